@@ -1,0 +1,26 @@
+# The engine library TorvaneDll_U: its own folders, plus the sources of the
+# program that it compiles with TORVANE_BUILD (the engine's variant of them).
+set(TORVANE_FROM_PROGRAM
+  raster/LaplacePyramid.cpp
+  raster/OctreeQuantizer.cpp
+  controls/MultiControl.cpp
+  controls/InPlaceComboBox.cpp
+  controls/InplaceEdit.cpp
+  controls/BlackXYSliderInline.cpp
+)
+
+file(GLOB torvane_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/engine/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/imaging/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/nodes/*.cpp)
+foreach(src ${TORVANE_FROM_PROGRAM})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${src})
+    list(APPEND torvane_sources ${CMAKE_SOURCE_DIR}/${src})
+  endif()
+endforeach()
+
+if(torvane_sources)
+  add_library(TorvaneDll_U SHARED ${torvane_sources})
+  target_compile_definitions(TorvaneDll_U PRIVATE TORVANE_BUILD=1)
+  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB)
+endif()

@@ -1,0 +1,13 @@
+# Pixel results must match worked numbers to the bit: no fast-math, no fused
+# multiply-add contraction. Release builds at -O3 because g++ 12 at -O2 leaves
+# simple pixel loops scalar.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math)
+set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O3 -g -DNDEBUG")
+
+if(VISTREL_SANITIZE)
+  set(san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${san})
+  add_link_options(${san})
+endif()

@@ -1,0 +1,31 @@
+# The program's own code: every source of the subsystem folders goes into one
+# static library that the executable and the per-folder test executables link.
+set(VISTREL_FOLDERS raster objects document view controls effects library exchange animation app)
+
+set(vistrel_core_sources "")
+foreach(folder ${VISTREL_FOLDERS})
+  file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(REMOVE_ITEM folder_sources ${CMAKE_SOURCE_DIR}/app/main.cpp)
+  list(APPEND vistrel_core_sources ${folder_sources})
+endforeach()
+
+# Sources of the engine library that the program compiles into itself too.
+set(VISTREL_FROM_ENGINE
+  engine/imaging/GaussianRecBlur.cpp
+)
+foreach(src ${VISTREL_FROM_ENGINE})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${src})
+    list(APPEND vistrel_core_sources ${CMAKE_SOURCE_DIR}/${src})
+  endif()
+endforeach()
+
+if(vistrel_core_sources)
+  add_library(VistrelCore STATIC ${vistrel_core_sources})
+  target_link_libraries(VistrelCore PUBLIC VistrelPlatform ZLIB::ZLIB)
+else()
+  add_library(VistrelCore INTERFACE)
+  target_link_libraries(VistrelCore INTERFACE VistrelPlatform ZLIB::ZLIB)
+endif()
+
+add_executable(Vistrel ${CMAKE_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(Vistrel PRIVATE VistrelCore)
