@@ -1,0 +1,85 @@
+#include "platform/framework/Exceptions.h"
+
+#include <cerrno>
+#include <cstdio>
+
+void CException::ReportError() const
+{
+    std::fprintf(stderr, "%s\n", GetErrorMessage().ToUtf8().c_str());
+}
+
+CString CFileException::GetErrorMessage() const
+{
+    static const char16_t* const texts[] = {
+        u"No error occurred.",
+        u"An unspecified error occurred while accessing %s.",
+        u"%s was not found.",
+        u"%s contains an invalid path.",
+        u"%s could not be opened because there are too many open files.",
+        u"Access to %s was denied.",
+        u"An invalid file handle was associated with %s.",
+        u"%s could not be removed because it is the current directory.",
+        u"%s could not be created because the directory is full.",
+        u"Seek failed on %s.",
+        u"A hardware I/O error was reported while accessing %s.",
+        u"A sharing violation occurred while accessing %s.",
+        u"A locking violation occurred while accessing %s.",
+        u"Disk full while accessing %s.",
+        u"An attempt was made to access %s past its end.",
+    };
+    const int n = static_cast<int>(sizeof texts / sizeof texts[0]);
+    CString text;
+    text.Format(texts[(m_cause >= 0 && m_cause < n) ? m_cause : 1],
+                m_strFileName.IsEmpty() ? CString(u"an unnamed file") : m_strFileName);
+    return text;
+}
+
+int CFileException::OsErrorToCause(int error)
+{
+    switch (error) {
+    case 0: return none;
+    case ENOENT: return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL: return badPath;
+    case EMFILE:
+    case ENFILE: return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return accessDenied;
+    case EBADF: return invalidFile;
+    case ENOSPC: return diskFull;
+    case EIO: return hardIO;
+    case ESPIPE: return badSeek;
+    default: return genericException;
+    }
+}
+
+CString CArchiveException::GetErrorMessage() const
+{
+    static const char16_t* const texts[] = {
+        u"No error occurred.",
+        u"An unexpected error occurred while reading %s.",
+        u"An attempt was made to write to the reading %s.",
+        u"An unexpected end of file was found while reading %s.",
+        u"An attempt was made to read from the writing %s.",
+        u"%s has a bad format.",
+        u"%s contained an unexpected object.",
+        u"%s contains an incorrect schema.",
+    };
+    const int n = static_cast<int>(sizeof texts / sizeof texts[0]);
+    CString text;
+    text.Format(texts[(m_cause >= 0 && m_cause < n) ? m_cause : 1],
+                m_strFileName.IsEmpty() ? CString(u"an unnamed file") : m_strFileName);
+    return text;
+}
+
+void AfxThrowMemoryException() { throw new CMemoryException(); }
+void AfxThrowNotSupportedException() { throw new CNotSupportedException(); }
+void AfxThrowInvalidArgException() { throw new CInvalidArgException(); }
+void AfxThrowArchiveException(int cause, LPCTSTR fileName) { throw new CArchiveException(cause, fileName); }
+void AfxThrowFileException(int cause, LONG osError, LPCTSTR fileName)
+{
+    throw new CFileException(cause, osError, fileName);
+}
