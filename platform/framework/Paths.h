@@ -1,0 +1,35 @@
+#pragma once
+// Paths as the rest of the system sees them: CString (UTF-16) in, CString out,
+// UTF-8 towards the operating system. Folders come without a trailing '/'.
+
+#include "platform/framework/String.h"
+
+// Folder of the running executable, where the factory data lies.
+CString VsProgramFolder();
+// Tests point the program folder elsewhere; an empty folder restores the real one.
+void VsSetProgramFolder(const CString& folder);
+
+// Turns a path stored by the original platform ("C:\Data\a.png", "\\server\x\a.png",
+// "Textures\a.png", "a.png") into one for this system. A path that exists as
+// written (with '/' for '\') is taken as it is. A bare name is looked up in
+// folderForBareNames, ignoring case. Anything else comes back with '/'
+// separators, a drive letter or server prefix becoming the root.
+CString VsLocalPathFromStored(const CString& stored, const CString& folderForBareNames);
+// Full path of the entry of folder whose name equals name ignoring case (an
+// exact match first); empty when there is none.
+CString VsFindFileNoCase(const CString& folder, const CString& name);
+
+// $XDG_DOCUMENTS_DIR, else the documents folder of user-dirs.dirs, else ~/Documents.
+CString VsUserDocumentsFolder();
+// $XDG_CONFIG_HOME, else ~/.config.
+CString VsUserConfigFolder();
+// $TMPDIR, else /tmp.
+CString VsTempFolder();
+
+// True for an existing entry that is not a folder.
+bool VsFileExists(const CString& path);
+bool VsFolderExists(const CString& path);
+// Creates path and any missing parents; true when the folder exists afterwards.
+bool VsCreateFolders(const CString& path);
+// a and b with exactly one '/' between them.
+CString VsJoinPath(const CString& a, const CString& b);

@@ -1,0 +1,146 @@
+#include "platform/framework/PixelMemory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr size_t kAlignment = 64;
+constexpr size_t kMappedFrom = size_t(1) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr uint64_t kMagic = 0x56735069784d656dULL;
+
+// Sits in the kAlignment bytes just before the caller's pointer.
+struct Header {
+    uint64_t magic;
+    size_t bytes;
+    void* base;        // start of the heap block or of the mapping
+    size_t mapLength;  // 0 for heap blocks
+};
+static_assert(sizeof(Header) <= kAlignment, "the header fits in front of the pixels");
+
+void* Publish(void* base, size_t bytes, size_t mapLength)
+{
+    auto* pixels = static_cast<char*>(base) + kAlignment;
+    auto* header = reinterpret_cast<Header*>(pixels) - 1;
+    header->magic = kMagic;
+    header->bytes = bytes;
+    header->base = base;
+    header->mapLength = mapLength;
+    return pixels;
+}
+
+Header* HeaderOf(const void* pixels)
+{
+    auto* header = const_cast<Header*>(reinterpret_cast<const Header*>(pixels) - 1);
+    if (header->magic != kMagic) {
+        std::fprintf(stderr, "VsFreePixels: %p was not made by VsAllocPixels\n", pixels);
+        std::abort();
+    }
+    return header;
+}
+
+size_t RoundUp(size_t n, size_t unit)
+{
+    return (n + unit - 1) / unit * unit;
+}
+
+// Maps with 2 MiB alignment so whole huge pages cover the buffer, trimming the
+// slack of the over-sized mapping.
+void* MapAligned(size_t length)
+{
+    const size_t padded = length + kHugePage;
+    void* raw = mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = RoundUp(start, kHugePage);
+    const size_t before = aligned - start;
+    const size_t after = padded - before - length;
+    if (before)
+        munmap(raw, before);
+    if (after)
+        munmap(reinterpret_cast<void*>(aligned + length), after);
+    void* base = reinterpret_cast<void*>(aligned);
+    madvise(base, length, MADV_HUGEPAGE); // advice only: without THP the mapping still works
+    return base;
+}
+
+void* Allocate(size_t bytes, bool zeroed)
+{
+    if (bytes > SIZE_MAX - kHugePage * 2)
+        return nullptr;
+    if (bytes >= kMappedFrom) {
+        const size_t length = RoundUp(kAlignment + bytes, static_cast<size_t>(sysconf(_SC_PAGESIZE)));
+        void* base = MapAligned(length);
+        return base ? Publish(base, bytes, length) : nullptr; // fresh mappings read as zero
+    }
+    void* base = std::aligned_alloc(kAlignment, RoundUp(kAlignment + bytes, kAlignment));
+    if (!base)
+        return nullptr;
+    void* pixels = Publish(base, bytes, 0);
+    if (zeroed)
+        std::memset(pixels, 0, bytes);
+    return pixels;
+}
+
+} // namespace
+
+void* VsAllocPixels(size_t bytes)
+{
+    return Allocate(bytes, false);
+}
+
+void* VsAllocPixelsZeroed(size_t bytes)
+{
+    return Allocate(bytes, true);
+}
+
+void VsFreePixels(void* pixels)
+{
+    if (!pixels)
+        return;
+    Header* header = HeaderOf(pixels);
+    const Header copy = *header;
+    header->magic = 0; // a stale copy of the pointer no longer passes the check
+    if (copy.mapLength)
+        munmap(copy.base, copy.mapLength);
+    else
+        std::free(copy.base);
+}
+
+size_t VsPixelsSize(const void* pixels)
+{
+    return pixels ? HeaderOf(pixels)->bytes : 0;
+}
+
+VsPixelBuffer::VsPixelBuffer(size_t bytes, bool zeroed)
+    : m_pixels(zeroed ? VsAllocPixelsZeroed(bytes) : VsAllocPixels(bytes))
+{
+}
+
+VsPixelBuffer& VsPixelBuffer::operator=(VsPixelBuffer&& other) noexcept
+{
+    if (this != &other)
+        Reset(other.Release());
+    return *this;
+}
+
+void VsPixelBuffer::Reset(void* pixels)
+{
+    if (pixels == m_pixels)
+        return;
+    void* old = std::exchange(m_pixels, pixels);
+    VsFreePixels(old);
+}
+
+void* VsPixelBuffer::Release()
+{
+    return std::exchange(m_pixels, nullptr);
+}

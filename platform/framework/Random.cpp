@@ -1,0 +1,18 @@
+#include "platform/framework/Random.h"
+
+#include <cstdint>
+
+namespace {
+thread_local uint32_t t_randState = 1;
+}
+
+extern "C" __attribute__((visibility("default"))) int rand(void) noexcept
+{
+    t_randState = t_randState * 214013u + 2531011u;
+    return static_cast<int>((t_randState >> 16) & VS_RAND_MAX);
+}
+
+extern "C" __attribute__((visibility("default"))) void srand(unsigned seed) noexcept
+{
+    t_randState = seed;
+}
