@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -376,14 +378,13 @@ bool CProfile::WriteFile(const Sections& sections)
     }
     const std::string bytes = CString(std::move(text)).ToUtf8();
 
-    static std::atomic<unsigned> serial{0};
     const std::string target = m_path.ToUtf8();
     const std::string folder = FolderOf(target);
     if (!VsCreateFolders(CString::FromUtf8(folder)))
         return false;
-    const std::string temporary = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A fresh random name, so files left by a crashed writer are never in the way.
+    std::string temporary = target + ".tmp-XXXXXX";
+    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;

@@ -1,0 +1,62 @@
+#include "platform/framework/PixelMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+TEST(PixelMemory, AllocatesAlignedBuffersOfEverySizeAndFreesThem)
+{
+    const size_t mib = size_t(1) << 20;
+    for (size_t bytes : {size_t(0), size_t(1), size_t(63), size_t(4096), mib - 1, mib, 5 * mib + 3}) {
+        void* pixels = VsAllocPixels(bytes);
+        ASSERT_NE(pixels, nullptr) << bytes;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % 64, 0u) << bytes;
+        EXPECT_EQ(VsPixelsSize(pixels), bytes);
+        std::memset(pixels, 0xAB, bytes); // every byte is usable
+        VsFreePixels(pixels);
+
+        // Zeroed buffers, also from a heap that just handed out dirty memory.
+        auto* zeroed = static_cast<BYTE*>(VsAllocPixelsZeroed(bytes));
+        ASSERT_NE(zeroed, nullptr);
+        for (size_t i = 0; i < bytes; ++i)
+            ASSERT_EQ(zeroed[i], 0) << bytes << " at " << i;
+        VsFreePixels(zeroed);
+    }
+    VsFreePixels(nullptr);
+    EXPECT_EQ(VsPixelsSize(nullptr), 0u);
+}
+
+TEST(PixelMemory, ImpossibleSizesFailWithNull)
+{
+    EXPECT_EQ(VsAllocPixels(SIZE_MAX), nullptr);
+    EXPECT_EQ(VsAllocPixels(SIZE_MAX - 32), nullptr);
+    VsPixelBuffer none(SIZE_MAX);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.Size(), 0u);
+}
+
+TEST(PixelMemory, BufferOwnsOneAllocationAndMovesIt)
+{
+    VsPixelBuffer first(3 << 20, true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.Size(), size_t(3) << 20);
+    BYTE* data = first.Data();
+    first.Data()[first.Size() - 1] = 7;
+
+    VsPixelBuffer second(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(second.Data(), data);
+    VsPixelBuffer third(16);
+    third = std::move(second);
+    EXPECT_EQ(third.Data(), data);
+    EXPECT_EQ(third.Data()[third.Size() - 1], 7);
+
+    void* released = third.Release();
+    EXPECT_FALSE(third);
+    third.Reset(released);
+    third.Reset(released); // taking over the buffer it already owns frees nothing
+    EXPECT_EQ(third.Data(), data);
+    third.Reset();
+    EXPECT_FALSE(third);
+}
