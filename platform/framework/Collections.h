@@ -159,24 +159,14 @@ public:
         pos = ToPos(node->next);
         return node->data;
     }
-    const TYPE& GetNext(POSITION& pos) const
-    {
-        Node* node = FromPos(pos, "CList::GetNext");
-        pos = ToPos(node->next);
-        return node->data;
-    }
+    const TYPE& GetNext(POSITION& pos) const { return const_cast<CList*>(this)->GetNext(pos); }
     TYPE& GetPrev(POSITION& pos)
     {
         Node* node = FromPos(pos, "CList::GetPrev");
         pos = ToPos(node->prev);
         return node->data;
     }
-    const TYPE& GetPrev(POSITION& pos) const
-    {
-        Node* node = FromPos(pos, "CList::GetPrev");
-        pos = ToPos(node->prev);
-        return node->data;
-    }
+    const TYPE& GetPrev(POSITION& pos) const { return const_cast<CList*>(this)->GetPrev(pos); }
     TYPE& GetAt(POSITION pos) { return FromPos(pos, "CList::GetAt")->data; }
     const TYPE& GetAt(POSITION pos) const { return FromPos(pos, "CList::GetAt")->data; }
     void SetAt(POSITION pos, ARG_TYPE value) { FromPos(pos, "CList::SetAt")->data = value; }

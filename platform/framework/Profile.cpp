@@ -3,7 +3,6 @@
 #include "platform/framework/Paths.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -129,6 +130,12 @@ std::u16string Trimmed(const std::u16string& text)
     return text.substr(first, last - first + 1);
 }
 
+std::u16string Folded(const CString& name)
+{
+    CString folded(name);
+    return folded.MakeLower().Str();
+}
+
 template <class Item>
 Item* FindByName(std::vector<Item>& items, LPCTSTR name)
 {
@@ -221,7 +228,12 @@ void CProfile::LoadOnce() const
         bytes.erase(0, 3);
 
     const std::u16string text = CString::FromUtf8(bytes).Str();
+    // Names seen so far, folded to lower case: a file of a million entries
+    // loads in linear time.
+    std::unordered_map<std::u16string, size_t> sectionIndex;
+    std::vector<std::unordered_set<std::u16string>> entryNames;
     Section* current = nullptr;
+    std::unordered_set<std::u16string>* currentNames = nullptr;
     size_t lineStart = 0;
     while (lineStart < text.size()) {
         size_t lineEnd = text.find(u'\n', lineStart);
@@ -241,18 +253,20 @@ void CProfile::LoadOnce() const
             if (close == std::u16string::npos || close == 1)
                 continue;
             const CString name(Unescape(trimmed.substr(1, close - 1)));
-            current = FindByName(m_sections, name);
-            if (!current) {
+            const auto known = sectionIndex.emplace(Folded(name), m_sections.size());
+            if (known.second) {
                 m_sections.push_back(Section{name, {}});
-                current = &m_sections.back();
+                entryNames.emplace_back();
             }
+            current = &m_sections[known.first->second];
+            currentNames = &entryNames[known.first->second];
             continue;
         }
         const size_t equals = line.find(u'=');
         if (!current || equals == std::u16string::npos)
             continue;
         const CString name(Unescape(Trimmed(line.substr(0, equals))));
-        if (name.IsEmpty() || FindByName(current->entries, name))
+        if (name.IsEmpty() || !currentNames->insert(Folded(name)).second)
             continue; // the first of two equal entries counts
         current->entries.push_back(Entry{name, CString(Unescape(line.substr(equals + 1)))});
     }

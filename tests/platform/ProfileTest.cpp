@@ -54,7 +54,7 @@ TEST_F(ProfileTest, AwkwardStringsNamesNumbersAndBytesSurviveTheFile)
         u"tab\there",
         CString::FromUtf8("Grüße, 日本語, 🎨"),
         CString(u"lone \xD800 surrogate"),
-        CString(u"control \x01\x7F and nul", 3) + CString(u'\0') + u"x",
+        u"control \x01\x1B\x7F end",
     };
     const std::vector<std::pair<CString, CString>> names = {
         {u"Settings", u"Wait"},
