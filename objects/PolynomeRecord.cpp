@@ -38,10 +38,10 @@ void CPolynome::Serialize(CArchive& ar)
     ar >> count;
     // A damaged count must not drive the reader: every node takes 17 bytes,
     // so a count the remaining bytes cannot hold is refused before any work.
-    const unsigned long long remaining = ar.BytesRemaining();
-    if (count < 0 || static_cast<unsigned long long>(count) > remaining / kNodeRecordBytes) {
-        AfxThrowArchiveException(CArchiveException::badIndex);
+    if (count < 0) {
+        AfxThrowArchiveException(CArchiveException::badSchema);
     }
+    ar.CheckCount(static_cast<ULONGLONG>(count), kNodeRecordBytes);
     nodes.reserve(static_cast<size_t>(count));
     for (LONG i = 0; i < count; ++i) {
         auto node = std::make_unique<CPolynomeItem>();
