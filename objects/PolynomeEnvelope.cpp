@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
-
 struct EnvelopeEdges {
     std::vector<POINT> top;
     std::vector<POINT> bottom;
@@ -184,20 +182,16 @@ CRect CPolynome::GetEnvelopeBounds(int width, int height) const
 {
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
-    CRect bounds;
-    for (int i = 0; i < kEnvelopePoints; ++i) {
-        const LONG x = static_cast<LONG>(w * envelope[i].x);
-        const LONG y = static_cast<LONG>(h * envelope[i].y);
-        if (i == 0) {
-            bounds.SetRect(x, y, x, y);
-            continue;
-        }
-        bounds.left = std::min(bounds.left, x);
-        bounds.top = std::min(bounds.top, y);
-        bounds.right = std::max(bounds.right, x);
-        bounds.bottom = std::max(bounds.bottom, y);
+    auto place = [&](int i) {
+        return POINT{static_cast<LONG>(w * envelope[i].x), static_cast<LONG>(h * envelope[i].y)};
+    };
+    const POINT first = place(0);
+    Bounds<LONG> bounds(first.x, first.y);
+    for (int i = 1; i < kEnvelopePoints; ++i) {
+        const POINT p = place(i);
+        bounds.Add(p.x, p.y);
     }
-    return bounds;
+    return CRect(bounds.minX, bounds.minY, bounds.maxX, bounds.maxY);
 }
 
 void CPolynome::MirrorEnvelope(BOOL vertical)
@@ -216,7 +210,7 @@ void CPolynome::RotateEnvelope(double& x, double& y, double& width, double& heig
                                double centerY, int angle)
 {
     envelopeOn = 1;
-    const double a = angle * kPi / 180;
+    const double a = angle * kDegreePi / 180;
     const double s = std::sin(a);
     const double c = std::cos(a);
     EnvelopePoint turned[kEnvelopePoints];
@@ -226,20 +220,17 @@ void CPolynome::RotateEnvelope(double& x, double& y, double& width, double& heig
         turned[i] = {px * c + py * s + (centerX - c * centerX - s * centerY),
                      -px * s + py * c + (s * centerX + centerY - c * centerY)};
     }
-    double minX = turned[0].x, maxX = turned[0].x, minY = turned[0].y, maxY = turned[0].y;
+    Bounds<double> bounds(turned[0].x, turned[0].y);
     for (const EnvelopePoint& p : turned) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+        bounds.Add(p.x, p.y);
     }
-    x = minX;
-    y = minY;
-    if (maxX == minX || maxY == minY) {
+    x = bounds.minX;
+    y = bounds.minY;
+    if (bounds.maxX == bounds.minX || bounds.maxY == bounds.minY) {
         return;
     }
-    width = maxX - minX;
-    height = maxY - minY;
+    width = bounds.maxX - bounds.minX;
+    height = bounds.maxY - bounds.minY;
     for (int i = 0; i < kEnvelopePoints; ++i) {
         envelope[i] = {(turned[i].x - x) / width, (turned[i].y - y) / height};
     }
@@ -268,36 +259,30 @@ void CPolynome::FitEnvelopeToBounds(double& x, double& y, double& width, double&
     for (int i = 0; i < kEnvelopePoints; ++i) {
         placed[i] = {x + width * envelope[i].x, y + height * envelope[i].y};
     }
-    double minX = placed[0].x, maxX = placed[0].x, minY = placed[0].y, maxY = placed[0].y;
-    auto grow = [&](double px, double py) {
-        minX = std::min(minX, px);
-        maxX = std::max(maxX, px);
-        minY = std::min(minY, py);
-        maxY = std::max(maxY, py);
-    };
+    Bounds<double> bounds(placed[0].x, placed[0].y);
     // The control points themselves do not count, only the corners and the
     // sampled edges.
     for (int corner : {3, 4, 7}) {
-        grow(placed[corner].x, placed[corner].y);
+        bounds.Add(placed[corner].x, placed[corner].y);
     }
     for (int edge : {0, 4}) {
         const EnvelopePoint* e = placed + edge;
         for (double t = 0; t < 1; t += 0.02) {
-            grow(BezierValue(e[0].x, e[1].x, e[2].x, e[3].x, t),
-                 BezierValue(e[0].y, e[1].y, e[2].y, e[3].y, t));
+            bounds.Add(BezierValue(e[0].x, e[1].x, e[2].x, e[3].x, t),
+                       BezierValue(e[0].y, e[1].y, e[2].y, e[3].y, t));
         }
     }
     // The bounds in the envelope's own unit coordinates.
-    const double u0 = (minX - x) / width;
-    const double u1 = (maxX - x) / width;
-    const double v0 = (minY - y) / height;
-    const double v1 = (maxY - y) / height;
+    const double u0 = (bounds.minX - x) / width;
+    const double u1 = (bounds.maxX - x) / width;
+    const double v0 = (bounds.minY - y) / height;
+    const double v1 = (bounds.maxY - y) / height;
     for (EnvelopePoint& p : envelope) {
         p.x = u1 == u0 ? 1 : (p.x - u0) / (u1 - u0);
         p.y = v1 == v0 ? 1 : (p.y - v0) / (v1 - v0);
     }
-    x = minX;
-    y = minY;
-    width = maxX - minX;
-    height = maxY - minY;
+    x = bounds.minX;
+    y = bounds.minY;
+    width = bounds.maxX - bounds.minX;
+    height = bounds.maxY - bounds.minY;
 }

@@ -10,24 +10,10 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
 constexpr double kHalfPi = 1.57079632679;
 
 // Distance of the offset copy from the outline, in pixels.
 constexpr double kOffsetCopyDistance = 20;
-
-template <class T>
-struct Bounds {
-    T minX, minY, maxX, maxY;
-    explicit Bounds(T x, T y) : minX(x), minY(y), maxX(x), maxY(y) {}
-    void Add(T x, T y)
-    {
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
-    }
-};
 
 // Grows bounds along the outline: straight nodes and figure starts count
 // with their position, a curve with its start anchor, samples at t = 0,
@@ -161,7 +147,7 @@ void CPolynome::Rotate(double& x, double& y, double& width, double& height, doub
     if (nodes.empty()) {
         return;
     }
-    const double a = angle * kPi / 180;
+    const double a = angle * kDegreePi / 180;
     const double s = std::sin(a);
     const double c = std::cos(a);
     const size_t count = nodes.size();

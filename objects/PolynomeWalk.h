@@ -7,6 +7,8 @@
 
 #include "objects/Polynome.h"
 
+#include <algorithm>
+
 class CPolynomeWalker {
 public:
     enum Kind { Start, Line, Curve, Marker };
@@ -63,6 +65,10 @@ private:
     int m_next = 0;
 };
 
+// Whole degrees of the drawing objects turn into radians with this value,
+// so rotated geometry matches what stored drawings were made with.
+constexpr double kDegreePi = 3.1415926535;
+
 // Cubic Bézier value at t, in the term order the program has always used so
 // that rounded samples come out the same.
 inline double BezierValue(double p0, double p1, double p2, double p3, double t)
@@ -73,3 +79,17 @@ inline double BezierValue(double p0, double p1, double p2, double p3, double t)
 
 // Rounds a sample to a device position: add one half and truncate.
 inline LONG RoundSample(double v) { return static_cast<LONG>(v + 0.5); }
+
+// Smallest and largest coordinates seen, seeded with a first point.
+template <class T>
+struct Bounds {
+    T minX, minY, maxX, maxY;
+    Bounds(T x, T y) : minX(x), minY(y), maxX(x), maxY(y) {}
+    void Add(T x, T y)
+    {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+};
