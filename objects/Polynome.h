@@ -22,7 +22,6 @@
 #include <vector>
 
 class CArchive;
-class CDC;
 
 enum PolynomeNodeType : BYTE {
     NODE_LINE = 2,
