@@ -231,9 +231,12 @@ void COctreeQuantizer::PruneOctree(int maxColors)
     int64_t excess = int64_t(m_root->leafCount) - maxColors;
     while (excess > 0) {
         size_t nodesBefore = m_liveNodes;
-        PruneNode(&m_root, m_root->cost, excess, true);
-        if (m_liveNodes == nodesBefore)
-            break;  // cannot happen with consistent costs; never loop on a pass that changes nothing
+        uint32_t threshold = m_root->cost;
+        PruneNode(&m_root, threshold, excess, true);
+        // A pass that removed nothing and leaves the same threshold would
+        // repeat itself forever; consistent costs never get here.
+        if (m_liveNodes == nodesBefore && m_root->cost == threshold)
+            break;
     }
 }
 

@@ -1,0 +1,120 @@
+#include "raster/OctreeQuantizer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Bgra = std::array<BYTE, 4>;
+
+std::vector<BYTE> Pixels(const std::vector<Bgra>& colors)
+{
+    std::vector<BYTE> pixels;
+    for (const Bgra& c : colors)
+        pixels.insert(pixels.end(), c.begin(), c.end());
+    return pixels;
+}
+
+Bgra PixelAt(const std::vector<BYTE>& pixels, size_t i)
+{
+    return {pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]};
+}
+
+} // namespace
+
+TEST(OctreeQuantizer, MergesTheCheapestLeavesIntoTruncatedMeans)
+{
+    std::vector<BYTE> pixels = Pixels({{10, 20, 30, 1}, {11, 20, 30, 2}, {0, 0, 0, 3}, {200, 200, 200, 4}});
+    std::vector<BYTE> palette(2 * 4, 0xEE);
+    OctreeQuantize(pixels.data(), 2, 2, 2, palette.data());
+
+    EXPECT_EQ(palette, (std::vector<BYTE>{7, 13, 20, 0, 200, 200, 200, 0}));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(PixelAt(pixels, i), (Bgra{7, 13, 20, BYTE(i + 1)})) << i;
+    EXPECT_EQ(PixelAt(pixels, 3), (Bgra{200, 200, 200, 4}));
+}
+
+struct OctreeCase {
+    const char* name;
+    std::vector<Bgra> image; // one row
+    int maxColors;
+    std::vector<Bgra> palette; // the colours produced, in order
+    std::vector<Bgra> result;
+};
+
+TEST(OctreeQuantizer, PaletteAndMappingOfSmallImages)
+{
+    const Bgra grey{90, 90, 90, 7};
+    const OctreeCase cases[] = {
+        {"one colour, whatever N", {grey, grey, grey}, 5, {{90, 90, 90, 0}}, {grey, grey, grey}},
+        {"no more colours than N stay as they are, sorted by sum",
+         {{255, 0, 0, 1}, {0, 0, 9, 2}, {1, 1, 1, 3}},
+         3,
+         {{1, 1, 1, 0}, {0, 0, 9, 0}, {255, 0, 0, 0}},
+         {{255, 0, 0, 1}, {0, 0, 9, 2}, {1, 1, 1, 3}}},
+        // Three leaves of equal cost go in one pass: the mean of all is left.
+        {"equal costs fall together",
+         {{0, 0, 0, 1}, {0, 0, 255, 2}, {0, 255, 0, 3}},
+         2,
+         {{0, 85, 85, 0}},
+         {{0, 85, 85, 1}, {0, 85, 85, 2}, {0, 85, 85, 3}}},
+    };
+    for (const OctreeCase& c : cases) {
+        std::vector<BYTE> pixels = Pixels(c.image);
+        std::vector<BYTE> palette(size_t(c.maxColors) * 4, 0xEE);
+        OctreeQuantize(pixels.data(), int(c.image.size()), 1, c.maxColors, palette.data());
+        for (size_t i = 0; i < c.palette.size(); ++i)
+            EXPECT_EQ(PixelAt(palette, i), c.palette[i]) << c.name << " entry " << i;
+        for (size_t i = 0; i < c.result.size(); ++i)
+            EXPECT_EQ(PixelAt(pixels, i), c.result[i]) << c.name << " pixel " << i;
+    }
+}
+
+TEST(OctreeQuantizer, EntriesNotProducedHoldAGreyNoPixelHas)
+{
+    // Black is taken, so the unused entries become the next grey.
+    std::vector<BYTE> pixels = Pixels({{0, 0, 0, 0}, {0, 0, 0, 0}, {50, 60, 70, 0}});
+    std::vector<BYTE> palette(4 * 4, 0xEE);
+    OctreeQuantize(pixels.data(), 3, 1, 4, palette.data());
+    EXPECT_EQ(PixelAt(palette, 2), (Bgra{1, 1, 1, 0}));
+    EXPECT_EQ(PixelAt(palette, 3), (Bgra{1, 1, 1, 0}));
+}
+
+TEST(OctreeQuantizer, ANoisyImageEndsWithAtMostNColoursAllInThePalette)
+{
+    const int width = 61, height = 47, maxColors = 16;
+    std::vector<BYTE> pixels(size_t(width) * height * 4);
+    srand(5);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = BYTE(rand() & 0xFF);
+    std::vector<BYTE> before = pixels;
+    std::vector<BYTE> palette(maxColors * 4);
+    OctreeQuantize(pixels.data(), width, height, maxColors, palette.data());
+
+    std::set<Bgra> entries;
+    for (int i = 0; i < maxColors; ++i)
+        entries.insert(PixelAt(palette, i));
+    std::set<Bgra> used;
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+        Bgra p = PixelAt(pixels, i);
+        ASSERT_EQ(p[3], before[i * 4 + 3]);
+        used.insert({p[0], p[1], p[2], 0});
+    }
+    EXPECT_LE(used.size(), size_t(maxColors));
+    EXPECT_GT(used.size(), size_t(1));
+    for (const Bgra& c : used)
+        EXPECT_EQ(entries.count(c), 1u);
+}
+
+TEST(OctreeQuantizer, NothingHappensBelowOneColourOrForAnEmptyImage)
+{
+    std::vector<BYTE> pixels = Pixels({{1, 2, 3, 4}, {5, 6, 7, 8}});
+    std::vector<BYTE> before = pixels;
+    OctreeQuantize(pixels.data(), 2, 1, 0, nullptr);
+    OctreeQuantize(pixels.data(), 0, 1, 4, nullptr);
+    EXPECT_EQ(pixels, before);
+}
