@@ -9,7 +9,7 @@
 
 enum GifError {
     GIF_OK = 0,
-    GIF_OUT_OF_MEMORY = 1,  // also for images too large to hold
+    GIF_OUT_OF_MEMORY = 1, // also for images too large to hold
     GIF_CANNOT_OPEN = 2,
     GIF_READ_ERROR = 3,
     GIF_WRITE_ERROR = 4,
@@ -20,7 +20,7 @@ enum GifError {
 // One per call, owned by the caller; the writer uses only `error`.
 struct GifDecodeState {
     int error = GIF_OK;
-    int zeroBlockSeen = 0;  // 1 when the last data sub-block read had length 0
+    int zeroBlockSeen = 0; // 1 when the last data sub-block read had length 0
     int screenWidth = 0;
     int screenHeight = 0;
     BYTE globalRed[256] = {};
@@ -30,7 +30,7 @@ struct GifDecodeState {
     int colorResolution = 0;
     int backgroundIndex = 0;
     int aspectRatio = 0;
-    int transparentIndex = -1;  // from the last graphic control extension with its flag set
+    int transparentIndex = -1; // from the last graphic control extension with its flag set
     int delay = -1;
     int userInput = -1;
     int disposal = 0;

@@ -34,7 +34,7 @@ bool CGifLzwDecoder::ReadSubBlock()
     m_zeroBlockSeen = length == 0 ? 1 : 0;
     size_t got = length > 0 ? fread(m_block, 1, size_t(length), m_file) : 0;
     if (got < size_t(length) || length == 0)
-        m_endOfData = true;  // a short block is used as far as it reaches
+        m_endOfData = true; // a short block is used as far as it reaches
     m_blockLength = int(got);
     m_blockPosition = 0;
     return got > 0;

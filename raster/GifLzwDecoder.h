@@ -9,7 +9,7 @@
 
 class CGifLzwDecoder {
 public:
-    static constexpr int kMaxCodeSize = 11;  // largest LZW minimum code size accepted
+    static constexpr int kMaxCodeSize = 11; // largest LZW minimum code size accepted
 
     // zeroBlockSeen is the caller's flag: set to 1 whenever a data sub-block of
     // length 0 is read, to 0 for any other.

@@ -18,7 +18,7 @@ public:
     bool Compress(const BYTE* indices, size_t count);
 
 private:
-    static constexpr int kHashSize = 5003;  // a prime a little above 4096 codes / 80 %
+    static constexpr int kHashSize = 5003; // prime, so a probe visits every slot; never above 77 % full
     static constexpr int kHashShift = 4;    // 8 minus the doublings that take 5003 past 65536
     static constexpr int kMaxCode = 4096;
     static constexpr int kInitialCodeSize = 9;
@@ -35,7 +35,7 @@ private:
     FILE* m_file;
     bool m_failed = false;
 
-    int32_t m_hash[kHashSize];  // key (index << 12) + prefix, or -1 when empty
+    int32_t m_hash[kHashSize]; // key (index << 12) + prefix, or -1 when empty
     uint16_t m_codes[kHashSize];
 
     uint32_t m_accumulator = 0;

@@ -69,7 +69,7 @@ void ReadExtension(FILE* file, int label, GifDecodeState* state)
         return;
     state->zeroBlockSeen = length == 0 ? 1 : 0;
     if (length == 0)
-        return;  // that was the terminator already
+        return; // that was the terminator already
     state->disposal = (scratch[0] >> 2) & 7;
     state->userInput = (scratch[0] >> 1) & 1;
     state->delay = Little16(scratch + 1);
@@ -136,11 +136,11 @@ bool DecodeImage(FILE* file, GifDecodeState* state, BYTE* pixels, int width, int
             full = !rows.Advance();
         }
     }
-    decoder->NextValue();  // lets the decoder read past the end code
+    decoder->NextValue(); // lets the decoder read past the end code
     return true;
 }
 
-}  // namespace
+} // namespace
 
 HGLOBAL ReadGif(GifDecodeState* state, const char* path, int* width, int* height, COLORREF* transparent)
 {

@@ -46,7 +46,7 @@ public:
             m_tempPath = candidate;
             struct stat existing;
             if (stat(m_target.c_str(), &existing) == 0)
-                fchmod(fd, existing.st_mode & 07777);  // an overwritten file keeps its permissions
+                fchmod(fd, existing.st_mode & 07777); // an overwritten file keeps its permissions
             m_file = fdopen(fd, "wb");
             if (!m_file)
                 close(fd);
@@ -95,9 +95,9 @@ std::vector<BYTE> Header(int width, int height, int background, int transparent,
     std::vector<BYTE> out(version, version + 6);
     Put16(out, width);
     Put16(out, height);
-    out.push_back(0xE7);  // global table of 256 entries, 8-bit colour resolution
+    out.push_back(0xE7); // global table of 256 entries, 8-bit colour resolution
     out.push_back(BYTE(background));
-    out.push_back(0);  // aspect ratio
+    out.push_back(0); // aspect ratio
     for (int i = 0; i < 256; ++i) {
         out.push_back(BYTE(red[i]));
         out.push_back(BYTE(green[i]));
@@ -112,12 +112,12 @@ std::vector<BYTE> Header(int width, int height, int background, int transparent,
     Put16(out, 0);
     Put16(out, width);
     Put16(out, height);
-    out.push_back(0);  // no local table, not interlaced
-    out.push_back(8);  // LZW minimum code size
+    out.push_back(0); // no local table, not interlaced
+    out.push_back(8); // LZW minimum code size
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int WriteGif(GifDecodeState* state, const BYTE* indices, const char* path, int width, int height, int background,
              int transparent, const int red[256], const int green[256], const int blue[256])
@@ -147,7 +147,7 @@ int WriteGif(GifDecodeState* state, const BYTE* indices, const char* path, int w
         CGifLzwEncoder encoder(file);
         written = encoder.Compress(indices, pixelCount);
     }
-    static const BYTE kTrailer[2] = {0, 0x3B};  // block terminator, trailer
+    static const BYTE kTrailer[2] = {0, 0x3B}; // block terminator, trailer
     written = written && fwrite(kTrailer, 1, 2, file) == 2;
     if (!written || !target.Commit()) {
         state->error = GIF_WRITE_ERROR;

@@ -17,13 +17,13 @@ namespace {
 
 struct OctreeNode {
     OctreeNode* parent;
-    OctreeNode** slot;  // the place that refers to this node, so it can be replaced where it stands
+    OctreeNode** slot; // the place that refers to this node, so it can be replaced where it stands
     OctreeNode* children[8];
     int childCount;
     int level;   // low bits dropped from each component
-    int key[3];  // components (R, G, B) shifted right by level
+    int key[3]; // components (R, G, B) shifted right by level
     uint32_t pixelCount;
-    uint64_t sums[3];  // 64 bits: 255 × pixels overflows 32 bits past 16.8 million pixels
+    uint64_t sums[3]; // 64 bits: 255 × pixels overflows 32 bits past 16.8 million pixels
     uint32_t leafCount;
     // Pruning cost, 0 while unknown. Deliberately kept in 32 bits: the order of
     // removal, and so the palette, depends on how it wraps for big leaves.
@@ -31,7 +31,7 @@ struct OctreeNode {
 };
 
 struct PaletteColor {
-    int c[3];  // R, G, B
+    int c[3]; // R, G, B
     int Sum() const { return c[0] + c[1] + c[2]; }
 };
 
@@ -50,7 +50,7 @@ private:
     void CollectPalette(const OctreeNode* node, std::vector<PaletteColor>& colors) const;
 
     std::vector<std::unique_ptr<OctreeNode[]>> m_blocks;
-    OctreeNode* m_freeList = nullptr;  // threaded through the parent field
+    OctreeNode* m_freeList = nullptr; // threaded through the parent field
     size_t m_liveNodes = 0;
     OctreeNode* m_root = nullptr;
 };
@@ -380,7 +380,7 @@ void COctreeQuantizer::Quantize(BYTE* pixels, int width, int height, int maxColo
     }
 }
 
-}  // namespace
+} // namespace
 
 void OctreeQuantize(BYTE* pixels, int width, int height, int maxColors, BYTE* palette)
 {

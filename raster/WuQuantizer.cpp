@@ -52,7 +52,7 @@ inline float SquareTerm(const int64_t s[3], int64_t weight)
     return ((s0 * s0 + s1 * s1) + s2 * s2) / float(weight);
 }
 
-}  // namespace
+} // namespace
 
 bool CWuQuantizer::Init(UINT width, UINT height)
 {

@@ -34,7 +34,7 @@ private:
     static constexpr int kCells = kSide * kSide * kSide;
 
     struct Box {
-        int lower[3];  // each axis covers the cells lower + 1 .. upper
+        int lower[3]; // each axis covers the cells lower + 1 .. upper
         int upper[3];
         int volume;
     };
