@@ -48,3 +48,5 @@ enum {
 UINT _is6_GetLastError();
 // Records a result code for the calling thread; returns it for convenience.
 UINT _is6_SetLastError(UINT code);
+
+#include "platform/imaging/KitOperations.h"

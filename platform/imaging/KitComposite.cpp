@@ -1,0 +1,194 @@
+// Fills, blends and overlays.
+
+#include "platform/imaging/KitCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace kit;
+
+namespace {
+
+// The part of a source placed at (x, y) that falls inside the destination.
+struct Span {
+    UINT dx0, dy0, sx0, sy0, w, h;
+};
+
+bool Clip(UINT width, UINT height, UINT srcWidth, UINT srcHeight, int x, int y, Span& span)
+{
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t(x) + srcWidth, width);
+    const int64_t bottom = std::min<int64_t>(int64_t(y) + srcHeight, height);
+    if (right <= left || bottom <= top) return false;
+    span = {UINT(left), UINT(top), UINT(left - x), UINT(top - y), UINT(right - left), UINT(bottom - top)};
+    return true;
+}
+
+bool ClipRect(UINT width, UINT height, const RECT* rect, RECT& out)
+{
+    out.left = std::max<LONG>(rect->left, 0);
+    out.top = std::max<LONG>(rect->top, 0);
+    out.right = std::min<LONG>(rect->right, static_cast<LONG>(std::min<UINT>(width, 0x7FFFFFFF)));
+    out.bottom = std::min<LONG>(rect->bottom, static_cast<LONG>(std::min<UINT>(height, 0x7FFFFFFF)));
+    return out.right > out.left && out.bottom > out.top;
+}
+
+double Opacity(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+
+} // namespace
+
+BOOL _is6_FillSolidRect(BYTE* pixels, UINT width, UINT height, UINT bytesPerPixel, UINT rowBytes, const RECT* rect,
+                        COLORREF colour, UINT)
+{
+    if (bytesPerPixel < 1 || bytesPerPixel > 4 || !rect || !ValidBuffer(pixels, width, height, rowBytes, 8 * bytesPerPixel))
+        return Fail(IS_ERR_BADPARAM);
+    RECT r;
+    if (!ClipRect(width, height, rect, r)) return Succeed();
+    const BYTE value[4] = {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255};
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        BYTE* d = pixels + size_t(y) * rowBytes + size_t(r.left) * bytesPerPixel;
+        if (bytesPerPixel == 1) {
+            std::memset(d, value[0], size_t(r.right - r.left));
+            continue;
+        }
+        for (LONG x = r.left; x < r.right; ++x, d += bytesPerPixel) std::memcpy(d, value, bytesPerPixel);
+    }
+    return Succeed();
+}
+
+BOOL _is6_FillSolidRect1Bit(BYTE* pixels, UINT width, UINT height, UINT rowBytes, const RECT* rect, COLORREF colour)
+{
+    if (!rect || !ValidBuffer(pixels, width, height, rowBytes, 1)) return Fail(IS_ERR_BADPARAM);
+    RECT r;
+    if (!ClipRect(width, height, rect, r)) return Succeed();
+    const int bit = (colour & 0xFFFFFF) != 0;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        BYTE* d = pixels + size_t(y) * rowBytes;
+        for (LONG x = r.left; x < r.right; ++x) SetBit(d, UINT(x), bit);
+    }
+    return Succeed();
+}
+
+BOOL _is6_AlphaBlendRGBA(BYTE* dst, UINT width, UINT height, UINT bytesPerPixel, UINT rowBytes, const BYTE* src,
+                         UINT srcWidth, UINT srcHeight, UINT srcRowBytes, int x, int y, double opacity, UINT mode,
+                         UINT)
+{
+    if ((bytesPerPixel != 3 && bytesPerPixel != 4) || !ValidBuffer(dst, width, height, rowBytes, 8 * bytesPerPixel) ||
+        !ValidBuffer(src, srcWidth, srcHeight, srcRowBytes, 24))
+        return Fail(IS_ERR_BADPARAM);
+    const UINT srcBpp = uint64_t(srcRowBytes) >= uint64_t(srcWidth) * 4 ? 4 : 3;
+    const double o = Opacity(opacity);
+    Span sp;
+    if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
+    for (UINT r = 0; r < sp.h; ++r) {
+        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes + size_t(sp.sx0) * srcBpp;
+        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes + size_t(sp.dx0) * bytesPerPixel;
+        for (UINT c = 0; c < sp.w; ++c, s += srcBpp, d += bytesPerPixel) {
+            const double a = (srcBpp == 4 && mode == 0 ? s[3] / 255.0 : 1.0) * o;
+            for (int k = 0; k < 3; ++k) d[k] = ClampByte(d[k] + (s[k] - d[k]) * a);
+            if (bytesPerPixel == 4) d[3] = ClampByte(d[3] + (255 - d[3]) * a);
+        }
+    }
+    return Succeed();
+}
+
+BOOL _is6_OverlayImage(BYTE* dst, UINT width, UINT height, UINT bytesPerPixel, UINT rowBytes, const BYTE* src,
+                       UINT srcWidth, UINT srcHeight, UINT srcRowBytes, int x, int y, double opacity,
+                       UINT useTransparent, COLORREF transparentColour, UINT)
+{
+    if (bytesPerPixel < 1 || bytesPerPixel > 4 || !ValidBuffer(dst, width, height, rowBytes, 8 * bytesPerPixel) ||
+        !ValidBuffer(src, srcWidth, srcHeight, srcRowBytes, 8 * bytesPerPixel))
+        return Fail(IS_ERR_BADPARAM);
+    const double o = Opacity(opacity);
+    const BYTE key[3] = {GetRValue(transparentColour), GetGValue(transparentColour), GetBValue(transparentColour)};
+    Span sp;
+    if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
+    for (UINT r = 0; r < sp.h; ++r) {
+        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes + size_t(sp.sx0) * bytesPerPixel;
+        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes + size_t(sp.dx0) * bytesPerPixel;
+        for (UINT c = 0; c < sp.w; ++c, s += bytesPerPixel, d += bytesPerPixel) {
+            if (useTransparent && std::memcmp(s, key, std::min<UINT>(bytesPerPixel, 3)) == 0) continue;
+            for (UINT k = 0; k < bytesPerPixel; ++k) d[k] = o >= 1.0 ? s[k] : ClampByte(d[k] + (s[k] - d[k]) * o);
+        }
+    }
+    return Succeed();
+}
+
+BOOL _is6_OverlayRGBOnRGBA(BYTE* dst, UINT width, UINT height, UINT rowBytes, const BYTE* src, UINT srcWidth,
+                           UINT srcHeight, UINT srcRowBytes, int x, int y, double opacity, UINT)
+{
+    if (!ValidBuffer(dst, width, height, rowBytes, 32) || !ValidBuffer(src, srcWidth, srcHeight, srcRowBytes, 24))
+        return Fail(IS_ERR_BADPARAM);
+    const double o = Opacity(opacity);
+    Span sp;
+    if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
+    for (UINT r = 0; r < sp.h; ++r) {
+        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes + size_t(sp.sx0) * 3;
+        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes + size_t(sp.dx0) * 4;
+        for (UINT c = 0; c < sp.w; ++c, s += 3, d += 4)
+            for (int k = 0; k < 3; ++k) d[k] = o >= 1.0 ? s[k] : ClampByte(d[k] + (s[k] - d[k]) * o);
+    }
+    return Succeed();
+}
+
+BOOL _is6_Overlay8Bit(BYTE* dst, UINT width, UINT height, UINT rowBytes, UINT colors, const RGBQUAD* palette,
+                      const BYTE* src, UINT srcWidth, UINT srcHeight, UINT srcRowBytes, const RGBQUAD* srcPalette,
+                      int x, int y, double opacity, UINT useTransparent, UINT transparentIndex)
+{
+    if (!ValidBuffer(dst, width, height, rowBytes, 8) || !ValidBuffer(src, srcWidth, srcHeight, srcRowBytes, 8) ||
+        !palette || !srcPalette || colors == 0 || colors > 256)
+        return Fail(IS_ERR_BADPARAM);
+    const double o = Opacity(opacity);
+    Span sp;
+    if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
+    HISCOLORMATCH matcher = _is6_CreateColorMatcher(palette, colors);
+    for (UINT r = 0; r < sp.h; ++r) {
+        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes + sp.sx0;
+        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes + sp.dx0;
+        for (UINT c = 0; c < sp.w; ++c) {
+            if (useTransparent && s[c] == transparentIndex) continue;
+            const RGBQUAD& a = palette[std::min<UINT>(d[c], colors - 1)];
+            const RGBQUAD& b = srcPalette[s[c]];
+            d[c] = static_cast<BYTE>(_is6_FindClosestColor(matcher, ClampByte(a.rgbRed + (b.rgbRed - a.rgbRed) * o),
+                                                           ClampByte(a.rgbGreen + (b.rgbGreen - a.rgbGreen) * o),
+                                                           ClampByte(a.rgbBlue + (b.rgbBlue - a.rgbBlue) * o)));
+        }
+    }
+    _is6_DestroyColorMatcher(matcher);
+    return Succeed();
+}
+
+BOOL _is6_Overlay1Bit(BYTE* dst, UINT width, UINT height, UINT rowBytes, const BYTE* src, UINT srcWidth,
+                      UINT srcHeight, UINT srcRowBytes, int x, int y, UINT mode, UINT)
+{
+    if (!ValidBuffer(dst, width, height, rowBytes, 1) || !ValidBuffer(src, srcWidth, srcHeight, srcRowBytes, 1))
+        return Fail(IS_ERR_BADPARAM);
+    Span sp;
+    if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
+    for (UINT r = 0; r < sp.h; ++r) {
+        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes;
+        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes;
+        for (UINT c = 0; c < sp.w; ++c) {
+            const int a = BitAt(d, sp.dx0 + c), b = BitAt(s, sp.sx0 + c);
+            const int v = mode == 1 ? (a | b) : mode == 2 ? (a & b) : mode == 3 ? (a ^ b) : b;
+            SetBit(d, sp.dx0 + c, v);
+        }
+    }
+    return Succeed();
+}
+
+BOOL _is6_SetImageChannel(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst,
+                          UINT bytesPerPixel, UINT dstRowBytes, UINT channel, UINT)
+{
+    if ((bytesPerPixel != 3 && bytesPerPixel != 4) || channel >= bytesPerPixel ||
+        !ValidBuffer(src, width, height, srcRowBytes, 8) ||
+        !ValidBuffer(dst, width, height, dstRowBytes, 8 * bytesPerPixel))
+        return Fail(IS_ERR_BADPARAM);
+    for (UINT y = 0; y < height; ++y) {
+        const BYTE* s = src + size_t(y) * srcRowBytes;
+        BYTE* d = dst + size_t(y) * dstRowBytes + channel;
+        for (UINT x = 0; x < width; ++x, d += bytesPerPixel) *d = s[x];
+    }
+    return Succeed();
+}
