@@ -7,6 +7,22 @@
 
 using namespace kit;
 
+namespace {
+
+// Palette indices to pixels of N bytes through a 256-entry table.
+template <size_t N>
+void MapThroughTable(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
+                     const BYTE (&lut)[256][N])
+{
+    for (UINT y = 0; y < height; ++y) {
+        const BYTE* s = src + size_t(y) * srcRowBytes;
+        BYTE* d = dst + size_t(y) * dstRowBytes;
+        for (UINT x = 0; x < width; ++x, d += N) std::memcpy(d, lut[s[x]], N);
+    }
+}
+
+} // namespace
+
 BOOL _is6_8BitToRGB(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
                     UINT colors, const RGBQUAD* palette, UINT)
 {
@@ -19,11 +35,7 @@ BOOL _is6_8BitToRGB(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, 
         lut[i][1] = palette[i].rgbGreen;
         lut[i][2] = palette[i].rgbBlue;
     }
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        for (UINT x = 0; x < width; ++x, d += 3) std::memcpy(d, lut[s[x]], 3);
-    }
+    MapThroughTable<3>(src, width, height, srcRowBytes, dst, dstRowBytes, lut);
     return Succeed();
 }
 
@@ -41,11 +53,7 @@ BOOL _is6_8BitToRGBA(const BYTE* src, UINT width, UINT height, UINT srcRowBytes,
         lut[i][2] = palette[i].rgbBlue;
         if (!(flags & IS6_8TORGBA_OPAQUE)) lut[i][3] = palette[i].rgbReserved;
     }
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        for (UINT x = 0; x < width; ++x, d += 4) std::memcpy(d, lut[s[x]], 4);
-    }
+    MapThroughTable<4>(src, width, height, srcRowBytes, dst, dstRowBytes, lut);
     return Succeed();
 }
 
