@@ -4,6 +4,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/framework/File.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Paths.h"
