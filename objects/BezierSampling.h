@@ -29,10 +29,14 @@ inline int TruncToInt(double v)
 // pixel = trunc(size * coordinate + 0.5) + origin
 inline int MapCoord(double unit, int size, int origin) { return TruncToInt(size * unit + 0.5) + origin; }
 
+// Power-basis form: a coordinate that is the same on all four points comes
+// out exactly, so a flat or vertical path keeps an extent of exactly 0.
 inline double CubicAt(double p0, double p1, double p2, double p3, double t)
 {
-    const double mt = 1.0 - t;
-    return mt * mt * mt * p0 + 3 * t * mt * mt * p1 + 3 * t * t * mt * p2 + t * t * t * p3;
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
+    const double b = 3 * p0 - 6 * p1 + 3 * p2;
+    const double c = -3 * p0 + 3 * p1;
+    return ((a * t + b) * t + c) * t + p0;
 }
 
 // Coordinate of a unit point normalised into an extent; zeroExtent where the
