@@ -6,12 +6,49 @@ namespace {
 
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// One set of edges: the left and top edges move, the sizes change, the right
+// and bottom edges follow.
+template <class T>
+void MoveEdges(T& left, T& top, T& width, T& height, T& right, T& bottom, T dLeft, T dTop, T dWidth, T dHeight)
+{
+    left += dLeft;
+    top += dTop;
+    width += dWidth;
+    height += dHeight;
+    right = left + width;
+    bottom = top + height;
+}
+
+// One set of edges moves inwards by d on every side; the sizes are the
+// differences of the new edges.
+template <class T>
+void InsetEdges(T& left, T& top, T& right, T& bottom, T& width, T& height, T d)
+{
+    left += d;
+    top += d;
+    right -= d;
+    bottom -= d;
+    width = right - left;
+    height = bottom - top;
+}
+
 } // namespace
 
 void C2DBox::SetBorderWidth(int border)
 {
     Border = border;
     BorderTwice = 2 * border;
+}
+
+void C2DBox::ChangeD(double dLeft, double dTop, double dWidth, double dHeight)
+{
+    MoveEdges(LeftD, TopD, WidthD, HeightD, RightD, BottomD, dLeft, dTop, dWidth, dHeight);
+}
+
+void C2DBox::Change(int dLeft, int dTop, int dWidth, int dHeight)
+{
+    MoveEdges(Left, Top, Width, Height, Right, Bottom, dLeft, dTop, dWidth, dHeight);
+    ChangeD(dLeft, dTop, dWidth, dHeight);
 }
 
 void C2DBox::CopyIntegersToDoubles()
@@ -70,62 +107,26 @@ void C2DBox::SetD(double left, double top, double right, double bottom, int bord
     RoundDoublesToIntegers();
 }
 
-void C2DBox::Offset(int dx, int dy)
-{
-    Left += dx;
-    Top += dy;
-    Right = Left + Width;
-    Bottom = Top + Height;
-    LeftD += dx;
-    TopD += dy;
-    RightD = LeftD + WidthD;
-    BottomD = TopD + HeightD;
-}
+void C2DBox::Offset(int dx, int dy) { Change(dx, dy, 0, 0); }
 
 void C2DBox::OffsetD(double dx, double dy)
 {
-    LeftD += dx;
-    TopD += dy;
-    RightD = LeftD + WidthD;
-    BottomD = TopD + HeightD;
+    ChangeD(dx, dy, 0, 0);
     RoundDoublesToIntegers();
 }
 
-void C2DBox::Grow(int dw, int dh)
-{
-    Width += dw;
-    Height += dh;
-    Right = Left + Width;
-    Bottom = Top + Height;
-    WidthD += dw;
-    HeightD += dh;
-    RightD = LeftD + WidthD;
-    BottomD = TopD + HeightD;
-}
+void C2DBox::Grow(int dw, int dh) { Change(0, 0, dw, dh); }
 
 void C2DBox::GrowD(double dw, double dh)
 {
-    WidthD += dw;
-    HeightD += dh;
-    RightD = LeftD + WidthD;
-    BottomD = TopD + HeightD;
+    ChangeD(0, 0, dw, dh);
     RoundDoublesToIntegers();
 }
 
 void C2DBox::SetBorder(int border)
 {
     const int d = border - Border;
-    Left += d;
-    Top += d;
-    Right -= d;
-    Bottom -= d;
-    Width = Right - Left;
-    Height = Bottom - Top;
-    LeftD += d;
-    TopD += d;
-    RightD -= d;
-    BottomD -= d;
-    WidthD = RightD - LeftD;
-    HeightD = BottomD - TopD;
+    InsetEdges(Left, Top, Right, Bottom, Width, Height, d);
+    InsetEdges(LeftD, TopD, RightD, BottomD, WidthD, HeightD, static_cast<double>(d));
     SetBorderWidth(border);
 }

@@ -50,6 +50,10 @@ public:
 
 private:
     void SetBorderWidth(int border);
+    // Moves the left/top edges and changes the sizes by whole pixels in both
+    // sets (Change) or in the doubles only (ChangeD); right and bottom follow.
+    void Change(int dLeft, int dTop, int dWidth, int dHeight);
+    void ChangeD(double dLeft, double dTop, double dWidth, double dHeight);
     void CopyIntegersToDoubles();
     void RoundDoublesToIntegers();
 };

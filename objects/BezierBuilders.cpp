@@ -9,12 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 
-using bezier::Bounds;
 using bezier::kArcControl;
 using bezier::Normalise;
-using bezier::RoundSample;
 using bezier::SegmentAt;
-using bezier::TruncToInt;
 
 namespace {
 

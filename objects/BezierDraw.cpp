@@ -4,7 +4,6 @@
 #include "objects/Bezier.h"
 #include "objects/BezierSampling.h"
 
-using bezier::TruncToInt;
 
 std::vector<POINT> CBezier::MapInset(int x0, int y0, int w, int h, int inset) const
 {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <functional>
 
-using bezier::RoundSample;
 using bezier::SegmentAt;
 
 namespace {

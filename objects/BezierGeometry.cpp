@@ -6,12 +6,10 @@
 
 #include <cmath>
 
-using bezier::Bounds;
 using bezier::DoublePoint;
 using bezier::MapCoord;
 using bezier::Normalise;
 using bezier::Rotation;
-using bezier::TruncToInt;
 
 std::vector<CPoint> CBezier::MapPoints(int x0, int y0, int w, int h, bool endClosingSegment) const
 {

@@ -1,6 +1,8 @@
 #pragma once
-// Helpers shared by the files of CBezier (and the stroke list): conversions
-// to whole pixels, cubic evaluation, sampling and bounds.
+// Helpers shared by the files of CBezier: mapping into a box, sampling of
+// segments and the bounds of a chain.
+
+#include "objects/CurveMath.h"
 
 #include "platform/framework/Rect.h"
 
@@ -14,30 +16,8 @@ namespace bezier {
 // circle (half the usual 0.5522847498 factor).
 constexpr double kArcControl = 0.2761423749154;
 
-// Truncation towards zero that stays defined for any double: NaN gives 0 and
-// magnitudes are held to 2^26, so that sums with an origin and the fixed
-// point of Flatten (x 16) never overflow. Real coordinates never come close.
-inline int TruncToInt(double v)
-{
-    constexpr double kLimit = 67108864.0;
-    if (!(v == v)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
-}
-
 // pixel = trunc(size * coordinate + 0.5) + origin
 inline int MapCoord(double unit, int size, int origin) { return TruncToInt(size * unit + 0.5) + origin; }
-
-// Power-basis form: a coordinate that is the same on all four points comes
-// out exactly, so a flat or vertical path keeps an extent of exactly 0.
-inline double CubicAt(double p0, double p1, double p2, double p3, double t)
-{
-    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
-    const double b = 3 * p0 - 6 * p1 + 3 * p2;
-    const double c = -3 * p0 + 3 * p1;
-    return ((a * t + b) * t + c) * t + p0;
-}
 
 // Coordinate of a unit point normalised into an extent; zeroExtent where the
 // extent is empty.
@@ -46,28 +26,13 @@ inline double Normalise(double v, double lo, double hi, double zeroExtent)
     return hi - lo != 0 ? (v - lo) / (hi - lo) : zeroExtent;
 }
 
-template <class T>
-struct Bounds {
-    T minX, minY, maxX, maxY;
-
-    Bounds(T x, T y) : minX(x), minY(y), maxX(x), maxY(y) {}
-    void Add(T x, T y)
-    {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    CRect Rect() const { return CRect(minX, minY, maxX, maxY); }
-};
-
 // One cubic segment given by four points in any unit.
 struct Segment {
     double x[4];
     double y[4];
 
-    double X(double t) const { return CubicAt(x[0], x[1], x[2], x[3], t); }
-    double Y(double t) const { return CubicAt(y[0], y[1], y[2], y[3], t); }
+    double X(double t) const { return BezierValue(x[0], x[1], x[2], x[3], t); }
+    double Y(double t) const { return BezierValue(y[0], y[1], y[2], y[3], t); }
 
     // Sampling step of about one sample per unit of the control polygon's
     // larger extent. The count is capped so that absurd coordinates from a
@@ -108,9 +73,6 @@ struct Segment {
     }
 };
 
-// Sample coordinates are rounded as trunc(v + 0.5).
-inline int RoundSample(double v) { return TruncToInt(v + 0.5); }
-
 struct DoublePoint {
     double x;
     double y;
@@ -145,7 +107,7 @@ Bounds<T> ChainBounds(const std::vector<P>& pts, T (*round)(double))
 }
 
 // The same for whole-pixel points, samples rounded as trunc(v + 0.5).
-inline Bounds<int> CurveBounds(const std::vector<CPoint>& pts) { return ChainBounds(pts, RoundSample); }
+inline Bounds<int> CurveBounds(const std::vector<CPoint>& pts) { return ChainBounds<CPoint, int>(pts, RoundSample); }
 
 // Rotation by an angle about a pivot: x' = x cos a + y sin a + (cx - cx cos a
 // - cy sin a), y' = -x sin a + y cos a + (cy + cx sin a - cy cos a).
@@ -155,10 +117,8 @@ struct Rotation {
     double cx;
     double cy;
 
-    // Integer degrees of object settings convert with this value of pi.
     Rotation(int degrees, double pivotX, double pivotY)
-        : c(std::cos(degrees * 3.1415926535 / 180)), s(std::sin(degrees * 3.1415926535 / 180)), cx(pivotX),
-          cy(pivotY)
+        : c(std::cos(degrees * kDegreePi / 180)), s(std::sin(degrees * kDegreePi / 180)), cx(pivotX), cy(pivotY)
     {
     }
     double X(double x, double y) const { return x * c + y * s + (cx - cx * c - cy * s); }

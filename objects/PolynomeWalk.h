@@ -5,6 +5,7 @@
 // type, 6 starts a figure, 8 and more mark a combined part, anything else is
 // skipped.
 
+#include "objects/CurveMath.h"
 #include "objects/Polynome.h"
 
 #include <algorithm>
@@ -63,33 +64,4 @@ private:
 
     const CPolynome& m_path;
     int m_next = 0;
-};
-
-// Whole degrees of the drawing objects turn into radians with this value,
-// so rotated geometry matches what stored drawings were made with.
-constexpr double kDegreePi = 3.1415926535;
-
-// Cubic Bézier value at t, in the term order the program has always used so
-// that rounded samples come out the same.
-inline double BezierValue(double p0, double p1, double p2, double p3, double t)
-{
-    const double u = 1 - t;
-    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
-}
-
-// Rounds a sample to a device position: add one half and truncate.
-inline LONG RoundSample(double v) { return static_cast<LONG>(v + 0.5); }
-
-// Smallest and largest coordinates seen, seeded with a first point.
-template <class T>
-struct Bounds {
-    T minX, minY, maxX, maxY;
-    Bounds(T x, T y) : minX(x), minY(y), maxX(x), maxY(y) {}
-    void Add(T x, T y)
-    {
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
-    }
 };

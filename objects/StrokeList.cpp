@@ -1,11 +1,9 @@
 #include "objects/StrokeList.h"
 
 #include "objects/Bezier.h"
-#include "objects/BezierSampling.h"
+#include "objects/CurveMath.h"
 
 #include <algorithm>
-
-using bezier::TruncToInt;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "objects/Bezier.h"
 
 #include "BezierTestPaths.h"
+#include "common/ArchiveBytes.h"
 #include "common/Throws.h"
 
 #include "platform/framework/Archive.h"
@@ -14,24 +15,9 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+Bytes Stored(CBezier& path) { return StoredBytes(path); }
 
-Bytes Stored(CBezier& path)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        path.Serialize(ar);
-    }
-    return Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
-}
-
-void Load(CBezier& path, Bytes bytes)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    path.Serialize(ar);
-}
+void Load(CBezier& path, Bytes bytes) { LoadFromBytes(path, std::move(bytes)); }
 
 void PutInt(Bytes& b, int v)
 {

@@ -1,5 +1,6 @@
 #include "objects/Polynome.h"
 
+#include "common/ArchiveBytes.h"
 #include "common/Throws.h"
 #include "objects/PolynomeFixtures.h"
 #include "platform/framework/Archive.h"
@@ -12,24 +13,9 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+Bytes Store(CPolynome& path) { return StoredBytes(path); }
 
-Bytes Store(CPolynome& path)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        path.Serialize(ar);
-    }
-    return Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
-}
-
-void Load(CPolynome& path, Bytes bytes)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    path.Serialize(ar);
-}
+void Load(CPolynome& path, Bytes bytes) { LoadFromBytes(path, std::move(bytes)); }
 
 void Append(Bytes& out, std::initializer_list<unsigned char> bytes) { out.insert(out.end(), bytes); }
 
