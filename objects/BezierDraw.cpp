@@ -1,9 +1,7 @@
-// Drawing of CBezier: the white mask, the outline, and the mapping the
-// brush-stroke painter walks.
+// Drawing of CBezier: the mapping the brush-stroke painter walks.
 
 #include "objects/Bezier.h"
 #include "objects/BezierSampling.h"
-
 
 std::vector<POINT> CBezier::MapInset(int x0, int y0, int w, int h, int inset) const
 {
