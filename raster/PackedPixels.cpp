@@ -1,0 +1,64 @@
+#include "raster/PackedPixels.h"
+
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/PixelMemory.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+// Offsets into the pixels are taken in 32-bit arithmetic by many callers.
+constexpr uint64_t kMaxPixelBytes = (uint64_t(1) << 31) - 1;
+} // namespace
+
+BYTE* CPackedPixels::AllocatePixels(int width, int height, int bytesPerPixel)
+{
+    if (width < 1 || height < 1 || bytesPerPixel < 1)
+        AfxThrowMemoryException();
+    const uint64_t bytes = uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel);
+    if (bytes > kMaxPixelBytes)
+        AfxThrowMemoryException();
+    void* bits = VsAllocPixels(static_cast<size_t>(bytes));
+    if (!bits)
+        AfxThrowMemoryException();
+    return static_cast<BYTE*>(bits);
+}
+
+void CPackedPixels::Create(int width, int height)
+{
+    if (HasSize(width, height)) {
+        Clear();
+        return;
+    }
+    Free();
+    if (width < 1 || height < 1)
+        return;
+    m_bits = AllocatePixels(width, height, m_bytesPerPixel);
+    m_width = width;
+    m_height = height;
+    Clear();
+}
+
+void CPackedPixels::Free()
+{
+    VsFreePixels(m_bits);
+    m_bits = nullptr;
+    m_width = 0;
+    m_height = 0;
+}
+
+void CPackedPixels::Clear()
+{
+    if (m_bits)
+        std::memset(m_bits, 0, ByteCount());
+}
+
+void CPackedPixels::Adopt(BYTE* bits, int width, int height)
+{
+    Free();
+    if (!bits)
+        return;
+    m_bits = bits;
+    m_width = width;
+    m_height = height;
+}

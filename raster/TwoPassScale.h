@@ -1,0 +1,271 @@
+#pragma once
+// The general filtered resampler: changes the width of an image in a
+// horizontal pass, then its height in a vertical pass, each target sample a
+// normalised weighted sum of the source samples under a filter window.
+//
+// Buffers are packed rows of pixels of the data class, row 0 first. Both axes
+// are anchored at index 0 with no half-sample offset: target sample 0 sits on
+// source sample 0 (for a bottom-up image the vertical mapping is anchored at
+// the bottom row).
+
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/PixelMemory.h"
+#include "platform/framework/Types.h"
+#include "raster/GenericFilter.h"
+#include "raster/TwoPassData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+// Called with 0..49 before each row of the horizontal pass and 50..99 before
+// each column of the vertical pass; returning 0 stops the resampling.
+typedef int (*ProgressCallback)(BYTE percent);
+
+// The source samples that make up one target sample: weights[k] belongs to
+// source index first + k, for first <= first + k <= last.
+struct Contribution {
+    int first;
+    int last;
+    const double* weights;
+};
+
+// The contributions of every target sample of one line; built once per pass.
+class ContributionTable {
+public:
+    ContributionTable(UINT count, UINT windowSize)
+    {
+        try {
+            m_entries.resize(count);
+            m_weights.assign(static_cast<size_t>(count) * windowSize, 0.0);
+        } catch (const std::bad_alloc&) {
+            AfxThrowMemoryException();
+        }
+        m_windowSize = windowSize;
+    }
+
+    UINT Count() const { return static_cast<UINT>(m_entries.size()); }
+    UINT WindowSize() const { return m_windowSize; }
+    const Contribution& operator[](UINT u) const { return m_entries[u]; }
+
+    void SetRange(UINT u, int first, int last)
+    {
+        m_entries[u].first = first;
+        m_entries[u].last = last;
+        m_entries[u].weights = WeightsOf(u);
+    }
+    double* WeightsOf(UINT u) { return m_weights.data() + static_cast<size_t>(u) * m_windowSize; }
+
+private:
+    std::vector<Contribution> m_entries;
+    std::vector<double> m_weights;
+    UINT m_windowSize = 0;
+};
+
+// Weights of count target samples over a line of sourceLength samples, scale
+// being target length / source length. Reducing widens the filter by 1/scale.
+template <class Filter>
+ContributionTable BuildContributions(UINT count, UINT sourceLength, double scale)
+{
+    const Filter filter;
+    double support = filter.GetWidth();
+    double factor = 1.0;
+    if (scale < 1.0) {
+        support = filter.GetWidth() / scale;
+        factor = scale;
+    }
+    const UINT windowSize = 2 * static_cast<UINT>(std::ceil(support)) + 1;
+    ContributionTable table(count, windowSize);
+
+    const int lastSource = static_cast<int>(sourceLength) - 1;
+    for (UINT u = 0; u < count; ++u) {
+        const double centre = u / scale;
+        int first = std::max(static_cast<int>(std::floor(centre - support)), 0);
+        const int last = std::min(static_cast<int>(std::ceil(centre + support)), lastSource);
+        if (static_cast<UINT>(last - first + 1) > windowSize)
+            ++first;
+        table.SetRange(u, first, last);
+
+        double* weights = table.WeightsOf(u);
+        double sum = 0.0;
+        for (int i = first; i <= last; ++i) {
+            const double weight = filter.Weight((centre - i) * factor) * factor;
+            weights[i - first] = weight;
+            sum += weight;
+        }
+        if (sum > 0.0) {
+            for (int i = first; i <= last; ++i)
+                weights[i - first] /= sum;
+        } else {
+            // The window holds no positive weight (a narrow filter enlarging
+            // past the last sample or more than twice, the Blackman filter
+            // halfway between samples): take the nearest sample rather than
+            // leave the target black.
+            const int nearest = std::clamp(static_cast<int>(std::floor(centre + 0.5)), first, last);
+            for (int i = first; i <= last; ++i)
+                weights[i - first] = i == nearest ? 1.0 : 0.0;
+        }
+    }
+    return table;
+}
+
+// One line of target samples from one line of source samples; the steps are
+// the distances in elements between neighbouring pixels of each line.
+template <class Data>
+void ResampleLine(const typename Data::Element* source, size_t sourceStep, typename Data::Element* target,
+                  size_t targetStep, const ContributionTable& table)
+{
+    constexpr int channels = Data::Channels;
+    for (UINT u = 0; u < table.Count(); ++u) {
+        const Contribution& entry = table[u];
+        typename Data::Sum sum[channels] = {};
+        const typename Data::Element* sample = source + static_cast<size_t>(entry.first) * sourceStep;
+        for (int k = 0; k <= entry.last - entry.first; ++k, sample += sourceStep) {
+            const double weight = entry.weights[k];
+            for (int c = 0; c < channels; ++c)
+                sum[c] += sample[c] * weight;
+        }
+        typename Data::Element* out = target + u * targetStep;
+        for (int c = 0; c < channels; ++c)
+            out[c] = Data::Store(sum[c]);
+    }
+}
+
+// The columns [x0, x1) of every target row. Each sample gets the same sum in
+// the same order as when its column is resampled alone, but memory is walked
+// along rows, which is many times faster than striding down columns.
+template <class Data>
+void ResampleColumns(const typename Data::Element* source, typename Data::Element* target, UINT width, UINT x0,
+                     UINT x1, const ContributionTable& table, typename Data::Sum* sums)
+{
+    using Sum = typename Data::Sum;
+    const size_t rowLength = static_cast<size_t>(width) * Data::Channels;
+    const size_t offset = static_cast<size_t>(x0) * Data::Channels;
+    const size_t length = static_cast<size_t>(x1 - x0) * Data::Channels;
+    for (UINT y = 0; y < table.Count(); ++y) {
+        const Contribution& entry = table[y];
+        std::fill(sums, sums + length, Sum(0));
+        for (int i = entry.first; i <= entry.last; ++i) {
+            const typename Data::Element* row = source + static_cast<size_t>(i) * rowLength + offset;
+            const double weight = entry.weights[i - entry.first];
+            for (size_t j = 0; j < length; ++j)
+                sums[j] += row[j] * weight;
+        }
+        typename Data::Element* out = target + static_cast<size_t>(y) * rowLength + offset;
+        for (size_t j = 0; j < length; ++j)
+            out[j] = Data::Store(sums[j]);
+    }
+}
+
+template <class Filter, class Data>
+class C2PassScale {
+public:
+    using Element = typename Data::Element;
+
+    explicit C2PassScale(ProgressCallback progress = nullptr) : m_progress(progress) {}
+    virtual ~C2PassScale() = default;
+
+    // Resamples a whole image into the caller's target of targetWidth ×
+    // targetHeight pixels, always horizontally first. Returns target, or null
+    // when the progress callback stopped the work or a size is 0. Throws
+    // CMemoryException when the intermediate image cannot be allocated.
+    Element* Scale(const Element* source, UINT sourceWidth, UINT sourceHeight, Element* target, UINT targetWidth,
+                   UINT targetHeight)
+    {
+        m_aborted = false;
+        if (!sourceWidth || !sourceHeight || !targetWidth || !targetHeight)
+            return nullptr;
+        VsPixelBuffer intermediate(PixelBytes(targetWidth, sourceHeight));
+        if (!intermediate.Get())
+            AfxThrowMemoryException();
+        Element* between = static_cast<Element*>(intermediate.Get());
+        HorizScale(source, sourceWidth, sourceHeight, between, targetWidth, sourceHeight);
+        if (m_aborted)
+            return nullptr;
+        VertScale(between, targetWidth, sourceHeight, target, targetWidth, targetHeight);
+        return m_aborted ? nullptr : target;
+    }
+
+    // The horizontal pass alone (targetHeight equals sourceHeight). A stop
+    // leaves the rows before it written.
+    void HorizScale(const Element* source, UINT sourceWidth, UINT sourceHeight, Element* target, UINT targetWidth,
+                    UINT targetHeight)
+    {
+        if (!sourceWidth || !targetWidth)
+            return;
+        const ContributionTable table =
+            BuildContributions<Filter>(targetWidth, sourceWidth, static_cast<double>(targetWidth) / sourceWidth);
+        const size_t sourceRow = static_cast<size_t>(sourceWidth) * Data::Channels;
+        const size_t targetRow = static_cast<size_t>(targetWidth) * Data::Channels;
+        for (UINT y = 0; y < targetHeight; ++y) {
+            if (!Continue(y, targetHeight, 0))
+                return;
+            ResampleLine<Data>(source + y * sourceRow, Data::Channels, target + y * targetRow, Data::Channels, table);
+        }
+    }
+
+    // The vertical pass alone (targetWidth equals sourceWidth). A stop leaves
+    // the columns before it written.
+    void VertScale(const Element* source, UINT sourceWidth, UINT sourceHeight, Element* target, UINT targetWidth,
+                   UINT targetHeight)
+    {
+        if (!sourceHeight || !targetHeight)
+            return;
+        const ContributionTable table =
+            BuildContributions<Filter>(targetHeight, sourceHeight, static_cast<double>(targetHeight) / sourceHeight);
+        std::vector<typename Data::Sum> sums;
+        try {
+            sums.resize(static_cast<size_t>(kColumnsPerStrip) * Data::Channels);
+        } catch (const std::bad_alloc&) {
+            AfxThrowMemoryException();
+        }
+        // The callback is asked for every column of a strip before the strip
+        // is written; on a stop only the columns before it are.
+        for (UINT x0 = 0; x0 < targetWidth;) {
+            const UINT x1 = x0 + std::min(kColumnsPerStrip, targetWidth - x0);
+            UINT end = x0;
+            while (end < x1 && Continue(end, targetWidth, 50))
+                ++end;
+            if (end > x0)
+                ResampleColumns<Data>(source, target, targetWidth, x0, end, table, sums.data());
+            if (m_aborted)
+                return;
+            x0 = x1;
+        }
+    }
+
+    bool IsAborted() const { return m_aborted; }
+    // For callers that run the two passes themselves.
+    void ClearAborted() { m_aborted = false; }
+
+private:
+    // Wide enough to stream whole cache lines, narrow enough for the sums to
+    // stay in the first-level cache.
+    static constexpr UINT kColumnsPerStrip = 256;
+
+    static size_t PixelBytes(UINT width, UINT height)
+    {
+        const uint64_t pixels = static_cast<uint64_t>(width) * height;
+        const size_t pixelBytes = sizeof(Element) * Data::Channels;
+        if (pixels > SIZE_MAX / pixelBytes)
+            AfxThrowMemoryException();
+        return static_cast<size_t>(pixels) * pixelBytes;
+    }
+
+    // Asks the callback whether to go on before line `line` of `lines`.
+    bool Continue(UINT line, UINT lines, int base)
+    {
+        if (!m_progress)
+            return true;
+        const BYTE percent = static_cast<BYTE>(base + static_cast<int>(static_cast<double>(line) / lines * 50.0));
+        if (m_progress(percent) != 0)
+            return true;
+        m_aborted = true;
+        return false;
+    }
+
+    ProgressCallback m_progress;
+    bool m_aborted = false;
+};
