@@ -11,17 +11,24 @@ namespace {
 constexpr uint64_t kMaxPixelBytes = (uint64_t(1) << 31) - 1;
 } // namespace
 
-BYTE* CPackedPixels::AllocatePixels(int width, int height, int bytesPerPixel)
+namespace {
+BYTE* Allocate(int width, int height, int bytesPerPixel, void* (*allocator)(size_t))
 {
     if (width < 1 || height < 1 || bytesPerPixel < 1)
         AfxThrowMemoryException();
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel);
     if (bytes > kMaxPixelBytes)
         AfxThrowMemoryException();
-    void* bits = VsAllocPixels(static_cast<size_t>(bytes));
+    void* bits = allocator(static_cast<size_t>(bytes));
     if (!bits)
         AfxThrowMemoryException();
     return static_cast<BYTE*>(bits);
+}
+} // namespace
+
+BYTE* CPackedPixels::AllocatePixels(int width, int height, int bytesPerPixel)
+{
+    return Allocate(width, height, bytesPerPixel, VsAllocPixels);
 }
 
 void CPackedPixels::Create(int width, int height)
@@ -33,10 +40,9 @@ void CPackedPixels::Create(int width, int height)
     Free();
     if (width < 1 || height < 1)
         return;
-    m_bits = AllocatePixels(width, height, m_bytesPerPixel);
+    m_bits = Allocate(width, height, m_bytesPerPixel, VsAllocPixelsZeroed);
     m_width = width;
     m_height = height;
-    Clear();
 }
 
 void CPackedPixels::Free()

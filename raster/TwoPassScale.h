@@ -178,9 +178,9 @@ public:
         if (!sourceWidth || !sourceHeight || !targetWidth || !targetHeight)
             return nullptr;
         VsPixelBuffer intermediate(PixelBytes(targetWidth, sourceHeight));
-        if (!intermediate.Get())
+        if (!intermediate)
             AfxThrowMemoryException();
-        Element* between = static_cast<Element*>(intermediate.Get());
+        Element* between = reinterpret_cast<Element*>(intermediate.Data());
         HorizScale(source, sourceWidth, sourceHeight, between, targetWidth, sourceHeight);
         if (m_aborted)
             return nullptr;
