@@ -44,16 +44,30 @@ float SourcePosition(int index, UINT sourceLength, int targetLength)
     return static_cast<float>(static_cast<uint64_t>(index) * sourceLength) / static_cast<float>(targetLength);
 }
 
+// Four float lanes, one a channel: the lanes compute exactly what a scalar
+// loop over the channels would, in one instruction each.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef BYTE ByteLanes __attribute__((vector_size(4)));
+
+template <int Channels>
+Lanes LoadPixel(const BYTE* pixel)
+{
+    ByteLanes bytes = {0, 0, 0, 0};
+    std::memcpy(&bytes, pixel, Channels);
+    return __builtin_convertvector(bytes, Lanes);
+}
+
+// Sums value × column weight × row weight, column by column and within a
+// column row by row, then floors each channel into 0..255.
 template <int Channels>
 void FilterPixel(BYTE* out, const BYTE* source, size_t rowLength, const AxisSample& column, const AxisSample& row)
 {
-    float sums[Channels] = {};
+    Lanes sums = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int k = 0; k < 4; ++k) {
         const BYTE* sample = source + static_cast<size_t>(row.first) * rowLength +
                              static_cast<size_t>(column.first + k) * Channels;
         for (int r = 0; r < 4; ++r, sample += rowLength)
-            for (int c = 0; c < Channels; ++c)
-                sums[c] += sample[c] * column.weights[k] * row.weights[r];
+            sums += LoadPixel<Channels>(sample) * column.weights[k] * row.weights[r];
     }
     for (int c = 0; c < Channels; ++c)
         out[c] = static_cast<BYTE>(std::clamp(static_cast<int>(std::floor(sums[c])), 0, 255));

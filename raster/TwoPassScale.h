@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 // Called with 0..49 before each row of the horizontal pass and 50..99 before
@@ -25,10 +26,13 @@
 typedef int (*ProgressCallback)(BYTE percent);
 
 // The source samples that make up one target sample: weights[k] belongs to
-// source index first + k, for first <= first + k <= last.
+// source index first + k, for first <= first + k <= last. Samples outside
+// firstUsed..lastUsed weigh exactly 0.
 struct Contribution {
     int first;
     int last;
+    int firstUsed;
+    int lastUsed;
     const double* weights;
 };
 
@@ -55,6 +59,18 @@ public:
         m_entries[u].first = first;
         m_entries[u].last = last;
         m_entries[u].weights = WeightsOf(u);
+    }
+    // Narrows the used range to the samples between the first and the last
+    // non-zero weight (once the weights are final).
+    void TrimZeroWeights(UINT u)
+    {
+        Contribution& entry = m_entries[u];
+        entry.firstUsed = entry.first;
+        entry.lastUsed = entry.last;
+        while (entry.firstUsed < entry.lastUsed && entry.weights[entry.firstUsed - entry.first] == 0.0)
+            ++entry.firstUsed;
+        while (entry.lastUsed > entry.firstUsed && entry.weights[entry.lastUsed - entry.first] == 0.0)
+            --entry.lastUsed;
     }
     double* WeightsOf(UINT u) { return m_weights.data() + static_cast<size_t>(u) * m_windowSize; }
 
@@ -107,8 +123,23 @@ ContributionTable BuildContributions(UINT count, UINT sourceLength, double scale
             for (int i = first; i <= last; ++i)
                 weights[i - first] = i == nearest ? 1.0 : 0.0;
         }
+        table.TrimZeroWeights(u);
     }
     return table;
+}
+
+// Byte samples are finite, so leaving out a product with a zero weight (an
+// addition of exactly 0) changes no sum; float samples may be infinite and
+// keep every product.
+template <class Data>
+int FirstSummed(const Contribution& entry)
+{
+    return std::is_integral<typename Data::Element>::value ? entry.firstUsed : entry.first;
+}
+template <class Data>
+int LastSummed(const Contribution& entry)
+{
+    return std::is_integral<typename Data::Element>::value ? entry.lastUsed : entry.last;
 }
 
 // One line of target samples from one line of source samples; the steps are
@@ -121,9 +152,10 @@ void ResampleLine(const typename Data::Element* source, size_t sourceStep, typen
     for (UINT u = 0; u < table.Count(); ++u) {
         const Contribution& entry = table[u];
         typename Data::Sum sum[channels] = {};
-        const typename Data::Element* sample = source + static_cast<size_t>(entry.first) * sourceStep;
-        for (int k = 0; k <= entry.last - entry.first; ++k, sample += sourceStep) {
-            const double weight = entry.weights[k];
+        const int first = FirstSummed<Data>(entry);
+        const typename Data::Element* sample = source + static_cast<size_t>(first) * sourceStep;
+        for (int i = first; i <= LastSummed<Data>(entry); ++i, sample += sourceStep) {
+            const double weight = entry.weights[i - entry.first];
             for (int c = 0; c < channels; ++c)
                 sum[c] += sample[c] * weight;
         }
@@ -147,7 +179,7 @@ void ResampleColumns(const typename Data::Element* source, typename Data::Elemen
     for (UINT y = 0; y < table.Count(); ++y) {
         const Contribution& entry = table[y];
         std::fill(sums, sums + length, Sum(0));
-        for (int i = entry.first; i <= entry.last; ++i) {
+        for (int i = FirstSummed<Data>(entry); i <= LastSummed<Data>(entry); ++i) {
             const typename Data::Element* row = source + static_cast<size_t>(i) * rowLength + offset;
             const double weight = entry.weights[i - entry.first];
             for (size_t j = 0; j < length; ++j)
