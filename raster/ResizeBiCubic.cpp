@@ -57,37 +57,82 @@ Lanes LoadPixel(const BYTE* pixel)
     return __builtin_convertvector(bytes, Lanes);
 }
 
-// Sums value × column weight × row weight, column by column and within a
-// column row by row, then floors each channel into 0..255.
+// Pixels already widened to four floats.
 template <int Channels>
-void FilterPixel(BYTE* out, const BYTE* source, size_t rowLength, const AxisSample& column, const AxisSample& row)
+Lanes LoadPixel(const float* pixel)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, pixel, sizeof lanes);
+    return lanes;
+}
+
+// Sums value × column weight × row weight over the 4 × 4 neighbourhood,
+// column by column and within a column row by row, then floors each channel
+// into 0..255. rows points at the neighbourhood's first row; strides count
+// samples.
+template <int Channels, class Sample>
+void FilterPixel(BYTE* out, const Sample* rows, size_t rowStride, size_t pixelStride, const AxisSample& column,
+                 const AxisSample& row)
 {
     Lanes sums = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int k = 0; k < 4; ++k) {
-        const BYTE* sample = source + static_cast<size_t>(row.first) * rowLength +
-                             static_cast<size_t>(column.first + k) * Channels;
-        for (int r = 0; r < 4; ++r, sample += rowLength)
+        const Sample* sample = rows + static_cast<size_t>(column.first + k) * pixelStride;
+        for (int r = 0; r < 4; ++r, sample += rowStride)
             sums += LoadPixel<Channels>(sample) * column.weights[k] * row.weights[r];
     }
     for (int c = 0; c < Channels; ++c)
         out[c] = static_cast<BYTE>(std::clamp(static_cast<int>(std::floor(sums[c])), 0, 255));
 }
 
-void WritePixel(BYTE* out, int bytesPerPixel, const BYTE* source, UINT sourceWidth, const AxisSample& column,
-                const AxisSample& row)
+template <class Sample>
+void FilterPixel(int bytesPerPixel, BYTE* out, const Sample* rows, size_t rowStride, size_t pixelStride,
+                 const AxisSample& column, const AxisSample& row)
 {
-    const size_t rowLength = static_cast<size_t>(sourceWidth) * bytesPerPixel;
-    if (column.interior && row.interior) {
-        if (bytesPerPixel == 4)
-            FilterPixel<4>(out, source, rowLength, column, row);
-        else
-            FilterPixel<3>(out, source, rowLength, column, row);
-        return;
-    }
+    if (bytesPerPixel == 4)
+        FilterPixel<4>(out, rows, rowStride, pixelStride, column, row);
+    else
+        FilterPixel<3>(out, rows, rowStride, pixelStride, column, row);
+}
+
+void CopyNearest(BYTE* out, int bytesPerPixel, const BYTE* source, size_t rowLength, const AxisSample& column,
+                 const AxisSample& row)
+{
     const BYTE* sample = source + static_cast<size_t>(row.nearest) * rowLength +
                          static_cast<size_t>(column.nearest) * bytesPerPixel;
     std::memcpy(out, sample, bytesPerPixel);
 }
+
+// The four source rows of the current neighbourhood widened to four floats a
+// pixel, so that every target pixel between them loads its samples ready.
+class WidenedRows {
+public:
+    WidenedRows(UINT width, int bytesPerPixel) : m_samples(static_cast<size_t>(width) * 4 * 4), m_width(width),
+                                                  m_bytesPerPixel(bytesPerPixel)
+    {
+    }
+    const float* Rows(const BYTE* source, int firstRow)
+    {
+        if (firstRow != m_firstRow) {
+            const size_t rowLength = static_cast<size_t>(m_width) * m_bytesPerPixel;
+            float* out = m_samples.data();
+            for (int r = 0; r < 4; ++r) {
+                const BYTE* in = source + static_cast<size_t>(firstRow + r) * rowLength;
+                for (UINT x = 0; x < m_width; ++x, in += m_bytesPerPixel, out += 4)
+                    for (int c = 0; c < 4; ++c)
+                        out[c] = c < m_bytesPerPixel ? in[c] : 0.0f;
+            }
+            m_firstRow = firstRow;
+        }
+        return m_samples.data();
+    }
+    size_t RowStride() const { return static_cast<size_t>(m_width) * 4; }
+
+private:
+    std::vector<float> m_samples;
+    UINT m_width;
+    int m_bytesPerPixel;
+    int m_firstRow = -1;
+};
 
 } // namespace
 
@@ -116,11 +161,18 @@ void CResizeBiCubic::Resize(const BYTE* source, UINT sourceWidth, UINT sourceHei
     for (int x = 0; x < targetWidth; ++x)
         columns[x] = Locate(SourcePosition(x, sourceWidth, targetWidth), sourceWidth);
 
+    const size_t rowLength = static_cast<size_t>(sourceWidth) * m_bytesPerPixel;
+    WidenedRows widened(sourceWidth, m_bytesPerPixel);
     BYTE* out = target;
     for (int y = 0; y < targetHeight; ++y) {
         const AxisSample row = Locate(SourcePosition(y, sourceHeight, targetHeight), sourceHeight);
-        for (int x = 0; x < targetWidth; ++x, out += m_bytesPerPixel)
-            WritePixel(out, m_bytesPerPixel, source, sourceWidth, columns[x], row);
+        const float* rows = row.interior ? widened.Rows(source, row.first) : nullptr;
+        for (int x = 0; x < targetWidth; ++x, out += m_bytesPerPixel) {
+            if (row.interior && columns[x].interior)
+                FilterPixel(m_bytesPerPixel, out, rows, widened.RowStride(), 4, columns[x], row);
+            else
+                CopyNearest(out, m_bytesPerPixel, source, rowLength, columns[x], row);
+        }
     }
 }
 
@@ -130,5 +182,12 @@ void CResizeBiCubic::ResamplePixel(BYTE* target, int x, int y, int targetWidth, 
     if (sourceWidth < 1 || m_sourceHeight < 1)
         return;
     BYTE* out = target + (static_cast<size_t>(y) * targetWidth + x) * m_bytesPerPixel;
-    WritePixel(out, m_bytesPerPixel, source, sourceWidth, Locate(fx, sourceWidth), Locate(fy, m_sourceHeight));
+    const size_t rowLength = static_cast<size_t>(sourceWidth) * m_bytesPerPixel;
+    const AxisSample column = Locate(fx, sourceWidth);
+    const AxisSample row = Locate(fy, m_sourceHeight);
+    if (column.interior && row.interior)
+        FilterPixel(m_bytesPerPixel, out, source + static_cast<size_t>(row.first) * rowLength, rowLength,
+                    m_bytesPerPixel, column, row);
+    else
+        CopyNearest(out, m_bytesPerPixel, source, rowLength, column, row);
 }

@@ -93,6 +93,25 @@ TEST(ResizeBiCubic, BrightColumnIsSmoothedAndFloored)
     EXPECT_EQ(row[12 * 4], 0);
 }
 
+// Resize works from widened rows; the per-pixel step reads the bytes. Both
+// must give the same pixels.
+TEST(ResizeBiCubic, PerPixelStepMatchesResize)
+{
+    const UINT sw = 9, sh = 7;
+    const int tw = 17, th = 12;
+    for (int bytesPerPixel : {3, 4}) {
+        const auto source = Noise(sw * sh * bytesPerPixel, 4);
+        CResizeBiCubic resizer;
+        resizer.SetBytesPerPixel(bytesPerPixel);
+        std::vector<BYTE> whole(size_t(tw) * th * bytesPerPixel), single(whole.size());
+        resizer.Resize(source.data(), sw, sh, whole.data(), tw, th);
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x)
+                resizer.ResamplePixel(single.data(), x, y, tw, source.data(), float(x * sw) / tw, float(y * sh) / th, sw);
+        EXPECT_EQ(single, whole) << bytesPerPixel;
+    }
+}
+
 TEST(ResizeBiCubic, TargetBelowOnePixelIsLeftUntouched)
 {
     const auto source = Noise(5 * 5 * 3, 1);
