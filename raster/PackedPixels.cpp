@@ -9,9 +9,7 @@
 namespace {
 // Offsets into the pixels are taken in 32-bit arithmetic by many callers.
 constexpr uint64_t kMaxPixelBytes = (uint64_t(1) << 31) - 1;
-} // namespace
 
-namespace {
 BYTE* Allocate(int width, int height, int bytesPerPixel, void* (*allocator)(size_t))
 {
     if (width < 1 || height < 1 || bytesPerPixel < 1)

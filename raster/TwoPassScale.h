@@ -49,6 +49,10 @@ public:
         }
         m_windowSize = windowSize;
     }
+    // The entries point into the weights: moving keeps them valid, copying would not.
+    ContributionTable(ContributionTable&&) = default;
+    ContributionTable(const ContributionTable&) = delete;
+    ContributionTable& operator=(const ContributionTable&) = delete;
 
     UINT Count() const { return static_cast<UINT>(m_entries.size()); }
     UINT WindowSize() const { return m_windowSize; }
@@ -227,8 +231,7 @@ public:
     {
         if (!sourceWidth || !targetWidth)
             return;
-        const ContributionTable table =
-            BuildContributions<Filter>(targetWidth, sourceWidth, static_cast<double>(targetWidth) / sourceWidth);
+        const ContributionTable table = LineTable(targetWidth, sourceWidth);
         const size_t sourceRow = static_cast<size_t>(sourceWidth) * Data::Channels;
         const size_t targetRow = static_cast<size_t>(targetWidth) * Data::Channels;
         for (UINT y = 0; y < targetHeight; ++y) {
@@ -245,8 +248,7 @@ public:
     {
         if (!sourceHeight || !targetHeight)
             return;
-        const ContributionTable table =
-            BuildContributions<Filter>(targetHeight, sourceHeight, static_cast<double>(targetHeight) / sourceHeight);
+        const ContributionTable table = LineTable(targetHeight, sourceHeight);
         std::vector<typename Data::Sum> sums;
         try {
             sums.resize(static_cast<size_t>(kColumnsPerStrip) * Data::Channels);
@@ -276,6 +278,11 @@ private:
     // Wide enough to stream whole cache lines, narrow enough for the sums to
     // stay in the first-level cache.
     static constexpr UINT kColumnsPerStrip = 256;
+
+    static ContributionTable LineTable(UINT targetLength, UINT sourceLength)
+    {
+        return BuildContributions<Filter>(targetLength, sourceLength, static_cast<double>(targetLength) / sourceLength);
+    }
 
     static size_t PixelBytes(UINT width, UINT height)
     {
