@@ -28,7 +28,8 @@ AxisSample Locate(float position, UINT length)
 {
     AxisSample sample{};
     sample.interior = position >= 1.0f && position < static_cast<float>(static_cast<int64_t>(length) - 2);
-    sample.nearest = static_cast<int>(std::min(position, static_cast<float>(static_cast<int64_t>(length) - 1)));
+    const float lastSample = static_cast<float>(static_cast<int64_t>(length) - 1);
+    sample.nearest = static_cast<int>(std::clamp(position, 0.0f, lastSample));
     if (sample.interior) {
         const float whole = std::floor(position);
         sample.first = static_cast<int>(whole) - 1;
