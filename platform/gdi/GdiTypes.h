@@ -19,6 +19,7 @@ VS_DECLARE_HANDLE(HPALETTE);
 VS_DECLARE_HANDLE(HWND);
 typedef void* HGDIOBJ;
 typedef void* HANDLE;
+typedef INT* LPINT;
 
 #ifndef CALLBACK
 #define CALLBACK

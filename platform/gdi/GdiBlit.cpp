@@ -1,0 +1,462 @@
+// Pixel transfer: bit-block transfers with ternary raster operations,
+// stretching (nearest pixel or area average), DIB transfers and single
+// pixels.
+
+#include "platform/gdi/GdiDib.h"
+#include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GdiRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace vsgdi;
+
+namespace {
+
+using Rop3Fn = uint32_t (*)(uint32_t p, uint32_t s, uint32_t d);
+
+struct Rop3Entry {
+    uint8_t code;
+    Rop3Fn fn;
+};
+
+// The codes the program uses, spelled out; any other code goes through the
+// general truth-table evaluation.
+const Rop3Entry kRop3[] = {
+    {0x00, [](uint32_t, uint32_t, uint32_t) -> uint32_t { return 0; }},
+    {0x33, [](uint32_t, uint32_t s, uint32_t) -> uint32_t { return ~s; }},
+    {0x55, [](uint32_t, uint32_t, uint32_t d) -> uint32_t { return ~d; }},
+    {0x5A, [](uint32_t p, uint32_t, uint32_t d) -> uint32_t { return p ^ d; }},
+    {0x66, [](uint32_t, uint32_t s, uint32_t d) -> uint32_t { return s ^ d; }},
+    {0x88, [](uint32_t, uint32_t s, uint32_t d) -> uint32_t { return s & d; }},
+    {0xA0, [](uint32_t p, uint32_t, uint32_t d) -> uint32_t { return p & d; }},
+    {0xC0, [](uint32_t p, uint32_t s, uint32_t) -> uint32_t { return p & s; }},
+    {0xCC, [](uint32_t, uint32_t s, uint32_t) -> uint32_t { return s; }},
+    {0xEE, [](uint32_t, uint32_t s, uint32_t d) -> uint32_t { return s | d; }},
+    {0xF0, [](uint32_t p, uint32_t, uint32_t) -> uint32_t { return p; }},
+    {0xFA, [](uint32_t p, uint32_t, uint32_t d) -> uint32_t { return p | d; }},
+    {0xFF, [](uint32_t, uint32_t, uint32_t) -> uint32_t { return 0xFFFFFFFFu; }},
+};
+
+Rop3Fn FindRop3(uint8_t code)
+{
+    for (const Rop3Entry& e : kRop3) {
+        if (e.code == code) return e.fn;
+    }
+    return nullptr;
+}
+
+bool UsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
+bool UsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
+
+struct Source {
+    Surface surface;
+    COLORREF bkColor = 0xFFFFFF;  // of the source context: decides white on a one-bit target
+};
+
+// Source words in the target's format: one-bit sources take the target's
+// text colour for black and its background colour for white; colour sources
+// become white on a one-bit target where they equal the source background.
+struct Converter {
+    enum class Kind { None, MonoToColor, ColorToMono } kind = Kind::None;
+    uint32_t text = 0;
+    uint32_t bk = 0;
+    uint32_t sourceBk = 0;
+    uint32_t operator()(uint32_t v) const
+    {
+        switch (kind) {
+        case Kind::None: return v;
+        case Kind::MonoToColor: return (v & 0xFFFFFF) ? bk : text;
+        case Kind::ColorToMono: return (v & 0xFFFFFF) == sourceBk ? 0xFFFFFFu : 0u;
+        }
+        return v;
+    }
+};
+
+Converter MakeConverter(const DcObj& d, const Surface& target, const Source& src)
+{
+    Converter c;
+    if (src.surface.mono && !target.mono) {
+        c.kind = Converter::Kind::MonoToColor;
+        c.text = ColorWord(d.state.textColor);
+        c.bk = ColorWord(d.state.bkColor);
+    } else if (!src.surface.mono && target.mono) {
+        c.kind = Converter::Kind::ColorToMono;
+        c.sourceBk = ColorWord(src.bkColor) & 0xFFFFFF;
+    }
+    return c;
+}
+
+// Maps target offsets 0 .. n - 1 of a stretched axis to source indices
+// (nearest pixel); -1 where the source has no pixel.
+std::vector<int> NearestIndices(int n, int srcStart, int srcLength, bool mirror, int srcLimit)
+{
+    std::vector<int> index(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int k = mirror ? n - 1 - i : i;
+        const int64_t s = srcStart + (int64_t(2) * k + 1) * srcLength / (int64_t(2) * n);
+        index[static_cast<size_t>(i)] = s >= 0 && s < srcLimit ? static_cast<int>(s) : -1;
+    }
+    return index;
+}
+
+struct Weight {
+    int index;
+    double weight;
+};
+
+// Area-average weights: target pixel i covers the source interval it maps
+// onto; every source pixel inside counts with the length it shares.
+std::vector<std::vector<Weight>> AreaWeights(int n, int srcStart, int srcLength, bool mirror, int srcLimit)
+{
+    std::vector<std::vector<Weight>> weights(static_cast<size_t>(n));
+    const double scale = double(srcLength) / n;
+    for (int i = 0; i < n; ++i) {
+        const int k = mirror ? n - 1 - i : i;
+        const double u0 = std::max(0.0, srcStart + k * scale);
+        const double u1 = std::min(double(srcLimit), srcStart + (k + 1) * scale);
+        for (int s = static_cast<int>(std::floor(u0)); s < u1; ++s) {
+            const double w = std::min(u1, s + 1.0) - std::max(u0, double(s));
+            if (w > 1e-12) weights[static_cast<size_t>(i)].push_back({s, w});
+        }
+    }
+    return weights;
+}
+
+// A block of source words in the target's format for the visible part of a
+// target rectangle, with the pixels that have a source.
+struct Block {
+    QRect area;  // device rectangle of the target it covers
+    std::vector<uint32_t> words;
+    std::vector<uint8_t> valid;
+    uint32_t At(int x, int y, bool& ok) const
+    {
+        const size_t i = size_t(y - area.top()) * area.width() + (x - area.left());
+        ok = valid[i] != 0;
+        return words[i];
+    }
+};
+
+void FillBlockNearest(Block& b, const Source& src, const Converter& conv, const QRect& target, int sx, int sy, int sw,
+                      int sh, bool mirrorX, bool mirrorY)
+{
+    const std::vector<int> cols = NearestIndices(target.width(), sx, sw, mirrorX, src.surface.width);
+    const std::vector<int> rows = NearestIndices(target.height(), sy, sh, mirrorY, src.surface.height);
+    for (int y = b.area.top(); y <= b.area.bottom(); ++y) {
+        const int sr = rows[static_cast<size_t>(y - target.top())];
+        const uint32_t* srcRow = sr >= 0 ? src.surface.Row(sr) : nullptr;
+        for (int x = b.area.left(); x <= b.area.right(); ++x) {
+            const int sc = cols[static_cast<size_t>(x - target.left())];
+            const size_t i = size_t(y - b.area.top()) * b.area.width() + (x - b.area.left());
+            if (srcRow && sc >= 0) {
+                b.words[i] = conv(srcRow[sc]);
+                b.valid[i] = 1;
+            }
+        }
+    }
+}
+
+void FillBlockAverage(Block& b, const Source& src, const Converter& conv, const QRect& target, int sx, int sy, int sw,
+                      int sh, bool mirrorX, bool mirrorY)
+{
+    const auto cols = AreaWeights(target.width(), sx, sw, mirrorX, src.surface.width);
+    const auto rows = AreaWeights(target.height(), sy, sh, mirrorY, src.surface.height);
+    int c0 = src.surface.width;
+    int c1 = -1;
+    for (int x = b.area.left(); x <= b.area.right(); ++x) {
+        for (const Weight& w : cols[static_cast<size_t>(x - target.left())]) {
+            c0 = std::min(c0, w.index);
+            c1 = std::max(c1, w.index);
+        }
+    }
+    if (c1 < c0) return;
+    std::vector<double> sums(size_t(c1 - c0 + 1) * 4);
+    for (int y = b.area.top(); y <= b.area.bottom(); ++y) {
+        const auto& rw = rows[static_cast<size_t>(y - target.top())];
+        if (rw.empty()) continue;
+        std::fill(sums.begin(), sums.end(), 0.0);
+        double rowTotal = 0;
+        for (const Weight& r : rw) {
+            const uint32_t* srcRow = src.surface.Row(r.index);
+            for (int c = c0; c <= c1; ++c) {
+                const uint32_t v = conv(srcRow[c]);
+                double* s = &sums[size_t(c - c0) * 4];
+                for (int ch = 0; ch < 4; ++ch) s[ch] += r.weight * ((v >> (8 * ch)) & 0xFF);
+            }
+            rowTotal += r.weight;
+        }
+        for (int x = b.area.left(); x <= b.area.right(); ++x) {
+            const auto& cw = cols[static_cast<size_t>(x - target.left())];
+            if (cw.empty()) continue;
+            double acc[4] = {0, 0, 0, 0};
+            double total = 0;
+            for (const Weight& c : cw) {
+                const double* s = &sums[size_t(c.index - c0) * 4];
+                for (int ch = 0; ch < 4; ++ch) acc[ch] += c.weight * s[ch];
+                total += c.weight;
+            }
+            total *= rowTotal;
+            uint32_t word = 0;
+            for (int ch = 0; ch < 4; ++ch) {
+                const int v = std::clamp(static_cast<int>(std::floor(acc[ch] / total + 0.5)), 0, 255);
+                word |= uint32_t(v) << (8 * ch);
+            }
+            const size_t i = size_t(y - b.area.top()) * b.area.width() + (x - b.area.left());
+            b.words[i] = word;
+            b.valid[i] = 1;
+        }
+    }
+}
+
+bool Overlaps(const Surface& a, const Surface& b)
+{
+    const auto span = [](const Surface& s) {
+        const uint8_t* first = s.row0;
+        const uint8_t* last = s.row0 + ptrdiff_t(s.height - 1) * s.pitch;
+        return std::make_pair(std::min(first, last), std::max(first, last) + ptrdiff_t(s.width) * 4);
+    };
+    const auto sa = span(a);
+    const auto sb = span(b);
+    return sa.first < sb.second && sb.first < sa.second;
+}
+
+// Unstretched copy straight from the source rows.
+void CopyDirect(const DcObj& d, const Surface& target, const Clipper& clip, const QRect& area, const Source& src,
+                int dx, int dy)
+{
+    const bool upward = Overlaps(target, src.surface) && dy > 0;
+    for (int k = 0; k < area.height(); ++k) {
+        const int y = upward ? area.bottom() - k : area.top() + k;
+        const int sr = y - dy;
+        if (sr < 0 || sr >= src.surface.height) continue;
+        const uint32_t* srcRow = src.surface.Row(sr);
+        uint32_t* row = target.Row(y);
+        clip.ForEach(y, area.left(), area.right() + 1, [&](int a, int b) {
+            a = std::max(a, dx);
+            b = std::min(b, dx + src.surface.width);
+            if (a < b) std::memmove(row + a, srcRow + (a - dx), size_t(b - a) * 4);
+        });
+    }
+    (void)d;
+}
+
+// The one transfer behind every blit. Rectangles are device units; negative
+// sizes mirror.
+bool Transfer(const DcObj& d, int x, int y, int w, int h, const Source* src, int sx, int sy, int sw, int sh,
+              uint8_t rop)
+{
+    const Surface target = d.GetSurface();
+    if (!target.Valid()) return false;
+    const bool needSource = UsesSource(rop);
+    if (needSource && (!src || !src->surface.Valid())) return false;
+    const bool mirrorX = (w < 0) != (sw < 0);
+    const bool mirrorY = (h < 0) != (sh < 0);
+    if (w < 0) { x += w; w = -w; }
+    if (h < 0) { y += h; h = -h; }
+    if (sw < 0) { sx += sw; sw = -sw; }
+    if (sh < 0) { sy += sh; sh = -sh; }
+    if (w == 0 || h == 0) return true;
+    const QRect targetRect(x, y, w, h);
+    const Clipper clip(d);
+    const QRect area = targetRect.intersected(clip.Bounds());
+    if (area.isEmpty()) return true;
+
+    Paint pattern;
+    const bool needPattern = UsesPattern(rop);
+    if (needPattern && !BrushPaint(d, d.state.brush, R2_COPYPEN, pattern)) return true;
+    pattern.opaqueBk = true;
+
+    const bool stretched = needSource && (sw != w || sh != h || mirrorX || mirrorY);
+    Converter conv;
+    if (needSource) conv = MakeConverter(d, target, *src);
+
+    if (needSource && !stretched && rop == 0xCC && conv.kind == Converter::Kind::None) {
+        CopyDirect(d, target, clip, area, *src, x - sx, y - sy);
+        return true;
+    }
+
+    Block block;
+    if (needSource) {
+        if (sw == 0 || sh == 0) return true;
+        block.area = area;
+        block.words.assign(size_t(area.width()) * area.height(), 0);
+        block.valid.assign(block.words.size(), 0);
+        const bool average = stretched && d.state.stretchMode == HALFTONE;
+        if (average) {
+            FillBlockAverage(block, *src, conv, targetRect, sx, sy, sw, sh, mirrorX, mirrorY);
+        } else {
+            FillBlockNearest(block, *src, conv, targetRect, sx, sy, sw, sh, mirrorX, mirrorY);
+        }
+    }
+
+    const Rop3Fn fast = FindRop3(rop);
+    const uint32_t keep = target.mono ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        uint32_t* line = target.Row(row);
+        clip.ForEach(row, area.left(), area.right() + 1, [&](int a, int b) {
+            for (int px = a; px < b; ++px) {
+                uint32_t s = 0;
+                if (needSource) {
+                    bool ok;
+                    s = block.At(px, row, ok);
+                    if (!ok) continue;
+                }
+                uint32_t p = 0;
+                if (needPattern) pattern.Sample(px, row, p);
+                const uint32_t dv = line[px];
+                line[px] = (fast ? fast(p, s, dv) : Rop3(rop, p, s, dv)) & keep;
+            }
+        });
+    }
+    return true;
+}
+
+uint8_t RopCode(DWORD rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
+
+// A logical rectangle (x, y, w, h) of a context as device corner and size.
+void DeviceBox(const DcState& s, int x, int y, int w, int h, int& dx, int& dy, int& dw, int& dh)
+{
+    const POINT a = ToDevice(s, x, y);
+    const POINT b = ToDevice(s, x + w, y + h);
+    dx = a.x;
+    dy = a.y;
+    dw = b.x - a.x;
+    dh = b.y - a.y;
+}
+
+// A DIB's pixels as a top-down source. 32-bit layouts are read in place;
+// others are converted row by row into the holder.
+bool DibSource(const DibLayout& layout, const void* bits, std::vector<uint32_t>& holder, Source& out)
+{
+    const uint8_t* base = static_cast<const uint8_t*>(bits);
+    Surface& s = out.surface;
+    s.width = layout.width;
+    s.height = layout.height;
+    if (layout.bitCount == 32 && layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00 &&
+        layout.masks[2] == 0xFF) {
+        uint8_t* first = const_cast<uint8_t*>(base);  // only ever read
+        s.row0 = layout.bottomUp ? first + ptrdiff_t(layout.stride) * (layout.height - 1) : first;
+        s.pitch = layout.bottomUp ? -ptrdiff_t(layout.stride) : ptrdiff_t(layout.stride);
+        return true;
+    }
+    holder.resize(size_t(layout.width) * layout.height);
+    for (int y = 0; y < layout.height; ++y) {
+        const int stored = layout.bottomUp ? layout.height - 1 - y : y;
+        DecodeDibRow(layout, base + layout.stride * stored, 0, layout.width, &holder[size_t(y) * layout.width]);
+    }
+    s.row0 = reinterpret_cast<uint8_t*>(holder.data());
+    s.pitch = ptrdiff_t(layout.width) * 4;
+    return true;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop)
+{
+    DcObj* d = LookupDc(dest);
+    if (!d) return FALSE;
+    const uint8_t code = RopCode(rop);
+    int dx, dy, dw, dh;
+    DeviceBox(d->state, x, y, width, height, dx, dy, dw, dh);
+    if (!UsesSource(code)) return Transfer(*d, dx, dy, dw, dh, nullptr, 0, 0, dw, dh, code) ? TRUE : FALSE;
+    DcObj* s = LookupDc(source);
+    if (!s) return FALSE;
+    Source src{s->GetSurface(), s->state.bkColor};
+    int ssx, ssy, ssw, ssh;
+    DeviceBox(s->state, sx, sy, width, height, ssx, ssy, ssw, ssh);
+    return Transfer(*d, dx, dy, dw, dh, &src, ssx, ssy, ssw, ssh, code) ? TRUE : FALSE;
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh, DWORD rop)
+{
+    DcObj* d = LookupDc(dest);
+    if (!d) return FALSE;
+    const uint8_t code = RopCode(rop);
+    int dx, dy, dw, dh;
+    DeviceBox(d->state, x, y, width, height, dx, dy, dw, dh);
+    if (!UsesSource(code)) return Transfer(*d, dx, dy, dw, dh, nullptr, 0, 0, dw, dh, code) ? TRUE : FALSE;
+    DcObj* s = LookupDc(source);
+    if (!s) return FALSE;
+    Source src{s->GetSurface(), s->state.bkColor};
+    int ssx, ssy, ssw, ssh;
+    DeviceBox(s->state, sx, sy, sw, sh, ssx, ssy, ssw, ssh);
+    return Transfer(*d, dx, dy, dw, dh, &src, ssx, ssy, ssw, ssh, code) ? TRUE : FALSE;
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
+{
+    DcObj* d = LookupDc(dc);
+    const uint8_t code = RopCode(rop);
+    if (!d || UsesSource(code)) return FALSE;
+    int dx, dy, dw, dh;
+    DeviceBox(d->state, x, y, width, height, dx, dy, dw, dh);
+    return Transfer(*d, dx, dy, dw, dh, nullptr, 0, 0, dw, dh, code) ? TRUE : FALSE;
+}
+
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT startScan,
+                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage)
+{
+    DcObj* d = LookupDc(dc);
+    DibLayout layout;
+    if (!d || !bits || !ReadDibLayout(info, usage, layout)) return 0;
+    if (width > UINT32_C(0x7FFFFFFF) || height > UINT32_C(0x7FFFFFFF)) return 0;
+    // The caller's memory holds scan lines startScan .. startScan + scanLines - 1.
+    const int first = static_cast<int>(std::min<UINT>(startScan, INT32_MAX));
+    const int available = static_cast<int>(std::min<int64_t>(int64_t(scanLines), int64_t(layout.height) - first));
+    if (available <= 0) return 0;
+    DibLayout part = layout;
+    part.height = available;
+    std::vector<uint32_t> holder;
+    Source src;
+    DibSource(part, bits, holder, src);
+    // Source rows counted in the part from the top.
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    const int top = layout.bottomUp ? first + available - (sy + h) : sy - first;
+    const POINT at = ToDevice(d->state, x, y);
+    if (!Transfer(*d, at.x, at.y, w, h, &src, sx, top, w, h, RopCode(SRCCOPY))) return 0;
+    return available;
+}
+
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
+                  const BITMAPINFO* info, UINT usage, DWORD rop)
+{
+    DcObj* d = LookupDc(dc);
+    DibLayout layout;
+    if (!d || !bits || !ReadDibLayout(info, usage, layout)) return 0;
+    std::vector<uint32_t> holder;
+    Source src;
+    DibSource(layout, bits, holder, src);
+    // For a bottom-up image the source y counts from the bottom row.
+    const int top = layout.bottomUp ? layout.height - (sy + sh) : sy;
+    int dx, dy, dw, dh;
+    DeviceBox(d->state, x, y, width, height, dx, dy, dw, dh);
+    if (!Transfer(*d, dx, dy, dw, dh, &src, sx, top, sw, sh, RopCode(rop))) return 0;
+    return std::abs(sh);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return CLR_INVALID;
+    const POINT p = ToDevice(d->state, x, y);
+    const Surface s = d->GetSurface();
+    if (!s.Valid() || !Clipper(*d).Visible(p.x, p.y)) return CLR_INVALID;
+    return WordColor(s.Row(p.y)[p.x]) & 0xFFFFFF;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return CLR_INVALID;
+    const POINT p = ToDevice(d->state, x, y);
+    const Surface s = d->GetSurface();
+    if (!s.Valid() || !Clipper(*d).Visible(p.x, p.y)) return CLR_INVALID;
+    const uint32_t word = SurfaceColor(s, color);
+    s.Row(p.y)[p.x] = word;
+    return WordColor(word);
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }

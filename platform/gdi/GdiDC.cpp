@@ -1,0 +1,263 @@
+// Device contexts: creation and deletion, the virtual screen, saved states,
+// attributes and capabilities.
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GdiSurface.h"
+
+#include <mutex>
+
+namespace vsgdi {
+
+namespace {
+
+struct Screen {
+    std::mutex lock;
+    int width = 1920;
+    int height = 1080;
+    uint8_t* pixels = nullptr;
+    int allocatedWidth = 0;
+    int allocatedHeight = 0;
+};
+
+Screen& TheScreen()
+{
+    static Screen screen;
+    return screen;
+}
+
+VsWindowDCProvider& Provider()
+{
+    static VsWindowDCProvider provider = nullptr;
+    return provider;
+}
+
+constexpr int kLogPixels = 96;
+
+HDC NewDc(DcKind kind, const Surface& external)
+{
+    auto* d = new DcObj;
+    d->kind = kind;
+    d->external = external;
+    d->state.pen = static_cast<PenObj*>(Stock(BLACK_PEN));
+    d->state.brush = static_cast<BrushObj*>(Stock(WHITE_BRUSH));
+    d->state.font = static_cast<FontObj*>(Stock(SYSTEM_FONT));
+    if (kind == DcKind::Memory) d->state.bitmap = StockBitmap();
+    AddStateRefs(d->state);
+    return RegisterDc(d);
+}
+
+}  // namespace
+
+Surface ScreenSurface()
+{
+    Screen& screen = TheScreen();
+    std::lock_guard<std::mutex> guard(screen.lock);
+    if (!screen.pixels || screen.allocatedWidth != screen.width || screen.allocatedHeight != screen.height) {
+        FreePixels(screen.pixels);
+        screen.pixels = AllocPixels(size_t(screen.width) * screen.height * 4);
+        screen.allocatedWidth = screen.pixels ? screen.width : 0;
+        screen.allocatedHeight = screen.pixels ? screen.height : 0;
+    }
+    Surface s;
+    s.row0 = screen.pixels;
+    s.pitch = ptrdiff_t(screen.allocatedWidth) * 4;
+    s.width = screen.allocatedWidth;
+    s.height = screen.allocatedHeight;
+    return s;
+}
+
+}  // namespace vsgdi
+
+using namespace vsgdi;
+
+void VsSetVirtualScreenSize(int width, int height)
+{
+    if (!SizeAllowed(width, height)) return;
+    Screen& screen = TheScreen();
+    std::lock_guard<std::mutex> guard(screen.lock);
+    screen.width = width;
+    screen.height = height;
+}
+
+void VsGetVirtualScreenSize(int* width, int* height)
+{
+    Screen& screen = TheScreen();
+    std::lock_guard<std::mutex> guard(screen.lock);
+    if (width) *width = screen.width;
+    if (height) *height = screen.height;
+}
+
+HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height)
+{
+    if (!topRow || width <= 0 || height <= 0) return nullptr;
+    Surface s;
+    s.row0 = topRow;
+    s.pitch = pitch;
+    s.width = width;
+    s.height = height;
+    return NewDc(DcKind::External, s);
+}
+
+void VsSetWindowDCProvider(VsWindowDCProvider provider) { Provider() = provider; }
+
+HDC CreateCompatibleDC(HDC dc)
+{
+    if (dc && !LookupDc(dc)) return nullptr;
+    return NewDc(DcKind::Memory, Surface());
+}
+
+BOOL DeleteDC(HDC dc)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    if (d->state.bitmap) d->state.bitmap->selectedIn = nullptr;
+    ReleaseStateRefs(d->state);
+    for (const DcState& s : d->saved) ReleaseStateRefs(s);
+    if (d->wrapper) d->wrapper->m_hDC = d->wrapper->m_hAttribDC = nullptr;
+    UnregisterDc(d);
+    delete d;
+    return TRUE;
+}
+
+HWND GetDesktopWindow() { return HWND_DESKTOP; }
+
+HDC GetDC(HWND window)
+{
+    if (window && window != HWND_DESKTOP && Provider()) {
+        if (HDC dc = Provider()(window, false)) return dc;
+    }
+    return NewDc(DcKind::Screen, Surface());
+}
+
+HDC GetWindowDC(HWND window)
+{
+    if (window && window != HWND_DESKTOP && Provider()) {
+        if (HDC dc = Provider()(window, true)) return dc;
+    }
+    return NewDc(DcKind::Screen, Surface());
+}
+
+int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
+
+BOOL GdiFlush() { return TRUE; }
+
+int SaveDC(HDC dc)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return 0;
+    AddStateRefs(d->state);
+    d->saved.push_back(d->state);
+    return static_cast<int>(d->saved.size());
+}
+
+BOOL RestoreDC(HDC dc, int saved)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    const int depth = static_cast<int>(d->saved.size());
+    const int level = saved < 0 ? depth + 1 + saved : saved;
+    if (level < 1 || level > depth) return FALSE;
+    while (static_cast<int>(d->saved.size()) > level) {
+        ReleaseStateRefs(d->saved.back());
+        d->saved.pop_back();
+    }
+    BitmapObj* before = d->state.bitmap;
+    ReleaseStateRefs(d->state);
+    d->state = d->saved.back();  // the saved copy's references pass to the current state
+    d->saved.pop_back();
+    if (before != d->state.bitmap) {
+        if (before) before->selectedIn = nullptr;
+        if (d->state.bitmap && !d->state.bitmap->stock) d->state.bitmap->selectedIn = dc;
+    }
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC dc, int index)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return 0;
+    int width = 0;
+    int height = 0;
+    if (d->kind == DcKind::External) {
+        width = d->external.width;
+        height = d->external.height;
+    } else {
+        VsGetVirtualScreenSize(&width, &height);
+    }
+    switch (index) {
+    case HORZRES: return width;
+    case VERTRES: return height;
+    case HORZSIZE: return width * 254 / (kLogPixels * 10);
+    case VERTSIZE: return height * 254 / (kLogPixels * 10);
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case SIZEPALETTE: return 0;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return kLogPixels;
+    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    case PHYSICALWIDTH:
+    case PHYSICALHEIGHT:
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY: return 0;
+    default: return 0;
+    }
+}
+
+// ------------------------------------------------------------------ attributes
+
+namespace {
+
+template <class T, class V>
+T Exchange(HDC dc, T DcState::*field, V value, T failure)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return failure;
+    const T old = d->state.*field;
+    d->state.*field = static_cast<T>(value);
+    return old;
+}
+
+template <class T>
+T Read(HDC dc, T DcState::*field, T failure)
+{
+    DcObj* d = LookupDc(dc);
+    return d ? d->state.*field : failure;
+}
+
+}  // namespace
+
+int SetROP2(HDC dc, int mode)
+{
+    if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+    return Exchange(dc, &DcState::rop2, mode, 0);
+}
+int GetROP2(HDC dc) { return Read(dc, &DcState::rop2, 0); }
+COLORREF SetBkColor(HDC dc, COLORREF color) { return Exchange(dc, &DcState::bkColor, color & 0xFFFFFF, CLR_INVALID); }
+COLORREF GetBkColor(HDC dc) { return Read(dc, &DcState::bkColor, CLR_INVALID); }
+int SetBkMode(HDC dc, int mode)
+{
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    return Exchange(dc, &DcState::bkMode, mode, 0);
+}
+int GetBkMode(HDC dc) { return Read(dc, &DcState::bkMode, 0); }
+COLORREF SetTextColor(HDC dc, COLORREF color)
+{
+    return Exchange(dc, &DcState::textColor, color & 0xFFFFFF, CLR_INVALID);
+}
+COLORREF GetTextColor(HDC dc) { return Read(dc, &DcState::textColor, CLR_INVALID); }
+UINT SetTextAlign(HDC dc, UINT align) { return Exchange(dc, &DcState::textAlign, align, static_cast<UINT>(GDI_ERROR)); }
+UINT GetTextAlign(HDC dc) { return Read(dc, &DcState::textAlign, static_cast<UINT>(GDI_ERROR)); }
+int SetPolyFillMode(HDC dc, int mode)
+{
+    if (mode != ALTERNATE && mode != WINDING) return 0;
+    return Exchange(dc, &DcState::polyFillMode, mode, 0);
+}
+int GetPolyFillMode(HDC dc) { return Read(dc, &DcState::polyFillMode, 0); }
+int SetStretchBltMode(HDC dc, int mode)
+{
+    if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+    return Exchange(dc, &DcState::stretchMode, mode, 0);
+}
+int GetStretchBltMode(HDC dc) { return Read(dc, &DcState::stretchMode, 0); }

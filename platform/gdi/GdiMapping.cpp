@@ -1,0 +1,187 @@
+// Mapping modes: window and viewport origins and extents.
+
+#include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GdiRaster.h"
+
+#include <cstdlib>
+
+using namespace vsgdi;
+
+namespace {
+
+struct MetricMode {
+    int mode;
+    int unitsPerInch;
+};
+
+// Fixed modes count units per inch on a 96 pixels-per-inch device, y upward.
+const MetricMode kMetricModes[] = {
+    {MM_LOMETRIC, 254}, {MM_HIMETRIC, 2540}, {MM_LOENGLISH, 100}, {MM_HIENGLISH, 1000}, {MM_TWIPS, 1440},
+};
+
+constexpr int kLogPixels = 96;
+
+void SetMetricExtents(DcState& s, int unitsPerInch)
+{
+    s.windowExt = SIZE{unitsPerInch, unitsPerInch};
+    s.viewportExt = SIZE{kLogPixels, -kLogPixels};
+}
+
+// Isotropic mapping keeps one unit the same size on both axes by shrinking
+// the larger viewport scale.
+void MakeIsotropic(DcState& s)
+{
+    if (s.mapMode != MM_ISOTROPIC) return;
+    const double sx = std::abs(double(s.viewportExt.cx) / s.windowExt.cx);
+    const double sy = std::abs(double(s.viewportExt.cy) / s.windowExt.cy);
+    if (sx > sy) {
+        const long v = std::lround(std::abs(double(s.windowExt.cx)) * sy);
+        s.viewportExt.cx = static_cast<LONG>(s.viewportExt.cx < 0 ? -v : v);
+    } else if (sy > sx) {
+        const long v = std::lround(std::abs(double(s.windowExt.cy)) * sx);
+        s.viewportExt.cy = static_cast<LONG>(s.viewportExt.cy < 0 ? -v : v);
+    }
+    if (s.viewportExt.cx == 0) s.viewportExt.cx = 1;
+    if (s.viewportExt.cy == 0) s.viewportExt.cy = 1;
+}
+
+bool Scalable(const DcState& s) { return s.mapMode == MM_ISOTROPIC || s.mapMode == MM_ANISOTROPIC; }
+
+}  // namespace
+
+int SetMapMode(HDC dc, int mode)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    DcState& s = d->state;
+    const int old = s.mapMode;
+    s.mapMode = mode;
+    if (mode == MM_TEXT) {
+        s.windowExt = SIZE{1, 1};
+        s.viewportExt = SIZE{1, 1};
+    } else if (mode == MM_ISOTROPIC) {
+        SetMetricExtents(s, 254);
+        MakeIsotropic(s);
+    } else if (mode != MM_ANISOTROPIC) {
+        for (const MetricMode& m : kMetricModes) {
+            if (m.mode == mode) SetMetricExtents(s, m.unitsPerInch);
+        }
+    }
+    return old;
+}
+
+int GetMapMode(HDC dc)
+{
+    DcObj* d = LookupDc(dc);
+    return d ? d->state.mapMode : 0;
+}
+
+BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    if (previous) *previous = d->state.windowOrg;
+    d->state.windowOrg = POINT{x, y};
+    return TRUE;
+}
+
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    if (previous) *previous = d->state.windowOrg;
+    d->state.windowOrg.x += dx;
+    d->state.windowOrg.y += dy;
+    return TRUE;
+}
+
+BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    if (previous) *previous = d->state.viewportOrg;
+    d->state.viewportOrg = POINT{x, y};
+    return TRUE;
+}
+
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    if (previous) *previous = d->state.viewportOrg;
+    d->state.viewportOrg.x += dx;
+    d->state.viewportOrg.y += dy;
+    return TRUE;
+}
+
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    if (previous) *previous = d->state.windowExt;
+    if (!Scalable(d->state)) return TRUE;
+    if (x == 0 || y == 0) return FALSE;
+    d->state.windowExt = SIZE{x, y};
+    MakeIsotropic(d->state);
+    return TRUE;
+}
+
+BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    if (previous) *previous = d->state.viewportExt;
+    if (!Scalable(d->state)) return TRUE;
+    if (x == 0 || y == 0) return FALSE;
+    d->state.viewportExt = SIZE{x, y};
+    MakeIsotropic(d->state);
+    return TRUE;
+}
+
+BOOL GetWindowOrgEx(HDC dc, LPPOINT origin)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || !origin) return FALSE;
+    *origin = d->state.windowOrg;
+    return TRUE;
+}
+
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || !extent) return FALSE;
+    *extent = d->state.windowExt;
+    return TRUE;
+}
+
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || !origin) return FALSE;
+    *origin = d->state.viewportOrg;
+    return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || !extent) return FALSE;
+    *extent = d->state.viewportExt;
+    return TRUE;
+}
+
+BOOL LPtoDP(HDC dc, LPPOINT points, int count)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || (!points && count > 0)) return FALSE;
+    for (int i = 0; i < count; ++i) points[i] = ToDevice(d->state, points[i].x, points[i].y);
+    return TRUE;
+}
+
+BOOL DPtoLP(HDC dc, LPPOINT points, int count)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || (!points && count > 0)) return FALSE;
+    for (int i = 0; i < count; ++i) points[i] = ToLogical(d->state, points[i].x, points[i].y);
+    return TRUE;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Hooks for the rest of the platform layer: device contexts that draw on
+// memory owned by someone else (a window's backing image), the provider of
+// window contexts, and the virtual screen that stands in for the display.
+
+#include "platform/gdi/GdiTypes.h"
+
+#include <cstddef>
+
+// A context drawing on caller memory of 32-bit words B, G, R, A; topRow is
+// device row 0 and pitch the bytes to the next device row (negative for
+// bottom-up memory). The memory must outlive the context (DeleteDC).
+HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height);
+
+// GetDC and GetWindowDC of a window other than the desktop ask this provider;
+// without one, or when it answers nullptr, they give a screen context.
+typedef HDC (*VsWindowDCProvider)(HWND window, bool wholeWindow);
+void VsSetWindowDCProvider(VsWindowDCProvider provider);
+
+// The virtual screen: 32-bit words, rows top first. Its size is what
+// GetDeviceCaps answers for HORZRES and VERTRES.
+void VsSetVirtualScreenSize(int width, int height);
+void VsGetVirtualScreenSize(int* width, int* height);
