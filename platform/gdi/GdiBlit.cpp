@@ -353,22 +353,6 @@ bool DibSource(const DibLayout& layout, const void* bits, std::vector<uint32_t>&
 
 }  // namespace
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop)
-{
-    DcObj* d = LookupDc(dest);
-    if (!d) return FALSE;
-    const uint8_t code = RopCode(rop);
-    int dx, dy, dw, dh;
-    DeviceBox(d->state, x, y, width, height, dx, dy, dw, dh);
-    if (!UsesSource(code)) return Transfer(*d, dx, dy, dw, dh, nullptr, 0, 0, dw, dh, code) ? TRUE : FALSE;
-    DcObj* s = LookupDc(source);
-    if (!s) return FALSE;
-    Source src{s->GetSurface(), s->state.bkColor};
-    int ssx, ssy, ssw, ssh;
-    DeviceBox(s->state, sx, sy, width, height, ssx, ssy, ssw, ssh);
-    return Transfer(*d, dx, dy, dw, dh, &src, ssx, ssy, ssw, ssh, code) ? TRUE : FALSE;
-}
-
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh, DWORD rop)
 {
     DcObj* d = LookupDc(dest);
@@ -383,6 +367,13 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     int ssx, ssy, ssw, ssh;
     DeviceBox(s->state, sx, sy, sw, sh, ssx, ssy, ssw, ssh);
     return Transfer(*d, dx, dy, dw, dh, &src, ssx, ssy, ssw, ssh, code) ? TRUE : FALSE;
+}
+
+// Equal sizes in logical units; with different mappings the contexts'
+// device sizes differ and the copy stretches, as on the original platform.
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop)
+{
+    return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)

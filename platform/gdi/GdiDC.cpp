@@ -207,57 +207,36 @@ int GetDeviceCaps(HDC dc, int index)
 
 // ------------------------------------------------------------------ attributes
 
-namespace {
-
-template <class T, class V>
-T Exchange(HDC dc, T DcState::*field, V value, T failure)
-{
-    DcObj* d = LookupDc(dc);
-    if (!d) return failure;
-    const T old = d->state.*field;
-    d->state.*field = static_cast<T>(value);
-    return old;
-}
-
-template <class T>
-T Read(HDC dc, T DcState::*field, T failure)
-{
-    DcObj* d = LookupDc(dc);
-    return d ? d->state.*field : failure;
-}
-
-}  // namespace
-
 int SetROP2(HDC dc, int mode)
 {
     if (mode < R2_BLACK || mode > R2_WHITE) return 0;
-    return Exchange(dc, &DcState::rop2, mode, 0);
+    return ExchangeField(dc, &DcState::rop2, mode, 0);
 }
-int GetROP2(HDC dc) { return Read(dc, &DcState::rop2, 0); }
-COLORREF SetBkColor(HDC dc, COLORREF color) { return Exchange(dc, &DcState::bkColor, color & 0xFFFFFF, CLR_INVALID); }
-COLORREF GetBkColor(HDC dc) { return Read(dc, &DcState::bkColor, CLR_INVALID); }
+int GetROP2(HDC dc) { return ReadField(dc, &DcState::rop2, 0); }
+COLORREF SetBkColor(HDC dc, COLORREF color) { return ExchangeField(dc, &DcState::bkColor, color & 0xFFFFFF, CLR_INVALID); }
+COLORREF GetBkColor(HDC dc) { return ReadField(dc, &DcState::bkColor, CLR_INVALID); }
 int SetBkMode(HDC dc, int mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-    return Exchange(dc, &DcState::bkMode, mode, 0);
+    return ExchangeField(dc, &DcState::bkMode, mode, 0);
 }
-int GetBkMode(HDC dc) { return Read(dc, &DcState::bkMode, 0); }
+int GetBkMode(HDC dc) { return ReadField(dc, &DcState::bkMode, 0); }
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    return Exchange(dc, &DcState::textColor, color & 0xFFFFFF, CLR_INVALID);
+    return ExchangeField(dc, &DcState::textColor, color & 0xFFFFFF, CLR_INVALID);
 }
-COLORREF GetTextColor(HDC dc) { return Read(dc, &DcState::textColor, CLR_INVALID); }
-UINT SetTextAlign(HDC dc, UINT align) { return Exchange(dc, &DcState::textAlign, align, static_cast<UINT>(GDI_ERROR)); }
-UINT GetTextAlign(HDC dc) { return Read(dc, &DcState::textAlign, static_cast<UINT>(GDI_ERROR)); }
+COLORREF GetTextColor(HDC dc) { return ReadField(dc, &DcState::textColor, CLR_INVALID); }
+UINT SetTextAlign(HDC dc, UINT align) { return ExchangeField(dc, &DcState::textAlign, align, static_cast<UINT>(GDI_ERROR)); }
+UINT GetTextAlign(HDC dc) { return ReadField(dc, &DcState::textAlign, static_cast<UINT>(GDI_ERROR)); }
 int SetPolyFillMode(HDC dc, int mode)
 {
     if (mode != ALTERNATE && mode != WINDING) return 0;
-    return Exchange(dc, &DcState::polyFillMode, mode, 0);
+    return ExchangeField(dc, &DcState::polyFillMode, mode, 0);
 }
-int GetPolyFillMode(HDC dc) { return Read(dc, &DcState::polyFillMode, 0); }
+int GetPolyFillMode(HDC dc) { return ReadField(dc, &DcState::polyFillMode, 0); }
 int SetStretchBltMode(HDC dc, int mode)
 {
     if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
-    return Exchange(dc, &DcState::stretchMode, mode, 0);
+    return ExchangeField(dc, &DcState::stretchMode, mode, 0);
 }
-int GetStretchBltMode(HDC dc) { return Read(dc, &DcState::stretchMode, 0); }
+int GetStretchBltMode(HDC dc) { return ReadField(dc, &DcState::stretchMode, 0); }

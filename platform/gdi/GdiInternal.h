@@ -172,6 +172,42 @@ inline BitmapObj* LookupBitmap(HGDIOBJ h) { return Lookup<BitmapObj>(h, ObjKind:
 inline RegionObj* LookupRegion(HGDIOBJ h) { return Lookup<RegionObj>(h, ObjKind::Region); }
 inline HGDIOBJ HandleOf(GdiObj* o) { return o; }
 
+// A state field of a context exchanged for a new value, or read, by the
+// system's Set.../Get... calls; `failure` answers an unknown context.
+template <class T, class V>
+T ExchangeField(HDC dc, T DcState::*field, V value, T failure)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return failure;
+    const T old = d->state.*field;
+    d->state.*field = static_cast<T>(value);
+    return old;
+}
+template <class T>
+T ReadField(HDC dc, T DcState::*field, T failure)
+{
+    DcObj* d = LookupDc(dc);
+    return d ? d->state.*field : failure;
+}
+// The ...Ex forms: the old value through an optional pointer, TRUE or FALSE.
+template <class T>
+BOOL ExchangeFieldEx(HDC dc, T DcState::*field, T value, T* previous)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d) return FALSE;
+    if (previous) *previous = d->state.*field;
+    d->state.*field = value;
+    return TRUE;
+}
+template <class T>
+BOOL ReadFieldEx(HDC dc, T DcState::*field, T* out)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || !out) return FALSE;
+    *out = d->state.*field;
+    return TRUE;
+}
+
 // Reference counting of objects held by context states.
 void AddRef(GdiObj* object);
 void Release(GdiObj* object);

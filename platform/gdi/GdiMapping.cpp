@@ -70,105 +70,62 @@ int SetMapMode(HDC dc, int mode)
     return old;
 }
 
-int GetMapMode(HDC dc)
-{
-    DcObj* d = LookupDc(dc);
-    return d ? d->state.mapMode : 0;
-}
+int GetMapMode(HDC dc) { return ReadField(dc, &DcState::mapMode, 0); }
 
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
-    DcObj* d = LookupDc(dc);
-    if (!d) return FALSE;
-    if (previous) *previous = d->state.windowOrg;
-    d->state.windowOrg = POINT{x, y};
-    return TRUE;
-}
-
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
-{
-    DcObj* d = LookupDc(dc);
-    if (!d) return FALSE;
-    if (previous) *previous = d->state.windowOrg;
-    d->state.windowOrg.x += dx;
-    d->state.windowOrg.y += dy;
-    return TRUE;
+    return ExchangeFieldEx(dc, &DcState::windowOrg, POINT{x, y}, previous);
 }
 
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
-    DcObj* d = LookupDc(dc);
-    if (!d) return FALSE;
-    if (previous) *previous = d->state.viewportOrg;
-    d->state.viewportOrg = POINT{x, y};
-    return TRUE;
+    return ExchangeFieldEx(dc, &DcState::viewportOrg, POINT{x, y}, previous);
+}
+
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
+{
+    const DcObj* d = LookupDc(dc);
+    return d && SetWindowOrgEx(dc, d->state.windowOrg.x + dx, d->state.windowOrg.y + dy, previous);
 }
 
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
 {
-    DcObj* d = LookupDc(dc);
-    if (!d) return FALSE;
-    if (previous) *previous = d->state.viewportOrg;
-    d->state.viewportOrg.x += dx;
-    d->state.viewportOrg.y += dy;
-    return TRUE;
+    const DcObj* d = LookupDc(dc);
+    return d && SetViewportOrgEx(dc, d->state.viewportOrg.x + dx, d->state.viewportOrg.y + dy, previous);
 }
 
-BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous)
+namespace {
+
+// Extents change only in the two scalable modes; an isotropic mapping then
+// evens out its scales.
+BOOL SetExtent(HDC dc, SIZE DcState::*field, int x, int y, LPSIZE previous)
 {
     DcObj* d = LookupDc(dc);
     if (!d) return FALSE;
-    if (previous) *previous = d->state.windowExt;
+    if (previous) *previous = d->state.*field;
     if (!Scalable(d->state)) return TRUE;
     if (x == 0 || y == 0) return FALSE;
-    d->state.windowExt = SIZE{x, y};
+    d->state.*field = SIZE{x, y};
     MakeIsotropic(d->state);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous)
+{
+    return SetExtent(dc, &DcState::windowExt, x, y, previous);
 }
 
 BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous)
 {
-    DcObj* d = LookupDc(dc);
-    if (!d) return FALSE;
-    if (previous) *previous = d->state.viewportExt;
-    if (!Scalable(d->state)) return TRUE;
-    if (x == 0 || y == 0) return FALSE;
-    d->state.viewportExt = SIZE{x, y};
-    MakeIsotropic(d->state);
-    return TRUE;
+    return SetExtent(dc, &DcState::viewportExt, x, y, previous);
 }
 
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin)
-{
-    DcObj* d = LookupDc(dc);
-    if (!d || !origin) return FALSE;
-    *origin = d->state.windowOrg;
-    return TRUE;
-}
-
-BOOL GetWindowExtEx(HDC dc, LPSIZE extent)
-{
-    DcObj* d = LookupDc(dc);
-    if (!d || !extent) return FALSE;
-    *extent = d->state.windowExt;
-    return TRUE;
-}
-
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin)
-{
-    DcObj* d = LookupDc(dc);
-    if (!d || !origin) return FALSE;
-    *origin = d->state.viewportOrg;
-    return TRUE;
-}
-
-BOOL GetViewportExtEx(HDC dc, LPSIZE extent)
-{
-    DcObj* d = LookupDc(dc);
-    if (!d || !extent) return FALSE;
-    *extent = d->state.viewportExt;
-    return TRUE;
-}
+BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) { return ReadFieldEx(dc, &DcState::windowOrg, origin); }
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent) { return ReadFieldEx(dc, &DcState::windowExt, extent); }
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) { return ReadFieldEx(dc, &DcState::viewportOrg, origin); }
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent) { return ReadFieldEx(dc, &DcState::viewportExt, extent); }
 
 BOOL LPtoDP(HDC dc, LPPOINT points, int count)
 {

@@ -103,35 +103,17 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
 
 COLORREF SetDCBrushColor(HDC dc, COLORREF color)
 {
-    DcObj* d = LookupDc(dc);
-    if (!d) return CLR_INVALID;
-    const COLORREF old = d->state.dcBrushColor;
-    d->state.dcBrushColor = color & 0xFFFFFF;
-    return old;
+    return ExchangeField(dc, &DcState::dcBrushColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF SetDCPenColor(HDC dc, COLORREF color)
 {
-    DcObj* d = LookupDc(dc);
-    if (!d) return CLR_INVALID;
-    const COLORREF old = d->state.dcPenColor;
-    d->state.dcPenColor = color & 0xFFFFFF;
-    return old;
+    return ExchangeField(dc, &DcState::dcPenColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
 BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
-    DcObj* d = LookupDc(dc);
-    if (!d) return FALSE;
-    if (previous) *previous = d->state.brushOrg;
-    d->state.brushOrg = POINT{x, y};
-    return TRUE;
+    return ExchangeFieldEx(dc, &DcState::brushOrg, POINT{x, y}, previous);
 }
 
-BOOL GetBrushOrgEx(HDC dc, LPPOINT origin)
-{
-    DcObj* d = LookupDc(dc);
-    if (!d || !origin) return FALSE;
-    *origin = d->state.brushOrg;
-    return TRUE;
-}
+BOOL GetBrushOrgEx(HDC dc, LPPOINT origin) { return ReadFieldEx(dc, &DcState::brushOrg, origin); }

@@ -119,13 +119,7 @@ BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous)
     return TRUE;
 }
 
-BOOL GetCurrentPositionEx(HDC dc, LPPOINT position)
-{
-    DcObj* d = LookupDc(dc);
-    if (!d || !position) return FALSE;
-    *position = d->state.current;
-    return TRUE;
-}
+BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) { return ReadFieldEx(dc, &DcState::current, position); }
 
 BOOL LineTo(HDC dc, int x, int y)
 {
