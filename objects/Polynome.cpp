@@ -1,7 +1,5 @@
 #include "objects/Polynome.h"
 
-CPolynome::NoticeHandler CPolynome::noticeHandler = nullptr;
-
 int CPolynomeItem::IsEqual(const CPolynomeItem* other) const
 {
     if (other == nullptr) {

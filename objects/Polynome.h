@@ -22,6 +22,7 @@
 #include <vector>
 
 class CArchive;
+class CDC;
 
 enum PolynomeNodeType : BYTE {
     NODE_LINE = 2,
@@ -96,6 +97,7 @@ public:
                         double centerY, int angle);
     void SkewEnvelope(int topDx, int rightDy, int bottomDx, int leftDy, int width, int height);
     void FitEnvelopeToBounds(double& x, double& y, double& width, double& height);
+    void DrawEnvelopeHandles(CDC* dc, int left, int top, int width, int height) const;
 
     // ---- node editing and hit tests (the envelope is ignored) ----
     int HitTestNode(POINT point, int left, int top, int width, int height, BOOL handlesFirst) const;
@@ -126,11 +128,6 @@ public:
                         BOOL openPart);
     int KeepPart(int part);
     int KeepSubpath(int figure);
-
-    // The path's user-facing notice (refusing to delete the start node) goes
-    // through this hook until the message-box layer exists; null shows nothing.
-    using NoticeHandler = void (*)(LPCTSTR text);
-    static NoticeHandler noticeHandler;
 
     std::vector<std::unique_ptr<CPolynomeItem>> nodes;
     int open = 0;               // 1: figures are stroked, not closed and filled

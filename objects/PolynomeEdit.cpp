@@ -3,6 +3,7 @@
 // alone; the envelope is off while nodes are edited.
 #include "objects/Polynome.h"
 #include "objects/PolynomeWalk.h"
+#include "platform/framework/MessageBox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -199,9 +200,7 @@ void CPolynome::DeleteNode(int index)
         return;
     }
     if (index < 1 || index >= GetCount()) {
-        if (noticeHandler != nullptr) {
-            noticeHandler(kStartNodeNotice);
-        }
+        AfxMessageBox(kStartNodeNotice, MB_OK);
         return;
     }
     CPolynomeWalker walk(*this);

@@ -1,7 +1,7 @@
 #include "objects/Polynome.h"
 
 #include "objects/PolynomeFixtures.h"
-#include "platform/framework/String.h"
+#include "platform/framework/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,11 @@ TEST(CPolynomeEditTest, InsertNewFigure)
 TEST(CPolynomeEditTest, DeleteNodeByRole)
 {
     static std::vector<CString> notices;
-    CPolynome::noticeHandler = [](LPCTSTR text) { notices.push_back(CString(text)); };
+    const VsMessageBoxHandler previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT type) {
+        EXPECT_EQ(type, MB_OK);
+        notices.push_back(text);
+        return IDOK;
+    });
 
     const Path original = {{0, 0, 6},   {100, 0, 2},   {100, 100, 4}, {200, 100, 4},
                            {200, 0, 4}, {300, 0, 2},  {0, 0, 9}};
@@ -113,7 +117,7 @@ TEST(CPolynomeEditTest, DeleteNodeByRole)
     CPolynome empty;
     empty.DeleteNode(0);
     EXPECT_EQ(notices.size(), 3u);
-    CPolynome::noticeHandler = nullptr;
+    VsSetMessageBoxHandler(previous);
 }
 
 TEST(CPolynomeEditTest, BreakAtAnchors)

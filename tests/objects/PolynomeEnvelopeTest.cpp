@@ -1,6 +1,7 @@
 #include "objects/Polynome.h"
 
 #include "objects/PolynomeFixtures.h"
+#include "platform/GdiTestCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,27 @@ TEST(CPolynomeEnvelopeTest, FitToBounds)
     EXPECT_NEAR(path.envelope[0].y, 22.5 / 122.5, 1e-9);
     EXPECT_NEAR(path.envelope[4].y, 1, 1e-12);
     EXPECT_NEAR(path.envelope[1].y, (22.5 - 30) / 122.5, 1e-9);
+}
+
+TEST(CPolynomeEnvelopeTest, HandlesDrawInvertingAndEraseOnASecondDraw)
+{
+    GdiTestCanvas canvas(40, 40);
+    CDC* dc = CDC::FromHandle(canvas.dc);
+    CPolynome path;
+    // Box (5, 5, 30, 30): corners at 5 and 35, controls at 15 and 24.
+    path.DrawEnvelopeHandles(dc, 5, 5, 30, 30);
+    EXPECT_EQ(canvas.ColorAt(2, 2), RGB(0, 128, 255));   // corner square
+    EXPECT_EQ(canvas.ColorAt(32, 37), RGB(0, 128, 255));
+    EXPECT_EQ(canvas.ColorAt(12, 2), RGB(255, 0, 0));    // control square
+    EXPECT_EQ(canvas.ColorAt(5, 20), RGB(0, 192, 0));    // left side
+    EXPECT_EQ(canvas.ColorAt(20, 35), RGB(0, 192, 0));   // bottom edge
+    EXPECT_EQ(canvas.ColorAt(20, 20), RGB(255, 255, 255));
+    EXPECT_EQ(dc->GetROP2(), R2_COPYPEN) << "the context's state comes back";
+
+    path.DrawEnvelopeHandles(dc, 5, 5, 30, 30);
+    std::string white;
+    for (int y = 0; y < 40; ++y) white += std::string(40, '#') + "\n";
+    EXPECT_EQ(canvas.Picture(RGB(255, 255, 255)), white) << "a second draw erases";
 }
 
 }  // namespace
