@@ -1,6 +1,7 @@
 #include "platform/framework/Archive.h"
 
 #include "common/Throws.h"
+#include "platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,8 @@ TEST(CArchiveTest, NumbersRoundTripLittleEndian)
 
 TEST(CArchiveTest, FileArchiveRoundTripAndTruncation)
 {
-    const CString path = CString(::testing::TempDir().c_str()) + u"archive-test.bin";
+    const ScratchFolder folder;
+    const CString path = folder.ChildC("archive-test.bin");
     {
         CFile file(path, CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);
@@ -149,7 +151,8 @@ TEST(CArchiveTest, FileArchiveRoundTripAndTruncation)
 
 TEST(CArchiveTest, TruncatedFileRaisesEndOfFile)
 {
-    const CString path = CString(::testing::TempDir().c_str()) + u"archive-trunc.bin";
+    const ScratchFolder folder;
+    const CString path = folder.ChildC("archive-trunc.bin");
     {
         CFile file(path, CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);
