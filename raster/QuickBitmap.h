@@ -7,6 +7,8 @@
 #include "platform/framework/Types.h"
 #include "raster/PackedPixels.h"
 
+class CDC;
+
 class CQuickBitmap {
 public:
     CQuickBitmap();
@@ -43,6 +45,12 @@ public:
     // Takes ownership of width × height × 4 bytes from the pixel allocator.
     // A null buffer throws CMemoryException and leaves no pixels.
     void Attach(BYTE* buffer, int width, int height);
+
+    // The pixels 1:1 with their top-left corner at (x, y).
+    void DrawUnscaled(CDC* dc, int x, int y) const;
+    // The whole bitmap stretched with halftoning into the rectangle (x, y,
+    // width, height); nothing when the rectangle does not touch the clip box.
+    void Draw(CDC* dc, int x, int y, int width, int height) const;
 
     int GetWidth() const { return m_pixels.Width(); }
     int GetHeight() const { return m_pixels.Height(); }
