@@ -21,6 +21,7 @@
 #include <vector>
 
 class CArchive;
+class CDC;
 class CPtrList;
 
 class CBezierItem : public CObject {
@@ -92,6 +93,14 @@ public:
     CRect GetCurveBounds(int x0, int y0, int w, int h) const;
 
     // Drawing (BezierDraw.cpp).
+    // White mask: a closed path filled, an open one stroked with LineWidth;
+    // inset > 0 shrinks the shape towards the box centre.
+    void DrawMask(CDC* dc, int x0, int y0, int w, int h, int inset) const;
+    // Outline with one poly-Bezier call, rotated by degrees about (cx, cy);
+    // a rubber band is drawn so that drawing it twice erases it. Returns the
+    // first mapped point, or (-1000, -1000) for an empty path.
+    CPoint DrawRotated(CDC* dc, int x0, int y0, int w, int h, int degrees, double cx, double cy,
+                       int rubberBand) const;
     // The points the brush-stroke painter walks: the path mapped into the
     // rectangle (x, y, w, h) of a stroke image in hundredths of a pixel,
     // inset as DrawMask does, a closed path ending on its first point again.
