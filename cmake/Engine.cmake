@@ -2,6 +2,7 @@
 # program that it compiles with TORVANE_BUILD (the engine's variant of them).
 set(TORVANE_FROM_PROGRAM
   raster/LaplacePyramid.cpp
+  raster/PackedPixels.cpp
   raster/OctreeQuantizer.cpp
   controls/MultiControl.cpp
   controls/InPlaceComboBox.cpp

@@ -1,0 +1,122 @@
+#include "engine/imaging/QuickBitmap.h"
+
+#include "engine/imaging/BgraPixels.h"
+#include "platform/framework/Exceptions.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace torvane {
+
+CQuickBitmap::CQuickBitmap() : m_pixels(kBgraBytes)
+{
+    std::memset(&m_info, 0, sizeof m_info);
+}
+
+CQuickBitmap::~CQuickBitmap() = default;
+
+void CQuickBitmap::SetHeader(int width, int height)
+{
+    std::memset(&m_info, 0, sizeof m_info);
+    BITMAPINFOHEADER& header = m_info.bmiHeader;
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+}
+
+void CQuickBitmap::Create(int width, int height)
+{
+    if (m_pixels.HasSize(width, height)) {
+        m_pixels.Clear();
+        return;
+    }
+    m_pixels.Create(width, height);
+    SetHeader(m_pixels.Width(), m_pixels.Height());
+}
+
+void CQuickBitmap::Clear()
+{
+    m_pixels.Clear();
+}
+
+void CQuickBitmap::Free()
+{
+    m_pixels.Free();
+    SetHeader(0, 0);
+}
+
+void CQuickBitmap::Attach(BYTE* buffer, int width, int height)
+{
+    m_pixels.Adopt(buffer, width, height);
+    SetHeader(width, height);
+    if (!buffer)
+        AfxThrowMemoryException();
+}
+
+void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
+{
+    if (&source == this || !source.IsValid())
+        return;
+    Create(source.GetWidth(), source.GetHeight());
+    std::memcpy(m_pixels.Bits(), source.GetBits(), m_pixels.ByteCount());
+    CopyExtraFrom(source);
+}
+
+void CQuickBitmap::CopyExtraFrom(const CQuickBitmap& source)
+{
+    m_colorSpaceTag = source.m_colorSpaceTag;
+    m_channelTag = source.m_channelTag;
+}
+
+void CQuickBitmap::Fill(COLORREF colour, BYTE alpha)
+{
+    if (!IsValid())
+        return;
+    const BYTE pixel[kBgraBytes] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), alpha};
+    BYTE* bits = m_pixels.Bits();
+    for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i)
+        std::memcpy(bits + i * kBgraBytes, pixel, kBgraBytes);
+}
+
+void CQuickBitmap::SetAlpha(BYTE alpha)
+{
+    BYTE* bits = m_pixels.Bits();
+    for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i)
+        bits[i * kBgraBytes + kAlpha] = alpha;
+}
+
+void CQuickBitmap::FillChecker(int cell, COLORREF first, COLORREF second)
+{
+    if (!IsValid() || cell == 0)
+        return;
+    if (cell < 0)
+        cell = std::max(GetWidth() / 8, 1);
+    BYTE* bits = m_pixels.Bits();
+    ForEachSquareCellPixel(GetWidth(), GetHeight(), cell, [&](size_t index, bool odd) {
+        SetColour(bits + index * kBgraBytes, odd ? first : second);
+    });
+}
+
+void CQuickBitmap::AlphaToGrey()
+{
+    BYTE* bits = m_pixels.Bits();
+    for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i) {
+        BYTE* pixel = bits + i * kBgraBytes;
+        pixel[kBlue] = pixel[kGreen] = pixel[kRed] = pixel[kAlpha];
+    }
+}
+
+void CQuickBitmap::CopyAlphaFrom(const CQuickBitmap& source)
+{
+    if (!source.IsValid() || !m_pixels.HasSize(source.GetWidth(), source.GetHeight()))
+        return;
+    BYTE* bits = m_pixels.Bits();
+    const BYTE* from = source.GetBits();
+    for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i)
+        bits[i * kBgraBytes + kAlpha] = from[i * kBgraBytes + kAlpha];
+}
+
+} // namespace torvane
