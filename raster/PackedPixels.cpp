@@ -62,6 +62,12 @@ void CPackedPixels::Adopt(BYTE* bits, int width, int height)
     Free();
     if (!bits)
         return;
+    // A block with no picture in it is released: a negative side would make
+    // every byte count wrap.
+    if (width < 1 || height < 1) {
+        VsFreePixels(bits);
+        return;
+    }
     m_bits = bits;
     m_width = width;
     m_height = height;

@@ -22,7 +22,8 @@ public:
     void Create(int width, int height);
     void Free();
     void Clear();
-    // Takes ownership of a block from AllocatePixels (or VsAllocPixels).
+    // Takes ownership of a block from AllocatePixels (or VsAllocPixels); a
+    // side below 1 frees it and leaves no pixels.
     void Adopt(BYTE* bits, int width, int height);
 
     bool IsValid() const { return m_bits && m_width >= 1 && m_height >= 1; }

@@ -117,6 +117,12 @@ TEST(EngineQuickBitmap, AttachAdoptsTheBufferAndANullBufferThrows)
 
     EXPECT_TRUE(ThrowsFrameworkException<CMemoryException>([&] { bitmap.Attach(nullptr, 3, 2); }));
     EXPECT_FALSE(bitmap.IsValid());
+
+    // A buffer with a side below 1 is released (the leak checker sees it).
+    bitmap.Attach(static_cast<BYTE*>(VsAllocPixels(16)), -1, 4);
+    EXPECT_FALSE(bitmap.IsValid());
+    bitmap.Clear();
+    bitmap.SetAlpha(1);
 }
 
 TEST(EngineQuickBitmap, FillsAndAlpha)
