@@ -72,3 +72,34 @@ void CPackedPixels::Adopt(BYTE* bits, int width, int height)
     m_width = width;
     m_height = height;
 }
+
+void CPackedPixels::CopyFrom(const CPackedPixels& source)
+{
+    if (&source == this || !source.IsValid() || source.m_bytesPerPixel != m_bytesPerPixel)
+        return;
+    CopyFromBuffer(source.m_bits, source.m_width, source.m_height);
+}
+
+void CPackedPixels::CopyFromBuffer(const BYTE* source, int width, int height)
+{
+    if (!source)
+        return;
+    if (!HasSize(width, height))
+        Create(width, height);
+    if (m_bits)
+        std::memcpy(m_bits, source, ByteCount());
+}
+
+BITMAPINFO PackedBgraInfo(int width, int height)
+{
+    BITMAPINFO info;
+    std::memset(&info, 0, sizeof info);
+    BITMAPINFOHEADER& header = info.bmiHeader;
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    return info;
+}

@@ -22,6 +22,12 @@ public:
     void Create(int width, int height);
     void Free();
     void Clear();
+    // Nothing unless source is another valid block of the same pixel size;
+    // else Create at its size and copy its bytes.
+    void CopyFrom(const CPackedPixels& source);
+    // Makes the block width × height (an unchanged size keeps it) and copies
+    // that many pixels from source; nothing for a null source.
+    void CopyFromBuffer(const BYTE* source, int width, int height);
     // Takes ownership of a block from AllocatePixels (or VsAllocPixels); a
     // side below 1 frees it and leaves no pixels.
     void Adopt(BYTE* bits, int width, int height);
@@ -51,6 +57,10 @@ private:
     int m_height = 0;
     int m_bytesPerPixel;
 };
+
+// The header that packed 32-bit pixels are drawn with: rows bottom-up, no
+// compression, no palette, no resolution.
+BITMAPINFO PackedBgraInfo(int width, int height);
 
 template <class Data>
 void CPackedPixels::ResizeBilinear(int width, int height)

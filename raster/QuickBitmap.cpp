@@ -1,6 +1,7 @@
 #include "raster/QuickBitmap.h"
 
 #include "platform/framework/Exceptions.h"
+#include "raster/BgraKernels.h"
 #include "raster/Checkerboard.h"
 
 #include <algorithm>
@@ -12,13 +13,6 @@ constexpr int kBytesPerPixel = 4;
 constexpr BYTE kPreviewLightGrey = 244;
 constexpr BYTE kPreviewDarkGrey = 204;
 
-// A colour byte c of alpha a over the background grey g. The shift divides by
-// 256, not 255: an opaque 255 gives 254.
-inline BYTE Over(int c, int a, int g)
-{
-    return static_cast<BYTE>((c * a + g * (255 - a)) >> 8);
-}
-
 } // namespace
 
 CQuickBitmap::CQuickBitmap() : m_pixels(kBytesPerPixel)
@@ -28,14 +22,7 @@ CQuickBitmap::CQuickBitmap() : m_pixels(kBytesPerPixel)
 
 void CQuickBitmap::SetHeader(int width, int height)
 {
-    std::memset(&m_info, 0, sizeof m_info);
-    BITMAPINFOHEADER& header = m_info.bmiHeader;
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
+    m_info = PackedBgraInfo(width, height);
 }
 
 void CQuickBitmap::Create(int width, int height)
@@ -66,7 +53,7 @@ void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
     if (&source == this || !source.IsValid())
         return;
     Create(source.GetWidth(), source.GetHeight());
-    std::memcpy(m_pixels.Bits(), source.m_pixels.Bits(), m_pixels.ByteCount());
+    m_pixels.CopyFrom(source.m_pixels);
 }
 
 void CQuickBitmap::Fill(COLORREF colour, BYTE alpha)
@@ -108,7 +95,7 @@ void CQuickBitmap::CompositeOverChecker(int cells)
         BYTE* pixel = bits + index * kBytesPerPixel;
         const int alpha = pixel[3];
         for (int c = 0; c < 3; ++c)
-            pixel[c] = Over(pixel[c], alpha, grey);
+            pixel[c] = OverGrey(pixel[c], alpha, grey);
     });
 }
 
@@ -117,8 +104,7 @@ void CQuickBitmap::FromBGRA(const BYTE* source, int width, int height)
     if (!source)
         return;
     Create(width, height);
-    if (IsValid())
-        std::memcpy(m_pixels.Bits(), source, m_pixels.ByteCount());
+    m_pixels.CopyFromBuffer(source, width, height);
 }
 
 void CQuickBitmap::FromAlphaAsGrey(const BYTE* source, int width, int height)
@@ -139,18 +125,8 @@ void CQuickBitmap::FromRGB24(const BYTE* source, int width, int height)
     if (!source)
         return;
     Create(width, height);
-    if (!IsValid())
-        return;
-    BYTE* pixel = m_pixels.Bits();
-    for (int row = 0; row < height; ++row) {
-        const BYTE* in = source + static_cast<size_t>(height - 1 - row) * width * 3;
-        for (int x = 0; x < width; ++x, in += 3, pixel += kBytesPerPixel) {
-            pixel[0] = in[2];
-            pixel[1] = in[1];
-            pixel[2] = in[0];
-            pixel[3] = 255;
-        }
-    }
+    if (IsValid())
+        TopDownRgbToBgra<3>(source, width, height, m_pixels.Bits());
 }
 
 void CQuickBitmap::FromBGRAOverChecker(const BYTE* source, int width, int height)
@@ -164,7 +140,7 @@ void CQuickBitmap::FromBGRAOverChecker(const BYTE* source, int width, int height
         const BYTE* in = source + index * kBytesPerPixel;
         BYTE* pixel = bits + index * kBytesPerPixel;
         for (int c = 0; c < 3; ++c)
-            pixel[c] = Over(in[c], in[3], grey);
+            pixel[c] = OverGrey(in[c], in[3], grey);
         pixel[3] = in[3];
     });
 }
@@ -179,9 +155,9 @@ void CQuickBitmap::FromRGBAOverCheckerFlipped(const BYTE* source, int width, int
         const int grey = flag ? kPreviewDarkGrey : kPreviewLightGrey;
         const BYTE* in = source + (static_cast<size_t>(height - 1 - y) * width + x) * kBytesPerPixel;
         BYTE* pixel = bits + index * kBytesPerPixel;
-        pixel[0] = Over(in[2], in[3], grey);
-        pixel[1] = Over(in[1], in[3], grey);
-        pixel[2] = Over(in[0], in[3], grey);
+        pixel[0] = OverGrey(in[2], in[3], grey);
+        pixel[1] = OverGrey(in[1], in[3], grey);
+        pixel[2] = OverGrey(in[0], in[3], grey);
         pixel[3] = 255;
     });
 }

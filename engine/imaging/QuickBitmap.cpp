@@ -17,14 +17,7 @@ CQuickBitmap::~CQuickBitmap() = default;
 
 void CQuickBitmap::SetHeader(int width, int height)
 {
-    std::memset(&m_info, 0, sizeof m_info);
-    BITMAPINFOHEADER& header = m_info.bmiHeader;
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
+    m_info = PackedBgraInfo(width, height);
 }
 
 void CQuickBitmap::Create(int width, int height)
@@ -61,7 +54,7 @@ void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
     if (&source == this || !source.IsValid())
         return;
     Create(source.GetWidth(), source.GetHeight());
-    std::memcpy(m_pixels.Bits(), source.GetBits(), m_pixels.ByteCount());
+    m_pixels.CopyFrom(source.m_pixels);
     CopyExtraFrom(source);
 }
 

@@ -89,6 +89,9 @@ public:
 
 private:
     void SetHeader(int width, int height);
+    // Create for a conversion in: false, changing nothing, for a null buffer;
+    // else whether there are pixels to convert into.
+    bool CreateFor(const BYTE* buffer, int width, int height);
 
     CPackedPixels m_pixels;
     BITMAPINFO m_info;

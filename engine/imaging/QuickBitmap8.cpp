@@ -1,6 +1,7 @@
 #include "engine/imaging/QuickBitmap8.h"
 
 #include "engine/imaging/BgraPixels.h"
+#include "raster/BgraKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,10 +57,8 @@ void CQuickBitmap8::Invert()
 
 void CQuickBitmap8::CopyFrom(const CQuickBitmap8* source)
 {
-    if (!source || source == this || !source->IsValid())
-        return;
-    Create(source->GetWidth(), source->GetHeight());
-    std::memcpy(m_pixels.Bits(), source->GetBits(), m_pixels.ByteCount());
+    if (source)
+        m_pixels.CopyFrom(source->m_pixels);
 }
 
 void CQuickBitmap8::FromBGRAMean(const BYTE* buffer, int width, int height)
@@ -67,11 +66,7 @@ void CQuickBitmap8::FromBGRAMean(const BYTE* buffer, int width, int height)
     if (!buffer)
         return;
     Create(width, height);
-    BYTE* bits = m_pixels.Bits();
-    for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i) {
-        const BYTE* pixel = buffer + i * kBgraBytes;
-        bits[i] = static_cast<BYTE>((pixel[kBlue] + pixel[kGreen] + pixel[kRed]) / 3);
-    }
+    BgraMeanToPlane(buffer, m_pixels.Bits(), m_pixels.PixelCount());
 }
 
 void CQuickBitmap8::FromRGB24Mean(const BYTE* buffer, int width, int height)
@@ -95,18 +90,14 @@ void CQuickBitmap8::FromAlpha(const BYTE* buffer, int width, int height)
         return;
     if (!m_pixels.HasSize(width, height))
         Create(width, height);
-    BYTE* bits = m_pixels.Bits();
-    for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i)
-        bits[i] = buffer[i * kBgraBytes + kAlpha];
+    BgraAlphaToPlane(buffer, m_pixels.Bits(), m_pixels.PixelCount());
 }
 
 void CQuickBitmap8::ToAlpha(BYTE* buffer, int width, int height) const
 {
     if (!buffer || !m_pixels.HasSize(width, height))
         return;
-    const BYTE* bits = m_pixels.Bits();
-    for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i)
-        buffer[i * kBgraBytes + kAlpha] = bits[i];
+    PlaneToBgraAlpha(m_pixels.Bits(), buffer, m_pixels.PixelCount());
 }
 
 void CQuickBitmap8::ToBGRAGrey(BYTE* buffer, int width, int height) const

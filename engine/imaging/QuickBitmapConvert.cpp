@@ -2,6 +2,7 @@
 
 #include "engine/imaging/BgraPixels.h"
 #include "engine/imaging/QuickBitmap.h"
+#include "raster/BgraKernels.h"
 
 #include <cstdint>
 #include <cstring>
@@ -14,39 +15,26 @@ constexpr int kPreviewCell = 8;
 constexpr int kPreviewCornerGrey = 244;
 constexpr int kPreviewOtherGrey = 204;
 
-// Top-down rows of R, G, B[, A] into this layout; without a source alpha the
-// result is opaque.
-template <int SourceBytes>
-void FromTopDownRgb(const BYTE* source, int width, int height, BYTE* bits)
-{
-    BYTE* pixel = bits;
-    for (int row = 0; row < height; ++row) {
-        const BYTE* in = source + FlippedRow(row, height) * width * SourceBytes;
-        for (int x = 0; x < width; ++x, in += SourceBytes, pixel += kBgraBytes) {
-            pixel[kBlue] = in[2];
-            pixel[kGreen] = in[1];
-            pixel[kRed] = in[0];
-            pixel[kAlpha] = SourceBytes == 4 ? in[3] : 255;
-        }
-    }
-}
-
 } // namespace
+
+bool CQuickBitmap::CreateFor(const BYTE* buffer, int width, int height)
+{
+    if (!buffer)
+        return false;
+    Create(width, height);
+    return IsValid();
+}
 
 void CQuickBitmap::FromBGRA(const BYTE* buffer, int width, int height)
 {
-    if (!buffer)
-        return;
-    Create(width, height);
-    if (IsValid())
-        std::memcpy(GetBits(), buffer, m_pixels.ByteCount());
+    if (CreateFor(buffer, width, height))
+        m_pixels.CopyFromBuffer(buffer, width, height);
 }
 
 void CQuickBitmap::FromGrey8(const BYTE* buffer, int width, int height)
 {
-    if (!buffer)
+    if (!CreateFor(buffer, width, height))
         return;
-    Create(width, height);
     BYTE* bits = GetBits();
     for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i) {
         BYTE* pixel = bits + i * kBgraBytes;
@@ -57,49 +45,35 @@ void CQuickBitmap::FromGrey8(const BYTE* buffer, int width, int height)
 
 void CQuickBitmap::FromRGB24(const BYTE* buffer, int width, int height)
 {
-    if (!buffer)
-        return;
-    Create(width, height);
-    if (IsValid())
-        FromTopDownRgb<3>(buffer, width, height, GetBits());
+    if (CreateFor(buffer, width, height))
+        TopDownRgbToBgra<3>(buffer, width, height, GetBits());
 }
 
 void CQuickBitmap::FromRGBAFlipped(const BYTE* buffer, int width, int height)
 {
-    if (!buffer)
-        return;
-    Create(width, height);
-    if (IsValid())
-        FromTopDownRgb<4>(buffer, width, height, GetBits());
+    if (CreateFor(buffer, width, height))
+        TopDownRgbToBgra<4>(buffer, width, height, GetBits());
 }
 
 void CQuickBitmap::FromBGRAOverChecker(const BYTE* buffer, int width, int height)
 {
-    if (!buffer)
-        return;
-    Create(width, height);
-    if (!IsValid())
+    if (!CreateFor(buffer, width, height))
         return;
     BYTE* bits = GetBits();
     ForEachSquareCellPixel(width, height, kPreviewCell, [&](size_t index, bool odd) {
         const int grey = odd ? kPreviewOtherGrey : kPreviewCornerGrey;
         const BYTE* in = buffer + index * kBgraBytes;
         BYTE* pixel = bits + index * kBgraBytes;
-        const int alpha = in[kAlpha];
-        // The shift divides by 256, not 255: an opaque 255 gives 254.
         for (int c = kBlue; c <= kRed; ++c)
-            pixel[c] = static_cast<BYTE>(((255 - alpha) * grey + in[c] * alpha) >> 8);
-        pixel[kAlpha] = static_cast<BYTE>(alpha);
+            pixel[c] = OverGrey(in[c], in[kAlpha], grey);
+        pixel[kAlpha] = in[kAlpha];
     });
 }
 
 void CQuickBitmap::FromBGRACentred(int width, int height, const BYTE* buffer, int sourceWidth, int sourceHeight,
                                    COLORREF colour, BOOL transparent)
 {
-    if (!buffer)
-        return;
-    Create(width, height);
-    if (!IsValid())
+    if (!CreateFor(buffer, width, height))
         return;
     // Negative shifts crop a larger source centrally; both truncate toward zero.
     const int64_t dx = (int64_t(width) - sourceWidth) / 2;
