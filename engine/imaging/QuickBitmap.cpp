@@ -22,6 +22,7 @@ void CQuickBitmap::SetHeader(int width, int height)
 
 void CQuickBitmap::Create(int width, int height)
 {
+    DropCache();
     if (m_pixels.HasSize(width, height)) {
         m_pixels.Clear();
         return;
@@ -32,17 +33,20 @@ void CQuickBitmap::Create(int width, int height)
 
 void CQuickBitmap::Clear()
 {
+    DropCache();
     m_pixels.Clear();
 }
 
 void CQuickBitmap::Free()
 {
+    DropCache();
     m_pixels.Free();
     SetHeader(0, 0);
 }
 
 void CQuickBitmap::Attach(BYTE* buffer, int width, int height)
 {
+    DropCache();
     m_pixels.Adopt(buffer, width, height);
     SetHeader(width, height);
     if (!buffer)
@@ -68,6 +72,7 @@ void CQuickBitmap::Fill(COLORREF colour, BYTE alpha)
 {
     if (!IsValid())
         return;
+    DropCache();
     const BYTE pixel[kBgraBytes] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), alpha};
     BYTE* bits = m_pixels.Bits();
     for (size_t i = 0, n = m_pixels.PixelCount(); i < n; ++i)

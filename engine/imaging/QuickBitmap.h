@@ -9,7 +9,10 @@
 // own namespace so that a process holding both builds keeps them apart.
 
 #include "platform/framework/Types.h"
+#include "platform/gdi/GdiObject.h"
 #include "raster/PackedPixels.h"
+
+class CDC;
 
 namespace torvane {
 
@@ -87,14 +90,52 @@ public:
     // A box-filtered reduction of a BGRA buffer whose longer side is side.
     void MakeThumbnail(const BYTE* buffer, int sourceWidth, int sourceHeight, int side);
 
+    // Drawing. The cache is off after construction; when on, a fully
+    // visible stretched draw keeps what the target then shows, and the next
+    // draw of the same size anywhere is one BitBlt of it. Create, Clear, Free,
+    // Attach, Fill, the resampling ResizeFrom and a changed display offset
+    // drop it; writes through GetBits, SetAlpha, FillChecker and the alpha
+    // operations do not.
+    void EnableGdiCache() { m_cacheOff = 0; }
+    // Keeps a cached bitmap that exists.
+    void DisableGdiCache() { m_cacheOff = 1; }
+    BOOL HasCache() const;
+    // TRUE when the cached bitmap measures cx × cy; one of another size is deleted.
+    BOOL IsCacheOfSize(int cx, int cy);
+    // The cached bitmap at its own size at (x, y); FALSE without one.
+    BOOL DrawFromCache(CDC* dc, int x, int y);
+    // The whole bitmap stretched (halftone) into (x, y, cx, cy), from the
+    // cache when it is of that size; nothing when the rectangle misses the clip box.
+    void Draw(CDC* dc, int x, int y, int cx, int cy);
+    // As Draw with the display offset added to red, green and blue (capped at
+    // 255) of what is drawn; the pixels stay as they are.
+    void DrawWithOffset(CDC* dc, int x, int y, int cx, int cy);
+    // Takes the cache from what dc shows in (x, y, cx, cy) when that lies
+    // inside its clip box and caching is on.
+    void CacheDrawnArea(CDC* dc, int x, int y, int cx, int cy);
+    void SetDisplayOffset(COLORREF offset);
+    // One StretchDIBits of a source rectangle, the stretch mode as it is.
+    BOOL StretchDraw(CDC* dc, int x, int y, int cx, int cy, int sourceX, int sourceY, int sourceWidth,
+                     int sourceHeight);
+    // The whole image 1:1 at (x, y).
+    void DrawUnscaled(CDC* dc, int x, int y);
+
 private:
     void SetHeader(int width, int height);
+    void DropCache();
+    // Step 2 of a draw: whether (x, y, cx, cy) touches dc's clip box.
+    static bool TouchesClipBox(CDC* dc, int x, int y, int cx, int cy);
+    // Step 4 of a draw: the whole image from bits (this bitmap's size) in halftone.
+    void StretchHalftone(CDC* dc, int x, int y, int cx, int cy, const BYTE* bits);
     // Create for a conversion in: false, changing nothing, for a null buffer;
     // else whether there are pixels to convert into.
     bool CreateFor(const BYTE* buffer, int width, int height);
 
     CPackedPixels m_pixels;
     BITMAPINFO m_info;
+    CBitmap m_cache;
+    COLORREF m_displayOffset = 0;
+    int m_cacheOff = 1;
     int m_colorSpaceTag = 0;
     int m_channelTag = 0;
 };
