@@ -123,10 +123,12 @@ public:
 private:
     void SetHeader(int width, int height);
     void DropCache();
-    // Step 2 of a draw: whether (x, y, cx, cy) touches dc's clip box.
-    static bool TouchesClipBox(CDC* dc, int x, int y, int cx, int cy);
-    // Step 4 of a draw: the whole image from bits (this bitmap's size) in halftone.
-    void StretchHalftone(CDC* dc, int x, int y, int cx, int cy, const BYTE* bits);
+    // The first steps of a stretched draw: false when there are no pixels,
+    // when (x, y, cx, cy) misses dc's clip box or when the cache was drawn.
+    bool NeedsStretching(CDC* dc, int x, int y, int cx, int cy);
+    // The whole image from bits (this bitmap's size) stretched in halftone,
+    // then cached when the area is fully visible.
+    void StretchAndCache(CDC* dc, int x, int y, int cx, int cy, const BYTE* bits);
     // Create for a conversion in: false, changing nothing, for a null buffer;
     // else whether there are pixels to convert into.
     bool CreateFor(const BYTE* buffer, int width, int height);

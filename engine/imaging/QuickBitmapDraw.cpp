@@ -91,41 +91,42 @@ BOOL CQuickBitmap::DrawFromCache(CDC* dc, int x, int y)
     return TRUE;
 }
 
-bool CQuickBitmap::TouchesClipBox(CDC* dc, int x, int y, int cx, int cy)
+bool CQuickBitmap::NeedsStretching(CDC* dc, int x, int y, int cx, int cy)
 {
+    if (!IsValid())
+        return false;
     const Span box = ClipBoxOf(dc);
-    return !(x > box.right || y > box.bottom || x < box.left - cx || y < box.top - cy);
+    if (x > box.right || y > box.bottom || x < box.left - cx || y < box.top - cy)
+        return false;
+    if (IsCacheOfSize(cx, cy)) {
+        DrawFromCache(dc, x, y);
+        return false;
+    }
+    return true;
 }
 
-void CQuickBitmap::StretchHalftone(CDC* dc, int x, int y, int cx, int cy, const BYTE* bits)
+void CQuickBitmap::StretchAndCache(CDC* dc, int x, int y, int cx, int cy, const BYTE* bits)
 {
     const int previousMode = dc->SetStretchBltMode(HALFTONE);
     StretchDIBits(dc->GetSafeHdc(), x, y, cx, cy, 0, 0, GetWidth(), GetHeight(), bits, &m_info, DIB_RGB_COLORS,
                   SRCCOPY);
     if (previousMode)
         dc->SetStretchBltMode(previousMode);
+    // Any cache was of another size and deleted on the way here, so the
+    // area's own test is all that decides.
+    CacheDrawnArea(dc, x, y, cx, cy);
 }
 
 void CQuickBitmap::Draw(CDC* dc, int x, int y, int cx, int cy)
 {
-    if (!IsValid() || !TouchesClipBox(dc, x, y, cx, cy))
-        return;
-    if (IsCacheOfSize(cx, cy)) {
-        DrawFromCache(dc, x, y);
-        return;
-    }
-    StretchHalftone(dc, x, y, cx, cy, GetBits());
-    CacheDrawnArea(dc, x, y, cx, cy);
+    if (NeedsStretching(dc, x, y, cx, cy))
+        StretchAndCache(dc, x, y, cx, cy, GetBits());
 }
 
 void CQuickBitmap::DrawWithOffset(CDC* dc, int x, int y, int cx, int cy)
 {
-    if (!IsValid() || !TouchesClipBox(dc, x, y, cx, cy))
+    if (!NeedsStretching(dc, x, y, cx, cy))
         return;
-    if (IsCacheOfSize(cx, cy)) {
-        DrawFromCache(dc, x, y);
-        return;
-    }
     // The tint goes into a copy, so the pixels are never changed, not even
     // for the length of the drawing.
     VsPixelBuffer tinted(m_pixels.ByteCount());
@@ -139,8 +140,7 @@ void CQuickBitmap::DrawWithOffset(CDC* dc, int x, int y, int cx, int cy)
             out[c] = static_cast<BYTE>(std::min(in[c] + add[c], 255));
         out[kAlpha] = in[kAlpha];
     }
-    StretchHalftone(dc, x, y, cx, cy, tinted.Data());
-    CacheDrawnArea(dc, x, y, cx, cy);
+    StretchAndCache(dc, x, y, cx, cy, tinted.Data());
 }
 
 void CQuickBitmap::CacheDrawnArea(CDC* dc, int x, int y, int cx, int cy)
