@@ -1,0 +1,31 @@
+#pragma once
+// The application object as far as the image and drawing classes use it: the
+// image compression switch of archives, the lists of pictures that could not
+// be found, the product table and the library file lookup. The application
+// shell grows this class into the full application.
+
+#include "platform/framework/Collections.h"
+#include "platform/framework/String.h"
+
+class CVistrelApp {
+public:
+    CVistrelApp() = default;
+
+    // Folder name of a library kind inside the data folder "Vistrel5".
+    static CString GetLibraryFolderName(int kind);
+    // With `existing` set: the user copy of the file when it exists, else the
+    // factory copy beside the program, else empty. Without: the user copy's path.
+    CString GetLibraryFilePath(int kind, const CString& fileName, bool existing) const;
+    void ClearMissingTextures();
+
+    // Image archives write their compressed form while this is 1 (project saves, packages).
+    BYTE m_bCompressImages = 0;
+    CStringList m_MissingTextures;
+    CStringList m_MissingTranspTextures;
+};
+
+// The one application object.
+CVistrelApp* GetVistrelApp();
+
+// Products of two bytes scaled to bytes: entry [a][b] = min(255, trunc(a × (b / 255.0))).
+extern const BYTE (&ProductTable)[256][256];

@@ -1,0 +1,83 @@
+#pragma once
+// CDIBSection: the program's 32-bit image store. Pixels are B, G, R, A, rows
+// packed, first row = bottom row. The pixels live in one of three stores: the
+// heap, a private memory mapping for images wider and taller than 1200 pixels,
+// or a device-independent bitmap section of the drawing layer. An empty image
+// still owns an 8 x 8 placeholder; the empty flag, not the pointer, tells
+// whether a picture is held.
+
+#include "platform/framework/Archive.h"
+#include "platform/framework/Object.h"
+#include "platform/gdi/Gdi.h"
+
+class CDIBSection : public CObject {
+    DECLARE_DYNAMIC(CDIBSection)
+public:
+    enum StoreKind { HeapStore, MappingStore, SectionStore };
+
+    CDIBSection();
+    ~CDIBSection() override;
+    CDIBSection(const CDIBSection&) = delete;
+    CDIBSection& operator=(const CDIBSection&) = delete;
+
+    // Storage and life cycle. Create zeroes every byte; bits is always 32.
+    void Create(int width, int height, WORD bits = 32);
+    void MakeEmpty();
+    bool IsEmpty() const { return m_empty != 0; }
+    HBITMAP CreateSection(CDC* dc, int width, int height);
+    void CaptureFromDC(CDC* dc, int x, int y, int width, int height);
+    int CreateFromHBITMAP(HBITMAP bitmap, HDC dc);
+
+    // Copies and conversions.
+    CDIBSection& Assign(const CDIBSection& source);
+    void CopyFrom(const CDIBSection* source);
+    void CopyRectFrom(const CDIBSection* source, RECT* rect);
+    void CreateFromRGB24(const BYTE* source, int width, int height);
+    void CreateFromBGRA(const BYTE* source, int width, int height);
+    void CreateFromRGBA(const BYTE* source, int width, int height);
+    void CreateFromRGBAClipped(const BYTE* source, int width, int height);
+
+    // Pixel edits and queries; nothing on an empty image.
+    void FillColor(COLORREF colour);
+    void FillAlpha(BYTE alpha);
+    void FillOpaque(COLORREF colour);
+    void FillChecker(int columns, int rows);
+    void SetAlphaFromMask(const BYTE* mask);
+    void CopyChannelTo(BYTE* plane, int channel) const;
+    void SetChannelFromPlane(const BYTE* plane, int channel);
+    int CountColor(COLORREF colour) const;
+    void Draw(CDC* dc, int x, int y) const;
+    int StretchDraw(CDC* dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const;
+
+    void Serialize(CArchive& ar) override;
+
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    BYTE* GetBits() { return m_pixels; }
+    const BYTE* GetBits() const { return m_pixels; }
+    const BITMAPINFOHEADER* GetHeader() const { return &m_header; }
+    const BITMAPINFO* GetInfo() const { return reinterpret_cast<const BITMAPINFO*>(&m_header); }
+    HBITMAP GetSection() const { return m_section; }
+    StoreKind GetStoreKind() const;
+    size_t ByteCount() const { return size_t(m_width) * size_t(m_height) * 4; }
+
+    // While set (the default), large images go to a memory mapping.
+    int m_mappingAllowed = 1;
+
+private:
+    void AllocateStore(int width, int height);
+    void FreeStore();
+    void SetHeader(int width, int height);
+    void LoadRecord(CArchive& ar);
+    void StoreRecord(CArchive& ar) const;
+
+    BITMAPINFOHEADER m_header = {};
+    BYTE* m_pixels = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    int m_empty = 1;
+    int m_bitsPerPixel = 32;
+    HBITMAP m_section = nullptr;
+    void* m_mapping = nullptr; // base of the mapped view
+    size_t m_mappingBytes = 0;
+};

@@ -1,0 +1,51 @@
+#include "app/VistrelApp.h"
+
+#include "platform/framework/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+TEST(VistrelAppTest, ProductTable)
+{
+    EXPECT_EQ(ProductTable[255][255], 255);
+    EXPECT_EQ(ProductTable[255][0], 0);
+    EXPECT_EQ(ProductTable[200][128], 100); // 200 x 0.50196 = 100.39
+    EXPECT_EQ(ProductTable[1][254], 0);
+}
+
+TEST(VistrelAppTest, LibraryFilesUserCopyFirstThenFactory)
+{
+    const CString root = CString(::testing::TempDir().c_str()) + u"vistrel-app";
+    const CString documents = VsJoinPath(root, u"docs");
+    const CString program = VsJoinPath(root, u"prog");
+    setenv("XDG_DOCUMENTS_DIR", documents.ToUtf8().c_str(), 1);
+    VsSetProgramFolder(program);
+    VsCreateFolders(VsJoinPath(program, u"Textures"));
+    VsCreateFolders(VsJoinPath(VsJoinPath(documents, u"Vistrel5"), u"Textures"));
+    auto touch = [](const CString& path) {
+        FILE* f = std::fopen(path.ToUtf8().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    };
+    touch(VsJoinPath(VsJoinPath(program, u"Textures"), u"Wood.PN0"));
+
+    CVistrelApp* app = GetVistrelApp();
+    EXPECT_EQ(app->GetLibraryFilePath(0, u"wood.pn0", true), VsJoinPath(VsJoinPath(program, u"Textures"), u"Wood.PN0"));
+    const CString user = VsJoinPath(VsJoinPath(VsJoinPath(documents, u"Vistrel5"), u"Textures"), u"wood.pn0");
+    EXPECT_EQ(app->GetLibraryFilePath(0, u"wood.pn0", false), user);
+    touch(user);
+    EXPECT_EQ(app->GetLibraryFilePath(0, u"wood.pn0", true), user);
+    EXPECT_EQ(app->GetLibraryFilePath(1, u"wood.pn0", true), u"");
+    EXPECT_EQ(CVistrelApp::GetLibraryFolderName(11), u"Temp");
+    EXPECT_EQ(CVistrelApp::GetLibraryFolderName(10), u"Textures");
+
+    app->m_MissingTextures.AddTail(CString(u"a.png"));
+    app->ClearMissingTextures();
+    EXPECT_TRUE(app->m_MissingTextures.IsEmpty());
+    VsSetProgramFolder(u"");
+}
+
+} // namespace
