@@ -1,5 +1,6 @@
 #include "app/VistrelApp.h"
 
+#include "platform/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,12 @@ TEST(VistrelAppTest, ProductTable)
 
 TEST(VistrelAppTest, LibraryFilesUserCopyFirstThenFactory)
 {
-    const CString root = CString(::testing::TempDir().c_str()) + u"vistrel-app";
+    const ScratchFolder scratch;
+    const CString root = CString::FromUtf8(scratch.Path());
     const CString documents = VsJoinPath(root, u"docs");
     const CString program = VsJoinPath(root, u"prog");
+    const char* savedDocuments = getenv("XDG_DOCUMENTS_DIR");
+    const std::string previous = savedDocuments ? savedDocuments : "";
     setenv("XDG_DOCUMENTS_DIR", documents.ToUtf8().c_str(), 1);
     VsSetProgramFolder(program);
     VsCreateFolders(VsJoinPath(program, u"Textures"));
@@ -46,6 +50,7 @@ TEST(VistrelAppTest, LibraryFilesUserCopyFirstThenFactory)
     app->ClearMissingTextures();
     EXPECT_TRUE(app->m_MissingTextures.IsEmpty());
     VsSetProgramFolder(u"");
+    setenv("XDG_DOCUMENTS_DIR", previous.c_str(), 1);
 }
 
 } // namespace
