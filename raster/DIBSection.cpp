@@ -1,6 +1,7 @@
 #include "raster/DIBSection.h"
 
 #include "platform/framework/PixelMemory.h"
+#include "raster/DibHeader.h"
 
 #include <sys/mman.h>
 
@@ -35,12 +36,7 @@ CDIBSection::~CDIBSection()
 
 void CDIBSection::SetHeader(int width, int height)
 {
-    m_header = {};
-    m_header.biSize = sizeof(BITMAPINFOHEADER);
-    m_header.biWidth = width;
-    m_header.biHeight = height;
-    m_header.biPlanes = 1;
-    m_header.biBitCount = 32;
+    m_header = MakeDibHeader32(width, height);
 }
 
 void CDIBSection::AllocateStore(int width, int height)

@@ -2,6 +2,7 @@
 
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/PixelMemory.h"
+#include "raster/DibHeader.h"
 #include "raster/TwoPassScale.h"
 
 #include <algorithm>
@@ -33,12 +34,7 @@ void CDIBSection2::AllocatePixels(int width, int height, WORD)
     BYTE* pixels = static_cast<BYTE*>(VsAllocPixelsZeroed(std::max<size_t>(static_cast<size_t>(n), 4)));
     if (!pixels) AfxThrowMemoryException();
     m_pixels = pixels;
-    m_header = {};
-    m_header.biSize = sizeof(BITMAPINFOHEADER);
-    m_header.biWidth = width;
-    m_header.biHeight = height;
-    m_header.biPlanes = 1;
-    m_header.biBitCount = 32;
+    m_header = MakeDibHeader32(width, height);
     m_width = width;
     m_height = height;
 }
