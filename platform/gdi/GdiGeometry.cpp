@@ -185,8 +185,8 @@ bool DashOn(const std::vector<int>& dashes, int64_t index)
     return true;
 }
 
-void StrokeCosmetic(const DcObj& dc, const PenDraw& pen, const Figure& f, const QRect& limit,
-                    std::vector<POINT>& on, std::vector<POINT>& off)
+void StrokeCosmetic(const PenDraw& pen, const Figure& f, const QRect& limit, std::vector<POINT>& on,
+                    std::vector<POINT>& off)
 {
     const Poly poly = Flatten(f);
     if (poly.empty()) return;
@@ -219,7 +219,6 @@ void StrokeCosmetic(const DcObj& dc, const PenDraw& pen, const Figure& f, const 
     };
     dedupe(on, onStart);
     dedupe(off, offStart);
-    (void)dc;
 }
 
 void StrokeGeometric(const DcObj& dc, const PenDraw& pen, const Geometry& g, const QRect& limit)
@@ -264,7 +263,14 @@ void CosmeticPixels(const DcObj& dc, const PenDraw& pen, const Geometry& g, std:
                     std::vector<POINT>& off)
 {
     const QRect limit = Clipper(dc).Bounds();
-    for (const Figure& f : g) StrokeCosmetic(dc, pen, f, limit, on, off);
+    for (const Figure& f : g) StrokeCosmetic(pen, f, limit, on, off);
+}
+
+void OutlinePixels(const Geometry& g, const QRect& limit, std::vector<POINT>& out)
+{
+    PenDraw solid;
+    std::vector<POINT> none;
+    for (const Figure& f : g) StrokeCosmetic(solid, f, limit, out, none);
 }
 
 void PaintPen(const DcObj& dc, const PenDraw& pen, const std::vector<POINT>& on, const std::vector<POINT>& off)

@@ -53,6 +53,8 @@ void StrokeGeometry(const DcObj& dc, const Geometry& g);
 // background is opaque, those of the gaps between them; and painting them.
 void CosmeticPixels(const DcObj& dc, const PenDraw& pen, const Geometry& g, std::vector<POINT>& on,
                     std::vector<POINT>& off);
+// The pixels of a solid one-pixel outline.
+void OutlinePixels(const Geometry& g, const QRect& limit, std::vector<POINT>& out);
 void PaintPen(const DcObj& dc, const PenDraw& pen, const std::vector<POINT>& on, const std::vector<POINT>& off);
 
 // Fills with the context brush. `shift` moves the sampling (0.5 fills the

@@ -65,13 +65,9 @@ struct BrushObj : GdiObj {
     std::vector<uint32_t> pattern;
 };
 
-struct FontData;
-
 struct FontObj : GdiObj {
     FontObj() : GdiObj(ObjKind::Font) {}
-    ~FontObj() override;
     LOGFONT logFont{};
-    std::shared_ptr<FontData> data;  // resolved face and metrics, made on first use
 };
 
 // The pixels a device context draws on: 32-bit words B, G, R, A. Row(y) is

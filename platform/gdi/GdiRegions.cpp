@@ -44,6 +44,19 @@ QRegion RegionOf(const Geometry& g, double shift, bool winding)
     return RegionOfSpans(spans);
 }
 
+// The pixels a shape of the rectangle family covers when drawn with a
+// one-pixel pen: its outline and what lies inside.
+QRegion BoxShapeRegion(const Figure& f)
+{
+    std::vector<POINT> outline;
+    OutlinePixels(Geometry{f}, kEverywhere, outline);
+    Spans spans;
+    for (const POINT& p : outline) spans.push_back({p.y, p.x, p.x + 1});
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    return RegionOf(Geometry{f}, 0.5, false).united(RegionOfSpans(spans));
+}
+
 // A region given in logical units, in device units of the context.
 QRegion ToDeviceRegion(const DcState& s, const QRegion& region)
 {
@@ -104,8 +117,7 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
     const QRect r = NormalRect(left, top, right, bottom);
     if (r.isEmpty()) return NewRegion(QRegion());
-    const Figure f = EllipseFigure(r.left(), r.top(), r.right(), r.bottom());
-    return NewRegion(RegionOf(Geometry{f}, 0.5, false));
+    return NewRegion(BoxShapeRegion(EllipseFigure(r.left(), r.top(), r.right(), r.bottom())));
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect)
@@ -126,7 +138,7 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int
     AddEllipticArc(f, PtD{b[0] + rx, b[3] - ry}, rx, ry, -M_PI / 2, -M_PI);
     AddEllipticArc(f, PtD{b[0] + rx, b[1] + ry}, rx, ry, M_PI, M_PI / 2);
     f.closed = true;
-    return NewRegion(RegionOf(Geometry{f}, 0.5, false));
+    return NewRegion(BoxShapeRegion(f));
 }
 
 HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, int mode)

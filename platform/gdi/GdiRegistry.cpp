@@ -47,7 +47,6 @@ void Destroy(GdiObj* object)
 }  // namespace
 
 GdiObj::~GdiObj() = default;
-FontObj::~FontObj() = default;
 
 BitmapObj::~BitmapObj() { FreePixels(bits); }
 

@@ -1,9 +1,20 @@
-// Fonts and text output.
+// Fonts and text output. Text is laid out as glyph outlines in device units;
+// inside a path bracket the outlines are recorded, otherwise they are
+// filled (smoothed unless the font asks for no antialiasing) in the text
+// colour. Text ignores the mix mode and, like other drawing, writes alpha 0.
 
-#include "platform/gdi/GdiInternal.h"
-#include "platform/gdi/GdiRaster.h"
+#include "platform/gdi/GdiFonts.h"
+#include "platform/gdi/GdiPath.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 using namespace vsgdi;
 
@@ -34,25 +45,188 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
     lf.lfQuality = static_cast<BYTE>(quality);
     lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-    if (face) {
-        size_t n = 0;
-        while (n < LF_FACESIZE - 1 && face[n]) {
-            lf.lfFaceName[n] = face[n];
-            ++n;
-        }
-    }
+    for (size_t n = 0; face && n < LF_FACESIZE - 1 && face[n]; ++n) lf.lfFaceName[n] = face[n];
     return CreateFontIndirect(&lf);
 }
 
 namespace {
 
+QString ToQString(LPCTSTR text, int length)
+{
+    if (!text) return QString();
+    if (length < 0) length = static_cast<int>(std::char_traits<char16_t>::length(text));
+    return QString::fromUtf16(text, length);
+}
+
+// Fills device spans in one colour, copied.
+void FillPolygonDevice(const DcObj& d, const std::vector<Poly>& polys, COLORREF color)
+{
+    Spans spans;
+    ScanPolygons(polys, true, Clipper(d).Bounds(), spans);
+    PaintSpans(d, spans, ColorPaint(d, color, R2_COPYPEN));
+}
+
+// One line of text placed in device units.
+struct TextPlacement {
+    QPointF reference;  // the point the alignment refers to
+    UINT align = TA_LEFT | TA_TOP;
+    const std::vector<double>* advances = nullptr;  // per UTF-16 unit, device pixels
+};
+
+struct LaidOut {
+    QPainterPath outline;  // glyphs (and decorations), device units, rotated
+    QPolygonF cell;        // the text's background box
+    double width = 0;      // advance along the baseline
+};
+
+LaidOut LayOut(const ResolvedFont& f, const QString& text, const TextPlacement& at)
+{
+    LaidOut out;
+    if (at.advances) {
+        for (double a : *at.advances) out.width += a;
+    } else {
+        out.width = TextAdvance(f, text);
+    }
+    double x = at.reference.x();
+    if ((at.align & TA_CENTER) == TA_CENTER) {
+        x -= out.width / 2;
+    } else if (at.align & TA_RIGHT) {
+        x -= out.width;
+    }
+    double baseline = at.reference.y();
+    if ((at.align & TA_BASELINE) == TA_BASELINE) {
+        // as given
+    } else if (at.align & TA_BOTTOM) {
+        baseline -= f.descent;
+    } else {
+        baseline += f.ascent;
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    if (at.advances) {
+        double pen = x;
+        for (int i = 0; i < text.size(); ++i) {
+            path.addText(QPointF(pen, baseline), f.font, QString(text[i]));
+            pen += (*at.advances)[static_cast<size_t>(i)];
+        }
+    } else {
+        path.addText(QPointF(x, baseline), f.font, text);
+    }
+    if (f.underline) path.addRect(QRectF(x, baseline + f.underlinePos, out.width, f.lineWidth));
+    if (f.strikeOut) path.addRect(QRectF(x, baseline - f.strikeOutPos, out.width, f.lineWidth));
+    QTransform rotation;
+    rotation.translate(at.reference.x(), at.reference.y());
+    rotation.rotate(-f.angle);  // escapement turns counter-clockwise on the screen
+    rotation.translate(-at.reference.x(), -at.reference.y());
+    out.outline = rotation.map(path);
+    out.cell = rotation.map(QPolygonF(QRectF(x, baseline - f.ascent, out.width, f.Height())));
+    return out;
+}
+
+// Glyph outlines as path figures: closed contours, curves as cubics.
+Geometry OutlineFigures(const QPainterPath& path)
+{
+    Geometry g;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const PtD p{e.x, e.y};
+        if (e.type == QPainterPath::MoveToElement) {
+            g.emplace_back();
+            g.back().MoveTo(p);
+            g.back().closed = true;
+        } else if (g.empty()) {
+            continue;
+        } else if (e.type == QPainterPath::LineToElement) {
+            g.back().LineTo(p);
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            g.back().BezierTo(p, PtD{c2.x, c2.y}, PtD{end.x, end.y});
+            i += 2;
+        }
+    }
+    // A contour that returns to its start by a line closes without that line.
+    for (Figure& f : g) {
+        const size_t n = f.points.size();
+        if (n > 2 && f.types[n - 1] == PT_LINETO && f.points[n - 1].x == f.points[0].x &&
+            f.points[n - 1].y == f.points[0].y) {
+            f.points.pop_back();
+            f.types.pop_back();
+        }
+    }
+    return g;
+}
+
+// Fills the outline into a coverage image and blends the text colour in.
+void PaintOutline(const DcObj& d, const ResolvedFont& f, const QPainterPath& outline, const QRect* clipRect)
+{
+    const Surface s = d.GetSurface();
+    const Clipper clip(d);
+    QRect area = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(clip.Bounds());
+    if (clipRect) area = area.intersected(*clipRect);
+    if (area.isEmpty() || !s.Valid()) return;
+    QImage coverage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    coverage.fill(Qt::transparent);
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::Antialiasing, f.antialias);
+        p.translate(-area.left(), -area.top());
+        p.fillPath(outline, Qt::white);
+    }
+    const uint32_t text = SurfaceColor(s, d.state.textColor);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* cov = reinterpret_cast<const QRgb*>(coverage.constScanLine(y - area.top()));
+        uint32_t* row = s.Row(y);
+        clip.ForEach(y, area.left(), area.right() + 1, [&](int a, int b) {
+            for (int x = a; x < b; ++x) {
+                const uint32_t c = qAlpha(cov[x - area.left()]);
+                if (c == 0) continue;
+                if (c == 255 || s.mono) {
+                    if (c >= 128) row[x] = text;
+                    continue;
+                }
+                uint32_t mixed = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t dv = (row[x] >> shift) & 0xFF;
+                    const uint32_t tv = (text >> shift) & 0xFF;
+                    mixed |= ((dv * (255 - c) + tv * c + 127) / 255) << shift;
+                }
+                row[x] = mixed;
+            }
+        });
+    }
+}
+
+// Draws or records one line of text; answers its advance in device pixels.
+double DrawLine(DcObj& d, const ResolvedFont& f, const QString& text, const TextPlacement& at,
+                const QRect* clipRect)
+{
+    const LaidOut laid = LayOut(f, text, at);
+    if (RecordFigures(d, OutlineFigures(laid.outline), false)) return laid.width;
+    if (d.state.bkMode == OPAQUE && !text.isEmpty()) {
+        Poly cell;
+        for (const QPointF& q : laid.cell) cell.push_back(PtD{q.x(), q.y()});
+        if (clipRect) {
+            // The background stays inside the clipping rectangle too.
+            const QPolygonF clipped = laid.cell.intersected(QPolygonF(QRectF(*clipRect)));
+            cell.clear();
+            for (const QPointF& q : clipped) cell.push_back(PtD{q.x(), q.y()});
+        }
+        FillPolygonDevice(d, {cell}, d.state.bkColor);
+    }
+    PaintOutline(d, f, laid.outline, clipRect);
+    return laid.width;
+}
+
+QRect DeviceBox(const DcState& s, const RECT& r)
+{
+    return DeviceRect(s, r.left, r.top, r.right, r.bottom);
+}
+
 // The opaque rectangle of ExtTextOut: the background colour, copied.
 void FillOpaqueRect(DcObj& d, const RECT& rect)
 {
-    const POINT a = ToDevice(d.state, rect.left, rect.top);
-    const POINT b = ToDevice(d.state, rect.right, rect.bottom);
-    QRect r(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
-    r = r.intersected(Clipper(d).Bounds());
+    const QRect r = DeviceBox(d.state, rect).intersected(Clipper(d).Bounds());
     Spans spans;
     for (int y = r.top(); y <= r.bottom(); ++y) spans.push_back({y, r.left(), r.right() + 1});
     PaintSpans(d, spans, ColorPaint(d, d.state.bkColor, R2_COPYPEN));
@@ -64,12 +238,33 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR te
 {
     DcObj* d = LookupDc(dc);
     if (!d) return FALSE;
-    if ((options & ETO_OPAQUE) && rect) FillOpaqueRect(*d, *rect);
+    if ((options & ETO_OPAQUE) && rect && !d->path.recording) FillOpaqueRect(*d, *rect);
     if (!text || length == 0) return TRUE;
-    (void)x;
-    (void)y;
-    (void)dx;
-    return FALSE;
+    const FontRef font = ContextFont(*d);
+    if (!font) return FALSE;
+    const QString s = ToQString(text, static_cast<int>(std::min<UINT>(length, 1u << 20)));
+    const bool updateCp = (d->state.textAlign & TA_UPDATECP) != 0;
+    const POINT logical = updateCp ? d->state.current : POINT{x, y};
+    const PtD ref = ToDeviceD(d->state, logical.x, logical.y);
+    std::vector<double> advances;
+    TextPlacement at;
+    at.reference = QPointF(std::floor(ref.x + 0.5), std::floor(ref.y + 0.5));
+    at.align = d->state.textAlign;
+    if (dx) {
+        const double scale = std::abs(DeviceScaleX(d->state));
+        for (int i = 0; i < s.size(); ++i) advances.push_back(dx[i] * scale);
+        at.advances = &advances;
+    }
+    QRect clipRect;
+    if ((options & ETO_CLIPPED) && rect) clipRect = DeviceBox(d->state, *rect);
+    const double width = DrawLine(*d, *font, s, at, (options & ETO_CLIPPED) && rect ? &clipRect : nullptr);
+    if (updateCp) {
+        const LONG advance = static_cast<LONG>(std::lround(width / std::abs(DeviceScaleX(d->state))));
+        const UINT horizontal = d->state.textAlign & TA_CENTER;
+        if (horizontal == TA_LEFT) d->state.current.x += advance;
+        if (horizontal == TA_RIGHT) d->state.current.x -= advance;
+    }
+    return TRUE;
 }
 
 BOOL TextOut(HDC dc, int x, int y, LPCTSTR text, int length)
@@ -77,18 +272,64 @@ BOOL TextOut(HDC dc, int x, int y, LPCTSTR text, int length)
     return length >= 0 && ExtTextOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
 }
 
-int DrawText(HDC, LPCTSTR, int, LPRECT, UINT) { return 0; }
-
-BOOL GetTextExtentPoint32(HDC, LPCTSTR, int, LPSIZE size)
+BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int length, LPSIZE size)
 {
-    if (size) *size = SIZE{0, 0};
-    return FALSE;
+    DcObj* d = LookupDc(dc);
+    if (!size) return FALSE;
+    *size = SIZE{0, 0};
+    const FontRef font = d ? ContextFont(*d) : nullptr;
+    if (!font || length < 0 || (length > 0 && !text)) return FALSE;
+    const double width = TextAdvance(*font, ToQString(text, length));
+    size->cx = static_cast<LONG>(std::lround(width / std::abs(DeviceScaleX(d->state))));
+    size->cy = static_cast<LONG>(std::lround(font->Height() / std::abs(DeviceScaleY(d->state))));
+    return TRUE;
 }
 
-BOOL GetTextMetrics(HDC, LPTEXTMETRIC metrics)
+namespace {
+
+void FillMetrics(const ResolvedFont& f, const LOGFONT& lf, double sx, double sy, TEXTMETRIC& tm)
 {
-    if (metrics) *metrics = TEXTMETRIC{};
-    return FALSE;
+    const auto ly = [sy](double v) { return static_cast<LONG>(std::lround(v / sy)); };
+    const auto lx = [sx](double v) { return static_cast<LONG>(std::lround(v / sx)); };
+    tm = TEXTMETRIC{};
+    tm.tmAscent = ly(f.ascent);
+    tm.tmDescent = ly(f.descent);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - ly(f.em));
+    tm.tmExternalLeading = ly(f.externalLeading);
+    tm.tmAveCharWidth = lx(f.aveCharWidth);
+    tm.tmMaxCharWidth = lx(f.maxCharWidth);
+    tm.tmWeight = lf.lfWeight <= 0 ? FW_NORMAL : lf.lfWeight;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFFFC;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = lf.lfItalic;
+    tm.tmUnderlined = lf.lfUnderline;
+    tm.tmStruckOut = lf.lfStrikeOut;
+    // Outline faces; the low bit set means a variable pitch, as the system has it.
+    const bool fixed = f.font.fixedPitch() || (lf.lfPitchAndFamily & 0x3) == FIXED_PITCH;
+    tm.tmPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | 0x06 | (fixed ? 0 : 1));
+    tm.tmCharSet = lf.lfCharSet;
+}
+
+}  // namespace
+
+BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC metrics)
+{
+    DcObj* d = LookupDc(dc);
+    if (!metrics) return FALSE;
+    const FontRef font = d ? ContextFont(*d) : nullptr;
+    if (!font) {
+        *metrics = TEXTMETRIC{};
+        return FALSE;
+    }
+    FillMetrics(*font, d->state.font->logFont, std::abs(DeviceScaleX(d->state)), std::abs(DeviceScaleY(d->state)),
+                *metrics);
+    return TRUE;
 }
 
 int GetTextFace(HDC dc, int size, LPTSTR face)
@@ -105,4 +346,166 @@ int GetTextFace(HDC dc, int size, LPTSTR face)
     return n;
 }
 
-int EnumFontFamiliesEx(HDC, LPLOGFONT, FONTENUMPROC, LPARAM, DWORD) { return 0; }
+// --------------------------------------------------------------- DrawText
+
+namespace {
+
+// Mnemonic markers out: "&x" shows x, "&&" shows "&".
+QString StripPrefixes(const QString& s)
+{
+    QString out;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&' && i + 1 < s.size()) ++i;
+        else if (s[i] == u'&') continue;
+        out += s[i];
+    }
+    return out;
+}
+
+struct Measure {
+    const ResolvedFont& font;
+    double scale;  // device pixels per logical unit
+    double operator()(const QString& s) const { return TextAdvance(font, s) / scale; }
+};
+
+// Greedy word wrap within `limit` logical units; a word wider than the limit
+// keeps a line of its own.
+void Wrap(const QString& paragraph, double limit, const Measure& measure, QStringList& lines)
+{
+    const QStringList words = paragraph.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        lines.push_back(QString());
+        return;
+    }
+    QString line;
+    for (const QString& word : words) {
+        const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        if (line.isEmpty() || measure(candidate) <= limit) {
+            line = candidate;
+        } else {
+            lines.push_back(line);
+            line = word;
+        }
+    }
+    lines.push_back(line);
+}
+
+QString WithEllipsis(const QString& line, double limit, const Measure& measure)
+{
+    if (measure(line) <= limit) return line;
+    const QString dots = QStringLiteral("...");
+    int keep = static_cast<int>(line.size());
+    while (keep > 0 && measure(line.left(keep) + dots) > limit) --keep;
+    return line.left(keep) + dots;
+}
+
+}  // namespace
+
+int DrawText(HDC dc, LPCTSTR text, int length, LPRECT rect, UINT format)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || !rect || !text) return 0;
+    const FontRef font = ContextFont(*d);
+    if (!font) return 0;
+    const double sx = std::abs(DeviceScaleX(d->state));
+    const double sy = std::abs(DeviceScaleY(d->state));
+    const Measure measure{*font, sx};
+    QString s = ToQString(text, std::min(length, 1 << 20));
+    if (!(format & DT_NOPREFIX)) s = StripPrefixes(s);
+    if (format & DT_EXPANDTABS) s.replace(u'\t', QStringLiteral("        "));
+
+    QStringList lines;
+    const double limit = rect->right - rect->left;
+    if (format & DT_SINGLELINE) {
+        s.remove(u'\r');
+        s.remove(u'\n');
+        lines.push_back(s);
+    } else {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        s.replace(u'\r', u'\n');
+        for (const QString& paragraph : s.split(u'\n')) {
+            if (format & DT_WORDBREAK) {
+                Wrap(paragraph, limit, measure, lines);
+            } else {
+                lines.push_back(paragraph);
+            }
+        }
+    }
+    if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+        for (QString& line : lines) line = WithEllipsis(line, limit, measure);
+    }
+
+    const double lineHeight = (font->Height() + ((format & DT_EXTERNALLEADING) ? font->externalLeading : 0)) / sy;
+    const int total = static_cast<int>(std::lround(lineHeight * lines.size()));
+    if (format & DT_CALCRECT) {
+        double widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, measure(line));
+        rect->right = rect->left + static_cast<LONG>(std::lround(widest));
+        rect->bottom = rect->top + total;
+        return total;
+    }
+
+    double top = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM) top = rect->bottom - lineHeight;
+    }
+    const bool clip = !(format & DT_NOCLIP);
+    QRect clipRect;
+    if (clip) clipRect = DeviceBox(d->state, *rect);
+    for (int i = 0; i < lines.size(); ++i) {
+        const double width = measure(lines[i]);
+        double left = rect->left;
+        if (format & DT_CENTER) left = rect->left + (limit - width) / 2;
+        else if (format & DT_RIGHT) left = rect->right - width;
+        const PtD ref = ToDeviceD(d->state, left, top + i * lineHeight);
+        TextPlacement at;
+        at.reference = QPointF(std::floor(ref.x + 0.5), std::floor(ref.y + 0.5));
+        DrawLine(*d, *font, lines[i], at, clip ? &clipRect : nullptr);
+    }
+    return total;
+}
+
+// ------------------------------------------------------------ enumeration
+
+int EnumFontFamiliesEx(HDC dc, LPLOGFONT filter, FONTENUMPROC callback, LPARAM data, DWORD)
+{
+    DcObj* d = LookupDc(dc);
+    if (!d || !callback) return 0;
+    const FontRef probe = ResolveFont(LOGFONT{}, 1.0);
+    if (!probe) return 0;
+    const QString wanted = filter ? QString::fromUtf16(filter->lfFaceName) : QString();
+    // Installed families, and the original platform's names of faces that
+    // resolve to installed ones, so stored choices find themselves.
+    std::set<QString> names;
+    for (const QString& family : QFontDatabase::families()) names.insert(family);
+    for (const char* alias : {"Arial", "Times New Roman", "Courier New"}) {
+        LOGFONT lf{};
+        for (int i = 0; alias[i]; ++i) lf.lfFaceName[i] = static_cast<WCHAR>(alias[i]);
+        if (names.count(FamilyFor(lf))) names.insert(QString::fromLatin1(alias));
+    }
+    int result = 1;
+    for (const QString& name : names) {
+        if (!wanted.isEmpty() && name.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+        ENUMLOGFONTEX elf{};
+        const std::u16string units = name.left(LF_FACESIZE - 1).toStdU16String();
+        std::copy(units.begin(), units.end(), elf.elfLogFont.lfFaceName);
+        const std::u16string full = name.left(LF_FULLFACESIZE - 1).toStdU16String();
+        std::copy(full.begin(), full.end(), elf.elfFullName);
+        const std::u16string style = u"Regular";
+        std::copy(style.begin(), style.end(), elf.elfStyle);
+        elf.elfLogFont.lfHeight = 16;
+        elf.elfLogFont.lfWeight = FW_NORMAL;
+        elf.elfLogFont.lfCharSet = filter ? filter->lfCharSet : DEFAULT_CHARSET;
+        elf.elfLogFont.lfOutPrecision = OUT_TT_PRECIS;
+        elf.elfLogFont.lfQuality = DEFAULT_QUALITY;
+        NEWTEXTMETRICEX ntm{};
+        if (const FontRef f = ResolveFont(elf.elfLogFont, 1.0)) {
+            FillMetrics(*f, elf.elfLogFont, 1.0, 1.0, ntm.ntmTm);
+            elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(f->font.fixedPitch() ? FIXED_PITCH : VARIABLE_PITCH);
+        }
+        result = callback(&elf.elfLogFont, &ntm.ntmTm, TRUETYPE_FONTTYPE, data);
+        if (result == 0) break;
+    }
+    return result;
+}
