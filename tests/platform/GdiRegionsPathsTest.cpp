@@ -119,49 +119,47 @@ TEST(GdiPaths, GetPathReportsFiguresInLogicalUnits)
 
 TEST(GdiPaths, FillStrokeAndClipWithAPath)
 {
-    GdiTestCanvas c(8, 6);
-    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
-    BeginPath(c.dc);
-    const POINT square[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
-    Polygon(c.dc, square, 4);
-    EndPath(c.dc);
-    EXPECT_TRUE(FillPath(c.dc));
-    EXPECT_EQ(c.Picture(kBlack),
-              "........\n"
-              ".####...\n"
-              ".####...\n"
-              ".####...\n"
-              "........\n"
-              "........\n");
-    EXPECT_FALSE(FillPath(c.dc));  // used up
-
-    c.Fill(RGB(255, 255, 255));
-    BeginPath(c.dc);
-    Polygon(c.dc, square, 4);
-    EndPath(c.dc);
-    EXPECT_TRUE(StrokePath(c.dc));
-    EXPECT_EQ(c.Picture(kBlack),
-              "........\n"
-              ".#####..\n"
-              ".#...#..\n"
-              ".#...#..\n"
-              ".#####..\n"
-              "........\n");
-
-    c.Fill(RGB(255, 255, 255));
-    BeginPath(c.dc);
-    Polygon(c.dc, square, 4);
-    EndPath(c.dc);
-    EXPECT_TRUE(SelectClipPath(c.dc, RGN_COPY));
+    const char* inside =
+        "........\n"
+        ".####...\n"
+        ".####...\n"
+        ".####...\n"
+        "........\n"
+        "........\n";
+    const char* outline =
+        "........\n"
+        ".#####..\n"
+        ".#...#..\n"
+        ".#...#..\n"
+        ".#####..\n"
+        "........\n";
     const RECT all{0, 0, 8, 6};
-    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    EXPECT_EQ(c.Picture(kBlack),
-              "........\n"
-              ".####...\n"
-              ".####...\n"
-              ".####...\n"
-              "........\n"
-              "........\n");
+    struct Case {
+        const char* name;
+        void (*use)(HDC, const RECT&);
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"fill", [](HDC dc, const RECT&) { EXPECT_TRUE(FillPath(dc)); }, inside},
+        {"stroke", [](HDC dc, const RECT&) { EXPECT_TRUE(StrokePath(dc)); }, outline},
+        {"clip",
+         [](HDC dc, const RECT& r) {
+             EXPECT_TRUE(SelectClipPath(dc, RGN_COPY));
+             FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+         },
+         inside},
+    };
+    const POINT square[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+    for (const Case& k : cases) {
+        GdiTestCanvas c(8, 6);
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        BeginPath(c.dc);
+        Polygon(c.dc, square, 4);
+        EndPath(c.dc);
+        k.use(c.dc, all);
+        EXPECT_EQ(c.Picture(kBlack), k.picture) << k.name;
+        EXPECT_FALSE(FillPath(c.dc)) << k.name;  // the path is used up
+    }
 }
 
 TEST(GdiMapping, AnisotropicRoundTripAndScaledDrawing)

@@ -242,6 +242,23 @@ TEST(GdiShapes, PolyBezierRunsThroughItsEndPoints)
     EXPECT_TRUE(top);
 }
 
+TEST(GdiShapes, PieAndArcRunCounterClockwiseFromStartToEnd)
+{
+    GdiTestCanvas c(21, 21);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    Pie(c.dc, 0, 0, 21, 21, 20, 10, 10, 0);  // from the right round to the top
+    EXPECT_EQ(c.ColorAt(14, 6), kBlack);
+    EXPECT_NE(c.ColorAt(6, 6), kBlack);
+    EXPECT_NE(c.ColorAt(14, 14), kBlack);
+    c.Fill(RGB(255, 255, 255));
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    Arc(c.dc, 0, 0, 21, 21, 10, 0, 20, 10);  // from the top round the left and bottom
+    EXPECT_EQ(c.ColorAt(0, 10), kBlack);
+    EXPECT_EQ(c.ColorAt(10, 20), kBlack);
+    EXPECT_NE(c.ColorAt(17, 3), kBlack);
+}
+
 TEST(GdiShapes, ClippingLimitsDrawing)
 {
     GdiTestCanvas c(6, 4);
