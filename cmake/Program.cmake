@@ -12,6 +12,8 @@ endforeach()
 # Sources of the engine library that the program compiles into itself too.
 set(VISTREL_FROM_ENGINE
   engine/imaging/GaussianRecBlur.cpp
+  engine/imaging/GaussianRecBlurStack.cpp
+  engine/imaging/GaussianRecBlurYoung.cpp
 )
 foreach(src ${VISTREL_FROM_ENGINE})
   if(EXISTS ${CMAKE_SOURCE_DIR}/${src})
