@@ -153,8 +153,10 @@ public:
             AfxThrowMemoryException();
         m_half = static_cast<int>(reach);
         SizeWorkBuffer(m_taps, 2 * m_half + 1);
-        for (int i = -m_half; i <= m_half; ++i)
-            m_taps[i + m_half] = i == 0 ? 255 : static_cast<int>(255.0 * std::exp(-(double(i) * i) / (2 * sigma * sigma)));
+        for (int i = -m_half; i <= m_half; ++i) {
+            const double falloff = std::exp(-(double(i) * i) / (2 * sigma * sigma));
+            m_taps[i + m_half] = i == 0 ? 255 : static_cast<int>(255.0 * falloff);
+        }
         m_divisor = 0;
         for (int i = 0; i < 2 * m_half; ++i)
             m_divisor += m_taps[i];

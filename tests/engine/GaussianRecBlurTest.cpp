@@ -50,13 +50,16 @@ std::vector<BlurCase> EveryBlur()
 {
     CGaussianRecBlur b;
     return {
-        {"recursive radius 2", 4, 1, [](BYTE* p, int w, int h) { CGaussianRecBlur::BlurInterleaved(p, w, h, 2, 2, 4); }},
+        {"recursive radius 2", 4, 1,
+         [](BYTE* p, int w, int h) { CGaussianRecBlur::BlurInterleaved(p, w, h, 2, 2, 4); }},
         {"recursive radius 20, 1 channel", 1, 1,
          [](BYTE* p, int w, int h) { CGaussianRecBlur::BlurInterleaved(p, w, h, 20, 20, 1); }},
         {"recursive radius 1.01, 3 channels", 3, 1,
          [](BYTE* p, int w, int h) { CGaussianRecBlur::BlurInterleaved(p, w, h, 1.01, 1.01, 3); }},
-        {"small kernel 1 and 5", 4, 1, [](BYTE* p, int w, int h) { CGaussianRecBlur::BlurInterleaved(p, w, h, 1, 5, 4); }},
-        {"small kernel 0.5", 1, 0, [](BYTE* p, int w, int h) { CGaussianRecBlur::BlurInterleaved(p, w, h, 0.5, 0.5, 1); }},
+        {"small kernel 1 and 5", 4, 1,
+         [](BYTE* p, int w, int h) { CGaussianRecBlur::BlurInterleaved(p, w, h, 1, 5, 4); }},
+        {"small kernel 0.5", 1, 0,
+         [](BYTE* p, int w, int h) { CGaussianRecBlur::BlurInterleaved(p, w, h, 0.5, 0.5, 1); }},
         {"grey size 3", 1, 1, [b](BYTE* p, int w, int h) mutable { b.BlurGrey(p, w, h, 3.0); }},
         {"grey size 12", 1, 1, [b](BYTE* p, int w, int h) mutable { b.BlurGrey(p, w, h, 12.0); }},
         {"colour size 4, step 3", 3, 1, [b](BYTE* p, int w, int h) mutable { b.BlurColour(p, w, h, 4.0, 3); }},
