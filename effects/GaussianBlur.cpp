@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,15 @@ inline BYTE ClampTruncated(double value)
     return value > 0 ? (value < 255 ? static_cast<BYTE>(value) : BYTE(255)) : BYTE(0);
 }
 
+void SizeRowBuffer(std::vector<int>& buffer, int count)
+{
+    try {
+        buffer.resize(count);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+}
+
 VsPixelBuffer PlaneBuffer(int width, int height)
 {
     VsPixelBuffer buffer(static_cast<size_t>(width) * height);
@@ -55,18 +66,27 @@ VsPixelBuffer PlaneBuffer(int width, int height)
     return buffer;
 }
 
-// The nine-sample mean around (x, y), neighbours beyond the border taken from
-// the nearest edge pixel; rowReach or columnReach 0 keeps the samples in the
-// pixel's own row or column.
-inline int Mean9(const BYTE* plane, int width, int height, int x, int y, int columnReach, int rowReach)
+// The nine-sample means of row y, neighbours beyond the border taken from the
+// nearest edge pixel; columnReach or rowReach 0 keeps the nine samples in the
+// pixel's own row or column (the pixel and its two neighbours, each thrice).
+// sums holds width + 2 ints.
+void RowMeans(const BYTE* plane, int width, int height, int y, int columnReach, int rowReach, int* sums, int* means)
 {
-    int sum = 0;
-    for (int dy = -1; dy <= 1; ++dy) {
-        const BYTE* row = plane + static_cast<size_t>(std::clamp(y + dy * rowReach, 0, height - 1)) * width;
-        for (int dx = -1; dx <= 1; ++dx)
-            sum += row[std::clamp(x + dx * columnReach, 0, width - 1)];
+    const BYTE* row = plane + static_cast<size_t>(y) * width;
+    const BYTE* above = rowReach ? plane + static_cast<size_t>(std::max(y - 1, 0)) * width : row;
+    const BYTE* below = rowReach ? plane + static_cast<size_t>(std::min(y + 1, height - 1)) * width : row;
+    int* columns = sums + 1;
+    for (int x = 0; x < width; ++x)
+        columns[x] = above[x] + row[x] + below[x];
+    columns[-1] = columns[0];
+    columns[width] = columns[width - 1];
+    if (columnReach) {
+        for (int x = 0; x < width; ++x)
+            means[x] = (columns[x - 1] + columns[x] + columns[x + 1]) / 9;
+    } else {
+        for (int x = 0; x < width; ++x)
+            means[x] = 3 * columns[x] / 9;
     }
-    return sum / 9;
 }
 
 } // namespace
@@ -131,13 +151,21 @@ void GaussianBlur::SmoothAndShape(int direction)
     if (m_profile != kRandomProfile)
         for (int v = 0; v < 256; ++v)
             shaped[v] = ClampTruncated(ShapeValue(m_profile, v));
-    BYTE* work = m_work.Data();
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            const int mean = Mean9(m_plane, m_width, m_height, x, y, columnReach, rowReach);
-            work[static_cast<size_t>(y) * m_width + x] =
-                m_profile == kRandomProfile ? ClampTruncated(RandomRise(mean)) : shaped[mean];
+    std::vector<int> sums, means;
+    SizeRowBuffer(sums, m_width + 2);
+    SizeRowBuffer(means, m_width);
+    for (int y = 0; y < m_height; ++y) {
+        RowMeans(m_plane, m_width, m_height, y, columnReach, rowReach, sums.data(), means.data());
+        BYTE* work = m_work.Data() + static_cast<size_t>(y) * m_width;
+        if (m_profile == kRandomProfile) {
+            // One draw a pixel, in reading order.
+            for (int x = 0; x < m_width; ++x)
+                work[x] = ClampTruncated(RandomRise(means[x]));
+        } else {
+            for (int x = 0; x < m_width; ++x)
+                work[x] = shaped[means[x]];
         }
+    }
 }
 
 void GaussianBlur::Soften(BYTE* plane, int width, int height, double amount)
@@ -145,15 +173,17 @@ void GaussianBlur::Soften(BYTE* plane, int width, int height, double amount)
     if (amount == 0 || std::isnan(amount) || !plane || width < 1 || height < 1)
         return;
     amount = std::min(amount, 1.0);
-    const size_t bytes = static_cast<size_t>(width) * height;
     m_work = PlaneBuffer(width, height);
-    BYTE* work = m_work.Data();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y) * width + x;
-            const int mean = Mean9(plane, width, height, x, y, 1, 1);
-            // A negative amount could push below 0; the clamp keeps the byte from wrapping.
-            work[i] = ClampTruncated(mean * amount + plane[i] * (1 - amount));
-        }
-    std::memcpy(plane, work, bytes);
+    std::vector<int> sums, means;
+    SizeRowBuffer(sums, width + 2);
+    SizeRowBuffer(means, width);
+    for (int y = 0; y < height; ++y) {
+        RowMeans(plane, width, height, y, 1, 1, sums.data(), means.data());
+        const BYTE* row = plane + static_cast<size_t>(y) * width;
+        BYTE* work = m_work.Data() + static_cast<size_t>(y) * width;
+        // A negative amount could push below 0; the clamp keeps the byte from wrapping.
+        for (int x = 0; x < width; ++x)
+            work[x] = ClampTruncated(means[x] * amount + row[x] * (1 - amount));
+    }
+    std::memcpy(plane, m_work.Data(), static_cast<size_t>(width) * height);
 }

@@ -58,65 +58,95 @@ int MakePlaneKernel(double sigma, std::vector<float>& kernel)
     return half;
 }
 
-void BlurPlaneRows(const BYTE* source, BYTE* target, int width, int height, const std::vector<float>& kernel,
-                   float outside)
+// The passes are compiled for the baseline and for AVX2, the loader picking
+// what the processor runs; without contracted multiply-adds both give the
+// same bits.
+#define VS_PLANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
+// Neighbouring targets summed together, their sums kept in registers across
+// all taps instead of going through memory once a tap.
+constexpr int kBlock = 32;
+
+VS_PLANE_VECTOR_CLONES void BlurPlaneRows(const BYTE* source, BYTE* target, int width, int height,
+                                          const std::vector<float>& kernel, float outside)
 {
     const int taps = static_cast<int>(kernel.size());
     const int half = taps / 2;
     const float allowance = RoundingAllowance(taps);
+    const float* weights = kernel.data();
     // One row at a time, widened to floats with the outside value on both
-    // sides, so that every tap is a plain multiply-add over the whole row.
-    std::vector<float> padded, sums;
-    SizeBuffer(padded, static_cast<size_t>(width) + taps - 1);
-    SizeBuffer(sums, width);
-    std::fill(padded.begin(), padded.begin() + half, outside);
-    std::fill(padded.begin() + half + width, padded.end(), outside);
+    // sides, so that every tap is a plain multiply-add.
+    std::vector<float> paddedRow;
+    SizeBuffer(paddedRow, static_cast<size_t>(width) + taps - 1);
+    float* padded = paddedRow.data();
+    std::fill(padded, padded + half, outside);
+    std::fill(padded + half + width, padded + width + taps - 1, outside);
     for (int y = 0; y < height; ++y) {
         const BYTE* row = source + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x)
-            padded[half + x] = row[x];
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (int k = 0; k < taps; ++k) {
-            const float weight = kernel[k];
-            const float* samples = padded.data() + k;
-            float* out = sums.data();
-            for (int x = 0; x < width; ++x)
-                out[x] += weight * samples[x];
-        }
         BYTE* result = target + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x)
-            result[x] = StoreSum(sums[x], allowance);
+            padded[half + x] = row[x];
+        int x0 = 0;
+        for (; x0 + kBlock <= width; x0 += kBlock) {
+            float sums[kBlock] = {};
+            for (int k = 0; k < taps; ++k) {
+                const float weight = weights[k];
+                const float* samples = padded + x0 + k;
+                for (int j = 0; j < kBlock; ++j)
+                    sums[j] += weight * samples[j];
+            }
+            for (int j = 0; j < kBlock; ++j)
+                result[x0 + j] = StoreSum(sums[j], allowance);
+        }
+        for (int x = x0; x < width; ++x) {
+            float sum = 0.0f;
+            for (int k = 0; k < taps; ++k)
+                sum += weights[k] * padded[x + k];
+            result[x] = StoreSum(sum, allowance);
+        }
     }
 }
 
-void BlurPlaneColumns(const BYTE* source, BYTE* target, int width, int height, const std::vector<float>& kernel,
-                      float outside)
+VS_PLANE_VECTOR_CLONES void BlurPlaneColumns(const BYTE* source, BYTE* target, int width, int height,
+                                             const std::vector<float>& kernel, float outside)
 {
     const int taps = static_cast<int>(kernel.size());
     const int half = taps / 2;
     const float allowance = RoundingAllowance(taps);
-    // Every column's sum grows tap by tap in the same order as along a row,
-    // a whole target row at a time, so memory is read row after row.
-    std::vector<float> sums;
-    SizeBuffer(sums, width);
-    float* out = sums.data();
+    const float* weights = kernel.data();
+    // Every column's sum grows tap by tap in the same order as along a row;
+    // the taps above the first row and below the last add the outside value.
     for (int y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (int k = 0; k < taps; ++k) {
-            const float weight = kernel[k];
-            const int sourceRow = y + k - half;
-            if (sourceRow < 0 || sourceRow >= height) {
-                const float term = weight * outside;
-                for (int x = 0; x < width; ++x)
-                    out[x] += term;
-                continue;
-            }
-            const BYTE* samples = source + static_cast<size_t>(sourceRow) * width;
-            for (int x = 0; x < width; ++x)
-                out[x] += weight * samples[x];
-        }
+        const int firstInside = std::clamp(half - y, 0, taps);
+        const int endInside = std::clamp(height - y + half, firstInside, taps);
+        const BYTE* top = source + (static_cast<ptrdiff_t>(y) - half) * width;
         BYTE* result = target + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x)
-            result[x] = StoreSum(out[x], allowance);
+        auto sumColumns = [&](int x0, auto& sums, int count) {
+            for (int k = 0; k < firstInside; ++k)
+                for (int j = 0; j < count; ++j)
+                    sums[j] += weights[k] * outside;
+            for (int k = firstInside; k < endInside; ++k) {
+                const float weight = weights[k];
+                const BYTE* samples = top + static_cast<ptrdiff_t>(k) * width + x0;
+                for (int j = 0; j < count; ++j)
+                    sums[j] += weight * samples[j];
+            }
+            for (int k = endInside; k < taps; ++k)
+                for (int j = 0; j < count; ++j)
+                    sums[j] += weights[k] * outside;
+        };
+        int x0 = 0;
+        for (; x0 + kBlock <= width; x0 += kBlock) {
+            float sums[kBlock] = {};
+            sumColumns(x0, sums, kBlock);
+            for (int j = 0; j < kBlock; ++j)
+                result[x0 + j] = StoreSum(sums[j], allowance);
+        }
+        if (x0 < width) {
+            float sums[kBlock] = {};
+            sumColumns(x0, sums, width - x0);
+            for (int j = 0; j < width - x0; ++j)
+                result[x0 + j] = StoreSum(sums[j], allowance);
+        }
     }
 }

@@ -27,6 +27,13 @@ namespace blurlines {
 // recursions to hide their latency.
 constexpr int kLanes = 16;
 
+// Line filters call Run, which passes full batches to RunLanes<kLanes> (a
+// lane count known when compiling lets the lane loops unroll into registers)
+// and the rest to RunLanes<0>. RunLanes is compiled twice, for the baseline
+// and for AVX2, and the loader picks the one the processor runs; both give the
+// same bits, as neither contracts multiply-adds.
+#define VS_BLUR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
 // Which bytes of a pixel a pass changes: bit c stands for byte c.
 constexpr unsigned kEveryByte = 0xF;
 constexpr unsigned kColourBytes = 0x7;
@@ -43,10 +50,13 @@ void SizeWorkBuffer(std::vector<T>& buffer, size_t count)
     }
 }
 
-// Truncates toward zero into 0..255; NaN gives 0.
+// Truncates toward zero into 0..255; NaN gives 0. Written as two selections
+// so that loops calling it vectorise.
 inline BYTE ClampToByte(double value)
 {
-    return value > 0.0 ? (value < 255.0 ? static_cast<BYTE>(value) : BYTE(255)) : BYTE(0);
+    value = value > 0.0 ? value : 0.0;
+    value = value < 255.0 ? value : 255.0;
+    return static_cast<BYTE>(static_cast<int>(value));
 }
 
 // Filters every column (one line per byte of a row) of width × height pixels
@@ -67,19 +77,59 @@ void FilterColumns(BYTE* pixels, size_t width, size_t height, int bytesPerPixel,
             write[l] = (changed >> ((x0 + l) % bytesPerPixel)) & 1;
             writeAll = writeAll && write[l];
         }
-        for (size_t i = 0; i < height; ++i)
-            std::memcpy(&in[i * lanes], pixels + i * rowBytes + x0, lanes);
+        if (lanes == kLanes) {
+            for (size_t i = 0; i < height; ++i)
+                std::memcpy(&in[i * kLanes], pixels + i * rowBytes + x0, kLanes);
+        } else {
+            for (size_t i = 0; i < height; ++i)
+                std::memcpy(&in[i * lanes], pixels + i * rowBytes + x0, lanes);
+        }
         filter.Run(in.data(), out.data(), static_cast<int>(height), lanes);
         for (size_t i = 0; i < height; ++i) {
             BYTE* row = pixels + i * rowBytes + x0;
             const BYTE* result = &out[i * lanes];
-            if (writeAll) {
-                std::memcpy(row, result, lanes);
+            if (writeAll && lanes == kLanes) {
+                std::memcpy(row, result, kLanes);
                 continue;
             }
             for (int l = 0; l < lanes; ++l)
                 if (write[l])
                     row[l] = result[l];
+        }
+    }
+}
+
+template <int BytesPerPixel, class Filter>
+void FilterRowsOf(BYTE* pixels, size_t width, size_t height, unsigned changed, Filter& filter)
+{
+    constexpr int kRowsPerBatch = kLanes / BytesPerPixel;
+    const size_t rowBytes = width * BytesPerPixel;
+    const bool writeAll = (changed & ((1u << BytesPerPixel) - 1)) == (1u << BytesPerPixel) - 1;
+    std::vector<BYTE> in, out;
+    SizeWorkBuffer(in, width * kLanes);
+    SizeWorkBuffer(out, width * kLanes);
+    for (size_t y0 = 0; y0 < height; y0 += kRowsPerBatch) {
+        const int rows = static_cast<int>(std::min<size_t>(kRowsPerBatch, height - y0));
+        const size_t lanes = static_cast<size_t>(rows) * BytesPerPixel;
+        for (int r = 0; r < rows; ++r) {
+            const BYTE* row = pixels + (y0 + r) * rowBytes;
+            BYTE* lane = &in[r * BytesPerPixel];
+            for (size_t i = 0; i < width; ++i)
+                std::memcpy(lane + i * lanes, row + i * BytesPerPixel, BytesPerPixel);
+        }
+        filter.Run(in.data(), out.data(), static_cast<int>(width), static_cast<int>(lanes));
+        for (int r = 0; r < rows; ++r) {
+            BYTE* row = pixels + (y0 + r) * rowBytes;
+            const BYTE* lane = &out[r * BytesPerPixel];
+            if (writeAll) {
+                for (size_t i = 0; i < width; ++i)
+                    std::memcpy(row + i * BytesPerPixel, lane + i * lanes, BytesPerPixel);
+                continue;
+            }
+            for (size_t i = 0; i < width; ++i)
+                for (int c = 0; c < BytesPerPixel; ++c)
+                    if ((changed >> c) & 1)
+                        row[i * BytesPerPixel + c] = lane[i * lanes + c];
         }
     }
 }
@@ -90,31 +140,12 @@ void FilterColumns(BYTE* pixels, size_t width, size_t height, int bytesPerPixel,
 template <class Filter>
 void FilterRows(BYTE* pixels, size_t width, size_t height, int bytesPerPixel, unsigned changed, Filter& filter)
 {
-    const size_t rowBytes = width * bytesPerPixel;
-    const int rowsPerBatch = kLanes / bytesPerPixel;
-    std::vector<BYTE> in, out;
-    SizeWorkBuffer(in, width * kLanes);
-    SizeWorkBuffer(out, width * kLanes);
-    for (size_t y0 = 0; y0 < height; y0 += rowsPerBatch) {
-        const int rows = static_cast<int>(std::min<size_t>(rowsPerBatch, height - y0));
-        const int lanes = rows * bytesPerPixel;
-        for (int r = 0; r < rows; ++r) {
-            const BYTE* row = pixels + (y0 + r) * rowBytes;
-            BYTE* lane = &in[r * bytesPerPixel];
-            for (size_t i = 0; i < width; ++i)
-                for (int c = 0; c < bytesPerPixel; ++c)
-                    lane[i * lanes + c] = row[i * bytesPerPixel + c];
-        }
-        filter.Run(in.data(), out.data(), static_cast<int>(width), lanes);
-        for (int r = 0; r < rows; ++r) {
-            BYTE* row = pixels + (y0 + r) * rowBytes;
-            const BYTE* lane = &out[r * bytesPerPixel];
-            for (size_t i = 0; i < width; ++i)
-                for (int c = 0; c < bytesPerPixel; ++c)
-                    if ((changed >> c) & 1)
-                        row[i * bytesPerPixel + c] = lane[i * lanes + c];
-        }
-    }
+    // The pixel size fixed at compile time turns the per-byte copies into word moves.
+    using Pass = void (*)(BYTE*, size_t, size_t, unsigned, Filter&);
+    static constexpr Pass kPasses[] = {FilterRowsOf<1, Filter>, FilterRowsOf<2, Filter>, FilterRowsOf<3, Filter>,
+                                       FilterRowsOf<4, Filter>};
+    if (bytesPerPixel >= 1 && bytesPerPixel <= 4)
+        kPasses[bytesPerPixel - 1](pixels, width, height, changed, filter);
 }
 
 } // namespace blurlines

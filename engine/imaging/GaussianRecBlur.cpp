@@ -69,21 +69,37 @@ public:
         }
     }
 
-    void Run(const BYTE* x, BYTE* out, int length, int lanes)
+    void Run(const BYTE* samples, BYTE* out, int length, int lanes)
     {
-        const size_t L = lanes;
-        SizeWorkBuffer(m_causal, static_cast<size_t>(length) * L);
+        if (lanes == blurlines::kLanes)
+            RunLanes<blurlines::kLanes>(samples, out, length, lanes);
+        else
+            RunLanes<0>(samples, out, length, lanes);
+    }
+
+private:
+    template <int FixedLanes>
+    VS_BLUR_VECTOR_CLONES void RunLanes(const BYTE* samples, BYTE* out, int length, int lanes)
+    {
+        const size_t L = FixedLanes ? FixedLanes : lanes;
+        const size_t count = static_cast<size_t>(length) * L;
+        SizeWorkBuffer(m_samples, count);
+        SizeWorkBuffer(m_causal, count);
         SizeWorkBuffer(m_anticausal, 5 * L);
+        // Every sample takes part in ten products: widen it once.
+        double* x = m_samples.data();
+        for (size_t i = 0; i < count; ++i)
+            x[i] = samples[i];
         const double P0 = m_p[0], P1 = m_p[1], P2 = m_p[2], P3 = m_p[3], P4 = m_p[4];
         const double Q1 = m_q[1], Q2 = m_q[2], Q3 = m_q[3], Q4 = m_q[4];
         const double d1 = m_d[1], d2 = m_d[2], d3 = m_d[3], d4 = m_d[4];
 
-        const BYTE* first = x;
+        const double* first = x;
         for (int j = 0; j < length; ++j) {
             double* y = &m_causal[j * L];
-            const BYTE* x0 = x + j * L;
+            const double* x0 = x + j * L;
             if (j >= 4) {
-                const BYTE *x1 = x0 - L, *x2 = x1 - L, *x3 = x2 - L, *x4 = x3 - L;
+                const double *x1 = x0 - L, *x2 = x1 - L, *x3 = x2 - L, *x4 = x3 - L;
                 const double *y1 = y - L, *y2 = y1 - L, *y3 = y2 - L, *y4 = y3 - L;
                 for (size_t l = 0; l < L; ++l)
                     y[l] = P0 * x0[l] + (P1 * x1[l] - d1 * y1[l]) + (P2 * x2[l] - d2 * y2[l]) +
@@ -101,22 +117,23 @@ public:
         }
 
         // The anticausal outputs of the four positions after p, in a ring.
-        const BYTE* last = x + static_cast<size_t>(length - 1) * L;
+        const double* last = x + static_cast<size_t>(length - 1) * L;
         auto ring = [&](int p) { return &m_anticausal[(p % 5) * L]; };
         for (int j = 0; j < length; ++j) {
             const int p = length - 1 - j;
-            const BYTE* x0 = x + p * L;
+            const double* x0 = x + p * L;
             double* y = ring(p);
             const double* causal = &m_causal[p * L];
             BYTE* result = out + p * L;
             if (j >= 4) {
-                const BYTE *x1 = x0 + L, *x2 = x1 + L, *x3 = x2 + L, *x4 = x3 + L;
+                const double *x1 = x0 + L, *x2 = x1 + L, *x3 = x2 + L, *x4 = x3 + L;
                 const double *y1 = ring(p + 1), *y2 = ring(p + 2), *y3 = ring(p + 3), *y4 = ring(p + 4);
-                for (size_t l = 0; l < L; ++l) {
+                for (size_t l = 0; l < L; ++l)
                     y[l] = (Q1 * x1[l] - d1 * y1[l]) + (Q2 * x2[l] - d2 * y2[l]) + (Q3 * x3[l] - d3 * y3[l]) +
                            (Q4 * x4[l] - d4 * y4[l]);
+                // Apart, so that both loops vectorise.
+                for (size_t l = 0; l < L; ++l)
                     result[l] = ClampToByte(causal[l] + y[l]);
-                }
                 continue;
             }
             for (size_t l = 0; l < L; ++l) {
@@ -131,10 +148,10 @@ public:
         }
     }
 
-private:
     double m_p[5], m_q[5], m_d[5];
     // Coefficients of the end samples that stand for samples beyond the line.
     double m_edgeCausal[5], m_edgeAnticausal[5];
+    std::vector<double> m_samples;
     std::vector<double> m_causal;
     std::vector<double> m_anticausal;
 };

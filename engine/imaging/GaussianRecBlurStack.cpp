@@ -32,7 +32,17 @@ public:
 
     void Run(const BYTE* x, BYTE* out, int length, int lanes)
     {
-        const size_t L = lanes;
+        if (lanes == blurlines::kLanes)
+            RunLanes<blurlines::kLanes>(x, out, length, lanes);
+        else
+            RunLanes<0>(x, out, length, lanes);
+    }
+
+private:
+    template <int FixedLanes>
+    VS_BLUR_VECTOR_CLONES void RunLanes(const BYTE* x, BYTE* out, int length, int lanes)
+    {
+        const size_t L = FixedLanes ? FixedLanes : lanes;
         const unsigned r = m_radius;
         const unsigned ringSize = 2 * r + 1;
         const size_t lastIndex = static_cast<size_t>(length - 1);
@@ -86,7 +96,6 @@ public:
         }
     }
 
-private:
     unsigned m_radius;
     unsigned m_shift;
     uint32_t m_multiplier;

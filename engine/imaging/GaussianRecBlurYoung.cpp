@@ -34,7 +34,17 @@ public:
     // Lines of at least 3 samples.
     void Run(const BYTE* x, BYTE* out, int length, int lanes)
     {
-        const size_t L = lanes;
+        if (lanes == blurlines::kLanes)
+            RunLanes<blurlines::kLanes>(x, out, length, lanes);
+        else
+            RunLanes<0>(x, out, length, lanes);
+    }
+
+private:
+    template <int FixedLanes>
+    VS_BLUR_VECTOR_CLONES void RunLanes(const BYTE* x, BYTE* out, int length, int lanes)
+    {
+        const size_t L = FixedLanes ? FixedLanes : lanes;
         blurlines::SizeWorkBuffer(m_line, static_cast<size_t>(length) * L);
         double* w = m_line.data();
         const double B = m_b, c1 = m_c1, c2 = m_c2, c3 = m_c3;
@@ -71,7 +81,6 @@ public:
             out[i] = blurlines::ClampToByte(y[i]);
     }
 
-private:
     double m_b, m_c1, m_c2, m_c3, m_t;
     std::vector<double> m_line;
 };
