@@ -2,6 +2,7 @@
 
 #include "effects/GaussianBlur.h"
 #include "platform/framework/Exceptions.h"
+#include "raster/WorkBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,15 +25,10 @@ int CFloodFill::Fill(BYTE* pixels, int width, int height, int seedX, int seedY, 
 
     const size_t count = static_cast<size_t>(width) * height;
     std::vector<BYTE> queued, alpha;
+    // A pixel enters the queue at most once, so the queue never outgrows the image.
     std::vector<size_t> queue;
-    try {
-        // A pixel enters the queue at most once, so the queue never outgrows the image.
-        queued.assign(count, 0);
-        alpha.resize(count);
-        queue.reserve(std::min<size_t>(count, 1 << 16));
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
+    SizeWorkBuffer(queued, count);
+    SizeWorkBuffer(alpha, count);
     for (size_t i = 0; i < count; ++i)
         alpha[i] = pixels[i * 4 + 3];
 

@@ -5,12 +5,12 @@
 #include "platform/framework/Random.h"
 #include "raster/GenericFilter.h"
 #include "raster/TwoPassScale.h"
+#include "raster/WorkBuffer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace {
@@ -47,15 +47,6 @@ const int kRandomProfile = 3;
 inline BYTE ClampTruncated(double value)
 {
     return value > 0 ? (value < 255 ? static_cast<BYTE>(value) : BYTE(255)) : BYTE(0);
-}
-
-void SizeRowBuffer(std::vector<int>& buffer, int count)
-{
-    try {
-        buffer.resize(count);
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
 }
 
 VsPixelBuffer PlaneBuffer(int width, int height)
@@ -152,8 +143,8 @@ void GaussianBlur::SmoothAndShape(int direction)
         for (int v = 0; v < 256; ++v)
             shaped[v] = ClampTruncated(ShapeValue(m_profile, v));
     std::vector<int> sums, means;
-    SizeRowBuffer(sums, m_width + 2);
-    SizeRowBuffer(means, m_width);
+    SizeWorkBuffer(sums, m_width + 2);
+    SizeWorkBuffer(means, m_width);
     for (int y = 0; y < m_height; ++y) {
         RowMeans(m_plane, m_width, m_height, y, columnReach, rowReach, sums.data(), means.data());
         BYTE* work = m_work.Data() + static_cast<size_t>(y) * m_width;
@@ -175,8 +166,8 @@ void GaussianBlur::Soften(BYTE* plane, int width, int height, double amount)
     amount = std::min(amount, 1.0);
     m_work = PlaneBuffer(width, height);
     std::vector<int> sums, means;
-    SizeRowBuffer(sums, width + 2);
-    SizeRowBuffer(means, width);
+    SizeWorkBuffer(sums, width + 2);
+    SizeWorkBuffer(means, width);
     for (int y = 0; y < height; ++y) {
         RowMeans(plane, width, height, y, 1, 1, sums.data(), means.data());
         const BYTE* row = plane + static_cast<size_t>(y) * width;

@@ -1,25 +1,15 @@
 #include "effects/PlaneBlurPasses.h"
 
 #include "platform/framework/Exceptions.h"
+#include "raster/WorkBuffer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 
 // A kernel longer than this could never be held next to its plane.
 const double kLongestHalfWidth = 1 << 24;
-
-template <class T>
-void SizeBuffer(std::vector<T>& buffer, size_t count)
-{
-    try {
-        buffer.resize(count);
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
-}
 
 // The float weights add up to 1 only within their rounding, and every
 // product and partial sum rounds again, so a flat area could come out a level
@@ -46,7 +36,7 @@ int MakePlaneKernel(double sigma, std::vector<float>& kernel)
     if (!(halfWidth < kLongestHalfWidth))
         AfxThrowMemoryException();
     const int half = static_cast<int>(halfWidth);
-    SizeBuffer(kernel, 2 * static_cast<size_t>(half) + 1);
+    SizeWorkBuffer(kernel, 2 * static_cast<size_t>(half) + 1);
     double sum = 0.0;
     for (int i = 0; i <= 2 * half; ++i) {
         const double t = (i - half) / sigma;
@@ -77,7 +67,7 @@ VS_PLANE_VECTOR_CLONES void BlurPlaneRows(const BYTE* source, BYTE* target, int 
     // One row at a time, widened to floats with the outside value on both
     // sides, so that every tap is a plain multiply-add.
     std::vector<float> paddedRow;
-    SizeBuffer(paddedRow, static_cast<size_t>(width) + taps - 1);
+    SizeWorkBuffer(paddedRow, static_cast<size_t>(width) + taps - 1);
     float* padded = paddedRow.data();
     std::fill(padded, padded + half, outside);
     std::fill(padded + half + width, padded + width + taps - 1, outside);

@@ -1,25 +1,14 @@
 #include "raster/Shapeburst.h"
 
 #include "effects/GaussianBlur.h"
-#include "platform/framework/Exceptions.h"
+#include "raster/WorkBuffer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 
 const double kHalfPi = 1.5707963267948966;
-
-template <class T>
-void SizeBuffer(std::vector<T>& buffer, size_t count)
-{
-    try {
-        buffer.assign(count, T());
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
-}
 
 inline BYTE ClampTruncated(double value)
 {
@@ -28,23 +17,25 @@ inline BYTE ClampTruncated(double value)
 
 } // namespace
 
-bool CShapeburst::BuildDistanceField()
+bool CShapeburst::BuildDistanceField(const BYTE* mask, int width, int height, int kind)
 {
+    m_mask = mask;
+    m_width = width;
+    m_height = height;
+    m_kind = kind;
     m_distanceField.clear();
     m_fieldWidth = m_fieldHeight = 0;
     if (m_kind < kFirstDistanceKind || m_kind > kLastDistanceKind)
         return false;
-    const int width = m_width, height = m_height;
-    const BYTE* mask = m_mask;
-    SizeBuffer(m_distanceField, static_cast<size_t>(width) * height);
+    SizeWorkBuffer(m_distanceField, static_cast<size_t>(width) * height);
     m_fieldWidth = width;
     m_fieldHeight = height;
 
     // Two rows of distances with one element in front (index -1) that stays
     // 0, standing for the uncovered outside on the left.
     std::vector<float> rowA, rowB;
-    SizeBuffer(rowA, static_cast<size_t>(width) + 1);
-    SizeBuffer(rowB, static_cast<size_t>(width) + 1);
+    SizeWorkBuffer(rowA, static_cast<size_t>(width) + 1);
+    SizeWorkBuffer(rowB, static_cast<size_t>(width) + 1);
     float* previous = rowA.data() + 1;
     float* current = rowB.data() + 1;
     float maxDistance = 0;
@@ -104,16 +95,12 @@ void CShapeburst::Render(BYTE* output, BYTE* mask, int width, int height, int ki
 {
     if (!output || !mask || width < 1 || height < 1 || strength == 0)
         return;
-    m_mask = mask;
-    m_width = width;
-    m_height = height;
-    m_kind = kind;
-    if (!BuildDistanceField())
+    if (!BuildDistanceField(mask, width, height, kind))
         return;
 
     const size_t count = static_cast<size_t>(width) * height;
     std::vector<BYTE> work;
-    SizeBuffer(work, count);
+    SizeWorkBuffer(work, count);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const size_t i = static_cast<size_t>(y) * width + x;
@@ -148,11 +135,7 @@ void CShapeburst::RenderGradient(BYTE* output, BYTE* mask, int width, int height
 {
     if (!output || !mask || width < 1 || height < 1)
         return;
-    m_mask = mask;
-    m_width = width;
-    m_height = height;
-    m_kind = kind;
-    if (!BuildDistanceField())
+    if (!BuildDistanceField(mask, width, height, kind))
         return;
 
     const float bend = curve > 128 ? (curve - 128) / 127.0f : (127 - curve) / 127.0f;

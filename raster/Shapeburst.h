@@ -42,8 +42,9 @@ public:
     int FieldHeight() const { return m_fieldHeight; }
 
 private:
-    // False, with the field emptied, when the kind builds no field.
-    bool BuildDistanceField();
+    // Takes the mask and its size; false, with the field emptied, when the
+    // kind builds no field.
+    bool BuildDistanceField(const BYTE* mask, int width, int height, int kind);
 
     const BYTE* m_mask = nullptr;
     int m_width = 0;

@@ -3,18 +3,20 @@
 // interleaved byte image, many lines side by side.
 //
 // A line filter sees `lanes` lines of `length` samples at once, sample i of
-// lane l at [i × lanes + l], and writes its output in the same layout. Its
+// lane l at [i × lanes + l], and writes its output in the same layout:
+// Filter::RunLanes<FixedLanes>(const BYTE* in, BYTE* out, int length, int
+// lanes), FixedLanes being the lane count when it is known at compile time
+// (a full batch) and 0 otherwise. Its
 // inner loops run over the lanes, which are independent, so a recursion that
 // is serial along a line still vectorises across lines, and a column pass
 // reads whole runs of bytes from each row instead of striding down one column.
 
-#include "platform/framework/Exceptions.h"
 #include "platform/framework/Types.h"
+#include "raster/WorkBuffer.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #ifdef TORVANE_BUILD
@@ -27,27 +29,25 @@ namespace blurlines {
 // recursions to hide their latency.
 constexpr int kLanes = 16;
 
-// Line filters call Run, which passes full batches to RunLanes<kLanes> (a
-// lane count known when compiling lets the lane loops unroll into registers)
-// and the rest to RunLanes<0>. RunLanes is compiled twice, for the baseline
-// and for AVX2, and the loader picks the one the processor runs; both give the
-// same bits, as neither contracts multiply-adds.
+// Line filters mark RunLanes with this: it is compiled twice, for the
+// baseline and for AVX2, and the loader picks the one the processor runs;
+// both give the same bits, as neither contracts multiply-adds.
 #define VS_BLUR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 
 // Which bytes of a pixel a pass changes: bit c stands for byte c.
 constexpr unsigned kEveryByte = 0xF;
 constexpr unsigned kColourBytes = 0x7;
 
-// Sizes a work buffer, turning an allocation failure into the framework's
-// out-of-memory exception.
-template <class T>
-void SizeWorkBuffer(std::vector<T>& buffer, size_t count)
+using ::SizeWorkBuffer;
+
+// A lane count known when compiling lets the lane loops unroll into registers.
+template <class Filter>
+void RunBatch(Filter& filter, const BYTE* in, BYTE* out, int length, int lanes)
 {
-    try {
-        buffer.resize(count);
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
+    if (lanes == kLanes)
+        filter.template RunLanes<kLanes>(in, out, length, lanes);
+    else
+        filter.template RunLanes<0>(in, out, length, lanes);
 }
 
 // Truncates toward zero into 0..255; NaN gives 0. Written as two selections
@@ -61,7 +61,7 @@ inline BYTE ClampToByte(double value)
 
 // Filters every column (one line per byte of a row) of width × height pixels
 // of bytesPerPixel bytes; bytes whose bit is clear in `changed` keep their
-// values. Filter::Run(const BYTE* in, BYTE* out, int length, int lanes).
+// values.
 template <class Filter>
 void FilterColumns(BYTE* pixels, size_t width, size_t height, int bytesPerPixel, unsigned changed, Filter& filter)
 {
@@ -84,7 +84,7 @@ void FilterColumns(BYTE* pixels, size_t width, size_t height, int bytesPerPixel,
             for (size_t i = 0; i < height; ++i)
                 std::memcpy(&in[i * lanes], pixels + i * rowBytes + x0, lanes);
         }
-        filter.Run(in.data(), out.data(), static_cast<int>(height), lanes);
+        RunBatch(filter, in.data(), out.data(), static_cast<int>(height), lanes);
         for (size_t i = 0; i < height; ++i) {
             BYTE* row = pixels + i * rowBytes + x0;
             const BYTE* result = &out[i * lanes];
@@ -117,7 +117,7 @@ void FilterRowsOf(BYTE* pixels, size_t width, size_t height, unsigned changed, F
             for (size_t i = 0; i < width; ++i)
                 std::memcpy(lane + i * lanes, row + i * BytesPerPixel, BytesPerPixel);
         }
-        filter.Run(in.data(), out.data(), static_cast<int>(width), static_cast<int>(lanes));
+        RunBatch(filter, in.data(), out.data(), static_cast<int>(width), static_cast<int>(lanes));
         for (int r = 0; r < rows; ++r) {
             BYTE* row = pixels + (y0 + r) * rowBytes;
             const BYTE* lane = &out[r * BytesPerPixel];

@@ -69,15 +69,6 @@ public:
         }
     }
 
-    void Run(const BYTE* samples, BYTE* out, int length, int lanes)
-    {
-        if (lanes == blurlines::kLanes)
-            RunLanes<blurlines::kLanes>(samples, out, length, lanes);
-        else
-            RunLanes<0>(samples, out, length, lanes);
-    }
-
-private:
     template <int FixedLanes>
     VS_BLUR_VECTOR_CLONES void RunLanes(const BYTE* samples, BYTE* out, int length, int lanes)
     {
@@ -148,6 +139,7 @@ private:
         }
     }
 
+private:
     double m_p[5], m_q[5], m_d[5];
     // Coefficients of the end samples that stand for samples beyond the line.
     double m_edgeCausal[5], m_edgeAnticausal[5];
@@ -179,7 +171,9 @@ public:
             m_divisor += m_taps[i];
     }
 
-    void Run(const BYTE* x, BYTE* out, int length, int lanes)
+    // Small radii are rare and cheap: one build serves every lane count.
+    template <int FixedLanes>
+    void RunLanes(const BYTE* x, BYTE* out, int length, int lanes)
     {
         if (static_cast<int64_t>(m_divisor) * 256 < std::numeric_limits<int32_t>::max())
             RunWith<int32_t>(x, out, length, lanes);

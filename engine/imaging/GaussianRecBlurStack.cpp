@@ -30,15 +30,6 @@ public:
         m_multiplier = ((1u << m_shift) + area - 1) / area;
     }
 
-    void Run(const BYTE* x, BYTE* out, int length, int lanes)
-    {
-        if (lanes == blurlines::kLanes)
-            RunLanes<blurlines::kLanes>(x, out, length, lanes);
-        else
-            RunLanes<0>(x, out, length, lanes);
-    }
-
-private:
     template <int FixedLanes>
     VS_BLUR_VECTOR_CLONES void RunLanes(const BYTE* x, BYTE* out, int length, int lanes)
     {
@@ -96,6 +87,7 @@ private:
         }
     }
 
+private:
     unsigned m_radius;
     unsigned m_shift;
     uint32_t m_multiplier;

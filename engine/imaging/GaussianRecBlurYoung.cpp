@@ -32,15 +32,6 @@ public:
     }
 
     // Lines of at least 3 samples.
-    void Run(const BYTE* x, BYTE* out, int length, int lanes)
-    {
-        if (lanes == blurlines::kLanes)
-            RunLanes<blurlines::kLanes>(x, out, length, lanes);
-        else
-            RunLanes<0>(x, out, length, lanes);
-    }
-
-private:
     template <int FixedLanes>
     VS_BLUR_VECTOR_CLONES void RunLanes(const BYTE* x, BYTE* out, int length, int lanes)
     {
@@ -81,6 +72,7 @@ private:
             out[i] = blurlines::ClampToByte(y[i]);
     }
 
+private:
     double m_b, m_c1, m_c2, m_c3, m_t;
     std::vector<double> m_line;
 };
