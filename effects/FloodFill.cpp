@@ -4,7 +4,6 @@
 #include "platform/framework/Exceptions.h"
 #include "raster/WorkBuffer.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>

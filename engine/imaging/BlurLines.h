@@ -5,11 +5,11 @@
 // A line filter sees `lanes` lines of `length` samples at once, sample i of
 // lane l at [i × lanes + l], and writes its output in the same layout:
 // Filter::RunLanes<FixedLanes>(const BYTE* in, BYTE* out, int length, int
-// lanes), FixedLanes being the lane count when it is known at compile time
-// (a full batch) and 0 otherwise. Its
-// inner loops run over the lanes, which are independent, so a recursion that
-// is serial along a line still vectorises across lines, and a column pass
-// reads whole runs of bytes from each row instead of striding down one column.
+// lanes), FixedLanes being the lane count when it is known at compile time (a
+// full batch) and 0 otherwise. Its inner loops run over the lanes, which are
+// independent, so a recursion that is serial along a line still vectorises
+// across lines, and a column pass reads whole runs of bytes from each row
+// instead of striding down one column.
 
 #include "platform/framework/Types.h"
 #include "raster/WorkBuffer.h"
@@ -24,9 +24,9 @@ namespace torvane {
 #endif
 namespace blurlines {
 
-// Sixteen lanes keep the double work lines of a 4000-sample column (0.5 MB)
-// in the second-level cache and give the vectoriser enough independent
-// recursions to hide their latency.
+// Sixteen lanes keep the double work lines of a column a few thousand pixels
+// long (128 bytes a position each) in the second-level cache, and give the
+// vectoriser enough independent recursions to hide their latency.
 constexpr int kLanes = 16;
 
 // Line filters mark RunLanes with this: it is compiled twice, for the

@@ -195,9 +195,10 @@ private:
         }
         std::memcpy(e + m_half * L, x, length * L);
 
-        // Flat lines are summed run by run in the original design, which
-        // leaves the last tap out of the sum too; that changes the result,
-        // so it is kept as a per-line weight of that tap.
+        // A line whose samples mostly repeat their predecessor (flat areas)
+        // is summed over runs of equal samples, a form that leaves the last
+        // tap out of the sum as well. That form's result is kept here as a
+        // per-line weight of the last tap, without the run bookkeeping.
         Sum lastTap[blurlines::kLanes];
         for (size_t l = 0; l < L; ++l) {
             int repeats = 0;
@@ -301,10 +302,10 @@ void CGaussianRecBlur::Sharpen(BYTE* pixels, int width, int height, int channels
         return;
     // A[v] weighs the centre, N[v] each neighbour; both carry a factor 8 that
     // the final shift removes.
-    const int divisor = std::max(1, 100 - amount);
+    const int64_t divisor = std::max<int64_t>(1, 100 - static_cast<int64_t>(amount));
     int centre[256], neighbour[256];
     for (int v = 0; v < 256; ++v) {
-        centre[v] = 800 * v / divisor;
+        centre[v] = static_cast<int>(800 * v / divisor);
         neighbour[v] = (centre[v] - 8 * v + 4) >> 3;
     }
 
