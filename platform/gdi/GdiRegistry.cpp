@@ -2,6 +2,8 @@
 // objects, stock objects, selection and deletion.
 
 #include "platform/gdi/DC.h"
+
+#include "platform/framework/PixelMemory.h"
 #include "platform/gdi/GdiInternal.h"
 
 #include <array>
@@ -154,10 +156,10 @@ uint32_t SurfaceColor(const Surface& s, COLORREF c)
 uint8_t* AllocPixels(size_t bytes)
 {
     if (bytes == 0) bytes = 4;
-    return static_cast<uint8_t*>(std::calloc(1, bytes));
+    return static_cast<uint8_t*>(VsAllocPixelsZeroed(bytes));
 }
 
-void FreePixels(uint8_t* p) { std::free(p); }
+void FreePixels(uint8_t* p) { VsFreePixels(p); }
 
 bool SizeAllowed(int64_t width, int64_t height)
 {
