@@ -11,3 +11,10 @@ if(VISTREL_SANITIZE)
   add_compile_options(${san})
   add_link_options(${san})
 endif()
+
+# Fuzzing builds instrument every library for coverage; the fuzz executables add libFuzzer's main.
+if(VISTREL_FUZZ)
+  set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(${fuzz_flags})
+  add_link_options(-fsanitize=address,undefined)
+endif()

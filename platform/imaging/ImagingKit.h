@@ -45,8 +45,13 @@ enum {
     IS_ERR_CREATEDIB = 35,
 };
 
+// A format this build cannot handle at all (metafiles, Photo CD): Linux has
+// no library for them.
+constexpr UINT IS_ERR_UNSUPPORTED = IS_ERR_DEVICEOP;
+
 UINT _is6_GetLastError();
 // Records a result code for the calling thread; returns it for convenience.
 UINT _is6_SetLastError(UINT code);
 
+#include "platform/imaging/KitFiles.h"
 #include "platform/imaging/KitOperations.h"

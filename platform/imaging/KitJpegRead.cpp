@@ -1,0 +1,231 @@
+// JPEG reading over libjpeg-turbo: size and density, decoding at a DCT scale.
+
+#include "platform/imaging/ImagingKit.h"
+#include "platform/imaging/KitJpeg.h"
+#include "platform/imaging/KitLimits.h"
+#include "platform/imaging/KitPicture.h"
+#include "platform/imaging/KitStreams.h"
+
+#include <atomic>
+#include <memory>
+#include <jerror.h>
+#include <new>
+
+namespace {
+
+using kit::Picture;
+
+std::atomic<UINT> g_scaleNumerator{1};
+std::atomic<UINT> g_scaleDenominator{1};
+
+// Progressive files may hold any number of scans, each a pass over the whole
+// picture; real encoders use about ten.
+constexpr int kMaxScans = 500;
+// Progressive decoding keeps every coefficient in memory; real pictures stay far below this.
+constexpr long kMaxCodecMemory = 1L << 30;
+
+struct DecodeJob {
+    KitSource* source = nullptr;
+    jpeg_source_mgr input{};
+    jpeg_progress_mgr progress{};
+    kit::JpegErrors* errors = nullptr;
+    bool inputEnded = false;
+    bool rowsIncomplete = false;
+    JOCTET buffer[64 * 1024];
+
+    bool headerOnly = false;
+    UINT bits = 24;
+    Picture* picture = nullptr;
+    UINT error = IS_ERR_OK;
+
+    UINT width = 0;
+    UINT height = 0;
+    UINT components = 0;
+    KitResolution resolution;
+};
+
+DecodeJob* JobOf(j_decompress_ptr codec)
+{
+    return static_cast<DecodeJob*>(codec->client_data);
+}
+
+void Fatal(j_decompress_ptr codec)
+{
+    std::longjmp(JobOf(codec)->errors->jump, 1);
+}
+
+void InitSource(j_decompress_ptr) {}
+
+void TermSource(j_decompress_ptr) {}
+
+// At the end of the data the decoder is handed an end-of-image marker, as
+// libjpeg's own sources do: a file missing only its final marker decodes in
+// full. When the decoder still needed bits for the picture (the file was
+// truncated), NoteWarning sees it, and the read fails.
+boolean FillInput(j_decompress_ptr codec)
+{
+    static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+    DecodeJob* job = JobOf(codec);
+    const size_t n = job->source->Read(job->buffer, sizeof job->buffer);
+    if (n == 0) {
+        job->inputEnded = true;
+        job->input.next_input_byte = kEndOfImage;
+        job->input.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    job->input.next_input_byte = job->buffer;
+    job->input.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void NoteWarning(j_common_ptr codec, int level)
+{
+    if (level < 0 && codec->err->msg_code == JWRN_HIT_MARKER) {
+        JobOf(reinterpret_cast<j_decompress_ptr>(codec))->rowsIncomplete = true;
+    }
+}
+
+void SkipInput(j_decompress_ptr codec, long bytes)
+{
+    DecodeJob* job = JobOf(codec);
+    if (bytes <= 0) return;
+    if (size_t(bytes) <= job->input.bytes_in_buffer) {
+        job->input.next_input_byte += bytes;
+        job->input.bytes_in_buffer -= size_t(bytes);
+        return;
+    }
+    const uint64_t beyond = uint64_t(bytes) - job->input.bytes_in_buffer;
+    job->input.bytes_in_buffer = 0;
+    if (beyond > job->source->Remaining()) Fatal(codec);
+    job->source->Seek(job->source->Position() + beyond);
+}
+
+void LimitScans(j_common_ptr codec)
+{
+    auto* decoder = reinterpret_cast<j_decompress_ptr>(codec);
+    if (decoder->input_scan_number > kMaxScans) Fatal(decoder);
+}
+
+void ConvertCmyk(const JSAMPLE* in, UINT width, bool inverted, bool grey, BYTE* out)
+{
+    for (UINT x = 0; x < width; ++x, in += 4) {
+        // Adobe writes CMYK inverted (0 = full ink), which most CMYK files are.
+        const UINT c = inverted ? in[0] : 255u - in[0], m = inverted ? in[1] : 255u - in[1];
+        const UINT y = inverted ? in[2] : 255u - in[2], k = inverted ? in[3] : 255u - in[3];
+        const UINT r = c * k / 255, g = m * k / 255, b = y * k / 255;
+        if (grey) {
+            out[x] = BYTE((r * 299 + g * 587 + b * 114 + 500) / 1000);
+        } else {
+            out[3 * x] = BYTE(r);
+            out[3 * x + 1] = BYTE(g);
+            out[3 * x + 2] = BYTE(b);
+        }
+    }
+}
+
+// Drives libjpeg; left by longjmp on any fatal error, so its frame holds
+// nothing that needs a destructor.
+bool Decode(DecodeJob* job)
+{
+    jpeg_decompress_struct codec;
+    kit::JpegErrors errors;
+    job->errors = &errors;
+    codec.err = kit::InstallJpegErrors(errors);
+    errors.manager.emit_message = NoteWarning;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&codec);
+        if (!job->error) job->error = IS_ERR_BADJPG;
+        return false;
+    }
+    jpeg_create_decompress(&codec);
+    codec.client_data = job;
+    codec.mem->max_memory_to_use = kMaxCodecMemory;
+    job->input.init_source = InitSource;
+    job->input.fill_input_buffer = FillInput;
+    job->input.skip_input_data = SkipInput;
+    job->input.resync_to_restart = jpeg_resync_to_restart;
+    job->input.term_source = TermSource;
+    codec.src = &job->input;
+    job->progress.progress_monitor = LimitScans;
+    codec.progress = &job->progress;
+
+    jpeg_read_header(&codec, TRUE);
+    job->width = codec.image_width;
+    job->height = codec.image_height;
+    job->components = UINT(codec.num_components);
+    if (codec.saw_JFIF_marker) {
+        job->resolution = KitResolution{double(codec.X_density), double(codec.Y_density), codec.density_unit};
+    }
+    if (!kit::SizeAllowed(job->width, job->height)) Fatal(&codec);
+    if (job->headerOnly) {
+        jpeg_destroy_decompress(&codec);
+        return true;
+    }
+
+    const bool cmyk = codec.jpeg_color_space == JCS_CMYK || codec.jpeg_color_space == JCS_YCCK;
+    const bool grey = job->bits == 8;
+    codec.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
+    codec.scale_num = g_scaleNumerator.load();
+    codec.scale_denom = g_scaleDenominator.load();
+    jpeg_calc_output_dimensions(&codec);
+    if (!kit::SizeAllowed(codec.output_width, codec.output_height)) Fatal(&codec);
+    job->error = job->picture->Allocate(codec.output_width, codec.output_height,
+                                        grey ? kit::Layout::Indexed8 : kit::Layout::Rgb24);
+    if (job->error) Fatal(&codec);
+
+    jpeg_start_decompress(&codec);
+    JSAMPARRAY scratch = cmyk ? (*codec.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
+                                                           codec.output_width * 4, 1)
+                              : nullptr;
+    while (codec.output_scanline < codec.output_height) {
+        BYTE* row = job->picture->Row(codec.output_scanline);
+        JSAMPROW target = cmyk ? scratch[0] : row;
+        if (jpeg_read_scanlines(&codec, &target, 1) != 1) Fatal(&codec);
+        if (cmyk) ConvertCmyk(scratch[0], codec.output_width, codec.saw_Adobe_marker, grey, row);
+    }
+    if (job->inputEnded && job->rowsIncomplete) Fatal(&codec);
+    jpeg_finish_decompress(&codec);
+    jpeg_destroy_decompress(&codec);
+    return true;
+}
+
+} // namespace
+
+BOOL _is6_SetJPGDCTScaleFactors(UINT numerator, UINT denominator)
+{
+    if (numerator < 1 || numerator > 16 || denominator < 1 || denominator > 16) return kit::Fail(IS_ERR_BADPARAM);
+    g_scaleNumerator = numerator;
+    g_scaleDenominator = denominator;
+    _is6_SetLastError(IS_ERR_OK);
+    return TRUE;
+}
+
+BOOL _is6_GetJPGDims(HISSRC source, UINT* width, UINT* height, UINT* bitsPerPixel, KitResolution* resolution)
+{
+    if (!source) return kit::Fail(IS_ERR_BADPARAM);
+    std::unique_ptr<DecodeJob> job(new (std::nothrow) DecodeJob);
+    if (!job) return kit::Fail(IS_ERR_MEM);
+    job->source = source;
+    job->headerOnly = true;
+    if (!Decode(job.get())) return kit::Fail(job->error);
+    if (width) *width = job->width;
+    if (height) *height = job->height;
+    if (bitsPerPixel) *bitsPerPixel = job->components * 8;
+    if (resolution) *resolution = job->resolution;
+    _is6_SetLastError(IS_ERR_OK);
+    return TRUE;
+}
+
+HGLOBAL _is6_ReadJPG(HISSRC source, UINT* width, UINT* height, UINT bitsPerPixel, UINT flags)
+{
+    if (!source) return kit::FailNull(IS_ERR_BADPARAM);
+    std::unique_ptr<DecodeJob> job(new (std::nothrow) DecodeJob);
+    if (!job) return kit::FailNull(IS_ERR_MEM);
+    Picture picture;
+    picture.SetGreyPalette(256);
+    job->source = source;
+    job->bits = bitsPerPixel;
+    job->picture = &picture;
+    if (!Decode(job.get())) return kit::FailNull(job->error);
+    return picture.Deliver(bitsPerPixel, width, height, nullptr);
+}

@@ -1,0 +1,196 @@
+// PNG reading over libpng: every colour type and depth, pHYs.
+
+#include "platform/imaging/ImagingKit.h"
+#include "platform/imaging/KitLimits.h"
+#include "platform/imaging/KitPicture.h"
+#include "platform/imaging/KitPng.h"
+#include "platform/imaging/KitReading.h"
+#include "platform/imaging/KitStreams.h"
+
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+using kit::Layout;
+using kit::Picture;
+
+struct DecodeJob {
+    KitSource* source = nullptr;
+    bool headerOnly = false;
+    UINT bits = 24;
+    Picture* picture = nullptr;
+    UINT error = IS_ERR_OK;
+
+    UINT width = 0;
+    UINT height = 0;
+    UINT bitDepth = 0;
+    UINT colorType = 0;
+    KitResolution resolution;
+    RGBQUAD palette[256] = {};
+    UINT paletteCount = 0;
+};
+
+void ReadData(png_structp png, png_bytep data, size_t length)
+{
+    auto* job = static_cast<DecodeJob*>(png_get_io_ptr(png));
+    if (job->source->Read(data, length) != length) png_error(png, "truncated");
+}
+
+void TakeHeader(png_structp png, png_infop info, DecodeJob* job)
+{
+    job->width = png_get_image_width(png, info);
+    job->height = png_get_image_height(png, info);
+    job->bitDepth = png_get_bit_depth(png, info);
+    job->colorType = png_get_color_type(png, info);
+    png_uint_32 x = 0, y = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &x, &y, &unit)) job->resolution = KitResolution{double(x), double(y), UINT(unit)};
+    png_colorp entries = nullptr;
+    int count = 0;
+    if (job->colorType == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &entries, &count)) {
+        job->paletteCount = UINT(count > 256 ? 256 : count);
+        for (UINT i = 0; i < job->paletteCount; ++i) {
+            job->palette[i] = RGBQUAD{entries[i].blue, entries[i].green, entries[i].red, 0};
+        }
+    } else if (job->colorType == PNG_COLOR_TYPE_GRAY) {
+        job->paletteCount = kit::GreyRamp(job->palette, job->bitDepth >= 8 ? 256 : 1u << job->bitDepth);
+    }
+}
+
+// Asks libpng for rows in the layout the caller wants; false when the
+// picture cannot be given at that depth.
+bool ChooseTransforms(png_structp png, DecodeJob* job, Layout& layout)
+{
+    const UINT type = job->colorType;
+    const bool grey = !(type & PNG_COLOR_MASK_COLOR), palette = type == PNG_COLOR_TYPE_PALETTE;
+    switch (job->bits) {
+    case 1:
+    case 8:
+        if (!palette && type != PNG_COLOR_TYPE_GRAY) return false;
+        png_set_packing(png);
+        png_set_scale_16(png);
+        layout = Layout::Indexed8;
+        return true;
+    case 24:
+        if (palette) png_set_palette_to_rgb(png);
+        if (grey) png_set_expand_gray_1_2_4_to_8(png);
+        if (grey) png_set_gray_to_rgb(png);
+        png_set_scale_16(png);
+        png_set_strip_alpha(png);
+        layout = Layout::Rgb24;
+        return true;
+    case 32:
+        png_set_expand(png);
+        if (grey) png_set_gray_to_rgb(png);
+        png_set_scale_16(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        layout = Layout::Rgba32;
+        return true;
+    case 48:
+        png_set_expand_16(png);
+        if (grey) png_set_gray_to_rgb(png);
+        png_set_strip_alpha(png);
+        png_set_swap(png);
+        layout = Layout::Rgb48;
+        return true;
+    }
+    return false;
+}
+
+// Drives libpng; left by longjmp on any error, so its frame holds nothing
+// that needs a destructor.
+bool Decode(DecodeJob* job)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, kit::PngError, kit::PngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        job->error = IS_ERR_MEM;
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (!job->error) job->error = IS_ERR_BADPNG;
+        return false;
+    }
+    png_set_read_fn(png, job, ReadData);
+    png_set_user_limits(png, kit::kMaxSide, kit::kMaxSide);
+    png_set_chunk_malloc_max(png, 8 << 20);
+    png_set_chunk_cache_max(png, 1000);
+    png_read_info(png, info);
+    TakeHeader(png, info, job);
+    if (!kit::SizeAllowed(job->width, job->height)) png_error(png, "too large");
+    if (job->headerOnly) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return true;
+    }
+
+    Layout layout = Layout::Rgb24;
+    if (!ChooseTransforms(png, job, layout)) {
+        job->error = IS_ERR_DEPTHMISMATCH;
+        png_error(png, "depth");
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    job->error = job->picture->Allocate(job->width, job->height, layout);
+    if (job->error) png_error(png, "allocation");
+    if (png_get_rowbytes(png, info) != job->picture->RowBytes()) png_error(png, "layout");
+    std::memcpy(job->picture->palette, job->palette, sizeof job->palette);
+    job->picture->paletteCount = job->paletteCount;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (UINT y = 0; y < job->height; ++y) png_read_row(png, job->picture->Row(y), nullptr);
+    }
+    // The rest of the file (text, end marker) is not needed for the pixels.
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+std::unique_ptr<DecodeJob> ReadHeader(HISSRC source)
+{
+    if (!source) return kit::FailNull(IS_ERR_BADPARAM);
+    std::unique_ptr<DecodeJob> job(new (std::nothrow) DecodeJob);
+    if (!job) return kit::FailNull(IS_ERR_MEM);
+    job->source = source;
+    job->headerOnly = true;
+    if (!Decode(job.get())) return kit::FailNull(job->error);
+    return job;
+}
+
+} // namespace
+
+BOOL _is6_GetPNGDims(HISSRC source, UINT* width, UINT* height, UINT* bitsPerChannel, UINT* colorType,
+                     KitResolution* resolution)
+{
+    const std::unique_ptr<DecodeJob> job = ReadHeader(source);
+    if (!job) return FALSE;
+    if (width) *width = job->width;
+    if (height) *height = job->height;
+    if (bitsPerChannel) *bitsPerChannel = job->bitDepth;
+    if (colorType) *colorType = job->colorType;
+    if (resolution) *resolution = job->resolution;
+    _is6_SetLastError(IS_ERR_OK);
+    return TRUE;
+}
+
+BOOL _is6_GetPNGPalette(HISSRC source, UINT* count, RGBQUAD* palette, UINT flags)
+{
+    if (count) *count = 0;
+    const std::unique_ptr<DecodeJob> job = ReadHeader(source);
+    return job && kit::AnswerPalette(job->palette, job->paletteCount, count, palette);
+}
+
+HGLOBAL _is6_ReadPNG(HISSRC source, UINT* width, UINT* height, UINT bitsPerPixel, RGBQUAD* palette, UINT flags)
+{
+    if (!source) return kit::FailNull(IS_ERR_BADPARAM);
+    std::unique_ptr<DecodeJob> job(new (std::nothrow) DecodeJob);
+    if (!job) return kit::FailNull(IS_ERR_MEM);
+    Picture picture;
+    job->source = source;
+    job->bits = bitsPerPixel;
+    job->picture = &picture;
+    if (!Decode(job.get())) return kit::FailNull(job->error);
+    return picture.Deliver(bitsPerPixel, width, height, palette);
+}

@@ -1,0 +1,160 @@
+// PNG writing over libpng: grey, RGB, palette, grey with alpha, RGBA; pHYs.
+
+#include "platform/imaging/ImagingKit.h"
+#include "platform/imaging/KitLimits.h"
+#include "platform/imaging/KitPicture.h"
+#include "platform/imaging/KitPng.h"
+#include "platform/imaging/KitWriting.h"
+
+
+#include <new>
+
+namespace {
+
+struct EncodeJob {
+    KitDest* dest = nullptr;
+    UINT error = IS_ERR_OK;
+
+    const BYTE* pixels = nullptr;
+    UINT width = 0;
+    UINT height = 0;
+    UINT rowBytes = 0;
+    int bitDepth = 8;
+    int colorType = PNG_COLOR_TYPE_RGB;
+    png_color palette[256] = {};
+    int paletteCount = 0;
+    bool hasResolution = false;
+    png_uint_32 xPerUnit = 0;
+    png_uint_32 yPerUnit = 0;
+    int unit = 0;
+};
+
+void WriteData(png_structp png, png_bytep data, size_t length)
+{
+    auto* job = static_cast<EncodeJob*>(png_get_io_ptr(png));
+    if (!job->dest->Write(data, length)) {
+        job->error = job->dest->WriteError();
+        png_error(png, "write");
+    }
+}
+
+void FlushData(png_structp) {}
+
+UINT Channels(UINT colorType)
+{
+    switch (colorType) {
+    case IS6_PNG_GREY:
+    case IS6_PNG_PALETTE: return 1;
+    case IS6_PNG_GREY_ALPHA: return 2;
+    case IS6_PNG_RGB: return 3;
+    case IS6_PNG_RGBA: return 4;
+    }
+    return 0;
+}
+
+bool DepthAllowed(UINT colorType, UINT bits)
+{
+    if (colorType == IS6_PNG_GREY || colorType == IS6_PNG_PALETTE) {
+        return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+    }
+    return Channels(colorType) != 0 && bits == 8;
+}
+
+// The largest index in rows packed at `bits` a pixel.
+UINT LargestIndex(const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT bits)
+{
+    UINT largest = 0;
+    const UINT mask = (1u << bits) - 1;
+    for (UINT y = 0; y < height; ++y) {
+        const BYTE* row = pixels + size_t(rowBytes) * y;
+        for (UINT x = 0; x < width; ++x) {
+            const UINT bit = x * bits;
+            const UINT index = (row[bit / 8] >> (8 - bits - bit % 8)) & mask;
+            if (index > largest) largest = index;
+        }
+    }
+    return largest;
+}
+
+// Drives libpng; left by longjmp on any error, so its frame holds nothing
+// that needs a destructor.
+bool Encode(EncodeJob* job)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, kit::PngError, kit::PngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        job->error = IS_ERR_MEM;
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (!job->error) job->error = IS_ERR_PNGINTERNAL;
+        return false;
+    }
+    png_set_write_fn(png, job, WriteData, FlushData);
+    png_set_IHDR(png, info, job->width, job->height, job->bitDepth, job->colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (job->colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job->palette, job->paletteCount);
+    if (job->hasResolution) png_set_pHYs(png, info, job->xPerUnit, job->yPerUnit, job->unit);
+    png_write_info(png, info);
+    for (UINT y = 0; y < job->height; ++y) {
+        // libpng takes rows as writable pointers but does not write through them without transforms.
+        png_write_row(png, const_cast<png_bytep>(job->pixels + size_t(job->rowBytes) * y));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+void _is6_ClearPNGOutputText()
+{
+    _is6_SetLastError(IS_ERR_OK);
+}
+
+UINT _is6_WritePNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT bitsPerChannel,
+                   UINT colorCount, const RGBQUAD* palette, UINT colorType, double gamma,
+                   const KitResolution* resolution, UINT flags)
+{
+    using kit::WriteJob;
+    if (!dest) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
+    if (!DepthAllowed(colorType, bitsPerChannel)) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
+    const UINT bitsPerPixel = bitsPerChannel * Channels(colorType);
+    if (UINT error = kit::CheckPicture(pixels, width, height, rowBytes, bitsPerPixel)) {
+        return WriteJob::Refuse(dest, error);
+    }
+    auto* job = new (std::nothrow) EncodeJob;
+    if (!job) return WriteJob::Refuse(dest, IS_ERR_MEM);
+    WriteJob result(dest);
+    job->dest = dest;
+    job->pixels = pixels;
+    job->width = width;
+    job->height = height;
+    job->rowBytes = rowBytes;
+    job->bitDepth = int(bitsPerChannel);
+    job->colorType = int(colorType);
+    if (colorType == IS6_PNG_PALETTE) {
+        const UINT full = 1u << bitsPerChannel;
+        const UINT given = colorCount == 0 || colorCount > full ? full : colorCount;
+        // A palette shorter than the indices in use would make an invalid file.
+        const UINT largest = LargestIndex(pixels, width, height, rowBytes, bitsPerChannel);
+        const UINT count = largest >= given ? largest + 1 : given;
+        RGBQUAD stored[256] = {};
+        kit::PaletteOrGrey(palette, palette ? given : count, stored);
+        for (UINT i = 0; i < count; ++i) {
+            job->palette[i] = png_color{stored[i].rgbRed, stored[i].rgbGreen, stored[i].rgbBlue};
+        }
+        job->paletteCount = int(count);
+    }
+    if (resolution && resolution->x > 0 && resolution->y > 0 && resolution->unit <= IS6_RES_PNG_PER_METRE) {
+        job->hasResolution = true;
+        job->xPerUnit = png_uint_32(kit::RoundResolution(resolution->x, 1, PNG_UINT_31_MAX));
+        job->yPerUnit = png_uint_32(kit::RoundResolution(resolution->y, 1, PNG_UINT_31_MAX));
+        job->unit = int(resolution->unit);
+    }
+    if (!Encode(job)) result.Fail(job->error);
+    delete job;
+    return result.Finish();
+}
