@@ -195,6 +195,23 @@ TEST(KitDepthTest, ReadersConvertOrRefuse)
     EXPECT_EQ(ReadFromMemory(png, ReadAt(_is6_ReadPNG, 8), 8).error, UINT(IS_ERR_DEPTHMISMATCH));
 }
 
+// Four-bit BMPs take rows of two indices a byte, the left pixel in the high nibble.
+TEST(KitDepthTest, FourBitBmp)
+{
+    const UINT w = 5, h = 3;
+    const Bytes indices = TestPixels(w, h, 8, 16);
+    Bytes packed(3 * h, 0);
+    for (UINT y = 0; y < h; ++y) {
+        for (UINT x = 0; x < w; ++x) packed[y * 3 + x / 2] |= BYTE(indices[y * w + x] << (x & 1 ? 0 : 4));
+    }
+    const std::vector<RGBQUAD> palette = TestPalette(16);
+    const Bytes bmp = WriteToMemory([&](HISDEST d) { return _is6_WriteBMP(d, packed.data(), w, h, 4, 3, 16, palette.data(), nullptr, 0); });
+    const Decoded d = ReadFromMemory(bmp, ReadAt(_is6_ReadBMP, 8), 8);
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.pixels, indices);
+    EXPECT_EQ(d.palette[9].rgbRed, palette[9].rgbRed);
+}
+
 // A 16-bit PNG gives its full channels at 48 bits, in the machine's byte order.
 TEST(KitDepthTest, PngAt48Bits)
 {
