@@ -1,6 +1,7 @@
 // JPEG reading over libjpeg-turbo: size and density, decoding at a DCT scale.
 
 #include "platform/imaging/ImagingKit.h"
+#include "platform/imaging/KitCodecJobs.h"
 #include "platform/imaging/KitJpeg.h"
 #include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitPicture.h"
@@ -24,24 +25,14 @@ constexpr int kMaxScans = 500;
 // Progressive decoding keeps every coefficient in memory; real pictures stay far below this.
 constexpr long kMaxCodecMemory = 1L << 30;
 
-struct DecodeJob {
-    KitSource* source = nullptr;
+struct DecodeJob : kit::DecodeJobBase {
     jpeg_source_mgr input{};
     jpeg_progress_mgr progress{};
     kit::JpegErrors* errors = nullptr;
     bool inputEnded = false;
     bool rowsIncomplete = false;
     JOCTET buffer[64 * 1024];
-
-    bool headerOnly = false;
-    UINT bits = 24;
-    Picture* picture = nullptr;
-    UINT error = IS_ERR_OK;
-
-    UINT width = 0;
-    UINT height = 0;
     UINT components = 0;
-    KitResolution resolution;
 };
 
 DecodeJob* JobOf(j_decompress_ptr codec)

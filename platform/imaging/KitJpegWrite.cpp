@@ -1,6 +1,7 @@
 // JPEG writing over libjpeg-turbo: quality, JFIF density, sampling, progressive.
 
 #include "platform/imaging/ImagingKit.h"
+#include "platform/imaging/KitCodecJobs.h"
 #include "platform/imaging/KitJpeg.h"
 #include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitWriting.h"
@@ -21,18 +22,12 @@ struct Sampling {
 std::mutex g_samplingLock;
 Sampling g_sampling;
 
-struct EncodeJob {
-    KitDest* dest = nullptr;
+struct EncodeJob : kit::EncodeJobBase {
     jpeg_destination_mgr output{};
     kit::JpegErrors* errors = nullptr;
-    UINT error = IS_ERR_OK;
     JOCTET buffer[64 * 1024];
 
-    const BYTE* pixels = nullptr;
-    UINT width = 0;
-    UINT height = 0;
     UINT bits = 24;
-    UINT rowBytes = 0;
     int quality = 75;
     KitResolution resolution;
     bool progressive = false;
@@ -173,12 +168,8 @@ UINT _is6_WriteJPG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
     auto* job = new (std::nothrow) EncodeJob;
     if (!job) return WriteJob::Refuse(dest, IS_ERR_MEM);
     WriteJob result(dest);
-    job->dest = dest;
-    job->pixels = pixels;
-    job->width = width;
-    job->height = height;
+    job->SetPicture(dest, pixels, width, height, rowBytes);
     job->bits = bitsPerPixel;
-    job->rowBytes = rowBytes;
     job->quality = quality < 1 ? 1 : quality > 100 ? 100 : quality;
     if (resolution) job->resolution = *resolution;
     job->progressive = progressive != 0;

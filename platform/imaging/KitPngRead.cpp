@@ -2,6 +2,7 @@
 
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitLimits.h"
+#include "platform/imaging/KitCodecJobs.h"
 #include "platform/imaging/KitPicture.h"
 #include "platform/imaging/KitPng.h"
 #include "platform/imaging/KitReading.h"
@@ -17,18 +18,9 @@ namespace {
 using kit::Layout;
 using kit::Picture;
 
-struct DecodeJob {
-    KitSource* source = nullptr;
-    bool headerOnly = false;
-    UINT bits = 24;
-    Picture* picture = nullptr;
-    UINT error = IS_ERR_OK;
-
-    UINT width = 0;
-    UINT height = 0;
+struct DecodeJob : kit::DecodeJobBase {
     UINT bitDepth = 0;
     UINT colorType = 0;
-    KitResolution resolution;
     RGBQUAD palette[256] = {};
     UINT paletteCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitLimits.h"
+#include "platform/imaging/KitCodecJobs.h"
 #include "platform/imaging/KitPicture.h"
 #include "platform/imaging/KitPng.h"
 #include "platform/imaging/KitWriting.h"
@@ -11,14 +12,7 @@
 
 namespace {
 
-struct EncodeJob {
-    KitDest* dest = nullptr;
-    UINT error = IS_ERR_OK;
-
-    const BYTE* pixels = nullptr;
-    UINT width = 0;
-    UINT height = 0;
-    UINT rowBytes = 0;
+struct EncodeJob : kit::EncodeJobBase {
     int bitDepth = 8;
     int colorType = PNG_COLOR_TYPE_RGB;
     png_color palette[256] = {};
@@ -128,11 +122,7 @@ UINT _is6_WritePNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
     auto* job = new (std::nothrow) EncodeJob;
     if (!job) return WriteJob::Refuse(dest, IS_ERR_MEM);
     WriteJob result(dest);
-    job->dest = dest;
-    job->pixels = pixels;
-    job->width = width;
-    job->height = height;
-    job->rowBytes = rowBytes;
+    job->SetPicture(dest, pixels, width, height, rowBytes);
     job->bitDepth = int(bitsPerChannel);
     job->colorType = int(colorType);
     if (colorType == IS6_PNG_PALETTE) {
