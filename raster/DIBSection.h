@@ -49,6 +49,34 @@ public:
     void Draw(CDC* dc, int x, int y) const;
     int StretchDraw(CDC* dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh) const;
 
+    // Blending (modes 0..13 as in raster/BlendModes.h, any other number
+    // acting as MODE_NORMAL). A source placed at (x, y) covers this image's
+    // pixel (i, j) with its pixel (i - x, j - y), rows in memory order; only
+    // the overlap changes. Nothing happens on an empty image or source.
+    // Over operator of alpha compositing.
+    void BlendFrom(const CDIBSection* source, int x, int y, int mode);
+    // Linear mix by the source alpha; alpha adds up and saturates.
+    void MixFrom(const CDIBSection* source, int x, int y, int mode);
+    // Lowers this image's alpha by the source's alpha.
+    void SubtractAlpha(const CDIBSection* source, int x, int y);
+    // Screens the source onto this image: pixel (i, j) meets source pixel
+    // (i + x, j + y). A factor below 1 weakens the source; alpha untouched.
+    void ScreenFrom(const CDIBSection* source, int x, int y, double factor);
+
+    // Drawing combined with what the dc shows under the image at (x, y).
+    void DrawBlended(CDC* dc, int x, int y, int mode) const;
+    void DrawScreenBlended(CDC* dc, int x, int y, double factor) const;
+    // Half transparent where this image's alpha is at least 40.
+    void DrawHalfBlended(CDC* dc, int x, int y) const;
+    // Half transparent, the image placed at (imageX, imageY), only inside the
+    // dc area (x, y, w, h); alpha is not consulted.
+    void DrawHalfBlendedClipped(CDC* dc, int x, int y, int w, int h, int imageX, int imageY) const;
+
+    // 3 x 3 Laplacian sharpen of the colour bytes, amount 0..100.
+    void Sharpen(int amount);
+    // Boosts the finest detail of a Laplacian pyramid, amount 0..100.
+    void SharpenDetail(int amount);
+
     void Serialize(CArchive& ar) override;
 
     int GetWidth() const { return m_width; }

@@ -1,0 +1,212 @@
+// Combining two pictures: blend modes with the over operator or a plain
+// alpha mix, screen blends, alpha subtraction, and the same arithmetic
+// against what a device context already shows.
+
+#include "app/VistrelApp.h"
+#include "raster/BlendModes.h"
+#include "raster/DIBSection.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kPixelBytes = 4;
+constexpr int kAlpha = 3;
+// Pixels fainter than this stay out of half-transparent drags.
+constexpr int kHalfBlendMinAlpha = 40;
+
+struct Span {
+    int x0, x1, y0, y1; // ends exclusive
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The part of a target of width × height that a source of sourceWidth ×
+// sourceHeight placed at (x, y) covers. 64-bit so that far placements
+// cannot wrap.
+Span Covered(int width, int height, int sourceWidth, int sourceHeight, int64_t x, int64_t y)
+{
+    Span s;
+    s.x0 = static_cast<int>(std::clamp<int64_t>(x, 0, width));
+    s.x1 = static_cast<int>(std::clamp<int64_t>(x + sourceWidth, 0, width));
+    s.y0 = static_cast<int>(std::clamp<int64_t>(y, 0, height));
+    s.y1 = static_cast<int>(std::clamp<int64_t>(y + sourceHeight, 0, height));
+    return s;
+}
+
+// Calls row(targetPixels, sourcePixels, count) for each row of the overlap
+// of a source placed at (x, y) on the target.
+template <class RowFunction>
+void ForEachOverlapRow(CDIBSection& target, const CDIBSection& source, int64_t x, int64_t y, RowFunction row)
+{
+    const int width = target.GetWidth(), sourceWidth = source.GetWidth();
+    const Span s = Covered(width, target.GetHeight(), sourceWidth, source.GetHeight(), x, y);
+    if (s.Empty()) return;
+    for (int j = s.y0; j < s.y1; ++j) {
+        BYTE* t = target.GetBits() + (static_cast<size_t>(j) * width + s.x0) * kPixelBytes;
+        const size_t sourceRow = static_cast<size_t>(j - y), sourceColumn = static_cast<size_t>(s.x0 - x);
+        const BYTE* from = source.GetBits() + (sourceRow * sourceWidth + sourceColumn) * kPixelBytes;
+        row(t, from, s.x1 - s.x0);
+    }
+}
+
+bool HasPixels(const CDIBSection* image)
+{
+    return image && !image->IsEmpty();
+}
+
+// Source bytes weakened by a screen factor below 1.
+void ScreenWeights(double factor, BYTE weights[256])
+{
+    for (int s = 0; s < 256; ++s) {
+        const double weak = s * factor;
+        weights[s] = static_cast<BYTE>(!(factor < 1.0) ? s : weak <= 0 ? 0 : static_cast<int>(weak));
+    }
+}
+
+BYTE Screen(int destination, int source)
+{
+    return static_cast<BYTE>(255 - (255 - destination) * (255 - source) / 255);
+}
+
+} // namespace
+
+void CDIBSection::BlendFrom(const CDIBSection* source, int x, int y, int mode)
+{
+    if (m_empty || !HasPixels(source)) return;
+    std::vector<BYTE> modeColours(static_cast<size_t>(source->GetWidth()) * kPixelBytes);
+    ForEachOverlapRow(*this, *source, x, y, [&](BYTE* d, const BYTE* s, int count) {
+        BYTE* r = modeColours.data();
+        BlendModeColours(mode, s, d, r, count);
+        for (int i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
+            const int a = s[kAlpha];
+            if (a == 0) continue;
+            if (a == 255) {
+                std::copy(r, r + 3, d);
+                d[kAlpha] = 255;
+                continue;
+            }
+            const double as = a / 255.0, ad = d[kAlpha] / 255.0;
+            const double ao = (1 - as) * ad + as;
+            if (!(ao > 0)) continue;
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>((d[c] * ad * (1 - as) + r[c] * as) / ao);
+            d[kAlpha] = static_cast<BYTE>(std::min(ao * 255.0, 255.0));
+        }
+    });
+}
+
+void CDIBSection::MixFrom(const CDIBSection* source, int x, int y, int mode)
+{
+    if (m_empty || !HasPixels(source)) return;
+    std::vector<BYTE> modeColours(static_cast<size_t>(source->GetWidth()) * kPixelBytes);
+    ForEachOverlapRow(*this, *source, x, y, [&](BYTE* d, const BYTE* s, int count) {
+        BYTE* r = modeColours.data();
+        BlendModeColours(mode, s, d, r, count);
+        for (int i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
+            const int a = s[kAlpha];
+            if (a == 0) continue;
+            if (a == 255) {
+                std::copy(r, r + 3, d);
+                d[kAlpha] = 255;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>(((255 - a) * d[c] + a * r[c]) >> 8);
+            d[kAlpha] = static_cast<BYTE>(std::min(255, d[kAlpha] + a));
+        }
+    });
+}
+
+void CDIBSection::SubtractAlpha(const CDIBSection* source, int x, int y)
+{
+    if (m_empty || !HasPixels(source)) return;
+    ForEachOverlapRow(*this, *source, x, y, [](BYTE* d, const BYTE* s, int count) {
+        for (int i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes)
+            d[kAlpha] = static_cast<BYTE>(std::max(d[kAlpha] - s[kAlpha], 0));
+    });
+}
+
+void CDIBSection::ScreenFrom(const CDIBSection* source, int x, int y, double factor)
+{
+    if (m_empty || !HasPixels(source)) return;
+    BYTE weights[256];
+    ScreenWeights(factor, weights);
+    // This image's pixel (i, j) meets source pixel (i + x, j + y): the
+    // source lies at (-x, -y) over this image.
+    ForEachOverlapRow(*this, *source, -int64_t(x), -int64_t(y), [&](BYTE* d, const BYTE* s, int count) {
+        for (int i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes)
+            for (int c = 0; c < 3; ++c) d[c] = Screen(d[c], weights[s[c]]);
+    });
+}
+
+void CDIBSection::DrawBlended(CDC* dc, int x, int y, int mode) const
+{
+    if (m_empty || !dc) return;
+    CDIBSection under;
+    under.CaptureFromDC(dc, x, y, m_width, m_height);
+    if (under.IsEmpty()) return;
+    std::vector<BYTE> modeColours(static_cast<size_t>(m_width) * kPixelBytes);
+    const size_t rowBytes = static_cast<size_t>(m_width) * kPixelBytes;
+    for (int j = 0; j < m_height; ++j) {
+        const BYTE* s = m_pixels + j * rowBytes;
+        BYTE* d = under.GetBits() + j * rowBytes;
+        BYTE* r = modeColours.data();
+        BlendModeColours(mode, s, d, r, m_width);
+        for (int i = 0; i < m_width; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
+            const int a = s[kAlpha];
+            if (a == 255) {
+                std::copy(r, r + 3, d);
+            } else if (a > 0) {
+                for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>(ProductTable[d[c]][255 - a] + ProductTable[r[c]][a]);
+            }
+        }
+    }
+    under.Draw(dc, x, y);
+}
+
+void CDIBSection::DrawScreenBlended(CDC* dc, int x, int y, double factor) const
+{
+    if (m_empty || !dc) return;
+    CDIBSection under;
+    under.CaptureFromDC(dc, x, y, m_width, m_height);
+    if (under.IsEmpty()) return;
+    under.ScreenFrom(this, 0, 0, factor);
+    under.Draw(dc, x, y);
+}
+
+void CDIBSection::DrawHalfBlended(CDC* dc, int x, int y) const
+{
+    if (m_empty || !dc) return;
+    CDIBSection under;
+    under.CaptureFromDC(dc, x, y, m_width, m_height);
+    if (under.IsEmpty()) return;
+    const size_t count = static_cast<size_t>(m_width) * m_height;
+    BYTE* d = under.GetBits();
+    const BYTE* s = m_pixels;
+    for (size_t i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes)
+        if (s[kAlpha] >= kHalfBlendMinAlpha)
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>((d[c] + s[c]) >> 1);
+    under.Draw(dc, x, y);
+}
+
+void CDIBSection::DrawHalfBlendedClipped(CDC* dc, int x, int y, int w, int h, int imageX, int imageY) const
+{
+    if (m_empty || !dc) return;
+    // In the dc's coordinates, rows counted downward.
+    const int64_t left = std::max<int64_t>(imageX, x), right = std::min<int64_t>(int64_t(imageX) + m_width, int64_t(x) + w);
+    const int64_t top = std::max<int64_t>(imageY, y), bottom = std::min<int64_t>(int64_t(imageY) + m_height, int64_t(y) + h);
+    if (right - left < 1 || bottom - top < 1) return;
+    CDIBSection under;
+    under.CaptureFromDC(dc, x, y, w, h);
+    if (under.IsEmpty()) return;
+    for (int64_t py = top; py < bottom; ++py) {
+        // Both images keep their bottom row first.
+        const size_t underRow = static_cast<size_t>(h - 1 - (py - y));
+        const size_t imageRow = static_cast<size_t>(m_height - 1 - (py - imageY));
+        BYTE* d = under.GetBits() + (underRow * w + static_cast<size_t>(left - x)) * kPixelBytes;
+        const BYTE* s = m_pixels + (imageRow * m_width + static_cast<size_t>(left - imageX)) * kPixelBytes;
+        for (int64_t px = left; px < right; ++px, d += kPixelBytes, s += kPixelBytes)
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>((d[c] + s[c]) >> 1);
+    }
+    under.Draw(dc, x, y);
+}

@@ -1,0 +1,373 @@
+#include "raster/LUTfunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr int kBgraBytes = 4;
+constexpr int kRgbBytes = 3;
+
+// Table entries round by adding one half and truncating, then keep to
+// 0..255; a NaN (a zero gamma's 0 × infinity) gives 0.
+template <class Real>
+int RoundToByte(Real value)
+{
+    const Real rounded = value + Real(0.5);
+    if (!(rounded > 0)) return 0;
+    if (rounded >= 255) return 255;
+    return static_cast<int>(rounded);
+}
+
+int LimitToByte(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, 0, 255));
+}
+
+bool HasPixels(const void* pixels, int width, int height)
+{
+    return pixels && width >= 1 && height >= 1;
+}
+
+size_t PixelCount(int width, int height)
+{
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+// The first and last histogram entry above a twentieth of the largest one;
+// 0 and 255 when none is.
+void HistogramBounds(const int* histogram, int& low, int& high)
+{
+    const int threshold = *std::max_element(histogram, histogram + 256) / 20;
+    low = 0;
+    for (int i = 0; i < 256; ++i)
+        if (histogram[i] > threshold) {
+            low = i;
+            break;
+        }
+    high = 255;
+    for (int i = 255; i >= 0; --i)
+        if (histogram[i] > threshold) {
+            high = i;
+            break;
+        }
+}
+
+// Pushes a channel away from the mean of the other two, in single precision
+// as the tuned factors were found.
+BYTE BoostChannel(int own, int others)
+{
+    const float sum = static_cast<float>(2 * own) * 1.2142857f + static_cast<float>(others) * -0.21428572f;
+    const int value = static_cast<int>(sum) / 2;
+    return static_cast<BYTE>(value < 1 ? 0 : std::min(value, 255));
+}
+
+BYTE Luminance(int red, int green, int blue)
+{
+    const double luma = 0.3 * red + 0.59 * green + 0.11 * blue + 0.001;
+    return static_cast<BYTE>(std::min(static_cast<int>(luma), 255));
+}
+
+// One colour channel of an HSL colour on the 0..255 scale (42.5 a sextant).
+BYTE HslChannel(double hue, double m1, double m2)
+{
+    if (hue < 0)
+        hue += 255;
+    else if (hue > 255)
+        hue -= 255;
+    double value = m1;
+    if (hue < 42.5)
+        value = m1 + (m2 - m1) * hue / 42.5;
+    else if (hue < 127.5)
+        value = m2;
+    else if (hue < 170)
+        value = m1 + (m2 - m1) * (170 - hue) / 42.5;
+    const double scaled = value * 255;
+    return static_cast<BYTE>(scaled < 0 ? 0 : scaled >= 255 ? 255 : static_cast<int>(scaled));
+}
+
+} // namespace
+
+CLUTfunc::CLUTfunc()
+{
+    SetIdentity();
+}
+
+void CLUTfunc::SetIdentity()
+{
+    for (auto& table : m_tables)
+        for (int i = 0; i < kEntries; ++i) table[i] = i;
+}
+
+void CLUTfunc::SetBrightnessContrast(int brightness, int contrast)
+{
+    // Single precision throughout except the exponent, which the curve's
+    // known values were made with.
+    const float b = static_cast<float>(brightness) / 255.0f;
+    const float c = static_cast<float>(contrast) / 127.0f;
+    const double exponent = c < 0 ? c + 1.0 : c > 0.9 ? 10.0 : 1.0 / (1.0 - c);
+    for (int i = 0; i < kEntries; ++i) {
+        const float x = static_cast<float>(i) / 255.0f;
+        const float y = b < 0 ? x * (b + 1.0f) : x + (1.0f - x) * b;
+        float t = y > 0.5f ? 1.0f - y : y;
+        if (t < 0) t = 0;
+        const float r = static_cast<float>(std::pow(static_cast<double>(2.0f * t), exponent) * 0.5);
+        m_tables[0][i] = RoundToByte((y > 0.5f ? 1.0f - r : r) * 255.0f);
+    }
+}
+
+void CLUTfunc::SetGamma(double gamma0, double gamma1, double gamma2)
+{
+    const double gammas[3] = {gamma0, gamma1, gamma2};
+    for (int k = 0; k < 3; ++k) {
+        const double g = gammas[k];
+        for (int i = 0; i < kEntries; ++i) {
+            const double x = i / 255.0;
+            const double value = g > 1 ? 1 - std::pow(1 - x, g) : std::pow(x, 1 / g);
+            m_tables[k][i] = RoundToByte(value * 255);
+        }
+    }
+}
+
+void CLUTfunc::FillLevels(int table, int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    for (int i = 0; i < kEntries; ++i) {
+        double x = static_cast<double>(i) - inLow;
+        if (inHigh != inLow) x /= static_cast<double>(inHigh) - inLow;
+        if (gamma != 0) x = x >= 0 ? std::pow(x, 1 / gamma) : -std::pow(-x, 1 / gamma);
+        m_tables[table][i] = RoundToByte(outLow + (static_cast<double>(outHigh) - outLow) * x);
+    }
+}
+
+void CLUTfunc::SetLevels(int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    FillLevels(0, inLow, inHigh, outLow, outHigh, gamma);
+}
+
+void CLUTfunc::SetLevelsTable1(int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    FillLevels(1, inLow, inHigh, outLow, outHigh, gamma);
+}
+
+void CLUTfunc::SetLevelsTable2(int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    FillLevels(2, inLow, inHigh, outLow, outHigh, gamma);
+}
+
+void CLUTfunc::ApplyToRGB24(BYTE* pixels, int width, int height) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t bytes = PixelCount(width, height) * kRgbBytes;
+    for (size_t i = 0; i < bytes; ++i) pixels[i] = static_cast<BYTE>(m_tables[0][pixels[i]]);
+}
+
+void CLUTfunc::ApplyToBGRA(BYTE* pixels, int width, int height) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * kBgraBytes;
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[0][p[c]]);
+    }
+}
+
+void CLUTfunc::ApplyChannelsToRGB24(BYTE* pixels, int width, int height) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * kRgbBytes;
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[c][p[c]]);
+    }
+}
+
+void CLUTfunc::ApplyChannelsToBGRA(BYTE* pixels, int width, int height) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * kBgraBytes;
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[2 - c][p[c]]);
+    }
+}
+
+void CLUTfunc::HistogramRGB24(const BYTE* pixels, int width, int height)
+{
+    if (!pixels) return;
+    std::fill(&m_tables[0][0], &m_tables[0][0] + kTableCount * kEntries, 0);
+    if (width < 1 || height < 1) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        const BYTE* p = pixels + i * kRgbBytes;
+        ++m_tables[0][p[0]];
+        ++m_tables[1][p[1]];
+        ++m_tables[2][p[2]];
+        ++m_tables[3][std::max({p[0], p[1], p[2]})];
+    }
+}
+
+void CLUTfunc::HistogramBGRA(const BYTE* pixels, int width, int height)
+{
+    if (!pixels) return;
+    std::fill(&m_tables[0][0], &m_tables[0][0] + kTableCount * kEntries, 0);
+    if (width < 1 || height < 1) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        const BYTE* p = pixels + i * kBgraBytes;
+        ++m_tables[0][p[0]];
+        ++m_tables[1][p[1]];
+        ++m_tables[2][p[2]];
+        ++m_tables[3][std::max({p[0], p[1], p[2]})];
+    }
+}
+
+int CLUTfunc::GetTableMax(int table) const
+{
+    if (table < 0 || table >= kTableCount) return 0;
+    return *std::max_element(m_tables[table], m_tables[table] + kEntries);
+}
+
+void CLUTfunc::AutoLevels(BYTE* pixels, int width, int height, double gamma)
+{
+    if (!HasPixels(pixels, width, height)) return;
+    HistogramBGRA(pixels, width, height);
+    int low[3], high[3];
+    for (int c = 0; c < 3; ++c) HistogramBounds(m_tables[c], low[c], high[c]);
+    for (int c = 0; c < 3; ++c) FillLevels(c, low[c], high[c], 0, 255, gamma);
+
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * kBgraBytes;
+        const int b = m_tables[0][p[0]], g = m_tables[1][p[1]], r = m_tables[2][p[2]];
+        if (gamma != 0) {
+            p[0] = BoostChannel(b, r + g);
+            p[1] = BoostChannel(g, r + b);
+            p[2] = BoostChannel(r, g + b);
+        } else {
+            p[0] = static_cast<BYTE>(b);
+            p[1] = static_cast<BYTE>(g);
+            p[2] = static_cast<BYTE>(r);
+        }
+    }
+}
+
+void CLUTfunc::AutoLevelsRGB24(BYTE* pixels, int width, int height, double gamma)
+{
+    if (!HasPixels(pixels, width, height)) return;
+    HistogramRGB24(pixels, width, height);
+    int low, high;
+    HistogramBounds(m_tables[3], low, high);
+    FillLevels(0, low, high, 0, 255, gamma);
+    ApplyToRGB24(pixels, width, height);
+}
+
+void CLUTfunc::AdjustSaturationRGB24(BYTE* pixels, int width, int height, int amount) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const int64_t divisor = (255 - static_cast<int64_t>(amount)) * 2;
+    if (divisor == 0) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * kRgbBytes;
+        const int64_t a = p[0], b = p[1], c = p[2];
+        p[0] = static_cast<BYTE>(LimitToByte((510 * a - (b + c) * amount) / divisor));
+        p[1] = static_cast<BYTE>(LimitToByte((510 * b - (a + c) * amount) / divisor));
+        p[2] = static_cast<BYTE>(LimitToByte((510 * c - (a + b) * amount) / divisor));
+    }
+}
+
+void CLUTfunc::GreyRGB24(BYTE* pixels, int width, int height) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * kRgbBytes;
+        p[0] = p[1] = p[2] = Luminance(p[0], p[1], p[2]);
+    }
+}
+
+void CLUTfunc::GreyBGRA(BYTE* pixels, int width, int height) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * kBgraBytes;
+        p[0] = p[1] = p[2] = Luminance(p[2], p[1], p[0]);
+    }
+}
+
+void CLUTfunc::InvertBGRA(BYTE* pixels, int width, int height) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t count = PixelCount(width, height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * kBgraBytes;
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(255 - p[c]);
+    }
+}
+
+void CLUTfunc::ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, int lightness, int saturation,
+                                  BOOL colorize) const
+{
+    if (!HasPixels(pixels, width, height)) return;
+
+    // Hue, lightness and saturation all live on a 0..255 scale.
+    int hueTable[kEntries], lightTable[kEntries], satTable[kEntries];
+    const int64_t hueShift = static_cast<int64_t>(hue) * 255 / 360;
+    const int lightK = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(lightness) * 127 / 100, -255, 255));
+    const int satK = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(saturation) * 255 / 100, -255, 255));
+    for (int i = 0; i < kEntries; ++i) {
+        int64_t h = i + hueShift;
+        if (h < 0)
+            h += 255;
+        else if (h > 255)
+            h -= 255;
+        hueTable[i] = static_cast<int>(h);
+        lightTable[i] = lightK < 0 ? i * (lightK + 255) / 255 : i + (255 - i) * lightK / 255;
+        satTable[i] = LimitToByte((satK + 255) * i / 255);
+    }
+
+    const size_t count = PixelCount(width, height);
+    for (size_t n = 0; n < count; ++n) {
+        BYTE* p = pixels + n * kBgraBytes;
+        const int b = p[0], g = p[1], r = p[2];
+        int newHue, newLight, newSat;
+        if (colorize) {
+            newHue = static_cast<int>((hue + 180.0) * 255 / 360);
+            newLight = lightTable[(b + g + r) / 3];
+            newSat = satTable[128];
+        } else {
+            const int mn = std::min({b, g, r}), mx = std::max({b, g, r});
+            const int l = static_cast<int>((mn + mx) * 0.5);
+            int s = 0;
+            double h = 0;
+            if (mx != mn) {
+                const double delta = mx - mn;
+                s = static_cast<int>((mn + mx) * 0.5 < 128 ? delta * 255 / (mn + mx) : delta * 255 / (511 - mn - mx));
+                if (r == mx)
+                    h = (g - b) / delta;
+                else if (g == mx)
+                    h = (b - r) / delta + 2;
+                else
+                    h = (r - g) / delta + 4;
+                h *= 42.5;
+                if (h < 0) h += 255;
+            }
+            newHue = hueTable[static_cast<int>(h)];
+            newLight = lightTable[l];
+            newSat = satTable[s];
+        }
+        if (newSat == 0) {
+            p[0] = p[1] = p[2] = static_cast<BYTE>(newLight);
+            continue;
+        }
+        const double light = newLight, sat = newSat;
+        const double m2 = light < 128 ? (sat + 255) * light / 65025 : (sat + light - sat * light / 255) / 255;
+        const double m1 = light / 127.5 - m2;
+        p[2] = HslChannel(newHue + 85.0, m1, m2);
+        p[1] = HslChannel(newHue, m1, m2);
+        p[0] = HslChannel(newHue - 85.0, m1, m2);
+    }
+}
