@@ -51,6 +51,29 @@ void ForEachOverlapRow(CDIBSection& target, const CDIBSection& source, int64_t x
     }
 }
 
+// Puts the mode colours of a source placed at (x, y) into the overlap: a
+// transparent source pixel leaves the target's, an opaque one replaces it
+// (alpha 255), and every other one goes to partial(target, modeColour, alpha).
+template <class Partial>
+void BlendByMode(CDIBSection& target, const CDIBSection& source, int x, int y, int mode, Partial partial)
+{
+    std::vector<BYTE> modeColours(static_cast<size_t>(source.GetWidth()) * kPixelBytes);
+    ForEachOverlapRow(target, source, x, y, [&](BYTE* d, const BYTE* s, int count) {
+        BYTE* r = modeColours.data();
+        BlendModeColours(mode, s, d, r, count);
+        for (int i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
+            const int a = s[kAlpha];
+            if (a == 0) continue;
+            if (a == 255) {
+                std::copy(r, r + 3, d);
+                d[kAlpha] = 255;
+                continue;
+            }
+            partial(d, r, a);
+        }
+    });
+}
+
 bool HasPixels(const CDIBSection* image)
 {
     return image && !image->IsEmpty();
@@ -75,45 +98,21 @@ BYTE Screen(int destination, int source)
 void CDIBSection::BlendFrom(const CDIBSection* source, int x, int y, int mode)
 {
     if (m_empty || !HasPixels(source)) return;
-    std::vector<BYTE> modeColours(static_cast<size_t>(source->GetWidth()) * kPixelBytes);
-    ForEachOverlapRow(*this, *source, x, y, [&](BYTE* d, const BYTE* s, int count) {
-        BYTE* r = modeColours.data();
-        BlendModeColours(mode, s, d, r, count);
-        for (int i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
-            const int a = s[kAlpha];
-            if (a == 0) continue;
-            if (a == 255) {
-                std::copy(r, r + 3, d);
-                d[kAlpha] = 255;
-                continue;
-            }
-            const double as = a / 255.0, ad = d[kAlpha] / 255.0;
-            const double ao = (1 - as) * ad + as;
-            if (!(ao > 0)) continue;
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>((d[c] * ad * (1 - as) + r[c] * as) / ao);
-            d[kAlpha] = static_cast<BYTE>(std::min(ao * 255.0, 255.0));
-        }
+    BlendByMode(*this, *source, x, y, mode, [](BYTE* d, const BYTE* r, int a) {
+        const double as = a / 255.0, ad = d[kAlpha] / 255.0;
+        const double ao = (1 - as) * ad + as;
+        if (!(ao > 0)) return;
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>((d[c] * ad * (1 - as) + r[c] * as) / ao);
+        d[kAlpha] = static_cast<BYTE>(std::min(ao * 255.0, 255.0));
     });
 }
 
 void CDIBSection::MixFrom(const CDIBSection* source, int x, int y, int mode)
 {
     if (m_empty || !HasPixels(source)) return;
-    std::vector<BYTE> modeColours(static_cast<size_t>(source->GetWidth()) * kPixelBytes);
-    ForEachOverlapRow(*this, *source, x, y, [&](BYTE* d, const BYTE* s, int count) {
-        BYTE* r = modeColours.data();
-        BlendModeColours(mode, s, d, r, count);
-        for (int i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
-            const int a = s[kAlpha];
-            if (a == 0) continue;
-            if (a == 255) {
-                std::copy(r, r + 3, d);
-                d[kAlpha] = 255;
-                continue;
-            }
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>(((255 - a) * d[c] + a * r[c]) >> 8);
-            d[kAlpha] = static_cast<BYTE>(std::min(255, d[kAlpha] + a));
-        }
+    BlendByMode(*this, *source, x, y, mode, [](BYTE* d, const BYTE* r, int a) {
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>(((255 - a) * d[c] + a * r[c]) >> 8);
+        d[kAlpha] = static_cast<BYTE>(std::min(255, d[kAlpha] + a));
     });
 }
 

@@ -31,9 +31,13 @@ bool HasPixels(const void* pixels, int width, int height)
     return pixels && width >= 1 && height >= 1;
 }
 
-size_t PixelCount(int width, int height)
+// Calls visit(pixel) for each packed pixel; nothing for no pixels.
+template <class Byte, class Visit>
+void ForEachPixel(Byte* pixels, int width, int height, int pixelBytes, Visit visit)
 {
-    return static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i) visit(pixels + i * pixelBytes);
 }
 
 // The first and last histogram entry above a twentieth of the largest one;
@@ -158,69 +162,52 @@ void CLUTfunc::SetLevelsTable2(int inLow, int inHigh, int outLow, int outHigh, d
 
 void CLUTfunc::ApplyToRGB24(BYTE* pixels, int width, int height) const
 {
-    if (!HasPixels(pixels, width, height)) return;
-    const size_t bytes = PixelCount(width, height) * kRgbBytes;
-    for (size_t i = 0; i < bytes; ++i) pixels[i] = static_cast<BYTE>(m_tables[0][pixels[i]]);
+    ForEachPixel(pixels, width, height, kRgbBytes, [this](BYTE* p) {
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[0][p[c]]);
+    });
 }
 
 void CLUTfunc::ApplyToBGRA(BYTE* pixels, int width, int height) const
 {
-    if (!HasPixels(pixels, width, height)) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * kBgraBytes;
+    ForEachPixel(pixels, width, height, kBgraBytes, [this](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[0][p[c]]);
-    }
+    });
 }
 
 void CLUTfunc::ApplyChannelsToRGB24(BYTE* pixels, int width, int height) const
 {
-    if (!HasPixels(pixels, width, height)) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * kRgbBytes;
+    ForEachPixel(pixels, width, height, kRgbBytes, [this](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[c][p[c]]);
-    }
+    });
 }
 
 void CLUTfunc::ApplyChannelsToBGRA(BYTE* pixels, int width, int height) const
 {
-    if (!HasPixels(pixels, width, height)) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * kBgraBytes;
+    ForEachPixel(pixels, width, height, kBgraBytes, [this](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[2 - c][p[c]]);
-    }
+    });
+}
+
+void CLUTfunc::Histogram(const BYTE* pixels, int width, int height, int pixelBytes)
+{
+    if (!pixels) return;
+    std::fill(&m_tables[0][0], &m_tables[0][0] + kTableCount * kEntries, 0);
+    ForEachPixel(pixels, width, height, pixelBytes, [this](const BYTE* p) {
+        ++m_tables[0][p[0]];
+        ++m_tables[1][p[1]];
+        ++m_tables[2][p[2]];
+        ++m_tables[3][std::max({p[0], p[1], p[2]})];
+    });
 }
 
 void CLUTfunc::HistogramRGB24(const BYTE* pixels, int width, int height)
 {
-    if (!pixels) return;
-    std::fill(&m_tables[0][0], &m_tables[0][0] + kTableCount * kEntries, 0);
-    if (width < 1 || height < 1) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        const BYTE* p = pixels + i * kRgbBytes;
-        ++m_tables[0][p[0]];
-        ++m_tables[1][p[1]];
-        ++m_tables[2][p[2]];
-        ++m_tables[3][std::max({p[0], p[1], p[2]})];
-    }
+    Histogram(pixels, width, height, kRgbBytes);
 }
 
 void CLUTfunc::HistogramBGRA(const BYTE* pixels, int width, int height)
 {
-    if (!pixels) return;
-    std::fill(&m_tables[0][0], &m_tables[0][0] + kTableCount * kEntries, 0);
-    if (width < 1 || height < 1) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        const BYTE* p = pixels + i * kBgraBytes;
-        ++m_tables[0][p[0]];
-        ++m_tables[1][p[1]];
-        ++m_tables[2][p[2]];
-        ++m_tables[3][std::max({p[0], p[1], p[2]})];
-    }
+    Histogram(pixels, width, height, kBgraBytes);
 }
 
 int CLUTfunc::GetTableMax(int table) const
@@ -237,9 +224,7 @@ void CLUTfunc::AutoLevels(BYTE* pixels, int width, int height, double gamma)
     for (int c = 0; c < 3; ++c) HistogramBounds(m_tables[c], low[c], high[c]);
     for (int c = 0; c < 3; ++c) FillLevels(c, low[c], high[c], 0, 255, gamma);
 
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * kBgraBytes;
+    ForEachPixel(pixels, width, height, kBgraBytes, [this, gamma](BYTE* p) {
         const int b = m_tables[0][p[0]], g = m_tables[1][p[1]], r = m_tables[2][p[2]];
         if (gamma != 0) {
             p[0] = BoostChannel(b, r + g);
@@ -250,7 +235,7 @@ void CLUTfunc::AutoLevels(BYTE* pixels, int width, int height, double gamma)
             p[1] = static_cast<BYTE>(g);
             p[2] = static_cast<BYTE>(r);
         }
-    }
+    });
 }
 
 void CLUTfunc::AutoLevelsRGB24(BYTE* pixels, int width, int height, double gamma)
@@ -265,47 +250,31 @@ void CLUTfunc::AutoLevelsRGB24(BYTE* pixels, int width, int height, double gamma
 
 void CLUTfunc::AdjustSaturationRGB24(BYTE* pixels, int width, int height, int amount) const
 {
-    if (!HasPixels(pixels, width, height)) return;
     const int64_t divisor = (255 - static_cast<int64_t>(amount)) * 2;
     if (divisor == 0) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * kRgbBytes;
+    ForEachPixel(pixels, width, height, kRgbBytes, [amount, divisor](BYTE* p) {
         const int64_t a = p[0], b = p[1], c = p[2];
         p[0] = static_cast<BYTE>(LimitToByte((510 * a - (b + c) * amount) / divisor));
         p[1] = static_cast<BYTE>(LimitToByte((510 * b - (a + c) * amount) / divisor));
         p[2] = static_cast<BYTE>(LimitToByte((510 * c - (a + b) * amount) / divisor));
-    }
+    });
 }
 
 void CLUTfunc::GreyRGB24(BYTE* pixels, int width, int height) const
 {
-    if (!HasPixels(pixels, width, height)) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * kRgbBytes;
-        p[0] = p[1] = p[2] = Luminance(p[0], p[1], p[2]);
-    }
+    ForEachPixel(pixels, width, height, kRgbBytes, [](BYTE* p) { p[0] = p[1] = p[2] = Luminance(p[0], p[1], p[2]); });
 }
 
 void CLUTfunc::GreyBGRA(BYTE* pixels, int width, int height) const
 {
-    if (!HasPixels(pixels, width, height)) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * kBgraBytes;
-        p[0] = p[1] = p[2] = Luminance(p[2], p[1], p[0]);
-    }
+    ForEachPixel(pixels, width, height, kBgraBytes, [](BYTE* p) { p[0] = p[1] = p[2] = Luminance(p[2], p[1], p[0]); });
 }
 
 void CLUTfunc::InvertBGRA(BYTE* pixels, int width, int height) const
 {
-    if (!HasPixels(pixels, width, height)) return;
-    const size_t count = PixelCount(width, height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * kBgraBytes;
+    ForEachPixel(pixels, width, height, kBgraBytes, [](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(255 - p[c]);
-    }
+    });
 }
 
 void CLUTfunc::ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, int lightness, int saturation,
@@ -329,9 +298,7 @@ void CLUTfunc::ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, 
         satTable[i] = LimitToByte((satK + 255) * i / 255);
     }
 
-    const size_t count = PixelCount(width, height);
-    for (size_t n = 0; n < count; ++n) {
-        BYTE* p = pixels + n * kBgraBytes;
+    ForEachPixel(pixels, width, height, kBgraBytes, [&](BYTE* p) {
         const int b = p[0], g = p[1], r = p[2];
         int newHue, newLight, newSat;
         if (colorize) {
@@ -361,7 +328,7 @@ void CLUTfunc::ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, 
         }
         if (newSat == 0) {
             p[0] = p[1] = p[2] = static_cast<BYTE>(newLight);
-            continue;
+            return;
         }
         const double light = newLight, sat = newSat;
         const double m2 = light < 128 ? (sat + 255) * light / 65025 : (sat + light - sat * light / 255) / 255;
@@ -369,5 +336,5 @@ void CLUTfunc::ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, 
         p[2] = HslChannel(newHue + 85.0, m1, m2);
         p[1] = HslChannel(newHue, m1, m2);
         p[0] = HslChannel(newHue - 85.0, m1, m2);
-    }
+    });
 }

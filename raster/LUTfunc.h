@@ -60,6 +60,7 @@ private:
     static constexpr int kEntries = 256;
 
     void FillLevels(int table, int inLow, int inHigh, int outLow, int outHigh, double gamma);
+    void Histogram(const BYTE* pixels, int width, int height, int pixelBytes);
 
     int m_tables[kTableCount][kEntries];
 };

@@ -4,6 +4,8 @@
 #define TORVANE_BUILD 1
 #include "raster/LaplacePyramid.h"
 
+#include "common/NoiseBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,20 +15,10 @@ namespace {
 
 using torvane::CLaplacePyramid;
 
-std::vector<BYTE> Noise(size_t bytes, uint32_t seed)
-{
-    std::vector<BYTE> out(bytes);
-    for (BYTE& b : out) {
-        seed = seed * 1103515245u + 12345u;
-        b = static_cast<BYTE>(seed >> 16);
-    }
-    return out;
-}
-
 TEST(LaplacePyramidEngineBuild, CollapseIsExactAndTheOutputOpaque)
 {
     const int width = 37, height = 21;
-    const std::vector<BYTE> bgra = Noise(size_t(width) * height * 4, 9);
+    const std::vector<BYTE> bgra = NoiseBytes(size_t(width) * height * 4, 9);
     CLaplacePyramid pyramid;
     pyramid.BuildFromBGRA(bgra.data(), width, height, 8);
     EXPECT_EQ(pyramid.GetLevelCount(), 5); // 37x21, 19x11, 10x6, 5x3, 3x2; 2x1 stops

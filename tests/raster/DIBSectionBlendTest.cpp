@@ -1,6 +1,8 @@
 #include "raster/BlendModes.h"
 #include "raster/DIBSection.h"
 
+#include "common/NoiseBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,11 +37,7 @@ Bgra Get(CDIBSection& image, int x, int y)
 
 void Noise(CDIBSection& image, int width, int height, uint32_t seed)
 {
-    image.Create(width, height);
-    for (size_t i = 0; i < image.ByteCount(); ++i) {
-        seed = seed * 1103515245u + 12345u;
-        image.GetBits()[i] = static_cast<BYTE>(seed >> 16);
-    }
+    image.CreateFromBGRA(NoiseBytes(size_t(width) * height * 4, seed).data(), width, height);
 }
 
 std::vector<BYTE> Bytes(const CDIBSection& image)

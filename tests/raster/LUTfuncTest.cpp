@@ -141,6 +141,13 @@ TEST(LUTfunc, AutoLevelsStretchEachChannel)
     EXPECT_EQ(bgra[3], 33);
     EXPECT_EQ(bgra[1], 0); // a flat channel is its own threshold: level 100 maps to 0
 
+    // A gamma adds the colour boost; a full grey ramp keeps the levels as they are.
+    std::vector<BYTE> boosted;
+    for (int v = 0; v < 256; ++v) boosted.insert(boosted.end(), {BYTE(v), BYTE(v), BYTE(v), 0});
+    boosted.insert(boosted.end(), {100, 50, 200, 44});
+    lut.AutoLevels(boosted.data(), 257, 1, 1.0);
+    EXPECT_EQ(std::vector<BYTE>(boosted.end() - 4, boosted.end()), (std::vector<BYTE>{94, 28, 226, 44}));
+
     // 3-byte form: one curve from the brightest byte of each pixel.
     std::vector<BYTE> rgb;
     for (int v = 50; v <= 200; ++v) rgb.insert(rgb.end(), {BYTE(v), BYTE(v / 2), 0});

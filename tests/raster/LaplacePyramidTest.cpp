@@ -1,5 +1,7 @@
 #include "raster/LaplacePyramid.h"
 
+#include "common/NoiseBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,16 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<BYTE> Noise(size_t bytes, uint32_t seed)
-{
-    std::vector<BYTE> out(bytes);
-    for (BYTE& b : out) {
-        seed = seed * 1103515245u + 12345u;
-        b = static_cast<BYTE>(seed >> 16);
-    }
-    return out;
-}
 
 struct Size {
     int width, height;
@@ -26,7 +18,7 @@ TEST(LaplacePyramid, CollapseGivesBackTheColourBytesExactly)
 {
     const Size sizes[] = {{1, 1}, {2, 100}, {3, 3}, {17, 9}, {64, 33}, {101, 77}};
     for (const Size& s : sizes) {
-        const std::vector<BYTE> bgra = Noise(size_t(s.width) * s.height * 4, s.width * 31 + s.height);
+        const std::vector<BYTE> bgra = NoiseBytes(size_t(s.width) * s.height * 4, s.width * 31 + s.height);
         CLaplacePyramid pyramid;
         pyramid.BuildFromBGRA(bgra.data(), s.width, s.height, 10);
         ASSERT_GE(pyramid.GetLevelCount(), 1);
@@ -43,7 +35,7 @@ TEST(LaplacePyramid, CollapseGivesBackTheColourBytesExactly)
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_EQ(out[i], i % 4 == 3 ? 0xA5 : bgra[i]) << s.width << "x" << s.height << " byte " << i;
 
-        const std::vector<BYTE> rgb = Noise(size_t(s.width) * s.height * 3, s.height);
+        const std::vector<BYTE> rgb = NoiseBytes(size_t(s.width) * s.height * 3, s.height);
         pyramid.BuildFromRGB(rgb.data(), s.width, s.height, 8, 0);
         pyramid.Collapse();
         std::vector<BYTE> back(rgb.size());
