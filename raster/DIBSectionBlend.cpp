@@ -5,6 +5,7 @@
 #include "app/VistrelApp.h"
 #include "raster/BlendModes.h"
 #include "raster/DIBSection.h"
+#include "raster/WorkBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -57,7 +58,8 @@ void ForEachOverlapRow(CDIBSection& target, const CDIBSection& source, int64_t x
 template <class Partial>
 void BlendByMode(CDIBSection& target, const CDIBSection& source, int x, int y, int mode, Partial partial)
 {
-    std::vector<BYTE> modeColours(static_cast<size_t>(source.GetWidth()) * kPixelBytes);
+    std::vector<BYTE> modeColours;
+    SizeWorkBuffer(modeColours, static_cast<size_t>(source.GetWidth()) * kPixelBytes);
     ForEachOverlapRow(target, source, x, y, [&](BYTE* d, const BYTE* s, int count) {
         BYTE* r = modeColours.data();
         BlendModeColours(mode, s, d, r, count);
@@ -144,7 +146,8 @@ void CDIBSection::DrawBlended(CDC* dc, int x, int y, int mode) const
     CDIBSection under;
     under.CaptureFromDC(dc, x, y, m_width, m_height);
     if (under.IsEmpty()) return;
-    std::vector<BYTE> modeColours(static_cast<size_t>(m_width) * kPixelBytes);
+    std::vector<BYTE> modeColours;
+    SizeWorkBuffer(modeColours, static_cast<size_t>(m_width) * kPixelBytes);
     const size_t rowBytes = static_cast<size_t>(m_width) * kPixelBytes;
     for (int j = 0; j < m_height; ++j) {
         const BYTE* s = m_pixels + j * rowBytes;

@@ -1,6 +1,7 @@
 #include "raster/LaplacePyramid.h"
 
 #include "platform/framework/Exceptions.h"
+#include "raster/WorkBuffer.h"
 
 #include <algorithm>
 
@@ -50,7 +51,8 @@ void ReduceValues(const Value* source, int width, int height, int channels, Valu
 {
     const int targetWidth = Halved(width), targetHeight = Halved(height);
     const size_t rowValues = static_cast<size_t>(width) * channels;
-    std::vector<int32_t> columnSums(rowValues);
+    std::vector<int32_t> columnSums;
+    SizeWorkBuffer(columnSums, rowValues);
     for (int j = 0; j < targetHeight; ++j) {
         std::fill(columnSums.begin(), columnSums.end(), 0);
         for (int b = -2; b <= 2; ++b) {
@@ -71,23 +73,11 @@ void ReduceValues(const Value* source, int width, int height, int channels, Valu
 // The coarse samples that a fine position interpolates from: 1-6-1 around
 // an even position, 4-4 beside an odd one, those past the border dropped.
 struct Taps {
-    int index[3];
-    int weight[3];
+    int index[3] = {};
+    int weight[3] = {};
     int count = 0;
     int total = 0;
 
-    Taps(int fine, int coarseSize)
-    {
-        const int k = fine / 2;
-        if (fine % 2 == 0) {
-            Add(k - 1, 1, coarseSize);
-            Add(k, 6, coarseSize);
-            Add(k + 1, 1, coarseSize);
-        } else {
-            Add(k, 4, coarseSize);
-            Add(k + 1, 4, coarseSize);
-        }
-    }
     void Add(int at, int w, int coarseSize)
     {
         if (at < 0 || at >= coarseSize) return;
@@ -97,6 +87,21 @@ struct Taps {
         total += w;
     }
 };
+
+Taps TapsOf(int fine, int coarseSize)
+{
+    Taps taps;
+    const int k = fine / 2;
+    if (fine % 2 == 0) {
+        taps.Add(k - 1, 1, coarseSize);
+        taps.Add(k, 6, coarseSize);
+        taps.Add(k + 1, 1, coarseSize);
+    } else {
+        taps.Add(k, 4, coarseSize);
+        taps.Add(k + 1, 4, coarseSize);
+    }
+    return taps;
+}
 
 VsPixelBuffer NewPlane(int width, int height)
 {
@@ -291,14 +296,15 @@ void CLaplacePyramid::Expand(const CIntImage& coarse, CIntImage& fine, int chann
         return;
 
     std::vector<Taps> columnTaps;
-    columnTaps.reserve(static_cast<size_t>(fineWidth));
-    for (int x = 0; x < fineWidth; ++x) columnTaps.emplace_back(x, coarseWidth);
-    std::vector<int32_t> rowSums(static_cast<size_t>(coarseWidth));
+    SizeWorkBuffer(columnTaps, static_cast<size_t>(fineWidth));
+    for (int x = 0; x < fineWidth; ++x) columnTaps[x] = TapsOf(x, coarseWidth);
+    std::vector<int32_t> rowSums;
+    SizeWorkBuffer(rowSums, static_cast<size_t>(coarseWidth));
     const int16_t* coarseValues = coarse.GetData();
     int16_t* fineValues = fine.GetData();
 
     for (int y = 0; y < fineHeight; ++y) {
-        const Taps rowTaps(y, coarseHeight);
+        const Taps rowTaps = TapsOf(y, coarseHeight);
         for (int cx = 0; cx < coarseWidth; ++cx) {
             int32_t sum = 0;
             for (int t = 0; t < rowTaps.count; ++t)

@@ -1,7 +1,6 @@
-// The engine library compiles the Laplacian pyramid with TORVANE_BUILD: in
-// namespace torvane, on the engine's integer image, with an opaque output
-// and a Gaussian pyramid of alpha bytes.
-#define TORVANE_BUILD 1
+// The engine library's build of the Laplacian pyramid (these tests compile
+// with TORVANE_BUILD): in namespace torvane, on the engine's integer image,
+// with an opaque output and a Gaussian pyramid of alpha bytes.
 #include "raster/LaplacePyramid.h"
 
 #include "common/NoiseBytes.h"
