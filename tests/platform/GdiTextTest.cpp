@@ -205,7 +205,9 @@ TEST(GdiText, GlyphOutlineOfAThroughAPath)
         EXPECT_TRUE(allowed.count(types[i])) << int(types[i]);
         if (types[i] == PT_MOVETO) {
             ++figures;
-            if (i > 0) EXPECT_TRUE(types[i - 1] & PT_CLOSEFIGURE);  // every figure closed
+            if (i > 0) {
+                EXPECT_TRUE(types[i - 1] & PT_CLOSEFIGURE);  // every figure closed
+            }
         }
         EXPECT_GE(points[i].x, 5);
         EXPECT_LE(points[i].y, 70);
