@@ -24,4 +24,7 @@ if(torvane_sources)
   add_library(TorvaneDll_U SHARED ${torvane_sources})
   target_compile_definitions(TorvaneDll_U PRIVATE TORVANE_BUILD=1)
   target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB)
+  # The program compiles some of the same sources; the library's own calls
+  # must reach its own copies, never the executable's.
+  target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)
 endif()
