@@ -133,9 +133,11 @@ BOOL _is6_GrayscaleTo1Bit(const BYTE* src, UINT width, UINT height, UINT srcRowB
     if (!ValidBuffer(src, width, height, srcRowBytes, 8) || !ValidBuffer(dst, width, height, dstRowBytes, 1))
         return Fail(IS_ERR_BADPARAM);
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const int t = static_cast<int>(threshold > 256 ? 256 : threshold);
+    constexpr UINT kDiffuseAtMidGrey = 8;
+    const bool diffuse = method == 1 || method == kDiffuseAtMidGrey;
+    const int t = method == kDiffuseAtMidGrey ? 128 : static_cast<int>(threshold > 256 ? 256 : threshold);
     std::vector<int> errNow, errNext;
-    if (method == 1) {
+    if (diffuse) {
         errNow.assign(size_t(width) + 2, 0);
         errNext.assign(size_t(width) + 2, 0);
     }
@@ -145,7 +147,7 @@ BOOL _is6_GrayscaleTo1Bit(const BYTE* src, UINT width, UINT height, UINT srcRowB
         std::memset(d, 0, (width + 7) / 8);
         for (UINT x = 0; x < width; ++x) {
             int bit;
-            if (method == 1) {
+            if (diffuse) {
                 const int v = s[x] + errNow[x + 1] / 16;
                 bit = v >= t;
                 const int e = v - (bit ? 255 : 0);
@@ -162,7 +164,7 @@ BOOL _is6_GrayscaleTo1Bit(const BYTE* src, UINT width, UINT height, UINT srcRowB
             }
             if (bit) SetBit(d, x, 1);
         }
-        if (method == 1) {
+        if (diffuse) {
             errNow.swap(errNext);
             std::fill(errNext.begin(), errNext.end(), 0);
         }

@@ -53,7 +53,9 @@ BOOL _is6_ImageToGrayScaleSingle(const BYTE* src, UINT width, UINT height, UINT 
 
 // Grey to 1 bit: method 0 sets a bit where the grey value is at least
 // `threshold`; method 1 diffuses the error (Floyd-Steinberg) around the same
-// threshold; method 2 uses a 4 x 4 ordered (Bayer) dither; other methods act as 0.
+// threshold; method 2 uses a 4 x 4 ordered (Bayer) dither; method 8 diffuses
+// the error around mid-grey (128) and needs no threshold (the image object's
+// choice for 1-bit files); other methods act as 0.
 BOOL _is6_GrayscaleTo1Bit(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
                           UINT method, UINT threshold, UINT flags);
 

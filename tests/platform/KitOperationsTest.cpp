@@ -64,6 +64,17 @@ TEST(KitConversionsTest, GreyAndOneBit)
     ASSERT_TRUE(_is6_GrayscaleTo1Bit(ramp, 8, 1, 8, bits, 1, 0, 128, 0));
     EXPECT_EQ(bits[0], 0x1E); // 128, 129, 200, 255
 
+    // Method 8 diffuses around mid-grey whatever the threshold: black and
+    // white stay, a flat mid-grey becomes half set.
+    const BYTE blackWhite[8] = {0, 255, 0, 255, 255, 255, 0, 0};
+    ASSERT_TRUE(_is6_GrayscaleTo1Bit(blackWhite, 8, 1, 8, bits, 1, 8, 0, 0));
+    EXPECT_EQ(bits[0], 0x5C);
+    std::vector<BYTE> grey128(64, 128), half(8);
+    ASSERT_TRUE(_is6_GrayscaleTo1Bit(grey128.data(), 64, 1, 64, half.data(), 8, 8, 0, 0));
+    int set = 0;
+    for (BYTE b : half) set += __builtin_popcount(b);
+    EXPECT_NEAR(set, 32, 2);
+
     EXPECT_TRUE(_is6_ColorCompare(RGB(1, 2, 3), RGB(1, 2, 3), 0));
     EXPECT_FALSE(_is6_ColorCompare(RGB(1, 2, 3), RGB(1, 2, 4), 0));
     EXPECT_TRUE(_is6_ColorCompare(RGB(0, 0, 0), RGB(3, 4, 0), 25));
