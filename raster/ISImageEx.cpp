@@ -103,11 +103,16 @@ UINT CISImageEx::CopyFrom(const CISImageEx& other)
     return IS_ERR_OK;
 }
 
-void CISImageEx::CopyAttributesFrom(const CISImageEx& other)
+void CISImageEx::CopyFileResolutionFrom(const CISImageEx& other)
 {
     fileXResolution = other.fileXResolution;
     fileYResolution = other.fileYResolution;
     fileResolutionUnit = other.fileResolutionUnit;
+}
+
+void CISImageEx::CopyAttributesFrom(const CISImageEx& other)
+{
+    CopyFileResolutionFrom(other);
     filePath = other.filePath;
     pageIndex = other.pageIndex;
     fileType = other.fileType;
@@ -127,9 +132,7 @@ UINT CISImageEx::TakePixelsFrom(CISImageEx& other)
     std::memcpy(palette, other.palette, sizeof palette);
     paletteCount = other.paletteCount;
     fileType = other.fileType;
-    fileXResolution = other.fileXResolution;
-    fileYResolution = other.fileYResolution;
-    fileResolutionUnit = other.fileResolutionUnit;
+    CopyFileResolutionFrom(other);
     other.pixels = nullptr;
     other.globalBlock = nullptr;
     other.FreeImage();

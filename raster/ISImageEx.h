@@ -145,6 +145,7 @@ public:
     bool bmpFlag8 = false;
 
 private:
+    void CopyFileResolutionFrom(const CISImageEx& other);
     // Takes over a block the kit handed out (global memory).
     void AdoptKitBlock(HGLOBAL block, UINT w, UINT h, UINT bits);
     // Pixels of a heap block made elsewhere for this image's sizes: zeroed.
