@@ -136,6 +136,16 @@ BOOL _is6_GetRotatedPixelSize(double radians, UINT width, UINT height, UINT* out
 BOOL _is6_RotateImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
                       UINT dstRowBytes, UINT extra1, UINT extra2, double radians, UINT fast);
 
+// Quarter turns clockwise by 90, 180 or 270 degrees of a picture of packed
+// rows (width x bytesPerPixel bytes, 1..4 bytes a pixel), in place: after 90
+// or 270 the same bytes hold height x width pixels.
+BOOL _is6_QuickRotateImageInPlace(BYTE* pixels, UINT width, UINT height, UINT bytesPerPixel, UINT degrees);
+
+// Mirrors in place: left to right at 1..4 bytes a pixel or at 1 bit; top to bottom by whole rows.
+BOOL _is6_FlipHorizontalImage(BYTE* pixels, UINT width, UINT height, UINT bytesPerPixel, UINT rowBytes);
+BOOL _is6_FlipHorizontalImage1Bit(BYTE* pixels, UINT width, UINT height, UINT rowBytes);
+BOOL _is6_FlipVerticalImage(BYTE* pixels, UINT height, UINT rowBytes);
+
 // ---- Fill and compositing --------------------------------------------------
 
 // 1..4 bytes a pixel: bytes R, G, B from the colour (1 byte: the low byte; 4 bytes: alpha 255).
