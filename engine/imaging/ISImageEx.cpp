@@ -81,14 +81,20 @@ int CISImageEx::Create(int width, int height, int bits)
     return resultOk;
 }
 
-void CISImageEx::AdoptGlobal(HGLOBAL block, int width, int height, int bits)
+bool CISImageEx::AdoptGlobal(HGLOBAL block, UINT width, UINT height, int bits)
 {
     FreeImage();
+    const bool sized = width >= 1 && height >= 1 && width <= 65536 && height <= 65536;
+    if (!sized || GlobalSize(block) < RowBytesOf(int(width), bits) * height) {
+        GlobalFree(block);
+        return false;
+    }
     m_globalPixels = block;
     m_pixelsInGlobal = 1;
-    m_width = width;
-    m_height = height;
+    m_width = int(width);
+    m_height = int(height);
     m_bits = bits;
+    return true;
 }
 
 int CISImageEx::CopyFrom(const CISImageEx& source)

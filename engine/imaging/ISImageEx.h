@@ -200,8 +200,9 @@ public:
     int m_writeResUnit = 1;
 
 private:
-    // Adopts a kit block of the reader's answer.
-    void AdoptGlobal(HGLOBAL block, int width, int height, int bits);
+    // Adopts a kit reader's block; false, the block freed, when its size
+    // does not hold the rows it claims.
+    bool AdoptGlobal(HGLOBAL block, UINT width, UINT height, int bits);
     // A copy of the part of width × height pixels at (x, y); byte depths only.
     int CopyPieceFrom(const CISImageEx& source, int x, int y, int width, int height);
     // The in-place form of a conversion: a temporary, then TakeOver.

@@ -237,14 +237,14 @@ int CISImageEx::ConvertTo1Bit(CISImageEx& target, int threshold, int method) con
     if (&target == this) return resultBadArgument;
     target.FreeImage();
     if (!HasPixels()) return resultBadArgument;
-    int result = resultBadArgument;
     if (m_bits == 1) return target.CopyFrom(*this);
     if (m_bits == 24 || m_bits == 32) {
         CISImageEx grey;
-        result = ConvertToGrey8(grey);
+        const int result = ConvertToGrey8(grey);
         return result == resultOk ? grey.ConvertTo1Bit(target, threshold, method) : result;
     }
     if (m_bits != 8) return resultBadArgument;
+    int result;
     if (method == 100) {
         const UINT squared = UINT(threshold) * UINT(threshold) * 3;
         BYTE whiteOf[256];

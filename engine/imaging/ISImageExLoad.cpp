@@ -183,7 +183,7 @@ int CISImageEx::LoadFile(const CString& path, int type, int page)
         HGLOBAL block = _is6_ReadMetafile(path, &width, &height, 100, 100, RGB(255, 255, 255), 0);
         result = int(_is6_GetLastError());
         if (!block) return result ? result : resultBadArgument;
-        AdoptGlobal(block, int(width), int(height), 24);
+        if (!AdoptGlobal(block, width, height, 24)) return IS_ERR_INTERNAL;
         m_fileType = type;
         m_tiffPage = 0;
     } else {
@@ -236,13 +236,7 @@ int CISImageEx::ReadFromSource(HISSRC source, int type, int page)
     HGLOBAL block = ReadPixels(source, info.family, bits, UINT(page), &width, &height, palette);
     const int result = int(_is6_GetLastError());
     if (!block) return result ? result : resultBadArgument;
-    // A block shorter than its rows would be read past its end.
-    const size_t rowBytes = bits == 1 ? (size_t(width) + 7) / 8 : size_t(width) * (bits / 8);
-    if (width == 0 || height == 0 || width > 65536 || height > 65536 || GlobalSize(block) < rowBytes * height) {
-        GlobalFree(block);
-        return IS_ERR_INTERNAL;
-    }
-    AdoptGlobal(block, int(width), int(height), bits);
+    if (!AdoptGlobal(block, width, height, bits)) return IS_ERR_INTERNAL;
     m_fileType = type;
     m_tiffPage = page;
 
@@ -334,12 +328,7 @@ int CISImageEx::LoadPNG16(const CString& path)
     HGLOBAL block = _is6_ReadPNG(source.Get(), &width, &height, 48, nullptr, 0);
     const int result = int(_is6_GetLastError());
     if (!block) return result ? result : resultBadArgument;
-    if (width == 0 || height == 0 || GlobalSize(block) < size_t(width) * 6 * height) {
-        GlobalFree(block);
-        return IS_ERR_INTERNAL;
-    }
-    AdoptGlobal(block, int(width), int(height), 48);
-    return result;
+    return AdoptGlobal(block, width, height, 48) ? result : IS_ERR_INTERNAL;
 }
 
 } // namespace torvane
