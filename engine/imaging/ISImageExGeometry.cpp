@@ -26,8 +26,9 @@ enum ResizeMode : int {
     kTwoPass = 20,
 };
 
-// Modes a palette or 1-bit resize accepts: `kept` stay, 15 becomes 14, the
-// rest bilinear; enlarging turns area averaging into bilinear.
+// Modes of a palette or 1-bit resize: area averaging and bilinear stay (and
+// nearest where nearestKept), 15 becomes 14, the rest bilinear; enlarging
+// turns area averaging into bilinear.
 int PaletteMode(int mode, bool nearestKept, bool enlarging)
 {
     if (mode == kArea2) mode = kArea;
