@@ -14,6 +14,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/imaging/ImagingKit.h"
 
 // File-type codes: the kit's numbering, with the depth variants read and written.
@@ -114,6 +115,43 @@ public:
     UINT ToGrey(CISImageEx& dest) const;
     UINT ToBinaryMask(CISImageEx& dest, UINT tolerance) const;
     UINT SplitRGBA(CISImageEx& rgbDest, CISImageEx& alphaDest) const;
+
+    // ---- resizing and cropping ----
+    UINT Resize(CSize size, int mode, bool greyFromMono);
+    UINT ResizeFrom(const CISImageEx& source, UINT w, UINT h, int mode, bool greyFromMono);
+    UINT Crop(UINT w, UINT h);
+    UINT CropCentred(UINT w, UINT h, bool centreVertically);
+
+    // ---- rotation of a raw pixel buffer (3 or 4 bytes a pixel; angle in radians) ----
+    // A zero-initialised global memory block with the turned pixels, or null;
+    // the new size goes to outWidth/outHeight.
+    static HGLOBAL Rotate(const BYTE* pixels, UINT w, UINT h, UINT bytesPerPixel, UINT extra1, UINT extra2,
+                          double angle, COLORREF background, UINT& outWidth, UINT& outHeight, int fast);
+
+    // ---- drawing and device bitmaps ----
+    UINT Draw(CDC* dc, CPoint position, UINT lastArgument = 0) const;
+    UINT DrawRGB(CDC* dc, CPoint position, UINT lastArgument = 0) const;
+    UINT DrawClipped(CDC* dc, int x, int y, int maxWidth, int maxHeight, UINT lastArgument = 0) const;
+    static UINT DrawRGBClipped(HDC dc, const BYTE* rgb, UINT w, UINT h, int x, int y, int maxWidth, int maxHeight,
+                               UINT lastArgument);
+    UINT ToHBITMAP(CBitmap& bitmap, UINT conversionArgument, COLORREF background) const;
+    UINT FromHBITMAP(HBITMAP bitmap);
+
+    // ---- buffers ----
+    UINT FromRGBBuffer(const BYTE* rgb, UINT w, UINT h);
+    UINT FromBGRA(const BYTE* bgra, UINT w, UINT h);
+
+    // ---- pixel work ----
+    UINT Fill(COLORREF colour);
+    UINT AlphaBlend(const CISImageEx& source, CPoint position, UINT mode, double opacity);
+    UINT Overlay(const CISImageEx& source, int x, int y, double opacity);
+    UINT PasteTile(const CISImageEx& source, int index);
+    // 1 when both are 24- or 32-bit images of one size whose colours differ in at most maxDifferent pixels.
+    UINT IsSimilar(const CISImageEx& other, UINT maxDifferent) const;
+    UINT SetChannel(const CISImageEx& source, int channel);
+    UINT Blur(int percent);
+    UINT Sharpen(int percent);
+    UINT UnsharpMask(UINT threshold, double radius, double amount);
 
     // ---- fields ----
     bool hasAlpha = false;

@@ -106,16 +106,34 @@ UINT CISImageEx::Resize(CSize size, int mode, bool greyFromMono)
     return TakePixelsFrom(result);
 }
 
+namespace {
+
+// The top-left w x h part of a 24-bit image, its rows starting at `top`
+// (each kept inside the image), into `part`. Code 2 for a crop to less than
+// one pixel, 5 when the part cannot be had.
+UINT CropRows(const CISImageEx& image, UINT w, UINT h, int top, CISImageEx& part)
+{
+    w = std::min(w, image.width);
+    h = std::min(h, image.height);
+    if (w < 1 || h < 1) return IS_ERR_FILEOPEN;
+    if (part.Create(w, h, 24) != IS_ERR_OK) return IS_ERR_BADPARAM;
+    for (UINT y = 0; y < h; ++y) {
+        const UINT row = static_cast<UINT>(std::clamp(top + int(y), 0, int(image.height) - 1));
+        std::memcpy(part.GetBits() + size_t(y) * part.RowBytes(), image.GetBits() + size_t(row) * image.RowBytes(),
+                    size_t(w) * 3);
+    }
+    return IS_ERR_OK;
+}
+
+} // namespace
+
 UINT CISImageEx::Crop(UINT w, UINT h)
 {
     if (IsEmpty() || bitCount == 32 || hasAlpha) return IS_ERR_BADPARAM;
     if (bitCount != 24) return IS_ERR_DEPTHMISMATCH;
-    w = std::min(w, width);
-    h = std::min(h, height);
-    if (w < 1 || h < 1) return IS_ERR_FILEOPEN;
     CISImageEx part;
-    if (part.Create(w, h, 24) != IS_ERR_OK) return IS_ERR_BADPARAM;
-    for (UINT y = 0; y < h; ++y) std::memcpy(part.GetBits() + size_t(y) * part.RowBytes(), pixels + size_t(y) * RowBytes(), size_t(w) * 3);
+    const UINT code = CropRows(*this, w, h, 0, part);
+    if (code != IS_ERR_OK) return code;
     part.CopyAttributesFrom(*this);
     return CopyFrom(part);
 }
@@ -124,21 +142,16 @@ UINT CISImageEx::CropCentred(UINT w, UINT h, bool centreVertically)
 {
     if (IsEmpty()) return IS_ERR_OK;
     if (bitCount != 24) return IS_ERR_DEPTHMISMATCH;
-    w = std::min(w, width);
-    h = std::min(h, height);
-    if (w < 1 || h < 1) return IS_ERR_FILEOPEN;
+    const UINT rows = std::min(h, height);
+    const int top = centreVertically && height > rows ? int(height / 2) - int(rows / 2) : 0;
     CISImageEx part;
-    if (part.Create(w, h, 24) != IS_ERR_OK) return IS_ERR_BADPARAM;
-    const int top = centreVertically && height > h ? int(height / 2) - int(h / 2) : 0;
-    for (UINT y = 0; y < h; ++y) {
-        const UINT row = static_cast<UINT>(std::clamp(top + int(y), 0, int(height) - 1));
-        std::memcpy(part.GetBits() + size_t(y) * part.RowBytes(), pixels + size_t(row) * RowBytes(), size_t(w) * 3);
-    }
+    UINT code = CropRows(*this, w, h, top, part);
+    if (code != IS_ERR_OK) return code;
     // The cropped picture carries the attributes of a new image.
     const CISImageEx fresh;
     part.CopyAttributesFrom(fresh);
     part.paletteCount = 0;
-    const UINT code = TakePixelsFrom(part);
+    code = TakePixelsFrom(part);
     filePath.Empty();
     pageIndex = 0;
     return code;

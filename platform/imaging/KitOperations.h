@@ -119,7 +119,8 @@ BOOL _is6_ResizeImage8(const BYTE* src, UINT width, UINT height, UINT srcRowByte
 BOOL _is6_ResizeImage1(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT newWidth,
                        UINT newHeight, UINT dstRowBytes, UINT threshold, UINT mode, UINT flags);
 
-// 1-bit to an 8-bit grey image: set bits are 255 (0 with invert), clear bits 0 (255 with invert).
+// 1-bit to an 8-bit grey image: a set bit is black (0) and a clear bit white (255), the
+// 1-bit files' usual reading; invert 1 (palette entry 0 black) makes set bits white.
 BOOL _is6_ResizeImage1To8Gray(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT newWidth,
                               UINT newHeight, UINT dstRowBytes, UINT mode, UINT invert);
 

@@ -300,7 +300,7 @@ BOOL _is6_ResizeImage1To8Gray(const BYTE* src, UINT width, UINT height, UINT src
         return Fail(IS_ERR_BADPARAM);
     try {
         std::vector<BYTE> grey(size_t(width) * height);
-        UnpackOneBit(src, width, height, srcRowBytes, grey.data(), invert ? 255 : 0, invert ? 0 : 255);
+        UnpackOneBit(src, width, height, srcRowBytes, grey.data(), invert ? 0 : 255, invert ? 255 : 0);
         ResizeBytes(grey.data(), width, height, width, dst, newWidth, newHeight, dstRowBytes, 1, mode);
     } catch (const std::bad_alloc&) {
         return Fail(IS_ERR_MEM);

@@ -166,6 +166,8 @@ TEST(KitResizeTest, RampsAndPaletteAndOneBitImages)
     EXPECT_EQ(set, 15u);
     BYTE grey[6];
     ASSERT_TRUE(_is6_ResizeImage1To8Gray(ones, 8, 2, 1, grey, 3, 2, 3, IS6_RESIZE_AREA, 1));
+    for (BYTE v : grey) EXPECT_EQ(v, 255);
+    ASSERT_TRUE(_is6_ResizeImage1To8Gray(ones, 8, 2, 1, grey, 3, 2, 3, IS6_RESIZE_AREA, 0));
     for (BYTE v : grey) EXPECT_EQ(v, 0);
 
     // Bad arguments answer the kit's parameter error.
