@@ -1,0 +1,57 @@
+// The widget toolkit's application object, made when the first window needs it.
+
+#include "platform/windowing/ThreadQueue.h"
+#include "platform/windowing/WindowCore.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+int g_argc = 1;
+char g_arg0[] = "vistrel";
+char* g_argv[] = {g_arg0, nullptr};
+
+// Dialog and control fonts of the original system resolve to a face with the
+// same metrics, so dialog units and text widths come out as designed.
+void AddFontSubstitutes()
+{
+    for (const char* face : {"MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "Microsoft Sans Serif", "Tahoma",
+                             "Segoe UI", "Arial"})
+        QFont::insertSubstitution(QString::fromLatin1(face), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+}  // namespace
+
+void VsEnsureToolkit()
+{
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            std::fprintf(stderr, "windowing: the toolkit's application object has no widgets\n");
+        VsThreadQueue::CurrentShared();
+        return;
+    }
+    auto* app = new QApplication(g_argc, g_argv);
+    app->setQuitOnLastWindowClosed(false);
+    AddFontSubstitutes();
+    // The system's default dialog font: 8 points at 96 dots per inch.
+    QFont font(QStringLiteral("MS Shell Dlg"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    VsThreadQueue::CurrentShared();
+}
+
+bool VsToolkitReady()
+{
+    return QCoreApplication::instance() != nullptr;
+}
+
+bool VsToolkitOffscreen()
+{
+    return VsToolkitReady() && QGuiApplication::platformName() == QLatin1String("offscreen");
+}

@@ -1,0 +1,698 @@
+// Creating and destroying windows, their placement, visibility, relations and text.
+
+#include "platform/windowing/ThreadQueue.h"
+#include "platform/windowing/WinThread.h"
+#include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowCore.h"
+#include "platform/windowing/WindowWidgets.h"
+#include "platform/windowing/Wnd.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+bool IsChildStyle(DWORD style)
+{
+    return (style & WS_CHILD) != 0;
+}
+
+VsWindow* TopLevelOf(VsWindow* w)
+{
+    while (w && IsChildStyle(w->style) && w->parent)
+        w = VsFindWindow(w->parent);
+    return w;
+}
+
+// The window rectangle in the coordinates MoveWindow takes: the parent's
+// client area for a child, the screen for a top-level window.
+QRect WindowRectLocal(const VsWindow& w)
+{
+    if (!w.outer)
+        return QRect();
+    if (IsChildStyle(w.style))
+        return w.outer->geometry();
+    return w.outer->isWindow() && w.outer->isVisible() ? w.outer->frameGeometry() : w.outer->geometry();
+}
+
+void ApplyGeometry(VsWindow& w, const QRect& rect)
+{
+    if (!w.outer)
+        return;
+    QRect r(rect.topLeft(), QSize(std::max(0, rect.width()), std::max(0, rect.height())));
+    if (!IsChildStyle(w.style) && w.outer->isVisible()) {
+        // The window manager's frame sits outside the widget's geometry.
+        const QRect frame = w.outer->frameGeometry();
+        const QRect inner = w.outer->geometry();
+        const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+        w.outer->move(r.topLeft());
+        w.outer->resize(std::max(0, r.width() - m.left() - m.right()), std::max(0, r.height() - m.top() - m.bottom()));
+    } else {
+        w.outer->setGeometry(r);
+    }
+    if (auto* frame = dynamic_cast<VsFrameWidget*>(w.outer.data()))
+        frame->Layout();
+    VsReportGeometry(w);
+}
+
+QRect DefaultTopLevelRect(const CREATESTRUCT& cs)
+{
+    QRect screen(0, 0, 1024, 768);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        screen = s->availableGeometry();
+    int x = cs.x, y = cs.y, cx = cs.cx, cy = cs.cy;
+    if (cx == CW_USEDEFAULT) {
+        cx = screen.width() * 3 / 4;
+        cy = screen.height() * 3 / 4;
+    }
+    if (x == CW_USEDEFAULT) {
+        x = screen.left() + screen.width() / 8;
+        y = screen.top() + screen.height() / 8;
+    }
+    return QRect(x, y, cx, cy);
+}
+
+void SetZOrder(VsWindow& w, HWND after)
+{
+    if (!w.outer)
+        return;
+    // The parent's list runs from the top of the order to the bottom.
+    VsWindow* parent = IsChildStyle(w.style) ? VsFindWindow(w.parent) : nullptr;
+    auto place = [&](auto position) {
+        if (!parent)
+            return;
+        auto& list = parent->children;
+        list.erase(std::remove(list.begin(), list.end(), w.hwnd), list.end());
+        list.insert(position(list), w.hwnd);
+    };
+    using List = std::vector<HWND>;
+    if (after == HWND_TOP) {
+        w.outer->raise();
+        place([](List& list) { return list.begin(); });
+    } else if (after == HWND_BOTTOM) {
+        w.outer->lower();
+        place([](List& list) { return list.end(); });
+    } else if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+        const bool topmost = after == HWND_TOPMOST;
+        w.exStyle = topmost ? (w.exStyle | WS_EX_TOPMOST) : (w.exStyle & ~WS_EX_TOPMOST);
+        if (w.outer->isWindow()) {
+            const bool visible = w.outer->isVisible();
+            w.outer->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+            // Changing window flags hides a window; show it again without activating it.
+            if (visible) {
+                w.outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
+                w.outer->show();
+                w.outer->setAttribute(Qt::WA_ShowWithoutActivating, (w.exStyle & WS_EX_NOACTIVATE) != 0);
+            }
+        }
+        w.outer->raise();
+    } else if (VsWindow* other = VsFindWindow(after)) {
+        if (other->outer && other->outer->parentWidget() == w.outer->parentWidget())
+            w.outer->stackUnder(other->outer);
+        place([after](List& list) {
+            auto it = std::find(list.begin(), list.end(), after);
+            return it == list.end() ? it : it + 1;
+        });
+    }
+}
+
+bool IsVisibleStyle(HWND hwnd)
+{
+    for (VsWindow* w = VsFindWindow(hwnd); w; w = IsChildStyle(w->style) ? VsFindWindow(w->parent) : nullptr) {
+        if (!(w->style & WS_VISIBLE))
+            return false;
+    }
+    return VsFindWindow(hwnd) != nullptr;
+}
+
+}  // namespace
+
+HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
+{
+    VsEnsureToolkit();
+    std::shared_ptr<VsThreadQueue> queue = VsThreadQueue::CurrentShared();
+    // Widgets live on the toolkit's thread only.
+    if (!queue->IsGuiThread())
+        return nullptr;
+    const bool child = IsChildStyle(static_cast<DWORD>(cs.style));
+    VsWindow* parent = VsFindWindow(cs.hwndParent);
+    if (child && !parent)
+        return nullptr;
+
+    auto* w = new VsWindow;
+    w->wnd = wnd;
+    w->cls = &VsFindWindowClass(cs.lpszClass);
+    w->queue = queue;
+    w->style = static_cast<DWORD>(cs.style) & ~WS_VISIBLE;
+    w->exStyle = cs.dwExStyle;
+    w->text = cs.lpszName ? CString(cs.lpszName) : CString();
+    if (child) {
+        w->parent = cs.hwndParent;
+        w->id = static_cast<UINT>(reinterpret_cast<UINT_PTR>(cs.hMenu));
+    } else if (VsWindow* owner = TopLevelOf(parent)) {
+        w->owner = owner->hwnd;
+    }
+    const HWND hwnd = VsRegisterWindow(w);
+    wnd->m_hWnd = hwnd;
+
+    QWidget* parentWidget = nullptr;
+    if (child)
+        parentWidget = parent->client;
+    else if (w->owner)
+        parentWidget = VsFindWindow(w->owner)->outer;
+    QWidget* outer = w->cls->CreateWidget(*w, cs, parentWidget);
+    if (!outer) {
+        VsUnregisterWindow(hwnd);
+        wnd->m_hWnd = nullptr;
+        delete w;
+        return nullptr;
+    }
+    if (!child && parentWidget && !outer->isWindow())
+        outer->setWindowFlags(VsTopLevelFlags(w->style, w->exStyle));
+    if (!w->outer)
+        w->outer = outer;
+    if (!w->client)
+        w->client = outer;
+    if (!child && (w->exStyle & WS_EX_NOACTIVATE))
+        w->outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->bridge = new VsWindowBridge(hwnd, w->outer);
+    w->bridge->Watch(w->outer);
+    if (w->client != w->outer)
+        w->bridge->Watch(w->client);
+    VsTagWidget(w->outer, hwnd);
+    VsTagWidget(w->client, hwnd);
+    if (!child)
+        w->outer->setWindowTitle(QString::fromStdU16String(w->text.Str()));
+    if (child)
+        parent->children.push_back(hwnd);
+
+    w->outer->hide();
+    if (w->style & WS_DISABLED)
+        w->outer->setEnabled(false);
+    const QRect rect = child ? QRect(cs.x == CW_USEDEFAULT ? 0 : cs.x, cs.y == CW_USEDEFAULT ? 0 : cs.y,
+                                     cs.cx == CW_USEDEFAULT ? 0 : cs.cx, cs.cy == CW_USEDEFAULT ? 0 : cs.cy)
+                             : DefaultTopLevelRect(cs);
+    w->outer->setGeometry(rect);
+    if (auto* frame = dynamic_cast<VsFrameWidget*>(w->outer.data()))
+        frame->Layout();
+
+    if (VsSendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    VsWindow* created = VsFindWindow(hwnd);
+    if (!created)
+        return nullptr;
+    VsReportGeometry(*created);
+    if (VsFindWindow(hwnd) && (cs.style & WS_VISIBLE))
+        ShowWindow(hwnd, SW_SHOW);
+    return VsFindWindow(hwnd) ? hwnd : nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    // Only the window's own thread may destroy it.
+    if (!w || w->destroying)
+        return FALSE;
+    w->destroying = true;
+
+    for (HWND other : VsAllWindows()) {
+        VsWindow* o = VsFindWindow(other);
+        if (o && o->owner == hwnd)
+            DestroyWindow(other);
+    }
+    if (VsCaptureWindow() == hwnd)
+        ReleaseCapture();
+    if (w->outer)
+        w->outer->hide();
+    VsSendMessage(hwnd, WM_DESTROY, 0, 0);
+    for (HWND child : std::vector<HWND>(w->children))
+        DestroyWindow(child);
+    w->queue->KillTimersOf(hwnd);
+    w->queue->NeedPaint(hwnd, false);
+    VsSendMessage(hwnd, WM_NCDESTROY, 0, 0);
+
+    if (VsWindow* parent = VsFindWindow(w->parent)) {
+        auto& list = parent->children;
+        list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
+    }
+    if (w->bridge)
+        w->bridge->Detach();
+    VsUnregisterWindow(hwnd);
+    CWnd* wnd = w->wnd;
+    CWnd* owned = w->ownedObject;
+    QWidget* outer = w->outer;
+    delete w;
+    VsBuryWidget(outer);
+
+    if (wnd)
+        wnd->m_hWnd = nullptr;
+    CWinThread* thread = AfxGetThread();
+    if (thread && wnd && thread->m_pMainWnd == wnd) {
+        thread->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
+    if (owned)
+        delete owned;
+    else if (wnd)
+        wnd->PostNcDestroy();
+    return TRUE;
+}
+
+void VsReportGeometry(VsWindow& w)
+{
+    if (!w.client || !w.outer)
+        return;
+    const QSize size = w.client->size();
+    QPoint pos = w.client->mapTo(w.outer, QPoint(0, 0));
+    pos += IsChildStyle(w.style) ? w.outer->pos() : w.outer->geometry().topLeft();
+    const bool first = !w.reported;
+    const bool resized = first || size != w.reportedSize;
+    const bool moved = first || pos != w.reportedPos;
+    w.reported = true;
+    w.reportedSize = size;
+    w.reportedPos = pos;
+    const HWND hwnd = w.hwnd;
+    if (resized) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UINT type = SIZE_RESTORED;
+        if (w.outer->isWindow() && w.outer->isMinimized())
+            type = SIZE_MINIMIZED;
+        else if (w.outer->isWindow() && w.outer->isMaximized())
+            type = SIZE_MAXIMIZED;
+        VsSendMessage(hwnd, WM_SIZE, type, MAKELPARAM(size.width(), size.height()));
+    }
+    if (moved && VsFindWindow(hwnd))
+        VsSendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(pos.x(), pos.y()));
+}
+
+BOOL IsWindow(HWND hwnd)
+{
+    return VsFindAnyWindow(hwnd) != nullptr;
+}
+
+BOOL ShowWindow(HWND hwnd, int command)
+{
+    return VsOnWindowThread(hwnd, [command](VsWindow& w) -> BOOL {
+        const BOOL wasVisible = (w.style & WS_VISIBLE) != 0;
+        const HWND self = w.hwnd;
+        if (command == SW_HIDE) {
+            if (wasVisible) {
+                VsSendMessage(self, WM_SHOWWINDOW, FALSE, 0);
+                VsWindow* still = VsFindWindow(self);
+                if (still) {
+                    still->style &= ~WS_VISIBLE;
+                    still->outer->hide();
+                }
+            }
+            return wasVisible;
+        }
+        if (!wasVisible) {
+            VsSendMessage(self, WM_SHOWWINDOW, TRUE, 0);
+            if (!VsFindWindow(self))
+                return wasVisible;
+        }
+        w.style |= WS_VISIBLE;
+        QWidget* outer = w.outer;
+        const bool topLevel = outer->isWindow();
+        const bool activate = topLevel && !(w.exStyle & WS_EX_NOACTIVATE) && command != SW_SHOWNA &&
+                              command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+        if (topLevel && !activate)
+            outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        switch (command) {
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+        case SW_FORCEMINIMIZE:
+            topLevel ? outer->showMinimized() : outer->show();
+            break;
+        case SW_SHOWMAXIMIZED:
+            topLevel ? outer->showMaximized() : outer->show();
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            topLevel ? outer->showNormal() : outer->show();
+            break;
+        default:
+            outer->show();
+            break;
+        }
+        if (topLevel && !activate)
+            outer->setAttribute(Qt::WA_ShowWithoutActivating, (w.exStyle & WS_EX_NOACTIVATE) != 0);
+        if (activate) {
+            outer->raise();
+            outer->activateWindow();
+        }
+        if (!wasVisible)
+            RedrawWindow(self, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        if (VsWindow* still = VsFindWindow(self))
+            VsReportGeometry(*still);
+        return wasVisible;
+    });
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    return VsOnWindowThread(hwnd, [](VsWindow& w) -> BOOL { return IsVisibleStyle(w.hwnd); });
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    return VsOnWindowThread(hwnd, [enable](VsWindow& w) -> BOOL {
+        const BOOL wasDisabled = (w.style & WS_DISABLED) != 0;
+        if (static_cast<bool>(enable) == !wasDisabled)
+            return wasDisabled;
+        w.style = enable ? (w.style & ~WS_DISABLED) : (w.style | WS_DISABLED);
+        w.outer->setEnabled(enable != FALSE);
+        VsSendMessage(w.hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+        return wasDisabled;
+    });
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    return VsOnWindowThread(hwnd, [](VsWindow& w) -> BOOL { return (w.style & WS_DISABLED) == 0; });
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    return VsOnWindowThread(hwnd, [](VsWindow& w) -> BOOL { return w.outer->isWindow() && w.outer->isMinimized(); });
+}
+
+BOOL IsZoomed(HWND hwnd)
+{
+    return VsOnWindowThread(hwnd, [](VsWindow& w) -> BOOL { return w.outer->isWindow() && w.outer->isMaximized(); });
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
+{
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    return VsOnWindowThread(hwnd, [=](VsWindow& w) -> BOOL {
+        const HWND self = w.hwnd;
+        if (!(flags & SWP_NOZORDER))
+            SetZOrder(w, insertAfter);
+        if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+            QRect r = WindowRectLocal(w);
+            if (!(flags & SWP_NOMOVE))
+                r.moveTo(x, y);
+            if (!(flags & SWP_NOSIZE))
+                r.setSize(QSize(std::max(0, cx), std::max(0, cy)));
+            ApplyGeometry(w, r);
+        }
+        if (!VsFindWindow(self))
+            return TRUE;
+        if (flags & SWP_SHOWWINDOW)
+            ShowWindow(self, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+        else if (flags & SWP_HIDEWINDOW)
+            ShowWindow(self, SW_HIDE);
+        if (VsWindow* still = VsFindWindow(self)) {
+            const QRect r = WindowRectLocal(*still);
+            WINDOWPOS pos{self, insertAfter, r.x(), r.y(), r.width(), r.height(), flags};
+            VsSendMessage(self, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+        }
+        return TRUE;
+    });
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect)
+{
+    return VsOnWindowThread(hwnd, [rect](VsWindow& w) -> BOOL {
+        QRect r;
+        if (w.outer->isWindow())
+            r = w.outer->isVisible() ? w.outer->frameGeometry() : w.outer->geometry();
+        else
+            r = QRect(w.outer->mapToGlobal(QPoint(0, 0)), w.outer->size());
+        *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        return TRUE;
+    });
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect)
+{
+    return VsOnWindowThread(hwnd, [rect](VsWindow& w) -> BOOL {
+        *rect = RECT{0, 0, w.client->width(), w.client->height()};
+        return TRUE;
+    });
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point)
+{
+    return VsOnWindowThread(hwnd, [point](VsWindow& w) -> BOOL {
+        const QPoint p = w.client->mapToGlobal(QPoint(point->x, point->y));
+        *point = POINT{p.x(), p.y()};
+        return TRUE;
+    });
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point)
+{
+    return VsOnWindowThread(hwnd, [point](VsWindow& w) -> BOOL {
+        const QPoint p = w.client->mapFromGlobal(QPoint(point->x, point->y));
+        *point = POINT{p.x(), p.y()};
+        return TRUE;
+    });
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    POINT origin{0, 0};
+    if (from)
+        ClientToScreen(from, &origin);
+    POINT target{0, 0};
+    if (to)
+        ClientToScreen(to, &target);
+    const int dx = origin.x - target.x;
+    const int dy = origin.y - target.y;
+    for (UINT i = 0; i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(dx, dy);
+}
+
+HWND WindowFromPoint(POINT point)
+{
+    if (!VsToolkitReady())
+        return nullptr;
+    return VsWindowOfWidget(QApplication::widgetAt(point.x, point.y));
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT point)
+{
+    return VsOnWindowThread(parent, [point](VsWindow& w) -> HWND {
+        if (!w.client->rect().contains(point.x, point.y))
+            return nullptr;
+        for (HWND child : w.children) {
+            VsWindow* c = VsFindWindow(child);
+            if (c && c->outer && c->outer->geometry().contains(point.x, point.y))
+                return child;
+        }
+        return w.hwnd;
+    });
+}
+
+HWND GetParent(HWND hwnd)
+{
+    return VsOnWindowThread(hwnd, [](VsWindow& w) -> HWND { return IsChildStyle(w.style) ? w.parent : w.owner; });
+}
+
+HWND GetAncestor(HWND hwnd, UINT flags)
+{
+    return VsOnWindowThread(hwnd, [flags](VsWindow& w) -> HWND {
+        if (flags == GA_PARENT)
+            return IsChildStyle(w.style) ? w.parent : nullptr;
+        VsWindow* top = TopLevelOf(&w);
+        if (flags == GA_ROOTOWNER) {
+            while (top && top->owner)
+                top = TopLevelOf(VsFindWindow(top->owner));
+        }
+        return top ? top->hwnd : nullptr;
+    });
+}
+
+HWND SetParent(HWND hwnd, HWND newParent)
+{
+    return VsOnWindowThread(hwnd, [newParent](VsWindow& w) -> HWND {
+        VsWindow* np = VsFindWindow(newParent);
+        const HWND old = IsChildStyle(w.style) ? w.parent : w.owner;
+        if (VsWindow* op = VsFindWindow(w.parent)) {
+            auto& list = op->children;
+            list.erase(std::remove(list.begin(), list.end(), w.hwnd), list.end());
+        }
+        const bool visible = (w.style & WS_VISIBLE) != 0;
+        if (np && IsChildStyle(w.style)) {
+            w.parent = newParent;
+            np->children.push_back(w.hwnd);
+            w.outer->setParent(np->client);
+        } else {
+            w.owner = np ? TopLevelOf(np)->hwnd : nullptr;
+            w.outer->setParent(np ? VsFindWindow(w.owner)->outer.data() : nullptr, VsTopLevelFlags(w.style, w.exStyle));
+        }
+        w.outer->setVisible(visible);
+        return old;
+    });
+}
+
+HWND GetWindow(HWND hwnd, UINT command)
+{
+    return VsOnWindowThread(hwnd, [command](VsWindow& w) -> HWND {
+        if (command == GW_CHILD)
+            return w.children.empty() ? nullptr : w.children.front();
+        if (command == GW_OWNER)
+            return w.owner;
+        VsWindow* parent = IsChildStyle(w.style) ? VsFindWindow(w.parent) : nullptr;
+        if (!parent)
+            return command == GW_HWNDFIRST || command == GW_HWNDLAST ? w.hwnd : nullptr;
+        const auto& list = parent->children;
+        auto it = std::find(list.begin(), list.end(), w.hwnd);
+        switch (command) {
+        case GW_HWNDFIRST:
+            return list.front();
+        case GW_HWNDLAST:
+            return list.back();
+        case GW_HWNDNEXT:
+            return it == list.end() || it + 1 == list.end() ? nullptr : *(it + 1);
+        case GW_HWNDPREV:
+            return it == list.begin() || it == list.end() ? nullptr : *(it - 1);
+        default:
+            return nullptr;
+        }
+    });
+}
+
+HWND GetTopWindow(HWND hwnd)
+{
+    return GetWindow(hwnd, GW_CHILD);
+}
+
+BOOL IsChild(HWND parent, HWND hwnd)
+{
+    return VsOnWindowThread(hwnd, [parent](VsWindow& w) -> BOOL {
+        for (VsWindow* p = &w; p && IsChildStyle(p->style);) {
+            if (p->parent == parent)
+                return TRUE;
+            p = VsFindWindow(p->parent);
+        }
+        return FALSE;
+    });
+}
+
+HWND GetDlgItem(HWND dialog, int nID)
+{
+    return VsOnWindowThread(dialog, [nID](VsWindow& w) -> HWND {
+        for (HWND child : w.children) {
+            VsWindow* c = VsFindWindow(child);
+            if (c && static_cast<int>(c->id) == nID)
+                return child;
+        }
+        return nullptr;
+    });
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    return VsOnWindowThread(hwnd, [](VsWindow& w) -> int { return IsChildStyle(w.style) ? static_cast<int>(w.id) : 0; });
+}
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
+{
+    return VsOnWindowThread(hwnd, [index](VsWindow& w) -> LONG_PTR {
+        switch (index) {
+        case GWL_STYLE:
+            return static_cast<LONG_PTR>(w.style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG_PTR>(w.exStyle);
+        case GWL_ID:
+            return static_cast<LONG_PTR>(w.id);
+        case GWLP_USERDATA:
+            return w.userData;
+        case GWLP_HWNDPARENT:
+            return reinterpret_cast<LONG_PTR>(IsChildStyle(w.style) ? w.parent : w.owner);
+        default:
+            return 0;
+        }
+    });
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
+{
+    return VsOnWindowThread(hwnd, [index, value](VsWindow& w) -> LONG_PTR {
+        LONG_PTR old = 0;
+        switch (index) {
+        case GWL_STYLE: {
+            old = static_cast<LONG_PTR>(w.style);
+            // The visible and disabled bits follow the widget; the rest is the class's to read.
+            const DWORD keep = w.style & (WS_VISIBLE | WS_DISABLED);
+            w.style = (static_cast<DWORD>(value) & ~(WS_VISIBLE | WS_DISABLED)) | keep;
+            VsSendMessage(w.hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), 0);
+            break;
+        }
+        case GWL_EXSTYLE:
+            old = static_cast<LONG_PTR>(w.exStyle);
+            w.exStyle = static_cast<DWORD>(value);
+            VsSendMessage(w.hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_EXSTYLE), 0);
+            break;
+        case GWL_ID:
+            old = static_cast<LONG_PTR>(w.id);
+            w.id = static_cast<UINT>(value);
+            break;
+        case GWLP_USERDATA:
+            old = w.userData;
+            w.userData = value;
+            break;
+        default:
+            break;
+        }
+        return old;
+    });
+}
+
+LONG GetWindowLong(HWND hwnd, int index)
+{
+    return static_cast<LONG>(GetWindowLongPtr(hwnd, index));
+}
+
+LONG SetWindowLong(HWND hwnd, int index, LONG value)
+{
+    return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value));
+}
+
+BOOL SetWindowText(HWND hwnd, LPCTSTR text)
+{
+    return static_cast<BOOL>(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u"")));
+}
+
+int GetWindowText(HWND hwnd, LPTSTR buffer, int maxCount)
+{
+    if (!buffer || maxCount <= 0)
+        return 0;
+    buffer[0] = 0;
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd)
+{
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+CString VsGetWindowText(HWND hwnd)
+{
+    const int length = GetWindowTextLength(hwnd);
+    if (length <= 0)
+        return CString();
+    CString text;
+    char16_t* buffer = text.GetBuffer(length + 1);
+    const int got = GetWindowText(hwnd, buffer, length + 1);
+    text.ReleaseBuffer(std::max(0, std::min(got, length)));
+    return text;
+}
