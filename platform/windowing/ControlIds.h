@@ -2,6 +2,7 @@
 // Styles, messages and notification codes of the standard controls, with the
 // window system's values.
 
+#include "platform/framework/MessageBox.h"
 #include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WindowTypes.h"
 
@@ -17,19 +18,13 @@
 #define UPDOWN_CLASS u"msctls_updown32"
 #define TOOLTIPS_CLASS u"tooltips_class32"
 
-// Dialog box command ids and message-box results.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
-inline constexpr int IDCLOSE = 8;
-inline constexpr int IDHELP = 9;
-inline constexpr int IDTRYAGAIN = 10;
-inline constexpr int IDCONTINUE = 11;
-inline constexpr int IDC_STATIC = -1;
+// Dialog box command ids and message-box results beyond the framework's
+// (IDOK to IDNO come with its message boxes).
+#define IDCLOSE 8
+#define IDHELP 9
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
+#define IDC_STATIC (-1)
 
 // WM_CTLCOLOR kinds.
 inline constexpr UINT CTLCOLOR_MSGBOX = 0;

@@ -1,13 +1,62 @@
 // Update regions, WM_PAINT and the back image a window's painting goes into.
 
+#include "platform/windowing/PaintDC.h"
+
+#include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GdiSurface.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
+#include "platform/windowing/Wnd.h"
 
 #include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace {
+
+// Back images a window gave up while a device context may still draw on them;
+// freed once no handler of the time can be running.
+struct RetiredImage {
+    QImage image;
+    int depth;
+};
+thread_local std::vector<RetiredImage> t_retired;
+
+COLORREF BackgroundColor(const VsWindow& w)
+{
+    return GetSysColor(w.cls->m_backgroundSysColor > 0 ? w.cls->m_backgroundSysColor - 1 : COLOR_WINDOW);
+}
+
+HDC ContextOnBackImage(VsWindow& w)
+{
+    VsEnsureBackImage(w);
+    return VsCreateDCOnPixels(w.back.bits(), w.back.bytesPerLine(), w.back.width(), w.back.height());
+}
+
+// GetDC of a window: drawing goes straight into the back image; the toolkit
+// shows it when control returns to the event loop.
+HDC WindowDC(HWND hwnd, bool)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    if (!w || !w->client)
+        return nullptr;
+    HDC dc = ContextOnBackImage(*w);
+    QTimer::singleShot(0, w->client, [hwnd] {
+        if (VsWindow* still = VsFindWindow(hwnd))
+            VsShowBackImage(*still, QRegion(still->back.rect()));
+    });
+    return dc;
+}
+
+const bool g_providerInstalled = [] {
+    VsSetWindowDCProvider(&WindowDC);
+    return true;
+}();
 
 QRect ToQRect(const RECT& r)
 {
@@ -70,21 +119,33 @@ void VsEnsureBackImage(VsWindow& w)
     if (w.back.size() == size)
         return;
     QImage image(size, QImage::Format_RGB32);
-    const COLORREF c = GetSysColor(w.cls->m_backgroundSysColor > 0 ? w.cls->m_backgroundSysColor - 1 : COLOR_WINDOW);
+    const COLORREF c = BackgroundColor(w);
     image.fill(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     if (!w.back.isNull()) {
         QPainter p(&image);
         p.drawImage(0, 0, w.back);
+        p.end();
+        t_retired.push_back(RetiredImage{w.back, VsDispatchDepth()});
     }
     w.back = image;
 }
 
-void VsFillBackground(VsWindow& w, const QRegion& region)
+void VsReapBackImages()
+{
+    auto& list = t_retired;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const RetiredImage& r) { return r.depth > VsDispatchDepth(); }),
+               list.end());
+}
+
+void VsFillBackground(VsWindow& w, HDC dc, const QRegion& region)
 {
     VsEnsureBackImage(w);
-    if (w.cls->m_backgroundSysColor <= 0 && !w.cls->m_background)
+    if (w.cls->m_background) {
+        RECT all{0, 0, w.back.width(), w.back.height()};
+        FillRect(dc, &all, w.cls->m_background);
         return;
-    const COLORREF c = GetSysColor(w.cls->m_backgroundSysColor > 0 ? w.cls->m_backgroundSysColor - 1 : COLOR_WINDOW);
+    }
+    const COLORREF c = BackgroundColor(w);
     QPainter p(&w.back);
     for (const QRect& r : region)
         p.fillRect(r, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
@@ -94,6 +155,88 @@ void VsShowBackImage(VsWindow& w, const QRegion& region)
 {
     if (w.client)
         w.client->update(region);
+}
+
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    if (!w || !paint)
+        return nullptr;
+    VsEnsureBackImage(*w);
+    const QRegion region = w->update.intersected(w->back.rect());
+    w->update = QRegion();
+    w->queue->NeedPaint(hwnd, false);
+    w->paintRegion = region;
+    w->painting = true;
+    HDC dc = ContextOnBackImage(*w);
+    if (vsgdi::DcObj* d = vsgdi::LookupDc(dc)) {
+        d->state.hasClip = true;
+        d->state.clip = region;
+    }
+    const QRect box = region.boundingRect();
+    *paint = PAINTSTRUCT{};
+    paint->hdc = dc;
+    paint->rcPaint = RECT{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+    if (w->eraseNeeded) {
+        w->eraseNeeded = false;
+        paint->fErase = VsSendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    }
+    return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
+{
+    if (paint && paint->hdc)
+        DeleteDC(paint->hdc);
+    VsWindow* w = VsFindWindow(hwnd);
+    if (!w)
+        return FALSE;
+    w->painting = false;
+    VsShowBackImage(*w, w->paintRegion);
+    w->paintRegion = QRegion();
+    return TRUE;
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
+{
+    Attach(::BeginPaint(m_hWnd, &m_ps));
+}
+
+CPaintDC::~CPaintDC()
+{
+    ::EndPaint(m_hWnd, &m_ps);
+    Detach();
+}
+
+CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
+{
+    Attach(::GetDC(m_hWnd));
+}
+
+CClientDC::~CClientDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}
+
+CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
+{
+    Attach(::GetWindowDC(m_hWnd));
+}
+
+CWindowDC::~CWindowDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}
+
+HBRUSH GetSysColorBrush(int index)
+{
+    static std::mutex mutex;
+    static std::map<int, HBRUSH> brushes;
+    std::lock_guard<std::mutex> lock(mutex);
+    HBRUSH& brush = brushes[index];
+    if (!brush)
+        brush = CreateSolidBrush(GetSysColor(index));
+    return brush;
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)

@@ -302,6 +302,7 @@ bool VsThreadQueue::FindTimer(MSG* msg, HWND filter, UINT first, UINT last, bool
 bool VsThreadQueue::Peek(MSG* msg, HWND filter, UINT first, UINT last, UINT removeFlags)
 {
     VsReapWidgets();
+    VsReapBackImages();
     ProcessToolkitEvents(false, 0);
     ServeSent();
     const bool remove = (removeFlags & PM_REMOVE) != 0;

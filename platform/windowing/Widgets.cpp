@@ -65,11 +65,19 @@ void VsClientWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     VsWindow* w = VsFindWindow(m_hwnd);
     if (w && !w->back.isNull()) {
-        for (const QRect& r : event->region())
+        for (const QRect& r : event->region()) {
+            // The drawing layer leaves the fourth byte of a pixel 0; the screen is opaque.
+            const QRect area = r.intersected(w->back.rect());
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(w->back.scanLine(y));
+                for (int x = area.left(); x <= area.right(); ++x)
+                    row[x] |= 0xFF000000u;
+            }
             painter.drawImage(r, w->back, r);
-        const QRect uncovered = event->rect().subtracted(w->back.rect());
-        if (!uncovered.isEmpty())
-            painter.fillRect(uncovered, SysColor(COLOR_WINDOW));
+        }
+        const QRegion uncovered = QRegion(event->rect()).subtracted(QRegion(w->back.rect()));
+        for (const QRect& r : uncovered)
+            painter.fillRect(r, SysColor(COLOR_WINDOW));
         return;
     }
     painter.fillRect(event->rect(), SysColor(COLOR_WINDOW));

@@ -1,6 +1,7 @@
 // Window classes and the default window procedure.
 
 #include "platform/windowing/Input.h"
+#include "platform/windowing/PaintDC.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WindowApi.h"
@@ -46,24 +47,15 @@ void PaintDefault(VsWindow& w)
 {
     if (w.painting)
         return;
-    const QRegion region = w.update;
-    const HWND hwnd = w.hwnd;
-    w.update = QRegion();
-    w.queue->NeedPaint(hwnd, false);
     if (w.cls->IsNative()) {
+        w.update = QRegion();
+        w.queue->NeedPaint(w.hwnd, false);
         w.outer->update();
         return;
     }
-    VsEnsureBackImage(w);
-    w.paintRegion = region;
-    if (w.eraseNeeded) {
-        w.eraseNeeded = false;
-        VsSendMessage(hwnd, WM_ERASEBKGND, 0, 0);
-    }
-    if (VsWindow* still = VsFindWindow(hwnd)) {
-        still->paintRegion = QRegion();
-        VsShowBackImage(*still, region);
-    }
+    PAINTSTRUCT ps;
+    BeginPaint(w.hwnd, &ps);
+    EndPaint(w.hwnd, &ps);
 }
 
 }  // namespace
@@ -184,7 +176,7 @@ LRESULT VsGenericProc(VsWindow& w, UINT message, WPARAM wParam, LPARAM lParam)
         PaintDefault(w);
         return 0;
     case WM_ERASEBKGND:
-        VsFillBackground(w, w.paintRegion.isEmpty() ? QRegion(w.back.rect()) : w.paintRegion);
+        VsFillBackground(w, reinterpret_cast<HDC>(wParam), w.paintRegion.isEmpty() ? QRegion(w.back.rect()) : w.paintRegion);
         return 1;
     case WM_SETCURSOR:
         if (child && w.parent && VsSendMessage(w.parent, WM_SETCURSOR, wParam, lParam))

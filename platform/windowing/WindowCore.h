@@ -5,8 +5,12 @@
 // platform/windowing include this header.
 
 #include "platform/framework/String.h"
+#include "platform/windowing/ControlIds.h"
+#include "platform/windowing/MessageIds.h"
+#include "platform/windowing/WindowStyles.h"
 #include "platform/windowing/WindowTypes.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -170,16 +174,28 @@ void VsNotifyParent(VsWindow& control, UINT code);
 LRESULT VsDefWindowProc(VsWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
 // The generic part every class falls back on.
 LRESULT VsGenericProc(VsWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
+// The window whose controls' notifications are ignored while UpdateData runs.
+HWND VsNotificationLockout();
 // Runs the message-retrieval hooks: pre-translation through the window tree.
 bool VsPreTranslate(MSG* msg);
 
 // Gives the window's widget the font set with WM_SETFONT.
 void VsApplyFont(VsWindow& window);
+// The toolkit's font for a font handle; the default font for anything else.
+QFont VsToolkitFont(HFONT font);
 
 // The back image: a window's painting goes there and the client widget shows it.
 void VsEnsureBackImage(VsWindow& window);
-void VsFillBackground(VsWindow& window, const QRegion& region);
+// Frees back images given up while a device context could still draw on them.
+void VsReapBackImages();
+void VsFillBackground(VsWindow& window, HDC dc, const QRegion& region);
 void VsShowBackImage(VsWindow& window, const QRegion& region);
+
+// Runs the calling thread's message loop until done() holds; while the queue
+// is empty idleWindow (if any) gets WM_KICKIDLE. False when WM_QUIT came (it
+// is posted again for the outer loop). Whoever makes done() true from outside
+// a message posts a message to wake the loop.
+bool VsRunModalLoop(const std::function<bool()>& done, HWND idleWindow = nullptr);
 
 // Depth of window procedures on the calling thread's stack.
 int VsDispatchDepth();

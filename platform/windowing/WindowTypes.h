@@ -4,33 +4,13 @@
 // Handles are opaque; only the platform layer knows what stands behind them.
 
 #include "platform/framework/Types.h"
+#include "platform/gdi/GdiTypes.h"
 
-struct HWND__;
-typedef struct HWND__* HWND;
-struct HDC__;
-typedef struct HDC__* HDC;
-struct HBRUSH__;
-typedef struct HBRUSH__* HBRUSH;
-struct HFONT__;
-typedef struct HFONT__* HFONT;
-struct HRGN__;
-typedef struct HRGN__* HRGN;
-struct HBITMAP__;
-typedef struct HBITMAP__* HBITMAP;
-struct HMENU__;
-typedef struct HMENU__* HMENU;
-struct HICON__;
-typedef struct HICON__* HICON;
-struct HCURSOR__;
-typedef struct HCURSOR__* HCURSOR;
-struct HINSTANCE__;
-typedef struct HINSTANCE__* HINSTANCE;
-typedef void* HANDLE;
+VS_DECLARE_HANDLE(HMENU);
+VS_DECLARE_HANDLE(HICON);
+VS_DECLARE_HANDLE(HCURSOR);
+VS_DECLARE_HANDLE(HINSTANCE);
 typedef WORD ATOM;
-
-#ifndef CALLBACK
-#define CALLBACK
-#endif
 
 // A resource named by number instead of by text.
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))

@@ -290,6 +290,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     if (!control) {
         nCode = CN_COMMAND;
     } else {
+        // What the controls raise while UpdateData fills them is not the user's doing.
+        if (VsNotificationLockout() == m_hWnd)
+            return TRUE;
         LRESULT r = 0;
         if (Reflect(control, WM_COMMAND, wParam, lParam, &r))
             return TRUE;

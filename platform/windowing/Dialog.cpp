@@ -1,0 +1,358 @@
+#include "platform/windowing/Dialog.h"
+
+#include "platform/gdi/DC.h"
+#include "platform/windowing/DataExchange.h"
+#include "platform/windowing/DialogCore.h"
+#include "platform/windowing/SystemMetrics.h"
+#include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowCore.h"
+
+#include <QFontMetrics>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, &CDialog::OnOK)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+    ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+namespace {
+
+VsDialogHook& Hook()
+{
+    static VsDialogHook hook;
+    return hook;
+}
+
+// The dialog manager's own handling of a dialog window's messages.
+class DialogClass : public VsWindowClass {
+public:
+    DialogClass() : VsWindowClass(CString(VS_DIALOG_CLASS))
+    {
+        m_classStyle = CS_DBLCLKS | CS_SAVEBITS;
+        m_backgroundSysColor = COLOR_BTNFACE + 1;
+    }
+    LRESULT Proc(VsWindow& w, UINT message, WPARAM wParam, LPARAM lParam) const override
+    {
+        auto* state = dynamic_cast<VsDialogState*>(w.control.get());
+        switch (message) {
+        case DM_GETDEFID:
+            return MAKELONG(state ? state->defId : IDOK, DC_HASDEFID);
+        case DM_SETDEFID:
+            if (state)
+                state->defId = static_cast<UINT>(wParam);
+            return TRUE;
+        case WM_CLOSE:
+            VsSendMessage(w.hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(GetDlgItem(w.hwnd, IDCANCEL)));
+            return 0;
+        default:
+            return VsGenericProc(w, message, wParam, lParam);
+        }
+    }
+};
+
+const bool g_registered = [] {
+    VsRegisterWindowClass(std::make_unique<DialogClass>());
+    return true;
+}();
+
+int MulDivRound(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+HWND OwnerForModal(CWnd* parent)
+{
+    HWND owner = parent ? parent->m_hWnd : nullptr;
+    if (!owner) {
+        if (CWnd* main = AfxGetMainWnd())
+            owner = main->m_hWnd;
+    }
+    if (!owner)
+        owner = GetActiveWindow();
+    return owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
+}  // namespace
+
+VsDialogState::~VsDialogState()
+{
+    if (font)
+        DeleteObject(font);
+}
+
+int VsDialogState::ToPixelsX(int units) const
+{
+    return MulDivRound(units, baseX, 4);
+}
+
+int VsDialogState::ToPixelsY(int units) const
+{
+    return MulDivRound(units, baseY, 8);
+}
+
+bool VsCreateDialogWindow(CDialog& dialog, HWND owner)
+{
+    const VsDialogTemplate* t = dialog.m_template ? dialog.m_template : VsFindDialogTemplate(dialog.m_nIDTemplate);
+    if (!t)
+        return false;
+    VsEnsureToolkit();
+
+    // The dialog font sets the dialog units: a quarter of its average
+    // character width, an eighth of its height.
+    LOGFONT lf{};
+    lf.lfHeight = -MulDivRound(t->pointSize ? t->pointSize : 8, 96, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    const CString face(t->fontFace ? t->fontFace : u"MS Shell Dlg");
+    for (int i = 0; i < face.GetLength() && i < LF_FACESIZE - 1; ++i)
+        lf.lfFaceName[i] = face[i];
+    auto state = std::make_unique<VsDialogState>();
+    state->font = CreateFontIndirect(&lf);
+    const QFont font = VsToolkitFont(state->font);
+    const QFontMetrics metrics(font);
+    state->baseY = metrics.height();
+    state->baseX = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+
+    const DWORD style = t->style & ~WS_VISIBLE;
+    const bool child = (style & WS_CHILD) != 0;
+    int x = state->ToPixelsX(t->x);
+    int y = state->ToPixelsY(t->y);
+    if (!child && !(style & DS_ABSALIGN) && owner) {
+        POINT origin{0, 0};
+        ClientToScreen(owner, &origin);
+        x += origin.x;
+        y += origin.y;
+    }
+    if (!dialog.CreateEx(t->exStyle, VS_DIALOG_CLASS, t->caption, style, x, y, state->ToPixelsX(t->cx),
+                         state->ToPixelsY(t->cy), owner, nullptr))
+        return false;
+    const HWND hwnd = dialog.m_hWnd;
+    VsWindow* w = VsFindWindow(hwnd);
+    w->font = state->font;
+    w->outer->setFont(font);
+    VsDialogState* dialogState = state.get();
+    w->control = std::move(state);
+
+    for (const VsDialogItem& item : t->items) {
+        CWnd* control = VsFindWindowClass(item.windowClass).NewObject();
+        const RECT r{dialogState->ToPixelsX(item.x), dialogState->ToPixelsY(item.y),
+                     dialogState->ToPixelsX(item.x) + dialogState->ToPixelsX(item.cx),
+                     dialogState->ToPixelsY(item.y) + dialogState->ToPixelsY(item.cy)};
+        if (!control->CreateEx(item.exStyle, item.windowClass, item.text, item.style | WS_CHILD, r.left, r.top,
+                               r.right - r.left, r.bottom - r.top, hwnd,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(static_cast<UINT>(item.id))))) {
+            delete control;
+            continue;
+        }
+        VsFindWindow(control->m_hWnd)->ownedObject = control;
+        control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(dialogState->font), 0);
+        const UINT add = item.windowClass && CString(item.windowClass).CompareNoCase(WC_LISTBOX) == 0 ? LB_ADDSTRING : CB_ADDSTRING;
+        for (const CString& s : item.strings)
+            control->SendMessage(add, 0, reinterpret_cast<LPARAM>(s.GetString()));
+        if (item.windowClass && CString(item.windowClass).CompareNoCase(WC_BUTTON) == 0 &&
+            (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            dialogState->defId = static_cast<UINT>(item.id);
+    }
+
+    RECT before{};
+    GetWindowRect(hwnd, &before);
+    const HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && IsWindow(hwnd)) {
+        if (HWND focus = GetNextDlgTabItem(hwnd, nullptr, FALSE))
+            SetFocus(focus);
+    }
+    if (!IsWindow(hwnd))
+        return false;
+    // A dialog that its initialisation did not move is centred over its owner.
+    RECT after{};
+    GetWindowRect(hwnd, &after);
+    if (!child && !(style & (DS_ABSALIGN | DS_CENTERMOUSE)) && before.left == after.left && before.top == after.top)
+        dialog.CenterWindow();
+    if (t->style & WS_VISIBLE)
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+    return IsWindow(hwnd);
+}
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* parent) : m_nIDTemplate(nIDTemplate), m_pParentWnd(parent) {}
+
+CDialog::CDialog(const VsDialogTemplate* dialogTemplate, CWnd* parent)
+    : m_nIDTemplate(dialogTemplate ? dialogTemplate->id : 0), m_pParentWnd(parent), m_template(dialogTemplate)
+{
+}
+
+CDialog::~CDialog() = default;
+
+INT_PTR CDialog::DoModal()
+{
+    const HWND owner = OwnerForModal(m_pParentWnd);
+    const bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        ::EnableWindow(owner, FALSE);
+    m_modal = true;
+    m_continueModal = true;
+    m_nModalResult = -1;
+    if (VsCreateDialogWindow(*this, owner)) {
+        if (m_continueModal) {
+            ShowWindow(SW_SHOWNORMAL);
+            const VsDialogHook hook = Hook();
+            if (hook)
+                hook(*this);
+            else if (VsToolkitOffscreen())
+                EndDialog(IDCANCEL);
+            const HWND self = m_hWnd;
+            VsRunModalLoop([this, self] { return !m_continueModal || !IsWindow(self); }, self);
+        }
+    }
+    if (ownerWasEnabled && IsWindow(owner))
+        ::EnableWindow(owner, TRUE);
+    if (m_hWnd) {
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        if (owner && IsWindow(owner))
+            ::SetActiveWindow(owner);
+        DestroyWindow();
+    }
+    m_modal = false;
+    return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* parent)
+{
+    m_nIDTemplate = nIDTemplate;
+    m_template = nullptr;
+    m_pParentWnd = parent;
+    HWND owner = parent ? parent->m_hWnd : nullptr;
+    if (!owner && AfxGetMainWnd())
+        owner = AfxGetMainWnd()->m_hWnd;
+    return VsCreateDialogWindow(*this, owner);
+}
+
+BOOL CDialog::CreateIndirect(const VsDialogTemplate* dialogTemplate, CWnd* parent)
+{
+    m_template = dialogTemplate;
+    m_nIDTemplate = dialogTemplate ? dialogTemplate->id : 0;
+    m_pParentWnd = parent;
+    HWND owner = parent ? parent->m_hWnd : nullptr;
+    if (!owner && AfxGetMainWnd())
+        owner = AfxGetMainWnd()->m_hWnd;
+    return VsCreateDialogWindow(*this, owner);
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_nModalResult = result;
+    if (m_modal) {
+        m_continueModal = false;
+        // Wakes the modal loop when it waits for a message.
+        PostMessage(WM_NULL, 0, 0);
+    } else if (m_hWnd) {
+        ShowWindow(SW_HIDE);
+    }
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    if (!UpdateData(FALSE)) {
+        EndDialog(-1);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    return OnInitDialog();
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+        return ::IsDialogMessage(m_hWnd, msg);
+    return FALSE;
+}
+
+void CDialog::NextDlgCtrl() const
+{
+    if (HWND next = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE))
+        ::SetFocus(next);
+}
+
+void CDialog::PrevDlgCtrl() const
+{
+    if (HWND previous = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE))
+        ::SetFocus(previous);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    if (!control)
+        return;
+    ::SetFocus(control->m_hWnd);
+    if (control->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL)
+        control->SendMessage(EM_SETSEL, 0, -1);
+}
+
+void CDialog::SetDefID(UINT nID)
+{
+    SendMessage(DM_SETDEFID, nID);
+}
+
+DWORD CDialog::GetDefID() const
+{
+    return static_cast<DWORD>(SendMessage(DM_GETDEFID));
+}
+
+void CDialog::MapDialogRect(LPRECT rect) const
+{
+    ::MapDialogRect(m_hWnd, rect);
+}
+
+void CDialogEx::SetBackgroundColor(COLORREF color, BOOL repaint)
+{
+    m_hasBackground = true;
+    m_background = color;
+    if (repaint && m_hWnd)
+        Invalidate();
+}
+
+BOOL CDialogEx::OnEraseBkgnd(CDC* dc)
+{
+    if (!m_hasBackground || !dc)
+        return CDialog::OnEraseBkgnd(dc);
+    CRect r;
+    GetClientRect(&r);
+    dc->FillSolidRect(&r, m_background);
+    return TRUE;
+}
+
+VsDialogHook VsSetDialogHook(VsDialogHook hook)
+{
+    VsDialogHook previous = Hook();
+    Hook() = std::move(hook);
+    return previous;
+}

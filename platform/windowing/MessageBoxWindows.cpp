@@ -1,0 +1,104 @@
+// Real message boxes: the toolkit's box run by this thread's message loop.
+
+#include "platform/windowing/MessageBox.h"
+
+#include "platform/windowing/ControlIds.h"
+#include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowCore.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+thread_local HWND t_owner = nullptr;
+
+struct ButtonSet {
+    UINT type;
+    std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
+};
+
+const ButtonSet kButtonSets[] = {
+    {MB_OK, {{QMessageBox::Ok, IDOK}}},
+    {MB_OKCANCEL, {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}},
+    {MB_ABORTRETRYIGNORE, {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}}},
+    {MB_YESNOCANCEL, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}},
+    {MB_YESNO, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}},
+    {MB_RETRYCANCEL, {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}},
+};
+
+QMessageBox::Icon IconOf(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int ShowBox(const CString& text, const CString& caption, UINT type)
+{
+    // Nobody can answer a box on the offscreen platform.
+    if (VsToolkitOffscreen())
+        return VsDefaultMessageBoxAnswer(type);
+    VsEnsureToolkit();
+    HWND owner = t_owner ? GetAncestor(t_owner, GA_ROOT) : GetActiveWindow();
+    VsWindow* ownerWindow = VsFindWindow(owner);
+    QMessageBox box(IconOf(type), QString::fromStdU16String(caption.Str()), QString::fromStdU16String(text.Str()),
+                    QMessageBox::NoButton, ownerWindow ? ownerWindow->outer.data() : nullptr);
+    const UINT kind = type & MB_TYPEMASK;
+    const ButtonSet* set = &kButtonSets[0];
+    for (const ButtonSet& s : kButtonSets) {
+        if (s.type == kind)
+            set = &s;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (const auto& b : set->buttons)
+        buttons.emplace_back(box.addButton(b.first), b.second);
+    const size_t defaultIndex = ((type & MB_DEFMASK) >> 8) % buttons.size();
+    box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex].first));
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    bool finished = false;
+    QObject::connect(&box, &QDialog::finished, &box, [&finished] {
+        finished = true;
+        PostMessage(nullptr, WM_NULL, 0, 0);
+    });
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    VsRunModalLoop([&finished] { return finished; });
+    if (ownerWasEnabled && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    // Closing the box without a button is the cancel answer, or the only one there is.
+    int result = set->buttons.size() == 1 ? set->buttons[0].second : IDCANCEL;
+    for (const auto& b : buttons) {
+        if (box.clickedButton() == b.first)
+            result = b.second;
+    }
+    return result;
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type)
+{
+    const HWND saved = t_owner;
+    t_owner = owner;
+    const int result = VsMessageBox(text, caption ? caption : AfxGetAppName(), type);
+    t_owner = saved;
+    return result;
+}
+
+void VsUseMessageBoxWindows()
+{
+    VsSetMessageBoxHandler(&ShowBox);
+}

@@ -1,0 +1,121 @@
+#include "platform/windowing/SystemMetrics.h"
+
+#include "platform/windowing/WindowCore.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+struct Metric {
+    int index;
+    int value;
+};
+
+// The designed-for system at 96 dots per inch.
+const Metric kMetrics[] = {
+    {SM_CXVSCROLL, 17},   {SM_CYHSCROLL, 17},   {SM_CYCAPTION, 23},      {SM_CXBORDER, 1},       {SM_CYBORDER, 1},
+    {SM_CXDLGFRAME, 3},   {SM_CYDLGFRAME, 3},   {SM_CYVTHUMB, 17},       {SM_CXHTHUMB, 17},      {SM_CXICON, 32},
+    {SM_CYICON, 32},      {SM_CXCURSOR, 32},    {SM_CYCURSOR, 32},       {SM_CYMENU, 20},        {SM_MOUSEPRESENT, 1},
+    {SM_CYVSCROLL, 17},   {SM_CXHSCROLL, 17},   {SM_SWAPBUTTON, 0},      {SM_CXMIN, 136},        {SM_CYMIN, 39},
+    {SM_CXSIZE, 36},      {SM_CYSIZE, 22},      {SM_CXFRAME, 4},         {SM_CYFRAME, 4},        {SM_CXMINTRACK, 136},
+    {SM_CYMINTRACK, 39},  {SM_CXDOUBLECLK, 4},  {SM_CYDOUBLECLK, 4},     {SM_CXEDGE, 2},         {SM_CYEDGE, 2},
+    {SM_CXSMICON, 16},    {SM_CYSMICON, 16},    {SM_CYSMCAPTION, 17},    {SM_CXSMSIZE, 22},      {SM_CYSMSIZE, 16},
+    {SM_CXMENUSIZE, 19},  {SM_CYMENUSIZE, 19},  {SM_CXDRAG, 4},          {SM_CYDRAG, 4},         {SM_CXMENUCHECK, 15},
+    {SM_CYMENUCHECK, 15}, {SM_CXFOCUSBORDER, 1}, {SM_CYFOCUSBORDER, 1},
+};
+
+// The designed-for system's default colours, as 0x00BBGGRR.
+const COLORREF kColors[] = {
+    RGB(200, 200, 200),  // COLOR_SCROLLBAR
+    RGB(0, 0, 0),        // COLOR_BACKGROUND
+    RGB(153, 180, 209),  // COLOR_ACTIVECAPTION
+    RGB(191, 205, 219),  // COLOR_INACTIVECAPTION
+    RGB(240, 240, 240),  // COLOR_MENU
+    RGB(255, 255, 255),  // COLOR_WINDOW
+    RGB(100, 100, 100),  // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),        // COLOR_MENUTEXT
+    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
+    RGB(0, 0, 0),        // COLOR_CAPTIONTEXT
+    RGB(180, 180, 180),  // COLOR_ACTIVEBORDER
+    RGB(244, 247, 252),  // COLOR_INACTIVEBORDER
+    RGB(171, 171, 171),  // COLOR_APPWORKSPACE
+    RGB(0, 120, 215),    // COLOR_HIGHLIGHT
+    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
+    RGB(240, 240, 240),  // COLOR_BTNFACE
+    RGB(160, 160, 160),  // COLOR_BTNSHADOW
+    RGB(109, 109, 109),  // COLOR_GRAYTEXT
+    RGB(0, 0, 0),        // COLOR_BTNTEXT
+    RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
+    RGB(105, 105, 105),  // COLOR_3DDKSHADOW
+    RGB(227, 227, 227),  // COLOR_3DLIGHT
+    RGB(0, 0, 0),        // COLOR_INFOTEXT
+    RGB(255, 255, 225),  // COLOR_INFOBK
+    RGB(0, 0, 0),        // 25, unused
+    RGB(0, 102, 204),    // COLOR_HOTLIGHT
+    RGB(185, 209, 234),  // COLOR_GRADIENTACTIVECAPTION
+    RGB(215, 228, 242),  // COLOR_GRADIENTINACTIVECAPTION
+    RGB(51, 153, 255),   // COLOR_MENUHILIGHT
+    RGB(240, 240, 240),  // COLOR_MENUBAR
+};
+
+QRect PrimaryScreen(bool available)
+{
+    VsEnsureToolkit();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, 1024, 768);
+    return available ? screen->availableGeometry() : screen->geometry();
+}
+
+QRect VirtualScreen()
+{
+    VsEnsureToolkit();
+    QRect all;
+    for (QScreen* s : QGuiApplication::screens())
+        all |= s->geometry();
+    return all.isEmpty() ? PrimaryScreen(false) : all;
+}
+
+}  // namespace
+
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXSCREEN:
+        return PrimaryScreen(false).width();
+    case SM_CYSCREEN:
+        return PrimaryScreen(false).height();
+    case SM_CXFULLSCREEN:
+    case SM_CXMAXIMIZED:
+        return PrimaryScreen(true).width();
+    case SM_CYFULLSCREEN:
+    case SM_CYMAXIMIZED:
+        return PrimaryScreen(true).height();
+    case SM_XVIRTUALSCREEN:
+        return VirtualScreen().left();
+    case SM_YVIRTUALSCREEN:
+        return VirtualScreen().top();
+    case SM_CXVIRTUALSCREEN:
+    case SM_CXMAXTRACK:
+        return VirtualScreen().width();
+    case SM_CYVIRTUALSCREEN:
+    case SM_CYMAXTRACK:
+        return VirtualScreen().height();
+    case SM_CMONITORS:
+        VsEnsureToolkit();
+        return std::max<int>(1, static_cast<int>(QGuiApplication::screens().size()));
+    default:
+        for (const Metric& m : kMetrics) {
+            if (m.index == index)
+                return m.value;
+        }
+        return 0;
+    }
+}
+
+COLORREF GetSysColor(int index)
+{
+    return index >= 0 && index < static_cast<int>(sizeof(kColors) / sizeof(kColors[0])) ? kColors[index] : 0;
+}

@@ -1,0 +1,79 @@
+#include "platform/windowing/WaitCursor.h"
+
+#include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowCore.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+int g_waitCount = 0;
+bool g_overridden = false;
+
+void Apply()
+{
+    const bool want = g_waitCount > 0;
+    if (want == g_overridden || !VsToolkitReady())
+        return;
+    if (want)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    g_overridden = want;
+}
+
+void DoWait(int code)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->DoWaitCursor(code);
+    else
+        VsWaitCursor(code);
+}
+
+}  // namespace
+
+void VsWaitCursor(int code)
+{
+    if (code > 0)
+        ++g_waitCount;
+    else if (code < 0 && g_waitCount > 0)
+        --g_waitCount;
+    if (code == 0 && g_overridden && VsToolkitReady())
+        QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+    Apply();
+}
+
+bool VsWaitCursorShown()
+{
+    return g_waitCount > 0;
+}
+
+CWaitCursor::CWaitCursor()
+{
+    DoWait(1);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    DoWait(-1);
+}
+
+void CWaitCursor::Restore()
+{
+    DoWait(0);
+}
+
+void CCmdTarget::BeginWaitCursor()
+{
+    DoWait(1);
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    DoWait(-1);
+}
+
+void CCmdTarget::RestoreWaitCursor()
+{
+    DoWait(0);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// CWinApp: the application object. One global object derived from it is the
+// program; AfxWinMain runs it: InitInstance, the message loop (Run) with idle
+// processing (OnIdle) until the main window goes, then ExitInstance. Settings
+// go to the framework's profile (an INI file in place of the registry).
+
+#include "platform/framework/Profile.h"
+#include "platform/framework/String.h"
+#include "platform/windowing/WinThread.h"
+
+#include <vector>
+
+class CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCTSTR appName = nullptr);
+    ~CWinApp() override;
+
+    // The application's name: the caption of its message boxes.
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszRegistryKey = nullptr;
+    LPCTSTR m_pszProfileName = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    int m_nCmdShow = 1;
+    // The command line after the program's name.
+    CString m_lpCmdLine;
+    std::vector<CString> m_arguments;
+
+    BOOL InitInstance() override;
+    int Run() override;
+    int ExitInstance() override;
+    BOOL OnIdle(LONG count) override;
+
+    // The registry key names the profile section tree; kept for the settings' names.
+    void SetRegistryKey(LPCTSTR key);
+    UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);
+    CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr);
+    BOOL GetProfileBinary(LPCTSTR section, LPCTSTR entry, BYTE** data, UINT* bytes);
+    BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
+    BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
+    BOOL WriteProfileBinary(LPCTSTR section, LPCTSTR entry, LPBYTE data, UINT bytes);
+    // The profile the calls above use: the program's own unless set.
+    CProfile& GetProfile();
+    void SetProfile(CProfile* profile);
+
+    HCURSOR LoadCursor(UINT resourceId) const;
+    HCURSOR LoadStandardCursor(LPCTSTR name) const;
+    // 1 shows the wait cursor, -1 takes one away, 0 shows it again after a box hid it.
+    virtual void DoWaitCursor(int code);
+
+private:
+    CString m_appName;
+    CProfile* m_profile = nullptr;
+    int m_waitCount = 0;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+LPCTSTR AfxGetAppName();
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+// Runs the application object: makes the toolkit, keeps the command line,
+// InitInstance, then Run (or ExitInstance when InitInstance fails).
+int AfxWinMain(int argc, char** argv);
