@@ -1,5 +1,7 @@
 #include "platform/windowing/ThreadQueue.h"
 
+#include "platform/framework/Time.h"
+
 #include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
@@ -60,8 +62,8 @@ bool Due(DWORD now, DWORD due)
 
 DWORD VsMessageTime()
 {
-    using namespace std::chrono;
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    // The tick count, so tests that set its clock drive the timers too.
+    return GetTickCount();
 }
 
 // Lives on the toolkit's thread; wakes its event loop and serves the queue

@@ -1,0 +1,112 @@
+#include "platform/windowing/WorkerThread.h"
+
+#include "platform/windowing/ThreadQueue.h"
+#include "platform/windowing/WinThread.h"
+#include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowCore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+// Threads waiting for the worker; the worker wakes them when Run returns.
+struct CWorkerThread::Shared {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<VsThreadQueue>> waiters;
+
+    void AddWaiter(const std::shared_ptr<VsThreadQueue>& queue)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        waiters.push_back(queue);
+    }
+    void WakeAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto& w : waiters) {
+            if (auto queue = w.lock())
+                queue->Wake();
+        }
+    }
+};
+
+CWorkerThread::CWorkerThread() : m_shared(std::make_shared<Shared>()) {}
+
+CWorkerThread::~CWorkerThread()
+{
+    m_stop = true;
+    while (m_running)
+        WaitForThreadWithMessages(1000);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CWorkerThread::Entry(CWorkerThread* self, std::shared_ptr<Shared> shared)
+{
+    self->m_threadId = GetCurrentThreadId();
+    self->Run();
+    self->m_running = false;
+    shared->WakeAll();
+}
+
+bool CWorkerThread::Start()
+{
+    if (m_running && !Stop())
+        return false;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_stop = false;
+    m_running = true;
+    try {
+        m_thread = std::thread(&CWorkerThread::Entry, this, m_shared);
+    } catch (const std::system_error&) {
+        m_running = false;
+        return false;
+    }
+    return true;
+}
+
+bool CWorkerThread::Stop(DWORD waitMilliseconds)
+{
+    m_stop = true;
+    if (m_running && WaitForThreadWithMessages(waitMilliseconds))
+        return false;
+    if (m_thread.joinable())
+        m_thread.join();
+    return true;
+}
+
+bool CWorkerThread::WaitForThreadWithMessages(DWORD milliseconds)
+{
+    m_shared->AddWaiter(VsThreadQueue::CurrentShared());
+    const auto start = std::chrono::steady_clock::now();
+    bool quit = false;
+    int quitCode = 0;
+    bool timedOut = false;
+    while (m_running) {
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (milliseconds != INFINITE && elapsed >= static_cast<long long>(milliseconds)) {
+            timedOut = true;
+            break;
+        }
+        const DWORD left = milliseconds == INFINITE ? 100 : static_cast<DWORD>(milliseconds - elapsed);
+        VsWaitForMessage(std::min<DWORD>(left, 100));
+        MSG msg;
+        while (m_running && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            if (!AfxPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+    }
+    // The outer loop still has to see a quit request that came meanwhile.
+    if (quit)
+        PostQuitMessage(quitCode);
+    return timedOut;
+}
