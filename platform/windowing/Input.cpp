@@ -277,6 +277,14 @@ bool VsWindowBridge::OnMouse(VsWindow& w, QWidget* widget, QMouseEvent* event)
         return true;  // the window's own frame
     MSG m{target, message, VsMouseKeyFlags(event->modifiers(), event->buttons()), MAKELPARAM(local.x(), local.y()),
           VsMessageTime(), {global.x(), global.y()}, 0};
+    if (tw->cls->IsNative() && !capture) {
+        // A control the mouse passes through (a plain static) leaves the event to its parent.
+        if (VsSendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(global.x(), global.y())) == HTTRANSPARENT)
+            return false;
+        tw = VsFindWindow(target);
+        if (!tw)
+            return true;
+    }
     const bool pointerMessage = message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
                                 message == WM_MBUTTONDOWN;
     if (pointerMessage && !capture) {

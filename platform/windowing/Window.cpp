@@ -43,6 +43,9 @@ void ApplyGeometry(VsWindow& w, const QRect& rect)
     if (!w.outer)
         return;
     QRect r(rect.topLeft(), QSize(std::max(0, rect.width()), std::max(0, rect.height())));
+    const int fixed = w.cls->FixedHeight(w, r.height());
+    if (fixed >= 0)
+        r.setHeight(fixed);
     if (!IsChildStyle(w.style) && w.outer->isVisible()) {
         // The window manager's frame sits outside the widget's geometry.
         const QRect frame = w.outer->frameGeometry();
@@ -183,6 +186,8 @@ HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
     w->bridge->Watch(w->outer);
     if (w->client != w->outer)
         w->bridge->Watch(w->client);
+    for (QWidget* part : w->cls->InputParts(*w))
+        w->bridge->Watch(part);
     VsTagWidget(w->outer, hwnd);
     VsTagWidget(w->client, hwnd);
     if (!child)
@@ -193,9 +198,12 @@ HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
     w->outer->hide();
     if (w->style & WS_DISABLED)
         w->outer->setEnabled(false);
-    const QRect rect = child ? QRect(cs.x == CW_USEDEFAULT ? 0 : cs.x, cs.y == CW_USEDEFAULT ? 0 : cs.y,
-                                     cs.cx == CW_USEDEFAULT ? 0 : cs.cx, cs.cy == CW_USEDEFAULT ? 0 : cs.cy)
-                             : DefaultTopLevelRect(cs);
+    QRect rect = child ? QRect(cs.x == CW_USEDEFAULT ? 0 : cs.x, cs.y == CW_USEDEFAULT ? 0 : cs.y,
+                               cs.cx == CW_USEDEFAULT ? 0 : cs.cx, cs.cy == CW_USEDEFAULT ? 0 : cs.cy)
+                       : DefaultTopLevelRect(cs);
+    const int fixed = w->cls->FixedHeight(*w, rect.height());
+    if (fixed >= 0)
+        rect.setHeight(fixed);
     w->outer->setGeometry(rect);
     if (auto* frame = dynamic_cast<VsFrameWidget*>(w->outer.data()))
         frame->Layout();

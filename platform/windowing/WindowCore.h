@@ -64,6 +64,11 @@ public:
     virtual bool IsNative() const { return false; }
     // The widget that takes focus and keys for the window.
     virtual QWidget* FocusWidget(VsWindow& window) const;
+    // Inner widgets whose input is the window's too (a combo box's edit field).
+    virtual std::vector<QWidget*> InputParts(VsWindow& window) const { return {}; }
+    // A height the window keeps whatever it is given (a combo box's selection
+    // field; the height asked for is its dropped-down list); -1 for none.
+    virtual int FixedHeight(VsWindow& window, int requested) const { return -1; }
 
     UINT m_classStyle = 0x0008;  // CS_DBLCLKS
     HCURSOR m_cursor = nullptr;

@@ -1,0 +1,316 @@
+#include "platform/windowing/Button.h"
+
+#include "platform/windowing/ControlCore.h"
+#include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowWidgets.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+struct ButtonState : VsControlState {
+    HBITMAP bitmap = nullptr;
+};
+
+DWORD TypeOf(const VsWindow& w)
+{
+    return w.style & BS_TYPEMASK;
+}
+
+bool IsCheckType(DWORD type)
+{
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+bool IsRadioType(DWORD type)
+{
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+bool IsPushType(DWORD type)
+{
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_PUSHBOX || type == BS_USERBUTTON;
+}
+
+// An owner-drawn button: the parent draws it for each state.
+class OwnerDrawnButton : public QAbstractButton {
+public:
+    OwnerDrawnButton(HWND hwnd, QWidget* parent) : QAbstractButton(parent), m_hwnd(hwnd) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        VsWindow* w = VsFindWindow(m_hwnd);
+        if (!w)
+            return;
+        QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        UINT state = 0;
+        if (isDown())
+            state |= ODS_SELECTED;
+        if (hasFocus())
+            state |= ODS_FOCUS;
+        if (!isEnabled())
+            state |= ODS_DISABLED;
+        VsDrawOwnerItem(*w, ODT_BUTTON, 0, state, 0, image);
+        QPainter(this).drawImage(0, 0, image);
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+int CheckOf(const QAbstractButton* button)
+{
+    if (auto* box = qobject_cast<const QCheckBox*>(button)) {
+        switch (box->checkState()) {
+        case Qt::Checked:
+            return BST_CHECKED;
+        case Qt::PartiallyChecked:
+            return BST_INDETERMINATE;
+        default:
+            return BST_UNCHECKED;
+        }
+    }
+    return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void SetCheckOf(VsWindow& w, int check)
+{
+    auto* button = qobject_cast<QAbstractButton*>(w.outer.data());
+    if (!button || !button->isCheckable())
+        return;
+    VsProgrammatic quiet(w);
+    if (auto* box = qobject_cast<QCheckBox*>(button))
+        box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
+    else
+        button->setChecked(check != BST_UNCHECKED);
+}
+
+// An automatic radio button clears the others of its group (up to WS_GROUP).
+void CheckInGroup(HWND hwnd)
+{
+    const HWND parent = GetParent(hwnd);
+    std::vector<HWND> all;
+    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        all.push_back(h);
+    auto at = std::find(all.begin(), all.end(), hwnd);
+    if (at == all.end())
+        return;
+    size_t first = static_cast<size_t>(at - all.begin());
+    auto styleOf = [](HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)); };
+    while (first > 0 && !(styleOf(all[first]) & WS_GROUP))
+        --first;
+    for (size_t i = first; i < all.size(); ++i) {
+        if (i > first && (styleOf(all[i]) & WS_GROUP))
+            break;
+        if (SendMessage(all[i], WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+            SendMessage(all[i], BM_SETCHECK, all[i] == hwnd ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+void OnClicked(HWND hwnd, int before)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    if (!w || w->programmatic)
+        return;
+    const DWORD type = TypeOf(*w);
+    if (type == BS_AUTORADIOBUTTON) {
+        CheckInGroup(hwnd);
+    } else if (type == BS_RADIOBUTTON || type == BS_CHECKBOX || type == BS_3STATE) {
+        // The program decides the state of a button that is not automatic.
+        SetCheckOf(*w, before);
+    }
+    if (VsWindow* still = VsFindWindow(hwnd))
+        VsNotifyParent(*still, BN_CLICKED);
+}
+
+class ButtonClass : public VsWindowClass {
+public:
+    ButtonClass() : VsWindowClass(CString(WC_BUTTON)) {}
+    bool IsNative() const override { return true; }
+    CWnd* NewObject() const override { return new CButton; }
+
+    QWidget* CreateWidget(VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) const override
+    {
+        const DWORD type = static_cast<DWORD>(cs.style) & BS_TYPEMASK;
+        const QString text = VsQ(cs.lpszName ? CString(cs.lpszName) : CString());
+        w.control = std::make_unique<ButtonState>();
+        QAbstractButton* button = nullptr;
+        if (type == BS_GROUPBOX) {
+            auto* group = new QGroupBox(VsWithoutMnemonics(CString(cs.lpszName)), parent);
+            // A group box only frames its neighbours; they take the clicks.
+            group->setAttribute(Qt::WA_TransparentForMouseEvents);
+            group->setFocusPolicy(Qt::NoFocus);
+            return group;
+        }
+        if (type == BS_OWNERDRAW) {
+            button = new OwnerDrawnButton(w.hwnd, parent);
+        } else if (IsCheckType(type) && !(cs.style & BS_PUSHLIKE)) {
+            auto* box = new QCheckBox(text, parent);
+            box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+            button = box;
+        } else if (IsRadioType(type) && !(cs.style & BS_PUSHLIKE)) {
+            auto* radio = new QRadioButton(text, parent);
+            radio->setAutoExclusive(false);
+            button = radio;
+        } else {
+            auto* push = new QPushButton(text, parent);
+            push->setAutoDefault(false);
+            push->setDefault(type == BS_DEFPUSHBUTTON);
+            push->setCheckable(IsCheckType(type) || IsRadioType(type));
+            button = push;
+        }
+        button->setMouseTracking(true);
+        const HWND hwnd = w.hwnd;
+        // The state before the click, for buttons whose state the program sets.
+        QObject::connect(button, &QAbstractButton::pressed, button, [button] { button->setProperty("vsBefore", CheckOf(button)); });
+        QObject::connect(button, &QAbstractButton::clicked, button, [hwnd, button] {
+            OnClicked(hwnd, button->property("vsBefore").toInt());
+        });
+        return button;
+    }
+
+    LRESULT Proc(VsWindow& w, UINT message, WPARAM wParam, LPARAM lParam) const override
+    {
+        auto* button = qobject_cast<QAbstractButton*>(w.outer.data());
+        const DWORD type = TypeOf(w);
+        switch (message) {
+        case BM_GETCHECK:
+            return button && button->isCheckable() ? CheckOf(button) : BST_UNCHECKED;
+        case BM_SETCHECK:
+            SetCheckOf(w, static_cast<int>(wParam));
+            return 0;
+        case BM_GETSTATE:
+            if (!button)
+                return 0;
+            return (button->isCheckable() ? CheckOf(button) : 0) | (button->isDown() ? BST_PUSHED : 0) |
+                   (button->hasFocus() ? BST_FOCUS : 0);
+        case BM_SETSTATE:
+            if (button)
+                button->setDown(wParam != 0);
+            return 0;
+        case BM_SETSTYLE:
+            w.style = (w.style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
+            if (auto* push = qobject_cast<QPushButton*>(button))
+                push->setDefault(TypeOf(w) == BS_DEFPUSHBUTTON);
+            return 0;
+        case BM_CLICK:
+            if (button && button->isEnabled()) {
+                button->setProperty("vsBefore", CheckOf(button));
+                button->click();
+            }
+            return 0;
+        case BM_SETIMAGE: {
+            auto* state = w.State<ButtonState>();
+            const HBITMAP old = state->bitmap;
+            if (wParam == IMAGE_BITMAP) {
+                state->bitmap = reinterpret_cast<HBITMAP>(lParam);
+                if (button) {
+                    const QPixmap pixmap = VsPixmapOfBitmap(state->bitmap);
+                    button->setIcon(QIcon(pixmap));
+                    button->setIconSize(pixmap.size());
+                }
+            }
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case BM_GETIMAGE:
+            return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(w.State<ButtonState>()->bitmap) : 0;
+        case WM_SETTEXT:
+            w.text = lParam ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+            if (auto* group = qobject_cast<QGroupBox*>(w.outer.data()))
+                group->setTitle(VsWithoutMnemonics(w.text));
+            else if (button)
+                button->setText(VsQ(w.text));
+            return TRUE;
+        case WM_GETDLGCODE:
+            if (type == BS_GROUPBOX)
+                return DLGC_STATIC;
+            if (IsRadioType(type))
+                return DLGC_BUTTON | DLGC_RADIOBUTTON;
+            if (IsPushType(type) || type == BS_OWNERDRAW)
+                return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+            return DLGC_BUTTON;
+        case WM_LBUTTONDBLCLK:
+            if (IsRadioType(type) || type == BS_OWNERDRAW || (w.style & BS_NOTIFY))
+                VsNotifyParent(w, BN_DOUBLECLICKED);
+            return VsGenericProc(w, message, wParam, lParam);
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (w.style & BS_NOTIFY)
+                VsNotifyParent(w, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+            return 0;
+        default:
+            return VsGenericProc(w, message, wParam, lParam);
+        }
+    }
+};
+
+const bool g_registered = [] {
+    VsRegisterWindowClass(std::make_unique<ButtonClass>());
+    return true;
+}();
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+BOOL CButton::Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT nID)
+{
+    return CWnd::Create(WC_BUTTON, caption, style, rect, parent, nID);
+}
+
+int CButton::GetCheck() const
+{
+    return static_cast<int>(SendMessage(BM_GETCHECK));
+}
+
+void CButton::SetCheck(int check)
+{
+    SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
+}
+
+UINT CButton::GetState() const
+{
+    return static_cast<UINT>(SendMessage(BM_GETSTATE));
+}
+
+void CButton::SetState(BOOL highlight)
+{
+    SendMessage(BM_SETSTATE, highlight);
+}
+
+UINT CButton::GetButtonStyle() const
+{
+    return GetStyle() & 0xFFFFu;
+}
+
+void CButton::SetButtonStyle(UINT style, BOOL redraw)
+{
+    SendMessage(BM_SETSTYLE, style, redraw);
+}
+
+HBITMAP CButton::SetBitmap(HBITMAP bitmap)
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+}
+
+HBITMAP CButton::GetBitmap() const
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, result);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+}

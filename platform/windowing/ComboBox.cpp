@@ -1,0 +1,520 @@
+#include "platform/windowing/ComboBox.h"
+
+#include "platform/windowing/ControlCore.h"
+#include "platform/windowing/WindowApi.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+namespace {
+
+struct ComboState : VsControlState {
+    int dropHeight = 0;
+    int fieldHeight = -1;
+    int droppedWidth = 0;
+    VsOwnerDrawDelegate* delegate = nullptr;
+};
+
+bool OwnerDrawn(DWORD style)
+{
+    return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+bool HasStrings(DWORD style)
+{
+    return !OwnerDrawn(style) || (style & CBS_HASSTRINGS);
+}
+
+class ComboWidget : public QComboBox {
+public:
+    ComboWidget(HWND hwnd, QWidget* parent) : QComboBox(parent), m_hwnd(hwnd) {}
+
+    void showPopup() override
+    {
+        // The parent may fill the list before it opens.
+        if (VsWindow* w = VsFindWindow(m_hwnd))
+            VsNotifyParent(*w, CBN_DROPDOWN);
+        VsWindow* w = VsFindWindow(m_hwnd);
+        if (!w)
+            return;
+        auto* state = w->State<ComboState>();
+        const int itemHeight = std::max(1, view()->sizeHintForRow(0));
+        if (state->dropHeight > height())
+            setMaxVisibleItems(std::max(1, (state->dropHeight - height()) / itemHeight));
+        if (state->droppedWidth > 0)
+            view()->setMinimumWidth(state->droppedWidth);
+        QComboBox::showPopup();
+    }
+
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (VsWindow* w = VsFindWindow(m_hwnd))
+            VsNotifyParent(*w, CBN_CLOSEUP);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        VsWindow* w = VsFindWindow(m_hwnd);
+        if (!w || !OwnerDrawn(w->style)) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        // The frame and the button as usual; the parent draws the chosen item.
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        QImage image(field.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        UINT state = ODS_COMBOBOXEDIT;
+        if (hasFocus())
+            state |= ODS_SELECTED | ODS_FOCUS;
+        if (!isEnabled())
+            state |= ODS_DISABLED;
+        const int index = currentIndex();
+        const auto data = index >= 0 ? static_cast<ULONG_PTR>(itemData(index, kVsItemDataRole).toULongLong()) : 0;
+        VsDrawOwnerItem(*w, ODT_COMBOBOX, static_cast<UINT>(index), state, data, image);
+        painter.drawImage(field.topLeft(), image);
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+QComboBox* ComboOf(VsWindow& w)
+{
+    return qobject_cast<QComboBox*>(w.outer.data());
+}
+
+CString ItemText(QComboBox* c, int i)
+{
+    return VsC(c->itemText(i));
+}
+
+int Insert(VsWindow& w, int index, const CString& text, ULONG_PTR data)
+{
+    QComboBox* c = ComboOf(w);
+    VsProgrammatic quiet(w);
+    const int before = c->currentIndex();
+    const QString edit = c->isEditable() ? c->lineEdit()->text() : QString();
+    c->insertItem(index, VsQ(text));
+    c->setItemData(index, QVariant::fromValue(static_cast<qulonglong>(data)), kVsItemDataRole);
+    // The toolkit selects the first item of an empty box; the system's box stays without a selection.
+    if (before == -1 && c->currentIndex() != -1)
+        c->setCurrentIndex(-1);
+    if (c->isEditable())
+        c->setEditText(edit);
+    return index;
+}
+
+int Select(VsWindow& w, int index)
+{
+    QComboBox* c = ComboOf(w);
+    VsProgrammatic quiet(w);
+    if (index < 0 || index >= c->count()) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable())
+            c->setEditText(QString());
+        return CB_ERR;
+    }
+    c->setCurrentIndex(index);
+    return index;
+}
+
+CString Text(VsWindow& w)
+{
+    QComboBox* c = ComboOf(w);
+    if (c->isEditable())
+        return VsC(c->lineEdit()->text());
+    return c->currentIndex() >= 0 ? ItemText(c, c->currentIndex()) : CString();
+}
+
+class ComboBoxClass : public VsWindowClass {
+public:
+    ComboBoxClass() : VsWindowClass(CString(WC_COMBOBOX)) { m_classStyle = CS_DBLCLKS; }
+    bool IsNative() const override { return true; }
+    CWnd* NewObject() const override { return new CComboBox; }
+
+    QWidget* CreateWidget(VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) const override
+    {
+        auto state = std::make_unique<ComboState>();
+        state->dropHeight = cs.cy;
+        auto* combo = new ComboWidget(w.hwnd, parent);
+        const DWORD kind = static_cast<DWORD>(cs.style) & 0x3;
+        combo->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setMouseTracking(true);
+        if (combo->isEditable())
+            combo->setCompleter(nullptr);
+        if (OwnerDrawn(static_cast<DWORD>(cs.style))) {
+            state->delegate = new VsOwnerDrawDelegate(w.hwnd, ODT_COMBOBOX, combo);
+            combo->setItemDelegate(state->delegate);
+        }
+        w.control = std::move(state);
+        const HWND hwnd = w.hwnd;
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [hwnd](int) {
+            VsWindow* still = VsFindWindow(hwnd);
+            if (still && !still->programmatic)
+                VsNotifyParent(*still, CBN_SELCHANGE);
+        });
+        QObject::connect(combo, &QComboBox::activated, combo, [hwnd](int) {
+            VsWindow* still = VsFindWindow(hwnd);
+            if (still && !still->programmatic)
+                VsNotifyParent(*still, CBN_SELENDOK);
+        });
+        if (combo->isEditable()) {
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [hwnd](const QString&) {
+                if (VsWindow* still = VsFindWindow(hwnd))
+                    VsNotifyParent(*still, CBN_EDITUPDATE);
+                if (VsWindow* still = VsFindWindow(hwnd))
+                    VsNotifyParent(*still, CBN_EDITCHANGE);
+            });
+        }
+        w.outer = combo;
+        return combo;
+    }
+
+    std::vector<QWidget*> InputParts(VsWindow& w) const override
+    {
+        QComboBox* c = ComboOf(w);
+        return c && c->lineEdit() ? std::vector<QWidget*>{c->lineEdit()} : std::vector<QWidget*>{};
+    }
+
+    int FixedHeight(VsWindow& w, int requested) const override
+    {
+        auto* state = w.State<ComboState>();
+        if (!state)
+            return -1;
+        state->dropHeight = requested;
+        if (state->fieldHeight > 0)
+            return state->fieldHeight;
+        return w.outer ? w.outer->sizeHint().height() : -1;
+    }
+
+    LRESULT Proc(VsWindow& w, UINT message, WPARAM wParam, LPARAM lParam) const override
+    {
+        QComboBox* c = ComboOf(w);
+        auto* state = w.State<ComboState>();
+        const int count = c->count();
+        const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+        auto textAt = [c](int i) { return ItemText(c, i); };
+        const auto text = [lParam] { return lParam ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString(); };
+        switch (message) {
+        case CB_ADDSTRING: {
+            if (!HasStrings(w.style))
+                return Insert(w, count, CString(), static_cast<ULONG_PTR>(lParam));
+            const int at = (w.style & CBS_SORT) ? VsSortedPosition(textAt, count, text()) : count;
+            return Insert(w, at, text(), 0);
+        }
+        case CB_INSERTSTRING: {
+            const int at = index < 0 ? count : index;
+            if (at > count)
+                return CB_ERR;
+            return HasStrings(w.style) ? Insert(w, at, text(), 0) : Insert(w, at, CString(), static_cast<ULONG_PTR>(lParam));
+        }
+        case CB_DELETESTRING: {
+            if (index < 0 || index >= count)
+                return CB_ERR;
+            VsProgrammatic quiet(w);
+            const bool wasCurrent = c->currentIndex() == index;
+            c->removeItem(index);
+            if (wasCurrent)
+                c->setCurrentIndex(-1);
+            return c->count();
+        }
+        case CB_RESETCONTENT: {
+            VsProgrammatic quiet(w);
+            c->clear();
+            if (c->isEditable())
+                c->setEditText(QString());
+            return CB_OKAY;
+        }
+        case CB_GETCOUNT:
+            return count;
+        case CB_GETCURSEL:
+            return c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
+        case CB_SETCURSEL:
+            return Select(w, index);
+        case CB_GETLBTEXT: {
+            if (index < 0 || index >= count)
+                return CB_ERR;
+            const CString item = ItemText(c, index);
+            auto* buffer = reinterpret_cast<char16_t*>(lParam);
+            if (buffer) {
+                std::copy(item.GetString(), item.GetString() + item.GetLength(), buffer);
+                buffer[item.GetLength()] = 0;
+            }
+            return item.GetLength();
+        }
+        case CB_GETLBTEXTLEN:
+            return index >= 0 && index < count ? ItemText(c, index).GetLength() : CB_ERR;
+        case CB_FINDSTRING:
+        case CB_FINDSTRINGEXACT: {
+            const int found = VsFindItem(textAt, count, index, text(), message == CB_FINDSTRINGEXACT);
+            return found >= 0 ? found : CB_ERR;
+        }
+        case CB_SELECTSTRING: {
+            const int found = VsFindItem(textAt, count, index, text(), false);
+            return found >= 0 ? Select(w, found) : CB_ERR;
+        }
+        case CB_GETITEMDATA:
+            return index >= 0 && index < count ? static_cast<LRESULT>(c->itemData(index, kVsItemDataRole).toULongLong()) : CB_ERR;
+        case CB_SETITEMDATA:
+            if (index < 0 || index >= count)
+                return CB_ERR;
+            c->setItemData(index, QVariant::fromValue(static_cast<qulonglong>(lParam)), kVsItemDataRole);
+            return CB_OKAY;
+        case CB_SHOWDROPDOWN:
+            wParam ? c->showPopup() : c->hidePopup();
+            return TRUE;
+        case CB_GETDROPPEDSTATE:
+            return c->view() && c->view()->isVisible();
+        case CB_LIMITTEXT:
+            if (c->lineEdit())
+                c->lineEdit()->setMaxLength(wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFF)) : 0x7FFFFFFF);
+            return c->lineEdit() ? TRUE : CB_ERR;
+        case CB_GETEDITSEL: {
+            if (!c->lineEdit())
+                return CB_ERR;
+            QLineEdit* line = c->lineEdit();
+            const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            const int end = line->hasSelectedText() ? start + line->selectedText().size() : start;
+            if (wParam)
+                *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+            if (lParam)
+                *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+            return MAKELONG(start, end);
+        }
+        case CB_SETEDITSEL: {
+            if (!c->lineEdit())
+                return CB_ERR;
+            QLineEdit* line = c->lineEdit();
+            const int start = static_cast<short>(LOWORD(lParam));
+            int end = static_cast<short>(HIWORD(lParam));
+            if (start < 0) {
+                line->deselect();
+            } else {
+                if (end < 0 || end > line->text().size())
+                    end = line->text().size();
+                line->setSelection(start, end - start);
+            }
+            return TRUE;
+        }
+        case CB_SETITEMHEIGHT:
+            if (index == -1) {
+                state->fieldHeight = static_cast<int>(lParam);
+                SetWindowPos(w.hwnd, nullptr, 0, 0, w.outer->width(), state->dropHeight,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            } else if (state->delegate) {
+                state->delegate->SetItemHeight(static_cast<int>(lParam));
+            }
+            return CB_OKAY;
+        case CB_GETITEMHEIGHT:
+            if (index == -1)
+                return w.outer->height();
+            return state->delegate ? state->delegate->ItemHeight() : std::max(1, c->view()->sizeHintForRow(0));
+        case CB_SETDROPPEDWIDTH:
+            state->droppedWidth = static_cast<int>(wParam);
+            return state->droppedWidth;
+        case CB_GETDROPPEDWIDTH:
+            return std::max(state->droppedWidth, w.outer->width());
+        case WM_SETTEXT: {
+            if (!c->isEditable())
+                return CB_ERR;
+            VsProgrammatic quiet(w);
+            c->setEditText(VsQ(text()));
+            return TRUE;
+        }
+        case WM_GETTEXT:
+            return VsCopyText(Text(w), wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return Text(w).GetLength();
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_WANTARROWS | (c->isEditable() ? DLGC_HASSETSEL : 0);
+        case WM_SETFOCUS:
+            VsNotifyParent(w, CBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            VsNotifyParent(w, CBN_KILLFOCUS);
+            return 0;
+        default:
+            return VsGenericProc(w, message, wParam, lParam);
+        }
+    }
+};
+
+const bool g_registered = [] {
+    VsRegisterWindowClass(std::make_unique<ComboBoxClass>());
+    return true;
+}();
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID)
+{
+    return CWnd::Create(WC_COMBOBOX, nullptr, style, rect, parent, nID);
+}
+
+int CComboBox::AddString(LPCTSTR text)
+{
+    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+}
+
+int CComboBox::InsertString(int index, LPCTSTR text)
+{
+    return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(static_cast<INT_PTR>(index)), reinterpret_cast<LPARAM>(text)));
+}
+
+int CComboBox::DeleteString(UINT index)
+{
+    return static_cast<int>(SendMessage(CB_DELETESTRING, index));
+}
+
+void CComboBox::ResetContent()
+{
+    SendMessage(CB_RESETCONTENT);
+}
+
+int CComboBox::GetCount() const
+{
+    return static_cast<int>(SendMessage(CB_GETCOUNT));
+}
+
+int CComboBox::GetCurSel() const
+{
+    return static_cast<int>(SendMessage(CB_GETCURSEL));
+}
+
+int CComboBox::SetCurSel(int index)
+{
+    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(index))));
+}
+
+int CComboBox::GetLBText(int index, LPTSTR buffer) const
+{
+    return static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(static_cast<INT_PTR>(index)), reinterpret_cast<LPARAM>(buffer)));
+}
+
+void CComboBox::GetLBText(int index, CString& text) const
+{
+    const int length = GetLBTextLen(index);
+    if (length == CB_ERR) {
+        text.Empty();
+        return;
+    }
+    char16_t* buffer = text.GetBuffer(length + 1);
+    GetLBText(index, buffer);
+    text.ReleaseBuffer(length);
+}
+
+int CComboBox::GetLBTextLen(int index) const
+{
+    return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(static_cast<INT_PTR>(index))));
+}
+
+int CComboBox::FindString(int startAfter, LPCTSTR text) const
+{
+    return static_cast<int>(SendMessage(CB_FINDSTRING, static_cast<WPARAM>(static_cast<INT_PTR>(startAfter)), reinterpret_cast<LPARAM>(text)));
+}
+
+int CComboBox::FindStringExact(int startAfter, LPCTSTR text) const
+{
+    return static_cast<int>(SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(static_cast<INT_PTR>(startAfter)), reinterpret_cast<LPARAM>(text)));
+}
+
+int CComboBox::SelectString(int startAfter, LPCTSTR text)
+{
+    return static_cast<int>(SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(static_cast<INT_PTR>(startAfter)), reinterpret_cast<LPARAM>(text)));
+}
+
+DWORD_PTR CComboBox::GetItemData(int index) const
+{
+    return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(static_cast<INT_PTR>(index))));
+}
+
+int CComboBox::SetItemData(int index, DWORD_PTR data)
+{
+    return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(static_cast<INT_PTR>(index)), static_cast<LPARAM>(data)));
+}
+
+void* CComboBox::GetItemDataPtr(int index) const
+{
+    return reinterpret_cast<void*>(GetItemData(index));
+}
+
+int CComboBox::SetItemDataPtr(int index, void* data)
+{
+    return SetItemData(index, reinterpret_cast<DWORD_PTR>(data));
+}
+
+void CComboBox::ShowDropDown(BOOL show)
+{
+    SendMessage(CB_SHOWDROPDOWN, show);
+}
+
+BOOL CComboBox::GetDroppedState() const
+{
+    return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE));
+}
+
+BOOL CComboBox::LimitText(int max)
+{
+    return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(max)));
+}
+
+DWORD CComboBox::GetEditSel() const
+{
+    return static_cast<DWORD>(SendMessage(CB_GETEDITSEL));
+}
+
+BOOL CComboBox::SetEditSel(int start, int end)
+{
+    return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(start, end)));
+}
+
+int CComboBox::SetItemHeight(int index, UINT height)
+{
+    return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(static_cast<INT_PTR>(index)), height));
+}
+
+int CComboBox::GetItemHeight(int index) const
+{
+    return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(static_cast<INT_PTR>(index))));
+}
+
+int CComboBox::SetDroppedWidth(UINT width)
+{
+    return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width));
+}
+
+int CComboBox::GetDroppedWidth() const
+{
+    return static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH));
+}
+
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
+
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_DRAWITEM) {
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        return TRUE;
+    }
+    if (message == WM_MEASUREITEM) {
+        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        return TRUE;
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Private to the windowing layer: what the standard controls share.
+
+#include "platform/windowing/WindowCore.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+inline QString VsQ(const CString& text)
+{
+    return QString::fromStdU16String(text.Str());
+}
+
+inline CString VsC(const QString& text)
+{
+    return CString(text.toStdU16String());
+}
+
+// A static's text as shown: "&x" marks a mnemonic and "&&" is one ampersand.
+QString VsWithoutMnemonics(const CString& text);
+
+// WM_GETTEXT into a caller's buffer of room units; the units copied.
+LRESULT VsCopyText(const CString& text, WPARAM room, LPARAM buffer);
+
+// Sends WM_NOTIFY from the control to its parent; the parent's answer.
+LRESULT VsNotifyParentWith(VsWindow& control, NMHDR& header);
+
+// Asks the control's parent to draw an owner-drawn item (WM_DRAWITEM, which
+// the parent reflects to the control's object) into image.
+void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, ULONG_PTR itemData, QImage& image);
+// Asks the parent for an owner-drawn item's height (WM_MEASUREITEM).
+UINT VsMeasureOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, ULONG_PTR itemData, UINT defaultHeight);
+
+// The pixels of a bitmap handle as a pixmap; a null pixmap for anything else.
+QPixmap VsPixmapOfBitmap(HBITMAP bitmap);
+
+// Finds an item whose text starts with text (or equals it, exact), without
+// regard to case, searching after start and wrapping; -1 when none does.
+int VsFindItem(const std::function<CString(int)>& textAt, int count, int start, const CString& text, bool exact);
+// Where a new item goes in a list kept in order (without regard to case).
+int VsSortedPosition(const std::function<CString(int)>& textAt, int count, const CString& text);
+
+// Items of an owner-drawn list or combo box: the parent draws each one
+// (WM_DRAWITEM) and gives its height once (WM_MEASUREITEM).
+class VsOwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    VsOwnerDrawDelegate(HWND hwnd, UINT ctlType, QObject* parent)
+        : QStyledItemDelegate(parent), m_hwnd(hwnd), m_ctlType(ctlType)
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The height the parent gives, asked once; 0 before that.
+    int ItemHeight() const;
+    void SetItemHeight(int height) { m_height = height; }
+
+private:
+    HWND m_hwnd;
+    UINT m_ctlType;
+    mutable int m_height = 0;
+};
+
+// Item data of list and combo items.
+inline constexpr int kVsItemDataRole = Qt::UserRole + 1;

@@ -1,0 +1,200 @@
+#include "platform/windowing/Static.h"
+
+#include "platform/windowing/ControlCore.h"
+#include "platform/windowing/SystemMetrics.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+struct StaticState : VsControlState {
+    HBITMAP bitmap = nullptr;
+};
+
+DWORD TypeOf(DWORD style)
+{
+    return style & SS_TYPEMASK;
+}
+
+bool IsText(DWORD type)
+{
+    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+}
+
+QColor SysColor(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// An owner-drawn static: the parent draws it.
+class OwnerDrawnStatic : public QWidget {
+public:
+    OwnerDrawnStatic(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        VsWindow* w = VsFindWindow(m_hwnd);
+        if (!w)
+            return;
+        QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image.fill(SysColor(COLOR_BTNFACE));
+        VsDrawOwnerItem(*w, ODT_STATIC, 0, isEnabled() ? 0 : ODS_DISABLED, 0, image);
+        QPainter(this).drawImage(0, 0, image);
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+void ShowText(VsWindow& w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w.outer.data())) {
+        if (TypeOf(w.style) != SS_BITMAP)
+            label->setText((w.style & SS_NOPREFIX) ? VsQ(w.text) : VsWithoutMnemonics(w.text));
+    }
+}
+
+class StaticClass : public VsWindowClass {
+public:
+    StaticClass() : VsWindowClass(CString(WC_STATIC)) {}
+    bool IsNative() const override { return true; }
+    CWnd* NewObject() const override { return new CStatic; }
+
+    QWidget* CreateWidget(VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) const override
+    {
+        w.control = std::make_unique<StaticState>();
+        const DWORD style = static_cast<DWORD>(cs.style);
+        const DWORD type = TypeOf(style);
+        QWidget* widget = nullptr;
+        if (type == SS_OWNERDRAW) {
+            widget = new OwnerDrawnStatic(w.hwnd, parent);
+        } else if (IsText(type) || type == SS_BITMAP || type == SS_ICON) {
+            auto* label = new QLabel(parent);
+            Qt::Alignment align = Qt::AlignLeft;
+            if (type == SS_CENTER)
+                align = Qt::AlignHCenter;
+            else if (type == SS_RIGHT)
+                align = Qt::AlignRight;
+            label->setAlignment(align | ((style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
+            label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+            label->setTextFormat(Qt::PlainText);
+            if (style & SS_SUNKEN)
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            widget = label;
+        } else {
+            auto* frame = new QFrame(parent);
+            switch (type) {
+            case SS_ETCHEDHORZ:
+                frame->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+                break;
+            case SS_ETCHEDVERT:
+                frame->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+                break;
+            case SS_ETCHEDFRAME:
+                frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+                break;
+            case SS_BLACKFRAME:
+            case SS_GRAYFRAME:
+            case SS_WHITEFRAME: {
+                frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+                QPalette palette = frame->palette();
+                const int color = type == SS_BLACKFRAME ? COLOR_3DDKSHADOW : type == SS_GRAYFRAME ? COLOR_3DSHADOW : COLOR_3DHILIGHT;
+                palette.setColor(QPalette::WindowText, SysColor(color));
+                frame->setPalette(palette);
+                break;
+            }
+            default: {
+                // The filled rectangles.
+                frame->setAutoFillBackground(true);
+                QPalette palette = frame->palette();
+                const int color = type == SS_BLACKRECT ? COLOR_3DDKSHADOW : type == SS_GRAYRECT ? COLOR_3DSHADOW : COLOR_3DHILIGHT;
+                palette.setColor(QPalette::Window, SysColor(color));
+                frame->setPalette(palette);
+                break;
+            }
+            }
+            widget = frame;
+        }
+        widget->setMouseTracking(true);
+        w.outer = widget;
+        w.text = cs.lpszName ? CString(cs.lpszName) : CString();
+        ShowText(w);
+        return widget;
+    }
+
+    LRESULT Proc(VsWindow& w, UINT message, WPARAM wParam, LPARAM lParam) const override
+    {
+        switch (message) {
+        case WM_SETTEXT:
+            w.text = lParam ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+            ShowText(w);
+            w.outer->update();
+            return TRUE;
+        case STM_SETIMAGE: {
+            auto* state = w.State<StaticState>();
+            const HBITMAP old = state->bitmap;
+            if (wParam == IMAGE_BITMAP) {
+                state->bitmap = reinterpret_cast<HBITMAP>(lParam);
+                if (auto* label = qobject_cast<QLabel*>(w.outer.data()))
+                    label->setPixmap(VsPixmapOfBitmap(state->bitmap));
+            }
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case STM_GETIMAGE:
+            return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(w.State<StaticState>()->bitmap) : 0;
+        case WM_NCHITTEST:
+            // A static is transparent to the mouse unless it asks for clicks.
+            return (w.style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+        case WM_LBUTTONDOWN:
+            if (w.style & SS_NOTIFY)
+                VsNotifyParent(w, STN_CLICKED);
+            return VsGenericProc(w, message, wParam, lParam);
+        case WM_LBUTTONDBLCLK:
+            if (w.style & SS_NOTIFY)
+                VsNotifyParent(w, STN_DBLCLK);
+            return VsGenericProc(w, message, wParam, lParam);
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        default:
+            return VsGenericProc(w, message, wParam, lParam);
+        }
+    }
+};
+
+const bool g_registered = [] {
+    VsRegisterWindowClass(std::make_unique<StaticClass>());
+    return true;
+}();
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+
+BOOL CStatic::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT nID)
+{
+    return CWnd::Create(WC_STATIC, text, style, rect, parent, nID);
+}
+
+HBITMAP CStatic::SetBitmap(HBITMAP bitmap)
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+}
+
+HBITMAP CStatic::GetBitmap() const
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP));
+}
+
+void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, result);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+}
