@@ -210,7 +210,7 @@ INT_PTR CDialog::DoModal()
             const VsDialogHook hook = Hook();
             if (hook)
                 hook(*this);
-            else if (VsToolkitOffscreen())
+            else if (VsNobodyToAsk())
                 EndDialog(IDCANCEL);
             const HWND self = m_hWnd;
             VsRunModalLoop([this, self] { return !m_continueModal || !IsWindow(self); }, self);

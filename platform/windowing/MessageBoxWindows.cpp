@@ -47,13 +47,12 @@ QMessageBox::Icon IconOf(UINT type)
 int ShowBox(const CString& text, const CString& caption, UINT type)
 {
     // Nobody can answer a box on the offscreen platform.
-    if (VsToolkitOffscreen())
+    if (VsNobodyToAsk())
         return VsDefaultMessageBoxAnswer(type);
     VsEnsureToolkit();
-    HWND owner = t_owner ? GetAncestor(t_owner, GA_ROOT) : GetActiveWindow();
-    VsWindow* ownerWindow = VsFindWindow(owner);
+    const HWND owner = t_owner;
     QMessageBox box(IconOf(type), QString::fromStdU16String(caption.Str()), QString::fromStdU16String(text.Str()),
-                    QMessageBox::NoButton, ownerWindow ? ownerWindow->outer.data() : nullptr);
+                    QMessageBox::NoButton);
     const UINT kind = type & MB_TYPEMASK;
     const ButtonSet* set = &kButtonSets[0];
     for (const ButtonSet& s : kButtonSets) {
@@ -65,19 +64,7 @@ int ShowBox(const CString& text, const CString& caption, UINT type)
         buttons.emplace_back(box.addButton(b.first), b.second);
     const size_t defaultIndex = ((type & MB_DEFMASK) >> 8) % buttons.size();
     box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex].first));
-    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        EnableWindow(owner, FALSE);
-    bool finished = false;
-    QObject::connect(&box, &QDialog::finished, &box, [&finished] {
-        finished = true;
-        PostMessage(nullptr, WM_NULL, 0, 0);
-    });
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    VsRunModalLoop([&finished] { return finished; });
-    if (ownerWasEnabled && IsWindow(owner))
-        EnableWindow(owner, TRUE);
+    VsRunToolkitDialog(box, owner);
     // Closing the box without a button is the cancel answer, or the only one there is.
     int result = set->buttons.size() == 1 ? set->buttons[0].second : IDCANCEL;
     for (const auto& b : buttons) {

@@ -2,6 +2,8 @@
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
 
+#include <QDialog>
+
 bool VsRunModalLoop(const std::function<bool()>& done, HWND idleWindow)
 {
     bool idle = true;
@@ -21,4 +23,27 @@ bool VsRunModalLoop(const std::function<bool()>& done, HWND idleWindow)
         idle = true;
     }
     return true;
+}
+
+int VsRunToolkitDialog(QDialog& dialog, HWND owner)
+{
+    owner = owner ? GetAncestor(owner, GA_ROOT) : GetActiveWindow();
+    if (VsWindow* w = VsFindWindow(owner)) {
+        if (dialog.parentWidget() != w->outer)
+            dialog.setParent(w->outer, dialog.windowFlags() | Qt::Dialog);
+    }
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    bool finished = false;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] {
+        finished = true;
+        PostMessage(nullptr, WM_NULL, 0, 0);
+    });
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    VsRunModalLoop([&finished] { return finished; });
+    if (ownerWasEnabled && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    return dialog.result();
 }

@@ -55,3 +55,8 @@ bool VsToolkitOffscreen()
 {
     return VsToolkitReady() && QGuiApplication::platformName() == QLatin1String("offscreen");
 }
+
+bool VsNobodyToAsk()
+{
+    return VsToolkitOffscreen();
+}

@@ -202,6 +202,13 @@ void VsShowBackImage(VsWindow& window, const QRegion& region);
 // a message posts a message to wake the loop.
 bool VsRunModalLoop(const std::function<bool()>& done, HWND idleWindow = nullptr);
 
+// Runs a dialog of the toolkit modally over owner's top-level window (or the
+// active window) with this thread's message loop; the dialog's result code.
+class QDialog;
+int VsRunToolkitDialog(QDialog& dialog, HWND owner);
+// True when no person can answer a dialog (the offscreen platform).
+bool VsNobodyToAsk();
+
 // Depth of window procedures on the calling thread's stack.
 int VsDispatchDepth();
 // Widgets of destroyed windows are deleted once no event handler of theirs can be on the stack.

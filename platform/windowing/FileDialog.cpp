@@ -1,0 +1,344 @@
+// The common dialogs over the toolkit's dialogs, each with a test hook.
+
+#include "platform/windowing/FileDialog.h"
+
+#include "platform/windowing/ControlCore.h"
+#include "platform/windowing/WinApp.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+namespace {
+
+VsFileDialogHook& FileHook()
+{
+    static VsFileDialogHook hook;
+    return hook;
+}
+
+VsColorDialogHook& ColorHook()
+{
+    static VsColorDialogHook hook;
+    return hook;
+}
+
+VsFolderDialogHook& FolderHook()
+{
+    static VsFolderDialogHook hook;
+    return hook;
+}
+
+HWND OwnerOf(CWnd* parent)
+{
+    if (parent && parent->m_hWnd)
+        return parent->m_hWnd;
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->m_hWnd : nullptr;
+}
+
+// "Text|*.txt;*.text|All|*.*||" as description and pattern pairs.
+std::vector<std::pair<CString, CString>> ParseFilter(const std::u16string& filter)
+{
+    std::vector<CString> parts;
+    CString current;
+    for (char16_t c : filter) {
+        if (c == u'|' || c == 0) {
+            parts.push_back(current);
+            current.Empty();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.IsEmpty())
+        parts.push_back(current);
+    std::vector<std::pair<CString, CString>> pairs;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].IsEmpty() && parts[i + 1].IsEmpty())
+            break;
+        pairs.emplace_back(parts[i], parts[i + 1]);
+    }
+    return pairs;
+}
+
+// A default extension is a plain extension; texts like "*.png;*.jpg" add none.
+bool PlainExtension(const CString& extension)
+{
+    return !extension.IsEmpty() && extension.FindOneOf(u"*?;|/\\ ") < 0;
+}
+
+CString WithDefaultExtension(const CString& path, const CString& extension)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    const int dot = path.ReverseFind(u'.');
+    if (!PlainExtension(extension) || dot > slash)
+        return path;
+    CString ext(extension);
+    ext.TrimLeft(u'.');
+    return path + u"." + ext;
+}
+
+CString FolderOf(const CString& path)
+{
+    const int slash = path.ReverseFind(u'/');
+    return slash > 0 ? path.Left(slash) : (slash == 0 ? CString(u"/") : CString());
+}
+
+CString NameOf(const CString& path)
+{
+    const int slash = path.ReverseFind(u'/');
+    return path.Mid(slash + 1);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
+IMPLEMENT_DYNAMIC(CColorDialog, CDialog)
+IMPLEMENT_DYNAMIC(CFolderPickerDialog, CDialog)
+
+VsFileDialogHook VsSetFileDialogHook(VsFileDialogHook hook)
+{
+    VsFileDialogHook previous = FileHook();
+    FileHook() = std::move(hook);
+    return previous;
+}
+
+VsColorDialogHook VsSetColorDialogHook(VsColorDialogHook hook)
+{
+    VsColorDialogHook previous = ColorHook();
+    ColorHook() = std::move(hook);
+    return previous;
+}
+
+VsFolderDialogHook VsSetFolderDialogHook(VsFolderDialogHook hook)
+{
+    VsFolderDialogHook previous = FolderHook();
+    FolderHook() = std::move(hook);
+    return previous;
+}
+
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
+                         CWnd* parent, DWORD, BOOL)
+    : m_bOpenFileDialog(openFileDialog)
+{
+    m_pParentWnd = parent;
+    m_filter = filter ? std::u16string(filter) : std::u16string();
+    m_defaultExtension = defaultExtension ? std::u16string(defaultExtension) : std::u16string();
+    if (fileName) {
+        const CString name(fileName);
+        std::copy(name.GetString(), name.GetString() + std::min(name.GetLength(), MAX_PATH), m_fileName);
+    }
+    m_ofn.lStructSize = sizeof(OPENFILENAME);
+    m_ofn.lpstrFilter = m_filter.empty() ? nullptr : m_filter.c_str();
+    m_ofn.nFilterIndex = 1;
+    m_ofn.lpstrFile = m_fileName;
+    m_ofn.nMaxFile = MAX_PATH;
+    m_ofn.lpstrDefExt = m_defaultExtension.empty() ? nullptr : m_defaultExtension.c_str();
+    m_ofn.Flags = flags | OFN_EXPLORER;
+}
+
+INT_PTR CFileDialog::DoModal()
+{
+    VsFileDialogRequest request;
+    request.open = m_bOpenFileDialog != FALSE;
+    request.title = m_ofn.lpstrTitle ? CString(m_ofn.lpstrTitle) : CString();
+    request.initialFolder = m_ofn.lpstrInitialDir ? CString(m_ofn.lpstrInitialDir) : CString();
+    request.fileName = m_ofn.lpstrFile ? CString(m_ofn.lpstrFile) : CString();
+    request.defaultExtension = m_ofn.lpstrDefExt ? CString(m_ofn.lpstrDefExt) : CString();
+    if (m_ofn.lpstrFilter) {
+        // The structure's filter is a list of zero-terminated strings ending in an empty one.
+        std::u16string list;
+        for (const char16_t* p = m_ofn.lpstrFilter; *p; p += std::char_traits<char16_t>::length(p) + 1) {
+            list += p;
+            list += u'|';
+        }
+        request.filters = ParseFilter(list);
+    }
+    request.filterIndex = m_ofn.nFilterIndex;
+    request.flags = m_ofn.Flags;
+
+    VsFileDialogAnswer answer;
+    bool chosen = false;
+    if (FileHook()) {
+        chosen = FileHook()(request, answer);
+    } else if (!VsNobodyToAsk()) {
+        VsEnsureToolkit();
+        QFileDialog dialog(nullptr, VsQ(request.title), VsQ(request.initialFolder));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        if (request.open)
+            dialog.setFileMode((request.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                                      : (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                                                            : QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
+        QStringList names;
+        for (const auto& f : request.filters) {
+            CString patterns(f.second);
+            patterns.Replace(u';', u' ');
+            names << VsQ(f.first + u" (" + patterns + u")");
+        }
+        if (!names.isEmpty()) {
+            dialog.setNameFilters(names);
+            dialog.selectNameFilter(names.value(static_cast<int>(request.filterIndex) - 1, names.front()));
+        }
+        if (!request.fileName.IsEmpty())
+            dialog.selectFile(VsQ(request.fileName));
+        if (VsRunToolkitDialog(dialog, OwnerOf(m_pParentWnd)) == QDialog::Accepted) {
+            for (const QString& file : dialog.selectedFiles())
+                answer.paths.push_back(VsC(file));
+            answer.filterIndex = static_cast<DWORD>(names.indexOf(dialog.selectedNameFilter()) + 1);
+            chosen = !answer.paths.empty();
+        }
+    }
+    if (!chosen || answer.paths.empty())
+        return IDCANCEL;
+
+    m_paths.clear();
+    for (const CString& path : answer.paths)
+        m_paths.push_back(WithDefaultExtension(path, request.defaultExtension));
+    if (answer.filterIndex)
+        m_ofn.nFilterIndex = answer.filterIndex;
+
+    // The caller's buffer gets the path, or with several files the folder and the names, each ending in zero.
+    std::u16string out;
+    if (m_paths.size() == 1) {
+        out = m_paths.front().Str();
+        out += u'\0';
+    } else {
+        out = FolderOf(m_paths.front()).Str();
+        out += u'\0';
+        for (const CString& path : m_paths) {
+            out += NameOf(path).Str();
+            out += u'\0';
+        }
+    }
+    out += u'\0';
+    if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0) {
+        // A buffer too small for the answer keeps only what fits, still terminated.
+        const size_t room = std::min<size_t>(out.size(), m_ofn.nMaxFile);
+        std::copy(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(room), m_ofn.lpstrFile);
+        m_ofn.lpstrFile[m_ofn.nMaxFile - 1] = 0;
+        if (room >= 2)
+            m_ofn.lpstrFile[room - 2] = m_ofn.lpstrFile[room - 2] ? m_ofn.lpstrFile[room - 2] : 0;
+    }
+    return IDOK;
+}
+
+CString CFileDialog::GetPathName() const
+{
+    return m_paths.empty() ? CString() : m_paths.front();
+}
+
+CString CFileDialog::GetFileName() const
+{
+    return NameOf(GetPathName());
+}
+
+CString CFileDialog::GetFileExt() const
+{
+    const CString name = GetFileName();
+    const int dot = name.ReverseFind(u'.');
+    return dot >= 0 ? name.Mid(dot + 1) : CString();
+}
+
+CString CFileDialog::GetFileTitle() const
+{
+    const CString name = GetFileName();
+    const int dot = name.ReverseFind(u'.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
+
+CString CFileDialog::GetFolderPath() const
+{
+    return FolderOf(GetPathName());
+}
+
+POSITION CFileDialog::GetStartPosition() const
+{
+    // Positions count from 1 so that the first is not null.
+    return m_paths.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
+}
+
+CString CFileDialog::GetNextPathName(POSITION& position) const
+{
+    const auto index = reinterpret_cast<uintptr_t>(position);
+    if (index == 0 || index > m_paths.size()) {
+        position = nullptr;
+        return CString();
+    }
+    position = index < m_paths.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
+    return m_paths[index - 1];
+}
+
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent)
+{
+    m_pParentWnd = parent;
+    m_cc.lStructSize = sizeof(CHOOSECOLOR);
+    m_cc.rgbResult = initial;
+    m_cc.lpCustColors = GetSavedCustomColors();
+    m_cc.Flags = flags | (initial ? CC_RGBINIT : 0);
+}
+
+COLORREF* CColorDialog::GetSavedCustomColors()
+{
+    static COLORREF colors[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                  0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    return colors;
+}
+
+void CColorDialog::SetCurrentColor(COLORREF color)
+{
+    m_cc.rgbResult = color;
+}
+
+INT_PTR CColorDialog::DoModal()
+{
+    const COLORREF initial = (m_cc.Flags & CC_RGBINIT) ? m_cc.rgbResult : 0;
+    COLORREF chosen = initial;
+    bool ok = false;
+    if (ColorHook()) {
+        ok = ColorHook()(initial, chosen);
+    } else if (!VsNobodyToAsk()) {
+        VsEnsureToolkit();
+        QColorDialog dialog(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)));
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        if (VsRunToolkitDialog(dialog, OwnerOf(m_pParentWnd)) == QDialog::Accepted) {
+            const QColor c = dialog.selectedColor();
+            chosen = RGB(c.red(), c.green(), c.blue());
+            ok = true;
+        }
+    }
+    if (!ok)
+        return IDCANCEL;
+    m_cc.rgbResult = chosen & 0xFFFFFF;
+    return IDOK;
+}
+
+CFolderPickerDialog::CFolderPickerDialog(LPCTSTR folder, DWORD, CWnd* parent) : m_initial(folder ? folder : u"")
+{
+    m_pParentWnd = parent;
+}
+
+INT_PTR CFolderPickerDialog::DoModal()
+{
+    const VsFolderDialogRequest request{m_strTitle, m_initial, m_strRoot};
+    CString folder;
+    bool ok = false;
+    if (FolderHook()) {
+        ok = FolderHook()(request, folder);
+    } else if (!VsNobodyToAsk()) {
+        VsEnsureToolkit();
+        const CString start = m_initial.IsEmpty() ? m_strRoot : m_initial;
+        QFileDialog dialog(nullptr, VsQ(m_strTitle.IsEmpty() ? CString(u"Open") : m_strTitle), VsQ(start));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (VsRunToolkitDialog(dialog, OwnerOf(m_pParentWnd)) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            folder = VsC(dialog.selectedFiles().front());
+            ok = true;
+        }
+    }
+    if (!ok || folder.IsEmpty())
+        return IDCANCEL;
+    m_path = folder;
+    return IDOK;
+}
