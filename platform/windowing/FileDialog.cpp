@@ -212,13 +212,12 @@ INT_PTR CFileDialog::DoModal()
         }
     }
     out += u'\0';
-    if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0) {
-        // A buffer too small for the answer keeps only what fits, still terminated.
+    if (m_ofn.lpstrFile && m_ofn.nMaxFile >= 2) {
+        // A buffer too small for the answer keeps what fits and still ends in two zeros.
         const size_t room = std::min<size_t>(out.size(), m_ofn.nMaxFile);
         std::copy(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(room), m_ofn.lpstrFile);
-        m_ofn.lpstrFile[m_ofn.nMaxFile - 1] = 0;
-        if (room >= 2)
-            m_ofn.lpstrFile[room - 2] = m_ofn.lpstrFile[room - 2] ? m_ofn.lpstrFile[room - 2] : 0;
+        m_ofn.lpstrFile[room - 1] = 0;
+        m_ofn.lpstrFile[room - 2] = 0;
     }
     return IDOK;
 }

@@ -10,6 +10,7 @@
 #include "platform/windowing/WindowWidgets.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -164,6 +165,19 @@ void ApplyCursor(QWidget* widget, HCURSOR cursor)
         widget->setCursor(Qt::BlankCursor);
 }
 
+// The window under a control that lets the mouse through gets its message.
+void ForwardToParent(HWND hwnd, QMouseEvent* event)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    VsWindow* parent = w && (w->style & WS_CHILD) ? VsFindWindow(w->parent) : nullptr;
+    if (!parent || !parent->client)
+        return;
+    const QPointF global = event->globalPosition();
+    const QPointF local = parent->client->mapFromGlobal(global);
+    QMouseEvent forwarded(event->type(), local, local, global, event->button(), event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(parent->client, &forwarded);
+}
+
 }  // namespace
 
 // Bridge ----------------------------------------------------------------------
@@ -177,6 +191,13 @@ VsWindowBridge::VsWindowBridge(HWND hwnd, QObject* parent) : QObject(parent), m_
 void VsWindowBridge::Watch(QWidget* widget)
 {
     widget->installEventFilter(this);
+}
+
+void VsWindowBridge::Own(QWidget* widget)
+{
+    Watch(widget);
+    // A mouse message goes to one window only, never on to its parent.
+    widget->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 bool VsWindowBridge::eventFilter(QObject* watched, QEvent* event)
@@ -279,8 +300,10 @@ bool VsWindowBridge::OnMouse(VsWindow& w, QWidget* widget, QMouseEvent* event)
           VsMessageTime(), {global.x(), global.y()}, 0};
     if (tw->cls->IsNative() && !capture) {
         // A control the mouse passes through (a plain static) leaves the event to its parent.
-        if (VsSendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(global.x(), global.y())) == HTTRANSPARENT)
-            return false;
+        if (VsSendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(global.x(), global.y())) == HTTRANSPARENT) {
+            ForwardToParent(target, event);
+            return true;
+        }
         tw = VsFindWindow(target);
         if (!tw)
             return true;
@@ -541,7 +564,7 @@ HWND SetActiveWindow(HWND hwnd)
 {
     const HWND old = GetActiveWindow();
     if (VsWindow* w = VsFindWindow(GetAncestor(hwnd, GA_ROOT))) {
-        w->outer->raise();
+        VsRaise(w->outer);
         w->outer->activateWindow();
     }
     return old;

@@ -164,6 +164,8 @@ public:
     {
         auto* bar = new QScrollBar((cs.style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
         bar->setMouseTracking(true);
+        // The arrow keys step toward the end they point at.
+        bar->setInvertedControls(false);
         w.control = std::make_unique<VsScrollState>();
         w.outer = bar;
         w.client = bar;
@@ -198,6 +200,9 @@ public:
             return lParam ? SetInfo(w, SB_CTL, *reinterpret_cast<const SCROLLINFO*>(lParam)) : 0;
         case SBM_GETSCROLLINFO:
             return lParam ? GetInfo(w, SB_CTL, *reinterpret_cast<SCROLLINFO*>(lParam)) : FALSE;
+        case WM_MOUSEWHEEL:
+            // A scroll-bar control leaves the wheel to its parent.
+            return VsSendMessage(w.parent, message, wParam, lParam);
         default:
             return VsGenericProc(w, message, wParam, lParam);
         }

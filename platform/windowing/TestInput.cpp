@@ -1,6 +1,7 @@
 #include "platform/windowing/TestInput.h"
 
 #include "platform/windowing/MessageIds.h"
+#include "platform/windowing/WinThread.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
 #include "platform/windowing/WindowWidgets.h"
@@ -181,8 +182,10 @@ void VsTestPumpMessages(DWORD milliseconds)
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 return;
             }
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
+            if (!AfxPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
         }
         if (milliseconds)
             VsWaitForMessage(5);

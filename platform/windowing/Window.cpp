@@ -94,7 +94,7 @@ void SetZOrder(VsWindow& w, HWND after)
     };
     using List = std::vector<HWND>;
     if (after == HWND_TOP) {
-        w.outer->raise();
+        VsRaise(w.outer);
         place([](List& list) { return list.begin(); });
     } else if (after == HWND_BOTTOM) {
         w.outer->lower();
@@ -112,7 +112,7 @@ void SetZOrder(VsWindow& w, HWND after)
                 w.outer->setAttribute(Qt::WA_ShowWithoutActivating, (w.exStyle & WS_EX_NOACTIVATE) != 0);
             }
         }
-        w.outer->raise();
+        VsRaise(w.outer);
     } else if (VsWindow* other = VsFindWindow(after)) {
         if (other->outer && other->outer->parentWidget() == w.outer->parentWidget())
             w.outer->stackUnder(other->outer);
@@ -183,9 +183,9 @@ HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
     if (!child && (w->exStyle & WS_EX_NOACTIVATE))
         w->outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
     w->bridge = new VsWindowBridge(hwnd, w->outer);
-    w->bridge->Watch(w->outer);
+    w->bridge->Own(w->outer);
     if (w->client != w->outer)
-        w->bridge->Watch(w->client);
+        w->bridge->Own(w->client);
     for (QWidget* part : w->cls->InputParts(*w))
         w->bridge->Watch(part);
     VsTagWidget(w->outer, hwnd);
@@ -353,7 +353,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         if (topLevel && !activate)
             outer->setAttribute(Qt::WA_ShowWithoutActivating, (w.exStyle & WS_EX_NOACTIVATE) != 0);
         if (activate) {
-            outer->raise();
+            VsRaise(outer);
             outer->activateWindow();
         }
         if (!wasVisible)
@@ -703,4 +703,10 @@ CString VsGetWindowText(HWND hwnd)
     const int got = GetWindowText(hwnd, buffer, length + 1);
     text.ReleaseBuffer(std::max(0, std::min(got, length)));
     return text;
+}
+
+void VsRaise(QWidget* widget)
+{
+    if (widget && !(widget->isWindow() && VsToolkitOffscreen()))
+        widget->raise();
 }

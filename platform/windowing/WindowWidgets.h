@@ -60,6 +60,8 @@ class VsWindowBridge : public QObject {
 public:
     explicit VsWindowBridge(HWND hwnd, QObject* parent);
     void Watch(QWidget* widget);
+    // Watches a widget that is the window's own (its window or client rectangle).
+    void Own(QWidget* widget);
     void Detach() { m_hwnd = nullptr; }
     void RestartHover(const VsWindow& window, const QPoint& clientPoint)
     {
@@ -99,5 +101,7 @@ bool VsDeliverNativeInput(VsWindow& window, MSG msg);
 void VsConnectWindowScrollBars(VsWindow& window, VsFrameWidget* frame);
 // The window that holds the mouse capture on this thread.
 HWND VsCaptureWindow();
+// Raises a window in its stacking order (the offscreen platform keeps no order of windows).
+void VsRaise(QWidget* widget);
 // The widget whose pointer SetCursor changes.
 void VsSetCursorTarget(QWidget* widget);

@@ -12,6 +12,7 @@
 #include "platform/windowing/Dialog.h"
 #include "platform/windowing/DialogTemplate.h"
 #include "platform/windowing/Edit.h"
+#include "platform/windowing/FileDialog.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/ListBox.h"
 #include "platform/windowing/MessageBox.h"
