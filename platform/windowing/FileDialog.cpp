@@ -8,6 +8,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 
+#include <algorithm>
+
 namespace {
 
 VsFileDialogHook& FileHook()
@@ -121,14 +123,17 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR 
     : m_bOpenFileDialog(openFileDialog)
 {
     m_pParentWnd = parent;
+    // The structure takes the filter as zero-terminated strings ending in an empty one.
     m_filter = filter ? std::u16string(filter) : std::u16string();
+    std::replace(m_filter.begin(), m_filter.end(), u'|', u'\0');
+    m_filter.append(2, u'\0');
     m_defaultExtension = defaultExtension ? std::u16string(defaultExtension) : std::u16string();
     if (fileName) {
         const CString name(fileName);
         std::copy(name.GetString(), name.GetString() + std::min(name.GetLength(), MAX_PATH), m_fileName);
     }
     m_ofn.lStructSize = sizeof(OPENFILENAME);
-    m_ofn.lpstrFilter = m_filter.empty() ? nullptr : m_filter.c_str();
+    m_ofn.lpstrFilter = filter ? m_filter.c_str() : nullptr;
     m_ofn.nFilterIndex = 1;
     m_ofn.lpstrFile = m_fileName;
     m_ofn.nMaxFile = MAX_PATH;
