@@ -128,16 +128,17 @@ HCURSOR StandardCursor(UINT id)
         {32646, Qt::SizeAllCursor},   {32648, Qt::ForbiddenCursor}, {32649, Qt::PointingHandCursor},
         {32650, Qt::BusyCursor},      {32651, Qt::WhatsThisCursor},
     };
-    static std::map<UINT, VsCursorData*> cursors;
+    // Kept for the life of the process: handles stay valid until the end.
+    static auto* cursors = new std::map<UINT, VsCursorData*>;
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
-    auto it = cursors.find(id);
-    if (it != cursors.end())
+    auto it = cursors->find(id);
+    if (it != cursors->end())
         return reinterpret_cast<HCURSOR>(it->second);
     for (const auto& s : shapes) {
         if (s.first == id) {
             auto* data = new VsCursorData{QCursor(s.second)};
-            cursors[id] = data;
+            (*cursors)[id] = data;
             return reinterpret_cast<HCURSOR>(data);
         }
     }

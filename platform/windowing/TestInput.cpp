@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <chrono>
@@ -43,6 +44,16 @@ const MouseKind kMouse[] = {
     {WM_MBUTTONDOWN, QEvent::MouseButtonPress, Qt::MiddleButton},
     {WM_MBUTTONUP, QEvent::MouseButtonRelease, Qt::MiddleButton},
 };
+
+// Moves the pointer; the move the platform reports for it arrives first, as
+// a real pointer's would.
+void MovePointer(const QPoint& global)
+{
+    if (QCursor::pos() == global)
+        return;
+    QCursor::setPos(global);
+    QCoreApplication::processEvents();
+}
 
 // The innermost widget of the window under the point, and the point in it.
 QWidget* WidgetAt(VsWindow& w, const QPoint& clientPoint, QPoint& local)
@@ -107,12 +118,21 @@ void VsTestMouse(HWND hwnd, UINT message, POINT clientPoint, UINT keys)
     QPoint local;
     QWidget* widget = WidgetAt(*w, point, local);
     const QPoint global = w->client->mapToGlobal(point);
-    QCursor::setPos(global);
+    MovePointer(global);
+    if (!VsFindWindow(hwnd))
+        return;
     Qt::MouseButtons buttons = kind->type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(kind->button);
     if (keys & MK_LBUTTON)
         buttons |= Qt::LeftButton;
     if (keys & MK_RBUTTON)
         buttons |= Qt::RightButton;
+    // The widget the pointer left hears of it, as from a real pointer.
+    static QPointer<QWidget> under;
+    if (under && under != widget) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(under, &leave);
+    }
+    under = widget;
     QMouseEvent event(kind->type, QPointF(local), QPointF(local), QPointF(global), kind->button, buttons, ModifiersOf(keys));
     QCoreApplication::sendEvent(widget, &event);
 }
@@ -132,7 +152,9 @@ void VsTestWheel(HWND hwnd, POINT clientPoint, int delta, UINT keys)
     QPoint local;
     QWidget* widget = WidgetAt(*w, point, local);
     const QPoint global = w->client->mapToGlobal(point);
-    QCursor::setPos(global);
+    MovePointer(global);
+    if (!VsFindWindow(hwnd))
+        return;
     QWheelEvent event(QPointF(local), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, ModifiersOf(keys),
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &event);
