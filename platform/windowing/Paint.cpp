@@ -305,3 +305,19 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
         return !w.update.isEmpty();
     });
 }
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL)
+{
+    return VsOnWindowThread(hwnd, [region](VsWindow& w) -> int {
+        if (!region) {
+            w.outer->clearMask();
+            return 1;
+        }
+        vsgdi::RegionObj* r = vsgdi::LookupRegion(region);
+        if (!r)
+            return 0;
+        w.outer->setMask(r->region);
+        DeleteObject(region);
+        return 1;
+    });
+}

@@ -492,7 +492,14 @@ HWND WindowFromPoint(POINT point)
 {
     if (!VsToolkitReady())
         return nullptr;
-    return VsWindowOfWidget(QApplication::widgetAt(point.x, point.y));
+    QWidget* widget = QApplication::widgetAt(point.x, point.y);
+    // A shaped window (SetWindowRgn) is not there outside its region.
+    if (QWidget* top = widget ? widget->window() : nullptr) {
+        const QRegion mask = top->mask();
+        if (!mask.isEmpty() && !mask.contains(top->mapFromGlobal(QPoint(point.x, point.y))))
+            return nullptr;
+    }
+    return VsWindowOfWidget(widget);
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point)

@@ -73,6 +73,9 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+// Shapes the window to the region (window coordinates); the window takes the
+// region over and deletes it. Null gives the whole rectangle back.
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 
 // Focus, activation, capture -----------------------------------------------------
 HWND SetFocus(HWND hwnd);

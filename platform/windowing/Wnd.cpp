@@ -552,6 +552,11 @@ BOOL CWnd::GetUpdateRect(LPRECT rect, BOOL erase)
     return ::GetUpdateRect(m_hWnd, rect, erase);
 }
 
+int CWnd::SetWindowRgn(HRGN region, BOOL redraw)
+{
+    return ::SetWindowRgn(m_hWnd, region, redraw);
+}
+
 void CWnd::SetWindowText(LPCTSTR text)
 {
     ::SetWindowText(m_hWnd, text);

@@ -118,6 +118,7 @@ public:
     BOOL RedrawWindow(LPCRECT rect = nullptr, CRgn* region = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE);
+    int SetWindowRgn(HRGN region, BOOL redraw);
 
     // Text ------------------------------------------------------------------------
     void SetWindowText(LPCTSTR text);

@@ -89,3 +89,24 @@ TEST(WndPaint, ClientContextsDrawAtOnceAndTheBackgroundFillsTheRest)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WndPaint, AWindowRegionCutsTheWindowsShape)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+    HRGN outer = CreateRectRgn(0, 0, 40, 40);
+    HRGN hole = CreateRectRgn(10, 10, 30, 30);
+    CombineRgn(outer, outer, hole, RGN_XOR);
+    DeleteObject(hole);
+    EXPECT_EQ(wnd.SetWindowRgn(outer, TRUE), 1);
+    // The window owns the region now; the handle is gone.
+    EXPECT_EQ(GetObjectType(outer), 0u);
+    EXPECT_EQ(CWnd::WindowFromPoint(CPoint(5, 5)), &wnd);
+    EXPECT_NE(CWnd::WindowFromPoint(CPoint(20, 20)), &wnd);
+    EXPECT_EQ(wnd.SetWindowRgn(nullptr, TRUE), 1);
+    EXPECT_EQ(CWnd::WindowFromPoint(CPoint(20, 20)), &wnd);
+}
+
+}  // namespace
