@@ -134,6 +134,11 @@ class ButtonClass : public VsWindowClass {
 public:
     ButtonClass() : VsWindowClass(CString(WC_BUTTON)) {}
     bool IsNative() const override { return true; }
+    UINT CtlColorMessage(const VsWindow& w) const override
+    {
+        const DWORD type = TypeOf(w);
+        return IsPushType(type) || type == BS_OWNERDRAW ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
+    }
     CWnd* NewObject() const override { return new CButton; }
 
     QWidget* CreateWidget(VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) const override

@@ -172,6 +172,10 @@ class EditClass : public VsWindowClass {
 public:
     EditClass() : VsWindowClass(CString(WC_EDIT)) { m_classStyle = CS_DBLCLKS; }
     bool IsNative() const override { return true; }
+    UINT CtlColorMessage(const VsWindow& w) const override
+    {
+        return (w.style & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    }
     CWnd* NewObject() const override { return new CEdit; }
 
     QWidget* CreateWidget(VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) const override

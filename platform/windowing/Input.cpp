@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -250,6 +251,15 @@ bool VsWindowBridge::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowDeactivate:
         if (widget == w->outer && widget->isWindow())
             VsSendMessage(m_hwnd, WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+        return false;
+    case QEvent::Paint:
+        if (!w->cls->IsNative() || widget != w->outer)
+            return false;
+        if (VsPaintsItself(*w)) {
+            VsShowNativePaint(*w, widget, static_cast<QPaintEvent*>(event)->region());
+            return true;
+        }
+        VsAskControlColors(*w, widget);
         return false;
     case QEvent::ContextMenu: {
         if (!w->cls->IsNative())

@@ -40,6 +40,7 @@ class ListBoxClass : public VsWindowClass {
 public:
     ListBoxClass() : VsWindowClass(CString(WC_LISTBOX)) { m_classStyle = CS_DBLCLKS; }
     bool IsNative() const override { return true; }
+    UINT CtlColorMessage(const VsWindow&) const override { return WM_CTLCOLORLISTBOX; }
     CWnd* NewObject() const override { return new CListBox; }
 
     QWidget* CreateWidget(VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) const override

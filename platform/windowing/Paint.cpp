@@ -153,8 +153,66 @@ void VsFillBackground(VsWindow& w, HDC dc, const QRegion& region)
 
 void VsShowBackImage(VsWindow& w, const QRegion& region)
 {
-    if (w.client)
-        w.client->update(region);
+    if (!w.client)
+        return;
+    w.showPending = true;
+    w.client->update(region);
+}
+
+bool VsPaintsItself(const VsWindow& w)
+{
+    return w.cls->IsNative() && w.wnd && w.wnd->FindMessageEntry(WM_PAINT, 0, 0);
+}
+
+void VsShowNativePaint(VsWindow& w, QWidget* widget, const QRegion& region)
+{
+    // A paint the window did not ask for (an exposure, a change of state)
+    // is a reason for WM_PAINT, as on the original system.
+    if (!w.showPending)
+        InvalidateRect(w.hwnd, nullptr, TRUE);
+    w.showPending = false;
+    QPainter painter(widget);
+    if (w.back.isNull())
+        return;
+    for (const QRect& r : region) {
+        const QRect area = r.intersected(w.back.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(w.back.scanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x)
+                row[x] |= 0xFF000000u;
+        }
+        painter.drawImage(r, w.back, r);
+    }
+}
+
+void VsAskControlColors(VsWindow& w, QWidget* widget)
+{
+    const UINT message = w.cls->CtlColorMessage(w);
+    if (!message || !w.parent)
+        return;
+    uint32_t pixel = 0;
+    HDC dc = VsCreateDCOnPixels(reinterpret_cast<BYTE*>(&pixel), 4, 1, 1);
+    if (!dc)
+        return;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    const auto brush = reinterpret_cast<HBRUSH>(VsSendMessage(w.parent, message, reinterpret_cast<WPARAM>(dc),
+                                                                reinterpret_cast<LPARAM>(w.hwnd)));
+    // The parent's colours hold only when it answers with a brush.
+    if (brush) {
+        QPalette palette = widget->palette();
+        const COLORREF text = GetTextColor(dc);
+        const QColor textColor(GetRValue(text), GetGValue(text), GetBValue(text));
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, textColor);
+        if (vsgdi::BrushObj* b = vsgdi::LookupBrush(brush); b && b->style == BS_SOLID) {
+            const QColor back(GetRValue(b->color), GetGValue(b->color), GetBValue(b->color));
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                palette.setColor(role, back);
+            widget->setAutoFillBackground(GetBkMode(dc) != TRANSPARENT);
+        }
+        widget->setPalette(palette);
+    }
+    DeleteDC(dc);
 }
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)

@@ -62,6 +62,7 @@ class StaticClass : public VsWindowClass {
 public:
     StaticClass() : VsWindowClass(CString(WC_STATIC)) {}
     bool IsNative() const override { return true; }
+    UINT CtlColorMessage(const VsWindow&) const override { return WM_CTLCOLORSTATIC; }
     CWnd* NewObject() const override { return new CStatic; }
 
     QWidget* CreateWidget(VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) const override

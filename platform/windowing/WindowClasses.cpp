@@ -47,7 +47,7 @@ void PaintDefault(VsWindow& w)
 {
     if (w.painting)
         return;
-    if (w.cls->IsNative()) {
+    if (w.cls->IsNative() && !VsPaintsItself(w)) {
         w.update = QRegion();
         w.queue->NeedPaint(w.hwnd, false);
         w.outer->update();

@@ -66,6 +66,8 @@ public:
     virtual QWidget* FocusWidget(VsWindow& window) const;
     // Inner widgets whose input is the window's too (a combo box's edit field).
     virtual std::vector<QWidget*> InputParts(VsWindow& window) const { return {}; }
+    // The WM_CTLCOLORxxx message the control asks its parent for colours with; 0 for none.
+    virtual UINT CtlColorMessage(const VsWindow& window) const { return 0; }
     // A height the window keeps whatever it is given (a combo box's selection
     // field; the height asked for is its dropped-down list); -1 for none.
     virtual int FixedHeight(VsWindow& window, int requested) const { return -1; }
@@ -120,6 +122,8 @@ struct VsWindow {
     bool eraseNeeded = false;
     QImage back;
     bool painting = false;
+    // The toolkit repaints a native control because the back image changed.
+    bool showPending = false;
 
     // Mouse tracking.
     DWORD trackFlags = 0;
@@ -195,6 +199,12 @@ void VsEnsureBackImage(VsWindow& window);
 void VsReapBackImages();
 void VsFillBackground(VsWindow& window, HDC dc, const QRegion& region);
 void VsShowBackImage(VsWindow& window, const QRegion& region);
+// A native control whose class handles WM_PAINT shows its back image instead
+// of the toolkit's drawing.
+bool VsPaintsItself(const VsWindow& window);
+void VsShowNativePaint(VsWindow& window, QWidget* widget, const QRegion& region);
+// Asks the parent for a native control's colours (WM_CTLCOLORxxx) before it paints.
+void VsAskControlColors(VsWindow& window, QWidget* widget);
 
 // Runs the calling thread's message loop until done() holds; while the queue
 // is empty idleWindow (if any) gets WM_KICKIDLE. False when WM_QUIT came (it

@@ -445,3 +445,73 @@ TEST(WndControl, ToolTipsShowAfterThePointerRests)
 }
 
 }  // namespace
+
+namespace {
+
+// A static that draws itself, as a header strip does.
+class CBandStatic : public CStatic {
+public:
+    int paints = 0;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        ++paints;
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, RGB(0x56, 0x98, 0xE9));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBandStatic, CStatic)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+class CColouringParent : public CParentWnd {
+public:
+    int asked = 0;
+    CBrush brush{RGB(0, 0, 0)};
+
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd*, UINT kind)
+    {
+        if (kind == CTLCOLOR_STATIC)
+            ++asked;
+        dc->SetTextColor(RGB(255, 0, 0));
+        return brush;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColouringParent, CParentWnd)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST(WndControl, ControlsThatPaintThemselvesAndAskForColours)
+{
+    CColouringParent parent;
+    ASSERT_TRUE(parent.Make());
+    CBandStatic band;
+    ASSERT_TRUE(band.Create(u"Header", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 16), &parent, 100));
+    VsTestPumpMessages();
+    EXPECT_GE(band.paints, 1);
+    std::vector<DWORD> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(VsTestGrabClient(band, pixels, width, height));
+    EXPECT_EQ(pixels[static_cast<size_t>(8 * width + 30)], 0x5698E9u);
+    // New text is a reason to paint again.
+    const int before = band.paints;
+    band.SetWindowText(u"Other");
+    VsTestGrabClient(band, pixels, width, height);
+    VsTestPumpMessages();
+    EXPECT_GT(band.paints, before);
+
+    CStatic plain;
+    ASSERT_TRUE(plain.Create(u"Text", WS_CHILD | WS_VISIBLE, CRect(0, 20, 60, 36), &parent, 101));
+    VsTestGrabClient(plain, pixels, width, height);
+    EXPECT_GE(parent.asked, 1);
+}
+
+}  // namespace
