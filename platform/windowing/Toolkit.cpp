@@ -58,5 +58,6 @@ bool VsToolkitOffscreen()
 
 bool VsNobodyToAsk()
 {
+    VsEnsureToolkit();
     return VsToolkitOffscreen();
 }
