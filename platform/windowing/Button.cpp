@@ -256,10 +256,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<ButtonClass>());
-    return true;
-}();
+const VsClassRegistration<ButtonClass> g_registration;
 
 }  // namespace
 
@@ -314,8 +311,5 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    return TRUE;
+    return VsReflectDraw(*this, message, lParam) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }

@@ -351,10 +351,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<ComboBoxClass>());
-    return true;
-}();
+const VsClassRegistration<ComboBoxClass> g_registration;
 
 }  // namespace
 
@@ -407,14 +404,7 @@ int CComboBox::GetLBText(int index, LPTSTR buffer) const
 
 void CComboBox::GetLBText(int index, CString& text) const
 {
-    const int length = GetLBTextLen(index);
-    if (length == CB_ERR) {
-        text.Empty();
-        return;
-    }
-    char16_t* buffer = text.GetBuffer(length + 1);
-    GetLBText(index, buffer);
-    text.ReleaseBuffer(length);
+    text = VsItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
 }
 
 int CComboBox::GetLBTextLen(int index) const
@@ -508,13 +498,5 @@ void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        return TRUE;
-    }
-    if (message == WM_MEASUREITEM) {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, result);
+    return VsReflectDrawAndMeasure(*this, message, lParam) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }

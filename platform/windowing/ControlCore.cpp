@@ -147,3 +147,16 @@ void VsOwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     VsDrawOwnerItem(*w, m_ctlType, static_cast<UINT>(index.row()), state, data, image);
     painter->drawImage(option.rect.topLeft(), image);
 }
+
+CString VsItemText(const CWnd& control, UINT lengthMessage, UINT textMessage, int index)
+{
+    const WPARAM item = static_cast<WPARAM>(static_cast<INT_PTR>(index));
+    const int length = static_cast<int>(control.SendMessage(lengthMessage, item));
+    CString text;
+    if (length < 0)
+        return text;
+    char16_t* buffer = text.GetBuffer(length + 1);
+    control.SendMessage(textMessage, item, reinterpret_cast<LPARAM>(buffer));
+    text.ReleaseBuffer(length);
+    return text;
+}

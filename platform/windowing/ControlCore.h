@@ -2,6 +2,7 @@
 // Private to the windowing layer: what the standard controls share.
 
 #include "platform/windowing/WindowCore.h"
+#include "platform/windowing/Wnd.h"
 
 #include <QPixmap>
 #include <QString>
@@ -65,3 +66,26 @@ private:
 
 // Item data of list and combo items.
 inline constexpr int kVsItemDataRole = Qt::UserRole + 1;
+
+// The parent reflects owner-draw messages to the control: DrawItem draws.
+template <class Control>
+bool VsReflectDraw(Control& control, UINT message, LPARAM lParam)
+{
+    if (message != WM_DRAWITEM)
+        return false;
+    control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return true;
+}
+
+// The same for lists of items, whose MeasureItem gives their height.
+template <class Control>
+bool VsReflectDrawAndMeasure(Control& control, UINT message, LPARAM lParam)
+{
+    if (message != WM_MEASUREITEM)
+        return VsReflectDraw(control, message, lParam);
+    control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    return true;
+}
+
+// The text of a list or combo item through its length and text messages; empty for a bad index.
+CString VsItemText(const CWnd& control, UINT lengthMessage, UINT textMessage, int index);

@@ -44,8 +44,10 @@ bool OnlySpacesFrom(const char* p)
     return *p == 0;
 }
 
-// Whole text as one integer, leading and trailing blanks allowed.
-bool ParseLong(const CString& text, long long minValue, long long maxValue, long long& value)
+// The whole text as one number, blanks allowed around it; convert reads from
+// a start and gives where it stopped.
+template <typename T, typename Convert>
+bool ParseWhole(const CString& text, Convert convert, T& value)
 {
     const std::string s = Narrow(text);
     const char* start = s.c_str();
@@ -53,8 +55,17 @@ bool ParseLong(const CString& text, long long minValue, long long maxValue, long
         ++start;
     char* end = nullptr;
     errno = 0;
-    const long long v = std::strtoll(start, &end, 10);
-    if (end == start || errno == ERANGE || !OnlySpacesFrom(end) || v < minValue || v > maxValue)
+    const T v = convert(start, &end);
+    if (end == start || errno == ERANGE || !OnlySpacesFrom(end))
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseLong(const CString& text, long long minValue, long long maxValue, long long& value)
+{
+    long long v = 0;
+    if (!ParseWhole(text, [](const char* p, char** e) { return std::strtoll(p, e, 10); }, v) || v < minValue || v > maxValue)
         return false;
     value = v;
     return true;
@@ -62,17 +73,7 @@ bool ParseLong(const CString& text, long long minValue, long long maxValue, long
 
 bool ParseDouble(const CString& text, double& value)
 {
-    const std::string s = Narrow(text);
-    const char* start = s.c_str();
-    while (*start == ' ' || *start == '\t')
-        ++start;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(start, &end);
-    if (end == start || errno == ERANGE || !OnlySpacesFrom(end))
-        return false;
-    value = v;
-    return true;
+    return ParseWhole(text, [](const char* p, char** e) { return std::strtod(p, e); }, value);
 }
 
 template <typename T>
@@ -100,6 +101,18 @@ void ExchangeInteger(CDataExchange* dx, int nIDC, T& value, long long minValue, 
             text.Format(u"%llu", static_cast<unsigned long long>(value));
         AfxSetWindowText(control, text);
     }
+}
+
+// A value a control gives with one message and takes with another.
+void ExchangeByMessages(CDataExchange* dx, int nIDC, int& value, UINT get, UINT set, bool valueInLParam = false)
+{
+    const HWND control = dx->PrepareCtrl(nIDC);
+    if (dx->m_bSaveAndValidate)
+        value = static_cast<int>(SendMessage(control, get, 0, 0));
+    else if (valueInLParam)
+        SendMessage(control, set, TRUE, value);
+    else
+        SendMessage(control, set, static_cast<WPARAM>(value), 0);
 }
 
 void ExchangeFloat(CDataExchange* dx, int nIDC, double& value, int digits)
@@ -239,11 +252,7 @@ void DDX_Text(CDataExchange* dx, int nIDC, CString& value)
 
 void DDX_Check(CDataExchange* dx, int nIDC, int& value)
 {
-    const HWND control = dx->PrepareCtrl(nIDC);
-    if (dx->m_bSaveAndValidate)
-        value = static_cast<int>(SendMessage(control, BM_GETCHECK, 0, 0));
-    else
-        SendMessage(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    ExchangeByMessages(dx, nIDC, value, BM_GETCHECK, BM_SETCHECK);
 }
 
 void DDX_Radio(CDataExchange* dx, int nIDC, int& value)
@@ -268,11 +277,7 @@ void DDX_Radio(CDataExchange* dx, int nIDC, int& value)
 
 void DDX_CBIndex(CDataExchange* dx, int nIDC, int& index)
 {
-    const HWND control = dx->PrepareCtrl(nIDC);
-    if (dx->m_bSaveAndValidate)
-        index = static_cast<int>(SendMessage(control, CB_GETCURSEL, 0, 0));
-    else
-        SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ExchangeByMessages(dx, nIDC, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* dx, int nIDC, CString& value)
@@ -304,11 +309,7 @@ void DDX_CBStringExact(CDataExchange* dx, int nIDC, CString& value)
 
 void DDX_LBIndex(CDataExchange* dx, int nIDC, int& index)
 {
-    const HWND control = dx->PrepareCtrl(nIDC);
-    if (dx->m_bSaveAndValidate)
-        index = static_cast<int>(SendMessage(control, LB_GETCURSEL, 0, 0));
-    else
-        SendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ExchangeByMessages(dx, nIDC, index, LB_GETCURSEL, LB_SETCURSEL);
 }
 
 void DDX_LBString(CDataExchange* dx, int nIDC, CString& value)
@@ -330,11 +331,7 @@ void DDX_LBString(CDataExchange* dx, int nIDC, CString& value)
 
 void DDX_Slider(CDataExchange* dx, int nIDC, int& value)
 {
-    const HWND control = dx->PrepareCtrl(nIDC);
-    if (dx->m_bSaveAndValidate)
-        value = static_cast<int>(SendMessage(control, TBM_GETPOS, 0, 0));
-    else
-        SendMessage(control, TBM_SETPOS, TRUE, value);
+    ExchangeByMessages(dx, nIDC, value, TBM_GETPOS, TBM_SETPOS, true);
 }
 
 void DDX_Control(CDataExchange* dx, int nIDC, CWnd& control)
@@ -346,34 +343,34 @@ void DDX_Control(CDataExchange* dx, int nIDC, CWnd& control)
         AfxThrowNotSupportedException();
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue)
+// A value read from the controls outside its range tells the user and abandons the exchange.
+template <typename... Args>
+void RequireWithin(CDataExchange* dx, bool within, LPCTSTR format, const Args&... args)
 {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue))
+    if (!dx->m_bSaveAndValidate || within)
         return;
     CString text;
-    text.Format(u"Please enter an integer between %d and %d.", minValue, maxValue);
+    text.Format(format, args...);
     Tell(text);
     dx->Fail();
+}
+
+void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue)
+{
+    RequireWithin(dx, value >= minValue && value <= maxValue, u"Please enter an integer between %d and %d.", minValue,
+                  maxValue);
 }
 
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue)
 {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue))
-        return;
-    CString text;
-    text.Format(u"Please enter an integer between %u and %u.", minValue, maxValue);
-    Tell(text);
-    dx->Fail();
+    RequireWithin(dx, value >= minValue && value <= maxValue, u"Please enter an integer between %u and %u.", minValue,
+                  maxValue);
 }
 
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, double maxValue)
 {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue))
-        return;
-    CString text;
-    text.Format(u"Please enter a number between %.*g and %.*g.", DBL_DIG, minValue, DBL_DIG, maxValue);
-    Tell(text);
-    dx->Fail();
+    RequireWithin(dx, value >= minValue && value <= maxValue, u"Please enter a number between %.*g and %.*g.", DBL_DIG,
+                  minValue, DBL_DIG, maxValue);
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
@@ -384,10 +381,5 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
             SendMessage(GetDlgItem(dx->m_pDlgWnd->m_hWnd, dx->m_idLastControl), EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
         return;
     }
-    if (value.GetLength() <= maxChars)
-        return;
-    CString text;
-    text.Format(u"Please enter no more than %d characters.", maxChars);
-    Tell(text);
-    dx->Fail();
+    RequireWithin(dx, value.GetLength() <= maxChars, u"Please enter no more than %d characters.", maxChars);
 }

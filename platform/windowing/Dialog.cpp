@@ -59,10 +59,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<DialogClass>());
-    return true;
-}();
+const VsClassRegistration<DialogClass> g_registration;
 
 int MulDivRound(int value, int numerator, int denominator)
 {

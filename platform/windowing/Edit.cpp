@@ -380,10 +380,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<EditClass>());
-    return true;
-}();
+const VsClassRegistration<EditClass> g_registration;
 
 }  // namespace
 

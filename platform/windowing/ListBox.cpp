@@ -238,10 +238,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<ListBoxClass>());
-    return true;
-}();
+const VsClassRegistration<ListBoxClass> g_registration;
 
 }  // namespace
 
@@ -323,14 +320,7 @@ int CListBox::GetText(int index, LPTSTR buffer) const
 
 void CListBox::GetText(int index, CString& text) const
 {
-    const int length = GetTextLen(index);
-    if (length == LB_ERR) {
-        text.Empty();
-        return;
-    }
-    char16_t* buffer = text.GetBuffer(length + 1);
-    GetText(index, buffer);
-    text.ReleaseBuffer(length);
+    text = VsItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, index);
 }
 
 int CListBox::GetTextLen(int index) const
@@ -404,13 +394,5 @@ void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        return TRUE;
-    }
-    if (message == WM_MEASUREITEM) {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, result);
+    return VsReflectDrawAndMeasure(*this, message, lParam) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }

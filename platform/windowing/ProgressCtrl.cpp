@@ -109,10 +109,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<ProgressClass>());
-    return true;
-}();
+const VsClassRegistration<ProgressClass> g_registration;
 
 }  // namespace
 

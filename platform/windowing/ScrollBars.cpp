@@ -209,10 +209,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<ScrollBarClass>());
-    return true;
-}();
+const VsClassRegistration<ScrollBarClass> g_registration;
 
 }  // namespace
 

@@ -181,10 +181,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<SliderClass>());
-    return true;
-}();
+const VsClassRegistration<SliderClass> g_registration;
 
 }  // namespace
 

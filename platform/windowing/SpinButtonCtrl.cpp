@@ -197,10 +197,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<SpinClass>());
-    return true;
-}();
+const VsClassRegistration<SpinClass> g_registration;
 
 }  // namespace
 

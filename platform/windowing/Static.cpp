@@ -166,10 +166,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<StaticClass>());
-    return true;
-}();
+const VsClassRegistration<StaticClass> g_registration;
 
 }  // namespace
 
@@ -194,8 +191,5 @@ void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    return TRUE;
+    return VsReflectDraw(*this, message, lParam) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }

@@ -55,14 +55,30 @@ void MovePointer(const QPoint& global)
     QCoreApplication::processEvents();
 }
 
-// The innermost widget of the window under the point, and the point in it.
-QWidget* WidgetAt(VsWindow& w, const QPoint& clientPoint, QPoint& local)
+// The innermost widget of the window under a client point, the point in it
+// and on the screen; the pointer moves there. Null when the window is gone.
+struct Aim {
+    QWidget* widget = nullptr;
+    QPoint local;
+    QPoint global;
+};
+
+Aim AimAt(HWND hwnd, POINT clientPoint)
 {
-    QWidget* widget = w.client->childAt(clientPoint);
+    Aim aim;
+    VsWindow* w = VsFindWindow(hwnd);
+    if (!w)
+        return aim;
+    const QPoint point(clientPoint.x, clientPoint.y);
+    QWidget* widget = w->client->childAt(point);
     if (!widget)
-        widget = w.client;
-    local = widget->mapFrom(w.client, clientPoint);
-    return widget;
+        widget = w->client;
+    aim.local = widget->mapFrom(w->client, point);
+    aim.global = w->client->mapToGlobal(point);
+    QPointer<QWidget> guard(widget);
+    MovePointer(aim.global);
+    aim.widget = VsFindWindow(hwnd) ? guard.data() : nullptr;
+    return aim;
 }
 
 QWidget* KeyTarget(HWND hwnd)
@@ -104,23 +120,17 @@ void SendKey(QWidget* target, int key, const QString& text, Qt::KeyboardModifier
 
 void VsTestMouse(HWND hwnd, UINT message, POINT clientPoint, UINT keys)
 {
-    VsWindow* w = VsFindWindow(hwnd);
-    if (!w)
-        return;
     const MouseKind* kind = nullptr;
     for (const MouseKind& k : kMouse) {
         if (k.message == message)
             kind = &k;
     }
-    if (!kind)
+    const Aim aim = kind ? AimAt(hwnd, clientPoint) : Aim();
+    QWidget* widget = aim.widget;
+    if (!widget)
         return;
-    const QPoint point(clientPoint.x, clientPoint.y);
-    QPoint local;
-    QWidget* widget = WidgetAt(*w, point, local);
-    const QPoint global = w->client->mapToGlobal(point);
-    MovePointer(global);
-    if (!VsFindWindow(hwnd))
-        return;
+    const QPoint local = aim.local;
+    const QPoint global = aim.global;
     Qt::MouseButtons buttons = kind->type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(kind->button);
     if (keys & MK_LBUTTON)
         buttons |= Qt::LeftButton;
@@ -145,19 +155,12 @@ void VsTestClick(HWND hwnd, POINT clientPoint, UINT keys)
 
 void VsTestWheel(HWND hwnd, POINT clientPoint, int delta, UINT keys)
 {
-    VsWindow* w = VsFindWindow(hwnd);
-    if (!w)
+    const Aim aim = AimAt(hwnd, clientPoint);
+    if (!aim.widget)
         return;
-    const QPoint point(clientPoint.x, clientPoint.y);
-    QPoint local;
-    QWidget* widget = WidgetAt(*w, point, local);
-    const QPoint global = w->client->mapToGlobal(point);
-    MovePointer(global);
-    if (!VsFindWindow(hwnd))
-        return;
-    QWheelEvent event(QPointF(local), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, ModifiersOf(keys),
+    QWheelEvent event(QPointF(aim.local), QPointF(aim.global), QPoint(), QPoint(0, delta), Qt::NoButton, ModifiersOf(keys),
                       Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(widget, &event);
+    QCoreApplication::sendEvent(aim.widget, &event);
 }
 
 void VsTestKey(HWND hwnd, UINT virtualKey, bool shift, bool control)

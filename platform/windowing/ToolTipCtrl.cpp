@@ -18,10 +18,7 @@ public:
     CWnd* NewObject() const override { return new CToolTipCtrl; }
 };
 
-const bool g_registered = [] {
-    VsRegisterWindowClass(std::make_unique<ToolTipClass>());
-    return true;
-}();
+const VsClassRegistration<ToolTipClass> g_registration;
 
 QRect ToQRect(const RECT& r)
 {

@@ -87,6 +87,11 @@ const VsWindowClass& VsFindWindowClass(LPCTSTR name);
 // Adds a class; the registry keeps it for the life of the process.
 void VsRegisterWindowClass(std::unique_ptr<VsWindowClass> cls);
 const VsWindowClass& VsGenericWindowClass();
+// Registers a class when the library loads: const VsClassRegistration<MyClass> registration;
+template <class Class>
+struct VsClassRegistration {
+    VsClassRegistration() { VsRegisterWindowClass(std::make_unique<Class>()); }
+};
 
 struct VsWindow {
     HWND hwnd = nullptr;
