@@ -112,7 +112,9 @@ UINT GetDlgItemInt(HWND dialog, int nID, BOOL* translated, BOOL isSigned)
 
 BOOL CheckDlgButton(HWND dialog, int nID, UINT check)
 {
-    return SendDlgItemMessage(dialog, nID, BM_SETCHECK, check, 0) == 0 && GetDlgItem(dialog, nID);
+    const HWND button = GetDlgItem(dialog, nID);
+    SendMessage(button, BM_SETCHECK, check, 0);
+    return button != nullptr;
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int nID)

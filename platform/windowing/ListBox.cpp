@@ -138,7 +138,7 @@ public:
             return index;
         }
         case LB_GETSEL:
-            return static_cast<int>(lParam) >= 0 && static_cast<int>(lParam) < count ? list->item(static_cast<int>(lParam))->isSelected() : LB_ERR;
+            return valid ? list->item(index)->isSelected() : LB_ERR;
         case LB_SETSEL: {
             if (!Multiple(w.style))
                 return LB_ERR;
@@ -295,7 +295,7 @@ int CListBox::SetCurSel(int index)
 
 int CListBox::GetSel(int index) const
 {
-    return static_cast<int>(SendMessage(LB_GETSEL, 0, index));
+    return static_cast<int>(SendMessage(LB_GETSEL, Index(index)));
 }
 
 int CListBox::SetSel(int index, BOOL select)
