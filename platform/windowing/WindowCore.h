@@ -72,7 +72,7 @@ public:
     // field; the height asked for is its dropped-down list); -1 for none.
     virtual int FixedHeight(VsWindow& window, int requested) const { return -1; }
 
-    UINT m_classStyle = 0x0008;  // CS_DBLCLKS
+    UINT m_classStyle = CS_DBLCLKS;
     HCURSOR m_cursor = nullptr;
     HBRUSH m_background = nullptr;
     // Background colour when the class has no brush: a system colour index + 1, 0 for none.
