@@ -515,3 +515,66 @@ TEST(WndControl, ControlsThatPaintThemselvesAndAskForColours)
 }
 
 }  // namespace
+
+namespace {
+
+class CSwatchCombo : public CComboBox {
+public:
+    std::vector<UINT> drawn;
+    int measured = 0;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override
+    {
+        ++measured;
+        mis->itemHeight = 18;
+    }
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        drawn.push_back(dis->itemState & ODS_COMBOBOXEDIT);
+        CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, static_cast<COLORREF>(dis->itemData));
+    }
+};
+
+TEST(WndControl, OwnerDrawnCombosAskTheirClassToMeasureAndDraw)
+{
+    CParentWnd parent;
+    ASSERT_TRUE(parent.Make());
+    CSwatchCombo combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CRect(0, 0, 120, 200),
+                             &parent, 110));
+    // Without CBS_HASSTRINGS the added value is the item's data.
+    combo.AddString(reinterpret_cast<LPCTSTR>(static_cast<uintptr_t>(RGB(0, 200, 0))));
+    EXPECT_EQ(combo.GetItemData(0), RGB(0, 200, 0));
+    combo.SetCurSel(0);
+    EXPECT_EQ(combo.GetItemHeight(0), 18);
+    EXPECT_GE(combo.measured, 1);
+    std::vector<DWORD> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(VsTestGrabClient(combo, pixels, width, height));
+    ASSERT_FALSE(combo.drawn.empty());
+    EXPECT_EQ(combo.drawn.back(), ODS_COMBOBOXEDIT);
+    EXPECT_EQ(pixels[static_cast<size_t>(height / 2 * width + 10)], 0x00C800u);
+}
+
+TEST(WndControl, StaticsShowABitmap)
+{
+    CParentWnd parent;
+    ASSERT_TRUE(parent.Make());
+    CStatic picture;
+    ASSERT_TRUE(picture.Create(nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, CRect(0, 0, 20, 20), &parent, 120));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    CClientDC screen(&parent);
+    bitmap.CreateCompatibleBitmap(&screen, 8, 8);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, 8, 8, RGB(200, 10, 10));
+    memory.SelectObject(old);
+    EXPECT_EQ(picture.SetBitmap(bitmap), nullptr);
+    EXPECT_EQ(picture.GetBitmap(), static_cast<HBITMAP>(bitmap));
+    std::vector<DWORD> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(VsTestGrabClient(picture, pixels, width, height));
+    EXPECT_EQ(pixels[static_cast<size_t>(2 * width + 2)], 0xC80A0Au);
+}
+
+}  // namespace

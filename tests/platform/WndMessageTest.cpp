@@ -134,3 +134,43 @@ TEST(WndMessage, PostedMessagesArriveInOrderAndQuitEndsTheLoop)
 }
 
 }  // namespace
+
+namespace {
+
+const UINT kNotifyCode = NM_CLICK;
+
+class CNotifiedWnd : public CWnd {
+public:
+    UINT lastCode = 0;
+
+protected:
+    afx_msg void OnChildClick(NMHDR* header, LRESULT* result)
+    {
+        lastCode = header->code;
+        *result = 99;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifiedWnd, CWnd)
+    ON_NOTIFY(kNotifyCode, 5, &CNotifiedWnd::OnChildClick)
+END_MESSAGE_MAP()
+
+TEST(WndMessage, NotificationsReachTheHandlerOfTheirCodeAndId)
+{
+    CNotifiedWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    CWnd child, other;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 5, 5), &parent, 5));
+    ASSERT_TRUE(other.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 5, 5), &parent, 6));
+    NMHDR header{child.m_hWnd, 5, kNotifyCode};
+    EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&header)), 99);
+    EXPECT_EQ(parent.lastCode, kNotifyCode);
+    // Another control's notification is not this handler's.
+    parent.lastCode = 0;
+    NMHDR fromOther{other.m_hWnd, 6, kNotifyCode};
+    EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 6, reinterpret_cast<LPARAM>(&fromOther)), 0);
+    EXPECT_EQ(parent.lastCode, 0u);
+}
+
+}  // namespace
