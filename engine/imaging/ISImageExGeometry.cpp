@@ -96,9 +96,9 @@ int CISImageEx::ResizeInto(const CISImageEx& source, int width, int height, int 
     if (greyFromMono) {
         if (mode == kArea2) mode = kArea;
         else if (mode < 0 || mode > kBilinear) mode = kBilinear;
-        // Set bits come out white; the palette decides which colour they are.
+        // The kit reads set bits as black unless told otherwise; the palette decides which colour they are.
         const bool setBitsDark = GreyOfEntry(source.m_palette[1]) < GreyOfEntry(source.m_palette[0]);
-        resized = _is6_ResizeImage1To8Gray(s, sw, sh, sourceRow, d, width, height, dstRow, mode, setBitsDark);
+        resized = _is6_ResizeImage1To8Gray(s, sw, sh, sourceRow, d, width, height, dstRow, mode, setBitsDark ? 0 : 1);
     } else if (bits == 1) {
         UINT zeros = 0, ones = 0;
         _is6_GetOneBitHistogram(s, sw, sh, sourceRow, &zeros, &ones);
