@@ -1,6 +1,7 @@
 #include "raster/DIBSection.h"
 
 #include "platform/framework/PixelMemory.h"
+#include "platform/windowing/WaitCursor.h"
 #include "raster/DibHeader.h"
 
 #include <sys/mman.h>
@@ -69,6 +70,7 @@ void CDIBSection::AllocateStore(int width, int height)
 void CDIBSection::FreeStore()
 {
     if (m_mapping) {
+        CWaitCursor wait;
         munmap(m_mapping, m_mappingBytes);
         m_mapping = nullptr;
         m_mappingBytes = 0;

@@ -1,5 +1,7 @@
 #include "raster/LUTfunc.h"
 
+#include "platform/windowing/WaitCursor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -219,6 +221,7 @@ int CLUTfunc::GetTableMax(int table) const
 void CLUTfunc::AutoLevels(BYTE* pixels, int width, int height, double gamma)
 {
     if (!HasPixels(pixels, width, height)) return;
+    CWaitCursor wait;
     HistogramBGRA(pixels, width, height);
     int low[3], high[3];
     for (int c = 0; c < 3; ++c) HistogramBounds(m_tables[c], low[c], high[c]);
@@ -241,6 +244,7 @@ void CLUTfunc::AutoLevels(BYTE* pixels, int width, int height, double gamma)
 void CLUTfunc::AutoLevelsRGB24(BYTE* pixels, int width, int height, double gamma)
 {
     if (!HasPixels(pixels, width, height)) return;
+    CWaitCursor wait;
     HistogramRGB24(pixels, width, height);
     int low, high;
     HistogramBounds(m_tables[3], low, high);
@@ -281,6 +285,7 @@ void CLUTfunc::ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, 
                                   BOOL colorize) const
 {
     if (!HasPixels(pixels, width, height)) return;
+    CWaitCursor wait;
 
     // Hue, lightness and saturation all live on a 0..255 scale.
     int hueTable[kEntries], lightTable[kEntries], satTable[kEntries];
