@@ -123,16 +123,16 @@ CString CString::FormatList(LPCTSTR format, const CFormatArg* args, size_t count
         ++p;
         const bool left = flags.find('-') != std::string::npos;
 
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        std::string narrow = "%" + flags;
+        if (width >= 0) narrow += std::to_string(width);
+        if (precision >= 0) narrow += "." + std::to_string(precision);
         char buf[8192];
         switch (conv) {
         case u'd':
         case u'i': {
             long long v = AsSigned(take());
             if (shortInt) v = static_cast<short>(v);
-            std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), v);
+            std::snprintf(buf, sizeof buf, (narrow + "lld").c_str(), v);
             AppendAscii(out, buf);
             break;
         }
@@ -145,7 +145,7 @@ CString CString::FormatList(LPCTSTR format, const CFormatArg* args, size_t count
             // A negative int printed with %x shows its 32-bit pattern, as on the original platform.
             if (a && a->kind == CFormatArg::Int && a->i < 0 && a->i >= INT32_MIN) v &= 0xFFFFFFFFull;
             if (shortInt) v &= 0xFFFF;
-            std::snprintf(buf, sizeof buf, (spec + "ll" + static_cast<char>(conv)).c_str(), v);
+            std::snprintf(buf, sizeof buf, (narrow + "ll" + static_cast<char>(conv)).c_str(), v);
             AppendAscii(out, buf);
             break;
         }
@@ -158,7 +158,7 @@ CString CString::FormatList(LPCTSTR format, const CFormatArg* args, size_t count
         case u'a':
         case u'A': {
             const double v = AsDouble(take());
-            std::snprintf(buf, sizeof buf, (spec + static_cast<char>(conv)).c_str(), v);
+            std::snprintf(buf, sizeof buf, (narrow + static_cast<char>(conv)).c_str(), v);
             AppendAscii(out, buf);
             break;
         }

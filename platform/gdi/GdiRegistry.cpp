@@ -168,7 +168,7 @@ bool SizeAllowed(int64_t width, int64_t height)
 
 namespace {
 
-struct StockFontSpec {
+struct StockFont {
     int index;
     const char16_t* face;
     LONG height;
@@ -178,7 +178,7 @@ struct StockFontSpec {
 
 // Faces of the stock fonts as the original platform names them; the font
 // resolver maps them to installed metric-compatible faces.
-const StockFontSpec kStockFonts[] = {
+const StockFont kStockFonts[] = {
     {OEM_FIXED_FONT, u"Terminal", 12, FW_NORMAL, FIXED_PITCH | FF_MODERN},
     {ANSI_FIXED_FONT, u"Courier", 13, FW_NORMAL, FIXED_PITCH | FF_MODERN},
     {ANSI_VAR_FONT, u"MS Sans Serif", 13, FW_NORMAL, VARIABLE_PITCH | FF_SWISS},
@@ -216,15 +216,15 @@ GdiObj* MakeStock(int index)
     case DC_PEN: return pen(PS_SOLID, 0);
     default: break;
     }
-    for (const StockFontSpec& spec : kStockFonts) {
-        if (spec.index != index) continue;
+    for (const StockFont& stock : kStockFonts) {
+        if (stock.index != index) continue;
         auto* f = new FontObj;
-        f->logFont.lfHeight = spec.height;
-        f->logFont.lfWeight = spec.weight;
-        f->logFont.lfPitchAndFamily = spec.pitch;
+        f->logFont.lfHeight = stock.height;
+        f->logFont.lfWeight = stock.weight;
+        f->logFont.lfPitchAndFamily = stock.pitch;
         f->logFont.lfCharSet = DEFAULT_CHARSET;
-        std::char_traits<char16_t>::copy(f->logFont.lfFaceName, spec.face,
-                                         std::char_traits<char16_t>::length(spec.face));
+        std::char_traits<char16_t>::copy(f->logFont.lfFaceName, stock.face,
+                                         std::char_traits<char16_t>::length(stock.face));
         return f;
     }
     return nullptr;
