@@ -8,6 +8,21 @@ void CException::ReportError() const
     std::fprintf(stderr, "%s\n", GetErrorMessage().ToUtf8().c_str());
 }
 
+namespace {
+
+// The text of a cause from its table (an unknown cause reads as the generic
+// one, entry 1), naming the file.
+template <size_t N>
+CString CauseText(const char16_t* const (&texts)[N], int cause, const CString& fileName)
+{
+    CString text;
+    text.Format(texts[(cause >= 0 && cause < static_cast<int>(N)) ? cause : 1],
+                fileName.IsEmpty() ? CString(u"an unnamed file") : fileName);
+    return text;
+}
+
+} // namespace
+
 CString CFileException::GetErrorMessage() const
 {
     static const char16_t* const texts[] = {
@@ -27,11 +42,7 @@ CString CFileException::GetErrorMessage() const
         u"Disk full while accessing %s.",
         u"An attempt was made to access %s past its end.",
     };
-    const int n = static_cast<int>(sizeof texts / sizeof texts[0]);
-    CString text;
-    text.Format(texts[(m_cause >= 0 && m_cause < n) ? m_cause : 1],
-                m_strFileName.IsEmpty() ? CString(u"an unnamed file") : m_strFileName);
-    return text;
+    return CauseText(texts, m_cause, m_strFileName);
 }
 
 int CFileException::OsErrorToCause(int error)
@@ -68,11 +79,7 @@ CString CArchiveException::GetErrorMessage() const
         u"%s contained an unexpected object.",
         u"%s contains an incorrect schema.",
     };
-    const int n = static_cast<int>(sizeof texts / sizeof texts[0]);
-    CString text;
-    text.Format(texts[(m_cause >= 0 && m_cause < n) ? m_cause : 1],
-                m_strFileName.IsEmpty() ? CString(u"an unnamed file") : m_strFileName);
-    return text;
+    return CauseText(texts, m_cause, m_strFileName);
 }
 
 void AfxThrowMemoryException() { throw new CMemoryException(); }

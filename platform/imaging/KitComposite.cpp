@@ -25,6 +25,17 @@ bool Clip(UINT width, UINT height, UINT srcWidth, UINT srcHeight, int x, int y, 
     return true;
 }
 
+// Calls row(s, d) for each row of the placed span, s and d pointing at its
+// first source and destination pixel.
+template <typename Row>
+void ForEachSpanRow(const Span& sp, const BYTE* src, UINT srcRowBytes, UINT srcBpp, BYTE* dst, UINT dstRowBytes,
+                    UINT dstBpp, Row row)
+{
+    for (UINT r = 0; r < sp.h; ++r)
+        row(src + size_t(sp.sy0 + r) * srcRowBytes + size_t(sp.sx0) * srcBpp,
+            dst + size_t(sp.dy0 + r) * dstRowBytes + size_t(sp.dx0) * dstBpp);
+}
+
 bool ClipRect(UINT width, UINT height, const RECT* rect, RECT& out)
 {
     out.left = std::max<LONG>(rect->left, 0);
@@ -81,15 +92,13 @@ BOOL _is6_AlphaBlendRGBA(BYTE* dst, UINT width, UINT height, UINT bytesPerPixel,
     const double o = Opacity(opacity);
     Span sp;
     if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
-    for (UINT r = 0; r < sp.h; ++r) {
-        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes + size_t(sp.sx0) * srcBpp;
-        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes + size_t(sp.dx0) * bytesPerPixel;
+    ForEachSpanRow(sp, src, srcRowBytes, srcBpp, dst, rowBytes, bytesPerPixel, [&](const BYTE* s, BYTE* d) {
         for (UINT c = 0; c < sp.w; ++c, s += srcBpp, d += bytesPerPixel) {
             const double a = (srcBpp == 4 && mode == 0 ? s[3] / 255.0 : 1.0) * o;
             for (int k = 0; k < 3; ++k) d[k] = ClampByte(d[k] + (s[k] - d[k]) * a);
             if (bytesPerPixel == 4) d[3] = ClampByte(d[3] + (255 - d[3]) * a);
         }
-    }
+    });
     return Succeed();
 }
 
@@ -104,14 +113,12 @@ BOOL _is6_OverlayImage(BYTE* dst, UINT width, UINT height, UINT bytesPerPixel, U
     const BYTE key[3] = {GetRValue(transparentColour), GetGValue(transparentColour), GetBValue(transparentColour)};
     Span sp;
     if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
-    for (UINT r = 0; r < sp.h; ++r) {
-        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes + size_t(sp.sx0) * bytesPerPixel;
-        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes + size_t(sp.dx0) * bytesPerPixel;
+    ForEachSpanRow(sp, src, srcRowBytes, bytesPerPixel, dst, rowBytes, bytesPerPixel, [&](const BYTE* s, BYTE* d) {
         for (UINT c = 0; c < sp.w; ++c, s += bytesPerPixel, d += bytesPerPixel) {
             if (useTransparent && std::memcmp(s, key, std::min<UINT>(bytesPerPixel, 3)) == 0) continue;
             for (UINT k = 0; k < bytesPerPixel; ++k) d[k] = o >= 1.0 ? s[k] : ClampByte(d[k] + (s[k] - d[k]) * o);
         }
-    }
+    });
     return Succeed();
 }
 
@@ -123,12 +130,10 @@ BOOL _is6_OverlayRGBOnRGBA(BYTE* dst, UINT width, UINT height, UINT rowBytes, co
     const double o = Opacity(opacity);
     Span sp;
     if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
-    for (UINT r = 0; r < sp.h; ++r) {
-        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes + size_t(sp.sx0) * 3;
-        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes + size_t(sp.dx0) * 4;
+    ForEachSpanRow(sp, src, srcRowBytes, 3, dst, rowBytes, 4, [&](const BYTE* s, BYTE* d) {
         for (UINT c = 0; c < sp.w; ++c, s += 3, d += 4)
             for (int k = 0; k < 3; ++k) d[k] = o >= 1.0 ? s[k] : ClampByte(d[k] + (s[k] - d[k]) * o);
-    }
+    });
     return Succeed();
 }
 
@@ -143,9 +148,7 @@ BOOL _is6_Overlay8Bit(BYTE* dst, UINT width, UINT height, UINT rowBytes, UINT co
     Span sp;
     if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
     HISCOLORMATCH matcher = _is6_CreateColorMatcher(palette, colors);
-    for (UINT r = 0; r < sp.h; ++r) {
-        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes + sp.sx0;
-        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes + sp.dx0;
+    ForEachSpanRow(sp, src, srcRowBytes, 1, dst, rowBytes, 1, [&](const BYTE* s, BYTE* d) {
         for (UINT c = 0; c < sp.w; ++c) {
             if (useTransparent && s[c] == transparentIndex) continue;
             const RGBQUAD& a = palette[std::min<UINT>(d[c], colors - 1)];
@@ -154,7 +157,7 @@ BOOL _is6_Overlay8Bit(BYTE* dst, UINT width, UINT height, UINT rowBytes, UINT co
                                                            ClampByte(a.rgbGreen + (b.rgbGreen - a.rgbGreen) * o),
                                                            ClampByte(a.rgbBlue + (b.rgbBlue - a.rgbBlue) * o)));
         }
-    }
+    });
     _is6_DestroyColorMatcher(matcher);
     return Succeed();
 }
