@@ -64,6 +64,33 @@ void FillStoredFields(CKeyFR& key)
     key.clipFrameFileStart = 3;
 }
 
+// Every stored field but lane: what IsEqual compares and what it leaves out.
+void ExpectSameStoredFields(const CKeyFR& actual, const CKeyFR& expected)
+{
+    EXPECT_TRUE(actual.IsEqual(expected));
+    EXPECT_EQ(actual.hasPath, expected.hasPath);
+    EXPECT_TRUE(actual.path.IsEqual(&expected.path));
+    EXPECT_EQ(actual.textureEngine, expected.textureEngine);
+    EXPECT_EQ(actual.focusLeft, expected.focusLeft);
+    EXPECT_EQ(actual.focusTop, expected.focusTop);
+    EXPECT_EQ(actual.focusRight, expected.focusRight);
+    EXPECT_EQ(actual.focusBottom, expected.focusBottom);
+    EXPECT_EQ(actual.focusFactor, expected.focusFactor);
+    EXPECT_EQ(actual.frame, expected.frame);
+    EXPECT_EQ(actual.easing, expected.easing);
+    EXPECT_EQ(actual.clipStart, expected.clipStart);
+    EXPECT_EQ(actual.clipFrameFileStart, expected.clipFrameFileStart);
+}
+
+void ExpectWorkingDefaults(const CKeyFR& key)
+{
+    for (int on : key.laneOn) EXPECT_EQ(on, 0);
+    EXPECT_EQ(key.visible, 1);
+    EXPECT_EQ(key.visibilityAlpha, 1.0);
+    EXPECT_EQ(key.frameFileFrame, 0);
+    EXPECT_EQ(key.marked, 0);
+}
+
 TEST(KeyFRTest, NewKeyframeHasTheDefaults)
 {
     CKeyFR key;
@@ -76,8 +103,7 @@ TEST(KeyFRTest, NewKeyframeHasTheDefaults)
     EXPECT_EQ(key.focusFactor, 0.33);
     EXPECT_EQ(key.lane, -1);
     EXPECT_EQ(key.easing, 0);
-    EXPECT_EQ(key.visible, 1);
-    EXPECT_EQ(key.visibilityAlpha, 1.0);
+    ExpectWorkingDefaults(key);
     EXPECT_EQ(key.path.GetCount(), 0);
     EXPECT_FALSE(key.profile.IsSet());
 }
@@ -125,22 +151,12 @@ TEST(KeyFRRecordTest, RoundTripKeepsStoredFieldsAndLeavesWorkingOnes)
     CKeyFR loaded;
     LoadFromBytes(loaded, stored);
     EXPECT_EQ(StoredBytes(loaded), stored);
-    EXPECT_TRUE(loaded.IsEqual(key));
+    ExpectSameStoredFields(loaded, key);
     EXPECT_EQ(loaded.lane, LANE_EFFECT);
-    EXPECT_EQ(loaded.frame, 42);
-    EXPECT_EQ(loaded.easing, 14);
-    EXPECT_EQ(loaded.textureEngine, 3);
-    EXPECT_EQ(loaded.focusBottom, 0.875);
-    EXPECT_EQ(loaded.clipFrameFileStart, 3);
-    EXPECT_TRUE(loaded.path.IsEqual(&key.path));
     ASSERT_TRUE(loaded.profile.IsSet());
     EXPECT_EQ(loaded.profile.GetTable()[0], 140);
     EXPECT_EQ(loaded.profile.GetPointCount(), 1);
-    for (int on : loaded.laneOn) EXPECT_EQ(on, 0);
-    EXPECT_EQ(loaded.visible, 1);
-    EXPECT_EQ(loaded.visibilityAlpha, 1.0);
-    EXPECT_EQ(loaded.frameFileFrame, 0);
-    EXPECT_EQ(loaded.marked, 0);
+    ExpectWorkingDefaults(loaded);
 
     // The end marker is read and not checked.
     Bytes otherMarker = stored;
@@ -182,24 +198,17 @@ TEST(KeyFRTest, CopyFromTakesStoredFieldsAndTheProfileOnRequest)
     source.visible = 0;
     source.marked = 1;
     source.frameFileFrame = 9;
+    source.laneOn[LANE_COLOR] = 1;
+    source.visibilityAlpha = 0.2;
 
     CKeyFR target;
     const auto own = Table(10);
     target.profile.SetTable(own.data());
     target.lane = LANE_MOTION;
     target.CopyFrom(source, FALSE);
-    EXPECT_TRUE(target.IsEqual(source));
+    ExpectSameStoredFields(target, source);
     EXPECT_EQ(target.lane, LANE_MOTION);
-    EXPECT_EQ(target.frame, 42);
-    EXPECT_EQ(target.easing, 14);
-    EXPECT_EQ(target.textureEngine, 3);
-    EXPECT_EQ(target.focusFactor, 0.5);
-    EXPECT_EQ(target.clipStart, 10);
-    EXPECT_EQ(target.hasPath, 1);
-    EXPECT_TRUE(target.path.IsEqual(&source.path));
-    EXPECT_EQ(target.visible, 1);
-    EXPECT_EQ(target.marked, 0);
-    EXPECT_EQ(target.frameFileFrame, 0);
+    ExpectWorkingDefaults(target);
     EXPECT_EQ(target.profile.GetTable()[0], 10) << "without the flag the own curve stays";
 
     target.CopyFrom(source, TRUE);
