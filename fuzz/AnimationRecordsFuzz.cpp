@@ -1,0 +1,49 @@
+// libFuzzer target for the animation records of the project file: the
+// keyframe (with its node path and motion profile) and the scene list.
+// Build with clang: cmake -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+//   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_AnimationRecordsFuzz corpus/ -max_total_time=300
+
+#include "animation/KeyFR.h"
+#include "animation/SceneList.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A damaged record may raise the archive exception and nothing else.
+template <class T>
+void Load(const uint8_t* data, size_t size)
+{
+    std::vector<BYTE> bytes(data, data + size);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    T record;
+    try {
+        CArchive ar(&file, CArchive::load);
+        record.Serialize(ar);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return;
+    }
+    // What loaded must store again.
+    CMemFile out;
+    CArchive ar(&out, CArchive::store);
+    record.Serialize(ar);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0) return 0;
+    // The first byte picks the record.
+    if (data[0] & 1) {
+        Load<CKeyFR>(data + 1, size - 1);
+    } else {
+        Load<CSceneList>(data + 1, size - 1);
+    }
+    return 0;
+}
