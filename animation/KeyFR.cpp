@@ -1,11 +1,6 @@
-// The keyframe record, in this order (no version; the same for every file):
-//   int32 lane, frame, easing, x, y, width, height, angle, fill colour,
-//   back colour, gradient angle, colour fill, transparency, global opacity,
-//   texture P1, P2, P3, texture engine, drop offset, drop angle;
-//   double drop softness; int32 drop intensity, drop colour, bevel width,
-//   bevel intensity, bevel angle; double focus left, top, right, bottom,
-//   factor; the path record; int32 has path, reveal; the profile record;
-//   int32 clip start, clip frame-file start, end marker 255.
+// The keyframe record has no version and is the same for every file: the
+// stored fields in the order of the table below (int32, double, and the path
+// and profile records), then the int32 end marker 255.
 #include "animation/KeyFR.h"
 
 #include "platform/framework/Archive.h"
@@ -13,95 +8,156 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 CKeyFR::CKeyFR() = default;
+
+namespace {
+
+// The stored fields in record order, each with whether IsEqual compares it.
+// The path and the profile are records of their own; lane is the one stored
+// field that CopyFrom leaves alone.
+struct StoredField {
+    enum Kind { Number, Real, Path, Profile } kind;
+    int CKeyFR::*number;
+    double CKeyFR::*real;
+    bool compared;
+};
+
+constexpr StoredField Int(int CKeyFR::*member, bool compared)
+{
+    return {StoredField::Number, member, nullptr, compared};
+}
+constexpr StoredField Dbl(double CKeyFR::*member, bool compared)
+{
+    return {StoredField::Real, nullptr, member, compared};
+}
+
+constexpr bool kCompared = true;
+constexpr bool kIgnored = false;
+
+const StoredField kStoredFields[] = {
+    Int(&CKeyFR::lane, kIgnored),
+    Int(&CKeyFR::frame, kIgnored),
+    Int(&CKeyFR::easing, kIgnored),
+    Int(&CKeyFR::x, kCompared),
+    Int(&CKeyFR::y, kCompared),
+    Int(&CKeyFR::width, kCompared),
+    Int(&CKeyFR::height, kCompared),
+    Int(&CKeyFR::angle, kCompared),
+    Int(&CKeyFR::fillColor, kCompared),
+    Int(&CKeyFR::backColor, kCompared),
+    Int(&CKeyFR::gradientAngle, kCompared),
+    Int(&CKeyFR::colorFill, kCompared),
+    Int(&CKeyFR::transparency, kCompared),
+    Int(&CKeyFR::globalOpacity, kCompared),
+    Int(&CKeyFR::textureP1, kCompared),
+    Int(&CKeyFR::textureP2, kCompared),
+    Int(&CKeyFR::textureP3, kCompared),
+    Int(&CKeyFR::textureEngine, kIgnored),
+    Int(&CKeyFR::dropOffset, kCompared),
+    Int(&CKeyFR::dropAngle, kCompared),
+    Dbl(&CKeyFR::dropSoftness, kCompared),
+    Int(&CKeyFR::dropIntensity, kCompared),
+    Int(&CKeyFR::dropColor, kCompared),
+    Int(&CKeyFR::bevelWidth, kCompared),
+    Int(&CKeyFR::bevelIntensity, kCompared),
+    Int(&CKeyFR::bevelAngle, kCompared),
+    Dbl(&CKeyFR::focusLeft, kIgnored),
+    Dbl(&CKeyFR::focusTop, kIgnored),
+    Dbl(&CKeyFR::focusRight, kIgnored),
+    Dbl(&CKeyFR::focusBottom, kIgnored),
+    Dbl(&CKeyFR::focusFactor, kIgnored),
+    {StoredField::Path, nullptr, nullptr, kCompared},  // only when both hold a path
+    Int(&CKeyFR::hasPath, kIgnored),
+    Int(&CKeyFR::reveal, kCompared),
+    {StoredField::Profile, nullptr, nullptr, kIgnored},
+    Int(&CKeyFR::clipStart, kIgnored),
+    Int(&CKeyFR::clipFrameFileStart, kIgnored),
+};
+
+int ClampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 void CKeyFR::CopyFrom(const CKeyFR& source, BOOL withProfile)
 {
     if (&source == this) return;
-    x = source.x;
-    y = source.y;
-    width = source.width;
-    height = source.height;
-    angle = source.angle;
-    fillColor = source.fillColor;
-    backColor = source.backColor;
-    gradientAngle = source.gradientAngle;
-    colorFill = source.colorFill;
-    textureEngine = source.textureEngine;
-    textureP1 = source.textureP1;
-    textureP2 = source.textureP2;
-    textureP3 = source.textureP3;
-    transparency = source.transparency;
-    globalOpacity = source.globalOpacity;
-    path = source.path;
-    hasPath = source.hasPath;
-    reveal = source.reveal;
-    dropOffset = source.dropOffset;
-    dropAngle = source.dropAngle;
-    dropSoftness = source.dropSoftness;
-    dropIntensity = source.dropIntensity;
-    dropColor = source.dropColor;
-    bevelWidth = source.bevelWidth;
-    bevelIntensity = source.bevelIntensity;
-    bevelAngle = source.bevelAngle;
-    focusLeft = source.focusLeft;
-    focusTop = source.focusTop;
-    focusRight = source.focusRight;
-    focusBottom = source.focusBottom;
-    focusFactor = source.focusFactor;
-    easing = source.easing;
-    frame = source.frame;
-    clipStart = source.clipStart;
-    clipFrameFileStart = source.clipFrameFileStart;
-    if (withProfile) profile.CopyFrom(source.profile);
+    for (const StoredField& field : kStoredFields) {
+        switch (field.kind) {
+        case StoredField::Number:
+            if (field.number != &CKeyFR::lane) this->*field.number = source.*field.number;
+            break;
+        case StoredField::Real:
+            this->*field.real = source.*field.real;
+            break;
+        case StoredField::Path:
+            path = source.path;
+            break;
+        case StoredField::Profile:
+            if (withProfile) profile.CopyFrom(source.profile);
+            break;
+        }
+    }
 }
 
 BOOL CKeyFR::IsEqual(const CKeyFR& other) const
 {
-    const bool same = x == other.x && y == other.y && width == other.width &&
-                      height == other.height && angle == other.angle &&
-                      transparency == other.transparency && globalOpacity == other.globalOpacity &&
-                      fillColor == other.fillColor && backColor == other.backColor &&
-                      gradientAngle == other.gradientAngle && colorFill == other.colorFill &&
-                      textureP1 == other.textureP1 && textureP2 == other.textureP2 &&
-                      textureP3 == other.textureP3 && reveal == other.reveal &&
-                      dropOffset == other.dropOffset && dropAngle == other.dropAngle &&
-                      dropSoftness == other.dropSoftness && dropIntensity == other.dropIntensity &&
-                      dropColor == other.dropColor && bevelWidth == other.bevelWidth &&
-                      bevelIntensity == other.bevelIntensity && bevelAngle == other.bevelAngle;
-    if (!same) return FALSE;
-    if (hasPath && other.hasPath && !path.IsEqual(&other.path)) return FALSE;
+    for (const StoredField& field : kStoredFields) {
+        if (!field.compared) continue;
+        switch (field.kind) {
+        case StoredField::Number:
+            if (this->*field.number != other.*field.number) return FALSE;
+            break;
+        case StoredField::Real:
+            if (this->*field.real != other.*field.real) return FALSE;
+            break;
+        case StoredField::Path:
+            if (hasPath && other.hasPath && !path.IsEqual(&other.path)) return FALSE;
+            break;
+        case StoredField::Profile:
+            break;
+        }
+    }
     return TRUE;
 }
 
 void CKeyFR::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << lane << frame << easing << x << y << width << height << angle << fillColor
-           << backColor << gradientAngle << colorFill << transparency << globalOpacity
-           << textureP1 << textureP2 << textureP3 << textureEngine << dropOffset << dropAngle
-           << dropSoftness << dropIntensity << dropColor << bevelWidth << bevelIntensity
-           << bevelAngle << focusLeft << focusTop << focusRight << focusBottom << focusFactor;
-        path.Serialize(ar);
-        ar << hasPath << reveal;
-        profile.Serialize(ar);
-        ar << clipStart << clipFrameFileStart << kEndMarker;
-        return;
+    const bool storing = ar.IsStoring();
+    for (const StoredField& field : kStoredFields) {
+        switch (field.kind) {
+        case StoredField::Number:
+            if (storing) {
+                ar << this->*field.number;
+            } else {
+                ar >> this->*field.number;
+            }
+            break;
+        case StoredField::Real:
+            if (storing) {
+                ar << this->*field.real;
+            } else {
+                ar >> this->*field.real;
+            }
+            break;
+        case StoredField::Path:
+            path.Serialize(ar);
+            break;
+        case StoredField::Profile:
+            profile.Serialize(ar);
+            break;
+        }
     }
-
-    ar >> lane >> frame >> easing >> x >> y >> width >> height >> angle >> fillColor >>
-        backColor >> gradientAngle >> colorFill >> transparency >> globalOpacity >> textureP1 >>
-        textureP2 >> textureP3 >> textureEngine >> dropOffset >> dropAngle >> dropSoftness >>
-        dropIntensity >> dropColor >> bevelWidth >> bevelIntensity >> bevelAngle >> focusLeft >>
-        focusTop >> focusRight >> focusBottom >> focusFactor;
-    path.Serialize(ar);
-    ar >> hasPath >> reveal;
-    profile.Serialize(ar);
-    int endMarker = 0;
-    // Older writers are not known to vary the marker; any value is accepted.
-    ar >> clipStart >> clipFrameFileStart >> endMarker;
+    // The end marker is read and not checked: a record with another value still loads.
+    if (storing) {
+        ar << kEndMarker;
+    } else {
+        int endMarker = 0;
+        ar >> endMarker;
+    }
 }
 
 void CKeyFR::RandomizeTexture(int engine)
@@ -109,7 +165,7 @@ void CKeyFR::RandomizeTexture(int engine)
     textureEngine = engine;
     for (int* parameter : {&textureP1, &textureP2, &textureP3}) {
         const double r = rand();
-        const int v = static_cast<int>(r / 32767.0 * 16777214.0 + 0.5);
+        const int v = static_cast<int>(r / VS_RAND_MAX * 16777214.0 + 0.5);
         *parameter = v > 16777214 ? 0 : v;
     }
 }
@@ -130,19 +186,12 @@ void CKeyFR::VaryTexture(const CKeyFR& source, int engine)
         int packed = 0;
         for (int i = 0; i < word.bytes; ++i) {
             const int byte = (word.from >> (8 * i)) & 0xFF;
-            const int k = rand() * 100 / 32767;
+            const int k = rand() * 100 / VS_RAND_MAX;  // 0..100
             packed |= std::clamp(byte + k - 50, 0, 255) << (8 * i);
         }
         *word.to = packed;
     }
 }
-
-namespace {
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-}  // namespace
 
 int CKeyFR::GetTextureFrame() const
 {
