@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -87,9 +88,10 @@ void CFBFCacheEntry::DecodeFrame(int n)
     if (storage.ReadRecord(n) <= 0) return;
     const int shown = lastDecoded;
     lastDecoded = n;
-    // References are followed without recursion; a chain longer than the
-    // records can make without repeating one is a loop and changes nothing.
-    for (int hops = 0; hops <= storage.GetRecordCount(); ++hops) {
+    // References are followed without recursion. A chain that comes back to
+    // a record it passed is a loop: it stops and changes nothing.
+    std::vector<bool> passed;
+    for (int target = n;;) {
         CISImageEx image;
         UINT kind = 0, referencedId = 0;
         const bool decoded = DecodeRecord(image, kind, referencedId);
@@ -97,8 +99,10 @@ void CFBFCacheEntry::DecodeFrame(int n)
             if (decoded) picture.TakePixelsFrom(image);
             return;
         }
-        const int target = storage.FindRecordById(int(referencedId));
-        if (target < 0) return;
+        if (passed.empty()) passed.resize(size_t(storage.GetRecordCount()), false);
+        passed[size_t(target)] = true;
+        target = storage.FindRecordById(int(referencedId));
+        if (target < 0 || passed[size_t(target)]) return;
         if (target == shown && !picture.IsEmpty()) return; // the picture is that record already
         if (storage.ReadRecord(target) <= 0) return;
     }
