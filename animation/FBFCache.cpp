@@ -14,6 +14,8 @@ namespace {
 
 // Library kind of the user's "FBFcache" folder.
 constexpr int kLibraryFBFcache = 9;
+// The kind a record that breaks off is taken for: none, so that a cut reference is never followed.
+constexpr UINT kDamagedRecord = 0xFFFFFFFFu;
 
 CString FileNamePart(const CString& path)
 {
@@ -75,11 +77,11 @@ bool CFBFCacheEntry::DecodeRecord(CISImageEx& image, UINT& kind, UINT& reference
         }
     } catch (CException* e) {
         e->Delete();
-        return false;
+        kind = kDamagedRecord;
     } catch (const std::bad_alloc&) {
-        return false;
+        kind = kDamagedRecord;
     }
-    return !image.IsEmpty();
+    return kind != kDamagedRecord && !image.IsEmpty();
 }
 
 void CFBFCacheEntry::DecodeFrame(int n)
