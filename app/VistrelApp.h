@@ -1,9 +1,10 @@
 #pragma once
 // The application object as far as the image and drawing classes use it: the
 // image compression switch of archives, the lists of pictures that could not
-// be found, the product table and the library file lookup. The application
+// be found, the frame-file cache, the product table and the library file lookup. The application
 // shell grows this class into the full application.
 
+#include "animation/FBFCache.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/String.h"
 
@@ -22,6 +23,8 @@ public:
     BYTE m_bCompressImages = 0;
     CStringList m_MissingTextures;
     CStringList m_MissingTranspTextures;
+    // Frame files of animated textures, one open file and one decoded frame each.
+    CFBFCache m_FBFCache;
 };
 
 // The one application object.
