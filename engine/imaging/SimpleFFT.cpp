@@ -103,8 +103,12 @@ FftwShape Blocks(int n, int block)
 void RealPartsOfLines(float* values, int n, int howMany, int step, int next, float scale)
 {
     const int half = n / 2 + 1;
-    WorkArray outRe(static_cast<size_t>(half) * howMany);
-    WorkArray outIm(static_cast<size_t>(half) * howMany);
+    // One block for both parts: plans are kept by the distance between them.
+    // The imaginary part starts on a 64-byte boundary, as SIMD plans want.
+    const size_t parts = (static_cast<size_t>(half) * howMany + 15) & ~size_t(15);
+    WorkArray out(parts * 2);
+    float* outRe = out.Get();
+    float* outIm = out.Get() + parts;
     FftwShape shape;
     shape.n[0] = n;
     shape.inStride[0] = step;
@@ -112,10 +116,10 @@ void RealPartsOfLines(float* values, int n, int howMany, int step, int next, flo
     shape.howMany = howMany;
     shape.howManyIn = next;
     shape.howManyOut = 1;
-    FftwRealToSplit(shape, values, outRe.Get(), outIm.Get());
+    FftwRealToSplit(shape, values, outRe, outIm);
     // The real part of a real sequence's spectrum is even: X[k] = X[n - k].
     for (int k = 0; k < n; ++k) {
-        const float* from = outRe.Get() + static_cast<size_t>(k < half ? k : n - k) * howMany;
+        const float* from = outRe + static_cast<size_t>(k < half ? k : n - k) * howMany;
         for (int line = 0; line < howMany; ++line)
             values[static_cast<size_t>(line) * next + static_cast<size_t>(k) * step] = from[line] * scale;
     }
