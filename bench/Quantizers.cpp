@@ -36,29 +36,29 @@ std::vector<BYTE> Photo(int bytesPerPixel)
     return pixels;
 }
 
-void BM_PrincipalAxisQuantizer(benchmark::State& state)
+// Each run works on a fresh copy of the picture; the copy is not timed.
+template <class Reduce>
+void Run(benchmark::State& state, int bytesPerPixel, Reduce reduce)
 {
-    const std::vector<BYTE> original = Photo(3);
+    const std::vector<BYTE> original = Photo(bytesPerPixel);
     std::vector<BYTE> pixels;
     for (auto _ : state) {
         state.PauseTiming();
         pixels = original;
         state.ResumeTiming();
-        torvane::CMyQuantize().Quantize(pixels.data(), kWidth, kHeight, 256);
+        reduce(pixels.data());
     }
+}
+
+void BM_PrincipalAxisQuantizer(benchmark::State& state)
+{
+    Run(state, 3, [](BYTE* rgb) { torvane::CMyQuantize().Quantize(rgb, kWidth, kHeight, 256); });
 }
 BENCHMARK(BM_PrincipalAxisQuantizer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OctreeQuantizer(benchmark::State& state)
 {
-    const std::vector<BYTE> original = Photo(4);
-    std::vector<BYTE> pixels;
-    for (auto _ : state) {
-        state.PauseTiming();
-        pixels = original;
-        state.ResumeTiming();
-        OctreeQuantize(pixels.data(), kWidth, kHeight, 256);
-    }
+    Run(state, 4, [](BYTE* bgra) { OctreeQuantize(bgra, kWidth, kHeight, 256); });
 }
 BENCHMARK(BM_OctreeQuantizer)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -136,12 +136,12 @@ void CLocalContrast::BuildEnvelopes()
         BuildGradientEnvelopes();
         break;
     default:
-        ChannelExtreme(false, m_channelMin);
-        m_lower.CopyFrom(&m_channelMin);
+        // The pre-smoothed channel extremes are made straight in the envelope
+        // images: the same as making, copying and freeing them, without the copy.
+        ChannelExtreme(false, m_lower);
         m_channelMin.Free();
         MinEnvelope(m_lower, size, weight);
-        ChannelExtreme(true, m_channelMax);
-        m_upper.CopyFrom(&m_channelMax);
+        ChannelExtreme(true, m_upper);
         m_channelMax.Free();
         MaxEnvelope(m_upper, size, weight);
         break;

@@ -12,26 +12,51 @@ namespace torvane {
 
 namespace {
 
+// Rows are walked in groups, one sample of each row in turn: a row's pass is
+// a chain of dependent steps, and interleaving independent rows lets the
+// processor overlap them (several times faster than one row at a time).
+constexpr int kRowGroup = 8;
+
+template <class Walk>
+void InRowGroups(int width, int height, Walk walk)
+{
+    int y = 0;
+    for (; y + kRowGroup <= height; y += kRowGroup) {
+        size_t bases[kRowGroup];
+        for (int r = 0; r < kRowGroup; ++r)
+            bases[r] = static_cast<size_t>(y + r) * width;
+        walk(bases, kRowGroup);
+    }
+    for (; y < height; ++y) {
+        const size_t base = static_cast<size_t>(y) * width;
+        walk(&base, 1);
+    }
+}
+
 // A step takes the already updated neighbour on the side the pass comes from,
 // the sample's value and the sample's index, and returns the new value.
 template <class Step>
 void RowsLeftToRight(float* v, int width, int height, Step step)
 {
-    for (int y = 0; y < height; ++y) {
-        const size_t base = static_cast<size_t>(y) * width;
+    InRowGroups(width, height, [&](const size_t* bases, int rows) {
         for (int j = 1; j < width; ++j)
-            v[base + j] = step(v[base + j - 1], v[base + j], base + j);
-    }
+            for (int r = 0; r < rows; ++r) {
+                const size_t i = bases[r] + j;
+                v[i] = step(v[i - 1], v[i], i);
+            }
+    });
 }
 
 template <class Step>
 void RowsRightToLeft(float* v, int width, int height, Step step)
 {
-    for (int y = 0; y < height; ++y) {
-        const size_t base = static_cast<size_t>(y) * width;
+    InRowGroups(width, height, [&](const size_t* bases, int rows) {
         for (int j = width - 2; j >= 0; --j)
-            v[base + j] = step(v[base + j + 1], v[base + j], base + j);
-    }
+            for (int r = 0; r < rows; ++r) {
+                const size_t i = bases[r] + j;
+                v[i] = step(v[i + 1], v[i], i);
+            }
+    });
 }
 
 // Row y from row `from`.
@@ -64,14 +89,17 @@ void ColumnsBottomUp(float* v, int width, int height, Step step)
 template <class Step>
 void RowsInterleaved(float* v, int width, int height, Step step)
 {
-    for (int y = 0; y < height; ++y) {
-        const size_t base = static_cast<size_t>(y) * width;
+    InRowGroups(width, height, [&](const size_t* bases, int rows) {
         for (int t = 1; t < width; ++t) {
-            v[base + t] = step(v[base + t - 1], v[base + t], base + t);
             const int u = width - 1 - t;
-            v[base + u] = step(v[base + u + 1], v[base + u], base + u);
+            for (int r = 0; r < rows; ++r) {
+                const size_t i = bases[r] + t;
+                v[i] = step(v[i - 1], v[i], i);
+                const size_t k = bases[r] + u;
+                v[k] = step(v[k + 1], v[k], k);
+            }
         }
-    }
+    });
 }
 
 template <class Step>
