@@ -185,16 +185,18 @@ void CMyQuantize::MakePalette(int boxes)
 void CMyQuantize::MapPixels(unsigned char* rgb, size_t pixels, int boxes)
 {
     const size_t palette = static_cast<size_t>(boxes);
-    std::vector<double> between(palette * palette);
-    std::vector<double> nearestOther(palette, 0.0);
-    for (size_t a = 0; a < palette; ++a)
-        for (size_t b = 0; b < palette; ++b)
-            between[a * palette + b] = SquaredDistance(m_boxes[a].mean, m_boxes[b].mean);
-    for (size_t a = 0; a < palette; ++a) {
+    // The table of distances between means grows with the square of the
+    // palette; past this size the search runs without the bounds.
+    const bool bounded = palette <= 4096;
+    std::vector<double> between(bounded ? palette * palette : 0);
+    std::vector<double> nearestOther(bounded ? palette : 0, 0.0);
+    for (size_t a = 0; a < nearestOther.size(); ++a) {
         double nearest = -1.0;
-        for (size_t b = 0; b < palette; ++b)
+        for (size_t b = 0; b < palette; ++b) {
+            between[a * palette + b] = SquaredDistance(m_boxes[a].mean, m_boxes[b].mean);
             if (b != a && (nearest < 0.0 || between[a * palette + b] < nearest))
                 nearest = between[a * palette + b];
+        }
         nearestOther[a] = nearest < 0.0 ? 0.0 : nearest;
     }
 
@@ -203,14 +205,14 @@ void CMyQuantize::MapPixels(unsigned char* rgb, size_t pixels, int boxes)
         size_t best = 0;
         double bestDistance = -1.0;
         for (size_t j = 0; j < palette; ++j) {
-            if (bestDistance >= 0.0 && between[j * palette + best] / 4 > bestDistance)
+            if (bounded && bestDistance >= 0.0 && between[j * palette + best] / 4 > bestDistance)
                 continue;
             const double distance = SquaredDistance(colour.luv, m_boxes[j].mean);
             if (bestDistance < 0.0 || distance < bestDistance) {
                 best = j;
                 bestDistance = distance;
             }
-            if (distance < nearestOther[j] / 4)
+            if (bounded && distance < nearestOther[j] / 4)
                 break;
         }
         m_paletteOfId[colour.id] = static_cast<int32_t>(best);
