@@ -5,6 +5,7 @@
 #include <fftw3.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,18 +91,21 @@ void Describe(const FftwShape& shape, fftwf_iodim dims[2], fftwf_iodim& many)
     many = fftwf_iodim{shape.howMany, shape.howManyIn, shape.howManyOut};
 }
 
+// FFTW documents only its execute calls as thread-safe, so even the
+// alignment query runs under the lock.
 template <class Make>
-std::shared_ptr<Plan> Find(const FftwShape& shape, bool realInput, bool aligned, bool inPlace,
+std::shared_ptr<Plan> Find(const FftwShape& shape, bool realInput, std::initializer_list<float*> arrays, bool inPlace,
                            std::intptr_t inDistance, std::intptr_t outDistance, Make make)
 {
+    static unsigned long long useCount = 0;
+    std::shared_ptr<Plan> evicted; // released after the lock
+    std::lock_guard<std::mutex> hold(PlannerLock());
+
+    const bool aligned = Aligned(arrays);
     PlanKey key{realInput, aligned, inPlace, inDistance, outDistance, {shape.rank, shape.howMany, shape.howManyIn,
                                                                       shape.howManyOut}};
     for (int d = 0; d < shape.rank; ++d)
         key.dims.insert(key.dims.end(), {shape.n[d], shape.inStride[d], shape.outStride[d]});
-
-    static unsigned long long useCount = 0;
-    std::shared_ptr<Plan> evicted; // released after the lock
-    std::lock_guard<std::mutex> hold(PlannerLock());
     auto& cache = Cache();
     auto found = cache.find(key);
     if (found != cache.end()) {
@@ -133,7 +137,7 @@ std::shared_ptr<Plan> Find(const FftwShape& shape, bool realInput, bool aligned,
 void FftwSplit(const FftwShape& shape, float* ri, float* ii, float* ro, float* io)
 {
     const bool inPlace = ri == ro && ii == io;
-    auto plan = Find(shape, false, Aligned({ri, ii, ro, io}), inPlace, Distance(ri, ii), Distance(ro, io),
+    auto plan = Find(shape, false, {ri, ii, ro, io}, inPlace, Distance(ri, ii), Distance(ro, io),
                      [&](const fftwf_iodim* dims, const fftwf_iodim* many, unsigned flags) {
                          return fftwf_plan_guru_split_dft(shape.rank, dims, 1, many, ri, ii, ro, io, flags);
                      });
@@ -142,7 +146,7 @@ void FftwSplit(const FftwShape& shape, float* ri, float* ii, float* ro, float* i
 
 void FftwRealToSplit(const FftwShape& shape, float* in, float* ro, float* io)
 {
-    auto plan = Find(shape, true, Aligned({in, ro, io}), in == ro, 0, Distance(ro, io),
+    auto plan = Find(shape, true, {in, ro, io}, in == ro, 0, Distance(ro, io),
                      [&](const fftwf_iodim* dims, const fftwf_iodim* many, unsigned flags) {
                          return fftwf_plan_guru_split_dft_r2c(shape.rank, dims, 1, many, in, ro, io, flags);
                      });

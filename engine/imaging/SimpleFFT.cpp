@@ -2,8 +2,7 @@
 
 #include "engine/imaging/FftwPlans.h"
 #include "platform/framework/Exceptions.h"
-
-#include <fftw3.h>
+#include "platform/framework/PixelMemory.h"
 
 #include <climits>
 #include <cstddef>
@@ -51,15 +50,15 @@ void Scale(float* values, size_t count, float factor)
         values[i] *= factor;
 }
 
-// Float arrays from FFTW's allocator, so that plans see aligned work arrays.
+// Float arrays of the pixel allocator: 64-byte aligned, as FFTW's SIMD plans want.
 class WorkArray {
 public:
-    explicit WorkArray(size_t count) : m_values(static_cast<float*>(fftwf_malloc(count * sizeof(float))))
+    explicit WorkArray(size_t count) : m_values(static_cast<float*>(VsAllocPixels(count * sizeof(float))))
     {
         if (!m_values)
             AfxThrowMemoryException();
     }
-    ~WorkArray() { fftwf_free(m_values); }
+    ~WorkArray() { VsFreePixels(m_values); }
     WorkArray(const WorkArray&) = delete;
     WorkArray& operator=(const WorkArray&) = delete;
     float* Get() const { return m_values; }
