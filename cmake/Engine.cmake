@@ -20,10 +20,14 @@ foreach(src ${TORVANE_FROM_PROGRAM})
   endif()
 endforeach()
 
+# FFTW3 in single precision does the engine's Fourier transforms.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
+
 if(torvane_sources)
   add_library(TorvaneDll_U SHARED ${torvane_sources})
   target_compile_definitions(TorvaneDll_U PRIVATE TORVANE_BUILD=1)
-  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB)
+  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB PRIVATE PkgConfig::FFTW3F)
   # The program compiles some of the same sources; the library's own calls
   # must reach its own copies, never the executable's.
   target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)
