@@ -145,6 +145,21 @@ void RunDericheLanes(float* v, size_t pitch, size_t length, size_t lanes, const 
         DericheLanes<0>(v, pitch, length, lanes, k, boundary, causal);
 }
 
+// to[c × toPitch + r] = from[r × fromPitch + c] for rows × columns values, in
+// tiles that stay in the first-level cache on both sides.
+void Transpose(const float* from, size_t fromPitch, float* to, size_t toPitch, size_t rows, size_t columns)
+{
+    constexpr size_t kTile = 16;
+    for (size_t c0 = 0; c0 < columns; c0 += kTile) {
+        const size_t c1 = std::min(columns, c0 + kTile);
+        for (size_t r = 0; r < rows; ++r) {
+            const float* in = from + r * fromPitch;
+            for (size_t c = c0; c < c1; ++c)
+                to[c * toPitch + r] = in[c];
+        }
+    }
+}
+
 void DericheAlong(float* data, const AxisWalk& walk, const DericheCoefficients& k, bool boundary)
 {
     std::vector<float> causal;
@@ -157,13 +172,9 @@ void DericheAlong(float* data, const AxisWalk& walk, const DericheCoefficients& 
         for (size_t r0 = 0; r0 < walk.outer; r0 += kLanes) {
             const size_t lanes = std::min(kLanes, walk.outer - r0);
             float* rows = data + r0 * walk.length;
-            for (size_t l = 0; l < lanes; ++l)
-                for (size_t i = 0; i < walk.length; ++i)
-                    lines[i * lanes + l] = rows[l * walk.length + i];
+            Transpose(rows, walk.length, lines.data(), lanes, lanes, walk.length);
             RunDericheLanes(lines.data(), lanes, walk.length, lanes, k, boundary, causal.data());
-            for (size_t l = 0; l < lanes; ++l)
-                for (size_t i = 0; i < walk.length; ++i)
-                    rows[l * walk.length + i] = lines[i * lanes + l];
+            Transpose(lines.data(), lanes, rows, walk.length, walk.length, lanes);
         }
         return;
     }
