@@ -28,6 +28,16 @@ private:
     size_t m_width;
 };
 
+// Givens rotation of columns p and q over their first `rows` rows.
+void Rotate(MatrixView& matrix, int p, int q, int rows, float c, float s)
+{
+    for (int j = 0; j < rows; ++j) {
+        const float x = matrix(p, j), z = matrix(q, j);
+        matrix(p, j) = x * c + z * s;
+        matrix(q, j) = z * c - x * s;
+    }
+}
+
 // √(a² + b²) through the larger of the two, so that neither square overflows.
 float Hypot(float a, float b)
 {
@@ -414,11 +424,7 @@ const CFloatImg& CFloatImg::SVD(CFloatImg& U, CFloatImg& S, CFloatImg& V, bool s
                     h = 1 / h;
                     c = g * h;
                     s = -f * h;
-                    for (int j = 0; j < m; ++j) {
-                        const float y = u(nm, j), z = u(i, j);
-                        u(nm, j) = y * c + z * s;
-                        u(i, j) = z * c - y * s;
-                    }
+                    Rotate(u, nm, i, m, c, s);
                 }
             }
             const float z = w[k];
@@ -452,11 +458,7 @@ const CFloatImg& CFloatImg::SVD(CFloatImg& U, CFloatImg& S, CFloatImg& V, bool s
                 g = g * c - x * s;
                 h = y * s;
                 y *= c;
-                for (int jj = 0; jj < n; ++jj) {
-                    const float x1 = v(j, jj), z1 = v(i, jj);
-                    v(j, jj) = x1 * c + z1 * s;
-                    v(i, jj) = z1 * c - x1 * s;
-                }
+                Rotate(v, j, i, n, c, s);
                 zz = Hypot(f, h);
                 w[j] = zz;
                 if (zz != 0) {
@@ -466,11 +468,7 @@ const CFloatImg& CFloatImg::SVD(CFloatImg& U, CFloatImg& S, CFloatImg& V, bool s
                 }
                 f = c * g + s * y;
                 x = c * y - s * g;
-                for (int jj = 0; jj < m; ++jj) {
-                    const float y1 = u(j, jj), z1 = u(i, jj);
-                    u(j, jj) = y1 * c + z1 * s;
-                    u(i, jj) = z1 * c - y1 * s;
-                }
+                Rotate(u, j, i, m, c, s);
             }
             rv1[l] = 0;
             rv1[k] = f;
