@@ -3,7 +3,7 @@
 
 #include "engine/imaging/FloatImg.h"
 
-#include "engine/imaging/FloatImgKernels.h"
+#include "engine/imaging/VectorClones.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "raster/WorkBuffer.h"
@@ -54,8 +54,8 @@ void ForEachValue(float* values, size_t count, Operation operation)
         values[i] = operation(values[i]);
 }
 
-VS_FLOAT_VECTOR_CLONES void SplitBgra(const BYTE* __restrict pixels, size_t count, float* __restrict blue,
-                                      float* __restrict green, float* __restrict red)
+VS_VECTOR_CLONES void SplitBgra(const BYTE* __restrict pixels, size_t count, float* __restrict blue,
+                                float* __restrict green, float* __restrict red)
 {
     for (size_t i = 0; i < count; ++i) {
         uint32_t word;
@@ -75,8 +75,8 @@ inline uint32_t ToByte(float value)
     return static_cast<uint32_t>(static_cast<int>(value));
 }
 
-VS_FLOAT_VECTOR_CLONES void MergeBgra(const float* __restrict blue, const float* __restrict green,
-                                      const float* __restrict red, size_t count, BYTE* __restrict pixels)
+VS_VECTOR_CLONES void MergeBgra(const float* __restrict blue, const float* __restrict green,
+                                const float* __restrict red, size_t count, BYTE* __restrict pixels)
 {
     for (size_t i = 0; i < count; ++i) {
         uint32_t word;
@@ -498,10 +498,10 @@ CFloatImg& CFloatImg::Equalize(int levels, float lo, float hi)
     const size_t n = GetCount();
     const float count = static_cast<float>(n), span = hi - lo;
     const float* cumulative = sums.m_data;
-    const float top = static_cast<float>(levels);
+    const float top = static_cast<float>(levels), lookup = static_cast<float>(levels - 1), inverse = 1.0f / span;
     for (size_t i = 0; i < n; ++i) {
         const float v = m_data[i];
-        const float position = std::floor((v - lo) * static_cast<float>(levels - 1) * (1.0f / span));
+        const float position = std::floor((v - lo) * lookup * inverse);
         if (position >= 0.0f && position < top)
             m_data[i] = span * cumulative[static_cast<int>(position)] / count + lo;
     }

@@ -3,7 +3,7 @@
 
 #include "engine/imaging/FloatImg.h"
 
-#include "engine/imaging/FloatImgKernels.h"
+#include "engine/imaging/VectorClones.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
@@ -93,8 +93,8 @@ constexpr size_t kLanes = 32;
 // Deriche over `lanes` lines whose value i of lane l is at v[i × pitch + l].
 // causal holds length × lanes values.
 template <size_t FixedLanes>
-VS_FLOAT_VECTOR_CLONES void DericheLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes,
-                                         const DericheCoefficients& k, bool boundary, float* __restrict causal)
+VS_VECTOR_CLONES void DericheLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes,
+                                   const DericheCoefficients& k, bool boundary, float* __restrict causal)
 {
     const size_t L = FixedLanes ? FixedLanes : lanes;
     const float a0 = k.a0, a1 = k.a1, a2 = k.a2, a3 = k.a3, b1 = k.b1, b2 = k.b2;
