@@ -160,10 +160,11 @@ void Transpose(const float* from, size_t fromPitch, float* to, size_t toPitch, s
     }
 }
 
-void DericheAlong(float* data, const AxisWalk& walk, const DericheCoefficients& k, bool boundary)
+// Runs run(v, pitch, lanes) over every line along the walk, kLanes lines at
+// a time, value i of lane l at v[i × pitch + l].
+template <class Run>
+void ForEachLaneBatch(float* data, const AxisWalk& walk, Run run)
 {
-    std::vector<float> causal;
-    SizeWorkBuffer(causal, walk.length * kLanes);
     if (walk.stride == 1) {
         // Rows lie one after another: kLanes of them are turned into lanes,
         // filtered and turned back.
@@ -173,17 +174,15 @@ void DericheAlong(float* data, const AxisWalk& walk, const DericheCoefficients& 
             const size_t lanes = std::min(kLanes, walk.outer - r0);
             float* rows = data + r0 * walk.length;
             Transpose(rows, walk.length, lines.data(), lanes, lanes, walk.length);
-            RunDericheLanes(lines.data(), lanes, walk.length, lanes, k, boundary, causal.data());
+            run(lines.data(), lanes, lanes);
             Transpose(lines.data(), lanes, rows, walk.length, walk.length, lanes);
         }
         return;
     }
     for (size_t o = 0; o < walk.outer; ++o) {
         float* group = data + o * walk.stride * walk.length;
-        for (size_t s0 = 0; s0 < walk.inner; s0 += kLanes) {
-            const size_t lanes = std::min(kLanes, walk.inner - s0);
-            RunDericheLanes(group + s0, walk.stride, walk.length, lanes, k, boundary, causal.data());
-        }
+        for (size_t s0 = 0; s0 < walk.inner; s0 += kLanes)
+            run(group + s0, walk.stride, std::min(kLanes, walk.inner - s0));
     }
 }
 
@@ -209,6 +208,123 @@ struct TriggsMatrix {
     double Row(int r, double d1, double d2, double d3) const { return m[r][0] * d1 + m[r][1] * d2 + m[r][2] * d3; }
 };
 
+struct VanVlietCoefficients {
+    double B, a1, a2, a3;
+};
+
+// Young–van Vliet over `lanes` lines laid out as for DericheLanes: a forward
+// and a backward third-order recursion in double precision, the backward one
+// started by the Triggs–Sdika matrix. Orders 1 to 3 differentiate through a
+// window of three values that slides along the line through both passes.
+template <size_t FixedLanes>
+VS_VECTOR_CLONES void VanVlietLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes, int order,
+                                    bool boundary, const VanVlietCoefficients& k)
+{
+    const size_t L = FixedLanes ? FixedLanes : lanes;
+    const size_t N = length;
+    const double B = k.B, a1 = k.a1, a2 = k.a2, a3 = k.a3, B2 = B * B;
+    const TriggsMatrix M(a1, a2, a3);
+    float* first = v;
+    float* last = v + (N - 1) * pitch;
+    double w1[kLanes], w2[kLanes], w3[kLanes];
+    double front[kLanes], centre[kLanes], back[kLanes];
+    for (size_t l = 0; l < L; ++l)
+        w1[l] = w2[l] = w3[l] = 0.0;
+    auto forward = [&](size_t l, double input, float* out) {
+        const double w = input + a1 * w1[l] + a2 * w2[l] + a3 * w3[l];
+        out[l] = static_cast<float>(w);
+        w3[l] = w2[l];
+        w2[l] = w1[l];
+        w1[l] = w;
+    };
+    // The backward state reuses the forward arrays: y1, y2, y3 start from w1, w2, w3.
+    auto backward = [&](size_t l, double input, float* out) {
+        const double y = input + a1 * w1[l] + a2 * w2[l] + a3 * w3[l];
+        out[l] = static_cast<float>(y);
+        w3[l] = w2[l];
+        w2[l] = w1[l];
+        w1[l] = y;
+    };
+
+    if (order == 0) {
+        double iplus[kLanes];
+        for (size_t l = 0; l < L; ++l) {
+            iplus[l] = boundary ? last[l] : 0.0;
+            if (boundary)
+                w1[l] = w2[l] = w3[l] = first[l] / B;
+        }
+        for (size_t n = 0; n < N; ++n) {
+            float* x = v + n * pitch;
+            for (size_t l = 0; l < L; ++l)
+                forward(l, x[l], x);
+        }
+        for (size_t l = 0; l < L; ++l) {
+            const double uplus = iplus[l] / (1 - a1 - a2 - a3), vplus = uplus / (1 - a1 - a2 - a3);
+            const double d1 = w1[l] - uplus, d2 = w2[l] - uplus, d3 = w3[l] - uplus;
+            w1[l] = (M.Row(0, d1, d2, d3) + vplus) * B2;
+            w2[l] = (M.Row(1, d1, d2, d3) + vplus) * B2;
+            w3[l] = (M.Row(2, d1, d2, d3) + vplus) * B2;
+            last[l] = static_cast<float>(w1[l]);
+        }
+        for (size_t n = N - 1; n-- > 0;) {
+            float* x = v + n * pitch;
+            for (size_t l = 0; l < L; ++l)
+                backward(l, B2 * x[l], x);
+        }
+        return;
+    }
+
+    for (size_t l = 0; l < L; ++l)
+        front[l] = centre[l] = back[l] = boundary ? first[l] : 0.0;
+    for (size_t n = 0; n + 1 < N; ++n) {
+        float* x = v + n * pitch;
+        const float* next = x + pitch;
+        for (size_t l = 0; l < L; ++l) {
+            front[l] = next[l];
+            const double input = order == 1   ? 0.5 * (front[l] - back[l])
+                                 : order == 2 ? centre[l] - back[l]
+                                              : front[l] - 2 * centre[l] + back[l];
+            forward(l, input, x);
+            back[l] = centre[l];
+            centre[l] = front[l];
+        }
+    }
+    for (size_t l = 0; l < L; ++l) {
+        const double d1 = w1[l], d2 = w2[l], d3 = w3[l];
+        w1[l] = M.Row(0, d1, d2, d3) * B2;
+        w2[l] = M.Row(1, d1, d2, d3) * B2;
+        w3[l] = M.Row(2, d1, d2, d3) * B2;
+        last[l] = static_cast<float>(w1[l]);
+    }
+    for (size_t n = N - 1; n-- > 1;) {
+        float* x = v + n * pitch;
+        const float* previous = x - pitch;
+        for (size_t l = 0; l < L; ++l) {
+            double input;
+            if (order == 1) {
+                input = B2 * x[l];
+            } else {
+                front[l] = previous[l];
+                input = order == 2 ? B2 * (back[l] - centre[l]) : B2 * 0.5 * (back[l] - front[l]);
+                back[l] = centre[l];
+                centre[l] = front[l];
+            }
+            backward(l, input, x);
+        }
+    }
+    for (size_t l = 0; l < L; ++l)
+        first[l] = 0.0f;
+}
+
+void RunVanVlietLanes(float* v, size_t pitch, size_t length, size_t lanes, int order, bool boundary,
+                      const VanVlietCoefficients& k)
+{
+    if (lanes == kLanes)
+        VanVlietLanes<kLanes>(v, pitch, length, lanes, order, boundary, k);
+    else
+        VanVlietLanes<0>(v, pitch, length, lanes, order, boundary, k);
+}
+
 } // namespace
 
 CFloatImg& CFloatImg::Deriche(float sigma, int order, char axis, bool boundary)
@@ -219,7 +335,12 @@ CFloatImg& CFloatImg::Deriche(float sigma, int order, char axis, bool boundary)
     const float s = EffectiveSigma(sigma, walk.length);
     if (order == 0 && double(s) < 0.1)
         return *this;
-    DericheAlong(m_data, walk, DericheFor(s, order), boundary);
+    const DericheCoefficients k = DericheFor(s, order);
+    std::vector<float> causal;
+    SizeWorkBuffer(causal, walk.length * kLanes);
+    ForEachLaneBatch(m_data, walk, [&](float* v, size_t pitch, size_t lanes) {
+        RunDericheLanes(v, pitch, walk.length, lanes, k, boundary, causal.data());
+    });
     return *this;
 }
 
@@ -276,12 +397,10 @@ CFloatImg& CFloatImg::VanVliet(float sigma, int order, char axis, bool boundary)
     const double a1 = q * (2 * m0 * m1 + m1 * m1 + m2 * m2 + (2 * m0 + 4 * m1) * q + 3 * q * q) / scale;
     const double a2 = -q * q * (m0 + 2 * m1 + 3 * q) / scale;
     const double a3 = q * q * q / scale;
-    const unsigned length = static_cast<unsigned>(walk.length);
-    for (size_t o = 0; o < walk.outer; ++o) {
-        float* group = m_data + o * walk.stride * walk.length;
-        for (size_t s0 = 0; s0 < walk.inner; ++s0)
-            RecursiveApply(group + s0, length, walk.stride, order, boundary, B, a1, a2, a3);
-    }
+    const VanVlietCoefficients k{B, a1, a2, a3};
+    ForEachLaneBatch(m_data, walk, [&](float* v, size_t pitch, size_t lanes) {
+        RunVanVlietLanes(v, pitch, walk.length, lanes, order, boundary, k);
+    });
     return *this;
 }
 
@@ -295,77 +414,8 @@ void CFloatImg::GetVanVliet(CFloatImg& out, float sigma, int order, char axis, b
 void CFloatImg::RecursiveApply(float* line, unsigned length, size_t stride, int order, bool boundary, double B,
                                double a1, double a2, double a3)
 {
-    if (!line || length == 0)
-        return;
-    auto v = [line, stride](size_t n) -> float& { return line[n * stride]; };
-    const size_t N = length;
-    const TriggsMatrix M(a1, a2, a3);
-    const double B2 = B * B;
-    double w1 = 0, w2 = 0, w3 = 0;
-    if (order == 0) {
-        const double iplus = boundary ? v(N - 1) : 0.0;
-        if (boundary)
-            w1 = w2 = w3 = v(0) / B;
-        for (size_t n = 0; n < N; ++n) {
-            const double w = v(n) + a1 * w1 + a2 * w2 + a3 * w3;
-            v(n) = static_cast<float>(w);
-            w3 = w2;
-            w2 = w1;
-            w1 = w;
-        }
-        const double uplus = iplus / (1 - a1 - a2 - a3), vplus = uplus / (1 - a1 - a2 - a3);
-        const double d1 = w1 - uplus, d2 = w2 - uplus, d3 = w3 - uplus;
-        double y1 = (M.Row(0, d1, d2, d3) + vplus) * B2;
-        double y2 = (M.Row(1, d1, d2, d3) + vplus) * B2;
-        double y3 = (M.Row(2, d1, d2, d3) + vplus) * B2;
-        v(N - 1) = static_cast<float>(y1);
-        for (size_t n = N - 1; n-- > 0;) {
-            const double y = B2 * v(n) + a1 * y1 + a2 * y2 + a3 * y3;
-            v(n) = static_cast<float>(y);
-            y3 = y2;
-            y2 = y1;
-            y1 = y;
-        }
-        return;
-    }
-
-    // Derivatives: a window of three values slides along the line through
-    // both passes.
-    double front, centre, back;
-    front = centre = back = boundary ? v(0) : 0.0;
-    for (size_t n = 0; n + 1 < N; ++n) {
-        front = v(n + 1);
-        const double input = order == 1 ? 0.5 * (front - back) : order == 2 ? centre - back : front - 2 * centre + back;
-        const double w = input + a1 * w1 + a2 * w2 + a3 * w3;
-        v(n) = static_cast<float>(w);
-        w3 = w2;
-        w2 = w1;
-        w1 = w;
-        back = centre;
-        centre = front;
-    }
-    v(N - 1) = 0.0f;
-    double y1 = M.Row(0, w1, w2, w3) * B2;
-    double y2 = M.Row(1, w1, w2, w3) * B2;
-    double y3 = M.Row(2, w1, w2, w3) * B2;
-    v(N - 1) = static_cast<float>(y1);
-    for (size_t n = N - 2; n >= 1 && n < N; --n) {
-        double input;
-        if (order == 1) {
-            input = B2 * v(n);
-        } else {
-            front = v(n - 1);
-            input = order == 2 ? B2 * (back - centre) : B2 * 0.5 * (back - front);
-            back = centre;
-            centre = front;
-        }
-        const double y = input + a1 * y1 + a2 * y2 + a3 * y3;
-        v(n) = static_cast<float>(y);
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-    }
-    v(0) = 0.0f;
+    if (line && length > 0)
+        VanVlietLanes<0>(line, stride, length, 1, order, boundary, VanVlietCoefficients{B, a1, a2, a3});
 }
 
 } // namespace torvane

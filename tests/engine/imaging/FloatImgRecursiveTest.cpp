@@ -55,29 +55,45 @@ void Spread(const CFloatImg& line, double& sum, double& variance)
 }
 
 // Lines filtered side by side give the same bits along every axis as the
-// same lines filtered along x, at lane counts that fill no batch evenly.
+// same lines filtered along x, at lane counts that fill no batch evenly, and
+// as one line filtered alone.
 TEST(FloatImgRecursive, EveryAxisMatchesTheRowsBitForBit)
 {
+    struct Filter {
+        const char* name;
+        int order;
+        bool vanVliet;
+    };
+    const Filter filters[] = {{"Deriche", 0, false}, {"Deriche", 1, false}, {"Deriche", 2, false},
+                              {"VanVliet", 0, true}, {"VanVliet", 1, true}, {"VanVliet", 2, true},
+                              {"VanVliet", 3, true}};
     const CFloatImg image = Noise(37, 45, 2, 3);
-    for (const int order : {0, 1, 2}) {
+    for (const Filter& f : filters) {
         for (const bool boundary : {false, true}) {
+            auto run = [&](CFloatImg& target, char axis) {
+                if (f.vanVliet)
+                    target.VanVliet(4.5f, f.order, axis, boundary);
+                else
+                    target.Deriche(4.5f, f.order, axis, boundary);
+            };
             CFloatImg alongY = image, alongX = Transposed(image, false);
-            alongY.Deriche(4.5f, order, 'y', boundary);
-            alongX.Deriche(4.5f, order, 'x', boundary);
-            EXPECT_TRUE(SameBits(alongY, Transposed(alongX, false))) << order << boundary;
+            run(alongY, 'y');
+            run(alongX, 'x');
+            EXPECT_TRUE(SameBits(alongY, Transposed(alongX, false))) << f.name << f.order << boundary;
 
             CFloatImg alongC = Noise(3, 5, 1, 40), alongRows = Transposed(alongC, true);
-            alongC.Deriche(4.5f, order, 'c', boundary);
-            alongRows.Deriche(4.5f, order, 'x', boundary);
-            EXPECT_TRUE(SameBits(alongC, Transposed(alongRows, true))) << order << boundary;
+            run(alongC, 'c');
+            run(alongRows, 'x');
+            EXPECT_TRUE(SameBits(alongC, Transposed(alongRows, true))) << f.name << f.order << boundary;
 
-            // One row alone against the same row among 45.
+            // One row alone against the same row among 270.
             CFloatImg row;
             row.AssignFrom(image.GetData() + 37 * 20, 37, 1, 1, 1);
             CFloatImg rows = image;
-            row.Deriche(4.5f, order, 'x', boundary);
-            rows.Deriche(4.5f, order, 'x', boundary);
-            EXPECT_EQ(std::memcmp(row.GetData(), rows.GetData() + 37 * 20, 37 * sizeof(float)), 0);
+            run(row, 'x');
+            run(rows, 'x');
+            EXPECT_EQ(std::memcmp(row.GetData(), rows.GetData() + 37 * 20, 37 * sizeof(float)), 0)
+                << f.name << f.order << boundary;
         }
     }
     // Depth slices: a 1 × 1 × d × c image along z is its transposed rows.
