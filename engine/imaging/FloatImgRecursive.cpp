@@ -230,20 +230,14 @@ VS_VECTOR_CLONES void VanVlietLanes(float* __restrict v, size_t pitch, size_t le
     double front[kLanes], centre[kLanes], back[kLanes];
     for (size_t l = 0; l < L; ++l)
         w1[l] = w2[l] = w3[l] = 0.0;
-    auto forward = [&](size_t l, double input, float* out) {
+    // One step of either pass; the backward state y1, y2, y3 reuses the
+    // forward arrays.
+    auto step = [&](size_t l, double input, float* out) {
         const double w = input + a1 * w1[l] + a2 * w2[l] + a3 * w3[l];
         out[l] = static_cast<float>(w);
         w3[l] = w2[l];
         w2[l] = w1[l];
         w1[l] = w;
-    };
-    // The backward state reuses the forward arrays: y1, y2, y3 start from w1, w2, w3.
-    auto backward = [&](size_t l, double input, float* out) {
-        const double y = input + a1 * w1[l] + a2 * w2[l] + a3 * w3[l];
-        out[l] = static_cast<float>(y);
-        w3[l] = w2[l];
-        w2[l] = w1[l];
-        w1[l] = y;
     };
 
     if (order == 0) {
@@ -256,7 +250,7 @@ VS_VECTOR_CLONES void VanVlietLanes(float* __restrict v, size_t pitch, size_t le
         for (size_t n = 0; n < N; ++n) {
             float* x = v + n * pitch;
             for (size_t l = 0; l < L; ++l)
-                forward(l, x[l], x);
+                step(l, x[l], x);
         }
         for (size_t l = 0; l < L; ++l) {
             const double uplus = iplus[l] / (1 - a1 - a2 - a3), vplus = uplus / (1 - a1 - a2 - a3);
@@ -269,7 +263,7 @@ VS_VECTOR_CLONES void VanVlietLanes(float* __restrict v, size_t pitch, size_t le
         for (size_t n = N - 1; n-- > 0;) {
             float* x = v + n * pitch;
             for (size_t l = 0; l < L; ++l)
-                backward(l, B2 * x[l], x);
+                step(l, B2 * x[l], x);
         }
         return;
     }
@@ -284,7 +278,7 @@ VS_VECTOR_CLONES void VanVlietLanes(float* __restrict v, size_t pitch, size_t le
             const double input = order == 1   ? 0.5 * (front[l] - back[l])
                                  : order == 2 ? centre[l] - back[l]
                                               : front[l] - 2 * centre[l] + back[l];
-            forward(l, input, x);
+            step(l, input, x);
             back[l] = centre[l];
             centre[l] = front[l];
         }
@@ -309,7 +303,7 @@ VS_VECTOR_CLONES void VanVlietLanes(float* __restrict v, size_t pitch, size_t le
                 back[l] = centre[l];
                 centre[l] = front[l];
             }
-            backward(l, input, x);
+            step(l, input, x);
         }
     }
     for (size_t l = 0; l < L; ++l)
