@@ -11,6 +11,7 @@
 // across lines, and a column pass reads whole runs of bytes from each row
 // instead of striding down one column.
 
+#include "engine/imaging/VectorClones.h"
 #include "platform/framework/Types.h"
 #include "raster/WorkBuffer.h"
 
@@ -29,10 +30,8 @@ namespace blurlines {
 // vectoriser enough independent recursions to hide their latency.
 constexpr int kLanes = 16;
 
-// Line filters mark RunLanes with this: it is compiled twice, for the
-// baseline and for AVX2, and the loader picks the one the processor runs;
-// both give the same bits, as neither contracts multiply-adds.
-#define VS_BLUR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+// Line filters mark RunLanes with this.
+#define VS_BLUR_VECTOR_CLONES VS_VECTOR_CLONES
 
 // Which bytes of a pixel a pass changes: bit c stands for byte c.
 constexpr unsigned kEveryByte = 0xF;
