@@ -4,8 +4,8 @@
 //   int32 line width, int32 end marker (-1).
 #include "objects/Polynome.h"
 
+#include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
-#include "platform/framework/Exceptions.h"
 
 void CPolynomeItem::Serialize(CArchive& ar)
 {
@@ -34,16 +34,9 @@ void CPolynome::Serialize(CArchive& ar)
     // Only the node list is replaced; drawnPerMille and the export fields are
     // not part of the record and keep their values.
     DeleteNodes();
-    LONG count = 0;
-    ar >> count;
-    // A damaged count must not drive the reader: every node takes 17 bytes,
-    // so a count the remaining bytes cannot hold is refused before any work.
-    if (count < 0) {
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    }
-    ar.CheckCount(static_cast<ULONGLONG>(count), kNodeRecordBytes);
+    const int count = ReadBoundedCount(ar, kNodeRecordBytes);
     nodes.reserve(static_cast<size_t>(count));
-    for (LONG i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto node = std::make_unique<CPolynomeItem>();
         node->Serialize(ar);
         nodes.push_back(std::move(node));
