@@ -4,7 +4,9 @@
 
 #include "objects/PixelRows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -18,7 +20,10 @@ struct WarpBuffers {
     int height;
 };
 
-void PutTransparentWhite(BYTE* pixel, BYTE* alpha)
+// The per-pixel helpers go inline into each vector clone of the row loop.
+#define VS_WARP_INLINE inline __attribute__((always_inline))
+
+VS_WARP_INLINE void PutTransparentWhite(BYTE* pixel, BYTE* alpha)
 {
     pixel[0] = pixel[1] = pixel[2] = 255;
     pixel[3] = 0;
@@ -34,27 +39,58 @@ void FillTransparentWhite(const WarpBuffers& b)
     if (b.destinationAlpha) std::memset(b.destinationAlpha, 0, pixels);
 }
 
-BYTE Interpolate(int p00, int p10, int p01, int p11, double fx, double fy)
+// Weights in 0..1 keep the value within the bytes up to rounding; the
+// limits hold it there.
+VS_WARP_INLINE BYTE Interpolate(int p00, int p10, int p01, int p11, double fx, double fy)
 {
     const double top = p00 + (p10 - p00) * fx;
     const double bottom = p01 + (p11 - p01) * fx;
     const double v = top * (1 - fy) + bottom * fy;
-    if (!(v > 0)) return 0;
-    return v >= 255 ? 255 : static_cast<BYTE>(v);
+    return static_cast<BYTE>(std::min(std::max(v, 0.0), 255.0));
+}
+
+// Interpolate for the four bytes of a pixel at once: lane by lane the same
+// operations in the same order, so the same results, in a quarter of the
+// instructions.
+#pragma GCC diagnostic ignored "-Wpsabi"  // vectors never cross this file's boundary
+typedef double Double4 __attribute__((vector_size(32)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef uint8_t Byte4 __attribute__((vector_size(4)));
+
+VS_WARP_INLINE Double4 PixelBytes(const BYTE* p)
+{
+    Byte4 bytes;
+    std::memcpy(&bytes, p, 4);
+    return __builtin_convertvector(__builtin_convertvector(bytes, Int4), Double4);
+}
+
+VS_WARP_INLINE void InterpolatePixel(const BYTE* p00, const BYTE* p10, const BYTE* p01, const BYTE* p11, double fx,
+                                     double fy, BYTE* out)
+{
+    const Double4 a = PixelBytes(p00), b = PixelBytes(p10), c = PixelBytes(p01), d = PixelBytes(p11);
+    const Double4 top = a + (b - a) * fx;
+    const Double4 bottom = c + (d - c) * fx;
+    Double4 v = top * (1 - fy) + bottom * fy;
+    const Double4 zero = {0, 0, 0, 0}, full = {255, 255, 255, 255};
+    v = v > zero ? v : zero;
+    v = v < full ? v : full;
+    const Byte4 bytes = __builtin_convertvector(__builtin_convertvector(v, Int4), Byte4);
+    std::memcpy(out, &bytes, 4);
 }
 
 // Samples source position (u, v) into one destination pixel. The range is
-// checked on the floored doubles, so huge or undefined positions never reach
-// an integer conversion.
+// checked on the doubles, so huge or undefined positions never reach an
+// integer conversion: floor(u) lies in 0..width - 1 exactly when u lies in
+// [0, width), and there truncation is the floor.
 template <bool Bilinear>
-void Sample(const WarpBuffers& b, double u, double v, BYTE* out, BYTE* outAlpha)
+VS_WARP_INLINE void Sample(const WarpBuffers& b, double u, double v, BYTE* out, BYTE* outAlpha)
 {
-    const double fu = std::floor(u), fv = std::floor(v);
-    if (!(fu >= 0 && fu < b.width && fv >= 0 && fv < b.height)) {
+    if (!(u >= 0 && u < b.width && v >= 0 && v < b.height)) {
         PutTransparentWhite(out, outAlpha);
         return;
     }
-    const int sx = static_cast<int>(fu), sy = static_cast<int>(fv);
+    const int sx = static_cast<int>(u), sy = static_cast<int>(v);
+    const double fu = sx, fv = sy;
     const BYTE* row = BgraRowFromTop(b.sourcePixels, b.width, b.height, sy);
     if (!Bilinear) {
         std::memcpy(out, row + 4 * sx, 4);
@@ -66,8 +102,7 @@ void Sample(const WarpBuffers& b, double u, double v, BYTE* out, BYTE* outAlpha)
     const int sy1 = sy + 1 < b.height ? sy + 1 : b.height - 1;
     const BYTE* lower = BgraRowFromTop(b.sourcePixels, b.width, b.height, sy1);
     const double fx = u - fu, fy = v - fv;
-    for (int k = 0; k < 4; ++k)
-        out[k] = Interpolate(row[4 * sx + k], row[4 * sx1 + k], lower[4 * sx + k], lower[4 * sx1 + k], fx, fy);
+    InterpolatePixel(row + 4 * sx, row + 4 * sx1, lower + 4 * sx, lower + 4 * sx1, fx, fy, out);
     if (outAlpha) {
         const BYTE* a0 = b.sourceAlpha + size_t(sy) * b.width;
         const BYTE* a1 = b.sourceAlpha + size_t(sy1) * b.width;
@@ -78,8 +113,10 @@ void Sample(const WarpBuffers& b, double u, double v, BYTE* out, BYTE* outAlpha)
 // Backward mapping through the inverse matrix. Numerators and denominator
 // advance along the row; a denominator of exactly 0 keeps the previous
 // pixel's source position.
+#define VS_WARP_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
 template <bool Bilinear>
-void WarpBgra(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b)
+VS_WARP_VECTOR_CLONES void WarpBgra(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b)
 {
     const double* n = inverse.m;
     double u = 0, v = 0;
