@@ -34,8 +34,8 @@ void BM_MultiGradientApply(benchmark::State& state)
         gradient.Apply(image.data(), width, height);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_pixel_stop"] = benchmark::Counter(
-        double(width) * height * stops * state.iterations() * 1e-9,
+    state.counters["per_pixel_stop"] = benchmark::Counter(
+        double(width) * height * stops * state.iterations(),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MultiGradientApply)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
@@ -52,7 +52,7 @@ void BM_PerspectiveBilinear(benchmark::State& state)
                                   width, height, 0.1f, 0.05f, 0.85f, 0.0f, 0.0f, 1.0f, 1.0f, 0.9f);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_pixel"] = benchmark::Counter(double(width) * height * state.iterations() * 1e-9,
+    state.counters["per_pixel"] = benchmark::Counter(double(width) * height * state.iterations(),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PerspectiveBilinear)->Unit(benchmark::kMillisecond);
@@ -85,8 +85,8 @@ void BM_SurfaceLightShade(benchmark::State& state)
         model.Shade(image.data(), width, height);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_pixel_light"] = benchmark::Counter(
-        double(width) * height * lightCount * state.iterations() * 1e-9,
+    state.counters["per_pixel_light"] = benchmark::Counter(
+        double(width) * height * lightCount * state.iterations(),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SurfaceLightShade)->Unit(benchmark::kMillisecond);

@@ -50,8 +50,7 @@ VS_WARP_INLINE BYTE Interpolate(int p00, int p10, int p01, int p11, double fx, d
 }
 
 // Interpolate for the four bytes of a pixel at once: lane by lane the same
-// operations in the same order, so the same results, in a quarter of the
-// instructions.
+// operations in the same order, so the same results, in fewer instructions.
 #pragma GCC diagnostic ignored "-Wpsabi"  // vectors never cross this file's boundary
 typedef double Double4 __attribute__((vector_size(32)));
 typedef int32_t Int4 __attribute__((vector_size(16)));
