@@ -2,6 +2,7 @@
 
 #include "common/ArchiveBytes.h"
 #include "common/Throws.h"
+#include "objects/UniformImage.h"
 #include "engine/imaging/GaussianRecBlur.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,6 @@ namespace {
 void Append(Bytes& out, std::initializer_list<unsigned char> bytes) { out.insert(out.end(), bytes); }
 
 CMultiGradientItem Stop(double x, double y, BYTE r, BYTE g, BYTE b) { return {x, y, r, g, b}; }
-
-// Bottom-up BGRA pixels, every pixel the same.
-Bytes Image(int width, int height, BYTE b, BYTE g, BYTE r, BYTE a)
-{
-    Bytes p(size_t(width) * height * 4);
-    for (size_t k = 0; k < p.size(); k += 4) {
-        p[k] = b;
-        p[k + 1] = g;
-        p[k + 2] = r;
-        p[k + 3] = a;
-    }
-    return p;
-}
 
 // A busy picture, so a blend or blur that does nothing shows.
 Bytes Noise(int width, int height)
@@ -197,7 +185,7 @@ TEST(CMultiGradientApplyTest, BlendsByStrengthTopRowFirst)
         CMultiGradient gradient;
         gradient.stops = {Stop(0.5, 0.5, 200, 20, 30)};
         gradient.strength = c.strength;
-        Bytes image = Image(7, 5, 50, 100, 150, 77);
+        Bytes image = UniformImage(7, 5, 50, 100, 150, 77);
         gradient.Apply(image.data(), 7, 5);
         for (size_t k = 0; k < image.size(); k += 4) {
             ASSERT_EQ(image[k], c.expected[0]) << c.strength;
@@ -210,7 +198,7 @@ TEST(CMultiGradientApplyTest, BlendsByStrengthTopRowFirst)
     // Row 0 is the top row, the last row in memory.
     CMultiGradient gradient;
     gradient.stops = {Stop(0, 0, 255, 0, 0), Stop(0, 0.75, 0, 0, 255)};
-    Bytes image = Image(1, 4, 0, 0, 0, 0);
+    Bytes image = UniformImage(1, 4, 0, 0, 0, 0);
     gradient.Apply(image.data(), 1, 4);
     EXPECT_EQ(image[3 * 4 + 2], 255);  // top: the red stop
     EXPECT_EQ(image[0 * 4 + 0], 255);  // bottom: the blue stop
@@ -265,7 +253,7 @@ TEST(CMultiGradientApplyTest, StopsFromDamagedFilesStayHarmless)
         gradient.falloffMode = mode;
         gradient.stops = {Stop(1e300, -1e300, 0, 0, 255), Stop(inf, nan, 0, 0, 255), Stop(-inf, 2e9, 0, 255, 0),
                           Stop(0.5, 0.5, 255, 0, 0)};
-        Bytes image = Image(8, 6, 1, 2, 3, 4);
+        Bytes image = UniformImage(8, 6, 1, 2, 3, 4);
         gradient.Apply(image.data(), 8, 6);
         // A stop 2^29 pixels off still weighs a trace (about 1e-8 of a near
         // one under 1/d), enough to take the red below an exact 255.

@@ -2,6 +2,7 @@
 
 #include "common/ArchiveBytes.h"
 #include "common/Throws.h"
+#include "objects/UniformImage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +30,6 @@ Bytes Hex(const std::string& text)
 const std::string kDefaultSettings =
     "000000000000f03f 000000000088c340 000000000000e03f 9a9999999999e93f cdccccccccccec3f 0000000000000840"
     "ffffff00 ffffff00 00000000";
-
-// Bottom-up BGRA pixels, every pixel the same.
-Bytes Image(int width, int height, BYTE b, BYTE g, BYTE r, BYTE a)
-{
-    Bytes p(size_t(width) * height * 4);
-    for (size_t k = 0; k < p.size(); k += 4) {
-        p[k] = b;
-        p[k + 1] = g;
-        p[k + 2] = r;
-        p[k + 3] = a;
-    }
-    return p;
-}
 
 CSurfaceLightItem Light(int type)
 {
@@ -223,14 +211,14 @@ TEST(CSurfaceLightShadeTest, AmbientTermsAndSurfaceModes)
 {
     // No lights: material × ambient, alpha kept.
     CSurfaceLight model;
-    Bytes image = Image(5, 4, 255, 100, 7, 33);
+    Bytes image = UniformImage(5, 4, 255, 100, 7, 33);
     model.Shade(image.data(), 5, 4);
     EXPECT_TRUE(AllPixels(image, 127, 50, 3, 33));
 
     // The surface colour instead of the pixel's own.
     model.surfaceMode = 1;
     model.surfaceColor = RGB(100, 255, 0);
-    image = Image(5, 4, 9, 9, 9, 200);
+    image = UniformImage(5, 4, 9, 9, 9, 200);
     model.Shade(image.data(), 5, 4);
     EXPECT_TRUE(AllPixels(image, 0, 127, 50, 200));
 
@@ -240,7 +228,7 @@ TEST(CSurfaceLightShadeTest, AmbientTermsAndSurfaceModes)
     ambient.color = RGB(100, 50, 200);
     ambient.intensity = 1;
     model.lights = {ambient};
-    image = Image(3, 3, 0, 0, 0, 255);
+    image = UniformImage(3, 3, 0, 0, 0, 255);
     model.Shade(image.data(), 3, 3);
     EXPECT_TRUE(AllPixels(image, 200, 50, 100, 255));
 }
@@ -256,7 +244,7 @@ TEST(CSurfaceLightShadeTest, FlatDirectionalLightAndTheSingularPixel)
     sun.elevation = 0.01;  // raised to 0.1
     sun.intensity = 1;
     model.lights = {sun};
-    Bytes image = Image(6, 5, 100, 100, 100, 1);
+    Bytes image = UniformImage(6, 5, 100, 100, 100, 1);
     model.Shade(image.data(), 6, 5);
     EXPECT_TRUE(AllPixels(image, 129, 129, 129, 1));  // 100/255 × (0.5 + 0.8 × 0.995) × 255
     EXPECT_EQ(model.lights[0].elevation, 0.1);
@@ -268,10 +256,10 @@ TEST(CSurfaceLightShadeTest, FlatDirectionalLightAndTheSingularPixel)
     above.elevation = 1e-3;
     above.distance = 0.001;
     model.lights = {above};
-    image = Image(1, 1, 255, 255, 255, 9);
+    image = UniformImage(1, 1, 255, 255, 255, 9);
     model.Shade(image.data(), 1, 1);
     EXPECT_TRUE(AllPixels(image, 127, 127, 127, 9));
-    image = Image(2, 2, 255, 255, 255, 9);
+    image = UniformImage(2, 2, 255, 255, 255, 9);
     model.Shade(image.data(), 2, 2);
     EXPECT_GT(image[0], 127);
 }
@@ -289,11 +277,11 @@ TEST(CSurfaceLightShadeTest, SpotLightsLightOnlyInsideTheirCone)
         spot.focus = 0.1;
         spot.intensity = 1;
         model.lights = {spot};
-        Bytes image = Image(21, 21, 100, 100, 100, 255);
+        Bytes image = UniformImage(21, 21, 100, 100, 100, 255);
         model.Shade(image.data(), 21, 21);
         return image;
     };
-    const Bytes unlit = Image(21, 21, 50, 50, 50, 255);
+    const Bytes unlit = UniformImage(21, 21, 50, 50, 50, 255);
 
     // A cone of 0 ends where its axis is: nothing anywhere. Right angles
     // and wider have no edge to fall towards: nothing either.
@@ -327,10 +315,10 @@ TEST(CSurfaceLightShadeTest, HeightMapTopRowMeetsTheImageTopRow)
     sun.intensity = 1;
     model.lights = {sun};
 
-    Bytes flat = Image(width, height, 100, 100, 100, 255);
+    Bytes flat = UniformImage(width, height, 100, 100, 100, 255);
     model.Shade(flat.data(), width, height);
     model.SetHeightMap(map.data(), width, height);
-    Bytes bumpy = Image(width, height, 100, 100, 100, 255);
+    Bytes bumpy = UniformImage(width, height, 100, 100, 100, 255);
     model.Shade(bumpy.data(), width, height);
 
     auto row = [&](const Bytes& p, int memoryRow) { return p[size_t(memoryRow) * width * 4 + 4]; };
@@ -341,7 +329,7 @@ TEST(CSurfaceLightShadeTest, HeightMapTopRowMeetsTheImageTopRow)
     // A copy does not take the borrowed map; a bump scale below 1 is raised.
     CSurfaceLight copy = model;
     copy.bumpScale = 0.25;
-    Bytes copied = Image(width, height, 100, 100, 100, 255);
+    Bytes copied = UniformImage(width, height, 100, 100, 100, 255);
     copy.Shade(copied.data(), width, height);
     EXPECT_EQ(copied, flat);
     EXPECT_EQ(copy.bumpScale, 1.0);
@@ -349,7 +337,7 @@ TEST(CSurfaceLightShadeTest, HeightMapTopRowMeetsTheImageTopRow)
     // A smaller map tiles: one raised row of a two-row map raises every other row.
     const Bytes small = {255, 255, 255, 0, 0, 0};
     model.SetHeightMap(small.data(), 3, 2);
-    Bytes tiled = Image(width, height, 100, 100, 100, 255);
+    Bytes tiled = UniformImage(width, height, 100, 100, 100, 255);
     model.Shade(tiled.data(), width, height);
     EXPECT_NE(tiled, flat);
     EXPECT_NE(tiled, bumpy);
@@ -375,7 +363,7 @@ TEST(CSurfaceLightShadeTest, HostileValuesStayInRange)
     }
     const Bytes map = {0, 255, 17, 3};
     model.SetHeightMap(map.data(), 2, 2);
-    Bytes image = Image(7, 5, 10, 20, 30, 44);
+    Bytes image = UniformImage(7, 5, 10, 20, 30, 44);
     model.Shade(image.data(), 7, 5);
     for (size_t k = 3; k < image.size(); k += 4)
         EXPECT_EQ(image[k], 44);
