@@ -112,10 +112,8 @@ VS_WARP_INLINE void Sample(const WarpBuffers& b, double u, double v, BYTE* out, 
 // Backward mapping through the inverse matrix. Numerators and denominator
 // advance along the row; a denominator of exactly 0 keeps the previous
 // pixel's source position.
-#define VS_WARP_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-
 template <bool Bilinear>
-VS_WARP_VECTOR_CLONES void WarpBgra(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b)
+VS_WARP_INLINE void WarpBgra(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b)
 {
     const double* n = inverse.m;
     double u = 0, v = 0;
@@ -139,6 +137,16 @@ VS_WARP_VECTOR_CLONES void WarpBgra(const CPerspectiveTrans::Matrix& inverse, co
     }
 }
 
+// Bilinear sampling is compiled twice, for the baseline and for AVX2, and
+// the loader picks the one the processor runs; both give the same bits.
+__attribute__((target_clones("avx2", "default"))) void WarpBilinear(const CPerspectiveTrans::Matrix& inverse,
+                                                                    const WarpBuffers& b)
+{
+    WarpBgra<true>(inverse, b);
+}
+
+void WarpNearest(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b) { WarpBgra<false>(inverse, b); }
+
 // A unit-scale axis-aligned copy, mirror or quarter turn samples whole pixels.
 bool IsNearUnitOrZero(double value)
 {
@@ -161,7 +169,7 @@ void CPerspectiveTrans::Warp(const BYTE* sourceAlpha, BYTE* destinationAlpha, co
     }
     const double* m = m_forward.m;
     if (IsNearUnitOrZero(m[0]) && IsNearUnitOrZero(m[1]) && IsNearUnitOrZero(m[3]) && IsNearUnitOrZero(m[4]))
-        WarpBgra<false>(inverse, buffers);
+        WarpNearest(inverse, buffers);
     else
-        WarpBgra<true>(inverse, buffers);
+        WarpBilinear(inverse, buffers);
 }

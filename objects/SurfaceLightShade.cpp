@@ -149,20 +149,20 @@ void LightPixel(const Material& m, const std::vector<LitLight>& lights, Vec norm
         const bool spot = l.type == CSurfaceLightItem::SPOT;
         const double s = spot ? Dot(L, l.axis) : 0;
         // A cone of a right angle or wider has no edge to fall off towards:
-        // such a spot lights nothing.
-        if (spot && (l.coneCos <= 0 || s < l.coneCos)) continue;
+        // such a spot lights nothing, nor does one whose cone is not a number.
+        if (spot && !(l.coneCos > 0 && s >= l.coneCos)) continue;
         const Vec R = {2 * diff * normal.x - L.x, 2 * diff * normal.y - L.y, 2 * diff * normal.z - L.z};
         const double vr = Dot(toEye, R);
-        double spec = vr >= 0 ? std::pow(vr, m.shininess) : 0;
+        double shine = vr >= 0 ? std::pow(vr, m.shininess) : 0;
         if (spot) {
             const double t = l.coneCos / s;
             const double t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
             const double f = std::pow(t, l.focusExponent) * (1 - t8);
-            spec *= f;
+            shine *= f;
             diff *= f;
         }
         for (int k = 0; k < 3; ++k)
-            out[k] += Clamp01(base[k] * l.effective[k] * diff + l.highlight[k] * spec);
+            out[k] += Clamp01(base[k] * l.effective[k] * diff + l.highlight[k] * shine);
     }
 }
 
