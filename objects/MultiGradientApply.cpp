@@ -42,9 +42,9 @@ std::vector<PlacedStop> PlaceStops(const std::vector<CMultiGradientItem>& stops,
     return placed;
 }
 
-// The single-step approximation of 1/sqrt(x) in single precision; its
-// weights differ from the exact ones by up to about 0.2 %, and stored
-// pictures were made with it.
+// The single-step approximation of 1/sqrt(x) in single precision. Its
+// weights differ from the exact ones by up to about 0.2 %; drawings made
+// with this falloff keep the colours they were made with.
 float FastReciprocalSqrt(float x)
 {
     int32_t bits;
