@@ -219,27 +219,31 @@ TEST(CMultiGradientApplyTest, NoStopsLeavesTheImageAlone)
 TEST(CMultiGradientApplyTest, BlurredModeUsesASixthOfTheDiagonal)
 {
     // 600 × 400: sqrt(520000) / 6 = 120.19, radius 120. Mode 5 weighs like
-    // mode 1, then blurs; strength 0 keeps the colours but still blurs.
-    for (double strength : {1.0, 0.0}) {
-        CMultiGradient gradient;
-        gradient.stops = {Stop(0.1, 0.1, 255, 0, 0), Stop(0.9, 0.2, 0, 255, 0), Stop(0.5, 0.9, 0, 0, 255)};
-        gradient.strength = strength;
-        gradient.falloffMode = 1;
-        const Bytes source = Noise(600, 400);
-        Bytes sharp = source;
-        gradient.Apply(sharp.data(), 600, 400);
+    // mode 1, then blurs.
+    CMultiGradient gradient;
+    gradient.stops = {Stop(0.1, 0.1, 255, 0, 0), Stop(0.9, 0.2, 0, 255, 0), Stop(0.5, 0.9, 0, 0, 255)};
+    gradient.falloffMode = 1;
+    const Bytes source = Noise(600, 400);
+    Bytes sharp = source;
+    gradient.Apply(sharp.data(), 600, 400);
 
-        gradient.falloffMode = 5;
-        Bytes blurred = source;
-        gradient.Apply(blurred.data(), 600, 400);
+    gradient.falloffMode = 5;
+    Bytes blurred = source;
+    gradient.Apply(blurred.data(), 600, 400);
+    Bytes expected = sharp;
+    CGaussianRecBlur().StackBlurBGRA(expected.data(), 600, 400, 120, 120);
+    EXPECT_EQ(blurred, expected);
+    Bytes other = sharp;
+    CGaussianRecBlur().StackBlurBGRA(other.data(), 600, 400, 119, 119);
+    EXPECT_NE(blurred, other);
 
-        Bytes expected = sharp;
-        CGaussianRecBlur().StackBlurBGRA(expected.data(), 600, 400, 120, 120);
-        EXPECT_EQ(blurred, expected) << strength;
-        Bytes other = sharp;
-        CGaussianRecBlur().StackBlurBGRA(other.data(), 600, 400, 119, 119);
-        EXPECT_NE(blurred, other);
-    }
+    // Strength 0 keeps the colours but still blurs.
+    gradient.strength = 0;
+    blurred = source;
+    gradient.Apply(blurred.data(), 600, 400);
+    expected = source;
+    CGaussianRecBlur().StackBlurBGRA(expected.data(), 600, 400, 120, 120);
+    EXPECT_EQ(blurred, expected);
 }
 
 TEST(CMultiGradientApplyTest, StopsFromDamagedFilesStayHarmless)
