@@ -54,13 +54,17 @@ VS_WARP_INLINE BYTE Interpolate(int p00, int p10, int p01, int p11, double fx, d
 #pragma GCC diagnostic ignored "-Wpsabi"  // vectors never cross this file's boundary
 typedef double Double4 __attribute__((vector_size(32)));
 typedef int32_t Int4 __attribute__((vector_size(16)));
-typedef uint8_t Byte4 __attribute__((vector_size(4)));
+
+// The four bytes of a little-endian word spread over four lanes, by shifts
+// the vector units do in one step.
+const Int4 kByteShifts = {0, 8, 16, 24};
 
 VS_WARP_INLINE Double4 PixelBytes(const BYTE* p)
 {
-    Byte4 bytes;
-    std::memcpy(&bytes, p, 4);
-    return __builtin_convertvector(__builtin_convertvector(bytes, Int4), Double4);
+    int32_t word;
+    std::memcpy(&word, p, 4);
+    const Int4 lanes = (Int4{word, word, word, word} >> kByteShifts) & 0xFF;
+    return __builtin_convertvector(lanes, Double4);
 }
 
 VS_WARP_INLINE void InterpolatePixel(const BYTE* p00, const BYTE* p10, const BYTE* p01, const BYTE* p11, double fx,
@@ -73,8 +77,9 @@ VS_WARP_INLINE void InterpolatePixel(const BYTE* p00, const BYTE* p10, const BYT
     const Double4 zero = {0, 0, 0, 0}, full = {255, 255, 255, 255};
     v = v > zero ? v : zero;
     v = v < full ? v : full;
-    const Byte4 bytes = __builtin_convertvector(__builtin_convertvector(v, Int4), Byte4);
-    std::memcpy(out, &bytes, 4);
+    const Int4 placed = __builtin_convertvector(v, Int4) << kByteShifts;
+    const int32_t word = placed[0] | placed[1] | placed[2] | placed[3];
+    std::memcpy(out, &word, 4);
 }
 
 // Samples source position (u, v) into one destination pixel. The range is
