@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -56,29 +57,44 @@ float FastReciprocalSqrt(float x)
     return r * (1.5f - half * r * r);
 }
 
-double Weight(uint64_t squaredDistance, int mode)
+template <int Mode>
+double Weight(uint64_t squaredDistance)
 {
-    switch (mode) {
-    case CMultiGradient::FALLOFF_FAST_INVERSE: {
+    if constexpr (Mode == CMultiGradient::FALLOFF_FAST_INVERSE) {
         const float d2 = static_cast<float>(squaredDistance);
         const float d = d2 * FastReciprocalSqrt(d2);
         return 1.0 / d;
-    }
-    case CMultiGradient::FALLOFF_INVERSE_4: {
+    } else if constexpr (Mode == CMultiGradient::FALLOFF_INVERSE_4) {
         const double d2 = static_cast<double>(squaredDistance);
         return 1.0 / (d2 * d2);
-    }
-    case CMultiGradient::FALLOFF_INVERSE_6: {
+    } else if constexpr (Mode == CMultiGradient::FALLOFF_INVERSE_6) {
         const double d2 = static_cast<double>(squaredDistance);
         return 1.0 / (d2 * d2 * d2);
-    }
-    case CMultiGradient::FALLOFF_INVERSE_18: {
+    } else if constexpr (Mode == CMultiGradient::FALLOFF_INVERSE_18) {
         const double w = 1.0 / static_cast<double>(squaredDistance);
         const double w2 = w * w, w4 = w2 * w2, w8 = w4 * w4;
         return w8 * w;
-    }
-    default:
+    } else {
         return 1.0 / static_cast<double>(squaredDistance);
+    }
+}
+
+// Calls call with the falloff as a compile-time constant, so the choice is
+// made once per call and not per stop and pixel. Unknown modes weigh 1/d².
+template <class Call>
+auto WithFalloff(int mode, Call&& call)
+{
+    switch (mode) {
+    case CMultiGradient::FALLOFF_FAST_INVERSE:
+        return call(std::integral_constant<int, CMultiGradient::FALLOFF_FAST_INVERSE>());
+    case CMultiGradient::FALLOFF_INVERSE_4:
+        return call(std::integral_constant<int, CMultiGradient::FALLOFF_INVERSE_4>());
+    case CMultiGradient::FALLOFF_INVERSE_6:
+        return call(std::integral_constant<int, CMultiGradient::FALLOFF_INVERSE_6>());
+    case CMultiGradient::FALLOFF_INVERSE_18:
+        return call(std::integral_constant<int, CMultiGradient::FALLOFF_INVERSE_18>());
+    default:
+        return call(std::integral_constant<int, CMultiGradient::FALLOFF_INVERSE_SQUARE>());
     }
 }
 
@@ -90,7 +106,8 @@ BYTE WeightedChannel(double weightedSum, double weightSum)
     return static_cast<BYTE>(v);
 }
 
-COLORREF ColorAt(const std::vector<PlacedStop>& stops, int mode, int64_t px, int64_t py)
+template <int Mode>
+COLORREF ColorAt(const std::vector<PlacedStop>& stops, int64_t px, int64_t py)
 {
     double sum = 0, red = 0, green = 0, blue = 0;
     for (const PlacedStop& s : stops) {
@@ -98,7 +115,7 @@ COLORREF ColorAt(const std::vector<PlacedStop>& stops, int mode, int64_t px, int
         if (dx == 0 && dy == 0) return s.color;
         // |dx|, |dy| < 2^31 + 2^29: the sum of their squares fits unsigned 64 bits.
         const uint64_t d2 = uint64_t(dx * dx) + uint64_t(dy * dy);
-        const double w = Weight(d2, mode);
+        const double w = Weight<Mode>(d2);
         sum += w;
         red += w * s.red;
         green += w * s.green;
@@ -117,14 +134,14 @@ BYTE LowByteOfTruncated(double v)
 }
 
 // Blends the gradient's colour over every pixel of a bottom-up BGRA image.
-void BlendGradientOverBgra(const std::vector<PlacedStop>& stops, int mode, double strength, BYTE* pixels,
-                           int width, int height)
+template <int Mode>
+void BlendGradientOverBgra(const std::vector<PlacedStop>& stops, double strength, BYTE* pixels, int width, int height)
 {
     const double keep = 1 - strength;
     for (int y = 0; y < height; ++y) {
         BYTE* p = BgraRowFromTop(pixels, width, height, y);
         for (int x = 0; x < width; ++x, p += 4) {
-            const COLORREF c = ColorAt(stops, mode, x, y);
+            const COLORREF c = ColorAt<Mode>(stops, x, y);
             p[0] = LowByteOfTruncated(GetBValue(c) * strength + p[0] * keep);
             p[1] = LowByteOfTruncated(GetGValue(c) * strength + p[1] * keep);
             p[2] = LowByteOfTruncated(GetRValue(c) * strength + p[2] * keep);
@@ -137,13 +154,17 @@ void BlendGradientOverBgra(const std::vector<PlacedStop>& stops, int mode, doubl
 COLORREF CMultiGradient::GetColorAt(int px, int py, int width, int height, COLORREF fallback) const
 {
     if (stops.empty()) return fallback;
-    return ColorAt(PlaceStops(stops, width, height), falloffMode, px, py);
+    const std::vector<PlacedStop> placed = PlaceStops(stops, width, height);
+    return WithFalloff(falloffMode, [&](auto mode) { return ColorAt<decltype(mode)::value>(placed, px, py); });
 }
 
 void CMultiGradient::Apply(BYTE* pixels, int width, int height) const
 {
     if (stops.empty() || !pixels || width <= 0 || height <= 0) return;
-    BlendGradientOverBgra(PlaceStops(stops, width, height), falloffMode, strength, pixels, width, height);
+    const std::vector<PlacedStop> placed = PlaceStops(stops, width, height);
+    WithFalloff(falloffMode, [&](auto mode) {
+        BlendGradientOverBgra<decltype(mode)::value>(placed, strength, pixels, width, height);
+    });
     if (falloffMode == FALLOFF_BLURRED) {
         // A sixth of the diagonal; the blur itself caps the radius at 254.
         const int64_t squaredDiagonal = int64_t(width) * width + int64_t(height) * height;
