@@ -72,11 +72,11 @@ bool FindSpan(const CAnimTrack& track, int lane, int frame, Span& span)
     return true;
 }
 
-template <size_t N>
-void TakeValues(const LaneValue (&values)[N], const Span& span, CKeyFR& result)
+void TakeValues(const LaneValue* values, const LaneValue* end, const Span& span, CKeyFR& result)
 {
     const CKeyFR& from = *span.from;
-    for (const LaneValue& value : values) {
+    for (; values != end; ++values) {
+        const LaneValue& value = *values;
         switch (value.kind) {
         case LaneValue::Number:
             result.*value.number = span.eased ? span.Ease(from.*value.number, span.to->*value.number)
@@ -94,7 +94,7 @@ void TakeValues(const LaneValue (&values)[N], const Span& span, CKeyFR& result)
 }
 
 // The frame-by-frame texture follows the eased time of the segment.
-void EvaluateFrameFileFrame(const Span& span, CKeyFR& result)
+void EvaluateFrameFileFrame(CAnimTrack&, const Span& span, CKeyFR& result)
 {
     const CKeyFR& from = *span.from;
     if (span.beforeFirst) {
@@ -107,7 +107,7 @@ void EvaluateFrameFileFrame(const Span& span, CKeyFR& result)
 }
 
 // Texture parameters blend only towards a keyframe that has a texture engine.
-void EvaluateTexture(const Span& span, CKeyFR& result)
+void EvaluateTexture(CAnimTrack&, const Span& span, CKeyFR& result)
 {
     const CKeyFR& from = *span.from;
     result.textureEngine = span.eased ? span.to->textureEngine : from.textureEngine;
@@ -141,39 +141,33 @@ void EvaluatePath(CAnimTrack& track, const Span& span, CKeyFR& result)
     }
 }
 
-// Lanes in the order they are evaluated.
-const int kEvaluationOrder[] = {LANE_MOTION, LANE_SIZE, LANE_COLOR, LANE_OPACITY, LANE_EFFECT, LANE_TRANSFORM};
+// How each lane is evaluated, in the order of evaluation: its plain values,
+// then its own rule where it has one.
+struct LaneRule {
+    int lane;
+    const LaneValue* values;
+    const LaneValue* valuesEnd;
+    void (*rule)(CAnimTrack& track, const Span& span, CKeyFR& result);
+};
 
-bool EvaluateLane(CAnimTrack& track, int lane, int frame, CKeyFR& result)
+const LaneRule kLaneRules[] = {
+    {LANE_MOTION, std::begin(kMotionValues), std::end(kMotionValues), EvaluateFrameFileFrame},
+    {LANE_SIZE, std::begin(kSizeValues), std::end(kSizeValues), nullptr},
+    {LANE_COLOR, std::begin(kColorValues), std::end(kColorValues), EvaluateTexture},
+    {LANE_OPACITY, std::begin(kOpacityValues), std::end(kOpacityValues), nullptr},
+    {LANE_EFFECT, std::begin(kEffectValues), std::end(kEffectValues), nullptr},
+    {LANE_TRANSFORM, std::begin(kTransformValues), std::end(kTransformValues), EvaluatePath},
+};
+
+bool EvaluateLane(CAnimTrack& track, const LaneRule& lane, int frame, CKeyFR& result)
 {
     Span span{};
-    if (!FindSpan(track, lane, frame, span)) {
-        result.laneOn[lane] = 0;
+    if (!FindSpan(track, lane.lane, frame, span)) {
+        result.laneOn[lane.lane] = 0;
         return false;
     }
-    switch (lane) {
-    case LANE_MOTION:
-        TakeValues(kMotionValues, span, result);
-        EvaluateFrameFileFrame(span, result);
-        break;
-    case LANE_SIZE:
-        TakeValues(kSizeValues, span, result);
-        break;
-    case LANE_COLOR:
-        TakeValues(kColorValues, span, result);
-        EvaluateTexture(span, result);
-        break;
-    case LANE_OPACITY:
-        TakeValues(kOpacityValues, span, result);
-        break;
-    case LANE_EFFECT:
-        TakeValues(kEffectValues, span, result);
-        break;
-    case LANE_TRANSFORM:
-        TakeValues(kTransformValues, span, result);
-        EvaluatePath(track, span, result);
-        break;
-    }
+    TakeValues(lane.values, lane.valuesEnd, span, result);
+    if (lane.rule != nullptr) lane.rule(track, span, result);
     return true;
 }
 
@@ -215,8 +209,8 @@ BOOL CAnimTimeline::EvaluateAt(int frame, int objectId, CKeyFR& result, BOOL gho
     } else {
         found = EvaluateVisibility(*track, frame, result, ghost);
     }
-    for (int lane : kEvaluationOrder) {
-        if (track->IsLaneEnabled(lane) && EvaluateLane(*track, lane, frame, result)) found = TRUE;
+    for (const LaneRule& lane : kLaneRules) {
+        if (track->IsLaneEnabled(lane.lane) && EvaluateLane(*track, lane, frame, result)) found = TRUE;
     }
     return found;
 }
