@@ -11,11 +11,32 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace {
+
+// What a loaded record is used for must cope with any stored values too.
+template <class T>
+void Use(T&)
+{
+}
+
+void Use(CAnimTimeline& timeline)
+{
+    CString name;
+    for (int i = 0; i < timeline.GetTrackCount(); ++i) {
+        const int id = timeline.GetTrackInfo(i, name);
+        for (int frame : {INT_MIN, -1, 0, 1, 15, timeline.GetLastFrame(), INT_MAX}) {
+            CKeyFR result;
+            timeline.EvaluateAt(frame, id, result, TRUE);
+        }
+    }
+    timeline.SortAllLanes(-1);
+    timeline.ReverseAllKeyframes();
+}
 
 // A damaged record may raise the archive exception and nothing else.
 template <class T>
@@ -31,6 +52,7 @@ void Load(const uint8_t* data, size_t size)
         e->Delete();
         return;
     }
+    Use(record);
     // What loaded must store again.
     CMemFile out;
     CArchive ar(&out, CArchive::store);
