@@ -97,16 +97,10 @@ void CAnimTimeline::AdjustStartOffset(int objectId, int lane, CKeyFR* keyframe, 
 
 void CAnimTimeline::RemoveTracksNotIn(const CAnimIdList& objectIds)
 {
-    const auto listed = [&objectIds](int id) {
-        for (INT_PTR i = 0; i < objectIds.GetSize(); ++i) {
-            if (objectIds[i] == id) return true;
-        }
-        return false;
-    };
     // A track with id 0 belongs to no object and goes whatever the list holds.
     tracks.erase(std::remove_if(tracks.begin(), tracks.end(),
-                                [&listed](const auto& track) {
-                                    return track->objectId == 0 || !listed(track->objectId);
+                                [&objectIds](const auto& track) {
+                                    return track->objectId == 0 || !ListHolds(objectIds, track->objectId);
                                 }),
                  tracks.end());
 }

@@ -31,6 +31,16 @@ class CArchive;
 
 typedef CArray<CKeyFR*, CKeyFR*> CKeyFRList;
 
+// Whether a list of keyframes or ids holds the value.
+template <class T, class Arg>
+bool ListHolds(const CArray<T, Arg>& list, const T& value)
+{
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        if (list[i] == value) return true;
+    }
+    return false;
+}
+
 enum AnimMoveMode {
     MOVE_LINKED = 0,       // Motion carries every lane, Size and Transform carry each other
     MOVE_ALONE = 1,

@@ -107,16 +107,11 @@ BOOL CAnimTrack::CopyToLane(int frame, int lane)
 
 BOOL CAnimTrack::CopyToLanes(const CKeyFRList& keyframes, int frame)
 {
-    const auto listed = [&keyframes](const CKeyFR* keyframe) {
-        for (INT_PTR i = 0; i < keyframes.GetSize(); ++i) {
-            if (keyframes[i] == keyframe) return true;
-        }
-        return false;
-    };
+    const auto listed = [&keyframes](CKeyFR* keyframe) { return ListHolds(keyframes, keyframe); };
     BOOL copied = FALSE;
     for (int laneIndex = 0; laneIndex < LANE_COUNT; ++laneIndex) {
         Lane& lane = lanes[laneIndex];
-        const CKeyFR* source = FindKeyframe(frame, laneIndex);
+        CKeyFR* source = FindKeyframe(frame, laneIndex);
         if (source == nullptr || !listed(source)) {
             source = nullptr;
             for (const auto& keyframe : lane) {
