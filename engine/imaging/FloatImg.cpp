@@ -175,6 +175,16 @@ void CFloatImg::SetShape(unsigned width, unsigned height, unsigned depth, unsign
     m_channels = channels;
 }
 
+void CFloatImg::TakeValues(CFloatImg&& result)
+{
+    if (m_borrowed && m_data && result.m_data && result.GetCount() == GetCount()) {
+        std::memcpy(m_data, result.m_data, GetCount() * sizeof(float));
+        SetShape(result.m_width, result.m_height, result.m_depth, result.m_channels);
+        return;
+    }
+    *this = std::move(result);
+}
+
 CFloatImg& CFloatImg::Assign(int width, int height, int depth, int channels)
 {
     const unsigned w = Dimension(width), h = Dimension(height), d = Dimension(depth), c = Dimension(channels);

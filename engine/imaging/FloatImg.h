@@ -139,6 +139,45 @@ public:
     const CFloatImg& SVD(CFloatImg& U, CFloatImg& S, CFloatImg& V, bool sort, unsigned maxIterations,
                          float lambda) const;
 
+    // Finite differences of every channel along axis 1 (x), 2 (y) or 3 (z),
+    // neighbours beyond the border replaced by the border element. Schemes:
+    // -1 backward, 1 forward, 2 Sobel, 3 rotation invariant, 4 Deriche, 5
+    // Young–van Vliet, anything else centred; along z only -1, 1 and 4 differ
+    // from centred. Another axis gives zeros.
+    CFloatImg& GradientAxis(CFloatImg& out, int axis, int scheme) const;
+    // Every value becomes the colour gradient magnitude at its pixel,
+    // sqrt(sum over the first three channels of gx² + gy²).
+    CFloatImg& GradientMagnitude();
+    // width × height × 1 × 3 field of symmetric 2 × 2 tensors (T0, T1, T2),
+    // summed over the channels; schemes 0 centred, 1 and 2 from forward and
+    // backward differences. Empty for an image deeper than one slice.
+    CFloatImg& StructureTensors(CFloatImg& out, int scheme) const;
+    // Maximum (minimum) over an sx × sy × sz box clipped to the image. An
+    // even size reaches one further right (Dilate) or left (Erode).
+    CFloatImg& Dilate(unsigned sx, unsigned sy, unsigned sz);
+    CFloatImg& Erode(unsigned sx, unsigned sy, unsigned sz);
+    // 0 where the smoothed gradient magnitude reaches `percent` of its range,
+    // 1 elsewhere.
+    CFloatImg& EdgeMask(float percent);
+    // One explicit sharpening step that keeps the value range: inverse
+    // diffusion, or with `shock` a shock filter steered by the structure
+    // tensors (image blurred by alpha, tensors by sigma first).
+    CFloatImg& ShockFilter(float amplitude, bool shock, float edge, float alpha, float sigma);
+
+    // The image becomes its field of diffusion tensors (w × h × 1 × 3):
+    // strong smoothing along edges, weak across them.
+    CFloatImg& DiffusionTensors(float sharpness, float anisotropy, float alpha, float sigma, bool isSqrt);
+    void GetDiffusionTensors(CFloatImg& out, float sharpness, float anisotropy, float alpha, float sigma,
+                             bool isSqrt) const;
+    // Smoothing steered by a tensor field of the image's width and height:
+    // averages along streamlines in directions da degrees apart, or for
+    // da <= 0 takes floor(amplitude) explicit diffusion steps of length dl.
+    // Interpolation 0 nearest, 1 bilinear, else second-order Runge-Kutta.
+    CFloatImg& BlurAnisotropic(const CFloatImg& tensors, float amplitude, float dl, float da, float gaussPrec,
+                               int interpolation, bool fastApprox);
+    CFloatImg& BlurAnisotropic(float amplitude, float sharpness, float anisotropy, float alpha, float sigma,
+                               float dl, float da, float gaussPrec, int interpolation, bool fastApprox);
+
     unsigned GetWidth() const { return m_width; }
     unsigned GetHeight() const { return m_height; }
     unsigned GetDepth() const { return m_depth; }
@@ -157,6 +196,9 @@ private:
     void Free();
     void Swap(CFloatImg& other) noexcept;
     void SetShape(unsigned width, unsigned height, unsigned depth, unsigned channels);
+    // Replaces the values by those of a same-sized result; a borrowed image
+    // keeps its buffer.
+    void TakeValues(CFloatImg&& result);
     void QuickSort(ptrdiff_t first, ptrdiff_t last, CFloatImg& permutation, bool increasing, bool withPermutation);
 
     unsigned m_width = 0;

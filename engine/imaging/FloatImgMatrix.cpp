@@ -6,6 +6,7 @@
 
 #include "engine/imaging/FloatImg.h"
 
+#include "engine/imaging/FloatImgStencil.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
@@ -198,8 +199,8 @@ const CFloatImg& CFloatImg::Eigen(CFloatImg& values, CFloatImg& vectors) const
         vectors.m_data[0] = 1.0f;
     } else if (m_width == 2 && m_height >= 2) {
         const double a = m_data[0], b = m_data[1], c = m_data[2], d = m_data[3];
-        const double e = a + d, f = std::sqrt(e * e - 4 * (a * d - b * c));
-        const double l0 = (e + f) / 2, l1 = (e - f) / 2;
+        double l0, l1;
+        floatimg::EigenValues2x2(a, b, c, d, l0, l1);
         const double t0 = std::atan2(l0 - a, b), t1 = std::atan2(l1 - a, b);
         values.m_data[0] = static_cast<float>(l0);
         values.m_data[1] = static_cast<float>(l1);

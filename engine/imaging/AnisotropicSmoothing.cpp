@@ -1,0 +1,231 @@
+#include "engine/imaging/AnisotropicSmoothing.h"
+
+#include "engine/imaging/FloatImg.h"
+#include "engine/imaging/VectorClones.h"
+#include "platform/windowing/WaitCursor.h"
+#include "platform/windowing/WinThread.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace torvane {
+
+namespace {
+
+// The byte a channel selector reads (channel 0, the mean, reads 0 to 2).
+int SelectedByte(int channel)
+{
+    return channel <= 0 ? 0 : std::min(channel, 3) - 1;
+}
+
+struct Brighter {
+    static constexpr BYTE kNeutral = 0;
+    static constexpr BYTE kSaturated = 255;
+    static BYTE Pick(BYTE a, BYTE b) { return a > b ? a : b; }
+};
+
+struct Darker {
+    static constexpr BYTE kNeutral = 255;
+    static constexpr BYTE kSaturated = 0;
+    static BYTE Pick(BYTE a, BYTE b) { return a < b ? a : b; }
+};
+
+// Element l of every column becomes the extremum over rows j - l .. j + l:
+// the old element l - 1 (rows j - l .. j + l - 2) with ring rows j + l - 1
+// and j + l. Rows of `columns` bytes, the highest l first so that every
+// step reads the old l - 1.
+template <class Op>
+VS_VECTOR_CLONES void UpdateColumnExtrema(BYTE* const* __restrict elements, const BYTE* const* __restrict ring,
+                                          int radius, size_t columns)
+{
+    for (int l = radius; l >= 1; --l) {
+        BYTE* __restrict to = elements[l];
+        const BYTE* __restrict below = elements[l - 1];
+        const BYTE* __restrict a = ring[l - 1];
+        const BYTE* __restrict b = ring[l];
+        for (size_t x = 0; x < columns; ++x)
+            to[x] = Op::Pick(below[x], Op::Pick(a[x], b[x]));
+    }
+    std::memcpy(elements[0], ring[0], columns);
+}
+
+// Working memory of one disc operation, allocated whole before any pixel
+// changes.
+struct DiscWork {
+    std::vector<int> heights;        // h(dx) at dx + r
+    std::vector<BYTE> ringBytes;     // r + 1 rows of width bytes
+    std::vector<BYTE*> ring;         // ring slot l: row j + l
+    std::vector<BYTE> elementBytes;  // r + 1 rows of width + 2r bytes
+    std::vector<BYTE*> elements;     // element l of every column, r columns of margin each side
+    std::vector<BYTE> output;
+
+    bool Allocate(int radius, size_t width)
+    {
+        try {
+            const size_t slots = size_t(radius) + 1, widened = width + 2 * size_t(radius);
+            heights.resize(2 * slots - 1);
+            ringBytes.resize(slots * width);
+            ring.resize(slots);
+            elementBytes.resize(slots * widened);
+            elements.resize(slots);
+            output.resize(width);
+            for (size_t l = 0; l < slots; ++l) {
+                ring[l] = ringBytes.data() + l * width;
+                elements[l] = elementBytes.data() + l * widened + radius;
+            }
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+};
+
+template <class Op>
+void DiscExtremum(BYTE* pixels, int width, int height, int radius, int channel, int bytesPerPixel)
+{
+    const int needed = channel == 0 ? 3 : SelectedByte(channel) + 1;
+    if (!pixels || width <= 0 || height <= 0 || radius <= 0 || bytesPerPixel < needed)
+        return;
+    // A disc wider than the image's diagonal covers all of it from every
+    // pixel: a larger radius gives the same result.
+    const int r = int(std::min<long long>(radius, (long long)width + height));
+    std::optional<CWaitCursor> waitCursor;
+    if (AfxGetThread()) // only the user-interface thread owns the cursor
+        waitCursor.emplace();
+    DiscWork work;
+    if (!work.Allocate(r, size_t(width)))
+        return;
+    CAnisotropicSmoothing::DiscHalfWidths(work.heights.data(), r, r);
+    const size_t w = size_t(width);
+    const size_t pitch = w * size_t(bytesPerPixel);
+    std::fill(work.elementBytes.begin(), work.elementBytes.end(), Op::kNeutral);
+
+    auto loadSlot = [&](int slot, int row) {
+        if (row < height)
+            CAnisotropicSmoothing::ExtractRow(pixels, width, 0, row, width, work.ring[slot], channel, bytesPerPixel);
+        else
+            std::memset(work.ring[slot], Op::kNeutral, w);
+    };
+    std::memset(work.ring[0], Op::kNeutral, w);
+    for (int l = 1; l <= r; ++l) {
+        loadSlot(l, l - 1);
+        for (size_t x = 0; x < w; ++x)
+            work.elements[l][x] = Op::Pick(work.elements[l - 1][x], work.ring[l][x]);
+    }
+
+    const int* h = work.heights.data() + r;
+    auto value = [&](int x, int dx) { return work.elements[h[dx]][x + dx]; };
+    for (int j = 0; j < height; ++j) {
+        std::rotate(work.ring.begin(), work.ring.begin() + 1, work.ring.end());
+        loadSlot(r, j + r);
+        UpdateColumnExtrema<Op>(work.elements.data(), work.ring.data(), r, w);
+        // The columns left of the image repeat column 0; those right of it
+        // stay neutral.
+        for (int l = 0; l <= r; ++l)
+            std::memset(work.elements[l] - r, work.elements[l][0], size_t(r));
+
+        // Moving right, a maximum found at an offset that is still >= 0 can
+        // only be beaten by offsets 0 .. r: the left half's columns were
+        // seen one step earlier with a disc at least as tall.
+        int offset = 0;
+        BYTE best = Op::kNeutral;
+        for (int x = 0; x < width; ++x) {
+            bool rightHalfOnly = false;
+            if (x > 0 && --offset >= 0) {
+                if (best == Op::kSaturated) {
+                    work.output[x] = best;
+                    continue;
+                }
+                rightHalfOnly = true;
+            }
+            // Ties keep the offset found first.
+            offset = r;
+            best = value(x, r);
+            for (int dx = r - 1; dx >= (rightHalfOnly ? 0 : -r); --dx) {
+                const BYTE v = value(x, dx);
+                if (Op::Pick(v, best) != best) {
+                    best = v;
+                    offset = dx;
+                }
+            }
+            work.output[x] = best;
+        }
+        BYTE* line = pixels + size_t(j) * pitch;
+        const int byte = SelectedByte(channel);
+        for (size_t x = 0; x < w; ++x) {
+            BYTE* p = line + x * size_t(bytesPerPixel);
+            if (channel == 0)
+                p[0] = p[1] = p[2] = work.output[x];
+            else
+                p[byte] = work.output[x];
+        }
+    }
+}
+
+} // namespace
+
+void CAnisotropicSmoothing::EdgeMap(BYTE* pixels, int width, int height, float sigma, float percent)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    CFloatImg image;
+    image.FromBGRA(pixels, width, height).Blur(sigma, true).EdgeMask(percent).Normalize(0.0f, 255.0f);
+    image.ToBGRA(pixels, width, height);
+}
+
+void CAnisotropicSmoothing::GradientNorm(BYTE* pixels, int width, int height, float exponent, float sigma,
+                                         float lowPercent, float highPercent)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    CFloatImg image;
+    image.FromBGRA(pixels, width, height).Blur(sigma, true).GradientMagnitude();
+    image.Pow(exponent).ClampPercent(lowPercent, highPercent).Normalize(0.0f, 255.0f).Invert255();
+    image.ToBGRA(pixels, width, height);
+}
+
+void CAnisotropicSmoothing::Expand(BYTE* pixels, int width, int height, int radius, int channel, int bytesPerPixel)
+{
+    DiscExtremum<Brighter>(pixels, width, height, radius, channel, bytesPerPixel);
+}
+
+void CAnisotropicSmoothing::Thin(BYTE* pixels, int width, int height, int radius, int channel, int bytesPerPixel)
+{
+    DiscExtremum<Darker>(pixels, width, height, radius, channel, bytesPerPixel);
+}
+
+void CAnisotropicSmoothing::DiscHalfWidths(int* table, int r, int scale)
+{
+    if (!table || r <= 0)
+        return;
+    const double factor = double(scale) / r;
+    table[r] = std::min(std::max(scale, 0), r);
+    for (int d = 1; d <= r; ++d) {
+        const double edge = d - 0.5;
+        const int half = int(std::floor(std::sqrt(double(r) * r - edge * edge) * factor + 0.5));
+        // Heights index the column extrema, which reach r rows each way.
+        table[r - d] = table[r + d] = std::min(std::max(half, 0), r);
+    }
+}
+
+void CAnisotropicSmoothing::ExtractRow(const BYTE* pixels, int width, int firstColumn, int row, int count, BYTE* out,
+                                       int channel, int bytesPerPixel)
+{
+    if (!pixels || !out || count <= 0 || bytesPerPixel <= 0)
+        return;
+    const BYTE* p = pixels + (size_t(row) * size_t(width) + size_t(firstColumn)) * size_t(bytesPerPixel);
+    if (channel == 0) {
+        for (int i = 0; i < count; ++i, p += bytesPerPixel)
+            out[i] = BYTE(int((p[0] + p[1] + p[2]) * 0.3333333333333333));
+        return;
+    }
+    const int byte = SelectedByte(channel);
+    for (int i = 0; i < count; ++i, p += bytesPerPixel)
+        out[i] = p[byte];
+}
+
+} // namespace torvane
