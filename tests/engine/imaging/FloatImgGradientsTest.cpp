@@ -1,4 +1,5 @@
 #include "engine/imaging/FloatImg.h"
+#include "FloatImgTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,46 +8,15 @@
 #include <vector>
 
 using torvane::CFloatImg;
+using namespace floatimgtest;
 
 namespace {
-
-CFloatImg Noise(int w, int h, int d, int c)
-{
-    CFloatImg image(w, h, d, c);
-    for (size_t i = 0; i < image.GetCount(); ++i)
-        image.GetData()[i] = static_cast<float>((i * 2654435761u >> 13) % 256);
-    return image;
-}
 
 CFloatImg Line(const std::vector<float>& values)
 {
     CFloatImg image;
     image.AssignFrom(values.data(), int(values.size()), 1, 1, 1);
     return image;
-}
-
-std::vector<float> Values(const CFloatImg& image)
-{
-    return std::vector<float>(image.GetData(), image.GetData() + image.GetCount());
-}
-
-bool SameBits(const CFloatImg& a, const CFloatImg& b)
-{
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() && a.GetDepth() == b.GetDepth() &&
-           a.GetChannels() == b.GetChannels() &&
-           std::memcmp(a.GetData(), b.GetData(), a.GetCount() * sizeof(float)) == 0;
-}
-
-// x and y swapped, so that a derivative along y can be checked against x.
-CFloatImg Transposed(const CFloatImg& image)
-{
-    CFloatImg out(image.GetHeight(), image.GetWidth(), image.GetDepth(), image.GetChannels());
-    for (unsigned c = 0; c < image.GetChannels(); ++c)
-        for (unsigned z = 0; z < image.GetDepth(); ++z)
-            for (unsigned y = 0; y < image.GetHeight(); ++y)
-                for (unsigned x = 0; x < image.GetWidth(); ++x)
-                    out.GetData()[out.Index(y, x, z, c)] = image.GetData()[image.Index(x, y, z, c)];
-    return out;
 }
 
 bool AllZero(const CFloatImg& image)
@@ -76,7 +46,7 @@ TEST(FloatImgGradients, SchemesAlongALine)
     for (const Case& c : cases) {
         CFloatImg out;
         line.GradientAxis(out, 1, c.scheme);
-        EXPECT_EQ(Values(out), c.expected) << "scheme " << c.scheme;
+        EXPECT_EQ(ValuesOf(out), c.expected) << "scheme " << c.scheme;
     }
     // Rotation invariant on one row: (2a + b) × the centred difference × 2.
     CFloatImg out;
@@ -133,11 +103,11 @@ TEST(FloatImgGradients, AlongZ)
     std::memcpy(image.GetData(), values, sizeof values);
     CFloatImg out;
     image.GradientAxis(out, 3, -1);
-    EXPECT_EQ(Values(out), (std::vector<float>{0, 3, 5, 7}));
+    EXPECT_EQ(ValuesOf(out), (std::vector<float>{0, 3, 5, 7}));
     image.GradientAxis(out, 3, 1);
-    EXPECT_EQ(Values(out), (std::vector<float>{3, 5, 7, 0}));
+    EXPECT_EQ(ValuesOf(out), (std::vector<float>{3, 5, 7, 0}));
     image.GradientAxis(out, 3, 2); // along z Sobel is centred
-    EXPECT_EQ(Values(out), (std::vector<float>{1.5f, 4, 6, 3.5f}));
+    EXPECT_EQ(ValuesOf(out), (std::vector<float>{1.5f, 4, 6, 3.5f}));
 }
 
 TEST(FloatImgGradients, ConstantImagesAndUnknownAxesGiveZeros)
@@ -166,7 +136,7 @@ TEST(FloatImgGradients, OutputMayBeTheImageItself)
 {
     CFloatImg image = Line({1, 4, 9, 16});
     image.GradientAxis(image, 1, 1);
-    EXPECT_EQ(Values(image), (std::vector<float>{3, 5, 7, 0}));
+    EXPECT_EQ(ValuesOf(image), (std::vector<float>{3, 5, 7, 0}));
 }
 
 TEST(FloatImgGradients, GradientMagnitude)

@@ -1,4 +1,5 @@
 #include "engine/imaging/FloatImg.h"
+#include "FloatImgTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +8,9 @@
 #include <vector>
 
 using torvane::CFloatImg;
+using namespace floatimgtest;
 
 namespace {
-
-CFloatImg Noise(int w, int h, int d, int c)
-{
-    CFloatImg image(w, h, d, c);
-    for (size_t i = 0; i < image.GetCount(); ++i)
-        image.GetData()[i] = static_cast<float>((i * 2654435761u >> 13) % 1000);
-    return image;
-}
-
-std::vector<float> Values(const CFloatImg& image)
-{
-    return std::vector<float>(image.GetData(), image.GetData() + image.GetCount());
-}
 
 // The box extremum by its definition: element k of a line looks at
 // k - before .. k + after, clipped to the line.
@@ -64,20 +53,20 @@ TEST(FloatImgMorphology, EvenWindowsAreMirrorImages)
     const float bright[] = {0, 0, 9, 0};
     line.AssignFrom(bright, 4, 1, 1, 1);
     line.Dilate(2, 1, 1);
-    EXPECT_EQ(Values(line), (std::vector<float>{0, 9, 9, 0}));
+    EXPECT_EQ(ValuesOf(line), (std::vector<float>{0, 9, 9, 0}));
     const float dark[] = {9, 9, 0, 9};
     line.AssignFrom(dark, 4, 1, 1, 1);
     line.Erode(2, 1, 1);
-    EXPECT_EQ(Values(line), (std::vector<float>{9, 9, 0, 0}));
+    EXPECT_EQ(ValuesOf(line), (std::vector<float>{9, 9, 0, 0}));
 }
 
 TEST(FloatImgMorphology, UnitAndZeroSizesChangeNothing)
 {
-    const CFloatImg noise = Noise(9, 7, 2, 3);
+    const CFloatImg noise = Noise(9, 7, 2, 3, 1000);
     for (unsigned s : {0u, 1u}) {
         CFloatImg image = noise;
         image.Dilate(s, s, s).Erode(s, 1, s);
-        EXPECT_EQ(Values(image), Values(noise));
+        EXPECT_EQ(ValuesOf(image), ValuesOf(noise));
     }
     CFloatImg empty;
     EXPECT_TRUE(empty.Dilate(3, 3, 3).IsEmpty());
@@ -85,7 +74,7 @@ TEST(FloatImgMorphology, UnitAndZeroSizesChangeNothing)
 
 TEST(FloatImgMorphology, MatchesTheBoxDefinition)
 {
-    const CFloatImg noise = Noise(37, 11, 3, 2);
+    const CFloatImg noise = Noise(37, 11, 3, 2, 1000);
     struct Case {
         unsigned sx, sy, sz;
     };
@@ -99,7 +88,7 @@ TEST(FloatImgMorphology, MatchesTheBoxDefinition)
                 image.Dilate(c.sx, c.sy, c.sz);
             else
                 image.Erode(c.sx, c.sy, c.sz);
-            EXPECT_EQ(Values(image), Values(BoxReference(noise, c.sx, c.sy, c.sz, dilate)))
+            EXPECT_EQ(ValuesOf(image), ValuesOf(BoxReference(noise, c.sx, c.sy, c.sz, dilate)))
                 << (dilate ? "dilate " : "erode ") << c.sx << "," << c.sy << "," << c.sz;
         }
 }
@@ -108,8 +97,8 @@ TEST(FloatImgMorphology, ManyRowsAtOnce)
 {
     // More rows than are filtered side by side in one batch, and a width that
     // does not fill the last batch.
-    const CFloatImg noise = Noise(13, 70, 1, 1);
+    const CFloatImg noise = Noise(13, 70, 1, 1, 1000);
     CFloatImg image = noise;
     image.Dilate(4, 5, 1);
-    EXPECT_EQ(Values(image), Values(BoxReference(noise, 4, 5, 1, true)));
+    EXPECT_EQ(ValuesOf(image), ValuesOf(BoxReference(noise, 4, 5, 1, true)));
 }

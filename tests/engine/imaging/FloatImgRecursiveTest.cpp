@@ -1,4 +1,5 @@
 #include "engine/imaging/FloatImg.h"
+#include "FloatImgTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,37 +8,9 @@
 #include <vector>
 
 using torvane::CFloatImg;
+using namespace floatimgtest;
 
 namespace {
-
-CFloatImg Noise(int w, int h, int d, int c)
-{
-    CFloatImg image(w, h, d, c);
-    for (size_t i = 0; i < image.GetCount(); ++i)
-        image.GetData()[i] = static_cast<float>((i * 2654435761u >> 13) % 256);
-    return image;
-}
-
-bool SameBits(const CFloatImg& a, const CFloatImg& b)
-{
-    return a.GetCount() == b.GetCount() &&
-           std::memcmp(a.GetData(), b.GetData(), a.GetCount() * sizeof(float)) == 0;
-}
-
-// The image with its first two axes swapped (x ↔ y, or x ↔ channels).
-CFloatImg Transposed(const CFloatImg& image, bool withChannels)
-{
-    const unsigned w = image.GetWidth(), h = image.GetHeight(), d = image.GetDepth(), c = image.GetChannels();
-    CFloatImg out = withChannels ? CFloatImg(c, h, d, w) : CFloatImg(h, w, d, c);
-    for (unsigned ch = 0; ch < c; ++ch)
-        for (unsigned z = 0; z < d; ++z)
-            for (unsigned y = 0; y < h; ++y)
-                for (unsigned x = 0; x < w; ++x) {
-                    const size_t to = withChannels ? out.Index(ch, y, z, x) : out.Index(y, x, z, ch);
-                    out.GetData()[to] = image.GetData()[image.Index(x, y, z, ch)];
-                }
-    return out;
-}
 
 // Mean and variance of a response's weights around their centre.
 void Spread(const CFloatImg& line, double& sum, double& variance)

@@ -1,4 +1,5 @@
 #include "engine/imaging/FloatImg.h"
+#include "FloatImgTestSupport.h"
 #include "engine/imaging/FloatImgSmoothing.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +10,9 @@
 #include <vector>
 
 using torvane::CFloatImg;
+using namespace floatimgtest;
 
 namespace {
-
-CFloatImg Noise(int w, int h, int d, int c)
-{
-    CFloatImg image(w, h, d, c);
-    for (size_t i = 0; i < image.GetCount(); ++i)
-        image.GetData()[i] = static_cast<float>((i * 2654435761u >> 13) % 256);
-    return image;
-}
-
-bool SameBits(const CFloatImg& a, const CFloatImg& b)
-{
-    return a.GetCount() == b.GetCount() && a.GetChannels() == b.GetChannels() &&
-           std::memcmp(a.GetData(), b.GetData(), a.GetCount() * sizeof(float)) == 0;
-}
 
 // Mean squared difference between neighbours along x or y: smoothing lowers it.
 double Roughness(const CFloatImg& image, bool alongY = false)
