@@ -53,6 +53,25 @@ VS_VECTOR_CLONES void UpdateColumnExtrema(BYTE* const* __restrict elements, cons
     std::memcpy(elements[0], ring[0], columns);
 }
 
+// The output row picks, column offset by offset, the column extrema of the
+// disc's half-height there: offset ±d reads element h(d) of the columns
+// x - d and x + d. The margins of r neutral columns on each side stand for
+// the columns outside the image.
+template <class Op>
+inline void PickPair(BYTE* __restrict out, const BYTE* __restrict left, const BYTE* __restrict right, size_t width)
+{
+    for (size_t x = 0; x < width; ++x)
+        out[x] = Op::Pick(out[x], Op::Pick(left[x], right[x]));
+}
+
+template <class Op>
+VS_VECTOR_CLONES void PickAcrossDisc(const BYTE* const* elements, const int* heights, int r, size_t width, BYTE* out)
+{
+    std::memcpy(out, elements[r], width);
+    for (int d = 1; d <= r; ++d)
+        PickPair<Op>(out, elements[heights[d]] - d, elements[heights[d]] + d, width);
+}
+
 // Working memory of one disc operation, allocated whole before any pixel
 // changes.
 struct DiscWork {
@@ -117,43 +136,12 @@ void DiscExtremum(BYTE* pixels, int width, int height, int radius, int channel, 
             work.elements[l][x] = Op::Pick(work.elements[l - 1][x], work.ring[l][x]);
     }
 
-    const int* h = work.heights.data() + r;
-    auto value = [&](int x, int dx) { return work.elements[h[dx]][x + dx]; };
+    const int* halfHeights = work.heights.data() + r; // h(d) for d = 0 .. r
     for (int j = 0; j < height; ++j) {
         std::rotate(work.ring.begin(), work.ring.begin() + 1, work.ring.end());
         loadSlot(r, j + r);
         UpdateColumnExtrema<Op>(work.elements.data(), work.ring.data(), r, w);
-        // The columns left of the image repeat column 0; those right of it
-        // stay neutral.
-        for (int l = 0; l <= r; ++l)
-            std::memset(work.elements[l] - r, work.elements[l][0], size_t(r));
-
-        // Moving right, a maximum found at an offset that is still >= 0 can
-        // only be beaten by offsets 0 .. r: the left half's columns were
-        // seen one step earlier with a disc at least as tall.
-        int offset = 0;
-        BYTE best = Op::kNeutral;
-        for (int x = 0; x < width; ++x) {
-            bool rightHalfOnly = false;
-            if (x > 0 && --offset >= 0) {
-                if (best == Op::kSaturated) {
-                    work.output[x] = best;
-                    continue;
-                }
-                rightHalfOnly = true;
-            }
-            // Ties keep the offset found first.
-            offset = r;
-            best = value(x, r);
-            for (int dx = r - 1; dx >= (rightHalfOnly ? 0 : -r); --dx) {
-                const BYTE v = value(x, dx);
-                if (Op::Pick(v, best) != best) {
-                    best = v;
-                    offset = dx;
-                }
-            }
-            work.output[x] = best;
-        }
+        PickAcrossDisc<Op>(work.elements.data(), halfHeights, r, w, work.output.data());
         BYTE* line = pixels + size_t(j) * pitch;
         const int byte = SelectedByte(channel);
         for (size_t x = 0; x < w; ++x) {
