@@ -36,20 +36,38 @@ struct Darker {
 
 // Element l of every column becomes the extremum over rows j - l .. j + l:
 // the old element l - 1 (rows j - l .. j + l - 2) with ring rows j + l - 1
-// and j + l. Rows of `columns` bytes, the highest l first so that every
-// step reads the old l - 1.
+// and j + l. Two elements per pass, the higher first, so that each reads
+// the old l - 1.
 template <class Op>
-VS_VECTOR_CLONES void UpdateColumnExtrema(BYTE* const* __restrict elements, const BYTE* const* __restrict ring,
-                                          int radius, size_t columns)
+inline void UpdateTwoElements(BYTE* __restrict upper, BYTE* __restrict middle, const BYTE* __restrict lower,
+                              const BYTE* __restrict ringLower, const BYTE* __restrict ringMiddle,
+                              const BYTE* __restrict ringUpper, size_t columns)
 {
-    for (int l = radius; l >= 1; --l) {
-        BYTE* __restrict to = elements[l];
-        const BYTE* __restrict below = elements[l - 1];
-        const BYTE* __restrict a = ring[l - 1];
-        const BYTE* __restrict b = ring[l];
-        for (size_t x = 0; x < columns; ++x)
-            to[x] = Op::Pick(below[x], Op::Pick(a[x], b[x]));
+    for (size_t x = 0; x < columns; ++x) {
+        const BYTE shared = ringMiddle[x];
+        const BYTE oldMiddle = middle[x];
+        upper[x] = Op::Pick(oldMiddle, Op::Pick(shared, ringUpper[x]));
+        middle[x] = Op::Pick(lower[x], Op::Pick(ringLower[x], shared));
     }
+}
+
+template <class Op>
+inline void UpdateOneElement(BYTE* __restrict to, const BYTE* __restrict below, const BYTE* __restrict a,
+                             const BYTE* __restrict b, size_t columns)
+{
+    for (size_t x = 0; x < columns; ++x)
+        to[x] = Op::Pick(below[x], Op::Pick(a[x], b[x]));
+}
+
+template <class Op>
+VS_VECTOR_CLONES void UpdateColumnExtrema(BYTE* const* elements, const BYTE* const* ring, int radius, size_t columns)
+{
+    int l = radius;
+    for (; l >= 2; l -= 2)
+        UpdateTwoElements<Op>(elements[l], elements[l - 1], elements[l - 2], ring[l - 2], ring[l - 1], ring[l],
+                              columns);
+    if (l == 1)
+        UpdateOneElement<Op>(elements[1], elements[0], ring[0], ring[1], columns);
     std::memcpy(elements[0], ring[0], columns);
 }
 
@@ -64,11 +82,25 @@ inline void PickPair(BYTE* __restrict out, const BYTE* __restrict left, const BY
         out[x] = Op::Pick(out[x], Op::Pick(left[x], right[x]));
 }
 
+// Offsets d and d + 1 in one pass: the output row is read and written half
+// as often.
+template <class Op>
+inline void PickTwoPairs(BYTE* __restrict out, const BYTE* __restrict left, const BYTE* __restrict right,
+                         const BYTE* __restrict farLeft, const BYTE* __restrict farRight, size_t width)
+{
+    for (size_t x = 0; x < width; ++x)
+        out[x] = Op::Pick(Op::Pick(out[x], Op::Pick(left[x], right[x])), Op::Pick(farLeft[x], farRight[x]));
+}
+
 template <class Op>
 VS_VECTOR_CLONES void PickAcrossDisc(const BYTE* const* elements, const int* heights, int r, size_t width, BYTE* out)
 {
     std::memcpy(out, elements[r], width);
-    for (int d = 1; d <= r; ++d)
+    int d = 1;
+    for (; d + 1 <= r; d += 2)
+        PickTwoPairs<Op>(out, elements[heights[d]] - d, elements[heights[d]] + d, elements[heights[d + 1]] - (d + 1),
+                         elements[heights[d + 1]] + (d + 1), width);
+    if (d == r)
         PickPair<Op>(out, elements[heights[d]] - d, elements[heights[d]] + d, width);
 }
 
@@ -76,24 +108,27 @@ VS_VECTOR_CLONES void PickAcrossDisc(const BYTE* const* elements, const int* hei
 // changes.
 struct DiscWork {
     std::vector<int> heights;        // h(dx) at dx + r
-    std::vector<BYTE> ringBytes;     // r + 1 rows of width bytes
+    std::vector<BYTE> ringBytes;     // r + 1 rows
     std::vector<BYTE*> ring;         // ring slot l: row j + l
-    std::vector<BYTE> elementBytes;  // r + 1 rows of width + 2r bytes
+    std::vector<BYTE> elementBytes;  // r + 1 rows of at least width + 2r bytes
     std::vector<BYTE*> elements;     // element l of every column, r columns of margin each side
     std::vector<BYTE> output;
 
     bool Allocate(int radius, size_t width)
     {
         try {
-            const size_t slots = size_t(radius) + 1, widened = width + 2 * size_t(radius);
+            // Rows a whole number of cache lines apart plus one, so that the
+            // rows read together do not compete for the same cache sets.
+            const size_t slots = size_t(radius) + 1;
+            const size_t widened = (width + 2 * size_t(radius) + 63) / 64 * 64 + 64;
             heights.resize(2 * slots - 1);
-            ringBytes.resize(slots * width);
+            ringBytes.resize(slots * widened);
             ring.resize(slots);
             elementBytes.resize(slots * widened);
             elements.resize(slots);
             output.resize(width);
             for (size_t l = 0; l < slots; ++l) {
-                ring[l] = ringBytes.data() + l * width;
+                ring[l] = ringBytes.data() + l * widened;
                 elements[l] = elementBytes.data() + l * widened + radius;
             }
             return true;
