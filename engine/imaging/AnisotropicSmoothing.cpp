@@ -1,3 +1,12 @@
+// The edge and gradient-norm pipelines over the float image, and the disc
+// morphology on bytes.
+//
+// The disc operations keep a ring of r + 1 rows and, per column, its
+// extremum over rows j - l .. j + l for every l, updated by one row per
+// output row. An output row then takes, offset by offset, the column
+// extremum of the disc's half-height at that offset. Both passes are plain
+// loops over whole rows of bytes, so they vectorise.
+
 #include "engine/imaging/AnisotropicSmoothing.h"
 
 #include "engine/imaging/FloatImg.h"

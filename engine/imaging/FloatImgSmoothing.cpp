@@ -41,7 +41,6 @@ void FillDirectionField(const CFloatImg& tensors, float vx, float vy, float dl, 
 
 struct StreamlineSettings {
     float amplitude, dl, gaussPrec;
-    int interpolation;
     bool fastApprox;
 };
 
@@ -191,7 +190,7 @@ CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude,
         SizeWorkBuffer(field.stepX, plane);
         SizeWorkBuffer(field.stepY, plane);
         SizeWorkBuffer(field.norm, plane);
-        const StreamlineSettings settings{amplitude, dl, gaussPrec, interpolation, fastApprox};
+        const StreamlineSettings settings{amplitude, dl, gaussPrec, fastApprox};
         const std::vector<float> angles = floatimg::StreamlineAngles(da);
         for (const float theta : angles) {
             const float radians = theta * kPi / 180.0f;
