@@ -23,7 +23,8 @@ constexpr uint64_t kMaxPictureBytes = uint64_t(1) << 31;
 // Figures beyond this many items in all are left out, whole, so the count stays an int.
 constexpr size_t kMaxItems = size_t(1) << 26;
 
-std::mutex g_mutex;
+// Recursive: the progress callback runs inside SetBitmap and may ask for the count.
+std::recursive_mutex g_mutex;
 std::vector<Item> g_items;
 
 void ReportProgress(double position, void* data)
@@ -91,7 +92,7 @@ bool Trace(const unsigned char* pixels, int width, int height, QuenProgress* pro
 QUEN_EXPORT int SetBitmap(const unsigned char* pixels, int width, int height, QuenProgress* progress, int option1,
                           double option2, int option3)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     g_items.clear();
     if (!pixels || width <= 0 || height <= 0) return 0;
     if (uint64_t(width) * uint64_t(height) * 3 > kMaxPictureBytes) return 0;
@@ -105,13 +106,13 @@ QUEN_EXPORT int SetBitmap(const unsigned char* pixels, int width, int height, Qu
 
 QUEN_EXPORT int GetDataCount()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     return int(g_items.size());
 }
 
 QUEN_EXPORT int GetData(int index, double* x, double* y)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     if (index < 0 || size_t(index) >= g_items.size()) return QUEN_NO_ITEM;
     const Item& item = g_items[size_t(index)];
     if (x) *x = item.x;
@@ -121,6 +122,6 @@ QUEN_EXPORT int GetData(int index, double* x, double* y)
 
 QUEN_EXPORT void CleanUp()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     std::vector<Item>().swap(g_items);
 }
