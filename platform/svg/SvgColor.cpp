@@ -71,6 +71,7 @@ int HexDigit(char c)
 
 bool ParseHex(std::string_view hex, uint32_t& rgb)
 {
+    if (hex.size() != 3 && hex.size() != 6) return false;
     int d[6];
     for (size_t i = 0; i < hex.size(); ++i)
         if ((d[i] = HexDigit(hex[i])) < 0) return false;

@@ -144,6 +144,7 @@ TEST(SvgReader, ColoursAndOpacity)
         {"fill='CornflowerBlue'", SVG_PAINT_COLOR, 0xFFED9564, 1},
         {"fill='#0f0'", SVG_PAINT_COLOR, 0xFF00FF00, 1},
         {"fill='#123456'", SVG_PAINT_COLOR, 0xFF563412, 1},
+        {"fill='#1234567890abcdef'", SVG_PAINT_COLOR, 0xFF000000, 1},
         {"fill='rgb(0, 0, 255)'", SVG_PAINT_COLOR, 0xFFFF0000, 1},
         {"fill='rgb(100%,50%,0%)'", SVG_PAINT_COLOR, 0xFF0080FF, 1},
         {"fill='red' fill-opacity='0.5' opacity='0.5'", SVG_PAINT_COLOR, 0x7F0000FF, 0.5f},
