@@ -23,7 +23,7 @@ void ReportToDialog(void* context, int position)
 CTraceVector::~CTraceVector()
 {
     if (library) {
-        CleanUp();
+        pCleanUp();
         Unload();
     }
     ClearPoints();
@@ -52,21 +52,21 @@ void CTraceVector::Load(const CString& path)
         AfxMessageBox(CString(u"Can't find") + path);
         return;
     }
-    SetBitmap = reinterpret_cast<QuenSetBitmap>(GetProcAddress(library, "SetBitmap"));
-    GetData_ = reinterpret_cast<QuenGetData>(GetProcAddress(library, "GetData"));
-    GetDataCount_ = reinterpret_cast<QuenGetDataCount>(GetProcAddress(library, "GetDataCount"));
-    CleanUp = reinterpret_cast<QuenCleanUp>(GetProcAddress(library, "CleanUp"));
-    if (!SetBitmap || !GetData_ || !GetDataCount_ || !CleanUp) Unload();
+    pSetBitmap = reinterpret_cast<QuenSetBitmap>(GetProcAddress(library, "SetBitmap"));
+    pGetData = reinterpret_cast<QuenGetData>(GetProcAddress(library, "GetData"));
+    pGetDataCount = reinterpret_cast<QuenGetDataCount>(GetProcAddress(library, "GetDataCount"));
+    pCleanUp = reinterpret_cast<QuenCleanUp>(GetProcAddress(library, "CleanUp"));
+    if (!pSetBitmap || !pGetData || !pGetDataCount || !pCleanUp) Unload();
 }
 
 void CTraceVector::Unload()
 {
     FreeLibrary(library);
     library = nullptr;
-    SetBitmap = nullptr;
-    GetData_ = nullptr;
-    GetDataCount_ = nullptr;
-    CleanUp = nullptr;
+    pSetBitmap = nullptr;
+    pGetData = nullptr;
+    pGetDataCount = nullptr;
+    pCleanUp = nullptr;
 }
 
 BOOL CTraceVector::Trace(const BYTE* pixels, int width, int height, int option1, int option3)
@@ -91,7 +91,7 @@ BOOL CTraceVector::Trace(const BYTE* pixels, int width, int height, int option1,
         }
     }
     QuenProgress report{ReportToDialog, &progress};
-    SetBitmap(buffer.data(), width, height, progress.GetSafeHwnd() ? &report : nullptr, option1, 2.0, option3);
+    pSetBitmap(buffer.data(), width, height, progress.GetSafeHwnd() ? &report : nullptr, option1, 2.0, option3);
     if (progress.GetSafeHwnd()) progress.DestroyWindow();
     return TRUE;
 }
@@ -101,13 +101,13 @@ BOOL CTraceVector::TraceToPoints(const BYTE* pixels, int width, int height, int 
     if (!library) return FALSE;
     ClearPoints();
     if (!TraceableSize(pixels, width, height)) return FALSE;
-    SetBitmap(pixels, width, height, nullptr, option1, 2.0, option3);
-    const int count = GetDataCount_();
+    pSetBitmap(pixels, width, height, nullptr, option1, 2.0, option3);
+    const int count = pGetDataCount();
     if (count < 1) return TRUE;
     points.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         double x = 0, y = 0;
-        const int type = GetData_(i, &x, &y);
+        const int type = pGetData(i, &x, &y);
         if (type < 0 || type >= QUEN_NO_ITEM) continue;
         points.push_back(StrokePoint{x / width, y / height, BYTE(type)});
     }
@@ -116,12 +116,12 @@ BOOL CTraceVector::TraceToPoints(const BYTE* pixels, int width, int height, int 
 
 int CTraceVector::GetDataCount()
 {
-    return library ? GetDataCount_() : 0;
+    return library ? pGetDataCount() : 0;
 }
 
 int CTraceVector::GetData(int index, double* x, double* y)
 {
-    return library ? GetData_(index, x, y) : 0;
+    return library ? pGetData(index, x, y) : 0;
 }
 
 void CTraceVector::ClearPoints()

@@ -40,10 +40,10 @@ private:
     void Unload();
 
     HMODULE library = nullptr;
-    QuenSetBitmap SetBitmap = nullptr;
-    QuenGetData GetData_ = nullptr;
-    QuenGetDataCount GetDataCount_ = nullptr;
-    QuenCleanUp CleanUp = nullptr;
+    QuenSetBitmap pSetBitmap = nullptr;
+    QuenGetData pGetData = nullptr;
+    QuenGetDataCount pGetDataCount = nullptr;
+    QuenCleanUp pCleanUp = nullptr;
 };
 
 // A picture larger than this many bytes of 24-bit pixels is never traced.

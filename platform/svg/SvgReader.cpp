@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kMaxHrefHops = 32;
 
-struct PaintSpec {
+struct PaintValue {
     enum Kind { None, Color, Url, Current } kind = None;
     uint32_t rgb = 0;
     std::string url;
@@ -38,8 +38,8 @@ struct PaintSpec {
 // What an element inherits from its parent, and what it adds for its children.
 struct State {
     Matrix ctm;
-    PaintSpec fill{PaintSpec::Color, 0, {}};
-    PaintSpec stroke;
+    PaintValue fill{PaintValue::Color, 0, {}};
+    PaintValue stroke;
     double fillOpacity = 1, strokeOpacity = 1;
     double opacity = 1; // product of the element's and its ancestors' opacity
     double fontSize = 16;
@@ -125,15 +125,15 @@ Properties CollectProperties(const char** attrs)
     return props;
 }
 
-bool ParsePaint(std::string_view text, PaintSpec& paint)
+bool ParsePaint(std::string_view text, PaintValue& paint)
 {
     text = Trim(text);
     if (text == "none") {
-        paint = PaintSpec{};
+        paint = PaintValue{};
         return true;
     }
     if (text == "currentColor") {
-        paint = PaintSpec{PaintSpec::Current, 0, {}};
+        paint = PaintValue{PaintValue::Current, 0, {}};
         return true;
     }
     if (text.substr(0, 4) == "url(") {
@@ -143,12 +143,12 @@ bool ParsePaint(std::string_view text, PaintSpec& paint)
         if (ref.size() >= 2 && (ref.front() == '\'' || ref.front() == '"') && ref.back() == ref.front())
             ref = ref.substr(1, ref.size() - 2);
         if (ref.empty() || ref.front() != '#') return false;
-        paint = PaintSpec{PaintSpec::Url, 0, std::string(ref.substr(1))};
+        paint = PaintValue{PaintValue::Url, 0, std::string(ref.substr(1))};
         return true;
     }
     uint32_t rgb;
     if (!ParseColor(text, rgb)) return false;
-    paint = PaintSpec{PaintSpec::Color, rgb, {}};
+    paint = PaintValue{PaintValue::Color, rgb, {}};
     return true;
 }
 
@@ -423,7 +423,7 @@ private:
 
     void AddShape(std::string_view name, const char** attrs, const State& s)
     {
-        if (s.fill.kind == PaintSpec::None && s.stroke.kind == PaintSpec::None) return;
+        if (s.fill.kind == PaintValue::None && s.stroke.kind == PaintValue::None) return;
         PathBuilder b(m_budget);
         const double vw = s.viewportW, vh = s.viewportH;
         if (name == "path") {
@@ -477,18 +477,18 @@ private:
         m_image->shapes.push_back(std::move(shape));
     }
 
-    void SetPaint(SvgPaint& out, const PaintSpec& spec, double opacity, const State& s, size_t shape, bool stroke,
+    void SetPaint(SvgPaint& out, const PaintValue& value, double opacity, const State& s, size_t shape, bool stroke,
                   const std::vector<Subpath>& local)
     {
-        switch (spec.kind) {
-        case PaintSpec::None: break;
-        case PaintSpec::Color:
-        case PaintSpec::Current:
+        switch (value.kind) {
+        case PaintValue::None: break;
+        case PaintValue::Color:
+        case PaintValue::Current:
             out.type = SVG_PAINT_COLOR;
-            out.color = (spec.kind == PaintSpec::Color ? spec.rgb : s.color) | Alpha(opacity);
+            out.color = (value.kind == PaintValue::Color ? value.rgb : s.color) | Alpha(opacity);
             break;
-        case PaintSpec::Url: {
-            PendingGradient pending{shape, stroke, spec.url, s.ctm, {}, opacity};
+        case PaintValue::Url: {
+            PendingGradient pending{shape, stroke, value.url, s.ctm, {}, opacity};
             Bounds(local, pending.box);
             m_pending.push_back(std::move(pending));
             break;
