@@ -184,6 +184,12 @@ Matrix ViewBoxMatrix(const double vb[4], double w, double h, std::string_view as
     return Matrix{s, 0, 0, s, tx, ty};
 }
 
+// What 100% of a radius is in a viewport of w × h.
+double Diagonal(double w, double h)
+{
+    return std::sqrt((w * w + h * h) / 2.0);
+}
+
 bool ParseViewBox(const char* text, double vb[4])
 {
     if (!text) return false;
@@ -239,7 +245,8 @@ void Bounds(const std::vector<Subpath>& paths, double box[4])
 
 class Reader {
 public:
-    explicit Reader(double dpi) : m_dpi(dpi), m_image(new SvgImage) {}
+    // outputScale: output units per pixel.
+    Reader(double dpi, double outputScale) : m_dpi(dpi), m_outputScale(outputScale), m_image(new SvgImage) {}
 
     std::unique_ptr<SvgImage> Read(const char* input, size_t size)
     {
@@ -264,8 +271,6 @@ public:
             return nullptr;
         }
     }
-
-    double m_outputScale = 1;
 
 private:
     static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attrs)
@@ -303,11 +308,6 @@ private:
         const char* text = FindAttribute(attrs, name);
         if (!text || !ParseLength(text, length)) return fallback;
         return LengthToPx(length, percentBase, s.fontSize, m_dpi);
-    }
-
-    static double Diagonal(const State& s)
-    {
-        return std::sqrt((s.viewportW * s.viewportW + s.viewportH * s.viewportH) / 2.0);
     }
 
     void ApplyProperties(const char** attrs, State& s, const State& parent)
@@ -434,7 +434,7 @@ private:
             const double cx = Len(attrs, "cx", vw, s, 0), cy = Len(attrs, "cy", vh, s, 0);
             double rx, ry;
             if (name == "circle") {
-                rx = ry = Len(attrs, "r", Diagonal(s), s, 0);
+                rx = ry = Len(attrs, "r", Diagonal(s.viewportW, s.viewportH), s, 0);
             } else {
                 rx = Len(attrs, "rx", vw, s, 0);
                 ry = Len(attrs, "ry", vh, s, 0);
@@ -625,7 +625,7 @@ private:
         const GradientDef& head = *chain.front();
         const bool userSpace = pick(&GradientDef::userSpace).value_or(false);
         if (!userSpace && (p.box[2] <= 0 || p.box[3] <= 0)) return nullptr;
-        const double diagonal = std::sqrt((head.viewportW * head.viewportW + head.viewportH * head.viewportH) / 2.0);
+        const double diagonal = Diagonal(head.viewportW, head.viewportH);
         auto coordinate = [&](std::optional<Length> GradientDef::*member, double fallbackPercent, double base) {
             const Length length = pick(member).value_or(Length{fallbackPercent, Unit::Percent});
             if (userSpace) return LengthToPx(length, base, head.fontSize, m_dpi);
@@ -685,6 +685,7 @@ private:
     }
 
     double m_dpi;
+    double m_outputScale;
     XML_Parser m_parser = nullptr;
     bool m_failed = false;
     bool m_sawRoot = false;
@@ -706,8 +707,7 @@ SvgImage* SvgParse(const char* input, const char* units, float dpi)
     const size_t size = strnlen(input, size_t(kSvgMaxInputBytes) + 1);
     if (size > kSvgMaxInputBytes) return nullptr;
     const double perUnit = vsvg::PixelsPerUnit(units ? units : "px", dpi);
-    vsvg::Reader reader(dpi);
-    reader.m_outputScale = perUnit > 0 ? 1.0 / perUnit : 1.0;
+    vsvg::Reader reader(dpi, perUnit > 0 ? 1.0 / perUnit : 1.0);
     try {
         return reader.Read(input, size).release();
     } catch (const std::bad_alloc&) {
