@@ -31,3 +31,5 @@ endif()
 
 add_executable(Vistrel ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(Vistrel PRIVATE VistrelCore)
+# The program loads the tracing library from its own folder: build it alongside.
+add_dependencies(VistrelCore quenlib)
