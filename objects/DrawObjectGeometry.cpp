@@ -39,10 +39,9 @@ int CDrawObject::SetSize(int width, int height)
 
     Box.Grow(width - Box.Width - 2 * Box.Border, height - Box.Height - 2 * Box.Border);
     RenderedImage.Create(width, height);
-    if (WarpGrid) {
-        Box.Border = GetOutlineMargin();
-        Box.BorderTwice = 2 * Box.Border;
-    }
+    // The border follows the new inner width; the outer box keeps the size
+    // of the rendered image.
+    if (WarpGrid) Box.SetBorder(GetOutlineMargin());
     Render();
     return 1;
 }

@@ -57,10 +57,7 @@ void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFl
             if (differs && k.width >= 1 && k.height >= 1) {
                 Box.Grow(k.width - Box.Width - 2 * Box.Border, k.height - Box.Height - 2 * Box.Border);
                 RenderedImage.Create(GetOuterWidth(), GetOuterHeight());
-                if (WarpGrid) {
-                    Box.Border = GetOutlineMargin();
-                    Box.BorderTwice = 2 * Box.Border;
-                }
+                if (WarpGrid) Box.SetBorder(GetOutlineMargin());
                 changed = true;
             }
         }

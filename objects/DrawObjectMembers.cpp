@@ -476,7 +476,7 @@ std::vector<CDrawObjectMember> BuildTable()
         MEMBER("ReshapeOriginX", ReshapeOriginX, TL, 0),
         MEMBER("ReshapeOriginY", ReshapeOriginY, TL, 0),
         MEMBER("RenderStat", RenderStat, NC, 1),
-        MEMBER("Box", Box, 0),
+        MEMBER("Box", Box, CM),
     };
 }
 
