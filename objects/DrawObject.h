@@ -8,7 +8,7 @@
 // table (DrawObjectMembers.h), which also holds their defaults and their
 // place in the copy and compare operations; the constructor, CopyFrom,
 // CopyAttributesFrom and IsEqual walk that table. A member added here must
-// be added there too (a test walks both).
+// be added there too, in the same place.
 //
 // Sources by concern: DrawObject.cpp (life cycle, copies, identity,
 // package, jitter table, lights), DrawObjectMembers.cpp (the table),
