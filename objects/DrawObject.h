@@ -1,0 +1,398 @@
+#pragma once
+// CDrawObject: the one class behind every object on the canvas. Bézier
+// shapes, node paths, texts and bitmaps are told apart by Type and SubType.
+// An object owns its geometry, its pixels, its appearance settings, the
+// snapshots of its button states and the bytes of an embedded project.
+//
+// The members below are listed in their declaration order by the member
+// table (DrawObjectMembers.h), which also holds their defaults and their
+// place in the copy and compare operations; the constructor, CopyFrom,
+// CopyAttributesFrom and IsEqual walk that table. A member added here must
+// be added there too, in the same place.
+//
+// Sources by concern: DrawObject.cpp (life cycle, copies, identity,
+// package, jitter table, lights), DrawObjectMembers.cpp (the table),
+// DrawObjectAccessors.cpp, DrawObjectStates.cpp (button states),
+// DrawObjectKeyframe.cpp, DrawObjectGeometry.cpp (margin and size),
+// DrawObjectRender.cpp, DrawObjectShapes.cpp (arrow and swatch text).
+
+#include "objects/2DBox.h"
+#include "objects/Bezier.h"
+#include "objects/MultiGradient.h"
+#include "objects/Polynome.h"
+#include "objects/SurfaceLight.h"
+#include "platform/framework/Object.h"
+#include "platform/framework/Rect.h"
+#include "platform/framework/String.h"
+#include "platform/framework/Types.h"
+#include "raster/DIBSection.h"
+
+#include <functional>
+#include <memory>
+
+class CKeyFR;
+
+enum DrawObjectType {
+    OBJ_SQUARE = 0,
+    OBJ_BEZIER = 1,
+    OBJ_TEXT = 2,
+    OBJ_BITMAPC = 3,
+    OBJ_POLYNOME = 4,
+};
+
+enum DrawObjectSubType {
+    OBJ_POLYNOME_TEXT = 1,
+};
+
+enum DrawObjectMixingMode {
+    MODE_NORMAL = 0, MODE_MULTIPLY, MODE_DIFFERENCE, MODE_SCREEN, MODE_OVERLAY, MODE_DARKEN,
+    MODE_LIGHTEN, MODE_HARDLIGHT, MODE_SOFTLIGHT, MODE_IFLIGHTER, MODE_IFDARKER, MODE_NEGATIVE,
+    MODE_TINT, MODE_COLORIZE,
+};
+
+enum DrawObjectBevelType {
+    NOBEVEL = 0, SMOOTH, FLAT, FRAMED, RANDNOISE, SAUCER, FRAME, BEVEL_OUTLINE, BEVEL_BUMP,
+    BEVEL_FEATHER, SMOOTH_WARP, SMOOTH_HILITE, BEVEL_3DBALL, BEVEL_EXTRUDE, BEVEL_EXTRUDEBAR,
+    BEVEL_MOTIONS, BEVEL_BACKLIGHT, BEVEL_BACKLIGHTZOOM, BEVEL_BACKLIGHTOUTLN, BEVEL_BACKLIGHTBLURRR,
+    BEVEL_LINEWASH, BEVEL_SMOOTHH, BEVEL_SMOOTHV, BEVEL_TWIRL,
+    BEVEL_SUBPICTURE = 100,  // 100 + N shows the document's subpicture N
+};
+
+enum DrawObjectDropType {
+    NO_EFFECT = 0, EFF_NORMALDROP, EFF_SUNSHADOW, EFF_GLOW, EFF_HALO, EFF_INSET, EFF_CUTOUT,
+    EFF_INSETCUTOUT, EFF_KNOCKOUT, EFF_DROPGRAD, EFF_SPARKLE, EFF_MAGNIF, EFF_MAGNIFCON,
+    EFF_MAGNIFREV, EFF_RIPPLE, EFF_MINIFYING, EFF_SPECIALLENS, EFF_BORDERLENS, EFF_BORDERLENSREV,
+    EFF_DEFOCUS, EFF_LENSFLARE, EFF_XRAY,
+    EFF_HAZE = 40,
+};
+
+enum DrawObjectPaperMode {
+    COLORWASH = 0, TEMPERA, WATERCOLOR, ACRYLIC, CHALK, OIL, GOUACHE, PENCIL, SMEARPENCIL,
+    PENCILCOL, SMEARPENCILCOL, DARKEN, HARDLIGHT, SOFTLIGHT, OVERLAY, DESATURATE, COLOREDINK,
+};
+
+// The render pipeline's progress target: the document's loading window.
+class CRenderProgress {
+public:
+    virtual ~CRenderProgress() = default;
+    // Announces a stage; may dispatch waiting window messages.
+    virtual void SetProgressStep(int step, LPCTSTR text) = 0;
+};
+
+class CDrawObject : public CObject {
+    DECLARE_DYNCREATE(CDrawObject)
+
+public:
+    // Bits of NPR_Fill_on and NPR_Pen_on.
+    static constexpr int kNPROn = 1;
+    static constexpr int kNPRKept = 2;
+    static constexpr int kJitterTableFloats = 10 * 10 * 2;
+    static constexpr int kObjectIdLength = 12;
+
+    CDrawObject();
+    ~CDrawObject() override;
+    CDrawObject(const CDrawObject&) = delete;
+    CDrawObject& operator=(const CDrawObject&) = delete;
+
+    // ---- copies and comparison (DrawObject.cpp) ----
+    // Deep copy of every member but identity, render working members and
+    // button states.
+    CDrawObject* CopyFrom(const CDrawObject* other);
+    // The other's appearance without geometry and identity; then renders.
+    void CopyAttributesFrom(const CDrawObject* other, int copyWarp);
+    // 0 when both agree in every compared setting, 1 when they differ.
+    int IsEqual(const CDrawObject* other) const;
+
+    // ---- identity, package, painterly, lights (DrawObject.cpp) ----
+    // kind 1 letters and digits ('z' never occurs), 2 letters, 3 digits 0..8.
+    static CString MakeRandomId(int length, int kind);
+    void SetPackageData(const BYTE* bytes, int size);
+    // nullptr frees the table; otherwise copies kJitterTableFloats floats.
+    void SetNPRJitterTable(const float* table);
+    // Replaces the warp grid by a copy of cols x rows (dx, dy) pairs, or
+    // removes it when grid is null or a size is below 1.
+    void SetWarpGrid(const float* grid, int cols, int rows);
+    int GetLightCount() const;
+    void SetLightPosition(int n, int x, int y);
+    void AdjustLight(int n, LPCTSTR name, double value);
+
+    // ---- shape makers that wait for their builders (DrawObjectShapes.cpp) ----
+    int MakeArrow(POINT start, POINT end, POINT reference);
+    // Rewrites a colour swatch's text from FillColor and rebuilds its outline.
+    void MakeColorSwatch();
+    int MakeText(POINT point, const CString& text, int interactive);
+
+    // ---- geometry (DrawObjectGeometry.cpp) ----
+    int GetOutlineMargin() const;
+    int GetOuterWidth() const { return Box.Width + 2 * Box.Border; }
+    int GetOuterHeight() const { return Box.Height + 2 * Box.Border; }
+    // Sets the outer size, recreates the rendered image and re-renders;
+    // 0 when the size is empty and nothing changed.
+    int SetSize(int width, int height);
+
+    // ---- rendering (DrawObjectRender.cpp) ----
+    // mode 0 full, 1 up to the painterly switch, 2 up to feathering;
+    // progress may be null; live while the user drags the object.
+    void Render(int mode = 0, CRenderProgress* progress = nullptr, int live = 0);
+    bool HasPerspective() const;
+    // Test hook: called on every Render before it works.
+    using RenderObserver = std::function<void(const CDrawObject&, int mode)>;
+    static void SetRenderObserver(RenderObserver observer);
+
+    // ---- button states (DrawObjectStates.cpp) ----
+    int ShowSubpicture(int state);
+    void ConfigureSubpictures(int state, int state1On, int state2On, int off);
+    void StoreCurrentSubpicture();
+    void CopySubpicturesFrom(const CDrawObject* other);
+    int GetSubpictureNumber() const;
+
+    // ---- keyframes (DrawObjectKeyframe.cpp) ----
+    void ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFlare);
+
+    // ---- accessors and predicates (DrawObjectAccessors.cpp) ----
+    COLORREF GetFillColor() const { return FillColor; }
+    int GetDropAngle() const { return DropAngle; }
+    int GetDropOffset() const { return DropOffset; }
+    int GetDropType() const { return DropType; }
+    int GetOpenLineSize() const { return OpenLineSize; }
+    int GetEdgeMode() const { return EdgeMode; }
+    void SetFillColor(COLORREF colour) { FillColor = colour; }
+    void SetEdgeMode(int mode);
+    void SetOpenLineSize(int size);
+    int GetBezierPointCount() const;
+    BYTE* GetBitmapPixels(int* width, int* height);
+    BYTE* GetBitmapBits();
+    bool HasBitmap() const { return !Bitmap.IsEmpty(); }
+    bool HasAnchor() const { return AnchorX != -1 || AnchorY != -1; }
+    bool HasOriginalFile() const { return !OriginalFile.IsEmpty(); }
+    bool HasOwnPixels() const;
+    bool HasPaintLayer() const { return PaintLayerOn != 0; }
+    bool UsesTextureFile() const;
+    bool IsBezier() const { return Type == OBJ_BEZIER; }
+    bool IsBitmap() const { return Type == OBJ_BITMAPC; }
+    bool IsPolynome() const { return Type == OBJ_POLYNOME; }
+    bool IsPolynomeText() const { return Type == OBJ_POLYNOME && SubType == OBJ_POLYNOME_TEXT; }
+    bool HasText() const { return IsPolynomeText() && !Text.IsEmpty(); }
+    bool IsColorSwatch() const;
+    bool IsCompoundPath() const { return PathParts > 1; }
+    bool IsClosedShape() const;
+    bool IsEnvelopeMode() const { return Polynome.envelopeOn != 0; }
+    bool Is3DBall() const { return BevelType == BEVEL_3DBALL; }
+    bool IsPackage() const { return PackageDataSize > 0; }
+    bool HasColorCorrection() const;
+    bool UsesNPR() const;
+    bool KeepsNPRFill() const { return (NPR_Fill_on & kNPRKept) != 0; }
+    bool KeepsNPRPen() const { return (NPR_Pen_on & kNPRKept) != 0; }
+    bool BitmapMatchesBox();
+    bool RenderHasAlphaRange() const;
+    bool RenderHasToneRange() const;
+
+    // ---- members, in declaration order ----
+    // Defaults live in the member table; the braces only keep a member that
+    // the table missed from starting undefined.
+    std::unique_ptr<float[]> WarpGrid;  // cols x rows pairs (dx, dy)
+    int WarpGridCols{};
+    int WarpGridRows{};
+    float PerspectiveCorners[8]{};  // x of TL, TR, BL, BR, then their y; fractions of the box
+    int SurfaceStrength{};
+    double SurfaceScale{};
+    int SurfaceMode{};
+    CString SurfaceFile;
+    int LightMapDepth{};
+    double LightMapScale{};
+    CString LightMapFile;
+    int LightMapMode{};
+    CMultiGradient Gradient;
+    RECT FlareRect{};
+    int FlareDirty{};
+    int FlareSkipOnce{};
+    int TranspInvert{};
+    CString ObjectId;
+    int RenderFlagE8{};
+    int TimelineTrackId{};
+    int FBFID{};  // "FBF ID"
+    int FBF_stretchy{};
+    int FBFLoop{};
+    int FBFReverse{};
+    double FBFSpeed{};
+    int FBFPremultiplied{};
+    int MissingFile{};
+    CString MissingFilePath;
+    int PathProgress{};
+    double FadeFactor{};
+    int FBFFrame{};
+    int AnimationFrame{};
+    int NPRShakeCoefUsed{};
+    CDIBSection Bitmap;
+    std::unique_ptr<float[]> NPRJitterTable;  // 10 x 10 pairs (dx, dy), row-major
+    int SpareA{};
+    int BitmapTransformOn{};
+    int RenderScale{};
+    int RenderFlags[6]{};
+    double BitmapHeightScale{};
+    double BitmapWidthScale{};
+    double BitmapOffsetX{};
+    double BitmapOffsetY{};
+    int BitmapRotX{};
+    int BitmapRotY{};
+    int BitmapRotZ{};
+    double BitmapDepth{};
+    int PathParts{};
+    CDIBSection TranspMaskImage;
+    double ColorCorrection[3]{};
+    int MixingMode{};
+    CSurfaceLight Lights;
+    int LightsOn{};
+    int OutlineBlend{};
+    double OutlineMiddle{};
+    COLORREF OutlineColor1{};
+    COLORREF OutlineColor2{};
+    COLORREF OutlineColor3{};
+    int OutlineType{};
+    int OutlineSize{};
+    int OutlineAngle{};
+    int PaintLayerSharpen{};
+    int PaintLayerDetail{};
+    int PackageExtra1{};
+    int PackageExtra2{};
+    int PaintLayerOn{};
+    std::unique_ptr<BYTE[]> PackageData;
+    int PackageDataSize{};
+    BYTE PackageStamp[8]{};
+    int LensEnvironment{};
+    int LensShadow{};
+    int BitmapWidth{};
+    int BitmapHeight{};
+    int BitmapAngle{};
+    int RotationAngle{};
+    int GlobalOpacity{};
+    double TranspStartX{};
+    double TranspEndX{};
+    double TranspMiddle{};
+    double TranspStartY{};
+    double TranspEndY{};
+    double TranspExtra{};
+    CBezier Bezier;
+    CPolynome Polynome;
+    int TargetRect[4]{};  // x, y, width, height; meaningful while TargetRectPending
+    int TargetRectPending{};
+    COLORREF FillColor{};
+    COLORREF BackColor{};
+    int Transparency{};
+    int TextureTransp{};
+    int EdgeMode{};
+    int GradientAngle{};
+    int Rendered{};
+    int BevelType{};
+    int BevelWidth{};
+    int BevelIntensity{};
+    int BevelAngle{};
+    int Type{};
+    int SubType{};
+    CString sTextureName;
+    int ColorFill{};  // "Color Fill"
+    int Grain{};
+    int FB{};  // "F-B"
+    int TransparencyValue{};
+    CString TranspType;
+    int TranspAngle{};
+    int TTLayerTransp{};
+    CString Text;
+    int TextBold{};
+    int TextItalic{};
+    int TextSetting3{};
+    double TextSize{};
+    int TextAlign{};
+    LOGFONT Font{};
+    double BitmapCrop[4]{};  // left, top, right, bottom as fractions
+    double SliceRect[4]{};   // left, top, right, bottom as fractions
+    double SliceScale{};
+    int DropType{};
+    int DropOffset{};
+    int DropAngle{};
+    int DropWidth{};
+    double DropWidthD{};
+    int DropIntensity{};
+    COLORREF DropColor{};
+    std::unique_ptr<CDrawObject> SubpictureState1;
+    std::unique_ptr<CDrawObject> SubpictureState2;
+    std::unique_ptr<CDrawObject> SubpictureNormal;
+    int SpareB{};
+    int SpareC{};
+    int BitmapShared{};
+    int Unselectable{};
+    int State1On{};
+    int State2On{};
+    int SubpicturesOff{};
+    int CurrentSubpicture{};
+    int SubpictureExtra{};
+    CDIBSection DropImage;
+    CDIBSection RenderedImage;
+    int DropImageMargin{};
+    CString ObjectName;
+    CString OriginalFile;
+    double LightDirection[3]{};
+    int GeneratedTexture{};
+    int GeneratedTextureParams[3]{};
+    int Bump3D{};
+    int BumpInt{};
+    int OpenLineSize{};
+    double TextureScaleX{};
+    double TextureScaleY{};
+    double TextureAngleX{};
+    double TextureAngleY{};
+    int TextureShiftX{};
+    int TextureShiftY{};
+    int TextureMapInt3{};
+    int TextureMapInt4{};
+    double TextureDepth{};
+    double TextureDepthAngle{};
+    int SpareD{};
+    int Hidden{};
+    int Lock{};
+    int NPR_Fill_on{};
+    int NPR_Pen_on{};
+    CString NPRPen;
+    CString NPRPaper;
+    float NPRPenStrength{};
+    float NPRFillStrength{};
+    float NPRPenSize{};
+    int NPRPaperMode{};
+    int NPRShakeTexture{};
+    int NPRShakeShadow{};
+    int NPRShadowPaint{};
+    int NPRUsePaperShadow{};
+    COLORREF NPRPenColor{};
+    int UseFColor{};
+    int NPRFrameSkip{};
+    int NPRTextOn{};
+    int NPROverlapEnds{};
+    int NPRShakeCoef{};
+    int NPRBlurTexture{};
+    int NPRSpare{};
+    int m_NPRUseLayertransp{};
+    int NPRChangeWithSize{};
+    int NPRMultistage{};
+    int NPRMultiStageCoef{};
+    int OriginalCrop[4]{};  // left, top, right, bottom in 1/10000 of the original image
+    int OriginalSpare{};
+    double LastRenderTime{};
+    int AnchorX{};
+    int AnchorY{};
+    int ReshapeOriginX{};
+    int ReshapeOriginY{};
+    int RenderStat{};
+    C2DBox Box;
+
+private:
+    std::unique_ptr<CDrawObject>& SnapshotSlot(int state);
+    int& StateOn(int state) { return state == 1 ? State1On : State2On; }
+    // The snapshot of state 1 or 2 that another object hands on: present,
+    // switched on, and state switching not off; else nullptr.
+    static const CDrawObject* HandedOnLook(const CDrawObject& other, int state);
+    // Copies this object into the snapshot of state, creating it when missing.
+    void StoreInto(int state);
+    // Copies the snapshot into this object, marks it shown, sets the size.
+    int TakeSnapshot(int state);
+    int SetSizeToOuterBox();
+};
