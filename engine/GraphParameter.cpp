@@ -158,60 +158,44 @@ bool CGraphParameter::GetEntryCopy(int i, CGraphParamItem* out) const
 
 CString CGraphParameter::GetLabel(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry ? entry->text : NopText();
+    return Read<CString>(i, NopText(), [](const CGraphParamItem& e) { return e.text; });
 }
 
 double CGraphParameter::GetValue(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry ? entry->value : 0.0;
+    return Read<double>(i, 0.0, [](const CGraphParamItem& e) { return e.value; });
 }
 
 double CGraphParameter::GetValue01(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    if (!entry || entry->max == entry->min)
-        return 0.0;
-    return (entry->value - entry->min) / (entry->max - entry->min);
+    return Read<double>(i, 0.0, [](const CGraphParamItem& e) {
+        return e.max == e.min ? 0.0 : (e.value - e.min) / (e.max - e.min);
+    });
 }
 
 double CGraphParameter::GetExtra(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry ? entry->extra : 0.0;
+    return Read<double>(i, 0.0, [](const CGraphParamItem& e) { return e.extra; });
 }
 
 int CGraphParameter::GetKind(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry ? entry->kind : -1;
+    return Read<int>(i, -1, [](const CGraphParamItem& e) { return e.kind; });
 }
 
 int CGraphParameter::GetBoundNode(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry ? entry->boundNode : 0;
+    return Read<int>(i, 0, [](const CGraphParamItem& e) { return e.boundNode; });
 }
 
 int CGraphParameter::GetBoundIndex(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry ? entry->boundIndex : 0;
+    return Read<int>(i, 0, [](const CGraphParamItem& e) { return e.boundIndex; });
 }
 
 int CGraphParameter::IsPublished(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry ? entry->published : 0;
+    return Read<int>(i, 0, [](const CGraphParamItem& e) { return e.published; });
 }
 
 void CGraphParameter::GetRange(int i, double* min, double* max) const
@@ -228,20 +212,16 @@ void CGraphParameter::GetRange(int i, double* min, double* max) const
 
 int CGraphParameter::IsOn(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry && entry->value == entry->max ? 1 : 0;
+    return Read<int>(i, 0, [](const CGraphParamItem& e) { return e.value == e.max ? 1 : 0; });
 }
 
 int CGraphParameter::IsIntegerValued(int i) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    if (!entry)
-        return 0;
-    if (entry->kind == kParamSlider)
-        return entry->extra == 1.0 ? 1 : 0;
-    return ParamKindIs(entry->kind, kKindIntegerValued) ? 1 : 0;
+    return Read<int>(i, 0, [](const CGraphParamItem& e) {
+        if (e.kind == kParamSlider)
+            return e.extra == 1.0 ? 1 : 0;
+        return ParamKindIs(e.kind, kKindIntegerValued) ? 1 : 0;
+    });
 }
 
 CString GetBarListItem(const CString& text, int n)
@@ -263,9 +243,7 @@ CString GetBarListItem(const CString& text, int n)
 
 CString CGraphParameter::GetListItem(int i, int n) const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const CGraphParamItem* entry = At(i);
-    return entry ? GetBarListItem(entry->text, n) : CString();
+    return Read<CString>(i, CString(), [n](const CGraphParamItem& e) { return GetBarListItem(e.text, n); });
 }
 
 CString CGraphParameter::GetNames() const
@@ -313,54 +291,43 @@ int CGraphParameter::GetLastShown() const
 
 void CGraphParameter::SetValue(int i, double v)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CGraphParamItem* entry = At(i))
-        ClampInto(*entry, v);
+    Change(i, [v](CGraphParamItem& e) { ClampInto(e, v); });
 }
 
 void CGraphParameter::SetValue01(int i, double f)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CGraphParamItem* entry = At(i))
-        ClampInto(*entry, entry->min + (entry->max - entry->min) * f);
+    Change(i, [f](CGraphParamItem& e) { ClampInto(e, e.min + (e.max - e.min) * f); });
 }
 
 void CGraphParameter::SetRange(int i, double min, double max)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CGraphParamItem* entry = At(i)) {
-        entry->min = min;
-        entry->max = max;
-    }
+    Change(i, [min, max](CGraphParamItem& e) {
+        e.min = min;
+        e.max = max;
+    });
 }
 
 void CGraphParameter::SetExtra(int i, double extra)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CGraphParamItem* entry = At(i))
-        entry->extra = extra;
+    Change(i, [extra](CGraphParamItem& e) { e.extra = extra; });
 }
 
 void CGraphParameter::SetText(int i, const CString& text)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CGraphParamItem* entry = At(i))
-        entry->text = text;
+    Change(i, [&text](CGraphParamItem& e) { e.text = text; });
 }
 
 void CGraphParameter::SetType(int i, int kind)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CGraphParamItem* entry = At(i))
-        entry->kind = kind;
+    Change(i, [kind](CGraphParamItem& e) { e.kind = kind; });
 }
 
 void CGraphParameter::SetIntegerFlag(int i, int on)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    CGraphParamItem* entry = At(i);
-    if (entry && entry->kind == kParamSlider)
-        entry->extra = on ? 1.0 : 0.0;
+    Change(i, [on](CGraphParamItem& e) {
+        if (e.kind == kParamSlider)
+            e.extra = on ? 1.0 : 0.0;
+    });
 }
 
 int CGraphParameter::ShowEntry(int i, int show)
@@ -378,9 +345,7 @@ int CGraphParameter::ShowEntry(int i, int show)
 
 void CGraphParameter::AppendText(int i, const CString& text)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CGraphParamItem* entry = At(i))
-        entry->text += text;
+    Change(i, [&text](CGraphParamItem& e) { e.text += text; });
 }
 
 void CGraphParameter::SetEntry(int i, const CString& text, double value, double min, double max, int kind,
@@ -412,9 +377,7 @@ double CGraphParameter::TakeButtonPress(int i)
 
 void CGraphParameter::MarkPublished(int i)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CGraphParamItem* entry = At(i))
-        entry->published = 1;
+    Change(i, [](CGraphParamItem& e) { e.published = 1; });
 }
 
 void CGraphParameter::ClearPublished()

@@ -99,6 +99,22 @@ public:
 
 private:
     CGraphParamItem* At(int i) const;
+    // field(entry i) under the lock, or neutral for a bad index.
+    template <class T, class Field>
+    T Read(int i, T neutral, Field field) const
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const CGraphParamItem* entry = At(i);
+        return entry ? field(*entry) : neutral;
+    }
+    // change(entry i) under the lock; nothing for a bad index.
+    template <class Edit>
+    void Change(int i, Edit change)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (CGraphParamItem* entry = At(i))
+            change(*entry);
+    }
     static void ClampInto(CGraphParamItem& entry, double v);
 
     mutable std::mutex m_lock;
