@@ -59,20 +59,26 @@ void CGraphParameter::ClampInto(CGraphParamItem& entry, double v)
     entry.value = v;
 }
 
+void CGraphParameter::Assign(CGraphParamItem& entry, const CString& text, double value, double min, double max,
+                             int kind, int boundNode, int boundIndex)
+{
+    entry.text = text;
+    entry.value = value;
+    entry.min = min;
+    entry.max = max;
+    entry.kind = kind;
+    entry.boundNode = boundNode;
+    entry.boundIndex = boundIndex;
+}
+
 // Building and copying -----------------------------------------------------------
 
 void CGraphParameter::AddEntry(const CString& text, double value, double min, double max, int kind, double extra,
                                int boundNode, int boundIndex)
 {
     auto entry = std::make_unique<CGraphParamItem>();
-    entry->text = text;
-    entry->value = value;
-    entry->min = min;
-    entry->max = max;
+    Assign(*entry, text, value, min, max, kind, boundNode, boundIndex);
     entry->extra = extra;
-    entry->kind = kind;
-    entry->boundNode = boundNode;
-    entry->boundIndex = boundIndex;
     std::lock_guard<std::mutex> hold(m_lock);
     m_entries.push_back(std::move(entry));
 }
@@ -351,17 +357,7 @@ void CGraphParameter::AppendText(int i, const CString& text)
 void CGraphParameter::SetEntry(int i, const CString& text, double value, double min, double max, int kind,
                                int boundNode, int boundIndex)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    CGraphParamItem* entry = At(i);
-    if (!entry)
-        return;
-    entry->text = text;
-    entry->value = value;
-    entry->min = min;
-    entry->max = max;
-    entry->kind = kind;
-    entry->boundNode = boundNode;
-    entry->boundIndex = boundIndex;
+    Change(i, [&](CGraphParamItem& e) { Assign(e, text, value, min, max, kind, boundNode, boundIndex); });
 }
 
 double CGraphParameter::TakeButtonPress(int i)

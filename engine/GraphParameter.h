@@ -116,6 +116,9 @@ private:
             change(*entry);
     }
     static void ClampInto(CGraphParamItem& entry, double v);
+    // Every field but extra and published.
+    static void Assign(CGraphParamItem& entry, const CString& text, double value, double min, double max, int kind,
+                       int boundNode, int boundIndex);
 
     mutable std::mutex m_lock;
     std::vector<std::unique_ptr<CGraphParamItem>> m_entries;
