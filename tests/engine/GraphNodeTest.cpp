@@ -2,6 +2,7 @@
 #include "engine/GraphParamKinds.h"
 #include "engine/PluginRegistry.h"
 #include "platform/framework/Paths.h"
+#include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
 
@@ -379,4 +380,17 @@ TEST(GraphNode, PluginLibrariesOnlyFromThePluginFolder)
         std::remove(path.ToUtf8().c_str());
     rmdir(folder.ToUtf8().c_str());
     rmdir(pattern);
+}
+
+TEST(GraphNode, EditorWindowForgottenOnceDestroyed)
+{
+    CGraphNode node;
+    EXPECT_EQ(node.GetEditorWindow(), nullptr);
+    auto* editor = new CWnd;
+    ASSERT_TRUE(editor->CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    node.SetEditorWindow(editor);
+    EXPECT_EQ(node.GetEditorWindow(), editor);
+    delete editor; // the window goes with its object
+    EXPECT_EQ(node.GetEditorWindow(), nullptr);
+    EXPECT_EQ(node.m_editorWnd, nullptr);
 }
