@@ -1,0 +1,34 @@
+#pragma once
+// Which library serves a plug-in node: plug-in id to library path. Paths come
+// only from the plug-in folder beside the program, never from a graph file, so
+// opening a file cannot make the engine load a library of the file's choosing.
+// Nothing registers plug-ins yet; an empty registry leaves plug-in nodes
+// without their library.
+
+#include "platform/framework/String.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace torvane {
+
+class CPluginRegistry {
+public:
+    static CPluginRegistry& Instance();
+
+    // The folder "Plugins" beside the program.
+    static CString GetPluginFolder();
+    // Registers a library that lies directly in the plug-in folder (links
+    // resolved); anything else is refused and false returned.
+    bool Add(const CString& path, const CString& id);
+    // The path of the first entry whose id equals id exactly; empty when none.
+    CString FindPath(const CString& id) const;
+    void Clear();
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::pair<CString, CString>> m_entries; // path, id
+};
+
+} // namespace torvane
