@@ -15,8 +15,8 @@
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
-CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* docClass, CRuntimeClass* frameClass,
-                           CRuntimeClass* viewClass)
+CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+                           const CRuntimeClass* viewClass)
     : m_nIDResource(nIDResource), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass)
 {
 }
@@ -140,8 +140,8 @@ void CDocTemplate::CloseAllDocuments(BOOL)
 
 // CMultiDocTemplate ------------------------------------------------------------------
 
-CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, CRuntimeClass* docClass, CRuntimeClass* frameClass,
-                                     CRuntimeClass* viewClass)
+CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+                                     const CRuntimeClass* viewClass)
     : CDocTemplate(nIDResource, docClass, frameClass, viewClass)
 {
     LoadTemplate();

@@ -12,6 +12,7 @@
 #include "platform/windowing/View.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowCore.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -71,6 +72,7 @@ CFrameWnd::~CFrameWnd()
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
+    VsEnsureToolkit();
     if (!cs.lpszClass)
         cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
@@ -87,9 +89,12 @@ BOOL CFrameWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const
         if (!menu)
             return FALSE;
     }
-    int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT) {
-        x = y = cx = cy = CW_USEDEFAULT;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
+    if (rect.left != CW_USEDEFAULT) {
+        x = rect.left;
+        y = rect.top;
+        cx = rect.right - rect.left;
+        cy = rect.bottom - rect.top;
     }
     if (!CreateEx(exStyle, className, m_strTitle.GetString(), style, x, y, cx, cy,
                   parent ? parent->m_hWnd : nullptr, nullptr, context)) {
@@ -107,6 +112,7 @@ BOOL CFrameWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateContext* context)
 {
+    VsEnsureToolkit();
     m_nIDHelp = nIDResource;
     m_strTitle = FirstField(VsLoadString(nIDResource));
     HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource));

@@ -14,14 +14,6 @@ class CDocTemplate;
 class CDocument;
 class CView;
 
-// Ids of the framework's windows.
-inline constexpr UINT AFX_IDW_CONTROLBAR_FIRST = 0xE800;
-inline constexpr UINT AFX_IDW_CONTROLBAR_LAST = 0xE8FF;
-inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
-inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
-inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
-inline constexpr UINT AFX_IDW_PANE_LAST = 0xE9FF;
-
 // Frame styles.
 inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
@@ -43,7 +35,7 @@ inline constexpr UINT ID_SEPARATOR = 0;
 
 // What the frame's creation hands on to the view it makes.
 struct CCreateContext {
-    CRuntimeClass* m_pNewViewClass = nullptr;
+    const CRuntimeClass* m_pNewViewClass = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
     CDocTemplate* m_pNewDocTemplate = nullptr;
     CView* m_pLastView = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/windowing/View.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowCore.h"
 
 #include <algorithm>
 
@@ -296,6 +297,7 @@ BOOL CMDIChildWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, co
 
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateContext* context)
 {
+    VsEnsureToolkit();
     m_nIDHelp = nIDResource;
     const CString text = VsLoadString(nIDResource);
     const int end = text.Find(u'\n');

@@ -1,6 +1,7 @@
 #include "platform/windowing/Resources.h"
 
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/GdiSurface.h"
 
 #include <algorithm>
@@ -183,6 +184,12 @@ HBITMAP LoadBitmap(HINSTANCE, LPCTSTR name)
     return CreateBitmap(bitmap->width, bitmap->height, 1, 32, pixels.data());
 }
 
+BOOL CBitmap::LoadBitmap(UINT resourceId)
+{
+    HBITMAP bitmap = ::LoadBitmap(nullptr, MAKEINTRESOURCE(resourceId));
+    return bitmap ? Attach(bitmap) : FALSE;
+}
+
 void VsRegisterToolBar(UINT id, const VsToolBarResource& toolBar)
 {
     if (toolBar.width <= 0 || toolBar.height <= 0)
@@ -257,6 +264,17 @@ BOOL VsGetIconSize(HICON handle, int* width, int* height)
         *width = icon->width;
     if (height)
         *height = icon->height;
+    return TRUE;
+}
+
+BOOL VsGetIconPixels(HICON handle, std::vector<BYTE>& bgra, int& width, int& height)
+{
+    IconRecord* icon = Icon(handle);
+    if (!icon)
+        return FALSE;
+    bgra = icon->bgra;
+    width = icon->width;
+    height = icon->height;
     return TRUE;
 }
 
