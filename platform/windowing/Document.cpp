@@ -192,10 +192,11 @@ BOOL CDocument::OnOpenDocument(LPCTSTR path)
         Serialize(loadArchive);
         loadArchive.Close();
         file.Close();
-    } catch (CException& e) {
+    } catch (CException* e) {
         file.Abort();
         DeleteContents();
-        ReportSaveLoadException(path, &e, FALSE, 0);
+        ReportSaveLoadException(path, e, FALSE, 0);
+        e->Delete();
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -223,10 +224,11 @@ BOOL CDocument::OnSaveDocument(LPCTSTR path)
         if (stat(OsPath(target).c_str(), &old) == 0)
             chmod(OsPath(temporary).c_str(), old.st_mode & 07777);
         CFile::Rename(temporary.GetString(), target.GetString());
-    } catch (CException& e) {
+    } catch (CException* e) {
         file.Abort();
         ::unlink(OsPath(temporary).c_str());
-        ReportSaveLoadException(path, &e, TRUE, 0);
+        ReportSaveLoadException(path, e, TRUE, 0);
+        e->Delete();
         return FALSE;
     }
     SetModifiedFlag(FALSE);

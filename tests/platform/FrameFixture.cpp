@@ -200,8 +200,11 @@ CFixtureApp::CFixtureApp() : CWinApp(u"Fixture App"), profile(CString::FromUtf8(
 
 CFixtureApp::~CFixtureApp()
 {
-    if (m_pMainWnd && m_pMainWnd->m_hWnd)
-        m_pMainWnd->DestroyWindow();
+    // Let go of the main window first: destroying it as the main window would ask the loop to quit.
+    CWnd* main = m_pMainWnd;
+    m_pMainWnd = nullptr;
+    if (main && main->m_hWnd)
+        main->DestroyWindow();
     CloseAllDocuments(TRUE);
     std::remove(m_profilePath.c_str());
 }
