@@ -6,8 +6,7 @@
 void CCmdUI::Enable(BOOL on)
 {
     if (m_pMenu) {
-        if (m_pSubMenu)
-            return;  // a pop-up's own item stays as it is
+        // For a pop-up's own item m_nIndex is its position in the outer menu as well.
         m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
     } else if (m_pOther) {
         m_pOther->EnableWindow(on);

@@ -24,7 +24,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
 END_MESSAGE_MAP()
 
@@ -395,11 +394,6 @@ void CFrameWnd::OnMenuSelect(UINT itemId, UINT flags, HMENU menu)
         SetMessageText(itemId);
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
-{
-    return 0;
-}
-
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
 {
     if (lParam)
@@ -424,16 +418,6 @@ void CFrameWnd::SetMessageText(UINT nID)
 CWnd* CFrameWnd::GetMessageBar()
 {
     return GetDlgItem(AFX_IDW_STATUS_BAR);
-}
-
-void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* cmdUI)
-{
-    CWnd* bar = GetDlgItem(static_cast<int>(cmdUI->m_nID));
-    if (!bar) {
-        cmdUI->ContinueRouting();
-        return;
-    }
-    cmdUI->SetCheck(bar->IsWindowVisible() ? 1 : 0);
 }
 
 void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR docName)

@@ -123,9 +123,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
     afx_msg void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
-    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnUpdateControlBarMenu(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
     CString m_strTitle;

@@ -216,12 +216,6 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
     return active ? static_cast<CFrameWnd*>(active) : this;
 }
 
-CDocument* CMDIFrameWnd::GetActiveDocument()
-{
-    CFrameWnd* frame = GetActiveFrame();
-    return frame != this ? frame->GetActiveDocument() : CFrameWnd::GetActiveDocument();
-}
-
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     CMDIChildWnd* active = MDIGetActive();
@@ -232,7 +226,9 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 HACCEL CMDIFrameWnd::GetDefaultAccelerator()
 {
-    CDocument* doc = GetActiveDocument();
+    // The active document window's document may have a table of its own.
+    CFrameWnd* active = GetActiveFrame();
+    CDocument* doc = active != this ? active->GetActiveDocument() : nullptr;
     HACCEL table = doc ? doc->GetDefaultAccelerator() : nullptr;
     return table ? table : m_hAccelTable;
 }

@@ -34,7 +34,6 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     HACCEL GetDefaultAccelerator() override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
-    CDocument* GetActiveDocument() override;
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;

@@ -163,6 +163,13 @@ void CScrollView::SetScrollSizes(int mapMode, SIZE sizeTotal, const SIZE& sizePa
     }
 }
 
+BOOL CScrollView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The window's own scroll bars, shown only while the page needs them.
+    cs.style |= WS_HSCROLL | WS_VSCROLL;
+    return CView::PreCreateWindow(cs);
+}
+
 void CScrollView::GetDeviceScrollSizes(int& mapMode, SIZE& total, SIZE& page, SIZE& line) const
 {
     mapMode = m_nMapMode;
@@ -226,25 +233,31 @@ void CScrollView::UpdateBars()
     if (m_bInsideUpdate || !m_hWnd)
         return;
     m_bInsideUpdate = TRUE;
-    CRect client;
-    GetClientRect(&client);
-    const int sizes[2] = {static_cast<int>(m_totalDev.cx), static_cast<int>(m_totalDev.cy)};
-    const int views[2] = {client.Width(), client.Height()};
-    const int bars[2] = {SB_HORZ, SB_VERT};
-    for (int i = 0; i < 2; ++i) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = 0;
-        info.nMax = std::max(0, sizes[i] - 1);
-        info.nPage = static_cast<UINT>(std::max(0, views[i]));
-        const int limit = std::max(0, sizes[i] - views[i]);
-        info.nPos = std::min(i == 0 ? static_cast<int>(m_scrollPos.x) : static_cast<int>(m_scrollPos.y), limit);
-        if (i == 0)
-            m_scrollPos.x = info.nPos;
-        else
-            m_scrollPos.y = info.nPos;
-        SetScrollInfo(bars[i], &info, TRUE);
+    // Showing one bar narrows the window for the other: a second pass settles it.
+    for (int pass = 0; pass < 2; ++pass) {
+        CRect client;
+        GetClientRect(&client);
+        const int sizes[2] = {static_cast<int>(m_totalDev.cx), static_cast<int>(m_totalDev.cy)};
+        const int views[2] = {client.Width(), client.Height()};
+        const int bars[2] = {SB_HORZ, SB_VERT};
+        for (int i = 0; i < 2; ++i) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMin = 0;
+            info.nMax = std::max(0, sizes[i] - 1);
+            info.nPage = static_cast<UINT>(std::max(0, views[i]));
+            const int limit = std::max(0, sizes[i] - views[i]);
+            LONG& pos = i == 0 ? m_scrollPos.x : m_scrollPos.y;
+            pos = std::min(static_cast<int>(pos), limit);
+            info.nPos = pos;
+            SetScrollInfo(bars[i], &info, TRUE);
+            ShowScrollBar(static_cast<UINT>(bars[i]), sizes[i] > views[i]);
+        }
+        CRect after;
+        GetClientRect(&after);
+        if (after.Size() == client.Size())
+            break;
     }
     m_bInsideUpdate = FALSE;
 }

@@ -70,9 +70,10 @@ public:
     void GetDeviceScrollSizes(int& mapMode, SIZE& total, SIZE& page, SIZE& line) const;
 
     void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
 protected:
-    // The scroll bars after a change of sizes or window size.
+    // The scroll bars after a change of sizes or window size: shown where the page is larger than the window.
     void UpdateBars();
     virtual BOOL OnScroll(UINT scrollCode, UINT pos, BOOL doScroll = TRUE);
     virtual BOOL OnScrollBy(CSize sizeScroll, BOOL doScroll = TRUE);

@@ -47,7 +47,7 @@ protected:
     }
     CFixtureDoc* ActiveDoc() const
     {
-        return static_cast<CFixtureDoc*>(app->Main()->GetActiveDocument());
+        return static_cast<CFixtureDoc*>(app->Main()->GetActiveFrame()->GetActiveDocument());
     }
     CFixtureDoc* NewDoc(const std::string& text)
     {
@@ -264,6 +264,22 @@ TEST_F(FrameDocuments, UpdateAllViewsPassesTheHintToTheOtherViews)
     EXPECT_EQ(view->lastHint, 100);
     doc->UpdateAllViews(view, 7);  // the sender is left out
     EXPECT_EQ(view->updates, before + 1);
+}
+
+TEST_F(FrameDocuments, ClosingTheMainWindowAsksForEveryModifiedDocument)
+{
+    NewDoc("one");
+    NewDoc("two");
+    g_boxAnswer = IDCANCEL;
+    app->Main()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(g_boxTexts.size(), 1u);
+    ASSERT_NE(app->m_pMainWnd, nullptr);
+    EXPECT_EQ(app->GetOpenDocumentCount(), 2);
+    g_boxAnswer = IDNO;
+    app->Main()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(g_boxTexts.size(), 3u);
+    EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
 }
 
 TEST_F(FrameDocuments, ShellCommandFileNewMakesADocument)

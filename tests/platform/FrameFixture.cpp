@@ -174,8 +174,8 @@ void RegisterFixtureResources()
                     {VsPopupMenu(u"&File", {VsMenuItem(u"&New", ID_FILE_NEW), VsMenuItem(u"&Save", ID_FILE_SAVE),
                                             VsMenuSeparator(), VsMenuItem(u"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED),
                                             VsMenuSeparator(), VsMenuItem(u"E&xit", ID_APP_EXIT)}),
-                     VsPopupMenu(u"&Edit", {VsMenuItem(u"View", 100), VsMenuItem(u"Nobody", 106),
-                                            VsMenuItem(u"Disabled by the view", 200),
+                     VsPopupMenu(u"&Edit", {VsMenuItem(u"Disabled by the view", 200), VsMenuItem(u"View", 100),
+                                            VsMenuItem(u"Nobody", 106),
                                             VsMenuItem(u"Checked by the view", 201)})}});
     VsRegisterAccelerators(kFrameResource, {{FVIRTKEY | FCONTROL, 'Q', 100}, {FVIRTKEY, VK_F6, 104}});
     VsToolBarResource toolBar;
@@ -207,6 +207,10 @@ CFixtureApp::~CFixtureApp()
         main->DestroyWindow();
     CloseAllDocuments(TRUE);
     std::remove(m_profilePath.c_str());
+    // A test that closed the main window left a request to end the loop; the next test must not see it.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 bool CFixtureApp::Start()

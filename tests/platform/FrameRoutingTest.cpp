@@ -131,6 +131,11 @@ TEST_F(FrameRouting, MenuItemsGetTheirStatesWhenThePopupOpens)
     app.Main()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), MAKELPARAM(0, FALSE));
     EXPECT_EQ(file->GetMenuState(ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(file->GetMenuState(ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    // In the menu bar a pop-up follows the update handler of its first command (200: the view disables it).
+    CMenu* bar = CMenu::FromHandle(app.Main()->m_hMenuDefault);
+    app.Main()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bar->m_hMenu), 0);
+    EXPECT_EQ(bar->GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(bar->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED, 0u);
 }
 
 TEST_F(FrameRouting, AcceleratorsOfTheDocumentWindowReachTheView)
@@ -173,7 +178,7 @@ TEST_F(FrameRouting, TitlesShowTheDocumentAndActivationFollowsMDIActivate)
     EXPECT_EQ(app.Main()->MDIGetActive(), first);
     Command(102);
     EXPECT_EQ(g_commandHandler, "doc");
-    EXPECT_EQ(app.Main()->GetActiveDocument(), first->GetActiveDocument());
+    EXPECT_EQ(app.Main()->GetActiveFrame()->GetActiveDocument(), first->GetActiveDocument());
 
     // A maximised document window fills the client window and says so with WM_SIZE.
     auto* child = static_cast<CFixtureChild*>(first);
