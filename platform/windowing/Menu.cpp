@@ -2,7 +2,6 @@
 
 #include "platform/windowing/Menu.h"
 
-#include "platform/windowing/Input.h"
 #include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
@@ -201,10 +200,6 @@ UINT TrackWithToolkit(MenuRecord* record, POINT point, HWND owner)
 }
 
 }  // namespace
-
-struct VsMenuAccess {
-    static void SetOwned(CMenu& menu, bool owned) { menu.m_owned = owned; }
-};
 
 void VsRegisterMenu(const VsMenuTemplate& menu)
 {

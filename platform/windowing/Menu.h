@@ -168,5 +168,4 @@ public:
 
 private:
     bool m_owned = false;
-    friend struct VsMenuAccess;
 };

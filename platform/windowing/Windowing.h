@@ -40,6 +40,7 @@
 #include "platform/windowing/Static.h"
 #include "platform/windowing/Sync.h"
 #include "platform/windowing/SystemMetrics.h"
+#include "platform/windowing/ToolBar.h"
 #include "platform/windowing/ToolTipCtrl.h"
 #include "platform/windowing/View.h"
 #include "platform/windowing/WaitCursor.h"
