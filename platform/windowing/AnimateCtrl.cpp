@@ -46,12 +46,7 @@ void Paint(VsWindow& w, AnimateState& state)
             x = (client.right - clip->width) / 2;
             y = (client.bottom - clip->height) / 2;
         }
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = clip->width;
-        info.bmiHeader.biHeight = -clip->height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
+        const BITMAPINFO info = VsTopDownBitmapInfo(clip->width, clip->height);
         SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(clip->width), static_cast<DWORD>(clip->height), 0, 0, 0,
                           static_cast<UINT>(clip->height), clip->frames[static_cast<size_t>(state.frame)].data(), &info,
                           DIB_RGB_COLORS);

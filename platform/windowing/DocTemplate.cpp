@@ -6,6 +6,7 @@
 #include "platform/windowing/Document.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Menu.h"
+#include "platform/windowing/PositionList.h"
 #include "platform/windowing/Resources.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
@@ -169,19 +170,12 @@ void CMultiDocTemplate::LoadTemplate()
 
 POSITION CMultiDocTemplate::GetFirstDocPosition() const
 {
-    return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
+    return VsFirstPosition(m_docList);
 }
 
 CDocument* CMultiDocTemplate::GetNextDoc(POSITION& position) const
 {
-    const auto index = reinterpret_cast<uintptr_t>(position);
-    if (index == 0 || index > m_docList.size()) {
-        position = nullptr;
-        return nullptr;
-    }
-    CDocument* doc = m_docList[index - 1];
-    position = index < m_docList.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
-    return doc;
+    return VsNextAtPosition(m_docList, position);
 }
 
 void CMultiDocTemplate::AddDocument(CDocument* doc)

@@ -8,6 +8,7 @@
 #include "platform/windowing/DocTemplate.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/FrameWnd.h"
+#include "platform/windowing/PositionList.h"
 #include "platform/windowing/View.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
@@ -115,20 +116,12 @@ void CDocument::RemoveView(CView* view)
 
 POSITION CDocument::GetFirstViewPosition() const
 {
-    // A position is the index of the next view plus one.
-    return m_viewList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
+    return VsFirstPosition(m_viewList);
 }
 
 CView* CDocument::GetNextView(POSITION& position) const
 {
-    const auto index = reinterpret_cast<uintptr_t>(position);
-    if (index == 0 || index > m_viewList.size()) {
-        position = nullptr;
-        return nullptr;
-    }
-    CView* view = m_viewList[index - 1];
-    position = index < m_viewList.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
-    return view;
+    return VsNextAtPosition(m_viewList, position);
 }
 
 void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)

@@ -328,21 +328,23 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 HACCEL CFrameWnd::GetDefaultAccelerator()
 {
-    CDocument* doc = GetActiveDocument();
+    // The active document (of the active document window, in an MDI frame) may have a table of its own.
+    CDocument* doc = GetActiveFrame()->GetActiveDocument();
     HACCEL table = doc ? doc->GetDefaultAccelerator() : nullptr;
     return table ? table : m_hAccelTable;
 }
 
+BOOL CFrameWnd::TranslateFrameAccelerators(MSG* msg, HWND target)
+{
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return FALSE;
+    HACCEL table = GetDefaultAccelerator();
+    return table && target && ::TranslateAccelerator(target, table, msg);
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 {
-    if (CWnd::PreTranslateMessage(msg))
-        return TRUE;
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
-        HACCEL table = GetDefaultAccelerator();
-        if (table && ::TranslateAccelerator(m_hWnd, table, msg))
-            return TRUE;
-    }
-    return FALSE;
+    return CWnd::PreTranslateMessage(msg) || TranslateFrameAccelerators(msg, m_hWnd);
 }
 
 void CFrameWnd::UpdateMenuItems(CMenu* popup)
@@ -420,16 +422,20 @@ CWnd* CFrameWnd::GetMessageBar()
     return GetDlgItem(AFX_IDW_STATUS_BAR);
 }
 
+CString CFrameWnd::NumberedTitle(const CString& docTitle) const
+{
+    if (m_nWindow <= 0)
+        return docTitle;
+    CString number;
+    number.Format(u":%d", m_nWindow);
+    return docTitle + number;
+}
+
 void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR docName)
 {
     CString title;
     if (docName && *docName) {
-        CString doc(docName);
-        if (m_nWindow > 0) {
-            CString number;
-            number.Format(u":%d", m_nWindow);
-            doc += number;
-        }
+        const CString doc = NumberedTitle(docName);
         title = (GetStyle() & FWS_PREFIXTITLE) ? doc + u" - " + m_strTitle : m_strTitle + u" - " + doc;
     } else {
         title = m_strTitle;

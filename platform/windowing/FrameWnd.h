@@ -113,6 +113,10 @@ public:
 
 protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+    // Key messages that match the default accelerator table become commands sent to target.
+    BOOL TranslateFrameAccelerators(MSG* msg, HWND target);
+    // The document's title with the window number when the document has several windows.
+    CString NumberedTitle(const CString& docTitle) const;
     // Gives every item of the pop-up its state from the command route.
     void UpdateMenuItems(CMenu* popup);
 

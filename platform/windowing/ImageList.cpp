@@ -19,12 +19,7 @@ bool ReadBitmap(HBITMAP bitmap, std::vector<DWORD>& pixels, int& width, int& hei
     width = info.bmWidth;
     height = info.bmHeight;
     pixels.assign(static_cast<size_t>(width) * height, 0);
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
+    BITMAPINFO header = VsTopDownBitmapInfo(width, height);
     HDC dc = CreateCompatibleDC(nullptr);
     const int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &header, DIB_RGB_COLORS);
     DeleteDC(dc);

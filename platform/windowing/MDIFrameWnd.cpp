@@ -224,15 +224,6 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-HACCEL CMDIFrameWnd::GetDefaultAccelerator()
-{
-    // The active document window's document may have a table of its own.
-    CFrameWnd* active = GetActiveFrame();
-    CDocument* doc = active != this ? active->GetActiveDocument() : nullptr;
-    HACCEL table = doc ? doc->GetDefaultAccelerator() : nullptr;
-    return table ? table : m_hAccelTable;
-}
-
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     if (!(GetStyle() & FWS_ADDTOTITLE) || !m_hWnd)
@@ -386,38 +377,19 @@ void CMDIChildWnd::OnDestroy()
     CFrameWnd::OnDestroy();
 }
 
-HACCEL CMDIChildWnd::GetDefaultAccelerator()
-{
-    CDocument* doc = GetActiveDocument();
-    HACCEL table = doc ? doc->GetDefaultAccelerator() : nullptr;
-    return table ? table : m_hAccelTable;
-}
-
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* msg)
 {
-    if (CWnd::PreTranslateMessage(msg))
-        return TRUE;
     // A document window's accelerators are translated for the main window,
     // which holds the menu and routes the command back through the active window.
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
-        CMDIFrameWnd* frame = GetMDIFrame();
-        HACCEL table = GetDefaultAccelerator();
-        if (frame && table && ::TranslateAccelerator(frame->m_hWnd, table, msg))
-            return TRUE;
-    }
-    return FALSE;
+    CMDIFrameWnd* frame = GetMDIFrame();
+    return CWnd::PreTranslateMessage(msg) || TranslateFrameAccelerators(msg, frame ? frame->m_hWnd : nullptr);
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     CDocument* doc = GetActiveDocument();
     if (addToTitle && doc && (GetStyle() & FWS_ADDTOTITLE)) {
-        CString title = doc->GetTitle();
-        if (m_nWindow > 0) {
-            CString number;
-            number.Format(u":%d", m_nWindow);
-            title += number;
-        }
+        const CString title = NumberedTitle(doc->GetTitle());
         CString current;
         GetWindowText(current);
         if (current != title)

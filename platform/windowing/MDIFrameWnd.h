@@ -32,7 +32,6 @@ public:
 
     CFrameWnd* GetActiveFrame() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    HACCEL GetDefaultAccelerator() override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
 
 protected:
@@ -77,7 +76,6 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     BOOL PreTranslateMessage(MSG* msg) override;
-    HACCEL GetDefaultAccelerator() override;
 
     // The menu the main window shows while this window is active.
     HMENU m_hMenuShared = nullptr;

@@ -6,6 +6,17 @@
 
 #include <algorithm>
 
+namespace {
+
+CString EntryName(const CString& format, int index)
+{
+    CString entry;
+    entry.Format(format.GetString(), index + 1);
+    return entry;
+}
+
+}  // namespace
+
 CRecentFileList::CRecentFileList(UINT start, LPCTSTR section, LPCTSTR entryFormat, int size, int)
     : m_nStart(start), m_strSection(section ? section : u""), m_strEntryFormat(entryFormat ? entryFormat : u"File%d"),
       m_nSize(std::clamp(size, 0, 16))
@@ -46,9 +57,7 @@ void CRecentFileList::ReadList()
     if (!app)
         return;
     for (int i = 0; i < m_nSize; ++i) {
-        CString entry;
-        entry.Format(m_strEntryFormat.GetString(), i + 1);
-        CString name = app->GetProfileString(m_strSection.GetString(), entry.GetString(), u"");
+        CString name = app->GetProfileString(m_strSection.GetString(), EntryName(m_strEntryFormat, i).GetString(), u"");
         if (!name.IsEmpty() && std::find(m_names.begin(), m_names.end(), name) == m_names.end())
             m_names.push_back(name);
     }
@@ -60,10 +69,8 @@ void CRecentFileList::WriteList()
     if (!app)
         return;
     for (int i = 0; i < m_nSize; ++i) {
-        CString entry;
-        entry.Format(m_strEntryFormat.GetString(), i + 1);
         // An emptied place is removed from the profile.
-        app->WriteProfileString(m_strSection.GetString(), entry.GetString(),
+        app->WriteProfileString(m_strSection.GetString(), EntryName(m_strEntryFormat, i).GetString(),
                                 i < GetCount() ? m_names[static_cast<size_t>(i)].GetString() : nullptr);
     }
 }

@@ -116,12 +116,7 @@ BOOL BlendIcon(HDC dc, int x, int y, const IconRecord& icon, int width, int heig
             d = b | (g << 8) | (r << 16);
         }
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    const BITMAPINFO info = VsTopDownBitmapInfo(width, height);
     return SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                              static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) > 0;
 }
@@ -290,6 +285,17 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT,
     if (!icon)
         return FALSE;
     return BlendIcon(dc, x, y, *icon, width > 0 ? width : icon->width, height > 0 ? height : icon->height);
+}
+
+BITMAPINFO VsTopDownBitmapInfo(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    return info;
 }
 
 void VsRegisterClip(UINT id, const VsClipResource& clip)

@@ -74,6 +74,9 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // Draws the icon scaled to width x height (0: its own size) with its top-left corner at (x, y).
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree, UINT flags);
 
+// The header of 32-bit pixels 0x00RRGGBB, top row first, for the DIB calls.
+BITMAPINFO VsTopDownBitmapInfo(int width, int height);
+
 // Animation clips (what the animation control plays) ----------------------------------
 struct VsClipResource {
     int width = 0;

@@ -7,6 +7,7 @@
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/MDIFrameWnd.h"
+#include "platform/windowing/PositionList.h"
 #include "platform/windowing/RecentFileList.h"
 #include "platform/windowing/View.h"
 #include "platform/windowing/WinApp.h"
@@ -33,18 +34,12 @@ void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
 
 POSITION CWinApp::GetFirstDocTemplatePosition() const
 {
-    return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
+    return VsFirstPosition(m_templates);
 }
 
 CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& position) const
 {
-    const auto index = reinterpret_cast<uintptr_t>(position);
-    if (index == 0 || index > m_templates.size()) {
-        position = nullptr;
-        return nullptr;
-    }
-    position = index < m_templates.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
-    return m_templates[index - 1].get();
+    return VsNextAtPosition(m_templates, position);
 }
 
 CDocument* CWinApp::OpenDocumentFile(LPCTSTR path)
