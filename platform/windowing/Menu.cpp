@@ -304,7 +304,7 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
     if (index < 0)
         return FALSE;
     MenuRecord* popup = holder->items[static_cast<size_t>(index)].popup;
-    holder->items.erase(holder->items.begin() + index);
+    RemoveMenu(menu, position, flags);
     Destroy(popup);
     return TRUE;
 }
