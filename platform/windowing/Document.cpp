@@ -78,11 +78,6 @@ void CDocument::SetPathName(LPCTSTR path, BOOL addToMru)
     }
 }
 
-void CDocument::ClearPathName()
-{
-    m_strPathName.Empty();
-}
-
 BOOL CDocument::IsModified()
 {
     return m_bModified;

@@ -29,7 +29,6 @@ public:
     const CString& GetPathName() const { return m_strPathName; }
     // Also sets the title to the file's name and, with addToMru, enters it in the recent-file list.
     virtual void SetPathName(LPCTSTR path, BOOL addToMru = TRUE);
-    void ClearPathName();
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     virtual BOOL IsModified();
     virtual void SetModifiedFlag(BOOL modified = TRUE);

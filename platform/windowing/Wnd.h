@@ -14,7 +14,6 @@
 #include "platform/windowing/MessageMap.h"
 #include "platform/windowing/WindowStyles.h"
 
-
 class CDC;
 class CDataExchange;
 class CFont;
