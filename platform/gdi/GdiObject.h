@@ -90,6 +90,8 @@ public:
     int GetBitmap(BITMAP* bitmap) const;
     DWORD GetBitmapBits(DWORD size, LPVOID bits) const;
     DWORD SetBitmapBits(DWORD size, const void* bits);
+    // A bitmap of the program's resources (registered by the windowing layer).
+    BOOL LoadBitmap(UINT resourceId);
 };
 
 class CRgn : public CGdiObject {

@@ -1,5 +1,6 @@
 #include "platform/windowing/CmdTarget.h"
 
+#include "platform/windowing/CmdUI.h"
 #include "platform/windowing/MessageIds.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -48,5 +49,11 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return TRUE;
     }
     VsMsgCall call{message, 0, 0, nID, pExtra, 0};
+    if (nCode == CN_UPDATE_COMMAND_UI) {
+        auto* cmdUI = static_cast<CCmdUI*>(pExtra);
+        cmdUI->m_bContinueRouting = FALSE;
+        entry->pfn(this, call);
+        return !cmdUI->m_bContinueRouting;
+    }
     return entry->pfn(this, call);
 }

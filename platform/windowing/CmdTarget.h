@@ -10,6 +10,9 @@
 
 class CCmdTarget;
 
+// Marks message handlers in class declarations.
+#define afx_msg
+
 // What a message-map handler is called with.
 struct VsMsgCall {
     UINT message;

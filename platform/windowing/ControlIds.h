@@ -379,3 +379,34 @@ inline constexpr DWORD TTDT_INITIAL = 3;
 inline constexpr UINT TTN_FIRST = 0U - 520U;
 inline constexpr UINT TTN_SHOW = TTN_FIRST - 1;
 inline constexpr UINT TTN_POP = TTN_FIRST - 2;
+inline constexpr UINT TTN_NEEDTEXTA = TTN_FIRST - 0;
+inline constexpr UINT TTN_NEEDTEXTW = TTN_FIRST - 10;
+inline constexpr UINT TTN_NEEDTEXT = TTN_NEEDTEXTW;
+
+// What a tool asks its owner for its tip text with (TTN_NEEDTEXT).
+struct TOOLTIPTEXTW {
+    NMHDR hdr;
+    LPTSTR lpszText;
+    TCHAR szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+typedef TOOLTIPTEXTW TOOLTIPTEXT;
+typedef TOOLTIPTEXTW NMTTDISPINFO;
+struct TOOLTIPTEXTA {
+    NMHDR hdr;
+    char* lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+
+// Ids of the framework's windows.
+inline constexpr UINT AFX_IDW_CONTROLBAR_FIRST = 0xE800;
+inline constexpr UINT AFX_IDW_CONTROLBAR_LAST = 0xE8FF;
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+inline constexpr UINT AFX_IDW_PANE_LAST = 0xE9FF;

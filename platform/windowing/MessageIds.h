@@ -72,6 +72,7 @@ inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
+inline constexpr UINT WM_INITMENU = 0x0116;
 inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
 inline constexpr UINT WM_MENUSELECT = 0x011F;
 inline constexpr UINT WM_ENTERIDLE = 0x0121;
@@ -115,6 +116,20 @@ inline constexpr UINT WM_PRINT = 0x0317;
 inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 // The framework's idle message sent to dialogs while their modal loop waits.
 inline constexpr UINT WM_KICKIDLE = 0x036A;
+// The application framework's own messages.
+inline constexpr UINT WM_SIZEPARENT = 0x0361;
+inline constexpr UINT WM_SETMESSAGESTRING = 0x0362;
+inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
+inline constexpr UINT WM_INITIALUPDATE = 0x0364;
+inline constexpr UINT WM_RECALCPARENT = 0x0368;
+// Multiple-document windows.
+inline constexpr UINT WM_MDICREATE = 0x0220;
+inline constexpr UINT WM_MDIDESTROY = 0x0221;
+inline constexpr UINT WM_MDIACTIVATE = 0x0222;
+inline constexpr UINT WM_MDIRESTORE = 0x0223;
+inline constexpr UINT WM_MDINEXT = 0x0224;
+inline constexpr UINT WM_MDIMAXIMIZE = 0x0225;
+inline constexpr UINT WM_MDIGETACTIVE = 0x0229;
 // Message numbers below WM_USER belong to the system; WM_USER up to 0x7FFF to
 // window classes; WM_APP up to 0xBFFF to the program; 0xC000 up to 0xFFFF are
 // handed out by RegisterWindowMessage.

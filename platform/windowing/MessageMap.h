@@ -17,6 +17,7 @@
 #include "platform/windowing/ControlIds.h"
 #include "platform/windowing/MessageIds.h"
 
+class CCmdUI;
 class CDC;
 class CScrollBar;
 class CWnd;
@@ -153,6 +154,15 @@ CScrollBar* VsScrollBarFromHandle(HWND hwnd);
     VS_ENTRY(WM_COMMAND, CN_COMMAND, VS_ID(id), VS_ID(id), nullptr, return (vsThis->*(memberFxn))(vsCall.nID))
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) \
     VS_ENTRY(WM_COMMAND, CN_COMMAND, VS_ID(id), VS_ID(idLast), nullptr, (vsThis->*(memberFxn))(vsCall.nID))
+// Update handlers of user-interface items: void OnUpdateX(CCmdUI* pCmdUI).
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                            \
+    VS_ENTRY(WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), VS_ID(id), VS_ID(id), nullptr, \
+             (vsThis->*(memberFxn))(static_cast<CCmdUI*>(vsCall.pExtra)))
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                                  \
+    VS_ENTRY(WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), VS_ID(id), VS_ID(idLast), nullptr, \
+             (vsThis->*(memberFxn))(static_cast<CCmdUI*>(vsCall.pExtra)))
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) \
+    VS_ENTRY(WM_COMMAND, CN_COMMAND, VS_ID(id), VS_ID(idLast), nullptr, return (vsThis->*(memberFxn))(vsCall.nID))
 #define ON_CONTROL(code, id, memberFxn) VS_ENTRY(WM_COMMAND, VS_CODE(code), VS_ID(id), VS_ID(id), nullptr, (vsThis->*(memberFxn))())
 #define ON_CONTROL_RANGE(code, id, idLast, memberFxn) \
     VS_ENTRY(WM_COMMAND, VS_CODE(code), VS_ID(id), VS_ID(idLast), nullptr, (vsThis->*(memberFxn))(vsCall.nID))

@@ -119,3 +119,62 @@ COLORREF GetSysColor(int index)
 {
     return index >= 0 && index < static_cast<int>(sizeof(kColors) / sizeof(kColors[0])) ? kColors[index] : 0;
 }
+
+namespace {
+
+LOGFONT SystemFont(LONG weight = 400)
+{
+    LOGFONT font{};
+    font.lfHeight = -12;  // 9 points at 96 dots per inch
+    font.lfWeight = weight;
+    font.lfCharSet = 1;   // DEFAULT_CHARSET
+    font.lfQuality = 5;   // CLEARTYPE_QUALITY
+    const char16_t face[] = u"Segoe UI";
+    std::copy(std::begin(face), std::end(face), font.lfFaceName);
+    return font;
+}
+
+}  // namespace
+
+BOOL SystemParametersInfo(UINT action, UINT, void* data, UINT)
+{
+    if (!data)
+        return FALSE;
+    switch (action) {
+    case SPI_GETWORKAREA: {
+        QRect area(0, 0, 1024, 768);
+        if (VsToolkitReady()) {
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                area = screen->availableGeometry();
+        }
+        *static_cast<RECT*>(data) = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+        return TRUE;
+    }
+    case SPI_GETNONCLIENTMETRICS: {
+        auto* metrics = static_cast<NONCLIENTMETRICS*>(data);
+        if (metrics->cbSize != sizeof(NONCLIENTMETRICS))
+            return FALSE;
+        metrics->iBorderWidth = 1;
+        metrics->iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+        metrics->iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+        metrics->iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
+        metrics->iCaptionHeight = GetSystemMetrics(SM_CYSIZE);
+        metrics->lfCaptionFont = SystemFont();
+        metrics->iSmCaptionWidth = GetSystemMetrics(SM_CXSMSIZE);
+        metrics->iSmCaptionHeight = GetSystemMetrics(SM_CYSMSIZE);
+        metrics->lfSmCaptionFont = SystemFont();
+        metrics->iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
+        metrics->iMenuHeight = GetSystemMetrics(SM_CYMENUSIZE);
+        metrics->lfMenuFont = SystemFont();
+        metrics->lfStatusFont = SystemFont();
+        metrics->lfMessageFont = SystemFont();
+        metrics->iPaddedBorderWidth = 0;
+        return TRUE;
+    }
+    case SPI_GETICONTITLELOGFONT:
+        *static_cast<LOGFONT*>(data) = SystemFont();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

@@ -107,3 +107,32 @@ inline constexpr int COLOR_MENUBAR = 30;
 
 // 0x00BBGGRR; 0 for an unknown index.
 COLORREF GetSysColor(int index);
+
+// SystemParametersInfo ------------------------------------------------------------
+inline constexpr UINT SPI_GETWORKAREA = 0x0030;
+inline constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+inline constexpr UINT SPI_GETICONTITLELOGFONT = 0x001F;
+
+struct NONCLIENTMETRICS {
+    UINT cbSize;
+    int iBorderWidth;
+    int iScrollWidth;
+    int iScrollHeight;
+    int iCaptionWidth;
+    int iCaptionHeight;
+    LOGFONT lfCaptionFont;
+    int iSmCaptionWidth;
+    int iSmCaptionHeight;
+    LOGFONT lfSmCaptionFont;
+    int iMenuWidth;
+    int iMenuHeight;
+    LOGFONT lfMenuFont;
+    LOGFONT lfStatusFont;
+    LOGFONT lfMessageFont;
+    int iPaddedBorderWidth;
+};
+
+// The work area (RECT), the window parts' sizes and fonts (NONCLIENTMETRICS,
+// cbSize set by the caller) and the icon title font (LOGFONT); FALSE for
+// anything else. The fonts are the designed-for system's ("Segoe UI", 9 points).
+BOOL SystemParametersInfo(UINT action, UINT param, void* data, UINT winIni);

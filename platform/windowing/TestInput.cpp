@@ -104,6 +104,14 @@ const KeyText kKeys[] = {
     {VK_LEFT, Qt::Key_Left, u""},        {VK_RIGHT, Qt::Key_Right, u""},       {VK_UP, Qt::Key_Up, u""},
     {VK_DOWN, Qt::Key_Down, u""},        {VK_HOME, Qt::Key_Home, u""},         {VK_END, Qt::Key_End, u""},
     {VK_PRIOR, Qt::Key_PageUp, u""},     {VK_NEXT, Qt::Key_PageDown, u""},     {VK_F1, Qt::Key_F1, u""},
+    {VK_INSERT, Qt::Key_Insert, u""},    {VK_F6, Qt::Key_F6, u""},
+};
+
+// Keys of the numeric keypad: the toolkit tells them apart by a modifier.
+const KeyText kKeypadKeys[] = {
+    {VK_ADD, Qt::Key_Plus, u"+"},
+    {VK_SUBTRACT, Qt::Key_Minus, u"-"},
+    {VK_MULTIPLY, Qt::Key_Asterisk, u"*"},
 };
 
 void SendKey(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers modifiers)
@@ -181,6 +189,13 @@ void VsTestKey(HWND hwnd, UINT virtualKey, bool shift, bool control)
         if (k.vk == virtualKey) {
             key = k.key;
             text = QString::fromUtf16(k.text);
+        }
+    }
+    for (const KeyText& k : kKeypadKeys) {
+        if (k.vk == virtualKey) {
+            key = k.key;
+            text = QString::fromUtf16(k.text);
+            modifiers |= Qt::KeypadModifier;
         }
     }
     if (virtualKey == VK_TAB && shift)

@@ -1,6 +1,8 @@
 #include "platform/windowing/WinApp.h"
 
+#include "platform/windowing/DocTemplate.h"
 #include "platform/windowing/Input.h"
+#include "platform/windowing/RecentFileList.h"
 #include "platform/windowing/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WindowApi.h"
@@ -47,6 +49,7 @@ CWinApp::CWinApp(LPCTSTR appName) : m_appName(appName ? appName : u"")
 
 CWinApp::~CWinApp()
 {
+    m_templates.clear();
     std::lock_guard<std::mutex> lock(g_appsMutex);
     auto& apps = Apps();
     apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
@@ -67,6 +70,7 @@ int CWinApp::Run()
 
 int CWinApp::ExitInstance()
 {
+    SaveStdProfileSettings();
     return static_cast<int>(m_msgCur.wParam);
 }
 

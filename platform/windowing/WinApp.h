@@ -8,7 +8,26 @@
 #include "platform/framework/String.h"
 #include "platform/windowing/WinThread.h"
 
+#include <memory>
 #include <vector>
+
+class CCmdUI;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
+struct __POSITION;
+typedef __POSITION* POSITION;
+
+// What the command line asks of the application at start.
+class CCommandLineInfo {
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
+    int m_nShellCommand = FileNew;
+    CString m_strFileName;
+    // Takes one argument: the first that is not a flag names a file to open.
+    virtual void ParseParam(LPCTSTR param, BOOL flag, BOOL last);
+    virtual ~CCommandLineInfo() = default;
+};
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -48,7 +67,45 @@ public:
     // 1 shows the wait cursor, -1 takes one away, 0 shows it again after a box hid it.
     virtual void DoWaitCursor(int code);
 
+    // Documents --------------------------------------------------------------------
+    // The application owns the templates it is given.
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& position) const;
+    // Opens the file with the template that fits it best; a document already
+    // open is activated instead. Null on failure (the user has been told).
+    virtual CDocument* OpenDocumentFile(LPCTSTR path);
+    virtual void AddToRecentFileList(LPCTSTR path);
+    // The recent-file list of maxMru entries, read from the profile.
+    void LoadStdProfileSettings(UINT maxMru = 4);
+    void SaveStdProfileSettings();
+    BOOL SaveAllModified();
+    // Closes every document without asking.
+    void CloseAllDocuments(BOOL endSession);
+    int GetOpenDocumentCount() const;
+    // The file dialog for a document's file; FALSE for Cancel.
+    virtual BOOL DoPromptFileName(CString& fileName, LPCTSTR title, DWORD flags, BOOL openFileDialog,
+                                  CDocTemplate* docTemplate);
+    void ParseCommandLine(CCommandLineInfo& info);
+    // Carries out the start-up request: File New or opening the file; FALSE on failure.
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+
+    CRecentFileList* m_pRecentFileList = nullptr;
+
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnFileCloseAll();
+    afx_msg BOOL OnOpenRecentFile(UINT nID);
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
+    afx_msg void OnAppExit();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
 private:
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    std::unique_ptr<CRecentFileList> m_recentFiles;
+
     CString m_appName;
     CProfile* m_profile = nullptr;
     int m_waitCount = 0;

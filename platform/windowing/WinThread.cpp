@@ -20,9 +20,20 @@ int CWinThread::ExitInstance()
     return static_cast<int>(m_msgCur.wParam);
 }
 
-BOOL CWinThread::OnIdle(LONG)
+BOOL CWinThread::OnIdle(LONG count)
 {
+    // The first idle turn brings the states of bars and frames up to date.
+    if (count <= 0)
+        VsIdleUpdateCmdUI(m_pMainWnd);
     return FALSE;
+}
+
+void VsIdleUpdateCmdUI(CWnd* mainWnd)
+{
+    if (!mainWnd || !mainWnd->m_hWnd || !mainWnd->IsWindowVisible())
+        return;
+    mainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    mainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
 }
 
 CWnd* CWinThread::GetMainWnd()

@@ -43,5 +43,8 @@ CWinThread* AfxGetThread();
 // One turn of the calling thread's message loop; FALSE on WM_QUIT (which is
 // put back for the outer loop).
 BOOL AfxPumpMessage();
+// Sends WM_IDLEUPDATECMDUI to a visible main window and all its descendants:
+// what the idle turn of the message loop does for bars and frames.
+void VsIdleUpdateCmdUI(CWnd* mainWnd);
 // Pre-translation of a retrieved message by the thread's objects.
 BOOL AfxPreTranslateMessage(MSG* msg);

@@ -293,6 +293,8 @@ void VsReportGeometry(VsWindow& w)
             type = SIZE_MINIMIZED;
         else if (w.outer->isWindow() && w.outer->isMaximized())
             type = SIZE_MAXIMIZED;
+        else if (!w.outer->isWindow() && (w.style & WS_MAXIMIZE))
+            type = SIZE_MAXIMIZED;  // a document window filling its frame's client window
         VsSendMessage(hwnd, WM_SIZE, type, MAKELPARAM(size.width(), size.height()));
     }
     if (moved && VsFindWindow(hwnd))

@@ -118,6 +118,8 @@ struct VsWindow {
     LONG_PTR userData = 0;
     CString text;
     HFONT font = nullptr;
+    // The menu bar set with SetMenu; its owner destroys it.
+    HMENU menu = nullptr;
     int frame = 0;  // width of the non-client border in pixels
 
     // Painting.

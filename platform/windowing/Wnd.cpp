@@ -2,6 +2,7 @@
 
 #include "platform/windowing/Wnd.h"
 
+#include "platform/windowing/CmdUI.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
 
@@ -285,6 +286,14 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     const HWND control = reinterpret_cast<HWND>(lParam);
     int nCode = HIWORD(wParam);
     if (!control) {
+        if (nID == 0)
+            return FALSE;
+        // A menu or accelerator command that became disabled since its item was shown does not run.
+        CTestCmdUI state;
+        state.m_nID = nID;
+        OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        if (!state.m_bEnabled)
+            return TRUE;
         nCode = CN_COMMAND;
     } else {
         // What the controls raise while UpdateData fills them is not the user's doing.

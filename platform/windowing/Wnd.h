@@ -14,8 +14,6 @@
 #include "platform/windowing/MessageMap.h"
 #include "platform/windowing/WindowStyles.h"
 
-#define afx_msg
-
 class CDC;
 class CDataExchange;
 class CFont;
@@ -141,6 +139,16 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* owner);
     CWnd* GetTopLevelParent() const;
+    // The nearest frame window among the parents; the outermost one.
+    class CFrameWnd* GetParentFrame() const;
+    class CFrameWnd* GetTopLevelFrame() const;
+    virtual BOOL IsFrameWnd() const { return FALSE; }
+    // Places the control bars among the children with ids first..last inside
+    // the client area (or rectClient) and gives the child leftOver the rest.
+    // reposQuery only computes: rectParam receives the rest, nothing moves.
+    enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2, reposNoPosLeftOver = 0x8000 };
+    void RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags = reposDefault, LPRECT rectParam = nullptr,
+                        LPCRECT rectClient = nullptr, BOOL stretch = TRUE);
     CWnd* GetDlgItem(int nID) const;
     CWnd* GetWindow(UINT command) const;
     BOOL IsChild(const CWnd* wnd) const;

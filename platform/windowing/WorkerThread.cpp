@@ -5,6 +5,10 @@
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -44,9 +48,29 @@ CWorkerThread::~CWorkerThread()
 void CWorkerThread::Entry(CWorkerThread* self, std::shared_ptr<Shared> shared)
 {
     self->m_threadId = GetCurrentThreadId();
+    self->m_kernelThread = static_cast<long>(syscall(SYS_gettid));
+    if (self->m_priority != THREAD_PRIORITY_NORMAL)
+        self->ApplyPriority();
     self->Run();
+    self->m_kernelThread = 0;
     self->m_running = false;
     shared->WakeAll();
+}
+
+bool CWorkerThread::ApplyPriority() const
+{
+    const long thread = m_kernelThread;
+    if (thread == 0)
+        return true;
+    // Each step of priority is five steps of niceness; lower niceness runs first.
+    const int nice = -5 * std::clamp(static_cast<int>(m_priority), THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_HIGHEST);
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(thread), nice) == 0;
+}
+
+bool CWorkerThread::SetThreadPriority(int priority)
+{
+    m_priority = priority;
+    return ApplyPriority();
 }
 
 bool CWorkerThread::Start()

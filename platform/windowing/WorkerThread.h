@@ -12,6 +12,12 @@
 #include <memory>
 #include <thread>
 
+inline constexpr int THREAD_PRIORITY_LOWEST = -2;
+inline constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
+inline constexpr int THREAD_PRIORITY_NORMAL = 0;
+inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+inline constexpr int THREAD_PRIORITY_HIGHEST = 2;
+
 class CWorkerThread {
 public:
     CWorkerThread();
@@ -33,6 +39,12 @@ public:
     // Waits for the worker to end, dispatching the calling thread's messages;
     // true when the time ran out first.
     bool WaitForThreadWithMessages(DWORD milliseconds);
+    // The worker's scheduling priority (THREAD_PRIORITY_...), now or when it
+    // starts. False when the system refuses it: raising a thread above the
+    // others needs a privilege ordinary users lack, and the worker then runs
+    // at normal priority.
+    bool SetThreadPriority(int priority);
+    int GetThreadPriority() const { return m_priority; }
 
 protected:
     virtual void Run() = 0;
@@ -44,6 +56,9 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
     std::atomic<DWORD> m_threadId{0};
+    std::atomic<int> m_priority{THREAD_PRIORITY_NORMAL};
+    std::atomic<long> m_kernelThread{0};
+    bool ApplyPriority() const;
     std::thread m_thread;
     std::shared_ptr<Shared> m_shared;
 };
