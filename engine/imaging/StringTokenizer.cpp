@@ -26,8 +26,8 @@ CStringTokenizer::CStringTokenizer()
     for (int c = 'a'; c <= 'z'; ++c) m_charClass[c] |= ClassLetter;
     for (int c = 'A'; c <= 'Z'; ++c) m_charClass[c] |= ClassLetter;
     for (int c = 128; c < 256; ++c) m_charClass[c] |= ClassLetter;
-    m_charClass['"'] = ClassQuote;
-    m_charClass['\''] = ClassQuote;
+    m_charClass[int('"')] = ClassQuote;
+    m_charClass[int('\'')] = ClassQuote;
     for (int c = 0; c <= ' '; ++c) m_charClass[c] |= ClassWhite;
     for (int c = '0'; c <= '9'; ++c) m_charClass[c] |= ClassDigit;
 }
