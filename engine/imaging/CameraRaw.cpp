@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -119,12 +120,17 @@ BYTE* ProcessOpened(LibRaw& raw, int& width, int& height)
     if (!FitsResult(raw.imgdata.sizes.width, raw.imgdata.sizes.height)) return nullptr;
     if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS) return nullptr;
 
+    // The decoder's own account of its processed picture (after Fuji
+    // rotation and stretching), as the size after orientation.
+    int orientedWidth = 0, orientedHeight = 0, colors = 0, bits = 0;
+    raw.get_mem_image_format(&orientedWidth, &orientedHeight, &colors, &bits);
     RawProcessedImage image;
     image.pixels = raw.imgdata.image;
-    image.width = raw.imgdata.sizes.iwidth;
-    image.height = raw.imgdata.sizes.iheight;
+    image.flip = raw.imgdata.sizes.flip & 7;
+    const bool transposed = (image.flip & 4) != 0;
+    image.width = transposed ? orientedHeight : orientedWidth;
+    image.height = transposed ? orientedWidth : orientedHeight;
     image.colors = raw.imgdata.idata.colors;
-    image.flip = raw.imgdata.sizes.flip;
     image.fujiRotatedLayout = raw.is_fuji_rotated() != 0;
     if (!image.pixels || !FitsResult(image.width, image.height)) return nullptr;
 
@@ -176,12 +182,17 @@ BOOL IsRawFileName(const CString& path)
 BYTE* DecodeRawFile(const char* path, int& width, int& height)
 {
     if (!path) return nullptr;
-    const int probe = open(path, O_RDONLY | O_CLOEXEC);
+    // Only a regular file can be a RAW file: a pipe or a device would block
+    // the open or feed the decoder without end.
+    const int probe = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (probe < 0) {
         std::fprintf(stderr, "%s: %s\n", path, std::strerror(errno));
         return nullptr;
     }
+    struct stat status;
+    const bool regular = fstat(probe, &status) == 0 && S_ISREG(status.st_mode);
     close(probe);
+    if (!regular) return nullptr;
     return Decode([path](LibRaw& raw) { return raw.open_file(path); }, width, height);
 }
 

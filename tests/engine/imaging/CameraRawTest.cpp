@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using torvane::DecodeRawFile;
@@ -107,7 +108,9 @@ TEST(EngineCameraRaw, WhatIsNoRawGivesNullAndLeavesTheSize)
     folder.WriteFile("photo.cr2", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
                                       std::string(4000, '\x55') + "\xFF\xD9");
     folder.WriteFile("empty.nef", "");
-    for (const char* name : {"photo.cr2", "empty.nef", "missing.dng"}) {
+    ASSERT_EQ(mkfifo(folder.Child("pipe.nef").c_str(), 0600), 0); // would block an ordinary open
+    folder.WriteFile("folder.dng/inside", "");
+    for (const char* name : {"photo.cr2", "empty.nef", "missing.dng", "pipe.nef", "folder.dng"}) {
         const Decoded d = Decode(folder.Child(name));
         EXPECT_EQ(d.pixels, nullptr) << name;
         EXPECT_EQ(d.width, -7) << name;
