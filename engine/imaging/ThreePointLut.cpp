@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace torvane {
 
@@ -56,23 +57,27 @@ void CThreePointLut::Build(double a, double b, double w)
     }
     const double h = std::min(w, 1.0) / 2;
     const double s = b / h;
-    double x[kPoints], y[kPoints];
+    const auto setPoints = [this](std::initializer_list<double> xs, std::initializer_list<double> ys) {
+        std::copy(xs.begin(), xs.end(), m_x);
+        std::copy(ys.begin(), ys.end(), m_y);
+    };
     if (a - h >= 0 && a + h <= 1) {
-        const double xs[] = {0, a - h, a, a + h, 1}, ys[] = {0, 0, b, 0, 0};
-        std::copy(xs, xs + kPoints, x), std::copy(ys, ys + kPoints, y);
+        setPoints({0, a - h, a, a + h, 1}, {0, 0, b, 0, 0});
     } else if (a - h < 0) {
+        // The rising flank's value at 0; with wrap the foot comes back at the top end.
         const double edge = s * (h - a);
-        const double xs[] = {0, a, a + h, m_wrap ? a - h + 1 : (a + h + 1) / 2, 1};
-        const double ys[] = {edge, b, 0, 0, m_wrap ? edge : 0};
-        std::copy(xs, xs + kPoints, x), std::copy(ys, ys + kPoints, y);
+        if (m_wrap)
+            setPoints({0, a, a + h, a - h + 1, 1}, {edge, b, 0, 0, edge});
+        else
+            setPoints({0, a, a + h, (a + h + 1) / 2, 1}, {edge, b, 0, 0, 0});
     } else {
+        // The falling flank's value at 1; with wrap the foot comes back at the low end.
         const double edge = s * (a + h - 1);
-        const double xs[] = {0, m_wrap ? a + h - 1 : (a - h) / 2, a - h, a, 1};
-        const double ys[] = {m_wrap ? edge : 0, 0, 0, b, edge};
-        std::copy(xs, xs + kPoints, x), std::copy(ys, ys + kPoints, y);
+        if (m_wrap)
+            setPoints({0, a + h - 1, a - h, a, 1}, {edge, 0, 0, b, edge});
+        else
+            setPoints({0, (a - h) / 2, a - h, a, 1}, {0, 0, 0, b, edge});
     }
-    std::copy(x, x + kPoints, m_x);
-    std::copy(y, y + kPoints, m_y);
     DrawCurve();
 }
 
