@@ -2,6 +2,7 @@
 # program that it compiles with TORVANE_BUILD (the engine's variant of them).
 set(TORVANE_FROM_PROGRAM
   raster/LaplacePyramid.cpp
+  raster/LUTfunc.cpp
   raster/PackedPixels.cpp
   raster/OctreeQuantizer.cpp
   controls/MultiControl.cpp
@@ -20,14 +21,17 @@ foreach(src ${TORVANE_FROM_PROGRAM})
   endif()
 endforeach()
 
-# FFTW3 in single precision does the engine's Fourier transforms.
+# FFTW3 in single precision does the engine's Fourier transforms; the
+# thread-safe build of LibRaw decodes camera RAW files (every decode has its
+# own decoder object, so decodes may run at once).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
+pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
 
 if(torvane_sources)
   add_library(TorvaneDll_U SHARED ${torvane_sources})
   target_compile_definitions(TorvaneDll_U PRIVATE TORVANE_BUILD=1)
-  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB PRIVATE PkgConfig::FFTW3F)
+  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB PRIVATE PkgConfig::FFTW3F PkgConfig::LIBRAW)
   # The program compiles some of the same sources; the library's own calls
   # must reach its own copies, never the executable's.
   target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)

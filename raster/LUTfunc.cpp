@@ -1,11 +1,17 @@
 #include "raster/LUTfunc.h"
 
+#ifndef TORVANE_BUILD
 #include "platform/windowing/WaitCursor.h"
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#ifdef TORVANE_BUILD
+namespace torvane {
+#endif
 
 namespace {
 
@@ -42,6 +48,7 @@ void ForEachPixel(Byte* pixels, int width, int height, int pixelBytes, Visit vis
     for (size_t i = 0; i < count; ++i) visit(pixels + i * pixelBytes);
 }
 
+#ifndef TORVANE_BUILD
 // The first and last histogram entry above a twentieth of the largest one;
 // 0 and 255 when none is.
 void HistogramBounds(const int* histogram, int& low, int& high)
@@ -75,6 +82,7 @@ BYTE Luminance(int red, int green, int blue)
     const double luma = 0.3 * red + 0.59 * green + 0.11 * blue + 0.001;
     return static_cast<BYTE>(std::min(static_cast<int>(luma), 255));
 }
+#endif
 
 // One colour channel of an HSL colour on the 0..255 scale (42.5 a sextant).
 BYTE HslChannel(double hue, double m1, double m2)
@@ -94,6 +102,81 @@ BYTE HslChannel(double hue, double m1, double m2)
     return static_cast<BYTE>(scaled < 0 ? 0 : scaled >= 255 ? 255 : static_cast<int>(scaled));
 }
 
+// Hue, saturation and lightness on a 0..255 scale (hue 255 units around the
+// circle), on pixels step bytes apart; see ApplyHueSaturation.
+void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, int step, int hue, int lightness,
+                         int saturation, bool colorize, bool bgrOrder)
+{
+    if (!HasPixels(pixels, width, height) || step < 3) return;
+
+    int hueTable[256], lightTable[256], satTable[256];
+    const int64_t hueShift = static_cast<int64_t>(hue) * 255 / 360;
+    const int lightK = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(lightness) * 127 / 100, -255, 255));
+    const int satK = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(saturation) * 255 / 100, -255, 255));
+    for (int i = 0; i < 256; ++i) {
+        int64_t h = i + hueShift;
+        if (h < 0)
+            h += 255;
+        else if (h > 255)
+            h -= 255;
+        hueTable[i] = static_cast<int>(std::clamp<int64_t>(h, 0, 255));
+        lightTable[i] = lightK < 0 ? i * (lightK + 255) / 255 : i + (255 - i) * lightK / 255;
+        satTable[i] = LimitToByte((satK + 255) * i / 255);
+    }
+    const int colorizeHue = static_cast<int>((hue + 180.0) * 255 / 360);
+    const int redByte = bgrOrder ? 2 : 0, blueByte = bgrOrder ? 0 : 2;
+
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE* p = pixels + i * static_cast<size_t>(step);
+        const int r = p[redByte], g = p[1], b = p[blueByte];
+        int newHue, newLight, newSat;
+        if (colorize) {
+            newHue = colorizeHue;
+            newLight = lightTable[(b + g + r) / 3];
+            newSat = satTable[128];
+        } else {
+            const int mn = std::min({b, g, r}), mx = std::max({b, g, r});
+            const int l = static_cast<int>((mn + mx) * 0.5);
+            int s = 0;
+            double h = 0;
+            if (mx != mn) {
+                const double delta = mx - mn;
+                s = static_cast<int>((mn + mx) * 0.5 < 128 ? delta * 255 / (mn + mx) : delta * 255 / (511 - mn - mx));
+                if (r == mx)
+                    h = (g - b) / delta;
+                else if (g == mx)
+                    h = (b - r) / delta + 2;
+                else
+                    h = (r - g) / delta + 4;
+                h *= 42.5;
+                if (h < 0) h += 255;
+            }
+            newHue = hueTable[static_cast<int>(h)];
+            newLight = lightTable[l];
+            newSat = satTable[s];
+        }
+        int outR = newLight, outG = newLight, outB = newLight;
+        if (newSat != 0) {
+            const double light = newLight, sat = newSat;
+            const double m2 = light < 128 ? (sat + 255) * light / 65025 : (sat + light - sat * light / 255) / 255;
+            const double m1 = light / 127.5 - m2;
+            outR = HslChannel(newHue + 85.0, m1, m2);
+            outG = HslChannel(newHue, m1, m2);
+            outB = HslChannel(newHue - 85.0, m1, m2);
+        }
+        if (mask && bgrOrder) {
+            const int a = mask[i * 4 + 3];
+            outR = (outR * a + r * (255 - a)) >> 8;
+            outG = (outG * a + g * (255 - a)) >> 8;
+            outB = (outB * a + b * (255 - a)) >> 8;
+        }
+        p[redByte] = static_cast<BYTE>(outR);
+        p[1] = static_cast<BYTE>(outG);
+        p[blueByte] = static_cast<BYTE>(outB);
+    }
+}
+
 } // namespace
 
 CLUTfunc::CLUTfunc()
@@ -107,6 +190,24 @@ void CLUTfunc::SetIdentity()
         for (int i = 0; i < kEntries; ++i) table[i] = i;
 }
 
+void CLUTfunc::FillLevels(int table, int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    for (int i = 0; i < kEntries; ++i) {
+        double x = static_cast<double>(i) - inLow;
+        if (inHigh != inLow) x /= static_cast<double>(inHigh) - inLow;
+        if (gamma != 0) x = x >= 0 ? std::pow(x, 1 / gamma) : -std::pow(-x, 1 / gamma);
+        m_tables[table][i] = RoundToByte(outLow + (static_cast<double>(outHigh) - outLow) * x);
+    }
+}
+
+void CLUTfunc::ApplyChannelsToBGRA(BYTE* pixels, int width, int height) const
+{
+    ForEachPixel(pixels, width, height, kBgraBytes, [this](BYTE* p) {
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[2 - c][p[c]]);
+    });
+}
+
+#ifndef TORVANE_BUILD
 void CLUTfunc::SetBrightnessContrast(int brightness, int contrast)
 {
     // Single precision throughout except the exponent, which the curve's
@@ -134,16 +235,6 @@ void CLUTfunc::SetGamma(double gamma0, double gamma1, double gamma2)
             const double value = g > 1 ? 1 - std::pow(1 - x, g) : std::pow(x, 1 / g);
             m_tables[k][i] = RoundToByte(value * 255);
         }
-    }
-}
-
-void CLUTfunc::FillLevels(int table, int inLow, int inHigh, int outLow, int outHigh, double gamma)
-{
-    for (int i = 0; i < kEntries; ++i) {
-        double x = static_cast<double>(i) - inLow;
-        if (inHigh != inLow) x /= static_cast<double>(inHigh) - inLow;
-        if (gamma != 0) x = x >= 0 ? std::pow(x, 1 / gamma) : -std::pow(-x, 1 / gamma);
-        m_tables[table][i] = RoundToByte(outLow + (static_cast<double>(outHigh) - outLow) * x);
     }
 }
 
@@ -180,13 +271,6 @@ void CLUTfunc::ApplyChannelsToRGB24(BYTE* pixels, int width, int height) const
 {
     ForEachPixel(pixels, width, height, kRgbBytes, [this](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[c][p[c]]);
-    });
-}
-
-void CLUTfunc::ApplyChannelsToBGRA(BYTE* pixels, int width, int height) const
-{
-    ForEachPixel(pixels, width, height, kBgraBytes, [this](BYTE* p) {
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[2 - c][p[c]]);
     });
 }
 
@@ -286,60 +370,39 @@ void CLUTfunc::ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, 
 {
     if (!HasPixels(pixels, width, height)) return;
     CWaitCursor wait;
-
-    // Hue, lightness and saturation all live on a 0..255 scale.
-    int hueTable[kEntries], lightTable[kEntries], satTable[kEntries];
-    const int64_t hueShift = static_cast<int64_t>(hue) * 255 / 360;
-    const int lightK = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(lightness) * 127 / 100, -255, 255));
-    const int satK = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(saturation) * 255 / 100, -255, 255));
-    for (int i = 0; i < kEntries; ++i) {
-        int64_t h = i + hueShift;
-        if (h < 0)
-            h += 255;
-        else if (h > 255)
-            h -= 255;
-        hueTable[i] = static_cast<int>(h);
-        lightTable[i] = lightK < 0 ? i * (lightK + 255) / 255 : i + (255 - i) * lightK / 255;
-        satTable[i] = LimitToByte((satK + 255) * i / 255);
-    }
-
-    ForEachPixel(pixels, width, height, kBgraBytes, [&](BYTE* p) {
-        const int b = p[0], g = p[1], r = p[2];
-        int newHue, newLight, newSat;
-        if (colorize) {
-            newHue = static_cast<int>((hue + 180.0) * 255 / 360);
-            newLight = lightTable[(b + g + r) / 3];
-            newSat = satTable[128];
-        } else {
-            const int mn = std::min({b, g, r}), mx = std::max({b, g, r});
-            const int l = static_cast<int>((mn + mx) * 0.5);
-            int s = 0;
-            double h = 0;
-            if (mx != mn) {
-                const double delta = mx - mn;
-                s = static_cast<int>((mn + mx) * 0.5 < 128 ? delta * 255 / (mn + mx) : delta * 255 / (511 - mn - mx));
-                if (r == mx)
-                    h = (g - b) / delta;
-                else if (g == mx)
-                    h = (b - r) / delta + 2;
-                else
-                    h = (r - g) / delta + 4;
-                h *= 42.5;
-                if (h < 0) h += 255;
-            }
-            newHue = hueTable[static_cast<int>(h)];
-            newLight = lightTable[l];
-            newSat = satTable[s];
-        }
-        if (newSat == 0) {
-            p[0] = p[1] = p[2] = static_cast<BYTE>(newLight);
-            return;
-        }
-        const double light = newLight, sat = newSat;
-        const double m2 = light < 128 ? (sat + 255) * light / 65025 : (sat + light - sat * light / 255) / 255;
-        const double m1 = light / 127.5 - m2;
-        p[2] = HslChannel(newHue + 85.0, m1, m2);
-        p[1] = HslChannel(newHue, m1, m2);
-        p[0] = HslChannel(newHue - 85.0, m1, m2);
-    });
+    AdjustHueSaturation(pixels, nullptr, width, height, kBgraBytes, hue, lightness, saturation, colorize != FALSE,
+                        true);
 }
+#else
+void CLUTfunc::SetLevelsChannel(int table, int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    if (inLow == 0 && inHigh == 255 && outLow == 0 && outHigh == 255 && gamma == 1) return;
+    FillLevels(table, inLow, inHigh, outLow, outHigh, gamma);
+}
+
+void CLUTfunc::SetLevelsRed(int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    SetLevelsChannel(0, inLow, inHigh, outLow, outHigh, gamma);
+}
+
+void CLUTfunc::SetLevelsGreen(int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    SetLevelsChannel(1, inLow, inHigh, outLow, outHigh, gamma);
+}
+
+void CLUTfunc::SetLevelsBlue(int inLow, int inHigh, int outLow, int outHigh, double gamma)
+{
+    SetLevelsChannel(2, inLow, inHigh, outLow, outHigh, gamma);
+}
+
+void CLUTfunc::ApplyHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, int step, int hue,
+                                  int lightness, int saturation, BOOL colorize, BOOL bgrOrder)
+{
+    AdjustHueSaturation(pixels, mask, width, height, step, hue, lightness, saturation, colorize != FALSE,
+                        bgrOrder != FALSE);
+}
+#endif
+
+#ifdef TORVANE_BUILD
+} // namespace torvane
+#endif

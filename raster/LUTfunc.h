@@ -12,9 +12,19 @@
 //   AutoLevels           (B, G, R)   tables 0, 1, 2
 // so for the channel appliers table 0 is red. Alpha bytes are never changed.
 // Every applier and one-step operation ignores a null buffer or an empty size.
+//
+// The engine library compiles this file with TORVANE_BUILD: its class lives
+// in namespace torvane and keeps only what its "Levels" and "Hue/Saturation"
+// nodes use: per-channel levels curves (which leave a table alone for the
+// neutral settings), the channel applier, and the hue and saturation
+// operation over any pixel step and byte order with an optional mask.
 
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
+
+#ifdef TORVANE_BUILD
+namespace torvane {
+#endif
 
 class CLUTfunc : public CObject {
 public:
@@ -23,6 +33,23 @@ public:
 
     // Builders; entries end up in 0..255.
     void SetIdentity();
+#ifdef TORVANE_BUILD
+    // The red, green or blue table as a levels curve; the neutral settings
+    // (0, 255, 0, 255, 1) leave the table as it is.
+    void SetLevelsRed(int inLow, int inHigh, int outLow, int outHigh, double gamma);
+    void SetLevelsGreen(int inLow, int inHigh, int outLow, int outHigh, double gamma);
+    void SetLevelsBlue(int inLow, int inHigh, int outLow, int outHigh, double gamma);
+
+    void ApplyChannelsToBGRA(BYTE* pixels, int width, int height) const;
+
+    // Hue in degrees, lightness and saturation in percent, on pixels step
+    // (3 or more) bytes apart: blue in byte 0 with bgrOrder, else red. With a
+    // mask (4 bytes a pixel, the weight in byte 3) and bgrOrder the result is
+    // blended with the old pixel by the weight.
+    static void ApplyHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, int step, int hue,
+                                   int lightness, int saturation, BOOL colorize, BOOL bgrOrder);
+    const int* GetTable(int table) const { return table >= 0 && table < kTableCount ? m_tables[table] : nullptr; }
+#else
     void SetBrightnessContrast(int brightness, int contrast);
     void SetGamma(double gamma0, double gamma1, double gamma2);
     void SetLevels(int inLow, int inHigh, int outLow, int outHigh, double gamma);
@@ -54,13 +81,22 @@ public:
     // hue -180..180 degrees, lightness and saturation -100..100 percent.
     void ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, int lightness, int saturation,
                             BOOL colorize) const;
+#endif
 
 private:
     static constexpr int kTableCount = 4;
     static constexpr int kEntries = 256;
 
     void FillLevels(int table, int inLow, int inHigh, int outLow, int outHigh, double gamma);
+#ifdef TORVANE_BUILD
+    void SetLevelsChannel(int table, int inLow, int inHigh, int outLow, int outHigh, double gamma);
+#else
     void Histogram(const BYTE* pixels, int width, int height, int pixelBytes);
+#endif
 
     int m_tables[kTableCount][kEntries];
 };
+
+#ifdef TORVANE_BUILD
+} // namespace torvane
+#endif
