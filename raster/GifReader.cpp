@@ -39,6 +39,16 @@ bool ReadColorTable(FILE* file, int entries, BYTE* red, BYTE* green, BYTE* blue)
     return true;
 }
 
+unsigned long long BytesLeft(FILE* file)
+{
+    const long at = ftell(file);
+    if (at < 0 || fseek(file, 0, SEEK_END) != 0)
+        return 0;
+    const long end = ftell(file);
+    fseek(file, at, SEEK_SET);
+    return end > at ? static_cast<unsigned long long>(end - at) : 0;
+}
+
 // One data sub-block into buffer; its length, or -1 when the file fails.
 int ReadSubBlock(FILE* file, BYTE* buffer)
 {
@@ -207,6 +217,12 @@ HGLOBAL ReadGif(GifDecodeState* state, const char* path, int* width, int* height
     int imageHeight = Little16(descriptor + 6);
     int imageFlags = descriptor[8];
     if (imageWidth == 0 || imageHeight == 0) {
+        state->error = GIF_NOT_A_GIF;
+        return nullptr;
+    }
+    // A 12-bit LZW code stands for at most 4096 pixels: a file too short for
+    // the image it claims is refused before any pixel memory is taken.
+    if (3ull * unsigned(imageWidth) * unsigned(imageHeight) > (BytesLeft(file.get()) + 1) * 8192) {
         state->error = GIF_NOT_A_GIF;
         return nullptr;
     }

@@ -44,6 +44,16 @@ HGLOBAL ReadPixels(ISFormat format, HISSRC source, UINT bits, UINT page, RGBQUAD
     return nullptr;
 }
 
+int WithAlpha(int type)
+{
+    switch (type) {
+    case IS_TYPE_PNG: return IS_TYPE_PNG_RGBA;
+    case IS_TYPE_TIFF: return IS_TYPE_TIFF_32;
+    case IS_TYPE_TGA: return IS_TYPE_TGA_32;
+    default: return type;
+    }
+}
+
 } // namespace
 
 UINT CISImageEx::LoadFile(const CString& path, int type, int page)
@@ -82,7 +92,9 @@ UINT CISImageEx::JpegScaleDenominator(UINT fullWidth, UINT fullHeight) const
 
 UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
 {
-    if (keepAlpha && type == IS_TYPE_PNG) type = IS_TYPE_PNG_RGBA;
+    // With keepAlpha every format that can store alpha is read with it: the
+    // 24-bit types of PNG, TIFF and TGA as their 32-bit types, BMP and PSD at 32 bits.
+    if (keepAlpha) type = WithAlpha(type);
     const ISFileTypeInfo* info = FindFileType(type);
     // A type without a reader is refused rather than answered with success and no picture.
     if (!info || info->format == ISFormat::Wmf || info->format == ISFormat::Emf) return IS_ERR_BADPARAM;
@@ -90,6 +102,7 @@ UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
     RGBQUAD readPalette[256] = {};
     UINT readPaletteCount = 0;
     UINT w = 0, h = 0;
+    UINT readBits = info->bits;
     HGLOBAL block;
     UINT result;
     if (type == IS_TYPE_JPEG) {
@@ -104,7 +117,9 @@ UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
         _is6_SetJPGDCTScaleFactors(1, 1);
     } else {
         RGBQUAD* paletteToFill = info->bits <= 8 ? readPalette : nullptr;
-        block = ReadPixels(info->format, source, info->bits, UINT(page), paletteToFill, &w, &h);
+        const bool alphaAt32 = keepAlpha && (type == IS_TYPE_BMP || type == IS_TYPE_PSD);
+        readBits = alphaAt32 ? 32 : info->bits;
+        block = ReadPixels(info->format, source, readBits, UINT(page), paletteToFill, &w, &h);
         result = _is6_GetLastError();
     }
 
@@ -136,7 +151,7 @@ UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
         dpiUnit = fileResolutionUnit;
         dpiX = std::trunc(fileXResolution);
         dpiY = std::trunc(fileYResolution);
-        AdoptKitBlock(block, w, h, info->bits);
+        AdoptKitBlock(block, w, h, readBits);
         std::memcpy(palette, readPalette, sizeof palette);
         paletteCount = readPaletteCount;
         if (type == IS_TYPE_JPEG_GREY) SetFullGreyPalette();
