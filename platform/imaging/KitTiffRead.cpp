@@ -54,6 +54,32 @@ private:
     TIFF* m_tiff;
 };
 
+// The photometric value the current directory stores. libtiff reports a
+// palette page whose colour map is missing or cut short as grey; the stored
+// value tells such a damaged page from a real grey one.
+int StoredPhotometric(TIFF* tiff)
+{
+    const thandle_t client = TIFFClientdata(tiff);
+    TIFFReadWriteProc read = TIFFGetReadProc(tiff);
+    TIFFSeekProc seek = TIFFGetSeekProc(tiff);
+    const bool big = TIFFIsBigTIFF(tiff), swapped = TIFFIsBigEndian(tiff);
+    auto number = [swapped](const BYTE* b, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v |= uint64_t(b[swapped ? n - 1 - i : i]) << (8 * i);
+        return v;
+    };
+    BYTE buffer[20];
+    const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12;
+    const toff_t directory = TIFFCurrentDirOffset(tiff);
+    if (seek(client, directory, SEEK_SET) != directory || read(client, buffer, countBytes) != countBytes) return -1;
+    const uint64_t entries = number(buffer, countBytes);
+    for (uint64_t i = 0; i < entries && i < 4096; ++i) {
+        if (read(client, buffer, entryBytes) != entryBytes) return -1;
+        if (number(buffer, 2) == TIFFTAG_PHOTOMETRIC) return int(number(buffer + (big ? 12 : 8), 2));
+    }
+    return -1;
+}
+
 UINT ReadPage(TIFF* tiff, UINT pageIndex, Page& page)
 {
     if (!tiff || pageIndex > 65535 || !TIFFSetDirectory(tiff, tdir_t(pageIndex))) return IS_ERR_BADTIFF;
@@ -68,6 +94,9 @@ UINT ReadPage(TIFF* tiff, UINT pageIndex, Page& page)
         page.photometric = page.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     }
     page.tiled = TIFFIsTiled(tiff);
+    if (page.photometric != PHOTOMETRIC_PALETTE && StoredPhotometric(tiff) == PHOTOMETRIC_PALETTE) {
+        return IS_ERR_BADTIFF;
+    }
     if (!kit::SizeAllowed(page.width, page.height) || !page.samples) return IS_ERR_BADTIFF;
     return IS_ERR_OK;
 }
