@@ -44,16 +44,6 @@ HGLOBAL ReadPixels(ISFormat format, HISSRC source, UINT bits, UINT page, RGBQUAD
     return nullptr;
 }
 
-int WithAlpha(int type)
-{
-    switch (type) {
-    case IS_TYPE_PNG: return IS_TYPE_PNG_RGBA;
-    case IS_TYPE_TIFF: return IS_TYPE_TIFF_32;
-    case IS_TYPE_TGA: return IS_TYPE_TGA_32;
-    default: return type;
-    }
-}
-
 } // namespace
 
 UINT CISImageEx::LoadFile(const CString& path, int type, int page)
@@ -92,9 +82,7 @@ UINT CISImageEx::JpegScaleDenominator(UINT fullWidth, UINT fullHeight) const
 
 UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
 {
-    // With keepAlpha every format that can store alpha is read with it: the
-    // 24-bit types of PNG, TIFF and TGA as their 32-bit types, BMP and PSD at 32 bits.
-    if (keepAlpha) type = WithAlpha(type);
+    if (keepAlpha && type == IS_TYPE_PNG) type = IS_TYPE_PNG_RGBA;
     const ISFileTypeInfo* info = FindFileType(type);
     // A type without a reader is refused rather than answered with success and no picture.
     if (!info || info->format == ISFormat::Wmf || info->format == ISFormat::Emf) return IS_ERR_BADPARAM;
@@ -117,8 +105,11 @@ UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
         _is6_SetJPGDCTScaleFactors(1, 1);
     } else {
         RGBQUAD* paletteToFill = info->bits <= 8 ? readPalette : nullptr;
-        const bool alphaAt32 = keepAlpha && (type == IS_TYPE_BMP || type == IS_TYPE_PSD);
-        readBits = alphaAt32 ? 32 : info->bits;
+        // With keepAlpha the 24-bit types of every format that can store
+        // alpha are read at 32 bits: an RGBA BMP, TIFF, TGA or PSD keeps it.
+        const bool mayHoldAlpha = info->format == ISFormat::Bmp || info->format == ISFormat::Tiff ||
+                                  info->format == ISFormat::Tga || info->format == ISFormat::Psd;
+        if (keepAlpha && info->bits == 24 && mayHoldAlpha) readBits = 32;
         block = ReadPixels(info->format, source, readBits, UINT(page), paletteToFill, &w, &h);
         result = _is6_GetLastError();
     }
@@ -216,9 +207,10 @@ void CISImageEx::CorrectTiffAspect()
     CISImageEx stretchedImage;
     if (stretchedImage.Create(width, newHeight, bitCount) != IS_ERR_OK) return;
     BOOL done;
-    if (bitCount == 24)
+    // A TIFF read with its alpha is 32-bit and resized like true colour.
+    if (bitCount >= 24)
         done = _is6_ResizeImage(pixels, width, height, RowBytes(), stretchedImage.pixels, width, newHeight,
-                                stretchedImage.RowBytes(), 3, IS6_RESIZE_BOX, 0);
+                                stretchedImage.RowBytes(), bitCount / 8, IS6_RESIZE_BOX, 0);
     else
         done = _is6_ResizeImage8(pixels, width, height, RowBytes(), stretchedImage.pixels, width, newHeight,
                                  stretchedImage.RowBytes(), palette, paletteCount, IS6_RESIZE_BILINEAR, 0);

@@ -282,3 +282,34 @@ TEST_F(ISImageExFiles, SavingAsAPaletteTypeLeavesTheImageAsItIs)
 }
 
 } // namespace
+
+// Under keepAlpha every format that stores alpha keeps it, whichever of its
+// types the caller names.
+TEST_F(ISImageExFiles, AlphaIsKeptForEveryFormatThatStoresIt)
+{
+    CISImageEx image;
+    ispic::Make(image, Kind::Rgba);
+    const struct {
+        const char* name;
+        int type;
+        UINT (*write)(HISDEST, const CISImageEx&);
+    } formats[] = {
+        {"a.bmp", IS_TYPE_BMP, [](HISDEST d, const CISImageEx& i) { return _is6_WriteBMP(d, i.GetRGBABits(), i.width, i.height, 32, i.RowBytes(), 0, nullptr, nullptr, 0); }},
+        {"a.tif", IS_TYPE_TIFF, [](HISDEST d, const CISImageEx& i) { return _is6_WriteTIFF(d, i.GetRGBABits(), i.width, i.height, 32, i.RowBytes(), nullptr, 1, nullptr, 0); }},
+        {"a.tga", IS_TYPE_TGA, [](HISDEST d, const CISImageEx& i) { return _is6_WriteTGA(d, i.GetRGBABits(), i.width, i.height, 32, i.RowBytes(), nullptr, nullptr, 0); }},
+        {"a.psd", IS_TYPE_PSD, [](HISDEST d, const CISImageEx& i) { return _is6_WritePSD(d, i.GetRGBABits(), i.width, i.height, 32, i.RowBytes(), nullptr, 0); }},
+    };
+    for (const auto& f : formats) {
+        const CString path = folder.ChildC(f.name);
+        HISDEST dest = _is6_OpenFileDestW(path, 0);
+        ASSERT_NE(dest, nullptr);
+        EXPECT_GT(f.write(dest, image), 0u) << f.name;
+        ASSERT_TRUE(_is6_CloseDest(dest)) << f.name;
+        CISImageEx loaded;
+        loaded.keepAlpha = true;
+        ASSERT_EQ(loaded.LoadFile(path, f.type), 0u) << f.name;
+        EXPECT_EQ(loaded.bitCount, 32u) << f.name;
+        EXPECT_TRUE(loaded.hasAlpha) << f.name;
+        EXPECT_EQ(ispic::Difference(loaded, image), "") << f.name;
+    }
+}
