@@ -129,7 +129,8 @@ HGLOBAL _is6_ReadWBMP(HISSRC source, UINT* width, UINT* height, RGBQUAD* palette
 // frame's transparent index, else the background index); bitsPerPixel gets
 // the bits of the colour table, palette its entries.
 HGLOBAL _is6_ReadGIF(HISSRC source, UINT* width, UINT* height, UINT* bitsPerPixel, RGBQUAD* palette, UINT flags);
-// Photo CD and metafiles: no Linux library reads them; null and error 26.
+// Photo CD at resolution 1 (192 × 128), 2 (384 × 256) or 3 (768 × 512),
+// turned upright, 24 bits; 4 and 5 answer error 26.
 HGLOBAL _is6_ReadPCD(HISSRC source, UINT* width, UINT* height, UINT resolution, UINT flags);
 HGLOBAL _is6_ReadMetafile(LPCTSTR path, UINT* width, UINT* height, UINT dpiX, UINT dpiY, COLORREF background,
                           UINT flags);

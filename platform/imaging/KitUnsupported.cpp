@@ -1,14 +1,8 @@
-// Formats no Linux library handles: Photo CD and Windows metafiles.
+// Windows metafiles: not yet played or written.
 
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitStreams.h"
-
-HGLOBAL _is6_ReadPCD(HISSRC source, UINT* width, UINT* height, UINT resolution, UINT flags)
-{
-    _is6_SetLastError(IS_ERR_UNSUPPORTED);
-    return nullptr;
-}
 
 HGLOBAL _is6_ReadMetafile(LPCTSTR path, UINT* width, UINT* height, UINT dpiX, UINT dpiY, COLORREF background,
                           UINT flags)
