@@ -220,15 +220,16 @@ HGLOBAL ReadGif(GifDecodeState* state, const char* path, int* width, int* height
         state->error = GIF_NOT_A_GIF;
         return nullptr;
     }
-    // A 12-bit LZW code stands for at most 4096 pixels: a file too short for
-    // the image it claims is refused before any pixel memory is taken.
-    if (3ull * unsigned(imageWidth) * unsigned(imageHeight) > (BytesLeft(file.get()) + 1) * 8192) {
-        state->error = GIF_NOT_A_GIF;
-        return nullptr;
-    }
     unsigned long long bytes = 3ull * unsigned(imageWidth) * unsigned(imageHeight);
     if (bytes > kGifMaxImageBytes) {
         state->error = GIF_OUT_OF_MEMORY;
+        return nullptr;
+    }
+    // A 12-bit LZW code (a byte and a half) stands for at most 4096 pixels of
+    // three bytes: a file too short for the image it claims is refused before
+    // any pixel memory is taken.
+    if (bytes > (BytesLeft(file.get()) + 1) * 8192) {
+        state->error = GIF_NOT_A_GIF;
         return nullptr;
     }
     HGLOBAL block = GlobalAlloc(GHND, size_t(bytes));

@@ -131,16 +131,30 @@ TEST_F(ISImageExFiles, SavingRefusesWhatItCannotWriteAndLeavesNoFile)
     ispic::Make(image, Kind::Colours);
     EXPECT_EQ(image.SaveFile(noExtension), UINT(IS_ERR_BADPARAM));
     EXPECT_EQ(image.SaveFile(folder.ChildC("photo.pcd"), IS_TYPE_PCD), IS_ERR_UNSUPPORTED);
-    EXPECT_EQ(image.SaveFile(folder.ChildC("drawing.wmf")), IS_ERR_UNSUPPORTED);
-    EXPECT_EQ(image.SaveFile(folder.ChildC("drawing.emf")), IS_ERR_UNSUPPORTED);
     EXPECT_EQ(image.SaveFile(folder.ChildC("eight.img"), 8), UINT(IS_ERR_BADPARAM));
     EXPECT_TRUE(FolderIsEmpty());
 
+    // A placeable header with nothing behind it: damaged as a metafile and as a Photo CD.
     folder.WriteFile("drawing.wmf", std::string("\xD7\xCD\xC6\x9A", 4) + std::string(40, '\0'));
     CISImageEx loaded;
-    EXPECT_EQ(loaded.LoadFile(folder.ChildC("drawing.wmf")), IS_ERR_UNSUPPORTED);
-    EXPECT_EQ(loaded.LoadFile(folder.ChildC("drawing.wmf"), IS_TYPE_PCD), IS_ERR_UNSUPPORTED);
+    EXPECT_EQ(loaded.LoadFile(folder.ChildC("drawing.wmf")), UINT(IS_ERR_BADWMF));
+    EXPECT_EQ(loaded.LoadFile(folder.ChildC("drawing.wmf"), IS_TYPE_PCD), UINT(IS_ERR_FILEREAD));
     EXPECT_TRUE(loaded.IsEmpty());
+}
+
+// Metafiles written from a picture load back as that picture, at its size.
+TEST_F(ISImageExFiles, MetafilesRoundTrip)
+{
+    CISImageEx image;
+    ispic::Make(image, Kind::Colours);
+    for (const char* name : {"drawing.wmf", "drawing.emf"}) {
+        const CString path = folder.ChildC(name);
+        ASSERT_EQ(image.SaveFile(path), 0u) << name;
+        CISImageEx loaded;
+        ASSERT_EQ(loaded.LoadFile(path), 0u) << name;
+        EXPECT_EQ(loaded.fileType, name[8] == 'w' ? IS_TYPE_WMF : IS_TYPE_EMF);
+        EXPECT_EQ(ispic::Difference(loaded, image), "") << name;
+    }
 }
 
 // Written at the resolution set on the image, read back in the units each format keeps.
