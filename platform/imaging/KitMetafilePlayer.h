@@ -96,4 +96,8 @@ UINT PlayEmf(const BYTE* bytes, size_t size, HDC dc, UINT width, UINT height);
 UINT WmfSize(const BYTE* bytes, size_t size, UINT dpiX, UINT dpiY, UINT& width, UINT& height);
 UINT PlayWmf(const BYTE* bytes, size_t size, HDC dc, UINT width, UINT height);
 
+// The metafile in `bytes` rendered as `_is6_ReadMetafile` renders a file.
+HGLOBAL RenderMetafile(const std::vector<BYTE>& bytes, UINT* width, UINT* height, UINT dpiX, UINT dpiY,
+                       COLORREF background);
+
 } // namespace kit

@@ -78,22 +78,32 @@ HGLOBAL Render(const std::vector<BYTE>& bytes, bool emf, UINT width, UINT height
 
 } // namespace
 
-HGLOBAL _is6_ReadMetafile(LPCTSTR path, UINT* width, UINT* height, UINT dpiX, UINT dpiY, COLORREF background,
-                          UINT flags)
+namespace kit {
+
+HGLOBAL RenderMetafile(const std::vector<BYTE>& bytes, UINT* width, UINT* height, UINT dpiX, UINT dpiY,
+                       COLORREF background)
 {
-    if (dpiX < 1 || dpiY < 1 || dpiX > 10000 || dpiY > 10000) return kit::FailNull(IS_ERR_BADPARAM);
-    std::vector<BYTE> bytes;
-    if (UINT error = ReadWhole(path, bytes)) return kit::FailNull(error);
+    if (dpiX < 1 || dpiY < 1 || dpiX > 10000 || dpiY > 10000) return FailNull(IS_ERR_BADPARAM);
     const bool emf = IsEmf(bytes);
     UINT w = 0, h = 0;
-    UINT error = emf ? kit::EmfSize(bytes.data(), bytes.size(), dpiX, dpiY, w, h)
-                     : kit::WmfSize(bytes.data(), bytes.size(), dpiX, dpiY, w, h);
-    if (!error && !kit::SizeAllowed(w, h)) error = IS_ERR_BADWMF;
-    if (error) return kit::FailNull(error);
+    UINT error = emf ? EmfSize(bytes.data(), bytes.size(), dpiX, dpiY, w, h)
+                     : WmfSize(bytes.data(), bytes.size(), dpiX, dpiY, w, h);
+    if (!error && !SizeAllowed(w, h)) error = IS_ERR_BADWMF;
+    if (error) return FailNull(error);
     HGLOBAL block = Render(bytes, emf, w, h, background, error);
-    if (!block) return kit::FailNull(error);
+    if (!block) return FailNull(error);
     if (width) *width = w;
     if (height) *height = h;
     _is6_SetLastError(IS_ERR_OK);
     return block;
+}
+
+} // namespace kit
+
+HGLOBAL _is6_ReadMetafile(LPCTSTR path, UINT* width, UINT* height, UINT dpiX, UINT dpiY, COLORREF background,
+                          UINT flags)
+{
+    std::vector<BYTE> bytes;
+    if (UINT error = ReadWhole(path, bytes)) return kit::FailNull(error);
+    return kit::RenderMetafile(bytes, width, height, dpiX, dpiY, background);
 }
