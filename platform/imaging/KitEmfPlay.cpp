@@ -129,6 +129,10 @@ bool PlayRecord(MetafilePlayer& p, RecordFields& f)
         if (polygons) PolyPolygon(dc, points.data(), counts.data(), int(polygons));
         break;
     }
+    case U_EMR_SETTEXTALIGN: SetTextAlign(dc, f.U32(8)); break;
+    case U_EMR_EXTCREATEFONTINDIRECTW: return p.Keep(f.U32(8), p.FontFrom(f, 12, true));
+    case U_EMR_EXTTEXTOUTW:
+        return p.Text(f, f.I32(36), f.I32(40), f.U32(48), f.U32(44), true, f.U32(52));
     case U_EMR_BEGINPATH: BeginPath(dc); break;
     case U_EMR_ENDPATH: EndPath(dc); break;
     case U_EMR_CLOSEFIGURE: CloseFigure(dc); break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kit {
 
@@ -70,6 +71,40 @@ std::vector<POINT> MetafilePlayer::MapPoints(RecordFields& f, size_t at, uint32_
         points[i] = sixteen ? Map(f.I16(at), f.I16(at + 2)) : Map(f.I32(at), f.I32(at + 4));
     }
     return points;
+}
+
+HFONT MetafilePlayer::FontFrom(RecordFields& f, size_t at, bool wide) const
+{
+    LOGFONT font{};
+    if (!f.Has(at, wide ? sizeof font : 18)) return nullptr;
+    if (wide) {
+        std::memcpy(&font, f.At(at), sizeof font);
+        font.lfFaceName[31] = 0;
+    } else {
+        font.lfHeight = f.I16(at), font.lfWidth = f.I16(at + 2), font.lfEscapement = f.I16(at + 4);
+        font.lfOrientation = f.I16(at + 6), font.lfWeight = f.I16(at + 8);
+        std::memcpy(&font.lfItalic, f.At(at + 10), 8);
+        // The face is a zero-terminated 8-bit name of up to 32 bytes, cut by the record's end.
+        for (size_t i = 0; i < 31 && at + 18 + i < f.Size() && *f.At(at + 18 + i); ++i) {
+            font.lfFaceName[i] = char16_t(*f.At(at + 18 + i));
+        }
+    }
+    double scale = m_scaleY;
+    if (m_map.mode == MM_ANISOTROPIC || m_map.mode == MM_ISOTROPIC) scale *= std::fabs(m_map.viewportH / m_map.windowH);
+    font.lfHeight = LONG(Clamp(font.lfHeight * scale));
+    font.lfWidth = LONG(Clamp(std::fabs(font.lfWidth * scale)));
+    return CreateFontIndirect(&font);
+}
+
+bool MetafilePlayer::Text(RecordFields& f, double x, double y, size_t textAt, uint32_t count, bool wide, UINT options)
+{
+    if (!f.Has(textAt, uint64_t(count) * (wide ? 2 : 1))) return false;
+    std::u16string text(count, u'\0');
+    for (uint32_t i = 0; i < count; ++i) text[i] = wide ? char16_t(f.U16(textAt + 2 * size_t(i))) : char16_t(*f.At(textAt + i));
+    const POINT at = Map(x, y);
+    // Placement arrays and clipping rectangles are left to the font's own advances.
+    ExtTextOut(m_dc, at.x, at.y, options & ~UINT(ETO_CLIPPED | ETO_OPAQUE), nullptr, text.data(), count, nullptr);
+    return true;
 }
 
 void MetafilePlayer::SaveDc()

@@ -59,6 +59,12 @@ public:
     int MapWidth(double width) const;
     std::vector<POINT> MapPoints(RecordFields& f, size_t at, uint32_t count, bool sixteen) const;
 
+    // A font of the record's logical font, its height fitted like the drawing.
+    // `wide` for the 92-byte form with a UTF-16 face, else the 50-byte 16-bit form.
+    HFONT FontFrom(RecordFields& f, size_t at, bool wide) const;
+    // Draws `count` characters of 8-bit (`wide` false) or UTF-16 text at a logical point.
+    bool Text(RecordFields& f, double x, double y, size_t textAt, uint32_t count, bool wide, UINT options);
+
     void SaveDc();
     void RestoreDc(int relative);
 

@@ -43,6 +43,10 @@ enum : uint16_t {
     kPolyPolygon = 0x0538,
     kDibStretchBlt = 0x0B41,
     kStretchDib = 0x0F43,
+    kSetTextAlign = 0x012E,
+    kCreateFont = 0x02FB,
+    kTextOut = 0x0521,
+    kExtTextOut = 0x0A32,
 };
 
 // Records that take a slot of the object table without drawing anything we play.
@@ -52,7 +56,6 @@ bool CreatesObject(uint16_t function)
     case 0x00F7:  // palette
     case 0x01F9:  // pattern brush
     case 0x0142:  // DIB pattern brush
-    case 0x02FB:  // font
     case 0x06FF:  // region
         return true;
     }
@@ -113,10 +116,26 @@ bool PlayRecord(MetafilePlayer& p, RecordFields& f, bool placeable)
     case kSetPolyFillMode: SetPolyFillMode(dc, f.U16(6)); break;
     case kSetBkColor: SetBkColor(dc, f.U32(6)); break;
     case kSetTextColor: SetTextColor(dc, f.U32(6)); break;
+    case kSetTextAlign: SetTextAlign(dc, f.U16(6)); break;
     case kSaveDc: p.SaveDc(); break;
     case kRestoreDc: p.RestoreDc(f.I16(6)); break;
     case kSelectObject: return p.Select(f.U16(6));
     case kDeleteObject: return p.Delete(f.U16(6));
+    case kCreateFont: {
+        uint32_t slot = 0;
+        return p.FreeSlot(slot) && p.Keep(slot, p.FontFrom(f, 6, false));
+    }
+    case kTextOut: {
+        // The text, padded to a whole word, comes before the point.
+        const uint16_t count = f.U16(6);
+        const size_t after = 8 + (size_t(count) + 1) / 2 * 2;
+        return p.Text(f, f.I16(after + 2), f.I16(after), 8, count, false, 0);
+    }
+    case kExtTextOut: {
+        const uint16_t count = f.U16(10), options = f.U16(12);
+        const size_t textAt = options & (ETO_OPAQUE | ETO_CLIPPED) ? 22 : 14;
+        return p.Text(f, f.I16(8), f.I16(6), textAt, count, false, options);
+    }
     case kCreatePen:
     case kCreateBrush: {
         uint32_t slot = 0;

@@ -107,6 +107,42 @@ TEST_F(KitMetafileTest, RecordsRenderToTheirPixels)
     EXPECT_EQ(big.At(0, 0), (std::vector<BYTE>{0, 0, 0}));
 }
 
+// An EMF of 60 × 30 pixels with "HH" in black at (5, 5), 20 pixels high.
+Bytes TextEmf()
+{
+    ByteBuilder b;
+    b.U32LE(1).U32LE(108).U32LE(0).U32LE(0).U32LE(59).U32LE(29);
+    b.U32LE(0).U32LE(0).U32LE(60 * 254 / 10).U32LE(30 * 254 / 10);
+    b.U32LE(0x464D4520).U32LE(0x10000).U32LE(0).U32LE(0).U16LE(2).U16LE(0).U32LE(0).U32LE(0).U32LE(0);
+    b.U32LE(1000).U32LE(1000).U32LE(254).U32LE(254).U32LE(0).U32LE(0).U32LE(0).U32LE(254000).U32LE(254000);
+    b.U32LE(82).U32LE(104).U32LE(1).U32LE(uint32_t(-20)).U32LE(0).U32LE(0).U32LE(0).U32LE(700).U32LE(0).U32LE(0);
+    const char16_t face[32] = u"Liberation Sans";
+    for (char16_t c : face) b.U16LE(c);
+    b.U32LE(37).U32LE(12).U32LE(1);
+    b.U32LE(18).U32LE(12).U32LE(1);                      // transparent background
+    b.U32LE(24).U32LE(12).U32LE(RGB(0, 0, 0));          // text colour
+    b.U32LE(84).U32LE(88).U32LE(0).U32LE(0).U32LE(0).U32LE(0).U32LE(1).U32LE(0x3F800000).U32LE(0x3F800000);
+    b.U32LE(5).U32LE(5).U32LE(2).U32LE(76).U32LE(0).U32LE(0).U32LE(0).U32LE(0).U32LE(0).U32LE(80);
+    b.U16LE('H').U16LE('H').U32LE(14).U32LE(14);
+    b.U32LE(14).U32LE(20).U32LE(0).U32LE(16).U32LE(20);
+    return b.bytes;
+}
+
+TEST_F(KitMetafileTest, TextRecordsDrawTheirText)
+{
+    const Rendered r = Render(TextEmf());
+    ASSERT_EQ(r.error, 0u);
+    ASSERT_EQ(r.width, 60u);
+    size_t inked = 0, stray = 0;
+    for (UINT y = 0; y < r.height; ++y)
+        for (UINT x = 0; x < r.width; ++x) {
+            if (r.At(x, y) == kWhite) continue;
+            (x >= 5 && x < 40 && y >= 5 && y < 26 ? inked : stray)++;
+        }
+    EXPECT_GT(inked, 40u);
+    EXPECT_EQ(stray, 0u);
+}
+
 TEST_F(KitMetafileTest, AWrittenPictureReadsBackAsItWas)
 {
     const UINT w = 37, h = 21;
