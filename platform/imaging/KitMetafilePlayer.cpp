@@ -23,7 +23,8 @@ int Clamp(double v)
 MetafilePlayer::MetafilePlayer(HDC dc, double left, double top, double right, double bottom, UINT width, UINT height)
     : m_dc(dc), m_left(left), m_top(top),
       m_scaleX(right != left ? width / (right - left) : 1.0), m_scaleY(bottom != top ? height / (bottom - top) : 1.0),
-      m_originalPen(GetCurrentObject(dc, OBJ_PEN)), m_originalBrush(GetCurrentObject(dc, OBJ_BRUSH))
+      m_originalPen(GetCurrentObject(dc, OBJ_PEN)), m_originalBrush(GetCurrentObject(dc, OBJ_BRUSH)),
+      m_originalFont(GetCurrentObject(dc, OBJ_FONT))
 {
 }
 
@@ -31,6 +32,7 @@ MetafilePlayer::~MetafilePlayer()
 {
     SelectObject(m_dc, m_originalPen);
     SelectObject(m_dc, m_originalBrush);
+    SelectObject(m_dc, m_originalFont);
     for (HGDIOBJ object : m_objects) {
         if (object) DeleteObject(object);
     }
@@ -155,6 +157,7 @@ bool MetafilePlayer::Delete(uint32_t slot)
     // An object still selected goes out of the context before it is deleted.
     if (GetCurrentObject(m_dc, OBJ_PEN) == object) SelectObject(m_dc, m_originalPen);
     if (GetCurrentObject(m_dc, OBJ_BRUSH) == object) SelectObject(m_dc, m_originalBrush);
+    if (GetCurrentObject(m_dc, OBJ_FONT) == object) SelectObject(m_dc, m_originalFont);
     DeleteObject(object);
     m_objects[slot] = nullptr;
     return true;

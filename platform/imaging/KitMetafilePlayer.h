@@ -92,7 +92,7 @@ private:
     Mapping m_map;
     std::vector<Mapping> m_saved;
     std::vector<HGDIOBJ> m_objects;
-    HGDIOBJ m_originalPen, m_originalBrush;
+    HGDIOBJ m_originalPen, m_originalBrush, m_originalFont;
 };
 
 // The records of an enhanced metafile or a Windows metafile in `bytes`;
