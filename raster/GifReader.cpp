@@ -4,6 +4,8 @@
 
 #include "raster/GifLzwDecoder.h"
 
+#include "platform/imaging/DataBounds.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -225,10 +227,8 @@ HGLOBAL ReadGif(GifDecodeState* state, const char* path, int* width, int* height
         state->error = GIF_OUT_OF_MEMORY;
         return nullptr;
     }
-    // A 12-bit LZW code (a byte and a half) stands for at most 4096 pixels of
-    // three bytes: a file too short for the image it claims is refused before
-    // any pixel memory is taken.
-    if (bytes > (BytesLeft(file.get()) + 1) * 8192) {
+    // A file too short for the image it claims is refused before any pixel memory is taken.
+    if (!kit::DataCanHold(unsigned(imageWidth) * unsigned(imageHeight), BytesLeft(file.get()), kit::kLzw12)) {
         state->error = GIF_NOT_A_GIF;
         return nullptr;
     }

@@ -43,26 +43,6 @@ long PeakGrowthMiB(const std::function<void()>& work)
     return (ResidentKiB("VmHWM:") - before) / 1024;
 }
 
-void PutLE(Bytes& b, size_t at, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) b[at + i] = BYTE(value >> (8 * i));
-}
-
-void PutBE(Bytes& b, size_t at, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) b[at + i] = BYTE(value >> (8 * (bytes - 1 - i)));
-}
-
-uint32_t Crc32(const BYTE* data, size_t n)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
 size_t Find(const Bytes& b, std::initializer_list<BYTE> pattern)
 {
     const auto at = std::search(b.begin(), b.end(), pattern.begin(), pattern.end());

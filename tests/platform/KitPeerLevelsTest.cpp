@@ -21,16 +21,6 @@ Reader At24(HGLOBAL (*read)(HISSRC, UINT*, UINT*, UINT, RGBQUAD*, UINT))
     return [read](HISSRC s, UINT* w, UINT* h, RGBQUAD* p) { return read(s, w, h, 24, p, 0); };
 }
 
-uint32_t Crc32(const BYTE* data, size_t n)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
 void PngChunk(ByteBuilder& b, const char* type, const Bytes& data)
 {
     b.U32BE(uint32_t(data.size()));
