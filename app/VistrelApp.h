@@ -1,16 +1,23 @@
 #pragma once
 // The application object as far as the image and drawing classes use it: the
-// image compression switch of archives, the lists of pictures that could not
-// be found, the frame-file cache, the product table and the library file lookup. The application
-// shell grows this class into the full application.
+// image compression switch of archives (the image store's host), the lists of
+// pictures that could not be found, the frame-file cache and the library file
+// lookup. The application shell grows this class into the full application.
 
 #include "animation/FBFCache.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/String.h"
+#include "raster/ImageStoreHost.h"
+#include "raster/ProductTable.h"
 
-class CVistrelApp {
+class CVistrelApp : public IImageStoreHost {
 public:
-    CVistrelApp() = default;
+    CVistrelApp();
+    ~CVistrelApp() override;
+    CVistrelApp(const CVistrelApp&) = delete;
+    CVistrelApp& operator=(const CVistrelApp&) = delete;
+
+    bool CompressImages() const override;
 
     // Folder name of a library kind inside the data folder "Vistrel5".
     static CString GetLibraryFolderName(int kind);
@@ -29,6 +36,3 @@ public:
 
 // The one application object.
 CVistrelApp* GetVistrelApp();
-
-// Products of two bytes scaled to bytes: entry [a][b] = min(255, trunc(a × (b / 255.0))).
-extern const BYTE (&ProductTable)[256][256];

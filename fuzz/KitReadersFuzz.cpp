@@ -4,10 +4,12 @@
 
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitLimits.h"
+#include "platform/imaging/KitMetafilePlayer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,7 @@ void ReadEverything(HISSRC source)
     }
     Free(_is6_ReadPNG(source, &w, &h, 48, palette, 0)), Rewind(source);
     Free(_is6_ReadGIF(source, &w, &h, &bits, palette, 0)), Rewind(source);
+    for (const UINT resolution : {1u, 2u, 3u}) Free(_is6_ReadPCD(source, &w, &h, resolution, 0)), Rewind(source);
     _is6_DestroyMultiFrameGIF(_is6_ReadMultiFrameGIF(source, 0)), Rewind(source);
     if (HISGIFRENDER render = _is6_AnimatedGIFRenderInit(source, &w, &h, 0)) {
         BYTE* canvas = static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, size_t(w) * h * 4));
@@ -76,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 0xFFFFFFFFu) return 0;
     HISSRC source = _is6_OpenMemorySource(data, UINT(size));
     ReadEverything(source);
+    UINT w, h;
+    Free(kit::RenderMetafile(std::vector<BYTE>(data, data + size), &w, &h, 100, 100, 0));
     _is6_CloseSource(source);
     return 0;
 }

@@ -6,9 +6,10 @@
 
 #include "raster/DIBSection.h"
 
-#include "app/VistrelApp.h"
+#include "raster/ImageStoreHost.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/imaging/DataBounds.h"
 
 #include <zlib.h>
 
@@ -41,7 +42,7 @@ void CDIBSection::StoreRecord(CArchive& ar) const
     const UINT n = static_cast<UINT>(ByteCount());
     // A picture without pixels goes in the raw form: the compressed form of
     // size 0 cannot be told apart from a record that ends early.
-    if (!GetVistrelApp()->m_bCompressImages || n == 0) {
+    if (!ImageStoreCompressesImages() || n == 0) {
         ar << n;
         ar.Write(m_pixels, n);
         return;
@@ -92,6 +93,8 @@ void CDIBSection::LoadRecord(CArchive& ar)
             return;
         }
         if (ar.BytesRemaining() < compressedSize) Damaged(u"Bitmap:: Data Read Error!", CArchiveException::endOfFile);
+        // No deflate stream expands past about 1032:1: a shorter one cannot hold the stored size.
+        if (!kit::DataCanHold(n, compressedSize, kit::kDeflate)) Damaged(u"Corupted Data!", CArchiveException::badSchema);
         VsPixelBuffer block(compressedSize);
         if (!block) AfxThrowMemoryException();
         ar.ReadExact(block.Data(), compressedSize);

@@ -2,7 +2,7 @@
 // alpha mix, screen blends, alpha subtraction, and the same arithmetic
 // against what a device context already shows.
 
-#include "app/VistrelApp.h"
+#include "raster/ProductTable.h"
 #include "raster/BlendModes.h"
 #include "raster/DIBSection.h"
 #include "raster/WorkBuffer.h"

@@ -4,6 +4,8 @@
 
 #include "raster/GifLzwDecoder.h"
 
+#include "platform/imaging/DataBounds.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,6 +39,16 @@ bool ReadColorTable(FILE* file, int entries, BYTE* red, BYTE* green, BYTE* blue)
         blue[i] = rgb[i * 3 + 2];
     }
     return true;
+}
+
+unsigned long long BytesLeft(FILE* file)
+{
+    const long at = ftell(file);
+    if (at < 0 || fseek(file, 0, SEEK_END) != 0)
+        return 0;
+    const long end = ftell(file);
+    fseek(file, at, SEEK_SET);
+    return end > at ? static_cast<unsigned long long>(end - at) : 0;
 }
 
 // One data sub-block into buffer; its length, or -1 when the file fails.
@@ -213,6 +225,11 @@ HGLOBAL ReadGif(GifDecodeState* state, const char* path, int* width, int* height
     unsigned long long bytes = 3ull * unsigned(imageWidth) * unsigned(imageHeight);
     if (bytes > kGifMaxImageBytes) {
         state->error = GIF_OUT_OF_MEMORY;
+        return nullptr;
+    }
+    // A file too short for the image it claims is refused before any pixel memory is taken.
+    if (!kit::DataCanHold(unsigned(imageWidth) * unsigned(imageHeight), BytesLeft(file.get()), kit::kLzw12)) {
+        state->error = GIF_NOT_A_GIF;
         return nullptr;
     }
     HGLOBAL block = GlobalAlloc(GHND, size_t(bytes));

@@ -15,6 +15,7 @@
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/imaging/DataBounds.h"
 #include "platform/imaging/ImagingKit.h"
 
 // File-type codes: the kit's numbering, with the depth variants read and written.
@@ -197,7 +198,8 @@ private:
     UINT WriteToDest(HISDEST dest, int type) const;
 
     typedef HGLOBAL (*StreamDecoder)(HISSRC source, UINT bits, UINT* w, UINT* h);
-    void LoadStream(CArchive& ar, UINT minBytesPerPixel, UINT maxBytesPerPixel, StreamDecoder decode);
+    void LoadStream(CArchive& ar, UINT minBytesPerPixel, UINT maxBytesPerPixel, StreamDecoder decode,
+                    kit::Expansion most);
 
     // The grey palette of grey JPEG pictures: all four bytes of entry i are i.
     void SetFullGreyPalette();

@@ -7,6 +7,7 @@
 #include "raster/ISImageExFileTypes.h"
 
 #include "platform/framework/PixelMemory.h"
+#include "platform/imaging/DataBounds.h"
 
 #include <algorithm>
 #include <functional>
@@ -70,11 +71,13 @@ HGLOBAL DecodePng(HISSRC source, UINT bits, UINT* w, UINT* h)
 
 } // namespace
 
-// Reads one record. A stored size or depth the form cannot hold, or a stream
-// longer than what remains, is damage: the archive exception is raised
+// Reads one record. A stored size or depth the form cannot hold, a stream
+// longer than what remains or too short to hold the stored size at the
+// codec's best compression, is damage: the archive exception is raised
 // before anything is allocated or copied. A stream that does not decode to
 // the stored size leaves an image of that size with zeroed pixels.
-void CISImageEx::LoadStream(CArchive& ar, UINT minBytesPerPixel, UINT maxBytesPerPixel, StreamDecoder decode)
+void CISImageEx::LoadStream(CArchive& ar, UINT minBytesPerPixel, UINT maxBytesPerPixel, StreamDecoder decode,
+                            kit::Expansion most)
 {
     UINT present = 0;
     ar >> present;
@@ -86,6 +89,8 @@ void CISImageEx::LoadStream(CArchive& ar, UINT minBytesPerPixel, UINT maxBytesPe
             AfxThrowArchiveException(CArchiveException::badSchema);
         ar >> length;
         ar.CheckCount(length, 1);
+        if (!kit::DataCanHold(uint64_t(w) * h * bytesPerPixel, length, most))
+            AfxThrowArchiveException(CArchiveException::badSchema);
         std::vector<BYTE> stream(length);
         if (length) ar.ReadExact(stream.data(), length);
 
@@ -114,7 +119,7 @@ void CISImageEx::LoadStream(CArchive& ar, UINT minBytesPerPixel, UINT maxBytesPe
 void CISImageEx::SerializeAsJpeg(CArchive& ar)
 {
     if (ar.IsLoading()) {
-        LoadStream(ar, 3, 3, DecodeJpeg);
+        LoadStream(ar, 3, 3, DecodeJpeg, kit::JpegBlockBytes(3));
         return;
     }
     if (IsEmpty() || bitCount != 24) {
@@ -132,7 +137,7 @@ void CISImageEx::SerializeAsJpeg(CArchive& ar)
 void CISImageEx::SerializeAsGreyJpeg(CArchive& ar)
 {
     if (ar.IsLoading()) {
-        LoadStream(ar, 1, 1, DecodeJpeg);
+        LoadStream(ar, 1, 1, DecodeJpeg, kit::JpegBlockBytes(1));
         if (!IsEmpty()) SetFullGreyPalette();
         return;
     }
@@ -159,7 +164,7 @@ void CISImageEx::SerializeAsGreyJpeg(CArchive& ar)
 void CISImageEx::SerializeAsPng(CArchive& ar)
 {
     if (ar.IsLoading()) {
-        LoadStream(ar, 3, 4, DecodePng);
+        LoadStream(ar, 3, 4, DecodePng, kit::kDeflate);
         return;
     }
     if (IsEmpty()) {

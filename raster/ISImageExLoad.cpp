@@ -90,6 +90,7 @@ UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
     RGBQUAD readPalette[256] = {};
     UINT readPaletteCount = 0;
     UINT w = 0, h = 0;
+    UINT readBits = info->bits;
     HGLOBAL block;
     UINT result;
     if (type == IS_TYPE_JPEG) {
@@ -104,7 +105,12 @@ UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
         _is6_SetJPGDCTScaleFactors(1, 1);
     } else {
         RGBQUAD* paletteToFill = info->bits <= 8 ? readPalette : nullptr;
-        block = ReadPixels(info->format, source, info->bits, UINT(page), paletteToFill, &w, &h);
+        // With keepAlpha the 24-bit types of every format that can store
+        // alpha are read at 32 bits: an RGBA BMP, TIFF, TGA or PSD keeps it.
+        const bool mayHoldAlpha = info->format == ISFormat::Bmp || info->format == ISFormat::Tiff ||
+                                  info->format == ISFormat::Tga || info->format == ISFormat::Psd;
+        if (keepAlpha && info->bits == 24 && mayHoldAlpha) readBits = 32;
+        block = ReadPixels(info->format, source, readBits, UINT(page), paletteToFill, &w, &h);
         result = _is6_GetLastError();
     }
 
@@ -136,7 +142,7 @@ UINT CISImageEx::ReadFromSource(HISSRC source, int type, int page)
         dpiUnit = fileResolutionUnit;
         dpiX = std::trunc(fileXResolution);
         dpiY = std::trunc(fileYResolution);
-        AdoptKitBlock(block, w, h, info->bits);
+        AdoptKitBlock(block, w, h, readBits);
         std::memcpy(palette, readPalette, sizeof palette);
         paletteCount = readPaletteCount;
         if (type == IS_TYPE_JPEG_GREY) SetFullGreyPalette();
@@ -201,9 +207,10 @@ void CISImageEx::CorrectTiffAspect()
     CISImageEx stretchedImage;
     if (stretchedImage.Create(width, newHeight, bitCount) != IS_ERR_OK) return;
     BOOL done;
-    if (bitCount == 24)
+    // A TIFF read with its alpha is 32-bit and resized like true colour.
+    if (bitCount >= 24)
         done = _is6_ResizeImage(pixels, width, height, RowBytes(), stretchedImage.pixels, width, newHeight,
-                                stretchedImage.RowBytes(), 3, IS6_RESIZE_BOX, 0);
+                                stretchedImage.RowBytes(), bitCount / 8, IS6_RESIZE_BOX, 0);
     else
         done = _is6_ResizeImage8(pixels, width, height, RowBytes(), stretchedImage.pixels, width, newHeight,
                                  stretchedImage.RowBytes(), palette, paletteCount, IS6_RESIZE_BILINEAR, 0);

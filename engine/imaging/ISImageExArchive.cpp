@@ -6,6 +6,7 @@
 
 #include "platform/framework/Archive.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/imaging/DataBounds.h"
 
 #include <cstdint>
 #include <cstring>
@@ -35,20 +36,16 @@ void StoreJpegStream(CArchive& ar, const CISImageEx& image, const KitResolution&
     if (dest) _is6_CloseDest(dest);
 }
 
-// Decodes the stream into the image when it gives exactly the image's size.
-bool DecodeJpegStream(const BYTE* data, UINT length, CISImageEx& image)
+// The stream's pixels when it decodes to exactly width × height; null otherwise.
+HGLOBAL DecodeJpegStream(const BYTE* data, UINT length, int width, int height)
 {
     ScopedSource source(_is6_OpenMemorySource(data, length));
-    if (!source.Get()) return false;
+    if (!source.Get()) return nullptr;
     _is6_SetJPGDCTScaleFactors(1, 1);
-    UINT width = 0, height = 0;
-    HGLOBAL block = _is6_ReadJPG(source.Get(), &width, &height, 24, 0);
-    const size_t bytes = size_t(image.GetRowBytes()) * image.m_height;
-    const bool fits = block && int(width) == image.m_width && int(height) == image.m_height &&
-                      GlobalSize(block) >= bytes;
-    if (fits) std::memcpy(image.GetPixels(), GlobalLock(block), bytes);
-    if (block) GlobalFree(block);
-    return fits;
+    UINT decodedWidth = 0, decodedHeight = 0;
+    HGLOBAL block = _is6_ReadJPG(source.Get(), &decodedWidth, &decodedHeight, 24, 0);
+    if (block && (int(decodedWidth) != width || int(decodedHeight) != height)) block = GlobalFree(block);
+    return block;
 }
 
 } // namespace
@@ -68,11 +65,14 @@ void CISImageEx::SerializeAsJpeg(CArchive& ar)
         return;
     }
 
-    FreeImage();
+    // The whole record is read before the image changes: a damaged record
+    // raises and leaves the image as it was.
     int hasImage = 0;
     ar >> hasImage;
+    int width = 0, height = 0, length = 0;
+    VsPixelBuffer stream;
     if (hasImage) {
-        int width = 0, height = 0, bytesPerPixel = 0, length = 0;
+        int bytesPerPixel = 0;
         ar >> width >> height >> bytesPerPixel;
         // The stored size must be one the kit could have written: it sizes
         // the allocation and the copy of the decoded pixels.
@@ -82,21 +82,29 @@ void CISImageEx::SerializeAsJpeg(CArchive& ar)
         ar >> length;
         if (length < 0) AfxThrowArchiveException(CArchiveException::badSchema);
         ar.CheckCount(ULONGLONG(length), 1);
-        VsPixelBuffer stream;
+        // A stream too short for the stored size even at JPEG's best is damage, not a black picture.
+        if (!kit::DataCanHold(uint64_t(width) * uint64_t(height), uint64_t(length), kit::kJpegBlocks))
+            AfxThrowArchiveException(CArchiveException::badSchema);
         if (length > 0) {
             stream.Reset(VsAllocPixels(size_t(length)));
             if (!stream) AfxThrowMemoryException();
             ar.ReadExact(stream.Data(), size_t(length));
         }
-        if (Create(width, height, 24) == resultOk) {
-            m_paletteEntries = 0;
-            // A stream that does not give the stored size leaves black pixels.
-            if (length == 0 || !DecodeJpegStream(stream.Data(), UINT(length), *this))
-                std::memset(GetPixels(), 0, size_t(GetRowBytes()) * m_height);
-        }
     }
     int end = 0;
     ar >> end;
+
+    FreeImage();
+    if (!hasImage) return;
+    HGLOBAL block = length > 0 ? DecodeJpegStream(stream.Data(), UINT(length), width, height) : nullptr;
+    if (Create(width, height, 24) == resultOk) {
+        m_paletteEntries = 0;
+        const size_t bytes = size_t(GetRowBytes()) * m_height;
+        // A stream that does not give the stored size leaves black pixels.
+        if (block && GlobalSize(block) >= bytes) std::memcpy(GetPixels(), GlobalLock(block), bytes);
+        else std::memset(GetPixels(), 0, bytes);
+    }
+    if (block) GlobalFree(block);
 }
 
 } // namespace torvane

@@ -91,7 +91,9 @@ void CQuickBitmap::MakeThumbnail(const BYTE* buffer, int sourceWidth, int source
     if (!buffer || sourceWidth < 1 || sourceHeight < 1 || side < 1)
         return;
     const double ratio = static_cast<double>(sourceWidth) / sourceHeight;
-    const double fittedHeight = side / ratio;
+    // The fitted height is truncated before it is compared with the side: a
+    // source a little taller than wide still fills the whole side across.
+    const double fittedHeight = std::trunc(side / ratio);
     int width = side;
     int height;
     if (fittedHeight > side) {

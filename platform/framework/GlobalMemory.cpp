@@ -7,9 +7,8 @@
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes)
 {
     if (bytes == 0) return nullptr;
-    void* p = VsAllocPixels(bytes);
-    if (p && (flags & GMEM_ZEROINIT)) std::memset(p, 0, bytes);
-    return p;
+    // Fresh mappings are zero already: their pages are committed only when written.
+    return (flags & GMEM_ZEROINIT) ? VsAllocPixelsZeroed(bytes) : VsAllocPixels(bytes);
 }
 
 HGLOBAL GlobalFree(HGLOBAL block)

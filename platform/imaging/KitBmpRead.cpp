@@ -18,6 +18,9 @@ using kit::Layout;
 using kit::Picture;
 
 constexpr DWORD kBiAlphaBitfields = 6;
+// A run draws at most 255 pixels for its two bytes. Skips and an early end
+// could claim more, but no writer leaves most of a picture to them.
+constexpr kit::Expansion kRunLengthMost{255, 2};
 
 struct BmpHeader {
     uint64_t pixelOffset = 0;
@@ -97,6 +100,12 @@ UINT ReadHeader(ByteReader& r, BmpHeader& h)
         const UINT stored = h.paletteCount ? h.paletteCount : full;
         h.paletteCount = stored > full ? full : stored;
         const UINT entryBytes = core ? 3 : 4;
+        // The colours-used field may claim more entries than lie before the
+        // pixels; those bytes are pixels, not colours.
+        const uint64_t tableStart = r.Offset();
+        if (offBits > tableStart && (offBits - tableStart) / entryBytes < h.paletteCount) {
+            h.paletteCount = UINT((offBits - tableStart) / entryBytes);
+        }
         for (UINT i = 0; i < h.paletteCount; ++i) {
             BYTE e[4] = {0, 0, 0, 0};
             r.Bytes(e, entryBytes);
@@ -126,7 +135,7 @@ struct Channel {
     BYTE From(DWORD pixel, BYTE missing) const
     {
         if (!max) return missing;
-        return BYTE(((pixel & mask) >> shift) * 255 / max);
+        return kit::ScaleLevel((pixel & mask) >> shift, max);
     }
 };
 
@@ -211,11 +220,11 @@ UINT ReadUncompressed(ByteReader& r, const BmpHeader& h, Picture& picture)
 UINT ReadRunLength(ByteReader& r, const BmpHeader& h, Picture& picture)
 {
     const bool four = h.compression == BI_RLE4;
+    if (!kit::DataCanHold(uint64_t(h.width) * h.height, r.Remaining(), kRunLengthMost)) return IS_ERR_INVALIDBMP;
     // Even a one-pixel-per-run encoding needs no more than this.
     const uint64_t useful = 2 * uint64_t(h.width) * h.height + 4 * uint64_t(h.height) + 1024;
     std::vector<BYTE> data(static_cast<size_t>(std::min(r.Remaining(), useful)));
     if (!r.Bytes(data.data(), data.size())) return IS_ERR_INVALIDBMP;
-    for (UINT y = 0; y < h.height; ++y) std::memset(picture.Row(y), 0, h.width);
 
     size_t at = 0;
     uint64_t x = 0, y = 0;
@@ -258,11 +267,12 @@ UINT Decode(ByteReader& r, BmpHeader& h, Picture& picture)
 {
     SetDefaultMasks(h);
     const Layout layout = h.bits <= 8 ? Layout::Indexed8 : h.bits == 24 ? Layout::Rgb24 : Layout::Rgba32;
-    if (UINT error = picture.Allocate(h.width, h.height, layout)) return error;
+    const bool runLength = h.compression == BI_RLE4 || h.compression == BI_RLE8;
+    // Run-length pictures start at index 0; fresh zeroed pages are only committed where runs land.
+    if (UINT error = picture.Allocate(h.width, h.height, layout, runLength)) return error;
     std::memcpy(picture.palette, h.palette, sizeof h.palette);
     picture.paletteCount = h.paletteCount;
     if (!r.SeekTo(h.pixelOffset)) return IS_ERR_INVALIDBMP;
-    const bool runLength = h.compression == BI_RLE4 || h.compression == BI_RLE8;
     if (UINT error = runLength ? ReadRunLength(r, h, picture) : ReadUncompressed(r, h, picture)) return error;
     OpaqueWhenAlphaUnused(h, picture);
     return IS_ERR_OK;

@@ -1,6 +1,7 @@
 // Packed device-independent bitmaps: writing them from kit buffers, and
 // reading them from blocks that other programs put on the clipboard.
 
+#include "platform/imaging/DataBounds.h"
 #include "platform/imaging/KitCommon.h"
 
 #include <cstring>
@@ -56,7 +57,7 @@ BYTE MaskValue(uint32_t pixel, uint32_t mask)
     if (!mask) return 0;
     const int shift = MaskShift(mask);
     const uint32_t max = mask >> shift;
-    return static_cast<BYTE>(((pixel & mask) >> shift) * 255u / max);
+    return kit::ScaleLevel((pixel & mask) >> shift, max);
 }
 
 } // namespace

@@ -129,8 +129,11 @@ HGLOBAL _is6_ReadWBMP(HISSRC source, UINT* width, UINT* height, RGBQUAD* palette
 // frame's transparent index, else the background index); bitsPerPixel gets
 // the bits of the colour table, palette its entries.
 HGLOBAL _is6_ReadGIF(HISSRC source, UINT* width, UINT* height, UINT* bitsPerPixel, RGBQUAD* palette, UINT flags);
-// Photo CD and metafiles: no Linux library reads them; null and error 26.
+// Photo CD at resolution 1 (192 × 128), 2 (384 × 256) or 3 (768 × 512),
+// turned upright, 24 bits; 4 and 5 answer error 26.
 HGLOBAL _is6_ReadPCD(HISSRC source, UINT* width, UINT* height, UINT resolution, UINT flags);
+// WMF or EMF rendered at dpiX × dpiY dots per inch onto the background colour,
+// 24 bits; error 27 for a damaged file.
 HGLOBAL _is6_ReadMetafile(LPCTSTR path, UINT* width, UINT* height, UINT dpiX, UINT dpiY, COLORREF background,
                           UINT flags);
 
@@ -197,7 +200,8 @@ UINT _is6_WriteWBMP(HISDEST dest, const BYTE* pixels, UINT width, UINT height, U
 // -1 writes GIF87a.
 UINT _is6_WriteGIF(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT colorCount,
                    int transparentIndex, UINT bitsPerPixel, const RGBQUAD* palette, UINT flags);
-// Metafiles (kind 0 WMF, 1 EMF): not available on Linux; 0 and error 26.
+// Metafiles (kind 0 WMF, 1 EMF) from 24 bits: the picture as one stretched
+// DIB at 100 units an inch.
 UINT _is6_WriteRGBToMetafile(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT kind,
                              UINT flags);
 

@@ -2,6 +2,7 @@
 // GIF inside the kit: the block parser and the LZW codec.
 
 #include "platform/imaging/KitByteReader.h"
+#include "platform/imaging/KitLimits.h"
 
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     // Decodes the pixel data of the frame just found into width × height
     // indices, top row first (de-interlaced); with null indices it only checks the data.
     UINT DecodeFrame(const GifFrame& frame, BYTE* indices);
+    // True when the file could fill a canvas of width × height at LZW's best:
+    // a tiny file claiming a huge screen is refused before the canvas exists.
+    bool CanFill(uint64_t width, uint64_t height) const
+    {
+        return DataCanHold(width * height, m_reader.SizeFromBase(), kLzw12);
+    }
 
     UINT screenWidth = 0;
     UINT screenHeight = 0;

@@ -132,6 +132,7 @@ HISGIFRENDER _is6_AnimatedGIFRenderInit(HISSRC source, UINT* canvasWidth, UINT* 
     if (error || !render->source) return kit::FailNull(error ? error : UINT(IS_ERR_MEM));
     render->parser = std::make_unique<GifParser>(*render->source);
     render->parser->ReadScreen();
+    if (!render->parser->CanFill(render->width, render->height)) return kit::FailNull(IS_ERR_BADGIF);
     render->canvas.assign(size_t(render->width) * render->height * 4, 0);
     if (canvasWidth) *canvasWidth = render->width;
     if (canvasHeight) *canvasHeight = render->height;

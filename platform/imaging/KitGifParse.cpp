@@ -99,6 +99,7 @@ UINT GifParser::DecodeFrame(const GifFrame& frame, BYTE* indices)
     const BYTE minCodeSize = m_reader.U8();
     if (!m_reader.ok()) return IS_ERR_BADGIF;
     const size_t count = size_t(frame.width) * frame.height;
+    if (indices && !DataCanHold(count, m_reader.Remaining(), kLzw12)) return IS_ERR_BADGIF;
     std::vector<BYTE> decoded;
     BYTE* target = indices;
     if (frame.interlaced && indices) {

@@ -22,7 +22,7 @@ UINT FirstFrame(GifParser& parser, GifFrame& frame, UINT& width, UINT& height)
     if (!parser.NextFrame(frame, error)) return error ? error : UINT(IS_ERR_BADGIF);
     width = std::max(parser.screenWidth, frame.Right());
     height = std::max(parser.screenHeight, frame.Bottom());
-    return kit::SizeAllowed(width, height) ? IS_ERR_OK : IS_ERR_BADGIF;
+    return kit::SizeAllowed(width, height) && parser.CanFill(width, height) ? IS_ERR_OK : IS_ERR_BADGIF;
 }
 
 } // namespace

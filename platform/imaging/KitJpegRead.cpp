@@ -153,6 +153,14 @@ bool Decode(DecodeJob* job)
         return true;
     }
 
+    // Arithmetic coding can spend less than a bit on a block; its sequential
+    // form still decodes row by row and stops where the data ends.
+    const uint64_t dataLeft = job->source->Remaining() + job->input.bytes_in_buffer;
+    if ((!codec.arith_code || codec.progressive_mode) &&
+        !kit::DataCanHold(uint64_t(job->width) * job->height, dataLeft, kit::kJpegBlocks)) {
+        Fatal(&codec);
+    }
+
     const bool cmyk = codec.jpeg_color_space == JCS_CMYK || codec.jpeg_color_space == JCS_YCCK;
     const bool grey = job->bits == 8;
     codec.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
@@ -173,8 +181,9 @@ bool Decode(DecodeJob* job)
         JSAMPROW target = cmyk ? scratch[0] : row;
         if (jpeg_read_scanlines(&codec, &target, 1) != 1) Fatal(&codec);
         if (cmyk) ConvertCmyk(scratch[0], codec.output_width, codec.saw_Adobe_marker, grey, row);
+        // Past the end of the data the decoder would go on making grey rows.
+        if (job->inputEnded && job->rowsIncomplete) Fatal(&codec);
     }
-    if (job->inputEnded && job->rowsIncomplete) Fatal(&codec);
     jpeg_finish_decompress(&codec);
     jpeg_destroy_decompress(&codec);
     return true;

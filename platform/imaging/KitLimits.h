@@ -2,6 +2,7 @@
 // Inner helpers of the kit's file functions: the size limits every reader
 // applies before it allocates, and the null answer of a failed call.
 
+#include "platform/imaging/DataBounds.h"
 #include "platform/imaging/KitCommon.h"
 
 #include <cstddef>

@@ -135,6 +135,9 @@ void StoreLine(const PcxHeader& h, const BYTE* line, BYTE* out)
 UINT Decode(ByteReader& r, const PcxHeader& h, Picture& picture)
 {
     const Layout layout = h.Indexed() ? Layout::Indexed8 : h.planes == 3 ? Layout::Rgb24 : Layout::Rgba32;
+    // A run repeats one byte at most 63 times for its two bytes.
+    const kit::Expansion most = h.runLength ? kit::Expansion{63, 2} : kit::Expansion{1, 1};
+    if (!kit::DataCanHold(uint64_t(h.bytesPerLine) * h.planes * h.height, r.Remaining(), most)) return IS_ERR_BADPCX;
     if (UINT error = picture.Allocate(h.width, h.height, layout)) return error;
     std::vector<BYTE> line(size_t(h.bytesPerLine) * h.planes);
     LineDecoder decoder(r, h.runLength);

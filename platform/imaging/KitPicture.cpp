@@ -19,9 +19,9 @@ size_t BytesPerPixel(Layout layout)
     return 4;
 }
 
-BYTE* NewBlock(size_t bytes)
+BYTE* NewBlock(size_t bytes, bool zeroed = false)
 {
-    return static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, bytes));
+    return static_cast<BYTE*>(GlobalAlloc(zeroed ? GMEM_ZEROINIT : GMEM_FIXED, bytes));
 }
 
 bool AllIndicesBelowTwo(const Picture& picture)
@@ -57,7 +57,7 @@ Picture::~Picture()
     GlobalFree(m_pixels);
 }
 
-UINT Picture::Allocate(UINT width, UINT height, Layout layout)
+UINT Picture::Allocate(UINT width, UINT height, Layout layout, bool zeroed)
 {
     GlobalFree(m_pixels);
     m_pixels = nullptr;
@@ -66,7 +66,7 @@ UINT Picture::Allocate(UINT width, UINT height, Layout layout)
     // Sixteen-bit channels take more than the 4 bytes a pixel SizeAllowed counts with.
     if (layout == Layout::Rgb48 && uint64_t(width) * height * 6 > MaxPixelBytes()) return IS_ERR_BADPARAM;
     const size_t rowBytes = size_t(width) * BytesPerPixel(layout);
-    m_pixels = NewBlock(rowBytes * height);
+    m_pixels = NewBlock(rowBytes * height, zeroed);
     if (!m_pixels) return IS_ERR_MEM;
     m_width = width;
     m_height = height;

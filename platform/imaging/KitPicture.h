@@ -17,9 +17,9 @@ public:
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    // Allocates width × height pixels (contents undefined). Returns 0, 5 for a
-    // size past the kit's limits, or 1 when memory runs out.
-    UINT Allocate(UINT width, UINT height, Layout layout);
+    // Allocates width × height pixels (contents undefined unless `zeroed`).
+    // Returns 0, 5 for a size past the kit's limits, or 1 when memory runs out.
+    UINT Allocate(UINT width, UINT height, Layout layout, bool zeroed = false);
     BYTE* Row(UINT y) { return m_pixels + size_t(y) * m_rowBytes; }
     const BYTE* Row(UINT y) const { return m_pixels + size_t(y) * m_rowBytes; }
     BYTE* Pixels() { return m_pixels; }

@@ -120,6 +120,12 @@ bool Decode(DecodeJob* job)
         return true;
     }
 
+    // Every row is a filter byte and its packed samples, all deflated.
+    const uint64_t rowBytes = kit::PackedRowBytes(job->width, uint64_t(png_get_channels(png, info)) * job->bitDepth);
+    if (!kit::DataCanHold((rowBytes + 1) * job->height, job->source->Remaining(), kit::kDeflate)) {
+        png_error(png, "more pixels than data");
+    }
+
     Layout layout = Layout::Rgb24;
     if (!ChooseTransforms(png, job, layout)) {
         job->error = IS_ERR_DEPTHMISMATCH;

@@ -115,15 +115,22 @@ UINT Decode(ByteReader& r, const PsdHeader& h, Picture& picture)
     const WORD compression = r.U16BE();
     if (!r.ok()) return IS_ERR_FILEREAD;
     if (compression > 1) return IS_ERR_UNSUPPORTED;
+    const size_t rowBytes = h.PlaneRowBytes();
+    const size_t rows = size_t(h.channels) * h.height;
+    // The counts of packed rows come first, two bytes each.
+    const uint64_t counted = compression ? rows * 2 : 0;
+    if (counted > r.Remaining() ||
+        !kit::DataCanHold(uint64_t(rowBytes) * h.height * h.UsedChannels(), r.Remaining() - counted,
+                          compression ? kit::kPackBits : kit::Expansion{1, 1})) {
+        return IS_ERR_FILEREAD;
+    }
     const Layout layout = h.mode != kRgb ? Layout::Indexed8 : h.UsedChannels() == 4 ? Layout::Rgba32 : Layout::Rgb24;
     if (UINT error = picture.Allocate(h.width, h.height, layout)) return error;
     std::memcpy(picture.palette, h.palette, sizeof h.palette);
     picture.paletteCount = h.paletteCount;
 
-    const size_t rowBytes = h.PlaneRowBytes();
     std::vector<BYTE> plane(rowBytes);
     if (compression == 0) {
-        if (uint64_t(rowBytes) * h.height * h.UsedChannels() > r.Remaining()) return IS_ERR_FILEREAD;
         for (UINT c = 0; c < h.UsedChannels(); ++c) {
             for (UINT y = 0; y < h.height; ++y) {
                 if (!r.Bytes(plane.data(), rowBytes)) return IS_ERR_FILEREAD;
@@ -132,8 +139,6 @@ UINT Decode(ByteReader& r, const PsdHeader& h, Picture& picture)
         }
         return IS_ERR_OK;
     }
-    const size_t rows = size_t(h.channels) * h.height;
-    if (rows * 2 > r.Remaining()) return IS_ERR_FILEREAD;
     std::vector<BYTE> countBytes(rows * 2);
     r.Bytes(countBytes.data(), countBytes.size());
     std::vector<BYTE> packed;

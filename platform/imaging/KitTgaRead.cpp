@@ -111,6 +111,14 @@ UINT DecodePixels(ByteReader& r, const TgaHeader& h, Picture& picture)
     return IS_ERR_OK;
 }
 
+// A run packet gives 128 pixels for a count byte and one pixel.
+bool FitsData(const TgaHeader& h, uint64_t bytes)
+{
+    const uint64_t pixels = uint64_t(h.width) * h.height;
+    if (h.RunLength()) return kit::DataCanHold(pixels, bytes, kit::Expansion{128, 1u + h.PixelBytes()});
+    return pixels * h.PixelBytes() <= bytes;
+}
+
 Layout LayoutOf(const TgaHeader& h)
 {
     if (h.ColorMapped() || (h.Grey() && h.depth == 8)) return Layout::Indexed8;
@@ -143,6 +151,7 @@ HGLOBAL _is6_ReadTGA(HISSRC source, UINT* width, UINT* height, UINT bitsPerPixel
     return kit::ReadPicture(source, bitsPerPixel, width, height, palette, [](ByteReader& r, Picture& picture) {
         TgaFile f;
         UINT error = ReadHead(r, f);
+        if (!error && !FitsData(f.header, r.Remaining())) error = IS_ERR_BADTGA;
         if (!error) error = picture.Allocate(f.header.width, f.header.height, LayoutOf(f.header));
         if (!error) error = DecodePixels(r, f.header, picture);
         std::memcpy(picture.palette, f.palette, sizeof f.palette);

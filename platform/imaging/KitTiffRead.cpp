@@ -54,6 +54,32 @@ private:
     TIFF* m_tiff;
 };
 
+// The photometric value the current directory stores. libtiff reports a
+// palette page whose colour map is missing or cut short as grey; the stored
+// value tells such a damaged page from a real grey one.
+int StoredPhotometric(TIFF* tiff)
+{
+    const thandle_t client = TIFFClientdata(tiff);
+    TIFFReadWriteProc read = TIFFGetReadProc(tiff);
+    TIFFSeekProc seek = TIFFGetSeekProc(tiff);
+    const bool big = TIFFIsBigTIFF(tiff), swapped = TIFFIsBigEndian(tiff);
+    auto number = [swapped](const BYTE* b, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v |= uint64_t(b[swapped ? n - 1 - i : i]) << (8 * i);
+        return v;
+    };
+    BYTE buffer[20];
+    const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12;
+    const toff_t directory = TIFFCurrentDirOffset(tiff);
+    if (seek(client, directory, SEEK_SET) != directory || read(client, buffer, countBytes) != countBytes) return -1;
+    const uint64_t entries = number(buffer, countBytes);
+    for (uint64_t i = 0; i < entries && i < 4096; ++i) {
+        if (read(client, buffer, entryBytes) != entryBytes) return -1;
+        if (number(buffer, 2) == TIFFTAG_PHOTOMETRIC) return int(number(buffer + (big ? 12 : 8), 2));
+    }
+    return -1;
+}
+
 UINT ReadPage(TIFF* tiff, UINT pageIndex, Page& page)
 {
     if (!tiff || pageIndex > 65535 || !TIFFSetDirectory(tiff, tdir_t(pageIndex))) return IS_ERR_BADTIFF;
@@ -68,29 +94,32 @@ UINT ReadPage(TIFF* tiff, UINT pageIndex, Page& page)
         page.photometric = page.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     }
     page.tiled = TIFFIsTiled(tiff);
+    if (page.photometric != PHOTOMETRIC_PALETTE && StoredPhotometric(tiff) == PHOTOMETRIC_PALETTE) {
+        return IS_ERR_BADTIFF;
+    }
     if (!kit::SizeAllowed(page.width, page.height) || !page.samples) return IS_ERR_BADTIFF;
     return IS_ERR_OK;
 }
 
 // Palette of an indexed page. Bilevel pages are turned so that index 0 is
 // white: the callers depend on that whatever the file's photometric says.
-void IndexedPalette(TIFF* tiff, const Page& page, Picture& picture, bool& invert)
+UINT IndexedPalette(TIFF* tiff, const Page& page, Picture& picture, bool& invert)
 {
     const UINT entries = 1u << page.bits;
     invert = false;
     if (page.photometric == PHOTOMETRIC_PALETTE) {
         uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-        if (TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) && red && green && blue) {
-            // Some writers store 8-bit values in the 16-bit map.
-            bool eightBit = true;
-            for (UINT i = 0; i < entries; ++i) eightBit = eightBit && red[i] < 256 && green[i] < 256 && blue[i] < 256;
-            const int shift = eightBit ? 0 : 8;
-            for (UINT i = 0; i < entries; ++i) {
-                picture.palette[i] = RGBQUAD{BYTE(blue[i] >> shift), BYTE(green[i] >> shift), BYTE(red[i] >> shift), 0};
-            }
+        // libtiff drops a colour map that is cut short, so a missing map covers both.
+        if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue) {
+            return IS_ERR_BADTIFF;
         }
+        // Some writers store 8-bit values in the 16-bit map.
+        bool eightBit = true;
+        for (UINT i = 0; i < entries; ++i) eightBit = eightBit && red[i] < 256 && green[i] < 256 && blue[i] < 256;
+        auto level = [eightBit](uint16_t v) { return BYTE(eightBit ? v : kit::ScaleLevel(v, 65535)); };
+        for (UINT i = 0; i < entries; ++i) picture.palette[i] = RGBQUAD{level(blue[i]), level(green[i]), level(red[i]), 0};
         picture.paletteCount = entries;
-        return;
+        return IS_ERR_OK;
     }
     picture.SetGreyPalette(entries);
     if (page.bits == 1) {
@@ -100,13 +129,14 @@ void IndexedPalette(TIFF* tiff, const Page& page, Picture& picture, bool& invert
     } else if (page.photometric == PHOTOMETRIC_MINISWHITE) {
         for (UINT i = 0; i < entries / 2; ++i) std::swap(picture.palette[i], picture.palette[entries - 1 - i]);
     }
+    return IS_ERR_OK;
 }
 
 UINT ReadIndexed(TIFF* tiff, const Page& page, Picture& picture)
 {
     if (UINT error = picture.Allocate(page.width, page.height, Layout::Indexed8)) return error;
     bool invert = false;
-    IndexedPalette(tiff, page, picture, invert);
+    if (UINT error = IndexedPalette(tiff, page, picture, invert)) return error;
     const tmsize_t lineBytes = TIFFScanlineSize(tiff);
     if (lineBytes < tmsize_t(kit::PackedRowBytes(page.width, page.bits))) return IS_ERR_BADTIFF;
     std::vector<BYTE> line(static_cast<size_t>(lineBytes));
@@ -154,6 +184,33 @@ UINT ReadThroughRgba(TIFF* tiff, const Page& page, Picture& picture)
         out[3] = BYTE(TIFFGetA(p));
     }
     return IS_ERR_OK;
+}
+
+// The most a page's compression expands its data, in decoded bytes for a byte.
+// Fax codings spend at least a bit on a row; unknown codecs are not bounded
+// here and commit their rows as they arrive.
+bool FitsData(TIFF* tiff, const Page& page, uint64_t fileBytes)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const uint64_t pixelBytes = (uint64_t(page.bits) * page.samples + 7) / 8;
+    kit::Expansion most{1, 1};
+    switch (compression) {
+    case COMPRESSION_NONE: break;
+    case COMPRESSION_PACKBITS: most = kit::kPackBits; break;
+    case COMPRESSION_LZW: most = kit::kLzw12; break;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE: most = kit::kDeflate; break;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: most = kit::JpegBlockBytes(pixelBytes); break;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: most = kit::Expansion{8 * kit::PackedRowBytes(page.width, page.bits), 1}; break;
+    default: return true;
+    }
+    return kit::DataCanHold(kit::PackedRowBytes(page.width, uint64_t(page.bits) * page.samples) * page.height,
+                            fileBytes, most);
 }
 
 bool Fail(UINT error)
@@ -208,6 +265,7 @@ HGLOBAL _is6_ReadTIFF(HISSRC source, UINT* width, UINT* height, UINT bitsPerPixe
     Page page;
     Picture picture;
     UINT error = ReadPage(tiff.get(), pageIndex, page);
+    if (!error && !FitsData(tiff.get(), page, source->Size())) error = IS_ERR_BADTIFF;
     if (!error) {
         error = page.Indexed() ? ReadIndexed(tiff.get(), page, picture)
                 : page.PlainRgb() ? ReadPlainRgb(tiff.get(), page, picture)

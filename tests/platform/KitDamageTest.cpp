@@ -47,16 +47,6 @@ TEST_P(KitDamageTest, CorruptedBytesNeverCrash)
 INSTANTIATE_TEST_SUITE_P(EveryFormat, KitDamageTest, ::testing::ValuesIn(SampleFiles()),
                          [](const ::testing::TestParamInfo<SampleFile>& info) { return info.param.name; });
 
-void PutLE(Bytes& b, size_t at, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) b[at + i] = BYTE(value >> (8 * i));
-}
-
-void PutBE(Bytes& b, size_t at, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) b[at + i] = BYTE(value >> (8 * (bytes - 1 - i)));
-}
-
 // Headers that claim pictures far beyond the limits are refused before any
 // allocation, with the format's error code.
 TEST(KitHostileTest, HugeSizesAreRefused)

@@ -57,12 +57,13 @@ TEST(KitDetectTest, UnknownAndUnreadableFormats)
     for (const auto& [bytes, guess] : {std::pair{emf, IS6_FILETYPE_EMF}, std::pair{pcd, IS6_FILETYPE_PCD}}) {
         HISSRC source = _is6_OpenMemorySource(bytes.data(), UINT(bytes.size()));
         EXPECT_EQ(_is6_GuessFileType(source, nullptr), UINT(guess));
+        // Headers without their pictures: too short to read.
         EXPECT_EQ(_is6_ReadPCD(source, nullptr, nullptr, 3, 0), nullptr);
-        EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_UNSUPPORTED));
+        EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_FILEREAD));
         _is6_CloseSource(source);
     }
     EXPECT_EQ(_is6_ReadMetafile(u"/nowhere.wmf", nullptr, nullptr, 100, 100, 0, 0), nullptr);
-    EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_UNSUPPORTED));
+    EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_FILEOPEN));
 }
 
 // The size queries report what the image objects refine the file type by.

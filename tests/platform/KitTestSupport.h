@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,28 @@ inline Decoded ReadFromMemory(const Bytes& bytes, const Reader& read, UINT bits)
         GlobalFree(block);
     }
     return d;
+}
+
+// Sets fields of existing file bytes.
+inline void PutLE(Bytes& b, size_t at, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) b[at + i] = BYTE(value >> (8 * i));
+}
+
+inline void PutBE(Bytes& b, size_t at, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) b[at + i] = BYTE(value >> (8 * (bytes - 1 - i)));
+}
+
+// The CRC of PNG chunks.
+inline uint32_t Crc32(const BYTE* data, size_t n)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
 }
 
 // Builds file bytes field by field for hand-made fixtures.

@@ -124,6 +124,8 @@ TEST_F(DIBSectionTest, DamagedRecordsRaiseAfterTheirMessage)
         {Words({0, 0x80000000u, 2, 0}), u"Corupted Data!"},
         {truncated, u"Bitmap:: Data Read Error!"},
         {Words({0, 2, 2, 0xFFFFFFFF, 16, 1000}), u"Bitmap:: Data Read Error!"},
+        // Eight bytes of deflate cannot hold 20000 × 20000 pixels.
+        {Words({0, 20000, 20000, 0xFFFFFFFF, 1600000000u, 8, 0, 0}), u"Corupted Data!"},
     };
     for (const Case& c : cases) {
         g_messages.clear();

@@ -131,16 +131,30 @@ TEST_F(ISImageExFiles, SavingRefusesWhatItCannotWriteAndLeavesNoFile)
     ispic::Make(image, Kind::Colours);
     EXPECT_EQ(image.SaveFile(noExtension), UINT(IS_ERR_BADPARAM));
     EXPECT_EQ(image.SaveFile(folder.ChildC("photo.pcd"), IS_TYPE_PCD), IS_ERR_UNSUPPORTED);
-    EXPECT_EQ(image.SaveFile(folder.ChildC("drawing.wmf")), IS_ERR_UNSUPPORTED);
-    EXPECT_EQ(image.SaveFile(folder.ChildC("drawing.emf")), IS_ERR_UNSUPPORTED);
     EXPECT_EQ(image.SaveFile(folder.ChildC("eight.img"), 8), UINT(IS_ERR_BADPARAM));
     EXPECT_TRUE(FolderIsEmpty());
 
+    // A placeable header with nothing behind it: damaged as a metafile and as a Photo CD.
     folder.WriteFile("drawing.wmf", std::string("\xD7\xCD\xC6\x9A", 4) + std::string(40, '\0'));
     CISImageEx loaded;
-    EXPECT_EQ(loaded.LoadFile(folder.ChildC("drawing.wmf")), IS_ERR_UNSUPPORTED);
-    EXPECT_EQ(loaded.LoadFile(folder.ChildC("drawing.wmf"), IS_TYPE_PCD), IS_ERR_UNSUPPORTED);
+    EXPECT_EQ(loaded.LoadFile(folder.ChildC("drawing.wmf")), UINT(IS_ERR_BADWMF));
+    EXPECT_EQ(loaded.LoadFile(folder.ChildC("drawing.wmf"), IS_TYPE_PCD), UINT(IS_ERR_FILEREAD));
     EXPECT_TRUE(loaded.IsEmpty());
+}
+
+// Metafiles written from a picture load back as that picture, at its size.
+TEST_F(ISImageExFiles, MetafilesRoundTrip)
+{
+    CISImageEx image;
+    ispic::Make(image, Kind::Colours);
+    for (const char* name : {"drawing.wmf", "drawing.emf"}) {
+        const CString path = folder.ChildC(name);
+        ASSERT_EQ(image.SaveFile(path), 0u) << name;
+        CISImageEx loaded;
+        ASSERT_EQ(loaded.LoadFile(path), 0u) << name;
+        EXPECT_EQ(loaded.fileType, name[8] == 'w' ? IS_TYPE_WMF : IS_TYPE_EMF);
+        EXPECT_EQ(ispic::Difference(loaded, image), "") << name;
+    }
 }
 
 // Written at the resolution set on the image, read back in the units each format keeps.
@@ -282,3 +296,34 @@ TEST_F(ISImageExFiles, SavingAsAPaletteTypeLeavesTheImageAsItIs)
 }
 
 } // namespace
+
+// Under keepAlpha every format that stores alpha keeps it, whichever of its
+// types the caller names.
+TEST_F(ISImageExFiles, AlphaIsKeptForEveryFormatThatStoresIt)
+{
+    CISImageEx image;
+    ispic::Make(image, Kind::Rgba);
+    const struct {
+        const char* name;
+        int type;
+        UINT (*write)(HISDEST, const CISImageEx&);
+    } formats[] = {
+        {"a.bmp", IS_TYPE_BMP, [](HISDEST d, const CISImageEx& i) { return _is6_WriteBMP(d, i.GetRGBABits(), i.width, i.height, 32, i.RowBytes(), 0, nullptr, nullptr, 0); }},
+        {"a.tif", IS_TYPE_TIFF, [](HISDEST d, const CISImageEx& i) { return _is6_WriteTIFF(d, i.GetRGBABits(), i.width, i.height, 32, i.RowBytes(), nullptr, 1, nullptr, 0); }},
+        {"a.tga", IS_TYPE_TGA, [](HISDEST d, const CISImageEx& i) { return _is6_WriteTGA(d, i.GetRGBABits(), i.width, i.height, 32, i.RowBytes(), nullptr, nullptr, 0); }},
+        {"a.psd", IS_TYPE_PSD, [](HISDEST d, const CISImageEx& i) { return _is6_WritePSD(d, i.GetRGBABits(), i.width, i.height, 32, i.RowBytes(), nullptr, 0); }},
+    };
+    for (const auto& f : formats) {
+        const CString path = folder.ChildC(f.name);
+        HISDEST dest = _is6_OpenFileDestW(path, 0);
+        ASSERT_NE(dest, nullptr);
+        EXPECT_GT(f.write(dest, image), 0u) << f.name;
+        ASSERT_TRUE(_is6_CloseDest(dest)) << f.name;
+        CISImageEx loaded;
+        loaded.keepAlpha = true;
+        ASSERT_EQ(loaded.LoadFile(path, f.type), 0u) << f.name;
+        EXPECT_EQ(loaded.bitCount, 32u) << f.name;
+        EXPECT_TRUE(loaded.hasAlpha) << f.name;
+        EXPECT_EQ(ispic::Difference(loaded, image), "") << f.name;
+    }
+}

@@ -94,10 +94,17 @@ TEST(ISImageExArchiveTest, DamagedRecordsRaiseAndMismatchedStreamsLeaveBlack)
         {"stream past the end", Int32(1) + Int32(16) + Int32(16) + Int32(3) + Int32(1 << 30) + jpeg},
         {"negative stream", Int32(1) + Int32(16) + Int32(16) + Int32(3) + Int32(-8) + jpeg},
         {"cut off", stored.substr(0, 10)},
+        {"no end marker", stored.substr(0, stored.size() - 2)},
+        {"stream too short for the size", Record(8000, 8000, 3, jpeg)},
     };
+    // A damaged record raises and leaves the picture that was there.
     for (const auto& d : damaged) {
         CISImageEx image;
+        MakeBlocks(image, 16, 16);
         EXPECT_TRUE(ThrowsFrameworkException<CArchiveException>([&] { Load(d.bytes, image); })) << d.what;
+        ASSERT_TRUE(image.HasPixels()) << d.what;
+        EXPECT_EQ(image.GetWidth(), 16) << d.what;
+        EXPECT_EQ(PixelAt(image, 3, 3), PixelAt(small, 3, 3)) << d.what;
     }
 
     // A stream of another size, or none: the stored size with black pixels.

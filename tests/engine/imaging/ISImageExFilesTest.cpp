@@ -91,19 +91,28 @@ TEST(ISImageExFilesTest, EveryWrittenTypeComesBackDetectedAndEqual)
     }
 }
 
-TEST(ISImageExFilesTest, TypesWithoutALinuxCodecAnswerUnsupportedAndWriteNothing)
+TEST(ISImageExFilesTest, MetafilesComeBackAsTheirPicturesAndPhotoCdIsReadOnly)
 {
     ScratchFolder folder;
     CISImageEx image;
     MakeBlocks(image);
-    for (int type : {CISImageEx::typeWmf, CISImageEx::typeEmf, CISImageEx::typePhotoCd}) {
+    for (int type : {CISImageEx::typeWmf, CISImageEx::typeEmf}) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(image.SaveFile(folder.ChildC("picture.out"), type), int(IS_ERR_UNSUPPORTED));
-        EXPECT_FALSE(std::filesystem::exists(folder.Child("picture.out")));
+        ASSERT_EQ(image.SaveFile(folder.ChildC("picture.out"), type), 0);
+        CISImageEx loaded;
+        ASSERT_EQ(loaded.LoadFile(folder.ChildC("picture.out")), 0);
+        EXPECT_EQ(loaded.GetWidth(), image.GetWidth());
+        EXPECT_EQ(loaded.GetHeight(), image.GetHeight());
+        for (int y = kBlock / 2; y < image.GetHeight(); y += kBlock)
+            for (int x = kBlock / 2; x < image.GetWidth(); x += kBlock)
+                EXPECT_EQ(ChannelDistance(PixelAt(loaded, x, y), BlockColourAt(x, y)), 0);
     }
-    // A file named as a metafile that the kit does not recognise is taken for one.
+    std::filesystem::remove(folder.Child("picture.out"));
+    EXPECT_EQ(image.SaveFile(folder.ChildC("picture.out"), CISImageEx::typePhotoCd), int(IS_ERR_UNSUPPORTED));
+    EXPECT_FALSE(std::filesystem::exists(folder.Child("picture.out")));
+    // A file named as a metafile that the kit does not recognise is taken for one, and is damaged.
     folder.WriteFile("drawing.wmf", "not a picture at all");
-    EXPECT_EQ(image.LoadFile(folder.ChildC("drawing.wmf")), int(IS_ERR_UNSUPPORTED));
+    EXPECT_EQ(image.LoadFile(folder.ChildC("drawing.wmf")), int(IS_ERR_BADWMF));
     EXPECT_FALSE(image.HasPixels());
 }
 
@@ -148,7 +157,7 @@ TEST(ISImageExFilesTest, ARefusedSaveLeavesTheTargetAsItWas)
         EXPECT_EQ(folder.ReadFile(name), kept);
     }
     folder.WriteFile("target.png", kept);
-    for (int type : {-1, 23, int(CISImageEx::typeEmf), int(CISImageEx::typePhotoCd)}) {
+    for (int type : {-1, 23, int(CISImageEx::typePhotoCd)}) {
         EXPECT_NE(image.SaveFile(folder.ChildC("target.png"), type), 0) << type;
         EXPECT_EQ(folder.ReadFile("target.png"), kept) << type;
     }

@@ -328,7 +328,8 @@ TEST(EngineQuickBitmap, MakeThumbnailFitsTheLongerSide)
     struct Case {
         int sourceWidth, sourceHeight, side, width, height;
     };
-    for (const Case& c : {Case{400, 100, 64, 64, 16}, Case{100, 400, 64, 16, 64}, Case{3000, 2, 64, 64, 1}}) {
+    for (const Case& c : {Case{400, 100, 64, 64, 16}, Case{100, 400, 64, 16, 64}, Case{3000, 2, 64, 64, 1},
+                          Case{128, 129, 64, 64, 64}}) {
         std::vector<BYTE> source(size_t(c.sourceWidth) * c.sourceHeight * 4, 77);
         CQuickBitmap bitmap;
         bitmap.MakeThumbnail(source.data(), c.sourceWidth, c.sourceHeight, c.side);
