@@ -228,6 +228,7 @@ private:
         case Item::FaceName: ar << CString(o.Font.lfFaceName); break;
         case Item::States: StoreStates(); break;
         case Item::Package:
+            if (o.PackageDataSize > 0 && !o.PackageData) o.PackageDataSize = 0;  // a size without its block
             ar << o.PackageDataSize;
             ar.Write(o.PackageStamp, sizeof o.PackageStamp);
             if (o.PackageDataSize > 0) {
