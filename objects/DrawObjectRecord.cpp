@@ -24,6 +24,20 @@ namespace {
 // one level (its state looks carry no states of their own).
 constexpr int kMaxRecordDepth = 4;
 constexpr int kEndOfRecord = -1;
+// Box edges and borders beyond this are damage: the box's integer arithmetic
+// (edges plus borders, rounding) must stay within int.
+constexpr double kMaxBoxCoordinate = double(1 << 28);
+
+void CheckBoxValue(double v)
+{
+    if (!(std::fabs(v) <= kMaxBoxCoordinate)) AfxThrowArchiveException(CArchiveException::badSchema);
+}
+
+// Packs as 32-bit arithmetic does, without signed overflow.
+int Packed(int high, int highScale, int low, int lowScale)
+{
+    return static_cast<int>(uint32_t(high) * uint32_t(highScale) + uint32_t(low) * uint32_t(lowScale));
+}
 
 enum class Item {
     Int,      // int32 at the address (also LONG and COLORREF)
@@ -192,14 +206,27 @@ public:
             if (item.item == Item::Box) boxRead = true;
             LoadItem(item);
         }
-        if (!boxRead) o.Box.Set(legacy[1], legacy[2], legacy[3], legacy[0], o.GetOutlineMargin());
-        if (keepState == 0) {
-            o.SetSize(o.GetOuterWidth(), o.GetOuterHeight());
-            o.ShowSubpicture(0);
+        if (!boxRead) {
+            for (int v : legacy) CheckBoxValue(v);
+            o.Box.Set(legacy[1], legacy[2], legacy[3], legacy[0], o.GetOutlineMargin());
         }
+        if (keepState == 0) Finish();
     }
 
 private:
+    // A box too large for the object's image is a damaged record: the caller
+    // gets the archive's error, as for any other damage.
+    void Finish()
+    {
+        try {
+            o.SetSize(o.GetOuterWidth(), o.GetOuterHeight());
+            o.ShowSubpicture(0);
+        } catch (CMemoryException* e) {
+            e->Delete();
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        }
+    }
+
     void StoreItem(const RecordItem& item)
     {
         switch (item.item) {
@@ -237,7 +264,7 @@ private:
             }
             break;
         case Item::Lights: o.Lights.Serialize(ar); break;
-        case Item::Sharpening: ar << o.PaintLayerDetail * 1000 + o.PaintLayerSharpen; break;
+        case Item::Sharpening: ar << Packed(o.PaintLayerDetail, 1000, o.PaintLayerSharpen, 1); break;
         case Item::BitmapTransform:
             ar << o.BitmapTransformOn;
             if (o.BitmapTransformOn > 0) ar << o.PackageExtra1 << o.PackageExtra2;
@@ -250,7 +277,7 @@ private:
             if (o.WarpGridCols > 0 && o.WarpGridRows > 0)
                 ar.Write(o.WarpGrid.get(), static_cast<UINT>(GridBytes(o.WarpGridCols, o.WarpGridRows)));
             break;
-        case Item::NPRSwitches: ar << 100 * o.NPR_Fill_on + 10 * o.NPR_Pen_on; break;
+        case Item::NPRSwitches: ar << Packed(o.NPR_Fill_on, 100, o.NPR_Pen_on, 10); break;
         case Item::FBFPremultiplied: ar << o.FBFPremultiplied; break;
         case Item::Gradient: o.Gradient.Serialize(ar); break;
         }
@@ -310,6 +337,7 @@ private:
             double left = 0, top = 0, right = 0, bottom = 0;
             int border = 0;
             ar >> left >> top >> right >> bottom >> border;
+            for (double v : {left, top, right, bottom, double(border)}) CheckBoxValue(v);
             o.Box.SetD(left, top, right, bottom, border);
             break;
         }

@@ -613,3 +613,33 @@ TEST(DrawObjectRecord, NestingIsLimitedInDepth)
 }
 
 } // namespace
+
+namespace {
+
+// Damaged bytes anywhere in a record with every optional block give an
+// error or an object, never a crash; what loads stores and loads again.
+TEST(DrawObjectRecord, DamagedRecordsLoadOrFailCleanly)
+{
+    CDrawObject o;
+    o.State1On = 1;
+    o.State2On = 1;
+    const BYTE block[6] = {1, 2, 3, 4, 5, 6};
+    o.SetPackageData(block, 6);
+    const float grid[4] = {1, 2, 3, 4};
+    o.SetWarpGrid(grid, 2, 1);
+    o.BitmapTransformOn = 1;
+    const Bytes b = RecordBytes(o);
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 300; ++round) {
+        Bytes damaged = b;
+        for (int k = 0; k < 4; ++k) damaged[next() % damaged.size()] = static_cast<unsigned char>(next() >> 24);
+        CDrawObject back;
+        Record r{back, round % 2};
+        if (LoadFailure(r, damaged) != -1) continue;
+        CDrawObject again;
+        LoadRecord(again, RecordBytes(back));
+    }
+}
+
+} // namespace
