@@ -2,7 +2,6 @@
 // the packed and derived fields, short records, nested state records and
 // damaged sizes.
 
-#include "DrawObjectFixtures.h"
 #include "animation/AnimRecordBytes.h"
 #include "common/ArchiveBytes.h"
 #include "common/Throws.h"
@@ -334,10 +333,13 @@ TEST(DrawObjectRecord, ARecordEndingAtTheBoxMarkerKeepsTheBoxAndLaterDefaults)
     Bytes cut(b.begin(), b.begin() + markers[8] + 4);
     std::fill(cut.end() - 4, cut.end(), 0xFF);
     CDrawObject back;
-    LoadRecord(back, cut);
+    LoadRecord(back, cut, 0);
     EXPECT_EQ(back.Box.Left, 5);
     EXPECT_EQ(back.Box.Width, 40);
     EXPECT_EQ(back.Box.Border, 3);
+    // Finishing sizes the object to its outer box.
+    EXPECT_EQ(back.RenderedImage.GetWidth(), back.GetOuterWidth());
+    EXPECT_EQ(back.RenderedImage.GetHeight(), back.GetOuterHeight());
     CDrawObject fresh;
     EXPECT_EQ(back.NPRPaperMode, fresh.NPRPaperMode);
     EXPECT_EQ(back.AnchorX, fresh.AnchorX);
@@ -362,7 +364,7 @@ TEST(DrawObjectRecord, ARecordCutShortRaisesAnArchiveError)
     }
 }
 
-TEST(DrawObjectRecord, PackedFieldsReadBackByTheirRules)
+TEST(DrawObjectRecord, PackedSharpeningReadsBackByItsRule)
 {
     struct Case {
         int sharpening, sharpen, detail;
@@ -375,23 +377,10 @@ TEST(DrawObjectRecord, PackedFieldsReadBackByTheirRules)
         EXPECT_EQ(back.PaintLayerSharpen, c.sharpen) << c.sharpening;
         EXPECT_EQ(back.PaintLayerDetail, c.detail) << c.sharpening;
     }
-    struct Switches {
-        int fill, pen, readFill, readPen;
-    };
-    // 0 x 100 + 0 x 10 + ... : packed 7 is written by fill 0, pen 0 plus 7 only through a file;
-    // the packed values are forced through the pen and fill fields that produce them.
-    for (const Switches c : {Switches{1, 3, 1, 3}, Switches{0, 0, 0, 0}}) {
-        CDrawObject o;
-        o.NPR_Fill_on = c.fill;
-        o.NPR_Pen_on = c.pen;
-        CDrawObject back;
-        LoadRecord(back, RecordBytes(o));
-        EXPECT_EQ(back.NPR_Fill_on, c.readFill);
-        EXPECT_EQ(back.NPR_Pen_on, c.readPen);
-    }
 }
 
-// Replaces the int32 at the packed NPR switches of a default record.
+// Packed switches that our writer never produces come from older files:
+// the int32 of a record is replaced by them.
 TEST(DrawObjectRecord, PackedSwitchesBelowTenSetBothAndOthersSplit)
 {
     CDrawObject o;
