@@ -11,7 +11,6 @@
 
 #include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
-#include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 
