@@ -14,7 +14,8 @@
 // package, jitter table, lights), DrawObjectMembers.cpp (the table),
 // DrawObjectAccessors.cpp, DrawObjectStates.cpp (button states),
 // DrawObjectKeyframe.cpp, DrawObjectGeometry.cpp (margin and size),
-// DrawObjectRender.cpp, DrawObjectShapes.cpp (arrow and swatch text).
+// DrawObjectRender.cpp, DrawObjectShapes.cpp (arrow and swatch text),
+// DrawObjectRecord.cpp (the object record).
 
 #include "objects/2DBox.h"
 #include "objects/Bezier.h"
@@ -102,6 +103,11 @@ public:
     void CopyAttributesFrom(const CDrawObject* other, int copyWarp);
     // 0 when both agree in every compared setting, 1 when they differ.
     int IsEqual(const CDrawObject* other) const;
+
+    // ---- the object record (DrawObjectRecord.cpp) ----
+    // Stores or loads the object's record; keepState 0 finishes a loaded
+    // object (size from its box, normal state shown), 1 leaves it as read.
+    void SerializeObject(CArchive& ar, int keepState);
 
     // ---- identity, package, painterly, lights (DrawObject.cpp) ----
     // kind 1 letters and digits ('z' never occurs), 2 letters, 3 digits 0..8.
