@@ -162,6 +162,15 @@ public:
     CPoint GetLightPosition(int index) const;
     double GetLightValue(int index, LPCTSTR name) const;
 
+    // ---- coverage masks, outer-box size, rows top-down (DrawObjectMasks.cpp) ----
+    // Each answers 1 when the mask was made, 0 when no drawing surface could be had.
+    int BuildBezierMask(BYTE* mask);
+    int BuildPathMask(BYTE* mask);
+    int BuildSubpathMask(BYTE* mask);
+    int BuildBallMask(BYTE* mask);
+    int GetTextLineCount() const;
+    double GetTextLineHeight() const;
+
     // ---- rendering (DrawObjectRender.cpp) ----
     // mode 0 full, 1 up to the painterly switch, 2 up to feathering;
     // progress may be null; live while the user drags the object.
