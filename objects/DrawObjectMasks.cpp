@@ -33,7 +33,8 @@ public:
         ReleaseDC(nullptr, screen);
         if (!m_bitmap) return;
         m_previous = SelectObject(m_dc, m_bitmap);
-        PatBlt(m_dc, 0, 0, width, height, BLACKNESS);
+        // A new section is already zeroed: black with alpha 0.
+        if (deviceBitmap) PatBlt(m_dc, 0, 0, width, height, BLACKNESS);
     }
     ~MaskCanvas()
     {
@@ -101,17 +102,23 @@ int OutlineInset(const CDrawObject& o)
     return inset;
 }
 
-// Draws one shape into a fresh canvas; the image is empty when that failed.
-// Answers 0 when no canvas could be had, -1 when the read-back failed.
-template <class DrawShape>
-int DrawIntoCanvas(const MaskJob& job, bool deviceBitmap, CDIBSection& out, DrawShape draw)
+// Draws one shape into a fresh canvas and hands the image to use. Answers 0
+// when no canvas could be had, -1 when the read-back failed.
+template <class DrawShape, class UseImage>
+int DrawIntoCanvas(const MaskJob& job, bool deviceBitmap, DrawShape draw, UseImage use)
 {
     MaskCanvas canvas(job.width * job.factor, job.height * job.factor, deviceBitmap);
     if (!canvas.Ready()) return 0;
     draw(canvas.Dc());
     if (!canvas.ReadBack()) return -1;
-    out.Assign(canvas.image);
+    use(canvas.image);
     return 1;
+}
+// The builder's answer: a failed read-back keeps the mask and raises the flag.
+int MaskResult(int made, int (&renderFlags)[6])
+{
+    if (made < 0) renderFlags[kReadBackFailedFlag] = 1;
+    return made == 0 ? 0 : 1;
 }
 } // namespace
 
@@ -123,17 +130,11 @@ int CDrawObject::BuildBezierMask(BYTE* mask)
     const int m = GetOutlineMargin() * f;
     const int inset = OutlineInset(*this);
     Bezier.SetLineWidth(OpenLineSize * RenderScale * f / 3);
-    CDIBSection image;
-    const int made = DrawIntoCanvas({w, h, f, m, inset}, RenderScale > 1, image, [&](CDC* dc) {
-        Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset);
-    });
-    if (made == 0) return 0;
-    if (made < 0) {
-        RenderFlags[kReadBackFailedFlag] = 1;
-        return 1;
-    }
-    DownsampleMask(mask, image, f);
-    return 1;
+    const int made = DrawIntoCanvas(
+        {w, h, f, m, inset}, RenderScale > 1,
+        [&](CDC* dc) { Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset); },
+        [&](const CDIBSection& image) { DownsampleMask(mask, image, f); });
+    return MaskResult(made, RenderFlags);
 }
 
 int CDrawObject::BuildBallMask(BYTE* mask)
@@ -142,19 +143,15 @@ int CDrawObject::BuildBallMask(BYTE* mask)
     const int h = GetOuterHeight();
     const int f = MaskSupersampling(MaskBuilder::Ball, w, h, EdgeMode, -1);
     const int r = kBallInset * RenderScale;
-    CDIBSection image;
-    const int made = DrawIntoCanvas({w, h, f, 0, 0}, RenderScale > 1, image, [&](CDC* dc) {
-        dc->SelectStockObject(WHITE_BRUSH);
-        dc->SelectStockObject(BLACK_PEN);
-        dc->Ellipse(r * f, r * f, (w - r) * f, (h - r) * f);
-    });
-    if (made == 0) return 0;
-    if (made < 0) {
-        RenderFlags[kReadBackFailedFlag] = 1;
-        return 1;
-    }
-    DownsampleMask(mask, image, f);
-    return 1;
+    const int made = DrawIntoCanvas(
+        {w, h, f, 0, 0}, RenderScale > 1,
+        [&](CDC* dc) {
+            dc->SelectStockObject(WHITE_BRUSH);
+            dc->SelectStockObject(BLACK_PEN);
+            dc->Ellipse(r * f, r * f, (w - r) * f, (h - r) * f);
+        },
+        [&](const CDIBSection& image) { DownsampleMask(mask, image, f); });
+    return MaskResult(made, RenderFlags);
 }
 
 namespace {
@@ -179,17 +176,11 @@ int CDrawObject::BuildPathMask(BYTE* mask)
     Polynome.SetLineWidth(OpenLineSize * RenderScale * job.factor / 3);
     const int sw = job.width * job.factor - 2 * job.margin;
     const int sh = job.height * job.factor - 2 * job.margin;
-    CDIBSection image;
-    const int made = DrawIntoCanvas(job, RenderScale > 1, image, [&](CDC* dc) {
-        Polynome.DrawMask(dc, job.margin, job.margin, sw, sh, job.inset, PathParts);
-    });
-    if (made == 0) return 0;
-    if (made < 0) {
-        RenderFlags[kReadBackFailedFlag] = 1;
-        return 1;
-    }
-    DownsampleMask(mask, image, job.factor);
-    return 1;
+    const int made = DrawIntoCanvas(
+        job, RenderScale > 1,
+        [&](CDC* dc) { Polynome.DrawMask(dc, job.margin, job.margin, sw, sh, job.inset, PathParts); },
+        [&](const CDIBSection& image) { DownsampleMask(mask, image, job.factor); });
+    return MaskResult(made, RenderFlags);
 }
 
 int CDrawObject::BuildSubpathMask(BYTE* mask)
@@ -206,17 +197,14 @@ int CDrawObject::BuildSubpathMask(BYTE* mask)
     const int parts = Polynome.CountPartMarkers() + 1;
     for (int k = 0; k < parts; ++k) {
         int mode = 0;
-        CDIBSection image;
-        const int made = DrawIntoCanvas(job, RenderScale > 1, image, [&](CDC* dc) {
-            mode = Polynome.DrawPart(dc, job.margin, job.margin, fw - 2 * job.margin, fh - 2 * job.margin,
-                                     job.inset, k);
-        });
-        if (made == 0) return 0;
-        if (made < 0) {
-            RenderFlags[kReadBackFailedFlag] = 1;
-            return 1;
-        }
-        CombineMasks(accumulator, image, mode);
+        const int made = DrawIntoCanvas(
+            job, RenderScale > 1,
+            [&](CDC* dc) {
+                mode = Polynome.DrawPart(dc, job.margin, job.margin, fw - 2 * job.margin, fh - 2 * job.margin,
+                                         job.inset, k);
+            },
+            [&](const CDIBSection& image) { CombineMasks(accumulator, image, mode); });
+        if (made <= 0) return MaskResult(made, RenderFlags);
     }
     DownsampleMask(mask, accumulator, job.factor);
     return 1;

@@ -109,15 +109,15 @@ int MaskSupersampling(MaskBuilder builder, int width, int height, int edgeMode, 
     return std::max(f, 1);
 }
 
-void DownsampleMask(BYTE* mask, const CDIBSection& bitmap, int factor)
+namespace {
+// F > 0 fixes the factor at compile time so the block sums unroll; F = 0
+// takes it from factor.
+template <int F>
+void DownsampleRows(BYTE* mask, const BYTE* bits, int bw, int bh, int factor)
 {
-    const int f = std::max(factor, 1);
-    const int bw = bitmap.GetWidth();
-    const int bh = bitmap.GetHeight();
+    const int f = F > 0 ? F : factor;
     const int w = bw / f;
     const int h = bh / f;
-    const BYTE* bits = bitmap.GetBits();
-    if (!mask || !bits) return;
     const int area = f * f;
     std::vector<int> sums(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
@@ -126,7 +126,7 @@ void DownsampleMask(BYTE* mask, const CDIBSection& bitmap, int factor)
             // Image row y*f + sy lives at storage row bh - 1 - (y*f + sy).
             const BYTE* row = bits + size_t(bh - 1 - (y * f + sy)) * size_t(bw) * 4;
             for (int x = 0; x < w; ++x) {
-                const BYTE* p = row + size_t(x) * f * 4;
+                const BYTE* p = row + size_t(x) * size_t(f) * 4;
                 int s = 0;
                 for (int sx = 0; sx < f; ++sx) s += p[sx * 4];
                 sums[size_t(x)] += s;
@@ -134,6 +134,24 @@ void DownsampleMask(BYTE* mask, const CDIBSection& bitmap, int factor)
         }
         BYTE* out = mask + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x) out[x] = BYTE(sums[size_t(x)] / area);
+    }
+}
+} // namespace
+
+void DownsampleMask(BYTE* mask, const CDIBSection& bitmap, int factor)
+{
+    const BYTE* bits = bitmap.GetBits();
+    if (!mask || !bits) return;
+    const int f = std::max(factor, 1);
+    const int bw = bitmap.GetWidth();
+    const int bh = bitmap.GetHeight();
+    switch (f) {
+    case 1: DownsampleRows<1>(mask, bits, bw, bh, f); break;
+    case 2: DownsampleRows<2>(mask, bits, bw, bh, f); break;
+    case 3: DownsampleRows<3>(mask, bits, bw, bh, f); break;
+    case 4: DownsampleRows<4>(mask, bits, bw, bh, f); break;
+    case 5: DownsampleRows<5>(mask, bits, bw, bh, f); break;
+    default: DownsampleRows<0>(mask, bits, bw, bh, f); break;
     }
 }
 
