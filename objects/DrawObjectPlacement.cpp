@@ -3,6 +3,7 @@
 
 #include "objects/DrawObject.h"
 #include "platform/windowing/Input.h"
+#include "platform/windowing/MessageIds.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +20,6 @@ constexpr int kFullBoundGrowth = 2;
 constexpr double kDropPi = 3.1415926535;
 // Position answered for a light that does not exist: far off any object.
 constexpr int kNoLightPosition = 5000;
-constexpr int VK_CONTROL_KEY = 0x11;
 
 // The object's box moved so that its outer top-left lands on (x, y).
 void MoveOuterTopLeft(C2DBox& box, int x, int y)
@@ -102,7 +102,7 @@ void CDrawObject::MoveTo(int x, int y)
     const int dx = x - (Box.Left - Box.Border);
     const int dy = y - (Box.Top - Box.Border);
     Box.Offset(dx, dy);
-    if (GetKeyState(VK_CONTROL_KEY) < 0) return;
+    if (GetKeyState(VK_CONTROL) < 0) return;
 
     CDrawObject* normal = SubpicturesOff ? nullptr : SubpictureNormal.get();
     CDrawObject* state1 = (State1On && !SubpicturesOff) ? SubpictureState1.get() : nullptr;
