@@ -136,6 +136,47 @@ public:
     // 0 when the size is empty and nothing changed.
     int SetSize(int width, int height);
 
+    // ---- placement, bounds, hit tests, transforms, lights (DrawObjectPlacement.cpp,
+    // DrawObjectHitTest.cpp, DrawObjectTransform.cpp) ----
+    CRect GetOuterRect() const;
+    CRect GetBoxRect() const;
+    CRect GetBox(BOOL asTargeted) const;
+    CPoint GetCenter() const;
+    CRect GetRedrawRect() const;
+    CRect GetTrimRect() const;
+    void GetFullBoundRect(CRect& rect) const;
+    CRect GetFullBoundRectFrom(CRect rect) const;
+    CRect GetShapeBoundRect() const;
+    CRect GetPathRect() const;
+    int HitTestOutline(POINT point, int tolerance) const;
+    int IsTransparentAt(POINT point) const;
+    int InsertNodeAt(POINT point, BOOL newFigure);
+    CPoint GetNodePoint(int index) const;
+    void MoveTo(int x, int y);
+    void SetAnchor();
+    void MoveToAnchor();
+    void SaveReshapeOrigin();
+    void FollowAnchorAfterReshape();
+    void SetTargetRect(int x, int y, int width, int height);
+    int ApplyTargetRect();
+    void Rotate(int angle);  // about the centre of the inner box
+    void Rotate(int angle, double pivotX, double pivotY);
+    void RotateBitmapBox(double& left, double& top, double& width, double& height, double pivotX,
+                         double pivotY, int angle);
+    void Flip(BOOL vertical);
+    void ClampPerspectiveCorners();
+    CPoint GetLightPosition(int index) const;
+    double GetLightValue(int index, LPCTSTR name) const;
+
+    // ---- coverage masks, outer-box size, rows top-down (DrawObjectMasks.cpp) ----
+    // Each answers 1 when the mask was made, 0 when no drawing surface could be had.
+    int BuildBezierMask(BYTE* mask);
+    int BuildPathMask(BYTE* mask);
+    int BuildSubpathMask(BYTE* mask);
+    int BuildBallMask(BYTE* mask);
+    int GetTextLineCount() const;
+    double GetTextLineHeight() const;
+
     // ---- rendering (DrawObjectRender.cpp) ----
     // mode 0 full, 1 up to the painterly switch, 2 up to feathering;
     // progress may be null; live while the user drags the object.

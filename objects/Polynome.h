@@ -129,6 +129,27 @@ public:
     int KeepPart(int part);
     int KeepSubpath(int figure);
 
+    // ---- drawing (PolynomeDraw.cpp) ----
+    // Masks are white on the dc: closed figures filled (fillRule 1 winding,
+    // else alternate), open ones stroked with lineWidth. inset > 0 keeps 10
+    // pixels plus inset/2 % of the box free on every side.
+    void DrawMask(CDC* dc, int left, int top, int width, int height, int inset, int fillRule) const;
+    // The mask of one combined part; answers its operation code (0 for part 0).
+    int DrawPart(CDC* dc, int left, int top, int width, int height, int inset, int part) const;
+    int DrawPoints(CDC* dc, const POINT* points, const BYTE* types, int count, BOOL openPath,
+                   int fillRule) const;
+    // Emit the outline at the dc's current path or pen, limited to the first
+    // perMille thousandths of the nodes (node by node, or whole figures).
+    static void TracePath(CDC* dc, const POINT* points, const BYTE* types, int count, int perMille);
+    static void TraceFigures(CDC* dc, const POINT* points, const BYTE* types, int count, int perMille);
+    // Node tool overlay, drawn inverting: drawing it twice restores the canvas.
+    void DrawEditOverlay(CDC* dc, int left, int top, int width, int height, int selected,
+                         BOOL nearSelection) const;
+    static void DrawNodeHandles(CDC* dc, const POINT* points, const BYTE* types, int count, int selected,
+                                BOOL nearSelection);
+    void DrawOutlineRotated(CDC* dc, int left, int top, int width, int height, int angle, double centerX,
+                            double centerY, BOOL inverting) const;
+
     std::vector<std::unique_ptr<CPolynomeItem>> nodes;
     int open = 0;               // 1: figures are stroked, not closed and filled
     int drawnPerMille = 1000;   // share of the node count that is drawn

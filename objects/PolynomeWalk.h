@@ -14,16 +14,18 @@ class CPolynomeWalker {
 public:
     enum Kind { Start, Line, Curve, Marker };
 
-    explicit CPolynomeWalker(const CPolynome& path) : m_path(path) {}
+    explicit CPolynomeWalker(const CPolynome& path) : m_path(&path), m_count(path.GetCount()) {}
+    // Walks a bare type array, as drawing keeps it beside the mapped points.
+    CPolynomeWalker(const BYTE* types, int count) : m_types(types), m_count(std::max(count, 0)) {}
 
     // Moves to the next step; false at the end of the list or at a curve that
     // lacks its last nodes (then unfinishedCurve is set).
     bool Next()
     {
-        const int count = m_path.GetCount();
+        const int count = m_count;
         while (m_next < count) {
             const int i = m_next;
-            const BYTE type = m_path.nodes[i]->type;
+            const BYTE type = m_path ? m_path->nodes[size_t(i)]->type : m_types[i];
             if (type == NODE_LINE || type == NODE_LINE_CLOSE) {
                 return Emit(Line, i, 1);
             }
@@ -62,6 +64,8 @@ private:
         return true;
     }
 
-    const CPolynome& m_path;
+    const CPolynome* m_path = nullptr;
+    const BYTE* m_types = nullptr;
+    int m_count = 0;
     int m_next = 0;
 };

@@ -1,0 +1,211 @@
+// The coverage masks the render starts from: the object's outline drawn white
+// on black into a supersampled bitmap through the device-context layer, then
+// box-filtered down to one byte per pixel of the outer box.
+
+#include "objects/DrawObject.h"
+#include "objects/ObjectMask.h"
+
+#include "platform/gdi/Gdi.h"
+
+#include <memory>
+
+namespace {
+// Slot of RenderFlags raised when an enlarged mask cannot be read back.
+constexpr int kReadBackFailedFlag = 0;
+constexpr int kBallInset = 11;
+constexpr double kOutlineInsetShare = 1.5;
+constexpr double kFeatherInsetShare = 0.5;
+constexpr double kBlurInsetShare = 0.25;
+
+// A memory context with a black bitmap of width x height: a DIB section at
+// normal size, a device bitmap read back afterwards for enlarged renders.
+class MaskCanvas {
+public:
+    MaskCanvas(int width, int height, bool deviceBitmap) : m_device(deviceBitmap)
+    {
+        if (!GetDesktopWindow() || width < 1 || height < 1) return;
+        HDC screen = GetDC(nullptr);
+        m_dc = CreateCompatibleDC(screen);
+        if (m_dc) {
+            m_bitmap = deviceBitmap ? CreateCompatibleBitmap(screen, width, height)
+                                    : image.CreateSection(CDC::FromHandle(m_dc), width, height);
+        }
+        ReleaseDC(nullptr, screen);
+        if (!m_bitmap) return;
+        m_previous = SelectObject(m_dc, m_bitmap);
+        // A new section is already zeroed: black with alpha 0.
+        if (deviceBitmap) PatBlt(m_dc, 0, 0, width, height, BLACKNESS);
+    }
+    ~MaskCanvas()
+    {
+        if (m_dc && m_previous) SelectObject(m_dc, m_previous);
+        // The section belongs to the image; only a device bitmap is ours.
+        if (m_device && m_bitmap) DeleteObject(m_bitmap);
+        if (m_dc) DeleteDC(m_dc);
+    }
+    MaskCanvas(const MaskCanvas&) = delete;
+    MaskCanvas& operator=(const MaskCanvas&) = delete;
+
+    bool Ready() const { return m_bitmap != nullptr; }
+    CDC* Dc() const { return CDC::FromHandle(m_dc); }
+    // Brings a device bitmap's pixels into image; false when that fails.
+    bool ReadBack()
+    {
+        GdiFlush();
+        if (!m_device) return true;
+        SelectObject(m_dc, m_previous);
+        m_previous = nullptr;
+        return image.CreateFromHBITMAP(m_bitmap, m_dc) != 0;
+    }
+
+    CDIBSection image;
+
+private:
+    bool m_device;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+};
+} // namespace
+
+int CDrawObject::GetTextLineCount() const
+{
+    int lines = 1;
+    for (int i = 0; i < Text.GetLength(); ++i) lines += Text[i] == _T('\n');
+    return lines;
+}
+
+double CDrawObject::GetTextLineHeight() const
+{
+    return double(Box.Height + 2 * Box.Border) / GetTextLineCount();
+}
+
+namespace {
+struct MaskJob {
+    int width;   // outer box
+    int height;
+    int factor;
+    int margin;  // in supersampled pixels
+    int inset;
+};
+
+int OutlineInset(const CDrawObject& o)
+{
+    int inset = 0;
+    if (o.Bezier.Closed) {
+        if (o.BevelType == BEVEL_OUTLINE) inset = static_cast<int>(o.BevelWidth * kOutlineInsetShare);
+        if (o.BevelType == BEVEL_FEATHER) inset = static_cast<int>(o.BevelWidth * kFeatherInsetShare);
+    }
+    if (o.NPRBlurTexture != 0 && (o.NPR_Fill_on == 1 || o.NPR_Fill_on == 3)) {
+        inset = static_cast<int>(o.NPRBlurTexture * kBlurInsetShare);
+    }
+    return inset;
+}
+
+// Draws one shape into a fresh canvas and hands the image to use. Answers 0
+// when no canvas could be had, -1 when the read-back failed.
+template <class DrawShape, class UseImage>
+int DrawIntoCanvas(const MaskJob& job, bool deviceBitmap, DrawShape draw, UseImage use)
+{
+    MaskCanvas canvas(job.width * job.factor, job.height * job.factor, deviceBitmap);
+    if (!canvas.Ready()) return 0;
+    draw(canvas.Dc());
+    if (!canvas.ReadBack()) return -1;
+    use(canvas.image);
+    return 1;
+}
+// The builder's answer: a failed read-back keeps the mask and raises the flag.
+int MaskResult(int made, int (&renderFlags)[6])
+{
+    if (made < 0) renderFlags[kReadBackFailedFlag] = 1;
+    return made == 0 ? 0 : 1;
+}
+} // namespace
+
+int CDrawObject::BuildBezierMask(BYTE* mask)
+{
+    const int w = GetOuterWidth();
+    const int h = GetOuterHeight();
+    const int f = MaskSupersampling(MaskBuilder::Bezier, w, h, EdgeMode, -1);
+    const int m = GetOutlineMargin() * f;
+    const int inset = OutlineInset(*this);
+    Bezier.SetLineWidth(OpenLineSize * RenderScale * f / 3);
+    const int made = DrawIntoCanvas(
+        {w, h, f, m, inset}, RenderScale > 1,
+        [&](CDC* dc) { Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset); },
+        [&](const CDIBSection& image) { DownsampleMask(mask, image, f); });
+    return MaskResult(made, RenderFlags);
+}
+
+int CDrawObject::BuildBallMask(BYTE* mask)
+{
+    const int w = GetOuterWidth();
+    const int h = GetOuterHeight();
+    const int f = MaskSupersampling(MaskBuilder::Ball, w, h, EdgeMode, -1);
+    const int r = kBallInset * RenderScale;
+    const int made = DrawIntoCanvas(
+        {w, h, f, 0, 0}, RenderScale > 1,
+        [&](CDC* dc) {
+            dc->SelectStockObject(WHITE_BRUSH);
+            dc->SelectStockObject(BLACK_PEN);
+            dc->Ellipse(r * f, r * f, (w - r) * f, (h - r) * f);
+        },
+        [&](const CDIBSection& image) { DownsampleMask(mask, image, f); });
+    return MaskResult(made, RenderFlags);
+}
+
+namespace {
+// Factor, margin and inset of the node-path builders.
+MaskJob NodePathJob(const CDrawObject& o)
+{
+    const int w = o.GetOuterWidth();
+    const int h = o.GetOuterHeight();
+    const double lineHeight = o.IsPolynomeText() ? o.GetTextLineHeight() : -1;
+    const int f = MaskSupersampling(MaskBuilder::NodePath, w, h, o.EdgeMode, lineHeight);
+    int m = o.GetOutlineMargin() * f;
+    if (w * f - 2 * m < 1 || h * f - 2 * m < 1) m = 1;
+    return {w, h, f, m, OutlineInset(o)};
+}
+} // namespace
+
+int CDrawObject::BuildPathMask(BYTE* mask)
+{
+    const MaskJob job = NodePathJob(*this);
+    if (job.width < 1 || job.height < 1) return 0;
+    Polynome.drawnPerMille = PathProgress;
+    Polynome.SetLineWidth(OpenLineSize * RenderScale * job.factor / 3);
+    const int sw = job.width * job.factor - 2 * job.margin;
+    const int sh = job.height * job.factor - 2 * job.margin;
+    const int made = DrawIntoCanvas(
+        job, RenderScale > 1,
+        [&](CDC* dc) { Polynome.DrawMask(dc, job.margin, job.margin, sw, sh, job.inset, PathParts); },
+        [&](const CDIBSection& image) { DownsampleMask(mask, image, job.factor); });
+    return MaskResult(made, RenderFlags);
+}
+
+int CDrawObject::BuildSubpathMask(BYTE* mask)
+{
+    const MaskJob job = NodePathJob(*this);
+    const int fw = job.width * job.factor;
+    const int fh = job.height * job.factor;
+    if (!GetDesktopWindow() || fw < 1 || fh < 1) return 0;
+    Polynome.drawnPerMille = PathProgress;
+    Polynome.SetLineWidth(OpenLineSize * RenderScale * job.factor / 3);
+    CDIBSection accumulator;
+    accumulator.Create(fw, fh);
+    accumulator.FillOpaque(RGB(0, 0, 0));
+    const int parts = Polynome.CountPartMarkers() + 1;
+    for (int k = 0; k < parts; ++k) {
+        int mode = 0;
+        const int made = DrawIntoCanvas(
+            job, RenderScale > 1,
+            [&](CDC* dc) {
+                mode = Polynome.DrawPart(dc, job.margin, job.margin, fw - 2 * job.margin, fh - 2 * job.margin,
+                                         job.inset, k);
+            },
+            [&](const CDIBSection& image) { CombineMasks(accumulator, image, mode); });
+        if (made <= 0) return MaskResult(made, RenderFlags);
+    }
+    DownsampleMask(mask, accumulator, job.factor);
+    return 1;
+}

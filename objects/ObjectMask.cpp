@@ -1,0 +1,169 @@
+// Supersampling factors, the box filter and the sub-path combine of masks.
+
+#include "objects/ObjectMask.h"
+
+#include "raster/DIBSection.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+enum class Test { SmallBoth, AboveEither, AboveBoth, LineAbove, Always };
+enum class Effect { EdgePlus, Set, Cap };
+
+// Rules apply in order, each overriding what the earlier ones gave.
+struct Rule {
+    Test test;
+    int width;   // or the line height for LineAbove
+    int height;
+    Effect effect;
+    int value;
+};
+
+constexpr Rule kBezierRules[] = {
+    {Test::Always, 0, 0, Effect::EdgePlus, 0},
+    {Test::SmallBoth, 10, 10, Effect::EdgePlus, 1},
+    {Test::AboveEither, 1200, 1200, Effect::Set, 2},
+    {Test::AboveEither, 2000, 2000, Effect::Set, 1},
+    // Both sides above 1200 drop to single sampling, as for the ellipse.
+    {Test::AboveBoth, 1200, 1200, Effect::Set, 1},
+};
+constexpr Rule kBallRules[] = {
+    {Test::Always, 0, 0, Effect::EdgePlus, 0},
+    {Test::SmallBoth, 10, 10, Effect::EdgePlus, 1},
+    {Test::AboveEither, 1200, 1200, Effect::Set, 2},
+    {Test::AboveEither, 1500, 1500, Effect::Set, 1},
+    {Test::AboveBoth, 1200, 1200, Effect::Set, 1},
+};
+// Small paths and glyphs get many samples; large ones few, so the
+// supersampled bitmap stays bounded.
+constexpr Rule kNodePathRules[] = {
+    {Test::Always, 0, 0, Effect::EdgePlus, 7},
+    {Test::AboveEither, 200, 200, Effect::EdgePlus, 5},
+    {Test::AboveEither, 300, 300, Effect::EdgePlus, 2},
+    {Test::AboveEither, 1200, 1200, Effect::Set, 2},
+    {Test::AboveEither, 1500, 1500, Effect::Set, 1},
+    {Test::AboveBoth, 1200, 1200, Effect::Set, 1},
+};
+constexpr Rule kTextRules[] = {
+    {Test::LineAbove, 300, 0, Effect::Cap, 3},
+    {Test::LineAbove, 500, 0, Effect::Cap, 2},
+    {Test::LineAbove, 1500, 0, Effect::Cap, 1},
+    {Test::AboveEither, 2200, 1200, Effect::Cap, 2},
+    {Test::AboveEither, 3500, 2500, Effect::Set, 1},
+};
+
+template <size_t N>
+int ApplyRules(const Rule (&rules)[N], int factor, int w, int h, int e, int lineHeight)
+{
+    for (const Rule& r : rules) {
+        bool hit = false;
+        switch (r.test) {
+        case Test::Always: hit = true; break;
+        case Test::SmallBoth: hit = w < r.width && h < r.height; break;
+        case Test::AboveEither: hit = w > r.width || h > r.height; break;
+        case Test::AboveBoth: hit = w > r.width && h > r.height; break;
+        case Test::LineAbove: hit = lineHeight > r.width; break;
+        }
+        if (!hit) continue;
+        switch (r.effect) {
+        case Effect::EdgePlus: factor = e + r.value; break;
+        case Effect::Set: factor = r.value; break;
+        case Effect::Cap: factor = std::min(factor, r.value); break;
+        }
+    }
+    return factor;
+}
+
+BYTE Combine(int a, int b, int mode)
+{
+    const bool aIn = a > 128;
+    const bool bIn = b > 128;
+    switch (mode) {
+    case 0:
+    case 2:
+        if (aIn && bIn) return 0;
+        if (a >= 128) return BYTE(a);
+        return bIn ? 255 : BYTE(a);
+    case 1:
+    case 3: return bIn ? 255 : BYTE(a);
+    case 4: return aIn && bIn ? 255 : 0;
+    case 5: return aIn && bIn ? 0 : BYTE(a);
+    default: return BYTE(a);
+    }
+}
+} // namespace
+
+int MaskSupersampling(MaskBuilder builder, int width, int height, int edgeMode, double textLineHeight)
+{
+    if (edgeMode == 1) return 1;
+    int f = 1;
+    switch (builder) {
+    case MaskBuilder::Bezier: f = ApplyRules(kBezierRules, f, width, height, edgeMode, 0); break;
+    case MaskBuilder::Ball: f = ApplyRules(kBallRules, f, width, height, edgeMode, 0); break;
+    case MaskBuilder::NodePath:
+        f = ApplyRules(kNodePathRules, f, width, height, edgeMode, 0);
+        if (textLineHeight >= 0) f = ApplyRules(kTextRules, f, width, height, edgeMode, int(textLineHeight));
+        break;
+    }
+    return std::max(f, 1);
+}
+
+namespace {
+// F > 0 fixes the factor at compile time so the block sums unroll; F = 0
+// takes it from factor.
+template <int F>
+void DownsampleRows(BYTE* mask, const BYTE* bits, int bw, int bh, int factor)
+{
+    const int f = F > 0 ? F : factor;
+    const int w = bw / f;
+    const int h = bh / f;
+    const int area = f * f;
+    std::vector<int> sums(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int sy = 0; sy < f; ++sy) {
+            // Image row y*f + sy lives at storage row bh - 1 - (y*f + sy).
+            const BYTE* row = bits + size_t(bh - 1 - (y * f + sy)) * size_t(bw) * 4;
+            for (int x = 0; x < w; ++x) {
+                const BYTE* p = row + size_t(x) * size_t(f) * 4;
+                int s = 0;
+                for (int sx = 0; sx < f; ++sx) s += p[sx * 4];
+                sums[size_t(x)] += s;
+            }
+        }
+        BYTE* out = mask + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) out[x] = BYTE(sums[size_t(x)] / area);
+    }
+}
+} // namespace
+
+void DownsampleMask(BYTE* mask, const CDIBSection& bitmap, int factor)
+{
+    const BYTE* bits = bitmap.GetBits();
+    if (!mask || !bits) return;
+    const int f = std::max(factor, 1);
+    const int bw = bitmap.GetWidth();
+    const int bh = bitmap.GetHeight();
+    switch (f) {
+    case 1: DownsampleRows<1>(mask, bits, bw, bh, f); break;
+    case 2: DownsampleRows<2>(mask, bits, bw, bh, f); break;
+    case 3: DownsampleRows<3>(mask, bits, bw, bh, f); break;
+    case 4: DownsampleRows<4>(mask, bits, bw, bh, f); break;
+    case 5: DownsampleRows<5>(mask, bits, bw, bh, f); break;
+    default: DownsampleRows<0>(mask, bits, bw, bh, f); break;
+    }
+}
+
+void CombineMasks(CDIBSection& accumulator, const CDIBSection& part, int mode)
+{
+    if (accumulator.GetWidth() != part.GetWidth() || accumulator.GetHeight() != part.GetHeight()) return;
+    BYTE* a = accumulator.GetBits();
+    const BYTE* b = part.GetBits();
+    if (!a || !b) return;
+    const size_t pixels = size_t(part.GetWidth()) * size_t(part.GetHeight());
+    for (size_t i = 0; i < pixels; ++i) {
+        const BYTE v = Combine(a[i * 4], b[i * 4], mode);
+        a[i * 4] = a[i * 4 + 1] = a[i * 4 + 2] = v;
+    }
+}
