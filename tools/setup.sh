@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libuemf-dev
   angelscript-dev libraw-dev libexpat1-dev libpotrace-dev libfftw3-dev locales
-  libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev libxext-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev libxext-dev libxrandr-dev libxtst-dev
+  xdg-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth

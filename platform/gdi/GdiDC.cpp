@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/GdiSurface.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace vsgdi {
@@ -101,6 +102,28 @@ HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height
 
 void VsSetWindowDCProvider(VsWindowDCProvider provider) { Provider() = provider; }
 
+namespace {
+
+std::atomic<VsScreenSource*> g_screenSource{nullptr};
+
+HDC NewScreenDc()
+{
+    if (VsScreenSource* source = g_screenSource.load()) {
+        int width = 0;
+        int height = 0;
+        if (source->GetSize(&width, &height)) {
+            VsSetVirtualScreenSize(width, height);
+            const Surface s = ScreenSurface();
+            if (s.row0) source->Read(0, 0, s.width, s.height, s.row0, s.pitch);
+        }
+    }
+    return NewDc(DcKind::Screen, Surface());
+}
+
+}  // namespace
+
+void VsSetScreenSource(VsScreenSource* source) { g_screenSource = source; }
+
 HDC CreateCompatibleDC(HDC dc)
 {
     if (dc && !LookupDc(dc)) return nullptr;
@@ -127,7 +150,7 @@ HDC GetDC(HWND window)
     if (window && window != HWND_DESKTOP && Provider()) {
         if (HDC dc = Provider()(window, false)) return dc;
     }
-    return NewDc(DcKind::Screen, Surface());
+    return NewScreenDc();
 }
 
 HDC GetWindowDC(HWND window)
@@ -135,7 +158,7 @@ HDC GetWindowDC(HWND window)
     if (window && window != HWND_DESKTOP && Provider()) {
         if (HDC dc = Provider()(window, true)) return dc;
     }
-    return NewDc(DcKind::Screen, Surface());
+    return NewScreenDc();
 }
 
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }

@@ -21,3 +21,14 @@ void VsSetWindowDCProvider(VsWindowDCProvider provider);
 // GetDeviceCaps answers for HORZRES and VERTRES.
 void VsSetVirtualScreenSize(int width, int height);
 void VsGetVirtualScreenSize(int* width, int* height);
+
+// The display behind screen contexts. Once set, GetDC of the desktop (or of
+// no window) sizes the virtual screen to the display and fills it with a
+// snapshot, so copies from the context read what is on the screen.
+class VsScreenSource {
+public:
+    virtual ~VsScreenSource() = default;
+    virtual bool GetSize(int* width, int* height) = 0;
+    virtual bool Read(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch) = 0;
+};
+void VsSetScreenSource(VsScreenSource* source);
