@@ -1,5 +1,6 @@
 // Creating and destroying windows, their placement, visibility, relations and text.
 
+#include "platform/windowing/ForeignWindows.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WinThread.h"
 #include "platform/windowing/WindowApi.h"
@@ -12,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -301,8 +303,32 @@ void VsReportGeometry(VsWindow& w)
         VsSendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(pos.x(), pos.y()));
 }
 
+namespace {
+
+std::atomic<VsForeignWindows*> g_foreignWindows{nullptr};
+
+// The provider, when hwnd is another program's window.
+VsForeignWindows* Foreign(HWND hwnd)
+{
+    return VsIsForeignHandle(hwnd) ? g_foreignWindows.load() : nullptr;
+}
+
+}  // namespace
+
+void VsSetForeignWindows(VsForeignWindows* provider)
+{
+    g_foreignWindows = provider;
+}
+
+VsForeignWindows* VsGetForeignWindows()
+{
+    return g_foreignWindows;
+}
+
 BOOL IsWindow(HWND hwnd)
 {
+    if (VsForeignWindows* foreign = Foreign(hwnd))
+        return foreign->Exists(hwnd);
     return VsFindAnyWindow(hwnd) != nullptr;
 }
 
@@ -368,6 +394,8 @@ BOOL ShowWindow(HWND hwnd, int command)
 
 BOOL IsWindowVisible(HWND hwnd)
 {
+    if (VsForeignWindows* foreign = Foreign(hwnd))
+        return foreign->IsVisible(hwnd);
     return VsOnWindowThread(hwnd, [](VsWindow& w) -> BOOL { return IsVisibleStyle(w.hwnd); });
 }
 
@@ -436,6 +464,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 {
+    if (VsForeignWindows* foreign = Foreign(hwnd))
+        return rect && foreign->GetRect(hwnd, rect);
     return VsOnWindowThread(hwnd, [rect](VsWindow& w) -> BOOL {
         QRect r;
         if (w.outer->isWindow())
@@ -520,6 +550,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
 
 HWND GetParent(HWND hwnd)
 {
+    if (VsForeignWindows* foreign = Foreign(hwnd))
+        return foreign->GetParent(hwnd);
     return VsOnWindowThread(hwnd, [](VsWindow& w) -> HWND { return IsChildStyle(w.style) ? w.parent : w.owner; });
 }
 
@@ -562,12 +594,17 @@ HWND SetParent(HWND hwnd, HWND newParent)
 
 HWND GetWindow(HWND hwnd, UINT command)
 {
+    if (VsForeignWindows* foreign = Foreign(hwnd))
+        return foreign->GetWindow(hwnd, command);
     return VsOnWindowThread(hwnd, [command](VsWindow& w) -> HWND {
         if (command == GW_CHILD)
             return w.children.empty() ? nullptr : w.children.front();
         if (command == GW_OWNER)
             return w.owner;
         VsWindow* parent = IsChildStyle(w.style) ? VsFindWindow(w.parent) : nullptr;
+        VsForeignWindows* foreign = g_foreignWindows.load();
+        if (!parent && foreign && (command == GW_HWNDNEXT || command == GW_HWNDPREV))
+            return foreign->NextToOwn(static_cast<unsigned long long>(w.outer->internalWinId()), command);
         if (!parent)
             return command == GW_HWNDFIRST || command == GW_HWNDLAST ? w.hwnd : nullptr;
         const auto& list = parent->children;
@@ -694,11 +731,20 @@ int GetWindowText(HWND hwnd, LPTSTR buffer, int maxCount)
     if (!buffer || maxCount <= 0)
         return 0;
     buffer[0] = 0;
+    if (VsForeignWindows* foreign = Foreign(hwnd)) {
+        const CString text = foreign->GetText(hwnd);
+        const int count = std::min(text.GetLength(), maxCount - 1);
+        std::copy(static_cast<LPCTSTR>(text), static_cast<LPCTSTR>(text) + count, buffer);
+        buffer[count] = 0;
+        return count;
+    }
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd)
 {
+    if (VsForeignWindows* foreign = Foreign(hwnd))
+        return foreign->GetText(hwnd).GetLength();
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 

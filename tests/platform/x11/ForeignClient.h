@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -50,6 +51,13 @@ public:
         XWindowEvent(m_display, w, ExposureMask, &event);  // mapped and viewable
         if (!parent) m_windows.push_back(w);
         return w;
+    }
+
+    void Destroy(Window w)
+    {
+        m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), w), m_windows.end());
+        XDestroyWindow(m_display, w);
+        XSync(m_display, False);
     }
 
     // Fills the window with pixels(x, y) as 0xRRGGBB.
