@@ -1,0 +1,190 @@
+#include "platform/desktop/HotKeys.h"
+
+#include "platform/desktop/XConnection.h"
+#include "platform/windowing/MessageIds.h"
+#include "platform/windowing/WindowApi.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using vsdesk::XConnection;
+
+namespace {
+
+struct KeyMap {
+    UINT first;
+    UINT last;
+    KeySym sym;  // of the first; the rest follow in order
+};
+
+// Virtual keys by meaning, not by character: "-" is 0x2D, which is Insert.
+const KeyMap kKeys[] = {
+    {0x08, 0x08, XK_BackSpace}, {0x09, 0x09, XK_Tab},         {0x0D, 0x0D, XK_Return},
+    {0x13, 0x13, XK_Pause},     {0x1B, 0x1B, XK_Escape},      {0x20, 0x20, XK_space},
+    {0x21, 0x21, XK_Prior},     {0x22, 0x22, XK_Next},        {0x23, 0x23, XK_End},
+    {0x24, 0x24, XK_Home},      {0x25, 0x25, XK_Left},        {0x26, 0x26, XK_Up},
+    {0x27, 0x27, XK_Right},     {0x28, 0x28, XK_Down},        {0x2C, 0x2C, XK_Print},
+    {0x2D, 0x2D, XK_Insert},    {0x2E, 0x2E, XK_Delete},      {0x30, 0x39, XK_0},
+    {0x41, 0x5A, XK_a},         {0x60, 0x69, XK_KP_0},        {0x6A, 0x6A, XK_KP_Multiply},
+    {0x6B, 0x6B, XK_KP_Add},    {0x6D, 0x6D, XK_KP_Subtract}, {0x6E, 0x6E, XK_KP_Decimal},
+    {0x6F, 0x6F, XK_KP_Divide}, {0x70, 0x87, XK_F1},          {0x90, 0x90, XK_Num_Lock},
+    {0x91, 0x91, XK_Scroll_Lock}, {0xBA, 0xBA, XK_semicolon}, {0xBB, 0xBB, XK_equal},
+    {0xBC, 0xBC, XK_comma},     {0xBD, 0xBD, XK_minus},       {0xBE, 0xBE, XK_period},
+    {0xBF, 0xBF, XK_slash},     {0xC0, 0xC0, XK_grave},       {0xDB, 0xDB, XK_bracketleft},
+    {0xDC, 0xDC, XK_backslash}, {0xDD, 0xDD, XK_bracketright}, {0xDE, 0xDE, XK_apostrophe},
+};
+
+struct Registration {
+    HWND hwnd;
+    int id;
+    UINT modifiers;
+    UINT virtualKey;
+    KeyCode code;
+    unsigned mask;
+};
+
+unsigned MaskOf(UINT modifiers)
+{
+    return (modifiers & MOD_ALT ? Mod1Mask : 0) | (modifiers & MOD_CONTROL ? ControlMask : 0) |
+           (modifiers & MOD_SHIFT ? ShiftMask : 0) | (modifiers & MOD_WIN ? Mod4Mask : 0);
+}
+
+// The modifier bit Num Lock sits on (usually Mod2).
+unsigned NumLockMask(Display* d)
+{
+    unsigned mask = 0;
+    XModifierKeymap* map = XGetModifierMapping(d);
+    const KeyCode numLock = XKeysymToKeycode(d, XK_Num_Lock);
+    for (int m = 0; map && numLock && m < 8; ++m)
+        for (int k = 0; k < map->max_keypermod; ++k)
+            if (map->modifiermap[m * map->max_keypermod + k] == numLock) mask = 1u << m;
+    if (map) XFreeModifiermap(map);
+    return mask;
+}
+
+// Caps Lock and Num Lock must not stop a hot-key: each is grabbed in every
+// lock state.
+std::vector<unsigned> LockVariants(Display* d)
+{
+    const unsigned numLock = NumLockMask(d);
+    std::vector<unsigned> variants{0, LockMask};
+    if (numLock) {
+        variants.push_back(numLock);
+        variants.push_back(numLock | LockMask);
+    }
+    return variants;
+}
+
+class Registry {
+public:
+    ~Registry()
+    {
+        m_stop = true;
+        if (m_listener.joinable()) m_listener.join();
+    }
+
+    BOOL Register(XConnection& x, HWND hwnd, int id, UINT modifiers, UINT virtualKey)
+    {
+        std::lock_guard<std::recursive_mutex> guard(x.lock());
+        for (const Registration& r : m_keys)
+            if (r.hwnd == hwnd && r.id == id) return FALSE;
+        const KeySym sym = CHotKeys::KeySymOf(virtualKey);
+        const KeyCode code = sym ? XKeysymToKeycode(x.display(), sym) : 0;
+        if (!code) return FALSE;
+        const unsigned mask = MaskOf(modifiers);
+        const std::vector<unsigned> variants = LockVariants(x.display());
+        // A grab another client holds fails with BadAccess, seen only after a sync.
+        const int error = x.Trapped([&] {
+            for (unsigned lock : variants)
+                XGrabKey(x.display(), code, mask | lock, x.root(), False, GrabModeAsync, GrabModeAsync);
+        });
+        if (error) {
+            x.Trapped([&] { Ungrab(x, code, mask); });
+            return FALSE;
+        }
+        m_keys.push_back(Registration{hwnd, id, modifiers & ~MOD_NOREPEAT, virtualKey, code, mask});
+        XSelectInput(x.display(), x.root(), KeyPressMask);
+        if (!m_listener.joinable()) m_listener = std::thread([this] { Listen(); });
+        return TRUE;
+    }
+
+    BOOL Unregister(XConnection& x, HWND hwnd, int id)
+    {
+        std::lock_guard<std::recursive_mutex> guard(x.lock());
+        for (auto it = m_keys.begin(); it != m_keys.end(); ++it) {
+            if (it->hwnd != hwnd || it->id != id) continue;
+            const Registration gone = *it;
+            m_keys.erase(it);
+            bool shared = false;  // another id may hold the same combination
+            for (const Registration& r : m_keys) shared = shared || (r.code == gone.code && r.mask == gone.mask);
+            if (!shared) x.Trapped([&] { Ungrab(x, gone.code, gone.mask); });
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
+    void Ungrab(XConnection& x, KeyCode code, unsigned mask)
+    {
+        for (unsigned lock : LockVariants(x.display())) XUngrabKey(x.display(), code, mask | lock, x.root());
+    }
+
+    // Reads key presses from the desktop connection and posts them.
+    void Listen()
+    {
+        XConnection* x = XConnection::Get();
+        const unsigned relevant = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+        while (!m_stop) {
+            {
+                std::lock_guard<std::recursive_mutex> guard(x->lock());
+                while (XPending(x->display())) {
+                    XEvent event;
+                    XNextEvent(x->display(), &event);
+                    if (event.type != KeyPress) continue;
+                    for (const Registration& r : m_keys)
+                        if (r.code == event.xkey.keycode && r.mask == (event.xkey.state & relevant))
+                            PostMessage(r.hwnd, WM_HOTKEY, WPARAM(r.id), MAKELPARAM(r.modifiers, r.virtualKey));
+                }
+            }
+            pollfd fd{ConnectionNumber(x->display()), POLLIN, 0};
+            poll(&fd, 1, 50);
+        }
+    }
+
+    std::vector<Registration> m_keys;
+    std::thread m_listener;
+    std::atomic<bool> m_stop{false};
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+unsigned long CHotKeys::KeySymOf(UINT virtualKey)
+{
+    for (const KeyMap& k : kKeys)
+        if (virtualKey >= k.first && virtualKey <= k.last) return k.sym + (virtualKey - k.first);
+    return 0;
+}
+
+BOOL CHotKeys::Register(HWND hwnd, int id, UINT modifiers, UINT virtualKey)
+{
+    XConnection* x = XConnection::Get();
+    return x ? TheRegistry().Register(*x, hwnd, id, modifiers, virtualKey) : FALSE;
+}
+
+BOOL CHotKeys::Unregister(HWND hwnd, int id)
+{
+    XConnection* x = XConnection::Get();
+    return x ? TheRegistry().Unregister(*x, hwnd, id) : FALSE;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// System-wide hot-keys: a key with modifiers grabbed on the X root window, so
+// it reaches us whichever program has the focus. A press posts WM_HOTKEY
+// (wParam: the id; lParam: modifiers in the low word, virtual key in the
+// high word) to the window that registered it.
+
+#include "platform/windowing/WindowTypes.h"
+
+inline constexpr UINT MOD_ALT = 0x0001;
+inline constexpr UINT MOD_CONTROL = 0x0002;
+inline constexpr UINT MOD_SHIFT = 0x0004;
+inline constexpr UINT MOD_WIN = 0x0008;
+inline constexpr UINT MOD_NOREPEAT = 0x4000;
+
+class CHotKeys {
+public:
+    // FALSE when there is no display, the key has no place on the keyboard,
+    // the id is already registered for the window, or another program holds
+    // the combination.
+    static BOOL Register(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
+    static BOOL Unregister(HWND hwnd, int id);
+    // The X key symbol of a virtual key (0 when none).
+    static unsigned long KeySymOf(UINT virtualKey);
+};
+
+inline BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey)
+{
+    return CHotKeys::Register(hwnd, id, modifiers, virtualKey);
+}
+inline BOOL UnregisterHotKey(HWND hwnd, int id) { return CHotKeys::Unregister(hwnd, id); }
