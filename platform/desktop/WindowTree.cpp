@@ -92,28 +92,29 @@ std::string Title(XConnection& x, Window w)
     return title;
 }
 
+// False when the window is gone (or there is no display).
+bool ReadAttributes(HWND hwnd, XWindowAttributes* attributes)
+{
+    XConnection* x = XConnection::Get();
+    if (!x) return false;
+    std::lock_guard<std::recursive_mutex> guard(x->lock());
+    int ok = 0;
+    x->Trapped([&] { ok = XGetWindowAttributes(x->display(), XidOf(hwnd), attributes); });
+    return ok != 0;
+}
+
 class XWindowTree : public VsForeignWindows {
 public:
     bool Exists(HWND hwnd) override
     {
-        XConnection* x = XConnection::Get();
-        if (!x) return false;
-        std::lock_guard<std::recursive_mutex> guard(x->lock());
         XWindowAttributes attributes;
-        int ok = 0;
-        x->Trapped([&] { ok = XGetWindowAttributes(x->display(), XidOf(hwnd), &attributes); });
-        return ok != 0;
+        return ReadAttributes(hwnd, &attributes);
     }
 
     bool IsVisible(HWND hwnd) override
     {
-        XConnection* x = XConnection::Get();
-        if (!x) return false;
-        std::lock_guard<std::recursive_mutex> guard(x->lock());
         XWindowAttributes attributes;
-        int ok = 0;
-        x->Trapped([&] { ok = XGetWindowAttributes(x->display(), XidOf(hwnd), &attributes); });
-        return ok && attributes.map_state == IsViewable;
+        return ReadAttributes(hwnd, &attributes) && attributes.map_state == IsViewable;
     }
 
     bool GetRect(HWND hwnd, RECT* rect) override
