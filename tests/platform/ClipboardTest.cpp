@@ -1,0 +1,107 @@
+#include "platform/desktop/Clipboard.h"
+#include "platform/desktop/ClipboardFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+HGLOBAL Block(const void* data, size_t size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), data, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+std::vector<uint8_t> Bytes(HGLOBAL block)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
+    std::vector<uint8_t> bytes(p, p + GlobalSize(block));
+    GlobalUnlock(block);
+    return bytes;
+}
+
+void Put(UINT format, const void* data, size_t size)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_NE(SetClipboardData(format, Block(data, size)), nullptr);
+    ASSERT_TRUE(CloseClipboard());
+}
+
+TEST(Clipboard, TextCrossesBetweenWideAndWindows1252)
+{
+    const char16_t wide[] = u"caf\u00E9 \u20AC";
+    Put(CF_UNICODETEXT, wide, sizeof(wide));
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_FALSE(OpenClipboard(nullptr)) << "already open";
+    const std::vector<uint8_t> narrow = Bytes(GetClipboardData(CF_TEXT));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(narrow.data())), "caf\xE9 \x80");
+    const std::vector<uint8_t> back = Bytes(GetClipboardData(CF_UNICODETEXT));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(back.data())), std::u16string(wide));
+    EXPECT_EQ(GetClipboardData(CF_HDROP), nullptr);
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_FALSE(CloseClipboard());
+}
+
+TEST(Clipboard, PicturesKeepAlphaAcrossDibDibV5AndPng)
+{
+    vsclip::Pixels p;
+    p.width = 2;
+    p.height = 2;
+    p.words = {0xFF112233, 0x80445566, 0x00000000, 0xFFABCDEF};
+    const std::vector<uint8_t> dib = vsclip::WriteDib(p, true);
+    Put(CF_DIBV5, dib.data(), dib.size());
+    const UINT png = RegisterClipboardFormat(u"PNG");
+    EXPECT_EQ(RegisterClipboardFormat(u"png"), png);
+    ASSERT_TRUE(IsClipboardFormatAvailable(png));
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    for (UINT format : {CF_DIB, CF_DIBV5}) {
+        const std::vector<uint8_t> got = Bytes(GetClipboardData(format));
+        vsclip::Pixels back;
+        ASSERT_TRUE(vsclip::ReadDib(got.data(), got.size(), &back));
+        EXPECT_EQ(back.words, p.words) << format;
+    }
+    const std::vector<uint8_t> pngBytes = Bytes(GetClipboardData(png));
+    ASSERT_GT(pngBytes.size(), 8u);
+    EXPECT_EQ(std::memcmp(pngBytes.data(), "\x89PNG", 4), 0);
+    ASSERT_TRUE(CloseClipboard());
+
+    // A damaged DIB is refused and leaves the caller its block.
+    std::vector<uint8_t> damaged = dib;
+    damaged.resize(60);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL block = Block(damaged.data(), damaged.size());
+    EXPECT_EQ(SetClipboardData(CF_DIB, block), nullptr);
+    GlobalFree(block);
+    ASSERT_TRUE(CloseClipboard());
+}
+
+TEST(Clipboard, FilesAndOurOwnFormatsRoundTrip)
+{
+    const std::vector<uint8_t> drop = vsclip::WriteDropFiles({CString(u"/tmp/one.png"), CString(u"/tmp/tw o.vst")});
+    Put(CF_HDROP, drop.data(), drop.size());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const std::vector<uint8_t> got = Bytes(GetClipboardData(CF_HDROP));
+    std::vector<CString> paths;
+    ASSERT_TRUE(vsclip::ReadDropFiles(got.data(), got.size(), &paths));
+    EXPECT_EQ(paths, (std::vector<CString>{CString(u"/tmp/one.png"), CString(u"/tmp/tw o.vst")}));
+    ASSERT_TRUE(CloseClipboard());
+
+    const UINT line = RegisterClipboardFormat(u"KORVELLINE");
+    EXPECT_EQ(CClipboard::MimeTypeOf(line), CString(u"application/x-vistrel-korvelline"));
+    const uint8_t record[] = {1, 2, 3, 0, 5};
+    Put(line, record, sizeof(record));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(Bytes(GetClipboardData(line)), std::vector<uint8_t>(record, record + sizeof(record)));
+    EXPECT_EQ(GetClipboardData(0xC000 + 999), nullptr);
+    ASSERT_TRUE(CloseClipboard());
+}
+
+}  // namespace
