@@ -2,6 +2,7 @@
 # Builds the test configuration (AddressSanitizer + UndefinedBehaviorSanitizer)
 # and runs every test through CTest. Tests labelled x11 need an X server; the
 # whole run goes under Xvfb so they have one, the rest use Qt's offscreen platform.
+# Then tools/fuzz.sh builds the fuzz targets with clang and runs each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -15,3 +16,7 @@ cmake --build "$build" -j "$(nproc)"
 jobs=$(nproc)
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+
+# The fuzz targets, built with clang, each run briefly; a finding fails the run.
+cd "$top"
+tools/fuzz.sh

@@ -63,10 +63,12 @@ bool WriteJob::U32BE(DWORD v)
 UINT WriteJob::Finish()
 {
     if (m_error) return Refuse(m_dest, m_error);
+    // The count is answered in 32 bits: a larger picture cannot report its size.
+    const uint64_t written = m_dest->Size() - m_start;
+    if (written > UINT32_MAX) return Refuse(m_dest, IS_ERR_FILEWRITE);
     m_dest->completed = true;
     _is6_SetLastError(IS_ERR_OK);
-    const uint64_t written = m_dest->Size() - m_start;
-    return written > UINT32_MAX ? UINT32_MAX : UINT(written);
+    return UINT(written);
 }
 
 UINT WriteJob::Refuse(KitDest* dest, UINT error)

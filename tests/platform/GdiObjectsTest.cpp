@@ -104,7 +104,10 @@ TEST(GdiObjects, FrameworkWrappersOwnTheirHandles)
     {
         CBrush brush(RGB(1, 2, 3));
         handle = brush.GetSafeHandle();
-        EXPECT_EQ(CBrush::FromHandle(brush), CBrush::FromHandle(brush));
+        CBrush* wrapper = CBrush::FromHandle(brush);
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(wrapper->GetSafeHandle(), handle);
+        EXPECT_EQ(wrapper, CBrush::FromHandle(brush));
         LOGBRUSH lb{};
         brush.GetLogBrush(&lb);
         EXPECT_EQ(lb.lbColor, RGB(1, 2, 3));

@@ -138,11 +138,20 @@ TEST_F(KitFileDestTest, UnwritableTargetsAreRefusedAtOpening)
     EXPECT_EQ(_is6_OpenFileDestW(m_folder.ChildC("missing/sub.bmp"), 0), nullptr);
     EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_FILEOPEN));
     EXPECT_EQ(_is6_OpenFileDestW(u"", 0), nullptr);
-    ASSERT_EQ(chmod(m_folder.Child("old.bmp").c_str(), 0444), 0);
-    if (access(m_folder.Child("old.bmp").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights over every file";
-    EXPECT_EQ(_is6_OpenFileDestW(m_target, 0), nullptr);
-    EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_FILEOPEN));
+    // Refusals that hold for every user, root included.
+    for (const char* name : {"old.bmp/sub.bmp", ""}) {  // under a file; the folder itself
+        EXPECT_EQ(_is6_OpenFileDestW(m_folder.ChildC(name), 0), nullptr) << name;
+        EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_FILEOPEN)) << name;
+    }
     ExpectOldFileIntact();
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"old.bmp"});
+    ASSERT_EQ(chmod(m_folder.Child("old.bmp").c_str(), 0444), 0);
+    // Root may write a read-only file: only other users meet this refusal.
+    if (access(m_folder.Child("old.bmp").c_str(), W_OK) != 0) {
+        EXPECT_EQ(_is6_OpenFileDestW(m_target, 0), nullptr);
+        EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_FILEOPEN));
+        ExpectOldFileIntact();
+    }
 }
 
 TEST(KitSourceTest, OpeningAndSeeking)

@@ -426,6 +426,7 @@ TEST_F(GifCodecTest, HostileImageDataNeitherCrashesNorHangs)
         }
         Decoded d = Read(Write("hostile.gif", bytes));
         EXPECT_TRUE(d.gotImage) << round;
+        EXPECT_EQ(d.error, GIF_OK) << round;
     }
 }
 
