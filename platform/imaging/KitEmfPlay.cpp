@@ -33,7 +33,7 @@ bool ReadFrame(RecordFields& f, Frame& frame)
 // The next record, checked; false at the end or on damage.
 bool NextRecord(const BYTE* bytes, size_t size, size_t& at, RecordFields& record, bool& damaged)
 {
-    if (size - at < 8) return damaged = true, false;
+    if (at > size || size - at < 8) return damaged = true, false;
     RecordFields head(bytes + at, size - at);
     const uint32_t length = head.U32(4);
     if (length < 8 || length % 4 || length > size - at) return damaged = true, false;

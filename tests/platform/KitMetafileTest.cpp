@@ -172,6 +172,8 @@ TEST_F(KitMetafileTest, DamagedFilesAnswerTheMetafileError)
     for (const Bytes& whole : {DrawingEmf(40, 20), DrawingWmf(40, 20), wmf}) {
         for (const size_t keep : {size_t(30), whole.size() / 2, whole.size() - 4}) damaged.emplace_back(whole.begin(), whole.begin() + keep);
     }
+    // A plain file that ends inside its header, after the fields read first.
+    damaged.push_back(Bytes{0x02, 0x00, 0x09, 0x00, 0x00, 0x00, 0x0B, 0x6A, 0xD0, 0xC4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     Bytes hugeRecord = DrawingEmf(40, 20);
     hugeRecord[108 + 4] = 0xF0;  // the brush record claims far more bytes than follow
     damaged.push_back(hugeRecord);
