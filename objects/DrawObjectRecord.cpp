@@ -210,6 +210,9 @@ public:
             o.Box.Set(legacy[1], legacy[2], legacy[3], legacy[0], o.GetOutlineMargin());
         }
         if (keepState == 0) Finish();
+        // Margins and sizing move the edges the record gave: what is stored
+        // again must load again.
+        for (double v : {o.Box.LeftD, o.Box.TopD, o.Box.RightD, o.Box.BottomD, double(o.Box.Border)}) CheckBoxValue(v);
     }
 
 private:
