@@ -80,7 +80,7 @@ bool ReadLayout(const BYTE* bytes, size_t size, Layout& l)
     }
     const uint16_t type = f.U16(l.recordsAt), headerWords = f.U16(l.recordsAt + 2);
     l.objects = f.U16(l.recordsAt + 10);
-    if (!f.Has(l.recordsAt, kHeaderBytes) || f.Damaged() || (type != 1 && type != 2) || headerWords != kHeaderBytes / 2) return false;
+    if (!f.Has(l.recordsAt, kHeaderBytes) || (type != 1 && type != 2) || headerWords != kHeaderBytes / 2) return false;
     l.recordsAt += kHeaderBytes;
     if (!l.placeable) {
         // Without the placeable header the first window the file sets is its box, at 96 units an inch.
