@@ -1,0 +1,230 @@
+#include "platform/framework/WorkerPool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <exception>
+
+struct CWorkerPool::Loop {
+    const BandBody* body = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    size_t rows = 0;
+    size_t rowsPerBand = 1;
+    size_t bands = 0;
+    int maxHelpers = 0;               // threads besides the caller
+    std::atomic<size_t> next{0};      // the next band to take
+    std::atomic<size_t> ended{0};     // bands run or skipped
+    std::atomic<int> helpers{0};
+    std::atomic<bool> failed{false};
+    std::atomic<bool> stopped{false};   // a band was skipped on the stop flag
+    bool done = false;                // under the pool's mutex
+    std::mutex errorMutex;
+    std::exception_ptr error;
+
+    bool HasBands() const { return next.load(std::memory_order_relaxed) < bands; }
+};
+
+CWorkerPool& CWorkerPool::Shared()
+{
+    static CWorkerPool pool;
+    return pool;
+}
+
+CWorkerPool::CWorkerPool(int threads)
+{
+    SetThreadCount(threads);
+}
+
+CWorkerPool::~CWorkerPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+int CWorkerPool::UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0)
+            return count;
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void CWorkerPool::SetThreadCount(int threads)
+{
+    if (threads <= 0)
+        threads = UsableCores();
+    // More threads than this only queue on the cores and cost memory.
+    threads = std::min(threads, 256);
+    StartThreads(threads - 1);
+    m_threadCount.store(threads, std::memory_order_relaxed);
+}
+
+void CWorkerPool::StartThreads(int workers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    while (static_cast<int>(m_threads.size()) < workers)
+        m_threads.emplace_back([this] { WorkerMain(); });
+}
+
+size_t CWorkerPool::RowsPerBand(size_t rowBytes)
+{
+    constexpr size_t kBandBytes = size_t(128) << 10;
+    return std::max<size_t>(1, kBandBytes / std::max<size_t>(1, rowBytes));
+}
+
+void CWorkerPool::RunBand(Loop& loop, size_t band)
+{
+    if (loop.stop && loop.stop->load(std::memory_order_relaxed)) {
+        loop.stopped = true;
+        return;
+    }
+    if (!loop.failed.load(std::memory_order_relaxed)) {
+        const size_t first = band * loop.rowsPerBand;
+        const size_t last = std::min(loop.rows, first + loop.rowsPerBand);
+        try {
+            (*loop.body)(first, last);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(loop.errorMutex);
+            if (!loop.error)
+                loop.error = std::current_exception();
+            loop.failed = true;
+        }
+    }
+}
+
+bool CWorkerPool::HelpOnce()
+{
+    std::shared_ptr<Loop> loop;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (!m_open.empty() && !m_open.front()->HasBands())
+            m_open.pop_front();
+        for (const std::shared_ptr<Loop>& open : m_open) {
+            if (open->HasBands() && open->helpers.load(std::memory_order_relaxed) < open->maxHelpers) {
+                loop = open;
+                break;
+            }
+        }
+    }
+    if (!loop)
+        return false;
+    loop->helpers.fetch_add(1);
+    bool ran = false;
+    for (;;) {
+        const size_t band = loop->next.fetch_add(1);
+        if (band >= loop->bands)
+            break;
+        RunBand(*loop, band);
+        ran = true;
+        if (loop->ended.fetch_add(1) + 1 == loop->bands) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                loop->done = true;
+            }
+            m_wake.notify_all();
+        }
+    }
+    loop->helpers.fetch_sub(1);
+    return ran;
+}
+
+void CWorkerPool::WorkerMain()
+{
+    for (;;) {
+        if (HelpOnce())
+            continue;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] {
+            if (m_quit)
+                return true;
+            for (const std::shared_ptr<Loop>& open : m_open)
+                if (open->HasBands() && open->helpers.load(std::memory_order_relaxed) < open->maxHelpers)
+                    return true;
+            return false;
+        });
+        if (m_quit)
+            return;
+    }
+}
+
+bool CWorkerPool::ForBands(size_t rows, size_t rowsPerBand, const BandBody& body, const std::atomic<bool>* stop)
+{
+    if (rows == 0)
+        return true;
+    rowsPerBand = std::max<size_t>(1, rowsPerBand);
+    const size_t bands = (rows - 1) / rowsPerBand + 1;
+    const int threads = ThreadCount();
+
+    if (bands == 1 || threads == 1) {
+        for (size_t band = 0; band < bands; ++band) {
+            if (stop && stop->load(std::memory_order_relaxed))
+                return false;
+            const size_t first = band * rowsPerBand;
+            body(first, std::min(rows, first + rowsPerBand));
+        }
+        return true;
+    }
+
+    auto loop = std::make_shared<Loop>();
+    loop->body = &body;
+    loop->stop = stop;
+    loop->rows = rows;
+    loop->rowsPerBand = rowsPerBand;
+    loop->bands = bands;
+    loop->maxHelpers = static_cast<int>(std::min<size_t>(threads - 1, bands - 1));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open.push_back(loop);
+    }
+    if (loop->maxHelpers == 1)
+        m_wake.notify_one();
+    else
+        m_wake.notify_all();
+
+    // The caller's own bands first, then whatever other loop needs hands.
+    for (;;) {
+        const size_t band = loop->next.fetch_add(1);
+        if (band >= bands)
+            break;
+        RunBand(*loop, band);
+        if (loop->ended.fetch_add(1) + 1 == bands) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            loop->done = true;
+        }
+    }
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] {
+                if (loop->done)
+                    return true;
+                for (const std::shared_ptr<Loop>& open : m_open)
+                    if (open->HasBands() && open->helpers.load(std::memory_order_relaxed) < open->maxHelpers)
+                        return true;
+                return false;
+            });
+            if (loop->done)
+                break;
+        }
+        HelpOnce();
+    }
+
+    // Taken out of the loop, which a pool thread may be the last to let go.
+    std::exception_ptr error;
+    {
+        std::lock_guard<std::mutex> lock(loop->errorMutex);
+        error = std::move(loop->error);
+    }
+    if (error)
+        std::rethrow_exception(error);
+    return !loop->stopped;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The process's persistent threads for pixel work. Starting threads per
+// operation costs more than a whole pass over a large picture, so one pool
+// lives for the life of the process and every parallel loop borrows it.
+//
+// A loop splits its rows into bands whose size the caller chooses from the
+// work alone, never from the number of threads, so a result never depends on
+// how many threads ran: bands divide the rows, each band is computed the same
+// way wherever it runs, and anything combined across bands is combined by the
+// caller in band order.
+//
+// The calling thread takes bands too. A loop started from inside a band (on
+// a pool thread) therefore always finishes, even when every other thread is
+// busy, and a caller that has no band left to take helps with other loops
+// while it waits for its own to end.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CWorkerPool {
+public:
+    // body(first, last) handles rows first .. last - 1 of one band.
+    typedef std::function<void(size_t first, size_t last)> BandBody;
+
+    // The one pool of the process, made on first use.
+    static CWorkerPool& Shared();
+
+    // A pool of its own, for tests; 0 threads means one per usable core.
+    explicit CWorkerPool(int threads = 0);
+    ~CWorkerPool();
+    CWorkerPool(const CWorkerPool&) = delete;
+    CWorkerPool& operator=(const CWorkerPool&) = delete;
+
+    // How many threads a loop runs on at most, the caller included.
+    int ThreadCount() const { return m_threadCount.load(std::memory_order_relaxed); }
+    // Changes that number (at least 1; 0 restores one per usable core). Threads
+    // are started as needed and kept; only later loops see the change.
+    void SetThreadCount(int threads);
+    // The cores this process may run on (its CPU affinity), at least 1.
+    static int UsableCores();
+
+    // Runs body over rows 0 .. rows - 1 in bands of rowsPerBand rows (the last
+    // may be shorter) and returns once every band has ended. Bands may run in
+    // any order and side by side. The first exception a band throws comes back
+    // to the caller once the running bands have ended; bands not yet started
+    // are skipped. The same happens, without an exception, once *stop becomes
+    // true: the answer is then false. With a single band, or a single thread,
+    // everything runs on the calling thread.
+    bool ForBands(size_t rows, size_t rowsPerBand, const BandBody& body, const std::atomic<bool>* stop = nullptr);
+
+    // Rows per band for rows of rowBytes bytes of work each: bands of about
+    // 128 KiB, big enough that taking one costs nothing beside its work, small
+    // enough that 8 threads share a 12-megapixel picture evenly.
+    static size_t RowsPerBand(size_t rowBytes);
+
+private:
+    struct Loop;
+
+    void StartThreads(int workers);
+    void WorkerMain();
+    // Runs one band of some open loop; false when none had a band left.
+    bool HelpOnce();
+    static void RunBand(Loop& loop, size_t band);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<Loop>> m_open;  // loops with bands not yet taken
+    std::vector<std::thread> m_threads;
+    std::atomic<int> m_threadCount{1};
+    bool m_quit = false;
+};
