@@ -27,9 +27,10 @@ Screen& TheScreen()
     return screen;
 }
 
-VsWindowDCProvider& Provider()
+// Read by GetDC on any thread, set while windows come and go.
+std::atomic<VsWindowDCProvider>& Provider()
 {
-    static VsWindowDCProvider provider = nullptr;
+    static std::atomic<VsWindowDCProvider> provider{nullptr};
     return provider;
 }
 
@@ -147,16 +148,18 @@ HWND GetDesktopWindow() { return HWND_DESKTOP; }
 
 HDC GetDC(HWND window)
 {
-    if (window && window != HWND_DESKTOP && Provider()) {
-        if (HDC dc = Provider()(window, false)) return dc;
+    const VsWindowDCProvider provider = Provider().load();
+    if (window && window != HWND_DESKTOP && provider) {
+        if (HDC dc = provider(window, false)) return dc;
     }
     return NewScreenDc();
 }
 
 HDC GetWindowDC(HWND window)
 {
-    if (window && window != HWND_DESKTOP && Provider()) {
-        if (HDC dc = Provider()(window, true)) return dc;
+    const VsWindowDCProvider provider = Provider().load();
+    if (window && window != HWND_DESKTOP && provider) {
+        if (HDC dc = provider(window, true)) return dc;
     }
     return NewScreenDc();
 }

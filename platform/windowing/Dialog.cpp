@@ -3,6 +3,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/windowing/DataExchange.h"
 #include "platform/windowing/DialogCore.h"
+#include "platform/windowing/GuardedHook.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
@@ -25,9 +26,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-VsDialogHook& Hook()
+VsGuardedHook<VsDialogHook>& Hook()
 {
-    static VsDialogHook hook;
+    static VsGuardedHook<VsDialogHook> hook;
     return hook;
 }
 
@@ -204,7 +205,7 @@ INT_PTR CDialog::DoModal()
     if (VsCreateDialogWindow(*this, owner)) {
         if (m_continueModal) {
             ShowWindow(SW_SHOWNORMAL);
-            const VsDialogHook hook = Hook();
+            const VsDialogHook hook = Hook().Get();
             if (hook)
                 hook(*this);
             else if (VsNobodyToAsk())
@@ -349,7 +350,5 @@ BOOL CDialogEx::OnEraseBkgnd(CDC* dc)
 
 VsDialogHook VsSetDialogHook(VsDialogHook hook)
 {
-    VsDialogHook previous = Hook();
-    Hook() = std::move(hook);
-    return previous;
+    return Hook().Exchange(std::move(hook));
 }

@@ -3,6 +3,7 @@
 #include "platform/windowing/FileDialog.h"
 
 #include "platform/windowing/ControlCore.h"
+#include "platform/windowing/GuardedHook.h"
 #include "platform/windowing/WinApp.h"
 
 #include <QColorDialog>
@@ -12,21 +13,21 @@
 
 namespace {
 
-VsFileDialogHook& FileHook()
+VsGuardedHook<VsFileDialogHook>& FileHook()
 {
-    static VsFileDialogHook hook;
+    static VsGuardedHook<VsFileDialogHook> hook;
     return hook;
 }
 
-VsColorDialogHook& ColorHook()
+VsGuardedHook<VsColorDialogHook>& ColorHook()
 {
-    static VsColorDialogHook hook;
+    static VsGuardedHook<VsColorDialogHook> hook;
     return hook;
 }
 
-VsFolderDialogHook& FolderHook()
+VsGuardedHook<VsFolderDialogHook>& FolderHook()
 {
-    static VsFolderDialogHook hook;
+    static VsGuardedHook<VsFolderDialogHook> hook;
     return hook;
 }
 
@@ -99,23 +100,17 @@ IMPLEMENT_DYNAMIC(CFolderPickerDialog, CDialog)
 
 VsFileDialogHook VsSetFileDialogHook(VsFileDialogHook hook)
 {
-    VsFileDialogHook previous = FileHook();
-    FileHook() = std::move(hook);
-    return previous;
+    return FileHook().Exchange(std::move(hook));
 }
 
 VsColorDialogHook VsSetColorDialogHook(VsColorDialogHook hook)
 {
-    VsColorDialogHook previous = ColorHook();
-    ColorHook() = std::move(hook);
-    return previous;
+    return ColorHook().Exchange(std::move(hook));
 }
 
 VsFolderDialogHook VsSetFolderDialogHook(VsFolderDialogHook hook)
 {
-    VsFolderDialogHook previous = FolderHook();
-    FolderHook() = std::move(hook);
-    return previous;
+    return FolderHook().Exchange(std::move(hook));
 }
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
@@ -163,8 +158,8 @@ INT_PTR CFileDialog::DoModal()
 
     VsFileDialogAnswer answer;
     bool chosen = false;
-    if (FileHook()) {
-        chosen = FileHook()(request, answer);
+    if (const VsFileDialogHook hook = FileHook().Get()) {
+        chosen = hook(request, answer);
     } else if (!VsNobodyToAsk()) {
         VsEnsureToolkit();
         QFileDialog dialog(nullptr, VsQ(request.title), VsQ(request.initialFolder));
@@ -299,8 +294,8 @@ INT_PTR CColorDialog::DoModal()
     const COLORREF initial = (m_cc.Flags & CC_RGBINIT) ? m_cc.rgbResult : 0;
     COLORREF chosen = initial;
     bool ok = false;
-    if (ColorHook()) {
-        ok = ColorHook()(initial, chosen);
+    if (const VsColorDialogHook hook = ColorHook().Get()) {
+        ok = hook(initial, chosen);
     } else if (!VsNobodyToAsk()) {
         VsEnsureToolkit();
         QColorDialog dialog(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)));
@@ -327,8 +322,8 @@ INT_PTR CFolderPickerDialog::DoModal()
     const VsFolderDialogRequest request{m_strTitle, m_initial, m_strRoot};
     CString folder;
     bool ok = false;
-    if (FolderHook()) {
-        ok = FolderHook()(request, folder);
+    if (const VsFolderDialogHook hook = FolderHook().Get()) {
+        ok = hook(request, folder);
     } else if (!VsNobodyToAsk()) {
         VsEnsureToolkit();
         const CString start = m_initial.IsEmpty() ? m_strRoot : m_initial;

@@ -2,6 +2,7 @@
 
 #include "platform/windowing/Menu.h"
 
+#include "platform/windowing/GuardedHook.h"
 #include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
@@ -43,9 +44,9 @@ std::map<UINT, VsMenuTemplate>& MenuTemplates()
     return *templates;
 }
 
-VsPopupMenuHook& PopupHook()
+VsGuardedHook<VsPopupMenuHook>& PopupHook()
 {
-    static VsPopupMenuHook hook;
+    static VsGuardedHook<VsPopupMenuHook> hook;
     return hook;
 }
 
@@ -450,9 +451,7 @@ void VsSetMenuItemRadio(HMENU menu, UINT position, bool radio)
 
 VsPopupMenuHook VsSetPopupMenuHook(VsPopupMenuHook hook)
 {
-    VsPopupMenuHook previous = std::move(PopupHook());
-    PopupHook() = std::move(hook);
-    return previous;
+    return PopupHook().Exchange(std::move(hook));
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
@@ -464,9 +463,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (!Record(menu))
         return FALSE;
     UINT chosen = 0;
-    if (PopupHook()) {
-        // Copy: the hook may replace itself.
-        VsPopupMenuHook hook = PopupHook();
+    // A copy: the hook may replace itself.
+    if (const VsPopupMenuHook hook = PopupHook().Get()) {
         chosen = hook(VsPopupMenuRequest{menu, flags, POINT{x, y}, owner});
     } else {
         chosen = TrackWithToolkit(record, POINT{x, y}, owner);

@@ -4,11 +4,25 @@
 #include "platform/windowing/WindowCore.h"
 
 #include <QGuiApplication>
+#include <QThread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
+// Only the UI thread touches these: pixel work on pool threads creates wait
+// cursors too, and the toolkit's cursor is the UI thread's alone.
 int g_waitCount = 0;
 bool g_overridden = false;
+
+// The toolkit's thread once it exists; before that the process's first thread.
+bool OnUiThread()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        return QThread::currentThread() == app->thread();
+    return syscall(SYS_gettid) == getpid();
+}
 
 void Apply()
 {
@@ -22,8 +36,12 @@ void Apply()
     g_overridden = want;
 }
 
+// Off the UI thread a wait cursor does nothing: the UI thread that started
+// the long operation shows its own.
 void DoWait(int code)
 {
+    if (!OnUiThread())
+        return;
     if (CWinApp* app = AfxGetApp())
         app->DoWaitCursor(code);
     else
@@ -34,6 +52,8 @@ void DoWait(int code)
 
 void VsWaitCursor(int code)
 {
+    if (!OnUiThread())
+        return;
     if (code > 0)
         ++g_waitCount;
     else if (code < 0 && g_waitCount > 0)

@@ -4,8 +4,10 @@
 #include "platform/windowing/CmdTarget.h"
 
 // 1 shows the wait cursor (counted), -1 takes one away, 0 shows it again
-// after something (a message box) restored the normal one.
+// after something (a message box) restored the normal one. Off the UI thread
+// this, CWaitCursor and the command targets' wait cursors do nothing.
 void VsWaitCursor(int code);
+// On the UI thread; worker threads never change it.
 bool VsWaitCursorShown();
 
 class CWaitCursor {

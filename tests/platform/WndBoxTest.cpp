@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -135,6 +137,49 @@ TEST(WndBox, WaitCursorCountsNestedUses)
         EXPECT_TRUE(VsWaitCursorShown());
     }
     EXPECT_FALSE(VsWaitCursorShown());
+}
+
+// Pixel work on pool threads makes wait cursors while the UI thread runs its
+// own and keeps serving messages: the workers' ones change nothing.
+TEST(WndBox, WaitCursorsOnWorkerThreadsLeaveTheUiThreadsAlone)
+{
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    std::atomic<bool> finished{false};
+    {
+        CWaitCursor busy;
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 4; ++w)
+            workers.emplace_back([&finished, w] {
+                for (int i = 0; i < 2000; ++i) {
+                    CWaitCursor inner;
+                    if (i % 3 == w % 3)
+                        inner.Restore();
+                    CCmdTarget target;
+                    target.BeginWaitCursor();
+                    target.EndWaitCursor();
+                }
+                // One left unbalanced: off the UI thread it was never counted.
+                VsWaitCursor(1);
+            });
+        std::thread joiner([&] {
+            for (std::thread& t : workers)
+                t.join();
+            finished = true;
+        });
+        while (!finished) {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
+            EXPECT_TRUE(VsWaitCursorShown());
+            CWaitCursor nested;
+            nested.Restore();
+        }
+        joiner.join();
+        EXPECT_TRUE(VsWaitCursorShown());
+    }
+    EXPECT_FALSE(VsWaitCursorShown());
+    window.DestroyWindow();
 }
 
 }  // namespace
