@@ -48,8 +48,8 @@ CString HomeFolder()
     return CString(u"/tmp");
 }
 
-// The documents entry of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Documents".
-CString DocumentsFromUserDirs(const CString& file, const CString& home)
+// One entry of user-dirs.dirs, such as XDG_DOCUMENTS_DIR="$HOME/Documents".
+CString FolderFromUserDirs(const CString& file, const std::string& name, const CString& home)
 {
     std::ifstream in(file.ToUtf8(), std::ios::binary);
     if (!in)
@@ -58,7 +58,7 @@ CString DocumentsFromUserDirs(const CString& file, const CString& home)
     in.read(&text[0], kMaxUserDirsBytes);
     text.resize(static_cast<size_t>(in.gcount()));
 
-    const std::string key = "XDG_DOCUMENTS_DIR=";
+    const std::string key = name + "=";
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -191,14 +191,25 @@ CString VsFindFileNoCase(const CString& folder, const CString& name)
     return best.IsEmpty() ? CString() : VsJoinPath(folder, best);
 }
 
-CString VsUserDocumentsFolder()
+CString VsUserDirsFolder(const char* name, const CString& fallback)
 {
-    CString folder = EnvFolder("XDG_DOCUMENTS_DIR");
+    CString folder = EnvFolder(name);
     if (!folder.IsEmpty())
         return folder;
     const CString home = HomeFolder();
-    folder = DocumentsFromUserDirs(VsJoinPath(VsUserConfigFolder(), u"user-dirs.dirs"), home);
-    return folder.IsEmpty() ? VsJoinPath(home, u"Documents") : folder;
+    folder = FolderFromUserDirs(VsJoinPath(VsUserConfigFolder(), u"user-dirs.dirs"), name, home);
+    return folder.IsEmpty() ? VsJoinPath(home, fallback) : folder;
+}
+
+CString VsUserDocumentsFolder()
+{
+    return VsUserDirsFolder("XDG_DOCUMENTS_DIR", u"Documents");
+}
+
+CString VsUserDataFolder()
+{
+    const CString folder = EnvFolder("XDG_DATA_HOME");
+    return folder.IsEmpty() ? VsJoinPath(HomeFolder(), u".local/share") : folder;
 }
 
 CString VsUserConfigFolder()

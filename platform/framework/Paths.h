@@ -19,8 +19,13 @@ CString VsLocalPathFromStored(const CString& stored, const CString& folderForBar
 // exact match first); empty when there is none.
 CString VsFindFileNoCase(const CString& folder, const CString& name);
 
+// A folder of the user-dirs list, name being its variable (XDG_PICTURES_DIR):
+// the environment's value, else the entry of user-dirs.dirs, else ~/fallback.
+CString VsUserDirsFolder(const char* name, const CString& fallback);
 // $XDG_DOCUMENTS_DIR, else the documents folder of user-dirs.dirs, else ~/Documents.
 CString VsUserDocumentsFolder();
+// $XDG_DATA_HOME, else ~/.local/share.
+CString VsUserDataFolder();
 // $XDG_CONFIG_HOME, else ~/.config.
 CString VsUserConfigFolder();
 // $TMPDIR, else /tmp.

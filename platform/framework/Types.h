@@ -25,6 +25,7 @@ typedef ULONG_PTR DWORD_PTR;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
+typedef LONG HRESULT;
 typedef DWORD COLORREF;
 typedef float FLOAT;
 typedef double DOUBLE;
@@ -184,3 +185,10 @@ static_assert(sizeof(LOGFONTW) == 92, "LOGFONT keeps its stored size");
 #define SYMBOL_CHARSET 2
 
 #define MAX_PATH 260
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
