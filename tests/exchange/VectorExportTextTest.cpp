@@ -35,7 +35,7 @@ TEST_F(TextWriter, EpsPrologAndEmptyBody)
     EXPECT_EQ(lines[2], "%%Title: x.eps");
     EXPECT_EQ(lines[3].size(), 16u + 24);  // "%%CreationDate: " and the ctime text
     EXPECT_EQ(lines[4], "%%BoundingBox: 0 0 200 100");
-    EXPECT_EQ(lines[14], "/*U { /incompound false def f} bd");
+    EXPECT_EQ(lines[17], "/*U { /incompound false def f} bd");
     EXPECT_EQ(Between(eps, "%%EndSetup\n", "%%Trailer\n"), "*U\n");
     EXPECT_EQ(eps.substr(eps.size() - 19), "*U\n%%Trailer\n%%EOF\n");
     EXPECT_EQ(eps.find('\r'), std::string::npos);
