@@ -112,14 +112,18 @@ void CVectorExport::WriteDxfEntities(CVectorOutput& out)
 {
     const ExportPathList& paths = *m_paths;
     VectorPoint current;
+    // A SEQEND only ends a polyline: written before any polyline, or into an
+    // empty section, readers take it for a stray entity of the drawing.
+    bool polylineOpen = false;
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         const COLORREF c = paths[i]->exportColor;
         const std::string layer = LayerName(NearestAciColor(GetRValue(c), GetGValue(c), GetBValue(c)));
         ForEachStep(*paths[i], [&](const VectorStep& step) {
             const VectorPoint p = Flipped(step.p[0]);
             if (step.kind == VectorStep::Move) {
-                // Ends the polyline before; the file's first move writes it too.
-                out.Line("  0").Line("SEQEND").Line("  8").Line(layer);
+                if (polylineOpen)
+                    out.Line("  0").Line("SEQEND").Line("  8").Line(layer);
+                polylineOpen = true;
                 out.Line("  0").Line("POLYLINE").Line("  8").Line(layer).Line("  66").Line("1");
                 WriteCoordinate(out, "  10", p.x);
                 WriteCoordinate(out, "  20", p.y);
@@ -143,7 +147,8 @@ void CVectorExport::WriteDxfEntities(CVectorOutput& out)
             }
         });
     }
-    WriteGroups(out, {"  0", "SEQEND", "  8", "0"});
+    if (polylineOpen)
+        WriteGroups(out, {"  0", "SEQEND", "  8", "0"});
 }
 
 void CVectorExport::WriteDxf(CVectorOutput& out, const CString&, int left, int top, int width, int height)

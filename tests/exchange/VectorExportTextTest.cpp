@@ -1,5 +1,7 @@
 // The text writers of the flat vector export: EPS, PDF 1.2, DXF and SVG.
 
+#include "exchange/AIexport.h"
+#include "exchange/SVGexport.h"
 #include "exchange/VectorExport.h"
 
 #include "ExportPaths.h"
@@ -39,6 +41,12 @@ TEST_F(TextWriter, EpsPrologAndEmptyBody)
     EXPECT_EQ(Between(eps, "%%EndSetup\n", "%%Trailer\n"), "*U\n");
     EXPECT_EQ(eps.substr(eps.size() - 19), "*U\n%%Trailer\n%%EOF\n");
     EXPECT_EQ(eps.find('\r'), std::string::npos);
+}
+
+TEST_F(TextWriter, EpsTitleStaysOnItsCommentLine)
+{
+    const std::string eps = Write(TestPaths(), "a\nshowpage\r.eps", 10, 10);
+    EXPECT_EQ(SplitLines(eps)[2], "%%Title: a?showpage?.eps");
 }
 
 TEST_F(TextWriter, EpsSnapsToSixthsFlipsAndWritesCompoundRuns)
@@ -161,7 +169,6 @@ TEST_F(TextWriter, DxfLayersFollowTheColoursUsed)
               "  0\nLAYER\n   2\nC18\n  70\n     64\n  62\n18\n  6\nCONTINUOUS\n"
               "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\n");
     EXPECT_EQ(Between(dxf, "ENTITIES\n", "  0\nENDSEC\n  0\nEOF\n"),
-              "  0\nSEQEND\n  8\nC1\n"
               "  0\nPOLYLINE\n  8\nC1\n  66\n1\n  10\n1.000000\n  20\n48.000000\n"
               "  0\nVERTEX\n  8\nC1\n  10\n1.000000\n  20\n48.000000\n"
               "  0\nVERTEX\n  8\nC1\n  10\n3.000000\n  20\n46.000000\n"
@@ -194,10 +201,10 @@ TEST_F(TextWriter, DxfCurvesBecomeFiftyOneVertices)
     EXPECT_NEAR(std::atof(lines[last].c_str()), 99.5, 0.01);
 }
 
-TEST_F(TextWriter, DxfWithoutPathsClosesOnLayerZero)
+TEST_F(TextWriter, DxfWithoutPathsHasAnEmptyEntitiesSection)
 {
     const std::string dxf = Write(TestPaths(), "e.dxf", 10, 10);
-    EXPECT_EQ(Between(dxf, "ENTITIES\n", "ENDSEC\n"), "  0\nSEQEND\n  8\n0\n  0\n");
+    EXPECT_EQ(Between(dxf, "ENTITIES\n", "ENDSEC\n"), "  0\n");
     EXPECT_EQ(Between(dxf, "TABLES\n", "ENDTAB"),
               "  0\nTABLE\n  2\nLAYER\n  70\n     2048\n  0\nLAYER\n  2\n0\n  70\n    0\n  62\n     7\n  6\n"
               "CONTINUOUS\n  0\n");
@@ -223,9 +230,18 @@ TEST_F(TextWriter, DecimalCommaLocaleReachesNoFile)
 {
     TestPaths paths;
     paths.Add(RGB(10, 20, 30), true, {Move(1.25, 2.5), CurveNode(3.5, 4.75), CurveNode(5.5, 6.5), CurveNode(7, 8)});
-    std::vector<std::string> expected;
-    for (const char* name : {"n.eps", "n.pdf", "n.dxf", "n.svg"})
-        expected.push_back(Write(paths, name, 20, 20));
+    // Every writer, the Illustrator and simple SVG files last.
+    const auto writeAll = [&](const std::string& stem) {
+        std::vector<std::string> files;
+        for (const char* extension : {".eps", ".pdf", ".dxf", ".svg"})
+            files.push_back(Write(paths, stem + extension, 20, 20));
+        EXPECT_EQ(CAIexport().Export(folder.ChildC(stem + ".ai"), paths.List(), 20, 20), 1);
+        EXPECT_EQ(CSVGexport().Export(folder.ChildC(stem + "s.svg"), paths.List(), 20, 20), 1);
+        files.push_back(folder.ReadFile(stem + ".ai"));
+        files.push_back(folder.ReadFile(stem + "s.svg"));
+        return files;
+    };
+    const std::vector<std::string> expected = writeAll("n");
 
     // A German locale, compiled into a scratch folder from the system's locale sources.
     ScratchFolder locales;
@@ -233,9 +249,7 @@ TEST_F(TextWriter, DecimalCommaLocaleReachesNoFile)
     setenv("LOCPATH", locales.Path().c_str(), 1);
     ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");
-    std::vector<std::string> written;
-    for (const char* name : {"c.eps", "c.pdf", "c.dxf", "c.svg"})
-        written.push_back(Write(paths, name, 20, 20));
+    const std::vector<std::string> written = writeAll("c");
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");  // and the locale stays the user's
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
@@ -249,6 +263,7 @@ TEST_F(TextWriter, DecimalCommaLocaleReachesNoFile)
         EXPECT_EQ(written[i], expected[i]) << i;
     }
     EXPECT_NE(expected[1].find("1.250 17.500 m"), std::string::npos);
+    EXPECT_NE(expected[4].find("1.333 16.500 m"), std::string::npos);
 }
 
 } // namespace
