@@ -8,11 +8,26 @@
 namespace {
 
 const char* const kCatalogToPage[] = {
-    "%PDF-1.2",        "1 0 obj",           "   << /Type /Catalog", "      /Outlines 2 0 R",
-    "      /Pages 3 0 R", "   >>",          "endobj",            "2 0 obj",
-    "   << /Type /Outlines", "      /Count 0", "   >>",         "endobj",
-    "3 0 obj",         "   << /Type /Pages", "      /Kids [4 0 R]", "      /Count 1",
-    "   >>",           "endobj",            "4 0 obj",           "   << /Type /Page",
+    "%PDF-1.2",
+    "1 0 obj",
+    "   << /Type /Catalog",
+    "      /Outlines 2 0 R",
+    "      /Pages 3 0 R",
+    "   >>",
+    "endobj",
+    "2 0 obj",
+    "   << /Type /Outlines",
+    "      /Count 0",
+    "   >>",
+    "endobj",
+    "3 0 obj",
+    "   << /Type /Pages",
+    "      /Kids [4 0 R]",
+    "      /Count 1",
+    "   >>",
+    "endobj",
+    "4 0 obj",
+    "   << /Type /Page",
     "      /Parent 3 0 R",
 };
 
