@@ -121,12 +121,10 @@ int CAIexport::Export(LPCTSTR path, const ExportPathList* paths, int width, int 
     m_paths = paths;
     if (!paths)
         return 0;
-    CVectorOutput out("\r\n");
-    if (!out.Create(path))
-        return 0;
-    WriteHeader(out, 0, 0, width, height);
-    WritePath(out, width, height);
-    for (const char* line : kTrailer)
-        out.Line(line);
-    return out.Commit() ? 1 : 0;
+    return WriteReplacingFile(path, "\r\n", [&](CVectorOutput& out) {
+        WriteHeader(out, 0, 0, width, height);
+        WritePath(out, width, height);
+        for (const char* line : kTrailer)
+            out.Line(line);
+    });
 }

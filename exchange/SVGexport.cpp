@@ -17,11 +17,9 @@ int CSVGexport::Export(LPCTSTR path, const ExportPathList* paths, int width, int
     m_paths = paths;
     if (!paths)
         return 0;
-    CVectorOutput out("\r\n");
-    if (!out.Create(path))
-        return 0;
-    WriteSvgDocument(out, *paths, width + 2 * kMargin, height + 2 * kMargin, kMargin, kMargin);
-    return out.Commit() ? 1 : 0;
+    return WriteReplacingFile(path, "\r\n", [&](CVectorOutput& out) {
+        WriteSvgDocument(out, *paths, width + 2 * kMargin, height + 2 * kMargin, kMargin, kMargin);
+    });
 }
 
 void CSVGexport::WritePaths(CVectorOutput& out, int, int, float dx, float dy)

@@ -25,19 +25,30 @@ int CVectorExport::Export(LPCTSTR path, const ExportPathList* paths, int width, 
     extension.MakeLower();
     const CString title = TitleOf(name);
 
-    CVectorOutput out;
-    if (!out.Create(path))
-        return 0;
-    if (extension == u".emf")
-        WriteEmf(out, title, width, height);
-    else if (extension == u".eps")
-        WriteEps(out, title, 0, 0, width, height);
-    else if (extension == u".svg")
-        WriteSvg(out, title, 0, 0, width, height);
-    else if (extension == u".dxf")
-        WriteDxf(out, title, 0, 0, width, height);
-    else if (extension == u".pdf")
-        WritePdf(out, title, 0, 0, width, height);
-    // Any other extension leaves the empty file.
-    return out.Commit() ? 1 : 0;
+    return WriteReplacingFile(path, "\n", [&](CVectorOutput& out) {
+        if (extension == u".emf")
+            WriteEmf(out, title, width, height);
+        else if (extension == u".eps")
+            WriteEps(out, title, 0, 0, width, height);
+        else if (extension == u".svg")
+            WriteSvg(out, title, 0, 0, width, height);
+        else if (extension == u".dxf")
+            WriteDxf(out, title, 0, 0, width, height);
+        else if (extension == u".pdf")
+            WritePdf(out, title, 0, 0, width, height);
+        // Any other extension leaves the empty file.
+    });
+}
+
+void CVectorExport::WriteFlippedStep(CVectorOutput& out, const VectorStep& step,
+                                     void (*writePoint)(CVectorOutput&, const VectorPoint&)) const
+{
+    writePoint(out, Flipped(step.p[0]));
+    if (step.kind == VectorStep::Curve) {
+        writePoint(out.Text(" "), Flipped(step.p[1]));
+        writePoint(out.Text(" "), Flipped(step.p[2]));
+        out.Text(" c ").Line();
+    } else {
+        out.Line(step.kind == VectorStep::Move ? "m" : "l");
+    }
 }

@@ -73,6 +73,10 @@ private:
     // (X, H - Y): the formats whose y axis grows upwards.
     VectorPoint Flipped(const VectorPoint& p) const { return VectorPoint{p.x, m_canvasHeight - p.y}; }
     void WritePdfContentBody(CVectorOutput& out) const;
+    // A move, line or curve in the PostScript manner ("x y m", "x y l",
+    // "x1 y1  x2 y2  x3 y3  c "), at (X, H - Y), each point written by writePoint.
+    void WriteFlippedStep(CVectorOutput& out, const VectorStep& step,
+                          void (*writePoint)(CVectorOutput&, const VectorPoint&)) const;
 
     const ExportPathList* m_paths = nullptr;
     // Distinct colours in reverse order of their first run; colour j owns

@@ -86,18 +86,7 @@ void CVectorExport::WriteEpsPaths(CVectorOutput& out)
             out.Line(path.open ? "K" : "k");
             out.Line("*u");
         }
-        ForEachStep(path, [&](const VectorStep& step) {
-            WritePoint(out, Flipped(step.p[0]));
-            if (step.kind == VectorStep::Curve) {
-                out.Text(" ");
-                WritePoint(out, Flipped(step.p[1]));
-                out.Text(" ");
-                WritePoint(out, Flipped(step.p[2]));
-                out.Text(" c ").Line();
-            } else {
-                out.Line(step.kind == VectorStep::Move ? "m" : "l");
-            }
-        });
+        ForEachStep(path, [&](const VectorStep& step) { WriteFlippedStep(out, step, WritePoint); });
         out.Line(path.open ? "S" : "f");
     }
     out.Line("*U");

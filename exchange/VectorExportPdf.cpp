@@ -80,18 +80,7 @@ void CVectorExport::WritePdfContentBody(CVectorOutput& out) const
             out.Fixed(GetRValue(c) / 255.0, 3).Text(" ").Fixed(GetGValue(c) / 255.0, 3).Text(" ");
             out.Fixed(GetBValue(c) / 255.0, 3).Text(" ").Line(path.open ? "RG" : "rg");
         }
-        ForEachStep(path, [&](const VectorStep& step) {
-            WritePoint(out, Flipped(step.p[0]));
-            if (step.kind == VectorStep::Curve) {
-                out.Text(" ");
-                WritePoint(out, Flipped(step.p[1]));
-                out.Text(" ");
-                WritePoint(out, Flipped(step.p[2]));
-                out.Text(" c ").Line();
-            } else {
-                out.Line(step.kind == VectorStep::Move ? "m" : "l");
-            }
-        });
+        ForEachStep(path, [&](const VectorStep& step) { WriteFlippedStep(out, step, WritePoint); });
     }
     const bool lastOpen = paths.GetSize() > 0 && paths[paths.GetSize() - 1]->open;
     out.Line(lastOpen ? "S" : "f");

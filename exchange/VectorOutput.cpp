@@ -24,6 +24,15 @@ bool CVectorOutput::Commit()
     return kept;
 }
 
+int WriteReplacingFile(LPCTSTR path, std::string_view lineEnd, const std::function<void(CVectorOutput&)>& write)
+{
+    CVectorOutput out(lineEnd);
+    if (!out.Create(path))
+        return 0;
+    write(out);
+    return out.Commit() ? 1 : 0;
+}
+
 CVectorOutput& CVectorOutput::Bytes(const void* data, size_t size)
 {
     if (m_file && !m_failed && size && fwrite(data, 1, size, m_file) != size)

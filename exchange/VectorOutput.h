@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ private:
     uint64_t m_count = 0;
     bool m_failed = false;
 };
+
+// Writes a new file through `write` and puts it in place of `path`: 1 when
+// every byte was written; 0, and the target as it was, when the file cannot
+// be made or a write failed.
+int WriteReplacingFile(LPCTSTR path, std::string_view lineEnd, const std::function<void(CVectorOutput&)>& write);
 
 // The C library's formatting of one number, without a locale.
 std::string FormatFixed(double value, int decimals);

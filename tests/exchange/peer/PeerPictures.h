@@ -7,6 +7,7 @@
 #include "exchange/ExportPathList.h"
 #include "exchange/VectorPaths.h"
 
+#include "platform/GdiTestCanvas.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitFiles.h"
@@ -49,58 +50,22 @@ inline RgbPicture ReadPng(const std::string& path)
     return picture;
 }
 
-// Draws onto a white 32-bit canvas through the device-context layer and
-// hands back the pixels.
-class ReferenceCanvas {
-public:
-    ReferenceCanvas(int width, int height) : m_width(width), m_height(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<uint32_t*>(bits);
-        m_previous = SelectObject(dc, m_bitmap);
-        for (int i = 0; i < width * height; ++i)
-            m_bits[i] = 0xFFFFFF;
-    }
-    ~ReferenceCanvas()
-    {
-        SelectObject(dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(dc);
-    }
-    ReferenceCanvas(const ReferenceCanvas&) = delete;
-    ReferenceCanvas& operator=(const ReferenceCanvas&) = delete;
-
-    RgbPicture Picture() const
-    {
-        GdiFlush();
-        RgbPicture picture{m_width, m_height, std::vector<uint32_t>(size_t(m_width) * m_height)};
-        for (size_t i = 0; i < picture.pixels.size(); ++i)
-            picture.pixels[i] = m_bits[i] & 0xFFFFFF;
-        return picture;
-    }
-
-    HDC dc = nullptr;
-
-private:
-    int m_width, m_height;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    uint32_t* m_bits = nullptr;
-};
+// The pixels of a canvas as 0x00RRGGBB words.
+inline RgbPicture PictureOf(GdiTestCanvas& canvas, int width, int height)
+{
+    GdiFlush();
+    RgbPicture picture{width, height, std::vector<uint32_t>(size_t(width) * height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.pixels[size_t(y) * width + x] = canvas.At(x, y) & 0xFFFFFF;
+    return picture;
+}
 
 // Our own drawing of the paths: each run of a colour one path, filled
 // (alternate rule) or stroked one pixel wide, moved by (dx, dy).
 inline RgbPicture RasterisePaths(const ExportPathList& paths, int width, int height, int dx = 0, int dy = 0)
 {
-    ReferenceCanvas canvas(width, height);
+    GdiTestCanvas canvas(width, height);
     HDC dc = canvas.dc;
     SetPolyFillMode(dc, ALTERNATE);
     const auto point = [&](const VectorPoint& p) {
@@ -138,7 +103,7 @@ inline RgbPicture RasterisePaths(const ExportPathList& paths, int width, int hei
         DeleteObject(pen);
         DeleteObject(brush);
     }
-    return canvas.Picture();
+    return PictureOf(canvas, width, height);
 }
 
 inline bool Near(uint32_t a, uint32_t b, int tolerance)

@@ -161,9 +161,9 @@ TEST_F(VectorPeers, Emf2svgAndOurPlayerDrawTheEmfAlike)
     const RgbPicture peer = ReadPng(folder.Child("emf.png"));
 
     const std::string bytes = folder.ReadFile("d.emf");
-    ReferenceCanvas canvas(kSize, kSize);
+    GdiTestCanvas canvas(kSize, kSize);
     ASSERT_EQ(kit::PlayEmf(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), canvas.dc, kSize, kSize), 0u);
-    const RgbPicture ours = canvas.Picture();
+    const RgbPicture ours = PictureOf(canvas, kSize, kSize);
     ExpectDrawing(ours);
     EXPECT_EQ(CompareAwayFromEdges(ours, peer), "");
 }
