@@ -9,6 +9,7 @@
 #include "exchange/VectorOutput.h"
 #include "platform/framework/String.h"
 
+#include <unordered_map>
 #include <vector>
 
 class CVectorExport {
@@ -17,7 +18,7 @@ public:
         uint32_t colours = 0;
         uint32_t records = 0;
         uint32_t bytes = 0;
-        bool tooLarge = false;  // past the 4 GiB a header can state
+        bool tooLarge = false;  // past the 4 GiB or 65535 handles a header can state
     };
 
     CVectorExport();
@@ -82,5 +83,6 @@ private:
     // Distinct colours in reverse order of their first run; colour j owns
     // pen handle 2j + 1 and brush handle 2j + 2.
     std::vector<COLORREF> m_colourTable;
+    std::unordered_map<COLORREF, int> m_colourIndex;  // colour → j
     float m_canvasHeight = 0;
 };

@@ -164,10 +164,8 @@ uint32_t CVectorExport::FlushEmfBeziers(CVectorOutput& out, std::vector<VectorPo
 
 int CVectorExport::ColourIndex(COLORREF colour) const
 {
-    for (size_t j = 0; j < m_colourTable.size(); ++j)
-        if (m_colourTable[j] == colour)
-            return int(j);
-    return 0;
+    const auto found = m_colourIndex.find(colour);
+    return found == m_colourIndex.end() ? 0 : found->second;
 }
 
 void CVectorExport::WriteEmfBody(CVectorOutput& out, uint32_t& records) const
@@ -215,15 +213,19 @@ void CVectorExport::WriteEmfBody(CVectorOutput& out, uint32_t& records) const
 
 void CVectorExport::MeasureEmf(EmfCounts& counts, const CString& title)
 {
-    // Each run's colour goes to the front of the table when it is new there.
+    // Each run's colour goes to the front of the table when it is new there:
+    // the table is the colours in reverse order of their first run.
     m_colourTable.clear();
+    m_colourIndex.clear();
     const ExportPathList& paths = *m_paths;
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         const COLORREF colour = paths[i]->exportColor;
-        if (StartsRun(paths, i) &&
-            std::find(m_colourTable.begin(), m_colourTable.end(), colour) == m_colourTable.end())
-            m_colourTable.insert(m_colourTable.begin(), colour);
+        if (StartsRun(paths, i) && m_colourIndex.emplace(colour, 0).second)
+            m_colourTable.push_back(colour);
     }
+    std::reverse(m_colourTable.begin(), m_colourTable.end());
+    for (size_t j = 0; j < m_colourTable.size(); ++j)
+        m_colourIndex[m_colourTable[j]] = int(j);
     CVectorOutput none;
     uint32_t records = 1;  // the header
     WriteEmfBody(none, records);
@@ -231,7 +233,8 @@ void CVectorExport::MeasureEmf(EmfCounts& counts, const CString& title)
     counts.colours = uint32_t(m_colourTable.size());
     counts.records = records;
     const uint64_t bytes = WriteEmfHeader(headerOnly, title, 0, 0, 0, 0, 0) + none.Count();
-    counts.tooLarge = bytes > UINT32_MAX;
+    // The header states the size in 32 bits and the handles in 16.
+    counts.tooLarge = bytes > UINT32_MAX || 2 * uint64_t(counts.colours) + 1 > UINT16_MAX;
     counts.bytes = uint32_t(bytes);
 }
 
@@ -248,7 +251,7 @@ void CVectorExport::WriteEmf(CVectorOutput& out, const CString& title, int width
     EmfCounts counts;
     MeasureEmf(counts, title);
     if (counts.tooLarge) {
-        out.Fail();  // the header could not carry the file's size
+        out.Fail();  // the header could not describe the file
         return;
     }
     WriteEmfRecords(out, counts, title, width, height);

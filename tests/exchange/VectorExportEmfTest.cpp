@@ -200,4 +200,19 @@ TEST_F(EmfWriter, CurveLackingItsLastNodesEndsThePath)
     EXPECT_EQ(Types(Records(Write(paths)), 5), (std::vector<uint32_t>{59, 37, 37, 27, 54, 27, 54, 60, 64, 14}));
 }
 
+TEST_F(EmfWriter, MoreColoursThanHandlesIsAnErrorNotABrokenFile)
+{
+    TestPaths paths;
+    for (int i = 0; i < 32768; ++i)
+        paths.Add(COLORREF(i), false, {Move(0, 0)});
+    CVectorExport exporter;
+    folder.WriteFile("h.emf", "old");
+    EXPECT_EQ(exporter.Export(folder.ChildC("h.emf"), paths.List(), 10, 10), 0);
+    EXPECT_EQ(folder.ReadFile("h.emf"), "old");
+    TestPaths fitting;  // 32767 colours still fit
+    for (int i = 0; i < 32767; ++i)
+        fitting.Add(COLORREF(i), false, {Move(0, 0)});
+    EXPECT_EQ(U16(Write(fitting, "f.emf", 10, 10), 56), 65535);
+}
+
 } // namespace
