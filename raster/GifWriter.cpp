@@ -2,83 +2,13 @@
 
 #include "raster/GifCodec.h"
 
+#include "platform/framework/ReplacementFile.h"
 #include "raster/GifLzwEncoder.h"
 
-#include <atomic>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// A new file beside the target that replaces it only when committed: a
-// failed write never leaves a partial file in place of the old one.
-class CReplacementFile {
-public:
-    explicit CReplacementFile(const char* target) : m_target(ResolvedTarget(target)) {}
-    ~CReplacementFile()
-    {
-        if (m_file)
-            fclose(m_file);
-        if (!m_tempPath.empty())
-            unlink(m_tempPath.c_str());
-    }
-    CReplacementFile(const CReplacementFile&) = delete;
-    CReplacementFile& operator=(const CReplacementFile&) = delete;
-
-    FILE* Open()
-    {
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = m_target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-            int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                if (errno == EEXIST)
-                    continue;
-                return nullptr;
-            }
-            m_tempPath = candidate;
-            struct stat existing;
-            if (stat(m_target.c_str(), &existing) == 0)
-                fchmod(fd, existing.st_mode & 07777); // an overwritten file keeps its permissions
-            m_file = fdopen(fd, "wb");
-            if (!m_file)
-                close(fd);
-            return m_file;
-        }
-        return nullptr;
-    }
-
-    bool Commit()
-    {
-        FILE* file = m_file;
-        m_file = nullptr;
-        if (fclose(file) != 0 || rename(m_tempPath.c_str(), m_target.c_str()) != 0)
-            return false;
-        m_tempPath.clear();
-        return true;
-    }
-
-private:
-    // Writing through a symbolic link replaces the file it points to, not the link.
-    static std::string ResolvedTarget(const char* target)
-    {
-        char resolved[PATH_MAX];
-        if (realpath(target, resolved))
-            return resolved;
-        return target;
-    }
-
-    std::string m_target;
-    std::string m_tempPath;
-    FILE* m_file = nullptr;
-};
 
 void Put16(std::vector<BYTE>& out, int value)
 {

@@ -1,6 +1,7 @@
 #include "platform/svg/Svg.h"
 
 #include "ScratchFolder.h"
+#include "common/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -339,19 +336,6 @@ TEST(SvgReader, ReadsFilesAndRefusesMissingOnes)
     EXPECT_FALSE(SvgParseFile(folder.ChildC("missing.svg"), "px", 96));
     folder.WriteFile("zero.svg", std::string("<svg width='1' height='1'>\0</svg>", 33));
     EXPECT_FALSE(SvgParseFile(folder.ChildC("zero.svg"), "px", 96));
-}
-
-// Runs a program with its arguments, without a shell; true when it exits with 0.
-bool RunProgram(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(SvgReader, DecimalCommaLocaleChangesNothing)
