@@ -81,10 +81,18 @@ bool CWorkerThread::Start()
         m_thread.join();
     m_stop = false;
     m_running = true;
-    try {
-        m_thread = std::thread(&CWorkerThread::Entry, this, m_shared);
-    } catch (const std::system_error&) {
+    if (!Launch([this, shared = m_shared] { Entry(this, shared); })) {
         m_running = false;
+        return false;
+    }
+    return true;
+}
+
+bool CWorkerThread::Launch(std::function<void()> body)
+{
+    try {
+        m_thread = std::thread(std::move(body));
+    } catch (const std::system_error&) {
         return false;
     }
     return true;

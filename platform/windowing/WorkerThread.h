@@ -9,6 +9,7 @@
 #include "platform/framework/Types.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -48,6 +49,11 @@ public:
 
 protected:
     virtual void Run() = 0;
+    // Starts body on a thread of its own; a class whose runs belong on a
+    // persistent thread hands body to it instead. False when it could not.
+    virtual bool Launch(std::function<void()> body);
+    // A run in the caller's own thread starts without a stale request.
+    void ClearStopRequest() { m_stop = false; }
 
 private:
     struct Shared;

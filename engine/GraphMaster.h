@@ -1,0 +1,185 @@
+#pragma once
+// One effect graph: the node list (its order is the order of a sweep and of
+// painting), the groups, the factory that makes nodes by type id, lookups
+// that follow links through bridge pins and setting nodes, the changes of
+// published and control parameters, and the evaluation, in the caller's
+// thread or on the worker (CThread).
+//
+// Every graph has a main-image node (id 1), which receives the host's image,
+// and an Output node (id 2), whose image is the result. Node ids are positive
+// and unique; 0 means no node. The master owns its nodes and groups.
+//
+// The graph takes no lock: while a threaded run goes, the host reads the
+// lookups and run state only and changes nothing.
+
+#include "engine/GraphGroup.h"
+#include "engine/GraphNode.h"
+#include "engine/Thread.h"
+#include "engine/Undo.h"
+#include "engine/imaging/QuickBitmap.h"
+
+#include <memory>
+#include <vector>
+
+class CStringArray;
+class CWnd;
+
+namespace torvane {
+
+class CGraphMaster : public CThread, public CUndo {
+public:
+    static constexpr int kMainImageType = 0;
+    static constexpr int kOutputType = 1;
+    static constexpr int kImageInputType = 7;
+    static constexpr int kSwitchBypassType = 51;
+    static constexpr int kVirtualEffectType = 72;
+    static constexpr int kScaleIfType = 94;
+    static constexpr int kParamsGroupType = 100;
+    // The workspace: boxes stay inside it, 10 units off its edges.
+    static constexpr int kWorkspaceWidth = 3000;
+    static constexpr int kWorkspaceHeight = 2000;
+    static constexpr int kWorkspaceMargin = 10;
+    // The step preview of a final run fits into this.
+    static constexpr int kStepPreviewWidth = 155;
+    static constexpr int kStepPreviewHeight = 135;
+    // Threaded runs closer than this to the last request or run end are refused.
+    static constexpr int kStartGuardMs = 300;
+
+    CGraphMaster();
+    // Stops a running worker and waits for it before anything is freed.
+    ~CGraphMaster() override;
+
+    // Graph building (GraphMaster.cpp) -----------------------------------------------
+    void Reset();
+    void ClearGraph();
+    // 0 when no node could be made.
+    int AddNode(int type, int x, int y, CWnd* editor);
+    void Connect(int sourceId, int targetId, int which);
+    // Unknown type ids give a bridge pin registered as type 8.
+    CGraphNode* CreateNode(int type, int withOnCreate);
+
+    // Lookups --------------------------------------------------------------------------
+    CGraphNode* FindNode(int id) const;
+    // Also ids 1000001..1499999, for the group of id - 1000000.
+    CGraphGroup* FindGroup(int id) const;
+    // The node whose image a link to id reads, past pins and setting nodes;
+    // the pins passed take its colour-space and channel tags. Null for a broken
+    // link or a loop.
+    CGraphNode* ResolveSource(int id);
+    // The id that feeds input which of node, past pins and setting nodes; 0
+    // for none or a loop. Changes nothing.
+    int SourceOfInput(const CGraphNode* node, int which) const;
+    int GetNodeCount() const { return static_cast<int>(m_nodes.size()); }
+    // The node in slot i; null outside the list.
+    CGraphNode* GetNodeAt(int i) const;
+    int CountErrors() const;
+    int IsFinalRun() const { return m_finalRun; }
+    // The Output node's pixels (null without), rebuilding its preview picture.
+    BYTE* GetOutput(int* width, int* height);
+    // Appends a node the caller made (the graph section when it loads).
+    void AppendNode(CGraphNode* node);
+
+    // Groups (GraphMasterGroups.cpp) -----------------------------------------------------
+    CGraphGroup* CreateGroup(int id);
+    bool HasGroup(int id) const;
+    void CreateMissingGroups();
+    // At most one group per call.
+    void RemoveUnusedGroup();
+    void RemoveDuplicateGroup();
+    void SetGroupBypass(int groupId, int on);
+
+    // Image inputs and files ---------------------------------------------------------------
+    void CollectImagePaths(CStringArray& paths);
+    void RemapImagePaths(const CStringArray& oldPaths, const CStringArray& newPaths);
+    void ReplaceInputImage(int n, const CString& path);
+    void CopyThumbnailToParamsNodes(const CQuickBitmap* thumbnail);
+    void ResetMainImageResize();
+    void SetOutputDPI(int dpi, int copyInputDpi, int format);
+
+    // Published and control parameters (GraphMasterParams.cpp) ---------------------------------
+    void ApplyPublishedEntry(CGraphParameter& list, int i);
+    int PressPublishedButton(CGraphParameter& list, int i, int value, CWnd* notify);
+    void OnNodeParamChanged(CGraphNode* node, int index);
+    int PropagateControl(int nodeId);
+    void SyncLinkedControls(int exceptId, int group, double value);
+    void MarkPublishedNodes(CGraphParameter& list);
+    void MarkPublishedNodesAfterLoad();
+    // Every node's Abort, then the short stop of the worker.
+    void StopAll();
+
+    // Evaluation (GraphMasterRun.cpp, GraphMasterRunSupport.cpp) ---------------------------------
+    int CanStartRun();
+    void AbortAndWait();
+    void AbortNodes();
+    void FreeAllOutputs();
+    void SetMainInput(const void* bgra, int width, int height);
+    void SetViewContext(int viewWidth, int viewHeight, double left, double top, double f3, double f4, double scale);
+    double GetPreviewScale(double scale, int fullWidth, int fullHeight) const;
+    void PrepareQuickRun();
+    void PrepareFullRun();
+    void StartFullRun(CWnd* notify);
+    void RunFullNow(CWnd* notify);
+    void StartQuickRun(CWnd* notify);
+    void RunQuickNow(CWnd* notify);
+    void RunTest();
+    void Run() override;
+    static void MakeStepPreview(CQuickBitmap* preview, const CQuickBitmap* source, int maxWidth, int maxHeight);
+    // 0 when an image is absent, 3 when the mask had to be resized, else 1.
+    static int ApplyGroupMask(const CQuickBitmap* input, CQuickBitmap* output, const CQuickBitmap* mask,
+                              int channel);
+    void SetMessages(unsigned done, unsigned aborted, unsigned progress);
+
+    // Fields ---------------------------------------------------------------------------------
+    CQuickBitmap m_stepPreview;
+    int m_outputDpi = 300;
+    int m_outputFormat = 0;
+    int m_copyInputDpi = 0;
+    int m_finalRun = 0;
+    int m_mainImageId = 0;
+    int m_outputId = 0;
+    std::vector<std::unique_ptr<CGraphNode>> m_nodes;
+    std::vector<std::unique_ptr<CGraphGroup>> m_groups;
+    int m_currentNode = 0;
+    CWnd* m_notifyWnd = nullptr;
+    int m_decorations = 1;
+    CQuickBitmap m_libraryIcon;
+    int m_nextId = 0;
+    BYTE m_quickRun = 0;
+    CString m_filePath;
+    DWORD m_lastRunTick = 0;
+    int m_starting = 0;
+    UINT m_doneId = 32813;
+    UINT m_abortedId = 32817;
+    UINT m_progressMsg = 2049;
+    // Workspace view state: the open group and the current group (0: none).
+    int m_openGroupId = 0;
+    int m_currentGroupId = 0;
+
+private:
+    // The notify window's handle, taken when a run starts: a window destroyed
+    // meanwhile is never reached through a stale pointer.
+    HWND m_notifyHwnd = nullptr;
+
+    // Run support.
+    bool IsMainImageUnusable();
+    void ShowOutputPlaceholder();
+    void SendProgress(int percent, int nodeId);
+    void SendCommand(UINT id);
+    void SetNotifyWindow(CWnd* notify);
+    // Runs the evaluation in the caller's thread.
+    void RunHere();
+    void ReleaseNodes();
+    int SweepNode(CGraphNode& node, int nodes, int& order, int& done);
+    void ProcessNoInput(CGraphNode& node, int& order);
+    void ProcessOneInput(CGraphNode& node, int nodes, int& order, int& done, const CQuickBitmap* mask, int channel);
+    void ProcessTwoInputs(CGraphNode& node, int nodes, int& order, int& done, const CQuickBitmap* mask,
+                          int channel);
+    void Prepare(bool finalRun);
+    // The node upstream of id past pins and setting nodes; null for a broken
+    // link or a loop. visit sees each pin or setting node passed.
+    template <class Visit>
+    CGraphNode* FollowPins(int id, Visit visit) const;
+    void LoadLibraryIcon();
+};
+
+} // namespace torvane

@@ -1,0 +1,207 @@
+// What the host does around a run: the start guard, ending a worker, the main
+// image, the view context, the preview scale, the step preview and the mask
+// of mask groups.
+
+#include "engine/GraphMaster.h"
+
+#include "platform/framework/Time.h"
+#include "platform/imaging/KitOperations.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace torvane {
+
+namespace {
+
+constexpr int kNodePreviewSide = 50;
+// Parameters of the Scale If node the preview scale reads.
+constexpr int kScaleSmallerSideParam = 1;
+constexpr int kScaleLimitParam = 2;
+constexpr int kScaleCorrelateParam = 5;
+// The Output node's placeholder: a grey checkerboard of 15 cells across.
+constexpr int kPlaceholderCells = 15;
+constexpr COLORREF kPlaceholderDark = 0x646464;
+constexpr COLORREF kPlaceholderLight = 0x828282;
+
+} // namespace
+
+int CGraphMaster::CanStartRun()
+{
+    const DWORD now = GetTickCount();
+    const int32_t elapsed = static_cast<int32_t>(now - m_lastRunTick);
+    // Even a refused request moves the reference: a burst of requests is
+    // refused until it pauses.
+    m_lastRunTick = now;
+    if (elapsed < kStartGuardMs)
+        return 0;
+    AbortAndWait();
+    return 1;
+}
+
+void CGraphMaster::AbortAndWait()
+{
+    if (!IsRunning())
+        return;
+    RequestStop();
+    AbortNodes();
+    Stop();
+    // The worker is never killed: it still holds the graph, so wait for it.
+    while (IsRunning())
+        WaitForThreadWithMessages(100);
+}
+
+void CGraphMaster::AbortNodes()
+{
+    for (const auto& node : m_nodes) {
+        if (node)
+            node->Abort();
+    }
+}
+
+void CGraphMaster::FreeAllOutputs()
+{
+    for (const auto& node : m_nodes) {
+        if (node)
+            node->m_output.Free();
+    }
+}
+
+void CGraphMaster::SetMainInput(const void* bgra, int width, int height)
+{
+    CGraphNode* main = FindNode(m_mainImageId);
+    if (!main)
+        return;
+    main->SetOutputPixels(bgra, width, height);
+    main->m_outputValid = 1;
+    main->m_dirty = 0;
+    main->m_state = 0;
+    main->m_preview.MakeThumbnail(static_cast<const BYTE*>(bgra), width, height, kNodePreviewSide);
+}
+
+void CGraphMaster::SetViewContext(int viewWidth, int viewHeight, double left, double top, double f3, double f4,
+                                  double scale)
+{
+    CGraphNode* main = m_mainImageId ? FindNode(m_mainImageId) : nullptr;
+    if (!main)
+        return;
+    const int mainWidth = main->m_output.GetWidth();
+    const int mainHeight = main->m_output.GetHeight();
+    if (viewWidth == 0)
+        viewWidth = mainWidth;
+    if (viewHeight == 0)
+        viewHeight = mainHeight;
+    for (const auto& node : m_nodes) {
+        if (node)
+            node->SetViewContext(viewWidth, viewHeight, mainWidth, mainHeight, left, top, f3, f4, scale);
+    }
+}
+
+double CGraphMaster::GetPreviewScale(double scale, int fullWidth, int fullHeight) const
+{
+    if (scale == 1.0)
+        return 1.0;
+    const auto scaler = std::find_if(m_nodes.begin(), m_nodes.end(), [](const auto& node) {
+        return node && node->m_typeId == kScaleIfType && node->GetParamValue(kScaleCorrelateParam) > 0;
+    });
+    if (scaler == m_nodes.end())
+        return scale;
+    const CGraphNode& node = **scaler;
+    int side = std::max(fullWidth, fullHeight);
+    if (static_cast<int>(node.GetParamValue(kScaleSmallerSideParam)) > 0)
+        side = std::min(fullWidth, fullHeight);
+    int limit = static_cast<int>(node.GetParamValue(kScaleLimitParam));
+    if (side <= limit)
+        return scale;
+    const int scaled = static_cast<int>(side * scale);
+    if (limit == 0)
+        limit = scaled;
+    // A preview under one pixel compares nothing: no correction.
+    if (limit == 0)
+        return 1.0;
+    return std::min(static_cast<double>(scaled) / limit, 1.0);
+}
+
+void CGraphMaster::MakeStepPreview(CQuickBitmap* preview, const CQuickBitmap* source, int maxWidth, int maxHeight)
+{
+    if (!preview || !source || !source->IsValid() || source->GetWidth() < 1 || source->GetHeight() < 1)
+        return;
+    const int width = source->GetWidth();
+    const int height = source->GetHeight();
+    if (width == maxWidth && height == maxHeight) {
+        preview->CopyFrom(*source);
+        return;
+    }
+    if (maxWidth <= 0 || maxHeight <= 0)
+        return;
+    if (!preview->IsValid()) {
+        const double aspect = static_cast<double>(width) / height;
+        const int fitted = static_cast<int>(maxWidth / aspect);
+        if (maxHeight < fitted)
+            preview->Create(std::max(1, static_cast<int>(aspect * maxHeight)), maxHeight);
+        else
+            preview->Create(maxWidth, std::max(1, fitted));
+    }
+    // Later sources are stretched into the size the first one set.
+    _is6_ResizeImage(source->GetBits(), static_cast<UINT>(width), static_cast<UINT>(height),
+                     static_cast<UINT>(width) * 4, preview->GetBits(), static_cast<UINT>(preview->GetWidth()),
+                     static_cast<UINT>(preview->GetHeight()), static_cast<UINT>(preview->GetWidth()) * 4, 4,
+                     IS6_RESIZE_BILINEAR, 0);
+}
+
+int CGraphMaster::ApplyGroupMask(const CQuickBitmap* input, CQuickBitmap* output, const CQuickBitmap* mask,
+                                 int channel)
+{
+    if (!input || !output || !mask || !input->IsValid() || !output->IsValid() || !mask->IsValid())
+        return 0;
+    if (!(input->GetWidth() == output->GetWidth() && input->GetHeight() == output->GetHeight()))
+        return 1;
+    CQuickBitmap resized;
+    int result = 1;
+    if (mask->GetWidth() != output->GetWidth() || mask->GetHeight() != output->GetHeight()) {
+        resized.ResizeFrom(*mask, output->GetWidth(), output->GetHeight());
+        mask = &resized;
+        result = 3;
+    }
+    if (channel != 0 && channel != 1)
+        return result;
+    const size_t pixels = static_cast<size_t>(output->GetWidth()) * static_cast<size_t>(output->GetHeight());
+    const BYTE* in = input->GetBits();
+    const BYTE* m = mask->GetBits();
+    BYTE* out = output->GetBits();
+    for (size_t i = 0; i < pixels; ++i, in += 4, m += 4, out += 4) {
+        const int weight = channel == 0 ? (m[0] + m[1] + m[2]) / 3 : m[3];
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<BYTE>((in[c] * (255 - weight) + out[c] * weight) >> 8);
+    }
+    return result;
+}
+
+void CGraphMaster::SetMessages(unsigned done, unsigned aborted, unsigned progress)
+{
+    m_doneId = done;
+    m_abortedId = aborted;
+    m_progressMsg = progress;
+}
+
+bool CGraphMaster::IsMainImageUnusable()
+{
+    CGraphNode* main = FindNode(m_mainImageId);
+    if (!main)
+        return false;
+    return !main->HasValidOutput() || !main->m_output.IsValid() || main->m_output.GetWidth() < 1 ||
+           main->m_output.GetHeight() < 1;
+}
+
+void CGraphMaster::ShowOutputPlaceholder()
+{
+    CGraphNode* output = FindNode(m_outputId);
+    if (!output)
+        return;
+    CGraphNode* main = FindNode(m_mainImageId);
+    output->Process(main ? &main->m_output : nullptr);
+    output->m_output.FillChecker(output->m_output.GetWidth() / kPlaceholderCells, kPlaceholderDark,
+                                 kPlaceholderLight);
+}
+
+} // namespace torvane
