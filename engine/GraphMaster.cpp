@@ -171,27 +171,31 @@ CGraphNode* CGraphMaster::FollowPins(int id, Visit visit) const
     for (size_t steps = 0; node && (node->m_isPin || node->m_isSetting); ++steps) {
         if (steps >= m_nodes.size())
             return nullptr;
-        CGraphNode* next = FindNode(node->GetInputId(1));
-        if (next)
-            visit(*node, *next);
-        node = next;
+        visit(*node);
+        node = FindNode(node->GetInputId(1));
     }
     return node;
 }
 
 CGraphNode* CGraphMaster::ResolveSource(int id)
 {
-    return FollowPins(id, [](CGraphNode& pin, const CGraphNode& next) {
-        pin.m_output.SetColorSpaceTag(next.m_output.GetColorSpaceTag());
-        pin.m_output.SetChannelTag(next.m_output.GetChannelTag());
-    });
+    std::vector<CGraphNode*> passed;
+    CGraphNode* source = FollowPins(id, [&passed](CGraphNode& pin) { passed.push_back(&pin); });
+    // Every pin of the chain shows the kind of image it relays: the source's.
+    if (source) {
+        for (CGraphNode* pin : passed) {
+            pin->m_output.SetColorSpaceTag(source->m_output.GetColorSpaceTag());
+            pin->m_output.SetChannelTag(source->m_output.GetChannelTag());
+        }
+    }
+    return source;
 }
 
 int CGraphMaster::SourceOfInput(const CGraphNode* node, int which) const
 {
     if (!node)
         return 0;
-    const CGraphNode* source = FollowPins(node->GetInputId(which), [](const CGraphNode&, const CGraphNode&) {});
+    const CGraphNode* source = FollowPins(node->GetInputId(which), [](const CGraphNode&) {});
     return source ? source->m_id : 0;
 }
 

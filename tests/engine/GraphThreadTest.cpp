@@ -1,0 +1,147 @@
+#include "engine/GraphMaster.h"
+#include "engine/GraphTestNodes.h"
+#include "platform/framework/Time.h"
+
+#include <gtest/gtest.h>
+
+using namespace torvane;
+using namespace graphtest;
+
+namespace {
+
+// Notes the thread it ran on.
+class CThreadNoteNode : public CCopyNode {
+public:
+    int Process(const CQuickBitmap* in) override
+    {
+        ranOn = std::this_thread::get_id();
+        return CCopyNode::Process(in);
+    }
+    std::thread::id ranOn;
+};
+
+// Ignores stop requests for a while.
+class CStubbornNode : public CGraphNode {
+public:
+    int Process(const CQuickBitmap* in) override
+    {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        m_output.CopyFrom(*in);
+        return 1;
+    }
+    std::atomic<bool> started{false};
+};
+
+void WaitUntil(const std::atomic<bool>& flag)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!flag && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        VsWaitForMessage(5);
+}
+
+DWORD g_now = 0;
+DWORD TestClock()
+{
+    return g_now;
+}
+
+} // namespace
+
+TEST(GraphThread, AThreadedRunReportsToTheWindowsThreadInOrder)
+{
+    CTestTypes types;
+    const NodeMaker saved = ReplaceNodeMaker(kCopy, &MakeNode<CThreadNoteNode>);
+    CGraphMaster master;
+    CRecordingWnd window;
+    const int a = master.AddNode(kCopy, 0, 0, nullptr);
+    const int b = master.AddNode(kCopy, 0, 0, nullptr);
+    master.Connect(1, a, 1);
+    master.Connect(a, b, 1);
+    master.Connect(b, 2, 1);
+    SetMain(master, 32, 32);
+    master.StartFullRun(&window);
+    ASSERT_TRUE(window.WaitForEnd(5000));
+    EXPECT_EQ(window.messages, (std::vector<Message>{{Message::Progress, 0, 0},
+                                                     {Message::Progress, 50, a},
+                                                     {Message::Progress, 75, b},
+                                                     {Message::Progress, 100, 2},
+                                                     {Message::Done, 0, 0}}));
+    for (const auto& id : window.threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_NE(NodeAs<CThreadNoteNode>(master, a)->ranOn, std::this_thread::get_id());
+    while (master.IsRunning())
+        master.WaitForThreadWithMessages(100);
+    EXPECT_TRUE(master.FindNode(2)->m_outputValid);
+    ReplaceNodeMaker(kCopy, saved);
+}
+
+TEST(GraphThread, TheStartGuardRefusesRequestsCloserThan300Ms)
+{
+    VsSetTickCountHook(&TestClock);
+    {
+        CGraphMaster master;
+        master.m_lastRunTick = 0;
+        const std::pair<DWORD, int> calls[] = {{1000, 1}, {1200, 0}, {1450, 0}, {1800, 1}};
+        for (const auto& [at, accepted] : calls) {
+            g_now = at;
+            EXPECT_EQ(master.CanStartRun(), accepted) << at;
+        }
+        // The end of a run is a reference too.
+        SetMain(master, 4, 4);
+        g_now = 5000;
+        master.RunQuickNow(nullptr);
+        g_now = 5200;
+        EXPECT_EQ(master.CanStartRun(), 0);
+        // The tick count wraps; differences still count.
+        master.m_lastRunTick = 0xFFFFFF00u;
+        g_now = 0x10;
+        EXPECT_EQ(master.CanStartRun(), 0);
+        g_now = 0x10 + 300;
+        EXPECT_EQ(master.CanStartRun(), 1);
+    }
+    VsSetTickCountHook(nullptr);
+}
+
+TEST(GraphThread, AStopAbortsALongNodeWithinTheWait)
+{
+    CTestTypes types;
+    CGraphMaster master;
+    CRecordingWnd window;
+    const int slow = master.AddNode(kLong, 0, 0, nullptr);
+    master.Connect(1, slow, 1);
+    master.Connect(slow, 2, 1);
+    CGraphGroup* group = master.CreateGroup(3);
+    SetMain(master, 16, 16);
+    master.StartFullRun(&window);
+    WaitUntil(NodeAs<CLongNode>(master, slow)->started);
+    group->m_maskState = 3;
+    const auto start = std::chrono::steady_clock::now();
+    master.AbortAndWait();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_FALSE(master.IsRunning());
+    EXPECT_TRUE(NodeAs<CLongNode>(master, slow)->aborted);
+    ASSERT_FALSE(window.messages.empty());
+    EXPECT_EQ(window.messages.back().kind, Message::Aborted);
+    for (const auto& m : window.messages)
+        EXPECT_NE(m.kind, Message::Done);
+    // A stopped run leaves the groups and the run kind as they were.
+    EXPECT_EQ(group->m_maskState, 3);
+    EXPECT_EQ(master.IsFinalRun(), 1);
+}
+
+TEST(GraphThread, AWorkerThatDoesNotEndInTimeIsLeftToEnd)
+{
+    const NodeMaker saved = ReplaceNodeMaker(kFail, &MakeNode<CStubbornNode>);
+    auto master = std::make_unique<CGraphMaster>();
+    const int stubborn = master->AddNode(kFail, 0, 0, nullptr);
+    master->Connect(1, stubborn, 1);
+    SetMain(*master, 8, 8);
+    master->StartQuickRun(nullptr);
+    WaitUntil(NodeAs<CStubbornNode>(*master, stubborn)->started);
+    EXPECT_FALSE(master->StopShort());
+    EXPECT_TRUE(master->IsRunning());
+    // Deleting the graph waits for the worker before the nodes go.
+    master.reset();
+    ReplaceNodeMaker(kFail, saved);
+}
