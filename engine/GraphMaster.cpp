@@ -27,8 +27,6 @@ CGraphMaster::~CGraphMaster()
 {
     // The worker reads the nodes: it must have ended before they go.
     AbortAndWait();
-    while (IsRunning())
-        WaitForThreadWithMessages(1000);
     ReleaseNodes();
 }
 

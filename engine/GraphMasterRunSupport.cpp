@@ -5,7 +5,6 @@
 #include "engine/GraphMaster.h"
 
 #include "platform/framework/Time.h"
-#include "platform/imaging/KitOperations.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +22,46 @@ constexpr int kScaleCorrelateParam = 5;
 constexpr int kPlaceholderCells = 15;
 constexpr COLORREF kPlaceholderDark = 0x646464;
 constexpr COLORREF kPlaceholderLight = 0x828282;
+
+// Each preview pixel is the mean of up to 4 × 4 samples spread over the
+// source area it covers. The preview follows every step of a final run, so it
+// must cost next to nothing beside the step: it reads about 300 000 pixels
+// whatever the source's size, where a filter over the whole source would read
+// all 12 million of a large picture.
+void SampleInto(const CQuickBitmap& source, CQuickBitmap& preview)
+{
+    constexpr int kMaxSamples = 4;
+    const int sw = source.GetWidth();
+    const int sh = source.GetHeight();
+    const int pw = preview.GetWidth();
+    const int ph = preview.GetHeight();
+    const int nx = std::clamp(sw / std::max(pw, 1), 1, kMaxSamples);
+    const int ny = std::clamp(sh / std::max(ph, 1), 1, kMaxSamples);
+    const BYTE* in = source.GetBits();
+    BYTE* out = preview.GetBits();
+    for (int y = 0; y < ph; ++y) {
+        const double top = static_cast<double>(y) * sh / ph;
+        const double cellHeight = static_cast<double>(sh) / ph;
+        for (int x = 0; x < pw; ++x) {
+            const double left = static_cast<double>(x) * sw / pw;
+            const double cellWidth = static_cast<double>(sw) / pw;
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int j = 0; j < ny; ++j) {
+                const int sy = std::min(sh - 1, static_cast<int>(top + (j + 0.5) * cellHeight / ny));
+                const BYTE* row = in + static_cast<size_t>(sy) * sw * 4;
+                for (int i = 0; i < nx; ++i) {
+                    const int sx = std::min(sw - 1, static_cast<int>(left + (i + 0.5) * cellWidth / nx));
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += row[static_cast<size_t>(sx) * 4 + c];
+                }
+            }
+            const unsigned count = static_cast<unsigned>(nx * ny);
+            BYTE* pixel = out + (static_cast<size_t>(y) * pw + x) * 4;
+            for (int c = 0; c < 4; ++c)
+                pixel[c] = static_cast<BYTE>((sum[c] + count / 2) / count);
+        }
+    }
+}
 
 } // namespace
 
@@ -143,10 +182,7 @@ void CGraphMaster::MakeStepPreview(CQuickBitmap* preview, const CQuickBitmap* so
             preview->Create(maxWidth, std::max(1, fitted));
     }
     // Later sources are stretched into the size the first one set.
-    _is6_ResizeImage(source->GetBits(), static_cast<UINT>(width), static_cast<UINT>(height),
-                     static_cast<UINT>(width) * 4, preview->GetBits(), static_cast<UINT>(preview->GetWidth()),
-                     static_cast<UINT>(preview->GetHeight()), static_cast<UINT>(preview->GetWidth()) * 4, 4,
-                     IS6_RESIZE_BILINEAR, 0);
+    SampleInto(*source, *preview);
 }
 
 int CGraphMaster::ApplyGroupMask(const CQuickBitmap* input, CQuickBitmap* output, const CQuickBitmap* mask,
