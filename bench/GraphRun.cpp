@@ -11,6 +11,7 @@
 #include "engine/GraphMaster.h"
 #include "engine/NodeTypes.h"
 #include "engine/imaging/GaussianRecBlur.h"
+#include "platform/framework/WorkerPool.h"
 #include "platform/windowing/Windowing.h"
 
 #include <benchmark/benchmark.h>
@@ -59,11 +60,15 @@ class CBenchCopy : public CTimedNode {
 class CBenchInvert : public CTimedNode {
     int Work(const CQuickBitmap& in) override
     {
-        m_output.CopyFrom(in);
-        BYTE* bits = m_output.GetBits();
-        const size_t bytes = size_t(in.GetWidth()) * in.GetHeight() * 4;
-        for (size_t i = 0; i < bytes; ++i)
-            bits[i] = static_cast<BYTE>(255 - bits[i]);
+        m_output.Create(in.GetWidth(), in.GetHeight());
+        const BYTE* from = in.GetBits();
+        BYTE* to = m_output.GetBits();
+        const size_t rowBytes = size_t(in.GetWidth()) * 4;
+        CWorkerPool::Shared().ForBands(size_t(in.GetHeight()), CWorkerPool::RowsPerBand(rowBytes),
+                                       [&](size_t first, size_t last) {
+                                           for (size_t i = first * rowBytes; i < last * rowBytes; ++i)
+                                               to[i] = static_cast<BYTE>(255 - from[i]);
+                                       });
         return 1;
     }
 };

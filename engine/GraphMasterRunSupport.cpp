@@ -5,6 +5,7 @@
 #include "engine/GraphMaster.h"
 
 #include "platform/framework/Time.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -201,15 +202,21 @@ int CGraphMaster::ApplyGroupMask(const CQuickBitmap* input, CQuickBitmap* output
     }
     if (channel != 0 && channel != 1)
         return result;
-    const size_t pixels = static_cast<size_t>(output->GetWidth()) * static_cast<size_t>(output->GetHeight());
-    const BYTE* in = input->GetBits();
-    const BYTE* m = mask->GetBits();
-    BYTE* out = output->GetBits();
-    for (size_t i = 0; i < pixels; ++i, in += 4, m += 4, out += 4) {
-        const int weight = channel == 0 ? (m[0] + m[1] + m[2]) / 3 : m[3];
-        for (int c = 0; c < 3; ++c)
-            out[c] = static_cast<BYTE>((in[c] * (255 - weight) + out[c] * weight) >> 8);
-    }
+    const size_t rowBytes = static_cast<size_t>(output->GetWidth()) * 4;
+    const BYTE* inBits = input->GetBits();
+    const BYTE* maskBits = mask->GetBits();
+    BYTE* outBits = output->GetBits();
+    CWorkerPool::Shared().ForBands(
+        static_cast<size_t>(output->GetHeight()), CWorkerPool::RowsPerBand(rowBytes), [&](size_t first, size_t last) {
+            const BYTE* in = inBits + first * rowBytes;
+            const BYTE* m = maskBits + first * rowBytes;
+            BYTE* out = outBits + first * rowBytes;
+            for (size_t i = first * rowBytes; i < last * rowBytes; i += 4, in += 4, m += 4, out += 4) {
+                const int weight = channel == 0 ? (m[0] + m[1] + m[2]) / 3 : m[3];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<BYTE>((in[c] * (255 - weight) + out[c] * weight) >> 8);
+            }
+        });
     return result;
 }
 

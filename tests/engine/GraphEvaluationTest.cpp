@@ -347,4 +347,23 @@ TEST(GraphEvaluation, StepPreviewFitsAndStretches)
     CQuickBitmap empty;
     CGraphMaster::MakeStepPreview(&preview, &empty, 155, 135);
     EXPECT_EQ(preview.GetWidth(), 155);
+
+    // Samples average: a picture of two halves gives their colours, with a
+    // blend only where a preview pixel covers both.
+    CQuickBitmap halves;
+    halves.Create(1000, 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 1000; ++x)
+            std::fill_n(halves.GetBits() + (size_t(y) * 1000 + x) * 4, 4, BYTE(x < 500 ? 20 : 220));
+    CQuickBitmap small;
+    CGraphMaster::MakeStepPreview(&small, &halves, 155, 135);
+    ASSERT_EQ(small.GetWidth(), 155);
+    ASSERT_EQ(small.GetHeight(), 62);
+    for (int x : {0, 30, 76}) {
+        const BYTE* left = small.GetBits() + (size_t(31) * 155 + x) * 4;
+        EXPECT_EQ(left[0], 20) << x;
+        EXPECT_EQ(left[3], 20) << x;
+    }
+    for (int x : {78, 120, 154})
+        EXPECT_EQ(small.GetBits()[(size_t(10) * 155 + x) * 4 + 2], 220) << x;
 }
