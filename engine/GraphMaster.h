@@ -18,6 +18,7 @@
 #include "engine/Undo.h"
 #include "engine/imaging/QuickBitmap.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,6 @@ public:
     static constexpr int kMainImageType = 0;
     static constexpr int kOutputType = 1;
     static constexpr int kImageInputType = 7;
-    static constexpr int kSwitchBypassType = 51;
     static constexpr int kVirtualEffectType = 72;
     static constexpr int kScaleIfType = 94;
     static constexpr int kParamsGroupType = 100;
@@ -146,7 +146,8 @@ public:
     int m_nextId = 0;
     BYTE m_quickRun = 0;
     CString m_filePath;
-    DWORD m_lastRunTick = 0;
+    // Written by the worker at the end of a run, read by the start guard.
+    std::atomic<DWORD> m_lastRunTick{0};
     int m_starting = 0;
     UINT m_doneId = 32813;
     UINT m_abortedId = 32817;
