@@ -162,6 +162,9 @@ private:
     HWND m_notifyHwnd = nullptr;
 
     // Run support.
+    // Ends a running worker, prepares the nodes and shows the placeholder;
+    // false when the main image is unusable (nothing is sent then).
+    bool BeginRun(int finalRun, CWnd* notify, bool announce);
     bool IsMainImageUnusable();
     void ShowOutputPlaceholder();
     void SendProgress(int percent, int nodeId);

@@ -47,57 +47,41 @@ int Percent(int done, int nodes)
 
 void CGraphMaster::StartFullRun(CWnd* notify)
 {
-    AbortAndWait();
-    m_finalRun = 1;
-    m_quickRun = 0;
-    if (IsMainImageUnusable())
-        return;
-    PrepareFullRun();
-    ShowOutputPlaceholder();
-    SetNotifyWindow(notify);
-    SendProgress(0, 0);
-    Start();
+    if (BeginRun(1, notify, true))
+        Start();
 }
 
 void CGraphMaster::RunFullNow(CWnd* notify)
 {
-    AbortAndWait();
-    m_quickRun = 0;
-    m_finalRun = 1;
-    if (IsMainImageUnusable())
-        return;
-    PrepareFullRun();
-    ShowOutputPlaceholder();
-    SetNotifyWindow(notify);
-    RunHere();
+    if (BeginRun(1, notify, false))
+        RunHere();
 }
 
 void CGraphMaster::StartQuickRun(CWnd* notify)
 {
-    AbortAndWait();
-    m_quickRun = 0;
-    m_finalRun = 0;
-    if (IsMainImageUnusable())
-        return;
-    PrepareQuickRun();
-    ShowOutputPlaceholder();
-    SetNotifyWindow(notify);
-    SendProgress(0, 0);
-    Start();
+    if (BeginRun(0, notify, true))
+        Start();
 }
 
 void CGraphMaster::RunQuickNow(CWnd* notify)
 {
+    if (BeginRun(0, notify, true))
+        RunHere();
+}
+
+bool CGraphMaster::BeginRun(int finalRun, CWnd* notify, bool announce)
+{
     AbortAndWait();
+    m_finalRun = finalRun;
     m_quickRun = 0;
-    m_finalRun = 0;
     if (IsMainImageUnusable())
-        return;
-    PrepareQuickRun();
+        return false;
+    Prepare(finalRun != 0);
     ShowOutputPlaceholder();
     SetNotifyWindow(notify);
-    SendProgress(0, 0);
-    RunHere();
+    if (announce)
+        SendProgress(0, 0);
+    return true;
 }
 
 void CGraphMaster::RunTest()

@@ -6,25 +6,6 @@
 using namespace torvane;
 using namespace graphtest;
 
-namespace {
-
-// main → nodes of the given types in a chain → Output, in list order.
-std::vector<int> Chain(CGraphMaster& master, std::initializer_list<int> types)
-{
-    std::vector<int> ids;
-    int previous = master.m_mainImageId;
-    for (int type : types) {
-        const int id = master.AddNode(type, 0, 0, nullptr);
-        master.Connect(previous, id, 1);
-        ids.push_back(id);
-        previous = id;
-    }
-    master.Connect(previous, master.m_outputId, 1);
-    return ids;
-}
-
-} // namespace
-
 TEST(GraphEvaluation, TheDefaultGraphCopiesTheMainImage)
 {
     CGraphMaster master;

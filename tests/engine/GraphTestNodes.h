@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -205,6 +206,21 @@ inline void SetMain(CGraphMaster& master, int width, int height, BYTE seed = 1)
     CQuickBitmap image;
     FillImage(image, width, height, seed);
     master.SetMainInput(image.GetBits(), width, height);
+}
+
+// main → nodes of the given types in a chain → Output, in list order.
+inline std::vector<int> Chain(CGraphMaster& master, std::initializer_list<int> types)
+{
+    std::vector<int> ids;
+    int previous = master.m_mainImageId;
+    for (int type : types) {
+        const int id = master.AddNode(type, 0, 0, nullptr);
+        master.Connect(previous, id, 1);
+        ids.push_back(id);
+        previous = id;
+    }
+    master.Connect(previous, master.m_outputId, 1);
+    return ids;
 }
 
 template <class Node>

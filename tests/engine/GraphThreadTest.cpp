@@ -54,11 +54,9 @@ TEST(GraphThread, AThreadedRunReportsToTheWindowsThreadInOrder)
     const NodeMaker saved = ReplaceNodeMaker(kCopy, &MakeNode<CThreadNoteNode>);
     CGraphMaster master;
     CRecordingWnd window;
-    const int a = master.AddNode(kCopy, 0, 0, nullptr);
-    const int b = master.AddNode(kCopy, 0, 0, nullptr);
-    master.Connect(1, a, 1);
-    master.Connect(a, b, 1);
-    master.Connect(b, 2, 1);
+    const auto ids = Chain(master, {kCopy, kCopy});
+    const int a = ids[0];
+    const int b = ids[1];
     SetMain(master, 32, 32);
     master.StartFullRun(&window);
     ASSERT_TRUE(window.WaitForEnd(5000));
@@ -108,9 +106,7 @@ TEST(GraphThread, AStopAbortsALongNodeWithinTheWait)
     CTestTypes types;
     CGraphMaster master;
     CRecordingWnd window;
-    const int slow = master.AddNode(kLong, 0, 0, nullptr);
-    master.Connect(1, slow, 1);
-    master.Connect(slow, 2, 1);
+    const int slow = Chain(master, {kLong})[0];
     CGraphGroup* group = master.CreateGroup(3);
     SetMain(master, 16, 16);
     master.StartFullRun(&window);
