@@ -1,0 +1,149 @@
+#include "platform/uikit/KitTheme.h"
+
+#include "platform/framework/String.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/windowing/SystemMetrics.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// Bars of the four interface themes: a classic grey, a flat light one, a
+// blue-tinted one (the default) and one that follows the system colours.
+KitPalette InterfacePalette(int theme)
+{
+    switch (theme) {
+    case kitThemeOffice2000:
+        return {RGB(212, 208, 200), RGB(128, 128, 128), RGB(232, 230, 226), RGB(190, 186, 178), RGB(0, 0, 0),
+                RGB(128, 128, 128), RGB(212, 208, 200), RGB(160, 160, 160), 0, 0, 0, 0, 0};
+    case kitThemeOfficeXP:
+        return {RGB(246, 244, 240), RGB(10, 36, 106), RGB(182, 189, 210), RGB(133, 146, 181), RGB(0, 0, 0),
+                RGB(141, 141, 141), RGB(238, 238, 238), RGB(166, 166, 166), 0, 0, 0, 0, 0};
+    case kitThemeNativeWinXP:
+        return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT),
+                GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_GRAYTEXT),
+                GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW), 0, 0, 0, 0, 0};
+    default:
+        return {RGB(216, 228, 248), RGB(59, 97, 156), RGB(255, 238, 194), RGB(254, 128, 62), RGB(0, 0, 0),
+                RGB(141, 141, 141), RGB(235, 240, 250), RGB(165, 172, 178), 0, 0, 0, 0, 0};
+    }
+}
+
+struct PaneColours {
+    COLORREF caption, captionText, inactive, inactiveText, frame;
+};
+
+PaneColours PanePalette(int theme)
+{
+    switch (theme) {
+    case kitPaneThemeDefault: return {RGB(10, 36, 106), RGB(255, 255, 255), RGB(128, 128, 128), RGB(212, 208, 200), RGB(128, 128, 128)};
+    case kitPaneThemeVisualStudio2003: return {RGB(10, 36, 106), RGB(255, 255, 255), RGB(212, 208, 200), RGB(0, 0, 0), RGB(128, 128, 128)};
+    case kitPaneThemeNativeWinXP: return {GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_CAPTIONTEXT), GetSysColor(COLOR_INACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTIONTEXT), GetSysColor(COLOR_BTNSHADOW)};
+    case kitPaneThemeVisualStudio6: return {RGB(0, 0, 128), RGB(255, 255, 255), RGB(192, 192, 192), RGB(0, 0, 0), RGB(128, 128, 128)};
+    case kitPaneThemeVisio: return {RGB(148, 166, 196), RGB(0, 0, 0), RGB(204, 214, 232), RGB(64, 64, 64), RGB(110, 126, 160)};
+    default: return {RGB(255, 213, 140), RGB(0, 0, 0), RGB(158, 190, 245), RGB(0, 0, 0), RGB(127, 157, 185)};
+    }
+}
+
+int g_interfaceTheme = kitThemeOffice2003;
+int g_paneTheme = kitPaneThemeOffice2003;
+KitPalette g_palette;
+bool g_paletteReady = false;
+HFONT g_regularFont = nullptr;
+
+void BuildPalette()
+{
+    g_palette = InterfacePalette(g_interfaceTheme);
+    const PaneColours pane = PanePalette(g_paneTheme);
+    g_palette.captionFill = pane.caption;
+    g_palette.captionText = pane.captionText;
+    g_palette.inactiveCaptionFill = pane.inactive;
+    g_palette.inactiveCaptionText = pane.inactiveText;
+    g_palette.paneFrame = pane.frame;
+    g_paletteReady = true;
+}
+
+}  // namespace
+
+void CKitPaintManager::SetInterfaceTheme(int theme)
+{
+    g_interfaceTheme = theme >= kitThemeOffice2000 && theme <= kitThemeNativeWinXP ? theme : kitThemeOffice2003;
+    BuildPalette();
+}
+
+int CKitPaintManager::GetInterfaceTheme()
+{
+    return g_interfaceTheme;
+}
+
+void CKitPaintManager::SetPaneTheme(int theme)
+{
+    g_paneTheme = theme >= kitPaneThemeDefault && theme <= kitPaneThemeVisio ? theme : kitPaneThemeOffice2003;
+    BuildPalette();
+}
+
+int CKitPaintManager::GetPaneTheme()
+{
+    return g_paneTheme;
+}
+
+const KitPalette& CKitPaintManager::Palette()
+{
+    if (!g_paletteReady)
+        BuildPalette();
+    return g_palette;
+}
+
+COLORREF CKitPaintManager::GetKitColor(int index)
+{
+    if (index == KITCOLOR_PANE_FRAME)
+        return Palette().paneFrame;
+    return GetSysColor(index);
+}
+
+HFONT CKitPaintManager::GetRegularFont()
+{
+    if (!g_regularFont) {
+        LOGFONT font{};
+        font.lfHeight = -KitScaleFromDpi(11);
+        font.lfWeight = FW_NORMAL;
+        const char16_t face[] = u"Tahoma";
+        std::copy(std::begin(face), std::end(face), font.lfFaceName);
+        g_regularFont = ::CreateFontIndirect(&font);
+    }
+    return g_regularFont;
+}
+
+int KitScaleFromDpi(int pixels)
+{
+    double dpi = 96.0;
+    if (QGuiApplication::instance()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            dpi = screen->logicalDotsPerInch();
+    }
+    if (!(dpi >= 48.0 && dpi <= 480.0))
+        dpi = 96.0;
+    return static_cast<int>(std::lround(pixels * dpi / 96.0));
+}
+
+HFONT KitFont()
+{
+    if (HFONT font = CKitPaintManager::GetRegularFont())
+        return font;
+    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+SIZE KitTextExtent(const CString& text)
+{
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr))
+        return SIZE{text.GetLength() * 7, 14};
+    HGDIOBJ old = dc.SelectObject(KitFont());
+    const CSize size = dc.GetTextExtent(text);
+    dc.SelectObject(old);
+    return size;
+}

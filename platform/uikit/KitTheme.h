@@ -1,0 +1,71 @@
+#pragma once
+// The look of the UI kit: interface themes 0-3 (command bars, status bar)
+// and pane themes 0-5 (docking panes), each a palette of our own; the regular
+// font of bars and panes; the kit's indexed colours; the scaling of sizes
+// given at 96 dots per inch to the screen's resolution.
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/windowing/WindowTypes.h"
+
+// Interface themes.
+inline constexpr int kitThemeOffice2000 = 0;
+inline constexpr int kitThemeOfficeXP = 1;
+inline constexpr int kitThemeOffice2003 = 2;
+inline constexpr int kitThemeNativeWinXP = 3;
+// Pane themes.
+inline constexpr int kitPaneThemeDefault = 0;
+inline constexpr int kitPaneThemeVisualStudio2003 = 1;
+inline constexpr int kitPaneThemeOffice2003 = 2;
+inline constexpr int kitPaneThemeNativeWinXP = 3;
+inline constexpr int kitPaneThemeVisualStudio6 = 4;
+inline constexpr int kitPaneThemeVisio = 5;
+
+// The kit's colour index of the one-pixel frame around a pane's content.
+inline constexpr int KITCOLOR_PANE_FRAME = 52;
+
+struct KitPalette {
+    COLORREF face;          // bar background
+    COLORREF border;        // bar and control borders
+    COLORREF hotFill;       // control under the pointer
+    COLORREF pressedFill;   // pressed or checked control
+    COLORREF text;
+    COLORREF disabledText;
+    COLORREF disabledFill;  // disabled edit fields and combos
+    COLORREF disabledBorder;
+    COLORREF captionFill;   // pane caption, active
+    COLORREF captionText;
+    COLORREF inactiveCaptionFill;
+    COLORREF inactiveCaptionText;
+    COLORREF paneFrame;     // KITCOLOR_PANE_FRAME
+};
+
+class CKitPaintManager {
+public:
+    // A theme outside 0..3 counts as kitThemeOffice2003.
+    static void SetInterfaceTheme(int theme);
+    static int GetInterfaceTheme();
+    // A pane theme outside 0..5 counts as kitPaneThemeOffice2003.
+    static void SetPaneTheme(int theme);
+    static int GetPaneTheme();
+
+    // The palette of the present themes (bars from the interface theme,
+    // captions and the pane frame from the pane theme).
+    static const KitPalette& Palette();
+    // An indexed colour of the kit: KITCOLOR_PANE_FRAME from the pane theme,
+    // the system's colour for the indices it knows.
+    static COLORREF GetKitColor(int index);
+    static COLORREF GetDisabledFillColor() { return Palette().disabledFill; }
+    static COLORREF GetDisabledBorderColor() { return Palette().disabledBorder; }
+    // The regular font of bars and panes; null when none could be made (the
+    // caller then takes the system's default GUI font).
+    static HFONT GetRegularFont();
+};
+
+// pixels at 96 dots per inch, scaled to the screen's resolution.
+int KitScaleFromDpi(int pixels);
+
+class CString;
+// The size of text in the kit's regular font.
+SIZE KitTextExtent(const CString& text);
+// The kit's regular font, or the system's default GUI font without one.
+HFONT KitFont();
