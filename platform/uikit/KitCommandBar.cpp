@@ -381,9 +381,7 @@ void CKitCommandBar::Layout(int length, bool horz)
         } else {
             if (control->GetBeginGroup() && y > inside.top)
                 y += kSeparator;
-            const int cx = control->GetType() == kitControlComboBox || control->GetType() == kitControlLabel
-                               ? std::max(along, static_cast<int>(m_buttonSize.cx))
-                               : static_cast<int>(m_buttonSize.cx);
+            const int cx = std::max(along, static_cast<int>(m_buttonSize.cx));
             control->m_rect = CRect(x, y, x + cx, y + m_buttonSize.cy);
             y += m_buttonSize.cy;
         }

@@ -1,0 +1,70 @@
+#pragma once
+// The kit's multiple-document frame: holds the command bars, keeps status
+// pane 0 free for command prompts while a menu is open, and hides the bars
+// during print preview.
+
+#include "platform/uikit/KitCommandBars.h"
+#include "platform/windowing/MDIFrameWnd.h"
+
+#include <memory>
+
+class CKitStatusBar;
+
+class CKitMDIFrameWnd : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(CKitMDIFrameWnd)
+public:
+    CKitMDIFrameWnd();
+    ~CKitMDIFrameWnd() override;
+
+    // Makes the command bars; FALSE when they exist already or the window does not.
+    BOOL InitCommandBars();
+    CKitCommandBars* GetCommandBars() const { return m_commandBars.get(); }
+    // The frame's status bar when it is the kit's.
+    CKitStatusBar* GetKitStatusBar();
+    // The framework's loading; the menu bar then stands in for the window's
+    // menu and the accelerator table becomes the default set of shortcuts.
+    BOOL LoadFrame(UINT nIDResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+    // Print preview starts (TRUE) or ends (FALSE): the bars hide and come back.
+    virtual void OnSetPreviewMode(BOOL preview);
+
+protected:
+    afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    afx_msg void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    std::unique_ptr<CKitCommandBars> m_commandBars;
+};
+
+// The document windows of an MDI frame as tabs above its client area:
+// clicking a tab activates its window; tabs follow the windows as they come
+// and go in idle time.
+class CKitMDITabClient : public CControlBar {
+    DECLARE_DYNAMIC(CKitMDITabClient)
+public:
+    CKitMDITabClient();
+    ~CKitMDITabClient() override;
+
+    BOOL Attach(CMDIFrameWnd* frame, BOOL autoTheme = TRUE);
+    void Detach();
+    // Brings the tabs up to date with the frame's document windows.
+    void Refresh();
+    int GetItemCount() const { return static_cast<int>(m_tabs.size()); }
+    HWND GetItemWindow(int index) const;
+    CString GetItemCaption(int index) const;
+    int GetCurSel() const;
+    CRect GetItemRect(int index) const;
+
+    CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CMDIFrameWnd* m_frame = nullptr;
+    std::vector<HWND> m_tabs;
+};

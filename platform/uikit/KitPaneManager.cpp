@@ -1,0 +1,650 @@
+#include "platform/uikit/KitPaneManager.h"
+
+#include "platform/gdi/DC.h"
+#include "platform/uikit/KitTheme.h"
+#include "platform/windowing/FrameWnd.h"
+#include "platform/windowing/PaintDC.h"
+#include "platform/windowing/Resources.h"
+#include "platform/windowing/WinApp.h"
+
+#include <algorithm>
+
+namespace {
+
+const int kCaption = 18;
+const int kStrip = 22;
+const int kMaxGroup = 63;
+const int kMaxPaneSize = 10000;
+const char16_t kLayoutSection[] = u"DockingPaneLayouts";
+const char16_t kLayoutTag[] = u"KitLayout1";
+
+DWORD AlignOf(int side)
+{
+    switch (side) {
+    case kitPaneDockRight: return CBRS_ALIGN_RIGHT;
+    case kitPaneDockTop: return CBRS_ALIGN_TOP;
+    case kitPaneDockBottom: return CBRS_ALIGN_BOTTOM;
+    default: return CBRS_ALIGN_LEFT;
+    }
+}
+
+bool Vertical(int side)
+{
+    return side == kitPaneDockLeft || side == kitPaneDockRight;
+}
+
+std::vector<CString> Split(const CString& text, char16_t separator)
+{
+    std::vector<CString> parts;
+    int start = 0;
+    for (int i = 0; i <= text.GetLength(); ++i) {
+        if (i == text.GetLength() || text[i] == separator) {
+            parts.push_back(text.Mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+bool Number(const CString& text, long low, long high, long& value)
+{
+    if (text.IsEmpty() || text.GetLength() > 10)
+        return false;
+    long result = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+        result = result * 10 + (text[i] - u'0');
+    }
+    if (result < low || result > high)
+        return false;
+    value = result;
+    return true;
+}
+
+}  // namespace
+
+// The tabs of auto-hidden panes along one side of the frame.
+class CKitAutoHideStrip : public CControlBar {
+public:
+    CKitAutoHideStrip(CKitPaneManager* manager, int side) : m_manager(manager), m_side(side) {}
+
+    CSize CalcFixedLayout(BOOL, BOOL horz) override
+    {
+        const int thickness = KitScaleFromDpi(kStrip);
+        return horz ? CSize(32767, thickness) : CSize(thickness, 32767);
+    }
+
+    std::vector<std::pair<UINT, CRect>> Tabs() const
+    {
+        std::vector<std::pair<UINT, CRect>> tabs;
+        int along = 2;
+        const int thickness = KitScaleFromDpi(kStrip);
+        for (UINT id : m_manager->GetAutoHiddenPanes(m_side)) {
+            const CKitPane* pane = m_manager->FindPane(id);
+            const int length = static_cast<int>(KitTextExtent(pane->GetTitle()).cx) + 16;
+            tabs.emplace_back(id, Vertical(m_side) ? CRect(0, along, thickness, along + length)
+                                                   : CRect(along, 0, along + length, thickness));
+            along += length + 2;
+        }
+        return tabs;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT) {
+            CPaintDC dc(this);
+            const KitPalette& palette = CKitPaintManager::Palette();
+            CRect client;
+            GetClientRect(&client);
+            dc.FillSolidRect(&client, palette.face);
+            HGDIOBJ old = dc.SelectObject(KitFont());
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(palette.text);
+            for (const auto& [id, rect] : Tabs()) {
+                dc.Draw3dRect(&rect, palette.border, palette.border);
+                CRect text(rect);
+                dc.DrawText(m_manager->FindPane(id)->GetTitle(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            }
+            dc.SelectObject(old);
+            return 0;
+        }
+        if (message == WM_LBUTTONDOWN) {
+            const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            for (const auto& [id, rect] : Tabs()) {
+                if (rect.PtInRect(point)) {
+                    m_manager->ShowPane(id);
+                    return 0;
+                }
+            }
+            return 0;
+        }
+        return CControlBar::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    CKitPaneManager* m_manager;
+    int m_side;
+};
+
+// CKitPane ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CKitPane, CControlBar)
+
+BEGIN_MESSAGE_MAP(CKitPane, CControlBar)
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_MESSAGE(WM_SIZEPARENT, &CKitPane::OnSizeParent)
+END_MESSAGE_MAP()
+
+CKitPane::CKitPane(CKitPaneManager* manager, UINT id) : m_manager(manager), m_id(id)
+{
+    m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
+    m_title = VsLoadString(id);
+    const int lineBreak = m_title.Find(u'\n');
+    if (lineBreak >= 0)
+        m_title = m_title.Left(lineBreak);
+}
+
+CKitPane::~CKitPane() = default;
+
+void CKitPane::SetTitle(const CString& title)
+{
+    m_title = title;
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CKitPane::Attach(CWnd* child)
+{
+    m_child = child;
+    if (child && child->m_hWnd) {
+        if (child->GetParent() != this)
+            child->SetParent(this);
+        child->ShowWindow(SW_SHOWNA);
+        PlaceChild();
+    }
+}
+
+CRect CKitPane::GetContentRect() const
+{
+    CRect client;
+    GetClientRect(&client);
+    client.top = std::min(client.bottom, client.top + KitScaleFromDpi(kCaption));
+    return client;
+}
+
+CRect CKitPane::CloseButtonRect() const
+{
+    CRect client;
+    GetClientRect(&client);
+    const int size = KitScaleFromDpi(kCaption);
+    return CRect(client.right - size, 0, client.right, size);
+}
+
+CRect CKitPane::PinButtonRect() const
+{
+    CRect close = CloseButtonRect();
+    close.OffsetRect(-close.Width(), 0);
+    return close;
+}
+
+void CKitPane::PlaceChild()
+{
+    if (m_child && m_child->m_hWnd) {
+        const CRect content = GetContentRect();
+        m_child->MoveWindow(&content);
+    }
+}
+
+CSize CKitPane::CalcFixedLayout(BOOL, BOOL)
+{
+    return m_size;
+}
+
+LRESULT CKitPane::OnSizeParent(WPARAM, LPARAM lParam)
+{
+    if (m_state != Docked || !(GetStyle() & WS_VISIBLE))
+        return 0;
+    auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    std::vector<CKitPane*> group;
+    for (int i = 0; i < m_manager->GetPaneCount(); ++i) {
+        CKitPane* pane = m_manager->GetPaneAt(i);
+        if (pane->m_state == Docked && (pane->GetStyle() & WS_VISIBLE) && pane->m_side == m_side &&
+            pane->m_group == m_group)
+            group.push_back(pane);
+    }
+    // The first pane of a column places the whole column.
+    if (group.empty() || group.front() != this)
+        return 0;
+    std::stable_sort(group.begin(), group.end(),
+                     [](const CKitPane* a, const CKitPane* b) { return a->m_order < b->m_order; });
+    const bool vertical = Vertical(m_side);
+    int thickness = 0, total = 0;
+    for (CKitPane* pane : group) {
+        thickness = std::max(thickness, static_cast<int>(vertical ? pane->m_size.cx : pane->m_size.cy));
+        total += std::max(1, static_cast<int>(vertical ? pane->m_size.cy : pane->m_size.cx));
+    }
+    CRect room(layout->rect);
+    thickness = std::min(thickness, static_cast<int>(vertical ? room.Width() : room.Height()) / 2);
+    CRect band(room);
+    switch (m_side) {
+    case kitPaneDockLeft: band.right = band.left + thickness; layout->rect.left += thickness; break;
+    case kitPaneDockRight: band.left = band.right - thickness; layout->rect.right -= thickness; break;
+    case kitPaneDockTop: band.bottom = band.top + thickness; layout->rect.top += thickness; break;
+    default: band.top = band.bottom - thickness; layout->rect.bottom -= thickness; break;
+    }
+    if (!layout->hDWP)
+        return 0;
+    // The column's length is shared in proportion to the panes' own lengths.
+    const int length = vertical ? band.Height() : band.Width();
+    int along = vertical ? band.top : band.left;
+    int used = 0;
+    for (size_t i = 0; i < group.size(); ++i) {
+        CKitPane* pane = group[i];
+        const int own = std::max(1, static_cast<int>(vertical ? pane->m_size.cy : pane->m_size.cx));
+        used += own;
+        const int end = (vertical ? band.top : band.left) +
+                        static_cast<int>(static_cast<long long>(length) * used / total);
+        const CRect place = vertical ? CRect(band.left, along, band.right, end) : CRect(along, band.top, end, band.bottom);
+        pane->MoveWindow(&place);
+        along = end;
+    }
+    return 0;
+}
+
+void CKitPane::OnSize(UINT type, int cx, int cy)
+{
+    CControlBar::OnSize(type, cx, cy);
+    PlaceChild();
+    Invalidate();
+}
+
+void CKitPane::OnPaint()
+{
+    CPaintDC dc(this);
+    const KitPalette& palette = CKitPaintManager::Palette();
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, palette.face);
+    CRect caption(client);
+    caption.bottom = caption.top + KitScaleFromDpi(kCaption);
+    dc.FillSolidRect(&caption, m_active ? palette.captionFill : palette.inactiveCaptionFill);
+    HGDIOBJ old = dc.SelectObject(KitFont());
+    dc.SetBkMode(TRANSPARENT);
+    const COLORREF text = m_active ? palette.captionText : palette.inactiveCaptionText;
+    dc.SetTextColor(text);
+    CRect title(caption);
+    title.left += 4;
+    title.right = PinButtonRect().left;
+    dc.DrawText(m_title, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    dc.DrawText(CString(u"x"), CloseButtonRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(CString(m_state == AutoHidden ? u"-" : u"|"), PinButtonRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.SelectObject(old);
+}
+
+void CKitPane::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (CloseButtonRect().PtInRect(point)) {
+        m_manager->ClosePane(m_id);
+        return;
+    }
+    if (PinButtonRect().PtInRect(point)) {
+        m_manager->SetAutoHide(m_id, m_state != AutoHidden);
+        return;
+    }
+    m_manager->Activate(this);
+    CControlBar::OnLButtonDown(flags, point);
+}
+
+// CKitPaneManager ---------------------------------------------------------------------------
+
+CKitPaneManager::CKitPaneManager() = default;
+
+CKitPaneManager::~CKitPaneManager()
+{
+    for (auto& strip : m_strips) {
+        if (strip && strip->m_hWnd)
+            strip->DestroyWindow();
+    }
+    for (auto& pane : m_panes) {
+        if (pane->m_hWnd)
+            pane->DestroyWindow();
+    }
+}
+
+BOOL CKitPaneManager::InstallDockingPanes(CFrameWnd* frame)
+{
+    if (!frame || !frame->m_hWnd)
+        return FALSE;
+    m_frame = frame;
+    m_strips.resize(4);
+    return TRUE;
+}
+
+CKitPane* CKitPaneManager::GetPaneAt(int index) const
+{
+    return index >= 0 && index < GetPaneCount() ? m_panes[static_cast<size_t>(index)].get() : nullptr;
+}
+
+CKitPane* CKitPaneManager::FindPane(UINT id) const
+{
+    for (const auto& pane : m_panes) {
+        if (pane->GetID() == id)
+            return pane.get();
+    }
+    return nullptr;
+}
+
+CKitPane* CKitPaneManager::CreatePane(UINT id, const CRect& rect96, int direction, CKitPane* neighbour)
+{
+    if (!m_frame || FindPane(id))
+        return nullptr;
+    auto pane = std::make_unique<CKitPane>(this, id);
+    pane->m_size = CSize(KitScaleFromDpi(std::max(1, static_cast<int>(rect96.Width()))),
+                         KitScaleFromDpi(std::max(1, static_cast<int>(rect96.Height()))));
+    if (neighbour) {
+        pane->m_side = neighbour->m_side;
+        pane->m_group = neighbour->m_group;
+        const bool after = direction == kitPaneDockBottom || direction == kitPaneDockRight;
+        for (const auto& other : m_panes) {
+            if (other->m_side == pane->m_side && other->m_group == pane->m_group) {
+                if (after && other->m_order > neighbour->m_order)
+                    ++other->m_order;
+                if (!after && other->m_order >= neighbour->m_order)
+                    ++other->m_order;
+            }
+        }
+        pane->m_order = after ? neighbour->m_order + 1 : neighbour->m_order - 1;
+    } else {
+        pane->m_side = std::clamp(direction, kitPaneDockLeft, kitPaneDockBottom);
+        int group = 0;
+        for (const auto& other : m_panes) {
+            if (other->m_side == pane->m_side)
+                group = std::max(group, other->m_group + 1);
+        }
+        pane->m_group = group;
+    }
+    pane->m_dwStyle = AlignOf(pane->m_side);
+    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
+    const UINT windowId = AFX_IDW_CONTROLBAR_FIRST + 0x80 + static_cast<UINT>(m_panes.size());
+    if (!pane->CWnd::Create(className, pane->m_title.GetString(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                            CRect(0, 0, 0, 0), m_frame, windowId))
+        return nullptr;
+    m_panes.push_back(std::move(pane));
+    RecalcLayout();
+    return m_panes.back().get();
+}
+
+void CKitPaneManager::RecalcLayout()
+{
+    UpdateStrips();
+    if (m_frame && m_frame->m_hWnd)
+        m_frame->RecalcLayout();
+}
+
+void CKitPaneManager::Notify(WPARAM code, CKitPane* pane)
+{
+    if (m_frame && m_frame->m_hWnd)
+        m_frame->SendMessage(WM_KIT_DOCKINGPANENOTIFY, code, reinterpret_cast<LPARAM>(pane));
+}
+
+void CKitPaneManager::EnsureContent(CKitPane* pane)
+{
+    // The frame makes the content on the first showing; one that exists is attached as it is.
+    Notify(KIT_DPN_SHOWWINDOW, pane);
+    if (pane->m_child)
+        pane->PlaceChild();
+}
+
+void CKitPaneManager::Activate(CKitPane* pane)
+{
+    for (auto& other : m_panes) {
+        const bool active = other.get() == pane;
+        if (other->m_active != active) {
+            other->m_active = active;
+            if (other->m_hWnd)
+                other->Invalidate();
+        }
+    }
+}
+
+void CKitPaneManager::SlideIn(CKitPane* pane)
+{
+    CControlBar* strip = m_strips.size() > static_cast<size_t>(pane->m_side) ? m_strips[pane->m_side].get() : nullptr;
+    CRect along;
+    if (strip && strip->m_hWnd) {
+        strip->GetWindowRect(&along);
+        m_frame->ScreenToClient(&along);
+    } else {
+        m_frame->GetClientRect(&along);
+    }
+    CRect place;
+    switch (pane->m_side) {
+    case kitPaneDockLeft: place = CRect(along.right, along.top, along.right + pane->m_size.cx, along.bottom); break;
+    case kitPaneDockRight: place = CRect(along.left - pane->m_size.cx, along.top, along.left, along.bottom); break;
+    case kitPaneDockTop: place = CRect(along.left, along.bottom, along.right, along.bottom + pane->m_size.cy); break;
+    default: place = CRect(along.left, along.top - pane->m_size.cy, along.right, along.top); break;
+    }
+    pane->m_slidIn = true;
+    pane->SetWindowPos(&CWnd::wndTop, place.left, place.top, place.Width(), place.Height(), SWP_SHOWWINDOW);
+}
+
+void CKitPaneManager::ShowPane(UINT id)
+{
+    CKitPane* pane = FindPane(id);
+    if (!pane)
+        return;
+    if (pane->m_state == CKitPane::Closed)
+        pane->m_state = CKitPane::Docked;
+    EnsureContent(pane);
+    if (pane->m_state == CKitPane::AutoHidden) {
+        SlideIn(pane);
+    } else {
+        pane->ShowWindow(SW_SHOWNA);
+        RecalcLayout();
+    }
+    Activate(pane);
+}
+
+void CKitPaneManager::ClosePane(UINT id)
+{
+    CKitPane* pane = FindPane(id);
+    if (!pane || pane->m_state == CKitPane::Closed)
+        return;
+    Notify(KIT_DPN_CLOSEPANE, pane);
+    pane->m_state = CKitPane::Closed;
+    pane->m_slidIn = false;
+    pane->m_active = false;
+    pane->ShowWindow(SW_HIDE);
+    RecalcLayout();
+}
+
+void CKitPaneManager::HidePane(UINT id)
+{
+    CKitPane* pane = FindPane(id);
+    if (!pane || pane->m_state != CKitPane::AutoHidden || !pane->m_slidIn)
+        return;
+    pane->m_slidIn = false;
+    pane->m_active = false;
+    pane->ShowWindow(SW_HIDE);
+}
+
+void CKitPaneManager::SetAutoHide(UINT id, BOOL autoHide)
+{
+    CKitPane* pane = FindPane(id);
+    if (!pane || pane->m_state == CKitPane::Closed)
+        return;
+    pane->m_slidIn = false;
+    if (autoHide) {
+        pane->m_state = CKitPane::AutoHidden;
+        pane->ShowWindow(SW_HIDE);
+    } else {
+        pane->m_state = CKitPane::Docked;
+        pane->ShowWindow(SW_SHOWNA);
+    }
+    RecalcLayout();
+}
+
+BOOL CKitPaneManager::IsPaneClosed(UINT id) const
+{
+    const CKitPane* pane = FindPane(id);
+    return !pane || pane->IsClosed();
+}
+
+BOOL CKitPaneManager::IsPaneHidden(UINT id) const
+{
+    const CKitPane* pane = FindPane(id);
+    return pane && pane->IsHidden();
+}
+
+BOOL CKitPaneManager::IsPaneAutoHidden(UINT id) const
+{
+    const CKitPane* pane = FindPane(id);
+    return pane && pane->IsAutoHidden();
+}
+
+std::vector<UINT> CKitPaneManager::GetAutoHiddenPanes(int side) const
+{
+    std::vector<UINT> ids;
+    for (const auto& pane : m_panes) {
+        if (pane->m_state == CKitPane::AutoHidden && pane->m_side == side)
+            ids.push_back(pane->GetID());
+    }
+    return ids;
+}
+
+void CKitPaneManager::UpdateStrips()
+{
+    if (!m_frame || !m_frame->m_hWnd)
+        return;
+    for (int side = 0; side < 4; ++side) {
+        const bool needed = !GetAutoHiddenPanes(side).empty();
+        auto& strip = m_strips[static_cast<size_t>(side)];
+        if (needed && !strip) {
+            strip = std::make_unique<CKitAutoHideStrip>(this, side);
+            strip->m_dwStyle = AlignOf(side);
+            LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
+            const UINT windowId = AFX_IDW_CONTROLBAR_FIRST + 0xC0 + static_cast<UINT>(side);
+            strip->CWnd::Create(className, nullptr, WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), m_frame, windowId);
+        }
+        if (strip && strip->m_hWnd) {
+            strip->ShowWindow(needed ? SW_SHOWNA : SW_HIDE);
+            strip->Invalidate();
+        }
+    }
+}
+
+BOOL CKitPaneManager::SetIcons(UINT bitmapId, const UINT* ids, int count, COLORREF transparent, int width, int height)
+{
+    const VsBitmapResource* bitmap = VsFindBitmap(bitmapId);
+    if (!bitmap || !ids || count < 0 || width <= 0 || height <= 0 || bitmap->height < height)
+        return FALSE;
+    const DWORD key = (GetRValue(transparent) << 16) | (GetGValue(transparent) << 8) | GetBValue(transparent);
+    for (int n = 0; n < count && (n + 1) * width <= bitmap->width; ++n) {
+        std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const DWORD p = bitmap->pixels[static_cast<size_t>(y) * bitmap->width + n * width + x];
+                BYTE* out = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+                out[0] = static_cast<BYTE>(p);
+                out[1] = static_cast<BYTE>(p >> 8);
+                out[2] = static_cast<BYTE>(p >> 16);
+                out[3] = (p & 0xFFFFFF) == key ? 0 : 255;
+            }
+        }
+        m_icons.emplace_back(ids[n], std::move(pixels));
+    }
+    return TRUE;
+}
+
+BOOL CKitPaneManager::HasIcon(UINT id) const
+{
+    return std::any_of(m_icons.begin(), m_icons.end(), [id](const auto& icon) { return icon.first == id; });
+}
+
+void CKitPaneManager::RedrawPanes()
+{
+    for (auto& pane : m_panes) {
+        if (pane->m_hWnd)
+            pane->Invalidate();
+    }
+    RecalcLayout();
+}
+
+CString CKitPaneManager::SaveLayoutString() const
+{
+    CString text;
+    text.Format(u"%s;%d", kLayoutTag, static_cast<int>(m_panes.size()));
+    for (const auto& pane : m_panes) {
+        CString entry;
+        entry.Format(u";%u,%d,%d,%d,%d,%d,%d", pane->GetID(), static_cast<int>(pane->m_state), pane->m_side,
+                     pane->m_group, pane->m_order + 32, static_cast<int>(pane->m_size.cx),
+                     static_cast<int>(pane->m_size.cy));
+        text += entry;
+    }
+    return text;
+}
+
+BOOL CKitPaneManager::LoadLayoutString(const CString& text)
+{
+    // Everything is checked before anything changes: a layout is outside data.
+    const std::vector<CString> parts = Split(text, u';');
+    long count = 0;
+    if (parts.size() < 2 || parts[0] != kLayoutTag || !Number(parts[1], 0, GetPaneCount(), count) ||
+        parts.size() != static_cast<size_t>(count) + 2)
+        return FALSE;
+    struct Place {
+        CKitPane* pane;
+        long state, side, group, order, cx, cy;
+    };
+    std::vector<Place> places;
+    for (size_t i = 2; i < parts.size(); ++i) {
+        const std::vector<CString> fields = Split(parts[i], u',');
+        long id = 0;
+        Place p{};
+        if (fields.size() != 7 || !Number(fields[0], 1, 0xFFFF, id) || !Number(fields[1], 0, 2, p.state) ||
+            !Number(fields[2], kitPaneDockLeft, kitPaneDockBottom, p.side) || !Number(fields[3], 0, kMaxGroup, p.group) ||
+            !Number(fields[4], 0, kMaxGroup + 32, p.order) || !Number(fields[5], 1, kMaxPaneSize, p.cx) ||
+            !Number(fields[6], 1, kMaxPaneSize, p.cy))
+            return FALSE;
+        p.pane = FindPane(static_cast<UINT>(id));
+        if (!p.pane || std::any_of(places.begin(), places.end(), [&](const Place& q) { return q.pane == p.pane; }))
+            return FALSE;
+        places.push_back(p);
+    }
+    for (const Place& p : places) {
+        CKitPane* pane = p.pane;
+        pane->m_state = static_cast<CKitPane::State>(p.state);
+        pane->m_side = static_cast<int>(p.side);
+        pane->m_group = static_cast<int>(p.group);
+        pane->m_order = static_cast<int>(p.order) - 32;
+        pane->m_size = CSize(p.cx, p.cy);
+        pane->m_dwStyle = AlignOf(pane->m_side);
+        pane->m_slidIn = false;
+        if (pane->m_state == CKitPane::Docked) {
+            EnsureContent(pane);
+            pane->ShowWindow(SW_SHOWNA);
+        } else {
+            pane->ShowWindow(SW_HIDE);
+        }
+    }
+    RecalcLayout();
+    return TRUE;
+}
+
+void CKitPaneManager::SaveLayout(LPCTSTR name) const
+{
+    if (CWinApp* app = AfxGetApp(); app && name)
+        app->WriteProfileString(kLayoutSection, name, SaveLayoutString().GetString());
+}
+
+BOOL CKitPaneManager::LoadLayout(LPCTSTR name)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !name)
+        return FALSE;
+    return LoadLayoutString(app->GetProfileString(kLayoutSection, name, u""));
+}
