@@ -611,12 +611,14 @@ void CKitCommandBars::SaveBarState(LPCTSTR stateName) const
         return;
     CString text;
     text.Format(u"%d", static_cast<int>(m_bars.size()));
-    for (const auto& bar : m_bars) {
+    for (size_t index = 0; index < m_bars.size(); ++index) {
+        const auto& bar = m_bars[index];
         const bool visible = m_inPreview ? std::find(m_hiddenForPreview.begin(), m_hiddenForPreview.end(), bar.get()) !=
                                                m_hiddenForPreview.end()
                                          : bar->IsBarVisible() != FALSE;
         CString entry;
-        entry.Format(u";%u,%d,%d,%d,%d", bar->GetBarID(), visible ? 1 : 0, bar->m_position, bar->m_row,
+        // A menu and a tool bar may share a resource id: the place in the list tells them apart.
+        entry.Format(u";%d,%u,%d,%d,%d,%d", static_cast<int>(index), bar->GetBarID(), visible ? 1 : 0, bar->m_position, bar->m_row,
                      bar->m_rowOrder);
         text += entry;
     }
@@ -630,7 +632,7 @@ BOOL CKitCommandBars::LoadBarState(LPCTSTR stateName)
         return FALSE;
     const CString text = app->GetProfileString(stateName, u"Bars", u"");
     std::vector<std::vector<CString>> records;
-    if (text.IsEmpty() || !ParseRecords(text, 5, std::min(kMaxStoredBars, m_bars.size()), records))
+    if (text.IsEmpty() || !ParseRecords(text, 6, std::min(kMaxStoredBars, m_bars.size()), records))
         return FALSE;
     struct Place {
         CKitCommandBar* bar;
@@ -638,14 +640,14 @@ BOOL CKitCommandBars::LoadBarState(LPCTSTR stateName)
     };
     std::vector<Place> places;
     for (const auto& r : records) {
-        long id = 0;
+        long index = 0, id = 0;
         Place p{};
-        if (!ParseNumber(r[0], 1, 0xFFFF, id) || !ParseNumber(r[1], 0, 1, p.visible) ||
-            !ParseNumber(r[2], kitBarTop, kitBarRight, p.position) || !ParseNumber(r[3], 0, kMaxRow, p.row) ||
-            !ParseNumber(r[4], 0, kMaxRow, p.order))
+        if (!ParseNumber(r[0], 0, GetCount() - 1, index) || !ParseNumber(r[1], 1, 0xFFFF, id) ||
+            !ParseNumber(r[2], 0, 1, p.visible) || !ParseNumber(r[3], kitBarTop, kitBarRight, p.position) ||
+            !ParseNumber(r[4], 0, kMaxRow, p.row) || !ParseNumber(r[5], 0, kMaxRow, p.order))
             return FALSE;
-        p.bar = GetToolBar(static_cast<UINT>(id));
-        if (!p.bar)
+        p.bar = GetAt(static_cast<int>(index));
+        if (p.bar->GetBarID() != static_cast<UINT>(id))
             return FALSE;
         places.push_back(p);
     }
