@@ -9,3 +9,5 @@
 #include "platform/uikit/KitPaneManager.h"
 #include "platform/uikit/KitStatusBar.h"
 #include "platform/uikit/KitTheme.h"
+#include "platform/uikit/KitColorPopup.h"
+#include "platform/uikit/KitHyperLink.h"

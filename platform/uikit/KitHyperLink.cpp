@@ -1,0 +1,89 @@
+#include "platform/uikit/KitHyperLink.h"
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/uikit/KitTheme.h"
+#include "platform/windowing/Input.h"
+#include "platform/windowing/PaintDC.h"
+#include "platform/windowing/SystemMetrics.h"
+
+namespace {
+
+KitOpenTargetFunction g_open;
+
+const COLORREF kLink = RGB(0, 0, 238);
+const COLORREF kVisited = RGB(85, 26, 139);
+
+}  // namespace
+
+KitOpenTargetFunction KitSetOpenTargetFunction(KitOpenTargetFunction open)
+{
+    KitOpenTargetFunction previous = std::move(g_open);
+    g_open = std::move(open);
+    return previous;
+}
+
+IMPLEMENT_DYNAMIC(CKitHyperLink, CWnd)
+
+BEGIN_MESSAGE_MAP(CKitHyperLink, CWnd)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONUP()
+    ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+CKitHyperLink::CKitHyperLink() = default;
+
+CString CKitHyperLink::GetURL() const
+{
+    if (!m_url.IsEmpty() || !m_hWnd)
+        return m_url;
+    CString text;
+    GetWindowText(text);
+    return text;
+}
+
+BOOL CKitHyperLink::Open()
+{
+    const CString target = GetURL();
+    if (target.IsEmpty() || !g_open || !g_open(target))
+        return FALSE;
+    m_visited = TRUE;
+    if (m_hWnd)
+        Invalidate();
+    return TRUE;
+}
+
+void CKitHyperLink::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    LOGFONT font{};
+    ::GetObject(KitFont(), sizeof font, &font);
+    font.lfUnderline = TRUE;
+    HFONT underlined = ::CreateFontIndirect(&font);
+    HGDIOBJ old = dc.SelectObject(underlined ? underlined : KitFont());
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(m_visited ? kVisited : kLink);
+    CString text;
+    GetWindowText(text);
+    dc.DrawText(text.IsEmpty() ? m_url : text, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(old);
+    if (underlined)
+        ::DeleteObject(underlined);
+}
+
+void CKitHyperLink::OnLButtonUp(UINT, CPoint point)
+{
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point))
+        Open();
+}
+
+BOOL CKitHyperLink::OnSetCursor(CWnd*, UINT, UINT)
+{
+    ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+    return TRUE;
+}
