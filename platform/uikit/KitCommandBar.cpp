@@ -780,7 +780,7 @@ void CKitCommandBar::OnMouseMove(UINT flags, CPoint point)
         if (hot >= 0) {
             const CKitControl& c = *m_controls[static_cast<size_t>(hot)];
             if (m_dwStyle & CBRS_TOOLTIPS) {
-                const CString tip = CommandTip(c.GetID());
+                const CString tip = m_pCommandBars ? m_pCommandBars->GetTipText(c.GetID()) : CommandTip(c.GetID());
                 if (VsWindow* w = VsFindWindow(m_hWnd); w && w->client)
                     w->client->setToolTip(QString::fromUtf16(tip.GetString(), tip.GetLength()));
             }

@@ -602,6 +602,17 @@ BOOL CKitCommandBars::LoadShortcuts(LPCTSTR stateName)
     return TRUE;
 }
 
+CString CKitCommandBars::GetTipText(UINT id) const
+{
+    if (!m_showTips)
+        return CString();
+    CString tip = CKitCommandBar::CommandTip(id);
+    const CString keys = GetShortcutsOf(id);
+    if (m_tipShortcuts && !keys.IsEmpty() && !tip.IsEmpty())
+        tip += u" (" + keys + u")";
+    return tip;
+}
+
 // Bar state -------------------------------------------------------------------------------
 
 void CKitCommandBars::SaveBarState(LPCTSTR stateName) const
@@ -623,6 +634,8 @@ void CKitCommandBars::SaveBarState(LPCTSTR stateName) const
         text += entry;
     }
     app->WriteProfileString(stateName, u"Bars", text.GetString());
+    app->WriteProfileInt(stateName, u"ShowTips", m_showTips);
+    app->WriteProfileInt(stateName, u"TipShortcuts", m_tipShortcuts);
 }
 
 BOOL CKitCommandBars::LoadBarState(LPCTSTR stateName)
@@ -630,6 +643,8 @@ BOOL CKitCommandBars::LoadBarState(LPCTSTR stateName)
     CWinApp* app = AfxGetApp();
     if (!app || !stateName)
         return FALSE;
+    SetShowTips(app->GetProfileInt(stateName, u"ShowTips", m_showTips) != 0);
+    SetShowShortcutsInTips(app->GetProfileInt(stateName, u"TipShortcuts", m_tipShortcuts) != 0);
     const CString text = app->GetProfileString(stateName, u"Bars", u"");
     std::vector<std::vector<CString>> records;
     if (text.IsEmpty() || !ParseRecords(text, 6, std::min(kMaxStoredBars, m_bars.size()), records))

@@ -131,6 +131,15 @@ public:
     void SaveShortcuts(LPCTSTR stateName) const;
     BOOL LoadShortcuts(LPCTSTR stateName);
 
+    // Options of the customise dialog: tips on the bars' controls, and the
+    // command's keys in those tips.
+    BOOL GetShowTips() const { return m_showTips; }
+    void SetShowTips(BOOL show) { m_showTips = show ? TRUE : FALSE; }
+    BOOL GetShowShortcutsInTips() const { return m_tipShortcuts; }
+    void SetShowShortcutsInTips(BOOL show) { m_tipShortcuts = show ? TRUE : FALSE; }
+    // The tip of a command: its string's text after the line break, with its keys when asked.
+    CString GetTipText(UINT id) const;
+
     // Bar state: which bars are visible, where they dock. A damaged state is ignored.
     void SaveBarState(LPCTSTR stateName) const;
     BOOL LoadBarState(LPCTSTR stateName);
@@ -159,4 +168,6 @@ private:
     HACCEL m_table = nullptr;
     std::vector<CKitCommandBar*> m_hiddenForPreview;
     bool m_inPreview = false;
+    BOOL m_showTips = TRUE;
+    BOOL m_tipShortcuts = FALSE;
 };

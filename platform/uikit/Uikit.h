@@ -11,3 +11,5 @@
 #include "platform/uikit/KitTheme.h"
 #include "platform/uikit/KitColorPopup.h"
 #include "platform/uikit/KitHyperLink.h"
+#include "platform/uikit/KitPropertyGrid.h"
+#include "platform/uikit/KitCustomizeDialog.h"
