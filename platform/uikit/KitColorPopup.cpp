@@ -260,7 +260,5 @@ void CKitColorPicker::OnPaint()
     swatch.DeflateRect(4, 4);
     swatch.right -= 10;
     dc.FillSolidRect(&swatch, m_color);
-    const int ax = client.right - 8, ay = client.top + client.Height() / 2 - 1;
-    for (int row = 0; row < 3; ++row)
-        dc.FillSolidRect(ax - 2 + row, ay + row, 5 - 2 * row, 1, palette.text);
+    KitDrawDropArrow(dc, client.right - 8, client.top + client.Height() / 2, palette.text);
 }

@@ -671,9 +671,7 @@ void CKitCommandBar::OnPaint()
                           enabled ? palette.border : palette.disabledBorder);
             CRect text(field.left + 3, field.top, field.right - 12, field.bottom);
             dc.DrawText(c.GetEditText(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-            const int ax = field.right - 8, ay = field.top + field.Height() / 2 - 1;
-            for (int row = 0; row < 3; ++row)
-                dc.FillSolidRect(ax - 2 + row, ay + row, 5 - 2 * row, 1, palette.text);
+            KitDrawDropArrow(dc, field.right - 8, field.top + field.Height() / 2, palette.text);
             continue;
         }
         if (i == m_pressed || c.GetChecked())
@@ -686,9 +684,7 @@ void CKitCommandBar::OnPaint()
         if (c.GetType() == kitControlSplitButtonPopup || c.GetType() == kitControlButtonPopup) {
             const int arrow = c.GetType() == kitControlSplitButtonPopup ? kSplitArrow : 6;
             face.right -= arrow;
-            const int ax = face.right + arrow / 2, ay = r.top + r.Height() / 2 - 1;
-            for (int row = 0; row < 3; ++row)
-                dc.FillSolidRect(ax - 2 + row, ay + row, 5 - 2 * row, 1, palette.text);
+            KitDrawDropArrow(dc, face.right + arrow / 2, r.top + r.Height() / 2, palette.text);
             if (c.GetType() == kitControlSplitButtonPopup && i == m_hot)
                 dc.FillSolidRect(face.right, r.top + 2, 1, r.Height() - 4, palette.border);
         }

@@ -1,5 +1,6 @@
 #include "platform/uikit/KitCommandBars.h"
 
+#include "platform/uikit/KitStoredState.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Input.h"
@@ -8,7 +9,6 @@
 #include "platform/windowing/WinApp.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -16,54 +16,6 @@ namespace {
 const size_t kMaxStoredShortcuts = 512;
 const size_t kMaxStoredBars = 64;
 const int kMaxRow = 63;
-
-std::vector<CString> Split(const CString& text, char16_t separator)
-{
-    std::vector<CString> parts;
-    int start = 0;
-    for (int i = 0; i <= text.GetLength(); ++i) {
-        if (i == text.GetLength() || text[i] == separator) {
-            parts.push_back(text.Mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
-// A decimal number in [low, high]; false for anything else.
-bool ParseNumber(const CString& text, long low, long high, long& value)
-{
-    if (text.IsEmpty() || text.GetLength() > 10)
-        return false;
-    long result = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-        result = result * 10 + (text[i] - u'0');
-    }
-    if (result < low || result > high)
-        return false;
-    value = result;
-    return true;
-}
-
-// Splits "n;a,b,c;a,b,c" into n records of fields numbers each; false when
-// the count does not match what follows or a record has another shape.
-bool ParseRecords(const CString& text, size_t fields, size_t maxRecords, std::vector<std::vector<CString>>& records)
-{
-    const std::vector<CString> parts = Split(text, u';');
-    long count = 0;
-    if (parts.empty() || !ParseNumber(parts[0], 0, static_cast<long>(maxRecords), count) ||
-        parts.size() != static_cast<size_t>(count) + 1)
-        return false;
-    records.clear();
-    for (size_t i = 1; i < parts.size(); ++i) {
-        records.push_back(Split(parts[i], u','));
-        if (records.back().size() != fields)
-            return false;
-    }
-    return true;
-}
 
 CString PlainCaption(const CString& text)
 {
@@ -141,30 +93,11 @@ BOOL CKitImageManager::SetIcons(UINT toolBarId)
 BOOL CKitImageManager::SetIcons(UINT bitmapId, const UINT* commands, int count, int width, int height,
                                 COLORREF transparent)
 {
-    const VsBitmapResource* bitmap = VsFindBitmap(bitmapId);
-    if (!bitmap || width <= 0 || height <= 0 || count < 0 || (count > 0 && !commands) || bitmap->height < height)
+    if (count < 0 || (count > 0 && !commands) || !VsFindBitmap(bitmapId))
         return FALSE;
-    // 0x00RRGGBB pixels; the transparent colour in the same form.
-    const DWORD key = (GetRValue(transparent) << 16) | (GetGValue(transparent) << 8) | GetBValue(transparent);
-    for (int n = 0; n < count; ++n) {
-        if ((n + 1) * width > bitmap->width)
-            break;
-        Icon icon;
-        icon.size = CSize(width, height);
-        icon.pixels.resize(static_cast<size_t>(width) * height * 4);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const DWORD p = bitmap->pixels[static_cast<size_t>(y) * bitmap->width + n * width + x];
-                BYTE* out = &icon.pixels[(static_cast<size_t>(y) * width + x) * 4];
-                out[0] = static_cast<BYTE>(p);
-                out[1] = static_cast<BYTE>(p >> 8);
-                out[2] = static_cast<BYTE>(p >> 16);
-                const BYTE alpha = bitmap->hasAlpha ? static_cast<BYTE>(p >> 24) : 255;
-                out[3] = (p & 0xFFFFFF) == key ? 0 : alpha;
-            }
-        }
-        m_icons[commands[n]] = std::move(icon);
-    }
+    std::vector<std::vector<BYTE>> pictures = KitSliceIcons(bitmapId, count, width, height, transparent);
+    for (size_t n = 0; n < pictures.size(); ++n)
+        m_icons[commands[n]] = Icon{CSize(width, height), std::move(pictures[n])};
     return TRUE;
 }
 
@@ -568,14 +501,10 @@ void CKitCommandBars::SaveShortcuts(LPCTSTR stateName) const
     CWinApp* app = AfxGetApp();
     if (!app || !stateName)
         return;
-    CString text;
-    text.Format(u"%d", static_cast<int>(m_shortcuts.size()));
-    for (const ACCEL& a : m_shortcuts) {
-        CString entry;
-        entry.Format(u";%d,%d,%d", a.fVirt, a.key, a.cmd);
-        text += entry;
-    }
-    app->WriteProfileString(stateName, u"Shortcuts", text.GetString());
+    std::vector<std::vector<long long>> records;
+    for (const ACCEL& a : m_shortcuts)
+        records.push_back({a.fVirt, a.key, a.cmd});
+    app->WriteProfileString(stateName, u"Shortcuts", KitFormatStoredRecords(records).GetString());
 }
 
 BOOL CKitCommandBars::LoadShortcuts(LPCTSTR stateName)
@@ -583,19 +512,15 @@ BOOL CKitCommandBars::LoadShortcuts(LPCTSTR stateName)
     CWinApp* app = AfxGetApp();
     if (!app || !stateName)
         return FALSE;
-    const CString text = app->GetProfileString(stateName, u"Shortcuts", u"");
-    if (text.IsEmpty())
-        return FALSE;
-    std::vector<std::vector<CString>> records;
-    if (!ParseRecords(text, 3, kMaxStoredShortcuts, records))
+    std::vector<std::vector<long long>> records;
+    if (!KitParseStoredRecords(app->GetProfileString(stateName, u"Shortcuts", u""), 3, kMaxStoredShortcuts, records))
         return FALSE;
     std::vector<ACCEL> loaded;
     for (const auto& r : records) {
-        long fVirt = 0, key = 0, cmd = 0;
-        if (!ParseNumber(r[0], 0, FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT, fVirt) ||
-            !ParseNumber(r[1], 1, 0xFF, key) || !ParseNumber(r[2], 1, 0xFFFF, cmd))
+        if ((r[0] & ~static_cast<long long>(FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT)) != 0 || r[1] < 1 ||
+            r[1] > 0xFF || r[2] < 1 || r[2] > 0xFFFF)
             return FALSE;
-        loaded.push_back(ACCEL{static_cast<BYTE>(fVirt), static_cast<WORD>(key), static_cast<WORD>(cmd)});
+        loaded.push_back(ACCEL{static_cast<BYTE>(r[0]), static_cast<WORD>(r[1]), static_cast<WORD>(r[2])});
     }
     m_shortcuts = std::move(loaded);
     ApplyShortcuts();
@@ -620,20 +545,17 @@ void CKitCommandBars::SaveBarState(LPCTSTR stateName) const
     CWinApp* app = AfxGetApp();
     if (!app || !stateName)
         return;
-    CString text;
-    text.Format(u"%d", static_cast<int>(m_bars.size()));
+    std::vector<std::vector<long long>> records;
     for (size_t index = 0; index < m_bars.size(); ++index) {
         const auto& bar = m_bars[index];
         const bool visible = m_inPreview ? std::find(m_hiddenForPreview.begin(), m_hiddenForPreview.end(), bar.get()) !=
                                                m_hiddenForPreview.end()
                                          : bar->IsBarVisible() != FALSE;
-        CString entry;
         // A menu and a tool bar may share a resource id: the place in the list tells them apart.
-        entry.Format(u";%d,%u,%d,%d,%d,%d", static_cast<int>(index), bar->GetBarID(), visible ? 1 : 0, bar->m_position, bar->m_row,
-                     bar->m_rowOrder);
-        text += entry;
+        records.push_back({static_cast<long long>(index), bar->GetBarID(), visible ? 1 : 0, bar->m_position, bar->m_row,
+                           bar->m_rowOrder});
     }
-    app->WriteProfileString(stateName, u"Bars", text.GetString());
+    app->WriteProfileString(stateName, u"Bars", KitFormatStoredRecords(records).GetString());
     app->WriteProfileInt(stateName, u"ShowTips", m_showTips);
     app->WriteProfileInt(stateName, u"TipShortcuts", m_tipShortcuts);
 }
@@ -645,34 +567,23 @@ BOOL CKitCommandBars::LoadBarState(LPCTSTR stateName)
         return FALSE;
     SetShowTips(app->GetProfileInt(stateName, u"ShowTips", m_showTips) != 0);
     SetShowShortcutsInTips(app->GetProfileInt(stateName, u"TipShortcuts", m_tipShortcuts) != 0);
-    const CString text = app->GetProfileString(stateName, u"Bars", u"");
-    std::vector<std::vector<CString>> records;
-    if (text.IsEmpty() || !ParseRecords(text, 6, std::min(kMaxStoredBars, m_bars.size()), records))
+    std::vector<std::vector<long long>> records;
+    if (!KitParseStoredRecords(app->GetProfileString(stateName, u"Bars", u""), 6,
+                               std::min(kMaxStoredBars, m_bars.size()), records))
         return FALSE;
-    struct Place {
-        CKitCommandBar* bar;
-        long visible, position, row, order;
-    };
-    std::vector<Place> places;
     for (const auto& r : records) {
-        long index = 0, id = 0;
-        Place p{};
-        if (!ParseNumber(r[0], 0, GetCount() - 1, index) || !ParseNumber(r[1], 1, 0xFFFF, id) ||
-            !ParseNumber(r[2], 0, 1, p.visible) || !ParseNumber(r[3], kitBarTop, kitBarRight, p.position) ||
-            !ParseNumber(r[4], 0, kMaxRow, p.row) || !ParseNumber(r[5], 0, kMaxRow, p.order))
+        if (r[0] >= GetCount() || GetAt(static_cast<int>(r[0]))->GetBarID() != r[1] || r[2] > 1 || r[3] > kitBarRight ||
+            r[4] > kMaxRow || r[5] > kMaxRow)
             return FALSE;
-        p.bar = GetAt(static_cast<int>(index));
-        if (p.bar->GetBarID() != static_cast<UINT>(id))
-            return FALSE;
-        places.push_back(p);
     }
     static const DWORD align[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
-    for (const Place& p : places) {
-        p.bar->m_position = static_cast<int>(p.position);
-        p.bar->m_row = static_cast<int>(p.row);
-        p.bar->m_rowOrder = static_cast<int>(p.order);
-        p.bar->m_dwStyle = (p.bar->m_dwStyle & ~CBRS_ALIGN_ANY) | align[p.position];
-        p.bar->ShowWindow(p.visible ? SW_SHOWNA : SW_HIDE);
+    for (const auto& r : records) {
+        CKitCommandBar* bar = GetAt(static_cast<int>(r[0]));
+        bar->m_position = static_cast<int>(r[3]);
+        bar->m_row = static_cast<int>(r[4]);
+        bar->m_rowOrder = static_cast<int>(r[5]);
+        bar->m_dwStyle = (bar->m_dwStyle & ~CBRS_ALIGN_ANY) | align[r[3]];
+        bar->ShowWindow(r[2] ? SW_SHOWNA : SW_HIDE);
     }
     RecalcFrameLayout();
     return TRUE;

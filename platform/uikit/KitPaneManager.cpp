@@ -1,6 +1,7 @@
 #include "platform/uikit/KitPaneManager.h"
 
 #include "platform/gdi/DC.h"
+#include "platform/uikit/KitStoredState.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/PaintDC.h"
@@ -16,7 +17,9 @@ const int kStrip = 22;
 const int kMaxGroup = 63;
 const int kMaxPaneSize = 10000;
 const char16_t kLayoutSection[] = u"DockingPaneLayouts";
-const char16_t kLayoutTag[] = u"KitLayout1";
+const char16_t kLayoutTag[] = u"KitLayout1;";
+// Orders may be below 0 (a pane docked before its neighbour); stored shifted up.
+const int kOrderShift = 32;
 
 DWORD AlignOf(int side)
 {
@@ -31,35 +34,6 @@ DWORD AlignOf(int side)
 bool Vertical(int side)
 {
     return side == kitPaneDockLeft || side == kitPaneDockRight;
-}
-
-std::vector<CString> Split(const CString& text, char16_t separator)
-{
-    std::vector<CString> parts;
-    int start = 0;
-    for (int i = 0; i <= text.GetLength(); ++i) {
-        if (i == text.GetLength() || text[i] == separator) {
-            parts.push_back(text.Mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
-bool Number(const CString& text, long low, long high, long& value)
-{
-    if (text.IsEmpty() || text.GetLength() > 10)
-        return false;
-    long result = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-        result = result * 10 + (text[i] - u'0');
-    }
-    if (result < low || result > high)
-        return false;
-    value = result;
-    return true;
 }
 
 }  // namespace
@@ -539,24 +513,11 @@ void CKitPaneManager::UpdateStrips()
 
 BOOL CKitPaneManager::SetIcons(UINT bitmapId, const UINT* ids, int count, COLORREF transparent, int width, int height)
 {
-    const VsBitmapResource* bitmap = VsFindBitmap(bitmapId);
-    if (!bitmap || !ids || count < 0 || width <= 0 || height <= 0 || bitmap->height < height)
+    if (!ids || count < 0 || !VsFindBitmap(bitmapId))
         return FALSE;
-    const DWORD key = (GetRValue(transparent) << 16) | (GetGValue(transparent) << 8) | GetBValue(transparent);
-    for (int n = 0; n < count && (n + 1) * width <= bitmap->width; ++n) {
-        std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 4);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const DWORD p = bitmap->pixels[static_cast<size_t>(y) * bitmap->width + n * width + x];
-                BYTE* out = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-                out[0] = static_cast<BYTE>(p);
-                out[1] = static_cast<BYTE>(p >> 8);
-                out[2] = static_cast<BYTE>(p >> 16);
-                out[3] = (p & 0xFFFFFF) == key ? 0 : 255;
-            }
-        }
-        m_icons.emplace_back(ids[n], std::move(pixels));
-    }
+    std::vector<std::vector<BYTE>> pictures = KitSliceIcons(bitmapId, count, width, height, transparent);
+    for (size_t n = 0; n < pictures.size(); ++n)
+        m_icons.emplace_back(ids[n], std::move(pictures[n]));
     return TRUE;
 }
 
@@ -576,52 +537,38 @@ void CKitPaneManager::RedrawPanes()
 
 CString CKitPaneManager::SaveLayoutString() const
 {
-    CString text;
-    text.Format(u"%s;%d", kLayoutTag, static_cast<int>(m_panes.size()));
-    for (const auto& pane : m_panes) {
-        CString entry;
-        entry.Format(u";%u,%d,%d,%d,%d,%d,%d", pane->GetID(), static_cast<int>(pane->m_state), pane->m_side,
-                     pane->m_group, pane->m_order + 32, static_cast<int>(pane->m_size.cx),
-                     static_cast<int>(pane->m_size.cy));
-        text += entry;
-    }
-    return text;
+    std::vector<std::vector<long long>> records;
+    for (const auto& pane : m_panes)
+        records.push_back({pane->GetID(), static_cast<long long>(pane->m_state), pane->m_side, pane->m_group,
+                           pane->m_order + kOrderShift, pane->m_size.cx, pane->m_size.cy});
+    return CString(kLayoutTag) + KitFormatStoredRecords(records);
 }
 
 BOOL CKitPaneManager::LoadLayoutString(const CString& text)
 {
     // Everything is checked before anything changes: a layout is outside data.
-    const std::vector<CString> parts = Split(text, u';');
-    long count = 0;
-    if (parts.size() < 2 || parts[0] != kLayoutTag || !Number(parts[1], 0, GetPaneCount(), count) ||
-        parts.size() != static_cast<size_t>(count) + 2)
+    const CString tag(kLayoutTag);
+    std::vector<std::vector<long long>> records;
+    if (text.Left(tag.GetLength()) != tag ||
+        !KitParseStoredRecords(text.Mid(tag.GetLength()), 7, m_panes.size(), records))
         return FALSE;
-    struct Place {
-        CKitPane* pane;
-        long state, side, group, order, cx, cy;
-    };
-    std::vector<Place> places;
-    for (size_t i = 2; i < parts.size(); ++i) {
-        const std::vector<CString> fields = Split(parts[i], u',');
-        long id = 0;
-        Place p{};
-        if (fields.size() != 7 || !Number(fields[0], 1, 0xFFFF, id) || !Number(fields[1], 0, 2, p.state) ||
-            !Number(fields[2], kitPaneDockLeft, kitPaneDockBottom, p.side) || !Number(fields[3], 0, kMaxGroup, p.group) ||
-            !Number(fields[4], 0, kMaxGroup + 32, p.order) || !Number(fields[5], 1, kMaxPaneSize, p.cx) ||
-            !Number(fields[6], 1, kMaxPaneSize, p.cy))
+    std::vector<CKitPane*> panes;
+    for (const auto& r : records) {
+        CKitPane* pane = r[0] <= 0xFFFF ? FindPane(static_cast<UINT>(r[0])) : nullptr;
+        if (!pane || std::find(panes.begin(), panes.end(), pane) != panes.end() || r[1] > CKitPane::AutoHidden ||
+            r[2] > kitPaneDockBottom || r[3] > kMaxGroup || r[4] > kMaxGroup + kOrderShift || r[5] < 1 ||
+            r[5] > kMaxPaneSize || r[6] < 1 || r[6] > kMaxPaneSize)
             return FALSE;
-        p.pane = FindPane(static_cast<UINT>(id));
-        if (!p.pane || std::any_of(places.begin(), places.end(), [&](const Place& q) { return q.pane == p.pane; }))
-            return FALSE;
-        places.push_back(p);
+        panes.push_back(pane);
     }
-    for (const Place& p : places) {
-        CKitPane* pane = p.pane;
-        pane->m_state = static_cast<CKitPane::State>(p.state);
-        pane->m_side = static_cast<int>(p.side);
-        pane->m_group = static_cast<int>(p.group);
-        pane->m_order = static_cast<int>(p.order) - 32;
-        pane->m_size = CSize(p.cx, p.cy);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto& r = records[i];
+        CKitPane* pane = panes[i];
+        pane->m_state = static_cast<CKitPane::State>(r[1]);
+        pane->m_side = static_cast<int>(r[2]);
+        pane->m_group = static_cast<int>(r[3]);
+        pane->m_order = static_cast<int>(r[4]) - kOrderShift;
+        pane->m_size = CSize(static_cast<int>(r[5]), static_cast<int>(r[6]));
         pane->m_dwStyle = AlignOf(pane->m_side);
         pane->m_slidIn = false;
         if (pane->m_state == CKitPane::Docked) {

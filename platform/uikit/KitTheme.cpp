@@ -3,6 +3,7 @@
 #include "platform/framework/String.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/windowing/Resources.h"
 #include "platform/windowing/SystemMetrics.h"
 
 #include <QGuiApplication>
@@ -146,4 +147,36 @@ SIZE KitTextExtent(const CString& text)
     const CSize size = dc.GetTextExtent(text);
     dc.SelectObject(old);
     return size;
+}
+
+std::vector<std::vector<BYTE>> KitSliceIcons(UINT bitmapId, int count, int width, int height, COLORREF transparent)
+{
+    std::vector<std::vector<BYTE>> icons;
+    const VsBitmapResource* bitmap = VsFindBitmap(bitmapId);
+    if (!bitmap || width <= 0 || height <= 0 || count <= 0 || bitmap->height < height)
+        return icons;
+    // Resource pixels are 0x00RRGGBB; the transparent colour in the same form.
+    const DWORD key = (GetRValue(transparent) << 16) | (GetGValue(transparent) << 8) | GetBValue(transparent);
+    for (int n = 0; n < count && (n + 1) * width <= bitmap->width; ++n) {
+        std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const DWORD p = bitmap->pixels[static_cast<size_t>(y) * bitmap->width + n * width + x];
+                BYTE* out = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+                out[0] = static_cast<BYTE>(p);
+                out[1] = static_cast<BYTE>(p >> 8);
+                out[2] = static_cast<BYTE>(p >> 16);
+                const BYTE alpha = bitmap->hasAlpha ? static_cast<BYTE>(p >> 24) : 255;
+                out[3] = (p & 0xFFFFFF) == key ? 0 : alpha;
+            }
+        }
+        icons.push_back(std::move(pixels));
+    }
+    return icons;
+}
+
+void KitDrawDropArrow(CDC& dc, int x, int y, COLORREF color)
+{
+    for (int row = 0; row < 3; ++row)
+        dc.FillSolidRect(x - 2 + row, y - 1 + row, 5 - 2 * row, 1, color);
 }

@@ -7,6 +7,8 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/windowing/WindowTypes.h"
 
+#include <vector>
+
 // Interface themes.
 inline constexpr int kitThemeOffice2000 = 0;
 inline constexpr int kitThemeOfficeXP = 1;
@@ -69,3 +71,11 @@ class CString;
 SIZE KitTextExtent(const CString& text);
 // The kit's regular font, or the system's default GUI font without one.
 HFONT KitFont();
+
+class CDC;
+// The pictures of a bitmap resource, width x height each from the left, as
+// B, G, R, A pixels; the transparent colour gets alpha 0. At most count, fewer
+// when the bitmap ends; none when it does not exist or is too low.
+std::vector<std::vector<BYTE>> KitSliceIcons(UINT bitmapId, int count, int width, int height, COLORREF transparent);
+// The small downward arrow of drop-downs, centred at (x, y).
+void KitDrawDropArrow(CDC& dc, int x, int y, COLORREF color);
