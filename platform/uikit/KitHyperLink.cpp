@@ -1,5 +1,6 @@
 #include "platform/uikit/KitHyperLink.h"
 
+#include "platform/desktop/ShellOpen.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/uikit/KitTheme.h"
@@ -9,19 +10,10 @@
 
 namespace {
 
-KitOpenTargetFunction g_open;
-
 const COLORREF kLink = RGB(0, 0, 238);
 const COLORREF kVisited = RGB(85, 26, 139);
 
 }  // namespace
-
-KitOpenTargetFunction KitSetOpenTargetFunction(KitOpenTargetFunction open)
-{
-    KitOpenTargetFunction previous = std::move(g_open);
-    g_open = std::move(open);
-    return previous;
-}
 
 IMPLEMENT_DYNAMIC(CKitHyperLink, CWnd)
 
@@ -45,7 +37,10 @@ CString CKitHyperLink::GetURL() const
 BOOL CKitHyperLink::Open()
 {
     const CString target = GetURL();
-    if (target.IsEmpty() || !g_open || !g_open(target))
+    if (target.IsEmpty())
+        return FALSE;
+    const HINSTANCE result = ::ShellExecute(m_hWnd, u"open", target.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(result) <= 32)
         return FALSE;
     m_visited = TRUE;
     if (m_hWnd)

@@ -112,32 +112,4 @@ TEST_F(KitColor, PickerButtonTakesTheChosenColourAndTellsItsParent)
     EXPECT_EQ(owner.notifications.size(), 1u);
 }
 
-TEST_F(KitColor, HyperlinkOpensItsTargetThroughTheOpenService)
-{
-    CKitHyperLink link;
-    ASSERT_TRUE(link.Create(nullptr, u"Effect editor", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 20), &owner, 1268));
-    link.SetURL(u"https://example.org/editor");
-    std::vector<CString> opened;
-    KitOpenTargetFunction previous = KitSetOpenTargetFunction([&](const CString& target) {
-        opened.push_back(target);
-        return TRUE;
-    });
-    VsTestClick(link.m_hWnd, CPoint(5, 5));
-    VsTestPumpMessages();
-    EXPECT_EQ(opened, (std::vector<CString>{u"https://example.org/editor"}));
-    EXPECT_TRUE(link.IsVisited());
-    // Without a target of its own the text is the target.
-    CKitHyperLink plain;
-    ASSERT_TRUE(plain.Create(nullptr, u"/tmp/readme.txt", WS_CHILD | WS_VISIBLE, CRect(0, 20, 120, 40), &owner, 1269));
-    EXPECT_TRUE(plain.Open());
-    EXPECT_EQ(opened.back(), u"/tmp/readme.txt");
-    // A service that fails leaves the link unvisited.
-    KitSetOpenTargetFunction([](const CString&) { return FALSE; });
-    CKitHyperLink failing;
-    ASSERT_TRUE(failing.Create(nullptr, u"x", WS_CHILD | WS_VISIBLE, CRect(0, 40, 120, 60), &owner, 1270));
-    EXPECT_FALSE(failing.Open());
-    EXPECT_FALSE(failing.IsVisited());
-    KitSetOpenTargetFunction(previous);
-}
-
 }  // namespace
