@@ -132,14 +132,8 @@ LRESULT CKitColorPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        CPaintDC dc(this);
-        const KitPalette& palette = CKitPaintManager::Palette();
-        CRect client;
-        GetClientRect(&client);
-        dc.FillSolidRect(&client, palette.face);
-        HGDIOBJ old = dc.SelectObject(KitFont());
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(palette.text);
+        CKitPaintDC dc(this);
+        const KitPalette& palette = dc.m_palette;
         if (m_style & KITCPS_DEFAULT) {
             CRect r = DefaultRect();
             dc.Draw3dRect(&r, palette.border, palette.border);
@@ -157,7 +151,6 @@ LRESULT CKitColorPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             dc.Draw3dRect(&r, palette.border, palette.border);
             dc.DrawText(CString(u"More Colors..."), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
-        dc.SelectObject(old);
         return 0;
     }
     case WM_LBUTTONUP: {
@@ -250,11 +243,9 @@ LRESULT CKitColorPicker::OnColorSelected(WPARAM wParam, LPARAM)
 
 void CKitColorPicker::OnPaint()
 {
-    CPaintDC dc(this);
-    const KitPalette& palette = CKitPaintManager::Palette();
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, IsWindowEnabled() ? palette.face : palette.disabledFill);
+    CKitPaintDC dc(this, IsWindowEnabled() ? CKitPaintManager::Palette().face : CKitPaintManager::GetDisabledFillColor());
+    const KitPalette& palette = dc.m_palette;
+    const CRect client = dc.m_client;
     dc.Draw3dRect(&client, palette.border, palette.border);
     CRect swatch(client);
     swatch.DeflateRect(4, 4);

@@ -194,16 +194,8 @@ CKitCommandBar::~CKitCommandBar() = default;
 
 BOOL CKitCommandBar::CreateBar(CWnd* parent, UINT barId, DWORD style, UINT windowId)
 {
-    if (!parent)
-        return FALSE;
     m_barId = barId;
-    m_dwStyle = (style & CBRS_ALL) | CBRS_ALIGN_TOP;
-    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
-    const DWORD windowStyle = (style & 0xFFFF0000u & ~CBRS_GRIPPER) | WS_CHILD | WS_CLIPSIBLINGS;
-    if (!CWnd::Create(className, m_title.GetString(), windowStyle, CRect(0, 0, 0, 0), parent, windowId))
-        return FALSE;
-    SetOwner(parent);
-    return TRUE;
+    return KitCreateBarWindow(*this, parent, style, CBRS_ALIGN_TOP, windowId, m_title.GetString());
 }
 
 BOOL CKitCommandBar::LoadToolBar(UINT resourceId, CKitCommandBars* bars)
@@ -638,13 +630,8 @@ void CKitCommandBar::OnSize(UINT type, int cx, int cy)
 
 void CKitCommandBar::OnPaint()
 {
-    CPaintDC dc(this);
-    const KitPalette& palette = CKitPaintManager::Palette();
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, palette.face);
-    HGDIOBJ oldFont = dc.SelectObject(KitFont());
-    dc.SetBkMode(TRANSPARENT);
+    CKitPaintDC dc(this);
+    const KitPalette& palette = dc.m_palette;
     const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
     const bool horz = IsHorizontal() || m_position == kitBarPopup;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -707,7 +694,6 @@ void CKitCommandBar::OnPaint()
             dc.DrawText(c.GetCaption(), &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
     }
-    dc.SelectObject(oldFont);
 }
 
 void CKitCommandBar::OnLButtonDown(UINT flags, CPoint point)

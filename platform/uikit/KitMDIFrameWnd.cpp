@@ -111,10 +111,7 @@ BOOL CKitMDITabClient::Attach(CMDIFrameWnd* frame, BOOL)
     if (!frame || !frame->m_hWnd || m_hWnd)
         return FALSE;
     m_frame = frame;
-    m_dwStyle = CBRS_ALIGN_TOP;
-    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
-    if (!CWnd::Create(className, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), frame,
-                      AFX_IDW_CONTROLBAR_FIRST + 0xD0))
+    if (!KitCreateBarWindow(*this, frame, WS_VISIBLE, CBRS_ALIGN_TOP, AFX_IDW_CONTROLBAR_FIRST + 0xD0))
         return FALSE;
     Refresh();
     frame->RecalcLayout();
@@ -203,13 +200,8 @@ void CKitMDITabClient::OnUpdateCmdUI(CFrameWnd*, BOOL)
 
 void CKitMDITabClient::OnPaint()
 {
-    CPaintDC dc(this);
-    const KitPalette& palette = CKitPaintManager::Palette();
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, palette.face);
-    HGDIOBJ old = dc.SelectObject(KitFont());
-    dc.SetBkMode(TRANSPARENT);
+    CKitPaintDC dc(this);
+    const KitPalette& palette = dc.m_palette;
     const int current = GetCurSel();
     for (int i = 0; i < GetItemCount(); ++i) {
         CRect r = GetItemRect(i);
@@ -218,7 +210,6 @@ void CKitMDITabClient::OnPaint()
         dc.SetTextColor(palette.text);
         dc.DrawText(GetItemCaption(i), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    dc.SelectObject(old);
 }
 
 void CKitMDITabClient::OnLButtonDown(UINT flags, CPoint point)

@@ -68,20 +68,12 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_PAINT) {
-            CPaintDC dc(this);
-            const KitPalette& palette = CKitPaintManager::Palette();
-            CRect client;
-            GetClientRect(&client);
-            dc.FillSolidRect(&client, palette.face);
-            HGDIOBJ old = dc.SelectObject(KitFont());
-            dc.SetBkMode(TRANSPARENT);
-            dc.SetTextColor(palette.text);
+            CKitPaintDC dc(this);
             for (const auto& [id, rect] : Tabs()) {
-                dc.Draw3dRect(&rect, palette.border, palette.border);
+                dc.Draw3dRect(&rect, dc.m_palette.border, dc.m_palette.border);
                 CRect text(rect);
                 dc.DrawText(m_manager->FindPane(id)->GetTitle(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             }
-            dc.SelectObject(old);
             return 0;
         }
         if (message == WM_LBUTTONDOWN) {
@@ -238,16 +230,11 @@ void CKitPane::OnSize(UINT type, int cx, int cy)
 
 void CKitPane::OnPaint()
 {
-    CPaintDC dc(this);
-    const KitPalette& palette = CKitPaintManager::Palette();
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, palette.face);
-    CRect caption(client);
+    CKitPaintDC dc(this);
+    const KitPalette& palette = dc.m_palette;
+    CRect caption(dc.m_client);
     caption.bottom = caption.top + KitScaleFromDpi(kCaption);
     dc.FillSolidRect(&caption, m_active ? palette.captionFill : palette.inactiveCaptionFill);
-    HGDIOBJ old = dc.SelectObject(KitFont());
-    dc.SetBkMode(TRANSPARENT);
     const COLORREF text = m_active ? palette.captionText : palette.inactiveCaptionText;
     dc.SetTextColor(text);
     CRect title(caption);
@@ -256,7 +243,6 @@ void CKitPane::OnPaint()
     dc.DrawText(m_title, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     dc.DrawText(CString(u"x"), CloseButtonRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.DrawText(CString(m_state == AutoHidden ? u"-" : u"|"), PinButtonRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(old);
 }
 
 void CKitPane::OnLButtonDown(UINT flags, CPoint point)
@@ -341,11 +327,9 @@ CKitPane* CKitPaneManager::CreatePane(UINT id, const CRect& rect96, int directio
         }
         pane->m_group = group;
     }
-    pane->m_dwStyle = AlignOf(pane->m_side);
-    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
     const UINT windowId = AFX_IDW_CONTROLBAR_FIRST + 0x80 + static_cast<UINT>(m_panes.size());
-    if (!pane->CWnd::Create(className, pane->m_title.GetString(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                            CRect(0, 0, 0, 0), m_frame, windowId))
+    if (!KitCreateBarWindow(*pane, m_frame, WS_VISIBLE | WS_CLIPCHILDREN, AlignOf(pane->m_side), windowId,
+                            pane->m_title.GetString()))
         return nullptr;
     m_panes.push_back(std::move(pane));
     RecalcLayout();
@@ -499,10 +483,7 @@ void CKitPaneManager::UpdateStrips()
         auto& strip = m_strips[static_cast<size_t>(side)];
         if (needed && !strip) {
             strip = std::make_unique<CKitAutoHideStrip>(this, side);
-            strip->m_dwStyle = AlignOf(side);
-            LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
-            const UINT windowId = AFX_IDW_CONTROLBAR_FIRST + 0xC0 + static_cast<UINT>(side);
-            strip->CWnd::Create(className, nullptr, WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), m_frame, windowId);
+            KitCreateBarWindow(*strip, m_frame, 0, AlignOf(side), AFX_IDW_CONTROLBAR_FIRST + 0xC0 + static_cast<UINT>(side));
         }
         if (strip && strip->m_hWnd) {
             strip->ShowWindow(needed ? SW_SHOWNA : SW_HIDE);

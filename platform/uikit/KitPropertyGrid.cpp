@@ -409,13 +409,9 @@ void CKitPropertyGrid::EndEdit(BOOL commit)
 
 void CKitPropertyGrid::Paint()
 {
-    CPaintDC dc(this);
-    const KitPalette& palette = CKitPaintManager::Palette();
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(255, 255, 255));
-    HGDIOBJ old = dc.SelectObject(KitFont());
-    dc.SetBkMode(TRANSPARENT);
+    CKitPaintDC dc(this, RGB(255, 255, 255));
+    const KitPalette& palette = dc.m_palette;
+    const CRect client = dc.m_client;
     const int rows = GetRowCount();
     const int listBottom = client.bottom - DescriptionHeight();
     for (int row = m_top; row < rows; ++row) {
@@ -461,7 +457,6 @@ void CKitPropertyGrid::Paint()
         text.DeflateRect(4, 2);
         dc.DrawText(m_selected->GetCaption() + u"\n" + m_selected->GetDescription(), &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     }
-    dc.SelectObject(old);
 }
 
 LRESULT CKitPropertyGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

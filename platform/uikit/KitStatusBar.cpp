@@ -65,15 +65,7 @@ CKitStatusBar::~CKitStatusBar() = default;
 
 BOOL CKitStatusBar::Create(CWnd* parent, DWORD style, UINT nID)
 {
-    if (!parent)
-        return FALSE;
-    m_dwStyle = (style & CBRS_ALL) | CBRS_ALIGN_BOTTOM;
-    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
-    const DWORD windowStyle = (style & 0xFFFF0000u) | WS_CHILD | WS_CLIPSIBLINGS;
-    if (!CWnd::Create(className, nullptr, windowStyle, CRect(0, 0, 0, 0), parent, nID))
-        return FALSE;
-    SetOwner(parent);
-    return TRUE;
+    return KitCreateBarWindow(*this, parent, style, CBRS_ALIGN_BOTTOM, nID);
 }
 
 BOOL CKitStatusBar::SetIndicators(const UINT* ids, int count)
@@ -315,13 +307,8 @@ void CKitStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 
 void CKitStatusBar::OnPaint()
 {
-    CPaintDC dc(this);
-    const KitPalette& palette = CKitPaintManager::Palette();
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, palette.face);
-    HGDIOBJ oldFont = dc.SelectObject(KitFont());
-    dc.SetBkMode(TRANSPARENT);
+    CKitPaintDC dc(this);
+    const KitPalette& palette = dc.m_palette;
     for (const Pane& pane : m_panes) {
         if (pane.rect.IsRectEmpty())
             continue;
@@ -335,5 +322,4 @@ void CKitStatusBar::OnPaint()
         text.DeflateRect(kTextMargin, 0);
         dc.DrawText(pane.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    dc.SelectObject(oldFont);
 }

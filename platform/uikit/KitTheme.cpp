@@ -4,6 +4,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/windowing/Resources.h"
+#include "platform/windowing/ControlBar.h"
 #include "platform/windowing/SystemMetrics.h"
 
 #include <QGuiApplication>
@@ -179,4 +180,33 @@ void KitDrawDropArrow(CDC& dc, int x, int y, COLORREF color)
 {
     for (int row = 0; row < 3; ++row)
         dc.FillSolidRect(x - 2 + row, y - 1 + row, 5 - 2 * row, 1, color);
+}
+
+CKitPaintDC::CKitPaintDC(CWnd* wnd) : CKitPaintDC(wnd, CKitPaintManager::Palette().face) {}
+
+CKitPaintDC::CKitPaintDC(CWnd* wnd, COLORREF background) : CPaintDC(wnd), m_palette(CKitPaintManager::Palette())
+{
+    wnd->GetClientRect(&m_client);
+    FillSolidRect(&m_client, background);
+    m_oldFont = SelectObject(KitFont());
+    SetBkMode(TRANSPARENT);
+    SetTextColor(m_palette.text);
+}
+
+CKitPaintDC::~CKitPaintDC()
+{
+    SelectObject(m_oldFont);
+}
+
+BOOL KitCreateBarWindow(CControlBar& bar, CWnd* parent, DWORD style, DWORD align, UINT nID, LPCTSTR title)
+{
+    if (!parent)
+        return FALSE;
+    bar.m_dwStyle = (style & CBRS_ALL & ~CBRS_ALIGN_ANY) | align;
+    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
+    const DWORD windowStyle = (style & 0xFFFF0000u & ~CBRS_GRIPPER) | WS_CHILD | WS_CLIPSIBLINGS;
+    if (!bar.CWnd::Create(className, title, windowStyle, CRect(0, 0, 0, 0), parent, nID))
+        return FALSE;
+    bar.SetOwner(parent);
+    return TRUE;
 }

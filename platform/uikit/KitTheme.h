@@ -79,3 +79,26 @@ class CDC;
 std::vector<std::vector<BYTE>> KitSliceIcons(UINT bitmapId, int count, int width, int height, COLORREF transparent);
 // The small downward arrow of drop-downs, centred at (x, y).
 void KitDrawDropArrow(CDC& dc, int x, int y, COLORREF color);
+
+// Painting of the kit's windows: answers WM_PAINT with the client area
+// filled (the theme's bar face unless told otherwise), the kit's font
+// selected and text drawn transparently; the font is put back at the end.
+#include "platform/windowing/PaintDC.h"
+
+class CKitPaintDC : public CPaintDC {
+public:
+    explicit CKitPaintDC(CWnd* wnd);
+    CKitPaintDC(CWnd* wnd, COLORREF background);
+    ~CKitPaintDC() override;
+    CRect m_client;
+    const KitPalette& m_palette;
+
+private:
+    HGDIOBJ m_oldFont = nullptr;
+};
+
+class CControlBar;
+// Makes bar's window: a child of parent with the window-style part of style
+// and the id, its commands going to parent; the bar keeps its CBRS_ bits
+// with the alignment given.
+BOOL KitCreateBarWindow(CControlBar& bar, CWnd* parent, DWORD style, DWORD align, UINT nID, LPCTSTR title = nullptr);

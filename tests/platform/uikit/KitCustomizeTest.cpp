@@ -4,11 +4,13 @@
 
 namespace {
 
-class KitCustomize : public ::testing::Test {
+class KitCustomize : public KitFrameTestBase {
 protected:
-    void SetUp() override { ASSERT_TRUE(app.Start()); }
-    void TearDown() override { VsSetDialogHook(nullptr); }
-    CKitTestApp app;
+    void TearDown() override
+    {
+        VsSetDialogHook(nullptr);
+        KitFrameTestBase::TearDown();
+    }
 };
 
 TEST_F(KitCustomize, TheKeyboardPartAssignsAndRemovesShortcutsOfTheMenusCommands)

@@ -9,6 +9,8 @@
 #include "platform/windowing/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -49,4 +51,14 @@ public:
 
 private:
     std::string m_profilePath;
+};
+
+// Tests that start the application with its main window.
+class KitFrameTestBase : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(app.Start()); }
+    void TearDown() override { VsSetPopupMenuHook(nullptr); }
+    CKitTestFrame* Frame() { return app.Main(); }
+    CKitCommandBars* Bars() { return app.Main()->GetCommandBars(); }
+    CKitTestApp app;
 };

@@ -4,14 +4,7 @@
 
 namespace {
 
-class KitFrame : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(app.Start()); }
-    void TearDown() override { VsSetPopupMenuHook(nullptr); }
-    CKitTestFrame* Frame() { return app.Main(); }
-    CKitCommandBars* Bars() { return app.Main()->GetCommandBars(); }
-    CKitTestApp app;
-};
+using KitFrame = KitFrameTestBase;
 
 TEST_F(KitFrame, BarsComeFromResourcesInTheFramesOrder)
 {

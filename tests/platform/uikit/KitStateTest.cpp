@@ -4,14 +4,7 @@
 
 namespace {
 
-class KitState : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(app.Start()); }
-    void TearDown() override { VsSetPopupMenuHook(nullptr); }
-    CKitTestFrame* Frame() { return app.Main(); }
-    CKitCommandBars* Bars() { return app.Main()->GetCommandBars(); }
-    CKitTestApp app;
-};
+using KitState = KitFrameTestBase;
 
 TEST_F(KitState, ACustomisedShortcutIsSavedAndLoadedBack)
 {
