@@ -3,6 +3,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/uikit/KitStoredState.h"
 #include "platform/uikit/KitTheme.h"
+#include "platform/windowing/Resources.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/PaintDC.h"
 #include "platform/windowing/Resources.h"
@@ -239,6 +240,14 @@ void CKitPane::OnPaint()
     dc.SetTextColor(text);
     CRect title(caption);
     title.left += 4;
+    CSize iconSize;
+    if (const std::vector<BYTE>* icon = m_manager->GetIcon(m_id, &iconSize)) {
+        HICON handle = VsCreateIcon(icon->data(), iconSize.cx, iconSize.cy, 0, 0);
+        DrawIconEx(dc.GetSafeHdc(), title.left, caption.top + (caption.Height() - iconSize.cy) / 2, handle, 0, 0, 0,
+                   nullptr, DI_NORMAL);
+        DestroyIcon(handle);
+        title.left += iconSize.cx + 4;
+    }
     title.right = PinButtonRect().left;
     dc.DrawText(m_title, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     dc.DrawText(CString(u"x"), CloseButtonRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -498,13 +507,20 @@ BOOL CKitPaneManager::SetIcons(UINT bitmapId, const UINT* ids, int count, COLORR
         return FALSE;
     std::vector<std::vector<BYTE>> pictures = KitSliceIcons(bitmapId, count, width, height, transparent);
     for (size_t n = 0; n < pictures.size(); ++n)
-        m_icons.emplace_back(ids[n], std::move(pictures[n]));
+        m_icons.push_back(Icon{ids[n], CSize(width, height), std::move(pictures[n])});
     return TRUE;
 }
 
-BOOL CKitPaneManager::HasIcon(UINT id) const
+const std::vector<BYTE>* CKitPaneManager::GetIcon(UINT id, CSize* size) const
 {
-    return std::any_of(m_icons.begin(), m_icons.end(), [id](const auto& icon) { return icon.first == id; });
+    for (const Icon& icon : m_icons) {
+        if (icon.id == id) {
+            if (size)
+                *size = icon.size;
+            return &icon.pixels;
+        }
+    }
+    return nullptr;
 }
 
 void CKitPaneManager::RedrawPanes()

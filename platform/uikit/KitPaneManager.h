@@ -111,7 +111,9 @@ public:
 
     // Icons per pane id from a bitmap (width x height each, left to right).
     BOOL SetIcons(UINT bitmapId, const UINT* ids, int count, COLORREF transparent, int width = 16, int height = 16);
-    BOOL HasIcon(UINT id) const;
+    BOOL HasIcon(UINT id) const { return GetIcon(id) != nullptr; }
+    // B, G, R, A pixels of the pane's icon; null when it has none.
+    const std::vector<BYTE>* GetIcon(UINT id, CSize* size = nullptr) const;
 
     // Repaints after a theme change.
     void RedrawPanes();
@@ -137,5 +139,10 @@ private:
     CFrameWnd* m_frame = nullptr;
     std::vector<std::unique_ptr<CKitPane>> m_panes;
     std::vector<std::unique_ptr<CControlBar>> m_strips;  // one per side, made when first needed
-    std::vector<std::pair<UINT, std::vector<BYTE>>> m_icons;
+    struct Icon {
+        UINT id;
+        CSize size;
+        std::vector<BYTE> pixels;
+    };
+    std::vector<Icon> m_icons;
 };

@@ -59,7 +59,11 @@ void RegisterResources()
                      VsPopupMenu(u"&Object", {VsMenuItem(u"&Lock", 33001),
                                               VsPopupMenu(u"&Boolean Combine", {VsMenuItem(u"placeholder", 1)}),
                                               VsPopupMenu(u"Grouping", {VsMenuItem(u"placeholder", 1)})}),
-                     VsPopupMenu(u"&View", {VsMenuItem(u"&Zoom In", 33002), VsMenuItem(u"Zoom &Out", 33003)})}});
+                     VsPopupMenu(u"&View", {VsMenuItem(u"&Zoom In", 33002), VsMenuItem(u"Zoom &Out", 33003)}),
+                     VsPopupMenu(u"&Themes", {VsMenuItem(u"Office 2000 Interface Theme", 33100),
+                                              VsMenuItem(u"Office 2003 Interface Theme", 33101),
+                                              VsMenuItem(u"Visio Pane Theme", 33106),
+                                              VsMenuItem(u"Default Pane Theme", 33109)})}});
     VsRegisterAccelerators(kMenu, {{FVIRTKEY | FCONTROL, 'L', 33001}, {FVIRTKEY, VK_F6, 33002}});
     VsRegisterString(33001, u"Locks the object\nLock");
     VsRegisterString(33002, u"Zooms in\nZoom In");
@@ -97,6 +101,8 @@ BEGIN_MESSAGE_MAP(CKitTestFrame, CKitMDIFrameWnd)
     ON_MESSAGE(WM_KIT_CREATECONTROL, &CKitTestFrame::OnCreateControl)
     ON_MESSAGE(WM_KIT_CONTROLCREATED, &CKitTestFrame::OnControlCreated)
     ON_MESSAGE(WM_KIT_DOCKINGPANENOTIFY, &CKitTestFrame::OnPaneNotify)
+    ON_COMMAND_RANGE(33100, 33109, &CKitTestFrame::OnTheme)
+    ON_UPDATE_COMMAND_UI_RANGE(33100, 33109, &CKitTestFrame::OnUpdateTheme)
     ON_COMMAND_RANGE(33001, 33003, &CKitTestFrame::OnToolCommand)
     ON_COMMAND_RANGE(32700, 33400, &CKitTestFrame::OnToolCommand)
     ON_UPDATE_COMMAND_UI(33001, &CKitTestFrame::OnUpdateTool)
@@ -212,6 +218,46 @@ LRESULT CKitTestFrame::OnPaneNotify(WPARAM code, LPARAM lParam)
         contentMadeFor.push_back(pane->GetID());
     }
     return TRUE;
+}
+
+namespace {
+
+// Theme commands: interface themes, then pane themes.
+struct ThemeCommand {
+    UINT id;
+    bool pane;
+    int value;
+};
+const ThemeCommand kThemeCommands[] = {{33100, false, 0}, {33102, false, 1}, {33101, false, 2}, {33103, false, 3},
+                                       {33109, true, 0},  {33107, true, 1},  {33105, true, 2},  {33104, true, 3},
+                                       {33108, true, 4},  {33106, true, 5}};
+
+}  // namespace
+
+void CKitTestFrame::OnTheme(UINT nID)
+{
+    for (const ThemeCommand& t : kThemeCommands) {
+        if (t.id != nID)
+            continue;
+        if (t.pane) {
+            CKitPaintManager::SetPaneTheme(t.value);
+            paneManager.RedrawPanes();
+            AfxGetApp()->WriteProfileInt(u"Settings", u"PaneTheme", t.value);
+        } else {
+            CKitPaintManager::SetInterfaceTheme(t.value);
+            statusBar.Invalidate();
+            GetCommandBars()->RedrawCommandBars();
+            AfxGetApp()->WriteProfileInt(u"Settings", u"IntfTheme", t.value);
+        }
+    }
+}
+
+void CKitTestFrame::OnUpdateTheme(CCmdUI* cmdUI)
+{
+    for (const ThemeCommand& t : kThemeCommands) {
+        if (t.id == cmdUI->m_nID)
+            cmdUI->SetCheck((t.pane ? CKitPaintManager::GetPaneTheme() : CKitPaintManager::GetInterfaceTheme()) == t.value);
+    }
 }
 
 void CKitTestFrame::OnToolCommand(UINT nID)

@@ -38,6 +38,8 @@ protected:
     afx_msg void OnToolCommand(UINT nID);
     afx_msg void OnUpdateTool(CCmdUI* cmdUI);
     afx_msg void OnUpdateMemory(CCmdUI* cmdUI);
+    afx_msg void OnTheme(UINT nID);
+    afx_msg void OnUpdateTheme(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -12,7 +12,7 @@ TEST_F(KitFrame, BarsComeFromResourcesInTheFramesOrder)
     ASSERT_EQ(bars->GetCount(), 4);
     CKitCommandBar* menu = bars->GetMenuBar();
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->GetControlCount(), 3);
+    ASSERT_EQ(menu->GetControlCount(), 4);
     EXPECT_EQ(menu->GetControl(1)->GetCaption(), u"&Object");
     EXPECT_EQ(menu->GetControl(1)->GetType(), kitControlPopup);
     EXPECT_EQ(::GetMenu(Frame()->m_hWnd), nullptr);  // the menu bar stands in for the frame's menu

@@ -203,6 +203,30 @@ TEST_F(KitState, ThemesClampAndGiveTheirColours)
     CKitPaintManager::SetPaneTheme(kitPaneThemeOffice2003);
 }
 
+TEST_F(KitState, ThemeCommandsSwitchTheirCheckMarks)
+{
+    HMENU themes = ::GetSubMenu(Bars()->GetMenuHandle(), 3);
+    auto checked = [&](UINT id) {
+        Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(themes), MAKELPARAM(3, FALSE));
+        return (::GetMenuState(themes, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    Frame()->SendMessage(WM_COMMAND, 33100);
+    EXPECT_TRUE(checked(33100));
+    EXPECT_FALSE(checked(33101));
+    EXPECT_EQ(app.GetProfileInt(u"Settings", u"IntfTheme", -1), 0u);
+    Frame()->SendMessage(WM_COMMAND, 33101);
+    EXPECT_FALSE(checked(33100));
+    EXPECT_TRUE(checked(33101));
+    Frame()->SendMessage(WM_COMMAND, 33106);
+    EXPECT_TRUE(checked(33106));
+    EXPECT_FALSE(checked(33109));
+    EXPECT_EQ(CKitPaintManager::GetPaneTheme(), kitPaneThemeVisio);
+    Frame()->SendMessage(WM_COMMAND, 33109);
+    EXPECT_FALSE(checked(33106));
+    EXPECT_TRUE(checked(33109));
+    CKitPaintManager::SetPaneTheme(kitPaneThemeOffice2003);
+}
+
 TEST_F(KitState, TabsFollowTheDocumentWindows)
 {
     CKitMDITabClient& tabs = Frame()->tabClient;
