@@ -20,17 +20,6 @@ const int kSeparator = 8;
 const int kSplitArrow = 11;
 const int kComboDefaultWidth = 80;
 
-CString WithoutAmpersands(const CString& text)
-{
-    CString plain;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.GetLength())
-            ++i;
-        plain += text[i];
-    }
-    return plain;
-}
-
 }  // namespace
 
 // CKitControl --------------------------------------------------------------------------
@@ -320,7 +309,7 @@ int CKitCommandBar::NaturalWidth(const CKitControl& control, bool horz) const
     case kitControlComboBox: return control.GetWidth() > 0 ? control.GetWidth() : kComboDefaultWidth;
     case kitControlPopup:
         if (!control.GetCaption().IsEmpty() && !(m_pCommandBars && m_pCommandBars->GetImageManager()->GetIcon(control.GetIconId())))
-            return KitTextExtent(WithoutAmpersands(control.GetCaption())).cx + 14;
+            return KitTextExtent(KitPlainCaption(control.GetCaption())).cx + 14;
         return m_buttonSize.cx + (horz ? 0 : 0);
     case kitControlSplitButtonPopup: return m_buttonSize.cx + kSplitArrow;
     case kitControlButtonPopup: return m_buttonSize.cx + 6;

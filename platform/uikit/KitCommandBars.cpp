@@ -17,18 +17,6 @@ const size_t kMaxStoredShortcuts = 512;
 const size_t kMaxStoredBars = 64;
 const int kMaxRow = 63;
 
-CString PlainCaption(const CString& text)
-{
-    CString plain;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.GetLength())
-            ++i;
-        if (text[i] == u'\t')
-            break;
-        plain += text[i];
-    }
-    return plain;
-}
 
 CString KeyName(WORD key)
 {
@@ -208,7 +196,7 @@ CKitCommandBar* CKitCommandBars::SetMenu(const CString& title, UINT menuId)
                 continue;
             char16_t text[256] = {};
             ::GetMenuString(popupMenu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-            const CString caption = PlainCaption(text);
+            const CString caption = KitPlainCaption(text);
             if (depth == 0) {
                 std::unique_ptr<CKitControl> control = RequestControl(bar, 0, caption, true, i, kitControlPopup);
                 if (!control) {
@@ -240,7 +228,7 @@ CKitCommandBar* CKitCommandBars::SetMenu(const CString& title, UINT menuId)
 CKitControl* CKitCommandBars::FindMenuPopup(const CString& caption) const
 {
     for (const auto& control : m_menuPopups) {
-        if (PlainCaption(control->GetCaption()) == caption)
+        if (KitPlainCaption(control->GetCaption()) == caption)
             return control.get();
     }
     return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/uikit/KitCustomizeDialog.h"
 
 #include "platform/uikit/KitCommandBars.h"
+#include "platform/uikit/KitTheme.h"
 #include "platform/windowing/Button.h"
 #include "platform/windowing/DialogTemplate.h"
 #include "platform/windowing/Input.h"
@@ -14,13 +15,7 @@ CString MenuCaption(HMENU menu, int position)
 {
     char16_t text[256] = {};
     ::GetMenuString(menu, static_cast<UINT>(position), text, 256, MF_BYPOSITION);
-    CString plain;
-    for (const char16_t* p = text; *p && *p != u'\t'; ++p) {
-        if (*p == u'&' && p[1])
-            ++p;
-        plain += *p;
-    }
-    return plain;
+    return KitPlainCaption(text);
 }
 
 const VsDialogTemplate& CustomizeTemplate()

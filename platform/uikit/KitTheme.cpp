@@ -132,6 +132,19 @@ int KitScaleFromDpi(int pixels)
     return static_cast<int>(std::lround(pixels * dpi / 96.0));
 }
 
+CString KitPlainCaption(const CString& text)
+{
+    CString plain;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.GetLength())
+            ++i;
+        if (text[i] == u'\t')
+            break;
+        plain += text[i];
+    }
+    return plain;
+}
+
 HFONT KitFont()
 {
     if (HFONT font = CKitPaintManager::GetRegularFont())

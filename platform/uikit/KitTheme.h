@@ -69,6 +69,9 @@ int KitScaleFromDpi(int pixels);
 class CString;
 // The size of text in the kit's regular font.
 SIZE KitTextExtent(const CString& text);
+// A caption as shown: without the '&' that marks its access key and without
+// the key text after a tab.
+CString KitPlainCaption(const CString& text);
 // The kit's regular font, or the system's default GUI font without one.
 HFONT KitFont();
 
