@@ -24,11 +24,26 @@ constexpr COLORREF kSwatchFrame = RGB(21, 21, 21);
 
 BYTE Clamped(double v) { return BYTE(std::clamp(v, 0.0, 255.0)); }
 
-// The pixel's B, G, R moved towards end by position / length.
-void Blend(BYTE* p, const BYTE end[3], double position, double length)
-{
-    for (int i = 0; i < 3; ++i) p[i] = Clamped(std::trunc((end[i] - p[i]) / length * position + p[i]));
-}
+// Moves B, G, R towards an end colour by position / length:
+// trunc((end - c) / length × position + c). The quotients of the 511
+// possible differences are computed once, exactly as the formula does.
+class Ramp {
+public:
+    Ramp(COLORREF end, double length)
+        : m_end{GetBValue(end), GetGValue(end), GetRValue(end)}
+    {
+        for (int d = -255; d <= 255; ++d) m_step[d + 255] = d / length;
+    }
+    void Blend(BYTE* p, double position) const
+    {
+        for (int i = 0; i < 3; ++i)
+            p[i] = Clamped(std::trunc(m_step[m_end[i] - p[i] + 255] * position + p[i]));
+    }
+
+private:
+    int m_end[3];
+    double m_step[511];
+};
 
 void SetColour(BYTE* p, COLORREF c)
 {
@@ -55,22 +70,25 @@ void CDrawObject::FillLinearGradient()
     const int b = int(std::trunc(std::cos(angle) * w));
     const int length = std::abs(a) + std::abs(b);
     const double theta = std::trunc((360.0 - GradientAngle) * kTurn1024PerDegree);
-    const BYTE end[3] = {GetBValue(BackColor), GetGValue(BackColor), GetRValue(BackColor)};
     BYTE* bits = RenderedImage.GetBits();
+    if (length == 0) {
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) SetColour(bits + i * 4, BackColor);
+        return;
+    }
+    // The direction of a pixel is a whole number of 1024ths of a turn: its
+    // cosines against theta come from a table.
+    double cosines[1025];
+    for (int phi = -512; phi <= 512; ++phi) cosines[phi + 512] = std::cos((theta - phi) * kRadianPerTurn1024);
+    const Ramp ramp(BackColor, length);
     for (int y = 0; y < h; ++y) {
         BYTE* p = bits + size_t(y) * size_t(w) * 4;
         const int dy = y - h / 2;
         for (int x = 0; x < w; ++x, p += 4) {
-            if (length == 0) {
-                SetColour(p, BackColor);
-                continue;
-            }
             const int dx = x - w / 2;
-            const double phi = std::trunc(std::atan2(double(dy), double(dx)) * kTurn1024PerRadian);
+            const int phi = int(std::atan2(double(dy), double(dx)) * kTurn1024PerRadian);
             const double r = std::trunc(std::sqrt(double(dx) * dx + double(dy) * dy));
-            const double t = std::cos((theta - phi) * kRadianPerTurn1024);
-            const double position = std::trunc(std::trunc(t * r + length / 2) * ColorFill * kReachUnit);
-            Blend(p, end, position, length);
+            const double position = std::trunc(std::trunc(cosines[phi + 512] * r + length / 2) * ColorFill * kReachUnit);
+            ramp.Blend(p, position);
         }
     }
 }
@@ -81,19 +99,18 @@ void CDrawObject::FillRadialGradient()
     const int w = RenderedImage.GetWidth(), h = RenderedImage.GetHeight();
     const double hw = w * 0.5, hh = h * 0.5;
     const double reach = std::trunc(std::trunc(hw * hh) * ColorFill * kReachUnit);
-    const BYTE end[3] = {GetBValue(BackColor), GetGValue(BackColor), GetRValue(BackColor)};
     BYTE* bits = RenderedImage.GetBits();
+    if (reach <= 0) {
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) SetColour(bits + i * 4, BackColor);
+        return;
+    }
+    const Ramp ramp(BackColor, reach);
     for (int y = 0; y < h; ++y) {
         BYTE* p = bits + size_t(y) * size_t(w) * 4;
         const double dy = y - h / 2;
         for (int x = 0; x < w; ++x, p += 4) {
-            if (reach <= 0) {
-                SetColour(p, BackColor);
-                continue;
-            }
             const double dx = x - w / 2;
-            const double d = std::clamp(dx * dx * hh / hw + dy * dy * hw / hh, 0.0, reach);
-            Blend(p, end, d, reach);
+            ramp.Blend(p, std::clamp(dx * dx * hh / hw + dy * dy * hw / hh, 0.0, reach));
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr double kPi = 3.1415926535;
@@ -103,7 +104,9 @@ struct Tap {
     double fraction;
 };
 
-Tap WrapTap(double coordinate, long long phase, int size)
+// Reduces whole + phase into 0..size-1. Near the texture (the usual case) a
+// multiplication by the reciprocal finds the tile; far away fmod stays exact.
+Tap WrapTap(double coordinate, double phase, int size, double inverseSize)
 {
     double whole = std::floor(coordinate);
     double fraction = coordinate - whole;
@@ -111,9 +114,18 @@ Tap WrapTap(double coordinate, long long phase, int size)
         whole = 0;
         fraction = 0;
     }
-    long long i = ((long long)whole + phase) % size;
-    if (i < 0) i += size;
-    return {int(i), int((i + 1) % size), fraction};
+    const double v = whole + phase;
+    double r;
+    if (std::fabs(v) < 2147483648.0) {
+        r = v - std::floor(v * inverseSize) * size;
+        if (r < 0) r += size;
+        if (r >= size) r -= size;
+    } else {
+        r = std::fmod(v, double(size));
+        if (r < 0) r += size;
+    }
+    const int i = int(r);
+    return {i, i + 1 == size ? 0 : i + 1, fraction};
 }
 
 // Which way the texture plane tilts: u and v of image position (x, y).
@@ -170,35 +182,53 @@ void CDrawObject::ApplyStillTexture(const BYTE* texture, int width, int height, 
     const TextureMix mix(*this);
     const bool cut = textureTransp != 0 && mask;
     const size_t stride = size_t(tw) * 3;
+    const double inverseW = 1.0 / tw, inverseH = 1.0 / th;
+    // Without tilt or turn a column's texel column is the same in every row.
+    const bool separable = !tilted && !turned;
+    std::vector<Tap> columns;
+    if (separable) {
+        columns.resize(size_t(w));
+        for (int x = 0; x < w; ++x) columns[size_t(x)] = WrapTap(x / sx, double(phx), tw, inverseW);
+    }
     BYTE* bits = RenderedImage.GetBits();
     for (int y = 0; y < h; ++y) {
         BYTE* pixel = bits + size_t(h - 1 - y) * size_t(w) * 4;
         BYTE* maskRow = mask ? mask + size_t(y) * size_t(w) : nullptr;
+        const Tap rowTap = separable ? WrapTap(y / sy, double(phy), th, inverseH) : Tap{};
         for (int x = 0; x < w; ++x, pixel += 4) {
-            double X = x, Y = y;
-            if (tilted) {
-                double u = 0, v = 0;
-                TiltCoordinates(depthAngle, x, y, w, h, u, v);
-                const double q = 1 / (1 - (c3 * u + s3 * v) * (1 - TextureDepth));
-                X = (x - centreX) * q;
-                Y = (y - centreY) * q;
+            Tap column, row;
+            if (separable) {
+                column = columns[size_t(x)];
+                row = rowTap;
+            } else {
+                double X = x, Y = y;
+                if (tilted) {
+                    double u = 0, v = 0;
+                    TiltCoordinates(depthAngle, x, y, w, h, u, v);
+                    const double q = 1 / (1 - (c3 * u + s3 * v) * (1 - TextureDepth));
+                    X = (x - centreX) * q;
+                    Y = (y - centreY) * q;
+                }
+                X /= sx;
+                Y /= sy;
+                if (turned) {
+                    const double turnedX = c1 * X + s1 * Y + px0;
+                    Y = c2 * Y - s2 * X + py0;
+                    X = turnedX;
+                }
+                column = WrapTap(X, double(phx), tw, inverseW);
+                row = WrapTap(Y, double(phy), th, inverseH);
             }
-            X /= sx;
-            Y /= sy;
-            if (turned) {
-                const double turnedX = c1 * X + s1 * Y + px0;
-                Y = c2 * Y - s2 * X + py0;
-                X = turnedX;
-            }
-            const Tap column = WrapTap(X, phx, tw), row = WrapTap(Y, phy, th);
             const BYTE* r0 = picture.pixels + size_t(row.first) * stride;
             const BYTE* r1 = picture.pixels + size_t(row.second) * stride;
+            const BYTE* t00 = r0 + size_t(column.first) * 3;
+            const BYTE* t01 = r0 + size_t(column.second) * 3;
+            const BYTE* t10 = r1 + size_t(column.first) * 3;
+            const BYTE* t11 = r1 + size_t(column.second) * 3;
             const double fx = column.fraction, fy = row.fraction;
+            const double w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy), w10 = (1 - fx) * fy, w11 = fx * fy;
             BYTE texel[3];
-            for (int c = 0; c < 3; ++c) {
-                texel[c] = BYTE((1 - fx) * (1 - fy) * r0[column.first * 3 + c] + fx * (1 - fy) * r0[column.second * 3 + c] +
-                                (1 - fx) * fy * r1[column.first * 3 + c] + fx * fy * r1[column.second * 3 + c]);
-            }
+            for (int c = 0; c < 3; ++c) texel[c] = BYTE(w00 * t00[c] + w01 * t01[c] + w10 * t10[c] + w11 * t11[c]);
             if (cut) maskRow[x] = mix.Cut(maskRow[x], texel);
             mix.Mix(pixel, texel);
         }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -58,6 +59,26 @@ TEST(TextureMap, StillTextureTilesFromTheTopLeft)
     EXPECT_EQ(scaled.Colour(0, 0), kTexels[0][0]);
     EXPECT_EQ(scaled.Colour(1, 0), RGB(127, 127, 0));
     EXPECT_EQ(scaled.Colour(2, 0), kTexels[0][1]);
+}
+
+TEST(TextureMap, AFullTurnSamplesAsNoTurn)
+{
+    // 360° turns through the general sampler; 0° takes the per-column shortcut.
+    std::vector<BYTE> texture(5 * 3 * 3);
+    for (size_t i = 0; i < texture.size(); ++i) texture[i] = BYTE(i * 37);
+    Canvas plain(9, 7), turned(9, 7);
+    for (Canvas* c : {&plain, &turned}) {
+        c->o.TextureScaleX = 1.3;
+        c->o.TextureScaleY = 0.7;
+        c->o.TextureShiftX = -3;
+        c->o.TextureShiftY = 8;
+        c->o.ColorFill = 200;
+    }
+    turned.o.TextureAngleX = 360;
+    plain.o.ApplyStillTexture(texture.data(), 5, 3, 1, plain.mask.data());
+    turned.o.ApplyStillTexture(texture.data(), 5, 3, 1, turned.mask.data());
+    EXPECT_EQ(std::memcmp(plain.o.RenderedImage.GetBits(), turned.o.RenderedImage.GetBits(), 9 * 7 * 4), 0);
+    EXPECT_EQ(plain.mask, turned.mask);
 }
 
 TEST(TextureMap, ColourMixByAmountGrainAndCut)
