@@ -2,7 +2,8 @@
 // The application object as far as the image and drawing classes use it: the
 // image compression switch of archives (the image store's host), the lists of
 // pictures that could not be found, the texture registry, the frame-file cache
-// and the library file lookup. The application shell grows this class into the full application.
+// and the library file lookup. The application shell grows this class into
+// the full application.
 
 #include "animation/FBFCache.h"
 #include "library/TextureBank.h"

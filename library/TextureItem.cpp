@@ -15,6 +15,14 @@ namespace {
 // The program's own extensions of PNG textures.
 const char16_t* const kPngExtensions[] = {u".PN0", u".PN1", u".PN2", u".PT3", u".PT1", u".PT2"};
 
+// A pixel block of bytes (at least one), or the framework's memory exception.
+std::unique_ptr<BYTE[]> NewPixelBlock(size_t bytes)
+{
+    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[bytes ? bytes : 1]);
+    if (!block) AfxThrowMemoryException();
+    return block;
+}
+
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 int LastSeparator(const CString& path, int before)
@@ -43,8 +51,7 @@ CString BesideProgram(const CString& path)
 void CTextureItem::TakePixels(const BYTE* rgb, int width, int height)
 {
     const size_t bytes = size_t(width) * size_t(height) * 3;
-    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[bytes ? bytes : 1]);
-    if (!block) AfxThrowMemoryException();
+    std::unique_ptr<BYTE[]> block = NewPixelBlock(bytes);
     if (bytes) std::memcpy(block.get(), rgb, bytes);
     m_pixels = std::move(block);
     m_width = width;
@@ -97,9 +104,7 @@ int CTextureItem::SetFromPixels32(const BYTE* pixels, int width, int height)
 {
     if (!pixels) return 0;
     if (width < 0 || height < 0) AfxThrowMemoryException();
-    const size_t bytes = size_t(width) * size_t(height) * 3;
-    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[bytes ? bytes : 1]);
-    if (!block) AfxThrowMemoryException();
+    std::unique_ptr<BYTE[]> block = NewPixelBlock(size_t(width) * size_t(height) * 3);
     for (int y = 0; y < height; ++y) {
         const BYTE* s = pixels + size_t(y) * size_t(width) * 4;
         BYTE* d = block.get() + size_t(height - 1 - y) * size_t(width) * 3;
@@ -135,8 +140,7 @@ void CTextureItem::Serialize(CArchive& ar)
     m_height = height;
     if (bytes) {
         m_pixels.reset();
-        std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[size_t(bytes)]);
-        if (!block) AfxThrowMemoryException();
+        std::unique_ptr<BYTE[]> block = NewPixelBlock(size_t(bytes));
         ar.ReadExact(block.get(), size_t(bytes));
         m_pixels = std::move(block);
     }

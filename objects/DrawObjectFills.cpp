@@ -3,6 +3,7 @@
 // the rendered image (FillColor, or a pattern) towards BackColor.
 
 #include "objects/DrawObject.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/Shapeburst.h"
 
 #include <algorithm>
@@ -45,6 +46,16 @@ private:
     double m_step[511];
 };
 
+// Runs row(y) for every row of a width × height image, in bands on the worker pool.
+template <class Row>
+void ForRows(int width, int height, const Row& row)
+{
+    CWorkerPool::Shared().ForBands(size_t(height), CWorkerPool::RowsPerBand(size_t(width) * 4),
+                                   [&](size_t first, size_t last) {
+                                       for (size_t y = first; y < last; ++y) row(int(y));
+                                   });
+}
+
 void SetColour(BYTE* p, COLORREF c)
 {
     p[0] = GetBValue(c);
@@ -80,7 +91,7 @@ void CDrawObject::FillLinearGradient()
     double cosines[1025];
     for (int phi = -512; phi <= 512; ++phi) cosines[phi + 512] = std::cos((theta - phi) * kRadianPerTurn1024);
     const Ramp ramp(BackColor, length);
-    for (int y = 0; y < h; ++y) {
+    ForRows(w, h, [&](int y) {
         BYTE* p = bits + size_t(y) * size_t(w) * 4;
         const int dy = y - h / 2;
         for (int x = 0; x < w; ++x, p += 4) {
@@ -90,7 +101,7 @@ void CDrawObject::FillLinearGradient()
             const double position = std::trunc(std::trunc(cosines[phi + 512] * r + length / 2) * ColorFill * kReachUnit);
             ramp.Blend(p, position);
         }
-    }
+    });
 }
 
 void CDrawObject::FillRadialGradient()
@@ -105,14 +116,14 @@ void CDrawObject::FillRadialGradient()
         return;
     }
     const Ramp ramp(BackColor, reach);
-    for (int y = 0; y < h; ++y) {
+    ForRows(w, h, [&](int y) {
         BYTE* p = bits + size_t(y) * size_t(w) * 4;
         const double dy = y - h / 2;
         for (int x = 0; x < w; ++x, p += 4) {
             const double dx = x - w / 2;
             ramp.Blend(p, std::clamp(dx * dx * hh / hw + dy * dy * hw / hh, 0.0, reach));
         }
-    }
+    });
 }
 
 void CDrawObject::FillBurstGradient(BYTE* mask)

@@ -8,6 +8,7 @@
 #include "effects/GaussianBlur.h"
 #include "objects/DrawObject.h"
 #include "objects/RenderPass.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/GenericFilter.h"
 #include "raster/ProductTable.h"
 #include "raster/TwoPassData.h"
@@ -191,48 +192,52 @@ void CDrawObject::ApplyStillTexture(const BYTE* texture, int width, int height, 
         for (int x = 0; x < w; ++x) columns[size_t(x)] = WrapTap(x / sx, double(phx), tw, inverseW);
     }
     BYTE* bits = RenderedImage.GetBits();
-    for (int y = 0; y < h; ++y) {
-        BYTE* pixel = bits + size_t(h - 1 - y) * size_t(w) * 4;
-        BYTE* maskRow = mask ? mask + size_t(y) * size_t(w) : nullptr;
-        const Tap rowTap = separable ? WrapTap(y / sy, double(phy), th, inverseH) : Tap{};
-        for (int x = 0; x < w; ++x, pixel += 4) {
-            Tap column, row;
-            if (separable) {
-                column = columns[size_t(x)];
-                row = rowTap;
-            } else {
-                double X = x, Y = y;
-                if (tilted) {
-                    double u = 0, v = 0;
-                    TiltCoordinates(depthAngle, x, y, w, h, u, v);
-                    const double q = 1 / (1 - (c3 * u + s3 * v) * (1 - TextureDepth));
-                    X = (x - centreX) * q;
-                    Y = (y - centreY) * q;
+    // Rows are independent: bands of them run on the worker pool.
+    CWorkerPool::Shared().ForBands(size_t(h), CWorkerPool::RowsPerBand(size_t(w) * 4), [&](size_t first,
+                                                                                          size_t last) {
+        for (int y = int(first); y < int(last); ++y) {
+            BYTE* pixel = bits + size_t(h - 1 - y) * size_t(w) * 4;
+            BYTE* maskRow = mask ? mask + size_t(y) * size_t(w) : nullptr;
+            const Tap rowTap = separable ? WrapTap(y / sy, double(phy), th, inverseH) : Tap{};
+            for (int x = 0; x < w; ++x, pixel += 4) {
+                Tap column, row;
+                if (separable) {
+                    column = columns[size_t(x)];
+                    row = rowTap;
+                } else {
+                    double X = x, Y = y;
+                    if (tilted) {
+                        double u = 0, v = 0;
+                        TiltCoordinates(depthAngle, x, y, w, h, u, v);
+                        const double q = 1 / (1 - (c3 * u + s3 * v) * (1 - TextureDepth));
+                        X = (x - centreX) * q;
+                        Y = (y - centreY) * q;
+                    }
+                    X /= sx;
+                    Y /= sy;
+                    if (turned) {
+                        const double turnedX = c1 * X + s1 * Y + px0;
+                        Y = c2 * Y - s2 * X + py0;
+                        X = turnedX;
+                    }
+                    column = WrapTap(X, double(phx), tw, inverseW);
+                    row = WrapTap(Y, double(phy), th, inverseH);
                 }
-                X /= sx;
-                Y /= sy;
-                if (turned) {
-                    const double turnedX = c1 * X + s1 * Y + px0;
-                    Y = c2 * Y - s2 * X + py0;
-                    X = turnedX;
-                }
-                column = WrapTap(X, double(phx), tw, inverseW);
-                row = WrapTap(Y, double(phy), th, inverseH);
+                const BYTE* r0 = picture.pixels + size_t(row.first) * stride;
+                const BYTE* r1 = picture.pixels + size_t(row.second) * stride;
+                const BYTE* t00 = r0 + size_t(column.first) * 3;
+                const BYTE* t01 = r0 + size_t(column.second) * 3;
+                const BYTE* t10 = r1 + size_t(column.first) * 3;
+                const BYTE* t11 = r1 + size_t(column.second) * 3;
+                const double fx = column.fraction, fy = row.fraction;
+                const double w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy), w10 = (1 - fx) * fy, w11 = fx * fy;
+                BYTE texel[3];
+                for (int c = 0; c < 3; ++c) texel[c] = BYTE(w00 * t00[c] + w01 * t01[c] + w10 * t10[c] + w11 * t11[c]);
+                if (cut) maskRow[x] = mix.Cut(maskRow[x], texel);
+                mix.Mix(pixel, texel);
             }
-            const BYTE* r0 = picture.pixels + size_t(row.first) * stride;
-            const BYTE* r1 = picture.pixels + size_t(row.second) * stride;
-            const BYTE* t00 = r0 + size_t(column.first) * 3;
-            const BYTE* t01 = r0 + size_t(column.second) * 3;
-            const BYTE* t10 = r1 + size_t(column.first) * 3;
-            const BYTE* t11 = r1 + size_t(column.second) * 3;
-            const double fx = column.fraction, fy = row.fraction;
-            const double w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy), w10 = (1 - fx) * fy, w11 = fx * fy;
-            BYTE texel[3];
-            for (int c = 0; c < 3; ++c) texel[c] = BYTE(w00 * t00[c] + w01 * t01[c] + w10 * t10[c] + w11 * t11[c]);
-            if (cut) maskRow[x] = mix.Cut(maskRow[x], texel);
-            mix.Mix(pixel, texel);
         }
-    }
+    });
 }
 
 void CDrawObject::ApplyFrameTexture24(const BYTE* frame, int width, int height, int textureTransp, BYTE* mask)
