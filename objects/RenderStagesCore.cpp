@@ -13,6 +13,7 @@
 #include "platform/framework/Time.h"
 #include "platform/windowing/WaitCursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

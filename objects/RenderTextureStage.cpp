@@ -8,6 +8,7 @@
 #include "objects/RenderStages.h"
 #include "objects/TextureLookup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
