@@ -1,10 +1,12 @@
 #pragma once
 // The application object as far as the image and drawing classes use it: the
 // image compression switch of archives (the image store's host), the lists of
-// pictures that could not be found, the frame-file cache and the library file
-// lookup. The application shell grows this class into the full application.
+// pictures that could not be found, the texture registry, the frame-file cache
+// and the library file lookup. The application shell grows this class into
+// the full application.
 
 #include "animation/FBFCache.h"
+#include "library/TextureBank.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/String.h"
 #include "raster/ImageStoreHost.h"
@@ -30,6 +32,8 @@ public:
     BYTE m_bCompressImages = 0;
     CStringList m_MissingTextures;
     CStringList m_MissingTranspTextures;
+    // Every texture picture the objects render with, loaded once; project files can carry it.
+    CTextureBank m_TextureBank;
     // Frame files of animated textures, one open file and one decoded frame each.
     CFBFCache m_FBFCache;
 };

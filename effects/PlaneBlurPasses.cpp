@@ -1,4 +1,5 @@
 #include "effects/PlaneBlurPasses.h"
+#include "engine/imaging/VectorClones.h"
 
 #include "platform/framework/Exceptions.h"
 #include "raster/WorkBuffer.h"
@@ -50,8 +51,8 @@ int MakePlaneKernel(double sigma, std::vector<float>& kernel)
 
 // The passes are compiled for the baseline and for AVX2, the loader picking
 // what the processor runs; without contracted multiply-adds both give the
-// same bits.
-#define VS_PLANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+// same bits. Clang builds them for the baseline only (VectorClones.h).
+#define VS_PLANE_VECTOR_CLONES VS_VECTOR_CLONES
 
 // Neighbouring targets summed together, their sums kept in registers across
 // all taps instead of going through memory once a tap.

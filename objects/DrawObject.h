@@ -177,7 +177,7 @@ public:
     int GetTextLineCount() const;
     double GetTextLineHeight() const;
 
-    // ---- rendering (DrawObjectRender.cpp) ----
+    // ---- rendering (DrawObjectRender.cpp; the stages: RenderStageTable.cpp) ----
     // mode 0 full, 1 up to the painterly switch, 2 up to feathering;
     // progress may be null; live while the user drags the object.
     void Render(int mode = 0, CRenderProgress* progress = nullptr, int live = 0);
@@ -185,6 +185,20 @@ public:
     // Test hook: called on every Render before it works.
     using RenderObserver = std::function<void(const CDrawObject&, int mode)>;
     static void SetRenderObserver(RenderObserver observer);
+
+    // ---- fill sources and texture mapping of the render (DrawObjectFills.cpp,
+    // DrawObjectTextureMap.cpp); masks are outer-box sized, rows top-down ----
+    // 0 no built-in gradient texture, 1 linear, 2 radial, 3 burst.
+    int GetGradientTextureKind() const;
+    void FillLinearGradient();
+    void FillRadialGradient();
+    void FillBurstGradient(BYTE* mask);
+    void FillColorSwatch(BYTE* mask, int width, int height);
+    // Pictures are R, G, B (frames of 32 bits R, G, B, A), rows top-down.
+    void ApplyStillTexture(const BYTE* texture, int width, int height, int textureTransp, BYTE* mask);
+    void ApplyFrameTexture24(const BYTE* frame, int width, int height, int textureTransp, BYTE* mask);
+    void ApplyFrameTexture32(const BYTE* frame, int width, int height, BYTE* mask);
+    void ApplyFeather(BYTE* mask);
 
     // ---- button states (DrawObjectStates.cpp) ----
     int ShowSubpicture(int state);

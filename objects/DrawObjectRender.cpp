@@ -1,9 +1,8 @@
-// Rendering entry of the drawing object. The stages of the pipeline are not
-// here yet: until they are, a render only sizes the rendered image to the
-// outer box and marks the object rendered, so every caller already goes
-// through the one entry the pipeline will fill.
+// Rendering entry of the drawing object: one pass through the stage table of
+// the render pipeline (RenderStageTable.cpp).
 
 #include "objects/DrawObject.h"
+#include "objects/RenderPipeline.h"
 
 #include <utility>
 
@@ -19,14 +18,9 @@ void CDrawObject::SetRenderObserver(RenderObserver observer) { Observer() = std:
 
 void CDrawObject::Render(int mode, CRenderProgress* progress, int live)
 {
-    (void)progress;
-    (void)live;
     if (Observer()) Observer()(*this, mode);
-    const int width = GetOuterWidth(), height = GetOuterHeight();
-    const bool sizeDiffers =
-        RenderedImage.IsEmpty() || RenderedImage.GetWidth() != width || RenderedImage.GetHeight() != height;
-    if (width >= 1 && height >= 1 && sizeDiffers) RenderedImage.Create(width, height);
-    if (mode == 0) Rendered = 1;
+    CRenderPass pass(*this, mode, progress, live);
+    RunRenderStages(pass);
 }
 
 bool CDrawObject::HasPerspective() const

@@ -1,0 +1,36 @@
+#pragma once
+// The render pipeline of a drawing object as one ordered table. Each entry
+// belongs to a numbered step of the pipeline (1 to 34; a step may hold
+// several entries), runs when its condition holds, announces its progress
+// number and text to the progress target first, then runs its stage.
+// CDrawObject::Render walks the table from the top; once a render mode has
+// ended (pass.finished) only the last entry, the timing, runs.
+//
+// The stages are free functions over the pass (RenderStages.h). A stage that
+// is not built yet is an empty function in RenderStagesPending.cpp; building
+// it means giving that function its body in a file of its own.
+
+#include "objects/RenderPass.h"
+#include "platform/framework/Types.h"
+
+#include <cstddef>
+#include <functional>
+
+struct CRenderStage {
+    int step;              // the pipeline step, 1..34
+    const char* name;      // short name, for tests and tracing
+    int progressStep;      // number announced with text
+    LPCTSTR text;          // announced to the progress target; nullptr for none
+    bool (*condition)(const CRenderPass& pass);  // nullptr: always runs
+    void (*run)(CRenderPass& pass);
+};
+
+// Walks the table for one render (CDrawObject::Render).
+void RunRenderStages(CRenderPass& pass);
+
+// The table, in walking order.
+const CRenderStage* GetRenderStages(size_t* count);
+
+// Test hook: called for every entry whose condition held, before it runs.
+using RenderStageObserver = std::function<void(const CDrawObject& object, const CRenderStage& stage)>;
+void SetRenderStageObserver(RenderStageObserver observer);

@@ -1,0 +1,16 @@
+#pragma once
+// Texture pictures of the render stages by the name an object stores: first
+// from the application's texture registry, else from the library folder of
+// their kind (or from the name itself when it is a full path), registered
+// there for the next render.
+
+#include "platform/framework/Collections.h"
+#include "platform/framework/String.h"
+#include "platform/framework/Types.h"
+
+// 24-bit R, G, B pixels (top row first, owned by the registry) with their
+// size, or null. When the picture can be had neither way, its file name is
+// appended to missing and setting is emptied, so the next render does not
+// look again.
+const BYTE* LookupTexture(CString& setting, LPCTSTR kind, int libraryKind, CStringList& missing, int& width,
+                          int& height);
