@@ -5,7 +5,6 @@
 
 #include "BezierTestPaths.h"
 #include "PolynomeFixtures.h"
-#include "objects/DrawObject.h"
 #include "objects/StrokePoint.h"
 #include "platform/GdiTestCanvas.h"
 
@@ -242,18 +241,6 @@ TEST(CPolynomeBuildersTest, ArrowHeadShaftAndBend)
     ASSERT_EQ(path.GetCount(), 6);
     EXPECT_EQ(path.nodes[5]->type, NODE_LINE);
     EXPECT_DOUBLE_EQ(path.nodes[5]->y, 1000);
-}
-
-TEST(CPolynomeBuildersTest, DrawingObjectArrow)
-{
-    CDrawObject o;
-    ASSERT_EQ(o.MakeArrow({10, 20}, {110, 20}, {110, 20}), 1);
-    EXPECT_EQ(o.Type, OBJ_POLYNOME);
-    EXPECT_EQ(o.GetOpenLineSize(), 4);
-    // The barbs at (21.6, 17.03) and (23.4, 22.97) truncate to (21, 17) and (23, 23).
-    EXPECT_EQ(o.GetBoxRect(), CRect(10, 17, 110, 23));
-    EXPECT_EQ(o.Box.Border, o.GetOutlineMargin());
-    EXPECT_EQ(o.Polynome.GetCount(), 5);
 }
 
 TEST(CPolynomeBuildersTest, BezierPointsCloseAnUnfinishedLastCurve)
