@@ -15,6 +15,20 @@ constexpr double kFeatherInsetShare = 0.5;
 constexpr int kConfineEdge = 16;
 
 bool HasPixels(const CDIBSection& image) { return !image.IsEmpty() && image.GetWidth() > 0 && image.GetHeight() > 0; }
+
+// Node paths are stroked into the stroke image less the outline margin, or
+// less one pixel where the margin would leave nothing; only PathProgress of
+// the path is stroked.
+template <class StrokeNodes>
+void StrokeNodePath(CDrawObject& o, CDIBSection& stroke, StrokeNodes strokeNodes)
+{
+    const int w = stroke.GetWidth();
+    const int h = stroke.GetHeight();
+    int m = o.GetOutlineMargin();
+    if (w - 2 * m < 1 || h - 2 * m < 1) m = 1;
+    o.Polynome.drawnPerMille = o.PathProgress;
+    strokeNodes(stroke.GetBits(), w, h, m, o.GetBevelInset());
+}
 } // namespace
 
 int CDrawObject::GetBevelInset() const
@@ -49,13 +63,10 @@ int CDrawObject::DrawPenStrokesPath(CDIBSection& stroke, const BYTE* brush, int 
                                     int overlapEnds, int variant)
 {
     if (!HasPixels(stroke)) return 1;
-    const int w = stroke.GetWidth();
-    const int h = stroke.GetHeight();
-    int m = GetOutlineMargin();
-    if (w - 2 * m < 1 || h - 2 * m < 1) m = 1;
-    Polynome.drawnPerMille = PathProgress;
-    Polynome.StrokeWithBrush(stroke.GetBits(), w, h, m, m, w - 2 * m, h - 2 * m, GetBevelInset(), brush, brushWidth,
-                             brushHeight, overlapEnds, variant);
+    StrokeNodePath(*this, stroke, [&](BYTE* bits, int w, int h, int m, int inset) {
+        Polynome.StrokeWithBrush(bits, w, h, m, m, w - 2 * m, h - 2 * m, inset, brush, brushWidth, brushHeight,
+                                 overlapEnds, variant);
+    });
     return 1;
 }
 
@@ -63,16 +74,15 @@ int CDrawObject::DrawPenStrokesSubpaths(CDIBSection& stroke, const BYTE* brush, 
                                         int overlapEnds, int variant)
 {
     if (!HasPixels(stroke)) return 1;
+    StrokeNodePath(*this, stroke, [&](BYTE* bits, int w, int h, int m, int inset) {
+        const int parts = Polynome.CountPartMarkers() + 1;
+        for (int k = 0; k < parts; ++k) {
+            Polynome.StrokePartWithBrush(bits, w, h, m, m, w - 2 * m, h - 2 * m, inset, brush, brushWidth,
+                                         brushHeight, overlapEnds, variant, k);
+        }
+    });
     const int w = stroke.GetWidth();
     const int h = stroke.GetHeight();
-    int m = GetOutlineMargin();
-    if (w - 2 * m < 1 || h - 2 * m < 1) m = 1;
-    Polynome.drawnPerMille = PathProgress;
-    const int parts = Polynome.CountPartMarkers() + 1;
-    for (int k = 0; k < parts; ++k) {
-        Polynome.StrokePartWithBrush(stroke.GetBits(), w, h, m, m, w - 2 * m, h - 2 * m, GetBevelInset(), brush,
-                                     brushWidth, brushHeight, overlapEnds, variant, k);
-    }
     if (!HasPixels(RenderedImage) || RenderedImage.GetWidth() != w || RenderedImage.GetHeight() != h) return 1;
     // Ink stays inside the fill, softly: the fill's alpha blurred by half
     // the brush decides how much of it is kept.
