@@ -6,27 +6,22 @@
 
 #include "objects/Bezier.h"
 #include "objects/BrushStamp.h"
+#include "objects/CurveMath.h"
 #include "objects/PolynomeMapping.h"
 #include "objects/PolynomeWalk.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int kFullPath = 1000;
-
-// The box in hundredths of a pixel.
-struct HundredthsBox {
-    int left;
-    int top;
-    int width;
-    int height;
-
-    HundredthsBox(int l, int t, int w, int h)
-        : left(TruncToInt(l * 100.0)), top(TruncToInt(t * 100.0)), width(std::max(TruncToInt(w * 100.0), 1)),
-          height(std::max(TruncToInt(h * 100.0), 1))
-    {
-    }
-};
+// The nodes first..last - 1 mapped into the box taken in hundredths of a
+// pixel, so that the inset's fixed margin is 20 hundredths.
+MappedPath MapInHundredths(const CPolynome& path, int first, int last, int left, int top, int width, int height,
+                           int inset)
+{
+    return MapPolynomeEnveloped(path, first, last, TruncToInt(left * 100.0), TruncToInt(top * 100.0),
+                                std::max(TruncToInt(width * 100.0), 1), std::max(TruncToInt(height * 100.0), 1),
+                                inset);
+}
 } // namespace
 
 void CPolynome::StrokeWithBrush(BYTE* destination, int destinationWidth, int destinationHeight, int left, int top,
@@ -34,11 +29,7 @@ void CPolynome::StrokeWithBrush(BYTE* destination, int destinationWidth, int des
                                 int brushHeight, BOOL fixedOffset, int channel)
 {
     if (nodes.empty()) return;
-    const HundredthsBox box(left, top, width, height);
-    MappedPath mapped = MapPolynomeNodes(*this, 0, GetCount(), box.left, box.top, box.width, box.height, inset);
-    if (envelopeOn) {
-        MapPointsThroughEnvelope(mapped.points.data(), mapped.Count(), box.left, box.top, box.width, box.height);
-    }
+    const MappedPath mapped = MapInHundredths(*this, 0, GetCount(), left, top, width, height, inset);
     StrokePoints(destination, destinationWidth, destinationHeight, mapped.points.data(), mapped.types.data(),
                  mapped.Count(), brush, brushWidth, brushHeight, fixedOffset, channel);
 }
@@ -49,12 +40,7 @@ int CPolynome::StrokePartWithBrush(BYTE* destination, int destinationWidth, int 
 {
     PolynomePart found;
     if (nodes.empty() || !FindPolynomePart(*this, part, found)) return 0;
-    const HundredthsBox box(left, top, width, height);
-    MappedPath mapped =
-        MapPolynomeNodes(*this, found.first, found.last, box.left, box.top, box.width, box.height, inset);
-    if (envelopeOn) {
-        MapPointsThroughEnvelope(mapped.points.data(), mapped.Count(), box.left, box.top, box.width, box.height);
-    }
+    const MappedPath mapped = MapInHundredths(*this, found.first, found.last, left, top, width, height, inset);
     StrokePoints(destination, destinationWidth, destinationHeight, mapped.points.data(), mapped.types.data(),
                  mapped.Count(), brush, brushWidth, brushHeight, fixedOffset, channel);
     return found.code;
@@ -71,7 +57,7 @@ int CPolynome::StrokePoints(BYTE* destination, int destinationWidth, int destina
     state.channel = CBrushStamp::FirstChannel(channel);
     int offset = 0;
     POINT previous{0, 0};
-    const int n = drawnPerMille < kFullPath ? static_cast<int>(drawnPerMille / 1000.0 * count) : count;
+    const int n = PolynomeNodesDrawn(drawnPerMille, count);
     // A curve that starts before n is stroked whole. One that lacks its end
     // nodes, or has no node before it to start from, is left out.
     CPolynomeWalker walk(types, count);

@@ -22,11 +22,6 @@ constexpr int kSelectionHalf = 4;
 // Room kept free at each side of an inset mask, in box units.
 constexpr double kInsetFreeUnits = 20;
 
-int NodesDrawn(int perMille, int count)
-{
-    return perMille < kFullPath ? static_cast<int>(perMille / 1000.0 * count) : count;
-}
-
 void EmitStep(CDC* dc, const CPolynomeWalker& walk, const POINT* points)
 {
     const int i = walk.index;
@@ -77,6 +72,16 @@ MappedPath MapPolynomeNodes(const CPolynome& path, int first, int last, int left
     return mapped;
 }
 
+MappedPath MapPolynomeEnveloped(const CPolynome& path, int first, int last, int left, int top, int width,
+                                int height, int inset)
+{
+    MappedPath mapped = MapPolynomeNodes(path, first, last, left, top, width, height, inset);
+    if (path.envelopeOn) {
+        path.MapPointsThroughEnvelope(mapped.points.data(), mapped.Count(), left, top, width, height);
+    }
+    return mapped;
+}
+
 bool FindPolynomePart(const CPolynome& path, int part, PolynomePart& found)
 {
     found = PolynomePart{};
@@ -100,7 +105,7 @@ bool FindPolynomePart(const CPolynome& path, int part, PolynomePart& found)
 
 void CPolynome::TracePath(CDC* dc, const POINT* points, const BYTE* types, int count, int perMille)
 {
-    const int n = NodesDrawn(perMille, count);
+    const int n = PolynomeNodesDrawn(perMille, count);
     CPolynomeWalker walk(types, count);
     // A curve that starts before n is drawn whole; one that lacks nodes is left out.
     while (walk.Next() && walk.index < n) EmitStep(dc, walk, points);
@@ -108,7 +113,7 @@ void CPolynome::TracePath(CDC* dc, const POINT* points, const BYTE* types, int c
 
 void CPolynome::TraceFigures(CDC* dc, const POINT* points, const BYTE* types, int count, int perMille)
 {
-    const int m = NodesDrawn(perMille, count);
+    const int m = PolynomeNodesDrawn(perMille, count);
     CPolynomeWalker walk(types, count);
     while (walk.Next()) {
         if (walk.kind == CPolynomeWalker::Start && walk.index >= m) break;
@@ -145,8 +150,7 @@ int CPolynome::DrawPoints(CDC* dc, const POINT* points, const BYTE* types, int c
 void CPolynome::DrawMask(CDC* dc, int left, int top, int width, int height, int inset, int fillRule) const
 {
     if (nodes.empty()) return;
-    MappedPath mapped = MapPolynomeNodes(*this, 0, GetCount(), left, top, width, height, inset);
-    if (envelopeOn) MapPointsThroughEnvelope(mapped.points.data(), mapped.Count(), left, top, width, height);
+    const MappedPath mapped = MapPolynomeEnveloped(*this, 0, GetCount(), left, top, width, height, inset);
     DrawPoints(dc, mapped.points.data(), mapped.types.data(), mapped.Count(), open, fillRule);
 }
 
@@ -154,8 +158,7 @@ int CPolynome::DrawPart(CDC* dc, int left, int top, int width, int height, int i
 {
     PolynomePart found;
     if (nodes.empty() || !FindPolynomePart(*this, part, found)) return 0;
-    MappedPath mapped = MapPolynomeNodes(*this, found.first, found.last, left, top, width, height, inset);
-    if (envelopeOn) MapPointsThroughEnvelope(mapped.points.data(), mapped.Count(), left, top, width, height);
+    const MappedPath mapped = MapPolynomeEnveloped(*this, found.first, found.last, left, top, width, height, inset);
     DrawPoints(dc, mapped.points.data(), mapped.types.data(), mapped.Count(), found.open, 0);
     return found.code;
 }

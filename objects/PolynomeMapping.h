@@ -17,9 +17,19 @@ struct MappedPath {
 // of the box stay free on every side.
 MappedPath MapPolynomeNodes(const CPolynome& path, int first, int last, int left, int top, int width, int height,
                             int inset);
+// The same, then through the path's envelope when it is on.
+MappedPath MapPolynomeEnveloped(const CPolynome& path, int first, int last, int left, int top, int width,
+                                int height, int inset);
 
-// Part 0 holds the nodes before the first part marker; part k those after the
-// k-th marker up to the next one. Its marker gives the operation code and, for
+// How many of count nodes a share of perMille thousandths draws; 1000 and
+// more draw them all.
+inline int PolynomeNodesDrawn(int perMille, int count)
+{
+    return perMille < 1000 ? static_cast<int>(perMille / 1000.0 * count) : count;
+}
+
+// Combined part 0 holds the nodes before the first part marker; part k
+// those after the k-th marker up to the next one. Its marker gives the operation code and, for
 // an open marker, the open flag; otherwise the part is open like the path.
 struct PolynomePart {
     int first = 0;
