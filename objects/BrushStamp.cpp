@@ -1,7 +1,9 @@
 // One stamp of a brush stroke: the strip is cut from the brush texture at the
 // stroke's running offset, faded to white over its last columns so that
 // successive stamps blend, turned with the imaging kit's rotation and
-// pressed into the destination's alpha as a union of coverages.
+// pressed into the destination's alpha as a union of coverages. Only the
+// variant in use is cut and turned: the rotation treats channels alone, so
+// the result is that of turning all three.
 
 #include "objects/BrushStamp.h"
 
@@ -9,6 +11,7 @@
 
 #include "platform/imaging/KitOperations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -69,7 +72,7 @@ int CBrushStamp::Stamp(double x0, double y0, double x1, double y1, int offset, S
     state.lastAngle = angle;
 
     if (uint64_t(length + kFadeColumns) * uint64_t(m_brushHeight) > kMaxStripPixels) return end;
-    BuildStrip(length, offset);
+    BuildStrip(length, offset, state.channel);
     int width = m_stripWidth;
     int height = m_brushHeight;
     const BYTE* picture = m_strip.data();
@@ -81,7 +84,7 @@ int CBrushStamp::Stamp(double x0, double y0, double x1, double y1, int offset, S
     const double sy = m_fixedOffset ? 1.0 : std::fabs(std::cos(angle)) - kCentreBias;
     const double left = TruncToInt(std::min(ax, bx)) - m_brushHeight * sx / 2;
     const double top = TruncToInt(std::min(ay, by)) - m_brushHeight * sy / 2;
-    Press(picture, width, height, left, top, state.channel);
+    Press(picture, width, height, left, top);
     return end;
 }
 
@@ -95,10 +98,10 @@ void CBrushStamp::StampPolyline(const std::vector<POINT>& line, POINT& previous,
     }
 }
 
-void CBrushStamp::BuildStrip(int length, int offset)
+void CBrushStamp::BuildStrip(int length, int offset, int channel)
 {
     m_stripWidth = length + kFadeColumns;
-    m_strip.resize(size_t(m_stripWidth) * size_t(m_brushHeight) * 3);
+    m_strip.resize(size_t(m_stripWidth) * size_t(m_brushHeight));
     // The ink share of each column: whole along the segment, fading over the
     // columns past its end. Dividing by 255 keeps a white brush white.
     int fade[kFadeColumns] = {};
@@ -107,17 +110,15 @@ void CBrushStamp::BuildStrip(int length, int offset)
     }
     BYTE* out = m_strip.data();
     for (int r = 0; r < m_brushHeight; ++r) {
-        const BYTE* row = m_brush + size_t(r) * size_t(m_brushWidth) * 3;
+        const BYTE* row = m_brush + size_t(r) * size_t(m_brushWidth) * 3 + channel;
         int column = offset % m_brushWidth;
-        for (int c = 0; c < m_stripWidth; ++c, out += 3) {
-            const BYTE* p = row + size_t(column) * 3;
+        for (int c = 0; c < m_stripWidth; ++c, ++out) {
+            const int v = row[size_t(column) * 3];
             if (c <= length) {
-                out[0] = p[0];
-                out[1] = p[1];
-                out[2] = p[2];
+                *out = BYTE(v);
             } else {
                 const int f = fade[c - length - 1];
-                for (int k = 0; k < 3; ++k) out[k] = BYTE((p[k] * f + (255 - f) * 255) / 255);
+                *out = BYTE((v * f + (255 - f) * 255) / 255);
             }
             if (++column == m_brushWidth) column = 0;
         }
@@ -133,9 +134,9 @@ bool CBrushStamp::TurnStrip(double angle, int& width, int& height)
     }
     if (uint64_t(turnedWidth) * turnedHeight > 2 * kMaxStripPixels) return false;
     // White where no strip pixel lands.
-    m_turned.assign(size_t(turnedWidth) * turnedHeight * 3, 255);
-    if (!_is6_RotateImage(m_strip.data(), UINT(m_stripWidth), UINT(m_brushHeight), 3, UINT(m_stripWidth) * 3,
-                          m_turned.data(), turnedWidth * 3, 0, 0, angle, 0)) {
+    m_turned.assign(size_t(turnedWidth) * turnedHeight, 255);
+    if (!_is6_RotateImage(m_strip.data(), UINT(m_stripWidth), UINT(m_brushHeight), 1, UINT(m_stripWidth),
+                          m_turned.data(), turnedWidth, 0, 0, angle, 0)) {
         return false;
     }
     width = int(turnedWidth);
@@ -143,20 +144,29 @@ bool CBrushStamp::TurnStrip(double angle, int& width, int& height)
     return true;
 }
 
-void CBrushStamp::Press(const BYTE* picture, int width, int height, double left, double top, int channel)
+void CBrushStamp::Press(const BYTE* picture, int width, int height, double left, double top)
 {
+    // Columns rise with c, so the ones inside the destination are one run.
+    m_columns.resize(size_t(width));
+    int first = width;
+    int last = -1;
+    for (int c = 0; c < width; ++c) {
+        const int column = TruncToInt(c + left);
+        m_columns[size_t(c)] = column;
+        if (column < 0 || column >= m_width) continue;
+        first = std::min(first, c);
+        last = c;
+    }
     for (int r = 0; r < height; ++r) {
         const int row = TruncToInt(m_height - (top + r) - 1);
         if (row < 0 || row >= m_height) continue;
         BYTE* destinationRow = m_destination + size_t(row) * size_t(m_width) * 4;
-        const BYTE* source = picture + size_t(r) * size_t(width) * 3 + channel;
-        for (int c = 0; c < width; ++c, source += 3) {
-            const int column = TruncToInt(c + left);
-            if (column < 0 || column >= m_width) continue;
-            BYTE* p = destinationRow + size_t(column) * 4;
+        const BYTE* source = picture + size_t(r) * size_t(width);
+        for (int c = first; c <= last; ++c) {
+            BYTE* p = destinationRow + size_t(m_columns[size_t(c)]) * 4;
             // Screen of coverages: a' = a (1 - t) + t with t = (255 - v) / 255,
             // in whole numbers exactly as 255 - v + a v / 255.
-            const int v = *source;
+            const int v = source[c];
             p[0] = p[1] = p[2] = 0;
             p[3] = BYTE(255 - v + p[3] * v / 255);
         }

@@ -38,10 +38,11 @@ public:
 
 private:
     bool Ready() const;
-    void BuildStrip(int length, int offset);
+    // One byte a pixel: the given variant of the brush.
+    void BuildStrip(int length, int offset, int channel);
     // Turns the strip; false when the turned picture cannot be made.
     bool TurnStrip(double angle, int& width, int& height);
-    void Press(const BYTE* picture, int width, int height, double left, double top, int channel);
+    void Press(const BYTE* picture, int width, int height, double left, double top);
 
     BYTE* m_destination;
     int m_width;
@@ -53,4 +54,5 @@ private:
     int m_stripWidth = 0;
     std::vector<BYTE> m_strip;
     std::vector<BYTE> m_turned;
+    std::vector<int> m_columns;
 };
