@@ -27,7 +27,8 @@ public:
 
     // Stamps from (x0, y0) to (x1, y1) starting at texture column offset.
     // Answers the offset for the next segment, or -1 for a segment under 2
-    // pixels, which is not stamped and leaves the state as it was.
+    // pixels (or nothing to stamp with), which is not stamped and leaves the
+    // state as it was.
     int Stamp(double x0, double y0, double x1, double y1, int offset, State& state);
 
     // Stamps every point of a polyline from the previous one; a piece that
