@@ -75,6 +75,8 @@ public:
     // points: groups of three per node (incoming control, node, outgoing).
     CRect SetFromNodeList(const CPtrList* points, int closed);
     CRect SetFromPolyline(const POINT* points, int count, int closed);
+    // The view's input points (a CPtrList of CBezierItem*), truncated to whole pixels.
+    static std::vector<CPoint> IntegerPoints(const CPtrList* points);
     void OpenPath();
     void ClosePath();
 

@@ -37,23 +37,6 @@ const UnitPoint kEllipse[12] = {
     {1, 0.5}, {1, kFar}, {kFar, 1}, {0.5, 1}, {kNear, 1}, {0, kFar},
 };
 
-// The view's input points, truncated to whole pixels.
-std::vector<CPoint> IntegerPoints(const CPtrList* points)
-{
-    std::vector<CPoint> result;
-    if (points == nullptr) {
-        return result;
-    }
-    POSITION pos = points->GetHeadPosition();
-    while (pos != nullptr) {
-        const auto* item = static_cast<const CBezierItem*>(points->GetNext(pos));
-        if (item != nullptr) {
-            result.emplace_back(TruncToInt(item->X), TruncToInt(item->Y));
-        }
-    }
-    return result;
-}
-
 // Appends the first count points normalised to the bounds (0.5 for an empty
 // extent) and returns the bounds.
 CRect AppendNormalised(CBezier& path, const std::vector<CPoint>& pts, size_t count, const Bounds<int>& b)
@@ -125,6 +108,22 @@ void CBezier::MakeStar(int points, int ratio)
     }
     const CBezierItem* first = GetItem(0);
     Append(first ? first->X : 0.0, first ? first->Y : 0.0);
+}
+
+std::vector<CPoint> CBezier::IntegerPoints(const CPtrList* points)
+{
+    std::vector<CPoint> result;
+    if (points == nullptr) {
+        return result;
+    }
+    POSITION pos = points->GetHeadPosition();
+    while (pos != nullptr) {
+        const auto* item = static_cast<const CBezierItem*>(points->GetNext(pos));
+        if (item != nullptr) {
+            result.emplace_back(TruncToInt(item->X), TruncToInt(item->Y));
+        }
+    }
+    return result;
 }
 
 CRect CBezier::SetFromFreehand(const CPtrList* points, int closed)

@@ -15,6 +15,7 @@
 // DrawObjectAccessors.cpp, DrawObjectStates.cpp (button states),
 // DrawObjectKeyframe.cpp, DrawObjectGeometry.cpp (margin and size),
 // DrawObjectRender.cpp, DrawObjectShapes.cpp (arrow and swatch text),
+// DrawObjectPenStrokes.cpp (brush strokes),
 // DrawObjectRecord.cpp (the object record).
 
 #include "objects/2DBox.h"
@@ -122,7 +123,9 @@ public:
     void SetLightPosition(int n, int x, int y);
     void AdjustLight(int n, LPCTSTR name, double value);
 
-    // ---- shape makers that wait for their builders (DrawObjectShapes.cpp) ----
+    // ---- shape makers (DrawObjectShapes.cpp) ----
+    // A node-path arrow from start to end whose box also holds reference;
+    // 0 when its bounds are empty.
     int MakeArrow(POINT start, POINT end, POINT reference);
     // Rewrites a colour swatch's text from FillColor and rebuilds its outline.
     void MakeColorSwatch();
@@ -176,6 +179,20 @@ public:
     int BuildBallMask(BYTE* mask);
     int GetTextLineCount() const;
     double GetTextLineHeight() const;
+
+    // ---- brush strokes (DrawObjectPenStrokes.cpp) ----
+    // The outline dragged with a three-variant 24-bit brush (rows top-down)
+    // into stroke, whose size is the work size: touched pixels turn black and
+    // collect ink in their alpha. Each answers 1.
+    int DrawPenStrokesBezier(CDIBSection& stroke, const BYTE* brush, int brushWidth, int brushHeight,
+                             int overlapEnds, int variant);
+    int DrawPenStrokesPath(CDIBSection& stroke, const BYTE* brush, int brushWidth, int brushHeight, int overlapEnds,
+                           int variant);
+    // Part by part, then the ink is kept to the rendered fill.
+    int DrawPenStrokesSubpaths(CDIBSection& stroke, const BYTE* brush, int brushWidth, int brushHeight,
+                               int overlapEnds, int variant);
+    // How far the outline and feather bevels pull a closed outline inwards, in percent.
+    int GetBevelInset() const;
 
     // ---- rendering (DrawObjectRender.cpp; the stages: RenderStageTable.cpp) ----
     // mode 0 full, 1 up to the painterly switch, 2 up to feathering;

@@ -13,8 +13,6 @@ namespace {
 // Slot of RenderFlags raised when an enlarged mask cannot be read back.
 constexpr int kReadBackFailedFlag = 0;
 constexpr int kBallInset = 11;
-constexpr double kOutlineInsetShare = 1.5;
-constexpr double kFeatherInsetShare = 0.5;
 constexpr double kBlurInsetShare = 0.25;
 
 // A memory context with a black bitmap of width x height: a DIB section at
@@ -91,11 +89,7 @@ struct MaskJob {
 
 int OutlineInset(const CDrawObject& o)
 {
-    int inset = 0;
-    if (o.Bezier.Closed) {
-        if (o.BevelType == BEVEL_OUTLINE) inset = static_cast<int>(o.BevelWidth * kOutlineInsetShare);
-        if (o.BevelType == BEVEL_FEATHER) inset = static_cast<int>(o.BevelWidth * kFeatherInsetShare);
-    }
+    int inset = o.GetBevelInset();
     if (o.NPRBlurTexture != 0 && (o.NPR_Fill_on == 1 || o.NPR_Fill_on == 3)) {
         inset = static_cast<int>(o.NPRBlurTexture * kBlurInsetShare);
     }

@@ -1,15 +1,22 @@
-// Shape makers whose builders live elsewhere: the arrow waits for the node
-// path's arrow builder and the text outline for the text maker. The colour
-// swatch's text is rewritten here already.
+// Shape makers: the arrow line, built by the node path's arrow builder, and
+// the colour swatch's text. The text outline waits for the text maker.
 
 #include "objects/DrawObject.h"
 
+namespace {
+// An arrow's shaft is drawn with this open-line size.
+constexpr int kArrowLineSize = 4;
+} // namespace
+
 int CDrawObject::MakeArrow(POINT start, POINT end, POINT reference)
 {
-    (void)start;
-    (void)end;
-    (void)reference;
-    return 0;
+    Type = OBJ_POLYNOME;
+    const CRect bounds = Polynome.MakeArrow(start, end, reference);
+    if (bounds.IsRectEmpty()) return 0;
+    Box.SetRect(bounds, GetOutlineMargin());
+    OpenLineSize = kArrowLineSize;
+    SetSize(GetOuterWidth(), GetOuterHeight());
+    return 1;
 }
 
 int CDrawObject::MakeText(POINT point, const CString& text, int interactive)

@@ -23,6 +23,9 @@
 
 class CArchive;
 class CDC;
+class CPtrList;
+class CString;
+struct StrokePoint;
 
 enum PolynomeNodeType : BYTE {
     NODE_LINE = 2,
@@ -149,6 +152,46 @@ public:
                                 BOOL nearSelection);
     void DrawOutlineRotated(CDC* dc, int left, int top, int width, int height, int angle, double centerX,
                             double centerY, BOOL inverting) const;
+
+    // ---- builders (PolynomeBuilders.cpp, PolynomeTextBuilders.cpp) ----
+    // Each leaves the nodes in the 0..1000 box of what it built and answers
+    // that box in canvas pixels where the caller places the object by it.
+    // Text outlines of the dc's font; alignment 0 left, 1 centre, 2 right.
+    void SetFromText(CDC* dc, const CString& text, int alignment);
+    CSize SetFromTextLine(CDC* dc, const CString& text, int alignment);
+    CRect SetFromTextAt(CDC* dc, const CString& text, int x, int y, UINT textAlign);
+    // points: a CPtrList of CBezierItem* in canvas pixels. All zero when
+    // nothing was built. Appends to the path.
+    CRect SetFromFreehand(const CPtrList* points, int closed);
+    CRect MakeArrow(POINT tip, POINT shaftEnd, POINT bend);
+    void SetFromBezierPoints(const POINT* points, int count, int left, int top, int width, int height);
+    // Nodes in canvas units relative to (originX, originY); appends.
+    CRect FitPoints(const std::vector<StrokePoint>& points, double originX, double originY);
+    static CRect GetPointsBounds(const POINT* points, int count);
+
+    // ---- bending along another path (PolynomeFitAlongPath.cpp) ----
+    // mode 0-2 stretch one copy outside, centred or inside; 3-5 repeat it;
+    // single places one copy at its natural length from percent of the guide.
+    void FitAlongPath(const CPolynome& guide, int guideLeft, int guideTop, int guideWidth, int guideHeight,
+                      int left, int top, int width, int height, int mode, BOOL single, double percent);
+
+    // ---- brush strokes into 32-bit bottom-up pixels (PolynomeBrush.cpp) ----
+    // brush: 24-bit, three variants of one brush in its three channels, its
+    // height the stroke's thickness. Ink collects in the alpha bytes.
+    void StrokeWithBrush(BYTE* destination, int destinationWidth, int destinationHeight, int left, int top,
+                         int width, int height, int inset, const BYTE* brush, int brushWidth, int brushHeight,
+                         BOOL fixedOffset, int channel);
+    int StrokePartWithBrush(BYTE* destination, int destinationWidth, int destinationHeight, int left, int top,
+                            int width, int height, int inset, const BYTE* brush, int brushWidth,
+                            int brushHeight, BOOL fixedOffset, int channel, int part);
+    // points in hundredths of a pixel.
+    int StrokePoints(BYTE* destination, int destinationWidth, int destinationHeight, const POINT* points,
+                     const BYTE* types, int count, const BYTE* brush, int brushWidth, int brushHeight,
+                     BOOL fixedOffset, int channel);
+    // Answers the texture offset after the segment, or -1 when it is under 2 pixels.
+    int StampBrushSegment(BYTE* destination, int destinationWidth, int destinationHeight, double x0, double y0,
+                          double x1, double y1, int offset, const BYTE* brush, int brushWidth, int brushHeight,
+                          BOOL fixedOffset, int& channel);
 
     std::vector<std::unique_ptr<CPolynomeItem>> nodes;
     int open = 0;               // 1: figures are stroked, not closed and filled

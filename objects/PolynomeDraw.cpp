@@ -2,6 +2,7 @@
 // the outlines and handles drawn over the canvas while the path is edited.
 
 #include "objects/Polynome.h"
+#include "objects/PolynomeMapping.h"
 #include "objects/PolynomeWalk.h"
 
 #include "platform/gdi/Gdi.h"
@@ -18,46 +19,8 @@ constexpr COLORREF kHandleRed = RGB(255, 0, 0);
 constexpr COLORREF kFeedbackNavy = RGB(0, 0, 128);
 constexpr int kHandleHalf = 3;
 constexpr int kSelectionHalf = 4;
-// Room kept free at each side of an inset mask, in pixels.
-constexpr double kInsetFreePixels = 20;
-
-struct MappedPath {
-    std::vector<POINT> points;
-    std::vector<BYTE> types;
-    int Count() const { return static_cast<int>(points.size()); }
-};
-
-// Nodes first..last - 1 in the box: plain, or scaled about the box centre
-// when inset > 0.
-MappedPath MapNodes(const CPolynome& path, int first, int last, int left, int top, int width, int height,
-                    int inset)
-{
-    const int w = std::max(width, 1);
-    const int h = std::max(height, 1);
-    const double e = inset / 100.0;
-    const double ix = kInsetFreePixels / w + e;
-    const double iy = kInsetFreePixels / h + e;
-    MappedPath mapped;
-    for (int i = first; i < last; ++i) {
-        const CPolynomeItem& node = *path.nodes[size_t(i)];
-        POINT p;
-        if (inset > 0) {
-            p.x = static_cast<LONG>(((node.x / 1000) * (1 - ix) + ix / 2) * w) + left;
-            p.y = static_cast<LONG>(((node.y / 1000) * (1 - iy) + iy / 2) * h) + top;
-        } else {
-            p.x = left + static_cast<LONG>(w * node.x / 1000);
-            p.y = top + static_cast<LONG>(h * node.y / 1000);
-        }
-        mapped.points.push_back(p);
-        mapped.types.push_back(node.type);
-    }
-    return mapped;
-}
-
-int NodesDrawn(int perMille, int count)
-{
-    return perMille < kFullPath ? static_cast<int>(perMille / 1000.0 * count) : count;
-}
+// Room kept free at each side of an inset mask, in box units.
+constexpr double kInsetFreeUnits = 20;
 
 void EmitStep(CDC* dc, const CPolynomeWalker& walk, const POINT* points)
 {
@@ -82,9 +45,67 @@ void Segment(CDC* dc, POINT from, POINT to)
 }
 } // namespace
 
+MappedPath MapPolynomeNodes(const CPolynome& path, int first, int last, int left, int top, int width, int height,
+                            int inset)
+{
+    const int w = std::max(width, 1);
+    const int h = std::max(height, 1);
+    const double e = inset / 100.0;
+    const double ix = kInsetFreeUnits / w + e;
+    const double iy = kInsetFreeUnits / h + e;
+    MappedPath mapped;
+    mapped.points.reserve(size_t(std::max(last - first, 0)));
+    mapped.types.reserve(size_t(std::max(last - first, 0)));
+    for (int i = first; i < last; ++i) {
+        const CPolynomeItem& node = *path.nodes[size_t(i)];
+        POINT p;
+        if (inset > 0) {
+            p.x = static_cast<LONG>(((node.x / 1000) * (1 - ix) + ix / 2) * w) + left;
+            p.y = static_cast<LONG>(((node.y / 1000) * (1 - iy) + iy / 2) * h) + top;
+        } else {
+            p.x = left + static_cast<LONG>(w * node.x / 1000);
+            p.y = top + static_cast<LONG>(h * node.y / 1000);
+        }
+        mapped.points.push_back(p);
+        mapped.types.push_back(node.type);
+    }
+    return mapped;
+}
+
+MappedPath MapPolynomeEnveloped(const CPolynome& path, int first, int last, int left, int top, int width,
+                                int height, int inset)
+{
+    MappedPath mapped = MapPolynomeNodes(path, first, last, left, top, width, height, inset);
+    if (path.envelopeOn) {
+        path.MapPointsThroughEnvelope(mapped.points.data(), mapped.Count(), left, top, width, height);
+    }
+    return mapped;
+}
+
+bool FindPolynomePart(const CPolynome& path, int part, PolynomePart& found)
+{
+    found = PolynomePart{};
+    found.open = path.open;
+    int markers = 0;
+    for (int i = 0; i < path.GetCount() && markers < part; ++i) {
+        const BYTE type = path.nodes[size_t(i)]->type;
+        if (!IsPartMarker(type)) continue;
+        if (++markers == part) {
+            found.first = i + 1;
+            const bool strokedPart = type >= NODE_PART + NODE_PART_OPEN;
+            found.code = strokedPart ? type - (NODE_PART + NODE_PART_OPEN) : type - NODE_PART;
+            found.open = strokedPart ? TRUE : path.open;
+        }
+    }
+    if (markers < part) return false;
+    found.last = found.first;
+    while (found.last < path.GetCount() && !IsPartMarker(path.nodes[size_t(found.last)]->type)) ++found.last;
+    return true;
+}
+
 void CPolynome::TracePath(CDC* dc, const POINT* points, const BYTE* types, int count, int perMille)
 {
-    const int n = NodesDrawn(perMille, count);
+    const int n = PolynomeNodesDrawn(perMille, count);
     CPolynomeWalker walk(types, count);
     // A curve that starts before n is drawn whole; one that lacks nodes is left out.
     while (walk.Next() && walk.index < n) EmitStep(dc, walk, points);
@@ -92,7 +113,7 @@ void CPolynome::TracePath(CDC* dc, const POINT* points, const BYTE* types, int c
 
 void CPolynome::TraceFigures(CDC* dc, const POINT* points, const BYTE* types, int count, int perMille)
 {
-    const int m = NodesDrawn(perMille, count);
+    const int m = PolynomeNodesDrawn(perMille, count);
     CPolynomeWalker walk(types, count);
     while (walk.Next()) {
         if (walk.kind == CPolynomeWalker::Start && walk.index >= m) break;
@@ -129,42 +150,24 @@ int CPolynome::DrawPoints(CDC* dc, const POINT* points, const BYTE* types, int c
 void CPolynome::DrawMask(CDC* dc, int left, int top, int width, int height, int inset, int fillRule) const
 {
     if (nodes.empty()) return;
-    MappedPath mapped = MapNodes(*this, 0, GetCount(), left, top, width, height, inset);
-    if (envelopeOn) MapPointsThroughEnvelope(mapped.points.data(), mapped.Count(), left, top, width, height);
+    const MappedPath mapped = MapPolynomeEnveloped(*this, 0, GetCount(), left, top, width, height, inset);
     DrawPoints(dc, mapped.points.data(), mapped.types.data(), mapped.Count(), open, fillRule);
 }
 
 int CPolynome::DrawPart(CDC* dc, int left, int top, int width, int height, int inset, int part) const
 {
-    if (nodes.empty()) return 0;
-    int first = 0;
-    int code = 0;
-    BOOL partOpen = open;
-    int markers = 0;
-    for (int i = 0; i < GetCount() && markers < part; ++i) {
-        const BYTE type = nodes[size_t(i)]->type;
-        if (!IsPartMarker(type)) continue;
-        if (++markers == part) {
-            first = i + 1;
-            const bool strokedPart = type >= NODE_PART + NODE_PART_OPEN;
-            code = strokedPart ? type - (NODE_PART + NODE_PART_OPEN) : type - NODE_PART;
-            partOpen = strokedPart ? TRUE : open;
-        }
-    }
-    if (markers < part) return 0;
-    int last = first;
-    while (last < GetCount() && !IsPartMarker(nodes[size_t(last)]->type)) ++last;
-    MappedPath mapped = MapNodes(*this, first, last, left, top, width, height, inset);
-    if (envelopeOn) MapPointsThroughEnvelope(mapped.points.data(), mapped.Count(), left, top, width, height);
-    DrawPoints(dc, mapped.points.data(), mapped.types.data(), mapped.Count(), partOpen, 0);
-    return code;
+    PolynomePart found;
+    if (nodes.empty() || !FindPolynomePart(*this, part, found)) return 0;
+    const MappedPath mapped = MapPolynomeEnveloped(*this, found.first, found.last, left, top, width, height, inset);
+    DrawPoints(dc, mapped.points.data(), mapped.types.data(), mapped.Count(), found.open, 0);
+    return found.code;
 }
 
 void CPolynome::DrawEditOverlay(CDC* dc, int left, int top, int width, int height, int selected,
                                 BOOL nearSelection) const
 {
     if (nodes.empty()) return;
-    const MappedPath mapped = MapNodes(*this, 0, GetCount(), left, top, width, height, 0);
+    const MappedPath mapped = MapPolynomeNodes(*this, 0, GetCount(), left, top, width, height, 0);
     const int saved = dc->SaveDC();
     dc->SetROP2(R2_NOTXORPEN);
     dc->SelectStockObject(BLACK_PEN);
@@ -239,7 +242,7 @@ void CPolynome::DrawOutlineRotated(CDC* dc, int left, int top, int width, int he
                                    double centerX, double centerY, BOOL inverting) const
 {
     if (nodes.empty()) return;
-    MappedPath mapped = MapNodes(*this, 0, GetCount(), left, top, width, height, 0);
+    MappedPath mapped = MapPolynomeNodes(*this, 0, GetCount(), left, top, width, height, 0);
     const int saved = dc->SaveDC();
     CPen navy;
     CGdiObject* previous = nullptr;

@@ -154,6 +154,8 @@ Geometry OutlineFigures(const QPainterPath& path)
             f.types.pop_back();
         }
     }
+    // A lone move (the outline of an empty or blank line) is no contour.
+    g.erase(std::remove_if(g.begin(), g.end(), [](const Figure& f) { return f.points.size() < 2; }), g.end());
     return g;
 }
 

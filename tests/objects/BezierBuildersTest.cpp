@@ -11,23 +11,6 @@
 
 namespace {
 
-// The view's stroke points: a pointer list of CBezierItem the caller owns.
-class StrokeInput {
-public:
-    explicit StrokeInput(const std::vector<std::pair<double, double>>& points)
-    {
-        for (const auto& p : points) {
-            items.push_back(std::make_unique<CBezierItem>(p.first, p.second));
-            list.AddTail(items.back().get());
-        }
-    }
-    const CPtrList* operator&() const { return &list; }
-
-private:
-    std::vector<std::unique_ptr<CBezierItem>> items;
-    CPtrList list;
-};
-
 constexpr double kA = 0.2238576250846;
 constexpr double kB = 0.7761423749154;
 

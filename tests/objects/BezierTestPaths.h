@@ -3,13 +3,33 @@
 
 #include "objects/Bezier.h"
 
+#include "platform/framework/Collections.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
 using UnitPoints = std::vector<std::pair<double, double>>;
+
+// The view's stroke points: a pointer list of CBezierItem the caller owns.
+class StrokeInput {
+public:
+    explicit StrokeInput(const std::vector<std::pair<double, double>>& points)
+    {
+        for (const auto& p : points) {
+            items.push_back(std::make_unique<CBezierItem>(p.first, p.second));
+            list.AddTail(items.back().get());
+        }
+    }
+    const CPtrList* operator&() const { return &list; }
+
+private:
+    std::vector<std::unique_ptr<CBezierItem>> items;
+    CPtrList list;
+};
 
 inline void AppendPoints(CBezier& path, const UnitPoints& points)
 {

@@ -595,12 +595,17 @@ TEST(DrawObject, SettersThatRender)
     EXPECT_EQ(o.GetFillColor(), RGB(1, 2, 3));
 }
 
-TEST(DrawObject, ArrowWaitsForItsBuilder)
+TEST(DrawObject, ArrowBecomesANodePathInItsBounds)
 {
     auto o = PlacedObject(OBJ_BEZIER, 0, 0, 20, 20, 2);
-    EXPECT_EQ(o->MakeArrow(POINT{0, 0}, POINT{10, 10}, POINT{5, 5}), 0);
-    EXPECT_EQ(o->Type, OBJ_BEZIER);
-    EXPECT_EQ(o->Box.Width, 16);
+    ASSERT_EQ(o->MakeArrow(POINT{10, 20}, POINT{110, 20}, POINT{110, 20}), 1);
+    EXPECT_EQ(o->Type, OBJ_POLYNOME);
+    EXPECT_EQ(o->GetOpenLineSize(), 4);
+    // The barbs at (21.6, 17.03) and (23.4, 22.97) truncate to (21, 17) and (23, 23).
+    EXPECT_EQ(o->GetBoxRect(), CRect(10, 17, 110, 23));
+    EXPECT_EQ(o->Box.Border, o->GetOutlineMargin());
+    EXPECT_EQ(o->RenderedImage.GetWidth(), o->GetOuterWidth());
+    EXPECT_EQ(o->Polynome.GetCount(), 5);
 }
 
 // ---------------------------------------------------------------- margin and size
