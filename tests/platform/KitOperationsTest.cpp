@@ -1,5 +1,7 @@
 #include "platform/imaging/ImagingKit.h"
 
+#include "common/PinnedPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -114,6 +116,34 @@ TEST(KitQuantizeTest, EveryPixelMapsToItsNearestPaletteEntry)
         EXPECT_EQ(q.rgbRed, few[i * 3]);
         EXPECT_EQ(q.rgbGreen, few[i * 3 + 1]);
         EXPECT_EQ(q.rgbBlue, few[i * 3 + 2]);
+    }
+}
+
+// Palettes and indices as first built, so that faster searches change nothing.
+TEST(KitQuantizeTest, PalettesAndIndicesOfPinnedPicturesStayTheSame)
+{
+    struct Case {
+        bool photo;
+        UINT colors, dither, level;
+        uint64_t indices, palette;
+    } cases[] = {
+        {true, 256, 0, 0, 0x8ca0425c7facee00ull, 0x8306cd2e4f974287ull},
+        {true, 256, 1, 80, 0x32f86eb3057518bcull, 0x8306cd2e4f974287ull},
+        {true, 16, 1, 100, 0x9a70bc6e766f348bull, 0xdba273960d545688ull},
+        {false, 12, 0, 0, 0xfaa38317a85a3282ull, 0x66f52476ebc5efd5ull},
+        {false, 5, 1, 50, 0x5d899ac0df7c96f1ull, 0x7de32a0a265b6b45ull},
+    };
+    const UINT w = 200, h = 150;
+    for (const Case& c : cases) {
+        const std::vector<BYTE> rgb = c.photo ? PhotoLikePicture(w, h, 3) : ScreenLikePicture(w, h, 3);
+        std::vector<BYTE> indices(size_t(w) * h);
+        std::vector<RGBQUAD> palette(c.colors);
+        ASSERT_TRUE(_is6_QuantizeRGBTo8Bit(rgb.data(), w, h, w * 3, indices.data(), w, c.colors, palette.data(),
+                                           c.dither, c.level, 0));
+        const uint64_t paletteDigest =
+            Digest(reinterpret_cast<const BYTE*>(palette.data()), palette.size() * sizeof(RGBQUAD));
+        EXPECT_EQ(Digest(indices), c.indices) << c.photo << " " << c.colors;
+        EXPECT_EQ(paletteDigest, c.palette) << c.photo << " " << c.colors;
     }
 }
 
