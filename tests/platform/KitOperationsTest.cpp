@@ -1,6 +1,7 @@
 #include "platform/imaging/ImagingKit.h"
 
 #include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,24 @@ TEST(KitQuantizeTest, PalettesAndIndicesOfPinnedPicturesStayTheSame)
         EXPECT_EQ(Digest(indices), c.indices) << c.photo << " " << c.colors;
         EXPECT_EQ(paletteDigest, c.palette) << c.photo << " " << c.colors;
     }
+}
+
+// Large pictures are mapped on the pool: the same indices at any thread count.
+TEST(KitQuantizeTest, LargePicturesComeOutTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 1024, h = 1024;
+    const std::vector<BYTE> rgb = ScreenLikePicture(w, h, 3);
+    std::vector<BYTE> indices[2];
+    RGBQUAD palettes[2][64];
+    const int threads[2] = {1, 8};
+    for (int i = 0; i < 2; ++i) {
+        CWorkerPool::Shared().SetThreadCount(threads[i]);
+        indices[i].resize(size_t(w) * h);
+        ASSERT_TRUE(_is6_QuantizeRGBTo8Bit(rgb.data(), w, h, w * 3, indices[i].data(), w, 64, palettes[i], 0, 0, 0));
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+    EXPECT_TRUE(indices[0] == indices[1]);
+    EXPECT_EQ(std::memcmp(palettes[0], palettes[1], sizeof palettes[0]), 0);
 }
 
 TEST(KitResizeTest, ConstantImagesStayConstantInEveryModeAndDirection)

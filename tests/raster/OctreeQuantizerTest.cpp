@@ -1,6 +1,7 @@
 #include "raster/OctreeQuantizer.h"
 
 #include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +145,24 @@ TEST(OctreeQuantizer, PalettesAndPixelsOfPinnedPicturesStayTheSame)
         EXPECT_EQ(Digest(pixels), c.pixels) << c.photo << " " << c.colors;
         EXPECT_EQ(Digest(palette), c.palette) << c.photo << " " << c.colors;
     }
+}
+
+// Large pictures are mapped on the pool: the same bytes at any thread count.
+TEST(OctreeQuantizer, LargePicturesComeOutTheSameOnOneThreadAndOnEight)
+{
+    const int w = 1024, h = 1024;
+    const std::vector<BYTE> original = ScreenLikePicture(w, h, 4);
+    std::vector<BYTE> results[2];
+    std::vector<BYTE> palettes[2];
+    const int threads[2] = {1, 8};
+    for (int i = 0; i < 2; ++i) {
+        CWorkerPool::Shared().SetThreadCount(threads[i]);
+        results[i] = original;
+        palettes[i].resize(24 * 4);
+        OctreeQuantize(results[i].data(), w, h, 24, palettes[i].data());
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+    EXPECT_TRUE(results[0] == results[1]);
+    EXPECT_EQ(palettes[0], palettes[1]);
+    EXPECT_NE(results[0], original);
 }
