@@ -8,8 +8,8 @@
 #include <vector>
 
 // Smooth shading in a few hues with noise: thousands of distinct colours, as
-// a photograph has. Bytes B, G, R (and A = 255 when bytesPerPixel is 4),
-// rows packed.
+// a photograph has. Bytes B, G, R (and A = 255 when bytesPerPixel is 4; the
+// green value alone for 1), rows packed.
 inline std::vector<unsigned char> PhotoLikePicture(int width, int height, int bytesPerPixel, uint32_t seed = 7)
 {
     std::vector<unsigned char> pixels(size_t(width) * height * bytesPerPixel);
@@ -23,7 +23,10 @@ inline std::vector<unsigned char> PhotoLikePicture(int width, int height, int by
                 seed = seed * 1103515245u + 12345u;
                 const int noise = int((seed >> 16) % 13) - 6;
                 const int v = int(rgb[c]) + noise;
-                p[2 - c] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+                if (bytesPerPixel >= 3)
+                    p[2 - c] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+                else if (c == 1)
+                    p[0] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
             }
             if (bytesPerPixel == 4)
                 p[3] = 255;

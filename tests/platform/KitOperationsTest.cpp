@@ -166,6 +166,48 @@ TEST(KitQuantizeTest, LargePicturesComeOutTheSameOnOneThreadAndOnEight)
     EXPECT_EQ(std::memcmp(palettes[0], palettes[1], sizeof palettes[0]), 0);
 }
 
+// Box blur and unsharp mask outputs as first built, so that faster passes
+// change nothing.
+TEST(KitFiltersTest, BlursAndUnsharpMasksOfPinnedPicturesStayTheSame)
+{
+    const UINT w = 160, h = 120;
+    struct Blur {
+        UINT bpp, size;
+        double level;
+        UINT channels;
+        uint64_t digest;
+    } blurs[] = {
+        {4, 3, 1.0, 7, 0x7001825278c2e296ull},
+        {4, 7, 0.37, 15, 0x04a4813bef328b8bull},
+        {3, 15, 1.0, 5, 0xdd02a25792186e58ull},
+        {1, 9, 0.8, 1, 0x42cf5e45103809beull},
+    };
+    for (const Blur& c : blurs) {
+        const std::vector<BYTE> src = PhotoLikePicture(w, h, int(c.bpp));
+        std::vector<BYTE> out(src.size());
+        ASSERT_TRUE(_is6_BlurImage(src.data(), w, h, c.bpp, w * c.bpp, out.data(), w * c.bpp, c.size, c.level, c.channels));
+        EXPECT_EQ(Digest(out), c.digest) << c.bpp << " " << c.size;
+    }
+    struct Unsharp {
+        UINT bpp, threshold;
+        double amount, radius;
+        UINT channels;
+        uint64_t digest;
+    } unsharps[] = {
+        {4, 0, 0.8, 1.0, 7, 0xbe578c5c32b11a7cull},
+        {3, 4, 2.5, 3.5, 7, 0xd27eed60693d4f07ull},
+        {4, 2, 1.0, 0.6, 15, 0x3253ac6db6a82636ull},
+        {1, 0, 1.5, 2.0, 1, 0x011031924dcce52cull},
+    };
+    for (const Unsharp& c : unsharps) {
+        const std::vector<BYTE> src = PhotoLikePicture(w, h, int(c.bpp));
+        std::vector<BYTE> out(src.size());
+        ASSERT_TRUE(_is6_UnsharpMaskImage(src.data(), w, h, c.bpp, w * c.bpp, out.data(), w * c.bpp, c.threshold,
+                                          c.amount, c.radius, c.channels));
+        EXPECT_EQ(Digest(out), c.digest) << c.bpp << " " << c.radius;
+    }
+}
+
 TEST(KitResizeTest, ConstantImagesStayConstantInEveryModeAndDirection)
 {
     const UINT sizes[][4] = {{17, 13, 5, 4}, {5, 4, 23, 19}, {9, 9, 9, 3}};
