@@ -208,6 +208,26 @@ TEST(KitFiltersTest, BlursAndUnsharpMasksOfPinnedPicturesStayTheSame)
     }
 }
 
+// Both filters run in bands on the pool: the same bytes at any thread count.
+TEST(KitFiltersTest, BlursAndUnsharpMasksComeOutTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 700, h = 500;
+    const std::vector<BYTE> src = PhotoLikePicture(w, h, 4);
+    std::vector<BYTE> blurred[2], sharpened[2];
+    const int threads[2] = {1, 8};
+    for (int i = 0; i < 2; ++i) {
+        CWorkerPool::Shared().SetThreadCount(threads[i]);
+        blurred[i].resize(src.size());
+        sharpened[i].resize(src.size());
+        ASSERT_TRUE(_is6_BlurImage(src.data(), w, h, 4, w * 4, blurred[i].data(), w * 4, 7, 0.9, 15));
+        ASSERT_TRUE(_is6_UnsharpMaskImage(src.data(), w, h, 4, w * 4, sharpened[i].data(), w * 4, 1, 1.2, 2.5, 7));
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+    EXPECT_TRUE(blurred[0] == blurred[1]);
+    EXPECT_TRUE(sharpened[0] == sharpened[1]);
+    EXPECT_FALSE(blurred[0] == src);
+}
+
 TEST(KitResizeTest, ConstantImagesStayConstantInEveryModeAndDirection)
 {
     const UINT sizes[][4] = {{17, 13, 5, 4}, {5, 4, 23, 19}, {9, 9, 9, 3}};
