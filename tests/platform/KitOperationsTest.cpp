@@ -228,6 +228,35 @@ TEST(KitFiltersTest, BlursAndUnsharpMasksComeOutTheSameOnOneThreadAndOnEight)
     EXPECT_FALSE(blurred[0] == src);
 }
 
+// Resizes run in bands on the pool: pinned bytes, the same at any thread count.
+TEST(KitResizeTest, PinnedPicturesComeOutTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 640, h = 480;
+    struct Case {
+        UINT bpp, newWidth, newHeight, mode;
+        uint64_t digest;
+    } cases[] = {
+        {3, 160, 120, IS6_RESIZE_LANCZOS3, 0x11f2f92debcfa297ull},
+        {4, 1280, 960, IS6_RESIZE_BICUBIC, 0xa891922b3e84577aull},
+        {1, 333, 517, IS6_RESIZE_MITCHELL, 0xe8b8b34c46a77fb9ull},
+        {3, 400, 300, IS6_RESIZE_AREA, 0x9bff91651316248aull},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BYTE> src = PhotoLikePicture(w, h, int(c.bpp));
+        std::vector<BYTE> out[2];
+        const int threads[2] = {1, 8};
+        for (int i = 0; i < 2; ++i) {
+            CWorkerPool::Shared().SetThreadCount(threads[i]);
+            out[i].resize(size_t(c.newWidth) * c.newHeight * c.bpp);
+            ASSERT_TRUE(_is6_ResizeImage(src.data(), w, h, w * c.bpp, out[i].data(), c.newWidth, c.newHeight,
+                                         c.newWidth * c.bpp, c.bpp, c.mode, 0));
+        }
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(out[0] == out[1]) << c.mode;
+        EXPECT_EQ(Digest(out[0]), c.digest) << c.mode;
+    }
+}
+
 TEST(KitResizeTest, ConstantImagesStayConstantInEveryModeAndDirection)
 {
     const UINT sizes[][4] = {{17, 13, 5, 4}, {5, 4, 23, 19}, {9, 9, 9, 3}};
