@@ -1,7 +1,7 @@
 #include "raster/LUTfunc.h"
 
-#ifndef TORVANE_BUILD
 #include "platform/framework/WorkerPool.h"
+#ifndef TORVANE_BUILD
 #include "platform/windowing/WaitCursor.h"
 #endif
 
