@@ -1,6 +1,7 @@
 // Neighbourhood filters: box blur, sharpening, unsharp mask, median despeckle.
 
 #include "platform/imaging/KitCommon.h"
+#include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
@@ -81,55 +82,54 @@ void BoxBlurBand(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRow
     }
 }
 
-std::vector<float> Plane(const BYTE* src, UINT width, UINT height, UINT bpp, UINT rowBytes, UINT k)
-{
-    std::vector<float> p(size_t(width) * height);
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * rowBytes + k;
-        float* d = p.data() + size_t(y) * width;
-        for (UINT x = 0; x < width; ++x, s += bpp) d[x] = *s;
-    }
-    return p;
-}
-
-// Gaussian with `sigma`, kernel radius ceil(3 sigma), edges repeated.
-void GaussianPlane(std::vector<float>& p, UINT width, UINT height, double sigma)
+// Unsharp mask of byte k of every pixel: a Gaussian with `sigma`, kernel
+// radius ceil(3 sigma), edges repeated, rows then columns in single precision;
+// then v + amount × (v - blurred) where |v - blurred| exceeds the threshold.
+// Rows of both passes run in bands on the pool; every output adds its taps in
+// the same order wherever it is computed, so the bits never depend on the
+// bands, and the unclamped middle of a row is the clamped sum without clamps.
+void UnsharpChannel(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
+                    UINT k, double sigma, UINT threshold, double amount, float* rowsBlurred)
 {
     const int radius = std::max(1, static_cast<int>(std::ceil(sigma * 3)));
     std::vector<float> kernel(size_t(2 * radius + 1));
     double sum = 0;
     for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
     for (float& v : kernel) v = static_cast<float>(v / sum);
-    std::vector<float> tmp(p.size());
-    const int w = static_cast<int>(width), h = static_cast<int>(height);
     const float* weights = kernel.data() + radius;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
     CWorkerPool& pool = CWorkerPool::Shared();
     const size_t band = CWorkerPool::RowsPerBand(size_t(width) * sizeof(float));
-    // Each output adds its taps in the same order wherever it is computed, so
-    // bands and the unclamped middle of a row give the same bits.
     pool.ForBands(height, band, [&](size_t first, size_t last) {
+        std::vector<float> a(width);
         for (size_t y = first; y < last; ++y) {
-            const float* a = p.data() + y * width;
-            float* b = tmp.data() + y * width;
+            const BYTE* s = src + y * srcRowBytes + k;
+            for (UINT x = 0; x < width; ++x) a[x] = s[size_t(x) * bpp];
+            float* b = rowsBlurred + y * width;
             for (int x = 0; x < w; ++x) {
                 float acc = 0;
                 if (x >= radius && x + radius < w) {
-                    for (int i = -radius; i <= radius; ++i) acc += weights[i] * a[x + i];
+                    for (int i = -radius; i <= radius; ++i) acc += weights[i] * a[size_t(x + i)];
                 } else {
-                    for (int i = -radius; i <= radius; ++i) acc += weights[i] * a[std::clamp(x + i, 0, w - 1)];
+                    for (int i = -radius; i <= radius; ++i) acc += weights[i] * a[size_t(std::clamp(x + i, 0, w - 1))];
                 }
                 b[x] = acc;
             }
         }
     });
     pool.ForBands(height, band, [&](size_t first, size_t last) {
+        std::vector<float> b(width);
         for (int y = static_cast<int>(first); y < static_cast<int>(last); ++y) {
-            float* b = p.data() + size_t(y) * width;
-            for (int x = 0; x < w; ++x) b[x] = 0;
+            std::fill(b.begin(), b.end(), 0.0f);
             for (int i = -radius; i <= radius; ++i) {
-                const float* a = tmp.data() + size_t(std::clamp(y + i, 0, h - 1)) * width;
+                const float* a = rowsBlurred + size_t(std::clamp(y + i, 0, h - 1)) * width;
                 const float kv = weights[i];
-                for (int x = 0; x < w; ++x) b[x] += kv * a[x];
+                for (int x = 0; x < w; ++x) b[size_t(x)] += kv * a[x];
+            }
+            BYTE* d = dst + size_t(y) * dstRowBytes + k;
+            for (UINT x = 0; x < width; ++x, d += bpp) {
+                const double diff = *d - b[x];
+                if (std::fabs(diff) > threshold) *d = ClampByte(*d + amount * diff);
             }
         }
     });
@@ -196,20 +196,13 @@ BOOL _is6_UnsharpMaskImage(const BYTE* src, UINT width, UINT height, UINT bytesP
         CopyRows(src, height, srcRowBytes, dst, dstRowBytes, size_t(width) * bytesPerPixel);
         if (radius < 0.01 || amount == 0) return Succeed();
         const double sigma = std::min(radius, 100.0);
+        // One plane of row-blurred values, reused for every channel.
+        VsPixelBuffer rows(size_t(width) * height * sizeof(float));
+        if (!rows) return Fail(IS_ERR_MEM);
         for (UINT k = 0; k < bytesPerPixel; ++k) {
             if (!Filtered(channels, k)) continue;
-            std::vector<float> p = Plane(src, width, height, bytesPerPixel, srcRowBytes, k);
-            GaussianPlane(p, width, height, sigma);
-            CWorkerPool::Shared().ForBands(height, CWorkerPool::RowsPerBand(width * 4), [&](size_t first, size_t last) {
-                for (size_t y = first; y < last; ++y) {
-                    BYTE* d = dst + y * dstRowBytes + k;
-                    const float* b = p.data() + y * width;
-                    for (UINT x = 0; x < width; ++x, d += bytesPerPixel) {
-                        const double diff = *d - b[x];
-                        if (std::fabs(diff) > threshold) *d = ClampByte(*d + amount * diff);
-                    }
-                }
-            });
+            UnsharpChannel(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, k, sigma, threshold, amount,
+                           reinterpret_cast<float*>(rows.Data()));
         }
     } catch (const std::bad_alloc&) {
         return Fail(IS_ERR_MEM);
