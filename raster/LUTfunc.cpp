@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #ifdef TORVANE_BUILD
 namespace torvane {
@@ -374,8 +375,13 @@ void CLUTfunc::GreyBGRA(BYTE* pixels, int width, int height) const
 
 void CLUTfunc::InvertBGRA(BYTE* pixels, int width, int height) const
 {
+    // 255 - v is v with every bit flipped: one exclusive-or per pixel word
+    // (bytes B, G, R in its low three bytes), which vectorises.
     MapPixels<kBgraBytes>(pixels, width, height, [](BYTE* p) {
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(255 - p[c]);
+        uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        word ^= 0x00FFFFFFu;
+        std::memcpy(p, &word, sizeof word);
     });
 }
 
