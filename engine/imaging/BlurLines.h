@@ -30,8 +30,8 @@ namespace blurlines {
 // vectoriser enough independent recursions to hide their latency.
 constexpr int kLanes = 16;
 
-// Line filters mark RunLanes with this.
-#define VS_BLUR_VECTOR_CLONES VS_VECTOR_CLONES
+// Line filters mark RunLanes with this; RunBatch compiles it for both targets.
+#define VS_BLUR_VECTOR_CLONES VS_VECTOR_INLINE
 
 // Which bytes of a pixel a pass changes: bit c stands for byte c.
 constexpr unsigned kEveryByte = 0xF;
@@ -43,10 +43,12 @@ using ::SizeWorkBuffer;
 template <class Filter>
 void RunBatch(Filter& filter, const BYTE* in, BYTE* out, int length, int lanes)
 {
-    if (lanes == kLanes)
-        filter.template RunLanes<kLanes>(in, out, length, lanes);
-    else
-        filter.template RunLanes<0>(in, out, length, lanes);
+    VsRunVectorised([&]() VS_INLINE_LAMBDA {
+        if (lanes == kLanes)
+            filter.template RunLanes<kLanes>(in, out, length, lanes);
+        else
+            filter.template RunLanes<0>(in, out, length, lanes);
+    });
 }
 
 // Truncates toward zero into 0..255; NaN gives 0. Written as two selections
