@@ -1,6 +1,7 @@
 #include "engine/imaging/FloatImg.h"
 #include "engine/imaging/GaussianRecBlur.h"
 #include "engine/imaging/VectorClones.h"
+#include "platform/framework/WorkerPool.h"
 
 #include "common/NoiseBytes.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 using torvane::CFloatImg;
@@ -62,6 +64,30 @@ TEST(VectorPaths, BlursGiveTheSameBitsOnTheAvx2AndBaselinePaths)
         op.run(baseline);
         vsvector::g_forceBaseline = false;
         EXPECT_TRUE(sameFloats(vector, baseline)) << op.name;
+    }
+}
+
+// The line filters run batches of lines on the pool: the same bits at any
+// thread count.
+TEST(VectorPaths, BlursGiveTheSameBitsOnOneThreadAndOnEight)
+{
+    const int w = 700, h = 500;
+    const std::vector<BYTE> bytes = NoiseBytes(size_t(w) * h * 4, 8);
+    const std::function<void(std::vector<BYTE>&)> blurs[] = {
+        [&](std::vector<BYTE>& p) { CGaussianRecBlur::BlurInterleaved(p.data(), w, h, 9.5, 4.2, 4); },
+        [&](std::vector<BYTE>& p) { CGaussianRecBlur::BlurInterleaved(p.data(), w, h, 1, 1, 3); },
+        [&](std::vector<BYTE>& p) { CGaussianRecBlur().BlurColour(p.data(), w, h, 5.5, 4); },
+        [&](std::vector<BYTE>& p) { CGaussianRecBlur().StackBlurBGRA(p.data(), w, h, 9, 5); },
+    };
+    for (size_t i = 0; i < std::size(blurs); ++i) {
+        std::vector<BYTE> one = bytes, eight = bytes;
+        CWorkerPool::Shared().SetThreadCount(1);
+        blurs[i](one);
+        CWorkerPool::Shared().SetThreadCount(8);
+        blurs[i](eight);
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(one == eight) << i;
+        EXPECT_FALSE(one == bytes) << i;
     }
 }
 
