@@ -40,6 +40,15 @@ constexpr unsigned kColourBytes = 0x7;
 
 using ::SizeWorkBuffer;
 
+// Batches per band. A band copies the line filter, work buffers included, so
+// bands are few: about four per thread. Batches never depend on each other,
+// so the bands change nothing in the result.
+inline size_t BatchesPerBand(size_t batches)
+{
+    const size_t bands = 4 * static_cast<size_t>(CWorkerPool::Shared().ThreadCount());
+    return std::max<size_t>(1, (batches + bands - 1) / bands);
+}
+
 // A lane count known when compiling lets the lane loops unroll into registers.
 template <class Filter>
 void RunBatch(Filter& filter, const BYTE* in, BYTE* out, int length, int lanes)
@@ -71,7 +80,7 @@ void FilterColumns(BYTE* pixels, size_t width, size_t height, int bytesPerPixel,
     const size_t batches = (rowBytes + kLanes - 1) / kLanes;
     // Batches are independent: bands of them run on the pool, each with its
     // own copy of the filter (whose work buffers it changes) and lines.
-    CWorkerPool::Shared().ForBands(batches, CWorkerPool::RowsPerBand(height * kLanes), [&](size_t first, size_t last) {
+    CWorkerPool::Shared().ForBands(batches, BatchesPerBand(batches), [&](size_t first, size_t last) {
         Filter local(filter);
         std::vector<BYTE> in, out;
         SizeWorkBuffer(in, height * kLanes);
@@ -114,7 +123,7 @@ void FilterRowsOf(BYTE* pixels, size_t width, size_t height, unsigned changed, F
     const size_t rowBytes = width * BytesPerPixel;
     const bool writeAll = (changed & ((1u << BytesPerPixel) - 1)) == (1u << BytesPerPixel) - 1;
     const size_t batches = (height + kRowsPerBatch - 1) / kRowsPerBatch;
-    CWorkerPool::Shared().ForBands(batches, CWorkerPool::RowsPerBand(width * kLanes), [&](size_t first, size_t last) {
+    CWorkerPool::Shared().ForBands(batches, BatchesPerBand(batches), [&](size_t first, size_t last) {
         Filter local(filter);
         std::vector<BYTE> in, out;
         SizeWorkBuffer(in, width * kLanes);
