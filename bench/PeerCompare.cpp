@@ -11,9 +11,12 @@
 #include "raster/LUTfunc.h"
 
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 #include <vips/vips.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -249,5 +252,91 @@ void BM_Vips_PngEncode(benchmark::State& state)
     g_object_unref(in);
 }
 BENCHMARK(BM_Vips_PngEncode)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- JPEG decode and encode, q90 (goal: within 1.05× of libjpeg-turbo called directly) ----
+
+// libjpeg-turbo's own encode of the picture, the input of both decoders.
+std::vector<BYTE> TurboEncode(int quality)
+{
+    const std::vector<BYTE>& src = Photo(3);
+    jpeg_compress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&codec);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&codec, &out, &size);
+    codec.image_width = kWidth;
+    codec.image_height = kHeight;
+    codec.input_components = 3;
+    codec.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&codec);
+    jpeg_set_quality(&codec, quality, TRUE);
+    jpeg_start_compress(&codec, TRUE);
+    while (codec.next_scanline < codec.image_height) {
+        JSAMPROW row = const_cast<BYTE*>(&src[size_t(codec.next_scanline) * kWidth * 3]);
+        jpeg_write_scanlines(&codec, &row, 1);
+    }
+    jpeg_finish_compress(&codec);
+    jpeg_destroy_compress(&codec);
+    std::vector<BYTE> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+void BM_Turbo_JpegEncode90(benchmark::State& state)
+{
+    Photo(3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TurboEncode(90));
+}
+BENCHMARK(BM_Turbo_JpegEncode90)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Ours_JpegEncode90(benchmark::State& state)
+{
+    const std::vector<BYTE>& src = Photo(3);
+    for (auto _ : state) {
+        HISDEST dest = _is6_OpenMemoryDest(nullptr, 0, 0);
+        _is6_WriteJPG(dest, src.data(), kWidth, kHeight, 24, kWidth * 3, 90, nullptr, FALSE);
+        _is6_CloseDest(dest);
+    }
+}
+BENCHMARK(BM_Ours_JpegEncode90)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Turbo_JpegDecode(benchmark::State& state)
+{
+    const std::vector<BYTE> file = TurboEncode(90);
+    std::vector<BYTE> pixels(size_t(kWidth) * kHeight * 3);
+    for (auto _ : state) {
+        jpeg_decompress_struct codec{};
+        jpeg_error_mgr errors{};
+        codec.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&codec);
+        jpeg_mem_src(&codec, file.data(), file.size());
+        jpeg_read_header(&codec, TRUE);
+        codec.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&codec);
+        while (codec.output_scanline < codec.output_height) {
+            JSAMPROW row = &pixels[size_t(codec.output_scanline) * kWidth * 3];
+            jpeg_read_scanlines(&codec, &row, 1);
+        }
+        jpeg_finish_decompress(&codec);
+        jpeg_destroy_decompress(&codec);
+    }
+}
+BENCHMARK(BM_Turbo_JpegDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Ours_JpegDecode(benchmark::State& state)
+{
+    const std::vector<BYTE> file = TurboEncode(90);
+    for (auto _ : state) {
+        HISSRC source = _is6_OpenMemorySource(file.data(), UINT(file.size()));
+        UINT width = 0, height = 0;
+        HGLOBAL pixels = _is6_ReadJPG(source, &width, &height, 24, 0);
+        _is6_CloseSource(source);
+        GlobalFree(pixels);
+    }
+}
+BENCHMARK(BM_Ours_JpegDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
