@@ -5,6 +5,7 @@
 // memcpy of the same bytes, the box blur and unsharp mask beside our
 // recursive Gaussian, and the pool's dispatch cost.
 
+#include "PhotoPicture.h"
 #include "engine/imaging/GaussianRecBlur.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/imaging/ImagingKit.h"
@@ -14,39 +15,22 @@
 #include <jpeglib.h>
 #include <vips/vips.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <vector>
 
 namespace {
 
-const int kWidth = 4000, kHeight = 3000;
+const int kWidth = bench::kPhotoWidth, kHeight = bench::kPhotoHeight;
 
-// Smooth shading in a few hues with sensor-like noise, as a photograph has.
+// Made once per pixel size and shared by every benchmark.
 const std::vector<BYTE>& Photo(int bytesPerPixel)
 {
     static std::vector<BYTE> pictures[5];
-    std::vector<BYTE>& pixels = pictures[bytesPerPixel];
-    if (pixels.empty()) {
-        std::mt19937 generator(5);
-        std::uniform_int_distribution<int> noise(-6, 6);
-        pixels.resize(size_t(kWidth) * kHeight * bytesPerPixel);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const float sky = float(y) / kHeight;
-                const float ground = 0.5f + 0.5f * std::sin(x * 0.002f + y * 0.001f);
-                const float rgb[3] = {40 + 160 * sky + 40 * ground, 70 + 120 * sky * ground, 180 - 140 * sky + 30 * ground};
-                BYTE* p = &pixels[(size_t(y) * kWidth + x) * bytesPerPixel];
-                for (int c = 0; c < 3 && c < bytesPerPixel; ++c)
-                    p[c] = BYTE(std::fmin(255.0f, std::fmax(0.0f, rgb[c] + noise(generator))));
-                if (bytesPerPixel == 4)
-                    p[3] = 255;
-            }
-    }
-    return pixels;
+    if (pictures[bytesPerPixel].empty())
+        pictures[bytesPerPixel] = bench::PhotoPicture(bytesPerPixel);
+    return pictures[bytesPerPixel];
 }
 
 struct Vips {

@@ -3,6 +3,7 @@
 // its time); the octree and the kit's median cut each with the GIF write, on
 // one thread and on eight (goal: under 1 s on one thread).
 
+#include "PhotoPicture.h"
 #include "engine/imaging/MyQuantize.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/imaging/ImagingKit.h"
@@ -10,40 +11,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
 #include <vector>
 
 namespace {
 
-const int kWidth = 4000, kHeight = 3000;
-
-// Smooth shading, a few hues and sensor-like noise: several hundred thousand
-// distinct colours, as a photograph has.
-std::vector<BYTE> Photo(int bytesPerPixel)
-{
-    std::mt19937 generator(5);
-    std::normal_distribution<float> noise(0.0f, 3.0f);
-    std::vector<BYTE> pixels(size_t(kWidth) * kHeight * bytesPerPixel);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const float sky = float(y) / kHeight;
-            const float ground = 0.5f + 0.5f * std::sin(x * 0.002f + y * 0.001f);
-            const float rgb[3] = {40 + 160 * sky + 40 * ground, 70 + 120 * sky * ground, 180 - 140 * sky + 30 * ground};
-            BYTE* p = &pixels[(size_t(y) * kWidth + x) * bytesPerPixel];
-            for (int c = 0; c < 3; ++c)
-                p[c] = BYTE(std::fmin(255.0f, std::fmax(0.0f, rgb[c] + noise(generator))));
-            if (bytesPerPixel == 4)
-                p[3] = 255;
-        }
-    return pixels;
-}
+const int kWidth = bench::kPhotoWidth, kHeight = bench::kPhotoHeight;
+using bench::PhotoPicture;
 
 // Each run works on a fresh copy of the picture; the copy is not timed.
 template <class Reduce>
 void Run(benchmark::State& state, int bytesPerPixel, Reduce reduce)
 {
-    const std::vector<BYTE> original = Photo(bytesPerPixel);
+    const std::vector<BYTE> original = PhotoPicture(bytesPerPixel);
     std::vector<BYTE> pixels;
     for (auto _ : state) {
         state.PauseTiming();
