@@ -1,5 +1,6 @@
 #include "raster/LUTfunc.h"
 
+#include "platform/framework/WorkerPool.h"
 #ifndef TORVANE_BUILD
 #include "platform/windowing/WaitCursor.h"
 #endif
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #ifdef TORVANE_BUILD
 namespace torvane {
@@ -46,6 +48,19 @@ void ForEachPixel(Byte* pixels, int width, int height, int pixelBytes, Visit vis
     if (!HasPixels(pixels, width, height)) return;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (size_t i = 0; i < count; ++i) visit(pixels + i * pixelBytes);
+}
+
+// The same for passes whose pixels do not depend on each other: runs of
+// pixels on the worker pool, the pixel size fixed so the loops vectorise.
+template <int PixelBytes, class Visit>
+void MapPixels(BYTE* pixels, int width, int height, Visit visit)
+{
+    if (!HasPixels(pixels, width, height)) return;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    CWorkerPool::Shared().ForBands(count, CWorkerPool::RowsPerBand(PixelBytes), [&](size_t first, size_t last) {
+        BYTE* p = pixels + first * PixelBytes;
+        for (size_t i = first; i < last; ++i, p += PixelBytes) visit(p);
+    });
 }
 
 #ifndef TORVANE_BUILD
@@ -202,7 +217,7 @@ void CLUTfunc::FillLevels(int table, int inLow, int inHigh, int outLow, int outH
 
 void CLUTfunc::ApplyChannelsToBGRA(BYTE* pixels, int width, int height) const
 {
-    ForEachPixel(pixels, width, height, kBgraBytes, [this](BYTE* p) {
+    MapPixels<kBgraBytes>(pixels, width, height, [this](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[2 - c][p[c]]);
     });
 }
@@ -255,21 +270,21 @@ void CLUTfunc::SetLevelsTable2(int inLow, int inHigh, int outLow, int outHigh, d
 
 void CLUTfunc::ApplyToRGB24(BYTE* pixels, int width, int height) const
 {
-    ForEachPixel(pixels, width, height, kRgbBytes, [this](BYTE* p) {
+    MapPixels<kRgbBytes>(pixels, width, height, [this](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[0][p[c]]);
     });
 }
 
 void CLUTfunc::ApplyToBGRA(BYTE* pixels, int width, int height) const
 {
-    ForEachPixel(pixels, width, height, kBgraBytes, [this](BYTE* p) {
+    MapPixels<kBgraBytes>(pixels, width, height, [this](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[0][p[c]]);
     });
 }
 
 void CLUTfunc::ApplyChannelsToRGB24(BYTE* pixels, int width, int height) const
 {
-    ForEachPixel(pixels, width, height, kRgbBytes, [this](BYTE* p) {
+    MapPixels<kRgbBytes>(pixels, width, height, [this](BYTE* p) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(m_tables[c][p[c]]);
     });
 }
@@ -311,7 +326,7 @@ void CLUTfunc::AutoLevels(BYTE* pixels, int width, int height, double gamma)
     for (int c = 0; c < 3; ++c) HistogramBounds(m_tables[c], low[c], high[c]);
     for (int c = 0; c < 3; ++c) FillLevels(c, low[c], high[c], 0, 255, gamma);
 
-    ForEachPixel(pixels, width, height, kBgraBytes, [this, gamma](BYTE* p) {
+    MapPixels<kBgraBytes>(pixels, width, height, [this, gamma](BYTE* p) {
         const int b = m_tables[0][p[0]], g = m_tables[1][p[1]], r = m_tables[2][p[2]];
         if (gamma != 0) {
             p[0] = BoostChannel(b, r + g);
@@ -340,7 +355,7 @@ void CLUTfunc::AdjustSaturationRGB24(BYTE* pixels, int width, int height, int am
 {
     const int64_t divisor = (255 - static_cast<int64_t>(amount)) * 2;
     if (divisor == 0) return;
-    ForEachPixel(pixels, width, height, kRgbBytes, [amount, divisor](BYTE* p) {
+    MapPixels<kRgbBytes>(pixels, width, height, [amount, divisor](BYTE* p) {
         const int64_t a = p[0], b = p[1], c = p[2];
         p[0] = static_cast<BYTE>(LimitToByte((510 * a - (b + c) * amount) / divisor));
         p[1] = static_cast<BYTE>(LimitToByte((510 * b - (a + c) * amount) / divisor));
@@ -350,18 +365,23 @@ void CLUTfunc::AdjustSaturationRGB24(BYTE* pixels, int width, int height, int am
 
 void CLUTfunc::GreyRGB24(BYTE* pixels, int width, int height) const
 {
-    ForEachPixel(pixels, width, height, kRgbBytes, [](BYTE* p) { p[0] = p[1] = p[2] = Luminance(p[0], p[1], p[2]); });
+    MapPixels<kRgbBytes>(pixels, width, height, [](BYTE* p) { p[0] = p[1] = p[2] = Luminance(p[0], p[1], p[2]); });
 }
 
 void CLUTfunc::GreyBGRA(BYTE* pixels, int width, int height) const
 {
-    ForEachPixel(pixels, width, height, kBgraBytes, [](BYTE* p) { p[0] = p[1] = p[2] = Luminance(p[2], p[1], p[0]); });
+    MapPixels<kBgraBytes>(pixels, width, height, [](BYTE* p) { p[0] = p[1] = p[2] = Luminance(p[2], p[1], p[0]); });
 }
 
 void CLUTfunc::InvertBGRA(BYTE* pixels, int width, int height) const
 {
-    ForEachPixel(pixels, width, height, kBgraBytes, [](BYTE* p) {
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(255 - p[c]);
+    // 255 - v is v with every bit flipped: one exclusive-or per pixel word
+    // (bytes B, G, R in its low three bytes), which vectorises.
+    MapPixels<kBgraBytes>(pixels, width, height, [](BYTE* p) {
+        uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        word ^= 0x00FFFFFFu;
+        std::memcpy(p, &word, sizeof word);
     });
 }
 

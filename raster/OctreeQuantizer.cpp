@@ -1,13 +1,19 @@
 // The tree is a path-compressed octree over the pixel colours: a node exists
 // only where colours diverge, so an image of few colours costs few nodes. It
-// is built by divide and conquer over the image rectangle, merging whole
-// subtrees, and reduced by removing the cheapest leaves in passes.
+// is built from the picture's distinct colours in the order of their octree
+// paths (each colour's bits interleaved, R G B from the top bit down), which
+// makes the tree in one pass with a stack, in time linear in the pixels; and
+// reduced by removing the cheapest leaves in passes.
 
 #include "raster/OctreeQuantizer.h"
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/PixelMemory.h"
+#include "platform/framework/WorkerPool.h"
+#include "platform/imaging/NearestColor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -43,8 +49,7 @@ private:
     OctreeNode* NewNode();
     void ReleaseNode(OctreeNode* node);
 
-    OctreeNode* BuildOctree(const BYTE* pixels, int stride, int x, int y, int w, int h);
-    uint32_t MergeOctrees(OctreeNode* parent, OctreeNode** slot, OctreeNode* a, OctreeNode* b);
+    OctreeNode* BuildOctree(const BYTE* pixels, size_t count);
     void PruneOctree(int maxColors);
     void PruneNode(OctreeNode** slot, uint32_t threshold, int64_t& excess, bool enterAlways);
     void CollectPalette(const OctreeNode* node, std::vector<PaletteColor>& colors) const;
@@ -67,14 +72,6 @@ void Place(OctreeNode* node, OctreeNode* parent, OctreeNode** slot)
 int ChildIndex(const OctreeNode* node, int bit)
 {
     return (((node->key[0] >> bit) & 1) << 2) | (((node->key[1] >> bit) & 1) << 1) | ((node->key[2] >> bit) & 1);
-}
-
-bool InsideCube(const OctreeNode* outer, const OctreeNode* inner, int levelDifference)
-{
-    for (int i = 0; i < 3; ++i)
-        if ((inner->key[i] >> levelDifference) != outer->key[i])
-            return false;
-    return true;
 }
 
 void AddCounts(OctreeNode* to, const OctreeNode* from)
@@ -125,103 +122,128 @@ void COctreeQuantizer::ReleaseNode(OctreeNode* node)
     --m_liveNodes;
 }
 
-OctreeNode* COctreeQuantizer::BuildOctree(const BYTE* pixels, int stride, int x, int y, int w, int h)
+// The colour's octree path: bit 7 of R, G and B, then bit 6 of each, and so on.
+uint32_t PathCode(BYTE red, BYTE green, BYTE blue)
 {
-    if (w == 1 && h == 1) {
-        const BYTE* p = pixels + (size_t(y) * size_t(stride) + size_t(x)) * 4;
-        OctreeNode* leaf = NewNode();
-        for (int i = 0; i < 3; ++i) {
-            leaf->key[i] = p[2 - i];
-            leaf->sums[i] = p[2 - i];
-        }
-        leaf->pixelCount = 1;
-        leaf->leafCount = 1;
-        return leaf;
-    }
-    OctreeNode* first;
-    OctreeNode* second;
-    if (w <= h) {
-        int half = h / 2;
-        first = BuildOctree(pixels, stride, x, y, w, half);
-        second = BuildOctree(pixels, stride, x, y + half, w, h - half);
-    } else {
-        int half = w / 2;
-        first = BuildOctree(pixels, stride, x, y, half, h);
-        second = BuildOctree(pixels, stride, x + half, y, w - half, h);
-    }
-    OctreeNode* merged = nullptr;
-    MergeOctrees(nullptr, &merged, first, second);
-    return merged;
+    static const auto spread = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t v = 0; v < 256; ++v)
+            for (int bit = 0; bit < 8; ++bit)
+                table[v] |= ((v >> bit) & 1u) << (3 * bit);
+        return table;
+    }();
+    return spread[red] << 2 | spread[green] << 1 | spread[blue];
 }
 
-uint32_t COctreeQuantizer::MergeOctrees(OctreeNode* parent, OctreeNode** slot, OctreeNode* a, OctreeNode* b)
+void ColourOfPath(uint32_t code, int key[3])
 {
-    if (!a && !b)
-        return 0;
-    if (parent && !*slot)
-        ++parent->childCount;
-    if (!a || !b) {
-        OctreeNode* only = a ? a : b;
-        Place(only, parent, slot);
-        return only->leafCount;
-    }
-
-    if (a->level < b->level)
-        std::swap(a, b);
-    int difference = a->level - b->level;
-
-    if (difference > 0 && InsideCube(a, b, difference)) {
-        Place(a, parent, slot);
-        AddCounts(a, b);
-        a->cost = 0;
-        OctreeNode** childSlot = &a->children[ChildIndex(b, difference - 1)];
-        uint32_t before = *childSlot ? (*childSlot)->leafCount : 0;
-        uint32_t after = MergeOctrees(a, childSlot, *childSlot, b);
-        a->leafCount = a->leafCount - before + after;
-        return a->leafCount;
-    }
-
-    if (difference == 0 && InsideCube(a, b, 0)) {
-        // The same cube: a takes b's pixels and children in place of a new node.
-        Place(a, parent, slot);
-        AddCounts(a, b);
-        a->cost = 0;
-        if (a->childCount > 0 || b->childCount > 0) {
-            uint32_t leaves = 0;
-            for (int i = 0; i < 8; ++i)
-                leaves += MergeOctrees(a, &a->children[i], a->children[i], b->children[i]);
-            a->leafCount = leaves;
-        }
-        ReleaseNode(b);
-        return a->leafCount;
-    }
-
-    // Disjoint cubes: a new node where they diverge holds both.
-    OctreeNode* joint = NewNode();
-    Place(joint, parent, slot);
-    AddCounts(joint, a);
-    AddCounts(joint, b);
-    int level = a->level;
-    int keyA[3], keyB[3];
     for (int i = 0; i < 3; ++i) {
-        keyA[i] = a->key[i];
-        keyB[i] = b->key[i] >> difference;
+        key[i] = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            key[i] |= int((code >> (3 * bit + 2 - i)) & 1) << bit;
     }
-    while (keyA[0] != keyB[0] || keyA[1] != keyB[1] || keyA[2] != keyB[2]) {
-        ++level;
-        for (int i = 0; i < 3; ++i) {
-            keyA[i] >>= 1;
-            keyB[i] >>= 1;
+}
+
+// The level of the node where two different paths part.
+int PartingLevel(uint32_t a, uint32_t b)
+{
+    const int highestBit = 31 - __builtin_clz(a ^ b);
+    return highestBit / 3 + 1;
+}
+
+// Sorts the 24-bit codes in two passes of 12 bits.
+void SortCodes(uint32_t* codes, uint32_t* scratch, size_t count)
+{
+    constexpr int kBits = 12;
+    std::vector<size_t> start(size_t(1) << kBits);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int shift = pass * kBits;
+        std::fill(start.begin(), start.end(), 0);
+        for (size_t i = 0; i < count; ++i)
+            ++start[(codes[i] >> shift) & 0xFFF];
+        size_t sum = 0;
+        for (size_t& s : start) {
+            const size_t n = s;
+            s = sum;
+            sum += n;
         }
+        for (size_t i = 0; i < count; ++i)
+            scratch[start[(codes[i] >> shift) & 0xFFF]++] = codes[i];
+        std::swap(codes, scratch);
     }
-    joint->level = level;
-    for (int i = 0; i < 3; ++i)
-        joint->key[i] = keyA[i];
-    Place(a, joint, &joint->children[ChildIndex(a, level - a->level - 1)]);
-    Place(b, joint, &joint->children[ChildIndex(b, level - b->level - 1)]);
-    joint->childCount = 2;
-    joint->leafCount = a->leafCount + b->leafCount;
-    return joint->leafCount;
+}
+
+// Totals, leaf counts and child counts from the leaves up.
+void Gather(OctreeNode* node)
+{
+    if (node->level == 0)
+        return;
+    node->childCount = 0;
+    node->leafCount = 0;
+    for (OctreeNode* child : node->children) {
+        if (!child)
+            continue;
+        Gather(child);
+        ++node->childCount;
+        node->leafCount += child->leafCount;
+        AddCounts(node, child);
+    }
+}
+
+OctreeNode* COctreeQuantizer::BuildOctree(const BYTE* pixels, size_t count)
+{
+    VsPixelBuffer codes(count * sizeof(uint32_t));
+    VsPixelBuffer scratch(count * sizeof(uint32_t));
+    if (!codes || !scratch)
+        AfxThrowMemoryException();
+    auto* code = reinterpret_cast<uint32_t*>(codes.Data());
+    for (size_t p = 0; p < count; ++p)
+        code[p] = PathCode(pixels[p * 4 + 2], pixels[p * 4 + 1], pixels[p * 4]);
+    SortCodes(code, reinterpret_cast<uint32_t*>(scratch.Data()), count);
+
+    // The path from the root to the last leaf made, levels falling.
+    std::vector<OctreeNode*> path;
+    OctreeNode* root = nullptr;
+    for (size_t i = 0; i < count;) {
+        size_t end = i + 1;
+        while (end < count && code[end] == code[i])
+            ++end;
+        OctreeNode* leaf = NewNode();
+        ColourOfPath(code[i], leaf->key);
+        leaf->pixelCount = uint32_t(end - i);
+        for (int c = 0; c < 3; ++c)
+            leaf->sums[c] = uint64_t(leaf->key[c]) * (end - i);
+        leaf->leafCount = 1;
+        if (!root) {
+            root = leaf;
+            Place(leaf, nullptr, &root);
+        } else {
+            const int level = PartingLevel(code[i - 1], code[i]);
+            OctreeNode* below = nullptr;
+            while (!path.empty() && path.back()->level < level) {
+                below = path.back();
+                path.pop_back();
+            }
+            OctreeNode* parent;
+            if (!path.empty() && path.back()->level == level) {
+                parent = path.back();
+            } else {
+                // A node where the new colour parts from the subtree below.
+                parent = NewNode();
+                parent->level = level;
+                for (int c = 0; c < 3; ++c)
+                    parent->key[c] = leaf->key[c] >> level;
+                Place(parent, below->parent, below->slot);
+                Place(below, parent, &parent->children[ChildIndex(below, level - below->level - 1)]);
+                path.push_back(parent);
+            }
+            Place(leaf, parent, &parent->children[ChildIndex(leaf, level - 1)]);
+        }
+        path.push_back(leaf);
+        i = end;
+    }
+    Gather(root);
+    return root;
 }
 
 void COctreeQuantizer::PruneOctree(int maxColors)
@@ -317,26 +339,9 @@ PaletteColor UnusedGrey(const std::vector<PaletteColor>& colors)
     return PaletteColor{{0, 0, 0}};
 }
 
-size_t NearestColor(const std::vector<PaletteColor>& colors, const BYTE* pixel)
-{
-    size_t best = 0;
-    int bestDistance = INT32_MAX;
-    for (size_t i = 0; i < colors.size(); ++i) {
-        int d0 = int(pixel[2]) - colors[i].c[0];
-        int d1 = int(pixel[1]) - colors[i].c[1];
-        int d2 = int(pixel[0]) - colors[i].c[2];
-        int distance = d0 * d0 + d1 * d1 + d2 * d2;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-        }
-    }
-    return best;
-}
-
 void COctreeQuantizer::Quantize(BYTE* pixels, int width, int height, int maxColors, BYTE* palette)
 {
-    m_root = BuildOctree(pixels, width, 0, 0, width, height);
+    m_root = BuildOctree(pixels, size_t(width) * size_t(height));
     Place(m_root, nullptr, &m_root);
     PruneOctree(maxColors);
 
@@ -362,21 +367,33 @@ void COctreeQuantizer::Quantize(BYTE* pixels, int width, int height, int maxColo
         }
     }
 
-    // Neighbouring pixels often share a colour: remember the last answer.
-    size_t count = size_t(width) * size_t(height);
-    uint32_t lastColor = 0xFFFFFFFF;
-    size_t lastIndex = 0;
-    for (size_t p = 0; p < count; ++p) {
-        BYTE* pixel = pixels + p * 4;
-        uint32_t color = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
-        if (color != lastColor) {
-            lastColor = color;
-            lastIndex = NearestColor(colors, pixel);
+    std::vector<std::array<BYTE, 3>> entries(colors.size());
+    for (size_t i = 0; i < colors.size(); ++i)
+        entries[i] = {BYTE(colors[i].c[0]), BYTE(colors[i].c[1]), BYTE(colors[i].c[2])};
+    VsNearestColor nearest(std::move(entries));
+    auto mapRows = [&](size_t first, size_t last) {
+        // Neighbouring pixels often share a colour: remember the last answer.
+        uint32_t lastColor = 0xFFFFFFFF;
+        size_t lastIndex = 0;
+        for (size_t p = first * size_t(width); p < last * size_t(width); ++p) {
+            BYTE* pixel = pixels + p * 4;
+            const uint32_t color = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
+            if (color != lastColor) {
+                lastColor = color;
+                lastIndex = nearest.Find(pixel[2], pixel[1], pixel[0]);
+            }
+            const PaletteColor& mapped = colors[lastIndex];
+            pixel[2] = BYTE(mapped.c[0]);
+            pixel[1] = BYTE(mapped.c[1]);
+            pixel[0] = BYTE(mapped.c[2]);
         }
-        const PaletteColor& mapped = colors[lastIndex];
-        pixel[2] = BYTE(mapped.c[0]);
-        pixel[1] = BYTE(mapped.c[1]);
-        pixel[0] = BYTE(mapped.c[2]);
+    };
+    // Large pictures are mapped on the pool, the search prepared up front.
+    if (size_t(width) * size_t(height) >= (size_t(1) << 20)) {
+        nearest.PrepareAll();
+        CWorkerPool::Shared().ForBands(size_t(height), CWorkerPool::RowsPerBand(size_t(width) * 4), mapRows);
+    } else {
+        mapRows(0, size_t(height));
     }
 }
 

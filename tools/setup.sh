@@ -10,7 +10,7 @@ packages=(
   angelscript-dev libraw-dev libexpat1-dev libpotrace-dev libfftw3-dev locales
   libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev libxext-dev libxrandr-dev libxtst-dev
   xdg-utils
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libvips-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
   ghostscript qpdf python3-ezdxf librsvg2-bin emf2svg libxml2-utils

@@ -69,7 +69,7 @@ inline void UpdateOneElement(BYTE* __restrict to, const BYTE* __restrict below, 
 }
 
 template <class Op>
-VS_VECTOR_CLONES void UpdateColumnExtrema(BYTE* const* elements, const BYTE* const* ring, int radius, size_t columns)
+VS_VECTOR_INLINE void UpdateColumnExtrema(BYTE* const* elements, const BYTE* const* ring, int radius, size_t columns)
 {
     int l = radius;
     for (; l >= 2; l -= 2)
@@ -102,7 +102,7 @@ inline void PickTwoPairs(BYTE* __restrict out, const BYTE* __restrict left, cons
 }
 
 template <class Op>
-VS_VECTOR_CLONES void PickAcrossDisc(const BYTE* const* elements, const int* heights, int r, size_t width, BYTE* out)
+VS_VECTOR_INLINE void PickAcrossDisc(const BYTE* const* elements, const int* heights, int r, size_t width, BYTE* out)
 {
     std::memcpy(out, elements[r], width);
     int d = 1;
@@ -184,8 +184,10 @@ void DiscExtremum(BYTE* pixels, int width, int height, int radius, int channel, 
     for (int j = 0; j < height; ++j) {
         std::rotate(work.ring.begin(), work.ring.begin() + 1, work.ring.end());
         loadSlot(r, j + r);
-        UpdateColumnExtrema<Op>(work.elements.data(), work.ring.data(), r, w);
-        PickAcrossDisc<Op>(work.elements.data(), halfHeights, r, w, work.output.data());
+        VsRunVectorised([&]() VS_INLINE_LAMBDA {
+            UpdateColumnExtrema<Op>(work.elements.data(), work.ring.data(), r, w);
+            PickAcrossDisc<Op>(work.elements.data(), halfHeights, r, w, work.output.data());
+        });
         BYTE* line = pixels + size_t(j) * pitch;
         const int byte = SelectedByte(channel);
         for (size_t x = 0; x < w; ++x) {

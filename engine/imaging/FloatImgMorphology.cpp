@@ -42,7 +42,7 @@ struct Window {
 
 // `forward` and `backward` hold (length + before + after) × lanes values.
 template <class Op>
-VS_VECTOR_CLONES void ExtremumLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes, Window window,
+VS_VECTOR_INLINE void ExtremumLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes, Window window,
                                     float* __restrict forward, float* __restrict backward)
 {
     const size_t size = window.before + window.after + 1;
@@ -99,7 +99,7 @@ void ExtremumAlong(CFloatImg& image, char axis, unsigned size, bool reachesRight
     SizeWorkBuffer(forward, padded * kLanes);
     SizeWorkBuffer(backward, padded * kLanes);
     ForEachLaneBatch(image.GetData(), walk, [&](float* v, size_t pitch, size_t lanes) {
-        ExtremumLanes<Op>(v, pitch, walk.length, lanes, window, forward.data(), backward.data());
+        VsRunVectorised([&]() VS_INLINE_LAMBDA { ExtremumLanes<Op>(v, pitch, walk.length, lanes, window, forward.data(), backward.data()); });
     });
 }
 

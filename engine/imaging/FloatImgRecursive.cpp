@@ -66,7 +66,7 @@ DericheCoefficients DericheFor(float sigma, int order)
 // Deriche over `lanes` lines whose value i of lane l is at v[i × pitch + l].
 // causal holds length × lanes values.
 template <size_t FixedLanes>
-VS_VECTOR_CLONES void DericheLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes,
+VS_VECTOR_INLINE void DericheLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes,
                                    const DericheCoefficients& k, bool boundary, float* __restrict causal)
 {
     const size_t L = FixedLanes ? FixedLanes : lanes;
@@ -112,10 +112,12 @@ VS_VECTOR_CLONES void DericheLanes(float* __restrict v, size_t pitch, size_t len
 void RunDericheLanes(float* v, size_t pitch, size_t length, size_t lanes, const DericheCoefficients& k,
                      bool boundary, float* causal)
 {
-    if (lanes == kLanes)
-        DericheLanes<kLanes>(v, pitch, length, lanes, k, boundary, causal);
-    else
-        DericheLanes<0>(v, pitch, length, lanes, k, boundary, causal);
+    VsRunVectorised([&]() VS_INLINE_LAMBDA {
+        if (lanes == kLanes)
+            DericheLanes<kLanes>(v, pitch, length, lanes, k, boundary, causal);
+        else
+            DericheLanes<0>(v, pitch, length, lanes, k, boundary, causal);
+    });
 }
 
 // Rows of the Triggs–Sdika matrix that turns the last three forward outputs
@@ -149,7 +151,7 @@ struct VanVlietCoefficients {
 // started by the Triggs–Sdika matrix. Orders 1 to 3 differentiate through a
 // window of three values that slides along the line through both passes.
 template <size_t FixedLanes>
-VS_VECTOR_CLONES void VanVlietLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes, int order,
+VS_VECTOR_INLINE void VanVlietLanes(float* __restrict v, size_t pitch, size_t length, size_t lanes, int order,
                                     bool boundary, const VanVlietCoefficients& k)
 {
     const size_t L = FixedLanes ? FixedLanes : lanes;
@@ -245,10 +247,12 @@ VS_VECTOR_CLONES void VanVlietLanes(float* __restrict v, size_t pitch, size_t le
 void RunVanVlietLanes(float* v, size_t pitch, size_t length, size_t lanes, int order, bool boundary,
                       const VanVlietCoefficients& k)
 {
-    if (lanes == kLanes)
-        VanVlietLanes<kLanes>(v, pitch, length, lanes, order, boundary, k);
-    else
-        VanVlietLanes<0>(v, pitch, length, lanes, order, boundary, k);
+    VsRunVectorised([&]() VS_INLINE_LAMBDA {
+        if (lanes == kLanes)
+            VanVlietLanes<kLanes>(v, pitch, length, lanes, order, boundary, k);
+        else
+            VanVlietLanes<0>(v, pitch, length, lanes, order, boundary, k);
+    });
 }
 
 } // namespace
@@ -341,7 +345,9 @@ void CFloatImg::RecursiveApply(float* line, unsigned length, size_t stride, int 
                                double a1, double a2, double a3)
 {
     if (line && length > 0)
-        VanVlietLanes<0>(line, stride, length, 1, order, boundary, VanVlietCoefficients{B, a1, a2, a3});
+        VsRunVectorised([&]() VS_INLINE_LAMBDA {
+            VanVlietLanes<0>(line, stride, length, 1, order, boundary, VanVlietCoefficients{B, a1, a2, a3});
+        });
 }
 
 } // namespace torvane

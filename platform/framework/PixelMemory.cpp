@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -72,12 +73,74 @@ void* MapAligned(size_t length)
     return base;
 }
 
+// Mappings just freed, kept for the next buffer of the same length: an
+// operation repeated on pictures of one size (a decode, a resize's
+// intermediate) then finds its pages already touched instead of faulting in
+// fresh ones, which costs about as much as the pass itself. Few and bounded,
+// so an idle program keeps little.
+class MappingCache {
+public:
+    void* Take(size_t length)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (size_t i = 0; i < m_count; ++i)
+            if (m_kept[i].length == length) {
+                void* base = m_kept[i].base;
+                m_kept[i] = m_kept[--m_count];
+                m_bytes -= length;
+                return base;
+            }
+        return nullptr;
+    }
+    // False when the mapping is not kept; the caller unmaps it.
+    bool Keep(void* base, size_t length)
+    {
+        if (length > kMostBytes)
+            return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (m_count > 0 && (m_count == kMostMappings || m_bytes + length > kMostBytes)) {
+            munmap(m_kept[0].base, m_kept[0].length);
+            m_bytes -= m_kept[0].length;
+            for (size_t i = 1; i < m_count; ++i)
+                m_kept[i - 1] = m_kept[i];
+            --m_count;
+        }
+        m_kept[m_count++] = Kept{base, length};
+        m_bytes += length;
+        return true;
+    }
+
+private:
+    static constexpr size_t kMostMappings = 4;
+    static constexpr size_t kMostBytes = size_t(256) << 20;
+    struct Kept {
+        void* base;
+        size_t length;
+    };
+    std::mutex m_mutex;
+    Kept m_kept[kMostMappings] = {};
+    size_t m_count = 0;
+    size_t m_bytes = 0;
+};
+
+MappingCache& Cache()
+{
+    static MappingCache* cache = new MappingCache;  // never destroyed: frees may come during exit
+    return *cache;
+}
+
 void* Allocate(size_t bytes, bool zeroed)
 {
     if (bytes > SIZE_MAX - kHugePage * 2)
         return nullptr;
     if (bytes >= kMappedFrom) {
         const size_t length = RoundUp(kAlignment + bytes, static_cast<size_t>(sysconf(_SC_PAGESIZE)));
+        if (void* reused = Cache().Take(length)) {
+            void* pixels = Publish(reused, bytes, length);
+            if (zeroed)
+                std::memset(pixels, 0, bytes);
+            return pixels;
+        }
         void* base = MapAligned(length);
         return base ? Publish(base, bytes, length) : nullptr; // fresh mappings read as zero
     }
@@ -109,9 +172,10 @@ void VsFreePixels(void* pixels)
     Header* header = HeaderOf(pixels);
     const Header copy = *header;
     header->magic = 0; // a stale copy of the pointer no longer passes the check
-    if (copy.mapLength)
-        munmap(copy.base, copy.mapLength);
-    else
+    if (copy.mapLength) {
+        if (!Cache().Keep(copy.base, copy.mapLength))
+            munmap(copy.base, copy.mapLength);
+    } else
         std::free(copy.base);
 }
 

@@ -2,8 +2,10 @@
 // One allocator for pixel buffers. Buffers of 1 MiB and more are mapped
 // straight from the kernel with transparent-huge-page advice: touching fresh
 // 4 KiB pages of a large image costs about ten times a whole pixel pass, huge
-// pages remove most of that. Smaller buffers come from the heap. Every pointer
-// is 64-byte aligned and must go back through VsFreePixels.
+// pages remove most of that. A few mappings just freed are kept for the next
+// buffer of the same length, so a repeated operation reuses touched pages.
+// Smaller buffers come from the heap. Every pointer is 64-byte aligned and
+// must go back through VsFreePixels.
 
 #include "platform/framework/Types.h"
 

@@ -1,8 +1,11 @@
 // Depth conversions, packing, grey conversion and colour matching.
 
 #include "platform/imaging/KitCommon.h"
+#include "platform/imaging/NearestColor.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace kit;
@@ -204,11 +207,8 @@ BOOL _is6_ColorCompare(COLORREF a, COLORREF b, UINT squaredTolerance)
 }
 
 struct IsColorMatcher {
-    std::vector<RGBQUAD> palette;
-    // Answers for colours quantised to 5 bits a channel are exact only for the
-    // first lookup of each cell, so the cache keeps the full colour it answered.
-    std::vector<uint32_t> cacheKey;
-    std::vector<BYTE> cacheIndex;
+    explicit IsColorMatcher(std::vector<std::array<BYTE, 3>> colors) : nearest(std::move(colors)) {}
+    VsNearestColor nearest;
 };
 
 HISCOLORMATCH _is6_CreateColorMatcher(const RGBQUAD* palette, UINT colors)
@@ -217,10 +217,10 @@ HISCOLORMATCH _is6_CreateColorMatcher(const RGBQUAD* palette, UINT colors)
         _is6_SetLastError(IS_ERR_BADPARAM);
         return nullptr;
     }
-    auto* m = new IsColorMatcher;
-    m->palette.assign(palette, palette + colors);
-    m->cacheKey.assign(32768, 0xFFFFFFFFu);
-    m->cacheIndex.assign(32768, 0);
+    std::vector<std::array<BYTE, 3>> entries(colors);
+    for (UINT i = 0; i < colors; ++i)
+        entries[i] = {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue};
+    auto* m = new IsColorMatcher(std::move(entries));
     _is6_SetLastError(IS_ERR_OK);
     return m;
 }
@@ -231,26 +231,8 @@ UINT _is6_FindClosestColor(HISCOLORMATCH m, BYTE red, BYTE green, BYTE blue)
         _is6_SetLastError(IS_ERR_BADPARAM);
         return 0;
     }
-    const uint32_t key = uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16;
-    const size_t cell = size_t(red >> 3) | size_t(green >> 3) << 5 | size_t(blue >> 3) << 10;
     _is6_SetLastError(IS_ERR_OK);
-    if (m->cacheKey[cell] == key) return m->cacheIndex[cell];
-    UINT best = 0;
-    int bestDistance = 1 << 30;
-    for (size_t i = 0; i < m->palette.size(); ++i) {
-        const int dr = int(m->palette[i].rgbRed) - red;
-        const int dg = int(m->palette[i].rgbGreen) - green;
-        const int db = int(m->palette[i].rgbBlue) - blue;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<UINT>(i);
-            if (d == 0) break;
-        }
-    }
-    m->cacheKey[cell] = key;
-    m->cacheIndex[cell] = static_cast<BYTE>(best);
-    return best;
+    return static_cast<UINT>(m->nearest.Find(red, green, blue));
 }
 
 BOOL _is6_DestroyColorMatcher(HISCOLORMATCH m)

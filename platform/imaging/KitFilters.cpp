@@ -1,9 +1,12 @@
 // Neighbourhood filters: box blur, sharpening, unsharp mask, median despeckle.
 
 #include "platform/imaging/KitCommon.h"
+#include "platform/framework/PixelMemory.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -25,63 +28,111 @@ void CopyRows(const BYTE* src, UINT height, UINT srcRowBytes, BYTE* dst, UINT ds
     for (UINT y = 0; y < height; ++y) std::memcpy(dst + size_t(y) * dstRowBytes, src + size_t(y) * srcRowBytes, rowLength);
 }
 
-// Separable sum over a window of `radius` on each side, edges repeated, for one
-// byte of every pixel; results in `out` as sums (not averages) per axis pass.
-void BoxPass(const std::vector<float>& in, std::vector<float>& out, UINT length, UINT count, size_t stride,
-             size_t step, int radius)
+// Sums of 2 radius + 1 neighbours along the row, edges repeated, for every
+// byte of a row of interleaved pixels: a running sum in integers.
+void BoxRowSums(const BYTE* row, UINT width, UINT bpp, int radius, uint16_t* sums)
 {
-    for (UINT line = 0; line < count; ++line) {
-        const float* a = in.data() + line * stride;
-        float* b = out.data() + line * stride;
-        const int n = static_cast<int>(length);
-        double sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += a[size_t(std::clamp(i, 0, n - 1)) * step];
-        for (int i = 0; i < n; ++i) {
-            b[size_t(i) * step] = static_cast<float>(sum);
-            sum += a[size_t(std::min(i + radius + 1, n - 1)) * step] - a[size_t(std::max(i - radius, 0)) * step];
+    const int n = static_cast<int>(width);
+    for (UINT k = 0; k < bpp; ++k) {
+        auto at = [&](int x) { return int(row[size_t(std::clamp(x, 0, n - 1)) * bpp + k]); };
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i) sum += at(i);
+        for (int x = 0; x < n; ++x) {
+            sums[size_t(x) * bpp + k] = static_cast<uint16_t>(sum);
+            sum += at(x + radius + 1) - at(x - radius);
         }
     }
 }
 
-std::vector<float> Plane(const BYTE* src, UINT width, UINT height, UINT bpp, UINT rowBytes, UINT k)
+// The box blur of rows first .. last - 1: row sums kept in a ring of
+// 2 radius + 2 rows, column sums running down the band row by row.
+void BoxBlurBand(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
+                 int radius, float mix, UINT channels, size_t first, size_t last)
 {
-    std::vector<float> p(size_t(width) * height);
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * rowBytes + k;
-        float* d = p.data() + size_t(y) * width;
-        for (UINT x = 0; x < width; ++x, s += bpp) d[x] = *s;
+    const size_t rowLength = size_t(width) * bpp;
+    const int ring = 2 * radius + 2;
+    const int h = static_cast<int>(height);
+    std::vector<uint16_t> rows(rowLength * size_t(ring));
+    std::vector<uint32_t> columns(rowLength, 0);
+    auto rowSums = [&](int y) -> uint16_t* { return rows.data() + size_t((y + 2 * ring) % ring) * rowLength; };
+    auto makeRow = [&](int y) { BoxRowSums(src + size_t(std::clamp(y, 0, h - 1)) * srcRowBytes, width, bpp, radius, rowSums(y)); };
+    const int top = static_cast<int>(first);
+    for (int y = top - radius; y <= top + radius; ++y) {
+        makeRow(y);
+        const uint16_t* r = rowSums(y);
+        for (size_t i = 0; i < rowLength; ++i) columns[i] += r[i];
     }
-    return p;
+    const float area = static_cast<float>((2 * radius + 1) * (2 * radius + 1));
+    bool filtered[4];
+    for (UINT k = 0; k < 4; ++k) filtered[k] = Filtered(channels, k);
+    for (int y = top; y < static_cast<int>(last); ++y) {
+        const BYTE* s = src + size_t(y) * srcRowBytes;
+        BYTE* d = dst + size_t(y) * dstRowBytes;
+        for (size_t i = 0; i < rowLength; i += bpp)
+            for (UINT k = 0; k < bpp; ++k) {
+                const int v = s[i + k];
+                d[i + k] = filtered[k] ? ClampByte(static_cast<int>(v + (float(columns[i + k]) / area - v) * mix + 0.5f))
+                                       : BYTE(v);
+            }
+        if (y + 1 == static_cast<int>(last)) break;
+        makeRow(y + radius + 1);
+        const uint16_t* add = rowSums(y + radius + 1);
+        const uint16_t* drop = rowSums(y - radius);
+        for (size_t i = 0; i < rowLength; ++i) columns[i] += uint32_t(add[i]) - drop[i];
+    }
 }
 
-// Gaussian with `sigma`, kernel radius ceil(3 sigma), edges repeated.
-void GaussianPlane(std::vector<float>& p, UINT width, UINT height, double sigma)
+// Unsharp mask of byte k of every pixel: a Gaussian with `sigma`, kernel
+// radius ceil(3 sigma), edges repeated, rows then columns in single precision;
+// then v + amount × (v - blurred) where |v - blurred| exceeds the threshold.
+// Rows of both passes run in bands on the pool; every output adds its taps in
+// the same order wherever it is computed, so the bits never depend on the
+// bands, and the unclamped middle of a row is the clamped sum without clamps.
+void UnsharpChannel(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
+                    UINT k, double sigma, UINT threshold, double amount, float* rowsBlurred)
 {
     const int radius = std::max(1, static_cast<int>(std::ceil(sigma * 3)));
     std::vector<float> kernel(size_t(2 * radius + 1));
     double sum = 0;
     for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
     for (float& v : kernel) v = static_cast<float>(v / sum);
-    std::vector<float> tmp(p.size());
+    const float* weights = kernel.data() + radius;
     const int w = static_cast<int>(width), h = static_cast<int>(height);
-    for (int y = 0; y < h; ++y) {
-        const float* a = p.data() + size_t(y) * width;
-        float* b = tmp.data() + size_t(y) * width;
-        for (int x = 0; x < w; ++x) {
-            float acc = 0;
-            for (int i = -radius; i <= radius; ++i) acc += kernel[size_t(i + radius)] * a[std::clamp(x + i, 0, w - 1)];
-            b[x] = acc;
+    CWorkerPool& pool = CWorkerPool::Shared();
+    const size_t band = CWorkerPool::RowsPerBand(size_t(width) * sizeof(float));
+    pool.ForBands(height, band, [&](size_t first, size_t last) {
+        std::vector<float> a(width);
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes + k;
+            for (UINT x = 0; x < width; ++x) a[x] = s[size_t(x) * bpp];
+            float* b = rowsBlurred + y * width;
+            for (int x = 0; x < w; ++x) {
+                float acc = 0;
+                if (x >= radius && x + radius < w) {
+                    for (int i = -radius; i <= radius; ++i) acc += weights[i] * a[size_t(x + i)];
+                } else {
+                    for (int i = -radius; i <= radius; ++i) acc += weights[i] * a[size_t(std::clamp(x + i, 0, w - 1))];
+                }
+                b[x] = acc;
+            }
         }
-    }
-    for (int y = 0; y < h; ++y) {
-        float* b = p.data() + size_t(y) * width;
-        for (int x = 0; x < w; ++x) b[x] = 0;
-        for (int i = -radius; i <= radius; ++i) {
-            const float* a = tmp.data() + size_t(std::clamp(y + i, 0, h - 1)) * width;
-            const float kv = kernel[size_t(i + radius)];
-            for (int x = 0; x < w; ++x) b[x] += kv * a[x];
+    });
+    pool.ForBands(height, band, [&](size_t first, size_t last) {
+        std::vector<float> b(width);
+        for (int y = static_cast<int>(first); y < static_cast<int>(last); ++y) {
+            std::fill(b.begin(), b.end(), 0.0f);
+            for (int i = -radius; i <= radius; ++i) {
+                const float* a = rowsBlurred + size_t(std::clamp(y + i, 0, h - 1)) * width;
+                const float kv = weights[i];
+                for (int x = 0; x < w; ++x) b[size_t(x)] += kv * a[x];
+            }
+            BYTE* d = dst + size_t(y) * dstRowBytes + k;
+            for (UINT x = 0; x < width; ++x, d += bpp) {
+                const double diff = *d - b[x];
+                if (std::fabs(diff) > threshold) *d = ClampByte(*d + amount * diff);
+            }
         }
-    }
+    });
 }
 
 } // namespace
@@ -93,22 +144,13 @@ BOOL _is6_BlurImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel
         return Fail(IS_ERR_BADPARAM);
     const int radius = static_cast<int>(std::clamp<UINT>(size, 3, 15) / 2);
     const float mix = static_cast<float>(std::clamp(level, 0.0, 1.0));
-    const float area = static_cast<float>((2 * radius + 1) * (2 * radius + 1));
+    // Bands overlap by the window, so they are made a few windows tall.
+    const size_t band = std::max<size_t>(CWorkerPool::RowsPerBand(size_t(width) * bytesPerPixel), 8 * radius);
     try {
-        CopyRows(src, height, srcRowBytes, dst, dstRowBytes, size_t(width) * bytesPerPixel);
-        std::vector<float> tmp(size_t(width) * height);
-        for (UINT k = 0; k < bytesPerPixel; ++k) {
-            if (!Filtered(channels, k)) continue;
-            std::vector<float> p = Plane(src, width, height, bytesPerPixel, srcRowBytes, k);
-            BoxPass(p, tmp, width, height, width, 1, radius);
-            BoxPass(tmp, p, height, width, 1, width, radius);
-            for (UINT y = 0; y < height; ++y) {
-                BYTE* d = dst + size_t(y) * dstRowBytes + k;
-                const float* b = p.data() + size_t(y) * width;
-                for (UINT x = 0; x < width; ++x, d += bytesPerPixel)
-                    *d = ClampByte(static_cast<int>(*d + (b[x] / area - *d) * mix + 0.5f));
-            }
-        }
+        CWorkerPool::Shared().ForBands(height, band, [&](size_t first, size_t last) {
+            BoxBlurBand(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, radius, mix, channels, first,
+                        last);
+        });
     } catch (const std::bad_alloc&) {
         return Fail(IS_ERR_MEM);
     }
@@ -154,18 +196,13 @@ BOOL _is6_UnsharpMaskImage(const BYTE* src, UINT width, UINT height, UINT bytesP
         CopyRows(src, height, srcRowBytes, dst, dstRowBytes, size_t(width) * bytesPerPixel);
         if (radius < 0.01 || amount == 0) return Succeed();
         const double sigma = std::min(radius, 100.0);
+        // One plane of row-blurred values, reused for every channel.
+        VsPixelBuffer rows(size_t(width) * height * sizeof(float));
+        if (!rows) return Fail(IS_ERR_MEM);
         for (UINT k = 0; k < bytesPerPixel; ++k) {
             if (!Filtered(channels, k)) continue;
-            std::vector<float> p = Plane(src, width, height, bytesPerPixel, srcRowBytes, k);
-            GaussianPlane(p, width, height, sigma);
-            for (UINT y = 0; y < height; ++y) {
-                BYTE* d = dst + size_t(y) * dstRowBytes + k;
-                const float* b = p.data() + size_t(y) * width;
-                for (UINT x = 0; x < width; ++x, d += bytesPerPixel) {
-                    const double diff = *d - b[x];
-                    if (std::fabs(diff) > threshold) *d = ClampByte(*d + amount * diff);
-                }
-            }
+            UnsharpChannel(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, k, sigma, threshold, amount,
+                           reinterpret_cast<float*>(rows.Data()));
         }
     } catch (const std::bad_alloc&) {
         return Fail(IS_ERR_MEM);

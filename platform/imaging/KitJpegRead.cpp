@@ -57,6 +57,13 @@ boolean FillInput(j_decompress_ptr codec)
 {
     static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
     DecodeJob* job = JobOf(codec);
+    // Pictures in memory are decoded where they lie, without a copy.
+    size_t lent = 0;
+    if (const BYTE* bytes = job->source->Lend(&lent)) {
+        job->input.next_input_byte = bytes;
+        job->input.bytes_in_buffer = lent;
+        return TRUE;
+    }
     const size_t n = job->source->Read(job->buffer, sizeof job->buffer);
     if (n == 0) {
         job->inputEnded = true;

@@ -91,6 +91,11 @@ bool Encode(EncodeJob* job)
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (job->colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job->palette, job->paletteCount);
     if (job->hasResolution) png_set_pHYs(png, info, job->xPerUnit, job->yPerUnit, job->unit);
+    // Level 4 with libpng's own choices (rows filtered adaptively, deflate
+    // tuned for filtered data): on a 12-megapixel photo-like picture it gave
+    // the same bytes as levels 5 to 7 (7 with adaptive filters is
+    // ImageMagick's default) in less time than zlib's default level 6.
+    png_set_compression_level(png, 4);
     png_write_info(png, info);
     for (UINT y = 0; y < job->height; ++y) {
         // libpng takes rows as writable pointers but does not write through them without transforms.

@@ -1,8 +1,11 @@
 // Palette mapping with optional error diffusion, and a median-cut quantiser.
 
 #include "platform/imaging/KitCommon.h"
+#include "platform/imaging/NearestColor.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -10,29 +13,48 @@ using namespace kit;
 
 namespace {
 
+// Pictures this large share the mapping out among the pool's threads; the
+// cells of the search are then prepared up front, also on the pool.
+constexpr size_t kParallelPixels = size_t(1) << 20;
+
 // Maps one image to a palette; ditherType 1 carries `level` percent of each
 // pixel's error to its neighbours (Floyd-Steinberg weights).
 void MapToPalette(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
-                  HISCOLORMATCH matcher, const RGBQUAD* palette, UINT ditherType, UINT level)
+                  const RGBQUAD* palette, UINT colors, UINT ditherType, UINT level)
 {
+    std::vector<std::array<BYTE, 3>> entries(colors);
+    for (UINT i = 0; i < colors; ++i)
+        entries[i] = {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue};
+    VsNearestColor nearest(std::move(entries));
+
     const bool dither = ditherType == 1 && level > 0;
-    const int strength = static_cast<int>(std::min<UINT>(level, 100));
-    std::vector<int> errNow, errNext;
-    if (dither) {
-        errNow.assign((size_t(width) + 2) * 3, 0);
-        errNext.assign((size_t(width) + 2) * 3, 0);
+    if (!dither) {
+        auto mapRows = [&](size_t first, size_t last) {
+            for (size_t y = first; y < last; ++y) {
+                const BYTE* s = src + y * srcRowBytes;
+                BYTE* d = dst + y * dstRowBytes;
+                for (UINT x = 0; x < width; ++x, s += 3)
+                    d[x] = static_cast<BYTE>(nearest.Find(s[0], s[1], s[2]));
+            }
+        };
+        if (size_t(width) * height >= kParallelPixels) {
+            nearest.PrepareAll();
+            CWorkerPool::Shared().ForBands(height, CWorkerPool::RowsPerBand(size_t(width) * 3), mapRows);
+        } else {
+            mapRows(0, height);
+        }
+        return;
     }
+
+    const int strength = static_cast<int>(std::min<UINT>(level, 100));
+    std::vector<int> errNow((size_t(width) + 2) * 3, 0), errNext((size_t(width) + 2) * 3, 0);
     for (UINT y = 0; y < height; ++y) {
         const BYTE* s = src + size_t(y) * srcRowBytes;
         BYTE* d = dst + size_t(y) * dstRowBytes;
         for (UINT x = 0; x < width; ++x, s += 3) {
-            if (!dither) {
-                d[x] = static_cast<BYTE>(_is6_FindClosestColor(matcher, s[0], s[1], s[2]));
-                continue;
-            }
             int v[3];
             for (int c = 0; c < 3; ++c) v[c] = ClampByte(s[c] + errNow[(x + 1) * 3 + c] / 1600);
-            const UINT index = _is6_FindClosestColor(matcher, BYTE(v[0]), BYTE(v[1]), BYTE(v[2]));
+            const size_t index = nearest.Find(BYTE(v[0]), BYTE(v[1]), BYTE(v[2]));
             d[x] = static_cast<BYTE>(index);
             const int chosen[3] = {palette[index].rgbRed, palette[index].rgbGreen, palette[index].rgbBlue};
             for (int c = 0; c < 3; ++c) {
@@ -43,10 +65,8 @@ void MapToPalette(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BY
                 errNext[(x + 2) * 3 + c] += e;
             }
         }
-        if (dither) {
-            errNow.swap(errNext);
-            std::fill(errNext.begin(), errNext.end(), 0);
-        }
+        errNow.swap(errNext);
+        std::fill(errNext.begin(), errNext.end(), 0);
     }
 }
 
@@ -160,9 +180,7 @@ BOOL _is6_RGBTo8BitDithered(const BYTE* src, UINT width, UINT height, UINT srcRo
     if (!ValidBuffer(src, width, height, srcRowBytes, 24) || !ValidBuffer(dst, width, height, dstRowBytes, 8) ||
         !palette || colors == 0 || colors > 256)
         return Fail(IS_ERR_BADPARAM);
-    HISCOLORMATCH matcher = _is6_CreateColorMatcher(palette, colors);
-    MapToPalette(src, width, height, srcRowBytes, dst, dstRowBytes, matcher, palette, ditherType, ditherLevel);
-    _is6_DestroyColorMatcher(matcher);
+    MapToPalette(src, width, height, srcRowBytes, dst, dstRowBytes, palette, colors, ditherType, ditherLevel);
     return Succeed();
 }
 
@@ -212,8 +230,6 @@ BOOL _is6_QuantizeRGBTo8Bit(const BYTE* src, UINT width, UINT height, UINT srcRo
         }
         used = MedianCut(h, colors, paletteOut);
     }
-    HISCOLORMATCH matcher = _is6_CreateColorMatcher(paletteOut, used);
-    MapToPalette(src, width, height, srcRowBytes, dst, dstRowBytes, matcher, paletteOut, ditherType, ditherLevel);
-    _is6_DestroyColorMatcher(matcher);
+    MapToPalette(src, width, height, srcRowBytes, dst, dstRowBytes, paletteOut, used, ditherType, ditherLevel);
     return Succeed();
 }

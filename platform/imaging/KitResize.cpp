@@ -3,6 +3,8 @@
 // areas stay constant; the horizontal pass runs first.
 
 #include "platform/imaging/KitCommon.h"
+#include "platform/framework/PixelMemory.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,39 +177,62 @@ inline BYTE Round(int32_t acc)
     return ClampByte((acc + (kOne >> 1)) >> kWeightBits);
 }
 
+// One source row through the horizontal weights; Channels is the pixel size
+// when known at compile time (0 otherwise), so the common sizes vectorise.
+template <UINT Channels>
+void ResizeRow(const BYTE* s, BYTE* m, const Contributions& h, UINT newWidth, UINT runtimeChannels)
+{
+    const UINT channels = Channels ? Channels : runtimeChannels;
+    for (UINT x = 0; x < newWidth; ++x) {
+        const int32_t* w = &h.weights[size_t(h.offset[x])];
+        const BYTE* p = s + size_t(h.first[x]) * channels;
+        for (UINT c = 0; c < channels; ++c) {
+            int32_t acc = 0;
+            for (int k = 0; k < h.count[x]; ++k) acc += w[k] * p[size_t(k) * channels + c];
+            m[size_t(x) * channels + c] = Round(acc);
+        }
+    }
+}
+
 void ResizeBytes(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT newWidth,
                  UINT newHeight, UINT dstRowBytes, UINT channels, UINT mode)
 {
     const Contributions h = BuildContributions(width, newWidth, mode);
     const Contributions v = BuildContributions(height, newHeight, mode);
     const size_t midRow = size_t(newWidth) * channels;
-    std::vector<BYTE> mid(midRow * height);
+    VsPixelBuffer mid(midRow * height);
+    if (!mid) throw std::bad_alloc();
+    BYTE* const middle = mid.Data();
 
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* m = mid.data() + midRow * y;
-        for (UINT x = 0; x < newWidth; ++x) {
-            const int32_t* w = &h.weights[size_t(h.offset[x])];
-            const BYTE* p = s + size_t(h.first[x]) * channels;
-            for (UINT c = 0; c < channels; ++c) {
-                int32_t acc = 0;
-                for (int k = 0; k < h.count[x]; ++k) acc += w[k] * p[size_t(k) * channels + c];
-                m[size_t(x) * channels + c] = Round(acc);
+    // Rows are independent in both passes; the sums are integers, so bands
+    // give the same bytes at any thread count.
+    CWorkerPool& pool = CWorkerPool::Shared();
+    pool.ForBands(height, CWorkerPool::RowsPerBand(size_t(width) * channels), [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* m = middle + midRow * y;
+            switch (channels) {
+            case 1: ResizeRow<1>(s, m, h, newWidth, channels); break;
+            case 3: ResizeRow<3>(s, m, h, newWidth, channels); break;
+            case 4: ResizeRow<4>(s, m, h, newWidth, channels); break;
+            default: ResizeRow<0>(s, m, h, newWidth, channels); break;
             }
         }
-    }
-    std::vector<int32_t> acc(midRow);
-    for (UINT y = 0; y < newHeight; ++y) {
-        std::fill(acc.begin(), acc.end(), 0);
-        const int32_t* w = &v.weights[size_t(v.offset[y])];
-        for (int k = 0; k < v.count[y]; ++k) {
-            const BYTE* m = mid.data() + midRow * size_t(v.first[y] + k);
-            const int32_t wk = w[k];
-            for (size_t i = 0; i < midRow; ++i) acc[i] += wk * m[i];
+    });
+    pool.ForBands(newHeight, CWorkerPool::RowsPerBand(midRow * 4), [&](size_t first, size_t last) {
+        std::vector<int32_t> acc(midRow);
+        for (size_t y = first; y < last; ++y) {
+            std::fill(acc.begin(), acc.end(), 0);
+            const int32_t* w = &v.weights[size_t(v.offset[y])];
+            for (int k = 0; k < v.count[y]; ++k) {
+                const BYTE* m = middle + midRow * size_t(v.first[y] + k);
+                const int32_t wk = w[k];
+                for (size_t i = 0; i < midRow; ++i) acc[i] += wk * m[i];
+            }
+            BYTE* d = dst + y * dstRowBytes;
+            for (size_t i = 0; i < midRow; ++i) d[i] = Round(acc[i]);
         }
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        for (size_t i = 0; i < midRow; ++i) d[i] = Round(acc[i]);
-    }
+    });
 }
 
 bool IsGreyPalette(const RGBQUAD* palette, UINT colors)

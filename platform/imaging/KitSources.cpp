@@ -34,6 +34,14 @@ public:
     }
     uint64_t Position() const override { return m_position; }
     uint64_t Size() const override { return m_size; }
+    const BYTE* Lend(size_t* bytes) override
+    {
+        const uint64_t left = m_size - m_position;
+        *bytes = static_cast<size_t>(std::min<uint64_t>(left, SIZE_MAX));
+        const BYTE* at = m_bytes + m_position;
+        m_position += *bytes;
+        return *bytes ? at : nullptr;
+    }
 
 private:
     const BYTE* m_bytes;

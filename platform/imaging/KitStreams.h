@@ -14,6 +14,14 @@ struct KitSource {
     virtual bool Seek(uint64_t position) = 0;
     virtual uint64_t Position() const = 0;
     virtual uint64_t Size() const = 0;
+    // Sources over memory lend the bytes from the position on instead of
+    // copying them: the pointer (null when the source cannot) and, in *bytes,
+    // how many; the position moves past them.
+    virtual const BYTE* Lend(size_t* bytes)
+    {
+        *bytes = 0;
+        return nullptr;
+    }
 
     uint64_t Remaining() const { return Position() < Size() ? Size() - Position() : 0; }
 };

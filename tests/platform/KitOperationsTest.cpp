@@ -1,5 +1,8 @@
 #include "platform/imaging/ImagingKit.h"
 
+#include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -114,6 +117,143 @@ TEST(KitQuantizeTest, EveryPixelMapsToItsNearestPaletteEntry)
         EXPECT_EQ(q.rgbRed, few[i * 3]);
         EXPECT_EQ(q.rgbGreen, few[i * 3 + 1]);
         EXPECT_EQ(q.rgbBlue, few[i * 3 + 2]);
+    }
+}
+
+// Palettes and indices as first built, so that faster searches change nothing.
+TEST(KitQuantizeTest, PalettesAndIndicesOfPinnedPicturesStayTheSame)
+{
+    struct Case {
+        bool photo;
+        UINT colors, dither, level;
+        uint64_t indices, palette;
+    } cases[] = {
+        {true, 256, 0, 0, 0x8ca0425c7facee00ull, 0x8306cd2e4f974287ull},
+        {true, 256, 1, 80, 0x32f86eb3057518bcull, 0x8306cd2e4f974287ull},
+        {true, 16, 1, 100, 0x9a70bc6e766f348bull, 0xdba273960d545688ull},
+        {false, 12, 0, 0, 0xfaa38317a85a3282ull, 0x66f52476ebc5efd5ull},
+        {false, 5, 1, 50, 0x5d899ac0df7c96f1ull, 0x7de32a0a265b6b45ull},
+    };
+    const UINT w = 200, h = 150;
+    for (const Case& c : cases) {
+        const std::vector<BYTE> rgb = c.photo ? PhotoLikePicture(w, h, 3) : ScreenLikePicture(w, h, 3);
+        std::vector<BYTE> indices(size_t(w) * h);
+        std::vector<RGBQUAD> palette(c.colors);
+        ASSERT_TRUE(_is6_QuantizeRGBTo8Bit(rgb.data(), w, h, w * 3, indices.data(), w, c.colors, palette.data(),
+                                           c.dither, c.level, 0));
+        const uint64_t paletteDigest =
+            Digest(reinterpret_cast<const BYTE*>(palette.data()), palette.size() * sizeof(RGBQUAD));
+        EXPECT_EQ(Digest(indices), c.indices) << c.photo << " " << c.colors;
+        EXPECT_EQ(paletteDigest, c.palette) << c.photo << " " << c.colors;
+    }
+}
+
+// Large pictures are mapped on the pool: the same indices at any thread count.
+TEST(KitQuantizeTest, LargePicturesComeOutTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 1024, h = 1024;
+    const std::vector<BYTE> rgb = ScreenLikePicture(w, h, 3);
+    std::vector<BYTE> indices[2];
+    RGBQUAD palettes[2][64];
+    const int threads[2] = {1, 8};
+    for (int i = 0; i < 2; ++i) {
+        CWorkerPool::Shared().SetThreadCount(threads[i]);
+        indices[i].resize(size_t(w) * h);
+        ASSERT_TRUE(_is6_QuantizeRGBTo8Bit(rgb.data(), w, h, w * 3, indices[i].data(), w, 64, palettes[i], 0, 0, 0));
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+    EXPECT_TRUE(indices[0] == indices[1]);
+    EXPECT_EQ(std::memcmp(palettes[0], palettes[1], sizeof palettes[0]), 0);
+}
+
+// Box blur and unsharp mask outputs as first built, so that faster passes
+// change nothing.
+TEST(KitFiltersTest, BlursAndUnsharpMasksOfPinnedPicturesStayTheSame)
+{
+    const UINT w = 160, h = 120;
+    struct Blur {
+        UINT bpp, size;
+        double level;
+        UINT channels;
+        uint64_t digest;
+    } blurs[] = {
+        {4, 3, 1.0, 7, 0x7001825278c2e296ull},
+        {4, 7, 0.37, 15, 0x04a4813bef328b8bull},
+        {3, 15, 1.0, 5, 0xdd02a25792186e58ull},
+        {1, 9, 0.8, 1, 0x42cf5e45103809beull},
+    };
+    for (const Blur& c : blurs) {
+        const std::vector<BYTE> src = PhotoLikePicture(w, h, int(c.bpp));
+        std::vector<BYTE> out(src.size());
+        ASSERT_TRUE(_is6_BlurImage(src.data(), w, h, c.bpp, w * c.bpp, out.data(), w * c.bpp, c.size, c.level, c.channels));
+        EXPECT_EQ(Digest(out), c.digest) << c.bpp << " " << c.size;
+    }
+    struct Unsharp {
+        UINT bpp, threshold;
+        double amount, radius;
+        UINT channels;
+        uint64_t digest;
+    } unsharps[] = {
+        {4, 0, 0.8, 1.0, 7, 0xbe578c5c32b11a7cull},
+        {3, 4, 2.5, 3.5, 7, 0xd27eed60693d4f07ull},
+        {4, 2, 1.0, 0.6, 15, 0x3253ac6db6a82636ull},
+        {1, 0, 1.5, 2.0, 1, 0x011031924dcce52cull},
+    };
+    for (const Unsharp& c : unsharps) {
+        const std::vector<BYTE> src = PhotoLikePicture(w, h, int(c.bpp));
+        std::vector<BYTE> out(src.size());
+        ASSERT_TRUE(_is6_UnsharpMaskImage(src.data(), w, h, c.bpp, w * c.bpp, out.data(), w * c.bpp, c.threshold,
+                                          c.amount, c.radius, c.channels));
+        EXPECT_EQ(Digest(out), c.digest) << c.bpp << " " << c.radius;
+    }
+}
+
+// Both filters run in bands on the pool: the same bytes at any thread count.
+TEST(KitFiltersTest, BlursAndUnsharpMasksComeOutTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 700, h = 500;
+    const std::vector<BYTE> src = PhotoLikePicture(w, h, 4);
+    std::vector<BYTE> blurred[2], sharpened[2];
+    const int threads[2] = {1, 8};
+    for (int i = 0; i < 2; ++i) {
+        CWorkerPool::Shared().SetThreadCount(threads[i]);
+        blurred[i].resize(src.size());
+        sharpened[i].resize(src.size());
+        ASSERT_TRUE(_is6_BlurImage(src.data(), w, h, 4, w * 4, blurred[i].data(), w * 4, 7, 0.9, 15));
+        ASSERT_TRUE(_is6_UnsharpMaskImage(src.data(), w, h, 4, w * 4, sharpened[i].data(), w * 4, 1, 1.2, 2.5, 7));
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+    EXPECT_TRUE(blurred[0] == blurred[1]);
+    EXPECT_TRUE(sharpened[0] == sharpened[1]);
+    EXPECT_FALSE(blurred[0] == src);
+}
+
+// Resizes run in bands on the pool: pinned bytes, the same at any thread count.
+TEST(KitResizeTest, PinnedPicturesComeOutTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 640, h = 480;
+    struct Case {
+        UINT bpp, newWidth, newHeight, mode;
+        uint64_t digest;
+    } cases[] = {
+        {3, 160, 120, IS6_RESIZE_LANCZOS3, 0x11f2f92debcfa297ull},
+        {4, 1280, 960, IS6_RESIZE_BICUBIC, 0xa891922b3e84577aull},
+        {1, 333, 517, IS6_RESIZE_MITCHELL, 0xe8b8b34c46a77fb9ull},
+        {3, 400, 300, IS6_RESIZE_AREA, 0x9bff91651316248aull},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BYTE> src = PhotoLikePicture(w, h, int(c.bpp));
+        std::vector<BYTE> out[2];
+        const int threads[2] = {1, 8};
+        for (int i = 0; i < 2; ++i) {
+            CWorkerPool::Shared().SetThreadCount(threads[i]);
+            out[i].resize(size_t(c.newWidth) * c.newHeight * c.bpp);
+            ASSERT_TRUE(_is6_ResizeImage(src.data(), w, h, w * c.bpp, out[i].data(), c.newWidth, c.newHeight,
+                                         c.newWidth * c.bpp, c.bpp, c.mode, 0));
+        }
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(out[0] == out[1]) << c.mode;
+        EXPECT_EQ(Digest(out[0]), c.digest) << c.mode;
     }
 }
 

@@ -60,3 +60,22 @@ TEST(PixelMemory, BufferOwnsOneAllocationAndMovesIt)
     third.Reset();
     EXPECT_FALSE(third);
 }
+
+// A large buffer freed is kept for the next one of its length: the same pages
+// come back, zeroed when asked; a stale pointer to it still fails the check.
+TEST(PixelMemory, AFreedMappingServesTheNextBufferOfItsLength)
+{
+    const size_t bytes = size_t(6) << 20;
+    auto* first = static_cast<BYTE*>(VsAllocPixels(bytes));
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 0x5A, bytes);
+    VsFreePixels(first);
+    auto* again = static_cast<BYTE*>(VsAllocPixelsZeroed(bytes));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(VsPixelsSize(again), bytes);
+    for (size_t i = 0; i < bytes; i += 4093)
+        ASSERT_EQ(again[i], 0) << i;
+    VsFreePixels(again);
+    EXPECT_DEATH(VsFreePixels(again), "was not made by VsAllocPixels");
+}

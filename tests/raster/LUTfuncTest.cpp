@@ -1,5 +1,8 @@
 #include "raster/LUTfunc.h"
 
+#include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -213,6 +216,43 @@ TEST(LUTfunc, HueSaturation)
     EXPECT_NEAR(tinted[0], 190, 1);
     EXPECT_NEAR(tinted[1], 191, 1);
     EXPECT_NEAR(tinted[2], 64, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The appliers run in runs of pixels on the pool: the same bytes at any
+// thread count, and the same as pixel by pixel.
+TEST(LUTfunc, AppliersGiveTheSameBytesOnOneThreadAndOnEight)
+{
+    const int w = 400, h = 300;
+    CLUTfunc lut;
+    lut.SetBrightnessContrast(20, 35);
+    auto run = [&](int threads, std::vector<BYTE> bgra, std::vector<BYTE> rgb) {
+        CWorkerPool::Shared().SetThreadCount(threads);
+        lut.ApplyToBGRA(bgra.data(), w, h);
+        lut.ApplyChannelsToBGRA(bgra.data(), w, h);
+        lut.InvertBGRA(bgra.data(), w, h);
+        lut.GreyBGRA(bgra.data() + 4 * w * 10, w, 20);
+        lut.ApplyToRGB24(rgb.data(), w, h);
+        lut.ApplyChannelsToRGB24(rgb.data(), w, h);
+        lut.AdjustSaturationRGB24(rgb.data(), w, h, 60);
+        lut.GreyRGB24(rgb.data() + 3 * w * 10, w, 20);
+        bgra.insert(bgra.end(), rgb.begin(), rgb.end());
+        return bgra;
+    };
+    const std::vector<BYTE> bgra = PhotoLikePicture(w, h, 4), rgb = PhotoLikePicture(w, h, 3, 9);
+    const std::vector<BYTE> one = run(1, bgra, rgb);
+    const std::vector<BYTE> eight = run(8, bgra, rgb);
+    CWorkerPool::Shared().SetThreadCount(0);
+    EXPECT_TRUE(one == eight);
+
+    // Pixel by pixel, the invert alone.
+    std::vector<BYTE> inverted = bgra;
+    lut.InvertBGRA(inverted.data(), w, h);
+    for (size_t i = 0; i < bgra.size(); ++i)
+        ASSERT_EQ(inverted[i], i % 4 == 3 ? bgra[i] : BYTE(255 - bgra[i])) << i;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "raster/OctreeQuantizer.h"
 
+#include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -117,4 +120,49 @@ TEST(OctreeQuantizer, NothingHappensBelowOneColourOrForAnEmptyImage)
     OctreeQuantize(pixels.data(), 2, 1, 0, nullptr);
     OctreeQuantize(pixels.data(), 0, 1, 4, nullptr);
     EXPECT_EQ(pixels, before);
+}
+
+// Palettes and pixels as first built, so that faster trees and searches
+// change nothing.
+TEST(OctreeQuantizer, PalettesAndPixelsOfPinnedPicturesStayTheSame)
+{
+    struct Case {
+        bool photo;
+        int colors;
+        uint64_t pixels, palette;
+    } cases[] = {
+        {true, 256, 0xb612c17d71ade76eull, 0x25209259e4a9033bull},
+        {true, 64, 0x9cccd3cccdd884c0ull, 0xeeaa24f6221b7af3ull},
+        {true, 7, 0x205a60c2c9ad40f8ull, 0xcab4a114ca65f43cull},
+        {false, 16, 0x432509414c1a2f81ull, 0x24609bdfb73604beull},
+        {false, 3, 0x76b08389dabf6883ull, 0x6858969a30f662acull},
+    };
+    const int w = 200, h = 150;
+    for (const Case& c : cases) {
+        std::vector<BYTE> pixels = c.photo ? PhotoLikePicture(w, h, 4) : ScreenLikePicture(w, h, 4);
+        std::vector<BYTE> palette(size_t(c.colors) * 4);
+        OctreeQuantize(pixels.data(), w, h, c.colors, palette.data());
+        EXPECT_EQ(Digest(pixels), c.pixels) << c.photo << " " << c.colors;
+        EXPECT_EQ(Digest(palette), c.palette) << c.photo << " " << c.colors;
+    }
+}
+
+// Large pictures are mapped on the pool: the same bytes at any thread count.
+TEST(OctreeQuantizer, LargePicturesComeOutTheSameOnOneThreadAndOnEight)
+{
+    const int w = 1024, h = 1024;
+    const std::vector<BYTE> original = ScreenLikePicture(w, h, 4);
+    std::vector<BYTE> results[2];
+    std::vector<BYTE> palettes[2];
+    const int threads[2] = {1, 8};
+    for (int i = 0; i < 2; ++i) {
+        CWorkerPool::Shared().SetThreadCount(threads[i]);
+        results[i] = original;
+        palettes[i].resize(24 * 4);
+        OctreeQuantize(results[i].data(), w, h, 24, palettes[i].data());
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+    EXPECT_TRUE(results[0] == results[1]);
+    EXPECT_EQ(palettes[0], palettes[1]);
+    EXPECT_NE(results[0], original);
 }

@@ -1,0 +1,94 @@
+#include "engine/imaging/FloatImg.h"
+#include "engine/imaging/GaussianRecBlur.h"
+#include "engine/imaging/VectorClones.h"
+#include "platform/framework/WorkerPool.h"
+
+#include "common/NoiseBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+using torvane::CFloatImg;
+using torvane::CGaussianRecBlur;
+
+namespace {
+
+// Runs the operation on the AVX2 path (where the processor has it) and on
+// the baseline path; both must give the same bits.
+template <class Picture>
+void ExpectSamePaths(const Picture& original, const std::function<void(Picture&)>& operation, const char* name)
+{
+    Picture vector = original, baseline = original;
+    vsvector::g_forceBaseline = false;
+    operation(vector);
+    vsvector::g_forceBaseline = true;
+    operation(baseline);
+    vsvector::g_forceBaseline = false;
+    EXPECT_TRUE(vector == baseline) << name;
+}
+
+TEST(VectorPaths, BlursGiveTheSameBitsOnTheAvx2AndBaselinePaths)
+{
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "this processor runs the baseline path only";
+    const int w = 157, h = 93;
+    const std::vector<BYTE> bytes = NoiseBytes(size_t(w) * h * 4, 3);
+    ExpectSamePaths<std::vector<BYTE>>(bytes, [&](std::vector<BYTE>& p) { CGaussianRecBlur::BlurInterleaved(p.data(), w, h, 6.5, 3.2, 4); }, "Deriche");
+    ExpectSamePaths<std::vector<BYTE>>(bytes, [&](std::vector<BYTE>& p) { CGaussianRecBlur::BlurInterleaved(p.data(), w, h, 1, 1, 4); }, "small kernel");
+    ExpectSamePaths<std::vector<BYTE>>(bytes, [&](std::vector<BYTE>& p) { CGaussianRecBlur().BlurColour(p.data(), w, h, 4.5, 4); }, "Young");
+    ExpectSamePaths<std::vector<BYTE>>(bytes, [&](std::vector<BYTE>& p) { CGaussianRecBlur().StackBlurBGRA(p.data(), w, h, 7, 3); }, "Stack Blur");
+
+    CFloatImg image(61, 47, 1, 2);
+    for (size_t i = 0; i < size_t(61) * 47 * 2; ++i)
+        image.GetData()[i] = float(bytes[i]) / 7.0f;
+    auto sameFloats = [](const CFloatImg& a, const CFloatImg& b) {
+        return std::memcmp(a.GetData(), b.GetData(), size_t(61) * 47 * 2 * sizeof(float)) == 0;
+    };
+    struct Op {
+        const char* name;
+        std::function<void(CFloatImg&)> run;
+    } ops[] = {
+        {"Deriche", [](CFloatImg& f) { f.Deriche(2.5f, 1, 'x', true).Deriche(1.5f, 0, 'y', false); }},
+        {"van Vliet", [](CFloatImg& f) { f.VanVliet(3.0f, 2, 'y', true).VanVliet(2.0f, 0, 'x', false); }},
+        {"dilate and erode", [](CFloatImg& f) { f.Dilate(5, 4, 1).Erode(3, 6, 1); }},
+    };
+    for (const Op& op : ops) {
+        CFloatImg vector(image), baseline(image);
+        vsvector::g_forceBaseline = false;
+        op.run(vector);
+        vsvector::g_forceBaseline = true;
+        op.run(baseline);
+        vsvector::g_forceBaseline = false;
+        EXPECT_TRUE(sameFloats(vector, baseline)) << op.name;
+    }
+}
+
+// The line filters run batches of lines on the pool: the same bits at any
+// thread count.
+TEST(VectorPaths, BlursGiveTheSameBitsOnOneThreadAndOnEight)
+{
+    const int w = 700, h = 500;
+    const std::vector<BYTE> bytes = NoiseBytes(size_t(w) * h * 4, 8);
+    const std::function<void(std::vector<BYTE>&)> blurs[] = {
+        [&](std::vector<BYTE>& p) { CGaussianRecBlur::BlurInterleaved(p.data(), w, h, 9.5, 4.2, 4); },
+        [&](std::vector<BYTE>& p) { CGaussianRecBlur::BlurInterleaved(p.data(), w, h, 1, 1, 3); },
+        [&](std::vector<BYTE>& p) { CGaussianRecBlur().BlurColour(p.data(), w, h, 5.5, 4); },
+        [&](std::vector<BYTE>& p) { CGaussianRecBlur().StackBlurBGRA(p.data(), w, h, 9, 5); },
+    };
+    for (size_t i = 0; i < std::size(blurs); ++i) {
+        std::vector<BYTE> one = bytes, eight = bytes;
+        CWorkerPool::Shared().SetThreadCount(1);
+        blurs[i](one);
+        CWorkerPool::Shared().SetThreadCount(8);
+        blurs[i](eight);
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(one == eight) << i;
+        EXPECT_FALSE(one == bytes) << i;
+    }
+}
+
+}  // namespace
