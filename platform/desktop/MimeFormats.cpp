@@ -18,6 +18,7 @@ namespace {
 constexpr UINT kFirstRegistered = 0xC000;
 constexpr UINT kLastRegistered = 0xFFFF;
 const char kPngMime[] = "image/png";
+const char kTextMime[] = "text/plain";
 // A drop or paste of more files than this keeps the first ones.
 constexpr int kMaxPaths = 16384;
 
@@ -81,6 +82,12 @@ std::u16string TextUpToZero(const std::vector<uint8_t>& bytes, bool wide)
     return std::u16string(static_cast<LPCTSTR>(narrow));
 }
 
+// Qt counts a list of files as text too; the files are not text here.
+bool HasPlainText(const QMimeData& mime)
+{
+    return mime.hasFormat(kTextMime);
+}
+
 QImage ImageOfMime(const QMimeData& mime)
 {
     if (mime.hasImage()) return qvariant_cast<QImage>(mime.imageData());
@@ -117,7 +124,7 @@ QString MimeTypeOf(UINT format)
 {
     switch (format) {
     case CF_TEXT:
-    case CF_UNICODETEXT: return "text/plain";
+    case CF_UNICODETEXT: return kTextMime;
     case CF_DIB:
     case CF_DIBV5: return kPngMime;
     case CF_HDROP: return "text/uri-list";
@@ -162,12 +169,12 @@ HGLOBAL TakeFormat(const QMimeData& mime, UINT format)
 {
     switch (format) {
     case CF_UNICODETEXT: {
-        if (!mime.hasText()) return nullptr;
+        if (!HasPlainText(mime)) return nullptr;
         const std::u16string text = mime.text().toStdU16String();
         return MakeBlock(text.c_str(), (text.size() + 1) * 2);
     }
     case CF_TEXT: {
-        if (!mime.hasText()) return nullptr;
+        if (!HasPlainText(mime)) return nullptr;
         const std::string text = CString(mime.text().toStdU16String().c_str()).ToWindows1252();
         return MakeBlock(text.c_str(), text.size() + 1);
     }
@@ -202,7 +209,7 @@ bool HasFormat(const QMimeData& mime, UINT format)
 {
     switch (format) {
     case CF_UNICODETEXT:
-    case CF_TEXT: return mime.hasText();
+    case CF_TEXT: return HasPlainText(mime);
     case CF_DIB:
     case CF_DIBV5: return mime.hasImage() || mime.hasFormat(kPngMime);
     case CF_HDROP: return mime.hasUrls();
