@@ -3,6 +3,8 @@
 #include "platform/desktop/DragDrop.h"
 #include "platform/windowing/Windowing.h"
 
+#include "platform/ClipboardBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,23 +13,8 @@
 
 namespace {
 
-HGLOBAL Block(const void* data, size_t size)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(GlobalLock(block), data, size);
-    GlobalUnlock(block);
-    return block;
-}
-
+HGLOBAL Block(const void* data, size_t size) { return MakeTestBlock(data, size); }
 HGLOBAL TextBlock(const std::string& text) { return Block(text.c_str(), text.size() + 1); }
-
-std::string Bytes(HGLOBAL block)
-{
-    const char* p = static_cast<const char*>(GlobalLock(block));
-    std::string bytes(p, GlobalSize(block));
-    GlobalUnlock(block);
-    return bytes;
-}
 
 // Takes the program's object format as a copy, and text as a copy with Ctrl
 // held or a move without, as the canvas does.
@@ -65,7 +52,7 @@ public:
         if (!accepted) return FALSE;
         HGLOBAL block = data->GetGlobalData(data->IsDataAvailable(objectFormat) ? objectFormat : CF_TEXT);
         if (!block) return FALSE;
-        dropped = Bytes(block);
+        dropped = TestBlockBytes(block);
         dropPoint = point;
         return TRUE;
     }

@@ -4,6 +4,7 @@
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/windowing/Windowing.h"
 
+#include "platform/ClipboardBlocks.h"
 #include "platform/x11/ForeignClient.h"
 
 #include <X11/Xatom.h>
@@ -17,22 +18,6 @@
 #include <thread>
 
 namespace {
-
-HGLOBAL Block(const void* data, size_t size)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(GlobalLock(block), data, size);
-    GlobalUnlock(block);
-    return block;
-}
-
-std::string Bytes(HGLOBAL block)
-{
-    const char* p = static_cast<const char*>(GlobalLock(block));
-    std::string bytes(p, GlobalSize(block));
-    GlobalUnlock(block);
-    return bytes;
-}
 
 // Another program asking for the clipboard in one type, while our side keeps
 // serving it through its event loop.
@@ -64,13 +49,7 @@ std::string ForeignPaste(ForeignClient& other, const char* type)
     return bytes;
 }
 
-void Put(UINT format, const void* data, size_t size)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    ASSERT_TRUE(EmptyClipboard());
-    ASSERT_NE(SetClipboardData(format, Block(data, size)), nullptr);
-    ASSERT_TRUE(CloseClipboard());
-}
+void Put(UINT format, const void* data, size_t size) { PutOnClipboard(format, data, size); }
 
 TEST(ClipboardX11, AnotherConnectionPastesEachFormat)
 {
@@ -176,10 +155,10 @@ TEST(ClipboardX11, PastesWhatAnotherConnectionOffers)
     GlobalUnlock(text);
     HGLOBAL narrow = GetClipboardData(CF_TEXT);
     ASSERT_NE(narrow, nullptr);
-    EXPECT_EQ(Bytes(narrow), std::string("Stra\xDF" "e", 6) + '\0');
+    EXPECT_EQ(TestBlockBytes(narrow), std::string("Stra\xDF" "e", 6) + '\0');
     HGLOBAL block = GetClipboardData(objects);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(Bytes(block), record);
+    EXPECT_EQ(TestBlockBytes(block), record);
     EXPECT_TRUE(CloseClipboard());
 }
 
