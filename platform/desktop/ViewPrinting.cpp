@@ -75,7 +75,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
     } else if (dialog->DoModal() != IDOK) {
         return FALSE;
     }
-    return dialog->CreatePrinterDC() ? TRUE : FALSE;
+    // The dialog may have made the context already (it returns one on OK).
+    return dialog->GetPrinterDC() || dialog->CreatePrinterDC() ? TRUE : FALSE;
 }
 
 void CView::RunPrint(bool direct)
