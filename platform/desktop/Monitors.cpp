@@ -138,5 +138,11 @@ BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info)
     info->rcMonitor = m.rect;
     info->rcWork = m.rect;
     info->dwFlags = m.primary ? MONITORINFOF_PRIMARY : 0;
+    if (info->cbSize >= sizeof(MONITORINFOEX)) {
+        const std::u16string name = u"\\\\.\\DISPLAY" + std::u16string(CString(std::to_string(index)).GetString());
+        auto* ex = static_cast<MONITORINFOEX*>(info);
+        std::copy(name.begin(), name.end(), ex->szDevice);
+        ex->szDevice[name.size()] = 0;
+    }
     return TRUE;
 }

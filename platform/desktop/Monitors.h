@@ -22,6 +22,12 @@ struct MONITORINFO {
 };
 typedef MONITORINFO* LPMONITORINFO;
 
+// With cbSize = sizeof(MONITORINFOEX), GetMonitorInfo also names the monitor
+// ("\\.\DISPLAY1" for the first), the name CreateDC takes.
+struct MONITORINFOEX : MONITORINFO {
+    TCHAR szDevice[32];
+};
+
 typedef BOOL (*MONITORENUMPROC)(HMONITOR monitor, HDC dc, LPRECT rect, LPARAM data);
 
 class CMonitors {

@@ -1,5 +1,6 @@
 #include "platform/desktop/WindowTree.h"
 
+#include "platform/desktop/WindowMessages.h"
 #include "platform/desktop/XConnection.h"
 #include "platform/windowing/ForeignWindows.h"
 #include "platform/windowing/WindowCore.h"
@@ -194,6 +195,11 @@ public:
             w = parent;
         }
         return nullptr;
+    }
+
+    bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return CWindowMessages::PostToNative(XidOf(hwnd), message, wParam, lParam);
     }
 
     HWND Sibling(XConnection& x, Window w, Window parent, UINT command)

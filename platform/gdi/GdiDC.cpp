@@ -101,6 +101,13 @@ HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height
     return NewDc(DcKind::External, s);
 }
 
+HDC VsCreateDeviceDC(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, VsDeviceInfo device)
+{
+    HDC dc = VsCreateDCOnPixels(topRow, pitch, width, height);
+    if (DcObj* d = LookupDc(dc)) d->device = std::move(device);
+    return dc;
+}
+
 void VsSetWindowDCProvider(VsWindowDCProvider provider) { Provider() = provider; }
 
 namespace {
@@ -140,7 +147,9 @@ BOOL DeleteDC(HDC dc)
     for (const DcState& s : d->saved) ReleaseStateRefs(s);
     if (d->wrapper) d->wrapper->m_hDC = d->wrapper->m_hAttribDC = nullptr;
     UnregisterDc(d);
+    const std::function<void()> released = std::move(d->device.released);
     delete d;
+    if (released) released();
     return TRUE;
 }
 
@@ -211,22 +220,26 @@ int GetDeviceCaps(HDC dc, int index)
     } else {
         VsGetVirtualScreenSize(&width, &height);
     }
+    const VsDeviceInfo& device = d->device;
+    const int dpiX = device.logPixelsX > 0 ? device.logPixelsX : kLogPixels;
+    const int dpiY = device.logPixelsY > 0 ? device.logPixelsY : kLogPixels;
     switch (index) {
+    case TECHNOLOGY: return device.technology;
     case HORZRES: return width;
     case VERTRES: return height;
-    case HORZSIZE: return width * 254 / (kLogPixels * 10);
-    case VERTSIZE: return height * 254 / (kLogPixels * 10);
+    case HORZSIZE: return device.sizeMillimetresX ? device.sizeMillimetresX : width * 254 / (dpiX * 10);
+    case VERTSIZE: return device.sizeMillimetresY ? device.sizeMillimetresY : height * 254 / (dpiY * 10);
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
     case SIZEPALETTE: return 0;
-    case LOGPIXELSX:
-    case LOGPIXELSY: return kLogPixels;
+    case LOGPIXELSX: return dpiX;
+    case LOGPIXELSY: return dpiY;
     case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case PHYSICALWIDTH:
-    case PHYSICALHEIGHT:
-    case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
+    case PHYSICALWIDTH: return device.physicalWidth;
+    case PHYSICALHEIGHT: return device.physicalHeight;
+    case PHYSICALOFFSETX: return device.physicalOffsetX;
+    case PHYSICALOFFSETY: return device.physicalOffsetY;
     default: return 0;
     }
 }

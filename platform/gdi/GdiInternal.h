@@ -3,6 +3,7 @@
 // this header (it uses Qt types); everything else sees opaque handles.
 
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiSurface.h"
 
 #include <QRegion>
 
@@ -143,6 +144,7 @@ struct DcObj {
     DcState state;
     std::vector<DcState> saved;
     Surface external;  // screen and external contexts
+    VsDeviceInfo device;  // external contexts of a device other than the screen
     PathData path;
     std::unique_ptr<CDC, WrapperDeleter> wrapper;  // the temporary wrapper of FromHandle
     Surface GetSurface() const;

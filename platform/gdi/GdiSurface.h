@@ -6,11 +6,31 @@
 #include "platform/gdi/GdiTypes.h"
 
 #include <cstddef>
+#include <functional>
 
 // A context drawing on caller memory of 32-bit words B, G, R, A; topRow is
 // device row 0 and pitch the bytes to the next device row (negative for
 // bottom-up memory). The memory must outlive the context (DeleteDC).
 HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height);
+
+// A device other than the screen behind a context on caller memory: a printer
+// page or one monitor. GetDeviceCaps answers its resolution and physical
+// page; released runs when the context is deleted (the device frees its
+// memory or prints its page there).
+struct VsDeviceInfo {
+    int logPixelsX = 96;
+    int logPixelsY = 96;
+    int physicalWidth = 0;
+    int physicalHeight = 0;
+    int physicalOffsetX = 0;
+    int physicalOffsetY = 0;
+    // Millimetres of the printable area; 0: from the pixels and the resolution.
+    int sizeMillimetresX = 0;
+    int sizeMillimetresY = 0;
+    int technology = 1; // DT_RASDISPLAY, or DT_RASPRINTER
+    std::function<void()> released;
+};
+HDC VsCreateDeviceDC(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, VsDeviceInfo device);
 
 // GetDC and GetWindowDC of a window other than the desktop ask this provider;
 // without one, or when it answers nullptr, they give a screen context.

@@ -318,6 +318,9 @@ inline constexpr UINT DT_NOFULLWIDTHCHARBREAK = 0x00080000;
 inline constexpr UINT DT_HIDEPREFIX = 0x00100000;
 
 // Device capabilities (GetDeviceCaps).
+inline constexpr int TECHNOLOGY = 2;
+inline constexpr int DT_RASDISPLAY = 1;
+inline constexpr int DT_RASPRINTER = 2;
 inline constexpr int HORZSIZE = 4;
 inline constexpr int VERTSIZE = 6;
 inline constexpr int HORZRES = 8;

@@ -24,6 +24,8 @@ public:
     // so a walk down the stacking order passes between our windows and theirs.
     virtual HWND GetWindow(HWND hwnd, UINT command) = 0;
     virtual HWND NextToOwn(unsigned long long nativeId, UINT command) = 0;
+    // PostMessage to another program's window.
+    virtual bool Post(HWND, UINT, WPARAM, LPARAM) { return false; }
 };
 
 void VsSetForeignWindows(VsForeignWindows* provider);

@@ -1,5 +1,6 @@
 // Sending, posting, retrieving and dispatching messages; timers.
 
+#include "platform/windowing/ForeignWindows.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
@@ -25,6 +26,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (VsIsForeignHandle(hwnd)) {
+        VsForeignWindows* foreign = VsGetForeignWindows();
+        return foreign && foreign->Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+    }
     std::shared_ptr<VsThreadQueue> queue = hwnd ? VsQueueOfWindow(hwnd) : VsThreadQueue::CurrentShared();
     if (!queue)
         return FALSE;

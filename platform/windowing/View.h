@@ -11,6 +11,7 @@ class CDocument;
 class CFrameWnd;
 struct CCreateContext;
 struct CPrintInfo;
+class CPreviewView;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -35,6 +36,26 @@ public:
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
     virtual void OnActivateFrame(UINT state, CFrameWnd* frame);
+
+    // Printing (the loop lives with the desktop's print service): the view
+    // prepares the run (the base asks DoPreparePrinting), begins, prints each
+    // page (the base draws it with OnDraw) and ends.
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
+    virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
+    // After the preview closes; point and view are unused here (0, null).
+    virtual void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view);
+    // The print dialog (none for a direct print) and the printer context;
+    // FALSE when the user cancelled or no printer context could be made.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+
+    // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT (by the command's id), and the
+    // preview; derived views map them to their commands.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
+    // The print run of one command: what OnFilePrint does for direct or not.
+    void RunPrint(bool direct);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -98,6 +98,8 @@ public:
     afx_msg BOOL OnOpenRecentFile(UINT nID);
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
     afx_msg void OnAppExit();
+    // ID_FILE_PRINT_SETUP: the page setup of the program's printer.
+    afx_msg void OnFilePrintSetup();
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -1,20 +1,14 @@
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardFormats.h"
 
+#include "platform/ClipboardBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-HGLOBAL Block(const void* data, size_t size)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(GlobalLock(block), data, size);
-    GlobalUnlock(block);
-    return block;
-}
 
 std::vector<uint8_t> Bytes(HGLOBAL block)
 {
@@ -24,13 +18,7 @@ std::vector<uint8_t> Bytes(HGLOBAL block)
     return bytes;
 }
 
-void Put(UINT format, const void* data, size_t size)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    ASSERT_TRUE(EmptyClipboard());
-    ASSERT_NE(SetClipboardData(format, Block(data, size)), nullptr);
-    ASSERT_TRUE(CloseClipboard());
-}
+void Put(UINT format, const void* data, size_t size) { PutOnClipboard(format, data, size); }
 
 TEST(Clipboard, TextCrossesBetweenWideAndWindows1252)
 {
@@ -76,7 +64,7 @@ TEST(Clipboard, PicturesKeepAlphaAcrossDibDibV5AndPng)
     std::vector<uint8_t> damaged = dib;
     damaged.resize(60);
     ASSERT_TRUE(OpenClipboard(nullptr));
-    HGLOBAL block = Block(damaged.data(), damaged.size());
+    HGLOBAL block = MakeTestBlock(damaged.data(), damaged.size());
     EXPECT_EQ(SetClipboardData(CF_DIB, block), nullptr);
     GlobalFree(block);
     ASSERT_TRUE(CloseClipboard());

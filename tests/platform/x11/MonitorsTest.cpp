@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop/Monitors.h"
+#include "platform/desktop/Printing.h"
+#include "platform/gdi/GdiApi.h"
 
 #include "platform/x11/ForeignClient.h"
 
@@ -106,6 +108,27 @@ TEST_F(TwoMonitors, PointsAndRectanglesOffTheMonitorsFollowTheFlags)
     EXPECT_FALSE(GetMonitorInfo(reinterpret_cast<HMONITOR>(uintptr_t(3)), &info));
     info.cbSize = 4;
     EXPECT_FALSE(GetMonitorInfo(MonitorFromPoint(POINT{1, 1}, MONITOR_DEFAULTTONULL), &info));
+}
+
+TEST_F(TwoMonitors, OneMonitorsContextReadsThatMonitorFromItsCorner)
+{
+    const Window w = m_client.MakeWindow(m_width / 2 + 20, 30, 16, 8);
+    m_client.Paint(w, 16, 8, [](int x, int) { return x < 8 ? 0x3060C0u : 0xC06030u; });
+
+    MONITORINFOEX info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{m_width - 1, 0}, MONITOR_DEFAULTTONULL), &info));
+    EXPECT_EQ(CString(info.szDevice), CString(u"\\\\.\\DISPLAY2"));
+    HDC dc = CreateDC(u"DISPLAY", info.szDevice, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), m_width / 2);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), m_height);
+    EXPECT_EQ(GetPixel(dc, 20, 30), RGB(0x30, 0x60, 0xC0));
+    EXPECT_EQ(GetPixel(dc, 28, 37), RGB(0xC0, 0x60, 0x30));
+    DeleteDC(dc);
+
+    EXPECT_EQ(CreateDC(u"DISPLAY", u"\\\\.\\DISPLAY3", nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateDC(u"DISPLAY", u"\\\\.\\DISPLAY0", nullptr, nullptr), nullptr);
 }
 
 }  // namespace
