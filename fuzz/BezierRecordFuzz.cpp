@@ -1,0 +1,61 @@
+// libFuzzer target for the Bezier path record an object record embeds. A
+// record that loads stores again to a record that loads to the same bytes,
+// and whatever coordinates it holds, the path is mapped, measured, drawn,
+// hit-tested and flattened, then mirrored, rotated, skewed and refitted.
+// Build and run as fuzz/KitReadersFuzz.cpp describes, with the target
+// fuzz_BezierRecordFuzz.
+
+#include "objects/Bezier.h"
+
+#include "FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+fuzz::Bytes Stored(CBezier& path)
+{
+    return fuzz::StoreWith([&](CArchive& ar) { path.Serialize(ar); });
+}
+
+void Use(CBezier& path)
+{
+    static fuzz::Canvas canvas(32, 24);
+    const int x0 = 3, y0 = 2, w = 640, h = 480;
+    std::vector<POINT> mapped(size_t(path.GetCount()) + 1);
+    path.MapToPoints(mapped.data(), x0, y0, w, h);
+    CBezier::Flatten(mapped.data(), path.GetSegmentPointCount());
+    path.GetPixelBounds(w, h);
+    path.GetCurveBounds(x0, y0, w, h);
+    path.MapForPenStroke(0, 0, 64000, 48000, 10);
+    path.HitTestPoint(POINT{20, 20}, x0, y0, w, h, 0);
+    path.DrawMask(canvas.Dc(), 0, 0, 32, 24, 0);
+    path.DrawMask(canvas.Dc(), 0, 0, 32, 24, 15);
+    path.DrawRotated(canvas.Dc(), 0, 0, 32, 24, 33, 16, 12, 0);
+
+    path.Mirror(1);
+    path.Skew(3, -2, 5, 1, w, h);
+    double x = 10, y = 20, bw = 300, bh = 200;
+    path.Rotate(&x, &y, &bw, &bh, 150, 100, 45);
+    path.FitBoxToCurve(&x, &y, &bw, &bh);
+    path.FitBoxToAnchors(0, 0, w, h);
+    path.InsertNodeAtPoint(POINT{100, 100}, x0, y0, w, h);
+    path.MovePoint(0, 5, -5, w, h);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CBezier path;
+    if (!fuzz::LoadFrom(data, size, [&](CArchive& ar) { path.Serialize(ar); })) return 0;
+    const fuzz::Bytes stored = Stored(path);
+    CBezier again;
+    fuzz::MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); });
+    if (Stored(again) != stored) std::abort();
+    Use(path);
+    return 0;
+}
