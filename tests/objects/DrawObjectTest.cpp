@@ -71,7 +71,9 @@ TEST(DrawObject, EveryMemberStartsAtItsDefault)
     }
     EXPECT_EQ(checked, kNonZeroDefaults.size());
     for (const CDrawObjectMember* m : AllMembers()) {
-        if (m->getText && std::string(m->label) != "ObjectId") EXPECT_TRUE(m->getText(o).IsEmpty()) << m->label;
+        if (m->getText && std::string(m->label) != "ObjectId") {
+            EXPECT_TRUE(m->getText(o).IsEmpty()) << m->label;
+        }
     }
     EXPECT_FALSE(o.WarpGrid || o.NPRJitterTable || o.PackageData);
     EXPECT_FALSE(o.SubpictureNormal || o.SubpictureState1 || o.SubpictureState2);
@@ -174,7 +176,9 @@ TEST(DrawObject, CopyFromCopiesExactlyTheMembersNotExcluded)
             const std::vector<double>& want = m->In(kNotCopied) ? old[m->label] : Numbers(*m, *source);
             EXPECT_EQ(Numbers(*m, target), want) << m->label;
         }
-        if (m->getText && !m->In(kNotCopied)) EXPECT_EQ(m->getText(target), m->getText(*source)) << m->label;
+        if (m->getText && !m->In(kNotCopied)) {
+            EXPECT_EQ(m->getText(target), m->getText(*source)) << m->label;
+        }
     }
     EXPECT_EQ(target.ObjectId, oldId);
     EXPECT_EQ(target.SubpictureNormal.get(), oldNormal);
@@ -330,9 +334,12 @@ TEST(DrawObject, CopyAttributesFromTakesTheAppearanceOnlyAndRendersOnce)
         if (!m->IsNumeric() && !m->getText) continue;
         const bool taken = m->In(kAppearance) || m->In(kAttributeTail);
         const CDrawObject& expected = taken ? *source : before;
-        if (m->IsNumeric() && std::string(m->label) != "Rendered" && !m->In(kNotCopied))
+        if (m->IsNumeric() && std::string(m->label) != "Rendered" && !m->In(kNotCopied)) {
             EXPECT_EQ(Numbers(*m, *target), Numbers(*m, expected)) << m->label;
-        if (m->getText && !m->In(kNotCopied)) EXPECT_EQ(m->getText(*target), m->getText(expected)) << m->label;
+        }
+        if (m->getText && !m->In(kNotCopied)) {
+            EXPECT_EQ(m->getText(*target), m->getText(expected)) << m->label;
+        }
     }
     EXPECT_EQ(target->ObjectId, id);
     EXPECT_TRUE(target->Gradient.IsEqual(&source->Gradient));
