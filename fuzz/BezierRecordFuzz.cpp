@@ -8,22 +8,18 @@
 #include "objects/Bezier.h"
 
 #include "FuzzSupport.h"
+#include "tests/platform/GdiTestCanvas.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-fuzz::Bytes Stored(CBezier& path)
-{
-    return fuzz::StoreWith([&](CArchive& ar) { path.Serialize(ar); });
-}
-
 void Use(CBezier& path)
 {
-    static fuzz::Canvas canvas(32, 24);
+    static GdiTestCanvas canvas(32, 24);
+    CDC* dc = CDC::FromHandle(canvas.dc);
     const int x0 = 3, y0 = 2, w = 640, h = 480;
     std::vector<POINT> mapped(size_t(path.GetCount()) + 1);
     path.MapToPoints(mapped.data(), x0, y0, w, h);
@@ -32,9 +28,9 @@ void Use(CBezier& path)
     path.GetCurveBounds(x0, y0, w, h);
     path.MapForPenStroke(0, 0, 64000, 48000, 10);
     path.HitTestPoint(POINT{20, 20}, x0, y0, w, h, 0);
-    path.DrawMask(canvas.Dc(), 0, 0, 32, 24, 0);
-    path.DrawMask(canvas.Dc(), 0, 0, 32, 24, 15);
-    path.DrawRotated(canvas.Dc(), 0, 0, 32, 24, 33, 16, 12, 0);
+    path.DrawMask(dc, 0, 0, 32, 24, 0);
+    path.DrawMask(dc, 0, 0, 32, 24, 15);
+    path.DrawRotated(dc, 0, 0, 32, 24, 33, 16, 12, 0);
 
     path.Mirror(1);
     path.Skew(3, -2, 5, 1, w, h);
@@ -51,11 +47,7 @@ void Use(CBezier& path)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CBezier path;
-    if (!fuzz::LoadFrom(data, size, [&](CArchive& ar) { path.Serialize(ar); })) return 0;
-    const fuzz::Bytes stored = Stored(path);
-    CBezier again;
-    fuzz::MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); });
-    if (Stored(again) != stored) std::abort();
+    if (!fuzz::LoadAndStoreAgain(path, data, size)) return 0;
     Use(path);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
-#include "platform/gdi/Gdi.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +55,20 @@ void MustLoad(const Bytes& bytes, Read read)
     if (!LoadFrom(bytes.data(), bytes.size(), read)) std::abort();
 }
 
+// Reads a record of the kind that has Serialize; false when it is damaged. A
+// record that loads stores again, and what it stores loads and stores to the
+// same bytes.
+template <class Record>
+bool LoadAndStoreAgain(Record& record, const uint8_t* data, size_t size)
+{
+    if (!LoadFrom(data, size, [&](CArchive& ar) { record.Serialize(ar); })) return false;
+    const Bytes stored = StoreWith([&](CArchive& ar) { record.Serialize(ar); });
+    Record again;
+    MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); });
+    if (StoreWith([&](CArchive& ar) { again.Serialize(ar); }) != stored) std::abort();
+    return true;
+}
+
 // The readers report damage in message boxes; in a fuzz run nobody reads them.
 inline void SilenceMessageBoxes()
 {
@@ -88,39 +101,6 @@ public:
 
 private:
     int m_fd;
-};
-
-// A small memory context with a 32-bit picture selected, to draw what was read.
-class Canvas {
-public:
-    Canvas(int width, int height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_previous = SelectObject(m_dc, m_bitmap);
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    CDC* Dc() const { return CDC::FromHandle(m_dc); }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_previous;
 };
 
 } // namespace fuzz

@@ -9,22 +9,18 @@
 #include "objects/Polynome.h"
 
 #include "FuzzSupport.h"
+#include "tests/platform/GdiTestCanvas.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-fuzz::Bytes Stored(CPolynome& path)
-{
-    return fuzz::StoreWith([&](CArchive& ar) { path.Serialize(ar); });
-}
-
 void Use(CPolynome& path)
 {
-    static fuzz::Canvas canvas(32, 24);
+    static GdiTestCanvas canvas(32, 24);
+    CDC* dc = CDC::FromHandle(canvas.dc);
     const int left = 3, top = 2, w = 640, h = 480;
     path.CountSubpaths();
     const int parts = path.CountPartMarkers();
@@ -37,10 +33,10 @@ void Use(CPolynome& path)
     path.GetEnvelopeBounds(w, h);
     path.HitTestNode(POINT{40, 40}, left, top, w, h, TRUE);
     path.HitTestEnvelopeHandle(POINT{40, 40}, left, top, w, h, TRUE);
-    path.DrawMask(canvas.Dc(), 0, 0, 32, 24, 0, 1);
-    path.DrawMask(canvas.Dc(), 0, 0, 32, 24, 20, 0);
-    for (int part = 1; part <= parts && part <= 4; ++part) path.DrawPart(canvas.Dc(), 0, 0, 32, 24, 0, part);
-    path.DrawOutlineRotated(canvas.Dc(), 0, 0, 32, 24, 30, 16, 12, FALSE);
+    path.DrawMask(dc, 0, 0, 32, 24, 0, 1);
+    path.DrawMask(dc, 0, 0, 32, 24, 20, 0);
+    for (int part = 1; part <= parts && part <= 4; ++part) path.DrawPart(dc, 0, 0, 32, 24, 0, part);
+    path.DrawOutlineRotated(dc, 0, 0, 32, 24, 30, 16, 12, FALSE);
     std::vector<BYTE> source(7 * 5 * 4, 0x5A), warped(9 * 6 * 4);
     path.WarpBitmapThroughEnvelope(warped.data(), source.data(), 9, 6, 7, 5);
 
@@ -62,11 +58,7 @@ void Use(CPolynome& path)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CPolynome path;
-    if (!fuzz::LoadFrom(data, size, [&](CArchive& ar) { path.Serialize(ar); })) return 0;
-    const fuzz::Bytes stored = Stored(path);
-    CPolynome again;
-    fuzz::MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); });
-    if (Stored(again) != stored) std::abort();
+    if (!fuzz::LoadAndStoreAgain(path, data, size)) return 0;
     Use(path);
     return 0;
 }

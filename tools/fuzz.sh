@@ -2,9 +2,9 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer)
 # and runs each for a short fixed time, starting from the committed findings in
 # fuzz/corpus/<target>/ and the seeds fuzz_seeds writes with the program's own
-# writers. Prints one line per target; any crash,
-# leak, time-out or out-of-memory fails the run and keeps the input that caused it
-# under build/fuzz/findings/.
+# writers. Prints one line per target; any crash, leak, time-out or
+# out-of-memory fails the run and keeps the input that caused it under
+# build/fuzz/findings/.
 # Usage: tools/fuzz.sh [seconds per target, default 10]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -5,6 +5,8 @@
 // tools/fuzz.sh runs it before the targets, so the seeds always follow what
 // the writers make today.
 
+#include "fuzz/FuzzSupport.h"
+
 #include "animation/AnimTimeline.h"
 #include "animation/BlockStorage.h"
 #include "animation/FrameRecord.h"
@@ -39,7 +41,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<BYTE>;
+using fuzz::Bytes;
 
 fs::path g_top;
 
@@ -60,16 +62,6 @@ Bytes FileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes Stored(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    return Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
 }
 
 Bytes KitWritten(const std::function<void(HISDEST)>& write)
@@ -150,10 +142,10 @@ void ImageRecords()
 {
     CDIBSection dib;
     dib.CreateFromRGBA(Pattern(4).data(), kW, kH);
-    Put("DIBSectionRecordFuzz", "raw", Stored([&](CArchive& ar) { dib.Serialize(ar); }));
+    Put("DIBSectionRecordFuzz", "raw", fuzz::StoreWith([&](CArchive& ar) { dib.Serialize(ar); }));
     static const Compressing compressing;
     SetImageStoreHost(&compressing);
-    Put("DIBSectionRecordFuzz", "compressed", Stored([&](CArchive& ar) { dib.Serialize(ar); }));
+    Put("DIBSectionRecordFuzz", "compressed", fuzz::StoreWith([&](CArchive& ar) { dib.Serialize(ar); }));
     SetImageStoreHost(nullptr);
 
     CISImageEx rgb, rgba;
@@ -161,12 +153,12 @@ void ImageRecords()
     rgba.Create(kW, kH, 32);
     const Bytes pixels = Pattern(4);
     std::copy(pixels.begin(), pixels.end(), rgba.GetBits());
-    const Bytes jpeg = Stored([&](CArchive& ar) { rgb.SerializeAsJpeg(ar); });
+    const Bytes jpeg = fuzz::StoreWith([&](CArchive& ar) { rgb.SerializeAsJpeg(ar); });
     Put("ImageFormsFuzz", "jpeg", jpeg, 0);
-    Put("ImageFormsFuzz", "grey-jpeg", Stored([&](CArchive& ar) { rgb.SerializeAsGreyJpeg(ar); }), 1);
+    Put("ImageFormsFuzz", "grey-jpeg", fuzz::StoreWith([&](CArchive& ar) { rgb.SerializeAsGreyJpeg(ar); }), 1);
     rgb.FromRGBBuffer(Pattern(3).data(), kW, kH);
-    Put("ImageFormsFuzz", "png", Stored([&](CArchive& ar) { rgb.SerializeAsPng(ar); }), 2);
-    Put("ImageFormsFuzz", "png-rgba", Stored([&](CArchive& ar) { rgba.SerializeAsPng(ar); }), 2);
+    Put("ImageFormsFuzz", "png", fuzz::StoreWith([&](CArchive& ar) { rgb.SerializeAsPng(ar); }), 2);
+    Put("ImageFormsFuzz", "png-rgba", fuzz::StoreWith([&](CArchive& ar) { rgba.SerializeAsPng(ar); }), 2);
     // The engine's image record has the layout of the program's JPEG form.
     Put("EngineImageRecordFuzz", "jpeg", jpeg);
 }
@@ -175,10 +167,10 @@ void Paths()
 {
     CBezier bezier;
     bezier.MakeEllipse();
-    Put("BezierRecordFuzz", "ellipse", Stored([&](CArchive& ar) { bezier.Serialize(ar); }));
+    Put("BezierRecordFuzz", "ellipse", fuzz::StoreWith([&](CArchive& ar) { bezier.Serialize(ar); }));
     bezier.MakeStar(5, 40);
     bezier.OpenPath();
-    Put("BezierRecordFuzz", "open-star", Stored([&](CArchive& ar) { bezier.Serialize(ar); }));
+    Put("BezierRecordFuzz", "open-star", fuzz::StoreWith([&](CArchive& ar) { bezier.Serialize(ar); }));
 
     CPolynome path;
     path.AddNode(100, 100, NODE_START);
@@ -189,42 +181,42 @@ void Paths()
     path.AddNode(0, 0, NODE_PART + 2);
     path.AddNode(300, 300, NODE_START);
     path.AddNode(700, 700, NODE_LINE_CLOSE);
-    Put("PolynomeRecordFuzz", "two-parts", Stored([&](CArchive& ar) { path.Serialize(ar); }));
+    Put("PolynomeRecordFuzz", "two-parts", fuzz::StoreWith([&](CArchive& ar) { path.Serialize(ar); }));
     path.MoveEnvelopePoint(1, 20, -30, 100, 100);
     path.SetOpen();
-    Put("PolynomeRecordFuzz", "open-enveloped", Stored([&](CArchive& ar) { path.Serialize(ar); }));
+    Put("PolynomeRecordFuzz", "open-enveloped", fuzz::StoreWith([&](CArchive& ar) { path.Serialize(ar); }));
 }
 
 void ObjectRecords()
 {
     CDrawObject object;
-    Put("ObjectRecordFuzz", "default", Stored([&](CArchive& ar) { object.SerializeObject(ar, 0); }));
+    Put("ObjectRecordFuzz", "default", fuzz::StoreWith([&](CArchive& ar) { object.SerializeObject(ar, 0); }));
 
     CGroup group;
     group.Members.Add(u"Star 1");
     group.Members.Add(u"Text 2");
-    Put("GroupRecordFuzz", "two-members", Stored([&](CArchive& ar) { group.Serialize(ar); }));
+    Put("GroupRecordFuzz", "two-members", fuzz::StoreWith([&](CArchive& ar) { group.Serialize(ar); }));
 
     CMultiGradient gradient;
     gradient.stops.push_back({0.1, 0.2, 255, 0, 0});
     gradient.stops.push_back({0.9, 0.7, 0, 0, 255});
-    Put("AppearanceRecordsFuzz", "gradient", Stored([&](CArchive& ar) { gradient.Serialize(ar); }));
+    Put("AppearanceRecordsFuzz", "gradient", fuzz::StoreWith([&](CArchive& ar) { gradient.Serialize(ar); }));
     CSurfaceLight lights;
     lights.lights.resize(2);
-    Put("AppearanceRecordsFuzz", "lights", Stored([&](CArchive& ar) { lights.Serialize(ar); }));
+    Put("AppearanceRecordsFuzz", "lights", fuzz::StoreWith([&](CArchive& ar) { lights.Serialize(ar); }));
 
     // The first byte picks the record: 0 scene list, 1 keyframe, 3 timeline.
     CSceneList scenes;
     scenes.AddScene();
-    Put("AnimationRecordsFuzz", "scenes", Stored([&](CArchive& ar) { scenes.Serialize(ar); }), 0);
+    Put("AnimationRecordsFuzz", "scenes", fuzz::StoreWith([&](CArchive& ar) { scenes.Serialize(ar); }), 0);
     CKeyFR key;
     key.x = 10, key.y = 20, key.width = 300;
-    Put("AnimationRecordsFuzz", "keyframe", Stored([&](CArchive& ar) { key.Serialize(ar); }), 1);
+    Put("AnimationRecordsFuzz", "keyframe", fuzz::StoreWith([&](CArchive& ar) { key.Serialize(ar); }), 1);
     CAnimTimeline timeline;
     timeline.AddKeyframe(0, 7, u"Star 1", key, 1, 0);
     key.x = 200;
     timeline.AddKeyframe(24, 7, u"Star 1", key, 1, 0);
-    Put("AnimationRecordsFuzz", "timeline", Stored([&](CArchive& ar) { timeline.Serialize(ar); }), 3);
+    Put("AnimationRecordsFuzz", "timeline", fuzz::StoreWith([&](CArchive& ar) { timeline.Serialize(ar); }), 3);
 }
 
 void Profile()
