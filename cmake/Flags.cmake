@@ -14,7 +14,7 @@ endif()
 
 # Fuzzing builds instrument every library for coverage; the fuzz executables add libFuzzer's main.
 if(VISTREL_FUZZ)
-  set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${fuzz_flags})
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -7,47 +7,18 @@
 #include "animation/FBFCache.h"
 #include "platform/imaging/KitLimits.h"
 
+#include "FuzzSupport.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <sys/mman.h>
-#include <unistd.h>
-
-namespace {
-
-// One in-memory file, rewritten for each input and opened by its /proc path.
-int InputFile()
-{
-    static const int fd = memfd_create("fbf-fuzz", 0);
-    return fd;
-}
-
-CString InputPath()
-{
-    return CString::FromUtf8("/proc/self/fd/" + std::to_string(InputFile()));
-}
-
-bool WriteInput(const uint8_t* data, size_t size)
-{
-    const int fd = InputFile();
-    if (fd < 0 || ftruncate(fd, 0) != 0) return false;
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(fd, data + done, size - done, off_t(done));
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool limited = (kit::SetMaxPixelBytes(uint64_t(16) << 20), true);
     (void)limited;
-    if (size > (1u << 24) || !WriteInput(data, size)) return 0;
-    const CString path = InputPath();
+    static fuzz::InputFile input;
+    if (size > (1u << 24) || !input.Write(data, size)) return 0;
+    const CString path = CString::FromUtf8(input.Path());
 
     CBlockStorage storage;
     if (storage.Open(path)) {

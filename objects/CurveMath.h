@@ -11,17 +11,23 @@
 // so rotated geometry matches what stored drawings were made with.
 constexpr double kDegreePi = 3.1415926535;
 
-// Truncation towards zero that stays defined for any double: NaN gives 0 and
-// magnitudes are held to 2^26, so that sums with an origin and the 1/16 fixed
-// point of curve flattening never overflow. Real coordinates never come close.
-inline int TruncToInt(double v)
+// Truncation towards zero that stays defined for any double, as coordinates
+// read from a damaged record may be: NaN gives 0 and magnitudes are held to
+// the limit.
+inline int TruncWithin(double v, double limit)
 {
-    constexpr double kLimit = 67108864.0;
     if (!(v == v)) {
         return 0;
     }
-    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+    return static_cast<int>(std::clamp(v, -limit, limit));
 }
+
+// Pixels are held to 2^26, so that sums with an origin and the 1/16 fixed
+// point of curve flattening never overflow. Real coordinates never come close.
+inline int TruncToInt(double v) { return TruncWithin(v, 67108864.0); }
+
+// Positions in thousandths of a pixel are held to 2^30.
+constexpr double kThousandthsLimit = 1073741824.0;
 
 // Rounds a sample to a device position: add one half and truncate.
 inline LONG RoundSample(double v) { return TruncToInt(v + 0.5); }

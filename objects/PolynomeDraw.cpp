@@ -60,11 +60,11 @@ MappedPath MapPolynomeNodes(const CPolynome& path, int first, int last, int left
         const CPolynomeItem& node = *path.nodes[size_t(i)];
         POINT p;
         if (inset > 0) {
-            p.x = static_cast<LONG>(((node.x / 1000) * (1 - ix) + ix / 2) * w) + left;
-            p.y = static_cast<LONG>(((node.y / 1000) * (1 - iy) + iy / 2) * h) + top;
+            p.x = TruncToInt(((node.x / 1000) * (1 - ix) + ix / 2) * w) + left;
+            p.y = TruncToInt(((node.y / 1000) * (1 - iy) + iy / 2) * h) + top;
         } else {
-            p.x = left + static_cast<LONG>(w * node.x / 1000);
-            p.y = top + static_cast<LONG>(h * node.y / 1000);
+            p.x = left + TruncToInt(w * node.x / 1000);
+            p.y = top + TruncToInt(h * node.y / 1000);
         }
         mapped.points.push_back(p);
         mapped.types.push_back(node.type);

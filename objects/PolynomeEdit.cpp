@@ -39,7 +39,7 @@ CPoint CPolynome::DevicePosition(int index, int left, int top, int width, int he
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
     const CPolynomeItem& node = *nodes[index];
-    return CPoint(left + static_cast<int>(w * node.x / 1000), top + static_cast<int>(h * node.y / 1000));
+    return CPoint(left + TruncToInt(w * node.x / 1000), top + TruncToInt(h * node.y / 1000));
 }
 
 int CPolynome::CurvePosition(int index) const

@@ -35,10 +35,8 @@ EnvelopeEdges SampleEdges(const CPolynome::EnvelopePoint (&envelope)[8], int lef
     POINT topEdge[4];
     POINT bottomEdge[4];
     for (int i = 0; i < 4; ++i) {
-        topEdge[i] = {left + static_cast<LONG>(width * envelope[i].x),
-                      top + static_cast<LONG>(height * envelope[i].y)};
-        bottomEdge[i] = {left + static_cast<LONG>(width * envelope[i + 4].x),
-                         top + static_cast<LONG>(height * envelope[i + 4].y)};
+        topEdge[i] = {left + TruncToInt(width * envelope[i].x), top + TruncToInt(height * envelope[i].y)};
+        bottomEdge[i] = {left + TruncToInt(width * envelope[i + 4].x), top + TruncToInt(height * envelope[i + 4].y)};
     }
     return {SampleEdge(topEdge, columns), SampleEdge(bottomEdge, columns)};
 }
@@ -72,8 +70,8 @@ void CPolynome::MapPointsThroughEnvelope(POINT* points, int count, int left, int
         const double v = (std::max<double>(p.y, top) - top) / h;
         const POINT& a = edges.top[column];
         const POINT& b = edges.bottom[column];
-        p.x = static_cast<LONG>(a.x * (1 - v) + b.x * v);
-        p.y = static_cast<LONG>(a.y * (1 - v) + b.y * v);
+        p.x = TruncToInt(a.x * (1 - v) + b.x * v);
+        p.y = TruncToInt(a.y * (1 - v) + b.y * v);
     }
 }
 
@@ -119,7 +117,7 @@ void CPolynome::ApplyEnvelope()
     // is rounded down.
     std::vector<POINT> points(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i) {
-        points[i] = {static_cast<LONG>(nodes[i]->x), static_cast<LONG>(nodes[i]->y)};
+        points[i] = {TruncToInt(nodes[i]->x), TruncToInt(nodes[i]->y)};
     }
     if (envelopeOn) {
         MapPointsThroughEnvelope(points.data(), GetCount(), 0, 0, 1000, 1000);
@@ -159,8 +157,8 @@ int CPolynome::HitTestEnvelopeHandle(POINT point, int left, int top, int width, 
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
     auto hits = [&](int i) {
-        const LONG x = left + static_cast<LONG>(w * envelope[i].x);
-        const LONG y = top + static_cast<LONG>(h * envelope[i].y);
+        const LONG x = left + TruncToInt(w * envelope[i].x);
+        const LONG y = top + TruncToInt(h * envelope[i].y);
         return CRect(x - 4, y - 4, x + 4, y + 4).PtInRect(point);
     };
     if (controlsFirst) {
@@ -183,7 +181,7 @@ CRect CPolynome::GetEnvelopeBounds(int width, int height) const
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
     auto place = [&](int i) {
-        return POINT{static_cast<LONG>(w * envelope[i].x), static_cast<LONG>(h * envelope[i].y)};
+        return POINT{TruncToInt(w * envelope[i].x), TruncToInt(h * envelope[i].y)};
     };
     const POINT first = place(0);
     Bounds<LONG> bounds(first.x, first.y);

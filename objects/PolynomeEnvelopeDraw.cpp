@@ -1,5 +1,6 @@
 // The envelope's handles on the node-editing overlay, drawn in the inverting
 // not-XOR mode so that drawing them a second time erases them.
+#include "objects/CurveMath.h"
 #include "objects/Polynome.h"
 
 #include "platform/gdi/Gdi.h"
@@ -15,7 +16,7 @@ void CPolynome::DrawEnvelopeHandles(CDC* dc, int left, int top, int width, int h
     const int h = std::max(height, 1);
     POINT p[kEnvelopePoints];
     for (int i = 0; i < kEnvelopePoints; ++i) {
-        p[i] = {left + static_cast<LONG>(w * envelope[i].x), top + static_cast<LONG>(h * envelope[i].y)};
+        p[i] = {left + TruncToInt(w * envelope[i].x), top + TruncToInt(h * envelope[i].y)};
     }
     auto square = [&](int i) { dc->Rectangle(p[i].x - 3, p[i].y - 3, p[i].x + 3, p[i].y + 3); };
     auto line = [&](int from, int to) {

@@ -83,8 +83,7 @@ CRect CPolynome::GetDeviceBounds(int left, int top, int width, int height) const
     const int h = std::max(height, 1);
     std::vector<POINT> points(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i) {
-        points[i] = {static_cast<LONG>(left + w * nodes[i]->x / 1000),
-                     static_cast<LONG>(top + h * nodes[i]->y / 1000)};
+        points[i] = {TruncToInt(left + w * nodes[i]->x / 1000), TruncToInt(top + h * nodes[i]->y / 1000)};
     }
     if (envelopeOn) {
         MapPointsThroughEnvelope(points.data(), GetCount(), left, top, width, height);
@@ -107,7 +106,7 @@ CRect CPolynome::GetNodeBounds(int width, int height) const
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
     auto place = [&](const CPolynomeItem& node) {
-        return POINT{static_cast<LONG>(w * node.x / 1000), static_cast<LONG>(h * node.y / 1000)};
+        return POINT{TruncToInt(w * node.x / 1000), TruncToInt(h * node.y / 1000)};
     };
     const POINT first = place(*nodes[0]);
     Bounds<LONG> bounds(first.x, first.y);
@@ -123,8 +122,8 @@ int CPolynome::GetScaledPoints(POINT* points, BYTE* types, int left, int top, in
 {
     // Canvas positions in thousandths of a pixel, for the vector writers.
     for (size_t i = 0; i < nodes.size(); ++i) {
-        points[i] = {static_cast<LONG>(width * nodes[i]->x + left * 1000.0),
-                     static_cast<LONG>(height * nodes[i]->y + top * 1000.0)};
+        points[i] = {TruncWithin(width * nodes[i]->x + left * 1000.0, kThousandthsLimit),
+                     TruncWithin(height * nodes[i]->y + top * 1000.0, kThousandthsLimit)};
         types[i] = nodes[i]->type;
     }
     return GetCount();

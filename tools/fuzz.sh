@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs each for a short fixed time. Prints one line per target; any crash,
-# leak, time-out or out-of-memory fails the run and keeps the input that caused it
-# under build/fuzz/findings/.
+# and runs each for a short fixed time, starting from the committed findings in
+# fuzz/corpus/<target>/ and the seeds fuzz_seeds writes with the program's own
+# writers. Prints one line per target; any crash, leak, time-out or
+# out-of-memory fails the run and keeps the input that caused it under
+# build/fuzz/findings/.
 # Usage: tools/fuzz.sh [seconds per target, default 10]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +21,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$findings"
 
+# Starting corpora from the program's own writers, made afresh each run.
+"$build/bin/fuzz_seeds" "$work/seeds"
+
 targets=()
 for src in fuzz/*.cpp; do
   targets+=("fuzz_$(basename "$src" .cpp)")
@@ -29,8 +34,9 @@ for t in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
   (
     mkdir -p "$work/$t"
-    seeds=fuzz/corpus/${t#fuzz_}
-    [ -d "$seeds" ] && cp -r "$seeds"/. "$work/$t"/
+    for seeds in "fuzz/corpus/${t#fuzz_}" "$work/seeds/${t#fuzz_}"; do
+      if [ -d "$seeds" ]; then cp -r "$seeds"/. "$work/$t"/; fi
+    done
     rc=0
     "$build/bin/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$findings/$t-" "$work/$t" >"$work/$t.log" 2>&1 || rc=$?

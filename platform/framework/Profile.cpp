@@ -219,11 +219,14 @@ void CProfile::LoadOnce() const
     std::ifstream in(m_path.ToUtf8(), std::ios::binary);
     if (!in)
         return;
-    std::string bytes(static_cast<size_t>(kMaxProfileBytes) + 1, '\0');
-    in.read(&bytes[0], kMaxProfileBytes + 1);
-    if (in.gcount() > kMaxProfileBytes)
-        return;
-    bytes.resize(static_cast<size_t>(in.gcount()));
+    // Read as far as the file goes: a small profile takes little memory.
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > static_cast<size_t>(kMaxProfileBytes))
+            return;
+    }
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);
 

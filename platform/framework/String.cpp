@@ -68,7 +68,10 @@ CString CString::FromUtf8(std::string_view s)
                     if ((cc >> 6) != 2) { ok = false; break; }
                     v = (v << 6) | (cc & 0x3F);
                 }
-                if (ok && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) cp = v;
+                // An overlong form (C0 80 for a zero, C0 AF for '/') is no character:
+                // it would slip past every check made on the decoded text.
+                static const uint32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+                if (ok && v >= kShortest[len] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) cp = v;
                 else len = 1;
             }
         }

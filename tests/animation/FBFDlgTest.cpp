@@ -1,5 +1,5 @@
 #include "animation/FBFDlg.h"
-#include "platform/windowing/TestInput.h"
+#include "platform/testsupport/TestInput.h"
 
 #include <gtest/gtest.h>
 

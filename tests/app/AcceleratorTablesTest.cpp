@@ -1,6 +1,6 @@
 #include "app/AcceleratorTables.h"
 
-#include "platform/windowing/TestInput.h"
+#include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>

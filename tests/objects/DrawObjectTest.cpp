@@ -71,7 +71,9 @@ TEST(DrawObject, EveryMemberStartsAtItsDefault)
     }
     EXPECT_EQ(checked, kNonZeroDefaults.size());
     for (const CDrawObjectMember* m : AllMembers()) {
-        if (m->getText && std::string(m->label) != "ObjectId") EXPECT_TRUE(m->getText(o).IsEmpty()) << m->label;
+        if (m->getText && std::string(m->label) != "ObjectId") {
+            EXPECT_TRUE(m->getText(o).IsEmpty()) << m->label;
+        }
     }
     EXPECT_FALSE(o.WarpGrid || o.NPRJitterTable || o.PackageData);
     EXPECT_FALSE(o.SubpictureNormal || o.SubpictureState1 || o.SubpictureState2);
@@ -175,7 +177,9 @@ TEST(DrawObject, CopyFromCopiesExactlyTheMembersNotExcluded)
             const std::vector<double>& want = m->In(kNotCopied) ? old[m->label] : Numbers(*m, *source);
             EXPECT_EQ(Numbers(*m, target), want) << m->label;
         }
-        if (m->getText && !m->In(kNotCopied)) EXPECT_EQ(m->getText(target), m->getText(*source)) << m->label;
+        if (m->getText && !m->In(kNotCopied)) {
+            EXPECT_EQ(m->getText(target), m->getText(*source)) << m->label;
+        }
     }
     EXPECT_EQ(target.ObjectId, oldId);
     EXPECT_EQ(target.SubpictureNormal.get(), oldNormal);
@@ -335,9 +339,12 @@ TEST(DrawObject, CopyAttributesFromTakesTheAppearanceOnlyAndRendersOnce)
         const CDrawObject& expected = taken ? *source : before;
         // Rendered and Transparency are the render's own results.
         const std::string label = m->label;
-        if (m->IsNumeric() && label != "Rendered" && label != "Transparency" && !m->In(kNotCopied))
+        if (m->IsNumeric() && label != "Rendered" && label != "Transparency" && !m->In(kNotCopied)) {
             EXPECT_EQ(Numbers(*m, *target), Numbers(*m, expected)) << m->label;
-        if (m->getText && !m->In(kNotCopied)) EXPECT_EQ(m->getText(*target), m->getText(expected)) << m->label;
+        }
+        if (m->getText && !m->In(kNotCopied)) {
+            EXPECT_EQ(m->getText(*target), m->getText(expected)) << m->label;
+        }
     }
     EXPECT_EQ(target->ObjectId, id);
     EXPECT_TRUE(target->Gradient.IsEqual(&source->Gradient));

@@ -161,7 +161,9 @@ TEST(CPerspectiveTransTest, ForwardMatrixCarriesTheBoxOntoTheCorners)
         const CPerspectiveTrans::Matrix product = CPerspectiveTrans::Multiply(inverse, m);
         for (int i = 0; i < 9; ++i)
             EXPECT_NEAR(product.m[i], i % 4 == 0 ? 1 : 0, 1e-12);
-        if (k.affine) EXPECT_TRUE(inverse.m[6] == 0 && inverse.m[7] == 0 && inverse.m[8] == 1);
+        if (k.affine) {
+            EXPECT_TRUE(inverse.m[6] == 0 && inverse.m[7] == 0 && inverse.m[8] == 1);
+        }
     }
 }
 

@@ -133,6 +133,44 @@ TEST(CPolynomeRecordTest, DamagedNodeCountIsRefusedBeforeReading)
     EXPECT_EQ(loaded.GetCount(), 2);
 }
 
+// A damaged record may hold any double: the path measures, maps and bakes it
+// to pixels held within 2^26 (thousandths within 2^30), never to an undefined value.
+TEST(CPolynomeRecordTest, HostileCoordinatesMapWithinTheLimits)
+{
+    const double huge = 1e300;
+    const double nan = std::nan("");
+    CPolynome written;
+    Fill(written, {{huge, nan, 6}, {-huge, 500, 2}, {nan, huge, 4}, {0, 0, 4}, {1000, 1000, 4}});
+    written.envelope[0] = {-huge, nan};
+    written.envelope[7] = {huge, huge};
+    written.envelopeOn = 1;
+    CPolynome path;
+    Load(path, Store(written));
+
+    const LONG limit = 1 << 26;
+    const CRect nodes = path.GetNodeBounds(640, 480);
+    EXPECT_EQ(nodes.left, -limit);
+    EXPECT_EQ(nodes.right, limit);
+    EXPECT_EQ(nodes.bottom, limit);
+    const CRect envelope = path.GetEnvelopeBounds(640, 480);
+    EXPECT_EQ(envelope.left, -limit);
+    EXPECT_EQ(envelope.bottom, limit);
+    POINT points[5];
+    BYTE types[5];
+    path.GetScaledPoints(points, types, 10, 10, 640, 480);
+    EXPECT_EQ(points[0].x, 1 << 30);
+    EXPECT_EQ(points[0].y, 0) << "NaN maps to 0";
+    EXPECT_EQ(points[1].x, -(1 << 30));
+    path.GetDeviceBounds(10, 10, 640, 480);
+    path.HitTestEnvelopeHandle(POINT{0, 0}, 10, 10, 640, 480, TRUE);
+
+    path.ApplyEnvelope();
+    for (const auto& node : path.nodes) {
+        EXPECT_LE(std::fabs(node->x), double(limit));
+        EXPECT_LE(std::fabs(node->y), double(limit));
+    }
+}
+
 TEST(CPolynomeModelTest, CopyTakesTheRecordFieldsOnly)
 {
     CPolynome source;

@@ -134,7 +134,7 @@ TEST_F(FrameDocuments, NewSaveOpenRoundTrip)
 
 TEST_F(FrameDocuments, ClosingAModifiedDocumentAsksAndHonoursTheAnswer)
 {
-    CFixtureDoc* doc = NewDoc("unsaved");
+    NewDoc("unsaved");
     CFrameWnd* frame = app->Main()->GetActiveFrame();
 
     g_boxAnswer = IDCANCEL;
@@ -157,7 +157,7 @@ TEST_F(FrameDocuments, ClosingAModifiedDocumentAsksAndHonoursTheAnswer)
     EXPECT_TRUE(std::filesystem::exists(path.ToUtf8()));
 
     // No closes without saving.
-    doc = NewDoc("thrown away");
+    NewDoc("thrown away");
     g_boxAnswer = IDNO;
     const int boxes = static_cast<int>(g_boxTexts.size());
     app->Main()->GetActiveFrame()->SendMessage(WM_CLOSE);

@@ -5,7 +5,7 @@
 // command route handles a range of commands and of update requests and
 // records who answered.
 
-#include "platform/windowing/TestInput.h"
+#include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
 #include <memory>

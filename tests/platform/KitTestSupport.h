@@ -105,15 +105,15 @@ inline Decoded ReadFromMemory(const Bytes& bytes, const Reader& read, UINT bits)
     return d;
 }
 
-// Sets fields of existing file bytes.
+// Sets fields of existing file bytes; a field past the end throws.
 inline void PutLE(Bytes& b, size_t at, uint64_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) b[at + i] = BYTE(value >> (8 * i));
+    for (int i = 0; i < bytes; ++i) b.at(at + i) = BYTE(value >> (8 * i));
 }
 
 inline void PutBE(Bytes& b, size_t at, uint64_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) b[at + i] = BYTE(value >> (8 * (bytes - 1 - i)));
+    for (int i = 0; i < bytes; ++i) b.at(at + i) = BYTE(value >> (8 * (bytes - 1 - i)));
 }
 
 // The CRC of PNG chunks.

@@ -145,4 +145,15 @@ TEST(CStringTest, ConvertsUtf8AndWindows1252)
     EXPECT_DOUBLE_EQ(_wtof(u"2.5x"), 2.5);
 }
 
+TEST(CStringTest, Utf8OverlongFormsAreNoCharacters)
+{
+    // A zero or a '/' in a longer form than needed: every byte is a replacement character.
+    EXPECT_EQ(CString::FromUtf8("a\xC0\x80" "b").Str(), u"a\uFFFD\uFFFD" "b");
+    EXPECT_EQ(CString::FromUtf8("\xC0\xAF").Str(), u"\uFFFD\uFFFD");
+    EXPECT_EQ(CString::FromUtf8("\xE0\x80\xAF").Str(), u"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(CString::FromUtf8("\xF0\x80\x80\xAF").Str(), u"\uFFFD\uFFFD\uFFFD\uFFFD");
+    // The shortest form of each length still decodes.
+    EXPECT_EQ(CString::FromUtf8("\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80").Str(), u"\u0080\u0800\U00010000");
+}
+
 } // namespace

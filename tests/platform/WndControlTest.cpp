@@ -1,4 +1,4 @@
-#include "platform/windowing/TestInput.h"
+#include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>

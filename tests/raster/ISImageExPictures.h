@@ -36,7 +36,7 @@ inline void Make(CISImageEx& image, Kind kind, UINT w = 40, UINT h = 24)
     image.Create(w, h, bytes * 8);
     for (UINT y = 0; y < h; ++y)
         for (UINT x = 0; x < w; ++x) {
-            BYTE c[4];
+            BYTE c[4] = {};
             BlockColour(kind, x / 8, y / 8, c);
             for (UINT k = 0; k < bytes; ++k) image.GetBits()[(size_t(y) * w + x) * bytes + k] = c[k];
         }
