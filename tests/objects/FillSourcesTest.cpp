@@ -110,7 +110,9 @@ TEST(FillSources, ColourSwatchFramesTheFillBeforeTheText)
             const COLORREF want = frame ? RGB(21, 21, 21) : inside ? o.FillColor : RGB(0, 0, 0);
             ASSERT_EQ(RGB(p[2], p[1], p[0]), want) << x << "," << y;
             ASSERT_EQ(p[3], 255);
-            if (inside) ASSERT_EQ(mask[size_t(y) * w + x], 255);
+            if (inside) {
+                ASSERT_EQ(mask[size_t(y) * w + x], 255);
+            }
         }
     }
     EXPECT_EQ(mask[size_t(3) * w + 30], 200);

@@ -83,7 +83,9 @@ TEST(CPolynomeDrawTest, DrawnPerMilleLimitsFiguresAndNodes)
         EXPECT_EQ(WhiteCount(canvas, 0, 40, 0, 50) > 0, c.left) << c.perMille << " open " << c.open;
         EXPECT_EQ(WhiteCount(canvas, 60, 100, 0, 50) > 0, c.right) << c.perMille << " open " << c.open;
         // Closed figures are filled, open ones only stroked.
-        if (c.left) EXPECT_EQ(canvas.ColorAt(20, 25) == kWhite, c.open == 0) << c.perMille;
+        if (c.left) {
+            EXPECT_EQ(canvas.ColorAt(20, 25) == kWhite, c.open == 0) << c.perMille;
+        }
     }
 }
 

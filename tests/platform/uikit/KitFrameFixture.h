@@ -6,7 +6,7 @@
 // and the default layout saved.
 
 #include "platform/uikit/Uikit.h"
-#include "platform/windowing/TestInput.h"
+#include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>

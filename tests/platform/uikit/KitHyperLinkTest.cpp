@@ -1,6 +1,6 @@
 #include "platform/desktop/ShellOpen.h"
 #include "platform/uikit/KitHyperLink.h"
-#include "platform/windowing/TestInput.h"
+#include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
 #include "platform/ScratchFolder.h"

@@ -1,5 +1,5 @@
 #include "platform/uikit/Uikit.h"
-#include "platform/windowing/TestInput.h"
+#include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
