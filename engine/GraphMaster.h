@@ -128,6 +128,9 @@ public:
     void RunQuickNow(CWnd* notify);
     void RunTest();
     void Run() override;
+    // The Output node takes the main image painted over as a grey
+    // checkerboard: what shows until a run reaches the Output node.
+    void ShowOutputPlaceholder();
     // Forgets a stop request, before a run in the caller's thread (an embedded graph's).
     void ClearStop() { ClearStopRequest(); }
     static void MakeStepPreview(CQuickBitmap* preview, const CQuickBitmap* source, int maxWidth, int maxHeight);
@@ -173,7 +176,6 @@ private:
     // false when the main image is unusable (nothing is sent then).
     bool BeginRun(int finalRun, CWnd* notify, bool announce);
     bool IsMainImageUnusable();
-    void ShowOutputPlaceholder();
     void SendProgress(int percent, int nodeId);
     void SendCommand(UINT id);
     void SetNotifyWindow(CWnd* notify);

@@ -30,9 +30,6 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-// The checkerboard of the inner Output node: cells of a fifteenth of the width.
-constexpr int kCheckerDivisor = 15;
-
 } // namespace
 
 CGraphVirtualDevice::CGraphVirtualDevice() : m_graph(std::make_unique<CGraphMaster>())
@@ -115,11 +112,7 @@ int CGraphVirtualDevice::Process(const CQuickBitmap* in)
         m_graph->PrepareQuickRun();
 
     // What stays when the inner run never reaches its Output node.
-    CGraphNode* output = m_graph->FindNode(m_graph->m_outputId);
-    if (output) {
-        output->Process(&main->m_output);
-        output->m_output.FillChecker(output->m_output.GetWidth() / kCheckerDivisor, kCheckerDark, kCheckerLight);
-    }
+    m_graph->ShowOutputPlaceholder();
     m_graph->Run();
     for (int i = 0; i < m_graph->GetNodeCount(); ++i) {
         const CGraphNode* node = m_graph->GetNodeAt(i);
@@ -128,7 +121,7 @@ int CGraphVirtualDevice::Process(const CQuickBitmap* in)
             break;
         }
     }
-    if (output)
+    if (const CGraphNode* output = m_graph->FindNode(m_graph->m_outputId))
         m_output.CopyFrom(output->m_output);
     return 1;
 }

@@ -22,8 +22,6 @@ public:
     static constexpr int kMaxNesting = 8;
     static constexpr int kMinBox = 50;
     static constexpr int kMaxBox = 150;
-    static constexpr COLORREF kCheckerDark = 0x646464;
-    static constexpr COLORREF kCheckerLight = 0x828282;
 
     CGraphVirtualDevice();
     ~CGraphVirtualDevice() override;
