@@ -68,7 +68,10 @@ void CGraphMaster::Serialize(CArchive& ar, int mode)
         node->Serialize(ar, 0, 0, 0, 0, 0, mode);
         // New nodes take the last id + 1: an id past this range could not
         // be followed by another, and ids from 1000000 up address groups.
-        if (node->m_id < 1 || node->m_id > kMaxNodeId)
+        // The writer puts the node's type id before its record and inside
+        // it; two different ones would make the class record that was read
+        // another class's when the graph is stored again.
+        if (node->m_id < 1 || node->m_id > kMaxNodeId || node->m_typeId != type)
             AfxThrowArchiveException(CArchiveException::badSchema);
         m_nextId = std::max(m_nextId, node->m_id);
         m_nodes.push_back(std::move(node));

@@ -353,38 +353,56 @@ TEST(NodfxFile, CountsLargerThanTheFileAndBadIdsAreDamage)
     }
 }
 
+namespace {
+
+// Gives the node of id the type id 12345, before its record and inside it.
+void MakeTypeUnknown(Bytes& bytes, int type, int id)
+{
+    Bytes pattern;
+    AppendInt(pattern, type);
+    AppendInt(pattern, id);
+    AppendInt(pattern, type);
+    auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    ASSERT_NE(at, bytes.end());
+    for (size_t offset : {0, 8}) {
+        at[offset] = 0x39;
+        at[offset + 1] = 0x30;
+    }
+}
+
+} // namespace
+
 TEST(NodfxFile, UnknownTypeIdBecomesAPinAndItsUnreadRecordIsDamage)
 {
+    // Without a class record to miss, the unknown node loads as a pin.
+    CGraphMaster plain;
+    const int pin = plain.AddNode(8, 60, 60, nullptr);
+    Bytes pinBytes = StoreNodfx(plain);
+    MakeTypeUnknown(pinBytes, 8, pin);
+    CGraphMaster readPin;
+    ASSERT_EQ(LoadNodfx(pinBytes, readPin), NodfxLoad::loaded);
+    EXPECT_EQ(readPin.FindNode(pin)->m_isPin, 1);
+    EXPECT_EQ(readPin.FindNode(pin)->m_typeId, 12345);
+
+    // A script node's record is left unread: the rest reads out of step.
     CGraphMaster graph;
     const int script = graph.AddNode(CGraphScriptHolder::kTypeId, 200, 40, nullptr);
     dynamic_cast<CGraphScriptHolder*>(graph.FindNode(script))->m_source = u"int x;";
     Bytes bytes = StoreNodfx(graph);
-    // The third node's type id follows the two default nodes.
-    Bytes pattern;
-    AppendInt(pattern, CGraphScriptHolder::kTypeId);
-    AppendInt(pattern, script);
-    auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
-    ASSERT_NE(at, bytes.end());
-    at[0] = 0x39;
-    at[1] = 0x30; // 12345
+    MakeTypeUnknown(bytes, CGraphScriptHolder::kTypeId, script);
     CGraphMaster read;
     EXPECT_EQ(LoadNodfx(bytes, read), NodfxLoad::damaged);
     EXPECT_EQ(read.GetNodeCount(), 2);
 
-    // Without a class record to miss, the unknown node loads as a pin.
-    CGraphMaster plain;
-    const int other = plain.AddNode(8, 60, 60, nullptr);
-    Bytes pinBytes = StoreNodfx(plain);
-    Bytes pinPattern;
-    AppendInt(pinPattern, 8);
-    AppendInt(pinPattern, other);
-    auto pinAt = std::search(pinBytes.begin(), pinBytes.end(), pinPattern.begin(), pinPattern.end());
-    ASSERT_NE(pinAt, pinBytes.end());
-    pinAt[0] = 0x39;
-    pinAt[1] = 0x30;
-    CGraphMaster readPin;
-    ASSERT_EQ(LoadNodfx(pinBytes, readPin), NodfxLoad::loaded);
-    EXPECT_EQ(readPin.FindNode(other)->m_isPin, 1);
+    // A type id before the record that the record contradicts is damage.
+    Bytes mixed = StoreNodfx(plain);
+    Bytes pattern;
+    AppendInt(pattern, 8);
+    AppendInt(pattern, pin);
+    auto at = std::search(mixed.begin(), mixed.end(), pattern.begin(), pattern.end());
+    ASSERT_NE(at, mixed.end());
+    at[0] = CGraphScriptHolder::kTypeId;
+    EXPECT_EQ(LoadNodfx(mixed, read), NodfxLoad::damaged);
 }
 
 TEST(NodfxFile, TextureNamesStayInsideTheTexturesFolder)
