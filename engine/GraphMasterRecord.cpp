@@ -4,7 +4,7 @@
 
 #include "engine/GraphMaster.h"
 
-#include "platform/framework/Archive.h"
+#include "engine/RecordCount.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,21 +13,12 @@ namespace torvane {
 
 namespace {
 
-// The fewest bytes a node can take in the section: its type id, 41 int32, a
-// double and three one-byte narrow empty strings.
-constexpr ULONGLONG kMinNodeBytes = 4 + 41 * 4 + 8 + 3;
-// A group: ten int32-sized fields, a one-byte empty name and a byte.
-constexpr ULONGLONG kMinGroupBytes = 8 * 4 + 1 + 1 + 1;
-
-int ReadCount(CArchive& ar, ULONGLONG minItemBytes)
-{
-    int count = 0;
-    ar >> count;
-    if (count < 0)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    ar.CheckCount(static_cast<ULONGLONG>(count), minItemBytes);
-    return count;
-}
+// The fewest bytes a node can take in the section: its type id, the 38
+// int32 of a record that ends at its first marker, a double and three
+// one-byte narrow empty strings.
+constexpr ULONGLONG kMinNodeBytes = 4 + 38 * 4 + 8 + 3;
+// A group: eight int32, a one-byte empty name and two single bytes.
+constexpr ULONGLONG kMinGroupBytes = 8 * 4 + 1 + 2;
 
 } // namespace
 
@@ -59,7 +50,7 @@ void CGraphMaster::Serialize(CArchive& ar, int mode)
     int lowest = 0;
     int highest = 0;
     ar >> lowest >> highest;
-    const int nodes = ReadCount(ar, kMinNodeBytes);
+    const int nodes = ReadRecordCount(ar, kMinNodeBytes);
     m_nextId = 0;
     for (int i = 0; i < nodes; ++i) {
         int type = 0;
@@ -78,7 +69,7 @@ void CGraphMaster::Serialize(CArchive& ar, int mode)
     }
 
     m_groups.clear();
-    const int groups = ReadCount(ar, kMinGroupBytes);
+    const int groups = ReadRecordCount(ar, kMinGroupBytes);
     for (int i = 0; i < groups; ++i) {
         auto group = std::make_unique<CGraphGroup>();
         group->Serialize(ar, mode);

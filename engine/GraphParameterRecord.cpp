@@ -4,7 +4,7 @@
 
 #include "engine/GraphParameter.h"
 
-#include "platform/framework/Archive.h"
+#include "engine/RecordCount.h"
 
 namespace torvane {
 
@@ -41,11 +41,7 @@ void CGraphParameter::SerializeEntries(CArchive& ar, bool withBindings)
         return;
     }
 
-    int count = 0;
-    ar >> count;
-    if (count < 0)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    ar.CheckCount(static_cast<ULONGLONG>(count), kMinEntryBytes + (withBindings ? kBindingBytes : 0));
+    const int count = ReadRecordCount(ar, kMinEntryBytes + (withBindings ? kBindingBytes : 0));
     // The list changes only once the whole record has been read.
     std::vector<std::unique_ptr<CGraphParamItem>> entries;
     entries.reserve(static_cast<size_t>(count));

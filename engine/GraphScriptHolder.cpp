@@ -1,6 +1,6 @@
 #include "engine/GraphScriptHolder.h"
 
-#include "platform/framework/Archive.h"
+#include "engine/RecordCount.h"
 
 namespace torvane {
 
@@ -24,11 +24,8 @@ void CGraphScriptHolder::SerializeExtra(CArchive& ar, int)
         ar << m_timeout << 0;
         return;
     }
-    int size = 0;
-    ar >> m_source >> size;
-    if (size < 0)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    ar.CheckCount(static_cast<ULONGLONG>(size), 1);
+    ar >> m_source;
+    const int size = ReadRecordCount(ar, 1);
     if (size > 0) {
         std::vector<BYTE> bytes(static_cast<size_t>(size));
         ar.ReadExact(bytes.data(), bytes.size());

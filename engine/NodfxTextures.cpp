@@ -6,6 +6,7 @@
 #include "engine/NodfxFile.h"
 
 #include "engine/GraphMaster.h"
+#include "engine/RecordCount.h"
 #include "engine/UserData.h"
 #include "engine/imaging/ISImageEx.h"
 #include "platform/framework/Archive.h"
@@ -85,11 +86,7 @@ void StoreTextures(CArchive& ar, CGraphMaster& graph)
 void LoadTextures(CArchive& ar, CGraphMaster& graph)
 {
     const CUserData user(kProductFolder, 0);
-    int count = 0;
-    ar >> count;
-    if (count < 0)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    ar.CheckCount(static_cast<ULONGLONG>(count), kMinEntryBytes);
+    const int count = ReadRecordCount(ar, kMinEntryBytes);
     CStringArray oldPaths;
     CStringArray newPaths;
     for (int i = 0; i < count; ++i) {

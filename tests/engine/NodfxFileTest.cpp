@@ -467,3 +467,30 @@ TEST(NodfxFile, TexturesTravelInsideTheFileAndImageInputsFollowThem)
     ASSERT_EQ(LoadNodfx(stored, read), NodfxLoad::loaded);
     EXPECT_TRUE(VsFileExists(saved));
 }
+
+TEST(NodfxFile, TheSmallestNodeRecordsPassTheCountBound)
+{
+    // Two nodes in the shortest form a record can take: narrow empty strings,
+    // no parameters, no curve, no preview, ending at the first marker.
+    Bytes section;
+    for (int v : {1, 2, 2})
+        AppendInt(section, v);
+    for (int id : {1, 2}) {
+        for (int v : {id - 1, id, id - 1, 10, 10, 50, 50, 1})
+            AppendInt(section, v);
+        section.insert(section.end(), {0, 0, 0});
+        for (int v : {0, 0, -1})
+            AppendInt(section, v);
+        section.insert(section.end(), 8, 0);
+        for (int i = 0; i < 6 + 2 + 1 + 18 + 1; ++i)
+            AppendInt(section, 0);
+    }
+    AppendInt(section, 0);
+    AppendInt(section, 0);
+    CGraphMaster graph;
+    CMemFile file(section.data(), static_cast<UINT>(section.size()));
+    CArchive ar(&file, CArchive::load);
+    graph.Serialize(ar, 0);
+    EXPECT_EQ(graph.GetNodeCount(), 2);
+    EXPECT_EQ(ar.BytesRemaining(), 0u);
+}
