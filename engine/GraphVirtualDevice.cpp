@@ -17,17 +17,27 @@ namespace {
 // Depth of the effect records being read on this thread.
 thread_local int t_readingDepth = 0;
 
+// Counts one level while reading; stored effects were read or built here.
 class NestingGuard {
 public:
-    NestingGuard()
+    explicit NestingGuard(bool reading) : m_reading(reading)
     {
+        if (!m_reading)
+            return;
         if (t_readingDepth >= CGraphVirtualDevice::kMaxNesting)
             AfxThrowArchiveException(CArchiveException::badSchema);
         ++t_readingDepth;
     }
-    ~NestingGuard() { --t_readingDepth; }
+    ~NestingGuard()
+    {
+        if (m_reading)
+            --t_readingDepth;
+    }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    bool m_reading;
 };
 
 } // namespace
@@ -54,13 +64,7 @@ CGraphVirtualDevice::~CGraphVirtualDevice() = default;
 
 void CGraphVirtualDevice::SerializeExtra(CArchive& ar, int mode)
 {
-    if (ar.IsStoring()) {
-        SerializeHelpText(ar, m_helpText);
-        m_params.SerializePublished(ar);
-        m_graph->Serialize(ar, mode);
-        return;
-    }
-    NestingGuard guard;
+    NestingGuard guard(ar.IsLoading());
     SerializeHelpText(ar, m_helpText);
     m_params.SerializePublished(ar);
     m_graph->Serialize(ar, mode);

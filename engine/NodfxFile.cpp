@@ -63,13 +63,6 @@ void SerializeThumbnail(CArchive& ar, NodfxHeader& header)
         SerializeImageRecord(ar, header.m_thumbnail);
 }
 
-void SerializePublished(CArchive& ar, CGraphParameter& published)
-{
-    if (ar.IsLoading())
-        published.RemoveAll();
-    published.SerializePublished(ar);
-}
-
 void ClearHeader(NodfxHeader& header)
 {
     header.m_name.Empty();
@@ -121,7 +114,7 @@ int SerializeNodfxFile(CArchive& ar, CGraphMaster& graph, CGraphParameter& publi
         SerializeThumbnail(ar, header);
         SerializeHeaderBox(ar, header);
         SerializeHelpText(ar, header.m_helpText);
-        SerializePublished(ar, published);
+        published.SerializePublished(ar);
         graph.Serialize(ar, 0);
         ar << (storeTextures ? 1 : 0);
         if (storeTextures)
@@ -145,7 +138,7 @@ int SerializeNodfxFile(CArchive& ar, CGraphMaster& graph, CGraphParameter& publi
     SerializeThumbnail(ar, header);
     SerializeHeaderBox(ar, header);
     SerializeHelpText(ar, header.m_helpText);
-    SerializePublished(ar, published);
+    published.SerializePublished(ar);
     graph.Serialize(ar, 0);
     graph.CopyThumbnailToParamsNodes(&header.m_thumbnail);
     ExportPublishedParams(graph, published);
@@ -162,7 +155,7 @@ void ReadNodfxFileV1(CArchive& ar, CGraphMaster& graph, CGraphParameter& publish
 {
     SerializeHeaderBox(ar, header);
     SerializeHelpText(ar, header.m_helpText);
-    SerializePublished(ar, published);
+    published.SerializePublished(ar);
     graph.Serialize(ar, 0);
     SerializeThumbnail(ar, header);
     int end = 0;
