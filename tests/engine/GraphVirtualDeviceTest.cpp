@@ -15,14 +15,6 @@ using namespace nodfxtest;
 
 namespace {
 
-// An effect of main image -> node of type -> Output.
-void ChainThrough(CGraphMaster& graph, int type)
-{
-    const int middle = graph.AddNode(type, 100, 100, nullptr);
-    graph.Connect(graph.m_mainImageId, middle, 1);
-    graph.Connect(middle, graph.m_outputId, 1);
-}
-
 void WriteBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -71,7 +63,7 @@ TEST(GraphVirtualDevice, ProcessRunsTheEffectAndShowsTheCheckerWhenItsOutputIsNe
     ASSERT_EQ(device.Process(&in), 1);
     EXPECT_TRUE(SamePixels(device.m_output, in));
 
-    ChainThrough(*device.m_graph, kFail);
+    Chain(*device.m_graph, {kFail});
     ASSERT_EQ(device.Process(&in), 1);
     EXPECT_EQ(device.m_state, 1);
     CQuickBitmap checker;
@@ -107,7 +99,7 @@ TEST(GraphVirtualDevice, AbortReachesTheInnerRun)
 {
     CTestTypes types;
     CGraphVirtualDevice device;
-    ChainThrough(*device.m_graph, kLong);
+    Chain(*device.m_graph, {kLong});
     auto* longNode = dynamic_cast<CLongNode*>(device.m_graph->GetNodeAt(2));
     ASSERT_NE(longNode, nullptr);
     CQuickBitmap in;
@@ -126,7 +118,7 @@ TEST(GraphVirtualDevice, EffectFileLoadsWithItsHeaderAndParameters)
 {
     ScratchFolder folder;
     CGraphMaster effect;
-    ChainThrough(effect, 8);
+    Chain(effect, {8});
     CGraphParameter published;
     published.AddEntry(u"Pin Color", 5, 0, 16777215, 4, 0, 3, 1);
     NodfxHeader header;
@@ -186,7 +178,7 @@ TEST(GraphVirtualDevice, ButtonOfAFreshNodeOpensTheDialogInTheNodfxFolder)
 {
     ScopedHome home("Docs");
     CGraphMaster effect;
-    ChainThrough(effect, 8);
+    Chain(effect, {8});
     const std::string path = home.Folder().Child("Docs/Torvane/NODFX/fx.nodfx");
     CGraphVirtualDevice device;
     std::vector<VsFileDialogRequest> requests;
