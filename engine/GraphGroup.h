@@ -11,6 +11,8 @@
 #include "engine/GraphParameter.h"
 #include "engine/imaging/QuickBitmap.h"
 
+class CArchive;
+
 namespace torvane {
 
 class CGraphGroup {
@@ -38,6 +40,8 @@ public:
     COLORREF GetLabelColor(int selected) const;
     // After a record was read: a mask group shows all twelve entries.
     void ShowMaskEntries();
+    // The group record of effect-graph files, both directions (GraphGroupRecord.cpp).
+    void Serialize(CArchive& ar, int mode);
 
     RECT m_labelRect;
     RECT m_outerRect;

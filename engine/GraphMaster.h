@@ -79,6 +79,11 @@ public:
     // Appends a node the caller made (the graph section when it loads).
     void AppendNode(CGraphNode* node);
 
+    // The graph section of effect-graph files, both directions (GraphMasterRecord.cpp).
+    // Loading replaces every node and group; node ids must lie in 1..kMaxNodeId.
+    void Serialize(CArchive& ar, int mode) override;
+    static constexpr int kMaxNodeId = 999999;
+
     // Groups (GraphMasterGroups.cpp) -----------------------------------------------------
     CGraphGroup* CreateGroup(int id);
     bool HasGroup(int id) const;
@@ -123,6 +128,11 @@ public:
     void RunQuickNow(CWnd* notify);
     void RunTest();
     void Run() override;
+    // The Output node takes the main image painted over as a grey
+    // checkerboard: what shows until a run reaches the Output node.
+    void ShowOutputPlaceholder();
+    // Forgets a stop request, before a run in the caller's thread (an embedded graph's).
+    void ClearStop() { ClearStopRequest(); }
     static void MakeStepPreview(CQuickBitmap* preview, const CQuickBitmap* source, int maxWidth, int maxHeight);
     // 0 when an image is absent, 3 when the mask had to be resized, else 1.
     static int ApplyGroupMask(const CQuickBitmap* input, CQuickBitmap* output, const CQuickBitmap* mask,
@@ -166,7 +176,6 @@ private:
     // false when the main image is unusable (nothing is sent then).
     bool BeginRun(int finalRun, CWnd* notify, bool announce);
     bool IsMainImageUnusable();
-    void ShowOutputPlaceholder();
     void SendProgress(int percent, int nodeId);
     void SendCommand(UINT id);
     void SetNotifyWindow(CWnd* notify);

@@ -76,6 +76,12 @@ public:
     virtual int ReadEditorWindow(CWnd* wnd);
     virtual void LoadFromPath(const CString& path);
 
+    // The node record of effect-graph files, both directions (GraphNodeRecord.cpp).
+    // Storing writes the id, the inputs and the position less the offsets (an
+    // input dropped or below 0 as 0); loading adds them back. The mode is
+    // stored; a record of mode 0 carries the kept preview picture.
+    void Serialize(CArchive& ar, int idOffset, int xOffset, int yOffset, int dropInput1, int dropInput2, int mode);
+
     // Status and evaluation support --------------------------------------------
     void SetTypeId(int type);
     void SetValid() { m_outputValid = 1; m_dirty = 0; }

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+class CArchive;
+
 namespace torvane {
 
 class IParamPanel;
@@ -88,6 +90,13 @@ public:
     // 0: every entry goes to the panel; n > 0: entries 0..n.
     void SetLastShown(int n);
 
+    // Records of effect-graph files, both directions (GraphParameterRecord.cpp).
+    // Loading replaces the whole list; the entries read are unpublished.
+    // The parameter list record: no bindings (entries read are unbound).
+    void Serialize(CArchive& ar);
+    // The published parameter record: with each entry's bound node and parameter.
+    void SerializePublished(CArchive& ar);
+
     // The parameter panel --------------------------------------------------------
     void FillControl(IParamPanel* panel);
     // Every entry the panel shows (kind 100 aside) takes the panel item's value,
@@ -116,6 +125,7 @@ private:
             change(*entry);
     }
     static void ClampInto(CGraphParamItem& entry, double v);
+    void SerializeEntries(CArchive& ar, bool withBindings);
     // Every field but extra and published.
     static void Assign(CGraphParamItem& entry, const CString& text, double value, double min, double max, int kind,
                        int boundNode, int boundIndex);

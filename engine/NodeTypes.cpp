@@ -1,6 +1,8 @@
 #include "engine/NodeTypes.h"
 
 #include "engine/GraphPin.h"
+#include "engine/GraphScriptHolder.h"
+#include "engine/GraphVirtualDevice.h"
 
 namespace torvane {
 
@@ -89,7 +91,7 @@ NodeTypeEntry g_types[] = {
     {69, u"Recall Parameters", nullptr}, // CGraphRecall
     {70, u"Shock Smudge", nullptr}, // CGraphSmudge
     {71, u"Local Contrast", nullptr}, // CGraphLocal
-    {72, u"Virtual Effect", nullptr}, // CGraphVirtualDevice
+    {72, u"Virtual Effect", &MakeNode<CGraphVirtualDevice>}, // CGraphVirtualDevice
     {73, u"FFT Kernel (Hexagon)", nullptr}, // CGraphHexagon
     {74, u"Harmonics", nullptr}, // CGraphHarmonicSharp
     {75, u"Harmonic Blend", nullptr}, // CGraphPyramidBlend
@@ -119,7 +121,7 @@ NodeTypeEntry g_types[] = {
     {99, u"Mosaic", nullptr}, // CGraphMosaic
     {100, u"Parameters Group", nullptr}, // CGraphNodfxParams
     {101, u"Sharpen", nullptr}, // CGraphSharpenSimple
-    {102, u"Torvane Script", nullptr}, // CGraphScript
+    {102, u"Torvane Script", &MakeNode<CGraphScriptHolder>}, // CGraphScript
     {103, u"Margin", nullptr}, // CGraphMargin
     {104, u"Light Studio", nullptr}, // CGraphSpotLight
     {105, u"Non-Linear Contrast", nullptr}, // CGraphSigmoid

@@ -1,6 +1,7 @@
 #include "platform/windowing/WaitCursor.h"
 
 #include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+bool VsIsUiThread()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        return QThread::currentThread() == app->thread();
+    return syscall(SYS_gettid) == getpid();
+}
+
 namespace {
 
 // Only the UI thread touches these: pixel work on pool threads creates wait
@@ -16,13 +24,6 @@ namespace {
 int g_waitCount = 0;
 bool g_overridden = false;
 
-// The toolkit's thread once it exists; before that the process's first thread.
-bool OnUiThread()
-{
-    if (QCoreApplication* app = QCoreApplication::instance())
-        return QThread::currentThread() == app->thread();
-    return syscall(SYS_gettid) == getpid();
-}
 
 void Apply()
 {
@@ -40,7 +41,7 @@ void Apply()
 // the long operation shows its own.
 void DoWait(int code)
 {
-    if (!OnUiThread())
+    if (!VsIsUiThread())
         return;
     if (CWinApp* app = AfxGetApp())
         app->DoWaitCursor(code);
@@ -52,7 +53,7 @@ void DoWait(int code)
 
 void VsWaitCursor(int code)
 {
-    if (!OnUiThread())
+    if (!VsIsUiThread())
         return;
     if (code > 0)
         ++g_waitCount;

@@ -26,6 +26,9 @@ DWORD VsWaitForMessage(DWORD milliseconds);
 // A number in 0xC000..0xFFFF, the same for the same name (without regard to case).
 UINT RegisterWindowMessage(LPCTSTR name);
 DWORD GetCurrentThreadId();
+// True on the thread that runs the widget toolkit; before the toolkit exists,
+// on the process's first thread.
+bool VsIsUiThread();
 DWORD GetMessageTime();
 DWORD GetMessagePos();
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

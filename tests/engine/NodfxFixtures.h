@@ -1,0 +1,52 @@
+#pragma once
+// Effect-graph files made by our own writer, and reading them back, for the
+// file-format and embedded-effect tests.
+
+#include "common/ArchiveBytes.h"
+#include "engine/GraphMaster.h"
+#include "engine/GraphParameter.h"
+#include "engine/NodfxFile.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
+
+namespace nodfxtest {
+
+using namespace torvane;
+
+inline Bytes StoreNodfx(CGraphMaster& graph, CGraphParameter& published, NodfxHeader& header, int textures = 0)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        SerializeNodfxFile(ar, graph, published, header, textures);
+    }
+    return Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
+}
+
+inline NodfxLoad LoadNodfx(Bytes bytes, CGraphMaster& graph, CGraphParameter& published, NodfxHeader& header)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    return LoadNodfxFile(file, graph, published, header);
+}
+
+inline NodfxLoad LoadNodfx(const Bytes& bytes, CGraphMaster& graph)
+{
+    CGraphParameter published;
+    NodfxHeader header;
+    return LoadNodfx(bytes, graph, published, header);
+}
+
+inline Bytes StoreNodfx(CGraphMaster& graph)
+{
+    CGraphParameter published;
+    NodfxHeader header;
+    return StoreNodfx(graph, published, header);
+}
+
+inline void AppendInt(Bytes& bytes, int v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<unsigned char>(static_cast<unsigned>(v) >> (8 * i)));
+}
+
+} // namespace nodfxtest
