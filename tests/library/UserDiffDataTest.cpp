@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -118,14 +117,12 @@ TEST_F(UserDiffDataTest, WritablePathCopiesOnce)
 
 TEST_F(UserDiffDataTest, WritablePathIsEmptyWhenTheCopyFails)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     Factory("Glow.sty");
     CUserDiffData store(u"Vistrel5", u"Styles");
-    namespace fs = std::filesystem;
-    const std::string user = scratch.Child("docs/Vistrel5/Styles");
-    fs::permissions(user, fs::perms::owner_read | fs::perms::owner_exec);
+    // A plain file where the user folder should be: no copy can land there.
+    std::filesystem::remove(scratch.Child("docs/Vistrel5/Styles"));
+    scratch.WriteFile("docs/Vistrel5/Styles", "not a folder");
     EXPECT_EQ(store.GetWritablePath(u"Glow.sty"), u"");
-    fs::permissions(user, fs::perms::owner_all);
 }
 
 TEST_F(UserDiffDataTest, RemoveItemWithAndWithoutHiding)
