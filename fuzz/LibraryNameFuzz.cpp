@@ -31,12 +31,14 @@ struct Folders {
     CString root;
 };
 
-bool Inside(const CString& path, const CString& folder)
+// As the system sees the path: it ends at the first zero unit.
+bool Inside(const CString& answer, const CString& folder)
 {
-    if (path.IsEmpty()) return true;
+    const std::u16string path = answer.Str().substr(0, answer.Str().find(u'\0'));
+    if (answer.IsEmpty()) return true;
     const std::u16string prefix = folder.Str() + u"/";
-    if (path.Str().compare(0, prefix.size(), prefix) != 0) return false;
-    const std::u16string rest = path.Str().substr(prefix.size());
+    if (path.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::u16string rest = path.substr(prefix.size());
     // No part of what follows the folder may climb out of it.
     size_t start = 0;
     while (start <= rest.size()) {

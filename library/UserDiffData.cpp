@@ -2,6 +2,7 @@
 
 #include "platform/framework/Paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unordered_set>
@@ -31,14 +32,21 @@ CString WithoutTrailingSeparator(const CString& text)
     return EndsWithSeparator(text) && text.GetLength() > 1 ? text.Left(text.GetLength() - 1) : text;
 }
 
-bool IsFileName(const CString& name) { return !name.IsEmpty() && name != u"." && name != u".."; }
+// A zero unit would end the name early on its way to the system, so "..\0x"
+// would reach the folder above: such names are no names.
+bool HasZeroUnit(const CString& name) { return name.Str().find(u'\0') != std::u16string::npos; }
+
+bool IsFileName(const CString& name)
+{
+    return !name.IsEmpty() && name != u"." && name != u".." && !HasZeroUnit(name);
+}
 
 // A relative name with '/' between its parts; empty for a rooted name or one
 // that climbs out with "..".
 CString SafeRelative(CString name)
 {
     name.Replace(u'\\', u'/');
-    if (name.IsEmpty() || name[0] == u'/') return CString();
+    if (name.IsEmpty() || name[0] == u'/' || HasZeroUnit(name)) return CString();
     CString relative;
     int start = 0;
     while (start <= name.GetLength()) {

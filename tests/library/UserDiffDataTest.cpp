@@ -226,6 +226,9 @@ TEST_F(UserDiffDataTest, NamesStayInsideTheTwoFolders)
                                 scratch.ChildC("outside/x.sty"), CString(u".."), CString(u"")})
         EXPECT_EQ(store.FindFile(name), u"") << name.ToUtf8();
     EXPECT_EQ(store.GetUserPathOf(u".."), u"");
+    const char16_t zero[] = u"..\0x";
+    EXPECT_EQ(store.FindFile(CString(zero, 4)), u"");
+    EXPECT_EQ(store.GetUserPathOf(CString(zero, 4)), u"");
     EXPECT_EQ(store.GetUserPathOf(u"..\\..\\x.sty"), scratch.ChildC("docs/Vistrel5/Styles/x.sty"));
 }
 
