@@ -13,6 +13,14 @@ namespace {
 
 const int kSide = 1024;
 
+// Seconds per megapixel (shown with its SI prefix, "m" for ms).
+void ReportPerMegapixel(benchmark::State& state)
+{
+    const double megapixels = double(kSide) * kSide / 1e6;
+    state.counters["per_MP"] = benchmark::Counter(double(state.iterations()) * megapixels,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_ProceduralPattern(benchmark::State& state)
 {
     std::vector<BYTE> pixels(size_t(kSide) * kSide * 4);
@@ -24,8 +32,7 @@ void BM_ProceduralPattern(benchmark::State& state)
         factory.Generate();
         benchmark::DoNotOptimize(pixels.data());
     }
-    state.counters["ms_per_MP"] =
-        benchmark::Counter(double(state.iterations()) * 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerMegapixel(state);
 }
 BENCHMARK(BM_ProceduralPattern)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
@@ -44,8 +51,7 @@ void BM_LibmFloor(benchmark::State& state)
             }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["ms_per_MP"] =
-        benchmark::Counter(double(state.iterations()) * 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportPerMegapixel(state);
 }
 BENCHMARK(BM_LibmFloor)->Arg(2)->Arg(4)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond);
 
