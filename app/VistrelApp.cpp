@@ -1,6 +1,6 @@
 #include "app/VistrelApp.h"
 
-#include "platform/framework/Paths.h"
+#include "library/UserDiffData.h"
 
 CVistrelApp* GetVistrelApp()
 {
@@ -33,11 +33,18 @@ CString CVistrelApp::GetLibraryFolderName(int kind)
 
 CString CVistrelApp::GetLibraryFilePath(int kind, const CString& fileName, bool existing) const
 {
-    const CString folder = GetLibraryFolderName(kind);
-    const CString user = VsJoinPath(VsJoinPath(VsJoinPath(VsUserDocumentsFolder(), u"Vistrel5"), folder), fileName);
-    if (!existing) return user;
-    if (VsFileExists(user)) return user;
-    return VsFindFileNoCase(VsJoinPath(VsProgramFolder(), folder), fileName);
+    CUserDiffData store(u"Vistrel5", GetLibraryFolderName(kind));
+    return existing ? store.FindFile(fileName) : store.GetUserFilePath(fileName);
+}
+
+void CVistrelApp::ListLibraryFiles(const CString& section, const CString& extension, CStringArray& files) const
+{
+    CUserDiffData(u"Vistrel5", section).ListItems(extension, files, CString(), TRUE, TRUE);
+}
+
+int CVistrelApp::ReinstallFactoryItems(const CString& section, const CString& extension) const
+{
+    return CUserDiffData(u"Vistrel5", section).ReinstallFactoryItems(extension, u"tmb");
 }
 
 void CVistrelApp::ClearMissingTextures()

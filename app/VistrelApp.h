@@ -26,6 +26,11 @@ public:
     // With `existing` set: the user copy of the file when it exists, else the
     // factory copy beside the program, else empty. Without: the user copy's path.
     CString GetLibraryFilePath(int kind, const CString& fileName, bool existing) const;
+    // The merged, sorted items of a library section ("Styles\\Texture", ...)
+    // with one extension: full paths, user copies overriding, hidden factory items left out.
+    void ListLibraryFiles(const CString& section, const CString& extension, CStringArray& files) const;
+    // Back to the factory state of a section (thumbnails "tmb" too); the number of files deleted.
+    int ReinstallFactoryItems(const CString& section, const CString& extension) const;
     void ClearMissingTextures();
 
     // Image archives write their compressed form while this is 1 (project saves, packages).

@@ -1,8 +1,14 @@
 #include "library/TextureGenerator.h"
 
-// No pattern generator is built into the program yet: every call declines, and
-// the render keeps the object's fill colour in place of the pattern.
-bool GenerateProceduralTexture(BYTE*, int, int, int, const int[3])
+#include "library/TextureFactory.h"
+
+bool GenerateProceduralTexture(BYTE* pixels, int width, int height, int pattern, const int params[3])
 {
-    return false;
+    if (!pixels || width <= 0 || height <= 0) return false;
+    CTextureFactory factory;
+    factory.SetTarget(pixels, width, height);
+    factory.SetParams(params[0], params[1], params[2]);
+    factory.SetPattern(pattern);
+    factory.Generate();
+    return true;
 }

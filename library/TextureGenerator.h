@@ -6,5 +6,5 @@
 
 // Fills B, G, R of every pixel of width × height 32-bit pixels (alpha kept)
 // with pattern (0-based; negative counts as 0) and its three packed
-// parameter words. False, pixels untouched, when no generator can make it.
+// parameter words. False, pixels untouched, without pixels or with an empty size.
 bool GenerateProceduralTexture(BYTE* pixels, int width, int height, int pattern, const int params[3]);

@@ -1,6 +1,7 @@
 // The render pipeline: which stages run in which order, what they announce,
 // and the frame around them (size, opacity, crop, timing).
 
+#include "library/TextureFactory.h"
 #include "objects/DrawObject.h"
 #include "objects/RenderPipeline.h"
 #include "platform/framework/Time.h"
@@ -10,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 const std::string kTail = "transparency bevel surface-lookup colour-correction rendered opacity timing";
@@ -252,18 +255,28 @@ TEST(RenderPipeline, EarlyModesGiveTheFillWithTheMaskAsAlpha)
     }
 }
 
-TEST(RenderPipeline, ColourSwatchNeverTakesAPatternAndPatternsFallBackToTheFill)
+TEST(RenderPipeline, ColourSwatchNeverTakesAPatternAndOtherObjectsDrawTheirPattern)
 {
     auto swatch = SwatchText();
     swatch->Render();
     EXPECT_EQ(swatch->GeneratedTexture, 0);
 
-    // Without a pattern generator a generated texture keeps the fill colour.
+    // A generated texture is drawn by pattern kind - 1 with the object's parameters.
     auto o = PlacedObject(OBJ_SQUARE, 0, 0, 4, 4, 0);
     o->GeneratedTexture = 5;
+    o->GeneratedTextureParams[0] = 0x50A0C8;
+    o->GeneratedTextureParams[1] = 0xB4643C;
+    o->GeneratedTextureParams[2] = 0x7896;
     o->Render();
-    const BYTE* p = RenderedPixel(*o, 2, 2);
-    EXPECT_EQ(RGB(p[2], p[1], p[0]), o->FillColor);
+    const CDIBSection& image = o->RenderedImage;
+    std::vector<BYTE> expected(size_t(image.GetWidth()) * image.GetHeight() * 4);
+    CTextureFactory factory;
+    factory.SetTarget(expected.data(), image.GetWidth(), image.GetHeight());
+    factory.SetPattern(4);
+    factory.SetParams(0x50A0C8, 0xB4643C, 0x7896);
+    factory.Generate();
+    for (size_t i = 0; i < expected.size(); i += 4)
+        ASSERT_TRUE(std::equal(&expected[i], &expected[i + 3], image.GetBits() + i)) << i / 4;
     EXPECT_EQ(o->GeneratedTexture, 5);
 }
 
