@@ -15,10 +15,6 @@ void RenderOutlineMask(CRenderPass&) {}
 
 void Render3DTexture(CRenderPass&) {}
 
-void RenderWarpMask(CRenderPass&) {}
-
-void RenderWarpImage(CRenderPass&) {}
-
 void RenderShakeMask(CRenderPass&, BYTE*) {}
 
 void RenderXRayLayer(CRenderPass&) {}
@@ -27,24 +23,11 @@ void RenderPainterlyFill(CRenderPass&) {}
 
 void RenderBitmapLayer(CRenderPass&) {}
 
-// Writes the alpha itself once built; until then the mask is the alpha, as
-// without a transparency profile.
-void RenderTransparencyAlpha(CRenderPass& pass)
-{
-    pass.object.RenderedImage.SetAlphaFromMask(pass.Mask());
-}
-
-void RenderTransparencyWash(CRenderPass&) {}
-
-void RenderTranspMaskImage(CRenderPass&) {}
-
 void RenderEnvironment(CRenderPass&) {}
 
 void RenderOutlineGlow(CRenderPass&) {}
 
 void RenderBevel(CRenderPass&) {}
-
-void RenderPerspective(CRenderPass&) {}
 
 void RenderDropMask(CRenderPass&) {}
 
