@@ -200,6 +200,17 @@ public:
     void ApplyFrameTexture32(const BYTE* frame, int width, int height, BYTE* mask);
     void ApplyFeather(BYTE* mask);
 
+    // ---- bitmap alpha and the nine-slice remap (DrawObjectBitmapAlpha.cpp);
+    // masks top row first, images bottom row first; live takes the nearest
+    // pixel in place of the bicubic sample ----
+    void ApplyBitmapAlpha(BYTE* mask, int live);
+    void SliceMask(int width, int height, BYTE* mask, int live) const;
+    void SliceImage(int width, int height, BYTE* image, int live) const;
+    // One channel at (x, y) from the four columns and rows around it (cubic
+    // convolution with a = -1); plane points at the channel's first byte.
+    static BYTE SampleBicubic(const BYTE* plane, int width, int height, double x, double y, const int columns[4],
+                              const int rows[4], int bytesPerPixel);
+
     // ---- transparency profiles (DrawObjectTransparency.cpp); the mask is
     // width × height of the rendered image, top row first ----
     void ApplyTransparencyAlpha(BYTE* mask);

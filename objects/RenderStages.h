@@ -27,6 +27,9 @@ void RenderMarkRendered(CRenderPass& pass);
 void RenderOpacity(CRenderPass& pass);
 void RenderCrop(CRenderPass& pass);
 void RenderTiming(CRenderPass& pass);
+// bitmap alpha and the nine-slice (RenderBitmapStages.cpp)
+void RenderBitmapAlpha(CRenderPass& pass);        // bitmap objects: image from the bitmap, mask from its alpha
+void RenderSliceMask(CRenderPass& pass);          // nine-slice reshaping of the mask
 // transparency profiles (RenderTransparencyStages.cpp)
 void RenderTransparencyAlpha(CRenderPass& pass);  // transparency profile written into the alpha
 void RenderTransparencyWash(CRenderPass& pass);   // transparency profile washed into the colours
@@ -37,8 +40,6 @@ void RenderWarpImage(CRenderPass& pass);          // bitmap objects: the image t
 void RenderPerspective(CRenderPass& pass);        // bitmap and package objects
 
 // ---- not built yet: empty until their stage lands (RenderStagesPending.cpp) ----
-void RenderBitmapAlpha(CRenderPass& pass);        // bitmap objects: image from the bitmap, mask from its alpha
-void RenderSliceMask(CRenderPass& pass);          // nine-slice reshaping of the mask
 void RenderOutlineMask(CRenderPass& pass);        // BEVEL_OUTLINE: the mask becomes its outline
 void Render3DTexture(CRenderPass& pass);          // relief from the texture picture
 void RenderShakeMask(CRenderPass& pass, BYTE* plane);  // painterly jitter of a mask plane

@@ -7,10 +7,6 @@
 
 #include "objects/DrawObject.h"
 
-void RenderBitmapAlpha(CRenderPass&) {}
-
-void RenderSliceMask(CRenderPass&) {}
-
 void RenderOutlineMask(CRenderPass&) {}
 
 void Render3DTexture(CRenderPass&) {}

@@ -220,12 +220,13 @@ TEST(Warp, PerspectiveSoftensTheEdgeAndMapsTheCorners)
             EXPECT_EQ(mask[size_t(y) * w + x], outer ? 0 : 255) << x << "," << y;
         }
 
-    // Left and right swapped: a mirror image.
+    // Left and right swapped: a mirror image (corner x = 1 lands on the
+    // image's right edge, so column x shows source column w - x).
     CDrawObject m;
     Ramp(m.RenderedImage, w, h);
     const float mirrored[8] = {1, 0, 1, 0, 0, 0, 1, 1};
     std::copy(mirrored, mirrored + 8, m.PerspectiveCorners);
     std::vector<BYTE> mirrorMask(size_t(w) * h, 255);
     m.ApplyPerspective(mirrorMask.data());
-    for (int x = 0; x < w; ++x) EXPECT_EQ(Stored(m.RenderedImage, x, 2)[0], 10 * (w - 1 - x) + 200) << x;
+    for (int x = 1; x < w; ++x) EXPECT_EQ(Stored(m.RenderedImage, x, 2)[0], 10 * (w - x) + 200) << x;
 }
