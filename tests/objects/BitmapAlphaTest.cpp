@@ -60,19 +60,19 @@ TEST(BitmapAlpha, WithoutABitmapAPlaceholderIsPainted)
 
 TEST(BitmapAlpha, TheBitmapAngleTurnsThePicture)
 {
+    // An opaque square turned by 45° and fitted back: the corners fall
+    // outside the turned square and lose their opacity, in mask and image.
     CDrawObject o;
     o.Type = OBJ_BITMAPC;
-    Pattern(o.Bitmap, 4, 2);
+    Pattern(o.Bitmap, 20, 20);
     o.Bitmap.FillAlpha(255);
-    o.BitmapAngle = 90;
-    o.RenderedImage.Create(2, 4);
-    std::vector<BYTE> mask(8, 0);
+    o.BitmapAngle = 45;
+    o.RenderedImage.Create(20, 20);
+    std::vector<BYTE> mask(400, 7);
     o.ApplyBitmapAlpha(mask.data(), 0);
-    // A quarter turn: the bitmap's four columns become four rows.
-    std::vector<int> blues;
-    for (int y = 0; y < 4; ++y) blues.push_back(o.RenderedImage.GetBits()[(size_t(y) * 2) * 4]);
-    EXPECT_TRUE(blues == std::vector<int>({0, 1, 2, 3}) || blues == std::vector<int>({3, 2, 1, 0}))
-        << blues[0] << " " << blues[1] << " " << blues[2] << " " << blues[3];
+    for (int corner : {0, 19, 380, 399}) EXPECT_EQ(mask[size_t(corner)], 0) << corner;
+    EXPECT_EQ(mask[10 * 20 + 10], 255);
+    EXPECT_EQ(RenderedPixel(o, 0, 0)[3], 0);
 }
 
 TEST(NineSlice, ColumnsFollowTheSliceLines)
