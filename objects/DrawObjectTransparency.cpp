@@ -172,7 +172,10 @@ void CDrawObject::ApplyTransparencyAlpha(BYTE* mask)
         const BYTE* picture = TransparencyTexture(TranspType, pw, ph);
         if (!picture || pw < 1 || ph < 1) break;
         VsPixelBuffer enlarged;
-        if (RenderScale >= 2 && RenderFlags[RENDER_FLAG_TEXTURE_SCALE]) {
+        // The scale comes from the file: an enlargement past what a picture
+        // may hold is not made.
+        const bool enlarge = RenderScale >= 2 && RenderScale <= 64 && RenderFlags[RENDER_FLAG_TEXTURE_SCALE];
+        if (enlarge && int64_t(pw) * RenderScale * ph * RenderScale * 3 <= (int64_t(1) << 31)) {
             const int ew = pw * RenderScale, eh = ph * RenderScale;
             enlarged = VsPixelBuffer(size_t(ew) * size_t(eh) * 3);
             if (C2PassScale<CBilinearFilter, CDataRGB_UBYTE>().Scale(picture, UINT(pw), UINT(ph), enlarged.Data(),
