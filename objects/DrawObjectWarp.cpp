@@ -9,6 +9,7 @@
 
 #include "objects/PerspectiveTrans.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/TwoPassScale.h"
 
 #include <algorithm>
@@ -50,6 +51,17 @@ BYTE Blend(double p00, double p10, double p01, double p11, const Taps& tx, const
     const double bottom = p01 + (p11 - p01) * tx.f;
     const double v = top + (bottom - top) * ty.f;
     return static_cast<BYTE>(std::clamp(static_cast<int>(v), 0, 255));
+}
+
+// Rows are independent (every read comes from a copy): they run in bands on
+// the worker pool.
+template <class Row>
+void ForRows(int width, int height, int bytesPerPixel, const Row& row)
+{
+    CWorkerPool::Shared().ForBands(size_t(height), CWorkerPool::RowsPerBand(size_t(width) * bytesPerPixel * 8),
+                                   [&](size_t first, size_t last) {
+                                       for (size_t y = first; y < last; ++y) row(int(y));
+                                   });
 }
 
 bool Displaced(double dx, double dy) { return std::fabs(dx) > 0 || std::fabs(dy) > 0; }
@@ -161,7 +173,7 @@ void CDrawObject::WarpPlaneByGrid(const float* grid, BYTE* plane, int width, int
     VsPixelBuffer copy(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(copy.Data() + size_t(y) * width, plane + size_t(height - 1 - y) * width, size_t(width));
-    for (int y = 0; y < height; ++y) {
+    ForRows(width, height, 1, [&](int y) {
         const BYTE* source = copy.Data() + size_t(y) * width;
         BYTE* target = plane + size_t(height - 1 - y) * width;
         for (int x = 0; x < width; ++x) {
@@ -169,7 +181,7 @@ void CDrawObject::WarpPlaneByGrid(const float* grid, BYTE* plane, int width, int
             SampleWarpGrid(grid, width, height, x, y, dx, dy);
             target[x] = Displaced(dx, dy) ? SamplePlaneBilinear(copy.Data(), width, height, x + dx, y + dy) : source[x];
         }
-    }
+    });
 }
 
 void CDrawObject::WarpImageByGrid(const float* grid, CDIBSection& image, int width, int height) const
@@ -179,7 +191,7 @@ void CDrawObject::WarpImageByGrid(const float* grid, CDIBSection& image, int wid
     VsPixelBuffer copy(bytes);
     std::memcpy(copy.Data(), image.GetBits(), bytes);
     BYTE* bits = image.GetBits();
-    for (int y = 0; y < height; ++y) {
+    ForRows(width, height, 4, [&](int y) {
         for (int x = 0; x < width; ++x) {
             double dx, dy;
             SampleWarpGrid(grid, width, height, x, y, dx, dy);
@@ -189,7 +201,7 @@ void CDrawObject::WarpImageByGrid(const float* grid, CDIBSection& image, int wid
             SamplePixelBilinear(copy.Data(), width, height, x + dx, y + dy, pixel);
             pixel[3] = 0;
         }
-    }
+    });
 }
 
 void CDrawObject::ApplyPerspective(BYTE* mask)
