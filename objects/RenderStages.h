@@ -4,7 +4,7 @@
 
 #include "objects/RenderPass.h"
 
-// ---- built (RenderStagesCore.cpp, RenderTextureStage.cpp, RenderWarpStages.cpp) ----
+// ---- built (RenderStagesCore.cpp, RenderTextureStage.cpp and the files named below) ----
 void RenderStart(CRenderPass& pass);              // clock, wait cursor
 void RenderAllocate(CRenderPass& pass);           // mask of 255, image at the render size
 void RenderSwatchTest(CRenderPass& pass);         // a colour swatch never takes a pattern
