@@ -217,6 +217,37 @@ public:
     void ApplyFrameTexture32(const BYTE* frame, int width, int height, BYTE* mask);
     void ApplyFeather(BYTE* mask);
 
+    // ---- bitmap alpha and the nine-slice remap (DrawObjectBitmapAlpha.cpp);
+    // masks top row first, images bottom row first; live takes the nearest
+    // pixel in place of the bicubic sample ----
+    void ApplyBitmapAlpha(BYTE* mask, int live);
+    void SliceMask(int width, int height, BYTE* mask, int live) const;
+    void SliceImage(int width, int height, BYTE* image, int live) const;
+    // One channel at (x, y) from the four columns and rows around it (cubic
+    // convolution with a = -1); plane points at the channel's first byte.
+    static BYTE SampleBicubic(const BYTE* plane, int width, int height, double x, double y, const int columns[4],
+                              const int rows[4], int bytesPerPixel);
+
+    // ---- transparency profiles (DrawObjectTransparency.cpp); the mask is
+    // width × height of the rendered image, top row first ----
+    void ApplyTransparencyAlpha(BYTE* mask);
+    void ApplyTransparencyWash(BYTE* mask);
+    void ApplyTranspMaskImage(BYTE* mask);
+
+    // ---- Liquify warp and the perspective stage (DrawObjectWarp.cpp) ----
+    // Grids are cols × rows pairs (dx, dy) of floats, row-major; y counts
+    // rows in storage order (row 0 is the image's bottom row). Planes are
+    // width × height bytes, top row first.
+    void StartLiquify();
+    void WarpByGrid(float* output, int width, int height) const;
+    static void SampleWarpGrid(const float* grid, int width, int height, double x, double y, double& dx,
+                               double& dy);
+    static BYTE SamplePlaneBilinear(const BYTE* plane, int width, int height, double x, double y);
+    static void SamplePixelBilinear(const BYTE* image, int width, int height, double x, double y, BYTE bgr[3]);
+    static void WarpPlaneByGrid(const float* grid, BYTE* plane, int width, int height);
+    void WarpImageByGrid(const float* grid, CDIBSection& image, int width, int height) const;
+    void ApplyPerspective(BYTE* mask);
+
     // ---- button states (DrawObjectStates.cpp) ----
     int ShowSubpicture(int state);
     void ConfigureSubpictures(int state, int state1On, int state2On, int off);

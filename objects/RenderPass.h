@@ -54,6 +54,10 @@ struct CRenderPass {
     int surfaceWidth = 0;
     int surfaceHeight = 0;
 
+    // The warp grid brought to the render size, when the object's own grid
+    // has another size: made once per render by the first warp stage.
+    std::unique_ptr<float[]> warpField;
+
     DWORD startTick = 0;
     std::unique_ptr<CWaitCursor> waitCursor;
     // A render mode ended early (or there is nothing to render): only the

@@ -4,7 +4,7 @@
 
 #include "objects/RenderPass.h"
 
-// ---- built (RenderStagesCore.cpp, RenderTextureStage.cpp) ----
+// ---- built (RenderStagesCore.cpp, RenderTextureStage.cpp and the files named below) ----
 void RenderStart(CRenderPass& pass);              // clock, wait cursor
 void RenderAllocate(CRenderPass& pass);           // mask of 255, image at the render size
 void RenderSwatchTest(CRenderPass& pass);         // a colour swatch never takes a pattern
@@ -27,25 +27,28 @@ void RenderMarkRendered(CRenderPass& pass);
 void RenderOpacity(CRenderPass& pass);
 void RenderCrop(CRenderPass& pass);
 void RenderTiming(CRenderPass& pass);
-
-// ---- not built yet: empty until their stage lands (RenderStagesPending.cpp) ----
+// bitmap alpha and the nine-slice (RenderBitmapStages.cpp)
 void RenderBitmapAlpha(CRenderPass& pass);        // bitmap objects: image from the bitmap, mask from its alpha
 void RenderSliceMask(CRenderPass& pass);          // nine-slice reshaping of the mask
-void RenderOutlineMask(CRenderPass& pass);        // BEVEL_OUTLINE: the mask becomes its outline
-void Render3DTexture(CRenderPass& pass);          // relief from the texture picture
+// transparency profiles (RenderTransparencyStages.cpp)
+void RenderTransparencyAlpha(CRenderPass& pass);  // transparency profile written into the alpha
+void RenderTransparencyWash(CRenderPass& pass);   // transparency profile washed into the colours
+void RenderTranspMaskImage(CRenderPass& pass);
+// geometric stages (RenderWarpStages.cpp)
 void RenderWarpMask(CRenderPass& pass);           // the mask through the warp grid
 void RenderWarpImage(CRenderPass& pass);          // bitmap objects: the image through the warp grid
+void RenderPerspective(CRenderPass& pass);        // bitmap and package objects
+
+// ---- not built yet: empty until their stage lands (RenderStagesPending.cpp) ----
+void RenderOutlineMask(CRenderPass& pass);        // BEVEL_OUTLINE: the mask becomes its outline
+void Render3DTexture(CRenderPass& pass);          // relief from the texture picture
 void RenderShakeMask(CRenderPass& pass, BYTE* plane);  // painterly jitter of a mask plane
 void RenderXRayLayer(CRenderPass& pass);          // EFF_XRAY: the bitmap as an X-ray layer
 void RenderPainterlyFill(CRenderPass& pass);      // painterly fill pass before the bitmap layer
 void RenderBitmapLayer(CRenderPass& pass);        // the bitmap blended over the fill, alpha kept
-void RenderTransparencyAlpha(CRenderPass& pass);  // transparency profile written into the alpha
-void RenderTransparencyWash(CRenderPass& pass);   // transparency profile washed into the colours
-void RenderTranspMaskImage(CRenderPass& pass);
 void RenderEnvironment(CRenderPass& pass);        // border lenses' environment
 void RenderOutlineGlow(CRenderPass& pass);
 void RenderBevel(CRenderPass& pass);
-void RenderPerspective(CRenderPass& pass);        // bitmap and package objects
 void RenderDropMask(CRenderPass& pass);           // drop effect image from pass.DropMask()
 void RenderLights(CRenderPass& pass);
 void RenderSurface(CRenderPass& pass);            // with pass.surface

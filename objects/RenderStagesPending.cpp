@@ -7,17 +7,9 @@
 
 #include "objects/DrawObject.h"
 
-void RenderBitmapAlpha(CRenderPass&) {}
-
-void RenderSliceMask(CRenderPass&) {}
-
 void RenderOutlineMask(CRenderPass&) {}
 
 void Render3DTexture(CRenderPass&) {}
-
-void RenderWarpMask(CRenderPass&) {}
-
-void RenderWarpImage(CRenderPass&) {}
 
 void RenderShakeMask(CRenderPass&, BYTE*) {}
 
@@ -27,24 +19,11 @@ void RenderPainterlyFill(CRenderPass&) {}
 
 void RenderBitmapLayer(CRenderPass&) {}
 
-// Writes the alpha itself once built; until then the mask is the alpha, as
-// without a transparency profile.
-void RenderTransparencyAlpha(CRenderPass& pass)
-{
-    pass.object.RenderedImage.SetAlphaFromMask(pass.Mask());
-}
-
-void RenderTransparencyWash(CRenderPass&) {}
-
-void RenderTranspMaskImage(CRenderPass&) {}
-
 void RenderEnvironment(CRenderPass&) {}
 
 void RenderOutlineGlow(CRenderPass&) {}
 
 void RenderBevel(CRenderPass&) {}
-
-void RenderPerspective(CRenderPass&) {}
 
 void RenderDropMask(CRenderPass&) {}
 

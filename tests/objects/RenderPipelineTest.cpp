@@ -232,14 +232,15 @@ TEST(RenderPipeline, TheImageIsMadeAnewOnlyWhenTheSizeChanged)
     auto o = PlacedObject(OBJ_BITMAPC, 0, 0, 6, 4, 0);
     o->Render();
     ASSERT_EQ(o->RenderedImage.GetWidth(), 6);
-    // What no stage overwrites stays from the last render of the same size.
-    o->RenderedImage.GetBits()[0] = 77;
+    // The bitmap-less placeholder halves the red it finds: what the last
+    // render of the same size left shows through; a new image starts at 0.
+    o->RenderedImage.GetBits()[6] = 77;
     o->Render();
-    EXPECT_EQ(o->RenderedImage.GetBits()[0], 77);
+    EXPECT_EQ(o->RenderedImage.GetBits()[6], 77 / 2 + 128);
     o->Box.Set(0, 0, 8, 4, 0);
     o->Render();
     EXPECT_EQ(o->RenderedImage.GetWidth(), 8);
-    EXPECT_EQ(o->RenderedImage.GetBits()[0], 0);
+    EXPECT_EQ(o->RenderedImage.GetBits()[6], 128);
 }
 
 TEST(RenderPipeline, EarlyModesGiveTheFillWithTheMaskAsAlpha)
