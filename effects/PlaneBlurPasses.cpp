@@ -49,17 +49,19 @@ int MakePlaneKernel(double sigma, std::vector<float>& kernel)
     return half;
 }
 
-// The passes are compiled for the baseline and for AVX2, the loader picking
-// what the processor runs; without contracted multiply-adds both give the
-// same bits. Clang builds them for the baseline only (VectorClones.h).
-#define VS_PLANE_VECTOR_CLONES VS_VECTOR_CLONES
+// The passes are compiled for the baseline and for AVX2 and the processor
+// picks one when they run; without contracted multiply-adds both give the
+// same bits. They go through VsRunVectorised rather than target_clones, as
+// clang's clones of a function called from other files do not link.
 
 // Neighbouring targets summed together, their sums kept in registers across
 // all taps instead of going through memory once a tap.
 constexpr int kBlock = 32;
 
-VS_PLANE_VECTOR_CLONES void BlurPlaneRows(const BYTE* source, BYTE* target, int width, int height,
-                                          const std::vector<float>& kernel, float outside)
+namespace {
+
+VS_VECTOR_INLINE void BlurPlaneRowsBody(const BYTE* source, BYTE* target, int width, int height,
+                                        const std::vector<float>& kernel, float outside)
 {
     const int taps = static_cast<int>(kernel.size());
     const int half = taps / 2;
@@ -98,8 +100,8 @@ VS_PLANE_VECTOR_CLONES void BlurPlaneRows(const BYTE* source, BYTE* target, int 
     }
 }
 
-VS_PLANE_VECTOR_CLONES void BlurPlaneColumns(const BYTE* source, BYTE* target, int width, int height,
-                                             const std::vector<float>& kernel, float outside)
+VS_VECTOR_INLINE void BlurPlaneColumnsBody(const BYTE* source, BYTE* target, int width, int height,
+                                           const std::vector<float>& kernel, float outside)
 {
     const int taps = static_cast<int>(kernel.size());
     const int half = taps / 2;
@@ -140,4 +142,18 @@ VS_PLANE_VECTOR_CLONES void BlurPlaneColumns(const BYTE* source, BYTE* target, i
                 result[x0 + j] = StoreSum(sums[j], allowance);
         }
     }
+}
+
+} // namespace
+
+void BlurPlaneRows(const BYTE* source, BYTE* target, int width, int height, const std::vector<float>& kernel,
+                   float outside)
+{
+    VsRunVectorised([&]() VS_INLINE_LAMBDA { BlurPlaneRowsBody(source, target, width, height, kernel, outside); });
+}
+
+void BlurPlaneColumns(const BYTE* source, BYTE* target, int width, int height, const std::vector<float>& kernel,
+                      float outside)
+{
+    VsRunVectorised([&]() VS_INLINE_LAMBDA { BlurPlaneColumnsBody(source, target, width, height, kernel, outside); });
 }
