@@ -132,8 +132,11 @@ void CTextureItem::Serialize(CArchive& ar)
     int width = 0, height = 0, bytes = 0;
     ar >> m_name >> width >> height >> bytes;
     // The block must be exactly the picture and lie inside the archive.
-    const long long expected = (long long)width * height * 3;
-    if (width < 0 || height < 0 || bytes < 0 || (long long)bytes != expected ||
+    if (width < 0 || height < 0 || bytes < 0)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    // Below 2^31 each, so the product of three fits 64 unsigned bits.
+    const ULONGLONG expected = ULONGLONG(width) * ULONGLONG(height) * 3;
+    if (ULONGLONG(bytes) != expected ||
         ULONGLONG(bytes) > ar.BytesRemaining())
         AfxThrowArchiveException(CArchiveException::badSchema);
     m_width = width;

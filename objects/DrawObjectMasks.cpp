@@ -7,6 +7,9 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -108,6 +111,14 @@ int DrawIntoCanvas(const MaskJob& job, bool deviceBitmap, DrawShape draw, UseIma
     use(canvas.image);
     return 1;
 }
+// The pen width of a mask builder: line size and scale come from files, so
+// their product is taken wide and held to the int range.
+int MaskLineWidth(int lineSize, int renderScale, int factor)
+{
+    const double width = std::trunc(double(lineSize) * renderScale * factor / 3);
+    return static_cast<int>(std::clamp(width, double(INT_MIN), double(INT_MAX)));
+}
+
 // The builder's answer: a failed read-back keeps the mask and raises the flag.
 int MaskResult(int made, int (&renderFlags)[6])
 {
@@ -123,7 +134,7 @@ int CDrawObject::BuildBezierMask(BYTE* mask)
     const int f = MaskSupersampling(MaskBuilder::Bezier, w, h, EdgeMode, -1);
     const int m = GetOutlineMargin() * f;
     const int inset = OutlineInset(*this);
-    Bezier.SetLineWidth(OpenLineSize * RenderScale * f / 3);
+    Bezier.SetLineWidth(MaskLineWidth(OpenLineSize, RenderScale, f));
     const int made = DrawIntoCanvas(
         {w, h, f, m, inset}, RenderScale > 1,
         [&](CDC* dc) { Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset); },
@@ -167,7 +178,7 @@ int CDrawObject::BuildPathMask(BYTE* mask)
     const MaskJob job = NodePathJob(*this);
     if (job.width < 1 || job.height < 1) return 0;
     Polynome.drawnPerMille = PathProgress;
-    Polynome.SetLineWidth(OpenLineSize * RenderScale * job.factor / 3);
+    Polynome.SetLineWidth(MaskLineWidth(OpenLineSize, RenderScale, job.factor));
     const int sw = job.width * job.factor - 2 * job.margin;
     const int sh = job.height * job.factor - 2 * job.margin;
     const int made = DrawIntoCanvas(
@@ -184,7 +195,7 @@ int CDrawObject::BuildSubpathMask(BYTE* mask)
     const int fh = job.height * job.factor;
     if (!GetDesktopWindow() || fw < 1 || fh < 1) return 0;
     Polynome.drawnPerMille = PathProgress;
-    Polynome.SetLineWidth(OpenLineSize * RenderScale * job.factor / 3);
+    Polynome.SetLineWidth(MaskLineWidth(OpenLineSize, RenderScale, job.factor));
     CDIBSection accumulator;
     accumulator.Create(fw, fh);
     accumulator.FillOpaque(RGB(0, 0, 0));

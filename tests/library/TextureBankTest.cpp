@@ -259,6 +259,7 @@ TEST(TextureBank, HostileRecordsRaiseBeforeAllocating)
         {"byte count other than w x h x 3", record(2, 2, 11, 11)},
         {"byte count past the end", record(1000, 1000, 3000000, 12)},
         {"size whose product wraps", record(0x40000000, 4, 0, 0)},
+        {"sizes whose product of three passes 63 bits", record(0x7FFFFFFF, 0x7FFFFFFF, 3, 3)},
         {"negative size", record(-1, -3, 3, 3)},
         {"negative byte count", record(1, 1, -3, 3)},
         {"negative item count", Bytes{0xFF, 0xFF, 0xFF, 0xFF}},
