@@ -221,12 +221,27 @@ public:
     // masks top row first, images bottom row first; live takes the nearest
     // pixel in place of the bicubic sample ----
     void ApplyBitmapAlpha(BYTE* mask, int live);
+    // The bitmap fitted into the render size (nine-slice, envelope, angle)
+    // and the mask taken from its alpha.
+    void FitBitmapFill(BYTE* mask, int live);
     void SliceMask(int width, int height, BYTE* mask, int live) const;
     void SliceImage(int width, int height, BYTE* image, int live) const;
     // One channel at (x, y) from the four columns and rows around it (cubic
     // convolution with a = -1); plane points at the channel's first byte.
     static BYTE SampleBicubic(const BYTE* plane, int width, int height, double x, double y, const int columns[4],
                               const int rows[4], int bytesPerPixel);
+
+    // ---- the bitmap through its placement transform (DrawObjectBitmapLayer.cpp) ----
+    // Draws Bitmap into destination (rows bottom first). replace 1: every
+    // pixel takes the sampled colour and alpha, and the mask (render size, top
+    // row first) that alpha; replace 0: the sampled colour is blended over the
+    // destination by the sampled alpha, alpha and mask kept. alpha, when
+    // given, is the destination's size, bottom row first, and receives the
+    // sampled alpha of every pixel that falls on the picture. A zero scale
+    // factor is stored as 0.001.
+    void MapBitmapLayer(BYTE* mask, CDIBSection& destination, int replace, BYTE* alpha);
+    // Scale, pan, rotation or depth differ from the plain placement.
+    bool HasPlacementTransform() const;
 
     // ---- transparency profiles (DrawObjectTransparency.cpp); the mask is
     // width × height of the rendered image, top row first ----

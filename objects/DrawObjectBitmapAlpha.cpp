@@ -5,6 +5,8 @@
 
 #include "objects/DrawObject.h"
 
+#include "objects/BitmapFit.h"
+
 #include "platform/framework/GlobalMemory.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
@@ -173,6 +175,22 @@ void Resample(const BYTE* source, int sw, int sh, BYTE* target, int tw, int th)
 }
 } // namespace
 
+bool FitBitmap(const BYTE* source, int sw, int sh, int angle, BYTE* target, int tw, int th)
+{
+    if (angle == 0) {
+        Resample(source, sw, sh, target, tw, th);
+        return true;
+    }
+    UINT rw = 0, rh = 0;
+    const double radians = angle * 3.1415926535 / 180;
+    HGLOBAL turned = CISImageEx::Rotate(source, UINT(sw), UINT(sh), 4, 0, 0, radians, 0, rw, rh, 0);
+    if (!turned) return false;
+    Resample(static_cast<const BYTE*>(GlobalLock(turned)), int(rw), int(rh), target, tw, th);
+    GlobalUnlock(turned);
+    GlobalFree(turned);
+    return true;
+}
+
 BYTE CDrawObject::SampleBicubic(const BYTE* plane, int width, int, double x, double y, const int columns[4],
                                 const int rows[4], int bytesPerPixel)
 {
@@ -215,13 +233,25 @@ void CDrawObject::SliceMask(int width, int height, BYTE* mask, int live) const
 
 void CDrawObject::ApplyBitmapAlpha(BYTE* mask, int live)
 {
-    const int width = RenderedImage.GetWidth(), height = RenderedImage.GetHeight();
     if (!mask || RenderedImage.IsEmpty()) return;
     if (Bitmap.IsEmpty()) {
         PaintPlaceholder(RenderedImage);
         return;
     }
+    if ((IsPackage() || BitmapTransformOn != 0) && HasPlacementTransform())
+        MapBitmapLayer(mask, RenderedImage, 1, nullptr);
+    else
+        FitBitmapFill(mask, live);
+    // Pixels shared from another object were sharpened there already.
+    if (IsPackage() || BitmapShared == 0) {
+        if (PaintLayerSharpen > 0) RenderedImage.Sharpen(PaintLayerSharpen);
+        if (PaintLayerDetail > 0) RenderedImage.SharpenDetail(PaintLayerDetail);
+    }
+}
 
+void CDrawObject::FitBitmapFill(BYTE* mask, int live)
+{
+    const int width = RenderedImage.GetWidth(), height = RenderedImage.GetHeight();
     const int bw = Bitmap.GetWidth(), bh = Bitmap.GetHeight();
     const BYTE* source = Bitmap.GetBits();
     BYTE* target = RenderedImage.GetBits();
@@ -253,16 +283,9 @@ void CDrawObject::ApplyBitmapAlpha(BYTE* mask, int live)
             Resample(source, bw, bh, enlarged.Data(), k * bw, k * bh);
             Polynome.WarpBitmapThroughEnvelope(warped.Data(), enlarged.Data(), bw, bh, k * bw, k * bh);
             Resample(warped.Data(), bw, bh, target, width, height);
-        } else if (BitmapAngle != 0) {
-            UINT rw = 0, rh = 0;
-            const double radians = BitmapAngle * 3.1415926535 / 180;
-            if (HGLOBAL turned = CISImageEx::Rotate(source, UINT(bw), UINT(bh), 4, 0, 0, radians, 0, rw, rh, 0)) {
-                Resample(static_cast<const BYTE*>(GlobalLock(turned)), int(rw), int(rh), target, width, height);
-                GlobalUnlock(turned);
-                GlobalFree(turned);
-            }
         } else {
-            Resample(source, bw, bh, target, width, height);
+            // A turn that gives no picture leaves the image as it was.
+            FitBitmap(source, bw, bh, BitmapAngle, target, width, height);
         }
     }
 
@@ -271,9 +294,5 @@ void CDrawObject::ApplyBitmapAlpha(BYTE* mask, int live)
         const BYTE* pixel = target + size_t(y) * width * 4 + 3;
         BYTE* row = mask + size_t(height - 1 - y) * width;
         for (int x = 0; x < width; ++x, pixel += 4) row[x] = *pixel;
-    }
-    if (BitmapShared == 0) {
-        if (PaintLayerSharpen > 0) RenderedImage.Sharpen(PaintLayerSharpen);
-        if (PaintLayerDetail > 0) RenderedImage.SharpenDetail(PaintLayerDetail);
     }
 }

@@ -27,8 +27,9 @@ void RenderMarkRendered(CRenderPass& pass);
 void RenderOpacity(CRenderPass& pass);
 void RenderCrop(CRenderPass& pass);
 void RenderTiming(CRenderPass& pass);
-// bitmap alpha and the nine-slice (RenderBitmapStages.cpp)
+// bitmap alpha, the bitmap layer and the nine-slice (RenderBitmapStages.cpp)
 void RenderBitmapAlpha(CRenderPass& pass);        // bitmap objects: image from the bitmap, mask from its alpha
+void RenderBitmapLayer(CRenderPass& pass);        // the bitmap blended over the fill, alpha kept
 void RenderSliceMask(CRenderPass& pass);          // nine-slice reshaping of the mask
 // transparency profiles (RenderTransparencyStages.cpp)
 void RenderTransparencyAlpha(CRenderPass& pass);  // transparency profile written into the alpha
@@ -45,7 +46,6 @@ void Render3DTexture(CRenderPass& pass);          // relief from the texture pic
 void RenderShakeMask(CRenderPass& pass, BYTE* plane);  // painterly jitter of a mask plane
 void RenderXRayLayer(CRenderPass& pass);          // EFF_XRAY: the bitmap as an X-ray layer
 void RenderPainterlyFill(CRenderPass& pass);      // painterly fill pass before the bitmap layer
-void RenderBitmapLayer(CRenderPass& pass);        // the bitmap blended over the fill, alpha kept
 void RenderEnvironment(CRenderPass& pass);        // border lenses' environment
 void RenderOutlineGlow(CRenderPass& pass);
 void RenderBevel(CRenderPass& pass);

@@ -17,8 +17,6 @@ void RenderXRayLayer(CRenderPass&) {}
 
 void RenderPainterlyFill(CRenderPass&) {}
 
-void RenderBitmapLayer(CRenderPass&) {}
-
 void RenderEnvironment(CRenderPass&) {}
 
 void RenderOutlineGlow(CRenderPass&) {}
