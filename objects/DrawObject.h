@@ -16,7 +16,8 @@
 // DrawObjectKeyframe.cpp, DrawObjectGeometry.cpp (margin and size),
 // DrawObjectRender.cpp, DrawObjectShapes.cpp (arrow and swatch text),
 // DrawObjectPenStrokes.cpp (brush strokes),
-// DrawObjectRecord.cpp (the object record).
+// DrawObjectRecord.cpp (the object record), DrawObjectDraw.cpp (drawing
+// onto a device context).
 
 #include "objects/2DBox.h"
 #include "objects/Bezier.h"
@@ -262,6 +263,34 @@ public:
     static void WarpPlaneByGrid(const float* grid, BYTE* plane, int width, int height);
     void WarpImageByGrid(const float* grid, CDIBSection& image, int width, int height) const;
     void ApplyPerspective(BYTE* mask);
+
+    // ---- drawing onto a device context (DrawObjectDraw.cpp, DrawObjectLensFlare.cpp) ----
+    // (x, y) of the drawing is the outer top-left plus (dx, dy). noEffects
+    // draws lenses plain and X-ray objects not at all. instead, when given,
+    // is drawn in place of the rendered image; canvasImage, when given,
+    // receives the picture a lens sees. Answers the lens result, else 0.
+    int Draw(CDC* dc, int noEffects, int canvasWidth, int canvasHeight, COLORREF canvasColor, int dx, int dy,
+             const CDIBSection* instead = nullptr, CDIBSection* canvasImage = nullptr);
+    // 1 drawn, 0 without an image.
+    int DrawImageInstead(CDC* dc, int dx, int dy, const CDIBSection* image);
+    // Lenses see what the dc shows under the object (the minifier the whole
+    // canvas) and draw the view through them at (x, y).
+    int DrawLens(CDC* dc, int x, int y, int canvasWidth, int canvasHeight, COLORREF canvasColor,
+                 CDIBSection* canvasImage);
+    // 1 when the canvas-sized flare layer in Bitmap was rebuilt, 0 when it
+    // was current or could not be drawn.
+    int RenderLensFlare(int canvasWidth, int canvasHeight);
+    // 1 when the X-ray layer in Bitmap must be rebuilt from the objects below.
+    int XRayNeedsUpdate() const;
+
+    // ---- the view through a lens (LensCompositeStandIn.cpp until the lens
+    // compositor lands) ----
+    // output: the picture the lens is drawn into, RenderedImage's size.
+    // canvas: 32-bit pixels canvasWidth x canvasHeight, bottom row first,
+    // sampled at the object's pixel plus (sampleX, sampleY).
+    void CompositeOnto(CDIBSection& output, const BYTE* canvas, int canvasWidth, int canvasHeight, int sampleX,
+                       int sampleY, int positionX, int positionY, int boundsWidth, int boundsHeight,
+                       COLORREF fillColor, int unbounded, int skipTail, int canvasAlpha);
 
     // ---- button states (DrawObjectStates.cpp) ----
     int ShowSubpicture(int state);
