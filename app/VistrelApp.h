@@ -35,6 +35,10 @@ public:
 
     // Image archives write their compressed form while this is 1 (project saves, packages).
     BYTE m_bCompressImages = 0;
+    // The first text of every project file.
+    CString m_strProjectHeader{u"VUREVOZ5"};
+    // Project files carry their preview; off while a picture file embeds the project.
+    int m_bProjectPreview = 1;
     CStringList m_MissingTextures;
     CStringList m_MissingTranspTextures;
     // Every texture picture the objects render with, loaded once; project files can carry it.

@@ -1,0 +1,34 @@
+#pragma once
+// What the document asks of the application shell while it loads and saves:
+// status texts, the progress window, the panes it shows, and the check of a
+// project password. The shell installs its own; without one, texts are
+// dropped, nothing is shown and a protected project opens (the password
+// dialog is not there to ask).
+
+#include "platform/framework/String.h"
+
+class CVistrelDoc;
+
+class IDocumentShell {
+public:
+    virtual ~IDocumentShell() = default;
+
+    virtual void SetStatusText(const CString& text) { (void)text; }
+    virtual void BeginProgress(int lower, int upper) { (void)lower, (void)upper; }
+    virtual void SetProgressPos(int position) { (void)position; }
+    virtual void EndProgress() {}
+    virtual void ShowTimelinePane() {}
+    virtual void ShowButtonObjectPane() {}
+    // The Options pane follows the active view and this document.
+    virtual void AttachOptionsPane(CVistrelDoc& document) { (void)document; }
+    // The project's (c) line holds "PWD:"; true when the user may open it.
+    virtual bool CheckProjectPassword(CVistrelDoc& document, const CString& copyrightLine)
+    {
+        (void)document, (void)copyrightLine;
+        return true;
+    }
+};
+
+// The installed shell, or a silent one; null restores the silent one.
+IDocumentShell& GetDocumentShell();
+void SetDocumentShell(IDocumentShell* shell);

@@ -1,0 +1,171 @@
+// The document's life cycle, its queries, the upkeep of groups and tracks,
+// and the drawing-order moves.
+
+#include "document/VistrelDoc.h"
+
+#include "app/VistrelApp.h"
+#include "document/DocumentShell.h"
+#include "platform/framework/Random.h"
+#include "platform/framework/Time.h"
+#include "platform/windowing/WaitCursor.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CVistrelDoc, CDocument)
+
+CVistrelDoc::CVistrelDoc()
+{
+    // Object ids draw from the run-time generator: every document starts it afresh.
+    srand(GetTickCount());
+    ReadSettings();
+}
+
+CVistrelDoc::~CVistrelDoc()
+{
+    DeleteAllObjects();
+    DeleteAllGroups();
+    DeleteUndoSnapshots();
+}
+
+// ---------------------------------------------------------------- queries
+
+CSize CVistrelDoc::GetCanvasSize() const
+{
+    return CanvasOverride ? CanvasOverrideSize : CanvasSize;
+}
+
+CDrawObject* CVistrelDoc::FindObject(const CString& id) const
+{
+    for (const auto& object : Objects) {
+        if (object->ObjectId == id) return object.get();
+    }
+    return nullptr;
+}
+
+bool CVistrelDoc::HasPackageObjects() const
+{
+    return std::any_of(Objects.begin(), Objects.end(), [](const auto& object) { return object->IsPackage(); });
+}
+
+int CVistrelDoc::GetTextureCount() const
+{
+    return GetVistrelApp()->m_TextureBank.GetCount();
+}
+
+void CVistrelDoc::MarkObjectsAbove(const CDrawObject* object)
+{
+    int hidden = 0;
+    for (const auto& each : Objects) {
+        each->Hidden = hidden;
+        if (each.get() == object) hidden = 1;
+    }
+}
+
+int CVistrelDoc::IndexOf(const CDrawObject* object) const
+{
+    for (size_t i = 0; i < Objects.size(); ++i) {
+        if (Objects[i].get() == object) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- upkeep
+
+void CVistrelDoc::RefreshGroups()
+{
+    for (auto group = Groups.begin(); group != Groups.end();) {
+        CRect bounds(0, 0, 0, 0);
+        for (int i = 0; i < (*group)->Members.GetSize(); ++i) {
+            const CDrawObject* member = FindObject((*group)->GetName(i));
+            if (!member) {
+                (*group)->SetName(i, CString());
+                continue;
+            }
+            const CRect redraw = member->GetRedrawRect();
+            bounds.UnionRect(&bounds, &redraw);
+        }
+        (*group)->Bounds = bounds;
+        if (bounds.Width() == 0 || bounds.Height() == 0)
+            group = Groups.erase(group);
+        else
+            ++group;
+    }
+}
+
+void CVistrelDoc::PruneAnimationTracks()
+{
+    if (Timeline.GetTrackCount() == 0) return;
+    CAnimIdList ids;
+    for (const auto& object : Objects) {
+        if (object->TimelineTrackId != 0) ids.Add(object->TimelineTrackId);
+    }
+    Timeline.RemoveTracksNotIn(ids);
+}
+
+void CVistrelDoc::ClearTrackId(int trackId)
+{
+    if (Timeline.GetTrackCount() == 0) return;
+    for (const auto& object : Objects) {
+        if (object->TimelineTrackId == trackId) object->TimelineTrackId = 0;
+    }
+}
+
+void CVistrelDoc::ClearDrawing()
+{
+    GetDocumentShell().AttachOptionsPane(*this);
+    DeleteAllObjects();
+    DeleteAllGroups();
+    DeleteUndoSnapshots();
+    PreviewCache.reset();
+    UpdateAllViews(nullptr);
+}
+
+void CVistrelDoc::DeleteAllObjects() { Objects.clear(); }
+
+void CVistrelDoc::DeleteAllGroups() { Groups.clear(); }
+
+void CVistrelDoc::DeleteUndoSnapshots()
+{
+    UndoList.clear();
+    RedoList.clear();
+}
+
+// ---------------------------------------------------------------- drawing order
+
+void CVistrelDoc::MoveObject(CDrawObject* object, bool toFront)
+{
+    const int index = IndexOf(object);
+    if (index < 0) return;
+    std::unique_ptr<CDrawObject> moved = std::move(Objects[size_t(index)]);
+    Objects.erase(Objects.begin() + index);
+    if (toFront)
+        Objects.push_back(std::move(moved));
+    else
+        Objects.insert(Objects.begin(), std::move(moved));
+    SaveUndoState(UNDO_DRAWING);
+    RerenderPushBackObjects();
+}
+
+void CVistrelDoc::SendObjectToBack(CDrawObject* object) { MoveObject(object, false); }
+
+void CVistrelDoc::BringObjectToFront(CDrawObject* object) { MoveObject(object, true); }
+
+void CVistrelDoc::SendObjectsToBack(const std::vector<CDrawObject*>& objects)
+{
+    CWaitCursor wait;
+    std::vector<CDrawObject*> moving;
+    for (auto it = Objects.rbegin(); it != Objects.rend(); ++it) {
+        if (std::find(objects.begin(), objects.end(), it->get()) != objects.end()) moving.push_back(it->get());
+    }
+    for (CDrawObject* object : moving) MoveObject(object, false);
+}
+
+void CVistrelDoc::BringObjectsToFront(const std::vector<CDrawObject*>& objects)
+{
+    CWaitCursor wait;
+    std::vector<CDrawObject*> moving;
+    for (const auto& object : Objects) {
+        if (std::find(objects.begin(), objects.end(), object.get()) != objects.end()) moving.push_back(object.get());
+    }
+    for (CDrawObject* object : moving) MoveObject(object, true);
+}

@@ -1,0 +1,293 @@
+#pragma once
+// CVistrelDoc: the document of one open window and the single owner of what
+// it shows and saves. In capture mode it keeps the raw screen capture and the
+// output image made from it; in edit mode a drawing of CDrawObject objects in
+// z-order (the first object is drawn first, at the back) with groups,
+// canvas, guidelines, blueprint, notes, the animation timeline and scenes.
+//
+// Sources by concern: VistrelDoc.cpp (life cycle, queries, upkeep, drawing
+// order), VistrelDocSettings.cpp (the profile values the constructor reads),
+// VistrelDocFile.cpp (the project file ".pnv"), VistrelDocPreview.cpp (the
+// 120 x 120 preview), VistrelDocHooks.cpp (what later work fills in).
+
+#include "animation/AnimTimeline.h"
+#include "animation/SceneList.h"
+#include "objects/DrawObject.h"
+#include "objects/Group.h"
+#include "platform/framework/Collections.h"
+#include "platform/framework/File.h"
+#include "platform/framework/Rect.h"
+#include "platform/framework/String.h"
+#include "platform/framework/Types.h"
+#include "platform/windowing/Document.h"
+#include "raster/DIBSection.h"
+
+#include <memory>
+#include <vector>
+
+class CView;
+class CWnd;
+
+// The painterly defaults that every new object takes (the object setting
+// each one feeds is named beside it). Stored in the project file and in
+// every scene record.
+struct CDefaultPaintStyle {
+    int DefaultStyleLead = 0;
+    int DefaultPaintMode = 0;                // non-zero: NPR_Fill_on and NPR_Pen_on on
+    CString DefaultBrushName;                // NPRPen
+    CString DefaultPaperName;                // NPRPaper
+    float DefaultPaintFloat1 = 0.7f;         // NPRPenStrength
+    float DefaultPaintFloat2 = 1.0f;         // NPRFillStrength
+    float DefaultPaintFloat3 = 1.0f;         // NPRPenSize
+    int DefaultPaintInt1 = 0;                // NPRPaperMode
+    int DefaultPaintInt2 = 1;                // NPRShakeTexture
+    int DefaultPaintInt3 = 1;                // NPRShakeShadow
+    int DefaultPaintInt4 = 0;                // NPRShadowPaint
+    int DefaultPaintInt5 = 1;                // NPRUsePaperShadow
+    int DefaultPaintPair1[2] = {0, 0};       // NPRPenColor, UseFColor
+    int DefaultPaintPair2[2] = {5, 0};       // NPRTextOn, NPROverlapEnds
+    int DefaultPaintInt6 = 100;              // NPRShakeCoef
+    int DefaultPaintInt7 = 0;                // NPRBlurTexture
+    int DefaultPaintInt8 = 0;                // NPRSpare
+    int DefaultPaintInt9 = 1;                // m_NPRUseLayertransp
+    int DefaultPaintInt10 = 0;               // NPRChangeWithSize
+    int DefaultPaintInt11 = 0;               // NPRMultistage
+    int DefaultPaintInt12 = 0;               // NPRMultiStageCoef
+};
+
+class CVistrelDoc : public CDocument {
+    DECLARE_DYNCREATE(CVistrelDoc)
+public:
+    static constexpr int kPreviewSide = 120;
+    static constexpr int kPreviewBytes = kPreviewSide * kPreviewSide * 3;  // 43200
+    // Undo snapshot kinds: the drawing, keyframes only, drawing and timeline.
+    enum UndoKind { UNDO_DRAWING = 0, UNDO_KEYFRAMES = 1, UNDO_DRAWING_AND_TIMELINE = 2 };
+
+    CVistrelDoc();
+    ~CVistrelDoc() override;
+    CVistrelDoc(const CVistrelDoc&) = delete;
+    CVistrelDoc& operator=(const CVistrelDoc&) = delete;
+
+    // ---- the project file (VistrelDocFile.cpp) ----
+    void Serialize(CArchive& ar) override;
+    // The painterly default-style block alone; scene records carry it too.
+    void SerializeDefaultStyle(CArchive& ar);
+    // Fills kPreviewBytes bytes: the drawing in 120 x 120, R, G, B, rows from the top.
+    void MakePreview(BYTE* buffer);
+    // Save and Save As: images inside are written compressed; the file is
+    // written beside the target and put in its place only when complete.
+    BOOL SaveProjectFile(LPCTSTR path);
+    // A refused project was already explained to the user: no second message.
+    void ReportSaveLoadException(LPCTSTR path, CException* e, BOOL saving, UINT defaultPrompt) override;
+
+    // ---- queries (VistrelDoc.cpp) ----
+    CSize GetCanvasSize() const;
+    COLORREF GetCanvasColor() const { return CanvasColor; }
+    bool HasBlueprint() const { return !Blueprint.IsEmpty(); }
+    bool HasOutputImage() const { return !OutputImage.empty(); }
+    int GetOutputWidth() const { return OutputWidth; }
+    int GetOutputHeight() const { return OutputHeight; }
+    // Exact, case-sensitive match of the object id; nullptr when none.
+    CDrawObject* FindObject(const CString& id) const;
+    bool HasPackageObjects() const;
+    int GetTextureCount() const;
+    // Hides every object in front of the given one, shows it and those behind.
+    void MarkObjectsAbove(const CDrawObject* object);
+    int IndexOf(const CDrawObject* object) const;
+
+    // ---- upkeep (VistrelDoc.cpp) ----
+    void RefreshGroups();
+    void PruneAnimationTracks();
+    void ClearTrackId(int trackId);
+    void ClearDrawing();
+    void DeleteAllObjects();
+    void DeleteAllGroups();
+    void DeleteUndoSnapshots();
+
+    // ---- drawing order (VistrelDoc.cpp) ----
+    void SendObjectToBack(CDrawObject* object);
+    void BringObjectToFront(CDrawObject* object);
+    void SendObjectsToBack(const std::vector<CDrawObject*>& objects);
+    void BringObjectsToFront(const std::vector<CDrawObject*>& objects);
+
+    // ---- filled by later work (VistrelDocHooks.cpp) ----
+    // Takes an undo snapshot of the given kind.
+    virtual void SaveUndoState(int kind);
+    // Re-renders the Push-Back lens objects from what lies below them.
+    virtual void RerenderPushBackObjects();
+
+    // ---- drawing ----
+    std::vector<std::unique_ptr<CDrawObject>> Objects;
+    std::vector<std::unique_ptr<CGroup>> Groups;
+    int MaxTrackId = 0;
+    CAnimTimeline Timeline;
+    CSceneList Scenes;
+    int AnimationMode = 0;
+    int MegaRender = 0;
+    int SubpictureEditing = 0;
+    int ShowSubpictures = 1;
+
+    // ---- canvas ----
+    CSize CanvasSize{0, 0};
+    COLORREF CanvasColor = 0xFFFFFF;
+    CRect FixedFrame{0, 0, 0, 0};
+    int FixedFrameOn = 0;
+    int StaticCanvasSize = 0;
+    int AnimationFrameFlag = 0;  // not stored in the project file
+    int ShowDynamicFrame = 1;
+    int CanvasOverride = 0;
+    CSize CanvasOverrideSize{100, 100};
+    CDIBSection Blueprint;
+    BYTE BlueprintShown = 0;
+    CPoint BlueprintOffset{0, 0};
+    CDWordArray VerticalGuides;    // x positions
+    CDWordArray HorizontalGuides;  // y positions
+    int SnapToGuidelines = 1;
+    int LockGuidelines = 0;
+    int GridSize = 20;
+
+    // ---- modes and links ----
+    int EditMode = 0;
+    HWND CallerWindow = nullptr;
+    int PackageId = 0;
+    int PackageEditing = 0;
+    CView* ParentView = nullptr;
+    CDrawObject* ParentObject = nullptr;
+    HWND ParentWindow = nullptr;
+    int PackageFixedSize = 0;
+    int PackageOpaque = 0;
+    int DocumentOrigin = 0;
+
+    // ---- undo ----
+    std::vector<std::unique_ptr<CMemFile>> UndoList;
+    std::vector<std::unique_ptr<CMemFile>> RedoList;
+    int UndoLevels = 10;
+
+    // ---- notes and export settings (stored in the project file) ----
+    // Author, project, the (c) line, version, date, notes text.
+    CString Notes[6];
+    int ShowNotesOnLoad = 0;
+    int PasswordRejected = 0;
+    CString ExportPath;
+    int ExportType = 0;
+    double ExportColorR = 1.0;
+    double ExportColorG = 1.0;
+    double ExportColorB = 1.0;
+    int ExportQuality = 95;
+    int ExportSharpen = 0;
+    int ExportGreyscale = 0;
+    int ExportProgressive = 0;
+    int ExportColors = 0;
+    int ExportDither = 2;
+    int ExportNumColors = 64;
+    int ExportResizeOn = 0;
+    int ExportResizeWidth = 0;
+    int ExportResizeHeight = 0;
+    int ExportResizeKeepAspect = 1;
+    CStringArray RenderList1;
+    CStringArray RenderList2;
+    int RenderValue1 = 0;
+    int RenderValue2 = 0;
+    int RenderValue3 = 0;
+    int ExtraInt1 = 0;
+    int ExtraInt2 = 1200;
+    int SaveTexturesInProject = 0;
+
+    // ---- painterly defaults for new objects ----
+    CDefaultPaintStyle DefaultPaintStyle;
+    int DefaultStyleTail = 0;
+
+    // ---- default text style for new text ----
+    LOGFONT DefaultFont{};
+    int FontBold = 0;
+    int FontItalic = 0;
+    double FontSize = 11;
+    int FontAlign = 0;
+
+    // ---- capture mode: the raw capture and the output image (R, G, B rows top-down) ----
+    std::vector<BYTE> OutputImage;
+    int OutputWidth = 100;
+    int OutputHeight = 100;
+    std::vector<BYTE> CaptureImage;
+    int CaptureWidth = 0;
+    int CaptureHeight = 0;
+    CRect CaptureRect{0, 0, 0, 0};
+    CString CapturedText;
+    CString QuickNoteText;
+    int QuickNoteOn = 0;
+    int OutputHeightBeforeNote = 200;
+    int CaptureCanvas = 0;
+    int RepaintAll = 0;
+    int ClipboardAsDib = 1;
+
+    // ---- after-capture and capture options (read from the profile) ----
+    int JpegQuality = 90;
+    int CaptureBorder = 0;
+    int CaptureButtonize = 0;
+    int CaptureFeather = 0;
+    int CaptureTightCrop = 0;
+    int CaptureShadow = 0;
+    int CaptureSharpen = 0;
+    int CaptureDetail = 0;
+    int CaptureResize = 0;
+    int DragType = 0;
+    int ResizeType = 0;
+    int ResizePercent = 50;
+    int ResizeWidth = 320;
+    int ResizeHeight = 200;
+    int ResizeFilter = 0;
+    int Resize2On = 0;
+    int Resize2Type = 0;
+    int Resize2Percent = 60;
+    int Resize2Width = 320;
+    int Resize2Height = 200;
+    int Resize2Filter = 0;
+    int Resize3On = 0;
+    int Resize3Type = 3;
+    int Resize3Percent = 70;
+    int Resize3Width = 320;
+    int Resize3Height = 200;
+    int Resize3Filter = 0;
+    int SharpenValue = 25;
+    int DetailValue = 0;
+    int CapturePhotoFilter = 0;
+    int Contrast = 0;
+    int IContrast = 0;
+    int Bright = 0;
+    int IBright = 0;
+    int Boost = 0;
+    int IBoost = 0;
+    int Gamma = 0;
+    int AutoLevel = 0;
+    double DGamma = 1.8;
+    int BlackWhite = 0;
+    int CaptureDelay = 500;  // milliseconds
+    int Levels255 = 255;
+    int Levels0 = 0;
+    int Levels = 0;
+    int MaskWindowCapture = 0;
+    int AllowFkeys = 1;
+    int IncludeCursor = 0;
+    int CursorShadow = 0;
+    int CursorRedGlow = 0;
+
+    // A preview made earlier, written (and freed) by the next save.
+    std::unique_ptr<BYTE[]> PreviewCache;
+
+private:
+    void ReadSettings();
+    void MoveObject(CDrawObject* object, bool toFront);
+
+    // ---- the project file (VistrelDocFile.cpp) ----
+    void StoreProject(CArchive& ar);
+    void LoadProject(CArchive& ar);
+    void LoadLegacyTail(CArchive& ar);
+    void SerializeBlueprintAndExport(CArchive& ar);
+    void SerializeNotes(CArchive& ar);
+    void SerializeRenderSettings(CArchive& ar);
+    void SerializeAnimation(CArchive& ar);
+    // Buttons open their pane; objects locked on the canvas mark their tracks.
+    void AnnounceButtonsAndLocks();
+    // Set while the reader refuses a file whose reason the user was shown.
+    bool m_refusalShown = false;
+};

@@ -1,0 +1,443 @@
+// The project file ".pnv": header, preview, canvas, textures, objects,
+// groups, then numbered sections, each behind an int32 marker, so that a file
+// written before a section existed ends early and leaves that section's
+// members as a new document has them. A marker of -1 ends the file; -2 after
+// the groups introduces the tail of the oldest files.
+//
+// Every count is checked against the bytes that remain before anything is
+// made; a damaged file raises the archive exception and adds no object.
+
+#include "document/VistrelDoc.h"
+
+#include "app/VistrelApp.h"
+#include "document/DocumentShell.h"
+#include "objects/RecordCount.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/MessageBox.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kEndOfFile = -1;
+constexpr int kLegacyTail = -2;
+constexpr int kStyleBlockMarker = 255;
+
+// The least an object can take in the file: its id text (one byte when
+// empty) and the name text and five int32 that open every object record.
+constexpr ULONGLONG kMinObjectEntryBytes = 1 + 1 + 5 * 4;
+// A group record: member count and the four edges.
+constexpr ULONGLONG kMinGroupBytes = 5 * 4;
+// A record of the oldest files' list: four int32, two texts, two int32.
+constexpr ULONGLONG kMinLegacyRecordBytes = 4 * 4 + 2 + 2 * 4;
+constexpr ULONGLONG kMinTextBytes = 1;
+
+template <class T>
+void Field(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+void FieldLong(CArchive& ar, LONG& value)
+{
+    int v = static_cast<int>(value);
+    Field(ar, v);
+    value = v;
+}
+
+template <class Array>
+void IntList(CArchive& ar, Array& values)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<int>(values.GetSize());
+        for (INT_PTR i = 0; i < values.GetSize(); ++i) ar << static_cast<int>(values[i]);
+        return;
+    }
+    values.RemoveAll();
+    const int count = ReadBoundedCount(ar, 4);
+    for (int i = 0; i < count; ++i) {
+        int v = 0;
+        ar >> v;
+        values.Add(static_cast<DWORD>(v));
+    }
+}
+
+void TextList(CArchive& ar, CStringArray& texts)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<int>(texts.GetSize());
+        for (INT_PTR i = 0; i < texts.GetSize(); ++i) ar << texts[i];
+        return;
+    }
+    texts.RemoveAll();
+    const int count = ReadBoundedCount(ar, kMinTextBytes);
+    for (int i = 0; i < count; ++i) {
+        CString text;
+        ar >> text;
+        texts.Add(text);
+    }
+}
+
+void StoreFlags(CArchive& ar, int bit0, int bit1) { ar << ((bit0 ? 1 : 0) | (bit1 ? 2 : 0)); }
+
+void LoadFlags(CArchive& ar, int& bit0, int& bit1)
+{
+    int flags = 0;
+    ar >> flags;
+    bit0 = flags & 1;
+    bit1 = (flags >> 1) & 1;
+}
+
+// An object entry: the id text, then the object record.
+std::unique_ptr<CDrawObject> LoadObjectEntry(CArchive& ar)
+{
+    auto object = std::make_unique<CDrawObject>();
+    ar >> object->ObjectId;
+    object->SerializeObject(ar, 0);
+    return object;
+}
+
+// The progress window and the bitmap compression switch end with the load,
+// also when the archive raised its error.
+class LoadScope {
+public:
+    ~LoadScope()
+    {
+        if (m_progress) GetDocumentShell().EndProgress();
+        GetVistrelApp()->m_bCompressImages = 0;
+    }
+    void BeginProgress(int count)
+    {
+        GetDocumentShell().BeginProgress(0, count);
+        m_progress = true;
+    }
+    void EndProgress()
+    {
+        if (m_progress) GetDocumentShell().EndProgress();
+        m_progress = false;
+    }
+
+private:
+    bool m_progress = false;
+};
+
+} // namespace
+
+void CVistrelDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreProject(ar);
+    else
+        LoadProject(ar);
+}
+
+BOOL CVistrelDoc::SaveProjectFile(LPCTSTR path)
+{
+    GetVistrelApp()->m_bCompressImages = 1;
+    return CDocument::OnSaveDocument(path);
+}
+
+void CVistrelDoc::ReportSaveLoadException(LPCTSTR path, CException* e, BOOL saving, UINT defaultPrompt)
+{
+    if (!saving && m_refusalShown) {
+        m_refusalShown = false;
+        return;
+    }
+    CDocument::ReportSaveLoadException(path, e, saving, defaultPrompt);
+}
+
+// ---------------------------------------------------------------- writing
+
+void CVistrelDoc::StoreProject(CArchive& ar)
+{
+    for (const auto& object : Objects) object->StoreCurrentSubpicture();
+
+    CVistrelApp* app = GetVistrelApp();
+    ar << app->m_strProjectHeader;
+    const int previewFlag = app->m_bProjectPreview ? 1 : 0;
+    ar << previewFlag;
+    if (previewFlag) {
+        if (!PreviewCache) {
+            PreviewCache = std::make_unique<BYTE[]>(kPreviewBytes);
+            MakePreview(PreviewCache.get());
+        }
+        ar.Write(PreviewCache.get(), kPreviewBytes);
+        PreviewCache.reset();
+    }
+
+    ar << static_cast<int>(CanvasSize.cx) << static_cast<int>(CanvasSize.cy);
+    ar << static_cast<int>(CanvasColor) << SaveTexturesInProject;
+    if (SaveTexturesInProject) app->m_TextureBank.Serialize(ar);
+
+    ar << static_cast<int>(Objects.size());
+    for (const auto& object : Objects) {
+        ar << object->ObjectId;
+        object->SerializeObject(ar, 0);
+    }
+    ar << static_cast<int>(FixedFrame.left) << static_cast<int>(FixedFrame.top)
+       << static_cast<int>(FixedFrame.right) << static_cast<int>(FixedFrame.bottom);
+    StoreFlags(ar, FixedFrameOn, StaticCanvasSize);
+    ar << static_cast<int>(Groups.size());
+    for (const auto& group : Groups) group->Serialize(ar);
+
+    ar << 0;
+    SerializeBlueprintAndExport(ar);
+    ar << 0;
+    SerializeNotes(ar);
+    ar << 0;
+    SerializeRenderSettings(ar);
+    ar << 0 << 0;  // the oldest files' record list, always empty now
+    ar << 0 << ExtraInt1 << ExtraInt2;
+    ar << 0;
+    SerializeDefaultStyle(ar);
+    ar << DefaultStyleTail;
+    ar << 0;
+    SerializeAnimation(ar);
+    ar << kEndOfFile;
+
+    UpdateAllViews(nullptr);
+}
+
+// ---------------------------------------------------------------- sections, both ways
+
+void CVistrelDoc::SerializeBlueprintAndExport(CArchive& ar)
+{
+    Blueprint.Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<int>(BlueprintShown ? 1 : 0);
+        ar << static_cast<int>(BlueprintOffset.x) << static_cast<int>(BlueprintOffset.y);
+        StoreFlags(ar, SnapToGuidelines, LockGuidelines);
+    } else {
+        int shown = 0;
+        ar >> shown;
+        BlueprintShown = shown ? 1 : 0;
+        int x = 0, y = 0;
+        ar >> x >> y;
+        BlueprintOffset = CPoint(x, y);
+        LoadFlags(ar, SnapToGuidelines, LockGuidelines);
+    }
+    IntList(ar, VerticalGuides);
+    IntList(ar, HorizontalGuides);
+    Field(ar, ExportPath);
+    Field(ar, ExportType);
+    Field(ar, ExportColorR);
+    Field(ar, ExportColorG);
+    Field(ar, ExportColorB);
+    for (int* value : {&ExportQuality, &ExportSharpen, &ExportGreyscale, &ExportProgressive, &ExportColors,
+                       &ExportDither, &ExportNumColors, &GridSize})
+        Field(ar, *value);
+}
+
+void CVistrelDoc::SerializeNotes(CArchive& ar)
+{
+    for (CString& note : Notes) Field(ar, note);
+    for (int* value : {&ShowNotesOnLoad, &ExportResizeOn, &ExportResizeWidth, &ExportResizeHeight,
+                       &ExportResizeKeepAspect})
+        Field(ar, *value);
+}
+
+void CVistrelDoc::SerializeRenderSettings(CArchive& ar)
+{
+    for (int* value : {&RenderValue1, &RenderValue2, &RenderValue3}) Field(ar, *value);
+    TextList(ar, RenderList1);
+    TextList(ar, RenderList2);
+}
+
+void CVistrelDoc::SerializeAnimation(CArchive& ar)
+{
+    Timeline.Serialize(ar);
+    Field(ar, MegaRender);
+    Scenes.Serialize(ar);
+}
+
+void CVistrelDoc::SerializeDefaultStyle(CArchive& ar)
+{
+    CDefaultPaintStyle& s = DefaultPaintStyle;
+    Field(ar, s.DefaultStyleLead);
+    Field(ar, s.DefaultPaintMode);
+    Field(ar, s.DefaultBrushName);
+    Field(ar, s.DefaultPaperName);
+    for (float* value : {&s.DefaultPaintFloat1, &s.DefaultPaintFloat2, &s.DefaultPaintFloat3}) Field(ar, *value);
+    for (int* value : {&s.DefaultPaintInt1, &s.DefaultPaintInt2, &s.DefaultPaintInt3, &s.DefaultPaintInt4,
+                       &s.DefaultPaintInt5, &s.DefaultPaintPair1[0]})
+        Field(ar, *value);
+    // Blocks of older files end before the fill-colour switch: it follows from the pen colour.
+    if (ar.IsLoading()) {
+        const int pen = s.DefaultPaintPair1[0];
+        s.DefaultPaintPair1[1] = pen == -2 ? 2 : pen == -1 ? 1 : 0;
+    }
+    for (int* value : {&s.DefaultPaintPair2[0], &s.DefaultPaintPair2[1], &s.DefaultPaintInt6, &s.DefaultPaintInt7,
+                       &s.DefaultPaintInt8, &s.DefaultPaintInt9, &s.DefaultPaintInt10, &s.DefaultPaintInt11,
+                       &s.DefaultPaintInt12})
+        Field(ar, *value);
+    if (ar.IsStoring()) {
+        ar << kStyleBlockMarker << s.DefaultPaintPair1[1] << kEndOfFile;
+        return;
+    }
+    int marker = 0;
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    int end = 0;
+    ar >> s.DefaultPaintPair1[1] >> end;
+}
+
+// ---------------------------------------------------------------- reading
+
+void CVistrelDoc::LoadProject(CArchive& ar)
+{
+    LoadScope scope;
+    IDocumentShell& shell = GetDocumentShell();
+    CVistrelApp* app = GetVistrelApp();
+    m_refusalShown = false;
+    DeleteUndoSnapshots();
+    app->ClearMissingTextures();
+
+    CString header;
+    ar >> header;
+    if (header.Left(7) != CString(u"VUREVOZ")) {
+        AfxMessageBox(u"This is not a valid project file", MB_OK);
+        m_refusalShown = true;
+        AfxThrowArchiveException(CArchiveException::badClass);
+    }
+    const char16_t generation = header.GetLength() > 7 ? header[7] : u'\0';
+    if (generation == u'5') {
+        int previewFlag = 0;
+        ar >> previewFlag;
+        // The stored preview is only for file browsers; the document makes its own.
+        if (previewFlag) {
+            std::vector<BYTE> preview(kPreviewBytes);
+            ar.ReadExact(preview.data(), preview.size());
+        }
+    } else if (generation != u'W' && generation != u'3' && generation != u'4') {
+        AfxMessageBox(u"This file was probably created with newer version of the software.", MB_OK);
+        m_refusalShown = true;
+        AfxThrowArchiveException(CArchiveException::badClass);
+    }
+
+    int width = 0, height = 0, colour = 0;
+    ar >> width >> height >> colour >> SaveTexturesInProject;
+    CanvasSize = CSize(width, height);
+    CanvasColor = static_cast<COLORREF>(colour);
+    if (SaveTexturesInProject) {
+        shell.SetStatusText(u"Reading textures...");
+        app->m_TextureBank.Serialize(ar);
+    }
+
+    if (!Objects.empty()) AfxMessageBox(u"Document is Not Empty", MB_OK);
+    const int count = ReadBoundedCount(ar, kMinObjectEntryBytes);
+    shell.SetStatusText(u"Rendering documents, please wait...");
+    scope.BeginProgress(count);
+    std::vector<std::unique_ptr<CDrawObject>> loaded;
+    loaded.reserve(size_t(count));
+    for (int i = 1; i <= count; ++i) {
+        CString text;
+        text.Format(u"Rendering object %d of %d", i, count);
+        shell.SetStatusText(text);
+        shell.SetProgressPos(i - 1);
+        loaded.push_back(LoadObjectEntry(ar));
+    }
+    // Appended only once all were read: a damaged file adds no object.
+    for (auto& object : loaded) {
+        if (static_cast<unsigned>(object->TimelineTrackId) > static_cast<unsigned>(MaxTrackId))
+            MaxTrackId = object->TimelineTrackId;
+        Objects.push_back(std::move(object));
+    }
+
+    FieldLong(ar, FixedFrame.left);
+    FieldLong(ar, FixedFrame.top);
+    FieldLong(ar, FixedFrame.right);
+    FieldLong(ar, FixedFrame.bottom);
+    LoadFlags(ar, FixedFrameOn, StaticCanvasSize);
+
+    DeleteAllGroups();
+    const int groupCount = ReadBoundedCount(ar, kMinGroupBytes);
+    for (int i = 0; i < groupCount; ++i) {
+        auto group = std::make_unique<CGroup>();
+        group->Serialize(ar);
+        Groups.push_back(std::move(group));
+    }
+    if (groupCount > 0) RefreshGroups();
+
+    int marker = 0;
+    ar >> marker;
+    if (marker == kLegacyTail) {
+        LoadLegacyTail(ar);
+    } else if (marker != kEndOfFile) {
+        SerializeBlueprintAndExport(ar);
+        [&] {
+            ar >> marker;
+            if (marker == kEndOfFile) return;
+            SerializeNotes(ar);
+            ar >> marker;
+            RenderList1.RemoveAll();
+            RenderList2.RemoveAll();
+            if (marker == kEndOfFile) return;
+            SerializeRenderSettings(ar);
+            ar >> marker;
+            if (marker == kEndOfFile) return;
+            const int records = ReadBoundedCount(ar, kMinLegacyRecordBytes);
+            for (int i = 0; i < records; ++i) {
+                int numbers[6] = {};
+                CString texts[2];
+                ar >> numbers[0] >> numbers[1] >> numbers[2] >> numbers[3] >> texts[0] >> texts[1] >> numbers[4] >>
+                    numbers[5];
+            }
+            ar >> marker;
+            if (marker == kEndOfFile) return;
+            ar >> ExtraInt1 >> ExtraInt2;
+            ar >> marker;
+            if (marker == kEndOfFile) return;
+            SerializeDefaultStyle(ar);
+            ar >> DefaultStyleTail;
+            ar >> marker;
+            if (marker == kEndOfFile) return;
+            SerializeAnimation(ar);
+            int end = 0;
+            ar >> end;
+        }();
+    }
+
+    if (Notes[2].Find(u"PWD:") >= 0 && !shell.CheckProjectPassword(*this, Notes[2])) {
+        AfxMessageBox(u"Password didn't match", MB_OK);
+        scope.EndProgress();
+        app->m_bCompressImages = 0;
+        DeleteContents();
+        PasswordRejected = 1;
+        return;
+    }
+    if (groupCount > 0) RefreshGroups();
+    if (Timeline.GetTrackCount() >= 1 && StaticCanvasSize) {
+        AnimationMode = 1;
+        shell.ShowTimelinePane();
+    }
+    SaveUndoState(UNDO_DRAWING_AND_TIMELINE);
+    shell.SetStatusText(u"Finished...");
+    scope.EndProgress();
+    AnnounceButtonsAndLocks();
+}
+
+void CVistrelDoc::LoadLegacyTail(CArchive& ar)
+{
+    int ignored[3] = {};
+    ar >> ignored[0] >> ignored[1] >> ignored[2];
+    const int lists = ReadBoundedCount(ar, 4);
+    for (int i = 0; i < lists; ++i) {
+        const int count = ReadBoundedCount(ar, kMinObjectEntryBytes);
+        for (int j = 0; j < count; ++j) LoadObjectEntry(ar);
+    }
+    int end = 0;
+    ar >> end;
+}
+
+void CVistrelDoc::AnnounceButtonsAndLocks()
+{
+    int buttons = 0;
+    for (const auto& object : Objects) {
+        if (object->State1On || object->State2On) ++buttons;
+        if (object->Unselectable) Timeline.SetLockedOnCanvas(object->TimelineTrackId, 1);
+    }
+    if (buttons > 0) GetDocumentShell().ShowButtonObjectPane();
+}
