@@ -110,7 +110,7 @@ CGraphNode* CGraphMaster::CreateNode(int type, int withOnCreate)
     CGraphNode* node = nullptr;
     if (entry) {
         try {
-            node = entry->make ? entry->make() : new CGraphNode(entry->name, u"none", u"default");
+            node = entry->make ? entry->make() : MakeNodeFromRow(*entry);
         } catch (const std::exception&) {
             node = nullptr;
         }

@@ -138,6 +138,9 @@ public:
     static int ApplyGroupMask(const CQuickBitmap* input, CQuickBitmap* output, const CQuickBitmap* mask,
                               int channel);
     void SetMessages(unsigned done, unsigned aborted, unsigned progress);
+    // A node's request to the host (kTorvaneNodeRequestMessage), to the
+    // notify window of the last run; nothing without one.
+    void SendNodeRequest(CGraphNode* node, int request);
 
     // Fields ---------------------------------------------------------------------------------
     CQuickBitmap m_stepPreview;

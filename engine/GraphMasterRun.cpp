@@ -7,6 +7,8 @@
 
 #include "engine/GraphMaster.h"
 
+#include "engine/TorvaneApi.h"
+
 #include "platform/framework/Time.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/Wnd.h"
@@ -382,6 +384,13 @@ void CGraphMaster::SendProgress(int percent, int nodeId)
 {
     if (m_notifyWnd)
         ::SendMessage(m_notifyHwnd, m_progressMsg, static_cast<WPARAM>(percent), static_cast<LPARAM>(nodeId));
+}
+
+void CGraphMaster::SendNodeRequest(CGraphNode* node, int request)
+{
+    if (m_notifyWnd)
+        ::SendMessage(m_notifyHwnd, kTorvaneNodeRequestMessage, reinterpret_cast<WPARAM>(node),
+                      static_cast<LPARAM>(request));
 }
 
 void CGraphMaster::SendCommand(UINT id)

@@ -3,10 +3,16 @@
 #include "engine/GraphPin.h"
 #include "engine/GraphScriptHolder.h"
 #include "engine/GraphVirtualDevice.h"
+#include "engine/nodes/GraphMainImage.h"
 
 namespace torvane {
 
 namespace {
+
+using namespace NodeFlag;
+
+constexpr COLORREF kFill = 0x483D38;
+constexpr COLORREF kCaption = 0x828282;
 
 CGraphNode* MakeOutputNode()
 {
@@ -18,138 +24,149 @@ CGraphNode* MakeOutputNode()
     return node;
 }
 
+// clang-format off
+// type, class, display name, icon, inputs, outputs, box, colours, flags, maker
 NodeTypeEntry g_types[] = {
-    {0, u"Main Image", nullptr}, // CGraphMainImage
-    {1, u"Output", &MakeOutputNode}, // CGraphNode
-    {2, u"Desaturate", nullptr}, // CGraphBW
-    {3, u"Generator", nullptr}, // CGraphGenerator
-    {4, u"Monitor", nullptr}, // CGraphMonitor
-    {5, u"Blend Layers", nullptr}, // CGraphBlend
-    {6, u"Knob", nullptr}, // CGraphRotary
-    {7, u"Image", nullptr}, // CGraphInput
-    {8, u"Bridge Pin", &MakeNode<CGraphPin>}, // CGraphPin
-    {9, u"Label", nullptr}, // CGraphLabel
-    {10, u"Merge Alpha", nullptr}, // CGraphAlphaMerge
-    {11, u"Scope Monitor", nullptr}, // CGraphMonitorVect
-    {12, u"Gaussian Blur", nullptr}, // CGraphGaussianBlur
-    {13, u"Unsharp Mask", nullptr}, // CGraphUnsharpMask
-    {14, u"Paintery Effect", nullptr}, // CGraphScribble
-    {15, u"Brightness && Contrast", nullptr}, // CGraphContrast
-    {16, u"Curves", nullptr}, // CGraphCurves
-    {17, u"Levels", nullptr}, // CGraphLevels
-    {18, u"Recursive Blur", nullptr}, // CGraphGausianRecBlur
-    {19, u"Knob (log)", nullptr}, // CGraphRotaryLog
-    {20, u"Histogram Auto-Stretch", nullptr}, // CGraphHistoStretch
-    {21, u"Remove Alpha", nullptr}, // CGraphRemoveAlpha
-    {22, u"Invert", nullptr}, // CGraphInvert
-    {23, u"Hue/Saturation", nullptr}, // CGraphHueSat
-    {24, u"Slider", nullptr}, // CGraphSlider
-    {25, u"Switch", nullptr}, // CGraphSwitch
-    {26, u"Simple Shape", nullptr}, // CGraphPrimitive
-    {27, u"Stack Blur", nullptr}, // CGraphStackBlur
-    {28, u"RGB / HSV", nullptr}, // CGraphHSV
-    {29, u"RGB / HSL", nullptr}, // CGraphHSL
-    {30, u"RGB / Lab", nullptr}, // CGraphXYZ
-    {31, u"Channel Split", nullptr}, // CGraphSplitChannels
-    {32, u"Channel Merge", nullptr}, // CGraphMergeChannels
-    {33, u"RGB / CMYK", nullptr}, // CGraphCMYK
-    {34, u"Math", nullptr}, // CGraphMath
-    {35, u"Text Note", nullptr}, // CGraphTextNote
-    {36, u"Hard Clip", nullptr}, // CGraphHardClip
-    {37, u"Draw Text", nullptr}, // CGraphDrawText
-    {38, u"Shrink / Expand", nullptr}, // CGraphThinExpand
-    {39, u"Normalized Gradient", nullptr}, // CGraphGradientNorm
-    {40, u"Edges", nullptr}, // CGraphEdges
-    {41, u"Resize", nullptr}, // CGraphResize
-    {42, u"Shock Smoothing", nullptr}, // CGraphSmooth
-    {43, u"Shock Sharpen", nullptr}, // CGraphShockSharp
-    {44, u"Color Boost", nullptr}, // CGraphColorBoost
-    {45, u"Dramatic Tone", nullptr}, // CGraphDramaticTone
-    {46, u"FFT Kernel (Ellipse)", nullptr}, // CGraphEllipse
-    {47, u"FFT Convolution", nullptr}, // CGraphFFT
-    {48, u"Norm Euclidean", nullptr}, // CGraphEucliNorm
-    {49, u"Matrix Sharpen", nullptr}, // CGraphSharpenInv
-    {50, u"Histogram Equalize", nullptr}, // CGraphHistoEqualize
-    {51, u"Switch Bypass", nullptr}, // CGraphSwitchBypass
-    {52, u"Reduce Colors", nullptr}, // CGraphMorphoSegment
-    {53, u"Noise", nullptr}, // CGraphNoise
-    {54, u"Mean Filter", nullptr}, // CGraphMean
-    {55, u"Median Filter", nullptr}, // CGraphMedian
-    {56, u"Halftone", nullptr}, // CGraphHalftone
-    {57, u"Screen Mask", nullptr}, // CGraphLinescreen
-    {58, u"Emboss", nullptr}, // CGraphEmboss
-    {59, u"Flip and Rotate", nullptr}, // CGraphFlip
-    {60, u"Scale", nullptr}, // CGraphRescale
-    {61, u"Write File", nullptr}, // CGraphWriteFile
-    {62, u"Picture in Picture", nullptr}, // CGraphPip
-    {63, u"Exposure", nullptr}, // CGraphExposure
-    {64, u"Threshold", nullptr}, // CGraphThreshold
-    {65, u"Pixel Disperse", nullptr}, // CGraphDiffuse
-    {66, u"Turbulence", nullptr}, // CGraphTurbulence
-    {67, u"High Pass", nullptr}, // CGraphHighPass
-    {68, u"Hue Shift", nullptr}, // CGraphHueShift
-    {69, u"Recall Parameters", nullptr}, // CGraphRecall
-    {70, u"Shock Smudge", nullptr}, // CGraphSmudge
-    {71, u"Local Contrast", nullptr}, // CGraphLocal
-    {72, u"Virtual Effect", &MakeNode<CGraphVirtualDevice>}, // CGraphVirtualDevice
-    {73, u"FFT Kernel (Hexagon)", nullptr}, // CGraphHexagon
-    {74, u"Harmonics", nullptr}, // CGraphHarmonicSharp
-    {75, u"Harmonic Blend", nullptr}, // CGraphPyramidBlend
-    {76, u"Polar Coordinates", nullptr}, // CGraphPolar
-    {77, u"Shape Burst", nullptr}, // CGraphShapeBurst
-    {78, u"Mask", nullptr}, // CGraphMask
-    {79, u"Tritone", nullptr}, // CGraphTritone
-    {80, u"Light and Material", nullptr}, // CGraphLights
-    {81, u"Noise Reduction", nullptr}, // CGraphDespeckle
-    {82, u"Noise (Fractal)", nullptr}, // CGraphFractalNoise
-    {83, u"Displacement Map", nullptr}, // CGraphDisplacement
-    {84, u"Simple Edge Detection", nullptr}, // CGraphSobel
-    {85, u"Temperature Correction", nullptr}, // CGraphTemperature
-    {86, u"Threshold Blur", nullptr}, // CGraphThresholdBlur
-    {87, u"Morpho Erode/Dilate", nullptr}, // CGraphMorpho
-    {88, u"Segmentation", nullptr}, // CGraphSegmentation
-    {89, u"Turbulence 2", nullptr}, // CGraphTurbulence2
-    {90, u"Polarize", nullptr}, // CGraphPolarize
-    {91, u"Gamma Saturation", nullptr}, // CGraphGammaSat
-    {92, u"Set DPI", nullptr}, // CGraphSetDPI
-    {93, u"Math Expression", nullptr}, // CGraphMathCond
-    {94, u"Scale If", nullptr}, // CGraphScaleIf
-    {95, u"Little Planet", nullptr}, // CGraphLittlePlanet
-    {96, u"Motion Blur", nullptr}, // CGraphMotionBlur
-    {97, u"Vignette", nullptr}, // CGraphVignette
-    {98, u"Mean Shift", nullptr}, // CGraphMeanShift
-    {99, u"Mosaic", nullptr}, // CGraphMosaic
-    {100, u"Parameters Group", nullptr}, // CGraphNodfxParams
-    {101, u"Sharpen", nullptr}, // CGraphSharpenSimple
-    {102, u"Torvane Script", &MakeNode<CGraphScriptHolder>}, // CGraphScript
-    {103, u"Margin", nullptr}, // CGraphMargin
-    {104, u"Light Studio", nullptr}, // CGraphSpotLight
-    {105, u"Non-Linear Contrast", nullptr}, // CGraphSigmoid
-    {106, u"Run External App", nullptr}, // CGraphRunEx
-    {107, u"Smooth Bilateral", nullptr}, // CGraphFastBilateral
-    {108, u"Tone Mapper", nullptr}, // CGraphToneMapBlender
-    {109, u"Tone Correction", nullptr}, // CGraphSMH
-    {110, u"Three-Way Correction", nullptr}, // CGraphColorCorr
-    {111, u"Gradient", nullptr}, // CGraphGradient
-    {112, u"Gradient Mask", nullptr}, // CGraphGradient2
-    {113, u"Gradient Blend", nullptr}, // CGraphGradientBlend
-    {114, u"Skeleton", nullptr}, // CGraphThining
-    {115, u"Distance Field", nullptr}, // CGraphDistance
-    {116, u"Neural Pattern", nullptr}, // CGraphFur
-    {117, u"Film Simulation", nullptr}, // CGraphFilm
-    {CGraphNode::kPluginTypeId, u"Plugin", nullptr}, // CGraphPlugin
+    {0, "CGraphMainImage", u"Main Image", u"input", 0, 1, 100, 50, 0x25285A, kCaption, 0, &MakeNode<CGraphMainImage>},
+    {1, "CGraphNode", u"Output", u"output", 1, 0, 100, 50, 0x5F3221, kCaption, 0, &MakeOutputNode},
+    {2, "CGraphBW", u"Desaturate", u"bw", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
+    {3, "CGraphGenerator", u"Generator", u"generator", 0, 1, 100, 50, 0x1E2977, kCaption, 0, nullptr},
+    {4, "CGraphMonitor", u"Monitor", u"monitor", 1, 0, 120, 120, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, nullptr},
+    {5, "CGraphBlend", u"Blend Layers", u"blend", 2, 1, 80, 60, 0x724372, kCaption, kOption1 | kStoredOption | kHideCaption, nullptr},
+    {6, "CGraphRotary", u"Knob", u"knob", 1, 0, 90, 108, 0x404040, kCaption, kOption2 | kControl | kUtility, nullptr},
+    {7, "CGraphInput", u"Image", u"input2", 0, 1, 100, 50, 0x31462F, kCaption, kOption1 | kStoredOption, nullptr},
+    {8, "CGraphPin", u"Bridge Pin", u"pin", 1, 1, 40, 15, 0x404040, kCaption, kOption1 | kUtility | kPin, &MakeNode<CGraphPin>},
+    {9, "CGraphLabel", u"Label", u"label", 0, 0, 40, 15, 0x404040, kCaption, kOption2 | kUtility | kNotProcessed, nullptr},
+    {10, "CGraphAlphaMerge", u"Merge Alpha", u"alpha", 2, 1, 80, 60, 0x818181, kCaption, kOption1 | kStoredOption | kHideCaption, nullptr},
+    {11, "CGraphMonitorVect", u"Scope Monitor", u"scope", 1, 0, 200, 220, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, nullptr},
+    {12, "CGraphGaussianBlur", u"Gaussian Blur", u"gaussian", 1, 1, 70, 50, 0x48383A, kCaption, 0, nullptr},
+    {13, "CGraphUnsharpMask", u"Unsharp Mask", u"unsharp", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
+    {14, "CGraphScribble", u"Paintery Effect", u"painter", 1, 1, 70, 50, 0x663300, kCaption, 0, nullptr},
+    {15, "CGraphContrast", u"Brightness && Contrast", u"Contrast", 1, 1, 100, 50, kFill, kCaption, kStoredOption, nullptr},
+    {16, "CGraphCurves", u"Curves", u"Curves", 1, 1, 100, 80, kFill, kCaption, kStoredOption | kKeepPreview, nullptr},
+    {17, "CGraphLevels", u"Levels", u"Levels", 1, 1, 100, 70, kFill, kCaption, kStoredOption, nullptr},
+    {18, "CGraphGausianRecBlur", u"Recursive Blur", u"gaussian2", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
+    {19, "CGraphRotaryLog", u"Knob (log)", u"knoblog", 1, 0, 90, 108, 0x404055, kCaption, kOption2 | kControl | kUtility, nullptr},
+    {20, "CGraphHistoStretch", u"Histogram Auto-Stretch", u"histostretch", 1, 1, 80, 60, 0x510027, kCaption, 0, nullptr},
+    {21, "CGraphRemoveAlpha", u"Remove Alpha", u"removealpha", 1, 1, 80, 60, 0x818181, 0x333333, kOption1 | kStoredOption, nullptr},
+    {22, "CGraphInvert", u"Invert", u"invert", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
+    {23, "CGraphHueSat", u"Hue/Saturation", u"hue", 1, 1, 70, 50, 0x202064, kCaption, kStoredOption, nullptr},
+    {24, "CGraphSlider", u"Slider", u"slider", 1, 0, 150, 40, 0x303030, kCaption, kOption2 | kControl | kUtility, nullptr},
+    {25, "CGraphSwitch", u"Switch", u"Switch", 1, 0, 100, 50, kFill, kCaption, kOption1 | kControl | kUtility, nullptr},
+    {26, "CGraphPrimitive", u"Simple Shape", u"primitive", 1, 1, 100, 50, 0x00688B, 0x000000, 0, nullptr},
+    {27, "CGraphStackBlur", u"Stack Blur", u"stackblur", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {28, "CGraphHSV", u"RGB / HSV", u"hsv", 1, 1, 100, 50, 0x6AA828, kCaption, kOption1 | kStoredOption, nullptr},
+    {29, "CGraphHSL", u"RGB / HSL", u"hsl", 1, 1, 100, 50, 0x28A6A8, kCaption, kOption1 | kStoredOption, nullptr},
+    {30, "CGraphXYZ", u"RGB / Lab", u"lab", 1, 1, 100, 50, 0x945F14, kCaption, kOption1 | kStoredOption, nullptr},
+    {31, "CGraphSplitChannels", u"Channel Split", u"split", 1, 1, 50, 50, 0x6CB2BE, kCaption, kOption1, nullptr},
+    {32, "CGraphMergeChannels", u"Channel Merge", u"merge", 2, 1, 50, 50, kFill, kCaption, kOption1, nullptr},
+    {33, "CGraphCMYK", u"RGB / CMYK", u"cmyk", 1, 1, 100, 50, 0x945FFF, kCaption, kOption1 | kStoredOption, nullptr},
+    {34, "CGraphMath", u"Math", u"math", 1, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption, nullptr},
+    {35, "CGraphTextNote", u"Text Note", u"note", 0, 0, 130, 50, kFill, kCaption, kOption1 | kUtility | kNotProcessed, nullptr},
+    {36, "CGraphHardClip", u"Hard Clip", u"clip", 1, 1, 50, 50, kFill, kCaption, kStoredOption, nullptr},
+    {37, "CGraphDrawText", u"Draw Text", u"drawtext", 1, 1, 50, 50, kFill, kCaption, 0, nullptr},
+    {38, "CGraphThinExpand", u"Shrink / Expand", u"expandmask", 1, 1, 50, 50, 0x689688, 0x000000, 0, nullptr},
+    {39, "CGraphGradientNorm", u"Normalized Gradient", u"gradnorm", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {40, "CGraphEdges", u"Edges", u"edges", 1, 1, 50, 50, 0x003399, 0x000000, 0, nullptr},
+    {41, "CGraphResize", u"Resize", u"resize", 1, 1, 50, 50, kFill, kCaption, 0, nullptr},
+    {42, "CGraphSmooth", u"Shock Smoothing", u"shocksmooth", 1, 1, 100, 50, 0x12A9C7, 0x202020, 0, nullptr},
+    {43, "CGraphShockSharp", u"Shock Sharpen", u"shocksharp", 1, 1, 100, 50, 0x12A9C7, 0x202020, 0, nullptr},
+    {44, "CGraphColorBoost", u"Color Boost", u"boost", 1, 1, 50, 50, 0x000099, 0x000000, kStoredOption, nullptr},
+    {45, "CGraphDramaticTone", u"Dramatic Tone", u"tonemap", 1, 1, 70, 50, 0x000000, kCaption, 0, nullptr},
+    {46, "CGraphEllipse", u"FFT Kernel (Ellipse)", u"impulse", 0, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption | kPersistentOutput, nullptr},
+    {47, "CGraphFFT", u"FFT Convolution", u"fft", 2, 1, 100, 50, kFill, kCaption, kOption1 | kSlow | kNoAutoResize, nullptr},
+    {48, "CGraphEucliNorm", u"Norm Euclidean", u"norme", 1, 1, 50, 50, kFill, kCaption, 0, nullptr},
+    {49, "CGraphSharpenInv", u"Matrix Sharpen", u"matrixsharp", 1, 1, 70, 50, 0xBB7C06, 0x202020, 0, nullptr},
+    {50, "CGraphHistoEqualize", u"Histogram Equalize", u"histoeq", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {51, "CGraphSwitchBypass", u"Switch Bypass", u"Switchb", 1, 0, 100, 50, kFill, kCaption, kOption1 | kUtility, nullptr},
+    {52, "CGraphMorphoSegment", u"Reduce Colors", u"reducecol", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
+    {53, "CGraphNoise", u"Noise", u"Noise", 0, 1, 60, 50, kFill, kCaption, 0, nullptr},
+    {54, "CGraphMean", u"Mean Filter", u"mean", 1, 1, 60, 50, kFill, kCaption, 0, nullptr},
+    {55, "CGraphMedian", u"Median Filter", u"median", 1, 1, 60, 50, 0x384842, kCaption, 0, nullptr},
+    {56, "CGraphHalftone", u"Halftone", u"halftone", 1, 1, 70, 50, 0x292929, kCaption, 0, nullptr},
+    {57, "CGraphLinescreen", u"Screen Mask", u"screenmask", 2, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {58, "CGraphEmboss", u"Emboss", u"emboss", 1, 1, 60, 50, 0x5F223F, kCaption, 0, nullptr},
+    {59, "CGraphFlip", u"Flip and Rotate", u"flip", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
+    {60, "CGraphRescale", u"Scale", u"scale", 1, 1, 50, 50, 0x663300, kCaption, 0, nullptr},
+    {61, "CGraphWriteFile", u"Write File", u"write", 1, 0, 70, 50, 0xFF6633, 0x000000, kOption1, nullptr},
+    {62, "CGraphPip", u"Picture in Picture", u"pip", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kStoredOption, nullptr},
+    {63, "CGraphExposure", u"Exposure", u"exposure", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, nullptr},
+    {64, "CGraphThreshold", u"Threshold", u"threshold", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
+    {65, "CGraphDiffuse", u"Pixel Disperse", u"diffuse", 1, 1, 60, 50, 0x005C9A, 0xFFFFFF, 0, nullptr},
+    {66, "CGraphTurbulence", u"Turbulence", u"turbulence", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {67, "CGraphHighPass", u"High Pass", u"highpass", 1, 1, 70, 50, 0x00CC99, 0x000000, 0, nullptr},
+    {68, "CGraphHueShift", u"Hue Shift", u"hueshift", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, nullptr},
+    {69, "CGraphRecall", u"Recall Parameters", u"recall", 1, 0, 50, 50, kFill, kCaption, kOption1 | kUtility | kStoredOption, nullptr},
+    {70, "CGraphSmudge", u"Shock Smudge", u"smudge", 1, 1, 70, 50, 0x12A9C7, 0x202020, 0, nullptr},
+    {71, "CGraphLocal", u"Local Contrast", u"local", 1, 1, 100, 50, 0x800080, kCaption, kStoredOption, nullptr},
+    {72, "CGraphVirtualDevice", u"Virtual Effect", u"virtual", 1, 1, 100, 100, kFill, kCaption, kOption1 | kKeepPreview, &MakeNode<CGraphVirtualDevice>},
+    {73, "CGraphHexagon", u"FFT Kernel (Hexagon)", u"hexagon", 0, 1, 50, 50, kFill, kCaption, kOption1, nullptr},
+    {74, "CGraphHarmonicSharp", u"Harmonics", u"harmonics", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {75, "CGraphPyramidBlend", u"Harmonic Blend", u"harmblend", 2, 1, 80, 50, 0x724372, kCaption, kOption1, nullptr},
+    {76, "CGraphPolar", u"Polar Coordinates", u"polar", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
+    {77, "CGraphShapeBurst", u"Shape Burst", u"shapeburst", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {78, "CGraphMask", u"Mask", u"mask", 0, 1, 70, 60, kFill, kCaption, kOption1, nullptr},
+    {79, "CGraphTritone", u"Tritone", u"tritone", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {80, "CGraphLights", u"Light and Material", u"lights", 1, 1, 70, 50, 0xB85F48, 0x202020, kStoredOption, nullptr},
+    {81, "CGraphDespeckle", u"Noise Reduction", u"noisered", 1, 1, 50, 50, 0x21110D, kCaption, 0, nullptr},
+    {82, "CGraphFractalNoise", u"Noise (Fractal)", u"fractal", 0, 1, 60, 50, 0x000000, kCaption, 0, nullptr},
+    {83, "CGraphDisplacement", u"Displacement Map", u"displacement", 2, 1, 100, 50, 0x86644A, kCaption, kOption1, nullptr},
+    {84, "CGraphSobel", u"Simple Edge Detection", u"simpledge", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {85, "CGraphTemperature", u"Temperature Correction", u"Temperature", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {86, "CGraphThresholdBlur", u"Threshold Blur", u"thblur", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {87, "CGraphMorpho", u"Morpho Erode/Dilate", u"morpho", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {88, "CGraphSegmentation", u"Segmentation", u"segment", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, nullptr},
+    {89, "CGraphTurbulence2", u"Turbulence 2", u"turb2", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {90, "CGraphPolarize", u"Polarize", u"polarize", 1, 1, 70, 50, 0x993333, kCaption, kStoredOption, nullptr},
+    {91, "CGraphGammaSat", u"Gamma Saturation", u"gammasat", 1, 1, 80, 50, 0x000080, kCaption, kStoredOption, nullptr},
+    {92, "CGraphSetDPI", u"Set DPI", u"setdpi", 1, 1, 60, 50, 0x000000, 0x99FFFF, kOption1 | kUtility | kSetting, nullptr},
+    {93, "CGraphMathCond", u"Math Expression", u"expression", 1, 1, 80, 50, kFill, kCaption, kOption1 | kStoredOption, nullptr},
+    {94, "CGraphScaleIf", u"Scale If", u"Scaleif", 1, 1, 60, 50, 0x7A421F, kCaption, 0, nullptr},
+    {95, "CGraphLittlePlanet", u"Little Planet", u"planet", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
+    {96, "CGraphMotionBlur", u"Motion Blur", u"motionblur", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {97, "CGraphVignette", u"Vignette", u"vignette", 1, 1, 70, 50, 0x000000, kCaption, 0, nullptr},
+    {98, "CGraphMeanShift", u"Mean Shift", u"meanshift", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, nullptr},
+    {99, "CGraphMosaic", u"Mosaic", u"mosaic", 1, 1, 70, 50, 0x0000B9, 0x000000, 0, nullptr},
+    {100, "CGraphNodfxParams", u"Parameters Group", u"virtual", 0, 0, 100, 100, kFill, kCaption, kOption1 | kUtility | kNotProcessed, nullptr},
+    {101, "CGraphSharpenSimple", u"Sharpen", u"sharpen", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {102, "CGraphScript", u"Torvane Script", u"Scriptc", 1, 1, 100, 50, 0x0099FF, 0x000000, 0, &MakeNode<CGraphScriptHolder>},
+    {103, "CGraphMargin", u"Margin", u"margin", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
+    {104, "CGraphSpotLight", u"Light Studio", u"lightstudio", 1, 1, 80, 50, 0x000000, 0xFFFFFF, kStoredOption, nullptr},
+    {105, "CGraphSigmoid", u"Non-Linear Contrast", u"contrast", 1, 1, 80, 50, 0x482D3F, kCaption, kStoredOption, nullptr},
+    {106, "CGraphRunEx", u"Run External App", u"editextern", 0, 1, 110, 20, 0x663300, kCaption, kOption1 | kPersistentOutput, nullptr},
+    {107, "CGraphFastBilateral", u"Smooth Bilateral", u"bilateral", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {108, "CGraphToneMapBlender", u"Tone Mapper", u"tonemapper", 1, 1, 100, 60, kFill, kCaption, 0, nullptr},
+    {109, "CGraphSMH", u"Tone Correction", u"smh", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
+    {110, "CGraphColorCorr", u"Three-Way Correction", u"colorcorr", 1, 1, 110, 50, 0x6D8E85, 0x000000, kStoredOption, nullptr},
+    {111, "CGraphGradient", u"Gradient", u"gradient", 0, 1, 70, 70, 0x101010, kCaption, 0, nullptr},
+    {112, "CGraphGradient2", u"Gradient Mask", u"GradientA", 1, 1, 90, 70, 0x000000, kCaption, 0, nullptr},
+    {113, "CGraphGradientBlend", u"Gradient Blend", u"gradblend", 2, 1, 80, 60, 0x663399, 0xFFFFFF, kOption1 | kStoredOption, nullptr},
+    {114, "CGraphThining", u"Skeleton", u"skeleton", 1, 1, 70, 50, 0x663399, 0x000000, 0, nullptr},
+    {115, "CGraphDistance", u"Distance Field", u"distance", 1, 1, 70, 50, 0x669933, 0x003333, 0, nullptr},
+    {116, "CGraphFur", u"Neural Pattern", u"neural", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {117, "CGraphFilm", u"Film Simulation", u"film", 1, 1, 90, 60, 0x330066, kCaption, kStoredOption, nullptr},
+    {CGraphNode::kPluginTypeId, "CGraphPlugin", u"Plugin", u"", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kPersistentOutput, nullptr},
 };
+// clang-format on
+
+constexpr int kLastNumbered = 117;
+constexpr int kRows = static_cast<int>(sizeof g_types / sizeof g_types[0]);
+static_assert(kRows == kLastNumbered + 2, "one row per numbered type, then the plug-in row");
 
 } // namespace
 
 const NodeTypeEntry* FindNodeType(int type)
 {
-    constexpr int kLastNumbered = 117;
     if (type >= 0 && type <= kLastNumbered)
         return &g_types[type];
     if (type == CGraphNode::kPluginTypeId)
         return &g_types[kLastNumbered + 1];
     return nullptr;
+}
+
+const NodeTypeEntry* GetNodeTypeRow(int i)
+{
+    return i >= 0 && i < kRows ? &g_types[i] : nullptr;
 }
 
 NodeMaker ReplaceNodeMaker(int type, NodeMaker make)
@@ -160,6 +177,54 @@ NodeMaker ReplaceNodeMaker(int type, NodeMaker make)
     const NodeMaker old = entry->make;
     entry->make = make;
     return old;
+}
+
+void ApplyNodeRow(CGraphNode& node, const NodeTypeEntry& row)
+{
+    node.m_name = row.name;
+    node.m_icon = row.icon;
+    node.SetNumInputs(row.inputs);
+    node.SetNumOutputs(row.outputs);
+    node.m_width = row.boxWidth;
+    node.m_height = row.boxHeight;
+    node.m_color = row.fill;
+    node.m_color2 = row.caption;
+    const struct {
+        unsigned bit;
+        void (*set)(CGraphNode&);
+    } setters[] = {
+        {kUtility, [](CGraphNode& n) { n.SetUtilityFlag(); }},
+        {kControl, [](CGraphNode& n) { n.SetControlFlag(); }},
+        {kNotProcessed, [](CGraphNode& n) { n.SetNotProcessedFlag(); }},
+        {kPreviewOnly, [](CGraphNode& n) { n.SetPreviewOnlyFlag(); }},
+        {kSlow, [](CGraphNode& n) { n.SetSlowFlag(); }},
+        {kPersistentOutput, [](CGraphNode& n) { n.SetPersistentOutputFlag(); }},
+        {kNoAutoResize, [](CGraphNode& n) { n.SetNoAutoResizeFlag(); }},
+        {kStoredOption, [](CGraphNode& n) { n.SetStoredOption(); }},
+        {kHideCaption, [](CGraphNode& n) { n.HideCaption(); }},
+        {kSetting, [](CGraphNode& n) { n.m_isSetting = 1; }},
+        {kPin, [](CGraphNode& n) { n.SetPinFlag(); }},
+        {kKeepPreview, [](CGraphNode& n) { n.m_keepPreview = 1; }},
+        {kOption1, [](CGraphNode& n) { n.SetOptionFlag(1); }},
+        {kOption2, [](CGraphNode& n) { n.SetOptionFlag(2); }},
+    };
+    for (const auto& setter : setters) {
+        if (row.flags & setter.bit)
+            setter.set(node);
+    }
+}
+
+void ApplyNodeRow(CGraphNode& node, int type)
+{
+    if (const NodeTypeEntry* row = FindNodeType(type))
+        ApplyNodeRow(node, *row);
+}
+
+CGraphNode* MakeNodeFromRow(const NodeTypeEntry& row)
+{
+    auto* node = new CGraphNode();
+    ApplyNodeRow(*node, row);
+    return node;
 }
 
 } // namespace torvane

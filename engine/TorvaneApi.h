@@ -1,0 +1,76 @@
+#pragma once
+// The exported functions of the engine library, shared by the library and
+// every host. A host drives the engine only through these: one current graph,
+// one list of published parameters and three message numbers live behind
+// them. Texts cross as zero-terminated wchar_t strings; the engine counts
+// their limits in UTF-16 units, as its files do.
+//
+// Image buffers are 4 bytes a pixel (B, G, R, A), rows packed, first row the
+// bottom row. The engine copies them and keeps no host pointer.
+//
+// Every export runs in the caller's thread. ProcessFullImage and
+// ProcessQuickImage start the worker and return; the worker then sends the
+// progress message and the done or aborted command to the notify window.
+
+class CWnd;
+
+// Nodes ask the host for an editor or a new run by this message, sent to the
+// notify window of the graph's runs (never to the host's main window): wParam
+// the node, lParam what is asked.
+constexpr unsigned kTorvaneNodeRequestMessage = 2039;
+enum TorvaneNodeRequest {
+    kTorvaneRequestEditMask = 0,
+    kTorvaneRequestEditCrop = 3,
+    kTorvaneRequestFileChanged = 4,
+};
+
+// Graph life
+void torvane_ReInitGraph();
+void torvane_CleanMemory();
+void torvane_DeInitializeIS6();
+// 1 when the file was read; 0 when it could not be opened, is not an effect
+// file or is damaged (the graph is then the default graph).
+int torvane_LoadNodfx(const wchar_t* path);
+const wchar_t* torvane_GetCurrentNODFXCHAR();
+int torvane_GetNumObjects();
+int torvane_GetVersion();
+int torvane_IsIS6Static();
+void torvane_standalone(unsigned char* a, int aw, int ah, unsigned char* b, int bw, int bh, int flags);
+
+// Messages: done and aborted are WM_COMMAND ids, progress a message number.
+void torvane_SetMessages(unsigned done, unsigned aborted, unsigned progress);
+
+// Runs
+int torvane_ProcessFullImage(unsigned char* bits, int width, int height, CWnd* notify);
+int torvane_ProcessFullImageNoMT(unsigned char* bits, int width, int height, CWnd* notify);
+int torvane_ProcessQuickImage(unsigned char* bits, int width, int height, CWnd* notify, int fullWidth,
+                              int fullHeight, double scale);
+int torvane_ProcessQuickImageNoMT(unsigned char* bits, int width, int height, CWnd* notify, int fullWidth,
+                                  int fullHeight, double scale);
+int torvane_ProcessQuickImageNoMTEx(unsigned char* bits, int width, int height, CWnd* notify, int fullWidth,
+                                    int fullHeight, double left, double top, double right, double bottom,
+                                    double scale);
+int torvane_TestProcessNoMT();
+void torvane_Abort(int wait);
+int torvane_IsRunning();
+int torvane_IsFinalImage();
+int torvane_HasErrors();
+void torvane_ProcessCleanUpMemory();
+
+// Output
+void torvane_GetOutputSize(int& width, int& height);
+int torvane_GetOutputBuffer(unsigned char* dst, int width, int height);
+void torvane_GetStepPreviewSize(int& width, int& height);
+void torvane_GetStepPreview(unsigned char* dst, int width, int height);
+
+// Published parameters (i is the place in the published list)
+int torvane_GetNumParams();
+double torvane_GetParams(int i);
+double torvane_GetParam01(int i);
+void torvane_GetAllParams(int i, int& kind, double& value, double& min, double& max, double& extra);
+const wchar_t* torvane_GetParamLabelCHAR(int i);
+void torvane_SetParams(int i, double value);
+void torvane_SetParam01(int i, double t);
+
+// Inputs: the n-th image-input node (from 0, in list order) reads path.
+void torvane_ReplaceInputCHAR(int n, const wchar_t* path);
