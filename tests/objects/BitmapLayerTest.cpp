@@ -3,6 +3,7 @@
 // settings no file should hold.
 
 #include "objects/DrawObject.h"
+#include "tests/objects/DrawObjectFixtures.h"
 #include "tests/objects/RenderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -264,4 +266,24 @@ TEST(BitmapLayer, SettingsNoFileShouldHoldDrawNoGarbage)
         for (int i = 0; i < 36; ++i)
             EXPECT_EQ(p.mask[size_t(i)], At(p.o.RenderedImage, i % 6, 5 - i / 6)[3]) << c.sx << " " << c.depth;
     }
+}
+
+TEST(BitmapLayer, AnObjectWithAPictureShowsItOverItsFill)
+{
+    // A Bézier rectangle with a blue fill and a half-transparent red picture:
+    // the render mixes the two and takes its alpha from the outline's mask.
+    auto o = PlacedObject(OBJ_BEZIER, 0, 0, 30, 20, 2);
+    o->FillColor = RGB(0, 0, 255);
+    o->Bitmap.Create(6, 4);
+    o->Bitmap.FillColor(RGB(255, 0, 0));
+    o->Bitmap.FillAlpha(128);
+    StageSpy spy;
+    o->Render();
+    EXPECT_NE(spy.Joined().find("bitmap-layer"), std::string::npos);
+    const int w = o->RenderedImage.GetWidth(), h = o->RenderedImage.GetHeight();
+    const BYTE* centre = RenderedPixel(*o, w / 2, h / 2);
+    const double a = 128 / 255.0;
+    EXPECT_EQ(centre[2], int(255 * a + 0.5));
+    EXPECT_EQ(centre[0], int(255 * (1 - a) + 0.5));
+    EXPECT_EQ(centre[3], 255) << "the picture's alpha does not reach the object's";
 }
