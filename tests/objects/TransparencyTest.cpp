@@ -134,8 +134,9 @@ TEST(Transparency, BurstFollowsTheShapeInward)
     // A 12 × 12 square in the upper half of a 24 × 24 mask (columns and rows
     // from the top 6..17 and 2..13): the alpha form keeps no opacity away from
     // it, rises from its edge to its middle and falls again, alike on both
-    // sides (the one-pass distance leans a little); inverted it is lowest in the middle; the wash form lightens the
-    // edge more than the middle and keeps alpha and mask.
+    // sides (the one-pass distance leans a little); inverted it is lowest in
+    // the middle; the wash form lightens the edge more than the middle and
+    // keeps alpha and mask.
     auto square = [](Canvas& canvas) {
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x)
