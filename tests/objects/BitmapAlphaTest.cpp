@@ -12,15 +12,7 @@ namespace {
 // A bitmap of w × h whose pixel (x, storage row y) is B = x, G = y, R = 7, A = 10·x + y.
 void Pattern(CDIBSection& image, int w, int h)
 {
-    image.Create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            BYTE* p = image.GetBits() + (size_t(y) * w + x) * 4;
-            p[0] = BYTE(x);
-            p[1] = BYTE(y);
-            p[2] = 7;
-            p[3] = BYTE(10 * x + y);
-        }
+    FillPattern(image, w, h, 1, [](int x, int y) { return 10 * x + y; });
 }
 } // namespace
 

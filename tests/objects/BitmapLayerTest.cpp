@@ -19,15 +19,7 @@ namespace {
 // A picture of w × h whose pixel (x, storage row y) is B = 10·x, G = 10·y, R = 7, A = 255 − x − y.
 void Pattern(CDIBSection& image, int w, int h)
 {
-    image.Create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            BYTE* p = image.GetBits() + (size_t(y) * w + x) * 4;
-            p[0] = BYTE(10 * x);
-            p[1] = BYTE(10 * y);
-            p[2] = 7;
-            p[3] = BYTE(255 - x - y);
-        }
+    FillPattern(image, w, h, 10, [](int x, int y) { return 255 - x - y; });
 }
 
 const BYTE* At(const CDIBSection& image, int x, int y)
