@@ -1,6 +1,7 @@
 // A full-HD bitmap object's bitmap alpha with a nine-slice: the live
 // (nearest) form must stay under the live-render limit of 16 ms; the bicubic
-// form and the Liquify warp of an image of the same size are reported.
+// form, the Liquify warp of an image of the same size and the bitmap layer
+// mapped through a placement transform are reported.
 
 #include "objects/DrawObject.h"
 
@@ -56,4 +57,27 @@ void BM_WarpImageByGrid(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WarpImageByGrid)->Unit(benchmark::kMillisecond);
+
+// A picture layer turned, tilted and scaled over a full-HD fill (the picture
+// of another size, so each render resamples it first).
+void BM_MapBitmapLayer(benchmark::State& state)
+{
+    CDrawObject o;
+    MakeSlicedBitmap(o);
+    CDIBSection picture;
+    picture.Create(int(state.range(0)), int(state.range(1)));
+    picture.FillOpaque(RGB(200, 120, 40));
+    o.Bitmap.Assign(picture);
+    o.Type = OBJ_BEZIER;
+    o.BitmapRotX = 20;
+    o.BitmapRotY = 340;
+    o.BitmapDepth = 0.7;
+    o.BitmapRotZ = 30;
+    o.BitmapWidthScale = o.BitmapHeightScale = 0.8;
+    for (auto _ : state) {
+        o.MapBitmapLayer(nullptr, o.RenderedImage, 0, nullptr);
+        benchmark::DoNotOptimize(o.RenderedImage.GetBits());
+    }
+}
+BENCHMARK(BM_MapBitmapLayer)->Args({800, 600})->Args({kWidth, kHeight})->Unit(benchmark::kMillisecond);
 } // namespace

@@ -6,7 +6,6 @@
 #include "objects/DrawObject.h"
 
 #include "objects/BitmapFit.h"
-
 #include "platform/framework/GlobalMemory.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"

@@ -34,7 +34,7 @@ public:
     {
         const double sx = std::fabs(o.BitmapWidthScale), sy = std::fabs(o.BitmapHeightScale);
         // Both factors above 1: the picture is enlarged first and panned.
-        enlarged = sx > 1 && sy > 1 && std::trunc(width * sx) * std::trunc(height * sy) <= kMaxWorkingPixels;
+        const bool enlarged = sx > 1 && sy > 1 && std::trunc(width * sx) * std::trunc(height * sy) <= kMaxWorkingPixels;
         workWidth = enlarged ? static_cast<int>(width * sx) : width;
         workHeight = enlarged ? static_cast<int>(height * sy) : height;
         m_divided = !enlarged && (sx != 1 || sy != 1);
@@ -94,7 +94,7 @@ public:
         }
     }
 
-    bool enlarged = false;
+    // The working picture's size.
     int workWidth = 0;
     int workHeight = 0;
 
@@ -165,7 +165,7 @@ void CDrawObject::MapBitmapLayer(BYTE* mask, CDIBSection& destination, int repla
     VsPixelBuffer working;
     if (BitmapAngle != 0 || wk != bw || hk != bh) {
         working = VsPixelBuffer(size_t(wk) * size_t(hk) * 4);
-        if (!FitBitmap(Bitmap.GetBits(), bw, bh, BitmapAngle, working.Data(), wk, hk)) return;
+        if (!FitBitmap(picture, bw, bh, BitmapAngle, working.Data(), wk, hk)) return;
         picture = working.Data();
     }
 

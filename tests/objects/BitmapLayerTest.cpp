@@ -3,6 +3,7 @@
 // settings no file should hold.
 
 #include "objects/DrawObject.h"
+#include "tests/objects/DrawObjectFixtures.h"
 #include "tests/objects/RenderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,14 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 // A picture of w × h whose pixel (x, storage row y) is B = 10·x, G = 10·y, R = 7, A = 255 − x − y.
 void Pattern(CDIBSection& image, int w, int h)
 {
-    image.Create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            BYTE* p = image.GetBits() + (size_t(y) * w + x) * 4;
-            p[0] = BYTE(10 * x);
-            p[1] = BYTE(10 * y);
-            p[2] = 7;
-            p[3] = BYTE(255 - x - y);
-        }
+    FillPattern(image, w, h, 10, [](int x, int y) { return 255 - x - y; });
 }
 
 const BYTE* At(const CDIBSection& image, int x, int y)
@@ -264,4 +258,24 @@ TEST(BitmapLayer, SettingsNoFileShouldHoldDrawNoGarbage)
         for (int i = 0; i < 36; ++i)
             EXPECT_EQ(p.mask[size_t(i)], At(p.o.RenderedImage, i % 6, 5 - i / 6)[3]) << c.sx << " " << c.depth;
     }
+}
+
+TEST(BitmapLayer, AnObjectWithAPictureShowsItOverItsFill)
+{
+    // A Bézier rectangle with a blue fill and a half-transparent red picture:
+    // the render mixes the two and takes its alpha from the outline's mask.
+    auto o = PlacedObject(OBJ_BEZIER, 0, 0, 30, 20, 2);
+    o->FillColor = RGB(0, 0, 255);
+    o->Bitmap.Create(6, 4);
+    o->Bitmap.FillColor(RGB(255, 0, 0));
+    o->Bitmap.FillAlpha(128);
+    StageSpy spy;
+    o->Render();
+    EXPECT_NE(spy.Joined().find("bitmap-layer"), std::string::npos);
+    const int w = o->RenderedImage.GetWidth(), h = o->RenderedImage.GetHeight();
+    const BYTE* centre = RenderedPixel(*o, w / 2, h / 2);
+    const double a = 128 / 255.0;
+    EXPECT_EQ(centre[2], int(255 * a + 0.5));
+    EXPECT_EQ(centre[0], int(255 * (1 - a) + 0.5));
+    EXPECT_EQ(centre[3], 255) << "the picture's alpha does not reach the object's";
 }

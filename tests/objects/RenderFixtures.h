@@ -36,6 +36,22 @@ public:
     std::vector<std::pair<int, std::string>> steps;
 };
 
+// A picture of w × h whose pixel (x, storage row y) is B = step·x,
+// G = step·y, R = 7 and A = alpha(x, y).
+template <class Alpha>
+void FillPattern(CDIBSection& image, int w, int h, int step, Alpha alpha)
+{
+    image.Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            BYTE* p = image.GetBits() + (size_t(y) * w + x) * 4;
+            p[0] = BYTE(step * x);
+            p[1] = BYTE(step * y);
+            p[2] = 7;
+            p[3] = BYTE(alpha(x, y));
+        }
+}
+
 // Pixel (x, y) of the rendered image, y counted from the top: B, G, R, A.
 inline const BYTE* RenderedPixel(const CDrawObject& o, int x, int y)
 {

@@ -129,6 +129,54 @@ TEST(Transparency, BurstWritesItsShadingIntoAlphaAndMask)
     EXPECT_TRUE(varied);
 }
 
+TEST(Transparency, BurstFollowsTheShapeInward)
+{
+    // A 12 × 12 square in the upper half of a 24 × 24 mask (columns and rows
+    // from the top 6..17 and 2..13): the alpha form keeps no opacity away from
+    // it, rises from its edge to its middle and falls again, alike on both
+    // sides (the one-pass distance leans a little); inverted it is lowest in
+    // the middle; the wash form lightens the edge more than the middle and
+    // keeps alpha and mask.
+    auto square = [](Canvas& canvas) {
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                canvas.mask[size_t(y) * 24 + x] = x >= 6 && x < 18 && y >= 2 && y < 14 ? 255 : 0;
+    };
+    Canvas alpha(24, 24, u"Burst.tmb");
+    square(alpha);
+    alpha.o.ApplyTransparencyAlpha(alpha.mask.data());
+    for (int x = 0; x < 24; ++x)
+        for (int y = 17; y < 24; ++y) ASSERT_EQ(alpha.Alpha(x, y), 0) << "below the square " << x << "," << y;
+    EXPECT_EQ(alpha.Alpha(2, 8), 0);
+    EXPECT_GE(alpha.Alpha(12, 8), 200);
+    EXPECT_LT(alpha.Alpha(6, 8), 64);
+    for (int d = 1; d <= 6; ++d) {
+        EXPECT_LE(alpha.Alpha(12 - d, 8), alpha.Alpha(13 - d, 8)) << d;
+        EXPECT_LE(alpha.Alpha(12 + d, 8), alpha.Alpha(11 + d, 8)) << d;
+        EXPECT_LE(alpha.Alpha(12, 8 - d), alpha.Alpha(12, 9 - d)) << d;
+        EXPECT_NEAR(alpha.Alpha(12 - d, 8), alpha.Alpha(12 + d, 8), 6) << d;
+        EXPECT_NEAR(alpha.Alpha(12, 8 - d), alpha.Alpha(12, 8 + d), 6) << d;
+    }
+
+    Canvas inverted(24, 24, u"Burst.tmb");
+    square(inverted);
+    inverted.o.TranspInvert = 1;
+    inverted.o.ApplyTransparencyAlpha(inverted.mask.data());
+    EXPECT_LT(inverted.Alpha(12, 8), inverted.Alpha(8, 8));
+    EXPECT_LT(inverted.Alpha(12, 8), inverted.Alpha(12, 4));
+    EXPECT_EQ(inverted.Alpha(12, 20), 0);
+
+    Canvas wash(24, 24, u"Burst.tmb");
+    square(wash);
+    const std::vector<BYTE> maskBefore = wash.mask;
+    wash.o.TTLayerTransp = 0;
+    wash.o.ApplyTransparencyWash(wash.mask.data());
+    EXPECT_EQ(wash.mask, maskBefore);
+    EXPECT_EQ(wash.Alpha(7, 8), 255);
+    EXPECT_GT(wash.Blue(7, 8), wash.Blue(12, 8));
+    EXPECT_EQ(wash.Blue(12, 20), 255) << "outside the shape washed out fully";
+}
+
 TEST(Transparency, MaskImageRemovesOpacity)
 {
     Canvas canvas(4, 3, u"");
