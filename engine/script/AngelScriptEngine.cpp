@@ -88,6 +88,24 @@ void TraceFloat(const float& value)
     ::SendMessage(window, kTraceMessage, 0, 0);
 }
 
+// A copy of an input, or one black pixel for an input without pixels;
+// nothing without an input.
+template <class Image>
+void CopyInput(const CQuickBitmap* input, Image* image)
+{
+    if (!image || !input)
+        return;
+    if (input->IsValid() ? !image->FromBitmap(*input) : !image->Create(1, 1))
+        AfxThrowMemoryException();
+}
+
+template <class Image>
+void CopyOutput(const Image* image, CQuickBitmap* output)
+{
+    if (output && image && image->m_width && image->m_height)
+        image->ToBitmap(*output);
+}
+
 } // namespace
 
 CAngelScriptEngine::CAngelScriptEngine() = default;
@@ -375,32 +393,22 @@ void CAngelScriptEngine::Serialize(CArchive& ar)
 
 void CAngelScriptEngine::GetInputImage(CByteImage* image, int index) const
 {
-    const CQuickBitmap* input = index == 2 ? m_inputImage2 : m_inputImage1;
-    if (!image || !input)
-        return;
-    if (input->IsValid() ? !image->FromBitmap(*input) : !image->Create(1, 1))
-        AfxThrowMemoryException();
+    CopyInput(index == 2 ? m_inputImage2 : m_inputImage1, image);
 }
 
 void CAngelScriptEngine::GetInputImage(CFloatImage* image, int index) const
 {
-    const CQuickBitmap* input = index == 2 ? m_inputImage2 : m_inputImage1;
-    if (!image || !input)
-        return;
-    if (input->IsValid() ? !image->FromBitmap(*input) : !image->Create(1, 1))
-        AfxThrowMemoryException();
+    CopyInput(index == 2 ? m_inputImage2 : m_inputImage1, image);
 }
 
 void CAngelScriptEngine::SetOutputImage(const CByteImage* image)
 {
-    if (m_outputImage && image && image->m_width && image->m_height)
-        image->ToBitmap(*m_outputImage);
+    CopyOutput(image, m_outputImage);
 }
 
 void CAngelScriptEngine::SetOutputImage(const CFloatImage* image)
 {
-    if (m_outputImage && image && image->m_width && image->m_height)
-        image->ToBitmap(*m_outputImage);
+    CopyOutput(image, m_outputImage);
 }
 
 } // namespace torvane

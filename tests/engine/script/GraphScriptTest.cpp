@@ -133,6 +133,28 @@ TEST(GraphScript, RunsItsScriptWithTheVariablesSetBeforeTheRun)
     EXPECT_TRUE(SameBits(node->m_output, in));
 }
 
+TEST(GraphScript, RunsInsideAGraphOnThePreviewAndOnTheFullImage)
+{
+    CGraphMaster graph;
+    const int id = graph.AddNode(CGraphScript::kTypeId, 100, 100, nullptr);
+    graph.Connect(graph.m_mainImageId, id, 1);
+    graph.Connect(id, graph.m_outputId, 1);
+    auto* node = dynamic_cast<CGraphScript*>(graph.FindNode(id));
+    node->m_script.SetSource(u"void main() { image a(INPUT); a.Fill(FULLWIDTH, FULLHEIGHT, 0, 255); a.SetOutput(); }");
+    CQuickBitmap in;
+    MakePicture(in, 24, 16);
+    graph.SetMainInput(in.GetBits(), 24, 16);
+    graph.SetViewContext(0, 0, 0, 0, 0, 0, 1.0);
+    graph.RunFullNow(nullptr);
+    int width = 0, height = 0;
+    const BYTE* out = graph.GetOutput(&width, &height);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(out[2], 24);
+    EXPECT_EQ(out[1], 16);
+    EXPECT_EQ(node->m_state, 0);
+}
+
 TEST(GraphScript, APreviewLoopEndsAfterTheTimeOutWithTheAbortPicture)
 {
     ToneLog tones;
