@@ -224,6 +224,8 @@ void ImageCopy(Image* image, const Image& other)
 template <class Image>
 void ImageResize(Image* image, uint32_t width, uint32_t height)
 {
+    if (!image->HasPixels())
+        return;
     if (uint64_t(std::max(width, 1u)) * std::max(height, 1u) > Image::kMaxPixels) {
         Raise("Image too large");
         return;
