@@ -44,19 +44,6 @@ void CGraphScript::ResetParams()
         SetParamValue(i, 0);
 }
 
-int CGraphScript::CheckInput(const CQuickBitmap* in)
-{
-    if (!in) {
-        m_status = u"Serious Error";
-        return 0;
-    }
-    if (!in->IsValid()) {
-        m_status = u"No Valid Input";
-        return 0;
-    }
-    return 1;
-}
-
 void CGraphScript::SetScriptVariables()
 {
     ScriptVariables& v = CAngelScriptEngine::Variables();

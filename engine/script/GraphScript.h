@@ -48,8 +48,6 @@ public:
     int m_fullHeight = 1;
 
 private:
-    // Input checks shared by both runs: 1 when the image can be used.
-    int CheckInput(const CQuickBitmap* in);
     void SetScriptVariables();
     // Loads when not built, runs when built; the host's result, 0 when nothing ran.
     int RunScript(const CQuickBitmap* a, const CQuickBitmap* b, int protectedRun);
