@@ -1,8 +1,8 @@
 #include "engine/script/AngelScriptEngine.h"
 
-#include "engine/script/AngelScriptLibrary.h"
 #include "engine/RecordCount.h"
 #include "engine/imaging/QuickBitmap.h"
+#include "engine/script/AngelScriptLibrary.h"
 #include "engine/script/ScriptAPI.h"
 #include "engine/script/ScriptImage.h"
 #include "platform/desktop/Bell.h"
@@ -11,7 +11,6 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Time.h"
 #include "platform/windowing/WindowApi.h"
-
 
 #include <algorithm>
 #include <atomic>
@@ -298,7 +297,10 @@ int CAngelScriptEngine::Run()
     }
     const int timeout = std::clamp(m_timeout, 0, kMaxTimeout);
     guard.deadline = GetTickCount() + static_cast<DWORD>(timeout) * 1000u;
-    const int code = Finish(context->Execute());
+    const int executed = context->Execute();
+    // The guard lives on this stack only.
+    context->ClearLineCallback();
+    const int code = Finish(executed);
     // The library keeps data for each thread that ran a script; a thread
     // that ends without handing it back would leak it.
     asThreadCleanup();
