@@ -14,7 +14,8 @@ set(TORVANE_FROM_PROGRAM
 file(GLOB torvane_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/engine/*.cpp
   ${CMAKE_SOURCE_DIR}/engine/imaging/*.cpp
-  ${CMAKE_SOURCE_DIR}/engine/nodes/*.cpp)
+  ${CMAKE_SOURCE_DIR}/engine/nodes/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/script/*.cpp)
 foreach(src ${TORVANE_FROM_PROGRAM})
   if(EXISTS ${CMAKE_SOURCE_DIR}/${src})
     list(APPEND torvane_sources ${CMAKE_SOURCE_DIR}/${src})
@@ -27,11 +28,18 @@ endforeach()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
+# AngelScript runs the script node's scripts; its add-on library brings the
+# math functions and the array type scripts use.
+find_path(ANGELSCRIPT_INCLUDE_DIR angelscript.h REQUIRED)
+find_library(ANGELSCRIPT_LIBRARY angelscript REQUIRED)
+find_library(ANGELSCRIPT_ADDON_LIBRARY angelscript-addon REQUIRED)
 
 if(torvane_sources)
   add_library(TorvaneDll_U SHARED ${torvane_sources})
   target_compile_definitions(TorvaneDll_U PRIVATE TORVANE_BUILD=1)
-  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB PRIVATE PkgConfig::FFTW3F PkgConfig::LIBRAW)
+  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB PRIVATE PkgConfig::FFTW3F PkgConfig::LIBRAW
+    ${ANGELSCRIPT_ADDON_LIBRARY} ${ANGELSCRIPT_LIBRARY})
+  target_include_directories(TorvaneDll_U PRIVATE ${ANGELSCRIPT_INCLUDE_DIR})
   # The program compiles some of the same sources; the library's own calls
   # must reach its own copies, never the executable's.
   target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)

@@ -257,6 +257,11 @@ public:
     BYTE m_hasPublished;
     int m_linkStyle;      // saved
 
+protected:
+    // 1 for an image with pixels; else the status text says what is wrong
+    // ("Serious Error" for none, "No Valid Input" for one without pixels).
+    int CheckInput(const CQuickBitmap* in);
+
 private:
     void AllocateBuffers();
     void InitDefaults();

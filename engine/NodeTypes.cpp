@@ -1,9 +1,9 @@
 #include "engine/NodeTypes.h"
 
 #include "engine/GraphPin.h"
-#include "engine/GraphScriptHolder.h"
 #include "engine/GraphVirtualDevice.h"
 #include "engine/nodes/GraphMainImage.h"
+#include "engine/script/GraphScript.h"
 
 namespace torvane {
 
@@ -129,7 +129,7 @@ NodeTypeEntry g_types[] = {
     {99, "CGraphMosaic", u"Mosaic", u"mosaic", 1, 1, 70, 50, 0x0000B9, 0x000000, 0, nullptr},
     {100, "CGraphNodfxParams", u"Parameters Group", u"virtual", 0, 0, 100, 100, kFill, kCaption, kOption1 | kUtility | kNotProcessed, nullptr},
     {101, "CGraphSharpenSimple", u"Sharpen", u"sharpen", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
-    {102, "CGraphScript", u"Torvane Script", u"Scriptc", 1, 1, 100, 50, 0x0099FF, 0x000000, 0, &MakeNode<CGraphScriptHolder>},
+    {102, "CGraphScript", u"Torvane Script", u"Scriptc", 1, 1, 100, 90, 0x0099FF, 0x000000, kStoredOption, &MakeNode<CGraphScript>},
     {103, "CGraphMargin", u"Margin", u"margin", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
     {104, "CGraphSpotLight", u"Light Studio", u"lightstudio", 1, 1, 80, 50, 0x000000, 0xFFFFFF, kStoredOption, nullptr},
     {105, "CGraphSigmoid", u"Non-Linear Contrast", u"contrast", 1, 1, 80, 50, 0x482D3F, kCaption, kStoredOption, nullptr},

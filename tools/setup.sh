@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libuemf-dev
-  angelscript-dev libraw-dev libexpat1-dev libpotrace-dev libfftw3-dev locales
+  angelscript-dev libangelscript-addon2.35.1 libraw-dev libexpat1-dev libpotrace-dev libfftw3-dev locales
   libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev libxext-dev libxrandr-dev libxtst-dev
   xdg-utils
   libgtest-dev libgmock-dev libbenchmark-dev libvips-dev

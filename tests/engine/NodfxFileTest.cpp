@@ -1,8 +1,8 @@
-#include "engine/GraphScriptHolder.h"
 #include "engine/NodfxFixtures.h"
 #include "engine/ScopedHome.h"
 #include "engine/UserData.h"
 #include "engine/imaging/ISImageEx.h"
+#include "engine/script/GraphScript.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 
@@ -43,7 +43,7 @@ void Grey(CQuickBitmap& image, int width, int height)
 void BuildRichGraph(CGraphMaster& graph, bool withPictures = true)
 {
     const int pin = graph.AddNode(8, 100, 40, nullptr);
-    const int script = graph.AddNode(CGraphScriptHolder::kTypeId, 200, 40, nullptr);
+    const int script = graph.AddNode(CGraphScript::kTypeId, 200, 40, nullptr);
     graph.Connect(graph.m_mainImageId, pin, 1);
     graph.Connect(pin, script, 1);
     graph.Connect(script, graph.m_outputId, 1);
@@ -60,10 +60,8 @@ void BuildRichGraph(CGraphMaster& graph, bool withPictures = true)
     node->m_linkStyle = 2;
     node->m_groupId = 4;
     node->AddParameter(u"Amount", 0.25, 0, 1, 0, 0.5);
-    auto* holder = dynamic_cast<CGraphScriptHolder*>(node);
-    holder->m_source = u"void main() {}";
-    holder->m_bytecode = {1, 2, 3, 0, 255};
-    holder->m_timeout = 9;
+    auto* holder = dynamic_cast<CGraphScript*>(node);
+    LoadScriptRecord(holder->m_script, u"void main() {}", {1, 2, 3, 0, 255}, 9);
     graph.FindNode(pin)->m_groupId = 4;
     CGraphGroup* group = graph.CreateGroup(4);
     group->m_isMask = 1;
@@ -157,11 +155,11 @@ TEST(NodfxFile, RichGraphRoundTripsRecordForRecord)
     EXPECT_EQ(readPublished.GetBoundNode(0), 4);
     EXPECT_EQ(readPublished.GetBoundIndex(0), 5);
     ASSERT_EQ(read.GetNodeCount(), 4);
-    auto* script = dynamic_cast<CGraphScriptHolder*>(read.FindNode(4));
+    auto* script = dynamic_cast<CGraphScript*>(read.FindNode(4));
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->m_source, u"void main() {}");
-    EXPECT_EQ(script->m_bytecode, (std::vector<BYTE>{1, 2, 3, 0, 255}));
-    EXPECT_EQ(script->m_timeout, 9);
+    EXPECT_EQ(script->m_script.GetSource(), u"void main() {}");
+    EXPECT_EQ(script->m_script.GetBytecode(), (std::vector<BYTE>{1, 2, 3, 0, 255}));
+    EXPECT_EQ(script->m_script.m_timeout, 9);
     EXPECT_EQ(script->m_curveCount, 3);
     EXPECT_EQ(script->GetCurvePoint(9).y, 255 - 180);
     EXPECT_EQ(script->m_curveTable[7], 99);
@@ -170,8 +168,9 @@ TEST(NodfxFile, RichGraphRoundTripsRecordForRecord)
     EXPECT_EQ(script->m_color2, 0x123456u);
     EXPECT_EQ(script->m_linkStyle, 2);
     EXPECT_EQ(script->GetInputId(1), 3);
-    EXPECT_DOUBLE_EQ(script->GetParamValue(0), 0.25);
-    EXPECT_TRUE(script->GetParams().IsPublished(0) == 0);
+    const int amount = script->GetParamCount() - 1;
+    EXPECT_DOUBLE_EQ(script->GetParamValue(amount), 0.25);
+    EXPECT_TRUE(script->GetParams().IsPublished(amount) == 0);
     EXPECT_EQ(read.m_nextId, 4);
     ASSERT_EQ(read.m_groups.size(), 1u);
     const CGraphGroup& group = *read.m_groups[0];
@@ -386,10 +385,10 @@ TEST(NodfxFile, UnknownTypeIdBecomesAPinAndItsUnreadRecordIsDamage)
 
     // A script node's record is left unread: the rest reads out of step.
     CGraphMaster graph;
-    const int script = graph.AddNode(CGraphScriptHolder::kTypeId, 200, 40, nullptr);
-    dynamic_cast<CGraphScriptHolder*>(graph.FindNode(script))->m_source = u"int x;";
+    const int script = graph.AddNode(CGraphScript::kTypeId, 200, 40, nullptr);
+    dynamic_cast<CGraphScript*>(graph.FindNode(script))->m_script.SetSource(u"int x;");
     Bytes bytes = StoreNodfx(graph);
-    MakeTypeUnknown(bytes, CGraphScriptHolder::kTypeId, script);
+    MakeTypeUnknown(bytes, CGraphScript::kTypeId, script);
     CGraphMaster read;
     EXPECT_EQ(LoadNodfx(bytes, read), NodfxLoad::damaged);
     EXPECT_EQ(read.GetNodeCount(), 2);
@@ -401,7 +400,7 @@ TEST(NodfxFile, UnknownTypeIdBecomesAPinAndItsUnreadRecordIsDamage)
     AppendInt(pattern, pin);
     auto at = std::search(mixed.begin(), mixed.end(), pattern.begin(), pattern.end());
     ASSERT_NE(at, mixed.end());
-    at[0] = CGraphScriptHolder::kTypeId;
+    at[0] = CGraphScript::kTypeId;
     EXPECT_EQ(LoadNodfx(mixed, read), NodfxLoad::damaged);
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// The images a script works with: "image" (4 bytes a pixel) and "fimage"
+// (4 floats a pixel, 1.0 standing for byte 255), channels blue, green, red,
+// alpha, rows packed with row 0 at the top. Script references count their
+// users; the last release frees the object. The node's bitmaps keep their
+// rows bottom-up, so every copy between the two flips the rows.
+
+#include "platform/framework/PixelMemory.h"
+#include "platform/framework/Types.h"
+
+#include <cstdint>
+
+namespace torvane {
+
+class CQuickBitmap;
+class CByteImage;
+class CFloatImage;
+
+template <class Element, class Derived>
+class TScriptImage {
+public:
+    using ElementType = Element;
+    // Larger images are refused: a script sizes them at will.
+    static constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+
+    void AddRef() { ++m_refCount; }
+    void Release()
+    {
+        if (--m_refCount == 0)
+            delete static_cast<Derived*>(this);
+    }
+
+    // width × height zero-filled pixels (a side of 0 counts as 1); false,
+    // changing nothing, past kMaxPixels or when the memory cannot be had.
+    bool Create(uint32_t width, uint32_t height);
+    // False, changing nothing, when the memory cannot be had.
+    bool CopyFrom(const TScriptImage& other);
+    // The source rows flipped; false when the memory cannot be had.
+    bool FromBitmap(const CQuickBitmap& bitmap);
+    // A bitmap of this size with the rows flipped; nothing without pixels.
+    void ToBitmap(CQuickBitmap& bitmap) const;
+    void Take(TScriptImage& other);
+
+    bool HasPixels() const { return static_cast<bool>(m_pixels); }
+    Element* Bits() const { return reinterpret_cast<Element*>(m_pixels.Data()); }
+    size_t ElementCount() const { return size_t(m_width) * m_height * 4; }
+    Element* PixelAt(uint32_t x, uint32_t y) const { return Bits() + (size_t(y) * m_width + x) * 4; }
+
+    // Registered by offset as the script's "const uint width" and "height".
+    uint32_t m_width = 0;
+    uint32_t m_height = 0;
+    int m_refCount = 1;
+    VsPixelBuffer m_pixels;
+};
+
+class CByteImage : public TScriptImage<BYTE, CByteImage> {
+public:
+    // Resampled with the two-pass bilinear filter; nothing without pixels.
+    bool Resize(uint32_t width, uint32_t height);
+    void RGB2YUV();
+    void YUV2RGB();
+};
+
+class CFloatImage : public TScriptImage<float, CFloatImage> {
+public:
+    // Area resampling, width first; each pass skipped when its size stays.
+    bool Resize(uint32_t width, uint32_t height);
+};
+
+// One line of an area resampling: n values of 4 floats, stride floats apart,
+// into m values (zeroed by the caller), in 16.16 fixed-point positions.
+void ResampleAreaLine(const float* source, uint32_t n, size_t sourceStride, float* target, uint32_t m,
+                      size_t targetStride);
+
+} // namespace torvane
