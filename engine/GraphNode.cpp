@@ -117,6 +117,11 @@ int CGraphNode::CheckInput(const CQuickBitmap* in)
     return 1;
 }
 
+int CGraphNode::CheckInputs(const CQuickBitmap* a, const CQuickBitmap* b)
+{
+    return CheckInput(a) && CheckInput(b);
+}
+
 int CGraphNode::CopyInput(const CQuickBitmap* in)
 {
     if (!CheckInput(in))
