@@ -100,11 +100,13 @@ std::unique_ptr<CDrawObject> LoadObjectEntry(CArchive& ar)
     return object;
 }
 
+} // namespace
+
 // The progress window and the bitmap compression switch end with the load,
 // also when the archive raised its error.
-class LoadScope {
+class CProjectLoadScope {
 public:
-    ~LoadScope()
+    ~CProjectLoadScope()
     {
         if (m_progress) GetDocumentShell().EndProgress();
         GetVistrelApp()->m_bCompressImages = 0;
@@ -123,8 +125,6 @@ public:
 private:
     bool m_progress = false;
 };
-
-} // namespace
 
 void CVistrelDoc::Serialize(CArchive& ar)
 {
@@ -288,7 +288,7 @@ void CVistrelDoc::SerializeDefaultStyle(CArchive& ar)
 
 void CVistrelDoc::LoadProject(CArchive& ar)
 {
-    LoadScope scope;
+    CProjectLoadScope scope;
     IDocumentShell& shell = GetDocumentShell();
     CVistrelApp* app = GetVistrelApp();
     m_refusalShown = false;
@@ -339,13 +339,26 @@ void CVistrelDoc::LoadProject(CArchive& ar)
         shell.SetProgressPos(i - 1);
         loaded.push_back(LoadObjectEntry(ar));
     }
-    // Appended only once all were read: a damaged file adds no object.
+    // Appended only once all were read; a damage found later takes them out again.
+    const size_t objectsBefore = Objects.size();
     for (auto& object : loaded) {
         if (static_cast<unsigned>(object->TimelineTrackId) > static_cast<unsigned>(MaxTrackId))
             MaxTrackId = object->TimelineTrackId;
         Objects.push_back(std::move(object));
     }
 
+    try {
+        LoadAfterObjects(ar, scope);
+    } catch (CException*) {
+        Objects.resize(objectsBefore);
+        throw;
+    }
+}
+
+void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
+{
+    IDocumentShell& shell = GetDocumentShell();
+    CVistrelApp* app = GetVistrelApp();
     FieldLong(ar, FixedFrame.left);
     FieldLong(ar, FixedFrame.top);
     FieldLong(ar, FixedFrame.right);
