@@ -283,6 +283,7 @@ private:
     void StoreProject(CArchive& ar);
     void LoadProject(CArchive& ar);
     void LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope);
+    void LoadSections(CArchive& ar);
     void LoadLegacyTail(CArchive& ar);
     void SerializeBlueprintAndExport(CArchive& ar);
     void SerializeNotes(CArchive& ar);

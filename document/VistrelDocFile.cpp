@@ -91,6 +91,17 @@ void LoadFlags(CArchive& ar, int& bit0, int& bit1)
     bit1 = (flags >> 1) & 1;
 }
 
+// The record list of the oldest files: nothing of it is kept.
+void SkipLegacyRecords(CArchive& ar)
+{
+    const int records = ReadBoundedCount(ar, kMinLegacyRecordBytes);
+    for (int i = 0; i < records; ++i) {
+        int numbers[6] = {};
+        CString texts[2];
+        ar >> numbers[0] >> numbers[1] >> numbers[2] >> numbers[3] >> texts[0] >> texts[1] >> numbers[4] >> numbers[5];
+    }
+}
+
 // An object entry: the id text, then the object record.
 std::unique_ptr<CDrawObject> LoadObjectEntry(CArchive& ar)
 {
@@ -379,38 +390,7 @@ void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
     if (marker == kLegacyTail) {
         LoadLegacyTail(ar);
     } else if (marker != kEndOfFile) {
-        SerializeBlueprintAndExport(ar);
-        [&] {
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            SerializeNotes(ar);
-            ar >> marker;
-            RenderList1.RemoveAll();
-            RenderList2.RemoveAll();
-            if (marker == kEndOfFile) return;
-            SerializeRenderSettings(ar);
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            const int records = ReadBoundedCount(ar, kMinLegacyRecordBytes);
-            for (int i = 0; i < records; ++i) {
-                int numbers[6] = {};
-                CString texts[2];
-                ar >> numbers[0] >> numbers[1] >> numbers[2] >> numbers[3] >> texts[0] >> texts[1] >> numbers[4] >>
-                    numbers[5];
-            }
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            ar >> ExtraInt1 >> ExtraInt2;
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            SerializeDefaultStyle(ar);
-            ar >> DefaultStyleTail;
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            SerializeAnimation(ar);
-            int end = 0;
-            ar >> end;
-        }();
+        LoadSections(ar);
     }
 
     if (Notes[2].Find(u"PWD:") >= 0 && !shell.CheckProjectPassword(*this, Notes[2])) {
@@ -430,6 +410,36 @@ void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
     shell.SetStatusText(u"Finished...");
     scope.EndProgress();
     AnnounceButtonsAndLocks();
+}
+
+// Sections 1 to 7 and the end; any marker of -1 ends the file early.
+void CVistrelDoc::LoadSections(CArchive& ar)
+{
+    SerializeBlueprintAndExport(ar);
+    int marker = 0;
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    SerializeNotes(ar);
+    ar >> marker;
+    RenderList1.RemoveAll();
+    RenderList2.RemoveAll();
+    if (marker == kEndOfFile) return;
+    SerializeRenderSettings(ar);
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    SkipLegacyRecords(ar);
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    ar >> ExtraInt1 >> ExtraInt2;
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    SerializeDefaultStyle(ar);
+    ar >> DefaultStyleTail;
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    SerializeAnimation(ar);
+    int end = 0;
+    ar >> end;
 }
 
 void CVistrelDoc::LoadLegacyTail(CArchive& ar)
