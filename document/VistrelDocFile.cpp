@@ -41,13 +41,6 @@ void Field(CArchive& ar, T& value)
         ar >> value;
 }
 
-void FieldLong(CArchive& ar, LONG& value)
-{
-    int v = static_cast<int>(value);
-    Field(ar, v);
-    value = v;
-}
-
 template <class Array>
 void IntList(CArchive& ar, Array& values)
 {
@@ -370,10 +363,9 @@ void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
 {
     IDocumentShell& shell = GetDocumentShell();
     CVistrelApp* app = GetVistrelApp();
-    FieldLong(ar, FixedFrame.left);
-    FieldLong(ar, FixedFrame.top);
-    FieldLong(ar, FixedFrame.right);
-    FieldLong(ar, FixedFrame.bottom);
+    int edges[4] = {};
+    ar >> edges[0] >> edges[1] >> edges[2] >> edges[3];
+    FixedFrame = CRect(edges[0], edges[1], edges[2], edges[3]);
     LoadFlags(ar, FixedFrameOn, StaticCanvasSize);
 
     DeleteAllGroups();

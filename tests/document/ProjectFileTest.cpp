@@ -521,6 +521,19 @@ TEST_F(ProjectFile, ThePreviewFitsTheDrawingIntoTheMiddle)
     }
 }
 
+TEST_F(ProjectFile, ACanvasTooLargeToComposeLeavesTheGreyFieldAndTheSaveGoesOn)
+{
+    CVistrelDoc doc;
+    doc.CanvasSize = CSize(200000, 200000);
+    GetVistrelApp()->m_bProjectPreview = 1;
+    const Bytes bytes = Store(doc);
+    EXPECT_EQ(Bytes(bytes.begin() + 24, bytes.begin() + 24 + CVistrelDoc::kPreviewBytes),
+              Bytes(CVistrelDoc::kPreviewBytes, 128));
+    CVistrelDoc loaded;
+    ASSERT_TRUE(Load(loaded, bytes));
+    EXPECT_EQ(loaded.CanvasSize, CSize(200000, 200000));
+}
+
 TEST_F(ProjectFile, ThePreviewShowsTheObjectsInDrawingOrder)
 {
     CVistrelDoc doc;
