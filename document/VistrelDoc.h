@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class CProjectLoadScope;
 class CView;
 class CWnd;
 
@@ -281,6 +282,8 @@ private:
     // ---- the project file (VistrelDocFile.cpp) ----
     void StoreProject(CArchive& ar);
     void LoadProject(CArchive& ar);
+    void LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope);
+    void LoadSections(CArchive& ar);
     void LoadLegacyTail(CArchive& ar);
     void SerializeBlueprintAndExport(CArchive& ar);
     void SerializeNotes(CArchive& ar);

@@ -41,13 +41,6 @@ void Field(CArchive& ar, T& value)
         ar >> value;
 }
 
-void FieldLong(CArchive& ar, LONG& value)
-{
-    int v = static_cast<int>(value);
-    Field(ar, v);
-    value = v;
-}
-
 template <class Array>
 void IntList(CArchive& ar, Array& values)
 {
@@ -91,6 +84,17 @@ void LoadFlags(CArchive& ar, int& bit0, int& bit1)
     bit1 = (flags >> 1) & 1;
 }
 
+// The record list of the oldest files: nothing of it is kept.
+void SkipLegacyRecords(CArchive& ar)
+{
+    const int records = ReadBoundedCount(ar, kMinLegacyRecordBytes);
+    for (int i = 0; i < records; ++i) {
+        int numbers[6] = {};
+        CString texts[2];
+        ar >> numbers[0] >> numbers[1] >> numbers[2] >> numbers[3] >> texts[0] >> texts[1] >> numbers[4] >> numbers[5];
+    }
+}
+
 // An object entry: the id text, then the object record.
 std::unique_ptr<CDrawObject> LoadObjectEntry(CArchive& ar)
 {
@@ -100,11 +104,13 @@ std::unique_ptr<CDrawObject> LoadObjectEntry(CArchive& ar)
     return object;
 }
 
+} // namespace
+
 // The progress window and the bitmap compression switch end with the load,
 // also when the archive raised its error.
-class LoadScope {
+class CProjectLoadScope {
 public:
-    ~LoadScope()
+    ~CProjectLoadScope()
     {
         if (m_progress) GetDocumentShell().EndProgress();
         GetVistrelApp()->m_bCompressImages = 0;
@@ -123,8 +129,6 @@ public:
 private:
     bool m_progress = false;
 };
-
-} // namespace
 
 void CVistrelDoc::Serialize(CArchive& ar)
 {
@@ -288,7 +292,7 @@ void CVistrelDoc::SerializeDefaultStyle(CArchive& ar)
 
 void CVistrelDoc::LoadProject(CArchive& ar)
 {
-    LoadScope scope;
+    CProjectLoadScope scope;
     IDocumentShell& shell = GetDocumentShell();
     CVistrelApp* app = GetVistrelApp();
     m_refusalShown = false;
@@ -339,17 +343,29 @@ void CVistrelDoc::LoadProject(CArchive& ar)
         shell.SetProgressPos(i - 1);
         loaded.push_back(LoadObjectEntry(ar));
     }
-    // Appended only once all were read: a damaged file adds no object.
+    // Appended only once all were read; a damage found later takes them out again.
+    const size_t objectsBefore = Objects.size();
     for (auto& object : loaded) {
         if (static_cast<unsigned>(object->TimelineTrackId) > static_cast<unsigned>(MaxTrackId))
             MaxTrackId = object->TimelineTrackId;
         Objects.push_back(std::move(object));
     }
 
-    FieldLong(ar, FixedFrame.left);
-    FieldLong(ar, FixedFrame.top);
-    FieldLong(ar, FixedFrame.right);
-    FieldLong(ar, FixedFrame.bottom);
+    try {
+        LoadAfterObjects(ar, scope);
+    } catch (CException*) {
+        Objects.resize(objectsBefore);
+        throw;
+    }
+}
+
+void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
+{
+    IDocumentShell& shell = GetDocumentShell();
+    CVistrelApp* app = GetVistrelApp();
+    int edges[4] = {};
+    ar >> edges[0] >> edges[1] >> edges[2] >> edges[3];
+    FixedFrame = CRect(edges[0], edges[1], edges[2], edges[3]);
     LoadFlags(ar, FixedFrameOn, StaticCanvasSize);
 
     DeleteAllGroups();
@@ -366,38 +382,7 @@ void CVistrelDoc::LoadProject(CArchive& ar)
     if (marker == kLegacyTail) {
         LoadLegacyTail(ar);
     } else if (marker != kEndOfFile) {
-        SerializeBlueprintAndExport(ar);
-        [&] {
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            SerializeNotes(ar);
-            ar >> marker;
-            RenderList1.RemoveAll();
-            RenderList2.RemoveAll();
-            if (marker == kEndOfFile) return;
-            SerializeRenderSettings(ar);
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            const int records = ReadBoundedCount(ar, kMinLegacyRecordBytes);
-            for (int i = 0; i < records; ++i) {
-                int numbers[6] = {};
-                CString texts[2];
-                ar >> numbers[0] >> numbers[1] >> numbers[2] >> numbers[3] >> texts[0] >> texts[1] >> numbers[4] >>
-                    numbers[5];
-            }
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            ar >> ExtraInt1 >> ExtraInt2;
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            SerializeDefaultStyle(ar);
-            ar >> DefaultStyleTail;
-            ar >> marker;
-            if (marker == kEndOfFile) return;
-            SerializeAnimation(ar);
-            int end = 0;
-            ar >> end;
-        }();
+        LoadSections(ar);
     }
 
     if (Notes[2].Find(u"PWD:") >= 0 && !shell.CheckProjectPassword(*this, Notes[2])) {
@@ -417,6 +402,36 @@ void CVistrelDoc::LoadProject(CArchive& ar)
     shell.SetStatusText(u"Finished...");
     scope.EndProgress();
     AnnounceButtonsAndLocks();
+}
+
+// Sections 1 to 7 and the end; any marker of -1 ends the file early.
+void CVistrelDoc::LoadSections(CArchive& ar)
+{
+    SerializeBlueprintAndExport(ar);
+    int marker = 0;
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    SerializeNotes(ar);
+    ar >> marker;
+    RenderList1.RemoveAll();
+    RenderList2.RemoveAll();
+    if (marker == kEndOfFile) return;
+    SerializeRenderSettings(ar);
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    SkipLegacyRecords(ar);
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    ar >> ExtraInt1 >> ExtraInt2;
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    SerializeDefaultStyle(ar);
+    ar >> DefaultStyleTail;
+    ar >> marker;
+    if (marker == kEndOfFile) return;
+    SerializeAnimation(ar);
+    int end = 0;
+    ar >> end;
 }
 
 void CVistrelDoc::LoadLegacyTail(CArchive& ar)

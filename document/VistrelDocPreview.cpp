@@ -3,7 +3,10 @@
 
 #include "document/VistrelDoc.h"
 
+#include "platform/framework/Exceptions.h"
 #include "raster/TwoPassScale.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -36,27 +39,29 @@ void CVistrelDoc::MakePreview(BYTE* buffer)
     const int width = canvasSize.cx, height = canvasSize.cy;
     if (width <= 0 || height <= 0) return;
 
-    CDIBSection drawing;
-    ComposeDrawing(Objects, drawing, width, height, CanvasColor);
-    int previewWidth = width, previewHeight = height;
-    CDIBSection small;
-    if (width > kPreviewSide || height > kPreviewSide) {
-        const double factor = std::max(width / double(kPreviewSide), height / double(kPreviewSide));
-        previewWidth = std::max(1, static_cast<int>(width / factor));
-        previewHeight = std::max(1, static_cast<int>(height / factor));
-        small.Create(previewWidth, previewHeight);
-        using Pixel = CDataRGBA_UBYTE::Element;
-        C2PassScale<CBilinearFilter, CDataRGBA_UBYTE>().Scale(
-            reinterpret_cast<const Pixel*>(drawing.GetBits()), UINT(width), UINT(height),
-            reinterpret_cast<Pixel*>(small.GetBits()), UINT(previewWidth), UINT(previewHeight));
-    } else {
-        small.CopyFrom(&drawing);
+    CDIBSection drawing, small;
+    CDIBSection* image = &drawing;
+    try {
+        ComposeDrawing(Objects, drawing, width, height, CanvasColor);
+        if (width > kPreviewSide || height > kPreviewSide) {
+            const double factor = std::max(width / double(kPreviewSide), height / double(kPreviewSide));
+            small.Create(std::max(1, static_cast<int>(width / factor)), std::max(1, static_cast<int>(height / factor)));
+            C2PassScale<CBilinearFilter, CDataRGBA_UBYTE>().Scale(drawing.GetBits(), UINT(width), UINT(height),
+                                                                 small.GetBits(), UINT(small.GetWidth()),
+                                                                 UINT(small.GetHeight()));
+            image = &small;
+        }
+    } catch (CMemoryException* e) {
+        // A canvas too large to compose keeps the grey field: the save goes on without a picture.
+        e->Delete();
+        return;
     }
-    small.Sharpen(40);
+    image->Sharpen(40);
 
+    const int previewWidth = image->GetWidth(), previewHeight = image->GetHeight();
     const int left = (kPreviewSide - previewWidth) / 2;
     const int top = (kPreviewSide - previewHeight) / 2;
-    const BYTE* bits = small.GetBits();
+    const BYTE* bits = image->GetBits();
     for (int row = 0; row < previewHeight; ++row) {
         // The image store keeps its bottom row first.
         const BYTE* source = bits + size_t(previewHeight - 1 - row) * size_t(previewWidth) * 4;

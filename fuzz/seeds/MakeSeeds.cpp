@@ -12,6 +12,8 @@
 #include "animation/FrameRecord.h"
 #include "animation/KeyFR.h"
 #include "animation/SceneList.h"
+#include "app/VistrelApp.h"
+#include "document/VistrelDoc.h"
 #include "objects/Bezier.h"
 #include "objects/DrawObject.h"
 #include "objects/Group.h"
@@ -263,6 +265,52 @@ void ClipboardAndFrames()
     fs::remove(file);
 }
 
+// Project files: a new document with its preview, and a drawing with
+// objects, a group, guidelines, notes, a texture, a timeline and scenes,
+// its images compressed.
+void ProjectFiles()
+{
+    CVistrelApp* app = GetVistrelApp();
+    CVistrelDoc empty;
+    empty.CanvasSize = CSize(64, 48);
+    Put("ProjectFileFuzz", "new-document", fuzz::StoreWith([&](CArchive& ar) { empty.Serialize(ar); }));
+
+    CVistrelDoc doc;
+    doc.CanvasSize = CSize(120, 90);
+    auto shape = std::make_unique<CDrawObject>();
+    shape->Type = OBJ_BEZIER;
+    shape->Bezier.MakeEllipse();
+    shape->Box.Set(4, 4, 30, 20, 0);
+    shape->TimelineTrackId = 2;
+    auto bitmap = std::make_unique<CDrawObject>();
+    bitmap->Type = OBJ_BITMAPC;
+    bitmap->Bitmap.CreateFromRGBA(Pattern(4).data(), kW, kH);
+    bitmap->BitmapWidth = kW, bitmap->BitmapHeight = kH;
+    bitmap->Box.Set(40, 10, kW, kH, 0);
+    auto group = std::make_unique<CGroup>();
+    group->Members.Add(shape->ObjectId);
+    group->Members.Add(bitmap->ObjectId);
+    doc.Objects.push_back(std::move(shape));
+    doc.Objects.push_back(std::move(bitmap));
+    doc.Groups.push_back(std::move(group));
+    doc.RefreshGroups();
+    doc.VerticalGuides.Add(30);
+    doc.HorizontalGuides.Add(40);
+    doc.Notes[0] = u"author";
+    doc.RenderList1.Add(u"frame");
+    CKeyFR key;
+    doc.Timeline.AddKeyframe(0, 2, u"Ellipse", key, 0, 0);
+    doc.Scenes.AddScene();
+    app->m_TextureBank.AddPastedTexture(Pattern(4).data(), kW, kH);
+    doc.SaveTexturesInProject = 1;
+    app->m_bProjectPreview = 0;
+    app->m_bCompressImages = 1;
+    Put("ProjectFileFuzz", "drawing", fuzz::StoreWith([&](CArchive& ar) { doc.Serialize(ar); }));
+    app->m_bCompressImages = 0;
+    app->m_bProjectPreview = 1;
+    app->m_TextureBank.RemoveAll();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,5 +328,6 @@ int main(int argc, char** argv)
     ObjectRecords();
     Profile();
     ClipboardAndFrames();
+    ProjectFiles();
     return 0;
 }

@@ -59,7 +59,7 @@ public:
     virtual BOOL SaveModified();
     virtual BOOL DoSave(LPCTSTR path, BOOL replace = TRUE);
     virtual BOOL DoFileSave();
-    virtual void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
     virtual void ReportSaveLoadException(LPCTSTR path, CException* e, BOOL saving, UINT defaultPrompt);
     virtual HACCEL GetDefaultAccelerator() { return nullptr; }
 
