@@ -1,4 +1,5 @@
 #include "platform/imaging/ImagingKit.h"
+#include "platform/imaging/KitGif.h"
 
 #include "common/PinnedPictures.h"
 #include "platform/framework/WorkerPool.h"
@@ -164,6 +165,38 @@ TEST(KitQuantizeTest, LargePicturesComeOutTheSameOnOneThreadAndOnEight)
     CWorkerPool::Shared().SetThreadCount(0);
     EXPECT_TRUE(indices[0] == indices[1]);
     EXPECT_EQ(std::memcmp(palettes[0], palettes[1], sizeof palettes[0]), 0);
+}
+
+// A large photograph maps each distinct colour once through a shared table:
+// indices pinned as the per-pixel search made them, through both entry points,
+// and its GIF data as the first encoder wrote it.
+TEST(KitQuantizeTest, LargePinnedPhotographsStayTheSame)
+{
+    const UINT w = 1024, h = 1024;
+    const std::vector<BYTE> rgb = PhotoLikePicture(w, h, 3, 11);
+    std::vector<BYTE> indices(size_t(w) * h);
+    RGBQUAD palette[256];
+    ASSERT_TRUE(_is6_QuantizeRGBTo8Bit(rgb.data(), w, h, w * 3, indices.data(), w, 256, palette, 0, 0, 0));
+    EXPECT_EQ(Digest(indices), 0x480d5f528dff4ea2ull);
+    EXPECT_EQ(Digest(reinterpret_cast<const BYTE*>(palette), sizeof palette), 0x34c070c5aa063d72ull);
+    std::vector<BYTE> again(indices.size());
+    ASSERT_TRUE(_is6_RGBTo8BitDithered(rgb.data(), w, h, w * 3, again.data(), w, 256, palette, 0, 0, 0));
+    EXPECT_TRUE(again == indices);
+
+    struct Lzw {
+        UINT bits;
+        size_t size;
+        uint64_t digest;
+    } lzws[] = {{2, 251794, 0x4c8c7bc8b796b8abull}, {5, 457333, 0x840b6c7c0a4c35e1ull}, {8, 512536, 0xcdd07ba62d6266a3ull}};
+    for (const Lzw& c : lzws) {
+        std::vector<BYTE> narrowed(indices.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            narrowed[i] = BYTE(indices[i] & ((1u << c.bits) - 1));
+        std::vector<BYTE> data;
+        kit::EncodeLzw(narrowed.data(), w, h, w, c.bits, data);
+        EXPECT_EQ(data.size(), c.size) << c.bits;
+        EXPECT_EQ(Digest(data), c.digest) << c.bits;
+    }
 }
 
 // Box blur and unsharp mask outputs as first built, so that faster passes
