@@ -1,5 +1,5 @@
 #include "effects/PlaneBlurPasses.h"
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 
 #include "platform/framework/Exceptions.h"
 #include "raster/WorkBuffer.h"

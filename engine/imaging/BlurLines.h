@@ -11,7 +11,7 @@
 // across lines, and a column pass reads whole runs of bytes from each row
 // instead of striding down one column.
 
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/framework/Types.h"
 #include "raster/WorkBuffer.h"

@@ -3,7 +3,7 @@
 
 #include "engine/imaging/FloatImg.h"
 
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "raster/WorkBuffer.h"

@@ -4,7 +4,7 @@
 #include "engine/imaging/FloatImg.h"
 
 #include "engine/imaging/FloatImgLanes.h"
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "platform/imaging/KitGif.h"
 
 #include "common/PinnedPictures.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,30 @@ TEST(KitResizeTest, PinnedPicturesComeOutTheSameOnOneThreadAndOnEight)
         EXPECT_TRUE(out[0] == out[1]) << c.mode;
         EXPECT_EQ(Digest(out[0]), c.digest) << c.mode;
     }
+}
+
+// The AVX2 passes load 16 bytes past a pixel's first tap and pair rows; the
+// edges, odd tap counts and padded rows give the plain passes' bytes.
+TEST(KitResizeTest, VectorPassesGiveThePlainBytes)
+{
+    const UINT modes[] = {IS6_RESIZE_BILINEAR, IS6_RESIZE_BICUBIC, IS6_RESIZE_LANCZOS3, IS6_RESIZE_AREA,
+                          IS6_RESIZE_MITCHELL};
+    const UINT sizes[][4] = {{401, 299, 97, 75}, {50, 40, 203, 170}, {7, 5, 1, 1}, {33, 17, 32, 18}, {1000, 9, 999, 7}};
+    for (UINT bpp = 1; bpp <= 4; ++bpp)
+        for (const auto& size : sizes)
+            for (UINT mode : modes) {
+                const UINT rowBytes = size[0] * bpp + 3, newRowBytes = size[2] * bpp + 1;
+                const std::vector<BYTE> src = PhotoLikePicture(rowBytes, size[1], 1, bpp + mode);
+                std::vector<BYTE> out[2];
+                for (int i = 0; i < 2; ++i) {
+                    vsvector::g_forceBaseline = i == 1;
+                    out[i].assign(size_t(newRowBytes) * size[3], 0);
+                    ASSERT_TRUE(_is6_ResizeImage(src.data(), size[0], size[1], rowBytes, out[i].data(), size[2],
+                                                 size[3], newRowBytes, bpp, mode, 0));
+                }
+                vsvector::g_forceBaseline = false;
+                EXPECT_TRUE(out[0] == out[1]) << bpp << " " << size[0] << "x" << size[1] << " mode " << mode;
+            }
 }
 
 TEST(KitResizeTest, ConstantImagesStayConstantInEveryModeAndDirection)

@@ -1,6 +1,6 @@
 #include "engine/imaging/FloatImg.h"
 #include "engine/imaging/GaussianRecBlur.h"
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include "common/NoiseBytes.h"
