@@ -1,7 +1,7 @@
 #include "effects/PlaneBlurPasses.h"
-#include "engine/imaging/VectorClones.h"
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/VectorClones.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>

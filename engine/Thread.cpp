@@ -1,72 +1,11 @@
 #include "engine/Thread.h"
 
+#include "platform/framework/WorkerPool.h"
 #include "platform/windowing/WindowApi.h"
 
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 namespace torvane {
-
-namespace {
-
-// Threads that host runs, kept for the life of the process: a run is handed
-// to an idle one, and a thread is made only when every one is busy (a second
-// graph running at once). The process's worker pool runs loops over bands
-// that its caller waits for; it has no way yet to take a task the caller does
-// not wait for, which a run is.
-class CRunHost {
-public:
-    static CRunHost& Shared()
-    {
-        // Never destroyed: its threads may still wait on it while the process ends.
-        static CRunHost* host = new CRunHost();
-        return *host;
-    }
-
-    bool Post(std::function<void()> task)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_tasks.push_back(std::move(task));
-        if (m_idle >= static_cast<int>(m_tasks.size())) {
-            m_wake.notify_one();
-            return true;
-        }
-        try {
-            std::thread(&CRunHost::Main, this).detach();
-        } catch (const std::system_error&) {
-            m_tasks.pop_back();
-            return false;
-        }
-        return true;
-    }
-
-private:
-    void Main()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            ++m_idle;
-            m_wake.wait(lock, [this] { return !m_tasks.empty(); });
-            --m_idle;
-            std::function<void()> task = std::move(m_tasks.front());
-            m_tasks.pop_front();
-            lock.unlock();
-            task();
-            task = nullptr;
-            lock.lock();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_tasks;
-    int m_idle = 0;
-};
-
-} // namespace
 
 CThread::~CThread()
 {
@@ -105,9 +44,15 @@ bool CThread::StopWithin(DWORD milliseconds)
     return false;
 }
 
+// A run goes to the process's worker pool: it starts at once on an idle pool
+// thread (or one started for it), and the loops it runs take bands itself. A
+// run asked to start below normal priority gets a thread of its own, since
+// without privilege a pool thread could not be raised back after it.
 bool CThread::Launch(std::function<void()> body)
 {
-    return CRunHost::Shared().Post(std::move(body));
+    if (GetThreadPriority() < THREAD_PRIORITY_NORMAL)
+        return CWorkerThread::Launch(std::move(body));
+    return CWorkerPool::Shared().Post(std::move(body));
 }
 
 } // namespace torvane

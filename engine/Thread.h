@@ -1,6 +1,6 @@
 #pragma once
 // The engine's worker-thread base: the graph master evaluates on it. A run
-// goes to a thread kept for the life of the process, never a thread made for
+// goes to a thread of the process's worker pool, never a thread made for
 // it. Stopping is cooperative: the stop flag, then a bounded wait that keeps
 // serving the caller's messages (a worker blocked in a message sent to one of
 // the caller's windows gets its answer and sees the flag). A worker that does

@@ -36,6 +36,17 @@ struct OctreeNode {
     uint32_t cost;
 };
 
+// A distinct colour of the picture by its path code, with its pixel count.
+struct ColourRun {
+    uint32_t code;
+    uint32_t count;
+};
+
+// Pictures this large count their colours in a table of every path code
+// (64 MiB) rather than sorting a code per pixel, and map through it.
+constexpr size_t kTablePixels = size_t(1) << 20;
+constexpr size_t kPathCodes = size_t(1) << 24;
+
 struct PaletteColor {
     int c[3]; // R, G, B
     int Sum() const { return c[0] + c[1] + c[2]; }
@@ -49,13 +60,17 @@ private:
     OctreeNode* NewNode();
     void ReleaseNode(OctreeNode* node);
 
-    OctreeNode* BuildOctree(const BYTE* pixels, size_t count);
+    OctreeNode* BuildOctree(const std::vector<ColourRun>& runs);
     void PruneOctree(int maxColors);
     void PruneNode(OctreeNode** slot, uint32_t threshold, int64_t& excess, bool enterAlways);
     void CollectPalette(const OctreeNode* node, std::vector<PaletteColor>& colors) const;
 
-    std::vector<std::unique_ptr<OctreeNode[]>> m_blocks;
-    OctreeNode* m_freeList = nullptr; // threaded through the parent field
+    // Nodes are only made while the tree is built, at most one per colour and
+    // one per branching; the storage comes from the pixel allocator, whose
+    // large pages make a tree of millions of colours cheap to lay out.
+    VsPixelBuffer m_nodes;
+    size_t m_nodeCapacity = 0;
+    size_t m_usedNodes = 0;
     size_t m_liveNodes = 0;
     OctreeNode* m_root = nullptr;
 };
@@ -96,29 +111,15 @@ void MakeLeaf(OctreeNode* node)
 
 OctreeNode* COctreeQuantizer::NewNode()
 {
-    if (!m_freeList) {
-        // Blocks grow slowly (64, 64, 128, 128, 256, …) so that few colours cost little.
-        size_t count = size_t(64) << (m_blocks.size() / 2);
-        OctreeNode* block = new (std::nothrow) OctreeNode[count];
-        if (!block)
-            AfxThrowMemoryException();
-        m_blocks.emplace_back(block);
-        for (size_t i = 0; i < count; ++i) {
-            block[i].parent = m_freeList;
-            m_freeList = &block[i];
-        }
-    }
-    OctreeNode* node = m_freeList;
-    m_freeList = node->parent;
-    *node = OctreeNode{};
+    if (m_usedNodes == m_nodeCapacity)
+        AfxThrowMemoryException();
+    OctreeNode* node = new (reinterpret_cast<OctreeNode*>(m_nodes.Data()) + m_usedNodes++) OctreeNode{};
     ++m_liveNodes;
     return node;
 }
 
-void COctreeQuantizer::ReleaseNode(OctreeNode* node)
+void COctreeQuantizer::ReleaseNode(OctreeNode*)
 {
-    node->parent = m_freeList;
-    m_freeList = node;
     --m_liveNodes;
 }
 
@@ -190,8 +191,27 @@ void Gather(OctreeNode* node)
     }
 }
 
-OctreeNode* COctreeQuantizer::BuildOctree(const BYTE* pixels, size_t count)
+// Small pictures: the codes sorted. Large ones count straight into a table of
+// every path code, whose order is path order; the table stays for the mapping.
+std::vector<ColourRun> DistinctColours(const BYTE* pixels, size_t count, VsPixelBuffer& table)
 {
+    std::vector<ColourRun> runs;
+    if (count >= kTablePixels) {
+        table = VsPixelBuffer(kPathCodes * sizeof(uint32_t), true);
+        if (!table)
+            AfxThrowMemoryException();
+        auto* counts = reinterpret_cast<uint32_t*>(table.Data());
+        for (size_t p = 0; p < count; ++p)
+            ++counts[PathCode(pixels[p * 4 + 2], pixels[p * 4 + 1], pixels[p * 4])];
+        size_t distinct = 0;
+        for (size_t c = 0; c < kPathCodes; ++c)
+            distinct += counts[c] != 0;
+        runs.reserve(distinct);
+        for (size_t c = 0; c < kPathCodes; ++c)
+            if (counts[c])
+                runs.push_back(ColourRun{uint32_t(c), counts[c]});
+        return runs;
+    }
     VsPixelBuffer codes(count * sizeof(uint32_t));
     VsPixelBuffer scratch(count * sizeof(uint32_t));
     if (!codes || !scratch)
@@ -200,25 +220,39 @@ OctreeNode* COctreeQuantizer::BuildOctree(const BYTE* pixels, size_t count)
     for (size_t p = 0; p < count; ++p)
         code[p] = PathCode(pixels[p * 4 + 2], pixels[p * 4 + 1], pixels[p * 4]);
     SortCodes(code, reinterpret_cast<uint32_t*>(scratch.Data()), count);
-
-    // The path from the root to the last leaf made, levels falling.
-    std::vector<OctreeNode*> path;
-    OctreeNode* root = nullptr;
     for (size_t i = 0; i < count;) {
         size_t end = i + 1;
         while (end < count && code[end] == code[i])
             ++end;
+        runs.push_back(ColourRun{code[i], uint32_t(end - i)});
+        i = end;
+    }
+    return runs;
+}
+
+OctreeNode* COctreeQuantizer::BuildOctree(const std::vector<ColourRun>& runs)
+{
+    // A tree of n leaves whose inner nodes branch has fewer than n inner nodes.
+    m_nodeCapacity = runs.size() * 2;
+    m_nodes = VsPixelBuffer(m_nodeCapacity * sizeof(OctreeNode));
+    if (!m_nodes)
+        AfxThrowMemoryException();
+
+    // The path from the root to the last leaf made, levels falling.
+    std::vector<OctreeNode*> path;
+    OctreeNode* root = nullptr;
+    for (size_t i = 0; i < runs.size(); ++i) {
         OctreeNode* leaf = NewNode();
-        ColourOfPath(code[i], leaf->key);
-        leaf->pixelCount = uint32_t(end - i);
+        ColourOfPath(runs[i].code, leaf->key);
+        leaf->pixelCount = runs[i].count;
         for (int c = 0; c < 3; ++c)
-            leaf->sums[c] = uint64_t(leaf->key[c]) * (end - i);
+            leaf->sums[c] = uint64_t(leaf->key[c]) * runs[i].count;
         leaf->leafCount = 1;
         if (!root) {
             root = leaf;
             Place(leaf, nullptr, &root);
         } else {
-            const int level = PartingLevel(code[i - 1], code[i]);
+            const int level = PartingLevel(runs[i - 1].code, runs[i].code);
             OctreeNode* below = nullptr;
             while (!path.empty() && path.back()->level < level) {
                 below = path.back();
@@ -240,7 +274,6 @@ OctreeNode* COctreeQuantizer::BuildOctree(const BYTE* pixels, size_t count)
             Place(leaf, parent, &parent->children[ChildIndex(leaf, level - 1)]);
         }
         path.push_back(leaf);
-        i = end;
     }
     Gather(root);
     return root;
@@ -341,7 +374,10 @@ PaletteColor UnusedGrey(const std::vector<PaletteColor>& colors)
 
 void COctreeQuantizer::Quantize(BYTE* pixels, int width, int height, int maxColors, BYTE* palette)
 {
-    m_root = BuildOctree(pixels, size_t(width) * size_t(height));
+    const size_t count = size_t(width) * size_t(height);
+    VsPixelBuffer table;
+    const std::vector<ColourRun> runs = DistinctColours(pixels, count, table);
+    m_root = BuildOctree(runs);
     Place(m_root, nullptr, &m_root);
     PruneOctree(maxColors);
 
@@ -371,30 +407,54 @@ void COctreeQuantizer::Quantize(BYTE* pixels, int width, int height, int maxColo
     for (size_t i = 0; i < colors.size(); ++i)
         entries[i] = {BYTE(colors[i].c[0]), BYTE(colors[i].c[1]), BYTE(colors[i].c[2])};
     VsNearestColor nearest(std::move(entries));
-    auto mapRows = [&](size_t first, size_t last) {
+    auto setPixel = [&](BYTE* pixel, size_t index) {
+        const PaletteColor& mapped = colors[index];
+        pixel[2] = BYTE(mapped.c[0]);
+        pixel[1] = BYTE(mapped.c[1]);
+        pixel[0] = BYTE(mapped.c[2]);
+    };
+
+    if (!table) {
         // Neighbouring pixels often share a colour: remember the last answer.
         uint32_t lastColor = 0xFFFFFFFF;
         size_t lastIndex = 0;
-        for (size_t p = first * size_t(width); p < last * size_t(width); ++p) {
+        for (size_t p = 0; p < count; ++p) {
             BYTE* pixel = pixels + p * 4;
             const uint32_t color = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
             if (color != lastColor) {
                 lastColor = color;
                 lastIndex = nearest.Find(pixel[2], pixel[1], pixel[0]);
             }
-            const PaletteColor& mapped = colors[lastIndex];
-            pixel[2] = BYTE(mapped.c[0]);
-            pixel[1] = BYTE(mapped.c[1]);
-            pixel[0] = BYTE(mapped.c[2]);
+            setPixel(pixel, lastIndex);
         }
-    };
-    // Large pictures are mapped on the pool, the search prepared up front.
-    if (size_t(width) * size_t(height) >= (size_t(1) << 20)) {
-        nearest.PrepareAll();
-        CWorkerPool::Shared().ForBands(size_t(height), CWorkerPool::RowsPerBand(size_t(width) * 4), mapRows);
-    } else {
-        mapRows(0, size_t(height));
+        return;
     }
+
+    // Each distinct colour is searched once; its entry of the table (a count
+    // until now) becomes its palette index, and the pixels map through it on the pool.
+    auto* indexOf = reinterpret_cast<uint32_t*>(table.Data());
+    std::vector<uint8_t> wanted(VsNearestColor::kCells, 0);
+    for (const ColourRun& run : runs) {
+        int key[3];
+        ColourOfPath(run.code, key);
+        wanted[VsNearestColor::CellOf(BYTE(key[0]), BYTE(key[1]), BYTE(key[2]))] = 1;
+    }
+    nearest.PrepareCells(&wanted);
+    CWorkerPool::Shared().ForBands(kPathCodes, kPathCodes / 64, [&](size_t first, size_t last) {
+        int key[3];
+        for (size_t code = first; code < last; ++code) {
+            if (indexOf[code]) {
+                ColourOfPath(uint32_t(code), key);
+                indexOf[code] = uint32_t(nearest.Find(BYTE(key[0]), BYTE(key[1]), BYTE(key[2])));
+            }
+        }
+    });
+    CWorkerPool::Shared().ForBands(size_t(height), CWorkerPool::RowsPerBand(size_t(width) * 4), [&](size_t first, size_t last) {
+        for (size_t p = first * size_t(width); p < last * size_t(width); ++p) {
+            BYTE* pixel = pixels + p * 4;
+            setPixel(pixel, indexOf[PathCode(pixel[2], pixel[1], pixel[0])]);
+        }
+    });
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Types.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 struct CRotateSize {
     uint32_t width = 0;
@@ -92,33 +94,44 @@ public:
 
         const CRotateSize size1 = {w + static_cast<uint32_t>(std::fabs(t) * h), h};
         Pixel* first = AllocImage(size1);
-        for (uint32_t y = 0; y < h; ++y) {
+        const bool done1 = Lines(h, size_t(w) * sizeof(Pixel), scale, bases[0], [&](uint32_t y) {
             const double shift = t >= 0 ? (y + 0.5) * t : (double(y) - h + 0.5) * t;
             const double whole = std::floor(shift);
             HorizSkew(source, w, first, size1.width, y, static_cast<int>(whole), shift - whole, background);
-            if (!Report(y, h, scale, bases[0])) return Abort(first);
-        }
+        });
+        if (!done1) return Abort(first);
 
+        // The offsets step from line to line as they always have, summed in
+        // order before the lines run in any order.
         const CRotateSize size2 = {size1.width, static_cast<uint32_t>(w * std::fabs(s) + h * c) + 1};
         Pixel* second = AllocImage(size2);
+        std::vector<double> offsets(size1.width);
         double offset = s > 0 ? (w - 1.0) * s : -(double(w) - double(size1.width)) * s;
-        for (uint32_t x = 0; x < size1.width; ++x) {
-            const double whole = std::floor(offset);
-            VertSkew(first, size1, second, size2, x, static_cast<int>(whole), offset - whole, background);
+        for (double& o : offsets) {
+            o = offset;
             offset -= s;
-            if (!Report(x, size1.width, scale, bases[1])) return Abort(first, second);
         }
+        const bool done2 = Lines(size1.width, size_t(size2.height) * sizeof(Pixel), scale, bases[1], [&](uint32_t x) {
+            const double whole = std::floor(offsets[x]);
+            VertSkew(first, size1, second, size2, x, static_cast<int>(whole), offsets[x] - whole, background);
+        });
+        if (!done2) return Abort(first, second);
         FreeImage(first);
 
         const CRotateSize size3 = {static_cast<uint32_t>(w * c + h * std::fabs(s)) + 1, size2.height};
         Pixel* third = AllocImage(size3);
+        offsets.resize(size2.height);
         offset = s >= 0 ? -((w - 1.0) * s * t) : ((1.0 - size2.height) - (w - 1.0) * s) * t;
-        for (uint32_t y = 0; y < size2.height; ++y) {
-            const double whole = std::floor(offset);
-            HorizSkew(second, size2.width, third, size3.width, y, static_cast<int>(whole), offset - whole, background);
+        for (double& o : offsets) {
+            o = offset;
             offset += t;
-            if (!Report(y, size2.height, scale, bases[2])) return Abort(second, third);
         }
+        const bool done3 = Lines(size2.height, size_t(size2.width) * sizeof(Pixel), scale, bases[2], [&](uint32_t y) {
+            const double whole = std::floor(offsets[y]);
+            HorizSkew(second, size2.width, third, size3.width, y, static_cast<int>(whole), offsets[y] - whole,
+                      background);
+        });
+        if (!done3) return Abort(second, third);
         FreeImage(second);
         outSize = size3;
         return third;
@@ -192,6 +205,25 @@ private:
         }
         outSize = turned;
         return out;
+    }
+
+    // Runs line(i) for each of count lines: with a progress callback in order,
+    // asking it after each line (false when it stops the work); without one,
+    // in bands on the worker pool, as each line writes only its own pixels.
+    template <class Line>
+    bool Lines(uint32_t count, size_t lineBytes, double scale, int base, Line line)
+    {
+        if (!progressCallback) {
+            CWorkerPool::Shared().ForBands(count, CWorkerPool::RowsPerBand(lineBytes), [&](size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i) line(static_cast<uint32_t>(i));
+            });
+            return true;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            line(i);
+            if (!Report(i, count, scale, base)) return false;
+        }
+        return true;
     }
 
     bool Report(uint32_t position, uint32_t count, double scale, int base)

@@ -10,6 +10,7 @@
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/framework/WorkerPool.h"
 #include "platform/framework/Types.h"
 #include "raster/GenericFilter.h"
 #include "raster/TwoPassData.h"
@@ -234,6 +235,16 @@ public:
         const ContributionTable table = LineTable(targetWidth, sourceWidth);
         const size_t sourceRow = static_cast<size_t>(sourceWidth) * Data::Channels;
         const size_t targetRow = static_cast<size_t>(targetWidth) * Data::Channels;
+        if (!m_progress) {
+            // Rows are independent: bands on the pool give the same samples.
+            CWorkerPool::Shared().ForBands(targetHeight, CWorkerPool::RowsPerBand(sourceRow * sizeof(Element)),
+                                           [&](size_t first, size_t last) {
+                for (size_t y = first; y < last; ++y)
+                    ResampleLine<Data>(source + y * sourceRow, Data::Channels, target + y * targetRow,
+                                       Data::Channels, table);
+            });
+            return;
+        }
         for (UINT y = 0; y < targetHeight; ++y) {
             if (!Continue(y, targetHeight, 0))
                 return;
@@ -249,6 +260,25 @@ public:
         if (!sourceHeight || !targetHeight)
             return;
         const ContributionTable table = LineTable(targetHeight, sourceHeight);
+        if (!m_progress) {
+            // Strips of columns are independent: one or more to a band, each band with its sums.
+            const size_t strips = (size_t(targetWidth) + kColumnsPerStrip - 1) / kColumnsPerStrip;
+            const size_t stripBytes = size_t(kColumnsPerStrip) * Data::Channels * sizeof(Element) * targetHeight;
+            CWorkerPool::Shared().ForBands(strips, CWorkerPool::RowsPerBand(stripBytes), [&](size_t first, size_t last) {
+                std::vector<typename Data::Sum> bandSums;
+                try {
+                    bandSums.resize(static_cast<size_t>(kColumnsPerStrip) * Data::Channels);
+                } catch (const std::bad_alloc&) {
+                    AfxThrowMemoryException();
+                }
+                for (size_t strip = first; strip < last; ++strip) {
+                    const UINT x0 = UINT(strip * kColumnsPerStrip);
+                    const UINT x1 = x0 + std::min(kColumnsPerStrip, targetWidth - x0);
+                    ResampleColumns<Data>(source, target, targetWidth, x0, x1, table, bandSums.data());
+                }
+            });
+            return;
+        }
         std::vector<typename Data::Sum> sums;
         try {
             sums.resize(static_cast<size_t>(kColumnsPerStrip) * Data::Channels);

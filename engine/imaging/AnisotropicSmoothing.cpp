@@ -10,7 +10,7 @@
 #include "engine/imaging/AnisotropicSmoothing.h"
 
 #include "engine/imaging/FloatImg.h"
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinThread.h"
 

@@ -11,9 +11,9 @@
 // across lines, and a column pass reads whole runs of bytes from each row
 // instead of striding down one column.
 
-#include "engine/imaging/VectorClones.h"
-#include "platform/framework/WorkerPool.h"
 #include "platform/framework/Types.h"
+#include "platform/framework/VectorClones.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>

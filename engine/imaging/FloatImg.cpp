@@ -3,9 +3,10 @@
 
 #include "engine/imaging/FloatImg.h"
 
-#include "engine/imaging/VectorClones.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/framework/VectorClones.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
@@ -47,11 +48,23 @@ bool Overlaps(const float* a, size_t countA, const float* b, size_t countB)
     return a < b + countB && b < a + countA;
 }
 
+// Runs body(first, last) over values 0 .. count - 1 in bands of 128 KiB of
+// floats on the worker pool; every value is computed alone, so the bands
+// give the same values at any thread count.
+template <class Body>
+void ForValueBands(size_t count, Body body)
+{
+    constexpr size_t kValuesPerBand = size_t(32) << 10;
+    CWorkerPool::Shared().ForBands(count, kValuesPerBand, [&](size_t first, size_t last) { body(first, last); });
+}
+
 template <class Operation>
 void ForEachValue(float* values, size_t count, Operation operation)
 {
-    for (size_t i = 0; i < count; ++i)
-        values[i] = operation(values[i]);
+    ForValueBands(count, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i)
+            values[i] = operation(values[i]);
+    });
 }
 
 VS_VECTOR_CLONES void SplitBgra(const BYTE* __restrict pixels, size_t count, float* __restrict blue,
@@ -242,7 +255,10 @@ CFloatImg& CFloatImg::FromBGRA(const BYTE* pixels, int width, int height)
     if (IsEmpty() || m_width != Dimension(width) || m_height != Dimension(height))
         return *this;
     const size_t plane = size_t(m_width) * m_height;
-    SplitBgra(pixels, plane, m_data, m_data + plane, m_data + 2 * plane);
+    float* const data = m_data;
+    ForValueBands(plane, [&](size_t first, size_t last) {
+        SplitBgra(pixels + first * 4, last - first, data + first, data + plane + first, data + 2 * plane + first);
+    });
     return *this;
 }
 
@@ -252,7 +268,11 @@ void CFloatImg::ToBGRA(BYTE* pixels, int width, int height) const
         return;
     const size_t plane = size_t(m_width) * m_height;
     const size_t channelStride = plane * m_depth;
-    MergeBgra(m_data, m_data + channelStride, m_data + 2 * channelStride, plane, pixels);
+    const float* const data = m_data;
+    ForValueBands(plane, [&](size_t first, size_t last) {
+        MergeBgra(data + first, data + channelStride + first, data + 2 * channelStride + first, last - first,
+                  pixels + first * 4);
+    });
 }
 
 CFloatImg& CFloatImg::Add(const CFloatImg& other)
@@ -268,8 +288,10 @@ CFloatImg& CFloatImg::Add(const CFloatImg& other)
         addend = copy.data();
     }
     auto addRun = [&](float* target, size_t count) {
-        for (size_t i = 0; i < count; ++i)
-            target[i] += addend[i];
+        ForValueBands(count, [&](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i)
+                target[i] += addend[i];
+        });
     };
     size_t done = 0;
     for (; m <= n - done; done += m)
@@ -381,16 +403,18 @@ CFloatImg& CFloatImg::SumChannels()
     float* p0 = m_data;
     float* p1 = summed > 1 ? m_data + channelStride : nullptr;
     float* p2 = summed > 2 ? m_data + 2 * channelStride : nullptr;
-    for (size_t i = 0; i < plane; ++i) {
-        float s = p1 ? p1[i] + p0[i] : p0[i];
-        if (p2)
-            s += p2[i];
-        p0[i] = s;
-        if (p1)
-            p1[i] = s;
-        if (p2)
-            p2[i] = s;
-    }
+    ForValueBands(plane, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            float s = p1 ? p1[i] + p0[i] : p0[i];
+            if (p2)
+                s += p2[i];
+            p0[i] = s;
+            if (p1)
+                p1[i] = s;
+            if (p2)
+                p2[i] = s;
+        }
+    });
     return *this;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/imaging/FloatImg.h"
 
+#include "platform/framework/WorkerPool.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
@@ -57,30 +58,42 @@ inline void Transpose(const float* from, size_t fromPitch, float* to, size_t toP
     }
 }
 
-// Runs run(v, pitch, lanes) over every line along the walk, kLanes lines at
-// a time, value i of lane l at v[i × pitch + l].
+// Runs run(v, pitch, lanes, scratch) over every line along the walk, kLanes
+// lines at a time, value i of lane l at v[i × pitch + l]; scratch holds
+// scratchValues floats for the batch's own use. Batches are independent and
+// always made of the same lines, so they run in bands on the worker pool and
+// the values do not depend on the number of threads; each band has its own
+// scratch (and its own rows turned into lanes).
 template <class Run>
-void ForEachLaneBatch(float* data, const AxisWalk& walk, Run run)
+void ForEachLaneBatch(float* data, const AxisWalk& walk, size_t scratchValues, Run run)
 {
-    if (walk.stride == 1) {
-        // Rows lie one after another: kLanes of them are turned into lanes,
-        // filtered and turned back.
-        std::vector<float> lines;
-        SizeWorkBuffer(lines, walk.length * kLanes);
-        for (size_t r0 = 0; r0 < walk.outer; r0 += kLanes) {
-            const size_t lanes = std::min(kLanes, walk.outer - r0);
-            float* rows = data + r0 * walk.length;
-            Transpose(rows, walk.length, lines.data(), lanes, lanes, walk.length);
-            run(lines.data(), lanes, lanes);
-            Transpose(lines.data(), lanes, rows, walk.length, walk.length, lanes);
+    const bool rows = walk.stride == 1;
+    const size_t groups = rows ? 1 : walk.outer;
+    const size_t perGroup = ((rows ? walk.outer : walk.inner) + kLanes - 1) / kLanes;
+    const size_t batches = groups * perGroup;
+    const size_t batchBytes = walk.length * kLanes * sizeof(float);
+    CWorkerPool::Shared().ForBands(batches, CWorkerPool::RowsPerBand(batchBytes), [&](size_t first, size_t last) {
+        std::vector<float> lines, scratch;
+        if (rows)
+            SizeWorkBuffer(lines, walk.length * kLanes);
+        SizeWorkBuffer(scratch, std::max<size_t>(scratchValues, 1));
+        for (size_t batch = first; batch < last; ++batch) {
+            if (rows) {
+                // Rows lie one after another: kLanes of them are turned into
+                // lanes, filtered and turned back.
+                const size_t r0 = batch * kLanes;
+                const size_t lanes = std::min(kLanes, walk.outer - r0);
+                float* row = data + r0 * walk.length;
+                Transpose(row, walk.length, lines.data(), lanes, lanes, walk.length);
+                run(lines.data(), lanes, lanes, scratch.data());
+                Transpose(lines.data(), lanes, row, walk.length, walk.length, lanes);
+                continue;
+            }
+            const size_t o = batch / perGroup, s0 = (batch % perGroup) * kLanes;
+            float* group = data + o * walk.stride * walk.length;
+            run(group + s0, walk.stride, std::min(kLanes, walk.inner - s0), scratch.data());
         }
-        return;
-    }
-    for (size_t o = 0; o < walk.outer; ++o) {
-        float* group = data + o * walk.stride * walk.length;
-        for (size_t s0 = 0; s0 < walk.inner; s0 += kLanes)
-            run(group + s0, walk.stride, std::min(kLanes, walk.inner - s0));
-    }
+    });
 }
 
 } // namespace floatimg

@@ -11,7 +11,7 @@
 #include "engine/imaging/FloatImg.h"
 
 #include "engine/imaging/FloatImgLanes.h"
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
@@ -95,11 +95,10 @@ void ExtremumAlong(CFloatImg& image, char axis, unsigned size, bool reachesRight
     const Window window{std::min<size_t>(reachesRight ? large : small, walk.length - 1),
                         std::min<size_t>(reachesRight ? small : large, walk.length - 1)};
     const size_t padded = walk.length + window.before + window.after;
-    std::vector<float> forward, backward;
-    SizeWorkBuffer(forward, padded * kLanes);
-    SizeWorkBuffer(backward, padded * kLanes);
-    ForEachLaneBatch(image.GetData(), walk, [&](float* v, size_t pitch, size_t lanes) {
-        VsRunVectorised([&]() VS_INLINE_LAMBDA { ExtremumLanes<Op>(v, pitch, walk.length, lanes, window, forward.data(), backward.data()); });
+    ForEachLaneBatch(image.GetData(), walk, 2 * padded * kLanes, [&](float* v, size_t pitch, size_t lanes, float* scratch) {
+        float* forward = scratch;
+        float* backward = scratch + padded * kLanes;
+        VsRunVectorised([&]() VS_INLINE_LAMBDA { ExtremumLanes<Op>(v, pitch, walk.length, lanes, window, forward, backward); });
     });
 }
 

@@ -4,7 +4,7 @@
 #include "engine/imaging/FloatImg.h"
 
 #include "engine/imaging/FloatImgLanes.h"
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
@@ -266,10 +266,8 @@ CFloatImg& CFloatImg::Deriche(float sigma, int order, char axis, bool boundary)
     if (order == 0 && double(s) < 0.1)
         return *this;
     const DericheCoefficients k = DericheFor(s, order);
-    std::vector<float> causal;
-    SizeWorkBuffer(causal, walk.length * kLanes);
-    ForEachLaneBatch(m_data, walk, [&](float* v, size_t pitch, size_t lanes) {
-        RunDericheLanes(v, pitch, walk.length, lanes, k, boundary, causal.data());
+    ForEachLaneBatch(m_data, walk, walk.length * kLanes, [&](float* v, size_t pitch, size_t lanes, float* causal) {
+        RunDericheLanes(v, pitch, walk.length, lanes, k, boundary, causal);
     });
     return *this;
 }
@@ -328,7 +326,7 @@ CFloatImg& CFloatImg::VanVliet(float sigma, int order, char axis, bool boundary)
     const double a2 = -q * q * (m0 + 2 * m1 + 3 * q) / scale;
     const double a3 = q * q * q / scale;
     const VanVlietCoefficients k{B, a1, a2, a3};
-    ForEachLaneBatch(m_data, walk, [&](float* v, size_t pitch, size_t lanes) {
+    ForEachLaneBatch(m_data, walk, 0, [&](float* v, size_t pitch, size_t lanes, float*) {
         RunVanVlietLanes(v, pitch, walk.length, lanes, order, boundary, k);
     });
     return *this;

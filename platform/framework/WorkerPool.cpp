@@ -3,7 +3,9 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <system_error>
 
 struct CWorkerPool::Loop {
     const BandBody* body = nullptr;
@@ -26,8 +28,9 @@ struct CWorkerPool::Loop {
 
 CWorkerPool& CWorkerPool::Shared()
 {
-    static CWorkerPool pool;
-    return pool;
+    // Never destroyed: a posted run may still be going while the process ends.
+    static CWorkerPool* pool = new CWorkerPool();
+    return *pool;
 }
 
 CWorkerPool::CWorkerPool(int threads)
@@ -137,23 +140,67 @@ bool CWorkerPool::HelpOnce()
     return ran;
 }
 
+bool CWorkerPool::WorkerHasWork() const
+{
+    if (m_quit || !m_tasks.empty())
+        return true;
+    for (const std::shared_ptr<Loop>& open : m_open)
+        if (open->HasBands() && open->helpers.load(std::memory_order_relaxed) < open->maxHelpers)
+            return true;
+    return false;
+}
+
+bool CWorkerPool::RunTask()
+{
+    std::function<void()> task;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_tasks.empty())
+            return false;
+        task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+    }
+    try {
+        task();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "worker pool: a posted task ended with an exception: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "worker pool: a posted task ended with an exception\n");
+    }
+    return true;
+}
+
 void CWorkerPool::WorkerMain()
 {
     for (;;) {
-        if (HelpOnce())
+        if (RunTask() || HelpOnce())
             continue;
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait(lock, [this] {
-            if (m_quit)
-                return true;
-            for (const std::shared_ptr<Loop>& open : m_open)
-                if (open->HasBands() && open->helpers.load(std::memory_order_relaxed) < open->maxHelpers)
-                    return true;
-            return false;
-        });
-        if (m_quit)
+        ++m_idle;
+        m_wake.wait(lock, [this] { return WorkerHasWork(); });
+        --m_idle;
+        if (m_quit && m_tasks.empty())
             return;
     }
+}
+
+bool CWorkerPool::Post(std::function<void()> task)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tasks.push_back(std::move(task));
+    // Every waiting task is owed a thread of its own.
+    if (m_idle >= static_cast<int>(m_tasks.size())) {
+        // Loop callers wait on the same condition and never take tasks: wake everyone.
+        m_wake.notify_all();
+        return true;
+    }
+    try {
+        m_threads.emplace_back([this] { WorkerMain(); });
+    } catch (const std::system_error&) {
+        m_tasks.pop_back();
+        return false;
+    }
+    return true;
 }
 
 bool CWorkerPool::ForBands(size_t rows, size_t rowsPerBand, const BandBody& body, const std::atomic<bool>* stop)

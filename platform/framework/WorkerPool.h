@@ -13,6 +13,12 @@
 // a pool thread) therefore always finishes, even when every other thread is
 // busy, and a caller that has no band left to take helps with other loops
 // while it waits for its own to end.
+//
+// Posted tasks (a graph run) are work nobody waits for: each starts at once on
+// an idle thread, or on a thread started for it when none is idle, since a
+// task may run long or wait for another task and must never queue behind
+// loops or other tasks. Threads started so stay with the pool; a loop still
+// runs on at most ThreadCount() threads.
 
 #include <atomic>
 #include <condition_variable>
@@ -55,6 +61,12 @@ public:
     // everything runs on the calling thread.
     bool ForBands(size_t rows, size_t rowsPerBand, const BandBody& body, const std::atomic<bool>* stop = nullptr);
 
+    // Runs task on a pool thread without waiting for it; false when no thread
+    // could be started for it. An exception leaving the task is logged and
+    // dropped: nobody waits to receive it. A pool being destroyed runs the
+    // tasks already posted first.
+    bool Post(std::function<void()> task);
+
     // Rows per band for rows of rowBytes bytes of work each: bands of about
     // 128 KiB, big enough that taking one costs nothing beside its work, small
     // enough that 8 threads share a 12-megapixel picture evenly.
@@ -68,11 +80,16 @@ private:
     // Runs one band of some open loop; false when none had a band left.
     bool HelpOnce();
     static void RunBand(Loop& loop, size_t band);
+    // Runs one posted task; false when none was waiting.
+    bool RunTask();
+    bool WorkerHasWork() const;  // under m_mutex
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<Loop>> m_open;  // loops with bands not yet taken
     std::vector<std::thread> m_threads;
+    std::deque<std::function<void()>> m_tasks;  // posted, not yet started
+    int m_idle = 0;                              // threads waiting for work
     std::atomic<int> m_threadCount{1};
     bool m_quit = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // Internal helpers of the imaging kit's pixel operations.
 
+#include "platform/framework/WorkerPool.h"
 #include "platform/imaging/ImagingKit.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kit {
@@ -40,6 +42,37 @@ inline void SetBit(BYTE* row, UINT x, int v)
     const BYTE mask = static_cast<BYTE>(0x80 >> (x & 7));
     if (v) row[x >> 3] |= mask;
     else row[x >> 3] &= static_cast<BYTE>(~mask);
+}
+
+// True when rows of a pass from src to dst may run in any order: the two
+// blocks of `height` rows do not meet, or are one block row for row (each row
+// then reads and writes only itself).
+inline bool BlocksApart(const void* a, size_t aBytes, const void* b, size_t bBytes)
+{
+    const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    return x + aBytes <= y || y + bBytes <= x;
+}
+
+inline bool RowsIndependent(const void* src, size_t srcRowBytes, const void* dst, size_t dstRowBytes, UINT height)
+{
+    return (src == dst && srcRowBytes == dstRowBytes) ||
+           BlocksApart(src, srcRowBytes * height, dst, dstRowBytes * height);
+}
+
+// Runs rows(first, last) over rows 0 .. height - 1 in bands on the worker
+// pool, a band holding about 128 KiB of rowBytes; a small picture is one band
+// on the calling thread. Every row must be independent of the others, and
+// the output then does not depend on the number of threads. With
+// independent false the rows run in order on the calling thread.
+template <class Rows>
+void ForRowBands(UINT height, size_t rowBytes, Rows&& rows, bool independent = true)
+{
+    if (!independent) {
+        rows(size_t(0), size_t(height));
+        return;
+    }
+    CWorkerPool::Shared().ForBands(height, CWorkerPool::RowsPerBand(rowBytes),
+                                   [&](size_t first, size_t last) { rows(first, last); });
 }
 
 } // namespace kit

@@ -26,14 +26,18 @@ bool Clip(UINT width, UINT height, UINT srcWidth, UINT srcHeight, int x, int y, 
 }
 
 // Calls row(s, d) for each row of the placed span, s and d pointing at its
-// first source and destination pixel.
+// first source and destination pixel: on the worker pool when row keeps to
+// its own pixels (shareable) and the source does not overlap the destination.
 template <typename Row>
 void ForEachSpanRow(const Span& sp, const BYTE* src, UINT srcRowBytes, UINT srcBpp, BYTE* dst, UINT dstRowBytes,
-                    UINT dstBpp, Row row)
+                    UINT dstBpp, Row row, bool shareable = true)
 {
-    for (UINT r = 0; r < sp.h; ++r)
-        row(src + size_t(sp.sy0 + r) * srcRowBytes + size_t(sp.sx0) * srcBpp,
-            dst + size_t(sp.dy0 + r) * dstRowBytes + size_t(sp.dx0) * dstBpp);
+    const BYTE* s0 = src + size_t(sp.sy0) * srcRowBytes + size_t(sp.sx0) * srcBpp;
+    BYTE* d0 = dst + size_t(sp.dy0) * dstRowBytes + size_t(sp.dx0) * dstBpp;
+    const bool independent = shareable && RowsIndependent(s0, srcRowBytes, d0, dstRowBytes, sp.h);
+    ForRowBands(sp.h, size_t(sp.w) * dstBpp, [&](size_t first, size_t last) {
+        for (size_t r = first; r < last; ++r) row(s0 + r * srcRowBytes, d0 + r * dstRowBytes);
+    }, independent);
 }
 
 bool ClipRect(UINT width, UINT height, const RECT* rect, RECT& out)
@@ -57,14 +61,17 @@ BOOL _is6_FillSolidRect(BYTE* pixels, UINT width, UINT height, UINT bytesPerPixe
     RECT r;
     if (!ClipRect(width, height, rect, r)) return Succeed();
     const BYTE value[4] = {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255};
-    for (LONG y = r.top; y < r.bottom; ++y) {
-        BYTE* d = pixels + size_t(y) * rowBytes + size_t(r.left) * bytesPerPixel;
-        if (bytesPerPixel == 1) {
-            std::memset(d, value[0], size_t(r.right - r.left));
-            continue;
+    const size_t spanBytes = size_t(r.right - r.left) * bytesPerPixel;
+    ForRowBands(UINT(r.bottom - r.top), spanBytes, [&](size_t first, size_t last) {
+        for (size_t y = size_t(r.top) + first; y < size_t(r.top) + last; ++y) {
+            BYTE* d = pixels + y * rowBytes + size_t(r.left) * bytesPerPixel;
+            if (bytesPerPixel == 1) {
+                std::memset(d, value[0], spanBytes);
+                continue;
+            }
+            for (LONG x = r.left; x < r.right; ++x, d += bytesPerPixel) std::memcpy(d, value, bytesPerPixel);
         }
-        for (LONG x = r.left; x < r.right; ++x, d += bytesPerPixel) std::memcpy(d, value, bytesPerPixel);
-    }
+    });
     return Succeed();
 }
 
@@ -157,7 +164,7 @@ BOOL _is6_Overlay8Bit(BYTE* dst, UINT width, UINT height, UINT rowBytes, UINT co
                                                            ClampByte(a.rgbGreen + (b.rgbGreen - a.rgbGreen) * o),
                                                            ClampByte(a.rgbBlue + (b.rgbBlue - a.rgbBlue) * o)));
         }
-    });
+    }, false);  // the matcher prepares its search as it goes
     _is6_DestroyColorMatcher(matcher);
     return Succeed();
 }
@@ -169,15 +176,19 @@ BOOL _is6_Overlay1Bit(BYTE* dst, UINT width, UINT height, UINT rowBytes, const B
         return Fail(IS_ERR_BADPARAM);
     Span sp;
     if (!Clip(width, height, srcWidth, srcHeight, x, y, sp)) return Succeed();
-    for (UINT r = 0; r < sp.h; ++r) {
-        const BYTE* s = src + size_t(sp.sy0 + r) * srcRowBytes;
-        BYTE* d = dst + size_t(sp.dy0 + r) * rowBytes;
-        for (UINT c = 0; c < sp.w; ++c) {
-            const int a = BitAt(d, sp.dx0 + c), b = BitAt(s, sp.sx0 + c);
-            const int v = mode == 1 ? (a | b) : mode == 2 ? (a & b) : mode == 3 ? (a ^ b) : b;
-            SetBit(d, sp.dx0 + c, v);
+    const BYTE* s0 = src + size_t(sp.sy0) * srcRowBytes;
+    BYTE* d0 = dst + size_t(sp.dy0) * rowBytes;
+    ForRowBands(sp.h, sp.w / 8 + 1, [&](size_t first, size_t last) {
+        for (size_t r = first; r < last; ++r) {
+            const BYTE* s = s0 + r * srcRowBytes;
+            BYTE* d = d0 + r * rowBytes;
+            for (UINT c = 0; c < sp.w; ++c) {
+                const int a = BitAt(d, sp.dx0 + c), b = BitAt(s, sp.sx0 + c);
+                const int v = mode == 1 ? (a | b) : mode == 2 ? (a & b) : mode == 3 ? (a ^ b) : b;
+                SetBit(d, sp.dx0 + c, v);
+            }
         }
-    }
+    }, RowsIndependent(s0, srcRowBytes, d0, rowBytes, sp.h));
     return Succeed();
 }
 
@@ -188,10 +199,12 @@ BOOL _is6_SetImageChannel(const BYTE* src, UINT width, UINT height, UINT srcRowB
         !ValidBuffer(src, width, height, srcRowBytes, 8) ||
         !ValidBuffer(dst, width, height, dstRowBytes, 8 * bytesPerPixel))
         return Fail(IS_ERR_BADPARAM);
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* d = dst + size_t(y) * dstRowBytes + channel;
-        for (UINT x = 0; x < width; ++x, d += bytesPerPixel) *d = s[x];
-    }
+    ForRowBands(height, size_t(width) * bytesPerPixel, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* d = dst + y * dstRowBytes + channel;
+            for (UINT x = 0; x < width; ++x, d += bytesPerPixel) *d = s[x];
+        }
+    }, RowsIndependent(src, srcRowBytes, dst, dstRowBytes, height));
     return Succeed();
 }

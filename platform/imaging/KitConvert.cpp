@@ -17,11 +17,13 @@ template <size_t N>
 void MapThroughTable(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
                      const BYTE (&lut)[256][N])
 {
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        for (UINT x = 0; x < width; ++x, d += N) std::memcpy(d, lut[s[x]], N);
-    }
+    ForRowBands(height, size_t(width) * N, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* d = dst + y * dstRowBytes;
+            for (UINT x = 0; x < width; ++x, d += N) std::memcpy(d, lut[s[x]], N);
+        }
+    }, RowsIndependent(src, srcRowBytes, dst, dstRowBytes, height));
 }
 
 } // namespace
@@ -65,16 +67,18 @@ BOOL _is6_RGBToRGBA(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, 
 {
     if (!ValidBuffer(src, width, height, srcRowBytes, 24) || !ValidBuffer(dst, width, height, dstRowBytes, 32))
         return Fail(IS_ERR_BADPARAM);
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        for (UINT x = 0; x < width; ++x, s += 3, d += 4) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-            d[3] = alpha;
+    ForRowBands(height, size_t(width) * 4, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* d = dst + y * dstRowBytes;
+            for (UINT x = 0; x < width; ++x, s += 3, d += 4) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = alpha;
+            }
         }
-    }
+    }, RowsIndependent(src, srcRowBytes, dst, dstRowBytes, height));
     return Succeed();
 }
 
@@ -101,16 +105,18 @@ BOOL _is6_Pack8BitBuffer(const BYTE* src, UINT width, UINT height, UINT srcRowBy
     const UINT perByte = 8 / bitsPerPixel;
     const BYTE mask = static_cast<BYTE>((1u << bitsPerPixel) - 1);
     const UINT packed = (width * bitsPerPixel + 7) / 8;
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        std::memset(d, 0, packed);
-        for (UINT x = 0; x < width; ++x) {
-            const UINT slot = x % perByte;
-            const UINT shift = msbFirst ? 8 - bitsPerPixel * (slot + 1) : bitsPerPixel * slot;
-            d[x / perByte] |= static_cast<BYTE>((s[x] & mask) << shift);
+    ForRowBands(height, width, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* d = dst + y * dstRowBytes;
+            std::memset(d, 0, packed);
+            for (UINT x = 0; x < width; ++x) {
+                const UINT slot = x % perByte;
+                const UINT shift = msbFirst ? 8 - bitsPerPixel * (slot + 1) : bitsPerPixel * slot;
+                d[x / perByte] |= static_cast<BYTE>((s[x] & mask) << shift);
+            }
         }
-    }
+    }, RowsIndependent(src, srcRowBytes, dst, dstRowBytes, height));
     return Succeed();
 }
 
@@ -121,12 +127,14 @@ BOOL _is6_ImageToGrayScaleSingle(const BYTE* src, UINT width, UINT height, UINT 
         !ValidBuffer(src, width, height, srcRowBytes, 8 * bytesPerPixel) ||
         !ValidBuffer(dst, width, height, dstRowBytes, 8))
         return Fail(IS_ERR_BADPARAM);
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        for (UINT x = 0; x < width; ++x, s += bytesPerPixel)
-            d[x] = static_cast<BYTE>((299u * s[0] + 587u * s[1] + 114u * s[2] + 500u) / 1000u);
-    }
+    ForRowBands(height, size_t(width) * bytesPerPixel, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* d = dst + y * dstRowBytes;
+            for (UINT x = 0; x < width; ++x, s += bytesPerPixel)
+                d[x] = static_cast<BYTE>((299u * s[0] + 587u * s[1] + 114u * s[2] + 500u) / 1000u);
+        }
+    }, RowsIndependent(src, srcRowBytes, dst, dstRowBytes, height));
     return Succeed();
 }
 
@@ -181,17 +189,21 @@ BOOL _is6_SplitRGBAToRGBPlusA(const BYTE* src, UINT width, UINT height, UINT src
     if (!ValidBuffer(src, width, height, srcRowBytes, 32) || !ValidBuffer(rgb, width, height, rgbRowBytes, 24) ||
         !ValidBuffer(alpha, width, height, alphaRowBytes, 8))
         return Fail(IS_ERR_BADPARAM);
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = src + size_t(y) * srcRowBytes;
-        BYTE* c = rgb + size_t(y) * rgbRowBytes;
-        BYTE* a = alpha + size_t(y) * alphaRowBytes;
-        for (UINT x = 0; x < width; ++x, s += 4, c += 3) {
-            c[0] = s[0];
-            c[1] = s[1];
-            c[2] = s[2];
-            a[x] = s[3];
+    ForRowBands(height, size_t(width) * 4, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* c = rgb + y * rgbRowBytes;
+            BYTE* a = alpha + y * alphaRowBytes;
+            for (UINT x = 0; x < width; ++x, s += 4, c += 3) {
+                c[0] = s[0];
+                c[1] = s[1];
+                c[2] = s[2];
+                a[x] = s[3];
+            }
         }
-    }
+    }, RowsIndependent(src, srcRowBytes, rgb, rgbRowBytes, height) &&
+           RowsIndependent(src, srcRowBytes, alpha, alphaRowBytes, height) &&
+           RowsIndependent(rgb, rgbRowBytes, alpha, alphaRowBytes, height));
     return Succeed();
 }
 

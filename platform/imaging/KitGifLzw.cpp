@@ -1,6 +1,8 @@
 #include "platform/imaging/KitGif.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace kit {
 
@@ -177,31 +179,47 @@ private:
     UINT m_blockLength = 0;
 };
 
-// Open addressing over (prefix code, next index) pairs; the prime size keeps
-// probe chains short at the 4096-code maximum.
+// Open addressing over (prefix code, next index) pairs. The table is kept at
+// most a quarter full so that a code not yet in it (every third pixel or so
+// of a photograph) is told after a probe or two. A clear only advances the
+// generation that marks live slots; the slots are wiped when it wraps.
 class CodeTable {
 public:
-    CodeTable() { Clear(); }
-    void Clear() { std::memset(m_keys, 0xFF, sizeof m_keys); }
+    CodeTable() { Wipe(); }
+    void Clear()
+    {
+        if (++m_generation == kGenerations)
+            Wipe();
+    }
     int Find(UINT key, UINT& slot) const
     {
-        slot = key % kSlots;
-        while (m_keys[slot] != kEmpty) {
-            if (m_keys[slot] == key) return m_codes[slot];
-            slot = slot + 1 == kSlots ? 0 : slot + 1;
+        const uint32_t tag = key | m_generation << kKeyBits;
+        slot = (key * 2654435761u) >> (32 - kSlotBits);
+        while (m_tags[slot] >> kKeyBits == m_generation) {
+            if (m_tags[slot] == tag) return m_codes[slot];
+            slot = (slot + 1) & (kSlots - 1);
         }
         return -1;
     }
     void Add(UINT slot, UINT key, UINT code)
     {
-        m_keys[slot] = key;
+        m_tags[slot] = key | m_generation << kKeyBits;
         m_codes[slot] = WORD(code);
     }
 
 private:
-    static constexpr UINT kSlots = 5003;
-    static constexpr UINT kEmpty = 0xFFFFFFFF;
-    UINT m_keys[kSlots];
+    void Wipe()
+    {
+        std::memset(m_tags, 0, sizeof m_tags);
+        m_generation = 1;
+    }
+
+    static constexpr UINT kKeyBits = 20;  // a 12-bit code and a byte
+    static constexpr uint32_t kGenerations = 1u << (32 - kKeyBits);
+    static constexpr UINT kSlotBits = 14;
+    static constexpr UINT kSlots = 1u << kSlotBits;
+    uint32_t m_generation = 1;  // 0 marks a wiped slot
+    uint32_t m_tags[kSlots];
     WORD m_codes[kSlots];
 };
 
@@ -211,7 +229,10 @@ void EncodeLzw(const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT 
 {
     const UINT clear = 1u << minCodeSize, end = clear + 1;
     UINT size = minCodeSize + 1, next = clear + 2;
-    CodeTable table;
+    // Heap-held: the table is larger than a thread's stack should carry.
+    std::unique_ptr<CodeTable> table(new CodeTable);
+    // Noisy pictures can come out larger than their pixels; untouched room costs nothing.
+    out.reserve(out.size() + size_t(width) * height / 2 * 3 + 1024);
     CodeWriter writer(out);
     writer.Put(clear, size);
     UINT current = pixels[0];
@@ -220,7 +241,7 @@ void EncodeLzw(const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT 
         for (UINT x = y ? 0 : 1; x < width; ++x) {
             const UINT key = current << 8 | row[x];
             UINT slot;
-            const int found = table.Find(key, slot);
+            const int found = table->Find(key, slot);
             if (found >= 0) {
                 current = UINT(found);
                 continue;
@@ -228,11 +249,11 @@ void EncodeLzw(const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT 
             writer.Put(current, size);
             // The decoder adds its entry one code later, so widths change when
             // the next free code passes (not reaches) the current limit.
-            table.Add(slot, key, next++);
+            table->Add(slot, key, next++);
             if (next - 1 == (1u << size) && size < 12) ++size;
             if (next == kMaxCodes) {
                 writer.Put(clear, size);
-                table.Clear();
+                table->Clear();
                 size = minCodeSize + 1;
                 next = clear + 2;
             }

@@ -18,7 +18,7 @@ UINT _is6_WriteGIF(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
     if (width > 65535 || height > 65535 || transparentIndex >= int(entries)) {
         return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
     }
-    for (UINT y = 0; y < height; ++y) {
+    for (UINT y = 0; y < height && entries < 256; ++y) {
         const BYTE* row = pixels + size_t(rowBytes) * y;
         for (UINT x = 0; x < width; ++x) {
             if (row[x] >= entries) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);

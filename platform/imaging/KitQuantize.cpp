@@ -2,6 +2,8 @@
 
 #include "platform/imaging/KitCommon.h"
 #include "platform/imaging/NearestColor.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
@@ -17,10 +19,56 @@ namespace {
 // cells of the search are then prepared up front, also on the pool.
 constexpr size_t kParallelPixels = size_t(1) << 20;
 
+// A photograph has a few hundred thousand distinct colours among its
+// millions of pixels: each is searched once, its answer kept in a table of
+// every colour (index + 1, 0 while unknown) that the pool's threads share.
+// Two threads may search the same colour at once; both store the same answer.
+void MapLargeToPalette(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
+                       VsNearestColor& nearest, const std::vector<uint8_t>* cells)
+{
+    CWorkerPool& pool = CWorkerPool::Shared();
+    const size_t rowsPerBand = CWorkerPool::RowsPerBand(size_t(width) * 3);
+    std::vector<uint8_t> used;
+    if (!cells) {
+        used.assign(VsNearestColor::kCells, 0);
+        pool.ForBands(height, rowsPerBand, [&](size_t first, size_t last) {
+            for (size_t y = first; y < last; ++y) {
+                const BYTE* s = src + y * srcRowBytes;
+                for (UINT x = 0; x < width; ++x, s += 3)
+                    __atomic_store_n(&used[VsNearestColor::CellOf(s[0], s[1], s[2])], 1, __ATOMIC_RELAXED);
+            }
+        });
+        cells = &used;
+    }
+    nearest.PrepareCells(cells);
+
+    VsPixelBuffer table(sizeof(uint16_t) << 24, true);
+    if (!table)
+        AfxThrowMemoryException();
+    auto* answer = reinterpret_cast<uint16_t*>(table.Data());
+    pool.ForBands(height, rowsPerBand, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* d = dst + y * dstRowBytes;
+            for (UINT x = 0; x < width; ++x, s += 3) {
+                uint16_t& slot = answer[size_t(s[0]) | size_t(s[1]) << 8 | size_t(s[2]) << 16];
+                uint16_t known = __atomic_load_n(&slot, __ATOMIC_RELAXED);
+                if (!known) {
+                    known = static_cast<uint16_t>(nearest.Find(s[0], s[1], s[2]) + 1);
+                    __atomic_store_n(&slot, known, __ATOMIC_RELAXED);
+                }
+                d[x] = static_cast<BYTE>(known - 1);
+            }
+        }
+    });
+}
+
 // Maps one image to a palette; ditherType 1 carries `level` percent of each
-// pixel's error to its neighbours (Floyd-Steinberg weights).
+// pixel's error to its neighbours (Floyd-Steinberg weights). cells, when
+// given, flags the search cells (VsNearestColor::CellOf) the pixels fall in.
 void MapToPalette(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
-                  const RGBQUAD* palette, UINT colors, UINT ditherType, UINT level)
+                  const RGBQUAD* palette, UINT colors, UINT ditherType, UINT level,
+                  const std::vector<uint8_t>* cells = nullptr)
 {
     std::vector<std::array<BYTE, 3>> entries(colors);
     for (UINT i = 0; i < colors; ++i)
@@ -28,20 +76,16 @@ void MapToPalette(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BY
     VsNearestColor nearest(std::move(entries));
 
     const bool dither = ditherType == 1 && level > 0;
+    if (!dither && size_t(width) * height >= kParallelPixels) {
+        MapLargeToPalette(src, width, height, srcRowBytes, dst, dstRowBytes, nearest, cells);
+        return;
+    }
     if (!dither) {
-        auto mapRows = [&](size_t first, size_t last) {
-            for (size_t y = first; y < last; ++y) {
-                const BYTE* s = src + y * srcRowBytes;
-                BYTE* d = dst + y * dstRowBytes;
-                for (UINT x = 0; x < width; ++x, s += 3)
-                    d[x] = static_cast<BYTE>(nearest.Find(s[0], s[1], s[2]));
-            }
-        };
-        if (size_t(width) * height >= kParallelPixels) {
-            nearest.PrepareAll();
-            CWorkerPool::Shared().ForBands(height, CWorkerPool::RowsPerBand(size_t(width) * 3), mapRows);
-        } else {
-            mapRows(0, height);
+        for (size_t y = 0; y < height; ++y) {
+            const BYTE* s = src + y * srcRowBytes;
+            BYTE* d = dst + y * dstRowBytes;
+            for (UINT x = 0; x < width; ++x, s += 3)
+                d[x] = static_cast<BYTE>(nearest.Find(s[0], s[1], s[2]));
         }
         return;
     }
@@ -214,6 +258,7 @@ BOOL _is6_QuantizeRGBTo8Bit(const BYTE* src, UINT width, UINT height, UINT srcRo
     }
     std::memset(paletteOut, 0, sizeof(RGBQUAD) * colors);
     UINT used;
+    std::vector<uint8_t> cells;
     if (fits) {
         used = static_cast<UINT>(exact.size());
         for (UINT i = 0; i < used; ++i) {
@@ -229,7 +274,12 @@ BOOL _is6_QuantizeRGBTo8Bit(const BYTE* src, UINT width, UINT height, UINT srcRo
             for (UINT x = 0; x < width; ++x, s += 3) ++h.bins[Histogram::Index(s[0] >> 3, s[1] >> 3, s[2] >> 3)];
         }
         used = MedianCut(h, colors, paletteOut);
+        // The histogram's bins are the search's cells.
+        cells.resize(h.bins.size());
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = h.bins[i] != 0;
     }
-    MapToPalette(src, width, height, srcRowBytes, dst, dstRowBytes, paletteOut, used, ditherType, ditherLevel);
+    MapToPalette(src, width, height, srcRowBytes, dst, dstRowBytes, paletteOut, used, ditherType, ditherLevel,
+                 cells.empty() ? nullptr : &cells);
     return Succeed();
 }

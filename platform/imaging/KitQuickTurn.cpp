@@ -33,14 +33,17 @@ BOOL _is6_QuickRotateImageInPlace(BYTE* pixels, UINT width, UINT height, UINT by
     if (!turned) return Fail(IS_ERR_MEM);
     // The turned picture is height pixels wide: (x, y) goes to (height - 1 - y, x)
     // clockwise, to (y, width - 1 - x) for the three-quarter turn.
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = pixels + size_t(y) * width * bytesPerPixel;
-        for (UINT x = 0; x < width; ++x, s += bytesPerPixel) {
-            const size_t tx = degrees == 90 ? height - 1 - y : y;
-            const size_t ty = degrees == 90 ? x : width - 1 - x;
-            std::memcpy(turned.Data() + (ty * height + tx) * bytesPerPixel, s, bytesPerPixel);
+    // Every source pixel has its own place in the turned copy.
+    ForRowBands(height, size_t(width) * bytesPerPixel, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* s = pixels + y * width * bytesPerPixel;
+            for (UINT x = 0; x < width; ++x, s += bytesPerPixel) {
+                const size_t tx = degrees == 90 ? height - 1 - y : y;
+                const size_t ty = degrees == 90 ? x : width - 1 - x;
+                std::memcpy(turned.Data() + (ty * height + tx) * bytesPerPixel, s, bytesPerPixel);
+            }
         }
-    }
+    });
     std::memcpy(pixels, turned.Data(), count * bytesPerPixel);
     return Succeed();
 }
@@ -49,25 +52,29 @@ BOOL _is6_FlipHorizontalImage(BYTE* pixels, UINT width, UINT height, UINT bytesP
 {
     if (bytesPerPixel < 1 || bytesPerPixel > 4 || !ValidBuffer(pixels, width, height, rowBytes, 8 * bytesPerPixel))
         return Fail(IS_ERR_BADPARAM);
-    for (UINT y = 0; y < height; ++y) {
-        BYTE* row = pixels + size_t(y) * rowBytes;
-        for (UINT x = 0, mirror = width - 1; x < mirror; ++x, --mirror)
-            SwapPixels(row + size_t(x) * bytesPerPixel, row + size_t(mirror) * bytesPerPixel, bytesPerPixel);
-    }
+    ForRowBands(height, size_t(width) * bytesPerPixel, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            BYTE* row = pixels + y * rowBytes;
+            for (UINT x = 0, mirror = width - 1; x < mirror; ++x, --mirror)
+                SwapPixels(row + size_t(x) * bytesPerPixel, row + size_t(mirror) * bytesPerPixel, bytesPerPixel);
+        }
+    });
     return Succeed();
 }
 
 BOOL _is6_FlipHorizontalImage1Bit(BYTE* pixels, UINT width, UINT height, UINT rowBytes)
 {
     if (!ValidBuffer(pixels, width, height, rowBytes, 1)) return Fail(IS_ERR_BADPARAM);
-    for (UINT y = 0; y < height; ++y) {
-        BYTE* row = pixels + size_t(y) * rowBytes;
-        for (UINT x = 0, mirror = width - 1; x < mirror; ++x, --mirror) {
-            const int left = BitAt(row, x);
-            SetBit(row, x, BitAt(row, mirror));
-            SetBit(row, mirror, left);
+    ForRowBands(height, width, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            BYTE* row = pixels + y * rowBytes;
+            for (UINT x = 0, mirror = width - 1; x < mirror; ++x, --mirror) {
+                const int left = BitAt(row, x);
+                SetBit(row, x, BitAt(row, mirror));
+                SetBit(row, mirror, left);
+            }
         }
-    }
+    });
     return Succeed();
 }
 
@@ -75,8 +82,11 @@ BOOL _is6_FlipVerticalImage(BYTE* pixels, UINT height, UINT rowBytes)
 {
     if (!pixels || height == 0 || rowBytes == 0 || uint64_t(rowBytes) * height > kMaxBlockBytes)
         return Fail(IS_ERR_BADPARAM);
-    for (UINT top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(pixels + size_t(top) * rowBytes, pixels + size_t(top + 1) * rowBytes,
-                         pixels + size_t(bottom) * rowBytes);
+    // Pairs of rows, top with bottom, each pair apart from the others.
+    ForRowBands(height / 2, size_t(rowBytes) * 2, [&](size_t first, size_t last) {
+        for (size_t top = first; top < last; ++top)
+            std::swap_ranges(pixels + top * rowBytes, pixels + (top + 1) * rowBytes,
+                             pixels + (height - 1 - top) * rowBytes);
+    });
     return Succeed();
 }

@@ -5,11 +5,16 @@
 #include "platform/imaging/KitCommon.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
+#include "platform/framework/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 using namespace kit;
 
@@ -177,22 +182,162 @@ inline BYTE Round(int32_t acc)
     return ClampByte((acc + (kOne >> 1)) >> kWeightBits);
 }
 
+// One target pixel from the horizontal weights.
+template <UINT Channels>
+inline void ResizePixel(const BYTE* s, BYTE* m, const Contributions& h, UINT x, UINT channels)
+{
+    const int32_t* w = &h.weights[size_t(h.offset[x])];
+    const BYTE* p = s + size_t(h.first[x]) * channels;
+    for (UINT c = 0; c < channels; ++c) {
+        int32_t acc = 0;
+        for (int k = 0; k < h.count[x]; ++k) acc += w[k] * p[size_t(k) * channels + c];
+        m[size_t(x) * channels + c] = Round(acc);
+    }
+}
+
 // One source row through the horizontal weights; Channels is the pixel size
 // when known at compile time (0 otherwise), so the common sizes vectorise.
 template <UINT Channels>
 void ResizeRow(const BYTE* s, BYTE* m, const Contributions& h, UINT newWidth, UINT runtimeChannels)
 {
     const UINT channels = Channels ? Channels : runtimeChannels;
+    for (UINT x = 0; x < newWidth; ++x) ResizePixel<Channels>(s, m, h, x, channels);
+}
+
+bool WeightsFitInt16(const Contributions& c)
+{
+    return std::all_of(c.weights.begin(), c.weights.end(), [](int32_t w) { return w >= -32768 && w <= 32767; });
+}
+
+#if defined(__x86_64__)
+
+// The horizontal weights laid out for the AVX2 row: per target pixel, groups
+// of 16 16-bit weights that multiply a source load of 16 bytes shuffled so
+// that each pair of neighbouring products belongs to one channel (four taps
+// a group for 3 and 4 channels, sixteen for 1). Integer sums are exact in any
+// order, so the bytes equal the plain row's.
+struct PackedTaps {
+    UINT tapsPerGroup = 0;
+    std::vector<int16_t> weights;
+    std::vector<uint32_t> offset;  // per target pixel, in weights
+    std::vector<uint32_t> groups;  // per target pixel; 0 where the loads would leave the row
+};
+
+PackedTaps PackTaps(const Contributions& h, UINT width, UINT newWidth, UINT channels)
+{
+    PackedTaps t;
+    t.tapsPerGroup = channels == 1 ? 16 : 4;
+    t.offset.resize(newWidth);
+    t.groups.resize(newWidth);
     for (UINT x = 0; x < newWidth; ++x) {
+        const UINT count = UINT(h.count[x]);
+        const UINT groups = (count + t.tapsPerGroup - 1) / t.tapsPerGroup;
+        // The last load's end, in bytes from the row's start.
+        const size_t end = size_t(h.first[x]) * channels + size_t(groups - 1) * t.tapsPerGroup * channels + 16;
+        t.offset[x] = uint32_t(t.weights.size());
+        if (end > size_t(width) * channels) continue;
+        t.groups[x] = groups;
         const int32_t* w = &h.weights[size_t(h.offset[x])];
-        const BYTE* p = s + size_t(h.first[x]) * channels;
-        for (UINT c = 0; c < channels; ++c) {
-            int32_t acc = 0;
-            for (int k = 0; k < h.count[x]; ++k) acc += w[k] * p[size_t(k) * channels + c];
-            m[size_t(x) * channels + c] = Round(acc);
+        for (UINT g = 0; g < groups; ++g) {
+            int16_t lanes[16] = {};
+            auto tap = [&](UINT k) { return k < count ? int16_t(w[k]) : int16_t(0); };
+            const UINT k = g * t.tapsPerGroup;
+            if (channels == 1) {
+                for (UINT i = 0; i < 16; ++i) lanes[i] = tap(k + i);
+            } else {
+                // Two taps per half: pairs (tap, next tap) for each channel.
+                for (UINT half = 0; half < 2; ++half)
+                    for (UINT c = 0; c < channels; ++c) {
+                        lanes[half * 8 + c * 2] = tap(k + half * 2);
+                        lanes[half * 8 + c * 2 + 1] = tap(k + half * 2 + 1);
+                    }
+            }
+            t.weights.insert(t.weights.end(), lanes, lanes + 16);
+        }
+    }
+    return t;
+}
+
+template <UINT Channels>
+__attribute__((target("avx2"))) void ResizeRowAvx2(const BYTE* s, BYTE* m, const Contributions& h,
+                                                   const PackedTaps& t, UINT newWidth)
+{
+    // Source bytes of taps k, k + 1 per channel side by side, then k + 2, k + 3.
+    const __m128i order = Channels == 3 ? _mm_setr_epi8(0, 3, 1, 4, 2, 5, -1, -1, 6, 9, 7, 10, 8, 11, -1, -1)
+                                        : _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const UINT step = Channels == 1 ? 16 : 4 * Channels;
+    for (UINT x = 0; x < newWidth; ++x) {
+        const UINT groups = t.groups[x];
+        if (!groups) {
+            ResizePixel<Channels>(s, m, h, x, Channels);
+            continue;
+        }
+        const BYTE* p = s + size_t(h.first[x]) * Channels;
+        const int16_t* w = &t.weights[t.offset[x]];
+        __m256i acc = _mm256_setzero_si256();
+        for (UINT g = 0; g < groups; ++g, p += step, w += 16) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (Channels != 1) bytes = _mm_shuffle_epi8(bytes, order);
+            const __m256i products = _mm256_madd_epi16(_mm256_cvtepu8_epi16(bytes),
+                                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)));
+            acc = _mm256_add_epi32(acc, products);
+        }
+        __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+        BYTE* out = m + size_t(x) * Channels;
+        if (Channels == 1) {
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+            out[0] = Round(_mm_cvtsi128_si32(sum));
+        } else {
+            alignas(16) int32_t lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum);
+            for (UINT c = 0; c < Channels; ++c) out[c] = Round(lanes[c]);
         }
     }
 }
+
+// Target rows from pairs of intermediate rows: the bytes of two rows
+// interleaved meet their two weights in one multiply-add, and 32 columns at a
+// time keep their sums in registers across all the taps.
+__attribute__((target("avx2"))) void ResizeColumnsAvx2(const BYTE* middle, size_t midRow, const int32_t* w,
+                                                       int first, int count, BYTE* d)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(kOne >> 1);
+    size_t i = 0;
+    for (; i + 32 <= midRow; i += 32) {
+        __m256i acc0 = zero, acc1 = zero, acc2 = zero, acc3 = zero;
+        for (int k = 0; k < count; k += 2) {
+            const BYTE* rowA = middle + midRow * size_t(first + k) + i;
+            const bool pair = k + 1 < count;
+            const BYTE* rowB = pair ? rowA + midRow : rowA;
+            const __m256i weights = _mm256_set1_epi32(int32_t(uint16_t(w[k])) | (pair ? w[k + 1] : 0) * 65536);
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowA));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowB));
+            const __m256i aLo = _mm256_unpacklo_epi8(a, zero), aHi = _mm256_unpackhi_epi8(a, zero);
+            const __m256i bLo = _mm256_unpacklo_epi8(b, zero), bHi = _mm256_unpackhi_epi8(b, zero);
+            acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(_mm256_unpacklo_epi16(aLo, bLo), weights));
+            acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(_mm256_unpackhi_epi16(aLo, bLo), weights));
+            acc2 = _mm256_add_epi32(acc2, _mm256_madd_epi16(_mm256_unpacklo_epi16(aHi, bHi), weights));
+            acc3 = _mm256_add_epi32(acc3, _mm256_madd_epi16(_mm256_unpackhi_epi16(aHi, bHi), weights));
+        }
+        // The packs undo the unpacks lane by lane, saturating as Round clamps.
+        acc0 = _mm256_srai_epi32(_mm256_add_epi32(acc0, half), kWeightBits);
+        acc1 = _mm256_srai_epi32(_mm256_add_epi32(acc1, half), kWeightBits);
+        acc2 = _mm256_srai_epi32(_mm256_add_epi32(acc2, half), kWeightBits);
+        acc3 = _mm256_srai_epi32(_mm256_add_epi32(acc3, half), kWeightBits);
+        const __m256i low = _mm256_packs_epi32(acc0, acc1);
+        const __m256i high = _mm256_packs_epi32(acc2, acc3);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(low, high));
+    }
+    for (; i < midRow; ++i) {
+        int32_t acc = 0;
+        for (int k = 0; k < count; ++k) acc += w[k] * middle[midRow * size_t(first + k) + i];
+        d[i] = Round(acc);
+    }
+}
+
+#endif
 
 void ResizeBytes(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst, UINT newWidth,
                  UINT newHeight, UINT dstRowBytes, UINT channels, UINT mode)
@@ -204,6 +349,13 @@ void ResizeBytes(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYT
     if (!mid) throw std::bad_alloc();
     BYTE* const middle = mid.Data();
 
+#if defined(__x86_64__)
+    const bool avx2 = vsvector::UseAvx2();
+    const bool rowsAvx2 = avx2 && channels != 2 && WeightsFitInt16(h);
+    const bool columnsAvx2 = avx2 && WeightsFitInt16(v);
+    const PackedTaps taps = rowsAvx2 ? PackTaps(h, width, newWidth, channels) : PackedTaps();
+#endif
+
     // Rows are independent in both passes; the sums are integers, so bands
     // give the same bytes at any thread count.
     CWorkerPool& pool = CWorkerPool::Shared();
@@ -211,6 +363,16 @@ void ResizeBytes(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYT
         for (size_t y = first; y < last; ++y) {
             const BYTE* s = src + y * srcRowBytes;
             BYTE* m = middle + midRow * y;
+#if defined(__x86_64__)
+            if (rowsAvx2) {
+                switch (channels) {
+                case 1: ResizeRowAvx2<1>(s, m, h, taps, newWidth); break;
+                case 3: ResizeRowAvx2<3>(s, m, h, taps, newWidth); break;
+                default: ResizeRowAvx2<4>(s, m, h, taps, newWidth); break;
+                }
+                continue;
+            }
+#endif
             switch (channels) {
             case 1: ResizeRow<1>(s, m, h, newWidth, channels); break;
             case 3: ResizeRow<3>(s, m, h, newWidth, channels); break;
@@ -220,6 +382,14 @@ void ResizeBytes(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYT
         }
     });
     pool.ForBands(newHeight, CWorkerPool::RowsPerBand(midRow * 4), [&](size_t first, size_t last) {
+#if defined(__x86_64__)
+        if (columnsAvx2) {
+            for (size_t y = first; y < last; ++y)
+                ResizeColumnsAvx2(middle, midRow, &v.weights[size_t(v.offset[y])], v.first[y], v.count[y],
+                                  dst + y * dstRowBytes);
+            return;
+        }
+#endif
         std::vector<int32_t> acc(midRow);
         for (size_t y = first; y < last; ++y) {
             std::fill(acc.begin(), acc.end(), 0);

@@ -34,37 +34,39 @@ BOOL _is6_RotateImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPix
     const double s = std::sin(radians);
     const double srcCx = width / 2.0, srcCy = height / 2.0;
     const double dstCx = outW / 2.0, dstCy = outH / 2.0;
-    for (UINT y = 0; y < outH; ++y) {
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        const double dy = y + 0.5 - dstCy;
-        for (UINT x = 0; x < outW; ++x, d += bytesPerPixel) {
-            const double dx = x + 0.5 - dstCx;
-            // Inverse of a clockwise turn (rows run downwards).
-            const double sx = dx * c + dy * s + srcCx - 0.5;
-            const double sy = -dx * s + dy * c + srcCy - 0.5;
-            if (sx < -0.5 || sy < -0.5 || sx > width - 0.5 || sy > height - 0.5) continue;
-            if (fast) {
-                const UINT ix = std::min(static_cast<UINT>(sx + 0.5), width - 1);
-                const UINT iy = std::min(static_cast<UINT>(sy + 0.5), height - 1);
-                const BYTE* p = src + size_t(iy) * srcRowBytes + size_t(ix) * bytesPerPixel;
-                for (UINT k = 0; k < bytesPerPixel; ++k) d[k] = p[k];
-                continue;
-            }
-            const double fx = std::floor(sx), fy = std::floor(sy);
-            const double ax = sx - fx, ay = sy - fy;
-            const int x0 = std::max(static_cast<int>(fx), 0), y0 = std::max(static_cast<int>(fy), 0);
-            const int x1 = std::min(static_cast<int>(fx) + 1, static_cast<int>(width) - 1);
-            const int y1 = std::min(static_cast<int>(fy) + 1, static_cast<int>(height) - 1);
-            const BYTE* p00 = src + size_t(y0) * srcRowBytes + size_t(x0) * bytesPerPixel;
-            const BYTE* p01 = src + size_t(y0) * srcRowBytes + size_t(x1) * bytesPerPixel;
-            const BYTE* p10 = src + size_t(y1) * srcRowBytes + size_t(x0) * bytesPerPixel;
-            const BYTE* p11 = src + size_t(y1) * srcRowBytes + size_t(x1) * bytesPerPixel;
-            for (UINT k = 0; k < bytesPerPixel; ++k) {
-                const double top = p00[k] + (p01[k] - p00[k]) * ax;
-                const double bottom = p10[k] + (p11[k] - p10[k]) * ax;
-                d[k] = ClampByte(top + (bottom - top) * ay);
+    ForRowBands(outH, size_t(outW) * bytesPerPixel, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            BYTE* d = dst + y * dstRowBytes;
+            const double dy = double(y) + 0.5 - dstCy;
+            for (UINT x = 0; x < outW; ++x, d += bytesPerPixel) {
+                const double dx = x + 0.5 - dstCx;
+                // Inverse of a clockwise turn (rows run downwards).
+                const double sx = dx * c + dy * s + srcCx - 0.5;
+                const double sy = -dx * s + dy * c + srcCy - 0.5;
+                if (sx < -0.5 || sy < -0.5 || sx > width - 0.5 || sy > height - 0.5) continue;
+                if (fast) {
+                    const UINT ix = std::min(static_cast<UINT>(sx + 0.5), width - 1);
+                    const UINT iy = std::min(static_cast<UINT>(sy + 0.5), height - 1);
+                    const BYTE* p = src + size_t(iy) * srcRowBytes + size_t(ix) * bytesPerPixel;
+                    for (UINT k = 0; k < bytesPerPixel; ++k) d[k] = p[k];
+                    continue;
+                }
+                const double fx = std::floor(sx), fy = std::floor(sy);
+                const double ax = sx - fx, ay = sy - fy;
+                const int x0 = std::max(static_cast<int>(fx), 0), y0 = std::max(static_cast<int>(fy), 0);
+                const int x1 = std::min(static_cast<int>(fx) + 1, static_cast<int>(width) - 1);
+                const int y1 = std::min(static_cast<int>(fy) + 1, static_cast<int>(height) - 1);
+                const BYTE* p00 = src + size_t(y0) * srcRowBytes + size_t(x0) * bytesPerPixel;
+                const BYTE* p01 = src + size_t(y0) * srcRowBytes + size_t(x1) * bytesPerPixel;
+                const BYTE* p10 = src + size_t(y1) * srcRowBytes + size_t(x0) * bytesPerPixel;
+                const BYTE* p11 = src + size_t(y1) * srcRowBytes + size_t(x1) * bytesPerPixel;
+                for (UINT k = 0; k < bytesPerPixel; ++k) {
+                    const double top = p00[k] + (p01[k] - p00[k]) * ax;
+                    const double bottom = p10[k] + (p11[k] - p10[k]) * ax;
+                    d[k] = ClampByte(top + (bottom - top) * ay);
+                }
             }
         }
-    }
+    }, BlocksApart(src, size_t(srcRowBytes) * height, dst, size_t(dstRowBytes) * outH));
     return Succeed();
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kCells = 32768;
+constexpr size_t kCells = VsNearestColor::kCells;
 constexpr int kCellSide = 8;
 
 }  // namespace
@@ -54,8 +54,9 @@ void VsNearestColor::Prepare(size_t cell)
     m_candidates.insert(m_candidates.end(), found.begin(), found.end());
 }
 
-void VsNearestColor::PrepareAll()
+void VsNearestColor::PrepareCells(const std::vector<uint8_t>* wanted)
 {
+    auto skip = [&](size_t cell) { return m_first[cell] != kUnprepared || (wanted && !(*wanted)[cell]); };
     // Bands of cells, each collecting its lists apart; joined in cell order.
     constexpr size_t kCellsPerBand = 512;
     std::vector<std::vector<uint32_t>> lists(kCells / kCellsPerBand);
@@ -63,18 +64,22 @@ void VsNearestColor::PrepareAll()
         std::vector<uint32_t>& list = lists[first / kCellsPerBand];
         std::vector<uint32_t> found;
         for (size_t cell = first; cell < last; ++cell) {
-            if (m_first[cell] != kUnprepared)
+            if (skip(cell))
                 continue;
             Candidates(cell, found);
             m_count[cell] = static_cast<uint32_t>(found.size());
             list.insert(list.end(), found.begin(), found.end());
         }
     });
+    size_t total = m_candidates.size();
+    for (const std::vector<uint32_t>& list : lists)
+        total += list.size();
+    m_candidates.reserve(total);
     for (size_t band = 0; band < lists.size(); ++band) {
         const size_t end = (band + 1) * kCellsPerBand;
         size_t at = 0;
         for (size_t cell = band * kCellsPerBand; cell < end; ++cell) {
-            if (m_first[cell] != kUnprepared)
+            if (skip(cell))
                 continue;
             m_first[cell] = static_cast<uint32_t>(m_candidates.size());
             m_candidates.insert(m_candidates.end(), lists[band].begin() + at, lists[band].begin() + at + m_count[cell]);

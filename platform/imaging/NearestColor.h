@@ -26,7 +26,13 @@ public:
     size_t Find(BYTE red, BYTE green, BYTE blue);
     // Prepares every cell (on the worker pool); afterwards Find only reads and
     // may be called from any thread.
-    void PrepareAll();
+    void PrepareAll() { PrepareCells(nullptr); }
+    // Prepares the cells whose flag is set (kCells flags, indexed by CellOf),
+    // or every cell for nullptr; afterwards Find may be called from any thread
+    // for colours in those cells.
+    void PrepareCells(const std::vector<uint8_t>* wanted);
+    static constexpr size_t kCells = 32768;
+    static size_t CellOf(BYTE red, BYTE green, BYTE blue) { return Cell(red, green, blue); }
 
 private:
     static constexpr uint32_t kUnprepared = 0xFFFFFFFFu;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -48,11 +49,18 @@ CWorkerThread::~CWorkerThread()
 void CWorkerThread::Entry(CWorkerThread* self, std::shared_ptr<Shared> shared)
 {
     self->m_threadId = GetCurrentThreadId();
-    self->m_kernelThread = static_cast<long>(syscall(SYS_gettid));
+    const long kernelThread = static_cast<long>(syscall(SYS_gettid));
+    self->m_kernelThread = kernelThread;
+    // A run may be lent a persistent thread: its priority goes back afterwards.
+    errno = 0;
+    const int niceBefore = getpriority(PRIO_PROCESS, static_cast<id_t>(kernelThread));
+    const bool knowNice = errno == 0;
     if (self->m_priority != THREAD_PRIORITY_NORMAL)
         self->ApplyPriority();
     self->Run();
     self->m_kernelThread = 0;
+    if (knowNice && getpriority(PRIO_PROCESS, static_cast<id_t>(kernelThread)) != niceBefore)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(kernelThread), niceBefore);
     self->m_running = false;
     shared->WakeAll();
 }

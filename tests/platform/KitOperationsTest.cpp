@@ -1,11 +1,14 @@
 #include "platform/imaging/ImagingKit.h"
+#include "platform/imaging/KitGif.h"
 
 #include "common/PinnedPictures.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -166,6 +169,114 @@ TEST(KitQuantizeTest, LargePicturesComeOutTheSameOnOneThreadAndOnEight)
     EXPECT_EQ(std::memcmp(palettes[0], palettes[1], sizeof palettes[0]), 0);
 }
 
+// Blends, conversions and turns run in row bands on the pool: the same bytes
+// on one thread and on eight, a family to a row of the table.
+TEST(KitBandsTest, BlendsConversionsAndTurnsComeOutTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 640, h = 480;
+    const std::vector<BYTE> rgba = PhotoLikePicture(w, h, 4, 3), rgb = PhotoLikePicture(w, h, 3, 5);
+    const std::vector<BYTE> grey = PhotoLikePicture(w, h, 1, 9);
+    RGBQUAD palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i * 7), BYTE(i / 2)};
+    typedef std::function<std::vector<BYTE>()> Operation;
+    struct Case {
+        const char* name;
+        Operation run;
+    } cases[] = {
+        {"blend", [&] {
+             std::vector<BYTE> d = PhotoLikePicture(w, h, 4, 1);
+             _is6_AlphaBlendRGBA(d.data(), w, h, 4, w * 4, rgba.data(), w - 30, h - 20, w * 4, 17, -9, 0.7, 0, 0);
+             _is6_OverlayImage(d.data(), w, h, 4, w * 4, rgba.data(), w, h, w * 4, -40, 33, 0.4, 1, RGB(60, 80, 200), 0);
+             _is6_OverlayRGBOnRGBA(d.data(), w, h, w * 4, rgb.data(), w, h, w * 3, 5, 7, 0.5, 0);
+             _is6_SetImageChannel(grey.data(), w, h, w, d.data(), 4, w * 4, 3, 0);
+             const RECT r = {10, 20, 600, 470};
+             _is6_FillSolidRect(d.data(), w, h, 4, w * 4, &r, RGB(1, 2, 3), 0);
+             std::vector<BYTE> bits(size_t(w / 8) * h);
+             for (size_t i = 0; i < bits.size(); ++i) bits[i] = grey[i];
+             _is6_Overlay1Bit(bits.data(), w, h, w / 8, grey.data() + 7, w - 9, h - 3, w / 8, 3, 2, 3, 0);
+             d.insert(d.end(), bits.begin(), bits.end());
+             return d;
+         }},
+        {"conversion", [&] {
+             std::vector<BYTE> out(size_t(w) * h * 4), all;
+             _is6_8BitToRGB(grey.data(), w, h, w, out.data(), w * 3, 256, palette, 0);
+             all.insert(all.end(), out.begin(), out.begin() + w * h * 3);
+             _is6_8BitToRGBA(grey.data(), w, h, w, out.data(), w * 4, 200, palette, 0);
+             all.insert(all.end(), out.begin(), out.end());
+             _is6_RGBToRGBA(rgb.data(), w, h, w * 3, out.data(), w * 4, 99);
+             all.insert(all.end(), out.begin(), out.end());
+             _is6_ImageToGrayScaleSingle(rgba.data(), w, h, 4, w * 4, out.data(), w, 0);
+             all.insert(all.end(), out.begin(), out.begin() + w * h);
+             _is6_Pack8BitBuffer(grey.data(), w, h, w, out.data(), 2, 1, w / 4, 0);
+             all.insert(all.end(), out.begin(), out.begin() + w * h / 4);
+             std::vector<BYTE> alpha(size_t(w) * h);
+             _is6_SplitRGBAToRGBPlusA(rgba.data(), w, h, w * 4, out.data(), w * 3, alpha.data(), w, 0);
+             all.insert(all.end(), out.begin(), out.begin() + w * h * 3);
+             all.insert(all.end(), alpha.begin(), alpha.end());
+             return all;
+         }},
+        {"turn", [&] {
+             std::vector<BYTE> out(size_t(900) * 900 * 3, 0), all;
+             UINT tw = 0, th = 0;
+             for (UINT fast : {0u, 1u}) {
+                 _is6_GetRotatedPixelSize(0.3, w, h, &tw, &th);
+                 _is6_RotateImage(rgb.data(), w, h, 3, w * 3, out.data(), tw * 3, 0, 0, 0.3, fast);
+                 all.insert(all.end(), out.begin(), out.begin() + size_t(tw) * th * 3);
+             }
+             std::vector<BYTE> p = rgba;
+             _is6_FlipHorizontalImage(p.data(), w, h, 4, w * 4);
+             _is6_FlipVerticalImage(p.data(), h, w * 4);
+             _is6_FlipHorizontalImage1Bit(p.data(), w * 8, h, w * 4);
+             _is6_QuickRotateImageInPlace(p.data(), w, h, 4, 90);
+             _is6_QuickRotateImageInPlace(p.data(), h, w, 4, 270);
+             all.insert(all.end(), p.begin(), p.end());
+             return all;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> out[2];
+        const int threads[2] = {1, 8};
+        for (int i = 0; i < 2; ++i) {
+            CWorkerPool::Shared().SetThreadCount(threads[i]);
+            out[i] = c.run();
+        }
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(out[0] == out[1]) << c.name;
+    }
+}
+
+// A large photograph maps each distinct colour once through a shared table:
+// indices pinned as the per-pixel search made them, through both entry points,
+// and its GIF data as the first encoder wrote it.
+TEST(KitQuantizeTest, LargePinnedPhotographsStayTheSame)
+{
+    const UINT w = 1024, h = 1024;
+    const std::vector<BYTE> rgb = PhotoLikePicture(w, h, 3, 11);
+    std::vector<BYTE> indices(size_t(w) * h);
+    RGBQUAD palette[256];
+    ASSERT_TRUE(_is6_QuantizeRGBTo8Bit(rgb.data(), w, h, w * 3, indices.data(), w, 256, palette, 0, 0, 0));
+    EXPECT_EQ(Digest(indices), 0x480d5f528dff4ea2ull);
+    EXPECT_EQ(Digest(reinterpret_cast<const BYTE*>(palette), sizeof palette), 0x34c070c5aa063d72ull);
+    std::vector<BYTE> again(indices.size());
+    ASSERT_TRUE(_is6_RGBTo8BitDithered(rgb.data(), w, h, w * 3, again.data(), w, 256, palette, 0, 0, 0));
+    EXPECT_TRUE(again == indices);
+
+    struct Lzw {
+        UINT bits;
+        size_t size;
+        uint64_t digest;
+    } lzws[] = {{2, 251794, 0x4c8c7bc8b796b8abull}, {5, 457333, 0x840b6c7c0a4c35e1ull}, {8, 512536, 0xcdd07ba62d6266a3ull}};
+    for (const Lzw& c : lzws) {
+        std::vector<BYTE> narrowed(indices.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            narrowed[i] = BYTE(indices[i] & ((1u << c.bits) - 1));
+        std::vector<BYTE> data;
+        kit::EncodeLzw(narrowed.data(), w, h, w, c.bits, data);
+        EXPECT_EQ(data.size(), c.size) << c.bits;
+        EXPECT_EQ(Digest(data), c.digest) << c.bits;
+    }
+}
+
 // Box blur and unsharp mask outputs as first built, so that faster passes
 // change nothing.
 TEST(KitFiltersTest, BlursAndUnsharpMasksOfPinnedPicturesStayTheSame)
@@ -255,6 +366,30 @@ TEST(KitResizeTest, PinnedPicturesComeOutTheSameOnOneThreadAndOnEight)
         EXPECT_TRUE(out[0] == out[1]) << c.mode;
         EXPECT_EQ(Digest(out[0]), c.digest) << c.mode;
     }
+}
+
+// The AVX2 passes load 16 bytes past a pixel's first tap and pair rows; the
+// edges, odd tap counts and padded rows give the plain passes' bytes.
+TEST(KitResizeTest, VectorPassesGiveThePlainBytes)
+{
+    const UINT modes[] = {IS6_RESIZE_BILINEAR, IS6_RESIZE_BICUBIC, IS6_RESIZE_LANCZOS3, IS6_RESIZE_AREA,
+                          IS6_RESIZE_MITCHELL};
+    const UINT sizes[][4] = {{401, 299, 97, 75}, {50, 40, 203, 170}, {7, 5, 1, 1}, {33, 17, 32, 18}, {1000, 9, 999, 7}};
+    for (UINT bpp = 1; bpp <= 4; ++bpp)
+        for (const auto& size : sizes)
+            for (UINT mode : modes) {
+                const UINT rowBytes = size[0] * bpp + 3, newRowBytes = size[2] * bpp + 1;
+                const std::vector<BYTE> src = PhotoLikePicture(rowBytes, size[1], 1, bpp + mode);
+                std::vector<BYTE> out[2];
+                for (int i = 0; i < 2; ++i) {
+                    vsvector::g_forceBaseline = i == 1;
+                    out[i].assign(size_t(newRowBytes) * size[3], 0);
+                    ASSERT_TRUE(_is6_ResizeImage(src.data(), size[0], size[1], rowBytes, out[i].data(), size[2],
+                                                 size[3], newRowBytes, bpp, mode, 0));
+                }
+                vsvector::g_forceBaseline = false;
+                EXPECT_TRUE(out[0] == out[1]) << bpp << " " << size[0] << "x" << size[1] << " mode " << mode;
+            }
 }
 
 TEST(KitResizeTest, ConstantImagesStayConstantInEveryModeAndDirection)

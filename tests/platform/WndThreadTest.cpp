@@ -179,9 +179,11 @@ TEST(WndThread, TimerFiresInAPumpedLoopOnTheRealClock)
 {
     CTimerWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    // The clock starts before the timer: a thread held up between the two
+    // would otherwise see three ticks in less than three periods.
+    const auto start = std::chrono::steady_clock::now();
     wnd.SetTimer(9, 20, nullptr);
     MSG msg;
-    const auto start = std::chrono::steady_clock::now();
     while (wnd.fired.size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
         if (GetMessage(&msg, nullptr, 0, 0))
             DispatchMessage(&msg);

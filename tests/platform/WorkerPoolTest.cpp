@@ -162,4 +162,62 @@ TEST(WorkerPool, ThreadCountChangesAndRestores)
     EXPECT_EQ(pool.ThreadCount(), CWorkerPool::UsableCores());
 }
 
+// Posted tasks never queue: tasks that wait for each other all start, though
+// there are more of them than threads, and a task posted while every thread
+// is inside a loop's bands starts before those bands end.
+TEST(WorkerPool, PostedTasksStartAtOnceWhateverTheThreadsAreDoing)
+{
+    using Clock = std::chrono::steady_clock;
+    CWorkerPool pool(2);
+    const int kTasks = 5;
+    std::atomic<int> arrived{0};
+    std::atomic<int> finished{0};
+    for (int i = 0; i < kTasks; ++i) {
+        ASSERT_TRUE(pool.Post([&] {
+            ++arrived;
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (arrived.load() < kTasks && Clock::now() < deadline)
+                std::this_thread::yield();
+            ++finished;
+        }));
+    }
+    while (finished.load() < kTasks)
+        std::this_thread::yield();
+    EXPECT_EQ(arrived.load(), kTasks);
+
+    std::atomic<bool> taskRan{false};
+    std::atomic<bool> posted{false};
+    std::atomic<int> waitedOut{0};
+    pool.ForBands(2, 1, [&](size_t first, size_t) {
+        if (first == 0 && !posted.exchange(true))
+            pool.Post([&] { taskRan = true; });
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!taskRan.load() && Clock::now() < deadline)
+            std::this_thread::yield();
+        if (!taskRan.load())
+            ++waitedOut;
+    });
+    EXPECT_TRUE(taskRan.load());
+    EXPECT_EQ(waitedOut.load(), 0);
+}
+
+// A task runs loops on its own pool; an exception leaving a task costs nothing
+// but the task; a pool being destroyed first runs what was posted.
+TEST(WorkerPool, PostedTasksRunLoopsSurviveExceptionsAndRunBeforeThePoolGoes)
+{
+    std::atomic<long> rows{0};
+    std::atomic<int> ran{0};
+    {
+        CWorkerPool pool(4);
+        EXPECT_TRUE(pool.Post([] { throw std::runtime_error("posted"); }));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(pool.Post([&] {
+                pool.ForBands(300, 7, [&](size_t first, size_t last) { rows += long(last - first); });
+                ++ran;
+            }));
+    }
+    EXPECT_EQ(ran.load(), 8);
+    EXPECT_EQ(rows.load(), 8 * 300);
+}
+
 }  // namespace

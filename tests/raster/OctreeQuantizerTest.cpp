@@ -166,3 +166,25 @@ TEST(OctreeQuantizer, LargePicturesComeOutTheSameOnOneThreadAndOnEight)
     EXPECT_EQ(palettes[0], palettes[1]);
     EXPECT_NE(results[0], original);
 }
+
+// Pictures past a megapixel count their colours in a table and map through
+// it: pinned as the sorting build made them.
+TEST(OctreeQuantizer, LargePinnedPicturesStayTheSame)
+{
+    struct Case {
+        int colors;
+        uint64_t pixels, palette;
+    } cases[] = {
+        {256, 0x54326e5e7b5b95f4ull, 0xdefedb386c2e9f0dull},
+        {7, 0xccfce2072031c93cull, 0x39e667ae3e81f395ull},
+    };
+    const int w = 1024, h = 1024;
+    const std::vector<BYTE> original = PhotoLikePicture(w, h, 4, 11);
+    for (const Case& c : cases) {
+        std::vector<BYTE> pixels = original;
+        std::vector<BYTE> palette(size_t(c.colors) * 4);
+        OctreeQuantize(pixels.data(), w, h, c.colors, palette.data());
+        EXPECT_EQ(Digest(pixels), c.pixels) << c.colors;
+        EXPECT_EQ(Digest(palette), c.palette) << c.colors;
+    }
+}

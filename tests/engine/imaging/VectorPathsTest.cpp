@@ -1,6 +1,6 @@
 #include "engine/imaging/FloatImg.h"
 #include "engine/imaging/GaussianRecBlur.h"
-#include "engine/imaging/VectorClones.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include "common/NoiseBytes.h"
@@ -88,6 +88,44 @@ TEST(VectorPaths, BlursGiveTheSameBitsOnOneThreadAndOnEight)
         CWorkerPool::Shared().SetThreadCount(0);
         EXPECT_TRUE(one == eight) << i;
         EXPECT_FALSE(one == bytes) << i;
+    }
+}
+
+// The float image's passes run on the pool: line batches and bands of
+// values, the same bits at any thread count.
+TEST(VectorPaths, FloatImagePassesGiveTheSameBitsOnOneThreadAndOnEight)
+{
+    const int w = 640, h = 480;
+    const std::vector<BYTE> bytes = NoiseBytes(size_t(w) * h * 4, 5);
+    CFloatImg image;
+    image.FromBGRA(bytes.data(), w, h);
+    const size_t count = size_t(w) * h * 3;
+    struct Op {
+        const char* name;
+        std::function<void(CFloatImg&)> run;
+    } ops[] = {
+        {"Deriche", [](CFloatImg& f) { f.Deriche(4.5f, 1, 'x', true).Deriche(2.5f, 0, 'y', false); }},
+        {"van Vliet", [](CFloatImg& f) { f.VanVliet(3.0f, 2, 'y', true).VanVliet(6.0f, 0, 'x', false); }},
+        {"dilate and erode", [](CFloatImg& f) { f.Dilate(5, 4, 1).Erode(7, 3, 1); }},
+        {"values", [](CFloatImg& f) {
+             CFloatImg other(f);
+             f.MultiplyScalar(0.02f).Exp().Sqrt().Pow(1.7).AddScalar(3.0f).Add(other).SumChannels().Clamp(0.0f, 300.0f);
+         }},
+        {"bytes", [w, h](CFloatImg& f) {
+             std::vector<BYTE> out(size_t(w) * h * 4, 77);
+             f.MultiplyScalar(1.3f).ToBGRA(out.data(), w, h);
+             f.FromBGRA(out.data(), w, h);
+         }},
+    };
+    for (const Op& op : ops) {
+        CFloatImg one(image), eight(image);
+        CWorkerPool::Shared().SetThreadCount(1);
+        op.run(one);
+        CWorkerPool::Shared().SetThreadCount(8);
+        op.run(eight);
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_EQ(std::memcmp(one.GetData(), eight.GetData(), count * sizeof(float)), 0) << op.name;
+        EXPECT_NE(std::memcmp(one.GetData(), image.GetData(), count * sizeof(float)), 0) << op.name;
     }
 }
 
