@@ -283,6 +283,26 @@ public:
     // 1 when the X-ray layer in Bitmap must be rebuilt from the objects below.
     int XRayNeedsUpdate() const;
 
+    // ---- wireframe, rubber bands and handles (DrawObjectOutlines.cpp) ----
+    // The view's draft mode: outlines only, bitmaps framed and half blended.
+    void DrawFast(CDC* dc);
+    // The Bezier outline as an inverting rubber band in the inner box mapped
+    // to device units by mapping, turned by angle about the outer centre plus
+    // (dx, dy). Answers the first drawn point, also stored in first when given.
+    CPoint DrawBezierOutline(CPoint* first, CDC* dc, int angle, int dx, int dy, CDC* mapping);
+    // The outline in the inner box turned by angle about the pivot, or about
+    // the inner box's centre; mode 1 inverts (a rubber band), 0 draws plain.
+    CPoint DrawBezierOutlineRotated(CPoint* first, CDC* dc, int angle, int mode);
+    CPoint DrawBezierOutlineRotated(CPoint* first, CDC* dc, int angle, double pivotX, double pivotY, int mode);
+    void DrawPolynomeOutlineRotated(CDC* dc, int angle, int mode);
+    void DrawPolynomeOutlineRotated(CDC* dc, int angle, double pivotX, double pivotY, int mode);
+    // Node handles of a node path, or the envelope's handles of a text or a
+    // bitmap; mode 1 shows curve handles only next to the selected node.
+    void DrawPathNodes(CDC* dc, CDC* mapping, int selected, int mode);
+    // The start, end and middle handles of a linear, radial or bilinear
+    // transparency gradient; empty rectangles for any other transparency.
+    void GetTransparencyGradientHandles(CRect& start, CRect& end, CRect& middle) const;
+
     // ---- the view through a lens (LensCompositeStandIn.cpp until the lens
     // compositor lands) ----
     // output: the picture the lens is drawn into, RenderedImage's size.

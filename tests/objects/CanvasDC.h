@@ -3,49 +3,44 @@
 // into, and small pictures for the objects drawn onto it.
 
 #include "objects/DrawObject.h"
+#include "platform/GdiTestCanvas.h"
 #include "raster/DIBSection.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <memory>
 
 class CanvasDC : public ::testing::Test {
 protected:
     void SetUp() override { MakeCanvas(64, 48, RGB(100, 100, 100)); }
-    void TearDown() override
-    {
-        if (old) dc.SelectObject(old);
-    }
 
     void MakeCanvas(int width, int height, COLORREF colour)
     {
-        if (old) dc.SelectObject(old);
-        if (!dc.GetSafeHdc()) {
-            ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-        }
-        ASSERT_NE(canvas.CreateSection(&dc, width, height), nullptr);
-        old = dc.SelectObject(canvas.GetSection());
-        canvas.FillOpaque(colour);
+        dc = nullptr;
+        surface = std::make_unique<GdiTestCanvas>(width, height, colour);
+        dc = CDC::FromHandle(surface->dc);
+        this->width = width;
+        this->height = height;
     }
+    void FillCanvas(COLORREF colour) { surface->Fill(colour, 255); }
 
     COLORREF Pixel(int x, int y)
     {
         GdiFlush();
-        return GetPixel(dc.GetSafeHdc(), x, y);
+        return surface->ColorAt(x, y);
     }
 
     // Every canvas pixel still shows colour.
     bool CanvasIs(COLORREF colour)
     {
-        for (int y = 0; y < canvas.GetHeight(); ++y)
-            for (int x = 0; x < canvas.GetWidth(); ++x)
-                if (Pixel(x, y) != colour) return false;
-        return true;
+        GdiFlush();
+        return surface->Picture(colour).find('.') == std::string::npos;
     }
 
-    CDC dc;
-    CDIBSection canvas;
-    HGDIOBJ old = nullptr;
+    std::unique_ptr<GdiTestCanvas> surface;
+    CDC* dc = nullptr;
+    int width = 0;
+    int height = 0;
 };
 
 // image becomes width × height of one colour and alpha.

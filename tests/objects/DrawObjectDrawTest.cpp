@@ -38,8 +38,8 @@ protected:
     // Where the red pixel landed, relative to the outer top-left.
     std::optional<CPoint> RedPixel()
     {
-        for (int y = 0; y < canvas.GetHeight(); ++y)
-            for (int x = 0; x < canvas.GetWidth(); ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 if (Pixel(x, y) == kRed) return CPoint(x - 10 + kMargin, y - 8 + kMargin);
         return std::nullopt;
     }
@@ -67,9 +67,9 @@ TEST_F(DrawObjectDraw, DropImageOffsetByKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dropType);
-        canvas.FillOpaque(kGrey);
+        FillCanvas(kGrey);
         auto o = ShadowedObject(c.dropType, c.offset, c.angle);
-        EXPECT_EQ(o->Draw(&dc, 1, 64, 48, kGrey, 0, 0), 0);
+        EXPECT_EQ(o->Draw(dc, 1, 64, 48, kGrey, 0, 0), 0);
         EXPECT_EQ(RedPixel(), c.at);
     }
 }
@@ -77,23 +77,23 @@ TEST_F(DrawObjectDraw, DropImageOffsetByKind)
 TEST_F(DrawObjectDraw, BorderLensShadowIsForcedToDistanceFiveAt45Degrees)
 {
     for (int type : {EFF_BORDERLENS, EFF_BORDERLENSREV}) {
-        canvas.FillOpaque(kGrey);
+        FillCanvas(kGrey);
         auto o = ShadowedObject(type, 20, 170);
         o->LensShadow = 1;
         o->LensEnvironment = 1;
-        o->Draw(&dc, 0, 64, 48, kGrey, 0, 0);
+        o->Draw(dc, 0, 64, 48, kGrey, 0, 0);
         EXPECT_EQ(RedPixel(), CPoint(3, 3));
         EXPECT_EQ(o->LensEnvironment, 1);
 
-        canvas.FillOpaque(kGrey);
+        FillCanvas(kGrey);
         o->LensShadow = 0;
-        o->Draw(&dc, 0, 64, 48, kGrey, 0, 0);
+        o->Draw(dc, 0, 64, 48, kGrey, 0, 0);
         EXPECT_EQ(RedPixel(), std::nullopt);
         EXPECT_EQ(o->LensEnvironment, 1) << "a border lens keeps its rendered surroundings";
     }
     auto plain = ShadowedObject(EFF_MAGNIF, 0, 0);
     plain->LensEnvironment = 1;
-    plain->Draw(&dc, 0, 64, 48, kGrey, 0, 0);
+    plain->Draw(dc, 0, 64, 48, kGrey, 0, 0);
     EXPECT_EQ(plain->LensEnvironment, 0);
 }
 
@@ -102,7 +102,7 @@ TEST_F(DrawObjectDraw, ObjectDrawnAtOuterBoxPlusOffsetWithItsMixingMode)
     auto o = PlacedObject(OBJ_BITMAPC, 4, 5, 3, 2, 0);
     FillImage(o->RenderedImage, 3, 2, RGB(200, 200, 200), 255);
     o->MixingMode = MODE_MULTIPLY;
-    EXPECT_EQ(o->Draw(&dc, 0, 64, 48, kGrey, 2, 1), 0);
+    EXPECT_EQ(o->Draw(dc, 0, 64, 48, kGrey, 2, 1), 0);
     // 100 x 200 / 255
     EXPECT_EQ(Pixel(6, 6), RGB(78, 78, 78));
     EXPECT_EQ(Pixel(8, 7), RGB(78, 78, 78));
@@ -110,9 +110,9 @@ TEST_F(DrawObjectDraw, ObjectDrawnAtOuterBoxPlusOffsetWithItsMixingMode)
     EXPECT_EQ(Pixel(9, 7), kGrey);
     EXPECT_EQ(Pixel(6, 8), kGrey);
 
-    canvas.FillOpaque(kGrey);
+    FillCanvas(kGrey);
     o->Hidden = 1;
-    EXPECT_EQ(o->Draw(&dc, 0, 64, 48, kGrey, 0, 0), 0);
+    EXPECT_EQ(o->Draw(dc, 0, 64, 48, kGrey, 0, 0), 0);
     EXPECT_TRUE(CanvasIs(kGrey));
 }
 
@@ -123,21 +123,21 @@ TEST_F(DrawObjectDraw, NoEffectsFlag)
     FillImage(xray->RenderedImage, 4, 4, kBlue, 255);
     FillImage(xray->Bitmap, 4, 4, kRed, 255);
     xray->DropType = EFF_XRAY;
-    xray->Draw(&dc, 1, 64, 48, kGrey, 0, 0);
+    xray->Draw(dc, 1, 64, 48, kGrey, 0, 0);
     EXPECT_TRUE(CanvasIs(kGrey));
     EXPECT_TRUE(xray->Bitmap.IsEmpty());
-    xray->Draw(&dc, 0, 64, 48, kGrey, 0, 0);
+    xray->Draw(dc, 0, 64, 48, kGrey, 0, 0);
     EXPECT_EQ(Pixel(1, 1), kBlue);
 
     // A lens draws its plain rendered image; so does one whose surroundings
     // were rendered into it.
     for (int noEffects : {1, 0}) {
-        canvas.FillOpaque(kGrey);
+        FillCanvas(kGrey);
         auto lens = PlacedObject(OBJ_BITMAPC, 2, 2, 4, 4, 0);
         FillImage(lens->RenderedImage, 4, 4, kBlue, 255);
         lens->DropType = EFF_BORDERLENS;
         lens->LensEnvironment = 1 - noEffects;
-        EXPECT_EQ(lens->Draw(&dc, noEffects, 64, 48, kGrey, 0, 0), 0);
+        EXPECT_EQ(lens->Draw(dc, noEffects, 64, 48, kGrey, 0, 0), 0);
         EXPECT_EQ(Pixel(3, 3), kBlue);
     }
 
@@ -146,7 +146,7 @@ TEST_F(DrawObjectDraw, NoEffectsFlag)
     FillImage(flare->RenderedImage, 4, 4, kBlue, 0);
     FillImage(flare->Bitmap, 64, 48, RGB(0, 0, 0), 255);
     flare->DropType = EFF_LENSFLARE;
-    flare->Draw(&dc, 1, 64, 48, kGrey, 0, 0);
+    flare->Draw(dc, 1, 64, 48, kGrey, 0, 0);
     EXPECT_TRUE(flare->Bitmap.IsEmpty());
 }
 
@@ -154,12 +154,12 @@ TEST_F(DrawObjectDraw, LensSeesTheCanvasUnderItAndDrawsThroughTheCompositor)
 {
     for (int type : {EFF_MAGNIF, EFF_MINIFYING, EFF_DEFOCUS, EFF_HAZE}) {
         SCOPED_TRACE(type);
-        canvas.FillOpaque(kGrey);
+        FillCanvas(kGrey);
         auto lens = PlacedObject(OBJ_BITMAPC, 10, 10, 5, 4, 0);
         FillImage(lens->RenderedImage, 5, 4, kBlue, 255);
         lens->DropType = type;
         CDIBSection seen;
-        EXPECT_EQ(lens->Draw(&dc, 0, 64, 48, kGrey, 0, 0, nullptr, &seen), 0);
+        EXPECT_EQ(lens->Draw(dc, 0, 64, 48, kGrey, 0, 0, nullptr, &seen), 0);
         EXPECT_EQ(seen.GetWidth(), 5);
         EXPECT_EQ(seen.GetHeight(), 4);
         EXPECT_EQ(Pixel(11, 12), kBlue);
@@ -171,20 +171,20 @@ TEST_F(DrawObjectDraw, ImageInstead)
 {
     auto o = PlacedObject(OBJ_BITMAPC, 4, 4, 2, 2, 0);
     FillImage(o->RenderedImage, 2, 2, kBlue, 255);
-    EXPECT_EQ(o->DrawImageInstead(&dc, 0, 0, nullptr), 0);
+    EXPECT_EQ(o->DrawImageInstead(dc, 0, 0, nullptr), 0);
     CDIBSection instead;
     FillImage(instead, 2, 2, kRed, 255);
-    EXPECT_EQ(o->Draw(&dc, 0, 64, 48, kGrey, 1, 2, &instead), 1);
+    EXPECT_EQ(o->Draw(dc, 0, 64, 48, kGrey, 1, 2, &instead), 1);
     EXPECT_EQ(Pixel(5, 6), kRed);
     EXPECT_EQ(Pixel(4, 4), kGrey);
 
     // A flare draws its canvas-wide layer screened from the origin.
-    canvas.FillOpaque(kGrey);
+    FillCanvas(kGrey);
     o->DropType = EFF_LENSFLARE;
     o->GlobalOpacity = 255;
     FillImage(o->Bitmap, 64, 48, RGB(0, 0, 0), 255);
     TopDownPixel(o->Bitmap, 1, 1)[0] = 255;
-    EXPECT_EQ(o->DrawImageInstead(&dc, 0, 0, &instead), 1);
+    EXPECT_EQ(o->DrawImageInstead(dc, 0, 0, &instead), 1);
     EXPECT_EQ(Pixel(1, 1), RGB(100, 100, 255));
     EXPECT_EQ(Pixel(5, 6), kGrey);
 }
@@ -196,7 +196,7 @@ TEST_F(DrawObjectDraw, MissingFileMarker)
     FillImage(o->RenderedImage, 120, 90, kBlue, 0);
     o->MissingFile = 1;
     o->MissingFilePath = _T("frames/lost.fbf");
-    o->Draw(&dc, 0, 160, 120, kGrey, 5, 0);
+    o->Draw(dc, 0, 160, 120, kGrey, 5, 0);
     const COLORREF black = RGB(0, 0, 0);
     // The text's white ground covers the frame where it runs.
     EXPECT_EQ(Pixel(15, 80), black);
@@ -245,7 +245,7 @@ TEST_F(DrawObjectDraw, LensFlareCacheRule)
 {
     FlareSpy spy(1);
     auto o = FlareObject();
-    EXPECT_EQ(o->Draw(&dc, 0, 64, 48, kGrey, 0, 0), 1);
+    EXPECT_EQ(o->Draw(dc, 0, 64, 48, kGrey, 0, 0), 1);
     ASSERT_EQ(spy.requests.size(), 1u);
     const CLensFlareRequest& r = spy.requests[0];
     EXPECT_EQ(r.width, 64);
