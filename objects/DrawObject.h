@@ -303,6 +303,34 @@ public:
     // transparency gradient; empty rectangles for any other transparency.
     void GetTransparencyGradientHandles(CRect& start, CRect& end, CRect& middle) const;
 
+    // ---- alpha editing of bitmap objects (DrawObjectAlphaEdit.cpp,
+    // DrawObjectAlphaBrush.cpp); each works on bitmap objects only unless
+    // said otherwise, and does nothing where it does not apply ----
+    // The opaque area grown or shrunk by radius half pixels of the bitmap
+    // (the disc filter runs at twice the size); the caller re-renders.
+    void SpreadBitmapAlpha(int radius);
+    void ShrinkBitmapAlpha(int radius);
+    // White turns transparent, bright pixels fade; re-renders when asked.
+    void TransparencyFromIntensity(int render);
+    // Any object: the rendered face, alpha from its brightness, becomes the
+    // transparency mask image; re-renders.
+    void TransparencyFromFace();
+    // A soft round dab at a canvas point: the bitmap's alpha lowered (Out)
+    // or raised (In), the rendered image tinted as feedback; no re-render.
+    void BrushTransparencyOut(POINT point, int radius, int strength);
+    void BrushTransparencyIn(POINT point, int radius, int strength);
+    // The region around a canvas point turns transparent: by similar
+    // colour everywhere (byColor) or the connected region (tolerance / 2).
+    void FloodFillTransparency(POINT point, int tolerance, int byColor);
+    // Pixels near colour turn transparent with a softened edge; kept pixels
+    // keep at most alpha 254.
+    void WhiteToTransparency(COLORREF colour, int tolerance);
+    // 0 not applicable, 1 something remains, 2 nothing above alpha 10 remains.
+    int CutBitmapWith(const CDrawObject* other, int remove);
+    // Keeps what the other object's rendered shape covers (or, inverted, what
+    // it leaves free); says so and changes nothing when they do not overlap.
+    void MaskBitmapWithObject(const CDrawObject* other, int inverted);
+
     // ---- the view through a lens (LensCompositeStandIn.cpp until the lens
     // compositor lands) ----
     // output: the picture the lens is drawn into, RenderedImage's size.
