@@ -110,6 +110,7 @@ int CDrawObject::DrawLens(CDC* dc, int x, int y, int canvasWidth, int canvasHeig
         Bitmap.DrawScreenBlended(dc, 0, 0, FlareFactor(GlobalOpacity));
         return rebuilt;
     }
+    if (RenderedImage.IsEmpty()) return 0;
     const int w = RenderedImage.GetWidth();
     const int h = RenderedImage.GetHeight();
     CDIBSection temporary;

@@ -165,6 +165,11 @@ TEST_F(DrawObjectDraw, LensSeesTheCanvasUnderItAndDrawsThroughTheCompositor)
         EXPECT_EQ(Pixel(11, 12), kBlue);
         EXPECT_EQ(Pixel(9, 10), kGrey);
     }
+    FillCanvas(kGrey);
+    auto unrendered = PlacedObject(OBJ_BITMAPC, 10, 10, 5, 4, 0);
+    unrendered->DropType = EFF_MAGNIF;
+    EXPECT_EQ(unrendered->Draw(dc, 0, 64, 48, kGrey, 0, 0), 0);
+    EXPECT_TRUE(CanvasIs(kGrey));
 }
 
 TEST_F(DrawObjectDraw, ImageInstead)
