@@ -17,7 +17,9 @@
 // DrawObjectRender.cpp, DrawObjectShapes.cpp (arrow and swatch text),
 // DrawObjectPenStrokes.cpp (brush strokes),
 // DrawObjectRecord.cpp (the object record), DrawObjectDraw.cpp (drawing
-// onto a device context).
+// onto a device context), DrawObjectOutlines.cpp (wireframe, rubber bands,
+// handles), DrawObjectAlphaEdit.cpp and DrawObjectAlphaBrush.cpp (alpha
+// editing of bitmap objects).
 
 #include "objects/2DBox.h"
 #include "objects/Bezier.h"

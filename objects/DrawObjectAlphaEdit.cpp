@@ -165,7 +165,9 @@ void CDrawObject::WhiteToTransparency(COLORREF colour, int tolerance)
     BYTE* pixels = Bitmap.GetBits();
     std::vector<BYTE> mask(count);
     for (size_t i = 0; i < count; ++i) mask[i] = WithinTolerance(pixels + i * 4, colour, tolerance) ? 0 : 255;
-    if (tolerance > kColorKeyBlurTolerance) GaussianBlur().Apply(mask.data(), width, height, std::max(tolerance / 20, 1), 0);
+    if (tolerance > kColorKeyBlurTolerance) {
+        GaussianBlur().Apply(mask.data(), width, height, std::max(tolerance / 20, 1), 0);
+    }
     for (size_t i = 0; i < count; ++i) {
         BYTE* p = pixels + i * 4;
         if (WithinTolerance(p, colour, tolerance)) {

@@ -89,10 +89,12 @@ TEST(CAlphaProcess, MatchesTheDefinitionAtEveryEdge)
     uint32_t seed = 1;
     for (const Case& c : cases) {
         for (bool spread : {true, false}) {
-            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " r" << c.r << (spread ? " spread" : " shrink"));
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " r" << c.r
+                                            << (spread ? " spread" : " shrink"));
             std::vector<BYTE> p = NoiseBytes(size_t(c.width) * c.height * c.bpp, seed++);
             // Sparse opaque and transparent spots make the extremes matter.
-            for (size_t i = 3; i < p.size(); i += size_t(c.bpp)) p[i] = p[i] < 200 ? BYTE(p[i] / 8) : BYTE(255 - p[i] % 8);
+            for (size_t i = 3; i < p.size(); i += size_t(c.bpp))
+                p[i] = p[i] < 200 ? BYTE(p[i] / 8) : BYTE(255 - p[i] % 8);
             const std::vector<BYTE> expected = Reference(p, c.width, c.height, c.r, c.bpp, spread);
             CAlphaProcess process;
             if (spread)

@@ -12,7 +12,9 @@
 
 class CanvasDC : public ::testing::Test {
 protected:
-    void SetUp() override { MakeCanvas(64, 48, RGB(100, 100, 100)); }
+    static constexpr COLORREF kGrey = RGB(100, 100, 100);
+
+    void SetUp() override { MakeCanvas(64, 48, kGrey); }
 
     void MakeCanvas(int width, int height, COLORREF colour)
     {

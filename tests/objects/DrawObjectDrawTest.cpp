@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(100, 100, 100);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(100, 100, 100);
 constexpr COLORREF kFrame = RGB(128, 0, 0);
 // The image is half blended over the frame drawn before it.
 constexpr COLORREF kFrameUnderImage = RGB(64, 0, 100);
