@@ -36,7 +36,7 @@ double FlareFactor(int opacity)
 int CDrawObject::Draw(CDC* dc, int noEffects, int canvasWidth, int canvasHeight, COLORREF canvasColor, int dx,
                       int dy, const CDIBSection* instead, CDIBSection* canvasImage)
 {
-    if (Hidden) return 0;
+    if (Hidden || !dc) return 0;
     if (instead) return DrawImageInstead(dc, dx, dy, instead);
 
     const CRect outer = GetOuterRect();
