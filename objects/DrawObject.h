@@ -17,7 +17,9 @@
 // DrawObjectRender.cpp, DrawObjectShapes.cpp (arrow and swatch text),
 // DrawObjectPenStrokes.cpp (brush strokes),
 // DrawObjectRecord.cpp (the object record), DrawObjectDraw.cpp (drawing
-// onto a device context).
+// onto a device context), DrawObjectOutlines.cpp (wireframe, rubber bands,
+// handles), DrawObjectAlphaEdit.cpp and DrawObjectAlphaBrush.cpp (alpha
+// editing of bitmap objects).
 
 #include "objects/2DBox.h"
 #include "objects/Bezier.h"
@@ -282,6 +284,54 @@ public:
     int RenderLensFlare(int canvasWidth, int canvasHeight);
     // 1 when the X-ray layer in Bitmap must be rebuilt from the objects below.
     int XRayNeedsUpdate() const;
+
+    // ---- wireframe, rubber bands and handles (DrawObjectOutlines.cpp) ----
+    // The view's draft mode: outlines only, bitmaps framed and half blended.
+    void DrawFast(CDC* dc);
+    // The Bezier outline as an inverting rubber band in the inner box mapped
+    // to device units by mapping, turned by angle about the outer centre plus
+    // (dx, dy). Answers the first drawn point, also stored in first when given.
+    CPoint DrawBezierOutline(CPoint* first, CDC* dc, int angle, int dx, int dy, CDC* mapping);
+    // The outline in the inner box turned by angle about the pivot, or about
+    // the inner box's centre; mode 1 inverts (a rubber band), 0 draws plain.
+    CPoint DrawBezierOutlineRotated(CPoint* first, CDC* dc, int angle, int mode);
+    CPoint DrawBezierOutlineRotated(CPoint* first, CDC* dc, int angle, double pivotX, double pivotY, int mode);
+    void DrawPolynomeOutlineRotated(CDC* dc, int angle, int mode);
+    void DrawPolynomeOutlineRotated(CDC* dc, int angle, double pivotX, double pivotY, int mode);
+    // Node handles of a node path, or the envelope's handles of a text or a
+    // bitmap; mode 1 shows curve handles only next to the selected node.
+    void DrawPathNodes(CDC* dc, CDC* mapping, int selected, int mode);
+    // The start, end and middle handles of a linear, radial or bilinear
+    // transparency gradient; empty rectangles for any other transparency.
+    void GetTransparencyGradientHandles(CRect& start, CRect& end, CRect& middle) const;
+
+    // ---- alpha editing of bitmap objects (DrawObjectAlphaEdit.cpp,
+    // DrawObjectAlphaBrush.cpp); each works on bitmap objects only unless
+    // said otherwise, and does nothing where it does not apply ----
+    // The opaque area grown or shrunk by radius half pixels of the bitmap
+    // (the disc filter runs at twice the size); the caller re-renders.
+    void SpreadBitmapAlpha(int radius);
+    void ShrinkBitmapAlpha(int radius);
+    // White turns transparent, bright pixels fade; re-renders when asked.
+    void TransparencyFromIntensity(int render);
+    // Any object: the rendered face, alpha from its brightness, becomes the
+    // transparency mask image; re-renders.
+    void TransparencyFromFace();
+    // A soft round dab at a canvas point: the bitmap's alpha lowered (Out)
+    // or raised (In), the rendered image tinted as feedback; no re-render.
+    void BrushTransparencyOut(POINT point, int radius, int strength);
+    void BrushTransparencyIn(POINT point, int radius, int strength);
+    // The region around a canvas point turns transparent: by similar
+    // colour everywhere (byColor) or the connected region (tolerance / 2).
+    void FloodFillTransparency(POINT point, int tolerance, int byColor);
+    // Pixels near colour turn transparent with a softened edge; kept pixels
+    // keep at most alpha 254.
+    void WhiteToTransparency(COLORREF colour, int tolerance);
+    // 0 not applicable, 1 something remains, 2 nothing above alpha 10 remains.
+    int CutBitmapWith(const CDrawObject* other, int remove);
+    // Keeps what the other object's rendered shape covers (or, inverted, what
+    // it leaves free); says so and changes nothing when they do not overlap.
+    void MaskBitmapWithObject(const CDrawObject* other, int inverted);
 
     // ---- the view through a lens (LensCompositeStandIn.cpp until the lens
     // compositor lands) ----

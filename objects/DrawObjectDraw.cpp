@@ -36,7 +36,7 @@ double FlareFactor(int opacity)
 int CDrawObject::Draw(CDC* dc, int noEffects, int canvasWidth, int canvasHeight, COLORREF canvasColor, int dx,
                       int dy, const CDIBSection* instead, CDIBSection* canvasImage)
 {
-    if (Hidden) return 0;
+    if (Hidden || !dc) return 0;
     if (instead) return DrawImageInstead(dc, dx, dy, instead);
 
     const CRect outer = GetOuterRect();
@@ -110,6 +110,7 @@ int CDrawObject::DrawLens(CDC* dc, int x, int y, int canvasWidth, int canvasHeig
         Bitmap.DrawScreenBlended(dc, 0, 0, FlareFactor(GlobalOpacity));
         return rebuilt;
     }
+    if (RenderedImage.IsEmpty()) return 0;
     const int w = RenderedImage.GetWidth();
     const int h = RenderedImage.GetHeight();
     CDIBSection temporary;

@@ -149,11 +149,16 @@ void CDIBSection::DrawBlended(CDC* dc, int x, int y, int mode) const
     std::vector<BYTE> modeColours;
     SizeWorkBuffer(modeColours, static_cast<size_t>(m_width) * kPixelBytes);
     const size_t rowBytes = static_cast<size_t>(m_width) * kPixelBytes;
+    // Normal mixing takes the source colours as they are: no copy of them.
+    const bool plain = mode < MODE_MULTIPLY || mode > MODE_COLORIZE;
     for (int j = 0; j < m_height; ++j) {
         const BYTE* s = m_pixels + j * rowBytes;
         BYTE* d = under.GetBits() + j * rowBytes;
-        BYTE* r = modeColours.data();
-        BlendModeColours(mode, s, d, r, m_width);
+        const BYTE* r = s;
+        if (!plain) {
+            BlendModeColours(mode, s, d, modeColours.data(), m_width);
+            r = modeColours.data();
+        }
         for (int i = 0; i < m_width; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
             const int a = s[kAlpha];
             if (a == 255) {
