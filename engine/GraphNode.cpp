@@ -104,7 +104,7 @@ void CGraphNode::InitDefaults()
     m_linkStyle = 0;
 }
 
-int CGraphNode::CopyInput(const CQuickBitmap* in)
+int CGraphNode::CheckInput(const CQuickBitmap* in)
 {
     if (!in) {
         m_status = u"Serious Error";
@@ -114,6 +114,18 @@ int CGraphNode::CopyInput(const CQuickBitmap* in)
         m_status = u"No Valid Input";
         return 0;
     }
+    return 1;
+}
+
+int CGraphNode::CheckInputs(const CQuickBitmap* a, const CQuickBitmap* b)
+{
+    return CheckInput(a) && CheckInput(b);
+}
+
+int CGraphNode::CopyInput(const CQuickBitmap* in)
+{
+    if (!CheckInput(in))
+        return 0;
     m_output.CopyFrom(*in);
     return 1;
 }

@@ -82,6 +82,11 @@ public:
     // stored; a record of mode 0 carries the kept preview picture.
     void Serialize(CArchive& ar, int idOffset, int xOffset, int yOffset, int dropInput1, int dropInput2, int mode);
 
+    // The process frame: a missing input sets "Serious Error", one without
+    // pixels or size "No Valid Input"; 0 then, else 1. Pairs check A, then B.
+    int CheckInput(const CQuickBitmap* in);
+    int CheckInputs(const CQuickBitmap* a, const CQuickBitmap* b);
+
     // Status and evaluation support --------------------------------------------
     void SetTypeId(int type);
     void SetValid() { m_outputValid = 1; m_dirty = 0; }
