@@ -3,7 +3,11 @@
 #include "engine/GraphPin.h"
 #include "engine/GraphScriptHolder.h"
 #include "engine/GraphVirtualDevice.h"
+#include "engine/nodes/GraphFilm.h"
 #include "engine/nodes/GraphMainImage.h"
+#include "engine/nodes/GraphMask.h"
+#include "engine/nodes/GraphNodfxParams.h"
+#include "engine/nodes/GraphSpotLight.h"
 
 namespace torvane {
 
@@ -105,7 +109,7 @@ NodeTypeEntry g_types[] = {
     {75, "CGraphPyramidBlend", u"Harmonic Blend", u"harmblend", 2, 1, 80, 50, 0x724372, kCaption, kOption1, nullptr},
     {76, "CGraphPolar", u"Polar Coordinates", u"polar", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
     {77, "CGraphShapeBurst", u"Shape Burst", u"shapeburst", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
-    {78, "CGraphMask", u"Mask", u"mask", 0, 1, 70, 60, kFill, kCaption, kOption1, nullptr},
+    {78, "CGraphMask", u"Mask", u"mask", 0, 1, 70, 60, kFill, kCaption, kOption1, &MakeNode<CGraphMask>},
     {79, "CGraphTritone", u"Tritone", u"tritone", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {80, "CGraphLights", u"Light and Material", u"lights", 1, 1, 70, 50, 0xB85F48, 0x202020, kStoredOption, nullptr},
     {81, "CGraphDespeckle", u"Noise Reduction", u"noisered", 1, 1, 50, 50, 0x21110D, kCaption, 0, nullptr},
@@ -127,11 +131,11 @@ NodeTypeEntry g_types[] = {
     {97, "CGraphVignette", u"Vignette", u"vignette", 1, 1, 70, 50, 0x000000, kCaption, 0, nullptr},
     {98, "CGraphMeanShift", u"Mean Shift", u"meanshift", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, nullptr},
     {99, "CGraphMosaic", u"Mosaic", u"mosaic", 1, 1, 70, 50, 0x0000B9, 0x000000, 0, nullptr},
-    {100, "CGraphNodfxParams", u"Parameters Group", u"virtual", 0, 0, 100, 100, kFill, kCaption, kOption1 | kUtility | kNotProcessed, nullptr},
+    {100, "CGraphNodfxParams", u"Parameters Group", u"virtual", 0, 0, 100, 100, kFill, kCaption, kOption1 | kUtility | kNotProcessed, &MakeNode<CGraphNodfxParams>},
     {101, "CGraphSharpenSimple", u"Sharpen", u"sharpen", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {102, "CGraphScript", u"Torvane Script", u"Scriptc", 1, 1, 100, 50, 0x0099FF, 0x000000, 0, &MakeNode<CGraphScriptHolder>},
     {103, "CGraphMargin", u"Margin", u"margin", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
-    {104, "CGraphSpotLight", u"Light Studio", u"lightstudio", 1, 1, 80, 50, 0x000000, 0xFFFFFF, kStoredOption, nullptr},
+    {104, "CGraphSpotLight", u"Light Studio", u"lightstudio", 1, 1, 80, 50, 0x000000, 0xFFFFFF, kStoredOption, &MakeNode<CGraphSpotLight>},
     {105, "CGraphSigmoid", u"Non-Linear Contrast", u"contrast", 1, 1, 80, 50, 0x482D3F, kCaption, kStoredOption, nullptr},
     {106, "CGraphRunEx", u"Run External App", u"editextern", 0, 1, 110, 20, 0x663300, kCaption, kOption1 | kPersistentOutput, nullptr},
     {107, "CGraphFastBilateral", u"Smooth Bilateral", u"bilateral", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
@@ -144,7 +148,7 @@ NodeTypeEntry g_types[] = {
     {114, "CGraphThining", u"Skeleton", u"skeleton", 1, 1, 70, 50, 0x663399, 0x000000, 0, nullptr},
     {115, "CGraphDistance", u"Distance Field", u"distance", 1, 1, 70, 50, 0x669933, 0x003333, 0, nullptr},
     {116, "CGraphFur", u"Neural Pattern", u"neural", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
-    {117, "CGraphFilm", u"Film Simulation", u"film", 1, 1, 90, 60, 0x330066, kCaption, kStoredOption, nullptr},
+    {117, "CGraphFilm", u"Film Simulation", u"film", 1, 1, 90, 60, 0x330066, kCaption, kStoredOption, &MakeNode<CGraphFilm>},
     {CGraphNode::kPluginTypeId, "CGraphPlugin", u"Plugin", u"", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kPersistentOutput, nullptr},
 };
 // clang-format on
