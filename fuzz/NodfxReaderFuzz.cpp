@@ -5,7 +5,9 @@
 //   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_NodfxReaderFuzz corpus/ -max_total_time=300
 // The seeds in corpus/NodfxReader were written by SerializeNodfxFile: the
 // default graph, a graph with a pin, a script record, curves, a kept preview
-// and a mask group, an embedded effect, and one file of the older layout.
+// and a mask group, an embedded effect, one file of the older layout, and one
+// holding the nodes with records of their own (mask, Parameters Group, light
+// studio, film, external application).
 
 #include "engine/GraphMaster.h"
 #include "engine/GraphParameter.h"
