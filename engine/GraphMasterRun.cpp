@@ -8,7 +8,6 @@
 #include "engine/GraphMaster.h"
 
 #include "engine/TorvaneApi.h"
-
 #include "platform/framework/Time.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/Wnd.h"
