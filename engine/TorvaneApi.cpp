@@ -77,15 +77,13 @@ int torvane_LoadNodfx(const wchar_t* path)
         return 0;
     NodfxHeader header;
     g.published.RemoveAll();
-    // A file that is not an effect file, or a damaged one, leaves the default
-    // graph and says so: the host stops on 0.
+    // A file that is not an effect file is refused before anything is read,
+    // a damaged one is undone: either way the graph is the default graph and
+    // the list empty, and the host, which stops on 0, is told so.
     const NodfxLoad result = LoadNodfxFile(file, graph, g.published, header);
     file.Close();
-    if (result != NodfxLoad::loaded) {
-        graph.ClearGraph();
-        g.published.RemoveAll();
+    if (result != NodfxLoad::loaded)
         return 0;
-    }
     graph.ResetMainImageResize();
     graph.m_filePath = name;
     return 1;
