@@ -227,10 +227,14 @@ TEST_F(TorvaneApi, RefusedDamagedAndMissingFilesGiveZeroAndTheDefaultGraph)
         EXPECT_EQ(torvane_TestProcessNoMT(), 1);
         EXPECT_EQ(torvane_HasErrors(), 0);
     }
+    // A file that cannot be opened keeps the published list and the path.
+    ASSERT_EQ(torvane_LoadNodfx(good.c_str()), 1);
     const std::wstring missing = Save("x", {}) + L"-missing";
     EXPECT_EQ(torvane_LoadNodfx(missing.c_str()), 0);
     EXPECT_EQ(torvane_LoadNodfx(nullptr), 0);
     EXPECT_EQ(torvane_GetNumObjects(), 2);
+    EXPECT_EQ(torvane_GetNumParams(), 1);
+    EXPECT_EQ(std::wstring(torvane_GetCurrentNODFXCHAR()), good);
 }
 
 TEST_F(TorvaneApi, PathsOfAnyLengthAndLongLabelsCrossTheBoundary)
