@@ -7,6 +7,7 @@
 #include "engine/nodes/GraphMainImage.h"
 #include "engine/nodes/GraphMask.h"
 #include "engine/nodes/GraphNodfxParams.h"
+#include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphSpotLight.h"
 
 namespace torvane {
@@ -137,7 +138,7 @@ NodeTypeEntry g_types[] = {
     {103, "CGraphMargin", u"Margin", u"margin", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
     {104, "CGraphSpotLight", u"Light Studio", u"lightstudio", 1, 1, 80, 50, 0x000000, 0xFFFFFF, kStoredOption, &MakeNode<CGraphSpotLight>},
     {105, "CGraphSigmoid", u"Non-Linear Contrast", u"contrast", 1, 1, 80, 50, 0x482D3F, kCaption, kStoredOption, nullptr},
-    {106, "CGraphRunEx", u"Run External App", u"editextern", 0, 1, 110, 20, 0x663300, kCaption, kOption1 | kPersistentOutput, nullptr},
+    {106, "CGraphRunEx", u"Run External App", u"editextern", 0, 1, 110, 20, 0x663300, kCaption, kOption1 | kPersistentOutput, &MakeNode<CGraphRunEx>},
     {107, "CGraphFastBilateral", u"Smooth Bilateral", u"bilateral", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {108, "CGraphToneMapBlender", u"Tone Mapper", u"tonemapper", 1, 1, 100, 60, kFill, kCaption, 0, nullptr},
     {109, "CGraphSMH", u"Tone Correction", u"smh", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},

@@ -8,7 +8,9 @@
 #include "engine/nodes/GraphFilm.h"
 #include "engine/nodes/GraphMask.h"
 #include "engine/nodes/GraphNodfxParams.h"
+#include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphSpotLight.h"
+#include "platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +203,32 @@ TEST(NodeRecords, ParametersGroupForwardsChangesAndPressesToTheBoundNodes)
     Extra extra{*group};
     EXPECT_EQ(extra.Load(Ints({1000000})), -1);
     EXPECT_EQ(group->GetParamCount(), 3);
+}
+
+TEST(NodeRecords, ExternalAppNodesForgetConnectionImagesThatAreGone)
+{
+    ScratchFolder folder;
+    folder.WriteFile("shot.PNG", "x");
+    const struct {
+        CString path;
+        CString kept;
+        int format;
+    } cases[] = {
+        {folder.ChildC("shot.PNG"), folder.ChildC("shot.PNG"), CGraphRunEx::kPng},
+        {folder.ChildC("gone.jpg"), CString(), CGraphRunEx::kTiff},
+        {CString(u"<image file>"), CString(), CGraphRunEx::kTiff},
+    };
+    for (const auto& c : cases) {
+        CGraphRunEx node;
+        for (int i = 0; i < 10; ++i)
+            node.AddParameter(u"", 0, 0, 3, 8, 0);
+        node.GetParams().SetText(CGraphRunEx::kImageParam, c.path);
+        node.SetParamValue(CGraphRunEx::kFormatParam, CGraphRunEx::kTiff);
+        Extra extra{node};
+        EXPECT_TRUE(extra.Store().empty());
+        EXPECT_EQ(extra.Load({}), 0);
+        EXPECT_EQ(node.GetParamText(CGraphRunEx::kImageParam), c.kept);
+        EXPECT_EQ(node.m_imagePath, c.kept);
+        EXPECT_EQ(node.GetParamValue(CGraphRunEx::kFormatParam), c.format);
+    }
 }
