@@ -21,7 +21,7 @@ inline void FillPicture(torvane::CQuickBitmap& bitmap, int width, int height, un
             p[0] = static_cast<BYTE>((k * 255) / (width > 1 ? width - 1 : 1) + ((x >> 16) & 15));
             p[1] = static_cast<BYTE>((y * 255) / (height > 1 ? height - 1 : 1));
             p[2] = static_cast<BYTE>(((k / 5 + y / 5) % 2) * 200 + ((x >> 20) & 31));
-            p[3] = static_cast<BYTE>(128 + ((k + y) % 128));
+            p[3] = static_cast<BYTE>(128 + ((k + y) % 64) + ((x >> 24) & 63));
         }
 }
 
