@@ -177,8 +177,14 @@ CString CGraphInput::RawCopyFolder()
     static CString folder;
     std::call_once(made, [] {
         std::string pattern = VsJoinPath(VsTempFolder(), u"torvane-raw-XXXXXX").ToUtf8();
-        if (mkdtemp(pattern.data()))
-            folder = CString(pattern);
+        if (!mkdtemp(pattern.data()))
+            return;
+        folder = CString(pattern);
+        // Gone at exit once every node has deleted its own copies.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove(std::filesystem::u8path(folder.ToUtf8()), ignored);
+        });
     });
     return folder;
 }
