@@ -14,6 +14,8 @@
 #include "platform/framework/WorkerPool.h"
 #include "platform/windowing/Windowing.h"
 
+#include "ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -124,26 +126,6 @@ std::vector<BYTE> Picture()
     for (size_t i = 0; i < p.size(); ++i)
         p[i] = static_cast<BYTE>(i * 2654435761u >> 24);
     return p;
-}
-
-// Resident memory of the process, and its peak since the last reset.
-long long StatusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.compare(0, key.size(), key) == 0)
-            return std::atoll(line.c_str() + key.size());
-    }
-    return -1;
-}
-
-bool ResetPeakResident()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return static_cast<bool>(clear.flush());
 }
 
 void BM_GraphChainFinalRun(benchmark::State& state)

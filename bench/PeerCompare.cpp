@@ -7,6 +7,7 @@
 
 #include "PhotoPicture.h"
 #include "engine/imaging/GaussianRecBlur.h"
+#include "engine/nodes/GraphBlurNodes.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/imaging/ImagingKit.h"
 #include "raster/LUTfunc.h"
@@ -132,6 +133,21 @@ void BM_Vips_Gaussian10(benchmark::State& state)
     RunVips(state, 3, [](VipsImage* in, VipsImage** out) { return vips_gaussblur(in, out, 10.0, nullptr); });
 }
 BENCHMARK(BM_Vips_Gaussian10)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Gaussian Blur node at Blur Radius 4 (the recursive blur radius 20) on
+// one thread, against vips_gaussblur at sigma 10 above (goal: no slower).
+void BM_Ours_GaussianBlurNode(benchmark::State& state)
+{
+    Threads(state);
+    const std::vector<BYTE>& pixels = Photo(4);
+    torvane::CQuickBitmap input;
+    input.FromBGRA(pixels.data(), kWidth, kHeight);
+    torvane::CGraphGaussianBlur node;
+    node.SetParamValue(torvane::CGraphGaussianBlur::kRadius, 4);
+    for (auto _ : state)
+        node.Process(&input);
+}
+BENCHMARK(BM_Ours_GaussianBlurNode)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- box blur 7 × 7 and unsharp mask (goal: within 1.5× of the recursive Gaussian) ----
 

@@ -144,6 +144,8 @@ public:
 
     // Fields ---------------------------------------------------------------------------------
     CQuickBitmap m_stepPreview;
+    // Where the host saves the full output; empty unless the host sets it.
+    CString m_outputPath;
     int m_outputDpi = 300;
     int m_outputFormat = 0;
     int m_copyInputDpi = 0;

@@ -86,6 +86,8 @@ public:
     // pixels or size "No Valid Input"; 0 then, else 1. Pairs check A, then B.
     int CheckInput(const CQuickBitmap* in);
     int CheckInputs(const CQuickBitmap* a, const CQuickBitmap* b);
+    // The frame's check, then the output becomes a copy of the input (pixels and tags).
+    int CopyInput(const CQuickBitmap* in);
 
     // Status and evaluation support --------------------------------------------
     void SetTypeId(int type);
@@ -265,8 +267,6 @@ public:
 private:
     void AllocateBuffers();
     void InitDefaults();
-    // Copies a valid input into the output; else sets the status text and fails.
-    int CopyInput(const CQuickBitmap* in);
 
     // The editor window's handle, so that a window destroyed since is never used.
     HWND m_editorHwnd = nullptr;

@@ -32,6 +32,8 @@ struct NodeViewContext {
     }
 
     double Scaled(double pixels) const { return pixels * scale; }
+    // A final run shows the whole image at its own size.
+    bool IsFinal() const { return left == 0 && top == 0 && right == 1 && bottom == 1 && scale == 1.0; }
 };
 
 } // namespace torvane

@@ -1,4 +1,5 @@
-// Neighbourhood filters: box blur, sharpening, unsharp mask, median despeckle.
+// Neighbourhood filters: box blur and arithmetic mean, sharpening, unsharp
+// mask, median despeckle and median filter.
 
 #include "platform/imaging/KitCommon.h"
 #include "platform/framework/PixelMemory.h"
@@ -46,6 +47,7 @@ void BoxRowSums(const BYTE* row, UINT width, UINT bpp, int radius, uint16_t* sum
 
 // The box blur of rows first .. last - 1: row sums kept in a ring of
 // 2 radius + 2 rows, column sums running down the band row by row.
+// A negative mix writes the plain mean, truncated toward zero.
 void BoxBlurBand(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
                  int radius, float mix, UINT channels, size_t first, size_t last)
 {
@@ -62,7 +64,8 @@ void BoxBlurBand(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRow
         const uint16_t* r = rowSums(y);
         for (size_t i = 0; i < rowLength; ++i) columns[i] += r[i];
     }
-    const float area = static_cast<float>((2 * radius + 1) * (2 * radius + 1));
+    const uint32_t count = uint32_t(2 * radius + 1) * uint32_t(2 * radius + 1);
+    const float area = static_cast<float>(count);
     bool filtered[4];
     for (UINT k = 0; k < 4; ++k) filtered[k] = Filtered(channels, k);
     for (int y = top; y < static_cast<int>(last); ++y) {
@@ -71,8 +74,12 @@ void BoxBlurBand(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRow
         for (size_t i = 0; i < rowLength; i += bpp)
             for (UINT k = 0; k < bpp; ++k) {
                 const int v = s[i + k];
-                d[i + k] = filtered[k] ? ClampByte(static_cast<int>(v + (float(columns[i + k]) / area - v) * mix + 0.5f))
-                                       : BYTE(v);
+                if (!filtered[k])
+                    d[i + k] = BYTE(v);
+                else if (mix < 0)
+                    d[i + k] = BYTE(columns[i + k] / count);
+                else
+                    d[i + k] = ClampByte(static_cast<int>(v + (float(columns[i + k]) / area - v) * mix + 0.5f));
             }
         if (y + 1 == static_cast<int>(last)) break;
         makeRow(y + radius + 1);
@@ -135,6 +142,78 @@ void UnsharpChannel(const BYTE* src, UINT width, UINT height, UINT bpp, UINT src
     });
 }
 
+// Half the window of the mean and median filters: an even size is raised
+// by one (0 to 1); windows past 255 act as 255, so the row sums of the
+// box filter stay within 16 bits.
+int WindowRadius(UINT size)
+{
+    return static_cast<int>(std::min<UINT>(size | 1, 255) / 2);
+}
+
+BOOL BoxFilter(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
+               int radius, float mix, UINT channels)
+{
+    // Bands overlap by the window, so they are made a few windows tall.
+    const size_t band = std::max<size_t>(CWorkerPool::RowsPerBand(size_t(width) * bpp), 8 * size_t(radius));
+    try {
+        CWorkerPool::Shared().ForBands(height, band, [&](size_t first, size_t last) {
+            BoxBlurBand(src, width, height, bpp, srcRowBytes, dst, dstRowBytes, radius, mix, channels, first, last);
+        });
+    } catch (const std::bad_alloc&) {
+        return Fail(IS_ERR_MEM);
+    }
+    return Succeed();
+}
+
+// The median of the (2 radius + 1)² window, edges repeated, of each filtered
+// byte of rows first .. last - 1: a histogram slides along each row, one
+// column in and one out per step. The median is the middle sorted sample.
+void MedianBand(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
+                int radius, UINT channels, size_t first, size_t last)
+{
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    const int total = (2 * radius + 1) * (2 * radius + 1);
+    std::vector<const BYTE*> rows(size_t(2 * radius + 1));
+    for (UINT k = 0; k < bpp; ++k) {
+        if (!Filtered(channels, k)) continue;
+        for (int y = static_cast<int>(first); y < static_cast<int>(last); ++y) {
+            for (int dy = -radius; dy <= radius; ++dy)
+                rows[size_t(dy + radius)] = src + size_t(std::clamp(y + dy, 0, h - 1)) * srcRowBytes + k;
+            int hist[256] = {};
+            for (const BYTE* row : rows)
+                for (int dx = -radius; dx <= radius; ++dx) ++hist[row[size_t(std::clamp(dx, 0, w - 1)) * bpp]];
+            BYTE* d = dst + size_t(y) * dstRowBytes + k;
+            for (int x = 0; x < w; ++x) {
+                int seen = 0, median = 0;
+                while ((seen += hist[median]) <= total / 2) ++median;
+                d[size_t(x) * bpp] = static_cast<BYTE>(median);
+                if (x + 1 == w) break;
+                const size_t out = size_t(std::clamp(x - radius, 0, w - 1)) * bpp;
+                const size_t in = size_t(std::clamp(x + radius + 1, 0, w - 1)) * bpp;
+                for (const BYTE* row : rows) {
+                    --hist[row[out]];
+                    ++hist[row[in]];
+                }
+            }
+        }
+    }
+}
+
+BOOL MedianFilter(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
+                  int radius, UINT channels)
+{
+    try {
+        CWorkerPool::Shared().ForBands(height, CWorkerPool::RowsPerBand(size_t(width) * bpp * (2 * radius + 1)),
+                                       [&](size_t first, size_t last) {
+                                           MedianBand(src, width, height, bpp, srcRowBytes, dst, dstRowBytes, radius,
+                                                      channels, first, last);
+                                       });
+    } catch (const std::bad_alloc&) {
+        return Fail(IS_ERR_MEM);
+    }
+    return Succeed();
+}
+
 } // namespace
 
 BOOL _is6_BlurImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
@@ -143,18 +222,17 @@ BOOL _is6_BlurImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel
     if (!ValidPair(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes) || !std::isfinite(level))
         return Fail(IS_ERR_BADPARAM);
     const int radius = static_cast<int>(std::clamp<UINT>(size, 3, 15) / 2);
-    const float mix = static_cast<float>(std::clamp(level, 0.0, 1.0));
-    // Bands overlap by the window, so they are made a few windows tall.
-    const size_t band = std::max<size_t>(CWorkerPool::RowsPerBand(size_t(width) * bytesPerPixel), 8 * radius);
-    try {
-        CWorkerPool::Shared().ForBands(height, band, [&](size_t first, size_t last) {
-            BoxBlurBand(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, radius, mix, channels, first,
-                        last);
-        });
-    } catch (const std::bad_alloc&) {
-        return Fail(IS_ERR_MEM);
-    }
-    return Succeed();
+    return BoxFilter(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, radius,
+                     static_cast<float>(std::clamp(level, 0.0, 1.0)), channels);
+}
+
+BOOL _is6_MeanFilter(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
+                     UINT dstRowBytes, UINT size, UINT channels)
+{
+    if (!ValidPair(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes))
+        return Fail(IS_ERR_BADPARAM);
+    return BoxFilter(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, WindowRadius(size), -1.0f,
+                     channels);
 }
 
 BOOL _is6_SharpenImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
@@ -215,38 +293,20 @@ BOOL _is6_DespeckleImage(BYTE* pixels, UINT width, UINT height, UINT bytesPerPix
     if (bytesPerPixel < 1 || bytesPerPixel > 4 || !ValidBuffer(pixels, width, height, rowBytes, 8 * bytesPerPixel))
         return Fail(IS_ERR_BADPARAM);
     const int radius = static_cast<int>(std::clamp<UINT>(window | 1, 3, 15) / 2);
-    const int w = static_cast<int>(width), h = static_cast<int>(height);
-    const UINT colourBytes = std::min<UINT>(bytesPerPixel, 3);
     try {
         std::vector<BYTE> source(size_t(rowBytes) * height);
         std::memcpy(source.data(), pixels, source.size());
-        const int total = (2 * radius + 1) * (2 * radius + 1);
-        for (UINT k = 0; k < colourBytes; ++k) {
-            // Sliding histogram along each row: one column in, one column out per step.
-            for (int y = 0; y < h; ++y) {
-                int hist[256] = {};
-                for (int dy = -radius; dy <= radius; ++dy)
-                    for (int dx = -radius; dx <= radius; ++dx) {
-                        const int sy = std::clamp(y + dy, 0, h - 1), sx = std::clamp(dx, 0, w - 1);
-                        ++hist[source[size_t(sy) * rowBytes + size_t(sx) * bytesPerPixel + k]];
-                    }
-                BYTE* d = pixels + size_t(y) * rowBytes + k;
-                for (int x = 0; x < w; ++x) {
-                    int seen = 0, median = 0;
-                    while ((seen += hist[median]) <= total / 2) ++median;
-                    d[size_t(x) * bytesPerPixel] = static_cast<BYTE>(median);
-                    if (x + 1 == w) break;
-                    const int out = std::clamp(x - radius, 0, w - 1), in = std::clamp(x + radius + 1, 0, w - 1);
-                    for (int dy = -radius; dy <= radius; ++dy) {
-                        const size_t row = size_t(std::clamp(y + dy, 0, h - 1)) * rowBytes;
-                        --hist[source[row + size_t(out) * bytesPerPixel + k]];
-                        ++hist[source[row + size_t(in) * bytesPerPixel + k]];
-                    }
-                }
-            }
-        }
+        // The colour bytes: the first three.
+        return MedianFilter(source.data(), width, height, bytesPerPixel, rowBytes, pixels, rowBytes, radius, 7);
     } catch (const std::bad_alloc&) {
         return Fail(IS_ERR_MEM);
     }
-    return Succeed();
+}
+
+BOOL _is6_MedianFilter(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
+                       UINT dstRowBytes, UINT size, UINT channels)
+{
+    if (!ValidPair(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes))
+        return Fail(IS_ERR_BADPARAM);
+    return MedianFilter(src, width, height, bytesPerPixel, srcRowBytes, dst, dstRowBytes, WindowRadius(size), channels);
 }

@@ -207,6 +207,27 @@ BOOL _is6_UnsharpMaskImage(const BYTE* src, UINT width, UINT height, UINT bytesP
 // Median filter in place over a `window` x `window` square (odd, 3..15), per colour byte.
 BOOL _is6_DespeckleImage(BYTE* pixels, UINT width, UINT height, UINT bytesPerPixel, UINT rowBytes, UINT window);
 
+// Arithmetic mean of the `size` x `size` window centred on each pixel (an
+// even size is raised by one; windows past 255 act as 255), window positions
+// outside the image taken from the nearest edge pixel, truncated toward zero.
+// Bytes outside `channels` are copied from the source.
+BOOL _is6_MeanFilter(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
+                     UINT dstRowBytes, UINT size, UINT channels);
+
+// Median (the middle of the sorted samples) of the same window, edges
+// repeated. Bytes outside `channels` are not written.
+BOOL _is6_MedianFilter(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
+                       UINT dstRowBytes, UINT size, UINT channels);
+
+// Gaussian-weighted blur along a line at `radians` (0 along the rows,
+// positive towards later rows): taps t = -K..K with K = ceil(2.5 radius),
+// offsets (int)(t cos + 0.5) and (int)(t sin + 0.5), single-precision weights
+// of the normal density with deviation `radius`; taps off the image are left
+// out and the rest renormalised, the sum truncated. Nothing is written for a
+// radius below 0.2. Bytes outside `channels` are not written.
+BOOL _is6_MotionBlurImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
+                          UINT dstRowBytes, double radius, double radians, UINT channels);
+
 // Tone curve for brightness and contrast, in place on 1, 3 or 4 bytes a
 // pixel. brightness -1..1, contrast -0.99..0.99, spread 0.1..0.9 (the curve's
 // control-point spacing); variant 0 is the B-spline curve. mode bit 0 leaves

@@ -46,8 +46,8 @@ TEST(NodeTypes, EveryRowMakesItsNodeWithTheRowsNamePinsBoxAndColours)
 TEST(NodeTypes, ATypeWithoutItsClassProcessesWithTheBaseDefaults)
 {
     CGraphMaster master;
-    // Gaussian Blur has no class yet: a plain node from its row.
-    std::unique_ptr<CGraphNode> node(master.CreateNode(12, 0));
+    // Unsharp Mask has no class yet: a plain node from its row.
+    std::unique_ptr<CGraphNode> node(master.CreateNode(13, 0));
     CQuickBitmap image;
     image.Create(4, 4);
     EXPECT_EQ(node->Process(&image), 0);

@@ -438,14 +438,13 @@ TEST(NodfxFile, TexturesTravelInsideTheFileAndImageInputsFollowThem)
     CGraphMaster graph;
     const int input = graph.AddNode(CGraphMaster::kImageInputType, 50, 50, nullptr);
     CGraphNode* node = graph.FindNode(input);
-    node->AddParameter(u"Image", 0, 0, 0, 2, 0);
-    node->AddParameter(picture, 0, 0, 0, 5, 0);
+    // Parameter 1 of the Image node holds the file.
+    node->GetParams().SetText(1, picture);
     // A second input names the same picture in other letter case (no file there).
     const int twin = graph.AddNode(CGraphMaster::kImageInputType, 50, 150, nullptr);
     CString shouted = picture;
     shouted.Replace(u"Stone", u"STONE");
-    graph.FindNode(twin)->AddParameter(u"Image", 0, 0, 0, 2, 0);
-    graph.FindNode(twin)->AddParameter(shouted, 0, 0, 0, 5, 0);
+    graph.FindNode(twin)->GetParams().SetText(1, shouted);
     CGraphParameter published;
     NodfxHeader header;
     const Bytes stored = StoreNodfx(graph, published, header, 1);

@@ -1,0 +1,152 @@
+// An effect file of ten nodes (blurs, tone curves, a flip) run on a
+// 12-megapixel picture through the library's exports, against the sum of the
+// same nodes called directly on the same picture; with the run's peak memory
+// in full-size images above the host's picture.
+//
+// BM_EffectFileFinalRun times the export's final run (goal: at most 1.2 times
+// BM_EffectFileNodesDirect, the nodes called one after the other); its
+// counter peak_images is the peak memory above the host's picture in
+// full-size images (goal: at most 3).
+
+#include "engine/GraphMaster.h"
+#include "engine/NodfxFile.h"
+#include "engine/TorvaneApi.h"
+#include "engine/nodes/GraphBlurNodes.h"
+#include "engine/nodes/GraphScaleNodes.h"
+#include "engine/nodes/GraphToneNodes.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
+
+#include "ResidentMemory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+
+namespace {
+
+const int kWidth = 4000, kHeight = 3000;
+const double kImageBytes = double(kWidth) * kHeight * 4;
+using Clock = std::chrono::steady_clock;
+
+struct NodeSetting {
+    int type;
+    int param;
+    double value;
+};
+
+// Blur Radius 4 gives the recursive blur radius 20 in a final run.
+const NodeSetting kChain[10] = {
+    {CGraphGaussianBlur::kTypeId, CGraphGaussianBlur::kRadius, 4},
+    {CGraphContrast::kTypeId, CGraphContrast::kContrast, 30},
+    {CGraphExposure::kTypeId, CGraphExposure::kRed, 0.7},
+    {CGraphInvert::kTypeId, -1, 0},
+    {CGraphStackBlur::kTypeId, CGraphStackBlur::kBlurX, 20},
+    {CGraphSigmoid::kTypeId, CGraphSigmoid::kContrast, 4},
+    {CGraphHardClip::kTypeId, CGraphHardClip::kWidth, 120},
+    {CGraphGausianRecBlur::kTypeId, CGraphGausianRecBlur::kRadius, 20},
+    {CGraphThreshold::kTypeId, CGraphThreshold::kIntensity, 0},
+    {CGraphFlip::kTypeId, CGraphFlip::kFlip, 1},
+};
+
+std::string WriteEffect()
+{
+    CGraphMaster master;
+    int previous = master.m_mainImageId;
+    for (const NodeSetting& s : kChain) {
+        const int id = master.AddNode(s.type, 0, 0, nullptr);
+        if (s.param >= 0)
+            master.FindNode(id)->SetParamValue(s.param, s.value);
+        master.Connect(previous, id, 1);
+        previous = id;
+    }
+    master.Connect(previous, master.m_outputId, 1);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CGraphParameter published;
+        NodfxHeader header;
+        SerializeNodfxFile(ar, master, published, header, 0);
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / "bench-effect-file.nodfx").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.GetBufferPtr()), static_cast<std::streamsize>(file.GetLength()));
+    return path;
+}
+
+std::vector<BYTE> Picture()
+{
+    std::vector<BYTE> p(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = static_cast<BYTE>((i / 4 % kWidth) * 255 / kWidth + (i * 2654435761u >> 28));
+    return p;
+}
+
+void BM_EffectFileFinalRun(benchmark::State& state)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::vector<BYTE> picture = Picture();
+    // Everything the run adds to the host's picture counts, the main image's
+    // own copy included.
+    const long long baseline = StatusKilobytes("VmRSS");
+    ResetPeakResident();
+    torvane_ReInitGraph();
+    const std::string path = WriteEffect();
+    const std::wstring widePath(path.begin(), path.end());
+    if (torvane_LoadNodfx(widePath.c_str()) != 1) {
+        state.SkipWithError("the effect file did not load");
+        return;
+    }
+    // A preview first, as the host does: it counts the uses that let a final
+    // run free each picture after its last reader.
+    torvane_ProcessQuickImageNoMT(picture.data(), kWidth, kHeight, nullptr, kWidth, kHeight, 1.0);
+    torvane_ProcessCleanUpMemory();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        torvane_ProcessFullImageNoMT(picture.data(), kWidth, kHeight, nullptr);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["peak_images"] = (StatusKilobytes("VmHWM") - baseline) * 1024.0 / kImageBytes;
+    torvane_CleanMemory();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_EffectFileFinalRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same ten nodes called one after the other on the same picture.
+void BM_EffectFileNodesDirect(benchmark::State& state)
+{
+    CGraphMaster master;
+    CQuickBitmap input;
+    std::vector<BYTE> picture = Picture();
+    input.FromBGRA(picture.data(), kWidth, kHeight);
+    std::vector<std::unique_ptr<CGraphNode>> nodes;
+    for (const NodeSetting& s : kChain) {
+        nodes.emplace_back(master.CreateNode(s.type, 0));
+        if (s.param >= 0)
+            nodes.back()->SetParamValue(s.param, s.value);
+        nodes.back()->SetViewContext(kWidth, kHeight, kWidth, kHeight, 0, 0, 1, 1, 1.0);
+    }
+    std::vector<double> seconds(nodes.size(), 0.0);
+    for (auto _ : state) {
+        const CQuickBitmap* previous = &input;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const auto start = Clock::now();
+            nodes[i]->Process(previous);
+            seconds[i] += std::chrono::duration<double>(Clock::now() - start).count();
+            previous = nodes[i]->GetOutput();
+        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i)
+        state.counters["ms_" + std::to_string(kChain[i].type)] = seconds[i] / state.iterations() * 1e3;
+}
+BENCHMARK(BM_EffectFileNodesDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace

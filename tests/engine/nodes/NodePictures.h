@@ -1,0 +1,40 @@
+#pragma once
+// Node images for the node tests: a varied picture with varied alpha, and
+// byte-exact comparison.
+
+#include "engine/imaging/QuickBitmap.h"
+
+#include <cstring>
+#include <vector>
+
+namespace nodetest {
+
+inline void FillPicture(torvane::CQuickBitmap& bitmap, int width, int height, unsigned seed = 1)
+{
+    bitmap.Create(width, height);
+    BYTE* p = bitmap.GetBits();
+    unsigned x = seed;
+    for (int y = 0; y < height; ++y)
+        for (int k = 0; k < width; ++k, p += 4) {
+            x = x * 1103515245u + 12345u;
+            // Smooth gradients plus some noise, so filters have edges and flats.
+            p[0] = static_cast<BYTE>((k * 255) / (width > 1 ? width - 1 : 1) + ((x >> 16) & 15));
+            p[1] = static_cast<BYTE>((y * 255) / (height > 1 ? height - 1 : 1));
+            p[2] = static_cast<BYTE>(((k / 5 + y / 5) % 2) * 200 + ((x >> 20) & 31));
+            p[3] = static_cast<BYTE>(128 + ((k + y) % 64) + ((x >> 24) & 63));
+        }
+}
+
+inline std::vector<BYTE> Bytes(const torvane::CQuickBitmap& bitmap)
+{
+    const BYTE* p = bitmap.GetBits();
+    return p ? std::vector<BYTE>(p, p + static_cast<size_t>(bitmap.GetWidth()) * bitmap.GetHeight() * 4)
+             : std::vector<BYTE>();
+}
+
+inline const BYTE* PixelAt(const torvane::CQuickBitmap& bitmap, int x, int y)
+{
+    return bitmap.GetBits() + (static_cast<size_t>(y) * bitmap.GetWidth() + x) * 4;
+}
+
+} // namespace nodetest
