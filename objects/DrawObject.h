@@ -248,7 +248,40 @@ public:
     // width × height of the rendered image, top row first ----
     void ApplyTransparencyAlpha(BYTE* mask);
     void ApplyTransparencyWash(BYTE* mask);
+    // The same on another image of the rendered image's size (a bevel run
+    // on a composited copy must not touch the object's own image).
+    void ApplyTransparencyAlpha(CDIBSection& image, BYTE* mask);
+    void ApplyTransparencyWash(CDIBSection& image, BYTE* mask);
     void ApplyTranspMaskImage(BYTE* mask);
+
+    // True when TranspType names a transparency texture, not one of the profiles.
+    bool UsesTranspTexture() const;
+
+    // ---- bevels (DrawObjectBevel.cpp dispatches through BevelKinds.h;
+    // DrawObjectBevelBall.cpp, DrawObjectBevelExtrude.cpp,
+    // DrawObjectBevelBacklight.cpp); the mask is the render size, top row
+    // first, and may be left blurred or replaced for the later stages ----
+    void ApplyBevel(BYTE* mask, CDIBSection& image);
+    void ShadeFromHeight(CDIBSection& image, const BYTE* heightPlane, int width, int height, double azimuth,
+                         double elevation, double scale, int intensity, int squared) const;
+    DWORD BallShade(double nx, double ny, double nz) const;
+    void BallMask(BYTE* mask, int width, int height) const;
+    void BevelSmooth(BYTE* mask, CDIBSection& image, int profile);
+    void BevelHilite(BYTE* mask, CDIBSection& image);
+    void BevelWarp(BYTE* mask, CDIBSection& image);
+    // direction 1 rows only (SMOOTHH), 2 columns only at RenderScale's downsampling (SMOOTHV).
+    void BevelSmoothDirectional(BYTE* mask, CDIBSection& image, int direction);
+    void Bevel3DBall(BYTE* mask, CDIBSection& image);
+    // mode 0 extrude, 1 extrude bar, 2 motions.
+    void BevelExtrude(BYTE* mask, CDIBSection& image, int mode);
+    enum BacklightRays { RAYS_DIRECTIONAL = 0, RAYS_ZOOM = 1 };
+    enum BacklightSource { SOURCE_PLAIN = 0, SOURCE_OUTLINE = 1, SOURCE_BLUR = 2 };
+    void BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int source);
+    void BevelLineWash(CDIBSection& image);
+    // The alpha of a bevel that rebuilt it, from alphaSource (render size,
+    // top row first), through the object's transparency profile again;
+    // textureTakesSource: a transparency texture takes the source as it is.
+    void ReapplyTransparency(CDIBSection& image, BYTE* alphaSource, bool textureTakesSource);
 
     // ---- Liquify warp and the perspective stage (DrawObjectWarp.cpp) ----
     // Grids are cols × rows pairs (dx, dy) of floats, row-major; y counts
