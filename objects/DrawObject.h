@@ -283,6 +283,21 @@ public:
     // textureTakesSource: a transparency texture takes the source as it is.
     void ReapplyTransparency(CDIBSection& image, BYTE* alphaSource, bool textureTakesSource);
 
+    // ---- canvas compositing of lens and environment effects
+    // (DrawObjectComposite.cpp; the looks: CanvasLens.h) ----
+    // Makes output (a copy of RenderedImage) the view of the canvas (cw × ch,
+    // 32-bit, bottom row first) through a lens or environment object, then
+    // applies the picture layer and the bevel over it unless skipTail. The
+    // canvas is sampled at the object's pixel plus (sampleX, sampleY); see
+    // CLensCanvas for the rest.
+    void CompositeOnto(CDIBSection& output, const BYTE* canvas, int cw, int ch, int sampleX, int sampleY,
+                       int positionX, int positionY, int boundsWidth, int boundsHeight, COLORREF fill, int unbounded,
+                       int skipTail, int canvasAlpha);
+    // Where alphaSource is fully transparent destination takes other's
+    // colour; where it is partly, the two mix by its alpha, which destination
+    // takes; where it is opaque destination stays. 32-bit images of one size.
+    static void MixByAlpha(BYTE* destination, const BYTE* alphaSource, const BYTE* other, int width, int height);
+
     // ---- Liquify warp and the perspective stage (DrawObjectWarp.cpp) ----
     // Grids are cols × rows pairs (dx, dy) of floats, row-major; y counts
     // rows in storage order (row 0 is the image's bottom row). Planes are
