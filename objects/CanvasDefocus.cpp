@@ -46,7 +46,7 @@ inline int Premultiplied(int value, int alpha, bool useAlpha)
 void CompositeDefocus(const CLensTarget& target, const CLensCanvas& canvas, const CLensSettings& settings)
 {
     const int W = target.width, H = target.height;
-    if (!target.image || !target.alphaPlane || W < 1 || H < 1) return;
+    if (!target.own || !target.image || !target.alphaPlane || W < 1 || H < 1) return;
     const double theta = (360 - settings.angle) * kBevelPi / 180, split = settings.offset / 100.0;
     const long long dx = (long long)std::clamp(std::trunc(std::cos(theta) * 10 * split * settings.renderScale), -1e9, 1e9);
     const long long dy = (long long)std::clamp(std::trunc(std::sin(theta) * 10 * split * settings.renderScale), -1e9, 1e9);
@@ -96,8 +96,9 @@ void CompositeDefocus(const CLensTarget& target, const CLensCanvas& canvas, cons
     const int intensity = settings.intensity;
     CWorkerPool::Shared().ForBands(size_t(H), band, [&](size_t first, size_t last) {
         for (int y = int(first); y < int(last); ++y) {
+            const BYTE* own = target.own + size_t(y) * stride;
             BYTE* pixel = target.image + size_t(y) * stride;
-            for (int x = 0; x < W; ++x, pixel += 4) {
+            for (int x = 0; x < W; ++x, pixel += 4, own += 4) {
                 double sum[4] = {0, 0, 0, 0};
                 for (int i = 0; i <= 2 * r; ++i) {
                     const BYTE* p = work.Data() + size_t(std::clamp(y + i - r, 0, H - 1)) * stride + size_t(x) * 4;
@@ -106,8 +107,8 @@ void CompositeDefocus(const CLensTarget& target, const CLensCanvas& canvas, cons
                 int result[4];
                 for (int ch = 0; ch < 4; ++ch) result[ch] = int(std::clamp(sum[ch], 0.0, 255.0));
                 for (int ch = 0; ch < 3; ++ch)
-                    pixel[ch] = ClampByte(((long long)pixel[ch] * (255 - intensity) + (long long)result[ch] * intensity) >> 8);
-                pixel[3] = LensAlpha(pixel[3], result[3], canvas.useAlpha);
+                    pixel[ch] = ClampByte(((long long)own[ch] * (255 - intensity) + (long long)result[ch] * intensity) >> 8);
+                pixel[3] = LensAlpha(own[3], result[3], canvas.useAlpha);
                 target.alphaPlane[size_t(H - 1 - y) * W + x] = pixel[3];
             }
         }

@@ -30,9 +30,11 @@ struct CLensCanvas {
     int boundsHeight = 0;
 };
 
-// The object's image, overwritten with the effect, and the plane (width ×
-// height, top row first) that receives the output alpha.
+// The object's own look (its rendered image), the image that receives the
+// effect (may be the same memory) and the plane (width × height, top row
+// first) that receives the output alpha.
 struct CLensTarget {
+    const BYTE* own = nullptr;
     BYTE* image = nullptr;
     int width = 0;
     int height = 0;

@@ -135,7 +135,7 @@ void CompositeLens(const CLensTarget& target, const CLensCanvas& canvas, const C
 {
     const LensKind* lens = FindLens(settings.kind);
     const int W = target.width, H = target.height;
-    if (!lens || !target.image || !target.alphaPlane || W < 1 || H < 1) return;
+    if (!lens || !target.own || !target.image || !target.alphaPlane || W < 1 || H < 1) return;
     const LensParameters p = ParametersOf(settings.kind, settings, W, H);
 
     // The border lenses bend along the object's own edge: its coverage,
@@ -146,7 +146,7 @@ void CompositeLens(const CLensTarget& target, const CLensCanvas& canvas, const C
         if (!coverage) AfxThrowMemoryException();
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                coverage.Data()[size_t(H - 1 - y) * W + x] = target.image[(size_t(y) * W + x) * 4 + 3];
+                coverage.Data()[size_t(H - 1 - y) * W + x] = target.own[(size_t(y) * W + x) * 4 + 3];
         GaussianBlur blur;
         blur.SetProfile(0);
         blur.Apply(coverage.Data(), W, H, settings.width * 1.5 * settings.renderScale, 0);

@@ -16,7 +16,7 @@ constexpr float kRipplePi = 3.14159f;
 void CompositeRipple(const CLensTarget& target, const CLensCanvas& canvas, const CLensSettings& settings)
 {
     const int W = target.width, H = target.height;
-    if (!target.image || !target.alphaPlane || W < 1 || H < 1) return;
+    if (!target.own || !target.image || !target.alphaPlane || W < 1 || H < 1) return;
     const float a = std::max(float(settings.renderScale * settings.width * settings.renderScale), 0.1f);
     const float A = float(settings.offset) * float(settings.renderScale);
     const int cx = W / 2, cy = H / 2;

@@ -76,12 +76,14 @@ inline BYTE LensAlpha(int own, int canvasAlpha, bool useAlpha)
 inline void PutLensPixel(const CLensTarget& target, const CLensCanvas& canvas, int x, int y, const CCanvasSample& s,
                          int intensity)
 {
-    BYTE* pixel = target.image + (size_t(y) * size_t(target.width) + size_t(x)) * 4;
+    const size_t at = (size_t(y) * size_t(target.width) + size_t(x)) * 4;
+    const BYTE* own = target.own + at;
+    BYTE* pixel = target.image + at;
     for (int c = 0; c < 3; ++c) {
-        const long long v = intensity < 250 ? ((long long)s.c[c] * intensity + (long long)pixel[c] * (255 - intensity)) >> 8
+        const long long v = intensity < 250 ? ((long long)s.c[c] * intensity + (long long)own[c] * (255 - intensity)) >> 8
                                             : s.c[c];
         pixel[c] = ClampByte(v);
     }
-    pixel[3] = LensAlpha(pixel[3], s.c[3], canvas.useAlpha);
+    pixel[3] = LensAlpha(own[3], s.c[3], canvas.useAlpha);
     target.alphaPlane[size_t(target.height - 1 - y) * size_t(target.width) + size_t(x)] = pixel[3];
 }

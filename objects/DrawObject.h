@@ -285,11 +285,13 @@ public:
 
     // ---- canvas compositing of lens and environment effects
     // (DrawObjectComposite.cpp; the looks: CanvasLens.h) ----
-    // Makes output (a copy of RenderedImage) the view of the canvas (cw × ch,
-    // 32-bit, bottom row first) through a lens or environment object, then
-    // applies the picture layer and the bevel over it unless skipTail. The
-    // canvas is sampled at the object's pixel plus (sampleX, sampleY); see
-    // CLensCanvas for the rest.
+    // Makes output (RenderedImage's size; the document hands a copy of it,
+    // drawing hands the picture under the object) the view of the canvas
+    // (cw × ch, 32-bit, bottom row first) through a lens or environment
+    // object, with the object's own colours and alpha from RenderedImage;
+    // then applies the picture layer and the bevel over it unless skipTail.
+    // The canvas is sampled at the object's pixel plus (sampleX, sampleY);
+    // see CLensCanvas for the rest.
     void CompositeOnto(CDIBSection& output, const BYTE* canvas, int cw, int ch, int sampleX, int sampleY,
                        int positionX, int positionY, int boundsWidth, int boundsHeight, COLORREF fill, int unbounded,
                        int skipTail, int canvasAlpha);
@@ -330,15 +332,6 @@ public:
     int RenderLensFlare(int canvasWidth, int canvasHeight);
     // 1 when the X-ray layer in Bitmap must be rebuilt from the objects below.
     int XRayNeedsUpdate() const;
-
-    // ---- the view through a lens (LensCompositeStandIn.cpp until the lens
-    // compositor lands) ----
-    // output: the picture the lens is drawn into, RenderedImage's size.
-    // canvas: 32-bit pixels canvasWidth x canvasHeight, bottom row first,
-    // sampled at the object's pixel plus (sampleX, sampleY).
-    void CompositeOnto(CDIBSection& output, const BYTE* canvas, int canvasWidth, int canvasHeight, int sampleX,
-                       int sampleY, int positionX, int positionY, int boundsWidth, int boundsHeight,
-                       COLORREF fillColor, int unbounded, int skipTail, int canvasAlpha);
 
     // ---- button states (DrawObjectStates.cpp) ----
     int ShowSubpicture(int state);

@@ -92,13 +92,23 @@ void CDrawObject::CompositeOnto(CDIBSection& output, const BYTE* canvas, int cw,
         view.boundsWidth = boundsWidth;
         view.boundsHeight = boundsHeight;
         const CLensSettings settings{DropType, DropOffset, DropWidthD, DropAngle, DropIntensity, RenderScale};
-        effect->run({output.GetBits(), W, H, alphaPlane.Data()}, view, settings);
+        effect->run({RenderedImage.GetBits(), output.GetBits(), W, H, alphaPlane.Data()}, view, settings);
         if (effect->clearsEnvironment) LensEnvironment = 0;
+    } else {
+        // No effect of its own: the object shows as rendered (drawing hands
+        // in the picture under the object, the document a copy already).
+        std::memcpy(output.GetBits(), RenderedImage.GetBits(), RenderedImage.ByteCount());
     }
     if (skipTail) return;
 
-    // The bevel again over the effect, through the effect's coverage, and
-    // kept where the object itself is.
+    // The picture layer and the bevel again over the effect, each kept to
+    // the object's own coverage: restored where the object is transparent,
+    // mixed by its alpha where it is partly.
+    if (!IsBitmap() && HasBitmap()) {
+        const VsPixelBuffer before = CopyOf(output);
+        MapBitmapLayer(alphaPlane.Data(), output, 0, nullptr);
+        MixByAlpha(output.GetBits(), RenderedImage.GetBits(), before.Data(), W, H);
+    }
     if (BevelType > 0 && alphaPlane && BevelType != BEVEL_FEATHER) {
         const VsPixelBuffer before = CopyOf(output);
         if (BevelType != BEVEL_EXTRUDE && BevelType != BEVEL_EXTRUDEBAR) ApplyBevel(alphaPlane.Data(), output);

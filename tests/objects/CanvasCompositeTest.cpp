@@ -2,6 +2,7 @@
 
 #include "objects/CanvasLens.h"
 #include "objects/DrawObject.h"
+#include "platform/GdiTestCanvas.h"
 #include "tests/objects/BevelFixtures.h"
 
 #include <gtest/gtest.h>
@@ -305,4 +306,54 @@ TEST(CanvasComposite, EveryEffectIsTheSameAtOneAndEightThreads)
         }
         EXPECT_EQ(digests[0], digests[1]) << kind;
     }
+}
+
+TEST(CanvasComposite, OwnColoursComeFromTheRenderedImageWhateverTheOutputHolds)
+{
+    Canvas canvas(64, 48);
+    Lens lens(EFF_MAGNIFCON);
+    lens.o().DropWidthD = 0;
+    lens.o().DropIntensity = 100;
+    lens.Composite(canvas);
+    CDIBSection under;  // what drawing hands in: the picture under the object
+    under.Create(24, 16);
+    under.FillOpaque(RGB(1, 2, 3));
+    lens.o().CompositeOnto(under, canvas.pixels.data(), canvas.w, canvas.h, 20, 16, 0, 0, 0, 0, kFill, 1, 1, 0);
+    EXPECT_EQ(0, std::memcmp(under.GetBits(), lens.output.GetBits(), under.ByteCount()));
+    // An object with no effect of its own shows as rendered.
+    lens.o().DropType = EFF_XRAY;
+    lens.o().CompositeOnto(under, canvas.pixels.data(), canvas.w, canvas.h, 20, 16, 0, 0, 0, 0, kFill, 1, 1, 0);
+    EXPECT_EQ(0, std::memcmp(under.GetBits(), lens.o().RenderedImage.GetBits(), under.ByteCount()));
+}
+
+TEST(CanvasComposite, TheTailLaysThePictureOverTheLensWithinTheObject)
+{
+    Canvas canvas(64, 48);
+    Lens lens(EFF_MAGNIFCON);
+    lens.o().DropWidthD = 0;
+    // A disc: the object is transparent in its corners.
+    BevelPicture disc(24, 16, true, RGB(120, 80, 40));
+    lens.o().RenderedImage.CopyFrom(&disc.o.RenderedImage);
+    lens.o().Bitmap.Create(24, 16);
+    lens.o().Bitmap.FillOpaque(RGB(0, 255, 0));
+    lens.o().BitmapWidthScale = lens.o().BitmapHeightScale = lens.o().BitmapDepth = 1.0;
+    lens.Composite(canvas, 0);
+    EXPECT_EQ(lens.Out(12, 8)[1], 255);  // the picture over the lens
+    EXPECT_EQ(lens.Out(12, 8)[0], 0);
+    // The corner, where the object is clear, keeps the lens view.
+    EXPECT_EQ(0, std::memcmp(lens.Out(0, 0), canvas.At(20, 16), 3));
+}
+
+TEST(CanvasComposite, LensesDrawnOntoAMemoryContextShowTheirEffect)
+{
+    GdiTestCanvas screen(64, 48, RGB(0, 0, 0));
+    for (int y = 0; y < 48; ++y)
+        for (int x = 32; x < 64; ++x) screen.At(x, y) = GdiTestCanvas::Word(RGB(255, 255, 255), 255);
+    Lens lens(EFF_MAGNIFREV);
+    lens.o().DropWidthD = 0;
+    lens.o().DrawLens(CDC::FromHandle(screen.dc), 20, 16, 64, 48, RGB(255, 255, 255), nullptr);
+    // Turned half round: white now on the left of the middle, black on the right.
+    EXPECT_EQ(screen.ColorAt(25, 20), RGB(255, 255, 255));
+    EXPECT_EQ(screen.ColorAt(40, 20), RGB(0, 0, 0));
+    EXPECT_EQ(screen.ColorAt(10, 20), RGB(0, 0, 0));  // beyond the object nothing changed
 }
