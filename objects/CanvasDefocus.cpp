@@ -53,39 +53,49 @@ void CompositeDefocus(const CLensTarget& target, const CLensCanvas& canvas, cons
     const bool splitColours = settings.offset >= 1;
     const std::vector<double> taps = DefocusKernel(settings.width);
     const int r = int(taps.size() / 2);
-    const bool empty = CanvasEmpty(canvas);
+    // An empty canvas reads as one pixel of the fill colour, clear.
+    CLensCanvas source = canvas;
     const CCanvasSample fill = FillSample(canvas);
+    const BYTE fillPixel[4] = {BYTE(fill.c[0]), BYTE(fill.c[1]), BYTE(fill.c[2]), 0};
+    if (CanvasEmpty(canvas)) {
+        source.pixels = fillPixel;
+        source.width = source.height = 1;
+    }
 
     VsPixelBuffer work(size_t(W) * size_t(H) * 4);
     if (!work) AfxThrowMemoryException();
     const size_t stride = size_t(W) * 4;
     const size_t band = CWorkerPool::RowsPerBand(stride * taps.size());
 
-    // Horizontal pass: blue, green and red from three places of the canvas.
+    // Blue stays, green moves by (dx, dy) and red the other way; every
+    // position is clamped into the canvas. The canvas column of each channel
+    // for each object column, once.
+    const long long shifts[3] = {0, splitColours ? 1 : 0, splitColours ? -1 : 0};
+    std::vector<int> columns(size_t(W) * 3);
+    for (int ch = 0; ch < 3; ++ch)
+        for (int c = 0; c < W; ++c)
+            columns[size_t(ch) * W + c] =
+                int(std::clamp<long long>(c + (long long)canvas.offsetX + shifts[ch] * dx, 0, source.width - 1));
+
+    // Horizontal pass.
     CWorkerPool::Shared().ForBands(size_t(H), band, [&](size_t first, size_t last) {
         for (int y = int(first); y < int(last); ++y) {
+            const BYTE* rows[3];
+            for (int ch = 0; ch < 3; ++ch)
+                rows[ch] = ClampedPixel(source, 0, (long long)y + canvas.offsetY + shifts[ch] * dy);
             BYTE* out = work.Data() + size_t(y) * stride;
             for (int x = 0; x < W; ++x, out += 4) {
                 double sum[4] = {0, 0, 0, 0};
                 for (int i = 0; i <= 2 * r; ++i) {
-                    const long long c = std::clamp(x + i - r, 0, W - 1) + (long long)canvas.offsetX;
-                    const long long row = (long long)y + canvas.offsetY;
-                    int value[3], alpha[3];
-                    for (int ch = 0; ch < 3; ++ch) {
-                        if (empty) {
-                            value[ch] = fill.c[ch];
-                            alpha[ch] = 0;
-                            continue;
-                        }
-                        // Blue stays, green moves by (dx, dy) and red the other way.
-                        const long long shift = !splitColours ? 0 : ch == 1 ? 1 : ch == 2 ? -1 : 0;
-                        const BYTE* p = ClampedPixel(canvas, c + shift * dx, row + shift * dy);
-                        value[ch] = p[ch];
-                        alpha[ch] = p[3];
-                    }
+                    const int c = std::clamp(x + i - r, 0, W - 1);
+                    int alphas = 0;
                     const double w = taps[size_t(i)];
-                    for (int ch = 0; ch < 3; ++ch) sum[ch] += w * Premultiplied(value[ch], alpha[ch], canvas.useAlpha);
-                    sum[3] += w * ((alpha[0] + alpha[1] + alpha[2]) / 3);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const BYTE* p = rows[ch] + size_t(columns[size_t(ch) * W + c]) * 4;
+                        alphas += p[3];
+                        sum[ch] += w * Premultiplied(p[ch], p[3], canvas.useAlpha);
+                    }
+                    sum[3] += w * (alphas / 3);
                 }
                 for (int ch = 0; ch < 4; ++ch) out[ch] = BYTE(std::clamp(sum[ch], 0.0, 255.0));
             }

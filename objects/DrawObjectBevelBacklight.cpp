@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 inline BYTE ToByte(double v) { return BYTE(std::clamp(std::trunc(v), 0.0, 255.0)); }
@@ -83,32 +85,56 @@ void CDrawObject::BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int s
     std::memcpy(out, lit, image.ByteCount());
     const double I = BevelIntensity / 100.0;
     if (n >= 1) {
+        // Per step of the walk: the zoom factor, or the distance along the ray.
+        std::vector<float> step(static_cast<size_t>(n)), stepY(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            step[size_t(k)] = rays == RAYS_ZOOM ? 1 - k / 100.0f : k * c;
+            stepY[size_t(k)] = k * s;
+        }
+        // The walk reads colour and P of a pixel as one word, rows from the top.
+        VsPixelBuffer packedBuffer(pixels * 4);
+        if (!packedBuffer) AfxThrowMemoryException();
+        uint32_t* packed = reinterpret_cast<uint32_t*>(packedBuffer.Data());
+        for (int y = 0; y < H; ++y) {
+            const BYTE* row = BgraRowFromTop(lit, W, H, y);
+            for (int x = 0; x < W; ++x, row += 4)
+                packed[size_t(y) * W + x] = uint32_t(row[0]) | uint32_t(row[1]) << 8 | uint32_t(row[2]) << 16 |
+                                            uint32_t(P[size_t(y) * W + x]) << 24;
+        }
+        // Sums of B, G, R and P along the ray from (x, y), and their count.
+        auto walk = [&](int x, int y, long long sum[4]) {
+            long long count = 0;
+            for (int k = 0; k < n; ++k) {
+                int px = x, py = y;
+                if (k > 0) {
+                    float fx, fy;
+                    if (rays == RAYS_ZOOM) {
+                        fx = step[size_t(k)] * (x - cx) + cx;
+                        fy = step[size_t(k)] * (y - cy) + cy;
+                    } else {
+                        fx = x - step[size_t(k)];
+                        fy = y - stepY[size_t(k)];
+                    }
+                    if (!(fx > -1.0f && fx < W && fy > -1.0f && fy < H)) break;
+                    px = int(fx);
+                    py = int(fy);
+                }
+                const uint32_t w = packed[size_t(py) * W + px];
+                sum[0] += w & 0xFF;
+                sum[1] += (w >> 8) & 0xFF;
+                sum[2] += (w >> 16) & 0xFF;
+                sum[3] += w >> 24;
+                ++count;
+            }
+            return count;
+        };
         CWorkerPool::Shared().ForBands(size_t(H), CWorkerPool::RowsPerBand(size_t(W) * 4 * size_t(std::min(n, 64))),
                                        [&](size_t first, size_t last) {
             for (int y = int(first); y < int(last); ++y) {
                 for (int x = 0; x < W; ++x) {
-                    long long count = 0, sumP = 0, sum[3] = {0, 0, 0};
-                    for (int k = 0; k < n; ++k) {
-                        int px = x, py = y;
-                        if (k > 0) {
-                            float fx, fy;
-                            if (rays == RAYS_ZOOM) {
-                                const float g = 1 - k / 100.0f;
-                                fx = g * (x - cx) + cx;
-                                fy = g * (y - cy) + cy;
-                            } else {
-                                fx = x - k * c;
-                                fy = y - k * s;
-                            }
-                            if (!(fx > -1.0f && fx < W && fy > -1.0f && fy < H)) break;
-                            px = int(std::trunc(fx));
-                            py = int(std::trunc(fy));
-                        }
-                        const BYTE* sample = BgraRowFromTop(lit, W, H, py) + size_t(px) * 4;
-                        ++count;
-                        sumP += P[size_t(py) * W + px];
-                        for (int ch = 0; ch < 3; ++ch) sum[ch] += sample[ch];
-                    }
+                    long long sum[4] = {0, 0, 0, 0};
+                    const long long count = walk(x, y, sum);
+                    const long long sumP = sum[3];
                     const int averageP = int(sumP / count);
                     BYTE* pixel = BgraRowFromTop(out, W, H, y) + size_t(x) * 4;
                     if (source == SOURCE_BLUR) {

@@ -86,11 +86,19 @@ void CDrawObject::BevelExtrude(BYTE* mask, CDIBSection& image, int mode)
                         if (tx >= W) continue;
                         const BYTE* from = copy.FromTop(i + ox, j + oy);
                         const int a = from[3];
+                        // A clear stamp changes nothing and an opaque one
+                        // replaces: both come out exactly as the mix would.
+                        if (a == 0) continue;
+                        BYTE* to = targetRow + size_t(tx) * 4;
+                        accRow[tx] = BYTE(std::min(255, accRow[tx] + a));
+                        if (a == 255) {
+                            maskRow[tx] = BYTE(std::max(float(maskRow[tx]), level));
+                            std::memcpy(to, from, 3);
+                            continue;
+                        }
                         const float alpha = a / 255.0f;
                         const float stamped = std::trunc(maskRow[tx] * (1 - alpha) + level * alpha);
                         maskRow[tx] = BYTE(std::max(float(maskRow[tx]), stamped));
-                        accRow[tx] = BYTE(std::min(255, accRow[tx] + a));
-                        BYTE* to = targetRow + size_t(tx) * 4;
                         for (int ch = 0; ch < 3; ++ch) to[ch] = BYTE(std::trunc(from[ch] * alpha + to[ch] * (1 - alpha)));
                     }
                 }
