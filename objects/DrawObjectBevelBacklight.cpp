@@ -85,9 +85,15 @@ void CDrawObject::BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int s
     std::memcpy(out, lit, image.ByteCount());
     const double I = BevelIntensity / 100.0;
     if (n >= 1) {
+        // A walk leaves the image within 2 × its size along a ray, or once a
+        // zoom factor passes the size (only the light point itself stays,
+        // and its average is its own colour however long the walk): a width
+        // from a file never walks further than that.
+        const long long size = std::max(W, H);
+        const int steps = int(std::min<long long>(n, rays == RAYS_ZOOM ? 100 * (size + 2) + 1 : 2 * size + 2));
         // Per step of the walk: the zoom factor, or the distance along the ray.
-        std::vector<float> step(static_cast<size_t>(n)), stepY(static_cast<size_t>(n));
-        for (int k = 0; k < n; ++k) {
+        std::vector<float> step(static_cast<size_t>(steps)), stepY(static_cast<size_t>(steps));
+        for (int k = 0; k < steps; ++k) {
             step[size_t(k)] = rays == RAYS_ZOOM ? 1 - k / 100.0f : k * c;
             stepY[size_t(k)] = k * s;
         }
@@ -104,7 +110,7 @@ void CDrawObject::BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int s
         // Sums of B, G, R and P along the ray from (x, y), and their count.
         auto walk = [&](int x, int y, long long sum[4]) {
             long long count = 0;
-            for (int k = 0; k < n; ++k) {
+            for (int k = 0; k < steps; ++k) {
                 int px = x, py = y;
                 if (k > 0) {
                     float fx, fy;
@@ -128,7 +134,7 @@ void CDrawObject::BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int s
             }
             return count;
         };
-        CWorkerPool::Shared().ForBands(size_t(H), CWorkerPool::RowsPerBand(size_t(W) * 4 * size_t(std::min(n, 64))),
+        CWorkerPool::Shared().ForBands(size_t(H), CWorkerPool::RowsPerBand(size_t(W) * 4 * size_t(std::min(steps, 64))),
                                        [&](size_t first, size_t last) {
             for (int y = int(first); y < int(last); ++y) {
                 for (int x = 0; x < W; ++x) {

@@ -4,6 +4,7 @@
 #include "objects/BevelKinds.h"
 #include "objects/BevelShading.h"
 #include "objects/DrawObject.h"
+#include "platform/framework/Exceptions.h"
 #include "tests/objects/BevelFixtures.h"
 #include "tests/objects/RenderFixtures.h"
 
@@ -331,4 +332,23 @@ TEST(Bevel, TheRenderRunsTheBevelStage)
         return Digest(o.RenderedImage.GetBits(), o.RenderedImage.ByteCount());
     };
     EXPECT_NE(render(SMOOTH), render(NOBEVEL));
+}
+
+// A width read from a damaged file either works out or is refused as too
+// large by the blur (the framework's out-of-memory exception); it never
+// hangs or touches memory it should not.
+TEST(Bevel, WidthsFromADamagedFileEnd)
+{
+    for (int kind = 1; kind <= 23; ++kind)
+        for (int width : {2000000000, -2000000000}) {
+            BevelPicture p(24, 16, true, RGB(40, 80, 120));
+            p.o.BevelType = kind;
+            p.o.BevelWidth = width;
+            try {
+                p.o.ApplyBevel(p.mask.data(), p.o.RenderedImage);
+            } catch (CException* e) {
+                EXPECT_NE(dynamic_cast<CMemoryException*>(e), nullptr) << kind;
+                e->Delete();
+            }
+        }
 }
