@@ -250,7 +250,57 @@ public:
     // width × height of the rendered image, top row first ----
     void ApplyTransparencyAlpha(BYTE* mask);
     void ApplyTransparencyWash(BYTE* mask);
+    // The same on another image of the rendered image's size (a bevel run
+    // on a composited copy must not touch the object's own image).
+    void ApplyTransparencyAlpha(CDIBSection& image, BYTE* mask);
+    void ApplyTransparencyWash(CDIBSection& image, BYTE* mask);
     void ApplyTranspMaskImage(BYTE* mask);
+
+    // True when TranspType names a transparency texture, not one of the profiles.
+    bool UsesTranspTexture() const;
+
+    // ---- bevels (DrawObjectBevel.cpp dispatches through BevelKinds.h;
+    // DrawObjectBevelBall.cpp, DrawObjectBevelExtrude.cpp,
+    // DrawObjectBevelBacklight.cpp); the mask is the render size, top row
+    // first, and may be left blurred or replaced for the later stages ----
+    void ApplyBevel(BYTE* mask, CDIBSection& image);
+    void ShadeFromHeight(CDIBSection& image, const BYTE* heightPlane, int width, int height, double azimuth,
+                         double elevation, double scale, int intensity, int squared) const;
+    DWORD BallShade(double nx, double ny, double nz) const;
+    void BallMask(BYTE* mask, int width, int height) const;
+    void BevelSmooth(BYTE* mask, CDIBSection& image, int profile);
+    void BevelHilite(BYTE* mask, CDIBSection& image);
+    void BevelWarp(BYTE* mask, CDIBSection& image);
+    // direction 1 rows only (SMOOTHH), 2 columns only at RenderScale's downsampling (SMOOTHV).
+    void BevelSmoothDirectional(BYTE* mask, CDIBSection& image, int direction);
+    void Bevel3DBall(BYTE* mask, CDIBSection& image);
+    // mode 0 extrude, 1 extrude bar, 2 motions.
+    void BevelExtrude(BYTE* mask, CDIBSection& image, int mode);
+    enum BacklightRays { RAYS_DIRECTIONAL = 0, RAYS_ZOOM = 1 };
+    enum BacklightSource { SOURCE_PLAIN = 0, SOURCE_OUTLINE = 1, SOURCE_BLUR = 2 };
+    void BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int source);
+    void BevelLineWash(CDIBSection& image);
+    // The alpha of a bevel that rebuilt it, from alphaSource (render size,
+    // top row first), through the object's transparency profile again;
+    // textureTakesSource: a transparency texture takes the source as it is.
+    void ReapplyTransparency(CDIBSection& image, BYTE* alphaSource, bool textureTakesSource);
+
+    // ---- canvas compositing of lens and environment effects
+    // (DrawObjectComposite.cpp; the looks: CanvasLens.h) ----
+    // Makes output (RenderedImage's size; the document hands a copy of it,
+    // drawing hands the picture under the object) the view of the canvas
+    // (cw × ch, 32-bit, bottom row first) through a lens or environment
+    // object, with the object's own colours and alpha from RenderedImage;
+    // then applies the picture layer and the bevel over it unless skipTail.
+    // The canvas is sampled at the object's pixel plus (sampleX, sampleY);
+    // see CLensCanvas for the rest.
+    void CompositeOnto(CDIBSection& output, const BYTE* canvas, int cw, int ch, int sampleX, int sampleY,
+                       int positionX, int positionY, int boundsWidth, int boundsHeight, COLORREF fill, int unbounded,
+                       int skipTail, int canvasAlpha);
+    // Where alphaSource is fully transparent destination takes other's
+    // colour; where it is partly, the two mix by its alpha, which destination
+    // takes; where it is opaque destination stays. 32-bit images of one size.
+    static void MixByAlpha(BYTE* destination, const BYTE* alphaSource, const BYTE* other, int width, int height);
 
     // ---- Liquify warp and the perspective stage (DrawObjectWarp.cpp) ----
     // Grids are cols × rows pairs (dx, dy) of floats, row-major; y counts
@@ -332,15 +382,6 @@ public:
     // Keeps what the other object's rendered shape covers (or, inverted, what
     // it leaves free); says so and changes nothing when they do not overlap.
     void MaskBitmapWithObject(const CDrawObject* other, int inverted);
-
-    // ---- the view through a lens (LensCompositeStandIn.cpp until the lens
-    // compositor lands) ----
-    // output: the picture the lens is drawn into, RenderedImage's size.
-    // canvas: 32-bit pixels canvasWidth x canvasHeight, bottom row first,
-    // sampled at the object's pixel plus (sampleX, sampleY).
-    void CompositeOnto(CDIBSection& output, const BYTE* canvas, int canvasWidth, int canvasHeight, int sampleX,
-                       int sampleY, int positionX, int positionY, int boundsWidth, int boundsHeight,
-                       COLORREF fillColor, int unbounded, int skipTail, int canvasAlpha);
 
     // ---- button states (DrawObjectStates.cpp) ----
     int ShowSubpicture(int state);

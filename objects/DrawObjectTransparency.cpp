@@ -137,10 +137,16 @@ void TileTexture(const BYTE* picture, int pw, int ph, int width, int height, Per
 }
 } // namespace
 
-void CDrawObject::ApplyTransparencyAlpha(BYTE* mask)
+bool CDrawObject::UsesTranspTexture() const { return ProfileOf(TranspType) == Profile::Texture; }
+
+void CDrawObject::ApplyTransparencyAlpha(BYTE* mask) { ApplyTransparencyAlpha(RenderedImage, mask); }
+
+void CDrawObject::ApplyTransparencyWash(BYTE* mask) { ApplyTransparencyWash(RenderedImage, mask); }
+
+void CDrawObject::ApplyTransparencyAlpha(CDIBSection& image, BYTE* mask)
 {
-    const int width = RenderedImage.GetWidth(), height = RenderedImage.GetHeight();
-    if (!mask || RenderedImage.IsEmpty()) return;
+    const int width = image.GetWidth(), height = image.GetHeight();
+    if (!mask || image.IsEmpty()) return;
     const Profile kind = ProfileOf(TranspType);
     const int strength = std::clamp(TransparencyValue, 0, 255);
     auto maskAt = [&](int x, int y) -> BYTE& { return mask[size_t(height - 1 - y) * width + x]; };
@@ -152,7 +158,7 @@ void CDrawObject::ApplyTransparencyAlpha(BYTE* mask)
         const CRamp ramp(*this, kind, width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                PixelAt(RenderedImage, x, y)[3] =
+                PixelAt(image, x, y)[3] =
                     static_cast<BYTE>(std::clamp(static_cast<int>((1 - ramp.At(x, y)) * maskAt(x, y)), 0, 255));
         return;
     }
@@ -160,11 +166,11 @@ void CDrawObject::ApplyTransparencyAlpha(BYTE* mask)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const BYTE m = maskAt(x, y);
-                PixelAt(RenderedImage, x, y)[3] = std::min(m, ProductTable[m][255 - strength]);
+                PixelAt(image, x, y)[3] = std::min(m, ProductTable[m][255 - strength]);
             }
         return;
     case Profile::Burst:
-        CShapeburst().Render(RenderedImage.GetBits(), mask, width, height, kBurstKind, TransparencyValue, 1,
+        CShapeburst().Render(image.GetBits(), mask, width, height, kBurstKind, TransparencyValue, 1,
                              TranspInvert);
         return;
     case Profile::Texture: {
@@ -191,20 +197,20 @@ void CDrawObject::ApplyTransparencyAlpha(BYTE* mask)
             if (TransparencyValue < 255) v = v * TransparencyValue / 255;
             BYTE& m = maskAt(x, y);
             m = static_cast<BYTE>(std::clamp(static_cast<int>((1 - v) * m), 0, 255));
-            PixelAt(RenderedImage, x, y)[3] = m;
+            PixelAt(image, x, y)[3] = m;
         });
         return;
     }
     case Profile::None:
         break;
     }
-    RenderedImage.SetAlphaFromMask(mask);
+    image.SetAlphaFromMask(mask);
 }
 
-void CDrawObject::ApplyTransparencyWash(BYTE* mask)
+void CDrawObject::ApplyTransparencyWash(CDIBSection& image, BYTE* mask)
 {
-    const int width = RenderedImage.GetWidth(), height = RenderedImage.GetHeight();
-    if (!mask || RenderedImage.IsEmpty()) return;
+    const int width = image.GetWidth(), height = image.GetHeight();
+    if (!mask || image.IsEmpty()) return;
     const Profile kind = ProfileOf(TranspType);
     switch (kind) {
     case Profile::Linear:
@@ -213,12 +219,12 @@ void CDrawObject::ApplyTransparencyWash(BYTE* mask)
         const CRamp ramp(*this, kind, width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                AddToColour(PixelAt(RenderedImage, x, y),
+                AddToColour(PixelAt(image, x, y),
                             std::clamp(static_cast<int>(ramp.At(x, y) * 255), 0, 255));
         return;
     }
     case Profile::Burst:
-        CShapeburst().Render(RenderedImage.GetBits(), mask, width, height, kBurstKind, TransparencyValue, 0,
+        CShapeburst().Render(image.GetBits(), mask, width, height, kBurstKind, TransparencyValue, 0,
                              TranspInvert);
         return;
     case Profile::Texture: {
@@ -229,7 +235,7 @@ void CDrawObject::ApplyTransparencyWash(BYTE* mask)
         TileTexture(picture, pw, ph, width, height, [&](int x, int y, int sum) {
             int v = sum / 3;
             if (TranspInvert) v = 255 - v;
-            AddToColour(PixelAt(RenderedImage, x, y), (strength * v) >> 8);
+            AddToColour(PixelAt(image, x, y), (strength * v) >> 8);
         });
         return;
     }

@@ -39,6 +39,8 @@ void RenderTranspMaskImage(CRenderPass& pass);
 void RenderWarpMask(CRenderPass& pass);           // the mask through the warp grid
 void RenderWarpImage(CRenderPass& pass);          // bitmap objects: the image through the warp grid
 void RenderPerspective(CRenderPass& pass);        // bitmap and package objects
+// bevels (RenderBevelStage.cpp)
+void RenderBevel(CRenderPass& pass);              // BevelType's relief, over the mask
 
 // ---- not built yet: empty until their stage lands (RenderStagesPending.cpp) ----
 void RenderOutlineMask(CRenderPass& pass);        // BEVEL_OUTLINE: the mask becomes its outline
@@ -48,7 +50,6 @@ void RenderXRayLayer(CRenderPass& pass);          // EFF_XRAY: the bitmap as an 
 void RenderPainterlyFill(CRenderPass& pass);      // painterly fill pass before the bitmap layer
 void RenderEnvironment(CRenderPass& pass);        // border lenses' environment
 void RenderOutlineGlow(CRenderPass& pass);
-void RenderBevel(CRenderPass& pass);
 void RenderDropMask(CRenderPass& pass);           // drop effect image from pass.DropMask()
 void RenderLights(CRenderPass& pass);
 void RenderSurface(CRenderPass& pass);            // with pass.surface

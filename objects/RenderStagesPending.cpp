@@ -21,8 +21,6 @@ void RenderEnvironment(CRenderPass&) {}
 
 void RenderOutlineGlow(CRenderPass&) {}
 
-void RenderBevel(CRenderPass&) {}
-
 void RenderDropMask(CRenderPass&) {}
 
 void RenderLights(CRenderPass&) {}
