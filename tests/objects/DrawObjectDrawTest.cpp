@@ -151,18 +151,25 @@ TEST_F(DrawObjectDraw, NoEffectsFlag)
 
 TEST_F(DrawObjectDraw, LensSeesTheCanvasUnderItAndDrawsThroughTheCompositor)
 {
+    // What a lens shows inside follows the canvas beneath it; outside it the
+    // canvas stays as it was.
     for (int type : {EFF_MAGNIF, EFF_MINIFYING, EFF_DEFOCUS, EFF_HAZE}) {
         SCOPED_TRACE(type);
-        FillCanvas(kGrey);
-        auto lens = PlacedObject(OBJ_BITMAPC, 10, 10, 5, 4, 0);
-        FillImage(lens->RenderedImage, 5, 4, kBlue, 255);
-        lens->DropType = type;
-        CDIBSection seen;
-        EXPECT_EQ(lens->Draw(dc, 0, 64, 48, kGrey, 0, 0, nullptr, &seen), 0);
-        EXPECT_EQ(seen.GetWidth(), 5);
-        EXPECT_EQ(seen.GetHeight(), 4);
-        EXPECT_EQ(Pixel(11, 12), kBlue);
-        EXPECT_EQ(Pixel(9, 10), kGrey);
+        COLORREF inside[2];
+        const COLORREF under[2] = {kGrey, kRed};
+        for (int i = 0; i < 2; ++i) {
+            FillCanvas(under[i]);
+            auto lens = PlacedObject(OBJ_BITMAPC, 10, 10, 5, 4, 0);
+            FillImage(lens->RenderedImage, 5, 4, kBlue, 255);
+            lens->DropType = type;
+            CDIBSection seen;
+            EXPECT_EQ(lens->Draw(dc, 0, 64, 48, under[i], 0, 0, nullptr, &seen), 0);
+            EXPECT_EQ(seen.GetWidth(), 5);
+            EXPECT_EQ(seen.GetHeight(), 4);
+            inside[i] = Pixel(11, 12);
+            EXPECT_EQ(Pixel(9, 10), under[i]);
+        }
+        EXPECT_NE(inside[0], inside[1]);
     }
     FillCanvas(kGrey);
     auto unrendered = PlacedObject(OBJ_BITMAPC, 10, 10, 5, 4, 0);
