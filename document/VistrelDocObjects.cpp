@@ -171,7 +171,18 @@ void CVistrelDoc::BringSelectionForward(const std::vector<CDrawObject*>& objects
     for (auto it = Objects.rbegin(); it != Objects.rend(); ++it) {
         if (std::find(objects.begin(), objects.end(), it->get()) != objects.end()) moving.push_back(it->get());
     }
-    for (CDrawObject* object : moving) BringForward(object);
+    // An object held back by a selected object above it that could not move
+    // stays too, or it would pass that neighbour.
+    std::vector<CDrawObject*> stayed;
+    for (CDrawObject* object : moving) {
+        const size_t above = size_t(IndexOf(object)) + 1;
+        if (above >= Objects.size() ||
+            std::find(stayed.begin(), stayed.end(), Objects[above].get()) != stayed.end()) {
+            stayed.push_back(object);
+            continue;
+        }
+        BringForward(object);
+    }
 }
 
 void CVistrelDoc::MoveObjectBehind(CDrawObject* object, CDrawObject* target)

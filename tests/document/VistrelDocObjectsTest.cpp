@@ -157,6 +157,10 @@ TEST_F(ObjectListTest, RestackingMovesOneStepAndKeepsNeighboursInOrder)
     EXPECT_EQ(doc->UndoList.size(), 2u);
     EXPECT_TRUE(doc->IsModified());
 
+    // At the top the pair stays as it is rather than swap.
+    doc->BringSelectionForward({d, b});
+    EXPECT_EQ(Order(), (std::vector<CDrawObject*>{c, a, b, d}));
+
     doc->SendBackward(b);
     EXPECT_EQ(Order(), (std::vector<CDrawObject*>{c, b, a, d}));
     doc->MoveObjectBehind(d, c);
