@@ -11,6 +11,7 @@
 #include "platform/framework/Archive.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -155,16 +156,33 @@ void CVistrelDoc::SerializeDrawingSnapshot(CArchive& ar)
     // raises the archive exception and leaves the current objects alone.
     ObjectList restored = ReadDrawingObjects(ar);
     RestoreProgress progress(static_cast<int>(restored.size()));
-    for (size_t i = 0; i < restored.size(); ++i) {
-        CDrawObject& fresh = *restored[i];
-        const CDrawObject* live = FindObject(fresh.ObjectId);
-        if (live && live->IsEqual(&fresh) == 0) {
-            fresh.RenderedImage.Assign(live->RenderedImage);
-            fresh.DropImage.Assign(live->DropImage);
-        } else {
-            fresh.Render(0, &progress);
+    // The live objects are deleted below, so an unchanged object's images
+    // move over rather than being copied; should a render fail, they move back.
+    std::vector<std::pair<CDrawObject*, CDrawObject*>> handedOver;
+    auto handBack = [&handedOver] {
+        for (auto& [live, fresh] : handedOver) {
+            live->RenderedImage.Swap(fresh->RenderedImage);
+            live->DropImage.Swap(fresh->DropImage);
         }
-        progress.Advance(static_cast<int>(i));
+    };
+    try {
+        for (size_t i = 0; i < restored.size(); ++i) {
+            CDrawObject& fresh = *restored[i];
+            CDrawObject* live = FindObject(fresh.ObjectId);
+            const bool given = std::any_of(handedOver.begin(), handedOver.end(),
+                                           [live](const auto& pair) { return pair.first == live; });
+            if (live && !given && live->IsEqual(&fresh) == 0) {
+                fresh.RenderedImage.Swap(live->RenderedImage);
+                fresh.DropImage.Swap(live->DropImage);
+                handedOver.emplace_back(live, &fresh);
+            } else {
+                fresh.Render(0, &progress);
+            }
+            progress.Advance(static_cast<int>(i));
+        }
+    } catch (...) {
+        handBack();
+        throw;
     }
     Objects.swap(restored);
 }

@@ -193,3 +193,22 @@ TEST_F(UndoTest, ADamagedSnapshotRaisesAndLeavesTheDrawingAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UndoTest, TwoObjectsWithOneIdBothComeBackWithImages)
+{
+    Add(Shape(0, 0, 20, 20, RGB(1, 1, 1)), u"TwinTwinTwin");
+    Add(Shape(30, 0, 20, 20, RGB(1, 1, 1)), u"TwinTwinTwin");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    int renders = 0;
+    CDrawObject::SetRenderObserver([&](const CDrawObject&, int) { ++renders; });
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    CDrawObject::SetRenderObserver(nullptr);
+    // The first takes the live twin's images; the second is rendered afresh.
+    EXPECT_EQ(renders, 1);
+    for (const auto& o : doc->Objects) EXPECT_FALSE(o->RenderedImage.IsEmpty());
+}
+
+} // namespace
