@@ -11,6 +11,7 @@
 #include "platform/framework/Archive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -77,6 +78,33 @@ public:
 private:
     bool m_shown;
 };
+
+bool SamePixels(const CDIBSection& a, const CDIBSection& b)
+{
+    if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty();
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::memcmp(a.GetBits(), b.GetBits(), a.ByteCount()) == 0;
+}
+
+// The object's own comparison counts any picture as a difference, which
+// would render every bitmap object again; here the settings are compared
+// with the pictures set aside, and the pictures byte for byte.
+bool HasSameLook(CDrawObject& live, CDrawObject& fresh)
+{
+    if (!SamePixels(live.Bitmap, fresh.Bitmap) || !SamePixels(live.TranspMaskImage, fresh.TranspMaskImage))
+        return false;
+    CDIBSection liveBitmap, liveMask, freshBitmap, freshMask;
+    auto setAside = [&] {
+        live.Bitmap.Swap(liveBitmap);
+        live.TranspMaskImage.Swap(liveMask);
+        fresh.Bitmap.Swap(freshBitmap);
+        fresh.TranspMaskImage.Swap(freshMask);
+    };
+    setAside();
+    const bool same = live.IsEqual(&fresh) == 0;
+    setAside();  // swapping again puts every picture back
+    return same;
+}
 
 } // namespace
 
@@ -171,7 +199,7 @@ void CVistrelDoc::SerializeDrawingSnapshot(CArchive& ar)
             CDrawObject* live = FindObject(fresh.ObjectId);
             const bool given = std::any_of(handedOver.begin(), handedOver.end(),
                                            [live](const auto& pair) { return pair.first == live; });
-            if (live && !given && live->IsEqual(&fresh) == 0) {
+            if (live && !given && HasSameLook(*live, fresh)) {
                 fresh.RenderedImage.Swap(live->RenderedImage);
                 fresh.DropImage.Swap(live->DropImage);
                 handedOver.emplace_back(live, &fresh);

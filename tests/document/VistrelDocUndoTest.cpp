@@ -212,3 +212,25 @@ TEST_F(UndoTest, TwoObjectsWithOneIdBothComeBackWithImages)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UndoTest, BitmapObjectsAreRenderedAgainOnlyWhenTheirPixelsChanged)
+{
+    CDrawObject* kept = Add(HalfTransparentBitmap(0, 0, 30, 20), u"KeptBitmap00");
+    CDrawObject* painted = Add(HalfTransparentBitmap(40, 0, 30, 20), u"PaintedBitm0");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    painted->Bitmap.GetBits()[5] ^= 0xFF;
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    const BYTE* keptImage = kept->RenderedImage.GetBits();
+
+    std::vector<CString> rendered;
+    CDrawObject::SetRenderObserver([&](const CDrawObject& o, int) { rendered.push_back(o.ObjectId); });
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    CDrawObject::SetRenderObserver(nullptr);
+    EXPECT_EQ(rendered, std::vector<CString>{CString(u"PaintedBitm0")});
+    EXPECT_EQ(doc->Objects[0]->RenderedImage.GetBits(), keptImage);  // handed over, not copied
+    EXPECT_FALSE(doc->Objects[0]->Bitmap.IsEmpty());
+}
+
+} // namespace
