@@ -355,6 +355,9 @@ private:
     // the ids it does not.
     enum class GroupMembers { Prune, Rebuild };
     void RecomputeGroups(GroupMembers rule);
+    // A count, then each object's id text and record (keepState as the record
+    // takes it); the count is checked against the bytes left first.
+    static std::vector<std::unique_ptr<CDrawObject>> ReadObjectEntries(CArchive& ar, int keepState);
     void MoveObject(CDrawObject* object, bool toFront);
 
     // ---- the project file (VistrelDocFile.cpp) ----

@@ -14,9 +14,8 @@
 namespace {
 
 constexpr UINT kSceneGrowBytes = 1024;
-// The least an object entry takes: its id text and the name text and five
-// int32 that open every object record.
-constexpr ULONGLONG kMinObjectEntryBytes = 1 + 1 + 5 * 4;
+// Objects of a scene are finished as they load: size from the box, normal look shown.
+constexpr int kRecordFinished = 0;
 // A group record: member count and the four edges.
 constexpr ULONGLONG kMinGroupBytes = 5 * 4;
 
@@ -39,7 +38,7 @@ void CVistrelDoc::SerializeSceneState(CArchive& ar)
         ar << static_cast<int>(Objects.size());
         for (const auto& object : Objects) {
             ar << object->ObjectId;
-            object->SerializeObject(ar, 0);
+            object->SerializeObject(ar, kRecordFinished);
         }
         ar << static_cast<int>(Groups.size());
         for (const auto& group : Groups) group->Serialize(ar);
@@ -60,18 +59,7 @@ void CVistrelDoc::SerializeSceneState(CArchive& ar)
     int maxTrackId = 0;
     try {
         Timeline.Serialize(ar);
-        const int count = ReadBoundedCount(ar, kMinObjectEntryBytes);
-        objects.reserve(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            auto object = std::make_unique<CDrawObject>();
-            CString id;
-            ar >> id;
-            object->SerializeObject(ar, 0);
-            object->ObjectId = id;
-            if (static_cast<unsigned>(object->TimelineTrackId) > static_cast<unsigned>(maxTrackId))
-                maxTrackId = object->TimelineTrackId;
-            objects.push_back(std::move(object));
-        }
+        objects = ReadObjectEntries(ar, kRecordFinished);
         const int groupCount = ReadBoundedCount(ar, kMinGroupBytes);
         for (int i = 0; i < groupCount; ++i) {
             auto group = std::make_unique<CGroup>();
@@ -87,6 +75,10 @@ void CVistrelDoc::SerializeSceneState(CArchive& ar)
         throw;
     }
 
+    for (const auto& object : objects) {
+        if (static_cast<unsigned>(object->TimelineTrackId) > static_cast<unsigned>(maxTrackId))
+            maxTrackId = object->TimelineTrackId;
+    }
     MaxTrackId = maxTrackId;
     Objects.swap(objects);
     Groups.swap(groups);

@@ -22,6 +22,7 @@ constexpr int kEndOfDrawing = -1;
 // The least an object entry takes: its id text (one byte when empty) and the
 // name text and five int32 that open every object record.
 constexpr ULONGLONG kMinObjectEntryBytes = 1 + 1 + 5 * 4;
+constexpr int kRecordAsStored = 1;
 // From this many objects on, restoring shows its progress.
 constexpr int kProgressFromObjects = 5;
 
@@ -32,25 +33,6 @@ bool HasTimeline(int kind)
 }
 
 using ObjectList = std::vector<std::unique_ptr<CDrawObject>>;
-
-// The objects of a drawing snapshot, read as stored and not yet rendered.
-ObjectList ReadDrawingObjects(CArchive& ar)
-{
-    const int count = ReadBoundedCount(ar, kMinObjectEntryBytes);
-    ObjectList objects;
-    objects.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        auto object = std::make_unique<CDrawObject>();
-        CString id;
-        ar >> id;
-        object->SerializeObject(ar, 1);
-        object->ObjectId = id;
-        objects.push_back(std::move(object));
-    }
-    int end = 0;
-    ar >> end;
-    return objects;
-}
 
 // The shell's progress window, shown while many objects are restored; it is
 // also the progress target of each object's render.
@@ -107,6 +89,22 @@ bool HasSameLook(CDrawObject& live, CDrawObject& fresh)
 }
 
 } // namespace
+
+std::vector<std::unique_ptr<CDrawObject>> CVistrelDoc::ReadObjectEntries(CArchive& ar, int keepState)
+{
+    const int count = ReadBoundedCount(ar, kMinObjectEntryBytes);
+    ObjectList objects;
+    objects.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto object = std::make_unique<CDrawObject>();
+        CString id;
+        ar >> id;
+        object->SerializeObject(ar, keepState);
+        object->ObjectId = id;
+        objects.push_back(std::move(object));
+    }
+    return objects;
+}
 
 void CVistrelDoc::SaveUndoState(int kind)
 {
@@ -174,7 +172,7 @@ void CVistrelDoc::SerializeDrawingSnapshot(CArchive& ar)
         ar << static_cast<int>(Objects.size());
         for (const auto& object : Objects) {
             ar << object->ObjectId;
-            object->SerializeObject(ar, 1);
+            object->SerializeObject(ar, kRecordAsStored);
         }
         ar << kEndOfDrawing;
         return;
@@ -182,7 +180,9 @@ void CVistrelDoc::SerializeDrawingSnapshot(CArchive& ar)
 
     // Everything is read before the drawing changes: a damaged snapshot
     // raises the archive exception and leaves the current objects alone.
-    ObjectList restored = ReadDrawingObjects(ar);
+    ObjectList restored = ReadObjectEntries(ar, kRecordAsStored);
+    int end = 0;
+    ar >> end;
     RestoreProgress progress(static_cast<int>(restored.size()));
     // The live objects are deleted below, so an unchanged object's images
     // move over rather than being copied; should a render fail, they move back.
