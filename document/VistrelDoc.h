@@ -8,7 +8,10 @@
 // Sources by concern: VistrelDoc.cpp (life cycle, queries, upkeep, drawing
 // order), VistrelDocSettings.cpp (the profile values the constructor reads),
 // VistrelDocFile.cpp (the project file ".pnv"), VistrelDocPreview.cpp (the
-// 120 x 120 preview), VistrelDocHooks.cpp (what later work fills in).
+// 120 x 120 preview), VistrelDocUndo.cpp (undo and redo snapshots),
+// VistrelDocScenes.cpp (scenes), VistrelDocObjects.cpp (the object list),
+// VistrelDocIds.cpp (ids, group bounds, clones, the object below),
+// VistrelDocHooks.cpp (what later work fills in).
 
 #include "animation/AnimTimeline.h"
 #include "animation/SceneList.h"
@@ -25,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+class CArchive;
 class CProjectLoadScope;
 class CView;
 class CWnd;
@@ -111,9 +115,77 @@ public:
     void SendObjectsToBack(const std::vector<CDrawObject*>& objects);
     void BringObjectsToFront(const std::vector<CDrawObject*>& objects);
 
-    // ---- filled by later work (VistrelDocHooks.cpp) ----
-    // Takes an undo snapshot of the given kind.
+    // ---- undo and redo (VistrelDocUndo.cpp) ----
+    // Takes a snapshot of the given kind after a change (-1 takes nothing);
+    // kinds 0 to 2 mark the document modified.
     virtual void SaveUndoState(int kind);
+    void WriteSnapshot(CMemFile& file, int kind);
+    // Answers the kind restored; a damaged snapshot raises the archive
+    // exception and leaves the drawing as it was.
+    int RestoreSnapshot(CMemFile& file);
+    void PushUndoSnapshot(std::unique_ptr<CMemFile> snapshot);
+    // The kind restored, or -1 when there is nothing to step to.
+    int Undo();
+    int Redo();
+    bool CanUndo() const { return UndoList.size() > 1; }
+    bool CanRedo() const { return !RedoList.empty(); }
+    void ClearUndo() { UndoList.clear(); }
+    void ClearRedo() { RedoList.clear(); }
+    // Object count, id text and record of each object, -1. Reading keeps the
+    // rendered images of objects that did not change and renders the others.
+    void SerializeDrawingSnapshot(CArchive& ar);
+
+    // ---- scenes (VistrelDocScenes.cpp) ----
+    // Timeline, objects, groups and the default style of one scene. A damaged
+    // state raises the archive exception and leaves the document as it was.
+    void SerializeSceneState(CArchive& ar);
+    void SwitchToScene(int n);
+    void StoreScene(int n);
+    void StoreCurrentScene() { StoreScene(Scenes.currentScene); }
+    // 1 when the user agreed and the scene was deleted.
+    int DeleteSceneAsk(int n);
+    int ReverseSceneKeyframes(int n);
+
+    // ---- the object list (VistrelDocObjects.cpp) ----
+    CDrawObject* AddNewObject();
+    // Placed below a Lens Flare object that is the top-most object.
+    CDrawObject* InsertNewObject();
+    void ApplyObjectDefaults(CDrawObject* object) const;
+    // Deletes the object; the area it covered, or an empty rectangle when it
+    // is not in the drawing.
+    CRect RemoveObject(CDrawObject* object);
+    // The top-most selectable object under the point; byRectangle picks any
+    // object whose rectangle holds it, showHint explains that on a miss.
+    CDrawObject* HitTestObjects(CPoint point, BOOL byRectangle, BOOL showHint);
+    CGroup* HitTestGroup(CPoint point) const;
+    CDrawObject* FindObjectByCloneNumber(int number) const;
+    void UnlinkClones(int number);
+    void BringForward(CDrawObject* object);
+    void SendBackward(CDrawObject* object);
+    void BringSelectionForward(const std::vector<CDrawObject*>& objects);
+    void MoveObjectBehind(CDrawObject* object, CDrawObject* target);
+    void MoveObjectInFront(CDrawObject* object, CDrawObject* target);
+    CDrawObject* GetNextObject(CDrawObject* object) const;
+    int CountPathPoints() const;
+    void ShowAllObjects();
+    // Sharpens by the amount, or blurs by its negation when it is 0 or less.
+    void SharpenObjectBitmap(CDrawObject* object, int amount);
+    CGroup* GroupSelection(const std::vector<CDrawObject*>& objects);
+    void Ungroup(CGroup* group);
+    void PruneGroups();
+
+    // ---- ids, group bounds, clones (VistrelDocIds.cpp) ----
+    void MakeObjectIdsUnique();
+    void RebuildGroups();
+    // Gives the source's bitmap to its clones; answers the area they cover
+    // (also through result).
+    CRect UpdateClones(CRect& result, CDrawObject* source);
+    CRect UpdateAllClones(CRect& result);
+    void StoreAllSubpictures();
+    void UpdateOtherViews(CView* sender, CDrawObject* object, const std::vector<CDrawObject*>& objects);
+    CDrawObject* GetObjectBelow(CDrawObject* object) const;
+
+    // ---- filled by later work (VistrelDocHooks.cpp) ----
     // Re-renders the Push-Back lens objects from what lies below them.
     virtual void RerenderPushBackObjects();
 
@@ -277,6 +349,15 @@ public:
 
 private:
     void ReadSettings();
+    // Recomputes every group's rectangle from its members and removes groups
+    // without area. Pruning empties the ids of members that are missing or
+    // not flagged in a group; rebuilding flags the members it finds and keeps
+    // the ids it does not.
+    enum class GroupMembers { Prune, Rebuild };
+    void RecomputeGroups(GroupMembers rule);
+    // A count, then each object's id text and record (keepState as the record
+    // takes it); the count is checked against the bytes left first.
+    static std::vector<std::unique_ptr<CDrawObject>> ReadObjectEntries(CArchive& ar, int keepState);
     void MoveObject(CDrawObject* object, bool toFront);
 
     // ---- the project file (VistrelDocFile.cpp) ----

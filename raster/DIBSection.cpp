@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDIBSection, CObject)
@@ -167,6 +168,20 @@ CDIBSection& CDIBSection::Assign(const CDIBSection& source)
         std::memcpy(m_pixels, source.m_pixels, source.ByteCount());
     }
     return *this;
+}
+
+void CDIBSection::Swap(CDIBSection& other)
+{
+    std::swap(m_header, other.m_header);
+    std::swap(m_pixels, other.m_pixels);
+    std::swap(m_width, other.m_width);
+    std::swap(m_height, other.m_height);
+    std::swap(m_empty, other.m_empty);
+    std::swap(m_bitsPerPixel, other.m_bitsPerPixel);
+    std::swap(m_section, other.m_section);
+    std::swap(m_mapping, other.m_mapping);
+    std::swap(m_mappingBytes, other.m_mappingBytes);
+    std::swap(m_mappingAllowed, other.m_mappingAllowed);
 }
 
 void CDIBSection::CopyFrom(const CDIBSection* source)

@@ -30,6 +30,8 @@ public:
 
     // Copies and conversions.
     CDIBSection& Assign(const CDIBSection& source);
+    // Exchanges the two pictures with their stores; no pixel is copied.
+    void Swap(CDIBSection& other);
     void CopyFrom(const CDIBSection* source);
     void CopyRectFrom(const CDIBSection* source, RECT* rect);
     void CreateFromRGB24(const BYTE* source, int width, int height);

@@ -199,6 +199,21 @@ void ObjectRecords()
     group.Members.Add(u"Text 2");
     Put("GroupRecordFuzz", "two-members", fuzz::StoreWith([&](CArchive& ar) { group.Serialize(ar); }));
 
+    // A scene: two objects in a group, one of them on a track, and a painterly style.
+    {
+        CVistrelDoc doc;
+        for (const char16_t* id : {u"Scene0000001", u"Scene0000002"}) {
+            doc.Objects.push_back(std::make_unique<CDrawObject>());
+            doc.Objects.back()->ObjectId = id;
+            doc.Objects.back()->Box.Set(10, 10, 30, 20, 0);
+        }
+        doc.Objects.back()->TimelineTrackId = 3;
+        doc.Timeline.AddTrack(3, u"Track");
+        doc.GroupSelection({doc.Objects[0].get(), doc.Objects[1].get()});
+        doc.DefaultPaintStyle.DefaultPaintMode = 1;
+        Put("SceneStateFuzz", "grouped", fuzz::StoreWith([&](CArchive& ar) { doc.SerializeSceneState(ar); }));
+    }
+
     CMultiGradient gradient;
     gradient.stops.push_back({0.1, 0.2, 255, 0, 0});
     gradient.stops.push_back({0.9, 0.7, 0, 0, 255});

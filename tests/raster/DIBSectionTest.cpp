@@ -159,6 +159,26 @@ TEST_F(DIBSectionTest, StoreChoiceAtTwelveHundredPixels)
     EXPECT_EQ(image.CountColor(RGB(0, 0, 0)), 0);
 }
 
+TEST_F(DIBSectionTest, SwapExchangesPicturesAndStores)
+{
+    CDIBSection big, small;
+    big.Create(1201, 1201);
+    big.FillColor(RGB(9, 8, 7));
+    const BYTE* bigPixels = big.GetBits();
+    small.Create(3, 2);
+    small.Swap(big);
+    EXPECT_EQ(small.GetBits(), bigPixels);
+    EXPECT_EQ(small.GetStoreKind(), CDIBSection::MappingStore);
+    EXPECT_EQ(small.GetWidth(), 1201);
+    EXPECT_EQ(small.CountColor(RGB(9, 8, 7)), 1201 * 1201);
+    EXPECT_EQ(big.GetWidth(), 3);
+    EXPECT_EQ(big.GetHeight(), 2);
+    CDIBSection empty;
+    empty.Swap(big);
+    EXPECT_TRUE(big.IsEmpty());
+    EXPECT_FALSE(empty.IsEmpty());
+}
+
 TEST_F(DIBSectionTest, CopyRectFromCountsRowsFromTheTop)
 {
     CDIBSection source;

@@ -1,0 +1,236 @@
+// Undo and redo snapshots: list limits, kinds, the reuse of unchanged
+// objects' images, the snapshot's bytes and damaged snapshots.
+
+#include "DrawingFixture.h"
+
+#include "common/Throws.h"
+#include "objects/DrawObjectRecordBytes.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/Exceptions.h"
+
+#include <cstring>
+
+using namespace drawingtest;
+
+namespace {
+
+class UndoTest : public DrawingTest {};
+
+COLORREF ColourAfterChange(int change) { return RGB(change * 20, 40, 90); }
+
+TEST_F(UndoTest, SnapshotListsKeepTheirLimits)
+{
+    struct Case {
+        int levels;
+        int changes;
+        size_t snapshots;
+        int undos;
+    };
+    for (const Case c : {Case{10, 12, 11, 10}, Case{10, 1, 1, 0}, Case{3, 3, 3, 2}, Case{0, 5, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels, " << c.changes << " changes");
+        doc = std::make_unique<CVistrelDoc>();
+        doc->UndoLevels = c.levels;
+        CDrawObject* shape = Add(Shape(0, 0, 20, 20, 0), u"ShapeAAAAAAA");
+        for (int i = 0; i < c.changes; ++i) {
+            shape->FillColor = ColourAfterChange(i);
+            doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+        }
+        EXPECT_EQ(doc->UndoList.size(), c.snapshots);
+        int undos = 0;
+        while (doc->Undo() != -1) ++undos;
+        EXPECT_EQ(undos, c.undos);
+        EXPECT_FALSE(doc->CanUndo());
+        if (c.undos > 0)
+            EXPECT_EQ(doc->Objects.front()->FillColor, ColourAfterChange(c.changes - 1 - c.undos));
+    }
+}
+
+TEST_F(UndoTest, UndoOfANewDocumentAnswersMinusOneAndChangesNothing)
+{
+    CDrawObject* shape = Add(Shape(0, 0, 20, 20, 0), u"ShapeAAAAAAA");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
+    EXPECT_EQ(doc->Undo(), -1);
+    EXPECT_EQ(doc->Redo(), -1);
+    EXPECT_EQ(doc->Objects.front().get(), shape);
+    EXPECT_EQ(doc->UndoList.size(), 1u);
+}
+
+TEST_F(UndoTest, UndoRedoStepBothWaysAndANewChangeEmptiesRedo)
+{
+    CDrawObject* shape = Add(Shape(0, 0, 20, 20, RGB(1, 2, 3)), u"ShapeAAAAAAA");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    shape->FillColor = RGB(9, 9, 9);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+
+    EXPECT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    EXPECT_EQ(doc->Objects.front()->FillColor, RGB(1, 2, 3));
+    EXPECT_TRUE(doc->CanRedo());
+    EXPECT_EQ(doc->Redo(), CVistrelDoc::UNDO_DRAWING);
+    EXPECT_EQ(doc->Objects.front()->FillColor, RGB(9, 9, 9));
+    EXPECT_EQ(doc->UndoList.size(), 2u);
+
+    EXPECT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    doc->Objects.front()->FillColor = RGB(5, 5, 5);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    EXPECT_FALSE(doc->CanRedo());
+    EXPECT_EQ(doc->Redo(), -1);
+}
+
+TEST_F(UndoTest, ATimelineSnapshotLeavesTheObjectsUntouched)
+{
+    CDrawObject* shape = Add(Shape(0, 0, 20, 20, 0), u"ShapeAAAAAAA");
+    doc->Timeline.AddTrack(1, u"One");
+    doc->SaveUndoState(CVistrelDoc::UNDO_KEYFRAMES);
+    doc->Timeline.AddTrack(2, u"Two");
+    doc->SaveUndoState(CVistrelDoc::UNDO_KEYFRAMES);
+    shape->FillColor = RGB(7, 7, 7);
+
+    EXPECT_EQ(doc->Undo(), CVistrelDoc::UNDO_KEYFRAMES);
+    EXPECT_EQ(doc->Timeline.GetTrackCount(), 1);
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    EXPECT_EQ(doc->Objects.front().get(), shape);
+    EXPECT_EQ(shape->FillColor, RGB(7, 7, 7));
+}
+
+TEST_F(UndoTest, EveryKindOfChangeMarksTheDocumentModified)
+{
+    for (int levels : {10, 0}) {
+        for (int kind : {0, 1, 2}) {
+            doc->SetModifiedFlag(FALSE);
+            doc->UndoLevels = levels;
+            doc->SaveUndoState(kind);
+            EXPECT_TRUE(doc->IsModified()) << "kind " << kind << ", levels " << levels;
+        }
+    }
+    doc->SetModifiedFlag(FALSE);
+    doc->SaveUndoState(-1);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(UndoTest, RestoringRendersOnlyTheChangedObjectAndCopiesTheOtherImages)
+{
+    for (int i = 0; i < 6; ++i) {
+        CString id;
+        id.Format(u"Object%06d", i);
+        Add(Shape(i * 30, 10, 25, 20 + i, RGB(40 * i, 100, 200), i % 2 == 1), id);
+    }
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    std::vector<std::vector<BYTE>> before;
+    for (const auto& o : doc->Objects) {
+        const BYTE* bits = o->RenderedImage.GetBits();
+        before.emplace_back(bits, bits + size_t(o->RenderedImage.GetWidth()) * o->RenderedImage.GetHeight() * 4);
+    }
+    doc->Objects[3]->FillColor = RGB(1, 250, 1);
+    doc->Objects[3]->Render();
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+
+    std::vector<CString> rendered;
+    CDrawObject::SetRenderObserver([&](const CDrawObject& o, int) { rendered.push_back(o.ObjectId); });
+    shell = RecordingShell();
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    CDrawObject::SetRenderObserver(nullptr);
+
+    ASSERT_EQ(rendered.size(), 1u);
+    EXPECT_EQ(rendered[0], CString(u"Object000003"));
+    ASSERT_EQ(doc->Objects.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        const CDIBSection& image = doc->Objects[i]->RenderedImage;
+        ASSERT_FALSE(image.IsEmpty());
+        const std::vector<BYTE> now(image.GetBits(),
+                                    image.GetBits() + size_t(image.GetWidth()) * image.GetHeight() * 4);
+        EXPECT_EQ(now, before[i]) << "object " << i;
+    }
+    // Six objects: the progress window opened once, went through them and closed.
+    EXPECT_EQ(shell.progressOpened, 1);
+    EXPECT_EQ(shell.progressClosed, 1);
+    EXPECT_EQ(shell.progressUpper, 6);
+    EXPECT_EQ(shell.lastPosition, 5);
+    ASSERT_FALSE(shell.statusTexts.empty());
+    EXPECT_EQ(shell.statusTexts.front(), CString(u"Working..."));
+}
+
+TEST_F(UndoTest, ASnapshotOfTwoDefaultObjectsIsWrittenByteForByte)
+{
+    Add(std::make_unique<CDrawObject>(), u"AAAAAAAAAAAA");
+    Add(std::make_unique<CDrawObject>(), u"b1c2d3e4f5g6");
+    CMemFile file;
+    doc->WriteSnapshot(file, CVistrelDoc::UNDO_DRAWING);
+
+    Bytes expected;
+    PutInt(expected, 0);  // kind: the drawing
+    PutInt(expected, 2);
+    for (const auto& o : doc->Objects) {
+        PutString(expected, o->ObjectId);
+        PutBytes(expected, ExpectedRecord(*o));
+    }
+    PutInt(expected, -1);
+    const Bytes written(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(UndoTest, ADamagedSnapshotRaisesAndLeavesTheDrawingAlone)
+{
+    CDrawObject* a = Add(Shape(0, 0, 20, 20, 0), u"AAAAAAAAAAAA");
+    Add(Shape(30, 0, 20, 20, 0), u"BBBBBBBBBBBB");
+    CMemFile file;
+    doc->WriteSnapshot(file, CVistrelDoc::UNDO_DRAWING);
+    const Bytes whole(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
+
+    const std::vector<CDrawObject*> order = Order();
+    for (size_t cut : {size_t(4), size_t(8), size_t(30), whole.size() / 2, whole.size() - 1}) {
+        Bytes part(whole.begin(), whole.begin() + ptrdiff_t(cut));
+        CMemFile damaged(part.data(), UINT(part.size()));
+        EXPECT_TRUE(ThrowsFrameworkException<CArchiveException>([&] { doc->RestoreSnapshot(damaged); }))
+            << "cut at " << cut;
+        EXPECT_EQ(Order(), order);
+    }
+    // A count far beyond the bytes is refused before anything is made.
+    Bytes hostile(whole);
+    hostile[4] = 0xFF, hostile[5] = 0xFF, hostile[6] = 0xFF, hostile[7] = 0x7F;
+    CMemFile damaged(hostile.data(), UINT(hostile.size()));
+    EXPECT_TRUE(ThrowsFrameworkException<CArchiveException>([&] { doc->RestoreSnapshot(damaged); }));
+    EXPECT_EQ(doc->Objects.front().get(), a);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UndoTest, TwoObjectsWithOneIdBothComeBackWithImages)
+{
+    Add(Shape(0, 0, 20, 20, RGB(1, 1, 1)), u"TwinTwinTwin");
+    Add(Shape(30, 0, 20, 20, RGB(1, 1, 1)), u"TwinTwinTwin");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    int renders = 0;
+    CDrawObject::SetRenderObserver([&](const CDrawObject&, int) { ++renders; });
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    CDrawObject::SetRenderObserver(nullptr);
+    // The first takes the live twin's images; the second is rendered afresh.
+    EXPECT_EQ(renders, 1);
+    for (const auto& o : doc->Objects) EXPECT_FALSE(o->RenderedImage.IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UndoTest, BitmapObjectsAreRenderedAgainOnlyWhenTheirPixelsChanged)
+{
+    CDrawObject* kept = Add(HalfTransparentBitmap(0, 0, 30, 20), u"KeptBitmap00");
+    CDrawObject* painted = Add(HalfTransparentBitmap(40, 0, 30, 20), u"PaintedBitm0");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    painted->Bitmap.GetBits()[5] ^= 0xFF;
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    const BYTE* keptImage = kept->RenderedImage.GetBits();
+
+    std::vector<CString> rendered;
+    CDrawObject::SetRenderObserver([&](const CDrawObject& o, int) { rendered.push_back(o.ObjectId); });
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    CDrawObject::SetRenderObserver(nullptr);
+    EXPECT_EQ(rendered, std::vector<CString>{CString(u"PaintedBitm0")});
+    EXPECT_EQ(doc->Objects[0]->RenderedImage.GetBits(), keptImage);  // handed over, not copied
+    EXPECT_FALSE(doc->Objects[0]->Bitmap.IsEmpty());
+}
+
+} // namespace
