@@ -71,26 +71,7 @@ int CVistrelDoc::IndexOf(const CDrawObject* object) const
 
 // ---------------------------------------------------------------- upkeep
 
-void CVistrelDoc::RefreshGroups()
-{
-    for (auto group = Groups.begin(); group != Groups.end();) {
-        CRect bounds(0, 0, 0, 0);
-        for (int i = 0; i < (*group)->Members.GetSize(); ++i) {
-            const CDrawObject* member = FindObject((*group)->GetName(i));
-            if (!member) {
-                (*group)->SetName(i, CString());
-                continue;
-            }
-            const CRect redraw = member->GetRedrawRect();
-            bounds.UnionRect(&bounds, &redraw);
-        }
-        (*group)->Bounds = bounds;
-        if (bounds.Width() == 0 || bounds.Height() == 0)
-            group = Groups.erase(group);
-        else
-            ++group;
-    }
-}
+void CVistrelDoc::RefreshGroups() { RecomputeGroups(GroupMembers::Refresh); }
 
 void CVistrelDoc::PruneAnimationTracks()
 {

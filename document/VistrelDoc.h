@@ -350,10 +350,11 @@ public:
 private:
     void ReadSettings();
     // Recomputes every group's rectangle from its members and removes groups
-    // without area. Pruning empties the ids of members that are missing or
+    // without area. Refreshing empties the ids of missing members; pruning
+    // empties the ids of members that are missing or
     // not flagged in a group; rebuilding flags the members it finds and keeps
     // the ids it does not.
-    enum class GroupMembers { Prune, Rebuild };
+    enum class GroupMembers { Refresh, Prune, Rebuild };
     void RecomputeGroups(GroupMembers rule);
     // A count, then each object's id text and record (keepState as the record
     // takes it); the count is checked against the bytes left first.

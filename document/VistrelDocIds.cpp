@@ -37,7 +37,10 @@ void CVistrelDoc::RecomputeGroups(GroupMembers rule)
             const CString id = (*group)->GetName(i);
             if (id.IsEmpty()) continue;
             CDrawObject* member = FindObject(id);
-            if (rule == GroupMembers::Prune && (!member || !member->Lock)) {
+            bool drop = false;
+            if (rule == GroupMembers::Prune) drop = !member || !member->Lock;
+            else if (rule == GroupMembers::Refresh) drop = !member;
+            if (drop) {
                 (*group)->SetName(i, CString());
                 continue;
             }
