@@ -95,8 +95,9 @@ void RenderFillColour(CRenderPass& pass) { Image(pass).FillColor(pass.object.Fil
 void RenderGeneratedTexture(CRenderPass& pass)
 {
     CDrawObject& o = pass.object;
-    if (!GenerateProceduralTexture(Image(pass).GetBits(), pass.width, pass.height, o.GeneratedTexture - 1,
-                                   o.GeneratedTextureParams))
+    // Stored numbers count from 1; a damaged record's INT_MIN must not wrap.
+    const int pattern = o.GeneratedTexture > 0 ? o.GeneratedTexture - 1 : -1;
+    if (!GenerateProceduralTexture(Image(pass).GetBits(), pass.width, pass.height, pattern, o.GeneratedTextureParams))
         Image(pass).FillColor(o.FillColor);
 }
 

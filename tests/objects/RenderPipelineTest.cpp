@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -148,6 +150,20 @@ TEST(RenderPipeline, ProgressTextsAsUsersKnowThem)
     ProgressSpy generatedProgress;
     generated->Render(0, &generatedProgress);
     EXPECT_EQ(generatedProgress.steps[1], std::make_pair(2, std::string("Aplying Morvix")));
+}
+
+TEST(RenderPipeline, DamagedPatternNumberRendersTheFirstPattern)
+{
+    auto first = PlacedObject(OBJ_BEZIER, 0, 0, 20, 20, 2);
+    first->GeneratedTexture = 1;
+    first->Render();
+    for (int stored : {INT_MIN, -7}) {
+        auto damaged = PlacedObject(OBJ_BEZIER, 0, 0, 20, 20, 2);
+        damaged->GeneratedTexture = stored;
+        damaged->Render();
+        ASSERT_EQ(damaged->RenderedImage.GetWidth(), 20);
+        EXPECT_EQ(memcmp(damaged->RenderedImage.GetBits(), first->RenderedImage.GetBits(), 20 * 20 * 4), 0);
+    }
 }
 
 TEST(RenderPipeline, ObjectWithoutMaskBuilderIsOpaqueEverywhere)
