@@ -8,9 +8,10 @@
 
 namespace torvane {
 
-// body(row, width) for every row of bitmap: row points at width B, G, R, A pixels.
+// body(y, row, width) for every row of bitmap: y is the stored row's index
+// (0 the bottom row), row points at its width B, G, R, A pixels.
 template <class Body>
-void ForEachRow(CQuickBitmap& bitmap, Body body)
+void ForEachIndexedRow(CQuickBitmap& bitmap, Body body)
 {
     if (!bitmap.IsValid())
         return;
@@ -20,8 +21,15 @@ void ForEachRow(CQuickBitmap& bitmap, Body body)
     CWorkerPool::Shared().ForBands(static_cast<size_t>(bitmap.GetHeight()), CWorkerPool::RowsPerBand(rowBytes),
                                    [&](size_t first, size_t last) {
                                        for (size_t y = first; y < last; ++y)
-                                           body(bits + y * rowBytes, width);
+                                           body(static_cast<int>(y), bits + y * rowBytes, width);
                                    });
+}
+
+// body(row, width) for every row of bitmap: row points at width B, G, R, A pixels.
+template <class Body>
+void ForEachRow(CQuickBitmap& bitmap, Body body)
+{
+    ForEachIndexedRow(bitmap, [&](int, BYTE* row, int width) { body(row, width); });
 }
 
 // Colour bytes through three tables (blue, green, red); alpha kept.
