@@ -58,7 +58,6 @@ CGraphPyramidBlend::CGraphPyramidBlend()
     m_description = u"Blends two images using harmonics frequencies. Can be used to smoothly blend image with alpha "
                     u"channel on a background or blend frequencies from two images";
     m_keywords = u"layers";
-    m_color2 = 0x828282;
     static const char16_t* const kNames[kHarmonics] = {u"1st Harmonic", u"2nd Harmonic", u"3rd Harmonic",
                                                         u"4th Harmonic", u"5th Harmonic", u"6th Harmonic",
                                                         u"7th Harmonic", u"8th Harmonic"};
