@@ -234,3 +234,21 @@ TEST(GraphMask, SourceListBrushAndButtons)
     EXPECT_EQ(mask->OnButton(CGraphMask::kEditMask, 1), 1);
     EXPECT_EQ(mask->m_sourceId, 5);
 }
+
+TEST(GraphMask, AGraphFileCarriesThePaintedMask)
+{
+    CGraphMaster master;
+    auto* mask = dynamic_cast<CGraphMask*>(master.FindNode(master.AddNode(CGraphMask::kTypeId, 10, 10, nullptr)));
+    ASSERT_NE(mask, nullptr);
+    Paint(*mask, 48, 32, 11);
+    const Bytes stored = StoreNodfx(master);
+    CGraphMaster loaded;
+    ASSERT_EQ(LoadNodfx(stored, loaded), NodfxLoad::loaded);
+    CGraphMask* read = nullptr;
+    for (int i = 0; i < loaded.GetNodeCount(); ++i)
+        if (!read)
+            read = dynamic_cast<CGraphMask*>(loaded.GetNodeAt(i));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(MaskBytes(*read), MaskBytes(*mask));
+    EXPECT_EQ(StoreNodfx(loaded), stored);
+}
