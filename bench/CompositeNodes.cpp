@@ -75,9 +75,16 @@ void BM_Vips_Composite2Multiply(benchmark::State& state)
     const std::vector<BYTE>& overlay = Picture(1);
     VipsImage* bottom = vips_image_new_from_memory(base.data(), base.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
     VipsImage* top = vips_image_new_from_memory(overlay.data(), overlay.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
+    // Colour pictures with alpha, as composite2 expects them.
+    for (VipsImage** image : {&bottom, &top}) {
+        VipsImage* srgb = nullptr;
+        vips_copy(*image, &srgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
+        g_object_unref(*image);
+        *image = srgb;
+    }
     for (auto _ : state) {
         VipsImage* out = nullptr;
-        if (vips_composite2(bottom, top, &out, VIPS_BLEND_MODE_MULTIPLY, nullptr) != 0) {
+        if (!bottom || !top || vips_composite2(bottom, top, &out, VIPS_BLEND_MODE_MULTIPLY, nullptr) != 0) {
             state.SkipWithError(vips_error_buffer());
             break;
         }
@@ -87,8 +94,10 @@ void BM_Vips_Composite2Multiply(benchmark::State& state)
         g_free(memory);
         g_object_unref(out);
     }
-    g_object_unref(top);
-    g_object_unref(bottom);
+    if (top)
+        g_object_unref(top);
+    if (bottom)
+        g_object_unref(bottom);
 }
 BENCHMARK(BM_Vips_Composite2Multiply)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

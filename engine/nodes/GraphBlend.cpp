@@ -200,7 +200,8 @@ int CGraphBlend::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b)
 {
     if (!CheckSameSizeInputs(*this, a, b))
         return 0;
-    m_output.CopyFrom(*b);
+    // The output is B with the blend written over it; every byte is written below.
+    PrepareOutput(m_output, *b);
     const bool swap = IsParamOn(kSwap) != 0;
     const CQuickBitmap& top = swap ? *b : *a;
     const CQuickBitmap& bottom = swap ? *a : *b;
@@ -236,6 +237,12 @@ int CGraphBlend::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b)
                 out[2] = MixedByte(f[0], u[2], opacity);
                 out[1] = MixedByte(f[1], u[1], opacity);
                 out[0] = MixedByte(f[2], u[0], opacity);
+            } else {
+                // A type outside the list computes no colour: B's stays.
+                const BYTE* bPixel = swap ? t : u;
+                out[0] = bPixel[0];
+                out[1] = bPixel[1];
+                out[2] = bPixel[2];
             }
             ApplyTopAlpha(t, u, out);
         }

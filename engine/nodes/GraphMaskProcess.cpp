@@ -39,13 +39,6 @@ void ResizeNearest(const CQuickBitmap8& source, CQuickBitmap8& target, int width
                      static_cast<UINT>(height), static_cast<UINT>(width), 1, IS6_RESIZE_NEAREST, 0);
 }
 
-// Whole pixels of a scaled length, kept inside what an int holds.
-int ScaledSide(int side, double scale)
-{
-    const double v = side * scale;
-    return v >= 1 ? static_cast<int>(std::min(v, 1e9)) : 1;
-}
-
 int Rounded(double v)
 {
     return static_cast<int>(std::clamp(v, -1e9, 1e9));
@@ -70,7 +63,7 @@ void CGraphMask::RebuildScaledMask(int width, int height)
     const NodeViewContext& v = m_view;
     if (v.left != 0 || v.top != 0 || v.right != 1 || v.bottom != 1) {
         CQuickBitmap8 scaled;
-        ResizeNearest(m_mask, scaled, ScaledSide(m_mask.GetWidth(), v.scale), ScaledSide(m_mask.GetHeight(), v.scale));
+        ResizeNearest(m_mask, scaled, AtLeastOne(m_mask.GetWidth() * v.scale), AtLeastOne(m_mask.GetHeight() * v.scale));
         const int l = scaled.GetWidth();
         const int m = scaled.GetHeight();
         const int first = Rounded(l * v.left + 0.5);

@@ -32,6 +32,16 @@ void ForEachRow(CQuickBitmap& bitmap, Body body)
     ForEachIndexedRow(bitmap, [&](int, BYTE* row, int width) { body(row, width); });
 }
 
+// Gives out the size and tags of like for a loop that writes every byte: the
+// pixels are kept when the size already matches (their content is then the
+// last run's), so no serial clear or copy precedes the banded loop.
+inline void PrepareOutput(CQuickBitmap& out, const CQuickBitmap& like)
+{
+    if (out.GetWidth() != like.GetWidth() || out.GetHeight() != like.GetHeight() || !out.IsValid())
+        out.Create(like.GetWidth(), like.GetHeight());
+    out.CopyExtraFrom(like);
+}
+
 // Colour bytes through three tables (blue, green, red); alpha kept.
 inline void MapColourBytes(CQuickBitmap& bitmap, const BYTE* blue, const BYTE* green, const BYTE* red)
 {
