@@ -63,7 +63,8 @@ void CGraphMask::RebuildScaledMask(int width, int height)
     const NodeViewContext& v = m_view;
     if (v.left != 0 || v.top != 0 || v.right != 1 || v.bottom != 1) {
         CQuickBitmap8 scaled;
-        ResizeNearest(m_mask, scaled, AtLeastOne(m_mask.GetWidth() * v.scale), AtLeastOne(m_mask.GetHeight() * v.scale));
+        ResizeNearest(m_mask, scaled, AtLeastOne(m_mask.GetWidth() * v.scale),
+                      AtLeastOne(m_mask.GetHeight() * v.scale));
         const int l = scaled.GetWidth();
         const int m = scaled.GetHeight();
         const int first = Rounded(l * v.left + 0.5);
@@ -98,8 +99,10 @@ void CGraphMask::RebuildScaledMask(int width, int height)
 
 int CGraphMask::Process(const CQuickBitmap* in)
 {
-    if (!CopyInput(in))
+    if (!CheckInput(in))
         return 0;
+    // Every byte is written below; only the size and the tags come from the input.
+    PrepareOutput(m_output, *in);
     if (!m_mask.IsValid()) {
         m_output.Fill(0, 255);
         return 1;
@@ -124,7 +127,8 @@ void CGraphMask::BuildSourceList()
     m_sources.clear();
     CString text = u"Source: Main Image|";
     CGraphMaster* master = GetMaster();
-    m_sources.push_back(master ? master->m_mainImageId : kMainImageSource);
+    // The main image stands first under the id the node keeps for it.
+    m_sources.push_back(kMainImageSource);
     for (int i = 0; master && i < master->GetNodeCount(); ++i) {
         CGraphNode* node = master->GetNodeAt(i);
         if (!node || node->m_typeId != kImageNodeType)
