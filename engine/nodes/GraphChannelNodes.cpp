@@ -66,6 +66,7 @@ int CGraphSplitChannels::Draw(CDC* dc, int offsetX, int offsetY, int currentId, 
 {
     m_drawnSpace = m_inputSpace;
     m_color = GetCategoryColor(m_inputSpace, 0);
+    HideCaption();
     return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
 }
 
@@ -135,6 +136,7 @@ int CGraphMergeChannels::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* 
 int CGraphMergeChannels::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
     m_color = GetCategoryColor(m_spaceA, 0);
+    HideCaption();
     return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
 }
 

@@ -35,6 +35,8 @@ public:
     void SerializeExtra(CArchive& ar, int mode) override;
 
     int Process(const CQuickBitmap* in) override;
+    // A painted mask shows in the box in place of the caption.
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
     int SetViewContext(int fullWidth, int fullHeight, int imageWidth, int imageHeight, double left, double top,
                        double right, double bottom, double scale) override;
     int OnParamChanged(int index) override;

@@ -122,6 +122,12 @@ int CGraphMask::Process(const CQuickBitmap* in)
     return 1;
 }
 
+int CGraphMask::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
+{
+    m_showCaption = m_mask.IsValid() ? 0 : 1;
+    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
+}
+
 void CGraphMask::BuildSourceList()
 {
     m_sources.clear();

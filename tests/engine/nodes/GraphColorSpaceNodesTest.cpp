@@ -163,6 +163,7 @@ TEST(GraphChannelNodes, SplitTakesAChannelAndTagsIt)
     EXPECT_EQ(split.m_output.GetChannelTag(), 1);
     split.Draw(nullptr, 0, 0, 0, 1);
     EXPECT_EQ(split.m_color, CGraphNode::GetCategoryColor(1, 0));
+    EXPECT_EQ(split.m_showCaption, 0);
 }
 
 TEST(GraphChannelNodes, SplitThenAGreyFilterThenMergePutsTheChannelBack)

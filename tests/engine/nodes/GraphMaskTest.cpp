@@ -82,6 +82,8 @@ TEST(GraphMask, WithoutAMaskTheOutputIsBlack)
     EXPECT_EQ(node.GetBrush().GetSide(), 201);
     EXPECT_EQ(node.GetParamKind(CGraphMask::kBrushSize), kParamSlider + kParamHiddenOffset);
     EXPECT_EQ(node.GetParamKind(CGraphMask::kEditMask), kParamButton);
+    node.Draw(nullptr, 0, 0, 0, 1);
+    EXPECT_EQ(node.m_showCaption, 1);
 }
 
 TEST(GraphMask, ScaledToTheRunAndCutToTheView)
@@ -104,8 +106,10 @@ TEST(GraphMask, ScaledToTheRunAndCutToTheView)
     EXPECT_EQ(nodetest::PixelAt(node.m_output, 400, 10)[2], 200);
     EXPECT_EQ(nodetest::PixelAt(node.m_output, 400, 10)[3], 255);
     EXPECT_EQ(node.GetScaledMask().GetWidth(), 500);
-    // The preview picture: the mask's aspect padded to a square.
+    // The preview picture: the mask's aspect padded to a square, shown in the box.
     EXPECT_EQ(node.m_preview.GetWidth(), node.m_preview.GetHeight());
+    node.Draw(nullptr, 0, 0, 0, 1);
+    EXPECT_EQ(node.m_showCaption, 0);
 
     // The same size and view again reuse the scaled mask: a change the
     // editor has not reported does not show.
