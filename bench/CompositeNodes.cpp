@@ -15,6 +15,7 @@
 #include <vips/vips.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -109,16 +110,20 @@ void BM_Ours_HarmonicBlend(benchmark::State& state)
         state.PauseTiming();
         const long long before = StatusKilobytes("VmRSS");
         const bool peakKnown = ResetPeakResident();
+        auto a = std::make_unique<torvane::CQuickBitmap>();
+        auto b = std::make_unique<torvane::CQuickBitmap>();
+        Load(*a, 1);
+        Load(*b, 0);
+        torvane::CGraphPyramidBlend node;
         state.ResumeTiming();
-        {
-            torvane::CQuickBitmap a, b;
-            Load(a, 1);
-            Load(b, 0);
-            torvane::CGraphPyramidBlend node;
-            benchmark::DoNotOptimize(node.ProcessPair(&a, &b));
-            if (peakKnown)
-                peakImages = std::max(peakImages, (StatusKilobytes("VmHWM") - before) * 1024.0 / kImageBytes);
-        }
+        benchmark::DoNotOptimize(node.ProcessPair(a.get(), b.get()));
+        state.PauseTiming();
+        if (peakKnown)
+            peakImages = std::max(peakImages, (StatusKilobytes("VmHWM") - before) * 1024.0 / kImageBytes);
+        a.reset();
+        b.reset();
+        node.m_output.Free();
+        state.ResumeTiming();
     }
     state.counters["peak_images"] = peakImages;
     CWorkerPool::Shared().SetThreadCount(0);
