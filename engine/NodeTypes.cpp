@@ -2,13 +2,18 @@
 
 #include "engine/GraphPin.h"
 #include "engine/GraphVirtualDevice.h"
+#include "engine/nodes/GraphBlend.h"
 #include "engine/nodes/GraphBlurNodes.h"
+#include "engine/nodes/GraphChannelNodes.h"
+#include "engine/nodes/GraphColorSpaceNodes.h"
+#include "engine/nodes/GraphCompositeNodes.h"
 #include "engine/nodes/GraphFilm.h"
 #include "engine/nodes/GraphInput.h"
 #include "engine/nodes/GraphMainImage.h"
 #include "engine/nodes/GraphMargin.h"
 #include "engine/nodes/GraphMask.h"
 #include "engine/nodes/GraphNodfxParams.h"
+#include "engine/nodes/GraphPyramidBlend.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphScaleNodes.h"
 #include "engine/nodes/GraphSpotLight.h"
@@ -43,12 +48,12 @@ NodeTypeEntry g_types[] = {
     {2, "CGraphBW", u"Desaturate", u"bw", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
     {3, "CGraphGenerator", u"Generator", u"generator", 0, 1, 100, 50, 0x1E2977, kCaption, 0, nullptr},
     {4, "CGraphMonitor", u"Monitor", u"monitor", 1, 0, 120, 120, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, nullptr},
-    {5, "CGraphBlend", u"Blend Layers", u"blend", 2, 1, 80, 60, 0x724372, kCaption, kOption1 | kStoredOption | kHideCaption, nullptr},
+    {5, "CGraphBlend", u"Blend Layers", u"blend", 2, 1, 80, 60, 0x724372, kCaption, kOption1 | kStoredOption | kHideCaption, &MakeNode<CGraphBlend>},
     {6, "CGraphRotary", u"Knob", u"knob", 1, 0, 90, 108, 0x404040, kCaption, kOption2 | kControl | kUtility, nullptr},
     {7, "CGraphInput", u"Image", u"input2", 0, 1, 100, 50, 0x31462F, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphInput>},
     {8, "CGraphPin", u"Bridge Pin", u"pin", 1, 1, 40, 15, 0x404040, kCaption, kOption1 | kUtility | kPin, &MakeNode<CGraphPin>},
     {9, "CGraphLabel", u"Label", u"label", 0, 0, 40, 15, 0x404040, kCaption, kOption2 | kUtility | kNotProcessed, nullptr},
-    {10, "CGraphAlphaMerge", u"Merge Alpha", u"alpha", 2, 1, 80, 60, 0x818181, kCaption, kOption1 | kStoredOption | kHideCaption, nullptr},
+    {10, "CGraphAlphaMerge", u"Merge Alpha", u"alpha", 2, 1, 80, 60, 0x818181, kCaption, kOption1 | kStoredOption | kHideCaption, &MakeNode<CGraphAlphaMerge>},
     {11, "CGraphMonitorVect", u"Scope Monitor", u"scope", 1, 0, 200, 220, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, nullptr},
     {12, "CGraphGaussianBlur", u"Gaussian Blur", u"gaussian", 1, 1, 70, 50, 0x48383A, kCaption, 0, &MakeNode<CGraphGaussianBlur>},
     {13, "CGraphUnsharpMask", u"Unsharp Mask", u"unsharp", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
@@ -66,12 +71,12 @@ NodeTypeEntry g_types[] = {
     {25, "CGraphSwitch", u"Switch", u"Switch", 1, 0, 100, 50, kFill, kCaption, kOption1 | kControl | kUtility, nullptr},
     {26, "CGraphPrimitive", u"Simple Shape", u"primitive", 1, 1, 100, 50, 0x00688B, 0x000000, 0, nullptr},
     {27, "CGraphStackBlur", u"Stack Blur", u"stackblur", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphStackBlur>},
-    {28, "CGraphHSV", u"RGB / HSV", u"hsv", 1, 1, 100, 50, 0x6AA828, kCaption, kOption1 | kStoredOption, nullptr},
-    {29, "CGraphHSL", u"RGB / HSL", u"hsl", 1, 1, 100, 50, 0x28A6A8, kCaption, kOption1 | kStoredOption, nullptr},
-    {30, "CGraphXYZ", u"RGB / Lab", u"lab", 1, 1, 100, 50, 0x945F14, kCaption, kOption1 | kStoredOption, nullptr},
-    {31, "CGraphSplitChannels", u"Channel Split", u"split", 1, 1, 50, 50, 0x6CB2BE, kCaption, kOption1, nullptr},
-    {32, "CGraphMergeChannels", u"Channel Merge", u"merge", 2, 1, 50, 50, kFill, kCaption, kOption1, nullptr},
-    {33, "CGraphCMYK", u"RGB / CMYK", u"cmyk", 1, 1, 100, 50, 0x945FFF, kCaption, kOption1 | kStoredOption, nullptr},
+    {28, "CGraphHSV", u"RGB / HSV", u"hsv", 1, 1, 100, 50, 0x6AA828, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphHSV>},
+    {29, "CGraphHSL", u"RGB / HSL", u"hsl", 1, 1, 100, 50, 0x28A6A8, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphHSL>},
+    {30, "CGraphXYZ", u"RGB / Lab", u"lab", 1, 1, 100, 50, 0x945F14, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphXYZ>},
+    {31, "CGraphSplitChannels", u"Channel Split", u"split", 1, 1, 50, 50, 0x6CB2BE, kCaption, kOption1, &MakeNode<CGraphSplitChannels>},
+    {32, "CGraphMergeChannels", u"Channel Merge", u"merge", 2, 1, 50, 50, kFill, kCaption, kOption1, &MakeNode<CGraphMergeChannels>},
+    {33, "CGraphCMYK", u"RGB / CMYK", u"cmyk", 1, 1, 100, 50, 0x945FFF, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphCMYK>},
     {34, "CGraphMath", u"Math", u"math", 1, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption, nullptr},
     {35, "CGraphTextNote", u"Text Note", u"note", 0, 0, 130, 50, kFill, kCaption, kOption1 | kUtility | kNotProcessed, nullptr},
     {36, "CGraphHardClip", u"Hard Clip", u"clip", 1, 1, 50, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphHardClip>},
@@ -113,7 +118,7 @@ NodeTypeEntry g_types[] = {
     {72, "CGraphVirtualDevice", u"Virtual Effect", u"virtual", 1, 1, 100, 100, kFill, kCaption, kOption1 | kKeepPreview, &MakeNode<CGraphVirtualDevice>},
     {73, "CGraphHexagon", u"FFT Kernel (Hexagon)", u"hexagon", 0, 1, 50, 50, kFill, kCaption, kOption1, nullptr},
     {74, "CGraphHarmonicSharp", u"Harmonics", u"harmonics", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
-    {75, "CGraphPyramidBlend", u"Harmonic Blend", u"harmblend", 2, 1, 80, 50, 0x724372, kCaption, kOption1, nullptr},
+    {75, "CGraphPyramidBlend", u"Harmonic Blend", u"harmblend", 2, 1, 80, 50, 0x724372, kCaption, kOption1, &MakeNode<CGraphPyramidBlend>},
     {76, "CGraphPolar", u"Polar Coordinates", u"polar", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
     {77, "CGraphShapeBurst", u"Shape Burst", u"shapeburst", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {78, "CGraphMask", u"Mask", u"mask", 0, 1, 70, 60, kFill, kCaption, kOption1, &MakeNode<CGraphMask>},
@@ -151,7 +156,7 @@ NodeTypeEntry g_types[] = {
     {110, "CGraphColorCorr", u"Three-Way Correction", u"colorcorr", 1, 1, 110, 50, 0x6D8E85, 0x000000, kStoredOption, nullptr},
     {111, "CGraphGradient", u"Gradient", u"gradient", 0, 1, 70, 70, 0x101010, kCaption, 0, nullptr},
     {112, "CGraphGradient2", u"Gradient Mask", u"GradientA", 1, 1, 90, 70, 0x000000, kCaption, 0, nullptr},
-    {113, "CGraphGradientBlend", u"Gradient Blend", u"gradblend", 2, 1, 80, 60, 0x663399, 0xFFFFFF, kOption1 | kStoredOption, nullptr},
+    {113, "CGraphGradientBlend", u"Gradient Blend", u"gradblend", 2, 1, 80, 60, 0x663399, 0xFFFFFF, kOption1 | kStoredOption, &MakeNode<CGraphGradientBlend>},
     {114, "CGraphThining", u"Skeleton", u"skeleton", 1, 1, 70, 50, 0x663399, 0x000000, 0, nullptr},
     {115, "CGraphDistance", u"Distance Field", u"distance", 1, 1, 70, 50, 0x669933, 0x003333, 0, nullptr},
     {116, "CGraphFur", u"Neural Pattern", u"neural", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},

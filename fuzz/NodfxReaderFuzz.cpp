@@ -7,7 +7,8 @@
 // default graph, a graph with a pin, a script record, curves, a kept preview
 // and a mask group, an embedded effect, one file of the older layout, and one
 // holding the nodes with records of their own (mask, Parameters Group, light
-// studio, film, external application).
+// studio, film, external application), and one with a painted mask, whose
+// GIF the mask node decodes while it reads.
 
 #include "engine/GraphMaster.h"
 #include "engine/GraphParameter.h"

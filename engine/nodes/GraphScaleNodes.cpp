@@ -12,15 +12,6 @@
 
 namespace torvane {
 
-namespace {
-
-int AtLeastOne(double v)
-{
-    return v >= 1 ? static_cast<int>(std::min(v, 1e9)) : 1;
-}
-
-} // namespace
-
 // Scale ---------------------------------------------------------------------------------
 
 CGraphRescale::CGraphRescale()

@@ -8,9 +8,10 @@
 
 namespace torvane {
 
-// body(row, width) for every row of bitmap: row points at width B, G, R, A pixels.
+// body(y, row, width) for every row of bitmap: y is the stored row's index
+// (0 the bottom row), row points at its width B, G, R, A pixels.
 template <class Body>
-void ForEachRow(CQuickBitmap& bitmap, Body body)
+void ForEachIndexedRow(CQuickBitmap& bitmap, Body body)
 {
     if (!bitmap.IsValid())
         return;
@@ -20,8 +21,25 @@ void ForEachRow(CQuickBitmap& bitmap, Body body)
     CWorkerPool::Shared().ForBands(static_cast<size_t>(bitmap.GetHeight()), CWorkerPool::RowsPerBand(rowBytes),
                                    [&](size_t first, size_t last) {
                                        for (size_t y = first; y < last; ++y)
-                                           body(bits + y * rowBytes, width);
+                                           body(static_cast<int>(y), bits + y * rowBytes, width);
                                    });
+}
+
+// body(row, width) for every row of bitmap: row points at width B, G, R, A pixels.
+template <class Body>
+void ForEachRow(CQuickBitmap& bitmap, Body body)
+{
+    ForEachIndexedRow(bitmap, [&](int, BYTE* row, int width) { body(row, width); });
+}
+
+// Gives out the size and tags of like for a loop that writes every byte: the
+// pixels are kept when the size already matches (their content is then the
+// last run's), so no serial clear or copy precedes the banded loop.
+inline void PrepareOutput(CQuickBitmap& out, const CQuickBitmap& like)
+{
+    if (out.GetWidth() != like.GetWidth() || out.GetHeight() != like.GetHeight() || !out.IsValid())
+        out.Create(like.GetWidth(), like.GetHeight());
+    out.CopyExtraFrom(like);
 }
 
 // Colour bytes through three tables (blue, green, red); alpha kept.

@@ -4,7 +4,15 @@
 // parameters are lengths in pixels multiply them by the scale in every run,
 // so a preview shows what the full image will get.
 
+#include <algorithm>
+
 namespace torvane {
+
+// A scaled length as whole pixels: at least 1, and within what an int holds.
+inline int AtLeastOne(double v)
+{
+    return v >= 1 ? static_cast<int>(std::min(v, 1e9)) : 1;
+}
 
 struct NodeViewContext {
     double scale = 1.0;
