@@ -10,7 +10,9 @@
 #include "engine/nodes/GraphNodfxParams.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphSpotLight.h"
+#include "engine/ScopedHome.h"
 #include "platform/ScratchFolder.h"
+#include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,11 @@ Node* FindOfType(CGraphMaster& master, int type)
 
 TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
 {
+    // The film node stores the name of a preset that this machine lists.
+    ScopedHome home("Documents");
+    ScratchFolder program;
+    program.WriteFile("film/Warm_film.png", "listed by name only");
+    VsSetProgramFolder(CString::FromUtf8(program.Path()));
     CGraphMaster master;
     auto* mask = AddNode<CGraphMask>(master, CGraphMask::kTypeId);
     mask->m_sourceId = 7;
@@ -102,7 +109,8 @@ TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
     lights->m_lights[2].m_positionX = 0.25f;
     lights->m_lights[2].m_azimuth = 0;
     auto* film = AddNode<CGraphFilm>(master, CGraphFilm::kTypeId);
-    film->m_presetFile = u"Warm_film.png";
+    film->ScanPresets();
+    ASSERT_EQ(film->GetPresetPaths().size(), 1u);
     const int app = master.AddNode(106, 100, 100, nullptr);
     master.FindNode(app)->AddParameter(u"Program", 0, 0, 0, 7, 0);
 
@@ -127,7 +135,10 @@ TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
     EXPECT_EQ(lights2->m_lights[2].m_positionX, 0.25f);
     // The record has no angle: a loaded light has the angle of a new one.
     EXPECT_FLOAT_EQ(lights2->m_lights[2].m_azimuth, static_cast<float>(M_PI / 2));
-    EXPECT_EQ(FindOfType<CGraphFilm>(loaded, CGraphFilm::kTypeId)->m_presetFile, CString(u"Warm_film.png"));
+    auto* film2 = FindOfType<CGraphFilm>(loaded, CGraphFilm::kTypeId);
+    ASSERT_EQ(film2->GetPresetPaths().size(), 1u);
+    EXPECT_EQ(film2->GetParamValue(CGraphFilm::kPreset), 0);
+    VsSetProgramFolder(CString());
     EXPECT_EQ(FindOfType<CGraphNode>(loaded, 106)->GetParamText(0), CString(u"Program"));
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// Colour lookup through a Hald image: an L^3 × L^3 picture whose pixel
+// r + N g + N^2 b (reading order, N = L^2) holds the output colour for the
+// input (r, g, b) / (N - 1). Inputs between entries are interpolated
+// trilinearly in double precision and mixed with the input by a strength.
+
+#include "engine/imaging/QuickBitmap.h"
+
+#include <cstdint>
+
+namespace torvane {
+
+struct HaldClut {
+    // 3 bytes or 3 16-bit words a pixel, rows packed, top row first.
+    const void* pixels = nullptr;
+    int level = 0;
+    bool sixteenBits = false;
+};
+
+// Levels above this make pictures beyond 4096 × 4096; levels below 2 have
+// too few entries to interpolate between.
+constexpr int kHaldMinLevel = 2;
+constexpr int kHaldMaxLevel = 16;
+
+// The Hald level of a side × side picture: 1 for a side of 1, else the
+// smallest L >= 2 with L^3 >= side. A side that is not L^3 is no Hald image.
+int HaldLevelOfSide(int side);
+
+// Maps the colour bytes of every pixel of image (B, G, R, A) through clut,
+// mixed with the input by strength (0 .. 1, 1 the pure lookup); alpha stays.
+// Rows in bands on the worker pool.
+void ApplyHaldClut(CQuickBitmap& image, const HaldClut& clut, double strength);
+
+} // namespace torvane
