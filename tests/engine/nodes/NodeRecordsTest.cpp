@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace torvane;
 using namespace nodfxtest;
@@ -241,5 +242,48 @@ TEST(NodeRecords, ExternalAppNodesForgetConnectionImagesThatAreGone)
         EXPECT_EQ(node.GetParamText(CGraphRunEx::kImageParam), c.kept);
         EXPECT_EQ(node.m_imagePath, c.kept);
         EXPECT_EQ(node.GetParamValue(CGraphRunEx::kFormatParam), c.format);
+    }
+}
+
+TEST(NodeRecords, MathMonitorAndTextNodeRecordsArePinned)
+{
+    // FNV-1a of each new node's whole record: texts, box, flags and the
+    // parameter list in file order. A change here changes effect files.
+    const struct {
+        int type;
+        uint64_t hash;
+    } pinned[] = {
+        {4, 0xda235678ae986417ull},  {9, 0xd9ef143519a70793ull},  {11, 0xfe061459fff9e9b8ull},
+        {34, 0x37d892c7fbaaadb1ull}, {35, 0x6d7a4e2b0b10d0beull}, {93, 0xccb190d121279e24ull},
+    };
+    for (const auto& p : pinned) {
+        SCOPED_TRACE(p.type);
+        CGraphMaster master;
+        CGraphNode* node = master.FindNode(master.AddNode(p.type, 10, 20, nullptr));
+        ASSERT_NE(node, nullptr);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            node->Serialize(ar, 0, 0, 0, 0, 0, 1);
+        }
+        const Bytes record(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
+        uint64_t hash = 1469598103934665603ull;
+        for (unsigned char b : record)
+            hash = (hash ^ b) * 1099511628211ull;
+        EXPECT_EQ(hash, p.hash) << std::hex << hash;
+
+        std::unique_ptr<CGraphNode> fresh(FindNodeType(p.type)->make());
+        Bytes copy = record;
+        CMemFile in(copy.data(), static_cast<UINT>(copy.size()));
+        {
+            CArchive ar(&in, CArchive::load);
+            fresh->Serialize(ar, 0, 0, 0, 0, 0, 1);
+        }
+        CMemFile again;
+        {
+            CArchive ar(&again, CArchive::store);
+            fresh->Serialize(ar, 0, 0, 0, 0, 0, 1);
+        }
+        EXPECT_EQ(Bytes(again.GetBufferPtr(), again.GetBufferPtr() + again.GetLength()), record);
     }
 }
