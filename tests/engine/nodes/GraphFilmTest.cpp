@@ -154,7 +154,10 @@ TEST_F(FilmTest, PresetsOfBothFoldersAreListedByLowerCasedPathWithTheirLabels)
     std::filesystem::create_directories(folders.Program().Child("film/folder.png"));
     film.ScanPresets();
     ASSERT_EQ(film.GetPresetPaths().size(), 3u);
-    EXPECT_EQ(film.GetParamText(CGraphFilm::kPreset), CString(u"Alpha film|Word 12|Mine 3"));
+    // Sorted by full path: the two folders' own paths decide which comes first.
+    const bool userFirst = folders.UserFolder("film") < folders.Program().Path();
+    const CString list = userFirst ? u"Mine 3|Alpha film|Word 12" : u"Alpha film|Word 12|Mine 3";
+    EXPECT_EQ(film.GetParamText(CGraphFilm::kPreset), list);
     double min = 0, max = 0;
     film.GetParams().GetRange(CGraphFilm::kPreset, &min, &max);
     EXPECT_EQ(max, 3);
@@ -162,13 +165,13 @@ TEST_F(FilmTest, PresetsOfBothFoldersAreListedByLowerCasedPathWithTheirLabels)
     EXPECT_EQ(CGraphFilm::PresetLabel(u"/x/.hidden"), CString(u".hidden"));
 
     // The published list never carries this machine's presets; the panel does.
-    CString saved = u"Alpha film|Word 12|Mine 3";
+    CString saved = list;
     film.GetParamSaveText(CGraphFilm::kPreset, &saved);
     EXPECT_EQ(saved, CString(u"<loaded on runtime>"));
     CGraphParamItem entry;
     film.SetParamValue(CGraphFilm::kPreset, 2);
     film.ExportParam(CGraphFilm::kPreset, &entry);
-    EXPECT_EQ(entry.text, CString(u"Alpha film|Word 12|Mine 3"));
+    EXPECT_EQ(entry.text, list);
     EXPECT_EQ(entry.value, 2);
     EXPECT_EQ(entry.max, 3);
 }
