@@ -22,6 +22,21 @@ LOGFONT MenuFont()
     return metrics.lfMenuFont;
 }
 
+// Draws text into rect in the font and colour on a transparent background;
+// with DT_CALCRECT in format it only measures, into rect.
+void DrawTextIn(CDC* dc, const LOGFONT& face, COLORREF colour, const CString& text, RECT* rect, UINT format)
+{
+    CFont font;
+    font.CreateFontIndirect(&face);
+    CFont* oldFont = dc->SelectObject(&font);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(colour);
+    dc->DrawText(text, rect, format);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldFont);
+}
+
 } // namespace
 
 // Label ----------------------------------------------------------------------------------
@@ -72,13 +87,9 @@ int CGraphLabel::Draw(CDC* dc, int offsetX, int offsetY, int, float zoom)
         return 0;
     const CString text = DisplayText();
     const LOGFONT face = MakeFont(zoom);
-    CFont font;
-    font.CreateFontIndirect(&face);
-    CFont* oldFont = dc->SelectObject(&font);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = dc->SetTextColor(static_cast<COLORREF>(TruncParam(GetParamValue(kColor))));
+    const auto colour = static_cast<COLORREF>(TruncParam(GetParamValue(kColor)));
     RECT measured{0, 0, 100, 100};
-    dc->DrawText(text, &measured, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextIn(dc, face, colour, text, &measured, DT_CALCRECT | DT_SINGLELINE);
     const int width = measured.right - measured.left;
     const int height = measured.bottom - measured.top;
     // Only a zoomed-in drawing measures finely enough to size the box.
@@ -88,10 +99,7 @@ int CGraphLabel::Draw(CDC* dc, int offsetX, int offsetY, int, float zoom)
     }
     CRect area = NodeScreenRect(*this, offsetX, offsetY, zoom);
     area.InflateRect(width / 2, height / 2);
-    dc->DrawText(text, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->SetTextColor(oldColour);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
+    DrawTextIn(dc, face, colour, text, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     return 1;
 }
 
@@ -119,18 +127,10 @@ int CGraphTextNote::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float
     LOGFONT face = MenuFont();
     face.lfHeight = static_cast<int>(zoom * -12);
     face.lfWeight = 400;
-    CFont font;
-    font.CreateFontIndirect(&face);
-    CFont* oldFont = dc->SelectObject(&font);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = dc->SetTextColor(0x202020);
     CRect area = NodeScreenRect(*this, offsetX, offsetY, zoom);
     const int inset = static_cast<int>(zoom * 5);
     area.InflateRect(-inset, -inset);
-    dc->DrawText(DisplayText(), &area, DT_WORDBREAK | DT_LEFT | DT_TOP);
-    dc->SetTextColor(oldColour);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
+    DrawTextIn(dc, face, 0x202020, DisplayText(), &area, DT_WORDBREAK | DT_LEFT | DT_TOP);
     if (currentId == m_id && GetParamValue(kEditable) > 0) {
         CBrush frame(0x202020);
         dc->FrameRect(&area, &frame);
