@@ -160,15 +160,14 @@ int CGraphFilm::Process(const CQuickBitmap* in)
         index >= 0 && index < static_cast<int>(m_presetPaths.size()) ? m_presetPaths[index] : CString();
     if (path != m_clutPath)
         LoadClut(path);
-    if (!CopyInput(in))
-        return 0;
+    HaldClut clut;
     if (m_clut.HasPixels() && m_level > 0) {
-        HaldClut clut;
         clut.pixels = m_clut.GetPixels();
         clut.level = m_level;
         clut.sixteenBits = m_clut.GetBits() == 48;
-        ApplyHaldClut(m_output, clut, GetParamValue(kStrength) * 0.01);
     }
+    // The output is the input's copy, mapped as it is copied.
+    ApplyHaldClut(*in, m_output, clut, GetParamValue(kStrength) * 0.01);
     return 1;
 }
 

@@ -1,81 +1,133 @@
 #include "engine/nodes/HaldClut.h"
 
-#include "engine/nodes/NodePixels.h"
+#include "platform/framework/WorkerPool.h"
+#include "platform/framework/VectorClones.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace torvane {
 
 namespace {
 
-constexpr double kByteScale = 0.00392156862745098;         // 1 / 255
-constexpr double kWordScale = 0.000015259021896696422;     // 1 / 65535
+constexpr double kByteScale = 0.00392156862745098;     // 1 / 255
+constexpr double kWordScale = 0.000015259021896696422; // 1 / 65535
+
+// Up to this level the entries are first spread into four doubles each (8 MB
+// at level 8), so that a pixel's three channels interpolate side by side as
+// one vector; larger tables are read as they are stored.
+constexpr int kSpreadMaxLevel = 8;
 
 // Where a channel byte falls between the entries of one axis.
 struct AxisStep {
-    int index;      // the lower entry, 0 .. N - 2
+    int index; // the lower entry, 0 .. N - 2
     double fraction;
 };
 
-double Lerp(double a, double b, double f)
+void MakeSteps(int n, AxisStep steps[256])
+{
+    for (int c = 0; c < 256; ++c) {
+        const double p = c * kByteScale * (n - 1);
+        const int i = std::max(0, std::min(static_cast<int>(p), n - 2));
+        steps[c] = {i, p - i};
+    }
+}
+
+inline double Lerp(double a, double b, double f)
 {
     return a * (1 - f) + b * f;
 }
 
-// The colour at base entry k (already scaled to 0..1 by Entry) and its
-// seven neighbours along the three axes, interpolated.
-template <class Entry>
-void Interpolate(const Entry& entry, size_t k, size_t n, const double f[3], double out[3])
-{
-    const size_t n2 = n * n;
-    for (int c = 0; c < 3; ++c) {
-        const double r00 = Lerp(entry(k, c), entry(k + 1, c), f[0]);
-        const double r10 = Lerp(entry(k + n, c), entry(k + n + 1, c), f[0]);
-        const double r01 = Lerp(entry(k + n2, c), entry(k + n2 + 1, c), f[0]);
-        const double r11 = Lerp(entry(k + n2 + n, c), entry(k + n2 + n + 1, c), f[0]);
-        out[c] = Lerp(Lerp(r00, r10, f[1]), Lerp(r01, r11, f[1]), f[2]);
-    }
-}
-
-BYTE ToByte(double v)
+inline BYTE ToByte(double v)
 {
     return static_cast<BYTE>(v >= 255 ? 255 : v > 0 ? static_cast<int>(v) : 0);
 }
 
-template <class Entry>
-void MapRows(CQuickBitmap& image, const Entry& entry, int n, double strength)
+// The interpolated colour v (R, G, B in 0..1) into the pixel, mixed with it.
+inline void WritePixel(BYTE* pixel, const double v[3], double strength)
 {
-    AxisStep steps[256];
-    for (int c = 0; c < 256; ++c) {
-        const double p = c * kByteScale * (n - 1);
-        int i = static_cast<int>(p);
-        i = std::max(0, std::min(i, n - 2));
-        steps[c] = {i, p - i};
+    for (int c = 0; c < 3; ++c) {
+        BYTE& out = pixel[2 - c];
+        out = strength == 1 ? ToByte(v[c] * 255)
+                            : ToByte(out * kByteScale * 255 * (1 - strength) + v[c] * 255 * strength);
     }
-    const size_t nn = static_cast<size_t>(n);
-    const bool pure = strength == 1;
-    ForEachRow(image, [&](BYTE* row, int width) {
-        for (int x = 0; x < width; ++x, row += 4) {
-            const AxisStep& r = steps[row[2]];
-            const AxisStep& g = steps[row[1]];
-            const AxisStep& b = steps[row[0]];
-            const size_t k = r.index + nn * (g.index + nn * b.index);
-            const double f[3] = {r.fraction, g.fraction, b.fraction};
-            double v[3];
-            Interpolate(entry, k, nn, f, v);
-            if (pure) {
-                row[2] = ToByte(v[0] * 255);
-                row[1] = ToByte(v[1] * 255);
-                row[0] = ToByte(v[2] * 255);
-            } else {
-                for (int c = 0; c < 3; ++c) {
-                    BYTE& out = row[2 - c];
-                    out = ToByte(out * kByteScale * 255 * (1 - strength) + v[c] * 255 * strength);
-                }
-            }
-        }
-    });
+}
+
+// The entry k + dk of channel c, wherever the table keeps it.
+struct EntryAt {
+    const double* spread; // four doubles an entry, or null
+    const void* pixels;
+    bool sixteenBits;
+    const double* shares; // byte / 255
+    double operator()(size_t k, int c) const
+    {
+        if (spread)
+            return spread[4 * k + c];
+        if (sixteenBits)
+            return static_cast<const uint16_t*>(pixels)[3 * k + c] * kWordScale;
+        return shares[static_cast<const BYTE*>(pixels)[3 * k + c]];
+    }
+};
+
+// Trilinear interpolation at base entry k: along red between k and k + 1,
+// along green between k and k + N, along blue between k and k + N^2.
+template <class Entry>
+inline void Interpolate(const Entry& entry, size_t k, size_t n, const AxisStep& r, const AxisStep& g,
+                        const AxisStep& b, double out[3])
+{
+    const size_t n2 = n * n;
+    for (int c = 0; c < 3; ++c) {
+        const double r00 = Lerp(entry(k, c), entry(k + 1, c), r.fraction);
+        const double r10 = Lerp(entry(k + n, c), entry(k + n + 1, c), r.fraction);
+        const double r01 = Lerp(entry(k + n2, c), entry(k + n2 + 1, c), r.fraction);
+        const double r11 = Lerp(entry(k + n2 + n, c), entry(k + n2 + n + 1, c), r.fraction);
+        out[c] = Lerp(Lerp(r00, r10, g.fraction), Lerp(r01, r11, g.fraction), b.fraction);
+    }
+}
+
+// Four doubles as one vector (two halves on the baseline target). The
+// helpers below are always inlined, so g++'s note that passing such a
+// vector by value depends on AVX concerns no real call.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+typedef double Double4 __attribute__((vector_size(32)));
+
+VS_VECTOR_INLINE Double4 Load4(const double* p)
+{
+    Double4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+VS_VECTOR_INLINE Double4 Lerp4(Double4 a, Double4 b, double f)
+{
+    const Double4 fv = {f, f, f, f};
+    const Double4 one = {1, 1, 1, 1};
+    return a * (one - fv) + b * fv;
+}
+
+// One row through spread entries. The four lanes (the fourth is padding)
+// take the same operations in the same order as Interpolate, so both give
+// the same bits.
+VS_VECTOR_CLONES void MapRowSpread(BYTE* row, int width, const double* spread, const AxisStep* steps, size_t n,
+                                   double strength)
+{
+    const size_t n2 = n * n;
+    for (int x = 0; x < width; ++x, row += 4) {
+        const AxisStep& r = steps[row[2]];
+        const AxisStep& g = steps[row[1]];
+        const AxisStep& b = steps[row[0]];
+        const double* e = spread + 4 * (r.index + n * (g.index + n * b.index));
+        const Double4 r00 = Lerp4(Load4(e), Load4(e + 4), r.fraction);
+        const Double4 r10 = Lerp4(Load4(e + 4 * n), Load4(e + 4 * n + 4), r.fraction);
+        const Double4 r01 = Lerp4(Load4(e + 4 * n2), Load4(e + 4 * n2 + 4), r.fraction);
+        const Double4 r11 = Lerp4(Load4(e + 4 * (n2 + n)), Load4(e + 4 * (n2 + n) + 4), r.fraction);
+        const Double4 v4 = Lerp4(Lerp4(r00, r10, g.fraction), Lerp4(r01, r11, g.fraction), b.fraction);
+        const double v[3] = {v4[0], v4[1], v4[2]};
+        WritePixel(row, v, strength);
+    }
 }
 
 } // namespace
@@ -90,23 +142,59 @@ int HaldLevelOfSide(int side)
     return static_cast<int>(level);
 }
 
-void ApplyHaldClut(CQuickBitmap& image, const HaldClut& clut, double strength)
+void ApplyHaldClut(const CQuickBitmap& source, CQuickBitmap& target, const HaldClut& clut, double strength)
 {
-    if (!clut.pixels || clut.level < kHaldMinLevel || clut.level > kHaldMaxLevel)
+    if (!source.IsValid() || &source == &target)
         return;
-    const int n = clut.level * clut.level;
-    if (clut.sixteenBits) {
-        const auto* words = static_cast<const uint16_t*>(clut.pixels);
-        MapRows(image, [words](size_t k, int c) { return words[3 * k + c] * kWordScale; }, n, strength);
-    } else {
-        // The byte's share as a table: one load in place of a division.
-        std::vector<double> scaled(256);
-        for (int i = 0; i < 256; ++i)
-            scaled[i] = i / 255.0;
-        const auto* bytes = static_cast<const BYTE*>(clut.pixels);
-        const double* table = scaled.data();
-        MapRows(image, [bytes, table](size_t k, int c) { return table[bytes[3 * k + c]]; }, n, strength);
+    target.Create(source.GetWidth(), source.GetHeight());
+    target.CopyExtraFrom(source);
+    const size_t rowBytes = static_cast<size_t>(source.GetWidth()) * 4;
+    const BYTE* sourceBits = source.GetBits();
+    BYTE* targetBits = target.GetBits();
+    // Each band copies its rows before mapping them, so the copy runs on the
+    // pool as well.
+    auto forEachRow = [&](auto body) {
+        CWorkerPool::Shared().ForBands(static_cast<size_t>(source.GetHeight()), CWorkerPool::RowsPerBand(rowBytes),
+                                       [&](size_t first, size_t last) {
+                                           for (size_t y = first; y < last; ++y) {
+                                               BYTE* row = targetBits + y * rowBytes;
+                                               std::memcpy(row, sourceBits + y * rowBytes, rowBytes);
+                                               body(row, source.GetWidth());
+                                           }
+                                       });
+    };
+    if (!clut.pixels || clut.level < kHaldMinLevel || clut.level > kHaldMaxLevel) {
+        forEachRow([](BYTE*, int) {});
+        return;
     }
+    const int n = clut.level * clut.level;
+    const size_t nn = static_cast<size_t>(n);
+    double shares[256];
+    for (int i = 0; i < 256; ++i)
+        shares[i] = i / 255.0;
+    EntryAt entry{nullptr, clut.pixels, clut.sixteenBits, shares};
+    AxisStep steps[256];
+    MakeSteps(n, steps);
+
+    if (clut.level <= kSpreadMaxLevel) {
+        const size_t count = nn * nn * nn;
+        std::vector<double> spread(count * 4);
+        for (size_t k = 0; k < count; ++k) {
+            for (int c = 0; c < 3; ++c)
+                spread[4 * k + c] = entry(k, c);
+            spread[4 * k + 3] = 0;
+        }
+        forEachRow([&](BYTE* row, int width) { MapRowSpread(row, width, spread.data(), steps, nn, strength); });
+        return;
+    }
+    forEachRow([&](BYTE* row, int width) {
+        for (int x = 0; x < width; ++x, row += 4) {
+            double v[3];
+            Interpolate(entry, steps[row[2]].index + nn * (steps[row[1]].index + nn * steps[row[0]].index), nn,
+                        steps[row[2]], steps[row[1]], steps[row[0]], v);
+            WritePixel(row, v, strength);
+        }
+    });
 }
 
 } // namespace torvane

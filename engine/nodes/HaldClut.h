@@ -26,9 +26,10 @@ constexpr int kHaldMaxLevel = 16;
 // smallest L >= 2 with L^3 >= side. A side that is not L^3 is no Hald image.
 int HaldLevelOfSide(int side);
 
-// Maps the colour bytes of every pixel of image (B, G, R, A) through clut,
-// mixed with the input by strength (0 .. 1, 1 the pure lookup); alpha stays.
-// Rows in bands on the worker pool.
-void ApplyHaldClut(CQuickBitmap& image, const HaldClut& clut, double strength);
+// Target becomes source (pixels and tags) with the colour bytes of every
+// pixel (B, G, R, A) mapped through clut, mixed with the input by strength
+// (0 .. 1, 1 the pure lookup); alpha stays. Without a usable clut target is
+// a plain copy. Rows in bands on the worker pool.
+void ApplyHaldClut(const CQuickBitmap& source, CQuickBitmap& target, const HaldClut& clut, double strength);
 
 } // namespace torvane

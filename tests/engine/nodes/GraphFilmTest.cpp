@@ -78,7 +78,8 @@ TEST_F(FilmTest, IdentityHaldImagesOfEveryLevelKeepEveryPixelWithinOneUnit)
     CQuickBitmap in;
     FillAllValues(in);
     for (int bits : {8, 16}) {
-        for (int level = 2; level <= 8; ++level) {
+        // Level 9 and above read the table as it is stored; below, spread.
+        for (int level = 2; level <= (bits == 8 ? 9 : 8); ++level) {
             SCOPED_TRACE(testing::Message() << "level " << level << ", " << bits << " bits");
             CGraphFilm node;
             WriteProgramPreset("identity_1.png", factory::MakeHald(level, bits, factory::IdentityMap));
