@@ -3,7 +3,6 @@
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
 #include "engine/UserData.h"
-#include "engine/nodes/HaldClut.h"
 #include "engine/nodes/NodeValues.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Paths.h"
@@ -105,6 +104,7 @@ void CGraphFilm::ScanPresets()
 void CGraphFilm::LoadClut(const CString& path)
 {
     m_clutPath = path;
+    m_lookup.Clear();
     m_clut.FreeImage();
     m_level = 0;
     auto report = [this](const char16_t* text) { SetParameter(kClutStatus, text, 0, 0, 1, kParamLabel); };
@@ -142,6 +142,11 @@ void CGraphFilm::LoadClut(const CString& path)
         return;
     }
     m_level = level;
+    HaldClut clut;
+    clut.pixels = m_clut.GetPixels();
+    clut.level = level;
+    clut.sixteenBits = sixteen;
+    m_lookup.Prepare(clut);
     report(sixteen ? u"48 bit CLUT loaded" : u"24 bit CLUT loaded");
 }
 
@@ -160,14 +165,8 @@ int CGraphFilm::Process(const CQuickBitmap* in)
         index >= 0 && index < static_cast<int>(m_presetPaths.size()) ? m_presetPaths[index] : CString();
     if (path != m_clutPath)
         LoadClut(path);
-    HaldClut clut;
-    if (m_clut.HasPixels() && m_level > 0) {
-        clut.pixels = m_clut.GetPixels();
-        clut.level = m_level;
-        clut.sixteenBits = m_clut.GetBits() == 48;
-    }
     // The output is the input's copy, mapped as it is copied.
-    ApplyHaldClut(*in, m_output, clut, GetParamValue(kStrength) * 0.01);
+    m_lookup.Apply(*in, m_output, GetParamValue(kStrength) * 0.01);
     return 1;
 }
 

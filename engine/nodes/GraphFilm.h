@@ -8,6 +8,7 @@
 
 #include "engine/GraphNode.h"
 #include "engine/imaging/ISImageEx.h"
+#include "engine/nodes/HaldClut.h"
 
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
     std::vector<CString> m_presetPaths;
     CString m_clutPath;
     CISImageEx m_clut;
+    HaldLookup m_lookup;
     int m_level = 0;
     int m_scanned = 0;
 };

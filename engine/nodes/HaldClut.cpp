@@ -14,9 +14,7 @@ namespace {
 constexpr double kByteScale = 0.00392156862745098;     // 1 / 255
 constexpr double kWordScale = 0.000015259021896696422; // 1 / 65535
 
-// Up to this level the entries are first spread into four doubles each (8 MB
-// at level 8), so that a pixel's three channels interpolate side by side as
-// one vector; larger tables are read as they are stored.
+// Larger tables are read as they are stored.
 constexpr int kSpreadMaxLevel = 8;
 
 // Where a channel byte falls between the entries of one axis.
@@ -54,19 +52,16 @@ inline void WritePixel(BYTE* pixel, const double v[3], double strength)
     }
 }
 
-// The entry k + dk of channel c, wherever the table keeps it.
-struct EntryAt {
-    const double* spread; // four doubles an entry, or null
+// Channel c of entry k as stored: bytes or 16-bit words.
+struct StoredEntry {
     const void* pixels;
     bool sixteenBits;
-    const double* shares; // byte / 255
     double operator()(size_t k, int c) const
     {
-        if (spread)
-            return spread[4 * k + c];
         if (sixteenBits)
             return static_cast<const uint16_t*>(pixels)[3 * k + c] * kWordScale;
-        return shares[static_cast<const BYTE*>(pixels)[3 * k + c]];
+        // Exactly byte / 255, as a division would give.
+        return static_cast<const BYTE*>(pixels)[3 * k + c] / 255.0;
     }
 };
 
@@ -142,59 +137,69 @@ int HaldLevelOfSide(int side)
     return static_cast<int>(level);
 }
 
-void ApplyHaldClut(const CQuickBitmap& source, CQuickBitmap& target, const HaldClut& clut, double strength)
+void HaldLookup::Clear()
+{
+    m_clut = HaldClut();
+    m_spread = std::vector<double>();
+}
+
+void HaldLookup::Prepare(const HaldClut& clut)
+{
+    Clear();
+    if (!clut.pixels || clut.level < kHaldMinLevel || clut.level > kHaldMaxLevel)
+        return;
+    m_clut = clut;
+    if (clut.level > kSpreadMaxLevel)
+        return;
+    const size_t n = static_cast<size_t>(clut.level) * clut.level;
+    const size_t count = n * n * n;
+    const StoredEntry entry{clut.pixels, clut.sixteenBits};
+    m_spread.resize(count * 4);
+    for (size_t k = 0; k < count; ++k) {
+        for (int c = 0; c < 3; ++c)
+            m_spread[4 * k + c] = entry(k, c);
+        m_spread[4 * k + 3] = 0;
+    }
+}
+
+void HaldLookup::Apply(const CQuickBitmap& source, CQuickBitmap& target, double strength) const
 {
     if (!source.IsValid() || &source == &target)
         return;
     target.Create(source.GetWidth(), source.GetHeight());
     target.CopyExtraFrom(source);
-    const size_t rowBytes = static_cast<size_t>(source.GetWidth()) * 4;
+    const int width = source.GetWidth();
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
     const BYTE* sourceBits = source.GetBits();
     BYTE* targetBits = target.GetBits();
-    // Each band copies its rows before mapping them, so the copy runs on the
-    // pool as well.
-    auto forEachRow = [&](auto body) {
-        CWorkerPool::Shared().ForBands(static_cast<size_t>(source.GetHeight()), CWorkerPool::RowsPerBand(rowBytes),
-                                       [&](size_t first, size_t last) {
-                                           for (size_t y = first; y < last; ++y) {
-                                               BYTE* row = targetBits + y * rowBytes;
-                                               std::memcpy(row, sourceBits + y * rowBytes, rowBytes);
-                                               body(row, source.GetWidth());
-                                           }
-                                       });
-    };
-    if (!clut.pixels || clut.level < kHaldMinLevel || clut.level > kHaldMaxLevel) {
-        forEachRow([](BYTE*, int) {});
-        return;
-    }
-    const int n = clut.level * clut.level;
+    const int n = m_clut.level * m_clut.level;
     const size_t nn = static_cast<size_t>(n);
-    double shares[256];
-    for (int i = 0; i < 256; ++i)
-        shares[i] = i / 255.0;
-    EntryAt entry{nullptr, clut.pixels, clut.sixteenBits, shares};
     AxisStep steps[256];
     MakeSteps(n, steps);
-
-    if (clut.level <= kSpreadMaxLevel) {
-        const size_t count = nn * nn * nn;
-        std::vector<double> spread(count * 4);
-        for (size_t k = 0; k < count; ++k) {
-            for (int c = 0; c < 3; ++c)
-                spread[4 * k + c] = entry(k, c);
-            spread[4 * k + 3] = 0;
-        }
-        forEachRow([&](BYTE* row, int width) { MapRowSpread(row, width, spread.data(), steps, nn, strength); });
-        return;
-    }
-    forEachRow([&](BYTE* row, int width) {
-        for (int x = 0; x < width; ++x, row += 4) {
-            double v[3];
-            Interpolate(entry, steps[row[2]].index + nn * (steps[row[1]].index + nn * steps[row[0]].index), nn,
-                        steps[row[2]], steps[row[1]], steps[row[0]], v);
-            WritePixel(row, v, strength);
-        }
-    });
+    const StoredEntry entry{m_clut.pixels, m_clut.sixteenBits};
+    // Each band copies its rows before mapping them, so the copy runs on the
+    // pool as well.
+    CWorkerPool::Shared().ForBands(
+        static_cast<size_t>(source.GetHeight()), CWorkerPool::RowsPerBand(rowBytes), [&](size_t first, size_t last) {
+            for (size_t y = first; y < last; ++y) {
+                BYTE* row = targetBits + y * rowBytes;
+                std::memcpy(row, sourceBits + y * rowBytes, rowBytes);
+                if (!IsReady())
+                    continue;
+                if (!m_spread.empty()) {
+                    MapRowSpread(row, width, m_spread.data(), steps, nn, strength);
+                    continue;
+                }
+                for (int x = 0; x < width; ++x, row += 4) {
+                    const AxisStep& r = steps[row[2]];
+                    const AxisStep& g = steps[row[1]];
+                    const AxisStep& b = steps[row[0]];
+                    double v[3];
+                    Interpolate(entry, r.index + nn * (g.index + nn * b.index), nn, r, g, b, v);
+                    WritePixel(row, v, strength);
+                }
+            }
+        });
 }
 
 } // namespace torvane

@@ -7,6 +7,7 @@
 #include "engine/imaging/QuickBitmap.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace torvane {
 
@@ -26,10 +27,26 @@ constexpr int kHaldMaxLevel = 16;
 // smallest L >= 2 with L^3 >= side. A side that is not L^3 is no Hald image.
 int HaldLevelOfSide(int side);
 
-// Target becomes source (pixels and tags) with the colour bytes of every
-// pixel (B, G, R, A) mapped through clut, mixed with the input by strength
-// (0 .. 1, 1 the pure lookup); alpha stays. Without a usable clut target is
-// a plain copy. Rows in bands on the worker pool.
-void ApplyHaldClut(const CQuickBitmap& source, CQuickBitmap& target, const HaldClut& clut, double strength);
+// A Hald table made ready for mapping once, applied to any number of images.
+class HaldLookup {
+public:
+    // The picture behind clut must stay alive while the lookup is used; an
+    // unusable clut (no pixels, a level outside 2..16) makes no lookup.
+    void Prepare(const HaldClut& clut);
+    void Clear();
+    bool IsReady() const { return m_clut.pixels != nullptr; }
+
+    // Target becomes source (pixels and tags) with the colour bytes of
+    // every pixel (B, G, R, A) mapped through the table, mixed with the
+    // input by strength (0 .. 1, 1 the pure lookup); alpha stays. Without a
+    // table target is a plain copy. Rows in bands on the worker pool.
+    void Apply(const CQuickBitmap& source, CQuickBitmap& target, double strength) const;
+
+private:
+    HaldClut m_clut;
+    // Up to level 8, each entry as four doubles (R, G, B, 0): 8 MB at level
+    // 8, so a pixel's three channels interpolate side by side as one vector.
+    std::vector<double> m_spread;
+};
 
 } // namespace torvane
