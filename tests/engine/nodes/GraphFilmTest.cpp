@@ -156,7 +156,9 @@ TEST_F(FilmTest, PresetsOfBothFoldersAreListedByLowerCasedPathWithTheirLabels)
     film.ScanPresets();
     ASSERT_EQ(film.GetPresetPaths().size(), 3u);
     // Sorted by full path: the two folders' own paths decide which comes first.
-    const bool userFirst = folders.UserFolder("film") < folders.Program().Path();
+    CString user = CString::FromUtf8(folders.UserFolder("film"));
+    CString program = CString::FromUtf8(folders.Program().Path());
+    const bool userFirst = user.MakeLower() < program.MakeLower();
     const CString list = userFirst ? u"Mine 3|Alpha film|Word 12" : u"Alpha film|Word 12|Mine 3";
     EXPECT_EQ(film.GetParamText(CGraphFilm::kPreset), list);
     double min = 0, max = 0;
