@@ -1,5 +1,6 @@
 #include "engine/nodes/HaldClut.h"
 
+#include "engine/nodes/NodePixels.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/framework/VectorClones.h"
 
@@ -166,8 +167,7 @@ void HaldLookup::Apply(const CQuickBitmap& source, CQuickBitmap& target, double 
 {
     if (!source.IsValid() || &source == &target)
         return;
-    target.Create(source.GetWidth(), source.GetHeight());
-    target.CopyExtraFrom(source);
+    PrepareOutput(target, source);
     const int width = source.GetWidth();
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     const BYTE* sourceBits = source.GetBits();
