@@ -44,3 +44,19 @@ if(torvane_sources)
   # must reach its own copies, never the executable's.
   target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)
 endif()
+
+# Factory pictures the engine reads beside the program: the film presets
+# (film/) and the Scope Monitor's graticules (Modules/), drawn at build time
+# by our own generator.
+find_package(PNG REQUIRED)
+add_executable(make_factory_data ${CMAKE_SOURCE_DIR}/tools/factory/MakeFactoryData.cpp)
+target_link_libraries(make_factory_data PRIVATE PNG::PNG)
+set_target_properties(make_factory_data PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(factory_pictures film/warm_1.png film/cool_1.png film/faded_1.png film/mono_1.png film/vivid_1.png
+  Modules/vectorscope.png Modules/waveform.png Modules/rgbparade.png)
+list(TRANSFORM factory_pictures PREPEND ${CMAKE_BINARY_DIR}/bin/)
+add_custom_command(OUTPUT ${factory_pictures}
+  COMMAND make_factory_data ${CMAKE_BINARY_DIR}/bin
+  DEPENDS make_factory_data
+  COMMENT "Drawing the film presets and scope graticules")
+add_custom_target(factory_pictures ALL DEPENDS ${factory_pictures})

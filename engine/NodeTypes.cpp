@@ -12,11 +12,14 @@
 #include "engine/nodes/GraphMainImage.h"
 #include "engine/nodes/GraphMargin.h"
 #include "engine/nodes/GraphMask.h"
+#include "engine/nodes/GraphMathNodes.h"
+#include "engine/nodes/GraphMonitors.h"
 #include "engine/nodes/GraphNodfxParams.h"
 #include "engine/nodes/GraphPyramidBlend.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphScaleNodes.h"
 #include "engine/nodes/GraphSpotLight.h"
+#include "engine/nodes/GraphTextNodes.h"
 #include "engine/nodes/GraphToneNodes.h"
 #include "engine/nodes/GraphWriteFile.h"
 #include "engine/script/GraphScript.h"
@@ -47,14 +50,14 @@ NodeTypeEntry g_types[] = {
     {1, "CGraphNode", u"Output", u"output", 1, 0, 100, 50, 0x5F3221, kCaption, 0, &MakeOutputNode},
     {2, "CGraphBW", u"Desaturate", u"bw", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
     {3, "CGraphGenerator", u"Generator", u"generator", 0, 1, 100, 50, 0x1E2977, kCaption, 0, nullptr},
-    {4, "CGraphMonitor", u"Monitor", u"monitor", 1, 0, 120, 120, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, nullptr},
+    {4, "CGraphMonitor", u"Monitor", u"monitor", 1, 0, 120, 120, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, &MakeNode<CGraphMonitor>},
     {5, "CGraphBlend", u"Blend Layers", u"blend", 2, 1, 80, 60, 0x724372, kCaption, kOption1 | kStoredOption | kHideCaption, &MakeNode<CGraphBlend>},
     {6, "CGraphRotary", u"Knob", u"knob", 1, 0, 90, 108, 0x404040, kCaption, kOption2 | kControl | kUtility, nullptr},
     {7, "CGraphInput", u"Image", u"input2", 0, 1, 100, 50, 0x31462F, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphInput>},
     {8, "CGraphPin", u"Bridge Pin", u"pin", 1, 1, 40, 15, 0x404040, kCaption, kOption1 | kUtility | kPin, &MakeNode<CGraphPin>},
-    {9, "CGraphLabel", u"Label", u"label", 0, 0, 40, 15, 0x404040, kCaption, kOption2 | kUtility | kNotProcessed, nullptr},
+    {9, "CGraphLabel", u"Label", u"label", 0, 0, 40, 15, 0x404040, kCaption, kOption2 | kUtility | kNotProcessed, &MakeNode<CGraphLabel>},
     {10, "CGraphAlphaMerge", u"Merge Alpha", u"alpha", 2, 1, 80, 60, 0x818181, kCaption, kOption1 | kStoredOption | kHideCaption, &MakeNode<CGraphAlphaMerge>},
-    {11, "CGraphMonitorVect", u"Scope Monitor", u"scope", 1, 0, 200, 220, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, nullptr},
+    {11, "CGraphMonitorVect", u"Scope Monitor", u"scope", 1, 0, 200, 220, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, &MakeNode<CGraphMonitorVect>},
     {12, "CGraphGaussianBlur", u"Gaussian Blur", u"gaussian", 1, 1, 70, 50, 0x48383A, kCaption, 0, &MakeNode<CGraphGaussianBlur>},
     {13, "CGraphUnsharpMask", u"Unsharp Mask", u"unsharp", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
     {14, "CGraphScribble", u"Paintery Effect", u"painter", 1, 1, 70, 50, 0x663300, kCaption, 0, nullptr},
@@ -77,8 +80,8 @@ NodeTypeEntry g_types[] = {
     {31, "CGraphSplitChannels", u"Channel Split", u"split", 1, 1, 50, 50, 0x6CB2BE, kCaption, kOption1, &MakeNode<CGraphSplitChannels>},
     {32, "CGraphMergeChannels", u"Channel Merge", u"merge", 2, 1, 50, 50, kFill, kCaption, kOption1, &MakeNode<CGraphMergeChannels>},
     {33, "CGraphCMYK", u"RGB / CMYK", u"cmyk", 1, 1, 100, 50, 0x945FFF, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphCMYK>},
-    {34, "CGraphMath", u"Math", u"math", 1, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption, nullptr},
-    {35, "CGraphTextNote", u"Text Note", u"note", 0, 0, 130, 50, kFill, kCaption, kOption1 | kUtility | kNotProcessed, nullptr},
+    {34, "CGraphMath", u"Math", u"math", 1, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphMath>},
+    {35, "CGraphTextNote", u"Text Note", u"note", 0, 0, 130, 50, kFill, kCaption, kOption1 | kUtility | kNotProcessed, &MakeNode<CGraphTextNote>},
     {36, "CGraphHardClip", u"Hard Clip", u"clip", 1, 1, 50, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphHardClip>},
     {37, "CGraphDrawText", u"Draw Text", u"drawtext", 1, 1, 50, 50, kFill, kCaption, 0, nullptr},
     {38, "CGraphThinExpand", u"Shrink / Expand", u"expandmask", 1, 1, 50, 50, 0x689688, 0x000000, 0, nullptr},
@@ -136,7 +139,7 @@ NodeTypeEntry g_types[] = {
     {90, "CGraphPolarize", u"Polarize", u"polarize", 1, 1, 70, 50, 0x993333, kCaption, kStoredOption, nullptr},
     {91, "CGraphGammaSat", u"Gamma Saturation", u"gammasat", 1, 1, 80, 50, 0x000080, kCaption, kStoredOption, nullptr},
     {92, "CGraphSetDPI", u"Set DPI", u"setdpi", 1, 1, 60, 50, 0x000000, 0x99FFFF, kOption1 | kUtility | kSetting, &MakeNode<CGraphSetDPI>},
-    {93, "CGraphMathCond", u"Math Expression", u"expression", 1, 1, 80, 50, kFill, kCaption, kOption1 | kStoredOption, nullptr},
+    {93, "CGraphMathCond", u"Math Expression", u"expression", 1, 1, 80, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphMathCond>},
     {94, "CGraphScaleIf", u"Scale If", u"Scaleif", 1, 1, 60, 50, 0x7A421F, kCaption, 0, &MakeNode<CGraphScaleIf>},
     {95, "CGraphLittlePlanet", u"Little Planet", u"planet", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
     {96, "CGraphMotionBlur", u"Motion Blur", u"motionblur", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphMotionBlur>},

@@ -3,6 +3,8 @@
 #include "engine/NodeTypes.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Paths.h"
+#include "platform/framework/PixelMemory.h"
+#include "platform/imaging/KitOperations.h"
 
 namespace torvane {
 
@@ -41,6 +43,25 @@ void CGraphRunEx::DetectFormat()
             SetParamValue(kFormatParam, known.format);
     }
     m_format = static_cast<int>(GetParamValue(kFormatParam));
+}
+
+void CGraphRunEx::FitToSize(CQuickBitmap& bitmap, int width, int height)
+{
+    if (!bitmap.IsValid() || width < 1 || height < 1 ||
+        (bitmap.GetWidth() == width && bitmap.GetHeight() == height))
+        return;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (bytes > 0x7FFFFFFFu)
+        AfxThrowMemoryException();
+    auto* pixels = static_cast<BYTE*>(VsAllocPixels(bytes));
+    if (!pixels)
+        return;
+    const UINT w = static_cast<UINT>(bitmap.GetWidth());
+    _is6_ResizeImage(bitmap.GetBits(), w, static_cast<UINT>(bitmap.GetHeight()), w * 4, pixels,
+                     static_cast<UINT>(width), static_cast<UINT>(height), static_cast<UINT>(width) * 4, 4,
+                     IS6_RESIZE_BICUBIC, 0);
+    // The tags stay: they describe the same pixels resized.
+    bitmap.Attach(pixels, width, height);
 }
 
 } // namespace torvane

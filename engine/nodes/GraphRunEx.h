@@ -20,6 +20,9 @@ public:
     // The temporary file's format from the image path's extension; an
     // unknown extension keeps the format parameter.
     void DetectFormat();
+    // The bitmap resized to width × height with the kit's bicubic filter;
+    // nothing when it is empty, already that size, or a side is below 1.
+    static void FitToSize(CQuickBitmap& bitmap, int width, int height);
 
     CString m_imagePath;
     int m_format = kBmp;

@@ -10,11 +10,14 @@
 #include "engine/nodes/GraphNodfxParams.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphSpotLight.h"
+#include "engine/ScopedHome.h"
 #include "platform/ScratchFolder.h"
+#include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace torvane;
 using namespace nodfxtest;
@@ -88,6 +91,11 @@ Node* FindOfType(CGraphMaster& master, int type)
 
 TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
 {
+    // The film node stores the name of a preset that this machine lists.
+    ScopedHome home("Documents");
+    ScratchFolder program;
+    program.WriteFile("film/Warm_film.png", "listed by name only");
+    VsSetProgramFolder(CString::FromUtf8(program.Path()));
     CGraphMaster master;
     auto* mask = AddNode<CGraphMask>(master, CGraphMask::kTypeId);
     mask->m_sourceId = 7;
@@ -102,7 +110,8 @@ TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
     lights->m_lights[2].m_positionX = 0.25f;
     lights->m_lights[2].m_azimuth = 0;
     auto* film = AddNode<CGraphFilm>(master, CGraphFilm::kTypeId);
-    film->m_presetFile = u"Warm_film.png";
+    film->ScanPresets();
+    ASSERT_EQ(film->GetPresetPaths().size(), 1u);
     const int app = master.AddNode(106, 100, 100, nullptr);
     master.FindNode(app)->AddParameter(u"Program", 0, 0, 0, 7, 0);
 
@@ -127,7 +136,10 @@ TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
     EXPECT_EQ(lights2->m_lights[2].m_positionX, 0.25f);
     // The record has no angle: a loaded light has the angle of a new one.
     EXPECT_FLOAT_EQ(lights2->m_lights[2].m_azimuth, static_cast<float>(M_PI / 2));
-    EXPECT_EQ(FindOfType<CGraphFilm>(loaded, CGraphFilm::kTypeId)->m_presetFile, CString(u"Warm_film.png"));
+    auto* film2 = FindOfType<CGraphFilm>(loaded, CGraphFilm::kTypeId);
+    ASSERT_EQ(film2->GetPresetPaths().size(), 1u);
+    EXPECT_EQ(film2->GetParamValue(CGraphFilm::kPreset), 0);
+    VsSetProgramFolder(CString());
     EXPECT_EQ(FindOfType<CGraphNode>(loaded, 106)->GetParamText(0), CString(u"Program"));
 }
 
@@ -230,5 +242,48 @@ TEST(NodeRecords, ExternalAppNodesForgetConnectionImagesThatAreGone)
         EXPECT_EQ(node.GetParamText(CGraphRunEx::kImageParam), c.kept);
         EXPECT_EQ(node.m_imagePath, c.kept);
         EXPECT_EQ(node.GetParamValue(CGraphRunEx::kFormatParam), c.format);
+    }
+}
+
+TEST(NodeRecords, MathMonitorAndTextNodeRecordsArePinned)
+{
+    // FNV-1a of each new node's whole record: texts, box, flags and the
+    // parameter list in file order. A change here changes effect files.
+    const struct {
+        int type;
+        uint64_t hash;
+    } pinned[] = {
+        {4, 0xda235678ae986417ull},  {9, 0xd9ef143519a70793ull},  {11, 0xfe061459fff9e9b8ull},
+        {34, 0x37d892c7fbaaadb1ull}, {35, 0x6d7a4e2b0b10d0beull}, {93, 0xccb190d121279e24ull},
+    };
+    for (const auto& p : pinned) {
+        SCOPED_TRACE(p.type);
+        CGraphMaster master;
+        CGraphNode* node = master.FindNode(master.AddNode(p.type, 10, 20, nullptr));
+        ASSERT_NE(node, nullptr);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            node->Serialize(ar, 0, 0, 0, 0, 0, 1);
+        }
+        const Bytes record(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
+        uint64_t hash = 1469598103934665603ull;
+        for (unsigned char b : record)
+            hash = (hash ^ b) * 1099511628211ull;
+        EXPECT_EQ(hash, p.hash) << std::hex << hash;
+
+        std::unique_ptr<CGraphNode> fresh(FindNodeType(p.type)->make());
+        Bytes copy = record;
+        CMemFile in(copy.data(), static_cast<UINT>(copy.size()));
+        {
+            CArchive ar(&in, CArchive::load);
+            fresh->Serialize(ar, 0, 0, 0, 0, 0, 1);
+        }
+        CMemFile again;
+        {
+            CArchive ar(&again, CArchive::store);
+            fresh->Serialize(ar, 0, 0, 0, 0, 0, 1);
+        }
+        EXPECT_EQ(Bytes(again.GetBufferPtr(), again.GetBufferPtr() + again.GetLength()), record);
     }
 }
