@@ -5,6 +5,7 @@
 #include "engine/imaging/AnisotropicSmoothing.h"
 #include "engine/imaging/QuickBitmap8.h"
 #include "engine/nodes/NodeDrawNames.h"
+#include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodePixels.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/imaging/KitOperations.h"
@@ -143,8 +144,8 @@ int CGraphEdges::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const float sigma = static_cast<float>(GetParamValue(kEdgeWidth) * m_view.scale);
-    const float percent = static_cast<float>(30 - GetParamValue(kDensity));
+    const float sigma = static_cast<float>(ParamWithin(*this, kEdgeWidth, 0, 10) * m_view.scale);
+    const float percent = static_cast<float>(30 - ParamWithin(*this, kDensity, 0, 30));
     CAnisotropicSmoothing().EdgeMap(m_output.GetBits(), m_output.GetWidth(), m_output.GetHeight(), sigma, percent);
     return 1;
 }
@@ -171,7 +172,7 @@ int CGraphSobel::Process(const CQuickBitmap* in)
         return 0;
     const int w = in->GetWidth();
     const int h = in->GetHeight();
-    switch (static_cast<int>(GetParamValue(kMode))) {
+    switch (ParamItem(*this, kMode, kEigen)) {
     case kSobel:
         EdgeMagnitude3x3(in->GetBits(), m_output.GetBits(), w, h, false);
         break;
@@ -196,7 +197,7 @@ int CGraphSobel::Process(const CQuickBitmap* in)
 
 int CGraphSobel::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
-    const int mode = static_cast<int>(GetParamValue(kMode));
+    const int mode = ParamItem(*this, kMode, kEigen);
     const char16_t* caption = mode == kSobel                          ? u"Sobel"
                               : mode == kPrewitt                      ? u"Prewitt"
                               : mode >= kCannyLow && mode <= kCannyHigh ? u"Canny"
@@ -230,10 +231,10 @@ int CGraphEmboss::Process(const CQuickBitmap* in)
         return 0;
     const int w = in->GetWidth();
     const int h = in->GetHeight();
-    const double t = std::max(1.0, GetParamValue(kHeight) * m_view.scale);
-    const float azimuth = static_cast<float>(GetParamValue(kLightAngle) * 3.1415926536 / 180);
-    const float elevation = static_cast<float>(GetParamValue(kLightElevation) * 3.1415926536 / 180);
-    const int mode = static_cast<int>(GetParamValue(kMode));
+    const double t = std::max(1.0, ParamWithin(*this, kHeight, 0, 100) * m_view.scale);
+    const float azimuth = static_cast<float>(ParamWithin(*this, kLightAngle, 0, 360) * 3.1415926536 / 180);
+    const float elevation = static_cast<float>(ParamWithin(*this, kLightElevation, 0, 90) * 3.1415926536 / 180);
+    const int mode = ParamItem(*this, kMode, 4);
     const int lx = static_cast<int>(std::cos(azimuth) * std::cos(elevation) * 255.9f);
     const int ly = static_cast<int>(std::sin(azimuth) * std::cos(elevation) * 255.9f);
     const int lz = static_cast<int>(std::sin(elevation) * 255.9f);
@@ -329,9 +330,9 @@ int CGraphGradientNorm::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const float sigma = static_cast<float>(GetParamValue(kBlur) * m_view.scale);
-    const int p = static_cast<int>(GetParamValue(kClipPosition));
-    const int q = std::min(255, p + static_cast<int>(GetParamValue(kClipWidth)));
+    const float sigma = static_cast<float>(ParamWithin(*this, kBlur, 0, 20) * m_view.scale);
+    const int p = static_cast<int>(ParamWithin(*this, kClipPosition, 0, 255));
+    const int q = std::min(255, p + static_cast<int>(ParamWithin(*this, kClipWidth, 0, 255)));
     const double low = p / 255.0 * 100;
     const double high = std::min(100.0, q / 255.0 * 100);
     CAnisotropicSmoothing().GradientNorm(m_output.GetBits(), m_output.GetWidth(), m_output.GetHeight(), 0.5f, sigma,

@@ -7,6 +7,7 @@
 #include "engine/imaging/FloatImg.h"
 #include "engine/imaging/QuickBitmap8.h"
 #include "engine/nodes/NodeDrawNames.h"
+#include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodePixels.h"
 #include "engine/nodes/NodeResize.h"
 #include "platform/framework/WorkerPool.h"
@@ -46,12 +47,12 @@ int CGraphMorpho::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const unsigned n = static_cast<unsigned>(std::max(1, WholePixels(GetParamValue(kSize) * m_view.scale)));
+    const unsigned n = static_cast<unsigned>(std::max(1, WholePixels(ParamWithin(*this, kSize, 0, 100) * m_view.scale)));
     if (n == 1)
         return 1;
     CFloatImg image;
     image.FromBGRA(m_output.GetBits(), m_output.GetWidth(), m_output.GetHeight());
-    if (static_cast<int>(GetParamValue(kMode)) == kDilate)
+    if (ParamItem(*this, kMode, kDilate) == kDilate)
         image.Dilate(n, n, 1);
     else
         image.Erode(n, n, 1);
@@ -61,7 +62,7 @@ int CGraphMorpho::Process(const CQuickBitmap* in)
 
 int CGraphMorpho::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
-    const bool dilate = static_cast<int>(GetParamValue(kMode)) == kDilate;
+    const bool dilate = ParamItem(*this, kMode, kDilate) == kDilate;
     return DrawCaptionThenRename(*this, dilate ? u"Dilate" : u"Erode", u"Basic Morphological Functions", dc, offsetX,
                                  offsetY, currentId, zoom);
 }
@@ -86,14 +87,14 @@ int CGraphThinExpand::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const int n = WholePixels(GetParamValue(kPixels) * m_view.scale);
+    const int n = WholePixels(ParamWithin(*this, kPixels, 0, 30) * m_view.scale);
     if (n <= 0)
         return 1;
     const int w = m_output.GetWidth();
     const int h = m_output.GetHeight();
     CAnisotropicSmoothing disc;
     // Channel 1 is byte 0 alone. Expanding black is a disc minimum.
-    if (static_cast<int>(GetParamValue(kMode)) == kShrinkBlack)
+    if (ParamItem(*this, kMode, kShrinkBlack) == kShrinkBlack)
         disc.Expand(m_output.GetBits(), w, h, n, 1, 4);
     else
         disc.Thin(m_output.GetBits(), w, h, n, 1, 4);
@@ -106,7 +107,7 @@ int CGraphThinExpand::Process(const CQuickBitmap* in)
 
 int CGraphThinExpand::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
-    const bool shrink = static_cast<int>(GetParamValue(kMode)) == kShrinkBlack;
+    const bool shrink = ParamItem(*this, kMode, kShrinkBlack) == kShrinkBlack;
     return DrawRenamed(*this, shrink ? u"Shrink" : u"Expand", dc, offsetX, offsetY, currentId, zoom);
 }
 
@@ -185,7 +186,7 @@ int CGraphThining::Process(const CQuickBitmap* in)
         return 0;
     const int w = in->GetWidth();
     const int h = in->GetHeight();
-    const int m = WholePixels(GetParamValue(kMaxSize));
+    const int m = WholePixels(ParamWithin(*this, kMaxSize, 0, 1200));
     int workW = w, workH = h;
     if (m > 0 && m < std::max(w, h)) {
         const double aspect = static_cast<double>(w) / h;
@@ -207,8 +208,8 @@ int CGraphThining::Process(const CQuickBitmap* in)
     m_working = SIZE{m_output.GetWidth(), m_output.GetHeight()};
     const int pw = m_output.GetWidth();
     const int ph = m_output.GetHeight();
-    const int threshold = static_cast<int>(GetParamValue(kThreshold));
-    const bool white = static_cast<int>(GetParamValue(kPattern)) == kThinWhite;
+    const int threshold = static_cast<int>(ParamWithin(*this, kThreshold, 0, 255));
+    const bool white = ParamItem(*this, kPattern, kThinWhite) == kThinWhite;
     std::vector<BYTE> plane(static_cast<size_t>(pw) * static_cast<size_t>(ph));
     const BYTE* bits = m_output.GetBits();
     for (size_t i = 0; i < plane.size(); ++i) {
@@ -251,8 +252,8 @@ int CGraphDistance::Process(const CQuickBitmap* in)
         return 0;
     const int w = in->GetWidth();
     const int h = in->GetHeight();
-    const double threshold = GetParamValue(kThreshold);
-    const bool inverse = IsParamOn(kInverse) != 0;
+    const double threshold = ParamWithin(*this, kThreshold, 0, 255);
+    const bool inverse = ParamOn(*this, kInverse);
     CQuickBitmap8 mask;
     mask.Create(w, h);
     const BYTE* bits = in->GetBits();
@@ -265,7 +266,7 @@ int CGraphDistance::Process(const CQuickBitmap* in)
     DistanceTransform field;
     field.Init(&mask, 255);
     field.Compute(0);
-    if (!IsParamOn(kSigned)) {
+    if (!ParamOn(*this, kSigned)) {
         field.Render(&m_output, DistanceTransform::kPlain);
         return 1;
     }

@@ -5,6 +5,7 @@
 #include "engine/imaging/FloatImg.h"
 #include "engine/imaging/NoiseReduction.h"
 #include "engine/nodes/NodeDrawNames.h"
+#include "engine/nodes/NodeParams.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ int CGraphDespeckle::Process(const CQuickBitmap* in)
         return 0;
     const int w = in->GetWidth();
     const int h = in->GetHeight();
-    switch (static_cast<int>(GetParamValue(kMethod))) {
+    switch (ParamItem(*this, kMethod, kWaveletStrong)) {
     case kSaltAndPepper:
         SaltAndPepper(in->GetBits(), m_output.GetBits(), w, h);
         break;
@@ -78,8 +79,8 @@ int CGraphMeanShift::Process(const CQuickBitmap* in)
     const std::atomic<bool>* stop = StartRun();
     if (!CopyInput(in))
         return 0;
-    const double radius = GetParamValue(kRadius) * 0.01 * 10 * m_view.scale;
-    const float reach = static_cast<float>(GetParamValue(kPixelDistance)) * 0.01f * 40 + 1;
+    const double radius = ParamWithin(*this, kRadius, 0, 100) * 0.01 * 10 * m_view.scale;
+    const float reach = static_cast<float>(ParamWithin(*this, kPixelDistance, 0, 100)) * 0.01f * 40 + 1;
     if (!MeanShift(in->GetBits(), m_output.GetBits(), in->GetWidth(), in->GetHeight(), radius, reach * reach, stop))
         return Stopped();
     return 1;
@@ -115,7 +116,7 @@ int CGraphSmooth::Process(const CQuickBitmap* in)
     const std::atomic<bool>* stop = StartRun();
     if (!CheckInput(in))
         return 0;
-    if (std::trunc(GetParamValue(kRecalcWhenNeeded)) != 0 && !m_check.NeedsRecalc(*this, *in, true))
+    if (ParamOn(*this, kRecalcWhenNeeded) && !m_check.NeedsRecalc(*this, *in, true))
         return 1;
     m_wasBypassed = 0;
     CopyInput(in);
@@ -123,18 +124,19 @@ int CGraphSmooth::Process(const CQuickBitmap* in)
     const int h = in->GetHeight();
     CFloatImg image;
     image.FromBGRA(m_output.GetBits(), w, h);
-    double tensorScale = GetParamValue(kTensorScale);
-    double tensorLength = GetParamValue(kTensorLength);
-    if (IsParamOn(kScaleWithZoom)) {
+    double tensorScale = ParamWithin(*this, kTensorScale, 0, 10);
+    double tensorLength = ParamWithin(*this, kTensorLength, 0.5, 10);
+    if (ParamOn(*this, kScaleWithZoom)) {
         const double s = m_view.scale;
         const double f = s != 1 ? (1 - s) * 0.4 + s : 1;
         tensorScale *= s * f;
         tensorLength *= s * f;
     }
     tensorLength = std::max(tensorLength, 0.05);
-    image.BlurAnisotropic(static_cast<float>(GetParamValue(kStrength) * 10), static_cast<float>(GetParamValue(kSharpness)),
-                          static_cast<float>(GetParamValue(kSmoothing)), static_cast<float>(tensorScale),
-                          static_cast<float>(tensorLength), 0.8f, static_cast<float>(GetParamValue(kQuality) + 30),
+    image.BlurAnisotropic(static_cast<float>(ParamWithin(*this, kStrength, 0, 100) * 10),
+                          static_cast<float>(ParamWithin(*this, kSharpness, 0.1, 2)),
+                          static_cast<float>(ParamWithin(*this, kSmoothing, 0.5, 1)), static_cast<float>(tensorScale),
+                          static_cast<float>(tensorLength), 0.8f, static_cast<float>(ParamWithin(*this, kQuality, 0, 200) + 30),
                           1.45f, 0, true, stop);
     if (stop->load()) {
         m_check.Forget();

@@ -5,6 +5,7 @@
 #include "engine/imaging/FloatImg.h"
 #include "engine/imaging/GaussianRecBlur.h"
 #include "engine/nodes/NodeDrawNames.h"
+#include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodePixels.h"
 #include "platform/framework/WorkerPool.h"
 #include "raster/LaplacePyramid.h"
@@ -71,10 +72,10 @@ int CGraphUnsharpMask::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const double radius = GetParamValue(kRadius) * m_view.scale;
-    const int threshold = static_cast<int>(GetParamValue(kThreshold));
+    const double radius = ParamWithin(*this, kRadius, 0.1, 250) * m_view.scale;
+    const int threshold = static_cast<int>(ParamWithin(*this, kThreshold, 0, 255));
     CGaussianRecBlur::UnsharpMask(in->GetBits(), m_output.GetBits(), in->GetWidth(), in->GetHeight(), radius,
-                                  GetParamValue(kAmount), threshold, 4);
+                                  ParamWithin(*this, kAmount, 0, 2), threshold, 4);
     return 1;
 }
 
@@ -96,8 +97,8 @@ int CGraphSharpenInv::Process(const CQuickBitmap* in)
     if (!CopyInput(in))
         return 0;
     static constexpr double kMultipliers[3] = {1, 10, 100};
-    const int item = std::clamp(static_cast<int>(GetParamValue(kMultiplier)), 0, 2);
-    const float amplitude = static_cast<float>(GetParamValue(kAmplitude) * kMultipliers[item]);
+    const int item = ParamItem(*this, kMultiplier, 2);
+    const float amplitude = static_cast<float>(ParamWithin(*this, kAmplitude, 0, 100) * kMultipliers[item]);
     CFloatImg image;
     image.FromBGRA(m_output.GetBits(), m_output.GetWidth(), m_output.GetHeight());
     image.ShockFilter(amplitude, false, -1, 0, 0);
@@ -130,7 +131,7 @@ int CGraphSharpenSimple::Process(const CQuickBitmap* in)
     if (!CopyInput(in))
         return 0;
     // The strength follows the view, not the window.
-    const double f = GetParamValue(kAmount) * m_view.scale * 0.01;
+    const double f = ParamWithin(*this, kAmount, 0, 100) * m_view.scale * 0.01;
     Sharpen3x3(in->GetBits(), m_output.GetBits(), in->GetWidth(), in->GetHeight(), f);
     return 1;
 }
@@ -153,7 +154,7 @@ int CGraphShockSharp::Process(const CQuickBitmap* in)
 {
     if (!CheckInput(in))
         return 0;
-    if (std::trunc(GetParamValue(kRecalcWhenNeeded)) != 0 && !m_check.NeedsRecalc(*this, *in, false))
+    if (ParamOn(*this, kRecalcWhenNeeded) && !m_check.NeedsRecalc(*this, *in, false))
         return 1;
     m_wasBypassed = 0;
     CopyInput(in);
@@ -216,7 +217,7 @@ int CGraphHarmonicSharp::Process(const CQuickBitmap* in)
         return 0;
     double factors[kHarmonics];
     for (int k = 0; k < kHarmonics; ++k)
-        factors[k] = 1 + GetParamValue(kFirstHarmonic + k) * 2 * 0.01;
+        factors[k] = 1 + ParamWithin(*this, kFirstHarmonic + k, -100, 100) * 2 * 0.01;
     const int offset = LevelOffset(m_view.scale);
     CLaplacePyramid pyramid;
     pyramid.BuildFromBGRA(m_output.GetBits(), m_output.GetWidth(), m_output.GetHeight(), 9);
@@ -272,11 +273,11 @@ int CGraphHighPass::Process(const CQuickBitmap* in)
         return 0;
     const int w = in->GetWidth();
     const int h = in->GetHeight();
-    const double radius = GetParamValue(kRadius) * m_view.scale * 5;
+    const double radius = ParamWithin(*this, kRadius, 0, 20) * m_view.scale * 5;
     if (radius > 1)
         CGaussianRecBlur::BlurInterleaved(m_output.GetBits(), w, h, radius, radius, 4);
-    const bool desaturate = IsParamOn(kDesaturate) != 0;
-    const bool normalize = IsParamOn(kNormalize) != 0;
+    const bool desaturate = ParamOn(*this, kDesaturate);
+    const bool normalize = ParamOn(*this, kNormalize);
     const BYTE* source = in->GetBits();
     BYTE* target = m_output.GetBits();
     const size_t rowBytes = static_cast<size_t>(w) * 4;

@@ -2,6 +2,8 @@
 
 #include "engine/imaging/CRC32fast.h"
 
+#include <cmath>
+
 namespace torvane {
 
 namespace {
@@ -11,7 +13,8 @@ bool SameValues(const CGraphParameter& a, const CGraphParameter& b)
     if (a.GetCount() != b.GetCount())
         return false;
     for (int i = 0; i < a.GetCount(); ++i)
-        if (a.GetValue(i) != b.GetValue(i))
+        // A damaged file's NaN equals itself here, or the node would never rest.
+        if (a.GetValue(i) != b.GetValue(i) && !(std::isnan(a.GetValue(i)) && std::isnan(b.GetValue(i))))
             return false;
     return true;
 }
