@@ -73,6 +73,9 @@ int CGraphUnsharpMask::Process(const CQuickBitmap* in)
     if (!CopyInput(in))
         return 0;
     const double radius = ParamWithin(*this, kRadius, 0.1, 250) * m_view.scale;
+    // A blur of one pixel or less would hardly show: the copy stands.
+    if (!(radius > 1))
+        return 1;
     const int threshold = static_cast<int>(ParamWithin(*this, kThreshold, 0, 255));
     CGaussianRecBlur::UnsharpMask(in->GetBits(), m_output.GetBits(), in->GetWidth(), in->GetHeight(), radius,
                                   ParamWithin(*this, kAmount, 0, 2), threshold, 4);
