@@ -2,6 +2,7 @@
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
@@ -41,31 +42,99 @@ inline int Mirror(int i, int n)
     return i;
 }
 
-// t[i] = 2 b[i] + b[i - s] + b[i + s] over a line of n values `stride`
-// apart, mirrored at both ends, times 0.25.
-void HatLine(const float* b, float* t, int n, int s, size_t stride)
+// t[i] = (2 b[i] + b[i - s] + b[i + s]) × 0.25 over a line of n values,
+// mirrored at both ends.
+void HatLine(const float* b, float* t, int n, int s)
 {
-    auto at = [&](int i) { return b[static_cast<size_t>(i) * stride]; };
     const int safeFirst = std::min(s, n);
     const int safeLast = std::max(safeFirst, n - s);
     for (int i = 0; i < safeFirst; ++i)
-        t[static_cast<size_t>(i) * stride] = (2 * at(i) + at(Mirror(i - s, n)) + at(Mirror(i + s, n))) * 0.25f;
+        t[i] = (2 * b[i] + b[Mirror(i - s, n)] + b[Mirror(i + s, n)]) * 0.25f;
     for (int i = safeFirst; i < safeLast; ++i)
-        t[static_cast<size_t>(i) * stride] = (2 * at(i) + at(i - s) + at(i + s)) * 0.25f;
+        t[i] = (2 * b[i] + b[i - s] + b[i + s]) * 0.25f;
     for (int i = safeLast; i < n; ++i)
-        t[static_cast<size_t>(i) * stride] = (2 * at(i) + at(Mirror(i - s, n)) + at(Mirror(i + s, n))) * 0.25f;
-}
-
-// The brightness band of a low-pass value: 0 above 0.8 down to 4 at 0.2 and below.
-inline int BrightnessBand(float lp)
-{
-    return lp > 0.8f ? 0 : lp > 0.6f ? 1 : lp > 0.4f ? 2 : lp > 0.2f ? 3 : 4;
+        t[i] = (2 * b[i] + b[Mirror(i - s, n)] + b[Mirror(i + s, n)]) * 0.25f;
 }
 
 struct NoiseSums {
     std::array<double, 5> squares{};
     std::array<double, 5> counts{};
 };
+
+// One row of the column transform into t, the detail of the row (hp - t)
+// into detail, and the squares and counts of the detail values below thr
+// into sums by the brightness band of t: above 0.8, 0.6, 0.4, 0.2, and the rest.
+VS_VECTOR_CLONES void ColumnRow(const float* above, const float* own, const float* below, float* t, float* detail,
+                                size_t n, float thr, NoiseSums& sums)
+{
+    for (size_t x = 0; x < n; ++x) {
+        t[x] = (2 * own[x] + above[x] + below[x]) * 0.25f;
+        detail[x] -= t[x];
+    }
+    // Float sums within a row in eight lanes, so the loop runs on vectors
+    // (strict arithmetic never reorders one running sum); rows add up in double.
+    static constexpr float kEdges[6] = {3.4e38f, 0.8f, 0.6f, 0.4f, 0.2f, -3.4e38f};
+    constexpr size_t kLanes = 8;
+    for (int b = 0; b < 5; ++b) {
+        const float upper = kEdges[b], lower = kEdges[b + 1];
+        float sq[kLanes] = {}, count[kLanes] = {};
+        // The test as a factor of 0 or 1: exact, and free of branches.
+        auto weight = [&](size_t x) {
+            const float level = t[x];
+            return (std::fabs(detail[x]) < thr ? 1.0f : 0.0f) * (level > lower ? 1.0f : 0.0f) *
+                   (level > upper ? 0.0f : 1.0f);
+        };
+        size_t x = 0;
+        for (; x + kLanes <= n; x += kLanes)
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                const float m = weight(x + lane);
+                sq[lane] += m * (detail[x + lane] * detail[x + lane]);
+                count[lane] += m;
+            }
+        for (; x < n; ++x) {
+            const float m = weight(x);
+            sq[0] += m * (detail[x] * detail[x]);
+            count[0] += m;
+        }
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            sums.squares[static_cast<size_t>(b)] += sq[lane];
+            sums.counts[static_cast<size_t>(b)] += count[lane];
+        }
+    }
+}
+
+// Shrinks one row of detail towards 0 by the limit of its pixel's band
+// (reach = limit - limit × keep beyond it, × keep within), and adds the
+// result to sum when there is one.
+VS_VECTOR_CLONES void ShrinkRow(float* hp, const float* lp, float* sum, size_t n, const float (&limit)[5],
+                                const float (&reach)[5], float keep)
+{
+    const float l0 = limit[0], l1 = limit[1], l2 = limit[2], l3 = limit[3], l4 = limit[4];
+    const float r0 = reach[0], r1 = reach[1], r2 = reach[2], r3 = reach[3], r4 = reach[4];
+    // Selects in sequence rather than branches, so the loop runs on vectors.
+    for (size_t x = 0; x < n; ++x) {
+        const float level = lp[x];
+        float t = l4, r = r4;
+        t = level > 0.2f ? l3 : t;
+        r = level > 0.2f ? r3 : r;
+        t = level > 0.4f ? l2 : t;
+        r = level > 0.4f ? r2 : r;
+        t = level > 0.6f ? l1 : t;
+        r = level > 0.6f ? r1 : r;
+        t = level > 0.8f ? l0 : t;
+        r = level > 0.8f ? r0 : r;
+        // Every candidate computed, then chosen: selects of values, no branches.
+        const float v = hp[x];
+        const float above = v - r, below = v + r;
+        float shrunk = v * keep;
+        shrunk = v > t ? above : shrunk;
+        shrunk = v < -t ? below : shrunk;
+        hp[x] = shrunk;
+    }
+    if (sum)
+        for (size_t x = 0; x < n; ++x)
+            sum[x] += hp[x];
+}
 
 // One channel through the five levels; false when stopped.
 bool DenoiseChannel(BYTE* pixels, int width, int height, int channel, float threshold, float keep, float* p0,
@@ -89,56 +158,41 @@ bool DenoiseChannel(BYTE* pixels, int width, int height, int channel, float thre
         // Rows into lp, then columns of lp through work back into lp.
         if (!pool.ForBands(static_cast<size_t>(height), rows, [&](size_t first, size_t last) {
                 for (size_t y = first; y < last; ++y)
-                    HatLine(hp + y * w, lp + y * w, width, s, 1);
+                    HatLine(hp + y * w, lp + y * w, width, s);
             }, stop))
             return false;
-        const size_t columns = std::max<size_t>(1, CWorkerPool::RowsPerBand(static_cast<size_t>(height) * 16));
-        if (!pool.ForBands(w, columns, [&](size_t first, size_t last) {
-                for (size_t x = first; x < last; ++x)
-                    HatLine(lp + x, work + x, height, s, w);
-            }, stop))
-            return false;
-        std::swap(lpSlot, work);
-        lp = lpSlot;
+        // The columns a whole row at a time (row y takes rows y - s, y and
+        // y + s, mirrored, so the pass stays along memory) into work, which
+        // becomes the low-pass plane; meanwhile the detail hp - lp and the
+        // noise sums of its small values.
         const float thr = static_cast<float>(5.0 / 64 * std::exp(-2.6 * std::sqrt(lev + 1.0)) * 0.8002 / std::exp(-2.6));
         const size_t bands = (static_cast<size_t>(height) + rows - 1) / rows;
         std::vector<NoiseSums> sums(bands);
         if (!pool.ForBands(static_cast<size_t>(height), rows, [&](size_t first, size_t last) {
                 NoiseSums& band = sums[first / rows];
-                for (size_t i = first * w; i < last * w; ++i) {
-                    hp[i] -= lp[i];
-                    if (std::fabs(hp[i]) < thr) {
-                        const int b = BrightnessBand(lp[i]);
-                        band.squares[b] += double(hp[i]) * hp[i];
-                        band.counts[b] += 1;
-                    }
-                }
+                for (size_t y = first; y < last; ++y)
+                    ColumnRow(lp + static_cast<size_t>(Mirror(static_cast<int>(y) - s, height)) * w, lp + y * w,
+                              lp + static_cast<size_t>(Mirror(static_cast<int>(y) + s, height)) * w, work + y * w,
+                              hp + y * w, w, thr, band);
             }, stop))
             return false;
+        std::swap(lpSlot, work);
+        lp = lpSlot;
         NoiseSums total;
         for (const NoiseSums& band : sums)
             for (int b = 0; b < 5; ++b) {
                 total.squares[b] += band.squares[b];
                 total.counts[b] += band.counts[b];
             }
-        std::array<float, 5> limit;
-        for (int b = 0; b < 5; ++b)
+        float limit[5], reach[5];
+        for (int b = 0; b < 5; ++b) {
             limit[b] = threshold * static_cast<float>(std::sqrt(total.squares[b] / (total.counts[b] + 1)));
-        const bool addToFirst = lev > 0;
+            reach[b] = limit[b] - limit[b] * keep;
+        }
+        float* sum = lev > 0 ? p0 : nullptr;
         if (!pool.ForBands(static_cast<size_t>(height), rows, [&](size_t first, size_t last) {
-                for (size_t i = first * w; i < last * w; ++i) {
-                    const float t = limit[static_cast<size_t>(BrightnessBand(lp[i]))];
-                    float v = hp[i];
-                    if (v < -t)
-                        v += t - t * keep;
-                    else if (v > t)
-                        v -= t - t * keep;
-                    else
-                        v *= keep;
-                    hp[i] = v;
-                    if (addToFirst)
-                        p0[i] += v;
-                }
+                for (size_t y = first; y < last; ++y)
+                    ShrinkRow(hp + y * w, lp + y * w, sum ? sum + y * w : nullptr, w, limit, reach, keep);
             }, stop))
             return false;
         hp = lp;
