@@ -10,13 +10,12 @@
 // - the pooled runs (wavelets, Mean Shift, Shock Smoothing) at 1 and 4
 //   threads: goal at least 3× faster on 4.
 
-#include "PhotoPicture.h"
+#include "VipsPeer.h"
 #include "engine/nodes/GraphEdgeNodes.h"
 #include "engine/nodes/GraphNoiseNodes.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
-#include <vips/vips.h>
 
 #include <vector>
 
@@ -26,13 +25,7 @@ namespace {
 
 const int kWidth = bench::kPhotoWidth, kHeight = bench::kPhotoHeight;
 
-const std::vector<BYTE>& Photo(int bytesPerPixel)
-{
-    static std::vector<BYTE> pictures[5];
-    if (pictures[bytesPerPixel].empty())
-        pictures[bytesPerPixel] = bench::PhotoPicture(bytesPerPixel);
-    return pictures[bytesPerPixel];
-}
+using bench::Photo;
 
 // The top-left width × height of the BGRA picture as a node input.
 const CQuickBitmap& Input(int width, int height)
@@ -50,14 +43,7 @@ const CQuickBitmap& Input(int width, int height)
 
 void Threads(int threads)
 {
-    static const bool started = [] {
-        VIPS_INIT("FilterNodes");
-        vips_cache_set_max(0);
-        return true;
-    }();
-    (void)started;
-    CWorkerPool::Shared().SetThreadCount(threads);
-    vips_concurrency_set(threads);
+    bench::SetThreads(threads);
 }
 
 // Seconds per megapixel (shown as "m" for milliseconds).
@@ -80,25 +66,11 @@ void RunNode(benchmark::State& state, Node& node, int width, int height)
     PerMegapixel(state, width, height);
 }
 
+// One thread, as our nodes get in these comparisons.
 template <class Operation>
 void RunVips(benchmark::State& state, int bands, Operation operation)
 {
-    Threads(1);
-    const std::vector<BYTE>& pixels = Photo(bands);
-    VipsImage* in = vips_image_new_from_memory(pixels.data(), pixels.size(), kWidth, kHeight, bands,
-                                               VIPS_FORMAT_UCHAR);
-    for (auto _ : state) {
-        VipsImage* out = nullptr;
-        if (operation(in, &out) != 0)
-            state.SkipWithError(vips_error_buffer());
-        size_t size = 0;
-        void* memory = out ? vips_image_write_to_memory(out, &size) : nullptr;
-        benchmark::DoNotOptimize(memory);
-        g_free(memory);
-        if (out)
-            g_object_unref(out);
-    }
-    g_object_unref(in);
+    bench::RunVips(state, 1, bands, operation);
 }
 
 // ---- Sobel ---------------------------------------------------------------------------

@@ -25,12 +25,6 @@ namespace {
 // The imaging kit's bicubic filter.
 constexpr int kBicubicFilter = 17;
 
-// A length in whole pixels; damaged files may hold anything.
-int WholePixels(double v)
-{
-    return v >= 1 ? static_cast<int>(std::min(v, 1e6)) : 0;
-}
-
 } // namespace
 
 // Morpho Erode/Dilate ------------------------------------------------------------------------

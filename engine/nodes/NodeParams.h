@@ -27,4 +27,10 @@ inline int ParamItem(const CGraphNode& node, int index, int last)
     return static_cast<int>(ParamWithin(node, index, 0, last));
 }
 
+// A length in whole pixels: 0 below 1, at most a million.
+inline int WholePixels(double v)
+{
+    return v >= 1 ? static_cast<int>(v < 1e6 ? v : 1e6) : 0;
+}
+
 } // namespace torvane

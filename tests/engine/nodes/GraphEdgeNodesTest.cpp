@@ -11,24 +11,6 @@ using namespace nodetest;
 
 namespace {
 
-void Flat(CQuickBitmap& bitmap, int w, int h, BYTE b, BYTE g, BYTE r, BYTE a)
-{
-    bitmap.Create(w, h);
-    BYTE* p = bitmap.GetBits();
-    for (int i = 0; i < w * h; ++i, p += 4) {
-        p[0] = b;
-        p[1] = g;
-        p[2] = r;
-        p[3] = a;
-    }
-}
-
-void SetPixel(CQuickBitmap& bitmap, int x, int y, BYTE v)
-{
-    BYTE* p = bitmap.GetBits() + (static_cast<size_t>(y) * bitmap.GetWidth() + x) * 4;
-    p[0] = p[1] = p[2] = v;
-}
-
 // The one value of B, G and R over the whole output, or -1 when it varies.
 int OneValue(const CQuickBitmap& bitmap)
 {
@@ -65,7 +47,7 @@ TEST(GraphEdgeNodes, OneColourImagesGiveEachNodesFlatAnswer)
     };
     for (Case& c : cases) {
         CQuickBitmap in;
-        Flat(in, 24, 18, c.grey, c.grey, c.grey, 123);
+        FillFlat(in, 24, 18, c.grey, c.grey, c.grey, 123);
         if (c.mode >= 0)
             c.node->SetParamValue(0, c.mode);
         ASSERT_EQ(c.node->Process(&in), 1) << c.node->m_name.ToUtf8();
@@ -74,7 +56,7 @@ TEST(GraphEdgeNodes, OneColourImagesGiveEachNodesFlatAnswer)
     }
     // Pure red alone reaches 255.
     CQuickBitmap red;
-    Flat(red, 4, 4, 0, 0, 255, 1);
+    FillFlat(red, 4, 4, 0, 0, 255, 1);
     CGraphEucliNorm norm;
     ASSERT_EQ(norm.Process(&red), 1);
     EXPECT_EQ(OneValue(norm.m_output), 255);
@@ -111,10 +93,10 @@ TEST(GraphEdgeNodes, EdgesDensityMovesTheThreshold)
 {
     // A bright square on black: its outline is the strong gradient.
     CQuickBitmap in;
-    Flat(in, 40, 40, 0, 0, 0, 255);
+    FillFlat(in, 40, 40, 0, 0, 0, 255);
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 30; ++x)
-            SetPixel(in, x, y, 255);
+            SetGrey(in, x, y, 255);
     CGraphEdges node;
     node.SetParamValue(CGraphEdges::kEdgeWidth, 0);
     node.SetParamValue(CGraphEdges::kDensity, 30);
@@ -132,10 +114,10 @@ TEST(GraphEdgeNodes, EdgesDensityMovesTheThreshold)
 TEST(GraphEdgeNodes, SobelAndPrewittOfAStepAndTheirDrawNames)
 {
     CQuickBitmap in;
-    Flat(in, 6, 3, 0, 0, 0, 255);
+    FillFlat(in, 6, 3, 0, 0, 0, 255);
     for (int y = 0; y < 3; ++y)
         for (int x = 3; x < 6; ++x)
-            SetPixel(in, x, y, 90);
+            SetGrey(in, x, y, 90);
     CGraphSobel sobel;
     ASSERT_EQ(sobel.Process(&in), 1);
     // Gx = 4 x 90 = 360 next to the step: trunc(360 x 5/9) = 200; Prewitt 3 x 90 → 150.
@@ -157,10 +139,10 @@ TEST(GraphEdgeNodes, SobelAndPrewittOfAStepAndTheirDrawNames)
     }
     // Canny draws white edges on black along the step.
     CQuickBitmap square;
-    Flat(square, 40, 40, 0, 0, 0, 255);
+    FillFlat(square, 40, 40, 0, 0, 0, 255);
     for (int y = 12; y < 28; ++y)
         for (int x = 12; x < 28; ++x)
-            SetPixel(square, x, y, 255);
+            SetGrey(square, x, y, 255);
     sobel.SetParamValue(CGraphSobel::kMode, CGraphSobel::kCannyMedium);
     ASSERT_EQ(sobel.Process(&square), 1);
     int white = 0;
@@ -174,7 +156,7 @@ TEST(GraphEdgeNodes, SobelAndPrewittOfAStepAndTheirDrawNames)
 TEST(GraphEdgeNodes, EmbossModesAndItsMiddleGreyButton)
 {
     CQuickBitmap white;
-    Flat(white, 10, 10, 255, 255, 255, 9);
+    FillFlat(white, 10, 10, 255, 255, 255, 9);
     CGraphEmboss node;
     // Light from straight above shades a flat area 255: multiplied, white gives 254.
     node.SetParamValue(CGraphEmboss::kMode, 1);
@@ -207,10 +189,10 @@ TEST(GraphEdgeNodes, EmbossModesAndItsMiddleGreyButton)
 TEST(GraphEdgeNodes, NormalizedGradientDarkensStrongGradients)
 {
     CQuickBitmap in;
-    Flat(in, 30, 30, 0, 0, 0, 255);
+    FillFlat(in, 30, 30, 0, 0, 0, 255);
     for (int y = 0; y < 30; ++y)
         for (int x = 15; x < 30; ++x)
-            SetPixel(in, x, y, 255);
+            SetGrey(in, x, y, 255);
     CGraphGradientNorm node;
     node.SetParamValue(CGraphGradientNorm::kBlur, 0);
     ASSERT_EQ(node.Process(&in), 1);

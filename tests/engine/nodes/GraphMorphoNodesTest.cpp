@@ -10,31 +10,6 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
-
-void Flat(CQuickBitmap& bitmap, int w, int h, BYTE v, BYTE a)
-{
-    bitmap.Create(w, h);
-    BYTE* p = bitmap.GetBits();
-    for (int i = 0; i < w * h; ++i, p += 4) {
-        p[0] = p[1] = p[2] = v;
-        p[3] = a;
-    }
-}
-
-void SetPixel(CQuickBitmap& bitmap, int x, int y, BYTE v)
-{
-    BYTE* p = bitmap.GetBits() + (static_cast<size_t>(y) * bitmap.GetWidth() + x) * 4;
-    p[0] = p[1] = p[2] = v;
-}
-
-void SetScale(CGraphNode& node, double scale)
-{
-    node.SetViewContext(1000, 1000, 1000, 1000, 0, 0, 1, 1, scale);
-}
-
-} // namespace
-
 TEST(GraphMorphoNodes, MorphoBelowTwoPixelsCopiesAndItsEvenWindowsLeanApart)
 {
     CQuickBitmap in;
@@ -42,7 +17,7 @@ TEST(GraphMorphoNodes, MorphoBelowTwoPixelsCopiesAndItsEvenWindowsLeanApart)
     for (auto c : {std::pair{1.5, 1.0}, std::pair{4.0, 0.25}, std::pair{0.0, 1.0}}) {
         CGraphMorpho node;
         node.SetParamValue(CGraphMorpho::kSize, c.first);
-        SetScale(node, c.second);
+        SetViewScale(node, c.second);
         ASSERT_EQ(node.Process(&in), 1);
         EXPECT_EQ(Bytes(node.m_output), Bytes(in)) << c.first;
     }
@@ -50,8 +25,8 @@ TEST(GraphMorphoNodes, MorphoBelowTwoPixelsCopiesAndItsEvenWindowsLeanApart)
     // dot grows towards lower columns and rows; Erode 3 of its negative
     // gives a 3 x 3 black square.
     CQuickBitmap dot;
-    Flat(dot, 11, 11, 0, 60);
-    SetPixel(dot, 5, 5, 255);
+    FillFlat(dot, 11, 11, 0, 0, 0, 60);
+    SetGrey(dot, 5, 5, 255);
     CGraphMorpho dilate;
     dilate.SetParamValue(CGraphMorpho::kMode, CGraphMorpho::kDilate);
     dilate.SetParamValue(CGraphMorpho::kSize, 2);
@@ -60,8 +35,8 @@ TEST(GraphMorphoNodes, MorphoBelowTwoPixelsCopiesAndItsEvenWindowsLeanApart)
     EXPECT_EQ(PixelAt(dilate.m_output, 6, 6)[0], 0);
     EXPECT_EQ(PixelAt(dilate.m_output, 4, 4)[3], 60);
     CQuickBitmap hole;
-    Flat(hole, 11, 11, 255, 60);
-    SetPixel(hole, 5, 5, 0);
+    FillFlat(hole, 11, 11, 255, 255, 255, 60);
+    SetGrey(hole, 5, 5, 0);
     CGraphMorpho erode;
     erode.SetParamValue(CGraphMorpho::kSize, 3);
     ASSERT_EQ(erode.Process(&hole), 1);
@@ -75,7 +50,7 @@ TEST(GraphMorphoNodes, MorphoBelowTwoPixelsCopiesAndItsEvenWindowsLeanApart)
 TEST(GraphMorphoNodes, ExpandBlackDrawsTheDiscOfItsRadiusFromTheBlueByte)
 {
     CQuickBitmap in;
-    Flat(in, 9, 9, 255, 44);
+    FillFlat(in, 9, 9, 255, 255, 255, 44);
     // Only blue counts: green and red differ everywhere.
     for (int i = 0; i < 81; ++i)
         in.GetBits()[i * 4 + 1] = 10;
@@ -102,7 +77,7 @@ TEST(GraphMorphoNodes, ExpandBlackDrawsTheDiscOfItsRadiusFromTheBlueByte)
     node.Draw(nullptr, 0, 0, 0, 1);
     EXPECT_EQ(node.m_name, CString(u"Shrink"));
     // No pixels at this scale: the copy.
-    SetScale(node, 0.4);
+    SetViewScale(node, 0.4);
     ASSERT_EQ(node.Process(&in), 1);
     EXPECT_EQ(Bytes(node.m_output), Bytes(in));
 }
@@ -110,10 +85,10 @@ TEST(GraphMorphoNodes, ExpandBlackDrawsTheDiscOfItsRadiusFromTheBlueByte)
 TEST(GraphMorphoNodes, SkeletonThinsAtItsCalcSizeAndKeepsAThinLine)
 {
     CQuickBitmap big;
-    Flat(big, 1200, 800, 255, 255);
+    FillFlat(big, 1200, 800, 255, 255, 255, 255);
     for (int y = 300; y < 500; ++y)
         for (int x = 200; x < 1000; ++x)
-            SetPixel(big, x, y, 0);
+            SetGrey(big, x, y, 0);
     CGraphThining node;
     EXPECT_EQ(node.m_isSlow, 1);
     ASSERT_EQ(node.Process(&big), 1);
@@ -129,9 +104,9 @@ TEST(GraphMorphoNodes, SkeletonThinsAtItsCalcSizeAndKeepsAThinLine)
     EXPECT_EQ(PixelAt(node.m_output, 600, 320)[0], 0);
 
     CQuickBitmap line;
-    Flat(line, 30, 20, 255, 70);
+    FillFlat(line, 30, 20, 255, 255, 255, 70);
     for (int x = 5; x < 25; ++x)
-        SetPixel(line, x, 10, 0);
+        SetGrey(line, x, 10, 0);
     node.SetParamValue(CGraphThining::kMaxSize, 0);
     ASSERT_EQ(node.Process(&line), 1);
     EXPECT_EQ(node.GetWorkingSize().cx, 30);
@@ -141,9 +116,9 @@ TEST(GraphMorphoNodes, SkeletonThinsAtItsCalcSizeAndKeepsAThinLine)
     EXPECT_EQ(PixelAt(node.m_output, 3, 3)[3], 70);
     // White patterns: the same line in the other tone.
     CQuickBitmap white;
-    Flat(white, 30, 20, 0, 255);
+    FillFlat(white, 30, 20, 0, 0, 0, 255);
     for (int x = 5; x < 25; ++x)
-        SetPixel(white, x, 10, 255);
+        SetGrey(white, x, 10, 255);
     node.SetParamValue(CGraphThining::kPattern, CGraphThining::kThinWhite);
     ASSERT_EQ(node.Process(&white), 1);
     EXPECT_EQ(PixelAt(node.m_output, 12, 10)[0], 0);
@@ -153,13 +128,13 @@ TEST(GraphMorphoNodes, SkeletonThinsAtItsCalcSizeAndKeepsAThinLine)
 TEST(GraphMorphoNodes, DistanceFieldPlainAndSigned)
 {
     CQuickBitmap black;
-    Flat(black, 12, 10, 0, 150);
+    FillFlat(black, 12, 10, 0, 0, 0, 150);
     CGraphDistance node;
     ASSERT_EQ(node.Process(&black), 1);
     EXPECT_EQ(PixelAt(node.m_output, 5, 5)[0], 0);
     EXPECT_EQ(PixelAt(node.m_output, 0, 0)[3], 150);
     CQuickBitmap white;
-    Flat(white, 12, 10, 255, 150);
+    FillFlat(white, 12, 10, 255, 255, 255, 150);
     ASSERT_EQ(node.Process(&white), 1);
     EXPECT_EQ(PixelAt(node.m_output, 5, 5)[0], 0);
     EXPECT_EQ(PixelAt(node.m_output, 5, 5)[3], 0) << "no seed clears everything";
@@ -170,10 +145,10 @@ TEST(GraphMorphoNodes, DistanceFieldPlainAndSigned)
     // Left half black, right half white: 128 on both sides of the edge,
     // rising inside the white, falling away from it.
     CQuickBitmap half;
-    Flat(half, 400, 5, 0, 255);
+    FillFlat(half, 400, 5, 0, 0, 0, 255);
     for (int y = 0; y < 5; ++y)
         for (int x = 200; x < 400; ++x)
-            SetPixel(half, x, y, 255);
+            SetGrey(half, x, y, 255);
     CGraphDistance field;
     field.SetParamValue(CGraphDistance::kSigned, 1);
     ASSERT_EQ(field.Process(&half), 1);
@@ -191,17 +166,17 @@ TEST(GraphMorphoNodes, DistanceFieldPlainAndSigned)
 TEST(GraphMorphoNodes, ShapeBurstBevelsWhiteShapesFromTheirEdge)
 {
     CQuickBitmap black;
-    Flat(black, 16, 16, 0, 99);
+    FillFlat(black, 16, 16, 0, 0, 0, 99);
     CGraphShapeBurst node;
     ASSERT_EQ(node.Process(&black), 1);
     EXPECT_EQ(Bytes(node.m_output), Bytes(black));
 
     CQuickBitmap disc;
-    Flat(disc, 41, 41, 0, 255);
+    FillFlat(disc, 41, 41, 0, 0, 0, 255);
     for (int y = 0; y < 41; ++y)
         for (int x = 0; x < 41; ++x)
             if ((x - 20) * (x - 20) + (y - 20) * (y - 20) <= 15 * 15)
-                SetPixel(disc, x, y, 255);
+                SetGrey(disc, x, y, 255);
     ASSERT_EQ(node.Process(&disc), 1);
     // From the edge to the centre the bevel rises.
     int previous = -1;

@@ -13,40 +13,13 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
-
-void Flat(CQuickBitmap& bitmap, int w, int h, BYTE b, BYTE g, BYTE r, BYTE a)
-{
-    bitmap.Create(w, h);
-    BYTE* p = bitmap.GetBits();
-    for (int i = 0; i < w * h; ++i, p += 4) {
-        p[0] = b;
-        p[1] = g;
-        p[2] = r;
-        p[3] = a;
-    }
-}
-
-void SetPixel(CQuickBitmap& bitmap, int x, int y, BYTE v)
-{
-    BYTE* p = bitmap.GetBits() + (static_cast<size_t>(y) * bitmap.GetWidth() + x) * 4;
-    p[0] = p[1] = p[2] = v;
-}
-
-void SetScale(CGraphNode& node, double scale)
-{
-    node.SetViewContext(1000, 1000, 1000, 1000, 0, 0, 1, 1, scale);
-}
-
-} // namespace
-
 TEST(GraphNoiseNodes, SaltAndPepperMovesALoneDotTwoPerNeighbourPair)
 {
     CQuickBitmap in;
-    Flat(in, 7, 5, 0, 0, 0, 90);
-    SetPixel(in, 3, 2, 255); // inner: four pairs
-    SetPixel(in, 3, 0, 255); // first row: the horizontal pair alone
-    SetPixel(in, 0, 4, 255); // corner: no pair
+    FillFlat(in, 7, 5, 0, 0, 0, 90);
+    SetGrey(in, 3, 2, 255); // inner: four pairs
+    SetGrey(in, 3, 0, 255); // first row: the horizontal pair alone
+    SetGrey(in, 0, 4, 255); // corner: no pair
     CGraphDespeckle node;
     node.SetParamValue(CGraphDespeckle::kMethod, CGraphDespeckle::kSaltAndPepper);
     ASSERT_EQ(node.Process(&in), 1);
@@ -61,8 +34,8 @@ TEST(GraphNoiseNodes, SaltAndPepperMovesALoneDotTwoPerNeighbourPair)
 TEST(GraphNoiseNodes, DespeckleLowersTheBorderAndIsolatedPeaksButNotAlpha)
 {
     CQuickBitmap in;
-    Flat(in, 15, 15, 200, 200, 200, 33);
-    SetPixel(in, 4, 4, 250);
+    FillFlat(in, 15, 15, 200, 200, 200, 33);
+    SetGrey(in, 4, 4, 250);
     CGraphDespeckle node; // Despeckle is the default method
     ASSERT_EQ(node.Process(&in), 1);
     // The outside counts as 0, so the bright border comes down.
@@ -83,7 +56,7 @@ TEST(GraphNoiseNodes, WaveletsKeepFlatImagesAndStayInsideSmallOnes)
     for (int method : {CGraphDespeckle::kWaveletMedium, CGraphDespeckle::kWaveletStrong}) {
         for (BYTE v : {0, 1, 100, 128, 254, 255}) {
             CQuickBitmap in;
-            Flat(in, 40, 33, v, v, v, 7);
+            FillFlat(in, 40, 33, v, v, v, 7);
             CGraphDespeckle node;
             node.SetParamValue(CGraphDespeckle::kMethod, method);
             ASSERT_EQ(node.Process(&in), 1);
@@ -105,7 +78,7 @@ TEST(GraphNoiseNodes, WaveletsKeepFlatImagesAndStayInsideSmallOnes)
     }
     // Noise goes down: a noisy flat field comes out flatter.
     CQuickBitmap noisy;
-    Flat(noisy, 64, 64, 128, 128, 128, 255);
+    FillFlat(noisy, 64, 64, 128, 128, 128, 255);
     unsigned seed = 5;
     for (int i = 0; i < 64 * 64; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -132,7 +105,7 @@ TEST(GraphNoiseNodes, MeanShiftBelowOnePixelReturnsTheYiqRoundTrip)
     FillPicture(in, 23, 17);
     CGraphMeanShift node;
     node.SetParamValue(CGraphMeanShift::kRadius, 50); // 5 pixels at 1:1, 0.5 at a tenth
-    SetScale(node, 0.1);
+    SetViewScale(node, 0.1);
     ASSERT_EQ(node.Process(&in), 1);
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 23; ++x)
@@ -151,11 +124,11 @@ TEST(GraphNoiseNodes, MeanShiftMergesNearColoursAndKeepsFarOnes)
 {
     // Two flat halves far apart in colour, with slight noise on each.
     CQuickBitmap in;
-    Flat(in, 30, 12, 0, 0, 0, 255);
+    FillFlat(in, 30, 12, 0, 0, 0, 255);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 30; ++x) {
             const BYTE base = x < 15 ? 40 : 200;
-            SetPixel(in, x, y, static_cast<BYTE>(base + (x * 7 + y * 3) % 5));
+            SetGrey(in, x, y, static_cast<BYTE>(base + (x * 7 + y * 3) % 5));
         }
     CGraphMeanShift node;
     node.SetParamValue(CGraphMeanShift::kRadius, 30);
@@ -242,7 +215,7 @@ TEST(GraphNoiseNodes, ShockSmoothingComputesOnlyWhenSomethingChanged)
     EXPECT_EQ(hi, 255);
     EXPECT_EQ(PixelAt(node.m_output, 3, 4)[3], PixelAt(other, 3, 4)[3]);
     CQuickBitmap flat;
-    Flat(flat, 10, 10, 90, 90, 90, 255);
+    FillFlat(flat, 10, 10, 90, 90, 90, 255);
     ASSERT_EQ(node.Process(&flat), 1);
     EXPECT_EQ(PixelAt(node.m_output, 5, 5)[0], 0);
 }
@@ -266,11 +239,11 @@ TEST(GraphNoiseNodes, ShockSmoothingButtonsNamesAndZoomedTensors)
     CGraphSmooth zoomed, plain;
     zoomed.SetParamValue(CGraphSmooth::kTensorScale, 2);
     zoomed.SetParamValue(CGraphSmooth::kTensorLength, 4);
-    SetScale(zoomed, 0.5);
+    SetViewScale(zoomed, 0.5);
     plain.SetParamValue(CGraphSmooth::kScaleWithZoom, 0);
     plain.SetParamValue(CGraphSmooth::kTensorScale, 0.7);
     plain.SetParamValue(CGraphSmooth::kTensorLength, 1.4);
-    SetScale(plain, 0.5);
+    SetViewScale(plain, 0.5);
     ASSERT_EQ(zoomed.Process(&in), 1);
     ASSERT_EQ(plain.Process(&in), 1);
     EXPECT_EQ(Bytes(zoomed.m_output), Bytes(plain.m_output));

@@ -5,39 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace torvane;
 using namespace nodetest;
 
 namespace {
 
-void Flat(CQuickBitmap& bitmap, int w, int h, BYTE v, BYTE a)
-{
-    bitmap.Create(w, h);
-    BYTE* p = bitmap.GetBits();
-    for (int i = 0; i < w * h; ++i, p += 4) {
-        p[0] = p[1] = p[2] = v;
-        p[3] = a;
-    }
-}
-
-void SetPixel(CQuickBitmap& bitmap, int x, int y, BYTE v)
-{
-    BYTE* p = bitmap.GetBits() + (static_cast<size_t>(y) * bitmap.GetWidth() + x) * 4;
-    p[0] = p[1] = p[2] = v;
-}
-
-void SetScale(CGraphNode& node, double scale)
-{
-    node.SetViewContext(1000, 1000, 1000, 1000, 0, 0, 1, 1, scale);
-}
-
 // A soft vertical edge: 0 on the left, 255 on the right, a ramp between.
 void SoftEdge(CQuickBitmap& bitmap, int w, int h)
 {
-    Flat(bitmap, w, h, 0, 255);
+    FillFlat(bitmap, w, h, 0, 0, 0, 255);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            SetPixel(bitmap, x, y, static_cast<BYTE>(std::clamp((x - w / 2) * 40 + 128, 0, 255)));
+            SetGrey(bitmap, x, y, static_cast<BYTE>(std::clamp((x - w / 2) * 40 + 128, 0, 255)));
 }
 
 } // namespace
@@ -48,7 +29,7 @@ TEST(GraphSharpenNodes, UnsharpMaskCopiesBelowOnePixelAndHonoursTheThreshold)
     FillPicture(in, 30, 20);
     CGraphUnsharpMask node;
     node.SetParamValue(CGraphUnsharpMask::kRadius, 4);
-    SetScale(node, 0.25);
+    SetViewScale(node, 0.25);
     ASSERT_EQ(node.Process(&in), 1);
     EXPECT_EQ(Bytes(node.m_output), Bytes(in));
 
@@ -70,8 +51,8 @@ TEST(GraphSharpenNodes, UnsharpMaskCopiesBelowOnePixelAndHonoursTheThreshold)
 TEST(GraphSharpenNodes, SharpenFollowsItsFormulaAndHalvesAtHalfScale)
 {
     CQuickBitmap in;
-    Flat(in, 5, 5, 50, 77);
-    SetPixel(in, 2, 2, 100);
+    FillFlat(in, 5, 5, 50, 50, 50, 77);
+    SetGrey(in, 2, 2, 100);
     CGraphSharpenSimple node;
     node.SetParamValue(CGraphSharpenSimple::kAmount, 20);
     ASSERT_EQ(node.Process(&in), 1);
@@ -87,7 +68,7 @@ TEST(GraphSharpenNodes, SharpenFollowsItsFormulaAndHalvesAtHalfScale)
     CGraphSharpenSimple full, half, none;
     full.SetParamValue(CGraphSharpenSimple::kAmount, 20);
     half.SetParamValue(CGraphSharpenSimple::kAmount, 40);
-    SetScale(half, 0.5);
+    SetViewScale(half, 0.5);
     none.SetParamValue(CGraphSharpenSimple::kAmount, 0);
     ASSERT_EQ(full.Process(&picture), 1);
     ASSERT_EQ(half.Process(&picture), 1);
@@ -99,7 +80,7 @@ TEST(GraphSharpenNodes, SharpenFollowsItsFormulaAndHalvesAtHalfScale)
 TEST(GraphSharpenNodes, MatrixSharpenKeepsFlatImagesAndTheFormerRange)
 {
     CQuickBitmap flat;
-    Flat(flat, 12, 9, 140, 20);
+    FillFlat(flat, 12, 9, 140, 140, 140, 20);
     CGraphSharpenInv node;
     node.SetParamValue(CGraphSharpenInv::kAmplitude, 100);
     node.SetParamValue(CGraphSharpenInv::kMultiplier, 2);
@@ -184,10 +165,10 @@ TEST(GraphSharpenNodes, HarmonicsFollowThePreviewLevel)
     for (const auto& c : cases)
         EXPECT_EQ(CGraphHarmonicSharp::LevelOffset(c.scale), c.offset) << c.scale;
     CGraphHarmonicSharp node;
-    SetScale(node, 0.25);
+    SetViewScale(node, 0.25);
     for (int j = 0; j < 8; ++j)
         EXPECT_EQ(node.GetParamKind(j), j < 2 ? kParamSlider + kParamHiddenOffset : kParamSlider) << j;
-    SetScale(node, 1);
+    SetViewScale(node, 1);
     EXPECT_EQ(node.GetParamKind(0), kParamSlider);
     EXPECT_EQ(node.SetViewContext(0, 10, 10, 10, 0, 0, 1, 1, 0.25), 0);
     EXPECT_EQ(node.GetParamKind(0), kParamSlider);
@@ -196,7 +177,7 @@ TEST(GraphSharpenNodes, HarmonicsFollowThePreviewLevel)
     CQuickBitmap in;
     FillPicture(in, 37, 29);
     CGraphHarmonicSharp quarter, full;
-    SetScale(quarter, 0.25);
+    SetViewScale(quarter, 0.25);
     quarter.SetParamValue(2, 60);
     full.SetParamValue(0, 60);
     ASSERT_EQ(quarter.Process(&in), 1);
@@ -222,8 +203,8 @@ TEST(GraphSharpenNodes, HighPassOfRadiusZeroIsMiddleGreyOrBlack)
 
     // A bright dot comes out darker than its grey surround; normalised, the range is full.
     CQuickBitmap dot;
-    Flat(dot, 15, 15, 100, 255);
-    SetPixel(dot, 7, 7, 200);
+    FillFlat(dot, 15, 15, 100, 100, 100, 255);
+    SetGrey(dot, 7, 7, 200);
     node.SetParamValue(CGraphHighPass::kRadius, 1);
     node.SetParamValue(CGraphHighPass::kNormalize, 0);
     node.SetParamValue(CGraphHighPass::kDesaturate, 1);
