@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace torvane;
@@ -145,31 +146,38 @@ TEST(GraphNoiseNodes, MeanShiftMergesNearColoursAndKeepsFarOnes)
     EXPECT_GT(PixelAt(node.m_output, 20, 6)[1], 190);
 }
 
-TEST(GraphNoiseNodes, AStopEndsMeanShiftWithinABand)
+TEST(GraphNoiseNodes, AStopEndsThePooledRunsWithinABand)
 {
     CQuickBitmap in;
-    FillPicture(in, 300, 240);
-    CGraphMeanShift node;
-    node.SetParamValue(CGraphMeanShift::kRadius, 100);
-    node.SetParamValue(CGraphMeanShift::kPixelDistance, 100);
-    int result = -1;
-    std::atomic<bool> finished{false};
-    std::thread run([&] {
-        result = node.Process(&in);
-        finished = true;
-    });
-    // A stop before the run began belongs to an earlier run: keep asking.
-    while (!finished) {
-        node.Abort();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    FillPicture(in, 600, 480);
+    auto meanShift = std::make_unique<CGraphMeanShift>();
+    meanShift->SetParamValue(CGraphMeanShift::kRadius, 100);
+    meanShift->SetParamValue(CGraphMeanShift::kPixelDistance, 100);
+    auto wavelets = std::make_unique<CGraphDespeckle>();
+    wavelets->SetParamValue(CGraphDespeckle::kMethod, CGraphDespeckle::kWaveletStrong);
+    auto smoothing = std::make_unique<CGraphSmooth>();
+    smoothing->SetParamValue(CGraphSmooth::kQuality, 0);
+    std::unique_ptr<CGraphNode> nodes[] = {std::move(meanShift), std::move(wavelets), std::move(smoothing)};
+    for (auto& node : nodes) {
+        int result = -1;
+        std::atomic<bool> finished{false};
+        std::thread run([&] {
+            result = node->Process(&in);
+            finished = true;
+        });
+        // A stop before the run began belongs to an earlier run: keep asking.
+        while (!finished) {
+            node->Abort();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        run.join();
+        EXPECT_EQ(result, 0) << node->m_name.ToUtf8();
+        EXPECT_FALSE(node->m_output.IsValid()) << node->m_name.ToUtf8();
+        // The next run starts afresh.
+        CQuickBitmap small;
+        FillPicture(small, 8, 8);
+        EXPECT_EQ(node->Process(&small), 1) << node->m_name.ToUtf8();
     }
-    run.join();
-    EXPECT_EQ(result, 0);
-    EXPECT_FALSE(node.m_output.IsValid());
-    // The next run starts afresh.
-    CQuickBitmap small;
-    FillPicture(small, 8, 8);
-    EXPECT_EQ(node.Process(&small), 1);
 }
 
 TEST(GraphNoiseNodes, ShockSmoothingComputesOnlyWhenSomethingChanged)
