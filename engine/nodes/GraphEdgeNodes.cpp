@@ -37,29 +37,6 @@ void ForRowBands(int height, size_t rowBytes, const CWorkerPool::BandBody& body)
     CWorkerPool::Shared().ForBands(static_cast<size_t>(height), CWorkerPool::RowsPerBand(rowBytes), body);
 }
 
-// Whether B, G and R are each one value over the whole image. The
-// recursive blur leaves ripples of float rounding on such an image, which a
-// threshold relative to the gradient's own range would turn into a pattern;
-// its gradient is 0 everywhere.
-bool HasFlatColours(const CQuickBitmap& bitmap)
-{
-    const BYTE* p = bitmap.GetBits();
-    const size_t count = static_cast<size_t>(bitmap.GetWidth()) * static_cast<size_t>(bitmap.GetHeight());
-    for (size_t i = 1; i < count; ++i)
-        if (p[i * 4] != p[0] || p[i * 4 + 1] != p[1] || p[i * 4 + 2] != p[2])
-            return false;
-    return true;
-}
-
-// B, G and R all set to one value; alpha kept.
-void FillColours(CQuickBitmap& bitmap, BYTE value)
-{
-    ForEachRow(bitmap, [value](BYTE* row, int width) {
-        for (int x = 0; x < width; ++x, row += 4)
-            row[0] = row[1] = row[2] = value;
-    });
-}
-
 // Canny on the mean grey with the kit, white edges on black.
 void CannyEdges(CQuickBitmap& output, double low, double high)
 {
@@ -169,11 +146,6 @@ int CGraphEdges::Process(const CQuickBitmap* in)
         return 0;
     const float sigma = static_cast<float>(ParamWithin(*this, kEdgeWidth, 0, 10) * m_view.scale);
     const float percent = static_cast<float>(30 - ParamWithin(*this, kDensity, 0, 30));
-    // A flat image passes the threshold everywhere.
-    if (HasFlatColours(m_output)) {
-        FillColours(m_output, 0);
-        return 1;
-    }
     CAnisotropicSmoothing().EdgeMap(m_output.GetBits(), m_output.GetWidth(), m_output.GetHeight(), sigma, percent);
     return 1;
 }
@@ -363,11 +335,6 @@ int CGraphGradientNorm::Process(const CQuickBitmap* in)
     const int q = std::min(255, p + static_cast<int>(ParamWithin(*this, kClipWidth, 0, 255)));
     const double low = p / 255.0 * 100;
     const double high = std::min(100.0, q / 255.0 * 100);
-    // No gradient at all: the lower bound, inverted.
-    if (HasFlatColours(m_output)) {
-        FillColours(m_output, 255);
-        return 1;
-    }
     CAnisotropicSmoothing().GradientNorm(m_output.GetBits(), m_output.GetWidth(), m_output.GetHeight(), 0.5f, sigma,
                                          static_cast<float>(low), static_cast<float>(high));
     return 1;
