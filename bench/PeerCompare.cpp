@@ -5,7 +5,7 @@
 // memcpy of the same bytes, the box blur and unsharp mask beside our
 // recursive Gaussian, and the pool's dispatch cost.
 
-#include "PhotoPicture.h"
+#include "VipsPeer.h"
 #include "engine/imaging/GaussianRecBlur.h"
 #include "engine/nodes/GraphBlurNodes.h"
 #include "platform/framework/WorkerPool.h"
@@ -25,55 +25,18 @@ namespace {
 
 const int kWidth = bench::kPhotoWidth, kHeight = bench::kPhotoHeight;
 
-// Made once per pixel size and shared by every benchmark.
-const std::vector<BYTE>& Photo(int bytesPerPixel)
-{
-    static std::vector<BYTE> pictures[5];
-    if (pictures[bytesPerPixel].empty())
-        pictures[bytesPerPixel] = bench::PhotoPicture(bytesPerPixel);
-    return pictures[bytesPerPixel];
-}
-
-struct Vips {
-    Vips()
-    {
-        VIPS_INIT("PeerCompare");
-        vips_cache_set_max(0);
-    }
-};
+using bench::Photo;
+using bench::VipsPicture;
 
 void Threads(benchmark::State& state)
 {
-    const int threads = int(state.range(0));
-    static Vips vips;
-    CWorkerPool::Shared().SetThreadCount(threads);
-    vips_concurrency_set(threads);
+    bench::SetThreads(int(state.range(0)));
 }
 
-VipsImage* VipsPicture(int bands)
-{
-    const std::vector<BYTE>& pixels = Photo(bands);
-    return vips_image_new_from_memory(pixels.data(), pixels.size(), kWidth, kHeight, bands, VIPS_FORMAT_UCHAR);
-}
-
-// Runs the operation and computes every pixel into memory.
 template <class Operation>
 void RunVips(benchmark::State& state, int bands, Operation operation)
 {
-    Threads(state);
-    VipsImage* in = VipsPicture(bands);
-    for (auto _ : state) {
-        VipsImage* out = nullptr;
-        if (operation(in, &out) != 0)
-            state.SkipWithError(vips_error_buffer());
-        size_t size = 0;
-        void* memory = out ? vips_image_write_to_memory(out, &size) : nullptr;
-        benchmark::DoNotOptimize(memory);
-        g_free(memory);
-        if (out)
-            g_object_unref(out);
-    }
-    g_object_unref(in);
+    bench::RunVips(state, int(state.range(0)), bands, operation);
 }
 
 // ---- Lanczos 3 reduction to 1000 × 750 -------------------------------------------

@@ -34,6 +34,12 @@ find_path(ANGELSCRIPT_INCLUDE_DIR angelscript.h REQUIRED)
 find_library(ANGELSCRIPT_LIBRARY angelscript REQUIRED)
 find_library(ANGELSCRIPT_ADDON_LIBRARY angelscript-addon REQUIRED)
 
+# Floating-point selects in these loops become vector blends only when the
+# compiler may assume that comparisons do not trap; results stay the same
+# bits (nothing is reordered or contracted).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/imaging/NoiseReduction.cpp
+  PROPERTIES COMPILE_OPTIONS -fno-trapping-math)
+
 if(torvane_sources)
   add_library(TorvaneDll_U SHARED ${torvane_sources})
   target_compile_definitions(TorvaneDll_U PRIVATE TORVANE_BUILD=1)

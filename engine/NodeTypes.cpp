@@ -7,6 +7,7 @@
 #include "engine/nodes/GraphChannelNodes.h"
 #include "engine/nodes/GraphColorSpaceNodes.h"
 #include "engine/nodes/GraphCompositeNodes.h"
+#include "engine/nodes/GraphEdgeNodes.h"
 #include "engine/nodes/GraphFilm.h"
 #include "engine/nodes/GraphInput.h"
 #include "engine/nodes/GraphMainImage.h"
@@ -14,10 +15,13 @@
 #include "engine/nodes/GraphMask.h"
 #include "engine/nodes/GraphMathNodes.h"
 #include "engine/nodes/GraphMonitors.h"
+#include "engine/nodes/GraphMorphoNodes.h"
+#include "engine/nodes/GraphNoiseNodes.h"
 #include "engine/nodes/GraphNodfxParams.h"
 #include "engine/nodes/GraphPyramidBlend.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphScaleNodes.h"
+#include "engine/nodes/GraphSharpenNodes.h"
 #include "engine/nodes/GraphSpotLight.h"
 #include "engine/nodes/GraphTextNodes.h"
 #include "engine/nodes/GraphToneNodes.h"
@@ -59,7 +63,7 @@ NodeTypeEntry g_types[] = {
     {10, "CGraphAlphaMerge", u"Merge Alpha", u"alpha", 2, 1, 80, 60, 0x818181, kCaption, kOption1 | kStoredOption | kHideCaption, &MakeNode<CGraphAlphaMerge>},
     {11, "CGraphMonitorVect", u"Scope Monitor", u"scope", 1, 0, 200, 220, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, &MakeNode<CGraphMonitorVect>},
     {12, "CGraphGaussianBlur", u"Gaussian Blur", u"gaussian", 1, 1, 70, 50, 0x48383A, kCaption, 0, &MakeNode<CGraphGaussianBlur>},
-    {13, "CGraphUnsharpMask", u"Unsharp Mask", u"unsharp", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
+    {13, "CGraphUnsharpMask", u"Unsharp Mask", u"unsharp", 1, 1, 100, 50, kFill, kCaption, 0, &MakeNode<CGraphUnsharpMask>},
     {14, "CGraphScribble", u"Paintery Effect", u"painter", 1, 1, 70, 50, 0x663300, kCaption, 0, nullptr},
     {15, "CGraphContrast", u"Brightness && Contrast", u"Contrast", 1, 1, 100, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphContrast>},
     {16, "CGraphCurves", u"Curves", u"Curves", 1, 1, 100, 80, kFill, kCaption, kStoredOption | kKeepPreview, nullptr},
@@ -84,18 +88,18 @@ NodeTypeEntry g_types[] = {
     {35, "CGraphTextNote", u"Text Note", u"note", 0, 0, 130, 50, kFill, kCaption, kOption1 | kUtility | kNotProcessed, &MakeNode<CGraphTextNote>},
     {36, "CGraphHardClip", u"Hard Clip", u"clip", 1, 1, 50, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphHardClip>},
     {37, "CGraphDrawText", u"Draw Text", u"drawtext", 1, 1, 50, 50, kFill, kCaption, 0, nullptr},
-    {38, "CGraphThinExpand", u"Shrink / Expand", u"expandmask", 1, 1, 50, 50, 0x689688, 0x000000, 0, nullptr},
-    {39, "CGraphGradientNorm", u"Normalized Gradient", u"gradnorm", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
-    {40, "CGraphEdges", u"Edges", u"edges", 1, 1, 50, 50, 0x003399, 0x000000, 0, nullptr},
+    {38, "CGraphThinExpand", u"Shrink / Expand", u"expandmask", 1, 1, 50, 50, 0x689688, 0x000000, kOption1, &MakeNode<CGraphThinExpand>},
+    {39, "CGraphGradientNorm", u"Normalized Gradient", u"gradnorm", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphGradientNorm>},
+    {40, "CGraphEdges", u"Edges", u"edges", 1, 1, 50, 50, 0x003399, 0x000000, kStoredOption, &MakeNode<CGraphEdges>},
     {41, "CGraphResize", u"Resize", u"resize", 1, 1, 50, 50, kFill, kCaption, 0, &MakeNode<CGraphResize>},
-    {42, "CGraphSmooth", u"Shock Smoothing", u"shocksmooth", 1, 1, 100, 50, 0x12A9C7, 0x202020, 0, nullptr},
-    {43, "CGraphShockSharp", u"Shock Sharpen", u"shocksharp", 1, 1, 100, 50, 0x12A9C7, 0x202020, 0, nullptr},
+    {42, "CGraphSmooth", u"Shock Smoothing", u"shocksmooth", 1, 1, 100, 50, 0x12A9C7, 0x202020, kSlow, &MakeNode<CGraphSmooth>},
+    {43, "CGraphShockSharp", u"Shock Sharpen", u"shocksharp", 1, 1, 100, 50, 0x12A9C7, 0x202020, kSlow, &MakeNode<CGraphShockSharp>},
     {44, "CGraphColorBoost", u"Color Boost", u"boost", 1, 1, 50, 50, 0x000099, 0x000000, kStoredOption, nullptr},
     {45, "CGraphDramaticTone", u"Dramatic Tone", u"tonemap", 1, 1, 70, 50, 0x000000, kCaption, 0, nullptr},
     {46, "CGraphEllipse", u"FFT Kernel (Ellipse)", u"impulse", 0, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption | kPersistentOutput, nullptr},
     {47, "CGraphFFT", u"FFT Convolution", u"fft", 2, 1, 100, 50, kFill, kCaption, kOption1 | kSlow | kNoAutoResize, nullptr},
-    {48, "CGraphEucliNorm", u"Norm Euclidean", u"norme", 1, 1, 50, 50, kFill, kCaption, 0, nullptr},
-    {49, "CGraphSharpenInv", u"Matrix Sharpen", u"matrixsharp", 1, 1, 70, 50, 0xBB7C06, 0x202020, 0, nullptr},
+    {48, "CGraphEucliNorm", u"Norm Euclidean", u"norme", 1, 1, 50, 50, kFill, kCaption, 0, &MakeNode<CGraphEucliNorm>},
+    {49, "CGraphSharpenInv", u"Matrix Sharpen", u"matrixsharp", 1, 1, 70, 50, 0xBB7C06, 0x202020, 0, &MakeNode<CGraphSharpenInv>},
     {50, "CGraphHistoEqualize", u"Histogram Equalize", u"histoeq", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {51, "CGraphSwitchBypass", u"Switch Bypass", u"Switchb", 1, 0, 100, 50, kFill, kCaption, kOption1 | kUtility, nullptr},
     {52, "CGraphMorphoSegment", u"Reduce Colors", u"reducecol", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
@@ -104,7 +108,7 @@ NodeTypeEntry g_types[] = {
     {55, "CGraphMedian", u"Median Filter", u"median", 1, 1, 60, 50, 0x384842, kCaption, 0, &MakeNode<CGraphMedian>},
     {56, "CGraphHalftone", u"Halftone", u"halftone", 1, 1, 70, 50, 0x292929, kCaption, 0, nullptr},
     {57, "CGraphLinescreen", u"Screen Mask", u"screenmask", 2, 1, 80, 50, kFill, kCaption, 0, nullptr},
-    {58, "CGraphEmboss", u"Emboss", u"emboss", 1, 1, 60, 50, 0x5F223F, kCaption, 0, nullptr},
+    {58, "CGraphEmboss", u"Emboss", u"emboss", 1, 1, 60, 50, 0x5F223F, kCaption, kStoredOption, &MakeNode<CGraphEmboss>},
     {59, "CGraphFlip", u"Flip and Rotate", u"flip", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphFlip>},
     {60, "CGraphRescale", u"Scale", u"scale", 1, 1, 50, 50, 0x663300, kCaption, 0, &MakeNode<CGraphRescale>},
     {61, "CGraphWriteFile", u"Write File", u"write", 1, 0, 70, 50, 0xFF6633, 0x000000, kOption1, &MakeNode<CGraphWriteFile>},
@@ -113,27 +117,27 @@ NodeTypeEntry g_types[] = {
     {64, "CGraphThreshold", u"Threshold", u"threshold", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphThreshold>},
     {65, "CGraphDiffuse", u"Pixel Disperse", u"diffuse", 1, 1, 60, 50, 0x005C9A, 0xFFFFFF, 0, nullptr},
     {66, "CGraphTurbulence", u"Turbulence", u"turbulence", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
-    {67, "CGraphHighPass", u"High Pass", u"highpass", 1, 1, 70, 50, 0x00CC99, 0x000000, 0, nullptr},
+    {67, "CGraphHighPass", u"High Pass", u"highpass", 1, 1, 70, 50, 0x00CC99, 0x000000, kStoredOption, &MakeNode<CGraphHighPass>},
     {68, "CGraphHueShift", u"Hue Shift", u"hueshift", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, nullptr},
     {69, "CGraphRecall", u"Recall Parameters", u"recall", 1, 0, 50, 50, kFill, kCaption, kOption1 | kUtility | kStoredOption, nullptr},
     {70, "CGraphSmudge", u"Shock Smudge", u"smudge", 1, 1, 70, 50, 0x12A9C7, 0x202020, 0, nullptr},
     {71, "CGraphLocal", u"Local Contrast", u"local", 1, 1, 100, 50, 0x800080, kCaption, kStoredOption, nullptr},
     {72, "CGraphVirtualDevice", u"Virtual Effect", u"virtual", 1, 1, 100, 100, kFill, kCaption, kOption1 | kKeepPreview, &MakeNode<CGraphVirtualDevice>},
     {73, "CGraphHexagon", u"FFT Kernel (Hexagon)", u"hexagon", 0, 1, 50, 50, kFill, kCaption, kOption1, nullptr},
-    {74, "CGraphHarmonicSharp", u"Harmonics", u"harmonics", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {74, "CGraphHarmonicSharp", u"Harmonics", u"harmonics", 1, 1, 80, 50, kFill, kCaption, 0, &MakeNode<CGraphHarmonicSharp>},
     {75, "CGraphPyramidBlend", u"Harmonic Blend", u"harmblend", 2, 1, 80, 50, 0x724372, kCaption, kOption1, &MakeNode<CGraphPyramidBlend>},
     {76, "CGraphPolar", u"Polar Coordinates", u"polar", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
-    {77, "CGraphShapeBurst", u"Shape Burst", u"shapeburst", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {77, "CGraphShapeBurst", u"Shape Burst", u"shapeburst", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphShapeBurst>},
     {78, "CGraphMask", u"Mask", u"mask", 0, 1, 70, 60, kFill, kCaption, kOption1, &MakeNode<CGraphMask>},
     {79, "CGraphTritone", u"Tritone", u"tritone", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {80, "CGraphLights", u"Light and Material", u"lights", 1, 1, 70, 50, 0xB85F48, 0x202020, kStoredOption, nullptr},
-    {81, "CGraphDespeckle", u"Noise Reduction", u"noisered", 1, 1, 50, 50, 0x21110D, kCaption, 0, nullptr},
+    {81, "CGraphDespeckle", u"Noise Reduction", u"noisered", 1, 1, 50, 50, 0x21110D, kCaption, 0, &MakeNode<CGraphDespeckle>},
     {82, "CGraphFractalNoise", u"Noise (Fractal)", u"fractal", 0, 1, 60, 50, 0x000000, kCaption, 0, nullptr},
     {83, "CGraphDisplacement", u"Displacement Map", u"displacement", 2, 1, 100, 50, 0x86644A, kCaption, kOption1, nullptr},
-    {84, "CGraphSobel", u"Simple Edge Detection", u"simpledge", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {84, "CGraphSobel", u"Simple Edge Detection", u"simpledge", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphSobel>},
     {85, "CGraphTemperature", u"Temperature Correction", u"Temperature", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {86, "CGraphThresholdBlur", u"Threshold Blur", u"thblur", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphThresholdBlur>},
-    {87, "CGraphMorpho", u"Morpho Erode/Dilate", u"morpho", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {87, "CGraphMorpho", u"Morpho Erode/Dilate", u"morpho", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphMorpho>},
     {88, "CGraphSegmentation", u"Segmentation", u"segment", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, nullptr},
     {89, "CGraphTurbulence2", u"Turbulence 2", u"turb2", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
     {90, "CGraphPolarize", u"Polarize", u"polarize", 1, 1, 70, 50, 0x993333, kCaption, kStoredOption, nullptr},
@@ -144,10 +148,10 @@ NodeTypeEntry g_types[] = {
     {95, "CGraphLittlePlanet", u"Little Planet", u"planet", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
     {96, "CGraphMotionBlur", u"Motion Blur", u"motionblur", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphMotionBlur>},
     {97, "CGraphVignette", u"Vignette", u"vignette", 1, 1, 70, 50, 0x000000, kCaption, 0, nullptr},
-    {98, "CGraphMeanShift", u"Mean Shift", u"meanshift", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, nullptr},
+    {98, "CGraphMeanShift", u"Mean Shift", u"meanshift", 1, 1, 80, 50, 0x26BDDB, 0x202020, kSlow, &MakeNode<CGraphMeanShift>},
     {99, "CGraphMosaic", u"Mosaic", u"mosaic", 1, 1, 70, 50, 0x0000B9, 0x000000, 0, nullptr},
     {100, "CGraphNodfxParams", u"Parameters Group", u"virtual", 0, 0, 100, 100, kFill, kCaption, kOption1 | kUtility | kNotProcessed, &MakeNode<CGraphNodfxParams>},
-    {101, "CGraphSharpenSimple", u"Sharpen", u"sharpen", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {101, "CGraphSharpenSimple", u"Sharpen", u"sharpen", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphSharpenSimple>},
     {102, "CGraphScript", u"Torvane Script", u"Scriptc", 1, 1, 100, 90, 0x0099FF, 0x000000, kStoredOption, &MakeNode<CGraphScript>},
     {103, "CGraphMargin", u"Margin", u"margin", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphMargin>},
     {104, "CGraphSpotLight", u"Light Studio", u"lightstudio", 1, 1, 80, 50, 0x000000, 0xFFFFFF, kStoredOption, &MakeNode<CGraphSpotLight>},
@@ -160,8 +164,8 @@ NodeTypeEntry g_types[] = {
     {111, "CGraphGradient", u"Gradient", u"gradient", 0, 1, 70, 70, 0x101010, kCaption, 0, nullptr},
     {112, "CGraphGradient2", u"Gradient Mask", u"GradientA", 1, 1, 90, 70, 0x000000, kCaption, 0, nullptr},
     {113, "CGraphGradientBlend", u"Gradient Blend", u"gradblend", 2, 1, 80, 60, 0x663399, 0xFFFFFF, kOption1 | kStoredOption, &MakeNode<CGraphGradientBlend>},
-    {114, "CGraphThining", u"Skeleton", u"skeleton", 1, 1, 70, 50, 0x663399, 0x000000, 0, nullptr},
-    {115, "CGraphDistance", u"Distance Field", u"distance", 1, 1, 70, 50, 0x669933, 0x003333, 0, nullptr},
+    {114, "CGraphThining", u"Skeleton", u"skeleton", 1, 1, 70, 50, 0x663399, 0x000000, kOption1 | kSlow, &MakeNode<CGraphThining>},
+    {115, "CGraphDistance", u"Distance Field", u"distance", 1, 1, 70, 50, 0x669933, 0x003333, kOption1 | kStoredOption, &MakeNode<CGraphDistance>},
     {116, "CGraphFur", u"Neural Pattern", u"neural", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {117, "CGraphFilm", u"Film Simulation", u"film", 1, 1, 90, 60, 0x330066, kCaption, kStoredOption, &MakeNode<CGraphFilm>},
     {CGraphNode::kPluginTypeId, "CGraphPlugin", u"Plugin", u"", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kPersistentOutput, nullptr},

@@ -16,6 +16,7 @@
 
 #include "platform/framework/Types.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -173,10 +174,13 @@ public:
     // averages along streamlines in directions da degrees apart, or for
     // da <= 0 takes floor(amplitude) explicit diffusion steps of length dl.
     // Interpolation 0 nearest, 1 bilinear, else second-order Runge-Kutta.
+    // The streamlines run in row bands on the worker pool; once *stop is
+    // set they end within a band and the image stays as it was.
     CFloatImg& BlurAnisotropic(const CFloatImg& tensors, float amplitude, float dl, float da, float gaussPrec,
-                               int interpolation, bool fastApprox);
+                               int interpolation, bool fastApprox, const std::atomic<bool>* stop = nullptr);
     CFloatImg& BlurAnisotropic(float amplitude, float sharpness, float anisotropy, float alpha, float sigma,
-                               float dl, float da, float gaussPrec, int interpolation, bool fastApprox);
+                               float dl, float da, float gaussPrec, int interpolation, bool fastApprox,
+                               const std::atomic<bool>* stop = nullptr);
 
     unsigned GetWidth() const { return m_width; }
     unsigned GetHeight() const { return m_height; }

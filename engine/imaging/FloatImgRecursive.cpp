@@ -266,8 +266,26 @@ CFloatImg& CFloatImg::Deriche(float sigma, int order, char axis, bool boundary)
     if (order == 0 && double(s) < 0.1)
         return *this;
     const DericheCoefficients k = DericheFor(s, order);
+    // Smoothing a constant line with its ends repeated gives that constant;
+    // the recursion would leave ripples of rounding on it, which later
+    // passes (a gradient, a range-relative threshold) would take for detail.
+    const bool keepConstants = order == 0 && boundary;
     ForEachLaneBatch(m_data, walk, walk.length * kLanes, [&](float* v, size_t pitch, size_t lanes, float* causal) {
+        bool constant[kLanes];
+        float first[kLanes];
+        for (size_t l = 0; l < lanes; ++l) {
+            constant[l] = keepConstants;
+            first[l] = v[l];
+        }
+        if (keepConstants)
+            for (size_t i = 1; i < walk.length; ++i)
+                for (size_t l = 0; l < lanes; ++l)
+                    constant[l] &= v[i * pitch + l] == first[l];
         RunDericheLanes(v, pitch, walk.length, lanes, k, boundary, causal);
+        for (size_t l = 0; l < lanes; ++l)
+            if (constant[l])
+                for (size_t i = 0; i < walk.length; ++i)
+                    v[i * pitch + l] = first[l];
     });
     return *this;
 }

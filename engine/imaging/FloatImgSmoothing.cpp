@@ -6,6 +6,7 @@
 
 #include "engine/imaging/FloatImgSmoothing.h"
 #include "engine/imaging/FloatImgStencil.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
@@ -96,23 +97,34 @@ float Streamline(const CFloatImg& image, unsigned z, unsigned x, unsigned y, con
 }
 
 template <int Interpolation>
-void AccumulateDirection(const CFloatImg& image, const DirectionField& field, const StreamlineSettings& settings,
-                         CFloatImg& result)
+bool AccumulateDirection(const CFloatImg& image, const DirectionField& field, const StreamlineSettings& settings,
+                         CFloatImg& result, const std::atomic<bool>* stop)
 {
     const unsigned channels = image.GetChannels();
-    std::vector<float> sums;
-    SizeWorkBuffer(sums, channels);
+    const unsigned width = image.GetWidth();
+    const unsigned height = image.GetHeight();
     const float* in = image.GetData();
     float* out = result.GetData();
-    for (unsigned z = 0; z < image.GetDepth(); ++z)
-        for (unsigned y = 0; y < image.GetHeight(); ++y)
-            for (unsigned x = 0; x < image.GetWidth(); ++x) {
-                const float weights = Streamline<Interpolation>(image, z, x, y, field, settings, sums);
-                for (unsigned c = 0; c < channels; ++c) {
-                    const size_t i = image.Index(x, y, z, c);
-                    out[i] += weights > 0.0f ? sums[c] / weights : in[i];
+    // Every pixel's streamline reads the image alone and writes its own
+    // values, so row bands run side by side with the same result.
+    const size_t rows = std::max<size_t>(1, CWorkerPool::RowsPerBand(size_t(width) * 256));
+    for (unsigned z = 0; z < image.GetDepth(); ++z) {
+        const bool done = CWorkerPool::Shared().ForBands(height, rows, [&](size_t first, size_t last) {
+            std::vector<float> sums;
+            SizeWorkBuffer(sums, channels);
+            for (unsigned y = unsigned(first); y < unsigned(last); ++y)
+                for (unsigned x = 0; x < width; ++x) {
+                    const float weights = Streamline<Interpolation>(image, z, x, y, field, settings, sums);
+                    for (unsigned c = 0; c < channels; ++c) {
+                        const size_t i = image.Index(x, y, z, c);
+                        out[i] += weights > 0.0f ? sums[c] / weights : in[i];
+                    }
                 }
-            }
+        }, stop);
+        if (!done)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -172,7 +184,7 @@ void CFloatImg::GetDiffusionTensors(CFloatImg& out, float sharpness, float aniso
 }
 
 CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude, float dl, float da, float gaussPrec,
-                                      int interpolation, bool fastApprox)
+                                      int interpolation, bool fastApprox, const std::atomic<bool>* stop)
 {
     // A step length of 0 would never move along a streamline, nor change
     // anything by diffusion. Fields of another size, or of 3-D tensors
@@ -195,12 +207,12 @@ CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude,
         for (const float theta : angles) {
             const float radians = theta * kPi / 180.0f;
             FillDirectionField(tensors, std::cos(radians), std::sin(radians), dl, field);
-            if (interpolation == 0)
-                AccumulateDirection<0>(*this, field, settings, result);
-            else if (interpolation == 1)
-                AccumulateDirection<1>(*this, field, settings, result);
-            else
-                AccumulateDirection<2>(*this, field, settings, result);
+            const bool done = interpolation == 0   ? AccumulateDirection<0>(*this, field, settings, result, stop)
+                              : interpolation == 1 ? AccumulateDirection<1>(*this, field, settings, result, stop)
+                                                   : AccumulateDirection<2>(*this, field, settings, result, stop);
+            // A stopped smoothing leaves the image as it was.
+            if (!done)
+                return *this;
         }
         const float count = float(angles.size());
         for (size_t i = 0, n = GetCount(); i < n; ++i)
@@ -238,13 +250,14 @@ CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude,
 }
 
 CFloatImg& CFloatImg::BlurAnisotropic(float amplitude, float sharpness, float anisotropy, float alpha, float sigma,
-                                      float dl, float da, float gaussPrec, int interpolation, bool fastApprox)
+                                      float dl, float da, float gaussPrec, int interpolation, bool fastApprox,
+                                      const std::atomic<bool>* stop)
 {
     if (IsEmpty() || !(amplitude > 0.0f) || !(dl > 0.0f))
         return *this;
     CFloatImg tensors;
     GetDiffusionTensors(tensors, sharpness, anisotropy, alpha, sigma, interpolation != 3);
-    return BlurAnisotropic(tensors, amplitude, dl, da, gaussPrec, interpolation, fastApprox);
+    return BlurAnisotropic(tensors, amplitude, dl, da, gaussPrec, interpolation, fastApprox, stop);
 }
 
 } // namespace torvane

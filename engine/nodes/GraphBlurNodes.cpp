@@ -4,6 +4,7 @@
 #include "engine/NodeTypes.h"
 #include "engine/imaging/GaussianRecBlur.h"
 #include "engine/imaging/QuickBitmap8.h"
+#include "engine/nodes/NodeParams.h"
 #include "platform/imaging/KitOperations.h"
 
 #include <algorithm>
@@ -24,12 +25,6 @@ void BlurAlphaPlane(const CQuickBitmap& in, CQuickBitmap& out, Blur blur)
     plane.FromAlpha(in.GetBits(), in.GetWidth(), in.GetHeight());
     blur(plane.GetBits(), in.GetWidth(), in.GetHeight());
     plane.ToAlpha(out.GetBits(), out.GetWidth(), out.GetHeight());
-}
-
-// A non-negative whole number of pixels; damaged files may hold anything.
-unsigned WholePixels(double v)
-{
-    return v >= 1 ? static_cast<unsigned>(std::min(v, 1e6)) : 0;
 }
 
 } // namespace
@@ -111,8 +106,10 @@ int CGraphStackBlur::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const unsigned rx = WholePixels(std::trunc(GetParamValue(kBlurX)) * m_view.scale);
-    const unsigned ry = IsParamOn(kSeparate) ? WholePixels(std::trunc(GetParamValue(kBlurY)) * m_view.scale) : rx;
+    const unsigned rx = static_cast<unsigned>(WholePixels(std::trunc(GetParamValue(kBlurX)) * m_view.scale));
+    const unsigned ry = IsParamOn(kSeparate)
+                            ? static_cast<unsigned>(WholePixels(std::trunc(GetParamValue(kBlurY)) * m_view.scale))
+                            : rx;
     const unsigned w = static_cast<unsigned>(m_output.GetWidth());
     const unsigned h = static_cast<unsigned>(m_output.GetHeight());
     CGaussianRecBlur blur;
@@ -141,7 +138,7 @@ using KitWindowFilter = BOOL (*)(const BYTE*, UINT, UINT, UINT, UINT, BYTE*, UIN
 // The window is the size times the view scale; 1 and below leave the copy.
 void RunWindowFilter(KitWindowFilter filter, const CQuickBitmap& in, CQuickBitmap& out, double size, bool alpha)
 {
-    const unsigned n = WholePixels(size);
+    const unsigned n = static_cast<unsigned>(WholePixels(size));
     if (n <= 1)
         return;
     const UINT w = static_cast<UINT>(in.GetWidth());

@@ -2,6 +2,8 @@
 
 #include "platform/imaging/KitCommon.h"
 
+#include "platform/framework/PixelMemory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -151,8 +153,24 @@ BOOL is6_CannyEdgeDetector(const BYTE* src, UINT width, UINT height, UINT srcRow
         return Fail(IS_ERR_BADPARAM);
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     try {
-        // Gaussian smoothing.
-        std::vector<float> img(size_t(w) * h), tmp(img.size());
+        // Planes from the pixel allocator: fresh heap pages cost more than the
+        // passes over them. Only kept and edge need to start at zero.
+        const size_t count = size_t(w) * h;
+        VsPixelBuffer imgBuffer(count * sizeof(float)), tmpBuffer(count * sizeof(float)),
+            magBuffer(count * sizeof(float)), gxBuffer(count * sizeof(float)), gyBuffer(count * sizeof(float)),
+            keptBuffer(count * sizeof(float), true), edgeBuffer(count, true);
+        if (!imgBuffer || !tmpBuffer || !magBuffer || !gxBuffer || !gyBuffer || !keptBuffer || !edgeBuffer)
+            return Fail(IS_ERR_MEM);
+        float* img = reinterpret_cast<float*>(imgBuffer.Data());
+        float* tmp = reinterpret_cast<float*>(tmpBuffer.Data());
+        float* mag = reinterpret_cast<float*>(magBuffer.Data());
+        float* gx = reinterpret_cast<float*>(gxBuffer.Data());
+        float* gy = reinterpret_cast<float*>(gyBuffer.Data());
+        float* kept = reinterpret_cast<float*>(keptBuffer.Data());
+        BYTE* edge = edgeBuffer.Data();
+
+        // Gaussian smoothing. Every sum adds its taps in the same order at the
+        // border (positions clamped) and inside, so both paths give the same bits.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) img[size_t(y) * w + x] = src[size_t(y) * srcRowBytes + x];
         const double sg = std::clamp(sigma, 0.1, 50.0);
@@ -161,35 +179,47 @@ BOOL is6_CannyEdgeDetector(const BYTE* src, UINT width, UINT height, UINT srcRow
         double ksum = 0;
         for (int i = -radius; i <= radius; ++i) ksum += kernel[size_t(i + radius)] = static_cast<float>(std::exp(-i * i / (2 * sg * sg)));
         for (float& v : kernel) v = static_cast<float>(v / ksum);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float a = 0;
-                for (int i = -radius; i <= radius; ++i) a += kernel[size_t(i + radius)] * img[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
-                tmp[size_t(y) * w + x] = a;
+        const float* k = kernel.data() + radius;
+        // Each row padded by its clamped ends, then the taps in order over the whole row.
+        std::vector<float> padded(size_t(w) + 2 * size_t(radius));
+        for (int y = 0; y < h; ++y) {
+            const float* row = img + size_t(y) * w;
+            for (int x = -radius; x < w + radius; ++x) padded[size_t(x + radius)] = row[std::clamp(x, 0, w - 1)];
+            float* out = tmp + size_t(y) * w;
+            std::fill(out, out + w, 0.0f);
+            for (int i = -radius; i <= radius; ++i) {
+                const float* shifted = padded.data() + (i + radius);
+                const float weight = k[i];
+                for (int x = 0; x < w; ++x) out[x] += weight * shifted[x];
             }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float a = 0;
-                for (int i = -radius; i <= radius; ++i) a += kernel[size_t(i + radius)] * tmp[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
-                img[size_t(y) * w + x] = a;
+        }
+        for (int y = 0; y < h; ++y) {
+            float* out = img + size_t(y) * w;
+            std::fill(out, out + w, 0.0f);
+            for (int i = -radius; i <= radius; ++i) {
+                const float* row = tmp + size_t(std::clamp(y + i, 0, h - 1)) * w;
+                const float weight = k[i];
+                for (int x = 0; x < w; ++x) out[x] += weight * row[x];
             }
+        }
 
-        // Sobel gradients and magnitudes.
-        std::vector<float> mag(img.size(), 0.0f), gx(img.size(), 0.0f), gy(img.size(), 0.0f);
-        auto at = [&](int x, int y) { return img[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]; };
-        for (int y = 0; y < h; ++y)
+        // Sobel gradients and magnitudes, rows and columns outside taken from the edge.
+        for (int y = 0; y < h; ++y) {
+            const float* up = img + size_t(std::max(y - 1, 0)) * w;
+            const float* mid = img + size_t(y) * w;
+            const float* down = img + size_t(std::min(y + 1, h - 1)) * w;
             for (int x = 0; x < w; ++x) {
-                const float dx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) -
-                                 2 * at(x - 1, y) - at(x - 1, y + 1);
-                const float dy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) -
-                                 2 * at(x, y - 1) - at(x + 1, y - 1);
-                gx[size_t(y) * w + x] = dx;
-                gy[size_t(y) * w + x] = dy;
-                mag[size_t(y) * w + x] = std::sqrt(dx * dx + dy * dy);
+                const int l = std::max(x - 1, 0), r = std::min(x + 1, w - 1);
+                const float dx = up[r] + 2 * mid[r] + down[r] - up[l] - 2 * mid[l] - down[l];
+                const float dy = down[l] + 2 * down[x] + down[r] - up[l] - 2 * up[x] - up[r];
+                const size_t i = size_t(y) * w + x;
+                gx[i] = dx;
+                gy[i] = dy;
+                mag[i] = std::sqrt(dx * dx + dy * dy);
             }
+        }
 
         // Non-maximum suppression along the gradient direction.
-        std::vector<float> kept(img.size(), 0.0f);
         std::vector<float> candidates;
         for (int y = 1; y < h - 1; ++y)
             for (int x = 1; x < w - 1; ++x) {
@@ -218,9 +248,8 @@ BOOL is6_CannyEdgeDetector(const BYTE* src, UINT width, UINT height, UINT srcRow
         const float lo = static_cast<float>(std::clamp(low, 0.0, 1.0) * hi);
 
         // Hysteresis: strong pixels grow into connected weak ones.
-        std::vector<BYTE> edge(img.size(), 0);
         std::vector<size_t> stack;
-        for (size_t i = 0; i < kept.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             if (kept[i] < hi || kept[i] <= 0 || edge[i]) continue;
             edge[i] = 1;
             stack.push_back(i);

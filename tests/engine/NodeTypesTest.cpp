@@ -46,8 +46,13 @@ TEST(NodeTypes, EveryRowMakesItsNodeWithTheRowsNamePinsBoxAndColours)
 TEST(NodeTypes, ATypeWithoutItsClassProcessesWithTheBaseDefaults)
 {
     CGraphMaster master;
-    // Unsharp Mask has no class yet: a plain node from its row.
-    std::unique_ptr<CGraphNode> node(master.CreateNode(13, 0));
+    // The first type that has no class yet: a plain node from its row.
+    const NodeTypeEntry* row = nullptr;
+    for (int i = 0; (row = GetNodeTypeRow(i)) != nullptr && row->make; ++i) {
+    }
+    if (!row)
+        GTEST_SKIP() << "every type has its class";
+    std::unique_ptr<CGraphNode> node(master.CreateNode(row->type, 0));
     CQuickBitmap image;
     image.Create(4, 4);
     EXPECT_EQ(node->Process(&image), 0);

@@ -88,6 +88,15 @@ TEST(FloatImgRecursive, DericheSmoothingKeepsConstantsWithBoundary)
     line.Deriche(10, 0, 'x', true);
     for (unsigned i = 0; i < 200; ++i)
         ASSERT_NEAR(line.GetData()[i], 100.0f, 0.01f) << i;
+    // Exactly, across every lane of a batch: no ripple of rounding is left
+    // for a gradient to find.
+    CFloatImg flat(24, 40, 1, 3, 100.0f);
+    flat.GetData()[flat.Index(5, 7, 0, 2)] = 3.0f;
+    flat.Blur(5.625f, true);
+    for (unsigned y = 0; y < 40; ++y)
+        for (unsigned x = 0; x < 24; ++x)
+            ASSERT_EQ(flat.GetData()[flat.Index(x, y, 0, 0)], 100.0f) << x << "," << y;
+    EXPECT_NE(flat.GetData()[flat.Index(5, 8, 0, 2)], 100.0f);
     CFloatImg open(200, 1, 1, 1, 100.0f);
     open.Deriche(10, 0, 'x', false);
     EXPECT_LT(open.GetData()[0], 70.0f);

@@ -1,7 +1,8 @@
 #pragma once
-// Node images for the node tests: a varied picture with varied alpha, and
-// byte-exact comparison.
+// Node images for the node tests: a varied picture with varied alpha, flat
+// pictures, byte-exact comparison, and a node's view scale.
 
+#include "engine/GraphNode.h"
 #include "engine/imaging/QuickBitmap.h"
 
 #include <cstring>
@@ -23,6 +24,32 @@ inline void FillPicture(torvane::CQuickBitmap& bitmap, int width, int height, un
             p[2] = static_cast<BYTE>(((k / 5 + y / 5) % 2) * 200 + ((x >> 20) & 31));
             p[3] = static_cast<BYTE>(128 + ((k + y) % 64) + ((x >> 24) & 63));
         }
+}
+
+// Every pixel the same B, G, R and A.
+inline void FillFlat(torvane::CQuickBitmap& bitmap, int width, int height, BYTE b, BYTE g, BYTE r, BYTE a)
+{
+    bitmap.Create(width, height);
+    BYTE* p = bitmap.GetBits();
+    for (int i = 0; i < width * height; ++i, p += 4) {
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+        p[3] = a;
+    }
+}
+
+// B, G and R of one pixel set to a grey; alpha kept.
+inline void SetGrey(torvane::CQuickBitmap& bitmap, int x, int y, BYTE v)
+{
+    BYTE* p = bitmap.GetBits() + (static_cast<size_t>(y) * bitmap.GetWidth() + x) * 4;
+    p[0] = p[1] = p[2] = v;
+}
+
+// A view context of a 1000 × 1000 picture shown whole at `scale`.
+inline void SetViewScale(torvane::CGraphNode& node, double scale)
+{
+    node.SetViewContext(1000, 1000, 1000, 1000, 0, 0, 1, 1, scale);
 }
 
 inline std::vector<BYTE> Bytes(const torvane::CQuickBitmap& bitmap)
