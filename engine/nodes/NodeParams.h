@@ -1,0 +1,48 @@
+#pragma once
+// Parameter values as node algorithms read them. A value read from an effect
+// file may lie outside its range or be no number at all; these keep it in
+// the range the node was built for (a NaN reads as the low end).
+
+#include "engine/GraphNode.h"
+
+#include <algorithm>
+
+namespace torvane {
+
+inline double ParamWithin(const CGraphNode& node, int index, double lo, double hi)
+{
+    const double v = node.GetParamValue(index);
+    return v >= lo ? std::min(v, hi) : lo;
+}
+
+// A selector or a whole number, truncated toward zero.
+inline int ItemWithin(const CGraphNode& node, int index, int lo, int hi)
+{
+    return static_cast<int>(ParamWithin(node, index, lo, hi));
+}
+
+// A COLORREF held in a double.
+inline COLORREF ColourParam(const CGraphNode& node, int index)
+{
+    return static_cast<COLORREF>(ParamWithin(node, index, 0, 16777215));
+}
+
+// Bytes of a COLORREF (0x00BBGGRR).
+inline BYTE RedOf(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+inline BYTE GreenOf(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+inline BYTE BlueOf(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+
+// A COLORREF laid on a node's B, G, R, A pixels by the kit, which puts a
+// colour's red in byte 0: red and blue exchanged.
+inline COLORREF ForBgraPixels(COLORREF c)
+{
+    return static_cast<COLORREF>(BlueOf(c) | (GreenOf(c) << 8) | (RedOf(c) << 16));
+}
+
+// A double limited to 0..255 and truncated toward zero (NaN gives 0).
+inline BYTE ByteOf(double v)
+{
+    return static_cast<BYTE>(v > 0 ? (v < 255 ? static_cast<int>(v) : 255) : 0);
+}
+
+} // namespace torvane
