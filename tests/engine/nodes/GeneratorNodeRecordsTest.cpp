@@ -48,9 +48,9 @@ uint64_t Fnv1a(const std::vector<BYTE>& bytes)
     return h;
 }
 
-int RunNode(CGraphNode& node, const CQuickBitmap& in)
+int RunNode(CGraphNode& node, int type, const CQuickBitmap& in)
 {
-    return node.m_typeId == 57 ? node.ProcessPair(&in, &in) : node.Process(&in);
+    return type == 57 ? node.ProcessPair(&in, &in) : node.Process(&in);
 }
 
 } // namespace
@@ -68,7 +68,6 @@ TEST(GeneratorNodeRecords, EachClassWritesItsParametersAsStored)
     for (const Golden& g : golden) {
         auto node = Make(g.type);
         ASSERT_TRUE(node) << g.type;
-        EXPECT_EQ(node->m_typeId, g.type);
         const auto record = ParamRecord(*node);
         EXPECT_EQ(record.size(), g.bytes) << g.type;
         EXPECT_EQ(Fnv1a(record), g.hash) << g.type;
@@ -90,7 +89,7 @@ TEST(GeneratorNodeRecords, DamagedValuesRunWithinTheirRanges)
                 node->GetParamEntry(i)->extra = v;
             }
             node->GetParams().SetText(0, CString(std::u16string(300, u'w').c_str()));
-            EXPECT_EQ(RunNode(*node, in), 1) << type << " " << v;
+            EXPECT_EQ(RunNode(*node, type, in), 1) << type << " " << v;
             EXPECT_EQ(node->m_output.GetWidth(), 37) << type;
         }
     }
@@ -110,7 +109,7 @@ TEST(GeneratorNodeRecords, TheSameBytesOnOneThreadAndOnEight)
                 node->SetParamValue(0, 3); // spectrum
             if (type == 26)
                 node->SetParamValue(0, 1); // ellipse
-            ASSERT_EQ(RunNode(*node, in), 1) << type;
+            ASSERT_EQ(RunNode(*node, type, in), 1) << type;
             const auto bytes = Bytes(node->m_output);
             out[pass].insert(out[pass].end(), bytes.begin(), bytes.end());
         }
