@@ -1,8 +1,8 @@
 // The generator and cell nodes on a 12-megapixel picture (4000 × 3000), on
 // one thread and on four. Fractal Noise evaluates four octaves of Perlin
 // noise per pixel; its time per octave is read beside libvips' Perlin noise
-// (one octave) computed into memory in the same run. Counters give
-// milliseconds per megapixel.
+// (one octave) computed into memory in the same run. The other counters give
+// seconds per megapixel.
 
 #include "PhotoPicture.h"
 #include "engine/nodes/GraphGradientNodes.h"
@@ -40,15 +40,14 @@ void Threads(benchmark::State& state)
 }
 
 template <class Node>
-void RunNode(benchmark::State& state, Node& node, double perPixelUnits = 1)
+void RunNode(benchmark::State& state, Node& node)
 {
     Threads(state);
     const CQuickBitmap& in = Photo();
     for (auto _ : state)
         benchmark::DoNotOptimize(node.Process(&in));
-    state.counters["ms_per_MP"] =
-        benchmark::Counter(kMegapixels * perPixelUnits * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["s_per_MP"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void FractalNoise(benchmark::State& state)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace torvane {
 
@@ -76,46 +77,67 @@ int CGraphGradient::Process(const CQuickBitmap* in)
     const double to[3] = {static_cast<double>(BlueOf(c2)), static_cast<double>(GreenOf(c2)),
                           static_cast<double>(RedOf(c2))};
 
-    auto parameter = [&](int x, int y) {
-        switch (shape) {
-        case kLinear: {
-            const int xm = mirrored ? W - 1 - x : x;
-            return (static_cast<int>(xm * sinT + y * cosT) / L - d) * k;
-        }
-        case kRadial:
-            return (std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / R0 - d) * k;
-        case kSquare: {
-            const int p = static_cast<int>(std::fabs((x - cx) * cosT - (y - cy) * sinT));
-            const int q = static_cast<int>(std::fabs((x - cx) * sinT + (y - cy) * cosT));
-            return (std::max(p, q) / R0 - d) * k;
-        }
-        default: {
-            const double dx = x - cx, dy = y - cy;
-            double phi;
-            if (dx != 0) {
-                phi = std::atan(dy / dx) * 57.29577951308232;
-                if (dx > 0)
-                    phi += 180;
-                while (phi < 0)
-                    phi += 360;
-            } else {
-                phi = dy > 0 ? 270 : 90;
-            }
-            phi += a;
-            while (phi > 360)
-                phi -= 360;
-            return ((phi > 180 ? 360 - phi : phi) / 180 - d) * k;
-        }
-        }
+    auto blend = [&](double t, BYTE* p) {
+        for (int c = 0; c < 3; ++c)
+            p[c] = ByteOf((1 - t) * from[c] + t * to[c]);
+    };
+    // Linear and square gradients depend on a whole number of pixels per
+    // pixel (the projection, or the larger of the two distances), so their
+    // colours come from a table over that number.
+    std::vector<BYTE> table;
+    auto colours = [&](long count, double divisor) {
+        table.resize(static_cast<size_t>(count) * 3);
+        for (long i = 0; i < count; ++i)
+            blend((i / divisor - d) * k, &table[static_cast<size_t>(i) * 3]);
+    };
+    if (shape == kLinear)
+        colours(static_cast<long>((W - 1) * sinT + (H - 1) * cosT) + 2, L);
+    else if (shape == kSquare)
+        colours(static_cast<long>(std::hypot(W, H)) + 2, R0);
+    auto fromTable = [&](long i, BYTE* p) {
+        const BYTE* c = &table[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(table.size() / 3) - 1)) * 3];
+        p[0] = c[0];
+        p[1] = c[1];
+        p[2] = c[2];
     };
 
     BYTE* const bits = m_output.GetBits();
     ForEachStoredRow(H, static_cast<size_t>(W) * 16, [&](int y) {
         BYTE* p = bits + static_cast<size_t>(y) * W * 4;
         for (int x = 0; x < W; ++x, p += 4) {
-            const double t = parameter(x, y);
-            for (int c = 0; c < 3; ++c)
-                p[c] = ByteOf((1 - t) * from[c] + t * to[c]);
+            switch (shape) {
+            case kLinear: {
+                const int xm = mirrored ? W - 1 - x : x;
+                fromTable(static_cast<int>(xm * sinT + y * cosT), p);
+                break;
+            }
+            case kRadial:
+                blend((std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / R0 - d) * k, p);
+                break;
+            case kSquare: {
+                const int u = static_cast<int>(std::fabs((x - cx) * cosT - (y - cy) * sinT));
+                const int v = static_cast<int>(std::fabs((x - cx) * sinT + (y - cy) * cosT));
+                fromTable(std::max(u, v), p);
+                break;
+            }
+            default: {
+                const double dx = x - cx, dy = y - cy;
+                double phi;
+                if (dx != 0) {
+                    phi = std::atan(dy / dx) * 57.29577951308232;
+                    if (dx > 0)
+                        phi += 180;
+                    while (phi < 0)
+                        phi += 360;
+                } else {
+                    phi = dy > 0 ? 270 : 90;
+                }
+                phi += a;
+                while (phi > 360)
+                    phi -= 360;
+                blend(((phi > 180 ? 360 - phi : phi) / 180 - d) * k, p);
+            }
+            }
         }
     });
     MakeGradientPreview(*this, m_output);

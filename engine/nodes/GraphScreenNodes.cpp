@@ -6,6 +6,7 @@
 #include "engine/nodes/NodeRowLoops.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace torvane {
@@ -69,19 +70,34 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
 
     const int W = m_output.GetWidth(), H = m_output.GetHeight();
     const BYTE* src = in->GetBits();
+    // Dot radius by sample value: dark samples give large dots.
+    double radius[256];
+    for (int v = 0; v < 256; ++v)
+        radius[v] = (1 - (v / 255.0) * (v / 255.0)) * Rmax;
     auto sample = [&](int byte, float X, float Y) {
         const int x = std::clamp(static_cast<int>(std::clamp(X, -1.0f, W + 1.0f)), 0, W - 1);
         const int y = std::clamp(static_cast<int>(std::clamp(Y, -1.0f, H + 1.0f)), 0, H - 1);
         const BYTE* p = src + (static_cast<size_t>(y) * W + x) * 4;
         return grey ? (p[0] + p[1] + p[2]) / 3 : p[byte];
     };
-    static const int cells[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    static const int kCells[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    // The dots that can reach a pixel: those of its own cell and of the four
+    // cells beside it (a diagonal cell's dot ends where the pixel's cell
+    // begins). All pixels whose cell corner comes out as the same pair of
+    // floats share those dots, so they are found once per run of such pixels.
+    struct Dot {
+        float X, Y;
+        float reach2; // beyond this squared distance the dot surely misses
+        double r;
+    };
     BYTE* const bits = m_output.GetBits();
-    ForEachStoredRow(H, static_cast<size_t>(W) * 64, [&](int y) {
+    ForEachStoredRow(H, static_cast<size_t>(W) * 16, [&](int y) {
         BYTE* row = bits + static_cast<size_t>(y) * W * 4;
         const float fy = static_cast<float>(y);
         for (int n = 0; n < count; ++n) {
             const Screen& sc = screens[n];
+            Dot dots[5];
+            float cornerP = std::numeric_limits<float>::quiet_NaN(), cornerQ = cornerP;
             for (int x = 0; x < W; ++x) {
                 const float fx = static_cast<float>(x);
                 const float p = fx * sc.c + fy * sc.s, q = fy * sc.c - fx * sc.s;
@@ -91,23 +107,34 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
                 float fq = (q - U) - static_cast<int>((q - U) / T) * T;
                 if (fq < 0)
                     fq += T;
-                double N = 1;
-                for (const auto& cell : cells) {
-                    const float cp = p - fp + U + T * cell[0], cq = q - fq + U + T * cell[1];
-                    const float X = cp * sc.c - cq * sc.s, Y = cq * sc.c + cp * sc.s;
-                    const double v = sample(sc.byte, X, Y) / 255.0;
-                    const double r = (1 - v * v) * Rmax;
-                    const double d = std::sqrt((fy - Y) * (fy - Y) + (fx - X) * (fx - X));
-                    double k;
-                    if (r < d)
-                        k = 0;
-                    else if (r >= d + 1)
-                        k = 1;
-                    else {
-                        const double t = r - d;
-                        k = t * t * (3 - 2 * t);
+                const float baseP = p - fp, baseQ = q - fq;
+                if (baseP != cornerP || baseQ != cornerQ) {
+                    cornerP = baseP;
+                    cornerQ = baseQ;
+                    for (int k = 0; k < 5; ++k) {
+                        const float cp = baseP + U + T * kCells[k][0], cq = baseQ + U + T * kCells[k][1];
+                        Dot& dot = dots[k];
+                        dot.X = cp * sc.c - cq * sc.s;
+                        dot.Y = cq * sc.c + cp * sc.s;
+                        dot.r = radius[sample(sc.byte, dot.X, dot.Y)];
+                        dot.reach2 = static_cast<float>(dot.r * dot.r * 1.0001 + 1e-4);
                     }
-                    N = std::min(N, 1 - k);
+                }
+                double N = 1;
+                for (const Dot& dot : dots) {
+                    const float dy = fy - dot.Y, dx = fx - dot.X;
+                    const float d2 = dy * dy + dx * dx;
+                    if (d2 > dot.reach2)
+                        continue;
+                    const double d = std::sqrt(d2);
+                    if (dot.r < d)
+                        continue; // the dot does not reach the pixel
+                    if (dot.r >= d + 1) {
+                        N = 0;
+                        break;
+                    }
+                    const double t = dot.r - d;
+                    N = std::min(N, 1 - t * t * (3 - 2 * t));
                 }
                 int o = static_cast<int>(N * 255);
                 if (invert)
