@@ -72,9 +72,14 @@ CGraphMosaic::CGraphMosaic()
     }
 }
 
-double CGraphMosaic::VisitCell(int i, int j, double lx, double ly, int shape, double R, Nearest& out) const
+double CGraphMosaic::VisitCell(int i, int j, double lx, double ly, int shape, double R, bool seed,
+                               Nearest& out) const
 {
-    srand(static_cast<unsigned>(i * 571 + j * 23));
+    // Each cell's random layout is fixed by its seed. Layouts that draw
+    // nothing need no seed; the run leaves the generator seeded as a serial
+    // run would (Process).
+    if (seed || shape == kRandom || (shape == kSquares && R != 0))
+        srand(static_cast<unsigned>(i * 571 + j * 23));
     struct Point {
         double f, g, w;
     } points[16];
@@ -140,7 +145,7 @@ double CGraphMosaic::VisitCell(int i, int j, double lx, double ly, int shape, do
     return out.d[2];
 }
 
-void CGraphMosaic::SearchCells(double X, double Y, int shape, double R, Nearest& n) const
+void CGraphMosaic::SearchCells(double X, double Y, int shape, double R, Nearest& n, bool seedEveryCell) const
 {
     std::fill(std::begin(n.d), std::end(n.d), kFar);
     std::fill(std::begin(n.x), std::end(n.x), 0.0);
@@ -151,27 +156,27 @@ void CGraphMosaic::SearchCells(double X, double Y, int shape, double R, Nearest&
     // while the third-nearest distance could still reach them. The lower test
     // uses the distance from before the column's middle visit.
     auto column = [&](int i, double lx, double before) {
-        double d = VisitCell(i, cy, lx, fy, shape, R, n);
+        double d = VisitCell(i, cy, lx, fy, shape, R, seedEveryCell, n);
         if (before > fy)
-            d = VisitCell(i, cy - 1, lx, fy + 1, shape, R, n);
+            d = VisitCell(i, cy - 1, lx, fy + 1, shape, R, seedEveryCell, n);
         if (d > 1 - fy)
-            d = VisitCell(i, cy + 1, lx, fy - 1, shape, R, n);
+            d = VisitCell(i, cy + 1, lx, fy - 1, shape, R, seedEveryCell, n);
         return d;
     };
-    double d = VisitCell(cx, cy, fx, fy, shape, R, n);
+    double d = VisitCell(cx, cy, fx, fy, shape, R, seedEveryCell, n);
     if (d > fy)
-        d = VisitCell(cx, cy - 1, fx, fy + 1, shape, R, n);
+        d = VisitCell(cx, cy - 1, fx, fy + 1, shape, R, seedEveryCell, n);
     if (d > 1 - fy)
-        d = VisitCell(cx, cy + 1, fx, fy - 1, shape, R, n);
+        d = VisitCell(cx, cy + 1, fx, fy - 1, shape, R, seedEveryCell, n);
     if (d > fx)
         d = column(cx - 1, fx + 1, d);
     if (d > 1 - fx) {
-        const double right = VisitCell(cx + 1, cy, fx - 1, fy, shape, R, n);
+        const double right = VisitCell(cx + 1, cy, fx - 1, fy, shape, R, seedEveryCell, n);
         double e = right;
         if (right > fy)
-            e = VisitCell(cx + 1, cy - 1, fx - 1, fy + 1, shape, R, n);
+            e = VisitCell(cx + 1, cy - 1, fx - 1, fy + 1, shape, R, seedEveryCell, n);
         if (e > 1 - fy)
-            VisitCell(cx + 1, cy + 1, fx - 1, fy - 1, shape, R, n);
+            VisitCell(cx + 1, cy + 1, fx - 1, fy - 1, shape, R, seedEveryCell, n);
     }
 }
 
@@ -232,7 +237,7 @@ int CGraphMosaic::Process(const CQuickBitmap* in)
         BYTE* p = bits + static_cast<size_t>(y) * W * 4;
         Nearest n;
         for (int x = 0; x < W; ++x, p += 4) {
-            SearchCells(x * inverse + kCellOrigin, y * inverse + kCellOrigin, shape, R, n);
+            SearchCells(x * inverse + kCellOrigin, y * inverse + kCellOrigin, shape, R, n, false);
             const BYTE* c1 = colourAt(n.x[0], n.y[0]);
             double ce[3];
             if (solidEdge) {
@@ -252,7 +257,7 @@ int CGraphMosaic::Process(const CQuickBitmap* in)
     // A run on one thread leaves the generator as the last pixel's last cell
     // left it; later random nodes on this thread go on from there.
     Nearest last;
-    SearchCells((W - 1) * inverse + kCellOrigin, (H - 1) * inverse + kCellOrigin, shape, R, last);
+    SearchCells((W - 1) * inverse + kCellOrigin, (H - 1) * inverse + kCellOrigin, shape, R, last, true);
     return 1;
 }
 

@@ -30,14 +30,16 @@ public:
     void ResetParams() override;
 
     // The three nearest feature points to (X, Y) in cell units, for a shape
-    // and randomization. Reseeds the calling thread's rand() per cell visited.
-    void SearchCells(double X, double Y, int shape, double randomize, Nearest& out) const;
+    // and randomization. Reseeds the calling thread's rand() per cell visited
+    // whose layout draws from it, or per every cell visited when asked.
+    void SearchCells(double X, double Y, int shape, double randomize, Nearest& out, bool seedEveryCell = true) const;
     const uint8_t* GetPoissonTable() const { return m_poisson; }
 
 private:
     // Adds cell (i, j)'s feature points, the point at (lx, ly) inside the
     // cell; returns the third-nearest distance so far.
-    double VisitCell(int i, int j, double lx, double ly, int shape, double randomize, Nearest& out) const;
+    double VisitCell(int i, int j, double lx, double ly, int shape, double randomize, bool seed,
+                     Nearest& out) const;
 
     PerlinTables m_tables;
     uint8_t m_poisson[kPoissonEntries];
