@@ -100,7 +100,8 @@ float CGraphFractalNoise::MarbleValue(float X, float Y) const
 {
     const float t = static_cast<float>(PerlinTurbulence2(m_tables, X, Y, 1));
     const float m = t * m_lacunarity;
-    const float a0 = static_cast<float>(std::fabs(std::sin(std::sin(8 * m + 7 * X + 3 * Y))));
+    const float phase = 8 * m + 7 * X + 3 * Y;
+    const float a0 = static_cast<float>(std::fabs(std::sin(std::sin(static_cast<double>(phase)))));
     const float q = std::fabs(sinf(40 * m));
     const float M = 0.5f * powf(a0, 0.3f);
     const float P = powf((a0 + 1) * 0.5f, 0.6f);
