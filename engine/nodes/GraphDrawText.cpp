@@ -99,16 +99,12 @@ int CGraphDrawText::Process(const CQuickBitmap* in)
     if (!CopyInput(in))
         return 0;
     const int W = m_output.GetWidth(), H = m_output.GetHeight();
-    if (m_view.fullWidth == 0)
-        m_view.fullWidth = W;
-    if (m_view.fullHeight == 0)
-        m_view.fullHeight = H;
+    m_view.TakeSizeWhileUnknown(W, H);
     const CString text = GetParamText(kText);
     if (text.IsEmpty())
         return 1;
     const double X = ParamWithin(*this, kPosition, 0, 100) * 0.01;
-    const double extraY = GetParamExtra(kPosition);
-    const double Y = (extraY >= 0 ? std::min(extraY, 100.0) : 0) * 0.01;
+    const double Y = ExtraWithin(*this, kPosition, 0, 100) * 0.01;
     const double size = ParamWithin(*this, kFontSize, 1, 30) * 0.01;
     const bool bold = IsParamOn(kBold), italic = IsParamOn(kItalic);
     CString faceName = GetParamText(kFontName);
@@ -146,10 +142,8 @@ int CGraphDrawText::Process(const CQuickBitmap* in)
     const int S = static_cast<int>(D * offset * 0.09);
 
     const COLORREF ct = ColourParam(*this, kTextColour), cs = ColourParam(*this, kShadowColour);
-    const double textColour[3] = {static_cast<double>(BlueOf(ct)), static_cast<double>(GreenOf(ct)),
-                                  static_cast<double>(RedOf(ct))};
-    const double shadowColour[3] = {static_cast<double>(BlueOf(cs)), static_cast<double>(GreenOf(cs)),
-                                    static_cast<double>(RedOf(cs))};
+    const PixelColour textColour(ct);
+    const PixelColour shadowColour(cs);
     const bool withShadow = m_shadow.IsValid();
     const BYTE* textBits = m_text.GetBits();
     const BYTE* shadowBits = m_shadow.GetBits();
@@ -169,8 +163,8 @@ int CGraphDrawText::Process(const CQuickBitmap* in)
             BYTE* p = row + static_cast<size_t>(left + i) * 4;
             const int si = i - S;
             if (shadowRow && si >= 0 && si < tw)
-                Mix(p, shadowColour, shadowRow[si] * opacity * opacity / 255);
-            Mix(p, textColour, textRow[i] * opacity / 255);
+                Mix(p, shadowColour.c, shadowRow[si] * opacity * opacity / 255);
+            Mix(p, textColour.c, textRow[i] * opacity / 255);
         }
     });
     return 1;

@@ -72,14 +72,12 @@ int CGraphGradient::Process(const CQuickBitmap* in)
     const double R0 = std::max(W / 2.0, H / 2.0);
     const double cx = W / 2.0, cy = H / 2.0;
     const double sinT = std::sin(theta), cosT = std::cos(theta);
-    const double from[3] = {static_cast<double>(BlueOf(c1)), static_cast<double>(GreenOf(c1)),
-                            static_cast<double>(RedOf(c1))};
-    const double to[3] = {static_cast<double>(BlueOf(c2)), static_cast<double>(GreenOf(c2)),
-                          static_cast<double>(RedOf(c2))};
+    const PixelColour from(c1);
+    const PixelColour to(c2);
 
     auto blend = [&](double t, BYTE* p) {
         for (int c = 0; c < 3; ++c)
-            p[c] = ByteOf((1 - t) * from[c] + t * to[c]);
+            p[c] = ByteOf((1 - t) * from.c[c] + t * to.c[c]);
     };
     // Linear and square gradients depend on a whole number of pixels per
     // pixel (the projection, or the larger of the two distances), so their

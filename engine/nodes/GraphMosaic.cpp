@@ -188,7 +188,7 @@ int CGraphMosaic::Process(const CQuickBitmap* in)
     const int shape = ItemWithin(*this, kShape, 0, 6);
     const double R = ParamWithin(*this, kRandomize, 0, 100) * 0.01;
     const double E = ParamWithin(*this, kEdgeThickness, 0, 100) * 0.01;
-    const COLORREF edge = ColourParam(*this, kEdgeColour);
+    const PixelColour edgeColour(ColourParam(*this, kEdgeColour));
     const int style = ItemWithin(*this, kEdgeStyle, 0, 2);
     const bool solidEdge = IsParamOn(kSolidEdge);
     const float Ef = static_cast<float>(E);
@@ -241,9 +241,7 @@ int CGraphMosaic::Process(const CQuickBitmap* in)
             const BYTE* c1 = colourAt(n.x[0], n.y[0]);
             double ce[3];
             if (solidEdge) {
-                ce[0] = BlueOf(edge);
-                ce[1] = GreenOf(edge);
-                ce[2] = RedOf(edge);
+                std::copy(std::begin(edgeColour.c), std::end(edgeColour.c), ce);
             } else {
                 const BYTE* c2 = colourAt(n.x[1], n.y[1]);
                 for (int c = 0; c < 3; ++c)

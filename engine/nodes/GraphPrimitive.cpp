@@ -52,18 +52,14 @@ int CGraphPrimitive::Process(const CQuickBitmap* in)
     if (!CopyInput(in))
         return 0;
     const int W = m_output.GetWidth(), H = m_output.GetHeight();
-    if (m_view.fullWidth == 0)
-        m_view.fullWidth = W;
-    if (m_view.fullHeight == 0)
-        m_view.fullHeight = H;
+    m_view.TakeSizeWhileUnknown(W, H);
     const bool solid = IsParamOn(kSolidBackground);
     if (IsParamOn(kRemoveInput))
         m_output.Fill(0, solid ? 255 : 0);
 
     const double Wf = m_view.fullWidth, Hf = m_view.fullHeight, s = m_view.scale;
     const double X = ParamWithin(*this, kPosition, 0, 100);
-    const double extraY = GetParamExtra(kPosition);
-    const double Y = extraY >= 0 ? std::min(extraY, 100.0) : 0;
+    const double Y = ExtraWithin(*this, kPosition, 0, 100);
     const int cx = static_cast<int>(Wf * X / 100), cy = static_cast<int>(Hf * (1 - Y / 100));
     const int dx = static_cast<int>(Wf * ParamWithin(*this, kWidth, 0, 100) / 100 + 1) / 2;
     const int dy = static_cast<int>(Hf * ParamWithin(*this, kHeight, 0, 100) / 100 + 1) / 2;
@@ -82,8 +78,7 @@ int CGraphPrimitive::Process(const CQuickBitmap* in)
         std::vector<BYTE> mask(static_cast<size_t>(W) * H * 3, 255);
         PaintShape(mask.data(), W, H, 3, shape, box, 0, 1, 255);
         const COLORREF bg = ColourParam(*this, kBackground);
-        const double back[3] = {static_cast<double>(BlueOf(bg)), static_cast<double>(GreenOf(bg)),
-                                static_cast<double>(RedOf(bg))};
+        const PixelColour back(bg);
         BYTE* const bits = m_output.GetBits();
         ForEachStoredRow(H, static_cast<size_t>(W) * 4, [&](int y) {
             BYTE* p = bits + static_cast<size_t>(y) * W * 4;
@@ -91,7 +86,7 @@ int CGraphPrimitive::Process(const CQuickBitmap* in)
             for (int x = 0; x < W; ++x, p += 4, m += 3) {
                 const double a = m[0] / 255.0;
                 for (int c = 0; c < 3; ++c)
-                    p[c] = static_cast<BYTE>(p[c] * (1 - a) + back[c] * a);
+                    p[c] = static_cast<BYTE>(p[c] * (1 - a) + back.c[c] * a);
             }
         });
     }

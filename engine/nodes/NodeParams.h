@@ -15,6 +15,13 @@ inline double ParamWithin(const CGraphNode& node, int index, double lo, double h
     return v >= lo ? std::min(v, hi) : lo;
 }
 
+// The second value of a two-value entry (an XY pad's Y), kept in [lo, hi] alike.
+inline double ExtraWithin(const CGraphNode& node, int index, double lo, double hi)
+{
+    const double v = node.GetParamExtra(index);
+    return v >= lo ? std::min(v, hi) : lo;
+}
+
 // A selector or a whole number, truncated toward zero.
 inline int ItemWithin(const CGraphNode& node, int index, int lo, int hi)
 {
@@ -31,6 +38,16 @@ inline COLORREF ColourParam(const CGraphNode& node, int index)
 inline BYTE RedOf(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
 inline BYTE GreenOf(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
 inline BYTE BlueOf(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+
+// A COLORREF's channels in the order of a node's pixels: blue, green, red.
+struct PixelColour {
+    double c[3];
+    explicit PixelColour(COLORREF colour)
+        : c{static_cast<double>(BlueOf(colour)), static_cast<double>(GreenOf(colour)),
+            static_cast<double>(RedOf(colour))}
+    {
+    }
+};
 
 // A COLORREF laid on a node's B, G, R, A pixels by the kit, which puts a
 // colour's red in byte 0: red and blue exchanged.
