@@ -3,6 +3,7 @@
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
 #include "engine/imaging/GaussianRecBlur.h"
+#include "engine/nodes/NodeBuffer.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
 #include "platform/gdi/GdiTypes.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace torvane {
 
@@ -85,13 +85,14 @@ void CGraphDrawText::RenderText(const CString& text, const CString& faceName, in
     const long long w = size.cx + 6LL * margin, h = size.cy + static_cast<long long>(margin);
     if (w > 1 << 20 || h > 1 << 20 || w * h > (1LL << 30))
         return; // no picture could hold it; the input stays as it is
-    std::vector<BYTE> rgb(static_cast<size_t>(w * h * 3), 0);
+    NodeBuffer<BYTE> rgb(static_cast<size_t>(w * h * 3));
+    std::fill(rgb.begin(), rgb.end(), 0);
     RECT area{0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
     // The kit's transparency is one setting for every caller: set it for this rendering.
     is6_SetTextTransparency(1);
-    is6_DrawSmoothTextOnRGB2(rgb.data(), static_cast<UINT>(w), static_cast<UINT>(h), static_cast<UINT>(w * 3), &font,
+    is6_DrawSmoothTextOnRGB2(rgb.Data(), static_cast<UINT>(w), static_cast<UINT>(h), static_cast<UINT>(w * 3), &font,
                              text.GetString(), text.GetLength(), &area, kCentredLine, kSmoothing, 0, 0xFFFFFF);
-    m_text.FromRGB24Mean(rgb.data(), static_cast<int>(w), static_cast<int>(h));
+    m_text.FromRGB24Mean(rgb.Data(), static_cast<int>(w), static_cast<int>(h));
 }
 
 int CGraphDrawText::Process(const CQuickBitmap* in)

@@ -2,6 +2,7 @@
 
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
+#include "engine/nodes/NodeBuffer.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
 #include "platform/framework/Random.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace torvane {
 
@@ -68,7 +68,7 @@ int CGraphFur::Process(const CQuickBitmap* in)
     const bool dither = IsParamOn(kDither);
 
     const size_t cells = static_cast<size_t>(W) * H;
-    std::vector<int16_t> state(cells), sums(cells);
+    NodeBuffer<int16_t> state(cells), sums(cells);
     const BYTE* p = in->GetBits();
     // The dither draws follow the pixels in order, on this thread's generator.
     for (size_t i = 0; i < cells; ++i, p += 4) {
@@ -90,8 +90,8 @@ int CGraphFur::Process(const CQuickBitmap* in)
                 const int dy = static_cast<int>(std::sin(phi) * radius);
                 const int shift = Wrap(dx, W);
                 ForEachStoredRow(H, static_cast<size_t>(W) * 4, [&](int y) {
-                    const int16_t* from = state.data() + static_cast<size_t>(Wrap(y + dy, H)) * W;
-                    int16_t* to = sums.data() + static_cast<size_t>(y) * W;
+                    const int16_t* from = state.Data() + static_cast<size_t>(Wrap(y + dy, H)) * W;
+                    int16_t* to = sums.Data() + static_cast<size_t>(y) * W;
                     // Columns x + dx wrap once the row's end is reached.
                     for (int x = 0, sx = shift; x < W; ++x, sx = sx + 1 == W ? 0 : sx + 1)
                         if (from[sx] > 0)
@@ -99,7 +99,7 @@ int CGraphFur::Process(const CQuickBitmap* in)
                 });
             }
         }
-        state.swap(sums);
+        state.Swap(sums);
     }
 
     const auto range = std::minmax_element(sums.begin(), sums.end());
@@ -107,7 +107,7 @@ int CGraphFur::Process(const CQuickBitmap* in)
     const float scale = 1 / (hi - lo);
     BYTE* out = m_output.GetBits();
     ForEachStoredRow(H, static_cast<size_t>(W) * 4, [&](int y) {
-        const int16_t* row = sums.data() + static_cast<size_t>(y) * W;
+        const int16_t* row = sums.Data() + static_cast<size_t>(y) * W;
         BYTE* o = out + static_cast<size_t>(y) * W * 4;
         for (int x = 0; x < W; ++x, o += 4) {
             // A uniform result (hi = lo) gives no number, hence black.

@@ -2,6 +2,7 @@
 
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
+#include "engine/nodes/NodeBuffer.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
 #include "platform/framework/WorkerPool.h"
@@ -144,7 +145,7 @@ int CGraphFractalNoise::Process(const CQuickBitmap* in)
         f *= m_lacunarity;
     }
 
-    std::vector<float> values(static_cast<size_t>(W) * H);
+    NodeBuffer<float> values(static_cast<size_t>(W) * H);
     const size_t rowsPerBand = CWorkerPool::RowsPerBand(static_cast<size_t>(W) * 64);
     const size_t bands = (static_cast<size_t>(H) + rowsPerBand - 1) / rowsPerBand;
     std::vector<float> bandLow(bands, 0), bandHigh(bands, 0);
@@ -152,7 +153,7 @@ int CGraphFractalNoise::Process(const CQuickBitmap* in)
     CWorkerPool::Shared().ForBands(H, rowsPerBand, [&](size_t first, size_t last) {
         float lo = 0, hi = 0;
         for (size_t y = first; y < last; ++y) {
-            float* row = values.data() + y * W;
+            float* row = values.Data() + y * W;
             const float Y = static_cast<float>(y) * inverse;
             for (int x = 0; x < W; ++x) {
                 const float X = static_cast<float>(x) * inverse;
@@ -175,7 +176,7 @@ int CGraphFractalNoise::Process(const CQuickBitmap* in)
     BYTE* const bits = m_output.GetBits();
     ForEachStoredRow(H, static_cast<size_t>(W) * 4, [&](int y) {
         BYTE* row = bits + static_cast<size_t>(y) * W * 4;
-        const float* v = values.data() + static_cast<size_t>(y) * W;
+        const float* v = values.Data() + static_cast<size_t>(y) * W;
         for (int x = 0; x < W; ++x, row += 4) {
             double q = GainCurve((v[x] - lo) * scale, contrast);
             const double d = (1 - q) * biasFactor + 1;

@@ -2,12 +2,12 @@
 
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
+#include "engine/nodes/NodeBuffer.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
 #include "platform/imaging/KitGenerators.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace torvane {
 
@@ -75,14 +75,15 @@ int CGraphPrimitive::Process(const CQuickBitmap* in)
                IsParamOn(kToAlpha) ? 0 : 255);
 
     if (solid) {
-        std::vector<BYTE> mask(static_cast<size_t>(W) * H * 3, 255);
-        PaintShape(mask.data(), W, H, 3, shape, box, 0, 1, 255);
+        NodeBuffer<BYTE> mask(static_cast<size_t>(W) * H * 3);
+        std::fill(mask.begin(), mask.end(), 255);
+        PaintShape(mask.Data(), W, H, 3, shape, box, 0, 1, 255);
         const COLORREF bg = ColourParam(*this, kBackground);
         const PixelColour back(bg);
         BYTE* const bits = m_output.GetBits();
         ForEachStoredRow(H, static_cast<size_t>(W) * 4, [&](int y) {
             BYTE* p = bits + static_cast<size_t>(y) * W * 4;
-            const BYTE* m = mask.data() + static_cast<size_t>(y) * W * 3;
+            const BYTE* m = mask.Data() + static_cast<size_t>(y) * W * 3;
             for (int x = 0; x < W; ++x, p += 4, m += 3) {
                 const double a = m[0] / 255.0;
                 for (int c = 0; c < 3; ++c)

@@ -5,11 +5,11 @@
 #include "platform/imaging/KitGenerators.h"
 #include "platform/imaging/KitPerlin.h"
 
+#include "platform/framework/PixelMemory.h"
 #include "platform/framework/Random.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 using namespace kit;
 
@@ -104,12 +104,10 @@ BOOL _is6_AddColoredNoise(BYTE* rgb, UINT width, UINT height, UINT rowBytes, COL
         return Fail(IS_ERR_BADPARAM);
     strength = std::min(strength, kMaxStrength);
     const size_t w = width;
-    std::vector<BYTE> grey;
-    try {
-        grey.resize(w * height);
-    } catch (const std::bad_alloc&) {
+    VsPixelBuffer greyBuffer(w * height);
+    if (!greyBuffer)
         return Fail(IS_ERR_MEM);
-    }
+    BYTE* const grey = greyBuffer.Data();
 
     if (type == IS6_NOISE_PERLIN) {
         PerlinNoiseTables tables;
@@ -125,8 +123,8 @@ BOOL _is6_AddColoredNoise(BYTE* rgb, UINT width, UINT height, UINT rowBytes, COL
     } else {
         // The draws follow the pixels in order, on this thread's generator.
         const double variance = strength * 100.0;
-        for (BYTE& v : grey)
-            v = AddClamped(128, RandomNoise(type, variance));
+        for (size_t i = 0; i < w * height; ++i)
+            grey[i] = AddClamped(128, RandomNoise(type, variance));
     }
 
     double hue = 0, saturation = 0;
@@ -137,7 +135,7 @@ BOOL _is6_AddColoredNoise(BYTE* rgb, UINT width, UINT height, UINT rowBytes, COL
     CWorkerPool::Shared().ForBands(height, CWorkerPool::RowsPerBand(w * 3), [&](size_t first, size_t last) {
         for (size_t y = first; y < last; ++y) {
             BYTE* out = rgb + y * rowBytes;
-            const BYTE* in = grey.data() + y * w;
+            const BYTE* in = grey + y * w;
             for (size_t x = 0; x < w; ++x, out += 3) {
                 out[0] = tint[in[x]][0];
                 out[1] = tint[in[x]][1];
