@@ -1,8 +1,11 @@
 // Gradients, shapes, the vignette and text painted over a picture.
 
+#include "engine/GraphMaster.h"
+#include "engine/GraphTestNodes.h"
 #include "engine/nodes/GraphDrawText.h"
 #include "engine/nodes/GraphGradientNodes.h"
 #include "engine/nodes/GraphPrimitive.h"
+#include "engine/nodes/GraphScreenNodes.h"
 #include "engine/nodes/GraphVignette.h"
 
 #include "engine/nodes/NodePictures.h"
@@ -302,4 +305,26 @@ TEST(GraphDrawText, FaceNamesAreCutToTheFontDescription)
     node.GetParams().SetText(CGraphDrawText::kFontName, longName);
     ASSERT_EQ(node.Process(&in), 1);
     EXPECT_TRUE(node.GetTextPicture().IsValid());
+}
+
+TEST(GraphGradient, RunsInAGraphOnTheMainImageItIsFed)
+{
+    // Gradient (no input) → Halftone → Output: the evaluation feeds the
+    // generator the main image, whose size it takes.
+    graphtest::CRecordingWnd window;
+    CGraphMaster master;
+    graphtest::SetMain(master, 64, 48);
+    const int gradient = master.AddNode(CGraphGradient::kTypeId, 0, 0, nullptr);
+    const int halftone = master.AddNode(CGraphHalftone::kTypeId, 0, 0, nullptr);
+    master.Connect(gradient, halftone, 1);
+    master.Connect(halftone, master.m_outputId, 1);
+    master.RunFullNow(&window);
+
+    CQuickBitmap main;
+    graphtest::FillImage(main, 64, 48, 1);
+    CGraphGradient direct;
+    ASSERT_EQ(direct.Process(&main), 1);
+    CGraphHalftone screen;
+    ASSERT_EQ(screen.Process(&direct.m_output), 1);
+    EXPECT_TRUE(graphtest::SamePixels(*master.FindNode(master.m_outputId)->GetOutput(), screen.m_output));
 }
