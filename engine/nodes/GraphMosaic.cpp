@@ -239,7 +239,7 @@ int CGraphMosaic::Process(const CQuickBitmap* in)
         for (int x = 0; x < W; ++x, p += 4) {
             SearchCells(x * inverse + kCellOrigin, y * inverse + kCellOrigin, shape, R, n, false);
             const BYTE* c1 = colourAt(n.x[0], n.y[0]);
-            double ce[3];
+            double ce[3] = {};
             if (solidEdge) {
                 std::copy(std::begin(edgeColour.c), std::end(edgeColour.c), ce);
             } else {
