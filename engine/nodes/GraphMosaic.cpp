@@ -153,31 +153,23 @@ void CGraphMosaic::SearchCells(double X, double Y, int shape, double R, Nearest&
     const int cx = static_cast<int>(X), cy = static_cast<int>(Y);
     const double fx = X - cx, fy = Y - cy;
     // A column of cells: the middle one, then the one below and the one above
-    // while the third-nearest distance could still reach them. The lower test
-    // uses the distance from before the column's middle visit.
-    auto column = [&](int i, double lx, double before) {
+    // while the third-nearest distance could still reach them. The left
+    // column tests the cell below with the distance from before its visits.
+    auto column = [&](int i, double lx, const double* lowerTest) {
         double d = VisitCell(i, cy, lx, fy, shape, R, seedEveryCell, n);
-        if (before > fy)
+        if ((lowerTest ? *lowerTest : d) > fy)
             d = VisitCell(i, cy - 1, lx, fy + 1, shape, R, seedEveryCell, n);
         if (d > 1 - fy)
             d = VisitCell(i, cy + 1, lx, fy - 1, shape, R, seedEveryCell, n);
         return d;
     };
-    double d = VisitCell(cx, cy, fx, fy, shape, R, seedEveryCell, n);
-    if (d > fy)
-        d = VisitCell(cx, cy - 1, fx, fy + 1, shape, R, seedEveryCell, n);
-    if (d > 1 - fy)
-        d = VisitCell(cx, cy + 1, fx, fy - 1, shape, R, seedEveryCell, n);
-    if (d > fx)
-        d = column(cx - 1, fx + 1, d);
-    if (d > 1 - fx) {
-        const double right = VisitCell(cx + 1, cy, fx - 1, fy, shape, R, seedEveryCell, n);
-        double e = right;
-        if (right > fy)
-            e = VisitCell(cx + 1, cy - 1, fx - 1, fy + 1, shape, R, seedEveryCell, n);
-        if (e > 1 - fy)
-            VisitCell(cx + 1, cy + 1, fx - 1, fy - 1, shape, R, seedEveryCell, n);
+    double d = column(cx, fx, nullptr);
+    if (d > fx) {
+        const double before = d;
+        d = column(cx - 1, fx + 1, &before);
     }
+    if (d > 1 - fx)
+        column(cx + 1, fx - 1, nullptr);
 }
 
 int CGraphMosaic::Process(const CQuickBitmap* in)
