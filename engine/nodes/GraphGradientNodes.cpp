@@ -93,7 +93,8 @@ int CGraphGradient::Process(const CQuickBitmap* in)
     else if (shape == kSquare)
         colours(static_cast<long>(std::hypot(W, H)) + 2, R0);
     auto fromTable = [&](long i, BYTE* p) {
-        const BYTE* c = &table[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(table.size() / 3) - 1)) * 3];
+        const long last = static_cast<long>(table.size() / 3) - 1;
+        const BYTE* c = &table[static_cast<size_t>(std::clamp<long>(i, 0, last)) * 3];
         p[0] = c[0];
         p[1] = c[1];
         p[2] = c[2];

@@ -124,7 +124,8 @@ int CGraphTurbulence2::Process(const CQuickBitmap* in)
     const float r = std::max(static_cast<float>(ParamWithin(*this, kRatio, 0, 1)), 0.01f);
     const float F = static_cast<float>(ParamWithin(*this, kSeed, 0, 100) * 0.01 * 10 + 1);
     const float theta = static_cast<float>(ParamWithin(*this, kAngle, 0, 180) * 3.14159265358979323846 * (1.0 / 180));
-    const float A = static_cast<float>((IsParamOn(kLarge) ? 500 : 100) * ParamWithin(*this, kAmount, 0, 100) * 0.01 * s);
+    const double reach = IsParamOn(kLarge) ? 500 : 100;
+    const float A = static_cast<float>(reach * ParamWithin(*this, kAmount, 0, 100) * 0.01 * s);
     const float ct = cosf(theta), st = sinf(theta);
     const float alongQ = 1 / (r * E), alongR = 1 / E;
     const int W = m_output.GetWidth(), H = m_output.GetHeight();
