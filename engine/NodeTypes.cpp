@@ -7,8 +7,12 @@
 #include "engine/nodes/GraphChannelNodes.h"
 #include "engine/nodes/GraphColorSpaceNodes.h"
 #include "engine/nodes/GraphCompositeNodes.h"
+#include "engine/nodes/GraphDrawText.h"
 #include "engine/nodes/GraphEdgeNodes.h"
 #include "engine/nodes/GraphFilm.h"
+#include "engine/nodes/GraphFur.h"
+#include "engine/nodes/GraphGenerator.h"
+#include "engine/nodes/GraphGradientNodes.h"
 #include "engine/nodes/GraphInput.h"
 #include "engine/nodes/GraphMainImage.h"
 #include "engine/nodes/GraphMargin.h"
@@ -16,15 +20,21 @@
 #include "engine/nodes/GraphMathNodes.h"
 #include "engine/nodes/GraphMonitors.h"
 #include "engine/nodes/GraphMorphoNodes.h"
-#include "engine/nodes/GraphNoiseNodes.h"
+#include "engine/nodes/GraphMosaic.h"
 #include "engine/nodes/GraphNodfxParams.h"
+#include "engine/nodes/GraphNoise.h"
+#include "engine/nodes/GraphNoiseNodes.h"
+#include "engine/nodes/GraphPrimitive.h"
 #include "engine/nodes/GraphPyramidBlend.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphScaleNodes.h"
+#include "engine/nodes/GraphScreenNodes.h"
 #include "engine/nodes/GraphSharpenNodes.h"
 #include "engine/nodes/GraphSpotLight.h"
 #include "engine/nodes/GraphTextNodes.h"
 #include "engine/nodes/GraphToneNodes.h"
+#include "engine/nodes/GraphTurbulenceNodes.h"
+#include "engine/nodes/GraphVignette.h"
 #include "engine/nodes/GraphWriteFile.h"
 #include "engine/script/GraphScript.h"
 
@@ -53,7 +63,7 @@ NodeTypeEntry g_types[] = {
     {0, "CGraphMainImage", u"Main Image", u"input", 0, 1, 100, 50, 0x25285A, kCaption, 0, &MakeNode<CGraphMainImage>},
     {1, "CGraphNode", u"Output", u"output", 1, 0, 100, 50, 0x5F3221, kCaption, 0, &MakeOutputNode},
     {2, "CGraphBW", u"Desaturate", u"bw", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
-    {3, "CGraphGenerator", u"Generator", u"generator", 0, 1, 100, 50, 0x1E2977, kCaption, 0, nullptr},
+    {3, "CGraphGenerator", u"Generator", u"generator", 0, 1, 100, 50, 0x1E2977, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphGenerator>},
     {4, "CGraphMonitor", u"Monitor", u"monitor", 1, 0, 120, 120, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, &MakeNode<CGraphMonitor>},
     {5, "CGraphBlend", u"Blend Layers", u"blend", 2, 1, 80, 60, 0x724372, kCaption, kOption1 | kStoredOption | kHideCaption, &MakeNode<CGraphBlend>},
     {6, "CGraphRotary", u"Knob", u"knob", 1, 0, 90, 108, 0x404040, kCaption, kOption2 | kControl | kUtility, nullptr},
@@ -76,7 +86,7 @@ NodeTypeEntry g_types[] = {
     {23, "CGraphHueSat", u"Hue/Saturation", u"hue", 1, 1, 70, 50, 0x202064, kCaption, kStoredOption, nullptr},
     {24, "CGraphSlider", u"Slider", u"slider", 1, 0, 150, 40, 0x303030, kCaption, kOption2 | kControl | kUtility, nullptr},
     {25, "CGraphSwitch", u"Switch", u"Switch", 1, 0, 100, 50, kFill, kCaption, kOption1 | kControl | kUtility, nullptr},
-    {26, "CGraphPrimitive", u"Simple Shape", u"primitive", 1, 1, 100, 50, 0x00688B, 0x000000, 0, nullptr},
+    {26, "CGraphPrimitive", u"Simple Shape", u"primitive", 1, 1, 100, 50, 0x00688B, 0x000000, kOption1 | kStoredOption, &MakeNode<CGraphPrimitive>},
     {27, "CGraphStackBlur", u"Stack Blur", u"stackblur", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphStackBlur>},
     {28, "CGraphHSV", u"RGB / HSV", u"hsv", 1, 1, 100, 50, 0x6AA828, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphHSV>},
     {29, "CGraphHSL", u"RGB / HSL", u"hsl", 1, 1, 100, 50, 0x28A6A8, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphHSL>},
@@ -87,7 +97,7 @@ NodeTypeEntry g_types[] = {
     {34, "CGraphMath", u"Math", u"math", 1, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphMath>},
     {35, "CGraphTextNote", u"Text Note", u"note", 0, 0, 130, 50, kFill, kCaption, kOption1 | kUtility | kNotProcessed, &MakeNode<CGraphTextNote>},
     {36, "CGraphHardClip", u"Hard Clip", u"clip", 1, 1, 50, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphHardClip>},
-    {37, "CGraphDrawText", u"Draw Text", u"drawtext", 1, 1, 50, 50, kFill, kCaption, 0, nullptr},
+    {37, "CGraphDrawText", u"Draw Text", u"drawtext", 1, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphDrawText>},
     {38, "CGraphThinExpand", u"Shrink / Expand", u"expandmask", 1, 1, 50, 50, 0x689688, 0x000000, kOption1, &MakeNode<CGraphThinExpand>},
     {39, "CGraphGradientNorm", u"Normalized Gradient", u"gradnorm", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphGradientNorm>},
     {40, "CGraphEdges", u"Edges", u"edges", 1, 1, 50, 50, 0x003399, 0x000000, kStoredOption, &MakeNode<CGraphEdges>},
@@ -103,11 +113,11 @@ NodeTypeEntry g_types[] = {
     {50, "CGraphHistoEqualize", u"Histogram Equalize", u"histoeq", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {51, "CGraphSwitchBypass", u"Switch Bypass", u"Switchb", 1, 0, 100, 50, kFill, kCaption, kOption1 | kUtility, nullptr},
     {52, "CGraphMorphoSegment", u"Reduce Colors", u"reducecol", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
-    {53, "CGraphNoise", u"Noise", u"Noise", 0, 1, 60, 50, kFill, kCaption, 0, nullptr},
+    {53, "CGraphNoise", u"Noise", u"Noise", 0, 1, 60, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphNoise>},
     {54, "CGraphMean", u"Mean Filter", u"mean", 1, 1, 60, 50, kFill, kCaption, 0, &MakeNode<CGraphMean>},
     {55, "CGraphMedian", u"Median Filter", u"median", 1, 1, 60, 50, 0x384842, kCaption, 0, &MakeNode<CGraphMedian>},
-    {56, "CGraphHalftone", u"Halftone", u"halftone", 1, 1, 70, 50, 0x292929, kCaption, 0, nullptr},
-    {57, "CGraphLinescreen", u"Screen Mask", u"screenmask", 2, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {56, "CGraphHalftone", u"Halftone", u"halftone", 1, 1, 70, 50, 0x292929, kCaption, 0, &MakeNode<CGraphHalftone>},
+    {57, "CGraphLinescreen", u"Screen Mask", u"screenmask", 2, 1, 80, 50, kFill, kCaption, kNoAutoResize, &MakeNode<CGraphLinescreen>},
     {58, "CGraphEmboss", u"Emboss", u"emboss", 1, 1, 60, 50, 0x5F223F, kCaption, kStoredOption, &MakeNode<CGraphEmboss>},
     {59, "CGraphFlip", u"Flip and Rotate", u"flip", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphFlip>},
     {60, "CGraphRescale", u"Scale", u"scale", 1, 1, 50, 50, 0x663300, kCaption, 0, &MakeNode<CGraphRescale>},
@@ -116,7 +126,7 @@ NodeTypeEntry g_types[] = {
     {63, "CGraphExposure", u"Exposure", u"exposure", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, &MakeNode<CGraphExposure>},
     {64, "CGraphThreshold", u"Threshold", u"threshold", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphThreshold>},
     {65, "CGraphDiffuse", u"Pixel Disperse", u"diffuse", 1, 1, 60, 50, 0x005C9A, 0xFFFFFF, 0, nullptr},
-    {66, "CGraphTurbulence", u"Turbulence", u"turbulence", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {66, "CGraphTurbulence", u"Turbulence", u"turbulence", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphTurbulence>},
     {67, "CGraphHighPass", u"High Pass", u"highpass", 1, 1, 70, 50, 0x00CC99, 0x000000, kStoredOption, &MakeNode<CGraphHighPass>},
     {68, "CGraphHueShift", u"Hue Shift", u"hueshift", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, nullptr},
     {69, "CGraphRecall", u"Recall Parameters", u"recall", 1, 0, 50, 50, kFill, kCaption, kOption1 | kUtility | kStoredOption, nullptr},
@@ -132,14 +142,14 @@ NodeTypeEntry g_types[] = {
     {79, "CGraphTritone", u"Tritone", u"tritone", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {80, "CGraphLights", u"Light and Material", u"lights", 1, 1, 70, 50, 0xB85F48, 0x202020, kStoredOption, nullptr},
     {81, "CGraphDespeckle", u"Noise Reduction", u"noisered", 1, 1, 50, 50, 0x21110D, kCaption, 0, &MakeNode<CGraphDespeckle>},
-    {82, "CGraphFractalNoise", u"Noise (Fractal)", u"fractal", 0, 1, 60, 50, 0x000000, kCaption, 0, nullptr},
+    {82, "CGraphFractalNoise", u"Noise (Fractal)", u"fractal", 0, 1, 60, 50, 0x000000, kCaption, kOption1, &MakeNode<CGraphFractalNoise>},
     {83, "CGraphDisplacement", u"Displacement Map", u"displacement", 2, 1, 100, 50, 0x86644A, kCaption, kOption1, nullptr},
     {84, "CGraphSobel", u"Simple Edge Detection", u"simpledge", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphSobel>},
     {85, "CGraphTemperature", u"Temperature Correction", u"Temperature", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
     {86, "CGraphThresholdBlur", u"Threshold Blur", u"thblur", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphThresholdBlur>},
     {87, "CGraphMorpho", u"Morpho Erode/Dilate", u"morpho", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphMorpho>},
     {88, "CGraphSegmentation", u"Segmentation", u"segment", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, nullptr},
-    {89, "CGraphTurbulence2", u"Turbulence 2", u"turb2", 1, 1, 80, 50, kFill, kCaption, 0, nullptr},
+    {89, "CGraphTurbulence2", u"Turbulence 2", u"turb2", 1, 1, 80, 50, kFill, kCaption, 0, &MakeNode<CGraphTurbulence2>},
     {90, "CGraphPolarize", u"Polarize", u"polarize", 1, 1, 70, 50, 0x993333, kCaption, kStoredOption, nullptr},
     {91, "CGraphGammaSat", u"Gamma Saturation", u"gammasat", 1, 1, 80, 50, 0x000080, kCaption, kStoredOption, nullptr},
     {92, "CGraphSetDPI", u"Set DPI", u"setdpi", 1, 1, 60, 50, 0x000000, 0x99FFFF, kOption1 | kUtility | kSetting, &MakeNode<CGraphSetDPI>},
@@ -147,9 +157,9 @@ NodeTypeEntry g_types[] = {
     {94, "CGraphScaleIf", u"Scale If", u"Scaleif", 1, 1, 60, 50, 0x7A421F, kCaption, 0, &MakeNode<CGraphScaleIf>},
     {95, "CGraphLittlePlanet", u"Little Planet", u"planet", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
     {96, "CGraphMotionBlur", u"Motion Blur", u"motionblur", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphMotionBlur>},
-    {97, "CGraphVignette", u"Vignette", u"vignette", 1, 1, 70, 50, 0x000000, kCaption, 0, nullptr},
+    {97, "CGraphVignette", u"Vignette", u"vignette", 1, 1, 70, 50, 0x000000, kCaption, kStoredOption, &MakeNode<CGraphVignette>},
     {98, "CGraphMeanShift", u"Mean Shift", u"meanshift", 1, 1, 80, 50, 0x26BDDB, 0x202020, kSlow, &MakeNode<CGraphMeanShift>},
-    {99, "CGraphMosaic", u"Mosaic", u"mosaic", 1, 1, 70, 50, 0x0000B9, 0x000000, 0, nullptr},
+    {99, "CGraphMosaic", u"Mosaic", u"mosaic", 1, 1, 70, 50, 0x0000B9, 0x000000, 0, &MakeNode<CGraphMosaic>},
     {100, "CGraphNodfxParams", u"Parameters Group", u"virtual", 0, 0, 100, 100, kFill, kCaption, kOption1 | kUtility | kNotProcessed, &MakeNode<CGraphNodfxParams>},
     {101, "CGraphSharpenSimple", u"Sharpen", u"sharpen", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphSharpenSimple>},
     {102, "CGraphScript", u"Torvane Script", u"Scriptc", 1, 1, 100, 90, 0x0099FF, 0x000000, kStoredOption, &MakeNode<CGraphScript>},
@@ -161,12 +171,12 @@ NodeTypeEntry g_types[] = {
     {108, "CGraphToneMapBlender", u"Tone Mapper", u"tonemapper", 1, 1, 100, 60, kFill, kCaption, 0, nullptr},
     {109, "CGraphSMH", u"Tone Correction", u"smh", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
     {110, "CGraphColorCorr", u"Three-Way Correction", u"colorcorr", 1, 1, 110, 50, 0x6D8E85, 0x000000, kStoredOption, nullptr},
-    {111, "CGraphGradient", u"Gradient", u"gradient", 0, 1, 70, 70, 0x101010, kCaption, 0, nullptr},
-    {112, "CGraphGradient2", u"Gradient Mask", u"GradientA", 1, 1, 90, 70, 0x000000, kCaption, 0, nullptr},
+    {111, "CGraphGradient", u"Gradient", u"gradient", 0, 1, 70, 70, 0x101010, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphGradient>},
+    {112, "CGraphGradient2", u"Gradient Mask", u"GradientA", 1, 1, 90, 70, 0x000000, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphGradient2>},
     {113, "CGraphGradientBlend", u"Gradient Blend", u"gradblend", 2, 1, 80, 60, 0x663399, 0xFFFFFF, kOption1 | kStoredOption, &MakeNode<CGraphGradientBlend>},
     {114, "CGraphThining", u"Skeleton", u"skeleton", 1, 1, 70, 50, 0x663399, 0x000000, kOption1 | kSlow, &MakeNode<CGraphThining>},
     {115, "CGraphDistance", u"Distance Field", u"distance", 1, 1, 70, 50, 0x669933, 0x003333, kOption1 | kStoredOption, &MakeNode<CGraphDistance>},
-    {116, "CGraphFur", u"Neural Pattern", u"neural", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {116, "CGraphFur", u"Neural Pattern", u"neural", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphFur>},
     {117, "CGraphFilm", u"Film Simulation", u"film", 1, 1, 90, 60, 0x330066, kCaption, kStoredOption, &MakeNode<CGraphFilm>},
     {CGraphNode::kPluginTypeId, "CGraphPlugin", u"Plugin", u"", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kPersistentOutput, nullptr},
 };

@@ -40,6 +40,14 @@ struct NodeViewContext {
     }
 
     double Scaled(double pixels) const { return pixels * scale; }
+    // Until a view context arrives, the full size is the first input's.
+    void TakeSizeWhileUnknown(int width, int height)
+    {
+        if (fullWidth == 0)
+            fullWidth = width;
+        if (fullHeight == 0)
+            fullHeight = height;
+    }
     // A final run shows the whole image at its own size.
     bool IsFinal() const { return left == 0 && top == 0 && right == 1 && bottom == 1 && scale == 1.0; }
 };

@@ -1,0 +1,27 @@
+#pragma once
+// Half-toning: Halftone, rotated screens of round dots per colour channel or
+// in grey, and Screen Mask, the picture thresholded against a second picture
+// tiled as the screen.
+
+#include "engine/nodes/GraphViewNode.h"
+
+namespace torvane {
+
+class CGraphHalftone : public CGraphViewNode {
+public:
+    static constexpr int kTypeId = 56;
+    enum Param { kDotSize = 0, kAngle = 1, kMonochromatic = 2, kInvert = 3, kScaleWithZoom = 4 };
+    CGraphHalftone();
+    int Process(const CQuickBitmap* in) override;
+    void ResetParams() override;
+};
+
+class CGraphLinescreen : public CGraphNode {
+public:
+    static constexpr int kTypeId = 57;
+    enum Param { kSoftness = 0, kMonochromatic = 1 };
+    CGraphLinescreen();
+    int ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b) override;
+};
+
+} // namespace torvane
