@@ -8,6 +8,12 @@
 
 namespace torvane {
 
+// A result into a byte: limited to 0..255 (NaN as 0), then truncated.
+inline BYTE StoreByte(double v)
+{
+    return static_cast<BYTE>(v > 255 ? 255 : v >= 0 ? static_cast<int>(v) : 0);
+}
+
 // body(y, row, width) for every row of bitmap: y is the stored row's index
 // (0 the bottom row), row points at its width B, G, R, A pixels.
 template <class Body>
