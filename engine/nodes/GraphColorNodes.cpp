@@ -246,7 +246,7 @@ void CGraphTemperature::BuildTable(float factor, BYTE table[256])
 
 int CGraphTemperature::Process(const CQuickBitmap* in)
 {
-    if (!CopyInput(in))
+    if (!CheckInput(in))
         return 0;
     // Factors of red, green and blue that turn each colour temperature into daylight.
     static constexpr float kFactors[kTemperatures][3] = {
@@ -260,14 +260,13 @@ int CGraphTemperature::Process(const CQuickBitmap* in)
     const double n = GetParamValue(kTemperature);
     // An index outside the list (or NaN) from a file leaves the plain copy.
     if (!(n >= 0 && n < kTemperatures))
-        return 1;
+        return CopyInput(in);
     const float* f = kFactors[static_cast<int>(n)];
     BYTE red[256], green[256], blue[256];
     BuildTable(f[0], red);
     BuildTable(f[1], green);
     BuildTable(f[2], blue);
-    MapColourBytes(m_output, blue, green, red);
-    return 1;
+    return MapInputColourBytes(*this, in, blue, green, red);
 }
 
 int CGraphTemperature::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
@@ -332,7 +331,7 @@ CGraphTritone::CGraphTritone()
 
 int CGraphTritone::Process(const CQuickBitmap* in)
 {
-    if (!CopyInput(in))
+    if (!CheckInput(in))
         return 0;
     const int low = static_cast<int>(ParamIn(*this, kLow, 0, kColorMax));
     const int mid = static_cast<int>(ParamIn(*this, kMid, 0, kColorMax));
@@ -352,15 +351,15 @@ int CGraphTritone::Process(const CQuickBitmap* in)
         }
         ramp[i] = word;
     }
-    ForEachRow(m_output, [&](BYTE* row, int width) {
-        auto* words = reinterpret_cast<uint32_t*>(row);
+    return MapInput(*this, in, [&](const BYTE* source, BYTE* target, int width) {
+        const auto* from = reinterpret_cast<const uint32_t*>(source);
+        auto* to = reinterpret_cast<uint32_t*>(target);
         for (int x = 0; x < width; ++x) {
-            const uint32_t w = words[x];
+            const uint32_t w = from[x];
             const uint32_t v = ((w & 0xFF) + ((w >> 8) & 0xFF) + ((w >> 16) & 0xFF)) / 3;
-            words[x] = (w & 0xFF000000u) | ramp[v];
+            to[x] = (w & 0xFF000000u) | ramp[v];
         }
     });
-    return 1;
 }
 
 void CGraphTritone::ResetParams()

@@ -52,12 +52,10 @@ CGraphCurves::CGraphCurves()
 
 int CGraphCurves::Process(const CQuickBitmap* in)
 {
-    if (!CopyInput(in))
+    if (!CheckInput(in))
         return 0;
     m_colorSpace = in->GetColorSpaceTag();
     const int c = FollowChannelSelector(*this, kChannel, *in);
-    if (c < 0 || c > 3)
-        return 1;
     // The table as it stands at the start of the run: the editor may write
     // the node's copy while the worker maps.
     BYTE table[256];
@@ -68,8 +66,7 @@ int CGraphCurves::Process(const CQuickBitmap* in)
     const BYTE* red = c == 0 || c == 1 ? table : identity;
     const BYTE* green = c == 0 || c == 2 ? table : identity;
     const BYTE* blue = c == 0 || c == 3 ? table : identity;
-    MapColourBytes(m_output, blue, green, red);
-    return 1;
+    return MapInputColourBytes(*this, in, blue, green, red);
 }
 
 int CGraphCurves::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)

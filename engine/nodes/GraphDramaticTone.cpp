@@ -102,18 +102,25 @@ CGraphDramaticTone::CGraphDramaticTone()
 
 int CGraphDramaticTone::Process(const CQuickBitmap* in)
 {
-    if (!CopyInput(in))
+    if (!CheckInput(in))
         return 0;
     const float strength = static_cast<float>(ParamIn(*this, kStrength, 0, 100) * 0.01);
     const int tilesAcross = std::max(1, IntParamIn(*this, kTiles, 3, 12));
-    const int w = m_output.GetWidth();
-    const int h = m_output.GetHeight();
+    const int w = in->GetWidth();
+    const int h = in->GetHeight();
     const size_t rowBytes = static_cast<size_t>(w) * 4;
-    BYTE* bits = m_output.GetBits();
+    // The last pass writes every output byte from the input's.
+    PrepareOutput(m_output, *in);
+    const BYTE* source = in->GetBits();
+    BYTE* target = m_output.GetBits();
     CWorkerPool& pool = CWorkerPool::Shared();
     const size_t rowsPerBand = CWorkerPool::RowsPerBand(rowBytes);
     // Stored rows are bottom first; the tiling counts rows from the top.
-    auto pixelRow = [&](int top) { return bits + static_cast<size_t>(h - 1 - top) * rowBytes; };
+    auto storedRow = [&](size_t top) { return (static_cast<size_t>(h) - 1 - top) * rowBytes; };
+    // byte / 255 in single precision, looked up.
+    float fraction[256];
+    for (int i = 0; i < 256; ++i)
+        fraction[i] = static_cast<float>(i) / 255.0f;
 
     // Luminance of red, green, blue as fractions, top row first, and its range.
     VsPixelBuffer luminanceBuffer(static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(float));
@@ -126,10 +133,10 @@ int CGraphDramaticTone::Process(const CQuickBitmap* in)
     pool.ForBands(static_cast<size_t>(h), rowsPerBand, [&](size_t first, size_t last) {
         float low = bandLow[first / rowsPerBand], high = bandHigh[first / rowsPerBand];
         for (size_t y = first; y < last; ++y) {
-            const BYTE* p = pixelRow(static_cast<int>(y));
+            const BYTE* p = source + storedRow(y);
             float* out = luminance + y * static_cast<size_t>(w);
             for (int x = 0; x < w; ++x, p += 4) {
-                const float v = 0.299f * (p[2] / 255.0f) + 0.587f * (p[1] / 255.0f) + 0.114f * (p[0] / 255.0f);
+                const float v = 0.299f * fraction[p[2]] + 0.587f * fraction[p[1]] + 0.114f * fraction[p[0]];
                 out[x] = v;
                 low = std::min(low, v);
                 high = std::max(high, v);
@@ -156,9 +163,9 @@ int CGraphDramaticTone::Process(const CQuickBitmap* in)
         for (size_t tile = first; tile < last; ++tile) {
             const int r = static_cast<int>(tile) / columns.tiles;
             const int c = static_cast<int>(tile) % columns.tiles;
-            CHistogram counts;
-            counts.Init(kBins, 0, 1);
-            counts.Fill(0);
+            // Bin (int)(499 · v) of each value, as CHistogram::Add places it,
+            // counted in integers and handed over once per bin.
+            int bins[kBins] = {};
             for (int k = 0; k < rows.size; ++k) {
                 const int y = static_cast<int>(r * rows.size + k);
                 if (y >= h)
@@ -168,9 +175,16 @@ int CGraphDramaticTone::Process(const CQuickBitmap* in)
                     const int x = static_cast<int>(c * columns.size + l);
                     if (x >= w)
                         break;
-                    counts.Add(line[x], 1);
+                    ++bins[static_cast<int>(static_cast<float>(kBins - 1) * line[x])];
                 }
             }
+            CHistogram counts;
+            counts.Init(kBins, 0, 1);
+            counts.Fill(0);
+            for (int i = 0; i < kBins; ++i)
+                if (bins[i] > 0)
+                    counts.Add(i < kBins - 1 ? (static_cast<float>(i) + 0.5f) / (kBins - 1) : 1.0f,
+                               static_cast<float>(bins[i]));
             counts.ClipExcess(kClipLimit);
             auto curve = std::make_unique<CHistogram>();
             curve->MakeMapping(counts, 0, 1);
@@ -182,29 +196,33 @@ int CGraphDramaticTone::Process(const CQuickBitmap* in)
     std::vector<const float*> curveStart(curves.size());
     for (size_t i = 0; i < curves.size(); ++i)
         curveStart[i] = curves[i]->GetEntry(0);
-    auto curveOf = [&](int r, int c) { return curveStart[static_cast<size_t>(r) * columns.tiles + c]; };
 
     // Every pixel between the curves of its four tiles; its colour scaled by
     // the new luminance over the old, so the darkest pixels become black.
     pool.ForBands(static_cast<size_t>(h), rowsPerBand, [&](size_t first, size_t last) {
         for (size_t y = first; y < last; ++y) {
-            BYTE* p = pixelRow(static_cast<int>(y));
+            const BYTE* p = source + storedRow(y);
+            BYTE* q = target + storedRow(y);
             const float* line = luminance + y * static_cast<size_t>(w);
             const float l = rows.offset[y], g = rows.length[y];
-            const int above = rows.before[y], below = rows.after[y];
-            for (int x = 0; x < w; ++x, p += 4) {
+            const float* const* above = &curveStart[static_cast<size_t>(rows.before[y]) * columns.tiles];
+            const float* const* below = &curveStart[static_cast<size_t>(rows.after[y]) * columns.tiles];
+            for (int x = 0; x < w; ++x, p += 4, q += 4) {
                 const float v = line[x];
                 const CurvePlace at = PlaceOnCurve(v, curveEntries);
                 const int left = columns.before[static_cast<size_t>(x)];
                 const int right = columns.after[static_cast<size_t>(x)];
                 const float m = columns.offset[static_cast<size_t>(x)];
                 const float span = columns.length[static_cast<size_t>(x)];
-                const float U = ReadCurve(curveOf(above, left), at), V = ReadCurve(curveOf(above, right), at);
-                const float W = ReadCurve(curveOf(below, left), at), Q = ReadCurve(curveOf(below, right), at);
+                const float U = ReadCurve(above[left], at), V = ReadCurve(above[right], at);
+                const float W = ReadCurve(below[left], at), Q = ReadCurve(below[right], at);
                 const float mapped = ((Q * m + (span - m) * W) * l + (m * V + (span - m) * U) * (g - l)) / (g * span);
                 const float factor = v != 0 ? mapped / v : 0.0f;
-                for (int k = 0; k < 3; ++k)
-                    p[k] = StoreByte(p[k] / 255.0f * factor * 255.0f);
+                for (int k = 0; k < 3; ++k) {
+                    const float value = fraction[p[k]] * factor * 255.0f;
+                    q[k] = static_cast<BYTE>(value >= 255.0f ? 255 : value > 0.0f ? static_cast<int>(value) : 0);
+                }
+                q[3] = p[3];
             }
         }
     });

@@ -55,7 +55,7 @@ CGraphLevels::~CGraphLevels() = default;
 
 int CGraphLevels::Process(const CQuickBitmap* in)
 {
-    if (!CopyInput(in))
+    if (!CheckInput(in))
         return 0;
     const int inLow = IntParamIn(*this, kInShadow, 0, 255);
     const double gamma = ParamIn(*this, kGamma, 0.1, 10);
@@ -74,7 +74,7 @@ int CGraphLevels::Process(const CQuickBitmap* in)
     const int c = FollowChannelSelector(*this, kChannel, *in);
     m_histMode = c;
     if (!m_fullSize)
-        KeepPicture(*this, m_picture, m_output);
+        KeepPicture(*this, m_picture, *in);
 
     m_lut->SetIdentity();
     if (c == 0 || c == 1)
@@ -83,8 +83,12 @@ int CGraphLevels::Process(const CQuickBitmap* in)
         m_lut->SetLevelsGreen(inLow, inHigh, outLow, outHigh, gamma);
     if (c == 0 || c == 3)
         m_lut->SetLevelsBlue(inLow, inHigh, outLow, outHigh, gamma);
-    m_lut->ApplyChannelsToBGRA(m_output.GetBits(), m_output.GetWidth(), m_output.GetHeight());
-    return 1;
+    // The tables map in the same sweep as the frame's copy.
+    BYTE tables[3][256];
+    for (int t = 0; t < 3; ++t)
+        for (int i = 0; i < 256; ++i)
+            tables[t][i] = static_cast<BYTE>(m_lut->GetTable(t)[i]);
+    return MapInputColourBytes(*this, in, tables[2], tables[1], tables[0]);
 }
 
 int CGraphLevels::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
