@@ -10,7 +10,9 @@
 #include "raster/LUTfunc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace torvane {
 
@@ -189,11 +191,22 @@ int CGraphHistoStretch::Process(const CQuickBitmap* in)
     const int w = m_output.GetWidth();
     const int h = m_output.GetHeight();
 
+    // Counted per band of rows, then summed: the same counts at any thread count.
+    const size_t rowsPerBand = CWorkerPool::RowsPerBand(static_cast<size_t>(w) * 4);
+    std::vector<std::array<int, 256>> bandCounts((static_cast<size_t>(h) + rowsPerBand - 1) / rowsPerBand);
+    const BYTE* bits = m_output.GetBits();
+    CWorkerPool::Shared().ForBands(static_cast<size_t>(h), rowsPerBand, [&](size_t first, size_t last) {
+        std::array<int, 256>& counts = bandCounts[first / rowsPerBand];
+        counts.fill(0);
+        const BYTE* p = bits + first * static_cast<size_t>(w) * 4;
+        for (size_t i = 0, n = (last - first) * static_cast<size_t>(w); i < n; ++i, p += 4)
+            ++counts[(p[0] + p[2] + p[1]) / 3];
+    });
     int histogram[256] = {};
-    const BYTE* p = m_output.GetBits();
+    for (const auto& counts : bandCounts)
+        for (int i = 0; i < 256; ++i)
+            histogram[i] += counts[i];
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-    for (size_t i = 0; i < count; ++i, p += 4)
-        ++histogram[(p[0] + p[2] + p[1]) / 3];
     const double n = static_cast<double>(count);
     const HistogramWindow window = FindHistogramWindow(histogram, static_cast<long long>(n * s * 0.01),
                                                        static_cast<long long>((1 - t * 0.01) * n));
