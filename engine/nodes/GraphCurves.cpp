@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 namespace torvane {
 
@@ -22,6 +21,12 @@ int ToPercent(double v)
 {
     const double percent = v * 100;
     return percent >= 0 ? (percent < 255 ? static_cast<int>(percent) : 255) : 0;
+}
+
+void FillIdentity(BYTE table[256])
+{
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<BYTE>(i);
 }
 
 } // namespace
@@ -61,8 +66,7 @@ int CGraphCurves::Process(const CQuickBitmap* in)
     BYTE table[256];
     std::copy(m_curveTable, m_curveTable + 256, table);
     BYTE identity[256];
-    for (int i = 0; i < 256; ++i)
-        identity[i] = static_cast<BYTE>(i);
+    FillIdentity(identity);
     const BYTE* red = c == 0 || c == 1 ? table : identity;
     const BYTE* green = c == 0 || c == 2 ? table : identity;
     const BYTE* blue = c == 0 || c == 3 ? table : identity;
@@ -93,8 +97,7 @@ void CGraphCurves::ResetParams()
     SetCurvePoint(0, 0, 0);
     SetCurvePoint(1, 100, 100);
     BYTE identity[256];
-    for (int i = 0; i < 256; ++i)
-        identity[i] = static_cast<BYTE>(i);
+    FillIdentity(identity);
     SetCurveTable(identity);
 }
 

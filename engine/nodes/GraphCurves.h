@@ -23,8 +23,6 @@ public:
     int OnDoubleClick(CPoint point, UINT flags) override;
     int ReadEditorWindow(CWnd* wnd) override;
 
-    int GetColorSpace() const { return m_colorSpace; }
-
 private:
     int m_colorSpace = 0;
     int m_viewX = 0;

@@ -38,7 +38,6 @@ public:
                        double right, double bottom, double scale) override;
 
     const NodeHistogramPicture& GetHistogramPicture() const { return m_picture; }
-    int GetColorSpace() const { return m_colorSpace; }
 
 private:
     std::unique_ptr<CLUTfunc> m_lut;
