@@ -296,12 +296,21 @@ int CGraphColorBoost::Process(const CQuickBitmap* in)
     const int d = 510 - 2 * e;
     if (d == 0)
         return 1;
+    // Every result of a byte c and the sum s of the other two, made once
+    // per call: the pixels look them up instead of dividing.
+    constexpr int kSums = 511;
+    std::vector<BYTE> boosted(256 * kSums);
+    for (int c = 0; c < 256; ++c)
+        for (int sum = 0; sum < kSums; ++sum)
+            boosted[static_cast<size_t>(c) * kSums + sum] =
+                static_cast<BYTE>(std::clamp((510 * c - e * sum) / d, 0, 255));
+    const BYTE* table = boosted.data();
     ForEachRow(m_output, [&](BYTE* p, int width) {
         for (int x = 0; x < width; ++x, p += 4) {
             const int b = p[0], g = p[1], r = p[2];
-            p[0] = static_cast<BYTE>(std::clamp((510 * b - e * (g + r)) / d, 0, 255));
-            p[1] = static_cast<BYTE>(std::clamp((510 * g - e * (b + r)) / d, 0, 255));
-            p[2] = static_cast<BYTE>(std::clamp((510 * r - e * (b + g)) / d, 0, 255));
+            p[0] = table[b * kSums + g + r];
+            p[1] = table[g * kSums + b + r];
+            p[2] = table[r * kSums + b + g];
         }
     });
     return 1;
