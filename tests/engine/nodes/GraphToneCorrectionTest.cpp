@@ -44,6 +44,7 @@ TEST(GraphColorCorr, DefaultsRoundTripAndShadowsTintOnlyRedAndBlue)
     // Weight (1 − x)² of luminance 19: red pulled toward 255, blue toward 0.
     EXPECT_GT(dark[2], 200);
     EXPECT_LT(dark[0], 5);
+    EXPECT_LE(std::abs(dark[1] - 20), 1) << "green is never tinted";
     const Pixel light = PixelOf(node.m_output, 1);
     EXPECT_LE(std::abs(light[2] - 235), 2) << "highlights barely move";
 
