@@ -8,6 +8,7 @@
 #include "VipsPeer.h"
 #include "engine/imaging/GaussianRecBlur.h"
 #include "engine/nodes/GraphBlurNodes.h"
+#include "engine/nodes/GraphDramaticTone.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/imaging/ImagingKit.h"
 #include "raster/LUTfunc.h"
@@ -146,6 +147,27 @@ void BM_Vips_Sharpen(benchmark::State& state)
     });
 }
 BENCHMARK(BM_Vips_Sharpen)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- local histogram equalisation (goal: ours at most 1/10 of libvips' time) ----
+// Dramatic Tone at its defaults on the colour picture, beside vips_hist_local
+// with a 64 × 64 window on the luminance band alone.
+
+void BM_Ours_DramaticTone(benchmark::State& state)
+{
+    Threads(state);
+    torvane::CQuickBitmap in;
+    in.FromBGRA(Photo(4).data(), kWidth, kHeight);
+    torvane::CGraphDramaticTone node;
+    for (auto _ : state)
+        node.Process(&in);
+}
+BENCHMARK(BM_Ours_DramaticTone)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Vips_HistLocal64(benchmark::State& state)
+{
+    RunVips(state, 1, [](VipsImage* in, VipsImage** out) { return vips_hist_local(in, out, 64, 64, nullptr); });
+}
+BENCHMARK(BM_Vips_HistLocal64)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- per-pixel pass (goal: within 1.5× of memcpy on one thread, faster on 8) ----
 

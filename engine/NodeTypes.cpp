@@ -5,15 +5,21 @@
 #include "engine/nodes/GraphBlend.h"
 #include "engine/nodes/GraphBlurNodes.h"
 #include "engine/nodes/GraphChannelNodes.h"
+#include "engine/nodes/GraphColorNodes.h"
 #include "engine/nodes/GraphColorSpaceNodes.h"
 #include "engine/nodes/GraphCompositeNodes.h"
+#include "engine/nodes/GraphCurves.h"
+#include "engine/nodes/GraphDramaticTone.h"
 #include "engine/nodes/GraphDrawText.h"
 #include "engine/nodes/GraphEdgeNodes.h"
 #include "engine/nodes/GraphFilm.h"
 #include "engine/nodes/GraphFur.h"
 #include "engine/nodes/GraphGenerator.h"
 #include "engine/nodes/GraphGradientNodes.h"
+#include "engine/nodes/GraphHueNodes.h"
 #include "engine/nodes/GraphInput.h"
+#include "engine/nodes/GraphLevelsNodes.h"
+#include "engine/nodes/GraphLocalTone.h"
 #include "engine/nodes/GraphMainImage.h"
 #include "engine/nodes/GraphMargin.h"
 #include "engine/nodes/GraphMask.h"
@@ -32,6 +38,7 @@
 #include "engine/nodes/GraphSharpenNodes.h"
 #include "engine/nodes/GraphSpotLight.h"
 #include "engine/nodes/GraphTextNodes.h"
+#include "engine/nodes/GraphToneCorrection.h"
 #include "engine/nodes/GraphToneNodes.h"
 #include "engine/nodes/GraphTurbulenceNodes.h"
 #include "engine/nodes/GraphVignette.h"
@@ -62,7 +69,7 @@ CGraphNode* MakeOutputNode()
 NodeTypeEntry g_types[] = {
     {0, "CGraphMainImage", u"Main Image", u"input", 0, 1, 100, 50, 0x25285A, kCaption, 0, &MakeNode<CGraphMainImage>},
     {1, "CGraphNode", u"Output", u"output", 1, 0, 100, 50, 0x5F3221, kCaption, 0, &MakeOutputNode},
-    {2, "CGraphBW", u"Desaturate", u"bw", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
+    {2, "CGraphBW", u"Desaturate", u"bw", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphBW>},
     {3, "CGraphGenerator", u"Generator", u"generator", 0, 1, 100, 50, 0x1E2977, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphGenerator>},
     {4, "CGraphMonitor", u"Monitor", u"monitor", 1, 0, 120, 120, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, &MakeNode<CGraphMonitor>},
     {5, "CGraphBlend", u"Blend Layers", u"blend", 2, 1, 80, 60, 0x724372, kCaption, kOption1 | kStoredOption | kHideCaption, &MakeNode<CGraphBlend>},
@@ -76,14 +83,14 @@ NodeTypeEntry g_types[] = {
     {13, "CGraphUnsharpMask", u"Unsharp Mask", u"unsharp", 1, 1, 100, 50, kFill, kCaption, 0, &MakeNode<CGraphUnsharpMask>},
     {14, "CGraphScribble", u"Paintery Effect", u"painter", 1, 1, 70, 50, 0x663300, kCaption, 0, nullptr},
     {15, "CGraphContrast", u"Brightness && Contrast", u"Contrast", 1, 1, 100, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphContrast>},
-    {16, "CGraphCurves", u"Curves", u"Curves", 1, 1, 100, 80, kFill, kCaption, kStoredOption | kKeepPreview, nullptr},
-    {17, "CGraphLevels", u"Levels", u"Levels", 1, 1, 100, 70, kFill, kCaption, kStoredOption, nullptr},
+    {16, "CGraphCurves", u"Curves", u"Curves", 1, 1, 100, 80, kFill, kCaption, kStoredOption | kKeepPreview, &MakeNode<CGraphCurves>},
+    {17, "CGraphLevels", u"Levels", u"Levels", 1, 1, 100, 70, kFill, kCaption, kStoredOption, &MakeNode<CGraphLevels>},
     {18, "CGraphGausianRecBlur", u"Recursive Blur", u"gaussian2", 1, 1, 100, 50, kFill, kCaption, 0, &MakeNode<CGraphGausianRecBlur>},
     {19, "CGraphRotaryLog", u"Knob (log)", u"knoblog", 1, 0, 90, 108, 0x404055, kCaption, kOption2 | kControl | kUtility, nullptr},
-    {20, "CGraphHistoStretch", u"Histogram Auto-Stretch", u"histostretch", 1, 1, 80, 60, 0x510027, kCaption, 0, nullptr},
-    {21, "CGraphRemoveAlpha", u"Remove Alpha", u"removealpha", 1, 1, 80, 60, 0x818181, 0x333333, kOption1 | kStoredOption, nullptr},
+    {20, "CGraphHistoStretch", u"Histogram Auto-Stretch", u"histostretch", 1, 1, 80, 60, 0x510027, kCaption, 0, &MakeNode<CGraphHistoStretch>},
+    {21, "CGraphRemoveAlpha", u"Remove Alpha", u"removealpha", 1, 1, 80, 60, 0x818181, 0x333333, kOption1 | kStoredOption, &MakeNode<CGraphRemoveAlpha>},
     {22, "CGraphInvert", u"Invert", u"invert", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphInvert>},
-    {23, "CGraphHueSat", u"Hue/Saturation", u"hue", 1, 1, 70, 50, 0x202064, kCaption, kStoredOption, nullptr},
+    {23, "CGraphHueSat", u"Hue/Saturation", u"hue", 1, 1, 70, 50, 0x202064, kCaption, kStoredOption, &MakeNode<CGraphHueSat>},
     {24, "CGraphSlider", u"Slider", u"slider", 1, 0, 150, 40, 0x303030, kCaption, kOption2 | kControl | kUtility, nullptr},
     {25, "CGraphSwitch", u"Switch", u"Switch", 1, 0, 100, 50, kFill, kCaption, kOption1 | kControl | kUtility, nullptr},
     {26, "CGraphPrimitive", u"Simple Shape", u"primitive", 1, 1, 100, 50, 0x00688B, 0x000000, kOption1 | kStoredOption, &MakeNode<CGraphPrimitive>},
@@ -104,13 +111,13 @@ NodeTypeEntry g_types[] = {
     {41, "CGraphResize", u"Resize", u"resize", 1, 1, 50, 50, kFill, kCaption, 0, &MakeNode<CGraphResize>},
     {42, "CGraphSmooth", u"Shock Smoothing", u"shocksmooth", 1, 1, 100, 50, 0x12A9C7, 0x202020, kSlow, &MakeNode<CGraphSmooth>},
     {43, "CGraphShockSharp", u"Shock Sharpen", u"shocksharp", 1, 1, 100, 50, 0x12A9C7, 0x202020, kSlow, &MakeNode<CGraphShockSharp>},
-    {44, "CGraphColorBoost", u"Color Boost", u"boost", 1, 1, 50, 50, 0x000099, 0x000000, kStoredOption, nullptr},
-    {45, "CGraphDramaticTone", u"Dramatic Tone", u"tonemap", 1, 1, 70, 50, 0x000000, kCaption, 0, nullptr},
+    {44, "CGraphColorBoost", u"Color Boost", u"boost", 1, 1, 50, 50, 0x000099, 0x000000, kStoredOption, &MakeNode<CGraphColorBoost>},
+    {45, "CGraphDramaticTone", u"Dramatic Tone", u"tonemap", 1, 1, 70, 50, 0x000000, kCaption, 0, &MakeNode<CGraphDramaticTone>},
     {46, "CGraphEllipse", u"FFT Kernel (Ellipse)", u"impulse", 0, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption | kPersistentOutput, nullptr},
     {47, "CGraphFFT", u"FFT Convolution", u"fft", 2, 1, 100, 50, kFill, kCaption, kOption1 | kSlow | kNoAutoResize, nullptr},
     {48, "CGraphEucliNorm", u"Norm Euclidean", u"norme", 1, 1, 50, 50, kFill, kCaption, 0, &MakeNode<CGraphEucliNorm>},
     {49, "CGraphSharpenInv", u"Matrix Sharpen", u"matrixsharp", 1, 1, 70, 50, 0xBB7C06, 0x202020, 0, &MakeNode<CGraphSharpenInv>},
-    {50, "CGraphHistoEqualize", u"Histogram Equalize", u"histoeq", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {50, "CGraphHistoEqualize", u"Histogram Equalize", u"histoeq", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphHistoEqualize>},
     {51, "CGraphSwitchBypass", u"Switch Bypass", u"Switchb", 1, 0, 100, 50, kFill, kCaption, kOption1 | kUtility, nullptr},
     {52, "CGraphMorphoSegment", u"Reduce Colors", u"reducecol", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
     {53, "CGraphNoise", u"Noise", u"Noise", 0, 1, 60, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphNoise>},
@@ -128,10 +135,10 @@ NodeTypeEntry g_types[] = {
     {65, "CGraphDiffuse", u"Pixel Disperse", u"diffuse", 1, 1, 60, 50, 0x005C9A, 0xFFFFFF, 0, nullptr},
     {66, "CGraphTurbulence", u"Turbulence", u"turbulence", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphTurbulence>},
     {67, "CGraphHighPass", u"High Pass", u"highpass", 1, 1, 70, 50, 0x00CC99, 0x000000, kStoredOption, &MakeNode<CGraphHighPass>},
-    {68, "CGraphHueShift", u"Hue Shift", u"hueshift", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, nullptr},
+    {68, "CGraphHueShift", u"Hue Shift", u"hueshift", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, &MakeNode<CGraphHueShift>},
     {69, "CGraphRecall", u"Recall Parameters", u"recall", 1, 0, 50, 50, kFill, kCaption, kOption1 | kUtility | kStoredOption, nullptr},
     {70, "CGraphSmudge", u"Shock Smudge", u"smudge", 1, 1, 70, 50, 0x12A9C7, 0x202020, 0, nullptr},
-    {71, "CGraphLocal", u"Local Contrast", u"local", 1, 1, 100, 50, 0x800080, kCaption, kStoredOption, nullptr},
+    {71, "CGraphLocal", u"Local Contrast", u"local", 1, 1, 100, 50, 0x800080, kCaption, kStoredOption, &MakeNode<CGraphLocal>},
     {72, "CGraphVirtualDevice", u"Virtual Effect", u"virtual", 1, 1, 100, 100, kFill, kCaption, kOption1 | kKeepPreview, &MakeNode<CGraphVirtualDevice>},
     {73, "CGraphHexagon", u"FFT Kernel (Hexagon)", u"hexagon", 0, 1, 50, 50, kFill, kCaption, kOption1, nullptr},
     {74, "CGraphHarmonicSharp", u"Harmonics", u"harmonics", 1, 1, 80, 50, kFill, kCaption, 0, &MakeNode<CGraphHarmonicSharp>},
@@ -139,19 +146,19 @@ NodeTypeEntry g_types[] = {
     {76, "CGraphPolar", u"Polar Coordinates", u"polar", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
     {77, "CGraphShapeBurst", u"Shape Burst", u"shapeburst", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphShapeBurst>},
     {78, "CGraphMask", u"Mask", u"mask", 0, 1, 70, 60, kFill, kCaption, kOption1, &MakeNode<CGraphMask>},
-    {79, "CGraphTritone", u"Tritone", u"tritone", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {79, "CGraphTritone", u"Tritone", u"tritone", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphTritone>},
     {80, "CGraphLights", u"Light and Material", u"lights", 1, 1, 70, 50, 0xB85F48, 0x202020, kStoredOption, nullptr},
     {81, "CGraphDespeckle", u"Noise Reduction", u"noisered", 1, 1, 50, 50, 0x21110D, kCaption, 0, &MakeNode<CGraphDespeckle>},
     {82, "CGraphFractalNoise", u"Noise (Fractal)", u"fractal", 0, 1, 60, 50, 0x000000, kCaption, kOption1, &MakeNode<CGraphFractalNoise>},
     {83, "CGraphDisplacement", u"Displacement Map", u"displacement", 2, 1, 100, 50, 0x86644A, kCaption, kOption1, nullptr},
     {84, "CGraphSobel", u"Simple Edge Detection", u"simpledge", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphSobel>},
-    {85, "CGraphTemperature", u"Temperature Correction", u"Temperature", 1, 1, 70, 50, kFill, kCaption, 0, nullptr},
+    {85, "CGraphTemperature", u"Temperature Correction", u"Temperature", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphTemperature>},
     {86, "CGraphThresholdBlur", u"Threshold Blur", u"thblur", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphThresholdBlur>},
     {87, "CGraphMorpho", u"Morpho Erode/Dilate", u"morpho", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphMorpho>},
     {88, "CGraphSegmentation", u"Segmentation", u"segment", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, nullptr},
     {89, "CGraphTurbulence2", u"Turbulence 2", u"turb2", 1, 1, 80, 50, kFill, kCaption, 0, &MakeNode<CGraphTurbulence2>},
-    {90, "CGraphPolarize", u"Polarize", u"polarize", 1, 1, 70, 50, 0x993333, kCaption, kStoredOption, nullptr},
-    {91, "CGraphGammaSat", u"Gamma Saturation", u"gammasat", 1, 1, 80, 50, 0x000080, kCaption, kStoredOption, nullptr},
+    {90, "CGraphPolarize", u"Polarize", u"polarize", 1, 1, 70, 50, 0x993333, kCaption, kStoredOption, &MakeNode<CGraphPolarize>},
+    {91, "CGraphGammaSat", u"Gamma Saturation", u"gammasat", 1, 1, 80, 50, 0x000080, kCaption, kStoredOption, &MakeNode<CGraphGammaSat>},
     {92, "CGraphSetDPI", u"Set DPI", u"setdpi", 1, 1, 60, 50, 0x000000, 0x99FFFF, kOption1 | kUtility | kSetting, &MakeNode<CGraphSetDPI>},
     {93, "CGraphMathCond", u"Math Expression", u"expression", 1, 1, 80, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphMathCond>},
     {94, "CGraphScaleIf", u"Scale If", u"Scaleif", 1, 1, 60, 50, 0x7A421F, kCaption, 0, &MakeNode<CGraphScaleIf>},
@@ -168,9 +175,9 @@ NodeTypeEntry g_types[] = {
     {105, "CGraphSigmoid", u"Non-Linear Contrast", u"contrast", 1, 1, 80, 50, 0x482D3F, kCaption, kStoredOption, &MakeNode<CGraphSigmoid>},
     {106, "CGraphRunEx", u"Run External App", u"editextern", 0, 1, 110, 20, 0x663300, kCaption, kOption1 | kPersistentOutput, &MakeNode<CGraphRunEx>},
     {107, "CGraphFastBilateral", u"Smooth Bilateral", u"bilateral", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphFastBilateral>},
-    {108, "CGraphToneMapBlender", u"Tone Mapper", u"tonemapper", 1, 1, 100, 60, kFill, kCaption, 0, nullptr},
-    {109, "CGraphSMH", u"Tone Correction", u"smh", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
-    {110, "CGraphColorCorr", u"Three-Way Correction", u"colorcorr", 1, 1, 110, 50, 0x6D8E85, 0x000000, kStoredOption, nullptr},
+    {108, "CGraphToneMapBlender", u"Tone Mapper", u"tonemapper", 1, 1, 100, 60, kFill, kCaption, 0, &MakeNode<CGraphToneMapBlender>},
+    {109, "CGraphSMH", u"Tone Correction", u"smh", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphSMH>},
+    {110, "CGraphColorCorr", u"Three-Way Correction", u"colorcorr", 1, 1, 110, 50, 0x6D8E85, 0x000000, kStoredOption, &MakeNode<CGraphColorCorr>},
     {111, "CGraphGradient", u"Gradient", u"gradient", 0, 1, 70, 70, 0x101010, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphGradient>},
     {112, "CGraphGradient2", u"Gradient Mask", u"GradientA", 1, 1, 90, 70, 0x000000, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphGradient2>},
     {113, "CGraphGradientBlend", u"Gradient Blend", u"gradblend", 2, 1, 80, 60, 0x663399, 0xFFFFFF, kOption1 | kStoredOption, &MakeNode<CGraphGradientBlend>},

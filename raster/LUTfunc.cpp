@@ -141,55 +141,60 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
     const int colorizeHue = static_cast<int>((hue + 180.0) * 255 / 360);
     const int redByte = bgrOrder ? 2 : 0, blueByte = bgrOrder ? 0 : 2;
 
+    // Pixels do not depend on each other: runs of them on the worker pool.
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE* p = pixels + i * static_cast<size_t>(step);
-        const int r = p[redByte], g = p[1], b = p[blueByte];
-        int newHue, newLight, newSat;
-        if (colorize) {
-            newHue = colorizeHue;
-            newLight = lightTable[(b + g + r) / 3];
-            newSat = satTable[128];
-        } else {
-            const int mn = std::min({b, g, r}), mx = std::max({b, g, r});
-            const int l = static_cast<int>((mn + mx) * 0.5);
-            int s = 0;
-            double h = 0;
-            if (mx != mn) {
-                const double delta = mx - mn;
-                s = static_cast<int>((mn + mx) * 0.5 < 128 ? delta * 255 / (mn + mx) : delta * 255 / (511 - mn - mx));
-                if (r == mx)
-                    h = (g - b) / delta;
-                else if (g == mx)
-                    h = (b - r) / delta + 2;
-                else
-                    h = (r - g) / delta + 4;
-                h *= 42.5;
-                if (h < 0) h += 255;
+    const size_t pixelsPerBand = CWorkerPool::RowsPerBand(static_cast<size_t>(step));
+    CWorkerPool::Shared().ForBands(count, pixelsPerBand, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            BYTE* p = pixels + i * static_cast<size_t>(step);
+            const int r = p[redByte], g = p[1], b = p[blueByte];
+            int newHue, newLight, newSat;
+            if (colorize) {
+                newHue = colorizeHue;
+                newLight = lightTable[(b + g + r) / 3];
+                newSat = satTable[128];
+            } else {
+                const int mn = std::min({b, g, r}), mx = std::max({b, g, r});
+                const int l = static_cast<int>((mn + mx) * 0.5);
+                int s = 0;
+                double h = 0;
+                if (mx != mn) {
+                    const double delta = mx - mn;
+                    s = static_cast<int>((mn + mx) * 0.5 < 128 ? delta * 255 / (mn + mx)
+                                                               : delta * 255 / (511 - mn - mx));
+                    if (r == mx)
+                        h = (g - b) / delta;
+                    else if (g == mx)
+                        h = (b - r) / delta + 2;
+                    else
+                        h = (r - g) / delta + 4;
+                    h *= 42.5;
+                    if (h < 0) h += 255;
+                }
+                newHue = hueTable[static_cast<int>(h)];
+                newLight = lightTable[l];
+                newSat = satTable[s];
             }
-            newHue = hueTable[static_cast<int>(h)];
-            newLight = lightTable[l];
-            newSat = satTable[s];
+            int outR = newLight, outG = newLight, outB = newLight;
+            if (newSat != 0) {
+                const double light = newLight, sat = newSat;
+                const double m2 = light < 128 ? (sat + 255) * light / 65025 : (sat + light - sat * light / 255) / 255;
+                const double m1 = light / 127.5 - m2;
+                outR = HslChannel(newHue + 85.0, m1, m2);
+                outG = HslChannel(newHue, m1, m2);
+                outB = HslChannel(newHue - 85.0, m1, m2);
+            }
+            if (mask && bgrOrder) {
+                const int a = mask[i * 4 + 3];
+                outR = (outR * a + r * (255 - a)) >> 8;
+                outG = (outG * a + g * (255 - a)) >> 8;
+                outB = (outB * a + b * (255 - a)) >> 8;
+            }
+            p[redByte] = static_cast<BYTE>(outR);
+            p[1] = static_cast<BYTE>(outG);
+            p[blueByte] = static_cast<BYTE>(outB);
         }
-        int outR = newLight, outG = newLight, outB = newLight;
-        if (newSat != 0) {
-            const double light = newLight, sat = newSat;
-            const double m2 = light < 128 ? (sat + 255) * light / 65025 : (sat + light - sat * light / 255) / 255;
-            const double m1 = light / 127.5 - m2;
-            outR = HslChannel(newHue + 85.0, m1, m2);
-            outG = HslChannel(newHue, m1, m2);
-            outB = HslChannel(newHue - 85.0, m1, m2);
-        }
-        if (mask && bgrOrder) {
-            const int a = mask[i * 4 + 3];
-            outR = (outR * a + r * (255 - a)) >> 8;
-            outG = (outG * a + g * (255 - a)) >> 8;
-            outB = (outB * a + b * (255 - a)) >> 8;
-        }
-        p[redByte] = static_cast<BYTE>(outR);
-        p[1] = static_cast<BYTE>(outG);
-        p[blueByte] = static_cast<BYTE>(outB);
-    }
+    });
 }
 
 } // namespace

@@ -533,12 +533,15 @@ CFloatImg& CFloatImg::Equalize(int levels, float lo, float hi)
     const float count = static_cast<float>(n), span = hi - lo;
     const float* cumulative = sums.m_data;
     const float top = static_cast<float>(levels), lookup = static_cast<float>(levels - 1), inverse = 1.0f / span;
-    for (size_t i = 0; i < n; ++i) {
-        const float v = m_data[i];
-        const float position = std::floor((v - lo) * lookup * inverse);
-        if (position >= 0.0f && position < top)
-            m_data[i] = span * cumulative[static_cast<int>(position)] / count + lo;
-    }
+    float* const data = m_data;
+    ForValueBands(n, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const float v = data[i];
+            const float position = std::floor((v - lo) * lookup * inverse);
+            if (position >= 0.0f && position < top)
+                data[i] = span * cumulative[static_cast<int>(position)] / count + lo;
+        }
+    });
     return *this;
 }
 

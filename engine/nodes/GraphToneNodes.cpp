@@ -3,6 +3,7 @@
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
 #include "engine/nodes/GraphViewNode.h"
+#include "engine/nodes/NodeHistogram.h"
 #include "engine/nodes/NodePixels.h"
 #include "platform/imaging/KitOperations.h"
 
@@ -12,11 +13,6 @@
 namespace torvane {
 
 namespace {
-
-BYTE ToByte(double v)
-{
-    return static_cast<BYTE>(v > 255 ? 255 : v >= 0 ? static_cast<int>(v) : 0);
-}
 
 // Exposure and Threshold: while "All Channels Move Together" is on the first
 // slider stands for all three and the other two are greyed.
@@ -205,28 +201,10 @@ void CGraphHardClip::FindAutomaticWindow(const CQuickBitmap& in, int& start, int
             ++hist[(p[0] + p[1] + p[2]) / 3];
         }
     }
-    const int lo = static_cast<int>(0.05 * samples);
-    const int hi = static_cast<int>(0.95 * samples);
-    int low = 0;
-    int high = -1;
-    bool haveLow = false;
-    int sum = 0;
-    for (int i = 0; i < 256; ++i) {
-        sum += hist[i];
-        if (!haveLow) {
-            if (sum >= lo) {
-                low = i;
-                haveLow = true;
-            }
-            continue;
-        }
-        if (sum >= hi) {
-            high = i;
-            break;
-        }
-    }
-    low = std::clamp(low, 0, 255);
-    high = std::clamp(high, 0, 255);
+    const HistogramWindow window =
+        FindHistogramWindow(hist, static_cast<int>(0.05 * samples), static_cast<int>(0.95 * samples));
+    const int low = std::clamp(window.low, 0, 255);
+    const int high = std::clamp(window.high, 0, 255);
     start = std::min(low, high);
     int end = high;
     if (start == end) {
@@ -421,7 +399,7 @@ int CGraphSigmoid::Process(const CQuickBitmap* in)
     }
     BYTE table[256];
     for (int i = 0; i < 256; ++i)
-        table[i] = ToByte(hi - lo != 0 ? (curve[i] - lo) * 255 / (hi - lo) : curve[i] * 255);
+        table[i] = StoreByte(hi - lo != 0 ? (curve[i] - lo) * 255 / (hi - lo) : curve[i] * 255);
     MapColourBytes(m_output, table, table, table);
     return 1;
 }

@@ -5,7 +5,9 @@
 #include "engine/GraphNode.h"
 #include "engine/imaging/QuickBitmap.h"
 
+#include <array>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace nodetest {
@@ -62,6 +64,23 @@ inline std::vector<BYTE> Bytes(const torvane::CQuickBitmap& bitmap)
 inline const BYTE* PixelAt(const torvane::CQuickBitmap& bitmap, int x, int y)
 {
     return bitmap.GetBits() + (static_cast<size_t>(y) * bitmap.GetWidth() + x) * 4;
+}
+
+// One row of the given B, G, R, A pixels.
+inline void FillRow(torvane::CQuickBitmap& bitmap, std::initializer_list<std::array<BYTE, 4>> pixels)
+{
+    bitmap.Create(static_cast<int>(pixels.size()), 1);
+    BYTE* p = bitmap.GetBits();
+    for (const auto& pixel : pixels) {
+        std::memcpy(p, pixel.data(), 4);
+        p += 4;
+    }
+}
+
+inline std::array<BYTE, 4> PixelOf(const torvane::CQuickBitmap& bitmap, int x, int y = 0)
+{
+    const BYTE* p = PixelAt(bitmap, x, y);
+    return {p[0], p[1], p[2], p[3]};
 }
 
 } // namespace nodetest
