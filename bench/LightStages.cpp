@@ -4,7 +4,7 @@
 // live render's limit); each on the worker pool and on one thread. The drop
 // image of a normal drop of width 20 on a full-HD object is reported too.
 
-#include "app/VistrelApp.h"
+#include "bench/DiscObject.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/WorkerPool.h"
@@ -50,28 +50,13 @@ private:
     std::string m_path;
 };
 
-// An object whose rendered image is a disc of colours and whose mask covers it.
-struct Object {
-    Object(int width, int height) : w(width), h(height), mask(size_t(width) * height), image(size_t(width) * height * 4)
+// The disc object lit: a smooth bevel, lights added by the benchmark.
+struct Object : DiscObject {
+    Object(int width, int height) : DiscObject(width, height)
     {
-        const long long r = std::min(w, h) / 2 - 2;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const long long dx = x - w / 2, dy = y - h / 2;
-                const BYTE m = dx * dx + dy * dy <= r * r ? 255 : 0;
-                mask[size_t(y) * w + x] = m;
-                BYTE* p = &image[(size_t(h - 1 - y) * w + x) * 4];
-                p[0] = BYTE(x);
-                p[1] = BYTE(y);
-                p[2] = 128;
-                p[3] = m;
-            }
-        o.RenderedImage.Create(w, h);
         o.LightsOn = 1;
         o.BevelType = SMOOTH;
-        Reset();
     }
-    void Reset() { std::memcpy(o.RenderedImage.GetBits(), image.data(), image.size()); }
     void AddLight(int type, double x, double y)
     {
         CSurfaceLightItem light;
@@ -82,9 +67,6 @@ struct Object {
         light.elevation = 0.7;
         o.Lights.lights.push_back(light);
     }
-    CDrawObject o;
-    int w, h;
-    std::vector<BYTE> mask, image;
 };
 
 void RunLights(benchmark::State& state, Object& object)
