@@ -28,24 +28,23 @@ void CDrawObject::ApplyCutoutShading(BYTE* mask)
     CDIBSection& image = RenderedImage;
     if (!mask || image.IsEmpty()) return;
     const int W = image.GetWidth(), H = image.GetHeight();
-    const int m = std::clamp(DropImageMargin, 0, 4096);
+    const int m = DropImageMarginOf(DropImageMargin);
     const int W2 = W + 2 * m, H2 = H + 2 * m;
     VsPixelBuffer plane = ZeroPlane(size_t(W2) * size_t(H2));
     BYTE* Q = plane.Data();
     for (int y = 0; y < H; ++y) std::memcpy(Q + size_t(y + m) * W2 + m, mask + size_t(y) * W, size_t(W));
     BlurPlane(Q, W2, H2, 0, DropWidthD * RenderScale);
 
-    const double radians = DropAngle * kDegreePi / 180.0;
-    const double reach = double(DropOffset) * RenderScale;
-    const int64_t dx = TruncToInt(std::cos(radians) * reach), dy = TruncToInt(std::sin(radians) * reach);
+    int dx = 0, dy = 0;
+    DropShift(DropAngle, DropOffset, RenderScale, dx, dy);
     const int intensity = std::clamp(DropIntensity, 0, 255);
     BYTE* bits = image.GetBits();
     ForRowBands(H, size_t(W) * 4, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             BYTE* p = BgraRowFromTop(bits, W, H, y);
-            const int64_t qy = y + m - dy;
+            const int64_t qy = int64_t(y) + m - dy;
             for (int x = 0; x < W; ++x, p += 4) {
-                const int64_t qx = x + m - dx;
+                const int64_t qx = int64_t(x) + m - dx;
                 const int v = qx >= 0 && qy >= 0 && qx < W2 && qy < H2 ? Q[size_t(qy) * W2 + size_t(qx)] : 0;
                 const int d = ((255 - v) * intensity) >> 8;
                 for (int k = 0; k < 3; ++k) p[k] = BYTE(std::max(p[k] - d, 0));

@@ -140,7 +140,7 @@ void CDrawObject::CreateDropMask(BYTE* plane, int planeIsShadow)
     }
     if (RenderedImage.IsEmpty()) return;
     const int W = RenderedImage.GetWidth(), H = RenderedImage.GetHeight();
-    const int m = std::clamp(DropImageMargin, 0, 4096);
+    const int m = DropImageMarginOf(DropImageMargin);
     const int W2 = W + 2 * m, H2 = H + 2 * m;
     const bool lensShadow = DropType == EFF_BORDERLENS || DropType == EFF_BORDERLENSREV;
     const int intensity = lensShadow ? kLensShadowIntensity : std::clamp(DropIntensity, 0, 255);
@@ -169,9 +169,10 @@ void CDrawObject::CreateDropMask(BYTE* plane, int planeIsShadow)
         ::ShadeFromHeight(DropImage.GetBits(), P.p, W2, H2, 360.0 - DropAngle, kInsetElevation, kInsetScale, intensity,
                           false);
 
-    const double radians = DropAngle * kDegreePi / 180.0;
-    const double reach = double(DropOffset) * RenderScale;
-    const int dx = TruncToInt(std::cos(radians) * reach) - m, dy = TruncToInt(std::sin(radians) * reach) - m;
+    int dx = 0, dy = 0;
+    DropShift(DropAngle, DropOffset, RenderScale, dx, dy);
+    dx -= m;
+    dy -= m;
     if (DropType == EFF_KNOCKOUT) {
         CutByShape(P, plane, W, H, dx, dy);
         // The object almost vanishes: what stays is its bitmap layer, if any.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 // The blur radius of each glow fall-off kind.
@@ -95,10 +94,7 @@ private:
 void CDrawObject::OutlineMask(BYTE* mask, int width, int height, double w)
 {
     if (!mask || width < 1 || height < 1) return;
-    const size_t count = size_t(width) * size_t(height);
-    VsPixelBuffer blurred = ZeroPlane(count);
-    std::memcpy(blurred.Data(), mask, count);
-    BlurPlane(blurred.Data(), width, height, 0, RenderScale * w);
+    const VsPixelBuffer blurred = BlurredCopy(mask, width, height, 0, RenderScale * w);
     const BYTE* b = blurred.Data();
     ForRowBands(height, size_t(width) * 10, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
@@ -120,11 +116,8 @@ void CDrawObject::ApplyOutlineGlow(BYTE* mask, CDIBSection& image)
 {
     if (!mask || image.IsEmpty()) return;
     const int W = image.GetWidth(), H = image.GetHeight();
-    const size_t count = size_t(W) * size_t(H);
     const double radius = GlowRadius(OutlineType, OutlineSize);
-    VsPixelBuffer blurred = ZeroPlane(count);
-    std::memcpy(blurred.Data(), mask, count);
-    BlurPlane(blurred.Data(), W, H, 0, RenderScale * radius);
+    const VsPixelBuffer blurred = BlurredCopy(mask, W, H, 0, RenderScale * radius);
     const OutlineGradient gradient(*this, W, H);
     const double plain[3] = {double(GetBValue(OutlineColor1)), double(GetGValue(OutlineColor1)),
                              double(GetRValue(OutlineColor1))};

@@ -17,6 +17,15 @@ VsPixelBuffer ZeroPlane(size_t bytes);
 // shaping profile.
 void BlurPlane(BYTE* plane, int width, int height, int profile, double radius);
 
+// A blurred copy of a plane, the plane itself left as it is.
+VsPixelBuffer BlurredCopy(const BYTE* plane, int width, int height, int profile, double radius);
+
+// The margin around the drop image; a stored value is held to a sane range.
+int DropImageMarginOf(int stored);
+
+// The drop offset as whole pixels along angle (degrees), scaled by renderScale.
+void DropShift(int angle, int offset, int renderScale, int& dx, int& dy);
+
 // The grey a relief reads from a colour.
 inline int ReliefLuminance(int blue, int green, int red) { return (29 * blue + 150 * green + 76 * red) >> 8; }
 
