@@ -4,6 +4,7 @@
 // would show the wait cursor; a 400 × 300 magnifier and defocus lens over a
 // full-HD canvas under 16 ms each, as they are recomputed at every draw.
 
+#include "bench/DiscObject.h"
 #include "objects/DrawObject.h"
 
 #include <benchmark/benchmark.h>
@@ -12,34 +13,7 @@
 #include <vector>
 
 namespace {
-// An object whose rendered image is a disc of colours and whose mask covers it.
-struct Object {
-    Object(int width, int height) : w(width), h(height), mask(size_t(width) * height), image(size_t(width) * height * 4)
-    {
-        const long long r = std::min(w, h) / 2 - 2;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const long long dx = x - w / 2, dy = y - h / 2;
-                const BYTE m = dx * dx + dy * dy <= r * r ? 255 : 0;
-                mask[size_t(y) * w + x] = m;
-                BYTE* p = &image[(size_t(h - 1 - y) * w + x) * 4];
-                p[0] = BYTE(x);
-                p[1] = BYTE(y);
-                p[2] = 128;
-                p[3] = m;
-            }
-        o.RenderedImage.Create(w, h);
-        Reset();
-    }
-    void Reset()
-    {
-        std::memcpy(o.RenderedImage.GetBits(), image.data(), image.size());
-        work = mask;
-    }
-    CDrawObject o;
-    int w, h;
-    std::vector<BYTE> mask, work, image;
-};
+using Object = DiscObject;
 
 void RunBevel(benchmark::State& state, int width, int height)
 {

@@ -302,6 +302,34 @@ public:
     // takes; where it is opaque destination stays. 32-bit images of one size.
     static void MixByAlpha(BYTE* destination, const BYTE* alphaSource, const BYTE* other, int width, int height);
 
+    // ---- outline, 3D texture, environment and colour correction stages
+    // (DrawObjectOutlineStages.cpp, DrawObjectToneStages.cpp); masks are the
+    // render size, top row first ----
+    // The mask becomes a ridge along the outline, w the blur radius.
+    void OutlineMask(BYTE* mask, int width, int height, double w);
+    void Apply3DTexture();
+    // A border lens refracts its own picture once, at render time.
+    void CalculateEnvironment(BYTE* mask, CDIBSection& image);
+    void ApplyOutlineGlow(BYTE* mask, CDIBSection& image);
+    void ApplyColorCorrection();
+
+    // ---- lights, relief and surface stages (DrawObjectLights.cpp,
+    // DrawObjectSurface.cpp); pictures are 24-bit R, G, B, top row first ----
+    void ApplyLights(BYTE* mask);
+    void ApplySurface(const BYTE* picture, int pictureWidth, int pictureHeight, BYTE* mask);
+
+    // ---- drop effects, sparkle and the bitmap overlay (DrawObjectDropMask.cpp,
+    // DrawObjectDropEffects.cpp) ----
+    // Makes DropImage; planeIsShadow reads the shape from plane instead of
+    // the rendered image's alpha.
+    void CreateDropMask(BYTE* plane, int planeIsShadow);
+    void ApplyCutoutShading(BYTE* mask);
+    // 1 when the flare renderer drew the sparkle.
+    int RenderSparkle(BYTE* mask, CDIBSection& image);
+    // Bitmap laid over RenderedImage: xray takes its alpha (weak alpha
+    // almost cleared) into the mask, else the alpha is kept to the bitmap's.
+    void ApplyBitmapLayer(BYTE* mask, int xray);
+
     // ---- Liquify warp and the perspective stage (DrawObjectWarp.cpp) ----
     // Grids are cols × rows pairs (dx, dy) of floats, row-major; y counts
     // rows in storage order (row 0 is the image's bottom row). Planes are

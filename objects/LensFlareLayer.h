@@ -20,6 +20,10 @@ struct CLensFlareRequest {
     int centerX = 0;
     int centerY = 0;    // counted from the bottom row
     int radius = 0;
+    // A sparkle (glow, rays and core in colour, into colour and alpha) in
+    // place of the full flare.
+    int sparkle = 0;
+    COLORREF color = 0xFFFFFF;
 };
 
 // 1 when the flare was drawn into the request's pixels, else 0.

@@ -16,6 +16,7 @@ class CWaitCursor;
 enum RenderFlagSlot {
     RENDER_FLAG_READBACK_FAILED = 0,  // an enlarged mask could not be read back
     RENDER_FLAG_TEXTURE_SCALE = 1,    // textures and frames follow RenderScale
+    RENDER_FLAG_PICTURE_SCALE = 2,    // relief and surface pictures follow RenderScale
 };
 
 struct CRenderPass {

@@ -42,16 +42,21 @@ void RenderPerspective(CRenderPass& pass);        // bitmap and package objects
 // bevels (RenderBevelStage.cpp)
 void RenderBevel(CRenderPass& pass);              // BevelType's relief, over the mask
 
-// ---- not built yet: empty until their stage lands (RenderStagesPending.cpp) ----
+// outline ridge and glow (RenderOutlineStages.cpp)
 void RenderOutlineMask(CRenderPass& pass);        // BEVEL_OUTLINE: the mask becomes its outline
-void Render3DTexture(CRenderPass& pass);          // relief from the texture picture
-void RenderShakeMask(CRenderPass& pass, BYTE* plane);  // painterly jitter of a mask plane
-void RenderXRayLayer(CRenderPass& pass);          // EFF_XRAY: the bitmap as an X-ray layer
-void RenderPainterlyFill(CRenderPass& pass);      // painterly fill pass before the bitmap layer
-void RenderEnvironment(CRenderPass& pass);        // border lenses' environment
 void RenderOutlineGlow(CRenderPass& pass);
+// colours reworked (RenderToneStages.cpp)
+void Render3DTexture(CRenderPass& pass);          // the textured picture embossed by its brightness
+void RenderEnvironment(CRenderPass& pass);        // border lenses' environment
+void RenderColorCorrection(CRenderPass& pass);
+// drop effects (RenderDropStages.cpp)
+void RenderXRayLayer(CRenderPass& pass);          // EFF_XRAY: the bitmap as an X-ray layer
 void RenderDropMask(CRenderPass& pass);           // drop effect image from pass.DropMask()
+// lights and surface (RenderLightStages.cpp)
 void RenderLights(CRenderPass& pass);
 void RenderSurface(CRenderPass& pass);            // with pass.surface
-void RenderColorCorrection(CRenderPass& pass);
+
+// ---- not built yet: empty until their stage lands (RenderStagesPending.cpp) ----
+void RenderShakeMask(CRenderPass& pass, BYTE* plane);  // painterly jitter of a mask plane
+void RenderPainterlyFill(CRenderPass& pass);      // painterly fill pass before the bitmap layer
 void RenderPainterly(CRenderPass& pass);          // the painterly pass over the finished image

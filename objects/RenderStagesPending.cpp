@@ -7,26 +7,8 @@
 
 #include "objects/DrawObject.h"
 
-void RenderOutlineMask(CRenderPass&) {}
-
-void Render3DTexture(CRenderPass&) {}
-
 void RenderShakeMask(CRenderPass&, BYTE*) {}
 
-void RenderXRayLayer(CRenderPass&) {}
-
 void RenderPainterlyFill(CRenderPass&) {}
-
-void RenderEnvironment(CRenderPass&) {}
-
-void RenderOutlineGlow(CRenderPass&) {}
-
-void RenderDropMask(CRenderPass&) {}
-
-void RenderLights(CRenderPass&) {}
-
-void RenderSurface(CRenderPass&) {}
-
-void RenderColorCorrection(CRenderPass&) {}
 
 void RenderPainterly(CRenderPass&) {}

@@ -6,6 +6,7 @@
 #include "objects/SurfaceLight.h"
 
 #include "objects/PixelRows.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <cmath>
 #include <vector>
@@ -167,36 +168,42 @@ void LightPixel(const Material& m, const std::vector<LitLight>& lights, Vec norm
 }
 
 // Each pixel reads only its own colour, so shading in place leaves every
-// pixel lit from the colours it had before.
+// pixel lit from the colours it had before; a row needs the heights of its
+// neighbour rows only, so bands of rows shade side by side.
 void ShadeBgra(const Material& material, const std::vector<LitLight>& lights, const HeightRows& heights,
                double eyeDistance, BYTE* pixels, int width, int height)
 {
     const Vec eye = {double(width / 2), double(height / 2), eyeDistance};
-    std::vector<double> below, centre, above;
-    heights.Row(0, centre);
-    if (height > 1) heights.Row(1, above);
-    for (int y = 0; y < height; ++y) {
-        const bool hasBelow = y > 0, hasAbove = y + 1 < height;
-        BYTE* p = pixels + size_t(y) * size_t(width) * 4;
-        for (int x = 0; x < width; ++x, p += 4) {
-            const Vec at = {double(x), double(y), 0};
-            const Vec normal = Unit(SurfaceNormal(below, centre, above, x, width, hasBelow, hasAbove));
-            double colour[3] = {material.surface[0], material.surface[1], material.surface[2]};
-            if (material.ownColour) {
-                colour[0] = p[2] / 255.0;
-                colour[1] = p[1] / 255.0;
-                colour[2] = p[0] / 255.0;
+    const size_t rowCost = size_t(width) * 32 * (lights.size() + 1);
+    CWorkerPool::Shared().ForBands(size_t(height), CWorkerPool::RowsPerBand(rowCost), [&](size_t first, size_t last) {
+        std::vector<double> below, centre, above;
+        const int y0 = int(first);
+        if (y0 > 0) heights.Row(y0 - 1, below);
+        heights.Row(y0, centre);
+        if (y0 + 1 < height) heights.Row(y0 + 1, above);
+        for (int y = y0; y < int(last); ++y) {
+            const bool hasBelow = y > 0, hasAbove = y + 1 < height;
+            BYTE* p = pixels + size_t(y) * size_t(width) * 4;
+            for (int x = 0; x < width; ++x, p += 4) {
+                const Vec at = {double(x), double(y), 0};
+                const Vec normal = Unit(SurfaceNormal(below, centre, above, x, width, hasBelow, hasAbove));
+                double colour[3] = {material.surface[0], material.surface[1], material.surface[2]};
+                if (material.ownColour) {
+                    colour[0] = p[2] / 255.0;
+                    colour[1] = p[1] / 255.0;
+                    colour[2] = p[0] / 255.0;
+                }
+                double out[3];
+                LightPixel(material, lights, normal, Unit(eye - at), at, colour, out);
+                p[2] = static_cast<BYTE>(255 * Clamp01(out[0]));
+                p[1] = static_cast<BYTE>(255 * Clamp01(out[1]));
+                p[0] = static_cast<BYTE>(255 * Clamp01(out[2]));
             }
-            double out[3];
-            LightPixel(material, lights, normal, Unit(eye - at), at, colour, out);
-            p[2] = static_cast<BYTE>(255 * Clamp01(out[0]));
-            p[1] = static_cast<BYTE>(255 * Clamp01(out[1]));
-            p[0] = static_cast<BYTE>(255 * Clamp01(out[2]));
+            below.swap(centre);
+            centre.swap(above);
+            if (y + 2 < height) heights.Row(y + 2, above);
         }
-        below.swap(centre);
-        centre.swap(above);
-        if (y + 2 < height) heights.Row(y + 2, above);
-    }
+    });
 }
 
 void ColourToUnit(COLORREF c, double out[3])

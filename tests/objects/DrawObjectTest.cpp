@@ -321,9 +321,10 @@ TEST(DrawObject, IsEqualEdgeCases)
 TEST(DrawObject, CopyAttributesFromTakesTheAppearanceOnlyAndRendersOnce)
 {
     const auto source = RichObject();
-    // The render empties a surface picture's or transparency texture's name
-    // that it cannot find.
+    // The render empties a surface picture's, relief picture's or
+    // transparency texture's name that it cannot find.
     source->SurfaceStrength = 0;
+    source->LightMapDepth = 128;
     source->TransparencyValue = 0;
     auto target = PlacedObject(OBJ_BEZIER, 0, 0, 40, 30, 2);
     const float grid[2] = {5, 5};

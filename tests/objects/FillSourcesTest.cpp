@@ -162,6 +162,7 @@ TEST_F(TextureFiles, LibraryPicturesAreRegisteredOnceAndTiled)
     WriteStripe("Textures/Stripe.png");
     auto o = Textured(u"Stripe.png");
     o->Bump3D = 1;
+    o->BumpInt = 100;  // relief of strength 0: the picture stays as tiled
     StageSpy spy;
     o->Render();
     for (int x = 0; x < 4; ++x) EXPECT_EQ(Colour(*o, x, 1), x % 2 ? RGB(0, 0, 255) : RGB(255, 0, 0)) << x;

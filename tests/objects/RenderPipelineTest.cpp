@@ -217,13 +217,16 @@ TEST(RenderPipeline, OpacityAndFade)
     auto o = PlacedObject(OBJ_SQUARE, 0, 0, 4, 2, 0);
     o->FadeFactor = 0.5;
     o->TimelineTrackId = 1;
+    // A hard shadow of full strength has alpha 254 before the fade.
     o->DropType = EFF_NORMALDROP;
-    o->DropImage.Create(1, 1);
-    o->DropImage.FillOpaque(RGB(9, 9, 9));
+    o->DropColor = RGB(9, 9, 9);
+    o->DropIntensity = 255;
+    o->DropWidthD = 0;
+    o->DropImageMargin = 0;
     o->Render();
     const BYTE* p = RenderedPixel(*o, 0, 0);
     EXPECT_EQ(RGB(p[2], p[1], p[0]), o->FillColor);
-    EXPECT_EQ(o->DropImage.GetBits()[3], 127);
+    EXPECT_EQ(o->DropImage.GetBits()[3], 126);
     EXPECT_EQ(o->DropImage.GetBits()[0], 9);
 }
 
