@@ -30,13 +30,15 @@ void FillDirectionField(const CFloatImg& tensors, float vx, float vy, float dl, 
     const float* g0 = tensors.GetData();
     const float* g1 = g0 + plane * tensors.GetDepth();
     const float* g2 = g1 + plane * tensors.GetDepth();
-    for (size_t i = 0; i < plane; ++i) {
-        const float u = g0[i] * vx + g1[i] * vy, v = g1[i] * vx + g2[i] * vy;
-        const float n = static_cast<float>(std::sqrt(double(u * u) + 0.00001 + double(v * v)));
-        field.stepX[i] = dl * u / n;
-        field.stepY[i] = dl * v / n;
-        field.norm[i] = n;
-    }
+    floatimg::ForValueBands(plane, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const float u = g0[i] * vx + g1[i] * vy, v = g1[i] * vx + g2[i] * vy;
+            const float n = static_cast<float>(std::sqrt(double(u * u) + 0.00001 + double(v * v)));
+            field.stepX[i] = dl * u / n;
+            field.stepY[i] = dl * v / n;
+            field.norm[i] = n;
+        }
+    });
 }
 
 struct StreamlineSettings {
@@ -99,13 +101,17 @@ template <int Interpolation>
 void AccumulateDirection(const CFloatImg& image, const DirectionField& field, const StreamlineSettings& settings,
                          CFloatImg& result)
 {
-    const unsigned channels = image.GetChannels();
-    std::vector<float> sums;
-    SizeWorkBuffer(sums, channels);
+    const unsigned channels = image.GetChannels(), height = image.GetHeight();
     const float* in = image.GetData();
     float* out = result.GetData();
-    for (unsigned z = 0; z < image.GetDepth(); ++z)
-        for (unsigned y = 0; y < image.GetHeight(); ++y)
+    // Rows of all slices in bands on the pool: each output value is its own
+    // streamline's, added to what the earlier directions left there.
+    const size_t rowsPerBand = std::max<size_t>(1, 4096 / std::max(1u, image.GetWidth()));
+    CWorkerPool::Shared().ForBands(size_t(image.GetDepth()) * height, rowsPerBand, [&](size_t first, size_t last) {
+        std::vector<float> sums;
+        SizeWorkBuffer(sums, channels);
+        for (size_t row = first; row < last; ++row) {
+            const unsigned z = unsigned(row / height), y = unsigned(row % height);
             for (unsigned x = 0; x < image.GetWidth(); ++x) {
                 const float weights = Streamline<Interpolation>(image, z, x, y, field, settings, sums);
                 for (unsigned c = 0; c < channels; ++c) {
@@ -113,6 +119,8 @@ void AccumulateDirection(const CFloatImg& image, const DirectionField& field, co
                     out[i] += weights > 0.0f ? sums[c] / weights : in[i];
                 }
             }
+        }
+    });
 }
 
 } // namespace
@@ -149,16 +157,18 @@ CFloatImg& CFloatImg::DiffusionTensors(float sharpness, float anisotropy, float 
     float* t0 = field.m_data;
     float* t1 = t0 + plane;
     float* t2 = t1 + plane;
-    for (size_t i = 0; i < plane; ++i) {
-        // Column 0 (vx, vy) points across the edge, column 1 (ux, uy) = (-vy, vx) along it.
-        const floatimg::TensorEigen e = floatimg::SymmetricEigen2x2(t0[i], t1[i], t2[i]);
-        const float vx = e.x, vy = e.y, ux = -e.y, uy = e.x;
-        const float q = 1.0f + std::max(e.l0, 0.0f) + std::max(e.l1, 0.0f);
-        const float wu = std::pow(q, -p1), wv = std::pow(q, -p2);
-        t0[i] = wu * ux * ux + wv * vx * vx;
-        t1[i] = wu * ux * uy + wv * vx * vy;
-        t2[i] = wu * uy * uy + wv * vy * vy;
-    }
+    floatimg::ForValueBands(plane, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            // Column 0 (vx, vy) points across the edge, column 1 (ux, uy) = (-vy, vx) along it.
+            const floatimg::TensorEigen e = floatimg::SymmetricEigen2x2(t0[i], t1[i], t2[i]);
+            const float vx = e.x, vy = e.y, ux = -e.y, uy = e.x;
+            const float q = 1.0f + std::max(e.l0, 0.0f) + std::max(e.l1, 0.0f);
+            const float wu = std::pow(q, -p1), wv = std::pow(q, -p2);
+            t0[i] = wu * ux * ux + wv * vx * vx;
+            t1[i] = wu * ux * uy + wv * vx * vy;
+            t2[i] = wu * uy * uy + wv * vy * vy;
+        }
+    });
     TakeValues(std::move(field));
     return *this;
 }
@@ -203,8 +213,11 @@ CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude,
                 AccumulateDirection<2>(*this, field, settings, result);
         }
         const float count = float(angles.size());
-        for (size_t i = 0, n = GetCount(); i < n; ++i)
-            result.m_data[i] = std::min(std::max(result.m_data[i] / count, m), M);
+        float* const sums = result.m_data;
+        floatimg::ForValueBands(GetCount(), [&](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i)
+                sums[i] = std::min(std::max(sums[i] / count, m), M);
+        });
         TakeValues(std::move(result));
         return *this;
     }
@@ -227,12 +240,15 @@ CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude,
                                                       g2[i] * (n.cn + n.cp - 2 * n.cc);
                                            });
         }
-        float largest = 0.0f;
-        for (size_t i = 0, n = GetCount(); i < n; ++i)
-            largest = std::max(largest, std::fabs(velocity.m_data[i]));
-        if (largest > 0.0f)
-            for (size_t i = 0, n = GetCount(); i < n; ++i)
-                m_data[i] += velocity.m_data[i] * dl / largest;
+        const float largest = floatimg::LargestMagnitude(velocity.m_data, GetCount());
+        if (largest > 0.0f) {
+            float* const data = m_data;
+            const float* const step = velocity.m_data;
+            floatimg::ForValueBands(GetCount(), [&](size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i)
+                    data[i] += step[i] * dl / largest;
+            });
+        }
     }
     return *this;
 }

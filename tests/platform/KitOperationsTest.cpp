@@ -194,6 +194,8 @@ TEST(KitBandsTest, BlendsConversionsAndTurnsComeOutTheSameOnOneThreadAndOnEight)
              std::vector<BYTE> bits(size_t(w / 8) * h);
              for (size_t i = 0; i < bits.size(); ++i) bits[i] = grey[i];
              _is6_Overlay1Bit(bits.data(), w, h, w / 8, grey.data() + 7, w - 9, h - 3, w / 8, 3, 2, 3, 0);
+             const RECT band = {3, 5, 611, 477};
+             _is6_FillSolidRect1Bit(bits.data(), w, h, w / 8, &band, RGB(0, 0, 9));
              d.insert(d.end(), bits.begin(), bits.end());
              return d;
          }},
@@ -229,6 +231,7 @@ TEST(KitBandsTest, BlendsConversionsAndTurnsComeOutTheSameOnOneThreadAndOnEight)
              _is6_FlipHorizontalImage1Bit(p.data(), w * 8, h, w * 4);
              _is6_QuickRotateImageInPlace(p.data(), w, h, 4, 90);
              _is6_QuickRotateImageInPlace(p.data(), h, w, 4, 270);
+             _is6_QuickRotateImageInPlace(p.data(), w, h, 4, 180);
              all.insert(all.end(), p.begin(), p.end());
              return all;
          }},
@@ -505,6 +508,23 @@ TEST(KitCompositeTest, FillsAndBlendsRespectAlpha)
     ASSERT_TRUE(_is6_FillSolidRect1Bit(bits, 10, 1, 2, &all, RGB(255, 255, 255)));
     EXPECT_EQ(bits[0], 0xFF);
     EXPECT_EQ(bits[1], 0xC0);
+    // Spans starting and ending inside, on and across byte edges set exactly
+    // their own bits, whole bytes and partial ones alike.
+    const LONG edges[][2] = {{3, 5}, {0, 8}, {8, 16}, {3, 20}, {7, 9}, {1, 31}, {16, 40}, {5, 5}};
+    for (const auto& e : edges)
+        for (const int value : {0, 1}) {
+            std::vector<BYTE> row(10), expected(10);
+            for (size_t i = 0; i < row.size(); ++i) row[i] = expected[i] = BYTE(0x5A ^ (i * 37));
+            for (size_t y = 0; y < 2; ++y)
+                for (LONG x = e[0]; x < e[1]; ++x) {
+                    BYTE& byte = expected[y * 5 + size_t(x) / 8];
+                    const BYTE mask = BYTE(0x80 >> (x & 7));
+                    byte = value ? BYTE(byte | mask) : BYTE(byte & ~mask);
+                }
+            const RECT span = {e[0], 0, e[1], 2};
+            ASSERT_TRUE(_is6_FillSolidRect1Bit(row.data(), 40, 2, 5, &span, value ? RGB(0, 9, 0) : RGB(0, 0, 0)));
+            EXPECT_EQ(row, expected) << e[0] << "-" << e[1] << " to " << value;
+        }
 
     // Overlay with a transparent key skips those pixels; the RGBA form keeps alpha.
     std::vector<BYTE> base = Constant(2, 1, 3, 50);
