@@ -327,18 +327,21 @@ TEST(KitFiltersTest, BlursAndUnsharpMasksComeOutTheSameOnOneThreadAndOnEight)
 {
     const UINT w = 700, h = 500;
     const std::vector<BYTE> src = PhotoLikePicture(w, h, 4);
-    std::vector<BYTE> blurred[2], sharpened[2];
+    std::vector<BYTE> blurred[2], sharpened[2], edged[2];
     const int threads[2] = {1, 8};
     for (int i = 0; i < 2; ++i) {
         CWorkerPool::Shared().SetThreadCount(threads[i]);
         blurred[i].resize(src.size());
         sharpened[i].resize(src.size());
+        edged[i].resize(src.size());
         ASSERT_TRUE(_is6_BlurImage(src.data(), w, h, 4, w * 4, blurred[i].data(), w * 4, 7, 0.9, 15));
         ASSERT_TRUE(_is6_UnsharpMaskImage(src.data(), w, h, 4, w * 4, sharpened[i].data(), w * 4, 1, 1.2, 2.5, 7));
+        ASSERT_TRUE(_is6_SharpenImage(src.data(), w, h, 4, w * 4, edged[i].data(), w * 4, 5, 0.7, 7));
     }
     CWorkerPool::Shared().SetThreadCount(0);
     EXPECT_TRUE(blurred[0] == blurred[1]);
     EXPECT_TRUE(sharpened[0] == sharpened[1]);
+    EXPECT_TRUE(edged[0] == edged[1]);
     EXPECT_FALSE(blurred[0] == src);
 }
 
