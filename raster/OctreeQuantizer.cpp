@@ -3,7 +3,8 @@
 // is built from the picture's distinct colours in the order of their octree
 // paths (each colour's bits interleaved, R G B from the top bit down), which
 // makes the tree in one pass with a stack, in time linear in the pixels; and
-// reduced by removing the cheapest leaves in passes.
+// reduced by removing the cheapest leaves in passes, each touching only the
+// nodes it changes.
 
 #include "raster/OctreeQuantizer.h"
 
@@ -21,19 +22,26 @@
 
 namespace {
 
+// A pruning pass walks from the root to every cheapest leaf. What it reads
+// of the children on the way is kept in the parent too (childCost and
+// childLeaves mirror each child's cost and leafCount), so a child that the
+// pass leaves alone is never touched: the walk costs the nodes it changes,
+// not every sibling of theirs.
 struct OctreeNode {
-    OctreeNode* parent;
-    OctreeNode** slot; // the place that refers to this node, so it can be replaced where it stands
-    OctreeNode* children[8];
-    int childCount;
-    int level;   // low bits dropped from each component
-    int key[3]; // components (R, G, B) shifted right by level
-    uint32_t pixelCount;
-    uint64_t sums[3]; // 64 bits: 255 × pixels overflows 32 bits past 16.8 million pixels
-    uint32_t leafCount;
     // Pruning cost, 0 while unknown. Deliberately kept in 32 bits: the order of
     // removal, and so the palette, depends on how it wraps for big leaves.
     uint32_t cost;
+    int childCount;
+    uint32_t leafCount;
+    int level;   // low bits dropped from each component
+    OctreeNode* children[8];
+    uint32_t childCost[8];
+    uint32_t childLeaves[8];
+    OctreeNode* parent;
+    OctreeNode** slot; // the place that refers to this node, so it can be replaced where it stands
+    int key[3]; // components (R, G, B) shifted right by level
+    uint32_t pixelCount;
+    uint64_t sums[3]; // 64 bits: 255 × pixels overflows 32 bits past 16.8 million pixels
 };
 
 // A distinct colour of the picture by its path code, with its pixel count.
@@ -318,14 +326,19 @@ void COctreeQuantizer::PruneNode(OctreeNode** slot, uint32_t threshold, int64_t&
     for (int i = 0; i < 8; ++i) {
         if (!node->children[i])
             continue;
-        PruneNode(&node->children[i], threshold, excess, false);
-        const OctreeNode* child = node->children[i];
-        if (!child)
-            continue;
+        // A child of known cost above the threshold would be left as it is.
+        if (node->childCost[i] == 0 || node->childCost[i] <= threshold) {
+            PruneNode(&node->children[i], threshold, excess, false);
+            const OctreeNode* child = node->children[i];
+            if (!child)
+                continue;
+            node->childCost[i] = child->cost;
+            node->childLeaves[i] = child->leafCount;
+        }
         ++node->childCount;
-        node->leafCount += child->leafCount;
-        if (node->cost == 0 || node->cost > child->cost)
-            node->cost = child->cost;
+        node->leafCount += node->childLeaves[i];
+        if (node->cost == 0 || node->cost > node->childCost[i])
+            node->cost = node->childCost[i];
         lastChild = i;
     }
 
