@@ -32,21 +32,6 @@ void CopyRows(const BYTE* src, UINT height, UINT srcRowBytes, BYTE* dst, UINT ds
     }, RowsIndependent(src, srcRowBytes, dst, dstRowBytes, height));
 }
 
-// b[x] += weight × a[x] along a row.
-VS_VECTOR_CLONES void AddWeightedRow(const float* a, int width, float weight, float* __restrict b)
-{
-    for (int x = 0; x < width; ++x) b[x] += weight * a[x];
-}
-
-// b[x] = the sum over i = -radius .. radius of weights[i] × a[x + i], added
-// in that order from 0, for x = 0 .. width - 1; a holds radius values beyond
-// either end. Tap after tap over the whole row, so the loop vectorises.
-VS_VECTOR_CLONES void ConvolveRow(const float* a, int width, const float* weights, int radius, float* __restrict b)
-{
-    std::fill(b, b + width, 0.0f);
-    for (int i = -radius; i <= radius; ++i) AddWeightedRow(a + i, width, weights[i], b);
-}
-
 // Sums of 2 radius + 1 neighbours along the row, edges repeated, for every
 // byte of a row of interleaved pixels: a running sum in integers.
 void BoxRowSums(const BYTE* row, UINT width, UINT bpp, int radius, uint16_t* sums)
@@ -226,6 +211,19 @@ BOOL MedianFilter(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRo
 }
 
 } // namespace
+
+// Tap after tap over the whole row, so the loops vectorise.
+VS_VECTOR_CLONES void kit::AddWeightedRow(const float* a, int width, float weight, float* __restrict b)
+{
+    for (int x = 0; x < width; ++x) b[x] += weight * a[x];
+}
+
+VS_VECTOR_CLONES void kit::ConvolveRow(const float* a, int width, const float* weights, int radius,
+                                       float* __restrict b)
+{
+    std::fill(b, b + width, 0.0f);
+    for (int i = -radius; i <= radius; ++i) AddWeightedRow(a + i, width, weights[i], b);
+}
 
 BOOL _is6_BlurImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
                     UINT dstRowBytes, UINT size, double level, UINT channels)

@@ -122,24 +122,26 @@ BOOL is6_AdjustBrightnessContrast(BYTE* pixels, UINT width, UINT height, UINT by
     BuildToneTable(brightness, contrast, spread, table);
     const bool lightness = (mode & 256) && bytesPerPixel >= 3;
     const UINT mapped = bytesPerPixel == 4 && (mode & 1) ? 3 : bytesPerPixel;
-    for (UINT y = 0; y < height; ++y) {
-        BYTE* p = pixels + size_t(y) * rowBytes;
-        for (UINT x = 0; x < width; ++x, p += bytesPerPixel) {
-            if (lightness) {
-                double h, s, l, r, g, b;
-                RgbToHsl(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, h, s, l);
-                int index = static_cast<int>(l * 255);
-                index = index < 1 ? 0 : index > 254 ? 255 : index;
-                HslToRgb(h, s, table[index] / 255.0, r, g, b);
-                p[0] = ClampByte(r * 255);
-                p[1] = ClampByte(g * 255);
-                p[2] = ClampByte(b * 255);
-                if (mapped == 4) p[3] = static_cast<BYTE>(table[p[3]]);
-            } else {
-                for (UINT k = 0; k < mapped; ++k) p[k] = static_cast<BYTE>(table[p[k]]);
+    ForRowBands(height, size_t(width) * bytesPerPixel, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            BYTE* p = pixels + y * rowBytes;
+            for (UINT x = 0; x < width; ++x, p += bytesPerPixel) {
+                if (lightness) {
+                    double h, s, l, r, g, b;
+                    RgbToHsl(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, h, s, l);
+                    int index = static_cast<int>(l * 255);
+                    index = index < 1 ? 0 : index > 254 ? 255 : index;
+                    HslToRgb(h, s, table[index] / 255.0, r, g, b);
+                    p[0] = ClampByte(r * 255);
+                    p[1] = ClampByte(g * 255);
+                    p[2] = ClampByte(b * 255);
+                    if (mapped == 4) p[3] = static_cast<BYTE>(table[p[3]]);
+                } else {
+                    for (UINT k = 0; k < mapped; ++k) p[k] = static_cast<BYTE>(table[p[k]]);
+                }
             }
         }
-    }
+    });
     return Succeed();
 }
 
@@ -151,63 +153,87 @@ BOOL is6_CannyEdgeDetector(const BYTE* src, UINT width, UINT height, UINT srcRow
         return Fail(IS_ERR_BADPARAM);
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     try {
-        // Gaussian smoothing.
+        // Gaussian smoothing, rows then columns; every pass in row bands on
+        // the pool, each value computed alone.
+        CWorkerPool& pool = CWorkerPool::Shared();
+        const size_t band = CWorkerPool::RowsPerBand(size_t(w) * sizeof(float));
+        auto forRows = [&](const auto& rows) {
+            pool.ForBands(size_t(h), band, [&](size_t first, size_t last) { rows(int(first), int(last)); });
+        };
         std::vector<float> img(size_t(w) * h), tmp(img.size());
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) img[size_t(y) * w + x] = src[size_t(y) * srcRowBytes + x];
+        forRows([&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                for (int x = 0; x < w; ++x) img[size_t(y) * w + x] = src[size_t(y) * srcRowBytes + x];
+        });
         const double sg = std::clamp(sigma, 0.1, 50.0);
         const int radius = std::max(1, static_cast<int>(std::ceil(3 * sg)));
         std::vector<float> kernel(size_t(2 * radius + 1));
         double ksum = 0;
         for (int i = -radius; i <= radius; ++i) ksum += kernel[size_t(i + radius)] = static_cast<float>(std::exp(-i * i / (2 * sg * sg)));
         for (float& v : kernel) v = static_cast<float>(v / ksum);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float a = 0;
-                for (int i = -radius; i <= radius; ++i) a += kernel[size_t(i + radius)] * img[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
-                tmp[size_t(y) * w + x] = a;
+        const float* weights = kernel.data() + radius;
+        forRows([&](int first, int last) {
+            // The row with its edge values repeated radius times on either side.
+            std::vector<float> padded(size_t(w) + 2 * size_t(radius));
+            for (int y = first; y < last; ++y) {
+                const float* row = img.data() + size_t(y) * w;
+                std::fill(padded.begin(), padded.begin() + radius, row[0]);
+                std::copy(row, row + w, padded.begin() + radius);
+                std::fill(padded.end() - radius, padded.end(), row[w - 1]);
+                ConvolveRow(padded.data() + radius, w, weights, radius, tmp.data() + size_t(y) * w);
             }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float a = 0;
-                for (int i = -radius; i <= radius; ++i) a += kernel[size_t(i + radius)] * tmp[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
-                img[size_t(y) * w + x] = a;
+        });
+        forRows([&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                float* out = img.data() + size_t(y) * w;
+                std::fill(out, out + w, 0.0f);
+                for (int i = -radius; i <= radius; ++i)
+                    AddWeightedRow(tmp.data() + size_t(std::clamp(y + i, 0, h - 1)) * w, w, weights[i], out);
             }
+        });
 
         // Sobel gradients and magnitudes.
         std::vector<float> mag(img.size(), 0.0f), gx(img.size(), 0.0f), gy(img.size(), 0.0f);
         auto at = [&](int x, int y) { return img[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]; };
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const float dx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) -
-                                 2 * at(x - 1, y) - at(x - 1, y + 1);
-                const float dy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) -
-                                 2 * at(x, y - 1) - at(x + 1, y - 1);
-                gx[size_t(y) * w + x] = dx;
-                gy[size_t(y) * w + x] = dy;
-                mag[size_t(y) * w + x] = std::sqrt(dx * dx + dy * dy);
-            }
-
-        // Non-maximum suppression along the gradient direction.
-        std::vector<float> kept(img.size(), 0.0f);
-        std::vector<float> candidates;
-        for (int y = 1; y < h - 1; ++y)
-            for (int x = 1; x < w - 1; ++x) {
-                const size_t i = size_t(y) * w + x;
-                const float m = mag[i];
-                if (m <= 1e-4f) continue;
-                const double angle = std::atan2(gy[i], gx[i]) * 180.0 / 3.14159265358979323846;
-                const double a = angle < 0 ? angle + 180 : angle;
-                int ox, oy;
-                if (a < 22.5 || a >= 157.5) ox = 1, oy = 0;
-                else if (a < 67.5) ox = 1, oy = 1;
-                else if (a < 112.5) ox = 0, oy = 1;
-                else ox = -1, oy = 1;
-                if (m >= mag[size_t(y + oy) * w + x + ox] && m >= mag[size_t(y - oy) * w + x - ox]) {
-                    kept[i] = m;
-                    candidates.push_back(m);
+        forRows([&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float dx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) -
+                                     2 * at(x - 1, y) - at(x - 1, y + 1);
+                    const float dy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) -
+                                     2 * at(x, y - 1) - at(x + 1, y - 1);
+                    gx[size_t(y) * w + x] = dx;
+                    gy[size_t(y) * w + x] = dy;
+                    mag[size_t(y) * w + x] = std::sqrt(dx * dx + dy * dy);
                 }
-            }
+        });
+
+        // Non-maximum suppression along the gradient direction; each band's
+        // candidates are gathered in band order.
+        std::vector<float> kept(img.size(), 0.0f);
+        std::vector<std::vector<float>> bandCandidates((size_t(h) + band - 1) / band);
+        forRows([&](int first, int last) {
+            std::vector<float>& candidates = bandCandidates[size_t(first) / band];
+            for (int y = std::max(first, 1); y < std::min(last, h - 1); ++y)
+                for (int x = 1; x < w - 1; ++x) {
+                    const size_t i = size_t(y) * w + x;
+                    const float m = mag[i];
+                    if (m <= 1e-4f) continue;
+                    const double angle = std::atan2(gy[i], gx[i]) * 180.0 / 3.14159265358979323846;
+                    const double a = angle < 0 ? angle + 180 : angle;
+                    int ox, oy;
+                    if (a < 22.5 || a >= 157.5) ox = 1, oy = 0;
+                    else if (a < 67.5) ox = 1, oy = 1;
+                    else if (a < 112.5) ox = 0, oy = 1;
+                    else ox = -1, oy = 1;
+                    if (m >= mag[size_t(y + oy) * w + x + ox] && m >= mag[size_t(y - oy) * w + x - ox]) {
+                        kept[i] = m;
+                        candidates.push_back(m);
+                    }
+                }
+        });
+        std::vector<float> candidates;
+        for (const std::vector<float>& some : bandCandidates) candidates.insert(candidates.end(), some.begin(), some.end());
 
         for (int y = 0; y < h; ++y) std::fill(dst + size_t(y) * dstRowBytes, dst + size_t(y) * dstRowBytes + w, BYTE(255));
         if (candidates.empty()) return Succeed();

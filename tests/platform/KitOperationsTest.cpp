@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -608,6 +609,46 @@ TEST(KitToneTest, CannyFindsAStepAndNothingOnAFlatPlane)
         EXPECT_TRUE(row[w / 2 - 1] == 0 || row[w / 2] == 0) << y;
         EXPECT_EQ(row[0], 255);
         EXPECT_EQ(row[3], 255);
+    }
+}
+
+// Tone curves and edge detection run in row bands on the pool: bytes pinned
+// as the serial passes made them, and the same on one thread and on eight.
+TEST(KitToneTest, PinnedPicturesStayTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 300, h = 220;
+    struct Case {
+        const char* name;
+        std::function<std::vector<BYTE>()> run;
+        uint64_t digest;
+    } cases[] = {
+        {"brightness and contrast", [&] {
+             std::vector<BYTE> rgba = PhotoLikePicture(w, h, 4), rgb = PhotoLikePicture(w, h, 3, 4);
+             is6_AdjustBrightnessContrast(rgba.data(), w, h, 4, w * 4, 0.2, 0.35, 0.5, 0, 1);
+             is6_AdjustBrightnessContrast(rgb.data(), w, h, 3, w * 3, -0.1, 0.2, 0.3, 0, 256);
+             rgba.insert(rgba.end(), rgb.begin(), rgb.end());
+             return rgba;
+         }, 0x235eb87e9b48e3cbull},
+        {"edges", [&] {
+             const std::vector<BYTE> grey = PhotoLikePicture(w, h, 1, 12);
+             std::vector<BYTE> out(grey.size()), wide(grey.size());
+             is6_CannyEdgeDetector(grey.data(), w, h, w, out.data(), w, 1.5, 0.4, 0.8, 0);
+             is6_CannyEdgeDetector(grey.data(), w, h, w, wide.data(), w, 4.0, 0.3, 0.6, 0);
+             EXPECT_NE(std::count(out.begin(), out.end(), 0), 0);
+             out.insert(out.end(), wide.begin(), wide.end());
+             return out;
+         }, 0x9e5433f1c9c10517ull},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> out[2];
+        const int threads[2] = {1, 8};
+        for (int i = 0; i < 2; ++i) {
+            CWorkerPool::Shared().SetThreadCount(threads[i]);
+            out[i] = c.run();
+        }
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(out[0] == out[1]) << c.name;
+        EXPECT_EQ(Digest(out[0]), c.digest) << c.name;
     }
 }
 
