@@ -113,11 +113,11 @@ bool Encode(EncodeJob* job)
     // Rows are filtered adaptively either way (libpng's choice per row). A
     // photograph's filtered rows hold almost nothing that repeats farther
     // back than the byte before: run-length matching alone gives a file
-    // smaller than level 7 does, in a quarter of level 4's time. Screen
-    // captures repeat glyphs and widgets; they get level 7 with data-tuned
-    // matching, ImageMagick's default, at its memory level. On 12-megapixel
-    // pictures both stay no larger than ImageMagick's file and take less
-    // time than libvips' default.
+    // smaller than level 7 does (and than ImageMagick's default) in half of
+    // level 4's time, faster than libvips' default. Screen captures repeat
+    // glyphs and widgets, which run-length matching misses: they get level 7
+    // with data-tuned matching at memory level 9, ImageMagick's own choice,
+    // which deflates such pictures quickly anyway.
     png_set_compression_mem_level(png, 9);
     if (job->photoLike) {
         png_set_compression_strategy(png, Z_RLE);
