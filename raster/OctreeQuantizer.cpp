@@ -211,10 +211,8 @@ std::vector<ColourRun> DistinctColours(const BYTE* pixels, size_t count, VsPixel
         auto* counts = reinterpret_cast<uint32_t*>(table.Data());
         for (size_t p = 0; p < count; ++p)
             ++counts[PathCode(pixels[p * 4 + 2], pixels[p * 4 + 1], pixels[p * 4])];
-        size_t distinct = 0;
-        for (size_t c = 0; c < kPathCodes; ++c)
-            distinct += counts[c] != 0;
-        runs.reserve(distinct);
+        // One scan of the table; a photograph has a few hundred thousand colours.
+        runs.reserve(std::min(count, size_t(1) << 19));
         for (size_t c = 0; c < kPathCodes; ++c)
             if (counts[c])
                 runs.push_back(ColourRun{uint32_t(c), counts[c]});
@@ -453,13 +451,11 @@ void COctreeQuantizer::Quantize(BYTE* pixels, int width, int height, int maxColo
         wanted[VsNearestColor::CellOf(BYTE(key[0]), BYTE(key[1]), BYTE(key[2]))] = 1;
     }
     nearest.PrepareCells(&wanted);
-    CWorkerPool::Shared().ForBands(kPathCodes, kPathCodes / 64, [&](size_t first, size_t last) {
+    CWorkerPool::Shared().ForBands(runs.size(), 4096, [&](size_t first, size_t last) {
         int key[3];
-        for (size_t code = first; code < last; ++code) {
-            if (indexOf[code]) {
-                ColourOfPath(uint32_t(code), key);
-                indexOf[code] = uint32_t(nearest.Find(BYTE(key[0]), BYTE(key[1]), BYTE(key[2])));
-            }
+        for (size_t r = first; r < last; ++r) {
+            ColourOfPath(runs[r].code, key);
+            indexOf[runs[r].code] = uint32_t(nearest.Find(BYTE(key[0]), BYTE(key[1]), BYTE(key[2])));
         }
     });
     CWorkerPool::Shared().ForBands(size_t(height), CWorkerPool::RowsPerBand(size_t(width) * 4), [&](size_t first, size_t last) {
