@@ -3,7 +3,8 @@
 // thread and at eight (our worker pool and libvips' concurrency alike); the
 // ratio of the two times is the figure to read. Also: per-pixel passes beside
 // memcpy of the same bytes, the box blur and unsharp mask beside our
-// recursive Gaussian, and the pool's dispatch cost.
+// recursive Gaussian, the PNG size beside ImageMagick's, and the pool's
+// dispatch cost.
 
 #include "VipsPeer.h"
 #include "engine/imaging/GaussianRecBlur.h"
@@ -16,10 +17,12 @@
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <vips/vips.h>
+#include <wand/MagickWand.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,6 +240,24 @@ void BM_Vips_PngEncode(benchmark::State& state)
     g_object_unref(in);
 }
 BENCHMARK(BM_Vips_PngEncode)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ImageMagick at its defaults: the size ours must not exceed.
+void BM_Magick_PngEncode(benchmark::State& state)
+{
+    MagickWandGenesis();
+    std::vector<BYTE> rgb = Photo(3);
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        std::swap(rgb[i], rgb[i + 2]);
+    MagickWand* wand = NewMagickWand();
+    MagickConstituteImage(wand, kWidth, kHeight, "RGB", CharPixel, rgb.data());
+    MagickSetImageFormat(wand, "PNG");
+    size_t length = 0;
+    for (auto _ : state)
+        MagickRelinquishMemory(MagickGetImageBlob(wand, &length));
+    state.counters["bytes"] = double(length);
+    DestroyMagickWand(wand);
+}
+BENCHMARK(BM_Magick_PngEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- JPEG decode and encode, q90 (goal: within 1.05× of libjpeg-turbo called directly) ----
 

@@ -3,6 +3,8 @@
 // against what a device context already shows.
 
 #include "raster/ProductTable.h"
+
+#include "platform/framework/WorkerPool.h"
 #include "raster/BlendModes.h"
 #include "raster/DIBSection.h"
 #include "raster/WorkBuffer.h"
@@ -37,19 +39,29 @@ Span Covered(int width, int height, int sourceWidth, int sourceHeight, int64_t x
 }
 
 // Calls row(targetPixels, sourcePixels, count) for each row of the overlap
-// of a source placed at (x, y) on the target.
+// of a source placed at (x, y) on the target: in bands on the worker pool
+// when the two images are apart (each row then depends on its own pixels
+// alone), in order when they are one.
 template <class RowFunction>
 void ForEachOverlapRow(CDIBSection& target, const CDIBSection& source, int64_t x, int64_t y, RowFunction row)
 {
     const int width = target.GetWidth(), sourceWidth = source.GetWidth();
     const Span s = Covered(width, target.GetHeight(), sourceWidth, source.GetHeight(), x, y);
     if (s.Empty()) return;
-    for (int j = s.y0; j < s.y1; ++j) {
-        BYTE* t = target.GetBits() + (static_cast<size_t>(j) * width + s.x0) * kPixelBytes;
-        const size_t sourceRow = static_cast<size_t>(j - y), sourceColumn = static_cast<size_t>(s.x0 - x);
-        const BYTE* from = source.GetBits() + (sourceRow * sourceWidth + sourceColumn) * kPixelBytes;
-        row(t, from, s.x1 - s.x0);
+    auto rows = [&](size_t first, size_t last) {
+        for (int j = s.y0 + int(first); j < s.y0 + int(last); ++j) {
+            BYTE* t = target.GetBits() + (static_cast<size_t>(j) * width + s.x0) * kPixelBytes;
+            const size_t sourceRow = static_cast<size_t>(j - y), sourceColumn = static_cast<size_t>(s.x0 - x);
+            const BYTE* from = source.GetBits() + (sourceRow * sourceWidth + sourceColumn) * kPixelBytes;
+            row(t, from, s.x1 - s.x0);
+        }
+    };
+    const size_t count = size_t(s.y1 - s.y0);
+    if (&target == &source || target.GetBits() == source.GetBits()) {
+        rows(0, count);
+        return;
     }
+    CWorkerPool::Shared().ForBands(count, CWorkerPool::RowsPerBand(size_t(s.x1 - s.x0) * kPixelBytes), rows);
 }
 
 // Puts the mode colours of a source placed at (x, y) into the overlap: a
@@ -58,9 +70,9 @@ void ForEachOverlapRow(CDIBSection& target, const CDIBSection& source, int64_t x
 template <class Partial>
 void BlendByMode(CDIBSection& target, const CDIBSection& source, int x, int y, int mode, Partial partial)
 {
-    std::vector<BYTE> modeColours;
-    SizeWorkBuffer(modeColours, static_cast<size_t>(source.GetWidth()) * kPixelBytes);
     ForEachOverlapRow(target, source, x, y, [&](BYTE* d, const BYTE* s, int count) {
+        thread_local std::vector<BYTE> modeColours;  // each thread its own row of them
+        SizeWorkBuffer(modeColours, static_cast<size_t>(count) * kPixelBytes);
         BYTE* r = modeColours.data();
         BlendModeColours(mode, s, d, r, count);
         for (int i = 0; i < count; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {

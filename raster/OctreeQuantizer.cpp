@@ -3,7 +3,8 @@
 // is built from the picture's distinct colours in the order of their octree
 // paths (each colour's bits interleaved, R G B from the top bit down), which
 // makes the tree in one pass with a stack, in time linear in the pixels; and
-// reduced by removing the cheapest leaves in passes.
+// reduced by removing the cheapest leaves in passes, each touching only the
+// nodes it changes.
 
 #include "raster/OctreeQuantizer.h"
 
@@ -21,19 +22,26 @@
 
 namespace {
 
+// A pruning pass walks from the root to every cheapest leaf. What it reads
+// of the children on the way is kept in the parent too (childCost and
+// childLeaves mirror each child's cost and leafCount), so a child that the
+// pass leaves alone is never touched: the walk costs the nodes it changes,
+// not every sibling of theirs.
 struct OctreeNode {
-    OctreeNode* parent;
-    OctreeNode** slot; // the place that refers to this node, so it can be replaced where it stands
-    OctreeNode* children[8];
-    int childCount;
-    int level;   // low bits dropped from each component
-    int key[3]; // components (R, G, B) shifted right by level
-    uint32_t pixelCount;
-    uint64_t sums[3]; // 64 bits: 255 × pixels overflows 32 bits past 16.8 million pixels
-    uint32_t leafCount;
     // Pruning cost, 0 while unknown. Deliberately kept in 32 bits: the order of
     // removal, and so the palette, depends on how it wraps for big leaves.
     uint32_t cost;
+    int childCount;
+    uint32_t leafCount;
+    int level;   // low bits dropped from each component
+    OctreeNode* children[8];
+    uint32_t childCost[8];
+    uint32_t childLeaves[8];
+    OctreeNode* parent;
+    OctreeNode** slot; // the place that refers to this node, so it can be replaced where it stands
+    int key[3]; // components (R, G, B) shifted right by level
+    uint32_t pixelCount;
+    uint64_t sums[3]; // 64 bits: 255 × pixels overflows 32 bits past 16.8 million pixels
 };
 
 // A distinct colour of the picture by its path code, with its pixel count.
@@ -203,10 +211,8 @@ std::vector<ColourRun> DistinctColours(const BYTE* pixels, size_t count, VsPixel
         auto* counts = reinterpret_cast<uint32_t*>(table.Data());
         for (size_t p = 0; p < count; ++p)
             ++counts[PathCode(pixels[p * 4 + 2], pixels[p * 4 + 1], pixels[p * 4])];
-        size_t distinct = 0;
-        for (size_t c = 0; c < kPathCodes; ++c)
-            distinct += counts[c] != 0;
-        runs.reserve(distinct);
+        // One scan of the table; a photograph has a few hundred thousand colours.
+        runs.reserve(std::min(count, size_t(1) << 19));
         for (size_t c = 0; c < kPathCodes; ++c)
             if (counts[c])
                 runs.push_back(ColourRun{uint32_t(c), counts[c]});
@@ -318,14 +324,19 @@ void COctreeQuantizer::PruneNode(OctreeNode** slot, uint32_t threshold, int64_t&
     for (int i = 0; i < 8; ++i) {
         if (!node->children[i])
             continue;
-        PruneNode(&node->children[i], threshold, excess, false);
-        const OctreeNode* child = node->children[i];
-        if (!child)
-            continue;
+        // A child of known cost above the threshold would be left as it is.
+        if (node->childCost[i] == 0 || node->childCost[i] <= threshold) {
+            PruneNode(&node->children[i], threshold, excess, false);
+            const OctreeNode* child = node->children[i];
+            if (!child)
+                continue;
+            node->childCost[i] = child->cost;
+            node->childLeaves[i] = child->leafCount;
+        }
         ++node->childCount;
-        node->leafCount += child->leafCount;
-        if (node->cost == 0 || node->cost > child->cost)
-            node->cost = child->cost;
+        node->leafCount += node->childLeaves[i];
+        if (node->cost == 0 || node->cost > node->childCost[i])
+            node->cost = node->childCost[i];
         lastChild = i;
     }
 
@@ -440,13 +451,11 @@ void COctreeQuantizer::Quantize(BYTE* pixels, int width, int height, int maxColo
         wanted[VsNearestColor::CellOf(BYTE(key[0]), BYTE(key[1]), BYTE(key[2]))] = 1;
     }
     nearest.PrepareCells(&wanted);
-    CWorkerPool::Shared().ForBands(kPathCodes, kPathCodes / 64, [&](size_t first, size_t last) {
+    CWorkerPool::Shared().ForBands(runs.size(), 4096, [&](size_t first, size_t last) {
         int key[3];
-        for (size_t code = first; code < last; ++code) {
-            if (indexOf[code]) {
-                ColourOfPath(uint32_t(code), key);
-                indexOf[code] = uint32_t(nearest.Find(BYTE(key[0]), BYTE(key[1]), BYTE(key[2])));
-            }
+        for (size_t r = first; r < last; ++r) {
+            ColourOfPath(runs[r].code, key);
+            indexOf[runs[r].code] = uint32_t(nearest.Find(BYTE(key[0]), BYTE(key[1]), BYTE(key[2])));
         }
     });
     CWorkerPool::Shared().ForBands(size_t(height), CWorkerPool::RowsPerBand(size_t(width) * 4), [&](size_t first, size_t last) {

@@ -1,5 +1,7 @@
 #include "raster/ResizeBiCubic.h"
 
+#include "platform/framework/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -162,19 +164,25 @@ void CResizeBiCubic::Resize(const BYTE* source, UINT sourceWidth, UINT sourceHei
     for (int x = 0; x < targetWidth; ++x)
         columns[x] = Locate(SourcePosition(x, sourceWidth, targetWidth), sourceWidth);
 
+    // Target rows in bands on the pool, each band widening its own source rows.
     const size_t rowLength = static_cast<size_t>(sourceWidth) * m_bytesPerPixel;
-    WidenedRows widened(sourceWidth, m_bytesPerPixel);
-    BYTE* out = target;
-    for (int y = 0; y < targetHeight; ++y) {
-        const AxisSample row = Locate(SourcePosition(y, sourceHeight, targetHeight), sourceHeight);
-        const float* rows = row.interior ? widened.Rows(source, row.first) : nullptr;
-        for (int x = 0; x < targetWidth; ++x, out += m_bytesPerPixel) {
-            if (row.interior && columns[x].interior)
-                FilterPixel(m_bytesPerPixel, out, rows, widened.RowStride(), 4, columns[x], row);
-            else
-                CopyNearest(out, m_bytesPerPixel, source, rowLength, columns[x], row);
+    const size_t targetRowLength = static_cast<size_t>(targetWidth) * m_bytesPerPixel;
+    const int bytesPerPixel = m_bytesPerPixel;
+    CWorkerPool::Shared().ForBands(size_t(targetHeight), CWorkerPool::RowsPerBand(targetRowLength * 4),
+                                   [&](size_t first, size_t last) {
+        WidenedRows widened(sourceWidth, bytesPerPixel);
+        for (int y = int(first); y < int(last); ++y) {
+            BYTE* out = target + size_t(y) * targetRowLength;
+            const AxisSample row = Locate(SourcePosition(y, sourceHeight, targetHeight), sourceHeight);
+            const float* rows = row.interior ? widened.Rows(source, row.first) : nullptr;
+            for (int x = 0; x < targetWidth; ++x, out += bytesPerPixel) {
+                if (row.interior && columns[x].interior)
+                    FilterPixel(bytesPerPixel, out, rows, widened.RowStride(), 4, columns[x], row);
+                else
+                    CopyNearest(out, bytesPerPixel, source, rowLength, columns[x], row);
+            }
         }
-    }
+    });
 }
 
 void CResizeBiCubic::ResamplePixel(BYTE* target, int x, int y, int targetWidth, const BYTE* source, float fx,

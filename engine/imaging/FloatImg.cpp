@@ -3,6 +3,8 @@
 
 #include "engine/imaging/FloatImg.h"
 
+#include "engine/imaging/FloatImgStencil.h"
+
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/VectorClones.h"
@@ -48,15 +50,8 @@ bool Overlaps(const float* a, size_t countA, const float* b, size_t countB)
     return a < b + countB && b < a + countA;
 }
 
-// Runs body(first, last) over values 0 .. count - 1 in bands of 128 KiB of
-// floats on the worker pool; every value is computed alone, so the bands
-// give the same values at any thread count.
-template <class Body>
-void ForValueBands(size_t count, Body body)
-{
-    constexpr size_t kValuesPerBand = size_t(32) << 10;
-    CWorkerPool::Shared().ForBands(count, kValuesPerBand, [&](size_t first, size_t last) { body(first, last); });
-}
+using floatimg::ForValueBands;
+using floatimg::kValuesPerBand;
 
 template <class Operation>
 void ForEachValue(float* values, size_t count, Operation operation)
@@ -464,14 +459,36 @@ const float* CFloatImg::MinMax(float& min) const
     min = 0.0f;
     if (IsEmpty())
         return nullptr;
+    // One scan from the last value down, starting from the first value, keeps
+    // the first maximum and minimum it meets and never takes a NaN. Bands do
+    // the same alone on the pool, and their answers are taken from the last
+    // band down with the same strict comparisons: the same answer (which of
+    // equal maxima, which zero's sign) as the one scan.
+    struct Extremes {
+        const float* max = nullptr;
+        const float* min = nullptr;
+    };
+    const size_t count = GetCount();
+    std::vector<Extremes> bands((count + kValuesPerBand - 1) / kValuesPerBand);
+    const float* const data = m_data;
+    ForValueBands(count, [&](size_t first, size_t last) {
+        Extremes e;
+        for (size_t i = last; i-- > first;) {
+            const float* v = data + i;
+            if (e.max ? *v > *e.max : !std::isnan(*v))
+                e.max = v;
+            if (e.min ? *v < *e.min : !std::isnan(*v))
+                e.min = v;
+        }
+        bands[first / kValuesPerBand] = e;
+    });
     const float* max = m_data;
     min = m_data[0];
-    for (size_t i = GetCount(); i-- > 0;) {
-        const float v = m_data[i];
-        if (v > *max)
-            max = m_data + i;
-        if (v < min)
-            min = v;
+    for (size_t b = bands.size(); b-- > 0;) {
+        if (bands[b].max && *bands[b].max > *max)
+            max = bands[b].max;
+        if (bands[b].min && *bands[b].min < min)
+            min = *bands[b].min;
     }
     return max;
 }
@@ -499,14 +516,32 @@ CFloatImg& CFloatImg::Histogram(CFloatImg& out, unsigned levels, float lo, float
         counts[0] = n;
     } else {
         const float levelCount = static_cast<float>(levels), span = hi - lo;
-        for (size_t i = 0; i < n; ++i) {
-            const float v = m_data[i];
-            if (!(v >= lo && v <= hi))
-                continue;
-            unsigned bin = levels - 1;
-            if (v != hi)
-                bin = std::min(static_cast<unsigned>((v - lo) * levelCount / span), levels - 1);
-            ++counts[bin];
+        const float* const data = m_data;
+        auto countRange = [&](size_t first, size_t last, uint64_t* into) {
+            for (size_t i = first; i < last; ++i) {
+                const float v = data[i];
+                if (!(v >= lo && v <= hi))
+                    continue;
+                unsigned bin = levels - 1;
+                if (v != hi)
+                    bin = std::min(static_cast<unsigned>((v - lo) * levelCount / span), levels - 1);
+                ++into[bin];
+            }
+        };
+        // Bands count on their own where a band's counts are small beside
+        // its values (a 1/128 of them); sums of integers are the same in any
+        // order.
+        if (levels <= kValuesPerBand / 128) {
+            const size_t bands = (n + kValuesPerBand - 1) / kValuesPerBand;
+            std::vector<uint64_t> perBand(bands * levels, 0);
+            ForValueBands(n, [&](size_t first, size_t last) {
+                countRange(first, last, perBand.data() + first / kValuesPerBand * levels);
+            });
+            for (size_t b = 0; b < bands; ++b)
+                for (unsigned k = 0; k < levels; ++k)
+                    counts[k] += perBand[b * levels + k];
+        } else {
+            countRange(0, n, counts.data());
         }
     }
     // Only now: out may be this image.

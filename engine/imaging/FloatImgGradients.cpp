@@ -13,6 +13,7 @@
 namespace torvane {
 
 using floatimg::ForEachNeighbourhood;
+using floatimg::ForValueBands;
 using floatimg::Neighbours;
 
 namespace {
@@ -66,8 +67,10 @@ void GradientAlongZ(const CFloatImg& image, CFloatImg& out, int scheme)
             const float* prev = z > 0 ? cur - plane : cur;
             const float* next = z + 1 < depth ? cur + plane : cur;
             float* o = to + (size_t(c) * depth + z) * plane;
-            for (size_t i = 0; i < plane; ++i)
-                o[i] = scheme == -1 ? cur[i] - prev[i] : scheme == 1 ? next[i] - cur[i] : (next[i] - prev[i]) / 2;
+            ForValueBands(plane, [&](size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i)
+                    o[i] = scheme == -1 ? cur[i] - prev[i] : scheme == 1 ? next[i] - cur[i] : (next[i] - prev[i]) / 2;
+            });
         }
 }
 
@@ -172,8 +175,11 @@ CFloatImg& CFloatImg::EdgeMask(float percent)
     float m;
     float M = *MinMax(m);
     const float threshold = (M - m) * percent * 0.01f + m;
-    for (size_t i = 0, n = GetCount(); i < n; ++i)
-        m_data[i] = threshold > m_data[i] ? 0.0f : 1.0f;
+    float* const data = m_data;
+    ForValueBands(GetCount(), [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i)
+            data[i] = threshold > data[i] ? 0.0f : 1.0f;
+    });
     M = *MinMax(m);
     return Equalize(256, m, M).InvertFromMax().Normalize(0.0f, 1.0f);
 }
@@ -209,13 +215,15 @@ CFloatImg& CFloatImg::ShockFilter(float amplitude, bool shock, float edge, float
         float* u = field.m_data;
         float* v = u + plane;
         float* amp = v + plane;
-        for (size_t i = 0; i < plane; ++i) {
-            const floatimg::TensorEigen e = floatimg::SymmetricEigen2x2(u[i], v[i], amp[i]);
-            const float l0 = std::max(e.l0, 0.0f), l1 = std::max(e.l1, 0.0f);
-            u[i] = e.x;
-            v[i] = e.y;
-            amp[i] = 1.0f - std::pow(1.0f + l0 + l1, -edge / 2);
-        }
+        ForValueBands(plane, [&](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i) {
+                const floatimg::TensorEigen e = floatimg::SymmetricEigen2x2(u[i], v[i], amp[i]);
+                const float l0 = std::max(e.l0, 0.0f), l1 = std::max(e.l1, 0.0f);
+                u[i] = e.x;
+                v[i] = e.y;
+                amp[i] = 1.0f - std::pow(1.0f + l0 + l1, -edge / 2);
+            }
+        });
         ForEachPlane(*this, [&](size_t offset) {
             float* out = velocity.m_data + offset;
             ForEachNeighbourhood(m_data + offset, m_width, m_height, [&](size_t i, const Neighbours& n) {
@@ -227,15 +235,17 @@ CFloatImg& CFloatImg::ShockFilter(float amplitude, bool shock, float edge, float
             });
         });
     }
-    float largest = 0.0f;
-    for (size_t i = 0, n = GetCount(); i < n; ++i)
-        largest = std::max(largest, std::fabs(velocity.m_data[i]));
+    const float largest = floatimg::LargestMagnitude(velocity.m_data, GetCount());
     if (!(largest > 0.0f))
         return *this;
-    for (size_t i = 0, n = GetCount(); i < n; ++i) {
-        const float value = m_data[i] + velocity.m_data[i] * amplitude / largest;
-        m_data[i] = std::min(std::max(value, m), M);
-    }
+    float* const data = m_data;
+    const float* const step = velocity.m_data;
+    ForValueBands(GetCount(), [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const float value = data[i] + step[i] * amplitude / largest;
+            data[i] = std::min(std::max(value, m), M);
+        }
+    });
     return *this;
 }
 

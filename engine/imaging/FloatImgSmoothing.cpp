@@ -31,13 +31,15 @@ void FillDirectionField(const CFloatImg& tensors, float vx, float vy, float dl, 
     const float* g0 = tensors.GetData();
     const float* g1 = g0 + plane * tensors.GetDepth();
     const float* g2 = g1 + plane * tensors.GetDepth();
-    for (size_t i = 0; i < plane; ++i) {
-        const float u = g0[i] * vx + g1[i] * vy, v = g1[i] * vx + g2[i] * vy;
-        const float n = static_cast<float>(std::sqrt(double(u * u) + 0.00001 + double(v * v)));
-        field.stepX[i] = dl * u / n;
-        field.stepY[i] = dl * v / n;
-        field.norm[i] = n;
-    }
+    floatimg::ForValueBands(plane, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const float u = g0[i] * vx + g1[i] * vy, v = g1[i] * vx + g2[i] * vy;
+            const float n = static_cast<float>(std::sqrt(double(u * u) + 0.00001 + double(v * v)));
+            field.stepX[i] = dl * u / n;
+            field.stepY[i] = dl * v / n;
+            field.norm[i] = n;
+        }
+    });
 }
 
 struct StreamlineSettings {
@@ -161,16 +163,18 @@ CFloatImg& CFloatImg::DiffusionTensors(float sharpness, float anisotropy, float 
     float* t0 = field.m_data;
     float* t1 = t0 + plane;
     float* t2 = t1 + plane;
-    for (size_t i = 0; i < plane; ++i) {
-        // Column 0 (vx, vy) points across the edge, column 1 (ux, uy) = (-vy, vx) along it.
-        const floatimg::TensorEigen e = floatimg::SymmetricEigen2x2(t0[i], t1[i], t2[i]);
-        const float vx = e.x, vy = e.y, ux = -e.y, uy = e.x;
-        const float q = 1.0f + std::max(e.l0, 0.0f) + std::max(e.l1, 0.0f);
-        const float wu = std::pow(q, -p1), wv = std::pow(q, -p2);
-        t0[i] = wu * ux * ux + wv * vx * vx;
-        t1[i] = wu * ux * uy + wv * vx * vy;
-        t2[i] = wu * uy * uy + wv * vy * vy;
-    }
+    floatimg::ForValueBands(plane, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            // Column 0 (vx, vy) points across the edge, column 1 (ux, uy) = (-vy, vx) along it.
+            const floatimg::TensorEigen e = floatimg::SymmetricEigen2x2(t0[i], t1[i], t2[i]);
+            const float vx = e.x, vy = e.y, ux = -e.y, uy = e.x;
+            const float q = 1.0f + std::max(e.l0, 0.0f) + std::max(e.l1, 0.0f);
+            const float wu = std::pow(q, -p1), wv = std::pow(q, -p2);
+            t0[i] = wu * ux * ux + wv * vx * vx;
+            t1[i] = wu * ux * uy + wv * vx * vy;
+            t2[i] = wu * uy * uy + wv * vy * vy;
+        }
+    });
     TakeValues(std::move(field));
     return *this;
 }
@@ -215,8 +219,11 @@ CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude,
                 return *this;
         }
         const float count = float(angles.size());
-        for (size_t i = 0, n = GetCount(); i < n; ++i)
-            result.m_data[i] = std::min(std::max(result.m_data[i] / count, m), M);
+        float* const sums = result.m_data;
+        floatimg::ForValueBands(GetCount(), [&](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i)
+                sums[i] = std::min(std::max(sums[i] / count, m), M);
+        });
         TakeValues(std::move(result));
         return *this;
     }
@@ -239,12 +246,15 @@ CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude,
                                                       g2[i] * (n.cn + n.cp - 2 * n.cc);
                                            });
         }
-        float largest = 0.0f;
-        for (size_t i = 0, n = GetCount(); i < n; ++i)
-            largest = std::max(largest, std::fabs(velocity.m_data[i]));
-        if (largest > 0.0f)
-            for (size_t i = 0, n = GetCount(); i < n; ++i)
-                m_data[i] += velocity.m_data[i] * dl / largest;
+        const float largest = floatimg::LargestMagnitude(velocity.m_data, GetCount());
+        if (largest > 0.0f) {
+            float* const data = m_data;
+            const float* const step = velocity.m_data;
+            floatimg::ForValueBands(GetCount(), [&](size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i)
+                    data[i] += step[i] * dl / largest;
+            });
+        }
     }
     return *this;
 }

@@ -1,9 +1,14 @@
 #pragma once
-// Private to the float image: the 3 × 3 neighbourhood of every element of a
-// plane, and the eigen-decomposition of one 2 × 2 matrix.
+// Private to the float image: passes over its values in bands on the worker
+// pool, the 3 × 3 neighbourhood of every element of a plane, and the
+// eigen-decomposition of one 2 × 2 matrix.
 
+#include "platform/framework/WorkerPool.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace torvane {
 namespace floatimg {
@@ -16,21 +21,52 @@ struct Neighbours {
     float pn, cn, nn;
 };
 
+constexpr size_t kValuesPerBand = size_t(32) << 10;
+
+// Runs body(first, last) over values 0 .. count - 1 in bands of 128 KiB of
+// floats on the worker pool. Every value must be computed alone, so the
+// bands give the same values at any thread count.
+template <class Body>
+void ForValueBands(size_t count, Body body)
+{
+    CWorkerPool::Shared().ForBands(count, kValuesPerBand, [&](size_t first, size_t last) { body(first, last); });
+}
+
+// The largest |values[i]|, 0 for none; a NaN is passed over wherever it stands.
+inline float LargestMagnitude(const float* values, size_t count)
+{
+    std::vector<float> perBand((count + kValuesPerBand - 1) / kValuesPerBand, 0.0f);
+    ForValueBands(count, [&](size_t first, size_t last) {
+        float largest = 0.0f;
+        for (size_t i = first; i < last; ++i)
+            largest = std::fabs(values[i]) > largest ? std::fabs(values[i]) : largest;
+        perBand[first / kValuesPerBand] = largest;
+    });
+    float largest = 0.0f;
+    for (const float band : perBand)
+        largest = std::max(largest, band);
+    return largest;
+}
+
 // Calls visit(i, n) for every element i = x + y × width of a plane, the
 // neighbours beyond the border replaced by the border element. Reads the
-// three rows in place, no widened copy.
+// three rows in place, no widened copy. Rows run in bands on the worker pool:
+// visit must write element i alone.
 template <class Visit>
 void ForEachNeighbourhood(const float* plane, size_t width, size_t height, Visit visit)
 {
-    for (size_t y = 0; y < height; ++y) {
-        const float* rp = plane + (y > 0 ? y - 1 : 0) * width;
-        const float* rc = plane + y * width;
-        const float* rn = plane + (y + 1 < height ? y + 1 : y) * width;
-        for (size_t x = 0; x < width; ++x) {
-            const size_t xp = x > 0 ? x - 1 : 0, xn = x + 1 < width ? x + 1 : x;
-            visit(y * width + x, Neighbours{rp[xp], rp[x], rp[xn], rc[xp], rc[x], rc[xn], rn[xp], rn[x], rn[xn]});
+    const size_t rowsPerBand = CWorkerPool::RowsPerBand(width * sizeof(float));
+    CWorkerPool::Shared().ForBands(height, rowsPerBand, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const float* rp = plane + (y > 0 ? y - 1 : 0) * width;
+            const float* rc = plane + y * width;
+            const float* rn = plane + (y + 1 < height ? y + 1 : y) * width;
+            for (size_t x = 0; x < width; ++x) {
+                const size_t xp = x > 0 ? x - 1 : 0, xn = x + 1 < width ? x + 1 : x;
+                visit(y * width + x, Neighbours{rp[xp], rp[x], rp[xn], rc[xp], rc[x], rc[xn], rn[xp], rn[x], rn[xn]});
+            }
         }
-    }
+    });
 }
 
 // Eigenvalues l0 >= l1 of [[a, b], [c, d]] in double precision; the

@@ -59,6 +59,16 @@ inline bool RowsIndependent(const void* src, size_t srcRowBytes, const void* dst
            BlocksApart(src, srcRowBytes * height, dst, dstRowBytes * height);
 }
 
+// Gaussian rows in single precision, shared by the unsharp mask and the edge
+// detector. Both add their taps in a fixed order, from 0, with no fused
+// multiply-add, so the baseline and AVX2 builds give the same bits.
+// b[x] += weight × a[x] for x = 0 .. width - 1.
+void AddWeightedRow(const float* a, int width, float weight, float* __restrict b);
+// b[x] = the sum over i = -radius .. radius of weights[i] × a[x + i], added
+// in that order, for x = 0 .. width - 1; a holds radius values beyond either
+// end (the edge values repeated, for a clamped convolution).
+void ConvolveRow(const float* a, int width, const float* weights, int radius, float* __restrict b);
+
 // Runs rows(first, last) over rows 0 .. height - 1 in bands on the worker
 // pool, a band holding about 128 KiB of rowBytes; a small picture is one band
 // on the calling thread. Every row must be independent of the others, and

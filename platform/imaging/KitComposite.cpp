@@ -81,10 +81,18 @@ BOOL _is6_FillSolidRect1Bit(BYTE* pixels, UINT width, UINT height, UINT rowBytes
     RECT r;
     if (!ClipRect(width, height, rect, r)) return Succeed();
     const int bit = (colour & 0xFFFFFF) != 0;
-    for (LONG y = r.top; y < r.bottom; ++y) {
-        BYTE* d = pixels + size_t(y) * rowBytes;
-        for (LONG x = r.left; x < r.right; ++x) SetBit(d, UINT(x), bit);
-    }
+    // Whole bytes inside the span are set at once, the bits of the partial
+    // bytes at its ends one by one.
+    const UINT left = UINT(r.left), right = UINT(r.right);
+    const UINT firstWhole = std::min((left + 7) / 8 * 8, right), endWhole = std::max(right / 8 * 8, firstWhole);
+    ForRowBands(UINT(r.bottom - r.top), (right - left) / 8 + 1, [&](size_t first, size_t last) {
+        for (size_t y = size_t(r.top) + first; y < size_t(r.top) + last; ++y) {
+            BYTE* d = pixels + y * rowBytes;
+            for (UINT x = left; x < firstWhole; ++x) SetBit(d, x, bit);
+            std::memset(d + firstWhole / 8, bit ? 0xFF : 0x00, (endWhole - firstWhole) / 8);
+            for (UINT x = endWhole; x < right; ++x) SetBit(d, x, bit);
+        }
+    });
     return Succeed();
 }
 

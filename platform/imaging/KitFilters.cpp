@@ -3,6 +3,7 @@
 
 #include "platform/imaging/KitCommon.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
@@ -26,7 +27,9 @@ bool Filtered(UINT channels, UINT k) { return (channels >> k) & 1; }
 
 void CopyRows(const BYTE* src, UINT height, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes, size_t rowLength)
 {
-    for (UINT y = 0; y < height; ++y) std::memcpy(dst + size_t(y) * dstRowBytes, src + size_t(y) * srcRowBytes, rowLength);
+    ForRowBands(height, rowLength, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) std::memcpy(dst + y * dstRowBytes, src + y * srcRowBytes, rowLength);
+    }, RowsIndependent(src, srcRowBytes, dst, dstRowBytes, height));
 }
 
 // Sums of 2 radius + 1 neighbours along the row, edges repeated, for every
@@ -94,7 +97,8 @@ void BoxBlurBand(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRow
 // then v + amount × (v - blurred) where |v - blurred| exceeds the threshold.
 // Rows of both passes run in bands on the pool; every output adds its taps in
 // the same order wherever it is computed, so the bits never depend on the
-// bands, and the unclamped middle of a row is the clamped sum without clamps.
+// bands. Rows are padded with their edge values, so every output of a row
+// takes the same taps and the row vectorises.
 void UnsharpChannel(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRowBytes, BYTE* dst, UINT dstRowBytes,
                     UINT k, double sigma, UINT threshold, double amount, float* rowsBlurred)
 {
@@ -108,31 +112,23 @@ void UnsharpChannel(const BYTE* src, UINT width, UINT height, UINT bpp, UINT src
     CWorkerPool& pool = CWorkerPool::Shared();
     const size_t band = CWorkerPool::RowsPerBand(size_t(width) * sizeof(float));
     pool.ForBands(height, band, [&](size_t first, size_t last) {
-        std::vector<float> a(width);
+        // The row with its edge values repeated radius times on either side.
+        std::vector<float> padded(size_t(width) + 2 * size_t(radius));
+        float* a = padded.data() + radius;
         for (size_t y = first; y < last; ++y) {
             const BYTE* s = src + y * srcRowBytes + k;
             for (UINT x = 0; x < width; ++x) a[x] = s[size_t(x) * bpp];
-            float* b = rowsBlurred + y * width;
-            for (int x = 0; x < w; ++x) {
-                float acc = 0;
-                if (x >= radius && x + radius < w) {
-                    for (int i = -radius; i <= radius; ++i) acc += weights[i] * a[size_t(x + i)];
-                } else {
-                    for (int i = -radius; i <= radius; ++i) acc += weights[i] * a[size_t(std::clamp(x + i, 0, w - 1))];
-                }
-                b[x] = acc;
-            }
+            std::fill(padded.begin(), padded.begin() + radius, a[0]);
+            std::fill(padded.end() - radius, padded.end(), a[w - 1]);
+            ConvolveRow(a, w, weights, radius, rowsBlurred + y * width);
         }
     });
     pool.ForBands(height, band, [&](size_t first, size_t last) {
         std::vector<float> b(width);
         for (int y = static_cast<int>(first); y < static_cast<int>(last); ++y) {
             std::fill(b.begin(), b.end(), 0.0f);
-            for (int i = -radius; i <= radius; ++i) {
-                const float* a = rowsBlurred + size_t(std::clamp(y + i, 0, h - 1)) * width;
-                const float kv = weights[i];
-                for (int x = 0; x < w; ++x) b[size_t(x)] += kv * a[x];
-            }
+            for (int i = -radius; i <= radius; ++i)
+                AddWeightedRow(rowsBlurred + size_t(std::clamp(y + i, 0, h - 1)) * width, w, weights[i], b.data());
             BYTE* d = dst + size_t(y) * dstRowBytes + k;
             for (UINT x = 0; x < width; ++x, d += bpp) {
                 const double diff = *d - b[x];
@@ -216,6 +212,19 @@ BOOL MedianFilter(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRo
 
 } // namespace
 
+// Tap after tap over the whole row, so the loops vectorise.
+VS_VECTOR_CLONES void kit::AddWeightedRow(const float* a, int width, float weight, float* __restrict b)
+{
+    for (int x = 0; x < width; ++x) b[x] += weight * a[x];
+}
+
+VS_VECTOR_CLONES void kit::ConvolveRow(const float* a, int width, const float* weights, int radius,
+                                       float* __restrict b)
+{
+    std::fill(b, b + width, 0.0f);
+    for (int i = -radius; i <= radius; ++i) AddWeightedRow(a + i, width, weights[i], b);
+}
+
 BOOL _is6_BlurImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
                     UINT dstRowBytes, UINT size, double level, UINT channels)
 {
@@ -243,24 +252,26 @@ BOOL _is6_SharpenImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPi
     const double strength = std::clamp(level, 0.0, 10.0) * std::clamp<UINT>(size, 3, 15) / 3.0;
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     CopyRows(src, height, srcRowBytes, dst, dstRowBytes, size_t(width) * bytesPerPixel);
-    for (int y = 0; y < h; ++y) {
-        const BYTE* rows[3] = {src + size_t(std::max(y - 1, 0)) * srcRowBytes, src + size_t(y) * srcRowBytes,
-                               src + size_t(std::min(y + 1, h - 1)) * srcRowBytes};
-        BYTE* d = dst + size_t(y) * dstRowBytes;
-        for (int x = 0; x < w; ++x) {
-            const size_t cols[3] = {size_t(std::max(x - 1, 0)) * bytesPerPixel, size_t(x) * bytesPerPixel,
-                                    size_t(std::min(x + 1, w - 1)) * bytesPerPixel};
-            for (UINT k = 0; k < bytesPerPixel; ++k) {
-                if (!Filtered(channels, k)) continue;
-                int sum = 0;
-                for (int r = 0; r < 3; ++r)
-                    for (int c = 0; c < 3; ++c) sum += rows[r][cols[c] + k];
-                const int v = rows[1][cols[1] + k];
-                const double edge = (9.0 * v - sum) / 8.0;
-                d[cols[1] + k] = ClampByte(v + edge * strength);
+    ForRowBands(height, size_t(width) * bytesPerPixel, [&](size_t first, size_t last) {
+        for (int y = int(first); y < int(last); ++y) {
+            const BYTE* rows[3] = {src + size_t(std::max(y - 1, 0)) * srcRowBytes, src + size_t(y) * srcRowBytes,
+                                   src + size_t(std::min(y + 1, h - 1)) * srcRowBytes};
+            BYTE* d = dst + size_t(y) * dstRowBytes;
+            for (int x = 0; x < w; ++x) {
+                const size_t cols[3] = {size_t(std::max(x - 1, 0)) * bytesPerPixel, size_t(x) * bytesPerPixel,
+                                        size_t(std::min(x + 1, w - 1)) * bytesPerPixel};
+                for (UINT k = 0; k < bytesPerPixel; ++k) {
+                    if (!Filtered(channels, k)) continue;
+                    int sum = 0;
+                    for (int r = 0; r < 3; ++r)
+                        for (int c = 0; c < 3; ++c) sum += rows[r][cols[c] + k];
+                    const int v = rows[1][cols[1] + k];
+                    const double edge = (9.0 * v - sum) / 8.0;
+                    d[cols[1] + k] = ClampByte(v + edge * strength);
+                }
             }
         }
-    }
+    }, RowsIndependent(src, srcRowBytes, dst, dstRowBytes, height));
     return Succeed();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/imaging/KitPicture.h"
 #include "platform/imaging/KitStreams.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <jerror.h>
@@ -24,6 +25,8 @@ std::atomic<UINT> g_scaleDenominator{1};
 constexpr int kMaxScans = 500;
 // Progressive decoding keeps every coefficient in memory; real pictures stay far below this.
 constexpr long kMaxCodecMemory = 1L << 30;
+// Rows asked of the decoder per call: more than any row group holds.
+constexpr UINT kRowsAtOnce = 16;
 
 struct DecodeJob : kit::DecodeJobBase {
     jpeg_source_mgr input{};
@@ -184,10 +187,15 @@ bool Decode(DecodeJob* job)
                                                            codec.output_width * 4, 1)
                               : nullptr;
     while (codec.output_scanline < codec.output_height) {
-        BYTE* row = job->picture->Row(codec.output_scanline);
-        JSAMPROW target = cmyk ? scratch[0] : row;
-        if (jpeg_read_scanlines(&codec, &target, 1) != 1) Fatal(&codec);
-        if (cmyk) ConvertCmyk(scratch[0], codec.output_width, codec.saw_Adobe_marker, grey, row);
+        // Rows go straight into the picture, as many as the decoder makes at
+        // once (a row group of a subsampled file); CMYK goes through scratch.
+        JSAMPROW targets[kRowsAtOnce];
+        const UINT first = codec.output_scanline;
+        const UINT wanted = cmyk ? 1 : std::min<UINT>(kRowsAtOnce, codec.output_height - first);
+        for (UINT i = 0; i < wanted; ++i) targets[i] = cmyk ? scratch[0] : job->picture->Row(first + i);
+        const JDIMENSION made = jpeg_read_scanlines(&codec, targets, wanted);
+        if (made == 0) Fatal(&codec);
+        if (cmyk) ConvertCmyk(scratch[0], codec.output_width, codec.saw_Adobe_marker, grey, job->picture->Row(first));
         // Past the end of the data the decoder would go on making grey rows.
         if (job->inputEnded && job->rowsIncomplete) Fatal(&codec);
     }

@@ -7,7 +7,9 @@
 #include "platform/imaging/KitPng.h"
 #include "platform/imaging/KitWriting.h"
 
+#include <zlib.h>
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -21,6 +23,7 @@ struct EncodeJob : kit::EncodeJobBase {
     png_uint_32 xPerUnit = 0;
     png_uint_32 yPerUnit = 0;
     int unit = 0;
+    bool photoLike = false;
 };
 
 void WriteData(png_structp png, png_bytep data, size_t length)
@@ -70,6 +73,22 @@ UINT LargestIndex(const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UI
     return largest;
 }
 
+// True when few pixels repeat their left neighbour (under one in four, on
+// every eighth row), as in photographs; screen captures have long runs.
+// Only pictures of whole 8-bit samples are looked at.
+bool LooksLikePhoto(const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT bytesPerPixel)
+{
+    if (width < 2) return false;
+    uint64_t repeats = 0, seen = 0;
+    for (UINT y = 0; y < height; y += 8) {
+        const BYTE* row = pixels + size_t(rowBytes) * y;
+        for (UINT x = 1; x < width; ++x)
+            repeats += std::memcmp(row + size_t(x) * bytesPerPixel, row + size_t(x - 1) * bytesPerPixel, bytesPerPixel) == 0;
+        seen += width - 1;
+    }
+    return repeats * 4 < seen;
+}
+
 // Drives libpng; left by longjmp on any error, so its frame holds nothing
 // that needs a destructor.
 bool Encode(EncodeJob* job)
@@ -91,11 +110,20 @@ bool Encode(EncodeJob* job)
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (job->colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job->palette, job->paletteCount);
     if (job->hasResolution) png_set_pHYs(png, info, job->xPerUnit, job->yPerUnit, job->unit);
-    // Level 4 with libpng's own choices (rows filtered adaptively, deflate
-    // tuned for filtered data): on a 12-megapixel photo-like picture it gave
-    // the same bytes as levels 5 to 7 (7 with adaptive filters is
-    // ImageMagick's default) in less time than zlib's default level 6.
-    png_set_compression_level(png, 4);
+    // Rows are filtered adaptively either way (libpng's choice per row). A
+    // photograph's filtered rows hold almost nothing that repeats farther
+    // back than the byte before: run-length matching alone gives a file
+    // smaller than level 7 does (and than ImageMagick's default) in half of
+    // level 4's time, faster than libvips' default. Screen captures repeat
+    // glyphs and widgets, which run-length matching misses: they get level 7
+    // with data-tuned matching at memory level 9, ImageMagick's own choice,
+    // which deflates such pictures quickly anyway.
+    png_set_compression_mem_level(png, 9);
+    if (job->photoLike) {
+        png_set_compression_strategy(png, Z_RLE);
+    } else {
+        png_set_compression_level(png, 7);
+    }
     png_write_info(png, info);
     for (UINT y = 0; y < job->height; ++y) {
         // libpng takes rows as writable pointers but does not write through them without transforms.
@@ -130,6 +158,8 @@ UINT _is6_WritePNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
     job->SetPicture(dest, pixels, width, height, rowBytes);
     job->bitDepth = int(bitsPerChannel);
     job->colorType = int(colorType);
+    job->photoLike = bitsPerChannel == 8 && colorType != IS6_PNG_PALETTE &&
+                     LooksLikePhoto(pixels, width, height, rowBytes, Channels(colorType));
     if (colorType == IS6_PNG_PALETTE) {
         const UINT full = 1u << bitsPerChannel;
         const UINT given = colorCount == 0 || colorCount > full ? full : colorCount;

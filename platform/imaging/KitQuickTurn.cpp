@@ -25,8 +25,13 @@ BOOL _is6_QuickRotateImageInPlace(BYTE* pixels, UINT width, UINT height, UINT by
         return Fail(IS_ERR_BADPARAM);
     const size_t count = size_t(width) * height;
     if (degrees == 180) {
-        for (size_t i = 0, j = count - 1; i < j; ++i, --j)
-            SwapPixels(pixels + i * bytesPerPixel, pixels + j * bytesPerPixel, bytesPerPixel);
+        // Pixel i trades places with pixel count - 1 - i: each pair apart from
+        // the others, in bands of pairs.
+        const size_t pairs = count / 2;
+        CWorkerPool::Shared().ForBands(pairs, CWorkerPool::RowsPerBand(bytesPerPixel), [&](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i)
+                SwapPixels(pixels + i * bytesPerPixel, pixels + (count - 1 - i) * bytesPerPixel, bytesPerPixel);
+        });
         return Succeed();
     }
     VsPixelBuffer turned(count * bytesPerPixel);

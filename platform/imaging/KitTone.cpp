@@ -2,8 +2,6 @@
 
 #include "platform/imaging/KitCommon.h"
 
-#include "platform/framework/PixelMemory.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -124,24 +122,26 @@ BOOL is6_AdjustBrightnessContrast(BYTE* pixels, UINT width, UINT height, UINT by
     BuildToneTable(brightness, contrast, spread, table);
     const bool lightness = (mode & 256) && bytesPerPixel >= 3;
     const UINT mapped = bytesPerPixel == 4 && (mode & 1) ? 3 : bytesPerPixel;
-    for (UINT y = 0; y < height; ++y) {
-        BYTE* p = pixels + size_t(y) * rowBytes;
-        for (UINT x = 0; x < width; ++x, p += bytesPerPixel) {
-            if (lightness) {
-                double h, s, l, r, g, b;
-                RgbToHsl(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, h, s, l);
-                int index = static_cast<int>(l * 255);
-                index = index < 1 ? 0 : index > 254 ? 255 : index;
-                HslToRgb(h, s, table[index] / 255.0, r, g, b);
-                p[0] = ClampByte(r * 255);
-                p[1] = ClampByte(g * 255);
-                p[2] = ClampByte(b * 255);
-                if (mapped == 4) p[3] = static_cast<BYTE>(table[p[3]]);
-            } else {
-                for (UINT k = 0; k < mapped; ++k) p[k] = static_cast<BYTE>(table[p[k]]);
+    ForRowBands(height, size_t(width) * bytesPerPixel, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            BYTE* p = pixels + y * rowBytes;
+            for (UINT x = 0; x < width; ++x, p += bytesPerPixel) {
+                if (lightness) {
+                    double h, s, l, r, g, b;
+                    RgbToHsl(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, h, s, l);
+                    int index = static_cast<int>(l * 255);
+                    index = index < 1 ? 0 : index > 254 ? 255 : index;
+                    HslToRgb(h, s, table[index] / 255.0, r, g, b);
+                    p[0] = ClampByte(r * 255);
+                    p[1] = ClampByte(g * 255);
+                    p[2] = ClampByte(b * 255);
+                    if (mapped == 4) p[3] = static_cast<BYTE>(table[p[3]]);
+                } else {
+                    for (UINT k = 0; k < mapped; ++k) p[k] = static_cast<BYTE>(table[p[k]]);
+                }
             }
         }
-    }
+    });
     return Succeed();
 }
 
@@ -153,91 +153,87 @@ BOOL is6_CannyEdgeDetector(const BYTE* src, UINT width, UINT height, UINT srcRow
         return Fail(IS_ERR_BADPARAM);
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     try {
-        // Planes from the pixel allocator: fresh heap pages cost more than the
-        // passes over them. Only kept and edge need to start at zero.
-        const size_t count = size_t(w) * h;
-        VsPixelBuffer imgBuffer(count * sizeof(float)), tmpBuffer(count * sizeof(float)),
-            magBuffer(count * sizeof(float)), gxBuffer(count * sizeof(float)), gyBuffer(count * sizeof(float)),
-            keptBuffer(count * sizeof(float), true), edgeBuffer(count, true);
-        if (!imgBuffer || !tmpBuffer || !magBuffer || !gxBuffer || !gyBuffer || !keptBuffer || !edgeBuffer)
-            return Fail(IS_ERR_MEM);
-        float* img = reinterpret_cast<float*>(imgBuffer.Data());
-        float* tmp = reinterpret_cast<float*>(tmpBuffer.Data());
-        float* mag = reinterpret_cast<float*>(magBuffer.Data());
-        float* gx = reinterpret_cast<float*>(gxBuffer.Data());
-        float* gy = reinterpret_cast<float*>(gyBuffer.Data());
-        float* kept = reinterpret_cast<float*>(keptBuffer.Data());
-        BYTE* edge = edgeBuffer.Data();
-
-        // Gaussian smoothing. Every sum adds its taps in the same order at the
-        // border (positions clamped) and inside, so both paths give the same bits.
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) img[size_t(y) * w + x] = src[size_t(y) * srcRowBytes + x];
+        // Gaussian smoothing, rows then columns; every pass in row bands on
+        // the pool, each value computed alone.
+        CWorkerPool& pool = CWorkerPool::Shared();
+        const size_t band = CWorkerPool::RowsPerBand(size_t(w) * sizeof(float));
+        auto forRows = [&](const auto& rows) {
+            pool.ForBands(size_t(h), band, [&](size_t first, size_t last) { rows(int(first), int(last)); });
+        };
+        std::vector<float> img(size_t(w) * h), tmp(img.size());
+        forRows([&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                for (int x = 0; x < w; ++x) img[size_t(y) * w + x] = src[size_t(y) * srcRowBytes + x];
+        });
         const double sg = std::clamp(sigma, 0.1, 50.0);
         const int radius = std::max(1, static_cast<int>(std::ceil(3 * sg)));
         std::vector<float> kernel(size_t(2 * radius + 1));
         double ksum = 0;
         for (int i = -radius; i <= radius; ++i) ksum += kernel[size_t(i + radius)] = static_cast<float>(std::exp(-i * i / (2 * sg * sg)));
         for (float& v : kernel) v = static_cast<float>(v / ksum);
-        const float* k = kernel.data() + radius;
-        // Each row padded by its clamped ends, then the taps in order over the whole row.
-        std::vector<float> padded(size_t(w) + 2 * size_t(radius));
-        for (int y = 0; y < h; ++y) {
-            const float* row = img + size_t(y) * w;
-            for (int x = -radius; x < w + radius; ++x) padded[size_t(x + radius)] = row[std::clamp(x, 0, w - 1)];
-            float* out = tmp + size_t(y) * w;
-            std::fill(out, out + w, 0.0f);
-            for (int i = -radius; i <= radius; ++i) {
-                const float* shifted = padded.data() + (i + radius);
-                const float weight = k[i];
-                for (int x = 0; x < w; ++x) out[x] += weight * shifted[x];
+        const float* weights = kernel.data() + radius;
+        forRows([&](int first, int last) {
+            // The row with its edge values repeated radius times on either side.
+            std::vector<float> padded(size_t(w) + 2 * size_t(radius));
+            for (int y = first; y < last; ++y) {
+                const float* row = img.data() + size_t(y) * w;
+                std::fill(padded.begin(), padded.begin() + radius, row[0]);
+                std::copy(row, row + w, padded.begin() + radius);
+                std::fill(padded.end() - radius, padded.end(), row[w - 1]);
+                ConvolveRow(padded.data() + radius, w, weights, radius, tmp.data() + size_t(y) * w);
             }
-        }
-        for (int y = 0; y < h; ++y) {
-            float* out = img + size_t(y) * w;
-            std::fill(out, out + w, 0.0f);
-            for (int i = -radius; i <= radius; ++i) {
-                const float* row = tmp + size_t(std::clamp(y + i, 0, h - 1)) * w;
-                const float weight = k[i];
-                for (int x = 0; x < w; ++x) out[x] += weight * row[x];
+        });
+        forRows([&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                float* out = img.data() + size_t(y) * w;
+                std::fill(out, out + w, 0.0f);
+                for (int i = -radius; i <= radius; ++i)
+                    AddWeightedRow(tmp.data() + size_t(std::clamp(y + i, 0, h - 1)) * w, w, weights[i], out);
             }
-        }
+        });
 
-        // Sobel gradients and magnitudes, rows and columns outside taken from the edge.
-        for (int y = 0; y < h; ++y) {
-            const float* up = img + size_t(std::max(y - 1, 0)) * w;
-            const float* mid = img + size_t(y) * w;
-            const float* down = img + size_t(std::min(y + 1, h - 1)) * w;
-            for (int x = 0; x < w; ++x) {
-                const int l = std::max(x - 1, 0), r = std::min(x + 1, w - 1);
-                const float dx = up[r] + 2 * mid[r] + down[r] - up[l] - 2 * mid[l] - down[l];
-                const float dy = down[l] + 2 * down[x] + down[r] - up[l] - 2 * up[x] - up[r];
-                const size_t i = size_t(y) * w + x;
-                gx[i] = dx;
-                gy[i] = dy;
-                mag[i] = std::sqrt(dx * dx + dy * dy);
-            }
-        }
-
-        // Non-maximum suppression along the gradient direction.
-        std::vector<float> candidates;
-        for (int y = 1; y < h - 1; ++y)
-            for (int x = 1; x < w - 1; ++x) {
-                const size_t i = size_t(y) * w + x;
-                const float m = mag[i];
-                if (m <= 1e-4f) continue;
-                const double angle = std::atan2(gy[i], gx[i]) * 180.0 / 3.14159265358979323846;
-                const double a = angle < 0 ? angle + 180 : angle;
-                int ox, oy;
-                if (a < 22.5 || a >= 157.5) ox = 1, oy = 0;
-                else if (a < 67.5) ox = 1, oy = 1;
-                else if (a < 112.5) ox = 0, oy = 1;
-                else ox = -1, oy = 1;
-                if (m >= mag[size_t(y + oy) * w + x + ox] && m >= mag[size_t(y - oy) * w + x - ox]) {
-                    kept[i] = m;
-                    candidates.push_back(m);
+        // Sobel gradients and magnitudes.
+        std::vector<float> mag(img.size(), 0.0f), gx(img.size(), 0.0f), gy(img.size(), 0.0f);
+        auto at = [&](int x, int y) { return img[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]; };
+        forRows([&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float dx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) -
+                                     2 * at(x - 1, y) - at(x - 1, y + 1);
+                    const float dy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) -
+                                     2 * at(x, y - 1) - at(x + 1, y - 1);
+                    gx[size_t(y) * w + x] = dx;
+                    gy[size_t(y) * w + x] = dy;
+                    mag[size_t(y) * w + x] = std::sqrt(dx * dx + dy * dy);
                 }
-            }
+        });
+
+        // Non-maximum suppression along the gradient direction; each band's
+        // candidates are gathered in band order.
+        std::vector<float> kept(img.size(), 0.0f);
+        std::vector<std::vector<float>> bandCandidates((size_t(h) + band - 1) / band);
+        forRows([&](int first, int last) {
+            std::vector<float>& candidates = bandCandidates[size_t(first) / band];
+            for (int y = std::max(first, 1); y < std::min(last, h - 1); ++y)
+                for (int x = 1; x < w - 1; ++x) {
+                    const size_t i = size_t(y) * w + x;
+                    const float m = mag[i];
+                    if (m <= 1e-4f) continue;
+                    const double angle = std::atan2(gy[i], gx[i]) * 180.0 / 3.14159265358979323846;
+                    const double a = angle < 0 ? angle + 180 : angle;
+                    int ox, oy;
+                    if (a < 22.5 || a >= 157.5) ox = 1, oy = 0;
+                    else if (a < 67.5) ox = 1, oy = 1;
+                    else if (a < 112.5) ox = 0, oy = 1;
+                    else ox = -1, oy = 1;
+                    if (m >= mag[size_t(y + oy) * w + x + ox] && m >= mag[size_t(y - oy) * w + x - ox]) {
+                        kept[i] = m;
+                        candidates.push_back(m);
+                    }
+                }
+        });
+        std::vector<float> candidates;
+        for (const std::vector<float>& some : bandCandidates) candidates.insert(candidates.end(), some.begin(), some.end());
 
         for (int y = 0; y < h; ++y) std::fill(dst + size_t(y) * dstRowBytes, dst + size_t(y) * dstRowBytes + w, BYTE(255));
         if (candidates.empty()) return Succeed();
@@ -248,8 +244,9 @@ BOOL is6_CannyEdgeDetector(const BYTE* src, UINT width, UINT height, UINT srcRow
         const float lo = static_cast<float>(std::clamp(low, 0.0, 1.0) * hi);
 
         // Hysteresis: strong pixels grow into connected weak ones.
+        std::vector<BYTE> edge(img.size(), 0);
         std::vector<size_t> stack;
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < kept.size(); ++i) {
             if (kept[i] < hi || kept[i] <= 0 || edge[i]) continue;
             edge[i] = 1;
             stack.push_back(i);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -194,6 +195,8 @@ TEST(KitBandsTest, BlendsConversionsAndTurnsComeOutTheSameOnOneThreadAndOnEight)
              std::vector<BYTE> bits(size_t(w / 8) * h);
              for (size_t i = 0; i < bits.size(); ++i) bits[i] = grey[i];
              _is6_Overlay1Bit(bits.data(), w, h, w / 8, grey.data() + 7, w - 9, h - 3, w / 8, 3, 2, 3, 0);
+             const RECT band = {3, 5, 611, 477};
+             _is6_FillSolidRect1Bit(bits.data(), w, h, w / 8, &band, RGB(0, 0, 9));
              d.insert(d.end(), bits.begin(), bits.end());
              return d;
          }},
@@ -229,6 +232,7 @@ TEST(KitBandsTest, BlendsConversionsAndTurnsComeOutTheSameOnOneThreadAndOnEight)
              _is6_FlipHorizontalImage1Bit(p.data(), w * 8, h, w * 4);
              _is6_QuickRotateImageInPlace(p.data(), w, h, 4, 90);
              _is6_QuickRotateImageInPlace(p.data(), h, w, 4, 270);
+             _is6_QuickRotateImageInPlace(p.data(), w, h, 4, 180);
              all.insert(all.end(), p.begin(), p.end());
              return all;
          }},
@@ -324,18 +328,21 @@ TEST(KitFiltersTest, BlursAndUnsharpMasksComeOutTheSameOnOneThreadAndOnEight)
 {
     const UINT w = 700, h = 500;
     const std::vector<BYTE> src = PhotoLikePicture(w, h, 4);
-    std::vector<BYTE> blurred[2], sharpened[2];
+    std::vector<BYTE> blurred[2], sharpened[2], edged[2];
     const int threads[2] = {1, 8};
     for (int i = 0; i < 2; ++i) {
         CWorkerPool::Shared().SetThreadCount(threads[i]);
         blurred[i].resize(src.size());
         sharpened[i].resize(src.size());
+        edged[i].resize(src.size());
         ASSERT_TRUE(_is6_BlurImage(src.data(), w, h, 4, w * 4, blurred[i].data(), w * 4, 7, 0.9, 15));
         ASSERT_TRUE(_is6_UnsharpMaskImage(src.data(), w, h, 4, w * 4, sharpened[i].data(), w * 4, 1, 1.2, 2.5, 7));
+        ASSERT_TRUE(_is6_SharpenImage(src.data(), w, h, 4, w * 4, edged[i].data(), w * 4, 5, 0.7, 7));
     }
     CWorkerPool::Shared().SetThreadCount(0);
     EXPECT_TRUE(blurred[0] == blurred[1]);
     EXPECT_TRUE(sharpened[0] == sharpened[1]);
+    EXPECT_TRUE(edged[0] == edged[1]);
     EXPECT_FALSE(blurred[0] == src);
 }
 
@@ -505,6 +512,23 @@ TEST(KitCompositeTest, FillsAndBlendsRespectAlpha)
     ASSERT_TRUE(_is6_FillSolidRect1Bit(bits, 10, 1, 2, &all, RGB(255, 255, 255)));
     EXPECT_EQ(bits[0], 0xFF);
     EXPECT_EQ(bits[1], 0xC0);
+    // Spans starting and ending inside, on and across byte edges set exactly
+    // their own bits, whole bytes and partial ones alike.
+    const LONG edges[][2] = {{3, 5}, {0, 8}, {8, 16}, {3, 20}, {7, 9}, {1, 31}, {16, 40}, {5, 5}};
+    for (const auto& e : edges)
+        for (const int value : {0, 1}) {
+            std::vector<BYTE> row(10), expected(10);
+            for (size_t i = 0; i < row.size(); ++i) row[i] = expected[i] = BYTE(0x5A ^ (i * 37));
+            for (size_t y = 0; y < 2; ++y)
+                for (LONG x = e[0]; x < e[1]; ++x) {
+                    BYTE& byte = expected[y * 5 + size_t(x) / 8];
+                    const BYTE mask = BYTE(0x80 >> (x & 7));
+                    byte = value ? BYTE(byte | mask) : BYTE(byte & ~mask);
+                }
+            const RECT span = {e[0], 0, e[1], 2};
+            ASSERT_TRUE(_is6_FillSolidRect1Bit(row.data(), 40, 2, 5, &span, value ? RGB(0, 9, 0) : RGB(0, 0, 0)));
+            EXPECT_EQ(row, expected) << e[0] << "-" << e[1] << " to " << value;
+        }
 
     // Overlay with a transparent key skips those pixels; the RGBA form keeps alpha.
     std::vector<BYTE> base = Constant(2, 1, 3, 50);
@@ -585,6 +609,46 @@ TEST(KitToneTest, CannyFindsAStepAndNothingOnAFlatPlane)
         EXPECT_TRUE(row[w / 2 - 1] == 0 || row[w / 2] == 0) << y;
         EXPECT_EQ(row[0], 255);
         EXPECT_EQ(row[3], 255);
+    }
+}
+
+// Tone curves and edge detection run in row bands on the pool: bytes pinned
+// as the serial passes made them, and the same on one thread and on eight.
+TEST(KitToneTest, PinnedPicturesStayTheSameOnOneThreadAndOnEight)
+{
+    const UINT w = 300, h = 220;
+    struct Case {
+        const char* name;
+        std::function<std::vector<BYTE>()> run;
+        uint64_t digest;
+    } cases[] = {
+        {"brightness and contrast", [&] {
+             std::vector<BYTE> rgba = PhotoLikePicture(w, h, 4), rgb = PhotoLikePicture(w, h, 3, 4);
+             is6_AdjustBrightnessContrast(rgba.data(), w, h, 4, w * 4, 0.2, 0.35, 0.5, 0, 1);
+             is6_AdjustBrightnessContrast(rgb.data(), w, h, 3, w * 3, -0.1, 0.2, 0.3, 0, 256);
+             rgba.insert(rgba.end(), rgb.begin(), rgb.end());
+             return rgba;
+         }, 0x235eb87e9b48e3cbull},
+        {"edges", [&] {
+             const std::vector<BYTE> grey = PhotoLikePicture(w, h, 1, 12);
+             std::vector<BYTE> out(grey.size()), wide(grey.size());
+             is6_CannyEdgeDetector(grey.data(), w, h, w, out.data(), w, 1.5, 0.4, 0.8, 0);
+             is6_CannyEdgeDetector(grey.data(), w, h, w, wide.data(), w, 4.0, 0.3, 0.6, 0);
+             EXPECT_NE(std::count(out.begin(), out.end(), 0), 0);
+             out.insert(out.end(), wide.begin(), wide.end());
+             return out;
+         }, 0x9e5433f1c9c10517ull},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> out[2];
+        const int threads[2] = {1, 8};
+        for (int i = 0; i < 2; ++i) {
+            CWorkerPool::Shared().SetThreadCount(threads[i]);
+            out[i] = c.run();
+        }
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(out[0] == out[1]) << c.name;
+        EXPECT_EQ(Digest(out[0]), c.digest) << c.name;
     }
 }
 

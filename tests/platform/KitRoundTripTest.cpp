@@ -3,6 +3,8 @@
 
 #include "KitTestSupport.h"
 
+#include "common/PinnedPictures.h"
+
 #include <cmath>
 
 using namespace kittest;
@@ -224,6 +226,23 @@ TEST(KitDepthTest, PngAt48Bits)
         const UINT value = wide.pixels[2 * i] | wide.pixels[2 * i + 1] << 8;
         EXPECT_EQ(value, colour[i] * 257u) << i;
     }
+}
+
+// Photographs and screen captures are deflated differently; both come back
+// exactly, and the capture's runs compress far better than the photograph.
+TEST(KitDepthTest, PngOfAPhotographAndOfAScreenCapture)
+{
+    const UINT w = 320, h = 200;
+    const Bytes pictures[2] = {PhotoLikePicture(w, h, 3), ScreenLikePicture(w, h, 3)};
+    size_t sizes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const Bytes png = WriteToMemory([&](HISDEST d) { return _is6_WritePNG(d, pictures[i].data(), w, h, w * 3, 8, 0, nullptr, IS6_PNG_RGB, 0.345, nullptr, 0); });
+        const Decoded back = ReadFromMemory(png, ReadAt(_is6_ReadPNG, 24), 24);
+        ASSERT_TRUE(back.ok()) << i;
+        EXPECT_EQ(back.pixels, pictures[i]) << i;
+        sizes[i] = png.size();
+    }
+    EXPECT_LT(sizes[1] * 20, sizes[0]);
 }
 
 } // namespace

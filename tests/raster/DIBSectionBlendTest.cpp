@@ -1,5 +1,6 @@
 #include "raster/BlendModes.h"
 #include "raster/DIBSection.h"
+#include "platform/framework/WorkerPool.h"
 
 #include "common/NoiseBytes.h"
 
@@ -295,6 +296,29 @@ TEST(DIBSectionSharpen, DetailBoost)
     Fill(flat, 20, 20, {10, 20, 30, 40});
     flat.SharpenDetail(100);
     EXPECT_EQ(Get(flat, 7, 9), (Bgra{10, 20, 30, 40}));
+}
+
+// Rows of the overlap run in bands on the pool when the images are apart:
+// the same bytes on one thread and on eight.
+TEST(DIBSectionBlend, PoolRunsGiveTheSameBytesOnOneThreadAndOnEight)
+{
+    std::vector<BYTE> out[2];
+    const int threads[2] = {1, 8};
+    for (int i = 0; i < 2; ++i) {
+        CWorkerPool::Shared().SetThreadCount(threads[i]);
+        CDIBSection target, source;
+        Noise(target, 500, 400, 1);
+        Noise(source, 430, 380, 2);
+        for (int mode : {MODE_NORMAL, MODE_MULTIPLY, MODE_OVERLAY, MODE_DIFFERENCE})
+            target.BlendFrom(&source, 40 - mode * 9, -17 + mode, mode);
+        target.MixFrom(&source, -30, 25, MODE_SCREEN);
+        target.SubtractAlpha(&source, 70, 12);
+        target.ScreenFrom(&source, -5, 40, 0.6);
+        target.MixFrom(&target, 3, 4, MODE_NORMAL);
+        out[i] = Bytes(target);
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+    EXPECT_TRUE(out[0] == out[1]);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
+#include "raster/ResizeBiCubic.h"
 #include "raster/RotateByShear.h"
 #include "raster/TwoPassScale.h"
+
+#include "common/PinnedPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,25 @@ TEST(ResamplerBands, PoolRunsGiveTheOrderedRunsValues)
         CWorkerPool::Shared().SetThreadCount(threads);
         for (const Case& c : cases)
             EXPECT_TRUE(c.same()) << c.name << " at " << threads << " threads";
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+}
+
+// The B-spline resize runs its target rows in bands on the pool: bytes pinned
+// as the serial loop made them, the same at one thread and eight.
+TEST(ResamplerBands, BiCubicResizesKeepTheirBytesAtAnyThreadCount)
+{
+    const UINT w = 400, h = 300;
+    const std::vector<BYTE> rgb = PhotoLikePicture(w, h, 3), rgba = PhotoLikePicture(w, h, 4, 9);
+    for (int threads : {1, 8}) {
+        CWorkerPool::Shared().SetThreadCount(threads);
+        std::vector<BYTE> larger(size_t(917) * 633 * 3), smaller(size_t(151) * 97 * 4);
+        CResizeBiCubic resizer;
+        resizer.Resize(rgb.data(), w, h, larger.data(), 917, 633);
+        resizer.SetBytesPerPixel(4);
+        resizer.Resize(rgba.data(), w, h, smaller.data(), 151, 97);
+        EXPECT_EQ(Digest(larger), 0x87ac79ffc8086d41ull) << threads;
+        EXPECT_EQ(Digest(smaller), 0x953ef8ada7031059ull) << threads;
     }
     CWorkerPool::Shared().SetThreadCount(0);
 }

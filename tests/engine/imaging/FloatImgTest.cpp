@@ -245,6 +245,30 @@ TEST(FloatImg, MinMaxScansFromTheLastElement)
     EXPECT_EQ(min, 1);
 }
 
+// Bands on the pool scan their values alone: the answer stays that of one
+// scan from the end, the later of equal maxima and never a NaN unless first.
+TEST(FloatImg, MinMaxOverManyBandsIsTheOneScansAnswer)
+{
+    const int n = 300000;
+    CFloatImg image(n, 1, 1, 1, 1.0f);
+    float* v = image.GetData();
+    v[5] = 8;
+    v[40000] = 9;
+    v[250000] = 9;
+    v[260000] = std::nanf("");
+    v[70000] = -0.0f;
+    v[200000] = 0.0f;
+    float min = 1;
+    EXPECT_EQ(image.MinMax(min), v + 250000);
+    EXPECT_EQ(min, 0.0f);
+    EXPECT_FALSE(std::signbit(min)) << "the zero met first, from the end";
+    v[0] = 9;
+    EXPECT_EQ(image.MinMax(min), v);
+    v[0] = std::nanf("");
+    EXPECT_EQ(image.MinMax(min), v);
+    EXPECT_TRUE(std::isnan(min));
+}
+
 TEST(FloatImg, SumChannelsOfThreeAndOfFewer)
 {
     CFloatImg three = Values({1, 2, 10, 20, 100, 200}, 2, 1, 1, 3);

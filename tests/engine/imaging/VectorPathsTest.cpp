@@ -97,12 +97,15 @@ TEST(VectorPaths, FloatImagePassesGiveTheSameBitsOnOneThreadAndOnEight)
 {
     const int w = 640, h = 480;
     const std::vector<BYTE> bytes = NoiseBytes(size_t(w) * h * 4, 5);
-    CFloatImg image;
+    CFloatImg image, small;
     image.FromBGRA(bytes.data(), w, h);
-    const size_t count = size_t(w) * h * 3;
+    // The costlier neighbourhood passes run on a quarter of the picture,
+    // still several bands of rows and of values.
+    small.FromBGRA(bytes.data(), w / 2, h / 2);
     struct Op {
         const char* name;
         std::function<void(CFloatImg&)> run;
+        bool onSmall = false;
     } ops[] = {
         {"Deriche", [](CFloatImg& f) { f.Deriche(4.5f, 1, 'x', true).Deriche(2.5f, 0, 'y', false); }},
         {"van Vliet", [](CFloatImg& f) { f.VanVliet(3.0f, 2, 'y', true).VanVliet(6.0f, 0, 'x', false); }},
@@ -111,6 +114,28 @@ TEST(VectorPaths, FloatImagePassesGiveTheSameBitsOnOneThreadAndOnEight)
              CFloatImg other(f);
              f.MultiplyScalar(0.02f).Exp().Sqrt().Pow(1.7).AddScalar(3.0f).Add(other).SumChannels().Clamp(0.0f, 300.0f);
          }},
+        {"gradients", [](CFloatImg& f) {
+             CFloatImg gx, tensors;
+             f.GradientAxis(gx, 1, 2);
+             f.StructureTensors(tensors, 1);
+             f.GradientMagnitude().Add(gx).Add(tensors);
+         }, true},
+        {"shock and edge", [](CFloatImg& f) {
+             CFloatImg edges(f);
+             edges.EdgeMask(30.0f);
+             f.ShockFilter(0.8f, false, 0, 0, 0).ShockFilter(0.6f, true, 0.7f, 0.5f, 1.2f).Add(edges);
+         }, true},
+        {"histogram and range", [](CFloatImg& f) {
+             CFloatImg counts;
+             f.Histogram(counts, 64, 0, 0);
+             f.Equalize(200, 0, 0).ClampPercent(5, 90).Normalize(-1, 2).AddScalar(counts.GetData()[7]);
+         }},
+        {"smoothing", [](CFloatImg& f) {
+             CFloatImg streamlines(f), tensors;
+             f.GetDiffusionTensors(tensors, 0.6f, 0.4f, 0.6f, 1.1f, true);
+             streamlines.BlurAnisotropic(tensors, 4.0f, 0.8f, 120.0f, 2.0f, 1, false);
+             f.BlurAnisotropic(tensors, 2.0f, 0.8f, 0.0f, 2.0f, 0, false).Add(streamlines);
+         }, true},
         {"bytes", [w, h](CFloatImg& f) {
              std::vector<BYTE> out(size_t(w) * h * 4, 77);
              f.MultiplyScalar(1.3f).ToBGRA(out.data(), w, h);
@@ -118,14 +143,16 @@ TEST(VectorPaths, FloatImagePassesGiveTheSameBitsOnOneThreadAndOnEight)
          }},
     };
     for (const Op& op : ops) {
-        CFloatImg one(image), eight(image);
+        const CFloatImg& input = op.onSmall ? small : image;
+        const size_t count = input.GetCount();
+        CFloatImg one(input), eight(input);
         CWorkerPool::Shared().SetThreadCount(1);
         op.run(one);
         CWorkerPool::Shared().SetThreadCount(8);
         op.run(eight);
         CWorkerPool::Shared().SetThreadCount(0);
         EXPECT_EQ(std::memcmp(one.GetData(), eight.GetData(), count * sizeof(float)), 0) << op.name;
-        EXPECT_NE(std::memcmp(one.GetData(), image.GetData(), count * sizeof(float)), 0) << op.name;
+        EXPECT_NE(std::memcmp(one.GetData(), input.GetData(), count * sizeof(float)), 0) << op.name;
     }
 }
 
