@@ -55,7 +55,9 @@ void CVistrelDoc::SaveImageAs(const CString& path, BOOL remember)
 {
     const bool automatic = path.IsEmpty();
     const CString target = automatic ? AutoSavePath() : path;
-    if (OutputImage.empty()) return;
+    if (OutputWidth < 1 || OutputHeight < 1 ||
+        OutputImage.size() < size_t(OutputWidth) * size_t(OutputHeight) * 3)
+        return;
 
     ImageFileFormat format;
     if (FormatOfPath(target, &format)) {
