@@ -223,6 +223,27 @@ TEST_F(RenderTest, TheRepaintRectangleTakesInTheLensesItMeets)
     (void)plain;
 }
 
+TEST_F(RenderTest, OnATransparentRenderALensIsSeenOnlyWhereSomethingLiesBelowIt)
+{
+    Add(Shape(100, 100, 50, 100, RGB(255, 0, 0)), u"below");
+    CDrawObject* lens = Add(Shape(100, 100, 100, 100, RGB(0, 0, 0)), u"lens");
+    lens->DropType = EFF_MAGNIF;
+    lens->DropOffset = 1;
+    CDIBSection image;
+    doc->RenderToBitmap(image, TRUE, RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(image, 125, 150)[3], 255);
+    EXPECT_GT(PixelAt(image, 125, 150)[2], 150);  // the red below, as the lens shows it
+    EXPECT_EQ(PixelAt(image, 125, 150)[1], 0);
+    EXPECT_EQ(PixelAt(image, 175, 150)[3], 0);
+    // The view's composite keeps the lens's own alpha.
+    CDIBSection view;
+    view.Create(400, 300);
+    view.FillOpaque(RGB(255, 255, 255));
+    view.FillAlpha(0);
+    doc->CompositeObject(view, lens, 0, 0, 400, 300, 0);
+    EXPECT_EQ(PixelAt(view, 175, 150)[3], 255);
+}
+
 TEST_F(RenderTest, ThePlainImageIsWhiteWithShapesAndWithoutBitmaps)
 {
     Add(HalfTransparentBitmap(10, 10, 30, 30), u"bitmap");
