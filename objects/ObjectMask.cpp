@@ -37,6 +37,8 @@ constexpr Rule kBallRules[] = {
 };
 // Small paths and glyphs get many samples; large ones few, so the
 // supersampled bitmap stays bounded.
+constexpr int kLargestSupersampling = 16;
+
 constexpr Rule kNodePathRules[] = {
     {Test::Always, 0, 0, Effect::EdgePlus, 7},
     {Test::AboveEither, 200, 200, Effect::EdgePlus, 5},
@@ -106,7 +108,9 @@ int MaskSupersampling(MaskBuilder builder, int width, int height, int edgeMode, 
         if (textLineHeight >= 0) f = ApplyRules(kTextRules, f, width, height, edgeMode, int(textLineHeight));
         break;
     }
-    return std::max(f, 1);
+    // The edge mode comes from the object record: a damaged one must not
+    // make the supersampled canvas grow without bound.
+    return std::clamp(f, 1, kLargestSupersampling);
 }
 
 namespace {
