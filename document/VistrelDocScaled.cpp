@@ -20,6 +20,7 @@
 #include "raster/TwoPassScale.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -40,6 +41,12 @@ void SplitList(const CString& text, CStringArray& entries)
         if (end > start) entries.Add(text.Mid(start, end - start));
         start = end + 2;
     }
+}
+
+// A coordinate times the scale, kept inside int whatever a damaged drawing holds.
+int Scaled(int value, int s)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) * s, INT_MIN / 2, INT_MAX / 2));
 }
 
 struct RenderChoices {
@@ -83,8 +90,9 @@ void ScaleObject(CDrawObject& object, int s, const RenderChoices& c)
     object.RenderFlags[RENDER_FLAG_BUMP] = c.bm;
     object.RenderFlags[RENDER_FLAG_TRANSPARENCY] = c.tr;
     const CRect outer = object.GetOuterRect();
-    object.Box.Set(outer.left * s, outer.top * s, outer.Width() * s, outer.Height() * s, object.Box.Border * s);
-    object.RenderedImage.Create(std::max(1, outer.Width() * s), std::max(1, outer.Height() * s));
+    const int width = Scaled(outer.Width(), s), height = Scaled(outer.Height(), s);
+    object.Box.Set(Scaled(outer.left, s), Scaled(outer.top, s), width, height, Scaled(object.Box.Border, s));
+    object.RenderedImage.Create(std::max(1, width), std::max(1, height));
 }
 
 bool KeepsJitter(const CDrawObject& object)
@@ -123,6 +131,19 @@ private:
     CVistrelDoc& m_document;
 };
 
+// The choices of a scaled render are kept as the document's last ones; the
+// answer is the scale they give.
+int TakeRenderChoices(CVistrelDoc& document, int scaleIndex, int value2, int value3, const CString& list1,
+                      const CString& list2)
+{
+    document.RenderValue1 = scaleIndex;
+    document.RenderValue2 = value2;
+    document.RenderValue3 = value3;
+    SplitList(list1, document.RenderList1);
+    SplitList(list2, document.RenderList2);
+    return scaleIndex + 2;
+}
+
 ILayeredPsdWriter* g_psdWriter = nullptr;
 
 } // namespace
@@ -134,12 +155,7 @@ int CVistrelDoc::RenderToImageFile(const CString& pngPath, const CString& jpegPa
                                    int value3, const CString& list1, const CString& list2, BOOL transparent,
                                    CDIBSection* preview, int* width, int* height)
 {
-    RenderValue1 = scaleIndex;
-    RenderValue2 = value2;
-    RenderValue3 = value3;
-    SplitList(list1, RenderList1);
-    SplitList(list2, RenderList2);
-    const int s = RenderValue1 + 2;
+    const int s = TakeRenderChoices(*this, scaleIndex, value2, value3, list1, list2);
     if (s < 1 || s > kLargestScale) return 0;
 
     int result = 1;
@@ -171,12 +187,7 @@ int CVistrelDoc::RenderToImageFile(const CString& pngPath, const CString& jpegPa
 void CVistrelDoc::RenderToLayeredPsd(const CString& path, int scaleIndex, int value2, int value3,
                                      const CString& list1, const CString& list2)
 {
-    RenderValue1 = scaleIndex;
-    RenderValue2 = value2;
-    RenderValue3 = value3;
-    SplitList(list1, RenderList1);
-    SplitList(list2, RenderList2);
-    const int s = RenderValue1 + 2;
+    const int s = TakeRenderChoices(*this, scaleIndex, value2, value3, list1, list2);
     if (s < 1 || s > kLargestScale) return;
     try {
         ScaledCanvas canvas(*this, s);
@@ -212,7 +223,8 @@ int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<CPsdLayer>
         if (object->DropType == EFF_XRAY) PreparePushBackScaled(object.get(), records, copies);
 
     const bool framed = FixedFrameOn || AnimationFrameFlag;
-    const CRect frame(FixedFrame.left * s, FixedFrame.top * s, FixedFrame.right * s, FixedFrame.bottom * s);
+    const CRect frame(Scaled(FixedFrame.left, s), Scaled(FixedFrame.top, s), Scaled(FixedFrame.right, s),
+                      Scaled(FixedFrame.bottom, s));
     int x0 = 0, y0 = 0, width = CanvasSize.cx, height = CanvasSize.cy;
     if (framed) {
         x0 = frame.left;
@@ -232,7 +244,8 @@ int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<CPsdLayer>
     for (size_t i = 0; i < count; ++i) {
         CDrawObject& object = *Objects[i];
         const CRect outer = object.GetOuterRect();
-        const CRect scaledOuter(outer.left * s, outer.top * s, outer.right * s, outer.bottom * s);
+        const CRect scaledOuter(Scaled(outer.left, s), Scaled(outer.top, s), Scaled(outer.right, s),
+                                Scaled(outer.bottom, s));
         CRect overlap;
         const bool skipped = (framed && !overlap.IntersectRect(&scaledOuter, &frame)) || object.Hidden;
         if (!skipped) {

@@ -3,6 +3,7 @@
 // saved as a picture and the capture settings written to the profile.
 
 #include "DocumentFixture.h"
+#include "TempFolder.h"
 
 #include "platform/framework/Profile.h"
 #include "raster/ISImageEx.h"
@@ -12,15 +13,6 @@
 using namespace doctest;
 
 namespace {
-
-std::filesystem::path MakeTempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-output-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
-CString Path(const std::filesystem::path& path) { return CString(path.u16string().c_str()); }
 
 class OutputTest : public DocumentTest {
 protected:

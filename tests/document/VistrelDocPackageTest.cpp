@@ -4,6 +4,7 @@
 // its block.
 
 #include "DrawingFixture.h"
+#include "TempFolder.h"
 
 #include "document/PackageBlock.h"
 #include "platform/framework/Archive.h"
@@ -50,6 +51,17 @@ Bytes RecordOf(CDrawObject& object)
         object.SerializeObject(ar, 0);
     }
     return Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
+}
+
+// A block of the one object's record that ends right after it.
+void GiveOneObject(CDrawObject& package, CDrawObject& object)
+{
+    Bytes block = Ints({1});
+    const Bytes record = RecordOf(object);
+    block.insert(block.end(), record.begin(), record.end());
+    const Bytes end = Ints({-1});
+    block.insert(block.end(), end.begin(), end.end());
+    package.SetPackageData(block.data(), int(block.size()));
 }
 
 Bytes DataOf(const CDrawObject& object)
@@ -159,13 +171,7 @@ TEST_F(PackageTest, TheDrawingComesBackInANewEditor)
 
 TEST_F(PackageTest, ABlockEndingAfterTheObjectsKeepsTheEditorsOwnSettings)
 {
-    auto shape = Shape(5, 5, 20, 20, RGB(0, 0, 255));
-    Bytes block = Ints({1});
-    const Bytes record = RecordOf(*shape);
-    block.insert(block.end(), record.begin(), record.end());
-    const Bytes end = Ints({-1});
-    block.insert(block.end(), end.begin(), end.end());
-    package->SetPackageData(block.data(), int(block.size()));
+    GiveOneObject(*package, *Shape(5, 5, 20, 20, RGB(0, 0, 255)));
     editor->CanvasColor = RGB(9, 9, 9);
     editor->VerticalGuides.Add(77);
     editor->SnapToGuidelines = 1;
@@ -181,13 +187,7 @@ TEST_F(PackageTest, ABlockEndingAfterTheObjectsKeepsTheEditorsOwnSettings)
 
 TEST_F(PackageTest, AOneObjectPackageOpensAtTheOriginOnACanvasOfItsSize)
 {
-    auto shape = Shape(50, 60, 20, 30, RGB(0, 0, 255));
-    Bytes block = Ints({1});
-    const Bytes record = RecordOf(*shape);
-    block.insert(block.end(), record.begin(), record.end());
-    const Bytes end = Ints({-1});
-    block.insert(block.end(), end.begin(), end.end());
-    package->SetPackageData(block.data(), int(block.size()));
+    GiveOneObject(*package, *Shape(50, 60, 20, 30, RGB(0, 0, 255)));
     editor->LoadPackage();
     ASSERT_EQ(editor->Objects.size(), 1u);
     const CDrawObject& only = *editor->Objects[0];
@@ -301,9 +301,7 @@ protected:
     void SetUp() override
     {
         PackageTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-caller-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
+        folder = MakeTempFolder();
         const char* old = std::getenv("TMPDIR");
         oldTemp = old ? old : "";
         setenv("TMPDIR", folder.c_str(), 1);
@@ -335,7 +333,7 @@ TEST_F(CallerTest, ASaveWritesTheTwoFilesAndTellsTheCaller)
     EXPECT_TRUE(std::filesystem::exists(folder / "TEMP7.pnv"));
     CISImageEx picture;
     picture.keepAlpha = true;
-    ASSERT_EQ(picture.LoadFile(CString((folder / "TEMP7.png").u16string().c_str())), 0u);
+    ASSERT_EQ(picture.LoadFile(Path(folder / "TEMP7.png")), 0u);
     EXPECT_EQ(picture.GetSize(), CSize(200, 150));
     EXPECT_EQ(picture.bitCount, 32u);
     ASSERT_EQ(windows.posts.size(), 1u);

@@ -3,6 +3,7 @@
 // on every path; and the layered variant without a PSD writer.
 
 #include "DrawingFixture.h"
+#include "TempFolder.h"
 
 #include "document/LayeredPsdWriter.h"
 #include "objects/RenderPass.h"
@@ -15,15 +16,6 @@
 using namespace drawingtest;
 
 namespace {
-
-std::filesystem::path MakeTempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-scaled-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
-CString Path(const std::filesystem::path& path) { return CString(path.u16string().c_str()); }
 
 class ScaledTest : public DrawingTest {
 protected:

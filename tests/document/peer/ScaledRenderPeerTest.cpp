@@ -2,6 +2,7 @@
 // checks the PNG (its rows go out a band at a time, red and blue turned),
 // djpeg decodes the JPEG; both must see the picture the right way up.
 
+#include "document/TempFolder.h"
 #include "exchange/peer/PeerTools.h"
 
 #include "document/VistrelDoc.h"
@@ -18,9 +19,7 @@ class ScaledRenderPeers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-peer-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
+        folder = MakeTempFolder();
         doc.CanvasSize = CSize(300, 200);
         doc.CanvasColor = RGB(255, 255, 255);
         auto red = std::make_unique<CDrawObject>();
@@ -40,8 +39,8 @@ protected:
 TEST_F(ScaledRenderPeers, PngcheckAndDjpegReadTheRender)
 {
     const auto png = folder / "render.png", jpeg = folder / "render.jpg", ppm = folder / "render.ppm";
-    ASSERT_EQ(doc.RenderToImageFile(CString(png.u16string().c_str()), CString(jpeg.u16string().c_str()), 1, 0, 0,
-                                    CString(), CString(), TRUE, nullptr, nullptr, nullptr),
+    ASSERT_EQ(doc.RenderToImageFile(Path(png), Path(jpeg), 1, 0, 0, CString(), CString(), TRUE, nullptr, nullptr,
+                                    nullptr),
               1);
     const ChildResult checked = RunPeer("pngcheck", {"/usr/bin/pngcheck", "-v", png.string()});
     EXPECT_NE(checked.output.find("900 x 600"), std::string::npos) << checked.output;
