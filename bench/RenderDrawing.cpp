@@ -87,6 +87,16 @@ void BM_DirectBlends(benchmark::State& state)
 BENCHMARK(BM_DirectBlends)->Unit(benchmark::kMillisecond);
 
 // libvips' composite of the same layers over the same background, computed into memory.
+// A 4-band picture over the caller's memory, taken as sRGB with alpha.
+VipsImage* VipsLayer(const void* pixels, size_t bytes, int width, int height)
+{
+    VipsImage* raw = vips_image_new_from_memory(pixels, bytes, width, height, 4, VIPS_FORMAT_UCHAR);
+    VipsImage* layer = nullptr;
+    vips_copy(raw, &layer, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
+    g_object_unref(raw);
+    return layer;
+}
+
 void BM_VipsComposite(benchmark::State& state)
 {
     static const bool initialised = [] {
@@ -99,12 +109,10 @@ void BM_VipsComposite(benchmark::State& state)
     std::vector<BYTE> background(size_t(kWidth) * kHeight * 4, 255);
     std::vector<VipsImage*> layers;
     std::vector<int> xs, ys;
-    layers.push_back(vips_image_new_from_memory(background.data(), background.size(), kWidth, kHeight, 4,
-                                                VIPS_FORMAT_UCHAR));
+    layers.push_back(VipsLayer(background.data(), background.size(), kWidth, kHeight));
     for (const auto& o : doc.Objects) {
         const CDIBSection& image = o->RenderedImage;
-        layers.push_back(vips_image_new_from_memory(image.GetBits(), image.ByteCount(), image.GetWidth(),
-                                                    image.GetHeight(), 4, VIPS_FORMAT_UCHAR));
+        layers.push_back(VipsLayer(image.GetBits(), image.ByteCount(), image.GetWidth(), image.GetHeight()));
         const CRect outer = o->GetOuterRect();
         xs.push_back(outer.left);
         ys.push_back(kHeight - outer.bottom);
