@@ -6,7 +6,6 @@
 #include "document/VistrelDoc.h"
 
 #include "document/DocumentShell.h"
-#include "document/ObjectDrop.h"
 #include "platform/windowing/WaitCursor.h"
 
 #include <algorithm>
@@ -54,11 +53,11 @@ void Composite(CDIBSection& target, CDrawObject& object, int x0, int y0, CSize c
     const int left = outer.left - x0;
     const int bottom = canvas.cy - outer.bottom - y0;
     const int kind = object.DropType;
-    if (!IsBorderLens(kind)) object.LensEnvironment = 0;
+    if (kind != EFF_BORDERLENS && kind != EFF_BORDERLENSREV) object.LensEnvironment = 0;
 
     if (dropEffect || rules.dropAlways) {
         CPoint shift;
-        if (GetDropShift(object, rules.scaledDrop, &shift)) {
+        if (object.GetDropShift(rules.scaledDrop, &shift)) {
             const int margin = object.DropImageMargin;
             Blend(target, object.DropImage, shift.x - margin + left, bottom - margin - shift.y, MODE_NORMAL,
                   rules.blend);

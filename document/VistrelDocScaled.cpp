@@ -7,7 +7,6 @@
 
 #include "document/DocumentShell.h"
 #include "document/LayeredPsdWriter.h"
-#include "document/ObjectDrop.h"
 #include "document/ObjectLinks.h"
 #include "document/PackageBlock.h"
 #include "document/PackageRender.h"
@@ -366,7 +365,7 @@ void CVistrelDoc::AddObjectLayers(std::vector<CPsdLayer>& layers, CDrawObject* o
     if (!object || object->Hidden) return;
     const CRect outer = object->GetOuterRect();
     CPoint shift;
-    if (GetDropShift(*object, true, &shift) && !object->DropImage.IsEmpty()) {
+    if (object->GetDropShift(true, &shift) && !object->DropImage.IsEmpty()) {
         CPsdLayer shadow;
         shadow.image = std::make_unique<CDIBSection>();
         shadow.image->Assign(object->DropImage);

@@ -37,8 +37,6 @@ constexpr Rule kBallRules[] = {
 };
 // Small paths and glyphs get many samples; large ones few, so the
 // supersampled bitmap stays bounded.
-constexpr int kLargestSupersampling = 16;
-
 constexpr Rule kNodePathRules[] = {
     {Test::Always, 0, 0, Effect::EdgePlus, 7},
     {Test::AboveEither, 200, 200, Effect::EdgePlus, 5},
@@ -47,6 +45,8 @@ constexpr Rule kNodePathRules[] = {
     {Test::AboveEither, 1500, 1500, Effect::Set, 1},
     {Test::AboveBoth, 1200, 1200, Effect::Set, 1},
 };
+// No edge mode, however damaged, takes more samples than this.
+constexpr int kLargestSupersampling = 16;
 constexpr Rule kTextRules[] = {
     {Test::LineAbove, 300, 0, Effect::Cap, 3},
     {Test::LineAbove, 500, 0, Effect::Cap, 2},
