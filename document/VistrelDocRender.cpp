@@ -9,7 +9,6 @@
 #include "platform/windowing/WaitCursor.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace {
 
@@ -285,6 +286,7 @@ int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<CPsdLayer>
                 kept->CopyFrom(copy.get());
                 kept->ObjectId = copy->ObjectId;
                 kept->RenderScale = s;
+                std::copy(std::begin(copy->RenderFlags), std::end(copy->RenderFlags), std::begin(kept->RenderFlags));
                 kept->RenderedImage.Assign(copy->RenderedImage);
                 kept->DropImage.Assign(copy->DropImage);
                 kept->DropImageMargin = copy->DropImageMargin;
