@@ -28,14 +28,6 @@ void WriteGuides(CArchive& ar, const Array& guides)
 
 } // namespace
 
-std::vector<CDrawObject*> CPackageBlock::List() const
-{
-    std::vector<CDrawObject*> list;
-    list.reserve(objects.size());
-    for (const auto& object : objects) list.push_back(object.get());
-    return list;
-}
-
 void ReadPackageBlock(const BYTE* data, int size, int keepState, const CVistrelDoc* defaults, CPackageBlock& block,
                       const PackageReadStep& step)
 {

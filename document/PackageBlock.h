@@ -25,8 +25,6 @@ struct CPackageBlock {
     int fixedSize = 0;
     bool hasOpaque = false;
     int opaque = 0;
-
-    std::vector<CDrawObject*> List() const;
 };
 
 // Called before each object record is read: (index, count).

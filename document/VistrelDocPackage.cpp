@@ -9,6 +9,7 @@
 #include "document/DocumentRegistry.h"
 #include "document/DocumentShell.h"
 #include "document/ObjectLinks.h"
+#include "document/ObjectList.h"
 #include "document/PackageBlock.h"
 #include "document/PackageRender.h"
 #include "platform/framework/Exceptions.h"
@@ -171,11 +172,9 @@ void CVistrelDoc::UpdateParentPackage()
         return;
     }
 
-    std::vector<CDrawObject*> list;
-    for (const auto& object : Objects) list.push_back(object.get());
     CDIBSection image;
     CRect rendered;
-    RenderObjectsToDib(rendered, image, list, 0, static_cast<int>(CanvasColor), PackageFixedSize, PackageOpaque);
+    RenderObjectsToDib(rendered, image, ObjectPointers(Objects), 0, static_cast<int>(CanvasColor), PackageFixedSize, PackageOpaque);
     if (!image.IsEmpty()) {
         if (PackageFixedSize) {
             package->PackageExtra1 = rendered.Width();
@@ -258,7 +257,7 @@ int CVistrelDoc::RebuildPackageImage(CDrawObject* object, CProgressCtrl* progres
     const COLORREF colour = block.hasColour ? block.canvasColor : CanvasColor;
     const int fixedSize = block.hasFixedSize ? block.fixedSize : PackageFixedSize;
     const int opaque = block.hasOpaque ? block.opaque : PackageOpaque;
-    RenderPackageBitmap(*this, *object, block.List(), colour, fixedSize != 0, opaque != 0, 1);
+    RenderPackageBitmap(*this, *object, ObjectPointers(block.objects), colour, fixedSize != 0, opaque != 0, 1);
     object->Render();
     return 1;
 }

@@ -1,6 +1,7 @@
 // Push-Back objects: their layer is made from the objects below them, with
 // the object directly below pushed back, then the object renders over it.
 
+#include "document/ObjectList.h"
 #include "document/PushBack.h"
 #include "document/VistrelDoc.h"
 
@@ -9,14 +10,6 @@
 namespace {
 
 bool IsPushBack(const CDrawObject& object) { return object.DropType == EFF_XRAY; }
-
-std::vector<CDrawObject*> DrawingOrder(const std::vector<std::unique_ptr<CDrawObject>>& objects)
-{
-    std::vector<CDrawObject*> list;
-    list.reserve(objects.size());
-    for (const auto& object : objects) list.push_back(object.get());
-    return list;
-}
 
 } // namespace
 
@@ -42,20 +35,25 @@ std::vector<CDrawObject*> PushBackShows(const CDrawObject& pushBack, const std::
     return shows;
 }
 
+void ComposePushBackLayer(CVistrelDoc& document, CDrawObject& pushBack, const std::vector<CDrawObject*>& shows)
+{
+    const CRect outer = pushBack.GetOuterRect();
+    const int width = outer.Width(), height = outer.Height();
+    if (width < 1 || height < 1) return;
+    pushBack.Bitmap.Create(width, height);
+    pushBack.BitmapWidth = width;
+    pushBack.BitmapHeight = height;
+    pushBack.FlareRect = outer;
+    pushBack.FlareDirty = 0;
+    for (CDrawObject* shown : shows)
+        document.RenderObjectInto(pushBack.Bitmap, shown, outer.left, document.CanvasSize.cy - outer.bottom, width,
+                                  height, TRUE);
+}
+
 void CVistrelDoc::RenderPushBackObject(CDrawObject* object, const std::vector<CDrawObject*>* objects)
 {
     if (!object) return;
-    const CRect outer = object->GetOuterRect();
-    const int width = object->GetOuterWidth(), height = object->GetOuterHeight();
-    if (width < 1 || height < 1) return;
-    object->Bitmap.Create(width, height);
-    object->BitmapWidth = width;
-    object->BitmapHeight = height;
-    object->FlareRect = outer;
-    object->FlareDirty = 0;
-    const std::vector<CDrawObject*> list = objects ? *objects : DrawingOrder(Objects);
-    for (CDrawObject* shown : PushBackShows(*object, list))
-        RenderObjectInto(object->Bitmap, shown, outer.left, CanvasSize.cy - outer.bottom, width, height, TRUE);
+    ComposePushBackLayer(*this, *object, PushBackShows(*object, objects ? *objects : ObjectPointers(Objects)));
     object->Render();
 }
 

@@ -8,6 +8,7 @@
 #include "document/DocumentShell.h"
 #include "document/LayeredPsdWriter.h"
 #include "document/ObjectLinks.h"
+#include "document/ObjectList.h"
 #include "document/PackageBlock.h"
 #include "document/PackageRender.h"
 #include "document/PushBack.h"
@@ -263,21 +264,12 @@ int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<CPsdLayer>
             ScaleObject(*copy, s, choices);
             RenderPackageScaled(copy.get(), s);
             if (copy->DropType == EFF_XRAY) {
-                const CRect copyOuter = copy->GetOuterRect();
-                copy->Bitmap.Create(std::max(1, copyOuter.Width()), std::max(1, copyOuter.Height()));
-                copy->BitmapWidth = copy->Bitmap.GetWidth();
-                copy->BitmapHeight = copy->Bitmap.GetHeight();
-                copy->FlareRect = copyOuter;
-                if (const CPushBackRecord* record = FindRecord(records, copy->ObjectId)) {
-                    for (const CString& id : record->shows) {
-                        for (const auto& shown : copies) {
-                            if (shown->ObjectId != id || shown->RenderScale != s) continue;
-                            RenderObjectInto(copy->Bitmap, shown.get(), copyOuter.left,
-                                             CanvasSize.cy - copyOuter.bottom, copyOuter.Width(),
-                                             copyOuter.Height(), TRUE);
-                        }
-                    }
-                }
+                std::vector<CDrawObject*> shows;
+                if (const CPushBackRecord* record = FindRecord(records, copy->ObjectId))
+                    for (const CString& id : record->shows)
+                        for (const auto& shown : copies)
+                            if (shown->ObjectId == id && shown->RenderScale == s) shows.push_back(shown.get());
+                ComposePushBackLayer(*this, *copy, shows);
             }
             copy->Render();
             if (KeepsJitter(object)) object.SetNPRJitterTable(copy->NPRJitterTable.get());
@@ -306,11 +298,9 @@ void CVistrelDoc::PreparePushBackScaled(CDrawObject* object, std::vector<CPushBa
                                         std::vector<std::unique_ptr<CDrawObject>>& copies)
 {
     if (!object) return;
-    std::vector<CDrawObject*> list;
-    for (const auto& each : Objects) list.push_back(each.get());
     CPushBackRecord record;
     record.id = object->ObjectId;
-    for (CDrawObject* shown : PushBackShows(*object, list)) {
+    for (CDrawObject* shown : PushBackShows(*object, ObjectPointers(Objects))) {
         record.shows.push_back(shown->ObjectId);
         const bool copied = std::any_of(copies.begin(), copies.end(),
                                         [&](const auto& copy) { return copy->ObjectId == shown->ObjectId; });
@@ -334,7 +324,7 @@ void CVistrelDoc::RenderPackageScaled(CDrawObject* copy, int s)
         e->Delete();
         return;
     }
-    const std::vector<CDrawObject*> inner = block.List();
+    const std::vector<CDrawObject*> inner = ObjectPointers(block.objects);
     // What each inner Push-Back object shows is found before anything is scaled.
     std::vector<std::pair<CDrawObject*, std::vector<CDrawObject*>>> pushBacks;
     for (CDrawObject* object : inner) {
@@ -344,17 +334,8 @@ void CVistrelDoc::RenderPackageScaled(CDrawObject* copy, int s)
     for (CDrawObject* object : inner) {
         ScaleObject(*object, s, ChoicesFor(object->ObjectName, RenderValue2, RenderList1, RenderValue3, RenderList2));
         RenderPackageScaled(object, s);
-        for (const auto& [pushBack, shows] : pushBacks) {
-            if (pushBack != object) continue;
-            const CRect outer = object->GetOuterRect();
-            object->Bitmap.Create(std::max(1, outer.Width()), std::max(1, outer.Height()));
-            object->BitmapWidth = object->Bitmap.GetWidth();
-            object->BitmapHeight = object->Bitmap.GetHeight();
-            object->FlareRect = outer;
-            for (CDrawObject* shown : shows)
-                RenderObjectInto(object->Bitmap, shown, outer.left, CanvasSize.cy - outer.bottom, outer.Width(),
-                                 outer.Height(), TRUE);
-        }
+        for (const auto& [pushBack, shows] : pushBacks)
+            if (pushBack == object) ComposePushBackLayer(*this, *object, shows);
         object->Render();
     }
     const COLORREF colour = block.hasColour ? block.canvasColor : CanvasColor;
