@@ -273,19 +273,20 @@ int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<CPsdLayer>
             }
             copy->Render();
             if (KeepsJitter(object)) object.SetNPRJitterTable(copy->NPRJitterTable.get());
+            if (layers) AddObjectLayers(*layers, copy.get(), x0, y0);
+            RenderObjectInto(target, copy.get(), x0, y0, width, height, TRUE);
+            // A Push-Back object above shows this object as rendered at the scale: its
+            // kept copy takes it over, the images handed on rather than copied.
             for (auto& kept : copies) {
                 if (kept->ObjectId != copy->ObjectId) continue;
                 kept->CopyFrom(copy.get());
                 kept->ObjectId = copy->ObjectId;
                 kept->RenderScale = s;
                 std::copy(std::begin(copy->RenderFlags), std::end(copy->RenderFlags), std::begin(kept->RenderFlags));
-                kept->RenderedImage.Assign(copy->RenderedImage);
-                kept->DropImage.Assign(copy->DropImage);
-                kept->DropImageMargin = copy->DropImageMargin;
-                kept->Bitmap.Assign(copy->Bitmap);
+                kept->RenderedImage.Swap(copy->RenderedImage);
+                kept->DropImage.Swap(copy->DropImage);
+                break;
             }
-            if (layers) AddObjectLayers(*layers, copy.get(), x0, y0);
-            RenderObjectInto(target, copy.get(), x0, y0, width, height, TRUE);
         }
         CString text;
         text.Format(u"Working: %d%%", int(double(i + 1) / double(count) * 100.0));

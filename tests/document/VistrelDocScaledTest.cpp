@@ -135,13 +135,19 @@ TEST_F(ScaledTest, APushBackObjectShowsTheScaledObjectsBelowIt)
     pushBack->DropType = EFF_XRAY;
     pushBack->DropOffset = 1;
     int layerWidth = 0;
-    CDrawObject::SetRenderObserver([&layerWidth](const CDrawObject& o, int) {
-        if (o.DropType == EFF_XRAY && o.RenderScale == 2) layerWidth = o.Bitmap.GetWidth();
+    COLORREF layerMiddle = 0;
+    CDrawObject::SetRenderObserver([&](const CDrawObject& o, int) {
+        if (o.DropType != EFF_XRAY || o.RenderScale != 2) return;
+        layerWidth = o.Bitmap.GetWidth();
+        const BYTE* p = o.Bitmap.GetBits() + (size_t(o.Bitmap.GetHeight() / 2) * layerWidth + layerWidth / 2) * 4;
+        layerMiddle = RGB(p[2], p[1], p[0]);
     });
     CDIBSection image;
     doc->CanvasSize = CSize(1200, 800);
     EXPECT_EQ(doc->RenderScaled(image, 2, nullptr, FALSE), 1);
     EXPECT_EQ(layerWidth, pushBack->GetOuterWidth() * 2);
+    // Green, directly below, is pushed back under red.
+    EXPECT_EQ(layerMiddle, RGB(255, 0, 0));
     EXPECT_EQ(image.GetWidth(), 1200);
 }
 
