@@ -43,6 +43,8 @@ public:
     CStringList m_MissingTranspTextures;
     // Every texture picture the objects render with, loaded once; project files can carry it.
     CTextureBank m_TextureBank;
+    // The recent captures, newest first (the shell keeps their file).
+    CStringList m_RecentCaptures;
     // Frame files of animated textures, one open file and one decoded frame each.
     CFBFCache m_FBFCache;
 };

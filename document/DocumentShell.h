@@ -21,6 +21,13 @@ public:
     virtual void ShowButtonObjectPane() {}
     // The Options pane follows the active view and this document.
     virtual void AttachOptionsPane(CVistrelDoc& document) { (void)document; }
+    // Animation playback of the active view stops before the drawing is rendered.
+    virtual void StopAnimationPlayback(CVistrelDoc& document) { (void)document; }
+    // The application's list of recent captures was changed: write its file.
+    virtual void WriteCaptureList() {}
+    // The main window goes to the bottom of the window order, unmoved, so
+    // that the program that asked for a package comes forward.
+    virtual void SendMainWindowToBottom() {}
     // The project's (c) line holds "PWD:"; true when the user may open it.
     virtual bool CheckProjectPassword(CVistrelDoc& document, const CString& copyrightLine)
     {

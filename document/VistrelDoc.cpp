@@ -4,6 +4,7 @@
 #include "document/VistrelDoc.h"
 
 #include "app/VistrelApp.h"
+#include "document/DocumentRegistry.h"
 #include "document/DocumentShell.h"
 #include "platform/framework/Random.h"
 #include "platform/framework/Time.h"
@@ -18,10 +19,12 @@ CVistrelDoc::CVistrelDoc()
     // Object ids draw from the run-time generator: every document starts it afresh.
     srand(GetTickCount());
     ReadSettings();
+    m_registryId = CDocumentRegistry::Register(this);
 }
 
 CVistrelDoc::~CVistrelDoc()
 {
+    CDocumentRegistry::Unregister(m_registryId);
     DeleteAllObjects();
     DeleteAllGroups();
     DeleteUndoSnapshots();

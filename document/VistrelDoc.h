@@ -11,7 +11,9 @@
 // 120 x 120 preview), VistrelDocUndo.cpp (undo and redo snapshots),
 // VistrelDocScenes.cpp (scenes), VistrelDocObjects.cpp (the object list),
 // VistrelDocIds.cpp (ids, group bounds, clones, the object below),
-// VistrelDocHooks.cpp (what later work fills in).
+// VistrelDocRender.cpp and VistrelDocPushBack.cpp (rendering into bitmaps),
+// VistrelDocScaled.cpp (high-resolution renders), VistrelDocOutput.cpp (the
+// output image and image files), VistrelDocPackage.cpp (package objects).
 
 #include "animation/AnimTimeline.h"
 #include "animation/SceneList.h"
@@ -29,7 +31,11 @@
 #include <vector>
 
 class CArchive;
+class CDC;
+class CProgressCtrl;
 class CProjectLoadScope;
+struct CPsdLayer;
+struct CPushBackRecord;
 class CView;
 class CWnd;
 
@@ -185,9 +191,69 @@ public:
     void UpdateOtherViews(CView* sender, CDrawObject* object, const std::vector<CDrawObject*>& objects);
     CDrawObject* GetObjectBelow(CDrawObject* object) const;
 
-    // ---- filled by later work (VistrelDocHooks.cpp) ----
-    // Re-renders the Push-Back lens objects from what lies below them.
+    // ---- rendering the drawing into bitmaps (VistrelDocRender.cpp) ----
+    // The whole drawing (or the fixed frame) into target, 32-bit, on the
+    // background colour; a stop object ends the walk before it (or after it
+    // with inclusive), or with fromObject starts it there.
+    void RenderToBitmap(CDIBSection& target, BOOL transparent, COLORREF background, CDrawObject* stop = nullptr,
+                        BOOL noObjects = FALSE, BOOL inclusive = FALSE, BOOL fromObject = FALSE);
+    // The listed objects only, cropped to their union (grown by grow) or
+    // canvas-sized; a negative background means CanvasColor. Answers the area
+    // covered (also through result); an empty union draws nothing.
+    CRect RenderObjectsToDib(CRect& result, CDIBSection& target, const std::vector<CDrawObject*>& objects, int grow,
+                             int background, BOOL canvasSized, BOOL opaque);
+    // One object into an image covering the canvas area from (x0, y0),
+    // counted from the canvas's bottom-left.
+    void RenderObjectInto(CDIBSection& target, CDrawObject* object, int x0, int y0, int areaWidth, int areaHeight,
+                          BOOL dropEffect);
+    // The view's form: unscaled drop, lenses keep their own alpha, integer blends.
+    void CompositeObject(CDIBSection& target, CDrawObject* object, int offsetX, int offsetY, int canvasWidth,
+                         int canvasHeight, int heightOverride);
+    // Canvas-sized, on white: the shapes without textures and effects.
+    void RenderPlainImage(CDIBSection& target);
+    // Builds a Push-Back object's layer from the objects below it (the list,
+    // or the drawing), then re-renders it.
+    void RenderPushBackObject(CDrawObject* object, const std::vector<CDrawObject*>* objects = nullptr);
     virtual void RerenderPushBackObjects();
+    void RerenderPushBackObjectsIn(const std::vector<CDrawObject*>& objects);
+    // The rectangle widened by the lens objects that overlap it, from start on, then by 5.
+    CRect GetRepaintRect(CRect& result, CDrawObject* start, CRect rect);
+
+    // ---- high-resolution rendering to image files (VistrelDocScaled.cpp) ----
+    // Renders at RenderValue1 + 2 times the canvas and writes the PNG and/or
+    // JPEG; 1 on success. The canvas size is the same afterwards on every path.
+    int RenderToImageFile(const CString& pngPath, const CString& jpegPath, int scaleIndex, int value2, int value3,
+                          const CString& list1, const CString& list2, BOOL transparent, CDIBSection* preview,
+                          int* width, int* height);
+    void RenderToLayeredPsd(const CString& path, int scaleIndex, int value2, int value3, const CString& list1,
+                            const CString& list2);
+    int RenderScaled(CDIBSection& target, int scale, std::vector<CPsdLayer>* layers, BOOL transparent);
+    void PreparePushBackScaled(CDrawObject* object, std::vector<CPushBackRecord>& records,
+                               std::vector<std::unique_ptr<CDrawObject>>& copies);
+    void RenderPackageScaled(CDrawObject* copy, int scale);
+    void AddObjectLayers(std::vector<CPsdLayer>& layers, CDrawObject* object, int x0, int y0);
+    int SaveImagePng32(const CString& path, const BYTE* pixels, int width, int height);
+    int SaveImageJpeg(const CString& path, const BYTE* pixels, int width, int height, int quality, int dpi);
+
+    // ---- the output image, image files, capture settings (VistrelDocOutput.cpp) ----
+    void DrawOutputImage(CDC* dc, CPoint point, CRect rect);
+    // An empty path saves under the automatic-save name, which then advances.
+    void SaveImageAs(const CString& path, BOOL remember);
+    static CString NextAutoSaveName(const CString& path);
+    void AddRecentCapture(const CString& path);
+    // type 1 JPEG (quality 92), 2 PNG, 3 BMP; others write nothing.
+    void SaveDrawingAsImage(const CString& path, int type);
+    void WriteCaptureSettings();
+
+    // ---- package objects and their links (VistrelDocPackage.cpp) ----
+    void LoadPackage();
+    void UpdateParentPackage();
+    void UpdateCallerPackage();
+    void UpdatePreviewCache();
+    // 1 done (or nothing to do), 0 when the package data could not be read.
+    int RebuildPackageImage(CDrawObject* object, CProgressCtrl* progress);
+    // The document's id in the registry of open documents (DocumentRegistry.h).
+    int GetRegistryId() const { return m_registryId; }
 
     // ---- drawing ----
     std::vector<std::unique_ptr<CDrawObject>> Objects;
@@ -224,9 +290,10 @@ public:
     HWND CallerWindow = nullptr;
     int PackageId = 0;
     int PackageEditing = 0;
-    CView* ParentView = nullptr;
-    CDrawObject* ParentObject = nullptr;
-    HWND ParentWindow = nullptr;
+    // The package being edited: its document by registry id and the object by
+    // its id, both looked up on every use (0 and empty: none).
+    int ParentDocumentId = 0;
+    CString ParentObjectId;
     int PackageFixedSize = 0;
     int PackageOpaque = 0;
     int DocumentOrigin = 0;
@@ -348,6 +415,10 @@ public:
     std::unique_ptr<BYTE[]> PreviewCache;
 
 private:
+    int m_registryId = 0;
+    // The package object of the parent document, or nullptr when the parent
+    // was closed or no longer holds the object; parentGone tells which.
+    CDrawObject* FindParentObject(CVistrelDoc** parent, bool* parentGone) const;
     void ReadSettings();
     // Recomputes every group's rectangle from its members and removes groups
     // without area. Refreshing empties the ids of missing members; pruning

@@ -11,38 +11,21 @@
 #include <cstring>
 
 namespace {
-
 constexpr BYTE kPreviewGrey = 128;
-
-// The drawing in its canvas: every visible object's rendered image over the
-// canvas colour, in drawing order. Lenses and painterly passes are the
-// drawing renderer's; this is the plain composite of what the objects show.
-void ComposeDrawing(const std::vector<std::unique_ptr<CDrawObject>>& objects, CDIBSection& canvas, int width,
-                    int height, COLORREF colour)
-{
-    canvas.Create(width, height);
-    canvas.FillOpaque(colour);
-    for (const auto& object : objects) {
-        if (object->Hidden || object->RenderedImage.IsEmpty()) continue;
-        const CRect outer = object->GetOuterRect();
-        const int bottomUpY = height - (outer.top + object->RenderedImage.GetHeight());
-        canvas.BlendFrom(&object->RenderedImage, outer.left, bottomUpY, object->MixingMode);
-    }
-}
-
 } // namespace
 
 void CVistrelDoc::MakePreview(BYTE* buffer)
 {
     std::memset(buffer, kPreviewGrey, kPreviewBytes);
     const CSize canvasSize = GetCanvasSize();
-    const int width = canvasSize.cx, height = canvasSize.cy;
-    if (width <= 0 || height <= 0) return;
+    if (canvasSize.cx <= 0 || canvasSize.cy <= 0) return;
 
     CDIBSection drawing, small;
     CDIBSection* image = &drawing;
     try {
-        ComposeDrawing(Objects, drawing, width, height, CanvasColor);
+        RenderToBitmap(drawing, FALSE, CanvasColor);
+        if (drawing.IsEmpty()) return;
+        const int width = drawing.GetWidth(), height = drawing.GetHeight();
         if (width > kPreviewSide || height > kPreviewSide) {
             const double factor = std::max(width / double(kPreviewSide), height / double(kPreviewSide));
             small.Create(std::max(1, static_cast<int>(width / factor)), std::max(1, static_cast<int>(height / factor)));

@@ -7,6 +7,7 @@
 #include "platform/framework/Profile.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +80,14 @@ const IntSetting kIntSettings[] = {
     {u"Font", u"Align", 0, &CVistrelDoc::FontAlign},
 };
 
+// The table also holds export, grid and undo values; the after-capture
+// settings are the rest, which the document writes back.
+bool IsCaptureSetting(const IntSetting& setting)
+{
+    const CString section(setting.section), key(setting.key);
+    return section != u"Export" && section != u"Grid" && !(section == u"Settings" && key == u"Undo");
+}
+
 int ReadInt(const CProfile& profile, const char16_t* section, const char16_t* key, int defaultValue)
 {
     return static_cast<int>(profile.GetProfileInt(section, key, defaultValue));
@@ -110,4 +119,15 @@ void CVistrelDoc::ReadSettings()
     const CString face = profile.GetProfileString(u"Font", u"Name", u"Arial");
     const int length = std::min(face.GetLength(), LF_FACESIZE - 1);
     for (int i = 0; i < length; ++i) DefaultFont.lfFaceName[i] = face[i];
+}
+
+void CVistrelDoc::WriteCaptureSettings()
+{
+    CProfile& profile = AfxGetAppProfile();
+    for (const IntSetting& setting : kIntSettings)
+        if (IsCaptureSetting(setting)) profile.WriteProfileInt(setting.section, setting.key, this->*setting.member);
+    profile.WriteProfileInt(u"Settings", u"DGamma", static_cast<int>(std::trunc(DGamma * 100)));
+    profile.WriteProfileInt(u"Settings", u"Dib", ClipboardAsDib);
+    profile.WriteProfileString(u"Font", u"Name", CString(DefaultFont.lfFaceName));
+    profile.WriteProfileInt(u"Font", u"Size", static_cast<int>(std::trunc(FontSize)));
 }

@@ -351,6 +351,11 @@ public:
     // receives the picture a lens sees. Answers the lens result, else 0.
     int Draw(CDC* dc, int noEffects, int canvasWidth, int canvasHeight, COLORREF canvasColor, int dx, int dy,
              const CDIBSection* instead = nullptr, CDIBSection* canvasImage = nullptr);
+    // Where the drop image lies from the outer top-left, before its margin
+    // (x right, y down); false when the object draws none. A border lens with
+    // its lens shadow drops by 5 at 45 degrees; scaled multiplies the offset
+    // by RenderScale.
+    bool GetDropShift(bool scaled, CPoint* shift) const;
     // 1 drawn, 0 without an image.
     int DrawImageInstead(CDC* dc, int dx, int dy, const CDIBSection* image);
     // Lenses see what the dc shows under the object (the minifier the whole

@@ -43,23 +43,10 @@ int CDrawObject::Draw(CDC* dc, int noEffects, int canvasWidth, int canvasHeight,
     const int x = outer.left + dx;
     const int y = outer.top + dy;
 
-    int distance = DropOffset;
-    int angle = DropAngle;
-    const bool lensShadow = IsBorderLens(DropType) && LensShadow > 0;
-    if (lensShadow) {
-        distance = kLensShadowDistance;
-        angle = kLensShadowAngle;
-    } else if (!IsBorderLens(DropType)) {
-        LensEnvironment = 0;
-    }
-    if (DrawsDropImage(DropType) || lensShadow) {
-        const double a = angle * kDegreePi / 180.0;
-        int ox = static_cast<int>(std::cos(a) * distance);
-        int oy = static_cast<int>(std::sin(a) * distance);
-        if (DropType == EFF_INSETCUTOUT) ox = oy = 0;
-        if (DropType == EFF_SUNSHADOW) oy += kSunShadowDrop;
-        DropImage.DrawBlended(dc, x + ox - DropImageMargin, y + oy - DropImageMargin, MODE_NORMAL);
-    }
+    if (!IsBorderLens(DropType)) LensEnvironment = 0;
+    CPoint shift;
+    if (GetDropShift(false, &shift))
+        DropImage.DrawBlended(dc, x + shift.x - DropImageMargin, y + shift.y - DropImageMargin, MODE_NORMAL);
 
     if (noEffects && (DropType == EFF_LENSFLARE || DropType == EFF_XRAY)) Bitmap.MakeEmpty();
 
@@ -88,6 +75,20 @@ int CDrawObject::Draw(CDC* dc, int noEffects, int canvasWidth, int canvasHeight,
         dc->RestoreDC(saved);
     }
     return result;
+}
+
+bool CDrawObject::GetDropShift(bool scaled, CPoint* shift) const
+{
+    const bool lensShadow = IsBorderLens(DropType) && LensShadow > 0;
+    if (!DrawsDropImage(DropType) && !lensShadow) return false;
+    const double a = (lensShadow ? kLensShadowAngle : DropAngle) * kDegreePi / 180.0;
+    const double distance = double(scaled ? RenderScale : 1) * (lensShadow ? kLensShadowDistance : DropOffset);
+    int ox = static_cast<int>(std::cos(a) * distance);
+    int oy = static_cast<int>(std::sin(a) * distance);
+    if (DropType == EFF_INSETCUTOUT) ox = oy = 0;
+    if (DropType == EFF_SUNSHADOW) oy += kSunShadowDrop;
+    *shift = CPoint(ox, oy);
+    return true;
 }
 
 int CDrawObject::DrawImageInstead(CDC* dc, int dx, int dy, const CDIBSection* image)

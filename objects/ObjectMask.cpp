@@ -45,6 +45,8 @@ constexpr Rule kNodePathRules[] = {
     {Test::AboveEither, 1500, 1500, Effect::Set, 1},
     {Test::AboveBoth, 1200, 1200, Effect::Set, 1},
 };
+// No edge mode, however damaged, takes more samples than this.
+constexpr int kLargestSupersampling = 16;
 constexpr Rule kTextRules[] = {
     {Test::LineAbove, 300, 0, Effect::Cap, 3},
     {Test::LineAbove, 500, 0, Effect::Cap, 2},
@@ -106,7 +108,9 @@ int MaskSupersampling(MaskBuilder builder, int width, int height, int edgeMode, 
         if (textLineHeight >= 0) f = ApplyRules(kTextRules, f, width, height, edgeMode, int(textLineHeight));
         break;
     }
-    return std::max(f, 1);
+    // The edge mode comes from the object record: a damaged one must not
+    // make the supersampled canvas grow without bound.
+    return std::clamp(f, 1, kLargestSupersampling);
 }
 
 namespace {

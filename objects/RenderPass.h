@@ -15,8 +15,12 @@ class CWaitCursor;
 // Slots of CDrawObject::RenderFlags that the stages share.
 enum RenderFlagSlot {
     RENDER_FLAG_READBACK_FAILED = 0,  // an enlarged mask could not be read back
-    RENDER_FLAG_TEXTURE_SCALE = 1,    // textures and frames follow RenderScale
+    RENDER_FLAG_TEXTURE_SCALE = 1,    // textures and frames follow RenderScale (the Tx choice)
     RENDER_FLAG_PICTURE_SCALE = 2,    // relief and surface pictures follow RenderScale
+    // The other re-render choices of a scaled render (1: made again at the scale).
+    RENDER_FLAG_SKIN = 3,             // Sk
+    RENDER_FLAG_BUMP = 4,             // Bm
+    RENDER_FLAG_TRANSPARENCY = 5,     // Tr
 };
 
 struct CRenderPass {

@@ -57,6 +57,8 @@ public:
     // the overlap changes. Nothing happens on an empty image or source.
     // Over operator of alpha compositing.
     void BlendFrom(const CDIBSection* source, int x, int y, int mode);
+    // The same over operator in integer arithmetic (the view's back buffers).
+    void BlendFromFast(const CDIBSection* source, int x, int y, int mode);
     // Linear mix by the source alpha; alpha adds up and saturates.
     void MixFrom(const CDIBSection* source, int x, int y, int mode);
     // Lowers this image's alpha by the source's alpha.

@@ -121,6 +121,20 @@ void CDIBSection::BlendFrom(const CDIBSection* source, int x, int y, int mode)
     });
 }
 
+void CDIBSection::BlendFromFast(const CDIBSection* source, int x, int y, int mode)
+{
+    if (m_empty || !HasPixels(source)) return;
+    BlendByMode(*this, *source, x, y, mode, [](BYTE* d, const BYTE* r, int a) {
+        // Everything scaled by 255 × 255: the result alpha and the two weights.
+        const int ad = d[kAlpha];
+        const int below = ad * (255 - a);
+        const int total = a * 255 + below;
+        if (total == 0) return;
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>((d[c] * below + r[c] * a * 255) / total);
+        d[kAlpha] = static_cast<BYTE>(std::min(total / 255, 255));
+    });
+}
+
 void CDIBSection::MixFrom(const CDIBSection* source, int x, int y, int mode)
 {
     if (m_empty || !HasPixels(source)) return;

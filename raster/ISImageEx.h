@@ -92,6 +92,12 @@ public:
     // ---- files ----
     UINT LoadFile(const CString& path, int type = IS_TYPE_UNKNOWN, int page = 0);
     UINT SaveFile(const CString& path, int type = IS_TYPE_UNKNOWN);
+    // Writes 32-bit B, G, R, A pixels held elsewhere (bottom row first) as a
+    // file of the type, with this image's file settings (JPEG quality, chroma
+    // and progressive mode, resolution). JPEG and PNG (with alpha when
+    // keepAlpha is set) convert the rows band by band as the writer takes
+    // them; other types go through a 24-bit copy.
+    UINT SaveBGRA(const CString& path, int type, const BYTE* bgra, UINT w, UINT h) const;
     // 27 when the file cannot be opened or nothing matches.
     static int GuessImageFileType(const CString& path);
     static int FileTypeFromExtension(const CString& path);

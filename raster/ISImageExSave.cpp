@@ -4,6 +4,10 @@
 #include "raster/ISImageEx.h"
 #include "raster/ISImageExFileTypes.h"
 
+#include <algorithm>
+#include <new>
+#include <vector>
+
 namespace {
 
 // The kit's 1-bit conversion method used for 1-bit files; it needs no threshold.
@@ -132,4 +136,107 @@ UINT CISImageEx::WriteToDest(HISDEST dest, int type) const
     case ISFormat::Pcd: break;
     }
     return _is6_GetLastError();
+}
+
+namespace {
+
+// Rows of a bottom-up B, G, R, A picture turned into top-down R, G, B (or
+// R, G, B, A) a band at a time, as a writer asks for them in order.
+class BgraRowBands {
+public:
+    static constexpr UINT kBandBytes = 1u << 20;
+
+    BgraRowBands(const BYTE* bgra, UINT width, UINT height, bool withAlpha)
+        : m_bgra(bgra), m_width(width), m_height(height), m_outBytes(withAlpha ? 4 : 3)
+    {
+        const size_t rowBytes = size_t(width) * m_outBytes;
+        m_bandRows = UINT(std::max<size_t>(1, std::min<size_t>(height, kBandBytes / std::max<size_t>(rowBytes, 1))));
+        m_band.assign(rowBytes * m_bandRows, 0);
+        m_source.context = this;
+        m_source.row = [](void* context, UINT y) { return static_cast<BgraRowBands*>(context)->Row(y); };
+    }
+
+    const KitRowSource* Source() const { return &m_source; }
+
+private:
+    const BYTE* Row(UINT y)
+    {
+        if (y >= m_height) y = m_height - 1;
+        if (!m_filled || y < m_first || y >= m_first + m_bandRows) Fill(y - y % m_bandRows);
+        return m_band.data() + size_t(y - m_first) * m_width * m_outBytes;
+    }
+
+    void Fill(UINT first)
+    {
+        m_first = first;
+        m_filled = true;
+        const UINT last = std::min(m_height, first + m_bandRows);
+        for (UINT y = first; y < last; ++y) {
+            const BYTE* s = m_bgra + size_t(m_height - 1 - y) * m_width * 4;
+            BYTE* d = m_band.data() + size_t(y - first) * m_width * m_outBytes;
+            if (m_outBytes == 4) {
+                for (UINT x = 0; x < m_width; ++x, s += 4, d += 4) {
+                    d[0] = s[2];
+                    d[1] = s[1];
+                    d[2] = s[0];
+                    d[3] = s[3];
+                }
+            } else {
+                for (UINT x = 0; x < m_width; ++x, s += 4, d += 3) {
+                    d[0] = s[2];
+                    d[1] = s[1];
+                    d[2] = s[0];
+                }
+            }
+        }
+    }
+
+    const BYTE* m_bgra;
+    UINT m_width, m_height, m_outBytes;
+    UINT m_bandRows = 1;
+    UINT m_first = 0;
+    bool m_filled = false;
+    std::vector<BYTE> m_band;
+    KitRowSource m_source;
+};
+
+} // namespace
+
+UINT CISImageEx::SaveBGRA(const CString& path, int type, const BYTE* bgra, UINT w, UINT h) const
+{
+    if (!bgra || w == 0 || h == 0) return IS_ERR_BADPARAM;
+    if (type == IS_TYPE_UNKNOWN) type = FileTypeFromExtension(path);
+    if (keepAlpha && type == IS_TYPE_PNG) type = IS_TYPE_PNG_RGBA;
+    const bool banded = type == IS_TYPE_JPEG || type == IS_TYPE_PNG || type == IS_TYPE_PNG_RGBA;
+    if (!banded) {
+        CISImageEx copy;
+        copy.CopyAttributesFrom(*this);
+        if (UINT error = copy.FromBGRA(bgra, w, h)) return error;
+        return copy.SaveFile(path, type);
+    }
+    HISDEST dest = _is6_OpenFileDestW(path, 0);
+    if (!dest) return _is6_GetLastError();
+    const ISFileTypeInfo* info = FindFileType(type);
+    const KitResolution record = ResolutionForWriting(info->resolution, dpiX, dpiY, dpiUnit);
+    UINT result = IS_ERR_OK;
+    try {
+        BgraRowBands bands(bgra, w, h, type == IS_TYPE_PNG_RGBA);
+        if (type == IS_TYPE_JPEG) {
+            SetJpegOutputForFile(fullChroma != 0);
+            _is6_WriteJPGRows(dest, bands.Source(), w, h, 24, jpegQuality, &record, progressive);
+        } else {
+            _is6_ClearPNGOutputText();
+            _is6_WritePNGRows(dest, bands.Source(), w, h, type == IS_TYPE_PNG_RGBA ? IS6_PNG_RGBA : IS6_PNG_RGB,
+                              &record);
+        }
+        result = _is6_GetLastError();
+    } catch (const std::bad_alloc&) {
+        result = IS_ERR_MEM;
+    }
+    // The file is put in place only on closing: a failure there is the save's failure.
+    if (!_is6_CloseDest(dest) && result == IS_ERR_OK) {
+        result = _is6_GetLastError();
+        if (result == IS_ERR_OK) result = IS_ERR_FILEWRITE;
+    }
+    return result;
 }

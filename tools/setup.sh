@@ -14,6 +14,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
   ghostscript qpdf python3-ezdxf librsvg2-bin emf2svg libxml2-utils
+  pngcheck libjpeg-turbo-progs
   clang libclang-rt-14-dev
 )
 

@@ -214,6 +214,26 @@ void ObjectRecords()
         Put("SceneStateFuzz", "grouped", fuzz::StoreWith([&](CArchive& ar) { doc.SerializeSceneState(ar); }));
     }
 
+    // A package's embedded drawing: two objects, a guide, the colour and both flags.
+    {
+        CVistrelDoc parent, editor;
+        parent.Objects.push_back(std::make_unique<CDrawObject>());
+        parent.Objects.back()->ObjectId = u"Package00001";
+        for (int i = 0; i < 2; ++i) {
+            editor.Objects.push_back(std::make_unique<CDrawObject>());
+            editor.Objects.back()->Box.Set(10 + 30 * i, 10, 20, 20, 0);
+        }
+        editor.VerticalGuides.Add(15);
+        editor.PackageFixedSize = 1;
+        editor.PackageOpaque = 1;
+        editor.ParentDocumentId = parent.GetRegistryId();
+        editor.ParentObjectId = u"Package00001";
+        editor.UpdateParentPackage();
+        const CDrawObject& package = *parent.Objects.back();
+        Put("PackageBlockFuzz", "two-objects",
+            Bytes(package.PackageData.get(), package.PackageData.get() + package.PackageDataSize));
+    }
+
     CMultiGradient gradient;
     gradient.stops.push_back({0.1, 0.2, 255, 0, 0});
     gradient.stops.push_back({0.9, 0.7, 0, 0, 255});

@@ -27,6 +27,10 @@ struct EncodeJobBase {
     UINT width = 0;
     UINT height = 0;
     UINT rowBytes = 0;
+    // When set, rows come from here instead of pixels.
+    const KitRowSource* rows = nullptr;
+
+    const BYTE* Row(UINT y) const { return rows ? rows->row(rows->context, y) : pixels + size_t(rowBytes) * y; }
 
     void SetPicture(KitDest* to, const BYTE* from, UINT w, UINT h, UINT stride)
     {

@@ -158,6 +158,9 @@ void _is6_ClearPNGOutputText();
 // JFIF density and unit (IS6_RES_JPG_…; null writes 1:1 without unit).
 UINT _is6_WriteJPG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UINT bitsPerPixel, UINT rowBytes,
                    int quality, const KitResolution* resolution, BOOL progressive);
+// The same from rows handed on demand (24-bit RGB or 8-bit grey).
+UINT _is6_WriteJPGRows(HISDEST dest, const KitRowSource* rows, UINT width, UINT height, UINT bitsPerPixel,
+                       int quality, const KitResolution* resolution, BOOL progressive);
 // BMP (bottom-up) from 1, 4, 8 bits with a palette of colorCount entries
 // (grey ramp when null), 24 or 32 bits (the fourth byte stored as it is).
 // resolution: pixels per metre, unit ignored (null writes 0). flags:
@@ -177,6 +180,9 @@ UINT _is6_WritePCX(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
 UINT _is6_WritePNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UINT rowBytes, UINT bitsPerChannel,
                    UINT colorCount, const RGBQUAD* palette, UINT colorType, double gamma,
                    const KitResolution* resolution, UINT flags);
+// The same from rows handed on demand: RGB or RGBA at 8 bits a channel.
+UINT _is6_WritePNGRows(HISDEST dest, const KitRowSource* rows, UINT width, UINT height, UINT colorType,
+                       const KitResolution* resolution);
 // TIFF from 1 bit (see IS6_TIFF_1BIT_ZERO_IS_BLACK), 8 bits (palette, grey
 // when null), 24 or 32 bits (RGBA, unassociated alpha). compression:
 // IS6_TIFF_… (0 taken as none); others answer error 5. resolution: unit

@@ -115,7 +115,7 @@ bool Encode(EncodeJob* job)
     jpeg_start_compress(&codec, TRUE);
     while (codec.next_scanline < codec.image_height) {
         // libjpeg takes rows as writable pointers but never writes through them.
-        JSAMPROW row = const_cast<JSAMPROW>(job->pixels + size_t(job->rowBytes) * codec.next_scanline);
+        JSAMPROW row = const_cast<JSAMPROW>(job->Row(codec.next_scanline));
         jpeg_write_scanlines(&codec, &row, 1);
     }
     jpeg_finish_compress(&codec);
@@ -155,13 +155,17 @@ void _is6_ClearJPGOutputText()
     _is6_SetLastError(IS_ERR_OK);
 }
 
-UINT _is6_WriteJPG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UINT bitsPerPixel, UINT rowBytes,
-                   int quality, const KitResolution* resolution, BOOL progressive)
+namespace {
+
+UINT WriteJpeg(HISDEST dest, const BYTE* pixels, const KitRowSource* rows, UINT width, UINT height,
+               UINT bitsPerPixel, UINT rowBytes, int quality, const KitResolution* resolution, BOOL progressive)
 {
     using kit::WriteJob;
     if (!dest) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
     if (bitsPerPixel != 8 && bitsPerPixel != 24) return WriteJob::Refuse(dest, IS_ERR_DEPTHMISMATCH);
-    if (UINT error = kit::CheckPicture(pixels, width, height, rowBytes, bitsPerPixel)) {
+    if (rows) {
+        if (!rows->row || width == 0 || height == 0) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
+    } else if (UINT error = kit::CheckPicture(pixels, width, height, rowBytes, bitsPerPixel)) {
         return WriteJob::Refuse(dest, error);
     }
     if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
@@ -169,6 +173,7 @@ UINT _is6_WriteJPG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
     if (!job) return WriteJob::Refuse(dest, IS_ERR_MEM);
     WriteJob result(dest);
     job->SetPicture(dest, pixels, width, height, rowBytes);
+    job->rows = rows;
     job->bits = bitsPerPixel;
     job->quality = quality < 1 ? 1 : quality > 100 ? 100 : quality;
     if (resolution) job->resolution = *resolution;
@@ -180,4 +185,19 @@ UINT _is6_WriteJPG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
     if (!Encode(job)) result.Fail(job->error);
     delete job;
     return result.Finish();
+}
+
+} // namespace
+
+UINT _is6_WriteJPG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UINT bitsPerPixel, UINT rowBytes,
+                   int quality, const KitResolution* resolution, BOOL progressive)
+{
+    return WriteJpeg(dest, pixels, nullptr, width, height, bitsPerPixel, rowBytes, quality, resolution, progressive);
+}
+
+UINT _is6_WriteJPGRows(HISDEST dest, const KitRowSource* rows, UINT width, UINT height, UINT bitsPerPixel,
+                       int quality, const KitResolution* resolution, BOOL progressive)
+{
+    if (!rows) return kit::WriteJob::Refuse(dest, IS_ERR_BADPARAM);
+    return WriteJpeg(dest, nullptr, rows, width, height, bitsPerPixel, 0, quality, resolution, progressive);
 }

@@ -127,11 +127,21 @@ bool Encode(EncodeJob* job)
     png_write_info(png, info);
     for (UINT y = 0; y < job->height; ++y) {
         // libpng takes rows as writable pointers but does not write through them without transforms.
-        png_write_row(png, const_cast<png_bytep>(job->pixels + size_t(job->rowBytes) * y));
+        png_write_row(png, const_cast<png_bytep>(job->Row(y)));
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+void SetResolution(EncodeJob& job, const KitResolution* resolution)
+{
+    if (resolution && resolution->x > 0 && resolution->y > 0 && resolution->unit <= IS6_RES_PNG_PER_METRE) {
+        job.hasResolution = true;
+        job.xPerUnit = png_uint_32(kit::RoundResolution(resolution->x, 1, PNG_UINT_31_MAX));
+        job.yPerUnit = png_uint_32(kit::RoundResolution(resolution->y, 1, PNG_UINT_31_MAX));
+        job.unit = int(resolution->unit);
+    }
 }
 
 } // namespace
@@ -173,12 +183,27 @@ UINT _is6_WritePNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
         }
         job->paletteCount = int(count);
     }
-    if (resolution && resolution->x > 0 && resolution->y > 0 && resolution->unit <= IS6_RES_PNG_PER_METRE) {
-        job->hasResolution = true;
-        job->xPerUnit = png_uint_32(kit::RoundResolution(resolution->x, 1, PNG_UINT_31_MAX));
-        job->yPerUnit = png_uint_32(kit::RoundResolution(resolution->y, 1, PNG_UINT_31_MAX));
-        job->unit = int(resolution->unit);
-    }
+    SetResolution(*job, resolution);
+    if (!Encode(job)) result.Fail(job->error);
+    delete job;
+    return result.Finish();
+}
+
+UINT _is6_WritePNGRows(HISDEST dest, const KitRowSource* rows, UINT width, UINT height, UINT colorType,
+                       const KitResolution* resolution)
+{
+    using kit::WriteJob;
+    if (!dest) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
+    if (!rows || !rows->row || width == 0 || height == 0) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
+    if (colorType != IS6_PNG_RGB && colorType != IS6_PNG_RGBA) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
+    if (width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
+    auto* job = new (std::nothrow) EncodeJob;
+    if (!job) return WriteJob::Refuse(dest, IS_ERR_MEM);
+    WriteJob result(dest);
+    job->SetPicture(dest, nullptr, width, height, 0);
+    job->rows = rows;
+    job->colorType = int(colorType);
+    SetResolution(*job, resolution);
     if (!Encode(job)) result.Fail(job->error);
     delete job;
     return result.Finish();

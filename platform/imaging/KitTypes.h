@@ -30,6 +30,14 @@ struct KitResolution {
     UINT unit = 0;
 };
 
+// Rows handed to a writer on demand, in order from the top: row(context, y)
+// answers row y in the writer's pixel layout; the pointer stays valid until
+// the next call. Lets a caller convert rows band by band as they are written.
+struct KitRowSource {
+    const BYTE* (*row)(void* context, UINT y) = nullptr;
+    void* context = nullptr;
+};
+
 // Answers of `_is6_GuessFileType`.
 enum : UINT {
     IS6_FILETYPE_UNKNOWN = 0,

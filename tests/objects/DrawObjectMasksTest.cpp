@@ -72,6 +72,9 @@ TEST(DrawObjectMasks, SupersamplingFactors)
         {MaskBuilder::NodePath, 150, 150, 3, 350, 3},
         {MaskBuilder::NodePath, 150, 150, 3, 100, 10},
         {MaskBuilder::NodePath, 100, 2600, 3, 10, 1},
+        // A damaged record's edge mode: the factor stays bounded.
+        {MaskBuilder::Bezier, 8, 8, 2021155673, -1, 16},
+        {MaskBuilder::NodePath, 150, 150, 2021155673, -1, 16},
     };
     for (const FactorCase& c : cases) {
         EXPECT_EQ(MaskSupersampling(c.builder, c.width, c.height, c.edgeMode, c.lineHeight), c.factor)
