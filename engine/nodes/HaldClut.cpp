@@ -83,25 +83,29 @@ inline void Interpolate(const Entry& entry, size_t k, size_t n, const AxisStep& 
 }
 
 // Four doubles as one vector (two halves on the baseline target). The
-// helpers below are always inlined, so g++'s note that passing such a
-// vector by value depends on AVX concerns no real call.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
+// helpers take and give vectors by reference: a vector passed by value
+// would depend on AVX in the calling convention.
 typedef double Double4 __attribute__((vector_size(32)));
 
-VS_VECTOR_INLINE Double4 Load4(const double* p)
+VS_VECTOR_INLINE void Load4(Double4& v, const double* p)
 {
-    Double4 v;
     std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
-VS_VECTOR_INLINE Double4 Lerp4(Double4 a, Double4 b, double f)
+VS_VECTOR_INLINE void Lerp4(Double4& out, const Double4& a, const Double4& b, double f)
 {
     const Double4 fv = {f, f, f, f};
     const Double4 one = {1, 1, 1, 1};
-    return a * (one - fv) + b * fv;
+    out = a * (one - fv) + b * fv;
+}
+
+// The entry pair at e and e + 4 mixed by fraction.
+VS_VECTOR_INLINE void LerpPair(Double4& out, const double* e, double fraction)
+{
+    Double4 a, b;
+    Load4(a, e);
+    Load4(b, e + 4);
+    Lerp4(out, a, b, fraction);
 }
 
 // One row through spread entries. The four lanes (the fourth is padding)
@@ -116,11 +120,14 @@ VS_VECTOR_CLONES void MapRowSpread(BYTE* row, int width, const double* spread, c
         const AxisStep& g = steps[row[1]];
         const AxisStep& b = steps[row[0]];
         const double* e = spread + 4 * (r.index + n * (g.index + n * b.index));
-        const Double4 r00 = Lerp4(Load4(e), Load4(e + 4), r.fraction);
-        const Double4 r10 = Lerp4(Load4(e + 4 * n), Load4(e + 4 * n + 4), r.fraction);
-        const Double4 r01 = Lerp4(Load4(e + 4 * n2), Load4(e + 4 * n2 + 4), r.fraction);
-        const Double4 r11 = Lerp4(Load4(e + 4 * (n2 + n)), Load4(e + 4 * (n2 + n) + 4), r.fraction);
-        const Double4 v4 = Lerp4(Lerp4(r00, r10, g.fraction), Lerp4(r01, r11, g.fraction), b.fraction);
+        Double4 r00, r10, r01, r11, low, high, v4;
+        LerpPair(r00, e, r.fraction);
+        LerpPair(r10, e + 4 * n, r.fraction);
+        LerpPair(r01, e + 4 * n2, r.fraction);
+        LerpPair(r11, e + 4 * (n2 + n), r.fraction);
+        Lerp4(low, r00, r10, g.fraction);
+        Lerp4(high, r01, r11, g.fraction);
+        Lerp4(v4, low, high, b.fraction);
         const double v[3] = {v4[0], v4[1], v4[2]};
         WritePixel(row, v, strength);
     }

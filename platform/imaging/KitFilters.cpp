@@ -212,17 +212,37 @@ BOOL MedianFilter(const BYTE* src, UINT width, UINT height, UINT bpp, UINT srcRo
 
 } // namespace
 
-// Tap after tap over the whole row, so the loops vectorise.
-VS_VECTOR_CLONES void kit::AddWeightedRow(const float* a, int width, float weight, float* __restrict b)
+namespace {
+
+// Tap after tap over the whole row, so the loops vectorise. The clones live
+// behind plain entry points: a function cannot become multiversioned after
+// callers have seen its plain declaration.
+VS_VECTOR_CLONES void AddWeightedRowClones(const float* a, int width, float weight, float* __restrict b)
 {
     for (int x = 0; x < width; ++x) b[x] += weight * a[x];
 }
 
-VS_VECTOR_CLONES void kit::ConvolveRow(const float* a, int width, const float* weights, int radius,
-                                       float* __restrict b)
+VS_VECTOR_CLONES void ConvolveRowClones(const float* a, int width, const float* weights, int radius,
+                                        float* __restrict b)
 {
     std::fill(b, b + width, 0.0f);
-    for (int i = -radius; i <= radius; ++i) AddWeightedRow(a + i, width, weights[i], b);
+    for (int i = -radius; i <= radius; ++i) {
+        const float* shifted = a + i;
+        const float weight = weights[i];
+        for (int x = 0; x < width; ++x) b[x] += weight * shifted[x];
+    }
+}
+
+} // namespace
+
+void kit::AddWeightedRow(const float* a, int width, float weight, float* __restrict b)
+{
+    AddWeightedRowClones(a, width, weight, b);
+}
+
+void kit::ConvolveRow(const float* a, int width, const float* weights, int radius, float* __restrict b)
+{
+    ConvolveRowClones(a, width, weights, radius, b);
 }
 
 BOOL _is6_BlurImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel, UINT srcRowBytes, BYTE* dst,
