@@ -206,7 +206,7 @@ int CGraphBlend::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b)
     const CQuickBitmap& top = swap ? *b : *a;
     const CQuickBitmap& bottom = swap ? *a : *b;
     const double opacity = GetClampedParam(*this, kOpacity) * 0.01;
-    const int mode = GetParamChoice(*this, kType);
+    const int mode = ListIndex(*this, kType);
 
     // A byte type with a fixed opacity maps each (top, bottom) pair to one
     // output byte: a 64 KiB table computed once serves every pixel.

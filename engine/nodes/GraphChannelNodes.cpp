@@ -41,7 +41,7 @@ int CGraphSplitChannels::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const int c = GetParamChoice(*this, kChannel);
+    const int c = ListIndex(*this, kChannel);
     m_inputChannel = in->GetChannelTag();
     m_inputSpace = in->GetColorSpaceTag();
     GetParams().SetText(kChannel, ChannelList(m_inputSpace));
@@ -95,8 +95,8 @@ int CGraphMergeChannels::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* 
         return 0;
     m_output.CopyFrom(*a);
     const bool autoSense = IsParamOn(kAutoSense) != 0;
-    const int target = GetParamChoice(*this, kTarget);
-    const int source = GetParamChoice(*this, kSource);
+    const int target = ListIndex(*this, kTarget);
+    const int source = ListIndex(*this, kSource);
     GetParams().SetText(kTarget, ChannelList(a->GetColorSpaceTag()));
     GetParams().SetText(kSource, ChannelList(b->GetColorSpaceTag()));
     m_spaceA = a->GetColorSpaceTag();

@@ -252,7 +252,7 @@ int CGraphColorSpaceNode::Process(const CQuickBitmap* in)
         m_lastSensedToModel = in->GetColorSpaceTag() == 0 ? 1 : 0;
         direction = m_lastSensedToModel ? kToModel : kToRgb;
     } else {
-        direction = GetParamChoice(*this, kDirection);
+        direction = ListIndex(*this, kDirection);
     }
     m_output.CopyFrom(*in);
     if (direction != kToModel && direction != kToRgb)
@@ -272,7 +272,7 @@ int CGraphColorSpaceNode::Draw(CDC* dc, int offsetX, int offsetY, int currentId,
     const int direction = IsParamOn(kAutoSense) ? (m_lastSensedToModel == 1   ? kToModel
                                                    : m_lastSensedToModel == 0 ? kToRgb
                                                                               : -1)
-                                                : GetParamChoice(*this, kDirection);
+                                                : ListIndex(*this, kDirection);
     if (direction == kToModel)
         m_name = m_model.toModelName;
     else if (direction == kToRgb)

@@ -31,7 +31,7 @@ int CGraphAlphaMerge::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b)
     if (!CheckSameSizeInputs(*this, a, b))
         return 0;
     m_output.CopyFrom(*a);
-    const int source = GetParamChoice(*this, kSource);
+    const int source = ListIndex(*this, kSource);
     if (source < kIntensity || source > kAlpha)
         return 1;
     const size_t rowBytes = static_cast<size_t>(m_output.GetWidth()) * 4;
@@ -137,7 +137,7 @@ int CGraphGradientBlend::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* 
     const int h = a->GetHeight();
     m_output.CopyFrom(*a);
     const bool swap = IsParamOn(kSwap) != 0;
-    const int type = GetParamChoice(*this, kGradient);
+    const int type = ListIndex(*this, kGradient);
     const double fx = GetClampedParam(*this, kCenterX) * 0.01 + 0.5;
     const double fy = GetClampedParam(*this, kCenterY) * 0.01 + 0.5;
     const double angle = type == kRadial ? 0 : GetClampedParam(*this, kAngle) * 3.14159265358 * 0.005555555555555556;

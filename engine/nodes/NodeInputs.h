@@ -4,8 +4,8 @@
 // numbers (a stored file may hold any double, NaN included).
 
 #include "engine/GraphNode.h"
+#include "engine/nodes/NodeParams.h"
 
-#include <cmath>
 
 namespace torvane {
 
@@ -22,24 +22,13 @@ inline int CheckSameSizeInputs(CGraphNode& node, const CQuickBitmap* a, const CQ
     return 1;
 }
 
-// A selector's value truncated toward zero; -1 for NaN and for values no int
-// holds, so that they land outside every list.
-inline int GetParamChoice(const CGraphNode& node, int index)
-{
-    const double v = node.GetParamValue(index);
-    return std::isfinite(v) && v > -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : -1;
-}
-
 // A value limited to its parameter's range (NaN gives the minimum).
 inline double GetClampedParam(const CGraphNode& node, int index)
 {
     double min = 0;
     double max = 0;
     node.GetParams().GetRange(index, &min, &max);
-    const double v = node.GetParamValue(index);
-    if (!(v >= min))
-        return min;
-    return v > max ? max : v;
+    return ParamWithin(node, index, min, max);
 }
 
 } // namespace torvane

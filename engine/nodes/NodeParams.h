@@ -36,12 +36,12 @@ inline int ParamItem(const CGraphNode& node, int index, int last)
     return ItemWithin(node, index, 0, last);
 }
 
-// A list selector as a whole index, truncated; -1 for NaN or a value no
-// list can reach, which each node then treats as any other index past its items.
+// A list selector as a whole index, truncated; -1 for NaN and for values no
+// int holds, so that they land outside every list like any index past its items.
 inline int ListIndex(const CGraphNode& node, int index)
 {
     const double v = node.GetParamValue(index);
-    return v > -1e6 && v < 1e6 ? static_cast<int>(v) : -1;
+    return v > -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : -1;
 }
 
 // An on/off parameter: on at 1 (values past 1 count as 1, NaN as 0).

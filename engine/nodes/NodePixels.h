@@ -5,7 +5,7 @@
 
 #include "engine/GraphNode.h"
 #include "engine/imaging/QuickBitmap.h"
-#include "platform/framework/WorkerPool.h"
+#include "engine/nodes/NodeRowLoops.h"
 
 #include <cstdint>
 
@@ -27,11 +27,7 @@ void ForEachIndexedRow(CQuickBitmap& bitmap, Body body)
     const int width = bitmap.GetWidth();
     BYTE* bits = bitmap.GetBits();
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    CWorkerPool::Shared().ForBands(static_cast<size_t>(bitmap.GetHeight()), CWorkerPool::RowsPerBand(rowBytes),
-                                   [&](size_t first, size_t last) {
-                                       for (size_t y = first; y < last; ++y)
-                                           body(static_cast<int>(y), bits + y * rowBytes, width);
-                                   });
+    ForEachStoredRow(bitmap.GetHeight(), rowBytes, [&](int y) { body(y, bits + y * rowBytes, width); });
 }
 
 // body(row, width) for every row of bitmap: row points at width B, G, R, A pixels.
