@@ -2,6 +2,7 @@
 
 #include "document/VistrelDoc.h"
 #include "objects/StrokePoint.h"
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/svg/Svg.h"
 #include "platform/windowing/WaitCursor.h"
@@ -78,7 +79,18 @@ void CSvgShapeImport::Import(const CString& path)
         AfxMessageBox(u"Error reading svg", MB_OK);
         return;
     }
-    for (const SvgShape& shape : image->shapes) {
+    try {
+        ImportShapes(*image);
+    } catch (CException* e) {
+        // A shape larger than any picture can be: what was made stays.
+        e->Delete();
+        AfxMessageBox(u"Error reading svg", MB_OK);
+    }
+}
+
+void CSvgShapeImport::ImportShapes(const SvgImage& image)
+{
+    for (const SvgShape& shape : image.shapes) {
         const ShapeLook look = LookOf(shape);
         const std::vector<StrokePoint> nodes = NodesOf(shape);
         CDrawObject* object = m_document ? m_document->InsertNewObject() : nullptr;

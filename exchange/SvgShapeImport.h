@@ -11,6 +11,7 @@
 
 class CDrawObject;
 class CVistrelDoc;
+struct SvgImage;
 
 class CSvgShapeImport {
 public:
@@ -26,4 +27,7 @@ public:
 
     CVistrelDoc* m_document = nullptr;  // borrowed; set by the caller
     std::vector<CDrawObject*> m_made;   // in creation order; the document owns them
+
+private:
+    void ImportShapes(const SvgImage& image);
 };

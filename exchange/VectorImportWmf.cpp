@@ -7,6 +7,7 @@
 
 #include "exchange/VectorImport.h"
 
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
 
 #include <algorithm>
@@ -347,7 +348,13 @@ int CVectorImport::ImportWmfBytes(const BYTE* data, size_t size, CVistrelDoc* do
     m_failed = false;
     size_t recordsAt = 0;
     if (!ReadWmfHeader(data, size, recordsAt)) return 0;
-    return ReadWmfRecords(data, size, recordsAt);
+    try {
+        return ReadWmfRecords(data, size, recordsAt);
+    } catch (CException* e) {
+        // A shape mapped larger than any picture can be: what was made stays.
+        e->Delete();
+        return 0;
+    }
 }
 
 int CVectorImport::ReadWmfHeader(const BYTE* data, size_t size, size_t& recordsAt)

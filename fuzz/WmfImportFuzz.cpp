@@ -1,0 +1,52 @@
+// libFuzzer target for the metafile reader of the vector import: arbitrary
+// bytes imported as a ".wmf" onto a document, with a small package limit so
+// packages are made and rendered too. Damage must end the import with 0,
+// never a crash, a leak or a runaway allocation.
+// Build with clang: cmake -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+//   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_WmfImportFuzz corpus/ -max_total_time=300
+
+#include "document/VistrelDoc.h"
+#include "exchange/VectorImport.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/MessageBox.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Shapes are rendered as they are made; this target is about the reader, so
+// a render past a megapixel ends the import as a damaged file does.
+constexpr long long kMaxRenderPixels = 1 << 20;
+
+void Setup()
+{
+    static const bool done = [] {
+        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
+            const CRect box = object.GetOuterRect();
+            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
+        });
+        VsSetMessageBoxHandler([](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Setup();
+    if (size > (1u << 16)) return 0;
+    CVistrelDoc document;
+    document.CanvasSize = CSize(400, 300);
+    CVectorImport importer;
+    importer.m_objectLimit = 3;
+    importer.ImportWmfBytes(data, size, &document, 400, nullptr);
+    try {
+        importer.PackageAll();
+    } catch (CException* e) {
+        e->Delete();
+    }
+    return 0;
+}
