@@ -10,14 +10,19 @@
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
 
-// Shapes are rendered as they are made; this target is about the reader, so
-// a render past a megapixel ends the import as a damaged file does.
-constexpr long long kMaxRenderPixels = 1 << 20;
+// Shapes are rendered as they are made, and packages render the union of
+// their members; this target is about the reader, so a shape past 65536
+// pixels or outside a 1024-pixel square ends the import as a damaged file
+// does.
+constexpr long long kMaxRenderPixels = 1 << 16;
+constexpr int kMaxCoordinate = 512;
 
 void Setup()
 {
@@ -25,6 +30,9 @@ void Setup()
         CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
             const CRect box = object.GetOuterRect();
             if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
+            if (std::max({std::abs(box.left), std::abs(box.top), std::abs(box.right), std::abs(box.bottom)}) >
+                kMaxCoordinate)
+                AfxThrowMemoryException();
         });
         VsSetMessageBoxHandler([](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
         return true;
@@ -34,6 +42,9 @@ void Setup()
 
 } // namespace
 
+// Texts load fonts; fontconfig keeps a cache for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Setup();
@@ -42,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.CanvasSize = CSize(400, 300);
     CVectorImport importer;
     importer.m_objectLimit = 3;
-    importer.ImportWmfBytes(data, size, &document, 400, nullptr);
+    // A small target width keeps the shapes, and their renders, small.
+    importer.ImportWmfBytes(data, size, &document, 40, nullptr);
     try {
         importer.PackageAll();
     } catch (CException* e) {

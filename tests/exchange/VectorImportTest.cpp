@@ -137,6 +137,11 @@ TEST_F(ImportTest, PackageAllWrapsTheGroups)
     importer.PackageAll();
     EXPECT_EQ(importer.m_packageCount, 2);
     EXPECT_EQ(importer.m_progress.m_packages, CString(u"1"));
+    CString size;
+    importer.m_progress.GetDlgItemText(CWmfTransDlg::IDC_PACKAGE_SIZE, size);
+    CString expected;
+    expected.Format(u"%d kB", importer.m_packageBytes / 1024);
+    EXPECT_EQ(size, expected);
     ASSERT_EQ(doc.Objects.size(), 1u);
     const CDrawObject& all = *doc.At(0);
     EXPECT_EQ(all.ObjectName, CString(u"Package All"));
