@@ -34,7 +34,8 @@ void Setup()
                 kMaxCoordinate)
                 AfxThrowMemoryException();
         });
-        VsSetMessageBoxHandler([](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
+        VsSetMessageBoxHandler(
+            [](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
         return true;
     }();
     (void)done;

@@ -24,7 +24,10 @@ void Put32(Bytes& b, uint32_t v)
 Bytes SmallEmf()
 {
     Bytes b;
-    const uint32_t header[] = {1, 88, 0, 0, 19, 9, 0, 0, 508, 254, 0x464D4520, 0x10000, 108, 2, 1, 0, 0, 0, 1000, 1000, 254, 254};
+    // type, size, bounds, frame (0.01 mm), signature, version, bytes, records,
+    // handles, description, palette entries, device pixels, device millimetres
+    const uint32_t header[] = {1,   88, 0, 0, 19, 9, 0,    0,    508, 254, 0x464D4520, 0x10000,
+                               108, 2,  1, 0, 0,  0, 1000, 1000, 254, 254};
     for (uint32_t v : header) Put32(b, v);
     const uint32_t eof[] = {14, 20, 0, 16, 20};
     for (uint32_t v : eof) Put32(b, v);
