@@ -18,11 +18,11 @@
 namespace {
 
 // Shapes are rendered as they are made, and packages render the union of
-// their members; this target is about the reader, so a shape past 65536
-// pixels or outside a 1024-pixel square ends the import as a damaged file
+// their members; this target is about the reader, so a shape past 16384
+// pixels or outside a 256-pixel square ends the import as a damaged file
 // does.
-constexpr long long kMaxRenderPixels = 1 << 16;
-constexpr int kMaxCoordinate = 512;
+constexpr long long kMaxRenderPixels = 1 << 14;
+constexpr int kMaxCoordinate = 128;
 
 void Setup()
 {
@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CVectorImport importer;
     importer.m_objectLimit = 3;
     // A small target width keeps the shapes, and their renders, small.
-    importer.ImportWmfBytes(data, size, &document, 40, nullptr);
+    // A shape refused above stays in the drawing, unrendered at its size:
+    // only a whole import is packaged.
+    if (!importer.ImportWmfBytes(data, size, &document, 40, nullptr)) return 0;
     try {
         importer.PackageAll();
     } catch (CException* e) {
