@@ -27,6 +27,8 @@ constexpr int kMaxCoordinate = 128;
 void Setup()
 {
     static const bool done = [] {
+        // The import shows its progress window; fuzz runs have no display.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
             const CRect box = object.GetOuterRect();
             if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
