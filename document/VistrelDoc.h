@@ -155,7 +155,7 @@ public:
     // ---- the object list (VistrelDocObjects.cpp) ----
     CDrawObject* AddNewObject();
     // Placed below a Lens Flare object that is the top-most object.
-    CDrawObject* InsertNewObject();
+    virtual CDrawObject* InsertNewObject();
     void ApplyObjectDefaults(CDrawObject* object) const;
     // Deletes the object; the area it covered, or an empty rectangle when it
     // is not in the drawing.

@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libvips-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
-  ghostscript qpdf python3-ezdxf librsvg2-bin emf2svg libxml2-utils
+  ghostscript qpdf python3-ezdxf librsvg2-bin emf2svg libxml2-utils libwmf-bin
   pngcheck libjpeg-turbo-progs
   clang libclang-rt-14-dev
 )

@@ -14,6 +14,7 @@
 #include "animation/SceneList.h"
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
+#include "exchange/MMetaFile.h"
 #include "objects/Bezier.h"
 #include "objects/DrawObject.h"
 #include "objects/Group.h"
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -346,6 +348,57 @@ void ProjectFiles()
     app->m_TextureBank.RemoveAll();
 }
 
+// A metafile of every record kind the vector import reads, and the
+// metafile holder's record around a small enhanced metafile.
+void ImportSeeds()
+{
+    Bytes wmf;
+    auto words = [&](std::initializer_list<uint16_t> list) {
+        for (uint16_t w : list) wmf.push_back(BYTE(w)), wmf.push_back(BYTE(w >> 8));
+    };
+    auto record = [&](uint16_t function, std::initializer_list<uint16_t> params) {
+        words({uint16_t(3 + params.size()), 0, function});
+        words(params);
+    };
+    words({1, 9, 0x0300, 0, 0, 3, 0, 0, 0});
+    record(0x020C, {400, 400});                     // window extent
+    record(0x020B, {0, 0});                         // window origin
+    record(0x02FA, {0, 2, 0, 0x00FF, 0});           // pen
+    record(0x02FC, {2, 0x8000, 0x0040, 4});         // hatched brush
+    record(0x02FB, {20, 0, 0, 0, 700, 0, 0, 0, 0, 0x7261, 0x6c69, 0});  // font "Aril"
+    record(0x012D, {0});
+    record(0x012D, {1});
+    record(0x012D, {2});
+    record(0x041B, {60, 90, 10, 20});               // rectangle
+    record(0x0418, {120, 180, 70, 100});            // ellipse
+    record(0x061C, {5, 5, 200, 200, 150, 150});     // rounded rectangle
+    record(0x0214, {10, 10});
+    record(0x0213, {50, 90});
+    record(0x0325, {3, 10, 10, 40, 60, 80, 20});    // polyline
+    record(0x0324, {3, 100, 100, 140, 160, 180, 120});
+    record(0x0538, {2, 3, 3, 0, 0, 9, 0, 0, 9, 20, 20, 29, 20, 20, 29});
+    record(0x0209, {0x00FF, 0});
+    record(0x012E, {24});
+    record(0x0521, {3, 0x6261, 0x0063, 30, 40});    // "abc"
+    record(0x0A32, {60, 40, 2, 4, 0, 0, 100, 100, 0x6968});
+    record(0x01F0, {1});
+    record(0x0102, {1});
+    record(0, {});
+    Put("WmfImportFuzz", "all-records", wmf);
+
+    Bytes emf;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) emf.push_back(BYTE(v >> (8 * i)));
+    };
+    for (uint32_t v : {1u, 88u, 0u, 0u, 19u, 9u, 0u, 0u, 508u, 254u, 0x464D4520u, 0x10000u, 108u, 2u, 1u, 0u, 0u,
+                       0u, 1000u, 1000u, 254u, 254u, 14u, 20u, 0u, 16u, 20u})
+        put32(v);
+    CMMetaFile holder;
+    holder.m_block[3] = 7;
+    holder.SetMetafileBytes(emf.data(), emf.size());
+    Put("MetaFileHolderFuzz", "small-emf", fuzz::StoreWith([&](CArchive& ar) { holder.Serialize(ar); }));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -364,5 +417,6 @@ int main(int argc, char** argv)
     Profile();
     ClipboardAndFrames();
     ProjectFiles();
+    ImportSeeds();
     return 0;
 }
