@@ -46,7 +46,7 @@ void CExportDlg::PrepareSource()
         const BOOL transparent = Settings.FormatIndex == kExportPngTransparent || maskOnly;
         Document->RenderToBitmap(image, transparent, Settings.BackgroundColour);
         const int w = image.GetWidth(), h = image.GetHeight();
-        if (w <= 0 || h <= 0 || !image.GetBits()) return;
+        if (image.IsEmpty() || w <= 0 || h <= 0) return;
         VsPixelBuffer rgb(size_t(w) * size_t(h) * 3), mask(size_t(w) * size_t(h));
         if (!rgb || !mask) AfxThrowMemoryException();
         // The render is bottom-up B, G, R, A; the source top-down.
