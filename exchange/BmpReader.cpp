@@ -2,6 +2,7 @@
 
 #include "platform/imaging/KitLimits.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -231,12 +232,15 @@ std::vector<BYTE> CBmpReader::LoadRLE(const CString& path, int* width, int* heig
     };
     BYTE run[256];
     int x = 0, y = h - 1;
-    // Puts n indices of the run buffer at (x, y); false when they leave the picture.
+    // Puts n indices of the run buffer at (x, y); false on a row above the
+    // top. Pixels past the row's end are dropped: writers pad rows to whole
+    // words with runs of their own, and ImageMagick is one of them.
     auto put = [&](int n) {
-        if (y < 0 || n > w - x) return false;
+        if (y < 0) return false;
+        const int inside = std::min(n, w - x);
         BYTE* out = result.data() + (size_t(y) * size_t(w) + size_t(x)) * 3;
-        ConvertRow(run, out, n, 8, palette);
-        x += n;
+        if (inside > 0) ConvertRow(run, out, inside, 8, palette);
+        x = std::min(x + n, w);
         return true;
     };
     for (;;) {

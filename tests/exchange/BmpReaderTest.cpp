@@ -178,8 +178,6 @@ TEST(BmpReader, RunLengthEightBits)
     };
     const Case cases[] = {
         {"no end-of-bitmap code", {2, 1}, 3},
-        {"a run past the row's end", {6, 1, 0, 1}, 6},
-        {"a literal past the row's end", {0, 6, 1, 2, 3, 4, 5, 6, 0, 1}, 6},
         {"pixels above the top", {0, 0, 0, 0, 1, 1, 0, 1}, 6},
         {"a delta left of the picture", {0, 2, 0xFF, 0, 0, 1}, 6},
         {"a delta below the picture", {0, 2, 0, 0xFF, 0, 1}, 6},
@@ -187,6 +185,11 @@ TEST(BmpReader, RunLengthEightBits)
         {"a literal cut short", {0, 4, 1, 2}, 3},
     };
     for (const Case& c : cases) EXPECT_EQ(Load(Bmp(5, 1, 8, 1, 16, 16, c.data)).status, c.status) << c.what;
+
+    // Runs and literals past the row's end (word padding of some writers) are cut at the edge.
+    const Bytes five = Join({Entry(1), Entry(1), Entry(1), Entry(1), Entry(1)});
+    EXPECT_EQ(Load(Bmp(5, 1, 8, 1, 16, 16, {6, 1, 0, 1})).pixels, five);
+    EXPECT_EQ(Load(Bmp(5, 1, 8, 1, 16, 16, {4, 1, 0, 3, 1, 2, 3, 0, 0, 1})).pixels, five);
 }
 
 TEST(BmpReader, RunLengthFourBits)
