@@ -23,7 +23,8 @@
 #include <new>
 
 struct CExportDlg::Output {
-    VsPixelBuffer rgb;
+    VsPixelBuffer owned; // a resampled or sharpened copy; empty while `rgb` is the source itself
+    const BYTE* rgb = nullptr;
     int width = 0;
     int height = 0;
     std::vector<BYTE> indices;
@@ -66,7 +67,12 @@ VsPixelBuffer ResizePlane(const BYTE* source, int sourceWidth, int sourceHeight,
     return target;
 }
 
-void WriteSetting(LPCTSTR entry, int value) { AfxGetAppProfile().WriteProfileInt(u"Export", entry, value); }
+// Every profile write replaces the whole file: a value that is already there is not written again.
+void WriteSetting(LPCTSTR entry, int value)
+{
+    CProfile& profile = AfxGetAppProfile();
+    if (int(profile.GetProfileInt(u"Export", entry, ~value)) != value) profile.WriteProfileInt(u"Export", entry, value);
+}
 
 // The folder part of a stored path, which may carry either separator.
 int LastSeparator(const CString& path)
@@ -95,9 +101,17 @@ void CExportDlg::ExportImage(int write)
         // that is not positive falls back to the source's.
         out.width = s.OutputWidth > 0 ? s.OutputWidth : SourceWidth;
         out.height = s.OutputHeight > 0 ? s.OutputHeight : SourceHeight;
-        out.rgb = ResizePlane(SourceRGB.Data(), SourceWidth, SourceHeight, out.width, out.height, 3, s.ResizeFilter);
-        out.path = MeasureFilePath();
-        SharpenOutput(out.rgb.Data(), out.width, out.height);
+        // The source itself serves while nothing changes its pixels.
+        const bool sameSize = out.width == SourceWidth && out.height == SourceHeight;
+        if (!sameSize || s.SharpenSlider > 0) {
+            out.owned =
+                ResizePlane(SourceRGB.Data(), SourceWidth, SourceHeight, out.width, out.height, 3, s.ResizeFilter);
+            SharpenOutput(out.owned.Data(), out.width, out.height);
+            out.rgb = out.owned.Data();
+        } else {
+            out.rgb = SourceRGB.Data();
+        }
+        if (!write) out.path = MeasureFilePath();
         if (s.FormatIndex != kExportJpeg) {
             WriteSetting(u"Colors", s.ColoursChoice);
             WriteSetting(u"Dither", s.DitherChoice);
@@ -171,7 +185,7 @@ bool CExportDlg::WriteJpeg(Output& out, int write)
 {
     const CString filter = u"JPG File (*.jpg)|*.jpg||";
     if (write && !ChooseFile(filter, u".jpg", u"Export", out.path)) return false;
-    if (!SaveJPG(out.path, out.rgb.Data(), out.width, out.height, JpegQuality, Settings.Grayscale,
+    if (!SaveJPG(out.path, out.rgb, out.width, out.height, JpegQuality, Settings.Grayscale,
                  Settings.Progressive)) {
         ReportWriteFailure(write, CISImageEx::GetErrorText(LastWriteError));
         return false;
@@ -192,7 +206,7 @@ bool CExportDlg::Quantize(Output& out, int colours, const CString& failureText)
         AfxThrowMemoryException();
     }
     CPaletteQuantizer quantizer;
-    if (!quantizer.Quantize(out.rgb.Data(), out.indices.data(), out.width, out.height, colours, out.palette,
+    if (!quantizer.Quantize(out.rgb, out.indices.data(), out.width, out.height, colours, out.palette,
                             Settings.DitherChoice)) {
         AfxMessageBox(failureText, MB_OK);
         return false;
@@ -207,7 +221,7 @@ bool CExportDlg::WriteBmp(Output& out, int write)
     int ok = 0;
     if (choice == kColours24Bit) {
         if (write && !ChooseFile(filter, u".bmp", u"Export True Color BMP", out.path)) return false;
-        ok = SaveBMP(out.path, out.rgb.Data(), out.width, out.height, 1, 24, 0, nullptr);
+        ok = SaveBMP(out.path, out.rgb, out.width, out.height, 1, 24, 0, nullptr);
     } else {
         const int count = choice == kColours256 ? 256 : std::min(Settings.NumberOfColours, 256);
         const int bits = choice == kColoursCount && Settings.NumberOfColours < 17 ? 4 : 8;
@@ -232,7 +246,7 @@ bool CExportDlg::WritePng(Output& out, int write)
     int ok = 0;
     if (Settings.ColoursChoice == kColours24Bit) {
         if (write && !ChooseFile(filter, u".png", u"Export True Color PNG", out.path)) return false;
-        ok = SavePNG(out.path, out.rgb.Data(), out.width, out.height);
+        ok = SavePNG(out.path, out.rgb, out.width, out.height);
     } else {
         const int n = Settings.ColoursChoice == kColours256 ? 256 : Settings.NumberOfColours;
         const int count = std::min(std::max(n, 1), 256);
@@ -312,7 +326,7 @@ bool CExportDlg::WriteTransparentPng(Output& out, int write)
     const size_t count = size_t(out.width) * size_t(out.height);
     VsPixelBuffer rgba(count * 4);
     if (!rgba) AfxThrowMemoryException();
-    const BYTE* in = out.rgb.Data();
+    const BYTE* in = out.rgb;
     BYTE* px = rgba.Data();
     for (size_t i = 0; i < count; ++i, in += 3, px += 4) {
         px[0] = in[0];
