@@ -40,7 +40,16 @@ void CExportDlg::PrepareSource()
 {
     if (!Document) return;
     const bool maskOnly = Settings.AlphaMaskOnly != 0;
-    auto maskValue = [&](BYTE alpha) { return Settings.NegativeMask ? BYTE(255 - alpha) : alpha; };
+    // One source pixel: its colour, or with "Alpha Mask Only" its alpha (negated with "Negative Mask") as grey.
+    auto put = [&](BYTE* out, BYTE red, BYTE green, BYTE blue, BYTE alpha) {
+        if (maskOnly) {
+            out[0] = out[1] = out[2] = Settings.NegativeMask ? BYTE(255 - alpha) : alpha;
+        } else {
+            out[0] = red;
+            out[1] = green;
+            out[2] = blue;
+        }
+    };
     if (Document->EditMode) {
         CDIBSection image;
         const BOOL transparent = Settings.FormatIndex == kExportPngTransparent || maskOnly;
@@ -56,13 +65,7 @@ void CExportDlg::PrepareSource()
             BYTE* alpha = mask.Data() + size_t(y) * size_t(w);
             for (int x = 0; x < w; ++x, in += 4, out += 3) {
                 alpha[x] = in[3];
-                if (maskOnly) {
-                    out[0] = out[1] = out[2] = maskValue(in[3]);
-                } else {
-                    out[0] = in[2];
-                    out[1] = in[1];
-                    out[2] = in[0];
-                }
+                put(out, in[2], in[1], in[0], in[3]);
             }
         }
         SourceRGB = std::move(rgb);
@@ -82,14 +85,7 @@ void CExportDlg::PrepareSource()
             const BYTE* p = in + 3 * i;
             const BYTE alpha = p[0] == red && p[1] == green && p[2] == blue ? 0 : 255;
             mask.Data()[i] = alpha;
-            BYTE* out = rgb.Data() + 3 * i;
-            if (maskOnly) {
-                out[0] = out[1] = out[2] = maskValue(alpha);
-            } else {
-                out[0] = p[0];
-                out[1] = p[1];
-                out[2] = p[2];
-            }
+            put(rgb.Data() + 3 * i, p[0], p[1], p[2], alpha);
         }
         SourceRGB = std::move(rgb);
         SourceMask = std::move(mask);

@@ -93,5 +93,7 @@ private:
     bool Quantize(Output& out, int colours, const CString& failureText);
     void ReportWriteFailure(int write, const CString& text);
     int FinishWrite(HISDEST dest);
+    int WritePngFile(const CString& path, const BYTE* pixels, int width, int height, UINT bits, UINT colours,
+                     const RGBQUAD* palette, UINT colourType);
     void LoadProject(const BYTE* bytes, size_t length);
 };

@@ -111,10 +111,11 @@ KitResolution PngResolution(const CExportSettings& settings)
 
 } // namespace
 
-int CExportDlg::SavePNG(const CString& path, const BYTE* rgb, int width, int height)
+int CExportDlg::WritePngFile(const CString& path, const BYTE* pixels, int width, int height, UINT bits,
+                             UINT colours, const RGBQUAD* palette, UINT colourType)
 {
     LastWriteError = IS_ERR_BADPARAM;
-    if (!rgb || width <= 0 || height <= 0) return 0;
+    if (!pixels || width <= 0 || height <= 0) return 0;
     _is6_ClearPNGOutputText();
     HISDEST dest = _is6_OpenFileDestW(path, 0);
     if (!dest) {
@@ -122,43 +123,31 @@ int CExportDlg::SavePNG(const CString& path, const BYTE* rgb, int width, int hei
         return 0;
     }
     const KitResolution resolution = PngResolution(Settings);
-    _is6_WritePNG(dest, rgb, UINT(width), UINT(height), CISImageEx::RowBytes(UINT(width), 24), 8, 0, nullptr,
-                  IS6_PNG_RGB, kPngGamma, &resolution, 0);
+    _is6_WritePNG(dest, pixels, UINT(width), UINT(height), CISImageEx::RowBytes(UINT(width), bits), 8, colours,
+                  palette, colourType, kPngGamma, &resolution, 0);
     return FinishWrite(dest);
+}
+
+int CExportDlg::SavePNG(const CString& path, const BYTE* rgb, int width, int height)
+{
+    return WritePngFile(path, rgb, width, height, 24, 0, nullptr, IS6_PNG_RGB);
 }
 
 int CExportDlg::SavePNG8(const CString& path, const BYTE* indices, int width, int height, int colours,
                          const BYTE* palette)
 {
-    LastWriteError = IS_ERR_BADPARAM;
-    if (!indices || !palette || width <= 0 || height <= 0) return 0;
-    RGBQUAD table[256];
-    CopyPalette(palette, table);
-    _is6_ClearPNGOutputText();
-    HISDEST dest = _is6_OpenFileDestW(path, 0);
-    if (!dest) {
-        LastWriteError = _is6_GetLastError();
+    if (!palette) {
+        LastWriteError = IS_ERR_BADPARAM;
         return 0;
     }
-    const KitResolution resolution = PngResolution(Settings);
-    _is6_WritePNG(dest, indices, UINT(width), UINT(height), CISImageEx::RowBytes(UINT(width), 8), 8,
-                  UINT(colours), table, IS6_PNG_PALETTE, kPngGamma, &resolution, 0);
-    return FinishWrite(dest);
+    RGBQUAD table[256];
+    CopyPalette(palette, table);
+    return WritePngFile(path, indices, width, height, 8, UINT(colours), table, IS6_PNG_PALETTE);
 }
 
 int CExportDlg::SavePNG32(const CString& path, const BYTE* rgba, int width, int height)
 {
-    LastWriteError = IS_ERR_BADPARAM;
-    if (!rgba || width <= 0 || height <= 0) return 0;
-    HISDEST dest = _is6_OpenFileDestW(path, 0);
-    if (!dest) {
-        LastWriteError = _is6_GetLastError();
-        return 0;
-    }
-    const KitResolution resolution = PngResolution(Settings);
-    _is6_WritePNG(dest, rgba, UINT(width), UINT(height), CISImageEx::RowBytes(UINT(width), 32), 8, 0, nullptr,
-                  IS6_PNG_RGBA, kPngGamma, &resolution, 0);
-    return FinishWrite(dest);
+    return WritePngFile(path, rgba, width, height, 32, 0, nullptr, IS6_PNG_RGBA);
 }
 
 int CExportDlg::SaveGIF(const CString& path, const BYTE* indices, int width, int height, COLORREF background,

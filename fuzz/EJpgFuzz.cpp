@@ -5,41 +5,19 @@
 // Build and run as fuzz/ProjectFileFuzz.cpp describes, with the target
 // fuzz_EJpgFuzz.
 
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/ProjectLoading.h"
 
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "exchange/ExportDlg.h"
-#include "objects/DrawObject.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// Objects render as they load; past a megapixel an input ends as a refused record would.
-constexpr long long kMaxRenderPixels = 1 << 20;
-
-void Prepare()
-{
-    static const bool prepared = [] {
-        fuzz::SilenceMessageBoxes();
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
-        GetVistrelApp()->m_bProjectPreview = 0;
-        return true;
-    }();
-    (void)prepared;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Prepare();
+    fuzz::PrepareProjectLoading();
     static fuzz::InputFile input;
     if (!input.Write(data, size)) return 0;
     GetVistrelApp()->m_TextureBank.RemoveAll();
