@@ -97,10 +97,11 @@ void CExportDlg::ExportImage(int write)
     CWaitCursor wait;
     Output out;
     try {
-        // The size boxes keep the size within 1.5 times the source; a size
-        // that is not positive falls back to the source's.
-        out.width = s.OutputWidth > 0 ? s.OutputWidth : SourceWidth;
-        out.height = s.OutputHeight > 0 ? s.OutputHeight : SourceHeight;
+        // The size boxes keep the size within 1.5 times the source; the
+        // routine holds to that too, and a size that is not positive falls
+        // back to the source's.
+        out.width = s.OutputWidth > 0 ? std::min(s.OutputWidth, SourceWidth + SourceWidth / 2) : SourceWidth;
+        out.height = s.OutputHeight > 0 ? std::min(s.OutputHeight, SourceHeight + SourceHeight / 2) : SourceHeight;
         // The source itself serves while nothing changes its pixels.
         const bool sameSize = out.width == SourceWidth && out.height == SourceHeight;
         if (!sameSize || s.SharpenSlider > 0) {
