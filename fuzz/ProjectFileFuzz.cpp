@@ -6,7 +6,7 @@
 // Build with clang: cmake -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 //   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_ProjectFileFuzz corpus/ -max_total_time=300
 
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/ProjectLoading.h"
 
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
@@ -15,33 +15,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// Objects render as they load; a large one takes seconds under the
-// sanitizers. This target is about the reader: a render past a megapixel
-// ends the input as a refused record would.
-constexpr long long kMaxRenderPixels = 1 << 20;
-
-void Prepare()
-{
-    static const bool prepared = [] {
-        fuzz::SilenceMessageBoxes();
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
-        // The preview renders the whole canvas, whose size comes from the file.
-        GetVistrelApp()->m_bProjectPreview = 0;
-        return true;
-    }();
-    (void)prepared;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Prepare();
+    fuzz::PrepareProjectLoading();
     GetVistrelApp()->m_TextureBank.RemoveAll();
     CVistrelDoc doc;
     if (!fuzz::LoadFrom(data, size, [&](CArchive& ar) { doc.Serialize(ar); })) return 0;

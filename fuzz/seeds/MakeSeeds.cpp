@@ -31,6 +31,8 @@
 #include "raster/ISImageEx.h"
 #include "raster/ImageStoreHost.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -399,6 +401,50 @@ void ImportSeeds()
     Put("MetaFileHolderFuzz", "small-emf", fuzz::StoreWith([&](CArchive& ar) { holder.Serialize(ar); }));
 }
 
+// The export's BMP reader: run-length files at 4 and 8 bits, a palette file
+// and true colour; and an e-JPG carrying a small drawing.
+void ExportReaders()
+{
+    const Bytes rgb = Pattern(3), grey = Pattern(1);
+    Bytes indices(grey);
+    for (BYTE& b : indices) b &= 15;
+    RGBQUAD palette[16] = {};
+    for (int i = 0; i < 16; ++i) palette[i] = RGBQUAD{BYTE(i * 16), BYTE(255 - i * 16), BYTE(i * 8), 0};
+    const std::string bmp = "BmpReaderFuzz";
+    Put(bmp, "rle8", KitWritten([&](HISDEST d) {
+            _is6_WriteBMP(d, indices.data(), kW, kH, 8, kW, 16, palette, nullptr, IS6_BMP_RLE);
+        }));
+    Put(bmp, "palette8", KitWritten([&](HISDEST d) { _is6_WriteBMP(d, indices.data(), kW, kH, 8, kW, 16, palette, nullptr, 0); }));
+    Put(bmp, "rgb24", KitWritten([&](HISDEST d) { _is6_WriteBMP(d, rgb.data(), kW, kH, 24, kW * 3, 0, nullptr, nullptr, 0); }));
+    // RLE4 by hand: a run, an odd literal with its padding, a delta, end of line and of bitmap.
+    Bytes rle4 = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 118, 0, 0, 0, 40, 0, 0, 0, 8, 0, 0, 0, 2, 0, 0, 0, 1, 0, 4, 0,
+                  2, 0, 0, 0};
+    rle4.resize(54, 0);
+    rle4.resize(54 + 64, 0x33);
+    for (BYTE b : {4, 0x12, 0, 3, 0x45, 0x60, 0, 2, 1, 0, 0, 0, 8, 0x77, 0, 1}) rle4.push_back(b);
+    Put(bmp, "rle4", rle4);
+
+    CVistrelDoc doc;
+    doc.CanvasColor = RGB(10, 20, 30);
+    const Bytes project = fuzz::StoreWith([&](CArchive& ar) { doc.Serialize(ar); });
+    uLongf packedLength = compressBound(project.size());
+    Bytes packed(packedLength);
+    compress(packed.data(), &packedLength, project.data(), project.size());
+    packed.resize(packedLength);
+    Bytes file = {0xFF, 0xD8, 0xFF, 0xD9};
+    Bytes block = {5, 'C', 'M', 'P', 'K', 'V'};
+    auto put32 = [](Bytes& out, size_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i)));
+    };
+    put32(block, project.size());
+    put32(block, packed.size());
+    block.insert(block.end(), packed.begin(), packed.end());
+    file.insert(file.end(), block.begin(), block.end());
+    for (char c : std::string("STANDALONE")) file.push_back(BYTE(c));
+    put32(file, block.size());
+    Put("EJpgFuzz", "compressed-drawing", file);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -418,5 +464,6 @@ int main(int argc, char** argv)
     ClipboardAndFrames();
     ProjectFiles();
     ImportSeeds();
+    ExportReaders();
     return 0;
 }
