@@ -1,5 +1,6 @@
 #include "document/ObjectTransfer.h"
 
+#include "document/DocumentClipboard.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "objects/RecordCount.h"
@@ -65,6 +66,39 @@ HGLOBAL MakeTransferBlock(const std::vector<CDrawObject*>& objects)
         e->Delete();
         return nullptr;
     }
+}
+
+CString SwatchClipboardText(const CDrawObject& object)
+{
+    if (!object.IsPolynome() || object.Text.Left(4) != u"#SW#") return CString();
+    CString text = object.Text.Mid(4);
+    text.Remove(u' ');
+    return text;
+}
+
+BOOL CopyObjectsToClipboard(HWND owner, const std::vector<CDrawObject*>& objects)
+{
+    if (objects.empty()) return FALSE;
+    HGLOBAL record = MakeTransferBlock(objects);
+    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    if (!record || !ObjectClipboardFormat() || !clipboard.Open(owner)) {
+        if (record) GlobalFree(record);
+        return FALSE;
+    }
+    clipboard.Empty();
+    if (!clipboard.Set(ObjectClipboardFormat(), record)) GlobalFree(record);
+    // The colour goes out as Unicode text, which other programs get as UTF-8.
+    const CString swatch = objects.size() == 1 ? SwatchClipboardText(*objects[0]) : CString();
+    if (!swatch.IsEmpty()) {
+        const size_t bytes = (size_t(swatch.GetLength()) + 1) * sizeof(char16_t);
+        if (HGLOBAL text = GlobalAlloc(GHND, bytes)) {
+            std::memcpy(GlobalLock(text), static_cast<LPCTSTR>(swatch), bytes);
+            GlobalUnlock(text);
+            if (!clipboard.Set(CF_UNICODETEXT, text)) GlobalFree(text);
+        }
+    }
+    clipboard.Close();
+    return TRUE;
 }
 
 void ApplyTransferResets(const CVistrelDoc& document, CDrawObject& object, TransferReader reader)

@@ -9,6 +9,8 @@
 
 #include "objects/DrawObject.h"
 #include "platform/framework/GlobalMemory.h"
+#include "platform/framework/String.h"
+#include "platform/gdi/GdiTypes.h"
 
 #include <vector>
 
@@ -25,6 +27,15 @@ void WriteTransferRecord(CArchive& ar, const std::vector<CDrawObject*>& objects)
 // The record in a moveable, shareable, zero-initialised block (the caller's
 // until the clipboard or a drag takes it); null when memory fails.
 HGLOBAL MakeTransferBlock(const std::vector<CDrawObject*>& objects);
+
+// The view's Copy in edit mode: the record of the objects (in drawing order)
+// under "KORVELLINE" in place of what the clipboard held. A single node path
+// whose text begins with "#SW#" (a colour swatch) also gives other programs
+// its colour as text: the rest of the text without blanks. FALSE when the
+// list is empty or the clipboard could not be opened.
+BOOL CopyObjectsToClipboard(HWND owner, const std::vector<CDrawObject*>& objects);
+// The text a colour swatch object gives other programs; empty for other objects.
+CString SwatchClipboardText(const CDrawObject& object);
 
 // Every reader sets the track id and the clone number to 0. Paste and
 // Duplicate keep the clone-of number only while an object of the drawing has

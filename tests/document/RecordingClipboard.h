@@ -1,12 +1,14 @@
 #pragma once
 // A clipboard that keeps the exact bytes handed to it, for the document's
 // tests and fuzz targets. Like the desktop's, it offers CF_BITMAP whenever it
-// holds CF_DIB (made through the imaging kit's bounded DIB reader), owns what
-// Set takes and frees what Get handed out when it closes.
+// holds a picture: CF_DIB or CF_DIBV5 (made through the imaging kit's bounded
+// DIB reader) or "PNG" bytes (through the kit's PNG reader). It owns what Set
+// takes and frees what Get handed out when it closes.
 
 #include "document/DocumentClipboard.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/imaging/KitDraw.h"
+#include "platform/imaging/KitFiles.h"
 #include "platform/imaging/KitOperations.h"
 
 #include <cstring>
@@ -78,13 +80,7 @@ public:
     {
         if (!open) return nullptr;
         if (format == CF_BITMAP) {
-            const auto dib = held.find(CF_DIB);
-            if (dib == held.end()) return nullptr;
-            HGLOBAL block = Block(dib->second);
-            HDC screen = GetDC(nullptr);
-            HBITMAP bitmap = block ? _is6_DIBToHBITMAP(block, 0, screen) : nullptr;
-            ReleaseDC(nullptr, screen);
-            GlobalFree(block);
+            HBITMAP bitmap = MakeBitmap();
             if (bitmap) bitmapsOut.push_back(bitmap);
             return bitmap;
         }
@@ -96,7 +92,8 @@ public:
     }
     BOOL IsFormatAvailable(UINT format) override
     {
-        return held.count(format) || (format == CF_BITMAP && held.count(CF_DIB)) ? TRUE : FALSE;
+        if (format == CF_BITMAP) return held.count(CF_DIB) || held.count(CF_DIBV5) || held.count(PngClipboardFormat());
+        return held.count(format) ? TRUE : FALSE;
     }
 
     // What another program put there, without opening.
@@ -115,6 +112,31 @@ public:
     int empties = 0;
 
 private:
+    HBITMAP MakeBitmap()
+    {
+        HDC screen = GetDC(nullptr);
+        HBITMAP bitmap = nullptr;
+        for (UINT format : {UINT(CF_DIB), UINT(CF_DIBV5)}) {
+            const auto dib = held.find(format);
+            if (bitmap || dib == held.end()) continue;
+            HGLOBAL block = Block(dib->second);
+            bitmap = block ? _is6_DIBToHBITMAP(block, 0, screen) : nullptr;
+            GlobalFree(block);
+        }
+        const auto png = held.find(PngClipboardFormat());
+        if (!bitmap && png != held.end()) {
+            const std::string& bytes = png->second;
+            HISSRC source = _is6_OpenMemorySource(reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size()));
+            UINT width = 0, height = 0;
+            HGLOBAL rgb = source ? _is6_ReadPNG(source, &width, &height, 24, nullptr, 0) : nullptr;
+            _is6_CloseSource(source);
+            if (rgb) bitmap = _is6_RGBToHBITMAP(static_cast<const BYTE*>(GlobalLock(rgb)), width, height, width * 3, 0, screen);
+            if (rgb) GlobalFree(rgb);
+        }
+        ReleaseDC(nullptr, screen);
+        return bitmap;
+    }
+
     static HGLOBAL Block(const std::string& bytes)
     {
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);

@@ -235,6 +235,26 @@ TEST_F(ClipboardTest, ARecordOfThreeObjectsRoundTripsInDrawingOrder)
     EXPECT_NE(read[0]->ObjectId, back->ObjectId) << "the record carries no id";
 }
 
+TEST_F(ClipboardTest, CopyingAColourSwatchAlsoGivesItsColourAsText)
+{
+    clipboard.Offer(CF_TEXT, "old", 4);
+    EXPECT_FALSE(CopyObjectsToClipboard(nullptr, {}));
+    EXPECT_EQ(clipboard.held.count(CF_TEXT), 1u) << "nothing to copy leaves the clipboard";
+
+    CDrawObject* swatch = Add(NodePath(0, 0, 10, 10));
+    swatch->Text = u"#SW#RGB( 10, 20, 30 )";
+    ASSERT_TRUE(CopyObjectsToClipboard(nullptr, {swatch}));
+    ASSERT_EQ(clipboard.held.size(), 2u);
+    EXPECT_EQ(clipboard.held[ObjectClipboardFormat()].substr(0, 4), LE32(1));
+    const std::u16string text(u"RGB(10,20,30)");
+    EXPECT_EQ(clipboard.held[CF_UNICODETEXT],
+              std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * 2));
+
+    CDrawObject* other = Add(Shape(0, 0, 10, 10, 0));
+    ASSERT_TRUE(CopyObjectsToClipboard(nullptr, {swatch, other}));
+    EXPECT_EQ(clipboard.held.size(), 1u) << "several objects give no text";
+}
+
 TEST_F(ClipboardTest, EachReaderResetsItsFields)
 {
     // The copy of a linked clone, animated and in a group.
