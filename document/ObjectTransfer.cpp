@@ -149,6 +149,16 @@ std::vector<CDrawObject*> ReadTransferBytes(CVistrelDoc& document, const BYTE* d
     return ReadTransferRecord(document, ar, reader, damaged);
 }
 
+std::vector<CDrawObject*> ReadTransferFile(CVistrelDoc& document, const CString& path, TransferReader reader,
+                                           bool* damaged)
+{
+    if (damaged) *damaged = false;
+    CFile file;
+    if (path.IsEmpty() || !file.Open(path, CFile::modeRead | CFile::typeBinary)) return {};
+    CArchive ar(&file, CArchive::load, int(kTransferStep));
+    return ReadTransferRecord(document, ar, reader, damaged);
+}
+
 std::vector<CDrawObject*> ReadTransferBlock(CVistrelDoc& document, HGLOBAL block, TransferReader reader,
                                             bool* damaged)
 {

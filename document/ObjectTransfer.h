@@ -53,5 +53,9 @@ std::vector<CDrawObject*> ReadTransferRecord(CVistrelDoc& document, CArchive& ar
 // The same from a block (which stays the caller's); an empty block reads nothing.
 std::vector<CDrawObject*> ReadTransferBlock(CVistrelDoc& document, HGLOBAL block, TransferReader reader,
                                             bool* damaged = nullptr);
+// An object file (library objects, mouse cursors); a file that cannot be
+// opened reads nothing, without a message.
+std::vector<CDrawObject*> ReadTransferFile(CVistrelDoc& document, const CString& path, TransferReader reader,
+                                           bool* damaged = nullptr);
 std::vector<CDrawObject*> ReadTransferBytes(CVistrelDoc& document, const BYTE* data, size_t size,
                                             TransferReader reader, bool* damaged = nullptr);

@@ -233,6 +233,20 @@ TEST_F(ClipboardTest, ARecordOfThreeObjectsRoundTripsInDrawingOrder)
         EXPECT_EQ(read[i]->GetOuterRect(), record[i]->GetOuterRect());
     }
     EXPECT_NE(read[0]->ObjectId, back->ObjectId) << "the record carries no id";
+
+    // The same record as a library object file keeps its group flag.
+    const std::filesystem::path file = folder / "three.obj";
+    {
+        CFile out(Path(file), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&out, CArchive::store);
+        back->Lock = 1;
+        WriteTransferRecord(ar, record);
+    }
+    CVistrelDoc library;
+    const auto loaded = ReadTransferFile(library, Path(file), TransferReader::LibraryFile);
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[0]->Lock, 1);
+    EXPECT_TRUE(ReadTransferFile(library, Path(folder / "missing.obj"), TransferReader::ObjectFile).empty());
 }
 
 TEST_F(ClipboardTest, CopyingAColourSwatchAlsoGivesItsColourAsText)
