@@ -13,6 +13,7 @@
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
+#include "fuzz/RenderCap.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 #include "tests/document/RecordingClipboard.h"
@@ -23,29 +24,14 @@
 
 namespace {
 
-// Reading renders the objects; this target is about the readers, so a render
-// past a megapixel ends the input as if the record were damaged.
-constexpr long long kMaxRenderPixels = 1 << 20;
+// A 1-bit DIB grows 32-fold into a device bitmap: inputs stay small.
 constexpr size_t kMaxInput = 1 << 18;
-
-void Setup()
-{
-    static const bool done = [] {
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
-        VsSetMessageBoxHandler([](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
-        return true;
-    }();
-    (void)done;
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Setup();
+    fuzz::CapRendersAndSilenceMessages();
     if (size < 1 || size > kMaxInput) return 0;
     const uint8_t path = data[0];
     const BYTE* bytes = data + 1;
