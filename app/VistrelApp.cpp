@@ -1,6 +1,7 @@
 #include "app/VistrelApp.h"
 
 #include "library/UserDiffData.h"
+#include "platform/desktop/Clipboard.h"
 
 CVistrelApp* GetVistrelApp()
 {
@@ -11,6 +12,8 @@ CVistrelApp* GetVistrelApp()
 CVistrelApp::CVistrelApp()
 {
     SetImageStoreHost(this);
+    m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
+    m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
 }
 
 CVistrelApp::~CVistrelApp()

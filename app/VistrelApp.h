@@ -47,6 +47,9 @@ public:
     CStringList m_RecentCaptures;
     // Frame files of animated textures, one open file and one decoded frame each.
     CFBFCache m_FBFCache;
+    // Clipboard formats registered at start: the object transfer record ("KORVELLINE") and PNG bytes ("PNG").
+    UINT m_ObjectClipboardFormat = 0;
+    UINT m_PngClipboardFormat = 0;
 };
 
 // The one application object.

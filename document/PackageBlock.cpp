@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kMore = 0;
 constexpr int kEnd = -1;
-// The least an object record takes: its name text and the five int32 that open it.
-constexpr ULONGLONG kMinObjectRecordBytes = 1 + 5 * 4;
 
 void ReadGuides(CArchive& ar, std::vector<int>& guides)
 {

@@ -13,7 +13,9 @@
 // VistrelDocIds.cpp (ids, group bounds, clones, the object below),
 // VistrelDocRender.cpp and VistrelDocPushBack.cpp (rendering into bitmaps),
 // VistrelDocScaled.cpp (high-resolution renders), VistrelDocOutput.cpp (the
-// output image and image files), VistrelDocPackage.cpp (package objects).
+// output image and image files), VistrelDocPackage.cpp (package objects),
+// VistrelDocClipboard.cpp (pictures and files on the clipboard),
+// VistrelDocCanvas.cpp (the canvas fitted to the objects).
 
 #include "animation/AnimTimeline.h"
 #include "animation/SceneList.h"
@@ -32,6 +34,7 @@
 
 class CArchive;
 class CDC;
+class CISImageEx;
 class CProgressCtrl;
 class CProjectLoadScope;
 struct CPsdLayer;
@@ -165,6 +168,8 @@ public:
     CDrawObject* HitTestObjects(CPoint point, BOOL byRectangle, BOOL showHint);
     CGroup* HitTestGroup(CPoint point) const;
     CDrawObject* FindObjectByCloneNumber(int number) const;
+    bool CloneNumberExists(int number) const;
+    bool CloneOfNumberExists(int number) const;
     void UnlinkClones(int number);
     void BringForward(CDrawObject* object);
     void SendBackward(CDrawObject* object);
@@ -244,6 +249,35 @@ public:
     // type 1 JPEG (quality 92), 2 PNG, 3 BMP; others write nothing.
     void SaveDrawingAsImage(const CString& path, int type);
     void WriteCaptureSettings();
+
+    // ---- the canvas (VistrelDocCanvas.cpp) ----
+    // Fits a dynamic canvas to the objects, moving them to the origin; 1 when
+    // the canvas is fixed or changed, 0 when nothing changed.
+    int FitCanvasToObjects();
+
+    // ---- the clipboard (VistrelDocClipboard.cpp) ----
+    // Every step checks its write: a clipboard file that could not be written
+    // is reported and nothing is put on the clipboard.
+    // Capture mode's Paste: a bitmap becomes the new capture, object records
+    // switch the document to edit mode and are pasted; else nothing changes.
+    void PasteIntoCaptureMode(CView* view);
+    void CopyAllAsDib();
+    // The image as CF_DIBV5: the version-5 header, then its rows unchanged.
+    void CopyBitmapAsDibV5(const CDIBSection& image);
+    // Writes the drawing as "clipboard.png"; its path, or empty on failure.
+    CString CopyAllAsPngFile();
+    // The file's bytes under "PNG"; 1 when the clipboard took them.
+    int CopyFileToClipboard(const CString& path);
+    void CopyFileHandleToClipboard(const CString& path);
+    // 32-bit RGBA rows from the top, 8 bits a channel, 72 dots per inch; the
+    // file is replaced only when written in full. FALSE (and a message) on failure.
+    BOOL WritePngFile(const CString& path, const BYTE* rgba, int width, int height);
+    // The objects' outlines as "clipboard.ai" or "clipboard.svg"; the path,
+    // or empty when the writer is not available.
+    CString WriteSelectionAsAiFile(const std::vector<CDrawObject*>& objects);
+    CString WriteSelectionAsSvgFile(const std::vector<CDrawObject*>& objects);
+    // The output image as CF_DIB (ClipboardAsDib) or CF_BITMAP.
+    void CopyOutputToClipboard(CView* view);
 
     // ---- package objects and their links (VistrelDocPackage.cpp) ----
     void LoadPackage();
@@ -420,6 +454,10 @@ private:
     // was closed or no longer holds the object; parentGone tells which.
     CDrawObject* FindParentObject(CVistrelDoc** parent, bool* parentGone) const;
     void ReadSettings();
+    // Before a whole-drawing copy: the canvas fitted (edit mode), or the capture turned into a drawing.
+    void PrepareDrawingForCopy();
+    // A pasted picture (24 bits) becomes the raw capture and runs the after-capture chain.
+    void TakePastedCapture(const CISImageEx& image);
     // Recomputes every group's rectangle from its members and removes groups
     // without area. Refreshing empties the ids of missing members; pruning
     // empties the ids of members that are missing or

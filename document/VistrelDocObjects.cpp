@@ -136,6 +136,14 @@ CDrawObject* CVistrelDoc::FindObjectByCloneNumber(int number) const
     return nullptr;
 }
 
+bool CVistrelDoc::CloneNumberExists(int number) const { return FindObjectByCloneNumber(number) != nullptr; }
+
+bool CVistrelDoc::CloneOfNumberExists(int number) const
+{
+    return std::any_of(Objects.begin(), Objects.end(),
+                       [number](const auto& object) { return CloneOfNumber(*object) == number; });
+}
+
 void CVistrelDoc::UnlinkClones(int number)
 {
     for (const auto& object : Objects) {

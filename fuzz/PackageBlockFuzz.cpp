@@ -6,6 +6,7 @@
 //   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_PackageBlockFuzz corpus/ -max_total_time=300
 
 #include "document/VistrelDoc.h"
+#include "fuzz/RenderCap.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 
@@ -13,30 +14,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace {
-
-// Reading renders the objects; this target is about the reader, so a render
-// past a megapixel ends the input as if the block were damaged.
-constexpr long long kMaxRenderPixels = 1 << 20;
-
-void Setup()
-{
-    static const bool done = [] {
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
-        VsSetMessageBoxHandler([](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
-        return true;
-    }();
-    (void)done;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Setup();
+    fuzz::CapRendersAndSilenceMessages();
     if (size == 0 || size > (1u << 20)) return 0;
     CVistrelDoc parent;
     parent.CanvasSize = CSize(200, 150);

@@ -6,6 +6,10 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 
+// The least a drawing object's record takes: its name text and the five
+// int32 that open it.
+inline constexpr ULONGLONG kMinObjectRecordBytes = 1 + 5 * 4;
+
 // Reads an int32 count of items of itemBytes each; raises the archive
 // exception (badSchema) when it is negative or more than the rest can hold.
 inline int ReadBoundedCount(CArchive& ar, ULONGLONG itemBytes)

@@ -13,6 +13,8 @@
 #include "animation/KeyFR.h"
 #include "animation/SceneList.h"
 #include "app/VistrelApp.h"
+#include "document/ObjectLinks.h"
+#include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "exchange/MMetaFile.h"
 #include "objects/Bezier.h"
@@ -238,6 +240,22 @@ void ObjectRecords()
             Bytes(package.PackageData.get(), package.PackageData.get() + package.PackageDataSize));
     }
 
+    // The object transfer record of two objects, a linked clone among them,
+    // for each reader (first byte 0-4) and as capture mode's paste (5).
+    {
+        CVistrelDoc doc;
+        for (int i = 0; i < 2; ++i) {
+            doc.Objects.push_back(std::make_unique<CDrawObject>());
+            doc.Objects.back()->Box.Set(10 + 30 * i, 10, 20, 20, 0);
+        }
+        CloneOfNumber(*doc.Objects.back()) = 42;
+        const Bytes record = fuzz::StoreWith([&](CArchive& ar) {
+            WriteTransferRecord(ar, {doc.Objects[0].get(), doc.Objects[1].get()});
+        });
+        for (int reader = 0; reader <= 5; ++reader)
+            Put("ClipboardRecordFuzz", "two-objects-" + std::to_string(reader), record, reader);
+    }
+
     CMultiGradient gradient;
     gradient.stops.push_back({0.1, 0.2, 255, 0, 0});
     gradient.stops.push_back({0.9, 0.7, 0, 0, 255});
@@ -284,6 +302,16 @@ void ClipboardAndFrames()
     std::memcpy(pixels.words.data(), rgba.data(), rgba.size());
     Put("ClipboardReadersFuzz", "dib", vsclip::WriteDib(pixels, false), 0);
     Put("ClipboardReadersFuzz", "dibv5", vsclip::WriteDib(pixels, true), 0);
+    // Pictures pasted into capture mode: CF_DIB (6), CF_DIBV5 (7), "PNG" bytes (8).
+    const Bytes rgb = Pattern(3);
+    HGLOBAL dib = _is6_RGBToDIB(rgb.data(), kW, kH, kW * 3, 0);
+    const BYTE* dibBytes = static_cast<const BYTE*>(GlobalLock(dib));
+    Put("ClipboardRecordFuzz", "dib", Bytes(dibBytes, dibBytes + GlobalSize(dib)), 6);
+    GlobalFree(dib);
+    Put("ClipboardRecordFuzz", "dibv5", vsclip::WriteDib(pixels, true), 7);
+    Put("ClipboardRecordFuzz", "png", KitWritten([&](HISDEST dest) {
+            _is6_WritePNG(dest, rgba.data(), kW, kH, kW * 4, 8, 0, nullptr, IS6_PNG_RGBA, 0.0, nullptr, 0);
+        }), 8);
     const std::vector<CString> paths = {u"/tmp/a picture.png", u"/home/someone/\u00E9t\u00E9.jpg"};
     Put("ClipboardReadersFuzz", "dropfiles", vsclip::WriteDropFiles(paths), 1);
     const std::string uris = vsclip::WriteUriList(paths);

@@ -1,6 +1,7 @@
 #include "platform/desktop/Clipboard.h"
 
 #include "platform/desktop/MimeFormats.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/windowing/WindowCore.h"
 
 #include <QClipboard>
@@ -18,6 +19,7 @@ struct State {
     bool open = false;
     std::unique_ptr<QMimeData> pending;  // what Set gathered since Empty
     std::vector<HGLOBAL> handedOut;      // blocks Get made, freed at Close
+    std::vector<HBITMAP> bitmapsOut;     // device bitmaps Get made, deleted at Close
 };
 
 State& TheState()
@@ -36,6 +38,8 @@ void FreeHandedOut(State& s)
 {
     for (HGLOBAL block : s.handedOut) GlobalFree(block);
     s.handedOut.clear();
+    for (HBITMAP bitmap : s.bitmapsOut) DeleteObject(bitmap);
+    s.bitmapsOut.clear();
 }
 
 }  // namespace
@@ -78,6 +82,13 @@ HGLOBAL CClipboard::Set(UINT format, HGLOBAL data)
     std::lock_guard<std::mutex> guard(s.lock);
     if (!s.open || !data) return nullptr;
     if (!s.pending) s.pending = std::make_unique<QMimeData>();
+    if (format == CF_BITMAP) {
+        // The handle is a device bitmap, which the clipboard owns once set.
+        HBITMAP bitmap = static_cast<HBITMAP>(data);
+        if (!vsclip::PutBitmap(*s.pending, bitmap)) return nullptr;
+        DeleteObject(bitmap);
+        return data;
+    }
     if (!vsclip::PutFormat(*s.pending, format, vsclip::BlockBytes(data))) return nullptr;
     GlobalFree(data);  // the clipboard owns the block once set
     return data;
@@ -90,6 +101,11 @@ HGLOBAL CClipboard::Get(UINT format)
     if (!s.open) return nullptr;
     const QMimeData* mime = Current();
     if (!mime) return nullptr;
+    if (format == CF_BITMAP) {
+        HBITMAP bitmap = vsclip::TakeBitmap(*mime);
+        if (bitmap) s.bitmapsOut.push_back(bitmap);
+        return bitmap;
+    }
     HGLOBAL block = vsclip::TakeFormat(*mime, format);
     if (block) s.handedOut.push_back(block);
     return block;

@@ -3,11 +3,13 @@
 // programs see:
 //   CF_UNICODETEXT, CF_TEXT (Windows-1252)   text/plain
 //   CF_DIB, CF_DIBV5                         image/png, image/bmp (alpha kept)
+//   CF_BITMAP (a device bitmap, HBITMAP)     image/png (opaque)
 //   CF_HDROP (DROPFILES)                     text/uri-list
 //   "PNG" (a PNG file)                       image/png
 //   other registered names                   application/x-vistrel-<name>
 // Data set between Open and Close is published at Close; blocks handed out
-// by Get belong to the clipboard until it is closed.
+// by Get belong to the clipboard until it is closed. For CF_BITMAP the handle
+// that Set takes and Get answers is an HBITMAP, owned the same way.
 
 #include "platform/framework/GlobalMemory.h"
 #include "platform/framework/String.h"

@@ -159,6 +159,29 @@ std::vector<uint8_t> WriteDib(const Pixels& pixels, bool v5)
     return dib;
 }
 
+void WriteDibV5Header(uint8_t* header, int width, int height)
+{
+    constexpr uint32_t kWindowsColorSpace = 0x57696E20;  // 'Win '
+    constexpr uint32_t kGraphicsIntent = 2;
+    std::memset(header, 0, kV5Header);
+    auto put32 = [header](size_t at, uint32_t x) {
+        for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(x >> (8 * i));
+    };
+    put32(0, uint32_t(kV5Header));
+    put32(4, uint32_t(width));
+    put32(8, uint32_t(height));
+    header[12] = 1;
+    header[14] = 32;
+    put32(16, kRgb);
+    put32(20, uint32_t(uint64_t(width) * uint64_t(height) * 4));
+    put32(40, 0xFF0000);
+    put32(44, 0xFF00);
+    put32(48, 0xFF);
+    put32(52, 0xFF000000);
+    put32(56, kWindowsColorSpace);
+    put32(108, kGraphicsIntent);
+}
+
 bool ReadDropFiles(const uint8_t* data, size_t size, std::vector<CString>* paths)
 {
     if (!data || !paths || size < 20) return false;

@@ -26,6 +26,14 @@ bool ReadDib(const uint8_t* data, size_t size, Pixels* out);
 // A bottom-up 32-bit DIB; v5 writes a BITMAPV5HEADER with an alpha mask.
 std::vector<uint8_t> WriteDib(const Pixels& pixels, bool v5);
 
+// The BITMAPV5HEADER of a 32-bit picture whose pixels follow it unchanged
+// (B, G, R, A, rows bottom-up), as the program's alpha copies carry it:
+// BI_RGB, the four channel masks, LCS_WINDOWS_COLOR_SPACE and the graphics
+// intent; resolution, colour counts and profile fields stay 0. Writes
+// kDibV5HeaderBytes bytes.
+inline constexpr size_t kDibV5HeaderBytes = 124;
+void WriteDibV5Header(uint8_t* header, int width, int height);
+
 // DROPFILES: a 20-byte header whose first field is the offset of a list of
 // zero-terminated names ending with an empty one, wide when the last field
 // is non-zero (else Windows-1252).

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardFormats.h"
+#include "platform/gdi/GdiApi.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -19,6 +20,8 @@ constexpr UINT kFirstRegistered = 0xC000;
 constexpr UINT kLastRegistered = 0xFFFF;
 const char kPngMime[] = "image/png";
 const char kTextMime[] = "text/plain";
+// The largest picture a device bitmap is made of, as for DIBs.
+constexpr int64_t kMaxBitmapPixels = int64_t(1) << 28;
 // A drop or paste of more files than this keeps the first ones.
 constexpr int kMaxPaths = 16384;
 
@@ -125,6 +128,7 @@ QString MimeTypeOf(UINT format)
     switch (format) {
     case CF_TEXT:
     case CF_UNICODETEXT: return kTextMime;
+    case CF_BITMAP:
     case CF_DIB:
     case CF_DIBV5: return kPngMime;
     case CF_HDROP: return "text/uri-list";
@@ -210,6 +214,7 @@ bool HasFormat(const QMimeData& mime, UINT format)
     switch (format) {
     case CF_UNICODETEXT:
     case CF_TEXT: return HasPlainText(mime);
+    case CF_BITMAP:
     case CF_DIB:
     case CF_DIBV5: return mime.hasImage() || mime.hasFormat(kPngMime);
     case CF_HDROP: return mime.hasUrls();
@@ -218,6 +223,53 @@ bool HasFormat(const QMimeData& mime, UINT format)
         return !type.isEmpty() && (mime.hasFormat(type) || (type == kPngMime && mime.hasImage()));
     }
     }
+}
+
+bool PutBitmap(QMimeData& mime, HBITMAP bitmap)
+{
+    BITMAP info = {};
+    if (!bitmap || !GetObject(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) return false;
+    const int width = int(info.bmWidth);
+    const int height = int(info.bmHeight < 0 ? -int64_t(info.bmHeight) : info.bmHeight);
+    if (int64_t(width) * height > kMaxBitmapPixels) return false;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return false;
+    BITMAPINFO rows = {};
+    rows.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    rows.bmiHeader.biWidth = width;
+    rows.bmiHeader.biHeight = -height;  // top-down, as the image holds its rows
+    rows.bmiHeader.biPlanes = 1;
+    rows.bmiHeader.biBitCount = 32;
+    rows.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    const int got = GetDIBits(screen, bitmap, 0, UINT(height), image.bits(), &rows, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (got != height) return false;
+    // A device bitmap is opaque whatever its fourth bytes hold.
+    mime.setImageData(image.convertToFormat(QImage::Format_ARGB32));
+    return true;
+}
+
+HBITMAP TakeBitmap(const QMimeData& mime)
+{
+    const QImage image = ImageOfMime(mime);
+    if (image.isNull() || int64_t(image.width()) * image.height() > kMaxBitmapPixels) return nullptr;
+    const Pixels pixels = PixelsOf(image);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    std::memcpy(bits, pixels.words.data(), pixels.words.size() * 4);
+    return bitmap;
 }
 
 std::vector<uint8_t> BlockBytes(HGLOBAL block)

@@ -5,6 +5,7 @@
 
 #include "platform/framework/GlobalMemory.h"
 #include "platform/framework/String.h"
+#include "platform/gdi/GdiTypes.h"
 
 #include <QString>
 
@@ -28,6 +29,13 @@ bool PutFormat(QMimeData& mime, UINT format, const std::vector<uint8_t>& bytes);
 // does not offer it.
 HGLOBAL TakeFormat(const QMimeData& mime, UINT format);
 bool HasFormat(const QMimeData& mime, UINT format);
+
+// CF_BITMAP: a device bitmap's picture added to mime as an opaque image;
+// false when the bitmap cannot be read.
+bool PutBitmap(QMimeData& mime, HBITMAP bitmap);
+// A new device bitmap of mime's image (the caller deletes it); null when mime
+// offers none or the picture is larger than a DIB may be.
+HBITMAP TakeBitmap(const QMimeData& mime);
 
 // A block's bytes, bounded by the block's size.
 std::vector<uint8_t> BlockBytes(HGLOBAL block);

@@ -1,5 +1,6 @@
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardFormats.h"
+#include "platform/gdi/GdiApi.h"
 
 #include "platform/ClipboardBlocks.h"
 
@@ -93,3 +94,53 @@ TEST(Clipboard, FilesAndOurOwnFormatsRoundTrip)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Clipboard, DeviceBitmapsTravelAsOpaquePictures)
+{
+    // A 2 x 2 device bitmap, top row first: red, green / blue, white.
+    const uint32_t words[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    std::memcpy(bits, words, sizeof words);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_NE(SetClipboardData(CF_BITMAP, bitmap), nullptr);  // the clipboard owns it now
+    ASSERT_TRUE(CloseClipboard());
+
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    vsclip::Pixels dib;
+    const std::vector<uint8_t> block = Bytes(GetClipboardData(CF_DIB));
+    ASSERT_TRUE(vsclip::ReadDib(block.data(), block.size(), &dib));
+    EXPECT_EQ(dib.words, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
+    HBITMAP back = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    ASSERT_NE(back, nullptr);
+    uint32_t read[4] = {};
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetDIBits(screen, back, 0, 2, read, &info, DIB_RGB_COLORS), 2);
+    ReleaseDC(nullptr, screen);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(read[i] & 0xFFFFFF, words[i]) << i;
+    ASSERT_TRUE(CloseClipboard());
+}
+
+TEST(ClipboardFormats, TheDocumentsVersion5HeaderKeepsAlphaWithPlainRgb)
+{
+    std::vector<uint8_t> dib(vsclip::kDibV5HeaderBytes + 8);
+    vsclip::WriteDibV5Header(dib.data(), 2, 1);
+    const uint8_t pixels[8] = {0x10, 0x20, 0x30, 0x80, 0x40, 0x50, 0x60, 0x00};  // B, G, R, A
+    std::memcpy(dib.data() + vsclip::kDibV5HeaderBytes, pixels, sizeof pixels);
+    vsclip::Pixels back;
+    ASSERT_TRUE(vsclip::ReadDib(dib.data(), dib.size(), &back));
+    EXPECT_EQ(back.words, (std::vector<uint32_t>{0x80302010, 0x00605040}));
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#include "document/CaptureSwitch.h"
+
+#include "document/ObjectTransfer.h"
+#include "document/VistrelDoc.h"
+
+namespace {
+IDocumentCaptureSwitch* g_switch = nullptr;
+}
+
+IDocumentCaptureSwitch& GetCaptureSwitch()
+{
+    static IDocumentCaptureSwitch defaults;
+    return g_switch ? *g_switch : defaults;
+}
+
+void SetCaptureSwitch(IDocumentCaptureSwitch* captureSwitch) { g_switch = captureSwitch; }
+
+void IDocumentCaptureSwitch::ToggleEditMode(CVistrelDoc& document)
+{
+    if (!document.EditMode && document.CaptureImage.empty()) document.CaptureCanvas = 1;
+    document.EditMode = document.EditMode ? 0 : 1;
+    document.UpdateAllViews(nullptr);
+}
+
+void IDocumentCaptureSwitch::ProcessCaptureImage(CVistrelDoc& document)
+{
+    document.OutputImage = document.CaptureImage;
+    document.OutputWidth = document.CaptureWidth;
+    document.OutputHeight = document.CaptureHeight;
+}
+
+void IDocumentCaptureSwitch::PasteObjects(CVistrelDoc& document, HGLOBAL records)
+{
+    if (ReadTransferBlock(document, records, TransferReader::Paste).empty()) return;
+    document.FitCanvasToObjects();
+    document.SaveUndoState(document.AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);
+}

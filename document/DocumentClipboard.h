@@ -1,0 +1,27 @@
+#pragma once
+// The clipboard as the document and the view reach it: the desktop
+// services' clipboard (Open, Empty, Set, Get, Close) behind one interface,
+// so that tests can record the exact blocks the document hands over.
+// Blocks passed to Set belong to the clipboard when it takes them; blocks
+// answered by Get stay the clipboard's.
+
+#include "platform/desktop/Clipboard.h"
+
+class IDocumentClipboard {
+public:
+    virtual ~IDocumentClipboard() = default;
+    virtual BOOL Open(HWND owner) { return CClipboard::Open(owner); }
+    virtual BOOL Close() { return CClipboard::Close(); }
+    virtual BOOL Empty() { return CClipboard::Empty(); }
+    virtual HGLOBAL Set(UINT format, HGLOBAL data) { return CClipboard::Set(format, data); }
+    virtual HGLOBAL Get(UINT format) { return CClipboard::Get(format); }
+    virtual BOOL IsFormatAvailable(UINT format) { return CClipboard::IsFormatAvailable(format); }
+};
+
+// The installed clipboard, or the desktop's; null restores the desktop's.
+IDocumentClipboard& GetDocumentClipboard();
+void SetDocumentClipboard(IDocumentClipboard* clipboard);
+
+// The formats the application registers at start.
+UINT ObjectClipboardFormat();  // "KORVELLINE": the object transfer record
+UINT PngClipboardFormat();     // "PNG": the bytes of a PNG file

@@ -1,0 +1,26 @@
+#pragma once
+// For the targets whose readers render the objects they read: a render past
+// a megapixel ends the input as if the data were damaged (the target is about
+// the reader), and message boxes answer silently.
+
+#include "objects/DrawObject.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/MessageBox.h"
+
+namespace fuzz {
+
+inline void CapRendersAndSilenceMessages()
+{
+    static const bool done = [] {
+        constexpr long long kMaxRenderPixels = 1 << 20;
+        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
+            const CRect box = object.GetOuterRect();
+            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
+        });
+        VsSetMessageBoxHandler([](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace fuzz
