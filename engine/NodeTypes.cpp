@@ -30,6 +30,7 @@
 #include "engine/nodes/GraphNodfxParams.h"
 #include "engine/nodes/GraphNoise.h"
 #include "engine/nodes/GraphNoiseNodes.h"
+#include "engine/nodes/GraphPlugin.h"
 #include "engine/nodes/GraphPrimitive.h"
 #include "engine/nodes/GraphPyramidBlend.h"
 #include "engine/nodes/GraphRecall.h"
@@ -189,7 +190,7 @@ NodeTypeEntry g_types[] = {
     {115, "CGraphDistance", u"Distance Field", u"distance", 1, 1, 70, 50, 0x669933, 0x003333, kOption1 | kStoredOption, &MakeNode<CGraphDistance>},
     {116, "CGraphFur", u"Neural Pattern", u"neural", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphFur>},
     {117, "CGraphFilm", u"Film Simulation", u"film", 1, 1, 90, 60, 0x330066, kCaption, kStoredOption, &MakeNode<CGraphFilm>},
-    {CGraphNode::kPluginTypeId, "CGraphPlugin", u"Plugin", u"", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kPersistentOutput, nullptr},
+    {CGraphNode::kPluginTypeId, "CGraphPlugin", u"Plugin", u"", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kPersistentOutput, &MakeNode<CGraphPlugin>},
 };
 // clang-format on
 
