@@ -298,7 +298,7 @@ int CGraphRunEx::Process(const CQuickBitmap* in)
     return 0;
 }
 
-int CGraphRunEx::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
+CString CGraphRunEx::GetCaption() const
 {
     CString program = GetParamText(kProgramParam);
     const int slash = std::max(program.ReverseFind(u'\\'), program.ReverseFind(u'/'));
@@ -307,7 +307,12 @@ int CGraphRunEx::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zo
     CString ending = program.Right(4);
     if (ending.MakeLower() == u".exe")
         program = program.Left(program.GetLength() - 4);
-    m_name = program.IsEmpty() ? CString(u"External App") : program;
+    return program.IsEmpty() ? CString(u"External App") : program;
+}
+
+int CGraphRunEx::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
+{
+    m_name = GetCaption();
 
     const bool temporary = IsTempFile(GetParamText(kImageParam));
     GetParams().SetText(kSaveButton, temporary ? u"Save Temporary File As...*" : u"Save Copy As...");

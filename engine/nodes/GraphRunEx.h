@@ -81,6 +81,9 @@ public:
     void SaveTempFileAs();
     // Runs the program on the image file; 0 when nothing could be tried.
     int RunProgram();
+    // The box caption: the program's file name (without ".exe" when it has
+    // one), or "External App".
+    CString GetCaption() const;
     // True for a file this node made in its private folder.
     bool IsTempFile(const CString& path) const;
 

@@ -98,7 +98,7 @@ void CGraphRunEx::UpdateRecentList()
     CString names;
     for (size_t i = 0; i < m_recent.size(); ++i) {
         const CString& path = m_recent[i];
-        const int slash = path.ReverseFind(u'\\');
+        const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
         if (i > 0)
             names += u'|';
         names += slash > 0 ? path.Mid(slash + 1) : path;
