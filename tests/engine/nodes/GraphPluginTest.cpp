@@ -7,6 +7,7 @@
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
 #include "engine/PluginRegistry.h"
+#include "engine/imaging/ISImageEx.h"
 #include "engine/nodes/GraphPlugin.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Paths.h"
@@ -199,4 +200,38 @@ TEST(GraphPlugin, FilesFindTheirLibraryInThePluginFolderById)
     EXPECT_FALSE(stranger.HasPlugin());
     master.ClearGraph();
     VsSetProgramFolder(CString());
+}
+
+TEST(GraphPlugin, WindowModeWorksOnTheMainImageFile)
+{
+    ScratchFolder folder;
+    CISImageEx picture;
+    ASSERT_EQ(picture.Create(8, 4, 24), CISImageEx::resultOk);
+    picture.FillSolid(RGB(10, 20, 30));
+    ASSERT_EQ(picture.SaveFile(folder.ChildC("main.png"), CISImageEx::typePng), CISImageEx::resultOk);
+
+    CGraphMaster master;
+    auto* node = dynamic_cast<CGraphPlugin*>(
+        master.FindNode(master.AddNode(CGraphNode::kPluginTypeId, 100, 100, nullptr)));
+    ASSERT_NE(node, nullptr);
+    node->LoadFromPath(PluginPath("window"));
+    ASSERT_TRUE(node->HasPlugin());
+    EXPECT_EQ(node->m_windowMode, 1);
+    CQuickBitmap in;
+    Picture(in, 4, 2);
+    // No main-image file: the input passes through.
+    ASSERT_EQ(node->Process(&in), 1);
+    EXPECT_TRUE(std::equal(in.GetBits(), in.GetBits() + 32, node->GetOutput()->GetBits()));
+
+    master.m_mainImagePath = folder.ChildC("main.png");
+    ASSERT_EQ(node->Process(&in), 1);
+    const CQuickBitmap* out = node->GetOutput();
+    ASSERT_EQ(out->GetWidth(), 4);
+    ASSERT_EQ(out->GetHeight(), 2);
+    // The plug-in saw top-down R, G, B, A and turned red into 255 - 10.
+    EXPECT_EQ(out->GetBits()[0], 30);
+    EXPECT_EQ(out->GetBits()[1], 20);
+    EXPECT_EQ(out->GetBits()[2], 245);
+    EXPECT_EQ(std::string(node->GetTable()[kPluginWindowRecord].name), "window");
+    EXPECT_EQ(PluginWindowHandle(node->GetTable()[kPluginWindowRecord]), nullptr); // no main window here
 }
