@@ -257,8 +257,8 @@ int CGraphPlugin::ProcessWindowMode(const CQuickBitmap* in)
         return 1;
     m_plugin->Process(copy.GetPixels(), m_windowImage.GetPixels(), m_windowImage.GetWidth(),
                       m_windowImage.GetHeight(), m_table.data());
-    if (m_view[0] != 0 || m_view[1] != 0 || m_view[2] != 1 || m_view[3] != 1)
-        copy.CropFractions(m_view[0], m_view[1], m_view[2], m_view[3]);
+    if (m_view.left != 0 || m_view.top != 0 || m_view.right != 1 || m_view.bottom != 1)
+        copy.CropFractions(m_view.left, m_view.top, m_view.right, m_view.bottom);
     if (copy.GetBits() == 24)
         m_output.FromRGB24(copy.GetPixels(), copy.GetWidth(), copy.GetHeight());
     else
@@ -347,15 +347,8 @@ int CGraphPlugin::OnParamChanged(int index)
 int CGraphPlugin::SetViewContext(int fullWidth, int fullHeight, int imageWidth, int imageHeight, double left,
                                  double top, double right, double bottom, double scale)
 {
-    if (fullWidth == 0 || fullHeight == 0 || imageWidth == 0 || imageHeight == 0)
+    if (!m_view.Store(fullWidth, fullHeight, imageWidth, imageHeight, left, top, right, bottom, scale))
         return 0;
-    m_fullWidth = fullWidth;
-    m_fullHeight = fullHeight;
-    m_view[0] = left;
-    m_view[1] = top;
-    m_view[2] = right;
-    m_view[3] = bottom;
-    m_view[4] = scale;
     if (m_wantsViewContext && m_plugin)
         m_plugin->SetViewContext(fullWidth, fullHeight, imageWidth, imageHeight, left, top, right, bottom, scale);
     return 1;

@@ -12,6 +12,7 @@
 #include "engine/GraphNode.h"
 #include "engine/TorvanePlugin.h"
 #include "engine/imaging/ISImageEx.h"
+#include "engine/nodes/NodeViewContext.h"
 
 #include <array>
 #include <memory>
@@ -66,8 +67,7 @@ private:
     IGraphPlugin* m_plugin = nullptr;
     std::array<PluginParam, kPluginParamCount> m_table;
     int m_count = 0;
-    double m_view[5] = {0, 0, 1, 1, 1}; // left, top, right, bottom, scale
-    int m_fullWidth = 0, m_fullHeight = 0;
+    NodeViewContext m_view;
     CISImageEx m_windowImage;
     CString m_windowImagePath;
 };

@@ -196,12 +196,12 @@ void CGraphRunEx::PrepareTempFile(const CString& source)
     CISImageEx image;
     image.m_readWithAlpha = Is32BitFormat(format) ? 1 : 0;
     bool loaded = !source.IsEmpty() && image.LoadFile(source) == CISImageEx::resultOk && image.HasPixels();
-    if (loaded && m_fullWidth > 0 && m_fullHeight > 0 &&
-        (image.GetWidth() != m_fullWidth || image.GetHeight() != m_fullHeight))
-        loaded = image.Resize(CSize(m_fullWidth, m_fullHeight), IS6_RESIZE_BICUBIC, FALSE) == CISImageEx::resultOk;
+    if (loaded && m_view.fullWidth > 0 && m_view.fullHeight > 0 &&
+        (image.GetWidth() != m_view.fullWidth || image.GetHeight() != m_view.fullHeight))
+        loaded = image.Resize(CSize(m_view.fullWidth, m_view.fullHeight), IS6_RESIZE_BICUBIC, FALSE) == CISImageEx::resultOk;
     if (!loaded) {
-        if (m_fullWidth <= 0 || m_fullHeight <= 0 ||
-            image.CreateFromSize(CSize(m_fullWidth, m_fullHeight), Is32BitFormat(format) ? 32 : 24) !=
+        if (m_view.fullWidth <= 0 || m_view.fullHeight <= 0 ||
+            image.CreateFromSize(CSize(m_view.fullWidth, m_view.fullHeight), Is32BitFormat(format) ? 32 : 24) !=
                 CISImageEx::resultOk)
             return;
         image.Fill(0);
@@ -230,18 +230,12 @@ void CGraphRunEx::PrepareTempFile(const CString& source)
 int CGraphRunEx::SetViewContext(int fullWidth, int fullHeight, int imageWidth, int imageHeight, double left,
                                 double top, double right, double bottom, double scale)
 {
-    if (fullWidth <= 0 || fullHeight <= 0 || imageWidth <= 0 || imageHeight <= 0)
+    const bool moved = left != m_view.left || top != m_view.top || right != m_view.right ||
+                       bottom != m_view.bottom || scale != m_view.scale;
+    if (!m_view.Store(fullWidth, fullHeight, imageWidth, imageHeight, left, top, right, bottom, scale))
         return 0;
-    if (left != m_left || top != m_top || right != m_right || bottom != m_bottom || scale != m_scale ||
-        m_output.GetWidth() != imageWidth || m_output.GetHeight() != imageHeight)
+    if (moved || m_output.GetWidth() != imageWidth || m_output.GetHeight() != imageHeight)
         m_output.Free();
-    m_left = left;
-    m_top = top;
-    m_right = right;
-    m_bottom = bottom;
-    m_scale = scale;
-    m_fullWidth = fullWidth;
-    m_fullHeight = fullHeight;
     if (m_output.IsValid() && m_imagePath != m_loadedPath)
         m_output.Free();
 

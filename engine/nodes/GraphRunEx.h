@@ -16,6 +16,7 @@
 
 #include "engine/GraphNode.h"
 #include "engine/TimerWnd.h"
+#include "engine/nodes/NodeViewContext.h"
 
 #include <ctime>
 #include <functional>
@@ -91,10 +92,7 @@ public:
     CString m_loadedPath;
     int m_format = kBmp;
     std::vector<CString> m_recent;
-    int m_fullWidth = 0;
-    int m_fullHeight = 0;
-    double m_left = 0, m_top = 0, m_right = 1, m_bottom = 1;
-    double m_scale = 1;
+    NodeViewContext m_view;
 
 private:
     struct Snapshot {

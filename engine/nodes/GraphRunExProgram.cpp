@@ -146,7 +146,7 @@ int CGraphRunEx::RunProgram()
         MessageBeep(MB_ICONASTERISK);
         return 0;
     }
-    if (m_fullWidth == 0 || m_fullHeight == 0) {
+    if (m_view.fullWidth == 0 || m_view.fullHeight == 0) {
         AfxMessageBox(u"Error\nYou need to have Main Image loaded in order to run external application", MB_OK);
         return 0;
     }
