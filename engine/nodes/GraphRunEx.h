@@ -41,7 +41,8 @@ public:
     static constexpr unsigned kWatchPeriodMs = 1000;
     enum Format { kBmp = 0, kTiff = 1, kPng = 2, kJpeg = 3 };
 
-    // The host's question before a program it cannot vouch for runs: true to run.
+    // The host's question before a program it cannot vouch for runs: true to
+    // run. A new hook forgets what the last one allowed.
     typedef std::function<bool(const CString& program, const CString& arguments, const CString& imageFile)>
         ConfirmHook;
     static ConfirmHook SetConfirmHook(ConfirmHook hook);
