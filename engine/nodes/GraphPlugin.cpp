@@ -55,12 +55,6 @@ CString PluginText(const char* text)
     return text ? CString::FromUtf8(std::string_view(text, strnlen(text, 4096))) : CString();
 }
 
-bool IsTextKind(int kind)
-{
-    return kind == kParamFile || kind == kParamEdit || kind == kParamFont || kind == kParamMultiLineEdit ||
-           kind == kParamTexture;
-}
-
 bool IsPadKind(int kind)
 {
     return kind == kParamTwoValueSlider || kind == kParamPadA || kind == kParamPadB;
@@ -200,7 +194,7 @@ void CGraphPlugin::UpdateTable()
     for (int i = 0; i < count; ++i) {
         PluginParam& record = m_table[static_cast<size_t>(i)];
         record.value = GetParamValue(i);
-        if (IsTextKind(record.kind))
+        if (ParamKindIs(record.kind, kKindText))
             PutRecordText(record, GetParamText(i));
         if (IsPadKind(record.kind))
             record.extra = GetParamExtra(i);
