@@ -51,7 +51,9 @@ bool IsBindableKind(int kind, int isSwitch)
 
 int GetControlBoundIndex(const CGraphNode& control)
 {
-    return static_cast<int>(control.GetParamValue(0));
+    // A damaged file's NaN or huge selector binds nothing.
+    const double v = control.GetParamValue(0);
+    return v > -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : -1;
 }
 
 int GetControlGroupLink(const CGraphNode& control)

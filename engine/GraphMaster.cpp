@@ -100,8 +100,11 @@ void CGraphMaster::Connect(int sourceId, int targetId, int which)
 {
     CGraphNode* source = FindNode(sourceId);
     CGraphNode* target = FindNode(targetId);
-    if (source && target && sourceId != targetId && source->m_numOutputs > 0)
-        target->SetInputId(sourceId, which);
+    if (!source || !target || sourceId == targetId || source->m_numOutputs <= 0)
+        return;
+    target->SetInputId(sourceId, which);
+    if (which == 1 && target->IsControl())
+        BindControl(*target);
 }
 
 CGraphNode* CGraphMaster::CreateNode(int type, int withOnCreate)

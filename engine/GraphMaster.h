@@ -107,6 +107,13 @@ public:
     void OnNodeParamChanged(CGraphNode* node, int index);
     int PropagateControl(int nodeId);
     void SyncLinkedControls(int exceptId, int group, double value);
+    // A control linked at input 1 binds to its source's first parameter it may
+    // drive and no other control of that source drives: parameter 0 becomes the
+    // source's parameter summary selecting it, and the control takes its value.
+    // Without such a parameter the link is undone and false returned.
+    bool BindControl(CGraphNode& control);
+    // -1 when none.
+    int FindBindableParam(const CGraphNode& control, const CGraphNode& bound) const;
     void MarkPublishedNodes(CGraphParameter& list);
     void MarkPublishedNodesAfterLoad();
     // Every node's Abort, then the short stop of the worker.
@@ -161,6 +168,8 @@ public:
     int m_nextId = 0;
     BYTE m_quickRun = 0;
     CString m_filePath;
+    // The main image's file, for plug-ins that work on it in window mode; the host sets it.
+    CString m_mainImagePath;
     // Written by the worker at the end of a run, read by the start guard.
     std::atomic<DWORD> m_lastRunTick{0};
     int m_starting = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/GraphBindings.h"
 #include "engine/GraphMaster.h"
+#include "engine/GraphParamKinds.h"
 
 namespace torvane {
 
@@ -89,6 +90,37 @@ void CGraphMaster::SyncLinkedControls(int exceptId, int group, double value)
         if (CGraphNode* target = input ? ResolveSource(input) : nullptr)
             DriveBoundParameter(*control, *target);
     }
+}
+
+bool CGraphMaster::BindControl(CGraphNode& control)
+{
+    CGraphNode* bound = ResolveSource(control.GetInputId(1));
+    const int index = bound ? FindBindableParam(control, *bound) : -1;
+    if (index < 0) {
+        control.SetInputId(0, 1);
+        return false;
+    }
+    control.SetParameter(0, bound->GetParamNames(), index, 0, bound->GetParamCount() - 1, kParamSelector);
+    PropagateControl(bound->m_id);
+    return true;
+}
+
+int CGraphMaster::FindBindableParam(const CGraphNode& control, const CGraphNode& bound) const
+{
+    const bool isSwitch = control.GetParamKind(control.m_valueParam) == kParamOnOff;
+    for (int i = 0; i < bound.GetParamCount(); ++i) {
+        if (!IsBindableKind(bound.GetParamKind(i), isSwitch))
+            continue;
+        bool taken = false;
+        for (const auto& other : m_nodes) {
+            if (other && other.get() != &control && other->IsControl() &&
+                SourceOfInput(other.get(), 1) == bound.m_id && GetControlBoundIndex(*other) == i)
+                taken = true;
+        }
+        if (!taken)
+            return i;
+    }
+    return -1;
 }
 
 void CGraphMaster::MarkPublishedNodes(CGraphParameter& list)

@@ -72,6 +72,7 @@ void CGraphNode::ReloadPlugin()
         return;
     CString id = m_icon;
     id.MakeLower();
+    CPluginRegistry::Instance().ScanOnce();
     const CString path = CPluginRegistry::Instance().FindPath(id);
     if (!path.IsEmpty())
         LoadFromPath(path);

@@ -30,13 +30,18 @@
 #include "engine/nodes/GraphNodfxParams.h"
 #include "engine/nodes/GraphNoise.h"
 #include "engine/nodes/GraphNoiseNodes.h"
+#include "engine/nodes/GraphPlugin.h"
 #include "engine/nodes/GraphPrimitive.h"
 #include "engine/nodes/GraphPyramidBlend.h"
+#include "engine/nodes/GraphRecall.h"
+#include "engine/nodes/GraphRotary.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphScaleNodes.h"
 #include "engine/nodes/GraphScreenNodes.h"
 #include "engine/nodes/GraphSharpenNodes.h"
+#include "engine/nodes/GraphSlider.h"
 #include "engine/nodes/GraphSpotLight.h"
+#include "engine/nodes/GraphSwitch.h"
 #include "engine/nodes/GraphTextNodes.h"
 #include "engine/nodes/GraphToneCorrection.h"
 #include "engine/nodes/GraphToneNodes.h"
@@ -73,7 +78,7 @@ NodeTypeEntry g_types[] = {
     {3, "CGraphGenerator", u"Generator", u"generator", 0, 1, 100, 50, 0x1E2977, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphGenerator>},
     {4, "CGraphMonitor", u"Monitor", u"monitor", 1, 0, 120, 120, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, &MakeNode<CGraphMonitor>},
     {5, "CGraphBlend", u"Blend Layers", u"blend", 2, 1, 80, 60, 0x724372, kCaption, kOption1 | kStoredOption | kHideCaption, &MakeNode<CGraphBlend>},
-    {6, "CGraphRotary", u"Knob", u"knob", 1, 0, 90, 108, 0x404040, kCaption, kOption2 | kControl | kUtility, nullptr},
+    {6, "CGraphRotary", u"Knob", u"knob", 1, 0, 90, 108, 0x404040, kCaption, kOption2 | kControl | kUtility, &MakeNode<CGraphRotary>},
     {7, "CGraphInput", u"Image", u"input2", 0, 1, 100, 50, 0x31462F, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphInput>},
     {8, "CGraphPin", u"Bridge Pin", u"pin", 1, 1, 40, 15, 0x404040, kCaption, kOption1 | kUtility | kPin, &MakeNode<CGraphPin>},
     {9, "CGraphLabel", u"Label", u"label", 0, 0, 40, 15, 0x404040, kCaption, kOption2 | kUtility | kNotProcessed, &MakeNode<CGraphLabel>},
@@ -86,13 +91,13 @@ NodeTypeEntry g_types[] = {
     {16, "CGraphCurves", u"Curves", u"Curves", 1, 1, 100, 80, kFill, kCaption, kStoredOption | kKeepPreview, &MakeNode<CGraphCurves>},
     {17, "CGraphLevels", u"Levels", u"Levels", 1, 1, 100, 70, kFill, kCaption, kStoredOption, &MakeNode<CGraphLevels>},
     {18, "CGraphGausianRecBlur", u"Recursive Blur", u"gaussian2", 1, 1, 100, 50, kFill, kCaption, 0, &MakeNode<CGraphGausianRecBlur>},
-    {19, "CGraphRotaryLog", u"Knob (log)", u"knoblog", 1, 0, 90, 108, 0x404055, kCaption, kOption2 | kControl | kUtility, nullptr},
+    {19, "CGraphRotaryLog", u"Knob (log)", u"knoblog", 1, 0, 90, 108, 0x404055, kCaption, kOption2 | kControl | kUtility, &MakeNode<CGraphRotaryLog>},
     {20, "CGraphHistoStretch", u"Histogram Auto-Stretch", u"histostretch", 1, 1, 80, 60, 0x510027, kCaption, 0, &MakeNode<CGraphHistoStretch>},
     {21, "CGraphRemoveAlpha", u"Remove Alpha", u"removealpha", 1, 1, 80, 60, 0x818181, 0x333333, kOption1 | kStoredOption, &MakeNode<CGraphRemoveAlpha>},
     {22, "CGraphInvert", u"Invert", u"invert", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphInvert>},
     {23, "CGraphHueSat", u"Hue/Saturation", u"hue", 1, 1, 70, 50, 0x202064, kCaption, kStoredOption, &MakeNode<CGraphHueSat>},
-    {24, "CGraphSlider", u"Slider", u"slider", 1, 0, 150, 40, 0x303030, kCaption, kOption2 | kControl | kUtility, nullptr},
-    {25, "CGraphSwitch", u"Switch", u"Switch", 1, 0, 100, 50, kFill, kCaption, kOption1 | kControl | kUtility, nullptr},
+    {24, "CGraphSlider", u"Slider", u"slider", 1, 0, 150, 40, 0x303030, kCaption, kOption2 | kControl | kUtility, &MakeNode<CGraphSlider>},
+    {25, "CGraphSwitch", u"Switch", u"Switch", 1, 0, 80, 40, 0x303030, kCaption, kOption1 | kControl | kUtility, &MakeNode<CGraphSwitch>},
     {26, "CGraphPrimitive", u"Simple Shape", u"primitive", 1, 1, 100, 50, 0x00688B, 0x000000, kOption1 | kStoredOption, &MakeNode<CGraphPrimitive>},
     {27, "CGraphStackBlur", u"Stack Blur", u"stackblur", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphStackBlur>},
     {28, "CGraphHSV", u"RGB / HSV", u"hsv", 1, 1, 100, 50, 0x6AA828, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphHSV>},
@@ -118,7 +123,7 @@ NodeTypeEntry g_types[] = {
     {48, "CGraphEucliNorm", u"Norm Euclidean", u"norme", 1, 1, 50, 50, kFill, kCaption, 0, &MakeNode<CGraphEucliNorm>},
     {49, "CGraphSharpenInv", u"Matrix Sharpen", u"matrixsharp", 1, 1, 70, 50, 0xBB7C06, 0x202020, 0, &MakeNode<CGraphSharpenInv>},
     {50, "CGraphHistoEqualize", u"Histogram Equalize", u"histoeq", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphHistoEqualize>},
-    {51, "CGraphSwitchBypass", u"Switch Bypass", u"Switchb", 1, 0, 100, 50, kFill, kCaption, kOption1 | kUtility, nullptr},
+    {51, "CGraphSwitchBypass", u"Switch Bypass", u"Switchb", 1, 0, 80, 40, 0x303030, kCaption, kOption1 | kUtility, &MakeNode<CGraphSwitchBypass>},
     {52, "CGraphMorphoSegment", u"Reduce Colors", u"reducecol", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
     {53, "CGraphNoise", u"Noise", u"Noise", 0, 1, 60, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphNoise>},
     {54, "CGraphMean", u"Mean Filter", u"mean", 1, 1, 60, 50, kFill, kCaption, 0, &MakeNode<CGraphMean>},
@@ -136,7 +141,7 @@ NodeTypeEntry g_types[] = {
     {66, "CGraphTurbulence", u"Turbulence", u"turbulence", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphTurbulence>},
     {67, "CGraphHighPass", u"High Pass", u"highpass", 1, 1, 70, 50, 0x00CC99, 0x000000, kStoredOption, &MakeNode<CGraphHighPass>},
     {68, "CGraphHueShift", u"Hue Shift", u"hueshift", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, &MakeNode<CGraphHueShift>},
-    {69, "CGraphRecall", u"Recall Parameters", u"recall", 1, 0, 50, 50, kFill, kCaption, kOption1 | kUtility | kStoredOption, nullptr},
+    {69, "CGraphRecall", u"Recall Parameters", u"recall", 1, 0, 50, 50, kFill, kCaption, kOption1 | kUtility | kStoredOption, &MakeNode<CGraphRecall>},
     {70, "CGraphSmudge", u"Shock Smudge", u"smudge", 1, 1, 70, 50, 0x12A9C7, 0x202020, 0, nullptr},
     {71, "CGraphLocal", u"Local Contrast", u"local", 1, 1, 100, 50, 0x800080, kCaption, kStoredOption, &MakeNode<CGraphLocal>},
     {72, "CGraphVirtualDevice", u"Virtual Effect", u"virtual", 1, 1, 100, 100, kFill, kCaption, kOption1 | kKeepPreview, &MakeNode<CGraphVirtualDevice>},
@@ -185,7 +190,7 @@ NodeTypeEntry g_types[] = {
     {115, "CGraphDistance", u"Distance Field", u"distance", 1, 1, 70, 50, 0x669933, 0x003333, kOption1 | kStoredOption, &MakeNode<CGraphDistance>},
     {116, "CGraphFur", u"Neural Pattern", u"neural", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphFur>},
     {117, "CGraphFilm", u"Film Simulation", u"film", 1, 1, 90, 60, 0x330066, kCaption, kStoredOption, &MakeNode<CGraphFilm>},
-    {CGraphNode::kPluginTypeId, "CGraphPlugin", u"Plugin", u"", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kPersistentOutput, nullptr},
+    {CGraphNode::kPluginTypeId, "CGraphPlugin", u"Plugin", u"", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kPersistentOutput, &MakeNode<CGraphPlugin>},
 };
 // clang-format on
 

@@ -2,7 +2,13 @@
 
 #include "platform/framework/Paths.h"
 
+#include "engine/TorvanePlugin.h"
+
+#include <dlfcn.h>
+
 #include <filesystem>
+#include <cstring>
+#include <string_view>
 #include <system_error>
 
 namespace torvane {
@@ -47,6 +53,37 @@ void CPluginRegistry::Clear()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_entries.clear();
+}
+
+void CPluginRegistry::ScanOnce()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_scanned)
+            return;
+        m_scanned = true;
+    }
+    ScanFolder(GetPluginFolder());
+}
+
+void CPluginRegistry::ScanFolder(const CString& folder)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::u8path(folder.ToUtf8()), error)) {
+        if (entry.path().extension() != ".so" || !entry.is_regular_file(error))
+            continue;
+        void* library = dlopen(entry.path().c_str(), RTLD_LAZY | RTLD_LOCAL);
+        if (!library)
+            continue;
+        if (auto getId = reinterpret_cast<GetPluginIdProc>(dlsym(library, "GetPluginID"))) {
+            const char* text = getId();
+            CString id = text ? CString::FromUtf8(std::string_view(text, strnlen(text, 1024))) : CString();
+            id.MakeLower();
+            if (!id.IsEmpty())
+                Add(CString::FromUtf8(entry.path().u8string()), id);
+        }
+        dlclose(library);
+    }
 }
 
 } // namespace torvane

@@ -2,8 +2,9 @@
 // Which library serves a plug-in node: plug-in id to library path. Paths come
 // only from the plug-in folder beside the program, never from a graph file, so
 // opening a file cannot make the engine load a library of the file's choosing.
-// Nothing registers plug-ins yet; an empty registry leaves plug-in nodes
-// without their library.
+// The folder is scanned once, when a plug-in node first looks for its
+// library: every "*.so" there that exports "GetPluginID" is registered under
+// its id in lower case.
 
 #include "platform/framework/String.h"
 
@@ -25,10 +26,14 @@ public:
     // The path of the first entry whose id equals id exactly; empty when none.
     CString FindPath(const CString& id) const;
     void Clear();
+    // Registers the plug-ins of the folder, the first time only.
+    void ScanOnce();
+    void ScanFolder(const CString& folder);
 
 private:
     mutable std::mutex m_lock;
     std::vector<std::pair<CString, CString>> m_entries; // path, id
+    bool m_scanned = false;
 };
 
 } // namespace torvane

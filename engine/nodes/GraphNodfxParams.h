@@ -22,6 +22,10 @@ public:
     void OnGraphLoaded() override;
     int OnButton(int index, int value) override;
     int OnParamChanged(int index) override;
+    // Never called by the evaluation (the node is not processed): a copy.
+    int Process(const CQuickBitmap* in) override { return CopyInput(in); }
+    // The editor opens the node for editing.
+    int OnDoubleClick(CPoint, UINT) override { return 1; }
 };
 
 } // namespace torvane

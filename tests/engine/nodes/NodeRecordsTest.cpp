@@ -114,6 +114,11 @@ TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
     ASSERT_EQ(film->GetPresetPaths().size(), 1u);
     const int app = master.AddNode(106, 100, 100, nullptr);
     master.FindNode(app)->AddParameter(u"Program", 0, 0, 0, 7, 0);
+    // A connection image that exists, which a loaded node keeps (a BMP, the
+    // format the node already has).
+    program.WriteFile("connection.bmp", "kept by name only");
+    master.FindNode(app)->GetParams().SetText(CGraphRunEx::kImageParam,
+                                              CString::FromUtf8(program.Child("connection.bmp")));
 
     const Bytes stored = StoreNodfx(master);
     CGraphMaster loaded;
@@ -140,7 +145,7 @@ TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
     ASSERT_EQ(film2->GetPresetPaths().size(), 1u);
     EXPECT_EQ(film2->GetParamValue(CGraphFilm::kPreset), 0);
     VsSetProgramFolder(CString());
-    EXPECT_EQ(FindOfType<CGraphNode>(loaded, 106)->GetParamText(0), CString(u"Program"));
+    EXPECT_EQ(FindOfType<CGraphNode>(loaded, 106)->GetParamText(13), CString(u"Program"));
 }
 
 TEST(NodeRecords, MaskRecordVersionsAndBounds)
