@@ -1,0 +1,262 @@
+#include "animation/AnimGifEncoder.h"
+
+#include "animation/NeuQuant.h"
+#include "platform/framework/ReplacementFile.h"
+#include "platform/framework/WorkerPool.h"
+#include "raster/GifLzwEncoder.h"
+#include "raster/ISImageEx.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+constexpr int kDefaultWidth = 320;
+constexpr int kDefaultHeight = 240;
+constexpr BYTE kOutsideIndex = 255; // screen pixels that a smaller frame does not cover
+constexpr int kColourDepth = 8;
+constexpr int kPaletteSizeCode = 7; // 2^(7+1) = 256 entries
+constexpr size_t kMapRowsPerBand = 64;
+
+void Put16(std::vector<BYTE>& out, int value)
+{
+    out.push_back(BYTE(value & 0xFF));
+    out.push_back(BYTE((value >> 8) & 0xFF));
+}
+
+bool WriteAll(FILE* stream, const BYTE* data, size_t size)
+{
+    return size == 0 || fwrite(data, 1, size, stream) == size;
+}
+
+} // namespace
+
+struct CAnimGifEncoder::Frame {
+    bool first = false;
+    BYTE palette[CNeuQuant::kPaletteBytes] = {};
+    std::vector<BYTE> indexes; // screen size, rows top-down
+    std::vector<BYTE> bytes;   // control extension, descriptor, local table, image data
+    int transparentIndex = 0;
+};
+
+CAnimGifEncoder::CAnimGifEncoder() = default;
+
+CAnimGifEncoder::~CAnimGifEncoder() = default; // an unfinished Open leaves no file behind
+
+bool CAnimGifEncoder::Open(const CString& path)
+{
+    m_file.reset();
+    m_started = false;
+    if (path.IsEmpty()) return false;
+    m_file = std::make_unique<CReplacementFile>(path.ToUtf8());
+    FILE* stream = m_file->Open();
+    if (!stream) {
+        m_file.reset();
+        return false;
+    }
+    m_started = Start(stream);
+    if (!m_started) m_file.reset();
+    return m_started;
+}
+
+bool CAnimGifEncoder::Start(FILE* stream)
+{
+    if (!stream) return false;
+    m_stream = stream;
+    m_started = WriteAll(stream, reinterpret_cast<const BYTE*>("GIF89a"), 6);
+    return m_started;
+}
+
+void CAnimGifEncoder::PrepareSize(const CISImageEx* picture)
+{
+    if (m_sizeSet || !m_firstFrame) return;
+    m_width = picture->width >= 1 ? int(std::min<UINT>(picture->width, 0xFFFF)) : kDefaultWidth;
+    m_height = picture->height >= 1 ? int(std::min<UINT>(picture->height, 0xFFFF)) : kDefaultHeight;
+    m_sizeSet = true;
+}
+
+std::unique_ptr<CAnimGifEncoder::Frame> CAnimGifEncoder::Encode(const CISImageEx& picture, bool first,
+                                                                int frameDelay) const
+{
+    auto frame = std::make_unique<Frame>();
+    frame->first = first;
+
+    // The frame's own pixels, 32 bits, cut to the screen.
+    CISImageEx converted;
+    const CISImageEx* source = &picture;
+    if (!picture.IsEmpty() && picture.bitCount != 32) {
+        if (picture.To32(converted) == 0) source = &converted;
+        else source = nullptr;
+    }
+    const bool hasPixels = source && !source->IsEmpty();
+    const int frameWidth = hasPixels ? int(source->width) : 0;
+    const int visibleWidth = std::min(frameWidth, m_width);
+    const int visibleHeight = hasPixels ? std::min(int(source->height), m_height) : 0;
+    const BYTE* pixels = hasPixels ? source->GetBits() : nullptr;
+    std::vector<BYTE> cropped;
+    if (hasPixels && (visibleWidth < frameWidth || visibleHeight < int(source->height))) {
+        cropped.resize(size_t(visibleWidth) * visibleHeight * 4);
+        for (int y = 0; y < visibleHeight; ++y)
+            std::memcpy(&cropped[size_t(y) * visibleWidth * 4], pixels + size_t(y) * frameWidth * 4,
+                        size_t(visibleWidth) * 4);
+        pixels = cropped.data();
+    }
+    const size_t rowBytes = size_t(hasPixels && cropped.empty() ? frameWidth : visibleWidth) * 4;
+
+    CNeuQuant quantiser;
+    quantiser.Learn(pixels, rowBytes * size_t(visibleHeight), samplingFactor);
+    quantiser.GetPalette(frame->palette);
+
+    frame->indexes.assign(size_t(m_width) * m_height, kOutsideIndex);
+    std::vector<std::atomic<bool>> used(CNeuQuant::kNetSize);
+    const bool findTransparent = !transparencyOff;
+    CWorkerPool::Shared().ForBands(size_t(visibleHeight), kMapRowsPerBand, [&](size_t firstRow, size_t lastRow) {
+        bool seen[CNeuQuant::kNetSize] = {};
+        for (size_t y = firstRow; y < lastRow; ++y) {
+            const BYTE* p = pixels + y * rowBytes;
+            BYTE* out = &frame->indexes[y * size_t(m_width)];
+            // Runs of one colour are common in rendered frames: map each run once.
+            int lastColour = -1, lastIndex = 0;
+            for (int x = 0; x < visibleWidth; ++x, p += 4) {
+                const int colour = p[0] | p[1] << 8 | p[2] << 16;
+                if (colour != lastColour) {
+                    lastColour = colour;
+                    lastIndex = quantiser.Map(p[0], p[1], p[2]);
+                }
+                out[x] = BYTE(lastIndex);
+                seen[lastIndex] = true;
+            }
+        }
+        if (findTransparent)
+            for (int i = 0; i < CNeuQuant::kNetSize; ++i)
+                if (seen[i]) used[i].store(true, std::memory_order_relaxed);
+    });
+
+    int transparent = transparentIndex;
+    if (findTransparent) {
+        const int tr = GetRValue(transparentColour), tg = GetGValue(transparentColour),
+                  tb = GetBValue(transparentColour);
+        int bestDistance = 256 * 256 * 3, best = 0;
+        for (int i = 0; i < CNeuQuant::kNetSize; ++i) {
+            if (!used[i].load(std::memory_order_relaxed)) continue;
+            const int dr = frame->palette[3 * i] - tr, dg = frame->palette[3 * i + 1] - tg,
+                      db = frame->palette[3 * i + 2] - tb;
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        transparent = best;
+    }
+    frame->transparentIndex = transparent;
+
+    std::vector<BYTE>& out = frame->bytes;
+    out.reserve(frame->indexes.size() / 2 + 1024);
+    // Graphic control extension.
+    int flag = 0, method = 0;
+    if (!transparencyOff) flag = 1, method = 2;
+    if (disposal >= 0) method = disposal & 7;
+    const BYTE control[4] = {0x21, 0xF9, 4, BYTE(method << 2 | flag)};
+    out.insert(out.end(), control, control + 4);
+    Put16(out, frameDelay != 0 ? frameDelay : delay);
+    out.push_back(BYTE(std::clamp(transparent, 0, 255)));
+    out.push_back(0);
+    // Image descriptor, then the local table of every later frame.
+    out.push_back(0x2C);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, m_width);
+    Put16(out, m_height);
+    if (first) {
+        out.push_back(0);
+    } else {
+        out.push_back(0x80 | kPaletteSizeCode);
+        out.insert(out.end(), frame->palette, frame->palette + CNeuQuant::kPaletteBytes);
+    }
+    // Image data.
+    out.push_back(BYTE(std::max(2, kColourDepth)));
+    CGifLzwEncoder lzw(out, CGifLzwEncoder::StopAtEmpty);
+    lzw.Compress(frame->indexes.data(), frame->indexes.size());
+    out.push_back(0);
+    return frame;
+}
+
+bool CAnimGifEncoder::Write(const Frame& frame)
+{
+    std::vector<BYTE> head;
+    if (frame.first) {
+        Put16(head, m_width);
+        Put16(head, m_height);
+        head.push_back(0x80 | 0x70 | kPaletteSizeCode); // global table, colour resolution 7, not sorted
+        head.push_back(0);                               // background index
+        head.push_back(0);                               // aspect ratio
+        head.insert(head.end(), frame.palette, frame.palette + CNeuQuant::kPaletteBytes);
+        if (repeat >= 0) {
+            static const BYTE kLoop[14] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+            head.insert(head.end(), kLoop, kLoop + 14);
+            head.push_back(3);
+            head.push_back(1);
+            Put16(head, repeat);
+            head.push_back(0);
+        }
+    }
+    return WriteAll(m_stream, head.data(), head.size()) && WriteAll(m_stream, frame.bytes.data(), frame.bytes.size());
+}
+
+void CAnimGifEncoder::ShowPreview(const Frame& frame)
+{
+    if (!previewPicture) return;
+    if (previewPicture->Create(UINT(m_width), UINT(m_height), 8) != 0) return;
+    std::memcpy(previewPicture->GetBits(), frame.indexes.data(), frame.indexes.size());
+    previewPicture->paletteCount = 0;
+    for (int i = 0; i < CNeuQuant::kNetSize; ++i)
+        previewPicture->AddPaletteColour(frame.palette[3 * i], frame.palette[3 * i + 1], frame.palette[3 * i + 2]);
+}
+
+bool CAnimGifEncoder::AddFrame(const CISImageEx* picture, int frameDelay)
+{
+    return AddFrames(&picture, 1, frameDelay);
+}
+
+bool CAnimGifEncoder::AddFrames(const CISImageEx* const* pictures, size_t count, int frameDelay)
+{
+    if (count == 0) return true;
+    if (!m_started) return false;
+    const size_t present = size_t(std::find(pictures, pictures + count, nullptr) - pictures);
+    if (present == 0) return false;
+    PrepareSize(pictures[0]);
+
+    std::vector<std::unique_ptr<Frame>> frames(present);
+    const bool startsFile = m_firstFrame;
+    CWorkerPool::Shared().ForBands(present, 1, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) frames[i] = Encode(*pictures[i], startsFile && i == 0, frameDelay);
+    });
+    for (auto& frame : frames) {
+        if (!Write(*frame)) return false;
+        m_firstFrame = false;
+        transparentIndex = frame->transparentIndex;
+        ShowPreview(*frame);
+        frame.reset();
+    }
+    return present == count;
+}
+
+bool CAnimGifEncoder::Finish()
+{
+    if (!m_started) return false;
+    m_started = false;
+    bool ok = fputc(0x3B, m_stream) != EOF;
+    if (m_file) {
+        ok = m_file->Commit() && ok;
+        m_file.reset();
+    } else {
+        ok = fclose(m_stream) == 0 && ok;
+    }
+    m_stream = nullptr;
+    transparentIndex = 0;
+    m_firstFrame = true;
+    m_sizeSet = false; // a new file takes its size from its own first frame
+    return ok;
+}
