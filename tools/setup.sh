@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   ghostscript qpdf python3-ezdxf librsvg2-bin emf2svg libxml2-utils
   pngcheck libjpeg-turbo-progs
+  giflib-tools imagemagick libvips-tools libgraphicsmagick1-dev
   clang libclang-rt-14-dev
 )
 
