@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -35,7 +36,8 @@ bool WriteAll(FILE* stream, const BYTE* data, size_t size)
 struct CAnimGifEncoder::Frame {
     bool first = false;
     BYTE palette[CNeuQuant::kPaletteBytes] = {};
-    std::vector<BYTE> indexes; // screen size, rows top-down
+    std::unique_ptr<BYTE[]> indexes; // screen size, rows top-down
+    size_t indexCount = 0;
     std::vector<BYTE> bytes;   // control extension, descriptor, local table, image data
     int transparentIndex = 0;
 };
@@ -108,7 +110,14 @@ std::unique_ptr<CAnimGifEncoder::Frame> CAnimGifEncoder::Encode(const CISImageEx
     quantiser.Learn(pixels, rowBytes * size_t(visibleHeight), samplingFactor);
     quantiser.GetPalette(frame->palette);
 
-    frame->indexes.assign(size_t(m_width) * m_height, kOutsideIndex);
+    // The screen beyond the frame's pixels reads 255.
+    frame->indexCount = size_t(m_width) * m_height;
+    frame->indexes.reset(new BYTE[frame->indexCount]);
+    if (visibleWidth < m_width)
+        for (int y = 0; y < visibleHeight; ++y)
+            std::memset(&frame->indexes[size_t(y) * m_width + visibleWidth], kOutsideIndex, size_t(m_width - visibleWidth));
+    std::memset(frame->indexes.get() + size_t(visibleHeight) * m_width, kOutsideIndex,
+                size_t(m_height - visibleHeight) * m_width);
     std::vector<std::atomic<bool>> used(CNeuQuant::kNetSize);
     const bool findTransparent = !transparencyOff;
     CWorkerPool::Shared().ForBands(size_t(visibleHeight), kMapRowsPerBand, [&](size_t firstRow, size_t lastRow) {
@@ -116,13 +125,20 @@ std::unique_ptr<CAnimGifEncoder::Frame> CAnimGifEncoder::Encode(const CISImageEx
         for (size_t y = firstRow; y < lastRow; ++y) {
             const BYTE* p = pixels + y * rowBytes;
             BYTE* out = &frame->indexes[y * size_t(m_width)];
-            // Runs of one colour are common in rendered frames: map each run once.
-            int lastColour = -1, lastIndex = 0;
+            // Neighbours of one colour are common: a pixel like the one to
+            // its left or above it (in this band) takes that one's index.
+            const BYTE* above = y > firstRow ? p - rowBytes : nullptr;
+            const BYTE* outAbove = out - m_width;
+            uint32_t lastColour = 0xFFFFFFFF;
+            int lastIndex = 0;
             for (int x = 0; x < visibleWidth; ++x, p += 4) {
-                const int colour = p[0] | p[1] << 8 | p[2] << 16;
+                const uint32_t colour = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
                 if (colour != lastColour) {
                     lastColour = colour;
-                    lastIndex = quantiser.Map(p[0], p[1], p[2]);
+                    if (above && above[4 * x] == p[0] && above[4 * x + 1] == p[1] && above[4 * x + 2] == p[2])
+                        lastIndex = outAbove[x];
+                    else
+                        lastIndex = quantiser.Map(p[0], p[1], p[2]);
                 }
                 out[x] = BYTE(lastIndex);
                 seen[lastIndex] = true;
@@ -153,7 +169,7 @@ std::unique_ptr<CAnimGifEncoder::Frame> CAnimGifEncoder::Encode(const CISImageEx
     frame->transparentIndex = transparent;
 
     std::vector<BYTE>& out = frame->bytes;
-    out.reserve(frame->indexes.size() / 2 + 1024);
+    out.reserve(frame->indexCount / 2 + 1024);
     // Graphic control extension.
     int flag = 0, method = 0;
     if (!transparencyOff) flag = 1, method = 2;
@@ -178,7 +194,7 @@ std::unique_ptr<CAnimGifEncoder::Frame> CAnimGifEncoder::Encode(const CISImageEx
     // Image data.
     out.push_back(BYTE(std::max(2, kColourDepth)));
     CGifLzwEncoder lzw(out, CGifLzwEncoder::StopAtEmpty);
-    lzw.Compress(frame->indexes.data(), frame->indexes.size());
+    lzw.Compress(frame->indexes.get(), frame->indexCount);
     out.push_back(0);
     return frame;
 }
@@ -209,7 +225,7 @@ void CAnimGifEncoder::ShowPreview(const Frame& frame)
 {
     if (!previewPicture) return;
     if (previewPicture->Create(UINT(m_width), UINT(m_height), 8) != 0) return;
-    std::memcpy(previewPicture->GetBits(), frame.indexes.data(), frame.indexes.size());
+    std::memcpy(previewPicture->GetBits(), frame.indexes.get(), frame.indexCount);
     previewPicture->paletteCount = 0;
     for (int i = 0; i < CNeuQuant::kNetSize; ++i)
         previewPicture->AddPaletteColour(frame.palette[3 * i], frame.palette[3 * i + 1], frame.palette[3 * i + 2]);

@@ -1,6 +1,9 @@
 #include "animation/NeuQuant.h"
 
+#include "platform/framework/VectorClones.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
@@ -15,7 +18,7 @@ constexpr int kNetBiasShift = 4;  // components are scaled by 16 while learning
 constexpr int kIntBiasShift = 16;
 constexpr int kGammaShift = 10;
 constexpr int kBetaShift = 10;
-constexpr int kBeta = (1 << kIntBiasShift) >> kBetaShift;                  // 64
+constexpr int kBeta = (1 << kIntBiasShift) >> kBetaShift;                     // 64
 constexpr int kBetaGamma = (1 << kIntBiasShift) << (kGammaShift - kBetaShift); // 65536
 constexpr int kInitRadius = 32 << 6; // radius in 1/64 units
 constexpr int kRadiusBiasShift = 6;
@@ -26,6 +29,51 @@ constexpr int kAlphaRadBias = 1 << 18;
 
 } // namespace
 
+// One step of the competition over all neurons: the nearest neuron and the
+// nearest by biased distance, each the first of equals, packed with its
+// number (distance × 256 + number) so that one minimum finds both; the
+// frequencies and biases move on meanwhile. The packed keys fit 32 bits: a
+// distance is at most 3 × 4080 and a bias's share at most 2^19.
+VS_VECTOR_CLONES
+void NeuQuantContestKeys(const int* blue, const int* green, const int* red, int* bias, int* freq, int b, int g,
+                         int r, int* bestKey, int* bestBiasKey)
+{
+    int best = INT_MAX, bestBias = INT_MAX;
+    for (int i = 0; i < CNeuQuant::kNetSize; ++i) {
+        const int dist = std::abs(blue[i] - b) + std::abs(green[i] - g) + std::abs(red[i] - r);
+        const int key = dist * 256 + i;
+        const int biasKey = (dist - (bias[i] >> (kIntBiasShift - kNetBiasShift))) * 256 + i;
+        best = std::min(best, key);
+        bestBias = std::min(bestBias, biasKey);
+        const int betaFreq = freq[i] >> kBetaShift;
+        freq[i] -= betaFreq;
+        bias[i] += betaFreq << kGammaShift;
+    }
+    *bestKey = best;
+    *bestBiasKey = bestBias;
+}
+
+// Moves neurons first .. first + count - 1 towards the colour, neuron
+// first + k by weight[k] / divisor (truncated toward zero); with reversed,
+// neuron first + k by weight[count - 1 - k].
+VS_VECTOR_CLONES
+void NeuQuantMoveTowards(int* blue, int* green, int* red, int first, int count, const int* weight, bool reversed,
+                         int b, int g, int r, int divisor)
+{
+    int reversedWeight[32];
+    if (reversed) {
+        for (int k = 0; k < count; ++k) reversedWeight[k] = weight[count - 1 - k];
+        weight = reversedWeight;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int a = weight[k];
+        const int n = first + k;
+        blue[n] -= a * (blue[n] - b) / divisor;
+        green[n] -= a * (green[n] - g) / divisor;
+        red[n] -= a * (red[n] - r) / divisor;
+    }
+}
+
 void CNeuQuant::SetRadPower(int alpha, int rad)
 {
     for (int i = 0; i < rad; ++i)
@@ -34,65 +82,32 @@ void CNeuQuant::SetRadPower(int alpha, int rad)
 
 int CNeuQuant::Contest(int b, int g, int r)
 {
-    int bestDist = 0x7FFFFFFF, bestBiasDist = 0x7FFFFFFF;
-    int best = -1, bestBias = -1;
-    for (int i = 0; i < kNetSize; ++i) {
-        const int* n = m_network[i];
-        const int dist = std::abs(n[0] - b) + std::abs(n[1] - g) + std::abs(n[2] - r);
-        if (dist < bestDist) {
-            bestDist = dist;
-            best = i;
-        }
-        const int biasDist = dist - (m_bias[i] >> (kIntBiasShift - kNetBiasShift));
-        if (biasDist < bestBiasDist) {
-            bestBiasDist = biasDist;
-            bestBias = i;
-        }
-        const int betaFreq = m_freq[i] >> kBetaShift;
-        m_freq[i] -= betaFreq;
-        m_bias[i] += betaFreq << kGammaShift;
-    }
+    int bestKey = 0, bestBiasKey = 0;
+    NeuQuantContestKeys(m_blue, m_green, m_red, m_bias, m_freq, b, g, r, &bestKey, &bestBiasKey);
+    const int best = bestKey & 0xFF;
     m_freq[best] += kBeta;
     m_bias[best] -= kBetaGamma;
-    return bestBias;
-}
-
-void CNeuQuant::MoveNeuron(int alpha, int i, int b, int g, int r)
-{
-    int* n = m_network[i];
-    n[0] -= alpha * (n[0] - b) / kInitAlpha;
-    n[1] -= alpha * (n[1] - g) / kInitAlpha;
-    n[2] -= alpha * (n[2] - r) / kInitAlpha;
+    return bestBiasKey & 0xFF;
 }
 
 void CNeuQuant::MoveNeighbours(int rad, int i, int b, int g, int r)
 {
-    const int lo = std::max(i - rad, -1);
+    // Each neighbour within the radius moves once, weighted by its distance
+    // from the winner: m steps away by radpower[m].
     const int hi = std::min(i + rad, kNetSize);
-    int j = i + 1, k = i - 1, m = 1;
-    while (j < hi || k > lo) {
-        const int a = m_radPower[m++];
-        if (j < hi) {
-            int* n = m_network[j++];
-            n[0] -= a * (n[0] - b) / kAlphaRadBias;
-            n[1] -= a * (n[1] - g) / kAlphaRadBias;
-            n[2] -= a * (n[2] - r) / kAlphaRadBias;
-        }
-        if (k > lo) {
-            int* n = m_network[k--];
-            n[0] -= a * (n[0] - b) / kAlphaRadBias;
-            n[1] -= a * (n[1] - g) / kAlphaRadBias;
-            n[2] -= a * (n[2] - r) / kAlphaRadBias;
-        }
-    }
+    const int lo = std::max(i - rad, -1);
+    if (hi - i - 1 > 0)
+        NeuQuantMoveTowards(m_blue, m_green, m_red, i + 1, hi - i - 1, &m_radPower[1], false, b, g, r, kAlphaRadBias);
+    if (i - lo - 1 > 0)
+        NeuQuantMoveTowards(m_blue, m_green, m_red, lo + 1, i - lo - 1, &m_radPower[1], true, b, g, r, kAlphaRadBias);
 }
 
 void CNeuQuant::Learn(const BYTE* rgba, size_t byteCount, int samplingFactor)
 {
     for (int i = 0; i < kNetSize; ++i) {
         const int start = (i << (kNetBiasShift + 8)) / kNetSize;
-        m_network[i][0] = m_network[i][1] = m_network[i][2] = start;
-        m_network[i][3] = 0;
+        m_blue[i] = m_green[i] = m_red[i] = start;
+        m_position[i] = 0;
         m_freq[i] = (1 << kIntBiasShift) / kNetSize;
         m_bias[i] = 0;
     }
@@ -124,7 +139,7 @@ void CNeuQuant::Learn(const BYTE* rgba, size_t byteCount, int samplingFactor)
         const int g = rgba[p + 1] << kNetBiasShift;
         const int r = rgba[p] << kNetBiasShift;
         const int j = Contest(b, g, r);
-        MoveNeuron(alpha, j, b, g, r);
+        NeuQuantMoveTowards(m_blue, m_green, m_red, j, 1, &alpha, false, b, g, r, kInitAlpha);
         if (rad) MoveNeighbours(rad, j, b, g, r);
         p += step;
         if (p >= byteCount) p -= byteCount;
@@ -138,10 +153,10 @@ void CNeuQuant::Learn(const BYTE* rgba, size_t byteCount, int samplingFactor)
     }
 
     for (int i = 0; i < kNetSize; ++i) {
-        m_network[i][0] >>= kNetBiasShift;
-        m_network[i][1] >>= kNetBiasShift;
-        m_network[i][2] >>= kNetBiasShift;
-        m_network[i][3] = i;
+        m_blue[i] >>= kNetBiasShift;
+        m_green[i] >>= kNetBiasShift;
+        m_red[i] >>= kNetBiasShift;
+        m_position[i] = i;
     }
     BuildGreenIndex();
 }
@@ -150,15 +165,19 @@ void CNeuQuant::BuildGreenIndex()
 {
     int previous = 0, start = 0;
     for (int i = 0; i < kNetSize; ++i) {
-        int smallest = i, smallValue = m_network[i][1];
+        int smallest = i, smallValue = m_green[i];
         for (int j = i + 1; j < kNetSize; ++j) {
-            if (m_network[j][1] < smallValue) {
+            if (m_green[j] < smallValue) {
                 smallest = j;
-                smallValue = m_network[j][1];
+                smallValue = m_green[j];
             }
         }
-        if (smallest != i)
-            for (int c = 0; c < 4; ++c) std::swap(m_network[i][c], m_network[smallest][c]);
+        if (smallest != i) {
+            std::swap(m_blue[i], m_blue[smallest]);
+            std::swap(m_green[i], m_green[smallest]);
+            std::swap(m_red[i], m_red[smallest]);
+            std::swap(m_position[i], m_position[smallest]);
+        }
         if (smallValue != previous) {
             m_netIndex[previous] = (start + i) >> 1;
             for (int g = previous + 1; g < smallValue; ++g) m_netIndex[g] = i;
@@ -173,11 +192,10 @@ void CNeuQuant::BuildGreenIndex()
 void CNeuQuant::GetPalette(BYTE palette[kPaletteBytes]) const
 {
     for (int i = 0; i < kNetSize; ++i) {
-        const int* n = m_network[i];
-        BYTE* entry = palette + 3 * n[3];
-        entry[0] = BYTE(n[2]);
-        entry[1] = BYTE(n[1]);
-        entry[2] = BYTE(n[0]);
+        BYTE* entry = palette + 3 * m_position[i];
+        entry[0] = BYTE(m_red[i]);
+        entry[1] = BYTE(m_green[i]);
+        entry[2] = BYTE(m_blue[i]);
     }
 }
 
@@ -187,37 +205,35 @@ int CNeuQuant::Map(int red, int green, int blue) const
     int i = m_netIndex[green], j = i - 1;
     while (i < kNetSize || j >= 0) {
         if (i < kNetSize) {
-            const int* n = m_network[i];
-            int d = n[1] - green;
+            int d = m_green[i] - green;
             if (d >= bestD) {
                 i = kNetSize;
             } else {
-                ++i;
-                d = std::abs(d) + std::abs(n[0] - blue);
+                d = std::abs(d) + std::abs(m_blue[i] - blue);
                 if (d < bestD) {
-                    d += std::abs(n[2] - red);
+                    d += std::abs(m_red[i] - red);
                     if (d < bestD) {
                         bestD = d;
-                        best = n[3];
+                        best = m_position[i];
                     }
                 }
+                ++i;
             }
         }
         if (j >= 0) {
-            const int* n = m_network[j];
-            int d = green - n[1];
+            int d = green - m_green[j];
             if (d >= bestD) {
                 j = -1;
             } else {
-                --j;
-                d = std::abs(d) + std::abs(n[0] - blue);
+                d = std::abs(d) + std::abs(m_blue[j] - blue);
                 if (d < bestD) {
-                    d += std::abs(n[2] - red);
+                    d += std::abs(m_red[j] - red);
                     if (d < bestD) {
                         bestD = d;
-                        best = n[3];
+                        best = m_position[j];
                     }
                 }
+                --j;
             }
         }
     }

@@ -5,8 +5,9 @@
 // through an index by green. All arithmetic is integer, so a picture always
 // gives the same palette and the same indexes.
 //
-// Pixels are four bytes R, G, B, A (alpha is ignored). The neurons keep their
-// components in the order B, G, R, scaled by 16 while learning.
+// Pixels are four bytes R, G, B, A (alpha is ignored). The neurons' three
+// components (B, G, R, scaled by 16 while learning) are kept in one array
+// each, so that the search over all neurons runs as vector code.
 
 #include "platform/framework/Types.h"
 
@@ -23,19 +24,22 @@ public:
     void Learn(const BYTE* rgba, size_t byteCount, int samplingFactor);
     // 256 entries R, G, B: entry k is the neuron that started at position k.
     void GetPalette(BYTE palette[kPaletteBytes]) const;
-    // Palette entry nearest to the colour (first minimum of the city-block distance).
+    // Palette entry nearest to the colour (city-block distance; of equal
+    // ones, the first met searching outwards from the colour's green).
     int Map(int red, int green, int blue) const;
 
 private:
     int Contest(int b, int g, int r);
-    void MoveNeuron(int alpha, int i, int b, int g, int r);
     void MoveNeighbours(int rad, int i, int b, int g, int r);
     void SetRadPower(int alpha, int rad);
     void BuildGreenIndex();
 
-    int m_network[kNetSize][4]; // B, G, R, then the neuron's starting position
+    alignas(32) int m_blue[kNetSize];
+    alignas(32) int m_green[kNetSize];
+    alignas(32) int m_red[kNetSize];
+    int m_position[kNetSize]; // where the neuron started: its palette entry
     int m_netIndex[256];
-    int m_bias[kNetSize];
-    int m_freq[kNetSize];
+    alignas(32) int m_bias[kNetSize];
+    alignas(32) int m_freq[kNetSize];
     int m_radPower[32];
 };
