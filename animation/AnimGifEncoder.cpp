@@ -31,6 +31,59 @@ bool WriteAll(FILE* stream, const BYTE* data, size_t size)
     return size == 0 || fwrite(data, 1, size, stream) == size;
 }
 
+// Maps the frame's pixels (rows of rowBytes bytes) to palette indexes on
+// the worker pool; used[i] is set for every index a pixel got.
+void MapPixels(const CNeuQuant& quantiser, const BYTE* pixels, size_t rowBytes, int width, int height, BYTE* indexes,
+               int screenWidth, bool used[CNeuQuant::kNetSize])
+{
+    std::atomic<bool> seenAnywhere[CNeuQuant::kNetSize] = {};
+    CWorkerPool::Shared().ForBands(size_t(height), kMapRowsPerBand, [&](size_t firstRow, size_t lastRow) {
+        bool seen[CNeuQuant::kNetSize] = {};
+        for (size_t y = firstRow; y < lastRow; ++y) {
+            const BYTE* p = pixels + y * rowBytes;
+            BYTE* out = indexes + y * size_t(screenWidth);
+            // Neighbours of one colour are common: a pixel like the one to
+            // its left or above it (in this band) takes that one's index.
+            const BYTE* above = y > firstRow ? p - rowBytes : nullptr;
+            const BYTE* outAbove = above ? out - screenWidth : nullptr;
+            uint32_t lastColour = 0xFFFFFFFF;
+            int lastIndex = 0;
+            for (int x = 0; x < width; ++x, p += 4) {
+                const uint32_t colour = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+                if (colour != lastColour) {
+                    lastColour = colour;
+                    if (above && above[4 * x] == p[0] && above[4 * x + 1] == p[1] && above[4 * x + 2] == p[2])
+                        lastIndex = outAbove[x];
+                    else
+                        lastIndex = quantiser.Map(p[0], p[1], p[2]);
+                }
+                out[x] = BYTE(lastIndex);
+                seen[lastIndex] = true;
+            }
+        }
+        for (int i = 0; i < CNeuQuant::kNetSize; ++i)
+            if (seen[i]) seenAnywhere[i].store(true, std::memory_order_relaxed);
+    });
+    for (int i = 0; i < CNeuQuant::kNetSize; ++i) used[i] = seenAnywhere[i].load(std::memory_order_relaxed);
+}
+
+// The used palette entry nearest to the colour (squared RGB distance, first of equals).
+int NearestUsedEntry(const BYTE* palette, const bool used[CNeuQuant::kNetSize], COLORREF colour)
+{
+    const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
+    int bestDistance = 256 * 256 * 3, best = 0;
+    for (int i = 0; i < CNeuQuant::kNetSize; ++i) {
+        if (!used[i]) continue;
+        const int dr = palette[3 * i] - red, dg = palette[3 * i + 1] - green, db = palette[3 * i + 2] - blue;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 struct CAnimGifEncoder::Frame {
@@ -104,7 +157,7 @@ std::unique_ptr<CAnimGifEncoder::Frame> CAnimGifEncoder::Encode(const CISImageEx
                         size_t(visibleWidth) * 4);
         pixels = cropped.data();
     }
-    const size_t rowBytes = size_t(hasPixels && cropped.empty() ? frameWidth : visibleWidth) * 4;
+    const size_t rowBytes = size_t(cropped.empty() ? frameWidth : visibleWidth) * 4;
 
     CNeuQuant quantiser;
     quantiser.Learn(pixels, rowBytes * size_t(visibleHeight), samplingFactor);
@@ -115,58 +168,15 @@ std::unique_ptr<CAnimGifEncoder::Frame> CAnimGifEncoder::Encode(const CISImageEx
     frame->indexes.reset(new BYTE[frame->indexCount]);
     if (visibleWidth < m_width)
         for (int y = 0; y < visibleHeight; ++y)
-            std::memset(&frame->indexes[size_t(y) * m_width + visibleWidth], kOutsideIndex, size_t(m_width - visibleWidth));
+            std::memset(&frame->indexes[size_t(y) * m_width + visibleWidth], kOutsideIndex,
+                        size_t(m_width - visibleWidth));
     std::memset(frame->indexes.get() + size_t(visibleHeight) * m_width, kOutsideIndex,
                 size_t(m_height - visibleHeight) * m_width);
-    std::vector<std::atomic<bool>> used(CNeuQuant::kNetSize);
-    const bool findTransparent = !transparencyOff;
-    CWorkerPool::Shared().ForBands(size_t(visibleHeight), kMapRowsPerBand, [&](size_t firstRow, size_t lastRow) {
-        bool seen[CNeuQuant::kNetSize] = {};
-        for (size_t y = firstRow; y < lastRow; ++y) {
-            const BYTE* p = pixels + y * rowBytes;
-            BYTE* out = &frame->indexes[y * size_t(m_width)];
-            // Neighbours of one colour are common: a pixel like the one to
-            // its left or above it (in this band) takes that one's index.
-            const BYTE* above = y > firstRow ? p - rowBytes : nullptr;
-            const BYTE* outAbove = out - m_width;
-            uint32_t lastColour = 0xFFFFFFFF;
-            int lastIndex = 0;
-            for (int x = 0; x < visibleWidth; ++x, p += 4) {
-                const uint32_t colour = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-                if (colour != lastColour) {
-                    lastColour = colour;
-                    if (above && above[4 * x] == p[0] && above[4 * x + 1] == p[1] && above[4 * x + 2] == p[2])
-                        lastIndex = outAbove[x];
-                    else
-                        lastIndex = quantiser.Map(p[0], p[1], p[2]);
-                }
-                out[x] = BYTE(lastIndex);
-                seen[lastIndex] = true;
-            }
-        }
-        if (findTransparent)
-            for (int i = 0; i < CNeuQuant::kNetSize; ++i)
-                if (seen[i]) used[i].store(true, std::memory_order_relaxed);
-    });
-
-    int transparent = transparentIndex;
-    if (findTransparent) {
-        const int tr = GetRValue(transparentColour), tg = GetGValue(transparentColour),
-                  tb = GetBValue(transparentColour);
-        int bestDistance = 256 * 256 * 3, best = 0;
-        for (int i = 0; i < CNeuQuant::kNetSize; ++i) {
-            if (!used[i].load(std::memory_order_relaxed)) continue;
-            const int dr = frame->palette[3 * i] - tr, dg = frame->palette[3 * i + 1] - tg,
-                      db = frame->palette[3 * i + 2] - tb;
-            const int d = dr * dr + dg * dg + db * db;
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = i;
-            }
-        }
-        transparent = best;
-    }
-    frame->transparentIndex = transparent;
+    bool used[CNeuQuant::kNetSize] = {};
+    MapPixels(quantiser, pixels, rowBytes, visibleWidth, visibleHeight, frame->indexes.get(), m_width, used);
+    frame->transparentIndex =
+        transparencyOff ? transparentIndex : NearestUsedEntry(frame->palette, used, transparentColour);
+    const int transparent = frame->transparentIndex;
 
     std::vector<BYTE>& out = frame->bytes;
     out.reserve(frame->indexCount / 2 + 1024);
