@@ -102,6 +102,26 @@ CAnimFrameRenderer::Result CAnimFrameRenderer::ForEachFrame(const std::function<
     return Done;
 }
 
+bool CAnimFrameRenderer::RenderFrameFile(int frame, const CString& path, bool transparent, CStringArray& list)
+{
+    SetAnimationFrame(frame, 0);
+    CDIBSection bitmap;
+    m_document->RenderToBitmap(bitmap, transparent, m_document->CanvasColor);
+    m_settings.TakeFrameSize(bitmap.GetWidth(), bitmap.GetHeight());
+    m_host.ShowPreview(bitmap, transparent ? kCheckerCell : 0);
+    CISImageEx writer;
+    writer.jpegQuality = kPreviewJpegQuality;
+    writer.keepAlpha = transparent;
+    const UINT code = writer.SaveBGRA(path, transparent ? IS_TYPE_PNG_RGBA : IS_TYPE_JPEG, bitmap.GetBits(),
+                                      UINT(bitmap.GetWidth()), UINT(bitmap.GetHeight()));
+    if (code != 0) {
+        ReportFileError(path, code, true);
+        return false;
+    }
+    list.Add(path);
+    return true;
+}
+
 CAnimFrameRenderer::Result CAnimFrameRenderer::RenderPreviewFrames()
 {
     m_host.SetCaption(CString());
@@ -110,26 +130,11 @@ CAnimFrameRenderer::Result CAnimFrameRenderer::RenderPreviewFrames()
     if (!m_document) return Failed;
 
     m_host.SetBusy(true);
-    CISImageEx writer;
-    writer.jpegQuality = kPreviewJpegQuality;
     Result result = ForEachFrame([&](int frame, int n) {
-        const CString path = FramePath(u"frame", n, false);
-        SetAnimationFrame(frame, 0);
-        CDIBSection bitmap;
-        m_document->RenderToBitmap(bitmap, FALSE, m_document->CanvasColor);
-        m_settings.TakeFrameSize(bitmap.GetWidth(), bitmap.GetHeight());
         CString caption;
         caption.Format(u"Rendering Frame %d", n);
         m_host.SetCaption(caption);
-        m_host.ShowPreview(bitmap, 0);
-        const UINT code =
-            writer.SaveBGRA(path, IS_TYPE_JPEG, bitmap.GetBits(), UINT(bitmap.GetWidth()), UINT(bitmap.GetHeight()));
-        if (code != 0) {
-            ReportFileError(path, code, true);
-            return false;
-        }
-        m_frames.previewJpegs.Add(path);
-        return true;
+        return RenderFrameFile(frame, FramePath(u"frame", n, false), false, m_frames.previewJpegs);
     });
     if (result != Failed && !MakeLoopable(m_frames.previewJpegs, FALSE)) result = Failed;
 
@@ -153,23 +158,8 @@ CAnimFrameRenderer::Result CAnimFrameRenderer::RenderTransparentFrames()
     DeleteWorkFiles(u"png", u"transp");
     if (!m_document) return Failed;
 
-    CISImageEx writer;
-    writer.keepAlpha = true;
     Result result = ForEachFrame([&](int frame, int n) {
-        const CString path = FramePath(u"transp", n, true);
-        SetAnimationFrame(frame, 0);
-        CDIBSection bitmap;
-        m_document->RenderToBitmap(bitmap, TRUE, m_document->CanvasColor);
-        m_host.ShowPreview(bitmap, kCheckerCell);
-        m_settings.TakeFrameSize(bitmap.GetWidth(), bitmap.GetHeight());
-        const UINT code = writer.SaveBGRA(path, IS_TYPE_PNG_RGBA, bitmap.GetBits(), UINT(bitmap.GetWidth()),
-                                          UINT(bitmap.GetHeight()));
-        if (code != 0) {
-            ReportFileError(path, code, true);
-            return false;
-        }
-        m_frames.transparentPngs.Add(path);
-        return true;
+        return RenderFrameFile(frame, FramePath(u"transp", n, true), true, m_frames.transparentPngs);
     });
 
     m_host.SetFrameSlider(int(m_frames.previewJpegs.GetSize()), 0);

@@ -77,6 +77,9 @@ private:
     // from 1 across scenes, with progress and message pumping after each.
     Result ForEachFrame(const std::function<bool(int frame, int n)>& render);
     CString FramePath(const char16_t* prefix, int n, bool png);
+    // Renders the frame as a JPEG over the canvas colour, or as a PNG with a
+    // transparent background, and lists the file; false when it cannot be written.
+    bool RenderFrameFile(int frame, const CString& path, bool transparent, CStringArray& list);
     // code: the imaging kit's error, 0 when it gave none.
     void ReportFileError(const CString& path, UINT code, bool writing);
     // Loads a frame of the list at the depth (24 or 32 bits).
