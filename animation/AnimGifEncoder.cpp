@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -206,6 +207,7 @@ std::unique_ptr<CAnimGifEncoder::Frame> CAnimGifEncoder::Encode(const CISImageEx
     CGifLzwEncoder lzw(out, CGifLzwEncoder::StopAtEmpty);
     lzw.Compress(frame->indexes.get(), frame->indexCount);
     out.push_back(0);
+    if (!previewPicture) frame->indexes.reset();
     return frame;
 }
 
@@ -233,7 +235,7 @@ bool CAnimGifEncoder::Write(const Frame& frame)
 
 void CAnimGifEncoder::ShowPreview(const Frame& frame)
 {
-    if (!previewPicture) return;
+    if (!previewPicture || !frame.indexes) return;
     if (previewPicture->Create(UINT(m_width), UINT(m_height), 8) != 0) return;
     std::memcpy(previewPicture->GetBits(), frame.indexes.get(), frame.indexCount);
     previewPicture->paletteCount = 0;
@@ -254,17 +256,28 @@ bool CAnimGifEncoder::AddFrames(const CISImageEx* const* pictures, size_t count,
     if (present == 0) return false;
     PrepareSize(pictures[0]);
 
-    std::vector<std::unique_ptr<Frame>> frames(present);
-    const bool startsFile = m_firstFrame;
-    CWorkerPool::Shared().ForBands(present, 1, [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i) frames[i] = Encode(*pictures[i], startsFile && i == 0, frameDelay);
-    });
-    for (auto& frame : frames) {
-        if (!Write(*frame)) return false;
-        m_firstFrame = false;
-        transparentIndex = frame->transparentIndex;
-        ShowPreview(*frame);
-        frame.reset();
+    // Frames are coded a few per thread ahead of the writer, so that memory
+    // holds only those whatever the length of the list.
+    const size_t batch = size_t(2 * CWorkerPool::Shared().ThreadCount());
+    for (size_t done = 0; done < present; done += batch) {
+        const size_t n = std::min(batch, present - done);
+        std::vector<std::unique_ptr<Frame>> frames(n);
+        const bool startsFile = m_firstFrame;
+        try {
+            CWorkerPool::Shared().ForBands(n, 1, [&](size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i)
+                    frames[i] = Encode(*pictures[done + i], startsFile && i == 0, frameDelay);
+            });
+        } catch (const std::bad_alloc&) {
+            return false; // a screen too large to hold
+        }
+        for (auto& frame : frames) {
+            if (!Write(*frame)) return false;
+            m_firstFrame = false;
+            transparentIndex = frame->transparentIndex;
+            ShowPreview(*frame);
+            frame.reset();
+        }
     }
     return present == count;
 }
