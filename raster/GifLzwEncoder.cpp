@@ -10,7 +10,10 @@ void CGifLzwEncoder::FlushPacket()
 {
     if (m_packetCount == 0)
         return;
-    if (fputc(m_packetCount, m_file) == EOF ||
+    if (m_sink) {
+        m_sink->push_back(BYTE(m_packetCount));
+        m_sink->insert(m_sink->end(), m_packet, m_packet + m_packetCount);
+    } else if (fputc(m_packetCount, m_file) == EOF ||
         fwrite(m_packet, 1, size_t(m_packetCount), m_file) != size_t(m_packetCount))
         m_failed = true;
     m_packetCount = 0;
@@ -50,7 +53,7 @@ void CGifLzwEncoder::Output(int code)
             m_bitCount -= 8;
         }
         FlushPacket();
-        if (fflush(m_file) != 0)
+        if (m_file && fflush(m_file) != 0)
             m_failed = true;
     }
 }
@@ -71,7 +74,9 @@ bool CGifLzwEncoder::Compress(const BYTE* indices, size_t count)
             continue;
         }
         if (m_hash[slot] >= 0) {
-            // Probe backwards; a slot not above 0 ends the chain.
+            // Probe backwards; an empty slot ends the chain, and so does key 0
+            // unless the caller probes past it.
+            const int32_t lastLive = m_probePastZero ? 0 : 1;
             int step = slot == 0 ? 1 : kHashSize - slot;
             bool found = false;
             do {
@@ -83,7 +88,7 @@ bool CGifLzwEncoder::Compress(const BYTE* indices, size_t count)
                     found = true;
                     break;
                 }
-            } while (m_hash[slot] > 0);
+            } while (m_hash[slot] >= lastLive);
             if (found)
                 continue;
         }

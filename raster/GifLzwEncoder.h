@@ -1,17 +1,31 @@
 #pragma once
 // The LZW encoder of a GIF image with 8-bit indices: codes of 9 to 12 bits,
 // found through an open-addressing hash table, written in sub-blocks of 254
-// bytes.
+// bytes, to a file or appended to a block of memory.
 
 #include "platform/framework/Types.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 class CGifLzwEncoder {
 public:
-    explicit CGifLzwEncoder(FILE* file) : m_file(file) {}
+    // Where a probe of the string table gives up. Both give valid streams;
+    // they differ in bytes only when the string "index 0 after code 0" (key 0)
+    // lies on a probe chain: the still-image writer stops there and reuses
+    // the slot, the animation writer probes on to an empty slot.
+    enum ProbeEnd { StopAtEmptyOrZeroKey, StopAtEmpty };
+
+    explicit CGifLzwEncoder(FILE* file, ProbeEnd probeEnd = StopAtEmptyOrZeroKey)
+        : m_file(file), m_probePastZero(probeEnd == StopAtEmpty)
+    {
+    }
+    explicit CGifLzwEncoder(std::vector<BYTE>& sink, ProbeEnd probeEnd = StopAtEmptyOrZeroKey)
+        : m_sink(&sink), m_probePastZero(probeEnd == StopAtEmpty)
+    {
+    }
 
     // Writes the LZW data of count indices (nothing at all for none). False
     // when a write failed.
@@ -32,7 +46,9 @@ private:
     void AddByte(BYTE byte);
     void FlushPacket();
 
-    FILE* m_file;
+    FILE* m_file = nullptr;
+    std::vector<BYTE>* m_sink = nullptr;
+    bool m_probePastZero = false;
     bool m_failed = false;
 
     int32_t m_hash[kHashSize]; // key (index << 12) + prefix, or -1 when empty

@@ -15,7 +15,7 @@ packages=(
   xvfb xauth
   ghostscript qpdf python3-ezdxf librsvg2-bin emf2svg libxml2-utils libwmf-bin
   pngcheck libjpeg-turbo-progs
-  imagemagick giflib-tools python3-pil libgraphicsmagick1-dev
+  imagemagick giflib-tools python3-pil libgraphicsmagick1-dev libvips-tools
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,146 @@
+// Writing an animated GIF of 100 frames of 640 x 480 (gradients with moving
+// shapes): our encoder (NeuQuant at sampling factor 10, frames quantised side
+// by side on the worker pool) beside libvips' gifsave (cgif) and
+// GraphicsMagick, all in-process on the same frames. The file size of each
+// goes beside its time.
+
+#include "VipsPeer.h"
+
+#include "animation/AnimGifEncoder.h"
+#include "raster/ISImageEx.h"
+
+#include <magick/api.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480, kFrames = 100;
+constexpr int kDelay = 4; // hundredths of a second
+
+// R, G, B, A pixels of frame k: two gradients, a disc and a square that move.
+std::vector<BYTE> MakeFrame(int k)
+{
+    std::vector<BYTE> pixels(size_t(kWidth) * kHeight * 4);
+    const double discX = 80 + 4.8 * k, discY = 240 + 120 * std::sin(k * 0.12);
+    const int squareX = 600 - 5 * k, squareY = 60 + 3 * k;
+    BYTE* p = pixels.data();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x, p += 4) {
+            const double dx = x - discX, dy = y - discY;
+            if (dx * dx + dy * dy < 60 * 60) {
+                p[0] = 250, p[1] = BYTE(200 - y / 4), p[2] = 40;
+            } else if (x >= squareX && x < squareX + 70 && y >= squareY && y < squareY + 70) {
+                p[0] = 30, p[1] = 90, p[2] = BYTE(160 + (x - squareX));
+            } else {
+                p[0] = BYTE(x * 255 / kWidth);
+                p[1] = BYTE(y * 255 / kHeight);
+                p[2] = BYTE((x + y + 2 * k) * 255 / (kWidth + kHeight + 2 * kFrames));
+            }
+            p[3] = 255;
+        }
+    return pixels;
+}
+
+const std::vector<std::vector<BYTE>>& Frames()
+{
+    static std::vector<std::vector<BYTE>> frames = [] {
+        std::vector<std::vector<BYTE>> made;
+        for (int k = 0; k < kFrames; ++k) made.push_back(MakeFrame(k));
+        return made;
+    }();
+    return frames;
+}
+
+void Ours(benchmark::State& state)
+{
+    bench::SetThreads(int(state.range(0)));
+    std::vector<std::unique_ptr<CISImageEx>> pictures;
+    std::vector<const CISImageEx*> list;
+    for (const auto& frame : Frames()) {
+        pictures.push_back(std::make_unique<CISImageEx>());
+        pictures.back()->Create(kWidth, kHeight, 32);
+        std::copy(frame.begin(), frame.end(), pictures.back()->GetBits());
+        list.push_back(pictures.back().get());
+    }
+    // The file goes into memory, as the peers' do.
+    std::vector<char> buffer(size_t(kWidth) * kHeight * kFrames);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        FILE* stream = fmemopen(buffer.data(), buffer.size(), "wb");
+        CAnimGifEncoder encoder;
+        encoder.Start(stream);
+        encoder.repeat = 0;
+        const bool added = encoder.AddFrames(list.data(), list.size(), kDelay);
+        bytes = size_t(ftell(stream));
+        if (!added || !encoder.Finish()) state.SkipWithError("writing failed");
+    }
+    state.counters["file_bytes"] = double(bytes);
+}
+
+void VipsGifsave(benchmark::State& state)
+{
+    bench::SetThreads(int(state.range(0)));
+    std::vector<BYTE> tall;
+    for (const auto& frame : Frames()) tall.insert(tall.end(), frame.begin(), frame.end());
+    size_t bytes = 0;
+    for (auto _ : state) {
+        VipsImage* in =
+            vips_image_new_from_memory(tall.data(), tall.size(), kWidth, kHeight * kFrames, 4, VIPS_FORMAT_UCHAR);
+        vips_image_set_int(in, "page-height", kHeight);
+        std::vector<int> delays(kFrames, kDelay * 10);
+        vips_image_set_array_int(in, "delay", delays.data(), kFrames);
+        vips_image_set_int(in, "loop", 0);
+        void* buffer = nullptr;
+        size_t size = 0;
+        if (vips_gifsave_buffer(in, &buffer, &size, nullptr) != 0) state.SkipWithError(vips_error_buffer());
+        bytes = size;
+        g_free(buffer);
+        g_object_unref(in);
+    }
+    state.counters["file_bytes"] = double(bytes);
+}
+
+void GraphicsMagick(benchmark::State& state)
+{
+    static const bool started = [] {
+        InitializeMagick(nullptr);
+        return true;
+    }();
+    (void)started;
+    SetMagickResourceLimit(ThreadsResource, static_cast<magick_int64_t>(state.range(0)));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        ExceptionInfo exception;
+        GetExceptionInfo(&exception);
+        Image* images = nullptr;
+        for (const auto& frame : Frames()) {
+            Image* image = ConstituteImage(kWidth, kHeight, "RGBA", CharPixel, frame.data(), &exception);
+            if (!image) break;
+            image->delay = kDelay;
+            image->iterations = 0;
+            AppendImageToList(&images, image);
+        }
+        ImageInfo* info = CloneImageInfo(nullptr);
+        std::snprintf(info->magick, sizeof info->magick, "GIF");
+        info->adjoin = 1;
+        size_t size = 0;
+        void* blob = images ? ImageToBlob(info, images, &size, &exception) : nullptr;
+        if (!blob) state.SkipWithError("GraphicsMagick could not write the GIF");
+        bytes = size;
+        MagickFree(blob);
+        DestroyImageInfo(info);
+        DestroyImageList(images);
+        DestroyExceptionInfo(&exception);
+    }
+    state.counters["file_bytes"] = double(bytes);
+}
+
+} // namespace
+
+BENCHMARK(Ours)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(VipsGifsave)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(GraphicsMagick)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
