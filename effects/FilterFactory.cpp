@@ -181,11 +181,3 @@ int CFilterFactory::Apply()
     if (FilterImageRunner run = RunnerFor(m_current)) run(*this);
     return 1;
 }
-
-int CFilterFactory::Convolve3x3(int c, const int (&k)[9], int divisor) const
-{
-    int sum = 0;
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) sum += k[j * 3 + i] * GetClampedChannel(m_x + i - 1, m_y + j - 1, c);
-    return sum / (divisor ? divisor : 1);
-}

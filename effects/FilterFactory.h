@@ -6,13 +6,12 @@
 // first, so trying new parameters never piles one result onto another.
 //
 // Kernels read only the copy and write only the current pixel of the target,
-// through the pixel services below.
+// through the pixel services of CFilterPixel.
 
 #include "platform/framework/Object.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/String.h"
 
-#include <algorithm>
 
 class CFilterFactory : public CObject {
 public:
@@ -22,9 +21,6 @@ public:
     // empty name that ends the list.
     static constexpr int kFilterCount = 27;
     static constexpr int kScratchColumns = 255;
-
-    // Channels as the bytes of a pixel lie in memory.
-    enum Channel { kBlue = 0, kGreen = 1, kRed = 2 };
 
     struct ParamEntry {
         CString label;
@@ -70,61 +66,17 @@ public:
     // it changes nothing and answers 0.
     int Apply();
 
-    // Pixel services for the kernels, on the current pixel unless told.
-    int X() const { return m_x; }
-    int Y() const { return m_y; }
+    // What the kernels' row loop reads.
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    // The current pixel's channel of the backup (the current pixel always lies inside).
-    int Src(int c) const { return m_src[c]; }
-    // (76 R + 150 G + 29 B) / 256 of the backup pixel; 0 outside the image.
-    int GetGrey(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-        return GreyOf(m_backup.Data() + (size_t(y) * m_width + x) * 4);
-    }
-    int Grey() const { return GreyOf(m_src); }
-    // Channel c of the backup; 0 outside the image.
-    int GetChannel(int x, int y, int c) const
-    {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-        return m_backup.Data()[(size_t(y) * m_width + x) * 4 + c];
-    }
-    // Channel c of the backup at (x, y) moved into the image.
-    int GetClampedChannel(int x, int y, int c) const
-    {
-        x = std::max(std::min(x, m_width - 1), 0);
-        y = std::max(std::min(y, m_height - 1), 0);
-        return m_backup.Data()[(size_t(y) * m_width + x) * 4 + c];
-    }
-    // Weights in row order: k[0..2] on row y - 1, k[3..5] on row y, k[6..8]
-    // on row y + 1; neighbours clamped into the image; a divisor of 0 counts
-    // as 1; the quotient is not clamped.
-    int Convolve3x3(int c, const int (&k)[9], int divisor) const;
-    // Writes channel c of the current target pixel, clamped to 0..255.
-    void PutChannel(int c, int value)
-    {
-        if (m_x < m_width && m_y < m_height) m_dst[c] = BYTE(std::clamp(value, 0, 255));
-    }
+    const BYTE* Backup() const { return m_backup.Data(); }
+    BYTE* Target() const { return m_target; }
 
     // State of the aged-photo filter, kept between applications.
     int m_scratch[kScratchColumns] = {};
     int m_dust = 0;
 
-    // The row loop sets the current pixel.
-    void SetCurrent(int x, int y, const BYTE* src, BYTE* dst)
-    {
-        m_x = x;
-        m_y = y;
-        m_src = src;
-        m_dst = dst;
-    }
-    const BYTE* Backup() const { return m_backup.Data(); }
-    BYTE* Target() const { return m_target; }
-
 private:
-    static int GreyOf(const BYTE* p) { return std::min((76 * p[2] + 150 * p[1] + 29 * p[0]) / 256, 255); }
-
     FilterSlot m_slots[kSlotCount];
     int m_highest = 0;
 
@@ -138,9 +90,4 @@ private:
     int m_width = 0;
     int m_height = 0;
     VsPixelBuffer m_backup;
-
-    int m_x = 0;
-    int m_y = 0;
-    const BYTE* m_src = nullptr;
-    BYTE* m_dst = nullptr;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-using F = CFilterFactory;
+using F = CFilterPixel;
 
 void PastelPop(F& f)
 {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using F = CFilterFactory;
+using F = CFilterPixel;
 
 // Boost: k = 255 - P0 * 127 / 128 (1..255); each channel moves away from the
 // two others, and P0 = 0 keeps the pixel.
@@ -109,6 +109,45 @@ void Shift(F& f)
     f.PutChannel(F::kRed, outR);
 }
 
+// With parameters in 0..255 every product of Shift has one byte, or a sum
+// of two products that stays in 0..510, as its variable: the run looks them
+// up in tables made once, with the same integer results.
+struct ShiftTables {
+    int keep[3][256];    // (255 - amount) × own / 255
+    int first[3][256];   // shift × the first other channel / 255
+    int second[3][256];  // (255 - shift) × the second other channel / 255
+    int mix[3][511];     // amount × (first + second) / 255
+
+    explicit ShiftTables(const CFilterFactory& f)
+    {
+        for (int k = 0; k < 3; ++k) {
+            const int amount = f.GetParam(2 * k), shift = f.GetParam(2 * k + 1);
+            for (int v = 0; v < 256; ++v) {
+                keep[k][v] = (255 - amount) * v / 255;
+                first[k][v] = shift * v / 255;
+                second[k][v] = (255 - shift) * v / 255;
+            }
+            for (int v = 0; v < 511; ++v) mix[k][v] = amount * v / 255;
+        }
+    }
+    // Channel k (0 red, 1 green, 2 blue) from its own value and the two others.
+    int Out(int k, int own, int a, int b) const { return keep[k][own] + mix[k][first[k][a] + second[k][b]]; }
+};
+
+void RunShift(CFilterFactory& factory)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (factory.GetParam(i) < 0 || factory.GetParam(i) > 255) return RunFilterKernel<Shift>(factory);
+    }
+    const ShiftTables t(factory);
+    RunFilterKernelWith(factory, [&t](F& f) {
+        const int b = f.Src(F::kBlue), g = f.Src(F::kGreen), r = f.Src(F::kRed);
+        f.PutChannel(F::kBlue, t.Out(2, b, r, g));
+        f.PutChannel(F::kGreen, t.Out(1, g, r, b));
+        f.PutChannel(F::kRed, t.Out(0, r, g, b));
+    });
+}
+
 void Solarize(F& f)
 {
     const int sum = f.Src(0) + f.Src(1) + f.Src(2);
@@ -135,7 +174,7 @@ FilterImageRunner ColorFilterRunner(int index)
     static const FilterImageRunner kRunners[] = {
         RunFilterKernel<Boost>,     RunFilterKernel<Saturation>, RunFilterKernel<Balance>,
         RunFilterKernel<Contrast>,  RunFilterKernel<Sharpen>,    RunFilterKernel<Antialias>,
-        RunFilterKernel<Colorize>,  RunFilterKernel<Shift>,      RunFilterKernel<Solarize>,
+        RunFilterKernel<Colorize>,  RunShift,      RunFilterKernel<Solarize>,
         RunFilterKernel<Quantize>,
     };
     return index >= 0 && index < int(std::size(kRunners)) ? kRunners[index] : nullptr;

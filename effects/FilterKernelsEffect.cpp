@@ -10,7 +10,7 @@
 
 namespace {
 
-using F = CFilterFactory;
+using F = CFilterPixel;
 
 // Light from the lower left of the red channel (rows are counted from the
 // bottom of the picture), blended with the original.
@@ -57,10 +57,10 @@ int Draw(int half)
 void AgedPhoto(F& f)
 {
     const int x = f.X(), y = f.Y(), W = f.Width(), H = f.Height();
-    f.m_dust = Draw(f.GetParam(1) / 2);
-    const int col = x % F::kScratchColumns;
-    if (y == 0 && x < F::kScratchColumns) f.m_scratch[col] = Draw(f.GetParam(0) / 2);
-    const int scratch = f.m_scratch[col];
+    f.Dust() = Draw(f.GetParam(1) / 2);
+    const int col = x % CFilterPixel::kScratchColumns;
+    if (y == 0 && x < CFilterPixel::kScratchColumns) f.Scratch(col) = Draw(f.GetParam(0) / 2);
+    const int scratch = f.Scratch(col);
 
     const int64_t D = int64_t(std::sqrt(double(W) * W + double(H) * H) * 0.5);
     const double dx = x - W / 2, dy = y - H / 2;
@@ -72,7 +72,7 @@ void AgedPhoto(F& f)
 
     const float t = float(f.GetParam(2)) / 255.0f, u = float(255 - f.GetParam(2)) / 255.0f;
     const int grey = f.Grey();
-    const int loss = f.m_dust + scratch;
+    const int loss = f.Dust() + scratch;
     const int r0 = f.Src(F::kRed), g0 = f.Src(F::kGreen), b0 = f.Src(F::kBlue);
     f.PutChannel(F::kRed, int(t * float(grey + 30) + u * float(r0)) - loss + fade(f.GetParam(3)));
     f.PutChannel(F::kGreen, int(u * float(g0) + t * float(grey)) - loss + fade(f.GetParam(4)));

@@ -7,7 +7,7 @@
 
 namespace {
 
-using F = CFilterFactory;
+using F = CFilterPixel;
 
 void PutSample(F& f, int x, int y)
 {

@@ -1,4 +1,5 @@
 #include "effects/FilterFactory.h"
+#include "effects/FilterPixel.h"
 
 #include "platform/framework/MessageBox.h"
 
@@ -142,17 +143,23 @@ TEST(FilterFactory, ApplyAfterAFailedBackupChangesNothing)
 TEST(FilterFactory, PixelServices)
 {
     std::vector<BYTE> pixels = Gradient(3, 2);
-    CFilterFactory f;
-    f.SetImage(pixels.data(), 3, 2);
+    const int params[CFilterPixel::kParamCount] = {};
+    int scratch[CFilterPixel::kScratchColumns] = {};
+    int dust = 0;
+    CFilterPixel f(pixels.data(), pixels.data(), 3, 2, params, scratch, &dust);
     const BYTE* p = &pixels[(1 * 3 + 2) * 4];
     EXPECT_EQ(f.GetGrey(2, 1), (76 * p[2] + 150 * p[1] + 29 * p[0]) / 256);
     EXPECT_EQ(f.GetGrey(3, 1), 0);
-    EXPECT_EQ(f.GetChannel(-1, 0, CFilterFactory::kRed), 0);
-    EXPECT_EQ(f.GetClampedChannel(9, -4, CFilterFactory::kBlue), pixels[2 * 4]);
+    EXPECT_EQ(f.GetChannel(-1, 0, CFilterPixel::kRed), 0);
+    EXPECT_EQ(f.GetClampedChannel(9, -4, CFilterPixel::kBlue), pixels[2 * 4]);
     f.SetCurrent(0, 0, pixels.data(), pixels.data());
     const int sum[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     // Six of the nine reads land on row 0, three on row 1, clamped; divisor 0 is 1.
     const int expected = 4 * pixels[0] + 2 * pixels[4] + 2 * pixels[12] + pixels[16];
-    EXPECT_EQ(f.Convolve3x3(CFilterFactory::kBlue, sum, 0), expected);
-    EXPECT_EQ(f.Convolve3x3(CFilterFactory::kBlue, sum, -2), expected / -2);
+    EXPECT_EQ(f.Convolve3x3(CFilterPixel::kBlue, sum, 0), expected);
+    EXPECT_EQ(f.Convolve3x3(CFilterPixel::kBlue, sum, -2), expected / -2);
+    f.PutChannel(CFilterPixel::kGreen, 300);
+    f.PutChannel(CFilterPixel::kRed, -5);
+    EXPECT_EQ(pixels[1], 255);
+    EXPECT_EQ(pixels[2], 0);
 }

@@ -107,6 +107,22 @@ TEST(FilterKernels, WorkedNumbers)
     EXPECT_EQ(Filtered(pixel, 1, 1, 16, {{0, 256}, {1, 0}, {2, 0}, {3, 0}})[0], 193);
 }
 
+TEST(FilterKernels, ShiftByTableEqualsShiftAsWritten)
+{
+    const std::vector<BYTE> source = PhotoLikePicture(64, 16, 4);
+    const std::vector<BYTE> out = Filtered(source, 64, 16, 7, {{0, 200}, {1, 17}, {2, 255}, {3, 0}, {4, 91}, {5, 254}});
+    for (size_t i = 0; i < source.size(); i += 4) {
+        const int b = source[i], g = source[i + 1], r = source[i + 2];
+        ASSERT_EQ(out[i + 2], (255 - 200) * r / 255 + 200 * (17 * g / 255 + (255 - 17) * b / 255) / 255);
+        ASSERT_EQ(out[i + 1], (255 - 255) * g / 255 + 255 * (0 * r / 255 + (255 - 0) * b / 255) / 255);
+        ASSERT_EQ(out[i], (255 - 91) * b / 255 + 91 * (254 * r / 255 + (255 - 254) * g / 255) / 255);
+    }
+    // Outside 0..255 the products are taken as written, clamped at the end.
+    const std::vector<BYTE> pixel = {40, 100, 200, 255};
+    // (255 - 300) × 200 / 255 + 300 × (255 × 100 / 255) / 255 = -35 + 117.
+    EXPECT_EQ(Filtered(pixel, 1, 1, 7, {{0, 300}, {1, 255}, {2, 0}, {4, 0}})[2], 82);
+}
+
 TEST(FilterKernels, OceanicWrapsItsProductOnWidePictures)
 {
     const int width = 3000, height = 40;
