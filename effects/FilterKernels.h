@@ -30,7 +30,9 @@ void RunFilterKernelWith(CFilterFactory& f, const Kernel& kernel)
 template <void (*Kernel)(CFilterPixel&)>
 void RunFilterKernel(CFilterFactory& f)
 {
-    RunFilterKernelWith(f, Kernel);
+    // A lambda of its own type per kernel: the loop calls the kernel
+    // directly, never through a pointer shared by all kernels.
+    RunFilterKernelWith(f, [](CFilterPixel& pixel) { Kernel(pixel); });
 }
 
 // Where the parameters name red, green and blue in that order, the place of
