@@ -7,6 +7,7 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

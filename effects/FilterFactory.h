@@ -8,19 +8,19 @@
 // Kernels read only the copy and write only the current pixel of the target,
 // through the pixel services of CFilterPixel.
 
+#include "effects/FilterPixel.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/String.h"
 
-
 class CFilterFactory : public CObject {
 public:
     static constexpr int kSlotCount = 32;
-    static constexpr int kParamCount = 8;
+    static constexpr int kParamCount = CFilterPixel::kParamCount;
     // Filters in use are 0 .. kFilterCount - 1; the slot after them is the
     // empty name that ends the list.
     static constexpr int kFilterCount = 27;
-    static constexpr int kScratchColumns = 255;
+    static constexpr int kScratchColumns = CFilterPixel::kScratchColumns;
 
     struct ParamEntry {
         CString label;
