@@ -7,6 +7,7 @@
 #include "platform/framework/Types.h"
 
 #include <algorithm>
+#include <iterator>
 
 class CFilterPixel {
 public:
