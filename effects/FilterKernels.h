@@ -18,7 +18,7 @@ void RunFilterKernelWith(CFilterFactory& f, const Kernel& kernel)
     for (int i = 0; i < CFilterPixel::kParamCount; ++i) params[i] = f.GetParam(i);
     const BYTE* src = f.Backup();
     BYTE* dst = f.Target();
-    CFilterPixel pixel(src, dst, width, height, params, f.m_scratch, &f.m_dust);
+    CFilterPixel pixel(src, width, height, params, f.m_scratch, &f.m_dust);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x, src += 4, dst += 4) {
             pixel.SetCurrent(x, y, src, dst);

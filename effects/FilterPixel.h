@@ -16,9 +16,8 @@ public:
     static constexpr int kParamCount = 8;
     static constexpr int kScratchColumns = 255;
 
-    CFilterPixel(const BYTE* backup, BYTE* target, int width, int height, const int (&params)[kParamCount],
-                 int* scratch, int* dust)
-        : m_backup(backup), m_target(target), m_width(width), m_height(height), m_scratch(scratch), m_dust(dust)
+    CFilterPixel(const BYTE* backup, int width, int height, const int (&params)[kParamCount], int* scratch, int* dust)
+        : m_backup(backup), m_width(width), m_height(height), m_scratch(scratch), m_dust(dust)
     {
         std::copy(std::begin(params), std::end(params), m_params);
     }
@@ -83,7 +82,6 @@ private:
     static int GreyOf(const BYTE* p) { return std::min((76 * p[2] + 150 * p[1] + 29 * p[0]) / 256, 255); }
 
     const BYTE* m_backup;
-    BYTE* m_target;
     int m_width;
     int m_height;
     int m_params[kParamCount];

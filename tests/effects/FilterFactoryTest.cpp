@@ -146,7 +146,7 @@ TEST(FilterFactory, PixelServices)
     const int params[CFilterPixel::kParamCount] = {};
     int scratch[CFilterPixel::kScratchColumns] = {};
     int dust = 0;
-    CFilterPixel f(pixels.data(), pixels.data(), 3, 2, params, scratch, &dust);
+    CFilterPixel f(pixels.data(), 3, 2, params, scratch, &dust);
     const BYTE* p = &pixels[(1 * 3 + 2) * 4];
     EXPECT_EQ(f.GetGrey(2, 1), (76 * p[2] + 150 * p[1] + 29 * p[0]) / 256);
     EXPECT_EQ(f.GetGrey(3, 1), 0);
