@@ -1,8 +1,6 @@
 #pragma once
 // The lens-flare renderer as drawing objects call it: one request, one
-// answer. The bitmap effects' flare renderer stands behind it once it is
-// built; until then the built-in renderer declines and the flare layer stays
-// black.
+// answer, drawn by the bitmap effects' flare renderer.
 
 #include "platform/framework/Types.h"
 

@@ -302,14 +302,27 @@ TEST_F(DrawObjectDraw, LensFlareCacheRule)
     EXPECT_EQ(o->RenderLensFlare(60, 48), 0);
 }
 
-TEST_F(DrawObjectDraw, LensFlareWithoutRendererLeavesABlackLayer)
+TEST_F(DrawObjectDraw, AFailedLensFlareLeavesABlackLayer)
 {
+    SetLensFlareRenderer([](const CLensFlareRequest&) { return 0; });
     auto o = FlareObject();
     EXPECT_EQ(o->RenderLensFlare(64, 48), 0);
     ASSERT_FALSE(o->Bitmap.IsEmpty());
     EXPECT_EQ(o->Bitmap.CountColor(RGB(0, 0, 0)), 64 * 48);
     EXPECT_EQ(o->RenderLensFlare(64, 48), 0);
     EXPECT_EQ(o->RenderLensFlare(0, 48), 0);
+    SetLensFlareRenderer(nullptr);
+}
+
+TEST_F(DrawObjectDraw, LensFlareLightsTheLayerAroundTheObject)
+{
+    auto o = FlareObject();
+    EXPECT_EQ(o->RenderLensFlare(64, 48), 1);
+    // The object's box centre (20, 11 from the top) is the brightest spot.
+    const BYTE* centre = o->Bitmap.GetBits() + (size_t(48 - 11) * 64 + 20) * 4;
+    EXPECT_GT(centre[2], 200);
+    EXPECT_EQ(centre[3], 255);
+    EXPECT_LT(o->Bitmap.CountColor(RGB(0, 0, 0)), 64 * 48);
 }
 
 TEST(DrawObjectXRay, NeedsUpdate)

@@ -230,11 +230,26 @@ TEST(DropEffects, SparkleFramesTheFlareAndTakesItsAlpha)
 
 TEST(DropEffects, AFailedSparkleLeavesTheImageClearAndTheMask)
 {
+    SetLensFlareRenderer([](const CLensFlareRequest&) { return 0; });
     DropPicture p(20, 12, EFF_SPARKLE);
     const std::vector<BYTE> mask = p.mask;
     p.o.CreateDropMask(p.mask.data(), 0);
+    SetLensFlareRenderer(nullptr);
     EXPECT_EQ(p.mask, mask);
     for (size_t i = 0; i < p.o.RenderedImage.ByteCount(); ++i) ASSERT_EQ(p.o.RenderedImage.GetBits()[i], 0);
+}
+
+TEST(DropEffects, SparkleDrawsAWhiteCoreIntoTheMaskAndFadesOutward)
+{
+    DropPicture p(40, 40, EFF_SPARKLE);
+    p.o.DropOffset = 25;
+    p.o.DropWidthD = 2.0;
+    p.o.DropColor = RGB(255, 255, 255);
+    p.o.CreateDropMask(p.mask.data(), 0);
+    // The centre is row 20 from the bottom, row 19 from the top.
+    EXPECT_EQ(p.Mask(20, 19), 255);
+    EXPECT_EQ(p.Mask(0, 0), 0) << "outside the sparkle's square";
+    EXPECT_LT(p.Mask(20, 8), p.Mask(20, 16));
 }
 
 TEST(DropEffects, XRayLayerWeakensFaintAlpha)
