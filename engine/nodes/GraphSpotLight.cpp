@@ -3,6 +3,7 @@
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
 #include "engine/RecordCount.h"
+#include "engine/nodes/NodeInputs.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
 #include "platform/framework/Archive.h"
@@ -71,14 +72,16 @@ void CGraphSpotLight::StoreParamsInSelected()
     CLight* light = Selected();
     if (!light)
         return;
-    light->m_height = static_cast<float>(GetParamValue(kSourceSize) / 100);
-    light->m_intensity = static_cast<float>(GetParamValue(kIntensity) / 100);
+    // Damaged stored values go in as their nearest in-range value.
+    const auto value = [this](int index) { return GetClampedParam(*this, index); };
+    light->m_height = static_cast<float>(value(kSourceSize) / 100);
+    light->m_intensity = static_cast<float>(value(kIntensity) / 100);
     light->m_color = static_cast<int>(ColourParam(*this, kColour));
-    light->m_positionX = static_cast<float>(GetParamValue(kPositionX) / 100);
-    light->m_positionY = static_cast<float>(GetParamValue(kPositionY) / 100);
-    light->m_azimuth = static_cast<float>(GetParamValue(kAngle) * kPi / 180);
-    light->m_coneAngle = static_cast<float>(GetParamValue(kConeAngle) * kPi / 180);
-    light->m_falloff = static_cast<float>(GetParamValue(kFocus) / 100);
+    light->m_positionX = static_cast<float>(value(kPositionX) / 100);
+    light->m_positionY = static_cast<float>(value(kPositionY) / 100);
+    light->m_azimuth = static_cast<float>(value(kAngle) * kPi / 180);
+    light->m_coneAngle = static_cast<float>(value(kConeAngle) * kPi / 180);
+    light->m_falloff = static_cast<float>(value(kFocus) / 100);
 }
 
 void CGraphSpotLight::LoadSelectedIntoParams()
