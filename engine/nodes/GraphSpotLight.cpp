@@ -89,18 +89,19 @@ void CGraphSpotLight::LoadSelectedIntoParams()
     CLight* light = Selected();
     if (!light)
         return;
-    SetParamValue(kSourceSize, light->m_height * 100.0);
-    SetParamValue(kIntensity, light->m_intensity * 100.0);
+    // In single precision, as the light holds them: a size of 0.1 shows as 10, not 10.0000001.
+    SetParamValue(kSourceSize, light->m_height * 100.0f);
+    SetParamValue(kIntensity, light->m_intensity * 100.0f);
     SetParamValue(kColour, light->m_color);
-    SetParamValue(kPositionX, light->m_positionX * 100.0);
-    SetParamValue(kPositionY, light->m_positionY * 100.0);
+    SetParamValue(kPositionX, light->m_positionX * 100.0f);
+    SetParamValue(kPositionY, light->m_positionY * 100.0f);
     const bool spot = light->m_kind == CLight::KindSpot;
     for (int i : kSpotParams)
         m_params.SetType(i, spot ? kParamSlider : kParamPlaceholder);
     if (spot) {
-        SetParamValue(kAngle, light->m_azimuth * 180 / kPi);
-        SetParamValue(kConeAngle, light->m_coneAngle * 180 / kPi);
-        SetParamValue(kFocus, light->m_falloff * 100.0);
+        SetParamValue(kAngle, light->m_azimuth * 180.0f / static_cast<float>(kPi));
+        SetParamValue(kConeAngle, light->m_coneAngle * 180.0f / static_cast<float>(kPi));
+        SetParamValue(kFocus, light->m_falloff * 100.0f);
     }
 }
 

@@ -51,7 +51,7 @@ const Golden kGolden[] = {
     {14, 776, 0x53433ea1},  {46, 760, 0x2b60de65},  {47, 1076, 0x31682869}, {52, 570, 0xa717a87f},
     {65, 528, 0x92f243bd},  {70, 854, 0xaa8d3900},  {73, 688, 0x0af73de6},  {76, 630, 0x0c95cda4},
     {80, 1518, 0x0550d718}, {83, 374, 0xf1f91852},  {88, 1100, 0xff30976e}, {95, 1162, 0x4e8e71eb},
-    {104, 1428, 0x48189371},
+    {104, 1461, 0xabf68b90},
 };
 
 // One run of a node on a picture (and a second one for the two-input types).
@@ -70,6 +70,8 @@ TEST(EffectNodeRecords, EachClassStoresItsGoldenRecordAndReadsItBack)
         std::unique_ptr<CGraphNode> node = Make(g.type);
         ASSERT_NE(node, nullptr) << g.type;
         EXPECT_EQ(node->m_typeId, g.type);
+        // As the editor makes it (Light Studio gets its first light).
+        node->OnCreate();
         node->m_id = 7;
         const std::vector<BYTE> bytes = Record(*node);
         const uint32_t crc = static_cast<uint32_t>(CCRC32fast::Calculate(bytes.data(), bytes.size()));
@@ -95,7 +97,7 @@ TEST(EffectNodeRecords, ALightStudioWithTwoLightsStoresItsGoldenRecord)
     node.m_id = 7;
     const std::vector<BYTE> bytes = Record(node);
     EXPECT_EQ(bytes.size(), 1522u);
-    EXPECT_EQ(static_cast<uint32_t>(CCRC32fast::Calculate(bytes.data(), bytes.size())), 0x86f4dafcu)
+    EXPECT_EQ(static_cast<uint32_t>(CCRC32fast::Calculate(bytes.data(), bytes.size())), 0x937d3e28u)
         << std::hex << CCRC32fast::Calculate(bytes.data(), bytes.size());
 
     CGraphSpotLight back;
