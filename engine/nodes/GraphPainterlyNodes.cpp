@@ -69,7 +69,9 @@ int CGraphDiffuse::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const float radius = static_cast<float>(ParamWithin(*this, kRadius, 0, 100) * m_view.scale);
+    float radius = static_cast<float>(ParamWithin(*this, kRadius, 0, 100) * m_view.scale);
+    // A damaged scale must not throw samples past what an int holds.
+    radius = radius >= 0 ? std::min(radius, 1e6f) : 0.0f;
     if (radius != m_tableRadius) {
         for (int i = 0; i < kDirections; ++i) {
             const float angle = static_cast<float>(i) * 6.28318529f / kDirections;
