@@ -95,10 +95,7 @@ int CGraphLights::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b)
 
 void CGraphLights::Shade(const CQuickBitmap& a, const CQuickBitmap* reflection)
 {
-    m_material.ambient = static_cast<float>(ParamWithin(*this, kAmbient, 0, 100) / 100);
-    m_material.diffuse = static_cast<float>(ParamWithin(*this, kDiffuse, 0, 200) / 100);
-    m_material.specular = static_cast<float>(ParamWithin(*this, kSpecular, 0, 200) / 100);
-    m_material.shininess = 4.0f;
+    m_material = PhongMaterial::FromParams(*this, kAmbient, kDiffuse, kSpecular);
     const double s = m_view.scale;
     const double d = ParamWithin(*this, kDirection, 0, 360) * kPi / 180;
     const double e = ParamWithin(*this, kElevation, 0, 90) * kPi / 180;

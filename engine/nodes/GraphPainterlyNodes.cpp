@@ -5,6 +5,7 @@
 #include "engine/imaging/QuickBitmap24.h"
 #include "engine/nodes/NodeDrawNames.h"
 #include "engine/nodes/NodeParams.h"
+#include "engine/nodes/NodeSampling.h"
 #include "platform/framework/Random.h"
 #include "platform/imaging/KitEffects.h"
 
@@ -83,7 +84,6 @@ int CGraphDiffuse::Process(const CQuickBitmap* in)
     const int w = in->GetWidth(), h = in->GetHeight();
     const BYTE* bits = in->GetBits();
     BYTE* out = m_output.GetBits();
-    const auto at = [&](int x, int y) { return bits + (static_cast<size_t>(y) * w + x) * 4; };
     // The generator's order is part of the result: one thread, buffer order.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x, out += 4) {
@@ -93,19 +93,7 @@ int CGraphDiffuse::Process(const CQuickBitmap* in)
             const float f = b / 32767.0f;
             const float sx = static_cast<float>(x) + f * m_sin[static_cast<size_t>(i)];
             const float sy = static_cast<float>(y) + f * m_cos[static_cast<size_t>(i)];
-            int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-            const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
-            int x1 = x0 + 1, y1 = y0 + 1;
-            if (x0 < 0 || x0 >= w - 1 || y0 < 0 || y0 >= h - 1) {
-                x0 = std::clamp(x0, 0, w - 1);
-                x1 = std::clamp(x1, 0, w - 1);
-                y0 = std::clamp(y0, 0, h - 1);
-                y1 = std::clamp(y1, 0, h - 1);
-            }
-            const BYTE *p00 = at(x0, y0), *p10 = at(x1, y0), *p01 = at(x0, y1), *p11 = at(x1, y1);
-            for (int k = 0; k < 3; ++k)
-                out[k] = static_cast<BYTE>((p01[k] * (1 - fx) + p11[k] * fx) * fy +
-                                           (p00[k] * (1 - fx) + p10[k] * fx) * (1 - fy));
+            SampleBilinearClamped(bits, w, h, sx, sy, out);
         }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "engine/nodes/GraphRemapNodes.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "engine/nodes/NodeSampling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,30 +13,6 @@ namespace torvane {
 namespace {
 
 constexpr float kPi = 3.141592653589f;
-
-// Bilinear sample of blue, green and red at (sx, sy); all four samples are
-// clamped into the image once one of them lies outside.
-void SampleBilinear(const BYTE* bits, int w, int h, float sx, float sy, BYTE* out)
-{
-    // Positions past the next pixel outside sample the edge alike; NaN samples 0.
-    sx = std::isnan(sx) ? 0 : std::clamp(sx, -2.0f, static_cast<float>(w) + 1);
-    sy = std::isnan(sy) ? 0 : std::clamp(sy, -2.0f, static_cast<float>(h) + 1);
-    int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-    const float tx = sx - x0, ty = sy - y0;
-    int x1 = x0 + 1, y1 = y0 + 1;
-    if (x0 < 0 || x1 >= w || y0 < 0 || y1 >= h) {
-        x0 = std::clamp(x0, 0, w - 1);
-        x1 = std::clamp(x1, 0, w - 1);
-        y0 = std::clamp(y0, 0, h - 1);
-        y1 = std::clamp(y1, 0, h - 1);
-    }
-    const auto p = [&](int x, int y) { return bits + (static_cast<size_t>(y) * w + x) * 4; };
-    const BYTE *p00 = p(x0, y0), *p10 = p(x1, y0), *p01 = p(x0, y1), *p11 = p(x1, y1);
-    for (int k = 0; k < 3; ++k) {
-        const float v = (p01[k] * (1 - tx) + p11[k] * tx) * ty + (p00[k] * (1 - tx) + p10[k] * tx) * (1 - ty);
-        out[k] = static_cast<BYTE>(std::clamp(v, 0.0f, 255.0f));
-    }
-}
 
 // Where a pixel of the polar picture comes from in the rectangular one: the
 // angle runs from straight below the centre (0) through its right (pi/2).
@@ -106,7 +83,7 @@ int CGraphPolar::Process(const CQuickBitmap* in)
         for (int x = 0; x < w; ++x) {
             float sx, sy;
             source(x, y, cx, cy, R, w, h, &sx, &sy);
-            SampleBilinear(bits, w, h, sx, sy, row + x * 4);
+            SampleBilinearClamped(bits, w, h, sx, sy, row + x * 4);
         }
     });
     return 1;

@@ -159,10 +159,7 @@ int CGraphSpotLight::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    m_material.ambient = static_cast<float>(ParamWithin(*this, kAmbient, 0, 100) / 100);
-    m_material.diffuse = static_cast<float>(ParamWithin(*this, kDiffuse, 0, 200) / 100);
-    m_material.specular = static_cast<float>(ParamWithin(*this, kSpecular, 0, 200) / 100);
-    m_material.shininess = 4.0f;
+    m_material = PhongMaterial::FromParams(*this, kAmbient, kDiffuse, kSpecular);
     StoreParamsInSelected();
     const int W = in->GetWidth(), H = in->GetHeight();
     for (CLight& light : m_lights)

@@ -16,6 +16,16 @@ struct PhongMaterial {
     float diffuse = 0.8f;
     float specular = 1.5f;
     float shininess = 4.0f;
+
+    // The three factors from a node's parameters (ambient 0..100, the others 0..200) in percent.
+    static PhongMaterial FromParams(const CGraphNode& node, int ambient, int diffuse, int specular)
+    {
+        PhongMaterial m;
+        m.ambient = static_cast<float>(ParamWithin(node, ambient, 0, 100) / 100);
+        m.diffuse = static_cast<float>(ParamWithin(node, diffuse, 0, 200) / 100);
+        m.specular = static_cast<float>(ParamWithin(node, specular, 0, 200) / 100);
+        return m;
+    }
 };
 
 // The colour of a pixel's surface, red in x and blue in z, 0..1.
