@@ -20,7 +20,7 @@ public:
     void ResetParams() override;
 };
 
-// Keeps the view context; scales nothing by it.
+// Keeps the view context; scales nothing by it. Samples bicubic, always.
 class CGraphLittlePlanet : public CGraphViewNode {
 public:
     static constexpr int kTypeId = 95;
@@ -45,7 +45,6 @@ private:
     int m_edgeMode = kOverlapEdges;
     double m_rotation = 0;
     int m_inverse = 0;
-    int m_interpolation = 1; // bicubic; nothing changes it
 };
 
 class CGraphDisplacement : public CGraphViewNode {
