@@ -11,6 +11,7 @@
 #include "engine/nodes/GraphCurves.h"
 #include "engine/nodes/GraphDramaticTone.h"
 #include "engine/nodes/GraphDrawText.h"
+#include "engine/nodes/GraphFFTNodes.h"
 #include "engine/nodes/GraphEdgeNodes.h"
 #include "engine/nodes/GraphFilm.h"
 #include "engine/nodes/GraphFur.h"
@@ -19,6 +20,7 @@
 #include "engine/nodes/GraphHueNodes.h"
 #include "engine/nodes/GraphInput.h"
 #include "engine/nodes/GraphLevelsNodes.h"
+#include "engine/nodes/GraphLights.h"
 #include "engine/nodes/GraphLocalTone.h"
 #include "engine/nodes/GraphMainImage.h"
 #include "engine/nodes/GraphMargin.h"
@@ -30,14 +32,17 @@
 #include "engine/nodes/GraphNodfxParams.h"
 #include "engine/nodes/GraphNoise.h"
 #include "engine/nodes/GraphNoiseNodes.h"
+#include "engine/nodes/GraphPainterlyNodes.h"
 #include "engine/nodes/GraphPlugin.h"
 #include "engine/nodes/GraphPrimitive.h"
 #include "engine/nodes/GraphPyramidBlend.h"
 #include "engine/nodes/GraphRecall.h"
+#include "engine/nodes/GraphRemapNodes.h"
 #include "engine/nodes/GraphRotary.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphScaleNodes.h"
 #include "engine/nodes/GraphScreenNodes.h"
+#include "engine/nodes/GraphSegmentNodes.h"
 #include "engine/nodes/GraphSharpenNodes.h"
 #include "engine/nodes/GraphSlider.h"
 #include "engine/nodes/GraphSpotLight.h"
@@ -86,7 +91,7 @@ NodeTypeEntry g_types[] = {
     {11, "CGraphMonitorVect", u"Scope Monitor", u"scope", 1, 0, 200, 220, 0x404040, kCaption, kOption2 | kUtility | kPreviewOnly, &MakeNode<CGraphMonitorVect>},
     {12, "CGraphGaussianBlur", u"Gaussian Blur", u"gaussian", 1, 1, 70, 50, 0x48383A, kCaption, 0, &MakeNode<CGraphGaussianBlur>},
     {13, "CGraphUnsharpMask", u"Unsharp Mask", u"unsharp", 1, 1, 100, 50, kFill, kCaption, 0, &MakeNode<CGraphUnsharpMask>},
-    {14, "CGraphScribble", u"Paintery Effect", u"painter", 1, 1, 70, 50, 0x663300, kCaption, 0, nullptr},
+    {14, "CGraphScribble", u"Paintery Effect", u"painter", 1, 1, 70, 50, 0x663300, kCaption, kStoredOption, &MakeNode<CGraphScribble>},
     {15, "CGraphContrast", u"Brightness && Contrast", u"Contrast", 1, 1, 100, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphContrast>},
     {16, "CGraphCurves", u"Curves", u"Curves", 1, 1, 100, 80, kFill, kCaption, kStoredOption | kKeepPreview, &MakeNode<CGraphCurves>},
     {17, "CGraphLevels", u"Levels", u"Levels", 1, 1, 100, 70, kFill, kCaption, kStoredOption, &MakeNode<CGraphLevels>},
@@ -118,13 +123,13 @@ NodeTypeEntry g_types[] = {
     {43, "CGraphShockSharp", u"Shock Sharpen", u"shocksharp", 1, 1, 100, 50, 0x12A9C7, 0x202020, kSlow, &MakeNode<CGraphShockSharp>},
     {44, "CGraphColorBoost", u"Color Boost", u"boost", 1, 1, 50, 50, 0x000099, 0x000000, kStoredOption, &MakeNode<CGraphColorBoost>},
     {45, "CGraphDramaticTone", u"Dramatic Tone", u"tonemap", 1, 1, 70, 50, 0x000000, kCaption, 0, &MakeNode<CGraphDramaticTone>},
-    {46, "CGraphEllipse", u"FFT Kernel (Ellipse)", u"impulse", 0, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption | kPersistentOutput, nullptr},
-    {47, "CGraphFFT", u"FFT Convolution", u"fft", 2, 1, 100, 50, kFill, kCaption, kOption1 | kSlow | kNoAutoResize, nullptr},
+    {46, "CGraphEllipse", u"FFT Kernel (Ellipse)", u"impulse", 0, 1, 50, 50, kFill, kCaption, kOption1 | kStoredOption | kPersistentOutput, &MakeNode<CGraphEllipse>},
+    {47, "CGraphFFT", u"FFT Convolution", u"fft", 2, 1, 100, 50, kFill, kCaption, kOption1 | kSlow | kNoAutoResize, &MakeNode<CGraphFFT>},
     {48, "CGraphEucliNorm", u"Norm Euclidean", u"norme", 1, 1, 50, 50, kFill, kCaption, 0, &MakeNode<CGraphEucliNorm>},
     {49, "CGraphSharpenInv", u"Matrix Sharpen", u"matrixsharp", 1, 1, 70, 50, 0xBB7C06, 0x202020, 0, &MakeNode<CGraphSharpenInv>},
     {50, "CGraphHistoEqualize", u"Histogram Equalize", u"histoeq", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphHistoEqualize>},
     {51, "CGraphSwitchBypass", u"Switch Bypass", u"Switchb", 1, 0, 80, 40, 0x303030, kCaption, kOption1 | kUtility, &MakeNode<CGraphSwitchBypass>},
-    {52, "CGraphMorphoSegment", u"Reduce Colors", u"reducecol", 1, 1, 100, 50, kFill, kCaption, 0, nullptr},
+    {52, "CGraphMorphoSegment", u"Reduce Colors", u"reducecol", 1, 1, 100, 50, kFill, kCaption, 0, &MakeNode<CGraphMorphoSegment>},
     {53, "CGraphNoise", u"Noise", u"Noise", 0, 1, 60, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphNoise>},
     {54, "CGraphMean", u"Mean Filter", u"mean", 1, 1, 60, 50, kFill, kCaption, 0, &MakeNode<CGraphMean>},
     {55, "CGraphMedian", u"Median Filter", u"median", 1, 1, 60, 50, 0x384842, kCaption, 0, &MakeNode<CGraphMedian>},
@@ -137,37 +142,37 @@ NodeTypeEntry g_types[] = {
     {62, "CGraphPip", u"Picture in Picture", u"pip", 2, 1, 60, 50, 0x4D529D, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphPip>},
     {63, "CGraphExposure", u"Exposure", u"exposure", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, &MakeNode<CGraphExposure>},
     {64, "CGraphThreshold", u"Threshold", u"threshold", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphThreshold>},
-    {65, "CGraphDiffuse", u"Pixel Disperse", u"diffuse", 1, 1, 60, 50, 0x005C9A, 0xFFFFFF, 0, nullptr},
+    {65, "CGraphDiffuse", u"Pixel Disperse", u"diffuse", 1, 1, 60, 50, 0x005C9A, 0xFFFFFF, kStoredOption, &MakeNode<CGraphDiffuse>},
     {66, "CGraphTurbulence", u"Turbulence", u"turbulence", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphTurbulence>},
     {67, "CGraphHighPass", u"High Pass", u"highpass", 1, 1, 70, 50, 0x00CC99, 0x000000, kStoredOption, &MakeNode<CGraphHighPass>},
     {68, "CGraphHueShift", u"Hue Shift", u"hueshift", 1, 1, 70, 50, 0x000080, kCaption, kStoredOption, &MakeNode<CGraphHueShift>},
     {69, "CGraphRecall", u"Recall Parameters", u"recall", 1, 0, 50, 50, kFill, kCaption, kOption1 | kUtility | kStoredOption, &MakeNode<CGraphRecall>},
-    {70, "CGraphSmudge", u"Shock Smudge", u"smudge", 1, 1, 70, 50, 0x12A9C7, 0x202020, 0, nullptr},
+    {70, "CGraphSmudge", u"Shock Smudge", u"smudge", 1, 1, 70, 50, 0x12A9C7, 0x202020, 0, &MakeNode<CGraphSmudge>},
     {71, "CGraphLocal", u"Local Contrast", u"local", 1, 1, 100, 50, 0x800080, kCaption, kStoredOption, &MakeNode<CGraphLocal>},
     {72, "CGraphVirtualDevice", u"Virtual Effect", u"virtual", 1, 1, 100, 100, kFill, kCaption, kOption1 | kKeepPreview, &MakeNode<CGraphVirtualDevice>},
-    {73, "CGraphHexagon", u"FFT Kernel (Hexagon)", u"hexagon", 0, 1, 50, 50, kFill, kCaption, kOption1, nullptr},
+    {73, "CGraphHexagon", u"FFT Kernel (Hexagon)", u"hexagon", 0, 1, 50, 50, kFill, kCaption, kOption1, &MakeNode<CGraphHexagon>},
     {74, "CGraphHarmonicSharp", u"Harmonics", u"harmonics", 1, 1, 80, 50, kFill, kCaption, 0, &MakeNode<CGraphHarmonicSharp>},
     {75, "CGraphPyramidBlend", u"Harmonic Blend", u"harmblend", 2, 1, 80, 50, 0x724372, kCaption, kOption1, &MakeNode<CGraphPyramidBlend>},
-    {76, "CGraphPolar", u"Polar Coordinates", u"polar", 1, 1, 70, 50, kFill, kCaption, kOption1, nullptr},
+    {76, "CGraphPolar", u"Polar Coordinates", u"polar", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphPolar>},
     {77, "CGraphShapeBurst", u"Shape Burst", u"shapeburst", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphShapeBurst>},
     {78, "CGraphMask", u"Mask", u"mask", 0, 1, 70, 60, kFill, kCaption, kOption1, &MakeNode<CGraphMask>},
     {79, "CGraphTritone", u"Tritone", u"tritone", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphTritone>},
-    {80, "CGraphLights", u"Light and Material", u"lights", 1, 1, 70, 50, 0xB85F48, 0x202020, kStoredOption, nullptr},
+    {80, "CGraphLights", u"Light and Material", u"lights", 1, 1, 70, 50, 0xB85F48, 0x202020, kStoredOption, &MakeNode<CGraphLights>},
     {81, "CGraphDespeckle", u"Noise Reduction", u"noisered", 1, 1, 50, 50, 0x21110D, kCaption, 0, &MakeNode<CGraphDespeckle>},
     {82, "CGraphFractalNoise", u"Noise (Fractal)", u"fractal", 0, 1, 60, 50, 0x000000, kCaption, kOption1, &MakeNode<CGraphFractalNoise>},
-    {83, "CGraphDisplacement", u"Displacement Map", u"displacement", 2, 1, 100, 50, 0x86644A, kCaption, kOption1, nullptr},
+    {83, "CGraphDisplacement", u"Displacement Map", u"displacement", 2, 1, 100, 50, 0x86644A, kCaption, kOption1, &MakeNode<CGraphDisplacement>},
     {84, "CGraphSobel", u"Simple Edge Detection", u"simpledge", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphSobel>},
     {85, "CGraphTemperature", u"Temperature Correction", u"Temperature", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphTemperature>},
     {86, "CGraphThresholdBlur", u"Threshold Blur", u"thblur", 1, 1, 70, 50, kFill, kCaption, 0, &MakeNode<CGraphThresholdBlur>},
     {87, "CGraphMorpho", u"Morpho Erode/Dilate", u"morpho", 1, 1, 70, 50, kFill, kCaption, kOption1, &MakeNode<CGraphMorpho>},
-    {88, "CGraphSegmentation", u"Segmentation", u"segment", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, nullptr},
+    {88, "CGraphSegmentation", u"Segmentation", u"segment", 1, 1, 80, 50, 0x26BDDB, 0x202020, 0, &MakeNode<CGraphSegmentation>},
     {89, "CGraphTurbulence2", u"Turbulence 2", u"turb2", 1, 1, 80, 50, kFill, kCaption, 0, &MakeNode<CGraphTurbulence2>},
     {90, "CGraphPolarize", u"Polarize", u"polarize", 1, 1, 70, 50, 0x993333, kCaption, kStoredOption, &MakeNode<CGraphPolarize>},
     {91, "CGraphGammaSat", u"Gamma Saturation", u"gammasat", 1, 1, 80, 50, 0x000080, kCaption, kStoredOption, &MakeNode<CGraphGammaSat>},
     {92, "CGraphSetDPI", u"Set DPI", u"setdpi", 1, 1, 60, 50, 0x000000, 0x99FFFF, kOption1 | kUtility | kSetting, &MakeNode<CGraphSetDPI>},
     {93, "CGraphMathCond", u"Math Expression", u"expression", 1, 1, 80, 50, kFill, kCaption, kOption1 | kStoredOption, &MakeNode<CGraphMathCond>},
     {94, "CGraphScaleIf", u"Scale If", u"Scaleif", 1, 1, 60, 50, 0x7A421F, kCaption, 0, &MakeNode<CGraphScaleIf>},
-    {95, "CGraphLittlePlanet", u"Little Planet", u"planet", 1, 1, 70, 50, kFill, kCaption, kStoredOption, nullptr},
+    {95, "CGraphLittlePlanet", u"Little Planet", u"planet", 1, 1, 70, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphLittlePlanet>},
     {96, "CGraphMotionBlur", u"Motion Blur", u"motionblur", 1, 1, 80, 50, kFill, kCaption, kStoredOption, &MakeNode<CGraphMotionBlur>},
     {97, "CGraphVignette", u"Vignette", u"vignette", 1, 1, 70, 50, 0x000000, kCaption, kStoredOption, &MakeNode<CGraphVignette>},
     {98, "CGraphMeanShift", u"Mean Shift", u"meanshift", 1, 1, 80, 50, 0x26BDDB, 0x202020, kSlow, &MakeNode<CGraphMeanShift>},

@@ -109,6 +109,9 @@ TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
     lights->m_lights[2].m_kind = CLight::KindSpot;
     lights->m_lights[2].m_positionX = 0.25f;
     lights->m_lights[2].m_azimuth = 0;
+    // As the panel's buttons leave it: the list selector names every light.
+    lights->RebuildLightList();
+    lights->LoadSelectedIntoParams();
     auto* film = AddNode<CGraphFilm>(master, CGraphFilm::kTypeId);
     film->ScanPresets();
     ASSERT_EQ(film->GetPresetPaths().size(), 1u);
