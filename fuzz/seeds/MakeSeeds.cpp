@@ -280,6 +280,8 @@ void ClipboardAndFrames()
     std::memcpy(pixels.words.data(), rgba.data(), rgba.size());
     Put("ClipboardReadersFuzz", "dib", vsclip::WriteDib(pixels, false), 0);
     Put("ClipboardReadersFuzz", "dibv5", vsclip::WriteDib(pixels, true), 0);
+    Put("ClipboardDibFuzz", "dib", vsclip::WriteDib(pixels, false));
+    Put("ClipboardDibFuzz", "dibv5", vsclip::WriteDib(pixels, true));
     const std::vector<CString> paths = {u"/tmp/a picture.png", u"/home/someone/\u00E9t\u00E9.jpg"};
     Put("ClipboardReadersFuzz", "dropfiles", vsclip::WriteDropFiles(paths), 1);
     const std::string uris = vsclip::WriteUriList(paths);
