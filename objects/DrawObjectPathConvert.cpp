@@ -29,9 +29,10 @@ void CDrawObject::BezierToPolynome(int resize)
     const bool wasClosed = Bezier.Closed != 0;
     Type = OBJ_POLYNOME;
     SubType = 0;
-    // The curve's points in the outer box, where the node path lives.
+    // The curve's unit box spread over the outer box; the refit below then
+    // leaves the box as it was.
     std::vector<POINT> points(size_t(Bezier.GetCount()));
-    Bezier.MapToPoints(points.data(), Box.Border, Box.Border, Box.Width, Box.Height);
+    Bezier.MapToPoints(points.data(), 0, 0, w0, h0);
     Bezier.RemoveAll();
     PathProgress = 1000;
     Polynome.RemoveAll();
