@@ -5,6 +5,7 @@
 // Build with clang: cmake -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 //   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_ClipboardDibFuzz corpus/ -max_total_time=300
 
+#include "RenderLimit.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Exceptions.h"
 
@@ -12,29 +13,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// Placing renders the object; a render past a megapixel ends the input as
-// if the block were refused, since this target is about the reader.
-constexpr long long kMaxRenderPixels = 1 << 20;
-
-void LimitRenderSize()
-{
-    static const bool installed = [] {
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
-        return true;
-    }();
-    (void)installed;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    LimitRenderSize();
+    fuzz::LimitRenderSize();
     CDrawObject object;
     try {
         if (!object.SetFromClipboardDIB(data, size, 0, 0)) {

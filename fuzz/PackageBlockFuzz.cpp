@@ -5,6 +5,7 @@
 // Build with clang: cmake -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 //   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_PackageBlockFuzz corpus/ -max_total_time=300
 
+#include "RenderLimit.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
@@ -15,17 +16,10 @@
 
 namespace {
 
-// Reading renders the objects; this target is about the reader, so a render
-// past a megapixel ends the input as if the block were damaged.
-constexpr long long kMaxRenderPixels = 1 << 20;
-
 void Setup()
 {
+    fuzz::LimitRenderSize();
     static const bool done = [] {
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
         VsSetMessageBoxHandler([](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
         return true;
     }();

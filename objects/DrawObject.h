@@ -771,6 +771,9 @@ private:
     void RefitRebuiltNodePath();
     void RefitBezierBox();
     void RefitEnvelopeBox();
+    void SetPathOpen(bool open);
+    // The node-path rectangle of an animated object, fitted to rect.
+    void MakeAnimationRectangle(const RECT& rect);
     // The glyph outline of Text at height 500 (DrawObjectText.cpp); false without a desktop.
     bool BuildTextOutline();
     // The common end of the bitmap setters: a bitmap object at (x, y, w, h).

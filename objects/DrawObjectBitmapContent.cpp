@@ -117,8 +117,8 @@ int CDrawObject::SetFromClipboardDIB(const BYTE* dib, size_t size, int cx, int c
 int CDrawObject::SetFromHBITMAP(HBITMAP bitmap, int cx, int cy)
 {
     CISImageEx image;
-    if (!bitmap || image.FromHBITMAP(bitmap) != 0 || image.IsEmpty()) return 0;
-    if (image.ConvertTo24() != 0 || !image.GetBits()) return 0;
+    // The conversion answers TRUE when it filled the pixels.
+    if (!bitmap || image.FromHBITMAP(bitmap) != TRUE || image.IsEmpty() || !image.GetBits()) return 0;
     const CSize size = image.GetSize();
     Bitmap.CreateFromRGB24(image.GetBits(), size.cx, size.cy);
     BitmapWidth = size.cx;
@@ -199,15 +199,23 @@ void CDrawObject::CopyBitmapFillFrom(const CDrawObject* other)
     Bitmap.Assign(other->Bitmap);
 }
 
+namespace {
+// A bitmap object whose box (outer and inner alike) is (p, w x h).
+void PlaceAsBitmap(CDrawObject& o, POINT p, int w, int h)
+{
+    o.Type = OBJ_BITMAPC;
+    o.Polynome.ResetEnvelope();
+    o.Bezier.MakeRectangle();
+    o.Box.Set(p.x, p.y, w, h, o.GetOutlineMargin());
+    o.BevelType = 0;
+    o.BitmapAngle = 0;
+    o.SetSize(o.GetOuterWidth(), o.GetOuterHeight());
+}
+} // namespace
+
 int CDrawObject::ConvertToBitmapObject(POINT p)
 {
-    Type = OBJ_BITMAPC;
-    Polynome.ResetEnvelope();
-    Bezier.MakeRectangle();
-    Box.Set(p.x, p.y, BitmapWidth, BitmapHeight, GetOutlineMargin());
-    BevelType = 0;
-    BitmapAngle = 0;
-    SetSize(GetOuterWidth(), GetOuterHeight());
+    PlaceAsBitmap(*this, p, BitmapWidth, BitmapHeight);
     return 1;
 }
 
@@ -221,13 +229,7 @@ int CDrawObject::FitBoxToBitmap(POINT p, int maxWidth, int maxHeight)
         h = maxHeight;
         w = int(std::trunc(maxHeight / aspect));
     }
-    Type = OBJ_BITMAPC;
-    Polynome.ResetEnvelope();
-    Bezier.MakeRectangle();
-    Box.Set(p.x, p.y, w, h, GetOutlineMargin());
-    BevelType = 0;
-    BitmapAngle = 0;
-    SetSize(GetOuterWidth(), GetOuterHeight());
+    PlaceAsBitmap(*this, p, w, h);
     return 1;
 }
 

@@ -128,17 +128,25 @@ void CDrawObject::CropBitmapToObject(const CDrawObject* other)
     MaskBitmapWithObject(other, 0);
 }
 
+namespace {
+// Angle and envelope off, the box and the rendered image back at the
+// bitmap's own size.
+void ResetToBitmapSize(CDrawObject& o)
+{
+    o.BitmapAngle = 0;
+    o.Polynome.ResetEnvelope();
+    if (o.Bitmap.IsEmpty()) return;
+    o.BitmapWidth = o.Bitmap.GetWidth();
+    o.BitmapHeight = o.Bitmap.GetHeight();
+    o.RenderedImage.Create(o.BitmapWidth, o.BitmapHeight);
+    o.Box.Grow(o.BitmapWidth - o.GetOuterWidth(), o.BitmapHeight - o.GetOuterHeight());
+}
+} // namespace
+
 void CDrawObject::ResetBitmapTransformation()
 {
     if (!IsBitmap()) return;
-    BitmapAngle = 0;
-    Polynome.ResetEnvelope();
-    if (!Bitmap.IsEmpty()) {
-        BitmapWidth = Bitmap.GetWidth();
-        BitmapHeight = Bitmap.GetHeight();
-        RenderedImage.Create(BitmapWidth, BitmapHeight);
-        Box.Grow(BitmapWidth - GetOuterWidth(), BitmapHeight - GetOuterHeight());
-    }
+    ResetToBitmapSize(*this);
     ResetPerspective();
     Render();
 }
@@ -147,14 +155,7 @@ void CDrawObject::ResetBitmapEnvelope()
 {
     if (!IsBitmap() || IsPackage()) return;
     Bitmap.FillAlpha(255);
-    BitmapAngle = 0;
-    Polynome.ResetEnvelope();
-    if (!Bitmap.IsEmpty()) {
-        BitmapWidth = Bitmap.GetWidth();
-        BitmapHeight = Bitmap.GetHeight();
-        RenderedImage.Create(BitmapWidth, BitmapHeight);
-        Box.Grow(BitmapWidth - GetOuterWidth(), BitmapHeight - GetOuterHeight());
-    }
+    ResetToBitmapSize(*this);
     Render();
 }
 

@@ -51,39 +51,30 @@ void CDrawObject::RefitEnvelopeBox()
 
 // ---------------------------------------------------------------- open and close
 
-namespace {
-// Open paths need room for their stroke, closed ones for edge smoothing; the
-// Bezier form grows around the inner box, the node path keeps its outer edges.
-void SetOpenState(CDrawObject& o, bool open)
+void CDrawObject::SetPathOpen(bool open)
 {
-    if (o.IsBezier()) {
-        if (open) o.Bezier.OpenPath(); else o.Bezier.ClosePath();
-        o.Box.Border = o.GetOutlineMargin();
-        o.Box.BorderTwice = 2 * o.Box.Border;
-    } else if (o.IsPolynome()) {
-        if (open) o.Polynome.SetOpen(); else o.Polynome.SetClosed();
-        o.Box.SetBorder(o.GetOutlineMargin());
+    const int w0 = GetOuterWidth(), h0 = GetOuterHeight();
+    // Open paths need room for their stroke, closed ones for edge smoothing:
+    // the Bezier form grows around its inner box, the node path keeps its
+    // outer edges.
+    if (IsBezier()) {
+        if (open) Bezier.OpenPath(); else Bezier.ClosePath();
+        Box.Border = GetOutlineMargin();
+        Box.BorderTwice = 2 * Box.Border;
+        RefitBezierBox();
+    } else if (IsPolynome()) {
+        if (open) Polynome.SetOpen(); else Polynome.SetClosed();
+        Box.SetBorder(GetOutlineMargin());
+        RefitNodePath(w0, h0);
+    } else {
+        return;
     }
-}
-} // namespace
-
-void CDrawObject::OpenPath()
-{
-    const int w0 = GetOuterWidth(), h0 = GetOuterHeight();
-    if (!IsBezier() && !IsPolynome()) return;
-    SetOpenState(*this, true);
-    if (IsBezier()) RefitBezierBox(); else RefitNodePath(w0, h0);
     SetSize(GetOuterWidth(), GetOuterHeight());
 }
 
-void CDrawObject::ClosePath()
-{
-    const int w0 = GetOuterWidth(), h0 = GetOuterHeight();
-    if (!IsBezier() && !IsPolynome()) return;
-    SetOpenState(*this, false);
-    if (IsBezier()) RefitBezierBox(); else RefitNodePath(w0, h0);
-    SetSize(GetOuterWidth(), GetOuterHeight());
-}
+void CDrawObject::OpenPath() { SetPathOpen(true); }
+
+void CDrawObject::ClosePath() { SetPathOpen(false); }
 
 // ---------------------------------------------------------------- nodes
 
@@ -197,13 +188,7 @@ void CDrawObject::ResetShapeToRectangle()
     CVistrelApp* app = GetVistrelApp();
     int width = 0, height = 0, frames = 0, rate = 0;
     if (!app || !app->m_FBFCache.GetInfo(FBFID, width, height, frames, rate)) return;
-    Type = OBJ_BEZIER;
-    MakeRectangle(CRect(0, 0, width, height));
-    Polynome.RemoveAll();
-    BezierToPolynome(0);
-    NPR_Fill_on = 0;
-    NPR_Pen_on = 0;
-    SetSize(GetOuterWidth(), GetOuterHeight());
+    MakeAnimationRectangle(CRect(0, 0, width, height));
 }
 
 void CDrawObject::ResetPerspective()

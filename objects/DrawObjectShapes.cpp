@@ -180,12 +180,18 @@ void CDrawObject::MakeFBFObject(RECT rect, const CString& path, const CString& n
         r.right = r.left + width;
         r.bottom = r.top + height;
     }
-    Type = OBJ_BEZIER;
     ObjectName = name;
+    MakeAnimationRectangle(r);
+}
+
+void CDrawObject::MakeAnimationRectangle(const RECT& rect)
+{
+    Type = OBJ_BEZIER;
     Bezier.MakeRectangle();
-    FitBezierToRect(*this, r);
+    FitBezierToRect(*this, rect);
     Polynome.RemoveAll();
     BezierToPolynome(0);
+    // Frames play unpainted.
     NPR_Fill_on = 0;
     NPR_Pen_on = 0;
     SetSize(GetOuterWidth(), GetOuterHeight());

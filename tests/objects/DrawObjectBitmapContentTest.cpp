@@ -2,6 +2,7 @@
 
 #include "CanvasDC.h"
 #include "DrawObjectFixtures.h"
+#include "platform/GdiTestCanvas.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/SystemMetrics.h"
@@ -298,6 +299,32 @@ TEST(DrawObjectBitmapContent, ColourSeparationNeedsTenPixels)
     used[0] = 255;
     EXPECT_EQ(o->SeparateColorForTraceLayered(RGB(7, 7, 7), used.data()), 1);
     EXPECT_EQ(used[5], 255);
+}
+
+TEST(DrawObjectBitmapContent, DeviceBitmapsAndEnvelopeEditing)
+{
+    GdiTestCanvas picture(6, 4, RGB(10, 20, 30));
+    CDrawObject o;
+    ASSERT_EQ(o.SetFromHBITMAP(picture.bitmap, 100, 100), 1);
+    EXPECT_EQ(o.GetOuterRect(), CRect(97, 98, 103, 102));
+    EXPECT_EQ(TopDownPixel(o.Bitmap, 5, 3)[2], 10);
+    EXPECT_EQ(TopDownPixel(o.Bitmap, 5, 3)[3], 255);
+    EXPECT_EQ(o.SetFromHBITMAP(nullptr, 0, 0), 0);
+
+    static int answer;
+    const VsMessageBoxHandler previous =
+        VsSetMessageBoxHandler([](const CString&, const CString&, UINT) { return answer; });
+    o.Box.Grow(10, 10);
+    answer = IDCANCEL;
+    o.EnableBitmapEnvelope();
+    EXPECT_FALSE(o.IsEnvelopeMode());
+    EXPECT_EQ(o.GetOuterWidth(), 16);
+    answer = IDOK;
+    o.EnableBitmapEnvelope();
+    VsSetMessageBoxHandler(previous);
+    EXPECT_TRUE(o.IsEnvelopeMode());
+    EXPECT_EQ(o.GetOuterWidth(), 6) << "back at the bitmap's size";
+    EXPECT_EQ(o.GetOuterHeight(), 4);
 }
 
 } // namespace

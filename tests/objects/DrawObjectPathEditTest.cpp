@@ -216,4 +216,38 @@ TEST(DrawObjectPathEdit, RetraceTurnsARingIntoOneOutline)
 
 }
 
+TEST(DrawObjectPathEdit, ConversionsChangeTheKind)
+{
+    auto o = PlacedObject(OBJ_BEZIER, 0, 0, 54, 34, 2);
+    o->RenderScale = 1;
+    o->ConvertToEnvelope(1);
+    EXPECT_TRUE(o->IsPolynomeText());
+    EXPECT_FALSE(o->HasText()) << "an envelope path has no text";
+    EXPECT_EQ(o->GetOuterRect(), CRect(0, 0, 54, 34));
+
+    // Baking a bent envelope into the nodes leaves it straight and off.
+    o->Polynome.envelopeOn = 1;
+    o->Polynome.envelope[0].y = -0.5;
+    o->TextToPolynome(1);
+    EXPECT_TRUE(o->IsPolynome());
+    EXPECT_FALSE(o->IsPolynomeText());
+    EXPECT_FALSE(o->IsEnvelopeMode());
+    EXPECT_EQ(o->Polynome.envelope[0].y, 0);
+    EXPECT_GT(o->GetOuterHeight(), 34);
+}
+
+TEST(DrawObjectPathEdit, FitToPathPlacesThePathOnTheGuide)
+{
+    auto bar = NodeRectangle(0, 0, 104, 24);
+    auto guide = NodeRectangle(200, 200, 104, 104);
+    Fill(guide->Polynome, {{0, 500, 6}, {1000, 500, 2}});
+    guide->Polynome.SetOpen();
+    bar->FitToPath(guide.get(), 1);
+    const CRect inner = bar->GetBoxRect();
+    EXPECT_GE(inner.left, 195);
+    EXPECT_LE(inner.right, 310);
+    EXPECT_NEAR((inner.top + inner.bottom) / 2.0, 252, 15);
+    EXPECT_EQ(bar->RenderedImage.GetWidth(), bar->GetOuterWidth());
+}
+
 } // namespace
