@@ -158,6 +158,8 @@ void CVistrelDoc::ReportSaveLoadException(LPCTSTR path, CException* e, BOOL savi
 void CVistrelDoc::StoreProject(CArchive& ar)
 {
     for (const auto& object : Objects) object->StoreCurrentSubpicture();
+    // Bitmaps larger than their box are stored at the box's size.
+    for (const auto& object : Objects) object->RescaleBitmap(0);
 
     CVistrelApp* app = GetVistrelApp();
     ar << app->m_strProjectHeader;

@@ -4,6 +4,7 @@
 // Build with clang: cmake -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 //   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_ObjectRecordFuzz corpus/ -max_total_time=300
 
+#include "fuzz/RenderCap.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
@@ -14,30 +15,9 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-// Loading renders the object, and a large one's generated textures take
-// seconds under the sanitizers; this target is about the reader, so a render
-// past a megapixel ends the input as if the record were refused.
-constexpr long long kMaxRenderPixels = 1 << 20;
-
-void LimitRenderSize()
-{
-    static const bool installed = [] {
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
-        return true;
-    }();
-    (void)installed;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    LimitRenderSize();
+    fuzz::LimitRenderSize();
     CDrawObject object;
     try {
         CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));

@@ -9,18 +9,28 @@
 
 namespace fuzz {
 
-inline void CapRendersAndSilenceMessages()
+constexpr long long kMaxRenderPixels = 1 << 20;
+
+inline void LimitRenderSize()
 {
-    static const bool done = [] {
-        constexpr long long kMaxRenderPixels = 1 << 20;
+    static const bool installed = [] {
         CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
             const CRect box = object.GetOuterRect();
             if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
         });
+        return true;
+    }();
+    (void)installed;
+}
+
+inline void CapRendersAndSilenceMessages()
+{
+    LimitRenderSize();
+    static const bool silenced = [] {
         VsSetMessageBoxHandler([](const CString&, const CString&, UINT type) { return VsDefaultMessageBoxAnswer(type); });
         return true;
     }();
-    (void)done;
+    (void)silenced;
 }
 
 } // namespace fuzz

@@ -14,17 +14,21 @@
 // package, jitter table, lights), DrawObjectMembers.cpp (the table),
 // DrawObjectAccessors.cpp, DrawObjectStates.cpp (button states),
 // DrawObjectKeyframe.cpp, DrawObjectGeometry.cpp (margin and size),
-// DrawObjectRender.cpp, DrawObjectShapes.cpp (arrow and swatch text),
+// DrawObjectRender.cpp, DrawObjectShapes.cpp (shape makers),
 // DrawObjectPenStrokes.cpp (brush strokes),
 // DrawObjectRecord.cpp (the object record), DrawObjectDraw.cpp (drawing
 // onto a device context), DrawObjectOutlines.cpp (wireframe, rubber bands,
 // handles), DrawObjectAlphaEdit.cpp and DrawObjectAlphaBrush.cpp (alpha
-// editing of bitmap objects).
+// editing of bitmap objects), DrawObjectText.cpp (text outlines),
+// DrawObjectPathEdit.cpp and DrawObjectPathConvert.cpp (path editing and
+// conversions), DrawObjectBitmapContent.cpp, DrawObjectBitmapPlacement.cpp
+// and DrawObjectTrace.cpp (bitmap content, placement and tracing).
 
 #include "objects/2DBox.h"
 #include "objects/Bezier.h"
 #include "objects/MultiGradient.h"
 #include "objects/Polynome.h"
+#include "objects/StrokePoint.h"
 #include "objects/SurfaceLight.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Rect.h"
@@ -34,8 +38,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CKeyFR;
+class CPtrList;
 
 enum DrawObjectType {
     OBJ_SQUARE = 0,
@@ -133,6 +139,97 @@ public:
     // Rewrites a colour swatch's text from FillColor and rebuilds its outline.
     void MakeColorSwatch();
     int MakeText(POINT point, const CString& text, int interactive);
+    // Bezier makers fitted to a rectangle (DrawObjectShapes.cpp).
+    void MakeCircle(const RECT& rect);
+    void MakeRectangle(const RECT& rect);
+    void MakeRoundRect(const RECT& rect, int radius);  // radius in 1/1024 of the box
+    void MakeStar(const RECT& rect, int points, int ratio);
+    void MakeFrame(const RECT& outer, const RECT& inner);
+    void MakeTorus(const RECT& outer, const RECT& inner);
+    // points: a CPtrList of CBezierItem*, three per node; 0 for an empty extent.
+    int MakePath(const CPtrList* points, int closed);
+    // 0 for no points or an empty extent.
+    int MakeFreePath(const POINT* points, int count, int nodePath);
+    void MakeFBFObject(RECT rect, const CString& path, const CString& name, int keepAspect);
+    void MakeStyleSample();
+    void MakeBitmapPlaceholder();
+
+    // ---- text outlines and swatches (DrawObjectText.cpp) ----
+    // 1 done (also when nothing applies), 0 for an empty size or no drawing surface.
+    int RebuildTextPath(int interactive, double size);
+    // (0, 0, width, height) of the text at TextSize; (0, 10, 10, 20) without a desktop.
+    CRect MeasureText() const;
+    // The text dialog with the two stretch factors: 1 confirmed, 0 cancelled.
+    int RunTextDialog(double stretchX, double stretchY, int* resetStretch);
+    void ParseSwatchColor(const CString& text);
+    static void TrimTrailing(CString& text, const CString& characters);
+
+    // ---- path editing (DrawObjectPathEdit.cpp); node index n from 0; the
+    // rectangles answered are redraw rectangles ----
+    void OpenPath();
+    void ClosePath();
+    CRect DeleteNode(int n);
+    CRect BreakApart(int n);
+    CRect SetNodeSharp(int n, int sharp);
+    void SkewPath(int topDx, int rightDy, int bottomDx, int leftDy);
+    CRect RefitAfterNodeEdit();
+    void MoveNodeBy(int n, int dx, int dy);
+    void ResetBezierToRectangle();
+    void ResetShapeToRectangle();
+    void ResetPerspective();
+    void ResetTextEnvelope();
+    void RemoveWarpGrid();
+    void AddOutline();
+    void IncreasePolyCount();
+
+    // ---- path conversions (DrawObjectPathConvert.cpp) ----
+    void ConvertToEnvelope(int resize);
+    void FitToPath(CDrawObject* other, int mode);
+    // operation 0..5; the other object is converted to a node path first.
+    void BooleanCombine(CDrawObject* other, int operation);
+    int SeparatePolynome(int n);  // sub-paths from 1; 0 when fewer than two nodes remain
+    int Uncombine(int n);         // part 0 is the base path
+    void BezierToPolynome(int resize);
+    void TextToPolynome(int resize);
+    void ConvertToPolynome();
+    // One clean outline traced from the drawn parts: 1 done, 0 failed.
+    int RetracePolynome();
+
+    // ---- bitmap content (DrawObjectBitmapContent.cpp) ----
+    // A packed DIB block as the clipboard hands it; 0 for an unsupported or
+    // damaged block, with the object unchanged.
+    int SetFromClipboardDIB(const BYTE* dib, size_t size, int cx, int cy);
+    int SetFromHBITMAP(HBITMAP bitmap, int cx, int cy);
+    int SetFromRGBPixels(const BYTE* rgb, int width, int height);
+    int SetBitmap(const BYTE* bgra, int width, int height, int render);
+    void SetBitmapFromObject(const CDrawObject* other);
+    void SetPaintLayerFrom(const CDrawObject* other);
+    void CopyBitmapFillFrom(const CDrawObject* other);
+    int ConvertToBitmapObject(POINT p);
+    int FitBoxToBitmap(POINT p, int maxWidth, int maxHeight);
+    int ReloadOriginalImage(int render);
+
+    // ---- bitmap placement (DrawObjectBitmapPlacement.cpp) ----
+    void RescaleBitmap(int exact);
+    void ResizeBitmapLayerToObject();
+    void ApplyBitmapRotation();
+    void PanBitmap(int dx, int dy);
+    void MakeCropPermanent();
+    void CropBitmapToObject(const CDrawObject* other);
+    void ResetBitmapTransformation();
+    void ResetBitmapEnvelope();
+    void EnableBitmapEnvelope();
+    void BakeToBitmap(const CDIBSection& image);
+
+    // ---- tracing and colour separation (DrawObjectTrace.cpp) ----
+    int TraceRenderedShape(COLORREF fill, double scale);  // fill -1 keeps FillColor
+    int TraceBitmap(int resize, COLORREF fill);
+    int SeparateColorForTrace(COLORREF colour);
+    int SeparateColor(COLORREF colour);
+    // used: one byte per pixel of the rendered image, 255 once a colour took it.
+    int SeparateColorForTraceLayered(COLORREF colour, BYTE* used);
+    int SeparateColorLayered(COLORREF colour, BYTE* used);
+    void RandomizeGeneratedTexture();
 
     // ---- geometry (DrawObjectGeometry.cpp) ----
     int GetOutlineMargin() const;
@@ -179,6 +276,11 @@ public:
     int BuildBezierMask(BYTE* mask);
     int BuildPathMask(BYTE* mask);
     int BuildSubpathMask(BYTE* mask);
+    // The node path's combined parts drawn white on black into accumulator at
+    // factor times the outer size, each part within margin and pulled in by
+    // inset percent; 1 done, 0 without a drawing surface, -1 when a part
+    // could not be read back (the parts before it stay combined).
+    int DrawCombinedParts(CDIBSection& accumulator, int factor, int margin, int inset);
     int BuildBallMask(BYTE* mask);
     int GetTextLineCount() const;
     double GetTextLineHeight() const;
@@ -662,6 +764,24 @@ public:
     C2DBox Box;
 
 private:
+    // The box refitted to the path after an edit (DrawObjectPathEdit.cpp):
+    // node path in the outer box of w0 x h0, with the border kept (A) or the
+    // inner box taking the full bounds (B); Bezier or envelope in the inner box (C).
+    void RefitNodePath(int w0, int h0);
+    void RefitRebuiltNodePath();
+    void RefitBezierBox();
+    void RefitEnvelopeBox();
+    void SetPathOpen(bool open);
+    // The node-path rectangle of an animated object, fitted to rect.
+    void MakeAnimationRectangle(const RECT& rect);
+    // The glyph outline of Text at height 500 (DrawObjectText.cpp); false without a desktop.
+    bool BuildTextOutline();
+    // The common end of the bitmap setters: a bitmap object at (x, y, w, h).
+    void PlaceNewBitmap(int x, int y, int w, int h);
+    // Turns the object into a node path from traced points (DrawObjectTrace.cpp).
+    int TakeTracedOutline(const std::vector<StrokePoint>& points, int workWidth, int workHeight);
+    // RenderedImage at width x height, thresholded by darkness or alpha, traced.
+    int TraceRendered(bool byAlpha, int width, int height, COLORREF fill, bool resize);
     std::unique_ptr<CDrawObject>& SnapshotSlot(int state);
     int& StateOn(int state) { return state == 1 ? State1On : State2On; }
     // The snapshot of state 1 or 2 that another object hands on: present,

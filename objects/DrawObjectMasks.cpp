@@ -191,12 +191,21 @@ int CDrawObject::BuildPathMask(BYTE* mask)
 int CDrawObject::BuildSubpathMask(BYTE* mask)
 {
     const MaskJob job = NodePathJob(*this);
+    CDIBSection accumulator;
+    const int made = DrawCombinedParts(accumulator, job.factor, job.margin, job.inset);
+    if (made <= 0) return made < 0 ? MaskResult(made, RenderFlags) : 0;
+    DownsampleMask(mask, accumulator, job.factor);
+    return 1;
+}
+
+int CDrawObject::DrawCombinedParts(CDIBSection& accumulator, int factor, int margin, int inset)
+{
+    const MaskJob job{GetOuterWidth(), GetOuterHeight(), factor, margin, inset};
     const int fw = job.width * job.factor;
     const int fh = job.height * job.factor;
     if (!GetDesktopWindow() || fw < 1 || fh < 1) return 0;
     Polynome.drawnPerMille = PathProgress;
     Polynome.SetLineWidth(MaskLineWidth(OpenLineSize, RenderScale, job.factor));
-    CDIBSection accumulator;
     accumulator.Create(fw, fh);
     accumulator.FillOpaque(RGB(0, 0, 0));
     const int parts = Polynome.CountPartMarkers() + 1;
@@ -209,8 +218,7 @@ int CDrawObject::BuildSubpathMask(BYTE* mask)
                                          job.inset, k);
             },
             [&](const CDIBSection& image) { CombineMasks(accumulator, image, mode); });
-        if (made <= 0) return MaskResult(made, RenderFlags);
+        if (made <= 0) return made;
     }
-    DownsampleMask(mask, accumulator, job.factor);
     return 1;
 }

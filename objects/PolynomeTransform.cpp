@@ -323,10 +323,10 @@ int CPolynome::KeepPart(int part)
 
 int CPolynome::KeepSubpath(int figure)
 {
-    // Figures are numbered from 1 by their start nodes; markers inside a
-    // figure stay with it.
+    // Figures are numbered from 1 by their start nodes, the nodes before the
+    // first start node being figure 0; markers inside a figure stay with it.
     int current = 0;
-    size_t from = 0, to = 0;
+    size_t from = 0, to = figure == 0 ? nodes.size() : 0;
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i]->type != NODE_START) {
             continue;
@@ -340,7 +340,7 @@ int CPolynome::KeepSubpath(int figure)
             break;
         }
     }
-    if (figure < 1 || to < from + 2) {
+    if (figure < 0 || to < from + 2) {
         return 0;
     }
     std::vector<std::unique_ptr<CPolynomeItem>> rebuilt(std::make_move_iterator(nodes.begin() + from),

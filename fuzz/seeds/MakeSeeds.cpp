@@ -312,6 +312,8 @@ void ClipboardAndFrames()
     Put("ClipboardRecordFuzz", "png", KitWritten([&](HISDEST dest) {
             _is6_WritePNG(dest, rgba.data(), kW, kH, kW * 4, 8, 0, nullptr, IS6_PNG_RGBA, 0.0, nullptr, 0);
         }), 8);
+    Put("ClipboardDibFuzz", "dib", vsclip::WriteDib(pixels, false));
+    Put("ClipboardDibFuzz", "dibv5", vsclip::WriteDib(pixels, true));
     const std::vector<CString> paths = {u"/tmp/a picture.png", u"/home/someone/\u00E9t\u00E9.jpg"};
     Put("ClipboardReadersFuzz", "dropfiles", vsclip::WriteDropFiles(paths), 1);
     const std::string uris = vsclip::WriteUriList(paths);

@@ -16,6 +16,8 @@
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HWND GetDesktopWindow();
+// Test hook: while false, GetDesktopWindow answers null, as on a session without a desktop.
+void VsSetDesktopWindowPresent(bool present);
 HDC GetDC(HWND window);
 HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);

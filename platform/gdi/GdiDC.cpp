@@ -153,7 +153,13 @@ BOOL DeleteDC(HDC dc)
     return TRUE;
 }
 
-HWND GetDesktopWindow() { return HWND_DESKTOP; }
+namespace {
+std::atomic<bool> g_desktopPresent{true};
+} // namespace
+
+HWND GetDesktopWindow() { return g_desktopPresent.load() ? HWND_DESKTOP : nullptr; }
+
+void VsSetDesktopWindowPresent(bool present) { g_desktopPresent.store(present); }
 
 HDC GetDC(HWND window)
 {

@@ -280,6 +280,21 @@ TEST_F(ProjectFile, CompressedImagesRoundTripAndTheSwitchIsClearedByTheLoad)
     EXPECT_EQ(std::memcmp(loaded.Objects[0]->Bitmap.GetBits(), doc.Objects[0]->Bitmap.GetBits(), 40 * 30 * 4), 0);
 }
 
+TEST_F(ProjectFile, BitmapsLargerThanTheirBoxAreStoredAtTheBoxSize)
+{
+    CVistrelDoc doc;
+    doc.CanvasSize = CSize(100, 100);
+    doc.Objects.push_back(BitmapObject(0, 0, 40, 30));
+    doc.Objects.push_back(BitmapObject(50, 50, 20, 10));
+    doc.Objects[0]->Box.Grow(-20, -15);
+    doc.Objects[1]->Box.Grow(20, 10);
+    CVistrelDoc loaded;
+    ASSERT_TRUE(Load(loaded, Store(doc)));
+    EXPECT_EQ(loaded.Objects[0]->Bitmap.GetWidth(), 20);
+    EXPECT_EQ(loaded.Objects[0]->Bitmap.GetHeight(), 15);
+    EXPECT_EQ(loaded.Objects[1]->Bitmap.GetWidth(), 20) << "a smaller bitmap is not enlarged";
+}
+
 TEST_F(ProjectFile, OlderHeadersLoadAndUnknownOnesAreRefused)
 {
     for (const char16_t* header : {u"VUREVOZW1.0", u"VUREVOZW2.0", u"VUREVOZ3", u"VUREVOZ4"}) {
