@@ -39,57 +39,6 @@ public:
     ~CompressedImages() { GetVistrelApp()->m_bCompressImages = 0; }
 };
 
-// The shape makers the importer needs of a drawing object: a Bézier box shape
-// fitted to its rectangle, opening its path, and turning it into a bitmap
-// object at a point.
-void FitBezierToRect(CDrawObject& object, const CRect& rect)
-{
-    object.Box.SetRect(rect, object.GetOutlineMargin());
-    const int border = object.Box.Border;
-    const CRect bounds = object.Bezier.GetCurveBounds(0, 0, object.GetOuterWidth(), object.GetOuterHeight());
-    object.Box.Offset(bounds.left, bounds.top);
-    object.Box.Grow(bounds.Width() - object.Box.Width - 2 * border, bounds.Height() - object.Box.Height - 2 * border);
-    object.SetSize(object.GetOuterWidth(), object.GetOuterHeight());
-}
-
-void MakeBoxShape(CDrawObject& object, const CRect& rect, bool ellipse)
-{
-    object.Type = OBJ_BEZIER;
-    object.ObjectName = ellipse ? u"Circle" : u"Rectangle";
-    if (ellipse) {
-        object.Bezier.MakeEllipse();
-        object.Polynome.RemoveAll();
-    } else {
-        object.Bezier.MakeRectangle();
-    }
-    FitBezierToRect(object, rect);
-}
-
-// An open Bézier path needs the wider stroke margin; the box is refitted to the path.
-void OpenBezierPath(CDrawObject& object)
-{
-    object.Bezier.OpenPath();
-    const int border = object.GetOutlineMargin();
-    object.Box.Border = border;
-    object.Box.BorderTwice = 2 * border;
-    double x = 0, y = 0, w = object.Box.WidthD, h = object.Box.HeightD;
-    object.Bezier.FitBoxToCurve(&x, &y, &w, &h);
-    object.Box.OffsetD(x, y);
-    object.Box.GrowD(w - object.Box.WidthD, h - object.Box.HeightD);
-    object.SetSize(object.GetOuterWidth(), object.GetOuterHeight());
-}
-
-void ConvertToBitmapObject(CDrawObject& object, CPoint at)
-{
-    object.Type = OBJ_BITMAPC;
-    object.Polynome.ResetEnvelope();
-    object.Bezier.MakeRectangle();
-    object.Box.Set(at.x, at.y, object.BitmapWidth, object.BitmapHeight, object.GetOutlineMargin());
-    object.BevelType = NOBEVEL;
-    object.BitmapAngle = 0;
-    object.SetSize(object.GetOuterWidth(), object.GetOuterHeight());
-}
-
 // The text's outline on a screen context with the font selected; the bounds
 // in the units of the reference point.
 CRect TextOutline(CPolynome& path, const LOGFONT& font, const CString& text, int x, int y, UINT align)
@@ -202,9 +151,9 @@ bool CVectorImport::AddBox(int left, int top, int right, int bottom, int filled,
     CRect rect = Ordered(mapX(left), mapY(top), mapX(right), mapY(bottom));
     rect.InflateRect(kBoxGrowth, kBoxGrowth);
     ApplyFillStyle(object, TRUE);
-    MakeBoxShape(*object, rect, ellipse);
+    if (ellipse) object->MakeCircle(rect); else object->MakeRectangle(rect);
     if (!filled) {
-        OpenBezierPath(*object);
+        object->OpenPath();
         object->FillColor = m_strokeColor;
         if (m_strokeWidth > 0) object->OpenLineSize = Trunc(std::fabs(m_strokeWidth * 4 * m_scale));
         object->Render();
@@ -329,7 +278,7 @@ CDrawObject* CVectorImport::MakePackage(const std::vector<CDrawObject*>& members
     const int length = static_cast<int>(file.GetLength());
     package->SetPackageData(file.GetBufferPtr(), length);
     const CRect united = RenderPackageBitmap(*m_document, *package, members, m_document->CanvasColor, false, false, 1);
-    ConvertToBitmapObject(*package, united.TopLeft());
+    package->ConvertToBitmapObject(united.TopLeft());
     package->ObjectName = name;
     *bytes = length;
     return package;
