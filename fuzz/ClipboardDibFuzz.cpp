@@ -16,6 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::LimitRenderSize();
+    // The paste asks for the screen's size; fuzz runs have no display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     CDrawObject object;
     try {
         if (!object.SetFromClipboardDIB(data, size, 0, 0)) {

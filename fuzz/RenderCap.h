@@ -1,11 +1,14 @@
 #pragma once
 // For the targets whose readers render the objects they read: a render past
-// a megapixel ends the input as if the data were damaged (the target is about
-// the reader), and message boxes answer silently.
+// a megapixel, counting the drop image's margin on every side, ends the input
+// as if the data were damaged (the target is about the reader), and message
+// boxes answer silently.
 
 #include "objects/DrawObject.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
+
+#include <algorithm>
 
 namespace fuzz {
 
@@ -16,7 +19,9 @@ inline void LimitRenderSize()
     static const bool installed = [] {
         CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
             const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
+            const long long margin = object.DropType ? std::max(object.DropImageMargin, 0) : 0;
+            const long long width = box.Width() + 2 * margin, height = box.Height() + 2 * margin;
+            if (width * height > kMaxRenderPixels) AfxThrowMemoryException();
         });
         return true;
     }();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -43,21 +44,15 @@ TEST(NodeTypes, EveryRowMakesItsNodeWithTheRowsNamePinsBoxAndColours)
     EXPECT_EQ(std::string(FindNodeType(CGraphNode::kPluginTypeId)->className), "CGraphPlugin");
 }
 
-TEST(NodeTypes, ATypeWithoutItsClassProcessesWithTheBaseDefaults)
+TEST(NodeTypes, EveryTypeHasItsMaker)
 {
     CGraphMaster master;
-    // The first type that has no class yet: a plain node from its row.
-    const NodeTypeEntry* row = nullptr;
-    for (int i = 0; (row = GetNodeTypeRow(i)) != nullptr && row->make; ++i) {
+    for (int i = 0; const NodeTypeEntry* row = GetNodeTypeRow(i); ++i) {
+        ASSERT_NE(row->make, nullptr) << row->type;
+        std::unique_ptr<CGraphNode> node(master.CreateNode(row->type, 0));
+        ASSERT_NE(node, nullptr) << row->type;
+        EXPECT_EQ(node->m_typeId, row->type) << row->type;
     }
-    if (!row)
-        GTEST_SKIP() << "every type has its class";
-    std::unique_ptr<CGraphNode> node(master.CreateNode(row->type, 0));
-    CQuickBitmap image;
-    image.Create(4, 4);
-    EXPECT_EQ(node->Process(&image), 0);
-    EXPECT_EQ(node->m_status, CString(u"Serious Error"));
-    EXPECT_EQ(node->GetParamCount(), 0);
 }
 
 TEST(NodeTypes, UnknownIdsGiveABridgePin)

@@ -9,6 +9,7 @@
 #include "engine/nodes/GraphRotary.h"
 #include "engine/nodes/GraphSlider.h"
 #include "engine/nodes/GraphSwitch.h"
+#include "engine/nodes/NodeRecordChecks.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 
@@ -20,28 +21,6 @@
 #include <memory>
 
 using namespace torvane;
-
-namespace {
-
-std::vector<BYTE> RecordOf(CGraphNode& node)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        node.Serialize(ar, 0, 0, 0, 0, 0, 0);
-    }
-    return std::vector<BYTE>(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
-}
-
-uint64_t Fingerprint(const std::vector<BYTE>& bytes)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (BYTE b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
-}
-
-} // namespace
 
 TEST(ControlNodeRecords, EveryClassStoresItsGoldenRecord)
 {
@@ -65,12 +44,12 @@ TEST(ControlNodeRecords, EveryClassStoresItsGoldenRecord)
         CGraphMaster master;
         CGraphNode* node = master.FindNode(master.AddNode(g.type, 100, 100, nullptr));
         ASSERT_NE(node, nullptr);
-        const std::vector<BYTE> bytes = RecordOf(*node);
+        const std::vector<BYTE> bytes = nodetest::NodeRecord(*node);
         if (std::getenv("PRINT_GOLDEN"))
             std::printf("        {%d, %zu, 0x%016llxull},\n", g.type, bytes.size(),
-                        static_cast<unsigned long long>(Fingerprint(bytes)));
+                        static_cast<unsigned long long>(nodetest::Fingerprint(bytes)));
         EXPECT_EQ(bytes.size(), g.size) << g.type;
-        EXPECT_EQ(Fingerprint(bytes), g.fingerprint) << g.type;
+        EXPECT_EQ(nodetest::Fingerprint(bytes), g.fingerprint) << g.type;
         CGraphNode* loaded = master.FindNode(master.AddNode(g.type, 100, 100, nullptr));
         CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
         CArchive ar(&file, CArchive::load);
@@ -80,7 +59,7 @@ TEST(ControlNodeRecords, EveryClassStoresItsGoldenRecord)
         if (g.type == 106)
             EXPECT_EQ(loaded->GetParamText(8), CString());
         else
-            EXPECT_EQ(RecordOf(*loaded), bytes) << g.type;
+            EXPECT_EQ(nodetest::NodeRecord(*loaded), bytes) << g.type;
     }
 }
 

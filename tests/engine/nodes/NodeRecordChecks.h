@@ -37,6 +37,15 @@ inline std::vector<BYTE> NodeRecord(torvane::CGraphNode& node)
     return std::vector<BYTE>(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
 }
 
+// FNV-1a of a record: golden bytes in a form a table can hold.
+inline uint64_t Fingerprint(const std::vector<BYTE>& bytes)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (BYTE b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 // As the graph's factory makes it from a file's type id.
 inline std::unique_ptr<torvane::CGraphNode> MakeFromFactory(int type)
 {

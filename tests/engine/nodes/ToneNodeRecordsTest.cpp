@@ -5,6 +5,7 @@
 
 #include "engine/NodeTypes.h"
 #include "engine/nodes/NodePictures.h"
+#include "engine/nodes/NodeRecordChecks.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/WorkerPool.h"
@@ -30,25 +31,6 @@ std::unique_ptr<CGraphNode> Make(int type)
     std::unique_ptr<CGraphNode> node(row && row->make ? row->make() : new CGraphNode());
     node->OnCreate();
     return node;
-}
-
-std::vector<BYTE> RecordOf(CGraphNode& node)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        node.Serialize(ar, 0, 0, 0, 0, 0, 0);
-    }
-    return std::vector<BYTE>(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
-}
-
-// FNV-1a of the record: the golden bytes in a form a table can hold.
-uint64_t Fingerprint(const std::vector<BYTE>& bytes)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (BYTE b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
 }
 
 } // namespace
@@ -81,18 +63,18 @@ TEST(ToneNodeRecords, EveryClassStoresItsGoldenRecord)
     };
     for (const Golden& g : golden) {
         auto node = Make(g.type);
-        const std::vector<BYTE> bytes = RecordOf(*node);
+        const std::vector<BYTE> bytes = nodetest::NodeRecord(*node);
         if (std::getenv("PRINT_GOLDEN"))
             std::printf("    {%d, %zu, 0x%016llxull},\n", g.type, bytes.size(),
-                        static_cast<unsigned long long>(Fingerprint(bytes)));
+                        static_cast<unsigned long long>(nodetest::Fingerprint(bytes)));
         EXPECT_EQ(bytes.size(), g.size) << g.type;
-        EXPECT_EQ(Fingerprint(bytes), g.fingerprint) << g.type;
+        EXPECT_EQ(nodetest::Fingerprint(bytes), g.fingerprint) << g.type;
         // And what a fresh node reads from it, it stores again unchanged.
         auto loaded = Make(g.type);
         CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
         CArchive ar(&file, CArchive::load);
         loaded->Serialize(ar, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(RecordOf(*loaded), bytes) << g.type;
+        EXPECT_EQ(nodetest::NodeRecord(*loaded), bytes) << g.type;
     }
 }
 
