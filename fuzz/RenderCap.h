@@ -5,10 +5,9 @@
 // boxes answer silently.
 
 #include "objects/DrawObject.h"
+#include "objects/StageKernels.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
-
-#include <algorithm>
 
 namespace fuzz {
 
@@ -19,7 +18,7 @@ inline void LimitRenderSize()
     static const bool installed = [] {
         CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
             const CRect box = object.GetOuterRect();
-            const long long margin = object.DropType ? std::max(object.DropImageMargin, 0) : 0;
+            const long long margin = object.DropType ? DropImageMarginOf(object.DropImageMargin) : 0;
             const long long width = box.Width() + 2 * margin, height = box.Height() + 2 * margin;
             if (width * height > kMaxRenderPixels) AfxThrowMemoryException();
         });
