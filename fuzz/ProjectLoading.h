@@ -5,6 +5,7 @@
 // ends the input as a refused record would.
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/RenderCap.h"
 
 #include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
@@ -13,13 +14,9 @@ namespace fuzz {
 
 inline void PrepareProjectLoading()
 {
-    constexpr long long kMaxRenderPixels = 1 << 20;
     static const bool prepared = [] {
         SilenceMessageBoxes();
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
+        fuzz::LimitRenderSize();
         // The preview renders the whole canvas, whose size comes from the file.
         GetVistrelApp()->m_bProjectPreview = 0;
         return true;

@@ -1,17 +1,22 @@
 #pragma once
 // For the targets whose readers render the objects they read: a render past
-// a megapixel, counting the drop image's margin on every side, ends the input
-// as if the data were damaged (the target is about the reader), and message
-// boxes answer silently.
+// a megapixel (counting the drop image's margin on every side), or one whose
+// glow and shadow blurs reach so far that the direct Gaussian would take
+// seconds under the sanitizers, ends the input as if the data were damaged
+// (the target is about the reader); message boxes answer silently.
 
 #include "objects/DrawObject.h"
 #include "objects/StageKernels.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace fuzz {
 
 constexpr long long kMaxRenderPixels = 1 << 20;
+constexpr double kMaxBlurTaps = double(1 << 27);
 
 inline void LimitRenderSize()
 {
@@ -21,6 +26,10 @@ inline void LimitRenderSize()
             const long long margin = object.DropType ? DropImageMarginOf(object.DropImageMargin) : 0;
             const long long width = box.Width() + 2 * margin, height = box.Height() + 2 * margin;
             if (width * height > kMaxRenderPixels) AfxThrowMemoryException();
+            // Kernel taps of the widest glow (size / 20) and of the shadow blur, both ±3 sigma.
+            const double reach = 6.0 * std::max(1, object.RenderScale) *
+                                 (std::fabs(double(object.OutlineSize)) / 20.0 + std::fabs(object.DropWidthD));
+            if (!(double(width * height) * (1.0 + reach) <= kMaxBlurTaps)) AfxThrowMemoryException();
         });
         return true;
     }();

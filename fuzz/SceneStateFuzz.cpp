@@ -6,6 +6,7 @@
 //   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_SceneStateFuzz corpus/ -max_total_time=300
 
 #include "document/VistrelDoc.h"
+#include "fuzz/RenderCap.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
@@ -17,17 +18,12 @@
 
 namespace {
 
-// Loading renders every object; this target is about the reader, so a
-// render past a megapixel ends the input as if the state were refused.
-constexpr long long kMaxRenderPixels = 1 << 20;
-
+// Loading renders every object; this target is about the reader, so the
+// shared render cap ends an input whose render would be huge.
 CVistrelDoc& Document()
 {
     static CVistrelDoc* doc = [] {
-        CDrawObject::SetRenderObserver([](const CDrawObject& object, int) {
-            const CRect box = object.GetOuterRect();
-            if (static_cast<long long>(box.Width()) * box.Height() > kMaxRenderPixels) AfxThrowMemoryException();
-        });
+        fuzz::LimitRenderSize();
         return new CVistrelDoc;
     }();
     return *doc;
