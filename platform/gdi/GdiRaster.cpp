@@ -21,6 +21,11 @@ void ScanPolygons(const std::vector<Poly>& polygons, bool winding, const QRect& 
     std::vector<Edge> edges;
     double yMin = HUGE_VAL;
     double yMax = -HUGE_VAL;
+    if (limit.isEmpty()) return;
+    // An edge that ends above the first sampled row or starts below the last
+    // one never crosses a row; huge outlines mostly lie outside the limit.
+    const double rowsTop = limit.top() + 0.5;
+    const double rowsBottom = limit.bottom() + 0.5;
     for (const Poly& poly : polygons) {
         const size_t n = poly.size();
         if (n < 3) continue;
@@ -33,12 +38,13 @@ void ScanPolygons(const std::vector<Poly>& polygons, bool winding, const QRect& 
             if (a.y == b.y) continue;
             const PtD& top = a.y < b.y ? a : b;
             const PtD& bottom = a.y < b.y ? b : a;
+            if (bottom.y <= rowsTop || top.y > rowsBottom) continue;
             edges.push_back({top.y, bottom.y, top.x, (bottom.x - top.x) / (bottom.y - top.y), a.y < b.y ? 1 : -1});
             yMin = std::min(yMin, top.y);
             yMax = std::max(yMax, bottom.y);
         }
     }
-    if (edges.empty() || limit.isEmpty()) return;
+    if (edges.empty()) return;
     // Row y is sampled at y + 0.5.
     const double firstRow = std::max<double>(limit.top(), std::ceil(yMin - 0.5));
     const double lastRow = std::min<double>(limit.bottom(), std::ceil(yMax - 0.5) - 1);

@@ -129,6 +129,25 @@ TEST(GdiShapes, AlternateAndWindingFillsDifferInTheCentreOfAStar)
     }
 }
 
+TEST(GdiShapes, EdgesFarOutsideTheCanvasStillBoundTheFill)
+{
+    // A band whose sides reach far above and below the canvas, and a
+    // triangle whose lower edges end exactly on the first row's boundary:
+    // only the band may be painted.
+    GdiTestCanvas c(6, 4);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    const POINT band[] = {{1, -2000000}, {4, -2000000}, {4, 2000000}, {1, 2000000}};
+    Polygon(c.dc, band, 4);
+    const POINT above[] = {{0, -50}, {6, 0}, {0, 0}};
+    Polygon(c.dc, above, 3);
+    EXPECT_EQ(c.Picture(kBlack),
+              ".###..\n"
+              ".###..\n"
+              ".###..\n"
+              ".###..\n");
+}
+
 TEST(GdiShapes, DottedPenFillsGapsOnlyOverAnOpaqueBackground)
 {
     for (int mode : {TRANSPARENT, OPAQUE}) {
