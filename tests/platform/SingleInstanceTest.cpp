@@ -42,8 +42,10 @@ protected:
         return sent.get();
     }
 
+    // Longer than any wait of the sender, so that on a loaded machine the
+    // first instance keeps serving until the sender has given up.
     template <class Cond>
-    bool Pump(Cond done, int milliseconds = 5000)
+    bool Pump(Cond done, int milliseconds = 20000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (!done()) {
