@@ -7,6 +7,7 @@
 #include "GifFileBlocks.h"
 
 #include "animation/BlockStorage.h"
+#include "animation/FormatFileSize.h"
 #include "animation/FBFCache.h"
 #include "animation/KeyFR.h"
 #include "platform/framework/Profile.h"
@@ -35,6 +36,16 @@ CISImageEx* Load(const std::string& path, CISImageEx& picture)
 }
 
 // ---------------------------------------------------------------- shared steps
+
+TEST(FormatFileSize, StepsOf1024UpToTerabytes)
+{
+    const std::pair<int64_t, const char16_t*> cases[] = {
+        {0, u"0.00 B"},          {1023, u"1023.00 B"},          {1024, u"1.00 KB"},
+        {1536, u"1.50 KB"},      {5 << 20, u"5.00 MB"},         {int64_t(3) << 30, u"3.00 GB"},
+        {int64_t(1) << 40, u"1.00 TB"}, {int64_t(2048) << 40, u"2048.00 TB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFileSize(c.first), CString(c.second)) << c.first;
+}
 
 TEST_F(AnimExportTest, CancelWritesNothingAndTheChosenFolderIsRemembered)
 {
