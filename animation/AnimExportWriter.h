@@ -53,16 +53,16 @@ public:
     // made "-" and "." removed; "my" for a path without a folder.
     static CString AnimationName(const CString& pagePath);
 
+private:
     // A frame taken from the time base, loaded and processed ahead.
     struct Prepared {
-        CAnimTimeBase before;          // the time base at this frame
+        CAnimTimeBase before; // the time base at this frame
         std::unique_ptr<CISImageEx> picture;
         bool loaded = false;
         int loadedWidth = 0;
         int loadedHeight = 0;
     };
 
-private:
     void ExportFrameFile(bool transparent);
     // The system's save dialog; the folder of the chosen path is remembered
     // in "Export"/"Path". False for Cancel.
