@@ -38,14 +38,33 @@ CString HtmlEscaped(const CString& text)
     return out;
 }
 
-CString Number(int value)
+CString Number(int64_t value)
 {
-    CString text;
-    text.Format(u"%d", value);
-    return text;
+    return CString::FromUtf8(std::to_string(value));
 }
 
 } // namespace
+
+CString TemplateText(const std::string& bytes)
+{
+    const bool marked = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    return CString::FromUtf8(std::string_view(bytes).substr(marked ? 3 : 0));
+}
+
+CString FillSpritePage(const CString& page, const CSpritePageValues& values)
+{
+    CString duration;
+    duration.Format(u"%0.1f", double(values.durationTenths) / 10.0);
+    CString text = page;
+    text.Replace(u"##FRAMEW##", Number(values.frameWidth));
+    text.Replace(u"##FRAMEH##", Number(values.frameHeight));
+    text.Replace(u"##IMAGENAME##", HtmlEscaped(values.imageName));
+    text.Replace(u"##TOTALW##", Number(values.totalWidth));
+    text.Replace(u"##ANIMATIONNAME##", HtmlEscaped(values.animationName));
+    text.Replace(u"##DURATION##", duration);
+    text.Replace(u"##STEPS##", Number(values.steps));
+    return text;
+}
 
 CString CAnimExportWriter::AnimationName(const CString& pagePath)
 {
@@ -69,8 +88,7 @@ int CAnimExportWriter::ReadTemplate(CString& text, const CString& name)
     std::string bytes(size_t(size), '\0');
     in.seekg(0);
     if (!in.read(bytes.data(), size)) return 0;
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    text = CString::FromUtf8(bytes);
+    text = TemplateText(bytes);
     return 1;
 }
 
@@ -186,14 +204,14 @@ void CAnimExportWriter::ExportCssSprite()
         AfxMessageBox(u"Can't read html template file: template.html", MB_OK);
         return;
     }
-    CString duration;
-    duration.Format(u"%0.1f", double(durationTenths) / 10.0);
-    page.Replace(u"##FRAMEW##", Number(cell.cx));
-    page.Replace(u"##FRAMEH##", Number(cell.cy));
-    page.Replace(u"##IMAGENAME##", HtmlEscaped(GetPathFileName(sheetPath)));
-    page.Replace(u"##TOTALW##", Number(int(sheetWidth)));
-    page.Replace(u"##ANIMATIONNAME##", HtmlEscaped(AnimationName(pagePath)));
-    page.Replace(u"##DURATION##", duration);
-    page.Replace(u"##STEPS##", Number(j - 1));
+    CSpritePageValues values;
+    values.frameWidth = cell.cx;
+    values.frameHeight = cell.cy;
+    values.imageName = GetPathFileName(sheetPath);
+    values.totalWidth = sheetWidth;
+    values.animationName = AnimationName(pagePath);
+    values.durationTenths = durationTenths;
+    values.steps = j - 1;
+    page = FillSpritePage(page, values);
     if (!WriteTextFile(pagePath, page)) ReportWriteError(pagePath, 0);
 }

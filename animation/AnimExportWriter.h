@@ -18,8 +18,10 @@
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAnimFrameRenderer;
@@ -31,6 +33,22 @@ struct CAnimExportFrames;
 UINT LoadExportFrame(const CString& path, CISImageEx& picture);
 // The export settings' resize and sharpening, applied in place.
 void ApplyExportSettings(CISImageEx& picture, const CAnimExportSettings& settings);
+
+// The values of the sprite page's seven placeholders.
+struct CSpritePageValues {
+    int frameWidth = 0;
+    int frameHeight = 0;
+    CString imageName; // the sheet's file name
+    int64_t totalWidth = 0;
+    CString animationName;
+    int64_t durationTenths = 0; // the animation's length, truncated to tenths of a second
+    int steps = 0;
+};
+// A template's bytes as text: UTF-8, a leading byte-order mark dropped.
+CString TemplateText(const std::string& bytes);
+// The template with every placeholder replaced wherever it stands; the two
+// names are HTML-escaped.
+CString FillSpritePage(const CString& page, const CSpritePageValues& values);
 
 class CAnimExportWriter {
 public:
