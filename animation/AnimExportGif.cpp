@@ -7,7 +7,6 @@
 #include "animation/AnimGifEncoder.h"
 #include "animation/FormatFileSize.h"
 #include "library/LibraryPaths.h"
-#include "platform/framework/WorkerPool.h"
 #include "raster/ISImageEx.h"
 
 void CAnimExportWriter::ExportGif()
@@ -43,12 +42,11 @@ void CAnimExportWriter::ExportGif()
 
     // Frames are decoded, processed and coded a batch ahead, side by side;
     // each is reported once it is written, so a stop ends the file after it.
-    const size_t ahead = size_t(2 * CWorkerPool::Shared().ThreadCount());
     int written = 0;
     bool stopped = false;
     bool failed = false;
     while (!timeBase.AtEnd() && !stopped && !failed) {
-        std::vector<Prepared> batch = PrepareFrames(list, timeBase, ahead);
+        std::vector<Prepared> batch = PrepareFrames(list, timeBase, FramesAhead());
         size_t usable = 0;
         std::vector<const CISImageEx*> pictures;
         for (; usable < batch.size() && batch[usable].loaded; ++usable) {

@@ -82,6 +82,11 @@ void CAnimExportWriter::ReportWriteError(const CString& path, UINT code)
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
+size_t CAnimExportWriter::FramesAhead()
+{
+    return size_t(2 * CWorkerPool::Shared().ThreadCount());
+}
+
 void CAnimExportWriter::FitToOutput(CISImageEx& picture)
 {
     if (m_outputSize.cx < 1 || m_outputSize.cy < 1)
@@ -103,6 +108,8 @@ std::vector<CAnimExportWriter::Prepared> CAnimExportWriter::PrepareFrames(const 
         batch.push_back(std::move(frame));
         walk.Advance();
     }
+    // A rendered frame the time base repeats (a step below 1) is prepared once.
+    auto repeatsPrevious = [&](size_t i) { return i > 0 && batch[i].before.Index() == batch[i - 1].before.Index(); };
     // Each frame is decoded and processed on its own thread; the output size
     // is only read here (the first frame of an export sets it afterwards).
     const CSize output = m_outputSize;
@@ -110,7 +117,7 @@ std::vector<CAnimExportWriter::Prepared> CAnimExportWriter::PrepareFrames(const 
         for (size_t i = first; i < last; ++i) {
             Prepared& frame = batch[i];
             const int index = frame.before.Index();
-            if (index < 0 || index >= list.GetSize()) continue;
+            if (repeatsPrevious(i) || index < 0 || index >= list.GetSize()) continue;
             CISImageEx& picture = *frame.picture;
             if (LoadExportFrame(list[index], picture) != IS_ERR_OK) continue;
             frame.loaded = true;
@@ -121,15 +128,20 @@ std::vector<CAnimExportWriter::Prepared> CAnimExportWriter::PrepareFrames(const 
                 picture.Resize(output, kResizeBicubic, false);
         }
     });
+    for (size_t i = 1; i < batch.size(); ++i) {
+        if (!repeatsPrevious(i) || !batch[i - 1].loaded) continue;
+        batch[i].loaded = batch[i].picture->CopyFrom(*batch[i - 1].picture) == IS_ERR_OK;
+        batch[i].loadedWidth = batch[i - 1].loadedWidth;
+        batch[i].loadedHeight = batch[i - 1].loadedHeight;
+    }
     return batch;
 }
 
 void CAnimExportWriter::WalkFrames(const CStringArray& list, CAnimTimeBase& timeBase,
                                    const std::function<bool(Prepared&)>& take)
 {
-    const size_t ahead = size_t(2 * CWorkerPool::Shared().ThreadCount());
     while (!timeBase.AtEnd()) {
-        std::vector<Prepared> batch = PrepareFrames(list, timeBase, ahead);
+        std::vector<Prepared> batch = PrepareFrames(list, timeBase, FramesAhead());
         for (Prepared& frame : batch) {
             if (frame.loaded) {
                 m_settings.frameWidth = frame.loadedWidth;

@@ -88,6 +88,8 @@ private:
     // The preview frames, rendered first when the list is empty; false when
     // none are there after a complete rendering.
     bool TakePreviewFrames();
+    // How many frames are prepared ahead: a few a thread.
+    static size_t FramesAhead();
     // Up to count frames from the time base at its state, loaded and
     // processed side by side (the time base itself is not moved).
     std::vector<Prepared> PrepareFrames(const CStringArray& list, const CAnimTimeBase& timeBase, size_t count) const;

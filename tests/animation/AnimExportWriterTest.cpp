@@ -304,6 +304,23 @@ TEST_F(AnimExportTest, GifAtHalfRateWritesSixFramesOfDelaySevenLoopingForEver)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(AnimExportTest, GifAtTwiceTheRateWritesEveryFrameTwice)
+{
+    MakeFrames(3);
+    settings.change = 1;
+    settings.exportFps = 60;
+    const std::string path = Choose("double.gif");
+    writer->ExportGif();
+    const gifblocks::File gif = ParseGif(path);
+    ASSERT_EQ(gif.images.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        const gifblocks::Image& image = gif.images[i];
+        EXPECT_EQ(image.delay, 2); // 16 ms
+        const gifblocks::Bytes& table = image.localTable.empty() ? gif.globalTable : image.localTable;
+        EXPECT_EQ(table[3 * image.indexes.at(12 * 32 + 16)] / 20, int(i / 2)) << "frame " << i;
+    }
+}
+
 TEST_F(AnimExportTest, GifFramesTakeTheFirstFramesSize)
 {
     frames.previewJpegs.Add(FrameFile("a.jpg", 20, 10, [](int, int, BYTE* p) { p[0] = 200, p[1] = 0, p[2] = 0; }));
