@@ -89,8 +89,8 @@ void CAnimExportWriter::ExportFrameFile(bool transparent)
                 m_host.SetProgressPos(0);
                 return;
             }
-        } else if (LoadExportFrame((*list)[i], picture) != IS_ERR_OK) {
-            picture.FreeImage();
+        } else {
+            LoadExportFrame((*list)[i], picture); // empty when it does not load
         }
 
         if (picture.IsEmpty()) {
