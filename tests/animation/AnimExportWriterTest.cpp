@@ -196,6 +196,18 @@ TEST_F(SpriteTest, TenFramesFillTenOfElevenCellsAndThePageGetsTheGeometry)
     EXPECT_EQ(host.info.Right(3), CString(u"KB)"));
 }
 
+TEST_F(SpriteTest, AStopStillWritesTheSheetAndThePageOfTheCellsSoFar)
+{
+    MakeFrames(10, 16, 16);
+    UserTemplate();
+    host.stopAfter = 3;
+    const std::string page = Choose("stopped.html");
+    writer->ExportCssSprite();
+    CISImageEx sheet;
+    EXPECT_EQ(Load(folder.Child("out/stopped.jpg"), sheet)->GetSize(), CSize(16 * 11, 16));
+    EXPECT_NE(ReadText(page).find("S=2\n"), std::string::npos);
+}
+
 TEST_F(SpriteTest, NamesAreEscapedForThePage)
 {
     MakeFrames(2, 8, 8);
