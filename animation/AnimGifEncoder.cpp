@@ -248,7 +248,8 @@ bool CAnimGifEncoder::AddFrame(const CISImageEx* picture, int frameDelay)
     return AddFrames(&picture, 1, frameDelay);
 }
 
-bool CAnimGifEncoder::AddFrames(const CISImageEx* const* pictures, size_t count, int frameDelay)
+bool CAnimGifEncoder::AddFrames(const CISImageEx* const* pictures, size_t count, int frameDelay,
+                                const std::function<bool(size_t)>& written)
 {
     if (count == 0) return true;
     if (!m_started) return false;
@@ -271,12 +272,13 @@ bool CAnimGifEncoder::AddFrames(const CISImageEx* const* pictures, size_t count,
         } catch (const std::bad_alloc&) {
             return false; // a screen too large to hold
         }
-        for (auto& frame : frames) {
-            if (!Write(*frame)) return false;
+        for (size_t i = 0; i < n; ++i) {
+            if (!Write(*frames[i])) return false;
             m_firstFrame = false;
-            transparentIndex = frame->transparentIndex;
-            ShowPreview(*frame);
-            frame.reset();
+            transparentIndex = frames[i]->transparentIndex;
+            ShowPreview(*frames[i]);
+            frames[i].reset();
+            if (written && !written(done + i)) return true;
         }
     }
     return present == count;

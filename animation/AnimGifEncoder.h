@@ -14,6 +14,7 @@
 #include "platform/framework/Types.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,11 @@ public:
     bool AddFrame(const CISImageEx* picture, int frameDelay);
     // The frames in order, as AddFrame on each, quantised and coded on the
     // worker pool ahead of the writing. False at the first frame that fails
-    // (the frames before it are written).
-    bool AddFrames(const CISImageEx* const* pictures, size_t count, int frameDelay);
+    // (the frames before it are written). When given, written(i) runs after
+    // frame i is written and its preview made; its false ends the writing
+    // there (the frames coded ahead are dropped) without a failure.
+    bool AddFrames(const CISImageEx* const* pictures, size_t count, int frameDelay,
+                   const std::function<bool(size_t)>& written = {});
     // Writes the trailer, closes the file and makes the encoder ready for a
     // new file; false when no file was open or writing or closing failed.
     bool Finish();

@@ -33,3 +33,7 @@ add_executable(Vistrel ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(Vistrel PRIVATE VistrelCore)
 # The program loads the tracing library from its own folder: build it alongside.
 add_dependencies(VistrelCore quenlib)
+
+# Factory text files the program reads beside itself.
+configure_file(${CMAKE_SOURCE_DIR}/tools/factory/Animation/template.html
+  ${CMAKE_BINARY_DIR}/bin/Animation/template.html COPYONLY)

@@ -4,6 +4,7 @@
 
 #include "document/DrawingFixture.h"
 #include "document/TempFolder.h"
+#include "animation/RecordingExportHost.h"
 
 #include "animation/AnimExportHost.h"
 #include "animation/AnimFrameRenderer.h"
@@ -19,32 +20,6 @@
 using namespace drawingtest;
 
 namespace {
-
-class RecordingHost : public IAnimExportHost {
-public:
-    void SetBusy(bool busy) override { busyChanges.push_back(busy); }
-    void SetProgressRange(int32_t upper) override { progressUpper = upper; }
-    void SetProgressPos(int32_t position) override { progress = position; }
-    void PumpMessages() override
-    {
-        if (++pumps == stopAfter) stop = true;
-    }
-    bool IsStopRequested() const override { return stop; }
-    void ClearStopRequest() override { stop = false; }
-    void SetCaption(const CString& text) override { caption = text; }
-    void SetInfoText(const CString& text) override { info = text; }
-    void ShowPreview(const CDIBSection&, int cell) override { ++previews, lastCell = cell; }
-    void ShowPreview(const CISImageEx&, int cell) override { ++previews, lastCell = cell; }
-    void SetFrameSlider(int count, int position) override { sliderCount = count, sliderPosition = position; }
-
-    std::vector<bool> busyChanges;
-    int32_t progressUpper = -1, progress = -1;
-    int pumps = 0, stopAfter = -1;
-    bool stop = false;
-    CString caption, info;
-    int previews = 0, lastCell = -1;
-    int sliderCount = -1, sliderPosition = -1;
-};
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
