@@ -129,7 +129,9 @@ TEST(AnimGifPeer, LibvipsLoadsEveryPage)
         const BYTE* p = &v[64 + size_t(k) * kWidth * kHeight * bands];
         for (int i = 0; i < kWidth * kHeight; ++i, p += bands) {
             rgb.insert(rgb.end(), p, p + 3);
-            if (bands == 4) EXPECT_EQ(p[3], 255);
+            if (bands == 4) {
+                EXPECT_EQ(p[3], 255);
+            }
         }
         EXPECT_EQ(rgb, shown[size_t(k)]) << "page " << k;
     }
