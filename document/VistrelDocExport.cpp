@@ -10,6 +10,7 @@
 #include "exchange/PSDWrite.h"
 #include "exchange/PSDWrite4.h"
 #include "exchange/SVGexport.h"
+#include "exchange/SvgPathElements.h"
 #include "exchange/VectorExport.h"
 #include "exchange/VectorOutput.h"
 #include "library/UserDiffData.h"
@@ -28,6 +29,10 @@ namespace {
 
 constexpr char16_t kCannotCreate[] = u"Can't create the file";
 constexpr char16_t kCannotSave[] = u"Can't save to disk. Probably not enough disk space.";
+struct SvgPoint {
+    double x, y;
+};
+
 constexpr char kSvgClosingComment[] = "<!-- End of Pentavo generated image, https://www.orvanta.example/ -->\n";
 
 // A package's inner objects placed and scaled onto its outer box, in drawing
@@ -299,7 +304,7 @@ int CVistrelDoc::SaveSvg(const CString& path)
         return 0;
     }
     out.Text("<?xml version=\"1.0\" standalone=\"yes\"?>\n");
-    out.Text("<svg width=\"").Int(CanvasSize.cx).Text("\" height=\"").Int(CanvasSize.cy).Text("\">\n");
+    out.Text(kSvgOpening).Int(CanvasSize.cx).Text("\" height=\"").Int(CanvasSize.cy).Text("\">\n");
     out.Text("<title>Pentavo</title>\n");
 
     CDrawObject scratch;
@@ -340,20 +345,20 @@ void CVistrelDoc::WriteSvgPath(CDrawObject* object, CVectorOutput& out)
 
     // Points with two more entries repeating the first, so that a curve at
     // the end reads no further than the array.
-    std::vector<VectorPoint> points;
+    std::vector<SvgPoint> points;
     std::vector<BYTE> types;
     if (bezier) {
         const int n = object->Bezier.GetCount();
         if (n < 1) return;
         std::vector<POINT> mapped(static_cast<size_t>(n));
         object->Bezier.MapToPoints(mapped.data(), box.Left, box.Top, box.Width, box.Height);
-        for (const POINT& p : mapped) points.push_back(VectorPoint{float(p.x), float(p.y)});
+        for (const POINT& p : mapped) points.push_back(SvgPoint{double(p.x), double(p.y)});
     } else {
         const auto& nodes = object->Polynome.nodes;
         if (nodes.empty()) return;
         for (const auto& node : nodes) {
-            points.push_back(VectorPoint{float((double(box.Width) * node->x + double(box.Left) * 1000) / 1000.0),
-                                         float((double(box.Height) * node->y + double(box.Top) * 1000) / 1000.0)});
+            points.push_back(SvgPoint{(double(box.Width) * node->x + double(box.Left) * 1000) / 1000.0,
+                                      (double(box.Height) * node->y + double(box.Top) * 1000) / 1000.0});
             types.push_back(node->type);
         }
     }
@@ -361,12 +366,7 @@ void CVistrelDoc::WriteSvgPath(CDrawObject* object, CVectorOutput& out)
     points.push_back(points[0]);
     points.push_back(points[0]);
 
-    const auto colour = [&out](COLORREF c) {
-        static const char hex[] = "0123456789abcdef";
-        const BYTE bytes[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-        out.Text("#");
-        for (BYTE b : bytes) out.Text(std::string{hex[b >> 4], hex[b & 15]});
-    };
+    const auto colour = [&out](COLORREF c) { out.Text(SvgHexColour(c)); };
     out.Text("<path style=\"");
     if (closed) {
         out.Text("fill:");
@@ -389,7 +389,7 @@ void CVistrelDoc::WriteSvgPath(CDrawObject* object, CVectorOutput& out)
         out.Text(" stroke:none\" d=\"");
     }
 
-    const auto point = [&out](const VectorPoint& p) { out.General(p.x).Text(" ").General(p.y); };
+    const auto point = [&out](const SvgPoint& p) { out.General(p.x).Text(" ").General(p.y); };
     const auto curve = [&](size_t i) {
         out.Text("C");
         point(points[i]);
