@@ -6,6 +6,8 @@
 #include "TempFolder.h"
 
 #include "exchange/PsdLayer.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 
@@ -204,6 +206,42 @@ TEST_F(DocExportTest, PureVectorExportWritesTheFormatOfTheExtension)
     EXPECT_EQ(requests[0].filters.size(), 5u);
     EXPECT_EQ(ReadAll(chosen).substr(0, 4), "%!PS");
     EXPECT_EQ(shell.statusTexts.back(), CString(u"Working: 100%"));
+}
+
+TEST_F(DocExportTest, APackageStandsForItsContentsPlacedOnItsBox)
+{
+    // The inner node path, recorded as the package block holds it.
+    CDrawObject inner;
+    inner.Type = OBJ_POLYNOME;
+    inner.Polynome.AddNode(0, 0, NODE_START);
+    inner.Polynome.AddNode(1000, 1000, NODE_LINE);
+    inner.Box.Set(0, 0, 100, 50, 0);
+    inner.FillColor = RGB(255, 0, 0);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << 1;
+        inner.SerializeObject(ar, 0);
+        ar << -1;
+    }
+    CDrawObject* package = Add(Shape(200, 100, 200, 100, RGB(0, 0, 255)), u"package");
+    package->SetPackageData(file.GetBufferPtr(), int(file.GetLength()));
+    const std::vector<BYTE> empty{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    Add(Shape(0, 0, 20, 20, RGB(0, 255, 0)), u"empty package")->SetPackageData(empty.data(), int(empty.size()));
+
+    const auto svg = folder / "package.svg";
+    ASSERT_EQ(doc->SaveSvg(Path(svg)), 1);
+    const std::string text = ReadAll(svg);
+    // One element: the inner path on the package's box, no package colours.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '<'), 7) << text;
+    const size_t path = text.find("<path style=\"fill:#ff0000; stroke:none\" d=\"M");
+    ASSERT_NE(path, std::string::npos) << text;
+    const size_t m = text.find('M', path + 20);
+    const double x = std::stod(text.substr(m + 1)), y = std::stod(text.substr(text.find(' ', m) + 1));
+    EXPECT_GE(x, 200);
+    EXPECT_LT(x, 260);
+    EXPECT_GE(y, 100);
+    EXPECT_LT(y, 160);
 }
 
 } // namespace
