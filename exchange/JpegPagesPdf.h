@@ -7,6 +7,7 @@
 // once more while the file is written.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
