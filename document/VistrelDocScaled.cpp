@@ -6,12 +6,12 @@
 #include "document/VistrelDoc.h"
 
 #include "document/DocumentShell.h"
-#include "exchange/PsdLayer.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectList.h"
 #include "document/PackageBlock.h"
 #include "document/PackageRender.h"
 #include "document/PushBack.h"
+#include "exchange/PsdLayer.h"
 #include "objects/RenderPass.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
