@@ -3,7 +3,7 @@
 // through Magick++ in the same run (goal: no slower). The counters give the
 // writer's peak resident growth against the merged image plus two layers'
 // planes (goal: under it). Measured here (Release, loaded machine): newer
-// layout 546 ms, older 659 ms, Magick++ 2083 ms; peak growth 5.5 MB of 23.7.
+// layout 553 ms, older 531 ms, Magick++ 2052 ms; peak growth 5.6 MB of 23.7.
 
 #include "PhotoPicture.h"
 #include "ResidentMemory.h"
@@ -74,6 +74,9 @@ template <class Write>
 void MeasureWrite(benchmark::State& state, Write&& write)
 {
     long long peak = 0, before = 0;
+    // One write before the clock runs: the first pass over freshly made
+    // pictures pays for the kernel's page handling, not for the writer.
+    write();
     for (auto _ : state) {
         ResetPeakResident();
         before = StatusKilobytes("VmRSS");
@@ -132,6 +135,7 @@ void BM_PsdWriteMagickPeer(benchmark::State& state)
     add(scene.merged.data(), 0, 0);
     for (const PsdLayer& layer : scene.layers) add(layer.image->GetBits(), layer.left, layer.top);
     const std::string path = OutputPath("bench-magick");
+    Magick::writeImages(images.begin(), images.end(), "psd:" + path);
     for (auto _ : state) Magick::writeImages(images.begin(), images.end(), "psd:" + path);
     std::filesystem::remove(path);
 }
