@@ -242,6 +242,23 @@ TEST_F(DocExportTest, APackageStandsForItsContentsPlacedOnItsBox)
     EXPECT_LT(x, 260);
     EXPECT_GE(y, 100);
     EXPECT_LT(y, 160);
+
+    // Text only inside packages asks nothing and goes out as paths.
+    CDrawObject* innerText = AddNodePath(false);
+    innerText->SubType = OBJ_POLYNOME_TEXT;
+    CMemFile textFile;
+    {
+        CArchive ar(&textFile, CArchive::store);
+        ar << 1;
+        innerText->SerializeObject(ar, 0);
+        ar << -1;
+    }
+    doc->Objects.pop_back();
+    package->SetPackageData(textFile.GetBufferPtr(), int(textFile.GetLength()));
+    chosen = folder / "text.svg";
+    doc->OnExportPathsSvg();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(std::filesystem::exists(chosen));
 }
 
 } // namespace
