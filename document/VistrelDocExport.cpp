@@ -5,6 +5,7 @@
 
 #include "document/CaptureSwitch.h"
 #include "document/DocumentShell.h"
+#include "document/ObjectList.h"
 #include "document/PackageBlock.h"
 #include "exchange/AIexport.h"
 #include "exchange/PSDWrite.h"
@@ -16,19 +17,18 @@
 #include "library/UserDiffData.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
-#include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/framework/ReplacementCFile.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/WaitCursor.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr char16_t kCannotCreate[] = u"Can't create the file";
 constexpr char16_t kCannotSave[] = u"Can't save to disk. Probably not enough disk space.";
+
 struct SvgPoint {
     double x, y;
 };
@@ -312,7 +312,7 @@ int CVistrelDoc::SaveSvg(const CString& path)
     for (size_t i = 0; i < count; ++i) {
         const CDrawObject& object = *Objects[i];
         if (object.IsPackage()) {
-            const ExpandedDrawing contents({const_cast<CDrawObject*>(&object)});
+            const ExpandedDrawing contents({Objects[i].get()});
             for (const ExpandedObject& inner : contents.Objects()) {
                 if (inner.object->IsBitmap()) continue;
                 scratch.CopyFrom(inner.object);
@@ -427,16 +427,6 @@ void CVistrelDoc::WriteSvgPath(CDrawObject* object, CVectorOutput& out)
     out.Text(closed ? "z\"/>\n" : "\"/>\n");
 }
 
-namespace {
-
-std::vector<CDrawObject*> Pointers(const std::vector<std::unique_ptr<CDrawObject>>& objects)
-{
-    std::vector<CDrawObject*> list;
-    for (const auto& o : objects) list.push_back(o.get());
-    return list;
-}
-
-} // namespace
 
 void CVistrelDoc::ExportPathsCommand(BOOL illustrator)
 {
@@ -461,7 +451,7 @@ void CVistrelDoc::ExportPathsCommand(BOOL illustrator)
 
     CWaitCursor wait;
     const int width = CanvasSize.cx, height = CanvasSize.cy;
-    const ExportPaths paths(Pointers(Objects), choices);
+    const ExportPaths paths(ObjectPointers(Objects), choices);
     if (illustrator)
         CAIexport().Export(path, paths.List(), width, height);
     else
@@ -492,7 +482,7 @@ int CVistrelDoc::ExportPureVector(const CString& path)
     choices.lineSizes = false;
     choices.statusText = true;
     const int width = CanvasSize.cx, height = CanvasSize.cy;
-    const ExportPaths paths(Pointers(Objects), choices);
+    const ExportPaths paths(ObjectPointers(Objects), choices);
     CVectorExport().Export(path, paths.List(), width, height);
     return 1;
 }
