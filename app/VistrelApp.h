@@ -40,6 +40,9 @@ public:
     // Project files carry their preview; off while a picture file embeds the project.
     int m_bProjectPreview = 1;
     CStringList m_MissingTextures;
+    // The PDF page list: page files in page order and the number of the next one.
+    CStringArray m_PdfPages;
+    int m_PdfPageCounter = 1;
     CStringList m_MissingTranspTextures;
     // Every texture picture the objects render with, loaded once; project files can carry it.
     CTextureBank m_TextureBank;

@@ -14,6 +14,8 @@ public:
     virtual ~IDocumentShell() = default;
 
     virtual void SetStatusText(const CString& text) { (void)text; }
+    // Text of another pane of the main window's status bar.
+    virtual void SetStatusPaneText(int pane, const CString& text) { (void)pane, (void)text; }
     virtual void BeginProgress(int lower, int upper) { (void)lower, (void)upper; }
     virtual void SetProgressPos(int position) { (void)position; }
     virtual void EndProgress() {}

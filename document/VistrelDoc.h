@@ -37,7 +37,8 @@ class CDC;
 class CISImageEx;
 class CProgressCtrl;
 class CProjectLoadScope;
-struct CPsdLayer;
+struct PsdLayer;
+class CVectorOutput;
 struct CPushBackRecord;
 class CView;
 class CWnd;
@@ -232,11 +233,11 @@ public:
                           int* width, int* height);
     void RenderToLayeredPsd(const CString& path, int scaleIndex, int value2, int value3, const CString& list1,
                             const CString& list2);
-    int RenderScaled(CDIBSection& target, int scale, std::vector<CPsdLayer>* layers, BOOL transparent);
+    int RenderScaled(CDIBSection& target, int scale, std::vector<PsdLayer>* layers, BOOL transparent);
     void PreparePushBackScaled(CDrawObject* object, std::vector<CPushBackRecord>& records,
                                std::vector<std::unique_ptr<CDrawObject>>& copies);
     void RenderPackageScaled(CDrawObject* copy, int scale);
-    void AddObjectLayers(std::vector<CPsdLayer>& layers, CDrawObject* object, int x0, int y0);
+    void AddObjectLayers(std::vector<PsdLayer>& layers, CDrawObject* object, int x0, int y0);
     int SaveImagePng32(const CString& path, const BYTE* pixels, int width, int height);
     int SaveImageJpeg(const CString& path, const BYTE* pixels, int width, int height, int quality, int dpi);
 
@@ -272,10 +273,39 @@ public:
     // 32-bit RGBA rows from the top, 8 bits a channel, 72 dots per inch; the
     // file is replaced only when written in full. FALSE (and a message) on failure.
     BOOL WritePngFile(const CString& path, const BYTE* rgba, int width, int height);
-    // The objects' outlines as "clipboard.ai" or "clipboard.svg"; the path,
-    // or empty when the writer is not available.
+    // The objects' outlines as "clipboard.ai" or "clipboard.svg" in the
+    // user's Clipboard folder; the path (a failed write leaves the old file).
     CString WriteSelectionAsAiFile(const std::vector<CDrawObject*>& objects);
     CString WriteSelectionAsSvgFile(const std::vector<CDrawObject*>& objects);
+    CString WriteSelectionAsFile(const std::vector<CDrawObject*>& objects, BOOL illustrator);
+
+    // ---- vector and layered exports (VistrelDocExport.cpp) ----
+    // One layer per visible object, bottom first: each rendered alone with
+    // its shadow and cut to the canvas, or with mergeShadows clear its own
+    // image after its shadow layer.
+    void BuildPsdLayers(std::vector<PsdLayer>& layers, BOOL mergeShadows);
+    // The flat drawing and its layers in the newer (SaveLayeredPsd) or older
+    // (SaveLayeredPsd4) layout; failures are shown.
+    void SaveLayeredPsd(const CString& path, BOOL mergeShadows);
+    void SaveLayeredPsd4(const CString& path, BOOL mergeShadows);
+    // The layout and the shadow choice of the export settings.
+    void SaveLayeredPsdAsChosen(const CString& path);
+    void WriteLayeredPsd(const CString& path, BOOL mergeShadows, BOOL olderLayout);
+    void WritePsdLayers(const CString& path, const CDIBSection& image, const std::vector<PsdLayer>& layers,
+                        BOOL olderLayout);
+    // 1 when written, 0 (and a message) when the file cannot be made.
+    int SaveSvg(const CString& path);
+    void WriteSvgPath(CDrawObject* object, CVectorOutput& out);
+    void OnExportIllustrator();
+    void OnExportPathsSvg();
+    void ExportPathsCommand(BOOL illustrator);
+    void OnPureVectorExport();
+    int ExportPureVector(const CString& path);
+
+    // ---- the PDF page list (VistrelDocPdf.cpp) ----
+    void AddPdfPage();
+    void StartNewPdf();
+    int SavePdfDocument();
     // The output image as CF_DIB (ClipboardAsDib) or CF_BITMAP.
     void CopyOutputToClipboard(CView* view);
 

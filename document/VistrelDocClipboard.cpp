@@ -238,20 +238,6 @@ void CVistrelDoc::CopyFileHandleToClipboard(const CString& path)
     if (HGLOBAL block = BlockOf(list.data(), list.size())) PutOnClipboard(nullptr, CF_HDROP, block);
 }
 
-CString CVistrelDoc::WriteSelectionAsAiFile(const std::vector<CDrawObject*>& objects)
-{
-    (void)objects;
-    AfxMessageBox(u"Copying as an Illustrator drawing is not available yet.", MB_OK);
-    return CString();
-}
-
-CString CVistrelDoc::WriteSelectionAsSvgFile(const std::vector<CDrawObject*>& objects)
-{
-    (void)objects;
-    AfxMessageBox(u"Copying as an SVG drawing is not available yet.", MB_OK);
-    return CString();
-}
-
 void CVistrelDoc::CopyOutputToClipboard(CView* view)
 {
     if (OutputImage.empty() || OutputWidth < 1 || OutputHeight < 1 ||

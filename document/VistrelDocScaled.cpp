@@ -6,12 +6,12 @@
 #include "document/VistrelDoc.h"
 
 #include "document/DocumentShell.h"
-#include "document/LayeredPsdWriter.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectList.h"
 #include "document/PackageBlock.h"
 #include "document/PackageRender.h"
 #include "document/PushBack.h"
+#include "exchange/PsdLayer.h"
 #include "objects/RenderPass.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
@@ -145,12 +145,7 @@ int TakeRenderChoices(CVistrelDoc& document, int scaleIndex, int value2, int val
     return scaleIndex + 2;
 }
 
-ILayeredPsdWriter* g_psdWriter = nullptr;
-
 } // namespace
-
-ILayeredPsdWriter* GetLayeredPsdWriter() { return g_psdWriter; }
-void SetLayeredPsdWriter(ILayeredPsdWriter* writer) { g_psdWriter = writer; }
 
 int CVistrelDoc::RenderToImageFile(const CString& pngPath, const CString& jpegPath, int scaleIndex, int value2,
                                    int value3, const CString& list1, const CString& list2, BOOL transparent,
@@ -192,22 +187,13 @@ void CVistrelDoc::RenderToLayeredPsd(const CString& path, int scaleIndex, int va
     if (s < 1 || s > kLargestScale) return;
     try {
         ScaledCanvas canvas(*this, s);
-        std::vector<CPsdLayer> layers;
+        std::vector<PsdLayer> layers;
         CDIBSection image;
         RenderScaled(image, s, &layers, FALSE);
-        ILayeredPsdWriter* writer = GetLayeredPsdWriter();
-        CFile file;
-        if (!writer || image.IsEmpty() || !file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
+        if (image.IsEmpty())
             AfxMessageBox(u"Can't create the file", MB_OK);
-        } else {
-            try {
-                writer->Write(file, image.GetBits(), image.GetWidth(), image.GetHeight(), layers);
-            } catch (CException* e) {
-                e->Delete();
-                AfxMessageBox(u"Can't save to disk. Probably not enough disk space.", MB_OK);
-            }
-            file.Close();
-        }
+        else
+            WritePsdLayers(path, image, layers, FALSE);
     } catch (CMemoryException* e) {
         e->ReportError();
         e->Delete();
@@ -215,7 +201,7 @@ void CVistrelDoc::RenderToLayeredPsd(const CString& path, int scaleIndex, int va
     UpdateAllViews(nullptr);
 }
 
-int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<CPsdLayer>* layers, BOOL transparent)
+int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<PsdLayer>* layers, BOOL transparent)
 {
     MakeObjectIdsUnique();
     std::vector<CPushBackRecord> records;
@@ -344,13 +330,13 @@ void CVistrelDoc::RenderPackageScaled(CDrawObject* copy, int s)
     RenderPackageBitmap(*this, *copy, inner, colour, block.hasFixedSize && block.fixedSize, opaque != 0, s);
 }
 
-void CVistrelDoc::AddObjectLayers(std::vector<CPsdLayer>& layers, CDrawObject* object, int x0, int y0)
+void CVistrelDoc::AddObjectLayers(std::vector<PsdLayer>& layers, CDrawObject* object, int x0, int y0)
 {
     if (!object || object->Hidden) return;
     const CRect outer = object->GetOuterRect();
     CPoint shift;
     if (object->GetDropShift(true, &shift) && !object->DropImage.IsEmpty()) {
-        CPsdLayer shadow;
+        PsdLayer shadow;
         shadow.image = std::make_unique<CDIBSection>();
         shadow.image->Assign(object->DropImage);
         shadow.left = shift.x - object->DropImageMargin + outer.left;
@@ -358,7 +344,7 @@ void CVistrelDoc::AddObjectLayers(std::vector<CPsdLayer>& layers, CDrawObject* o
         shadow.name = CString(u"Shadow ") + object->ObjectName;
         layers.push_back(std::move(shadow));
     }
-    CPsdLayer own;
+    PsdLayer own;
     own.image = std::make_unique<CDIBSection>();
     if (object->DropType == EFF_LENSFLARE && !object->LensEnvironment) {
         own.image->Create(CanvasSize.cx, CanvasSize.cy);

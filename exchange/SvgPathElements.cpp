@@ -4,21 +4,19 @@
 
 #include <cstdio>
 
-namespace {
-
-std::string HexColour(COLORREF c)
+std::string SvgHexColour(COLORREF c)
 {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
     return text;
 }
 
-void WritePoint(CVectorOutput& out, const VectorPoint& p, float dx, float dy)
+void WriteSvgPoint(CVectorOutput& out, const VectorPoint& p, float dx, float dy)
 {
     out.General(p.x + dx).Text(" ").General(p.y + dy);
 }
 
-} // namespace
+const char kSvgOpening[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
 
 void WriteSvgPathElements(CVectorOutput& out, const ExportPathList& paths, float dx, float dy)
 {
@@ -29,16 +27,16 @@ void WriteSvgPathElements(CVectorOutput& out, const ExportPathList& paths, float
                 out.Text(paths[i - 1]->open ? "" : "z").Line("\"/>");
             const char* paint = path.open ? "stroke" : "fill";
             const char* unpainted = path.open ? "fill" : "stroke";
-            out.Text("<path style=\"").Text(paint).Text(":").Text(HexColour(path.exportColor));
+            out.Text("<path style=\"").Text(paint).Text(":").Text(SvgHexColour(path.exportColor));
             out.Text("; ").Text(unpainted).Text(":none;\" d=\"");
         }
         ForEachStep(path, [&](const VectorStep& step) {
             static const char kCommand[] = {'M', 'L', 'C'};
             out.Text(std::string_view(&kCommand[step.kind], 1));
-            WritePoint(out, step.p[0], dx, dy);
+            WriteSvgPoint(out, step.p[0], dx, dy);
             if (step.kind == VectorStep::Curve) {
-                WritePoint(out.Text(" "), step.p[1], dx, dy);
-                WritePoint(out.Text(" "), step.p[2], dx, dy);
+                WriteSvgPoint(out.Text(" "), step.p[1], dx, dy);
+                WriteSvgPoint(out.Text(" "), step.p[2], dx, dy);
             }
         });
     }
@@ -50,7 +48,7 @@ void WriteSvgDocument(CVectorOutput& out, const ExportPathList& paths, int width
 {
     out.Line("<?xml version=\"1.0\" standalone=\"yes\"?>");
     // Without the namespace a viewer takes the file for plain XML.
-    out.Text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").Int(width).Text("\" height=\"").Int(height);
+    out.Text(kSvgOpening).Int(width).Text("\" height=\"").Int(height);
     out.Line("\">");
     WriteSvgPathElements(out, paths, dx, dy);
     out.Line("</svg>");

@@ -17,6 +17,7 @@ packages=(
   pngcheck libjpeg-turbo-progs
   imagemagick giflib-tools python3-pil libgraphicsmagick1-dev libvips-tools
   clang libclang-rt-14-dev
+  python3-psd-tools poppler-utils libmagick++-6.q16-dev
 )
 
 missing=()

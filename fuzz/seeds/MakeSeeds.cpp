@@ -107,6 +107,9 @@ void KitPictures()
     Put(kit, "jpeg", KitWritten([&](HISDEST d) { _is6_WriteJPG(d, rgb.data(), kW, kH, 24, kW * 3, 80, nullptr, FALSE); }));
     Put(kit, "jpeg-progressive-grey",
         KitWritten([&](HISDEST d) { _is6_WriteJPG(d, grey.data(), kW, kH, 8, kW, 80, nullptr, TRUE); }));
+    Put("JpegPageHeaderFuzz", "jpeg", KitWritten([&](HISDEST d) { _is6_WriteJPG(d, rgb.data(), kW, kH, 24, kW * 3, 80, nullptr, FALSE); }));
+    Put("JpegPageHeaderFuzz", "jpeg-progressive-grey",
+        KitWritten([&](HISDEST d) { _is6_WriteJPG(d, grey.data(), kW, kH, 8, kW, 80, nullptr, TRUE); }));
     Put(kit, "bmp", KitWritten([&](HISDEST d) { _is6_WriteBMP(d, rgb.data(), kW, kH, 24, kW * 3, 0, nullptr, nullptr, 0); }));
     Put(kit, "bmp-rle", KitWritten([&](HISDEST d) {
             _is6_WriteBMP(d, indices.data(), kW, kH, 8, kW, 16, palette, nullptr, IS6_BMP_RLE);

@@ -434,13 +434,23 @@ TEST_F(ClipboardTest, CopyAllAsDibOfACaptureLeavesTheDocumentInEditMode)
     EXPECT_EQ(clipboard.held[CF_DIBV5].substr(4, 8), LE32(8) + LE32(6));
 }
 
-TEST_F(ClipboardTest, VectorCopiesReportThatTheyAreNotAvailable)
+TEST_F(ClipboardTest, VectorCopiesWriteTheOutlinesIntoTheClipboardFolder)
 {
-    Add(Shape(0, 0, 10, 10, 0));
-    const std::vector<CDrawObject*> list{doc->Objects[0].get()};
-    EXPECT_TRUE(doc->WriteSelectionAsAiFile(list).IsEmpty());
-    EXPECT_TRUE(doc->WriteSelectionAsSvgFile(list).IsEmpty());
-    EXPECT_EQ(Messages().size(), 2u);
+    Add(Shape(0, 0, 10, 10, RGB(255, 0, 0)));
+    CDrawObject* hidden = Add(Shape(20, 0, 10, 10, RGB(0, 0, 255)));
+    hidden->Hidden = 1;
+    const std::vector<CDrawObject*> list{doc->Objects[0].get(), hidden};
+    const CString ai = doc->WriteSelectionAsAiFile(list);
+    const CString svg = doc->WriteSelectionAsSvgFile(list);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ai.Right(12), CString(u"clipboard.ai"));
+    EXPECT_EQ(svg.Right(13), CString(u"clipboard.svg"));
+    std::ifstream in(std::filesystem::u8path(svg.ToUtf8()), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The hidden blue square is left out.
+    EXPECT_NE(text.find("#ff0000"), std::string::npos) << text;
+    EXPECT_EQ(text.find("#0000ff"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(ai.ToUtf8())));
 }
 
 TEST_F(ClipboardTest, FittingTheCanvasMovesTheObjectsToTheOrigin)

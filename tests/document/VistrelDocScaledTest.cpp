@@ -1,16 +1,17 @@
 // High-resolution renders to image files: the scale, the files and their
 // resolution, the per-object choices by name, the preview, the canvas size
-// on every path; and the layered variant without a PSD writer.
+// on every path; and the layered variant.
 
 #include "DrawingFixture.h"
 #include "TempFolder.h"
 
-#include "document/LayeredPsdWriter.h"
+#include "exchange/PsdLayer.h"
 #include "objects/RenderPass.h"
 #include "raster/ISImageEx.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 using namespace drawingtest;
@@ -151,7 +152,7 @@ TEST_F(ScaledTest, APushBackObjectShowsTheScaledObjectsBelowIt)
     EXPECT_EQ(image.GetWidth(), 1200);
 }
 
-TEST_F(ScaledTest, LayersCarryShadowsAndNamesAndTheLayeredFileNeedsAWriter)
+TEST_F(ScaledTest, LayersCarryShadowsAndNamesAndAFileThatCannotBeMadeIsReported)
 {
     CDrawObject* o = Add(Shape(10, 10, 20, 20, RGB(255, 0, 0)), u"a");
     o->ObjectName = u"Box";
@@ -161,7 +162,7 @@ TEST_F(ScaledTest, LayersCarryShadowsAndNamesAndTheLayeredFileNeedsAWriter)
     o->DropImage.Create(30, 30);
     o->DropImageMargin = 3;
     o->RenderScale = 2;
-    std::vector<CPsdLayer> layers;
+    std::vector<PsdLayer> layers;
     doc->AddObjectLayers(layers, o, 0, 0);
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(layers[0].name, CString(u"Shadow Box"));
@@ -170,7 +171,7 @@ TEST_F(ScaledTest, LayersCarryShadowsAndNamesAndTheLayeredFileNeedsAWriter)
     EXPECT_EQ(layers[1].name, CString(u"Box"));
     EXPECT_EQ(layers[1].left, 10);
 
-    const auto psd = folder / "layers.psd";
+    const auto psd = folder / "no such folder" / "layers.psd";
     doc->RenderToLayeredPsd(Path(psd), 0, 0, 0, CString(), CString());
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], CString(u"Can't create the file"));
@@ -178,26 +179,26 @@ TEST_F(ScaledTest, LayersCarryShadowsAndNamesAndTheLayeredFileNeedsAWriter)
     EXPECT_EQ(doc->CanvasSize, CSize(600, 400));
 }
 
-TEST_F(ScaledTest, AnInstalledWriterGetsTheFlatImageAndOneLayerPerObject)
+TEST_F(ScaledTest, TheLayeredFileHoldsTheScaledFlatImageAndOneLayerPerObject)
 {
-    struct Writer : ILayeredPsdWriter {
-        void Write(CFile&, const BYTE*, int w, int h, const std::vector<CPsdLayer>& layers) override
-        {
-            width = w, height = h;
-            for (const CPsdLayer& layer : layers) names.push_back(layer.name);
-        }
-        int width = 0, height = 0;
-        std::vector<CString> names;
-    } writer;
     Add(Shape(10, 10, 20, 20, RGB(255, 0, 0)), u"a")->ObjectName = u"One";
     Add(Shape(40, 10, 20, 20, RGB(255, 0, 0)), u"b")->ObjectName = u"Two";
-    SetLayeredPsdWriter(&writer);
-    doc->RenderToLayeredPsd(Path(folder / "layers.psd"), 1, 0, 0, CString(), CString());
-    SetLayeredPsdWriter(nullptr);
+    const auto psd = folder / "layers.psd";
+    doc->RenderToLayeredPsd(Path(psd), 1, 0, 0, CString(), CString());
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(writer.width, 1800);
-    EXPECT_EQ(writer.height, 1200);
-    EXPECT_EQ(writer.names, (std::vector<CString>{u"One", u"Two"}));
+    std::ifstream in(psd, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 400u);
+    const auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]);
+    };
+    EXPECT_EQ(u32(14), 1200u);  // height
+    EXPECT_EQ(u32(18), 1800u);  // width
+    EXPECT_EQ(uint8_t(bytes[42]) << 8 | uint8_t(bytes[43]), 2);  // layer count
+    // Each 150-byte record holds its name after the blending ranges.
+    EXPECT_EQ(bytes.substr(44 + 107, 3), "One");
+    EXPECT_EQ(bytes.substr(44 + 150 + 107, 3), "Two");
 }
 
 } // namespace

@@ -1,0 +1,136 @@
+// The application's list of PDF pages: each page a JPEG file of the picture
+// at the time, written into one PDF on request.
+
+#include "document/VistrelDoc.h"
+
+#include "app/VistrelApp.h"
+#include "document/CaptureSwitch.h"
+#include "document/DocumentShell.h"
+#include "document/PdfPageSetup.h"
+#include "exchange/ExportDlg.h"
+#include "exchange/JpegPagesPdf.h"
+#include "library/UserDiffData.h"
+#include "platform/desktop/Bell.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/Profile.h"
+#include "platform/windowing/FileDialog.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+PdfPageSetupHook& PageSetupHook()
+{
+    static PdfPageSetupHook hook;
+    return hook;
+}
+
+} // namespace
+
+PdfPageSetupHook SetPdfPageSetupHook(PdfPageSetupHook hook)
+{
+    PdfPageSetupHook previous = std::move(PageSetupHook());
+    PageSetupHook() = std::move(hook);
+    return previous;
+}
+
+bool AskPdfPageSetup(PdfPageSetup& setup)
+{
+    const CProfile& profile = AfxGetAppProfile();
+    setup.width = int(profile.GetProfileInt(u"PDFExport", u"Width", 850)) / 100.0;
+    setup.height = int(profile.GetProfileInt(u"PDFExport", u"Height", 1100)) / 100.0;
+    setup.margin = int(profile.GetProfileInt(u"PDFExport", u"Margin", 50)) / 100.0;
+    setup.orientation = 0;
+    return PageSetupHook() ? PageSetupHook()(setup) : true;
+}
+
+void CVistrelDoc::AddPdfPage()
+{
+    if (!EditMode && OutputImage.empty()) return;
+    CVistrelApp& app = *GetVistrelApp();
+    CUserDiffData folder(u"Vistrel5", u"PDFexport");
+    folder.CreateUserFolder();
+    CString name;
+    name.Format(u"page%d.jpg", app.m_PdfPageCounter);
+    ++app.m_PdfPageCounter;
+    const CString path = folder.GetUserFilePath(name);
+
+    std::vector<BYTE> rgb;
+    int width = 0, height = 0;
+    if (!EditMode) {
+        width = OutputWidth, height = OutputHeight;
+        if (width < 1 || height < 1 || OutputImage.size() < size_t(width) * size_t(height) * 3) return;
+        rgb.assign(OutputImage.begin(), OutputImage.begin() + std::ptrdiff_t(size_t(width) * size_t(height) * 3));
+    } else {
+        FitCanvasToObjects();
+        CDIBSection image;
+        RenderToBitmap(image, FALSE, RGB(255, 255, 255));
+        width = image.IsEmpty() ? 0 : image.GetWidth();
+        height = image.IsEmpty() ? 0 : image.GetHeight();
+        rgb.resize(size_t(width) * size_t(height) * 3);
+        for (int y = 0; y < height; ++y) {
+            const BYTE* from = image.GetBits() + size_t(height - 1 - y) * size_t(width) * 4;
+            BYTE* to = rgb.data() + size_t(y) * size_t(width) * 3;
+            for (int x = 0; x < width; ++x, from += 4, to += 3) {
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+            }
+        }
+        GetCaptureSwitch().RefitActiveView(*this);
+        UpdateAllViews(nullptr);
+    }
+    CExportDlg writer;
+    if (width < 1 || height < 1 || !path.GetLength() || !writer.SaveJPG(path, rgb.data(), width, height, 95, 0, 0)) {
+        AfxMessageBox(CISImageEx::GetErrorText(writer.LastWriteError ? writer.LastWriteError : UINT(IS_ERR_BADPARAM)),
+                      MB_OK);
+        return;
+    }
+    Beep(1200, 200);
+    app.m_PdfPages.Add(path);
+    CString text;
+    text.Format(u"PDF: %d pages", int(app.m_PdfPages.GetSize()));
+    GetDocumentShell().SetStatusPaneText(1, text);
+}
+
+void CVistrelDoc::StartNewPdf()
+{
+    if (AfxMessageBox(u"Start new PDF file?\n\nAny previous pages will be removed.", MB_YESNO) != IDYES) return;
+    CVistrelApp& app = *GetVistrelApp();
+    app.m_PdfPageCounter = 1;
+    for (INT_PTR i = 0; i < app.m_PdfPages.GetSize(); ++i) {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::u8path(app.m_PdfPages[i].ToUtf8()), error);
+    }
+    app.m_PdfPages.RemoveAll();
+}
+
+int CVistrelDoc::SavePdfDocument()
+{
+    CVistrelApp& app = *GetVistrelApp();
+    if (app.m_PdfPages.GetSize() == 0)
+        return AfxMessageBox(u"There are no pages in PDF.\nYou need to add one or more pages first!", MB_OK);
+    PdfPageSetup setup;
+    setup.pages = int(app.m_PdfPages.GetSize());
+    if (!AskPdfPageSetup(setup)) return IDCANCEL;
+
+    CProfile& profile = AfxGetAppProfile();
+    const CString folder = profile.GetProfileString(u"Save", u"ImgPath", u"");
+    CFileDialog dialog(FALSE, u"*.pdf", u"*.pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"PDF File (*.pdf)|*.pdf||");
+    dialog.m_ofn.lpstrTitle = u"Save PDF document";
+    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<LPCTSTR>(folder);
+    const INT_PTR answer = dialog.DoModal();
+    if (answer != IDOK) return int(answer);
+    const CString path = dialog.GetPathName();
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    if (slash > 0) profile.WriteProfileString(u"Save", u"ImgPath", path.Left(slash));
+
+    std::vector<std::string> pages;
+    for (INT_PTR i = 0; i < app.m_PdfPages.GetSize(); ++i) pages.push_back(app.m_PdfPages[i].ToUtf8());
+    if (!WriteJpegPagesPdf(path.ToUtf8(), pages, setup.width, setup.height, setup.margin, setup.orientation))
+        return AfxMessageBox(u"The file cannot be saved with this name - the file is either opened by other "
+                             u"application or you don't have permission to write there.",
+                             MB_OK);
+    return IDOK;
+}
