@@ -43,13 +43,6 @@ bool WithinRadius(const Luv& colour, const Centre& c, float r)
     return InBox(colour, c, r) && SquaredDistance(colour, c) < r * r;
 }
 
-// The mean shift window: the box, then the city-block sums, then the sphere.
-bool InWindow(const Luv& colour, const Centre& c, float r)
-{
-    const float dL = std::fabs(colour.L - c.L), du = std::fabs(colour.u - c.u), dv = std::fabs(colour.v - c.v);
-    return dL < r && dL + du < 1.4142f * r && dL + du + dv < 1.7321f * r && dL * dL + du * du + dv * dv < r * r;
-}
-
 // Nearest valid centre (ties to the lower number), optionally only within r;
 // noFeature when none.
 int NearestCentre(const Luv& colour, const Centre* centres, int count, float r, bool bounded, int noFeature)
@@ -70,7 +63,7 @@ class Extraction {
 public:
     Extraction(const ColourTable& colours, int width, size_t count, float r, int minSize, BYTE* labels)
         : m_colours(colours), m_count(count), m_r(r), m_minSize(minSize), m_labels(labels),
-          m_remaining(count), m_remainingCount(colours.count), m_inFeature(colours.count.size(), 0)
+          m_remaining(count), m_remainingCount(colours.count.Data(), colours.count.Data() + colours.colours), m_inFeature(colours.colours, 0)
     {
         EightNeighbourOffsets(width, m_offsets);
         for (size_t i = 0; i < count; ++i) m_remaining[i] = static_cast<int32_t>(i);
@@ -107,7 +100,11 @@ private:
             const long long density = Density(candidate);
             if (density > bestDensity) bestDensity = density, centre = candidate;
         }
-        if (bestDensity == 0 || !MeanShift(centre)) return false;
+        long long core = 0;
+        if (bestDensity == 0 || !MeanShift(centre, core)) return false;
+        // Growth adds at most 8 / 3 of the core (a joining pixel needs 3
+        // neighbours in it): a core that small can never be accepted.
+        if (core + core * 8 / 3 < m_minSize) return false;
         const size_t size = MarkFeature();
         if (size >= static_cast<size_t>(m_minSize)) return true;
         for (size_t i = 0; i < m_remainingPixels; ++i) m_labels[m_remaining[i]] = kUntaken;
@@ -143,24 +140,46 @@ private:
         return c;
     }
 
+    // Sums over the remaining colours, kept side by side as floats so that
+    // the loops run vectorised; the sums are of integers and exact.
     long long Density(const Centre& c) const
     {
+        const float r = m_r, r2 = m_r * m_r;
+        const float* L = m_windowL.data();
+        const float* u = m_windowU.data();
+        const float* v = m_windowV.data();
+        const int* n = m_windowCount.data();
         long long density = 0;
-        for (int colour : m_remainingColours)
-            if (WithinRadius(m_colours.luv[colour], c, m_r)) density += m_remainingCount[colour];
+        for (size_t i = 0, end = m_windowL.size(); i < end; ++i) {
+            const float dL = L[i] - c.L, du = u[i] - c.u, dv = v[i] - c.v;
+            const bool inside = std::fabs(dL) < r && std::fabs(du) < r && std::fabs(dv) < r &&
+                                dL * dL + du * du + dv * dv < r2;
+            density += inside ? n[i] : 0;
+        }
         return density;
     }
 
+    // The mean shift window: the box, then the city-block sums, then the sphere.
+    bool InWindowAt(size_t i, const Centre& c) const
+    {
+        const float r = m_r;
+        const float dL = std::fabs(m_windowL[i] - c.L), du = std::fabs(m_windowU[i] - c.u),
+                    dv = std::fabs(m_windowV[i] - c.v);
+        return dL < r && dL + du < 1.4142f * r && dL + du + dv < 1.7321f * r && dL * dL + du * du + dv * dv < r * r;
+    }
+
     // Moves c to the weighted mean of the window until it settles; marks the
-    // colours of the last window. False when it does not settle.
-    bool MeanShift(Centre& c)
+    // colours of the last window. False when it does not settle. The weight
+    // of the last window is an upper bound of the feature before it grows.
+    bool MeanShift(Centre& c, long long& weight)
     {
         for (int iteration = 0; iteration < kMeanShiftIterations; ++iteration) {
-            long long sumL = 0, sumU = 0, sumV = 0, weight = 0;
-            for (int colour : m_remainingColours) {
-                const Luv& luv = m_colours.luv[colour];
-                if (!InWindow(luv, c, m_r)) continue;
-                const long long n = m_remainingCount[colour];
+            long long sumL = 0, sumU = 0, sumV = 0;
+            weight = 0;
+            for (size_t i = 0, end = m_windowL.size(); i < end; ++i) {
+                if (!InWindowAt(i, c)) continue;
+                const Luv& luv = m_colours.luv[m_remainingColours[i]];
+                const long long n = m_windowCount[i];
                 sumL += n * luv.L, sumU += n * luv.u, sumV += n * luv.v, weight += n;
             }
             Centre shifted;
@@ -173,8 +192,8 @@ private:
             const float dL = shifted.L - c.L, du = shifted.u - c.u, dv = shifted.v - c.v;
             if (dL * dL + du * du + dv * dv < kConverged) {
                 std::fill(m_inFeature.begin(), m_inFeature.end(), 0);
-                for (int colour : m_remainingColours)
-                    if (InWindow(m_colours.luv[colour], c, m_r)) m_inFeature[colour] = 1;
+                for (size_t i = 0, end = m_windowL.size(); i < end; ++i)
+                    if (InWindowAt(i, c)) m_inFeature[m_remainingColours[i]] = 1;
                 return true;
             }
             c = shifted;
@@ -227,8 +246,16 @@ private:
     void ListRemainingColours()
     {
         m_remainingColours.clear();
-        for (size_t colour = 0; colour < m_remainingCount.size(); ++colour)
-            if (m_remainingCount[colour] > 0) m_remainingColours.push_back(static_cast<int>(colour));
+        m_windowL.clear(), m_windowU.clear(), m_windowV.clear(), m_windowCount.clear();
+        for (size_t colour = 0; colour < m_remainingCount.size(); ++colour) {
+            if (m_remainingCount[colour] == 0) continue;
+            const Luv& luv = m_colours.luv[colour];
+            m_remainingColours.push_back(static_cast<int>(colour));
+            m_windowL.push_back(static_cast<float>(luv.L));
+            m_windowU.push_back(static_cast<float>(luv.u));
+            m_windowV.push_back(static_cast<float>(luv.v));
+            m_windowCount.push_back(m_remainingCount[colour]);
+        }
     }
 
     const ColourTable& m_colours;
@@ -241,6 +268,8 @@ private:
     size_t m_remainingPixels = 0;
     std::vector<int> m_remainingCount;
     std::vector<int> m_remainingColours;
+    std::vector<float> m_windowL, m_windowU, m_windowV;  // of the remaining colours
+    std::vector<int> m_windowCount;
     std::vector<BYTE> m_inFeature;
 };
 
@@ -248,14 +277,14 @@ private:
 float SearchRadius(const ColourTable& colours, size_t count)
 {
     long long sum[3] = {0, 0, 0};
-    for (size_t c = 0; c < colours.count.size(); ++c) {
+    for (size_t c = 0; c < colours.colours; ++c) {
         const Luv& luv = colours.luv[c];
         const long long n = colours.count[c];
         sum[0] += n * luv.L, sum[1] += n * luv.u, sum[2] += n * luv.v;
     }
     const double mean[3] = {double(sum[0]) / count, double(sum[1]) / count, double(sum[2]) / count};
     double trace = 0;
-    for (size_t c = 0; c < colours.count.size(); ++c) {
+    for (size_t c = 0; c < colours.colours; ++c) {
         const Luv& luv = colours.luv[c];
         const double d[3] = {luv.L - mean[0], luv.u - mean[1], luv.v - mean[2]};
         trace += colours.count[c] * (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -295,7 +324,7 @@ int DropScatteredFeatures(BYTE* labels, int width, size_t count, int features, i
 void Reallocate(BYTE* labels, int width, size_t count, int features, const Centre* centres,
                 const ColourTable& colours, float r)
 {
-    const size_t colourCount = colours.count.size();
+    const size_t colourCount = colours.colours;
     std::vector<BYTE> nearest(colourCount);
     for (size_t c = 0; c < colourCount; ++c)
         nearest[c] = static_cast<BYTE>(NearestCentre(colours.luv[c], centres, features, r, true, features));
@@ -338,7 +367,7 @@ void RecentreFeatures(const BYTE* labels, size_t count, int features, Centre* ce
 
 void AssignNearest(BYTE* labels, size_t count, int features, const Centre* centres, const ColourTable& colours)
 {
-    const size_t colourCount = colours.count.size();
+    const size_t colourCount = colours.colours;
     std::vector<BYTE> nearest(colourCount);
     for (size_t c = 0; c < colourCount; ++c)
         nearest[c] = static_cast<BYTE>(NearestCentre(colours.luv[c], centres, features, 0.0f, false, features));
@@ -354,6 +383,7 @@ int CPopArt::MinFeatureSize(long long pixels)
 
 int CPopArt::Run(BYTE* pixels, int width, int height, unsigned seed, CRenderProgress* progress)
 {
+    srand(seed);
     if (!pixels || width <= 0 || height <= 0) return 1;
     const long long total = static_cast<long long>(width) * height;
     // Pixel indices are 32-bit; a picture of fewer pixels than one feature
@@ -363,11 +393,10 @@ int CPopArt::Run(BYTE* pixels, int width, int height, unsigned seed, CRenderProg
     const int minSize = MinFeatureSize(total);
 
     if (progress) progress->SetProgressStep(0, kProgressText);
-    srand(seed);
     ColourTable colours;
     BuildColourTable(pixels, count, colours);
     // One colour has no spread: no window can hold anything, no feature is found.
-    if (colours.count.size() < 2) return 1;
+    if (colours.colours < 2) return 1;
     const float r = SearchRadius(colours, count);
     if (!(r > 0.0f)) return 1;
 

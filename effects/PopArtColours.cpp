@@ -2,22 +2,12 @@
 
 #include "effects/PopArtSteps.h"
 
-#include "platform/framework/Exceptions.h"
+#include "platform/framework/WorkerPool.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace popart {
-
-template <class T> void Plane<T>::Reset(size_t count)
-{
-    m_buffer.Reset();
-    if (count == 0) return;
-    if (count > SIZE_MAX / sizeof(T)) AfxThrowMemoryException();
-    m_buffer = VsPixelBuffer(count * sizeof(T));
-    if (!m_buffer) AfxThrowMemoryException();
-}
-template class Plane<int32_t>;
-template class Plane<BYTE>;
 
 namespace {
 
@@ -25,22 +15,51 @@ namespace {
 // blue; within a bucket, a 64-bit mask tells which of the 64 low blue values
 // occur, so a colour's index is the bucket's first index plus the number of
 // set bits below its own.
-constexpr int kBuckets = 1 << 18;
+constexpr size_t kBuckets = 1 << 18;
+// Each slice of the picture gets a mask table and a colour count table of its
+// own, merged afterwards: slices of at least 2^21 pixels, at most one per
+// thread and 8 in all, and fewer for counting where the count tables would
+// pass 64 MB. Masks merge by OR and counts by integer sums, so the table is
+// the same however many slices there were.
+constexpr size_t kSlicePixels = size_t(1) << 21;
+constexpr size_t kMaxSlices = 8;
+constexpr size_t kCountTableBudget = size_t(64) << 20;
+constexpr size_t kBucketBand = size_t(1) << 12;
+constexpr size_t kColourBand = size_t(1) << 15;
 
-inline int BucketOf(const BYTE* pixel) { return (pixel[2] << 10) | (pixel[1] << 2) | (pixel[0] >> 6); }
+inline size_t BucketOf(const BYTE* pixel) { return (size_t(pixel[2]) << 10) | (size_t(pixel[1]) << 2) | (pixel[0] >> 6); }
 
-__attribute__((target_clones("popcnt", "default"))) void IndexPixels(const BYTE* pixels, size_t count,
-                                                                     const uint64_t* masks, const int32_t* first,
+void MarkColours(const BYTE* pixels, size_t first, size_t last, uint64_t* masks)
+{
+    for (size_t i = first; i < last; ++i) {
+        const BYTE* pixel = pixels + 4 * i;
+        masks[BucketOf(pixel)] |= uint64_t(1) << (pixel[0] & 63);
+    }
+}
+
+__attribute__((target_clones("popcnt", "default"))) void IndexPixels(const BYTE* pixels, size_t first, size_t last,
+                                                                     const uint64_t* masks, const int32_t* firstIndex,
                                                                      int32_t* pixelColour, int* colourCount)
 {
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = first; i < last; ++i) {
         const BYTE* pixel = pixels + 4 * i;
-        const int bucket = BucketOf(pixel);
+        const size_t bucket = BucketOf(pixel);
         const uint64_t below = (uint64_t(1) << (pixel[0] & 63)) - 1;
-        const int32_t index = first[bucket] + __builtin_popcountll(masks[bucket] & below);
+        const int32_t index = firstIndex[bucket] + __builtin_popcountll(masks[bucket] & below);
         pixelColour[i] = index;
         ++colourCount[index];
     }
+}
+
+// Each bucket's first colour index; the number of colours.
+__attribute__((target_clones("popcnt", "default"))) int32_t NumberBuckets(const uint64_t* masks, int32_t* firstIndex)
+{
+    int32_t colours = 0;
+    for (size_t bucket = 0; bucket < kBuckets; ++bucket) {
+        firstIndex[bucket] = colours;
+        colours += __builtin_popcountll(masks[bucket]);
+    }
+    return colours;
 }
 
 // The integer RGB to XYZ products, coefficients times 10000, and L* above
@@ -111,32 +130,56 @@ void LuvToRgb(const Centre& c, int rgb[3])
 
 void BuildColourTable(const BYTE* pixels, size_t count, ColourTable& table)
 {
-    std::vector<uint64_t> masks(kBuckets, 0);
-    for (size_t i = 0; i < count; ++i) {
-        const BYTE* pixel = pixels + 4 * i;
-        masks[BucketOf(pixel)] |= uint64_t(1) << (pixel[0] & 63);
-    }
-    std::vector<int32_t> first(kBuckets);
-    int32_t colours = 0;
-    for (int bucket = 0; bucket < kBuckets; ++bucket) {
-        first[bucket] = colours;
-        colours += __builtin_popcountll(masks[bucket]);
-    }
-    table.rgb.resize(colours);
-    table.luv.resize(colours);
-    table.count.assign(colours, 0);
-    for (int bucket = 0; bucket < kBuckets; ++bucket) {
-        int32_t index = first[bucket];
-        for (uint64_t mask = masks[bucket]; mask; mask &= mask - 1) {
-            const int blue = ((bucket & 3) << 6) | __builtin_ctzll(mask);
-            const int red = bucket >> 10, green = (bucket >> 2) & 0xFF;
-            table.rgb[index] = (uint32_t(red) << 16) | (uint32_t(green) << 8) | uint32_t(blue);
-            table.luv[index] = RgbToLuv(red, green, blue);
-            ++index;
+    CWorkerPool& pool = CWorkerPool::Shared();
+    const size_t threads = static_cast<size_t>(std::max(1, pool.ThreadCount()));
+    const size_t slices = std::clamp<size_t>((count + kSlicePixels - 1) / kSlicePixels, 1, std::min(threads, kMaxSlices));
+    const size_t slicePixels = (count + slices - 1) / slices;
+    Plane<uint64_t> sliceMasks(slices * kBuckets, true);
+    uint64_t* const masks = sliceMasks.Data();
+    pool.ForBands(slices, 1, [&](size_t first, size_t last) {
+        for (size_t slice = first; slice < last; ++slice)
+            MarkColours(pixels, std::min(count, slice * slicePixels), std::min(count, (slice + 1) * slicePixels),
+                        masks + slice * kBuckets);
+    });
+    pool.ForBands(kBuckets, kBucketBand, [&](size_t first, size_t last) {
+        for (size_t slice = 1; slice < slices; ++slice)
+            for (size_t bucket = first; bucket < last; ++bucket) masks[bucket] |= masks[slice * kBuckets + bucket];
+    });
+
+    Plane<int32_t> firstIndex(kBuckets);
+    table.colours = static_cast<size_t>(NumberBuckets(masks, firstIndex.Data()));
+    table.rgb.Reset(table.colours);
+    table.luv.Reset(table.colours);
+    table.count.Reset(table.colours, true);
+    pool.ForBands(kBuckets, kBucketBand, [&](size_t first, size_t last) {
+        for (size_t bucket = first; bucket < last; ++bucket) {
+            int32_t index = firstIndex[bucket];
+            const int red = int(bucket >> 10), green = int((bucket >> 2) & 0xFF);
+            for (uint64_t mask = masks[bucket]; mask; mask &= mask - 1) {
+                const int blue = int((bucket & 3) << 6) | __builtin_ctzll(mask);
+                table.rgb[index] = (uint32_t(red) << 16) | (uint32_t(green) << 8) | uint32_t(blue);
+                table.luv[index] = RgbToLuv(red, green, blue);
+                ++index;
+            }
         }
-    }
+    });
     table.pixelColour.Reset(count);
-    IndexPixels(pixels, count, masks.data(), first.data(), table.pixelColour.Data(), table.count.data());
+    const size_t colourBytes = std::max<size_t>(table.colours, 1) * sizeof(int);
+    const size_t countSlices = std::clamp<size_t>(kCountTableBudget / colourBytes, 1, slices);
+    const size_t countSlicePixels = (count + countSlices - 1) / countSlices;
+    Plane<int> sliceCounts((countSlices - 1) * table.colours, true);
+    auto countsOf = [&](size_t slice) { return slice == 0 ? table.count.Data() : sliceCounts.Data() + (slice - 1) * table.colours; };
+    pool.ForBands(countSlices, 1, [&](size_t first, size_t last) {
+        for (size_t slice = first; slice < last; ++slice)
+            IndexPixels(pixels, std::min(count, slice * countSlicePixels), std::min(count, (slice + 1) * countSlicePixels),
+                        masks, firstIndex.Data(), table.pixelColour.Data(), countsOf(slice));
+    });
+    pool.ForBands(table.colours, kColourBand, [&](size_t first, size_t last) {
+        for (size_t slice = 1; slice < countSlices; ++slice) {
+            const int* counts = countsOf(slice);
+            for (size_t colour = first; colour < last; ++colour) table.count[colour] += counts[colour];
+        }
+    });
 }
 
 } // namespace popart

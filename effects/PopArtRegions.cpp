@@ -2,6 +2,7 @@
 
 #include "effects/PopArtSteps.h"
 
+#include <cstring>
 #include <limits>
 
 namespace popart {
@@ -25,9 +26,13 @@ void FindRegions(const BYTE* labels, int width, size_t count, Regions& regions)
     long long offsets[4];
     FourNeighbourOffsets(width, offsets);
     const long long n = static_cast<long long>(count);
-    regions.pixels.resize(count);
+    if (regions.pixels.Size() != count) {
+        regions.pixels.Reset(count);
+        regions.seen.Reset(count);
+    }
     regions.start.clear();
-    std::vector<BYTE> seen(count, 0);
+    BYTE* const seen = regions.seen.Data();
+    if (count) std::memset(seen, 0, count);
     size_t found = 0;
     for (size_t first = 0; first < count; ++first) {
         if (seen[first]) continue;
@@ -69,8 +74,8 @@ void CleanUpSmallRegions(BYTE* labels, int width, size_t count, int noFeature, c
     FindRegions(labels, width, count, regions);
     for (size_t region = 0; region < regions.Count(); ++region) {
         if (regions.Size(region) >= static_cast<size_t>(minSize)) continue;
-        const int32_t* begin = regions.pixels.data() + regions.start[region];
-        const int32_t* end = regions.pixels.data() + regions.start[region + 1];
+        const int32_t* begin = regions.pixels.Data() + regions.start[region];
+        const int32_t* end = regions.pixels.Data() + regions.start[region + 1];
         for (const int32_t* p = begin; p != end; ++p) labels[*p] = unlabelled;
         float radius = r + 4.0f, step = 8.0f;
         for (;;) {

@@ -4,6 +4,7 @@
 // and L*u*v*, the 4-connected regions of a label plane and the clean-up that
 // gives tiny regions a neighbour's label.
 
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/Types.h"
 
@@ -24,29 +25,43 @@ struct Centre {
     bool valid = true;
 };
 
-// An array of count items of pixel memory, uninitialised.
+// An array of count items of pixel memory (huge pages: fresh memory costs
+// little to touch), uninitialised unless zeroed.
 template <class T> class Plane {
 public:
     Plane() = default;
-    explicit Plane(size_t count) { Reset(count); }
+    explicit Plane(size_t count, bool zeroed = false) { Reset(count, zeroed); }
     // Raises CMemoryException when the memory cannot be had.
-    void Reset(size_t count);
+    void Reset(size_t count, bool zeroed = false)
+    {
+        m_buffer.Reset();
+        m_count = 0;
+        if (count == 0) return;
+        if (count > SIZE_MAX / sizeof(T)) AfxThrowMemoryException();
+        m_buffer = VsPixelBuffer(count * sizeof(T), zeroed);
+        if (!m_buffer) AfxThrowMemoryException();
+        m_count = count;
+    }
+    size_t Size() const { return m_count; }
     T* Data() const { return reinterpret_cast<T*>(m_buffer.Data()); }
     T& operator[](size_t i) const { return Data()[i]; }
 
 private:
     VsPixelBuffer m_buffer;
+    size_t m_count = 0;
 };
 
 // Every colour of a picture, in ascending order of R × 65536 + G × 256 + B,
 // with its pixel count and L*u*v* value, and each pixel's colour index.
 struct ColourTable {
-    std::vector<uint32_t> rgb;  // 0xRRGGBB
-    std::vector<int> count;
-    std::vector<Luv> luv;
+    size_t colours = 0;
+    Plane<uint32_t> rgb;  // 0xRRGGBB
+    Plane<int> count;
+    Plane<Luv> luv;
     Plane<int32_t> pixelColour;
 };
-// pixels: count packed B, G, R, A pixels.
+// pixels: count packed B, G, R, A pixels. Runs on the worker pool; the
+// result does not depend on how many threads ran.
 void BuildColourTable(const BYTE* pixels, size_t count, ColourTable& table);
 
 Luv RgbToLuv(int red, int green, int blue);
@@ -61,9 +76,11 @@ void FourNeighbourOffsets(int width, long long offsets[4]);
 
 // The 4-connected regions of equal label, in raster order of their first
 // pixel; each region's pixels in the order the search reached them.
+// The working memory is kept from call to call.
 struct Regions {
-    std::vector<int32_t> pixels;  // every pixel once, region after region
-    std::vector<size_t> start;    // region i is pixels[start[i] .. start[i + 1])
+    Plane<int32_t> pixels;       // every pixel once, region after region
+    std::vector<size_t> start;   // region i is pixels[start[i] .. start[i + 1])
+    Plane<BYTE> seen;
     size_t Count() const { return start.empty() ? 0 : start.size() - 1; }
     size_t Size(size_t i) const { return start[i + 1] - start[i]; }
 };

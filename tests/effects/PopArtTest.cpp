@@ -3,11 +3,13 @@
 #include "common/NoiseBytes.h"
 #include "effects/PopArtSteps.h"
 #include "objects/DrawObject.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -182,8 +184,13 @@ TEST(PopArt, ColourTableListsColoursInAscendingOrderWithCountsAndIndices)
     const std::vector<BYTE> pixels = {5, 20, 10, 0, 0x80, 0, 0, 0, 5, 20, 10, 9, 0x41, 20, 10, 0};
     ColourTable table;
     BuildColourTable(pixels.data(), 4, table);
-    EXPECT_EQ(table.rgb, (std::vector<uint32_t>{0x000080, 0x0A1405, 0x0A1441}));
-    EXPECT_EQ(table.count, (std::vector<int>{1, 2, 1}));
+    ASSERT_EQ(table.colours, 3u);
+    const uint32_t rgb[] = {0x000080, 0x0A1405, 0x0A1441};
+    const int counts[] = {1, 2, 1};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(table.rgb[c], rgb[c]);
+        EXPECT_EQ(table.count[c], counts[c]);
+    }
     const int32_t expected[] = {1, 0, 1, 2};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(table.pixelColour[i], expected[i]);
 }
@@ -224,4 +231,24 @@ TEST(PopArt, CleanUpGivesALonePixelItsNearestNeighbourLabelAndEndsWhereNoneCanHe
     std::vector<BYTE> alone(w * h, 3);
     CleanUpSmallRegions(alone.data(), w, 4, 3, centres, colours, 5.0f, 8, regions);
     EXPECT_EQ(alone[0], 3);
+}
+
+TEST(PopArt, TheColourTableIsTheSameOnOneThreadAndOnMany)
+{
+    // Over 2^21 pixels, so that the picture is cut in slices.
+    const int w = 1500, h = 1500;
+    const std::vector<unsigned char> pixels = NoiseBytes(size_t(w) * h * 4, 5);
+    ColourTable one, many;
+    CWorkerPool::Shared().SetThreadCount(1);
+    BuildColourTable(pixels.data(), size_t(w) * h, one);
+    CWorkerPool::Shared().SetThreadCount(4);
+    BuildColourTable(pixels.data(), size_t(w) * h, many);
+    CWorkerPool::Shared().SetThreadCount(0);
+    ASSERT_EQ(one.colours, many.colours);
+    EXPECT_EQ(std::memcmp(one.rgb.Data(), many.rgb.Data(), one.colours * 4), 0);
+    EXPECT_EQ(std::memcmp(one.count.Data(), many.count.Data(), one.colours * 4), 0);
+    EXPECT_EQ(std::memcmp(one.pixelColour.Data(), many.pixelColour.Data(), size_t(w) * h * 4), 0);
+    long long total = 0;
+    for (size_t c = 0; c < one.colours; ++c) total += one.count[c];
+    EXPECT_EQ(total, (long long)w * h);
 }
