@@ -32,12 +32,6 @@ bool InBox(const Luv& colour, const Centre& c, float r)
     return std::fabs(colour.L - c.L) < r && std::fabs(colour.u - c.u) < r && std::fabs(colour.v - c.v) < r;
 }
 
-float SquaredDistance(const Luv& colour, const Centre& c)
-{
-    const float dL = colour.L - c.L, du = colour.u - c.u, dv = colour.v - c.v;
-    return dL * dL + du * du + dv * dv;
-}
-
 bool WithinRadius(const Luv& colour, const Centre& c, float r)
 {
     return InBox(colour, c, r) && SquaredDistance(colour, c) < r * r;
@@ -63,7 +57,8 @@ class Extraction {
 public:
     Extraction(const ColourTable& colours, int width, size_t count, float r, int minSize, BYTE* labels)
         : m_colours(colours), m_count(count), m_r(r), m_minSize(minSize), m_labels(labels),
-          m_remaining(count), m_remainingCount(colours.count.Data(), colours.count.Data() + colours.colours), m_inFeature(colours.colours, 0)
+          m_remaining(count), m_remainingCount(colours.count.Data(), colours.count.Data() + colours.colours),
+          m_inFeature(colours.colours, 0)
     {
         EightNeighbourOffsets(width, m_offsets);
         for (size_t i = 0; i < count; ++i) m_remaining[i] = static_cast<int32_t>(i);

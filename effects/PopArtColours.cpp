@@ -27,7 +27,10 @@ constexpr size_t kCountTableBudget = size_t(64) << 20;
 constexpr size_t kBucketBand = size_t(1) << 12;
 constexpr size_t kColourBand = size_t(1) << 15;
 
-inline size_t BucketOf(const BYTE* pixel) { return (size_t(pixel[2]) << 10) | (size_t(pixel[1]) << 2) | (pixel[0] >> 6); }
+inline size_t BucketOf(const BYTE* pixel)
+{
+    return (size_t(pixel[2]) << 10) | (size_t(pixel[1]) << 2) | (pixel[0] >> 6);
+}
 
 void MarkColours(const BYTE* pixels, size_t first, size_t last, uint64_t* masks)
 {
@@ -132,7 +135,8 @@ void BuildColourTable(const BYTE* pixels, size_t count, ColourTable& table)
 {
     CWorkerPool& pool = CWorkerPool::Shared();
     const size_t threads = static_cast<size_t>(std::max(1, pool.ThreadCount()));
-    const size_t slices = std::clamp<size_t>((count + kSlicePixels - 1) / kSlicePixels, 1, std::min(threads, kMaxSlices));
+    const size_t slices =
+        std::clamp<size_t>((count + kSlicePixels - 1) / kSlicePixels, 1, std::min(threads, kMaxSlices));
     const size_t slicePixels = (count + slices - 1) / slices;
     Plane<uint64_t> sliceMasks(slices * kBuckets, true);
     uint64_t* const masks = sliceMasks.Data();
@@ -168,11 +172,14 @@ void BuildColourTable(const BYTE* pixels, size_t count, ColourTable& table)
     const size_t countSlices = std::clamp<size_t>(kCountTableBudget / colourBytes, 1, slices);
     const size_t countSlicePixels = (count + countSlices - 1) / countSlices;
     Plane<int> sliceCounts((countSlices - 1) * table.colours, true);
-    auto countsOf = [&](size_t slice) { return slice == 0 ? table.count.Data() : sliceCounts.Data() + (slice - 1) * table.colours; };
+    auto countsOf = [&](size_t slice) {
+        return slice == 0 ? table.count.Data() : sliceCounts.Data() + (slice - 1) * table.colours;
+    };
     pool.ForBands(countSlices, 1, [&](size_t first, size_t last) {
         for (size_t slice = first; slice < last; ++slice)
-            IndexPixels(pixels, std::min(count, slice * countSlicePixels), std::min(count, (slice + 1) * countSlicePixels),
-                        masks, firstIndex.Data(), table.pixelColour.Data(), countsOf(slice));
+            IndexPixels(pixels, std::min(count, slice * countSlicePixels),
+                        std::min(count, (slice + 1) * countSlicePixels), masks, firstIndex.Data(),
+                        table.pixelColour.Data(), countsOf(slice));
     });
     pool.ForBands(table.colours, kColourBand, [&](size_t first, size_t last) {
         for (size_t slice = 1; slice < countSlices; ++slice) {

@@ -54,16 +54,6 @@ void FindRegions(const BYTE* labels, int width, size_t count, Regions& regions)
     regions.start.push_back(found);
 }
 
-namespace {
-
-float SquaredDistance(const Luv& colour, const Centre& centre)
-{
-    const float dL = colour.L - centre.L, du = colour.u - centre.u, dv = colour.v - centre.v;
-    return dL * dL + du * du + dv * dv;
-}
-
-} // namespace
-
 void CleanUpSmallRegions(BYTE* labels, int width, size_t count, int noFeature, const Centre* centres,
                          const ColourTable& colours, float r, int minSize, Regions& regions)
 {

@@ -25,6 +25,12 @@ struct Centre {
     bool valid = true;
 };
 
+inline float SquaredDistance(const Luv& colour, const Centre& c)
+{
+    const float dL = colour.L - c.L, du = colour.u - c.u, dv = colour.v - c.v;
+    return dL * dL + du * du + dv * dv;
+}
+
 // An array of count items of pixel memory (huge pages: fresh memory costs
 // little to touch), uninitialised unless zeroed.
 template <class T> class Plane {

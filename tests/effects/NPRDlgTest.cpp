@@ -117,7 +117,8 @@ TEST_F(PresetFileTest, ARecordCutShortAnywhereReadsNothing)
     // Empty; inside field 1; inside the pen texture's prefix and its text; inside
     // the pen colour, the floats, the paper texture and the integers; after
     // marker 22; inside fields 23 and 24.
-    const size_t kCuts[] = {0, 2, 5, 10, 20, 28, 45, 52, 50 + 4 * 13, whole.size() - 8, whole.size() - 6, whole.size() - 1};
+    const size_t kCuts[] = {0,  2,  5,  10, 20, 28, 45, 52, 50 + 4 * 13, whole.size() - 8, whole.size() - 6,
+                            whole.size() - 1};
     for (size_t cut : kCuts) {
         ASSERT_LT(cut, whole.size());
         CNPRDlg s = before;

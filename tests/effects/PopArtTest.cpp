@@ -141,7 +141,7 @@ TEST(PopArt, PicturesWithoutAFeatureComeBackAtOnce)
         bool oneColour;
     } cases[] = {{0, 0, false}, {1, 1, false}, {5, 0, false}, {19, 21, false}, {100, 100, true}};
     for (const auto& c : cases) {
-        std::vector<BYTE> pixels = c.oneColour ? Quadrants(c.width, c.height, 0) : NoiseBytes(size_t(c.width) * c.height * 4 + 4, 3);
+        std::vector<BYTE> pixels = NoiseBytes(size_t(c.width) * c.height * 4 + 4, 3);
         if (c.oneColour)
             for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % 4 == 3 ? BYTE(i) : 77;
         const std::vector<BYTE> original = pixels;
@@ -213,8 +213,9 @@ TEST(PopArt, CleanUpGivesALonePixelItsNearestNeighbourLabelAndEndsWhereNoneCanHe
     ColourTable colours;
     BuildColourTable(pixels.data(), w * h, colours);
     Centre centres[3];
+    const int greys[3] = {30, 220, 180};
     for (int j = 0; j < 3; ++j) {
-        const Luv luv = RgbToLuv(j == 0 ? 30 : j == 1 ? 220 : 180, j == 0 ? 30 : j == 1 ? 220 : 180, j == 0 ? 30 : j == 1 ? 220 : 180);
+        const Luv luv = RgbToLuv(greys[j], greys[j], greys[j]);
         centres[j] = Centre{float(luv.L), float(luv.u), float(luv.v), true};
     }
     Regions regions;

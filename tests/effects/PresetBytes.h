@@ -48,7 +48,8 @@ inline PresetBytes OnRecord(int32_t penColor)
     record.Int(1).Wide("Ink_4.png").Int(penColor).Int(1);
     record.Float(0.5f).Float(0.25f).Float(2.5f);
     record.Narrow("watercolor2.png");
-    record.Int(3).Int(1).Int(1).Int(1).Int(1);  // paper mode, shake texture, shake shadow, use paper shadow, shadow paint
+    // Paper mode, shake texture, shake shadow, use paper shadow, shadow paint.
+    record.Int(3).Int(1).Int(1).Int(1).Int(1);
     record.Int(13).Int(80).Int(7).Int(42);      // text flags, shake coefficient, blur texture, spare value
     record.Int(0).Int(1).Int(1).Int(-5);        // use layer transparency, change with size, multistage, its coefficient
     return record;
