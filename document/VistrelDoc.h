@@ -47,7 +47,7 @@ class CWnd;
 // each one feeds is named beside it). Stored in the project file and in
 // every scene record.
 struct CDefaultPaintStyle {
-    int DefaultStyleLead = 0;
+    int DefaultStyleLead = 0;                // the applied preset's position in the styles pane's list
     int DefaultPaintMode = 0;                // non-zero: NPR_Fill_on and NPR_Pen_on on
     CString DefaultBrushName;                // NPRPen
     CString DefaultPaperName;                // NPRPaper
