@@ -299,6 +299,15 @@ public:
     // How far the outline and feather bevels pull a closed outline inwards, in percent.
     int GetBevelInset() const;
 
+    // ---- painterly rendering (DrawObjectPainterly.cpp, DrawObjectShake.cpp) ----
+    // The painterly stage on RenderedImage (and the painted DropImage): pen
+    // strokes, paper and ink, each as the object's switches allow. Answers 0.
+    int ApplyPainterly(int fillAllowed, int penAllowed);
+    // Displaces a mask (rows top-down) by the object's jitter field.
+    void ShakeMask(BYTE* mask, int width, int height);
+    // How much larger painterly text is painted: at least 1.0.
+    double GetTextNPRScale() const;
+
     // ---- rendering (DrawObjectRender.cpp; the stages: RenderStageTable.cpp) ----
     // mode 0 full, 1 up to the painterly switch, 2 up to feathering;
     // progress may be null; live while the user drags the object.
