@@ -31,7 +31,8 @@ void LoadCompanion(const CString& paper, char16_t last, CStagePicture& picture)
 {
     const CString name = paper.Left(paper.GetLength() - 1) + CString(&last, 1);
     int w = 0, h = 0;
-    Borrow(picture, FindOrLoadTexture(name, TEXTURE_KIND_PAPER, kNPRLibrary, u"Paper\\", w, h), w, h);
+    const BYTE* pixels = FindOrLoadTexture(name, TEXTURE_KIND_PAPER, kNPRLibrary, u"Paper\\", w, h);
+    Borrow(picture, pixels, w, h);
 }
 } // namespace
 
