@@ -35,6 +35,7 @@ constexpr int kFramePenNodes = 14;
 // The enlarged work image of small text is not made past this size: the
 // text is then painted at its own size.
 constexpr unsigned long long kMaxWorkBytes = 1ull << 30;
+constexpr int kMaxRenderScale = 64;
 
 bool IsOn(int setting) { return setting == 1 || setting == 3; }
 
@@ -147,14 +148,15 @@ void StrokeOutline(CDrawObject& o, CDIBSection& stroke, const CStagePicture& bru
 // with NPRChangeWithSize, at most 1), both sides scaled for an enlarged render.
 void SizeBrush(const CDrawObject& o, int W, int H, CStagePicture& brush)
 {
-    const int scale = std::max(o.RenderScale, 1);
+    // A scale past any real enlarged render comes only from a damaged file.
+    const int scale = std::clamp(o.RenderScale, 1, kMaxRenderScale);
     double ps = o.NPRPenSize;
     if (o.NPRChangeWithSize) ps = ((H / scale) + (W / scale)) / 600.0 * ps;
     ps = std::min(ps, 1.0);
     double f = 1;
-    if (o.RenderScale > 1) {
-        f = o.RenderScale;
-        ps *= o.RenderScale;
+    if (scale > 1) {
+        f = scale;
+        ps *= scale;
     }
     if (ps == 1.0 || brush.width < 1 || brush.height < 1) return;
     brush.Resize(std::max(1, TruncToInt(brush.width * f)), std::max(1, TruncToInt(brush.height * ps)));
@@ -282,7 +284,7 @@ int CDrawObject::ApplyPainterly(int fillAllowed, int penAllowed)
         }
     }
 
-    if (fill && LoadPainterlyPapers(*this, media) && RenderScale >= 2 && RenderScale <= 64 &&
+    if (fill && LoadPainterlyPapers(*this, media) && RenderScale >= 2 && RenderScale <= kMaxRenderScale &&
         RenderFlags[RENDER_FLAG_TEXTURE_SCALE]) {
         for (CStagePicture& paper : media.papers)
             paper.Resize((long long)paper.width * RenderScale, (long long)paper.height * RenderScale);
