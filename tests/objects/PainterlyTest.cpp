@@ -307,6 +307,7 @@ TEST(PainterlyInk, ColouringAtFullAndHalfInk)
         // Half ink keeps a dark pixel's luminance.
         {1, 128, {0, 99, 0, 228}},
         {2, 255, {0, 40, 0, 255}},
+        {2, 128, {0, 98, 0, 228}},
         {1, 0, {0, 100, 0, 100}},
     };
     for (const Case& c : cases) {
