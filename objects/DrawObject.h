@@ -97,6 +97,8 @@ public:
     // Bits of NPR_Fill_on and NPR_Pen_on.
     static constexpr int kNPROn = 1;
     static constexpr int kNPRKept = 2;
+    // NPR_Fill_on and NPR_Pen_on paint with the values 1 and 3 only.
+    static bool IsNPRSwitchOn(int value) { return value == 1 || value == 3; }
     static constexpr int kJitterTableFloats = 10 * 10 * 2;
     static constexpr int kObjectIdLength = 12;
 

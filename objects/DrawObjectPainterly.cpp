@@ -37,8 +37,6 @@ constexpr int kFramePenNodes = 14;
 constexpr unsigned long long kMaxWorkBytes = 1ull << 30;
 constexpr int kMaxRenderScale = 64;
 
-bool IsOn(int setting) { return setting == 1 || setting == 3; }
-
 // The image resampled to width × height (two-pass bilinear).
 void ResizeImage(CDIBSection& image, int width, int height)
 {
@@ -250,8 +248,8 @@ double CDrawObject::GetTextNPRScale() const
 int CDrawObject::ApplyPainterly(int fillAllowed, int penAllowed)
 {
     if (DropType == EFF_XRAY || DropType == EFF_SPARKLE) return 0;
-    const bool fill = fillAllowed && IsOn(NPR_Fill_on);
-    bool pen = penAllowed && IsOn(NPR_Pen_on);
+    const bool fill = fillAllowed && IsNPRSwitchOn(NPR_Fill_on);
+    bool pen = penAllowed && IsNPRSwitchOn(NPR_Pen_on);
     if (IsPackage()) return 0;
     if (FBFID != 0 && Polynome.GetCount() < kFramePenNodes && SubType == 0) pen = false;
     CDIBSection& image = RenderedImage;

@@ -19,8 +19,6 @@ namespace {
 constexpr int kJitterSide = 10;
 // The generator's middle: draws spread evenly to either side of it.
 constexpr double kRandMiddle = 16383;
-
-bool FillIsPainterly(int setting) { return setting == 1 || setting == 3; }
 } // namespace
 
 void CDrawObject::ShakeMask(BYTE* mask, int width, int height)
@@ -32,7 +30,7 @@ void CDrawObject::ShakeMask(BYTE* mask, int width, int height)
         renew = fresh = true;
     }
     const int64_t skip = NPRFrameSkip == 0 ? 1 : NPRFrameSkip;
-    if (int64_t(AnimationFrame) % skip == 0 && FillIsPainterly(NPR_Fill_on)) renew = true;
+    if (int64_t(AnimationFrame) % skip == 0 && IsNPRSwitchOn(NPR_Fill_on)) renew = true;
     if (NPRShakeCoef != NPRShakeCoefUsed) {
         renew = fresh = true;
         NPRShakeCoefUsed = NPRShakeCoef;
@@ -41,12 +39,9 @@ void CDrawObject::ShakeMask(BYTE* mask, int width, int height)
 
     int amplitude = TruncToInt(float(std::min(width, height) / 20 + 5) * float(NPRShakeCoef / 100.0));
     if (BevelType > 0) amplitude /= 2;
-    if (IsPolynomeText() && (NPRTextOn & 4)) {
-        const int lineHeight = Box.Height / GetTextLineCount();
-        const double k = lineHeight > 0 ? 60.0 / lineHeight * 1.5 : 0;
-        // Enlarged text is shaken less, as it will be painted larger.
-        if (k > 1.0) amplitude = TruncToInt(amplitude / 3.0 / k + 2 * amplitude / 3.0);
-    }
+    // Text painted enlarged is shaken less, as the shake is enlarged with it.
+    const double k = GetTextNPRScale();
+    if (k > 1.0) amplitude = TruncToInt(amplitude / 3.0 / k + 2 * amplitude / 3.0);
 
     if (renew) {
         float* table = NPRJitterTable.get();

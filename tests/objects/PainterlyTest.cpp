@@ -386,6 +386,15 @@ TEST(PainterlyShake, AmplitudeFollowsSizeCoefficientAndBevel)
         EXPECT_EQ(shaken.NPRShakeCoefUsed, 100);
     }
     EXPECT_NE(mask, EdgeMask(400, 300));
+
+    // Text painted 4.5 times larger is shaken less: 20 / 3 / 4.5 + 2 × 20 / 3 = 14.8.
+    auto text = PlacedObject(OBJ_POLYNOME, 0, 0, 400, 24, 2);
+    text->SubType = OBJ_POLYNOME_TEXT;
+    text->NPRTextOn = 4;
+    text->NPRShakeCoef = 100;
+    srand(11);
+    text->ShakeMask(mask.data(), 400, 300);
+    EXPECT_EQ(Jitter(*text), ExpectedJitter(11, 14));
 }
 
 TEST(PainterlyShake, TableIsRenewedOnChosenFramesAndNewCoefficients)
