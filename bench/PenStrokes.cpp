@@ -1,6 +1,7 @@
 // Brush strokes of a node path: an ellipse filling a 1920 x 1080 stroke image,
 // stroked with a 40-pixel brush. Reported per stamped segment.
 
+#include "bench/EllipsePath.h"
 #include "objects/Bezier.h"
 #include "objects/BrushStamp.h"
 #include "objects/DrawObject.h"
@@ -32,19 +33,7 @@ std::vector<BYTE> MakeBrush()
 
 void MakeEllipse(CDrawObject& o)
 {
-    // Four quarter arcs through the middles of the box's sides.
-    constexpr double kNear = 500 - 276.1423749154;
-    constexpr double kFar = 500 + 276.1423749154;
-    CPolynome& p = o.Polynome;
-    p.RemoveAll();
-    p.AddNode(0, 500, NODE_START);
-    const double arcs[4][6] = {{0, kNear, kNear, 0, 500, 0},
-                               {kFar, 0, 1000, kNear, 1000, 500},
-                               {1000, kFar, kFar, 1000, 500, 1000},
-                               {kNear, 1000, 0, kFar, 0, 500}};
-    for (const auto& a : arcs) {
-        for (int k = 0; k < 3; ++k) p.AddNode(a[2 * k], a[2 * k + 1], NODE_CURVE);
-    }
+    MakeEllipsePath(o.Polynome);
     o.Type = OBJ_POLYNOME;
     o.PathProgress = 1000;
     o.Box.Set(0, 0, kWidth, kHeight, o.GetOutlineMargin());

@@ -1,6 +1,7 @@
 #pragma once
 // For the targets whose readers render the objects they read: a render past
-// a megapixel (counting the drop image's margin on every side), or one whose
+// a megapixel (counting the drop image's margin on every side, and the
+// enlargement of painterly text), or one whose
 // glow and shadow blurs reach so far that the direct Gaussian would take
 // seconds under the sanitizers, ends the input as if the data were damaged
 // (the target is about the reader); message boxes answer silently.
@@ -26,6 +27,9 @@ inline void LimitRenderSize()
             const long long margin = object.DropType ? DropImageMarginOf(object.DropImageMargin) : 0;
             const long long width = box.Width() + 2 * margin, height = box.Height() + 2 * margin;
             if (width * height > kMaxRenderPixels) AfxThrowMemoryException();
+            // Painterly text is painted enlarged.
+            const double npr = object.UsesNPR() ? object.GetTextNPRScale() : 1.0;
+            if (!(double(width * height) * npr * npr <= double(kMaxRenderPixels))) AfxThrowMemoryException();
             // Kernel taps of the widest glow (size / 20) and of the shadow blur, both ±3 sigma.
             const double reach = 6.0 * std::max(1, object.RenderScale) *
                                  (std::fabs(double(object.OutlineSize)) / 20.0 + std::fabs(object.DropWidthD));

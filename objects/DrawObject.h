@@ -97,6 +97,8 @@ public:
     // Bits of NPR_Fill_on and NPR_Pen_on.
     static constexpr int kNPROn = 1;
     static constexpr int kNPRKept = 2;
+    // NPR_Fill_on and NPR_Pen_on paint with the values 1 and 3 only.
+    static bool IsNPRSwitchOn(int value) { return value == 1 || value == 3; }
     static constexpr int kJitterTableFloats = 10 * 10 * 2;
     static constexpr int kObjectIdLength = 12;
 
@@ -298,6 +300,15 @@ public:
                                int overlapEnds, int variant);
     // How far the outline and feather bevels pull a closed outline inwards, in percent.
     int GetBevelInset() const;
+
+    // ---- painterly rendering (DrawObjectPainterly.cpp, DrawObjectShake.cpp) ----
+    // The painterly stage on RenderedImage (and the painted DropImage): pen
+    // strokes, paper and ink, each as the object's switches allow. Answers 0.
+    int ApplyPainterly(int fillAllowed, int penAllowed);
+    // Displaces a mask (rows top-down) by the object's jitter field.
+    void ShakeMask(BYTE* mask, int width, int height);
+    // How much larger painterly text is painted: at least 1.0.
+    double GetTextNPRScale() const;
 
     // ---- rendering (DrawObjectRender.cpp; the stages: RenderStageTable.cpp) ----
     // mode 0 full, 1 up to the painterly switch, 2 up to feathering;

@@ -83,8 +83,7 @@ bool CDrawObject::HasColorCorrection() const
 
 bool CDrawObject::UsesNPR() const
 {
-    const auto on = [](int v) { return v == 1 || v == 3; };
-    return on(NPR_Fill_on) || on(NPR_Pen_on);
+    return IsNPRSwitchOn(NPR_Fill_on) || IsNPRSwitchOn(NPR_Pen_on);
 }
 
 bool CDrawObject::BitmapMatchesBox()

@@ -6,9 +6,7 @@
 // CDrawObject::Render walks the table from the top; once a render mode has
 // ended (pass.finished) only the last entry, the timing, runs.
 //
-// The stages are free functions over the pass (RenderStages.h). A stage that
-// is not built yet is an empty function in RenderStagesPending.cpp; building
-// it means giving that function its body in a file of its own.
+// The stages are free functions over the pass (RenderStages.h).
 
 #include "objects/RenderPass.h"
 #include "platform/framework/Types.h"

@@ -55,8 +55,7 @@ void RenderDropMask(CRenderPass& pass);           // drop effect image from pass
 // lights and surface (RenderLightStages.cpp)
 void RenderLights(CRenderPass& pass);
 void RenderSurface(CRenderPass& pass);            // with pass.surface
-
-// ---- not built yet: empty until their stage lands (RenderStagesPending.cpp) ----
+// painterly rendering (RenderPainterlyStages.cpp)
 void RenderShakeMask(CRenderPass& pass, BYTE* plane);  // painterly jitter of a mask plane
 void RenderPainterlyFill(CRenderPass& pass);      // painterly fill pass before the bitmap layer
 void RenderPainterly(CRenderPass& pass);          // the painterly pass over the finished image

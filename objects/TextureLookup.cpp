@@ -2,18 +2,33 @@
 
 #include "app/VistrelApp.h"
 
-const BYTE* LookupTexture(CString& setting, LPCTSTR kind, int libraryKind, CStringList& missing, int& width,
-                          int& height)
+const BYTE* FindOrLoadTexture(const CString& name, LPCTSTR kind, int libraryKind, const CString& subfolder,
+                              int& width, int& height, CString* triedPath)
 {
     CVistrelApp* app = GetVistrelApp();
-    if (const BYTE* found = app->m_TextureBank.FindTexture(setting, &width, &height, kind)) return found;
+    if (triedPath) triedPath->Empty();
+    if (const BYTE* found = app->m_TextureBank.FindTexture(name, &width, &height, kind)) return found;
     // A drive letter's ":\" after the first character marks a full path, kept whole as the key.
-    const int fullPath = setting.Find(_T(":\\")) > 0;
-    const CString path = fullPath ? setting : app->GetLibraryFilePath(libraryKind, setting, true);
-    if (!path.IsEmpty()) {
-        if (const BYTE* loaded = app->m_TextureBank.AddTexture(path, &width, &height, kind, fullPath)) return loaded;
-    }
+    const int fullPath = name.Find(_T(":\\")) > 0;
+    const CString path = fullPath ? name : app->GetLibraryFilePath(libraryKind, subfolder + name, true);
+    if (triedPath) *triedPath = path;
+    if (path.IsEmpty()) return nullptr;
+    return app->m_TextureBank.AddTexture(path, &width, &height, kind, fullPath);
+}
+
+const BYTE* LookupTexture(CString& setting, LPCTSTR kind, int libraryKind, const CString& subfolder,
+                          CStringList& missing, int& width, int& height)
+{
+    CString path;
+    if (const BYTE* pixels = FindOrLoadTexture(setting, kind, libraryKind, subfolder, width, height, &path))
+        return pixels;
     missing.AddTail(CTextureBank::FileNamePart(path.IsEmpty() ? setting : path));
     setting.Empty();
     return nullptr;
+}
+
+const BYTE* LookupTexture(CString& setting, LPCTSTR kind, int libraryKind, CStringList& missing, int& width,
+                          int& height)
+{
+    return LookupTexture(setting, kind, libraryKind, CString(), missing, width, height);
 }

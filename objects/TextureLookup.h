@@ -14,3 +14,11 @@
 // look again.
 const BYTE* LookupTexture(CString& setting, LPCTSTR kind, int libraryKind, CStringList& missing, int& width,
                           int& height);
+// The same for a picture in a sub-folder of the library folder (subfolder
+// ends with its separator, "Brushes\").
+const BYTE* LookupTexture(CString& setting, LPCTSTR kind, int libraryKind, const CString& subfolder,
+                          CStringList& missing, int& width, int& height);
+// Found or loaded the same way; a picture that cannot be had is not reported:
+// null, and *triedPath (when given) the path looked for, empty when none.
+const BYTE* FindOrLoadTexture(const CString& name, LPCTSTR kind, int libraryKind, const CString& subfolder,
+                              int& width, int& height, CString* triedPath = nullptr);
