@@ -1,12 +1,13 @@
 #pragma once
 // For the targets whose readers render the objects they read: a render past
 // a megapixel (counting the drop image's margin on every side, and the
-// enlargement of painterly text), or one whose
+// enlargement of painterly text), a mask past 16 million samples, or one whose
 // glow and shadow blurs reach so far that the direct Gaussian would take
 // seconds under the sanitizers, ends the input as if the data were damaged
 // (the target is about the reader); message boxes answer silently.
 
 #include "objects/DrawObject.h"
+#include "objects/ObjectMask.h"
 #include "objects/StageKernels.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
@@ -18,6 +19,7 @@ namespace fuzz {
 
 constexpr long long kMaxRenderPixels = 1 << 20;
 constexpr double kMaxBlurTaps = double(1 << 27);
+constexpr long long kMaxMaskSamples = 1 << 24;
 
 inline void LimitRenderSize()
 {
@@ -30,6 +32,13 @@ inline void LimitRenderSize()
             // Painterly text is painted enlarged.
             const double npr = object.UsesNPR() ? object.GetTextNPRScale() : 1.0;
             if (!(double(width * height) * npr * npr <= double(kMaxRenderPixels))) AfxThrowMemoryException();
+            // Masks are drawn supersampled; a damaged edge mode asks for up to 16 × 16 samples a pixel.
+            const int w = object.GetOuterWidth(), h = object.GetOuterHeight();
+            const double lineHeight = object.IsPolynomeText() ? object.GetTextLineHeight() : -1;
+            const int samples = std::max({MaskSupersampling(MaskBuilder::Bezier, w, h, object.EdgeMode, -1),
+                                          MaskSupersampling(MaskBuilder::Ball, w, h, object.EdgeMode, -1),
+                                          MaskSupersampling(MaskBuilder::NodePath, w, h, object.EdgeMode, lineHeight)});
+            if (!(double(w) * h * samples * samples <= double(kMaxMaskSamples))) AfxThrowMemoryException();
             // Kernel taps of the widest glow (size / 20) and of the shadow blur, both ±3 sigma.
             const double reach = 6.0 * std::max(1, object.RenderScale) *
                                  (std::fabs(double(object.OutlineSize)) / 20.0 + std::fabs(object.DropWidthD));
