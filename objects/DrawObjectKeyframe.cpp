@@ -41,7 +41,7 @@ void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFl
         }
         if (FBFID != 0) Take(FBFFrame, k.frameFileFrame, changed);
         // A shaking painterly fill looks different on every frame.
-        if ((NPR_Fill_on == 1 || NPR_Fill_on == 3) && NPRShakeCoef >= 1 && NPRFrameSkip >= 1) changed = true;
+        if (IsNPRSwitchOn(NPR_Fill_on) && NPRShakeCoef >= 1 && NPRFrameSkip >= 1) changed = true;
 
         if (k.laneOn[LANE_MOTION]) {
             const int dx = k.x - (Box.Left - Box.Border);

@@ -93,7 +93,7 @@ struct MaskJob {
 int OutlineInset(const CDrawObject& o)
 {
     int inset = o.GetBevelInset();
-    if (o.NPRBlurTexture != 0 && (o.NPR_Fill_on == 1 || o.NPR_Fill_on == 3)) {
+    if (o.NPRBlurTexture != 0 && CDrawObject::IsNPRSwitchOn(o.NPR_Fill_on)) {
         inset = static_cast<int>(o.NPRBlurTexture * kBlurInsetShare);
     }
     return inset;

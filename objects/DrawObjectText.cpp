@@ -37,8 +37,6 @@ TextDialogRunner& Runner()
     return runner;
 }
 
-bool PainterlyOn(int value) { return value == 1 || value == 3; }
-
 // A memory context compatible with the desktop's, with a font selected;
 // Dc() is null when there is no desktop.
 class TextDC {
@@ -146,7 +144,7 @@ int CDrawObject::MakeText(POINT point, const CString& text, int interactive)
     BitmapAngle = 0;
     Text = text;
     if (interactive) {
-        if ((PainterlyOn(NPR_Pen_on) || PainterlyOn(NPR_Fill_on)) && TextSize < kPainterlyTextSize) {
+        if (UsesNPR() && TextSize < kPainterlyTextSize) {
             TextSize = kPainterlyTextSize;
         }
         int reset = 0;
@@ -194,7 +192,7 @@ int CDrawObject::RunTextDialog(double stretchX, double stretchY, int* resetStret
 {
     if (!Runner()) return 0;
     const bool swatch = IsColorSwatch();
-    const bool painterly = PainterlyOn(NPR_Pen_on) || PainterlyOn(NPR_Fill_on);
+    const bool painterly = UsesNPR();
     CTextDialogRequest request;
     request.text = swatch ? Text.Mid(4) : Text;
     request.nprOn = painterly ? 1 : 0;
