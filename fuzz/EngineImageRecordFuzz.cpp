@@ -8,6 +8,7 @@
 #include "engine/imaging/ISImageEx.h"
 
 #include "FuzzSupport.h"
+#include "platform/imaging/KitLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,10 @@ bool SameShape(const CISImageEx& a, const CISImageEx& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A record without a stream claims a black picture of up to 2 GiB; storing
+    // it again would encode it whole. The kit refuses to encode such sizes here.
+    static const bool limited = (kit::SetMaxPixelBytes(uint64_t(64) << 20), true);
+    (void)limited;
     CISImageEx image;
     if (image.Create(3, 2, 8) != CISImageEx::resultOk) return 0;
     if (!fuzz::LoadFrom(data, size, [&](CArchive& ar) { image.SerializeAsJpeg(ar); })) {

@@ -8,6 +8,7 @@
 #include "raster/ISImageEx.h"
 
 #include "FuzzSupport.h"
+#include "platform/imaging/KitLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,10 @@ bool SameShape(const CISImageEx& a, const CISImageEx& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
+    // A record without a stream claims a black picture of up to 2 GiB; storing
+    // it again would encode it whole. The kit refuses to encode such sizes here.
+    static const bool limited = (kit::SetMaxPixelBytes(uint64_t(64) << 20), true);
+    (void)limited;
     const Form form = kForms[data[0] % 3];
     CISImageEx image;
     if (!fuzz::LoadFrom(data + 1, size - 1, [&](CArchive& ar) { (image.*form)(ar); })) return 0;

@@ -45,11 +45,17 @@ UINT CISImageEx::RowBytes(UINT w, UINT bits)
 
 UINT CISImageEx::Create(UINT w, UINT h, UINT bits)
 {
+    return Allocate(w, h, bits, false);
+}
+
+UINT CISImageEx::Allocate(UINT w, UINT h, UINT bits, bool zeroed)
+{
     FreeImage();
     if (w == 0 || h == 0 || !SupportedDepth(bits)) return IS_ERR_BADPARAM;
     const uint64_t rowBytes = (uint64_t(w) * bits + 7) / 8;
     if (rowBytes * h > kMaxPixelBytes) return IS_ERR_MEM;
-    pixels = static_cast<BYTE*>(VsAllocPixels(size_t(rowBytes * h)));
+    const size_t bytes = size_t(rowBytes * h);
+    pixels = static_cast<BYTE*>(zeroed ? VsAllocPixelsZeroed(bytes) : VsAllocPixels(bytes));
     if (!pixels) return IS_ERR_MEM;
     pixelsInGlobalMemory = false;
     width = w;
@@ -75,9 +81,7 @@ UINT CISImageEx::CreateRGB(CSize size)
 
 UINT CISImageEx::CreateZeroed(UINT w, UINT h, UINT bits)
 {
-    const UINT result = Create(w, h, bits);
-    if (result == IS_ERR_OK) std::memset(pixels, 0, ByteCount());
-    return result;
+    return Allocate(w, h, bits, true);
 }
 
 void CISImageEx::AdoptKitBlock(HGLOBAL block, UINT w, UINT h, UINT bits)

@@ -193,8 +193,9 @@ private:
     void CopyFileResolutionFrom(const CISImageEx& other);
     // Takes over a block the kit handed out (global memory).
     void AdoptKitBlock(HGLOBAL block, UINT w, UINT h, UINT bits);
-    // Pixels of a heap block made elsewhere for this image's sizes: zeroed.
+    // Zeroed pixels; a large picture's pages cost nothing until written.
     UINT CreateZeroed(UINT w, UINT h, UINT bits);
+    UINT Allocate(UINT w, UINT h, UINT bits, bool zeroed);
 
     UINT ReadFromSource(HISSRC source, int type, int page);
     UINT JpegScaleDenominator(UINT fullWidth, UINT fullHeight) const;

@@ -72,8 +72,8 @@ HGLOBAL DecodePng(HISSRC source, UINT bits, UINT* w, UINT* h)
 } // namespace
 
 // Reads one record. A stored size or depth the form cannot hold, a stream
-// longer than what remains or too short to hold the stored size at the
-// codec's best compression, is damage: the archive exception is raised
+// longer than what remains or, when there is one, too short to hold the
+// stored size at the codec's best compression, is damage: the archive exception is raised
 // before anything is allocated or copied. A stream that does not decode to
 // the stored size leaves an image of that size with zeroed pixels.
 void CISImageEx::LoadStream(CArchive& ar, UINT minBytesPerPixel, UINT maxBytesPerPixel, StreamDecoder decode,
@@ -89,7 +89,9 @@ void CISImageEx::LoadStream(CArchive& ar, UINT minBytesPerPixel, UINT maxBytesPe
             AfxThrowArchiveException(CArchiveException::badSchema);
         ar >> length;
         ar.CheckCount(length, 1);
-        if (!kit::DataCanHold(uint64_t(w) * h * bytesPerPixel, length, most))
+        // No stream at all is what the writer leaves when the encoder refuses
+        // the picture (a JPEG side above 65500): a blank picture of its size.
+        if (length && !kit::DataCanHold(uint64_t(w) * h * bytesPerPixel, length, most))
             AfxThrowArchiveException(CArchiveException::badSchema);
         std::vector<BYTE> stream(length);
         if (length) ar.ReadExact(stream.data(), length);

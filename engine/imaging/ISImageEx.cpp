@@ -68,10 +68,16 @@ int CISImageEx::GetRowBytes() const
 
 int CISImageEx::Create(int width, int height, int bits)
 {
+    return Allocate(width, height, bits, false);
+}
+
+int CISImageEx::Allocate(int width, int height, int bits, bool zeroed)
+{
     FreeImage();
     const uint64_t rowBytes = width > 0 && height > 0 ? RowBytesOf(width, bits) : 0;
     if (rowBytes == 0 || rowBytes * uint64_t(height) > kMaxPixelBytes) return resultBadArgument;
-    m_heapPixels = static_cast<BYTE*>(VsAllocPixels(rowBytes * uint64_t(height)));
+    const size_t bytes = size_t(rowBytes * uint64_t(height));
+    m_heapPixels = static_cast<BYTE*>(zeroed ? VsAllocPixelsZeroed(bytes) : VsAllocPixels(bytes));
     if (!m_heapPixels) return resultNoMemory;
     m_pixelsInGlobal = 0;
     m_width = width;

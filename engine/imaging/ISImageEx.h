@@ -200,6 +200,8 @@ public:
     int m_writeResUnit = 1;
 
 private:
+    // Create, with zeroed pixels when asked: a large picture's pages then cost nothing until written.
+    int Allocate(int width, int height, int bits, bool zeroed);
     // Adopts a kit reader's block; false, the block freed, when its size
     // does not hold the rows it claims.
     bool AdoptGlobal(HGLOBAL block, UINT width, UINT height, int bits);

@@ -82,8 +82,10 @@ void CISImageEx::SerializeAsJpeg(CArchive& ar)
         ar >> length;
         if (length < 0) AfxThrowArchiveException(CArchiveException::badSchema);
         ar.CheckCount(ULONGLONG(length), 1);
-        // A stream too short for the stored size even at JPEG's best is damage, not a black picture.
-        if (!kit::DataCanHold(uint64_t(width) * uint64_t(height), uint64_t(length), kit::kJpegBlocks))
+        // A stream too short for the stored size even at JPEG's best is damage,
+        // not a black picture. No stream at all is what the writer leaves for
+        // a picture the encoder refuses (a side above 65500): that is black.
+        if (length > 0 && !kit::DataCanHold(uint64_t(width) * uint64_t(height), uint64_t(length), kit::kJpegBlocks))
             AfxThrowArchiveException(CArchiveException::badSchema);
         if (length > 0) {
             stream.Reset(VsAllocPixels(size_t(length)));
@@ -97,12 +99,12 @@ void CISImageEx::SerializeAsJpeg(CArchive& ar)
     FreeImage();
     if (!hasImage) return;
     HGLOBAL block = length > 0 ? DecodeJpegStream(stream.Data(), UINT(length), width, height) : nullptr;
-    if (Create(width, height, 24) == resultOk) {
+    const size_t bytes = size_t(width) * 3 * size_t(height);
+    // A stream that does not give the stored size leaves black pixels.
+    const bool decoded = block && GlobalSize(block) >= bytes;
+    if (Allocate(width, height, 24, !decoded) == resultOk) {
         m_paletteEntries = 0;
-        const size_t bytes = size_t(GetRowBytes()) * m_height;
-        // A stream that does not give the stored size leaves black pixels.
-        if (block && GlobalSize(block) >= bytes) std::memcpy(GetPixels(), GlobalLock(block), bytes);
-        else std::memset(GetPixels(), 0, bytes);
+        if (decoded) std::memcpy(GetPixels(), GlobalLock(block), bytes);
     }
     if (block) GlobalFree(block);
 }

@@ -40,8 +40,9 @@ TEST_F(UndoTest, SnapshotListsKeepTheirLimits)
         while (doc->Undo() != -1) ++undos;
         EXPECT_EQ(undos, c.undos);
         EXPECT_FALSE(doc->CanUndo());
-        if (c.undos > 0)
+        if (c.undos > 0) {
             EXPECT_EQ(doc->Objects.front()->FillColor, ColourAfterChange(c.changes - 1 - c.undos));
+        }
     }
 }
 

@@ -81,7 +81,9 @@ TEST_F(JpegPagesPdf, TheMeasureTakesDensitiesAndFramesAndSkipsWhatItCannotRead)
     for (const auto& c : cases) {
         const std::string path = MakeJpegPage(folder, "m.jpg", 30, 20, c.units, c.x, c.y, c.progressive);
         const std::string bytes = folder.ReadFile("m.jpg");
-        if (c.progressive) EXPECT_NE(bytes.find("\xFF\xC2"), std::string::npos);
+        if (c.progressive) {
+            EXPECT_NE(bytes.find("\xFF\xC2"), std::string::npos);
+        }
         JpegPageMeasure measure;
         ASSERT_TRUE(MeasureJpegPage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), measure));
         EXPECT_EQ(measure.width, 30);

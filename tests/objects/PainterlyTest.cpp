@@ -225,7 +225,9 @@ TEST_F(Painterly, ShakeTextureOffShrinksTheFillInsideTheStrokes)
             const bool frame = x < 11 || x >= 89 || y < 11 || y >= 69;
             const BYTE* p = RenderedPixel(*o, x, y);
             ASSERT_EQ(p[3], frame ? 0 : 255) << x << " " << y;
-            if (!frame) ASSERT_EQ(p[1], 150);
+            if (!frame) {
+                ASSERT_EQ(p[1], 150);
+            }
         }
 }
 

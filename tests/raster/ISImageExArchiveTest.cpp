@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -107,6 +108,33 @@ TEST(ISImageExArchiveTest, AnImageTheFormCannotHoldIsStoredAsAbsent)
     ispic::Make(kept, Kind::Colours);
     Load(kept, &CISImageEx::SerializeAsJpeg, absent);
     EXPECT_EQ(kept.width, 40u);
+}
+
+// A picture wider than a JPEG can be is stored without a stream, and that
+// record loads again as a blank picture of its size: the file stays readable.
+TEST(ISImageExArchiveTest, APictureTheEncoderRefusesLoadsAgainBlankAtItsSize)
+{
+    CISImageEx wide;
+    ASSERT_EQ(wide.Create(65501, 2, 8), UINT(IS_ERR_OK));
+    std::memset(wide.GetBits(), 200, wide.ByteCount());
+    wide.SetGreyPalette();
+    const Bytes bytes = Store(wide, &CISImageEx::SerializeAsGreyJpeg);
+    ASSERT_EQ(bytes.size(), 24u);
+    EXPECT_EQ(Word(bytes, 0), 1u);
+    EXPECT_EQ(Word(bytes, 1), 65501u);
+    EXPECT_EQ(Word(bytes, 4), 0u);
+
+    for (Form form : {&CISImageEx::SerializeAsGreyJpeg, &CISImageEx::SerializeAsJpeg, &CISImageEx::SerializeAsPng}) {
+        Bytes record = bytes;
+        if (form != &CISImageEx::SerializeAsGreyJpeg) SetWord(record, 3, 3);
+        CISImageEx loaded;
+        Load(loaded, form, record);
+        ASSERT_EQ(loaded.width, 65501u);
+        ASSERT_EQ(loaded.height, 2u);
+        ASSERT_EQ(loaded.bitCount, 8u * Word(record, 3));
+        const BYTE* pixels = loaded.GetBits();
+        EXPECT_TRUE(std::all_of(pixels, pixels + loaded.ByteCount(), [](BYTE b) { return b == 0; }));
+    }
 }
 
 // A frame whose stream is larger than the first buffer still arrives whole.

@@ -8,6 +8,7 @@
 #include "platform/framework/File.h"
 #include "platform/imaging/ImagingKit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,4 +116,21 @@ TEST(ISImageExArchiveTest, DamagedRecordsRaiseAndMismatchedStreamsLeaveBlack)
         ASSERT_EQ(image.GetHeight(), 4);
         EXPECT_EQ(std::vector<BYTE>(image.GetPixels(), image.GetPixels() + 96), std::vector<BYTE>(96, 0));
     }
+}
+
+// A picture wider than a JPEG can be is stored without a stream; the record
+// loads again as a black picture of its size, so the file stays readable.
+TEST(ISImageExArchiveTest, APictureTheEncoderRefusesComesBackBlackAtItsSize)
+{
+    CISImageEx wide;
+    ASSERT_EQ(wide.Create(65501, 2, 24), 0);
+    std::memset(wide.GetPixels(), 200, size_t(wide.GetRowBytes()) * 2);
+    const std::string bytes = Store(wide);
+    EXPECT_EQ(bytes, Record(65501, 2, 3, std::string()));
+    CISImageEx loaded;
+    Load(bytes, loaded);
+    ASSERT_EQ(loaded.GetWidth(), 65501);
+    ASSERT_EQ(loaded.GetHeight(), 2);
+    const BYTE* pixels = loaded.GetPixels();
+    EXPECT_TRUE(std::all_of(pixels, pixels + size_t(loaded.GetRowBytes()) * 2, [](BYTE b) { return b == 0; }));
 }
