@@ -60,13 +60,31 @@ constexpr int kBlock = 32;
 
 namespace {
 
-VS_VECTOR_INLINE void BlurPlaneRowsBody(const BYTE* source, BYTE* target, int width, int height,
-                                        const std::vector<float>& kernel, float outside)
+// The taps a pass multiplies, and the rounding allowance of the whole kernel.
+struct KernelSpan {
+    const float* weights;
+    int taps;
+    float allowance;
+};
+
+// With nothing beyond the border, a tap further from the centre than the
+// plane is long only ever adds zero, which leaves a float sum exactly as it
+// was: a kernel far wider than the plane costs no more than one as wide.
+KernelSpan SpanWithin(const std::vector<float>& kernel, int length, float outside)
 {
     const int taps = static_cast<int>(kernel.size());
     const int half = taps / 2;
-    const float allowance = RoundingAllowance(taps);
-    const float* weights = kernel.data();
+    const int reach = outside == 0.0f ? std::min(half, std::max(length - 1, 0)) : half;
+    return KernelSpan{kernel.data() + (half - reach), 2 * reach + 1, RoundingAllowance(taps)};
+}
+
+VS_VECTOR_INLINE void BlurPlaneRowsBody(const BYTE* source, BYTE* target, int width, int height,
+                                        const KernelSpan& kernel, float outside)
+{
+    const int taps = kernel.taps;
+    const int half = taps / 2;
+    const float allowance = kernel.allowance;
+    const float* weights = kernel.weights;
     // One row at a time, widened to floats with the outside value on both
     // sides, so that every tap is a plain multiply-add.
     std::vector<float> paddedRow;
@@ -101,12 +119,12 @@ VS_VECTOR_INLINE void BlurPlaneRowsBody(const BYTE* source, BYTE* target, int wi
 }
 
 VS_VECTOR_INLINE void BlurPlaneColumnsBody(const BYTE* source, BYTE* target, int width, int height,
-                                           const std::vector<float>& kernel, float outside)
+                                           const KernelSpan& kernel, float outside)
 {
-    const int taps = static_cast<int>(kernel.size());
+    const int taps = kernel.taps;
     const int half = taps / 2;
-    const float allowance = RoundingAllowance(taps);
-    const float* weights = kernel.data();
+    const float allowance = kernel.allowance;
+    const float* weights = kernel.weights;
     // Every column's sum grows tap by tap in the same order as along a row;
     // the taps above the first row and below the last add the outside value.
     for (int y = 0; y < height; ++y) {
@@ -149,11 +167,13 @@ VS_VECTOR_INLINE void BlurPlaneColumnsBody(const BYTE* source, BYTE* target, int
 void BlurPlaneRows(const BYTE* source, BYTE* target, int width, int height, const std::vector<float>& kernel,
                    float outside)
 {
-    VsRunVectorised([&]() VS_INLINE_LAMBDA { BlurPlaneRowsBody(source, target, width, height, kernel, outside); });
+    const KernelSpan span = SpanWithin(kernel, width, outside);
+    VsRunVectorised([&]() VS_INLINE_LAMBDA { BlurPlaneRowsBody(source, target, width, height, span, outside); });
 }
 
 void BlurPlaneColumns(const BYTE* source, BYTE* target, int width, int height, const std::vector<float>& kernel,
                       float outside)
 {
-    VsRunVectorised([&]() VS_INLINE_LAMBDA { BlurPlaneColumnsBody(source, target, width, height, kernel, outside); });
+    const KernelSpan span = SpanWithin(kernel, height, outside);
+    VsRunVectorised([&]() VS_INLINE_LAMBDA { BlurPlaneColumnsBody(source, target, width, height, span, outside); });
 }

@@ -2,7 +2,7 @@
 // For the targets whose readers render the objects they read: a render past
 // a megapixel (counting the drop image's margin on every side, and the
 // enlargement of painterly text), a mask past 16 million samples, or one whose
-// glow and shadow blurs reach so far that the direct Gaussian would take
+// glow, shadow and bevel blurs reach so far that the direct Gaussian would take
 // seconds under the sanitizers, ends the input as if the data were damaged
 // (the target is about the reader); message boxes answer silently.
 
@@ -39,9 +39,11 @@ inline void LimitRenderSize()
                                           MaskSupersampling(MaskBuilder::Ball, w, h, object.EdgeMode, -1),
                                           MaskSupersampling(MaskBuilder::NodePath, w, h, object.EdgeMode, lineHeight)});
             if (!(double(w) * h * samples * samples <= double(kMaxMaskSamples))) AfxThrowMemoryException();
-            // Kernel taps of the widest glow (size / 20) and of the shadow blur, both ±3 sigma.
+            // Kernel taps of the widest glow (size / 20), of the shadow blur and of the bevel's
+            // height field (width / 3), all ±3 sigma.
             const double reach = 6.0 * std::max(1, object.RenderScale) *
-                                 (std::fabs(double(object.OutlineSize)) / 20.0 + std::fabs(object.DropWidthD));
+                                 (std::fabs(double(object.OutlineSize)) / 20.0 + std::fabs(object.DropWidthD) +
+                                  std::fabs(double(object.BevelWidth)) / 3.0);
             if (!(double(width * height) * (1.0 + reach) <= kMaxBlurTaps)) AfxThrowMemoryException();
         });
         return true;

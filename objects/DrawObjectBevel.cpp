@@ -7,6 +7,7 @@
 #include "effects/GaussianBlur.h"
 #include "objects/BevelKinds.h"
 #include "objects/BevelShading.h"
+#include "objects/StageKernels.h"
 #include "objects/PixelRows.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
@@ -126,15 +127,14 @@ void CDrawObject::ShadeFromHeight(CDIBSection& image, const BYTE* heightPlane, i
 void CDrawObject::BevelSmooth(BYTE* mask, CDIBSection& image, int profile)
 {
     const int W = image.GetWidth(), H = image.GetHeight();
-    BlurMask(mask, W, H, profile, (BevelWidth / 3) * RenderScale);
+    BlurMask(mask, W, H, profile, double(BevelWidth / 3) * RenderScale);
     ShadeFromHeight(image, mask, W, H, BevelAngle, kBevelElevation, kBevelScale, BevelIntensity, 0);
     if (BevelType != BEVEL_BUMP) return;
 
     // Only the shaded relief stays visible; the drop image is cut where the
     // object was opaque, moved by the drop's own offset.
-    const double a = DropAngle * kBevelPi / 180;
-    int dx = int(std::trunc(std::cos(a) * DropOffset * RenderScale));
-    int dy = int(std::trunc(std::sin(a) * DropOffset * RenderScale));
+    int dx = 0, dy = 0;
+    DropShift(DropAngle, DropOffset, RenderScale, dx, dy);
     if (DropType == EFF_INSETCUTOUT) dx = dy = 0;
     if (DropType == EFF_SUNSHADOW) dy += 5;
     const bool cutDrop = DropType > 0 && !DropImage.IsEmpty();
@@ -158,21 +158,21 @@ void CDrawObject::BevelSmooth(BYTE* mask, CDIBSection& image, int profile)
 void CDrawObject::BevelHilite(BYTE* mask, CDIBSection& image)
 {
     const int W = image.GetWidth(), H = image.GetHeight();
-    BlurMask(mask, W, H, 0, (BevelWidth / 3) * RenderScale);
+    BlurMask(mask, W, H, 0, double(BevelWidth / 3) * RenderScale);
     ShadeFromHeight(image, mask, W, H, BevelAngle, kBevelElevation, kBevelScale, BevelIntensity, 1);
 }
 
 void CDrawObject::BevelSmoothDirectional(BYTE* mask, CDIBSection& image, int direction)
 {
     const int W = image.GetWidth(), H = image.GetHeight();
-    BlurMask(mask, W, H, 0, (BevelWidth / 3) * RenderScale, direction, direction == 2 ? RenderScale : 1);
+    BlurMask(mask, W, H, 0, double(BevelWidth / 3) * RenderScale, direction, direction == 2 ? RenderScale : 1);
     ShadeFromHeight(image, mask, W, H, BevelAngle, kBevelElevation, kBevelScale, BevelIntensity, 0);
 }
 
 void CDrawObject::BevelWarp(BYTE* mask, CDIBSection& image)
 {
     const int W = image.GetWidth(), H = image.GetHeight();
-    BlurMask(mask, W, H, 0, (BevelWidth / 3) * RenderScale);
+    BlurMask(mask, W, H, 0, double(BevelWidth / 3) * RenderScale);
     const size_t bytes = image.ByteCount();
     VsPixelBuffer copy(bytes);
     if (!copy) AfxThrowMemoryException();

@@ -83,8 +83,8 @@ bool CDrawObject::GetDropShift(bool scaled, CPoint* shift) const
     if (!DrawsDropImage(DropType) && !lensShadow) return false;
     const double a = (lensShadow ? kLensShadowAngle : DropAngle) * kDegreePi / 180.0;
     const double distance = double(scaled ? RenderScale : 1) * (lensShadow ? kLensShadowDistance : DropOffset);
-    int ox = static_cast<int>(std::cos(a) * distance);
-    int oy = static_cast<int>(std::sin(a) * distance);
+    int ox = TruncToInt(std::cos(a) * distance);
+    int oy = TruncToInt(std::sin(a) * distance);
     if (DropType == EFF_INSETCUTOUT) ox = oy = 0;
     if (DropType == EFF_SUNSHADOW) oy += kSunShadowDrop;
     *shift = CPoint(ox, oy);

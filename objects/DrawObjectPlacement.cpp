@@ -2,9 +2,11 @@
 // pending target rectangle, and where its lights are.
 
 #include "objects/DrawObject.h"
+#include "objects/StageKernels.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/MessageIds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,9 +19,10 @@ constexpr int kClosedTrimAllowance = 2;
 // Sun shadows fall this much lower per render scale.
 constexpr int kSunShadowDrop = 5;
 constexpr int kFullBoundGrowth = 2;
-constexpr double kDropPi = 3.1415926535;
 // Position answered for a light that does not exist: far off any object.
 constexpr int kNoLightPosition = 5000;
+// Bounds of a drop rectangle: room to grow by any margin without overflow.
+constexpr long long kFarCoordinate = 1 << 29;
 
 // The object's box moved so that its outer top-left lands on (x, y).
 void MoveOuterTopLeft(C2DBox& box, int x, int y)
@@ -77,14 +80,17 @@ CRect CDrawObject::GetTrimRect() const
 void CDrawObject::GetFullBoundRect(CRect& rect) const
 {
     if (DropType < 1) return;
-    const int s = RenderScale;
-    const double a = DropAngle * kDropPi / 180.0;
-    const int ox = static_cast<int>(std::cos(a) * DropOffset * s);
-    int oy = static_cast<int>(std::sin(a) * DropOffset * s);
-    if (DropType == EFF_SUNSHADOW) oy += kSunShadowDrop * s;
-    const int m = DropImageMargin * s;
+    // A damaged record may hold any offset and margin: the sums are made
+    // wide and kept far inside the integer range.
+    const auto coordinate = [](long long v) { return int(std::clamp(v, -kFarCoordinate, kFarCoordinate)); };
+    const long long s = RenderScale;
+    int ox = 0, oy = 0;
+    DropShift(DropAngle, DropOffset, RenderScale, ox, oy);
+    const long long dy = oy + (DropType == EFF_SUNSHADOW ? kSunShadowDrop * s : 0);
+    const long long m = DropImageMargin * s;
     const CRect outer = GetOuterRect();
-    const CRect drop(outer.left - m + ox, outer.top - m + oy, outer.right + m + ox, outer.bottom + m + oy);
+    const CRect drop(coordinate(outer.left - m + ox), coordinate(outer.top - m + dy), coordinate(outer.right + m + ox),
+                     coordinate(outer.bottom + m + dy));
     CRect united;
     united.UnionRect(&rect, &drop);
     united.InflateRect(kFullBoundGrowth * s, kFullBoundGrowth * s);

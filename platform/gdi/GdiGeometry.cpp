@@ -208,8 +208,8 @@ void StrokeCosmetic(const PenDraw& pen, const Figure& f, const QRect& limit, std
     if (f.closed && pts.size() == 2) on.push_back(pts.front());  // a closed figure of one pixel
     if (!f.closed) return;
     // A closed outline passes each pixel once.
-    std::unordered_set<int64_t> seen;
-    const auto key = [](const POINT& p) { return (int64_t(p.y) << 32) ^ uint32_t(p.x); };
+    std::unordered_set<uint64_t> seen;
+    const auto key = [](const POINT& p) { return (uint64_t(uint32_t(p.y)) << 32) | uint32_t(p.x); };
     const auto dedupe = [&](std::vector<POINT>& v, size_t from) {
         size_t keep = from;
         for (size_t i = from; i < v.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "effects/GaussianBlur.h"
 #include "effects/GaussianBlur2.h"
+#include "effects/PlaneBlurPasses.h"
 #include "raster/GenericFilter.h"
 #include "raster/TwoPassScale.h"
 
@@ -212,4 +213,38 @@ TEST(GaussianBlur, SoftenBlendsTheMean)
     Plane spike = {0, 255, 0};
     GaussianBlur().Soften(spike.data(), 3, 1, -1.0);
     EXPECT_EQ(spike, (Plane{0, 255, 0}));
+}
+
+// The passes against their definition: every tap of the kernel in order, the
+// outside adding its value. A kernel far wider than the plane must give
+// exactly the bytes it gives when every tap is summed.
+TEST(GaussianBlur, PassesMatchTheFullKernelSumWhateverItsWidth)
+{
+    const int width = 7, height = 5;
+    const Plane source = Noise(width, height);
+    for (double sigma : {0.8, 2.0, 50.0}) {
+        for (float outside : {0.0f, 255.0f}) {
+            std::vector<float> kernel;
+            const int half = MakePlaneKernel(sigma, kernel);
+            const float allowance = float(kernel.size() + 1) * (1.0f / 65536);
+            for (bool rows : {true, false}) {
+                Plane expected(source.size());
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        float sum = 0.0f;
+                        for (int k = 0; k < int(kernel.size()); ++k) {
+                            const int sx = rows ? x + k - half : x, sy = rows ? y : y + k - half;
+                            const bool inside = sx >= 0 && sx < width && sy >= 0 && sy < height;
+                            sum += kernel[k] * (inside ? float(source[size_t(sy) * width + sx]) : outside);
+                        }
+                        sum += allowance;
+                        expected[size_t(y) * width + x] = BYTE(std::clamp(sum, 0.0f, 255.0f));
+                    }
+                }
+                Plane actual(source.size());
+                (rows ? BlurPlaneRows : BlurPlaneColumns)(source.data(), actual.data(), width, height, kernel, outside);
+                EXPECT_EQ(actual, expected) << "sigma " << sigma << " outside " << outside << " rows " << rows;
+            }
+        }
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 struct MarginCase {
     int type;
@@ -80,6 +82,20 @@ TEST(DrawObjectPlacement, FullBoundsFollowTheDropImage)
     // Offset (2, 2 + 5), margin 10, then grown by 2.
     const CRect expected(100 - 10 + 2 - 2, 100 - 10 + 7 - 2, 150 + 10 + 2 + 2, 150 + 10 + 7 + 2);
     EXPECT_EQ(o->GetFullBoundRectFrom(o->GetOuterRect()), expected);
+
+    // A damaged record's offset and margin: the bounds still hold the object
+    // and have a size the integers can express.
+    for (int value : {INT_MAX, INT_MIN}) {
+        o->DropOffset = value;
+        o->DropImageMargin = value;
+        o->DropAngle = 225;
+        o->RenderScale = 4;
+        const CRect bounds = o->GetFullBoundRectFrom(o->GetOuterRect());
+        EXPECT_LE(bounds.left, 100);
+        EXPECT_GE(bounds.right, 150);
+        EXPECT_GT(bounds.Width(), 0);
+        EXPECT_GT(bounds.Height(), 0);
+    }
 }
 
 TEST(DrawObjectPlacement, TransparencySamplesAroundThePoint)

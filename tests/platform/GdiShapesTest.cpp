@@ -32,6 +32,21 @@ TEST(GdiShapes, RectangleLeavesOutRightAndBottomEdges)
     DeleteObject(red);
 }
 
+TEST(GdiShapes, AnOutlineAboveAndLeftOfTheCanvasDrawsItsVisibleEdges)
+{
+    GdiTestCanvas c(7, 6);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+    Rectangle(c.dc, -3, -2, 6, 3);
+    EXPECT_EQ(c.Picture(kBlack),
+              ".....#.\n"
+              ".....#.\n"
+              "######.\n"
+              ".......\n"
+              ".......\n"
+              ".......\n");
+}
+
 TEST(GdiShapes, WithoutPenTheFillIsOnePixelSmaller)
 {
     GdiTestCanvas c(6, 5);
