@@ -347,6 +347,9 @@ private:
         case Item::NPRSwitches: {
             int packed = 0;
             ar >> packed;
+            // A negative value is no pair of switches (it would not store back
+            // as itself): painterly rendering stays off.
+            if (packed < 0) packed = 0;
             o.NPR_Fill_on = packed < 10 ? packed : packed / 100;
             o.NPR_Pen_on = packed < 10 ? packed : (packed % 100) / 10;
             break;

@@ -254,7 +254,8 @@ TEST(DrawObjectRecord, PackedSharpeningReadsBackByItsRule)
 }
 
 // Packed switches that our writer never produces come from older files:
-// the int32 of a record is replaced by them.
+// the int32 of a record is replaced by them. A damaged negative value leaves
+// both off, so that the record stores back as it loaded.
 TEST(DrawObjectRecord, PackedSwitchesBelowTenSetBothAndOthersSplit)
 {
     CDrawObject o;
@@ -264,7 +265,7 @@ TEST(DrawObjectRecord, PackedSwitchesBelowTenSetBothAndOthersSplit)
     const unsigned char needle[4] = {0xCC, 0x01, 0, 0};
     auto it = std::search(b.begin(), b.end(), needle, needle + 4);
     ASSERT_NE(it, b.end());
-    for (const auto& c : {std::array<int, 3>{7, 7, 7}, std::array<int, 3>{130, 1, 3}}) {
+    for (const auto& c : {std::array<int, 3>{7, 7, 7}, std::array<int, 3>{130, 1, 3}, std::array<int, 3>{-110, 0, 0}}) {
         Bytes patched = b;
         auto at = patched.begin() + (it - b.begin());
         for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(uint32_t(c[0]) >> (8 * i));
