@@ -21,6 +21,10 @@ inline bool ValidBuffer(const void* p, UINT width, UINT height, UINT rowBytes, U
     return uint64_t(rowBytes) * height <= kMaxBlockBytes;
 }
 
+// Checks a packed DIB's header, table and rows against the `dibBytes` that
+// hold it; IS_ERR_OK with its size, or the error its reader would report.
+UINT CheckDib(const void* dib, size_t dibBytes, UINT& width, UINT& height);
+
 inline BOOL Fail(UINT code)
 {
     _is6_SetLastError(code);

@@ -138,72 +138,101 @@ long _is6_DIBHeight(const void* dib)
     return ReadHeader(dib, h) ? h.biHeight : 0;
 }
 
-BOOL _is6_DIBToRGB(const void* dib, size_t dibBytes, BYTE* rgb, UINT rgbRowBytes, UINT)
+namespace {
+
+// Where the parts of a packed DIB lie, once its header has been checked
+// against the block that holds it.
+struct DibLayout {
+    UINT width = 0, height = 0;
+    bool topDown = false;
+    uint32_t bits = 0;
+    uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    uint64_t colors = 0, tableOffset = 0, rowsOffset = 0, stride = 0;
+};
+
+UINT ReadDibLayout(const void* dib, size_t dibBytes, DibLayout& d)
 {
     BITMAPINFOHEADER h;
-    if (dibBytes < sizeof h || !ReadHeader(dib, h) || h.biSize > dibBytes) return Fail(IS_ERR_INVALIDBMP);
-    const uint32_t bits = h.biBitCount;
+    if (dibBytes < sizeof h || !ReadHeader(dib, h) || h.biSize > dibBytes) return IS_ERR_INVALIDBMP;
+    d.bits = h.biBitCount;
     const bool bitfields = h.biCompression == BI_BITFIELDS;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1) return Fail(IS_ERR_INVALIDBMP);
-    if (!(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) return Fail(IS_ERR_INVALIDBMP);
-    if (!(h.biCompression == BI_RGB || (bitfields && (bits == 16 || bits == 32)))) return Fail(IS_ERR_BMPCOMPRESSION);
-    const UINT width = static_cast<UINT>(h.biWidth);
-    const bool topDown = h.biHeight < 0;
-    const UINT height = static_cast<UINT>(topDown ? -int64_t(h.biHeight) : h.biHeight);
-    if (!ValidBuffer(rgb, width, height, rgbRowBytes, 24)) return Fail(IS_ERR_BADPARAM);
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1) return IS_ERR_INVALIDBMP;
+    const uint32_t bits = d.bits;
+    if (!(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) return IS_ERR_INVALIDBMP;
+    if (!(h.biCompression == BI_RGB || (bitfields && (bits == 16 || bits == 32)))) return IS_ERR_BMPCOMPRESSION;
+    d.width = static_cast<UINT>(h.biWidth);
+    d.topDown = h.biHeight < 0;
+    d.height = static_cast<UINT>(d.topDown ? -int64_t(h.biHeight) : h.biHeight);
 
     const BYTE* base = static_cast<const BYTE*>(dib);
     uint64_t offset = h.biSize;
-    uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
-    if (bits == 16 && !bitfields) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+    if (bits == 16 && !bitfields) d.masks[0] = 0x7C00, d.masks[1] = 0x03E0, d.masks[2] = 0x001F;
     if (bitfields) {
         // The masks follow a 40-byte header; later header versions carry them inside.
         if (h.biSize == sizeof(BITMAPINFOHEADER)) {
-            if (offset + 12 > dibBytes) return Fail(IS_ERR_INVALIDBMP);
-            std::memcpy(masks, base + offset, 12);
+            if (offset + 12 > dibBytes) return IS_ERR_INVALIDBMP;
+            std::memcpy(d.masks, base + offset, 12);
             offset += 12;
         } else if (h.biSize >= 52) {
-            std::memcpy(masks, base + sizeof(BITMAPINFOHEADER), 12);
+            std::memcpy(d.masks, base + sizeof(BITMAPINFOHEADER), 12);
         }
     }
-    uint64_t colors = 0;
-    if (bits <= 8) {
-        colors = h.biClrUsed ? h.biClrUsed : (1u << bits);
-        if (colors > 256) return Fail(IS_ERR_INVALIDBMP);
-    } else {
-        // A table may still be present as a hint for palette devices; skip it.
-        colors = h.biClrUsed;
-        if (colors > 256) return Fail(IS_ERR_INVALIDBMP);
-    }
-    const uint64_t tableOffset = offset;
-    offset += colors * 4;
-    const uint64_t stride = DibStride(width, bits);
-    if (offset > dibBytes || stride * height > dibBytes - offset) return Fail(IS_ERR_INVALIDBMP);
+    // Above 8 bits a table may still be present as a hint for palette devices; it is skipped.
+    d.colors = bits <= 8 && !h.biClrUsed ? (1u << bits) : h.biClrUsed;
+    if (d.colors > 256) return IS_ERR_INVALIDBMP;
+    d.tableOffset = offset;
+    offset += d.colors * 4;
+    d.stride = DibStride(d.width, bits);
+    if (offset > dibBytes || d.stride * d.height > dibBytes - offset) return IS_ERR_INVALIDBMP;
+    d.rowsOffset = offset;
+    return IS_ERR_OK;
+}
 
+} // namespace
+
+UINT kit::CheckDib(const void* dib, size_t dibBytes, UINT& width, UINT& height)
+{
+    DibLayout d;
+    const UINT code = ReadDibLayout(dib, dibBytes, d);
+    width = d.width;
+    height = d.height;
+    return code;
+}
+
+BOOL _is6_DIBToRGB(const void* dib, size_t dibBytes, BYTE* rgb, UINT rgbRowBytes, UINT)
+{
+    DibLayout d;
+    if (const UINT code = ReadDibLayout(dib, dibBytes, d); code != IS_ERR_OK) return Fail(code);
+    const UINT width = d.width, height = d.height;
+    const uint32_t bits = d.bits;
+    if (!ValidBuffer(rgb, width, height, rgbRowBytes, 24)) return Fail(IS_ERR_BADPARAM);
+
+    const BYTE* base = static_cast<const BYTE*>(dib);
+    const uint64_t colors = d.colors, stride = d.stride;
     RGBQUAD table[256] = {};
-    if (bits <= 8) std::memcpy(table, base + tableOffset, size_t(colors) * 4);
+    if (bits <= 8) std::memcpy(table, base + d.tableOffset, size_t(colors) * 4);
     for (UINT y = 0; y < height; ++y) {
-        const BYTE* s = base + offset + stride * (topDown ? y : height - 1 - y);
-        BYTE* d = rgb + size_t(y) * rgbRowBytes;
-        for (UINT x = 0; x < width; ++x, d += 3) {
+        const BYTE* s = base + d.rowsOffset + stride * (d.topDown ? y : height - 1 - y);
+        BYTE* o = rgb + size_t(y) * rgbRowBytes;
+        for (UINT x = 0; x < width; ++x, o += 3) {
             if (bits <= 8) {
                 const UINT shift = 8 - bits * (x % (8 / bits) + 1);
                 const UINT index = (s[size_t(x) * bits / 8] >> shift) & ((1u << bits) - 1);
                 const RGBQUAD q = index < colors ? table[index] : RGBQUAD{0, 0, 0, 0};
-                d[0] = q.rgbRed;
-                d[1] = q.rgbGreen;
-                d[2] = q.rgbBlue;
+                o[0] = q.rgbRed;
+                o[1] = q.rgbGreen;
+                o[2] = q.rgbBlue;
             } else if (bits == 24) {
-                d[0] = s[x * 3 + 2];
-                d[1] = s[x * 3 + 1];
-                d[2] = s[x * 3];
+                o[0] = s[x * 3 + 2];
+                o[1] = s[x * 3 + 1];
+                o[2] = s[x * 3];
             } else {
                 uint32_t v = 0;
                 if (bits == 16) v = uint32_t(s[x * 2]) | uint32_t(s[x * 2 + 1]) << 8;
                 else std::memcpy(&v, s + size_t(x) * 4, 4);
-                d[0] = MaskValue(v, masks[0]);
-                d[1] = MaskValue(v, masks[1]);
-                d[2] = MaskValue(v, masks[2]);
+                o[0] = MaskValue(v, d.masks[0]);
+                o[1] = MaskValue(v, d.masks[1]);
+                o[2] = MaskValue(v, d.masks[2]);
             }
         }
     }

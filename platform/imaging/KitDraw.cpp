@@ -161,23 +161,18 @@ HBITMAP _is6_RGBToHBITMAP(const BYTE* rgb, UINT width, UINT height, UINT rowByte
 HBITMAP _is6_DIBToHBITMAP(HGLOBAL dib, UINT conversionArgument, HDC dc)
 {
     const void* block = GlobalLock(dib);
-    if (!block || GlobalSize(dib) < sizeof(BITMAPINFOHEADER)) {
+    if (!block) {
         _is6_SetLastError(IS_ERR_INVALIDBMP);
         return nullptr;
     }
-    const long w = _is6_DIBWidth(block);
-    const long h = _is6_DIBHeight(block);
-    if (!block || w <= 0 || h == 0) {
-        _is6_SetLastError(IS_ERR_INVALIDBMP);
-        return nullptr;
-    }
-    const UINT width = static_cast<UINT>(w), height = static_cast<UINT>(h < 0 ? -int64_t(h) : h);
     // The rows the header claims must lie in the block before a buffer of
     // their size is made: a short hostile header cannot ask for gigabytes.
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, block, sizeof header);
-    const uint64_t stride = (uint64_t(width) * header.biBitCount + 31) / 32 * 4;
-    if (uint64_t(width) * height * 3 > kMaxBlockBytes || stride * height > GlobalSize(dib)) {
+    UINT width = 0, height = 0;
+    if (const UINT code = CheckDib(block, GlobalSize(dib), width, height); code != IS_ERR_OK) {
+        _is6_SetLastError(code);
+        return nullptr;
+    }
+    if (uint64_t(width) * height * 3 > kMaxBlockBytes) {
         _is6_SetLastError(IS_ERR_INVALIDBMP);
         return nullptr;
     }

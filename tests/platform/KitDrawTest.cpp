@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -86,6 +87,35 @@ TEST(KitDrawTest, DeviceBitmapsRoundTripByBothMethods)
     EXPECT_EQ(back[11], 12);
     DeleteObject(fromDib);
     GlobalFree(dib);
+    ReleaseDC(nullptr, screen);
+}
+
+// A clipboard DIB whose header claims millions of rows it does not hold is
+// refused before any pixel buffer of that size is made.
+TEST(KitDrawTest, DibHeadersThatNameNoRowsAreRefused)
+{
+    struct Case {
+        WORD bits;
+        DWORD compression;
+        UINT error;
+    };
+    const Case cases[] = {{0, BI_RGB, IS_ERR_INVALIDBMP}, {24, BI_RGB, IS_ERR_INVALIDBMP},
+                          {8, BI_RLE8, IS_ERR_BMPCOMPRESSION}, {24, BI_BITFIELDS, IS_ERR_BMPCOMPRESSION}};
+    HDC screen = GetDC(nullptr);
+    for (const Case& c : cases) {
+        BITMAPINFOHEADER header = {};
+        header.biSize = sizeof header;
+        header.biWidth = 12;
+        header.biHeight = 0x01180000;
+        header.biPlanes = 1;
+        header.biBitCount = c.bits;
+        header.biCompression = c.compression;
+        HGLOBAL dib = GlobalAlloc(GHND, sizeof header + 8);
+        std::memcpy(GlobalLock(dib), &header, sizeof header);
+        EXPECT_EQ(_is6_DIBToHBITMAP(dib, 0, screen), nullptr) << c.bits;
+        EXPECT_EQ(_is6_GetLastError(), c.error) << c.bits;
+        GlobalFree(dib);
+    }
     ReleaseDC(nullptr, screen);
 }
 
