@@ -178,8 +178,7 @@ CRect CVistrelDoc::RenderObjectsToDib(CRect& result, CDIBSection& target, const 
     result = canvasSized ? CRect(0, 0, width, height) : united;
     if (width < 1 || height < 1) return result;
     target.Create(width, height);
-    target.FillOpaque(background < 0 ? CanvasColor : static_cast<COLORREF>(background));
-    target.FillAlpha(opaque ? 255 : 0);
+    target.Fill(background < 0 ? CanvasColor : static_cast<COLORREF>(background), opaque ? 255 : 0);
     for (CDrawObject* object : objects)
         if (object && !object->Hidden) RenderObjectInto(target, object, x0, y0, width, height, TRUE);
     return result;

@@ -224,8 +224,7 @@ int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<PsdLayer>*
         return 1;
     }
     target.Create(width, height);
-    target.FillOpaque(CanvasColor);
-    target.FillAlpha(transparent ? 0 : 255);
+    target.Fill(CanvasColor, transparent ? 0 : 255);
 
     const size_t count = Objects.size();
     for (size_t i = 0; i < count; ++i) {

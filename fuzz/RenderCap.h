@@ -1,7 +1,9 @@
 #pragma once
 // For the targets whose readers render the objects they read: a render past
 // a megapixel (counting the drop image's margin on every side, and the
-// enlargement of painterly text), a mask past 16 million samples, or one whose
+// enlargement of painterly text), a bitmap layer or its enlarged working copy
+// past two megapixels (a stored blank picture can be huge yet tiny in the
+// file), a mask past 16 million samples, or one whose
 // glow, shadow and bevel blurs reach so far that the direct Gaussian would take
 // seconds under the sanitizers, ends the input as if the data were damaged
 // (the target is about the reader); message boxes answer silently.
@@ -20,6 +22,7 @@ namespace fuzz {
 constexpr long long kMaxRenderPixels = 1 << 20;
 constexpr double kMaxBlurTaps = double(1 << 27);
 constexpr long long kMaxMaskSamples = 1 << 24;
+constexpr double kMaxBitmapLayerPixels = double(1 << 21);
 
 inline void LimitRenderSize()
 {
@@ -32,6 +35,13 @@ inline void LimitRenderSize()
             // Painterly text is painted enlarged.
             const double npr = object.UsesNPR() ? object.GetTextNPRScale() : 1.0;
             if (!(double(width * height) * npr * npr <= double(kMaxRenderPixels))) AfxThrowMemoryException();
+            // The bitmap layer is resampled to the object whole, and enlarged first when both factors exceed 1.
+            const double sx = std::fabs(object.BitmapWidthScale), sy = std::fabs(object.BitmapHeightScale);
+            const double working = sx > 1 && sy > 1 ? double(box.Width()) * sx * double(box.Height()) * sy : 0;
+            if (!object.Bitmap.IsEmpty() &&
+                !(double(object.Bitmap.GetWidth()) * object.Bitmap.GetHeight() <= kMaxBitmapLayerPixels &&
+                  working <= kMaxBitmapLayerPixels))
+                AfxThrowMemoryException();
             // Masks are drawn supersampled; a damaged edge mode asks for up to 16 × 16 samples a pixel.
             const int w = object.GetOuterWidth(), h = object.GetOuterHeight();
             const double lineHeight = object.IsPolynomeText() ? object.GetTextLineHeight() : -1;

@@ -57,8 +57,7 @@ int CDrawObject::RenderSparkle(BYTE* mask, CDIBSection& image)
 {
     if (image.IsEmpty()) return 0;
     const int W = image.GetWidth(), H = image.GetHeight();
-    image.FillOpaque(RGB(0, 0, 0));
-    image.FillAlpha(0);
+    image.Fill(RGB(0, 0, 0), 0);
     const int rx = int((W / 2) * kSparkleReach), ry = int((H / 2) * kSparkleReach);
     CLensFlareRequest request;
     request.pixels = image.GetBits();

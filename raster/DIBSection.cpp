@@ -274,13 +274,17 @@ void CDIBSection::FillAlpha(BYTE alpha)
     for (size_t i = 0; i < n; ++i) m_pixels[i * 4 + 3] = alpha;
 }
 
-void CDIBSection::FillOpaque(COLORREF colour)
+void CDIBSection::FillOpaque(COLORREF colour) { Fill(colour, 255); }
+
+void CDIBSection::Fill(COLORREF colour, BYTE alpha)
 {
     if (m_empty) return;
     const uint32_t word = uint32_t(GetBValue(colour)) | uint32_t(GetGValue(colour)) << 8 |
-                          uint32_t(GetRValue(colour)) << 16 | 0xFF000000u;
-    const size_t n = size_t(m_width) * m_height;
-    for (size_t i = 0; i < n; ++i) std::memcpy(m_pixels + i * 4, &word, 4);
+                          uint32_t(GetRValue(colour)) << 16 | uint32_t(alpha) << 24;
+    // One row by pixels, the others copied from it.
+    const size_t rowBytes = size_t(m_width) * 4;
+    for (int x = 0; x < m_width; ++x) std::memcpy(m_pixels + size_t(x) * 4, &word, 4);
+    for (int y = 1; y < m_height; ++y) std::memcpy(m_pixels + size_t(y) * rowBytes, m_pixels, rowBytes);
 }
 
 void CDIBSection::FillChecker(int columns, int rows)

@@ -43,6 +43,7 @@ public:
     void FillColor(COLORREF colour);
     void FillAlpha(BYTE alpha);
     void FillOpaque(COLORREF colour);
+    void Fill(COLORREF colour, BYTE alpha);
     void FillChecker(int columns, int rows);
     void SetAlphaFromMask(const BYTE* mask);
     void CopyChannelTo(BYTE* plane, int channel) const;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -210,6 +211,18 @@ TEST_F(DIBSectionTest, CopyRectFromCountsRowsFromTheTop)
     RECT outside = {200, 0, 300, 10};
     source.CopyRectFrom(&source, &outside);
     EXPECT_EQ(source.GetWidth(), 2);
+}
+
+TEST_F(DIBSectionTest, FillSetsEveryPixelOfEveryRow)
+{
+    CDIBSection image;
+    image.Create(5, 3);
+    image.Fill(RGB(10, 20, 30), 40);
+    const BYTE expected[4] = {30, 20, 10, 40};
+    for (int i = 0; i < 15; ++i) EXPECT_TRUE(std::equal(expected, expected + 4, image.GetBits() + i * 4)) << i;
+    image.FillOpaque(RGB(1, 2, 3));
+    EXPECT_EQ(image.CountColor(RGB(1, 2, 3)), 15);
+    EXPECT_EQ(image.GetBits()[14 * 4 + 3], 255);
 }
 
 TEST_F(DIBSectionTest, CheckerMaskAndConversions)
