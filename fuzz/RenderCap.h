@@ -3,10 +3,11 @@
 // a megapixel (counting the drop image's margin on every side, and the
 // enlargement of painterly text), a bitmap layer or its enlarged working copy
 // past two megapixels (a stored blank picture can be huge yet tiny in the
-// file), a mask past 16 million samples, or one whose
-// glow, shadow and bevel blurs reach so far that the direct Gaussian would take
-// seconds under the sanitizers, ends the input as if the data were damaged
-// (the target is about the reader); message boxes answer silently.
+// file), lighting past 8 million light-pixels, a mask past 16 million samples,
+// or one whose glow, shadow and bevel blurs reach so far that the direct
+// Gaussian would take seconds under the sanitizers, ends the input as if the
+// data were damaged (the target is about the reader); message boxes answer
+// silently.
 
 #include "objects/DrawObject.h"
 #include "objects/ObjectMask.h"
@@ -23,6 +24,7 @@ constexpr long long kMaxRenderPixels = 1 << 20;
 constexpr double kMaxBlurTaps = double(1 << 27);
 constexpr long long kMaxMaskSamples = 1 << 24;
 constexpr double kMaxBitmapLayerPixels = double(1 << 21);
+constexpr double kMaxLitPixels = double(1 << 23);
 
 inline void LimitRenderSize()
 {
@@ -42,6 +44,8 @@ inline void LimitRenderSize()
                 !(double(object.Bitmap.GetWidth()) * object.Bitmap.GetHeight() <= kMaxBitmapLayerPixels &&
                   working <= kMaxBitmapLayerPixels))
                 AfxThrowMemoryException();
+            // Every light is worked out at every pixel.
+            if (!(double(width * height) * object.GetLightCount() <= kMaxLitPixels)) AfxThrowMemoryException();
             // Masks are drawn supersampled; a damaged edge mode asks for up to 16 × 16 samples a pixel.
             const int w = object.GetOuterWidth(), h = object.GetOuterHeight();
             const double lineHeight = object.IsPolynomeText() ? object.GetTextLineHeight() : -1;
