@@ -142,7 +142,7 @@ namespace {
 
 // Where the parts of a packed DIB lie, once its header has been checked
 // against the block that holds it.
-struct DibLayout {
+struct PackedDibLayout {
     UINT width = 0, height = 0;
     bool topDown = false;
     uint32_t bits = 0;
@@ -150,7 +150,7 @@ struct DibLayout {
     uint64_t colors = 0, tableOffset = 0, rowsOffset = 0, stride = 0;
 };
 
-UINT ReadDibLayout(const void* dib, size_t dibBytes, DibLayout& d)
+UINT ReadPackedDibLayout(const void* dib, size_t dibBytes, PackedDibLayout& d)
 {
     BITMAPINFOHEADER h;
     if (dibBytes < sizeof h || !ReadHeader(dib, h) || h.biSize > dibBytes) return IS_ERR_INVALIDBMP;
@@ -192,8 +192,8 @@ UINT ReadDibLayout(const void* dib, size_t dibBytes, DibLayout& d)
 
 UINT kit::CheckDib(const void* dib, size_t dibBytes, UINT& width, UINT& height)
 {
-    DibLayout d;
-    const UINT code = ReadDibLayout(dib, dibBytes, d);
+    PackedDibLayout d;
+    const UINT code = ReadPackedDibLayout(dib, dibBytes, d);
     width = d.width;
     height = d.height;
     return code;
@@ -201,8 +201,8 @@ UINT kit::CheckDib(const void* dib, size_t dibBytes, UINT& width, UINT& height)
 
 BOOL _is6_DIBToRGB(const void* dib, size_t dibBytes, BYTE* rgb, UINT rgbRowBytes, UINT)
 {
-    DibLayout d;
-    if (const UINT code = ReadDibLayout(dib, dibBytes, d); code != IS_ERR_OK) return Fail(code);
+    PackedDibLayout d;
+    if (const UINT code = ReadPackedDibLayout(dib, dibBytes, d); code != IS_ERR_OK) return Fail(code);
     const UINT width = d.width, height = d.height;
     const uint32_t bits = d.bits;
     if (!ValidBuffer(rgb, width, height, rgbRowBytes, 24)) return Fail(IS_ERR_BADPARAM);
