@@ -15,7 +15,7 @@ cmake --build "$build" -j "$(nproc)"
 
 jobs=$(nproc)
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$top/tools/with-wm.sh" ctest --output-on-failure -j "$jobs" "$@"
 
 # The fuzz targets, built with clang, each run briefly; a finding fails the run.
 cd "$top"

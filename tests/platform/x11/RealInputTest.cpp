@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/TestInput.h"
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/Windowing.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records mouse and key messages as text.
+class CInputLogWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+
+protected:
+    afx_msg void OnLButtonDown(UINT, CPoint p) { log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+    afx_msg void OnRButtonUp(UINT, CPoint p) { log.push_back("rup " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+    afx_msg void OnKeyDown(UINT vk, UINT, UINT) { log.push_back("key " + std::to_string(vk)); }
+    afx_msg void OnChar(UINT ch, UINT, UINT) { log.push_back("char " + std::to_string(ch)); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CInputLogWnd, CWnd)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+class CRedWnd : public CWnd {
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        dc.FillSolidRect(0, 0, 60, 40, RGB(255, 0, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRedWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+bool Logged(const CInputLogWnd& wnd, const std::string& entry)
+{
+    return VsXTestWaitUntil([&] {
+        for (const std::string& e : wnd.log) {
+            if (e == entry)
+                return true;
+        }
+        return false;
+    }, 3000);
+}
+
+TEST(RealInput, ClicksAndKeysReachAManagedWindowThroughTheServer)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    CInputLogWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 320, 240, nullptr, nullptr));
+    const VsXWindow x = VsXTestWindowOf(wnd.GetSafeHwnd());
+    ASSERT_TRUE(VsXTestWaitMapped(x));
+    ASSERT_TRUE(VsXTestWaitActive(x));
+
+    CPoint client(40, 30);
+    wnd.ClientToScreen(&client);
+    ASSERT_TRUE(VsXTestClick(POINT{client.x, client.y}));
+    EXPECT_TRUE(Logged(wnd, "down 40,30"));
+    ASSERT_TRUE(VsXTestClick(POINT{client.x + 5, client.y + 6}, 3));
+    EXPECT_TRUE(Logged(wnd, "rup 45,36"));
+
+    ASSERT_TRUE(VsXTestKey('A', kXTestShift));
+    EXPECT_TRUE(Logged(wnd, "key 65"));
+    EXPECT_TRUE(Logged(wnd, "char 65"));
+
+    // What the toolkit says of the window agrees with the server: the window
+    // rectangle takes in the frame the window manager drew.
+    RECT frame{};
+    ASSERT_TRUE(VsXTestFrameRect(x, frame));
+    CRect mine;
+    wnd.GetWindowRect(&mine);
+    EXPECT_EQ((std::vector<LONG>{frame.left, frame.top, frame.right, frame.bottom}),
+              (std::vector<LONG>{mine.left, mine.top, mine.right, mine.bottom}));
+    RECT inner{};
+    ASSERT_TRUE(VsXTestScreenRect(wnd.GetSafeHwnd(), inner));
+    EXPECT_LT(frame.top, inner.top);
+    wnd.DestroyWindow();
+}
+
+TEST(RealInput, ScreenPixelsShowWhatAWindowPainted)
+{
+    CRedWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"red", WS_POPUP | WS_VISIBLE, 300, 300, 60, 40, nullptr, nullptr));
+    ASSERT_TRUE(VsXTestWaitMapped(VsXTestWindowOf(wnd.GetSafeHwnd())));
+    std::vector<DWORD> pixels;
+    EXPECT_TRUE(VsXTestWaitUntil([&] {
+        return VsXTestGrabScreen(RECT{310, 310, 320, 320}, pixels) && pixels[0] == 0xFF0000u && pixels[99] == 0xFF0000u;
+    }, 3000));
+    wnd.DestroyWindow();
+}
+
+}  // namespace
