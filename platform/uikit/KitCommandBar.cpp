@@ -1,16 +1,26 @@
 #include "platform/uikit/KitCommandBar.h"
 
-#include "platform/gdi/DC.h"
 #include "platform/uikit/KitCommandBars.h"
+#include "platform/uikit/KitQt.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Menu.h"
-#include "platform/windowing/PaintDC.h"
 #include "platform/windowing/Resources.h"
-#include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WindowApi.h"
-#include "platform/windowing/WindowCore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleOptionToolButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -30,17 +40,19 @@ CKitControl::~CKitControl() = default;
 
 void CKitControl::Changed(bool layout)
 {
-    if (!m_parent || !m_parent->m_hWnd)
+    if (!m_parent)
         return;
-    if (layout && m_parent->m_pCommandBars)
+    m_parent->SyncControl(*this);
+    if (layout && m_parent->m_hWnd && m_parent->m_pCommandBars && !m_parent->m_hosted)
         m_parent->m_pCommandBars->RecalcFrameLayout();
-    m_parent->Invalidate();
 }
 
 void CKitControl::SetType(int type)
 {
     if (m_type != type) {
         m_type = type;
+        if (m_parent)
+            m_parent->Rebuild();
         Changed(true);
     }
 }
@@ -83,6 +95,8 @@ void CKitControl::SetHidden(BOOL hidden)
 void CKitControl::SetBeginGroup(BOOL begin)
 {
     m_beginGroup = begin ? TRUE : FALSE;
+    if (m_parent)
+        m_parent->Rebuild();
     Changed(true);
 }
 
@@ -106,6 +120,7 @@ void CKitControl::SetCommandBar(std::unique_ptr<CKitCommandBar> bar)
 int CKitControl::AddString(const CString& text)
 {
     m_entries.push_back(text);
+    Changed(false);
     return static_cast<int>(m_entries.size()) - 1;
 }
 
@@ -157,17 +172,175 @@ void CKitControl::Execute()
     }
 }
 
+// The toolkit's widgets ---------------------------------------------------------------------
+
+namespace {
+
+// The palette that is open, for tests and for Escape to find.
+QPointer<QMenu> g_openPalette;
+
+QRect ToolkitRect(const CRect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+CRect KitRect(const QRect& r)
+{
+    return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+// A tool button of a bar. A pop-up control opens its palette on the press
+// (the whole button, or for a split button only its arrow part), so a quick
+// click on the arrow never runs the button's command.
+class KitToolButton : public QToolButton {
+public:
+    KitToolButton(QWidget* parent, std::function<void()> open, std::function<void(bool)> hover)
+        : QToolButton(parent), m_open(std::move(open)), m_hover(std::move(hover))
+    {
+    }
+    bool m_split = false;
+    bool m_instant = false;
+
+protected:
+    // The command's prompt shows in the status bar while the pointer is on the button.
+    void enterEvent(QEnterEvent* event) override
+    {
+        m_hover(true);
+        QToolButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        m_hover(false);
+        QToolButton::leaveEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && (m_instant || (m_split && OnArrow(event->position().toPoint())))) {
+            setDown(true);
+            QPointer<KitToolButton> guard(this);
+            m_open();
+            if (guard)
+                setDown(false);
+            return;
+        }
+        QToolButton::mousePressEvent(event);
+    }
+
+private:
+    bool OnArrow(const QPoint& point)
+    {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this).contains(point);
+    }
+    std::function<void()> m_open;
+    std::function<void(bool)> m_hover;
+};
+
+// The zoom list and its kind: where nobody can answer a pop-up (tests) the
+// list drops as a pop-up menu the tests' hook answers.
+class KitComboBox : public QComboBox {
+public:
+    KitComboBox(QWidget* parent, std::function<bool()> askInstead) : QComboBox(parent), m_askInstead(std::move(askInstead))
+    {
+    }
+    void showPopup() override
+    {
+        if (!m_askInstead())
+            QComboBox::showPopup();
+    }
+
+private:
+    std::function<bool()> m_askInstead;
+};
+
+LPCTSTR ToolBarClass()
+{
+    static LPCTSTR name = KitRegisterWidgetClass(u"VsKitToolBar", [](VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) {
+        auto* bar = new QToolBar(parent);
+        bar->setWindowTitle(QString::fromUtf16(cs.lpszName ? cs.lpszName : u""));
+        bar->setObjectName(QStringLiteral("KitBar%1").arg(w.id));
+        bar->setIconSize(QSize(16, 16));
+        const HWND hwnd = w.hwnd;
+        QObject::connect(bar, &QToolBar::visibilityChanged, bar, [hwnd, bar](bool) {
+            // The user hid or showed it (the frame's bar list); a floating
+            // bar being re-made on another edge passes through hidden.
+            if (!bar->isWindow() || bar->isVisible())
+                KitNoteShown(hwnd, !bar->isHidden());
+        });
+        return static_cast<QWidget*>(bar);
+    });
+    return name;
+}
+
+LPCTSTR MenuBarClass()
+{
+    static LPCTSTR name = KitRegisterWidgetClass(u"VsKitMenuBar", [](VsWindow&, const CREATESTRUCT&, QWidget* parent) {
+        auto* bar = new QMenuBar(parent);
+        // Always inside the window: a desktop's global menu would take the mnemonics away.
+        bar->setNativeMenuBar(false);
+        return static_cast<QWidget*>(bar);
+    });
+    return name;
+}
+
+// Fills a menu from a menu of ours each time it opens: the frame first brings
+// the items' states up to date (WM_INITMENUPOPUP), prompts follow the pointer
+// (WM_MENUSELECT) and a chosen item is posted as a command.
+void FillMenu(QMenu* menu, HMENU source, HWND owner, UINT index, const CKitImageManager* images)
+{
+    if (!::IsMenu(source))
+        return;
+    if (owner)
+        ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(source), MAKELPARAM(index, FALSE));
+    if (!::IsMenu(source))
+        return;
+    for (QMenu* old : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    menu->clear();
+    const int count = ::GetMenuItemCount(source);
+    for (int i = 0; i < count; ++i) {
+        const UINT state = ::GetMenuState(source, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            menu->addSeparator();
+            continue;
+        }
+        char16_t text[256] = {};
+        ::GetMenuString(source, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        const QString caption = QString::fromUtf16(text);
+        if (HMENU sub = ::GetSubMenu(source, i)) {
+            QMenu* child = menu->addMenu(caption);
+            child->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+            QObject::connect(child, &QMenu::aboutToShow, child,
+                             [=] { FillMenu(child, sub, owner, static_cast<UINT>(i), images); });
+            continue;
+        }
+        const UINT id = ::GetMenuItemID(source, i);
+        QAction* action = menu->addAction(KitIconForCommand(id, images), caption);
+        action->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+        action->setCheckable((state & MF_CHECKED) != 0);
+        action->setChecked((state & MF_CHECKED) != 0);
+        action->setIconVisibleInMenu(true);
+        QObject::connect(action, &QAction::hovered, action, [=] {
+            if (owner && ::IsWindow(owner))
+                ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(source));
+        });
+        QObject::connect(action, &QAction::triggered, action, [=] {
+            // Posted: the menu is closed before the command runs.
+            if (owner && ::IsWindow(owner))
+                ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        });
+    }
+}
+
+}  // namespace
+
 // CKitCommandBar ---------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CKitCommandBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CKitCommandBar, CControlBar)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSELEAVE()
-    ON_WM_SIZE()
     ON_MESSAGE(WM_SIZEPARENT, &CKitCommandBar::OnSizeParent)
 END_MESSAGE_MAP()
 
@@ -179,12 +352,233 @@ CKitCommandBar::CKitCommandBar()
     m_cyBottomBorder = 2;
 }
 
-CKitCommandBar::~CKitCommandBar() = default;
+CKitCommandBar::~CKitCommandBar()
+{
+    // The widgets go with the bar's window; the controls must not point at them.
+    for (auto& control : m_controls)
+        control->m_action = control->m_separator = nullptr, control->m_widget = nullptr;
+}
 
 BOOL CKitCommandBar::CreateBar(CWnd* parent, UINT barId, DWORD style, UINT windowId)
 {
     m_barId = barId;
-    return KitCreateBarWindow(*this, parent, style, CBRS_ALIGN_TOP, windowId, m_title.GetString());
+    if (!KitCreateBarWindow(*this, parent, style, CBRS_ALIGN_TOP, windowId, m_title.GetString(),
+                            m_isMenuBar ? MenuBarClass() : ToolBarClass()))
+        return FALSE;
+    Rebuild();
+    return TRUE;
+}
+
+void CKitCommandBar::HostInFrame()
+{
+    QMainWindow* main = m_pCommandBars ? KitMainWindowOf(m_pCommandBars->GetSite()) : nullptr;
+    QWidget* widget = KitWidgetOf(m_hWnd);
+    if (!main || !widget)
+        return;
+    m_hosted = true;
+    if (auto* menu = qobject_cast<QMenuBar*>(widget)) {
+        main->setMenuBar(menu);
+        return;
+    }
+    auto* bar = qobject_cast<QToolBar*>(widget);
+    if (!bar)
+        return;
+    static const Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                            Qt::RightToolBarArea};
+    const Qt::ToolBarArea area = areas[std::clamp(m_position, kitBarTop, kitBarRight)];
+    // A new row of its side starts with a break.
+    bool rowTaken = false;
+    for (int i = 0; i < m_pCommandBars->GetCount(); ++i) {
+        CKitCommandBar* other = m_pCommandBars->GetAt(i);
+        if (other != this && other->m_hosted && !other->m_isMenuBar && other->m_position == m_position)
+            rowTaken = true;
+    }
+    if (rowTaken)
+        main->addToolBarBreak(area);
+    main->addToolBar(area, bar);
+}
+
+BOOL CKitCommandBar::IsFloating() const
+{
+    QWidget* widget = KitWidgetOf(m_hWnd);
+    auto* bar = qobject_cast<QToolBar*>(widget);
+    return bar && bar->isFloating();
+}
+
+void CKitCommandBar::MakeControlWidget(CKitControl& control)
+{
+    QWidget* host = KitWidgetOf(m_hWnd);
+    CKitControl* c = &control;
+    if (auto* menuBar = qobject_cast<QMenuBar*>(host)) {
+        auto* menu = new QMenu(KitToolkitText(control.GetCaption()), menuBar);
+        const UINT index = static_cast<UINT>(std::find_if(m_controls.begin(), m_controls.end(),
+                                                          [c](const auto& p) { return p.get() == c; }) -
+                                             m_controls.begin());
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, c, menu, index] {
+            HWND owner = m_pCommandBars ? m_pCommandBars->GetSite()->m_hWnd : (GetOwner() ? GetOwner()->m_hWnd : nullptr);
+            const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
+            if (c->GetMenu()) {
+                FillMenu(menu, c->GetMenu(), owner, index, images);
+            } else if (CKitCommandBar* popup = c->GetCommandBar()) {
+                // A pop-up bar on the menu bar: its commands as items.
+                menu->clear();
+                for (int i = 0; i < popup->GetControlCount(); ++i) {
+                    const UINT id = popup->GetControl(i)->GetID();
+                    if (!id)
+                        continue;
+                    QAction* action = menu->addAction(KitIconForCommand(id, images), KitToolkitText(CommandTip(id)));
+                    QObject::connect(action, &QAction::triggered, action, [this, id] { RunCommand(id); });
+                }
+            }
+        });
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [this] {
+            CWnd* site = m_pCommandBars ? m_pCommandBars->GetSite() : nullptr;
+            if (site && site->m_hWnd)
+                site->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        });
+        control.m_action = menuBar->addMenu(menu);
+        control.m_widget = nullptr;
+        return;
+    }
+    auto* bar = qobject_cast<QToolBar*>(host);
+    if (!bar)
+        return;
+    if (control.GetBeginGroup() && bar->actions().size() > 0)
+        control.m_separator = bar->addSeparator();
+    switch (control.GetType()) {
+    case kitControlLabel: {
+        auto* label = new QLabel(KitToolkitText(control.GetCaption()), bar);
+        control.m_widget = label;
+        break;
+    }
+    case kitControlComboBox: {
+        auto* combo = new KitComboBox(bar, [this, c] {
+            if (!VsNobodyToAsk())
+                return false;
+            ChooseComboEntry(*c);
+            return true;
+        });
+        combo->setEditable(control.GetDropDownStyle() != kitComboDropDownList);
+        combo->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [this, c](int index) {
+            c->SetCurSel(index);
+            NotifyComboChoice(*c);
+        });
+        control.m_widget = combo;
+        break;
+    }
+    default: {
+        auto* button = new KitToolButton(
+            bar, [this, c] { OpenPopup(*c); },
+            [this, c](bool in) {
+                CFrameWnd* frame = m_pCommandBars ? m_pCommandBars->GetSite() : GetParentFrame();
+                if (!frame || !frame->m_hWnd)
+                    return;
+                if (in)
+                    frame->SendMessage(WM_SETMESSAGESTRING, c->GetID());
+                else
+                    frame->SetMessageText(u"Ready");
+            });
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        const int type = control.GetType();
+        if (type == kitControlSplitButtonPopup || type == kitControlButtonPopup || type == kitControlPopup) {
+            // The menu only marks the button as one that opens something; the
+            // button opens the palette itself.
+            button->setMenu(new QMenu(button));
+            button->setPopupMode(type == kitControlSplitButtonPopup ? QToolButton::MenuButtonPopup
+                                                                    : QToolButton::InstantPopup);
+            button->m_split = type == kitControlSplitButtonPopup;
+            button->m_instant = !button->m_split;
+        }
+        // Pop-ups open on the press; the others run their command on the click.
+        QObject::connect(button, &QToolButton::clicked, button, [this, c] {
+            if (c->GetEnabled() && c->GetType() != kitControlPopup && c->GetType() != kitControlButtonPopup)
+                RunCommand(c->GetID());
+        });
+        control.m_widget = button;
+        break;
+    }
+    }
+    control.m_action = bar->addWidget(control.m_widget);
+}
+
+void CKitCommandBar::Rebuild()
+{
+    if (m_loading || !m_hWnd)
+        return;
+    QWidget* host = KitWidgetOf(m_hWnd);
+    if (!host)
+        return;
+    for (auto& control : m_controls) {
+        // Deleting the actions takes their widgets with them.
+        delete control->m_separator;
+        delete control->m_action;
+        control->m_separator = control->m_action = nullptr;
+        control->m_widget = nullptr;
+    }
+    if (auto* menuBar = qobject_cast<QMenuBar*>(host)) {
+        for (QMenu* menu : menuBar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            delete menu;
+        menuBar->clear();
+    } else if (auto* bar = qobject_cast<QToolBar*>(host)) {
+        bar->clear();
+    }
+    for (auto& control : m_controls) {
+        MakeControlWidget(*control);
+        SyncControl(*control);
+    }
+}
+
+void CKitCommandBar::SyncControl(CKitControl& control)
+{
+    if (control.m_action)
+        control.m_action->setVisible(!control.IsHidden());
+    if (control.m_separator)
+        control.m_separator->setVisible(!control.IsHidden());
+    if (!control.m_widget) {
+        if (control.m_action) {
+            control.m_action->setText(KitToolkitText(control.GetCaption()));
+            control.m_action->setEnabled(control.GetEnabled());
+        }
+        return;
+    }
+    QWidget* widget = control.m_widget;
+    widget->setEnabled(control.GetEnabled());
+    const int fixed = control.GetWidth();
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(KitToolkitText(control.GetCaption()));
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        const QSignalBlocker quiet(combo);
+        if (combo->count() != control.GetCount()) {
+            combo->clear();
+            for (int i = 0; i < control.GetCount(); ++i)
+                combo->addItem(KitToolkitText(control.GetListText(i)));
+        }
+        combo->setCurrentIndex(control.GetCurSel());
+        // A text that is no entry (a zoom between the steps) shows as the
+        // list's placeholder.
+        if (combo->isEditable())
+            combo->setEditText(KitToolkitText(control.GetEditText()));
+        else if (control.GetCurSel() < 0)
+            combo->setPlaceholderText(KitToolkitText(control.GetEditText()));
+        combo->setFixedWidth(fixed > 0 ? fixed : kComboDefaultWidth);
+    } else if (auto* button = qobject_cast<QToolButton*>(widget)) {
+        const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
+        const QIcon icon = KitIconForCommand(control.GetIconId(), images);
+        button->setIcon(icon);
+        CString caption = KitPlainCaption(control.GetCaption());
+        if (icon.isNull() && caption.IsEmpty())
+            caption = CommandTip(control.GetID());
+        button->setText(KitToolkitText(caption));
+        button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        button->setCheckable(control.GetChecked() != FALSE);
+        button->setChecked(control.GetChecked() != FALSE);
+        const CString tip = m_pCommandBars ? m_pCommandBars->GetTipText(control.GetID()) : CommandTip(control.GetID());
+        button->setToolTip((m_dwStyle & CBRS_TOOLTIPS) ? KitToolkitText(tip) : QString());
+        if (fixed > 0)
+            button->setFixedWidth(fixed);
+    }
 }
 
 BOOL CKitCommandBar::LoadToolBar(UINT resourceId, CKitCommandBars* bars)
@@ -193,7 +587,7 @@ BOOL CKitCommandBar::LoadToolBar(UINT resourceId, CKitCommandBars* bars)
     if (!resource)
         return FALSE;
     m_controls.clear();
-    m_pressed = m_hot = -1;
+    m_loading = true;
     bool group = false;
     for (UINT id : resource->items) {
         if (id == ID_SEPARATOR) {
@@ -214,7 +608,9 @@ BOOL CKitCommandBar::LoadToolBar(UINT resourceId, CKitCommandBars* bars)
     }
     if (bars)
         bars->GetImageManager()->SetIcons(resourceId);
+    m_loading = false;
     Layout(32767, IsHorizontal());
+    Rebuild();
     return TRUE;
 }
 
@@ -249,7 +645,8 @@ CKitControl* CKitCommandBar::InsertControl(std::unique_ptr<CKitControl> control,
         m_controls.push_back(std::move(control));
     else
         m_controls.insert(m_controls.begin() + before, std::move(control));
-    m_pressed = m_hot = -1;
+    Layout(32767, IsHorizontal());
+    Rebuild();
     raw->Changed(true);
     return raw;
 }
@@ -259,8 +656,8 @@ void CKitCommandBar::RemoveControl(int index)
     if (index < 0 || index >= GetControlCount())
         return;
     m_controls.erase(m_controls.begin() + index);
-    m_pressed = m_hot = -1;
-    if (m_pCommandBars)
+    Rebuild();
+    if (m_pCommandBars && !m_hosted)
         m_pCommandBars->RecalcFrameLayout();
 }
 
@@ -284,6 +681,218 @@ void CKitCommandBar::SetVisible(BOOL visible)
     ShowWindow(visible ? SW_SHOWNA : SW_HIDE);
     if (m_pCommandBars)
         m_pCommandBars->RecalcFrameLayout();
+}
+
+CRect CKitControl::GetRect() const
+{
+    // Where the toolkit put the control, in the bar's client coordinates.
+    if (m_widget && m_parent && m_parent->m_hWnd) {
+        if (QWidget* host = KitWidgetOf(m_parent->m_hWnd); host && host->layout())
+            host->layout()->activate();
+        if (!m_widget->geometry().isEmpty())
+            return KitRect(m_widget->geometry());
+    }
+    return m_rect;
+}
+
+LRESULT CKitCommandBar::OnSizeParent(WPARAM wParam, LPARAM lParam)
+{
+    // In a kit frame the main window places its bars.
+    if (m_hosted)
+        return 0;
+    // Bars that share a dock row are placed together by the first of them.
+    if (m_pCommandBars && m_position <= kitBarRight) {
+        auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+        if (!(GetStyle() & WS_VISIBLE))
+            return 0;
+        std::vector<CKitCommandBar*> row;
+        for (int i = 0; i < m_pCommandBars->GetCount(); ++i) {
+            CKitCommandBar* bar = m_pCommandBars->GetAt(i);
+            if (bar->m_hWnd && (bar->GetStyle() & WS_VISIBLE) && bar->m_position == m_position && bar->m_row == m_row)
+                row.push_back(bar);
+        }
+        if (row.empty() || row.front() != this)
+            return 0;
+        std::stable_sort(row.begin(), row.end(),
+                         [](const CKitCommandBar* a, const CKitCommandBar* b) { return a->m_rowOrder < b->m_rowOrder; });
+        const bool horz = m_position == kitBarTop || m_position == kitBarBottom;
+        int thickness = 0;
+        std::vector<CSize> sizes;
+        for (CKitCommandBar* bar : row) {
+            sizes.push_back(bar->CalcFixedLayout(FALSE, horz));
+            thickness = std::max(thickness, static_cast<int>(horz ? sizes.back().cy : sizes.back().cx));
+        }
+        CRect band(layout->rect);
+        switch (m_position) {
+        case kitBarTop: band.bottom = band.top + thickness; layout->rect.top += thickness; break;
+        case kitBarBottom: band.top = band.bottom - thickness; layout->rect.bottom -= thickness; break;
+        case kitBarLeft: band.right = band.left + thickness; layout->rect.left += thickness; break;
+        default: band.left = band.right - thickness; layout->rect.right -= thickness; break;
+        }
+        if (horz)
+            layout->sizeTotal.cy += thickness;
+        else
+            layout->sizeTotal.cx += thickness;
+        if (!layout->hDWP)
+            return 0;
+        int along = horz ? band.left : band.top;
+        for (size_t i = 0; i < row.size(); ++i) {
+            // The last bar of a row takes what is left of the band.
+            CRect place = horz ? CRect(along, band.top, along + sizes[i].cx, band.bottom)
+                               : CRect(band.left, along, band.right, along + sizes[i].cy);
+            if (i + 1 == row.size()) {
+                if (horz)
+                    place.right = std::max(place.right, band.right);
+                else
+                    place.bottom = std::max(place.bottom, band.bottom);
+            }
+            row[i]->MoveWindow(&place);
+            along += horz ? sizes[i].cx : sizes[i].cy;
+        }
+        return 0;
+    }
+    return CControlBar::OnSizeParent(wParam, lParam);
+}
+
+void CKitCommandBar::RunCommand(UINT id)
+{
+    if (id == 0)
+        return;
+    if (CWnd* owner = GetOwner())
+        owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CKitCommandBar::OpenPopup(CKitControl& control)
+{
+    CRect anchor = control.GetRect();
+    ClientToScreen(&anchor);
+    CWnd* owner = GetOwner();
+    if (HMENU menu = control.GetMenu()) {
+        if (VsNobodyToAsk()) {
+            ::TrackPopupMenu(menu, TPM_LEFTALIGN, anchor.left, anchor.bottom, 0, owner ? owner->m_hWnd : nullptr,
+                             nullptr);
+            return;
+        }
+        QMenu popup;
+        FillMenu(&popup, menu, owner ? owner->m_hWnd : nullptr, 0,
+                 m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr);
+        popup.exec(QPoint(anchor.left, anchor.bottom));
+        if (owner && owner->m_hWnd)
+            owner->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        return;
+    }
+    if (CKitCommandBar* popup = control.GetCommandBar()) {
+        const UINT chosen = popup->TrackPopup(owner, anchor, !IsHorizontal());
+        if (chosen && m_hWnd)
+            RunCommand(chosen);
+    }
+}
+
+void CKitCommandBar::ChooseComboEntry(CKitControl& control)
+{
+    // The list drops as a pop-up menu of the entries.
+    HMENU menu = ::CreatePopupMenu();
+    for (int i = 0; i < control.GetCount(); ++i)
+        ::AppendMenu(menu, MF_STRING | (i == control.GetCurSel() ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1),
+                     control.GetListText(i).GetString());
+    CRect anchor(control.GetRect());
+    ClientToScreen(&anchor);
+    const UINT chosen = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, anchor.left, anchor.bottom, 0, m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == 0)
+        return;
+    control.SetCurSel(static_cast<int>(chosen) - 1);
+    NotifyComboChoice(control);
+}
+
+void CKitCommandBar::NotifyComboChoice(CKitControl& control)
+{
+    CFrameWnd* frame = m_pCommandBars ? m_pCommandBars->GetSite() : GetParentFrame();
+    if (!frame)
+        return;
+    NMKITCONTROL notify{};
+    notify.hdr.hwndFrom = m_hWnd;
+    notify.hdr.idFrom = control.GetID();
+    notify.hdr.code = KITN_EXECUTE;
+    notify.pControl = &control;
+    LRESULT result = 0;
+    AFX_NOTIFY extra{&result, &notify.hdr};
+    frame->OnCmdMsg(control.GetID(), static_cast<int>(MAKELONG(KITN_EXECUTE, WM_NOTIFY)), &extra, nullptr);
+}
+
+QWidget* CKitCommandBar::GetOpenPalette()
+{
+    return g_openPalette.data();
+}
+
+UINT CKitCommandBar::TrackPopup(CWnd* owner, const CRect& anchor, BOOL beside)
+{
+    // Where nobody can answer a window (tests), the bar's commands are
+    // offered as a pop-up menu, which the tests' hook answers.
+    if (VsNobodyToAsk() || !owner) {
+        HMENU menu = ::CreatePopupMenu();
+        for (const auto& control : m_controls) {
+            if (control->GetType() == kitControlLabel || control->GetID() == 0 || control->IsHidden())
+                continue;
+            CString caption = CommandTip(control->GetID());
+            ::AppendMenu(menu, MF_STRING | (control->GetEnabled() ? 0 : MF_GRAYED), control->GetID(),
+                         caption.GetString());
+        }
+        const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, anchor.left,
+                                                               anchor.bottom, 0, owner ? owner->m_hWnd : nullptr,
+                                                               nullptr));
+        ::DestroyMenu(menu);
+        return chosen;
+    }
+    m_position = kitBarPopup;
+    if (CFrameWnd* frame = owner->IsFrameWnd() ? static_cast<CFrameWnd*>(owner) : owner->GetParentFrame())
+        UpdateControls(frame, TRUE);
+    // A palette of tool buttons in a pop-up: the toolkit keeps it on the
+    // screen, and Escape or a click outside closes it.
+    QMenu palette;
+    palette.setTitle(KitToolkitText(m_title));
+    auto* grid = new QWidget(&palette);
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
+    UINT chosen = 0;
+    int cell = 0;
+    const int columns = m_columns > 0 ? m_columns : std::max(1, GetControlCount());
+    for (const auto& control : m_controls) {
+        if (control->GetType() == kitControlLabel || control->GetID() == 0 || control->IsHidden())
+            continue;
+        auto* button = new QToolButton(grid);
+        const UINT id = control->GetID();
+        const QIcon icon = KitIconForCommand(control->GetIconId(), images);
+        button->setIcon(icon);
+        button->setText(KitToolkitText(CommandTip(id)));
+        button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        button->setToolTip(KitToolkitText(CommandTip(id)));
+        button->setAutoRaise(true);
+        button->setEnabled(control->GetEnabled() != FALSE);
+        button->setCheckable(control->GetChecked() != FALSE);
+        button->setChecked(control->GetChecked() != FALSE);
+        button->setIconSize(QSize(16, 16));
+        button->setMinimumSize(KitScaleFromDpi(23), KitScaleFromDpi(22));
+        button->setProperty("kitCommand", id);
+        QObject::connect(button, &QToolButton::clicked, &palette, [&palette, &chosen, id] {
+            chosen = id;
+            palette.close();
+        });
+        layout->addWidget(button, cell / columns, cell % columns);
+        ++cell;
+    }
+    auto* action = new QWidgetAction(&palette);
+    action->setDefaultWidget(grid);
+    palette.addAction(action);
+    const QPoint at = beside ? QPoint(anchor.right, anchor.top) : QPoint(anchor.left, anchor.bottom);
+    g_openPalette = &palette;
+    palette.exec(at);
+    g_openPalette = nullptr;
+    m_position = kitBarPopup;
+    return chosen;
 }
 
 void CKitCommandBar::SetButtonSize(CSize size)
@@ -338,8 +947,6 @@ void CKitCommandBar::Layout(int length, bool horz)
                 x += m_buttonSize.cx;
             }
         }
-        if (m_hWnd)
-            Invalidate();
         return;
     }
     const int limit = std::max(length, 1);
@@ -367,8 +974,6 @@ void CKitCommandBar::Layout(int length, bool horz)
             y += m_buttonSize.cy;
         }
     }
-    if (m_hWnd)
-        Invalidate();
 }
 
 CSize CKitCommandBar::CalcDynamicLayout(int length, DWORD mode)
@@ -398,63 +1003,6 @@ CSize CKitCommandBar::CalcFixedLayout(BOOL stretch, BOOL horz)
     if (stretch)
         return horz ? CSize(32767, size.cy) : CSize(size.cx, 32767);
     return size;
-}
-
-LRESULT CKitCommandBar::OnSizeParent(WPARAM wParam, LPARAM lParam)
-{
-    // Bars that share a dock row are placed together by the first of them.
-    if (m_pCommandBars && m_position <= kitBarRight) {
-        auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-        if (!(GetStyle() & WS_VISIBLE))
-            return 0;
-        std::vector<CKitCommandBar*> row;
-        for (int i = 0; i < m_pCommandBars->GetCount(); ++i) {
-            CKitCommandBar* bar = m_pCommandBars->GetAt(i);
-            if (bar->m_hWnd && (bar->GetStyle() & WS_VISIBLE) && bar->m_position == m_position && bar->m_row == m_row)
-                row.push_back(bar);
-        }
-        if (row.empty() || row.front() != this)
-            return 0;
-        std::stable_sort(row.begin(), row.end(),
-                         [](const CKitCommandBar* a, const CKitCommandBar* b) { return a->m_rowOrder < b->m_rowOrder; });
-        const bool horz = m_position == kitBarTop || m_position == kitBarBottom;
-        int thickness = 0;
-        std::vector<CSize> sizes;
-        for (CKitCommandBar* bar : row) {
-            sizes.push_back(bar->CalcFixedLayout(FALSE, horz));
-            thickness = std::max(thickness, static_cast<int>(horz ? sizes.back().cy : sizes.back().cx));
-        }
-        CRect room(layout->rect);
-        CRect band(room);
-        switch (m_position) {
-        case kitBarTop: band.bottom = band.top + thickness; layout->rect.top += thickness; break;
-        case kitBarBottom: band.top = band.bottom - thickness; layout->rect.bottom -= thickness; break;
-        case kitBarLeft: band.right = band.left + thickness; layout->rect.left += thickness; break;
-        default: band.left = band.right - thickness; layout->rect.right -= thickness; break;
-        }
-        if (horz)
-            layout->sizeTotal.cy += thickness;
-        else
-            layout->sizeTotal.cx += thickness;
-        if (!layout->hDWP)
-            return 0;
-        int along = horz ? band.left : band.top;
-        for (size_t i = 0; i < row.size(); ++i) {
-            // The last bar of a row takes what is left of the band.
-            CRect place = horz ? CRect(along, band.top, along + sizes[i].cx, band.bottom)
-                               : CRect(band.left, along, band.right, along + sizes[i].cy);
-            if (i + 1 == row.size()) {
-                if (horz)
-                    place.right = std::max(place.right, band.right);
-                else
-                    place.bottom = std::max(place.bottom, band.bottom);
-            }
-            row[i]->MoveWindow(&place);
-            along += horz ? sizes[i].cx : sizes[i].cy;
-        }
-        return 0;
-    }
-    return CControlBar::OnSizeParent(wParam, lParam);
 }
 
 void CKitCommandBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
@@ -505,271 +1053,9 @@ int CKitCommandBar::HitTest(POINT point) const
 {
     for (int i = 0; i < GetControlCount(); ++i) {
         const CKitControl& c = *m_controls[static_cast<size_t>(i)];
-        if (!c.IsHidden() && c.GetType() != kitControlLabel && c.m_rect.PtInRect(point))
+        if (!c.IsHidden() && c.GetType() != kitControlLabel && c.GetRect().PtInRect(point))
             return i;
     }
     return -1;
 }
 
-void CKitCommandBar::RunCommand(UINT id)
-{
-    if (id == 0)
-        return;
-    if (m_position == kitBarPopup) {
-        m_popupResult = id;
-        m_popupDone = true;
-        return;
-    }
-    if (CWnd* owner = GetOwner())
-        owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
-}
-
-void CKitCommandBar::OpenPopup(CKitControl& control)
-{
-    CRect anchor(control.m_rect);
-    ClientToScreen(&anchor);
-    CWnd* owner = GetOwner();
-    if (control.GetMenu()) {
-        ::TrackPopupMenu(control.GetMenu(), TPM_LEFTALIGN, anchor.left, anchor.bottom, 0,
-                         owner ? owner->m_hWnd : nullptr, nullptr);
-        return;
-    }
-    if (CKitCommandBar* popup = control.GetCommandBar()) {
-        const UINT chosen = popup->TrackPopup(owner, anchor);
-        if (chosen)
-            RunCommand(chosen);
-    }
-}
-
-void CKitCommandBar::ChooseComboEntry(CKitControl& control)
-{
-    // The list drops as a pop-up menu of the entries.
-    HMENU menu = ::CreatePopupMenu();
-    for (int i = 0; i < control.GetCount(); ++i)
-        ::AppendMenu(menu, MF_STRING | (i == control.GetCurSel() ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1),
-                     control.GetListText(i).GetString());
-    CRect anchor(control.m_rect);
-    ClientToScreen(&anchor);
-    const UINT chosen = static_cast<UINT>(
-        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, anchor.left, anchor.bottom, 0, m_hWnd, nullptr));
-    ::DestroyMenu(menu);
-    if (chosen == 0)
-        return;
-    control.SetCurSel(static_cast<int>(chosen) - 1);
-    CFrameWnd* frame = m_pCommandBars ? m_pCommandBars->GetSite() : GetParentFrame();
-    if (!frame)
-        return;
-    NMKITCONTROL notify{};
-    notify.hdr.hwndFrom = m_hWnd;
-    notify.hdr.idFrom = control.GetID();
-    notify.hdr.code = KITN_EXECUTE;
-    notify.pControl = &control;
-    LRESULT result = 0;
-    AFX_NOTIFY extra{&result, &notify.hdr};
-    frame->OnCmdMsg(control.GetID(), static_cast<int>(MAKELONG(KITN_EXECUTE, WM_NOTIFY)), &extra, nullptr);
-}
-
-UINT CKitCommandBar::TrackPopup(CWnd* owner, const CRect& anchor)
-{
-    // Where nobody can answer a window (tests), the bar's commands are
-    // offered as a pop-up menu, which the tests' hook answers.
-    if (VsNobodyToAsk() || !owner) {
-        HMENU menu = ::CreatePopupMenu();
-        for (const auto& control : m_controls) {
-            if (control->GetType() == kitControlLabel || control->GetID() == 0 || control->IsHidden())
-                continue;
-            CString caption = CommandTip(control->GetID());
-            ::AppendMenu(menu, MF_STRING | (control->GetEnabled() ? 0 : MF_GRAYED), control->GetID(),
-                         caption.GetString());
-        }
-        const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, anchor.left,
-                                                               anchor.bottom, 0, owner ? owner->m_hWnd : nullptr,
-                                                               nullptr));
-        ::DestroyMenu(menu);
-        return chosen;
-    }
-    m_position = kitBarPopup;
-    if (!m_hWnd) {
-        LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
-        if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, className, m_title.GetString(), WS_POPUP | WS_BORDER, 0, 0, 0,
-                      0, owner->m_hWnd, nullptr))
-            return 0;
-        SetOwner(owner);
-    }
-    if (CFrameWnd* frame = owner->IsFrameWnd() ? static_cast<CFrameWnd*>(owner) : owner->GetParentFrame())
-        UpdateControls(frame, TRUE);
-    const CSize size = CalcDynamicLayout(m_barWidth > 0 ? m_barWidth : 32767, LM_HORZ | LM_COMMIT);
-    SetWindowPos(&wndTopMost, anchor.left, anchor.bottom, size.cx + 2, size.cy + 2, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    SetCapture();
-    m_popupResult = 0;
-    m_popupDone = false;
-    VsRunModalLoop([this] { return m_popupDone || !m_hWnd || !(GetStyle() & WS_VISIBLE); });
-    if (CWnd::GetCapture() == this)
-        ReleaseCapture();
-    if (m_hWnd)
-        ShowWindow(SW_HIDE);
-    return m_popupResult;
-}
-
-void CKitCommandBar::OnSize(UINT type, int cx, int cy)
-{
-    CControlBar::OnSize(type, cx, cy);
-    Invalidate();
-}
-
-void CKitCommandBar::OnPaint()
-{
-    CKitPaintDC dc(this);
-    const KitPalette& palette = dc.m_palette;
-    const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
-    const bool horz = IsHorizontal() || m_position == kitBarPopup;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        const CKitControl& c = *m_controls[static_cast<size_t>(i)];
-        if (c.IsHidden())
-            continue;
-        CRect r(c.m_rect);
-        if (c.GetBeginGroup() && m_columns == 0) {
-            if (horz)
-                dc.FillSolidRect(r.left - kSeparator / 2 - 1, r.top + 3, 1, r.Height() - 6, palette.border);
-            else
-                dc.FillSolidRect(r.left + 3, r.top - kSeparator / 2 - 1, r.Width() - 6, 1, palette.border);
-        }
-        const bool enabled = c.GetEnabled() != FALSE;
-        dc.SetTextColor(enabled ? palette.text : palette.disabledText);
-        if (c.GetType() == kitControlLabel) {
-            dc.DrawText(c.GetCaption(), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-            continue;
-        }
-        if (c.GetType() == kitControlComboBox) {
-            CRect field(r.left + 1, r.top + 2, r.right - 1, r.bottom - 2);
-            dc.FillSolidRect(&field, enabled ? RGB(255, 255, 255) : palette.disabledFill);
-            dc.Draw3dRect(&field, enabled ? palette.border : palette.disabledBorder,
-                          enabled ? palette.border : palette.disabledBorder);
-            CRect text(field.left + 3, field.top, field.right - 12, field.bottom);
-            dc.DrawText(c.GetEditText(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-            KitDrawDropArrow(dc, field.right - 8, field.top + field.Height() / 2, palette.text);
-            continue;
-        }
-        if (i == m_pressed || c.GetChecked())
-            dc.FillSolidRect(&r, palette.pressedFill);
-        else if (enabled && i == m_hot)
-            dc.FillSolidRect(&r, palette.hotFill);
-        if ((enabled && i == m_hot) || c.GetChecked() || i == m_pressed)
-            dc.Draw3dRect(&r, palette.border, palette.border);
-        CRect face(r);
-        if (c.GetType() == kitControlSplitButtonPopup || c.GetType() == kitControlButtonPopup) {
-            const int arrow = c.GetType() == kitControlSplitButtonPopup ? kSplitArrow : 6;
-            face.right -= arrow;
-            KitDrawDropArrow(dc, face.right + arrow / 2, r.top + r.Height() / 2, palette.text);
-            if (c.GetType() == kitControlSplitButtonPopup && i == m_hot)
-                dc.FillSolidRect(face.right, r.top + 2, 1, r.Height() - 4, palette.border);
-        }
-        CSize iconSize;
-        const std::vector<BYTE>* icon = images ? images->GetIcon(c.GetIconId(), &iconSize) : nullptr;
-        if (icon) {
-            std::vector<BYTE> pixels(*icon);
-            if (!enabled) {
-                for (size_t p = 0; p + 3 < pixels.size(); p += 4) {
-                    const BYTE grey = static_cast<BYTE>((pixels[p] + pixels[p + 1] * 2 + pixels[p + 2]) / 8 + 96);
-                    pixels[p] = pixels[p + 1] = pixels[p + 2] = grey;
-                    pixels[p + 3] = static_cast<BYTE>(pixels[p + 3] / 2);
-                }
-            }
-            HICON handle = VsCreateIcon(pixels.data(), iconSize.cx, iconSize.cy, 0, 0);
-            DrawIconEx(dc.GetSafeHdc(), face.left + (face.Width() - iconSize.cx) / 2,
-                       face.top + (face.Height() - iconSize.cy) / 2, handle, 0, 0, 0, nullptr, DI_NORMAL);
-            DestroyIcon(handle);
-        } else if (!c.GetCaption().IsEmpty()) {
-            dc.DrawText(c.GetCaption(), &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        }
-    }
-}
-
-void CKitCommandBar::OnLButtonDown(UINT flags, CPoint point)
-{
-    const int index = HitTest(point);
-    if (index < 0) {
-        // A click outside a pop-up bar dismisses it.
-        if (m_position == kitBarPopup) {
-            CRect client;
-            GetClientRect(&client);
-            if (!client.PtInRect(point))
-                m_popupDone = true;
-        }
-        CControlBar::OnLButtonDown(flags, point);
-        return;
-    }
-    CKitControl& c = *m_controls[static_cast<size_t>(index)];
-    if (!c.GetEnabled())
-        return;
-    const int type = c.GetType();
-    m_pressedOnArrow = type == kitControlSplitButtonPopup && point.x >= c.m_rect.right - kSplitArrow;
-    if (type == kitControlPopup || type == kitControlButtonPopup || type == kitControlComboBox || m_pressedOnArrow) {
-        // Pop-ups open on the press.
-        m_pressed = index;
-        Invalidate();
-        UpdateWindow();
-        if (m_pressedOnArrow)
-            OpenPopup(c);
-        else
-            c.Execute();
-        m_pressed = -1;
-        if (m_hWnd)
-            Invalidate();
-        return;
-    }
-    m_pressed = index;
-    if (m_position != kitBarPopup)
-        SetCapture();
-    InvalidateRect(&c.m_rect);
-}
-
-void CKitCommandBar::OnLButtonUp(UINT flags, CPoint point)
-{
-    if (m_pressed < 0) {
-        CControlBar::OnLButtonUp(flags, point);
-        return;
-    }
-    const int pressed = m_pressed;
-    m_pressed = -1;
-    if (m_position != kitBarPopup)
-        ReleaseCapture();
-    Invalidate();
-    if (HitTest(point) != pressed)
-        return;
-    CKitControl& c = *m_controls[static_cast<size_t>(pressed)];
-    if (c.GetEnabled())
-        RunCommand(c.GetID());
-}
-
-void CKitCommandBar::OnMouseMove(UINT flags, CPoint point)
-{
-    const int hot = HitTest(point);
-    if (hot != m_hot) {
-        m_hot = hot;
-        Invalidate();
-        if (hot >= 0) {
-            const CKitControl& c = *m_controls[static_cast<size_t>(hot)];
-            if (m_dwStyle & CBRS_TOOLTIPS) {
-                const CString tip = m_pCommandBars ? m_pCommandBars->GetTipText(c.GetID()) : CommandTip(c.GetID());
-                if (VsWindow* w = VsFindWindow(m_hWnd); w && w->client)
-                    w->client->setToolTip(QString::fromUtf16(tip.GetString(), tip.GetLength()));
-            }
-            if (CFrameWnd* frame = GetParentFrame())
-                frame->SendMessage(WM_SETMESSAGESTRING, c.GetID());
-        }
-        if (!m_tracking) {
-            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
-            m_tracking = ::TrackMouseEvent(&track) != FALSE;
-        }
-    }
-    CControlBar::OnMouseMove(flags, point);
-}
-
-void CKitCommandBar::OnMouseLeave()
-{
-    m_tracking = false;
-    if (m_hot >= 0)
-        Invalidate();
-    m_hot = -1;
-}

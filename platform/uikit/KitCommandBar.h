@@ -2,9 +2,12 @@
 // Command bars of the UI kit: a bar is a row (or, as a pop-up, a grid) of
 // controls: buttons, pop-ups that open a bar or a menu, split buttons (the
 // button runs its command, the arrow opens the pop-up), drop-down lists and
-// labels. Bars draw themselves in the present interface theme, take their
-// controls' states from the command route in idle time and send a control's
-// command to the frame that owns the bars.
+// labels. A bar is the toolkit's tool bar of tool buttons (the menu bar its
+// menu bar): in a kit frame it docks on the frame's edges, moves, floats and
+// docks again, and shows what does not fit behind an extension button. A
+// pop-up bar opens as a tool palette that closes on Escape or a click
+// outside. Bars take their controls' states from the command route in idle
+// time and send a control's command to the frame that owns the bars.
 
 #include "platform/framework/String.h"
 #include "platform/windowing/ControlBar.h"
@@ -15,6 +18,8 @@
 class CKitCommandBar;
 class CKitCommandBars;
 class CMenu;
+class QAction;
+class QWidget;
 
 // Control types. 4 is the split button with a pop-up, as callers store it.
 inline constexpr int kitControlButton = 1;
@@ -59,7 +64,8 @@ public:
     // A fixed width in pixels; 0 for the natural width.
     int GetWidth() const { return m_width; }
     void SetWidth(int width);
-    const CRect& GetRect() const { return m_rect; }
+    // Where the control sits in its bar (client coordinates).
+    CRect GetRect() const;
 
     // Pop-ups: the bar the control opens (owned), or the menu it shows.
     CKitCommandBar* GetCommandBar() const { return m_popupBar.get(); }
@@ -83,6 +89,9 @@ public:
     // Runs the control as a click would: the command for buttons, the pop-up for pop-ups.
     void Execute();
 
+    // The toolkit's widget that shows the control; null while it has none.
+    QWidget* GetWidget() const { return m_widget; }
+
 private:
     friend class CKitCommandBar;
     void Changed(bool layout);
@@ -104,6 +113,9 @@ private:
     std::vector<CString> m_entries;
     int m_curSel = -1;
     CString m_editText;
+    QAction* m_action = nullptr;
+    QAction* m_separator = nullptr;
+    QWidget* m_widget = nullptr;
 };
 
 // Where a bar docks: the kit's position codes.
@@ -123,6 +135,7 @@ public:
     // A bar as a child of parent (a frame or a dialog); its commands go to parent.
     BOOL CreateBar(CWnd* parent, UINT barId, DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CBRS_TOOLTIPS,
                    UINT windowId = AFX_IDW_TOOLBAR);
+    BOOL IsMenuBar() const { return m_isMenuBar; }
     // The buttons of a tool-bar resource; when bars is given each control is
     // asked for and announced to the frame (the create-control and
     // control-created requests).
@@ -148,6 +161,8 @@ public:
     // The kit's hidden flag: a bar hidden by the program stays hidden until cleared.
     void SetVisible(BOOL visible);
     BOOL IsBarVisible() const { return (GetStyle() & WS_VISIBLE) != 0; }
+    // Floating in a window of its own (dragged off the frame's edges).
+    BOOL IsFloating() const;
     // Button size (icon plus its margins); scaled by the caller.
     void SetButtonSize(CSize size);
     CSize GetButtonSize() const { return m_buttonSize; }
@@ -170,21 +185,19 @@ public:
     // The text after the line break of the command's string.
     static CString CommandTip(UINT id);
 
-    // Shows the pop-up bar as a window below (or beside) the screen rectangle
-    // and runs it until a command is chosen or it is dismissed; the command, 0 for none.
-    UINT TrackPopup(CWnd* owner, const CRect& anchor);
+    // Shows the pop-up bar as a palette below (or beside) the screen
+    // rectangle and runs it until a command is chosen or it is dismissed
+    // (Escape, a click outside); the command, 0 for none. Beside is for bars
+    // standing upright.
+    UINT TrackPopup(CWnd* owner, const CRect& anchor, BOOL beside = FALSE);
+    // The palette while it is open; null otherwise.
+    static QWidget* GetOpenPalette();
 
     CKitCommandBars* m_pCommandBars = nullptr;
 
 protected:
     friend class CKitControl;
     friend class CKitCommandBars;
-    afx_msg void OnPaint();
-    afx_msg void OnLButtonDown(UINT flags, CPoint point);
-    afx_msg void OnLButtonUp(UINT flags, CPoint point);
-    afx_msg void OnMouseMove(UINT flags, CPoint point);
-    afx_msg void OnMouseLeave();
-    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -195,6 +208,13 @@ protected:
     // Opens a control's pop-up (bar or menu) under it.
     void OpenPopup(CKitControl& control);
     void ChooseComboEntry(CKitControl& control);
+    void NotifyComboChoice(CKitControl& control);
+    // The toolkit's widgets: all made anew after the controls changed, or one brought up to date.
+    void Rebuild();
+    void SyncControl(CKitControl& control);
+    void MakeControlWidget(CKitControl& control);
+    // In a kit frame: placed in the frame's bar areas.
+    void HostInFrame();
 
     UINT m_barId = 0;
     CString m_title;
@@ -206,11 +226,9 @@ protected:
     CSize m_buttonSize{23, 22};
     int m_columns = 0;
     int m_barWidth = 0;
-    int m_pressed = -1;
-    int m_hot = -1;
-    bool m_tracking = false;
-    bool m_pressedOnArrow = false;
-    // A running pop-up: the command chosen in it.
-    UINT m_popupResult = 0;
-    bool m_popupDone = false;
+    bool m_isMenuBar = false;
+    // Set while many controls come at once; the widgets are made after.
+    bool m_loading = false;
+    // In a kit frame's bar areas: the frame's layout leaves it alone.
+    bool m_hosted = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/uikit/KitCommandBars.h"
 
+#include "platform/uikit/KitQt.h"
 #include "platform/uikit/KitStoredState.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/FrameWnd.h"
@@ -8,7 +9,11 @@
 #include "platform/windowing/Resources.h"
 #include "platform/windowing/WinApp.h"
 
+#include <QLayout>
+#include <QToolBar>
+
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -147,16 +152,17 @@ int CKitCommandBars::NextRow(int position) const
 {
     int row = 0;
     for (const auto& bar : m_bars) {
-        if (bar->m_position == position)
+        if (bar->m_position == position && !bar->IsMenuBar())
             row = std::max(row, bar->m_row + 1);
     }
     return row;
 }
 
-CKitCommandBar* CKitCommandBars::NewBar(const CString& title, int position, UINT barId)
+CKitCommandBar* CKitCommandBars::NewBar(const CString& title, int position, UINT barId, bool menuBar)
 {
     auto bar = std::make_unique<CKitCommandBar>();
     bar->m_pCommandBars = this;
+    bar->m_isMenuBar = menuBar;
     bar->SetTitle(title);
     bar->m_position = std::clamp(position, kitBarTop, kitBarRight);
     bar->m_row = NextRow(bar->m_position);
@@ -166,6 +172,7 @@ CKitCommandBar* CKitCommandBars::NewBar(const CString& title, int position, UINT
         return nullptr;
     bar->m_dwStyle = (bar->m_dwStyle & ~CBRS_ALIGN_ANY) | align[bar->m_position];
     bar->SetButtonSize(CSize(KitScaleFromDpi(23), KitScaleFromDpi(22)));
+    bar->HostInFrame();
     m_bars.push_back(std::move(bar));
     return m_bars.back().get();
 }
@@ -175,7 +182,7 @@ CKitCommandBar* CKitCommandBars::SetMenu(const CString& title, UINT menuId)
     HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(menuId));
     if (!menu)
         return nullptr;
-    CKitCommandBar* bar = NewBar(title, kitBarTop, menuId);
+    CKitCommandBar* bar = NewBar(title, kitBarTop, menuId, true);
     if (!bar) {
         ::DestroyMenu(menu);
         return nullptr;
@@ -288,8 +295,117 @@ void CKitCommandBars::AnnounceControl(CKitCommandBar* bar, CKitControl* control)
 
 void CKitCommandBars::RecalcFrameLayout()
 {
-    if (m_frame && m_frame->m_hWnd)
-        m_frame->RecalcLayout();
+    if (!m_frame || !m_frame->m_hWnd)
+        return;
+    // The main window places its bars at once, so their rectangles are current.
+    if (QMainWindow* main = KitMainWindowOf(m_frame); main && main->layout())
+        main->layout()->activate();
+    m_frame->RecalcLayout();
+}
+
+namespace {
+
+Qt::ToolBarArea AreaOf(int position)
+{
+    static const Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                            Qt::RightToolBarArea};
+    return areas[std::clamp(position, kitBarTop, kitBarRight)];
+}
+
+int PositionOf(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::BottomToolBarArea: return kitBarBottom;
+    case Qt::LeftToolBarArea: return kitBarLeft;
+    case Qt::RightToolBarArea: return kitBarRight;
+    default: return kitBarTop;
+    }
+}
+
+QToolBar* ToolBarOf(const CKitCommandBar* bar)
+{
+    return bar ? qobject_cast<QToolBar*>(KitWidgetOf(bar->m_hWnd)) : nullptr;
+}
+
+}  // namespace
+
+void CKitCommandBars::ReadPlaces()
+{
+    // Rows and their order along each side, from where the main window has
+    // the visible bars; hidden ones keep what they had.
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    if (!main)
+        return;
+    for (int side = kitBarTop; side <= kitBarRight; ++side) {
+        const bool horz = side == kitBarTop || side == kitBarBottom;
+        std::vector<std::pair<QToolBar*, CKitCommandBar*>> members;
+        for (const auto& bar : m_bars) {
+            QToolBar* tool = ToolBarOf(bar.get());
+            if (!tool || bar->IsMenuBar())
+                continue;
+            if (PositionOf(main->toolBarArea(tool)) != side)
+                continue;
+            bar->m_position = side;
+            if (!tool->isHidden())
+                members.emplace_back(tool, bar.get());
+        }
+        std::vector<int> lines;
+        for (const auto& [tool, bar] : members) {
+            const int across = horz ? tool->y() : tool->x();
+            if (std::find(lines.begin(), lines.end(), across) == lines.end())
+                lines.push_back(across);
+        }
+        std::sort(lines.begin(), lines.end());
+        if (side == kitBarBottom || side == kitBarRight)
+            std::reverse(lines.begin(), lines.end());
+        for (const auto& [tool, bar] : members) {
+            const int across = horz ? tool->y() : tool->x();
+            bar->m_row = static_cast<int>(std::find(lines.begin(), lines.end(), across) - lines.begin());
+            bar->m_rowOrder = horz ? tool->x() : tool->y();
+        }
+        // Orders as small numbers: the place in the row.
+        for (const auto& [tool, bar] : members) {
+            int order = 0;
+            for (const auto& other : members) {
+                if (other.second->m_row == bar->m_row && (horz ? other.first->x() < tool->x() : other.first->y() < tool->y()))
+                    ++order;
+            }
+            bar->m_rowOrder = order;
+        }
+    }
+}
+
+void CKitCommandBars::ApplyPlaces()
+{
+    // The bars of each side taken out and put back row by row, in order.
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    if (!main)
+        return;
+    std::vector<CKitCommandBar*> ordered;
+    for (const auto& bar : m_bars) {
+        if (ToolBarOf(bar.get()) && !bar->IsMenuBar())
+            ordered.push_back(bar.get());
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const CKitCommandBar* a, const CKitCommandBar* b) {
+        return std::make_tuple(a->m_position, a->m_row, a->m_rowOrder) < std::make_tuple(b->m_position, b->m_row, b->m_rowOrder);
+    });
+    // Taking a bar out hides it; what the program or user had stays.
+    std::vector<bool> shown;
+    for (CKitCommandBar* bar : ordered)
+        shown.push_back(bar->IsBarVisible() != FALSE);
+    for (CKitCommandBar* bar : ordered)
+        main->removeToolBar(ToolBarOf(bar));
+    const CKitCommandBar* previous = nullptr;
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        CKitCommandBar* bar = ordered[i];
+        QToolBar* tool = ToolBarOf(bar);
+        if (previous && previous->m_position == bar->m_position && previous->m_row != bar->m_row)
+            main->addToolBarBreak(AreaOf(bar->m_position));
+        main->addToolBar(AreaOf(bar->m_position), tool);
+        bar->ShowWindow(shown[i] ? SW_SHOWNA : SW_HIDE);
+        tool->setVisible(shown[i]);
+        previous = bar;
+    }
 }
 
 CRect CKitCommandBars::GetBarRect(CKitCommandBar* bar) const
@@ -307,6 +423,43 @@ void CKitCommandBars::DockCommandBar(CKitCommandBar* bar, const CRect& rect, int
     if (!bar)
         return;
     position = std::clamp(position, kitBarTop, kitBarRight);
+    if (KitMainWindowOf(m_frame) && ToolBarOf(bar)) {
+        // Into the row whose band holds rect's leading edge, before the first
+        // bar that starts after it; a new row otherwise.
+        ReadPlaces();
+        const bool horz = position == kitBarTop || position == kitBarBottom;
+        int row = -1;
+        for (const auto& other : m_bars) {
+            if (other.get() == bar || other->IsMenuBar() || other->m_position != position || !other->IsBarVisible())
+                continue;
+            const CRect band = GetBarRect(other.get());
+            if (horz ? rect.top >= band.top && rect.top < band.bottom : rect.left >= band.left && rect.left < band.right) {
+                row = other->m_row;
+                break;
+            }
+        }
+        bar->m_position = position;
+        if (row < 0) {
+            bar->m_row = NextRow(position);
+            bar->m_rowOrder = 0;
+        } else {
+            bar->m_row = row;
+            int order = 0;
+            for (const auto& other : m_bars) {
+                if (other.get() == bar || other->m_position != position || other->m_row != row || !other->IsBarVisible())
+                    continue;
+                const CRect r = GetBarRect(other.get());
+                if (horz ? r.left <= rect.left : r.top <= rect.top)
+                    order = std::max(order, other->m_rowOrder + 1);
+                else
+                    other->m_rowOrder += 1;
+            }
+            bar->m_rowOrder = order;
+        }
+        ApplyPlaces();
+        RecalcFrameLayout();
+        return;
+    }
     const bool horz = position == kitBarTop || position == kitBarBottom;
     // The row whose band holds rect's leading edge.
     int row = -1;
@@ -533,6 +686,7 @@ void CKitCommandBars::SaveBarState(LPCTSTR stateName) const
     CWinApp* app = AfxGetApp();
     if (!app || !stateName)
         return;
+    const_cast<CKitCommandBars*>(this)->ReadPlaces();
     std::vector<std::vector<long long>> records;
     for (size_t index = 0; index < m_bars.size(); ++index) {
         const auto& bar = m_bars[index];
@@ -573,6 +727,7 @@ BOOL CKitCommandBars::LoadBarState(LPCTSTR stateName)
         bar->m_dwStyle = (bar->m_dwStyle & ~CBRS_ALIGN_ANY) | align[r[3]];
         bar->ShowWindow(r[2] ? SW_SHOWNA : SW_HIDE);
     }
+    ApplyPlaces();
     RecalcFrameLayout();
     return TRUE;
 }

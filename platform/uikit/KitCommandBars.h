@@ -1,6 +1,7 @@
 #pragma once
 // The command bars of a frame: the menu bar, the tool bars with their dock
-// rows, the image manager that keeps one icon per command, pop-up bars for
+// rows (in a kit frame the main window's bar areas, where the user moves,
+// floats and docks them), the image manager that keeps one icon per command, pop-up bars for
 // context menus, the keyboard shortcuts the user customises and the bars'
 // saved state. While bars are built the frame is asked for special controls
 // (KIT_CREATECONTROL, message 0x2861) and told of each control made
@@ -154,7 +155,10 @@ public:
 
 private:
     void ApplyShortcuts();
-    CKitCommandBar* NewBar(const CString& title, int position, UINT barId);
+    CKitCommandBar* NewBar(const CString& title, int position, UINT barId, bool menuBar = false);
+    // Rows and orders from where the frame shows its bars, and back.
+    void ReadPlaces();
+    void ApplyPlaces();
     int NextRow(int position) const;
 
     CFrameWnd* m_frame;

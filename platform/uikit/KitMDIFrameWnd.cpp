@@ -1,13 +1,73 @@
 #include "platform/uikit/KitMDIFrameWnd.h"
 
-#include "platform/gdi/DC.h"
+#include "platform/uikit/KitQt.h"
 #include "platform/uikit/KitStatusBar.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/Menu.h"
-#include "platform/windowing/PaintDC.h"
 #include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowWidgets.h"
+
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTabBar>
 
 #include <algorithm>
+
+namespace {
+
+// The toolkit's main window behind a kit frame: bars and docks around a
+// middle that is the frame's client area.
+class KitMainWindow : public QMainWindow {
+public:
+    KitMainWindow(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
+    {
+        setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+        setDockNestingEnabled(true);
+        // F10 opens the menu bar's first menu, as on every desktop.
+        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+        connect(f10, &QShortcut::activated, this, [this] {
+            QMenuBar* bar = qobject_cast<QMenuBar*>(menuWidget());
+            if (!bar)
+                return;
+            for (QAction* action : bar->actions()) {
+                if (action->isVisible() && action->isEnabled()) {
+                    bar->setActiveAction(action);
+                    return;
+                }
+            }
+        });
+    }
+};
+
+LPCTSTR FrameClass()
+{
+    static LPCTSTR name = KitRegisterWidgetClass(u"VsKitFrame", [](VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) {
+        const DWORD style = static_cast<DWORD>(cs.style);
+        auto* main = new KitMainWindow(parent, (style & WS_CHILD) ? Qt::Widget : VsTopLevelFlags(style, cs.dwExStyle));
+        auto* middle = new VsClientWidget(w.hwnd, main);
+        main->setCentralWidget(middle);
+        w.outer = main;
+        w.client = middle;
+        return static_cast<QWidget*>(main);
+    });
+    return name;
+}
+
+LPCTSTR TabClass()
+{
+    static LPCTSTR name = KitRegisterWidgetClass(u"VsKitTabs", [](VsWindow&, const CREATESTRUCT&, QWidget* parent) {
+        auto* tabs = new QTabBar(parent);
+        tabs->setDocumentMode(true);
+        tabs->setExpanding(false);
+        tabs->setUsesScrollButtons(true);
+        tabs->setElideMode(Qt::ElideNone);
+        return static_cast<QWidget*>(tabs);
+    });
+    return name;
+}
+
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CKitMDIFrameWnd, CMDIFrameWnd)
 
@@ -20,6 +80,13 @@ END_MESSAGE_MAP()
 CKitMDIFrameWnd::CKitMDIFrameWnd() = default;
 
 CKitMDIFrameWnd::~CKitMDIFrameWnd() = default;
+
+BOOL CKitMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    VsEnsureToolkit();
+    cs.lpszClass = FrameClass();
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
 
 BOOL CKitMDIFrameWnd::InitCommandBars()
 {
@@ -39,6 +106,21 @@ BOOL CKitMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCr
         m_commandBars->InitShortcuts();
     }
     return TRUE;
+}
+
+void CKitMDIFrameWnd::RecalcLayout(BOOL notify)
+{
+    CMDIFrameWnd::RecalcLayout(notify);
+    if (!m_hWnd || !m_hWndMDIClient || !m_tabClient || !m_tabClient->m_hWnd || !m_tabClient->IsWindowVisible())
+        return;
+    CRect documents;
+    ::GetWindowRect(m_hWndMDIClient, &documents);
+    ScreenToClient(&documents);
+    const int height = std::min(static_cast<int>(m_tabClient->CalcFixedLayout(TRUE, TRUE).cy),
+                                static_cast<int>(documents.Height()));
+    m_tabClient->MoveWindow(documents.left, documents.top, documents.Width(), height);
+    ::MoveWindow(m_hWndMDIClient, documents.left, documents.top + height, documents.Width(), documents.Height() - height,
+                 TRUE);
 }
 
 CKitStatusBar* CKitMDIFrameWnd::GetKitStatusBar()
@@ -81,13 +163,10 @@ void CKitMDIFrameWnd::OnDestroy()
 IMPLEMENT_DYNAMIC(CKitMDITabClient, CControlBar)
 
 BEGIN_MESSAGE_MAP(CKitMDITabClient, CControlBar)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
+    ON_MESSAGE(WM_SIZEPARENT, &CKitMDITabClient::OnSizeParent)
 END_MESSAGE_MAP()
 
 namespace {
-
-const int kTabHeight = 22;
 
 CString WindowTitle(HWND hwnd)
 {
@@ -95,6 +174,11 @@ CString WindowTitle(HWND hwnd)
     if (CWnd* wnd = CWnd::FromHandle(hwnd))
         wnd->GetWindowText(text);
     return text;
+}
+
+QTabBar* TabsOf(HWND hwnd)
+{
+    return qobject_cast<QTabBar*>(KitWidgetOf(hwnd));
 }
 
 }  // namespace
@@ -111,8 +195,13 @@ BOOL CKitMDITabClient::Attach(CMDIFrameWnd* frame, BOOL)
     if (!frame || !frame->m_hWnd || m_hWnd)
         return FALSE;
     m_frame = frame;
-    if (!KitCreateBarWindow(*this, frame, WS_VISIBLE, CBRS_ALIGN_TOP, AFX_IDW_CONTROLBAR_FIRST + 0xD0))
+    if (!KitCreateBarWindow(*this, frame, 0, CBRS_ALIGN_TOP, AFX_IDW_CONTROLBAR_FIRST + 0xD0, nullptr, TabClass()))
         return FALSE;
+    if (auto* kit = dynamic_cast<CKitMDIFrameWnd*>(frame))
+        kit->m_tabClient = this;
+    if (QTabBar* tabs = TabsOf(m_hWnd)) {
+        QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this](int index) { Select(index); });
+    }
     Refresh();
     frame->RecalcLayout();
     return TRUE;
@@ -123,10 +212,20 @@ void CKitMDITabClient::Detach()
     CMDIFrameWnd* frame = m_frame;
     m_frame = nullptr;
     m_tabs.clear();
+    if (auto* kit = dynamic_cast<CKitMDIFrameWnd*>(frame); kit && kit->m_tabClient == this)
+        kit->m_tabClient = nullptr;
     if (m_hWnd)
         DestroyWindow();
     if (frame && frame->m_hWnd)
         frame->RecalcLayout();
+}
+
+void CKitMDITabClient::Select(int index)
+{
+    if (!m_frame || index < 0 || index >= GetItemCount())
+        return;
+    if (CWnd* child = CWnd::FromHandle(m_tabs[static_cast<size_t>(index)]))
+        m_frame->MDIActivate(child);
 }
 
 void CKitMDITabClient::Refresh()
@@ -138,20 +237,37 @@ void CKitMDITabClient::Refresh()
     for (CMDIChildWnd* child : children)
         now.push_back(child->m_hWnd);
     // Tabs keep the order in which their windows came; new ones go at the end.
-    const size_t before = m_tabs.size();
     m_tabs.erase(std::remove_if(m_tabs.begin(), m_tabs.end(),
                                 [&](HWND h) { return std::find(now.begin(), now.end(), h) == now.end(); }),
                  m_tabs.end());
-    bool changed = m_tabs.size() != before;
     for (auto it = now.rbegin(); it != now.rend(); ++it) {
-        if (std::find(m_tabs.begin(), m_tabs.end(), *it) == m_tabs.end()) {
+        if (std::find(m_tabs.begin(), m_tabs.end(), *it) == m_tabs.end())
             m_tabs.push_back(*it);
-            changed = true;
-        }
     }
-    if (m_hWnd)
-        Invalidate();
-    (void)changed;
+    QTabBar* tabs = TabsOf(m_hWnd);
+    if (!tabs)
+        return;
+    {
+        const QSignalBlocker quiet(tabs);
+        while (tabs->count() > GetItemCount())
+            tabs->removeTab(tabs->count() - 1);
+        for (int i = 0; i < GetItemCount(); ++i) {
+            const QString caption = KitToolkitText(GetItemCaption(i));
+            if (i >= tabs->count())
+                tabs->addTab(caption);
+            else if (tabs->tabText(i) != caption)
+                tabs->setTabText(i, caption);
+        }
+        const int current = GetCurSel();
+        if (current >= 0 && tabs->currentIndex() != current)
+            tabs->setCurrentIndex(current);
+    }
+    // The strip is there while documents are.
+    const bool wanted = GetItemCount() > 0;
+    if (wanted != (IsWindowVisible() != FALSE)) {
+        ShowWindow(wanted ? SW_SHOWNA : SW_HIDE);
+        m_frame->RecalcLayout();
+    }
 }
 
 HWND CKitMDITabClient::GetItemWindow(int index) const
@@ -178,49 +294,29 @@ int CKitMDITabClient::GetCurSel() const
 
 CRect CKitMDITabClient::GetItemRect(int index) const
 {
-    int x = 2;
-    for (int i = 0; i < GetItemCount(); ++i) {
-        const int width = static_cast<int>(KitTextExtent(GetItemCaption(i)).cx) + 20;
-        if (i == index)
-            return CRect(x, 2, x + width, KitScaleFromDpi(kTabHeight));
-        x += width + 1;
-    }
-    return CRect(0, 0, 0, 0);
+    QTabBar* tabs = TabsOf(m_hWnd);
+    if (!tabs || index < 0 || index >= tabs->count())
+        return CRect(0, 0, 0, 0);
+    const QRect r = tabs->tabRect(index);
+    return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 CSize CKitMDITabClient::CalcFixedLayout(BOOL stretch, BOOL horz)
 {
-    return CSize(stretch && horz ? 32767 : 0, KitScaleFromDpi(kTabHeight));
+    QTabBar* tabs = TabsOf(m_hWnd);
+    const int height = tabs ? tabs->sizeHint().height() : KitScaleFromDpi(22);
+    return CSize(stretch && horz ? 32767 : 0, height);
+}
+
+LRESULT CKitMDITabClient::OnSizeParent(WPARAM wParam, LPARAM lParam)
+{
+    // A kit frame puts the tabs directly above the documents itself.
+    if (dynamic_cast<CKitMDIFrameWnd*>(m_frame))
+        return 0;
+    return CControlBar::OnSizeParent(wParam, lParam);
 }
 
 void CKitMDITabClient::OnUpdateCmdUI(CFrameWnd*, BOOL)
 {
     Refresh();
-}
-
-void CKitMDITabClient::OnPaint()
-{
-    CKitPaintDC dc(this);
-    const KitPalette& palette = dc.m_palette;
-    const int current = GetCurSel();
-    for (int i = 0; i < GetItemCount(); ++i) {
-        CRect r = GetItemRect(i);
-        dc.FillSolidRect(&r, i == current ? RGB(255, 255, 255) : palette.face);
-        dc.Draw3dRect(&r, palette.border, palette.border);
-        dc.SetTextColor(palette.text);
-        dc.DrawText(GetItemCaption(i), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-}
-
-void CKitMDITabClient::OnLButtonDown(UINT flags, CPoint point)
-{
-    for (int i = 0; i < GetItemCount(); ++i) {
-        if (GetItemRect(i).PtInRect(point)) {
-            if (CWnd* child = CWnd::FromHandle(m_tabs[static_cast<size_t>(i)]); child && m_frame)
-                m_frame->MDIActivate(child);
-            Invalidate();
-            return;
-        }
-    }
-    CControlBar::OnLButtonDown(flags, point);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The kit's multiple-document frame: holds the command bars, keeps status
-// pane 0 free for command prompts while a menu is open, and hides the bars
-// during print preview.
+// The kit's multiple-document frame: a main window of the toolkit whose menu
+// bar, tool bars, docking panes and status bar are the kit's; the document
+// windows and their tabs fill its middle. It keeps status pane 0 free for
+// command prompts while a menu is open and hides the bars during print
+// preview.
 
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/MDIFrameWnd.h"
@@ -9,6 +11,7 @@
 #include <memory>
 
 class CKitStatusBar;
+class CKitMDITabClient;
 
 class CKitMDIFrameWnd : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CKitMDIFrameWnd)
@@ -27,6 +30,10 @@ public:
                    CCreateContext* context = nullptr) override;
     // Print preview starts (TRUE) or ends (FALSE): the bars hide and come back.
     virtual void OnSetPreviewMode(BOOL preview);
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The bars of the frame's middle along its edges, the document tabs
+    // directly above the document windows.
+    void RecalcLayout(BOOL notify = TRUE) override;
 
 protected:
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
@@ -35,11 +42,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     std::unique_ptr<CKitCommandBars> m_commandBars;
+
+private:
+    friend class CKitMDITabClient;
+    CKitMDITabClient* m_tabClient = nullptr;
 };
 
-// The document windows of an MDI frame as tabs above its client area:
+// The document windows of an MDI frame as tabs directly above them:
 // clicking a tab activates its window; tabs follow the windows as they come
-// and go in idle time.
+// and go in idle time, and the strip hides while there is no document.
 class CKitMDITabClient : public CControlBar {
     DECLARE_DYNAMIC(CKitMDITabClient)
 public:
@@ -60,11 +71,11 @@ public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
 protected:
-    afx_msg void OnPaint();
-    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
+    void Select(int index);
     CMDIFrameWnd* m_frame = nullptr;
     std::vector<HWND> m_tabs;
 };

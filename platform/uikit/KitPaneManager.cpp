@@ -1,26 +1,41 @@
 #include "platform/uikit/KitPaneManager.h"
 
-#include "platform/gdi/DC.h"
+#include "platform/uikit/KitQt.h"
 #include "platform/uikit/KitStoredState.h"
 #include "platform/uikit/KitTheme.h"
-#include "platform/windowing/Resources.h"
 #include "platform/windowing/FrameWnd.h"
-#include "platform/windowing/PaintDC.h"
 #include "platform/windowing/Resources.h"
 #include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowWidgets.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDockWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace {
 
-const int kCaption = 18;
-const int kStrip = 22;
 const int kMaxGroup = 63;
 const int kMaxPaneSize = 10000;
 const char16_t kLayoutSection[] = u"DockingPaneLayouts";
 const char16_t kLayoutTag[] = u"KitLayout1;";
 // Orders may be below 0 (a pane docked before its neighbour); stored shifted up.
 const int kOrderShift = 32;
+// How long the pointer may be off a slid-in pane before it slides back.
+const int kSlideBackMs = 300;
 
 DWORD AlignOf(int side)
 {
@@ -37,27 +52,108 @@ bool Vertical(int side)
     return side == kitPaneDockLeft || side == kitPaneDockRight;
 }
 
+Qt::DockWidgetArea AreaOf(int side)
+{
+    switch (side) {
+    case kitPaneDockRight: return Qt::RightDockWidgetArea;
+    case kitPaneDockTop: return Qt::TopDockWidgetArea;
+    case kitPaneDockBottom: return Qt::BottomDockWidgetArea;
+    default: return Qt::LeftDockWidgetArea;
+    }
+}
+
+int SideOf(Qt::DockWidgetArea area, int fallback)
+{
+    switch (area) {
+    case Qt::LeftDockWidgetArea: return kitPaneDockLeft;
+    case Qt::RightDockWidgetArea: return kitPaneDockRight;
+    case Qt::TopDockWidgetArea: return kitPaneDockTop;
+    case Qt::BottomDockWidgetArea: return kitPaneDockBottom;
+    default: return fallback;
+    }
+}
+
+QDockWidget* DockOf(const CKitPane* pane)
+{
+    return pane ? qobject_cast<QDockWidget*>(KitWidgetOf(pane->m_hWnd)) : nullptr;
+}
+
+const QDockWidget::DockWidgetFeatures kDockedFeatures =
+    QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+
+// The caption of a pane: its icon, title, and the pin and close buttons with
+// drawn glyphs. Pressing elsewhere on it drags the pane.
+class KitPaneCaption : public QWidget {
+public:
+    KitPaneCaption(QWidget* parent) : QWidget(parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 1, 1, 1);
+        row->setSpacing(2);
+        m_icon = new QLabel(this);
+        m_title = new QLabel(this);
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setMinimumWidth(0);
+        m_pin = new QToolButton(this);
+        m_close = new QToolButton(this);
+        for (QToolButton* button : {m_pin, m_close}) {
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setIconSize(QSize(16, 16));
+        }
+        m_pin->setToolTip(QStringLiteral("Auto Hide"));
+        m_close->setToolTip(QStringLiteral("Close"));
+        row->addWidget(m_icon);
+        row->addWidget(m_title, 1);
+        row->addWidget(m_pin);
+        row->addWidget(m_close);
+        setAutoFillBackground(true);
+    }
+    QLabel* m_icon;
+    QLabel* m_title;
+    QToolButton* m_pin;
+    QToolButton* m_close;
+};
+
+class KitLeaveWatcher : public QObject {
+public:
+    KitLeaveWatcher(QObject* parent, std::function<void()> left) : QObject(parent), m_left(std::move(left)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Leave)
+            m_left();
+        return false;
+    }
+
+private:
+    std::function<void()> m_left;
+};
+
 }  // namespace
 
-// The tabs of auto-hidden panes along one side of the frame.
+// The tabs of auto-hidden panes along one side of the frame: upright tabs
+// with turned text on the left and right, lying ones at the top and bottom.
 class CKitAutoHideStrip : public CControlBar {
 public:
     CKitAutoHideStrip(CKitPaneManager* manager, int side) : m_manager(manager), m_side(side) {}
 
     CSize CalcFixedLayout(BOOL, BOOL horz) override
     {
-        const int thickness = KitScaleFromDpi(kStrip);
+        const QFontMetrics metrics(KitApplicationFont());
+        const int thickness = metrics.height() + 10;
         return horz ? CSize(32767, thickness) : CSize(thickness, 32767);
     }
 
     std::vector<std::pair<UINT, CRect>> Tabs() const
     {
         std::vector<std::pair<UINT, CRect>> tabs;
+        const QFontMetrics metrics(KitApplicationFont());
+        const int thickness = metrics.height() + 10;
         int along = 2;
-        const int thickness = KitScaleFromDpi(kStrip);
         for (UINT id : m_manager->GetAutoHiddenPanes(m_side)) {
             const CKitPane* pane = m_manager->FindPane(id);
-            const int length = static_cast<int>(KitTextExtent(pane->GetTitle()).cx) + 16;
+            // The whole caption shows: the tab is as long as its text.
+            const int length = metrics.horizontalAdvance(KitToolkitText(pane->GetTitle())) + 24;
             tabs.emplace_back(id, Vertical(m_side) ? CRect(0, along, thickness, along + length)
                                                    : CRect(along, 0, along + length, thickness));
             along += length + 2;
@@ -65,42 +161,125 @@ public:
         return tabs;
     }
 
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    UINT TabAt(const QPoint& point) const
     {
-        if (message == WM_PAINT) {
-            CKitPaintDC dc(this);
-            for (const auto& [id, rect] : Tabs()) {
-                dc.Draw3dRect(&rect, dc.m_palette.border, dc.m_palette.border);
-                CRect text(rect);
-                dc.DrawText(m_manager->FindPane(id)->GetTitle(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            }
-            return 0;
+        for (const auto& [id, rect] : Tabs()) {
+            if (rect.PtInRect(CPoint(point.x(), point.y())))
+                return id;
         }
-        if (message == WM_LBUTTONDOWN) {
-            const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            for (const auto& [id, rect] : Tabs()) {
-                if (rect.PtInRect(point)) {
-                    m_manager->ShowPane(id);
-                    return 0;
-                }
-            }
-            return 0;
-        }
-        return CControlBar::WindowProc(message, wParam, lParam);
+        return 0;
     }
+
+    void Paint(QWidget* widget)
+    {
+        QStylePainter painter(widget);
+        static const QTabBar::Shape shapes[] = {QTabBar::RoundedWest, QTabBar::RoundedEast, QTabBar::RoundedNorth,
+                                                QTabBar::RoundedSouth};
+        for (const auto& [id, rect] : Tabs()) {
+            QStyleOptionTab option;
+            option.initFrom(widget);
+            option.shape = shapes[m_side];
+            option.rect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+            option.text = KitToolkitText(m_manager->FindPane(id)->GetTitle());
+            option.position = QStyleOptionTab::OnlyOneTab;
+            if (id == m_hot)
+                option.state |= QStyle::State_MouseOver;
+            painter.drawControl(QStyle::CE_TabBarTab, option);
+        }
+    }
+
+    void Hover(UINT id)
+    {
+        if (id != m_hot) {
+            m_hot = id;
+            if (QWidget* widget = KitWidgetOf(m_hWnd))
+                widget->update();
+        }
+        // Resting on a tab slides its pane in.
+        if (id && m_manager->IsPaneHidden(id))
+            m_manager->ShowPane(id);
+    }
+
+    void Left()
+    {
+        Hover(0);
+        for (UINT id : m_manager->GetAutoHiddenPanes(m_side)) {
+            if (CKitPane* pane = m_manager->FindPane(id); pane && pane->m_slidIn)
+                m_manager->SlideBackWhenLeft(pane);
+        }
+    }
+
+    int Side() const { return m_side; }
 
 private:
     CKitPaneManager* m_manager;
     int m_side;
+    UINT m_hot = 0;
 };
+
+namespace {
+
+class KitStripWidget : public QWidget {
+public:
+    KitStripWidget(QWidget* parent, HWND hwnd) : QWidget(parent), m_hwnd(hwnd) { setMouseTracking(true); }
+
+protected:
+    CKitAutoHideStrip* Strip() const { return dynamic_cast<CKitAutoHideStrip*>(CWnd::FromHandlePermanent(m_hwnd)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (CKitAutoHideStrip* strip = Strip())
+            strip->Paint(this);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (CKitAutoHideStrip* strip = Strip())
+            strip->Hover(strip->TabAt(event->position().toPoint()));
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (CKitAutoHideStrip* strip = Strip())
+            strip->Hover(strip->TabAt(event->position().toPoint()));
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (CKitAutoHideStrip* strip = Strip())
+            strip->Left();
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+LPCTSTR StripClass()
+{
+    static LPCTSTR name = KitRegisterWidgetClass(u"VsKitAutoHideStrip", [](VsWindow& w, const CREATESTRUCT&, QWidget* parent) {
+        return static_cast<QWidget*>(new KitStripWidget(parent, w.hwnd));
+    });
+    return name;
+}
+
+LPCTSTR PaneClass()
+{
+    static LPCTSTR name = KitRegisterWidgetClass(u"VsKitPane", [](VsWindow& w, const CREATESTRUCT& cs, QWidget* parent) {
+        auto* dock = new QDockWidget(QString::fromUtf16(cs.lpszName ? cs.lpszName : u""), parent);
+        dock->setObjectName(QStringLiteral("KitPane%1").arg(w.id));
+        auto* content = new VsClientWidget(w.hwnd, dock);
+        dock->setWidget(content);
+        dock->setTitleBarWidget(new KitPaneCaption(dock));
+        w.outer = dock;
+        w.client = content;
+        return static_cast<QWidget*>(dock);
+    });
+    return name;
+}
+
+}  // namespace
 
 // CKitPane ----------------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CKitPane, CControlBar)
 
 BEGIN_MESSAGE_MAP(CKitPane, CControlBar)
-    ON_WM_PAINT()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
     ON_MESSAGE(WM_SIZEPARENT, &CKitPane::OnSizeParent)
@@ -120,8 +299,39 @@ CKitPane::~CKitPane() = default;
 void CKitPane::SetTitle(const CString& title)
 {
     m_title = title;
-    if (m_hWnd)
-        Invalidate();
+    if (QDockWidget* dock = DockOf(this))
+        dock->setWindowTitle(KitToolkitText(title));
+    UpdateCaption();
+}
+
+BOOL CKitPane::IsFloating() const
+{
+    QDockWidget* dock = DockOf(this);
+    return dock && dock->isFloating();
+}
+
+void CKitPane::UpdateCaption()
+{
+    auto* caption = static_cast<KitPaneCaption*>(m_caption);
+    if (!caption)
+        return;
+    const QPalette desktop = QApplication::palette();
+    // The pane themes differ in how the active pane's caption stands out.
+    const KitPalette& kit = CKitPaintManager::Palette();
+    const COLORREF fill = m_active ? kit.captionFill : kit.inactiveCaptionFill;
+    const COLORREF ink = m_active ? kit.captionText : kit.inactiveCaptionText;
+    QPalette palette = desktop;
+    palette.setColor(QPalette::Window, QColor(GetRValue(fill), GetGValue(fill), GetBValue(fill)));
+    palette.setColor(QPalette::WindowText, QColor(GetRValue(ink), GetGValue(ink), GetBValue(ink)));
+    caption->setPalette(palette);
+    caption->m_title->setText(KitToolkitText(m_title));
+    const QColor glyph = palette.color(QPalette::WindowText);
+    caption->m_close->setIcon(KitGlyphIcon(KitGlyph::Close, glyph));
+    caption->m_pin->setIcon(KitGlyphIcon(m_state == AutoHidden ? KitGlyph::Unpin : KitGlyph::Pin, glyph));
+    CSize size;
+    if (const std::vector<BYTE>* icon = m_manager->GetIcon(m_id, &size))
+        caption->m_icon->setPixmap(KitIconFromPixels(*icon, size.cx, size.cy).pixmap(16, 16));
+    caption->m_icon->setVisible(m_manager->HasIcon(m_id));
 }
 
 void CKitPane::Attach(CWnd* child)
@@ -139,23 +349,7 @@ CRect CKitPane::GetContentRect() const
 {
     CRect client;
     GetClientRect(&client);
-    client.top = std::min(client.bottom, client.top + KitScaleFromDpi(kCaption));
     return client;
-}
-
-CRect CKitPane::CloseButtonRect() const
-{
-    CRect client;
-    GetClientRect(&client);
-    const int size = KitScaleFromDpi(kCaption);
-    return CRect(client.right - size, 0, client.right, size);
-}
-
-CRect CKitPane::PinButtonRect() const
-{
-    CRect close = CloseButtonRect();
-    close.OffsetRect(-close.Width(), 0);
-    return close;
 }
 
 void CKitPane::PlaceChild()
@@ -171,54 +365,9 @@ CSize CKitPane::CalcFixedLayout(BOOL, BOOL)
     return m_size;
 }
 
-LRESULT CKitPane::OnSizeParent(WPARAM, LPARAM lParam)
+LRESULT CKitPane::OnSizeParent(WPARAM, LPARAM)
 {
-    if (m_state != Docked || !(GetStyle() & WS_VISIBLE))
-        return 0;
-    auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-    std::vector<CKitPane*> group;
-    for (int i = 0; i < m_manager->GetPaneCount(); ++i) {
-        CKitPane* pane = m_manager->GetPaneAt(i);
-        if (pane->m_state == Docked && (pane->GetStyle() & WS_VISIBLE) && pane->m_side == m_side &&
-            pane->m_group == m_group)
-            group.push_back(pane);
-    }
-    // The first pane of a column places the whole column.
-    if (group.empty() || group.front() != this)
-        return 0;
-    std::stable_sort(group.begin(), group.end(),
-                     [](const CKitPane* a, const CKitPane* b) { return a->m_order < b->m_order; });
-    const bool vertical = Vertical(m_side);
-    int thickness = 0, total = 0;
-    for (CKitPane* pane : group) {
-        thickness = std::max(thickness, static_cast<int>(vertical ? pane->m_size.cx : pane->m_size.cy));
-        total += std::max(1, static_cast<int>(vertical ? pane->m_size.cy : pane->m_size.cx));
-    }
-    CRect room(layout->rect);
-    thickness = std::min(thickness, static_cast<int>(vertical ? room.Width() : room.Height()) / 2);
-    CRect band(room);
-    switch (m_side) {
-    case kitPaneDockLeft: band.right = band.left + thickness; layout->rect.left += thickness; break;
-    case kitPaneDockRight: band.left = band.right - thickness; layout->rect.right -= thickness; break;
-    case kitPaneDockTop: band.bottom = band.top + thickness; layout->rect.top += thickness; break;
-    default: band.top = band.bottom - thickness; layout->rect.bottom -= thickness; break;
-    }
-    if (!layout->hDWP)
-        return 0;
-    // The column's length is shared in proportion to the panes' own lengths.
-    const int length = vertical ? band.Height() : band.Width();
-    int along = vertical ? band.top : band.left;
-    int used = 0;
-    for (size_t i = 0; i < group.size(); ++i) {
-        CKitPane* pane = group[i];
-        const int own = std::max(1, static_cast<int>(vertical ? pane->m_size.cy : pane->m_size.cx));
-        used += own;
-        const int end = (vertical ? band.top : band.left) +
-                        static_cast<int>(static_cast<long long>(length) * used / total);
-        const CRect place = vertical ? CRect(band.left, along, band.right, end) : CRect(along, band.top, end, band.bottom);
-        pane->MoveWindow(&place);
-        along = end;
-    }
+    // The main window places its docks.
     return 0;
 }
 
@@ -226,44 +375,10 @@ void CKitPane::OnSize(UINT type, int cx, int cy)
 {
     CControlBar::OnSize(type, cx, cy);
     PlaceChild();
-    Invalidate();
-}
-
-void CKitPane::OnPaint()
-{
-    CKitPaintDC dc(this);
-    const KitPalette& palette = dc.m_palette;
-    CRect caption(dc.m_client);
-    caption.bottom = caption.top + KitScaleFromDpi(kCaption);
-    dc.FillSolidRect(&caption, m_active ? palette.captionFill : palette.inactiveCaptionFill);
-    const COLORREF text = m_active ? palette.captionText : palette.inactiveCaptionText;
-    dc.SetTextColor(text);
-    CRect title(caption);
-    title.left += 4;
-    CSize iconSize;
-    if (const std::vector<BYTE>* icon = m_manager->GetIcon(m_id, &iconSize)) {
-        HICON handle = VsCreateIcon(icon->data(), iconSize.cx, iconSize.cy, 0, 0);
-        DrawIconEx(dc.GetSafeHdc(), title.left, caption.top + (caption.Height() - iconSize.cy) / 2, handle, 0, 0, 0,
-                   nullptr, DI_NORMAL);
-        DestroyIcon(handle);
-        title.left += iconSize.cx + 4;
-    }
-    title.right = PinButtonRect().left;
-    dc.DrawText(m_title, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    dc.DrawText(CString(u"x"), CloseButtonRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.DrawText(CString(m_state == AutoHidden ? u"-" : u"|"), PinButtonRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CKitPane::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (CloseButtonRect().PtInRect(point)) {
-        m_manager->ClosePane(m_id);
-        return;
-    }
-    if (PinButtonRect().PtInRect(point)) {
-        m_manager->SetAutoHide(m_id, m_state != AutoHidden);
-        return;
-    }
     m_manager->Activate(this);
     CControlBar::OnLButtonDown(flags, point);
 }
@@ -286,10 +401,21 @@ CKitPaneManager::~CKitPaneManager()
 
 BOOL CKitPaneManager::InstallDockingPanes(CFrameWnd* frame)
 {
-    if (!frame || !frame->m_hWnd)
+    if (!frame || !frame->m_hWnd || !KitMainWindowOf(frame))
         return FALSE;
     m_frame = frame;
     m_strips.resize(4);
+    // The pane that takes the focus becomes the active one; a slid-in pane
+    // the focus left slides back.
+    QObject::connect(qApp, &QApplication::focusChanged, KitMainWindowOf(frame), [this](QWidget*, QWidget* now) {
+        for (auto& pane : m_panes) {
+            QDockWidget* dock = DockOf(pane.get());
+            if (dock && now && dock->isAncestorOf(now))
+                Activate(pane.get());
+            else if (pane->m_slidIn)
+                SlideBackWhenLeft(pane.get());
+        }
+    });
     return TRUE;
 }
 
@@ -307,6 +433,46 @@ CKitPane* CKitPaneManager::FindPane(UINT id) const
     return nullptr;
 }
 
+void CKitPaneManager::SizeDock(CKitPane* pane)
+{
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    QDockWidget* dock = DockOf(pane);
+    if (!main || !dock || !pane->m_inLayout)
+        return;
+    if (Vertical(pane->m_side))
+        main->resizeDocks({dock}, {static_cast<int>(pane->m_size.cx)}, Qt::Horizontal);
+    else
+        main->resizeDocks({dock}, {static_cast<int>(pane->m_size.cy)}, Qt::Vertical);
+}
+
+void CKitPaneManager::Plug(CKitPane* pane, CKitPane* neighbour, bool after)
+{
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    QDockWidget* dock = DockOf(pane);
+    if (!main || !dock)
+        return;
+    dock->setFeatures(kDockedFeatures);
+    QDockWidget* beside = neighbour && neighbour->m_inLayout ? DockOf(neighbour) : nullptr;
+    if (beside) {
+        const Qt::Orientation along = Vertical(pane->m_side) ? Qt::Vertical : Qt::Horizontal;
+        main->splitDockWidget(beside, dock, along);
+        if (!after)
+            main->splitDockWidget(dock, beside, along);
+    } else {
+        main->addDockWidget(AreaOf(pane->m_side), dock, Vertical(pane->m_side) ? Qt::Horizontal : Qt::Vertical);
+    }
+    pane->m_inLayout = true;
+}
+
+void CKitPaneManager::Unplug(CKitPane* pane)
+{
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    QDockWidget* dock = DockOf(pane);
+    if (main && dock && pane->m_inLayout)
+        main->removeDockWidget(dock);
+    pane->m_inLayout = false;
+}
+
 CKitPane* CKitPaneManager::CreatePane(UINT id, const CRect& rect96, int direction, CKitPane* neighbour)
 {
     if (!m_frame || FindPane(id))
@@ -314,10 +480,10 @@ CKitPane* CKitPaneManager::CreatePane(UINT id, const CRect& rect96, int directio
     auto pane = std::make_unique<CKitPane>(this, id);
     pane->m_size = CSize(KitScaleFromDpi(std::max(1, static_cast<int>(rect96.Width()))),
                          KitScaleFromDpi(std::max(1, static_cast<int>(rect96.Height()))));
+    const bool after = direction == kitPaneDockBottom || direction == kitPaneDockRight;
     if (neighbour) {
         pane->m_side = neighbour->m_side;
         pane->m_group = neighbour->m_group;
-        const bool after = direction == kitPaneDockBottom || direction == kitPaneDockRight;
         for (const auto& other : m_panes) {
             if (other->m_side == pane->m_side && other->m_group == pane->m_group) {
                 if (after && other->m_order > neighbour->m_order)
@@ -337,19 +503,50 @@ CKitPane* CKitPaneManager::CreatePane(UINT id, const CRect& rect96, int directio
         pane->m_group = group;
     }
     const UINT windowId = AFX_IDW_CONTROLBAR_FIRST + 0x80 + static_cast<UINT>(m_panes.size());
-    if (!KitCreateBarWindow(*pane, m_frame, WS_VISIBLE | WS_CLIPCHILDREN, AlignOf(pane->m_side), windowId,
-                            pane->m_title.GetString()))
+    if (!KitCreateBarWindow(*pane, m_frame, WS_CLIPCHILDREN, AlignOf(pane->m_side), windowId, pane->m_title.GetString(),
+                            PaneClass()))
         return nullptr;
+    CKitPane* raw = pane.get();
     m_panes.push_back(std::move(pane));
+    QDockWidget* dock = DockOf(raw);
+    auto* caption = static_cast<KitPaneCaption*>(dock->titleBarWidget());
+    raw->m_caption = caption;
+    QObject::connect(caption->m_close, &QToolButton::clicked, caption, [this, id] { ClosePane(id); });
+    QObject::connect(caption->m_pin, &QToolButton::clicked, caption, [this, id] {
+        SetAutoHide(id, !IsPaneAutoHidden(id));
+    });
+    const HWND hwnd = raw->m_hWnd;
+    // Closed or shown again from the frame's list of bars and panes.
+    QObject::connect(dock->toggleViewAction(), &QAction::triggered, dock, [this, id](bool shown) {
+        if (shown)
+            ShowPane(id);
+        else
+            ClosePane(id);
+    });
+    QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [hwnd, dock](bool) {
+        KitNoteShown(hwnd, !dock->isHidden());
+    });
+    // The pointer leaving a slid-in pane starts its way back.
+    dock->installEventFilter(new KitLeaveWatcher(dock, [this, id] {
+        if (CKitPane* pane = FindPane(id); pane && pane->m_slidIn)
+            SlideBackWhenLeft(pane);
+    }));
+    Plug(raw, neighbour, after);
+    raw->ShowWindow(SW_SHOWNA);
+    SizeDock(raw);
+    raw->UpdateCaption();
     RecalcLayout();
-    return m_panes.back().get();
+    return raw;
 }
 
 void CKitPaneManager::RecalcLayout()
 {
     UpdateStrips();
-    if (m_frame && m_frame->m_hWnd)
-        m_frame->RecalcLayout();
+    if (!m_frame || !m_frame->m_hWnd)
+        return;
+    if (QMainWindow* main = KitMainWindowOf(m_frame); main && main->layout())
+        main->layout()->activate();
+    m_frame->RecalcLayout();
 }
 
 void CKitPaneManager::Notify(WPARAM code, CKitPane* pane)
@@ -372,31 +569,65 @@ void CKitPaneManager::Activate(CKitPane* pane)
         const bool active = other.get() == pane;
         if (other->m_active != active) {
             other->m_active = active;
-            if (other->m_hWnd)
-                other->Invalidate();
+            other->UpdateCaption();
         }
     }
 }
 
 void CKitPaneManager::SlideIn(CKitPane* pane)
 {
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    QDockWidget* dock = DockOf(pane);
+    if (!main || !dock)
+        return;
+    // Over the frame's middle, beside the strip the pane's tab is on.
     CControlBar* strip = m_strips.size() > static_cast<size_t>(pane->m_side) ? m_strips[pane->m_side].get() : nullptr;
-    CRect along;
-    if (strip && strip->m_hWnd) {
-        strip->GetWindowRect(&along);
-        m_frame->ScreenToClient(&along);
-    } else {
-        m_frame->GetClientRect(&along);
-    }
-    CRect place;
+    QWidget* stripWidget = strip ? KitWidgetOf(strip->m_hWnd) : nullptr;
+    QRect along = stripWidget && stripWidget->isVisible()
+                      ? QRect(stripWidget->mapTo(main, QPoint(0, 0)), stripWidget->size())
+                      : main->centralWidget()->geometry();
+    const QRect middle = main->centralWidget()->geometry();
+    QRect place;
+    const int width = std::min(static_cast<int>(pane->m_size.cx), std::max(1, middle.width() - along.width()));
+    const int height = std::min(static_cast<int>(pane->m_size.cy), std::max(1, middle.height() - along.height()));
     switch (pane->m_side) {
-    case kitPaneDockLeft: place = CRect(along.right, along.top, along.right + pane->m_size.cx, along.bottom); break;
-    case kitPaneDockRight: place = CRect(along.left - pane->m_size.cx, along.top, along.left, along.bottom); break;
-    case kitPaneDockTop: place = CRect(along.left, along.bottom, along.right, along.bottom + pane->m_size.cy); break;
-    default: place = CRect(along.left, along.top - pane->m_size.cy, along.right, along.top); break;
+    case kitPaneDockLeft: place = QRect(along.right() + 1, along.top(), width, along.height()); break;
+    case kitPaneDockRight: place = QRect(along.left() - width, along.top(), width, along.height()); break;
+    case kitPaneDockTop: place = QRect(along.left(), along.bottom() + 1, along.width(), height); break;
+    default: place = QRect(along.left(), along.top() - height, along.width(), height); break;
     }
+    // A slid-in pane stays where it is: it neither floats nor docks from here.
+    dock->setFeatures(QDockWidget::DockWidgetClosable);
     pane->m_slidIn = true;
-    pane->SetWindowPos(&CWnd::wndTop, place.left, place.top, place.Width(), place.Height(), SWP_SHOWWINDOW);
+    dock->setGeometry(place);
+    dock->raise();
+    pane->ShowWindow(SW_SHOWNA);
+    dock->show();
+}
+
+void CKitPaneManager::SlideBackWhenLeft(CKitPane* pane)
+{
+    QDockWidget* dock = DockOf(pane);
+    if (!dock)
+        return;
+    const UINT id = pane->GetID();
+    QTimer::singleShot(kSlideBackMs, dock, [this, id] {
+        CKitPane* pane = FindPane(id);
+        QDockWidget* dock = DockOf(pane);
+        if (!dock || !pane->m_slidIn)
+            return;
+        const QPoint pointer = QCursor::pos();
+        const bool onPane = QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()).contains(pointer);
+        CControlBar* strip = m_strips[static_cast<size_t>(pane->m_side)].get();
+        QWidget* stripWidget = strip ? KitWidgetOf(strip->m_hWnd) : nullptr;
+        const bool onStrip = stripWidget && QRect(stripWidget->mapToGlobal(QPoint(0, 0)), stripWidget->size()).contains(pointer);
+        QWidget* focus = QApplication::focusWidget();
+        const bool focused = focus && dock->isAncestorOf(focus);
+        if (!onPane && !onStrip && !focused)
+            HidePane(id);
+        else if (!focused)
+            SlideBackWhenLeft(pane);
+    });
 }
 
 void CKitPaneManager::ShowPane(UINT id)
@@ -404,13 +635,20 @@ void CKitPaneManager::ShowPane(UINT id)
     CKitPane* pane = FindPane(id);
     if (!pane)
         return;
-    if (pane->m_state == CKitPane::Closed)
+    if (pane->m_state == CKitPane::Closed) {
         pane->m_state = CKitPane::Docked;
+        if (!pane->m_inLayout)
+            Plug(pane);
+    }
     EnsureContent(pane);
     if (pane->m_state == CKitPane::AutoHidden) {
         SlideIn(pane);
+        if (!pane->m_slidIn)
+            return;
     } else {
         pane->ShowWindow(SW_SHOWNA);
+        if (QDockWidget* dock = DockOf(pane))
+            dock->raise();
         RecalcLayout();
     }
     Activate(pane);
@@ -422,10 +660,12 @@ void CKitPaneManager::ClosePane(UINT id)
     if (!pane || pane->m_state == CKitPane::Closed)
         return;
     Notify(KIT_DPN_CLOSEPANE, pane);
+    if (pane->m_state == CKitPane::AutoHidden)
+        pane->m_slidIn = false;
     pane->m_state = CKitPane::Closed;
-    pane->m_slidIn = false;
     pane->m_active = false;
     pane->ShowWindow(SW_HIDE);
+    pane->UpdateCaption();
     RecalcLayout();
 }
 
@@ -437,6 +677,7 @@ void CKitPaneManager::HidePane(UINT id)
     pane->m_slidIn = false;
     pane->m_active = false;
     pane->ShowWindow(SW_HIDE);
+    pane->UpdateCaption();
 }
 
 void CKitPaneManager::SetAutoHide(UINT id, BOOL autoHide)
@@ -444,14 +685,23 @@ void CKitPaneManager::SetAutoHide(UINT id, BOOL autoHide)
     CKitPane* pane = FindPane(id);
     if (!pane || pane->m_state == CKitPane::Closed)
         return;
+    if ((pane->m_state == CKitPane::AutoHidden) == (autoHide != FALSE))
+        return;
     pane->m_slidIn = false;
     if (autoHide) {
+        if (pane->m_inLayout)
+            ReadPlaces();
         pane->m_state = CKitPane::AutoHidden;
+        Unplug(pane);
         pane->ShowWindow(SW_HIDE);
     } else {
         pane->m_state = CKitPane::Docked;
+        pane->ShowWindow(SW_HIDE);
+        Plug(pane);
         pane->ShowWindow(SW_SHOWNA);
+        SizeDock(pane);
     }
+    pane->UpdateCaption();
     RecalcLayout();
 }
 
@@ -483,6 +733,29 @@ std::vector<UINT> CKitPaneManager::GetAutoHiddenPanes(int side) const
     return ids;
 }
 
+CControlBar* CKitPaneManager::GetAutoHideStrip(int side) const
+{
+    if (side < 0 || static_cast<size_t>(side) >= m_strips.size() || !m_strips[static_cast<size_t>(side)])
+        return nullptr;
+    CControlBar* strip = m_strips[static_cast<size_t>(side)].get();
+    return strip->m_hWnd && strip->IsWindowVisible() ? strip : nullptr;
+}
+
+CRect CKitPaneManager::GetAutoHideTabRect(UINT id) const
+{
+    const CKitPane* pane = FindPane(id);
+    if (!pane || !pane->IsAutoHidden())
+        return CRect(0, 0, 0, 0);
+    auto* strip = static_cast<CKitAutoHideStrip*>(GetAutoHideStrip(pane->m_side));
+    if (!strip)
+        return CRect(0, 0, 0, 0);
+    for (const auto& [tab, rect] : strip->Tabs()) {
+        if (tab == id)
+            return rect;
+    }
+    return CRect(0, 0, 0, 0);
+}
+
 void CKitPaneManager::UpdateStrips()
 {
     if (!m_frame || !m_frame->m_hWnd)
@@ -492,11 +765,14 @@ void CKitPaneManager::UpdateStrips()
         auto& strip = m_strips[static_cast<size_t>(side)];
         if (needed && !strip) {
             strip = std::make_unique<CKitAutoHideStrip>(this, side);
-            KitCreateBarWindow(*strip, m_frame, 0, AlignOf(side), AFX_IDW_CONTROLBAR_FIRST + 0xC0 + static_cast<UINT>(side));
+            KitCreateBarWindow(*strip, m_frame, 0, AlignOf(side), AFX_IDW_CONTROLBAR_FIRST + 0xC0 + static_cast<UINT>(side),
+                               nullptr, StripClass());
         }
         if (strip && strip->m_hWnd) {
             strip->ShowWindow(needed ? SW_SHOWNA : SW_HIDE);
             strip->Invalidate();
+            if (QWidget* widget = KitWidgetOf(strip->m_hWnd))
+                widget->update();
         }
     }
 }
@@ -508,6 +784,8 @@ BOOL CKitPaneManager::SetIcons(UINT bitmapId, const UINT* ids, int count, COLORR
     std::vector<std::vector<BYTE>> pictures = KitSliceIcons(bitmapId, count, width, height, transparent);
     for (size_t n = 0; n < pictures.size(); ++n)
         m_icons.push_back(Icon{ids[n], CSize(width, height), std::move(pictures[n])});
+    for (auto& pane : m_panes)
+        pane->UpdateCaption();
     return TRUE;
 }
 
@@ -525,19 +803,79 @@ const std::vector<BYTE>* CKitPaneManager::GetIcon(UINT id, CSize* size) const
 
 void CKitPaneManager::RedrawPanes()
 {
-    for (auto& pane : m_panes) {
-        if (pane->m_hWnd)
-            pane->Invalidate();
-    }
+    for (auto& pane : m_panes)
+        pane->UpdateCaption();
     RecalcLayout();
+}
+
+void CKitPaneManager::ReadPlaces()
+{
+    // Only a frame on the screen has places the user chose; before that the
+    // arrangement is the one the panes were made in.
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    if (!main || !main->isVisible())
+        return;
+    if (main->layout())
+        main->layout()->activate();
+    std::map<int, std::vector<CKitPane*>> bySide;
+    for (auto& pane : m_panes) {
+        QDockWidget* dock = DockOf(pane.get());
+        if (!dock || !pane->m_inLayout || dock->isHidden() || dock->isFloating())
+            continue;
+        pane->m_side = SideOf(main->dockWidgetArea(dock), pane->m_side);
+        pane->m_size = CSize(dock->width(), dock->height());
+        bySide[pane->m_side].push_back(pane.get());
+    }
+    for (auto& [side, panes] : bySide) {
+        // Columns across the side, panes along each column; tabs share a place.
+        std::vector<int> columns, places;
+        for (CKitPane* pane : panes) {
+            const QRect g = DockOf(pane)->geometry();
+            columns.push_back(Vertical(side) ? g.left() : g.top());
+            places.push_back(Vertical(side) ? g.top() : g.left());
+        }
+        std::vector<int> distinctColumns(columns);
+        std::sort(distinctColumns.begin(), distinctColumns.end());
+        distinctColumns.erase(std::unique(distinctColumns.begin(), distinctColumns.end()), distinctColumns.end());
+        for (size_t i = 0; i < panes.size(); ++i) {
+            panes[i]->m_group = static_cast<int>(std::find(distinctColumns.begin(), distinctColumns.end(), columns[i]) -
+                                                 distinctColumns.begin());
+            std::vector<int> inColumn;
+            for (size_t j = 0; j < panes.size(); ++j) {
+                if (columns[j] == columns[i])
+                    inColumn.push_back(places[j]);
+            }
+            std::sort(inColumn.begin(), inColumn.end());
+            inColumn.erase(std::unique(inColumn.begin(), inColumn.end()), inColumn.end());
+            panes[i]->m_order = static_cast<int>(std::find(inColumn.begin(), inColumn.end(), places[i]) - inColumn.begin());
+        }
+    }
+    // Panes behind another's tab take its place.
+    for (auto& pane : m_panes) {
+        QDockWidget* dock = DockOf(pane.get());
+        if (!dock || !pane->m_inLayout || !dock->isHidden() || pane->m_state != CKitPane::Docked)
+            continue;
+        for (QDockWidget* front : main->tabifiedDockWidgets(dock)) {
+            for (auto& other : m_panes) {
+                if (DockOf(other.get()) == front && !front->isHidden()) {
+                    pane->m_side = other->m_side;
+                    pane->m_group = other->m_group;
+                    pane->m_order = other->m_order;
+                }
+            }
+        }
+    }
 }
 
 CString CKitPaneManager::SaveLayoutString() const
 {
+    const_cast<CKitPaneManager*>(this)->ReadPlaces();
     std::vector<std::vector<long long>> records;
     for (const auto& pane : m_panes)
         records.push_back({pane->GetID(), static_cast<long long>(pane->m_state), pane->m_side, pane->m_group,
-                           pane->m_order + kOrderShift, pane->m_size.cx, pane->m_size.cy});
+                           std::clamp(pane->m_order + kOrderShift, 0, kMaxGroup + kOrderShift),
+                           std::clamp(static_cast<int>(pane->m_size.cx), 1, kMaxPaneSize),
+                           std::clamp(static_cast<int>(pane->m_size.cy), 1, kMaxPaneSize)});
     return CString(kLayoutTag) + KitFormatStoredRecords(records);
 }
 
@@ -558,9 +896,13 @@ BOOL CKitPaneManager::LoadLayoutString(const CString& text)
             return FALSE;
         panes.push_back(pane);
     }
+    // The panes the layout names leave the docks and come back in its order:
+    // side by side, column by column, along each column, tabs together.
     for (size_t i = 0; i < records.size(); ++i) {
         const auto& r = records[i];
         CKitPane* pane = panes[i];
+        pane->ShowWindow(SW_HIDE);
+        Unplug(pane);
         pane->m_state = static_cast<CKitPane::State>(r[1]);
         pane->m_side = static_cast<int>(r[2]);
         pane->m_group = static_cast<int>(r[3]);
@@ -568,12 +910,32 @@ BOOL CKitPaneManager::LoadLayoutString(const CString& text)
         pane->m_size = CSize(static_cast<int>(r[5]), static_cast<int>(r[6]));
         pane->m_dwStyle = AlignOf(pane->m_side);
         pane->m_slidIn = false;
+    }
+    std::vector<CKitPane*> ordered(panes);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const CKitPane* a, const CKitPane* b) {
+        return std::make_tuple(a->m_side, a->m_group, a->m_order) < std::make_tuple(b->m_side, b->m_group, b->m_order);
+    });
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    CKitPane* previous = nullptr;
+    for (CKitPane* pane : ordered) {
+        if (pane->m_state == CKitPane::AutoHidden)
+            continue;
+        const bool sameColumn = previous && previous->m_side == pane->m_side && previous->m_group == pane->m_group;
+        if (sameColumn && previous->m_order == pane->m_order && main) {
+            Plug(pane);
+            main->tabifyDockWidget(DockOf(previous), DockOf(pane));
+        } else {
+            Plug(pane, sameColumn ? previous : nullptr, true);
+        }
+        previous = pane;
+    }
+    for (CKitPane* pane : ordered) {
         if (pane->m_state == CKitPane::Docked) {
             EnsureContent(pane);
             pane->ShowWindow(SW_SHOWNA);
-        } else {
-            pane->ShowWindow(SW_HIDE);
+            SizeDock(pane);
         }
+        pane->UpdateCaption();
     }
     RecalcLayout();
     return TRUE;

@@ -1,9 +1,11 @@
 #pragma once
-// Docking panes: windows docked along the edges of a frame, each with a
-// caption (from the string table of its id), a close button and an
-// auto-hide pin. Panes docked together on one side share its column (or
-// row); an auto-hidden pane leaves the layout for a tab in an edge strip and
-// slides in over the frame when shown. The pane's content window is attached
+// Docking panes: the toolkit's dock windows along the edges of a kit frame,
+// each with a caption (from the string table of its id), a close button and
+// an auto-hide pin. The user drags them to another edge, floats them, tabs
+// them together and sizes them at the splitters. Panes docked together on
+// one side share its column (or row); an auto-hidden pane leaves the layout
+// for a tab in an edge strip and slides in over the frame while the pointer
+// rests on its tab, and back when pointer and focus have left it. The pane's content window is attached
 // the first time it is shown: the frame is told (KIT_DPN_SHOWWINDOW) and
 // attaches it. Named layouts are saved to and loaded from the profile.
 
@@ -15,6 +17,8 @@
 
 class CFrameWnd;
 class CKitPaneManager;
+class CKitAutoHideStrip;
+class QWidget;
 
 // Notification to the frame: wParam a KIT_DPN_ code, lParam the CKitPane.
 inline constexpr UINT WM_KIT_DOCKINGPANENOTIFY = 0x2AAD;
@@ -47,6 +51,8 @@ public:
     // An auto-hidden pane that is not slid in.
     BOOL IsHidden() const { return m_state == AutoHidden && !m_slidIn; }
     BOOL IsActive() const { return m_active; }
+    // Floating in a window of its own.
+    BOOL IsFloating() const;
     // The part of the pane the content fills (client coordinates).
     CRect GetContentRect() const;
 
@@ -54,15 +60,15 @@ public:
 
 protected:
     friend class CKitPaneManager;
-    afx_msg void OnPaint();
+    friend class CKitAutoHideStrip;
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-    CRect CloseButtonRect() const;
-    CRect PinButtonRect() const;
     void PlaceChild();
+    // The caption: title, pin and close, the active pane marked.
+    void UpdateCaption();
 
     enum State { Docked = 0, Closed = 1, AutoHidden = 2 };
     CKitPaneManager* m_manager;
@@ -76,6 +82,9 @@ protected:
     int m_group = 0;
     int m_order = 0;
     CSize m_size;
+    // In the main window's dock layout (auto-hidden panes are not).
+    bool m_inLayout = false;
+    QWidget* m_caption = nullptr;
 };
 
 class CKitPaneManager {
@@ -108,6 +117,10 @@ public:
     BOOL IsPaneAutoHidden(UINT id) const;
     // The captions of the auto-hidden panes of a side, in order (what its strip shows).
     std::vector<UINT> GetAutoHiddenPanes(int side) const;
+    // The strip of a side's auto-hidden panes; null while it has none.
+    CControlBar* GetAutoHideStrip(int side) const;
+    // Where the strip shows the pane's tab (client coordinates of the strip).
+    CRect GetAutoHideTabRect(UINT id) const;
 
     // Icons per pane id from a bitmap (width x height each, left to right).
     BOOL SetIcons(UINT bitmapId, const UINT* ids, int count, COLORREF transparent, int width = 16, int height = 16);
@@ -135,7 +148,15 @@ private:
     void Activate(CKitPane* pane);
     void SlideIn(CKitPane* pane);
     void UpdateStrips();
-
+    // A slid-in pane goes back once neither the pointer nor the focus is on it or its tab.
+    void SlideBackWhenLeft(CKitPane* pane);
+    // Puts the pane into the main window's dock layout on its side (beside
+    // the neighbour when given), or takes it out.
+    void Plug(CKitPane* pane, CKitPane* neighbour = nullptr, bool after = true);
+    void Unplug(CKitPane* pane);
+    void SizeDock(CKitPane* pane);
+    // Side, column and order of the docked panes from where the user left them.
+    void ReadPlaces();
     CFrameWnd* m_frame = nullptr;
     std::vector<std::unique_ptr<CKitPane>> m_panes;
     std::vector<std::unique_ptr<CControlBar>> m_strips;  // one per side, made when first needed

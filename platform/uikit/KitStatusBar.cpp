@@ -1,12 +1,15 @@
 #include "platform/uikit/KitStatusBar.h"
 
-#include "platform/gdi/DC.h"
+#include "platform/uikit/KitQt.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Input.h"
-#include "platform/windowing/PaintDC.h"
 #include "platform/windowing/Resources.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QStatusBar>
 
 #include <sys/sysinfo.h>
 
@@ -20,6 +23,21 @@ const int kGap = 2;
 const int kTextMargin = 4;
 // Pane 0 while a menu is open: borderless and wide enough for any prompt.
 const int kPromptWidth = 16384;
+
+LPCTSTR StatusBarClass()
+{
+    static LPCTSTR name = KitRegisterWidgetClass(u"VsKitStatusBar", [](VsWindow&, const CREATESTRUCT&, QWidget* parent) {
+        auto* bar = new QStatusBar(parent);
+        bar->setSizeGripEnabled(false);
+        return static_cast<QWidget*>(bar);
+    });
+    return name;
+}
+
+QStatusBar* StatusOf(HWND hwnd)
+{
+    return qobject_cast<QStatusBar*>(KitWidgetOf(hwnd));
+}
 
 }  // namespace
 
@@ -48,9 +66,9 @@ public:
 IMPLEMENT_DYNAMIC(CKitStatusBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CKitStatusBar, CControlBar)
-    ON_WM_PAINT()
     ON_WM_SIZE()
     ON_MESSAGE(WM_SETTEXT, &CKitStatusBar::OnSetText)
+    ON_MESSAGE(WM_SIZEPARENT, &CKitStatusBar::OnSizeParent)
 END_MESSAGE_MAP()
 
 CKitStatusBar::CKitStatusBar()
@@ -65,7 +83,21 @@ CKitStatusBar::~CKitStatusBar() = default;
 
 BOOL CKitStatusBar::Create(CWnd* parent, DWORD style, UINT nID)
 {
-    return KitCreateBarWindow(*this, parent, style, CBRS_ALIGN_BOTTOM, nID);
+    if (!KitCreateBarWindow(*this, parent, style, CBRS_ALIGN_BOTTOM, nID, nullptr, StatusBarClass()))
+        return FALSE;
+    // In a kit frame it is the main window's own status bar.
+    if (QMainWindow* main = KitMainWindowOf(parent); main && StatusOf(m_hWnd)) {
+        main->setStatusBar(StatusOf(m_hWnd));
+        StatusOf(m_hWnd)->setSizeGripEnabled(true);
+        m_hosted = true;
+    }
+    Layout();
+    return TRUE;
+}
+
+LRESULT CKitStatusBar::OnSizeParent(WPARAM wParam, LPARAM lParam)
+{
+    return m_hosted ? 0 : CControlBar::OnSizeParent(wParam, lParam);
 }
 
 BOOL CKitStatusBar::SetIndicators(const UINT* ids, int count)
@@ -165,10 +197,10 @@ BOOL CKitStatusBar::SetPaneText(int index, LPCTSTR text, BOOL update)
     if (pane.text == value)
         return TRUE;
     pane.text = value;
-    if (m_hWnd) {
-        InvalidateRect(&pane.rect);
+    if (QLabel* label = LabelOf(index)) {
+        ShowPaneText(index);
         if (update)
-            UpdateWindow();
+            label->repaint();
     }
     return TRUE;
 }
@@ -180,8 +212,33 @@ CString CKitStatusBar::GetPaneText(int index) const
 
 void CKitStatusBar::GetItemRect(int index, LPRECT rect) const
 {
-    if (rect)
-        *rect = index >= 0 && index < GetCount() ? m_panes[static_cast<size_t>(index)].rect : CRect(0, 0, 0, 0);
+    if (!rect)
+        return;
+    *rect = CRect(0, 0, 0, 0);
+    QLabel* label = LabelOf(index);
+    if (!label)
+        return;
+    if (QStatusBar* bar = StatusOf(m_hWnd); bar && bar->layout())
+        bar->layout()->activate();
+    const QRect r = label->geometry();
+    *rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+QLabel* CKitStatusBar::LabelOf(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_labels.size()) ? static_cast<QLabel*>(m_labels[static_cast<size_t>(index)]) : nullptr;
+}
+
+void CKitStatusBar::ShowPaneText(int index)
+{
+    QLabel* label = LabelOf(index);
+    if (!label)
+        return;
+    const Pane& pane = m_panes[static_cast<size_t>(index)];
+    // A disabled indicator shows nothing; a disabled text pane its text greyed.
+    const bool disabled = (pane.style & SBPS_DISABLED) != 0;
+    label->setText(disabled && pane.id != ID_SEPARATOR ? QString() : KitToolkitText(pane.text));
+    label->setEnabled(!disabled);
 }
 
 void CKitStatusBar::FitPaneToText(int index)
@@ -232,42 +289,52 @@ unsigned long long CKitStatusBar::GetAvailablePhysicalMemory()
 
 void CKitStatusBar::Layout()
 {
-    if (!m_hWnd)
+    QStatusBar* bar = StatusOf(m_hWnd);
+    if (!bar)
         return;
-    CRect client;
-    GetClientRect(&client);
-    CRect inside(client);
-    CalcInsideRect(inside, TRUE);
-    int fixed = 0, stretching = 0;
-    for (const Pane& pane : m_panes) {
-        if (pane.style & SBPS_STRETCH)
-            ++stretching;
-        else
-            fixed += pane.width + kGap;
+    // One label per pane, made anew when panes come or go.
+    if (m_labels.size() != m_panes.size()) {
+        for (QWidget* label : m_labels) {
+            bar->removeWidget(label);
+            delete label;
+        }
+        m_labels.clear();
+        for (size_t i = 0; i < m_panes.size(); ++i) {
+            auto* label = new QLabel(bar);
+            label->setTextFormat(Qt::PlainText);
+            label->setContentsMargins(kTextMargin, 0, kTextMargin, 0);
+            m_labels.push_back(label);
+        }
+        for (size_t i = 0; i < m_panes.size(); ++i)
+            bar->addWidget(m_labels[i], (m_panes[i].style & SBPS_STRETCH) ? 1 : 0);
     }
-    // A stretching pane takes what the others leave, at least its own width.
-    const int spare = std::max(0, static_cast<int>(inside.Width()) - fixed);
-    int x = inside.left;
-    for (Pane& pane : m_panes) {
-        int width = pane.width;
-        if (pane.style & SBPS_STRETCH)
-            width = stretching ? std::max(0, spare / stretching - kGap) : 0;
-        pane.rect = CRect(x, inside.top, x + width, inside.bottom);
-        x += width + kGap;
+    const bool prompts = InMenuPrompts();
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        const Pane& pane = m_panes[i];
+        auto* label = static_cast<QLabel*>(m_labels[i]);
+        // While a menu is open pane 0 takes the whole bar for the prompts.
+        label->setVisible(!prompts || i == 0);
+        if ((pane.style & SBPS_STRETCH) || pane.width >= kPromptWidth) {
+            label->setMinimumWidth(0);
+            label->setMaximumWidth(QWIDGETSIZE_MAX);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
+            label->setFixedWidth(pane.width);
+        }
+        ShowPaneText(static_cast<int>(i));
     }
-    Invalidate();
 }
 
 CSize CKitStatusBar::CalcFixedLayout(BOOL stretch, BOOL horz)
 {
-    const int height = std::max(static_cast<int>(KitTextExtent(u"Mg").cy) + 8, KitScaleFromDpi(22));
+    QStatusBar* bar = StatusOf(m_hWnd);
+    const int height = bar ? bar->sizeHint().height() : KitScaleFromDpi(22);
     return CSize(stretch && horz ? 32767 : 0, height);
 }
 
 void CKitStatusBar::OnSize(UINT type, int cx, int cy)
 {
     CControlBar::OnSize(type, cx, cy);
-    Layout();
 }
 
 LRESULT CKitStatusBar::OnSetText(WPARAM, LPARAM lParam)
@@ -303,23 +370,4 @@ void CKitStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
         state.DoUpdate(target, FALSE);
     }
     (void)disableIfNoHandler;
-}
-
-void CKitStatusBar::OnPaint()
-{
-    CKitPaintDC dc(this);
-    const KitPalette& palette = dc.m_palette;
-    for (const Pane& pane : m_panes) {
-        if (pane.rect.IsRectEmpty())
-            continue;
-        if (!(pane.style & SBPS_NOBORDERS))
-            dc.Draw3dRect(&pane.rect, palette.border, palette.border);
-        // A disabled indicator shows nothing; a disabled text pane its text greyed.
-        if ((pane.style & SBPS_DISABLED) && pane.id != ID_SEPARATOR)
-            continue;
-        dc.SetTextColor((pane.style & SBPS_DISABLED) ? palette.disabledText : palette.text);
-        CRect text(pane.rect);
-        text.DeflateRect(kTextMargin, 0);
-        dc.DrawText(pane.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
 }

@@ -1,13 +1,17 @@
 #pragma once
-// The kit's status bar: panes of text along the bottom of a frame. Pane 0
-// shows the frame's message text (command prompts while a menu is open);
-// indicator panes show their string while their key lock is on; every pane
-// takes its state from the command route in idle time.
+// The kit's status bar: panes of text along the bottom of a frame (the
+// toolkit's status bar, the main window's own in a kit frame). Pane 0 shows
+// the frame's message text (command prompts while a menu is open); indicator
+// panes show their string while their key lock is on; every pane takes its
+// state from the command route in idle time.
 
 #include "platform/framework/String.h"
 #include "platform/windowing/ControlBar.h"
 
 #include <vector>
+
+class QLabel;
+class QWidget;
 
 // Pane styles.
 inline constexpr UINT SBPS_NORMAL = 0x0000;
@@ -61,12 +65,14 @@ public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
 protected:
-    afx_msg void OnPaint();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     void Layout();
+    QLabel* LabelOf(int index) const;
+    void ShowPaneText(int index);
 
 private:
     struct Pane {
@@ -77,6 +83,9 @@ private:
         CRect rect;
     };
     std::vector<Pane> m_panes;
+    // The toolkit's label of each pane.
+    std::vector<QWidget*> m_labels;
+    bool m_hosted = false;
     // Pane 0 as it was before a menu opened; width -1 when nothing is saved.
     UINT m_savedId = 0;
     UINT m_savedStyle = 0;

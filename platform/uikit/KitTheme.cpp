@@ -7,32 +7,67 @@
 #include "platform/windowing/ControlBar.h"
 #include "platform/windowing/SystemMetrics.h"
 
+#include "platform/uikit/KitQt.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <cmath>
 
 namespace {
 
-// Bars of the four interface themes: a classic grey, a flat light one, a
-// blue-tinted one (the default) and one that follows the system colours.
+COLORREF Ref(const QColor& c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
+                            static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
+                            static_cast<float>(a.blueF() * (1 - t) + b.blueF() * t));
+}
+
+QPalette DesktopPalette()
+{
+    return QGuiApplication::instance() ? QGuiApplication::palette() : QPalette();
+}
+
+// The colours of the bars follow the desktop's palette (dark ones too); the
+// interface themes differ in how flat they keep the faces.
 KitPalette InterfacePalette(int theme)
 {
+    const QPalette p = DesktopPalette();
+    const QColor window = p.color(QPalette::Window), base = p.color(QPalette::Base), mid = p.color(QPalette::Mid);
+    const QColor highlight = p.color(QPalette::Highlight), text = p.color(QPalette::WindowText);
+    KitPalette k{};
+    k.face = Ref(window);
+    k.border = Ref(mid);
+    k.hotFill = Ref(Mix(window, highlight, 0.25));
+    k.pressedFill = Ref(Mix(window, highlight, 0.45));
+    k.text = Ref(text);
+    k.disabledText = Ref(p.color(QPalette::Disabled, QPalette::WindowText));
+    k.disabledFill = Ref(Mix(window, base, 0.5));
+    k.disabledBorder = Ref(Mix(mid, window, 0.5));
     switch (theme) {
     case kitThemeOffice2000:
-        return {RGB(212, 208, 200), RGB(128, 128, 128), RGB(232, 230, 226), RGB(190, 186, 178), RGB(0, 0, 0),
-                RGB(128, 128, 128), RGB(212, 208, 200), RGB(160, 160, 160), 0, 0, 0, 0, 0};
+        k.hotFill = Ref(p.color(QPalette::Light));
+        k.pressedFill = Ref(p.color(QPalette::Midlight));
+        k.disabledFill = Ref(p.color(QPalette::Button));
+        break;
     case kitThemeOfficeXP:
-        return {RGB(246, 244, 240), RGB(10, 36, 106), RGB(182, 189, 210), RGB(133, 146, 181), RGB(0, 0, 0),
-                RGB(141, 141, 141), RGB(238, 238, 238), RGB(166, 166, 166), 0, 0, 0, 0, 0};
-    case kitThemeNativeWinXP:
-        return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT),
-                GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_GRAYTEXT),
-                GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW), 0, 0, 0, 0, 0};
-    default:
-        return {RGB(216, 228, 248), RGB(59, 97, 156), RGB(255, 238, 194), RGB(254, 128, 62), RGB(0, 0, 0),
-                RGB(141, 141, 141), RGB(235, 240, 250), RGB(165, 172, 178), 0, 0, 0, 0, 0};
+        k.disabledFill = Ref(Mix(window, base, 0.75));
+        break;
+    default: break;
     }
+    return k;
 }
 
 struct PaneColours {
@@ -41,13 +76,20 @@ struct PaneColours {
 
 PaneColours PanePalette(int theme)
 {
+    const QPalette p = DesktopPalette();
+    const QColor window = p.color(QPalette::Window), mid = p.color(QPalette::Mid);
+    const QColor highlight = p.color(QPalette::Highlight), text = p.color(QPalette::WindowText);
+    const COLORREF strong = Ref(highlight), strongText = Ref(p.color(QPalette::HighlightedText));
     switch (theme) {
-    case kitPaneThemeDefault: return {RGB(10, 36, 106), RGB(255, 255, 255), RGB(128, 128, 128), RGB(212, 208, 200), RGB(128, 128, 128)};
-    case kitPaneThemeVisualStudio2003: return {RGB(10, 36, 106), RGB(255, 255, 255), RGB(212, 208, 200), RGB(0, 0, 0), RGB(128, 128, 128)};
-    case kitPaneThemeNativeWinXP: return {GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_CAPTIONTEXT), GetSysColor(COLOR_INACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTIONTEXT), GetSysColor(COLOR_BTNSHADOW)};
-    case kitPaneThemeVisualStudio6: return {RGB(0, 0, 128), RGB(255, 255, 255), RGB(192, 192, 192), RGB(0, 0, 0), RGB(128, 128, 128)};
-    case kitPaneThemeVisio: return {RGB(148, 166, 196), RGB(0, 0, 0), RGB(204, 214, 232), RGB(64, 64, 64), RGB(110, 126, 160)};
-    default: return {RGB(255, 213, 140), RGB(0, 0, 0), RGB(158, 190, 245), RGB(0, 0, 0), RGB(127, 157, 185)};
+    case kitPaneThemeDefault:
+    case kitPaneThemeVisualStudio2003:
+    case kitPaneThemeVisualStudio6:
+        return {strong, strongText, Ref(window), Ref(text), Ref(theme == kitPaneThemeVisualStudio6 ? p.color(QPalette::Dark) : mid)};
+    case kitPaneThemeNativeWinXP: return {Ref(window), Ref(text), Ref(window), Ref(text), Ref(mid)};
+    case kitPaneThemeVisio:
+        return {Ref(Mix(window, highlight, 0.35)), Ref(text), Ref(window), Ref(text), Ref(Mix(mid, highlight, 0.5))};
+    default:
+        return {Ref(Mix(window, highlight, 0.25)), Ref(text), Ref(window), Ref(text), Ref(Mix(mid, window, 0.3))};
     }
 }
 
@@ -69,11 +111,31 @@ void BuildPalette()
     g_paletteReady = true;
 }
 
+// The widget style of an interface theme: the classic one, Fusion for the
+// two flat ones, and the desktop's own style for "Native".
+void ApplyStyle(int theme)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    static const QString desktopStyle = QApplication::style()->name();
+    QString wanted = desktopStyle;
+    if (theme == kitThemeOffice2000)
+        wanted = u"windows"_qs;
+    else if (theme == kitThemeOfficeXP || theme == kitThemeOffice2003)
+        wanted = u"fusion"_qs;
+    if (QApplication::style()->name().compare(wanted, Qt::CaseInsensitive) == 0)
+        return;
+    if (QStyle* style = QStyleFactory::create(wanted))
+        QApplication::setStyle(style);
+}
+
 }  // namespace
 
 void CKitPaintManager::SetInterfaceTheme(int theme)
 {
     g_interfaceTheme = theme >= kitThemeOffice2000 && theme <= kitThemeNativeWinXP ? theme : kitThemeOffice2003;
+    ApplyStyle(g_interfaceTheme);
     BuildPalette();
 }
 
@@ -110,12 +172,14 @@ COLORREF CKitPaintManager::GetKitColor(int index)
 HFONT CKitPaintManager::GetRegularFont()
 {
     if (!g_regularFont) {
-        LOGFONT font{};
-        font.lfHeight = -KitScaleFromDpi(11);
-        font.lfWeight = FW_NORMAL;
-        const char16_t face[] = u"Tahoma";
-        std::copy(std::begin(face), std::end(face), font.lfFaceName);
-        g_regularFont = ::CreateFontIndirect(&font);
+        // The desktop's application font, as every toolkit widget shows it.
+        const QFont font = KitApplicationFont();
+        LOGFONT logFont{};
+        logFont.lfHeight = -std::max(1, QFontInfo(font).pixelSize());
+        logFont.lfWeight = font.bold() ? FW_BOLD : FW_NORMAL;
+        const QString family = font.family().left(LF_FACESIZE - 1);
+        std::copy(family.utf16(), family.utf16() + family.size(), logFont.lfFaceName);
+        g_regularFont = ::CreateFontIndirect(&logFont);
     }
     return g_regularFont;
 }
@@ -154,13 +218,10 @@ HFONT KitFont()
 
 SIZE KitTextExtent(const CString& text)
 {
-    CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr))
+    if (!QGuiApplication::instance())
         return SIZE{text.GetLength() * 7, 14};
-    HGDIOBJ old = dc.SelectObject(KitFont());
-    const CSize size = dc.GetTextExtent(text);
-    dc.SelectObject(old);
-    return size;
+    const QFontMetrics metrics(KitApplicationFont());
+    return SIZE{metrics.horizontalAdvance(KitToolkitText(text)), metrics.height()};
 }
 
 std::vector<std::vector<BYTE>> KitSliceIcons(UINT bitmapId, int count, int width, int height, COLORREF transparent)
@@ -211,12 +272,14 @@ CKitPaintDC::~CKitPaintDC()
     SelectObject(m_oldFont);
 }
 
-BOOL KitCreateBarWindow(CControlBar& bar, CWnd* parent, DWORD style, DWORD align, UINT nID, LPCTSTR title)
+BOOL KitCreateBarWindow(CControlBar& bar, CWnd* parent, DWORD style, DWORD align, UINT nID, LPCTSTR title,
+                        LPCTSTR className)
 {
     if (!parent)
         return FALSE;
     bar.m_dwStyle = (style & CBRS_ALL & ~CBRS_ALIGN_ANY) | align;
-    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
+    if (!className)
+        className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
     const DWORD windowStyle = (style & 0xFFFF0000u & ~CBRS_GRIPPER) | WS_CHILD | WS_CLIPSIBLINGS;
     if (!bar.CWnd::Create(className, title, windowStyle, CRect(0, 0, 0, 0), parent, nID))
         return FALSE;

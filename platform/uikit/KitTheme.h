@@ -1,8 +1,10 @@
 #pragma once
-// The look of the UI kit: interface themes 0-3 (command bars, status bar)
-// and pane themes 0-5 (docking panes), each a palette of our own; the regular
-// font of bars and panes; the kit's indexed colours; the scaling of sizes
-// given at 96 dots per inch to the screen's resolution.
+// The look of the UI kit: interface themes 0-3 map onto widget styles (the
+// classic one, Fusion, and the desktop's own for "Native") and pane themes
+// 0-5 onto how the pane captions mark the active pane; every colour comes
+// from the desktop's palette (dark ones too) and the one font is the
+// desktop's application font. Also the kit's indexed colours and the scaling
+// of sizes given at 96 dots per inch to the screen's resolution.
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/windowing/WindowTypes.h"
@@ -58,8 +60,9 @@ public:
     static COLORREF GetKitColor(int index);
     static COLORREF GetDisabledFillColor() { return Palette().disabledFill; }
     static COLORREF GetDisabledBorderColor() { return Palette().disabledBorder; }
-    // The regular font of bars and panes; null when none could be made (the
-    // caller then takes the system's default GUI font).
+    // The regular font of bars and panes (the desktop's application font);
+    // null when none could be made (the caller then takes the system's
+    // default GUI font).
     static HFONT GetRegularFont();
 };
 
@@ -103,5 +106,7 @@ private:
 class CControlBar;
 // Makes bar's window: a child of parent with the window-style part of style
 // and the id, its commands going to parent; the bar keeps its CBRS_ bits
-// with the alignment given.
-BOOL KitCreateBarWindow(CControlBar& bar, CWnd* parent, DWORD style, DWORD align, UINT nID, LPCTSTR title = nullptr);
+// with the alignment given. className names the window class (the kit's
+// widget classes); null for a plain window.
+BOOL KitCreateBarWindow(CControlBar& bar, CWnd* parent, DWORD style, DWORD align, UINT nID, LPCTSTR title = nullptr,
+                        LPCTSTR className = nullptr);

@@ -31,10 +31,12 @@ TEST_F(KitFrame, BarsComeFromResourcesInTheFramesOrder)
     const CRect object = bars->GetBarRect(Frame()->objectBar);
     EXPECT_EQ(object.top, standard.top);
     EXPECT_EQ(object.left, standard.right);
-    const CRect tools = bars->GetBarRect(Frame()->toolsBar);
-    CRect client;
-    Frame()->GetClientRect(&client);
-    EXPECT_EQ(tools.right, client.right);
+    // "Tools" stands upright along the frame's right edge.
+    CRect tools, frame;
+    Frame()->toolsBar->GetWindowRect(&tools);
+    Frame()->GetWindowRect(&frame);
+    EXPECT_LE(tools.right, frame.right);
+    EXPECT_GT(tools.right, frame.right - 8);
     EXPECT_GT(tools.Height(), tools.Width());
 
     // Icons per command from the strips of 128, 147 and 412.

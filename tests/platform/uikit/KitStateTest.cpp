@@ -84,7 +84,8 @@ TEST_F(KitState, ALayoutIsSavedAndLoadedBackAfterPanesMovedAndClosed)
     panes.FindPane(33068)->GetWindowRect(&options);
     panes.FindPane(33067)->GetWindowRect(&palette);
     EXPECT_EQ(options.left, palette.left);
-    EXPECT_EQ(options.bottom, palette.top);
+    EXPECT_LE(options.bottom, palette.top);
+    EXPECT_GT(options.bottom, palette.top - 12);  // a splitter between them
     EXPECT_EQ(panes.FindPane(33087)->GetPaneSize(), CSize(160, 500));
     panes.SaveLayout(u"NormalLayout");
 
