@@ -6,6 +6,12 @@
 #include "platform/windowing/PaintDC.h"
 #include "platform/windowing/WindowApi.h"
 
+#include "platform/uikit/KitQt.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -93,8 +99,22 @@ BOOL CKitColorPopup::Create(const CRect& screenRect, CWnd* owner, DWORD style, C
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, className, nullptr, WS_POPUP | WS_BORDER, screenRect.left,
                   screenRect.bottom, width, height, owner ? owner->m_hWnd : nullptr, nullptr))
         return FALSE;
+    // A pop-up of the toolkit: it takes the keyboard, and a click outside
+    // closes it. It opens below the rectangle, above it where the screen
+    // ends, and never past the screen's sides.
+    if (QWidget* widget = KitWidgetOf(m_hWnd)) {
+        widget->setWindowFlags(Qt::Popup);
+        const QScreen* screen = QGuiApplication::screenAt(QPoint(screenRect.left, screenRect.top));
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        QPoint at(screenRect.left, screenRect.bottom);
+        if (area.isValid()) {
+            if (at.y() + widget->height() > area.bottom() + 1)
+                at.setY(std::max(area.top(), static_cast<int>(screenRect.top) - widget->height()));
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - widget->width())));
+        }
+        widget->move(at);
+    }
     ShowWindow(SW_SHOW);
-    SetCapture();
     return TRUE;
 }
 

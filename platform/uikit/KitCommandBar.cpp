@@ -767,25 +767,42 @@ void CKitCommandBar::OpenPopup(CKitControl& control)
     CRect anchor = control.GetRect();
     ClientToScreen(&anchor);
     CWnd* owner = GetOwner();
-    if (HMENU menu = control.GetMenu()) {
-        if (VsNobodyToAsk()) {
+    const HWND self = m_hWnd;
+    HMENU menu = control.GetMenu();
+    CKitCommandBar* bar = control.GetCommandBar();
+    if (VsNobodyToAsk() || !owner) {
+        // The tests' hook answers a pop-up menu in place of the window.
+        if (menu) {
             ::TrackPopupMenu(menu, TPM_LEFTALIGN, anchor.left, anchor.bottom, 0, owner ? owner->m_hWnd : nullptr,
                              nullptr);
-            return;
+        } else if (bar) {
+            const UINT chosen = bar->TrackPopup(owner, anchor, !IsHorizontal());
+            if (chosen && ::IsWindow(self))
+                RunCommand(chosen);
         }
-        QMenu popup;
-        FillMenu(&popup, menu, owner ? owner->m_hWnd : nullptr, 0,
-                 m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr);
-        popup.exec(QPoint(anchor.left, anchor.bottom));
-        if (owner && owner->m_hWnd)
-            owner->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
         return;
     }
-    if (CKitCommandBar* popup = control.GetCommandBar()) {
-        const UINT chosen = popup->TrackPopup(owner, anchor, !IsHorizontal());
-        if (chosen && m_hWnd)
-            RunCommand(chosen);
+    // The pop-up opens and the press returns; the choice arrives later.
+    QMenu* popup = nullptr;
+    const HWND ownerWnd = owner->m_hWnd;
+    if (menu) {
+        popup = new QMenu;
+        FillMenu(popup, menu, ownerWnd, 0, m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr);
+        QObject::connect(popup, &QMenu::aboutToHide, popup, [ownerWnd] {
+            if (::IsWindow(ownerWnd))
+                ::SendMessage(ownerWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        });
+    } else if (bar) {
+        popup = bar->MakePalette(owner, [this, self](UINT id) {
+            if (::IsWindow(self))
+                RunCommand(id);
+        });
     }
+    if (!popup)
+        return;
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    const bool beside = !IsHorizontal() && !m_isMenuBar;
+    popup->popup(beside ? QPoint(anchor.right, anchor.top) : QPoint(anchor.left, anchor.bottom));
 }
 
 void CKitCommandBar::ChooseComboEntry(CKitControl& control)
@@ -821,11 +838,6 @@ void CKitCommandBar::NotifyComboChoice(CKitControl& control)
     frame->OnCmdMsg(control.GetID(), static_cast<int>(MAKELONG(KITN_EXECUTE, WM_NOTIFY)), &extra, nullptr);
 }
 
-QWidget* CKitCommandBar::GetOpenPalette()
-{
-    return g_openPalette.data();
-}
-
 UINT CKitCommandBar::TrackPopup(CWnd* owner, const CRect& anchor, BOOL beside)
 {
     // Where nobody can answer a window (tests), the bar's commands are
@@ -845,19 +857,27 @@ UINT CKitCommandBar::TrackPopup(CWnd* owner, const CRect& anchor, BOOL beside)
         ::DestroyMenu(menu);
         return chosen;
     }
+    UINT chosen = 0;
+    std::unique_ptr<QMenu> palette(MakePalette(owner, [&chosen](UINT id) { chosen = id; }));
+    g_openPalette = palette.get();
+    palette->exec(beside ? QPoint(anchor.right, anchor.top) : QPoint(anchor.left, anchor.bottom));
+    return chosen;
+}
+
+QMenu* CKitCommandBar::MakePalette(CWnd* owner, std::function<void(UINT)> chosen)
+{
     m_position = kitBarPopup;
     if (CFrameWnd* frame = owner->IsFrameWnd() ? static_cast<CFrameWnd*>(owner) : owner->GetParentFrame())
         UpdateControls(frame, TRUE);
     // A palette of tool buttons in a pop-up: the toolkit keeps it on the
     // screen, and Escape or a click outside closes it.
-    QMenu palette;
-    palette.setTitle(KitToolkitText(m_title));
-    auto* grid = new QWidget(&palette);
+    auto* palette = new QMenu;
+    palette->setTitle(KitToolkitText(m_title));
+    auto* grid = new QWidget(palette);
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
     const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
-    UINT chosen = 0;
     int cell = 0;
     const int columns = m_columns > 0 ? m_columns : std::max(1, GetControlCount());
     for (const auto& control : m_controls) {
@@ -876,23 +896,31 @@ UINT CKitCommandBar::TrackPopup(CWnd* owner, const CRect& anchor, BOOL beside)
         button->setChecked(control->GetChecked() != FALSE);
         button->setIconSize(QSize(16, 16));
         button->setMinimumSize(KitScaleFromDpi(23), KitScaleFromDpi(22));
-        button->setProperty("kitCommand", id);
-        QObject::connect(button, &QToolButton::clicked, &palette, [&palette, &chosen, id] {
-            chosen = id;
-            palette.close();
+        QObject::connect(button, &QToolButton::clicked, palette, [palette, chosen, id] {
+            palette->close();
+            chosen(id);
         });
         layout->addWidget(button, cell / columns, cell % columns);
         ++cell;
     }
-    auto* action = new QWidgetAction(&palette);
+    auto* action = new QWidgetAction(palette);
     action->setDefaultWidget(grid);
-    palette.addAction(action);
-    const QPoint at = beside ? QPoint(anchor.right, anchor.top) : QPoint(anchor.left, anchor.bottom);
-    g_openPalette = &palette;
-    palette.exec(at);
-    g_openPalette = nullptr;
-    m_position = kitBarPopup;
-    return chosen;
+    palette->addAction(action);
+    QObject::connect(palette, &QMenu::aboutToShow, palette, [palette] { g_openPalette = palette; });
+    return palette;
+}
+
+BOOL CKitCommandBar::IsPaletteOpen()
+{
+    return g_openPalette && g_openPalette->isVisible();
+}
+
+CRect CKitCommandBar::GetOpenPaletteRect()
+{
+    if (!IsPaletteOpen())
+        return CRect(0, 0, 0, 0);
+    const QRect r = g_openPalette->frameGeometry();
+    return KitRect(r);
 }
 
 void CKitCommandBar::SetButtonSize(CSize size)

@@ -12,6 +12,7 @@
 #include "platform/framework/String.h"
 #include "platform/windowing/ControlBar.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@ class CKitCommandBar;
 class CKitCommandBars;
 class CMenu;
 class QAction;
+class QMenu;
 class QWidget;
 
 // Control types. 4 is the split button with a pop-up, as callers store it.
@@ -190,8 +192,9 @@ public:
     // (Escape, a click outside); the command, 0 for none. Beside is for bars
     // standing upright.
     UINT TrackPopup(CWnd* owner, const CRect& anchor, BOOL beside = FALSE);
-    // The palette while it is open; null otherwise.
-    static QWidget* GetOpenPalette();
+    // Whether a palette is open, and where on the screen.
+    static BOOL IsPaletteOpen();
+    static CRect GetOpenPaletteRect();
 
     CKitCommandBars* m_pCommandBars = nullptr;
 
@@ -215,6 +218,8 @@ protected:
     void MakeControlWidget(CKitControl& control);
     // In a kit frame: placed in the frame's bar areas.
     void HostInFrame();
+    // The pop-up bar as a palette of tool buttons; chosen hears the command clicked.
+    QMenu* MakePalette(CWnd* owner, std::function<void(UINT)> chosen);
 
     UINT m_barId = 0;
     CString m_title;

@@ -10,6 +10,8 @@
 #include "platform/windowing/WinApp.h"
 
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -230,6 +232,19 @@ CKitCommandBar* CKitCommandBars::SetMenu(const CString& title, UINT menuId)
     walk(menu, 0);
     RecalcFrameLayout();
     return bar;
+}
+
+int CKitCommandBars::GetOpenMenuIndex() const
+{
+    auto* bar = m_menuBar ? qobject_cast<QMenuBar*>(KitWidgetOf(m_menuBar->m_hWnd)) : nullptr;
+    if (!bar)
+        return -1;
+    const QList<QAction*> actions = bar->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        if (actions[i]->menu() && actions[i]->menu()->isVisible())
+            return i;
+    }
+    return -1;
 }
 
 CKitControl* CKitCommandBars::FindMenuPopup(const CString& caption) const

@@ -82,6 +82,8 @@ public:
     // item. The frame's own menu is taken away.
     CKitCommandBar* SetMenu(const CString& title, UINT menuId);
     CKitCommandBar* GetMenuBar() const { return m_menuBar; }
+    // The menu of the menu bar that is open (its place on the bar); -1 for none.
+    int GetOpenMenuIndex() const;
     // The frame's answer for a pop-up entry inside the menu, by its caption; null for none.
     CKitControl* FindMenuPopup(const CString& caption) const;
     // The menu the menu bar shows (its pop-ups are what the controls open).

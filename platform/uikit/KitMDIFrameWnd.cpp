@@ -38,6 +38,15 @@ public:
             }
         });
     }
+    bool m_painted = false;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted = true;
+        return QMainWindow::event(event);
+    }
 };
 
 LPCTSTR FrameClass()
@@ -121,6 +130,12 @@ void CKitMDIFrameWnd::RecalcLayout(BOOL notify)
     m_tabClient->MoveWindow(documents.left, documents.top, documents.Width(), height);
     ::MoveWindow(m_hWndMDIClient, documents.left, documents.top + height, documents.Width(), documents.Height() - height,
                  TRUE);
+}
+
+BOOL CKitMDIFrameWnd::IsPainted() const
+{
+    auto* main = dynamic_cast<KitMainWindow*>(KitMainWindowOf(this));
+    return main && main->m_painted;
 }
 
 CKitStatusBar* CKitMDIFrameWnd::GetKitStatusBar()

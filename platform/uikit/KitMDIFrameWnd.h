@@ -28,6 +28,8 @@ public:
     // menu and the accelerator table becomes the default set of shortcuts.
     BOOL LoadFrame(UINT nIDResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                    CCreateContext* context = nullptr) override;
+    // True once the frame has been painted on the screen.
+    BOOL IsPainted() const;
     // Print preview starts (TRUE) or ends (FALSE): the bars hide and come back.
     virtual void OnSetPreviewMode(BOOL preview);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -1,4 +1,4 @@
-#include "KitFrameFixture.h"
+#include "KitTestFrame.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,0 +1,166 @@
+// The main window on a real display, driven by the X server's test input as
+// a person's mouse and keyboard: fly-outs, dragging bars and panes, the
+// auto-hide strip and the menu bar's keys.
+#include "../KitTestFrame.h"
+#include "platform/testsupport/TestInput.h"
+#include "platform/testsupport/XTestInput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Waits, dispatching, until the condition holds; false after the time limit.
+bool Within(DWORD milliseconds, const std::function<bool()>& condition)
+{
+    return VsXTestWaitUntil(condition, milliseconds);
+}
+
+CRect ScreenRectOf(CWnd* wnd)
+{
+    CRect r;
+    wnd->GetWindowRect(&r);
+    return r;
+}
+
+class KitDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VsXTestAvailable());
+        ASSERT_TRUE(app.Start());
+        Frame()->SetForegroundWindow();
+        ASSERT_TRUE(Within(3000, [&] { return Frame()->IsPainted() != FALSE; }));
+        VsTestPumpMessages(200);
+    }
+    CKitTestFrame* Frame() { return app.Main(); }
+    CKitCommandBars* Bars() { return app.Main()->GetCommandBars(); }
+    // A point on the screen inside a bar control.
+    CPoint ControlPoint(CKitCommandBar* bar, UINT id, int fromRight = -1)
+    {
+        CRect r = bar->FindControl(id)->GetRect();
+        bar->ClientToScreen(&r);
+        return CPoint(fromRight >= 0 ? r.right - fromRight : r.left + 6, r.top + r.Height() / 2);
+    }
+    CKitTestApp app;
+};
+
+TEST_F(KitDesktop, AQuickClickOnASplitArrowOpensTheFlyOutAndEscapeClosesIt)
+{
+    Frame()->toolsBar->SetVisible(TRUE);
+    VsTestPumpMessages(200);
+    Frame()->commandsRun.clear();
+    VsXTestClick(ControlPoint(Frame()->toolsBar, 32808, 4));
+    ASSERT_TRUE(Within(2000, [] { return CKitCommandBar::IsPaletteOpen() != FALSE; }));
+    EXPECT_TRUE(Frame()->commandsRun.empty());
+    VsXTestKey(VK_ESCAPE);
+    EXPECT_TRUE(Within(2000, [] { return !CKitCommandBar::IsPaletteOpen(); }));
+    EXPECT_TRUE(Frame()->commandsRun.empty());
+
+    // The button part runs the command, and a palette's button its own.
+    VsXTestClick(ControlPoint(Frame()->toolsBar, 32808));
+    EXPECT_EQ(Frame()->commandsRun, (std::vector<UINT>{32808}));
+}
+
+TEST_F(KitDesktop, AFlyOutAtTheRightEdgeOfTheScreenStaysOnIt)
+{
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    Frame()->MoveWindow(screenWidth - 700, 40, 700, 600);
+    Frame()->toolsBar->SetVisible(TRUE);
+    VsTestPumpMessages(300);
+    ASSERT_GE(ScreenRectOf(Frame()->toolsBar).right, screenWidth - 40);
+    VsXTestClick(ControlPoint(Frame()->toolsBar, 32771, 4));  // three columns wide
+    ASSERT_TRUE(Within(2000, [] { return CKitCommandBar::IsPaletteOpen() != FALSE; }));
+    const CRect palette = CKitCommandBar::GetOpenPaletteRect();
+    EXPECT_GE(palette.left, 0);
+    EXPECT_LE(palette.right, screenWidth);
+    EXPECT_GT(palette.Width(), 3 * 20);
+    VsXTestKey(VK_ESCAPE);
+    EXPECT_TRUE(Within(2000, [] { return !CKitCommandBar::IsPaletteOpen(); }));
+}
+
+TEST_F(KitDesktop, AToolBarDraggedOffFloatsAndDocksBack)
+{
+    CKitCommandBar* bar = Frame()->standardBar;
+    const CRect docked = ScreenRectOf(bar);
+    const CRect frame = ScreenRectOf(Frame());
+    // The grip at the bar's start.
+    const CPoint grip(docked.left + 3, docked.top + docked.Height() / 2);
+    VsXTestDrag(grip, CPoint(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2));
+    ASSERT_TRUE(Within(2000, [&] { return bar->IsFloating() != FALSE; }));
+    EXPECT_TRUE(bar->IsBarVisible());
+
+    const CRect floating = ScreenRectOf(bar);
+    VsXTestDrag(CPoint(floating.left + 3, floating.top + floating.Height() / 2), CPoint(docked.left + 10, docked.top + 4));
+    ASSERT_TRUE(Within(2000, [&] { return !bar->IsFloating(); }));
+    const CRect back = ScreenRectOf(bar);
+    EXPECT_LT(back.top, frame.top + frame.Height() / 4);
+}
+
+TEST_F(KitDesktop, APaneDraggedToTheOtherSideDocksThereAndTheLayoutSurvivesARestart)
+{
+    CKitPaneManager& panes = Frame()->paneManager;
+    CKitPane* options = panes.FindPane(33068);
+    ASSERT_EQ(options->GetDirection(), kitPaneDockLeft);
+    const CRect pane = ScreenRectOf(options);
+    const CRect frame = ScreenRectOf(Frame());
+    // By its caption to the frame's right edge.
+    VsXTestDrag(CPoint(pane.left + 30, pane.top + 8), CPoint(frame.right - 12, frame.top + frame.Height() / 2), 20);
+    ASSERT_TRUE(Within(2000, [&] {
+        const CRect now = ScreenRectOf(options);
+        return !options->IsFloating() && now.left > frame.left + frame.Width() / 2;
+    }));
+    const CString layout = panes.SaveLayoutString();
+    // A new frame, made the way the program makes it, takes the stored arrangement.
+    app.Main()->DestroyWindow();
+    VsTestPumpMessages(100);
+    CKitTestApp again;
+    ASSERT_TRUE(again.Start());
+    ASSERT_TRUE(Within(3000, [&] { return again.Main()->IsPainted() != FALSE; }));
+    CKitPaneManager& restarted = again.Main()->paneManager;
+    ASSERT_TRUE(restarted.LoadLayoutString(layout));
+    VsTestPumpMessages(200);
+    EXPECT_EQ(restarted.FindPane(33068)->GetDirection(), kitPaneDockRight);
+    const CRect moved = ScreenRectOf(restarted.FindPane(33068));
+    const CRect newFrame = ScreenRectOf(again.Main());
+    EXPECT_GT(moved.left, newFrame.left + newFrame.Width() / 2);
+    again.Main()->DestroyWindow();
+}
+
+TEST_F(KitDesktop, AnAutoHiddenPaneSlidesInOnHoverAndBackWhenLeft)
+{
+    CKitPaneManager& panes = Frame()->paneManager;
+    panes.SetAutoHide(33068, TRUE);
+    VsTestPumpMessages(200);
+    ASSERT_TRUE(panes.IsPaneHidden(33068));
+    CControlBar* strip = panes.GetAutoHideStrip(kitPaneDockLeft);
+    ASSERT_NE(strip, nullptr);
+    CRect tab = panes.GetAutoHideTabRect(33068);
+    // The whole caption fits its tab.
+    EXPECT_GT(tab.Height(), static_cast<int>(KitTextExtent(u"Options").cx));
+    strip->ClientToScreen(&tab);
+    VsXTestMovePointer(tab.CenterPoint());
+    ASSERT_TRUE(Within(2000, [&] { return !panes.IsPaneHidden(33068); }));
+    EXPECT_TRUE(panes.FindPane(33068)->IsWindowVisible());
+
+    // Off the pane and its tab, into the documents' area: it slides back.
+    const CRect frame = ScreenRectOf(Frame());
+    VsXTestMovePointer(CPoint(frame.left + frame.Width() * 3 / 4, frame.top + frame.Height() / 2));
+    EXPECT_TRUE(Within(3000, [&] { return panes.IsPaneHidden(33068) != FALSE; }));
+}
+
+TEST_F(KitDesktop, AltFOpensFileAndRightMovesToTheNextMenu)
+{
+    const CRect frame = ScreenRectOf(Frame());
+    VsXTestMovePointer(CPoint(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2));
+    VsXTestKey('F', kXTestAlt);
+    ASSERT_TRUE(Within(2000, [&] { return Bars()->GetOpenMenuIndex() == 0; }));
+    VsXTestKey(VK_RIGHT);
+    EXPECT_TRUE(Within(2000, [&] { return Bars()->GetOpenMenuIndex() == 1; }));
+    VsXTestKey(VK_ESCAPE);
+    VsXTestKey(VK_ESCAPE);
+    EXPECT_TRUE(Within(2000, [&] { return Bars()->GetOpenMenuIndex() == -1; }));
+}
+
+}  // namespace
