@@ -7,6 +7,7 @@
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowWidgets.h"
 
+#include <QEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QSignalBlocker>

@@ -85,14 +85,16 @@ TEST_F(KitDesktop, AToolBarDraggedOffFloatsAndDocksBack)
     CKitCommandBar* bar = Frame()->standardBar;
     const CRect docked = ScreenRectOf(bar);
     const CRect frame = ScreenRectOf(Frame());
-    // The grip at the bar's start.
-    const CPoint grip(docked.left + 3, docked.top + docked.Height() / 2);
+    // The grip at the bar's start, dragged into the documents' area.
+    const CPoint grip(docked.left + 6, docked.top + docked.Height() / 2);
     VsXTestDrag(grip, CPoint(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2));
     ASSERT_TRUE(Within(2000, [&] { return bar->IsFloating() != FALSE; }));
     EXPECT_TRUE(bar->IsBarVisible());
 
     const CRect floating = ScreenRectOf(bar);
-    VsXTestDrag(CPoint(floating.left + 3, floating.top + floating.Height() / 2), CPoint(docked.left + 10, docked.top + 4));
+    VsXTestDrag(CPoint(floating.left + 6, floating.top + floating.Height() / 2),
+                CPoint(docked.left + 20, docked.top + docked.Height() / 2), 20);
+
     ASSERT_TRUE(Within(2000, [&] { return !bar->IsFloating(); }));
     const CRect back = ScreenRectOf(bar);
     EXPECT_LT(back.top, frame.top + frame.Height() / 4);
