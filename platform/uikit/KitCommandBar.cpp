@@ -355,8 +355,10 @@ CKitCommandBar::CKitCommandBar()
 CKitCommandBar::~CKitCommandBar()
 {
     // The widgets go with the bar's window; the controls must not point at them.
-    for (auto& control : m_controls)
-        control->m_action = control->m_separator = nullptr, control->m_widget = nullptr;
+    for (auto& control : m_controls) {
+        control->m_action = control->m_separator = nullptr;
+        control->m_widget = nullptr;
+    }
 }
 
 BOOL CKitCommandBar::CreateBar(CWnd* parent, UINT barId, DWORD style, UINT windowId)
