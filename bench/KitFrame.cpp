@@ -1,7 +1,7 @@
 // The main window as a person meets it: from the start of its making to its
 // first painted frame (goal: 300 ms at most), and the processor time it
 // takes while it sits idle on the screen for a second (goal: none; no timer
-// may fire). The frame is built like the program's: menu bar, tool bars 128,
+// may fire, so no message is dispatched). The frame is built like the program's: menu bar, tool bars 128,
 // 130 and 147 with fly-outs, four panes, document tabs and status bar. Run
 // under an X server, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_KitFrame
@@ -68,6 +68,7 @@ void IdleSecond(benchmark::State& state)
     while (std::chrono::steady_clock::now() < settle)
         Pump();
     double used = 0;
+    long dispatched = 0;
     for (auto _ : state) {
         // One second of the frame's own message loop; one timer ends it.
         const double before = ProcessSeconds();
@@ -76,6 +77,7 @@ void IdleSecond(benchmark::State& state)
         while (GetMessage(&msg, nullptr, 0, 0)) {
             if (msg.message == WM_TIMER && msg.wParam == timer)
                 break;
+            ++dispatched;
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
@@ -83,6 +85,7 @@ void IdleSecond(benchmark::State& state)
         used += ProcessSeconds() - before;
     }
     state.counters["cpu_ms_per_idle_s"] = 1000.0 * used / static_cast<double>(state.iterations());
+    state.counters["messages_per_idle_s"] = static_cast<double>(dispatched) / static_cast<double>(state.iterations());
 }
 
 }  // namespace
