@@ -7,8 +7,14 @@
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowWidgets.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -77,6 +83,34 @@ LPCTSTR TabClass()
     return name;
 }
 
+// A document window's caption frame: closing it asks the window to close, as
+// the framework decides (the document may want saving).
+class KitDocumentFrame : public QMdiSubWindow {
+public:
+    KitDocumentFrame(HWND hwnd, QWidget* parent) : QMdiSubWindow(parent), m_hwnd(hwnd) {}
+    HWND m_hwnd;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        if (::IsWindow(m_hwnd))
+            ::PostMessage(m_hwnd, WM_CLOSE, 0, 0);
+    }
+};
+
+QMdiArea* DocumentAreaOf(HWND client)
+{
+    QWidget* widget = KitWidgetOf(client);
+    return widget ? widget->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+KitDocumentFrame* DocumentFrameOf(HWND child)
+{
+    VsWindow* w = VsFindWindow(child);
+    return w ? dynamic_cast<KitDocumentFrame*>(w->outer.data()) : nullptr;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CKitMDIFrameWnd, CMDIFrameWnd)
@@ -96,6 +130,106 @@ BOOL CKitMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     VsEnsureToolkit();
     cs.lpszClass = FrameClass();
     return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CKitMDIFrameWnd::CreateClient(LPCREATESTRUCT cs, CMenu* windowMenu)
+{
+    if (!CMDIFrameWnd::CreateClient(cs, windowMenu))
+        return FALSE;
+    QWidget* client = KitWidgetOf(m_hWndMDIClient);
+    if (!client)
+        return TRUE;
+    auto* area = new QMdiArea(client);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    const HWND clientHwnd = m_hWndMDIClient;
+    // A document window made in the area gets its caption frame once it exists.
+    struct Watcher : QObject {
+        HWND client;
+        QMdiArea* area;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::ChildAdded)
+                return false;
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (!child->isWidgetType() || child == area)
+                return false;
+            QPointer<QWidget> widget(static_cast<QWidget*>(child));
+            const HWND clientHwnd = client;
+            QMetaObject::invokeMethod(area, [widget, clientHwnd] {
+                QMdiArea* area = DocumentAreaOf(clientHwnd);
+                const HWND hwnd = widget ? VsWindowOfWidget(widget) : nullptr;
+                VsWindow* w = VsFindWindow(hwnd);
+                if (!area || !w || w->outer != widget || !dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(hwnd)))
+                    return;
+                const QRect place = widget->geometry();
+                const bool shown = !widget->isHidden();
+                auto* frame = new KitDocumentFrame(hwnd, nullptr);
+                // The caption shows the document's title, not the toolkit's emblem.
+                QPixmap blank(16, 16);
+                blank.fill(Qt::transparent);
+                frame->setWindowIcon(QIcon(blank));
+                frame->setWidget(widget);
+                frame->setWindowTitle(KitToolkitText(w->text));
+                area->addSubWindow(frame);
+                w->outer = frame;
+                frame->setGeometry(place);
+                frame->setVisible(shown);
+                if (auto* kit = dynamic_cast<CKitMDIFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(clientHwnd)))) {
+                    // The tab strip, hidden while there was no document, shows.
+                    if (kit->m_tabClient)
+                        kit->m_tabClient->Refresh();
+                    kit->SyncDocuments();
+                }
+            }, Qt::QueuedConnection);
+            return false;
+        }
+    };
+    auto* watcher = new Watcher;
+    watcher->setParent(area);
+    watcher->client = clientHwnd;
+    watcher->area = area;
+    client->installEventFilter(watcher);
+    // The user's choices in the area reach the framework.
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+        auto* frame = dynamic_cast<KitDocumentFrame*>(sub);
+        if (!frame || m_syncing)
+            return;
+        if (CWnd* child = CWnd::FromHandlePermanent(frame->m_hwnd))
+            MDIActivate(child);
+    });
+    return TRUE;
+}
+
+void CKitMDIFrameWnd::SyncDocuments()
+{
+    QMdiArea* area = DocumentAreaOf(m_hWndMDIClient);
+    if (!area || m_syncing)
+        return;
+    m_syncing = true;
+    BOOL maximized = FALSE;
+    CMDIChildWnd* active = MDIGetActive(&maximized);
+    for (CMDIChildWnd* child : GetMDIChildren()) {
+        KitDocumentFrame* frame = DocumentFrameOf(child->m_hWnd);
+        if (!frame)
+            continue;
+        CString title;
+        child->GetWindowText(title);
+        if (frame->windowTitle() != KitToolkitText(title))
+            frame->setWindowTitle(KitToolkitText(title));
+        const bool wantMaximized = (child->GetStyle() & WS_MAXIMIZE) != 0;
+        if (wantMaximized && !frame->isMaximized() && !frame->isHidden())
+            frame->showMaximized();
+        else if (!wantMaximized && frame->isMaximized())
+            frame->showNormal();
+        if (child == active && area->activeSubWindow() != frame && !frame->isHidden())
+            area->setActiveSubWindow(frame);
+    }
+    m_syncing = false;
 }
 
 BOOL CKitMDIFrameWnd::InitCommandBars()
@@ -335,4 +469,6 @@ LRESULT CKitMDITabClient::OnSizeParent(WPARAM wParam, LPARAM lParam)
 void CKitMDITabClient::OnUpdateCmdUI(CFrameWnd*, BOOL)
 {
     Refresh();
+    if (auto* kit = dynamic_cast<CKitMDIFrameWnd*>(m_frame))
+        kit->SyncDocuments();
 }

@@ -33,6 +33,13 @@ public:
     // Print preview starts (TRUE) or ends (FALSE): the bars hide and come back.
     virtual void OnSetPreviewMode(BOOL preview);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The documents' area: each document window gets a caption with its
+    // buttons, moves by it and, maximised, shows its buttons at the menu
+    // bar's right.
+    BOOL CreateClient(LPCREATESTRUCT cs, CMenu* windowMenu) override;
+    // Brings the documents' captions, the active one and the maximised state
+    // in line with the document windows.
+    void SyncDocuments();
     // The bars of the frame's middle along its edges, the document tabs
     // directly above the document windows.
     void RecalcLayout(BOOL notify = TRUE) override;
@@ -48,6 +55,7 @@ protected:
 private:
     friend class CKitMDITabClient;
     CKitMDITabClient* m_tabClient = nullptr;
+    bool m_syncing = false;
 };
 
 // The document windows of an MDI frame as tabs directly above them:

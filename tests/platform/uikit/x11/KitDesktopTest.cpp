@@ -152,6 +152,34 @@ TEST_F(KitDesktop, AnAutoHiddenPaneSlidesInOnHoverAndBackWhenLeft)
     EXPECT_TRUE(Within(3000, [&] { return panes.IsPaneHidden(33068) != FALSE; }));
 }
 
+TEST_F(KitDesktop, ARestoredDocumentWindowHasACaptionAndMovesWhenItIsDragged)
+{
+    auto* document = new CMDIChildWnd;
+    ASSERT_TRUE(document->Create(nullptr, u"Drawing", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                 Frame()));
+    Frame()->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+    VsTestPumpMessages(300);
+    CRect window = ScreenRectOf(document);
+    CRect client;
+    document->GetClientRect(&client);
+    document->ClientToScreen(&client);
+    // A caption above the client area, inside the window.
+    const int caption = client.top - window.top;
+    ASSERT_GT(caption, 10);
+    // The tabs sit directly above the documents' area, below every bar.
+    ASSERT_TRUE(Frame()->tabClient.IsWindowVisible());
+    CRect tabs = ScreenRectOf(&Frame()->tabClient);
+    EXPECT_LE(tabs.bottom, window.top);
+    EXPECT_GT(tabs.top, ScreenRectOf(Frame()->standardBar).top);
+
+    VsXTestDrag(CPoint(window.left + 40, window.top + caption / 2), CPoint(window.left + 120, window.top + caption / 2 + 60));
+    EXPECT_TRUE(Within(2000, [&] {
+        const CRect moved = ScreenRectOf(document);
+        return moved.left == window.left + 80 && moved.top == window.top + 60;
+    }));
+    document->DestroyWindow();
+}
+
 TEST_F(KitDesktop, AltFOpensFileAndRightMovesToTheNextMenu)
 {
     const CRect frame = ScreenRectOf(Frame());
