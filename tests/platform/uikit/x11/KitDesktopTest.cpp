@@ -177,6 +177,17 @@ TEST_F(KitDesktop, ARestoredDocumentWindowHasACaptionAndMovesWhenItIsDragged)
         const CRect moved = ScreenRectOf(document);
         return moved.left == window.left + 80 && moved.top == window.top + 60;
     }));
+
+    // Maximised it fills the documents' area without a caption of its own
+    // (its buttons go to the menu bar's right).
+    document->MDIMaximize();
+    Frame()->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+    EXPECT_TRUE(Within(2000, [&] {
+        CRect inside;
+        document->GetClientRect(&inside);
+        document->ClientToScreen(&inside);
+        return inside.top - ScreenRectOf(document).top < 6 && inside.top >= ScreenRectOf(&Frame()->tabClient).bottom;
+    }));
     document->DestroyWindow();
 }
 
