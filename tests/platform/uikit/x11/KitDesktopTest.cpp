@@ -191,7 +191,7 @@ TEST_F(KitDesktop, ARestoredDocumentWindowHasACaptionAndMovesWhenItIsDragged)
     document->DestroyWindow();
 }
 
-TEST_F(KitDesktop, AltFOpensFileAndRightMovesToTheNextMenu)
+TEST_F(KitDesktop, AltFOpensFileRightMovesToTheNextMenuAndF10OpensTheFirst)
 {
     const CRect frame = ScreenRectOf(Frame());
     VsXTestMovePointer(CPoint(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2));
@@ -202,6 +202,12 @@ TEST_F(KitDesktop, AltFOpensFileAndRightMovesToTheNextMenu)
     VsXTestKey(VK_ESCAPE);
     VsXTestKey(VK_ESCAPE);
     EXPECT_TRUE(Within(2000, [&] { return Bars()->GetOpenMenuIndex() == -1; }));
+
+    // F10 opens the first menu too.
+    VsXTestKey(VK_F10);
+    EXPECT_TRUE(Within(2000, [&] { return Bars()->GetOpenMenuIndex() == 0; }));
+    VsXTestKey(VK_ESCAPE);
+    VsXTestKey(VK_ESCAPE);
 }
 
 }  // namespace
