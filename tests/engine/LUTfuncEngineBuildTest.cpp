@@ -3,6 +3,9 @@
 // settings, and hue and saturation over any step and byte order with a mask.
 #include "raster/LUTfunc.h"
 
+#include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -81,6 +84,63 @@ TEST(LUTfuncEngineBuild, MaskBlendsByItsFourthByte)
         EXPECT_EQ(masked[4 + c], bgra[4 + c] * 255 >> 8) << c;
     }
     EXPECT_EQ(masked[3], 9);
+}
+
+// Every 24-bit colour once (4096 x 4096 pixels, blue in the low bits), each
+// setting's result pinned: any colour that came out different would show.
+TEST(LUTfuncEngineBuild, HueSaturationOfEveryColourStaysPinned)
+{
+    struct Case {
+        int hue, lightness, saturation;
+        BOOL colorize;
+        uint64_t digest;
+    } cases[] = {
+        {30, 20, 0, FALSE, 0xe7486f99ba107c2cull},
+        {-150, -40, 75, FALSE, 0xe660461a37c9a03cull},
+        {200, 0, -60, FALSE, 0xe8bbcfd33166bd3eull},
+        {90, 55, 40, TRUE, 0xc83ae00c6a7a1f89ull},
+    };
+    std::vector<BYTE> every(size_t(1) << 26);
+    for (uint32_t c = 0; c < (1u << 24); ++c) {
+        BYTE* p = &every[size_t(c) * 4];
+        p[0] = BYTE(c), p[1] = BYTE(c >> 8), p[2] = BYTE(c >> 16), p[3] = BYTE(c * 7);
+    }
+    for (const Case& c : cases) {
+        std::vector<BYTE> out = every;
+        CLUTfunc::ApplyHueSaturation(out.data(), nullptr, 4096, 4096, 4, c.hue, c.lightness, c.saturation, c.colorize,
+                                     TRUE);
+        EXPECT_EQ(Digest(out), c.digest) << c.hue << " " << c.colorize;
+    }
+}
+
+// A photo-like picture with a mask, in both byte orders and pixel sizes: the
+// same pinned bytes on one thread and on eight.
+TEST(LUTfuncEngineBuild, HueSaturationOfAPictureIsTheSameOnOneThreadAndOnEight)
+{
+    const int w = 301, h = 203;
+    const std::vector<BYTE> mask = PhotoLikePicture(w, h, 4, 11);
+    struct Case {
+        int step;
+        BOOL bgr, masked;
+        uint64_t digest;
+    } cases[] = {
+        {4, TRUE, FALSE, 0xa363b784ea3f0dd6ull},
+        {4, TRUE, TRUE, 0x402e084e882c1d5full},
+        {3, FALSE, FALSE, 0x83f8871c18b2b159ull},
+        {4, FALSE, TRUE, 0xed52aa74a5dca84eull},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> out[2];
+        for (int i = 0; i < 2; ++i) {
+            CWorkerPool::Shared().SetThreadCount(i == 0 ? 1 : 8);
+            out[i] = PhotoLikePicture(w, h, c.step);
+            CLUTfunc::ApplyHueSaturation(out[i].data(), c.masked ? mask.data() : nullptr, w, h, c.step, -70, 15, 35,
+                                         FALSE, c.bgr);
+        }
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(out[0] == out[1]) << c.step;
+        EXPECT_EQ(Digest(out[0]), c.digest) << c.step << " " << c.bgr << " " << c.masked;
+    }
 }
 
 } // namespace

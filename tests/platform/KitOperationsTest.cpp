@@ -358,6 +358,9 @@ TEST(KitResizeTest, PinnedPicturesComeOutTheSameOnOneThreadAndOnEight)
         {4, 1280, 960, IS6_RESIZE_BICUBIC, 0xa891922b3e84577aull},
         {1, 333, 517, IS6_RESIZE_MITCHELL, 0xe8b8b34c46a77fb9ull},
         {3, 400, 300, IS6_RESIZE_AREA, 0x9bff91651316248aull},
+        {4, 160, 120, IS6_RESIZE_LANCZOS3, 0x00c88956d5d679afull},
+        {4, 213, 157, IS6_RESIZE_LANCZOS3, 0xe7c273630e769d53ull},
+        {4, 590, 101, IS6_RESIZE_LANCZOS3, 0x71a02630bdbf3218ull},
     };
     for (const Case& c : cases) {
         const std::vector<BYTE> src = PhotoLikePicture(w, h, int(c.bpp));

@@ -1,5 +1,7 @@
 #include "engine/imaging/MyQuantize.h"
 
+#include "common/PinnedPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -166,4 +168,26 @@ TEST(EngineMyQuantize, ManyColoursEndInExactlyTheAskedNumberOfBoxes)
     }
     // 256 colours of a smooth picture: within a few levels per channel on average.
     EXPECT_LT(std::sqrt(previousError / original.size()), 6.0);
+}
+
+// The palette and the mapping of photo-like and screen-like pictures, pinned
+// byte for byte.
+TEST(EngineMyQuantize, PinnedPicturesComeOutTheSame)
+{
+    struct Case {
+        bool photo;
+        int width, height, colours;
+        uint64_t digest;
+    } cases[] = {
+        {true, 320, 240, 256, 0x34db0fee445bf103ull},
+        {true, 333, 197, 17, 0x07b5d09738357d92ull},
+        {false, 320, 240, 8, 0xb6d6351034082b73ull},
+        {true, 640, 480, 255, 0x56e9f3621a94ed79ull},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> rgb = c.photo ? PhotoLikePicture(c.width, c.height, 3) : ScreenLikePicture(c.width, c.height, 3);
+        CMyQuantize quantizer;
+        ASSERT_EQ(quantizer.Quantize(rgb.data(), c.width, c.height, c.colours), 1);
+        EXPECT_EQ(Digest(rgb), c.digest) << c.width << " " << c.colours;
+    }
 }

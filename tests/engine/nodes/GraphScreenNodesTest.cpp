@@ -3,8 +3,10 @@
 #include "engine/nodes/GraphMosaic.h"
 #include "engine/nodes/GraphScreenNodes.h"
 
+#include "common/PinnedPictures.h"
 #include "engine/nodes/NodePictures.h"
 #include "platform/framework/Random.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,42 @@ TEST(GraphHalftone, PaperStaysWhiteAndBlackCloses)
         for (int x = 0; x < 60; ++x)
             differ += PixelAt(node.m_output, x, y)[0] != PixelAt(node.m_output, x, y)[2];
     EXPECT_GT(differ, 100);
+}
+
+// Dots of several sizes and angles, in colour and grey, pinned byte for byte
+// and the same on one thread and on eight.
+TEST(GraphHalftone, PinnedDotsOnOneThreadAndOnEight)
+{
+    const int w = 317, h = 211;
+    CQuickBitmap in;
+    in.FromBGRA(PhotoLikePicture(w, h, 4).data(), w, h);
+    struct Case {
+        double dot;
+        int angle, grey, invert;
+        uint64_t digest;
+    } cases[] = {
+        {2, 0, 0, 0, 0x5c09ca9e6fb0bbc7ull},
+        {8, 0, 0, 0, 0xf1e2688d85e44312ull},
+        {8, 37, 1, 0, 0xb0324ed8646a17d3ull},
+        {13.5, 90, 0, 1, 0x7348b5163ffaea26ull},
+        {60, 15, 0, 0, 0xf65ffd6977bedb67ull},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> out[2];
+        for (int i = 0; i < 2; ++i) {
+            CWorkerPool::Shared().SetThreadCount(i == 0 ? 1 : 8);
+            CGraphHalftone node;
+            node.SetParamValue(CGraphHalftone::kDotSize, c.dot);
+            node.SetParamValue(CGraphHalftone::kAngle, c.angle);
+            node.SetParamValue(CGraphHalftone::kMonochromatic, c.grey);
+            node.SetParamValue(CGraphHalftone::kInvert, c.invert);
+            ASSERT_EQ(node.Process(&in), 1);
+            out[i] = Bytes(node.m_output);
+        }
+        CWorkerPool::Shared().SetThreadCount(0);
+        EXPECT_TRUE(out[0] == out[1]) << c.dot;
+        EXPECT_EQ(Digest(out[0]), c.digest) << c.dot << " " << c.angle;
+    }
 }
 
 TEST(GraphLinescreen, HardThresholdAndATiledScreen)
