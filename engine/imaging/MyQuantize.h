@@ -9,6 +9,7 @@
 // Every statistic runs over distinct colours, not pixels. All work data is
 // made per call and freed before it returns.
 
+#include "platform/framework/PixelAllocator.h"
 #include "platform/framework/Types.h"
 
 #include <cstdint>
@@ -32,6 +33,24 @@ public:
     int GetBoxCount() const { return m_lastBoxCount; }
 
 private:
+    // Work arrays are made and dropped once per call: pixel memory spares
+    // them most of the cost of touching fresh pages.
+    template <class T>
+    using WorkArray = std::vector<T, VsPixelAllocator<T>>;
+
+    // Per possible colour: an entry in a block of 8 x 8 x 8 colours (the
+    // low three bits of each byte), the block found by the top five bits;
+    // blocks are made as colours arrive. An entry holds the colour's id (-1
+    // for a colour not seen; later its palette index) and its pixel count.
+    struct ColourEntry {
+        int32_t id;
+        int32_t count;
+    };
+    // What SortByProjection sorts in place of the colours.
+    struct SortKey {
+        double projection;
+        int32_t index;
+    };
     struct Colour {
         double luv[3];
         double projection;
@@ -92,8 +111,10 @@ private:
 
     // Distinct colours, palette and mapping (MyQuantize.cpp).
     void CollectColours(const unsigned char* rgb, size_t pixels);
-    int LookUp(uint32_t key) const;
+    ColourEntry& EntryOf(uint32_t packed);
+    ColourEntry& FoundEntry(uint32_t packed);
     void MakePalette(int boxes);
+    void NearestBoxes(int boxes);
     void MapPixels(unsigned char* rgb, size_t pixels, int boxes);
     void ReleaseWork();
 
@@ -114,11 +135,15 @@ private:
     double m_vn = 0;
 
     // Work data of the call.
-    std::vector<Colour> m_colours;
+    WorkArray<Colour> m_colours;
     std::vector<Box> m_boxes;
-    std::vector<uint32_t> m_tableKeys; // packed colour + 1, 0 for an empty slot
-    std::vector<int32_t> m_tableIds;
-    std::vector<int32_t> m_paletteOfId;
+    std::vector<int32_t> m_blockOf;
+    WorkArray<ColourEntry> m_entries;
+    WorkArray<uint32_t> m_keyOfId; // packed colour per id
+    WorkArray<int32_t> m_paletteOfId;
+    // Scratch of SortByProjection.
+    WorkArray<SortKey> m_sortKeys;
+    WorkArray<Colour> m_sorted;
     int m_lastBoxCount = 0;
 };
 

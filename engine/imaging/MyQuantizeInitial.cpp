@@ -146,29 +146,33 @@ int CMyQuantize::MakeInitialBoxes()
     return m;
 }
 
-namespace {
-
-// Whether a colour lies beyond the plane half-way between two means, on the
-// side of `to`.
-bool NearerTo(const double c[3], const double from[3], const double to[3], bool below)
-{
-    double direction[3], middle[3];
-    for (int i = 0; i < 3; ++i) {
-        direction[i] = below ? from[i] - to[i] : to[i] - from[i];
-        middle[i] = from[i] + to[i];
-    }
-    const double plane = Dot(middle, direction) / 2;
-    const double dot = Dot(c, direction);
-    return below ? dot < plane : dot > plane;
-}
-
-} // namespace
-
 // k-means between neighbouring intervals: a colour nearer the mean of the
 // box before (after) its own moves there, to the edge of its box so that the
 // boxes stay contiguous. Ends after a whole round of colours without a move.
+// The plane half-way between two neighbouring means is kept per boundary and
+// made again only when a move shifts one of the two means.
 void CMyQuantize::RefineInitialBoxes(int boxes)
 {
+    struct Boundary {
+        double direction[3]; // the mean after minus the mean before
+        double plane;
+    };
+    std::vector<Boundary> boundaries(static_cast<size_t>(boxes));
+    auto setBoundary = [&](int b) {
+        if (b < 1 || b >= boxes)
+            return;
+        const double* before = m_boxes[b - 1].mean;
+        const double* after = m_boxes[b].mean;
+        double middle[3];
+        for (int i = 0; i < 3; ++i) {
+            boundaries[b].direction[i] = after[i] - before[i];
+            middle[i] = after[i] + before[i];
+        }
+        boundaries[b].plane = Dot(middle, boundaries[b].direction) / 2;
+    };
+    for (int b = 1; b < boxes; ++b)
+        setBoundary(b);
+
     const int total = static_cast<int>(m_colours.size());
     int withoutMove = 0;
     for (int pass = 1; pass < m_refinementPassLimit && withoutMove < total; ++pass) {
@@ -179,22 +183,27 @@ void CMyQuantize::RefineInitialBoxes(int boxes)
             Box& box = m_boxes[j];
             const Colour& colour = m_colours[i];
             bool moved = false;
-            if (box.count >= 2 && j > 0 && NearerTo(colour.luv, box.mean, m_boxes[j - 1].mean, true)) {
+            // Nearer the mean before: beyond the plane on its side.
+            if (box.count >= 2 && j > 0 && Dot(colour.luv, boundaries[j].direction) < boundaries[j].plane) {
                 Box& before = m_boxes[j - 1];
                 MoveMean(colour.luv, colour.count, box.weight, box.mean, before.weight, before.mean);
                 std::swap(m_colours[i], m_colours[box.first]);
                 ++box.first;
                 --box.count;
                 ++before.count;
+                for (int b = j - 1; b <= j + 1; ++b)
+                    setBoundary(b);
                 moved = true;
             } else if (box.count >= 2 && j < boxes - 1 &&
-                       NearerTo(colour.luv, box.mean, m_boxes[j + 1].mean, false)) {
+                       Dot(colour.luv, boundaries[j + 1].direction) > boundaries[j + 1].plane) {
                 Box& after = m_boxes[j + 1];
                 MoveMean(colour.luv, colour.count, box.weight, box.mean, after.weight, after.mean);
                 std::swap(m_colours[i], m_colours[box.first + box.count - 1]);
                 --box.count;
                 --after.first;
                 ++after.count;
+                for (int b = j; b <= j + 2; ++b)
+                    setBoundary(b);
                 moved = true;
             }
             withoutMove = moved ? 0 : withoutMove + 1;

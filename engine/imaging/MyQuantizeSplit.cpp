@@ -109,18 +109,23 @@ void CMyQuantize::SplitBox(int index)
 }
 
 // Two-cluster k-means over the colours of a box: a colour nearer the other
-// child's mean moves across, to the boundary of the two ranges.
+// child's mean moves across, to the boundary of the two ranges. The plane
+// half-way between the means is made again only after a move.
 void CMyQuantize::PolishSplit(Box& left, Box& right, int first, int count)
 {
+    double direction[3], plane = 0;
+    auto setPlane = [&] {
+        double middle[3];
+        for (int c = 0; c < 3; ++c) {
+            direction[c] = right.mean[c] - left.mean[c];
+            middle[c] = left.mean[c] + right.mean[c];
+        }
+        plane = Dot(middle, direction) / 2;
+    };
+    setPlane();
     int withoutMove = 0;
     for (int pass = 1; pass < m_refinementPassLimit && withoutMove < count; ++pass) {
         for (int i = first; i < first + count && withoutMove < count; ++i) {
-            double direction[3], middle[3];
-            for (int c = 0; c < 3; ++c) {
-                direction[c] = right.mean[c] - left.mean[c];
-                middle[c] = left.mean[c] + right.mean[c];
-            }
-            const double plane = Dot(middle, direction) / 2;
             const Colour& colour = m_colours[i];
             const double dot = Dot(colour.luv, direction);
             const bool inLeft = i < left.first + left.count;
@@ -140,6 +145,8 @@ void CMyQuantize::PolishSplit(Box& left, Box& right, int first, int count)
                 ++left.count;
                 moved = true;
             }
+            if (moved)
+                setPlane();
             withoutMove = moved ? 0 : withoutMove + 1;
         }
     }

@@ -39,13 +39,25 @@ CMyQuantize::Moments CMyQuantize::MomentsOf(int first, int count) const
     return moments;
 }
 
+// The colours are sorted through small keys of projection and place:
+// std::sort moves whatever it sorts by the same comparisons, so equal
+// projections end in the very order that sorting the colours themselves
+// gives, at a fraction of the bytes moved.
 void CMyQuantize::SortByProjection(int first, int count, const double axis[3])
 {
-    auto begin = m_colours.begin() + first;
-    auto end = begin + count;
-    for (auto it = begin; it != end; ++it)
-        it->projection = it->luv[0] * axis[0] + it->luv[1] * axis[1] + it->luv[2] * axis[2];
-    std::sort(begin, end, [](const Colour& a, const Colour& b) { return a.projection < b.projection; });
+    Colour* const colours = m_colours.data() + first;
+    m_sortKeys.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Colour& colour = colours[i];
+        colour.projection = colour.luv[0] * axis[0] + colour.luv[1] * axis[1] + colour.luv[2] * axis[2];
+        m_sortKeys[i] = SortKey{colour.projection, i};
+    }
+    std::sort(m_sortKeys.begin(), m_sortKeys.end(),
+              [](const SortKey& a, const SortKey& b) { return a.projection < b.projection; });
+    m_sorted.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_sorted[i] = colours[m_sortKeys[i].index];
+    std::copy(m_sorted.begin(), m_sorted.end(), colours);
 }
 
 // Eigenvalues and eigenvectors of a symmetric 3 x 3 matrix by Jacobi

@@ -1,6 +1,7 @@
 #include "engine/imaging/MyQuantize.h"
 
 #include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +172,8 @@ TEST(EngineMyQuantize, ManyColoursEndInExactlyTheAskedNumberOfBoxes)
 }
 
 // The palette and the mapping of photo-like and screen-like pictures, pinned
-// byte for byte.
-TEST(EngineMyQuantize, PinnedPicturesComeOutTheSame)
+// byte for byte, on one pool thread and on eight.
+TEST(EngineMyQuantize, PinnedPicturesComeOutTheSameOnOneThreadAndOnEight)
 {
     struct Case {
         bool photo;
@@ -184,10 +185,15 @@ TEST(EngineMyQuantize, PinnedPicturesComeOutTheSame)
         {false, 320, 240, 8, 0xb6d6351034082b73ull},
         {true, 640, 480, 255, 0x56e9f3621a94ed79ull},
     };
-    for (const Case& c : cases) {
-        std::vector<BYTE> rgb = c.photo ? PhotoLikePicture(c.width, c.height, 3) : ScreenLikePicture(c.width, c.height, 3);
-        CMyQuantize quantizer;
-        ASSERT_EQ(quantizer.Quantize(rgb.data(), c.width, c.height, c.colours), 1);
-        EXPECT_EQ(Digest(rgb), c.digest) << c.width << " " << c.colours;
+    for (int threads : {1, 8}) {
+        CWorkerPool::Shared().SetThreadCount(threads);
+        for (const Case& c : cases) {
+            std::vector<BYTE> rgb =
+                c.photo ? PhotoLikePicture(c.width, c.height, 3) : ScreenLikePicture(c.width, c.height, 3);
+            CMyQuantize quantizer;
+            ASSERT_EQ(quantizer.Quantize(rgb.data(), c.width, c.height, c.colours), 1);
+            EXPECT_EQ(Digest(rgb), c.digest) << c.width << " " << c.colours << " on " << threads;
+        }
     }
+    CWorkerPool::Shared().SetThreadCount(0);
 }
