@@ -1,5 +1,6 @@
 #include "raster/LUTfunc.h"
 
+#include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
 #ifndef TORVANE_BUILD
 #include "platform/windowing/WaitCursor.h"
@@ -10,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #ifdef TORVANE_BUILD
 namespace torvane {
@@ -117,6 +120,81 @@ BYTE HslChannel(double hue, double m1, double m2)
     return static_cast<BYTE>(scaled < 0 ? 0 : scaled >= 255 ? 255 : static_cast<int>(scaled));
 }
 
+// The two HSL levels of a lightness and saturation on the 0..255 scale.
+void HslLevels(int light, int sat, double& m1, double& m2)
+{
+    const double l = light, s = sat;
+    m2 = l < 128 ? (s + 255) * l / 65025 : (s + l - s * l / 255) / 255;
+    m1 = l / 127.5 - m2;
+}
+
+// Saturation of a colour from the sum and difference of its largest and
+// smallest byte: (mn + mx) * 0.5 < 128 exactly when the sum is below 256.
+int SaturationOf(int sum, int delta)
+{
+    const double d = delta;
+    return static_cast<int>(sum < 256 ? d * 255 / sum : d * 255 / (511 - sum));
+}
+
+// Hue index 0..254 of a colour whose largest byte is channel `sextant`
+// (0 red, 1 green, 2 blue), from the difference of the other two taken in
+// the order of the circle and the spread of the colour.
+int HueIndexOf(int sextant, int difference, int delta)
+{
+    double h = static_cast<double>(difference) / delta + 2 * sextant;
+    h *= 42.5;
+    if (h < 0) h += 255;
+    return static_cast<int>(h);
+}
+
+// What every hue/saturation pass shares, made once: the saturation by sum
+// and spread (sum * 256 + spread), and the hue index by sextant, spread and
+// difference (sextant * 65536 + spread * spread + spread + difference, as
+// the difference lies within plus or minus the spread).
+struct HslIndexTables {
+    std::vector<BYTE> saturation = std::vector<BYTE>(511 * 256, 0);
+    std::vector<BYTE> hue = std::vector<BYTE>(3 * 65536, 0);
+    HslIndexTables()
+    {
+        for (int sum = 1; sum < 511; ++sum)
+            for (int delta = 1; delta <= std::min(sum, 511 - sum) && delta < 256; ++delta)
+                saturation[sum * 256 + delta] = static_cast<BYTE>(SaturationOf(sum, delta));
+        for (int sextant = 0; sextant < 3; ++sextant)
+            for (int delta = 1; delta < 256; ++delta)
+                for (int difference = -delta; difference <= delta; ++difference)
+                    hue[sextant * 65536 + delta * delta + delta + difference] =
+                        static_cast<BYTE>(HueIndexOf(sextant, difference, delta));
+    }
+    static const HslIndexTables& Get()
+    {
+        static const HslIndexTables tables;
+        return tables;
+    }
+};
+
+// Every channel byte a pass can write, per lightness and saturation: a row of
+// 44 bytes, entry t (0..42) the rising edge at hue t (entry 0 being the
+// lower level m1), entry 43 the upper level m2. A channel whose hue falls on
+// the falling edge at 170 - t reads entry t. Each entry is HslChannel's own
+// result, so a pixel costs lookups only.
+constexpr int kEdgeSteps = 43;
+constexpr int kRowBytes = kEdgeSteps + 1;
+
+// The row entry of a hue argument 0..255 (after HslChannel's wrap).
+int EntryOfHue(int hue)
+{
+    if (hue < 43) return hue;             // hue < 42.5
+    if (hue < 128) return kEdgeSteps;     // hue < 127.5
+    if (hue < 170) return 170 - hue;      // falling edge
+    return 0;                             // m1
+}
+
+// The wrap HslChannel applies to a hue argument.
+int WrapHue(int hue)
+{
+    return hue < 0 ? hue + 255 : hue > 255 ? hue - 255 : hue;
+}
+
 // Hue, saturation and lightness on a 0..255 scale (hue 255 units around the
 // circle), on pixels step bytes apart; see ApplyHueSaturation.
 void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, int step, int hue, int lightness,
@@ -141,58 +219,111 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
     const int colorizeHue = static_cast<int>((hue + 180.0) * 255 / 360);
     const int redByte = bgrOrder ? 2 : 0, blueByte = bgrOrder ? 0 : 2;
 
-    // Pixels do not depend on each other: runs of them on the worker pool.
+    // The channel bytes of every lightness and saturation the tables give,
+    // when the picture has more pixels than the table has entries; a small
+    // picture computes its pixels directly (the same arithmetic).
+    bool lightUsed[256] = {}, satUsed[256] = {};
+    for (int i = 0; i < 256; ++i) {
+        lightUsed[lightTable[i]] = true;
+        satUsed[satTable[i]] = true;
+    }
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t lights = static_cast<size_t>(std::count(lightUsed, lightUsed + 256, true));
+    const size_t sats = static_cast<size_t>(std::count(satUsed + 1, satUsed + 256, true));
+    const bool byTable = lights * sats * kRowBytes <= count;
+    VsPixelBuffer levels;
+    if (byTable) {
+        levels = VsPixelBuffer(size_t(256) * 256 * kRowBytes);
+        if (!levels) throw std::bad_alloc();
+    }
+    BYTE* const rows = levels.Data();
+    if (byTable) CWorkerPool::Shared().ForBands(256, 16, [&](size_t first, size_t last) {
+        for (size_t light = first; light < last; ++light) {
+            if (!lightUsed[light]) continue;
+            for (int sat = 1; sat < 256; ++sat) {
+                if (!satUsed[sat]) continue;
+                double m1, m2;
+                HslLevels(static_cast<int>(light), sat, m1, m2);
+                BYTE* row = rows + (light * 256 + size_t(sat)) * kRowBytes;
+                for (int t = 0; t < kEdgeSteps; ++t) row[t] = HslChannel(t, m1, m2);
+                row[kEdgeSteps] = HslChannel(kEdgeSteps, m1, m2);
+            }
+        }
+    });
+    // Per hue index 0..255: the row entry of each channel, red, green, blue.
+    BYTE entryOf[256][3];
+    for (int h = 0; h < 256; ++h) {
+        entryOf[h][0] = static_cast<BYTE>(EntryOfHue(WrapHue(h + 85)));
+        entryOf[h][1] = static_cast<BYTE>(EntryOfHue(h));
+        entryOf[h][2] = static_cast<BYTE>(EntryOfHue(WrapHue(h - 85)));
+    }
+    const HslIndexTables& index = HslIndexTables::Get();
+    const BYTE* const saturationOf = index.saturation.data();
+    const BYTE* const hueOf = index.hue.data();
+    // Colorize gives every pixel one hue; one outside the circle takes
+    // HslChannel's own path.
+    const bool colorizeInRange = colorizeHue >= 0 && colorizeHue <= 255;
+
+    // Pixels do not depend on each other: runs of them on the worker pool.
     const size_t pixelsPerBand = CWorkerPool::RowsPerBand(static_cast<size_t>(step));
     CWorkerPool::Shared().ForBands(count, pixelsPerBand, [&](size_t first, size_t last) {
+        // Locals, so that the byte stores cannot be taken to change them.
+        const int* const lightOf = lightTable;
+        const int* const satOf = satTable;
+        const int* const hueAt = hueTable;
+        const BYTE* const levelRows = rows;
+        const BYTE* const saturationIndex = saturationOf;
+        const BYTE* const hueIndex = hueOf;
+        BYTE* const bytes = pixels;
+        const BYTE* const maskBytes = bgrOrder ? mask : nullptr;
+        const size_t stride = static_cast<size_t>(step);
+        const size_t red = static_cast<size_t>(redByte), blue = static_cast<size_t>(blueByte);
+        const bool oneHue = colorize, tableHues = byTable && (colorizeInRange || !colorize);
+        const int oneHueIndex = colorizeHue, oneSat = satTable[128];
         for (size_t i = first; i < last; ++i) {
-            BYTE* p = pixels + i * static_cast<size_t>(step);
-            const int r = p[redByte], g = p[1], b = p[blueByte];
+            BYTE* p = bytes + i * stride;
+            const int r = p[red], g = p[1], b = p[blue];
             int newHue, newLight, newSat;
-            if (colorize) {
-                newHue = colorizeHue;
-                newLight = lightTable[(b + g + r) / 3];
-                newSat = satTable[128];
+            if (oneHue) {
+                newHue = oneHueIndex;
+                newLight = lightOf[(b + g + r) / 3];
+                newSat = oneSat;
             } else {
                 const int mn = std::min({b, g, r}), mx = std::max({b, g, r});
-                const int l = static_cast<int>((mn + mx) * 0.5);
-                int s = 0;
-                double h = 0;
-                if (mx != mn) {
-                    const double delta = mx - mn;
-                    s = static_cast<int>((mn + mx) * 0.5 < 128 ? delta * 255 / (mn + mx)
-                                                               : delta * 255 / (511 - mn - mx));
-                    if (r == mx)
-                        h = (g - b) / delta;
-                    else if (g == mx)
-                        h = (b - r) / delta + 2;
-                    else
-                        h = (r - g) / delta + 4;
-                    h *= 42.5;
-                    if (h < 0) h += 255;
+                const int sum = mn + mx, delta = mx - mn;
+                newLight = lightOf[sum >> 1];
+                newSat = satOf[saturationIndex[sum * 256 + delta]];
+                newHue = 0;
+                if (newSat != 0) {
+                    const int sextant = r == mx ? 0 : g == mx ? 1 : 2;
+                    const int difference = r == mx ? g - b : g == mx ? b - r : r - g;
+                    newHue = hueAt[hueIndex[sextant * 65536 + delta * delta + delta + difference]];
                 }
-                newHue = hueTable[static_cast<int>(h)];
-                newLight = lightTable[l];
-                newSat = satTable[s];
             }
             int outR = newLight, outG = newLight, outB = newLight;
             if (newSat != 0) {
-                const double light = newLight, sat = newSat;
-                const double m2 = light < 128 ? (sat + 255) * light / 65025 : (sat + light - sat * light / 255) / 255;
-                const double m1 = light / 127.5 - m2;
-                outR = HslChannel(newHue + 85.0, m1, m2);
-                outG = HslChannel(newHue, m1, m2);
-                outB = HslChannel(newHue - 85.0, m1, m2);
+                if (tableHues) {
+                    const BYTE* row = levelRows + (size_t(newLight) * 256 + size_t(newSat)) * kRowBytes;
+                    outR = row[entryOf[newHue][0]];
+                    outG = row[entryOf[newHue][1]];
+                    outB = row[entryOf[newHue][2]];
+                } else {
+                    double m1, m2;
+                    HslLevels(newLight, newSat, m1, m2);
+                    outR = HslChannel(newHue + 85.0, m1, m2);
+                    outG = HslChannel(newHue, m1, m2);
+                    outB = HslChannel(newHue - 85.0, m1, m2);
+                }
             }
-            if (mask && bgrOrder) {
-                const int a = mask[i * 4 + 3];
+            if (maskBytes) {
+                const int a = maskBytes[i * 4 + 3];
                 outR = (outR * a + r * (255 - a)) >> 8;
                 outG = (outG * a + g * (255 - a)) >> 8;
                 outB = (outB * a + b * (255 - a)) >> 8;
             }
-            p[redByte] = static_cast<BYTE>(outR);
+            p[red] = static_cast<BYTE>(outR);
             p[1] = static_cast<BYTE>(outG);
-            p[blueByte] = static_cast<BYTE>(outB);
+            p[blue] = static_cast<BYTE>(outB);
         }
     });
 }
