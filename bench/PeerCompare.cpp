@@ -45,23 +45,26 @@ void RunVips(benchmark::State& state, int bands, Operation operation)
 
 // ---- Lanczos 3 reduction to 1000 × 750 -------------------------------------------
 
+// Arguments: threads, bytes per pixel (3 RGB, 4 RGBA).
 void BM_Ours_ReduceLanczos3(benchmark::State& state)
 {
     Threads(state);
-    const std::vector<BYTE>& src = Photo(3);
-    std::vector<BYTE> dst(size_t(1000) * 750 * 3);
+    const UINT bytes = UINT(state.range(1));
+    const std::vector<BYTE>& src = Photo(int(bytes));
+    std::vector<BYTE> dst(size_t(1000) * 750 * bytes);
     for (auto _ : state)
-        _is6_ResizeImage(src.data(), kWidth, kHeight, kWidth * 3, dst.data(), 1000, 750, 3000, 3, IS6_RESIZE_LANCZOS3, 0);
+        _is6_ResizeImage(src.data(), kWidth, kHeight, kWidth * bytes, dst.data(), 1000, 750, 1000 * bytes, bytes,
+                         IS6_RESIZE_LANCZOS3, 0);
 }
-BENCHMARK(BM_Ours_ReduceLanczos3)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ours_ReduceLanczos3)->ArgsProduct({{1, 8}, {3, 4}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Vips_ReduceLanczos3(benchmark::State& state)
 {
-    RunVips(state, 3, [](VipsImage* in, VipsImage** out) {
+    RunVips(state, int(state.range(1)), [](VipsImage* in, VipsImage** out) {
         return vips_reduce(in, out, 4.0, 4.0, "kernel", VIPS_KERNEL_LANCZOS3, nullptr);
     });
 }
-BENCHMARK(BM_Vips_ReduceLanczos3)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Vips_ReduceLanczos3)->ArgsProduct({{1, 8}, {3, 4}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- 2× enlargement, bicubic ---------------------------------------------------------
 

@@ -33,6 +33,17 @@ inline bool UseAvx2()
     return hasAvx2 && !g_forceBaseline.load(std::memory_order_relaxed);
 }
 
+// Tests compare the AVX2 path with a wider one: true makes UseAvx512 answer false.
+inline std::atomic<bool> g_forceAvx2{false};
+
+// True when AVX2 is in use, the processor also runs AVX-512 with byte and
+// word lanes, and no test asked for AVX2 alone.
+inline bool UseAvx512()
+{
+    static const bool hasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return hasAvx512 && UseAvx2() && !g_forceAvx2.load(std::memory_order_relaxed);
+}
+
 template <class Body>
 __attribute__((target("avx2"))) void RunAvx2(Body& body)
 {

@@ -296,6 +296,45 @@ __attribute__((target("avx2"))) void ResizeRowAvx2(const BYTE* s, BYTE* m, const
     }
 }
 
+// The RGBA row with AVX-512: two of the AVX2 row's groups at once (their
+// source bytes and weights lie side by side), an odd last group on its own.
+// The same products summed as exact integers: the same bytes.
+__attribute__((target("avx2,avx512f,avx512bw"))) void ResizeRgbaRowAvx512(const BYTE* s, BYTE* m,
+                                                                          const Contributions& h,
+                                                                          const PackedTaps& t, UINT newWidth)
+{
+    const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i order2 = _mm256_broadcastsi128_si256(order);
+    for (UINT x = 0; x < newWidth; ++x) {
+        const UINT groups = t.groups[x];
+        if (!groups) {
+            ResizePixel<4>(s, m, h, x, 4);
+            continue;
+        }
+        const BYTE* p = s + size_t(h.first[x]) * 4;
+        const int16_t* w = &t.weights[t.offset[x]];
+        __m512i wide = _mm512_setzero_si512();
+        UINT g = 0;
+        for (; g + 2 <= groups; g += 2, p += 32, w += 32) {
+            const __m256i bytes = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), order2);
+            const __m512i products =
+                _mm512_madd_epi16(_mm512_cvtepu8_epi16(bytes), _mm512_loadu_si512(reinterpret_cast<const void*>(w)));
+            wide = _mm512_add_epi32(wide, products);
+        }
+        __m256i acc = _mm256_add_epi32(_mm512_castsi512_si256(wide), _mm512_extracti64x4_epi64(wide, 1));
+        if (g < groups) {
+            const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), order);
+            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_cvtepu8_epi16(bytes),
+                                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
+        }
+        const __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum);
+        BYTE* out = m + size_t(x) * 4;
+        for (UINT c = 0; c < 4; ++c) out[c] = Round(lanes[c]);
+    }
+}
+
 // Target rows from pairs of intermediate rows: the bytes of two rows
 // interleaved meet their two weights in one multiply-add, and 32 columns at a
 // time keep their sums in registers across all the taps.
@@ -352,6 +391,7 @@ void ResizeBytes(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYT
 #if defined(__x86_64__)
     const bool avx2 = vsvector::UseAvx2();
     const bool rowsAvx2 = avx2 && channels != 2 && WeightsFitInt16(h);
+    const bool rowsAvx512 = rowsAvx2 && channels == 4 && vsvector::UseAvx512();
     const bool columnsAvx2 = avx2 && WeightsFitInt16(v);
     const PackedTaps taps = rowsAvx2 ? PackTaps(h, width, newWidth, channels) : PackedTaps();
 #endif
@@ -364,6 +404,10 @@ void ResizeBytes(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYT
             const BYTE* s = src + y * srcRowBytes;
             BYTE* m = middle + midRow * y;
 #if defined(__x86_64__)
+            if (rowsAvx512) {
+                ResizeRgbaRowAvx512(s, m, h, taps, newWidth);
+                continue;
+            }
             if (rowsAvx2) {
                 switch (channels) {
                 case 1: ResizeRowAvx2<1>(s, m, h, taps, newWidth); break;

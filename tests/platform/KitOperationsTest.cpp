@@ -378,8 +378,9 @@ TEST(KitResizeTest, PinnedPicturesComeOutTheSameOnOneThreadAndOnEight)
     }
 }
 
-// The AVX2 passes load 16 bytes past a pixel's first tap and pair rows; the
-// edges, odd tap counts and padded rows give the plain passes' bytes.
+// The vector passes load 16 (AVX-512: 32) bytes past a pixel's first tap and
+// pair rows; the edges, odd tap counts and padded rows give the plain passes'
+// bytes on every path the processor offers.
 TEST(KitResizeTest, VectorPassesGiveThePlainBytes)
 {
     const UINT modes[] = {IS6_RESIZE_BILINEAR, IS6_RESIZE_BICUBIC, IS6_RESIZE_LANCZOS3, IS6_RESIZE_AREA,
@@ -390,15 +391,18 @@ TEST(KitResizeTest, VectorPassesGiveThePlainBytes)
             for (UINT mode : modes) {
                 const UINT rowBytes = size[0] * bpp + 3, newRowBytes = size[2] * bpp + 1;
                 const std::vector<BYTE> src = PhotoLikePicture(rowBytes, size[1], 1, bpp + mode);
-                std::vector<BYTE> out[2];
-                for (int i = 0; i < 2; ++i) {
+                std::vector<BYTE> out[3];
+                for (int i = 0; i < 3; ++i) {
                     vsvector::g_forceBaseline = i == 1;
+                    vsvector::g_forceAvx2 = i == 2;
                     out[i].assign(size_t(newRowBytes) * size[3], 0);
                     ASSERT_TRUE(_is6_ResizeImage(src.data(), size[0], size[1], rowBytes, out[i].data(), size[2],
                                                  size[3], newRowBytes, bpp, mode, 0));
                 }
                 vsvector::g_forceBaseline = false;
+                vsvector::g_forceAvx2 = false;
                 EXPECT_TRUE(out[0] == out[1]) << bpp << " " << size[0] << "x" << size[1] << " mode " << mode;
+                EXPECT_TRUE(out[2] == out[1]) << bpp << " " << size[0] << "x" << size[1] << " mode " << mode;
             }
 }
 
