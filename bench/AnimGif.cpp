@@ -2,7 +2,9 @@
 // shapes): our encoder (NeuQuant at sampling factor 10, frames quantised side
 // by side on the worker pool) beside libvips' gifsave (cgif) and
 // GraphicsMagick, all in-process on the same frames. The file size of each
-// goes beside its time.
+// goes beside its time, and GraphicsMagick's reader counts the frames of
+// every file written (outside the timing): a writer that wrote fewer than
+// all of them, or no GIF at all, fails its benchmark.
 
 #include "AnimFrames.h"
 #include "VipsPeer.h"
@@ -13,6 +15,7 @@
 #include <magick/api.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,33 @@ const std::vector<std::vector<BYTE>>& Frames()
         return made;
     }();
     return frames;
+}
+
+void StartMagick()
+{
+    static const bool started = [] {
+        InitializeMagick(nullptr);
+        return true;
+    }();
+    (void)started;
+}
+
+// The frames of a written file as GraphicsMagick reads them, with the name of
+// the format it found; the benchmark fails unless the file is a GIF of every frame.
+void CheckFrames(benchmark::State& state, const void* file, size_t bytes)
+{
+    StartMagick();
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    ImageInfo* info = CloneImageInfo(nullptr);
+    Image* images = bytes ? BlobToImage(info, file, bytes, &exception) : nullptr;
+    const size_t frames = images ? GetImageListLength(images) : 0;
+    const bool gif = images && std::strcmp(images->magick, "GIF") == 0;
+    state.counters["frames"] = double(frames);
+    if (!gif || frames != size_t(kFrames)) state.SkipWithError("the file is not a GIF of every frame");
+    if (images) DestroyImageList(images);
+    DestroyImageInfo(info);
+    DestroyExceptionInfo(&exception);
 }
 
 void Ours(benchmark::State& state)
@@ -54,10 +84,12 @@ void Ours(benchmark::State& state)
         encoder.Start(stream);
         encoder.repeat = 0;
         const bool added = encoder.AddFrames(list.data(), list.size(), kDelay);
-        bytes = size_t(ftell(stream));
-        if (!added || !encoder.Finish()) state.SkipWithError("writing failed");
+        const long beforeTrailer = ftell(stream);
+        if (!added || !encoder.Finish()) state.SkipWithError("writing failed"); // Finish closes the stream
+        bytes = size_t(beforeTrailer) + 1;                                        // and the trailer byte
     }
     state.counters["file_bytes"] = double(bytes);
+    CheckFrames(state, buffer.data(), bytes);
 }
 
 void VipsGifsave(benchmark::State& state)
@@ -66,6 +98,7 @@ void VipsGifsave(benchmark::State& state)
     std::vector<BYTE> tall;
     for (const auto& frame : Frames()) tall.insert(tall.end(), frame.begin(), frame.end());
     size_t bytes = 0;
+    std::vector<BYTE> written;
     for (auto _ : state) {
         VipsImage* in =
             vips_image_new_from_memory(tall.data(), tall.size(), kWidth, kHeight * kFrames, 4, VIPS_FORMAT_UCHAR);
@@ -77,21 +110,22 @@ void VipsGifsave(benchmark::State& state)
         size_t size = 0;
         if (vips_gifsave_buffer(in, &buffer, &size, nullptr) != 0) state.SkipWithError(vips_error_buffer());
         bytes = size;
+        written.assign(static_cast<const BYTE*>(buffer), static_cast<const BYTE*>(buffer) + size);
         g_free(buffer);
         g_object_unref(in);
     }
     state.counters["file_bytes"] = double(bytes);
+    CheckFrames(state, written.data(), written.size());
 }
 
+// Each frame's magick names the format ImageToBlob writes: set to GIF on
+// every frame, with adjoin, the list goes out as one animated GIF.
 void GraphicsMagick(benchmark::State& state)
 {
-    static const bool started = [] {
-        InitializeMagick(nullptr);
-        return true;
-    }();
-    (void)started;
+    StartMagick();
     SetMagickResourceLimit(ThreadsResource, static_cast<magick_int64_t>(state.range(0)));
     size_t bytes = 0;
+    std::vector<BYTE> written;
     for (auto _ : state) {
         ExceptionInfo exception;
         GetExceptionInfo(&exception);
@@ -101,6 +135,7 @@ void GraphicsMagick(benchmark::State& state)
             if (!image) break;
             image->delay = kDelay;
             image->iterations = 0;
+            std::snprintf(image->magick, sizeof image->magick, "GIF");
             AppendImageToList(&images, image);
         }
         ImageInfo* info = CloneImageInfo(nullptr);
@@ -110,12 +145,14 @@ void GraphicsMagick(benchmark::State& state)
         void* blob = images ? ImageToBlob(info, images, &size, &exception) : nullptr;
         if (!blob) state.SkipWithError("GraphicsMagick could not write the GIF");
         bytes = size;
+        if (blob) written.assign(static_cast<const BYTE*>(blob), static_cast<const BYTE*>(blob) + size);
         MagickFree(blob);
         DestroyImageInfo(info);
         DestroyImageList(images);
         DestroyExceptionInfo(&exception);
     }
     state.counters["file_bytes"] = double(bytes);
+    CheckFrames(state, written.data(), written.size());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitStreams.h"
 
+#include "platform/framework/PixelMemory.h"
 #include "platform/framework/String.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ constexpr uint64_t kMaxMemoryDestBytes = uint64_t(1) << 31;
 class MemoryDest final : public KitDest {
 public:
     MemoryDest(BYTE* buffer, uint64_t capacity) : m_callerBuffer(buffer), m_capacity(buffer ? capacity : 0) {}
-    ~MemoryDest() override { std::free(m_own); }
+    ~MemoryDest() override { VsFreePixels(m_own); }
 
     bool Write(const void* buffer, size_t bytes) override
     {
@@ -70,13 +71,15 @@ private:
     {
         const uint64_t wanted = std::max({needed, m_capacity * 2, uint64_t(64 * 1024)});
         const uint64_t capacity = std::min(kMaxMemoryDestBytes, wanted);
-        auto* block = static_cast<BYTE*>(std::malloc(static_cast<size_t>(capacity)));
+        // Pixel memory: a file of megabytes grows into huge pages, and the
+        // next file of the same size reuses pages already touched.
+        auto* block = static_cast<BYTE*>(VsAllocPixels(static_cast<size_t>(capacity)));
         if (!block) {
             m_error = IS_ERR_MEM;
             return false;
         }
         if (m_size) std::memcpy(block, Data(), static_cast<size_t>(m_size));
-        std::free(m_own);
+        VsFreePixels(m_own);
         m_own = block;
         m_capacity = capacity;
         return true;
