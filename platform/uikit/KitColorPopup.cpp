@@ -33,6 +33,7 @@ const COLORREF kSwatches[] = {
 };
 
 VsKitColorPopupHook g_hook;
+CKitColorPopup* g_open = nullptr;
 
 }  // namespace
 
@@ -45,7 +46,16 @@ VsKitColorPopupHook VsSetKitColorPopupHook(VsKitColorPopupHook hook)
 
 CKitColorPopup::CKitColorPopup(BOOL autoDelete, COLORREF) : m_autoDelete(autoDelete) {}
 
-CKitColorPopup::~CKitColorPopup() = default;
+CKitColorPopup::~CKitColorPopup()
+{
+    if (g_open == this)
+        g_open = nullptr;
+}
+
+CKitColorPopup* CKitColorPopup::GetOpenPopup()
+{
+    return g_open;
+}
 
 int CKitColorPopup::SwatchCount()
 {
@@ -115,6 +125,7 @@ BOOL CKitColorPopup::Create(const CRect& screenRect, CWnd* owner, DWORD style, C
         widget->move(at);
     }
     ShowWindow(SW_SHOW);
+    g_open = this;
     return TRUE;
 }
 
@@ -144,6 +155,8 @@ void CKitColorPopup::Cancel()
 
 void CKitColorPopup::PostNcDestroy()
 {
+    if (g_open == this)
+        g_open = nullptr;
     if (m_autoDelete)
         delete this;
 }

@@ -29,6 +29,8 @@ public:
     CRect MoreRect() const;
     static int SwatchCount();
     static COLORREF SwatchColor(int index);
+    // The popup on the screen now; null for none.
+    static CKitColorPopup* GetOpenPopup();
 
     void PostNcDestroy() override;
 

@@ -191,6 +191,28 @@ TEST_F(KitDesktop, ARestoredDocumentWindowHasACaptionAndMovesWhenItIsDragged)
     document->DestroyWindow();
 }
 
+TEST_F(KitDesktop, TheColourPopupClosesOnEscapeAndOnAClickOutsideWithoutChoosing)
+{
+    CKitColorPicker picker;
+    ASSERT_TRUE(picker.Create(nullptr, u"Color", WS_CHILD | WS_VISIBLE, CRect(5, 5, 60, 28), &Frame()->statusBar, 1048));
+    picker.SetColor(RGB(200, 100, 50));
+    VsTestPumpMessages(100);
+    const CRect frame = ScreenRectOf(Frame());
+    for (const bool byKey : {true, false}) {
+        picker.ShowPopup();
+        ASSERT_TRUE(Within(2000, [] { return CKitColorPopup::GetOpenPopup() != nullptr; }));
+        CRect popup = ScreenRectOf(CKitColorPopup::GetOpenPopup());
+        EXPECT_GE(popup.top, 0);
+        EXPECT_LE(popup.bottom, GetSystemMetrics(SM_CYSCREEN));
+        if (byKey)
+            VsXTestKey(VK_ESCAPE);
+        else
+            VsXTestClick(CPoint(frame.left + frame.Width() * 3 / 4, frame.top + frame.Height() / 2));
+        EXPECT_TRUE(Within(2000, [] { return CKitColorPopup::GetOpenPopup() == nullptr; })) << byKey;
+        EXPECT_EQ(picker.GetColor(), RGB(200, 100, 50));
+    }
+}
+
 TEST_F(KitDesktop, AltFOpensFileRightMovesToTheNextMenuAndF10OpensTheFirst)
 {
     const CRect frame = ScreenRectOf(Frame());
