@@ -138,6 +138,7 @@ void GraphicsMagick(benchmark::State& state)
             std::snprintf(image->magick, sizeof image->magick, "GIF");
             AppendImageToList(&images, image);
         }
+        images = images ? GetFirstImageInList(images) : nullptr; // appending leaves the last frame in hand
         ImageInfo* info = CloneImageInfo(nullptr);
         std::snprintf(info->magick, sizeof info->magick, "GIF");
         info->adjoin = 1;
