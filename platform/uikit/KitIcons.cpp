@@ -7,14 +7,23 @@
 #include "platform/windowing/ControlCore.h"
 #include "platform/windowing/WindowCore.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -38,6 +47,105 @@ QString OwnIconPath(const QString& name)
     return kOwnIconFolder + name + QStringLiteral(".svg");
 }
 
+// The outline colour of the program's own icons, and what it becomes on a
+// dark palette, where a dark outline would vanish into the background.
+const QByteArray kInk = QByteArrayLiteral("#37414b");
+const QByteArray kInkOnDark = QByteArrayLiteral("#d3d9e0");
+
+bool PaletteIsDark()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+// One of our icons: drawn from its vector at the device size asked for, in
+// the ink that suits the palette of the moment; each drawing is kept, so a
+// bar repainting its buttons draws nothing anew.
+class OwnIconEngine : public QIconEngine {
+public:
+    OwnIconEngine(QByteArray svg, int ink) : m_light(std::move(svg)), m_ink(ink)
+    {
+        m_dark = m_light;
+        m_dark.replace(kInk, kInkOnDark);
+    }
+
+    QIconEngine* clone() const override { return new OwnIconEngine(*this); }
+    QString key() const override { return QStringLiteral("VsOwnIcon"); }
+    bool isNull() override { return m_light.isEmpty(); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return QPixmap();
+        // Qt asks with the size in device pixels already.
+        const bool dark = m_ink == kitInkOfPalette ? PaletteIsDark() : m_ink == kitInkForDark;
+        const auto key = std::make_tuple(side, static_cast<int>(mode), dark);
+        const auto found = m_drawn.find(key);
+        if (found != m_drawn.end()) {
+            QPixmap kept = found->second;
+            kept.setDevicePixelRatio(scale);
+            return kept;
+        }
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSvgRenderer renderer(dark ? m_dark : m_light);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, side, side));
+        painter.end();
+        QPixmap drawn = QPixmap::fromImage(image);
+        if (mode != QIcon::Normal) {
+            if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                drawn = app->style()->generatedIconPixmap(mode, drawn, &option);
+            }
+        }
+        m_drawn[key] = drawn;
+        drawn.setDevicePixelRatio(scale);
+        return drawn;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QSize device(qRound(rect.width() * scale), qRound(rect.height() * scale));
+        const QPixmap drawn = scaledPixmap(device, mode, state, scale);
+        const QSizeF logical = QSizeF(drawn.size()) / scale;
+        painter->drawPixmap(QRectF(rect.x() + (rect.width() - logical.width()) / 2,
+                                   rect.y() + (rect.height() - logical.height()) / 2, logical.width(),
+                                   logical.height()),
+                            drawn, QRectF(drawn.rect()));
+    }
+
+private:
+    QByteArray m_light;
+    QByteArray m_dark;
+    int m_ink;
+    std::map<std::tuple<int, int, bool>, QPixmap> m_drawn;
+};
+
+QIcon OwnIcon(const QString& name, int ink = kitInkOfPalette)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return QIcon();
+    QFile file(OwnIconPath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QIcon();
+    return QIcon(new OwnIconEngine(file.readAll(), ink));
+}
+
 // The theme's icon where the desktop's theme has the name, else ours; null
 // when neither has it. Names never reach the file system as paths.
 QIcon ResolveIcon(const QString& name)
@@ -47,10 +155,7 @@ QIcon ResolveIcon(const QString& name)
     VsEnsureToolkit();
     if (QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
-    const QString path = OwnIconPath(name);
-    if (!QFile::exists(path))
-        return QIcon();
-    return QIcon(path);
+    return OwnIcon(name);
 }
 
 BOOL RenderIcon(const QIcon& icon, int logicalSize, int scale, std::vector<DWORD>& pixels)
@@ -148,13 +253,10 @@ std::vector<CString> KitOwnIconNames()
     return names;
 }
 
-BOOL KitRenderOwnIcon(LPCTSTR iconName, int logicalSize, int scale, std::vector<DWORD>& pixels)
+BOOL KitRenderOwnIcon(LPCTSTR iconName, int logicalSize, int scale, std::vector<DWORD>& pixels, int ink)
 {
     if (!iconName || !*iconName)
         return FALSE;
-    const QString name = QString::fromStdU16String(std::u16string(iconName));
-    if (name.contains(QLatin1Char('/')) || !QFile::exists(OwnIconPath(name)))
-        return FALSE;
     VsEnsureToolkit();
-    return RenderIcon(QIcon(OwnIconPath(name)), logicalSize, scale, pixels);
+    return RenderIcon(OwnIcon(QString::fromStdU16String(std::u16string(iconName)), ink), logicalSize, scale, pixels);
 }

@@ -24,5 +24,11 @@ BOOL KitHasCommandIcon(UINT commandId);
 BOOL KitRenderCommandIcon(UINT commandId, int logicalSize, int scale, std::vector<DWORD>& pixels);
 // The base names of the program's own icons, sorted.
 std::vector<CString> KitOwnIconNames();
+// Outline colour of the program's own icons: as the application's palette
+// asks (light outlines on a dark palette), or for a known background.
+inline constexpr int kitInkOfPalette = -1;
+inline constexpr int kitInkForLight = 0;
+inline constexpr int kitInkForDark = 1;
 // One of the program's own icons by name, drawn as KitRenderCommandIcon draws.
-BOOL KitRenderOwnIcon(LPCTSTR iconName, int logicalSize, int scale, std::vector<DWORD>& pixels);
+BOOL KitRenderOwnIcon(LPCTSTR iconName, int logicalSize, int scale, std::vector<DWORD>& pixels,
+                      int ink = kitInkOfPalette);

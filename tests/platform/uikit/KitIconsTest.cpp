@@ -1,5 +1,5 @@
 #include "platform/ScratchFolder.h"
-#include "platform/testsupport/IconThemes.h"
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/uikit/KitIcons.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ protected:
     void TearDown() override
     {
         VsTestRestoreIconTheme();
+        VsTestRestorePalette();
         for (UINT id = firstId; id < firstId + 10; ++id)
             KitRegisterCommandIcon(id, nullptr);
     }
@@ -102,6 +103,29 @@ TEST_F(KitIcons, TwiceTheScaleIsDrawnFromTheVectorNotEnlarged)
     EXPECT_EQ(Alpha(twice[8 * 32 + 16]), 255);
     EXPECT_EQ(Alpha(twice[8 * 32 + 17]), 0);
     EXPECT_EQ(Alpha(twice[8 * 32 + 15]), 0);
+}
+
+// On a dark palette the outlines of our icons turn light, so they stay
+// visible; the colours inside them stay as drawn.
+TEST_F(KitIcons, OwnOutlinesTurnLightOnADarkPalette)
+{
+    auto lightness = [](DWORD p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
+    std::vector<DWORD> onLight, onDark, bitmapOnLight, bitmapOnDark;
+    VsTestUsePalette(RGB(240, 240, 240), RGB(0, 0, 0));
+    ASSERT_TRUE(KitRenderOwnIcon(u"tool-text", 16, 2, onLight));
+    ASSERT_TRUE(KitRenderOwnIcon(u"tool-bitmap", 16, 2, bitmapOnLight));
+    VsTestUsePalette(RGB(40, 40, 40), RGB(230, 230, 230));
+    ASSERT_TRUE(KitRenderOwnIcon(u"tool-text", 16, 2, onDark));
+    ASSERT_TRUE(KitRenderOwnIcon(u"tool-bitmap", 16, 2, bitmapOnDark));
+    VsTestRestorePalette();
+    // The letter's left stem, solid outline colour at 2x.
+    const DWORD stemLight = onLight[22 * 32 + 8], stemDark = onDark[22 * 32 + 8];
+    EXPECT_EQ(stemLight >> 24, 255u);
+    EXPECT_EQ(stemDark >> 24, 255u);
+    EXPECT_LT(lightness(stemLight), 3 * 96);
+    EXPECT_GT(lightness(stemDark), 3 * 160);
+    // Inside the picture frame: the sky keeps its colour.
+    EXPECT_EQ(bitmapOnLight[10 * 32 + 6], bitmapOnDark[10 * 32 + 6]);
 }
 
 // Every icon of the program's own set draws something at the sizes bars
