@@ -39,6 +39,8 @@ const VsDialogTemplate& FBFDlgTemplate()
     return t;
 }
 
+const VsDialogTemplateRegistration registration(FBFDlgTemplate());
+
 bool HasFolder(const CString& path)
 {
     return path.Find(u'\\') >= 0 || path.Find(u'/') >= 0;

@@ -16,6 +16,8 @@ const VsDialogTemplate& ProgressTemplate()
     return t;
 }
 
+const VsDialogTemplateRegistration registration(ProgressTemplate());
+
 // The captions this dialog is given by id; the program's string table takes
 // this over once it exists.
 CString CaptionText(UINT id)

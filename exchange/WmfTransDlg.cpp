@@ -24,6 +24,8 @@ const VsDialogTemplate& WmfTransTemplate()
     return t;
 }
 
+const VsDialogTemplateRegistration registration(WmfTransTemplate());
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CWmfTransDlg, CDialog)

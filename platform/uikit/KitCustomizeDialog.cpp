@@ -39,6 +39,8 @@ const VsDialogTemplate& CustomizeTemplate()
     return dialog;
 }
 
+const VsDialogTemplateRegistration registration(CustomizeTemplate());
+
 }  // namespace
 
 // CKitShortcutField ---------------------------------------------------------------------------

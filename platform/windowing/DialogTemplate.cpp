@@ -34,6 +34,15 @@ const VsDialogTemplate* VsFindDialogTemplate(UINT id)
     return it == Templates().end() ? nullptr : &it->second;
 }
 
+std::vector<UINT> VsDialogTemplateIds()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::vector<UINT> ids;
+    for (const auto& entry : Templates())
+        ids.push_back(entry.first);
+    return ids;
+}
+
 VsDialogItem VsControl(LPCTSTR text, int id, LPCTSTR windowClass, DWORD style, int x, int y, int cx, int cy, DWORD exStyle)
 {
     return Item(text, id, windowClass, style, x, y, cx, cy, exStyle);

@@ -38,6 +38,17 @@ inline constexpr DWORD VS_DIALOG_STYLE = DS_MODALFRAME | DS_SETFONT | WS_POPUP |
 void VsRegisterDialogTemplate(const VsDialogTemplate& dialogTemplate);
 // Null when no template has the id.
 const VsDialogTemplate* VsFindDialogTemplate(UINT id);
+// The ids of every registered template, ascending.
+std::vector<UINT> VsDialogTemplateIds();
+// Registers a dialog's template when its library loads, so whatever shows
+// every dialog (the template renderer among the tools) finds it:
+//   const VsDialogTemplateRegistration registration(MyTemplate());
+struct VsDialogTemplateRegistration {
+    explicit VsDialogTemplateRegistration(const VsDialogTemplate& dialogTemplate)
+    {
+        VsRegisterDialogTemplate(dialogTemplate);
+    }
+};
 
 // The statements of a resource script, with their default styles (all visible).
 VsDialogItem VsControl(LPCTSTR text, int id, LPCTSTR windowClass, DWORD style, int x, int y, int cx, int cy,

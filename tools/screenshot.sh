@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of the main window: a private X server
+# (Xvfb) with the window manager the tests use, the demonstration frame
+# built from the UI kit's calls, and a picture of the screen.
+#   tools/screenshot.sh [OUTPUT.png]      (default: docs/main-window.png)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+out=$(realpath -m "${1:-docs/main-window.png}")
+
+tools/setup.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vistrel_demo_frame
+
+mkdir -p "$(dirname "$out")"
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+
+# Inside the X server: the frame runs, the window manager frames it, and once
+# it is mapped and painted the screen is taken.
+shoot() {
+  HOME="$home" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=xcb \
+    "$build/bin/vistrel_demo_frame" --seconds 20 &
+  frame=$!
+  window=""
+  for _ in $(seq 1 100); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Vistrel ZEN/ {print $1; exit}')
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    echo "screenshot: the frame's window did not appear" >&2
+    return 1
+  fi
+  sleep 2
+  # With the window manager's frame around it, as on a desktop.
+  import -frame -window "$window" "$out"
+  kill "$frame" 2>/dev/null || true
+  wait "$frame" 2>/dev/null || true
+}
+export -f shoot
+export build out home
+xvfb-run -a -s "-screen 0 1280x800x24" tools/with-wm.sh bash -c shoot
+echo "$out"
