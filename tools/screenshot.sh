@@ -8,9 +8,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 out=$(realpath -m "${1:-docs/main-window.png}")
 
+# BUILD names a configured build folder to use instead of the release build.
 tools/setup.sh
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=OFF >/dev/null
+build=${BUILD:-build/release}
+if [ -z "${BUILD:-}" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=OFF >/dev/null
+fi
 cmake --build "$build" -j "$(nproc)" --target vistrel_demo_frame
 
 mkdir -p "$(dirname "$out")"
@@ -39,7 +42,6 @@ shoot() {
   kill "$frame" 2>/dev/null || true
   wait "$frame" 2>/dev/null || true
 }
-export -f shoot
 export build out home
-xvfb-run -a -s "-screen 0 1280x800x24" tools/with-wm.sh bash -c shoot
+xvfb-run -a -s "-screen 0 1280x800x24" tools/with-wm.sh bash -c "$(declare -f shoot); shoot"
 echo "$out"

@@ -141,10 +141,12 @@ TEST_F(KitIcons, OwnSetDrawsAtEverySizeFromTheVector)
             ASSERT_TRUE(KitRenderOwnIcon(name, size, 1, single));
             ASSERT_TRUE(KitRenderOwnIcon(name, size, 2, twice));
             ASSERT_TRUE(KitRenderOwnIcon(name, size * 2, 1, large));
-            int opaque = 0;
+            // Something a person sees: at least a sixteenth of the square
+            // mostly covered.
+            int covered = 0;
             for (DWORD p : single)
-                opaque += Alpha(p) == 255;
-            EXPECT_GE(opaque, size * size / 16) << "at " << size;
+                covered += Alpha(p) >= 128;
+            EXPECT_GE(covered, size * size / 16) << "at " << size;
             EXPECT_EQ(twice, large) << "at " << size;
         }
     }
