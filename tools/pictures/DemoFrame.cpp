@@ -312,6 +312,7 @@ int main(int argc, char** argv)
         document->GetClientRect(&client);
         canvas->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, client, document, AFX_IDW_PANE_FIRST);
         document->RecalcLayout();
+        frame->MDIMaximize(document);
         frame->tabClient.Refresh();
     }
 
