@@ -361,7 +361,8 @@ void CKitCommandBars::ReadPlaces()
             if (PositionOf(main->toolBarArea(tool)) != side)
                 continue;
             bar->m_position = side;
-            if (!tool->isHidden())
+            // A floating bar keeps the row of the edge it last docked on.
+            if (!tool->isHidden() && !tool->isFloating())
                 members.emplace_back(tool, bar.get());
         }
         std::vector<int> lines;
