@@ -1,6 +1,7 @@
 #include "platform/uikit/KitQt.h"
 
 #include "platform/uikit/KitCommandBars.h"
+#include "platform/uikit/KitIconsQt.h"
 #include "platform/windowing/Wnd.h"
 
 #include <QApplication>
@@ -11,15 +12,6 @@
 
 #include <memory>
 #include <mutex>
-
-#if __has_include("platform/uikit/KitIconsQt.h")
-#include "platform/uikit/KitIconsQt.h"
-#else
-static QIcon KitCommandIcon(UINT)
-{
-    return QIcon();
-}
-#endif
 
 namespace {
 
