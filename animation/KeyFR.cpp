@@ -164,7 +164,7 @@ void CKeyFR::RandomizeTexture(int engine)
 {
     textureEngine = engine;
     for (int* parameter : {&textureP1, &textureP2, &textureP3}) {
-        const double r = rand();
+        const double r = VsRand();
         const int v = static_cast<int>(r / VS_RAND_MAX * 16777214.0 + 0.5);
         *parameter = v > 16777214 ? 0 : v;
     }
@@ -186,7 +186,7 @@ void CKeyFR::VaryTexture(const CKeyFR& source, int engine)
         int packed = 0;
         for (int i = 0; i < word.bytes; ++i) {
             const int byte = (word.from >> (8 * i)) & 0xFF;
-            const int k = rand() * 100 / VS_RAND_MAX;  // 0..100
+            const int k = VsRand() * 100 / VS_RAND_MAX;  // 0..100
             packed |= std::clamp(byte + k - 50, 0, 255) << (8 * i);
         }
         *word.to = packed;

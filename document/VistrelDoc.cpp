@@ -17,7 +17,7 @@ IMPLEMENT_DYNCREATE(CVistrelDoc, CDocument)
 CVistrelDoc::CVistrelDoc()
 {
     // Object ids draw from the run-time generator: every document starts it afresh.
-    srand(GetTickCount());
+    VsSrand(GetTickCount());
     ReadSettings();
     m_registryId = CDocumentRegistry::Register(this);
 }

@@ -48,7 +48,7 @@ void OilEmboss(F& f)
 
 int Draw(int half)
 {
-    return int(rand() / 32767.0 * 2 * half + 0.5) - half;
+    return int(VsRand() / 32767.0 * 2 * half + 0.5) - half;
 }
 
 // Dust on every pixel, vertical scratches repeating every 255 columns (drawn

@@ -24,7 +24,7 @@ double CosineDip(int v) { return v - 50 * std::cos(0.7 * v * kDegreesToRadians);
 double SineDip(int v) { return v - 50 * std::sin(1.41 * 2 * (255 - v) * kDegreesToRadians); }
 double RandomRise(int v)
 {
-    const double r = std::rand() / 32767.0;
+    const double r = VsRand() / 32767.0;
     return v - 128 + 0.5 + r * (255 - v);
 }
 double FoldAbove180(int v) { return v > 180 ? 360 - v : v; }

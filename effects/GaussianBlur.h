@@ -39,7 +39,7 @@ public:
     void Soften(BYTE* plane, int width, int height, double amount);
 
     // The profile's value for a mean v, before clamping; profile 3 draws a
-    // number from rand(). Angles are degrees at pi = 3.14159, as the stored
+    // number from VsRand(). Angles are degrees at pi = 3.14159, as the stored
     // bevel looks were made with.
     static double ShapeValue(int profile, int v);
 

@@ -91,7 +91,7 @@ private:
     {
         long long bestDensity = 0;
         for (int i = 0; i < candidates; ++i) {
-            const Centre candidate = CandidateAt(PickRemaining(rand()));
+            const Centre candidate = CandidateAt(PickRemaining(VsRand()));
             const long long density = Density(candidate);
             if (density > bestDensity) bestDensity = density, centre = candidate;
         }
@@ -378,7 +378,7 @@ int CPopArt::MinFeatureSize(long long pixels)
 
 int CPopArt::Run(BYTE* pixels, int width, int height, unsigned seed, CRenderProgress* progress)
 {
-    srand(seed);
+    VsSrand(seed);
     if (!pixels || width <= 0 || height <= 0) return 1;
     const long long total = static_cast<long long>(width) * height;
     // Pixel indices are 32-bit; a picture of fewer pixels than one feature

@@ -24,7 +24,7 @@ public:
 
     // Replaces the blue, green and red bytes of width × height packed 4-byte
     // pixels (B, G, R, A; rows play no part but through the width) in place;
-    // alpha is never touched. Seeds the calling thread's rand() with seed. The
+    // alpha is never touched. Seeds the calling thread's VsRand() with seed. The
     // progress, when given, hears "Rendering..." at steps 0 to 50. Always 1;
     // a picture too small for one feature (fewer than MinFeatureSize pixels)
     // or of one colour comes back as it was, and so do pixels that belong to

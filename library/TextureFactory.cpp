@@ -1,5 +1,7 @@
 #include "library/TextureFactory.h"
 
+#include "platform/framework/Random.h"
+
 #include <algorithm>
 #include <iterator>
 #include <cmath>
@@ -70,8 +72,8 @@ CTextureFactory::CTextureFactory()
 {
     // The generator's stream is shared with other callers on this thread;
     // seeding and the three discarded draws keep their sequences where they were.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    for (int i = 0; i < 3; ++i) (void)std::rand();
+    VsSrand(static_cast<unsigned>(std::time(nullptr)));
+    for (int i = 0; i < 3; ++i) (void)VsRand();
 }
 
 void CTextureFactory::SetTarget(BYTE* pixels, int width, int height)

@@ -74,7 +74,7 @@ CString CDrawObject::MakeRandomId(int length, int kind)
 {
     CString id;
     for (int i = 0; i < length; ++i) {
-        const int r = rand();
+        const int r = VsRand();
         int c = r % 122;
         switch (kind) {
         case 1:

@@ -46,8 +46,8 @@ void CDrawObject::ShakeMask(BYTE* mask, int width, int height)
     if (renew) {
         float* table = NPRJitterTable.get();
         for (int i = 0; i < kJitterSide * kJitterSide; ++i) {
-            table[2 * i] = float((rand() - kRandMiddle) / 32767.0 * amplitude);
-            table[2 * i + 1] = float((rand() - kRandMiddle) / 32767.0 * amplitude);
+            table[2 * i] = float((VsRand() - kRandMiddle) / 32767.0 * amplitude);
+            table[2 * i + 1] = float((VsRand() - kRandMiddle) / 32767.0 * amplitude);
         }
     }
 

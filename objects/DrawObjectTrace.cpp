@@ -240,8 +240,8 @@ void CDrawObject::RandomizeGeneratedTexture()
 {
     if (IsBitmap()) return;
     for (int& param : GeneratedTextureParams) {
-        param = int(std::trunc(double(rand()) / VS_RAND_MAX * kGeneratedParamRange + 0.5));
+        param = int(std::trunc(double(VsRand()) / VS_RAND_MAX * kGeneratedParamRange + 0.5));
     }
-    GeneratedTexture = 1 + int(std::trunc(double(kGeneratedPatterns) * rand() / VS_RAND_MAX));
+    GeneratedTexture = 1 + int(std::trunc(double(kGeneratedPatterns) * VsRand() / VS_RAND_MAX));
     Render();
 }

@@ -73,7 +73,7 @@ int CGraphFur::Process(const CQuickBitmap* in)
     // The dither draws follow the pixels in order, on this thread's generator.
     for (size_t i = 0; i < cells; ++i, p += 4) {
         const int intensity = (p[0] + p[1] + p[2]) / 3;
-        const bool on = dither ? static_cast<int>(rand() * 3.0518509475997192e-05 * 255) <= intensity
+        const bool on = dither ? static_cast<int>(VsRand() * 3.0518509475997192e-05 * 255) <= intensity
                                : intensity > threshold;
         state[i] = sums[i] = on ? 1 : 0;
     }

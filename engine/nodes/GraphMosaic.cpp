@@ -18,7 +18,7 @@ constexpr double kFar = 3.4028234663852886e38;
 constexpr double kCellOrigin = 1000;
 constexpr double kJitterScale = 271;
 
-double Draw01() { return rand() / 32767.0; }
+double Draw01() { return VsRand() / 32767.0; }
 
 void Insert(CGraphMosaic::Nearest& n, double d, double x, double y)
 {
@@ -79,7 +79,7 @@ double CGraphMosaic::VisitCell(int i, int j, double lx, double ly, int shape, do
     // nothing need no seed; the run leaves the generator seeded as a serial
     // run would (Process).
     if (seed || shape == kRandom || (shape == kSquares && R != 0))
-        srand(static_cast<unsigned>(i * 571 + j * 23));
+        VsSrand(static_cast<unsigned>(i * 571 + j * 23));
     struct Point {
         double f, g, w;
     } points[16];
@@ -126,7 +126,7 @@ double CGraphMosaic::VisitCell(int i, int j, double lx, double ly, int shape, do
         points[count++] = {0.707f, 0.707f, 1};
         break;
     default: {
-        const int n = m_poisson[rand() & (kPoissonEntries - 1)];
+        const int n = m_poisson[VsRand() & (kPoissonEntries - 1)];
         for (int k = 0; k < n; ++k) {
             const double f = Draw01();
             points[count++] = {f, Draw01(), 1};

@@ -30,7 +30,7 @@ public:
     void ResetParams() override;
 
     // The three nearest feature points to (X, Y) in cell units, for a shape
-    // and randomization. Reseeds the calling thread's rand() per cell visited
+    // and randomization. Reseeds the calling thread's VsRand() per cell visited
     // whose layout draws from it, or per every cell visited when asked.
     void SearchCells(double X, double Y, int shape, double randomize, Nearest& out, bool seedEveryCell = true) const;
     const uint8_t* GetPoissonTable() const { return m_poisson; }

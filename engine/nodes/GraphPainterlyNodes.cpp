@@ -87,8 +87,8 @@ int CGraphDiffuse::Process(const CQuickBitmap* in)
     // The generator's order is part of the result: one thread, buffer order.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x, out += 4) {
-            const int a = rand();
-            const int b = rand();
+            const int a = VsRand();
+            const int b = VsRand();
             const int i = static_cast<int>(a / 32767.0f * 255);
             const float f = b / 32767.0f;
             const float sx = static_cast<float>(x) + f * m_sin[static_cast<size_t>(i)];

@@ -219,7 +219,7 @@ void CGraphSegmentation::Segment(const CQuickBitmap* second)
         for (int k = 0; k < 3; ++k) {
             s[k] /= count;
             if (m_random)
-                s[k] = rand() / 32767.0 * 255 * m_mix + (1 - m_mix) * s[k];
+                s[k] = VsRand() / 32767.0 * 255 * m_mix + (1 - m_mix) * s[k];
         }
     }
     for (size_t i = 0; i < n; ++i) {

@@ -1,5 +1,7 @@
 #include "engine/nodes/MathExpression.h"
 
+#include "platform/framework/Random.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -26,7 +28,7 @@ constexpr FunctionName kFunctions[] = {
 float Apply(Fn fn, float a, float b)
 {
     switch (fn) {
-    case Fn::Rnd: return static_cast<float>(std::rand()) * (1.0f / 32767) * a;
+    case Fn::Rnd: return static_cast<float>(VsRand()) * (1.0f / 32767) * a;
     case Fn::Abs: return std::fabs(a);
     case Fn::Sin: return std::sin(a);
     case Fn::Cos: return std::cos(a);

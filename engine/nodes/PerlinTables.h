@@ -1,7 +1,7 @@
 #pragma once
 // The Perlin noise tables of the noise, turbulence and mosaic nodes and the
 // noise functions over them. A node fills its tables once, in its
-// constructor, from the constructing thread's rand(), so it keeps one pattern
+// constructor, from the constructing thread's VsRand(), so it keeps one pattern
 // for its life.
 
 #include "platform/imaging/KitPerlin.h"

@@ -6,13 +6,13 @@ namespace {
 thread_local uint32_t t_randState = 1;
 }
 
-extern "C" __attribute__((visibility("default"))) int rand(void) noexcept
+int VsRand() noexcept
 {
     t_randState = t_randState * 214013u + 2531011u;
     return static_cast<int>((t_randState >> 16) & VS_RAND_MAX);
 }
 
-extern "C" __attribute__((visibility("default"))) void srand(unsigned seed) noexcept
+void VsSrand(unsigned seed) noexcept
 {
     t_randState = seed;
 }

@@ -22,7 +22,7 @@ enum {
 // pixel (128 plus random noise of variance strength x 100, or Perlin noise
 // whose step per pixel is 1 - strength / 100 x 0.99), then each value v
 // becomes the colour's hue and saturation at HSV value v. Strength is capped
-// at 100. The random kinds draw from the calling thread's rand() row by row,
+// at 100. The random kinds draw from the calling thread's VsRand() row by row,
 // so they run on that thread alone; Perlin draws only its tables.
 BOOL _is6_AddColoredNoise(BYTE* rgb, UINT width, UINT height, UINT rowBytes, COLORREF colour, UINT strength,
                           UINT type);

@@ -26,7 +26,7 @@ BYTE AddClamped(double base, double noise)
     return static_cast<BYTE>(v <= 0 ? 0 : v >= 255 ? 255 : static_cast<int>(v));
 }
 
-double LogOfDraw() { return std::log(1.0 - rand() / kDrawSpan); }
+double LogOfDraw() { return std::log(1.0 - VsRand() / kDrawSpan); }
 
 // One noise value per draw order of its kind.
 double RandomNoise(UINT type, double variance)
@@ -34,19 +34,19 @@ double RandomNoise(UINT type, double variance)
     switch (type) {
     case IS6_NOISE_GAUSSIAN: {
         const double radius = std::sqrt(-2.0 * variance * LogOfDraw());
-        return radius * std::cos(rand() * 0.00019175345 - kPi);
+        return radius * std::cos(VsRand() * 0.00019175345 - kPi);
     }
     case IS6_NOISE_NEGATIVE_EXPONENTIAL: {
         const double f = std::sqrt(0.5 * variance);
         const double l = std::sqrt(-2.0 * f * LogOfDraw());
-        rand(); // the pair's second draw does not change the value
+        VsRand(); // the pair's second draw does not change the value
         return l * l;
     }
     case IS6_NOISE_RAYLEIGH:
         return std::sqrt(-2.0 * 2.3299 * variance * LogOfDraw());
     default: {
         const double s = std::sqrt(variance);
-        return rand() * s * 0.0001057192 - s * 1.7320508;
+        return VsRand() * s * 0.0001057192 - s * 1.7320508;
     }
     }
 }

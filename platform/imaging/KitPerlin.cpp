@@ -13,7 +13,7 @@ using T = PerlinNoiseTables;
 
 double Draw()
 {
-    return static_cast<double>(rand() % (2 * T::kBase) - T::kBase) / T::kBase;
+    return static_cast<double>(VsRand() % (2 * T::kBase) - T::kBase) / T::kBase;
 }
 
 // Lattice cell, the fraction inside it and the fraction less one.
@@ -55,7 +55,7 @@ void FillPerlinTables(PerlinNoiseTables& t, int lastShuffled)
                 c *= 1.0 / l3;
     }
     for (int i = T::kBase - 1; i >= lastShuffled; --i)
-        std::swap(t.permutation[i], t.permutation[rand() % T::kBase]);
+        std::swap(t.permutation[i], t.permutation[VsRand() % T::kBase]);
     for (int i = 0; i < T::kBase + 2; ++i) {
         t.permutation[T::kBase + i] = t.permutation[i];
         t.g1[T::kBase + i] = t.g1[i];

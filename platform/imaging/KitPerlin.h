@@ -1,6 +1,6 @@
 #pragma once
 // Perlin's reference gradient noise on tables drawn from the calling thread's
-// rand(): the kit's Perlin noise and the engine's noise nodes share it, so a
+// VsRand(): the kit's Perlin noise and the engine's noise nodes share it, so a
 // node's pattern follows the same tables the kit would make from the same
 // draws.
 

@@ -269,7 +269,7 @@ TEST(KeyFRTest, EqualityIgnoresPlacementAndFocus)
 
 TEST(KeyFRTest, RandomTextureWordsFollowTheGenerator)
 {
-    srand(1);  // the generator's first values are 41, 18467, 6334
+    VsSrand(1);  // the generator's first values are 41, 18467, 6334
     CKeyFR key;
     key.RandomizeTexture(7);
     EXPECT_EQ(key.textureEngine, 7);
@@ -287,7 +287,7 @@ TEST(KeyFRTest, VariedTextureBytesStayInRange)
     source.textureEngine = 2;
 
     // Moves drawn: −50, +6, −31, +30, +8, −3, −15, +39.
-    srand(1);
+    VsSrand(1);
     CKeyFR key;
     key.VaryTexture(source, 5);
     EXPECT_EQ(key.textureEngine, 5);
@@ -296,7 +296,7 @@ TEST(KeyFRTest, VariedTextureBytesStayInRange)
     EXPECT_EQ(key.textureP3, 0x2870);
 
     // Varying a keyframe from itself reads the source bytes before writing.
-    srand(1);
+    VsSrand(1);
     source.VaryTexture(source, 5);
     EXPECT_EQ(source.textureP1, key.textureP1);
     EXPECT_EQ(source.textureP3, key.textureP3);

@@ -1,4 +1,5 @@
 #include "effects/FilterFactory.h"
+#include "platform/framework/Random.h"
 
 #include "common/PinnedPictures.h"
 
@@ -163,7 +164,7 @@ TEST(FilterKernels, GoldenPictures)
 #include "effects/FilterKernelsGolden.inc"
     };
     for (int index = 0; index < CFilterFactory::kFilterCount; ++index) {
-        srand(1);
+        VsSrand(1);
         EXPECT_EQ(Digest(Filtered(source, 16, 16, index)), golden[index]) << "filter " << index;
     }
 }

@@ -1,6 +1,7 @@
 #include "effects/GaussianBlur.h"
 #include "effects/GaussianBlur2.h"
 #include "effects/PlaneBlurPasses.h"
+#include "platform/framework/Random.h"
 #include "raster/GenericFilter.h"
 #include "raster/TwoPassScale.h"
 
@@ -147,7 +148,7 @@ TEST(GaussianBlur, ProfileValues)
     for (const Case& c : cases)
         EXPECT_EQ(int(GaussianBlur::ShapeValue(c.profile, c.mean)), c.shaped) << c.profile << " " << c.mean;
     // The random profile draws from the run-time generator: 41 first after seed 1.
-    std::srand(1);
+    VsSrand(1);
     EXPECT_EQ(int(GaussianBlur::ShapeValue(3, 200)), 72);
 }
 
@@ -157,9 +158,9 @@ TEST(GaussianBlur, EveryProfileShapesTheFinalMean)
     const Plane plane = Noise(w, h);
     const Plane means = Blurred(plane, w, h, 1.5);
     for (int profile = 1; profile <= 10; ++profile) {
-        std::srand(7);
+        VsSrand(7);
         const Plane shaped = Blurred(plane, w, h, 1.5, 0, profile);
-        std::srand(7);
+        VsSrand(7);
         for (size_t i = 0; i < means.size(); ++i) {
             const int expected = std::clamp(int(GaussianBlur::ShapeValue(profile, means[i])), 0, 255);
             ASSERT_EQ(shaped[i], expected) << "profile " << profile << " at " << i;

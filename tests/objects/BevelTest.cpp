@@ -5,6 +5,7 @@
 #include "objects/BevelShading.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Random.h"
 #include "tests/objects/BevelFixtures.h"
 #include "tests/objects/RenderFixtures.h"
 
@@ -118,7 +119,7 @@ TEST(Bevel, KindsThatActElsewhereChangeNothing)
 TEST(Bevel, EveryKindIsTheSameAtOneAndEightThreads)
 {
     auto run = [](int kind, int w, int h) {
-        std::srand(1);  // RANDNOISE draws from the calling thread's numbers
+        VsSrand(1);  // RANDNOISE draws from the calling thread's numbers
         BevelPicture p(w, h, true, RGB(40, 80, 120));
         p.Pattern();
         p.o.BevelType = kind;

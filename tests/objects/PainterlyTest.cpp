@@ -353,12 +353,12 @@ std::vector<BYTE> EdgeMask(int w, int h)
     return mask;
 }
 
-// The table the shake draws after srand(seed) at amplitude A: dx, then dy.
+// The table the shake draws after VsSrand(seed) at amplitude A: dx, then dy.
 std::vector<float> ExpectedJitter(unsigned seed, int amplitude)
 {
-    srand(seed);
+    VsSrand(seed);
     std::vector<float> table(200);
-    for (float& v : table) v = float((rand() - 16383) / 32767.0 * amplitude);
+    for (float& v : table) v = float((VsRand() - 16383) / 32767.0 * amplitude);
     return table;
 }
 
@@ -382,7 +382,7 @@ TEST(PainterlyShake, AmplitudeFollowsSizeCoefficientAndBevel)
         CDrawObject shaken;
         shaken.NPRShakeCoef = 100;
         shaken.BevelType = bevel;
-        srand(11);
+        VsSrand(11);
         shaken.ShakeMask(mask.data(), 400, 300);
         EXPECT_EQ(Jitter(shaken), ExpectedJitter(11, bevel ? 10 : 20)) << bevel;
         EXPECT_EQ(shaken.NPRShakeCoefUsed, 100);
@@ -394,7 +394,7 @@ TEST(PainterlyShake, AmplitudeFollowsSizeCoefficientAndBevel)
     text->SubType = OBJ_POLYNOME_TEXT;
     text->NPRTextOn = 4;
     text->NPRShakeCoef = 100;
-    srand(11);
+    VsSrand(11);
     text->ShakeMask(mask.data(), 400, 300);
     EXPECT_EQ(Jitter(*text), ExpectedJitter(11, 14));
 }
@@ -404,7 +404,7 @@ TEST(PainterlyShake, TableIsRenewedOnChosenFramesAndNewCoefficients)
     CDrawObject o;
     o.NPRShakeCoef = 100;
     std::vector<BYTE> mask = EdgeMask(40, 40);
-    srand(3);
+    VsSrand(3);
     o.ShakeMask(mask.data(), 40, 40);
     const std::vector<float> first = Jitter(o);
     // NPRFrameSkip 0: once per coefficient.
@@ -460,7 +460,7 @@ std::vector<BYTE> RenderPainted(int threads)
     CWorkerPool::Shared().SetThreadCount(threads);
     // Large enough for the pixel pass to split into many row bands.
     auto o = PaintedTriangle(320, 240);
-    srand(5);
+    VsSrand(5);
     o->Render();
     std::vector<BYTE> out = Bytes(o->RenderedImage);
     const std::vector<BYTE> drop = Bytes(o->DropImage);
@@ -482,14 +482,14 @@ TEST_F(Painterly, SeededNodePathRenderIsGoldenAtAnyThreadCount)
     EXPECT_EQ(one, eight);
 
     auto o = PaintedTriangle();
-    srand(5);
+    VsSrand(5);
     o->Render();
     ASSERT_EQ(o->RenderedImage.GetWidth(), 48);
     ASSERT_EQ(o->RenderedImage.GetHeight(), 36);
     EXPECT_TRUE(Missing().empty());
     auto plain = PaintedTriangle();
     plain->NPR_Pen_on = 0;
-    srand(5);
+    VsSrand(5);
     plain->Render();
     EXPECT_NE(Bytes(plain->RenderedImage), Bytes(o->RenderedImage)) << "the pen shows";
     // Golden pixels (x, y from the top): B, G, R, A.

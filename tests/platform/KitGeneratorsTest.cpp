@@ -17,7 +17,7 @@ namespace {
 std::vector<BYTE> Noise(UINT width, UINT height, COLORREF colour, UINT strength, UINT type, unsigned seed)
 {
     std::vector<BYTE> rgb(width * height * 3, 0);
-    srand(seed);
+    VsSrand(seed);
     EXPECT_TRUE(_is6_AddColoredNoise(rgb.data(), width, height, width * 3, colour, strength, type));
     return rgb;
 }
@@ -28,7 +28,7 @@ TEST(KitColoredNoise, PerlinStepFollowsTheStrength)
 {
     for (const auto& [strength, step] : {std::pair<UINT, double>{100, 0.01}, {1, 0.9901}}) {
         const auto rgb = Noise(40, 30, 0xFFFFFF, strength, IS6_NOISE_PERLIN, 3);
-        srand(3);
+        VsSrand(3);
         kit::PerlinNoiseTables tables;
         kit::FillPerlinTables(tables, 1);
         for (UINT y = 0; y < 30; ++y)
@@ -47,9 +47,9 @@ TEST(KitColoredNoise, RandomKindsDrawInPixelOrderWithTheirDistributions)
 {
     // Gaussian: two draws a pixel, Box-Muller around 128.
     const auto gauss = Noise(100, 100, 0xFFFFFF, 5, IS6_NOISE_GAUSSIAN, 9);
-    srand(9);
+    VsSrand(9);
     for (int i = 0; i < 3; ++i) {
-        const double r1 = rand(), r2 = rand();
+        const double r1 = VsRand(), r2 = VsRand();
         const double n = std::sqrt(-2.0 * 500 * std::log(1 - r1 / 32767.1)) * std::cos(r2 * 0.00019175345 - M_PI);
         EXPECT_EQ(gauss[i * 3], static_cast<BYTE>(std::clamp(128 + n, 0.0, 255.0))) << i;
     }

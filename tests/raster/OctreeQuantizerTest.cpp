@@ -2,6 +2,7 @@
 
 #include "common/PinnedPictures.h"
 #include "platform/framework/WorkerPool.h"
+#include "platform/framework/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +92,9 @@ TEST(OctreeQuantizer, ANoisyImageEndsWithAtMostNColoursAllInThePalette)
 {
     const int width = 61, height = 47, maxColors = 16;
     std::vector<BYTE> pixels(size_t(width) * height * 4);
-    srand(5);
+    VsSrand(5);
     for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = BYTE(rand() & 0xFF);
+        pixels[i] = BYTE(VsRand() & 0xFF);
     std::vector<BYTE> before = pixels;
     std::vector<BYTE> palette(maxColors * 4);
     OctreeQuantize(pixels.data(), width, height, maxColors, palette.data());

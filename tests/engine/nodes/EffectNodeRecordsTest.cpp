@@ -64,7 +64,7 @@ TEST(EffectNodeRecords, DamagedValuesProcessAsTheirNearestInRangeValue)
             g.type, [](CGraphNode& node) { node.OnCreate(); },
             [&](CGraphNode& node) {
                 node.SetViewContext(14, 11, 14, 11, 0, 0, 1, 1, 1.0);
-                srand(3); // Pixel Disperse draws the same numbers each run
+                VsSrand(3); // Pixel Disperse draws the same numbers each run
                 return node.GetNumInputs() == 2 ? node.ProcessPair(&a, &b) : node.Process(&a);
             });
 }

@@ -103,7 +103,7 @@ TEST(GeneratorNodeRecords, TheSameBytesOnOneThreadAndOnEight)
     for (int pass = 0; pass < 2; ++pass) {
         CWorkerPool::Shared().SetThreadCount(pass == 0 ? 1 : 8);
         for (int type : {3, 26, 56, 57, 66, 82, 89, 97, 99, 111, 112, 116}) {
-            srand(7); // the noise tables come from the constructing thread's generator
+            VsSrand(7); // the noise tables come from the constructing thread's generator
             auto node = Make(type);
             if (type == 3)
                 node->SetParamValue(0, 3); // spectrum

@@ -107,7 +107,7 @@ TEST(GraphNoise, KeepsItsPictureUntilASettingOrTheSizeChanges)
     CQuickBitmap in;
     FillPicture(in, 64, 48);
     CGraphNoise node;
-    srand(5);
+    VsSrand(5);
     ASSERT_EQ(node.Process(&in), 1);
     const auto first = Bytes(node.m_output);
     // White base colour: grey noise around 128, opaque.
@@ -138,7 +138,7 @@ TEST(GraphFractalNoise, ScaleAndLacunarityFloors)
 {
     CQuickBitmap in;
     FillPicture(in, 80, 40);
-    srand(11);
+    VsSrand(11);
     CGraphFractalNoise node;
     auto run = [&](double scaleParam, double view, double variant) {
         node.SetParamValue(CGraphFractalNoise::kScale, scaleParam);

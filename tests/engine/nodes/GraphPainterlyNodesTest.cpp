@@ -105,13 +105,13 @@ TEST(GraphDiffuse, Radius0CopiesAndDrawsTwoNumbersPerPixel)
     CGraphDiffuse node;
     SetViewScale(node, 1.0);
     node.SetParamValue(CGraphDiffuse::kRadius, 0);
-    srand(5);
+    VsSrand(5);
     ASSERT_EQ(node.Process(&in), 1);
-    const int next = rand();
-    srand(5);
+    const int next = VsRand();
+    VsSrand(5);
     for (int i = 0; i < 2 * 7 * 5; ++i)
-        rand();
-    EXPECT_EQ(next, rand());
+        VsRand();
+    EXPECT_EQ(next, VsRand());
     EXPECT_EQ(Bytes(node.m_output), Bytes(in));
 
     CGraphDiffuse fresh; // no view context yet: scale 0

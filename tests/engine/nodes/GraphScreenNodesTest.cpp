@@ -226,10 +226,10 @@ TEST(GraphMosaic, PoissonTableAndTheGeneratorLeftBehind)
     // the same whatever the pool did.
     CQuickBitmap in;
     FillPicture(in, 17, 9);
-    srand(1);
+    VsSrand(1);
     ASSERT_EQ(node.Process(&in), 1);
-    const int next = rand();
-    srand(99);
+    const int next = VsRand();
+    VsSrand(99);
     ASSERT_EQ(node.Process(&in), 1);
-    EXPECT_EQ(rand(), next);
+    EXPECT_EQ(VsRand(), next);
 }
