@@ -5,8 +5,9 @@
 //
 // BM_EffectFileFinalRun times the export's final run (goal: at most 1.2 times
 // BM_EffectFileNodesDirect, the nodes called one after the other); its
-// counter peak_images is the peak memory above the host's picture in
-// full-size images (goal: at most 3).
+// counter peak_images is the peak memory of the effect's first final run,
+// with no preview before it, above the host's picture in full-size images
+// (goal: at most 3).
 
 #include "engine/GraphMaster.h"
 #include "engine/NodfxFile.h"
@@ -105,16 +106,15 @@ void BM_EffectFileFinalRun(benchmark::State& state)
         state.SkipWithError("the effect file did not load");
         return;
     }
-    // A preview first, as the host does: it counts the uses that let a final
-    // run free each picture after its last reader.
-    torvane_ProcessQuickImageNoMT(picture.data(), kWidth, kHeight, nullptr, kWidth, kHeight, 1.0);
-    torvane_ProcessCleanUpMemory();
+    // The first final run of the freshly loaded effect, with no preview
+    // before it: its uses come from the links alone.
+    torvane_ProcessFullImageNoMT(picture.data(), kWidth, kHeight, nullptr);
+    state.counters["peak_images"] = (StatusKilobytes("VmHWM") - baseline) * 1024.0 / kImageBytes;
     for (auto _ : state) {
         const auto start = Clock::now();
         torvane_ProcessFullImageNoMT(picture.data(), kWidth, kHeight, nullptr);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.counters["peak_images"] = (StatusKilobytes("VmHWM") - baseline) * 1024.0 / kImageBytes;
     torvane_CleanMemory();
     std::filesystem::remove(path);
 }

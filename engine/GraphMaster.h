@@ -135,6 +135,8 @@ public:
     void RunQuickNow(CWnd* notify);
     void RunTest();
     void Run() override;
+    // True when the last run ended because a node threw (the node holds the reason).
+    bool RunFailed() const { return m_runFailed; }
     // The Output node takes the main image painted over as a grey
     // checkerboard: what shows until a run reaches the Output node.
     void ShowOutputPlaceholder();
@@ -184,6 +186,9 @@ private:
     // The notify window's handle, taken when a run starts: a window destroyed
     // meanwhile is never reached through a stale pointer.
     HWND m_notifyHwnd = nullptr;
+    // The node the sweep is at, blamed when the run throws.
+    CGraphNode* m_runningNode = nullptr;
+    bool m_runFailed = false;
 
     // Run support.
     // Ends a running worker, prepares the nodes and shows the placeholder;
@@ -196,12 +201,15 @@ private:
     // Runs the evaluation in the caller's thread.
     void RunHere();
     void ReleaseNodes();
+    void Sweep();
+    void FailRun(const CString& reason);
     int SweepNode(CGraphNode& node, int nodes, int& order, int& done);
     void ProcessNoInput(CGraphNode& node, int& order);
     void ProcessOneInput(CGraphNode& node, int nodes, int& order, int& done, const CQuickBitmap* mask, int channel);
     void ProcessTwoInputs(CGraphNode& node, int nodes, int& order, int& done, const CQuickBitmap* mask,
                           int channel);
     void Prepare(bool finalRun);
+    void CountUsesFromLinks();
     // The node upstream of id past pins and setting nodes; null for a broken
     // link or a loop. visit sees each pin or setting node passed.
     template <class Visit>

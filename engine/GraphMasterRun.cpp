@@ -8,11 +8,14 @@
 #include "engine/GraphMaster.h"
 
 #include "engine/TorvaneApi.h"
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/Time.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/Wnd.h"
 
 #include <cstdint>
+#include <exception>
+#include <new>
 
 namespace torvane {
 
@@ -73,6 +76,7 @@ void CGraphMaster::RunQuickNow(CWnd* notify)
 bool CGraphMaster::BeginRun(int finalRun, CWnd* notify, bool announce)
 {
     AbortAndWait();
+    m_runFailed = false;
     m_finalRun = finalRun;
     m_quickRun = 0;
     if (IsMainImageUnusable())
@@ -88,6 +92,7 @@ bool CGraphMaster::BeginRun(int finalRun, CWnd* notify, bool announce)
 void CGraphMaster::RunTest()
 {
     AbortAndWait();
+    m_runFailed = false;
     m_finalRun = 0;
     if (IsMainImageUnusable())
         return;
@@ -128,8 +133,7 @@ void CGraphMaster::Prepare(bool finalRun)
         CGraphNode* node = slot.get();
         if (!node)
             continue;
-        // A final run frees each output at its last use as counted in the run before.
-        node->m_useTotal = finalRun ? node->m_useCount : 0;
+        node->m_useTotal = 0;
         node->m_useCount = 0;
         if (node->m_id == m_mainImageId)
             continue;
@@ -145,11 +149,81 @@ void CGraphMaster::Prepare(bool finalRun)
     }
     for (const auto& group : m_groups)
         group->m_maskState = 0;
+    if (finalRun)
+        CountUsesFromLinks();
+}
+
+// A final run frees each output at its last use. The uses are counted from the
+// links, not from an earlier run, so the first final run of a freshly loaded
+// effect holds no more full-size images than later ones: once per input of
+// every node the run processes (pins and setting nodes followed back), the
+// main image once per node without inputs, a mask once per member of its group.
+void CGraphMaster::CountUsesFromLinks()
+{
+    CGraphNode* main = FindNode(m_mainImageId);
+    for (const auto& slot : m_nodes) {
+        const CGraphNode* node = slot.get();
+        if (!node || node->m_id == m_mainImageId || node->m_isControl || node->m_previewOnly || node->m_isPin ||
+            node->m_isSetting || node->m_notProcessed)
+            continue;
+        const CGraphGroup* group = node->m_groupId ? FindGroup(node->m_groupId) : nullptr;
+        if (group && group->m_isMask == 1 && group->m_maskNodeId) {
+            if (CGraphNode* mask = ResolveSource(group->m_maskNodeId))
+                ++mask->m_useTotal;
+        }
+        if (node->m_numInputs == 0) {
+            if (main)
+                ++main->m_useTotal;
+        } else if (node->m_numInputs == 1) {
+            if (CGraphNode* source = node->m_input1 ? ResolveSource(node->m_input1) : nullptr)
+                ++source->m_useTotal;
+        } else if (node->m_numInputs == 2) {
+            CGraphNode* first = node->m_input1 ? ResolveSource(node->m_input1) : nullptr;
+            CGraphNode* second = node->m_input2 ? ResolveSource(node->m_input2) : nullptr;
+            if (first && second) {
+                ++first->m_useTotal;
+                ++second->m_useTotal;
+            }
+        }
+    }
 }
 
 // The sweeps ---------------------------------------------------------------------------------
 
 void CGraphMaster::Run()
+{
+    m_runFailed = false;
+    m_runningNode = nullptr;
+    try {
+        Sweep();
+        return;
+    } catch (CException* e) {
+        FailRun(e->GetErrorMessage());
+        e->Delete();
+    } catch (const std::bad_alloc&) {
+        FailRun(CMemoryException().GetErrorMessage());
+    } catch (const std::exception&) {
+        FailRun(CException().GetErrorMessage());
+    }
+}
+
+// A node that throws (out of memory, most often) ends the run: the node shows
+// why, and the host hears the end through the aborted command, as for a stop.
+void CGraphMaster::FailRun(const CString& reason)
+{
+    if (CGraphNode* node = m_runningNode) {
+        node->m_dirty = 0;
+        node->SetError();
+        node->m_status = reason;
+    }
+    m_runningNode = nullptr;
+    m_runFailed = true;
+    m_quickRun = 0;
+    m_lastRunTick = GetTickCount();
+    SendCommand(m_abortedId);
+}
+
+void CGraphMaster::Sweep()
 {
     const int nodes = GetNodeCount();
     m_stepPreview.Free();
@@ -163,12 +237,15 @@ void CGraphMaster::Run()
                 SendCommand(m_abortedId);
                 return;
             }
-            if (CGraphNode* node = GetNodeAt(j))
+            if (CGraphNode* node = GetNodeAt(j)) {
+                m_runningNode = node;
                 clean += SweepNode(*node, nodes, order, done);
+            }
         }
         if (clean >= nodes)
             break;
     }
+    m_runningNode = nullptr;
     for (const auto& group : m_groups) {
         if (group->m_maskState == 3)
             group->m_maskState = 1;

@@ -118,6 +118,15 @@ int CGraphVirtualDevice::Process(const CQuickBitmap* in)
     // What stays when the inner run never reaches its Output node.
     m_graph->ShowOutputPlaceholder();
     m_graph->Run();
+    if (m_graph->RunFailed()) {
+        // The inner node that threw says why; the effect has no result.
+        for (int i = 0; i < m_graph->GetNodeCount(); ++i) {
+            const CGraphNode* node = m_graph->GetNodeAt(i);
+            if (node && node->m_state == 1 && !node->m_status.IsEmpty())
+                m_status = node->m_status;
+        }
+        return 0;
+    }
     for (int i = 0; i < m_graph->GetNodeCount(); ++i) {
         const CGraphNode* node = m_graph->GetNodeAt(i);
         if (node && node->m_state > 0) {

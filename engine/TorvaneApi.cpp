@@ -4,9 +4,11 @@
 
 #include "engine/NodfxFile.h"
 #include "engine/TorvaneGlobals.h"
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
 
 #include <cstring>
+#include <exception>
 #include <vector>
 
 using namespace torvane;
@@ -25,17 +27,35 @@ void PrepareRun(CGraphMaster& graph, unsigned char* bits, int width, int height,
     graph.SetViewContext(viewWidth, viewHeight, left, top, right, bottom, scale);
 }
 
+// A run export answers 0 when the work threw (out of memory while taking the
+// host's image in, or a node's failure ending a run in the caller's thread):
+// nothing escapes into the host.
+template <class Work>
+int Guarded(CGraphMaster& graph, Work work)
+{
+    try {
+        return work();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const std::exception&) {
+    }
+    graph.m_starting = 0;
+    return 0;
+}
+
 int QuickNoMT(unsigned char* bits, int width, int height, CWnd* notify, int fullWidth, int fullHeight, double left,
               double top, double right, double bottom, double scale)
 {
     CGraphMaster* graph = CurrentGraph();
     if (!graph || width == 0 || height == 0)
         return 0;
-    graph->SetMainInput(bits, width, height);
-    const double s = graph->GetPreviewScale(scale, fullWidth, fullHeight);
-    graph->SetViewContext(fullWidth, fullHeight, left, top, right, bottom, s);
-    graph->RunQuickNow(notify);
-    return 1;
+    return Guarded(*graph, [&] {
+        graph->SetMainInput(bits, width, height);
+        const double s = graph->GetPreviewScale(scale, fullWidth, fullHeight);
+        graph->SetViewContext(fullWidth, fullHeight, left, top, right, bottom, s);
+        graph->RunQuickNow(notify);
+        return graph->RunFailed() ? 0 : 1;
+    });
 }
 
 } // namespace
@@ -133,11 +153,13 @@ int torvane_ProcessFullImage(unsigned char* bits, int width, int height, CWnd* n
     if (!graph || width == 0 || height == 0 || !graph->CanStartRun())
         return 0;
     graph->FreeAllOutputs();
-    graph->m_starting = 1;
-    PrepareRun(*graph, bits, width, height, width, height, 0, 0, 1, 1, 1.0);
-    graph->StartFullRun(notify);
-    graph->m_starting = 0;
-    return 1;
+    return Guarded(*graph, [&] {
+        graph->m_starting = 1;
+        PrepareRun(*graph, bits, width, height, width, height, 0, 0, 1, 1, 1.0);
+        graph->StartFullRun(notify);
+        graph->m_starting = 0;
+        return 1;
+    });
 }
 
 int torvane_ProcessFullImageNoMT(unsigned char* bits, int width, int height, CWnd* notify)
@@ -146,9 +168,11 @@ int torvane_ProcessFullImageNoMT(unsigned char* bits, int width, int height, CWn
     if (!graph || width == 0 || height == 0)
         return 0;
     graph->FreeAllOutputs();
-    PrepareRun(*graph, bits, width, height, width, height, 0, 0, 1, 1, 1.0);
-    graph->RunFullNow(notify);
-    return 1;
+    return Guarded(*graph, [&] {
+        PrepareRun(*graph, bits, width, height, width, height, 0, 0, 1, 1, 1.0);
+        graph->RunFullNow(notify);
+        return graph->RunFailed() ? 0 : 1;
+    });
 }
 
 int torvane_ProcessQuickImage(unsigned char* bits, int width, int height, CWnd* notify, int fullWidth,
@@ -157,13 +181,15 @@ int torvane_ProcessQuickImage(unsigned char* bits, int width, int height, CWnd* 
     CGraphMaster* graph = CurrentGraph();
     if (!graph || width == 0 || height == 0 || !graph->CanStartRun() || graph->m_starting)
         return 0;
-    graph->m_starting = 1;
-    graph->SetMainInput(bits, width, height);
-    const double s = graph->GetPreviewScale(scale, fullWidth, fullHeight);
-    graph->SetViewContext(fullWidth, fullHeight, 0, 0, 1, 1, s);
-    graph->StartQuickRun(notify);
-    graph->m_starting = 0;
-    return 1;
+    return Guarded(*graph, [&] {
+        graph->m_starting = 1;
+        graph->SetMainInput(bits, width, height);
+        const double s = graph->GetPreviewScale(scale, fullWidth, fullHeight);
+        graph->SetViewContext(fullWidth, fullHeight, 0, 0, 1, 1, s);
+        graph->StartQuickRun(notify);
+        graph->m_starting = 0;
+        return 1;
+    });
 }
 
 int torvane_ProcessQuickImageNoMT(unsigned char* bits, int width, int height, CWnd* notify, int fullWidth,
@@ -184,10 +210,12 @@ int torvane_TestProcessNoMT()
     CGraphMaster* graph = CurrentGraph();
     if (!graph)
         return 0;
-    std::vector<unsigned char> white(static_cast<size_t>(kTestSide) * kTestSide * 4, 0xFF);
-    PrepareRun(*graph, white.data(), kTestSide, kTestSide, kTestSide, kTestSide, 0, 0, 1, 1, 1.0);
-    graph->RunTest();
-    return 1;
+    return Guarded(*graph, [&] {
+        std::vector<unsigned char> white(static_cast<size_t>(kTestSide) * kTestSide * 4, 0xFF);
+        PrepareRun(*graph, white.data(), kTestSide, kTestSide, kTestSide, kTestSide, 0, 0, 1, 1, 1.0);
+        graph->RunTest();
+        return graph->RunFailed() ? 0 : 1;
+    });
 }
 
 void torvane_Abort(int wait)

@@ -20,17 +20,23 @@ constexpr int kFilterTable[17] = {
 // the least target side they are made for.
 constexpr int kFilterReach[14] = {1, 1, 1, 2, 2, 2, 1, 2, 3, 2, 4, 1, 1, 2};
 
-// Resizes the four channels of source into a new buffer of width × height.
+// Resizes the four channels of source into a new buffer of width × height;
+// null when the buffer cannot be had or the kit refuses the size (blocks of
+// 2 GiB and more), which the caller's Attach turns into the out-of-memory
+// exception: a refused size is a failure, never a blank picture.
 BYTE* KitResized(const CQuickBitmap& source, int width, int height, int filter)
 {
     if (filter >= 0 && filter < 14 && (width < kFilterReach[filter] || height < kFilterReach[filter]))
         filter = IS6_RESIZE_BILINEAR;
     auto* pixels = static_cast<BYTE*>(VsAllocPixels(static_cast<size_t>(width) * height * 4));
-    if (pixels) {
-        const UINT w = static_cast<UINT>(source.GetWidth());
-        _is6_ResizeImage(source.GetBits(), w, static_cast<UINT>(source.GetHeight()), w * 4, pixels,
-                         static_cast<UINT>(width), static_cast<UINT>(height), static_cast<UINT>(width) * 4, 4,
-                         static_cast<UINT>(filter), 0);
+    if (!pixels)
+        return nullptr;
+    const UINT w = static_cast<UINT>(source.GetWidth());
+    if (!_is6_ResizeImage(source.GetBits(), w, static_cast<UINT>(source.GetHeight()), w * 4, pixels,
+                          static_cast<UINT>(width), static_cast<UINT>(height), static_cast<UINT>(width) * 4, 4,
+                          static_cast<UINT>(filter), 0)) {
+        VsFreePixels(pixels);
+        return nullptr;
     }
     return pixels;
 }

@@ -1,5 +1,6 @@
 #include "platform/windowing/WorkerThread.h"
 
+#include "platform/framework/Exceptions.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WinThread.h"
 #include "platform/windowing/WindowApi.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -57,7 +60,16 @@ void CWorkerThread::Entry(CWorkerThread* self, std::shared_ptr<Shared> shared)
     const bool knowNice = errno == 0;
     if (self->m_priority != THREAD_PRIORITY_NORMAL)
         self->ApplyPriority();
-    self->Run();
+    // Every way out of Run ends the run: a run that throws must not leave the
+    // running flag set, or whoever waits for it waits for ever.
+    try {
+        self->Run();
+    } catch (CException* e) {
+        std::fprintf(stderr, "worker thread: the run ended with an exception\n");
+        e->Delete();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "worker thread: the run ended with an exception: %s\n", e.what());
+    }
     self->m_kernelThread = 0;
     if (knowNice && getpriority(PRIO_PROCESS, static_cast<id_t>(kernelThread)) != niceBefore)
         setpriority(PRIO_PROCESS, static_cast<id_t>(kernelThread), niceBefore);

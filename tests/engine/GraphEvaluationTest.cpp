@@ -129,6 +129,16 @@ TEST(GraphEvaluation, ABypassedNodePassesItsInputOn)
     CQuickBitmap expected;
     FillImage(expected, 8, 8, 3);
     EXPECT_TRUE(SamePixels(*master.FindNode(2)->GetOutput(), expected));
+    // Any size: the board's colours over the main image's alpha, the bytes a
+    // copy of the image with the board painted over it has.
+    for (const auto& [width, height] : {std::pair{47, 31}, std::pair{300, 7}, std::pair{15, 40}}) {
+        SetMain(master, width, height, 9);
+        master.ShowOutputPlaceholder();
+        CQuickBitmap painted;
+        FillImage(painted, width, height, 9);
+        painted.FillChecker(width / 15, 0x646464, 0x828282);
+        EXPECT_TRUE(SamePixels(*master.FindNode(2)->GetOutput(), painted)) << width << "x" << height;
+    }
 }
 
 TEST(GraphEvaluation, MaskGroupStates)
@@ -224,6 +234,46 @@ TEST(GraphEvaluation, UseCountsFreeIntermediatesInFinalRunsOnly)
         EXPECT_FALSE(master.FindNode(id)->m_output.IsValid()) << id;
     EXPECT_TRUE(master.FindNode(2)->m_output.IsValid());
     EXPECT_EQ(master.CountErrors(), 0);
+}
+
+// The first final run of a graph, with no run before it, frees each
+// intermediate as soon as its last reader has run: a source read by two
+// nodes stays until both have run, and nothing is given up.
+TEST(GraphEvaluation, TheFirstFinalRunFreesEachIntermediateAfterItsLastReader)
+{
+    CTestTypes types;
+    CGraphMaster master;
+    // main → a → b, a → c, pair(b, c) → Output; d masks c (group 4) and feeds nothing.
+    const int a = master.AddNode(kCopy, 0, 0, nullptr);
+    const int b = master.AddNode(kCopy, 0, 0, nullptr);
+    const int d = master.AddNode(kCopy, 0, 0, nullptr);
+    const int c = master.AddNode(kCopy, 0, 0, nullptr);
+    const int pair = master.AddNode(kPair, 0, 0, nullptr);
+    master.Connect(master.m_mainImageId, a, 1);
+    master.Connect(a, b, 1);
+    master.Connect(master.m_mainImageId, d, 1);
+    master.Connect(a, c, 1);
+    master.Connect(b, pair, 1);
+    master.Connect(c, pair, 2);
+    master.Connect(pair, master.m_outputId, 1);
+    master.FindNode(c)->m_groupId = 4;
+    CGraphGroup* group = master.CreateGroup(4);
+    group->m_isMask = 1;
+    group->m_maskNodeId = d;
+    SetMain(master, 8, 8);
+    master.RunFullNow(nullptr);
+    EXPECT_EQ(master.CountErrors(), 0);
+    for (int id : {a, b, c, pair, master.m_mainImageId})
+        EXPECT_FALSE(master.FindNode(id)->m_output.IsValid()) << id;
+    // Reading a mask never frees it.
+    EXPECT_TRUE(master.FindNode(d)->m_output.IsValid());
+    EXPECT_TRUE(master.FindNode(master.m_outputId)->m_outputValid);
+    EXPECT_EQ(NodeAs<CPairNode>(master, pair)->sizes.size(), 1u);
+    for (int id : {a, b, c, d})
+        EXPECT_EQ(NodeAs<CCopyNode>(master, id)->processed, 1) << id;
+    EXPECT_EQ(master.FindNode(a)->m_useTotal, 2);
+    EXPECT_EQ(master.FindNode(d)->m_useTotal, 1);
+    EXPECT_EQ(master.FindNode(master.m_mainImageId)->m_useTotal, 2);
 }
 
 TEST(GraphEvaluation, AnUnusableMainImageStartsNothing)

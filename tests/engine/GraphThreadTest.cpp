@@ -1,8 +1,12 @@
 #include "engine/GraphMaster.h"
 #include "engine/GraphTestNodes.h"
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/Time.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
 
 using namespace torvane;
 using namespace graphtest;
@@ -31,6 +35,21 @@ public:
         return 1;
     }
     std::atomic<bool> started{false};
+};
+
+// Throws from its process what the test asks for.
+class CThrowNode : public CGraphNode {
+public:
+    enum Kind { kMemory, kBadAlloc, kRuntime };
+    int Process(const CQuickBitmap*) override
+    {
+        switch (kind) {
+        case kMemory: AfxThrowMemoryException();
+        case kBadAlloc: throw std::bad_alloc();
+        default: throw std::runtime_error("node failed");
+        }
+    }
+    static inline Kind kind = kMemory;
 };
 
 void WaitUntil(const std::atomic<bool>& flag)
@@ -139,5 +158,49 @@ TEST(GraphThread, AWorkerThatDoesNotEndInTimeIsLeftToEnd)
     EXPECT_TRUE(master->IsRunning());
     // Deleting the graph waits for the worker before the nodes go.
     master.reset();
+    ReplaceNodeMaker(kFail, saved);
+}
+
+// A node that throws ends the run like a stop: the running flag drops, the
+// aborted command arrives, a stop returns at once and the node says why.
+TEST(GraphThread, ANodeThatThrowsEndsTheRunWithTheAbortedCommand)
+{
+    const struct {
+        CThrowNode::Kind kind;
+        bool onWorker;
+        const char16_t* status;
+    } cases[] = {
+        {CThrowNode::kMemory, true, u"Out of memory."},
+        {CThrowNode::kBadAlloc, true, u"Out of memory."},
+        {CThrowNode::kRuntime, true, u"An unknown error occurred."},
+        {CThrowNode::kMemory, false, u"Out of memory."},
+    };
+    CTestTypes types;
+    const NodeMaker saved = ReplaceNodeMaker(kFail, &MakeNode<CThrowNode>);
+    for (const auto& c : cases) {
+        CThrowNode::kind = c.kind;
+        CGraphMaster master;
+        CRecordingWnd window;
+        const auto ids = Chain(master, {kCopy, kFail, kCopy});
+        SetMain(master, 16, 16);
+        if (c.onWorker) {
+            master.StartFullRun(&window);
+            ASSERT_TRUE(window.WaitForEnd(5000));
+        } else {
+            master.RunFullNow(&window);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        master.AbortAndWait();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+        EXPECT_FALSE(master.IsRunning());
+        ASSERT_FALSE(window.messages.empty());
+        EXPECT_EQ(window.messages.back().kind, Message::Aborted);
+        EXPECT_TRUE(master.RunFailed());
+        const CGraphNode* thrower = master.FindNode(ids[1]);
+        EXPECT_EQ(thrower->m_state, 1);
+        EXPECT_EQ(thrower->m_status, CString(c.status));
+        // Nothing after the failed node ran.
+        EXPECT_EQ(NodeAs<CCopyNode>(master, ids[2])->processed, 0);
+    }
     ReplaceNodeMaker(kFail, saved);
 }

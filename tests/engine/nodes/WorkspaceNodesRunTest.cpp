@@ -60,6 +60,9 @@ TEST(WorkspaceNodesRun, MonitorsInPreviewRunsTextNodesNever)
     EXPECT_FALSE(monitor->GetThumbnail().IsValid());
     EXPECT_FALSE(scope->GetDisplay().IsValid());
 
+    // The final run freed the main image's copy after its last reader; a host
+    // hands its picture in before every run.
+    master.SetMainInput(image.GetBits(), 64, 48);
     master.RunQuickNow(&window);
     EXPECT_TRUE(monitor->GetThumbnail().IsValid());
     EXPECT_EQ(scope->GetDisplay().GetWidth(), 200);
