@@ -75,6 +75,10 @@ public:
                                double top, double right, double bottom, double scale);
     virtual int ReadEditorWindow(CWnd* wnd);
     virtual void LoadFromPath(const CString& path);
+    // The range a loaded value of parameter index may take, given the range
+    // the class declared: a class whose ranges move at run time (a range
+    // selector, a list that grows) widens it to every range it can set.
+    virtual void WidenDeclaredRange(int index, double* min, double* max) const;
 
     // The node record of effect-graph files, both directions (GraphNodeRecord.cpp).
     // Storing writes the id, the inputs and the position less the offsets (an

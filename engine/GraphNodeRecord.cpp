@@ -4,8 +4,12 @@
 
 #include "engine/GraphNode.h"
 
+#include "engine/GraphParamKinds.h"
 #include "engine/ImageRecord.h"
 #include "platform/framework/Archive.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace torvane {
 
@@ -34,7 +38,59 @@ void SerializeCurve(CArchive& ar, BYTE* xs, BYTE* ys, BYTE* table)
         ar.ReadExact(table, 256);
 }
 
+// What the class declared for an entry before a record replaced it.
+struct DeclaredEntry {
+    double min, max, value, extra;
+};
+
+std::vector<DeclaredEntry> DeclaredEntries(const CGraphParameter& params)
+{
+    std::vector<DeclaredEntry> declared;
+    for (int i = 0; i < params.GetCount(); ++i) {
+        CGraphParamItem entry;
+        params.GetEntryCopy(i, &entry);
+        declared.push_back({entry.min, entry.max, entry.value, entry.extra});
+    }
+    return declared;
+}
+
+// A file's values and ranges are held to what the class declared before any
+// process sees them: a stored 1e300 or NaN would otherwise reach pixel
+// arithmetic. A control's ranges follow the parameter it drives, so only the
+// record's own range holds it (damaged numbers were already mended on reading).
+void HoldToDeclaredRanges(CGraphNode& node, const std::vector<DeclaredEntry>& declared)
+{
+    if (node.m_isControl)
+        return;
+    CGraphParameter& params = node.GetParams();
+    const int count = std::min(params.GetCount(), static_cast<int>(declared.size()));
+    for (int i = 0; i < count; ++i) {
+        const DeclaredEntry& d = declared[static_cast<size_t>(i)];
+        double lo = d.min;
+        double hi = d.max;
+        node.WidenDeclaredRange(i, &lo, &hi);
+        // A class whose own default lies outside its range reads the entry loosely.
+        if (!(d.value >= lo && d.value <= hi))
+            continue;
+        CGraphParamItem entry;
+        params.GetEntryCopy(i, &entry);
+        double min = std::max(entry.min, lo);
+        double max = std::min(entry.max, hi);
+        if (min > max) {
+            min = lo;
+            max = hi;
+        }
+        params.SetRange(i, min, max);
+        params.SetValue(i, entry.value);
+        if (ParamKindIs(entry.kind, kKindExtraTravels) && d.extra >= lo && d.extra <= hi)
+            params.SetExtra(i, std::clamp(entry.extra, lo, hi));
+    }
+}
+
 } // namespace
+
+void CGraphNode::WidenDeclaredRange(int, double*, double*) const {}
+
 
 void CGraphNode::Serialize(CArchive& ar, int idOffset, int xOffset, int yOffset, int dropInput1, int dropInput2,
                            int mode)
@@ -88,7 +144,9 @@ void CGraphNode::Serialize(CArchive& ar, int idOffset, int xOffset, int yOffset,
         m_input1 = Shift(m_input1, idOffset);
     if (m_input2 > 0)
         m_input2 = Shift(m_input2, idOffset);
+    const std::vector<DeclaredEntry> declared = DeclaredEntries(m_params);
     m_params.Serialize(ar);
+    HoldToDeclaredRanges(*this, declared);
     ar >> m_color;
     m_useCount = 0;
     ar >> m_useTotal >> m_number >> m_groupId >> m_collapsed >> m_hidden >> m_pinSide >> m_noHighlight >> m_ws1 >>

@@ -6,6 +6,8 @@
 
 #include "engine/RecordCount.h"
 
+#include <cmath>
+
 namespace torvane {
 
 namespace {
@@ -14,6 +16,23 @@ namespace {
 // doubles and two int32, plus two for the bindings.
 constexpr ULONGLONG kMinEntryBytes = 1 + 4 * 8 + 2 * 4;
 constexpr ULONGLONG kBindingBytes = 2 * 4;
+
+// Numbers a damaged or hostile record may hold that no reader expects: a
+// range that is not finite becomes empty at 0, a value that is not a number
+// the minimum, an infinite one the nearer end, an extra that is not finite 0.
+void MendNumbers(CGraphParamItem& entry)
+{
+    if (!std::isfinite(entry.min))
+        entry.min = 0;
+    if (!std::isfinite(entry.max))
+        entry.max = entry.min;
+    if (!std::isfinite(entry.extra))
+        entry.extra = 0;
+    if (std::isnan(entry.value))
+        entry.value = entry.min;
+    else if (std::isinf(entry.value))
+        entry.value = entry.value > 0 ? entry.max : entry.min;
+}
 
 } // namespace
 
@@ -52,6 +71,7 @@ void CGraphParameter::SerializeEntries(CArchive& ar, bool withBindings)
         if (withBindings)
             ar >> entry->boundNode >> entry->boundIndex;
         ar >> reserved;
+        MendNumbers(*entry);
         entries.push_back(std::move(entry));
     }
     std::lock_guard<std::mutex> hold(m_lock);

@@ -214,13 +214,29 @@ int CGraphResize::OnButton(int index, int)
     return 1;
 }
 
+namespace {
+
+const struct {
+    double min, max;
+    const char16_t* caption;
+} kResizeRanges[3] = {{10, 100, u"50% of Main Image"}, {100, 200, u"200% of Main Image"},
+                      {100, 400, u"400% of Main Image"}};
+
+} // namespace
+
+void CGraphResize::WidenDeclaredRange(int index, double* min, double* max) const
+{
+    if (index != kPercent)
+        return;
+    for (const auto& range : kResizeRanges) {
+        *min = std::min(*min, range.min);
+        *max = std::max(*max, range.max);
+    }
+}
+
 int CGraphResize::OnParamChanged(int)
 {
-    static const struct {
-        double min, max;
-        const char16_t* caption;
-    } kRanges[3] = {{10, 100, u"50% of Main Image"}, {100, 200, u"200% of Main Image"},
-                    {100, 400, u"400% of Main Image"}};
+    const auto& kRanges = kResizeRanges;
     const int range = static_cast<int>(GetParamValue(kRange));
     if (range < 0 || range > 2)
         return 0;

@@ -34,6 +34,7 @@ public:
     void ResetParams() override;
     int OnButton(int index, int value) override;
     int OnParamChanged(int index) override;
+    void WidenDeclaredRange(int index, double* min, double* max) const override;
     // Keeps the main image's size (the preview's in previews), the full size
     // and the scale; 0 and nothing kept when a size is 0.
     int SetViewContext(int fullWidth, int fullHeight, int imageWidth, int imageHeight, double left, double top,

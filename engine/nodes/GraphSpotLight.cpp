@@ -9,6 +9,7 @@
 #include "platform/framework/Archive.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -213,6 +214,15 @@ void CGraphSpotLight::SerializeExtra(CArchive& ar, int)
         light.Serialize(ar);
     RebuildLightList();
     LoadSelectedIntoParams();
+}
+
+// The light list's range follows the lights, which load after the parameters.
+void CGraphSpotLight::WidenDeclaredRange(int index, double* min, double* max) const
+{
+    if (index == kLightList) {
+        *min = 0;
+        *max = std::max(*max, static_cast<double>(INT_MAX));
+    }
 }
 
 } // namespace torvane

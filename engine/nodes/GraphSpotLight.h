@@ -31,6 +31,7 @@ public:
     int Process(const CQuickBitmap* in) override;
     // 6 adds a point (1) or a spot light (2); 7 removes the selected light.
     int OnButton(int index, int value) override;
+    void WidenDeclaredRange(int index, double* min, double* max) const override;
     // The list selector loads the chosen light into the parameters; any other
     // change goes into the selected light.
     int OnParamChanged(int index) override;

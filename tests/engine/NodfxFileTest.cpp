@@ -2,6 +2,9 @@
 #include "engine/ScopedHome.h"
 #include "engine/UserData.h"
 #include "engine/imaging/ISImageEx.h"
+#include "engine/nodes/GraphMargin.h"
+#include "engine/nodes/GraphScaleNodes.h"
+#include "engine/nodes/GraphToneNodes.h"
 #include "engine/script/GraphScript.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <thread>
 
 using namespace torvane;
@@ -491,4 +495,63 @@ TEST(NodfxFile, TheSmallestNodeRecordsPassTheCountBound)
     graph.Serialize(ar, 0);
     EXPECT_EQ(graph.GetNodeCount(), 2);
     EXPECT_EQ(ar.BytesRemaining(), 0u);
+}
+
+// Values a file may hold that no node expects (not a number, infinities, far
+// outside the range, a widened range) are held to the range the node's class
+// declared before any process sees them; the nodes then run clean.
+TEST(NodfxFile, StoredValuesAreHeldToTheDeclaredRangesBeforeANodeRuns)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        int type;
+        int param;
+        double stored;
+        double storedMin, storedMax;
+        double loaded;
+    } cases[] = {
+        {CGraphMargin::kTypeId, CGraphMargin::kLeft, kNaN, 0, 4000, 0},
+        {CGraphMargin::kTypeId, CGraphMargin::kTop, 1e300, -1e300, 1e300, 4000},
+        {CGraphMargin::kTypeId, CGraphMargin::kRight, -kInf, 0, 4000, 0},
+        {CGraphMargin::kTypeId, CGraphMargin::kBottom, 3000, kNaN, kInf, 0},
+        {CGraphHardClip::kTypeId, CGraphHardClip::kStart, 2e9, 0, 4e9, 255},
+        {CGraphHardClip::kTypeId, CGraphHardClip::kWidth, 2147483647.0, 0, 255, 255},
+        {CGraphHardClip::kTypeId, CGraphHardClip::kStart, -2e9, -4e9, 255, 0},
+        {CGraphPip::kTypeId, CGraphPip::kSize, kNaN, 0, 100, 0},
+        // A range the class itself moves to stays within its reach.
+        {CGraphResize::kTypeId, CGraphResize::kPercent, 400, 100, 400, 400},
+        {CGraphResize::kTypeId, CGraphResize::kPercent, 1e6, 100, 1e6, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << "/" << c.param << " = " << c.stored);
+        CGraphMaster graph;
+        const int id = graph.AddNode(c.type, 0, 0, nullptr);
+        graph.Connect(graph.m_mainImageId, id, 1);
+        if (c.type == CGraphPip::kTypeId)
+            graph.Connect(graph.m_mainImageId, id, 2);
+        graph.Connect(id, graph.m_outputId, 1);
+        CGraphParamItem* entry = graph.FindNode(id)->GetParams().GetEntry(c.param);
+        entry->value = c.stored;
+        entry->min = c.storedMin;
+        entry->max = c.storedMax;
+        const Bytes bytes = StoreNodfx(graph);
+
+        CGraphMaster loaded;
+        ASSERT_EQ(LoadNodfx(bytes, loaded), NodfxLoad::loaded);
+        CGraphNode* node = loaded.FindNode(id);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetParamValue(c.param), c.loaded);
+        double min = 0;
+        double max = 0;
+        node->GetParams().GetRange(c.param, &min, &max);
+        EXPECT_LE(min, c.loaded);
+        EXPECT_GE(max, c.loaded);
+        CQuickBitmap picture;
+        picture.Create(48, 32);
+        loaded.SetMainInput(picture.GetBits(), 48, 32);
+        loaded.SetViewContext(48, 32, 0, 0, 1, 1, 1.0);
+        loaded.RunFullNow(nullptr);
+        EXPECT_FALSE(loaded.RunFailed());
+    }
 }
