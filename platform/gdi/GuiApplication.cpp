@@ -2,18 +2,31 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <mutex>
+
+char** VsQtArguments(int** argc)
+{
+    static char name[] = "vistrel";
+    static char option[] = "-platform";
+    static char fallback[] = "xcb;offscreen";
+    static char* argv[] = {name, option, fallback, nullptr};
+    static int count = [] {
+        const char* chosen = std::getenv("QT_QPA_PLATFORM");
+        return chosen && *chosen ? 1 : 3;
+    }();
+    *argc = &count;
+    return argv;
+}
 
 bool VsEnsureGuiApplication()
 {
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
     if (!QCoreApplication::instance()) {
-        // Qt keeps references to argc and argv for the application's life.
-        static int argc = 1;
-        static char name[] = "Vistrel";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        int* argc = nullptr;
+        char** argv = VsQtArguments(&argc);
+        new QApplication(*argc, argv);
     }
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }

@@ -6,3 +6,9 @@
 // True when a GUI application object exists (made now if there was none).
 // It is a widgets application, so the windowing layer can use it as well.
 bool VsEnsureGuiApplication();
+
+// The arguments every application object of the layer is made with; Qt keeps
+// them for the object's life. A process that chose no Qt platform gets X11
+// when a display answers and the offscreen platform otherwise, so a host of
+// the engine without a display still draws text instead of aborting.
+char** VsQtArguments(int** argc);

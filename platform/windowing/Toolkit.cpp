@@ -1,5 +1,6 @@
 // The widget toolkit's application object, made when the first window needs it.
 
+#include "platform/gdi/GuiApplication.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WindowCore.h"
 
@@ -10,10 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-int g_argc = 1;
-char g_arg0[] = "vistrel";
-char* g_argv[] = {g_arg0, nullptr};
 
 // Dialog and control fonts of the original system resolve to a face with the
 // same metrics, so dialog units and text widths come out as designed.
@@ -36,7 +33,9 @@ void VsEnsureToolkit()
         VsThreadQueue::CurrentShared();
         return;
     }
-    auto* app = new QApplication(g_argc, g_argv);
+    int* argc = nullptr;
+    char** argv = VsQtArguments(&argc);
+    auto* app = new QApplication(*argc, argv);
     app->setQuitOnLastWindowClosed(false);
     AddFontSubstitutes();
     // The system's default dialog font: 8 points at 96 dots per inch.

@@ -13,6 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace torvane;
 using namespace nodetest;
@@ -282,6 +290,43 @@ TEST(GraphDrawText, CoverageAndPlacementFollowTheViewScale)
     const Box withShadow = Changed(node.m_output, in);
     EXPECT_GT(withShadow.right, full.right);
     EXPECT_GT(withShadow.bottom, full.bottom);
+}
+
+// A host without a display that chose no Qt platform still gets its text:
+// the test runs itself again in such an environment and draws there.
+TEST(GraphDrawText, DrawsInAHostWithoutADisplay)
+{
+    if (std::getenv("VISTREL_NO_DISPLAY_CHILD")) {
+        CQuickBitmap in;
+        Grey(in, 200, 100, 0);
+        CGraphDrawText node;
+        node.GetParams().SetText(CGraphDrawText::kText, u"Hello");
+        node.SetParamValue(CGraphDrawText::kTextColour, 0xFFFFFF);
+        ASSERT_EQ(node.Process(&in), 1);
+        EXPECT_FALSE(Changed(node.m_output, in).Empty());
+        return;
+    }
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            environment.push_back(entry);
+    }
+    environment.push_back("VISTREL_NO_DISPLAY_CHILD=1");
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=GraphDrawText.DrawsInAHostWithoutADisplay";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(GraphDrawText, FaceNamesAreCutToTheFontDescription)
