@@ -53,6 +53,7 @@ void CPluginRegistry::Clear()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_entries.clear();
+    m_scanned = false;
 }
 
 void CPluginRegistry::ScanOnce()

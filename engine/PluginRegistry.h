@@ -25,6 +25,7 @@ public:
     bool Add(const CString& path, const CString& id);
     // The path of the first entry whose id equals id exactly; empty when none.
     CString FindPath(const CString& id) const;
+    // Forgets every entry and the scan: the next ScanOnce reads the folder again.
     void Clear();
     // Registers the plug-ins of the folder, the first time only.
     void ScanOnce();

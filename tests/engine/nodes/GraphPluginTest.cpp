@@ -183,6 +183,7 @@ TEST(GraphPlugin, FilesFindTheirLibraryInThePluginFolderById)
     std::filesystem::create_directories(program.Child("Plugins"));
     std::filesystem::copy_file(PluginPath("plain").ToUtf8(), program.Child("Plugins/tester.so"));
     VsSetProgramFolder(CString::FromUtf8(program.Path()));
+    CPluginRegistry::Instance().Clear();
     CGraphMaster master;
     CGraphNode* node = master.FindNode(master.AddNode(CGraphNode::kPluginTypeId, 100, 100, nullptr));
     ASSERT_NE(node, nullptr);
@@ -199,6 +200,7 @@ TEST(GraphPlugin, FilesFindTheirLibraryInThePluginFolderById)
     stranger.ReloadPlugin();
     EXPECT_FALSE(stranger.HasPlugin());
     master.ClearGraph();
+    CPluginRegistry::Instance().Clear();
     VsSetProgramFolder(CString());
 }
 

@@ -89,10 +89,22 @@ protected:
             return 42;
         });
         CGraphRunEx::SetConfirmHook(nullptr);
+        // The engine's profile outlives every test: each starts with no
+        // recent programs and leaves the list as it found it.
+        for (int i = 0; i < CGraphRunEx::kMaxRecent; ++i) {
+            const CString name = RecentEntry(i);
+            m_savedRecent.push_back(AfxGetEngineProfile().GetProfileString(u"Settings", name, u""));
+            AfxGetEngineProfile().WriteProfileString(u"Settings", name, nullptr);
+        }
         node = NodeAs<CGraphRunEx>(master, master.AddNode(CGraphRunEx::kTypeId, 100, 100, nullptr));
     }
     ~RunExTest() override
     {
+        for (int i = 0; i < CGraphRunEx::kMaxRecent; ++i) {
+            const CString& saved = m_savedRecent[static_cast<size_t>(i)];
+            AfxGetEngineProfile().WriteProfileString(u"Settings", RecentEntry(i),
+                                                     saved.IsEmpty() ? nullptr : saved.GetString());
+        }
         CGraphRunEx::SetLaunchHook(nullptr);
         CGraphRunEx::SetConfirmHook(nullptr);
         VsSetMessageBoxHandler(m_oldBox);
@@ -107,8 +119,16 @@ protected:
         return m_folder.ChildC(name);
     }
 
+    static CString RecentEntry(int i)
+    {
+        CString name;
+        name.Format(u"LastRunPrgs%d", i);
+        return name;
+    }
+
     ScopedHome m_home;
     ScratchFolder m_folder;
+    std::vector<CString> m_savedRecent;
     VsMessageBoxHandler m_oldBox = nullptr;
     std::vector<Launch> launches;
     CGraphMaster master;
