@@ -17,8 +17,7 @@
 #include "engine/nodes/GraphToneNodes.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
-
-#include "ResidentMemory.h"
+#include "platform/framework/PixelMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,10 +94,6 @@ void BM_EffectFileFinalRun(benchmark::State& state)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::vector<BYTE> picture = Picture();
-    // Everything the run adds to the host's picture counts, the main image's
-    // own copy included.
-    const long long baseline = StatusKilobytes("VmRSS");
-    ResetPeakResident();
     torvane_ReInitGraph();
     const std::string path = WriteEffect();
     const std::wstring widePath(path.begin(), path.end());
@@ -108,8 +103,12 @@ void BM_EffectFileFinalRun(benchmark::State& state)
     }
     // The first final run of the freshly loaded effect, with no preview
     // before it: its uses come from the links alone.
+    // Every picture the run holds besides the host's counts, the main image's
+    // own copy included, as the pixel allocator counts them.
+    const double before = static_cast<double>(VsPixelsInUse());
+    VsResetPixelsPeak();
     torvane_ProcessFullImageNoMT(picture.data(), kWidth, kHeight, nullptr);
-    state.counters["peak_images"] = (StatusKilobytes("VmHWM") - baseline) * 1024.0 / kImageBytes;
+    state.counters["peak_images"] = (static_cast<double>(VsPixelsPeak()) - before) / kImageBytes;
     for (auto _ : state) {
         const auto start = Clock::now();
         torvane_ProcessFullImageNoMT(picture.data(), kWidth, kHeight, nullptr);

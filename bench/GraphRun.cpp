@@ -5,16 +5,16 @@
 // a threaded run of the default graph to its done message.
 //
 // Counters: run_ms (start to done), nodes_ms (inside Process), overhead_pct
-// ((run - nodes) / run), peak_images (peak resident memory of the run above
-// the host's picture, in full-size images), start_to_done_ms.
+// ((run - nodes) / run), peak_images (the most the run's pictures held at
+// once, as the pixel allocator counts them, in full-size images; the host's
+// picture is not among them), start_to_done_ms.
 
 #include "engine/GraphMaster.h"
 #include "engine/NodeTypes.h"
 #include "engine/imaging/GaussianRecBlur.h"
+#include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/windowing/Windowing.h"
-
-#include "ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,10 +143,6 @@ void BM_GraphChainFinalRun(benchmark::State& state)
     }
     master.Connect(previous, master.m_outputId, 1);
     const std::vector<BYTE> picture = Picture();
-    // A preview run first, as the host does: it counts the uses that let the
-    // final run free each intermediate after its last consumer.
-    master.SetMainInput(picture.data(), kWidth, kHeight);
-    master.RunQuickNow(nullptr);
 
     double runSeconds = 0;
     double nodeSeconds = 0;
@@ -154,8 +150,8 @@ void BM_GraphChainFinalRun(benchmark::State& state)
     for (auto _ : state) {
         master.FreeAllOutputs();
         master.SetMainInput(picture.data(), kWidth, kHeight);
-        const long long before = StatusKilobytes("VmRSS");
-        const bool peakKnown = ResetPeakResident();
+        const double before = static_cast<double>(VsPixelsInUse());
+        VsResetPixelsPeak();
         g_nodeNanoseconds = 0;
         const auto start = Clock::now();
         master.StartFullRun(&window);
@@ -164,10 +160,9 @@ void BM_GraphChainFinalRun(benchmark::State& state)
         state.SetIterationTime(seconds);
         runSeconds += seconds;
         nodeSeconds += g_nodeNanoseconds * 1e-9;
-        // The host's picture and the main image's copy are in "before"; the
-        // main copy counts as one of the run's images.
-        if (peakKnown)
-            peakImages = std::max(peakImages, (StatusKilobytes("VmHWM") - before) * 1024.0 / kImageBytes + 1);
+        // The main image's copy is in "before" and counts as one of the run's
+        // images; the allocator counts every picture the run makes.
+        peakImages = std::max(peakImages, (static_cast<double>(VsPixelsPeak()) - before) / kImageBytes + 1);
         while (master.IsRunning())
             master.WaitForThreadWithMessages(100);
     }

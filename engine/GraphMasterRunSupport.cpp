@@ -4,6 +4,7 @@
 
 #include "engine/GraphMaster.h"
 
+#include "platform/framework/PixelMemory.h"
 #include "platform/framework/Time.h"
 #include "platform/framework/WorkerPool.h"
 
@@ -23,6 +24,7 @@ constexpr int kScaleCorrelateParam = 5;
 constexpr int kPlaceholderCells = 15;
 constexpr COLORREF kPlaceholderDark = 0x646464;
 constexpr COLORREF kPlaceholderLight = 0x828282;
+constexpr int kOutputType = 1;
 
 // Each preview pixel is the mean of up to 4 × 4 samples spread over the
 // source area it covers. The preview follows every step of a final run, so it
@@ -242,9 +244,41 @@ void CGraphMaster::ShowOutputPlaceholder()
     if (!output)
         return;
     CGraphNode* main = FindNode(m_mainImageId);
-    output->Process(main ? &main->m_output : nullptr);
-    output->m_output.FillChecker(output->m_output.GetWidth() / kPlaceholderCells, kPlaceholderDark,
-                                 kPlaceholderLight);
+    const CQuickBitmap* image = main ? &main->m_output : nullptr;
+    const int cell = image && image->IsValid() ? image->GetWidth() / kPlaceholderCells : 0;
+    if (cell <= 0 || output->m_typeId != kOutputType) {
+        output->Process(image);
+        output->m_output.FillChecker(output->m_output.GetWidth() / kPlaceholderCells, kPlaceholderDark,
+                                     kPlaceholderLight);
+        return;
+    }
+    // What copying the main image and painting the board over it gives (the
+    // board's colours over the image's alpha), in one pass on the pool: a run
+    // of a large picture starts without two single-threaded passes over it.
+    const int width = image->GetWidth();
+    const int height = image->GetHeight();
+    CQuickBitmap& board = output->m_output;
+    if (board.GetWidth() != width || board.GetHeight() != height || !board.IsValid())
+        board.Attach(static_cast<BYTE*>(VsAllocPixels(static_cast<size_t>(width) * height * 4)), width, height);
+    board.CopyExtraFrom(*image);
+    const BYTE* in = image->GetBits();
+    BYTE* out = board.GetBits();
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    CWorkerPool::Shared().ForBands(static_cast<size_t>(height), CWorkerPool::RowsPerBand(rowBytes),
+                                   [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const BYTE* source = in + y * rowBytes;
+            BYTE* target = out + y * rowBytes;
+            for (int x = 0; x < width; ++x) {
+                const bool odd = ((static_cast<int>(y) / cell + x / cell) & 1) != 0;
+                const COLORREF colour = odd ? kPlaceholderDark : kPlaceholderLight;
+                target[4 * x] = GetBValue(colour);
+                target[4 * x + 1] = GetGValue(colour);
+                target[4 * x + 2] = GetRValue(colour);
+                target[4 * x + 3] = source[4 * x + 3];
+            }
+        }
+    });
 }
 
 } // namespace torvane

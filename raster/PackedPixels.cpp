@@ -54,7 +54,7 @@ void CPackedPixels::Free()
 void CPackedPixels::Clear()
 {
     if (m_bits)
-        std::memset(m_bits, 0, ByteCount());
+        VsZeroPixels(m_bits, ByteCount());
 }
 
 void CPackedPixels::Adopt(BYTE* bits, int width, int height)
@@ -84,10 +84,17 @@ void CPackedPixels::CopyFromBuffer(const BYTE* source, int width, int height)
 {
     if (!source)
         return;
-    if (!HasSize(width, height))
-        Create(width, height);
+    // Every byte is written below: a new buffer need not be cleared first.
+    if (!HasSize(width, height)) {
+        Free();
+        if (width < 1 || height < 1)
+            return;
+        m_bits = Allocate(width, height, m_bytesPerPixel, VsAllocPixels);
+        m_width = width;
+        m_height = height;
+    }
     if (m_bits)
-        std::memcpy(m_bits, source, ByteCount());
+        VsCopyPixels(m_bits, source, ByteCount());
 }
 
 BITMAPINFO PackedBgraInfo(int width, int height)

@@ -57,8 +57,10 @@ void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
 {
     if (&source == this || !source.IsValid())
         return;
-    Create(source.GetWidth(), source.GetHeight());
+    // The copy writes every byte: no clearing first.
+    DropCache();
     m_pixels.CopyFrom(source.m_pixels);
+    SetHeader(m_pixels.Width(), m_pixels.Height());
     CopyExtraFrom(source);
 }
 

@@ -1,8 +1,12 @@
 #include "platform/framework/PixelMemory.h"
 
+#include "platform/framework/WorkerPool.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +30,20 @@ struct Header {
 };
 static_assert(sizeof(Header) <= kAlignment, "the header fits in front of the pixels");
 
+std::atomic<size_t> g_inUse{0};
+std::atomic<size_t> g_peak{0};
+
+void CountIn(size_t bytes)
+{
+    const size_t now = g_inUse.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    size_t peak = g_peak.load(std::memory_order_relaxed);
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
 void* Publish(void* base, size_t bytes, size_t mapLength)
 {
+    CountIn(bytes);
     auto* pixels = static_cast<char*>(base) + kAlignment;
     auto* header = reinterpret_cast<Header*>(pixels) - 1;
     header->magic = kMagic;
@@ -129,6 +145,24 @@ MappingCache& Cache()
     return *cache;
 }
 
+// Below this a pass is too short to be worth handing out.
+constexpr size_t kPooledFrom = size_t(8) << 20;
+constexpr size_t kPooledBand = size_t(1) << 20;
+
+template <class Pass>
+void InBands(size_t bytes, Pass pass)
+{
+    if (bytes < kPooledFrom) {
+        pass(0, bytes);
+        return;
+    }
+    const size_t bands = (bytes + kPooledBand - 1) / kPooledBand;
+    CWorkerPool::Shared().ForBands(bands, 1, [&](size_t first, size_t last) {
+        const size_t begin = first * kPooledBand;
+        pass(begin, std::min(bytes, last * kPooledBand) - begin);
+    });
+}
+
 void* Allocate(size_t bytes, bool zeroed)
 {
     if (bytes > SIZE_MAX - kHugePage * 2)
@@ -138,7 +172,7 @@ void* Allocate(size_t bytes, bool zeroed)
         if (void* reused = Cache().Take(length)) {
             void* pixels = Publish(reused, bytes, length);
             if (zeroed)
-                std::memset(pixels, 0, bytes);
+                VsZeroPixels(pixels, bytes);
             return pixels;
         }
         void* base = MapAligned(length);
@@ -154,6 +188,18 @@ void* Allocate(size_t bytes, bool zeroed)
 }
 
 } // namespace
+
+void VsCopyPixels(void* target, const void* source, size_t bytes)
+{
+    InBands(bytes, [&](size_t offset, size_t count) {
+        std::memcpy(static_cast<char*>(target) + offset, static_cast<const char*>(source) + offset, count);
+    });
+}
+
+void VsZeroPixels(void* target, size_t bytes)
+{
+    InBands(bytes, [&](size_t offset, size_t count) { std::memset(static_cast<char*>(target) + offset, 0, count); });
+}
 
 void* VsAllocPixels(size_t bytes)
 {
@@ -172,11 +218,27 @@ void VsFreePixels(void* pixels)
     Header* header = HeaderOf(pixels);
     const Header copy = *header;
     header->magic = 0; // a stale copy of the pointer no longer passes the check
+    g_inUse.fetch_sub(copy.bytes, std::memory_order_relaxed);
     if (copy.mapLength) {
         if (!Cache().Keep(copy.base, copy.mapLength))
             munmap(copy.base, copy.mapLength);
     } else
         std::free(copy.base);
+}
+
+size_t VsPixelsInUse()
+{
+    return g_inUse.load(std::memory_order_relaxed);
+}
+
+size_t VsPixelsPeak()
+{
+    return g_peak.load(std::memory_order_relaxed);
+}
+
+void VsResetPixelsPeak()
+{
+    g_peak.store(g_inUse.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 size_t VsPixelsSize(const void* pixels)

@@ -19,6 +19,17 @@ void* VsAllocPixelsZeroed(size_t bytes);
 void VsFreePixels(void* pixels);
 // The byte count asked for when the buffer was made; 0 for nullptr.
 size_t VsPixelsSize(const void* pixels);
+// The bytes the buffers of VsAllocPixels hold now, and the most they held
+// since the last reset: the measure of the pictures a run keeps, whatever the
+// system counts as resident.
+size_t VsPixelsInUse();
+size_t VsPixelsPeak();
+void VsResetPixelsPeak();
+// memcpy and memset for pixel buffers: a large one goes in bands over the
+// worker pool, so copying or clearing a full-size picture between two pooled
+// passes costs its share of the cores, not one core's pass.
+void VsCopyPixels(void* target, const void* source, size_t bytes);
+void VsZeroPixels(void* target, size_t bytes);
 
 // Owns one buffer of VsAllocPixels.
 class VsPixelBuffer {
