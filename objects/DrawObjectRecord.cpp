@@ -143,7 +143,8 @@ const RecordItem kRecord[] = {
     AT(Int, NPRBlurTexture), AT(Int, NPRSpare), AT(Int, m_NPRUseLayertransp), AT(Int, NPRChangeWithSize),
     AT(Int, NPRMultistage), AT(Int, NPRMultiStageCoef), KIND(Marker),
     // section 11
-    AT(Text, OriginalFile), AT(Int, OriginalCrop[0]), AT(Int, OriginalCrop[1]), AT(Int, OriginalCrop[2]),
+    // The record keeps the crop as left, right, top, bottom; the member as left, top, right, bottom.
+    AT(Text, OriginalFile), AT(Int, OriginalCrop[0]), AT(Int, OriginalCrop[2]), AT(Int, OriginalCrop[1]),
     AT(Int, OriginalCrop[3]), AT(Int, OriginalSpare), KIND(Marker),
     // section 12
     AT(Gradient, Gradient), KIND(Marker),

@@ -122,7 +122,8 @@ inline Bytes ExpectedRecord(CDrawObject& o)
                   o.m_NPRUseLayertransp, o.NPRChangeWithSize, o.NPRMultistage, o.NPRMultiStageCoef, 0 /* M10 */})
         PutInt(b, v);
     PutString(b, o.OriginalFile);
-    for (int v : {o.OriginalCrop[0], o.OriginalCrop[1], o.OriginalCrop[2], o.OriginalCrop[3], o.OriginalSpare, 0})
+    const int* crop = o.OriginalCrop;  // left, top, right, bottom
+    for (int v : {crop[0] /* left */, crop[2] /* right */, crop[1] /* top */, crop[3] /* bottom */, o.OriginalSpare, 0})
         PutInt(b, v);
     PutBytes(b, SubRecord(o.Gradient));
     for (int v : {0 /* M12 */, 0, 0 /* M13 */, 0, 0 /* M14 */}) PutInt(b, v);

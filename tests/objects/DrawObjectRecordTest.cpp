@@ -18,6 +18,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,19 @@ TEST(DrawObjectRecord, DefaultObjectWritesTheRecordByteForByte)
     CDrawObject o;
     const Bytes expected = ExpectedRecord(o);
     EXPECT_EQ(RecordBytes(o), expected);
+}
+
+// The member keeps left, top, right, bottom; the record left, right, top, bottom.
+TEST(DrawObjectRecord, TheOriginalCropTravelsAsLeftRightTopBottom)
+{
+    CDrawObject o;
+    const int crop[4] = {100, 200, 9000, 9500};
+    std::copy(crop, crop + 4, o.OriginalCrop);
+    const Bytes expected = ExpectedRecord(o);
+    EXPECT_EQ(RecordBytes(o), expected);
+    CDrawObject back;
+    LoadRecord(back, expected);
+    EXPECT_EQ(std::vector<int>(back.OriginalCrop, back.OriginalCrop + 4), std::vector<int>(crop, crop + 4));
 }
 
 // Members the record does not carry, and members it derives on reading.
@@ -481,7 +495,10 @@ TEST(DrawObjectRecord, NestingIsLimitedInDepth)
 namespace {
 
 // Damaged bytes anywhere in a record with every optional block give an
-// error or an object, never a crash; what loads stores and loads again.
+// archive error (end of file for data that ends inside the record, bad
+// schema for a size the remaining bytes cannot hold, bad index for a Bezier
+// record the outline refuses) or an object; what loads stores as a whole
+// record that loads again.
 TEST(DrawObjectRecord, DamagedRecordsLoadOrFailCleanly)
 {
     CDrawObject o;
@@ -495,15 +512,31 @@ TEST(DrawObjectRecord, DamagedRecordsLoadOrFailCleanly)
     const Bytes b = RecordBytes(o);
     uint32_t seed = 12345;
     const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int loaded = 0, refused = 0;
     for (int round = 0; round < 300; ++round) {
         Bytes damaged = b;
         for (int k = 0; k < 4; ++k) damaged[next() % damaged.size()] = static_cast<unsigned char>(next() >> 24);
         CDrawObject back;
         Record r{back, round % 2};
-        if (LoadFailure(r, damaged) != -1) continue;
+        const int cause = LoadFailure(r, damaged);
+        if (cause != -1) {
+            ++refused;
+            EXPECT_TRUE(cause == CArchiveException::endOfFile || cause == CArchiveException::badIndex ||
+                        cause == CArchiveException::badSchema)
+                << "round " << round << " cause " << cause;
+            continue;
+        }
+        ++loaded;
+        // What loaded is a whole record again: stored, it loads without an error.
+        const Bytes stored = RecordBytes(back);
         CDrawObject again;
-        LoadRecord(again, RecordBytes(back));
+        Record r2{again, 1};
+        EXPECT_EQ(LoadFailure(r2, stored), -1) << "round " << round;
+        EXPECT_EQ(RecordBytes(again).size(), stored.size()) << "round " << round;
     }
+    // Both outcomes occur, or the damage above tests less than it claims.
+    EXPECT_GT(loaded, 30);
+    EXPECT_GT(refused, 30);
 }
 
 } // namespace
