@@ -112,10 +112,19 @@ TEST(PaperMix, MediaFormulas)
     for (const Case& c : cases) EXPECT_EQ(Mixed(c.pixel, c.mode, c.strength, c.paper), c.result) << c.what;
 }
 
-TEST(PaperMix, DamagedStrengthStaysDefined)
+// A strength only a damaged file holds mixes as the nearest sane one: past
+// ±16 as ±16, not a number as 0.
+TEST(PaperMix, DamagedStrengthMixesAsTheNearestSaneOne)
 {
-    for (double s : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN()})
-        for (int mode = COLORWASH; mode <= COLOREDINK; ++mode) Mixed({10, 200, 90}, mode, s, Rgb{1, 128, 255});
+    const struct {
+        double damaged, sane;
+    } cases[] = {{1e300, 16}, {-1e300, -16}, {std::numeric_limits<double>::infinity(), 0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases)
+        for (int mode = COLORWASH; mode <= COLOREDINK; ++mode)
+            for (const Bgr& pixel : {Bgr{10, 200, 90}, Bgr{250, 3, 128}})
+                EXPECT_EQ(Mixed(pixel, mode, c.damaged, Rgb{1, 128, 255}), Mixed(pixel, mode, c.sane, Rgb{1, 128, 255}))
+                    << c.damaged << " mode " << mode;
 }
 
 TEST(RgbHsv, ConversionsTruncate)

@@ -140,7 +140,11 @@ TEST(CPolynomeEnvelopeTest, DraggingAHandleMovesItsPoints)
     EXPECT_EQ(path.modified, 0);
     path.MoveEnvelopePoint(9, 1, 0, 0, 0);
     EXPECT_EQ(path.envelopeOn, 1) << "an unknown handle still switches the envelope on";
-    EXPECT_TRUE(path.IsEqual(&path));
+    const CPolynome straight;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_DOUBLE_EQ(path.envelope[i].x, straight.envelope[i].x) << "an unknown handle moves no point " << i;
+        EXPECT_DOUBLE_EQ(path.envelope[i].y, straight.envelope[i].y) << "an unknown handle moves no point " << i;
+    }
 }
 
 TEST(CPolynomeEnvelopeTest, HandleHitTest)

@@ -29,7 +29,8 @@ void Log(const char* what)
     g_log += ';';
 }
 
-class CTestPlugin : public IGraphPlugin {
+// Final: Release_Plugin deletes it by its own type, and the interface has no virtual destructor.
+class CTestPlugin final : public IGraphPlugin {
 public:
     const char* GetName() override { return "Tester"; }
     const char* GetDescription() override { return "Logs its calls"; }
