@@ -39,10 +39,11 @@ inline bool DataCanHold(uint64_t units, uint64_t bytes, Expansion most)
     return units * most.in <= bytes * most.out + most.out;
 }
 
-// A level of 0..max scaled to 0..255, rounded to nearest as other readers do.
+// A level of 0..max scaled to 0..255, truncated: floor(value × 255 / max),
+// as ImageMagick, GraphicsMagick and Pillow scale fields of other widths.
 inline uint8_t ScaleLevel(uint64_t value, uint64_t max)
 {
-    return uint8_t((value * 255 + max / 2) / max);
+    return uint8_t(value * 255 / max);
 }
 
 } // namespace kit

@@ -1,5 +1,6 @@
 // PNG reading over libpng: every colour type and depth, pHYs.
 
+#include "platform/imaging/DataBounds.h"
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitCodecJobs.h"
@@ -52,6 +53,27 @@ void TakeHeader(png_structp png, png_infop info, DecodeJob* job)
     }
 }
 
+// 16-bit samples (big-endian, as libpng leaves them) to floor(v × 255 / 65535)
+// in place, the level every reader of the kit gives a wider field; libpng's
+// own reductions round or keep the high byte, one level above on many values.
+void SixteenToEightBits(png_structp, png_row_infop row, png_bytep data)
+{
+    if (row->bit_depth != 16) return;
+    const size_t count = size_t(row->width) * row->channels;
+    for (size_t i = 0; i < count; ++i) data[i] = kit::ScaleLevel(unsigned(data[2 * i]) << 8 | data[2 * i + 1], 65535);
+    row->bit_depth = 8;
+    row->pixel_depth = BYTE(8 * row->channels);
+    row->rowbytes = count;
+}
+
+// Wider samples come down to 8 bits after every other step.
+void ScaleTo8Bits(png_structp png, const DecodeJob* job, int channels)
+{
+    if (job->bitDepth != 16) return;
+    png_set_read_user_transform_fn(png, SixteenToEightBits);
+    png_set_user_transform_info(png, nullptr, 8, channels);
+}
+
 // Asks libpng for rows in the layout the caller wants; false when the
 // picture cannot be given at that depth.
 bool ChooseTransforms(png_structp png, DecodeJob* job, Layout& layout)
@@ -63,22 +85,23 @@ bool ChooseTransforms(png_structp png, DecodeJob* job, Layout& layout)
     case 8:
         if (!palette && type != PNG_COLOR_TYPE_GRAY) return false;
         png_set_packing(png);
-        png_set_scale_16(png);
+        ScaleTo8Bits(png, job, 1);
         layout = Layout::Indexed8;
         return true;
     case 24:
         if (palette) png_set_palette_to_rgb(png);
         if (grey) png_set_expand_gray_1_2_4_to_8(png);
         if (grey) png_set_gray_to_rgb(png);
-        png_set_scale_16(png);
         png_set_strip_alpha(png);
+        ScaleTo8Bits(png, job, 3);
         layout = Layout::Rgb24;
         return true;
     case 32:
         png_set_expand(png);
         if (grey) png_set_gray_to_rgb(png);
-        png_set_scale_16(png);
-        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        // 0xFFFF: a 16-bit row takes the filler whole, an 8-bit row its low byte.
+        png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+        ScaleTo8Bits(png, job, 4);
         layout = Layout::Rgba32;
         return true;
     case 48:
