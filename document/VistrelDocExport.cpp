@@ -139,7 +139,12 @@ private:
     void Add(CDrawObject& scratch, const CDrawObject& object, bool fromPackage, const PathListChoices& choices)
     {
         scratch.CopyFrom(&object);
-        if (choices.placeholders && scratch.IsBitmap()) scratch.MakeBitmapPlaceholder();
+        if (scratch.IsBitmap()) {
+            if (choices.placeholders)
+                scratch.MakeBitmapPlaceholder();
+            else
+                ShowRendered(scratch, object);
+        }
         scratch.ConvertToPolynome();
         auto path = std::make_unique<CPolynome>();
         *path = scratch.Polynome;
@@ -149,6 +154,17 @@ private:
         path->exportBox = RECT{outer.left, outer.top, outer.right, outer.bottom};
         m_list.Add(path.get());
         m_owned.push_back(std::move(path));
+    }
+
+    // Tracing reads the rendered pixels, which a copy does not take: the
+    // copy gets the object's own, or renders them when the object has none
+    // (objects taken out of a package were never rendered).
+    static void ShowRendered(CDrawObject& scratch, const CDrawObject& object)
+    {
+        if (!object.RenderedImage.IsEmpty())
+            scratch.RenderedImage.CopyFrom(&object.RenderedImage);
+        else
+            scratch.Render();
     }
 
     std::vector<std::unique_ptr<CPolynome>> m_owned;

@@ -14,6 +14,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace drawingtest;
 
@@ -196,16 +197,65 @@ TEST_F(DocExportTest, ThePathsCommandAsksAboutTextAndRemembersTheFolder)
     EXPECT_TRUE(std::filesystem::exists(chosen));
 }
 
-TEST_F(DocExportTest, PureVectorExportWritesTheFormatOfTheExtension)
+// The points of the EPS run that starts with the colour line, in canvas
+// pixels (the file's y axis points up from the canvas's bottom edge).
+std::vector<std::array<double, 2>> EpsRunPoints(const std::string& eps, const std::string& colourLine, int canvasHeight)
+{
+    std::vector<std::array<double, 2>> points;
+    const size_t start = eps.find(colourLine + "\n*u\n");
+    if (start == std::string::npos) return points;
+    std::istringstream lines(eps.substr(start, eps.find("*U", start) - start));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<double> numbers;
+        std::string word;
+        while (words >> word)
+            if (word.find_first_not_of("-.0123456789") == std::string::npos) numbers.push_back(std::stod(word));
+        if (!words.eof() || numbers.size() % 2) continue;
+        const char op = line.substr(0, line.find_last_not_of(' ') + 1).back();
+        for (size_t i = 0; i + 1 < numbers.size() && (op == 'm' || op == 'l' || op == 'c'); i += 2)
+            points.push_back({numbers[i], canvasHeight - numbers[i + 1]});
+    }
+    return points;
+}
+
+TEST_F(DocExportTest, PureVectorExportWritesTheFormatOfTheExtensionAndTracesBitmaps)
 {
     Add(Shape(10, 10, 30, 20, RGB(255, 0, 0)), u"shape");
+    // Opaque over (100, 50)-(140, 110), clear to its right.
+    CDrawObject* bitmap = Add(HalfTransparentBitmap(100, 50, 80, 60), u"bitmap");
+    bitmap->FillColor = RGB(0, 0, 255);
     chosen = folder / "pure.eps";
     doc->OnPureVectorExport();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, CString(u"Pure Vector Export"));
     EXPECT_EQ(requests[0].filters.size(), 5u);
-    EXPECT_EQ(ReadAll(chosen).substr(0, 4), "%!PS");
+    const std::string eps = ReadAll(chosen);
+    EXPECT_EQ(eps.substr(0, 4), "%!PS");
     EXPECT_EQ(shell.statusTexts.back(), CString(u"Working: 100%"));
+
+    const auto corners = [](const std::vector<std::array<double, 2>>& points) {
+        std::array<double, 4> box{1e9, 1e9, -1e9, -1e9};
+        for (const auto& p : points)
+            box = {std::min(box[0], p[0]), std::min(box[1], p[1]), std::max(box[2], p[0]), std::max(box[3], p[1])};
+        return box;
+    };
+    const auto shape = EpsRunPoints(eps, "0.000 1.000 1.000 0.000 k", 400);
+    ASSERT_FALSE(shape.empty()) << eps;
+    const std::array<double, 4> shapeBox = corners(shape);
+    const auto traced = EpsRunPoints(eps, "1.000 1.000 0.000 0.000 k", 400);
+    ASSERT_GE(traced.size(), 4u) << "the bitmap's trace is missing:\n" << eps;
+    const std::array<double, 4> box = corners(traced);
+    // The trace covers the opaque half and reaches at most the node path's
+    // outline margin (2 pixels here) beyond it.
+    const std::array<double, 4> opaque{100, 50, 140, 110};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(shapeBox[i], (std::array<double, 4>{10, 10, 40, 30}[i]), 0.01) << i;
+        const double outward = i < 2 ? opaque[i] - box[i] : box[i] - opaque[i];
+        EXPECT_GE(outward, -0.5) << i;
+        EXPECT_LE(outward, 2.5) << i;
+    }
 }
 
 TEST_F(DocExportTest, APackageStandsForItsContentsPlacedOnItsBox)
