@@ -285,6 +285,8 @@ int CAngelScriptEngine::Run()
         m_messages.push_back(u"Cannot find void main()");
         return 2;
     }
+    // Pixels the script's images let go of stay mapped until the run is over.
+    CScriptPixelKeeper keeper;
     RunGuard guard;
     guard.protectedRun = m_loopProtection != 0;
     guard.stopQuery = &m_stopQuery;

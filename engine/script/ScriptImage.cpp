@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 
 namespace {
+
+thread_local std::vector<VsPixelBuffer>* t_kept = nullptr;
 
 constexpr int64_t kOne = 65536; // one pixel in 16.16 fixed point
 
@@ -45,6 +48,37 @@ BYTE ToByte(float v)
 
 } // namespace
 
+CScriptPixelKeeper::CScriptPixelKeeper()
+{
+    if (t_kept)
+        return;
+    t_kept = new std::vector<VsPixelBuffer>;
+    m_outermost = true;
+}
+
+CScriptPixelKeeper::~CScriptPixelKeeper()
+{
+    if (!m_outermost)
+        return;
+    delete t_kept;
+    t_kept = nullptr;
+}
+
+void CScriptPixelKeeper::Retire(VsPixelBuffer& buffer)
+{
+    if (!buffer)
+        return;
+    if (t_kept)
+        t_kept->push_back(std::move(buffer));
+    else
+        buffer.Reset();
+}
+
+size_t CScriptPixelKeeper::KeptBuffers()
+{
+    return t_kept ? t_kept->size() : 0;
+}
+
 template <class Element, class Derived>
 bool TScriptImage<Element, Derived>::Create(uint32_t width, uint32_t height)
 {
@@ -55,7 +89,7 @@ bool TScriptImage<Element, Derived>::Create(uint32_t width, uint32_t height)
     VsPixelBuffer pixels(size_t(width) * height * 4 * sizeof(Element), true);
     if (!pixels)
         return false;
-    m_pixels = std::move(pixels);
+    SetPixels(std::move(pixels));
     m_width = width;
     m_height = height;
     return true;
@@ -67,7 +101,7 @@ bool TScriptImage<Element, Derived>::CopyFrom(const TScriptImage& other)
     if (&other == this)
         return true;
     if (!other.HasPixels()) {
-        m_pixels.Reset();
+        SetPixels(VsPixelBuffer());
         m_width = m_height = 0;
         return true;
     }
@@ -75,7 +109,7 @@ bool TScriptImage<Element, Derived>::CopyFrom(const TScriptImage& other)
     if (!pixels)
         return false;
     std::memcpy(pixels.Data(), other.Bits(), other.ElementCount() * sizeof(Element));
-    m_pixels = std::move(pixels);
+    SetPixels(std::move(pixels));
     m_width = other.m_width;
     m_height = other.m_height;
     return true;
@@ -116,7 +150,7 @@ void TScriptImage<Element, Derived>::ToBitmap(CQuickBitmap& bitmap) const
 template <class Element, class Derived>
 void TScriptImage<Element, Derived>::Take(TScriptImage& other)
 {
-    m_pixels = std::move(other.m_pixels);
+    SetPixels(std::move(other.m_pixels));
     m_width = other.m_width;
     m_height = other.m_height;
     other.m_width = other.m_height = 0;

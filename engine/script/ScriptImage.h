@@ -9,6 +9,7 @@
 #include "platform/framework/Types.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace torvane {
 
@@ -16,9 +17,36 @@ class CQuickBitmap;
 class CByteImage;
 class CFloatImage;
 
+// While a script runs, the pixel buffers its images let go of (replaced by
+// Resize, Copy or Create, or left by an image that goes) are kept, and freed
+// when the run ends: stored scripts compile with unsafe references, so a
+// script can hold a reference into pixels across the call that replaces them.
+class CScriptPixelKeeper {
+public:
+    // Keeps buffers on the calling thread while it lives; inside another
+    // keeper it adds nothing, the outermost frees everything.
+    CScriptPixelKeeper();
+    ~CScriptPixelKeeper();
+    CScriptPixelKeeper(const CScriptPixelKeeper&) = delete;
+    CScriptPixelKeeper& operator=(const CScriptPixelKeeper&) = delete;
+
+    // Takes the buffer into keeping, or frees it when no keeper lives on this thread.
+    static void Retire(VsPixelBuffer& buffer);
+    // What the thread's keeper holds now.
+    static size_t KeptBuffers();
+
+private:
+    bool m_outermost = false;
+};
+
 template <class Element, class Derived>
 class TScriptImage {
 public:
+    TScriptImage() = default;
+    ~TScriptImage() { CScriptPixelKeeper::Retire(m_pixels); }
+    TScriptImage(const TScriptImage&) = delete;
+    TScriptImage& operator=(const TScriptImage&) = delete;
+
     using ElementType = Element;
     // Larger images are refused: a script sizes them at will.
     static constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
@@ -46,6 +74,15 @@ public:
     size_t ElementCount() const { return size_t(m_width) * m_height * 4; }
     Element* PixelAt(uint32_t x, uint32_t y) const { return Bits() + (size_t(y) * m_width + x) * 4; }
 
+protected:
+    // Every change of the buffer goes through here, so the old one retires.
+    void SetPixels(VsPixelBuffer&& pixels)
+    {
+        CScriptPixelKeeper::Retire(m_pixels);
+        m_pixels = std::move(pixels);
+    }
+
+public:
     // Registered by offset as the script's "const uint width" and "height".
     uint32_t m_width = 0;
     uint32_t m_height = 0;

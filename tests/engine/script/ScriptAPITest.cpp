@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace scripttest;
@@ -192,4 +193,58 @@ TEST(ScriptAPI, FloatResizeAveragesAreasAlongEachAxis)
     // Heights go the same way, after the width; 0 counts as 1.
     EXPECT_EQ(resized({2, 4}, 1, 2, 4), (std::vector<float>{3, 3}));
     EXPECT_EQ(resized({2, 4}, 0, 0), (std::vector<float>{3}));
+}
+
+// Stored scripts compile with unsafe references: a reference into an image's
+// pixels can outlive the call that replaces them. Writing through it must
+// reach memory that is still held and leave the images' new pixels as the
+// same script without the write makes them. (The script library is not
+// built with the sanitizers, so its writes into freed memory show only as
+// changed pixels of the image that took that memory over.)
+TEST(ScriptAPI, APixelReferenceKeptAcrossAReplacementWritesNoLivePixels)
+{
+    const struct {
+        const char16_t* keep;  // the helper, with $WRITE where it writes through its reference
+        const char16_t* main;
+    } cases[] = {
+        {u"void keep(uint8 &inout p, image@ i) { i.Resize(40, 30); $WRITE p = 77; }",
+         u"image a(INPUT); keep(a.Red(1, 1), a); a.SetOutput();"},
+        {u"void keep(uint8 &inout p, image@ i) { i.Resize(2, 1); $WRITE p = 77; }",
+         u"image a(INPUT); keep(a[20], a); a.SetOutput();"},
+        {u"void keep(pixel &inout p, image@ i) { i.Copy(image(6, 5)); $WRITE p.r = 77; }",
+         u"image a(INPUT); keep(a.Pixel(1, 1), a); a.SetOutput();"},
+        {u"void keep(RGBQUAD &inout p, image@ i) { i.Resize(3, 3); $WRITE p.rgbRed = 77; }",
+         u"image a(INPUT); keep(a.RGBQUAD(1, 1), a); a.SetOutput();"},
+        {u"void keep(float &inout p, fimage@ i) { i.Resize(40, 30); $WRITE p = 0.5f; }",
+         u"fimage a(INPUT); keep(a.Channel(2, 1, 1), a); a.SetOutput();"},
+        {u"image@ g;\nvoid keep(uint8 &inout p) { @g = null; image b(INPUT); b.SetOutput(); $WRITE p = 77; }",
+         u"@g = image(INPUT); keep(g.Alpha(1, 1));"},
+        // Pixels of a megabyte and more are mapped, and a freed mapping is
+        // handed to the next image of its size: a reference into the old
+        // pixels would write into the new image.
+        {u"void keep(uint8 &inout p, image@ i) { i.Resize(256, 256); image b(512, 512); $WRITE p = 77; "
+         u"b.SetOutput(); }",
+         u"image a(512, 512); keep(a.Red(1, 1), a);"},
+        {u"void keep(float &inout p, fimage@ i) { i.Copy(fimage(2, 2)); fimage b(256, 256); $WRITE p = 0.5f; "
+         u"b.SetOutput(); }",
+         u"fimage a(256, 256); keep(a.Green(1, 1), a);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.keep).ToUtf8());
+        CQuickBitmap picture;
+        MakePicture(picture, 4, 3);
+        CQuickBitmap written, plain;
+        for (const bool write : {true, false}) {
+            CString source(c.keep);
+            source.Replace(u"$WRITE", write ? u"" : u"if (false)");
+            ScriptRun run;
+            EXPECT_EQ(run.Run(source + u"\nvoid main() { " + c.main + u" }\n", &picture, write ? &written : &plain), 0);
+        }
+        ASSERT_TRUE(plain.IsValid());
+        ASSERT_EQ(written.GetWidth(), plain.GetWidth());
+        ASSERT_EQ(written.GetHeight(), plain.GetHeight());
+        EXPECT_TRUE(std::equal(written.GetBits(), written.GetBits() + size_t(written.GetWidth()) * written.GetHeight() * 4,
+                               plain.GetBits()));
+    }
+    EXPECT_EQ(CScriptPixelKeeper::KeptBuffers(), 0u) << "the keeper lives only while a script runs";
 }
