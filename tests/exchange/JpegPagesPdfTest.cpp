@@ -3,6 +3,7 @@
 
 #include "JpegPagesPdfFixtures.h"
 
+#include "common/DecimalCommaLocale.h"
 #include "exchange/JpegPagesPdf.h"
 
 #include <gtest/gtest.h>
@@ -135,10 +136,11 @@ TEST_F(JpegPagesPdf, TheLocalDateHasAColonInItsZoneAndNumbersKeepTheirPoint)
     const std::string date = PdfLocalDate(0);
     EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)"))) << date;
 
-    const char* previous = setlocale(LC_NUMERIC, "de_DE.UTF-8");
     const std::string page = MakeJpegPage(folder, "p.jpg", 600, 400, 1, 300, 300);
+    DecimalCommaLocale german;
+    ASSERT_TRUE(german.Set());
     EXPECT_TRUE(WriteJpegPagesPdf(folder.Child("l.pdf"), {page}, 8.5, 11, 0.5, 0));
-    if (previous) setlocale(LC_NUMERIC, "C");
+    german.Restore();
     EXPECT_NE(folder.ReadFile("l.pdf").find("/MediaBox[0 0 792.00 612.00]"), std::string::npos);
     EXPECT_FALSE(WriteJpegPagesPdf(folder.Child("missing/l.pdf"), {page}, 8.5, 11, 0.5, 0));
 }

@@ -5,7 +5,7 @@
 #include "exchange/VectorExport.h"
 
 #include "ExportPaths.h"
-#include "common/ChildProcess.h"
+#include "common/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -243,16 +243,11 @@ TEST_F(TextWriter, DecimalCommaLocaleReachesNoFile)
     };
     const std::vector<std::string> expected = writeAll("n");
 
-    // A German locale, compiled into a scratch folder from the system's locale sources.
-    ScratchFolder locales;
-    ASSERT_TRUE(RunProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", locales.Child("de_DE.UTF-8")}));
-    setenv("LOCPATH", locales.Path().c_str(), 1);
-    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
-    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    DecimalCommaLocale german;
+    ASSERT_TRUE(german.Set());
     const std::vector<std::string> written = writeAll("c");
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");  // and the locale stays the user's
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
+    german.Restore();
 
     for (size_t i = 0; i < written.size(); ++i) {
         // The EPS carries its title and the time of writing.

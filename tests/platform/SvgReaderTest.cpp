@@ -1,7 +1,7 @@
 #include "platform/svg/Svg.h"
 
 #include "ScratchFolder.h"
-#include "common/ChildProcess.h"
+#include "common/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -340,16 +340,11 @@ TEST(SvgReader, ReadsFilesAndRefusesMissingOnes)
 
 TEST(SvgReader, DecimalCommaLocaleChangesNothing)
 {
-    // A German locale, compiled into a scratch folder from the system's locale sources.
-    ScratchFolder folder;
-    ASSERT_TRUE(RunProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", folder.Child("de_DE.UTF-8")}));
-    setenv("LOCPATH", folder.Path().c_str(), 1);
-    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
-    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    DecimalCommaLocale german;
+    ASSERT_TRUE(german.Set());
     ImagePtr image = Parse(Svg("<rect x='1.5' y='2.25' width='10.5' height='1e1' fill-opacity='0.5' transform='scale(1.5)'/>",
                                "width='12.5' height='7.5'"));
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
+    german.Restore();
     ASSERT_TRUE(image);
     EXPECT_FLOAT_EQ(image->width, 12.5f);
     EXPECT_FLOAT_EQ(image->shapes[0].paths[0].points[0].x, 2.25f);

@@ -1,6 +1,8 @@
-// ImageMagick and psd-tools read both PSD layouts: the merged image and every
-// layer give the source pixels, and the names, offsets, blend keys and layer
-// ids are as written. (Debian's GraphicsMagick has no PSD reader.)
+// Other programs read both PSD layouts: ImageMagick decodes the merged image
+// and every layer to the source pixels, with the names and offsets as
+// written; psd-tools gives the names, offsets, blend keys and layer ids (its
+// pixel decoder refuses the pad byte our layer rows of odd length carry, so
+// it checks no pixels). Debian's GraphicsMagick has no PSD reader.
 
 #include "../PsdFixtures.h"
 
