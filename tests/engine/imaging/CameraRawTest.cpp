@@ -1,9 +1,9 @@
 #include "engine/imaging/CameraRaw.h"
 
+#include "common/DngWriter.h"
 #include "platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <cstdint>
 #include <memory>
@@ -33,51 +33,16 @@ Decoded Decode(const std::string& path)
     return d;
 }
 
-// Passes an array to libtiff the way the tag's definition asks: with a
-// count in front for tags of variable length.
-template <class T>
-void SetArray(TIFF* tiff, uint32_t tag, const std::vector<T>& values)
-{
-    if (TIFFFieldPassCount(TIFFFieldWithTag(tiff, tag)))
-        TIFFSetField(tiff, tag, static_cast<int>(values.size()), values.data());
-    else
-        TIFFSetField(tiff, tag, values.data());
-}
-
 // A small uncompressed 16-bit Bayer DNG (RGGB): the stored top half bright,
 // the bottom half dark, with the given TIFF orientation.
 void WriteDng(const std::string& path, int width, int height, int orientation)
 {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, 32803); // colour filter array
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-    TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
-    TIFFSetField(tiff, TIFFTAG_MAKE, "Testmaker");
-    TIFFSetField(tiff, TIFFTAG_MODEL, "Testcam");
-    TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, "Testmaker Testcam");
-    SetArray<uint8_t>(tiff, TIFFTAG_DNGVERSION, {1, 4, 0, 0});
-    SetArray<uint16_t>(tiff, TIFFTAG_CFAREPEATPATTERNDIM, {2, 2});
-    SetArray<uint8_t>(tiff, TIFFTAG_CFAPATTERN, {0, 1, 1, 2});
-    SetArray<float>(tiff, TIFFTAG_COLORMATRIX1,
-                    {3.2406f, -1.5372f, -0.4986f, -0.9689f, 1.8758f, 0.0415f, 0.0557f, -0.2040f, 1.0570f});
-    TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT1, 21); // D65
-    SetArray<float>(tiff, TIFFTAG_ASSHOTNEUTRAL, {1, 1, 1});
-    SetArray<uint32_t>(tiff, TIFFTAG_WHITELEVEL, {65535});
-
-    std::vector<uint16_t> row(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) row[x] = y < height / 2 ? 40000 : 1500;
-        ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
-    }
-    TIFFClose(tiff);
+    DngShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.orientation = orientation;
+    shape.sample = [height](int, int y, int) { return y < height / 2 ? 40000 : 1500; };
+    ASSERT_TRUE(::WriteDng(path, shape));
 }
 
 int Brightness(const Decoded& d, int x, int y)
