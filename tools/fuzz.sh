@@ -23,6 +23,7 @@ mkdir -p "$findings"
 
 # Starting corpora from the program's own writers, made afresh each run.
 "$build/bin/fuzz_seeds" "$work/seeds"
+"$build/bin/fuzz_engine_seeds" "$work/seeds"
 
 targets=()
 for src in fuzz/*.cpp; do
