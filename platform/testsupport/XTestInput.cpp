@@ -6,7 +6,6 @@
 #include "platform/windowing/WindowCore.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 
 #include <X11/Xatom.h>
@@ -44,9 +43,13 @@ Display* Connection()
     return connection.xtest ? connection.display : nullptr;
 }
 
+// The tests' toolkit runs on the main thread, the one that loads the program.
+// (Asking the toolkit from another thread would make it adopt that thread.)
+const std::thread::id g_mainThread = std::this_thread::get_id();
+
 bool OnToolkitThread()
 {
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return std::this_thread::get_id() == g_mainThread && QCoreApplication::instance();
 }
 
 // Lets what was sent reach the toolkit: its own connection reads the events
@@ -226,6 +229,30 @@ bool VsXTestIsMapped(VsXWindow window)
     return XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+bool VsXTestPointerGrabbed()
+{
+    Display* d = Connection();
+    if (!d)
+        return false;
+    // A grab of our own is refused while another client holds one.
+    const int result = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                    None, None, CurrentTime);
+    if (result == GrabSuccess) {
+        XUngrabPointer(d, CurrentTime);
+        XSync(d, False);
+    }
+    return result == AlreadyGrabbed;
+}
+
+bool VsXTestIsOverrideRedirect(VsXWindow window)
+{
+    Display* d = Connection();
+    if (!d || !window)
+        return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(d, window, &attributes) && attributes.override_redirect;
+}
+
 bool VsXTestWaitMapped(VsXWindow window, DWORD milliseconds)
 {
     return VsXTestWaitUntil([window] { return VsXTestIsMapped(window); }, milliseconds);
@@ -234,6 +261,21 @@ bool VsXTestWaitMapped(VsXWindow window, DWORD milliseconds)
 bool VsXTestWaitActive(VsXWindow window, DWORD milliseconds)
 {
     return VsXTestWaitUntil([window] { return window && VsXTestActiveWindow() == window; }, milliseconds);
+}
+
+bool VsXTestWaitPlaced(HWND hwnd, DWORD milliseconds)
+{
+    return VsXTestWaitUntil([hwnd] {
+        VsWindow* w = VsFindWindow(hwnd);
+        const VsXWindow top = VsXTestWindowOf(hwnd);
+        RECT server{};
+        if (!w || !w->outer || !VsXTestIsMapped(top) || !VsXTestWindowRect(top, server))
+            return false;
+        QWidget* window = w->outer->window();
+        const qreal ratio = window->devicePixelRatioF();
+        const QPoint mine = window->geometry().topLeft() * ratio;
+        return mine == QPoint(server.left, server.top);
+    }, milliseconds);
 }
 
 bool VsXTestWaitProperty(VsXWindow window, const char* property, DWORD milliseconds)

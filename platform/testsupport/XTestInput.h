@@ -51,9 +51,16 @@ VsXWindow VsXTestActiveWindow();
 bool VsXTestWaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000);
 bool VsXTestWaitMapped(VsXWindow window, DWORD milliseconds = 5000);
 bool VsXTestWaitActive(VsXWindow window, DWORD milliseconds = 5000);
+// Waits until the window is mapped and the toolkit has heard where the
+// window manager put it, so its client coordinates are the screen's (toolkit thread only).
+bool VsXTestWaitPlaced(HWND hwnd, DWORD milliseconds = 5000);
 bool VsXTestWaitProperty(VsXWindow window, const char* property, DWORD milliseconds = 5000);
 
 bool VsXTestIsMapped(VsXWindow window);
+// Whether some client holds the pointer grabbed (an open pop-up or menu).
+bool VsXTestPointerGrabbed();
+// Whether the window manager was told to leave the window alone.
+bool VsXTestIsOverrideRedirect(VsXWindow window);
 // The 32-bit items of a property (atoms, window ids, cardinals); empty when unset.
 std::vector<unsigned long> VsXTestProperty(VsXWindow window, const char* property);
 std::string VsXTestAtomName(unsigned long atom);

@@ -1,6 +1,7 @@
 // Menus: the records behind HMENU, the calls on them and the pop-up tracking.
 
 #include "platform/windowing/Menu.h"
+#include "platform/windowing/PopupsQt.h"
 
 #include "platform/windowing/GuardedHook.h"
 #include "platform/windowing/MessageIds.h"
@@ -196,7 +197,9 @@ UINT TrackWithToolkit(MenuRecord* record, POINT point, HWND owner)
     UINT chosen = 0;
     QMenu qmenu;
     FillToolkitMenu(&qmenu, record, owner, chosen);
-    qmenu.exec(QPoint(point.x, point.y));
+    // Placed as every pop-up is: on the work area, flipped left or up at its edges.
+    qmenu.ensurePolished();
+    qmenu.exec(VsPopupPosition(qmenu.sizeHint(), QRect(point.x, point.y, 0, 0)));
     return chosen;
 }
 

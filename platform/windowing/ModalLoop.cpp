@@ -3,6 +3,7 @@
 #include "platform/windowing/WindowCore.h"
 
 #include <QDialog>
+#include <QWindow>
 
 bool VsRunModalLoop(const std::function<bool()>& done, HWND idleWindow)
 {
@@ -28,9 +29,19 @@ bool VsRunModalLoop(const std::function<bool()>& done, HWND idleWindow)
 int VsRunToolkitDialog(QDialog& dialog, HWND owner)
 {
     owner = owner ? GetAncestor(owner, GA_ROOT) : GetActiveWindow();
+    // The owner's window is the dialog's transient parent, never its parent
+    // widget: disabling the owner below must leave the dialog working.
+    if (dialog.parentWidget())
+        dialog.setParent(nullptr, (dialog.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    else if (dialog.windowType() != Qt::Dialog)
+        dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     if (VsWindow* w = VsFindWindow(owner)) {
-        if (dialog.parentWidget() != w->outer)
-            dialog.setParent(w->outer, dialog.windowFlags() | Qt::Dialog);
+        QWidget* top = w->outer ? w->outer->window() : nullptr;
+        if (top) {
+            top->winId();
+            dialog.winId();
+            dialog.windowHandle()->setTransientParent(top->windowHandle());
+        }
     }
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/GdiSurface.h"
+#include "platform/windowing/LayeredWindows.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WindowApi.h"
@@ -156,6 +157,8 @@ void VsShowBackImage(VsWindow& w, const QRegion& region)
     if (!w.client)
         return;
     w.showPending = true;
+    if (w.layered && (w.layered->flags & LWA_COLORKEY))
+        VsUpdateLayeredMask(w);
     w.client->update(region);
 }
 
@@ -172,16 +175,39 @@ void VsShowNativePaint(VsWindow& w, QWidget* widget, const QRegion& region)
         InvalidateRect(w.hwnd, nullptr, TRUE);
     w.showPending = false;
     QPainter painter(widget);
+    // A control's widget is not opaque: what it shows must carry full alpha.
+    VsDrawBackImage(painter, w, region, true);
+}
+
+void VsDrawBackImage(QPainter& painter, const VsWindow& w, const QRegion& region, bool alphaRead)
+{
+    if (w.layered && !w.layered->picture.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : region)
+            painter.drawImage(r, w.layered->picture, r);
+        return;
+    }
     if (w.back.isNull())
         return;
+    // The drawing layer leaves the fourth byte of a pixel 0. The image is
+    // shown as it is: an opaque format's fourth byte is not read on the way
+    // to the screen, and forcing it to 255 on every paint cost a pass over
+    // every pixel shown. Where it is read (a window with an alpha channel of
+    // its own, a control's widget) opaque copies of the parts shown go.
+    alphaRead = alphaRead || (w.layered && w.outer && w.outer->window()->testAttribute(Qt::WA_TranslucentBackground));
     for (const QRect& r : region) {
-        const QRect area = r.intersected(w.back.rect());
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(w.back.scanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x)
+        if (!alphaRead) {
+            painter.drawImage(r, w.back, r);
+            continue;
+        }
+        QImage part = w.back.copy(r.intersected(w.back.rect()));
+        for (int y = 0; y < part.height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(part.scanLine(y));
+            for (int x = 0; x < part.width(); ++x)
                 row[x] |= 0xFF000000u;
         }
-        painter.drawImage(r, w.back, r);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(r.topLeft(), part);
     }
 }
 

@@ -26,9 +26,11 @@ void PrepareGenericWidget(QWidget* w)
 
 }  // namespace
 
-Qt::WindowFlags VsTopLevelFlags(DWORD style, DWORD exStyle)
+Qt::WindowFlags VsTopLevelFlags(DWORD style, DWORD exStyle, bool owned)
 {
-    Qt::WindowFlags flags = (exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+    // An owned window is a dialog to the window manager: it stays above its
+    // owner and goes with it.
+    Qt::WindowFlags flags = (exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : owned ? Qt::Dialog : Qt::Window;
     if ((style & WS_CAPTION) != WS_CAPTION)
         flags |= Qt::FramelessWindowHint;
     if (exStyle & WS_EX_TOPMOST)
@@ -65,16 +67,7 @@ void VsClientWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     VsWindow* w = VsFindWindow(m_hwnd);
     if (w && !w->back.isNull()) {
-        for (const QRect& r : event->region()) {
-            // The drawing layer leaves the fourth byte of a pixel 0; the screen is opaque.
-            const QRect area = r.intersected(w->back.rect());
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(w->back.scanLine(y));
-                for (int x = area.left(); x <= area.right(); ++x)
-                    row[x] |= 0xFF000000u;
-            }
-            painter.drawImage(r, w->back, r);
-        }
+        VsDrawBackImage(painter, *w, event->region());
         const QRegion uncovered = QRegion(event->rect()).subtracted(QRegion(w->back.rect()));
         for (const QRect& r : uncovered)
             painter.fillRect(r, SysColor(COLOR_WINDOW));

@@ -1,6 +1,7 @@
 // Creating and destroying windows, their placement, visibility, relations and text.
 
 #include "platform/windowing/ForeignWindows.h"
+#include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WinThread.h"
 #include "platform/windowing/WindowApi.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +31,128 @@ VsWindow* TopLevelOf(VsWindow* w)
     return w;
 }
 
+// Whether the window manager puts a frame of its own around the window.
+bool HasManagerFrame(const VsWindow& w)
+{
+    return w.outer && w.outer->isWindow() && !(w.outer->windowFlags() & Qt::FramelessWindowHint) &&
+           (w.outer->windowType() == Qt::Window || w.outer->windowType() == Qt::Dialog ||
+            w.outer->windowType() == Qt::Tool) &&
+           !VsToolkitOffscreen();
+}
+
+// The frame the window manager put around the last captioned window shown;
+// before one has been seen, what the caption and border metrics suggest.
+QMargins& ManagerFrame()
+{
+    static QMargins margins(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME),
+                            GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
+    return margins;
+}
+
+QMargins FrameOf(const QWidget* outer)
+{
+    const QRect frame = outer->frameGeometry();
+    const QRect inner = outer->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+void LearnManagerFrame(const VsWindow& w)
+{
+    if (!HasManagerFrame(w) || !w.outer->isVisible() || !w.outer->windowHandle())
+        return;
+    // The platform reads the frame from the server when it has changed.
+    const QMargins m = w.outer->windowHandle()->frameMargins();
+    if (!m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0)
+        ManagerFrame() = m;
+}
+
+// The owner's window is the transient parent of an owned one: the window
+// manager keeps it above the owner and treats it as the owner's dialog. The
+// owner is not its parent widget, so disabling the owner leaves it alone.
+void TieToOwner(VsWindow& w)
+{
+    if (IsChildStyle(w.style) || !w.outer || !w.outer->isWindow())
+        return;
+    VsWindow* owner = VsFindWindow(w.owner);
+    QWidget* ownerTop = owner && owner->outer ? owner->outer->window() : nullptr;
+    if (!ownerTop && !w.outer->windowHandle())
+        return;
+    w.outer->winId();
+    if (ownerTop)
+        ownerTop->winId();
+    w.outer->windowHandle()->setTransientParent(ownerTop ? ownerTop->windowHandle() : nullptr);
+}
+
+// Before a top-level window is first shown after the program placed it: the
+// rectangle it asked for is the frame's, so the widget gets what is left
+// inside the window manager's frame, and the frame stays on the monitor's
+// work area.
+void PlaceBeforeShow(VsWindow& w)
+{
+    const bool pending = w.framePending;
+    w.framePending = false;
+    if (!pending || !HasManagerFrame(w))
+        return;
+    QWidget* outer = w.outer;
+    QRect frame = outer->geometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect work = screen->availableGeometry();
+        if (frame.right() > work.right())
+            frame.moveRight(work.right());
+        if (frame.bottom() > work.bottom())
+            frame.moveBottom(work.bottom());
+        if (frame.left() < work.left())
+            frame.moveLeft(work.left());
+        if (frame.top() < work.top())
+            frame.moveTop(work.top());
+    }
+    // The frame of a window already on the screen tells best what this one will get.
+    for (HWND other : VsAllWindows()) {
+        if (VsWindow* o = VsFindWindow(other); o && o != &w && !IsChildStyle(o->style))
+            LearnManagerFrame(*o);
+    }
+    const QMargins m = ManagerFrame();
+    outer->resize(std::max(0, frame.width() - m.left() - m.right()), std::max(0, frame.height() - m.top() - m.bottom()));
+    outer->winId();
+    outer->windowHandle()->setFramePosition(frame.topLeft());
+    if (auto* f = dynamic_cast<VsFrameWidget*>(outer))
+        f->Layout();
+}
+
+// A top-level window's rectangle on the screen, the window manager's frame included.
+QRect TopLevelRect(const VsWindow& w)
+{
+    if (w.outer->isVisible())
+        return w.outer->frameGeometry();
+    if (w.framePending || !HasManagerFrame(w))
+        return w.outer->geometry();
+    // Hidden after it was shown: its frame is as it was.
+    return w.outer->geometry().marginsAdded(ManagerFrame());
+}
+
+// A layered top-level window has an alpha channel of its own; one that
+// stops being layered shows its painting whole again.
+void ApplyLayered(VsWindow& w)
+{
+    if (!w.outer || !w.outer->isWindow())
+        return;
+    const bool layered = (w.exStyle & WS_EX_LAYERED) != 0;
+    if (layered == w.outer->testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    w.outer->setAttribute(Qt::WA_TranslucentBackground, layered);
+    if (!layered) {
+        w.layered.reset();
+        w.outer->clearMask();
+        w.outer->setWindowOpacity(1.0);
+    }
+    if (w.client)
+        w.client->update();
+}
+
 // The window rectangle in the coordinates MoveWindow takes: the parent's
 // client area for a child, the screen for a top-level window.
 QRect WindowRectLocal(const VsWindow& w)
@@ -37,7 +161,7 @@ QRect WindowRectLocal(const VsWindow& w)
         return QRect();
     if (IsChildStyle(w.style))
         return w.outer->geometry();
-    return w.outer->isWindow() && w.outer->isVisible() ? w.outer->frameGeometry() : w.outer->geometry();
+    return TopLevelRect(w);
 }
 
 void ApplyGeometry(VsWindow& w, const QRect& rect)
@@ -50,14 +174,14 @@ void ApplyGeometry(VsWindow& w, const QRect& rect)
         r.setHeight(fixed);
     if (!IsChildStyle(w.style) && w.outer->isVisible()) {
         // The window manager's frame sits outside the widget's geometry.
-        const QRect frame = w.outer->frameGeometry();
-        const QRect inner = w.outer->geometry();
-        const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                         frame.bottom() - inner.bottom());
+        LearnManagerFrame(w);
+        const QMargins m = FrameOf(w.outer);
         w.outer->move(r.topLeft());
         w.outer->resize(std::max(0, r.width() - m.left() - m.right()), std::max(0, r.height() - m.top() - m.bottom()));
     } else {
         w.outer->setGeometry(r);
+        if (!IsChildStyle(w.style))
+            w.framePending = true;
     }
     if (auto* frame = dynamic_cast<VsFrameWidget*>(w.outer.data()))
         frame->Layout();
@@ -164,11 +288,8 @@ HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
     const HWND hwnd = VsRegisterWindow(w);
     wnd->m_hWnd = hwnd;
 
-    QWidget* parentWidget = nullptr;
-    if (child)
-        parentWidget = parent->client;
-    else if (w->owner)
-        parentWidget = VsFindWindow(w->owner)->outer;
+    // An owned window is no child widget of its owner (see TieToOwner).
+    QWidget* parentWidget = child ? parent->client.data() : nullptr;
     QWidget* outer = w->cls->CreateWidget(*w, cs, parentWidget);
     if (!outer) {
         VsUnregisterWindow(hwnd);
@@ -176,12 +297,14 @@ HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
         delete w;
         return nullptr;
     }
-    if (!child && parentWidget && !outer->isWindow())
-        outer->setWindowFlags(VsTopLevelFlags(w->style, w->exStyle));
+    if (!child && outer->windowType() == Qt::Window && w->owner)
+        outer->setWindowFlags(VsTopLevelFlags(w->style, w->exStyle, true));
     if (!w->outer)
         w->outer = outer;
     if (!w->client)
         w->client = outer;
+    if (!child)
+        ApplyLayered(*w);
     if (!child && (w->exStyle & WS_EX_NOACTIVATE))
         w->outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
     w->bridge = new VsWindowBridge(hwnd, w->outer);
@@ -207,6 +330,7 @@ HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
     if (fixed >= 0)
         rect.setHeight(fixed);
     w->outer->setGeometry(rect);
+    w->framePending = !child;
     if (auto* frame = dynamic_cast<VsFrameWidget*>(w->outer.data()))
         frame->Layout();
 
@@ -360,6 +484,10 @@ BOOL ShowWindow(HWND hwnd, int command)
                               command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
         if (topLevel && !activate)
             outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        if (topLevel && !outer->isVisible()) {
+            TieToOwner(w);
+            PlaceBeforeShow(w);
+        }
         switch (command) {
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
@@ -469,7 +597,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
     return VsOnWindowThread(hwnd, [rect](VsWindow& w) -> BOOL {
         QRect r;
         if (w.outer->isWindow())
-            r = w.outer->isVisible() ? w.outer->frameGeometry() : w.outer->geometry();
+            r = TopLevelRect(w);
         else
             r = QRect(w.outer->mapToGlobal(QPoint(0, 0)), w.outer->size());
         *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -585,7 +713,9 @@ HWND SetParent(HWND hwnd, HWND newParent)
             w.outer->setParent(np->client);
         } else {
             w.owner = np ? TopLevelOf(np)->hwnd : nullptr;
-            w.outer->setParent(np ? VsFindWindow(w.owner)->outer.data() : nullptr, VsTopLevelFlags(w.style, w.exStyle));
+            if (!w.outer->isWindow())
+                w.outer->setParent(nullptr, VsTopLevelFlags(w.style, w.exStyle, w.owner != nullptr));
+            TieToOwner(w);
         }
         w.outer->setVisible(visible);
         return old;
@@ -694,6 +824,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         case GWL_EXSTYLE:
             old = static_cast<LONG_PTR>(w.exStyle);
             w.exStyle = static_cast<DWORD>(value);
+            if (!IsChildStyle(w.style))
+                ApplyLayered(w);
             VsSendMessage(w.hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_EXSTYLE), 0);
             break;
         case GWL_ID:
@@ -703,6 +835,15 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         case GWLP_USERDATA:
             old = w.userData;
             w.userData = value;
+            break;
+        case GWLP_HWNDPARENT:
+            // A top-level window's owner; a child keeps its parent (SetParent moves children).
+            if (!IsChildStyle(w.style)) {
+                old = reinterpret_cast<LONG_PTR>(w.owner);
+                VsWindow* owner = TopLevelOf(VsFindWindow(reinterpret_cast<HWND>(value)));
+                w.owner = owner && owner != &w ? owner->hwnd : nullptr;
+                TieToOwner(w);
+            }
             break;
         default:
             break;

@@ -64,7 +64,7 @@ QWidget* VsWindowClass::CreateWidget(VsWindow& window, const CREATESTRUCT& cs, Q
 {
     const DWORD style = static_cast<DWORD>(cs.style);
     const bool child = (style & WS_CHILD) != 0;
-    const Qt::WindowFlags flags = child ? Qt::Widget : VsTopLevelFlags(style, cs.dwExStyle);
+    const Qt::WindowFlags flags = child ? Qt::Widget : VsTopLevelFlags(style, cs.dwExStyle, window.owner != nullptr);
     const int frame = child ? VsFrameWidth(style, cs.dwExStyle) : 0;
     if (frame > 0 || (style & (WS_HSCROLL | WS_VSCROLL))) {
         auto* f = new VsFrameWidget(window.hwnd, style, cs.dwExStyle, parent, flags);

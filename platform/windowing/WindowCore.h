@@ -25,11 +25,21 @@
 class CWnd;
 class VsThreadQueue;
 class VsWindowBridge;
+class QPainter;
 struct VsWindow;
 
 // State a control class keeps per window beyond its widget.
 struct VsControlState {
     virtual ~VsControlState() = default;
+};
+
+// What SetLayeredWindowAttributes and UpdateLayeredWindow gave a layered window.
+struct VsLayeredState {
+    COLORREF key = 0;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    // The picture UpdateLayeredWindow gave, premultiplied; shown in place of the back image.
+    QImage picture;
 };
 
 // Range, page and position of a scroll bar as the program set them.
@@ -121,6 +131,10 @@ struct VsWindow {
     // The menu bar set with SetMenu; its owner destroys it.
     HMENU menu = nullptr;
     int frame = 0;  // width of the non-client border in pixels
+    // A top-level window's rectangle was set while it was hidden: its widget
+    // holds the whole window rectangle, the window manager's frame included,
+    // until the window is shown.
+    bool framePending = false;
 
     // Painting.
     QRegion update;
@@ -151,6 +165,7 @@ struct VsWindow {
     int programmatic = 0;
 
     std::unique_ptr<VsControlState> control;
+    std::unique_ptr<VsLayeredState> layered;
     // The window's own scroll bars (SB_HORZ, SB_VERT), made with WS_HSCROLL or WS_VSCROLL.
     std::unique_ptr<VsScrollState> scroll[2];
 
@@ -206,6 +221,11 @@ void VsEnsureBackImage(VsWindow& window);
 void VsReapBackImages();
 void VsFillBackground(VsWindow& window, HDC dc, const QRegion& region);
 void VsShowBackImage(VsWindow& window, const QRegion& region);
+// Paints the part of the back image in region onto the window's widget;
+// alphaRead: the widget's surface reads the fourth byte, so it gets 255.
+void VsDrawBackImage(QPainter& painter, const VsWindow& window, const QRegion& region, bool alphaRead = false);
+// Cuts the left-out pixels of a layered window out of it.
+void VsUpdateLayeredMask(VsWindow& window);
 // A native control whose class handles WM_PAINT shows its back image instead
 // of the toolkit's drawing.
 bool VsPaintsItself(const VsWindow& window);

@@ -51,7 +51,7 @@ private:
 };
 
 // Window flags of a top-level window with these styles.
-Qt::WindowFlags VsTopLevelFlags(DWORD style, DWORD exStyle);
+Qt::WindowFlags VsTopLevelFlags(DWORD style, DWORD exStyle, bool owned = false);
 // Width of the non-client border a style gives a window that draws its own frame.
 int VsFrameWidth(DWORD style, DWORD exStyle);
 

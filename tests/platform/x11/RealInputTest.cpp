@@ -1,33 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
 
-#include <string>
+#include "platform/x11/InputLogWnd.h"
+
 #include <vector>
 
 namespace {
-
-// Records mouse and key messages as text.
-class CInputLogWnd : public CWnd {
-public:
-    std::vector<std::string> log;
-
-protected:
-    afx_msg void OnLButtonDown(UINT, CPoint p) { log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
-    afx_msg void OnRButtonUp(UINT, CPoint p) { log.push_back("rup " + std::to_string(p.x) + "," + std::to_string(p.y)); }
-    afx_msg void OnKeyDown(UINT vk, UINT, UINT) { log.push_back("key " + std::to_string(vk)); }
-    afx_msg void OnChar(UINT ch, UINT, UINT) { log.push_back("char " + std::to_string(ch)); }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CInputLogWnd, CWnd)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONUP()
-    ON_WM_KEYDOWN()
-    ON_WM_CHAR()
-END_MESSAGE_MAP()
 
 class CRedWnd : public CWnd {
 protected:
@@ -43,17 +23,6 @@ BEGIN_MESSAGE_MAP(CRedWnd, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-bool Logged(const CInputLogWnd& wnd, const std::string& entry)
-{
-    return VsXTestWaitUntil([&] {
-        for (const std::string& e : wnd.log) {
-            if (e == entry)
-                return true;
-        }
-        return false;
-    }, 3000);
-}
-
 TEST(RealInput, ClicksAndKeysReachAManagedWindowThroughTheServer)
 {
     ASSERT_TRUE(VsXTestAvailable());
@@ -62,17 +31,18 @@ TEST(RealInput, ClicksAndKeysReachAManagedWindowThroughTheServer)
     const VsXWindow x = VsXTestWindowOf(wnd.GetSafeHwnd());
     ASSERT_TRUE(VsXTestWaitMapped(x));
     ASSERT_TRUE(VsXTestWaitActive(x));
+    ASSERT_TRUE(VsXTestWaitPlaced(wnd.GetSafeHwnd()));
 
     CPoint client(40, 30);
     wnd.ClientToScreen(&client);
     ASSERT_TRUE(VsXTestClick(POINT{client.x, client.y}));
-    EXPECT_TRUE(Logged(wnd, "down 40,30"));
+    EXPECT_TRUE(wnd.WaitFor("down 40,30"));
     ASSERT_TRUE(VsXTestClick(POINT{client.x + 5, client.y + 6}, 3));
-    EXPECT_TRUE(Logged(wnd, "rup 45,36"));
+    EXPECT_TRUE(wnd.WaitFor("rup 45,36"));
 
     ASSERT_TRUE(VsXTestKey('A', kXTestShift));
-    EXPECT_TRUE(Logged(wnd, "key 65"));
-    EXPECT_TRUE(Logged(wnd, "char 65"));
+    EXPECT_TRUE(wnd.WaitFor("key 65"));
+    EXPECT_TRUE(wnd.WaitFor("char 65"));
 
     // What the toolkit says of the window agrees with the server: the window
     // rectangle takes in the frame the window manager drew.

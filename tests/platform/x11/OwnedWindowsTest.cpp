@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/Windowing.h"
+
+#include "platform/x11/InputLogWnd.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool HasAtom(VsXWindow window, const char* property, const std::string& atom)
+{
+    const std::vector<unsigned long> items = VsXTestProperty(window, property);
+    return std::any_of(items.begin(), items.end(), [&](unsigned long a) { return VsXTestAtomName(a) == atom; });
+}
+
+bool IsTransientDialogOf(VsXWindow window, VsXWindow owner)
+{
+    const std::vector<unsigned long> transientFor = VsXTestProperty(window, "WM_TRANSIENT_FOR");
+    return transientFor.size() == 1 && transientFor[0] == owner &&
+           HasAtom(window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
+}
+
+class OwnedWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VsXTestAvailable());
+        ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 600, 400, nullptr,
+                                     nullptr));
+        m_frameX = VsXTestWindowOf(m_frame.GetSafeHwnd());
+        ASSERT_TRUE(VsXTestWaitActive(m_frameX));
+        ASSERT_TRUE(VsXTestWaitPlaced(m_frame.GetSafeHwnd()));
+    }
+    void TearDown() override { m_frame.DestroyWindow(); }
+
+    CInputLogWnd m_frame;
+    VsXWindow m_frameX = 0;
+};
+
+TEST_F(OwnedWindows, MessageBoxOfAVisibleFrameTakesReturn)
+{
+    VsUseMessageBoxWindows();
+    // The box runs a modal loop on this thread; a second one plays the user.
+    std::atomic<bool> boxWasTransientDialog{false};
+    std::atomic<bool> pressed{false};
+    const VsXWindow frameX = m_frameX;
+    std::thread user([&] {
+        VsXWindow box = 0;
+        VsXTestWaitUntil([&] {
+            box = VsXTestActiveWindow();
+            return box != 0 && box != frameX;
+        }, 5000);
+        boxWasTransientDialog = box && box != frameX && IsTransientDialogOf(box, frameX);
+        pressed = VsXTestKey(VK_RETURN);
+    });
+    const int answer = ::MessageBox(m_frame.GetSafeHwnd(), u"Replace the picture?", u"Vistrel", MB_OKCANCEL);
+    user.join();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(boxWasTransientDialog);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_TRUE(m_frame.IsWindowEnabled());
+}
+
+TEST_F(OwnedWindows, OwnedWindowIsTheOwnersDialogAndWorksWhileTheOwnerIsDisabled)
+{
+    CInputLogWnd owned;
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, u"owned", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 250, 200, 300, 200,
+                               m_frame.GetSafeHwnd(), nullptr));
+    const VsXWindow ownedX = VsXTestWindowOf(owned.GetSafeHwnd());
+    ASSERT_TRUE(VsXTestWaitMapped(ownedX));
+    ASSERT_TRUE(VsXTestWaitPlaced(owned.GetSafeHwnd()));
+    EXPECT_TRUE(IsTransientDialogOf(ownedX, m_frameX));
+    EXPECT_EQ(owned.GetOwner(), &m_frame);
+
+    // The owner disabled, as a modal dialog of the framework does it.
+    m_frame.EnableWindow(FALSE);
+    ASSERT_TRUE(VsXTestWaitActive(ownedX));
+    EXPECT_TRUE(owned.IsWindowEnabled());
+    CPoint p(20, 20);
+    owned.ClientToScreen(&p);
+    ASSERT_TRUE(VsXTestClick(POINT{p.x, p.y}));
+    EXPECT_TRUE(owned.WaitFor("down 20,20"));
+    ASSERT_TRUE(VsXTestKey('Q'));
+    EXPECT_TRUE(owned.WaitFor("key 81"));
+    m_frame.EnableWindow(TRUE);
+    owned.DestroyWindow();
+}
+
+TEST_F(OwnedWindows, WindowPlacedBeforeItIsShownKeepsItsFrameOnTheWorkArea)
+{
+    const RECT work = VsXTestWorkArea();
+    const struct {
+        int x, y;
+    } places[] = {
+        {work.left, work.top},                    // the frame exactly at the corner
+        {work.right - 150, work.bottom - 100},    // past the bottom right edges
+        {work.left - 80, work.top + 40},          // past the left edge
+    };
+    for (const auto& place : places) {
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"placed", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, m_frame.GetSafeHwnd(), nullptr));
+        wnd.MoveWindow(place.x, place.y, 400, 300);
+        wnd.ShowWindow(SW_SHOWNA);
+        const VsXWindow x = VsXTestWindowOf(wnd.GetSafeHwnd());
+        ASSERT_TRUE(VsXTestWaitMapped(x));
+        RECT frame{};
+        ASSERT_TRUE(VsXTestWaitUntil([&] {
+            return VsXTestFrameRect(x, frame) && !VsXTestProperty(x, "_NET_FRAME_EXTENTS").empty();
+        }));
+        SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
+        EXPECT_GE(frame.left, work.left);
+        EXPECT_GE(frame.top, work.top);
+        EXPECT_LE(frame.right, work.right);
+        EXPECT_LE(frame.bottom, work.bottom);
+        // The rectangle asked for is the whole window's, frame included.
+        EXPECT_NEAR(frame.right - frame.left, 400, 2);
+        EXPECT_NEAR(frame.bottom - frame.top, 300, 2);
+        if (place.x == work.left && place.y == work.top) {
+            EXPECT_EQ(frame.left, work.left);
+            EXPECT_EQ(frame.top, work.top);
+        }
+        wnd.DestroyWindow();
+    }
+}
+
+}  // namespace
