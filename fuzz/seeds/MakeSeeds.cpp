@@ -1,11 +1,13 @@
 // Writes the fuzz targets' starting corpora with the program's own writers:
 // small pictures in every format the kit writes, the image records, paths,
-// object and animation records, a profile, clipboard data and a frame file.
+// object and animation records, a profile, clipboard data and a frame file;
+// SVG drawings and camera-RAW files come from SvgAndRawSeeds.cpp.
 // Usage: fuzz_seeds <folder>; each target's seeds go to <folder>/<Target>/.
 // tools/fuzz.sh runs it before the targets, so the seeds always follow what
 // the writers make today.
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/seeds/Seeds.h"
 
 #include "animation/AnimTimeline.h"
 #include "animation/BlockStorage.h"
@@ -480,6 +482,11 @@ void ExportReaders()
 
 } // namespace
 
+void seeds::Put(const std::string& target, const std::string& name, const fuzz::Bytes& bytes)
+{
+    ::Put(target, name, bytes);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -498,5 +505,7 @@ int main(int argc, char** argv)
     ProjectFiles();
     ImportSeeds();
     ExportReaders();
+    seeds::SvgDrawings();
+    seeds::CameraRawFiles();
     return 0;
 }
