@@ -1,7 +1,9 @@
 #include "effects/FilterFactory.h"
 #include "platform/framework/Random.h"
 
+#include "common/NoiseBytes.h"
 #include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +169,32 @@ TEST(FilterKernels, GoldenPictures)
         VsSrand(1);
         EXPECT_EQ(Digest(Filtered(source, 16, 16, index)), golden[index]) << "filter " << index;
     }
+}
+
+// Saturation below, at and above its midpoint on noise (every channel order,
+// equal channels, the extremes) and on a photo-like picture, at one thread
+// and at eight: the bytes this build was checked with.
+TEST(FilterKernels, SaturationPinnedAtOneAndEightThreads)
+{
+    const int width = 640, height = 480;
+    const std::vector<BYTE> pictures[2] = {NoiseBytes(size_t(width) * height * 4, 5),
+                                           PhotoLikePicture(width, height, 4)};
+    const struct {
+        int saturation;
+        uint64_t digests[2];
+    } cases[] = {
+        {180, {13182323406395514217ull, 17880241046741734397ull}},
+        {255, {9462616510094282357ull, 10959595105066219357ull}},
+        {128, {2251798510385288169ull, 10164480446683056883ull}},
+        {60, {2950631414750424483ull, 13203045824613353108ull}},
+        {0, {7977772739864525200ull, 12303631278422204885ull}},
+    };
+    for (const auto& c : cases)
+        for (int p = 0; p < 2; ++p)
+            for (int threads : {1, 8}) {
+                CWorkerPool::Shared().SetThreadCount(threads);
+                EXPECT_EQ(Digest(Filtered(pictures[p], width, height, 1, {{0, c.saturation}})), c.digests[p])
+                    << "saturation " << c.saturation << " picture " << p << " threads " << threads;
+            }
+    CWorkerPool::Shared().SetThreadCount(0);
 }

@@ -5,9 +5,13 @@
 #include "raster/GenericFilter.h"
 #include "raster/TwoPassScale.h"
 
+#include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -248,4 +252,43 @@ TEST(GaussianBlur, PassesMatchTheFullKernelSumWhateverItsWidth)
             }
         }
     }
+}
+
+// A photo-like plane with a black and a white block, so that every case sees
+// edges, flat areas and noise; blurred at one thread and at eight it gives
+// the bytes this build was checked with.
+TEST(GaussianBlur, PinnedBytesAtOneAndEightThreads)
+{
+    struct Case {
+        int width, height;
+        double radius;
+        int direction, profile, downsample;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {640, 480, 3.0, 0, 0, 1, 10376222902393018077ull}, {640, 480, 12.5, 0, 1, 1, 15830057203673972476ull},
+        {640, 480, 7.0, 1, 8, 1, 16059377448407718315ull}, {640, 480, 7.0, 2, 5, 2, 8637279089038286012ull},
+        {640, 480, 0.2, 0, 4, 1, 9717602471068949585ull},  {97, 61, 80.0, 0, 9, 1, 9530514908096759372ull},
+        {1, 300, 4.0, 0, 2, 1, 4063290010778015749ull},    {300, 1, 4.0, 0, 6, 1, 4268758809816230709ull},
+    };
+    for (const Case& c : cases) {
+        Plane plane = PhotoLikePicture(c.width, c.height, 1);
+        for (int y = c.height / 4; y < c.height / 2; ++y)
+            for (int x = c.width / 5; x < c.width / 2; ++x)
+                plane[size_t(y) * c.width + x] = y < c.height * 3 / 8 ? 0 : 255;
+        for (int threads : {1, 8}) {
+            CWorkerPool::Shared().SetThreadCount(threads);
+            const Plane out = Blurred(plane, c.width, c.height, c.radius, c.direction, c.profile, c.downsample);
+            EXPECT_EQ(Digest(out), c.digest) << c.width << " x " << c.height << " radius " << c.radius
+                                             << " threads " << threads;
+        }
+    }
+    // The plain blur shares the passes, with the outside full.
+    for (int threads : {1, 8}) {
+        CWorkerPool::Shared().SetThreadCount(threads);
+        Plane plane = PhotoLikePicture(640, 480, 1);
+        GaussianBlur2().Apply(plane.data(), 640, 480, 3.2);
+        EXPECT_EQ(Digest(plane), 16007946745923884744ull) << "threads " << threads;
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
 }

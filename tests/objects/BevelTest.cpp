@@ -148,6 +148,36 @@ TEST(Bevel, EveryKindIsTheSameAtOneAndEightThreads)
     }
 }
 
+// The extrusions and backlights at the widths users pick on a disc large
+// enough for several bands, at one thread and at eight: the bytes this build
+// was checked with (digests of image and mask).
+TEST(Bevel, WideExtrusionsAndBacklightsArePinned)
+{
+    const struct {
+        int kind, width;
+        uint64_t digest;
+    } cases[] = {
+        {BEVEL_EXTRUDE, 60, 1915092764306352336ull},         {BEVEL_EXTRUDEBAR, 60, 12734358358116340544ull},
+        {BEVEL_BACKLIGHT, 60, 7240962653164730787ull},       {BEVEL_BACKLIGHTZOOM, 60, 7128795617838341667ull},
+        {BEVEL_BACKLIGHTOUTLN, 60, 3892930791665746676ull},  {BEVEL_BACKLIGHTBLURRR, 60, 13631388021363197742ull},
+        {BEVEL_BACKLIGHTOUTLN, 8, 1310370498821784294ull},   {BEVEL_BACKLIGHTZOOM, 8, 6721479785564624784ull},
+    };
+    for (const auto& c : cases)
+        for (int threads : {1, 8}) {
+            uint64_t digest = 0;
+            WithThreads(threads, [&] {
+                BevelPicture p(320, 200, true, RGB(40, 80, 120));
+                p.Pattern();
+                p.o.BevelType = c.kind;
+                p.o.BevelWidth = c.width;
+                p.o.BevelAngle = 30;
+                p.o.ApplyBevel(p.mask.data(), p.o.RenderedImage);
+                digest = ImageAndMask(p);
+            });
+            EXPECT_EQ(digest, c.digest) << c.kind << " width " << c.width << " threads " << threads;
+        }
+}
+
 TEST(Bevel, SmoothShadesTheEdgesAndKeepsTheFlatMiddle)
 {
     BevelPicture p(24, 16, false, RGB(100, 100, 100));

@@ -192,6 +192,34 @@ TEST_F(ReliefFiles, ShadingIsTheSameOnOneThreadAndMany)
     EXPECT_EQ(run(1), run(8));
 }
 
+// Three lights over the tiled relief, with and without the object's own
+// brightness as bumps, at one thread and at eight: the bytes this build was
+// checked with.
+TEST_F(ReliefFiles, ThreeLightsOverTheReliefArePinned)
+{
+    const uint64_t golden[2] = {13750756480658929664ull, 14782236479393479174ull};
+    for (int bump = 0; bump < 2; ++bump)
+        for (int threads : {1, 8})
+            WithThreads(threads, [&] {
+                LitPicture p(200, 150);
+                CSurfaceLightItem spot;
+                spot.type = CSurfaceLightItem::SPOT;
+                spot.x = 0.7;
+                spot.y = 0.4;
+                spot.distance = 0.4;
+                spot.elevation = 0.7;
+                spot.cone = 0.6;
+                p.o.Lights.lights.push_back(spot);
+                p.o.BevelType = SMOOTH;
+                p.o.LightMapFile = _T("Relief.png");
+                p.o.LightMapDepth = 200;
+                p.o.Bump3D = bump;
+                p.Lit();
+                EXPECT_EQ(Digest(p.o.RenderedImage.GetBits(), p.o.RenderedImage.ByteCount()), golden[bump])
+                    << "bump " << bump << " threads " << threads;
+            });
+}
+
 TEST(SurfaceStage, StrengthMixesTheClampedSum)
 {
     // A grey picture S = (200, 100, 50) over colours C: t = clamp(C + S − 128)

@@ -1,5 +1,8 @@
 #include "objects/PerspectiveTrans.h"
 
+#include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -225,6 +228,40 @@ TEST(CPerspectiveTransTest, NearTheHorizonEveryPixelIsWrittenOrOutside)
             for (int x = 0; x < 64; ++x)
                 ASSERT_TRUE(IsTransparentWhite(out, x, y) || out.Pixel(x, y)[3] >= 200) << x << ", " << y;
     }
+}
+
+// Photo-like pixels and alpha warped onto bilinear and whole-pixel corners,
+// some through the horizon, at one thread and at eight: the bytes this build
+// was checked with (pixels and alpha plane, and pixels alone).
+TEST(CPerspectiveTransTest, PinnedBytesAtOneAndEightThreads)
+{
+    const int w = 640, h = 480;
+    const Bytes pixels = PhotoLikePicture(w, h, 4), alpha = PhotoLikePicture(w, h, 1, 11);
+    const struct {
+        Corners c;
+        uint64_t withAlpha, alone;
+    } cases[] = {
+        {{0.1f, 0.05f, 0.85f, 0, 0, 1, 1, 0.9f}, 7571253070133451976ull, 17526149319000953484ull},
+        {{0.45f, 0, 0.55f, 0, 0, 1, 1, 1}, 7659745958330114131ull, 4236608950316769710ull},
+        {{0.9f, 0.1f, 0.1f, 0.1f, 0, 1, 1, 1}, 5606250965325396639ull, 8842157371686028924ull},
+        {{0.2f, 0, 1, 0.2f, 0, 0.8f, 0.8f, 1}, 8912069275836763302ull, 4610389592590240707ull},
+        {kMirrorX, 16364417904755186394ull, 3261485251369773547ull},
+        {{0, 1, 0, 0, 1, 1, 1, 0}, 8087232698116461383ull, 13341034118232264870ull},
+    };
+    for (const auto& k : cases)
+        for (int threads : {1, 8}) {
+            CWorkerPool::Shared().SetThreadCount(threads);
+            Bytes out(pixels.size(), 0x5A), outAlpha(alpha.size(), 0x5A);
+            CPerspectiveTrans().Apply(alpha.data(), outAlpha.data(), pixels.data(), out.data(), w, h, k.c.x0, k.c.y0,
+                                      k.c.x1, k.c.y1, k.c.x2, k.c.y2, k.c.x3, k.c.y3);
+            out.insert(out.end(), outAlpha.begin(), outAlpha.end());
+            EXPECT_EQ(Digest(out), k.withAlpha) << k.c.x0 << ", " << k.c.y0 << " threads " << threads;
+            Bytes alone(pixels.size(), 0x5A);
+            CPerspectiveTrans().Apply(nullptr, nullptr, pixels.data(), alone.data(), w, h, k.c.x0, k.c.y0, k.c.x1,
+                                      k.c.y1, k.c.x2, k.c.y2, k.c.x3, k.c.y3);
+            EXPECT_EQ(Digest(alone), k.alone) << k.c.x0 << ", " << k.c.y0 << " threads " << threads;
+        }
+    CWorkerPool::Shared().SetThreadCount(0);
 }
 
 TEST(CPerspectiveTransTest, MatrixHelpers)

@@ -1,5 +1,8 @@
 #include "engine/imaging/AnisotropicSmoothing.h"
 
+#include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +120,34 @@ TEST(AnisotropicSmoothing, DiscOperationsMatchTheirDefinition)
             EXPECT_EQ(pixels, DiscReference(original, c.w, c.h, c.radius, c.channel, expand))
                 << (expand ? "expand " : "thin ") << c.w << "x" << c.h << " r" << c.radius << " ch" << c.channel;
         }
+}
+
+// Photo-like pictures tall enough for many bands, at one thread and at
+// eight: the bytes this build was checked with.
+TEST(AnisotropicSmoothing, DiscOperationsPinnedAtOneAndEightThreads)
+{
+    struct Case {
+        int w, h, radius, channel, bytesPerPixel;
+        bool expand;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {400, 300, 2, 0, 4, true, 12914458428264796319ull},   {400, 300, 40, 0, 4, true, 16562083771837916605ull},
+        {400, 300, 17, 2, 4, false, 12248386703750748005ull}, {400, 300, 40, 3, 3, false, 3289627069058683773ull},
+        {331, 257, 9, 1, 3, true, 4563097952593007616ull},    {60, 500, 70, 0, 4, true, 9112141950223870613ull},
+    };
+    for (const Case& c : cases)
+        for (int threads : {1, 8}) {
+            CWorkerPool::Shared().SetThreadCount(threads);
+            std::vector<BYTE> pixels = PhotoLikePicture(c.w, c.h, c.bytesPerPixel);
+            if (c.expand)
+                CAnisotropicSmoothing().Expand(pixels.data(), c.w, c.h, c.radius, c.channel, c.bytesPerPixel);
+            else
+                CAnisotropicSmoothing().Thin(pixels.data(), c.w, c.h, c.radius, c.channel, c.bytesPerPixel);
+            EXPECT_EQ(Digest(pixels), c.digest) << (c.expand ? "expand " : "thin ") << c.w << "x" << c.h << " r"
+                                                << c.radius << " threads " << threads;
+        }
+    CWorkerPool::Shared().SetThreadCount(0);
 }
 
 TEST(AnisotropicSmoothing, SaturatedAreasAndChannelTwo)
