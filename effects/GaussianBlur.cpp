@@ -3,6 +3,7 @@
 #include "effects/PlaneBlurPasses.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Random.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/GenericFilter.h"
 #include "raster/TwoPassScale.h"
 #include "raster/WorkBuffer.h"
@@ -117,46 +118,52 @@ void GaussianBlur::Apply(BYTE* plane, int width, int height, double radius, int 
     m_work = PlaneBuffer(m_width, m_height);
     MakePlaneKernel(std::max(radius, 0.4), m_kernel);
 
-    const size_t bytes = static_cast<size_t>(m_width) * m_height;
-    if (direction != 2) {
-        BlurPlaneRows(m_plane, m_work.Data(), m_width, m_height, m_kernel, 0.0f);
-        std::memcpy(m_plane, m_work.Data(), bytes);
+    // The passes go back and forth between the plane and the work plane; the
+    // result lands in the plane, as if every pass were copied back.
+    BYTE* work = m_work.Data();
+    if (direction == 0) {
+        BlurPlaneRows(m_plane, work, m_width, m_height, m_kernel, 0.0f);
+        BlurPlaneColumns(work, m_plane, m_width, m_height, m_kernel, 0.0f);
+        SmoothAndShape(m_plane, work, direction);
+        std::memcpy(m_plane, work, static_cast<size_t>(m_width) * m_height);
+    } else {
+        (direction == 1 ? BlurPlaneRows : BlurPlaneColumns)(m_plane, work, m_width, m_height, m_kernel, 0.0f);
+        SmoothAndShape(work, m_plane, direction);
     }
-    if (direction != 1) {
-        BlurPlaneColumns(m_plane, m_work.Data(), m_width, m_height, m_kernel, 0.0f);
-        std::memcpy(m_plane, m_work.Data(), bytes);
-    }
-    SmoothAndShape(direction);
-    std::memcpy(m_plane, m_work.Data(), bytes);
 
     if (reduced)
         scaler.Scale(m_plane, workWidth, workHeight, plane, width, height);
     m_plane = nullptr;
 }
 
-void GaussianBlur::SmoothAndShape(int direction)
+void GaussianBlur::SmoothAndShape(const BYTE* source, BYTE* target, int direction)
 {
     const int columnReach = direction == 2 ? 0 : 1;
     const int rowReach = direction == 1 ? 0 : 1;
-    BYTE shaped[256];
-    if (m_profile != kRandomProfile)
-        for (int v = 0; v < 256; ++v)
-            shaped[v] = ClampTruncated(ShapeValue(m_profile, v));
-    std::vector<int> sums, means;
-    SizeWorkBuffer(sums, m_width + 2);
-    SizeWorkBuffer(means, m_width);
-    for (int y = 0; y < m_height; ++y) {
-        RowMeans(m_plane, m_width, m_height, y, columnReach, rowReach, sums.data(), means.data());
-        BYTE* work = m_work.Data() + static_cast<size_t>(y) * m_width;
-        if (m_profile == kRandomProfile) {
-            // One draw a pixel, in reading order.
+    auto shapeRows = [&](int first, int last, auto shape) {
+        std::vector<int> sums, means;
+        SizeWorkBuffer(sums, m_width + 2);
+        SizeWorkBuffer(means, m_width);
+        for (int y = first; y < last; ++y) {
+            RowMeans(source, m_width, m_height, y, columnReach, rowReach, sums.data(), means.data());
+            BYTE* row = target + static_cast<size_t>(y) * m_width;
             for (int x = 0; x < m_width; ++x)
-                work[x] = ClampTruncated(RandomRise(means[x]));
-        } else {
-            for (int x = 0; x < m_width; ++x)
-                work[x] = shaped[means[x]];
+                row[x] = shape(means[x]);
         }
+    };
+    if (m_profile == kRandomProfile) {
+        // One draw a pixel, in reading order, from the calling thread's numbers.
+        shapeRows(0, m_height, [](int mean) { return ClampTruncated(RandomRise(mean)); });
+        return;
     }
+    BYTE shaped[256];
+    for (int v = 0; v < 256; ++v)
+        shaped[v] = ClampTruncated(ShapeValue(m_profile, v));
+    // Every row reads the source and writes its own row of the target.
+    CWorkerPool::Shared().ForBands(size_t(m_height), CWorkerPool::RowsPerBand(size_t(m_width)),
+                                   [&](size_t first, size_t last) {
+        shapeRows(int(first), int(last), [&shaped](int mean) { return shaped[mean]; });
+    });
 }
 
 void GaussianBlur::Soften(BYTE* plane, int width, int height, double amount)

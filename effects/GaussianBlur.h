@@ -47,12 +47,13 @@ public:
     int m_downsample = 1;
 
 private:
-    void SmoothAndShape(int direction);
+    // The 3 × 3 mean of source, shaped, into target (both m_width × m_height).
+    void SmoothAndShape(const BYTE* source, BYTE* target, int direction);
 
     int m_profile = 0;
     std::vector<float> m_kernel;
     // The plane being worked on (the caller's or the reduced copy), its size,
-    // and the plane every pass writes into.
+    // and the plane the passes take turns with.
     BYTE* m_plane = nullptr;
     int m_width = 0;
     int m_height = 0;

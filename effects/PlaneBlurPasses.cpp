@@ -2,6 +2,7 @@
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/VectorClones.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
@@ -53,10 +54,19 @@ int MakePlaneKernel(double sigma, std::vector<float>& kernel)
 // picks one when they run; without contracted multiply-adds both give the
 // same bits. They go through VsRunVectorised rather than target_clones, as
 // clang's clones of a function called from other files do not link.
+//
+// Every target's sum adds its taps in kernel order starting from 0, wherever
+// and in whatever company it is computed: bands of rows on the worker pool,
+// strips of columns and blocks of neighbouring targets only decide which
+// sums are in flight together.
 
 // Neighbouring targets summed together, their sums kept in registers across
-// all taps instead of going through memory once a tap.
-constexpr int kBlock = 32;
+// all taps: enough of them that the additions of one tap keep the vector
+// units busy while the previous tap's are still in flight.
+constexpr int kBlock = 64;
+// Columns of a strip of the vertical pass: its source rows, widened to
+// floats once, stay in the core's own cache while every tap reads them.
+constexpr int kStripColumns = 512;
 
 namespace {
 
@@ -78,8 +88,14 @@ KernelSpan SpanWithin(const std::vector<float>& kernel, int length, float outsid
     return KernelSpan{kernel.data() + (half - reach), 2 * reach + 1, RoundingAllowance(taps)};
 }
 
-VS_VECTOR_INLINE void BlurPlaneRowsBody(const BYTE* source, BYTE* target, int width, int height,
-                                        const KernelSpan& kernel, float outside)
+// Bands of rows for the pool: their number follows from the plane alone.
+size_t RowsPerBand(int width)
+{
+    return CWorkerPool::RowsPerBand(static_cast<size_t>(width));
+}
+
+VS_VECTOR_INLINE void BlurRowsBand(const BYTE* source, BYTE* target, int width, int rows, const KernelSpan& kernel,
+                                   float outside)
 {
     const int taps = kernel.taps;
     const int half = taps / 2;
@@ -92,7 +108,7 @@ VS_VECTOR_INLINE void BlurPlaneRowsBody(const BYTE* source, BYTE* target, int wi
     float* padded = paddedRow.data();
     std::fill(padded, padded + half, outside);
     std::fill(padded + half + width, padded + width + taps - 1, outside);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < rows; ++y) {
         const BYTE* row = source + static_cast<size_t>(y) * width;
         BYTE* result = target + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x)
@@ -118,46 +134,74 @@ VS_VECTOR_INLINE void BlurPlaneRowsBody(const BYTE* source, BYTE* target, int wi
     }
 }
 
-VS_VECTOR_INLINE void BlurPlaneColumnsBody(const BYTE* source, BYTE* target, int width, int height,
-                                           const KernelSpan& kernel, float outside)
+// Targets x0 .. x0 + count - 1 of one row of the vertical pass. samples
+// points at the strip's column of the tap k = firstInside, pitch floats per
+// row; the taps before firstInside and from endInside on lie outside.
+template <int Count>
+VS_VECTOR_INLINE void SumColumnBlock(const float* samples, size_t pitch, const float* weights, int taps,
+                                     int firstInside, int endInside, float outside, int count, float* sums)
+{
+    for (int j = 0; j < Count; ++j)
+        sums[j] = 0.0f;
+    // Adding weight × 0 leaves every sum as it is: an empty outside is skipped.
+    if (outside != 0.0f)
+        for (int k = 0; k < firstInside; ++k)
+            for (int j = 0; j < Count; ++j)
+                sums[j] += weights[k] * outside;
+    for (int k = firstInside; k < endInside; ++k, samples += pitch) {
+        const float weight = weights[k];
+        for (int j = 0; j < Count; ++j)
+            sums[j] += weight * samples[j];
+    }
+    if (outside != 0.0f)
+        for (int k = endInside; k < taps; ++k)
+            for (int j = 0; j < Count; ++j)
+                sums[j] += weights[k] * outside;
+    (void)count;
+}
+
+// Rows first .. last - 1 of the vertical pass, strip by strip: the source
+// rows the band reads are widened to floats once per strip.
+VS_VECTOR_INLINE void BlurColumnsBand(const BYTE* source, BYTE* target, int width, int height, int first, int last,
+                                      const KernelSpan& kernel, float outside, std::vector<float>& widened)
 {
     const int taps = kernel.taps;
     const int half = taps / 2;
     const float allowance = kernel.allowance;
     const float* weights = kernel.weights;
-    // Every column's sum grows tap by tap in the same order as along a row;
-    // the taps above the first row and below the last add the outside value.
-    for (int y = 0; y < height; ++y) {
-        const int firstInside = std::clamp(half - y, 0, taps);
-        const int endInside = std::clamp(height - y + half, firstInside, taps);
-        const BYTE* top = source + (static_cast<ptrdiff_t>(y) - half) * width;
-        BYTE* result = target + static_cast<size_t>(y) * width;
-        auto sumColumns = [&](int x0, auto& sums, int count) {
-            for (int k = 0; k < firstInside; ++k)
-                for (int j = 0; j < count; ++j)
-                    sums[j] += weights[k] * outside;
-            for (int k = firstInside; k < endInside; ++k) {
-                const float weight = weights[k];
-                const BYTE* samples = top + static_cast<ptrdiff_t>(k) * width + x0;
-                for (int j = 0; j < count; ++j)
-                    sums[j] += weight * samples[j];
-            }
-            for (int k = endInside; k < taps; ++k)
-                for (int j = 0; j < count; ++j)
-                    sums[j] += weights[k] * outside;
-        };
-        int x0 = 0;
-        for (; x0 + kBlock <= width; x0 += kBlock) {
-            float sums[kBlock] = {};
-            sumColumns(x0, sums, kBlock);
-            for (int j = 0; j < kBlock; ++j)
-                result[x0 + j] = StoreSum(sums[j], allowance);
+    const int top = std::max(first - half, 0), bottom = std::min(last + half, height);
+    for (int x0 = 0; x0 < width; x0 += kStripColumns) {
+        const int columns = std::min(kStripColumns, width - x0);
+        const size_t pitch = static_cast<size_t>(columns);
+        SizeWorkBuffer(widened, pitch * static_cast<size_t>(bottom - top));
+        for (int y = top; y < bottom; ++y) {
+            const BYTE* row = source + static_cast<size_t>(y) * width + x0;
+            float* to = widened.data() + static_cast<size_t>(y - top) * pitch;
+            for (int x = 0; x < columns; ++x)
+                to[x] = row[x];
         }
-        if (x0 < width) {
-            float sums[kBlock] = {};
-            sumColumns(x0, sums, width - x0);
-            for (int j = 0; j < width - x0; ++j)
-                result[x0 + j] = StoreSum(sums[j], allowance);
+        for (int y = first; y < last; ++y) {
+            const int firstInside = std::clamp(half - y, 0, taps);
+            const int endInside = std::clamp(height - y + half, firstInside, taps);
+            const float* samples = widened.data() + static_cast<size_t>(y - half + firstInside - top) * pitch;
+            BYTE* result = target + static_cast<size_t>(y) * width + x0;
+            int j0 = 0;
+            float sums[kBlock];
+            for (; j0 + kBlock <= columns; j0 += kBlock) {
+                SumColumnBlock<kBlock>(samples + j0, pitch, weights, taps, firstInside, endInside, outside, kBlock,
+                                       sums);
+                for (int j = 0; j < kBlock; ++j)
+                    result[j0 + j] = StoreSum(sums[j], allowance);
+            }
+            for (; j0 + 8 <= columns; j0 += 8) {
+                SumColumnBlock<8>(samples + j0, pitch, weights, taps, firstInside, endInside, outside, 8, sums);
+                for (int j = 0; j < 8; ++j)
+                    result[j0 + j] = StoreSum(sums[j], allowance);
+            }
+            for (; j0 < columns; ++j0) {
+                SumColumnBlock<1>(samples + j0, pitch, weights, taps, firstInside, endInside, outside, 1, sums);
+                result[j0] = StoreSum(sums[0], allowance);
+            }
         }
     }
 }
@@ -168,12 +212,22 @@ void BlurPlaneRows(const BYTE* source, BYTE* target, int width, int height, cons
                    float outside)
 {
     const KernelSpan span = SpanWithin(kernel, width, outside);
-    VsRunVectorised([&]() VS_INLINE_LAMBDA { BlurPlaneRowsBody(source, target, width, height, span, outside); });
+    CWorkerPool::Shared().ForBands(size_t(height), RowsPerBand(width), [&](size_t first, size_t last) {
+        const size_t offset = first * static_cast<size_t>(width);
+        const int rows = static_cast<int>(last - first);
+        VsRunVectorised(
+            [&]() VS_INLINE_LAMBDA { BlurRowsBand(source + offset, target + offset, width, rows, span, outside); });
+    });
 }
 
 void BlurPlaneColumns(const BYTE* source, BYTE* target, int width, int height, const std::vector<float>& kernel,
                       float outside)
 {
     const KernelSpan span = SpanWithin(kernel, height, outside);
-    VsRunVectorised([&]() VS_INLINE_LAMBDA { BlurPlaneColumnsBody(source, target, width, height, span, outside); });
+    CWorkerPool::Shared().ForBands(size_t(height), RowsPerBand(width), [&](size_t first, size_t last) {
+        std::vector<float> widened;
+        VsRunVectorised([&]() VS_INLINE_LAMBDA {
+            BlurColumnsBand(source, target, width, height, int(first), int(last), span, outside, widened);
+        });
+    });
 }
