@@ -1,7 +1,7 @@
 // The Tweak filters' per-pixel colour kernels on a 12-megapixel picture,
 // beside the imaging kit's lookup-table pass (brightness and contrast through
-// one table) over the same picture. Each kernel's goal is within 2× of it.
-// The filters run on the UI thread alone, so the kit's pass is measured on
+// one table) over the same picture on one thread. Each kernel's goal is
+// within 2× of it; the kernels that run on the worker pool are measured on
 // one thread too.
 
 #include "effects/FilterFactory.h"
@@ -48,5 +48,14 @@ void BM_TweakColourKernel(benchmark::State& state)
 }
 // Boost, Saturation, Balance, Contrast, Shift, Solarize, Quantize.
 BENCHMARK(BM_TweakColourKernel)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(7)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// Saturation on the pool limited to one thread.
+void BM_TweakColourKernelOneThread(benchmark::State& state)
+{
+    CWorkerPool::Shared().SetThreadCount(1);
+    BM_TweakColourKernel(state);
+    CWorkerPool::Shared().SetThreadCount(0);
+}
+BENCHMARK(BM_TweakColourKernelOneThread)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

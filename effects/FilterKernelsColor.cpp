@@ -5,6 +5,7 @@
 #include "effects/FilterKernels.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -26,26 +27,49 @@ void Boost(F& f)
     }
 }
 
-void Saturation(F& f)
+// Saturation leaves a pixel with two equal channels as it is.
+bool KeepsItsColour(F& f)
 {
     const int b = f.Src(F::kBlue), g = f.Src(F::kGreen), r = f.Src(F::kRed);
-    if (r == g || g == b || r == b) {
-        for (int c = 0; c < 3; ++c) f.PutChannel(c, f.Src(c));
-        return;
-    }
-    const int p = f.GetParam(0);
-    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    if (r != g && g != b && r != b) return false;
+    for (int c = 0; c < 3; ++c) f.PutChannel(c, f.Src(c));
+    return true;
+}
+
+// Below the midpoint each channel moves towards the pixel's grey. Above it
+// the shift t and the stretch depend on the pixel only through its extremes:
+// t on d = min(255 - max, min), at most 127, the stretch on t and the span
+// max - min. Both are looked up in tables made once per run with the
+// expressions a pixel would use, so no pixel divides.
+void RunSaturation(CFilterFactory& factory)
+{
+    const int p = factory.GetParam(0);
     if (p < 128) {
         const int k = int(255.0 - p * 255 / 128.0);
-        const int grey = f.Grey();
         const float keep = float(255 - k) / 255.0f, toGrey = float(k) / 255.0f;
-        for (int c = 0; c < 3; ++c) f.PutChannel(c, int(keep * float(f.Src(c)) + toGrey * float(grey)));
-        return;
+        return RunPixelKernelPooled(factory, [keep, toGrey](F& f) {
+            if (KeepsItsColour(f)) return;
+            const int grey = f.Grey();
+            for (int c = 0; c < 3; ++c) f.PutChannel(c, int(keep * float(f.Src(c)) + toGrey * float(grey)));
+        });
     }
-    const int d = std::min(255 - mx, mn);
-    const int t = int(2.0 * d / 256.0 * p - d);
-    const double stretch = double((mx + t) - (mn - t)) / double(mx - mn);
-    for (int c = 0; c < 3; ++c) f.PutChannel(c, int(stretch * (f.Src(c) - mn) + (mn - t)));
+    int shift[128];
+    for (int d = 0; d < 128; ++d) shift[d] = int(2.0 * d / 256.0 * p - d);
+    std::vector<double> stretch(256 * 128);
+    for (int span = 1; span < 256; ++span)
+        for (int d = 0; d < 128; ++d) {
+            const int t = shift[d], mn = 0, mx = span;
+            stretch[size_t(span) * 128 + size_t(d)] = double((mx + t) - (mn - t)) / double(mx - mn);
+        }
+    RunPixelKernelPooled(factory, [&](F& f) {
+        if (KeepsItsColour(f)) return;
+        const int b = f.Src(F::kBlue), g = f.Src(F::kGreen), r = f.Src(F::kRed);
+        const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+        const int d = std::min(255 - mx, mn);
+        const int t = shift[d];
+        const double s = stretch[size_t(mx - mn) * 128 + size_t(d)];
+        for (int c = 0; c < 3; ++c) f.PutChannel(c, int(s * (f.Src(c) - mn) + (mn - t)));
+    });
 }
 
 void Balance(F& f)
@@ -172,7 +196,7 @@ void Quantize(F& f)
 FilterImageRunner ColorFilterRunner(int index)
 {
     static const FilterImageRunner kRunners[] = {
-        RunFilterKernel<Boost>,     RunFilterKernel<Saturation>, RunFilterKernel<Balance>,
+        RunFilterKernel<Boost>,     RunSaturation,               RunFilterKernel<Balance>,
         RunFilterKernel<Contrast>,  RunFilterKernel<Sharpen>,    RunFilterKernel<Antialias>,
         RunFilterKernel<Colorize>,  RunShift,      RunFilterKernel<Solarize>,
         RunFilterKernel<Quantize>,
