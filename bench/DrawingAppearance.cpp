@@ -1,9 +1,11 @@
 // The appearance stages of a drawing object: the multi-point gradient, the
-// perspective warp and the lighting model, each on one core.
+// perspective warp and the lighting model, each on one core; the warp on the
+// worker pool too.
 
 #include "objects/MultiGradient.h"
 #include "objects/PerspectiveTrans.h"
 #include "objects/SurfaceLight.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,9 +42,11 @@ void BM_MultiGradientApply(benchmark::State& state)
 }
 BENCHMARK(BM_MultiGradientApply)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// Target: at most 150 ms for 4000 × 3000 with bilinear sampling.
+// Target: at most 150 ms for 4000 × 3000 with bilinear sampling on one
+// thread. Argument: threads, 0 for one per core.
 void BM_PerspectiveBilinear(benchmark::State& state)
 {
+    CWorkerPool::Shared().SetThreadCount(int(state.range(0)));
     const int width = 4000, height = 3000;
     const std::vector<BYTE> source = Picture(width, height, 4);
     const std::vector<BYTE> sourceAlpha = Picture(width, height, 1);
@@ -54,8 +58,9 @@ void BM_PerspectiveBilinear(benchmark::State& state)
     }
     state.counters["per_pixel"] = benchmark::Counter(double(width) * height * state.iterations(),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CWorkerPool::Shared().SetThreadCount(0);
 }
-BENCHMARK(BM_PerspectiveBilinear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerspectiveBilinear)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Three lights (directional, point, spot) over a bumpy height map.
 void BM_SurfaceLightShade(benchmark::State& state)

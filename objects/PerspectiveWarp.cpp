@@ -3,11 +3,13 @@
 #include "objects/PerspectiveTrans.h"
 
 #include "objects/PixelRows.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -114,43 +116,114 @@ VS_WARP_INLINE void Sample(const WarpBuffers& b, double u, double v, BYTE* out, 
     }
 }
 
-// Backward mapping through the inverse matrix. Numerators and denominator
-// advance along the row; a denominator of exactly 0 keeps the previous
-// pixel's source position.
-template <bool Bilinear>
-VS_WARP_INLINE void WarpBgra(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b)
+// The source position a pixel with a denominator of exactly 0 keeps: that of
+// the last pixel before row y (in reading order) whose denominator was not 0,
+// (0, 0) when there is none. Numerators and denominator advance along each
+// row as the warp advances them.
+void PositionBeforeRow(const double* n, int y, int width, double& u, double& v)
 {
-    const double* n = inverse.m;
-    double u = 0, v = 0;
-    for (int y = 0; y < b.height; ++y) {
-        BYTE* out = BgraRowFromTop(b.destinationPixels, b.width, b.height, y);
-        BYTE* outAlpha = b.destinationAlpha ? b.destinationAlpha + size_t(y) * b.width : nullptr;
-        double nx = n[1] * y + n[2], ny = n[4] * y + n[5], w = n[7] * y + n[8];
-        for (int x = 0; x < b.width; ++x, out += 4) {
-            if (w == 1) {
-                u = nx;
-                v = ny;
-            } else if (w != 0) {
-                u = nx / w;
-                v = ny / w;
+    u = v = 0;
+    for (int row = y - 1; row >= 0; --row) {
+        double nx = n[1] * row + n[2], ny = n[4] * row + n[5], w = n[7] * row + n[8];
+        double lastX = 0, lastY = 0, lastW = 0;
+        for (int x = 0; x < width; ++x) {
+            if (w != 0) {
+                lastX = nx;
+                lastY = ny;
+                lastW = w;
             }
-            Sample<Bilinear>(b, u, v, out, outAlpha ? outAlpha + x : nullptr);
             nx += n[0];
             ny += n[3];
             w += n[6];
         }
+        if (lastW == 1) {
+            u = lastX;
+            v = lastY;
+            return;
+        }
+        if (lastW != 0) {
+            u = lastX / lastW;
+            v = lastY / lastW;
+            return;
+        }
+    }
+}
+
+// Backward mapping through the inverse matrix, rows first .. last - 1.
+// Numerators and denominator advance along the row; a denominator of
+// exactly 0 keeps the previous pixel's source position. A row's positions
+// are worked out first, the quotients side by side, then sampled.
+template <bool Bilinear>
+VS_WARP_INLINE void WarpRows(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b, int first, int last)
+{
+    const double* n = inverse.m;
+    double u, v;
+    PositionBeforeRow(n, first, b.width, u, v);
+    const size_t width = size_t(b.width);
+    std::vector<double> positions(4 * width);
+    double* us = positions.data();
+    double* vs = us + width;
+    double* ws = vs + width;
+    double* ys = ws + width;
+    for (int y = first; y < last; ++y) {
+        double nx = n[1] * y + n[2], ny = n[4] * y + n[5], w = n[7] * y + n[8];
+        bool anyZero = false;
+        for (size_t x = 0; x < width; ++x) {
+            us[x] = nx;
+            ys[x] = ny;
+            ws[x] = w;
+            anyZero |= w == 0;
+            nx += n[0];
+            ny += n[3];
+            w += n[6];
+        }
+        for (size_t x = 0; x < width; ++x) {
+            // A denominator of 1 divides exactly too.
+            vs[x] = ys[x] / ws[x];
+            us[x] = us[x] / ws[x];
+        }
+        if (anyZero) {
+            for (size_t x = 0; x < width; ++x) {
+                if (ws[x] == 0) {
+                    us[x] = u;
+                    vs[x] = v;
+                }
+                u = us[x];
+                v = vs[x];
+            }
+        } else {
+            u = us[width - 1];
+            v = vs[width - 1];
+        }
+        BYTE* out = BgraRowFromTop(b.destinationPixels, b.width, b.height, y);
+        BYTE* outAlpha = b.destinationAlpha ? b.destinationAlpha + size_t(y) * b.width : nullptr;
+        for (size_t x = 0; x < width; ++x, out += 4)
+            Sample<Bilinear>(b, us[x], vs[x], out, outAlpha ? outAlpha + x : nullptr);
     }
 }
 
 // Bilinear sampling is compiled twice, for the baseline and for AVX2, and
 // the loader picks the one the processor runs; both give the same bits.
-__attribute__((target_clones("avx2", "default"))) void WarpBilinear(const CPerspectiveTrans::Matrix& inverse,
-                                                                    const WarpBuffers& b)
+__attribute__((target_clones("avx2", "default"))) void WarpRowsBilinear(const CPerspectiveTrans::Matrix& inverse,
+                                                                        const WarpBuffers& b, int first, int last)
 {
-    WarpBgra<true>(inverse, b);
+    WarpRows<true>(inverse, b, first, last);
 }
 
-void WarpNearest(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b) { WarpBgra<false>(inverse, b); }
+void WarpRowsNearest(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b, int first, int last)
+{
+    WarpRows<false>(inverse, b, first, last);
+}
+
+// Every row is computed from the matrix alone (and, for a pixel whose
+// denominator is 0, the rows before it): bands of rows run on the pool.
+void WarpBands(const CPerspectiveTrans::Matrix& inverse, const WarpBuffers& b, bool bilinear)
+{
+    CWorkerPool::Shared().ForBands(size_t(b.height), CWorkerPool::RowsPerBand(size_t(b.width)),
+                                   [&](size_t first, size_t last) {
+        (bilinear ? WarpRowsBilinear : WarpRowsNearest)(inverse, b, int(first), int(last));
+    });
+}
 
 // A unit-scale axis-aligned copy, mirror or quarter turn samples whole pixels.
 bool IsNearUnitOrZero(double value)
@@ -173,8 +246,7 @@ void CPerspectiveTrans::Warp(const BYTE* sourceAlpha, BYTE* destinationAlpha, co
         return;
     }
     const double* m = m_forward.m;
-    if (IsNearUnitOrZero(m[0]) && IsNearUnitOrZero(m[1]) && IsNearUnitOrZero(m[3]) && IsNearUnitOrZero(m[4]))
-        WarpNearest(inverse, buffers);
-    else
-        WarpBilinear(inverse, buffers);
+    const bool wholePixels =
+        IsNearUnitOrZero(m[0]) && IsNearUnitOrZero(m[1]) && IsNearUnitOrZero(m[3]) && IsNearUnitOrZero(m[4]);
+    WarpBands(inverse, buffers, !wholePixels);
 }
