@@ -1,11 +1,12 @@
-// Neighbourhood operations of the float image and the disc morphology, one
-// thread each. Goals: a box dilation 101 wide on a 4000 × 3000 plane within
-// 1.5× the time of one 3 wide; the disc expansion at radius 40 within 3× the
-// time at radius 2 on 12 MP BGRA. The streamline smoothing (da 30, 2 MP) is
+// Neighbourhood operations of the float image and the disc morphology.
+// Goals: a box dilation 101 wide on a 4000 × 3000 plane within 1.5× the time
+// of one 3 wide; the disc expansion at radius 40 within 2× the time at
+// radius 2 on 12 MP BGRA, on one thread and on the worker pool. The streamline smoothing (da 30, 2 MP) is
 // reported per direction so that a later regression shows.
 
 #include "engine/imaging/AnisotropicSmoothing.h"
 #include "engine/imaging/FloatImg.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,8 +57,10 @@ void BM_DilateBox(benchmark::State& state)
 }
 BENCHMARK(BM_DilateBox)->Arg(3)->Arg(101)->Unit(benchmark::kMillisecond);
 
+// Arguments: radius, threads (0 for one per core).
 void BM_DiscExpand(benchmark::State& state)
 {
+    CWorkerPool::Shared().SetThreadCount(int(state.range(1)));
     const int w = 4000, h = 3000;
     const std::vector<BYTE> original = ScenePixels(w, h);
     std::vector<BYTE> pixels = original;
@@ -70,8 +73,9 @@ void BM_DiscExpand(benchmark::State& state)
         benchmark::DoNotOptimize(pixels.data());
     }
     state.SetItemsProcessed(state.iterations() * w * h);
+    CWorkerPool::Shared().SetThreadCount(0);
 }
-BENCHMARK(BM_DiscExpand)->Arg(2)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscExpand)->ArgsProduct({{2, 40}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BlurAnisotropicStreamlines(benchmark::State& state)
 {

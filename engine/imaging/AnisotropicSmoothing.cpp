@@ -3,14 +3,16 @@
 //
 // The disc operations keep a ring of r + 1 rows and, per column, its
 // extremum over rows j - l .. j + l for every l, updated by one row per
-// output row. An output row then takes, offset by offset, the column
+// output row; bands of output rows run side by side on the worker pool. An output row then takes, offset by offset, the column
 // extremum of the disc's half-height at that offset. Both passes are plain
 // loops over whole rows of bytes, so they vectorise.
 
 #include "engine/imaging/AnisotropicSmoothing.h"
 
 #include "engine/imaging/FloatImg.h"
+#include "platform/framework/PixelMemory.h"
 #include "platform/framework/VectorClones.h"
+#include "platform/framework/WorkerPool.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinThread.h"
 
@@ -113,39 +115,80 @@ VS_VECTOR_INLINE void PickAcrossDisc(const BYTE* const* elements, const int* hei
         PickPair<Op>(out, elements[heights[d]] - d, elements[heights[d]] + d, width);
 }
 
-// Working memory of one disc operation, allocated whole before any pixel
-// changes.
+// Columns of a strip of one output row.
+constexpr size_t kStripColumns = 256;
+
+// Working memory of one band of a disc operation.
 struct DiscWork {
-    std::vector<int> heights;        // h(dx) at dx + r
-    std::vector<BYTE> ringBytes;     // r + 1 rows
-    std::vector<BYTE*> ring;         // ring slot l: row j + l
+    std::vector<const BYTE*> ring;   // ring slot l: row j + l of the values
     std::vector<BYTE> elementBytes;  // r + 1 rows of at least width + 2r bytes
     std::vector<BYTE*> elements;     // element l of every column, r columns of margin each side
-    std::vector<BYTE> output;
 
-    bool Allocate(int radius, size_t width)
+    DiscWork(int radius, size_t width, BYTE neutral)
     {
-        try {
-            // Rows a whole number of cache lines apart plus one, so that the
-            // rows read together do not compete for the same cache sets.
-            const size_t slots = size_t(radius) + 1;
-            const size_t widened = (width + 2 * size_t(radius) + 63) / 64 * 64 + 64;
-            heights.resize(2 * slots - 1);
-            ringBytes.resize(slots * widened);
-            ring.resize(slots);
-            elementBytes.resize(slots * widened);
-            elements.resize(slots);
-            output.resize(width);
-            for (size_t l = 0; l < slots; ++l) {
-                ring[l] = ringBytes.data() + l * widened;
-                elements[l] = elementBytes.data() + l * widened + radius;
-            }
-            return true;
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
+        // Rows a whole number of cache lines apart plus one, so that the
+        // rows read together do not compete for the same cache sets.
+        const size_t slots = size_t(radius) + 1;
+        const size_t widened = (width + 2 * size_t(radius) + 63) / 64 * 64 + 64;
+        ring.resize(slots);
+        elementBytes.assign(slots * widened, neutral);
+        elements.resize(slots);
+        for (size_t l = 0; l < slots; ++l)
+            elements[l] = elementBytes.data() + l * widened + radius;
     }
 };
+
+// Output rows first .. last - 1 of the disc operation over the values plane
+// into the result plane. The column extrema start from the rows around the
+// band, as the rows before it would have left them.
+template <class Op>
+void DiscBand(const BYTE* values, const BYTE* neutralRow, int width, int height, int r, const int* halfHeights,
+              int first, int last, BYTE* result)
+{
+    const size_t w = size_t(width);
+    DiscWork work(r, w, Op::kNeutral);
+    auto row = [&](long long y) { return y >= 0 && y < height ? values + size_t(y) * w : neutralRow; };
+    for (int l = 0; l <= r; ++l)
+        work.ring[size_t(l)] = row((long long)first - 1 + l);
+    std::memcpy(work.elements[0], work.ring[0], w);
+    for (int l = 1; l <= r; ++l) {
+        const BYTE* above = row((long long)first - 1 - l);
+        const BYTE* below = work.ring[size_t(l)];
+        for (size_t x = 0; x < w; ++x)
+            work.elements[l][x] = Op::Pick(work.elements[l - 1][x], Op::Pick(above[x], below[x]));
+    }
+    // A row is done strip by strip, so that the elements and ring rows a
+    // strip works on stay in the core's nearest cache: a strip's columns are
+    // brought up to date, then the outputs whose disc reaches no further
+    // right are picked (those further left were updated by earlier strips).
+    const size_t slots = size_t(r) + 1;
+    std::vector<BYTE*> elements(slots);
+    std::vector<const BYTE*> ring(slots);
+    auto shifted = [&](size_t x0) {
+        for (size_t l = 0; l < slots; ++l) {
+            elements[l] = work.elements[l] + x0;
+            ring[l] = work.ring[l] + x0;
+        }
+    };
+    for (int j = first; j < last; ++j) {
+        std::rotate(work.ring.begin(), work.ring.begin() + 1, work.ring.end());
+        work.ring[size_t(r)] = row((long long)j + r);
+        BYTE* out = result + size_t(j) * w;
+        size_t picked = 0;  // outputs done
+        for (size_t x0 = 0; x0 < w; x0 += kStripColumns) {
+            const size_t columns = std::min(kStripColumns, w - x0);
+            const size_t end = x0 + columns == w ? w : std::max(x0 + columns, size_t(r)) - size_t(r);
+            shifted(x0);
+            VsRunVectorised([&]() VS_INLINE_LAMBDA { UpdateColumnExtrema<Op>(elements.data(), ring.data(), r, columns); });
+            if (end <= picked) continue;
+            shifted(picked);
+            VsRunVectorised([&]() VS_INLINE_LAMBDA {
+                PickAcrossDisc<Op>(elements.data(), halfHeights, r, end - picked, out + picked);
+            });
+            picked = end;
+        }
+    }
+}
 
 template <class Op>
 void DiscExtremum(BYTE* pixels, int width, int height, int radius, int channel, int bytesPerPixel)
@@ -159,45 +202,52 @@ void DiscExtremum(BYTE* pixels, int width, int height, int radius, int channel, 
     std::optional<CWaitCursor> waitCursor;
     if (AfxGetThread()) // only the user-interface thread owns the cursor
         waitCursor.emplace();
-    DiscWork work;
-    if (!work.Allocate(r, size_t(width)))
-        return;
-    CAnisotropicSmoothing::DiscHalfWidths(work.heights.data(), r, r);
     const size_t w = size_t(width);
     const size_t pitch = w * size_t(bytesPerPixel);
-    std::fill(work.elementBytes.begin(), work.elementBytes.end(), Op::kNeutral);
-
-    auto loadSlot = [&](int slot, int row) {
-        if (row < height)
-            CAnisotropicSmoothing::ExtractRow(pixels, width, 0, row, width, work.ring[slot], channel, bytesPerPixel);
-        else
-            std::memset(work.ring[slot], Op::kNeutral, w);
-    };
-    std::memset(work.ring[0], Op::kNeutral, w);
-    for (int l = 1; l <= r; ++l) {
-        loadSlot(l, l - 1);
-        for (size_t x = 0; x < w; ++x)
-            work.elements[l][x] = Op::Pick(work.elements[l - 1][x], work.ring[l][x]);
-    }
-
-    const int* halfHeights = work.heights.data() + r; // h(d) for d = 0 .. r
-    for (int j = 0; j < height; ++j) {
-        std::rotate(work.ring.begin(), work.ring.begin() + 1, work.ring.end());
-        loadSlot(r, j + r);
-        VsRunVectorised([&]() VS_INLINE_LAMBDA {
-            UpdateColumnExtrema<Op>(work.elements.data(), work.ring.data(), r, w);
-            PickAcrossDisc<Op>(work.elements.data(), halfHeights, r, w, work.output.data());
+    CWorkerPool& pool = CWorkerPool::Shared();
+    const size_t rowsPerBand = CWorkerPool::RowsPerBand(pitch);
+    // The values the disc reads and the results, one byte a pixel: bands
+    // read rows beyond their own, so nothing is written back before every
+    // band has ended (nor at all when memory runs out).
+    const VsPixelBuffer values(w * size_t(height)), result(w * size_t(height));
+    if (!values || !result)
+        return;
+    std::vector<BYTE> neutralRow;
+    std::vector<int> halfWidths;
+    try {
+        neutralRow.assign(w, Op::kNeutral);
+        halfWidths.resize(2 * size_t(r) + 1);
+        pool.ForBands(size_t(height), rowsPerBand, [&](size_t first, size_t last) {
+            for (size_t y = first; y < last; ++y)
+                CAnisotropicSmoothing::ExtractRow(pixels, width, 0, int(y), width, values.Data() + y * w, channel,
+                                                  bytesPerPixel);
         });
-        BYTE* line = pixels + size_t(j) * pitch;
-        const int byte = SelectedByte(channel);
-        for (size_t x = 0; x < w; ++x) {
-            BYTE* p = line + x * size_t(bytesPerPixel);
-            if (channel == 0)
-                p[0] = p[1] = p[2] = work.output[x];
-            else
-                p[byte] = work.output[x];
-        }
+        CAnisotropicSmoothing::DiscHalfWidths(halfWidths.data(), r, r);
+        // Each band first rebuilds the column extrema of the r rows around
+        // its start, about as much work as r / 2 rows: bands are made tall
+        // enough that this stays small beside them.
+        const size_t discRows = std::max(rowsPerBand, size_t(r) * 2);
+        pool.ForBands(size_t(height), discRows, [&](size_t first, size_t last) {
+            DiscBand<Op>(values.Data(), neutralRow.data(), width, height, r, halfWidths.data() + r, int(first),
+                         int(last), result.Data());
+        });
+    } catch (const std::bad_alloc&) {
+        return;
     }
+    const int byte = SelectedByte(channel);
+    pool.ForBands(size_t(height), rowsPerBand, [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            BYTE* line = pixels + y * pitch;
+            const BYTE* from = result.Data() + y * w;
+            for (size_t x = 0; x < w; ++x) {
+                BYTE* p = line + x * size_t(bytesPerPixel);
+                if (channel == 0)
+                    p[0] = p[1] = p[2] = from[x];
+                else
+                    p[byte] = from[x];
+            }
+        }
+    });
 }
 
 } // namespace
