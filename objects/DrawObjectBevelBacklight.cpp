@@ -11,6 +11,7 @@
 #include "objects/ShrunkImage.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
@@ -41,6 +42,136 @@ void PlaceShrunk(const CShrunkImage& copy, int ox, int oy, BYTE* image, BYTE* ma
         }
     });
 }
+
+// a / b, in 32 bits when both fit: the same quotient at a fraction of the cost.
+inline uint64_t Quotient(uint64_t a, uint64_t b)
+{
+    return (a | b) >> 32 ? a / b : uint64_t(uint32_t(a) / uint32_t(b));
+}
+
+// Sums of B, G, R and P along the rays from the pixels of one row, and how
+// many pixels each ray took: in 32 bits while every sum fits, in 64 beyond.
+struct RaySums {
+    RaySums(int width, bool wide) : wide(wide), width(size_t(width))
+    {
+        if (wide)
+            wideSums.resize(this->width * 5);
+        else
+            narrowSums.resize(this->width * 5);
+    }
+    // Channel c (4 for the count) of column x.
+    uint64_t At(int c, int x) const
+    {
+        const size_t i = size_t(c) * width + size_t(x);
+        return wide ? wideSums[i] : narrowSums[i];
+    }
+    bool wide;
+    size_t width;
+    std::vector<uint32_t> narrowSums;
+    std::vector<uint64_t> wideSums;
+};
+
+// The walk from a pixel: step k reads the pixel at (x − k cos, y − k sin),
+// or for a zoom at (cx, cy) + (1 − k / 100) × ((x, y) − (cx, cy)), each
+// coordinate truncated, and the walk ends at the first step outside the
+// image. Along a walk each coordinate moves one way only, so the steps
+// inside are the first ones: a row's walks are summed step by step, every
+// step adding the pixels whose walk is still inside, in any order, as the
+// sums are integers. The row of a step is the same for the whole row.
+struct RayWalk {
+    const uint32_t* packed;
+    int W, H, cx, cy;
+    bool zoom;
+    int steps;
+    const float* step;   // the zoom factor, or the distance along x
+    const float* stepY;  // the distance along y
+
+    // A 32-bit sum holds this many steps of 255.
+    static constexpr size_t kSteps32 = 0xFFFFFFFFu / 255;
+    bool NeedsWideSums() const { return size_t(steps) > kSteps32; }
+
+    void SumRow(int y, RaySums& sums) const
+    {
+        if (sums.wide)
+            SumRow(y, sums.wideSums.data());
+        else
+            SumRow(y, sums.narrowSums.data());
+    }
+
+    template <class Sum>
+    void SumRow(int y, Sum* sums) const
+    {
+        const size_t w = size_t(W);
+        Sum* const b = sums;
+        Sum* const g = sums + w;
+        Sum* const r = sums + 2 * w;
+        Sum* const p = sums + 3 * w;
+        Sum* const count = sums + 4 * w;
+        const uint32_t* own = packed + size_t(y) * w;
+        // Step 0 is the pixel itself, for every walk: it sets the sums.
+        VsRunVectorised([&]() VS_INLINE_LAMBDA {
+            for (size_t x = 0; x < w; ++x) {
+                const uint32_t v = own[x];
+                b[x] = v & 0xFF;
+                g[x] = (v >> 8) & 0xFF;
+                r[x] = (v >> 16) & 0xFF;
+                p[x] = v >> 24;
+                count[x] = 1;
+            }
+        });
+        for (int k = 1; k < steps; ++k) {
+            const float fy = zoom ? step[size_t(k)] * (y - cy) + cy : y - stepY[size_t(k)];
+            if (!(fy > -1.0f && fy < H)) break;  // every walk of the row has left
+            const uint32_t* row = packed + size_t(int(fy)) * w;
+            const float a = step[size_t(k)];
+            VsRunVectorised([&]() VS_INLINE_LAMBDA {
+                if (zoom)
+                    AddRow(row, W, [this, a](int x) VS_INLINE_LAMBDA { return a * (x - cx) + cx; }, b, g, r, p, count);
+                else
+                    AddRow(row, W, [a](int x) VS_INLINE_LAMBDA { return x - a; }, b, g, r, p, count);
+            });
+        }
+    }
+
+    // Adds one step of every walk still inside, its pixels in row.
+    template <class Sum, class Column>
+    VS_VECTOR_INLINE static void AddRow(const uint32_t* row, int W, Column column, Sum* __restrict b,
+                                        Sum* __restrict g, Sum* __restrict r, Sum* __restrict p,
+                                        Sum* __restrict count)
+    {
+        // The columns inside are one run, as the column moves one way along
+        // the row too.
+        auto inside = [&](int x) VS_INLINE_LAMBDA {
+            const float fx = column(x);
+            return fx > -1.0f && fx < W;
+        };
+        int first = 0, last = W;
+        while (first < last && !inside(first)) ++first;
+        while (last > first && !inside(last - 1)) --last;
+        // Their words fetched in blocks, then spread over the sums side by side.
+        constexpr int kBlock = 256;
+        int columns[kBlock];
+        uint32_t words[kBlock];
+        for (int x0 = first; x0 < last; x0 += kBlock) {
+            const int n = std::min(kBlock, last - x0);
+            for (int j = 0; j < n; ++j) columns[j] = int(column(x0 + j));
+            for (int j = 0; j < n; ++j) words[j] = row[columns[j]];
+            Sum* bb = b + x0;
+            Sum* gg = g + x0;
+            Sum* rr = r + x0;
+            Sum* pp = p + x0;
+            Sum* cc = count + x0;
+            for (int j = 0; j < n; ++j) {
+                const uint32_t v = words[j];
+                bb[j] += v & 0xFF;
+                gg[j] += (v >> 8) & 0xFF;
+                rr[j] += (v >> 16) & 0xFF;
+                pp[j] += v >> 24;
+                cc[j] += 1;
+            }
+        }
+    }
+};
 } // namespace
 
 void CDrawObject::BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int source)
@@ -107,44 +238,20 @@ void CDrawObject::BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int s
                 packed[size_t(y) * W + x] = uint32_t(row[0]) | uint32_t(row[1]) << 8 | uint32_t(row[2]) << 16 |
                                             uint32_t(P[size_t(y) * W + x]) << 24;
         }
-        // Sums of B, G, R and P along the ray from (x, y), and their count.
-        auto walk = [&](int x, int y, long long sum[4]) {
-            long long count = 0;
-            for (int k = 0; k < steps; ++k) {
-                int px = x, py = y;
-                if (k > 0) {
-                    float fx, fy;
-                    if (rays == RAYS_ZOOM) {
-                        fx = step[size_t(k)] * (x - cx) + cx;
-                        fy = step[size_t(k)] * (y - cy) + cy;
-                    } else {
-                        fx = x - step[size_t(k)];
-                        fy = y - stepY[size_t(k)];
-                    }
-                    if (!(fx > -1.0f && fx < W && fy > -1.0f && fy < H)) break;
-                    px = int(fx);
-                    py = int(fy);
-                }
-                const uint32_t w = packed[size_t(py) * W + px];
-                sum[0] += w & 0xFF;
-                sum[1] += (w >> 8) & 0xFF;
-                sum[2] += (w >> 16) & 0xFF;
-                sum[3] += w >> 24;
-                ++count;
-            }
-            return count;
-        };
+        const RayWalk walk = {packed, W, H, cx, cy, rays == RAYS_ZOOM, steps, step.data(), stepY.data()};
         CWorkerPool::Shared().ForBands(size_t(H), CWorkerPool::RowsPerBand(size_t(W) * 4 * size_t(std::min(steps, 64))),
                                        [&](size_t first, size_t last) {
+            RaySums sums(W, walk.NeedsWideSums());
             for (int y = int(first); y < int(last); ++y) {
+                walk.SumRow(y, sums);
                 for (int x = 0; x < W; ++x) {
-                    long long sum[4] = {0, 0, 0, 0};
-                    const long long count = walk(x, y, sum);
-                    const long long sumP = sum[3];
-                    const int averageP = int(sumP / count);
+                    // The average of each channel along the ray.
+                    int average[4];
+                    for (int ch = 0; ch < 4; ++ch) average[ch] = int(Quotient(sums.At(ch, x), sums.At(4, x)));
+                    const int averageP = average[3];
                     BYTE* pixel = BgraRowFromTop(out, W, H, y) + size_t(x) * 4;
                     if (source == SOURCE_BLUR) {
-                        for (int ch = 0; ch < 3; ++ch) pixel[ch] = ToByte(pixel[ch] * (1 - I) + int(sum[ch] / count) * I);
+                        for (int ch = 0; ch < 3; ++ch) pixel[ch] = ToByte(pixel[ch] * (1 - I) + average[ch] * I);
                         pixel[3] = ToByte(pixel[3] * (1 - I) + averageP * I);
                     } else {
                         const double T = std::min(1.0, averageP / 255.0 * I);
@@ -152,7 +259,7 @@ void CDrawObject::BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int s
                         const double A = (1 - T) * a0 + T;
                         if (A > 0) {
                             for (int ch = 0; ch < 3; ++ch)
-                                pixel[ch] = ToByte((pixel[ch] * a0 * (1 - T) + int(sum[ch] / count) * T) / A);
+                                pixel[ch] = ToByte((pixel[ch] * a0 * (1 - T) + average[ch] * T) / A);
                         }
                         pixel[3] = ToByte(std::min(255.0, A * 255));
                     }
