@@ -6,6 +6,7 @@
 #include "raster/TwoPassScale.h"
 
 #include "common/PinnedPictures.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -255,8 +256,8 @@ TEST(GaussianBlur, PassesMatchTheFullKernelSumWhateverItsWidth)
 }
 
 // A photo-like plane with a black and a white block, so that every case sees
-// edges, flat areas and noise; blurred at one thread and at eight it gives
-// the bytes this build was checked with.
+// edges, flat areas and noise; blurred at one thread and at eight, and on the
+// baseline path, it gives the bytes this build was checked with.
 TEST(GaussianBlur, PinnedBytesAtOneAndEightThreads)
 {
     struct Case {
@@ -276,9 +277,11 @@ TEST(GaussianBlur, PinnedBytesAtOneAndEightThreads)
         for (int y = c.height / 4; y < c.height / 2; ++y)
             for (int x = c.width / 5; x < c.width / 2; ++x)
                 plane[size_t(y) * c.width + x] = y < c.height * 3 / 8 ? 0 : 255;
-        for (int threads : {1, 8}) {
-            CWorkerPool::Shared().SetThreadCount(threads);
+        for (int threads : {1, 8, -1}) {
+            CWorkerPool::Shared().SetThreadCount(std::abs(threads));
+            vsvector::g_forceBaseline = threads < 0;
             const Plane out = Blurred(plane, c.width, c.height, c.radius, c.direction, c.profile, c.downsample);
+            vsvector::g_forceBaseline = false;
             EXPECT_EQ(Digest(out), c.digest) << c.width << " x " << c.height << " radius " << c.radius
                                              << " threads " << threads;
         }

@@ -6,6 +6,7 @@
 #include "objects/DrawObject.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Random.h"
+#include "platform/framework/VectorClones.h"
 #include "tests/objects/BevelFixtures.h"
 #include "tests/objects/RenderFixtures.h"
 
@@ -149,8 +150,8 @@ TEST(Bevel, EveryKindIsTheSameAtOneAndEightThreads)
 }
 
 // The extrusions and backlights at the widths users pick on a disc large
-// enough for several bands, at one thread and at eight: the bytes this build
-// was checked with (digests of image and mask).
+// enough for several bands, at one thread and at eight, and on the baseline
+// path: the bytes this build was checked with (digests of image and mask).
 TEST(Bevel, WideExtrusionsAndBacklightsArePinned)
 {
     const struct {
@@ -163,9 +164,10 @@ TEST(Bevel, WideExtrusionsAndBacklightsArePinned)
         {BEVEL_BACKLIGHTOUTLN, 8, 1310370498821784294ull},   {BEVEL_BACKLIGHTZOOM, 8, 6721479785564624784ull},
     };
     for (const auto& c : cases)
-        for (int threads : {1, 8}) {
+        for (int threads : {1, 8, -1}) {
             uint64_t digest = 0;
-            WithThreads(threads, [&] {
+            vsvector::g_forceBaseline = threads < 0;
+            WithThreads(std::abs(threads), [&] {
                 BevelPicture p(320, 200, true, RGB(40, 80, 120));
                 p.Pattern();
                 p.o.BevelType = c.kind;
@@ -174,6 +176,7 @@ TEST(Bevel, WideExtrusionsAndBacklightsArePinned)
                 p.o.ApplyBevel(p.mask.data(), p.o.RenderedImage);
                 digest = ImageAndMask(p);
             });
+            vsvector::g_forceBaseline = false;
             EXPECT_EQ(digest, c.digest) << c.kind << " width " << c.width << " threads " << threads;
         }
 }

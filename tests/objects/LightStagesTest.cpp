@@ -4,12 +4,14 @@
 #include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"
+#include "platform/framework/VectorClones.h"
 #include "raster/ISImageEx.h"
 #include "tests/objects/BevelFixtures.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -193,14 +195,15 @@ TEST_F(ReliefFiles, ShadingIsTheSameOnOneThreadAndMany)
 }
 
 // Three lights over the tiled relief, with and without the object's own
-// brightness as bumps, at one thread and at eight: the bytes this build was
-// checked with.
+// brightness as bumps, at one thread and at eight, and on the baseline path:
+// the bytes this build was checked with.
 TEST_F(ReliefFiles, ThreeLightsOverTheReliefArePinned)
 {
     const uint64_t golden[2] = {13750756480658929664ull, 14782236479393479174ull};
     for (int bump = 0; bump < 2; ++bump)
-        for (int threads : {1, 8})
-            WithThreads(threads, [&] {
+        for (int threads : {1, 8, -1})
+            WithThreads(std::abs(threads), [&] {
+                vsvector::g_forceBaseline = threads < 0;
                 LitPicture p(200, 150);
                 CSurfaceLightItem spot;
                 spot.type = CSurfaceLightItem::SPOT;
@@ -215,6 +218,7 @@ TEST_F(ReliefFiles, ThreeLightsOverTheReliefArePinned)
                 p.o.LightMapDepth = 200;
                 p.o.Bump3D = bump;
                 p.Lit();
+                vsvector::g_forceBaseline = false;
                 EXPECT_EQ(Digest(p.o.RenderedImage.GetBits(), p.o.RenderedImage.ByteCount()), golden[bump])
                     << "bump " << bump << " threads " << threads;
             });

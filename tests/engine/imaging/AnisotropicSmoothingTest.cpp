@@ -1,12 +1,14 @@
 #include "engine/imaging/AnisotropicSmoothing.h"
 
 #include "common/PinnedPictures.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 using torvane::CAnisotropicSmoothing;
@@ -123,7 +125,7 @@ TEST(AnisotropicSmoothing, DiscOperationsMatchTheirDefinition)
 }
 
 // Photo-like pictures tall enough for many bands, at one thread and at
-// eight: the bytes this build was checked with.
+// eight, and on the baseline path: the bytes this build was checked with.
 TEST(AnisotropicSmoothing, DiscOperationsPinnedAtOneAndEightThreads)
 {
     struct Case {
@@ -137,13 +139,15 @@ TEST(AnisotropicSmoothing, DiscOperationsPinnedAtOneAndEightThreads)
         {331, 257, 9, 1, 3, true, 4563097952593007616ull},    {60, 500, 70, 0, 4, true, 9112141950223870613ull},
     };
     for (const Case& c : cases)
-        for (int threads : {1, 8}) {
-            CWorkerPool::Shared().SetThreadCount(threads);
+        for (int threads : {1, 8, -1}) {
+            CWorkerPool::Shared().SetThreadCount(std::abs(threads));
+            vsvector::g_forceBaseline = threads < 0;
             std::vector<BYTE> pixels = PhotoLikePicture(c.w, c.h, c.bytesPerPixel);
             if (c.expand)
                 CAnisotropicSmoothing().Expand(pixels.data(), c.w, c.h, c.radius, c.channel, c.bytesPerPixel);
             else
                 CAnisotropicSmoothing().Thin(pixels.data(), c.w, c.h, c.radius, c.channel, c.bytesPerPixel);
+            vsvector::g_forceBaseline = false;
             EXPECT_EQ(Digest(pixels), c.digest) << (c.expand ? "expand " : "thin ") << c.w << "x" << c.h << " r"
                                                 << c.radius << " threads " << threads;
         }
