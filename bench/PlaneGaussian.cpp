@@ -16,37 +16,15 @@ namespace {
 
 const int kWidth = bench::kPhotoWidth, kHeight = bench::kPhotoHeight;
 
+// Blurs `planes` copies of the picture's plane one after the other.
 // Arguments: sigma, threads.
-void BM_Ours_PlaneGaussian(benchmark::State& state)
+void BlurPlanes(benchmark::State& state, int planes)
 {
     bench::SetThreads(int(state.range(1)));
     const std::vector<BYTE>& photo = bench::Photo(1);
     std::vector<BYTE> plane(photo.size());
     for (auto _ : state) {
-        state.PauseTiming();
-        plane = photo;
-        state.ResumeTiming();
-        GaussianBlur blur;
-        blur.Apply(plane.data(), kWidth, kHeight, double(state.range(0)), 0);
-        benchmark::DoNotOptimize(plane.data());
-    }
-}
-
-void BM_Vips_PlaneGaussian(benchmark::State& state)
-{
-    const double sigma = double(state.range(0));
-    bench::RunVips(state, int(state.range(1)), 1,
-                   [sigma](VipsImage* in, VipsImage** out) { return vips_gaussblur(in, out, sigma, nullptr); });
-}
-
-// The four planes of an RGBA picture one after the other.
-void BM_Ours_PlaneGaussianRGBA(benchmark::State& state)
-{
-    bench::SetThreads(int(state.range(1)));
-    const std::vector<BYTE>& photo = bench::Photo(1);
-    std::vector<BYTE> plane(photo.size());
-    for (auto _ : state) {
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < planes; ++c) {
             state.PauseTiming();
             plane = photo;
             state.ResumeTiming();
@@ -57,12 +35,22 @@ void BM_Ours_PlaneGaussianRGBA(benchmark::State& state)
     }
 }
 
-void BM_Vips_GaussianRGBA(benchmark::State& state)
+void BM_Ours_PlaneGaussian(benchmark::State& state) { BlurPlanes(state, 1); }
+
+// libvips' Gaussian over `bands` bytes a pixel. Arguments: sigma, threads.
+void VipsGaussian(benchmark::State& state, int bands)
 {
     const double sigma = double(state.range(0));
-    bench::RunVips(state, int(state.range(1)), 4,
+    bench::RunVips(state, int(state.range(1)), bands,
                    [sigma](VipsImage* in, VipsImage** out) { return vips_gaussblur(in, out, sigma, nullptr); });
 }
+
+void BM_Vips_PlaneGaussian(benchmark::State& state) { VipsGaussian(state, 1); }
+
+// The four planes of an RGBA picture one after the other.
+void BM_Ours_PlaneGaussianRGBA(benchmark::State& state) { BlurPlanes(state, 4); }
+
+void BM_Vips_GaussianRGBA(benchmark::State& state) { VipsGaussian(state, 4); }
 
 void SigmasAndThreads(benchmark::internal::Benchmark* b)
 {
