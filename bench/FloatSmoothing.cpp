@@ -65,6 +65,9 @@ void BM_DiscExpand(benchmark::State& state)
     const std::vector<BYTE> original = ScenePixels(w, h);
     std::vector<BYTE> pixels = original;
     const int radius = int(state.range(0));
+    // Once untimed, so that every radius meets the pixel allocator with its
+    // buffers of this size already mapped, as repeated use does.
+    CAnisotropicSmoothing().Expand(pixels.data(), w, h, radius, 1, 4);
     for (auto _ : state) {
         state.PauseTiming();
         pixels = original;
