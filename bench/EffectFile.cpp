@@ -9,6 +9,7 @@
 // with no preview before it, above the host's picture in full-size images
 // (goal: at most 3).
 
+#include "bench/EffectChain.h"
 #include "engine/GraphMaster.h"
 #include "engine/NodfxFile.h"
 #include "engine/TorvaneApi.h"
@@ -37,38 +38,10 @@ const int kWidth = 4000, kHeight = 3000;
 const double kImageBytes = double(kWidth) * kHeight * 4;
 using Clock = std::chrono::steady_clock;
 
-struct NodeSetting {
-    int type;
-    int param;
-    double value;
-};
-
-// Blur Radius 4 gives the recursive blur radius 20 in a final run.
-const NodeSetting kChain[10] = {
-    {CGraphGaussianBlur::kTypeId, CGraphGaussianBlur::kRadius, 4},
-    {CGraphContrast::kTypeId, CGraphContrast::kContrast, 30},
-    {CGraphExposure::kTypeId, CGraphExposure::kRed, 0.7},
-    {CGraphInvert::kTypeId, -1, 0},
-    {CGraphStackBlur::kTypeId, CGraphStackBlur::kBlurX, 20},
-    {CGraphSigmoid::kTypeId, CGraphSigmoid::kContrast, 4},
-    {CGraphHardClip::kTypeId, CGraphHardClip::kWidth, 120},
-    {CGraphGausianRecBlur::kTypeId, CGraphGausianRecBlur::kRadius, 20},
-    {CGraphThreshold::kTypeId, CGraphThreshold::kIntensity, 0},
-    {CGraphFlip::kTypeId, CGraphFlip::kFlip, 1},
-};
-
 std::string WriteEffect()
 {
     CGraphMaster master;
-    int previous = master.m_mainImageId;
-    for (const NodeSetting& s : kChain) {
-        const int id = master.AddNode(s.type, 0, 0, nullptr);
-        if (s.param >= 0)
-            master.FindNode(id)->SetParamValue(s.param, s.value);
-        master.Connect(previous, id, 1);
-        previous = id;
-    }
-    master.Connect(previous, master.m_outputId, 1);
+    AddEffectChain(master);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -127,7 +100,7 @@ void BM_EffectFileNodesDirect(benchmark::State& state)
     std::vector<BYTE> picture = Picture();
     input.FromBGRA(picture.data(), kWidth, kHeight);
     std::vector<std::unique_ptr<CGraphNode>> nodes;
-    for (const NodeSetting& s : kChain) {
+    for (const EffectChainStep& s : kEffectChain) {
         nodes.emplace_back(master.CreateNode(s.type, 0));
         if (s.param >= 0)
             nodes.back()->SetParamValue(s.param, s.value);
@@ -144,7 +117,7 @@ void BM_EffectFileNodesDirect(benchmark::State& state)
         }
     }
     for (size_t i = 0; i < nodes.size(); ++i)
-        state.counters["ms_" + std::to_string(kChain[i].type)] = seconds[i] / state.iterations() * 1e3;
+        state.counters["ms_" + std::to_string(kEffectChain[i].type)] = seconds[i] / state.iterations() * 1e3;
 }
 BENCHMARK(BM_EffectFileNodesDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -1,6 +1,7 @@
 // An effect file written by our own code runs on a picture through the
 // library's exports alone, and gives what the same nodes give called directly.
 
+#include "bench/EffectChain.h"
 #include "engine/EndToEndEffect.h"
 #include "engine/TorvaneApi.h"
 #include "platform/framework/Time.h"
@@ -133,33 +134,9 @@ TEST(EffectFileRun, AResizeTheKitRefusesFailsTheRunWithoutABlankPicture)
 // nodes called one after the other.
 TEST(EffectFileRun, AChainGivesTheSameBytesAtAnyThreadCountAndAsItsNodes)
 {
-    struct Setting {
-        int type, param;
-        double value;
-    };
-    const Setting chain[] = {
-        {CGraphGaussianBlur::kTypeId, CGraphGaussianBlur::kRadius, 4},
-        {CGraphContrast::kTypeId, CGraphContrast::kContrast, 30},
-        {CGraphExposure::kTypeId, CGraphExposure::kRed, 0.7},
-        {CGraphInvert::kTypeId, -1, 0},
-        {CGraphStackBlur::kTypeId, CGraphStackBlur::kBlurX, 20},
-        {CGraphSigmoid::kTypeId, CGraphSigmoid::kContrast, 4},
-        {CGraphHardClip::kTypeId, CGraphHardClip::kWidth, 120},
-        {CGraphGausianRecBlur::kTypeId, CGraphGausianRecBlur::kRadius, 20},
-        {CGraphThreshold::kTypeId, CGraphThreshold::kIntensity, 0},
-        {CGraphFlip::kTypeId, CGraphFlip::kFlip, 1},
-    };
     ScopedHome home("docs");
     CGraphMaster master;
-    int previous = master.m_mainImageId;
-    for (const Setting& s : chain) {
-        const int id = master.AddNode(s.type, 0, 0, nullptr);
-        if (s.param >= 0)
-            master.FindNode(id)->SetParamValue(s.param, s.value);
-        master.Connect(previous, id, 1);
-        previous = id;
-    }
-    master.Connect(previous, master.m_outputId, 1);
+    AddEffectChain(master);
     const Bytes effect = StoreNodfx(master);
     const std::string effectPath = home.Folder().Child("chain.nodfx");
     std::ofstream(effectPath, std::ios::binary)
@@ -176,7 +153,7 @@ TEST(EffectFileRun, AChainGivesTheSameBytesAtAnyThreadCountAndAsItsNodes)
     CQuickBitmap direct;
     direct.FromBGRA(picture.data(), width, height);
     std::vector<std::unique_ptr<CGraphNode>> nodes;
-    for (const Setting& s : chain) {
+    for (const EffectChainStep& s : kEffectChain) {
         nodes.emplace_back(master.CreateNode(s.type, 0));
         if (s.param >= 0)
             nodes.back()->SetParamValue(s.param, s.value);
