@@ -5,7 +5,7 @@
 //
 //   vistrel_demo_frame [--seconds N]     (ends after N seconds; default: on close)
 
-#include "app/CommandIcons.h"
+#include "app/CommandTable.h"
 
 #include "platform/uikit/KitIcons.h"
 #include "platform/uikit/Uikit.h"
@@ -96,7 +96,7 @@ void ToolBar(UINT id, std::vector<UINT> items)
 
 void RegisterResources()
 {
-    RegisterCommandIcons();
+    RegisterCommandTable();
     VsRegisterString(kMenu, u"Vistrel ZEN\n\nDrawing\n\n\n\n");
     VsRegisterMenu(
         {kMenu,

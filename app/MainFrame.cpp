@@ -1,0 +1,141 @@
+#include "app/MainFrame.h"
+
+#include "app/Resource.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_TRAY_EXIT, &CMainFrame::OnExitCommand)
+    ON_COMMAND(ID_EXIT_PROGRAM, &CMainFrame::OnExitCommand)
+    ON_COMMAND(ID_APP_EXIT, &CMainFrame::OnExitCommand)
+    ON_COMMAND(ID_CUSTOMIZE, &CMainFrame::OnCustomize)
+    ON_MESSAGE(WM_KIT_CREATECONTROL, &CMainFrame::OnCreateControl)
+    ON_MESSAGE(WM_KIT_CONTROLCREATED, &CMainFrame::OnControlCreated)
+    ON_MESSAGE(WM_KIT_DOCKINGPANENOTIFY, &CMainFrame::OnDockingPaneNotify)
+    ON_COMMAND_RANGE(ID_THEME_OFFICE2000, ID_THEME_NATIVEXP, &CMainFrame::OnInterfaceTheme)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_THEME_OFFICE2000, ID_THEME_NATIVEXP, &CMainFrame::OnUpdateInterfaceTheme)
+    ON_COMMAND_RANGE(ID_PANETHEME_NATIVEXP, ID_PANETHEME_DEFAULT, &CMainFrame::OnPaneTheme)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PANETHEME_NATIVEXP, ID_PANETHEME_DEFAULT, &CMainFrame::OnUpdatePaneTheme)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_MEMORY, &CMainFrame::OnUpdateMemoryPane)
+END_MESSAGE_MAP()
+
+CMainFrame* GetMainFrame()
+{
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->IsKindOf(RUNTIME_CLASS(CMainFrame)))
+        return nullptr;
+    return static_cast<CMainFrame*>(main);
+}
+
+CMainFrame::CMainFrame()
+{
+    if (CWinApp* app = AfxGetApp())
+        m_bCloseToTray = static_cast<int>(app->GetProfileInt(u"Settings", u"CloseTray", 1));
+}
+
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    return CKitMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context)
+{
+    return CKitMDIFrameWnd::OnCreateClient(cs, context) ? TRUE : FALSE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CKitMDIFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    if (!CreateStatusBar() || !CreateCommandBars())
+        return -1;
+    ApplyInterfaceTheme(static_cast<int>(AfxGetApp()->GetProfileInt(u"Settings", u"IntfTheme", 2)));
+    if (!CreatePanes())
+        return -1;
+    EnterCaptureLook();
+    // The window's edges all take bars and panes in this toolkit; there is no
+    // splash window to show.
+    if (!AddMemoryPane())
+        return -1;
+    // The first-run question of the frame's timers asks once the window is up.
+    SetTimer(ID_TIMER_FIRST_RUN, 600, nullptr);
+    return 0;
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    if (!CKitMDIFrameWnd::LoadFrame(nIDResource, style, parent, context))
+        return FALSE;
+    if (CKitCommandBars* bars = GetCommandBars())
+        bars->LoadShortcuts(u"CommandBars");
+    return TRUE;
+}
+
+void CMainFrame::SaveFrameState()
+{
+    if (CKitCommandBars* bars = GetCommandBars()) {
+        bars->SaveBarState(u"CommandBars2");
+        bars->SaveShortcuts(u"CommandBars");
+    }
+    m_paneManager.SaveLayout(u"NormalLayout");
+}
+
+void CMainFrame::OnClose()
+{
+    SaveFrameState();
+    // Hiding into the tray comes with the tray icon; until then closing closes.
+    CKitMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnExitCommand()
+{
+    SaveFrameState();
+    AfxGetApp()->WriteProfileInt(u"Backup", u"Running", 0);
+    CKitMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnCustomize()
+{
+    CKitCustomizeDialog dialog(GetCommandBars(), this);
+    dialog.DoModal();
+}
+
+BOOL CMainFrame::DestroyWindow()
+{
+    if (m_pDragSink) {
+        CWnd* sink = m_pDragSink;
+        m_pDragSink = nullptr;
+        if (sink->m_hWnd)
+            sink->DestroyWindow();
+        delete sink;
+    }
+    return CKitMDIFrameWnd::DestroyWindow();
+}
+
+void CMainFrame::OnDestroy()
+{
+    KillTimer(ID_TIMER_FIRST_RUN);
+    if (m_wndStatusBar.m_hWnd)
+        m_wndStatusBar.KillTimer(ID_TIMER_MEMORY);
+    CKitMDIFrameWnd::OnDestroy();
+    m_wndTabClient.Detach();
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg)
+{
+    // The space bar is never an accelerator: a focused field of a pane takes it as typing.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE)
+        return FALSE;
+    return CKitMDIFrameWnd::PreTranslateMessage(msg);
+}
+
+CView* CMainFrame::GetActiveEditView() const
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveView() : nullptr;
+}

@@ -1,0 +1,38 @@
+#include "app/PaneContents.h"
+
+#include "app/DockPaneWnd.h"
+
+namespace {
+
+// An empty content window in the pane wrapper, for a pane whose content is not built yet.
+std::unique_ptr<CWnd> EmptyContent(CWnd* pane, LPCTSTR name)
+{
+    auto content = std::make_unique<CDockPaneWnd<CWnd>>();
+    CRect rect;
+    pane->GetClientRect(&rect);
+    if (!content->Create(nullptr, name, CDockPaneWnd<CWnd>::kStyle, rect, pane, AFX_IDW_PANE_FIRST))
+        return nullptr;
+    return content;
+}
+
+}  // namespace
+
+std::unique_ptr<CWnd> CreateQuickPaletteContent(CWnd* pane)
+{
+    return EmptyContent(pane, u"Quick Palette");
+}
+
+std::unique_ptr<CWnd> CreateOptionsContent(CWnd* pane)
+{
+    return EmptyContent(pane, u"Options");
+}
+
+std::unique_ptr<CWnd> CreatePropertiesContent(CWnd* pane)
+{
+    return EmptyContent(pane, u"Properties");
+}
+
+std::unique_ptr<CWnd> CreateTimelineContent(CWnd* pane)
+{
+    return EmptyContent(pane, u"Timeline");
+}

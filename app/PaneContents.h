@@ -1,0 +1,15 @@
+#pragma once
+// One factory per docking pane of the main window: each makes the window the
+// pane shows, as a child of the pane, the first time the pane is shown. The
+// Quick Palette's styles and library, the Options pane's after-capture
+// settings, the Properties pane and the Timeline fill their factory; until
+// then each pane shows an empty content window.
+
+#include "platform/windowing/Windowing.h"
+
+#include <memory>
+
+std::unique_ptr<CWnd> CreateQuickPaletteContent(CWnd* pane);
+std::unique_ptr<CWnd> CreateOptionsContent(CWnd* pane);
+std::unique_ptr<CWnd> CreatePropertiesContent(CWnd* pane);
+std::unique_ptr<CWnd> CreateTimelineContent(CWnd* pane);

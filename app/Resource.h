@@ -1,0 +1,83 @@
+#pragma once
+// Resource and command ids of the program's main window, in one place. The
+// ids are the program's own numbers: settings, stored layouts and the second
+// start's messages carry them, so they never change. The framework's own ids
+// (ID_FILE_NEW, ID_APP_EXIT, AFX_IDW_STATUS_BAR, ...) come from platform/windowing.
+
+#include "platform/framework/Types.h"
+
+// The main window: its title string, menu, accelerator table ("CommandBars"
+// keeps the user's changes to it) and the document template share this id.
+inline constexpr UINT IDR_MAINFRAME = 128;
+inline constexpr UINT IDR_VISTRELTYPE = 128;
+
+// Tool bars (each a tool-bar resource; bar 128 is "Standard Tools").
+inline constexpr UINT IDR_STANDARD_TOOLS = 128;
+inline constexpr UINT IDR_TOOLS = 130;
+inline constexpr UINT IDR_OBJECT_TOOLS = 147;
+// Icons of commands that sit on no tool bar, registered with the kit's image manager.
+inline constexpr UINT IDB_COMMAND_ICONS = 412;
+// Pane icons.
+inline constexpr UINT IDB_PANE_ICONS = 414;
+
+// Fly-out tool bars of tool bar 130.
+inline constexpr UINT IDR_ELLIPSE_TOOLS = 373;
+inline constexpr UINT IDR_BRUSH_TOOLS = 375;
+inline constexpr UINT IDR_RECTANGLE_TOOLS = 377;
+inline constexpr UINT IDR_PROPERTIES_TOOLS = 379;
+inline constexpr UINT IDR_PATH_TOOLS = 380;
+inline constexpr UINT IDR_ARROW_TOOLS = 381;
+inline constexpr UINT IDR_EFFECT_TOOLS = 387;
+// Pop-up bars of the menu's "Object" pop-ups.
+inline constexpr UINT IDR_BOOLEAN_BAR = 450;
+inline constexpr UINT IDR_CONVERT_BAR = 451;
+inline constexpr UINT IDR_BITMAP_BAR = 452;
+inline constexpr UINT IDR_GROUPING_BAR = 453;
+inline constexpr UINT IDR_ANCHOR_BAR = 456;
+
+// Dialog of the Options pane; the balloon's icon.
+inline constexpr UINT IDD_OPTIONS_PANE = 134;
+inline constexpr UINT IDI_TIP = 204;
+
+// Docking panes: their ids are also the string ids of their captions.
+inline constexpr UINT ID_PANE_QUICK_PALETTE = 33067;
+inline constexpr UINT ID_PANE_OPTIONS = 33068;
+inline constexpr UINT ID_PANE_TIMELINE = 33086;
+inline constexpr UINT ID_PANE_PROPERTIES = 33087;
+// Panes of the Options and Properties families that only carry an icon here.
+inline constexpr UINT ID_PANE_LIGHTS = 33077;
+inline constexpr UINT ID_PANE_LIGHTS_COMPANION = 33080;
+
+// Status bar: the memory pane, its 60-second timer (on the bar's window) and
+// the frame's first-run timer.
+inline constexpr UINT ID_INDICATOR_MEMORY = 108;
+inline constexpr UINT_PTR ID_TIMER_MEMORY = 4096;
+inline constexpr UINT_PTR ID_TIMER_FIRST_RUN = 1;
+
+// Commands the second start sends to the running one.
+inline constexpr UINT ID_SECOND_START_NEW = 33083;
+inline constexpr UINT ID_SECOND_START_OPEN = 32975;
+
+// Exit commands besides the framework's ID_APP_EXIT (57665): the tray menu's and the file menu's.
+inline constexpr UINT ID_TRAY_EXIT = 32781;
+inline constexpr UINT ID_EXIT_PROGRAM = 33124;
+
+inline constexpr UINT ID_ZOOM_COMBO = 33084;
+inline constexpr UINT ID_QUICK_TOOLS = 33085;
+inline constexpr UINT ID_CUSTOMIZE = 35001;
+
+// Theme commands.
+inline constexpr UINT ID_THEME_OFFICE2000 = 33100;
+inline constexpr UINT ID_THEME_OFFICE2003 = 33101;
+inline constexpr UINT ID_THEME_OFFICEXP = 33102;
+inline constexpr UINT ID_THEME_NATIVEXP = 33103;
+inline constexpr UINT ID_PANETHEME_NATIVEXP = 33104;
+inline constexpr UINT ID_PANETHEME_OFFICE2003 = 33105;
+inline constexpr UINT ID_PANETHEME_VISIO = 33106;
+inline constexpr UINT ID_PANETHEME_VSNET = 33107;
+inline constexpr UINT ID_PANETHEME_VS6 = 33108;
+inline constexpr UINT ID_PANETHEME_DEFAULT = 33109;
+
+// Failure texts of message handlers: "Internal application error." and "Command failed.".
+inline constexpr UINT AFX_IDP_INTERNAL_FAILURE = 61704;
+inline constexpr UINT AFX_IDP_COMMAND_FAILURE = 61705;
