@@ -1,5 +1,7 @@
 #include "engine/GraphMaster.h"
 #include "engine/GraphTestNodes.h"
+#include "common/PinnedPictures.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -397,4 +399,41 @@ TEST(GraphEvaluation, StepPreviewFitsAndStretches)
     }
     for (int x : {78, 120, 154})
         EXPECT_EQ(small.GetBits()[(size_t(10) * 155 + x) * 4 + 2], 220) << x;
+}
+
+// The run's own pictures keep their bytes whatever the number of threads: the
+// Output's placeholder (a copy of the main image with the board painted over
+// it), the step preview of a large picture, and a final run's output, which is
+// its last node's picture.
+TEST(GraphEvaluation, RunPicturesAtOneAndEightThreads)
+{
+    CTestTypes types;
+    const struct {
+        int width, height;
+        uint64_t preview;
+    } cases[] = {{1213, 907, 5631503323643271299ull}, {1500, 61, 14201234693648518611ull}, {97, 1400, 13410986670851197331ull}};
+    for (const auto& c : cases)
+        for (int threads : {1, 8}) {
+            CWorkerPool::Shared().SetThreadCount(threads);
+            CGraphMaster master;
+            const auto ids = Chain(master, {kCopy});
+            SetMain(master, c.width, c.height, 9);
+            master.ShowOutputPlaceholder();
+            CQuickBitmap painted;
+            FillImage(painted, c.width, c.height, 9);
+            painted.FillChecker(c.width / 15, 0x646464, 0x828282);
+            EXPECT_TRUE(SamePixels(*master.FindNode(2)->GetOutput(), painted)) << c.width << " threads " << threads;
+
+            CQuickBitmap preview;
+            CGraphMaster::MakeStepPreview(&preview, master.FindNode(1)->GetOutput(), 155, 135);
+            EXPECT_EQ(Digest(preview.GetBits(), size_t(preview.GetWidth()) * preview.GetHeight() * 4), c.preview)
+                << c.width << " threads " << threads;
+
+            master.RunFullNow(nullptr);
+            CQuickBitmap expected;
+            FillImage(expected, c.width, c.height, 9);
+            EXPECT_TRUE(SamePixels(*master.FindNode(2)->GetOutput(), expected)) << c.width << " threads " << threads;
+            EXPECT_FALSE(master.FindNode(ids[0])->GetOutput()->IsValid());
+        }
+    CWorkerPool::Shared().SetThreadCount(0);
 }
