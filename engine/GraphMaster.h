@@ -205,6 +205,7 @@ private:
     void FailRun(const CString& reason);
     int SweepNode(CGraphNode& node, int nodes, int& order, int& done);
     void ProcessNoInput(CGraphNode& node, int& order);
+    bool TakesLastUse(const CGraphNode& node, const CGraphNode& source) const;
     void ProcessOneInput(CGraphNode& node, int nodes, int& order, int& done, const CQuickBitmap* mask, int channel);
     void ProcessTwoInputs(CGraphNode& node, int nodes, int& order, int& done, const CQuickBitmap* mask,
                           int channel);

@@ -16,12 +16,14 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <typeinfo>
 
 namespace torvane {
 
 namespace {
 
 constexpr int kMaxSweepsPerNode = 100;
+constexpr int kOutputTypeId = 1;
 
 void CopyTags(const CQuickBitmap& from, CQuickBitmap& to)
 {
@@ -360,6 +362,9 @@ void CGraphMaster::ProcessOneInput(CGraphNode& node, int nodes, int& order, int&
     int ok;
     if (m_quickRun) {
         ok = node.QuickProcess(&in);
+    } else if (!node.m_bypass && !mask && TakesLastUse(node, *source)) {
+        node.m_output.TakeFrom(source->m_output);
+        ok = 1;
     } else if (!node.m_bypass) {
         ok = node.Process(&in);
     } else {
@@ -446,6 +451,16 @@ void CGraphMaster::ProcessTwoInputs(CGraphNode& node, int nodes, int& order, int
     }
     first->NoteOutputUsed(m_finalRun);
     second->NoteOutputUsed(m_finalRun);
+}
+
+// The Output node copies its input; in a final run whose source frees that
+// picture right after this use, the pixels move instead: a full-size copy
+// less at the end of every run, the same bytes shown.
+bool CGraphMaster::TakesLastUse(const CGraphNode& node, const CGraphNode& source) const
+{
+    return m_finalRun && node.m_id == m_outputId && node.m_typeId == kOutputTypeId &&
+           typeid(node) == typeid(CGraphNode) && source.m_useCount + 1 == source.m_useTotal &&
+           source.m_output.IsValid();
 }
 
 // Messages ------------------------------------------------------------------------------------

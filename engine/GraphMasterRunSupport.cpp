@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace torvane {
 
@@ -30,7 +31,9 @@ constexpr int kOutputType = 1;
 // source area it covers. The preview follows every step of a final run, so it
 // must cost next to nothing beside the step: it reads about 300 000 pixels
 // whatever the source's size, where a filter over the whole source would read
-// all 12 million of a large picture.
+// all 12 million of a large picture. The sample columns are found once per
+// preview (a division each), not once per sample, and preview rows go in bands
+// over the pool.
 void SampleInto(const CQuickBitmap& source, CQuickBitmap& preview)
 {
     constexpr int kMaxSamples = 4;
@@ -40,30 +43,39 @@ void SampleInto(const CQuickBitmap& source, CQuickBitmap& preview)
     const int ph = preview.GetHeight();
     const int nx = std::clamp(sw / std::max(pw, 1), 1, kMaxSamples);
     const int ny = std::clamp(sh / std::max(ph, 1), 1, kMaxSamples);
+    const double cellWidth = static_cast<double>(sw) / pw;
+    std::vector<size_t> columns(static_cast<size_t>(pw) * nx);
+    for (int x = 0; x < pw; ++x) {
+        const double left = static_cast<double>(x) * sw / pw;
+        for (int i = 0; i < nx; ++i)
+            columns[static_cast<size_t>(x) * nx + i] =
+                static_cast<size_t>(std::min(sw - 1, static_cast<int>(left + (i + 0.5) * cellWidth / nx))) * 4;
+    }
     const BYTE* in = source.GetBits();
     BYTE* out = preview.GetBits();
-    for (int y = 0; y < ph; ++y) {
-        const double top = static_cast<double>(y) * sh / ph;
-        const double cellHeight = static_cast<double>(sh) / ph;
-        for (int x = 0; x < pw; ++x) {
-            const double left = static_cast<double>(x) * sw / pw;
-            const double cellWidth = static_cast<double>(sw) / pw;
-            unsigned sum[4] = {0, 0, 0, 0};
+    const unsigned count = static_cast<unsigned>(nx * ny);
+    const double cellHeight = static_cast<double>(sh) / ph;
+    CWorkerPool::Shared().ForBands(static_cast<size_t>(ph), 8, [&](size_t firstRow, size_t lastRow) {
+        const BYTE* rows[kMaxSamples];
+        for (size_t y = firstRow; y < lastRow; ++y) {
+            const double top = static_cast<double>(y) * sh / ph;
             for (int j = 0; j < ny; ++j) {
                 const int sy = std::min(sh - 1, static_cast<int>(top + (j + 0.5) * cellHeight / ny));
-                const BYTE* row = in + static_cast<size_t>(sy) * sw * 4;
-                for (int i = 0; i < nx; ++i) {
-                    const int sx = std::min(sw - 1, static_cast<int>(left + (i + 0.5) * cellWidth / nx));
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += row[static_cast<size_t>(sx) * 4 + c];
-                }
+                rows[j] = in + static_cast<size_t>(sy) * sw * 4;
             }
-            const unsigned count = static_cast<unsigned>(nx * ny);
-            BYTE* pixel = out + (static_cast<size_t>(y) * pw + x) * 4;
-            for (int c = 0; c < 4; ++c)
-                pixel[c] = static_cast<BYTE>((sum[c] + count / 2) / count);
+            BYTE* pixel = out + y * pw * 4;
+            for (int x = 0; x < pw; ++x, pixel += 4) {
+                const size_t* at = &columns[static_cast<size_t>(x) * nx];
+                unsigned sum[4] = {0, 0, 0, 0};
+                for (int j = 0; j < ny; ++j)
+                    for (int i = 0; i < nx; ++i)
+                        for (int c = 0; c < 4; ++c)
+                            sum[c] += rows[j][at[i] + c];
+                for (int c = 0; c < 4; ++c)
+                    pixel[c] = static_cast<BYTE>((sum[c] + count / 2) / count);
+            }
         }
-    }
+    });
 }
 
 } // namespace
@@ -269,13 +281,17 @@ void CGraphMaster::ShowOutputPlaceholder()
         for (size_t y = first; y < last; ++y) {
             const BYTE* source = in + y * rowBytes;
             BYTE* target = out + y * rowBytes;
-            for (int x = 0; x < width; ++x) {
-                const bool odd = ((static_cast<int>(y) / cell + x / cell) & 1) != 0;
+            // Whole cells at a time: a division per pixel costs more than the pass.
+            bool odd = ((static_cast<int>(y) / cell) & 1) != 0;
+            for (int x = 0; x < width; x += cell, odd = !odd) {
                 const COLORREF colour = odd ? kPlaceholderDark : kPlaceholderLight;
-                target[4 * x] = GetBValue(colour);
-                target[4 * x + 1] = GetGValue(colour);
-                target[4 * x + 2] = GetRValue(colour);
-                target[4 * x + 3] = source[4 * x + 3];
+                const BYTE b = GetBValue(colour), g = GetGValue(colour), r = GetRValue(colour);
+                for (int end = std::min(width, x + cell), i = x; i < end; ++i) {
+                    target[4 * i] = b;
+                    target[4 * i + 1] = g;
+                    target[4 * i + 2] = r;
+                    target[4 * i + 3] = source[4 * i + 3];
+                }
             }
         }
     });

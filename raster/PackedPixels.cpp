@@ -51,6 +51,15 @@ void CPackedPixels::Free()
     m_height = 0;
 }
 
+BYTE* CPackedPixels::Release()
+{
+    BYTE* bits = m_bits;
+    m_bits = nullptr;
+    m_width = 0;
+    m_height = 0;
+    return bits;
+}
+
 void CPackedPixels::Clear()
 {
     if (m_bits)

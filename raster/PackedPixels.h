@@ -31,6 +31,9 @@ public:
     // Takes ownership of a block from AllocatePixels (or VsAllocPixels); a
     // side below 1 frees it and leaves no pixels.
     void Adopt(BYTE* bits, int width, int height);
+    // Hands the block to the caller (who frees it with VsFreePixels or gives
+    // it to another Adopt) and leaves no pixels; nullptr when there are none.
+    BYTE* Release();
 
     bool IsValid() const { return m_bits && m_width >= 1 && m_height >= 1; }
     bool HasSize(int width, int height) const { return m_bits && width == m_width && height == m_height; }

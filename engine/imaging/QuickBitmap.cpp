@@ -64,6 +64,18 @@ void CQuickBitmap::CopyFrom(const CQuickBitmap& source)
     CopyExtraFrom(source);
 }
 
+void CQuickBitmap::TakeFrom(CQuickBitmap& source)
+{
+    if (&source == this || !source.IsValid())
+        return;
+    const int width = source.GetWidth();
+    const int height = source.GetHeight();
+    BYTE* bits = source.m_pixels.Release();
+    source.Free();
+    Attach(bits, width, height);
+    CopyExtraFrom(source);
+}
+
 void CQuickBitmap::CopyExtraFrom(const CQuickBitmap& source)
 {
     m_colorSpaceTag = source.m_colorSpaceTag;

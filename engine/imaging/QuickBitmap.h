@@ -34,6 +34,9 @@ public:
     // Pixels and tags; nothing when source has no pixels.
     void CopyFrom(const CQuickBitmap& source);
     void CopyExtraFrom(const CQuickBitmap& source);
+    // What CopyFrom and then source.Free() leave, without copying: the pixels
+    // and tags move here. Nothing when source has no pixels.
+    void TakeFrom(CQuickBitmap& source);
 
     bool IsValid() const { return m_pixels.IsValid(); }
     int GetWidth() const { return m_pixels.Width(); }
