@@ -94,6 +94,7 @@ void CMyQuantize::ReleaseWork()
     WorkArray<uint32_t>().swap(m_keyOfId);
     WorkArray<int32_t>().swap(m_paletteOfId);
     WorkArray<SortKey>().swap(m_sortKeys);
+    WorkArray<SortKey>().swap(m_radixScratch);
     WorkArray<Colour>().swap(m_sorted);
 }
 

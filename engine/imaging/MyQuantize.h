@@ -143,6 +143,7 @@ private:
     WorkArray<int32_t> m_paletteOfId;
     // Scratch of SortByProjection.
     WorkArray<SortKey> m_sortKeys;
+    WorkArray<SortKey> m_radixScratch;
     WorkArray<Colour> m_sorted;
     int m_lastBoxCount = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/imaging/MyQuantize.h"
 
+#include "engine/imaging/MyQuantizeMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,13 @@ CMyQuantize::Moments CMyQuantize::MomentsOf(int first, int count) const
     return moments;
 }
 
+namespace {
+
+// Below this many colours std::sort is as quick as the radix passes.
+constexpr int kRadixSortFrom = 2048;
+
+} // namespace
+
 // The colours are sorted through small keys of projection and place:
 // std::sort moves whatever it sorts by the same comparisons, so equal
 // projections end in the very order that sorting the colours themselves
@@ -52,8 +61,15 @@ void CMyQuantize::SortByProjection(int first, int count, const double axis[3])
         colour.projection = colour.luv[0] * axis[0] + colour.luv[1] * axis[1] + colour.luv[2] * axis[2];
         m_sortKeys[i] = SortKey{colour.projection, i};
     }
-    std::sort(m_sortKeys.begin(), m_sortKeys.end(),
-              [](const SortKey& a, const SortKey& b) { return a.projection < b.projection; });
+    // A large box is sorted by radix; the rare box with equal projections
+    // again by std::sort from the colours' own order, whose order among equals
+    // the result keeps.
+    if (count < kRadixSortFrom || !quantize::RadixSortStrictlyIncreasing(m_sortKeys, m_radixScratch)) {
+        for (int i = 0; i < count; ++i)
+            m_sortKeys[i] = SortKey{colours[i].projection, i};
+        std::sort(m_sortKeys.begin(), m_sortKeys.end(),
+                  [](const SortKey& a, const SortKey& b) { return a.projection < b.projection; });
+    }
     m_sorted.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         m_sorted[i] = colours[m_sortKeys[i].index];

@@ -1,13 +1,16 @@
 #include "engine/imaging/MyQuantize.h"
+#include "engine/imaging/MyQuantizeMath.h"
 
 #include "common/PinnedPictures.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <set>
 #include <vector>
@@ -196,4 +199,53 @@ TEST(EngineMyQuantize, PinnedPicturesComeOutTheSameOnOneThreadAndOnEight)
         }
     }
     CWorkerPool::Shared().SetThreadCount(0);
+}
+
+// The radix sort of projections leaves what a stable sort leaves, and says
+// true exactly when no two projections are equal (or unordered).
+TEST(EngineMyQuantize, RadixSortOfProjections)
+{
+    struct Key {
+        double projection;
+        int index;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> spread(-1e3, 1e3);
+    std::vector<double> wide(5000), narrow(5000);
+    for (size_t i = 0; i < wide.size(); ++i) {
+        wide[i] = spread(random);
+        narrow[i] = 40.0 + i * 1e-9 * (i % 2 ? 1 : -1); // one exponent: most passes skipped
+    }
+    std::vector<double> repeated = wide;
+    repeated[4000] = repeated[17];
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        bool strict;
+    } cases[] = {
+        {"wide", wide, true},
+        {"narrow", narrow, true},
+        {"one equal pair", repeated, false},
+        {"signed zeros", {1.0, -0.0, 0.0, -2.5, 3e-300, -3e-300}, false},
+        {"not a number", {1.0, nan, 0.5}, false},
+        {"negatives", {-1.0, -1e10, -0.5, -1e-10, 2.0}, true},
+        {"one", {7.0}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<Key> keys, scratch;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            keys.push_back(Key{c.values[i], int(i)});
+        EXPECT_EQ(torvane::quantize::RadixSortStrictlyIncreasing(keys, scratch), c.strict) << c.name;
+        if (!c.strict)
+            continue;
+        std::vector<Key> expected;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            expected.push_back(Key{c.values[i], int(i)});
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Key& a, const Key& b) { return a.projection < b.projection; });
+        ASSERT_EQ(keys.size(), expected.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(keys[i].index, expected[i].index) << c.name << " at " << i;
+    }
 }
