@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <vector>
 
 namespace {
@@ -79,9 +80,12 @@ VS_WARP_INLINE void InterpolatePixel(const BYTE* p00, const BYTE* p10, const BYT
     const Double4 zero = {0, 0, 0, 0}, full = {255, 255, 255, 255};
     v = v > zero ? v : zero;
     v = v < full ? v : full;
-    const Int4 placed = __builtin_convertvector(v, Int4) << kByteShifts;
-    const int32_t word = placed[0] | placed[1] | placed[2] | placed[3];
-    std::memcpy(out, &word, 4);
+    // Every lane holds 0 .. 255: the saturating packs keep the values.
+    __m128i word = reinterpret_cast<__m128i>(__builtin_convertvector(v, Int4));
+    word = _mm_packs_epi32(word, word);
+    word = _mm_packus_epi16(word, word);
+    const int32_t packed = _mm_cvtsi128_si32(word);
+    std::memcpy(out, &packed, 4);
 }
 
 // Samples source position (u, v) into one destination pixel. The range is
@@ -113,6 +117,24 @@ VS_WARP_INLINE void Sample(const WarpBuffers& b, double u, double v, BYTE* out, 
         const BYTE* a0 = b.sourceAlpha + size_t(sy) * b.width;
         const BYTE* a1 = b.sourceAlpha + size_t(sy1) * b.width;
         *outAlpha = Interpolate(a0[sx], a0[sx1], a1[sx], a1[sx1], fx, fy);
+    }
+}
+
+constexpr size_t kPrefetchAhead = 48;
+
+// Asks for the two source rows a position samples (pixels and alpha plane);
+// a position outside the picture asks for nothing.
+VS_WARP_INLINE void Prefetch(const WarpBuffers& b, double u, double v)
+{
+    if (!(u >= 0 && u < b.width && v >= 0 && v < b.height))
+        return;
+    const int sx = static_cast<int>(u), sy = static_cast<int>(v);
+    const int sy1 = sy + 1 < b.height ? sy + 1 : b.height - 1;
+    __builtin_prefetch(BgraRowFromTop(b.sourcePixels, b.width, b.height, sy) + 4 * sx);
+    __builtin_prefetch(BgraRowFromTop(b.sourcePixels, b.width, b.height, sy1) + 4 * sx);
+    if (b.sourceAlpha) {
+        __builtin_prefetch(b.sourceAlpha + size_t(sy) * b.width + sx);
+        __builtin_prefetch(b.sourceAlpha + size_t(sy1) * b.width + sx);
     }
 }
 
@@ -197,8 +219,14 @@ VS_WARP_INLINE void WarpRows(const CPerspectiveTrans::Matrix& inverse, const War
         }
         BYTE* out = BgraRowFromTop(b.destinationPixels, b.width, b.height, y);
         BYTE* outAlpha = b.destinationAlpha ? b.destinationAlpha + size_t(y) * b.width : nullptr;
-        for (size_t x = 0; x < width; ++x, out += 4)
+        for (size_t x = 0; x < width; ++x, out += 4) {
+            // A row's source positions run across source rows, which the
+            // processor's own prefetching does not follow: the pixels a few
+            // steps ahead are asked for now. Reading never changes a result.
+            if (x + kPrefetchAhead < width)
+                Prefetch(b, us[x + kPrefetchAhead], vs[x + kPrefetchAhead]);
             Sample<Bilinear>(b, us[x], vs[x], out, outAlpha ? outAlpha + x : nullptr);
+        }
     }
 }
 
