@@ -4,10 +4,14 @@
 #include "engine/NodeTypes.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "platform/framework/VectorClones.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace torvane {
 
@@ -25,6 +29,51 @@ float SmoothStep(float m, float low, float high)
         return 1;
     const float t = (m - low) / (high - low);
     return t * t * (3 - 2 * t);
+}
+
+// Where a screen's cell begins along one of its axes, for coordinate v:
+// v less its distance past the last cell boundary (U, U + T, ...).
+VS_VECTOR_INLINE float CellStart(float v, float U, float T)
+{
+    float f = (v - U) - static_cast<int>((v - U) / T) * T;
+    if (f < 0)
+        f += T;
+    return v - f;
+}
+
+#pragma GCC diagnostic ignored "-Wpsabi"  // vectors never cross this file's boundary
+typedef float Float8 __attribute__((vector_size(32)));
+typedef int32_t Int8 __attribute__((vector_size(32)));
+
+// CellStart for eight coordinates at once: lane by lane the same operations
+// in the same order (the build never fuses a multiply and an add), so the
+// same floats; a division per pixel and axis is most of a pixel's cost.
+VS_VECTOR_INLINE Float8 CellStart8(Float8 v, float U, float T)
+{
+    const Float8 shifted = v - U;
+    Float8 f = shifted - __builtin_convertvector(__builtin_convertvector(shifted / T, Int8), Float8) * T;
+    f = f < 0 ? f + T : f;
+    return v - f;
+}
+
+// The cell corner (in the screen's rotated axes p, q) of every pixel of row y.
+VS_VECTOR_INLINE void RowCellStarts(int width, float fy, float c, float s, float U, float T, float* baseP,
+                                    float* baseQ)
+{
+    const float ys = fy * s, yc = fy * c;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const Float8 fx = Float8{0, 1, 2, 3, 4, 5, 6, 7} + static_cast<float>(x);
+        const Float8 p = fx * c + ys, q = yc - fx * s;
+        const Float8 bp = CellStart8(p, U, T), bq = CellStart8(q, U, T);
+        std::memcpy(baseP + x, &bp, sizeof bp);
+        std::memcpy(baseQ + x, &bq, sizeof bq);
+    }
+    for (; x < width; ++x) {
+        const float fx = static_cast<float>(x);
+        baseP[x] = CellStart(fx * c + ys, U, T);
+        baseQ[x] = CellStart(yc - fx * s, U, T);
+    }
 }
 
 } // namespace
@@ -94,20 +143,18 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
     ForEachStoredRow(H, static_cast<size_t>(W) * 16, [&](int y) {
         BYTE* row = bits + static_cast<size_t>(y) * W * 4;
         const float fy = static_cast<float>(y);
+        thread_local std::vector<float> starts;
+        starts.resize(static_cast<size_t>(W) * 2);
+        float* const startP = starts.data();
+        float* const startQ = startP + W;
         for (int n = 0; n < count; ++n) {
             const Screen& sc = screens[n];
+            VsRunVectorised([&]() VS_INLINE_LAMBDA { RowCellStarts(W, fy, sc.c, sc.s, U, T, startP, startQ); });
             Dot dots[5];
             float cornerP = std::numeric_limits<float>::quiet_NaN(), cornerQ = cornerP;
             for (int x = 0; x < W; ++x) {
                 const float fx = static_cast<float>(x);
-                const float p = fx * sc.c + fy * sc.s, q = fy * sc.c - fx * sc.s;
-                float fp = (p - U) - static_cast<int>((p - U) / T) * T;
-                if (fp < 0)
-                    fp += T;
-                float fq = (q - U) - static_cast<int>((q - U) / T) * T;
-                if (fq < 0)
-                    fq += T;
-                const float baseP = p - fp, baseQ = q - fq;
+                const float baseP = startP[x], baseQ = startQ[x];
                 if (baseP != cornerP || baseQ != cornerQ) {
                     cornerP = baseP;
                     cornerQ = baseQ;

@@ -6,6 +6,7 @@
 #include "common/PinnedPictures.h"
 #include "engine/nodes/NodePictures.h"
 #include "platform/framework/Random.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(GraphHalftone, PaperStaysWhiteAndBlackCloses)
 }
 
 // Dots of several sizes and angles, in colour and grey, pinned byte for byte
-// and the same on one thread and on eight.
+// and the same on one thread, on eight and on the baseline path.
 TEST(GraphHalftone, PinnedDotsOnOneThreadAndOnEight)
 {
     const int w = 317, h = 211;
@@ -100,9 +101,10 @@ TEST(GraphHalftone, PinnedDotsOnOneThreadAndOnEight)
         {60, 15, 0, 0, 0xf65ffd6977bedb67ull},
     };
     for (const Case& c : cases) {
-        std::vector<BYTE> out[2];
-        for (int i = 0; i < 2; ++i) {
+        std::vector<BYTE> out[3];
+        for (int i = 0; i < 3; ++i) {
             CWorkerPool::Shared().SetThreadCount(i == 0 ? 1 : 8);
+            vsvector::g_forceBaseline = i == 2;
             CGraphHalftone node;
             node.SetParamValue(CGraphHalftone::kDotSize, c.dot);
             node.SetParamValue(CGraphHalftone::kAngle, c.angle);
@@ -111,8 +113,10 @@ TEST(GraphHalftone, PinnedDotsOnOneThreadAndOnEight)
             ASSERT_EQ(node.Process(&in), 1);
             out[i] = Bytes(node.m_output);
         }
+        vsvector::g_forceBaseline = false;
         CWorkerPool::Shared().SetThreadCount(0);
         EXPECT_TRUE(out[0] == out[1]) << c.dot;
+        EXPECT_TRUE(out[0] == out[2]) << c.dot << " on the baseline path";
         EXPECT_EQ(Digest(out[0]), c.digest) << c.dot << " " << c.angle;
     }
 }
