@@ -34,6 +34,8 @@ public:
     // The view of the active document window, or null.
     CView* GetActiveEditView() const;
 
+    // Tool bar 128 ("Standard Tools"), 130 ("Tools") or 147 ("Object Tools"); null for other ids.
+    CKitCommandBar* GetToolBar(UINT toolBarId) const;
     CKitPaneManager* GetPaneManager() { return &m_paneManager; }
     CKitStatusBar* GetStatusBar() { return &m_wndStatusBar; }
     CKitMDITabClient* GetTabClient() { return &m_wndTabClient; }

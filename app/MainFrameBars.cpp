@@ -71,6 +71,20 @@ BOOL CMainFrame::CreateCommandBars()
     return TRUE;
 }
 
+CKitCommandBar* CMainFrame::GetToolBar(UINT toolBarId) const
+{
+    switch (toolBarId) {
+    case IDR_STANDARD_TOOLS:
+        return m_pStandardBar;
+    case IDR_TOOLS:
+        return m_pToolsBar;
+    case IDR_OBJECT_TOOLS:
+        return m_pObjectBar;
+    default:
+        return nullptr;
+    }
+}
+
 LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam)
 {
     auto* request = reinterpret_cast<KIT_CREATECONTROL*>(lParam);

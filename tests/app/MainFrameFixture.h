@@ -11,6 +11,27 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+// The frame with every command of the table's bars and menus that the frame
+// itself does not handle taken and kept, as the later views and documents
+// will take them: their buttons and items are enabled and a click is seen.
+class CRecordingMainFrame : public CMainFrame {
+public:
+    std::vector<UINT> commandsRun;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (CMainFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        if (!FindCommandRow(nID) || pHandlerInfo)
+            return FALSE;
+        if (nCode == CN_COMMAND)
+            commandsRun.push_back(nID);
+        else if (nCode == CN_UPDATE_COMMAND_UI)
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        return TRUE;
+    }
+};
 
 class MainFrameTestApp : public CWinApp {
 public:
@@ -34,7 +55,7 @@ public:
     bool Start(bool show = true)
     {
         RegisterCommandTable();
-        auto* frame = new CMainFrame;
+        auto* frame = new CRecordingMainFrame;
         if (!frame->LoadFrame(IDR_MAINFRAME)) {
             if (!frame->m_hWnd)
                 delete frame;
@@ -47,7 +68,7 @@ public:
         }
         return true;
     }
-    CMainFrame* Frame() const { return static_cast<CMainFrame*>(m_pMainWnd); }
+    CRecordingMainFrame* Frame() const { return static_cast<CRecordingMainFrame*>(m_pMainWnd); }
     CProfile profile;
 
 private:
@@ -65,7 +86,7 @@ private:
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(app.Start()); }
-    CMainFrame* Frame() { return app.Frame(); }
+    CRecordingMainFrame* Frame() { return app.Frame(); }
     CKitCommandBars* Bars() { return app.Frame()->GetCommandBars(); }
     MainFrameTestApp app;
 };
