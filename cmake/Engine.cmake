@@ -9,6 +9,7 @@ set(TORVANE_FROM_PROGRAM
   controls/InPlaceComboBox.cpp
   controls/InplaceEdit.cpp
   controls/BlackXYSliderInline.cpp
+  controls/MemDC2.cpp
 )
 
 file(GLOB torvane_sources CONFIGURE_DEPENDS

@@ -1,0 +1,77 @@
+#include "controls/MemDC2.h"
+
+#ifdef TORVANE_BUILD
+namespace torvane {
+#endif
+
+CMemDC2::CMemDC2(CDC* target)
+{
+    Begin(target, nullptr);
+}
+
+CMemDC2::CMemDC2(CDC* target, const CRect& rect)
+{
+    Begin(target, &rect);
+}
+
+void CMemDC2::Begin(CDC* target, const CRect* rect)
+{
+    m_pDC = target;
+    m_oldBitmap = nullptr;
+    m_rect.SetRectEmpty();
+    if (!target)
+        return;
+    m_bMemDC = !target->IsPrinting();
+    if (!m_bMemDC) {
+        // Printing: the target's own handles, borrowed for the object's life.
+        m_hDC = target->m_hDC;
+        m_hAttribDC = target->m_hAttribDC;
+        m_bPrinting = target->m_bPrinting;
+        return;
+    }
+    CreateCompatibleDC(target);
+    if (rect)
+        m_rect = *rect;
+    else
+        target->GetClipBox(&m_rect);
+    // The content is left as it is: every caller paints its whole area first.
+    if (m_rect.Width() > 0 && m_rect.Height() > 0 && m_bitmap.CreateCompatibleBitmap(target, m_rect.Width(), m_rect.Height()))
+        m_oldBitmap = SelectObject(&m_bitmap);
+    // The rectangle's corner lands on the bitmap's first pixel.
+    SetWindowOrg(m_rect.left, m_rect.top);
+}
+
+CMemDC2::~CMemDC2()
+{
+    if (!m_bMemDC) {
+        // The target's handles are not ours to delete.
+        m_hDC = m_hAttribDC = nullptr;
+        return;
+    }
+    if (!m_pDC)
+        return;
+    const int width = m_rect.Width();
+    const int height = m_rect.Height();
+    if (m_oldBitmap && width > 0 && height > 0) {
+#ifdef TORVANE_BUILD
+        if (m_scale != 1.0) {
+            const int previous = m_pDC->SetStretchBltMode(HALFTONE);
+            m_pDC->StretchBlt(static_cast<int>(m_rect.left * m_scale), static_cast<int>(m_rect.top * m_scale),
+                              static_cast<int>(width * m_scale), static_cast<int>(height * m_scale), this, m_rect.left,
+                              m_rect.top, width, height, SRCCOPY);
+            if (previous)
+                m_pDC->SetStretchBltMode(previous);
+        } else
+#endif
+        {
+            m_pDC->BitBlt(m_rect.left, m_rect.top, width, height, this, m_rect.left, m_rect.top, SRCCOPY);
+        }
+    }
+    if (m_oldBitmap)
+        SelectObject(m_oldBitmap);
+    m_bitmap.DeleteObject();
+}
+
+#ifdef TORVANE_BUILD
+}  // namespace torvane
+#endif

@@ -1,0 +1,79 @@
+// The engine library's build of the double-buffer device context (these tests
+// compile with TORVANE_BUILD): a scale other than 1 stretches the copy with smoothing.
+#include "controls/MemDC2.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using torvane::CMemDC2;
+
+constexpr COLORREF kBackground = RGB(10, 20, 30);
+
+struct Target {
+    Target()
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateBitmap(200, 120, 1, 32, nullptr);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 200, 120, kBackground);
+    }
+    ~Target() { dc.SelectObject(old); }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
+// The rectangle of pixels that differ from the background.
+CRect Changed(CDC& dc)
+{
+    CRect changed;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (dc.GetPixel(x, y) != kBackground)
+                changed.UnionRect(changed, CRect(x, y, x + 1, y + 1));
+        }
+    }
+    return changed;
+}
+
+// A buffer over (10, 20, 110, 70) painted as a black and white checkerboard of single pixels.
+void PaintCheckerboard(CMemDC2& buffer)
+{
+    for (int y = 20; y < 70; ++y) {
+        for (int x = 10; x < 110; ++x)
+            buffer.SetPixelV(x, y, ((x + y) & 1) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    }
+}
+
+TEST(MemDC2EngineBuild, ScaleOneCopiesTheRectangleInPlace)
+{
+    Target target;
+    {
+        CMemDC2 buffer(&target.dc, CRect(10, 20, 110, 70));
+        EXPECT_EQ(buffer.m_scale, 1.0);
+        PaintCheckerboard(buffer);
+    }
+    EXPECT_EQ(Changed(target.dc), CRect(10, 20, 110, 70));
+    EXPECT_EQ(target.dc.GetPixel(10, 20), RGB(0, 0, 0));
+    EXPECT_EQ(target.dc.GetPixel(11, 20), RGB(255, 255, 255));
+}
+
+TEST(MemDC2EngineBuild, HalfScaleLandsAtHalfTheRectangleSmoothedAndKeepsTheStretchMode)
+{
+    Target target;
+    target.dc.SetStretchBltMode(COLORONCOLOR);
+    {
+        CMemDC2 buffer(&target.dc, CRect(10, 20, 110, 70));
+        buffer.m_scale = 0.5;
+        PaintCheckerboard(buffer);
+    }
+    EXPECT_EQ(Changed(target.dc), CRect(5, 10, 55, 35));
+    // Smoothed: the single-pixel checkerboard averages to a grey, not black or white.
+    const COLORREF middle = target.dc.GetPixel(30, 22);
+    EXPECT_GT(GetRValue(middle), 60);
+    EXPECT_LT(GetRValue(middle), 195);
+    EXPECT_EQ(target.dc.GetStretchBltMode(), COLORONCOLOR);
+}
+
+}  // namespace
