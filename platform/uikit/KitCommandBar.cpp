@@ -301,7 +301,10 @@ void FillMenu(QMenu* menu, HMENU source, HWND owner, UINT index, const CKitImage
     menu->clear();
     const int count = ::GetMenuItemCount(source);
     for (int i = 0; i < count; ++i) {
-        const UINT state = ::GetMenuState(source, static_cast<UINT>(i), MF_BYPOSITION);
+        // A pop-up's state carries its item count in the high byte: only the
+        // low byte holds flags (a count of 8 would read as a separator).
+        HMENU sub = ::GetSubMenu(source, i);
+        const UINT state = ::GetMenuState(source, static_cast<UINT>(i), MF_BYPOSITION) & (sub ? 0xFFu : ~0u);
         if (state & MF_SEPARATOR) {
             menu->addSeparator();
             continue;
@@ -309,7 +312,7 @@ void FillMenu(QMenu* menu, HMENU source, HWND owner, UINT index, const CKitImage
         char16_t text[256] = {};
         ::GetMenuString(source, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
         const QString caption = QString::fromUtf16(text);
-        if (HMENU sub = ::GetSubMenu(source, i)) {
+        if (sub) {
             QMenu* child = menu->addMenu(caption);
             child->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
             QObject::connect(child, &QMenu::aboutToShow, child,
