@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot of the main window: a private X server
-# (Xvfb) with the window manager the tests use, the demonstration frame
-# built from the UI kit's calls, and a picture of the screen.
+# (Xvfb) with the window manager the tests use, the program's main window
+# with a demonstration drawing (vistrel_demo_frame), and a picture of it.
 #   tools/screenshot.sh [OUTPUT.png]      (default: docs/main-window.png)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
