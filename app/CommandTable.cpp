@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 
 #include "app/AcceleratorTables.h"
+#include "app/ProgressDlg.h"
 #include "app/Resource.h"
 
 #include "platform/uikit/KitCommandBars.h"
@@ -726,6 +727,7 @@ void RegisterCommandTable()
         VsRegisterString(pane, PlainText(FindCommandRow(pane)->caption).GetString());
     VsRegisterString(IDR_MAINFRAME,
                      u"Vistrel ZEN\n\nInterf\nProject Files (*.pnv)\n.pnv\nPentavo.Document\nPentavo Project");
+    VsRegisterString(IDS_PROGRESS_CAPTION, u"Loading and Building...");
     VsRegisterString(AFX_IDP_INTERNAL_FAILURE, u"Internal application error.");
     VsRegisterString(AFX_IDP_COMMAND_FAILURE, u"Command failed.");
 

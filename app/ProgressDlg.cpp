@@ -18,13 +18,6 @@ const VsDialogTemplate& ProgressTemplate()
 
 const VsDialogTemplateRegistration registration(ProgressTemplate());
 
-// The captions this dialog is given by id; the program's string table takes
-// this over once it exists.
-CString CaptionText(UINT id)
-{
-    return id == IDS_PROGRESS_CAPTION ? CString(u"Loading and Building...") : CString();
-}
-
 WORD Low16(int v)
 {
     return WORD(v & 0xFFFF);
@@ -72,7 +65,7 @@ BOOL CProgressDlg::OnInitDialog()
     m_bar.SetStep(m_step);
     m_bar.SetPos(m_lower);
     m_bar.SetBarColor(RGB(0, 0, 255));
-    const CString caption = CaptionText(m_captionId);
+    const CString caption = VsLoadString(m_captionId);
     if (!caption.IsEmpty()) SetWindowText(caption);
     return TRUE;
 }

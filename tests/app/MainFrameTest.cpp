@@ -49,6 +49,21 @@ TEST_F(MainFrameTest, IsTheApplicationsMainFrame)
     EXPECT_EQ(Frame()->GetActiveEditView(), nullptr);
 }
 
+TEST_F(MainFrameTest, TheTableRegistersTheStringsOfTheTemplateTheFailuresAndTheProgressWindow)
+{
+    struct Row {
+        UINT id;
+        const char16_t* text;
+    };
+    for (const Row& row : {Row{128, u"Vistrel ZEN\n\nInterf\nProject Files (*.pnv)\n.pnv\nPentavo.Document\nPentavo Project"},
+                           Row{103, u"Loading and Building..."}, Row{61704, u"Internal application error."},
+                           Row{61705, u"Command failed."}, Row{33068, u"Options"}, Row{33067, u"Quick Palette"},
+                           Row{33087, u"Properties"}, Row{33086, u"Timeline"},
+                           Row{33102, u"Office XP Interface Theme\nOffice XP Interface Theme"},
+                           Row{32778, u"Delete Object\nDelete"}, Row{32861, u"Horizontal Flip\nHorizontal"}})
+        EXPECT_EQ(VsLoadString(row.id).ToUtf8(), CString(row.text).ToUtf8()) << row.id;
+}
+
 TEST_F(MainFrameTest, BarsAreTheMenuBarAndThreeToolBarsInTheCaptureLook)
 {
     CKitCommandBars* bars = Bars();
@@ -278,13 +293,15 @@ TEST(MainFrameStart, StoredThemesAreUsedAndAnInterfaceThemePastTheLastCountsAsTh
     CKitPaintManager::SetPaneTheme(kitPaneThemeOffice2003);
 }
 
-TEST(MainFrameStart, SavedLayoutsAndBarStateOfAnEarlierRunAreNotReadBack)
+TEST(MainFrameStart, SavedLayoutsAndBarStateOfAnEarlierRunAreNotReadBackButShortcutsAre)
 {
     MainFrameTestApp app;
     ASSERT_TRUE(app.Start(false));
     // The user shows the timeline and the editing bars, then leaves by the menu's Exit.
     app.Frame()->GetPaneManager()->ShowPane(ID_PANE_TIMELINE);
     app.Frame()->ShowEditingTools(TRUE);
+    // Keyboard shortcuts the user customised are the one state that is read back.
+    ASSERT_TRUE(app.Frame()->GetCommandBars()->AssignShortcut(33098, FVIRTKEY | FCONTROL, VK_F7));
     app.Frame()->SendMessage(WM_COMMAND, ID_APP_EXIT);
     VsTestPumpMessages();
     EXPECT_EQ(app.m_pMainWnd, nullptr);
@@ -294,6 +311,7 @@ TEST(MainFrameStart, SavedLayoutsAndBarStateOfAnEarlierRunAreNotReadBack)
     ASSERT_TRUE(app.Start(false));
     EXPECT_TRUE(app.Frame()->GetPaneManager()->IsPaneClosed(ID_PANE_TIMELINE));
     EXPECT_FALSE(app.Frame()->GetToolBar(130)->IsBarVisible());
+    EXPECT_EQ(app.Frame()->GetCommandBars()->GetShortcutsOf(33098).ToUtf8(), "Num +, Ctrl+F7");
 }
 
 TEST(MainFrameStart, EveryExitCommandWritesRunningZeroAndClosesTheFrame)
