@@ -83,6 +83,25 @@ private:
     std::string m_path;
 };
 
+inline CString MenuText(HMENU menu, int position)
+{
+    char16_t text[256] = {};
+    ::GetMenuString(menu, static_cast<UINT>(position), text, 256, MF_BYPOSITION);
+    return CString(text);
+}
+
+// The pop-up of menu whose caption, '&' left out, is caption; null when none.
+inline HMENU SubMenuNamed(HMENU menu, const CString& caption)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        CString text = MenuText(menu, i);
+        text.Remove(u'&');
+        if (text == caption)
+            return ::GetSubMenu(menu, i);
+    }
+    return nullptr;
+}
+
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(app.Start()); }

@@ -10,25 +10,6 @@
 
 namespace {
 
-CString MenuText(HMENU menu, int position)
-{
-    char16_t text[256] = {};
-    ::GetMenuString(menu, static_cast<UINT>(position), text, 256, MF_BYPOSITION);
-    return CString(text);
-}
-
-// The pop-up of menu whose caption, '&' and keys left out, is caption; null when none.
-HMENU SubMenuNamed(HMENU menu, const CString& caption)
-{
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        CString text = MenuText(menu, i);
-        text.Remove(u'&');
-        if (text == caption)
-            return ::GetSubMenu(menu, i);
-    }
-    return nullptr;
-}
-
 // Every command of the menu and its pop-ups, in order.
 void MenuCommands(HMENU menu, std::vector<UINT>& ids)
 {

@@ -2,6 +2,8 @@
 // window's paint context (and, with its printing flag, for a printer's).
 #include "controls/MemDC2.h"
 
+#include "common/MemoryDcTarget.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,20 +13,6 @@ namespace {
 constexpr COLORREF kBackground = RGB(10, 20, 30);
 constexpr COLORREF kInk = RGB(200, 100, 50);
 
-// A 200 x 120 target filled with the background colour.
-struct Target {
-    Target()
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateBitmap(200, 120, 1, 32, nullptr);
-        old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, 200, 120, kBackground);
-    }
-    ~Target() { dc.SelectObject(old); }
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-};
 
 // Every pixel of the target is ink inside inked and background outside.
 void ExpectInkedExactly(CDC& dc, const CRect& inked)
@@ -47,7 +35,7 @@ TEST(MemDC2, ABufferOffTheOriginLinesUpWithTheTargetAndCopiesOnlyItsRectangleOnc
                            Row{CRect(10, 20, 110, 70), CRect(0, 0, 200, 120)},  // clipped to the buffer
                            Row{CRect(0, 0, 200, 120), CRect(37, 5, 38, 6)},     // one pixel
                            Row{CRect(150, 100, 200, 120), CRect(150, 100, 151, 101)}}) {
-        Target target;
+        MemoryDcTarget target(kBackground);
         {
             CMemDC2 buffer(&target.dc, row.buffer);
             EXPECT_TRUE(buffer.IsBuffered());
@@ -65,7 +53,7 @@ TEST(MemDC2, ABufferOffTheOriginLinesUpWithTheTargetAndCopiesOnlyItsRectangleOnc
 
 TEST(MemDC2, TheOneArgumentFormCoversTheTargetsClipBox)
 {
-    Target target;
+    MemoryDcTarget target(kBackground);
     target.dc.IntersectClipRect(30, 40, 90, 60);
     {
         CMemDC2 buffer(&target.dc);
@@ -79,7 +67,7 @@ TEST(MemDC2, TheOneArgumentFormCoversTheTargetsClipBox)
 TEST(MemDC2, AnEmptyRectangleDrawsNothingAndCopiesNothing)
 {
     for (const CRect& empty : {CRect(50, 50, 50, 80), CRect(50, 50, 80, 50), CRect(60, 60, 40, 40)}) {
-        Target target;
+        MemoryDcTarget target(kBackground);
         {
             CMemDC2 buffer(&target.dc, empty);
             buffer.FillSolidRect(0, 0, 200, 120, kInk);
@@ -90,7 +78,7 @@ TEST(MemDC2, AnEmptyRectangleDrawsNothingAndCopiesNothing)
 
 TEST(MemDC2, OverAPrinterContextItDrawsStraightThroughAndLeavesTheHandlesAlone)
 {
-    Target target;
+    MemoryDcTarget target(kBackground);
     target.dc.m_bPrinting = TRUE;
     const HDC handle = target.dc.m_hDC;
     {

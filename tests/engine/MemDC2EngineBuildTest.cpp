@@ -2,6 +2,8 @@
 // compile with TORVANE_BUILD): a scale other than 1 stretches the copy with smoothing.
 #include "controls/MemDC2.h"
 
+#include "common/MemoryDcTarget.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,19 +12,6 @@ using torvane::CMemDC2;
 
 constexpr COLORREF kBackground = RGB(10, 20, 30);
 
-struct Target {
-    Target()
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateBitmap(200, 120, 1, 32, nullptr);
-        old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, 200, 120, kBackground);
-    }
-    ~Target() { dc.SelectObject(old); }
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-};
 
 // The rectangle of pixels that differ from the background.
 CRect Changed(CDC& dc)
@@ -48,7 +37,7 @@ void PaintCheckerboard(CMemDC2& buffer)
 
 TEST(MemDC2EngineBuild, ScaleOneCopiesTheRectangleInPlace)
 {
-    Target target;
+    MemoryDcTarget target(kBackground);
     {
         CMemDC2 buffer(&target.dc, CRect(10, 20, 110, 70));
         EXPECT_EQ(buffer.m_scale, 1.0);
@@ -61,7 +50,7 @@ TEST(MemDC2EngineBuild, ScaleOneCopiesTheRectangleInPlace)
 
 TEST(MemDC2EngineBuild, HalfScaleLandsAtHalfTheRectangleSmoothedAndKeepsTheStretchMode)
 {
-    Target target;
+    MemoryDcTarget target(kBackground);
     target.dc.SetStretchBltMode(COLORONCOLOR);
     {
         CMemDC2 buffer(&target.dc, CRect(10, 20, 110, 70));

@@ -15,20 +15,6 @@ bool Within(DWORD milliseconds, const std::function<bool()>& condition)
     return VsXTestWaitUntil(condition, milliseconds);
 }
 
-// The pop-up of the menu whose caption without '&' is caption.
-HMENU SubMenuNamed(HMENU menu, const CString& caption)
-{
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        char16_t text[256] = {};
-        ::GetMenuString(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        CString plain(text);
-        plain.Remove(u'&');
-        if (plain == caption)
-            return ::GetSubMenu(menu, i);
-    }
-    return nullptr;
-}
-
 class MainFrameDesktop : public ::testing::Test {
 protected:
     void SetUp() override
