@@ -8,6 +8,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_WM_TIMER()
     ON_COMMAND(ID_TRAY_EXIT, &CMainFrame::OnExitCommand)
     ON_COMMAND(ID_EXIT_PROGRAM, &CMainFrame::OnExitCommand)
     ON_COMMAND(ID_APP_EXIT, &CMainFrame::OnExitCommand)
@@ -124,6 +125,13 @@ void CMainFrame::OnDestroy()
         m_wndStatusBar.KillTimer(ID_TIMER_MEMORY);
     CKitMDIFrameWnd::OnDestroy();
     m_wndTabClient.Detach();
+}
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    // Every frame timer runs once: it stops itself before it acts. The
+    // first-run question comes with the start-up settings dialog.
+    KillTimer(id);
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)

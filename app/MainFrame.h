@@ -55,6 +55,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnExitCommand();
     afx_msg void OnCustomize();
     afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
