@@ -40,6 +40,8 @@ bool RadixSortStrictlyIncreasing(Array& keys, Array& scratch)
     constexpr int kBits = 11, kDigits = 6;
     constexpr size_t kBuckets = size_t(1) << kBits;
     const size_t n = keys.size();
+    if (n < 2)
+        return true;
     auto ordered = [](double value) {
         uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);

@@ -71,8 +71,14 @@ void CMyQuantize::SortByProjection(int first, int count, const double axis[3])
                   [](const SortKey& a, const SortKey& b) { return a.projection < b.projection; });
     }
     m_sorted.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+    // The colours are read in sorted order, all over the box: each is asked
+    // for a few steps before it is needed.
+    constexpr int kAhead = 16;
+    for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(&colours[m_sortKeys[i + kAhead].index]);
         m_sorted[i] = colours[m_sortKeys[i].index];
+    }
     std::copy(m_sorted.begin(), m_sorted.end(), colours);
 }
 

@@ -231,6 +231,7 @@ TEST(EngineMyQuantize, RadixSortOfProjections)
         {"not a number", {1.0, nan, 0.5}, false},
         {"negatives", {-1.0, -1e10, -0.5, -1e-10, 2.0}, true},
         {"one", {7.0}, true},
+        {"none", {}, true},
     };
     for (const auto& c : cases) {
         std::vector<Key> keys, scratch;
