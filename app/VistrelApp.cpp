@@ -2,6 +2,7 @@
 
 #include "library/UserDiffData.h"
 #include "platform/desktop/Clipboard.h"
+#include "platform/windowing/FrameWnd.h"
 
 CVistrelApp* GetVistrelApp()
 {
@@ -9,8 +10,17 @@ CVistrelApp* GetVistrelApp()
     return &app;
 }
 
-CVistrelApp::CVistrelApp()
+BEGIN_MESSAGE_MAP(CVistrelApp, CWinApp)
+    ON_COMMAND(ID_SECOND_START_NEW, &CVistrelApp::OnNewFromShare)
+    ON_COMMAND(ID_SECOND_START_OPEN, &CVistrelApp::OnOpenFromShare)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
 {
+    // The blend table (ProductTable) is a constant table built with the program.
     SetImageStoreHost(this);
     m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
     m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
@@ -48,10 +58,4 @@ void CVistrelApp::ListLibraryFiles(const CString& section, const CString& extens
 int CVistrelApp::ReinstallFactoryItems(const CString& section, const CString& extension) const
 {
     return CUserDiffData(u"Vistrel5", section).ReinstallFactoryItems(extension, u"tmb");
-}
-
-void CVistrelApp::ClearMissingTextures()
-{
-    m_MissingTextures.RemoveAll();
-    m_MissingTranspTextures.RemoveAll();
 }

@@ -1,18 +1,60 @@
 #pragma once
-// The application object as far as the image and drawing classes use it: the
-// image compression switch of archives (the image store's host), the lists of
-// pictures that could not be found, the texture registry, the frame-file cache
-// and the library file lookup. The application shell grows this class into
-// the full application.
+// The application object: the program's CWinApp and its store of shared
+// state. VistrelApp.cpp holds construction and the library lookups,
+// VistrelAppStartup.cpp the command line, the single instance, InitInstance,
+// the exit and the failure policy, VistrelAppSettings.cpp the settings table,
+// the saved-captures list, the drag-out clean-up, the missing-texture report
+// and the print and tablet settings. The image and drawing classes reach it
+// as the image store's host.
 
 #include "animation/FBFCache.h"
+#include "app/Resource.h"
 #include "library/TextureBank.h"
+#include "platform/desktop/SingleInstance.h"
 #include "platform/framework/Collections.h"
+#include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
+#include "platform/windowing/WinApp.h"
+#include "raster/DIBSection.h"
 #include "raster/ImageStoreHost.h"
 #include "raster/ProductTable.h"
 
-class CVistrelApp : public IImageStoreHost {
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CDrawObject;
+class CException;
+class CView;
+
+// The name the running instance is known by.
+inline constexpr const char16_t* kSingleInstanceName = u"VHYKDNIxmu";
+// The start of the main window's title, which the window manager shows.
+inline constexpr const char16_t* kMainWindowTitle = u"Vistrel ZEN";
+
+// The command line cut into its parts: a path, optionally "|" the caller's
+// window and "@" the package id.
+struct CommandLineParts {
+    CString path;
+    int64_t callerWnd = 0;
+    int32_t packageId = 0;
+};
+CommandLineParts SplitCommandLine(const CString& line);
+
+// What a second start hands to the running instance: the command (0 only
+// raises it) and the mailbox; ok is false when the request cannot be
+// handed over whole (a path longer than the mailbox holds), error then says why.
+struct SecondStartRequest {
+    bool ok = true;
+    UINT command = 0;
+    CSingleInstance::Mailbox mailbox{};
+    CString error;
+};
+// A relative path is taken from currentFolder, so the running instance,
+// which has its own current folder, opens the same file.
+SecondStartRequest MakeSecondStartRequest(const CommandLineParts& parts, const CString& currentFolder);
+
+class CVistrelApp : public CWinApp, public IImageStoreHost {
 public:
     CVistrelApp();
     ~CVistrelApp() override;
@@ -21,6 +63,55 @@ public:
 
     bool CompressImages() const override;
 
+    // Start-up and exit (VistrelAppStartup.cpp) ------------------------------------
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // Reports a handler's failure: WM_CREATE and WM_PAINT go to the
+    // framework's handling, every other message shows 61705 ("Command
+    // failed.") for a command from a menu or key, 61704 otherwise.
+    LRESULT ProcessWndProcException(CException* e, const MSG* msg) override;
+    // The main window's show command from Settings/StartTray, CloseTray and
+    // FirstTime; the first start always shows it and writes FirstTime 0, and
+    // without a tray to come back from the window is shown too.
+    static int StartShowCommand(CProfile& profile, bool trayAvailable);
+    // The instance name; tests use one of their own.
+    CString m_strInstanceName{kSingleInstanceName};
+
+    // Settings (VistrelAppSettings.cpp) ---------------------------------------------
+    // Reads the capture settings and flags of the settings table (step 6 of
+    // the start) and the print settings; WriteSettings writes back what the exit writes.
+    void ReadSettings();
+    void ReadPrintSettings();
+    void WriteSettings();
+    // load: read "saved.lst" into m_RecentCaptures; else write it. FALSE when the file cannot be opened.
+    BOOL LoadSaveCapturesList(BOOL load);
+    BOOL IsInSavedList(const CString& path);
+    static CString SavedCapturesListPath();
+    // Deletes the drag-out pictures ("ddimage*") that the saved captures do not list.
+    void CleanDropTemp();
+    // The report of textures a loaded project missed; empty when none.
+    CString MissingTexturesText() const;
+    void ReportMissingTextures();
+    void ClearMissingTextures();
+    void SaveTabletSettings();
+    // The print options dialog on the print settings (its opener fills it
+    // through the runner); on OK the values are kept and written.
+    struct PrintOptions {
+        int dpi = 96;
+        int mode = 0;
+        double width = 6.0;
+        double height = 4.0;
+    };
+    typedef std::function<bool(int a, int b, void* document, PrintOptions& options)> PrintOptionsRunner;
+    void SetPrintOptionsRunner(PrintOptionsRunner runner) { m_printOptionsRunner = std::move(runner); }
+    BOOL RunPrintOptions(int a, int b, void* document);
+    // Shows the missing-texture text; a message box until the dialog is installed.
+    typedef std::function<void(const CString& text)> MissingTexturesRunner;
+    void SetMissingTexturesRunner(MissingTexturesRunner runner) { m_missingTexturesRunner = std::move(runner); }
+    void SetProjectVersionFromHeader(const CString& header);
+    CString GetProjectHeader() const { return m_strProjectHeader; }
+
+    // Library lookups (VistrelApp.cpp) ---------------------------------------------
     // Folder name of a library kind inside the data folder "Vistrel5".
     static CString GetLibraryFolderName(int kind);
     // With `existing` set: the user copy of the file when it exists, else the
@@ -31,28 +122,82 @@ public:
     void ListLibraryFiles(const CString& section, const CString& extension, CStringArray& files) const;
     // Back to the factory state of a section (thumbnails "tmb" too); the number of files deleted.
     int ReinstallFactoryItems(const CString& section, const CString& extension) const;
-    void ClearMissingTextures();
 
+    // Shared state ---------------------------------------------------------------
     // Image archives write their compressed form while this is 1 (project saves, packages).
     BYTE m_bCompressImages = 0;
     // The first text of every project file.
     CString m_strProjectHeader{u"VUREVOZ5"};
+    // Version of the older project file being read.
+    int m_nProjectVersion = 2;
     // Project files carry their preview; off while a picture file embeds the project.
     int m_bProjectPreview = 1;
     CStringList m_MissingTextures;
+    CStringList m_MissingTranspTextures;
     // The PDF page list: page files in page order and the number of the next one.
     CStringArray m_PdfPages;
     int m_PdfPageCounter = 1;
-    CStringList m_MissingTranspTextures;
     // Every texture picture the objects render with, loaded once; project files can carry it.
     CTextureBank m_TextureBank;
-    // The recent captures, newest first (the shell keeps their file).
+    // The saved captures, newest first (the start page lists them; "saved.lst" keeps them).
     CStringList m_RecentCaptures;
     // Frame files of animated textures, one open file and one decoded frame each.
     CFBFCache m_FBFCache;
     // Clipboard formats registered at start: the object transfer record ("KORVELLINE") and PNG bytes ("PNG").
     UINT m_ObjectClipboardFormat = 0;
     UINT m_PngClipboardFormat = 0;
+
+    // The link of the next new document to the program that asked for it.
+    int64_t m_nCallerWnd = 0;
+    int32_t m_nPackageId = 0;
+    // The path of the command line: kept, not opened.
+    CString m_strShellPath;
+    // A package object to edit in the next new document, with its view.
+    CView* m_pPackageParentView = nullptr;
+    CDrawObject* m_pPackageObject = nullptr;
+    // The picture the next new document takes as its first bitmap object.
+    CDIBSection m_dibNewDocument;
+
+    // Capture settings and flags (the settings table).
+    int m_bAutoRestore = 1;
+    int m_bSendClipboard = 1;
+    int m_bSendDisk = 0;
+    int m_bDrag = 1;
+    CString m_strDiskFilename;
+    int m_bShowHelp = 1;
+    int m_bShowText = 1;
+    CString m_strHotKeyText[5];
+    CRect m_rcLastCapture;
+    int m_nFreeform = 0;
+    int m_nTablet = 0;
+    int m_nPrintDpi = 96;
+    int m_nPrintMode = 0;
+    double m_dPrintWidth = 6.0;
+    double m_dPrintHeight = 4.0;
+    CString m_strLibrarySelection;
+    COLORREF m_crLastPick = 0;
+    CPoint m_ptLastPick;
+    CString m_strLastImagePath;
+    // Crop of an imported page in percent of width and height.
+    CRect m_rcImportCrop{0, 0, 100, 100};
+    BYTE m_bAutoResizeBitmapLayer = 1;
+    // The main window's show command the start chose.
+    int m_nStartShowCommand = 1;
+
+protected:
+    afx_msg void OnNewFromShare();
+    afx_msg void OnOpenFromShare();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The second start's road: hands the request over; always FALSE.
+    BOOL HandOverToRunningInstance(const CommandLineParts& parts);
+    // Takes caller window and package id from the last request.
+    void TakeLinkFromRequest();
+
+    std::unique_ptr<CSingleInstance> m_singleInstance;
+    PrintOptionsRunner m_printOptionsRunner;
+    MissingTexturesRunner m_missingTexturesRunner;
 };
 
 // The one application object.

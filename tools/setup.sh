@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libuemf-dev
   angelscript-dev libangelscript-addon2.35.1 libraw-dev libexpat1-dev libpotrace-dev libfftw3-dev locales
   libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev libxext-dev libxrandr-dev libxtst-dev
-  xdg-utils
+  xdg-utils desktop-file-utils shared-mime-info
   libgtest-dev libgmock-dev libbenchmark-dev libvips-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth openbox x11-utils

@@ -1,5 +1,6 @@
 #include "platform/desktop/StartupShortcut.h"
 
+#include "platform/desktop/DesktopEntry.h"
 #include "platform/desktop/SpecialFolders.h"
 #include "platform/framework/Paths.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vsdesktop {
 
 bool HasLineBreak(const std::string& text)
 {
@@ -77,7 +78,9 @@ bool WriteReplacing(const std::string& target, const std::string& bytes)
     return true;
 }
 
-} // namespace
+} // namespace vsdesktop
+
+using namespace vsdesktop;
 
 CString CStartupShortcut::GetStartupFolder() const
 {

@@ -3,6 +3,7 @@
 #include "platform/framework/Exceptions.h"
 #include "platform/windowing/MessageBox.h"
 #include "platform/windowing/ThreadQueue.h"
+#include "platform/windowing/WinApp.h"
 #include "platform/windowing/WinThread.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
@@ -46,18 +47,25 @@ struct Graveyard {
 };
 thread_local Graveyard t_graveyard;
 
-LRESULT HandlerFailed(VsWindow& window, UINT message, const CString& text)
+// What a handler threw when it was no framework exception: its text.
+class VsStandardException : public CException {
+public:
+    explicit VsStandardException(CString text) : m_text(std::move(text)) {}
+    CString GetErrorMessage() const override { return m_text; }
+
+private:
+    CString m_text;
+};
+
+// The application decides how a handler's failure is reported; the
+// exception is released here.
+LRESULT HandlerFailed(CException* e, const MSG msg)
 {
-    if (message == WM_CREATE)
-        return -1;
-    if (message == WM_PAINT) {
-        window.update = QRegion();
-        if (window.queue)
-            window.queue->NeedPaint(window.hwnd, false);
-        return 0;
-    }
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
-    return 0;
+    // msg is a copy: the report may run a modal loop that dispatches more.
+    CWinApp* app = AfxGetApp();
+    const LRESULT result = app ? app->ProcessWndProcException(e, &msg) : VsDefaultWndProcException(e, &msg);
+    e->Delete();
+    return result;
 }
 
 }  // namespace
@@ -137,6 +145,23 @@ int VsDispatchDepth()
     return t_depth;
 }
 
+LRESULT VsDefaultWndProcException(CException* e, const MSG* msg)
+{
+    if (msg->message == WM_CREATE)
+        return -1;
+    if (msg->message == WM_PAINT) {
+        // The window is taken as painted, so a failing paint does not repeat at once.
+        if (VsWindow* window = VsFindWindow(msg->hwnd)) {
+            window->update = QRegion();
+            if (window->queue)
+                window->queue->NeedPaint(window->hwnd, false);
+        }
+        return 0;
+    }
+    AfxMessageBox(e->GetErrorMessage(), MB_ICONEXCLAMATION);
+    return 0;
+}
+
 LRESULT VsCallWindowProc(VsWindow& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == VsInvokeMessage()) {
@@ -153,16 +178,11 @@ LRESULT VsCallWindowProc(VsWindow& window, UINT message, WPARAM wParam, LPARAM l
     try {
         result = wnd->WindowProc(message, wParam, lParam);
     } catch (CException* e) {
-        const CString text = e->GetErrorMessage();
-        e->Delete();
-        if (VsWindow* still = VsFindWindow(t_current.back().hwnd))
-            result = HandlerFailed(*still, message, text);
+        result = HandlerFailed(e, t_current.back());
     } catch (const std::bad_alloc&) {
-        if (VsWindow* still = VsFindWindow(t_current.back().hwnd))
-            result = HandlerFailed(*still, message, CMemoryException().GetErrorMessage());
+        result = HandlerFailed(new CMemoryException, t_current.back());
     } catch (const std::exception& e) {
-        if (VsWindow* still = VsFindWindow(t_current.back().hwnd))
-            result = HandlerFailed(*still, message, CString::FromUtf8(e.what()));
+        result = HandlerFailed(new VsStandardException(CString::FromUtf8(e.what())), t_current.back());
     }
     t_current.pop_back();
     --t_depth;

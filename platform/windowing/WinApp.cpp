@@ -79,6 +79,11 @@ BOOL CWinApp::OnIdle(LONG count)
     return CWinThread::OnIdle(count);
 }
 
+LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* msg)
+{
+    return VsDefaultWndProcException(e, msg);
+}
+
 void CWinApp::SetRegistryKey(LPCTSTR key)
 {
     static CString stored;

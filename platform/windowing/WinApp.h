@@ -12,6 +12,7 @@
 #include <vector>
 
 class CCmdUI;
+class CException;
 class CDocTemplate;
 class CDocument;
 class CRecentFileList;
@@ -49,6 +50,11 @@ public:
     int Run() override;
     int ExitInstance() override;
     BOOL OnIdle(LONG count) override;
+    // An exception escaped a message handler: decides what the user is told
+    // and what the message returns (the caller releases the exception). The
+    // framework's handling: WM_CREATE fails the creation (-1), WM_PAINT takes
+    // the window as painted, any other message shows the exception's text.
+    virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
 
     // The registry key names the profile section tree; kept for the settings' names.
     void SetRegistryKey(LPCTSTR key);
@@ -118,6 +124,8 @@ CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// The framework's handling of a handler's exception (see ProcessWndProcException).
+LRESULT VsDefaultWndProcException(CException* e, const MSG* msg);
 // Runs the application object: makes the toolkit, keeps the command line,
 // InitInstance, then Run (or ExitInstance when InitInstance fails).
 int AfxWinMain(int argc, char** argv);

@@ -1,0 +1,79 @@
+// The services the program installs at start for the layers below it: the
+// real screen, other programs' windows and their messages, the question
+// before an effect starts an outside program, and the shell the document
+// reports to while it loads and saves.
+
+#include "app/StartupHooks.h"
+
+#include "app/MainFrame.h"
+#include "app/ProgressDlg.h"
+#include "app/VistrelApp.h"
+#include "document/DocumentShell.h"
+#include "engine/nodes/GraphRunEx.h"
+#include "platform/desktop/ScreenSnapshot.h"
+#include "platform/desktop/WindowMessages.h"
+#include "platform/desktop/WindowTree.h"
+#include "platform/framework/MessageBox.h"
+
+#include <memory>
+
+namespace {
+
+// The document's shell: the main window's status bar, a progress window
+// over it, and the saved-captures file.
+class CMainWindowShell : public IDocumentShell {
+public:
+    void SetStatusText(const CString& text) override { SetStatusPaneText(0, text); }
+    void SetStatusPaneText(int pane, const CString& text) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->SetStatusText(pane, text);
+    }
+    void BeginProgress(int lower, int upper) override
+    {
+        m_progress = std::make_unique<CProgressDlg>();
+        if (!m_progress->Create()) {
+            m_progress.reset();
+            return;
+        }
+        m_progress->SetRange(lower, upper);
+    }
+    void SetProgressPos(int position) override
+    {
+        if (m_progress) m_progress->SetPos(position);
+    }
+    void EndProgress() override
+    {
+        if (m_progress) m_progress->DestroyWindow();
+        m_progress.reset();
+    }
+    void WriteCaptureList() override { GetVistrelApp()->LoadSaveCapturesList(FALSE); }
+    void SendMainWindowToBottom() override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
+private:
+    std::unique_ptr<CProgressDlg> m_progress;
+};
+
+// An effect file can name any program: the user decides, and No is the default.
+bool ConfirmExternalProgram(const CString& program, const CString& arguments, const CString& imageFile)
+{
+    CString text = u"An effect wants to start a program on a picture.\r\n\r\nProgram: " + program;
+    text += u"\r\nArguments: " + (arguments.IsEmpty() ? CString(u"(none)") : arguments);
+    text += u"\r\nPicture file: " + imageFile + u"\r\n\r\nStart this program?";
+    return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+} // namespace
+
+void InstallStartupHooks()
+{
+    CScreenSnapshot::Install();
+    CWindowTree::Install();
+    CWindowMessages::InstallReceiver();
+    torvane::CGraphRunEx::SetConfirmHook(&ConfirmExternalProgram);
+    static CMainWindowShell shell;
+    SetDocumentShell(&shell);
+}
