@@ -19,6 +19,7 @@
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "exchange/MMetaFile.h"
+#include "library/UserDiffData.h"
 #include "objects/Bezier.h"
 #include "objects/DrawObject.h"
 #include "objects/Group.h"
@@ -283,6 +284,27 @@ void ObjectRecords()
     Put("AnimationRecordsFuzz", "timeline", fuzz::StoreWith([&](CArchive& ar) { timeline.Serialize(ar); }), 3);
 }
 
+// The saved-captures list as the application writes it: a few paths, one
+// with characters outside the basic plane, and an empty list.
+void SavedCapturesList()
+{
+    CVistrelApp* app = GetVistrelApp();
+    const fs::path documents = g_top / "saved-list-documents";
+    CUserDiffData::SetDocumentsFolderOverride(CString::FromUtf8(documents.string()));
+    CProfile settings(CString::FromUtf8((documents / "settings.conf").string()));
+    app->SetProfile(&settings);
+    app->m_RecentCaptures.RemoveAll();
+    Put("SavedCapturesListFuzz", "empty", app->LoadSaveCapturesList(FALSE) ? FileBytes(CVistrelApp::SavedCapturesListPath().ToUtf8()) : Bytes());
+    for (const char16_t* item : {u"/home/someone/Documents/Vistrel5/droptemp/ddimage3.png", u"/tmp/snap 1.bmp",
+                                 u"/home/someone/\u20AC \U0001F600.jpg"})
+        app->m_RecentCaptures.AddTail(CString(item));
+    Put("SavedCapturesListFuzz", "three", app->LoadSaveCapturesList(FALSE) ? FileBytes(CVistrelApp::SavedCapturesListPath().ToUtf8()) : Bytes());
+    app->m_RecentCaptures.RemoveAll();
+    app->SetProfile(nullptr);
+    CUserDiffData::SetDocumentsFolderOverride(CString());
+    fs::remove_all(documents);
+}
+
 void Profile()
 {
     const fs::path path = g_top / "settings.conf";
@@ -501,6 +523,7 @@ int main(int argc, char** argv)
     Paths();
     ObjectRecords();
     Profile();
+    SavedCapturesList();
     ClipboardAndFrames();
     ProjectFiles();
     ImportSeeds();

@@ -65,7 +65,7 @@ std::string CFileTypes::MimePackageText()
            "</mime-info>\n";
 }
 
-bool CFileTypes::RegisterWhenMissing()
+bool CFileTypes::RegisterWhenMissing(bool updateDatabase)
 {
     const CString data = VsUserDataFolder();
     if (data.IsEmpty())
@@ -80,10 +80,10 @@ bool CFileTypes::RegisterWhenMissing()
     const CString package = MimePackagePath(data);
     if (!VsFileExists(package)) {
         const CString mime = VsJoinPath(data, u"mime");
-        if (VsCreateFolders(VsJoinPath(mime, u"packages")) && WriteReplacing(package.ToUtf8(), MimePackageText()))
-            UpdateMimeDatabase(mime);
-        else
+        if (!VsCreateFolders(VsJoinPath(mime, u"packages")) || !WriteReplacing(package.ToUtf8(), MimePackageText()))
             complete = false;
+        else if (updateDatabase)
+            UpdateMimeDatabase(mime);
     }
     return complete;
 }

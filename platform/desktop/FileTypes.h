@@ -12,9 +12,10 @@ class CFileTypes {
 public:
     static constexpr const char* kMimeType = "application/x-pentavo-project";
 
-    // Writes whichever of the two files is missing (and tells the desktop's
-    // type database about a new type); true when both exist afterwards.
-    static bool RegisterWhenMissing();
+    // Writes whichever of the two files is missing and, with updateDatabase,
+    // has the desktop's type database read a new type (in the background);
+    // true when both exist afterwards.
+    static bool RegisterWhenMissing(bool updateDatabase = true);
 
     // Where the two files go under dataFolder.
     static CString DesktopEntryPath(const CString& dataFolder);

@@ -152,7 +152,7 @@ bool VsXTestDrag(POINT from, POINT to, int steps, int button)
     return VsXTestButton(button, false);
 }
 
-bool VsXTestKeysym(unsigned long keysym, UINT modifiers)
+bool VsXTestKeysym(unsigned long keysym, UINT modifiers, DWORD holdMilliseconds)
 {
     Display* d = Connection();
     if (!d)
@@ -174,16 +174,18 @@ bool VsXTestKeysym(unsigned long keysym, UINT modifiers)
     for (KeyCode c : held)
         XTestFakeKeyEvent(d, c, True, CurrentTime);
     XTestFakeKeyEvent(d, code, True, CurrentTime);
+    if (holdMilliseconds)
+        Flush(d, holdMilliseconds);
     XTestFakeKeyEvent(d, code, False, CurrentTime);
     for (auto c = held.rbegin(); c != held.rend(); ++c)
         XTestFakeKeyEvent(d, *c, False, CurrentTime);
     return Flush(d, 30);
 }
 
-bool VsXTestKey(UINT virtualKey, UINT modifiers)
+bool VsXTestKey(UINT virtualKey, UINT modifiers, DWORD holdMilliseconds)
 {
     const KeySym keysym = KeysymOf(virtualKey);
-    return keysym != NoSymbol && VsXTestKeysym(keysym, modifiers);
+    return keysym != NoSymbol && VsXTestKeysym(keysym, modifiers, holdMilliseconds);
 }
 
 VsXWindow VsXTestWindowOf(HWND hwnd)
@@ -307,6 +309,77 @@ std::vector<unsigned long> VsXTestProperty(VsXWindow window, const char* propert
     if (data)
         XFree(data);
     return items;
+}
+
+std::vector<VsXWindow> VsXTestClientWindows()
+{
+    Display* d = Connection();
+    if (!d)
+        return {};
+    const std::vector<unsigned long> clients = VsXTestProperty(DefaultRootWindow(d), "_NET_CLIENT_LIST");
+    return std::vector<VsXWindow>(clients.begin(), clients.end());
+}
+
+std::string VsXTestWindowTitle(VsXWindow window)
+{
+    Display* d = Connection();
+    if (!d || !window)
+        return std::string();
+    std::string title;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, window, AtomOf(d, property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success && data && format == 8)
+            title.assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+        if (!title.empty())
+            break;
+    }
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return title;
+}
+
+namespace {
+
+bool SendClientMessage(Display* d, Window target, Window about, long mask, Atom type, long data0, long data1)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = about;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = data0;
+    event.xclient.data.l[1] = data1;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Status sent = XSendEvent(d, target, False, mask, &event);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return sent != 0;
+}
+
+}  // namespace
+
+bool VsXTestActivate(VsXWindow window)
+{
+    Display* d = Connection();
+    // Source 2: a request on the user's behalf, which the window manager obeys.
+    return d && window &&
+           SendClientMessage(d, DefaultRootWindow(d), window, SubstructureRedirectMask | SubstructureNotifyMask,
+                             AtomOf(d, "_NET_ACTIVE_WINDOW"), 2, CurrentTime) && Flush(d);
+}
+
+bool VsXTestRequestClose(VsXWindow window)
+{
+    Display* d = Connection();
+    return d && window &&
+           SendClientMessage(d, window, window, NoEventMask, AtomOf(d, "WM_PROTOCOLS"),
+                             static_cast<long>(AtomOf(d, "WM_DELETE_WINDOW")), CurrentTime) && Flush(d);
 }
 
 std::string VsXTestAtomName(unsigned long atom)

@@ -38,9 +38,11 @@ bool VsXTestClick(POINT screenPoint, int button = 1);
 bool VsXTestDrag(POINT from, POINT to, int steps = 12, int button = 1);
 
 // A press and release of the key with the keysym, modifiers held around it.
-bool VsXTestKeysym(unsigned long keysym, UINT modifiers = 0);
+// holdMilliseconds keeps the key down that long, as a hand does: another
+// program reads the modifiers' state when it gets round to the key.
+bool VsXTestKeysym(unsigned long keysym, UINT modifiers = 0, DWORD holdMilliseconds = 0);
 // The same for a virtual key (VK_RETURN, VK_ESCAPE, VK_F10, 'A'..'Z', '0'..'9', ...).
-bool VsXTestKey(UINT virtualKey, UINT modifiers = 0);
+bool VsXTestKey(UINT virtualKey, UINT modifiers = 0, DWORD holdMilliseconds = 0);
 
 // The X window of hwnd's top-level window (toolkit thread only); 0 when none.
 VsXWindow VsXTestWindowOf(HWND hwnd);
@@ -64,6 +66,15 @@ bool VsXTestIsOverrideRedirect(VsXWindow window);
 // The 32-bit items of a property (atoms, window ids, cardinals); empty when unset.
 std::vector<unsigned long> VsXTestProperty(VsXWindow window, const char* property);
 std::string VsXTestAtomName(unsigned long atom);
+
+// Other programs' windows as the window manager lists them (_NET_CLIENT_LIST),
+// their titles (_NET_WM_NAME, else WM_NAME, as UTF-8), and the requests a
+// user makes through the window manager: bring one forward with the keyboard
+// focus, and close one (WM_DELETE_WINDOW, as the title bar's close button).
+std::vector<VsXWindow> VsXTestClientWindows();
+std::string VsXTestWindowTitle(VsXWindow window);
+bool VsXTestActivate(VsXWindow window);
+bool VsXTestRequestClose(VsXWindow window);
 
 // Where the server has the window on the screen: the window itself, and with
 // the frame the window manager put around it.

@@ -1,4 +1,8 @@
+#include "app/StartupHooks.h"
 #include "app/VistrelApp.h"
+#include "document/DocumentShell.h"
+#include "engine/nodes/GraphRunEx.h"
+#include "library/UserDiffData.h"
 
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Exceptions.h"
@@ -122,13 +126,15 @@ struct ShownBox {
     UINT type = 0;
 };
 ShownBox g_box;
+// The recorded boxes' answer; -1 takes the box's default button.
+int g_answer = -1;
 
 int RecordBox(const CString& text, const CString&, UINT type)
 {
     ++g_box.count;
     g_box.text = text;
     g_box.type = type;
-    return IDOK;
+    return g_answer < 0 ? VsDefaultMessageBoxAnswer(type) : g_answer;
 }
 
 // A window whose handlers fail in the ways a command or message can.
@@ -208,6 +214,46 @@ TEST(VistrelAppStartupTest, FailingCreationFailsQuietly)
     EXPECT_FALSE(wnd.CreateEx(0, nullptr, u"failing", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
     EXPECT_EQ(g_box.count, 0);
     VsSetMessageBoxHandler(previous);
+}
+
+TEST(VistrelAppStartupTest, StartupHooksServeTheDocumentAndEffects)
+{
+    const ScratchFolder scratch;
+    CVistrelApp* app = GetVistrelApp();
+    CProfile profile(scratch.ChildC("settings.conf"));
+    app->SetProfile(&profile);
+    CUserDiffData::SetDocumentsFolderOverride(scratch.ChildC("docs"));
+    InstallStartupHooks();
+
+    // The document's "list changed" writes the saved-captures file; without a
+    // main window the status texts and the window order change nothing.
+    app->m_RecentCaptures.RemoveAll();
+    app->m_RecentCaptures.AddTail(CString(u"/shots/a.png"));
+    GetDocumentShell().SetStatusText(u"ready");
+    GetDocumentShell().SendMainWindowToBottom();
+    GetDocumentShell().WriteCaptureList();
+    EXPECT_EQ(scratch.ReadFile("docs/Vistrel5/save/saved.lst").size(), 4u + 4u + 2 * 12);
+
+    // An effect's outside program needs a yes; No is the default button.
+    const torvane::CGraphRunEx::ConfirmHook hook = torvane::CGraphRunEx::SetConfirmHook(nullptr);
+    ASSERT_TRUE(hook);
+    const VsMessageBoxHandler previous = VsSetMessageBoxHandler(&RecordBox);
+    g_box = ShownBox();
+    g_answer = IDYES;
+    EXPECT_TRUE(hook(u"/usr/bin/gimp", u"--batch x", u"/tmp/in.png"));
+    g_answer = -1;
+    EXPECT_FALSE(hook(u"/usr/bin/gimp", u"", u"/tmp/in.png"));
+    EXPECT_EQ(g_box.count, 2);
+    EXPECT_EQ(g_box.type & (MB_YESNO | MB_DEFBUTTON2), MB_YESNO | MB_DEFBUTTON2);
+    for (const char16_t* part : {u"/usr/bin/gimp", u"(none)", u"/tmp/in.png"})
+        EXPECT_NE(g_box.text.Find(part), -1) << g_box.text.ToUtf8();
+
+    VsSetMessageBoxHandler(previous);
+    torvane::CGraphRunEx::SetConfirmHook(nullptr);
+    SetDocumentShell(nullptr);
+    app->m_RecentCaptures.RemoveAll();
+    CUserDiffData::SetDocumentsFolderOverride(CString());
+    app->SetProfile(nullptr);
 }
 
 } // namespace
