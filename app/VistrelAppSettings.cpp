@@ -12,6 +12,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/framework/ReplacementCFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
