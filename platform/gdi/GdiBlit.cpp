@@ -365,8 +365,35 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     if (!s) return FALSE;
     Source src{s->GetSurface(), s->state.bkColor};
     int ssx, ssy, ssw, ssh;
-    DeviceBox(s->state, sx, sy, sw, sh, ssx, ssy, ssw, ssh);
-    return Transfer(*d, dx, dy, dw, dh, &src, ssx, ssy, ssw, ssh, code) ? TRUE : FALSE;
+    const int ks = s->state.scale;
+    const int kd = d->state.scale;
+    if (ks <= kd || ks % kd != 0) {
+        DeviceBox(s->state, sx, sy, sw, sh, ssx, ssy, ssw, ssh);
+        return Transfer(*d, dx, dy, dw, dh, &src, ssx, ssy, ssw, ssh, code) ? TRUE : FALSE;
+    }
+    // A source of more pixels per unit (a window's back image into a bitmap)
+    // is read at the target's scale, each unit by its first pixel, where a
+    // one-pixel line lies; the copy then matches what the target would have
+    // drawn itself.
+    DcState coarse = s->state;
+    coarse.scale = kd;
+    DeviceBox(coarse, sx, sy, sw, sh, ssx, ssy, ssw, ssh);
+    const int f = ks / kd;
+    const QRect box = QRect(QPoint(std::min(ssx, ssx + ssw), std::min(ssy, ssy + ssh)), QSize(std::abs(ssw), std::abs(ssh)))
+                          .intersected(QRect(0, 0, src.surface.width / f, src.surface.height / f));
+    std::vector<uint32_t> holder(size_t(std::max(box.width(), 1)) * size_t(std::max(box.height(), 1)));
+    for (int y = 0; y < box.height(); ++y) {
+        const uint32_t* row = src.surface.Row((box.top() + y) * f);
+        for (int x = 0; x < box.width(); ++x) holder[size_t(y) * box.width() + x] = row[(box.left() + x) * f];
+    }
+    Source coarseSrc{src.surface, src.bkColor};
+    coarseSrc.surface.row0 = reinterpret_cast<uint8_t*>(holder.data());
+    coarseSrc.surface.pitch = ptrdiff_t(std::max(box.width(), 1)) * 4;
+    coarseSrc.surface.width = std::max(box.width(), 1);
+    coarseSrc.surface.height = std::max(box.height(), 1);
+    if (box.isEmpty()) coarseSrc.surface.row0 = nullptr;
+    if (!coarseSrc.surface.row0) return Transfer(*d, dx, dy, dw, dh, nullptr, 0, 0, dw, dh, code) ? TRUE : FALSE;
+    return Transfer(*d, dx, dy, dw, dh, &coarseSrc, ssx - box.left(), ssy - box.top(), ssw, ssh, code) ? TRUE : FALSE;
 }
 
 // Equal sizes in logical units; with different mappings the contexts'
@@ -407,7 +434,10 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, i
     const int h = static_cast<int>(height);
     const int top = layout.bottomUp ? first + available - (sy + h) : sy - first;
     const POINT at = ToDevice(d->state, x, y);
-    if (!Transfer(*d, at.x, at.y, w, h, &src, sx, top, w, h, RopCode(SRCCOPY))) return 0;
+    // One source pixel per device unit, whatever the target's scale.
+    const int k = d->state.scale;
+    if (int64_t(w) * k > INT32_MAX || int64_t(h) * k > INT32_MAX) return 0;
+    if (!Transfer(*d, at.x, at.y, w * k, h * k, &src, sx, top, w, h, RopCode(SRCCOPY))) return 0;
     return available;
 }
 
@@ -446,7 +476,11 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
     const Surface s = d->GetSurface();
     if (!s.Valid() || !Clipper(*d).Visible(p.x, p.y)) return CLR_INVALID;
     const uint32_t word = SurfaceColor(s, color);
-    s.Row(p.y)[p.x] = word;
+    // The whole device unit: a point set at a scale of 2 is 2 x 2 pixels.
+    const Clipper clip(*d);
+    for (int y = p.y; y < p.y + d->state.scale && y < s.height; ++y) {
+        clip.ForEach(y, p.x, p.x + d->state.scale, [&](int a, int b) { std::fill(s.Row(y) + a, s.Row(y) + b, word); });
+    }
     return WordColor(word);
 }
 

@@ -90,15 +90,17 @@ void VsGetVirtualScreenSize(int* width, int* height)
     if (height) *height = screen.height;
 }
 
-HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height)
+HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, int scale)
 {
-    if (!topRow || width <= 0 || height <= 0) return nullptr;
+    if (!topRow || width <= 0 || height <= 0 || scale < 1 || scale > 8) return nullptr;
     Surface s;
     s.row0 = topRow;
     s.pitch = pitch;
     s.width = width;
     s.height = height;
-    return NewDc(DcKind::External, s);
+    HDC dc = NewDc(DcKind::External, s);
+    if (DcObj* d = LookupDc(dc)) d->state.scale = scale;
+    return dc;
 }
 
 HDC VsCreateDeviceDC(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, VsDeviceInfo device)
@@ -221,8 +223,8 @@ int GetDeviceCaps(HDC dc, int index)
     int width = 0;
     int height = 0;
     if (d->kind == DcKind::External) {
-        width = d->external.width;
-        height = d->external.height;
+        width = d->external.width / d->state.scale;
+        height = d->external.height / d->state.scale;
     } else {
         VsGetVirtualScreenSize(&width, &height);
     }

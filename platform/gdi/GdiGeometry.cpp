@@ -146,18 +146,26 @@ PenDraw PenOf(const DcObj& dc)
     p.visible = true;
     p.style = pen->style;
     const bool geometricType = (pen->style & PS_TYPE_MASK) == PS_GEOMETRIC;
-    const double scale = std::abs(DeviceScaleX(dc.state));
+    // A pen one device unit wide stays one pixel wide at any scale, so thin
+    // lines stay hairlines; wider pens grow with the scale.
+    const int k = dc.state.scale;
+    const double scale = std::abs(DeviceScaleX(dc.state)) / k;
     if (pen->extended && !geometricType) {
         p.cosmetic = true;
     } else {
         p.width = std::max(1.0, std::floor(pen->width * scale + 0.5));
         p.cosmetic = p.width <= 1 && !geometricType;
+        p.width *= k;
     }
     const UINT kind = pen->Kind();
     if (kind == PS_USERSTYLE) {
         for (DWORD v : pen->userStyle) p.dashes.push_back(static_cast<int>(std::min<DWORD>(v, 1u << 16)));
     } else {
         p.dashes = p.cosmetic ? DashesOf(kCosmeticDashes, kind) : DashesOf(kGeometricDashes, kind);
+    }
+    // Cosmetic dashes keep their length in device units.
+    if (p.cosmetic && k > 1) {
+        for (int& v : p.dashes) v *= k;
     }
     int total = 0;
     for (int v : p.dashes) total += v;
@@ -227,10 +235,12 @@ void StrokeGeometric(const DcObj& dc, const PenDraw& pen, const Geometry& g, con
     for (const Figure& f : g) {
         const Poly poly = Flatten(f);
         if (poly.empty()) continue;
-        // Pixel positions are pixel centres in the scan converter's terms.
-        path.moveTo(poly[0].x + 0.5, poly[0].y + 0.5);
-        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x + 0.5, poly[i].y + 0.5);
-        if (poly.size() == 1) path.lineTo(poly[0].x + 0.5, poly[0].y + 0.5);
+        // A position names the device unit whose first pixel it is; the
+        // pen runs through the unit's centre.
+        const double c = 0.5 * dc.state.scale;
+        path.moveTo(poly[0].x + c, poly[0].y + c);
+        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x + c, poly[i].y + c);
+        if (poly.size() == 1) path.lineTo(poly[0].x + c, poly[0].y + c);
         if (f.closed) path.closeSubpath();
     }
     QPainterPathStroker stroker;

@@ -125,8 +125,18 @@ struct DcState {
     POINT brushOrg{0, 0};
     POINT current{0, 0};  // logical units
     bool hasClip = false;
-    QRegion clip;  // device units
+    QRegion clip;  // device pixels
+    // Device pixels per device unit: a window's back image at a device pixel
+    // ratio of 2 has two pixels for each unit the program sees. The program's
+    // device units (LPtoDP, clip regions it selects or reads, HORZRES) stay
+    // unscaled; everything inside the layer (the clip, paths, spans) is pixels.
+    int scale = 1;
 };
+
+// A region of device units in device pixels of a scale, and back: a pixel
+// partly inside a unit counts as the whole unit.
+QRegion ScaleUp(const QRegion& region, int scale);
+QRegion ScaleDown(const QRegion& region, int scale);
 
 // A path bracket in device units.
 struct PathData {

@@ -127,11 +127,15 @@ BOOL GetWindowExtEx(HDC dc, LPSIZE extent) { return ReadFieldEx(dc, &DcState::wi
 BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) { return ReadFieldEx(dc, &DcState::viewportOrg, origin); }
 BOOL GetViewportExtEx(HDC dc, LPSIZE extent) { return ReadFieldEx(dc, &DcState::viewportExt, extent); }
 
+// The program's device units are unscaled: a window's device unit is one
+// logical unit of the toolkit whatever the device pixel ratio.
 BOOL LPtoDP(HDC dc, LPPOINT points, int count)
 {
     DcObj* d = LookupDc(dc);
     if (!d || (!points && count > 0)) return FALSE;
-    for (int i = 0; i < count; ++i) points[i] = ToDevice(d->state, points[i].x, points[i].y);
+    DcState unscaled = d->state;
+    unscaled.scale = 1;
+    for (int i = 0; i < count; ++i) points[i] = ToDevice(unscaled, points[i].x, points[i].y);
     return TRUE;
 }
 
@@ -139,6 +143,8 @@ BOOL DPtoLP(HDC dc, LPPOINT points, int count)
 {
     DcObj* d = LookupDc(dc);
     if (!d || (!points && count > 0)) return FALSE;
-    for (int i = 0; i < count; ++i) points[i] = ToLogical(d->state, points[i].x, points[i].y);
+    DcState unscaled = d->state;
+    unscaled.scale = 1;
+    for (int i = 0; i < count; ++i) points[i] = ToLogical(unscaled, points[i].x, points[i].y);
     return TRUE;
 }

@@ -15,10 +15,13 @@ bool RecordFigures(DcObj& dc, const Geometry& g, bool continues);
 // MoveTo inside a bracket ends the open figure.
 void PathMoveTo(DcObj& dc);
 
-// The recorded path as figures in device units.
+// The recorded path as figures in device pixels.
 Geometry PathGeometry(const PathData& path);
 
-// Region of filled spans (device units).
+// Region of filled spans (device pixels).
 QRegion RegionOfSpans(const Spans& spans);
+
+// The clip of a context combined with a region of device pixels (RGN_...).
+int CombineClip(DcObj& dc, const QRegion& pixels, int mode);
 
 }  // namespace vsgdi

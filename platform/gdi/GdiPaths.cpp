@@ -202,17 +202,15 @@ BOOL StrokeAndFillPath(HDC dc)
     return TRUE;
 }
 
-int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
-
+// The path's own pixels: at a scale above one it clips finer than a region
+// of device units could.
 BOOL SelectClipPath(HDC dc, int mode)
 {
     DcObj* d = ReadyPath(dc);
-    if (!d) return FALSE;
-    HRGN r = PathToRegion(dc);
-    if (!r) return FALSE;
-    const int result = ExtSelectClipRgn(dc, r, mode);
-    DeleteObject(r);
-    return result != ERROR;
+    if (!d || mode < RGN_AND || mode > RGN_COPY) return FALSE;
+    const QRegion pixels = PathRegion(*d);
+    Discard(*d);
+    return CombineClip(*d, pixels, mode) != ERROR;
 }
 
 HRGN PathToRegion(HDC dc)
@@ -220,7 +218,7 @@ HRGN PathToRegion(HDC dc)
     DcObj* d = ReadyPath(dc);
     if (!d) return nullptr;
     auto* r = new RegionObj;
-    r->region = PathRegion(*d);
+    r->region = ScaleDown(PathRegion(*d), d->state.scale);
     Discard(*d);
     return static_cast<HRGN>(Register(r));
 }

@@ -90,8 +90,8 @@ void ScanPolygons(const std::vector<Poly>& polygons, bool winding, const QRect& 
 
 PtD ToDeviceD(const DcState& s, double x, double y)
 {
-    return PtD{(x - s.windowOrg.x) * s.viewportExt.cx / s.windowExt.cx + s.viewportOrg.x,
-               (y - s.windowOrg.y) * s.viewportExt.cy / s.windowExt.cy + s.viewportOrg.y};
+    return PtD{((x - s.windowOrg.x) * s.viewportExt.cx / s.windowExt.cx + s.viewportOrg.x) * s.scale,
+               ((y - s.windowOrg.y) * s.viewportExt.cy / s.windowExt.cy + s.viewportOrg.y) * s.scale};
 }
 
 namespace {
@@ -102,25 +102,54 @@ int RoundToInt(double v)
     return static_cast<int>(std::clamp(v, -1073741824.0, 1073741823.0));
 }
 
+int FloorDiv(int v, int n) { return v >= 0 ? v / n : -((-v + n - 1) / n); }
+int CeilDiv(int v, int n) { return -FloorDiv(-v, n); }
+
 }  // namespace
 
 POINT ToDevice(const DcState& s, int x, int y)
 {
-    if (s.mapMode == MM_TEXT) return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
+    if (s.mapMode == MM_TEXT) {
+        const int k = s.scale;
+        return POINT{(x - s.windowOrg.x + s.viewportOrg.x) * k, (y - s.windowOrg.y + s.viewportOrg.y) * k};
+    }
     const PtD d = ToDeviceD(s, x, y);
     return POINT{RoundToInt(d.x), RoundToInt(d.y)};
 }
 
+// A device pixel names the unit it lies in.
 POINT ToLogical(const DcState& s, int x, int y)
 {
+    x = FloorDiv(x, s.scale);
+    y = FloorDiv(y, s.scale);
     if (s.mapMode == MM_TEXT) return POINT{x - s.viewportOrg.x + s.windowOrg.x, y - s.viewportOrg.y + s.windowOrg.y};
     const double lx = double(x - s.viewportOrg.x) * s.windowExt.cx / s.viewportExt.cx + s.windowOrg.x;
     const double ly = double(y - s.viewportOrg.y) * s.windowExt.cy / s.viewportExt.cy + s.windowOrg.y;
     return POINT{RoundToInt(lx), RoundToInt(ly)};
 }
 
-double DeviceScaleX(const DcState& s) { return double(s.viewportExt.cx) / s.windowExt.cx; }
-double DeviceScaleY(const DcState& s) { return double(s.viewportExt.cy) / s.windowExt.cy; }
+double DeviceScaleX(const DcState& s) { return double(s.viewportExt.cx) / s.windowExt.cx * s.scale; }
+double DeviceScaleY(const DcState& s) { return double(s.viewportExt.cy) / s.windowExt.cy * s.scale; }
+
+QRegion ScaleUp(const QRegion& region, int scale)
+{
+    if (scale == 1) return region;
+    QRegion out;
+    for (const QRect& r : region) out += QRect(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale);
+    return out;
+}
+
+QRegion ScaleDown(const QRegion& region, int scale)
+{
+    if (scale == 1) return region;
+    QRegion out;
+    for (const QRect& r : region) {
+        const int left = FloorDiv(r.left(), scale);
+        const int top = FloorDiv(r.top(), scale);
+        out += QRect(QPoint(left, top), QPoint(CeilDiv(r.right() + 1, scale) - 1, CeilDiv(r.bottom() + 1, scale) - 1));
+    }
+    return out;
+}
 
 QRect DeviceRect(const DcState& s, int left, int top, int right, int bottom)
 {

@@ -65,7 +65,8 @@ void ForLinePixels(POINT a, POINT b, const QRect& limit, F&& f)
     }
 }
 
-// Mapping between logical and device units.
+// Mapping between logical units and device pixels (device units times the
+// context's scale).
 PtD ToDeviceD(const DcState& s, double x, double y);
 POINT ToDevice(const DcState& s, int x, int y);
 POINT ToLogical(const DcState& s, int x, int y);

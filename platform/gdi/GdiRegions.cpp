@@ -61,7 +61,7 @@ QRegion BoxShapeRegion(const Figure& f)
 QRegion ToDeviceRegion(const DcState& s, const QRegion& region)
 {
     if (s.mapMode == MM_TEXT) {
-        return region.translated(s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y);
+        return ScaleUp(region.translated(s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y), s.scale);
     }
     QRegion out;
     for (const QRect& r : region) {
@@ -276,29 +276,32 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height)
 
 // ------------------------------------------------------------------- clipping
 
+int vsgdi::CombineClip(DcObj& d, const QRegion& pixels, int mode)
+{
+    if (mode == RGN_COPY) return SetClip(d, pixels);
+    const QRegion current = CurrentClip(d);
+    switch (mode) {
+    case RGN_AND: return SetClip(d, current.intersected(pixels));
+    case RGN_OR: return SetClip(d, current.united(pixels));
+    case RGN_XOR: return SetClip(d, current.xored(pixels));
+    case RGN_DIFF: return SetClip(d, current.subtracted(pixels));
+    default: return ERROR;
+    }
+}
+
 int ExtSelectClipRgn(HDC dc, HRGN region, int mode)
 {
     DcObj* d = LookupDc(dc);
     if (!d) return ERROR;
+    if (mode == RGN_COPY && !region) {
+        d->state.hasClip = false;
+        d->state.clip = QRegion();
+        return SIMPLEREGION;
+    }
     RegionObj* r = LookupRegion(region);
-    if (mode == RGN_COPY) {
-        if (!region) {
-            d->state.hasClip = false;
-            d->state.clip = QRegion();
-            return SIMPLEREGION;
-        }
-        if (!r) return ERROR;
-        return SetClip(*d, r->region);
-    }
     if (!r) return ERROR;
-    const QRegion current = CurrentClip(*d);
-    switch (mode) {
-    case RGN_AND: return SetClip(*d, current.intersected(r->region));
-    case RGN_OR: return SetClip(*d, current.united(r->region));
-    case RGN_XOR: return SetClip(*d, current.xored(r->region));
-    case RGN_DIFF: return SetClip(*d, current.subtracted(r->region));
-    default: return ERROR;
-    }
+    // Regions the program selects are in device units.
+    return CombineClip(*d, ScaleUp(r->region, d->state.scale), mode);
 }
 
 int SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
@@ -309,7 +312,7 @@ int GetClipRgn(HDC dc, HRGN region)
     RegionObj* r = LookupRegion(region);
     if (!d || !r) return -1;
     if (!d->state.hasClip) return 0;
-    r->region = d->state.clip;
+    r->region = ScaleDown(d->state.clip, d->state.scale);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiGeometry.h"
 #include "platform/gdi/GdiPath.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vsgdi;
@@ -66,13 +67,17 @@ bool PixelBox(const DcObj& d, int left, int top, int right, int bottom, double b
     if (a.x > b.x) std::swap(a.x, b.x);
     if (a.y > b.y) std::swap(a.y, b.y);
     if (a.x == b.x || a.y == b.y) return false;
+    const PenDraw pen = PenOf(d);
+    // A one-pixel outline runs through the outermost pixels; otherwise the
+    // far corner is the last device unit, as the pen's centre line and the
+    // fill without a pen take it.
+    const int last = pen.visible && pen.cosmetic ? 1 : std::min({d.state.scale, b.x - a.x, b.y - a.y});
     box[0] = a.x;
     box[1] = a.y;
-    box[2] = b.x - 1;
-    box[3] = b.y - 1;
-    const PenDraw pen = PenOf(d);
+    box[2] = b.x - last;
+    box[3] = b.y - last;
     if (pen.visible && !pen.cosmetic && (pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME) {
-        const double inset = std::min({(pen.width - 1) / 2, (box[2] - box[0]) / 2, (box[3] - box[1]) / 2});
+        const double inset = std::min({(pen.width - d.state.scale) / 2, (box[2] - box[0]) / 2, (box[3] - box[1]) / 2});
         box[0] += inset;
         box[1] += inset;
         box[2] -= inset;

@@ -11,7 +11,10 @@
 // A context drawing on caller memory of 32-bit words B, G, R, A; topRow is
 // device row 0 and pitch the bytes to the next device row (negative for
 // bottom-up memory). The memory must outlive the context (DeleteDC).
-HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height);
+// `scale` is the pixels per device unit (a back image at a device pixel ratio
+// of 2): the program draws in units as at 1, lines of one unit's pen stay one
+// pixel wide, everything else covers scale x scale pixels per unit.
+HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, int scale = 1);
 
 // A device other than the screen behind a context on caller memory: a printer
 // page or one monitor. GetDeviceCaps answers its resolution and physical

@@ -74,7 +74,10 @@ void VsUpdateLayeredMask(VsWindow& w)
         return;
     }
     const uint32_t key = vsgdi::ColorWord(state.key);
-    ApplyMask(w, KeptRegion(w.back, [key](uint32_t p) { return (p & 0xFFFFFFu) == key; }), true);
+    // A unit stays where any of its pixels does.
+    ApplyMask(w, vsgdi::ScaleDown(KeptRegion(w.back, [key](uint32_t p) { return (p & 0xFFFFFFu) == key; }),
+                                  VsBackScale(w)),
+              true);
 }
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags)

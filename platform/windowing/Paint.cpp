@@ -36,7 +36,15 @@ COLORREF BackgroundColor(const VsWindow& w)
 HDC ContextOnBackImage(VsWindow& w)
 {
     VsEnsureBackImage(w);
-    return VsCreateDCOnPixels(w.back.bits(), w.back.bytesPerLine(), w.back.width(), w.back.height());
+    return VsCreateDCOnPixels(w.back.bits(), w.back.bytesPerLine(), w.back.width(), w.back.height(), VsBackScale(w));
+}
+
+// Whole pixels per unit for the window's screen: a fractional ratio takes
+// the nearer whole one and the toolkit scales the rest smoothly.
+int ScreenScale(const VsWindow& w)
+{
+    const qreal ratio = w.client ? w.client->devicePixelRatioF() : 1.0;
+    return std::clamp(static_cast<int>(std::lround(ratio)), 1, 4);
 }
 
 // GetDC of a window: drawing goes straight into the back image; the toolkit
@@ -49,7 +57,7 @@ HDC WindowDC(HWND hwnd, bool)
     HDC dc = ContextOnBackImage(*w);
     QTimer::singleShot(0, w->client, [hwnd] {
         if (VsWindow* still = VsFindWindow(hwnd))
-            VsShowBackImage(*still, QRegion(still->back.rect()));
+            VsShowBackImage(*still, QRegion(VsBackRect(*still)));
     });
     return dc;
 }
@@ -112,21 +120,41 @@ void UpdateTree(HWND hwnd, bool children)
 
 }  // namespace
 
+QRect VsBackRect(const VsWindow& w)
+{
+    const int k = VsBackScale(w);
+    return QRect(0, 0, w.back.width() / k, w.back.height() / k);
+}
+
+int VsBackScale(const VsWindow& w)
+{
+    return w.back.isNull() ? 1 : std::max(1, static_cast<int>(std::lround(w.back.devicePixelRatio())));
+}
+
 void VsEnsureBackImage(VsWindow& w)
 {
     if (!w.client)
         return;
     const QSize size = w.client->size().expandedTo(QSize(1, 1));
-    if (w.back.size() == size)
+    const int k = ScreenScale(w);
+    if (w.back.size() == size * k && VsBackScale(w) == k)
         return;
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * k, QImage::Format_RGB32);
+    image.setDevicePixelRatio(k);
     const COLORREF c = BackgroundColor(w);
     image.fill(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     if (!w.back.isNull()) {
+        const bool rescaled = VsBackScale(w) != k;
         QPainter p(&image);
         p.drawImage(0, 0, w.back);
         p.end();
         t_retired.push_back(RetiredImage{w.back, VsDispatchDepth()});
+        w.back = image;
+        // Moved to a screen of another ratio: what was drawn is only a
+        // stretched picture until the window paints itself again.
+        if (rescaled)
+            InvalidateTree(w, nullptr, true, false);
+        return;
     }
     w.back = image;
 }
@@ -142,7 +170,8 @@ void VsFillBackground(VsWindow& w, HDC dc, const QRegion& region)
 {
     VsEnsureBackImage(w);
     if (w.cls->m_background) {
-        RECT all{0, 0, w.back.width(), w.back.height()};
+        const QRect r = VsBackRect(w);
+        RECT all{0, 0, r.width(), r.height()};
         FillRect(dc, &all, w.cls->m_background);
         return;
     }
@@ -195,17 +224,27 @@ void VsDrawBackImage(QPainter& painter, const VsWindow& w, const QRegion& region
     // every pixel shown. Where it is read (a window with an alpha channel of
     // its own, a control's widget) opaque copies of the parts shown go.
     alphaRead = alphaRead || (w.layered && w.outer && w.outer->window()->testAttribute(Qt::WA_TranslucentBackground));
-    for (const QRect& r : region) {
+    const int k = VsBackScale(w);
+    const QRect all = VsBackRect(w);
+    // A screen whose ratio is not a whole number shows the pixels scaled.
+    if (painter.device() && painter.device()->devicePixelRatioF() != k)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QRect& area : region) {
+        const QRect r = area.intersected(all);
+        if (r.isEmpty())
+            continue;
+        const QRect pixels(r.topLeft() * k, r.size() * k);
         if (!alphaRead) {
-            painter.drawImage(r, w.back, r);
+            painter.drawImage(r, w.back, pixels);
             continue;
         }
-        QImage part = w.back.copy(r.intersected(w.back.rect()));
+        QImage part = w.back.copy(pixels);
         for (int y = 0; y < part.height(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(part.scanLine(y));
             for (int x = 0; x < part.width(); ++x)
                 row[x] |= 0xFF000000u;
         }
+        part.setDevicePixelRatio(k);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(r.topLeft(), part);
     }
@@ -247,7 +286,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
     if (!w || !paint)
         return nullptr;
     VsEnsureBackImage(*w);
-    const QRegion region = w->update.intersected(w->back.rect());
+    const QRegion region = w->update.intersected(VsBackRect(*w));
     w->update = QRegion();
     w->queue->NeedPaint(hwnd, false);
     w->paintRegion = region;
@@ -255,7 +294,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
     HDC dc = ContextOnBackImage(*w);
     if (vsgdi::DcObj* d = vsgdi::LookupDc(dc)) {
         d->state.hasClip = true;
-        d->state.clip = region;
+        d->state.clip = vsgdi::ScaleUp(region, d->state.scale);
     }
     const QRect box = region.boundingRect();
     *paint = PAINTSTRUCT{};

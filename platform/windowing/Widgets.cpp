@@ -68,7 +68,7 @@ void VsClientWidget::paintEvent(QPaintEvent* event)
     VsWindow* w = VsFindWindow(m_hwnd);
     if (w && !w->back.isNull()) {
         VsDrawBackImage(painter, *w, event->region());
-        const QRegion uncovered = QRegion(event->rect()).subtracted(QRegion(w->back.rect()));
+        const QRegion uncovered = QRegion(event->rect()).subtracted(QRegion(VsBackRect(*w)));
         for (const QRect& r : uncovered)
             painter.fillRect(r, SysColor(COLOR_WINDOW));
         return;

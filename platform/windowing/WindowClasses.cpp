@@ -176,7 +176,7 @@ LRESULT VsGenericProc(VsWindow& w, UINT message, WPARAM wParam, LPARAM lParam)
         PaintDefault(w);
         return 0;
     case WM_ERASEBKGND:
-        VsFillBackground(w, reinterpret_cast<HDC>(wParam), w.paintRegion.isEmpty() ? QRegion(w.back.rect()) : w.paintRegion);
+        VsFillBackground(w, reinterpret_cast<HDC>(wParam), w.paintRegion.isEmpty() ? QRegion(VsBackRect(w)) : w.paintRegion);
         return 1;
     case WM_SETCURSOR:
         if (child && w.parent && VsSendMessage(w.parent, WM_SETCURSOR, wParam, lParam))

@@ -216,7 +216,12 @@ void VsApplyFont(VsWindow& window);
 QFont VsToolkitFont(HFONT font);
 
 // The back image: a window's painting goes there and the client widget shows it.
+// It carries the device pixel ratio of the window's screen (rounded to a whole
+// number of pixels per unit); drawing into it is in the window's units.
 void VsEnsureBackImage(VsWindow& window);
+// The back image's rectangle in the window's units, and its pixels per unit.
+QRect VsBackRect(const VsWindow& window);
+int VsBackScale(const VsWindow& window);
 // Frees back images given up while a device context could still draw on them.
 void VsReapBackImages();
 void VsFillBackground(VsWindow& window, HDC dc, const QRegion& region);

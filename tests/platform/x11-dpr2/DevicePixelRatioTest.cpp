@@ -1,0 +1,101 @@
+// A real window on a screen of two pixels per unit (the toolkit's scale
+// factor 2 under Xvfb): what the window draws with the drawing calls reaches
+// the screen at the screen's pixels, not enlarged from one pixel per unit.
+
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/Windowing.h"
+
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+class CLinesWnd : public CWnd {
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(&client, RGB(255, 255, 255));
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        CPen* old = dc.SelectObject(&pen);
+        dc.MoveTo(10, 20);
+        dc.LineTo(110, 20);
+        dc.MoveTo(60, 30);
+        dc.LineTo(60, 70);
+        dc.SelectObject(old);
+        dc.FillSolidRect(CRect(10, 40, 14, 44), kBlue);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(200, 0, 0));
+        dc.TextOut(70, 36, u"Ag", 2);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLinesWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+struct Grab {
+    std::vector<DWORD> pixels;
+    int width = 0;
+    DWORD At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+TEST(DevicePixelRatio, AOnePixelLineCoversOneDevicePixelAndTextIsDrawnAtThePixels)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    CLinesWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, nullptr, u"lines", WS_POPUP | WS_VISIBLE, 100, 100, 120, 80, nullptr,
+                             nullptr));
+    ASSERT_TRUE(VsXTestWaitPlaced(wnd.GetSafeHwnd()));
+    RECT rect{};
+    ASSERT_TRUE(VsXTestScreenRect(wnd.GetSafeHwnd(), rect));
+    // The screen has two pixels for each of the window's units.
+    ASSERT_EQ(rect.right - rect.left, 240);
+    ASSERT_EQ(rect.bottom - rect.top, 160);
+    Grab g;
+    g.width = 240;
+    const auto grab = [&] { return VsXTestGrabScreen(rect, g.pixels); };
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return grab() && g.At(80, 40) == 0 && g.At(2, 2) == 0xFFFFFFu; }, 5000));
+
+    // The horizontal line at unit row 20: one pixel row, 40; along units 10
+    // to 109 every pixel.
+    int rows = 0;
+    for (int y = 0; y < 160; ++y) rows += g.At(80, y) == 0;
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(g.At(80, 40), 0u);
+    int along = 0;
+    for (int x = 0; x < 240; ++x) along += g.At(x, 40) == 0;
+    EXPECT_EQ(along, 200);
+    // The vertical line at unit column 60: one pixel column, 120.
+    int columns = 0;
+    for (int x = 0; x < 240; ++x) columns += g.At(x, 100) == 0;
+    EXPECT_EQ(columns, 1);
+    EXPECT_EQ(g.At(120, 100), 0u);
+    // A fill of 4 x 4 units covers 8 x 8 pixels.
+    int blue = 0;
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 240; ++x) blue += g.At(x, y) == 0x0000FFu;
+    }
+    EXPECT_EQ(blue, 64);
+    EXPECT_EQ(g.At(20, 80), 0x0000FFu);
+    EXPECT_EQ(g.At(27, 87), 0x0000FFu);
+    // The text's edges fall between the pixels of a unit: an enlarged
+    // picture would keep every unit's four pixels alike.
+    bool finer = false;
+    for (int y = 36; y < 60 && !finer; ++y) {
+        for (int x = 70; x < 110 && !finer; ++x) {
+            const DWORD c = g.At(2 * x, 2 * y);
+            finer = c != g.At(2 * x + 1, 2 * y) || c != g.At(2 * x, 2 * y + 1) || c != g.At(2 * x + 1, 2 * y + 1);
+        }
+    }
+    EXPECT_TRUE(finer);
+    wnd.DestroyWindow();
+}
+
+}  // namespace
