@@ -48,8 +48,7 @@ protected:
         VsWindow* w = VsFindWindow(m_hwnd);
         if (!w)
             return;
-        QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image = VsOwnerItemImage(size(), this, Qt::white);
         UINT state = 0;
         if (isDown())
             state |= ODS_SELECTED;

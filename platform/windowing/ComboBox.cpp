@@ -72,8 +72,7 @@ protected:
         option.currentIcon = QIcon();
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        QImage image(field.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image = VsOwnerItemImage(field.size(), this, Qt::white);
         UINT state = ODS_COMBOBOXEDIT;
         if (hasFocus())
             state |= ODS_SELECTED | ODS_FOCUS;

@@ -45,13 +45,14 @@ void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, U
 {
     if (image.isNull() || !control.parent)
         return;
-    HDC dc = VsCreateDCOnPixels(image.bits(), image.bytesPerLine(), image.width(), image.height());
+    const int k = VsPixelsPerUnit(image.devicePixelRatio());
+    HDC dc = VsCreateDCOnPixels(image.bits(), image.bytesPerLine(), image.width(), image.height(), k);
     if (!dc)
         return;
     if (control.font)
         SelectObject(dc, control.font);
     DRAWITEMSTRUCT dis{ctlType, control.id, itemID, ODA_DRAWENTIRE, state, control.hwnd, dc,
-                       RECT{0, 0, image.width(), image.height()}, itemData};
+                       RECT{0, 0, image.width() / k, image.height() / k}, itemData};
     VsSendMessage(control.parent, WM_DRAWITEM, control.id, reinterpret_cast<LPARAM>(&dis));
     DeleteDC(dc);
     // The drawing layer leaves the fourth byte 0; what is shown is opaque.
@@ -60,6 +61,15 @@ void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, U
         for (int x = 0; x < image.width(); ++x)
             row[x] |= 0xFF000000u;
     }
+}
+
+QImage VsOwnerItemImage(const QSize& size, const QPaintDevice* device, const QColor& fill)
+{
+    const int k = VsPixelsPerUnit(device ? device->devicePixelRatioF() : 1.0);
+    QImage image(size.expandedTo(QSize(1, 1)) * k, QImage::Format_RGB32);
+    image.setDevicePixelRatio(k);
+    image.fill(fill);
+    return image;
 }
 
 UINT VsMeasureOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, ULONG_PTR itemData, UINT defaultHeight)
@@ -134,8 +144,7 @@ void VsOwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     VsWindow* w = VsFindWindow(m_hwnd);
     if (!w)
         return;
-    QImage image(option.rect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = VsOwnerItemImage(option.rect.size(), painter->device(), Qt::white);
     UINT state = 0;
     if (option.state & QStyle::State_Selected)
         state |= ODS_SELECTED;

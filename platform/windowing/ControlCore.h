@@ -30,8 +30,12 @@ LRESULT VsCopyText(const CString& text, WPARAM room, LPARAM buffer);
 LRESULT VsNotifyParentWith(VsWindow& control, NMHDR& header);
 
 // Asks the control's parent to draw an owner-drawn item (WM_DRAWITEM, which
-// the parent reflects to the control's object) into image.
+// the parent reflects to the control's object) into image, in units of the
+// image's device pixel ratio.
 void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, ULONG_PTR itemData, QImage& image);
+// An image for an owner-drawn item of size units, at the pixels of the device
+// it will be shown on, filled.
+QImage VsOwnerItemImage(const QSize& size, const QPaintDevice* device, const QColor& fill);
 // Asks the parent for an owner-drawn item's height (WM_MEASUREITEM).
 UINT VsMeasureOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, ULONG_PTR itemData, UINT defaultHeight);
 

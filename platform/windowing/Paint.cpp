@@ -39,12 +39,9 @@ HDC ContextOnBackImage(VsWindow& w)
     return VsCreateDCOnPixels(w.back.bits(), w.back.bytesPerLine(), w.back.width(), w.back.height(), VsBackScale(w));
 }
 
-// Whole pixels per unit for the window's screen: a fractional ratio takes
-// the nearer whole one and the toolkit scales the rest smoothly.
 int ScreenScale(const VsWindow& w)
 {
-    const qreal ratio = w.client ? w.client->devicePixelRatioF() : 1.0;
-    return std::clamp(static_cast<int>(std::lround(ratio)), 1, 4);
+    return VsPixelsPerUnit(w.client ? w.client->devicePixelRatioF() : 1.0);
 }
 
 // GetDC of a window: drawing goes straight into the back image; the toolkit
@@ -119,6 +116,11 @@ void UpdateTree(HWND hwnd, bool children)
 }
 
 }  // namespace
+
+int VsPixelsPerUnit(qreal ratio)
+{
+    return std::clamp(static_cast<int>(std::lround(ratio)), 1, 4);
+}
 
 QRect VsBackRect(const VsWindow& w)
 {

@@ -40,8 +40,7 @@ protected:
         VsWindow* w = VsFindWindow(m_hwnd);
         if (!w)
             return;
-        QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        image.fill(SysColor(COLOR_BTNFACE));
+        QImage image = VsOwnerItemImage(size(), this, SysColor(COLOR_BTNFACE));
         VsDrawOwnerItem(*w, ODT_STATIC, 0, isEnabled() ? 0 : ODS_DISABLED, 0, image);
         QPainter(this).drawImage(0, 0, image);
     }

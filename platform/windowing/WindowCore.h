@@ -222,6 +222,9 @@ void VsEnsureBackImage(VsWindow& window);
 // The back image's rectangle in the window's units, and its pixels per unit.
 QRect VsBackRect(const VsWindow& window);
 int VsBackScale(const VsWindow& window);
+// Whole pixels per unit for a device pixel ratio: a fractional ratio takes the
+// nearer whole one and the toolkit scales the rest smoothly.
+int VsPixelsPerUnit(qreal ratio);
 // Frees back images given up while a device context could still draw on them.
 void VsReapBackImages();
 void VsFillBackground(VsWindow& window, HDC dc, const QRegion& region);
