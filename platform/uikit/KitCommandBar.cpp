@@ -179,11 +179,6 @@ namespace {
 // The palette that is open, for tests and for Escape to find.
 QPointer<QMenu> g_openPalette;
 
-QRect ToolkitRect(const CRect& r)
-{
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
-
 CRect KitRect(const QRect& r)
 {
     return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
