@@ -4,12 +4,11 @@
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/PaintDC.h"
+#include "platform/windowing/Popups.h"
 #include "platform/windowing/WindowApi.h"
 
 #include "platform/uikit/KitQt.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <iterator>
@@ -109,23 +108,11 @@ BOOL CKitColorPopup::Create(const CRect& screenRect, CWnd* owner, DWORD style, C
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, className, nullptr, WS_POPUP | WS_BORDER, screenRect.left,
                   screenRect.bottom, width, height, owner ? owner->m_hWnd : nullptr, nullptr))
         return FALSE;
-    // A pop-up of the toolkit: it takes the keyboard, and a click outside
-    // closes it. It opens below the rectangle, above it where the screen
-    // ends, and never past the screen's sides.
-    if (QWidget* widget = KitWidgetOf(m_hWnd)) {
-        widget->setWindowFlags(Qt::Popup);
-        const QScreen* screen = QGuiApplication::screenAt(QPoint(screenRect.left, screenRect.top));
-        const QRect area = screen ? screen->availableGeometry() : QRect();
-        QPoint at(screenRect.left, screenRect.bottom);
-        if (area.isValid()) {
-            if (at.y() + widget->height() > area.bottom() + 1)
-                at.setY(std::max(area.top(), static_cast<int>(screenRect.top) - widget->height()));
-            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - widget->width())));
-        }
-        widget->move(at);
-    }
-    ShowWindow(SW_SHOW);
+    // A pop-up dropping from the rectangle: it takes the keyboard, and
+    // Escape or a click outside hides it, which cancels the choice.
     g_open = this;
+    if (!VsShowPopupWindow(m_hWnd, screenRect))
+        ShowWindow(SW_SHOW);
     return TRUE;
 }
 
@@ -145,7 +132,7 @@ void CKitColorPopup::Accept(COLORREF color)
 
 void CKitColorPopup::Cancel()
 {
-    if (m_done)
+    if (m_done || m_choosing)
         return;
     m_done = true;
     if (CWnd::GetCapture() == this)
@@ -208,7 +195,10 @@ LRESULT CKitColorPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (CWnd::GetCapture() == this)
                 ReleaseCapture();
             CColorDialog dialog(m_color, CC_FULLOPEN, m_owner);
-            if (dialog.DoModal() == IDOK)
+            m_choosing = true;
+            const INT_PTR answer = dialog.DoModal();
+            m_choosing = false;
+            if (answer == IDOK)
                 Accept(dialog.GetColor());
             else
                 Cancel();
@@ -225,6 +215,11 @@ LRESULT CKitColorPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CANCELMODE:
         Cancel();
         return 0;
+    case WM_SHOWWINDOW:
+        // Hidden by the pop-up's closing: it goes once the hiding is over.
+        if (!wParam && !m_done)
+            PostMessage(WM_CANCELMODE);
+        break;
     default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);

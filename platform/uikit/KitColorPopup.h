@@ -47,6 +47,9 @@ private:
     COLORREF m_color = 0;
     COLORREF m_default = 0;
     bool m_done = false;
+    // The colour dialog of "More Colors..." is open: the pop-up losing the
+    // keyboard to it is no cancel, and the pop-up must outlive the dialog.
+    bool m_choosing = false;
 };
 
 // Tests answer the popup: the hook gets the starting colour and says whether

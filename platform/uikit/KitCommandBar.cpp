@@ -6,6 +6,7 @@
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Menu.h"
+#include "platform/windowing/PopupsQt.h"
 #include "platform/windowing/Resources.h"
 #include "platform/windowing/WindowApi.h"
 
@@ -178,6 +179,13 @@ namespace {
 
 // The palette that is open, for tests and for Escape to find.
 QPointer<QMenu> g_openPalette;
+
+// What a palette drops from: below the button of a horizontal bar, and
+// beside the button (from its top right corner) on a vertical one.
+QRect PaletteAnchor(const CRect& button, bool beside)
+{
+    return beside ? QRect(button.right, button.top, 0, 0) : QRect(button.left, button.top, button.Width(), button.Height());
+}
 
 CRect KitRect(const QRect& r)
 {
@@ -801,8 +809,9 @@ void CKitCommandBar::OpenPopup(CKitControl& control)
     if (!popup)
         return;
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    const bool beside = !IsHorizontal() && !m_isMenuBar;
-    popup->popup(beside ? QPoint(anchor.right, anchor.top) : QPoint(anchor.left, anchor.bottom));
+    // Placed by the pop-up helper; a menu closes itself on Escape and on a
+    // click outside.
+    popup->popup(VsPopupPosition(popup->sizeHint(), PaletteAnchor(anchor, !IsHorizontal() && !m_isMenuBar)));
 }
 
 void CKitCommandBar::ChooseComboEntry(CKitControl& control)
@@ -860,7 +869,7 @@ UINT CKitCommandBar::TrackPopup(CWnd* owner, const CRect& anchor, BOOL beside)
     UINT chosen = 0;
     std::unique_ptr<QMenu> palette(MakePalette(owner, [&chosen](UINT id) { chosen = id; }));
     g_openPalette = palette.get();
-    palette->exec(beside ? QPoint(anchor.right, anchor.top) : QPoint(anchor.left, anchor.bottom));
+    palette->exec(VsPopupPosition(palette->sizeHint(), PaletteAnchor(anchor, beside)));
     return chosen;
 }
 
