@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr int kBumpmapLibrary = 6;
@@ -23,25 +24,43 @@ constexpr int kFlatDepth = 128;
 // factor digs the relief down from the top (t is at least 0); at 0 or below
 // t only lowers the base, so a texel that gives t = 0 keeps the base height.
 // t is truncated toward zero; a depth from a damaged record may make it huge.
-inline BYTE Raise(int base, double t, bool fromTop)
+inline int RaiseBy(double t, bool fromTop)
 {
     const int whole = int(std::clamp(t, -512.0, 512.0));
-    return BYTE(std::clamp(fromTop ? base + whole - 255 : base + whole, 0, 255));
+    return fromTop ? whole - 255 : whole;
+}
+
+inline BYTE Raise(int base, double t, bool fromTop)
+{
+    return BYTE(std::clamp(base + RaiseBy(t, fromTop), 0, 255));
 }
 
 // The relief picture tiled over the mask from the bottom-left corner.
 void ReliefHeights(const CStagePicture& picture, const BYTE* mask, int W, int H, double k, BYTE* out)
 {
     const int pw = picture.width, ph = picture.height;
+    const bool fromTop = k > 0;
+    // What Raise adds to the base for each texel brightness, found once
+    // rather than once a pixel.
+    int raiseOf[256];
+    for (int lum = 0; lum < 256; ++lum)
+        raiseOf[lum] = RaiseBy((255 - lum) * k, fromTop);
+    // A row meets at most this many texels of a picture row before they repeat.
+    const int period = std::min(pw, W);
     ForRowBands(H, size_t(W) * 4, [&](int first, int last) {
+        std::vector<int> raise(static_cast<size_t>(period));
         for (int y = first; y < last; ++y) {
             const BYTE* row = picture.pixels + size_t(ph - 1 - (H - 1 - y) % ph) * size_t(pw) * 3;
+            for (int i = 0; i < period; ++i) {
+                const BYTE* texel = row + size_t(i) * 3;
+                raise[i] = raiseOf[(texel[0] + texel[1] + texel[2]) / 3];
+            }
             const BYTE* m = mask + size_t(y) * W;
             BYTE* h = out + size_t(y) * W;
-            for (int x = 0; x < W; ++x) {
-                const BYTE* texel = row + size_t(x % pw) * 3;
-                const int lum = (texel[0] + texel[1] + texel[2]) / 3;
-                h[x] = Raise(m[x], (255 - lum) * k, k > 0);
+            for (int x = 0, i = 0; x < W; ++x) {
+                h[x] = BYTE(std::clamp(m[x] + raise[i], 0, 255));
+                if (++i == period)
+                    i = 0;
             }
         }
     });
