@@ -111,6 +111,7 @@ void StartToPaintedWindow(benchmark::State& state)
         state.SkipWithError("no X display");
         return;
     }
+    CWindowTree::Install();
     const PrivateHome home;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
