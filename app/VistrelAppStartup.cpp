@@ -163,11 +163,10 @@ BOOL CVistrelApp::InitInstance()
                                          RUNTIME_CLASS(CDocumentPlainView)));
     CFileTypes::RegisterWhenMissing();
 
+    // A frame whose window failed deletes itself as the window goes, so a
+    // failed one is left alone: the process ends next.
     auto* frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-        delete frame;
-        return FALSE;
-    }
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
     m_pMainWnd = frame;
     InstallStartupHooks();
     if (!m_singleInstance->Listen(frame->GetSafeHwnd()))
