@@ -467,3 +467,31 @@ TEST_F(MainFrameTest, TheSpaceBarIsNeverAnAccelerator)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, CustomizeOpensTheKeyboardSheetOverTheMainMenusCommands)
+{
+    std::vector<CKitCustomizeDialog::Command> listed;
+    VsSetDialogHook([&](CDialog& running) {
+        auto& sheet = static_cast<CKitCustomizeDialog&>(running);
+        listed = sheet.GetCommands();
+        sheet.EndDialog(IDCANCEL);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_CUSTOMIZE);
+    VsSetDialogHook(nullptr);
+    std::vector<UINT> menuIds;
+    MenuCommands(Bars()->GetMenuHandle(), menuIds);
+    ASSERT_FALSE(listed.empty());
+    std::set<UINT> listedIds;
+    for (const auto& command : listed)
+        listedIds.insert(command.id);
+    for (UINT id : menuIds)
+        EXPECT_TRUE(listedIds.count(id)) << id;
+    // Captions carry their menu path, without mnemonics or keys.
+    const auto copy = std::find_if(listed.begin(), listed.end(), [](const auto& c) { return c.id == 57634; });
+    ASSERT_NE(copy, listed.end());
+    EXPECT_EQ(copy->caption.ToUtf8(), "Edit | Copy");
+}
+
+}  // namespace
