@@ -495,3 +495,22 @@ TEST_F(MainFrameTest, CustomizeOpensTheKeyboardSheetOverTheMainMenusCommands)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainFrameStart, TheDragOutTrayWindowGoesWithTheFrame)
+{
+    MainFrameTestApp app;
+    ASSERT_TRUE(app.Start(false));
+    auto* tray = new CWnd;
+    ASSERT_TRUE(tray->CreateEx(WS_EX_TOOLWINDOW, nullptr, u"tray", WS_POPUP, 0, 0, 40, 40, app.Frame()->m_hWnd, nullptr));
+    const HWND trayWindow = tray->m_hWnd;
+    app.Frame()->m_pDragSink = tray;
+    app.Frame()->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    VsTestPumpMessages();
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    // Destroyed and deleted (the leak checker sees any object left behind).
+    EXPECT_FALSE(::IsWindow(trayWindow));
+}
+
+}  // namespace
