@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -71,10 +72,18 @@ void Repaint(benchmark::State& state)
         frame.DestroyWindow();
         return;
     }
+    double drawn = 0, shown = 0;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        auto t1 = std::chrono::steady_clock::now();
         Pump();
+        auto t2 = std::chrono::steady_clock::now();
+        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        shown += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
+    state.counters["drawn_ms"] = drawn / state.iterations();
+    state.counters["shown_ms"] = shown / state.iterations();
     state.counters["width"] = client.Width();
     state.counters["height"] = client.Height();
     frame.DestroyWindow();

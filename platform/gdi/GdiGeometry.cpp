@@ -297,6 +297,19 @@ void StrokeGeometry(const DcObj& dc, const Geometry& g)
         StrokeGeometric(dc, pen, g, Clipper(dc).Bounds());
         return;
     }
+    // A solid horizontal line (rules, grids, underlines) is one span: the
+    // pixels from its start up to, not including, its end.
+    if (pen.dashes.empty() && g.size() == 1 && !g[0].closed && g[0].points.size() == 2 && g[0].types[1] == PT_LINETO) {
+        const PtD& a = g[0].points[0];
+        const PtD& b = g[0].points[1];
+        const double ax = std::floor(a.x + 0.5), bx = std::floor(b.x + 0.5), ay = std::floor(a.y + 0.5);
+        if (ay == std::floor(b.y + 0.5) && ax != bx && std::abs(ax) < 1e9 && std::abs(bx) < 1e9 && std::abs(ay) < 1e9) {
+            const int x0 = static_cast<int>(bx > ax ? ax : bx + 1);
+            const int x1 = static_cast<int>(bx > ax ? bx : ax + 1);
+            PaintSpans(dc, Spans{{static_cast<int>(ay), x0, x1}}, pen.paint);
+            return;
+        }
+    }
     std::vector<POINT> on;
     std::vector<POINT> off;
     CosmeticPixels(dc, pen, g, on, off);

@@ -2,8 +2,11 @@
 
 #include "platform/gdi/GdiRaster.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vsgdi {
 
@@ -322,6 +325,35 @@ COLORREF PenColor(const DcObj& dc, const PenObj* pen)
     return pen ? pen->color : 0;
 }
 
+namespace {
+
+// A long run of one word. Past a few kilobytes the words go straight to
+// memory without first reading the lines they land in: a window's background
+// at 4K is 33 MB that no cache holds, and reading it before writing it
+// doubles what the fill moves.
+void FillWords(uint32_t* p, int count, uint32_t word)
+{
+    if (count < 2048) {
+        std::fill(p, p + count, word);
+        return;
+    }
+    while (count > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) {
+        *p++ = word;
+        --count;
+    }
+    const __m128i v = _mm_set1_epi32(static_cast<int>(word));
+    for (; count >= 16; count -= 16, p += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 4), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p + 12), v);
+    }
+    std::fill(p, p + count, word);
+    _mm_sfence();
+}
+
+}  // namespace
+
 void PaintSpans(const DcObj& dc, const Spans& spans, const Paint& paint)
 {
     const Surface s = dc.GetSurface();
@@ -335,7 +367,7 @@ void PaintSpans(const DcObj& dc, const Spans& spans, const Paint& paint)
         clip.ForEach(span.y, span.x0, span.x1, [&](int a, int b) {
             if (!row) row = s.Row(span.y);
             if (plainCopy) {
-                std::fill(row + a, row + b, paint.color);
+                FillWords(row + a, b - a, paint.color);
                 return;
             }
             for (int x = a; x < b; ++x) {
@@ -348,9 +380,17 @@ void PaintSpans(const DcObj& dc, const Spans& spans, const Paint& paint)
 
 void PaintPixels(const DcObj& dc, const std::vector<POINT>& pixels, const Paint& paint)
 {
+    // Neighbours along a row go as one span: a line across a window is one
+    // fill, not thousands.
     Spans spans;
     spans.reserve(pixels.size());
-    for (const POINT& p : pixels) spans.push_back({p.y, p.x, p.x + 1});
+    for (const POINT& p : pixels) {
+        if (!spans.empty() && spans.back().y == p.y && spans.back().x1 == p.x) {
+            ++spans.back().x1;
+        } else {
+            spans.push_back({p.y, p.x, p.x + 1});
+        }
+    }
     PaintSpans(dc, spans, paint);
 }
 

@@ -55,13 +55,24 @@ void ForLinePixels(POINT a, POINT b, const QRect& limit, F&& f)
     int64_t i1 = step > 0 ? hi - start : start - lo;
     i0 = std::max<int64_t>(i0, 0);
     i1 = std::min<int64_t>(i1, n - 1);
+    if (i0 > i1) return;
+    // The minor coordinate rounded half away from the start, which is what
+    // the midpoint rule of an integer line gives: (2 i d + n) / 2n, kept as
+    // quotient and remainder from pixel to pixel instead of divided anew.
+    const int64_t d = xMajor ? dy : dx;
+    const __int128 twoN = __int128(2) * n;
+    const __int128 start0 = __int128(2) * i0 * d + n;
+    int64_t minor = static_cast<int64_t>(start0 / twoN);
+    __int128 rest = start0 % twoN;
     for (int64_t i = i0; i <= i1; ++i) {
-        // The minor coordinate rounded half away from the start, which is
-        // what the midpoint rule of an integer line gives.
-        const int64_t minor = static_cast<int64_t>((__int128(2) * i * (xMajor ? dy : dx) + n) / (__int128(2) * n));
         const int64_t x = xMajor ? a.x + sx * i : a.x + sx * minor;
         const int64_t y = xMajor ? a.y + sy * minor : a.y + sy * i;
         f(static_cast<int>(x), static_cast<int>(y), i);
+        rest += 2 * d;  // d <= n, so at most one carry
+        if (rest >= twoN) {
+            rest -= twoN;
+            ++minor;
+        }
     }
 }
 

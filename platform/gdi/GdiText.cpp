@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 using namespace vsgdi;
 
@@ -79,6 +80,24 @@ struct LaidOut {
     double width = 0;      // advance along the baseline
 };
 
+// Glyph outlines of a line of text at the origin. Outlines come from the
+// font file glyph by glyph; a window repaints the same captions and labels
+// over and over, so the last few hundred lines are kept per thread.
+QPainterPath TextOutline(const QFont& font, const QString& text)
+{
+    thread_local std::unordered_map<QString, QPainterPath> cache;
+    QString key = font.key();
+    key += QChar(0x1F);
+    key += text;
+    const auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 512) cache.clear();
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, text);
+    cache.emplace(std::move(key), path);
+    return path;
+}
+
 LaidOut LayOut(const ResolvedFont& f, const QString& text, const TextPlacement& at)
 {
     LaidOut out;
@@ -110,7 +129,7 @@ LaidOut LayOut(const ResolvedFont& f, const QString& text, const TextPlacement& 
             pen += (*at.advances)[static_cast<size_t>(i)];
         }
     } else {
-        path.addText(QPointF(x, baseline), f.font, text);
+        path.addPath(TextOutline(f.font, text).translated(x, baseline));
     }
     if (f.underline) path.addRect(QRectF(x, baseline + f.underlinePos, out.width, f.lineWidth));
     if (f.strikeOut) path.addRect(QRectF(x, baseline - f.strikeOutPos, out.width, f.lineWidth));

@@ -9,7 +9,6 @@
 #include "platform/windowing/WindowCore.h"
 #include "platform/windowing/Wnd.h"
 
-#include <QCursor>
 
 #include <exception>
 #include <mutex>
@@ -171,9 +170,13 @@ LRESULT VsCallWindowProc(VsWindow& window, UINT message, WPARAM wParam, LPARAM l
     CWnd* wnd = window.wnd;
     if (!wnd)
         return VsDefWindowProc(window, message, wParam, lParam);
-    const QPoint cursor = VsToolkitReady() ? QCursor::pos() : QPoint();
+    // The pointer where the last message retrieved found it, as GetMessagePos
+    // answers: asking the display anew would cost a round trip to the X
+    // server on every message, and wait there for whatever it still draws.
+    const DWORD pos = GetMessagePos();
     ++t_depth;
-    t_current.push_back(MSG{window.hwnd, message, wParam, lParam, VsMessageTime(), {cursor.x(), cursor.y()}, 0});
+    t_current.push_back(MSG{window.hwnd, message, wParam, lParam, VsMessageTime(),
+                            {static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))}, 0});
     LRESULT result = 0;
     try {
         result = wnd->WindowProc(message, wParam, lParam);

@@ -2,7 +2,9 @@
 
 #include "platform/windowing/PaintDC.h"
 
+#include "platform/framework/PixelMemory.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GdiRaster.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/windowing/LayeredWindows.h"
 #include "platform/windowing/SystemMetrics.h"
@@ -37,6 +39,19 @@ HDC ContextOnBackImage(VsWindow& w)
 {
     VsEnsureBackImage(w);
     return VsCreateDCOnPixels(w.back.bits(), w.back.bytesPerLine(), w.back.width(), w.back.height(), VsBackScale(w));
+}
+
+// Pixels from the pixel allocator: a maximised window's back image is tens
+// of megabytes, and huge pages spare every pass over it most of its page
+// walks.
+QImage NewBackImage(const QSize& size)
+{
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    if (void* pixels = VsAllocPixels(size_t(bytesPerLine) * size_t(size.height()))) {
+        return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
+                      [](void* p) { VsFreePixels(p); }, pixels);
+    }
+    return QImage(size, QImage::Format_RGB32);
 }
 
 int ScreenScale(const VsWindow& w)
@@ -141,7 +156,7 @@ void VsEnsureBackImage(VsWindow& w)
     const int k = ScreenScale(w);
     if (w.back.size() == size * k && VsBackScale(w) == k)
         return;
-    QImage image(size * k, QImage::Format_RGB32);
+    QImage image = NewBackImage(size * k);
     image.setDevicePixelRatio(k);
     const COLORREF c = BackgroundColor(w);
     image.fill(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
@@ -177,7 +192,19 @@ void VsFillBackground(VsWindow& w, HDC dc, const QRegion& region)
         FillRect(dc, &all, w.cls->m_background);
         return;
     }
+    // Filled as the drawing layer fills, which shares a large fill out over
+    // the worker pool.
     const COLORREF c = BackgroundColor(w);
+    vsgdi::DcObj* d = vsgdi::LookupDc(dc);
+    if (d && d->GetSurface().row0 == w.back.constBits()) {
+        vsgdi::Spans spans;
+        for (const QRect& r : vsgdi::ScaleUp(region.intersected(VsBackRect(w)), d->state.scale)) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                spans.push_back({y, r.left(), r.right() + 1});
+        }
+        vsgdi::PaintSpans(*d, spans, vsgdi::ColorPaint(*d, c, R2_COPYPEN));
+        return;
+    }
     QPainter p(&w.back);
     for (const QRect& r : region)
         p.fillRect(r, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
