@@ -192,8 +192,8 @@ void VsFillBackground(VsWindow& w, HDC dc, const QRegion& region)
         FillRect(dc, &all, w.cls->m_background);
         return;
     }
-    // Filled as the drawing layer fills, which shares a large fill out over
-    // the worker pool.
+    // Into the window's own context, as the drawing layer fills: a large
+    // fill writes past the cache.
     const COLORREF c = BackgroundColor(w);
     vsgdi::DcObj* d = vsgdi::LookupDc(dc);
     if (d && d->GetSurface().row0 == w.back.constBits()) {
