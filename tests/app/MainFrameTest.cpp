@@ -241,8 +241,9 @@ TEST_P(MainFrameLookTest, EditingAndCaptureLooksShowAndHideBarsAndPanes)
     EXPECT_FALSE(panes->IsPaneClosed(ID_PANE_QUICK_PALETTE));
     EXPECT_FALSE(panes->IsPaneClosed(ID_PANE_PROPERTIES));
     EXPECT_EQ(panes->IsPaneAutoHidden(ID_PANE_PROPERTIES) != FALSE, autoHidden);
-    if (autoHidden)
+    if (autoHidden) {
         EXPECT_TRUE(panes->IsPaneHidden(ID_PANE_PROPERTIES));  // in its strip, not slid in
+    }
     EXPECT_NE(Frame()->GetPaneContent(ID_PANE_PROPERTIES), nullptr);
 
     Frame()->ShowEditingTools(FALSE);
@@ -345,8 +346,9 @@ TEST_F(MainFrameTest, ThemeCommandsApplyTheirThemeKeepItAndCheckTheirItem)
                   static_cast<UINT>(row.value));
         // Its own item checked, every other of its kind not.
         for (const Row& other : rows) {
-            if (other.pane == row.pane)
+            if (other.pane == row.pane) {
                 EXPECT_EQ(checked(menu, other.command), other.command == row.command) << row.command << other.command;
+            }
         }
     }
     CKitPaintManager::SetInterfaceTheme(kitThemeOffice2003);

@@ -227,7 +227,9 @@ TEST_F(VistrelAppSettingsTest, SavedCapturesListDamage)
             e->Delete();
         }
         EXPECT_EQ(threw, c.throws) << c.bytes.size();
-        if (!c.throws) EXPECT_EQ(Captures().size(), c.items) << c.bytes.size();
+        if (!c.throws) {
+            EXPECT_EQ(Captures().size(), c.items) << c.bytes.size();
+        }
     }
 }
 
@@ -278,7 +280,9 @@ TEST_F(VistrelAppSettingsTest, MissingTextureReport)
         app->SetMissingTexturesRunner([&shown](const CString& text) { shown.push_back(text); });
         app->ReportMissingTextures();
         ASSERT_EQ(shown.size(), c.textures.empty() && c.transparency.empty() ? 0u : 1u);
-        if (!shown.empty()) EXPECT_EQ(shown[0], CString(c.text));
+        if (!shown.empty()) {
+            EXPECT_EQ(shown[0], CString(c.text));
+        }
         EXPECT_TRUE(app->m_MissingTextures.IsEmpty());
         EXPECT_TRUE(app->m_MissingTranspTextures.IsEmpty());
     }
