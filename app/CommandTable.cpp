@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 namespace {
@@ -594,24 +595,45 @@ const std::vector<BarCommands>& Bars()
     return bars;
 }
 
-VsMenuItemTemplate MenuItem(const MenuEntry& entry)
+// The entries of accelerator table 128, in its order; empty before it is registered.
+std::vector<ACCEL> MainAccelerators()
+{
+    HACCEL table = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME));
+    if (!table)
+        return {};
+    std::vector<ACCEL> entries(static_cast<size_t>(::CopyAcceleratorTable(table, nullptr, 0)));
+    ::CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
+    return entries;
+}
+
+// The first key of each command in table 128: what a menu item shows beside its caption.
+using FirstKeys = std::map<UINT, CString>;
+
+FirstKeys FirstShortcutTexts()
+{
+    FirstKeys keys;
+    for (const ACCEL& entry : MainAccelerators())
+        keys.emplace(entry.cmd, CKitCommandBars::ShortcutText(entry));
+    return keys;
+}
+
+VsMenuItemTemplate MenuItem(const MenuEntry& entry, const FirstKeys& keys)
 {
     if (entry.popup) {
         std::vector<VsMenuItemTemplate> items;
         for (const MenuEntry& child : entry.items)
-            items.push_back(MenuItem(child));
+            items.push_back(MenuItem(child, keys));
         return VsPopupMenu(entry.popup, std::move(items));
     }
     if (!entry.id)
         return VsMenuSeparator();
     const CommandRow* row = FindCommandRow(entry.id);
     CString text = row ? CString(row->caption) : CString();
-    const CString keys = CommandShortcutText(entry.id);
-    if (!keys.IsEmpty()) {
-        // The first key only: the menu stays narrow.
-        const int comma = keys.Find(u", ");
+    // The first key only: the menu stays narrow.
+    const auto key = keys.find(entry.id);
+    if (key != keys.end()) {
         text += u"\t";
-        text += comma >= 0 ? keys.Left(comma) : keys;
+        text += key->second;
     }
     // The template keeps the text's pointer: the strings live in a list made once.
     static std::vector<std::unique_ptr<CString>> texts;
@@ -679,12 +701,7 @@ CString CommandTooltip(UINT id)
 CString CommandShortcutText(UINT id)
 {
     CString text;
-    HACCEL table = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME));
-    if (!table)
-        return text;
-    std::vector<ACCEL> entries(static_cast<size_t>(::CopyAcceleratorTable(table, nullptr, 0)));
-    ::CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
-    for (const ACCEL& entry : entries) {
+    for (const ACCEL& entry : MainAccelerators()) {
         if (entry.cmd != id)
             continue;
         if (!text.IsEmpty())
@@ -731,9 +748,10 @@ void RegisterCommandTable()
     VsRegisterString(AFX_IDP_INTERNAL_FAILURE, u"Internal application error.");
     VsRegisterString(AFX_IDP_COMMAND_FAILURE, u"Command failed.");
 
+    const FirstKeys keys = FirstShortcutTexts();
     std::vector<VsMenuItemTemplate> menu;
     for (const MenuEntry& entry : MainMenu())
-        menu.push_back(MenuItem(entry));
+        menu.push_back(MenuItem(entry, keys));
     VsRegisterMenu({IDR_MAINFRAME, std::move(menu)});
     for (const BarCommands& bar : Bars()) {
         VsToolBarResource resource;
