@@ -9,7 +9,6 @@
 #include "platform/windowing/WindowCore.h"
 #include "platform/windowing/Wnd.h"
 
-
 #include <exception>
 #include <mutex>
 #include <unordered_map>
