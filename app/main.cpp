@@ -4,6 +4,7 @@
 
 #include "app/VistrelApp.h"
 #include "platform/desktop/ScreenSnapshot.h"
+#include "platform/gdi/GuiApplication.h"
 #include "platform/windowing/WinApp.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
                          display && *display ? "\" and cannot be reached" : "");
             return 1;
         }
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        VsChooseToolkitPlatform("xcb");
     }
     GetVistrelApp();
     return AfxWinMain(argc, argv);

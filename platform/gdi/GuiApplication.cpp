@@ -2,18 +2,31 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+
+namespace {
+
+char g_platform[32] = "xcb;offscreen";
+const char* g_chosenPlatform = nullptr;
+
+}  // namespace
+
+void VsChooseToolkitPlatform(const char* name)
+{
+    std::snprintf(g_platform, sizeof g_platform, "%s", name);
+    g_chosenPlatform = g_platform;
+}
 
 char** VsQtArguments(int** argc)
 {
     static char name[] = "vistrel";
     static char option[] = "-platform";
-    static char fallback[] = "xcb;offscreen";
-    static char* argv[] = {name, option, fallback, nullptr};
+    static char* argv[] = {name, option, g_platform, nullptr};
     static int count = [] {
         const char* chosen = std::getenv("QT_QPA_PLATFORM");
-        return chosen && *chosen ? 1 : 3;
+        return g_chosenPlatform || !chosen || !*chosen ? 3 : 1;
     }();
     *argc = &count;
     return argv;

@@ -12,3 +12,8 @@ bool VsEnsureGuiApplication();
 // when a display answers and the offscreen platform otherwise, so a host of
 // the engine without a display still draws text instead of aborting.
 char** VsQtArguments(int** argc);
+
+// A program that must run on one platform names it before the application
+// object exists; the choice goes into the arguments above, not the
+// environment, so programs it starts keep the user's own choice.
+void VsChooseToolkitPlatform(const char* name);
