@@ -28,8 +28,27 @@
 
 namespace {
 
-// Key state of the user-interface thread: bit 0x80 down, bit 0x01 toggled.
+// Key state as the toolkit last reported it: bit 0x80 down, bit 0x01 toggled.
 std::array<std::atomic<BYTE>, 256> g_keys{};
+
+// The keys an input message's stamp records, each with its bit.
+struct StampedKey {
+    UINT vk;
+    DWORD bit;
+};
+constexpr DWORD kStamped = 1u << 24;
+constexpr StampedKey kStampedKeys[] = {{VK_SHIFT, 1u << 25},   {VK_CONTROL, 1u << 26}, {VK_MENU, 1u << 27},
+                                       {VK_LBUTTON, 1u << 28}, {VK_RBUTTON, 1u << 29}, {VK_MBUTTON, 1u << 30}};
+constexpr DWORD kStampBits = 0xFF000000u;
+
+// The state of the stamped keys as of the last input message this thread
+// took from its queue; 0 until it took one.
+thread_local DWORD t_messageKeys = 0;
+
+bool IsInputMessage(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
 
 thread_local HWND t_focus = nullptr;
 thread_local HWND t_capture = nullptr;
@@ -332,6 +351,7 @@ bool VsWindowBridge::OnMouse(VsWindow& w, QWidget* widget, QMouseEvent* event)
         VsRestartHover(*tw, local);
     if (tw->cls->IsNative())
         return VsDeliverNativeInput(*tw, m);
+    m.lPrivate |= VsInputStateStamp();
     tw->queue->Post(m);
     return true;
 }
@@ -346,10 +366,12 @@ bool VsWindowBridge::OnWheel(VsWindow& w, QWidget*, QWheelEvent* event)
     bool eaten = !w.cls->IsNative();
     auto send = [&](UINT message, int amount) {
         MSG m{m_hwnd, message, MAKEWPARAM(keys, static_cast<short>(amount)), where, VsMessageTime(), {global.x(), global.y()}, 0};
-        if (w.cls->IsNative())
+        if (w.cls->IsNative()) {
             eaten = VsDeliverNativeInput(w, m) || eaten;
-        else
+        } else {
+            m.lPrivate |= VsInputStateStamp();
             w.queue->Post(m);
+        }
     };
     if (delta.y() != 0)
         send(WM_MOUSEWHEEL, delta.y());
@@ -384,6 +406,7 @@ bool VsWindowBridge::OnKey(VsWindow& w, QKeyEvent* event)
     MSG m{m_hwnd, message, vk, lParam, VsMessageTime(), {cursor.x(), cursor.y()}, typed};
     if (w.cls->IsNative())
         return VsDeliverNativeInput(w, m);
+    m.lPrivate |= VsInputStateStamp();
     w.queue->Post(m);
     return true;
 }
@@ -427,6 +450,9 @@ void VsRestartHover(VsWindow& window, const QPoint& clientPoint)
 
 bool VsDeliverNativeInput(VsWindow& window, MSG msg)
 {
+    // Delivered as it happens: the state of this moment is the message's.
+    msg.lPrivate |= VsInputStateStamp();
+    VsTakeInputStateStamp(msg, true);
     const HWND hwnd = window.hwnd;
     if (VsPreTranslate(&msg))
         return true;
@@ -506,6 +532,23 @@ UINT VsMouseKeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
     return flags;
 }
 
+DWORD VsInputStateStamp()
+{
+    DWORD stamp = kStamped;
+    for (const StampedKey& key : kStampedKeys)
+        if (g_keys[key.vk] & 0x80)
+            stamp |= key.bit;
+    return stamp;
+}
+
+void VsTakeInputStateStamp(MSG& msg, bool removed)
+{
+    const DWORD stamp = msg.lPrivate & kStampBits;
+    msg.lPrivate &= ~kStampBits;
+    if (removed && (stamp & kStamped) && IsInputMessage(msg.message))
+        t_messageKeys = stamp;
+}
+
 SHORT GetKeyState(int virtualKey)
 {
     if (virtualKey < 0 || virtualKey >= static_cast<int>(g_keys.size()))
@@ -516,13 +559,27 @@ SHORT GetKeyState(int virtualKey)
         virtualKey = VK_CONTROL;
     else if (virtualKey == static_cast<int>(VK_LMENU) || virtualKey == static_cast<int>(VK_RMENU))
         virtualKey = VK_MENU;
-    const BYTE state = g_keys[virtualKey];
+    BYTE state = g_keys[virtualKey];
+    if (t_messageKeys & kStamped) {
+        for (const StampedKey& key : kStampedKeys)
+            if (key.vk == static_cast<UINT>(virtualKey))
+                state = static_cast<BYTE>((state & 0x01) | ((t_messageKeys & key.bit) ? 0x80 : 0));
+    }
     return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
 }
 
 SHORT GetAsyncKeyState(int virtualKey)
 {
-    return static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000);
+    // The state now, whatever message the thread is handling.
+    if (virtualKey < 0 || virtualKey >= static_cast<int>(g_keys.size()))
+        return 0;
+    if (virtualKey == static_cast<int>(VK_LSHIFT) || virtualKey == static_cast<int>(VK_RSHIFT))
+        virtualKey = VK_SHIFT;
+    else if (virtualKey == static_cast<int>(VK_LCONTROL) || virtualKey == static_cast<int>(VK_RCONTROL))
+        virtualKey = VK_CONTROL;
+    else if (virtualKey == static_cast<int>(VK_LMENU) || virtualKey == static_cast<int>(VK_RMENU))
+        virtualKey = VK_MENU;
+    return static_cast<SHORT>((g_keys[virtualKey] & 0x80) ? 0x8000 : 0);
 }
 
 UINT GetDoubleClickTime()

@@ -308,8 +308,11 @@ bool VsThreadQueue::Peek(MSG* msg, HWND filter, UINT first, UINT last, UINT remo
     ProcessToolkitEvents(false, 0);
     ServeSent();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
-    return FindPosted(msg, filter, first, last, remove) || FindPaint(msg, filter, first, last) ||
-           FindTimer(msg, filter, first, last, remove);
+    if (FindPosted(msg, filter, first, last, remove)) {
+        VsTakeInputStateStamp(*msg, remove);
+        return true;
+    }
+    return FindPaint(msg, filter, first, last) || FindTimer(msg, filter, first, last, remove);
 }
 
 bool VsThreadQueue::Get(MSG* msg, HWND filter, UINT first, UINT last)

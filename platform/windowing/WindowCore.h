@@ -270,6 +270,17 @@ private:
     VsWindow& m_w;
 };
 
+// Key state at message time --------------------------------------------------
+// An input message carries the modifier and button state of the moment it
+// happened (high bits of lPrivate, under the character it types). Taking the
+// message from the queue makes that state the thread's own, so GetKeyState
+// while handling it answers as of the input, not as of whenever a busy
+// thread got to it: Ctrl+N still has its Ctrl after Ctrl is let go.
+DWORD VsInputStateStamp();
+// Makes a removed input message's stamp the thread's key state; strips the
+// stamp from what the caller sees either way.
+void VsTakeInputStateStamp(MSG& msg, bool removed);
+
 // The toolkit ----------------------------------------------------------------
 // Makes the application object of the widget toolkit when none exists yet.
 void VsEnsureToolkit();

@@ -23,7 +23,10 @@ protected:
     {
         log.push_back("down " + std::to_string(flags) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
-    afx_msg void OnKeyDown(UINT vk, UINT, UINT) { log.push_back("key " + std::to_string(vk)); }
+    afx_msg void OnKeyDown(UINT vk, UINT, UINT)
+    {
+        log.push_back("key " + std::to_string(vk) + (GetKeyState(VK_CONTROL) < 0 ? " ctrl" : ""));
+    }
     afx_msg void OnChar(UINT ch, UINT, UINT) { log.push_back("char " + std::to_string(ch)); }
     afx_msg BOOL OnMouseWheel(UINT, short delta, CPoint)
     {
@@ -143,6 +146,24 @@ TEST(WndWindow, InputReachesTheWindowWithTheKeysAndButtons)
     VsTestMouse(wnd, WM_RBUTTONUP, CPoint(5, 5));
     VsTestPumpMessages();
     EXPECT_EQ(wnd.log, (std::vector<std::string>{"wheel -120", "context"}));
+}
+
+// A busy thread gets to a key after the user has let its modifier go: the
+// key still reads the modifier as it was when the key went down.
+TEST(WndWindow, KeyStateIsAsOfTheMessageNotOfNow)
+{
+    CLogWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    wnd.SetFocus();
+    VsTestPumpMessages();
+    wnd.log.clear();
+    VsTestKey(wnd, 'N', false, true);
+    VsTestMouse(wnd, WM_MOUSEMOVE, CPoint(5, 5));  // Ctrl is up by now
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
+    VsTestPumpMessages();
+    ASSERT_FALSE(wnd.log.empty());
+    EXPECT_EQ(wnd.log.front(), "key 78 ctrl");
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "the later move had no Ctrl";
 }
 
 TEST(WndWindow, FocusCaptureAndLeavingAreReported)
