@@ -4,7 +4,8 @@
 // and the status bar. It starts in the capture look (the capture bars and the
 // Options pane); the editing look adds the editing tool bars, the Quick
 // Palette and the Properties pane. Split by concern: MainFrame.cpp (creation,
-// close and exit), MainFrameBars.cpp (command bars and the kit's control
+// close and exit), MainFrameStartupSettings.cpp (the start-up settings and
+// the first-run question), MainFrameBars.cpp (command bars and the kit's control
 // requests), MainFramePanes.cpp (panes and their contents), MainFrameStatus.cpp
 // (status bar) and MainFrameThemes.cpp (interface and pane themes).
 
@@ -33,6 +34,11 @@ public:
     void SetStatusText(int pane, LPCTSTR text);
     // The view of the active document window, or null.
     CView* GetActiveEditView() const;
+    // "Start Up Settings", modal; on OK the tray choices are stored and taken.
+    void ShowStartupSettings();
+    // The first-run question of timer 1: once per user (Settings/AskStartup),
+    // "Start Up Settings" proposing to start with the session.
+    void AskFirstRun();
 
     // Tool bar 128 ("Standard Tools"), 130 ("Tools") or 147 ("Object Tools"); null for other ids.
     CKitCommandBar* GetToolBar(UINT toolBarId) const;
@@ -79,6 +85,7 @@ private:
     void SaveFrameState();
     void ApplyInterfaceTheme(int theme);
     void ApplyPaneTheme(int theme);
+    void RunStartupSettings(BOOL firstRun);
     // Where the content of the pane is kept; null for other ids.
     std::unique_ptr<CWnd>* PaneContentSlot(UINT paneId);
 
