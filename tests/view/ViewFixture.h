@@ -1,0 +1,72 @@
+#pragma once
+// The canvas view in a frame over a document of its own, on a private
+// settings profile, with the status panes it writes recorded.
+
+#include "document/DocumentFixture.h"
+#include "platform/testsupport/TestInput.h"
+#include "platform/windowing/Windowing.h"
+#include "view/VistrelView.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace viewtest {
+
+class PaneShell : public doctest::RecordingShell {
+public:
+    void SetStatusPaneText(int pane, const CString& text) override { panes[pane] = text; }
+    std::map<int, CString> panes;
+};
+
+// Opens its view class in a frame over a new document; client 600 x 400.
+class ViewFixture : public doctest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        doctest::DocumentTest::SetUp();
+        SetDocumentShell(&panes);
+        BeforeView();
+        doc = new CVistrelDoc;
+        doc->m_bAutoDelete = FALSE;
+        PrepareDocument(*doc);
+        CCreateContext context;
+        context.m_pNewViewClass = ViewClass();
+        context.m_pCurrentDoc = doc;
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr, 0,
+                                  &context));
+        frame->InitialUpdateFrame(doc, TRUE);
+        view = static_cast<CVistrelView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        view->MoveWindow(0, 0, 600, 400);
+    }
+    void TearDown() override
+    {
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
+        delete doc;
+        doctest::DocumentTest::TearDown();
+    }
+    virtual const CRuntimeClass* ViewClass() const { return RUNTIME_CLASS(CVistrelView); }
+    // Settings the view reads when it is made.
+    virtual void BeforeView() {}
+    virtual void PrepareDocument(CVistrelDoc& document)
+    {
+        document.EditMode = 1;
+        document.CanvasSize = CSize(640, 480);
+    }
+
+    CDrawObject* Add(std::unique_ptr<CDrawObject> object)
+    {
+        doc->Objects.push_back(std::move(object));
+        return doc->Objects.back().get();
+    }
+
+    PaneShell panes;
+    CVistrelDoc* doc = nullptr;
+    CFrameWnd* frame = nullptr;
+    CVistrelView* view = nullptr;
+};
+
+}  // namespace viewtest

@@ -1,0 +1,154 @@
+// CVistrelView: construction, first update, timer 10 and destruction.
+
+#include "ViewFixture.h"
+
+#include "platform/framework/Profile.h"
+
+#include <string>
+#include <vector>
+
+// Classes the view owns once their own code exists; here only their names.
+class CLiquifyDlg;
+class CScreenRecorderDlg;
+
+namespace {
+
+using viewtest::ViewFixture;
+
+class CCountingView : public CVistrelView {
+    DECLARE_DYNCREATE(CCountingView)
+public:
+    int firstRefreshes = 0;
+
+protected:
+    void OnFirstRefresh() override { ++firstRefreshes; }
+};
+IMPLEMENT_DYNCREATE(CCountingView, CVistrelView)
+
+using VistrelViewTest = ViewFixture;
+
+TEST_F(VistrelViewTest, TheFirstUpdateSetsTheCanvasLimits)
+{
+    EXPECT_EQ(view->GetZoomMode(), ZoomView::MODE_ZOOMIN);
+    EXPECT_EQ(view->GetZoomMin(), 0.02f);
+    EXPECT_EQ(view->GetZoomMax(), 22.0f);
+    const struct {
+        float scale;
+        BOOL taken;
+    } cases[] = {{0.01f, FALSE}, {0.02f, TRUE}, {22.0f, TRUE}, {23.0f, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        view->ZoomReset();
+        EXPECT_EQ(view->SetZoomScale(c.scale), c.taken);
+        EXPECT_EQ(view->GetZoomScale(), c.taken ? c.scale : 1.0f);
+    }
+}
+
+TEST_F(VistrelViewTest, TheScrollSizesFollowTheCanvas)
+{
+    EXPECT_EQ(view->GetLogicalTotal(), CSize(640, 480));
+    doc->CanvasSize = CSize(720, 576);
+    doc->UpdateAllViews(nullptr, 100, nullptr);
+    EXPECT_EQ(view->GetLogicalTotal(), CSize(720, 576));
+    EXPECT_EQ(panes.panes[3], CString(u"PAL"));
+}
+
+class CountingViewTest : public ViewFixture {
+protected:
+    const CRuntimeClass* ViewClass() const override { return RUNTIME_CLASS(CCountingView); }
+    int Refreshes() const { return static_cast<CCountingView*>(view)->firstRefreshes; }
+};
+
+TEST_F(CountingViewTest, TimerTenFiresOnce)
+{
+    VsTestPumpMessages(100);
+    EXPECT_EQ(Refreshes(), 0);
+    VsTestPumpMessages(800);
+    EXPECT_EQ(Refreshes(), 1);
+}
+
+class FontProfileTest : public ViewFixture {
+protected:
+    void BeforeView() override
+    {
+        CProfile& profile = AfxGetAppProfile();
+        profile.WriteProfileInt(u"Font", u"Height", 36);
+        profile.WriteProfileInt(u"Font", u"Weight", 700);
+        profile.WriteProfileString(u"Font", u"Name", u"Liberation Mono");
+        profile.WriteProfileString(u"Font", u"Face", u"Liberation Mono");
+    }
+    void TearDown() override
+    {
+        AfxGetAppProfile().WriteProfileString(u"Font", nullptr, nullptr);
+        ViewFixture::TearDown();
+    }
+};
+
+TEST_F(FontProfileTest, NewTextTakesTheProfileSizeButAlwaysArial)
+{
+    EXPECT_EQ(view->textFont.lfHeight, 36);
+    EXPECT_EQ(view->textFont.lfWeight, 700);
+    EXPECT_EQ(CString(view->textFont.lfFaceName), CString(u"Arial"));
+    EXPECT_EQ(view->textFont.lfPitchAndFamily, 0x20);
+}
+
+// A stand-in for an editor window: it logs each step of its ending.
+struct FakeEditor {
+    std::vector<std::string>* log;
+    std::string name;
+};
+
+template <class T>
+typename OwnedWindow<T>::Release LoggingRelease()
+{
+    typename OwnedWindow<T>::Release release;
+    release.stop = [](T* w) {
+        auto* fake = reinterpret_cast<FakeEditor*>(w);
+        fake->log->push_back(fake->name + " stop");
+    };
+    release.destroy = [](T* w) {
+        auto* fake = reinterpret_cast<FakeEditor*>(w);
+        fake->log->push_back(fake->name + " destroy");
+    };
+    release.remove = [](T* w) {
+        auto* fake = reinterpret_cast<FakeEditor*>(w);
+        fake->log->push_back(fake->name + " delete");
+        delete fake;
+    };
+    return release;
+}
+
+TEST_F(VistrelViewTest, ClosingStopsAndDestroysTheEditorsBeforeDeletingThem)
+{
+    std::vector<std::string> log;
+    view->liquifyDlg.Adopt(reinterpret_cast<CLiquifyDlg*>(new FakeEditor{&log, "liquify"}),
+                           LoggingRelease<CLiquifyDlg>());
+    view->screenRecorder.Adopt(reinterpret_cast<CScreenRecorderDlg*>(new FakeEditor{&log, "recorder"}),
+                               LoggingRelease<CScreenRecorderDlg>());
+    frame->DestroyWindow();
+    frame = nullptr;
+    const std::vector<std::string> expected = {"liquify stop",  "liquify destroy",  "liquify delete",
+                                               "recorder stop", "recorder destroy", "recorder delete"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(OwnedWindowTest, AdoptingAnotherEndsTheFirst)
+{
+    std::vector<std::string> log;
+    OwnedWindow<FakeEditor> owned;
+    typename OwnedWindow<FakeEditor>::Release release;
+    release.destroy = [](FakeEditor* w) { w->log->push_back(w->name + " destroy"); };
+    release.remove = [](FakeEditor* w) {
+        w->log->push_back(w->name + " delete");
+        delete w;
+    };
+    owned.Adopt(new FakeEditor{&log, "a"}, release);
+    owned.Adopt(new FakeEditor{&log, "b"}, release);
+    EXPECT_EQ(log, (std::vector<std::string>{"a destroy", "a delete"}));
+    owned.Reset();
+    owned.Reset();
+    EXPECT_FALSE(owned);
+    EXPECT_EQ(log.size(), 4u);
+}
+
+}  // namespace

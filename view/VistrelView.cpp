@@ -1,0 +1,172 @@
+// CVistrelView: state, construction, first update, timers and destruction.
+
+#include "view/VistrelView.h"
+
+#include "document/VistrelDoc.h"
+#include "platform/framework/Profile.h"
+#include "platform/gdi/DC.h"
+#include "platform/windowing/Input.h"
+#include "platform/windowing/SystemMetrics.h"
+#include "platform/windowing/WinApp.h"
+#include "raster/ISImageEx.h"
+
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CVistrelView, ZoomView)
+
+BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CHistoryThumb::CHistoryThumb() = default;
+CHistoryThumb::~CHistoryThumb() = default;
+CHistoryThumb::CHistoryThumb(CHistoryThumb&&) noexcept = default;
+CHistoryThumb& CHistoryThumb::operator=(CHistoryThumb&&) noexcept = default;
+
+namespace {
+
+// The program's cursor resources, slot by slot; the cursor routine picks a
+// slot by the tool mode, the hover zone and the drag.
+constexpr UINT kCursorResources[CVistrelView::kCursorCount] = {
+    21797, 21798, 21818, 21799, 21801, 21802, 21803, 21804, 444, 439, 440, 21805,
+    443,   442,   21817, 275,   21806, 153,   21784, 135,   21815, 21818, 708,
+};
+
+int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
+{
+    return static_cast<int>(AfxGetAppProfile().GetProfileInt(section, key, defaultValue));
+}
+
+}  // namespace
+
+CVistrelView::CVistrelView()
+{
+    SetPageSize(CSize(0, 0));
+    SetZoomMode(MODE_ZOOMIN);
+    for (int slot = 0; slot < kCursorCount; ++slot) {
+        // A cursor the program has not registered shows the arrow.
+        cursors[slot] = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kCursorResources[slot]));
+        if (!cursors[slot])
+            cursors[slot] = ::LoadCursor(nullptr, IDC_ARROW);
+    }
+    ReadSettings();
+
+    NONCLIENTMETRICS metrics{};
+    metrics.cbSize = sizeof(metrics);
+    LOGFONT menuFont{};
+    if (SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        menuFont = metrics.lfMenuFont;
+    menuFont.lfHeight = -10;
+    menuFont.lfWeight = 400;
+    uiFont.CreateFontIndirect(&menuFont);
+
+    guidePen.CreatePen(PS_DOT, 1, 0xFF0000);
+    activeGuidePen.CreatePen(PS_DOT, 1, 0x0000FF);
+}
+
+void CVistrelView::ReadSettings()
+{
+    textFont.lfHeight = ReadInt(u"Font", u"Height", 20);
+    textFont.lfWidth = ReadInt(u"Font", u"Width", 0);
+    textFont.lfEscapement = ReadInt(u"Font", u"Escape", 0);
+    textFont.lfOrientation = ReadInt(u"Font", u"Orient", 0);
+    textFont.lfWeight = ReadInt(u"Font", u"Weight", 400);
+    textFont.lfItalic = static_cast<BYTE>(ReadInt(u"Font", u"Italic", 0));
+    textFont.lfPitchAndFamily = 0x20;
+    // The face is always Arial, whatever the profile names.
+    static const char16_t kFace[] = u"Arial";
+    std::memcpy(textFont.lfFaceName, kFace, sizeof(kFace));
+
+    showSafeArea = ReadInt(u"Settings", u"SafeArea", 0);
+    showTimecode = ReadInt(u"Settings", u"AniShowTIme", 0);
+    playRealTime = ReadInt(u"Settings", u"AniRealTime", 1);
+}
+
+CVistrelView::~CVistrelView()
+{
+    colorWheel.Reset();
+    historyThumbs.clear();
+    DetachFromPanes();
+    // The cursors are the program's shared ones: nothing to destroy per view.
+    backBuffer.reset();
+    FreeStrokePoints();
+    // The liquify editor and the recorder are stopped and their windows
+    // destroyed before they are deleted: a recorder thread or a window left
+    // behind would reach an object already gone.
+    liquifyDlg.Reset();
+    screenRecorder.Reset();
+    bubble.Reset();
+    dropTarget.Reset();
+    layerStrip.Reset();
+}
+
+void CVistrelView::FreeStrokePoints()
+{
+    while (!strokePoints.IsEmpty())
+        delete static_cast<CBezierItem*>(strokePoints.RemoveHead());
+}
+
+CVistrelDoc* CVistrelView::GetDocument() const
+{
+    return static_cast<CVistrelDoc*>(m_pDocument);
+}
+
+void CVistrelView::OnInitialUpdate()
+{
+    SetZoomLimits(kMinZoom, kMaxZoom);
+    UpdateScrollSizes();
+    ZoomView::OnInitialUpdate();
+    if (m_hWnd)
+        DragAcceptFiles(m_hWnd, TRUE);
+    // The layer strip, the drop target and the balloon tip are created here
+    // by their own code once it exists; until then they stay empty.
+    UpdatePanes();
+    if (m_hWnd)
+        SetTimer(TIMER_FIRST_REFRESH, 200);
+}
+
+void CVistrelView::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case TIMER_FIRST_REFRESH:
+        // Once: the timer goes before its work runs.
+        KillTimer(TIMER_FIRST_REFRESH);
+        OnFirstRefresh();
+        break;
+    default:
+        ZoomView::OnTimer(id);
+        break;
+    }
+}
+
+int CVistrelView::IsEditMode() const
+{
+    const CVistrelDoc* doc = GetDocument();
+    return doc ? doc->EditMode : 0;
+}
+
+bool CVistrelView::HasContent() const
+{
+    const CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return false;
+    return doc->EditMode ? !doc->Objects.empty() : doc->HasOutputImage();
+}
+
+CPoint CVistrelView::GetBlueprintOffset() const
+{
+    const CVistrelDoc* doc = GetDocument();
+    return doc ? doc->BlueprintOffset : CPoint(0, 0);
+}
+
+HCURSOR CVistrelView::GetToolCursor(int slot) const
+{
+    return slot >= 0 && slot < kCursorCount ? cursors[slot] : nullptr;
+}
+
+// Filled by the panes' and overlays' own code; the view calls them where the
+// panes must follow it.
+void CVistrelView::UpdatePanes() {}
+void CVistrelView::UpdateSelectionPanes() {}
+void CVistrelView::ShowSelectionProperties() {}
+void CVistrelView::DrawToolOverlay(CDC*) {}

@@ -1,0 +1,310 @@
+#pragma once
+// CVistrelView: the canvas view of one document, on the zoomable scroll view.
+// It paints the drawing double-buffered with the editing overlays (in capture
+// mode the output image, the start page or the history of captures), keeps
+// the current object and the selection (pointers into the document's list,
+// never owned), the tool state of the mouse, the timers of the view window
+// and the floating tools it owns.
+//
+// Sources by concern: VistrelView.cpp (state, construction, first update,
+// timers, destruction), VistrelViewSelection.cpp (current object, selection,
+// repaint areas, canvas-to-window conversions), VistrelViewScroll.cpp (scroll
+// sizes, frame-size status), VistrelViewPaint.cpp (painting),
+// VistrelViewCapturePage.cpp (output image, start page, history).
+
+#include "objects/Bezier.h"
+#include "objects/DrawObject.h"
+#include "objects/Group.h"
+#include "platform/desktop/DragDrop.h"
+#include "platform/framework/Collections.h"
+#include "platform/framework/Rect.h"
+#include "platform/framework/String.h"
+#include "platform/gdi/GdiObject.h"
+#include "view/OwnedWindow.h"
+#include "view/ZoomView.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CVistrelDoc;
+class CISImageEx;
+class CBitmap;
+class CRulerBar;
+// Windows of other concerns that the view owns once their code creates them.
+class CXRAYLayers;
+class CDEDropTarget;
+class CColorWheelDlg;
+class CLiquifyDlg;
+class CScreenRecorderDlg;
+class CBubble;
+
+// A loaded thumbnail of a recent capture and the path it came from.
+struct CHistoryThumb {
+    std::unique_ptr<CISImageEx> image;
+    CString path;
+    CHistoryThumb();
+    ~CHistoryThumb();
+    CHistoryThumb(CHistoryThumb&&) noexcept;
+    CHistoryThumb& operator=(CHistoryThumb&&) noexcept;
+};
+
+class CVistrelView : public ZoomView {
+    DECLARE_DYNCREATE(CVistrelView)
+public:
+    static constexpr int kCursorCount = 23;
+    static constexpr int kHandleCount = 15;
+    // Timers of the view window.
+    enum Timer : UINT_PTR {
+        TIMER_CAPTURE_REGION = 1,
+        TIMER_CAPTURE_WINDOW = 2,
+        TIMER_CAPTURE_LAST = 3,
+        TIMER_CAPTURE_ZOOM = 4,
+        TIMER_FIRST_REFRESH = 10,
+        TIMER_PLAY_FRAME = 15,
+        TIMER_PLAY_REWIND = 16,
+        TIMER_GOTO_FRAME = 17,
+        TIMER_ANIMATION_SIZE = 18,
+    };
+    // The zoom limits of the canvas.
+    static constexpr float kMinZoom = 0.02f;
+    static constexpr float kMaxZoom = 22.0f;
+
+    CVistrelView();
+    ~CVistrelView() override;
+    CVistrelView(const CVistrelView&) = delete;
+    CVistrelView& operator=(const CVistrelView&) = delete;
+
+    CVistrelDoc* GetDocument() const;
+
+    // ---- life cycle (VistrelView.cpp) ----
+    void OnInitialUpdate() override;
+    int IsEditMode() const;
+    bool HasContent() const;
+    CPoint GetBlueprintOffset() const;
+    // The cursor of a slot (0 to 22), or null.
+    HCURSOR GetToolCursor(int slot) const;
+
+    // ---- painting (VistrelViewPaint.cpp) ----
+    void OnDraw(CDC* dc) override;
+    // The marks of the current tool over the canvas; drawn by the editing overlays.
+    void DrawToolOverlay(CDC* dc);
+
+    // ---- current object and selection (VistrelViewSelection.cpp) ----
+    void SetCurrentObject(CDrawObject* object);
+    void ClearSelection();
+    // Empties the selection and the group without touching the repaint areas.
+    void ClearSelectionNoRepaint();
+    void SelectObjectById(int animationId);
+    void SelectIfInDocument(CDrawObject* object);
+    void SelectInRect(CRect band);
+    void ResizeSelection(CRect target);
+    void RotateSelection(int angle, std::optional<double> centreX = std::nullopt,
+                         std::optional<double> centreY = std::nullopt);
+    void MoveSelectionBy(int dx, int dy);
+    // 0, or the number of the handle (1 to 8, 11 to 17) under the client point.
+    int HitTestHandles(CPoint point) const;
+    void EndToolAction();
+    void CancelTool();
+    void SetSelectorMode(int page);
+    void SetNodeType(int type);
+    void AddPolylinePoint(CPoint point);
+    void ShowSubpictureOfAll(int n);
+    void ConfigureObjectSubpictures(CDrawObject* object, int state, int state1On, int state2On, int off);
+    void DropBackBuffer();
+    void RefreshObject(CDrawObject* object);
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // Clears the selection and the current object and lets the panes go; 1.
+    int DetachFromPanes();
+
+    int GetSelectedCount() const { return static_cast<int>(selectedObjects.size()); }
+    bool HasSelection() const { return !selectedObjects.empty(); }
+    CDrawObject* GetSelectedAt(int index) const;
+    bool IsSelected(const CDrawObject* object) const;
+    bool IsInDocument(const CDrawObject* object) const;
+    // The union of the selected objects' redraw rectangles (or boxes, when
+    // precise) grown by their effects; grown by 4 unless precise.
+    CRect GetSelectionRect(bool precise) const;
+    // The precise bounds of the selection pushed out by the effects' margins;
+    // false, with all four 0.0, when nothing is selected.
+    bool GetSelectionExtent(double& left, double& top, double& right, double& bottom) const;
+
+    // ---- repaint and coordinates (VistrelViewSelection.cpp) ----
+    void InvalidateObject(CDrawObject* object);
+    void InvalidateCanvasRect(CRect rect);
+    CPoint CanvasToDevicePoint(CPoint point);
+    CRect CanvasToDeviceRect(CRect rect);
+    void RefreshIfFast();
+
+    // ---- panes and status (filled by the panes' own code) ----
+    void UpdatePanes();
+    void UpdateSelectionPanes();
+    void ShowSelectionProperties();
+    void ShowObjectStatus();
+
+    // ---- scroll sizes and frame status (VistrelViewScroll.cpp) ----
+    void UpdateScrollSizes();
+    void ShowFrameSizeStatus();
+    // The name of a video frame size, or "w x h".
+    static CString FrameSizeText(CSize size);
+    // Fits the canvas to the objects and follows the new size.
+    void RefitCanvas();
+    // The document's guideline settings.
+    void EditGuidelines();
+
+    // ---- tool state (Parts of the mouse use it; the numbering is this class's) ----
+    int toolMode = 0;
+    int toolStep = 0;
+    // The Properties pane's selector page; 0 is plain selection.
+    int selectorPage = 0;
+    int dragging = 0;
+    CPoint dragAnchor{0, 0};
+    CRect rubberRect{0, 0, 0, 0};
+    CRect rubberOuterRect{0, 0, 0, 0};
+    // Entries 1 to 15 (0 unused): handles 1 to 8, then 11 to 17.
+    CRect handleRects[kHandleCount + 1]{};
+    int hitHandle = 0;
+    int handleDragArmed = 0;
+    int hoverZone = 0;
+    int cursorOverride = 0;
+    int gradientHandlesShown = 0;
+    int movedSinceDown = 0;
+    int dragState = 0;
+    int nodeState = 0;
+    CRect downOuterRect{0, 0, 0, 0};
+    CDrawObject* placeTarget = nullptr;
+    int colorTolerance = 14;
+    int brushRadius = 8;
+    int brushStrength = 128;
+    int paneUpdatePending = 0;
+    CString paneUpdateText;
+    int paneUpdateArgs[3] = {0, 0, 0};
+    struct DragTransform {
+        int kind = 0;
+        float scale1[2] = {1.0f, 1.0f};
+        float offset[2] = {0.0f, 0.0f};
+        float scale2[2] = {1.0f, 1.0f};
+    } dragTransform;
+    double dragScale[4] = {0.0, 1.0, 0.0, 1.0};
+    int hitNode = -1;
+    int linePointCount = 0;
+    CPoint linePoints[3]{};
+    // CBezierItem points of the stroke being drawn; the view owns them.
+    CPtrList strokePoints;
+    CPoint lastStrokePoint{0, 0};
+    int rotateAngle = 0;
+    double rotateCentre[2] = {0.0, 0.0};
+    CPoint objectOrigin{0, 0};
+    int guideIndex = 0;
+    int guidePos = 0;
+    BYTE guideDrag = 0;
+    int lightIndex = 0;
+    CRect frameHandle1{0, 0, 0, 0};
+    CRect frameHandle2{0, 0, 0, 0};
+    int frameHandlesShown = 0;
+    int objectChanged = 0;
+    int paintTransparency = 0;
+    int rightButtonUsed = 0;
+    BYTE selectedFromPane = 0;
+
+    // ---- objects and selection ----
+    CDrawObject* currentObject = nullptr;
+    std::vector<CDrawObject*> selectedObjects;
+    CGroup* selectedGroup = nullptr;
+    int currentLensKind = 0;
+    CRect currentBounds{0, 0, 0, 0};
+    CRect pendingRedraw{0, 0, 0, 0};
+
+    // ---- painting ----
+    std::unique_ptr<CBitmap> backBuffer;
+    int backBufferSize[2] = {0, 0};
+    CDrawObject* backBufferObject = nullptr;
+    int rebuildBackBuffer = 0;
+    double lastPaintMs = 200.0;
+    int renderMode = 0;
+    BYTE lensesOff = 0;
+    BYTE blueprintOnTop = 0;
+    int snapToGrid = 0;
+    int showSlices = 0;
+    int mateBorders = 0;
+    int showSafeArea = 0;
+    int showTimecode = 0;
+    CPen guidePen;
+    CPen activeGuidePen;
+    CFont uiFont;
+    CRect hotKeyButtonRect{0, 0, 0, 0};
+    CRect startupButtonRect{0, 0, 0, 0};
+    OwnedWindow<CXRAYLayers> layerStrip;
+    CRulerBar* activeRuler = nullptr;
+
+    // ---- capture mode and the start page ----
+    int minimizeForCapture = 1;
+    BYTE dragOutArmed = 0;
+    int showHistory = 0;
+    std::vector<CHistoryThumb> historyThumbs;
+    CPoint historyMousePoint{-1, -1};
+    CString historyPath;
+    int historyScrollPos = 0;
+
+    // ---- animation playback ----
+    int currentFrame = 0;
+    int playing = 0;
+    int playRewind = 0;
+    int playFirstFrame = 0;
+    int playFrame = 0;
+    int playLastFrame = 0;
+    int goToFlag = 0;
+    std::int64_t playStartMs = 0;
+    int playRealTime = 1;
+    int onionSkin = 0;
+
+    // ---- colour wheel ----
+    OwnedWindow<CColorWheelDlg> colorWheel;
+    int colorWheelShown = 0;
+    int colorWheelSuppressed = 0;
+
+    // ---- new objects ----
+    int newShapeWidth = 6;
+    COLORREF newShapeColor = 0x0000FF;
+    COLORREF newTextColor = 0;
+    LOGFONT textFont{};
+    struct TextSettings {
+        int value1 = 0;
+        int value2 = 0;
+        double size = 20.0;
+        int value3 = 0;
+    } textSettings;
+    int roundRectRadius = 100;
+    int starParam1 = 6;
+    int starParam2 = 4;
+
+    // ---- transfer and editors ----
+    OwnedWindow<CDEDropTarget> dropTarget;
+    COleDataSource objectDragSource;
+    COleDataSource fileDragSource;
+    CString dragOutFile;
+    OwnedWindow<CLiquifyDlg> liquifyDlg;
+    OwnedWindow<CScreenRecorderDlg> screenRecorder;
+    OwnedWindow<CBubble> bubble;
+    CString extractFolder;
+    int enhancedPrint = 0;
+    int printDpi = 300;
+    double printWidth = 4.0;
+    double printHeight = 3.0;
+    int printPosition = 0;
+    int printOption = 1;
+    HCURSOR cursors[kCursorCount]{};
+
+protected:
+    // The first refresh after the view opens (timer 10, once): package
+    // objects, linked clones and notes shown on load belong to it.
+    virtual void OnFirstRefresh() {}
+
+    afx_msg void OnTimer(UINT_PTR id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ReadSettings();
+    void FreeStrokePoints();
+};

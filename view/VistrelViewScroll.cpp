@@ -1,0 +1,67 @@
+// CVistrelView: the scroll sizes of the canvas or of the history grid, the
+// frame-size status, and following a refitted canvas.
+
+#include "view/VistrelView.h"
+
+#include "app/VistrelApp.h"
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+
+#include <algorithm>
+
+namespace {
+
+// The history grid's cells are this many units square.
+constexpr int kHistoryCell = 130;
+
+struct NamedFrame {
+    int width;
+    int height;
+    const char16_t* name;
+};
+
+// Video frame sizes named in the status bar. 16:9 PAL is 1023 wide, as the
+// status has always shown it.
+constexpr NamedFrame kNamedFrames[] = {
+    {854, 480, u"16:9"}, {720, 540, u"4:3"},     {720, 480, u"NTSC"},
+    {720, 576, u"PAL"},  {768, 576, u"4:3 PAL"}, {1023, 576, u"16:9 PAL"},
+};
+
+constexpr int kFrameSizePane = 3;
+
+}  // namespace
+
+void CVistrelView::UpdateScrollSizes()
+{
+    CVistrelDoc* doc = GetDocument();
+    CSize size(0, 0);
+    if (doc && !doc->EditMode && showHistory) {
+        CRect client;
+        if (m_hWnd)
+            GetClientRect(&client);
+        const int columns = std::max(1, client.Width() / kHistoryCell - 1);
+        const int count = static_cast<int>(GetVistrelApp()->m_RecentCaptures.GetCount());
+        const int rows = std::max(1, count / columns + 1);
+        size = CSize(columns * kHistoryCell, rows * kHistoryCell);
+    } else if (doc) {
+        size = doc->GetCanvasSize();
+    }
+    SetLogicalSizes(MM_ANISOTROPIC, size);
+}
+
+CString CVistrelView::FrameSizeText(CSize size)
+{
+    for (const NamedFrame& frame : kNamedFrames) {
+        if (frame.width == size.cx && frame.height == size.cy)
+            return CString(frame.name);
+    }
+    CString text;
+    text.Format(u"%d x %d", static_cast<int>(size.cx), static_cast<int>(size.cy));
+    return text;
+}
+
+void CVistrelView::ShowFrameSizeStatus()
+{
+    if (const CVistrelDoc* doc = GetDocument())
+        GetDocumentShell().SetStatusPaneText(kFrameSizePane, FrameSizeText(doc->GetCanvasSize()));
+}
