@@ -4,6 +4,7 @@
 
 #include "platform/framework/Profile.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,19 @@ class CCountingView : public CVistrelView {
     DECLARE_DYNCREATE(CCountingView)
 public:
     int firstRefreshes = 0;
+    std::chrono::steady_clock::time_point opened, refreshed;
+    void OnInitialUpdate() override
+    {
+        opened = std::chrono::steady_clock::now();
+        CVistrelView::OnInitialUpdate();
+    }
 
 protected:
-    void OnFirstRefresh() override { ++firstRefreshes; }
+    void OnFirstRefresh() override
+    {
+        if (++firstRefreshes == 1)
+            refreshed = std::chrono::steady_clock::now();
+    }
 };
 IMPLEMENT_DYNCREATE(CCountingView, CVistrelView)
 
@@ -56,15 +67,16 @@ TEST_F(VistrelViewTest, TheScrollSizesFollowTheCanvas)
 class CountingViewTest : public ViewFixture {
 protected:
     const CRuntimeClass* ViewClass() const override { return RUNTIME_CLASS(CCountingView); }
-    int Refreshes() const { return static_cast<CCountingView*>(view)->firstRefreshes; }
+    CCountingView* Counting() const { return static_cast<CCountingView*>(view); }
 };
 
-TEST_F(CountingViewTest, TimerTenFiresOnce)
+TEST_F(CountingViewTest, TimerTenFiresOnceAfterTwoHundredMilliseconds)
 {
-    VsTestPumpMessages(100);
-    EXPECT_EQ(Refreshes(), 0);
-    VsTestPumpMessages(800);
-    EXPECT_EQ(Refreshes(), 1);
+    VsTestPumpMessages(1000);
+    ASSERT_EQ(Counting()->firstRefreshes, 1);
+    EXPECT_GE(Counting()->refreshed - Counting()->opened, std::chrono::milliseconds(190));
+    VsTestPumpMessages(500);
+    EXPECT_EQ(Counting()->firstRefreshes, 1);
 }
 
 class FontProfileTest : public ViewFixture {
