@@ -81,3 +81,11 @@ inline constexpr UINT ID_PANETHEME_DEFAULT = 33109;
 // Failure texts of message handlers: "Internal application error." and "Command failed.".
 inline constexpr UINT AFX_IDP_INTERNAL_FAILURE = 61704;
 inline constexpr UINT AFX_IDP_COMMAND_FAILURE = 61705;
+
+// Document windows: the frame of a document, and of one that edits a package
+// object of another document (they differ in the icon).
+inline constexpr UINT IDR_DOCUMENT_FRAME = 313;
+inline constexpr UINT IDR_PACKAGE_FRAME = 315;
+// The rulers of a document window.
+inline constexpr UINT ID_RULER_VERTICAL = 32790;
+inline constexpr UINT ID_RULER_HORIZONTAL = 32791;
