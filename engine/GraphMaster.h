@@ -14,6 +14,7 @@
 
 #include "engine/GraphGroup.h"
 #include "engine/GraphNode.h"
+#include "engine/MiniBoxDraw.h"
 #include "engine/Thread.h"
 #include "engine/Undo.h"
 #include "engine/imaging/QuickBitmap.h"
@@ -151,6 +152,45 @@ public:
     // notify window of the last run; nothing without one.
     void SendNodeRequest(CGraphNode* node, int request);
 
+    // Workspace drawing (GraphMasterDraw.cpp, GraphMasterDrawGroups.cpp,
+    // GraphMasterDrawLabels.cpp). Boxes are in workspace units; a point (x, y)
+    // is painted at int((x + ox) × zoom), int((y + oy) × zoom); clip is in view
+    // units (workspace plus origin). Nothing changes in the graph but each
+    // group's outer and label rectangles.
+    void DrawWorkspace(CDC* dc, int ox, int oy, const RECT& clip, float zoom, int plain);
+    void DrawNodeCard(CDC* dc, int nodeId, int px, int py, float zoom, int cardMode);
+    // The union of every node box inflated by 20 units; 0 × 0 without nodes.
+    CSize GetDrawSize() const;
+    static RECT DrawLabel(CDC* dc, const CString& text, int x, int y, int ox, int oy, COLORREF fill,
+                          COLORREF textColour, float zoom, int leftAligned);
+    static RECT DrawBandLabel(CDC* dc, const CString& text, const RECT& band, int ox, int oy, COLORREF fill,
+                              COLORREF textColour, float zoom);
+    static RECT DrawOutlinedLabel(CDC* dc, const CString& text, int x, int y, int ox, int oy, COLORREF colour,
+                                  float zoom, int leftAligned);
+    RECT DrawFramedBox(CDC* dc, const RECT& box, int ox, int oy, float zoom, const CString& text, COLORREF body,
+                       COLORREF label, int minimised, int withLabel, int maskGroup);
+    static void DrawRoundPanel(CDC* dc, const RECT& rect, int ox, int oy, COLORREF fill, COLORREF penColour,
+                               float zoom);
+    static void DrawTextInRect(CDC* dc, const CString& text, const RECT& rect, int ox, int oy, COLORREF colour,
+                               float zoom);
+    static void DrawNodeHalo(CDC* dc, const CGraphNode& node, int ox, int oy, float zoom);
+    static void DrawGroupHalo(CDC* dc, const RECT& rect, int ox, int oy, COLORREF fill, int inset, float zoom);
+    static void DrawGroupErrorBadge(CDC* dc, const RECT& rect, int ox, int oy, float zoom);
+    void DrawGroupMaskStatus(CDC* dc, const CGraphGroup& group, int ox, int oy, float zoom);
+    void DrawGroupMaskWire(CDC* dc, int ox, int oy, float zoom, const CGraphGroup& group, const RECT& clip);
+    void DrawNodeWires(CDC* dc, int ox, int oy, float zoom, CGraphNode& node, int minimisedGroup, int deviceGroup,
+                       const RECT& clip);
+    void DrawNode(CDC* dc, CGraphNode& node, int ox, int oy, float zoom);
+    CString GetChannelCaption(const CGraphNode& node) const;
+
+    // Pictures of the graph for the drawing exports (GraphMasterDraw.cpp,
+    // GraphMasterDrawLabels.cpp). dst is B, G, R, A, first row the bottom row.
+    // The whole graph at the extent's size, drawn at zoom 3 and smoothed back.
+    void GetDrawFlow(unsigned char* dst, int width, int height);
+    // False without nodes.
+    bool RenderGraphToBitmap(CQuickBitmap* picture);
+    void GrabNode(CDC* dc, unsigned char* dst, int width, int height, int nodeId, COLORREF background, int x, int y);
+
     // Fields ---------------------------------------------------------------------------------
     CQuickBitmap m_stepPreview;
     // Where the host saves the full output; empty unless the host sets it.
@@ -166,6 +206,7 @@ public:
     int m_currentNode = 0;
     CWnd* m_notifyWnd = nullptr;
     int m_decorations = 1;
+    CMiniBoxDraw m_questionBox;
     CQuickBitmap m_libraryIcon;
     int m_nextId = 0;
     BYTE m_quickRun = 0;
@@ -216,6 +257,11 @@ private:
     template <class Visit>
     CGraphNode* FollowPins(int id, Visit visit) const;
     void LoadLibraryIcon();
+    // The workspace painted into dc, the buffer copied back at outputScale.
+    void PaintWorkspace(CDC* dc, int ox, int oy, const RECT& clip, float zoom, int plain, double outputScale);
+    void DrawGroup(CDC* dc, CGraphGroup& group, int ox, int oy, const RECT& clip, float zoom, CGraphNode*& current);
+    // The node a card paints for nodeId: a bridge pin stands for the node it relays.
+    void PaintNodeCard(CDC* dc, CGraphNode& node, int px, int py, float zoom, int cardMode);
 };
 
 } // namespace torvane

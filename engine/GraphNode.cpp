@@ -160,19 +160,6 @@ int CGraphNode::QuickProcess(const CQuickBitmap* in)
     return CopyInput(in);
 }
 
-int CGraphNode::Draw(CDC*, int, int, int, float)
-{
-    return 0;
-}
-
-int CGraphNode::GetIcon(BYTE* rgb, int width, int height)
-{
-    if (!rgb || width <= 0 || height <= 0)
-        return 0;
-    std::memset(rgb, 64, static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    return 0;
-}
-
 int CGraphNode::OnLButtonUp(CPoint, UINT) { return 0; }
 int CGraphNode::OnMouseMove(CPoint, UINT) { return 0; }
 int CGraphNode::OnLButtonDown(CPoint, UINT) { return 0; }

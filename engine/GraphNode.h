@@ -56,7 +56,8 @@ public:
     // Preview stand-ins: copy the input-2 image, or the one input.
     virtual int QuickProcessPair(const CQuickBitmap* a, const CQuickBitmap* b);
     virtual int QuickProcess(const CQuickBitmap* in);
-    // The box drawing belongs to the workspace drawing; the base draws nothing.
+    // The default look (GraphNodeDraw.cpp): types 0 and 1 a box with their
+    // preview above zoom 1, every other type the box with its icon.
     virtual int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom);
     // Fills width × height RGB pixels with the node's icon; grey 64 without one.
     virtual int GetIcon(BYTE* rgb, int width, int height);
@@ -92,6 +93,40 @@ public:
     int CheckInputs(const CQuickBitmap* a, const CQuickBitmap* b);
     // The frame's check, then the output becomes a copy of the input (pixels and tags).
     int CopyInput(const CQuickBitmap* in);
+
+    // Box drawing blocks (GraphNodeDraw.cpp, GraphNodeDrawStatus.cpp) ------------
+    // A node at origin (ox, oy) and zoom z has the pixel box GetScreenRect;
+    // lengths n × z are truncated when they become pixels.
+    int DrawWithIcon(CDC* dc, int ox, int oy, int currentId, float z);
+    int DrawStandard(CDC* dc, int ox, int oy, int currentId, float z);
+    // The box with the node's preview picture below the caption in place of the icon.
+    int DrawWithPreview(CDC* dc, int ox, int oy, int currentId, float z);
+    void DrawBox(CDC* dc, int ox, int oy, COLORREF fill, COLORREF captionColour, float z);
+    void DrawBoxNoDivider(CDC* dc, int ox, int oy, COLORREF fill, COLORREF captionColour, float z);
+    void DrawIcon(CDC* dc, int ox, int oy, COLORREF tint, float z);
+    void DrawPreview(CDC* dc, int ox, int oy, float z);
+    void DrawPins(CDC* dc, int ox, int oy, float z);
+    void DrawStatus(CDC* dc, int ox, int oy, float z);
+    void DrawBypassed(CDC* dc, int ox, int oy, int currentId, float z);
+    void DrawDottedFrame(CDC* dc, int ox, int oy, COLORREF colour, float z);
+    void DrawMonitorPanel(CDC* dc, int ox, int oy, COLORREF colour, float z);
+    void DrawTag(CDC* dc, const CString& text, int ox, int oy, COLORREF fill, COLORREF textColour, float z);
+    void DrawErrorTag(CDC* dc, const CString& text, int ox, int oy, float z);
+    void DrawCenteredText(CDC* dc, const CString& text, int ox, int oy, COLORREF colour, float z);
+    RECT GetScreenRect(int ox, int oy, float z) const;
+    static RECT ScaleRect(const RECT& rect, int ox, int oy, float z);
+    static COLORREF LightenColor(COLORREF colour);
+    static COLORREF GetPaletteColor(int index);
+    // The icon file for a name: "Modules/<name>.png" beside the program. Empty
+    // for an empty name or one that is not a plain file name (a separator,
+    // "..", a drive), so that a name from a file never reaches another folder.
+    static CString GetIconPath(const CString& name);
+    // The histogram picture of image (every fourth pixel of every fourth row)
+    // as width × height into m_preview; runs inside Process.
+    void RenderHistogramPreview(const CQuickBitmap* image, int width, int height);
+    // Reads the icon into m_preview once: a failed read empties m_icon so
+    // that the file is never tried again.
+    void LoadIconPicture();
 
     // Status and evaluation support --------------------------------------------
     void SetTypeId(int type);

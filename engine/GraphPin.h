@@ -20,6 +20,8 @@ public:
 
     // The evaluation never processes a pin; a call changes nothing.
     int Process(const CQuickBitmap* in) override;
+    // Body, label, the selection frame (not while collapsed), pin circles.
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
     POINT GetOutputPinPos() override;
     POINT GetInputPinPos(int which) override;
 };

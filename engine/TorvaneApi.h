@@ -12,6 +12,8 @@
 // ProcessQuickImage start the worker and return; the worker then sends the
 // progress message and the done or aborted command to the notify window.
 
+class CDC;
+class CRect;
 class CWnd;
 
 // Nodes ask the host for an editor or a new run by this message, sent to the
@@ -62,6 +64,24 @@ void torvane_GetOutputSize(int& width, int& height);
 int torvane_GetOutputBuffer(unsigned char* dst, int width, int height);
 void torvane_GetStepPreviewSize(int& width, int& height);
 void torvane_GetStepPreview(unsigned char* dst, int width, int height);
+
+// Drawing the graph as a node workspace (TorvaneApiDraw.cpp). Origins are in
+// workspace units, clip in view units (workspace units plus the origin);
+// colours 0x00BBGGRR. Draw, GetDrawFlow and GrabCurrentNode paint nothing
+// without a graph or while a threaded run is going; GetDrawSize gives 0 × 0
+// without a graph.
+void torvane_Draw(CDC* dc, int x, int y, CRect clip, float zoom, int plain);
+void torvane_GetDrawSize(int& width, int& height);
+// The whole graph at its extent's size: for rows and columns inside both
+// picture and buffer, the colour bytes; alpha and the rest stay as they were.
+void torvane_GetDrawFlow(unsigned char* dst, int width, int height);
+// Node 0 is the main-image node; the card's node box has its bottom-left
+// corner at (x, y) of the width × height picture.
+void torvane_GrabCurrentNode(CDC* dc, unsigned char* dst, int width, int height, unsigned nodeId,
+                             unsigned long background, int x, int y);
+// Needs no graph.
+void torvane_DrawMessageCHAR(CDC* dc, const wchar_t* text, int x, int y, unsigned long fill,
+                             unsigned long textColour);
 
 // Published parameters (i is the place in the published list)
 int torvane_GetNumParams();

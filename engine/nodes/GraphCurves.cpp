@@ -88,7 +88,7 @@ int CGraphCurves::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float z
         m_color = GetCategoryColor(m_colorSpace, 0);
         m_color2 = 0x202020;
     }
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
+    return DrawWithPreview(dc, offsetX, offsetY, currentId, zoom);
 }
 
 void CGraphCurves::ResetParams()

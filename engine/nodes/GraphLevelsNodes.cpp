@@ -32,6 +32,7 @@ void KeepPicture(CGraphNode& node, NodeHistogramPicture& picture, const CQuickBi
     picture.high = node.m_histHigh;
     picture.middle = node.m_histMid;
     picture.channel = node.m_histMode;
+    node.RenderHistogramPreview(&image, NodeHistogramPicture::kWidth, NodeHistogramPicture::kHeight);
 }
 
 } // namespace
@@ -101,7 +102,7 @@ int CGraphLevels::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float z
         m_color = GetCategoryColor(m_colorSpace, 0);
         m_color2 = 0x202020;
     }
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
+    return DrawWithPreview(dc, offsetX, offsetY, currentId, zoom);
 }
 
 void CGraphLevels::ResetParams()
@@ -247,7 +248,7 @@ int CGraphHistoStretch::Process(const CQuickBitmap* in)
 int CGraphHistoStretch::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
     m_name = u"Auto-Stretch";
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
+    return DrawWithPreview(dc, offsetX, offsetY, currentId, zoom);
 }
 
 void CGraphHistoStretch::ResetParams()

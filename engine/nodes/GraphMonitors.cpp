@@ -4,7 +4,6 @@
 #include "engine/NodeTypes.h"
 #include "engine/imaging/ISImageEx.h"
 #include "engine/nodes/GraphRunEx.h"
-#include "engine/nodes/NodeScreen.h"
 #include "engine/nodes/NodeValues.h"
 #include "platform/framework/Paths.h"
 #include "platform/imaging/KitOperations.h"
@@ -98,7 +97,7 @@ int CGraphMonitor::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float 
     CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
     if (!dc || !m_thumbnail.IsValid())
         return 1;
-    RECT r = NodeScreenRect(*this, offsetX, offsetY, zoom);
+    RECT r = GetScreenRect(offsetX, offsetY, zoom);
     r.top += static_cast<LONG>(zoom * 20);
     const int scaledWidth = static_cast<int>(m_thumbnail.GetWidth() * zoom);
     const int scaledHeight = static_cast<int>(m_thumbnail.GetHeight() * zoom);
@@ -201,7 +200,7 @@ int CGraphMonitorVect::Draw(CDC* dc, int offsetX, int offsetY, int currentId, fl
     CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
     if (!dc || !m_display.IsValid())
         return 1;
-    RECT r = NodeScreenRect(*this, offsetX, offsetY, zoom);
+    RECT r = GetScreenRect(offsetX, offsetY, zoom);
     r.top += static_cast<LONG>(zoom * 18);
     const int side = std::max<int>(0, std::min(r.right - r.left, r.bottom - r.top));
     m_display.Draw(dc, r.left + ((r.right - r.left) - side) / 2, r.top + ((r.bottom - r.top) - side) / 2, side, side);

@@ -2,7 +2,6 @@
 
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
-#include "engine/nodes/NodeScreen.h"
 #include "engine/nodes/NodeValues.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
@@ -97,7 +96,7 @@ int CGraphLabel::Draw(CDC* dc, int offsetX, int offsetY, int, float zoom)
         m_textWidth = static_cast<int>(width / zoom);
         m_textHeight = static_cast<int>(height / zoom);
     }
-    CRect area = NodeScreenRect(*this, offsetX, offsetY, zoom);
+    CRect area = GetScreenRect(offsetX, offsetY, zoom);
     area.InflateRect(width / 2, height / 2);
     DrawTextIn(dc, face, colour, text, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     return 1;
@@ -127,7 +126,7 @@ int CGraphTextNote::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float
     LOGFONT face = MenuFont();
     face.lfHeight = static_cast<int>(zoom * -12);
     face.lfWeight = 400;
-    CRect area = NodeScreenRect(*this, offsetX, offsetY, zoom);
+    CRect area = GetScreenRect(offsetX, offsetY, zoom);
     const int inset = static_cast<int>(zoom * 5);
     area.InflateRect(-inset, -inset);
     DrawTextIn(dc, face, 0x202020, DisplayText(), &area, DT_WORDBREAK | DT_LEFT | DT_TOP);
@@ -135,7 +134,7 @@ int CGraphTextNote::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float
         CBrush frame(0x202020);
         dc->FrameRect(&area, &frame);
         m_grip = RECT{m_x + m_width - 10, m_y + m_height - 10, m_x + m_width, m_y + m_height};
-        const RECT grip = ScaleToScreen(m_grip, offsetX, offsetY, zoom);
+        const RECT grip = ScaleRect(m_grip, offsetX, offsetY, zoom);
         dc->FillSolidRect(&grip, 0x402020);
     }
     return 1;
