@@ -120,14 +120,16 @@ void CHistoWnd2::Render()
         }
     if (m_count > 0) {
         const double scale = static_cast<double>(height) / std::max({m_maxRed, m_maxGreen, m_maxBlue, 1});
+        // An empty entry has no bar, not even its top row: all-zero
+        // counts leave the plain background.
         auto barOf = [&](const unsigned* h, int e) {
-            return std::clamp(static_cast<int>(h[e] * scale), 0, height - 1);
+            return h[e] ? std::clamp(static_cast<int>(h[e] * scale), 0, height - 1) : -1;
         };
         for (int x = 0; x < width; ++x) {
             // The last entry in use is the last one a column may read.
             const int e = std::clamp(static_cast<int>(255.0 / width * x), 0, m_count - 1);
             const int r = barOf(m_red, e), g = barOf(m_green, e), b = barOf(m_blue, e);
-            const int lum = (r + g + b) / 3;
+            const int lum = r < 0 && g < 0 && b < 0 ? -1 : (std::max(r, 0) + std::max(g, 0) + std::max(b, 0)) / 3;
             for (int y = 0; y < height; ++y) {
                 BYTE* p = bits + (static_cast<size_t>(y) * width + x) * 4;
                 switch (m_mode) {
