@@ -1,0 +1,134 @@
+#pragma once
+// Effect graphs made in code for looking at and measuring the workspace
+// drawing: a small scenario with every kind of group, bridge pins, a
+// numbered link and a node in error, and a large graph of many nodes in
+// groups. They are written as effect files with the engine's own writer.
+
+#include "engine/GraphMaster.h"
+#include "engine/GraphParameter.h"
+#include "engine/NodfxFile.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
+
+#include <fstream>
+#include <string>
+
+namespace workspacesamples {
+
+using namespace torvane;
+
+// Type ids of the catalogue used below.
+enum : int {
+    kDesaturate = 2,
+    kGenerator = 3,
+    kBlend = 5,
+    kPin = 8,
+    kGaussian = 12,
+    kContrast = 15,
+    kCurves = 16,
+    kLevels = 17,
+    kAutoStretch = 20,
+    kInvert = 22,
+    kHueSat = 23,
+};
+
+inline int Add(CGraphMaster& g, int type, int x, int y, int group = 0)
+{
+    const int id = g.AddNode(type, x, y, nullptr);
+    if (CGraphNode* node = g.FindNode(id)) {
+        node->m_x = x;
+        node->m_y = y;
+        node->m_groupId = group;
+    }
+    return id;
+}
+
+// Twelve nodes: a plain group, a minimised group with a bridge pin, a mask
+// group masked by a generator, a numbered link and a two-input node missing
+// its second input.
+inline void BuildScenario(CGraphMaster& g)
+{
+    g.ClearGraph();
+    const int main = g.m_mainImageId;
+    const int output = g.m_outputId;
+    g.FindNode(main)->m_x = 30;
+    g.FindNode(main)->m_y = 200;
+    g.FindNode(output)->m_x = 980;
+    g.FindNode(output)->m_y = 200;
+
+    const int grey = Add(g, kDesaturate, 190, 90, 1);
+    const int blur = Add(g, kGaussian, 320, 90, 1);
+    const int levels = Add(g, kLevels, 470, 190);
+    const int curves = Add(g, kCurves, 620, 190);
+    const int blend = Add(g, kBlend, 800, 190);
+    const int invert = Add(g, kInvert, 190, 380, 2);
+    const int pin = Add(g, kPin, 320, 395, 2);
+    const int mask = Add(g, kGenerator, 470, 520);
+    const int hue = Add(g, kHueSat, 620, 380, 3);
+    const int contrast = Add(g, kContrast, 780, 380, 3);
+
+    g.Connect(main, grey, 1);
+    g.Connect(grey, blur, 1);
+    g.Connect(blur, levels, 1);
+    g.Connect(levels, curves, 1);
+    g.Connect(curves, blend, 1);
+    g.Connect(blend, output, 1);
+    g.Connect(main, invert, 1);
+    g.Connect(invert, pin, 1);
+    g.Connect(pin, hue, 1);
+    g.Connect(hue, contrast, 1);
+    g.FindNode(blur)->m_linkStyle = 1;
+    g.FindNode(levels)->m_number = 1;
+    g.FindNode(curves)->m_number = 2;
+
+    g.CreateGroup(1)->SetName(u"Soften");
+    CGraphGroup* closed = g.CreateGroup(2);
+    closed->SetName(u"Negative");
+    closed->m_minimised = 1;
+    CGraphGroup* masked = g.CreateGroup(3);
+    masked->SetName(u"Masked Colour");
+    masked->m_isMask = 1;
+    masked->m_maskNodeId = mask;
+    g.m_currentNode = curves;
+}
+
+// nodes boxes in rows, every sixth of them in a group of its own row, each
+// linked to the one before; all of them show a histogram or icon preview.
+inline void BuildLarge(CGraphMaster& g, int nodes, int groups)
+{
+    g.ClearGraph();
+    const int types[] = {kLevels, kAutoStretch, kCurves, kInvert, kGaussian, kDesaturate, kContrast, kHueSat};
+    int previous = g.m_mainImageId;
+    const int perRow = 12;
+    for (int i = 0; i < nodes; ++i) {
+        const int row = i / perRow;
+        const int column = i % perRow;
+        const int group = groups > 0 ? row % (groups + 1) : 0;
+        const int id = Add(g, types[i % 8], 40 + column * 160, 60 + row * 110, group > groups ? 0 : group);
+        g.Connect(previous, id, 1);
+        previous = id;
+    }
+    g.Connect(previous, g.m_outputId, 1);
+    for (int i = 1; i <= groups; ++i) {
+        CString name;
+        name.Format(u"Stage %d", i);
+        g.CreateGroup(i)->SetName(name);
+    }
+}
+
+inline bool WriteEffect(CGraphMaster& g, const std::string& path)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CGraphParameter published;
+        NodfxHeader header;
+        header.m_name = u"Workspace sample";
+        SerializeNodfxFile(ar, g, published, header, 0);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.GetBufferPtr()), static_cast<std::streamsize>(file.GetLength()));
+    return static_cast<bool>(out);
+}
+
+} // namespace workspacesamples
