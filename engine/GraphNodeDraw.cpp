@@ -159,6 +159,7 @@ int CGraphNode::Draw(CDC* dc, int ox, int oy, int currentId, float z)
             const int grow = ZoomPx(2, z);
             paint.RoundRect(RECT{left - grow, top - grow, right + grow, bottom + grow}, ZoomPx(10, z));
         }
+        m_preview.EnableGdiCache();
         m_preview.Draw(dc, left, top, right - left, bottom - top);
         if (static_cast<int>(GetParamValue(0)) != 0) {
             CString text;
@@ -246,6 +247,8 @@ void CGraphNode::DrawIcon(CDC* dc, int ox, int oy, COLORREF tint, float z)
     }
     if (width <= 0 || bottom <= top)
         return;
+    // An unchanged icon at an unchanged size is one block copy from the cache.
+    m_preview.EnableGdiCache();
     m_preview.SetDisplayOffset(tint);
     m_preview.DrawWithOffset(dc, box.left + boxWidth / 2 - width / 2, top, width, bottom - top);
 }
@@ -262,6 +265,7 @@ void CGraphNode::DrawPreview(CDC* dc, int ox, int oy, float z)
                     static_cast<LONG>(box.right - 2 * z), static_cast<LONG>(box.bottom - 2 * z)};
     if (area.right <= area.left || area.bottom <= area.top)
         return;
+    m_preview.EnableGdiCache();
     m_preview.Draw(dc, area.left, area.top, area.right - area.left, area.bottom - area.top);
     CBrush frame(kOutline);
     dc->FrameRect(&area, &frame);

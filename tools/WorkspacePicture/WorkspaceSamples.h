@@ -92,8 +92,8 @@ inline void BuildScenario(CGraphMaster& g)
     g.m_currentNode = curves;
 }
 
-// nodes boxes in rows, every sixth of them in a group of its own row, each
-// linked to the one before; all of them show a histogram or icon preview.
+// nodes boxes in rows of twelve, rows 1 to groups each a group of its own,
+// every node linked to the one before; a quarter of them show a histogram.
 inline void BuildLarge(CGraphMaster& g, int nodes, int groups)
 {
     g.ClearGraph();
@@ -103,8 +103,8 @@ inline void BuildLarge(CGraphMaster& g, int nodes, int groups)
     for (int i = 0; i < nodes; ++i) {
         const int row = i / perRow;
         const int column = i % perRow;
-        const int group = groups > 0 ? row % (groups + 1) : 0;
-        const int id = Add(g, types[i % 8], 40 + column * 160, 60 + row * 110, group > groups ? 0 : group);
+        const int group = row >= 1 && row <= groups ? row : 0;
+        const int id = Add(g, types[i % 8], 40 + column * 160, 60 + row * 130, group);
         g.Connect(previous, id, 1);
         previous = id;
     }
