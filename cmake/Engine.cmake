@@ -69,3 +69,21 @@ add_custom_command(OUTPUT ${factory_pictures}
   DEPENDS make_factory_data
   COMMENT "Drawing the film presets and scope graticules")
 add_custom_target(factory_pictures ALL DEPENDS ${factory_pictures})
+
+# The node icons, "Modules/<icon>.png" for every icon name of the node
+# catalogue and the pictures of minimised groups and plug-ins: our own SVG
+# drawings beside the kit's icons, drawn as 24-bit PNG at build time.
+add_executable(make_node_icons ${CMAKE_SOURCE_DIR}/tools/factory/MakeNodeIcons.cpp)
+target_link_libraries(make_node_icons PRIVATE VistrelPlatform PNG::PNG)
+set_target_properties(make_node_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+file(GLOB node_icon_drawings CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/uikit/node-icons/*.svg)
+set(node_icon_pictures "")
+foreach(drawing ${node_icon_drawings})
+  get_filename_component(icon ${drawing} NAME_WE)
+  list(APPEND node_icon_pictures ${CMAKE_BINARY_DIR}/bin/Modules/${icon}.png)
+endforeach()
+add_custom_command(OUTPUT ${node_icon_pictures}
+  COMMAND make_node_icons ${CMAKE_SOURCE_DIR}/platform/uikit/node-icons ${CMAKE_BINARY_DIR}/bin
+  DEPENDS make_node_icons ${node_icon_drawings}
+  COMMENT "Drawing the node icons")
+add_custom_target(node_icons ALL DEPENDS ${node_icon_pictures})

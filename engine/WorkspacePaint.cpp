@@ -58,9 +58,9 @@ void WorkspacePainter::ReleaseBrush()
 
 void WorkspacePainter::ReleaseFont()
 {
-    if (m_oldFont) {
-        m_dc->SelectObject(m_oldFont);
-        m_oldFont = nullptr;
+    if (m_oldStockFont) {
+        m_dc->SelectObject(m_oldStockFont);
+        m_oldStockFont = nullptr;
     }
     m_font.DeleteObject();
 }
@@ -100,7 +100,7 @@ void WorkspacePainter::Font(int height, int weight)
     if (weight != paint::kSystemWeight)
         face.lfWeight = weight;
     m_font.CreateFontIndirect(&face);
-    m_oldFont = m_dc->SelectObject(&m_font);
+    m_oldStockFont = m_dc->SelectObject(static_cast<HGDIOBJ>(m_font.m_hObject));
 }
 
 void WorkspacePainter::TextColour(COLORREF colour)

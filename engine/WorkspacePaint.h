@@ -55,9 +55,7 @@ private:
     CPen m_pen;
     CBrush m_brush;
     CFont m_font;
-    CPen* m_oldPen = nullptr;
-    CBrush* m_oldBrush = nullptr;
-    CFont* m_oldFont = nullptr;
+    HGDIOBJ m_oldStockFont = nullptr;
     HGDIOBJ m_oldStockPen = nullptr;
     HGDIOBJ m_oldStockBrush = nullptr;
     int m_oldMode;
