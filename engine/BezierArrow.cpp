@@ -69,6 +69,16 @@ COLORREF BezierArrow::GetLinkColour(int number)
     return RGB(dim(GetRValue(c)), dim(GetGValue(c)), dim(GetBValue(c)));
 }
 
+void BezierArrow::SelectLinkPaint(WorkspacePainter& paint, int style, float zoom, float width, COLORREF colour) const
+{
+    const int penWidth = static_cast<int>(zoom * width);
+    paint.Pen(PenStyle(style), penWidth ? penWidth : 1, colour);
+    if (m_filledHead == 1)
+        paint.Brush(colour);
+    else
+        paint.NoBrush();
+}
+
 float BezierArrow::HeadDepth(float zoom) const
 {
     const float length = zoom * m_headLength;
@@ -108,12 +118,7 @@ void BezierArrow::Draw(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour,
     const POINT q = points[static_cast<size_t>(base)];
 
     WorkspacePainter paint(dc);
-    const int penWidth = static_cast<int>(zoom * width);
-    paint.Pen(PenStyle(style), penWidth ? penWidth : 1, colour);
-    if (m_filledHead == 1)
-        paint.Brush(colour);
-    else
-        paint.NoBrush();
+    SelectLinkPaint(paint, style, zoom, width, colour);
     dc->Polyline(points.data(), n);
     const double qd = Distance(q, end);
     if (qd > 0) {
@@ -138,12 +143,7 @@ void BezierArrow::DrawNumbered(CDC* dc, int x1, int y1, int x2, int y2, float zo
         return;
     const COLORREF colour = GetLinkColour(number);
     WorkspacePainter paint(dc);
-    const int penWidth = static_cast<int>(zoom * width);
-    paint.Pen(PenStyle(style), penWidth ? penWidth : 1, colour);
-    if (m_filledHead == 1)
-        paint.Brush(colour);
-    else
-        paint.NoBrush();
+    SelectLinkPaint(paint, style, zoom, width, colour);
     paint.Font(ZoomPx(-11, zoom), paint::kNormal);
     paint.TextColour(RGB(0, 0, 0));
     CString label;
@@ -168,7 +168,7 @@ void BezierArrow::DrawNumbered(CDC* dc, int x1, int y1, int x2, int y2, float zo
     for (const POINT c : {stub, start})
         paint.Text(label, RECT{c.x - radius, c.y - radius, c.x + radius, c.y + radius},
                    DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-    paint.Pen(PenStyle(style), penWidth ? penWidth : 1, colour);
+    SelectLinkPaint(paint, style, zoom, width, colour);
     Disc(dc, sx1, sy1, 5);
 }
 

@@ -11,6 +11,8 @@ class CDC;
 
 namespace torvane {
 
+class WorkspacePainter;
+
 class BezierArrow {
 public:
     virtual ~BezierArrow() = default;
@@ -36,6 +38,10 @@ public:
     float m_headAngle = 0.7f;
     int m_pointCount = 100;
     int m_filledHead = 1;
+
+private:
+    // The link's pen (1 pixel when the width truncates to 0) and its fill.
+    void SelectLinkPaint(WorkspacePainter& paint, int style, float zoom, float width, COLORREF colour) const;
 };
 
 } // namespace torvane
