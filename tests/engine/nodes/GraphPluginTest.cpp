@@ -88,8 +88,17 @@ TEST(GraphPlugin, BoxWidthIsHeldIn50To100)
     EXPECT_EQ(narrow.m_color, 0x112233u);
     EXPECT_EQ(narrow.m_color2, 0x445566u);
     EXPECT_EQ(narrow.GetNumInputs(), 1);
-    EXPECT_TRUE(narrow.m_preview.IsValid()); // no picture beside it: 10 × 10 transparent
-    EXPECT_EQ(narrow.m_preview.GetWidth(), 10);
+    // No picture beside the library: the factory's plug-in picture beside the program.
+    EXPECT_TRUE(narrow.m_preview.IsValid());
+    EXPECT_EQ(narrow.m_preview.GetWidth(), 48);
+    // Without that either: 10 × 10 transparent.
+    ScratchFolder program;
+    VsSetProgramFolder(CString::FromUtf8(program.Path()));
+    CGraphPlugin bare;
+    bare.LoadFromPath(PluginPath("plain"));
+    VsSetProgramFolder(CString());
+    EXPECT_TRUE(bare.m_preview.IsValid());
+    EXPECT_EQ(bare.m_preview.GetWidth(), 10);
 }
 
 TEST(GraphPlugin, ControlPluginsGetTwoLeadingParametersAndAtMostThirty)
