@@ -668,6 +668,29 @@ void RegisterPaneIcons()
     VsRegisterBitmap(IDB_PANE_ICONS, strip);
 }
 
+// The notification area's menu 136: one pop-up whose first entry is the default.
+MenuEntry TrayMenu()
+{
+    return {u"Tray", {32783, 0, 32875, 33123, 32874, 33117, 33118, 0, 32781}};
+}
+
+// An icon of the program's own set as an icon resource, drawn at size
+// pixels; its hot spot is its middle, as the balloon measures icons by it.
+void RegisterOwnIcon(UINT id, const char16_t* name, int size)
+{
+    std::vector<DWORD> argb;
+    if (!KitRenderOwnIcon(name, size, 1, argb, kitInkForLight))
+        return;
+    std::vector<BYTE> bgra(argb.size() * 4);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        bgra[i * 4 + 0] = static_cast<BYTE>(argb[i]);
+        bgra[i * 4 + 1] = static_cast<BYTE>(argb[i] >> 8);
+        bgra[i * 4 + 2] = static_cast<BYTE>(argb[i] >> 16);
+        bgra[i * 4 + 3] = static_cast<BYTE>(argb[i] >> 24);
+    }
+    VsRegisterIcon(id, bgra.data(), size, size, size / 2, size / 2);
+}
+
 }  // namespace
 
 const CommandRow* CommandRows(int& count)
@@ -753,6 +776,10 @@ void RegisterCommandTable()
     for (const MenuEntry& entry : MainMenu())
         menu.push_back(MenuItem(entry, keys));
     VsRegisterMenu({IDR_MAINFRAME, std::move(menu)});
+    // The tray menu's entries carry no keys: they are clicked, never typed.
+    VsRegisterMenu({IDR_TRAY_MENU, {MenuItem(TrayMenu(), FirstKeys())}});
+    RegisterOwnIcon(IDI_TRAY, u"vistrel-tray", 32);
+    RegisterOwnIcon(IDI_TIP, u"balloon-info", 32);
     for (const BarCommands& bar : Bars()) {
         VsToolBarResource resource;
         resource.items = bar.commands;

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/Resource.h"
+#include "controls/SystemTray.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
 
@@ -13,6 +14,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
     ON_COMMAND(ID_EXIT_PROGRAM, &CMainFrame::OnExitCommand)
     ON_COMMAND(ID_APP_EXIT, &CMainFrame::OnExitCommand)
     ON_COMMAND(ID_CUSTOMIZE, &CMainFrame::OnCustomize)
+    ON_WM_HOTKEY()
+    ON_COMMAND(ID_HOTKEYS_DIALOG, &CMainFrame::OnHotKeysCommand)
+    ON_COMMAND(ID_SHOW_INTERFACE, &CMainFrame::OnShowInterface)
+    ON_MESSAGE(WM_BALLOON_CLICKED, &CMainFrame::OnBalloonClicked)
     ON_MESSAGE(WM_KIT_CREATECONTROL, &CMainFrame::OnCreateControl)
     ON_MESSAGE(WM_KIT_CONTROLCREATED, &CMainFrame::OnControlCreated)
     ON_MESSAGE(WM_KIT_DOCKINGPANENOTIFY, &CMainFrame::OnDockingPaneNotify)
@@ -37,7 +42,11 @@ CMainFrame::CMainFrame()
         m_bCloseToTray = static_cast<int>(app->GetProfileInt(u"Settings", u"CloseTray", 1));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The balloon's icon is the registered one, shared; nothing to free here.
+    delete m_pTrayIcon;
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -65,6 +74,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         return -1;
     // The first-run question of the frame's timers asks once the window is up.
     SetTimer(ID_TIMER_FIRST_RUN, 600, nullptr);
+    if (!CreateTrayAndHotKeys())
+        return -1;
     return 0;
 }
 
@@ -89,7 +100,8 @@ void CMainFrame::SaveFrameState()
 void CMainFrame::OnClose()
 {
     SaveFrameState();
-    // Hiding into the tray comes with the tray icon; until then closing closes.
+    if (CloseIntoTray())
+        return;
     CKitMDIFrameWnd::OnClose();
 }
 
@@ -121,21 +133,19 @@ BOOL CMainFrame::DestroyWindow()
 void CMainFrame::OnDestroy()
 {
     KillTimer(ID_TIMER_FIRST_RUN);
+    KillTimer(ID_TIMER_PENDING_HOTKEY);
     if (m_wndStatusBar.m_hWnd)
         m_wndStatusBar.KillTimer(ID_TIMER_MEMORY);
+    DestroyTrayAndHotKeys();
     CKitMDIFrameWnd::OnDestroy();
+    UnregisterCaptureHotKeys();
     m_wndTabClient.Detach();
-}
-
-void CMainFrame::OnTimer(UINT_PTR id)
-{
-    // Every frame timer runs once: it stops itself before it acts. The
-    // first-run question comes with the start-up settings dialog.
-    KillTimer(id);
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
+    // The balloon hides on any button press.
+    m_infoTip.RelayEvent(msg);
     // The space bar is never an accelerator: a focused field of a pane takes it as typing.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE)
         return FALSE;

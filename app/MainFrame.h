@@ -7,14 +7,61 @@
 // close and exit), MainFrameStartupSettings.cpp (the start-up settings and
 // the first-run question), MainFrameBars.cpp (command bars and the kit's control
 // requests), MainFramePanes.cpp (panes and their contents), MainFrameStatus.cpp
-// (status bar) and MainFrameThemes.cpp (interface and pane themes).
+// (status bar), MainFrameThemes.cpp (interface and pane themes),
+// MainFrameHotKeys.cpp (global hot-keys), MainFrameTray.cpp (notification
+// area, hiding into it and the balloon), MainFrameTimers.cpp and
+// MainFramePaneCommands.cpp (pane commands and the Timeline's forwards).
 
+#include "controls/XInfoTip.h"
 #include "platform/uikit/Uikit.h"
 #include "platform/windowing/Windowing.h"
 
 #include <memory>
 
+class CDocument;
+class CDrawObject;
+class CSystemTray;
 class CView;
+
+// What the main window asks of the active document window's view: the
+// capture hot-keys, the screen recorder's keys and the status balloon's
+// click. The canvas view implements it.
+class ICaptureViewLink {
+public:
+    virtual ~ICaptureViewLink() = default;
+    // Hot-key 1005 to 1009: starts the capture it stands for.
+    virtual void OnCaptureHotKey(int hotKeyId) = 0;
+    // Hot-key 33380 or 33381 of the screen recorder.
+    virtual void ForwardRecorderCommand(int hotKeyId) = 0;
+    // The user clicked the status balloon: the captured text opens.
+    virtual void ShowCapturedText() = 0;
+};
+
+// What the main window forwards to the Timeline pane's window, which
+// implements it.
+class ITimelineLink {
+public:
+    virtual ~ITimelineLink() = default;
+    virtual int GetCurrentFrame() const = 0;
+    virtual void SetPlayPosition(int start, int current) = 0;
+    virtual void SetMessageText(const CString& text) = 0;
+    virtual void SetTarget(CDocument* document, CDrawObject* object, int lane) = 0;
+    virtual void SelectTrack(int index) = 0;
+    // The timeline window is on screen and takes the view's wheel.
+    virtual BOOL IsTimelineVisible() const = 0;
+    virtual void OnViewWheel(UINT flags, short delta, CPoint point) = 0;
+};
+
+// Registers the frame's system-wide keys; tests put a fake in its place.
+class CHotKeyRegistrar {
+public:
+    virtual ~CHotKeyRegistrar() = default;
+    virtual BOOL Register(HWND window, int id, UINT modifiers, UINT virtualKey);
+    virtual BOOL Unregister(HWND window, int id);
+};
+
+// The virtual key of a stored key name ("F5", "PRINTSCR", " ", "a"); 0 for an empty name.
+UINT KeyNameToVirtualKey(const CString& name);
 
 class CMainFrame : public CKitMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -27,6 +74,7 @@ public:
     BOOL DestroyWindow() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // Switches between the capture look (FALSE) and the editing look (TRUE).
     void ShowEditingTools(BOOL show);
@@ -48,6 +96,40 @@ public:
     // The content window of a pane; null until the pane was first shown.
     CWnd* GetPaneContent(UINT paneId) const;
     int GetMemoryPaneIndex() const { return m_nMemoryPane; }
+
+    // Registers the five capture hot-keys from the "HotKeys" settings; FALSE
+    // when another program holds one of them (each refused key is told when
+    // showErrors, and its CHARn is emptied).
+    BOOL RegisterCaptureHotKeys(BOOL showErrors);
+    // The readable text of hot-key n (0 to 4) as the start page shows it.
+    CString GetHotKeyText(int n) const;
+    // The registrar every frame uses from now on; null restores the system's.
+    static void SetHotKeyRegistrar(CHotKeyRegistrar* registrar);
+    // Runs the hot-keys dialog for command 33126 with the show-help flag;
+    // TRUE on OK, when the flag holds the new value. None until that dialog exists.
+    using HotKeysDialogRunner = BOOL (*)(CWnd* parent, int& showHelp);
+    static void SetHotKeysDialogRunner(HotKeysDialogRunner runner);
+
+    // The balloon above status pane 3; a click on it opens the captured text.
+    void ShowStatusBalloon(const CString& text);
+    CXInfoTip* GetInfoTip() { return &m_infoTip; }
+    CSystemTray* GetTrayIcon() const { return m_pTrayIcon; }
+
+    // Panes: shown and activated, or closed (only slid in when auto-hidden).
+    void ShowPane(UINT id, BOOL show);
+    // An open pane closes (slides out of the auto-hide strip); a closed one shows.
+    void TogglePane(UINT id);
+    // TRUE when the pane is closed or does not exist.
+    BOOL IsPaneClosed(UINT id) const;
+    void ShowTimelinePane(BOOL show);
+    void ShowButtonObjectPane();
+    // Forwards to the Timeline pane's window; nothing (0) until it exists.
+    int GetTimelineFrame() const;
+    void SetTimelinePlayPosition(int start, int current);
+    void SetTimelineText(const CString& text);
+    void SetTimelineTarget(CDocument* document, CDrawObject* object, int lane);
+    void SelectTimelineTrack(int index);
+    void ForwardWheelToTimeline(UINT flags, short delta, CPoint point);
 
     // The drag-out tray window the canvas view makes on demand; null when none.
     CWnd* m_pDragSink = nullptr;
@@ -72,6 +154,12 @@ protected:
     afx_msg void OnPaneTheme(UINT nID);
     afx_msg void OnUpdatePaneTheme(CCmdUI* cmdUI);
     afx_msg void OnUpdateMemoryPane(CCmdUI* cmdUI);
+    afx_msg void OnHotKey(UINT id, UINT key1, UINT key2);
+    afx_msg void OnHotKeysCommand();
+    afx_msg void OnShowInterface();
+    afx_msg LRESULT OnBalloonClicked(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPaneCommand(UINT nID);
+    afx_msg void OnUpdatePaneCommand(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -86,6 +174,20 @@ private:
     void ApplyInterfaceTheme(int theme);
     void ApplyPaneTheme(int theme);
     void RunStartupSettings(BOOL firstRun);
+    // Step 13 of creation: the tray icon, the hot-keys and the balloon.
+    BOOL CreateTrayAndHotKeys();
+    void UnregisterCaptureHotKeys();
+    void DestroyTrayAndHotKeys();
+    // Hides into the notification area (or minimises without one); FALSE
+    // when closing should close.
+    BOOL CloseIntoTray();
+    // Adds the tray icon once a notification area appears.
+    void WatchForTray();
+    // The view of the active document window as the frame's partner; null when none.
+    ICaptureViewLink* ActiveCaptureView() const;
+    ITimelineLink* TimelineLink() const;
+    // Where the hot-keys' texts are kept: the application's fields when it is the program's.
+    CString* HotKeyTexts() const;
     // Where the content of the pane is kept; null for other ids.
     std::unique_ptr<CWnd>* PaneContentSlot(UINT paneId);
 
@@ -101,6 +203,14 @@ private:
     std::unique_ptr<CWnd> m_wndOptions;
     std::unique_ptr<CWnd> m_wndProperties;
     std::unique_ptr<CWnd> m_wndTimeline;
+
+    HICON m_hTipIcon = nullptr;
+    CXInfoTip m_infoTip;
+    HICON m_hTrayIcon = nullptr;
+    CSystemTray* m_pTrayIcon = nullptr;
+    UINT m_nTrayMessage = 0;
+    // The hot-keys' texts when the application is not the program's (tests).
+    mutable CString m_strOwnHotKeyText[5];
 };
 
 // The application's main window when it is the program's frame; null otherwise.

@@ -89,3 +89,28 @@ inline constexpr UINT IDR_PACKAGE_FRAME = 315;
 // The rulers of a document window.
 inline constexpr UINT ID_RULER_VERTICAL = 32790;
 inline constexpr UINT ID_RULER_HORIZONTAL = 32791;
+
+// The notification area: its menu (also the icon's id), the icon, the
+// callback message's name, and the balloon's icon (IDI_TIP) and click message.
+inline constexpr UINT IDR_TRAY_MENU = 136;
+inline constexpr UINT IDI_TRAY = 701;
+inline constexpr const char16_t* kTrayMessageName = u"DIRiro tray notification";
+inline constexpr UINT WM_BALLOON_CLICKED = 0x7F7;
+inline constexpr UINT ID_SHOW_INTERFACE = 32783;
+
+// Global hot-keys: the five capture keys (n = id - 1004) and the screen recorder's two.
+inline constexpr int ID_HOTKEY_REGION = 1005;
+inline constexpr int ID_HOTKEY_SHOW_INTERFACE = 1009;
+inline constexpr int ID_HOTKEY_RECORDER_START = 33380;
+inline constexpr int ID_HOTKEY_RECORDER_STOP = 33381;
+inline constexpr UINT ID_HOTKEYS_DIALOG = 33126;
+
+// Frame timers: a capture hot-key waiting for its new document, and the
+// watch for a notification area that appears after the program started.
+inline constexpr UINT_PTR ID_TIMER_PENDING_HOTKEY = 13;
+inline constexpr UINT_PTR ID_TIMER_TRAY_WATCH = 20;
+
+// Pane commands whose handlers are empty: the object library and the capture bar.
+inline constexpr UINT ID_VIEW_OBJECT_LIBRARY = 32868;
+inline constexpr UINT ID_VIEW_CAPTURE_BAR = 32878;
+inline constexpr UINT ID_PANE_BUTTON_OBJECT = 33079;

@@ -1,0 +1,202 @@
+// The main window's system-wide hot-keys: the five capture keys from the
+// "HotKeys" settings with their readable texts, the keys another program
+// holds, and where a pressed key goes.
+
+#include "app/MainFrame.h"
+
+#include "app/Resource.h"
+#include "app/VistrelApp.h"
+#include "platform/desktop/HotKeys.h"
+
+#include <cctype>
+
+namespace {
+
+struct HotKeyRow {
+    // The action the failure message names.
+    const char16_t* action;
+    // CHARn's default.
+    const char16_t* key;
+};
+
+const HotKeyRow kHotKeys[5] = {
+    {u"Capture Region", u"1"},
+    {u"Capture Window", u"2"},
+    {u"Capture Screen", u"3"},
+    {u"Repeat last Capture", u"4"},
+    {u"Show Interface", u"0"},
+};
+
+struct NamedKey {
+    const char16_t* name;
+    UINT key;
+};
+
+const NamedKey kNamedKeys[] = {
+    {u"PRINT SCREEN", 0x2C}, {u"PRINTSCREEN", 0x2C}, {u"PRINTSCR", 0x2C}, {u"HOME", 0x24}, {u"END", 0x23},
+    {u"PGUP", 0x21},         {u"PGDOWN", 0x22},      {u" ", 0x20},        {u"SPACE", 0x20}, {u"TAB", 0x09},
+};
+
+CHotKeyRegistrar g_systemRegistrar;
+CHotKeyRegistrar* g_registrar = &g_systemRegistrar;
+CMainFrame::HotKeysDialogRunner g_hotKeysDialog = nullptr;
+
+}  // namespace
+
+BOOL CHotKeyRegistrar::Register(HWND window, int id, UINT modifiers, UINT virtualKey)
+{
+    return ::RegisterHotKey(window, id, modifiers, virtualKey);
+}
+
+BOOL CHotKeyRegistrar::Unregister(HWND window, int id)
+{
+    return ::UnregisterHotKey(window, id);
+}
+
+UINT KeyNameToVirtualKey(const CString& name)
+{
+    CString upper = name;
+    upper.MakeUpper();
+    if (upper.IsEmpty())
+        return 0;
+    if (upper[0] == u'F' && upper.GetLength() <= 3) {
+        bool digits = upper.GetLength() > 1;
+        int number = 0;
+        for (int i = 1; i < upper.GetLength(); ++i) {
+            digits = digits && upper[i] >= u'0' && upper[i] <= u'9';
+            number = number * 10 + (upper[i] - u'0');
+        }
+        if (digits && number >= 1 && number <= 12)
+            return 0x70 + static_cast<UINT>(number - 1);
+    }
+    for (const NamedKey& named : kNamedKeys) {
+        if (upper == named.name)
+            return named.key;
+    }
+    // The first character, taken as an 8-bit character.
+    return static_cast<UINT>(upper[0]) & 0xFF;
+}
+
+void CMainFrame::SetHotKeyRegistrar(CHotKeyRegistrar* registrar)
+{
+    g_registrar = registrar ? registrar : &g_systemRegistrar;
+}
+
+void CMainFrame::SetHotKeysDialogRunner(HotKeysDialogRunner runner)
+{
+    g_hotKeysDialog = runner;
+}
+
+CString* CMainFrame::HotKeyTexts() const
+{
+    if (auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp()))
+        return app->m_strHotKeyText;
+    return m_strOwnHotKeyText;
+}
+
+CString CMainFrame::GetHotKeyText(int n) const
+{
+    return n >= 0 && n < 5 ? HotKeyTexts()[n] : CString();
+}
+
+BOOL CMainFrame::RegisterCaptureHotKeys(BOOL showErrors)
+{
+    CWinApp* app = AfxGetApp();
+    CString* texts = HotKeyTexts();
+    BOOL allRegistered = TRUE;
+    for (int n = 1; n <= 5; ++n) {
+        CString suffix;
+        suffix.Format(u"%d", n);
+        const auto flag = [&](const char16_t* prefix, int fallback) {
+            return app->GetProfileInt(u"HotKeys", (CString(prefix) + suffix).GetString(), fallback) != 0;
+        };
+        const bool alt = flag(u"ALT", 0);
+        const bool ctrl = flag(u"CTR", 1);
+        const bool shift = flag(u"SHT", 1);
+        const bool win = flag(u"WIN", 0);
+        const CString charName = u"CHAR" + suffix;
+        const CString key = app->GetProfileString(u"HotKeys", charName.GetString(), kHotKeys[n - 1].key);
+        const UINT modifiers = (alt ? MOD_ALT : 0) | (ctrl ? MOD_CONTROL : 0) | (shift ? MOD_SHIFT : 0) |
+                               (win ? MOD_WIN : 0);
+        CString text;
+        if (key.IsEmpty()) {
+            text = u"Not assigned";
+        } else {
+            if (alt)
+                text += u"Alt + ";
+            if (ctrl)
+                text += u"Ctrl + ";
+            if (shift)
+                text += u"Shift + ";
+            if (win)
+                text += u"Windows + ";
+            text += key;
+            const UINT virtualKey = KeyNameToVirtualKey(key);
+            if (!g_registrar->Register(m_hWnd, ID_HOTKEY_REGION + n - 1, modifiers, virtualKey)) {
+                text = u"Not assigned";
+                // The next start does not try it again.
+                app->WriteProfileString(u"HotKeys", charName.GetString(), u"");
+                CString message;
+                message.Format(u"Vistrel can't assign hot key for %s\nbecause the specified hotkey is already in use "
+                               u"by other application.\n",
+                               kHotKeys[n - 1].action);
+                message += text;
+                message += u"\nGo to menu Settings - Hot-Keys to set up other key combination.";
+                if (showErrors)
+                    AfxMessageBox(message.GetString(), MB_OK);
+                allRegistered = FALSE;
+            }
+        }
+        texts[n - 1] = text;
+    }
+    return allRegistered;
+}
+
+void CMainFrame::OnHotKeysCommand()
+{
+    if (!g_hotKeysDialog)
+        return;
+    auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp());
+    int showHelp = app ? app->m_bShowHelp : static_cast<int>(AfxGetApp()->GetProfileInt(u"Settings", u"SHowHelp", 1));
+    if (!g_hotKeysDialog(this, showHelp))
+        return;
+    UnregisterCaptureHotKeys();
+    RegisterCaptureHotKeys(TRUE);
+    if (app)
+        app->m_bShowHelp = showHelp;
+    AfxGetApp()->WriteProfileInt(u"Settings", u"SHowHelp", showHelp);
+    // The start page shows the new texts.
+    if (CView* view = GetActiveEditView())
+        view->Invalidate();
+}
+
+void CMainFrame::UnregisterCaptureHotKeys()
+{
+    for (int id = ID_HOTKEY_REGION; id <= ID_HOTKEY_SHOW_INTERFACE; ++id)
+        g_registrar->Unregister(m_hWnd, id);
+}
+
+ICaptureViewLink* CMainFrame::ActiveCaptureView() const
+{
+    return dynamic_cast<ICaptureViewLink*>(GetActiveEditView());
+}
+
+void CMainFrame::OnHotKey(UINT id, UINT, UINT)
+{
+    const int hotKey = static_cast<int>(id);
+    if (hotKey == ID_HOTKEY_RECORDER_START || hotKey == ID_HOTKEY_RECORDER_STOP) {
+        if (ICaptureViewLink* view = ActiveCaptureView())
+            view->ForwardRecorderCommand(hotKey);
+        return;
+    }
+    if (hotKey < ID_HOTKEY_REGION || hotKey > ID_HOTKEY_SHOW_INTERFACE)
+        return;
+    if (ICaptureViewLink* view = ActiveCaptureView()) {
+        view->OnCaptureHotKey(hotKey);
+        return;
+    }
+    // A capture needs a document: one is made, and the key follows once its view is up.
+    m_nPendingHotKey = hotKey;
+    SendMessage(WM_COMMAND, ID_FILE_NEW);
+    SetTimer(ID_TIMER_PENDING_HOTKEY, 300);
+}

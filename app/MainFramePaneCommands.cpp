@@ -1,0 +1,167 @@
+// Commands that show or toggle docking panes with their check marks, the
+// pane queries of the view, and the thin forwards through which the view and
+// the document reach the Timeline pane.
+
+#include "app/MainFrame.h"
+
+#include "app/Resource.h"
+
+namespace {
+
+struct PaneCommand {
+    UINT command;
+    UINT pane;
+    // Shows the pane instead of toggling it.
+    bool showOnly;
+    // The menu shows a check mark while the pane is open.
+    bool checked;
+};
+
+// Only the four panes the frame creates are ever found; the others' commands do nothing.
+const PaneCommand kPaneCommands[] = {
+    {32802, ID_PANE_OPTIONS, true, true},
+    {32852, ID_PANE_QUICK_PALETTE, true, true},
+    {33353, ID_PANE_PROPERTIES, true, false},
+    {32804, 33069, false, true},
+    {32805, 33071, false, true},
+    {32803, 33073, false, true},
+    {32850, ID_PANE_BUTTON_OBJECT, false, true},
+    {32863, 33070, false, true},
+    {32926, 33074, false, true},
+    {32935, 33072, false, true},
+    {32944, 33076, false, true},
+    {32945, ID_PANE_LIGHTS, false, true},
+    {32958, 33075, false, true},
+    {32990, 33078, false, true},
+};
+
+const PaneCommand* FindPaneCommand(UINT command)
+{
+    for (const PaneCommand& row : kPaneCommands) {
+        if (row.command == command)
+            return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The table routes its own commands; everything else goes the usual way.
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (const PaneCommand* row = FindPaneCommand(nID)) {
+        if (nCode == CN_COMMAND) {
+            if (!pHandlerInfo)
+                OnPaneCommand(nID);
+            return TRUE;
+        }
+        if (nCode == CN_UPDATE_COMMAND_UI) {
+            if (row->checked && !pHandlerInfo)
+                OnUpdatePaneCommand(static_cast<CCmdUI*>(pExtra));
+            return row->checked;
+        }
+    }
+    // The object library and the capture bar have handlers that do nothing.
+    if ((nID == ID_VIEW_OBJECT_LIBRARY || nID == ID_VIEW_CAPTURE_BAR) &&
+        (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI))
+        return TRUE;
+    return CKitMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMainFrame::OnPaneCommand(UINT nID)
+{
+    const PaneCommand* row = FindPaneCommand(nID);
+    if (!row)
+        return;
+    if (row->showOnly)
+        ShowPane(row->pane, TRUE);
+    else
+        TogglePane(row->pane);
+}
+
+void CMainFrame::OnUpdatePaneCommand(CCmdUI* cmdUI)
+{
+    const PaneCommand* row = FindPaneCommand(cmdUI->m_nID);
+    cmdUI->SetCheck(row && !IsPaneClosed(row->pane) ? 1 : 0);
+}
+
+void CMainFrame::ShowPane(UINT id, BOOL show)
+{
+    if (!m_paneManager.FindPane(id))
+        return;
+    if (show)
+        m_paneManager.ShowPane(id);
+    else if (m_paneManager.IsPaneAutoHidden(id))
+        m_paneManager.HidePane(id);
+    else
+        m_paneManager.ClosePane(id);
+}
+
+void CMainFrame::TogglePane(UINT id)
+{
+    if (!m_paneManager.FindPane(id))
+        return;
+    if (m_paneManager.IsPaneClosed(id))
+        m_paneManager.ShowPane(id);
+    else if (m_paneManager.IsPaneAutoHidden(id))
+        m_paneManager.HidePane(id);
+    else
+        m_paneManager.ClosePane(id);
+}
+
+BOOL CMainFrame::IsPaneClosed(UINT id) const
+{
+    return !m_paneManager.FindPane(id) || m_paneManager.IsPaneClosed(id);
+}
+
+void CMainFrame::ShowTimelinePane(BOOL show)
+{
+    ShowPane(ID_PANE_TIMELINE, show);
+}
+
+void CMainFrame::ShowButtonObjectPane()
+{
+    ShowPane(ID_PANE_BUTTON_OBJECT, TRUE);
+}
+
+ITimelineLink* CMainFrame::TimelineLink() const
+{
+    return dynamic_cast<ITimelineLink*>(m_wndTimeline.get());
+}
+
+int CMainFrame::GetTimelineFrame() const
+{
+    const ITimelineLink* timeline = TimelineLink();
+    return timeline ? timeline->GetCurrentFrame() : 0;
+}
+
+void CMainFrame::SetTimelinePlayPosition(int start, int current)
+{
+    if (ITimelineLink* timeline = TimelineLink())
+        timeline->SetPlayPosition(start, current);
+}
+
+void CMainFrame::SetTimelineText(const CString& text)
+{
+    if (ITimelineLink* timeline = TimelineLink())
+        timeline->SetMessageText(text);
+}
+
+void CMainFrame::SetTimelineTarget(CDocument* document, CDrawObject* object, int lane)
+{
+    if (ITimelineLink* timeline = TimelineLink())
+        timeline->SetTarget(document, object, lane);
+}
+
+void CMainFrame::SelectTimelineTrack(int index)
+{
+    if (ITimelineLink* timeline = TimelineLink())
+        timeline->SelectTrack(index);
+}
+
+void CMainFrame::ForwardWheelToTimeline(UINT flags, short delta, CPoint point)
+{
+    ITimelineLink* timeline = TimelineLink();
+    if (timeline && timeline->IsTimelineVisible())
+        timeline->OnViewWheel(flags, delta, point);
+}

@@ -1,0 +1,42 @@
+// The main window's timers. Each stops itself before it acts.
+
+#include "app/MainFrame.h"
+
+#include "app/Resource.h"
+
+namespace {
+
+// Timers of the frame that have nothing left to do but stop.
+constexpr UINT_PTR kSpentTimers[] = {4, 6, 7, 10};
+
+}  // namespace
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case ID_TIMER_FIRST_RUN:
+        KillTimer(id);
+        AskFirstRun();
+        return;
+    case ID_TIMER_PENDING_HOTKEY: {
+        KillTimer(id);
+        const int pending = m_nPendingHotKey;
+        m_nPendingHotKey = 0;
+        if (ICaptureViewLink* view = ActiveCaptureView())
+            view->OnCaptureHotKey(pending);
+        return;
+    }
+    case ID_TIMER_TRAY_WATCH:
+        WatchForTray();
+        return;
+    default:
+        break;
+    }
+    for (const UINT_PTR spent : kSpentTimers) {
+        if (id == spent) {
+            KillTimer(id);
+            return;
+        }
+    }
+    CKitMDIFrameWnd::OnTimer(id);
+}

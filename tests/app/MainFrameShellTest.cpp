@@ -1,0 +1,470 @@
+// The main window's smaller duties: the capture hot-keys against a fake
+// registrar, where a pressed key goes, the tray icon through the desktop's
+// own delivery of clicks, hiding into the tray, its timers, the pane
+// commands with their check marks, the status bar during menus and the
+// build-progress window.
+#include "MainFrameFixture.h"
+
+#include "app/BuildProgressWnd.h"
+#include "controls/SystemTray.h"
+#include "platform/desktop/HotKeys.h"
+#include "platform/testsupport/TestInput.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        VsTestPumpMessages(5);
+    }
+    return done();
+}
+
+// Keeps what the frame registers; refuses the ids it is told to.
+class FakeRegistrar : public CHotKeyRegistrar {
+public:
+    struct Key {
+        UINT modifiers;
+        UINT virtualKey;
+    };
+    std::map<int, Key> registered;
+    std::vector<int> refused;
+    BOOL Register(HWND, int id, UINT modifiers, UINT virtualKey) override
+    {
+        if (std::find(refused.begin(), refused.end(), id) != refused.end())
+            return FALSE;
+        registered[id] = {modifiers, virtualKey};
+        return TRUE;
+    }
+    BOOL Unregister(HWND, int id) override { return registered.erase(id) > 0; }
+};
+
+// The message boxes the frame shows, answered with answer.
+std::vector<CString> g_boxes;
+int g_answer = IDOK;
+int RecordBox(const CString& text, const CString&, UINT)
+{
+    g_boxes.push_back(text);
+    return g_answer;
+}
+
+// The canvas view's stand-in: records what the frame hands it.
+class CCaptureViewDouble : public CView, public ICaptureViewLink {
+    DECLARE_DYNCREATE(CCaptureViewDouble)
+public:
+    static std::vector<int> keys;
+    static int capturedTextShown;
+    void OnDraw(CDC*) override {}
+    void OnCaptureHotKey(int id) override { keys.push_back(id); }
+    void ForwardRecorderCommand(int id) override { keys.push_back(-id); }
+    void ShowCapturedText() override { ++capturedTextShown; }
+};
+IMPLEMENT_DYNCREATE(CCaptureViewDouble, CView)
+std::vector<int> CCaptureViewDouble::keys;
+int CCaptureViewDouble::capturedTextShown = 0;
+
+class CPlainDocument : public CDocument {
+    DECLARE_DYNCREATE(CPlainDocument)
+};
+IMPLEMENT_DYNCREATE(CPlainDocument, CDocument)
+
+// The application with documents whose view is the stand-in.
+class ShellTestApp : public MainFrameTestApp {
+public:
+    ShellTestApp()
+    {
+        AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CPlainDocument), RUNTIME_CLASS(CMDIChildWnd),
+                                             RUNTIME_CLASS(CCaptureViewDouble)));
+    }
+    ~ShellTestApp() override
+    {
+        CWnd* main = m_pMainWnd;
+        m_pMainWnd = nullptr;
+        if (main && main->m_hWnd)
+            main->DestroyWindow();
+        CloseAllDocuments(TRUE);
+    }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override
+    {
+        if (nID == ID_FILE_NEW && nCode == CN_COMMAND) {
+            if (!info)
+                OnFileNew();
+            return TRUE;
+        }
+        return MainFrameTestApp::OnCmdMsg(nID, nCode, pExtra, info);
+    }
+};
+
+class MainFrameShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CMainFrame::SetHotKeyRegistrar(&registrar);
+        CTrayIcons::AssumeTrayForTests(true);
+        g_boxes.clear();
+        g_answer = IDOK;
+        previousBoxes = VsSetMessageBoxHandler(&RecordBox);
+        CCaptureViewDouble::keys.clear();
+        CCaptureViewDouble::capturedTextShown = 0;
+    }
+    void TearDown() override
+    {
+        app.reset();
+        VsSetMessageBoxHandler(previousBoxes);
+        VsSetPopupMenuHook(nullptr);
+        CMainFrame::SetHotKeyRegistrar(nullptr);
+        CTrayIcons::ResetForTests();
+    }
+    void Start()
+    {
+        app = std::make_unique<ShellTestApp>();
+        ASSERT_TRUE(app->Start());
+    }
+    CProfile& Profile() { return app->profile; }
+    CRecordingMainFrame* Frame() { return app->Frame(); }
+
+    FakeRegistrar registrar;
+    VsMessageBoxHandler previousBoxes = nullptr;
+    std::unique_ptr<ShellTestApp> app;
+};
+
+TEST(KeyNames, StoredNamesMapToVirtualKeys)
+{
+    struct Row {
+        const char16_t* name;
+        UINT key;
+    };
+    for (const Row& row : {Row{u"f5", 0x74}, Row{u"F1", 0x70}, Row{u"F12", 0x7B}, Row{u"PRINTSCR", 0x2C},
+                           Row{u"Print Screen", 0x2C}, Row{u"PRINTSCREEN", 0x2C}, Row{u"home", 0x24},
+                           Row{u"END", 0x23}, Row{u"PgUp", 0x21}, Row{u"PGDOWN", 0x22}, Row{u" ", 0x20},
+                           Row{u"space", 0x20}, Row{u"TAB", 0x09}, Row{u"a", 0x41}, Row{u"1", 0x31},
+                           Row{u"0", 0x30}, Row{u"F13", 0x46}, Row{u"Fx", 0x46}, Row{u"", 0}}) {
+        EXPECT_EQ(KeyNameToVirtualKey(row.name), row.key) << CString(row.name).ToUtf8();
+    }
+}
+
+TEST_F(MainFrameShell, FreshSettingsRegisterCtrlShiftDigitsWithTheirTexts)
+{
+    Start();
+    ASSERT_EQ(registrar.registered.size(), 5u);
+    const UINT digits[] = {'1', '2', '3', '4', '0'};
+    for (int n = 0; n < 5; ++n) {
+        const auto& key = registrar.registered.at(1005 + n);
+        EXPECT_EQ(key.modifiers, static_cast<UINT>(MOD_CONTROL | MOD_SHIFT));
+        EXPECT_EQ(key.virtualKey, digits[n]);
+        EXPECT_EQ(Frame()->GetHotKeyText(n), CString(u"Ctrl + Shift + ") + CString(static_cast<char16_t>(digits[n])));
+    }
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MainFrameShell, NamesModifiersAndRefusedKeysAsTheSettingsSay)
+{
+    Start();
+    CWinApp* winApp = app.get();
+    // Key 1: Alt + f5; key 2: Windows + Home; key 3: not assigned; key 4 held elsewhere.
+    winApp->WriteProfileInt(u"HotKeys", u"ALT1", 1);
+    winApp->WriteProfileInt(u"HotKeys", u"CTR1", 0);
+    winApp->WriteProfileInt(u"HotKeys", u"SHT1", 0);
+    winApp->WriteProfileString(u"HotKeys", u"CHAR1", u"f5");
+    winApp->WriteProfileInt(u"HotKeys", u"CTR2", 0);
+    winApp->WriteProfileInt(u"HotKeys", u"SHT2", 0);
+    winApp->WriteProfileInt(u"HotKeys", u"WIN2", 1);
+    winApp->WriteProfileString(u"HotKeys", u"CHAR2", u"HOME");
+    winApp->WriteProfileString(u"HotKeys", u"CHAR3", u"");
+    registrar.registered.clear();
+    registrar.refused = {1008};
+    EXPECT_FALSE(Frame()->RegisterCaptureHotKeys(TRUE));
+
+    EXPECT_EQ(registrar.registered.at(1005).modifiers, static_cast<UINT>(MOD_ALT));
+    EXPECT_EQ(registrar.registered.at(1005).virtualKey, 0x74u);
+    EXPECT_EQ(Frame()->GetHotKeyText(0), u"Alt + f5");
+    EXPECT_EQ(registrar.registered.at(1006).modifiers, static_cast<UINT>(MOD_WIN));
+    EXPECT_EQ(Frame()->GetHotKeyText(1), u"Windows + HOME");
+    EXPECT_EQ(registrar.registered.count(1007), 0u);
+    EXPECT_EQ(Frame()->GetHotKeyText(2), u"Not assigned");
+    EXPECT_EQ(registrar.registered.count(1008), 0u);
+    EXPECT_EQ(Frame()->GetHotKeyText(3), u"Not assigned");
+    EXPECT_EQ(registrar.registered.count(1009), 1u);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], u"Vistrel can't assign hot key for Repeat last Capture\nbecause the specified hotkey is "
+                          u"already in use by other application.\nNot assigned\nGo to menu Settings - Hot-Keys to set "
+                          u"up other key combination.");
+    // The next start does not try it again.
+    EXPECT_EQ(winApp->GetProfileString(u"HotKeys", u"CHAR4", u"4"), u"");
+    EXPECT_EQ(winApp->GetProfileString(u"HotKeys", u"CHAR3", u"3"), u"");
+
+    // Without showErrors nobody is told.
+    g_boxes.clear();
+    registrar.refused = {1009};
+    EXPECT_FALSE(Frame()->RegisterCaptureHotKeys(FALSE));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MainFrameShell, AHotKeyWithoutADocumentMakesOneAndReachesItsView300msLater)
+{
+    Start();
+    ASSERT_EQ(Frame()->GetActiveEditView(), nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    Frame()->SendMessage(WM_HOTKEY, 1006, 0);
+    ASSERT_NE(Frame()->GetActiveEditView(), nullptr) << "File New made a document";
+    EXPECT_EQ(Frame()->m_nPendingHotKey, 1006);
+    EXPECT_TRUE(CCaptureViewDouble::keys.empty());
+    ASSERT_TRUE(PumpUntil([] { return !CCaptureViewDouble::keys.empty(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(CCaptureViewDouble::keys, std::vector<int>{1006});
+
+    // With a view the key goes straight to it; the recorder's keys are forwarded; others end.
+    CCaptureViewDouble::keys.clear();
+    for (const int id : {1005, 1009, 33380, 33381, 1004, 1010})
+        Frame()->SendMessage(WM_HOTKEY, static_cast<WPARAM>(id), 0);
+    EXPECT_EQ(CCaptureViewDouble::keys, (std::vector<int>{1005, 1009, -33380, -33381}));
+}
+
+TEST_F(MainFrameShell, TheBalloonsClickOpensTheCapturedTextOfTheActiveView)
+{
+    Start();
+    Frame()->PostMessage(WM_BALLOON_CLICKED);
+    VsTestPumpMessages(20);
+    EXPECT_EQ(CCaptureViewDouble::capturedTextShown, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Frame()->ShowStatusBalloon(u"This capture window has a text.");
+    CXInfoTip* tip = Frame()->GetInfoTip();
+    EXPECT_EQ(tip->m_nClickMessage, WM_BALLOON_CLICKED);
+    // Its pointer touches the top-left corner of status pane 3.
+    CRect pane;
+    Frame()->GetStatusBar()->GetItemRect(3, &pane);
+    CPoint corner = pane.TopLeft();
+    Frame()->GetStatusBar()->ClientToScreen(&corner);
+    EXPECT_EQ(tip->m_ptAnchor, corner);
+    Frame()->PostMessage(WM_BALLOON_CLICKED);
+    VsTestPumpMessages(20);
+    EXPECT_EQ(CCaptureViewDouble::capturedTextShown, 1);
+}
+
+TEST_F(MainFrameShell, TheTrayIconsClicksRunItsMenuAndShowTheWindow)
+{
+    Start();
+    CSystemTray* tray = Frame()->GetTrayIcon();
+    ASSERT_NE(tray, nullptr);
+    ASSERT_TRUE(tray->IsAdded());
+    EXPECT_EQ(CString(tray->m_nid.szTip), u"Vistrel ZEN");
+    EXPECT_EQ(tray->m_nid.uCallbackMessage, ::RegisterWindowMessage(u"DIRiro tray notification"));
+
+    std::vector<CString> items;
+    VsSetPopupMenuHook([&](const VsPopupMenuRequest& request) -> UINT {
+        for (int i = 0; i < ::GetMenuItemCount(request.menu); ++i)
+            items.push_back(MenuText(request.menu, i));
+        return 32875;
+    });
+    ASSERT_TRUE(CTrayIcons::Deliver(tray->m_hWnd, IDR_TRAY_MENU, CTrayIcons::Action::ContextClick));
+    VsTestPumpMessages(20);
+    EXPECT_EQ(items, (std::vector<CString>{u"&Show Vistrel ZEN", u"", u"Region", u"Region w/ Zoom", u"Window",
+                                           u"Full Screen", u"Repeat Last", u"", u"E&xit"}));
+    EXPECT_EQ(Frame()->commandsRun, std::vector<UINT>{32875});
+
+    // A left click shows the hidden window again.
+    Frame()->ShowWindow(SW_HIDE);
+    ASSERT_TRUE(CTrayIcons::Deliver(tray->m_hWnd, IDR_TRAY_MENU, CTrayIcons::Action::Click));
+    VsTestPumpMessages(20);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    // Another icon's message is ignored.
+    EXPECT_EQ(tray->SendMessage(tray->m_nid.uCallbackMessage, IDR_TRAY_MENU + 1, WM_RBUTTONUP), 0);
+}
+
+TEST_F(MainFrameShell, ClosingHidesIntoTheTrayWithTheBalloonOnlyTheFirstTime)
+{
+    Start();
+    CXInfoTip* tip = Frame()->GetInfoTip();
+    EXPECT_EQ(tip->m_nShowDelay, 100);
+    EXPECT_EQ(tip->m_nCheckInterval, 8000);
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(::IsWindow(Frame()->m_hWnd));
+    EXPECT_FALSE(Frame()->IsWindowVisible());
+    EXPECT_EQ(app->GetProfileInt(u"Settings", u"FirstTime2", 1), 0u);
+    EXPECT_EQ(tip->m_strText, u"The Vistrel ZEN\nhas been minimized to Tray.");
+    EXPECT_EQ(tip->m_nClickMessage, 0u);
+    EXPECT_EQ(tip->m_ptAnchor,
+              CPoint(::GetSystemMetrics(SM_CXSCREEN) - 150, ::GetSystemMetrics(SM_CYSCREEN) - 30));
+    EXPECT_TRUE(PumpUntil([&] { return tip->IsWindowVisible() != FALSE; }, 1000));
+
+    tip->ShowWindow(SW_HIDE);
+    tip->m_strText.Empty();
+    Frame()->SendMessage(WM_COMMAND, ID_SHOW_INTERFACE);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(tip->m_strText.IsEmpty()) << "the balloon comes once";
+}
+
+TEST_F(MainFrameShell, WithoutANotificationAreaClosingMinimisesAndTheIconComesWithAPanel)
+{
+    CTrayIcons::AssumeTrayForTests(false);
+    Start();
+    ASSERT_FALSE(Frame()->GetTrayIcon()->IsAdded());
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(::IsWindow(Frame()->m_hWnd));
+    EXPECT_TRUE(Frame()->IsIconic());
+    EXPECT_EQ(app->GetProfileInt(u"Settings", u"FirstTime2", 1), 1u);
+    // A panel with a notification area starts later.
+    CTrayIcons::AssumeTrayForTests(true);
+    EXPECT_TRUE(PumpUntil([&] { return Frame()->GetTrayIcon()->IsAdded() != FALSE; }, 5000));
+}
+
+TEST_F(MainFrameShell, ClosingWithoutCloseTrayAndExitCloseForReal)
+{
+    Start();
+    Frame()->m_bCloseToTray = 0;
+    HWND hwnd = Frame()->m_hWnd;
+    CWnd* frame = app->m_pMainWnd;
+    app->m_pMainWnd = nullptr;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    // The hot-keys went with the window.
+    EXPECT_TRUE(registrar.registered.empty());
+}
+
+TEST_F(MainFrameShell, FrameTimersStopThemselves)
+{
+    Start();
+    for (const UINT_PTR id : {4, 6, 7, 10}) {
+        int fired = 0;
+        Frame()->SetTimer(id, 10);
+        // Counted by the frame's handler once: afterwards the timer is gone.
+        EXPECT_TRUE(PumpUntil([&] { return !Frame()->KillTimer(id) || ++fired > 50; }, 1000)) << id;
+        EXPECT_LT(fired, 50) << id;
+    }
+    // Timer 13 without a view: the pending key waits for nothing and nothing fails.
+    Frame()->m_nPendingHotKey = 1007;
+    Frame()->SetTimer(ID_TIMER_PENDING_HOTKEY, 10);
+    VsTestPumpMessages(100);
+    EXPECT_TRUE(CCaptureViewDouble::keys.empty());
+    EXPECT_FALSE(Frame()->KillTimer(ID_TIMER_PENDING_HOTKEY));
+}
+
+TEST_F(MainFrameShell, PaneCommandsShowOrToggleTheirPanesWithCheckMarks)
+{
+    Start();
+    auto checked = [&](UINT command) {
+        struct Probe : CCmdUI {
+            int check = -1;
+            void SetCheck(int state) override { check = state; }
+            void Enable(BOOL) override {}
+        } probe;
+        probe.m_nID = command;
+        Frame()->OnCmdMsg(command, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.check;
+    };
+    // "Options" shows; a second time it stays shown.
+    Frame()->SendMessage(WM_COMMAND, 32802);
+    EXPECT_FALSE(Frame()->IsPaneClosed(ID_PANE_OPTIONS));
+    Frame()->SendMessage(WM_COMMAND, 32802);
+    EXPECT_FALSE(Frame()->IsPaneClosed(ID_PANE_OPTIONS));
+    EXPECT_EQ(checked(32802), 1);
+    // The styles library starts closed in the capture look.
+    EXPECT_EQ(checked(32852), 0);
+    Frame()->SendMessage(WM_COMMAND, 32852);
+    EXPECT_EQ(checked(32852), 1);
+    // Panes never created: nothing happens and no check mark.
+    for (const UINT command : {32804u, 32805u, 32803u, 32850u, 32863u, 32926u, 32935u, 32944u, 32945u, 32958u,
+                               32990u}) {
+        Frame()->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ(checked(command), 0) << command;
+    }
+    EXPECT_TRUE(Frame()->IsPaneClosed(33070));
+    // Properties is shown by 33353, which has no check mark of its own.
+    Frame()->SendMessage(WM_COMMAND, 33353);
+    EXPECT_FALSE(Frame()->IsPaneClosed(ID_PANE_PROPERTIES));
+    EXPECT_EQ(checked(33353), -1);
+    // The Timeline toggles through ShowPane and back.
+    Frame()->ShowTimelinePane(TRUE);
+    EXPECT_FALSE(Frame()->IsPaneClosed(ID_PANE_TIMELINE));
+    Frame()->TogglePane(ID_PANE_TIMELINE);
+    EXPECT_TRUE(Frame()->IsPaneClosed(ID_PANE_TIMELINE));
+    // The empty commands are taken and do nothing.
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_OBJECT_LIBRARY);
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_CAPTURE_BAR);
+    EXPECT_TRUE(Frame()->commandsRun.empty());
+}
+
+TEST_F(MainFrameShell, StatusPaneZeroIsAsItWasAfterAMenu)
+{
+    Start();
+    CKitStatusBar* bar = Frame()->GetStatusBar();
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar->GetPaneInfo(0, id, style, width);
+    HMENU settings = SubMenuNamed(Frame()->GetCommandBars()->GetMenuHandle(), u"Settings");
+    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(settings), 0);
+    UINT openId = 0, openStyle = 0;
+    int openWidth = 0;
+    bar->GetPaneInfo(0, openId, openStyle, openWidth);
+    EXPECT_EQ(openWidth, 16384);
+    // A second pop-up opening keeps the first saved state.
+    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(settings), 0);
+    Frame()->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    UINT afterId = 0, afterStyle = 0;
+    int afterWidth = 0;
+    bar->GetPaneInfo(0, afterId, afterStyle, afterWidth);
+    EXPECT_EQ(afterId, id);
+    EXPECT_EQ(afterStyle, style);
+    EXPECT_EQ(afterWidth, width);
+}
+
+TEST_F(MainFrameShell, TheBuildProgressWindowStopsOnCancelOrOnYesToLowResources)
+{
+    Start();
+    CBuildProgressWnd progress;
+    ASSERT_TRUE(progress.Create(Frame()));
+    EXPECT_FALSE(Frame()->IsWindowEnabled()) << "the owner waits";
+    progress.SetRange(4);
+    progress.SetTexts(3, u"Star 2", u"Preparing Mask");
+    progress.SetDetail(40, u"Blurring");
+    progress.SetLine(u"Package 1 of 2");
+    CString text;
+    progress.GetDlgItemText(IDC_BUILD_NUMBER, text);
+    EXPECT_EQ(text, u"3");
+    progress.GetDlgItemText(IDC_BUILD_NAME, text);
+    EXPECT_EQ(text, u"Star 2");
+    progress.GetDlgItemText(IDC_BUILD_DETAIL_TEXT, text);
+    EXPECT_EQ(text, u"Blurring");
+    progress.GetDlgItemText(IDC_BUILD_LINE, text);
+    EXPECT_EQ(text, u"Package 1 of 2");
+    // The renderer's stages reach the detail bar.
+    CRenderProgress* renderer = &progress;
+    renderer->SetProgressStep(60, u"Shading");
+    EXPECT_EQ(progress.SendDlgItemMessage(IDC_BUILD_DETAIL, PBM_GETPOS), 60);
+    progress.SetPos(2);
+    EXPECT_EQ(progress.SendDlgItemMessage(IDC_BUILD_OVERALL, PBM_GETPOS), 2);
+
+    // No leaves the flag as it was, Yes sets it.
+    g_answer = IDNO;
+    progress.AskLowGdi();
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], u"Windows Says: There isn't enough GDI resources for this operation.\nAbort ?");
+    EXPECT_FALSE(progress.IsAborted());
+    g_answer = IDYES;
+    progress.AskLowGdi();
+    EXPECT_TRUE(progress.IsAborted());
+
+    // Cancel, clicked by the user, is seen at the next step.
+    CBuildProgressWnd second;
+    ASSERT_TRUE(second.Create(Frame()));
+    EXPECT_FALSE(second.IsAborted());
+    CWnd* cancel = second.GetDlgItem(IDCANCEL);
+    ASSERT_NE(cancel, nullptr);
+    VsTestClick(cancel->m_hWnd, CPoint(5, 5));
+    EXPECT_TRUE(second.IsAborted());
+    EXPECT_TRUE(::IsWindow(second.m_hWnd)) << "the window stays until the work ends";
+    second.DestroyWindow();
+    progress.DestroyWindow();
+    EXPECT_TRUE(Frame()->IsWindowEnabled());
+}
+
+}  // namespace
