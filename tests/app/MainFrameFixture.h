@@ -39,6 +39,8 @@ public:
     {
         m_path = profile.GetPath().ToUtf8();
         SetProfile(&profile);
+        // The first-run question was answered: a test that asks it says so.
+        profile.WriteProfileInt(u"Settings", u"AskStartup", 1);
     }
     ~MainFrameTestApp() override
     {

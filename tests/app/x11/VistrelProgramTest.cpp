@@ -118,6 +118,15 @@ TEST(VistrelProgramTest, StartsHandsOverAndCloses)
         ASSERT_TRUE(project.SaveProjectFile(home.ChildC("Holiday.pnv")));
     }
 
+    // The first-run question was answered once, choosing to run when needed:
+    // closing the window ends the program.
+    {
+        ASSERT_EQ(mkdir(home.Child("config").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(home.Child("config/Orvanta").c_str(), 0700), 0);
+        CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
+        settings.WriteProfileInt(u"Settings", u"AskStartup", 1);
+        settings.WriteProfileInt(u"Settings", u"CloseTray", 0);
+    }
     ProgramRun first(home, {}, home.Path());
     ASSERT_TRUE(first.Started());
     VsXWindow main = 0;
