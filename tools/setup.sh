@@ -12,7 +12,7 @@ packages=(
   xdg-utils desktop-file-utils shared-mime-info
   libgtest-dev libgmock-dev libbenchmark-dev libvips-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils trayer
   ghostscript qpdf python3-ezdxf librsvg2-bin emf2svg libxml2-utils libwmf-bin
   pngcheck libjpeg-turbo-progs
   imagemagick giflib-tools python3-pil libgraphicsmagick1-dev libvips-tools
