@@ -3,93 +3,21 @@
 // later starts that hand their request to it, and the window manager's close.
 
 #include "document/VistrelDoc.h"
-#include "platform/ScratchFolder.h"
+#include "ProgramRun.h"
 #include "platform/framework/Profile.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-// The program started with the given arguments in folder, under home.
-class ProgramRun {
-public:
-    ProgramRun(const ScratchFolder& home, const std::vector<std::string>& arguments, const std::string& folder)
-    {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "QT_QPA_PLATFORM") env.push_back(entry);
-        }
-        env.push_back("HOME=" + home.Path());
-        env.push_back("XDG_CONFIG_HOME=" + home.Child("config"));
-        env.push_back("XDG_DATA_HOME=" + home.Child("data"));
-        env.push_back("XDG_DOCUMENTS_DIR=" + home.Child("Documents"));
-        env.push_back("XDG_RUNTIME_DIR=" + home.Child("run"));
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        std::vector<std::string> args{VISTREL_PROGRAM};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ProgramRun()
-    {
-        if (m_pid > 0 && !m_ended) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Started() const { return m_pid > 0; }
-    // The exit code once the program ended within the time; -1 otherwise.
-    int WaitForExit(int seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_ended = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_ended = false;
-};
-
-VsXWindow FindMainWindow()
-{
-    for (VsXWindow w : VsXTestClientWindows())
-        if (VsXTestWindowTitle(w).rfind("Vistrel ZEN", 0) == 0) return w;
-    return 0;
-}
 
 bool TitleHas(VsXWindow window, const std::string& text)
 {
