@@ -8,6 +8,7 @@
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
+#include "platform/windowing/WindowWidgets.h"
 
 #include <QFontMetrics>
 
@@ -136,6 +137,10 @@ bool VsCreateDialogWindow(CDialog& dialog, HWND owner)
                          state->ToPixelsY(t->cy), owner, nullptr))
         return false;
     const HWND hwnd = dialog.m_hWnd;
+    // The template gives the client area; the window manager's frame comes around it.
+    if (const SIZE extra = VsManagerFrameExtra(hwnd); extra.cx > 0 || extra.cy > 0)
+        SetWindowPos(hwnd, nullptr, 0, 0, state->ToPixelsX(t->cx) + extra.cx, state->ToPixelsY(t->cy) + extra.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     VsWindow* w = VsFindWindow(hwnd);
     w->font = state->font;
     w->outer->setFont(font);

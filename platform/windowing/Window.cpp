@@ -260,6 +260,19 @@ bool IsVisibleStyle(HWND hwnd)
 
 }  // namespace
 
+SIZE VsManagerFrameExtra(HWND hwnd)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    if (!w || IsChildStyle(w->style) || !HasManagerFrame(*w))
+        return SIZE{0, 0};
+    for (HWND other : VsAllWindows()) {
+        if (VsWindow* o = VsFindWindow(other); o && o != w && !IsChildStyle(o->style))
+            LearnManagerFrame(*o);
+    }
+    const QMargins m = ManagerFrame();
+    return SIZE{m.left() + m.right(), m.top() + m.bottom()};
+}
+
 HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
 {
     VsEnsureToolkit();

@@ -86,6 +86,10 @@ private:
 void VsRestartHover(VsWindow& window, const QPoint& clientPoint);
 
 void VsTagWidget(QWidget* widget, HWND hwnd);
+// How much wider and higher than its client area the window manager's frame
+// makes the top-level window (0 without a frame of the manager's): what a
+// window sized by its client area must add before it is first shown.
+SIZE VsManagerFrameExtra(HWND hwnd);
 // Sends WM_SIZE and WM_MOVE when the client size or the position changed since the last report.
 void VsReportGeometry(VsWindow& window);
 // Key state as input arrives.

@@ -129,4 +129,30 @@ TEST_F(OwnedWindows, WindowPlacedBeforeItIsShownKeepsItsFrameOnTheWorkArea)
     }
 }
 
+TEST_F(OwnedWindows, ADialogsTemplateSizeIsItsClientAreaInsideTheManagersFrame)
+{
+    static const VsDialogTemplate t{0, VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE, 0, 0, 0, 200, 120, u"Sized", nullptr, 0,
+                                    {VsDefPushButton(u"OK", IDOK, 143, 99, 50, 14)}};
+    CDialog dialog(&t);
+    ASSERT_TRUE(dialog.CreateIndirect(&t, &m_frame));
+    const VsXWindow dialogX = VsXTestWindowOf(dialog.GetSafeHwnd());
+    ASSERT_TRUE(VsXTestWaitMapped(dialogX));
+    ASSERT_TRUE(VsXTestWaitPlaced(dialog.GetSafeHwnd()));
+    // The client area holds the whole template: its bottom-right button is on screen.
+    CRect client;
+    dialog.GetClientRect(&client);
+    CRect ok;
+    dialog.GetDlgItem(IDOK)->GetWindowRect(&ok);
+    dialog.ScreenToClient(&ok);
+    EXPECT_GE(client.bottom, ok.bottom + 1);
+    EXPECT_GE(client.right, ok.right + 1);
+    RECT shown{};
+    ASSERT_TRUE(VsXTestWindowRect(dialogX, shown));
+    EXPECT_EQ(shown.bottom - shown.top, client.Height());
+    RECT framed{};
+    ASSERT_TRUE(VsXTestFrameRect(dialogX, framed));
+    EXPECT_GT(framed.bottom - framed.top, client.Height()) << "the caption is the window manager's, outside";
+    dialog.DestroyWindow();
+}
+
 }  // namespace
