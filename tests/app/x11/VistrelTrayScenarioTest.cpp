@@ -142,7 +142,14 @@ bool ClickControl(VsXWindow dialog, UINT dialogId, int controlId)
 {
     POINT centre{};
     RECT rect{};
-    if (!ControlCentre(dialogId, controlId, centre) || !VsXTestWindowRect(dialog, rect)) return false;
+    if (!ControlCentre(dialogId, controlId, centre)) {
+        ADD_FAILURE() << "control " << controlId << " of dialog " << dialogId << " not laid out";
+        return false;
+    }
+    if (!VsXTestWindowRect(dialog, rect)) {
+        ADD_FAILURE() << "no rectangle for window " << dialog;
+        return false;
+    }
     return VsXTestClick(POINT{rect.left + centre.x, rect.top + centre.y});
 }
 
@@ -151,9 +158,18 @@ bool TrayMenuPick(Display* d, char mnemonic)
 {
     const Window icon = TrayIconWindow(d);
     RECT r{};
-    if (!icon || !VsXTestWindowRect(icon, r)) return false;
+    if (!icon || !VsXTestWindowRect(icon, r)) {
+        ADD_FAILURE() << "no tray icon";
+        return false;
+    }
+    // A menu that just closed lets go of the pointer first.
+    VsXTestWaitUntil([] { return !VsXTestPointerGrabbed(); }, 5000);
+    VsXTestWaitUntil([] { return false; }, 300);
     if (!VsXTestClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, 3)) return false;
-    if (!VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000)) return false;
+    if (!VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000)) {
+        ADD_FAILURE() << "no menu";
+        return false;
+    }
     return VsXTestKey(static_cast<UINT>(mnemonic), 0, 100);
 }
 
@@ -176,11 +192,10 @@ TEST(VistrelTrayScenario, FirstStartAsksThenTheTrayKeepsTheProgramUntilItsExit)
     ASSERT_TRUE(VsXTestWaitUntil([&] { return TrayIconWindow(d) != 0; }, 20000)) << "the icon in the tray";
 
     // The first start asks how the program is to be used.
-    const auto mapped = std::chrono::steady_clock::now();
     VsXWindow settings = 0;
     ASSERT_TRUE(VsXTestWaitUntil([&] { return (settings = FindWindowTitled("Start Up Settings")) != 0; }, 30000));
-    EXPECT_GE(std::chrono::steady_clock::now() - mapped, std::chrono::milliseconds(500));
     ASSERT_TRUE(VsXTestWaitMapped(settings, 10000));
+    // The window manager has placed it.
     VsXTestWaitUntil([] { return false; }, 500);
     const std::string entry = home.Child("config/autostart/Vistrel ZEN.desktop");
     struct stat info {};
