@@ -3,29 +3,17 @@
 // own delivery of clicks, hiding into the tray, its timers, the pane
 // commands with their check marks, the status bar during menus and the
 // build-progress window.
-#include "MainFrameFixture.h"
+#include "CaptureViewDouble.h"
 
 #include "app/BuildProgressWnd.h"
+#include "common/PumpUntil.h"
 #include "controls/SystemTray.h"
 #include "platform/desktop/HotKeys.h"
 #include "platform/testsupport/TestInput.h"
 
-#include <chrono>
-#include <functional>
 #include <map>
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        VsTestPumpMessages(5);
-    }
-    return done();
-}
 
 // Keeps what the frame registers; refuses the ids it is told to.
 class FakeRegistrar : public CHotKeyRegistrar {
@@ -55,53 +43,6 @@ int RecordBox(const CString& text, const CString&, UINT)
     return g_answer;
 }
 
-// The canvas view's stand-in: records what the frame hands it.
-class CCaptureViewDouble : public CView, public ICaptureViewLink {
-    DECLARE_DYNCREATE(CCaptureViewDouble)
-public:
-    static std::vector<int> keys;
-    static int capturedTextShown;
-    void OnDraw(CDC*) override {}
-    void OnCaptureHotKey(int id) override { keys.push_back(id); }
-    void ForwardRecorderCommand(int id) override { keys.push_back(-id); }
-    void ShowCapturedText() override { ++capturedTextShown; }
-};
-IMPLEMENT_DYNCREATE(CCaptureViewDouble, CView)
-std::vector<int> CCaptureViewDouble::keys;
-int CCaptureViewDouble::capturedTextShown = 0;
-
-class CPlainDocument : public CDocument {
-    DECLARE_DYNCREATE(CPlainDocument)
-};
-IMPLEMENT_DYNCREATE(CPlainDocument, CDocument)
-
-// The application with documents whose view is the stand-in.
-class ShellTestApp : public MainFrameTestApp {
-public:
-    ShellTestApp()
-    {
-        AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CPlainDocument), RUNTIME_CLASS(CMDIChildWnd),
-                                             RUNTIME_CLASS(CCaptureViewDouble)));
-    }
-    ~ShellTestApp() override
-    {
-        CWnd* main = m_pMainWnd;
-        m_pMainWnd = nullptr;
-        if (main && main->m_hWnd)
-            main->DestroyWindow();
-        CloseAllDocuments(TRUE);
-    }
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override
-    {
-        if (nID == ID_FILE_NEW && nCode == CN_COMMAND) {
-            if (!info)
-                OnFileNew();
-            return TRUE;
-        }
-        return MainFrameTestApp::OnCmdMsg(nID, nCode, pExtra, info);
-    }
-};
-
 class MainFrameShell : public ::testing::Test {
 protected:
     void SetUp() override
@@ -111,8 +52,7 @@ protected:
         g_boxes.clear();
         g_answer = IDOK;
         previousBoxes = VsSetMessageBoxHandler(&RecordBox);
-        CCaptureViewDouble::keys.clear();
-        CCaptureViewDouble::capturedTextShown = 0;
+        CCaptureViewDouble::Reset();
     }
     void TearDown() override
     {
@@ -124,7 +64,7 @@ protected:
     }
     void Start()
     {
-        app = std::make_unique<ShellTestApp>();
+        app = std::make_unique<DocumentFrameTestApp>();
         ASSERT_TRUE(app->Start());
     }
     CProfile& Profile() { return app->profile; }
@@ -132,7 +72,7 @@ protected:
 
     FakeRegistrar registrar;
     VsMessageBoxHandler previousBoxes = nullptr;
-    std::unique_ptr<ShellTestApp> app;
+    std::unique_ptr<DocumentFrameTestApp> app;
 };
 
 TEST(KeyNames, StoredNamesMapToVirtualKeys)

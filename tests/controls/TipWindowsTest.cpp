@@ -5,26 +5,14 @@
 #include "controls/TipWnd.h"
 #include "controls/XInfoTip.h"
 
+#include "common/PumpUntil.h"
 #include "platform/testsupport/TestInput.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 
 namespace {
-
-// Pumps until done or the time is over; true when done.
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        VsTestPumpMessages(5);
-    }
-    return done();
-}
 
 // A plain top-level window that owns the tips and records what they post.
 class Owner : public CWnd {

@@ -1,7 +1,7 @@
 // The main window's capture hot-keys on a real display: another program
 // holds one of them, and the keys still free capture from anywhere, making
 // a document first when none is open.
-#include "../MainFrameFixture.h"
+#include "../CaptureViewDouble.h"
 
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
@@ -20,60 +20,6 @@ int RecordBox(const CString& text, const CString&, UINT)
     return IDOK;
 }
 
-class CHotKeyViewDouble : public CView, public ICaptureViewLink {
-    DECLARE_DYNCREATE(CHotKeyViewDouble)
-public:
-    using Clock = std::chrono::steady_clock;
-    static std::vector<int> keys;
-    // When the view was made and when the last capture reached it.
-    static Clock::time_point made;
-    static Clock::time_point captured;
-    CHotKeyViewDouble() { made = Clock::now(); }
-    void OnDraw(CDC*) override {}
-    void OnCaptureHotKey(int id) override
-    {
-        captured = Clock::now();
-        keys.push_back(id);
-    }
-    void ForwardRecorderCommand(int) override {}
-    void ShowCapturedText() override {}
-};
-IMPLEMENT_DYNCREATE(CHotKeyViewDouble, CView)
-std::vector<int> CHotKeyViewDouble::keys;
-CHotKeyViewDouble::Clock::time_point CHotKeyViewDouble::made;
-CHotKeyViewDouble::Clock::time_point CHotKeyViewDouble::captured;
-
-class CHotKeyDocument : public CDocument {
-    DECLARE_DYNCREATE(CHotKeyDocument)
-};
-IMPLEMENT_DYNCREATE(CHotKeyDocument, CDocument)
-
-class HotKeyApp : public MainFrameTestApp {
-public:
-    HotKeyApp()
-    {
-        AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CHotKeyDocument),
-                                             RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CHotKeyViewDouble)));
-    }
-    ~HotKeyApp() override
-    {
-        CWnd* main = m_pMainWnd;
-        m_pMainWnd = nullptr;
-        if (main && main->m_hWnd)
-            main->DestroyWindow();
-        CloseAllDocuments(TRUE);
-    }
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override
-    {
-        if (nID == ID_FILE_NEW && nCode == CN_COMMAND) {
-            if (!info)
-                OnFileNew();
-            return TRUE;
-        }
-        return MainFrameTestApp::OnCmdMsg(nID, nCode, pExtra, info);
-    }
-};
-
 TEST(MainFrameHotKeys, AKeyHeldElsewhereIsToldAndClearedWhileTheOthersCaptureFromAnywhere)
 {
     ASSERT_TRUE(VsXTestAvailable());
@@ -88,9 +34,9 @@ TEST(MainFrameHotKeys, AKeyHeldElsewhereIsToldAndClearedWhileTheOthersCaptureFro
 
     g_boxes.clear();
     const VsMessageBoxHandler previous = VsSetMessageBoxHandler(&RecordBox);
-    CHotKeyViewDouble::keys.clear();
+    CCaptureViewDouble::Reset();
     {
-        HotKeyApp app;
+        DocumentFrameTestApp app;
         ASSERT_TRUE(app.Start());
         ASSERT_EQ(g_boxes.size(), 1u);
         EXPECT_NE(g_boxes[0].Find(u"Capture Window"), -1) << g_boxes[0].ToUtf8();
@@ -101,11 +47,11 @@ TEST(MainFrameHotKeys, AKeyHeldElsewhereIsToldAndClearedWhileTheOthersCaptureFro
         // Ctrl+Shift+1 from the keyboard, whichever window has the focus.
         ASSERT_EQ(app.Frame()->GetActiveEditView(), nullptr);
         ASSERT_TRUE(VsXTestKey('1', kXTestControl | kXTestShift, 100));
-        ASSERT_TRUE(VsXTestWaitUntil([] { return !CHotKeyViewDouble::keys.empty(); }, 5000));
+        ASSERT_TRUE(VsXTestWaitUntil([] { return !CCaptureViewDouble::keys.empty(); }, 5000));
         EXPECT_NE(app.Frame()->GetActiveEditView(), nullptr) << "File New made a document";
-        EXPECT_EQ(CHotKeyViewDouble::keys, std::vector<int>{1005});
+        EXPECT_EQ(CCaptureViewDouble::keys, std::vector<int>{1005});
         // The capture waited 300 ms for the new view to settle.
-        EXPECT_GE(CHotKeyViewDouble::captured - CHotKeyViewDouble::made, std::chrono::milliseconds(290));
+        EXPECT_GE(CCaptureViewDouble::captured - CCaptureViewDouble::made, std::chrono::milliseconds(290));
     }
     VsSetMessageBoxHandler(previous);
     XCloseDisplay(other);

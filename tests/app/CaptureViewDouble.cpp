@@ -1,0 +1,71 @@
+#include "CaptureViewDouble.h"
+
+namespace {
+
+class CPlainDocument : public CDocument {
+    DECLARE_DYNCREATE(CPlainDocument)
+};
+IMPLEMENT_DYNCREATE(CPlainDocument, CDocument)
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CCaptureViewDouble, CView)
+
+std::vector<int> CCaptureViewDouble::keys;
+int CCaptureViewDouble::capturedTextShown = 0;
+CCaptureViewDouble::Clock::time_point CCaptureViewDouble::made;
+CCaptureViewDouble::Clock::time_point CCaptureViewDouble::captured;
+
+CCaptureViewDouble::CCaptureViewDouble()
+{
+    made = Clock::now();
+}
+
+void CCaptureViewDouble::OnCaptureHotKey(int id)
+{
+    captured = Clock::now();
+    keys.push_back(id);
+}
+
+void CCaptureViewDouble::ForwardRecorderCommand(int id)
+{
+    keys.push_back(-id);
+}
+
+void CCaptureViewDouble::ShowCapturedText()
+{
+    ++capturedTextShown;
+}
+
+void CCaptureViewDouble::Reset()
+{
+    keys.clear();
+    capturedTextShown = 0;
+}
+
+DocumentFrameTestApp::DocumentFrameTestApp()
+{
+    AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CPlainDocument), RUNTIME_CLASS(CMDIChildWnd),
+                                         RUNTIME_CLASS(CCaptureViewDouble)));
+}
+
+DocumentFrameTestApp::~DocumentFrameTestApp()
+{
+    // The frame goes first, as the base does, then the documents it showed.
+    CWnd* main = m_pMainWnd;
+    m_pMainWnd = nullptr;
+    if (main && main->m_hWnd)
+        main->DestroyWindow();
+    CloseAllDocuments(TRUE);
+}
+
+BOOL DocumentFrameTestApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info)
+{
+    // The program's application runs File New itself; the base test application has no handler for it.
+    if (nID == ID_FILE_NEW && nCode == CN_COMMAND) {
+        if (!info)
+            OnFileNew();
+        return TRUE;
+    }
+    return MainFrameTestApp::OnCmdMsg(nID, nCode, pExtra, info);
+}

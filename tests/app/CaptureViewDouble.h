@@ -1,0 +1,35 @@
+#pragma once
+// The main window with documents whose view stands in for the canvas view:
+// it records the hot-keys, recorder keys and balloon clicks the frame hands
+// it, and when. File New makes such a document.
+
+#include "MainFrameFixture.h"
+
+#include <chrono>
+
+class CCaptureViewDouble : public CView, public ICaptureViewLink {
+    DECLARE_DYNCREATE(CCaptureViewDouble)
+public:
+    using Clock = std::chrono::steady_clock;
+    CCaptureViewDouble();
+    void OnDraw(CDC*) override {}
+    void OnCaptureHotKey(int id) override;
+    // Recorded as the negative id.
+    void ForwardRecorderCommand(int id) override;
+    void ShowCapturedText() override;
+
+    // What every view of the kind was handed, in order.
+    static std::vector<int> keys;
+    static int capturedTextShown;
+    // When the last view was made and when a capture last reached one.
+    static Clock::time_point made;
+    static Clock::time_point captured;
+    static void Reset();
+};
+
+class DocumentFrameTestApp : public MainFrameTestApp {
+public:
+    DocumentFrameTestApp();
+    ~DocumentFrameTestApp() override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
+};
