@@ -4,6 +4,16 @@
 
 IMPLEMENT_DYNAMIC(CSystemTray, CWnd)
 
+namespace {
+
+// The first pop-up of the menu resource id; null when either is missing.
+CMenu* LoadFirstPopup(CMenu& menu, UINT id)
+{
+    return menu.LoadMenu(id) ? menu.GetSubMenu(0) : nullptr;
+}
+
+}  // namespace
+
 CSystemTray::~CSystemTray()
 {
     if (m_bAdded) {
@@ -58,9 +68,7 @@ LRESULT CSystemTray::OnTrayNotification(WPARAM id, LPARAM mouseMessage)
     switch (static_cast<UINT>(mouseMessage)) {
     case WM_RBUTTONUP: {
         CMenu menu;
-        if (!menu.LoadMenu(m_nid.uID))
-            return 0;
-        CMenu* sub = menu.GetSubMenu(0);
+        CMenu* sub = LoadFirstPopup(menu, m_nid.uID);
         if (!sub)
             return 0;
         ::SetMenuDefaultItem(sub->m_hMenu, static_cast<UINT>(m_nDefaultItem), m_bDefaultByPos);
@@ -79,9 +87,7 @@ LRESULT CSystemTray::OnTrayNotification(WPARAM id, LPARAM mouseMessage)
         UINT command = static_cast<UINT>(m_nDefaultItem);
         if (m_bDefaultByPos) {
             CMenu menu;
-            if (!menu.LoadMenu(m_nid.uID))
-                return 0;
-            CMenu* sub = menu.GetSubMenu(0);
+            CMenu* sub = LoadFirstPopup(menu, m_nid.uID);
             if (!sub)
                 return 0;
             command = sub->GetMenuItemID(m_nDefaultItem);
