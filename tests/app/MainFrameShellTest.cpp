@@ -270,6 +270,38 @@ TEST_F(MainFrameShell, ClosingWithoutCloseTrayAndExitCloseForReal)
     EXPECT_TRUE(registrar.registered.empty());
 }
 
+TEST_F(MainFrameShell, TheFirstStartAsksStartUpSettings600msAfterTheWindowIsMadeAndOnlyOnce)
+{
+    std::vector<CString> asked;
+    const auto hook = VsSetDialogHook([&](CDialog& dialog) {
+        CString title;
+        dialog.GetWindowText(title);
+        asked.push_back(title);
+        dialog.EndDialog(IDCANCEL);
+    });
+    for (int start = 0; start < 2; ++start) {
+        app = std::make_unique<DocumentFrameTestApp>();
+        if (start == 0)
+            app->profile.WriteProfileInt(u"Settings", u"AskStartup", 0);
+        else
+            app->profile.WriteProfileInt(u"Settings", u"AskStartup", 1);
+        const auto made = std::chrono::steady_clock::now();
+        ASSERT_TRUE(app->Start());
+        VsTestPumpMessages(450);
+        EXPECT_TRUE(asked.empty()) << "not before 600 ms";
+        const bool askedNow = PumpUntil([&] { return !asked.empty(); }, 1500);
+        EXPECT_EQ(askedNow, start == 0);
+        if (askedNow) {
+            EXPECT_GE(std::chrono::steady_clock::now() - made, std::chrono::milliseconds(590));
+            EXPECT_EQ(asked, std::vector<CString>{u"Start Up Settings"});
+            EXPECT_EQ(app->GetProfileInt(u"Settings", u"AskStartup", 0), 1u);
+        }
+        asked.clear();
+        app.reset();
+    }
+    VsSetDialogHook(hook);
+}
+
 TEST_F(MainFrameShell, FrameTimersStopThemselves)
 {
     Start();
