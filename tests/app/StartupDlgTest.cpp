@@ -218,6 +218,13 @@ TEST_F(StartupDlgTest, TheHeaderIsTheSectionStripOfTheDialog)
 
 class StartupSettingsFrameTest : public MainFrameTest {
 protected:
+    // The tests ask the first-run question themselves: the frame's own
+    // 600 ms timer must not ask it again inside their dialogs.
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        Frame()->KillTimer(ID_TIMER_FIRST_RUN);
+    }
     PrivateConfig config;
     int Setting(const char16_t* name, int fallback) { return int(app.GetProfileInt(u"Settings", name, fallback)); }
 };
