@@ -2,6 +2,7 @@
 // two forwarded commands, InitInstance's road to the main window, the exit,
 // and what the user is told when a message handler fails.
 
+#include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/StartupHooks.h"
@@ -13,6 +14,7 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/Windowing.h"
+#include "view/VistrelView.h"
 
 #include <unistd.h>
 
@@ -22,15 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The document window's view until the canvas view takes its place.
-class CDocumentPlainView : public CView {
-    DECLARE_DYNCREATE(CDocumentPlainView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CDocumentPlainView, CView)
-
 
 // The run-time library's string-to-integer: blanks, a sign, digits up to the
 // first other character; no digits give 0. Out of range saturates.
@@ -159,8 +152,8 @@ BOOL CVistrelApp::InitInstance()
     m_nStartShowCommand = StartShowCommand(GetProfile(), CTrayIcons::Available());
 
     RegisterCommandTable();
-    AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CVistrelDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                         RUNTIME_CLASS(CDocumentPlainView)));
+    AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CVistrelDoc), RUNTIME_CLASS(CChildFrame),
+                                         RUNTIME_CLASS(CVistrelView)));
     CFileTypes::RegisterWhenMissing();
 
     // A frame whose window failed deletes itself as the window goes, so a

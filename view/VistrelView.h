@@ -12,6 +12,7 @@
 // sizes, frame-size status), VistrelViewPaint.cpp (painting),
 // VistrelViewCapturePage.cpp (output image, start page, history).
 
+#include "controls/RulerBar.h"
 #include "objects/Bezier.h"
 #include "objects/DrawObject.h"
 #include "objects/Group.h"
@@ -50,7 +51,7 @@ struct CHistoryThumb {
     CHistoryThumb& operator=(CHistoryThumb&&) noexcept;
 };
 
-class CVistrelView : public ZoomView {
+class CVistrelView : public ZoomView, public CRulerClient {
     DECLARE_DYNCREATE(CVistrelView)
 public:
     static constexpr int kCursorCount = 23;
@@ -90,6 +91,37 @@ public:
     void OnDraw(CDC* dc) override;
     // The marks of the current tool over the canvas; drawn by the editing overlays.
     void DrawToolOverlay(CDC* dc);
+    // The objects composed at canvas resolution into memory over area (canvas
+    // units), with the rule of the picture below the current object.
+    void DrawObjects(CDC* memory, const CRect& area, BOOL full);
+    void DrawCanvasOutline(CDC* dc);
+    void DrawStaticCanvasFrame(CDC* dc);
+    void DrawExportFrame(CDC* dc);
+    void DrawMat(CDC* dc);
+    void DrawGuidesAndGrid(CDC* dc);
+    void DrawSafeArea(CDC* dc);
+    void DrawTimecode(CDC* dc);
+    void PrintDrawing(CDC* dc);
+    // " hh:mm:ss;ff " of a frame at a rate.
+    static CString TimecodeText(int frame, int rate);
+    // What the rulers show (CRulerClient); the asking ruler gets the cursor marks.
+    void GetRulerMarkers(CRect& canvas, CRect& marked, double& zoom, COLORREF& colour, CRulerBar* ruler,
+                         int& kind) override;
+    // The rulers' OK and X: finish or drop the package edit, then close.
+    void OnRulerOk() override;
+    void OnRulerCancel() override;
+
+    // ---- capture mode (VistrelViewCapturePage.cpp) ----
+    void DrawBitmapResource(CDC* dc, int x, int y, int id);
+    void DrawHotKeyCaps(CDC* dc, int x, int y, const CString& hotKey);
+    // 0 when the file fails to load (it leaves the recent captures), else 1.
+    int DrawHistoryThumbnail(CDC* dc, const CString& path, const CRect& area);
+    CHistoryThumb* FindHistoryThumb(const CString& path);
+    void FreeHistoryThumbs();
+    void RemoveSavedCapture(const CString& path);
+    void RemoveRecentCapture(const CString& path);
+    static int HistoryColumns(int clientWidth);
+    static int HistoryRows(int captures, int columns);
 
     // ---- current object and selection (VistrelViewSelection.cpp) ----
     void SetCurrentObject(CDrawObject* object);
@@ -151,7 +183,7 @@ public:
     // Fits the canvas to the objects and follows the new size.
     void RefitCanvas();
     // The document's guideline settings.
-    void EditGuidelines();
+    void EditGuidelines() override;
 
     // ---- tool state (Parts of the mouse use it; the numbering is this class's) ----
     int toolMode = 0;
@@ -217,8 +249,13 @@ public:
     CRect pendingRedraw{0, 0, 0, 0};
 
     // ---- painting ----
+    // At canvas resolution, one pixel per canvas unit, over the visible canvas
+    // rectangle whose top-left is backBufferOrigin.
     std::unique_ptr<CBitmap> backBuffer;
     int backBufferSize[2] = {0, 0};
+    CPoint backBufferOrigin{0, 0};
+    // The objects the last edit-mode paint drew, in order.
+    std::vector<CDrawObject*> drawnObjects;
     CDrawObject* backBufferObject = nullptr;
     int rebuildBackBuffer = 0;
     double lastPaintMs = 200.0;
@@ -297,6 +334,8 @@ public:
     HCURSOR cursors[kCursorCount]{};
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     // The first refresh after the view opens (timer 10, once): package
     // objects, linked clones and notes shown on load belong to it.
     virtual void OnFirstRefresh() {}
@@ -305,6 +344,21 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;
+    CRect ClientCanvasRect(CDC* dc) const;
+    void DrawEditCanvas(CDC* dc);
+    void DrawFramesAndOverlays(CDC* dc);
+    void DrawCaptureMode(CDC* dc);
+    void DrawStartPage(CDC* dc, const CRect& client);
+    void DrawHistoryGrid(CDC* dc, const CRect& client);
+    bool ObjectMeets(const CDrawObject& object, const CRect& area) const;
+    void DrawOneObject(CDC* memory, CDrawObject* object, const CRect& area);
+    void CloseFromRuler();
+
     void ReadSettings();
     void FreeStrokePoints();
 };
+
+// Shades r through a one-pixel checker: grey (darker when dark), then tinted
+// with the system highlight colour; the mat around the canvas uses it.
+void DrawHatchedRect(CDC* dc, const CRect& r, BOOL dark);

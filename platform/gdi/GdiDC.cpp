@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/GdiSurface.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -88,6 +89,12 @@ void VsGetVirtualScreenSize(int* width, int* height)
     std::lock_guard<std::mutex> guard(screen.lock);
     if (width) *width = screen.width;
     if (height) *height = screen.height;
+}
+
+int VsGetDCScale(HDC dc)
+{
+    const DcObj* d = LookupDc(dc);
+    return d ? std::max(1, d->state.scale) : 1;
 }
 
 HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, int scale)

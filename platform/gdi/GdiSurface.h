@@ -15,6 +15,9 @@
 // of 2): the program draws in units as at 1, lines of one unit's pen stay one
 // pixel wide, everything else covers scale x scale pixels per unit.
 HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, int scale = 1);
+// The pixels per device unit of a context (2 for a window's back image at a
+// device pixel ratio of 2); 1 for an unknown handle.
+int VsGetDCScale(HDC dc);
 
 // A device other than the screen behind a context on caller memory: a printer
 // page or one monitor. GetDeviceCaps answers its resolution and physical

@@ -1,0 +1,362 @@
+// The canvas view's paint as the window shows it: the drawing as the
+// document renders it plus the canvas outline, the picture below the current
+// object reused while it is dragged, the start page, the history grid, the
+// timecode and the rulers' markers.
+
+#include "ViewFixture.h"
+
+#include "document/DrawingFixture.h"
+#include "raster/ISImageEx.h"
+#include "view/ViewArtwork.h"
+
+#include "platform/windowing/WindowImage.h"
+
+#include <filesystem>
+
+namespace {
+
+using drawingtest::HalfTransparentBitmap;
+using drawingtest::Shape;
+
+// The view's window as shown: pixels 0xAARRGGBB, top row first.
+struct Shown {
+    std::vector<DWORD> pixels;
+    int width = 0;
+    int height = 0;
+    COLORREF At(int x, int y) const
+    {
+        const DWORD p = pixels[size_t(y) * width + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+};
+
+bool Near(COLORREF a, COLORREF b, int levels)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= levels && std::abs(GetGValue(a) - GetGValue(b)) <= levels &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= levels;
+}
+
+class ViewPaintTest : public viewtest::ViewFixture {
+protected:
+    void PrepareDocument(CVistrelDoc& document) override
+    {
+        document.EditMode = 1;
+        document.CanvasSize = CSize(400, 300);
+        document.CanvasColor = RGB(250, 245, 235);
+    }
+    Shown Paint()
+    {
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+        return Grab();
+    }
+    Shown Grab()
+    {
+        Shown shown;
+        EXPECT_TRUE(VsGrabWindowImage(view->m_hWnd, shown.pixels, shown.width, shown.height));
+        return shown;
+    }
+    // Every canvas pixel against the document's own render, within levels.
+    int Mismatches(const Shown& shown, int levels)
+    {
+        CDIBSection render;
+        doc->RenderToBitmap(render, FALSE, doc->CanvasColor);
+        const CPoint origin = view->CanvasToDevicePoint(CPoint(0, 0));
+        CRect client;
+        view->GetClientRect(&client);
+        int bad = 0;
+        for (int y = 0; y < doc->CanvasSize.cy; ++y) {
+            const BYTE* row = render.GetBits() + size_t(render.GetHeight() - 1 - y) * render.GetWidth() * 4;
+            for (int x = 0; x < doc->CanvasSize.cx; ++x) {
+                const int sx = origin.x + x, sy = origin.y + y;
+                if (sx < 0 || sy < 0 || sx >= std::min(shown.width, client.right) ||
+                    sy >= std::min(shown.height, client.bottom))
+                    continue;
+                const BYTE* p = row + size_t(x) * 4;
+                if (!Near(shown.At(sx, sy), RGB(p[2], p[1], p[0]), levels))
+                    ++bad;
+            }
+        }
+        return bad;
+    }
+    void AddDrawing()
+    {
+        a = Add(Shape(20, 20, 120, 90, RGB(200, 30, 30)));
+        b = Add(Shape(100, 60, 150, 100, RGB(30, 160, 40), true));
+        c = Add(HalfTransparentBitmap(180, 120, 100, 80));
+        far = Add(Shape(300, 220, 60, 50, RGB(20, 20, 200)));
+    }
+    CDrawObject* a = nullptr;
+    CDrawObject* b = nullptr;
+    CDrawObject* c = nullptr;
+    CDrawObject* far = nullptr;
+};
+
+TEST_F(ViewPaintTest, AtFullSizeTheCanvasShowsTheDocumentsRenderAndTheDottedOutlineAroundIt)
+{
+    AddDrawing();
+    const Shown shown = Paint();
+    EXPECT_EQ(Mismatches(shown, 1), 0);
+    // The outline runs one unit outside the canvas, every other pixel grey.
+    const CPoint origin = view->CanvasToDevicePoint(CPoint(0, 0));
+    int grey = 0, other = 0;
+    for (int x = 0; x < doc->CanvasSize.cx; ++x) {
+        const COLORREF p = shown.At(origin.x + x, origin.y - 1);
+        (p == RGB(192, 192, 192) ? grey : other) += 1;
+    }
+    EXPECT_NEAR(grey, doc->CanvasSize.cx / 2, 2);
+    EXPECT_NEAR(other, doc->CanvasSize.cx / 2, 2);
+    EXPECT_EQ(shown.At(origin.x - 1, origin.y + 150) == RGB(192, 192, 192) ||
+                  shown.At(origin.x - 1, origin.y + 151) == RGB(192, 192, 192),
+              true);
+}
+
+TEST_F(ViewPaintTest, ANewCurrentObjectPaintsInFullAndDraggingItRedrawsOnlyItAndWhatLiesAbove)
+{
+    AddDrawing();
+    Paint();
+    EXPECT_EQ(view->drawnObjects.size(), 4u);
+
+    view->SetCurrentObject(b);
+    Paint();
+    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{a, b, c, far}));
+
+    // A drag step: the old and the new place of the object are repainted.
+    view->UpdateWindow();
+    view->InvalidateObject(b);
+    b->MoveTo(110, 70);
+    view->InvalidateObject(b);
+    view->UpdateWindow();
+    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{b, c}));
+    EXPECT_EQ(Mismatches(Grab(), 1), 0);
+
+    // Another current object: the picture below it is made anew.
+    view->SetCurrentObject(c);
+    Paint();
+    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{a, b, c, far}));
+}
+
+TEST_F(ViewPaintTest, ARebuildFlagOrAResizedWindowMakesTheNextPaintFull)
+{
+    AddDrawing();
+    view->SetCurrentObject(c);
+    Paint();
+    Paint();
+    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{c, far}));
+    view->rebuildBackBuffer = 1;
+    Paint();
+    EXPECT_EQ(view->drawnObjects.size(), 4u);
+    EXPECT_EQ(view->rebuildBackBuffer, 0);
+    doc->RepaintAll = 1;
+    Paint();
+    EXPECT_EQ(view->drawnObjects.size(), 4u);
+    EXPECT_EQ(doc->RepaintAll, 0);
+    // A window that still shows the whole drawing keeps the picture; one
+    // that shows another part of it makes it anew.
+    view->MoveWindow(0, 0, 580, 390);
+    Paint();
+    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{c, far}));
+    view->MoveWindow(0, 0, 300, 200);
+    const Shown shown = Paint();
+    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{a, b, c})) << "the far object is out of sight";
+    EXPECT_EQ(Mismatches(shown, 1), 0);
+}
+
+TEST_F(ViewPaintTest, AtIntegerZoomEachCanvasPixelIsABlockOfItsColour)
+{
+    AddDrawing();
+    view->SetZoomScale(2.0f);
+    const Shown shown = Paint();
+    CDIBSection render;
+    doc->RenderToBitmap(render, FALSE, doc->CanvasColor);
+    int bad = 0;
+    for (int y = 40; y < 160; y += 7) {
+        for (int x = 60; x < 260; x += 5) {
+            const CPoint at = view->CanvasToDevicePoint(CPoint(x, y));
+            const BYTE* p = render.GetBits() + (size_t(render.GetHeight() - 1 - y) * render.GetWidth() + x) * 4;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (at.x >= 0 && at.y >= 0 && at.x + dx < shown.width && at.y + dy < shown.height &&
+                        !Near(shown.At(at.x + dx, at.y + dy), RGB(p[2], p[1], p[0]), 1))
+                        ++bad;
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST_F(ViewPaintTest, TimecodeTextsOfFrames)
+{
+    struct Row {
+        int frame, rate;
+        const char16_t* text;
+    };
+    for (const Row& row : {Row{0, 30, u" 00:00:00;00 "}, Row{95, 30, u" 00:00:03;05 "}, Row{30 * 3600 + 1, 30, u" 01:00:00;01 "},
+                           Row{24 * 61, 24, u" 00:01:01;00 "}})
+        EXPECT_EQ(CVistrelView::TimecodeText(row.frame, row.rate), CString(row.text)) << row.frame;
+}
+
+TEST_F(ViewPaintTest, TheRulersMarkTheBandTheCurrentObjectOrTheSelection)
+{
+    AddDrawing();
+    CRect canvas, marked;
+    double zoom = 0;
+    COLORREF colour = 0;
+    int kind = -1;
+    view->GetRulerMarkers(canvas, marked, zoom, colour, nullptr, kind);
+    EXPECT_EQ(canvas.Size(), CSize(400, 300));
+    CPoint origin = view->CanvasToDevicePoint(CPoint(0, 0));
+    view->ClientToScreen(&origin);
+    EXPECT_EQ(canvas.TopLeft(), origin);
+    EXPECT_EQ(zoom, 1.0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_TRUE(marked.IsRectEmpty());
+    EXPECT_EQ(colour, 0xFFC0C0u);
+
+    view->SetCurrentObject(b);
+    view->GetRulerMarkers(canvas, marked, zoom, colour, nullptr, kind);
+    CRect expected = b->GetOuterRect();
+    expected.DeflateRect(2, 2);
+    EXPECT_EQ(marked, expected);
+    EXPECT_EQ(colour, 0xC0C0FFu);
+
+    view->toolMode = 2;
+    view->dragging = 1;
+    view->rubberRect = CRect(5, 6, 70, 80);
+    doc->PackageEditing = 1;
+    view->GetRulerMarkers(canvas, marked, zoom, colour, nullptr, kind);
+    EXPECT_EQ(marked, CRect(5, 6, 70, 80));
+    EXPECT_EQ(colour, 0xFFC0C0u);
+    EXPECT_EQ(kind, 2);
+    view->dragging = 0;
+}
+
+// ---- capture mode ----
+
+class StartPageTest : public viewtest::ViewFixture {
+protected:
+    void PrepareDocument(CVistrelDoc& document) override
+    {
+        document.EditMode = 0;
+        document.CanvasSize = CSize(600, 400);
+    }
+    void TearDown() override
+    {
+        GetVistrelApp()->m_bShowHelp = 1;
+        for (CString& text : GetVistrelApp()->m_strHotKeyText)
+            text.Empty();
+        GetVistrelApp()->m_RecentCaptures.RemoveAll();
+        viewtest::ViewFixture::TearDown();
+    }
+    Shown Paint()
+    {
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+        Shown shown;
+        EXPECT_TRUE(VsGrabWindowImage(view->m_hWnd, shown.pixels, shown.width, shown.height));
+        return shown;
+    }
+};
+
+TEST_F(StartPageTest, WithoutHelpTheStartPageIsPlainGreyAndHasNoButtons)
+{
+    GetVistrelApp()->m_bShowHelp = 0;
+    const Shown shown = Paint();
+    for (DWORD p : shown.pixels)
+        ASSERT_EQ(p & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_TRUE(view->hotKeyButtonRect.IsRectEmpty());
+    EXPECT_TRUE(view->startupButtonRect.IsRectEmpty());
+}
+
+TEST_F(StartPageTest, WithHelpTheHotKeysButtonsAndPicturesAreDrawn)
+{
+    GetVistrelApp()->m_bShowHelp = 1;
+    GetVistrelApp()->m_strHotKeyText[0] = u"Ctrl + Shift + 1";
+    const Shown shown = Paint();
+    EXPECT_FALSE(view->hotKeyButtonRect.IsRectEmpty());
+    EXPECT_FALSE(view->startupButtonRect.IsRectEmpty());
+    EXPECT_EQ(view->hotKeyButtonRect.Width(), 100);
+    EXPECT_EQ(view->startupButtonRect.Width(), 160);
+    // The button's face colour inside it.
+    const CPoint inside = view->CanvasToDevicePoint(view->hotKeyButtonRect.TopLeft() + CPoint(3, 3));
+    EXPECT_EQ(shown.At(inside.x, inside.y), RGB(212, 228, 250));
+}
+
+TEST_F(StartPageTest, HotKeyCapsDrawTheModifiersPicturesAndTheKeyOnACapOnlyWhenShort)
+{
+    struct Row {
+        const char16_t* text;
+        std::vector<int> capsAt;  // left edges of pictures drawn
+        std::vector<int> bareAt;  // places left as background
+    };
+    const Row rows[] = {
+        {u"Ctrl + Shift + 1", {0, 70, 140}, {200}},
+        // The key name keeps the blank after the "+": " F12" is four long and gets no cap.
+        {u"Alt + F12", {0}, {53}},
+        {u"Alt + Q", {0, 53}, {100}},
+        {u"Not assigned", {}, {10}},
+        {u"Windows + Ctrl + Alt + Shift + Home", {0, 70, 140, 193}, {}},
+    };
+    for (const Row& row : rows) {
+        CClientDC screen(view);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(360, 40, 1, 32, nullptr);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 360, 40, RGB(192, 192, 192));
+        view->DrawHotKeyCaps(&dc, 0, 0, row.text);
+        for (int x : row.capsAt)
+            EXPECT_NE(dc.GetPixel(x + 1, 15), RGB(192, 192, 192)) << CString(row.text).ToUtf8() << " " << x;
+        for (int x : row.bareAt)
+            EXPECT_EQ(dc.GetPixel(x + 16, 2), RGB(192, 192, 192)) << CString(row.text).ToUtf8() << " " << x;
+        dc.SelectObject(old);
+    }
+}
+
+TEST_F(StartPageTest, HistoryGridColumnsAndRows)
+{
+    struct Row {
+        int width, columns;
+    };
+    for (const Row& row : {Row{100, 1}, Row{259, 1}, Row{260, 1}, Row{390, 2}, Row{1300, 9}})
+        EXPECT_EQ(CVistrelView::HistoryColumns(row.width), row.columns) << row.width;
+    struct Rows {
+        int captures, columns, rows;
+    };
+    for (const Rows& row : {Rows{0, 3, 1}, Rows{2, 3, 1}, Rows{3, 3, 2}, Rows{7, 3, 3}, Rows{5, 1, 6}})
+        EXPECT_EQ(CVistrelView::HistoryRows(row.captures, row.columns), row.rows) << row.captures;
+}
+
+TEST_F(StartPageTest, TheHistoryLoadsEachCaptureOnceAndDropsOneThatFailsToLoad)
+{
+    const std::filesystem::path folder = doctest::PrivateHome() / "history";
+    std::filesystem::create_directories(folder);
+    CStringList& recent = GetVistrelApp()->m_RecentCaptures;
+    for (int i = 0; i < 2; ++i) {
+        CISImageEx picture;
+        picture.CreateRGB(CSize(200 + 100 * i, 100));
+        std::fill(picture.GetBits(), picture.GetBits() + picture.ByteCount(), BYTE(60 * i + 40));
+        const CString path = CString::FromUtf8((folder / ("capture" + std::to_string(i) + ".png")).string().c_str());
+        ASSERT_EQ(picture.SaveFile(path, IS_TYPE_PNG), 0u);
+        recent.AddTail(path);
+    }
+    const CString missing = CString::FromUtf8((folder / "gone.png").string().c_str());
+    recent.AddTail(missing);
+    view->showHistory = 1;
+    view->historyMousePoint = CPoint(5, 5);
+    Paint();
+    EXPECT_EQ(view->historyThumbs.size(), 2u);
+    EXPECT_EQ(recent.GetCount(), 2);
+    EXPECT_EQ(recent.Find(missing), nullptr);
+    EXPECT_EQ(view->historyPath, recent.GetHead());
+    ASSERT_NE(view->FindHistoryThumb(recent.GetHead()), nullptr);
+    // Fitted into the 114 x 89 area of a cell keeping the aspect.
+    EXPECT_EQ(view->FindHistoryThumb(recent.GetHead())->image->GetSize(), CSize(114, 57));
+    EXPECT_EQ(view->FindHistoryThumb(recent.GetTail())->image->GetSize(), CSize(114, 38));
+    Paint();
+    EXPECT_EQ(view->historyThumbs.size(), 2u);
+    view->FreeHistoryThumbs();
+    EXPECT_TRUE(view->historyThumbs.empty());
+}
+
+}  // namespace
