@@ -589,5 +589,6 @@ LRESULT CVistrelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// TEMPORARY until the guideline settings land with the document's guides.
+// A right click on a ruler opens the guideline settings, which the code of
+// the document's guides supplies; a build without it ignores the click.
 __attribute__((weak)) void CVistrelView::EditGuidelines() {}
