@@ -68,17 +68,14 @@ struct CanvasFixture {
         frame->ShowWindow(SW_SHOW);
         view->UpdateWindow();
     }
-    ~CanvasFixture()
-    {
-        frame->DestroyWindow();
-        delete doc;
-    }
 };
 
+// Made once and kept to the end: its windows must not outlive the toolkit
+// in a destructor that runs after the program's own end.
 CanvasFixture& Fixture()
 {
-    static CanvasFixture fixture;
-    return fixture;
+    static CanvasFixture* fixture = new CanvasFixture;
+    return *fixture;
 }
 
 void FullRepaint(benchmark::State& state)
