@@ -20,6 +20,8 @@ public:
     virtual void SetProgressPos(int position) { (void)position; }
     virtual void EndProgress() {}
     virtual void ShowTimelinePane() {}
+    // The drawing left animation mode: the Timeline pane goes.
+    virtual void HideTimelinePane() {}
     virtual void ShowButtonObjectPane() {}
     // The Options pane follows the active view and this document.
     virtual void AttachOptionsPane(CVistrelDoc& document) { (void)document; }

@@ -15,7 +15,8 @@
 // VistrelDocScaled.cpp (high-resolution renders), VistrelDocOutput.cpp (the
 // output image and image files), VistrelDocPackage.cpp (package objects),
 // VistrelDocClipboard.cpp (pictures and files on the clipboard),
-// VistrelDocCanvas.cpp (the canvas fitted to the objects).
+// VistrelDocCanvas.cpp (the canvas fitted to the objects),
+// VistrelDocGuides.cpp (canvas commands, guidelines, grid, blueprint).
 
 #include "animation/AnimTimeline.h"
 #include "animation/SceneList.h"
@@ -255,6 +256,38 @@ public:
     // Fits a dynamic canvas to the objects, moving them to the origin; 1 when
     // the canvas is fixed or changed, 0 when nothing changed.
     int FitCanvasToObjects();
+
+    // ---- canvas, guidelines, grid and blueprint (VistrelDocGuides.cpp) ----
+    // The canvas of a new or opened document from the profile; not modified.
+    void SetCanvasDefaults();
+    void SetCanvasSize(CSize size) { CanvasSize = size; }
+    // 0 for an index outside the list.
+    int GetVerticalGuide(int index) const;
+    int GetHorizontalGuide(int index) const;
+    // Outside the list: nothing. Below -1999 removes the guide; else it moves.
+    void SetVerticalGuide(int index, int position);
+    void SetHorizontalGuide(int index, int position);
+    // The first guide within 2 units of the value, or -1.
+    int FindVerticalGuide(int x) const;
+    int FindHorizontalGuide(int y) const;
+    // p with its near edge (p + margin) or, for a size, its far edge
+    // (p - margin + size) within 9 units of a guide moved onto it.
+    int SnapToVerticalGuides(int p, int margin, int size) const;
+    int SnapToHorizontalGuides(int p, int margin, int size) const;
+    // Each position as "%d" and a line break, in list order.
+    static CString GuidesToText(const CDWordArray& guides);
+    // One guide a line; blank lines are skipped, other lines read as numbers.
+    static void GuidesFromText(const CString& text, CDWordArray& guides);
+    void EditGuidelines();
+    void ToggleLockGuidelines();
+    int ToggleSnapToGuidelines();
+    void ToggleShowDynamicFrame();
+    // 1 when a static size was set.
+    int SetStaticCanvasSize();
+    // 1 on OK.
+    int ShowAnimationSizeDialog();
+    void LoadBlueprint();
+    void CenterBlueprint();
 
     // ---- the clipboard (VistrelDocClipboard.cpp) ----
     // Every step checks its write: a clipboard file that could not be written

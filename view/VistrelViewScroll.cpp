@@ -65,3 +65,24 @@ void CVistrelView::ShowFrameSizeStatus()
     if (const CVistrelDoc* doc = GetDocument())
         GetDocumentShell().SetStatusPaneText(kFrameSizePane, FrameSizeText(doc->GetCanvasSize()));
 }
+
+void CVistrelView::RefitCanvas()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !doc->FitCanvasToObjects())
+        return;
+    ShowFrameSizeStatus();
+    UpdateScrollSizes();
+    RecalcScrollBars();
+    rebuildBackBuffer = 1;
+    backBuffer.reset();
+    ApplyZoomAround(nullptr);
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void CVistrelView::EditGuidelines()
+{
+    if (CVistrelDoc* doc = GetDocument())
+        doc->EditGuidelines();
+}

@@ -64,6 +64,33 @@ TEST_F(VistrelViewTest, TheScrollSizesFollowTheCanvas)
     EXPECT_EQ(panes.panes[3], CString(u"PAL"));
 }
 
+TEST_F(VistrelViewTest, ARefittedCanvasIsFollowedAtOnce)
+{
+    Add(doctest::Shape(-30, 12, 300, 200, 0));
+    view->rebuildBackBuffer = 0;
+    view->RefitCanvas();
+    ASSERT_NE(doc->CanvasSize, CSize(640, 480));
+    EXPECT_EQ(view->GetLogicalTotal(), doc->CanvasSize);
+    EXPECT_EQ(view->rebuildBackBuffer, 1);
+    EXPECT_EQ(panes.panes[3], CVistrelView::FrameSizeText(doc->CanvasSize));
+    // Nothing to fit: nothing happens.
+    view->rebuildBackBuffer = 0;
+    view->RefitCanvas();
+    EXPECT_EQ(view->rebuildBackBuffer, 0);
+}
+
+TEST(FrameSizeText, VideoFramesAreNamed)
+{
+    const struct {
+        CSize size;
+        const char16_t* text;
+    } cases[] = {{CSize(854, 480), u"16:9"},  {CSize(720, 540), u"4:3"},      {CSize(720, 480), u"NTSC"},
+                 {CSize(720, 576), u"PAL"},   {CSize(768, 576), u"4:3 PAL"}, {CSize(1023, 576), u"16:9 PAL"},
+                 {CSize(1024, 576), u"1024 x 576"}, {CSize(0, 0), u"0 x 0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CVistrelView::FrameSizeText(c.size), CString(c.text));
+}
+
 class CountingViewTest : public ViewFixture {
 protected:
     const CRuntimeClass* ViewClass() const override { return RUNTIME_CLASS(CCountingView); }

@@ -1,0 +1,50 @@
+#pragma once
+// The dialogs the document's canvas commands open, and the application's
+// image loader for the blueprint, as the document reaches them. The dialogs'
+// own code installs its answers; without it, every dialog answers Cancel and
+// the loader loads nothing, so the commands change nothing.
+
+#include "platform/framework/Rect.h"
+#include "platform/framework/String.h"
+
+class CDIBSection;
+
+class ICanvasDialogs {
+public:
+    // What the static canvas size dialog was closed with.
+    enum StaticCanvasAnswer { CANVAS_CANCEL = 0, CANVAS_SET_STATIC = 1, CANVAS_RESET_DYNAMIC = 2 };
+
+    virtual ~ICanvasDialogs() = default;
+
+    // "Guidelines & Grid": the positions one a line, the grid distance and
+    // the lock check box; true on OK with the edited values.
+    virtual bool EditGuidelines(CString& verticalText, CString& horizontalText, int& gridDistance, int& locked)
+    {
+        (void)verticalText, (void)horizontalText, (void)gridDistance, (void)locked;
+        return false;
+    }
+    // "Set Static Canvas Size", starting from the canvas size; size holds
+    // the chosen one for "Set Static".
+    virtual StaticCanvasAnswer SetStaticCanvasSize(CSize& size)
+    {
+        (void)size;
+        return CANVAS_CANCEL;
+    }
+    // The animation frame size and rate; true on OK with the chosen values.
+    virtual bool AnimationSize(int& framesPerSecond, CSize& size)
+    {
+        (void)framesPerSecond, (void)size;
+        return false;
+    }
+    // Asks for an image file and loads it as 32-bit pixels; false when
+    // nothing was loaded.
+    virtual bool LoadImageFile(CDIBSection& target)
+    {
+        (void)target;
+        return false;
+    }
+};
+
+// The installed dialogs, or the ones that answer Cancel; null restores those.
+ICanvasDialogs& GetCanvasDialogs();
+void SetCanvasDialogs(ICanvasDialogs* dialogs);
