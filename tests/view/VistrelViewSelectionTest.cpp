@@ -255,3 +255,57 @@ TEST_F(SelectionTest, CancellingAToolReturnsToTheSelector)
 }
 
 }  // namespace
+
+namespace {
+
+class RepaintTest : public SelectionTest {
+protected:
+    CRect Pending()
+    {
+        CRect update;
+        view->GetUpdateRect(&update);
+        view->ValidateRect(nullptr);
+        return update;
+    }
+};
+
+TEST_F(RepaintTest, AChangeRepaintsOnlyTheWindowPixelsItCovers)
+{
+    view->ValidateRect(nullptr);
+    view->SetZoomPercent(200);
+    view->ScrollToPosition(CPoint(0, 0));
+    view->ValidateRect(nullptr);
+    view->InvalidateCanvasRect(CRect(10, 10, 20, 30));
+    const CRect update = Pending();
+    const CRect expected = view->CanvasToDeviceRect(CRect(10, 10, 20, 30));
+    EXPECT_TRUE(CRect().IntersectRect(&update, &expected));
+    EXPECT_LE(update.left, expected.left);
+    EXPECT_LE(update.top, expected.top);
+    EXPECT_GE(update.right, expected.right);
+    EXPECT_GE(update.bottom, expected.bottom);
+    // Only the document's repaint margin around it, at the zoom.
+    EXPECT_LE(update.Width(), expected.Width() + 40);
+    EXPECT_LE(update.Height(), expected.Height() + 40);
+
+    view->InvalidateCanvasRect(CRect(10, 10, 10, 30));
+    EXPECT_TRUE(Pending().IsRectEmpty());
+}
+
+TEST_F(RepaintTest, ALensFlareRepaintsTheWholeWindow)
+{
+    AddTwo();
+    view->ValidateRect(nullptr);
+    view->InvalidateObject(first);
+    const CRect part = Pending();
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_FALSE(part.IsRectEmpty());
+    EXPECT_LT(part.Width(), client.Width());
+    first->DropType = EFF_LENSFLARE;
+    view->InvalidateObject(first);
+    EXPECT_EQ(Pending(), client);
+    view->InvalidateObject(nullptr);
+    EXPECT_TRUE(Pending().IsRectEmpty());
+}
+
+}  // namespace
