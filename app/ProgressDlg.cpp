@@ -18,11 +18,6 @@ const VsDialogTemplate& ProgressTemplate()
 
 const VsDialogTemplateRegistration registration(ProgressTemplate());
 
-WORD Low16(int v)
-{
-    return WORD(v & 0xFFFF);
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CProgressDlg, CDialog)
@@ -61,10 +56,10 @@ BOOL CProgressDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_bar.SubclassDlgItem(IDC_PROGRESS_BAR, this);
-    m_bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(Low16(m_lower), Low16(m_upper)));
+    m_bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(m_lower, m_upper));
     m_bar.SetStep(m_step);
     m_bar.SetPos(m_lower);
-    m_bar.SetBarColor(RGB(0, 0, 255));
+    m_bar.SetColor(RGB(0, 0, 255));
     const CString caption = VsLoadString(m_captionId);
     if (!caption.IsEmpty()) SetWindowText(caption);
     return TRUE;
@@ -74,7 +69,7 @@ void CProgressDlg::SetRange(int lower, int upper)
 {
     m_lower = lower;
     m_upper = upper;
-    if (m_bar.GetSafeHwnd()) m_bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(Low16(lower), Low16(upper)));
+    if (m_bar.GetSafeHwnd()) m_bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(lower, upper));
 }
 
 int CProgressDlg::SetPos(int position)

@@ -1,7 +1,9 @@
 #pragma once
-// The modeless progress window of long work done on the UI thread: a bar and
-// its percentage, shown over an owner that stays disabled while it exists.
+// The modeless progress window of long work done on the UI thread: a shaded
+// bar and its percentage under caption 103 of the string table (or the
+// caller's), shown over an owner that stays disabled while it exists.
 
+#include "controls/MacProgressCtrl.h"
 #include "platform/windowing/Windowing.h"
 
 enum : UINT {
@@ -37,7 +39,7 @@ protected:
 private:
     void EnableOwnerAgain();
 
-    CProgressCtrl m_bar;
+    CMacProgressCtrl m_bar;
     UINT m_captionId;
     int m_lower = 0;
     int m_upper = 100;

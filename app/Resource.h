@@ -62,6 +62,9 @@ inline constexpr UINT ID_SECOND_START_OPEN = 32975;
 inline constexpr UINT ID_TRAY_EXIT = 32781;
 inline constexpr UINT ID_EXIT_PROGRAM = 33124;
 
+// The Help menu's "About...".
+inline constexpr UINT ID_APP_ABOUT = 57664;
+
 inline constexpr UINT ID_ZOOM_COMBO = 33084;
 inline constexpr UINT ID_QUICK_TOOLS = 33085;
 inline constexpr UINT ID_CUSTOMIZE = 35001;

@@ -1,5 +1,7 @@
 #include "app/VistrelApp.h"
 
+#include "app/AboutDlg.h"
+#include "app/AEPlugin.h"
 #include "library/UserDiffData.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/FrameWnd.h"
@@ -16,6 +18,7 @@ BEGIN_MESSAGE_MAP(CVistrelApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
     ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
+    ON_COMMAND(ID_APP_ABOUT, &CVistrelApp::OnAppAbout)
 END_MESSAGE_MAP()
 
 CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
@@ -58,4 +61,10 @@ void CVistrelApp::ListLibraryFiles(const CString& section, const CString& extens
 int CVistrelApp::ReinstallFactoryItems(const CString& section, const CString& extension) const
 {
     return CUserDiffData(u"Vistrel5", section).ReinstallFactoryItems(extension, u"tmb");
+}
+
+void CVistrelApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_pMainWnd);
+    dialog.DoModal();
 }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+class CAEPlugin;
 class CDrawObject;
 class CException;
 class CView;
@@ -183,10 +184,14 @@ public:
     BYTE m_bAutoResizeBitmapLayer = 1;
     // The main window's show command the start chose.
     int m_nStartShowCommand = 1;
+    // The Extras tools, listed by InitInstance once the string table (which
+    // may name them) exists; null before.
+    std::unique_ptr<CAEPlugin> m_pExtras;
 
 protected:
     afx_msg void OnNewFromShare();
     afx_msg void OnOpenFromShare();
+    afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()
 
 private:

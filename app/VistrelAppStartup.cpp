@@ -2,6 +2,8 @@
 // two forwarded commands, InitInstance's road to the main window, the exit,
 // and what the user is told when a message handler fails.
 
+#include "app/AEPlugin.h"
+#include "app/AnimationClips.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
@@ -152,6 +154,8 @@ BOOL CVistrelApp::InitInstance()
     m_nStartShowCommand = StartShowCommand(GetProfile(), CTrayIcons::Available());
 
     RegisterCommandTable();
+    RegisterAnimationClips();
+    m_pExtras = std::make_unique<CAEPlugin>();
     AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CVistrelDoc), RUNTIME_CLASS(CChildFrame),
                                          RUNTIME_CLASS(CVistrelView)));
     CFileTypes::RegisterWhenMissing();

@@ -37,3 +37,16 @@ add_dependencies(VistrelCore quenlib)
 # Factory text files the program reads beside itself.
 configure_file(${CMAKE_SOURCE_DIR}/tools/factory/Animation/template.html
   ${CMAKE_BINARY_DIR}/bin/Animation/template.html COPYONLY)
+
+# The About box's picture (bitmap 104), drawn at build time by our own
+# generator and read beside the program.
+find_package(PNG REQUIRED)
+add_executable(make_about_picture ${CMAKE_SOURCE_DIR}/tools/factory/MakeAboutPicture.cpp)
+target_link_libraries(make_about_picture PRIVATE PNG::PNG)
+set_target_properties(make_about_picture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/about.png
+  COMMAND make_about_picture ${CMAKE_BINARY_DIR}/bin
+  DEPENDS make_about_picture
+  COMMENT "Drawing the About picture")
+add_custom_target(about_picture ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/about.png)
+add_dependencies(VistrelCore about_picture)

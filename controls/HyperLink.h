@@ -41,9 +41,6 @@ public:
     CFont m_font;
     CToolTipCtrl m_toolTip;
 
-    // The message shown when a target could not be opened.
-    static CString FailureText(int code);
-
 protected:
     void PreSubclassWindow() override;
     afx_msg HBRUSH CtlColor(CDC* dc, UINT ctlColor);
