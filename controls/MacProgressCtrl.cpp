@@ -83,8 +83,10 @@ void CMacProgressCtrl::SetColor(COLORREF color)
 
 int CMacProgressCtrl::FilledLength(int pos, int low, int high, int extent)
 {
-    const int divisor = high == low ? 1 : high - low;
-    return int(double(pos - low) * extent / divisor);
+    const double divisor = high == low ? 1.0 : double(high) - low;
+    // Past either end the bar is empty or full: the picture has no more to show.
+    const double length = (double(pos) - low) * extent / divisor;
+    return length <= 0 ? 0 : length >= extent ? extent : int(length);
 }
 
 int CMacProgressCtrl::FilledNow() const

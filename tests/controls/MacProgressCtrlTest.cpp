@@ -51,7 +51,8 @@ TEST(MacProgressCtrl, TheFilledLengthFollowsThePositionOverTheRange)
     };
     for (const Case& c : {Case{50, 0, 100, 400, 200}, Case{0, 0, 100, 400, 0}, Case{100, 0, 100, 400, 400},
                           Case{15, 10, 20, 400, 200}, Case{1, 0, 3, 400, 133}, Case{7, 7, 7, 400, 0},
-                          Case{8, 7, 7, 400, 400}, Case{65535, 0, 65535, 20, 20}}) {
+                          Case{8, 7, 7, 400, 400}, Case{65535, 0, 65535, 20, 20},
+                          Case{150, 0, 100, 400, 400}, Case{-5, 0, 100, 400, 0}, Case{2000000000, 0, 1, 400, 400}}) {
         EXPECT_EQ(CMacProgressCtrl::FilledLength(c.pos, c.low, c.high, c.extent), c.length)
             << c.pos << " in " << c.low << ".." << c.high;
     }
