@@ -1,7 +1,8 @@
 // The program kept ready in the notification area, as a user meets it on a
 // desktop whose panel has one (Debian's trayer): the first start asks how
 // the program is to be used, closing hides it into the tray with a balloon
-// saying so, the tray's menu brings it back and ends it.
+// saying so, the tray's menu brings it back, About opens and closes, and the
+// tray's menu ends the program.
 
 #include "ProgramRun.h"
 #include "platform/framework/Profile.h"
@@ -217,6 +218,22 @@ TEST(VistrelTrayScenario, FirstStartAsksThenTheTrayKeepsTheProgramUntilItsExit)
     // The tray's "&Show Vistrel ZEN" brings the window back.
     ASSERT_TRUE(TrayMenuPick(d, 'S'));
     EXPECT_TRUE(VsXTestWaitUntil([&] { return (main = FindMainWindow()) != 0 && VsXTestIsMapped(main); }, 10000));
+
+    // About opens from the Help menu, its last entry, and a click anywhere closes it.
+    ASSERT_TRUE(VsXTestActivate(main));
+    ASSERT_TRUE(VsXTestWaitActive(main, 10000));
+    ASSERT_TRUE(VsXTestKey('H', kXTestAlt, 100));
+    ASSERT_TRUE(VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000));
+    ASSERT_TRUE(VsXTestKey(VK_END));
+    ASSERT_TRUE(VsXTestKey(VK_RETURN));
+    VsXWindow about = 0;
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return (about = FindWindowTitled("About Vistrel ZEN")) != 0; }, 10000));
+    ASSERT_TRUE(VsXTestWaitMapped(about, 10000));
+    VsXTestWaitUntil([] { return false; }, 300);
+    RECT box{};
+    ASSERT_TRUE(VsXTestWindowRect(about, box));
+    ASSERT_TRUE(VsXTestClick(POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return !VsXTestIsMapped(about); }, 10000));
 
     // The tray's "E&xit" ends the program.
     ASSERT_TRUE(TrayMenuPick(d, 'X'));
