@@ -588,7 +588,3 @@ LRESULT CVistrelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         doc->OnCloseDocument();
     return 0;
 }
-
-// A right click on a ruler opens the guideline settings, which the code of
-// the document's guides supplies; a build without it ignores the click.
-__attribute__((weak)) void CVistrelView::EditGuidelines() {}
