@@ -191,8 +191,10 @@ void CMainFrame::OnHotKey(UINT id, UINT, UINT)
     }
     if (hotKey < ID_HOTKEY_REGION || hotKey > ID_HOTKEY_SHOW_INTERFACE)
         return;
-    if (ICaptureViewLink* view = ActiveCaptureView()) {
-        view->OnCaptureHotKey(hotKey);
+    if (CView* active = GetActiveEditView()) {
+        // A view that cannot capture takes no key; a new document would be no better.
+        if (auto* view = dynamic_cast<ICaptureViewLink*>(active))
+            view->OnCaptureHotKey(hotKey);
         return;
     }
     // A capture needs a document: one is made, and the key follows once its view is up.

@@ -10,6 +10,7 @@ IMPLEMENT_DYNCREATE(CPlainDocument, CDocument)
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CCaptureViewDouble, CView)
+IMPLEMENT_DYNCREATE(CPlainViewDouble, CView)
 
 std::vector<int> CCaptureViewDouble::keys;
 int CCaptureViewDouble::capturedTextShown = 0;
@@ -43,10 +44,11 @@ void CCaptureViewDouble::Reset()
     capturedTextShown = 0;
 }
 
-DocumentFrameTestApp::DocumentFrameTestApp()
+DocumentFrameTestApp::DocumentFrameTestApp(bool captureViews)
 {
     AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CPlainDocument), RUNTIME_CLASS(CMDIChildWnd),
-                                         RUNTIME_CLASS(CCaptureViewDouble)));
+                                         captureViews ? RUNTIME_CLASS(CCaptureViewDouble)
+                                                      : RUNTIME_CLASS(CPlainViewDouble)));
 }
 
 DocumentFrameTestApp::~DocumentFrameTestApp()

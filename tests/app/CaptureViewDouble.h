@@ -27,9 +27,16 @@ public:
     static void Reset();
 };
 
+// A document window's view that takes no capture keys.
+class CPlainViewDouble : public CView {
+    DECLARE_DYNCREATE(CPlainViewDouble)
+public:
+    void OnDraw(CDC*) override {}
+};
+
 class DocumentFrameTestApp : public MainFrameTestApp {
 public:
-    DocumentFrameTestApp();
+    explicit DocumentFrameTestApp(bool captureViews = true);
     ~DocumentFrameTestApp() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
 };

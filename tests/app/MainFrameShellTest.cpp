@@ -62,9 +62,9 @@ protected:
         CMainFrame::SetHotKeyRegistrar(nullptr);
         CTrayIcons::ResetForTests();
     }
-    void Start()
+    void Start(bool captureViews = true)
     {
-        app = std::make_unique<DocumentFrameTestApp>();
+        app = std::make_unique<DocumentFrameTestApp>(captureViews);
         ASSERT_TRUE(app->Start());
     }
     CProfile& Profile() { return app->profile; }
@@ -165,6 +165,18 @@ TEST_F(MainFrameShell, AHotKeyWithoutADocumentMakesOneAndReachesItsView300msLate
     for (const int id : {1005, 1009, 33380, 33381, 1004, 1010})
         Frame()->SendMessage(WM_HOTKEY, static_cast<WPARAM>(id), 0);
     EXPECT_EQ(CCaptureViewDouble::keys, (std::vector<int>{1005, 1009, -33380, -33381}));
+}
+
+TEST_F(MainFrameShell, AHotKeyOverAViewThatCannotCaptureMakesNoDocument)
+{
+    Start(false);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    CView* view = Frame()->GetActiveEditView();
+    ASSERT_NE(view, nullptr);
+    for (const int id : {1005, 1006})
+        Frame()->SendMessage(WM_HOTKEY, static_cast<WPARAM>(id), 0);
+    EXPECT_EQ(Frame()->GetActiveEditView(), view) << "no second document";
+    EXPECT_EQ(Frame()->m_nPendingHotKey, 0);
 }
 
 TEST_F(MainFrameShell, TheBalloonsClickOpensTheCapturedTextOfTheActiveView)
