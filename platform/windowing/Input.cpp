@@ -549,16 +549,30 @@ void VsTakeInputStateStamp(MSG& msg, bool removed)
         t_messageKeys = stamp;
 }
 
-SHORT GetKeyState(int virtualKey)
+namespace {
+
+// The key whose state stands for virtualKey (the left and right modifiers
+// share one), or -1 for no key.
+int KeyStateSlot(int virtualKey)
 {
     if (virtualKey < 0 || virtualKey >= static_cast<int>(g_keys.size()))
-        return 0;
+        return -1;
     if (virtualKey == static_cast<int>(VK_LSHIFT) || virtualKey == static_cast<int>(VK_RSHIFT))
-        virtualKey = VK_SHIFT;
-    else if (virtualKey == static_cast<int>(VK_LCONTROL) || virtualKey == static_cast<int>(VK_RCONTROL))
-        virtualKey = VK_CONTROL;
-    else if (virtualKey == static_cast<int>(VK_LMENU) || virtualKey == static_cast<int>(VK_RMENU))
-        virtualKey = VK_MENU;
+        return VK_SHIFT;
+    if (virtualKey == static_cast<int>(VK_LCONTROL) || virtualKey == static_cast<int>(VK_RCONTROL))
+        return VK_CONTROL;
+    if (virtualKey == static_cast<int>(VK_LMENU) || virtualKey == static_cast<int>(VK_RMENU))
+        return VK_MENU;
+    return virtualKey;
+}
+
+}  // namespace
+
+SHORT GetKeyState(int virtualKey)
+{
+    virtualKey = KeyStateSlot(virtualKey);
+    if (virtualKey < 0)
+        return 0;
     BYTE state = g_keys[virtualKey];
     if (t_messageKeys & kStamped) {
         for (const StampedKey& key : kStampedKeys)
@@ -571,15 +585,8 @@ SHORT GetKeyState(int virtualKey)
 SHORT GetAsyncKeyState(int virtualKey)
 {
     // The state now, whatever message the thread is handling.
-    if (virtualKey < 0 || virtualKey >= static_cast<int>(g_keys.size()))
-        return 0;
-    if (virtualKey == static_cast<int>(VK_LSHIFT) || virtualKey == static_cast<int>(VK_RSHIFT))
-        virtualKey = VK_SHIFT;
-    else if (virtualKey == static_cast<int>(VK_LCONTROL) || virtualKey == static_cast<int>(VK_RCONTROL))
-        virtualKey = VK_CONTROL;
-    else if (virtualKey == static_cast<int>(VK_LMENU) || virtualKey == static_cast<int>(VK_RMENU))
-        virtualKey = VK_MENU;
-    return static_cast<SHORT>((g_keys[virtualKey] & 0x80) ? 0x8000 : 0);
+    virtualKey = KeyStateSlot(virtualKey);
+    return virtualKey < 0 ? 0 : static_cast<SHORT>((g_keys[virtualKey] & 0x80) ? 0x8000 : 0);
 }
 
 UINT GetDoubleClickTime()
