@@ -5,6 +5,7 @@
 // 130 and 147 with fly-outs, four panes, document tabs and status bar. Run
 // under an X server, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_KitFrame
+#include "PumpMessages.h"
 #include "../tests/platform/uikit/KitTestFrame.h"
 
 #include <benchmark/benchmark.h>
@@ -13,16 +14,6 @@
 #include <ctime>
 
 namespace {
-
-// Dispatches what is queued for the window system and the toolkit.
-void Pump()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
 
 bool WaitPainted(CKitTestApp& app, std::chrono::milliseconds limit)
 {

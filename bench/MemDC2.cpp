@@ -3,6 +3,7 @@
 // context and through CMemDC2, at 1920 x 1080 and at 64 x 64; the difference
 // of the pair is the buffer's cost (goal: at most 2 ms and 20 us). Runs on
 // Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "PumpMessages.h"
 #include "controls/MemDC2.h"
 
 #include "platform/windowing/Windowing.h"
@@ -53,15 +54,6 @@ protected:
 BEGIN_MESSAGE_MAP(CPaintedWnd, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
 
 // Arguments: width, height, 1 for the buffered paint.
 void Paint(benchmark::State& state)

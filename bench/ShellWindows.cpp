@@ -4,6 +4,7 @@
 //  - one paint of a 400 x 20 CMacProgressCtrl (goal: at most 50 us), beside the plain
 //    progress bar the toolkit draws itself.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "PumpMessages.h"
 #include "app/AboutDlg.h"
 #include "app/CommandTable.h"
 #include "app/ProgressDlg.h"
@@ -19,15 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
 
 // From DoModal to the end of the dialog's first paint, as the manual time.
 template <class Dialog>

@@ -3,6 +3,7 @@
 // Beside it, a plain copy of as many pixels, the least any repaint costs. Run
 // under an X server with a 3840x2160 screen and a window manager, e.g.
 //   xvfb-run -s "-screen 0 3840x2160x24" tools/with-wm.sh bench_WindowRepaint
+#include "PumpMessages.h"
 #include "platform/windowing/Windowing.h"
 
 #include <benchmark/benchmark.h>
@@ -40,15 +41,6 @@ protected:
 BEGIN_MESSAGE_MAP(CBenchView, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
 
 void Repaint(benchmark::State& state)
 {
