@@ -5,7 +5,9 @@
 // the parts that own it.
 
 #include "platform/framework/GlobalMemory.h"
+#include "platform/framework/Types.h"
 
+class CView;
 class CVistrelDoc;
 
 class IDocumentCaptureSwitch {
@@ -23,6 +25,20 @@ public:
     // the clipboard's) and trims its canvas to them. Default: the records
     // are read as a paste, the canvas fitted and an undo snapshot taken.
     virtual void PasteObjects(CVistrelDoc& document, HGLOBAL records);
+    // The document's active canvas view, or null. Default: none.
+    virtual CView* ActiveView(CVistrelDoc& document)
+    {
+        (void)document;
+        return nullptr;
+    }
+    // A capture taken in edit mode (R, G, B rows top-down) becomes a new
+    // bitmap object of the active view; false when none was made. Default:
+    // no view, no object.
+    virtual bool InsertCaptureObject(CVistrelDoc& document, const BYTE* rgb, int width, int height)
+    {
+        (void)document, (void)rgb, (void)width, (void)height;
+        return false;
+    }
 };
 
 // The installed switch, or the defaults; null restores the defaults.

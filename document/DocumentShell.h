@@ -25,6 +25,9 @@ public:
     virtual void ShowButtonObjectPane() {}
     // The Options pane follows the active view and this document.
     virtual void AttachOptionsPane(CVistrelDoc& document) { (void)document; }
+    // The document switched between capture and edit mode: the main window
+    // shows or hides its editing tools and the Options pane follows the mode.
+    virtual void EditModeChanged(CVistrelDoc& document) { (void)document; }
     // Animation playback of the active view stops before the drawing is rendered.
     virtual void StopAnimationPlayback(CVistrelDoc& document) { (void)document; }
     // The application's list of recent captures was changed: write its file.

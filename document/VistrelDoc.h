@@ -16,7 +16,9 @@
 // output image and image files), VistrelDocPackage.cpp (package objects),
 // VistrelDocClipboard.cpp (pictures and files on the clipboard),
 // VistrelDocCanvas.cpp (the canvas fitted to the objects),
-// VistrelDocGuides.cpp (canvas commands, guidelines, grid, blueprint).
+// VistrelDocGuides.cpp (canvas commands, guidelines, grid, blueprint),
+// VistrelDocCapture.cpp (capture entry points, the edit-mode switch),
+// VistrelDocPipeline.cpp and VistrelDocQuickNote.cpp (the after-capture chain).
 
 #include "animation/AnimTimeline.h"
 #include "animation/SceneList.h"
@@ -241,6 +243,34 @@ public:
     void AddObjectLayers(std::vector<PsdLayer>& layers, CDrawObject* object, int x0, int y0);
     int SaveImagePng32(const CString& path, const BYTE* pixels, int width, int height);
     int SaveImageJpeg(const CString& path, const BYTE* pixels, int width, int height, int quality, int dpi);
+
+    // ---- capture entry points and the mode switch (VistrelDocCapture.cpp) ----
+    // Each runs the capture overlay and takes what it answers; TRUE on OK,
+    // FALSE (nothing changed) when the overlay was cancelled.
+    BOOL CaptureRegion(BOOL zoom);
+    BOOL CaptureWindow();
+    // The preset CaptureRect (or the remembered rectangle) without asking.
+    BOOL CapturePresetRect();
+    // Lets the user pick part of the raw capture as the new capture.
+    BOOL QuickCrop();
+    // The overlay's pixels (R, G, B rows top-down) become the new capture
+    // (taken over, rgb is left empty) or, in edit mode, a new object.
+    void TakeCaptureImage(std::vector<BYTE>& rgb, int width, int height);
+    // A copy of the pixels becomes the raw capture; the chain runs.
+    void SetCaptureImage(const BYTE* rgb, int width, int height);
+    // Lone line feeds become carriage return plus line feed.
+    void SetCapturedText(const CString& text);
+    void ToggleEditMode();
+
+    // ---- the after-capture chain (VistrelDocPipeline.cpp, VistrelDocQuickNote.cpp) ----
+    // Rebuilds the output image from the raw capture; the view (or none) is
+    // the one the output is copied to the clipboard for.
+    void ProcessCaptureImage(CView* view);
+    void AddQuickNote(CView* view);
+    // Lights the 24-bit image (rows bottom-up) by the slopes of the 8-bit
+    // height map (rows top-down) of the same size.
+    static void ApplyBumpLighting(BYTE* image, const BYTE* heightMap, int width, int height, double azimuth,
+                                  double elevation, int depth, int strength, BOOL squared);
 
     // ---- the output image, image files, capture settings (VistrelDocOutput.cpp) ----
     void DrawOutputImage(CDC* dc, CPoint point, CRect rect);
