@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vsgdi {
@@ -229,7 +231,9 @@ void StrokeCosmetic(const PenDraw& pen, const Figure& f, const QRect& limit, std
     dedupe(off, offStart);
 }
 
-void StrokeGeometric(const DcObj& dc, const PenDraw& pen, const Geometry& g, const QRect& limit)
+// The spans a wide pen covers; `scale` is the context's device units per
+// unit, through whose centre the pen runs.
+void GeometricSpans(int scale, const PenDraw& pen, const Geometry& g, const QRect& limit, Spans& spans)
 {
     QPainterPath path;
     for (const Figure& f : g) {
@@ -237,7 +241,7 @@ void StrokeGeometric(const DcObj& dc, const PenDraw& pen, const Geometry& g, con
         if (poly.empty()) continue;
         // A position names the device unit whose first pixel it is; the
         // pen runs through the unit's centre.
-        const double c = 0.5 * dc.state.scale;
+        const double c = 0.5 * scale;
         path.moveTo(poly[0].x + c, poly[0].y + c);
         for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x + c, poly[i].y + c);
         if (poly.size() == 1) path.lineTo(poly[0].x + c, poly[0].y + c);
@@ -262,8 +266,13 @@ void StrokeGeometric(const DcObj& dc, const PenDraw& pen, const Geometry& g, con
         for (const QPointF& q : poly) p.push_back(PtD{q.x(), q.y()});
         polys.push_back(std::move(p));
     }
-    Spans spans;
     ScanPolygons(polys, true, limit, spans);
+}
+
+void StrokeGeometric(const DcObj& dc, const PenDraw& pen, const Geometry& g, const QRect& limit)
+{
+    Spans spans;
+    GeometricSpans(dc.state.scale, pen, g, limit, spans);
     PaintSpans(dc, spans, pen.paint);
 }
 
@@ -330,32 +339,204 @@ void GeometrySpans(const Geometry& g, double shift, bool winding, const QRect& l
     ScanPolygons(polys, winding, limit, out);
 }
 
+namespace {
+
+// Leaves the listed pixels out of row-ordered spans.
+void CutPixels(Spans& spans, const std::vector<POINT>& pixels)
+{
+    if (pixels.empty()) return;
+    // Row-major keys sort as plain integers: the outline of a shape comes
+    // round in a cycle, an order that comparison sorts of points handle badly.
+    std::vector<uint64_t> holes;
+    holes.reserve(pixels.size());
+    for (const POINT& p : pixels)
+        holes.push_back((uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | (uint32_t(p.x) ^ 0x80000000u));
+    std::sort(holes.begin(), holes.end());
+    const auto yOf = [](uint64_t k) { return int(uint32_t(k >> 32) ^ 0x80000000u); };
+    const auto xOf = [](uint64_t k) { return int(uint32_t(k) ^ 0x80000000u); };
+    Spans cut;
+    cut.reserve(spans.size() + holes.size());
+    size_t h = 0;
+    for (const Span& s : spans) {
+        while (h < holes.size() && (yOf(holes[h]) < s.y || (yOf(holes[h]) == s.y && xOf(holes[h]) < s.x0))) ++h;
+        int x = s.x0;
+        size_t k = h;
+        while (k < holes.size() && yOf(holes[k]) == s.y && xOf(holes[k]) < s.x1) {
+            if (xOf(holes[k]) > x) cut.push_back({s.y, x, xOf(holes[k])});
+            x = std::max(x, xOf(holes[k]) + 1);
+            ++k;
+        }
+        if (x < s.x1) cut.push_back({s.y, x, s.x1});
+    }
+    spans.swap(cut);
+}
+
+// What a closed shape paints: the brush's spans and the pen's spans or
+// pixels, in device pixels.
+struct ShapePixels {
+    Spans fill;
+    Spans stroke;                // a wide pen
+    std::vector<POINT> on, off;  // a one-pixel pen, its marks and gaps
+    size_t Bytes() const
+    {
+        return (fill.size() + stroke.size()) * sizeof(Span) + (on.size() + off.size()) * sizeof(POINT);
+    }
+};
+
+void ComputeShape(int scale, const PenDraw& pen, const Geometry& g, double shift, bool winding, const QRect& limit,
+                  ShapePixels& out)
+{
+    GeometrySpans(g, shift, winding, limit, out.fill);
+    if (!pen.visible) return;
+    if (!pen.cosmetic) {
+        GeometricSpans(scale, pen, g, limit, out.stroke);
+        return;
+    }
+    // With a one-pixel pen the fill leaves the outline's pixels alone, so
+    // mix modes touch every pixel once.
+    for (const Figure& f : g) StrokeCosmetic(pen, f, limit, out.on, out.off);
+    std::vector<POINT> outline(out.on);
+    outline.insert(outline.end(), out.off.begin(), out.off.end());
+    CutPixels(out.fill, outline);
+}
+
+// Workspaces and panels draw the same boxes, discs and frames at many
+// places; their pixels are worked out once relative to the shape's corner and
+// kept per thread. Positions are keyed at 1/4096 pixel, so a shape whose
+// corner moves by whole pixels finds its pixels whatever rounding the caller's
+// arithmetic left in the last bits.
+class ShapeCache {
+public:
+    // Null when the shape is too large or too complex to keep.
+    const ShapePixels* Find(int scale, const PenDraw& pen, const Geometry& g, double shift, bool winding,
+                            POINT& origin)
+    {
+        double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+        size_t count = 0;
+        for (const Figure& f : g) {
+            count += f.points.size();
+            for (const PtD& p : f.points) {
+                minX = std::min(minX, p.x);
+                minY = std::min(minY, p.y);
+                maxX = std::max(maxX, p.x);
+                maxY = std::max(maxY, p.y);
+            }
+        }
+        const double reach = pen.visible && !pen.cosmetic ? pen.width : 0;
+        if (count == 0 || count > kMostPoints || !(minX > -kFar && minY > -kFar && maxX < kFar && maxY < kFar) ||
+            maxX - minX + reach > kMostSide || maxY - minY + reach > kMostSide)
+            return nullptr;
+        origin = POINT{static_cast<LONG>(std::floor(minX)), static_cast<LONG>(std::floor(minY))};
+        key_.clear();
+        const auto put = [this](const auto& v) { key_.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        put(scale);
+        put(shift);
+        put(winding);
+        put(pen.visible);
+        put(pen.cosmetic);
+        put(pen.width);
+        put(pen.style);
+        put(pen.dashes.size());
+        for (int v : pen.dashes) put(v);
+        Geometry local;
+        local.reserve(g.size());
+        for (const Figure& f : g) {
+            put(f.closed);
+            put(f.points.size());
+            Figure& l = local.emplace_back();
+            l.closed = f.closed;
+            l.types = f.types;
+            l.points.reserve(f.points.size());
+            for (size_t i = 0; i < f.points.size(); ++i) {
+                const int64_t qx = std::llround((f.points[i].x - origin.x) * kSteps);
+                const int64_t qy = std::llround((f.points[i].y - origin.y) * kSteps);
+                put(f.types[i]);
+                put(qx);
+                put(qy);
+                l.points.push_back(PtD{double(qx) / kSteps, double(qy) / kSteps});
+            }
+        }
+        const auto it = map_.find(key_);
+        if (it != map_.end()) return &it->second;
+        if (map_.size() >= kMostShapes || bytes_ > kMostBytes) {
+            map_.clear();
+            bytes_ = 0;
+        }
+        const int margin = static_cast<int>(std::ceil(reach)) + 2;
+        const QRect limit(QPoint(-margin, -margin),
+                          QPoint(static_cast<int>(std::ceil(maxX - origin.x)) + margin,
+                                 static_cast<int>(std::ceil(maxY - origin.y)) + margin));
+        ShapePixels& made = map_[key_];
+        ComputeShape(scale, pen, local, shift, winding, limit, made);
+        bytes_ += made.Bytes() + key_.size();
+        return &made;
+    }
+
+private:
+    static constexpr size_t kMostPoints = 512;
+    static constexpr double kMostSide = 4096;
+    static constexpr double kFar = 1 << 28;
+    static constexpr double kSteps = 4096;
+    static constexpr size_t kMostShapes = 1024;
+    static constexpr size_t kMostBytes = size_t(16) << 20;
+    std::unordered_map<std::string, ShapePixels> map_;
+    std::string key_;
+    size_t bytes_ = 0;
+};
+
+void PaintMoved(const DcObj& dc, const Spans& spans, POINT by, const Paint& paint)
+{
+    thread_local Spans moved;
+    moved.clear();
+    for (const Span& s : spans) moved.push_back({s.y + by.y, s.x0 + by.x, s.x1 + by.x});
+    PaintSpans(dc, moved, paint);
+}
+
+void PaintMoved(const DcObj& dc, const std::vector<POINT>& pixels, POINT by, const Paint& paint)
+{
+    thread_local std::vector<POINT> moved;
+    moved.clear();
+    for (const POINT& p : pixels) moved.push_back(POINT{p.x + by.x, p.y + by.y});
+    PaintPixels(dc, moved, paint);
+}
+
+}  // namespace
+
 void FillGeometry(const DcObj& dc, const Geometry& g, double shift, bool winding, const std::vector<POINT>* except)
 {
     Paint paint;
     if (!BrushPaint(dc, dc.state.brush, dc.state.rop2, paint)) return;
     Spans spans;
     GeometrySpans(g, shift, winding, Clipper(dc).Bounds(), spans);
-    if (except && !except->empty()) {
-        std::vector<POINT> holes(*except);
-        std::sort(holes.begin(), holes.end(),
-                  [](const POINT& a, const POINT& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-        Spans cut;
-        size_t h = 0;
-        for (const Span& s : spans) {
-            while (h < holes.size() && (holes[h].y < s.y || (holes[h].y == s.y && holes[h].x < s.x0))) ++h;
-            int x = s.x0;
-            size_t k = h;
-            while (k < holes.size() && holes[k].y == s.y && holes[k].x < s.x1) {
-                if (holes[k].x > x) cut.push_back({s.y, x, holes[k].x});
-                x = std::max(x, holes[k].x + 1);
-                ++k;
-            }
-            if (x < s.x1) cut.push_back({s.y, x, s.x1});
-        }
-        spans.swap(cut);
-    }
+    if (except) CutPixels(spans, *except);
     PaintSpans(dc, spans, paint);
+}
+
+void PaintClosed(const DcObj& dc, const Geometry& g, bool boxShape, bool winding)
+{
+    const PenDraw pen = PenOf(dc);
+    Paint brush;
+    const bool filled = BrushPaint(dc, dc.state.brush, dc.state.rop2, brush);
+    if (!pen.visible && !filled) return;
+    // Box shapes (the rectangle family) fill the pixels inside their outline;
+    // polygons and shapes without a pen fill up to their right and bottom edges.
+    const double shift = pen.visible && boxShape ? 0.5 : 0;
+    thread_local ShapeCache cache;
+    POINT at{0, 0};
+    const ShapePixels* kept = cache.Find(dc.state.scale, pen, g, shift, winding, at);
+    ShapePixels direct;
+    if (!kept) {
+        ComputeShape(dc.state.scale, pen, g, shift, winding, Clipper(dc).Bounds(), direct);
+        kept = &direct;
+    }
+    if (filled) PaintMoved(dc, kept->fill, at, brush);
+    if (!pen.visible) return;
+    if (!pen.cosmetic) {
+        PaintMoved(dc, kept->stroke, at, pen.paint);
+        return;
+    }
+    if (pen.paintGaps) PaintMoved(dc, kept->off, at, pen.gaps);
+    PaintMoved(dc, kept->on, at, pen.paint);
 }
 
 }  // namespace vsgdi

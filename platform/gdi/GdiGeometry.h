@@ -63,6 +63,12 @@ void PaintPen(const DcObj& dc, const PenDraw& pen, const std::vector<POINT>& on,
 void FillGeometry(const DcObj& dc, const Geometry& g, double shift, bool winding,
                   const std::vector<POINT>* except = nullptr);
 
+// Fills closed figures with the context brush and outlines them with the
+// context pen, as the closed shapes draw. `boxShape` (the rectangle family)
+// fills the pixels inside the outline; other shapes fill up to their right and
+// bottom edges.
+void PaintClosed(const DcObj& dc, const Geometry& g, bool boxShape, bool winding);
+
 // The spans of a filled geometry, as FillGeometry computes them.
 void GeometrySpans(const Geometry& g, double shift, bool winding, const QRect& limit, Spans& out);
 

@@ -29,32 +29,11 @@ void DrawOpen(DcObj& d, const Geometry& g, bool continues)
     StrokeGeometry(d, g);
 }
 
-// Fills then outlines closed figures, or records them. Box shapes (the
-// rectangle family) fill the pixels inside their outline; polygons fill
-// up to their right and bottom edges. With a one-pixel pen the fill leaves
-// the outline's pixels alone, so mix modes touch every pixel once.
+// Fills then outlines closed figures, or records them.
 void DrawClosed(DcObj& d, const Geometry& g, bool boxShape, bool winding)
 {
     if (RecordFigures(d, g, false)) return;
-    const PenDraw pen = PenOf(d);
-    if (!pen.visible) {
-        FillGeometry(d, g, 0, winding);
-        return;
-    }
-    const double shift = boxShape ? 0.5 : 0;
-    if (!pen.cosmetic) {
-        FillGeometry(d, g, shift, winding);
-        StrokeGeometry(d, g);
-        return;
-    }
-    // The outline's pixels first, to keep them out of the fill.
-    std::vector<POINT> on;
-    std::vector<POINT> off;
-    CosmeticPixels(d, pen, g, on, off);
-    std::vector<POINT> outline(on);
-    outline.insert(outline.end(), off.begin(), off.end());
-    FillGeometry(d, g, shift, winding, &outline);
-    PaintPen(d, pen, on, off);
+    PaintClosed(d, g, boxShape, winding);
 }
 
 // The pixel box of a logical rectangle, normalised; false when it has no

@@ -67,6 +67,10 @@ void FillPolygonDevice(const DcObj& d, const std::vector<Poly>& polys, COLORREF 
     PaintSpans(d, spans, ColorPaint(d, color, R2_COPYPEN));
 }
 
+// Longer lines and larger type are drawn afresh each time.
+constexpr int kMostCachedText = 256;
+constexpr int kMostCachedHeight = 256;
+
 // One line of text placed in device units.
 struct TextPlacement {
     QPointF reference;  // the point the alignment refers to
@@ -178,29 +182,49 @@ Geometry OutlineFigures(const QPainterPath& path)
     return g;
 }
 
-// Fills the outline into a coverage image and blends the text colour in.
-void PaintOutline(const DcObj& d, const ResolvedFont& f, const QPainterPath& outline, const QRect* clipRect)
+// Smoothed glyph coverage over an area of device pixels, one byte a pixel.
+struct Coverage {
+    QRect area;
+    std::vector<uint8_t> alpha;
+};
+
+// Fills the outline into the area's coverage.
+void RenderCoverage(const QPainterPath& outline, bool antialias, const QRect& area, Coverage& out)
 {
-    const Surface s = d.GetSurface();
-    const Clipper clip(d);
-    QRect area = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(clip.Bounds());
-    if (clipRect) area = area.intersected(*clipRect);
-    if (area.isEmpty() || !s.Valid()) return;
-    QImage coverage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    coverage.fill(Qt::transparent);
+    out.area = area;
+    out.alpha.assign(size_t(area.width()) * area.height(), 0);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     {
-        QPainter p(&coverage);
-        p.setRenderHint(QPainter::Antialiasing, f.antialias);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, antialias);
         p.translate(-area.left(), -area.top());
         p.fillPath(outline, Qt::white);
     }
+    for (int y = 0; y < area.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uint8_t* to = out.alpha.data() + size_t(y) * area.width();
+        for (int x = 0; x < area.width(); ++x) to[x] = static_cast<uint8_t>(qAlpha(row[x]));
+    }
+}
+
+// Blends the text colour in through the coverage, moved by `by`, within the
+// clip and the clipping rectangle.
+void BlendCoverage(const DcObj& d, const Coverage& cov, QPoint by, const QRect* clipRect)
+{
+    const Surface s = d.GetSurface();
+    const Clipper clip(d);
+    const QRect placed = cov.area.translated(by);
+    QRect area = placed.intersected(clip.Bounds());
+    if (clipRect) area = area.intersected(*clipRect);
+    if (area.isEmpty() || !s.Valid()) return;
     const uint32_t text = SurfaceColor(s, d.state.textColor);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb* cov = reinterpret_cast<const QRgb*>(coverage.constScanLine(y - area.top()));
+        const uint8_t* from = cov.alpha.data() + size_t(y - placed.top()) * placed.width() - placed.left();
         uint32_t* row = s.Row(y);
         clip.ForEach(y, area.left(), area.right() + 1, [&](int a, int b) {
             for (int x = a; x < b; ++x) {
-                const uint32_t c = qAlpha(cov[x - area.left()]);
+                const uint32_t c = from[x];
                 if (c == 0) continue;
                 if (c == 255 || s.mono) {
                     if (c >= 128) row[x] = text;
@@ -218,10 +242,124 @@ void PaintOutline(const DcObj& d, const ResolvedFont& f, const QPainterPath& out
     }
 }
 
+// Fills the outline into a coverage image and blends the text colour in.
+void PaintOutline(const DcObj& d, const ResolvedFont& f, const QPainterPath& outline, const QRect* clipRect)
+{
+    QRect area = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(Clipper(d).Bounds());
+    if (clipRect) area = area.intersected(*clipRect);
+    if (area.isEmpty()) return;
+    Coverage cov;
+    RenderCoverage(outline, f.antialias, area, cov);
+    BlendCoverage(d, cov, QPoint(0, 0), nullptr);
+}
+
+// A window repaints the same captions and labels over and over: the
+// coverage of a level line of text is kept per thread, relative to the whole
+// pixel its placement starts in, with the line's advance.
+class TextCache {
+public:
+    struct Line {
+        double width = 0;
+        struct Placed {
+            double fx;
+            double fy;
+            Coverage cov;
+        };
+        std::vector<Placed> placed;  // by the fraction of a pixel the text starts at
+    };
+
+    Line& Find(const ResolvedFont& f, const QString& text)
+    {
+        key_ = f.font.key();
+        key_ += QChar(f.antialias ? u'a' : u'b');
+        key_ += QChar(0x1F);
+        key_ += text;
+        const auto it = lines_.find(key_);
+        if (it != lines_.end()) return it->second;
+        if (lines_.size() >= kMostLines || bytes_ > kMostBytes) {
+            lines_.clear();
+            bytes_ = 0;
+        }
+        Line& line = lines_[key_];
+        line.width = TextAdvance(f, text);
+        return line;
+    }
+
+    const Coverage& Place(Line& line, const ResolvedFont& f, const QString& text, double fx, double fy)
+    {
+        for (const Line::Placed& p : line.placed)
+            if (p.fx == fx && p.fy == fy) return p.cov;
+        if (line.placed.size() >= kMostPlacements) line.placed.clear();
+        const QPainterPath outline = TextOutline(f.font, text).translated(fx, fy);
+        QRect area = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (area.isEmpty()) area = QRect(0, 0, 0, 0);
+        Line::Placed& p = line.placed.emplace_back(Line::Placed{fx, fy, {}});
+        if (!area.isEmpty()) RenderCoverage(outline, f.antialias, area, p.cov);
+        p.cov.area = area;
+        bytes_ += p.cov.alpha.size() + size_t(text.size()) * 2;
+        return p.cov;
+    }
+
+private:
+    static constexpr size_t kMostLines = 1024;
+    static constexpr size_t kMostPlacements = 8;
+    static constexpr size_t kMostBytes = size_t(16) << 20;
+    std::unordered_map<QString, Line> lines_;
+    QString key_;
+    size_t bytes_ = 0;
+};
+
+// Plain lines (no per-character advances, no escapement, no underline or
+// strike-out, no path bracket) of moderate size come from the text cache.
+bool DrawCachedLine(DcObj& d, const ResolvedFont& f, const QString& text, const TextPlacement& at,
+                    const QRect* clipRect, double& width)
+{
+    if (at.advances || f.angle != 0 || f.underline || f.strikeOut || d.path.recording || text.isEmpty() ||
+        text.size() > kMostCachedText || f.Height() > kMostCachedHeight)
+        return false;
+    thread_local TextCache cache;
+    TextCache::Line& line = cache.Find(f, text);
+    width = line.width;
+    double x = at.reference.x();
+    if ((at.align & TA_CENTER) == TA_CENTER) {
+        x -= width / 2;
+    } else if (at.align & TA_RIGHT) {
+        x -= width;
+    }
+    double baseline = at.reference.y();
+    if ((at.align & TA_BASELINE) == TA_BASELINE) {
+        // as given
+    } else if (at.align & TA_BOTTOM) {
+        baseline -= f.descent;
+    } else {
+        baseline += f.ascent;
+    }
+    const double ix = std::floor(x);
+    const double iy = std::floor(baseline);
+    if (!(std::abs(ix) < 1e9 && std::abs(iy) < 1e9)) return false;
+    if (d.state.bkMode == OPAQUE) {
+        Poly cell{{x, baseline - f.ascent}, {x + width, baseline - f.ascent}, {x + width, baseline - f.ascent + f.Height()},
+                  {x, baseline - f.ascent + f.Height()}};
+        if (clipRect) {
+            // The background stays inside the clipping rectangle too.
+            QPolygonF box;
+            for (const PtD& p : cell) box << QPointF(p.x, p.y);
+            cell.clear();
+            for (const QPointF& q : box.intersected(QPolygonF(QRectF(*clipRect)))) cell.push_back(PtD{q.x(), q.y()});
+        }
+        FillPolygonDevice(d, {cell}, d.state.bkColor);
+    }
+    const Coverage& cov = cache.Place(line, f, text, x - ix, baseline - iy);
+    if (!cov.area.isEmpty()) BlendCoverage(d, cov, QPoint(static_cast<int>(ix), static_cast<int>(iy)), clipRect);
+    return true;
+}
+
 // Draws or records one line of text; answers its advance in device pixels.
 double DrawLine(DcObj& d, const ResolvedFont& f, const QString& text, const TextPlacement& at,
                 const QRect* clipRect)
 {
+    double width = 0;
+    if (DrawCachedLine(d, f, text, at, clipRect, width)) return width;
     const LaidOut laid = LayOut(f, text, at);
     if (RecordFigures(d, OutlineFigures(laid.outline), false)) return laid.width;
     if (d.state.bkMode == OPAQUE && !text.isEmpty()) {
