@@ -4,6 +4,7 @@
 #include "platform/windowing/WindowApi.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
@@ -46,7 +47,34 @@ public:
             setMaxVisibleItems(std::max(1, (state->dropHeight - height()) / itemHeight));
         if (state->droppedWidth > 0)
             view()->setMinimumWidth(state->droppedWidth);
+        view()->installEventFilter(this);
         QComboBox::showPopup();
+    }
+
+    // Enter and Esc in the open list are offered to the box's window first,
+    // as the box's own key-down: an owner that takes them closes the list.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view() && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            UINT vk = 0;
+            if (key == Qt::Key_Escape)
+                vk = VK_ESCAPE;
+            else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                vk = VK_RETURN;
+            if (vk) {
+                MSG msg{};
+                msg.hwnd = m_hwnd;
+                msg.message = WM_KEYDOWN;
+                msg.wParam = vk;
+                if (VsPreTranslate(&msg)) {
+                    if (IsWindow(m_hwnd))
+                        hidePopup();
+                    return true;
+                }
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
     }
 
     void hidePopup() override

@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/windowing/Accelerators.h"
 #include "platform/windowing/AnimateCtrl.h"
+#include "platform/windowing/BitmapButton.h"
 #include "platform/windowing/Button.h"
 #include "platform/windowing/CmdTarget.h"
 #include "platform/windowing/CmdUI.h"

@@ -50,3 +50,47 @@ inline DWORD Rgb(COLORREF c)
 {
     return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
 }
+
+// A shown top-level window that records the messages its controls send or
+// post to it (the ones named in watch), with their parameters.
+class RecordingHost : public CWnd {
+public:
+    struct Heard {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        CString text;  // for the in-place editors' text messages
+    };
+    explicit RecordingHost(std::vector<UINT> watch) : m_watch(std::move(watch))
+    {
+        m_ok = CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW, 0, 0, 480, 240, nullptr, nullptr) != FALSE;
+        if (m_ok) ShowWindow(SW_SHOW);
+    }
+    ~RecordingHost() override
+    {
+        if (GetSafeHwnd()) DestroyWindow();
+    }
+    bool Ok() const { return m_ok; }
+    std::vector<Heard> heard;
+    // Messages 0x7F4 and 0x7F6 carry a text in lParam.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        for (UINT m : m_watch)
+            if (m == message) {
+                Heard h{message, wParam, lParam, {}};
+                if ((message == 0x7F4 || message == 0x7F6) && lParam) h.text = reinterpret_cast<LPCTSTR>(lParam);
+                heard.push_back(h);
+            }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> Messages() const
+    {
+        std::vector<UINT> all;
+        for (const Heard& h : heard) all.push_back(h.message);
+        return all;
+    }
+
+private:
+    std::vector<UINT> m_watch;
+    bool m_ok = false;
+};
