@@ -49,25 +49,34 @@ public:
             view()->setMinimumWidth(state->droppedWidth);
         view()->installEventFilter(this);
         QComboBox::showPopup();
+        if (view()->window() != window())
+            view()->window()->installEventFilter(this);
     }
 
     // Enter and Esc in the open list are offered to the box's window first,
     // as the box's own key-down: an owner that takes them closes the list.
+    // The toolkit acts on both keys while it looks for shortcuts, before the
+    // key is pressed, so both events are watched, on the list and on its pop-up.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == view() && event->type() == QEvent::KeyPress) {
+        const bool inList = watched == view() || watched == view()->window();
+        if (inList && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             UINT vk = 0;
             if (key == Qt::Key_Escape)
                 vk = VK_ESCAPE;
             else if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 vk = VK_RETURN;
-            if (vk) {
+            if (vk && view()->isVisible()) {
+                // Enter chooses the entry under the keyboard, as the list would.
+                if (vk == VK_RETURN && view()->currentIndex().isValid())
+                    setCurrentIndex(view()->currentIndex().row());
                 MSG msg{};
                 msg.hwnd = m_hwnd;
                 msg.message = WM_KEYDOWN;
                 msg.wParam = vk;
                 if (VsPreTranslate(&msg)) {
+                    event->accept();
                     if (IsWindow(m_hwnd))
                         hidePopup();
                     return true;
