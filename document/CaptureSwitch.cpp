@@ -15,20 +15,6 @@ IDocumentCaptureSwitch& GetCaptureSwitch()
 
 void SetCaptureSwitch(IDocumentCaptureSwitch* captureSwitch) { g_switch = captureSwitch; }
 
-void IDocumentCaptureSwitch::ToggleEditMode(CVistrelDoc& document)
-{
-    if (!document.EditMode && document.CaptureImage.empty()) document.CaptureCanvas = 1;
-    document.EditMode = document.EditMode ? 0 : 1;
-    document.UpdateAllViews(nullptr);
-}
-
-void IDocumentCaptureSwitch::ProcessCaptureImage(CVistrelDoc& document)
-{
-    document.OutputImage = document.CaptureImage;
-    document.OutputWidth = document.CaptureWidth;
-    document.OutputHeight = document.CaptureHeight;
-}
-
 void IDocumentCaptureSwitch::PasteObjects(CVistrelDoc& document, HGLOBAL records)
 {
     if (ReadTransferBlock(document, records, TransferReader::Paste).empty()) return;

@@ -1,8 +1,7 @@
 #pragma once
-// What the clipboard exchange of the document asks of the capture entry
-// points, the edit-mode switch and the active canvas view. The defaults keep
-// the document consistent on their own; the full behaviour is installed by
-// the parts that own it.
+// What the document's capture and clipboard code asks of its active canvas
+// view. The defaults keep the document consistent on their own; the canvas
+// view installs the full behaviour.
 
 #include "platform/framework/GlobalMemory.h"
 #include "platform/framework/Types.h"
@@ -13,12 +12,6 @@ class CVistrelDoc;
 class IDocumentCaptureSwitch {
 public:
     virtual ~IDocumentCaptureSwitch() = default;
-    // Switches capture mode <-> edit mode. Default: the mode flag alone (a
-    // document without a capture starts on a blank canvas), views updated.
-    virtual void ToggleEditMode(CVistrelDoc& document);
-    // Runs the after-capture chain on the raw capture for the active view.
-    // Default: the output image is the capture as it was taken.
-    virtual void ProcessCaptureImage(CVistrelDoc& document);
     // The active view recomputes its scroll sizes and its zoom.
     virtual void RefitActiveView(CVistrelDoc& document) { (void)document; }
     // The active view pastes the object records of the block (which stays

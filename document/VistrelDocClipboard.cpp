@@ -113,7 +113,7 @@ void CVistrelDoc::PrepareDrawingForCopy()
         UpdateAllViews(nullptr);
     } else {
         // The switch tells the Options pane the new mode: a capture is copied as the drawing it becomes.
-        GetCaptureSwitch().ToggleEditMode(*this);
+        ToggleEditMode();
     }
 }
 
@@ -131,7 +131,7 @@ void CVistrelDoc::PasteIntoCaptureMode(CView* view)
     }
     const UINT objects = ObjectClipboardFormat();
     if (HGLOBAL records = objects ? clipboard.Get(objects) : nullptr) {
-        GetCaptureSwitch().ToggleEditMode(*this);
+        ToggleEditMode();
         GetCaptureSwitch().PasteObjects(*this, records);
     }
     clipboard.Close();
@@ -141,6 +141,11 @@ void CVistrelDoc::TakePastedCapture(const CISImageEx& image)
 {
     const CSize size = image.GetSize();
     const size_t rowBytes = size_t(size.cx) * 3;
+    if (size_t(image.RowBytes()) == rowBytes) {
+        SetCaptureImage(image.GetBits(), size.cx, size.cy);
+        return;
+    }
+    // Rows with padding are packed first.
     std::vector<BYTE> capture;
     try {
         capture.resize(rowBytes * size_t(size.cy));
@@ -153,16 +158,7 @@ void CVistrelDoc::TakePastedCapture(const CISImageEx& image)
     for (int y = 0; y < size.cy; ++y)
         std::memcpy(capture.data() + rowBytes * size_t(y), image.GetBits() + size_t(image.RowBytes()) * size_t(y),
                     rowBytes);
-    OutputImage.clear();
-    OutputWidth = OutputHeight = 0;
-    CaptureImage.swap(capture);
-    ClearDrawing();
-    QuickNoteOn = 0;
-    CaptureWidth = size.cx;
-    CaptureHeight = size.cy;
-    GetCaptureSwitch().ProcessCaptureImage(*this);
-    GetCaptureSwitch().RefitActiveView(*this);
-    UpdateAllViews(nullptr);
+    SetCaptureImage(capture.data(), size.cx, size.cy);
 }
 
 void CVistrelDoc::CopyAllAsDib()

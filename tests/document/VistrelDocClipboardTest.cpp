@@ -36,23 +36,13 @@ class RecordingSwitch : public IDocumentCaptureSwitch {
 public:
     RecordingSwitch() { SetCaptureSwitch(this); }
     ~RecordingSwitch() override { SetCaptureSwitch(nullptr); }
-    void ToggleEditMode(CVistrelDoc& document) override
-    {
-        ++toggles;
-        IDocumentCaptureSwitch::ToggleEditMode(document);
-    }
-    void ProcessCaptureImage(CVistrelDoc& document) override
-    {
-        ++chains;
-        IDocumentCaptureSwitch::ProcessCaptureImage(document);
-    }
     void RefitActiveView(CVistrelDoc&) override { ++refits; }
     void PasteObjects(CVistrelDoc& document, HGLOBAL records) override
     {
         ++pastes;
         IDocumentCaptureSwitch::PasteObjects(document, records);
     }
-    int toggles = 0, chains = 0, refits = 0, pastes = 0;
+    int refits = 0, pastes = 0;
 };
 
 class ClipboardTest : public DocumentTest {
@@ -349,7 +339,8 @@ TEST_F(ClipboardTest, CaptureModePasteOfTextOnlyChangesNothingAndReleasesTheClip
     EXPECT_EQ(doc->CaptureImage, std::vector<BYTE>(12, 7));
     EXPECT_EQ(doc->Objects.size(), 1u);
     EXPECT_EQ(doc->EditMode, 0);
-    EXPECT_EQ(captureSwitch.toggles + captureSwitch.chains + captureSwitch.pastes, 0);
+    EXPECT_EQ(captureSwitch.pastes, 0);
+    EXPECT_TRUE(doc->OutputImage.empty()) << "no after-capture run";
 }
 
 TEST_F(ClipboardTest, CaptureModePasteOfARecordSwitchesToEditModeWithTheObjects)
@@ -364,7 +355,6 @@ TEST_F(ClipboardTest, CaptureModePasteOfARecordSwitchesToEditModeWithTheObjects)
 
     doc->PasteIntoCaptureMode(nullptr);
     EXPECT_EQ(doc->EditMode, 1);
-    EXPECT_EQ(captureSwitch.toggles, 1);
     EXPECT_EQ(captureSwitch.pastes, 1);
     ASSERT_EQ(doc->Objects.size(), 2u);
     EXPECT_EQ(doc->Objects[1]->FillColor, RGB(0, 0, 90));
@@ -386,8 +376,7 @@ TEST_F(ClipboardTest, CaptureModePasteOfABitmapMakesANewCapture)
     EXPECT_EQ(doc->CaptureHeight, 2);
     EXPECT_TRUE(doc->Objects.empty());
     EXPECT_EQ(doc->QuickNoteOn, 0);
-    EXPECT_EQ(captureSwitch.chains, 1);
-    EXPECT_EQ(doc->OutputImage, doc->CaptureImage);
+    EXPECT_EQ(doc->OutputImage, doc->CaptureImage) << "the after-capture chain ran";
     EXPECT_FALSE(clipboard.open);
 
     // A damaged DIB gives no picture and leaves the capture.
@@ -395,7 +384,7 @@ TEST_F(ClipboardTest, CaptureModePasteOfABitmapMakesANewCapture)
     clipboard.Offer(CF_DIB, header.data(), header.size());
     doc->PasteIntoCaptureMode(nullptr);
     EXPECT_EQ(doc->CaptureWidth, 3);
-    EXPECT_EQ(captureSwitch.chains, 1);
+    EXPECT_EQ(doc->OutputImage, doc->CaptureImage);
 }
 
 TEST_F(ClipboardTest, OutputImageGoesOnAsDibOrDeviceBitmap)
@@ -429,7 +418,6 @@ TEST_F(ClipboardTest, CopyAllAsDibOfACaptureLeavesTheDocumentInEditMode)
     doc->CanvasSize = CSize(8, 6);
     doc->CopyAllAsDib();
     EXPECT_EQ(doc->EditMode, 1);
-    EXPECT_EQ(captureSwitch.toggles, 1);
     ASSERT_EQ(clipboard.held.count(CF_DIBV5), 1u);
     EXPECT_EQ(clipboard.held[CF_DIBV5].substr(4, 8), LE32(8) + LE32(6));
 }
