@@ -153,6 +153,10 @@ TEST_F(PipelineTest, GammaAbove10IsStoredBackAs10AndWrittenAs1000)
     doc->DGamma = -3;
     doc->ProcessCaptureImage(nullptr);
     EXPECT_EQ(doc->DGamma, 0.0);
+
+    // Later documents of this run read the profile: it gets its values back.
+    doc->CapturePhotoFilter = 0, doc->Gamma = 0, doc->DGamma = 1.8;
+    doc->WriteCaptureSettings();
 }
 
 TEST_F(PipelineTest, RunningTwiceGivesTheSameOutput)
