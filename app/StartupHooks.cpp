@@ -14,6 +14,7 @@
 #include "platform/desktop/WindowMessages.h"
 #include "platform/desktop/WindowTree.h"
 #include "platform/framework/MessageBox.h"
+#include "view/VistrelView.h"
 
 #include <memory>
 
@@ -76,4 +77,5 @@ void InstallStartupHooks()
     torvane::CGraphRunEx::SetConfirmHook(&ConfirmExternalProgram);
     static CMainWindowShell shell;
     SetDocumentShell(&shell);
+    InstallViewCaptureSwitch();
 }

@@ -10,7 +10,8 @@
 // timers, destruction), VistrelViewSelection.cpp (current object, selection,
 // repaint areas, canvas-to-window conversions), VistrelViewScroll.cpp (scroll
 // sizes, frame-size status), VistrelViewPaint.cpp (painting),
-// VistrelViewCapturePage.cpp (output image, start page, history).
+// VistrelViewCapturePage.cpp (output image, start page, history),
+// VistrelViewPlacement.cpp (new objects and the document's capture link).
 
 #include "controls/RulerBar.h"
 #include "objects/Bezier.h"
@@ -130,6 +131,11 @@ public:
     void ClearSelectionNoRepaint();
     void SelectObjectById(int animationId);
     void SelectIfInDocument(CDrawObject* object);
+    // Shift-click: adds the object to the selection or takes it out.
+    void ToggleObjectSelected(CDrawObject* object);
+    // The number of members added.
+    int SelectGroupMembers(CGroup* group);
+    void SelectObjects(const std::vector<CDrawObject*>& objects);
     void SelectInRect(CRect band);
     void ResizeSelection(CRect target);
     void RotateSelection(int angle, std::optional<double> centreX = std::nullopt,
@@ -174,6 +180,24 @@ public:
     void UpdateSelectionPanes();
     void ShowSelectionProperties();
     void ShowObjectStatus();
+
+    // ---- new objects (VistrelViewPlacement.cpp) ----
+    void InsertRectangle(CRect rect);
+    void InsertRoundRect(CRect rect);
+    void InsertStar(CRect rect);
+    // An inner rectangle within 2 units of the outer one's width becomes
+    // the outer one shrunk by 1.
+    void InsertFrame(CRect outer, CRect inner);
+    void InsertTorus(CRect outer, CRect inner);
+    void InsertText(CPoint point);
+    // An empty path asks for the file; centre places it in the middle of the window.
+    void InsertImageFile(CPoint point, const CString& path, BOOL centre);
+    void InsertAnimatedImageFile(const CString& path);
+    // A capture taken in edit mode (R, G, B rows top-down), centred on the
+    // canvas and put on the clipboard; false when no object was made.
+    bool InsertCaptureObject(const BYTE* rgb, int width, int height);
+    // Scroll sizes and zoom follow the document's size.
+    void FollowDocumentSize();
 
     // ---- scroll sizes and frame status (VistrelViewScroll.cpp) ----
     void UpdateScrollSizes();
@@ -357,8 +381,18 @@ private:
 
     void ReadSettings();
     void FreeStrokePoints();
+    // New objects: shape defaults, then keep (undo, current, repaint) or drop.
+    void ApplyShapeDefaults(CDrawObject* object) const;
+    void CommitNewObject(CDrawObject* object);
+    void DiscardNewObject(CDrawObject* object);
+    // The client area's centre in canvas units.
+    CPoint ClientCentreOnCanvas();
 };
 
 // Shades r through a one-pixel checker: grey (darker when dark), then tinted
 // with the system highlight colour; the mat around the canvas uses it.
 void DrawHatchedRect(CDC* dc, const CRect& r, BOOL dark);
+
+// Makes the document's capture and clipboard code reach its canvas views
+// (document/CaptureSwitch.h); the program installs it at start.
+void InstallViewCaptureSwitch();

@@ -122,7 +122,86 @@ void CVistrelView::SelectObjectById(int animationId)
 
 void CVistrelView::SelectIfInDocument(CDrawObject* object)
 {
+    if (IsInDocument(object))
+        selectedFromPane = 1;
     SetCurrentObject(IsInDocument(object) ? object : nullptr);
+}
+
+void CVistrelView::ToggleObjectSelected(CDrawObject* object)
+{
+    if (!object)
+        return;
+    auto unionOfSelection = [this] {
+        CRect covered(0, 0, 0, 0);
+        for (CDrawObject* selected : selectedObjects)
+            covered |= CoveredArea(*selected);
+        covered.InflateRect(kSelectionGrowth, kSelectionGrowth);
+        return covered;
+    };
+    CString text;
+    const auto found = std::find(selectedObjects.begin(), selectedObjects.end(), object);
+    if (found != selectedObjects.end()) {
+        const CRect covered = unionOfSelection();
+        selectedObjects.erase(found);
+        InvalidateCanvasRect(covered);
+        if (selectedObjects.size() >= 2) {
+            text.Format(u" %d objects selected", GetSelectedCount());
+            ShowStatus(0, text);
+            return;
+        }
+        // One object left is the current object, with its handles.
+        CDrawObject* remaining = selectedObjects.empty() ? nullptr : selectedObjects.front();
+        ClearSelection();
+        SetCurrentObject(remaining);
+        ShowObjectStatus();
+        return;
+    }
+    selectedObjects.push_back(object);
+    currentObject = nullptr;
+    InvalidateCanvasRect(unionOfSelection());
+    text.Format(u"%d objects selected", GetSelectedCount());
+    ShowStatus(0, text);
+}
+
+int CVistrelView::SelectGroupMembers(CGroup* group)
+{
+    if (currentObject)
+        currentBounds = currentObject->GetRedrawRect();
+    if (!group)
+        return 0;
+    currentObject = nullptr;
+    const bool hadSelection = !selectedObjects.empty();
+    CVistrelDoc* doc = GetDocument();
+    int added = 0;
+    for (int i = 0; doc && i < group->Members.GetSize(); ++i) {
+        CDrawObject* member = doc->FindObject(group->Members[i]);
+        if (!member)
+            continue;
+        if (!member->Lock) {
+            // Ungrouped since: the group lets it go.
+            group->Members[i] = CString();
+            continue;
+        }
+        if (!IsSelected(member)) {
+            selectedObjects.push_back(member);
+            ++added;
+        }
+    }
+    CString text;
+    if (hadSelection)
+        text.Format(u"%d objects selected", GetSelectedCount());
+    else
+        text.Format(u"Group of %d objects", added);
+    ShowStatus(0, text);
+    return added;
+}
+
+void CVistrelView::SelectObjects(const std::vector<CDrawObject*>& objects)
+{
+    ClearSelection();
+    for (CDrawObject* object : objects)
+        if (object && !IsSelected(object))
+            ToggleObjectSelected(object);
 }
 
 bool CVistrelView::IsInDocument(const CDrawObject* object) const

@@ -1,0 +1,314 @@
+// CVistrelView: placing new objects. Every one is asked of the document,
+// shaped by a maker of the drawing object, given the view's defaults, and
+// then kept (undo snapshot, current object, repaint) or taken out again, so
+// no empty object is ever left in the drawing. Also the view's side of the
+// document's capture link: the active view, refits and edit-mode captures.
+
+#include "view/VistrelView.h"
+
+#include "document/CaptureSwitch.h"
+#include "document/DocumentClipboard.h"
+#include "document/VistrelDoc.h"
+#include "platform/gdi/DC.h"
+#include "platform/imaging/KitOperations.h"
+#include "platform/windowing/FrameWnd.h"
+#include "platform/windowing/PaintDC.h"
+#include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowApi.h"
+#include "view/PlacementServices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+IPlacementServices* g_services = nullptr;
+
+// The document's canvas view that the main window shows, else its first one.
+CVistrelView* ActiveCanvasView(CVistrelDoc& document)
+{
+    CVistrelView* first = nullptr;
+    CView* active = nullptr;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        if (CFrameWnd* child = frame->GetActiveFrame()) active = child->GetActiveView();
+    POSITION position = document.GetFirstViewPosition();
+    while (position) {
+        auto* view = dynamic_cast<CVistrelView*>(document.GetNextView(position));
+        if (!view) continue;
+        if (view == active) return view;
+        if (!first) first = view;
+    }
+    return first;
+}
+
+// The document's link to its canvas views.
+class CViewCaptureSwitch : public IDocumentCaptureSwitch {
+public:
+    void RefitActiveView(CVistrelDoc& document) override
+    {
+        if (CVistrelView* view = ActiveCanvasView(document)) view->FollowDocumentSize();
+    }
+    CView* ActiveView(CVistrelDoc& document) override { return ActiveCanvasView(document); }
+    bool InsertCaptureObject(CVistrelDoc& document, const BYTE* rgb, int width, int height) override
+    {
+        CVistrelView* view = ActiveCanvasView(document);
+        return view && view->InsertCaptureObject(rgb, width, height);
+    }
+};
+
+// The last four characters, lower-case: what decides how a file is placed.
+CString Extension(const CString& path)
+{
+    CString tail = path.GetLength() >= 4 ? path.Right(4) : path;
+    tail.MakeLower();
+    return tail;
+}
+
+} // namespace
+
+IPlacementServices& GetPlacementServices()
+{
+    static IPlacementServices nothing;
+    return g_services ? *g_services : nothing;
+}
+
+void SetPlacementServices(IPlacementServices* services) { g_services = services; }
+
+void InstallViewCaptureSwitch()
+{
+    static CViewCaptureSwitch link;
+    SetCaptureSwitch(&link);
+}
+
+// ---- commit and roll-back ----------------------------------------------------------
+
+void CVistrelView::ApplyShapeDefaults(CDrawObject* object) const
+{
+    if (object->IsBitmap()) return;
+    object->OpenLineSize = newShapeWidth;
+    object->FillColor = newShapeColor;
+}
+
+void CVistrelView::CommitNewObject(CDrawObject* object)
+{
+    CVistrelDoc* doc = GetDocument();
+    doc->SaveUndoState(doc->AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);
+    SetCurrentObject(object);
+    InvalidateObject(object);
+    doc->UpdateOtherViews(this, object, {});
+}
+
+void CVistrelView::DiscardNewObject(CDrawObject* object)
+{
+    if (CVistrelDoc* doc = GetDocument()) doc->RemoveObject(object);
+}
+
+CPoint CVistrelView::ClientCentreOnCanvas()
+{
+    CRect client(0, 0, 0, 0);
+    if (m_hWnd) GetClientRect(&client);
+    CPoint centre = client.CenterPoint();
+    if (!m_hWnd) return centre;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&centre);
+    return centre;
+}
+
+// ---- shapes ------------------------------------------------------------------------
+
+void CVistrelView::InsertRectangle(CRect rect)
+{
+    CDrawObject* object = GetDocument()->AddNewObject();
+    ApplyShapeDefaults(object);
+    object->MakeRectangle(rect);
+    CommitNewObject(object);
+}
+
+void CVistrelView::InsertRoundRect(CRect rect)
+{
+    CDrawObject* object = GetDocument()->AddNewObject();
+    ApplyShapeDefaults(object);
+    object->MakeRoundRect(rect, roundRectRadius);
+    CommitNewObject(object);
+}
+
+void CVistrelView::InsertStar(CRect rect)
+{
+    starParam1 = starParam2 = 4;
+    CDrawObject* object = GetDocument()->AddNewObject();
+    ApplyShapeDefaults(object);
+    object->MakeStar(rect, starParam1, starParam2);
+    CommitNewObject(object);
+}
+
+namespace {
+// A ring thinner than a unit on each side could not be drawn: one unit stays.
+CRect UsableInner(const CRect& outer, const CRect& inner)
+{
+    if (std::abs(outer.Width() - inner.Width()) >= 2) return inner;
+    CRect shrunk = outer;
+    shrunk.DeflateRect(1, 1);
+    return shrunk;
+}
+} // namespace
+
+void CVistrelView::InsertFrame(CRect outer, CRect inner)
+{
+    CDrawObject* object = GetDocument()->AddNewObject();
+    ApplyShapeDefaults(object);
+    object->MakeFrame(outer, UsableInner(outer, inner));
+    CommitNewObject(object);
+}
+
+void CVistrelView::InsertTorus(CRect outer, CRect inner)
+{
+    CDrawObject* object = GetDocument()->AddNewObject();
+    ApplyShapeDefaults(object);
+    object->MakeTorus(outer, UsableInner(outer, inner));
+    CommitNewObject(object);
+}
+
+// ---- texts and files ---------------------------------------------------------------
+
+void CVistrelView::InsertText(CPoint point)
+{
+    CDrawObject* object = GetDocument()->InsertNewObject();
+    object->Font = textFont;
+    object->TextBold = textSettings.value1;
+    object->TextItalic = textSettings.value2;
+    object->TextSize = textSettings.size;
+    object->TextAlign = textSettings.value3;
+    if (!object->IsBitmap()) {
+        object->OpenLineSize = newShapeWidth;
+        object->FillColor = newTextColor;
+    }
+    if (!object->MakeText(point, CString(), 1)) {
+        DiscardNewObject(object);
+        return;
+    }
+    // The next text starts from this one's choices.
+    textFont = object->Font;
+    textSettings.value1 = object->TextBold;
+    textSettings.value2 = object->TextItalic;
+    textSettings.size = object->TextSize;
+    textSettings.value3 = object->TextAlign;
+    CommitNewObject(object);
+}
+
+void CVistrelView::InsertImageFile(CPoint point, const CString& path, BOOL centre)
+{
+    CVistrelDoc* doc = GetDocument();
+    IPlacementServices& services = GetPlacementServices();
+    CDrawObject* object = doc->InsertNewObject();
+    const CString loaded = services.LoadImageFile(*object, path);
+    if (loaded.IsEmpty()) {
+        DiscardNewObject(object);
+        return;
+    }
+    const CString extension = Extension(loaded);
+    if (extension == u".gif" || extension == u".fbf" || extension == u".svg" || extension == u".ttf") {
+        DiscardNewObject(object);
+        if (extension == u".gif")
+            InsertAnimatedImageFile(loaded);
+        else if (extension == u".fbf")
+            services.PlaceFrameFile(*this, loaded);
+        else if (extension == u".svg")
+            services.ImportSvg(*this, loaded);
+        else {
+            services.OpenCharacterMap(*this, loaded);
+            doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+            SetCurrentObject(nullptr);
+        }
+        return;
+    }
+    if (extension == u".wmf") {
+        const int answer = services.ImportMetafile(*this, loaded);
+        if (answer != 0) {
+            DiscardNewObject(object);
+            return;
+        }
+        object->ConvertToBitmapObject(point);
+        CommitNewObject(object);
+        return;
+    }
+
+    object->OriginalFile = loaded;
+    CRect client(0, 0, 0, 0);
+    if (m_hWnd) GetClientRect(&client);
+    const int w75 = int(std::trunc(0.75 * client.Width()));
+    const int h75 = int(std::trunc(0.75 * client.Height()));
+    const bool keepsSize =
+        object->BitmapWidth <= w75 && (object->BitmapHeight <= h75 || object->BitmapWidth < 1);
+    if (keepsSize)
+        object->ConvertToBitmapObject(point);
+    else
+        object->FitBoxToBitmap(point, w75, h75);
+    if (centre) {
+        const CRect outer = object->GetOuterRect();
+        const CPoint middle = ClientCentreOnCanvas();
+        object->MoveTo(middle.x - outer.Width() / 2, middle.y - outer.Height() / 2);
+    }
+    CommitNewObject(object);
+}
+
+void CVistrelView::InsertAnimatedImageFile(const CString& path)
+{
+    IPlacementServices& services = GetPlacementServices();
+    const CString frames = services.ImportGifAsFrames(path);
+    if (!frames.IsEmpty()) {
+        services.PlaceFrameFile(*this, frames);
+        return;
+    }
+    CDrawObject* object = GetDocument()->InsertNewObject();
+    const CString loaded = services.LoadImageFile(*object, path);
+    if (loaded.IsEmpty()) {
+        DiscardNewObject(object);
+        return;
+    }
+    object->OriginalFile = loaded;
+    object->ConvertToBitmapObject(CPoint(0, 0));
+    const CRect outer = object->GetOuterRect();
+    const CPoint middle = ClientCentreOnCanvas();
+    object->MoveTo(middle.x - outer.Width() / 2, middle.y - outer.Height() / 2);
+    CommitNewObject(object);
+}
+
+bool CVistrelView::InsertCaptureObject(const BYTE* rgb, int width, int height)
+{
+    CVistrelDoc* doc = GetDocument();
+    CDrawObject* object = doc->InsertNewObject();
+    bool made = false;
+    if (object->SetFromRGBPixels(rgb, width, height)) {
+        const CSize canvas = doc->GetCanvasSize();
+        object->MoveTo(canvas.cx / 2 - width / 2, canvas.cy / 2 - height / 2);
+        if (HGLOBAL dib = _is6_RGBToDIB(rgb, UINT(width), UINT(height), UINT(width) * 3, 0)) {
+            IDocumentClipboard& clipboard = GetDocumentClipboard();
+            if (clipboard.Open(m_hWnd)) {
+                clipboard.Empty();
+                if (!clipboard.Set(CF_DIB, dib)) GlobalFree(dib);
+                clipboard.Close();
+            } else {
+                GlobalFree(dib);
+            }
+        }
+        CommitNewObject(object);
+        made = true;
+    } else {
+        DiscardNewObject(object);
+    }
+    if (minimizeForCapture)
+        if (CWnd* main = AfxGetMainWnd()) main->ShowWindow(SW_RESTORE);
+    return made;
+}
+
+void CVistrelView::FollowDocumentSize()
+{
+    UpdateScrollSizes();
+    if (!m_hWnd) return;
+    RecalcScrollBars();
+    rebuildBackBuffer = 1;
+    backBuffer.reset();
+    ApplyZoomAround(nullptr);
+    Invalidate(TRUE);
+}
