@@ -31,6 +31,40 @@ VsPixelBuffer NewBuffer(size_t bytes, bool zeroed = false)
 // products stay in range; the byte limit refuses what is still too large.
 int ClampDimension(long long value) { return int(std::clamp<long long>(value, 1, INT_MAX / 4)); }
 
+// A plane of width x height whose outermost `border` pixels are 255 and the
+// rest 0, blurred by GaussianBlur2 (which counts the outside as 255). Every
+// row of such a plane is one of two rows and the blur reaches only a few
+// pixels, so a blurred value depends only on how far the pixel lies from
+// each edge, up to that reach: a large plane is filled from a small one
+// blurred alike, with the same bytes as blurring it whole.
+VsPixelBuffer BlurredFramePlane(int width, int height, int border, double sigma)
+{
+    const int reach = border + int((sigma + 1.5) * 2) + 2;
+    const int side = 2 * reach + 1;
+    auto frame = [border](BYTE* plane, int w, int h) {
+        std::memset(plane, 255, size_t(w) * size_t(h));
+        for (int y = border; y < h - border; ++y) std::memset(plane + size_t(y) * w + border, 0, size_t(w - 2 * border));
+    };
+    VsPixelBuffer plane = NewBuffer(size_t(width) * size_t(height));
+    if (width <= side || height <= side) {
+        frame(plane.Data(), width, height);
+        GaussianBlur2().Apply(plane.Data(), width, height, sigma);
+        return plane;
+    }
+    VsPixelBuffer small = NewBuffer(size_t(side) * side);
+    frame(small.Data(), side, side);
+    GaussianBlur2().Apply(small.Data(), side, side, sigma);
+    auto proxy = [reach, side](int p, int length) { return p < reach ? p : p >= length - reach ? side - (length - p) : reach; };
+    for (int y = 0; y < height; ++y) {
+        const BYTE* from = small.Data() + size_t(proxy(y, height)) * side;
+        BYTE* to = plane.Data() + size_t(y) * width;
+        std::memcpy(to, from, size_t(reach));
+        std::memset(to + reach, from[reach], size_t(width - 2 * reach));
+        std::memcpy(to + width - reach, from + side - reach, size_t(reach));
+    }
+    return plane;
+}
+
 } // namespace
 
 CRect FindTightCrop(const BYTE* rgb, int width, int height)
@@ -133,7 +167,6 @@ void SharpenRGB(BYTE* rgb, int width, int height, int value)
     const size_t stride = size_t(width) * 3;
     const size_t bytes = stride * size_t(height);
     VsPixelBuffer sharpened = NewBuffer(bytes);
-    VsCopyPixels(sharpened.Data(), rgb, bytes);
     _is6_SharpenImage(rgb, UINT(width), UINT(height), 3, UINT(stride), sharpened.Data(), UINT(stride), 3,
                       value * 0.5 / 100, 7);
     VsCopyPixels(rgb, sharpened.Data(), bytes);
@@ -141,8 +174,12 @@ void SharpenRGB(BYTE* rgb, int width, int height, int value)
 
 void EnhanceDetailRGB(BYTE* rgb, int width, int height, int value)
 {
+    // Only the finest detail level changes. The pyramid is exactly
+    // reversible, so the levels below it collapse back to exactly the
+    // blurred level 1 however many there are: two levels give the same
+    // bytes as eight for a fraction of the work.
     CLaplacePyramid pyramid;
-    pyramid.BuildFromRGB(rgb, width, height, 8, 0);
+    pyramid.BuildFromRGB(rgb, width, height, 2, 0);
     int16_t* detail = pyramid.GetLevelData(0);
     if (!detail) return;
     const double factor = 1 + value / 80.0;
@@ -193,11 +230,9 @@ void FeatherRGB(BYTE* rgb, int width, int height, COLORREF canvas)
 
 void ButtonizeRGB(BYTE* rgb, int width, int height)
 {
-    const size_t bytes = size_t(width) * size_t(height);
-    VsPixelBuffer heightMap = NewBuffer(bytes, true);
     // The blur counts the outside as high ground: the flat map gains a soft
     // rim along the edges, which the light turns into the button's bevel.
-    GaussianBlur2().Apply(heightMap.Data(), width, height, 1.6);
+    VsPixelBuffer heightMap = BlurredFramePlane(width, height, 0, 1.6);
     ApplyBumpLighting(rgb, heightMap.Data(), width, height, 45.0, 30.0, 255, 75, FALSE);
 }
 
@@ -217,11 +252,8 @@ void DrawBorderRGB(BYTE* rgb, int width, int height)
 void AddDropShadowRGB(const BYTE* rgb, int width, int height, COLORREF canvas, BYTE* target)
 {
     const int W = width + 20, H = height + 20;
-    VsPixelBuffer mask = NewBuffer(size_t(W) * size_t(H));
-    BYTE* m = mask.Data();
-    std::memset(m, 255, size_t(W) * size_t(H));
-    for (int y = 0; y < height; ++y) std::memset(m + size_t(y + 10) * W + 10, 0, size_t(width));
-    GaussianBlur2().Apply(m, W, H, 3.2);
+    VsPixelBuffer mask = BlurredFramePlane(W, H, 10, 3.2);
+    const BYTE* m = mask.Data();
     const int k[3] = {GetRValue(canvas), GetGValue(canvas), GetBValue(canvas)};
     const size_t count = size_t(W) * size_t(H);
     for (size_t i = 0; i < count; ++i) {

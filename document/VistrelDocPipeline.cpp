@@ -58,11 +58,12 @@ void CVistrelDoc::ProcessCaptureImage(CView* view)
         if (CaptureTightCrop) {
             const CRect keep = FindTightCrop(working, w, h);
             if (keep != CRect(0, 0, w, h)) {
-                cropped.resize(PictureBytes(keep.Width(), keep.Height()));
+                cropped.reserve(PictureBytes(keep.Width(), keep.Height()));
                 const size_t rowBytes = size_t(keep.Width()) * 3;
-                for (int y = 0; y < keep.Height(); ++y)
-                    std::memcpy(cropped.data() + rowBytes * size_t(y),
-                                working + (size_t(keep.top + y) * size_t(w) + size_t(keep.left)) * 3, rowBytes);
+                for (int y = 0; y < keep.Height(); ++y) {
+                    const BYTE* row = working + (size_t(keep.top + y) * size_t(w) + size_t(keep.left)) * 3;
+                    cropped.insert(cropped.end(), row, row + rowBytes);
+                }
                 working = cropped.data();
                 w = keep.Width();
                 h = keep.Height();

@@ -51,7 +51,8 @@ void CVistrelDoc::AddQuickNote(CView* view)
     std::vector<BYTE> noted;
     try {
         if (bytes > kMaxCapturePictureBytes) throw std::bad_alloc();
-        noted.resize(static_cast<size_t>(bytes));
+        // White needs one fill; another canvas colour is filled below.
+        noted.assign(static_cast<size_t>(bytes), 0xFF);
     } catch (const std::bad_alloc&) {
         memory.SelectObject(oldFont);
         OutputImage.clear();
@@ -74,9 +75,7 @@ void CVistrelDoc::AddQuickNote(CView* view)
 
     const size_t stride = size_t(width) * 3;
     const size_t keptBytes = stride * size_t(OutputHeightBeforeNote);
-    if (CanvasColor == 0xFFFFFF) {
-        std::memset(noted.data() + keptBytes, 0xFF, noted.size() - keptBytes);
-    } else {
+    if (CanvasColor != 0xFFFFFF) {
         const BYTE fill[3] = {GetRValue(CanvasColor), GetGValue(CanvasColor), GetBValue(CanvasColor)};
         for (size_t i = keptBytes; i < noted.size(); i += 3) std::memcpy(noted.data() + i, fill, 3);
     }

@@ -2,6 +2,11 @@
 
 #include "document/BumpLighting.h"
 #include "document/CaptureSteps.h"
+#include "effects/GaussianBlur2.h"
+#include "raster/LaplacePyramid.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +233,46 @@ TEST(Buttonize, GivesTheEdgesABevelAndLeavesTheMiddle)
     EXPECT_GT(changed, 0);
 }
 
+// The steps blur large planes through a small one; the bytes must be those
+// of blurring the whole plane.
+TEST(Buttonize, MatchesLightingByTheWholeBlurredMap)
+{
+    for (const CSize size : {CSize(40, 30), CSize(17, 17), CSize(18, 90), CSize(120, 19), CSize(3, 2), CSize(1, 1)}) {
+        Picture p(size.cx, size.cy);
+        for (size_t i = 0; i < p.rgb.size(); ++i) p.rgb[i] = BYTE(i * 13);
+        Picture expected = p;
+        std::vector<BYTE> map(size_t(size.cx) * size.cy, 0);
+        GaussianBlur2().Apply(map.data(), size.cx, size.cy, 1.6);
+        ApplyBumpLighting(expected.rgb.data(), map.data(), size.cx, size.cy, 45, 30, 255, 75, FALSE);
+        ButtonizeRGB(p.rgb.data(), size.cx, size.cy);
+        EXPECT_EQ(p.rgb, expected.rgb) << size.cx << " x " << size.cy;
+    }
+}
+
+TEST(DropShadow, MatchesTheWholeBlurredMask)
+{
+    for (const CSize size : {CSize(100, 50), CSize(1, 1), CSize(30, 200), CSize(7, 9)}) {
+        const int W = size.cx + 20, H = size.cy + 20;
+        std::vector<BYTE> mask(size_t(W) * H, 255);
+        for (int y = 10; y < 10 + size.cy; ++y)
+            for (int x = 10; x < 10 + size.cx; ++x) mask[size_t(y) * W + x] = 0;
+        GaussianBlur2().Apply(mask.data(), W, H, 3.2);
+        Picture p(size.cx, size.cy, 5, 6, 7);
+        std::vector<BYTE> target(size_t(W) * H * 3);
+        AddDropShadowRGB(p.rgb.data(), size.cx, size.cy, RGB(250, 240, 230), target.data());
+        const int k[3] = {250, 240, 230};
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool inside = x >= 7 && y >= 7 && x < 7 + size.cx && y < 7 + size.cy;
+                for (int c = 0; c < 3; ++c) {
+                    const int v = k[c] + mask[size_t(y) * W + x] - 255;
+                    const int want = inside ? 5 + c : v < 1 ? 0 : v;
+                    ASSERT_EQ(target[(size_t(y) * W + x) * 3 + c], want) << x << ", " << y << " of " << W << " x " << H;
+                }
+            }
+    }
+}
+
 TEST(Resample, BoxAndBilinearKeepAUniformColour)
 {
     for (bool box : {false, true}) {
@@ -250,6 +295,22 @@ TEST(Sharpen, LeavesAUniformPictureAndRaisesAnEdge)
     EXPECT_EQ(p.At(1, 4)[0], 100);
     EXPECT_LT(p.At(3, 4)[0], 100);
     EXPECT_GT(p.At(4, 4)[0], 200);
+}
+
+TEST(Detail, GivesTheBytesOfAnEightLevelPyramid)
+{
+    Picture p(77, 53);
+    for (size_t i = 0; i < p.rgb.size(); ++i) p.rgb[i] = BYTE((i * 37) ^ (i / 97));
+    std::vector<BYTE> expected = p.rgb;
+    CLaplacePyramid pyramid;
+    pyramid.BuildFromRGB(expected.data(), 77, 53, 8, 0);
+    int16_t* detail = pyramid.GetLevelData(0);
+    for (size_t i = 0; i < size_t(77) * 53 * 3; ++i)
+        detail[i] = int16_t(std::clamp<double>(std::trunc(detail[i] * (1 + 60 / 80.0)), INT16_MIN, INT16_MAX));
+    pyramid.Collapse();
+    pyramid.ToRGB(expected.data(), 77, 53);
+    EnhanceDetailRGB(p.rgb.data(), 77, 53, 60);
+    EXPECT_EQ(p.rgb, expected);
 }
 
 TEST(Detail, AmplifiesTheFinestDetailOnly)
