@@ -10,6 +10,7 @@ set(TORVANE_FROM_PROGRAM
   controls/InplaceEdit.cpp
   controls/BlackXYSliderInline.cpp
   controls/MemDC2.cpp
+  controls/CurveSpline.cpp
 )
 
 file(GLOB torvane_sources CONFIGURE_DEPENDS

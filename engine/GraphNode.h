@@ -111,6 +111,9 @@ public:
     void DrawDottedFrame(CDC* dc, int ox, int oy, COLORREF colour, float z);
     void DrawMonitorPanel(CDC* dc, int ox, int oy, COLORREF colour, float z);
     void DrawTag(CDC* dc, const CString& text, int ox, int oy, COLORREF fill, COLORREF textColour, float z);
+    // The tag of DrawTag for a box given in pixels: centred on its middle,
+    // from 10 z above its bottom edge to 6 z below it.
+    static void DrawTagAt(CDC* dc, const CString& text, const RECT& box, COLORREF fill, COLORREF textColour, float z);
     void DrawErrorTag(CDC* dc, const CString& text, int ox, int oy, float z);
     void DrawCenteredText(CDC* dc, const CString& text, int ox, int oy, COLORREF colour, float z);
     RECT GetScreenRect(int ox, int oy, float z) const;

@@ -378,9 +378,13 @@ void CGraphNode::DrawMonitorPanel(CDC* dc, int ox, int oy, COLORREF colour, floa
 
 void CGraphNode::DrawTag(CDC* dc, const CString& text, int ox, int oy, COLORREF fill, COLORREF textColour, float z)
 {
+    DrawTagAt(dc, text, GetScreenRect(ox, oy, z), fill, textColour, z);
+}
+
+void CGraphNode::DrawTagAt(CDC* dc, const CString& text, const RECT& box, COLORREF fill, COLORREF textColour, float z)
+{
     if (!dc)
         return;
-    const RECT box = GetScreenRect(ox, oy, z);
     WorkspacePainter paint(dc);
     paint.Font(ZoomPx(-11, z), paint::kNormal);
     const int half = static_cast<int>(paint.MeasureWidth(text) / 2 + 5 * z);

@@ -1,5 +1,7 @@
 #include "engine/nodes/ControlMaths.h"
 
+#include "engine/HistoWnd2.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +128,26 @@ CString BypassGroupTag(int group)
 COLORREF BypassGroupColour(int group, COLORREF noGroup)
 {
     return InGroupRange(group) ? kBypassGroups[group - 1].colour : noGroup;
+}
+
+COLORREF AddToChannels(COLORREF colour, int amount)
+{
+    auto up = [amount](int c) { return std::min(255, c + amount); };
+    return RGB(up(GetRValue(colour)), up(GetGValue(colour)), up(GetBValue(colour)));
+}
+
+COLORREF HlsColour(float hue, float lightness, float saturation)
+{
+    auto channel = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 255.0f)); };
+    if (saturation == 0) {
+        const int grey = channel(lightness * 255 / 360);
+        return RGB(grey, grey, grey);
+    }
+    const float m2 = lightness <= 180 ? (lightness * (360 + saturation) + 180) / 360
+                                      : lightness + saturation - (lightness * saturation + 180) / 360;
+    const float m1 = 2 * lightness - m2;
+    auto at = [&](float h) { return channel((CHistoWnd2::HueValue(m1, m2, h) * 255 + 180) / 360); };
+    return RGB(at(hue + 120), at(hue), at(hue - 120));
 }
 
 } // namespace torvane

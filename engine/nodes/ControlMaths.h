@@ -43,4 +43,11 @@ COLORREF GroupLinkColour(int group, COLORREF noGroup);
 CString BypassGroupTag(int group);
 COLORREF BypassGroupColour(int group, COLORREF noGroup);
 
+// Each channel raised by amount, held at 255.
+COLORREF AddToChannels(COLORREF colour, int amount);
+// The slider's HLS colour: hue, lightness and saturation all on 0..360, in
+// single precision; channels truncated and held in 0..255 (the marker asks
+// for lightness and saturation past the scale).
+COLORREF HlsColour(float hue, float lightness, float saturation);
+
 } // namespace torvane

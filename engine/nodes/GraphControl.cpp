@@ -26,6 +26,11 @@ CString CGraphControl::GetBoundItem() const
     return n >= 0 ? GetParamListItem(0, n) : CString();
 }
 
+int CGraphControl::GetGroupLink() const
+{
+    return m_syncParam >= 0 ? ListIndex(*this, m_syncParam) : 0;
+}
+
 void CGraphControl::GetValueRange(double* min, double* max, bool* integerStep) const
 {
     *min = 0;

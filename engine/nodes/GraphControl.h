@@ -18,6 +18,8 @@ public:
 
     // The item parameter 0 selects: the bound parameter's name.
     CString GetBoundItem() const;
+    // The integer part of the group-link parameter; 0 without one.
+    int GetGroupLink() const;
     // The value parameter's range (0..100 without one) and whether it steps in whole numbers.
     void GetValueRange(double* min, double* max, bool* integerStep) const;
 

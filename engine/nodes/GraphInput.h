@@ -45,6 +45,10 @@ public:
     int OnButton(int index, int value) override;
     int OnParamChanged(int index) override;
     // Prepares the output; 1 when a valid one exists afterwards.
+    // The standard box; above zoom 1 the picture in it; the file's name as a tag.
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
+    // The file name of the File parameter without its folder and extension.
+    CString GetFileTitle() const;
     int SetViewContext(int fullWidth, int fullHeight, int imageWidth, int imageHeight, double left, double top,
                        double right, double bottom, double scale) override;
 

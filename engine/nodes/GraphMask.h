@@ -62,7 +62,8 @@ public:
     // owns from here on (destroyed with the node), and the image the editor
     // paints over, which stays the host's.
     void SetMaskEditor(CWnd* editor);
-    void SetEditorBackground(CQuickBitmap* background) { m_background = background; }
+    // The picture the editor paints over; an open CMaskEditor gets it at once.
+    void SetEditorBackground(CQuickBitmap* background);
 
     int m_sourceId = kMainImageSource;
     int m_shownSourceId = kMainImageSource;
@@ -79,6 +80,8 @@ private:
     void DecodeMask();
     void RebuildScaledMask(int width, int height);
     void ShowSource();
+    // Hands the background to an open CMaskEditor.
+    void ShowBackground();
 
     CQuickBitmap8 m_mask;
     CQuickBitmap8 m_scaledMask;

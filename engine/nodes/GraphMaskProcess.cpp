@@ -5,6 +5,7 @@
 #include "engine/GraphMaster.h"
 #include "engine/GraphParamKinds.h"
 #include "engine/TorvaneApi.h"
+#include "engine/imaging/MaskEditor.h"
 #include "engine/nodes/NodePixels.h"
 #include "platform/imaging/ImagingKit.h"
 #include "platform/windowing/WaitCursor.h"
@@ -122,12 +123,6 @@ int CGraphMask::Process(const CQuickBitmap* in)
     return 1;
 }
 
-int CGraphMask::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_showCaption = m_mask.IsValid() ? 0 : 1;
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-}
-
 void CGraphMask::BuildSourceList()
 {
     m_sources.clear();
@@ -179,6 +174,19 @@ void CGraphMask::ShowSource()
         }
     }
     m_shownSourceId = m_sourceId;
+    ShowBackground();
+}
+
+void CGraphMask::SetEditorBackground(CQuickBitmap* background)
+{
+    m_background = background;
+    ShowBackground();
+}
+
+void CGraphMask::ShowBackground()
+{
+    if (auto* editor = dynamic_cast<CMaskEditor*>(m_maskEditor); editor && m_background)
+        editor->SetImage(m_background);
 }
 
 int CGraphMask::OnParamChanged(int index)

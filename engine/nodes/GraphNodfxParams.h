@@ -26,6 +26,8 @@ public:
     int Process(const CQuickBitmap* in) override { return CopyInput(in); }
     // The editor opens the node for editing.
     int OnDoubleClick(CPoint, UINT) override { return 1; }
+    // Its icon above a band that reads "PARAMS".
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
 };
 
 } // namespace torvane

@@ -298,14 +298,6 @@ int CGraphRecall::Process(const CQuickBitmap* in)
     return 1;
 }
 
-int CGraphRecall::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_name = u"Recall";
-    const int result = CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-    m_name = u"Recall Parameters";
-    return result;
-}
-
 int CGraphRecall::OnLButtonDown(CPoint point, UINT)
 {
     m_lastPoint = CPoint(point.x - m_x, point.y - m_y);

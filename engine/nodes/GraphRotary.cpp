@@ -47,14 +47,6 @@ CGraphRotaryLog::CGraphRotaryLog()
     AddParameter(kHelp, 0, 0, 4, kParamInfoText, 0);
 }
 
-int CGraphRotary::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    // The caption follows the user's text; the face itself belongs to the
-    // workspace drawing.
-    m_name = GetParamText(kCaptionParam);
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-}
-
 int CGraphRotary::OnLButtonDown(CPoint point, UINT)
 {
     m_lastPoint = point;

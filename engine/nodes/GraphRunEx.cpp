@@ -304,19 +304,4 @@ CString CGraphRunEx::GetCaption() const
     return program.IsEmpty() ? CString(u"External App") : program;
 }
 
-int CGraphRunEx::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_name = GetCaption();
-
-    const bool temporary = IsTempFile(GetParamText(kImageParam));
-    GetParams().SetText(kSaveButton, temporary ? u"Save Temporary File As...*" : u"Save Copy As...");
-    GetParams().SetExtra(kImageParam, temporary ? 1 : 0);
-    m_height = 20;
-    const int result = CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-    if (m_output.IsValid())
-        m_height = 65;
-    m_name = u"Run External App";
-    return result;
-}
-
 } // namespace torvane

@@ -36,12 +36,6 @@ void CGraphSlider::ResetParams()
     SetParamValue(kValueParam, 0);
 }
 
-int CGraphSlider::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_name = GetCaption();
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-}
-
 void CGraphSlider::TakePointer(CPoint point)
 {
     SetValue(SliderFraction(point.x, m_x, m_width));

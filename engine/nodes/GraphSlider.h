@@ -27,7 +27,12 @@ public:
     // The custom caption, else the bound parameter's tag.
     CString GetCaption() const;
 
+    // The hue spectrum, width × height, unless one exists or a side is below 1.
+    void MakeSpectrum(int width, int height);
+
     CQuickBitmap m_spectrum;
+    // How many times the spectrum was made.
+    int m_spectrumBuilds = 0;
 
 private:
     void TakePointer(CPoint point);

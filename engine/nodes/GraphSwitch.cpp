@@ -35,15 +35,6 @@ void CGraphSwitch::ResetParams()
     SetParamValue(kValueParam, 0);
 }
 
-int CGraphSwitch::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    // The caption shows only while the box is drawn.
-    m_name = GetCaption();
-    const int result = CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-    m_name = u"Switch";
-    return result;
-}
-
 CString CGraphSwitch::GetCaption() const
 {
     const CString custom = GetParamText(kCaptionParam);
@@ -109,14 +100,6 @@ int CGraphSwitchBypass::OnParamChanged(int index)
     if (index == kStateParam)
         ApplyBypassAndGroup();
     return 1;
-}
-
-int CGraphSwitchBypass::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_name = GetParamText(kCaptionParam);
-    // A switch inside the group it bypasses stays live.
-    m_bypass = 0;
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
 }
 
 int CGraphSwitchBypass::OnLButtonDown(CPoint point, UINT)

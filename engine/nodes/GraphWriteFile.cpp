@@ -150,6 +150,8 @@ CGraphSetDPI::CGraphSetDPI()
 {
     ApplyNodeRow(*this, kTypeId);
     m_description = u"Sets DPI during final writing";
+    // The bypass it lives in is the evaluation's business: the workspace shows the node.
+    m_settingShown = 1;
     AddParameter(u"DPI", 300, 0, 4000, kParamInteger, 0);
     AddParameter(u"Copy DPI From Input Image", 0, 0, 1, kParamOnOff, -1);
     AddParameter(u"Set Default Format", 0, 0, 2, kParamLabel, 0);
@@ -174,12 +176,6 @@ void CGraphSetDPI::ApplySetting()
 int CGraphSetDPI::Process(const CQuickBitmap* in)
 {
     return CopyInput(in);
-}
-
-int CGraphSetDPI::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_bypass = 1;
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
 }
 
 void CGraphSetDPI::ResetParams()

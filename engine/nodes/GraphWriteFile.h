@@ -22,6 +22,9 @@ public:
 
     // The text without the characters a file name must not get from it.
     static CString CleanName(const CString& text);
+    // The usual box, with the name part the next write will use as a tag above it.
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
+    CString GetNextNamePart() const;
     // The file written beside the host's output at outputPath (advancing the
     // start number when numbered), or, without one, the PNG in documents.
     CString PathBeside(const CString& outputPath);

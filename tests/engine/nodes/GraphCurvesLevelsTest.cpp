@@ -32,13 +32,14 @@ public:
 
 class CFakeCurveEditor : public ICurveEditor {
 public:
-    CFakeCurveEditor() { SetCurveEditor(this); }
-    ~CFakeCurveEditor() override { SetCurveEditor(nullptr); }
+    CFakeCurveEditor() : previous(SetCurveEditor(this)) {}
+    ~CFakeCurveEditor() override { SetCurveEditor(previous); }
     CWnd* OpenCurveEditor(const CurveEditorRequest& r) override
     {
         requests.push_back(r);
         return &window;
     }
+    ICurveEditor* previous;
     std::vector<CurveEditorRequest> requests;
     CFakeCurveWindow window;
 };
