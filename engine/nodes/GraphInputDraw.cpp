@@ -11,7 +11,7 @@ namespace torvane {
 
 CString CGraphInput::GetFileTitle() const
 {
-    const std::u16string& path = GetParamText(kFile).Str();
+    const std::u16string path = GetParamText(kFile).Str();
     const size_t slash = path.find_last_of(u"\\/");
     std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind(u'.');

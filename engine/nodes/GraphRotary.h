@@ -23,6 +23,8 @@ public:
 
     // Where the dial stands, 0..1.
     virtual double GetDialPosition() const { return GetValue(); }
+    // The log knob's dial has colours of its own and no group letter.
+    virtual bool IsLogDial() const { return false; }
     // The text under the dial and the bound parameter's tag.
     virtual CString GetValueText() const;
     CString GetTagText() const;
@@ -39,6 +41,7 @@ public:
     CGraphRotaryLog();
 
     double GetDialPosition() const override { return GetLogValue(); }
+    bool IsLogDial() const override { return true; }
     CString GetValueText() const override;
 
 protected:

@@ -56,7 +56,7 @@ int CGraphRotary::Draw(CDC* dc, int ox, int oy, int currentId, float z)
         return 0;
     DrawStandard(dc, ox, oy, currentId, z);
 
-    const bool logDial = m_typeId == CGraphRotaryLog::kTypeId;
+    const bool logDial = IsLogDial();
     const int group = GetGroupLink();
     const COLORREF background = logDial ? 0x202026 : GroupLinkColour(group, 0x202020);
     const KnobColours colours =
