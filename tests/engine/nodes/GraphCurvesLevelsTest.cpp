@@ -125,7 +125,9 @@ TEST(GraphCurves, DoubleClickAsksTheEditorAndItsCurveComesBack)
     CWnd workspace;
     ASSERT_TRUE(workspace.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
     node.SetEditorWindow(&workspace);
+    ICurveEditor* registered = SetCurveEditor(nullptr);
     EXPECT_EQ(node.OnDoubleClick(CPoint(0, 0), 0), 0) << "no editor registered";
+    SetCurveEditor(registered);
 
     CFakeCurveEditor editor;
     node.m_x = 330;
