@@ -3,6 +3,8 @@
 #include "engine/GraphMaster.h"
 #include "engine/TorvaneApi.h"
 #include "engine/TorvaneGlobals.h"
+#include "engine/imaging/MaskEditor.h"
+#include "engine/nodes/GraphMask.h"
 
 #include <cmath>
 
@@ -17,11 +19,14 @@ BEGIN_MESSAGE_MAP(WorkspaceHost, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
     ON_MESSAGE(2038, &WorkspaceHost::OnEdited)
+    ON_MESSAGE(2039, &WorkspaceHost::OnNodeRequest)
 END_MESSAGE_MAP()
 
 bool WorkspaceHost::Open(CWnd* parent, int x, int y, int width, int height)
 {
-    return Create(nullptr, u"Workspace", WS_CHILD | WS_VISIBLE, CRect(x, y, x + width, y + height), parent, 1) != 0;
+    // Double clicks reach the window as such, as a host's workspace wants them.
+    return Create(AfxRegisterWndClass(CS_DBLCLKS), u"Workspace", WS_CHILD | WS_VISIBLE,
+                  CRect(x, y, x + width, y + height), parent, 1) != 0;
 }
 
 void WorkspaceHost::SizeToGraph()
@@ -97,31 +102,51 @@ CGraphNode* WorkspaceHost::NodeAt(CPoint client)
     return node;
 }
 
-void WorkspaceHost::Forward(CPoint client, int (CGraphNode::*handler)(CPoint, UINT), UINT flags)
+int WorkspaceHost::Forward(CGraphNode* node, CPoint client, int (CGraphNode::*handler)(CPoint, UINT), UINT flags)
 {
-    if (CGraphNode* node = NodeAt(client))
-        if ((node->*handler)(ToWorkspace(client), flags))
-            Invalidate();
+    if (!node)
+        return 0;
+    const int handled = (node->*handler)(ToWorkspace(client), flags);
+    if (handled) {
+        // A control moved by the mouse takes its bound parameter along, as
+        // a change from the panel would.
+        if (node->IsControl())
+            if (CGraphMaster* graph = torvane::CurrentGraph())
+                graph->PropagateControl(node->m_id);
+        Invalidate();
+    }
+    return handled;
 }
 
 void WorkspaceHost::OnLButtonDown(UINT flags, CPoint point)
 {
-    Forward(point, &CGraphNode::OnLButtonDown, flags);
+    CGraphNode* node = NodeAt(point);
+    if (Forward(node, point, &CGraphNode::OnLButtonDown, flags)) {
+        m_pressedNode = node->m_id;
+        SetCapture();
+    }
 }
 
 void WorkspaceHost::OnLButtonUp(UINT flags, CPoint point)
 {
-    Forward(point, &CGraphNode::OnLButtonUp, flags);
+    CGraphMaster* graph = torvane::CurrentGraph();
+    CGraphNode* node = m_pressedNode && graph ? graph->FindNode(m_pressedNode) : NodeAt(point);
+    if (m_pressedNode)
+        ReleaseCapture();
+    m_pressedNode = 0;
+    Forward(node, point, &CGraphNode::OnLButtonUp, flags);
 }
 
 void WorkspaceHost::OnMouseMove(UINT flags, CPoint point)
 {
-    Forward(point, &CGraphNode::OnMouseMove, flags);
+    CGraphMaster* graph = torvane::CurrentGraph();
+    CGraphNode* node = m_pressedNode && graph ? graph->FindNode(m_pressedNode) : NodeAt(point);
+    Forward(node, point, &CGraphNode::OnMouseMove, flags);
 }
 
 void WorkspaceHost::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    Forward(point, &CGraphNode::OnDoubleClick, flags);
+    Forward(NodeAt(point), point, &CGraphNode::OnDoubleClick, flags);
 }
 
 LRESULT WorkspaceHost::OnEdited(WPARAM nodeId, LPARAM editor)
@@ -134,4 +159,51 @@ LRESULT WorkspaceHost::OnEdited(WPARAM nodeId, LPARAM editor)
         Invalidate();
     }
     return 0;
+}
+
+LRESULT WorkspaceHost::OnNodeRequest(WPARAM which, LPARAM request)
+{
+    ++m_requests;
+    CGraphMaster* graph = torvane::CurrentGraph();
+    if (!graph || request != 0)
+        return 0;
+    CGraphNode* node = nullptr;
+    for (int i = 0; i < graph->GetNodeCount() && !node; ++i) {
+        CGraphNode* candidate = graph->GetNodeAt(i);
+        if (reinterpret_cast<WPARAM>(candidate) == which || static_cast<WPARAM>(candidate->m_id) == which)
+            node = candidate;
+    }
+    OpenMaskEditor(node);
+    return 0;
+}
+
+void WorkspaceHost::OpenMaskEditor(CGraphNode* node)
+{
+    auto* mask = dynamic_cast<torvane::CGraphMask*>(node);
+    CGraphMaster* graph = torvane::CurrentGraph();
+    if (!mask || !graph)
+        return;
+    if (m_image.IsValid()) {
+        m_background.CopyFrom(m_image);
+    } else if (CGraphNode* main = graph->FindNode(graph->m_mainImageId)) {
+        m_background.CopyFrom(main->m_output);
+    }
+    if (!m_background.IsValid())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    auto* editor = new torvane::CMaskEditor();
+    if (!editor->Open(this, client, &m_background, &mask->GetMask(), &mask->GetBrush(),
+                      [this, mask] {
+                          mask->OnMaskEdited();
+                          Invalidate();
+                      })) {
+        editor->DestroyWindow();
+        delete editor;
+        return;
+    }
+    // The node owns its editor from here on and hands it its pictures.
+    mask->SetMaskEditor(editor);
+    mask->SetEditorBackground(&m_background);
+    m_maskEditor = editor;
 }

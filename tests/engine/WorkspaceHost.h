@@ -6,6 +6,7 @@
 // the node under it in workspace units and reads an in-place editor back when
 // it reports an edit (message 2038). Tests of node faces drive nodes through it.
 
+#include "engine/imaging/QuickBitmap.h"
 #include "platform/windowing/Windowing.h"
 
 namespace torvane {
@@ -33,6 +34,14 @@ public:
     int m_edits = 0;
     // The node the mouse went to last (0: none).
     int m_mouseNode = 0;
+    // The node a press went to keeps the mouse until the release (0: none).
+    int m_pressedNode = 0;
+    // The picture the mask editor paints over (the host's image); empty:
+    // the Main Image node's output.
+    torvane::CQuickBitmap m_image;
+    // The mask editor opened on request 2039 (owned by its node); null before.
+    CWnd* m_maskEditor = nullptr;
+    int m_requests = 0;
 
 protected:
     afx_msg void OnPaint();
@@ -42,10 +51,16 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg LRESULT OnEdited(WPARAM nodeId, LPARAM editor);
+    // 2039 from a node (wParam the node or its id): lParam 0 opens the mask editor.
+    afx_msg LRESULT OnNodeRequest(WPARAM node, LPARAM request);
     DECLARE_MESSAGE_MAP()
 
 private:
     // The node under the point, told it has this window as its editor window.
     torvane::CGraphNode* NodeAt(CPoint client);
-    void Forward(CPoint client, int (torvane::CGraphNode::*handler)(CPoint, UINT), UINT flags);
+    // Returns what the node's handler returned (0 without a node).
+    int Forward(torvane::CGraphNode* node, CPoint client, int (torvane::CGraphNode::*handler)(CPoint, UINT),
+                UINT flags);
+    void OpenMaskEditor(torvane::CGraphNode* node);
+    torvane::CQuickBitmap m_background;
 };
