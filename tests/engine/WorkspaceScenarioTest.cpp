@@ -7,6 +7,10 @@
 #include "engine/TorvaneApi.h"
 #include "engine/TorvaneGlobals.h"
 #include "engine/WorkspaceHost.h"
+#include "engine/imaging/MaskEditor.h"
+#include "engine/nodes/GraphMask.h"
+#include "engine/nodes/GraphRunEx.h"
+#include "engine/nodes/GraphSlider.h"
 #include "platform/GdiTestCanvas.h"
 #include "platform/ScratchFolder.h"
 #include "platform/testsupport/TestInput.h"
@@ -49,7 +53,7 @@ protected:
     {
         {
             CGraphMaster graph;
-            workspacesamples::BuildScenario(graph);
+            Build(graph);
             ASSERT_TRUE(workspacesamples::WriteEffect(graph, m_folder.Child("scenario.nodfx")));
         }
         ASSERT_EQ(torvane_LoadNodfx(Wide(m_folder.Child("scenario.nodfx")).c_str()), 1);
@@ -61,6 +65,7 @@ protected:
                                      nullptr));
         ASSERT_TRUE(m_host.Open(&m_frame, 0, 0, kWidth, kHeight));
     }
+    virtual void Build(CGraphMaster& graph) { workspacesamples::BuildScenario(graph); }
     void TearDown() override
     {
         m_host.DestroyWindow();
@@ -177,6 +182,97 @@ TEST_F(WorkspaceScenario, TheCardAndTheFlowShowTheNodeAndTheWholeGraph)
     const int oy = output->m_y - extent.top + 20 + 30;
     const unsigned char* q = &flow[(static_cast<size_t>(h - 1 - oy) * w + ox) * 4];
     EXPECT_EQ(RGB(q[2], q[1], q[0]), output->m_color);
+}
+
+// The source and control nodes' faces in a host after a preview: the host
+// shows what torvane_Draw paints at zoom 1 and 2; "Edit Mask" opens the
+// mask editor over the workspace, a stroke shows in the next preview, and
+// the saved effect reads back the same mask.
+class NodeFacesScenario : public WorkspaceScenario {
+protected:
+    void Build(CGraphMaster& graph) override { workspacesamples::BuildFaces(graph); }
+
+    template <class Node>
+    Node* Find()
+    {
+        CGraphMaster* graph = CurrentGraph();
+        for (int i = 0; i < graph->GetNodeCount(); ++i)
+            if (auto* node = dynamic_cast<Node*>(graph->GetNodeAt(i)))
+                return node;
+        return nullptr;
+    }
+};
+
+TEST_F(NodeFacesScenario, TheHostShowsTheFacesAtZoomOneAndTwo)
+{
+    auto* runEx = Find<CGraphRunEx>();
+    ASSERT_NE(runEx, nullptr);
+    auto* slider = Find<CGraphSlider>();
+    ASSERT_NE(slider, nullptr);
+    // Bound at load: the slider to the blend, the knob to the blur.
+    double min = 0, max = 0;
+    slider->GetParams().GetRange(0, &min, &max);
+    EXPECT_GT(max, 0);
+    m_host.ScrollTo(0, 0);
+    ExpectHostShowsDraw("zoom 1");
+    m_host.ScrollTo(0, 120);
+    ExpectHostShowsDraw("zoom 1, lower");
+    // Run External App made its temporary picture in the preview and grew.
+    EXPECT_EQ(runEx->m_height, 65);
+    m_host.SetZoom(2.0f);
+    m_host.ScrollTo(150, 20);
+    ExpectHostShowsDraw("zoom 2");
+}
+
+TEST_F(NodeFacesScenario, EditMaskOpensTheEditorAndAStrokeReachesThePreviewAndTheFile)
+{
+    auto* mask = Find<CGraphMask>();
+    ASSERT_NE(mask, nullptr);
+    // A host's preview names its window for the nodes' requests.
+    std::vector<unsigned char> image(160 * 120 * 4, 100);
+    torvane_ProcessQuickImageNoMT(image.data(), 160, 120, &m_host, 640, 480, 0.25);
+    // The host's full-size image under the mask; a fine brush.
+    m_host.m_image.Create(640, 480);
+    std::fill_n(m_host.m_image.GetBits(), 640 * 480 * 4, BYTE{120});
+    mask->SetParamValue(CGraphMask::kBrushSize, 10);
+    mask->OnParamChanged(CGraphMask::kBrushSize);
+    EXPECT_EQ(mask->OnButton(CGraphMask::kEditMask, 1), 1);
+    ASSERT_EQ(m_host.m_requests, 1);
+    auto* editor = dynamic_cast<CMaskEditor*>(m_host.m_maskEditor);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->m_view.m_source.IsValid());
+
+    // A stroke across the middle of the editor, as the mouse gives it.
+    CRect view;
+    editor->m_view.GetClientRect(&view);
+    const HWND hwnd = editor->m_view.GetSafeHwnd();
+    VsTestMouse(hwnd, WM_LBUTTONDOWN, POINT{view.Width() / 4, view.Height() / 2});
+    for (int x = view.Width() / 4; x <= view.Width() * 3 / 4; x += 4)
+        VsTestMouse(hwnd, WM_MOUSEMOVE, POINT{x, view.Height() / 2}, MK_LBUTTON);
+    VsTestMouse(hwnd, WM_LBUTTONUP, POINT{view.Width() * 3 / 4, view.Height() / 2});
+    VsTestPumpMessages(20);
+    EXPECT_EQ(editor->m_strokes, 1);
+    ASSERT_TRUE(mask->HasMask());
+
+    // The next preview's mask output is white along the stroke, black elsewhere.
+    torvane_ProcessQuickImageNoMT(image.data(), 160, 120, nullptr, 640, 480, 0.25);
+    const CQuickBitmap& out = mask->m_output;
+    ASSERT_EQ(out.GetWidth(), 160);
+    EXPECT_GT(out.GetBits()[(60 * 160 + 80) * 4], 200);
+    EXPECT_EQ(out.GetBits()[(5 * 160 + 80) * 4], 0);
+
+    // Saved and read back: the same mask bytes.
+    const CQuickBitmap8& painted = mask->GetMask();
+    const std::vector<BYTE> bytes(painted.GetBits(),
+                                  painted.GetBits() + static_cast<size_t>(painted.GetWidth()) * painted.GetHeight());
+    const int width = painted.GetWidth();
+    ASSERT_TRUE(workspacesamples::WriteEffect(*CurrentGraph(), m_folder.Child("painted.nodfx")));
+    m_host.m_maskEditor = nullptr;
+    ASSERT_EQ(torvane_LoadNodfx(Wide(m_folder.Child("painted.nodfx")).c_str()), 1);
+    auto* loaded = Find<CGraphMask>();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetMask().GetWidth(), width);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), loaded->GetMask().GetBits()));
 }
 
 // Stands in for a hosted editor: notes its own deletion.

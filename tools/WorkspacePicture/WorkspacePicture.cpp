@@ -2,7 +2,7 @@
 // host of the drawing exports would show it after a preview run:
 //   vistrel_workspace_picture <effect.nodfx> <out.png> [zoom]
 // and writes the sample effects the tests and benchmarks use:
-//   vistrel_workspace_picture --sample scenario|large <out.nodfx>
+//   vistrel_workspace_picture --sample scenario|large|faces|controls <out.nodfx>
 
 #include "engine/GraphMaster.h"
 #include "engine/TorvaneApi.h"
@@ -30,8 +30,13 @@ int WriteSample(const char* name, const char* path)
         workspacesamples::BuildScenario(graph);
     else if (std::strcmp(name, "large") == 0)
         workspacesamples::BuildLarge(graph, 120, 6);
-    else {
-        std::fprintf(stderr, "unknown sample %s (scenario, large)\n", name);
+    else if (std::strcmp(name, "faces") == 0)
+        workspacesamples::BuildFaces(graph);
+    else if (std::strcmp(name, "controls") == 0) {
+        workspacesamples::BuildLarge(graph, 120, 6);
+        workspacesamples::AddControls(graph, 40);
+    } else {
+        std::fprintf(stderr, "unknown sample %s (scenario, large, faces, controls)\n", name);
         return 2;
     }
     if (!workspacesamples::WriteEffect(graph, path)) {

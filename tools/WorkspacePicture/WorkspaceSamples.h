@@ -10,8 +10,10 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace workspacesamples {
 
@@ -30,6 +32,16 @@ enum : int {
     kAutoStretch = 20,
     kInvert = 22,
     kHueSat = 23,
+    kImage = 7,
+    kKnob = 6,
+    kLogKnob = 19,
+    kSlider = 24,
+    kSwitch = 25,
+    kWriteFile = 61,
+    kRecall = 69,
+    kMask = 78,
+    kParamsGroup = 100,
+    kRunExternal = 106,
 };
 
 inline int Add(CGraphMaster& g, int type, int x, int y, int group = 0)
@@ -90,6 +102,76 @@ inline void BuildScenario(CGraphMaster& g)
     masked->m_isMask = 1;
     masked->m_maskNodeId = mask;
     g.m_currentNode = curves;
+}
+
+// The source and control nodes' faces: Image -> Curves -> Blend <- Mask, a
+// knob on a blur, a slider on the blend, a switch on the curves, Recall, a
+// Parameters Group, Write File and Run External App.
+inline void BuildFaces(CGraphMaster& g)
+{
+    g.ClearGraph();
+    const int main = g.m_mainImageId;
+    const int output = g.m_outputId;
+    g.FindNode(main)->m_x = 30;
+    g.FindNode(main)->m_y = 260;
+    g.FindNode(output)->m_x = 760;
+    g.FindNode(output)->m_y = 120;
+
+    const int image = Add(g, kImage, 30, 40);
+    const int curves = Add(g, kCurves, 200, 40);
+    const int mask = Add(g, kMask, 200, 150);
+    const int blend = Add(g, kBlend, 400, 100);
+    const int write = Add(g, kWriteFile, 580, 200);
+    const int blur = Add(g, kGaussian, 200, 260);
+    const int knob = Add(g, kKnob, 200, 360);
+    const int slider = Add(g, kSlider, 400, 260);
+    const int toggle = Add(g, kSwitch, 380, 20);
+    const int recall = Add(g, kRecall, 580, 40);
+    Add(g, kParamsGroup, 620, 330);
+    Add(g, kRunExternal, 30, 400);
+    Add(g, kLogKnob, 60, 150);
+
+    g.Connect(image, curves, 1);
+    g.Connect(curves, blend, 1);
+    g.Connect(mask, blend, 2);
+    g.Connect(blend, output, 1);
+    g.Connect(blend, write, 1);
+    g.Connect(main, blur, 1);
+    g.Connect(blur, knob, 1);
+    g.Connect(blend, slider, 1);
+    g.Connect(curves, toggle, 1);
+    g.Connect(curves, recall, 1);
+    g.m_currentNode = 0;
+}
+
+// count control nodes (knobs, log knobs, sliders, every other one with a
+// hue spectrum, and switches) in rows of ten below the large graph's rows,
+// each bound to one of its nodes.
+inline void AddControls(CGraphMaster& g, int count)
+{
+    const int types[] = {kKnob, kLogKnob, kSlider, kSwitch};
+    std::vector<int> targets;
+    for (int i = 0; i < g.GetNodeCount(); ++i)
+        if (g.GetNodeAt(i)->m_typeId == kCurves || g.GetNodeAt(i)->m_typeId == kGaussian)
+            targets.push_back(g.GetNodeAt(i)->m_id);
+    int bottom = 0;
+    for (int i = 0; i < g.GetNodeCount(); ++i)
+        bottom = std::max(bottom, g.GetNodeAt(i)->m_y + g.GetNodeAt(i)->m_height);
+    for (int i = 0; i < count; ++i) {
+        const int type = types[i % 4];
+        const int id = Add(g, type, 40 + (i % 10) * 180, bottom + 40 + (i / 10) * 130);
+        if (!targets.empty()) {
+            // Switches bind to an on/off parameter: the Curves nodes have them.
+            int target = targets[static_cast<size_t>(i) % targets.size()];
+            if (type == kSwitch)
+                for (int t : targets)
+                    if (g.FindNode(t)->m_typeId == kCurves)
+                        target = t;
+            g.Connect(target, id, 1);
+        }
+        if (type == kSlider && (i / 4) % 2 == 1)
+            g.FindNode(id)->SetParamValue(3, 1);
+    }
 }
 
 // nodes boxes in rows of twelve, rows 1 to groups each a group of its own,
