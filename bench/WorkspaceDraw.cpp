@@ -25,15 +25,16 @@ constexpr int kHeight = 1080;
 // The large sample as the current graph, after one preview run.
 CGraphMaster& LargeGraph()
 {
-    static bool made = false;
-    if (!made) {
+    // Made again when another benchmark left its own graph in its place.
+    static CGraphMaster* made = nullptr;
+    if (!made || Globals().graph.get() != made) {
         Globals().graph = std::make_unique<CGraphMaster>();
         workspacesamples::BuildLarge(*Globals().graph, 120, 6);
         std::vector<unsigned char> image(320 * 240 * 4);
         for (size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<unsigned char>(i * 13 % 251);
         torvane_ProcessQuickImageNoMT(image.data(), 320, 240, nullptr, 1280, 960, 0.25);
-        made = true;
+        made = Globals().graph.get();
     }
     return *Globals().graph;
 }
@@ -73,6 +74,35 @@ void ScrollStrip(benchmark::State& state)
     }
 }
 BENCHMARK(ScrollStrip)->Unit(benchmark::kMillisecond);
+
+// The large graph with 40 control nodes below it (knobs, log knobs,
+// sliders, half of them over a hue spectrum, and switches), each bound to
+// one of its nodes, repainted at zoom 1 from a scroll position that shows
+// all the controls and the graph's last rows (goal: at most 12 ms).
+void FullRepaintWithControls(benchmark::State& state)
+{
+    Globals().graph = std::make_unique<CGraphMaster>();
+    CGraphMaster& graph = *Globals().graph;
+    workspacesamples::BuildLarge(graph, 120, 6);
+    workspacesamples::AddControls(graph, 40);
+    std::vector<unsigned char> image(320 * 240 * 4);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<unsigned char>(i * 13 % 251);
+    torvane_ProcessQuickImageNoMT(image.data(), 320, 240, nullptr, 1280, 960, 0.25);
+    DibCanvas canvas(kWidth, kHeight);
+    // The controls' four rows start below the graph's tenth row (y 1320);
+    // the view shows them all and the graph's last four rows.
+    const int originY = -800;
+    torvane_Draw(canvas.Dc(), 0, originY, CRect(0, 0, kWidth, kHeight), 1.0f, 0);
+    for (auto _ : state) {
+        torvane_Draw(canvas.Dc(), 0, originY, CRect(0, 0, kWidth, kHeight), 1.0f, 0);
+        benchmark::DoNotOptimize(canvas.Bits());
+    }
+    state.counters["nodes"] = graph.GetNodeCount();
+    // The large graph of the benchmarks above is made again when next asked for.
+    Globals().graph.reset();
+}
+BENCHMARK(FullRepaintWithControls)->Unit(benchmark::kMillisecond);
 
 // The floor: one copy of a whole 1920 x 1080 picture.
 void PlainCopy(benchmark::State& state)

@@ -226,23 +226,11 @@ void CBlackProfile::DrawBackground()
 {
     if (!m_picture.IsValid())
         return;
-    const int w = m_picture.GetWidth();
-    const int h = m_picture.GetHeight();
-    const int square = w / 8 + 1;
     // While a point is dragged the greys take a cold tint.
     const COLORREF dark = m_dragging ? RGB(97, 110, 111) : RGB(106, 106, 106);
     const COLORREF light = m_dragging ? RGB(105, 118, 119) : RGB(114, 114, 114);
-    BYTE* bits = m_picture.GetBits();
-    for (int y = 0; y < h; ++y) {
-        BYTE* p = bits + static_cast<size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x, p += 4) {
-            const COLORREF c = ((x / square + y / square) & 1) ? light : dark;
-            p[0] = GetBValue(c);
-            p[1] = GetGValue(c);
-            p[2] = GetRValue(c);
-            p[3] = 255;
-        }
-    }
+    m_picture.FillChecker(m_picture.GetWidth() / 8 + 1, light, dark);
+    m_picture.SetAlpha(255);
 }
 
 void CBlackProfile::DrawCurveFill()

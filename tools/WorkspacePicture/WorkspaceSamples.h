@@ -129,7 +129,7 @@ inline void BuildFaces(CGraphMaster& g)
     const int recall = Add(g, kRecall, 580, 40);
     Add(g, kParamsGroup, 620, 330);
     Add(g, kRunExternal, 30, 400);
-    Add(g, kLogKnob, 60, 150);
+    Add(g, kLogKnob, 420, 380);
 
     g.Connect(image, curves, 1);
     g.Connect(curves, blend, 1);
