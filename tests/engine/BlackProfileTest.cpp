@@ -56,6 +56,18 @@ void Load(CBlackProfile& profile, std::vector<BYTE> bytes)
     profile.Serialize(ar);
 }
 
+// True when loading raised the archive exception (deleted here, as catchers do).
+bool Refused(CBlackProfile& profile, std::vector<BYTE> bytes)
+{
+    try {
+        Load(profile, std::move(bytes));
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 template <class T>
 void Append(std::vector<BYTE>& bytes, T v)
 {
@@ -170,7 +182,7 @@ TEST(BlackProfile, CurveRecordHoldsSixteenBytesAPointAndRefusesDamage)
         std::vector<BYTE> damaged(bytes);
         std::memcpy(damaged.data(), &count, 4);
         CBlackProfile reader;
-        EXPECT_THROW(Load(reader, damaged), CArchiveException*) << count;
+        EXPECT_TRUE(Refused(reader, damaged)) << count;
         EXPECT_EQ(reader.GetPointCount(), 2);
     }
 
