@@ -1,9 +1,7 @@
 #include "app/FilterPreset.h"
 
-#include "library/UserDiffData.h"
+#include "app/PresetFiles.h"
 #include "platform/framework/Exceptions.h"
-#include "platform/framework/File.h"
-#include "platform/framework/ReplacementCFile.h"
 
 namespace {
 
@@ -48,43 +46,15 @@ void WriteFilterPresets(CArchive& ar, const std::vector<FilterPreset>& presets)
 
 CString FilterPresetsPath(bool make)
 {
-    CUserDiffData data(u"Vistrel5", u"preset");
-    const CString folder = make ? data.CreateUserFolder() : data.GetUserFolder();
-    if (folder.IsEmpty()) return CString();
-    return data.GetUserFilePath(u"filters.lib");
+    return PresetFilePath(u"filters.lib", make);
 }
 
 bool LoadFilterPresetsFile(const CString& path, std::vector<FilterPreset>& presets)
 {
-    if (path.IsEmpty()) return false;
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
-    try {
-        CArchive ar(&file, CArchive::load);
-        std::vector<FilterPreset> read = ReadFilterPresets(ar);
-        presets.swap(read);
-        return true;
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
+    return LoadPresetList(path, presets, ReadFilterPresets);
 }
 
 bool SaveFilterPresetsFile(const CString& path, const std::vector<FilterPreset>& presets)
 {
-    if (path.IsEmpty()) return false;
-    CReplacementCFile file;
-    if (!file.Create(path)) return false;
-    try {
-        {
-            CArchive ar(&file, CArchive::store);
-            WriteFilterPresets(ar, presets);
-            ar.Close();
-        }
-        return file.Commit();
-    } catch (CException* e) {
-        e->Delete();
-        file.Abort();
-        return false;
-    }
+    return WritePresetFile(path, [&](CArchive& ar) { WriteFilterPresets(ar, presets); });
 }

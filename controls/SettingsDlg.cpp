@@ -7,7 +7,7 @@ using D = CSettingsDlg;
 const VsDialogTemplate& SettingsTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 250, 186, u"Settings", nullptr, 0, {}};
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 250, 158, u"Settings", nullptr, 0, {}};
         d.items = {
             VsCheckBox(u"Start Invisible (In Tray)", D::IDC_START_IN_TRAY, 10, 10, 230, 10),
             VsCheckBox(u"Try capture text from window control (Window Capture)", D::IDC_CAPTURE_TEXT, 10, 25, 230, 10),
@@ -26,8 +26,8 @@ const VsDialogTemplate& SettingsTemplate()
             VsCheckBox(u"Mask during Window capture", D::IDC_MASK_WINDOW, 10, 133, 150, 10),
             VsPushButton(u"Set", D::IDC_MASK_COLOR, 164, 131, 30, 14),
             VsEditText(D::IDC_HIDDEN_VALUE, 198, 131, 30, 13, ES_AUTOHSCROLL),
-            VsDefPushButton(u"OK", IDOK, 139, 165, 50, 14),
-            VsPushButton(u"Cancel", IDCANCEL, 193, 165, 50, 14),
+            VsDefPushButton(u"OK", IDOK, 139, 137, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 193, 137, 50, 14),
         };
         // The mask controls and the spare edit are in the template but not shown.
         for (VsDialogItem& item : d.items)

@@ -14,6 +14,8 @@
 #include "animation/FrameRecord.h"
 #include "animation/KeyFR.h"
 #include "animation/SceneList.h"
+#include "app/CapturePreset.h"
+#include "app/FilterPreset.h"
 #include "app/VistrelApp.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
@@ -284,6 +286,41 @@ void ObjectRecords()
     Put("AnimationRecordsFuzz", "timeline", fuzz::StoreWith([&](CArchive& ar) { timeline.Serialize(ar); }), 3);
 }
 
+// Photo-filter presets as the dialog writes them: none, and two with a name
+// outside the basic plane.
+void FilterPresets()
+{
+    Put("FilterPresetsFuzz", "empty", fuzz::StoreWith([&](CArchive& ar) { WriteFilterPresets(ar, {}); }));
+    FilterPreset warm;
+    warm.name = u"Warm";
+    warm.contrastOn = 1;
+    warm.contrastAmount = -40;
+    warm.gammaOn = 1;
+    warm.gamma = 2.0;
+    warm.levelsOn = 1;
+    warm.inputDark = 12;
+    FilterPreset other = warm;
+    other.name = u"\u20AC \U0001F600";
+    other.gamma = 0.5;
+    Put("FilterPresetsFuzz", "two", fuzz::StoreWith([&](CArchive& ar) { WriteFilterPresets(ar, {warm, other}); }));
+}
+
+// After-capture presets as the pane writes them (version 14): none, and two.
+void CapturePresets()
+{
+    Put("CapturePresetsFuzz", "empty", fuzz::StoreWith([&](CArchive& ar) { WriteCapturePresets(ar, {}); }));
+    CapturePreset mine;
+    mine.name = u"Mine";
+    mine.border = 1;
+    mine.shadow = 1;
+    mine.b = {1, 0, 50, 320, 200, 0};
+    CapturePreset other = mine;
+    other.name = u"\u20AC \U0001F600";
+    other.gamma = 2.0;
+    other.feather = 1;
+    Put("CapturePresetsFuzz", "two", fuzz::StoreWith([&](CArchive& ar) { WriteCapturePresets(ar, {mine, other}); }));
+}
+
 // The saved-captures list as the application writes it: a few paths, one
 // with characters outside the basic plane, and an empty list.
 void SavedCapturesList()
@@ -524,6 +561,8 @@ int main(int argc, char** argv)
     ObjectRecords();
     Profile();
     SavedCapturesList();
+    FilterPresets();
+    CapturePresets();
     ClipboardAndFrames();
     ProjectFiles();
     ImportSeeds();
