@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 
 #include "app/AcceleratorTables.h"
+#include "app/OptionsArtwork.h"
 #include "app/ProgressDlg.h"
 #include "app/Resource.h"
 
@@ -786,4 +787,5 @@ void RegisterCommandTable()
         VsRegisterToolBar(bar.id, resource);
     }
     RegisterPaneIcons();
+    RegisterOptionsArtwork();
 }
