@@ -34,11 +34,8 @@ bool CapturePreset::operator==(const CapturePreset& o) const
 {
     return name == o.name && border == o.border && shadow == o.shadow && sharpenOn == o.sharpenOn &&
            crispOn == o.crispOn && sharpenAmount == o.sharpenAmount && crispAmount == o.crispAmount && a == o.a &&
-           b == o.b && c == o.c && photoFiltersOn == o.photoFiltersOn && contrastOn == o.contrastOn &&
-           brightnessOn == o.brightnessOn && boostOn == o.boostOn && gammaOn == o.gammaOn && gamma == o.gamma &&
-           autoLevelOn == o.autoLevelOn && desaturateOn == o.desaturateOn && contrastAmount == o.contrastAmount &&
-           brightnessAmount == o.brightnessAmount && boostAmount == o.boostAmount && buttonize == o.buttonize &&
-           feather == o.feather;
+           b == o.b && c == o.c && photoFiltersOn == o.photoFiltersOn && filters == o.filters &&
+           buttonize == o.buttonize && feather == o.feather;
 }
 
 std::vector<CapturePreset> ReadCapturePresets(CArchive& ar)
@@ -59,8 +56,8 @@ std::vector<CapturePreset> ReadCapturePresets(CArchive& ar)
     for (CapturePreset& p : presets) {
         ar >> p.name >> p.border >> p.shadow >> p.sharpenOn >> p.sharpenAmount;
         ReadVariant(ar, p.a);
-        ar >> p.photoFiltersOn >> p.contrastOn >> p.brightnessOn >> p.boostOn >> p.gammaOn >> p.gamma >>
-            p.autoLevelOn >> p.desaturateOn >> p.contrastAmount >> p.brightnessAmount >> p.boostAmount;
+        ar >> p.photoFiltersOn;
+        p.filters.Read(ar);
         if (version >= 11) ar >> p.buttonize;
         if (version >= 12) ar >> p.feather;
         if (version >= 13) {
@@ -78,8 +75,8 @@ void WriteCapturePresets(CArchive& ar, const std::vector<CapturePreset>& presets
     for (const CapturePreset& p : presets) {
         ar << p.name << p.border << p.shadow << p.sharpenOn << p.sharpenAmount;
         WriteVariant(ar, p.a);
-        ar << p.photoFiltersOn << p.contrastOn << p.brightnessOn << p.boostOn << p.gammaOn << p.gamma << p.autoLevelOn
-           << p.desaturateOn << p.contrastAmount << p.brightnessAmount << p.boostAmount;
+        ar << p.photoFiltersOn;
+        p.filters.Write(ar);
         ar << p.buttonize << p.feather << p.crispOn << p.crispAmount;
         WriteVariant(ar, p.b);
         WriteVariant(ar, p.c);

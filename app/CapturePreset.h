@@ -5,6 +5,7 @@
 // the negated format version (files without one are version 10) and a count.
 // Versions 10 to 14 are read; version 14 is written.
 
+#include "app/PhotoFilterValues.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/String.h"
 
@@ -34,16 +35,7 @@ struct CapturePreset {
     int crispAmount = 0;
     CaptureResizeVariant a, b, c;
     int photoFiltersOn = 0;
-    int contrastOn = 0;
-    int brightnessOn = 0;
-    int boostOn = 0;
-    int gammaOn = 0;
-    double gamma = 1.0;
-    int autoLevelOn = 0;
-    int desaturateOn = 0;
-    int contrastAmount = 0;
-    int brightnessAmount = 0;
-    int boostAmount = 0;
+    PhotoFilterValues filters;
     int buttonize = 0;
     int feather = 0;
 

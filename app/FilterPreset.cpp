@@ -12,11 +12,8 @@ constexpr ULONGLONG kSmallestRecord = 1 + 4 * 4 + 8 + 8 * 4;
 
 bool FilterPreset::operator==(const FilterPreset& o) const
 {
-    return name == o.name && contrastOn == o.contrastOn && brightnessOn == o.brightnessOn && boostOn == o.boostOn &&
-           gammaOn == o.gammaOn && gamma == o.gamma && autoLevelOn == o.autoLevelOn &&
-           desaturateOn == o.desaturateOn && contrastAmount == o.contrastAmount &&
-           brightnessAmount == o.brightnessAmount && boostAmount == o.boostAmount && levelsOn == o.levelsOn &&
-           inputDark == o.inputDark && inputLight == o.inputLight;
+    return name == o.name && filters == o.filters && levelsOn == o.levelsOn && inputDark == o.inputDark &&
+           inputLight == o.inputLight;
 }
 
 std::vector<FilterPreset> ReadFilterPresets(CArchive& ar)
@@ -27,9 +24,9 @@ std::vector<FilterPreset> ReadFilterPresets(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex);
     std::vector<FilterPreset> presets(static_cast<size_t>(count));
     for (FilterPreset& p : presets) {
-        ar >> p.name >> p.contrastOn >> p.brightnessOn >> p.boostOn >> p.gammaOn >> p.gamma >> p.autoLevelOn >>
-            p.desaturateOn >> p.contrastAmount >> p.brightnessAmount >> p.boostAmount >> p.levelsOn >> p.inputDark >>
-            p.inputLight;
+        ar >> p.name;
+        p.filters.Read(ar);
+        ar >> p.levelsOn >> p.inputDark >> p.inputLight;
     }
     return presets;
 }
@@ -38,9 +35,9 @@ void WriteFilterPresets(CArchive& ar, const std::vector<FilterPreset>& presets)
 {
     ar << static_cast<int>(presets.size());
     for (const FilterPreset& p : presets) {
-        ar << p.name << p.contrastOn << p.brightnessOn << p.boostOn << p.gammaOn << p.gamma << p.autoLevelOn
-           << p.desaturateOn << p.contrastAmount << p.brightnessAmount << p.boostAmount << p.levelsOn << p.inputDark
-           << p.inputLight;
+        ar << p.name;
+        p.filters.Write(ar);
+        ar << p.levelsOn << p.inputDark << p.inputLight;
     }
 }
 

@@ -4,6 +4,7 @@
 // the "preset" category and holds a count and the records, in the framework's
 // archive layout without a version.
 
+#include "app/PhotoFilterValues.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/String.h"
 
@@ -11,16 +12,7 @@
 
 struct FilterPreset {
     CString name;
-    int contrastOn = 0;
-    int brightnessOn = 0;
-    int boostOn = 0;
-    int gammaOn = 0;
-    double gamma = 1.0;
-    int autoLevelOn = 0;
-    int desaturateOn = 0;
-    int contrastAmount = 0;
-    int brightnessAmount = 0;
-    int boostAmount = 0;
+    PhotoFilterValues filters;
     int levelsOn = 0;
     int inputDark = 0;
     int inputLight = 255;

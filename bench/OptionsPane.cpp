@@ -4,6 +4,7 @@
 // Transparency", "Photo Filters" (with a presets file of twenty presets) and
 // the preset name prompt.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "DialogOpening.h"
 #include "app/CommandTable.h"
 #include "app/FilterPreset.h"
 #include "app/NameDlg.h"
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -42,26 +42,11 @@ void Prepare()
     (void)ready;
 }
 
-// From DoModal to the end of the dialog's first paint, as the manual time.
 template <class Dialog>
 void OpenToFirstPaint(benchmark::State& state)
 {
     Prepare();
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point start;
-    double seconds = 0;
-    VsDialogHook saved = VsSetDialogHook([&](CDialog& dialog) {
-        dialog.UpdateWindow();
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dialog.EndDialog(IDCANCEL);
-    });
-    for (auto _ : state) {
-        start = Clock::now();
-        Dialog dialog;
-        dialog.DoModal();
-        state.SetIterationTime(seconds);
-    }
-    VsSetDialogHook(saved);
+    MeasureOpenToFirstPaint<Dialog>(state);
 }
 
 } // namespace

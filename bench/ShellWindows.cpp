@@ -4,6 +4,7 @@
 //  - one paint of a 400 x 20 CMacProgressCtrl (goal: at most 50 us), beside the plain
 //    progress bar the toolkit draws itself.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "DialogOpening.h"
 #include "PumpMessages.h"
 #include "app/AboutDlg.h"
 #include "app/CommandTable.h"
@@ -21,27 +22,12 @@
 
 namespace {
 
-// From DoModal to the end of the dialog's first paint, as the manual time.
 template <class Dialog>
 void OpenToFirstPaint(benchmark::State& state)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     RegisterCommandTable();
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point start;
-    double seconds = 0;
-    VsDialogHook saved = VsSetDialogHook([&](CDialog& dialog) {
-        dialog.UpdateWindow();
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dialog.EndDialog(IDCANCEL);
-    });
-    for (auto _ : state) {
-        start = Clock::now();
-        Dialog dialog;
-        dialog.DoModal();
-        state.SetIterationTime(seconds);
-    }
-    VsSetDialogHook(saved);
+    MeasureOpenToFirstPaint<Dialog>(state);
 }
 
 void StartupSettingsToFirstPaint(benchmark::State& state)

@@ -293,15 +293,15 @@ void FilterPresets()
     Put("FilterPresetsFuzz", "empty", fuzz::StoreWith([&](CArchive& ar) { WriteFilterPresets(ar, {}); }));
     FilterPreset warm;
     warm.name = u"Warm";
-    warm.contrastOn = 1;
-    warm.contrastAmount = -40;
-    warm.gammaOn = 1;
-    warm.gamma = 2.0;
+    warm.filters.contrastOn = 1;
+    warm.filters.contrastAmount = -40;
+    warm.filters.gammaOn = 1;
+    warm.filters.gamma = 2.0;
     warm.levelsOn = 1;
     warm.inputDark = 12;
     FilterPreset other = warm;
     other.name = u"\u20AC \U0001F600";
-    other.gamma = 0.5;
+    other.filters.gamma = 0.5;
     Put("FilterPresetsFuzz", "two", fuzz::StoreWith([&](CArchive& ar) { WriteFilterPresets(ar, {warm, other}); }));
 }
 
@@ -316,7 +316,7 @@ void CapturePresets()
     mine.b = {1, 0, 50, 320, 200, 0};
     CapturePreset other = mine;
     other.name = u"\u20AC \U0001F600";
-    other.gamma = 2.0;
+    other.filters.gamma = 2.0;
     other.feather = 1;
     Put("CapturePresetsFuzz", "two", fuzz::StoreWith([&](CArchive& ar) { WriteCapturePresets(ar, {mine, other}); }));
 }

@@ -75,12 +75,12 @@ void ExpectCommon(const CapturePreset& p, const char16_t* name)
     EXPECT_EQ(p.border, 1);
     EXPECT_EQ(p.sharpenAmount, 40);
     EXPECT_EQ(p.a, (CaptureResizeVariant{1, 3, 50, 640, 480, 1}));
-    EXPECT_EQ(p.brightnessOn, 0);
-    EXPECT_EQ(p.gammaOn, 1);
-    EXPECT_EQ(p.gamma, 1.5);
-    EXPECT_EQ(p.desaturateOn, 1);
-    EXPECT_EQ(p.contrastAmount, -20);
-    EXPECT_EQ(p.boostAmount, 99);
+    EXPECT_EQ(p.filters.brightnessOn, 0);
+    EXPECT_EQ(p.filters.gammaOn, 1);
+    EXPECT_EQ(p.filters.gamma, 1.5);
+    EXPECT_EQ(p.filters.desaturateOn, 1);
+    EXPECT_EQ(p.filters.contrastAmount, -20);
+    EXPECT_EQ(p.filters.boostAmount, 99);
     // What no version before 13 has.
     EXPECT_EQ(p.crispOn, 0);
     EXPECT_EQ(p.crispAmount, 0);
@@ -126,7 +126,7 @@ TEST(CapturePresets, VersionFourteenKeepsEveryField)
     p.crispAmount = 33;
     p.b = {1, 2, 60, 800, 600, 1};
     p.c = {1, 4, 70, 1024, 768, 0};
-    p.gamma = 0.25;
+    p.filters.gamma = 0.25;
     p.feather = 1;
     const std::vector<CapturePreset> presets{p, CapturePreset{}};
     EXPECT_EQ(Read(Written(presets)), presets);

@@ -30,11 +30,11 @@ protected:
     {
         FilterPreset p;
         p.name = name;
-        p.contrastOn = 1;
-        p.contrastAmount = -40;
-        p.gammaOn = 1;
-        p.gamma = 2.0;
-        p.boostAmount = 90;
+        p.filters.contrastOn = 1;
+        p.filters.contrastAmount = -40;
+        p.filters.gammaOn = 1;
+        p.filters.gamma = 2.0;
+        p.filters.boostAmount = 90;
         p.levelsOn = 1;
         p.inputDark = 12;
         p.inputLight = 240;
@@ -156,9 +156,9 @@ TEST_F(PhotoFiltersTest, AddThenOkWritesTheFileWithTheDialogsValues)
     ASSERT_TRUE(LoadFilterPresetsFile(FilterPresetsPath(), read));
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].name, CString(u"Punchy"));
-    EXPECT_EQ(read[0].contrastOn, 1);
-    EXPECT_EQ(read[0].contrastAmount, 30);
-    EXPECT_EQ(read[0].desaturateOn, 1);
+    EXPECT_EQ(read[0].filters.contrastOn, 1);
+    EXPECT_EQ(read[0].filters.contrastAmount, 30);
+    EXPECT_EQ(read[0].filters.desaturateOn, 1);
 }
 
 TEST_F(PhotoFiltersTest, ChoosingAPresetSetsTheSlidersAndPreviewsAndItemZeroChangesNothing)
