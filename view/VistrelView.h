@@ -377,6 +377,8 @@ private:
     void DrawHistoryGrid(CDC* dc, const CRect& client);
     bool ObjectMeets(const CDrawObject& object, const CRect& area) const;
     void DrawOneObject(CDC* memory, CDrawObject* object, const CRect& area);
+    // The bitmap a paint composes the drawing in, at least size large.
+    CBitmap* ComposeBitmap(CSize size);
     void CloseFromRuler();
 
     void ReadSettings();
@@ -387,6 +389,9 @@ private:
     void DiscardNewObject(CDrawObject* object);
     // The client area's centre in canvas units.
     CPoint ClientCentreOnCanvas();
+
+    std::unique_ptr<CBitmap> composeBitmap;
+    CSize composeSize{0, 0};
 };
 
 // Shades r through a one-pixel checker: grey (darker when dark), then tinted

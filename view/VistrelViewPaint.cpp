@@ -61,6 +61,9 @@ CRect DrawingExtent(const CVistrelDoc& doc)
 // The composition is one pixel per canvas unit: a view zoomed far out over a
 // huge drawing would ask for more than this, and shows only its colour.
 constexpr long long kMostComposedPixels = 1LL << 26;
+// The composition's bitmap is kept between paints up to the size of a large
+// screen's drawing: a new one per paint costs the zeroing of every page.
+constexpr long long kMostKeptPixels = 1LL << 23;
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -180,11 +183,13 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
     }
 
     CDC memory;
-    CBitmap picture;
-    if (!memory.CreateCompatibleDC(dc) || !picture.CreateBitmap(area.Width(), area.Height(), 1, 32, nullptr))
+    CBitmap* picture = ComposeBitmap(area.Size());
+    if (!picture || !memory.CreateCompatibleDC(dc))
         return;
-    CBitmap* oldPicture = memory.SelectObject(&picture);
+    CBitmap* oldPicture = memory.SelectObject(picture);
     memory.SetWindowOrg(area.left, area.top);
+    // A kept bitmap may be larger than this paint's area.
+    memory.IntersectClipRect(&area);
 
     memory.FillSolidRect(&area, doc->CanvasColor);
     if (!doc->Blueprint.IsEmpty() && doc->BlueprintShown && !blueprintOnTop)
@@ -199,8 +204,31 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
     shown.IntersectRect(&area, &clip);
     dc->BitBlt(shown.left, shown.top, shown.Width(), shown.Height(), &memory, shown.left, shown.top, SRCCOPY);
     memory.SelectObject(oldPicture);
+    if (static_cast<long long>(composeSize.cx) * composeSize.cy > kMostKeptPixels) {
+        // Too large to keep: a view zoomed far out over a huge drawing.
+        composeBitmap.reset();
+        composeSize = CSize(0, 0);
+    }
 
     DrawFramesAndOverlays(dc);
+}
+
+CBitmap* CVistrelView::ComposeBitmap(CSize size)
+{
+    if (composeBitmap && composeSize.cx >= size.cx && composeSize.cy >= size.cy)
+        return composeBitmap.get();
+    composeBitmap = std::make_unique<CBitmap>();
+    composeSize = size;
+    if (static_cast<long long>(size.cx) * size.cy <= kMostKeptPixels) {
+        // Room for a slightly larger area next time (a scroll, a resize).
+        composeSize.cx += std::min<LONG>(size.cx / 8, 256);
+        composeSize.cy += std::min<LONG>(size.cy / 8, 256);
+    }
+    if (!composeBitmap->CreateBitmap(composeSize.cx, composeSize.cy, 1, 32, nullptr)) {
+        composeBitmap.reset();
+        composeSize = CSize(0, 0);
+    }
+    return composeBitmap.get();
 }
 
 void CVistrelView::DrawFramesAndOverlays(CDC* dc)

@@ -242,6 +242,29 @@ void CopyDirect(const DcObj& d, const Surface& target, const Clipper& clip, cons
     (void)d;
 }
 
+// Stretched copy of the nearest source pixels straight into the target rows:
+// no block of the whole target in between, which at a device pixel ratio of
+// 2 is four times the source's size.
+void StretchNearestDirect(const Surface& target, const Clipper& clip, const QRect& area, const QRect& targetRect,
+                          const Source& src, int sx, int sy, int sw, int sh, bool mirrorX, bool mirrorY)
+{
+    const std::vector<int> cols = NearestIndices(targetRect.width(), sx, sw, mirrorX, src.surface.width);
+    const std::vector<int> rows = NearestIndices(targetRect.height(), sy, sh, mirrorY, src.surface.height);
+    const uint32_t keep = target.mono ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const int sr = rows[static_cast<size_t>(y - targetRect.top())];
+        if (sr < 0) continue;
+        const uint32_t* srcRow = src.surface.Row(sr);
+        uint32_t* row = target.Row(y);
+        const int* col = cols.data() - targetRect.left();
+        clip.ForEach(y, area.left(), area.right() + 1, [&](int a, int b) {
+            for (int px = a; px < b; ++px) {
+                if (col[px] >= 0) row[px] = srcRow[col[px]] & keep;
+            }
+        });
+    }
+}
+
 // The one transfer behind every blit. Rectangles are device units; negative
 // sizes mirror.
 bool Transfer(const DcObj& d, int x, int y, int w, int h, const Source* src, int sx, int sy, int sw, int sh,
@@ -274,6 +297,12 @@ bool Transfer(const DcObj& d, int x, int y, int w, int h, const Source* src, int
 
     if (needSource && !stretched && rop == 0xCC && conv.kind == Converter::Kind::None) {
         CopyDirect(d, target, clip, area, *src, x - sx, y - sy);
+        return true;
+    }
+
+    if (needSource && stretched && rop == 0xCC && conv.kind == Converter::Kind::None &&
+        d.state.stretchMode != HALFTONE && !Overlaps(target, src->surface)) {
+        StretchNearestDirect(target, clip, area, targetRect, *src, sx, sy, sw, sh, mirrorX, mirrorY);
         return true;
     }
 
