@@ -150,25 +150,25 @@ inline void BuildFaces(CGraphMaster& g)
 inline void AddControls(CGraphMaster& g, int count)
 {
     const int types[] = {kKnob, kLogKnob, kSlider, kSwitch};
-    std::vector<int> targets;
-    for (int i = 0; i < g.GetNodeCount(); ++i)
-        if (g.GetNodeAt(i)->m_typeId == kCurves || g.GetNodeAt(i)->m_typeId == kGaussian)
-            targets.push_back(g.GetNodeAt(i)->m_id);
+    // Knobs and sliders bind to a blur's radius, switches to an on/off
+    // parameter of a Curves node.
+    std::vector<int> blurs, curves;
+    for (int i = 0; i < g.GetNodeCount(); ++i) {
+        const CGraphNode* node = g.GetNodeAt(i);
+        if (node->m_typeId == kGaussian)
+            blurs.push_back(node->m_id);
+        else if (node->m_typeId == kCurves)
+            curves.push_back(node->m_id);
+    }
     int bottom = 0;
     for (int i = 0; i < g.GetNodeCount(); ++i)
         bottom = std::max(bottom, g.GetNodeAt(i)->m_y + g.GetNodeAt(i)->m_height);
     for (int i = 0; i < count; ++i) {
         const int type = types[i % 4];
         const int id = Add(g, type, 40 + (i % 10) * 180, bottom + 40 + (i / 10) * 130);
-        if (!targets.empty()) {
-            // Switches bind to an on/off parameter: the Curves nodes have them.
-            int target = targets[static_cast<size_t>(i) % targets.size()];
-            if (type == kSwitch)
-                for (int t : targets)
-                    if (g.FindNode(t)->m_typeId == kCurves)
-                        target = t;
-            g.Connect(target, id, 1);
-        }
+        const std::vector<int>& targets = type == kSwitch ? curves : blurs;
+        if (!targets.empty())
+            g.Connect(targets[static_cast<size_t>(i) % targets.size()], id, 1);
         if (type == kSlider && (i / 4) % 2 == 1)
             g.FindNode(id)->SetParamValue(3, 1);
     }
