@@ -18,6 +18,7 @@ public:
     CGraphBlend();
     int ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b) override;
     int OnButton(int index, int value) override;
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
 
     // The blending function of a byte type (0 .. 26) for top byte t and
     // bottom byte u; may lie outside 0..255 (Subtract). 0 for other types.

@@ -62,14 +62,6 @@ int CGraphSplitChannels::Process(const CQuickBitmap* in)
     return 1;
 }
 
-int CGraphSplitChannels::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_drawnSpace = m_inputSpace;
-    m_color = GetCategoryColor(m_inputSpace, 0);
-    HideCaption();
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-}
-
 void CGraphSplitChannels::ResetParams()
 {
     SetParamValue(kChannel, 0);
@@ -131,13 +123,6 @@ int CGraphMergeChannels::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* 
     }
     m_output.SetChannelTag(0);
     return 1;
-}
-
-int CGraphMergeChannels::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_color = GetCategoryColor(m_spaceA, 0);
-    HideCaption();
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
 }
 
 void CGraphMergeChannels::ResetParams()

@@ -34,6 +34,9 @@ public:
     void ResetParams() override;
     POINT GetInputPinPos(int which) override;
     POINT GetOutputPinPos() override;
+    // The channel text the box shows: B's channel in auto mode, else the
+    // source channel and, when it is another, "->" and the target channel.
+    CString GetChannelText() const;
 
     int m_spaceA = -1;
     int m_spaceB = -1;

@@ -17,6 +17,7 @@ public:
     CGraphAlphaMerge();
     int ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b) override;
     POINT GetInputPinPos(int which) override;
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
     POINT GetOutputPinPos() override;
 };
 
@@ -32,6 +33,7 @@ public:
 
     CGraphGradientBlend();
     int ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b) override;
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
     void ResetParams() override;
     int SetViewContext(int fullWidth, int fullHeight, int imageWidth, int imageHeight, double left, double top,
                        double right, double bottom, double scale) override;

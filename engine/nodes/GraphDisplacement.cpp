@@ -32,11 +32,6 @@ int CGraphDisplacement::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b
     return 1;
 }
 
-int CGraphDisplacement::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    return DrawUnderName(*this, u"Displacement", dc, offsetX, offsetY, currentId, zoom);
-}
-
 void CGraphDisplacement::ResetParams()
 {
     SetParamValue(kStrength, 0);

@@ -15,13 +15,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kBicubicFilter = 17;
 
-// The kernel nodes' box shows their preview picture and never a caption.
-int DrawKernelBox(CGraphNode& node, CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    node.m_showCaption = 0;
-    return node.CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-}
-
 // exp(q) by its Taylor polynomial about 0 of the given degree.
 double TaylorExp(double q, int degree)
 {
@@ -94,11 +87,6 @@ int CGraphEllipse::Process(const CQuickBitmap* in)
     return 1;
 }
 
-int CGraphEllipse::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    return DrawKernelBox(*this, dc, offsetX, offsetY, currentId, zoom);
-}
-
 void CGraphEllipse::ResetParams()
 {
     SetParamValue(kAngle, 0);
@@ -149,11 +137,6 @@ int CGraphHexagon::Process(const CQuickBitmap* in)
     MakeResizedCopy(this, &m_preview, &m_output, std::max(previewWidth, 1), 100);
     m_preview.PadToAspect(1.0);
     return 1;
-}
-
-int CGraphHexagon::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    return DrawKernelBox(*this, dc, offsetX, offsetY, currentId, zoom);
 }
 
 void CGraphHexagon::ResetParams()

@@ -206,10 +206,4 @@ int CGraphGenerator::Process(const CQuickBitmap* in)
     return 1;
 }
 
-int CGraphGenerator::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
-{
-    m_color = ItemWithin(*this, kMode, 0, 12) == kSolidColour ? ColourParam(*this, kSetColour) : kBoxColour;
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-}
-
 } // namespace torvane

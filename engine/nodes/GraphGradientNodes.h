@@ -14,6 +14,7 @@ public:
     enum Shape { kLinear = 0, kRadial = 1, kSquare = 2, kCone = 3 };
     CGraphGradient();
     int Process(const CQuickBitmap* in) override;
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
     void ResetParams() override;
     // The icon until the first successful run.
     int IsNotYetRun() const { return m_notYetRun; }
@@ -30,6 +31,7 @@ public:
     enum Shape { kLinear = 0, kBiLinear = 1, kRadial = 2 };
     CGraphGradient2();
     int Process(const CQuickBitmap* in) override;
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
     void ResetParams() override;
     int IsNotYetRun() const { return m_notYetRun; }
 

@@ -22,6 +22,7 @@ public:
     enum Param { kSoftness = 0, kMonochromatic = 1 };
     CGraphLinescreen();
     int ProcessPair(const CQuickBitmap* a, const CQuickBitmap* b) override;
+    int Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom) override;
 };
 
 } // namespace torvane
