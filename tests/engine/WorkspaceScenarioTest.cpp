@@ -4,6 +4,7 @@
 
 #include "engine/GraphMaster.h"
 #include "engine/InplaceWnd.h"
+#include "engine/NodeFaceProbes.h"
 #include "engine/TorvaneApi.h"
 #include "engine/TorvaneGlobals.h"
 #include "engine/WorkspaceHost.h"
@@ -273,6 +274,92 @@ TEST_F(NodeFacesScenario, EditMaskOpensTheEditorAndAStrokeReachesThePreviewAndTh
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->GetMask().GetWidth(), width);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), loaded->GetMask().GetBits()));
+}
+
+// The effect with every compositing, channel, generator, gradient,
+// screen-mask, kernel and displacement face, after a preview run.
+class CompositingFacesScenario : public WorkspaceScenario {
+protected:
+    void Build(CGraphMaster& graph) override { workspacesamples::BuildCompositingFaces(graph); }
+
+    const CGraphNode* NodeOfType(int type)
+    {
+        CGraphMaster* graph = CurrentGraph();
+        for (int i = 0; i < graph->GetNodeCount(); ++i)
+            if (graph->GetNodeAt(i)->m_typeId == type)
+                return graph->GetNodeAt(i);
+        return nullptr;
+    }
+};
+
+struct ScenarioProbe {
+    int type;
+    float onlyAtZoom; // 0: at 1 and 2
+    RECT region;      // workspace units from the box's corner
+    facetest::Match match;
+    facetest::Expect expect;
+};
+
+TEST_F(CompositingFacesScenario, EveryFaceHoldsItsProbesOnTheWindowAtZoomOneAndTwo)
+{
+    using namespace facetest;
+    using namespace workspacesamples;
+    CurrentGraph()->m_currentNode = 0;
+    const COLORREF lab = CGraphNode::GetCategoryColor(3, 0);
+    const auto tagBand = [](int width, int height) { return RECT{width / 2 - 8, height + 1, width / 2 + 8, height + 5}; };
+    const ScenarioProbe probes[] = {
+        {kBlend, 0, tagBand(80, 60), Is(CGraphNode::GetPaletteColor(0)), kSome},
+        {kBlend, 0, RECT{40, 4, 70, 12}, Is(0x724372), kAll},
+        {kBlend, 0, RECT{5, 38, 16, 50}, Near(kDark), kSome},
+        {kGradientBlend, 0, tagBand(80, 60), Is(kDark), Over(kWhite)},
+        {kGradientBlend, 1, RECT{34, 20, 54, 27}, Is(0x663399), kAll},
+        {kGradientBlend, 2, RECT{34, 20, 54, 27}, Is(0x663399), kNone},
+        {kAlphaMerge, 0, RECT{10, 20, 70, 21}, Is(kDark), kSome},
+        {kAlphaMerge, 2, RECT{25, 42, 55, 57}, Near(RGB(150, 150, 150), 12), kSome},
+        {kSplit, 0, RECT{3, 28, 6, 34}, Is(lab), kAll},
+        {kSplit, 0, RECT{-40, 17, -8, 33}, Near(kDark), kSome},
+        {kMerge, 0, RECT{2, 28, 4, 34}, Is(lab), kAll},
+        {kMerge, 0, RECT{12, 24, 38, 44}, Near(kDark), kSome},
+        {kMerge, 0, tagBand(50, 50), Is(0x26B4CC), kNone},
+        {kGenerator, 0, RECT{5, 25, 10, 35}, Is(0x1E2977), kAll},
+        {kGenerator, 0, tagBand(100, 50), Is(CGraphNode::GetPaletteColor(0)), kSome},
+        {kGradient, 1, RECT{4, 20, 66, 66}, Bright(), kNone},
+        {kGradient, 2, RECT{4, 20, 66, 66}, Bright(), kSome},
+        {kGradientMask, 1, RECT{4, 20, 86, 66}, Bright(), kNone},
+        {kGradientMask, 2, RECT{4, 20, 86, 66}, Bright(), kSome},
+        {kScreenMask, 0, RECT{6, 6, 40, 19}, Near(kDark), kSome},
+        {kScreenMask, 0, RECT{6, 31, 70, 44}, Near(kDark), kSome},
+        {kDisplacement, 0, RECT{6, 31, 90, 44}, Near(kDark), kSome},
+        {kEllipse, 0, RECT{3, 3, 44, 47}, Is(RGB(0, 0, 0)), kSome},
+        {kHexagon, 0, RECT{3, 3, 44, 47}, Is(RGB(0, 0, 0)), kSome},
+    };
+    for (float zoom : {1.0f, 2.0f}) {
+        m_host.SetZoom(zoom);
+        for (const ScenarioProbe& probe : probes) {
+            if (probe.onlyAtZoom != 0 && probe.onlyAtZoom != zoom)
+                continue;
+            const CGraphNode* node = NodeOfType(probe.type);
+            ASSERT_NE(node, nullptr) << probe.type;
+            SCOPED_TRACE(testing::Message() << "type " << probe.type << " at zoom " << zoom);
+            // The box 60 units from the window's corner.
+            m_host.ScrollTo(node->m_x - 60, node->m_y - 60);
+            const Grab shown = GrabOf(m_host);
+            const PixelAt at = [&shown](int x, int y) {
+                if (x < 0 || y < 0 || x >= shown.width || y >= shown.height)
+                    return CLR_INVALID;
+                const DWORD p = shown.At(x, y);
+                return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            };
+            ExpectPixels(at, PixelsOf(probe.region, zoom, 60, 60), probe.match, probe.expect);
+        }
+    }
+    ExpectHostShowsDraw("faces at zoom 2");
+    m_host.SetZoom(1.0f);
+    ExpectHostShowsDraw("faces at zoom 1");
+    // Names after drawing: the lasting ones, or the call's put back.
+    EXPECT_EQ(NodeOfType(kFractalNoise)->m_name, CString(u"Fractal Noise"));
+    EXPECT_EQ(NodeOfType(kHarmonic)->m_name, CString(u"Harmonic Blend"));
+    EXPECT_EQ(NodeOfType(kNeural)->m_name, CString(u"Neural"));
 }
 
 // Stands in for a hosted editor: notes its own deletion.

@@ -42,7 +42,29 @@ enum : int {
     kMask = 78,
     kParamsGroup = 100,
     kRunExternal = 106,
+    kAlphaMerge = 10,
+    kSplit = 31,
+    kMerge = 32,
+    kLab = 30,
+    kEllipse = 46,
+    kFft = 47,
+    kNoise = 53,
+    kScreenMask = 57,
+    kHexagon = 73,
+    kHarmonic = 75,
+    kFractalNoise = 82,
+    kDisplacement = 83,
+    kGradient = 111,
+    kGradientMask = 112,
+    kGradientBlend = 113,
+    kNeural = 116,
 };
+
+// The node types with faces of their own among the compositing, channel,
+// generator, gradient, screen-mask, kernel and displacement nodes.
+constexpr int kFacedTypes[] = {kBlend,  kAlphaMerge,   kGradientBlend, kHarmonic, kSplit,    kMerge,
+                               kGenerator, kNoise,     kFractalNoise,  kNeural,   kGradient, kGradientMask,
+                               kScreenMask, kEllipse,  kHexagon,       kDisplacement};
 
 inline int Add(CGraphMaster& g, int type, int x, int y, int group = 0)
 {
@@ -172,6 +194,70 @@ inline void AddControls(CGraphMaster& g, int count)
         if (type == kSlider && (i / 4) % 2 == 1)
             g.FindNode(id)->SetParamValue(3, 1);
     }
+}
+
+// Every faced node type at work: blends fed by a Generator and a Gradient, a
+// Lab split-filter-merge, a screen mask, an FFT with an Ellipse kernel, a
+// displacement, noises, a Neural Pattern, a gradient mask and a Hexagon kernel.
+inline void BuildCompositingFaces(CGraphMaster& g)
+{
+    g.ClearGraph();
+    const int main = g.m_mainImageId;
+    const int output = g.m_outputId;
+    g.FindNode(main)->m_x = 30;
+    g.FindNode(main)->m_y = 250;
+    g.FindNode(output)->m_x = 1060;
+    g.FindNode(output)->m_y = 250;
+
+    const int generator = Add(g, kGenerator, 160, 40);
+    const int gradient = Add(g, kGradient, 320, 30);
+    const int blend = Add(g, kBlend, 480, 40);
+    const int gradientBlend = Add(g, kGradientBlend, 640, 40);
+    const int harmonic = Add(g, kHarmonic, 800, 40);
+    const int alpha = Add(g, kAlphaMerge, 940, 40);
+
+    const int lab = Add(g, kLab, 160, 170);
+    const int split = Add(g, kSplit, 320, 170);
+    const int blur = Add(g, kGaussian, 460, 170);
+    const int merge = Add(g, kMerge, 620, 170);
+    const int neural = Add(g, kNeural, 780, 170);
+
+    const int fractal = Add(g, kFractalNoise, 160, 320);
+    const int screen = Add(g, kScreenMask, 320, 320);
+    const int noise = Add(g, kNoise, 480, 320);
+    const int displacement = Add(g, kDisplacement, 620, 320);
+    const int gradientMask = Add(g, kGradientMask, 800, 320);
+
+    const int ellipse = Add(g, kEllipse, 160, 450);
+    const int fft = Add(g, kFft, 320, 450);
+    Add(g, kHexagon, 480, 450);
+
+    g.Connect(generator, blend, 1);
+    g.Connect(gradient, blend, 2);
+    g.Connect(blend, gradientBlend, 1);
+    g.Connect(main, gradientBlend, 2);
+    g.Connect(gradientBlend, harmonic, 1);
+    g.Connect(gradient, harmonic, 2);
+    g.Connect(harmonic, alpha, 1);
+    g.Connect(gradient, alpha, 2);
+    g.Connect(alpha, output, 1);
+
+    g.Connect(main, lab, 1);
+    g.Connect(lab, split, 1);
+    g.Connect(split, blur, 1);
+    g.Connect(lab, merge, 1);
+    g.Connect(blur, merge, 2);
+    g.Connect(merge, neural, 1);
+
+    g.Connect(main, screen, 1);
+    g.Connect(fractal, screen, 2);
+    g.Connect(screen, displacement, 1);
+    g.Connect(noise, displacement, 2);
+    g.Connect(displacement, gradientMask, 1);
+
+    g.Connect(main, fft, 1);
+    g.Connect(ellipse, fft, 2);
+    g.m_currentNode = blend;
 }
 
 // nodes boxes in rows of twelve, rows 1 to groups each a group of its own,
