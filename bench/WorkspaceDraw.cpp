@@ -1,7 +1,8 @@
 // The node workspace a host shows: a 120-node graph in 6 groups with its
 // previews after a preview run, painted by torvane_Draw into a 1920 x 1080
 // memory context at zoom 1 (goal: at most 12 ms), and a 200-pixel strip as a
-// scroll repaints it (goal: at most 3 ms). Beside them, a plain copy of as
+// scroll repaints it (goal: at most 3 ms); the faced node types at zoom 2
+// (goal: at most 12 ms). Beside them, a plain copy of as
 // many pixels, the least any repaint costs. The counter "cached" is the number
 // of previews whose second paint came from their bitmap cache.
 #include "engine/GraphMaster.h"
@@ -103,6 +104,38 @@ void FullRepaintWithControls(benchmark::State& state)
     Globals().graph.reset();
 }
 BENCHMARK(FullRepaintWithControls)->Unit(benchmark::kMillisecond);
+
+// The faced node types five times each after a preview run, painted at zoom 2
+// (goal: at most 12 ms); "inView" counts the boxes the picture shows,
+// "cached" the thumbnails and previews that came from their bitmap cache.
+void FacesAtZoomTwo(benchmark::State& state)
+{
+    Globals().graph = std::make_unique<CGraphMaster>();
+    CGraphMaster& graph = *Globals().graph;
+    workspacesamples::BuildFacesGrid(graph, 5);
+    std::vector<unsigned char> image(320 * 240 * 4);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<unsigned char>(i * 13 % 251);
+    torvane_ProcessQuickImageNoMT(image.data(), 320, 240, nullptr, 1280, 960, 0.25);
+    DibCanvas canvas(kWidth, kHeight);
+    const CRect view(0, 0, kWidth / 2, kHeight / 2);
+    torvane_Draw(canvas.Dc(), 0, 0, view, 2.0f, 0);
+    for (auto _ : state) {
+        torvane_Draw(canvas.Dc(), 0, 0, view, 2.0f, 0);
+        benchmark::DoNotOptimize(canvas.Bits());
+    }
+    int inView = 0;
+    for (int i = 0; i < graph.GetNodeCount(); ++i) {
+        const CGraphNode* node = graph.GetNodeAt(i);
+        inView += node->m_x < view.right && node->m_y < view.bottom ? 1 : 0;
+    }
+    state.counters["cached"] = CachedPreviews(graph);
+    state.counters["inView"] = inView;
+    state.counters["nodes"] = graph.GetNodeCount();
+    // The large graph of the benchmarks above is made again when next asked for.
+    Globals().graph.reset();
+}
+BENCHMARK(FacesAtZoomTwo)->Unit(benchmark::kMillisecond);
 
 // The floor: one copy of a whole 1920 x 1080 picture.
 void PlainCopy(benchmark::State& state)

@@ -260,6 +260,33 @@ inline void BuildCompositingFaces(CGraphMaster& g)
     g.m_currentNode = blend;
 }
 
+// The faced node types `copies` times each, ten boxes a row, each input fed
+// by one of the two boxes before it (the first ones by the main image), so a
+// preview run gives each its thumbnail or preview.
+inline void BuildFacesGrid(CGraphMaster& g, int copies)
+{
+    g.ClearGraph();
+    g.FindNode(g.m_mainImageId)->m_x = 20;
+    g.FindNode(g.m_mainImageId)->m_y = 20;
+    g.FindNode(g.m_outputId)->m_x = 20;
+    g.FindNode(g.m_outputId)->m_y = 120;
+    int previous = g.m_mainImageId, before = g.m_mainImageId;
+    int i = 0;
+    for (int copy = 0; copy < copies; ++copy)
+        for (int type : kFacedTypes) {
+            const int id = Add(g, type, 160 + (i % 10) * 112, 20 + (i / 10) * 100);
+            ++i;
+            const CGraphNode* node = g.FindNode(id);
+            if (node && node->m_numInputs >= 1)
+                g.Connect(previous, id, 1);
+            if (node && node->m_numInputs >= 2)
+                g.Connect(before, id, 2);
+            before = previous;
+            previous = id;
+        }
+    g.Connect(previous, g.m_outputId, 1);
+}
+
 // nodes boxes in rows of twelve, rows 1 to groups each a group of its own,
 // every node linked to the one before; a quarter of them show a histogram.
 inline void BuildLarge(CGraphMaster& g, int nodes, int groups)
