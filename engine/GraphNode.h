@@ -19,6 +19,8 @@
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <functional>
+
 class CArchive;
 class CDC;
 class CWnd;
@@ -101,6 +103,11 @@ public:
     int DrawStandard(CDC* dc, int ox, int oy, int currentId, float z);
     // The box with the node's preview picture below the caption in place of the icon.
     int DrawWithPreview(CDC* dc, int ox, int oy, int currentId, float z);
+    // The usual look on a box without the caption band's divider: `inside`
+    // draws into the box given the fill (lightened when current) before the
+    // selection frame, the pins and the status badges.
+    int DrawUndividedLook(CDC* dc, int ox, int oy, int currentId, float z,
+                          const std::function<void(COLORREF fill)>& inside);
     void DrawBox(CDC* dc, int ox, int oy, COLORREF fill, COLORREF captionColour, float z);
     void DrawBoxNoDivider(CDC* dc, int ox, int oy, COLORREF fill, COLORREF captionColour, float z);
     void DrawIcon(CDC* dc, int ox, int oy, COLORREF tint, float z);

@@ -175,22 +175,35 @@ namespace {
 
 enum class Inside { kNothing, kIcon, kPreview };
 
-int DrawUsualLook(CGraphNode& node, CDC* dc, int ox, int oy, int currentId, float z, Inside inside)
+int DrawLook(CGraphNode& node, CDC* dc, int ox, int oy, int currentId, float z, bool divider,
+             const std::function<void(COLORREF)>& inside)
 {
     if (!dc)
         return 0;
     const bool current = currentId == node.m_id;
     const COLORREF fill = current ? CGraphNode::LightenColor(node.m_color) : node.m_color;
-    node.DrawBox(dc, ox, oy, fill, current ? CGraphNode::LightenColor(node.m_color2) : node.m_color2, z);
-    if (inside == Inside::kIcon)
-        node.DrawIcon(dc, ox, oy, fill, z);
-    else if (inside == Inside::kPreview)
-        node.DrawPreview(dc, ox, oy, z);
+    const COLORREF caption = current ? CGraphNode::LightenColor(node.m_color2) : node.m_color2;
+    if (divider)
+        node.DrawBox(dc, ox, oy, fill, caption, z);
+    else
+        node.DrawBoxNoDivider(dc, ox, oy, fill, caption, z);
+    if (inside)
+        inside(fill);
     if (current)
         node.DrawDottedFrame(dc, ox, oy, kWhite, z);
     node.DrawPins(dc, ox, oy, z);
     node.DrawStatus(dc, ox, oy, z);
     return 1;
+}
+
+int DrawUsualLook(CGraphNode& node, CDC* dc, int ox, int oy, int currentId, float z, Inside inside)
+{
+    return DrawLook(node, dc, ox, oy, currentId, z, true, [&](COLORREF fill) {
+        if (inside == Inside::kIcon)
+            node.DrawIcon(dc, ox, oy, fill, z);
+        else if (inside == Inside::kPreview)
+            node.DrawPreview(dc, ox, oy, z);
+    });
 }
 
 } // namespace
@@ -208,6 +221,12 @@ int CGraphNode::DrawStandard(CDC* dc, int ox, int oy, int currentId, float z)
 int CGraphNode::DrawWithPreview(CDC* dc, int ox, int oy, int currentId, float z)
 {
     return DrawUsualLook(*this, dc, ox, oy, currentId, z, Inside::kPreview);
+}
+
+int CGraphNode::DrawUndividedLook(CDC* dc, int ox, int oy, int currentId, float z,
+                                  const std::function<void(COLORREF fill)>& inside)
+{
+    return DrawLook(*this, dc, ox, oy, currentId, z, false, inside);
 }
 
 // Blocks ---------------------------------------------------------------------------------------

@@ -19,28 +19,20 @@ constexpr int kRgbSpace = 0;
 
 int CGraphSplitChannels::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
-    if (!dc)
-        return 0;
     m_drawnSpace = m_inputSpace;
     m_color = GetCategoryColor(m_inputSpace, 0);
     HideCaption();
-    const bool current = currentId == m_id;
-    const COLORREF fill = current ? LightenColor(m_color) : m_color;
-    DrawBoxNoDivider(dc, offsetX, offsetY, fill, current ? LightenColor(m_color2) : m_color2, zoom);
-    // The icon sits higher: there is no caption above it.
-    DrawIcon(dc, offsetX, offsetY - 8, fill, zoom);
-    if (current)
-        DrawDottedFrame(dc, offsetX, offsetY, kWhite, zoom);
-    const CString space = GetColorSpaceName(m_drawnSpace, 0);
-    if (!space.IsEmpty()) {
+    return DrawUndividedLook(dc, offsetX, offsetY, currentId, zoom, [&](COLORREF fill) {
+        // The icon sits higher: there is no caption above it.
+        DrawIcon(dc, offsetX, offsetY - 8, fill, zoom);
+        const CString space = GetColorSpaceName(m_drawnSpace, 0);
+        if (space.IsEmpty())
+            return;
         // Clear of the input pin and its wire's end.
         const RECT box = GetScreenRect(offsetX, offsetY, zoom);
         DrawOutlinedLabel(dc, space, static_cast<int>(box.left - 6 * zoom), box.top + (box.bottom - box.top) / 2,
                           kOutline, zoom, true);
-    }
-    DrawPins(dc, offsetX, offsetY, zoom);
-    DrawStatus(dc, offsetX, offsetY, zoom);
-    return 1;
+    });
 }
 
 CString CGraphMergeChannels::GetChannelText() const
@@ -54,10 +46,10 @@ CString CGraphMergeChannels::GetChannelText() const
 
 int CGraphMergeChannels::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
-    if (!dc)
-        return 0;
     m_color = GetCategoryColor(m_spaceA, 0);
     HideCaption();
+    if (!dc)
+        return 0;
     const bool current = currentId == m_id;
     const auto lit = [current](COLORREF c) { return current ? LightenColor(c) : c; };
     const RECT box = GetScreenRect(offsetX, offsetY, zoom);

@@ -8,11 +8,11 @@ namespace torvane {
 
 int CGraphGenerator::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
-    if (!dc)
-        return 0;
     const int mode = ItemWithin(*this, kMode, 0, 12);
     const bool solid = mode == kSolidColour;
     m_color = solid ? ColourParam(*this, kSetColour) : kBoxColour;
+    if (!dc)
+        return 0;
     if (solid)
         DrawStandard(dc, offsetX, offsetY, currentId, zoom);
     else
