@@ -16,6 +16,10 @@ IMPLEMENT_DYNCREATE(CVistrelView, ZoomView)
 
 BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_WM_TIMER()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CHistoryThumb::CHistoryThumb() = default;
@@ -169,4 +173,3 @@ HCURSOR CVistrelView::GetToolCursor(int slot) const
 void CVistrelView::UpdatePanes() {}
 void CVistrelView::UpdateSelectionPanes() {}
 void CVistrelView::ShowSelectionProperties() {}
-void CVistrelView::DrawToolOverlay(CDC*) {}

@@ -209,6 +209,75 @@ public:
     // The document's guideline settings.
     void EditGuidelines() override;
 
+    // ---- the mouse (VistrelViewMouse.cpp; one row per tool mode in ToolModeTable.cpp) ----
+    // A mouse message as the rows see it: flags, client point, canvas point.
+    struct MouseInput {
+        UINT flags = 0;
+        CPoint client{0, 0};
+        CPoint canvas{0, 0};
+        bool Shift() const { return (flags & MK_SHIFT) != 0; }
+        bool Control() const { return (flags & MK_CONTROL) != 0; }
+    };
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    CPoint ClientToCanvas(CPoint client);
+    // The parts of the snapping rule a tool applies, in this order.
+    enum SnapRule : int { SNAP_ORIGIN = 1, SNAP_FAR_EDGE = 2, SNAP_GRID = 4, SNAP_GUIDES = 8 };
+    CPoint SnapPoint(CPoint point, int rules, int margin = 0, CSize size = CSize(0, 0)) const;
+    // One grid coordinate: toward zero to the nearest multiple of the grid.
+    static int SnapToGridValue(int v, int grid);
+    // After an edit: the undo snapshot of the mode's kind, then the push-back objects.
+    void SaveEditSnapshot();
+    void BeginDrag();
+    void EndDrag();
+    void UpdateToolCursor();
+    void ShowRectStatus(const CRect& rect);
+    void ShowObjectBoxStatus();
+    void ShowObjectKindStatus();
+    // Pane 0 shows the current object's colour, or nothing.
+    void ShowColorStatus();
+    // Keyframes of a kind (0 motion, 1 size) for what the drag changed.
+    void RecordKeyframes(int kind, int flag);
+    bool IsPaintSlow() const;
+
+    // ---- the object selector (VistrelViewSelector.cpp) ----
+    void SelectorPress(const MouseInput& in);
+    void SelectorMove(const MouseInput& in);
+    void SelectorRelease(const MouseInput& in);
+    void SelectorDoubleClick(const MouseInput& in);
+    void RubberBandMove(const MouseInput& in);
+    void RubberBandRelease(const MouseInput& in);
+    // Tool mode 20 from the selection frame's press.
+    void StartSelectionDrag(const MouseInput& in);
+
+    // ---- drags of a selection, the fixed frame and guidelines (VistrelViewSelectionDrags.cpp) ----
+    void FrameHandleMove(const MouseInput& in);
+    void FrameHandleRelease(const MouseInput& in);
+    void SelectionDragMove(const MouseInput& in);
+    void SelectionDragRelease(const MouseInput& in);
+    void GuideMove(const MouseInput& in);
+    void GuideRelease(const MouseInput& in);
+    // The selected objects leave the window as a record of objects.
+    void DragSelectionOut();
+    // Drops the fixed frame (in animation mode it becomes the canvas).
+    void RemoveFixedFrame();
+
+    // ---- editing overlays (VistrelViewOverlays.cpp): inverting, drawn twice to erase ----
+    void DrawRubberRect(const CRect& rect);
+    void DrawSelectionMoveBand(CPoint topLeft);
+    void DrawGuideBand(int position, BOOL vertical);
+    void DrawMoveOutline(CDrawObject* object, BOOL erase);
+    void DrawDragPreviewOnClient(CDrawObject* object);
+    // The eight standard handles of a canvas rectangle into handleRects 1 to 8.
+    void LayoutStandardHandles(const CRect& rect, BOOL middle);
+    void DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BOOL handles, BOOL middle);
+    void DrawSelectionHandles(CDC* dc);
+    // Distances from the frame of a multiple selection to its objects' boxes.
+    int dragPoints[4] = {0, 0, 0, 0};
+    CPoint lastGuidePoint{0, 0};
+
     // ---- tool state (Parts of the mouse use it; the numbering is this class's) ----
     int toolMode = 0;
     int toolStep = 0;

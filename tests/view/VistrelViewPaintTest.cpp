@@ -72,12 +72,29 @@ protected:
                 if (sx < 0 || sy < 0 || sx >= std::min(shown.width, client.right) ||
                     sy >= std::min(shown.height, client.bottom))
                     continue;
+                if (OnOverlay(CPoint(x, y)))
+                    continue;
                 const BYTE* p = row + size_t(x) * 4;
                 if (!Near(shown.At(sx, sy), RGB(p[2], p[1], p[0]), levels))
                     ++bad;
             }
         }
         return bad;
+    }
+    // The current object's frame and handles drawn over the canvas.
+    bool OnOverlay(CPoint p) const
+    {
+        if (!view->currentObject)
+            return false;
+        const CRect frame = view->currentObject->GetRedrawRect();
+        if (frame.PtInRect(p) && (p.x == frame.left || p.x == frame.right - 1 || p.y == frame.top ||
+                                  p.y == frame.bottom - 1))
+            return true;
+        for (int i = 1; i <= 8; ++i) {
+            if (view->handleRects[i].PtInRect(p))
+                return true;
+        }
+        return false;
     }
     void AddDrawing()
     {

@@ -1,0 +1,30 @@
+#pragma once
+// The canvas view's tool modes as data: one row per mode 0 to 41 with the
+// commands that enter it, whether it draws a rubber band, which snapping it
+// applies, the handlers of the four mouse messages and its cursor slot. The
+// mouse handlers run their common frame, then the row; a row without a
+// handler does nothing for that message.
+
+#include "view/VistrelView.h"
+
+struct ToolModeRow {
+    using Handler = void (CVistrelView::*)(const CVistrelView::MouseInput&);
+    int mode;
+    // The commands that select the mode; 0 for none (transient modes).
+    UINT commands[2];
+    // The tool draws an inverting rubber band while the button is held.
+    bool rubberBand;
+    // CVistrelView::SnapRule bits its points go through.
+    int snapRules;
+    Handler press;
+    Handler move;
+    Handler release;
+    Handler doubleClick;
+    // The cursor slot shown in the mode (CVistrelView::GetToolCursor); -1 for the arrow.
+    int cursor;
+};
+
+inline constexpr int kToolModeCount = 42;
+
+// The row of a tool mode; a mode outside 0 to 41 gets an empty row.
+const ToolModeRow& GetToolModeRow(int mode);

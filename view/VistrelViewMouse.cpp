@@ -1,0 +1,212 @@
+// CVistrelView: the mouse. Each handler runs the frame every tool mode
+// shares (canvas coordinates, status, the press's resets, the common end of
+// a release), then the tool mode's row of ToolModeTable.cpp. In capture mode
+// the start page and the drag-out take the mouse instead.
+
+#include "view/ToolModeTable.h"
+
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+#include "platform/gdi/DC.h"
+#include "platform/windowing/PaintDC.h"
+#include "platform/windowing/WindowApi.h"
+
+namespace {
+
+// Drags switch from live objects to outlines once a paint takes this long;
+// a paint of exactly this long counts as slow.
+constexpr double kSlowPaintMs = 100.0;
+constexpr int kPositionPane = 2;
+constexpr int kRectPane = 1;
+constexpr int kObjectPane = 0;
+// Coordinates this close to the canvas origin or its far edge land on it.
+constexpr int kOriginReach = 3;
+constexpr int kFarEdgeReach = 4;
+
+void ShowPane(int pane, const CString& text)
+{
+    GetDocumentShell().SetStatusPaneText(pane, text);
+}
+
+}  // namespace
+
+CPoint CVistrelView::ClientToCanvas(CPoint client)
+{
+    if (!m_hWnd)
+        return client;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&client);
+    return client;
+}
+
+int CVistrelView::SnapToGridValue(int v, int grid)
+{
+    if (grid <= 0)
+        return v;
+    return ((v + grid / 2) / grid) * grid;
+}
+
+CPoint CVistrelView::SnapPoint(CPoint point, int rules, int margin, CSize size) const
+{
+    const CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return point;
+    if (rules & SNAP_ORIGIN) {
+        if (point.x >= -kOriginReach && point.x <= kOriginReach)
+            point.x = 0;
+        if (point.y >= -kOriginReach && point.y <= kOriginReach)
+            point.y = 0;
+    }
+    if (rules & SNAP_FAR_EDGE) {
+        const CSize canvas = doc->GetCanvasSize();
+        if (point.x > canvas.cx - kFarEdgeReach && point.x < canvas.cx + kFarEdgeReach)
+            point.x = canvas.cx;
+        if (point.y > canvas.cy - kFarEdgeReach && point.y < canvas.cy + kFarEdgeReach)
+            point.y = canvas.cy;
+    }
+    if ((rules & SNAP_GRID) && snapToGrid) {
+        point.x = SnapToGridValue(point.x, doc->GridSize);
+        point.y = SnapToGridValue(point.y, doc->GridSize);
+    }
+    if ((rules & SNAP_GUIDES) && doc->SnapToGuidelines) {
+        point.x = doc->SnapToVerticalGuides(point.x, margin, size.cx);
+        point.y = doc->SnapToHorizontalGuides(point.y, margin, size.cy);
+    }
+    return point;
+}
+
+bool CVistrelView::IsPaintSlow() const
+{
+    return lastPaintMs >= kSlowPaintMs;
+}
+
+void CVistrelView::SaveEditSnapshot()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->SaveUndoState(doc->AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);
+    if (!lensesOff)
+        doc->RerenderPushBackObjects();
+}
+
+void CVistrelView::BeginDrag()
+{
+    dragging = 1;
+    if (m_hWnd)
+        SetCapture();
+}
+
+void CVistrelView::EndDrag()
+{
+    dragging = 0;
+    if (m_hWnd && GetCapture() == this)
+        ReleaseCapture();
+}
+
+void CVistrelView::UpdateToolCursor()
+{
+    if (m_hWnd)
+        SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_hWnd), HTCLIENT);
+}
+
+void CVistrelView::ShowRectStatus(const CRect& rect)
+{
+    CString text;
+    text.Format(u"%d, %d => %d x %d", rect.left, rect.top, rect.Width(), rect.Height());
+    ShowPane(kRectPane, text);
+}
+
+void CVistrelView::ShowObjectBoxStatus()
+{
+    if (currentObject)
+        ShowRectStatus(currentObject->GetBoxRect());
+}
+
+void CVistrelView::ShowObjectKindStatus()
+{
+    if (!currentObject)
+        return;
+    const CDrawObject& object = *currentObject;
+    const char16_t* kind = u"Object: Closed Path";
+    if (object.Type == OBJ_TEXT || object.IsPolynomeText())
+        kind = u"Object: Text";
+    else if (object.Type == OBJ_POLYNOME)
+        kind = u"Object: Polynome";
+    else if (object.Type == OBJ_BEZIER && !object.IsClosedShape())
+        kind = u"Object: Opened Path";
+    ShowPane(kObjectPane, CString(kind));
+}
+
+void CVistrelView::ShowColorStatus()
+{
+    if (!currentObject) {
+        ShowPane(kObjectPane, CString());
+        return;
+    }
+    const COLORREF colour = currentObject->GetFillColor();
+    CString text;
+    text.Format(u"RGB (%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    ShowPane(kObjectPane, text);
+}
+
+void CVistrelView::OnLButtonDown(UINT flags, CPoint point)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (doc && doc->EditMode) {
+        const MouseInput in{flags, point, ClientToCanvas(point)};
+        dragState = 0;
+        objectChanged = 0;
+        hitHandle = 0;
+        std::fill(std::begin(dragPoints), std::end(dragPoints), 0);
+        if (const auto press = GetToolModeRow(toolMode).press)
+            (this->*press)(in);
+    }
+    Default();
+}
+
+void CVistrelView::OnMouseMove(UINT flags, CPoint point)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (doc && doc->EditMode) {
+        const MouseInput in{flags, point, ClientToCanvas(point)};
+        CString text;
+        text.Format(u"%d, %d", in.canvas.x, in.canvas.y);
+        ShowPane(kPositionPane, text);
+        if (const auto move = GetToolModeRow(toolMode).move)
+            (this->*move)(in);
+    }
+    Default();
+}
+
+void CVistrelView::OnLButtonUp(UINT flags, CPoint point)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (doc && doc->EditMode) {
+        const MouseInput in{flags, point, ClientToCanvas(point)};
+        if (const auto release = GetToolModeRow(toolMode).release)
+            (this->*release)(in);
+        doc = GetDocument();
+        if (doc)
+            doc->UpdateOtherViews(this, currentObject, selectedObjects);
+        // Multi-click tools keep their prompt between clicks.
+        const bool waiting = ((toolMode == 30 || toolMode == 31) && linePointCount == 1) ||
+                             (toolMode == 23 && linePointCount > 0 && linePointCount < 3) || toolMode == 8 ||
+                             toolMode == 32;
+        if (!waiting)
+            ShowColorStatus();
+    }
+    Default();
+}
+
+void CVistrelView::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (doc && doc->EditMode) {
+        const MouseInput in{flags, point, ClientToCanvas(point)};
+        if (const auto doubleClick = GetToolModeRow(toolMode).doubleClick)
+            (this->*doubleClick)(in);
+    }
+    Default();
+}
