@@ -370,4 +370,58 @@ TEST_F(MouseTest, AShiftClickAddsToTheSelectionAndTheFrameMovesAllOfIt)
     EXPECT_FALSE(view->HasSelection());
 }
 
+TEST_F(MouseTest, EveryBandDrawnTwiceLeavesTheWindowAsItWas)
+{
+    CDrawObject* a = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
+    CDrawObject* b = Add(Shape(200, 100, 50, 40, RGB(0, 255, 0)));
+    doc->VerticalGuides.Add(300);
+    view->SelectObjects({a, b});
+    Paint();
+    std::vector<DWORD> before, drawn, after;
+    int width = 0, height = 0;
+    ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, before, width, height));
+    struct Band {
+        const char* name;
+        void (*draw)(CVistrelView&, CDrawObject*);
+    };
+    const Band bands[] = {
+        {"rubber rectangle", [](CVistrelView& v, CDrawObject*) { v.DrawRubberRect(CRect(20, 30, 220, 170)); }},
+        {"inverted rubber rectangle", [](CVistrelView& v, CDrawObject*) { v.DrawRubberRect(CRect(220, 170, 20, 30)); }},
+        {"guideline", [](CVistrelView& v, CDrawObject*) { v.DrawGuideBand(300, TRUE); }},
+        {"horizontal guideline", [](CVistrelView& v, CDrawObject*) { v.DrawGuideBand(120, FALSE); }},
+        {"move outline", [](CVistrelView& v, CDrawObject* o) { v.DrawMoveOutline(o, FALSE); }},
+        {"selection move band", [](CVistrelView& v, CDrawObject*) {
+             v.lastPaintMs = 100.0;  // exactly 100 ms already counts as slow
+             v.DrawSelectionMoveBand(CPoint(60, 60));
+         }},
+    };
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.name);
+        band.draw(*view, a);
+        VsTestPumpMessages();
+        ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, drawn, width, height));
+        EXPECT_NE(drawn, before) << "the band shows";
+        band.draw(*view, a);
+        VsTestPumpMessages();
+        ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, after, width, height));
+        EXPECT_EQ(after, before);
+    }
+}
+
+TEST_F(MouseTest, FastPaintsMoveNoBandOnlyTheObjects)
+{
+    CDrawObject* a = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
+    CDrawObject* b = Add(Shape(200, 100, 50, 40, RGB(0, 255, 0)));
+    view->SelectObjects({a, b});
+    Paint();
+    view->lastPaintMs = 99.9;
+    std::vector<DWORD> before, after;
+    int width = 0, height = 0;
+    ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, before, width, height));
+    view->DrawSelectionMoveBand(CPoint(60, 60));
+    VsTestPumpMessages();
+    ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, after, width, height));
+    EXPECT_EQ(after, before);
+}
+
 }  // namespace
