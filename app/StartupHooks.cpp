@@ -9,6 +9,7 @@
 #include "app/ProgressDlg.h"
 #include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/desktop/WindowMessages.h"
@@ -46,6 +47,10 @@ public:
     {
         if (m_progress) m_progress->DestroyWindow();
         m_progress.reset();
+    }
+    void EditModeChanged(CVistrelDoc& document) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowEditingTools(document.EditMode ? TRUE : FALSE);
     }
     void WriteCaptureList() override { GetVistrelApp()->LoadSaveCapturesList(FALSE); }
     void SendMainWindowToBottom() override

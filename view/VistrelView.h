@@ -189,6 +189,10 @@ public:
     // the outer one shrunk by 1.
     void InsertFrame(CRect outer, CRect inner);
     void InsertTorus(CRect outer, CRect inner);
+    // Over the stroke points; nothing with fewer than 4.
+    void InsertPolyline(BOOL closed);
+    // Over the three line points; an arrow within one pixel is not made.
+    void InsertArrow();
     void InsertText(CPoint point);
     // An empty path asks for the file; centre places it in the middle of the window.
     void InsertImageFile(CPoint point, const CString& path, BOOL centre);

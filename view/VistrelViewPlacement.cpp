@@ -169,6 +169,33 @@ void CVistrelView::InsertTorus(CRect outer, CRect inner)
     CommitNewObject(object);
 }
 
+void CVistrelView::InsertPolyline(BOOL closed)
+{
+    if (strokePoints.GetCount() < 4) return;
+    CDrawObject* object = GetDocument()->AddNewObject();
+    ApplyShapeDefaults(object);
+    if (!object->MakePath(&strokePoints, closed)) {
+        DiscardNewObject(object);
+        return;
+    }
+    CommitNewObject(object);
+}
+
+void CVistrelView::InsertArrow()
+{
+    CDrawObject* object = GetDocument()->AddNewObject();
+    object->BackColor = 0xFFFFFF;
+    object->ColorFill = object->Grain = object->FB = 0;
+    object->FillColor = 0;
+    if (!object->MakeArrow(linePoints[0], linePoints[1], linePoints[2])) {
+        DiscardNewObject(object);
+        return;
+    }
+    CommitNewObject(object);
+    // Named once it is current, so the panes show the name on their next refresh.
+    object->ObjectName = u"Arrow";
+}
+
 // ---- texts and files ---------------------------------------------------------------
 
 void CVistrelView::InsertText(CPoint point)

@@ -32,12 +32,14 @@ public:
     void BeginProgress(int, int upper) override { progressUpper = upper, ++progressOpened; }
     void SetProgressPos(int position) override { lastPosition = position; }
     void EndProgress() override { ++progressClosed; }
+    void EditModeChanged(CVistrelDoc& document) override { modesTold.push_back(document.EditMode); }
 
     std::vector<CString> statusTexts;
     int progressUpper = -1;
     int progressOpened = 0;
     int progressClosed = 0;
     int lastPosition = -1;
+    std::vector<int> modesTold;
 };
 
 class DrawingTest : public ::testing::Test {

@@ -222,6 +222,7 @@ TEST_F(CaptureTest, TwoTripsToEditModeKeepOneObject)
     EXPECT_EQ(doc->CaptureHeight, 6);
     doc->ToggleEditMode();
     EXPECT_EQ(doc->Objects.size(), 1u);
+    EXPECT_EQ(shell.modesTold, (std::vector<int>{1, 0, 1})) << "the shell hears every switch";
 }
 
 TEST_F(CaptureTest, EmptyDrawingBackToCaptureModeLeavesNoCapture)

@@ -232,6 +232,27 @@ TEST_F(PlacementTest, AFrameWhoseInnerIsOneUnitNarrowerUsesTheOuterShrunkByOne)
     EXPECT_TRUE(differsFromWide);
 }
 
+TEST_F(PlacementTest, ArrowsTakeTheirOwnDefaultsAndPolylinesNeedFourPoints)
+{
+    view->linePoints[0] = CPoint(10, 10);
+    view->linePoints[1] = CPoint(200, 120);
+    view->linePoints[2] = CPoint(150, 60);
+    view->InsertArrow();
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    CDrawObject* arrow = doc->Objects[0].get();
+    EXPECT_EQ(arrow->ObjectName, CString(u"Arrow"));
+    EXPECT_EQ(arrow->BackColor, COLORREF(0xFFFFFF));
+    EXPECT_EQ(arrow->FillColor, COLORREF(0));
+    EXPECT_EQ(view->currentObject, arrow);
+
+    for (int i = 0; i < 3; ++i) view->strokePoints.AddTail(new CBezierItem(10 + i * 30, 10 + i * 20));
+    view->InsertPolyline(FALSE);
+    EXPECT_EQ(doc->Objects.size(), 1u) << "three points make no poly-line";
+    view->strokePoints.AddTail(new CBezierItem(150, 20));
+    view->InsertPolyline(TRUE);
+    EXPECT_EQ(doc->Objects.size(), 2u);
+}
+
 // ---- captures in edit mode -----------------------------------------------------------
 
 class OneShotOverlay : public ICaptureOverlay {
