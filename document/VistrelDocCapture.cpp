@@ -160,6 +160,8 @@ void CVistrelDoc::ToggleEditMode()
             if (!object->SetFromRGBPixels(CaptureImage.data(), CaptureWidth, CaptureHeight)) RemoveObject(object);
         }
         EditMode = 1;
+        // The canvas takes the drawing's size, not the last output's.
+        FitCanvasToObjects();
         GetCaptureSwitch().RefitActiveView(*this);
         if (AnimationMode) shell.ShowTimelinePane();
         shell.EditModeChanged(*this);

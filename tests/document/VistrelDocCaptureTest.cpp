@@ -225,6 +225,18 @@ TEST_F(CaptureTest, TwoTripsToEditModeKeepOneObject)
     EXPECT_EQ(shell.modesTold, (std::vector<int>{1, 0, 1})) << "the shell hears every switch";
 }
 
+TEST_F(CaptureTest, EditModeTakesTheCaptureSizeNotTheOutputSize)
+{
+    doc->CaptureImage = Pattern(40, 30, 2);
+    doc->CaptureWidth = 40, doc->CaptureHeight = 30;
+    doc->CaptureShadow = 1;
+    doc->ProcessCaptureImage(nullptr);
+    ASSERT_EQ(doc->CanvasSize, CSize(60, 50));
+    doc->ToggleEditMode();
+    EXPECT_EQ(doc->CanvasSize, CSize(40, 30));
+    EXPECT_EQ(doc->CaptureCanvas, 0);
+}
+
 TEST_F(CaptureTest, EmptyDrawingBackToCaptureModeLeavesNoCapture)
 {
     doc->ToggleEditMode();
