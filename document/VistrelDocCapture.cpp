@@ -33,18 +33,29 @@ CCaptureOverlaySetup CursorSetup(const CVistrelDoc& document)
     return setup;
 }
 
+// Runs the overlay; after OK the picked rectangle becomes the document's
+// and the program's (not for a crop of the capture), then the pixels are
+// taken and, in window mode, the window's text. FALSE after Cancel.
+BOOL RunOverlay(CVistrelDoc& document, const CCaptureOverlaySetup& setup, bool keepRectangle)
+{
+    CCaptureOverlayResult result;
+    if (GetCaptureOverlay().Run(setup, result) != IDOK) return FALSE;
+    if (keepRectangle) {
+        document.CaptureRect = result.rect;
+        SetRememberedCaptureRect(result.rect);
+    }
+    document.TakeCaptureImage(result.pixels, result.width, result.height);
+    if (setup.windowMode && !result.windowText.IsEmpty()) document.SetCapturedText(result.windowText);
+    return TRUE;
+}
+
 } // namespace
 
 BOOL CVistrelDoc::CaptureRegion(BOOL zoom)
 {
     CCaptureOverlaySetup setup = CursorSetup(*this);
     setup.zoom = zoom;
-    CCaptureOverlayResult result;
-    if (GetCaptureOverlay().Run(setup, result) != IDOK) return FALSE;
-    CaptureRect = result.rect;
-    SetRememberedCaptureRect(result.rect);
-    TakeCaptureImage(result.pixels, result.width, result.height);
-    return TRUE;
+    return RunOverlay(*this, setup, true);
 }
 
 BOOL CVistrelDoc::CaptureWindow()
@@ -52,13 +63,7 @@ BOOL CVistrelDoc::CaptureWindow()
     CCaptureOverlaySetup setup = CursorSetup(*this);
     setup.windowMode = TRUE;
     setup.maskWindow = MaskWindowCapture;
-    CCaptureOverlayResult result;
-    if (GetCaptureOverlay().Run(setup, result) != IDOK) return FALSE;
-    CaptureRect = result.rect;
-    SetRememberedCaptureRect(result.rect);
-    TakeCaptureImage(result.pixels, result.width, result.height);
-    if (!result.windowText.IsEmpty()) SetCapturedText(result.windowText);
-    return TRUE;
+    return RunOverlay(*this, setup, true);
 }
 
 BOOL CVistrelDoc::CapturePresetRect()
@@ -66,12 +71,7 @@ BOOL CVistrelDoc::CapturePresetRect()
     CCaptureOverlaySetup setup = CursorSetup(*this);
     if (CaptureRect.IsRectEmpty()) CaptureRect = GetRememberedCaptureRect();
     setup.presetRect = CaptureRect;
-    CCaptureOverlayResult result;
-    if (GetCaptureOverlay().Run(setup, result) != IDOK) return FALSE;
-    CaptureRect = result.rect;
-    SetRememberedCaptureRect(result.rect);
-    TakeCaptureImage(result.pixels, result.width, result.height);
-    return TRUE;
+    return RunOverlay(*this, setup, true);
 }
 
 BOOL CVistrelDoc::QuickCrop()
@@ -81,10 +81,7 @@ BOOL CVistrelDoc::QuickCrop()
     setup.image = CaptureImage.data();
     setup.imageWidth = CaptureWidth;
     setup.imageHeight = CaptureHeight;
-    CCaptureOverlayResult result;
-    if (GetCaptureOverlay().Run(setup, result) != IDOK) return FALSE;
-    TakeCaptureImage(result.pixels, result.width, result.height);
-    return TRUE;
+    return RunOverlay(*this, setup, false);
 }
 
 void CVistrelDoc::TakeCaptureImage(std::vector<BYTE>& rgb, int width, int height)
