@@ -111,14 +111,23 @@ void CVistrelDoc::SetCaptureImage(const BYTE* rgb, int width, int height)
 {
     const size_t bytes = RgbBytes(width, height);
     if (!rgb || bytes == 0) return;
-    OutputImage.clear();
-    OutputWidth = OutputHeight = 0;
-    CaptureImage.clear();
-    CaptureWidth = CaptureHeight = 0;
+    // The capture's own pixels given again are copied before it is freed.
+    const bool own = !CaptureImage.empty() && rgb >= CaptureImage.data() && rgb < CaptureImage.data() + CaptureImage.size();
+    std::vector<BYTE> copy;
     try {
-        CaptureImage.assign(rgb, rgb + bytes);
+        if (own) copy.assign(rgb, rgb + bytes);
+        OutputImage.clear();
+        OutputWidth = OutputHeight = 0;
+        CaptureImage.clear();
+        CaptureImage.shrink_to_fit();
+        CaptureWidth = CaptureHeight = 0;
+        if (own)
+            CaptureImage.swap(copy);
+        else
+            CaptureImage.assign(rgb, rgb + bytes);
     } catch (const std::bad_alloc&) {
         CaptureImage.clear();
+        CaptureWidth = CaptureHeight = 0;
         CMemoryException().ReportError();
         return;
     }

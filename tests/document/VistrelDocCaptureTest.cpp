@@ -166,6 +166,17 @@ TEST_F(CaptureTest, QuickCropShowsTheRawCaptureAndKeepsTheCaptureRectangle)
     EXPECT_EQ(doc->CaptureWidth, 2);
 }
 
+TEST_F(CaptureTest, SettingTheCaptureFromItsOwnPixelsKeepsThem)
+{
+    doc->CaptureImage = Pattern(6, 4, 5);
+    doc->CaptureWidth = 6, doc->CaptureHeight = 4;
+    doc->SetCaptureImage(doc->CaptureImage.data() + 6 * 3, 6, 3);
+    EXPECT_EQ(doc->CaptureHeight, 3);
+    const std::vector<BYTE> whole = Pattern(6, 4, 5);
+    EXPECT_EQ(doc->CaptureImage, std::vector<BYTE>(whole.begin() + 18, whole.end()));
+    EXPECT_EQ(doc->OutputImage, doc->CaptureImage);
+}
+
 TEST(CapturedText, OnlyLoneLineFeedsGainACarriageReturn)
 {
     const struct {
