@@ -168,6 +168,8 @@ TEST(SliderEmbDlg, ItOpensWithTheThumbUnderThePointerAndClampsADrag)
         int result;
     };
     for (const Case& c : {Case{0, 52, 50}, Case{50, -30, 100}, Case{50, 400, 0}, Case{0, 2, 100}}) {
+        // Well inside the screen, so the pop-up needs no clamping.
+        SetCursorPos(300, 400);
         CPoint cursor;
         GetCursorPos(&cursor);
         CSliderEmbDlg dialog;
