@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -758,6 +759,22 @@ HCURSOR VsRegisterCursor(UINT resourceId, const BYTE* bgra, int width, int heigh
     std::lock_guard<std::mutex> lock(g_programCursorMutex);
     VsCursorData*& slot = ProgramCursors()[resourceId];
     slot = data;  // an older cursor of the same id stays valid for its holders
+    return reinterpret_cast<HCURSOR>(data);
+}
+
+HCURSOR VsRegisterCursor2x(UINT resourceId, const BYTE* bgra, int width, int height, const BYTE* bgra2x, int hotX,
+                           int hotY)
+{
+    VsEnsureToolkit();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!bgra2x || !screen || screen->devicePixelRatio() < 1.5 || width > 128 || height > 128)
+        return VsRegisterCursor(resourceId, bgra, width, height, hotX, hotY);
+    QImage image(bgra2x, width * 2, height * 2, width * 8, QImage::Format_ARGB32);
+    QPixmap pixmap = QPixmap::fromImage(image.copy());
+    pixmap.setDevicePixelRatio(2.0);
+    auto* data = new VsCursorData{QCursor(pixmap, hotX, hotY)};
+    std::lock_guard<std::mutex> lock(g_programCursorMutex);
+    ProgramCursors()[resourceId] = data;
     return reinterpret_cast<HCURSOR>(data);
 }
 

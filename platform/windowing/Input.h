@@ -24,6 +24,10 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name);
 // Registers the program's own cursor under a resource id: 32-bit pixels B, G,
 // R, A, top row first, with the hot spot. Returns the cursor.
 HCURSOR VsRegisterCursor(UINT resourceId, const BYTE* bgra, int width, int height, int hotX, int hotY);
+// The same with a picture drawn at twice the size (hot spot doubled), shown
+// instead on a screen of a device pixel ratio of 1.5 or more.
+HCURSOR VsRegisterCursor2x(UINT resourceId, const BYTE* bgra, int width, int height, const BYTE* bgra2x, int hotX,
+                           int hotY);
 // Sets the pointer's shape over the window that last received WM_SETCURSOR
 // (or holds the capture); returns the previous cursor.
 HCURSOR SetCursor(HCURSOR cursor);

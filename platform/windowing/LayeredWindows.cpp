@@ -194,3 +194,21 @@ BOOL VsSetOverrideRedirect(HWND hwnd, BOOL unmanaged)
         outer->show();
     return TRUE;
 }
+
+BOOL VsGrabInput(HWND hwnd, BOOL grab)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    if (!w || !w->client)
+        return FALSE;
+    if (grab) {
+        SetCapture(hwnd);
+        if (!VsToolkitOffscreen())
+            w->client->grabKeyboard();
+    } else {
+        if (!VsToolkitOffscreen())
+            w->client->releaseKeyboard();
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+    }
+    return TRUE;
+}

@@ -41,3 +41,8 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC screenDC, const POINT* screenPoint, cons
 // placement of its own, above managed windows, not in task lists. For
 // overlays over the whole screen. Takes effect at once, shown or not.
 BOOL VsSetOverrideRedirect(HWND hwnd, BOOL unmanaged);
+// Holds pointer and keyboard for the window (TRUE) or frees both (FALSE):
+// while held, every click and key of the display comes to it, none to the
+// window manager or another program. An unmanaged window gets no focus
+// otherwise. Without a real display only the mouse routing changes.
+BOOL VsGrabInput(HWND hwnd, BOOL grab);
