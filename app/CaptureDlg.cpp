@@ -2,6 +2,7 @@
 
 #include "app/CaptureDlg.h"
 
+#include "document/CaptureOverlay.h"
 #include "platform/desktop/Monitors.h"
 #include "platform/desktop/WindowTree.h"
 
@@ -380,4 +381,41 @@ void CCaptureDlg::PickWindowAt(CPoint p)
     m_rcSel[3] = r.bottom - m_rcMonitor.top;
     if (GetSafeHwnd())
         Invalidate(FALSE);
+}
+
+namespace {
+
+// The overlay as the document runs it.
+class CCaptureDlgOverlay : public ICaptureOverlay {
+public:
+    INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result) override
+    {
+        CCaptureDlg dialog(AfxGetMainWnd());
+        dialog.m_bWindowMode = setup.windowMode;
+        dialog.m_bZoom = setup.zoom;
+        dialog.m_bShadeOutside = setup.maskWindow;
+        dialog.m_bCaptureCursor = setup.includeCursor;
+        dialog.m_bCursorShadow = setup.cursorShadow;
+        dialog.m_bCursorGlow = setup.cursorRedGlow;
+        dialog.m_rcPreset = setup.presetRect;
+        dialog.m_pImageRGB = setup.image;
+        dialog.m_nImageWidth = setup.imageWidth;
+        dialog.m_nImageHeight = setup.imageHeight;
+        if (dialog.DoModal() != IDOK)
+            return IDCANCEL;
+        result.rect = dialog.m_rcPreset;
+        result.pixels.swap(dialog.m_resultRGB);
+        result.width = dialog.m_nResultWidth;
+        result.height = dialog.m_nResultHeight;
+        result.windowText = dialog.m_strWindowText;
+        return IDOK;
+    }
+};
+
+}  // namespace
+
+void InstallCaptureOverlay()
+{
+    static CCaptureDlgOverlay overlay;
+    SetCaptureOverlay(&overlay);
 }

@@ -152,3 +152,6 @@ void RegisterCaptureCursors();
 // The picture of one of those cursors at scale 1 or 2: B, G, R, A rows
 // top-down, with its hot spot; false for another id.
 bool CaptureCursorPicture(UINT id, int scale, std::vector<BYTE>& bgra, int& side, CPoint& hotSpot);
+
+// Makes the document's captures run this overlay.
+void InstallCaptureOverlay();

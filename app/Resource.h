@@ -62,6 +62,16 @@ inline constexpr UINT ID_SECOND_START_OPEN = 32975;
 inline constexpr UINT ID_TRAY_EXIT = 32781;
 inline constexpr UINT ID_EXIT_PROGRAM = 33124;
 
+// The capture commands the canvas view serves (menus, tool bars and tray).
+inline constexpr UINT ID_CAPTURE_WINDOW = 32874;
+inline constexpr UINT ID_CAPTURE_REGION = 32875;
+inline constexpr UINT ID_CAPTURE_FULL_SCREEN = 33117;
+inline constexpr UINT ID_CAPTURE_REPEAT_LAST = 33118;
+inline constexpr UINT ID_CAPTURE_REGION_ZOOM = 33123;
+inline constexpr UINT ID_QUICK_CROP = 33132;
+inline constexpr UINT ID_SHOW_CAPTURED_TEXT = 33133;
+inline constexpr UINT ID_CAPTURE_HISTORY = 33134;
+
 // The Help menu's "About...".
 inline constexpr UINT ID_APP_ABOUT = 57664;
 

@@ -5,6 +5,7 @@
 
 #include "app/StartupHooks.h"
 
+#include "app/CaptureDlg.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
 #include "app/VistrelApp.h"
@@ -78,6 +79,7 @@ void InstallStartupHooks()
 {
     CScreenSnapshot::Install();
     CWindowTree::Install();
+    InstallCaptureOverlay();
     CWindowMessages::InstallReceiver();
     torvane::CGraphRunEx::SetConfirmHook(&ConfirmExternalProgram);
     static CMainWindowShell shell;

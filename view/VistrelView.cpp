@@ -2,6 +2,7 @@
 
 #include "view/VistrelView.h"
 
+#include "app/Resource.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "platform/gdi/DC.h"
@@ -20,6 +21,14 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
+    ON_COMMAND(ID_CAPTURE_REGION, &CVistrelView::OnCaptureRegion)
+    ON_COMMAND(ID_CAPTURE_WINDOW, &CVistrelView::OnCaptureWindow)
+    ON_COMMAND(ID_CAPTURE_FULL_SCREEN, &CVistrelView::OnCaptureFullScreen)
+    ON_COMMAND(ID_CAPTURE_REPEAT_LAST, &CVistrelView::OnCaptureRepeatLast)
+    ON_COMMAND(ID_CAPTURE_REGION_ZOOM, &CVistrelView::OnCaptureRegionZoom)
+    ON_COMMAND(ID_CAPTURE_HISTORY, &CVistrelView::ToggleHistory)
+    ON_COMMAND(ID_QUICK_CROP, &CVistrelView::OnQuickCrop)
+    ON_COMMAND(ID_SHOW_CAPTURED_TEXT, &CVistrelView::OnShowText)
 END_MESSAGE_MAP()
 
 CHistoryThumb::CHistoryThumb() = default;
@@ -127,20 +136,6 @@ void CVistrelView::OnInitialUpdate()
     UpdatePanes();
     if (m_hWnd)
         SetTimer(TIMER_FIRST_REFRESH, 200);
-}
-
-void CVistrelView::OnTimer(UINT_PTR id)
-{
-    switch (id) {
-    case TIMER_FIRST_REFRESH:
-        // Once: the timer goes before its work runs.
-        KillTimer(TIMER_FIRST_REFRESH);
-        OnFirstRefresh();
-        break;
-    default:
-        ZoomView::OnTimer(id);
-        break;
-    }
 }
 
 int CVistrelView::IsEditMode() const

@@ -11,8 +11,13 @@
 // repaint areas, canvas-to-window conversions), VistrelViewScroll.cpp (scroll
 // sizes, frame-size status), VistrelViewPaint.cpp (painting),
 // VistrelViewCapturePage.cpp (output image, start page, history),
-// VistrelViewPlacement.cpp (new objects and the document's capture link).
+// VistrelViewPlacement.cpp (new objects and the document's capture link),
+// VistrelViewCapture.cpp (capture dispatch and the capture commands),
+// VistrelViewTimer.cpp (the view's timers and capture completion),
+// VistrelViewHistory.cpp (the history grid, reopening a capture, the
+// recorder's hand-over).
 
+#include "app/MainFrame.h"
 #include "controls/RulerBar.h"
 #include "objects/Bezier.h"
 #include "objects/DrawObject.h"
@@ -52,7 +57,7 @@ struct CHistoryThumb {
     CHistoryThumb& operator=(CHistoryThumb&&) noexcept;
 };
 
-class CVistrelView : public ZoomView, public CRulerClient {
+class CVistrelView : public ZoomView, public CRulerClient, public ICaptureViewLink {
     DECLARE_DYNCREATE(CVistrelView)
 public:
     static constexpr int kCursorCount = 23;
@@ -123,6 +128,32 @@ public:
     void RemoveRecentCapture(const CString& path);
     static int HistoryColumns(int clientWidth);
     static int HistoryRows(int captures, int columns);
+
+    // ---- capture dispatch (VistrelViewCapture.cpp) ----
+    // Hot-keys 1005 to 1009 of the main window.
+    void OnCaptureHotKey(int hotKeyId) override;
+    void ForwardRecorderCommand(int hotKeyId) override;
+    // The status balloon was clicked: the captured text opens.
+    void ShowCapturedText() override;
+    // Minimises the main window unless the pointer is on another monitor.
+    void MinimizeForCapture();
+    void OnCaptureRegion();
+    void OnCaptureWindow();
+    void OnCaptureFullScreen();
+    void OnCaptureRepeatLast();
+    void OnCaptureRegionZoom();
+    void OnQuickCrop();
+    void OnShowText();
+
+    // ---- capture completion (VistrelViewTimer.cpp) ----
+    // Timer 1 to 4: the document's capture of that kind, then the window
+    // restored, the chain, the automatic save and the scroll sizes.
+    void CompleteCapture(UINT_PTR timerId);
+
+    // ---- history and recorder (VistrelViewHistory.cpp) ----
+    void ToggleHistory();
+    void OpenRecentCapture();
+    void FinishRecording();
 
     // ---- current object and selection (VistrelViewSelection.cpp) ----
     void SetCurrentObject(CDrawObject* object);
@@ -438,6 +469,11 @@ protected:
     virtual void OnFirstRefresh() {}
 
     afx_msg void OnTimer(UINT_PTR id);
+    // Arms a one-shot capture timer with the document's delay; tests stand a
+    // clock of their own in its place.
+    virtual void StartCaptureTimer(UINT_PTR id);
+    // Whether the pointer is on another monitor than the main window.
+    virtual bool PointerOnOtherMonitor(CWnd* mainWindow);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,0 +1,77 @@
+// CVistrelView: the view's timers. All are one-shot: each is killed when it
+// fires. Timers 1 to 4 finish a capture; timer 10 is the first refresh after
+// the view opened; 15 to 18 belong to animation playback.
+
+#include "view/VistrelView.h"
+
+#include "app/MainFrame.h"
+#include "app/VistrelApp.h"
+#include "document/VistrelDoc.h"
+#include "platform/windowing/WinApp.h"
+
+void CVistrelView::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case TIMER_FIRST_REFRESH:
+        // Once: the timer goes before its work runs.
+        KillTimer(TIMER_FIRST_REFRESH);
+        OnFirstRefresh();
+        return;
+    case TIMER_CAPTURE_REGION:
+    case TIMER_CAPTURE_WINDOW:
+    case TIMER_CAPTURE_LAST:
+    case TIMER_CAPTURE_ZOOM:
+        KillTimer(id);
+        CompleteCapture(id);
+        break;
+    case TIMER_PLAY_FRAME:
+    case TIMER_PLAY_REWIND:
+    case TIMER_GOTO_FRAME:
+    case TIMER_ANIMATION_SIZE:
+        // Playback answers these once it is built; until then they only end.
+        KillTimer(id);
+        break;
+    default:
+        break;
+    }
+    ZoomView::OnTimer(id);
+}
+
+void CVistrelView::CompleteCapture(UINT_PTR timerId)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // A cancelled overlay leaves the document as it was; the steps after it
+    // run all the same on what it holds.
+    switch (timerId) {
+    case TIMER_CAPTURE_REGION:
+        doc->CaptureRegion(FALSE);
+        break;
+    case TIMER_CAPTURE_ZOOM:
+        doc->CaptureRegion(TRUE);
+        break;
+    case TIMER_CAPTURE_WINDOW:
+        doc->CaptureWindow();
+        break;
+    default:
+        doc->CapturePresetRect();
+        break;
+    }
+    auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp());
+    CWnd* main = AfxGetMainWnd();
+    if (app && app->m_bAutoRestore && main && main->GetSafeHwnd()) {
+        main->ShowWindow(SW_SHOWNORMAL);
+        if (!doc->CapturedText.IsEmpty() && app->m_bShowText)
+            if (auto* frame = dynamic_cast<CMainFrame*>(main))
+                frame->ShowStatusBalloon(
+                    u"This capture window has a text.\nTo see the captured text, click anywhere on this Balloon tooltip.");
+    }
+    if (!doc->EditMode) {
+        doc->ProcessCaptureImage(this);
+        if (app && app->m_bSendDisk)
+            doc->SaveImageAs(CString(), TRUE);
+    }
+    UpdateScrollSizes();
+    Invalidate(FALSE);
+}
