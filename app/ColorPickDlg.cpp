@@ -2,6 +2,7 @@
 
 #include "app/CaptureDlg.h"
 #include "controls/MemDC2.h"
+#include "platform/framework/Profile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,10 +92,10 @@ CString CColorPickDlg::ModeLabel(int mode)
 BOOL CColorPickDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CWinApp* app = AfxGetApp();
-    const int x = static_cast<int>(app->GetProfileInt(u"ColorPick", u"X", -1));
-    const int y = static_cast<int>(app->GetProfileInt(u"ColorPick", u"Y", -1));
-    m_nAverage = static_cast<int>(app->GetProfileInt(u"ColorPick", u"Aver", 3));
+    CProfile& app = AfxGetAppProfile();
+    const int x = static_cast<int>(app.GetProfileInt(u"ColorPick", u"X", -1));
+    const int y = static_cast<int>(app.GetProfileInt(u"ColorPick", u"Y", -1));
+    m_nAverage = static_cast<int>(app.GetProfileInt(u"ColorPick", u"Aver", 3));
     // A damaged value knows no step of its own: the widest average stands.
     if (m_nAverage < 0 || m_nAverage > 3)
         m_nAverage = 3;
@@ -120,10 +121,10 @@ void CColorPickDlg::OnDestroy()
 {
     CRect window;
     GetWindowRect(&window);
-    CWinApp* app = AfxGetApp();
-    app->WriteProfileInt(u"ColorPick", u"X", window.left);
-    app->WriteProfileInt(u"ColorPick", u"Y", window.top);
-    app->WriteProfileInt(u"ColorPick", u"Aver", m_nAverage);
+    CProfile& app = AfxGetAppProfile();
+    app.WriteProfileInt(u"ColorPick", u"X", window.left);
+    app.WriteProfileInt(u"ColorPick", u"Y", window.top);
+    app.WriteProfileInt(u"ColorPick", u"Aver", m_nAverage);
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
     CDialog::OnDestroy();
