@@ -40,6 +40,7 @@ BEGIN_MESSAGE_MAP(CColorPickDlg, CDialog)
     ON_WM_RBUTTONDOWN()
     ON_WM_SETCURSOR()
     ON_WM_ACTIVATE()
+    ON_WM_TIMER()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -106,6 +107,9 @@ BOOL CColorPickDlg::OnInitDialog()
     }
     m_nCaptionHeight = ::GetSystemMetrics(SM_CYSMCAPTION);
     SetCapture();
+    // The display grants the mouse only to a window it shows: once more
+    // when the window is up.
+    SetTimer(kCaptureTimer, 100);
     const BITMAPINFO info = VsTopDownBitmapInfo(kSample, kSample);
     void* bits = nullptr;
     if (HBITMAP section = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)) {
@@ -133,8 +137,23 @@ void CColorPickDlg::OnDestroy()
 void CColorPickDlg::OnActivate(UINT state, CWnd* other, BOOL minimized)
 {
     CDialog::OnActivate(state, other, minimized);
-    if (state != WA_INACTIVE && ::GetCapture() != m_hWnd)
-        SetCapture();
+    if (state != WA_INACTIVE)
+        TakeMouse();
+}
+
+void CColorPickDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kCaptureTimer)
+        return CDialog::OnTimer(id);
+    KillTimer(kCaptureTimer);
+    TakeMouse();
+}
+
+void CColorPickDlg::TakeMouse()
+{
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    SetCapture();
 }
 
 CRect CColorPickDlg::ItemRect(UINT id) const

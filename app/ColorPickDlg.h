@@ -53,9 +53,12 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
 private:
+    static constexpr UINT_PTR kCaptureTimer = 1;
+    void TakeMouse();
     CRect ItemRect(UINT id) const;
     bool OverDialog(CPoint clientPoint) const;
     void UpdateCursor();

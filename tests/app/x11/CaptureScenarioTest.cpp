@@ -1,0 +1,314 @@
+// Screen capture as a user meets it, in the program's own main window under
+// real input: another X client shows a known pattern; Ctrl+Shift+1 brings
+// the overlay over the frozen screen; a press, drag, release and click pick
+// a region whose pixels become the document's capture exactly as the server
+// holds them; Esc cancels; the arrow keys and Enter adjust to the pixel;
+// Ctrl+Shift+2 picks the other client's window and its title.
+
+#include "app/MainFrame.h"
+#include "app/VistrelApp.h"
+#include "document/VistrelDoc.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/Profile.h"
+#include "platform/testsupport/TestInput.h"
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/Windowing.h"
+#include "platform/ScratchFolder.h"
+#include "view/VistrelView.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+// Last: the X headers' macros would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+int Ignore(const CString&, const CString&, UINT) { return IDOK; }
+
+void UseHome(const ScratchFolder& home)
+{
+    for (const char* folder : {"config", "config/Orvanta", "run", "Documents"})
+        mkdir(home.Child(folder).c_str(), 0700);
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.Child("config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.Child("run").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", home.Child("Documents").c_str(), 1);
+    CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
+    settings.WriteProfileInt(u"Settings", u"AskStartup", 1);
+    settings.WriteProfileInt(u"Settings", u"CloseTray", 0);
+    settings.WriteProfileInt(u"Settings", u"Wait", 0);
+    settings.WriteProfileInt(u"Send", u"Disk", 0);
+    settings.WriteProfileInt(u"ColorPick", u"Aver", 0);
+}
+
+// The pattern the other client paints, 0x00RRGGBB.
+DWORD Pattern(int x, int y)
+{
+    return (DWORD((x * 9) & 0xFF) << 16) | (DWORD((y * 7) & 0xFF) << 8) | DWORD(((x + y) * 3) & 0xFF);
+}
+
+// Another program on the display: a window painted with the pattern.
+class PatternClient {
+public:
+    static constexpr int kWidth = 240, kHeight = 180;
+    bool Open()
+    {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        const int screen = DefaultScreen(display);
+        window = XCreateSimpleWindow(display, RootWindow(display, screen), 300, 200, kWidth, kHeight, 0, 0, 0);
+        XStoreName(display, window, "Pattern Source");
+        XSelectInput(display, window, ExposureMask | StructureNotifyMask);
+        XMapRaised(display, window);
+        XSync(display, False);
+        return VsXTestWaitMapped(window, 10000);
+    }
+    // Paints the pattern in the window's own coordinates.
+    void Paint()
+    {
+        Visual* visual = DefaultVisual(display, DefaultScreen(display));
+        XImage* image = XCreateImage(display, visual, 24, ZPixmap, 0, nullptr, kWidth, kHeight, 32, 0);
+        image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * kHeight));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                XPutPixel(image, x, y, Pattern(x, y));
+        XPutImage(display, window, DefaultGC(display, DefaultScreen(display)), image, 0, 0, 0, 0, kWidth, kHeight);
+        XDestroyImage(image);
+        XSync(display, False);
+    }
+    // Serves expose events so the pattern stays painted.
+    void Serve()
+    {
+        while (display && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == Expose)
+                Paint();
+        }
+    }
+    // On top of the main window the capture restored, as a user would bring it.
+    void Raise()
+    {
+        XRaiseWindow(display, window);
+        XSync(display, False);
+        VsTestPumpMessages(300);
+        Paint();
+    }
+    // The region of the screen as the server holds it, on this connection,
+    // with the window brought back on top (the main window is restored after
+    // a capture and may cover it).
+    std::vector<BYTE> ReadRgb(const CRect& r)
+    {
+        XRaiseWindow(display, window);
+        XSync(display, False);
+        VsTestPumpMessages(300);
+        Paint();
+        XImage* image = XGetImage(display, DefaultRootWindow(display), r.left, r.top, r.Width(), r.Height(),
+                                  AllPlanes, ZPixmap);
+        std::vector<BYTE> rgb;
+        if (!image)
+            return rgb;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                rgb.push_back(BYTE(p >> 16));
+                rgb.push_back(BYTE(p >> 8));
+                rgb.push_back(BYTE(p));
+            }
+        XDestroyImage(image);
+        return rgb;
+    }
+    ~PatternClient()
+    {
+        if (display) {
+            XDestroyWindow(display, window);
+            XCloseDisplay(display);
+        }
+    }
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// From a thread that is not the toolkit's: waits for the overlay's grab.
+bool WaitGrab(bool grabbed, int ms = 8000)
+{
+    for (int waited = 0; waited < ms; waited += 20) {
+        if (VsXTestPointerGrabbed() == grabbed)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+class CaptureScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VsXTestAvailable());
+        UseHome(home);
+        VsSetMessageBoxHandler(&Ignore);
+        app = GetVistrelApp();
+        ASSERT_TRUE(app->InitInstance());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd, 10000));
+        ASSERT_TRUE(Settled([&] { return View() != nullptr; }));
+        ASSERT_TRUE(client.Open());
+        client.Paint();
+        RECT r{};
+        ASSERT_TRUE(Settled([&] {
+            client.Serve();
+            return VsXTestWindowRect(client.window, r) != FALSE;
+        }));
+        // Let the window manager place it, then paint once more.
+        VsTestPumpMessages(300);
+        ASSERT_TRUE(VsXTestWindowRect(client.window, r));
+        where = CRect(r);
+        ASSERT_EQ(where.Width(), PatternClient::kWidth);
+        client.Paint();
+        VsTestPumpMessages(100);
+    }
+    void TearDown() override
+    {
+        if (frame && frame->m_hWnd) {
+            app->CloseAllDocuments(TRUE);
+            frame->DestroyWindow();
+        }
+        app->m_pMainWnd = nullptr;
+        app->ExitInstance();
+        VsSetMessageBoxHandler(nullptr);
+    }
+    CVistrelView* View() { return dynamic_cast<CVistrelView*>(frame->GetActiveEditView()); }
+    CVistrelDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
+    bool Settled(const std::function<bool()>& condition, DWORD ms = 10000)
+    {
+        return VsXTestWaitUntil(
+            [&] {
+                client.Serve();
+                return condition();
+            },
+            ms);
+    }
+    // Runs the user's actions on a thread of their own while this thread
+    // keeps the program's messages (and its modal loops) going.
+    void Act(const std::function<void()>& actions, const std::function<bool()>& done)
+    {
+        std::atomic<bool> finished{false};
+        std::thread user([&] {
+            actions();
+            finished = true;
+        });
+        const bool settled = Settled([&] { return finished.load() && done(); }, 20000);
+        user.join();
+        EXPECT_TRUE(settled);
+        VsTestPumpMessages(50);
+    }
+    POINT At(int x, int y) const { return POINT{where.left + x, where.top + y}; }
+
+    ScratchFolder home;
+    CVistrelApp* app = nullptr;
+    CMainFrame* frame = nullptr;
+    PatternClient client;
+    CRect where;
+};
+
+TEST_F(CaptureScenario, RegionEscArrowsEnterAndWindowModeCaptureWhatTheServerShows)
+{
+    CVistrelDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    const POINT from = At(30, 20), to = At(130, 100);
+    bool sawGrab = false;
+    Act(
+        [&] {
+            VsXTestMovePointer(At(5, 5));
+            VsXTestKey('1', kXTestControl | kXTestShift, 100);
+            sawGrab = WaitGrab(true);
+            Sleep(150);
+            VsXTestMovePointer(from);
+            Sleep(50);
+            VsXTestDrag(from, to);
+            Sleep(50);
+            VsXTestClick(to);
+            WaitGrab(false);
+        },
+        [&] { return doc->CaptureWidth == 100; });
+    EXPECT_TRUE(sawGrab) << "the overlay held the pointer";
+    EXPECT_FALSE(VsXTestPointerGrabbed()) << "and let it go";
+    ASSERT_EQ(doc->CaptureWidth, 100);
+    ASSERT_EQ(doc->CaptureHeight, 80);
+    const CRect region(from.x, from.y, to.x, to.y);
+    EXPECT_TRUE(doc->CaptureImage == client.ReadRgb(region)) << "the raw capture is what the server shows";
+    EXPECT_EQ(doc->CaptureImage[0], BYTE(Pattern(30, 20) >> 16));
+    EXPECT_TRUE(doc->HasOutputImage());
+
+    // Esc: the capture stays as it was.
+    client.Raise();
+    const std::vector<BYTE> kept = doc->CaptureImage;
+    bool escGrab = false;
+    Act(
+        [&] {
+            VsXTestKey('1', kXTestControl | kXTestShift, 100);
+            escGrab = WaitGrab(true);
+            Sleep(100);
+            VsXTestKey(VK_ESCAPE);
+            WaitGrab(false);
+        },
+        [&] { return !VsXTestPointerGrabbed(); });
+    EXPECT_TRUE(escGrab);
+    EXPECT_TRUE(doc->CaptureImage == kept);
+
+    // Arrows move the pointer a pixel at a time; Enter fixes and finishes.
+    client.Raise();
+    Act(
+        [&] {
+            VsXTestMovePointer(At(60, 50));
+            VsXTestKey('1', kXTestControl | kXTestShift, 100);
+            WaitGrab(true);
+            Sleep(150);
+            VsXTestKey(VK_RETURN);
+            for (int i = 0; i < 7; ++i)
+                VsXTestKey(VK_RIGHT), Sleep(20);
+            for (int i = 0; i < 4; ++i)
+                VsXTestKey(VK_DOWN), Sleep(20);
+            Sleep(100);
+            VsXTestKey(VK_RETURN);
+            WaitGrab(false);
+        },
+        [&] { return doc->CaptureWidth == 7; });
+    ASSERT_EQ(doc->CaptureWidth, 7);
+    ASSERT_EQ(doc->CaptureHeight, 4);
+    EXPECT_TRUE(doc->CaptureImage == client.ReadRgb(CRect(At(60, 50).x, At(60, 50).y, At(67, 54).x, At(67, 54).y)));
+
+
+    // Window mode: the other client's window and its title.
+    client.Raise();
+    Act(
+        [&] {
+            VsXTestMovePointer(At(100, 90));
+            VsXTestKey('2', kXTestControl | kXTestShift, 100);
+            WaitGrab(true);
+            Sleep(150);
+            VsXTestMovePointer(At(110, 95));
+            Sleep(100);
+            VsXTestClick(At(111, 95));
+            WaitGrab(false);
+        },
+        [&] { return doc->CaptureWidth > 0; });
+    EXPECT_EQ(doc->CapturedText, u"Pattern Source");
+    EXPECT_GE(doc->CaptureWidth, PatternClient::kWidth);
+    EXPECT_GE(doc->CaptureHeight, PatternClient::kHeight);
+}
+
+
+}  // namespace
