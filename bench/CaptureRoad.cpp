@@ -1,0 +1,241 @@
+// The capture road as a person meets it, in the program's own main window:
+// from the capture hot-key to the overlay on the screen with "Wait" at 0
+// (goal: 150 ms at most), and from the click that confirms a region to the
+// output shown in the view (goal: 300 ms at most). Input goes through the X
+// test extension from a thread of its own, as from a keyboard and mouse,
+// while the program's thread runs its messages and the overlay's modal loop.
+// Run under an X server of 1920 x 1080 with a window manager, e.g.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" tools/with-wm.sh build/release/bin/bench_CaptureRoad
+
+#include "app/MainFrame.h"
+#include "app/VistrelApp.h"
+#include "document/VistrelDoc.h"
+#include "platform/framework/Profile.h"
+#include "platform/windowing/Windowing.h"
+#include "view/VistrelView.h"
+
+#include "PumpMessages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+// Last: the X headers' macros would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The user's hand: a connection of the input thread's own.
+class Hand {
+public:
+    Hand() : d(XOpenDisplay(nullptr)) {}
+    ~Hand()
+    {
+        if (d)
+            XCloseDisplay(d);
+    }
+    void Key(KeySym sym, bool control = false, bool shift = false)
+    {
+        const KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), sh = XKeysymToKeycode(d, XK_Shift_L);
+        if (control)
+            XTestFakeKeyEvent(d, ctrl, True, 0);
+        if (shift)
+            XTestFakeKeyEvent(d, sh, True, 0);
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), True, 0);
+        XFlush(d);
+        Sleep(30);
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), False, 0);
+        if (shift)
+            XTestFakeKeyEvent(d, sh, False, 0);
+        if (control)
+            XTestFakeKeyEvent(d, ctrl, False, 0);
+        XFlush(d);
+    }
+    void Move(int x, int y)
+    {
+        XTestFakeMotionEvent(d, -1, x, y, 0);
+        XFlush(d);
+    }
+    void Button(bool down)
+    {
+        XTestFakeButtonEvent(d, 1, down, 0);
+        XFlush(d);
+    }
+    // The top-most child of the root is an unmanaged window over the whole screen.
+    bool OverlayShown()
+    {
+        Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool shown = false;
+        if (XQueryTree(d, root, &root, &parent, &children, &count) && count > 0) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[count - 1], &a))
+                shown = a.override_redirect && a.map_state == IsViewable &&
+                        a.width == DisplayWidth(d, DefaultScreen(d)) && a.height == DisplayHeight(d, DefaultScreen(d));
+        }
+        if (children)
+            XFree(children);
+        return shown;
+    }
+    bool WaitOverlay(bool shown, int ms = 5000)
+    {
+        for (int waited = 0; waited < ms * 2; ++waited) {
+            if (OverlayShown() == shown)
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return false;
+    }
+    Display* d;
+};
+
+class Program {
+public:
+    Program()
+    {
+        home = (std::filesystem::temp_directory_path() / "vistrel-capture-road").string();
+        std::filesystem::create_directories(home + "/config/Orvanta");
+        std::filesystem::create_directories(home + "/run");
+        std::filesystem::create_directories(home + "/Documents");
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
+        CProfile settings(CString::FromUtf8(home + "/config/Orvanta/VstrelZEN5.conf"));
+        settings.WriteProfileInt(u"Settings", u"AskStartup", 1);
+        settings.WriteProfileInt(u"Settings", u"CloseTray", 0);
+        settings.WriteProfileInt(u"Settings", u"Wait", 0);
+        settings.WriteProfileInt(u"Send", u"Disk", 0);
+        app = GetVistrelApp();
+        ok = app->InitInstance() != FALSE;
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ok = ok && frame;
+        for (int i = 0; ok && i < 200 && !View(); ++i) {
+            Pump();
+            Sleep(10);
+        }
+        Pump();
+    }
+    ~Program()
+    {
+        if (frame && frame->m_hWnd) {
+            app->CloseAllDocuments(TRUE);
+            frame->DestroyWindow();
+        }
+        app->m_pMainWnd = nullptr;
+        app->ExitInstance();
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    CVistrelView* View() { return frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr; }
+    // Runs the hand on its thread while this thread serves the program.
+    void Run(const std::function<void(Hand&)>& actions, const std::function<bool()>& done = nullptr)
+    {
+        std::atomic<bool> finished{false};
+        std::thread user([&] {
+            Hand hand;
+            actions(hand);
+            finished = true;
+        });
+        while (!finished || (done && !done()))
+            Pump();
+        user.join();
+        Pump();
+    }
+
+    std::string home;
+    CVistrelApp* app = nullptr;
+    CMainFrame* frame = nullptr;
+    bool ok = false;
+};
+
+Program& TheProgram()
+{
+    static Program program;
+    return program;
+}
+
+void HotKeyToOverlay(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    if (!program.ok || !std::getenv("DISPLAY")) {
+        state.SkipWithError("no program on an X display");
+        return;
+    }
+    for (auto _ : state) {
+        double seconds = 0;
+        program.Run([&](Hand& hand) {
+            hand.Move(200, 200);
+            const Clock::time_point pressed = Clock::now();
+            hand.Key(XK_1, true, true);
+            const bool shown = hand.WaitOverlay(true);
+            seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+            if (!shown)
+                seconds = 10;
+            Sleep(50);
+            hand.Key(XK_Escape);
+            hand.WaitOverlay(false);
+        });
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(HotKeyToOverlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ConfirmingClickToOutputShown(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    if (!program.ok) {
+        state.SkipWithError("no program on an X display");
+        return;
+    }
+    int side = 400;
+    for (auto _ : state) {
+        ++side;
+        std::atomic<bool> clicked{false};
+        Clock::time_point clickedAt;
+        Clock::time_point shownAt;
+        CVistrelDoc* doc = program.View()->GetDocument();
+        program.Run(
+            [&](Hand& hand) {
+                hand.Move(100, 100);
+                hand.Key(XK_1, true, true);
+                hand.WaitOverlay(true);
+                Sleep(50);
+                hand.Button(true);
+                hand.Button(false);
+                hand.Move(100 + side, 100 + side / 2);
+                Sleep(50);
+                clickedAt = Clock::now();
+                clicked = true;
+                hand.Button(true);
+                hand.Button(false);
+                hand.WaitOverlay(false);
+            },
+            [&] {
+                CVistrelView* view = program.View();
+                if (!clicked || !view || view->GetDocument()->CaptureWidth != side || !view->GetDocument()->HasOutputImage())
+                    return false;
+                // Shown: the view has painted what it now holds.
+                view->UpdateWindow();
+                shownAt = Clock::now();
+                return true;
+            });
+        (void)doc;
+        state.SetIterationTime(std::chrono::duration<double>(shownAt - clickedAt).count());
+    }
+}
+BENCHMARK(ConfirmingClickToOutputShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
