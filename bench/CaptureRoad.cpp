@@ -161,10 +161,12 @@ public:
     bool ok = false;
 };
 
+// Kept to the end of the process: closing the program's windows after the
+// toolkit has gone at exit would reach freed state.
 Program& TheProgram()
 {
-    static Program program;
-    return program;
+    static Program* program = new Program;
+    return *program;
 }
 
 void HotKeyToOverlay(benchmark::State& state)
