@@ -1,4 +1,4 @@
-// The pointers of the capture overlay and the colour picker, drawn here from
+// The pointers of the capture overlay, drawn here from
 // strokes and outlines at the scale asked for, so they stay sharp at a device
 // pixel ratio of 2: black strokes with a white rim, readable over any screen.
 
@@ -32,11 +32,6 @@ const std::vector<CursorShape>& Shapes()
         {CCaptureDlg::IDC_CROSS_SECOND, {21, 21}, {{21, 11, 21, 31}, {11, 21, 31, 21}, {16, 16, 3, 3}, {3, 3, 3, 9}, {3, 3, 9, 3}}, {}},
         // The loupe's plain cross-hair.
         {CCaptureDlg::IDC_CROSS_ZOOM, {15, 15}, {{15, 2, 15, 28}, {2, 15, 28, 15}}, {}},
-        // Eyedropper, tip at the lower left.
-        {135, {1, 30}, {{1, 30, 4, 27}, {4, 27, 16, 15}, {7, 30, 19, 18}, {4, 27, 7, 30}, {14, 13, 21, 20}},
-         {{18, 10}, {24, 4}, {27, 4}, {29, 6}, {29, 9}, {23, 15}}},
-        // Arrow.
-        {21800, {1, 1}, {}, {{1, 1}, {1, 21}, {6, 16}, {10, 25}, {13, 24}, {9, 15}, {16, 15}}},
     };
     return shapes;
 }

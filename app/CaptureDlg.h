@@ -146,8 +146,9 @@ private:
     bool m_grabbed = false;
 };
 
-// Registers cursors 132, 133, 277 (the overlay's), 135 and 21800 (the
-// colour picker's) from our own pictures; safe to call more than once.
+// Registers the overlay's cursors 132, 133 and 277 from our own pictures
+// (the picker's 135 and 21800 are the Options pane artwork's); safe to call
+// more than once.
 void RegisterCaptureCursors();
 // The picture of one of those cursors at scale 1 or 2: B, G, R, A rows
 // top-down, with its hot spot; false for another id.

@@ -46,7 +46,6 @@ END_MESSAGE_MAP()
 
 CColorPickDlg::CColorPickDlg(CWnd* parent) : CDialog(&ColorPickTemplate(), parent)
 {
-    RegisterCaptureCursors();
     m_cursorDropper = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDC_EYEDROPPER));
     m_cursorArrow = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDC_PICK_ARROW));
     m_font.CreateFont(9, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,

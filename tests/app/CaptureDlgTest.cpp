@@ -381,7 +381,7 @@ TEST(CapturedText, TheDialogShowsTheTextInItsScrollingLine)
 
 TEST(CaptureCursors, EachPictureIsOurOwnAtOneAndTwiceTheSizeWithItsHotSpotScaled)
 {
-    for (const UINT id : {132u, 133u, 277u, 135u, 21800u}) {
+    for (const UINT id : {132u, 133u, 277u}) {
         std::vector<BYTE> one, two;
         int side1 = 0, side2 = 0;
         CPoint hot1, hot2;
