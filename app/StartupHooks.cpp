@@ -53,6 +53,11 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame()) frame->ShowEditingTools(document.EditMode ? TRUE : FALSE);
     }
+    int GetTimelineFrame() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->GetTimelineFrame() : -1;
+    }
     void WriteCaptureList() override { GetVistrelApp()->LoadSaveCapturesList(FALSE); }
     void SendMainWindowToBottom() override
     {

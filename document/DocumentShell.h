@@ -20,6 +20,8 @@ public:
     virtual void SetProgressPos(int position) { (void)position; }
     virtual void EndProgress() {}
     virtual void ShowTimelinePane() {}
+    // The Timeline pane's current frame; -1 without a main window.
+    virtual int GetTimelineFrame() { return -1; }
     // The drawing left animation mode: the Timeline pane goes.
     virtual void HideTimelinePane() {}
     virtual void ShowButtonObjectPane() {}

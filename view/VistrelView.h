@@ -273,8 +273,11 @@ public:
     void ShowObjectKindStatus();
     // Pane 0 shows the current object's colour, or nothing.
     void ShowColorStatus();
-    // Keyframes of a kind (0 motion, 1 size) for what the drag changed.
-    void RecordKeyframes(int kind, int flag);
+    // Keyframes at the Timeline pane's frame of what an edit changed, in a
+    // lane (0 motion, 1 size, ...), when the timeline captures them.
+    void RecordKeyframes(int lane, int flag);
+    // One keyframe of the object's look now (VistrelViewKeyframes.cpp).
+    void StoreKeyframe(CDrawObject* object, int frame, int lane);
     bool IsPaintSlow() const;
 
     // ---- the object selector (VistrelViewSelector.cpp) ----

@@ -16,7 +16,9 @@ namespace viewtest {
 class PaneShell : public doctest::RecordingShell {
 public:
     void SetStatusPaneText(int pane, const CString& text) override { panes[pane] = text; }
+    int GetTimelineFrame() override { return timelineFrame; }
     std::map<int, CString> panes;
+    int timelineFrame = 0;
 };
 
 // Opens its view class in a frame over a new document; client 600 x 400.

@@ -4,6 +4,8 @@
 
 #include "ViewFixture.h"
 
+#include "animation/AnimTrack.h"
+#include "animation/KeyFR.h"
 #include "platform/framework/Profile.h"
 #include "view/ToolModeTable.h"
 
@@ -422,6 +424,66 @@ TEST_F(MouseTest, FastPaintsMoveNoBandOnlyTheObjects)
     VsTestPumpMessages();
     ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, after, width, height));
     EXPECT_EQ(after, before);
+}
+
+TEST_F(MouseTest, InAnimationModeAMoveRecordsAMotionKeyframeAtTheTimelinesFrame)
+{
+    struct Case {
+        const char* name;
+        int animation;
+        int autoCapture;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"animation with auto-capture", 1, 1, true},
+        {"auto-capture off", 1, 0, false},
+        {"no animation", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->Objects.clear();
+        doc->Timeline.RemoveAll();
+        doc->UpdateAllViews(nullptr, 0, nullptr);
+        doc->AnimationMode = c.animation;
+        doc->Timeline.autoCaptureKeyframes = c.autoCapture;
+        panes.timelineFrame = 12;
+        CDrawObject* object = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
+        object->TimelineTrackId = 1;
+        Drag(CPoint(120, 120), CPoint(140, 130));
+        ASSERT_EQ(object->GetOuterRect().TopLeft(), CPoint(120, 110));
+        CAnimTrack* track = doc->Timeline.GetTrack(1);
+        ASSERT_EQ(track != nullptr, c.recorded);
+        if (!track)
+            continue;
+        const CKeyFR* key = track->FindKeyframe(12, 0);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->x, 120);
+        EXPECT_EQ(key->y, 110);
+        EXPECT_EQ(view->currentFrame, 12);
+        EXPECT_EQ(object->ObjectName, CString(u"Object"));
+    }
+}
+
+TEST_F(MouseTest, AFlaresSizeKeyframeGoesToTheEffectLaneWhileSizeIsOff)
+{
+    doc->AnimationMode = 1;
+    CDrawObject* flare = Add(Shape(100, 100, 80, 80, RGB(255, 255, 255)));
+    flare->DropType = EFF_LENSFLARE;
+    flare->TimelineTrackId = 3;
+    doc->Timeline.AddTrack(3, CString(u"Lens Flare"), flare->Type);
+    doc->Timeline.EnableLane(3, 5, TRUE);
+    view->StoreKeyframe(flare, 7, 1);
+    CAnimTrack* track = doc->Timeline.GetTrack(3);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->FindKeyframe(7, 1), nullptr);
+    EXPECT_NE(track->FindKeyframe(7, 5), nullptr);
+    // A plain object's size keyframe is dropped while its lane is off.
+    CDrawObject* plain = Add(Shape(300, 100, 50, 50, RGB(0, 0, 0)));
+    plain->TimelineTrackId = 4;
+    view->StoreKeyframe(plain, 7, 1);
+    ASSERT_NE(doc->Timeline.GetTrack(4), nullptr);
+    EXPECT_EQ(doc->Timeline.GetTrack(4)->GetKeyframeCount(1), 0);
+    EXPECT_EQ(doc->Timeline.GetTrack(4)->GetKeyframeCount(5), 0);
 }
 
 }  // namespace
