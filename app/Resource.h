@@ -10,6 +10,8 @@
 // keeps the user's changes to it) and the document template share this id.
 inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDR_VISTRELTYPE = 128;
+// File menu: Close All asks the save question of each modified document.
+inline constexpr UINT ID_FILE_CLOSE_ALL = 33012;
 
 // Tool bars (each a tool-bar resource; bar 128 is "Standard Tools").
 inline constexpr UINT IDR_STANDARD_TOOLS = 128;

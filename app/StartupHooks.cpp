@@ -58,6 +58,10 @@ public:
         CMainFrame* frame = GetMainFrame();
         return frame ? frame->GetTimelineFrame() : -1;
     }
+    void DetachPanes(CVistrelDoc&) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->SetTimelineTarget(nullptr, nullptr, 0);
+    }
     void WriteCaptureList() override { GetVistrelApp()->LoadSaveCapturesList(FALSE); }
     void SendMainWindowToBottom() override
     {

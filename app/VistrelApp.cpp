@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AEPlugin.h"
+#include "app/Resource.h"
 #include "library/UserDiffData.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/FrameWnd.h"
@@ -19,6 +20,7 @@ BEGIN_MESSAGE_MAP(CVistrelApp, CWinApp)
     ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
     ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
     ON_COMMAND(ID_APP_ABOUT, &CVistrelApp::OnAppAbout)
+    ON_COMMAND(ID_FILE_CLOSE_ALL, &CVistrelApp::OnCloseAll)
 END_MESSAGE_MAP()
 
 CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")

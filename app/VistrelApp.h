@@ -192,6 +192,8 @@ protected:
     afx_msg void OnNewFromShare();
     afx_msg void OnOpenFromShare();
     afx_msg void OnAppAbout();
+    // Close All (VistrelAppCommands.cpp): the save question for each modified document first.
+    afx_msg void OnCloseAll();
     DECLARE_MESSAGE_MAP()
 
 private:

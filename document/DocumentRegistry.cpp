@@ -24,3 +24,11 @@ CVistrelDoc* CDocumentRegistry::Find(int id)
     const auto found = Documents().find(id);
     return found == Documents().end() ? nullptr : found->second;
 }
+
+void CDocumentRegistry::ForEach(const std::function<void(CVistrelDoc*)>& visit)
+{
+    // A copy: the visit may open or close documents.
+    const std::map<int, CVistrelDoc*> documents = Documents();
+    for (const auto& [id, document] : documents)
+        if (Find(id)) visit(document);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The open documents by number. A package editor keeps its parent document's
 // number rather than a pointer: a parent that was closed is simply not found.
 
@@ -11,4 +12,6 @@ public:
     static void Unregister(int id);
     // nullptr when no open document has the number.
     static CVistrelDoc* Find(int id);
+    // Every open document in the order they were made.
+    static void ForEach(const std::function<void(CVistrelDoc*)>& visit);
 };

@@ -27,6 +27,9 @@ public:
     virtual void ShowButtonObjectPane() {}
     // The Options pane follows the active view and this document.
     virtual void AttachOptionsPane(CVistrelDoc& document) { (void)document; }
+    // The document is emptied or closed: the Options and Timeline panes let go
+    // of it, its objects and lanes.
+    virtual void DetachPanes(CVistrelDoc& document) { (void)document; }
     // The document switched between capture and edit mode: the main window
     // shows or hides its editing tools and the Options pane follows the mode.
     virtual void EditModeChanged(CVistrelDoc& document) { (void)document; }

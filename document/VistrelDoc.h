@@ -98,6 +98,31 @@ public:
     // A refused project was already explained to the user: no second message.
     void ReportSaveLoadException(LPCTSTR path, CException* e, BOOL saving, UINT defaultPrompt) override;
 
+    // ---- opening, saving and closing (VistrelDocOpenSave.cpp) ----
+    // The largest canvas side a file can bring; a side below 1 becomes 400.
+    static constexpr int kMaxCanvasSide = 4000;
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    // By extension: ".jpg"/"jpeg" (e-JPG, else a plain picture), ".bmp" and
+    // ".png" as one bitmap object, ".wmf" imported, anything else a project.
+    BOOL OnOpenDocument(LPCTSTR path) override;
+    BOOL OnSaveDocument(LPCTSTR path) override;
+    void OnCloseDocument() override;
+    BOOL CanCloseFrame(CFrameWnd* frame) override;
+    // An empty drawing closes without a question.
+    BOOL SaveModified() override;
+    BOOL DoSave(LPCTSTR path, BOOL replace = TRUE) override;
+    BOOL DoFileSave() override;
+    BOOL OpenImageAsObject(const CString& path);
+    BOOL OpenWmf(const CString& path);
+    // Saves a writable ".pnv" project in place; nothing otherwise.
+    void SaveInPlace();
+    // Deletes the bank's textures that no object of any open document uses.
+    void PruneUnusedTextures();
+    void BringCanvasIntoRange();
+    // The temporary project a caller program hands over for PackageId.
+    CString CallerTempProject() const;
+
     // ---- queries (VistrelDoc.cpp) ----
     CSize GetCanvasSize() const;
     COLORREF GetCanvasColor() const { return CanvasColor; }
@@ -541,7 +566,17 @@ public:
     // A preview made earlier, written (and freed) by the next save.
     std::unique_ptr<BYTE[]> PreviewCache;
 
+    // Save Project (57603) and Save Project As... (57604).
+    afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // Empties the bank but for the textures of other open documents (and,
+    // with keepOwn, of this one).
+    void PurgeTextures(bool keepOwn);
     int m_registryId = 0;
     // The package object of the parent document, or nullptr when the parent
     // was closed or no longer holds the object; parentGone tells which.

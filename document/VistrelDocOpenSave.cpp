@@ -1,0 +1,341 @@
+// CVistrelDoc: the document's side of the framework's file life cycle — a
+// new document's content, opening by extension (project, e-JPG, plain image,
+// metafile), Save and Save As, emptying and closing.
+
+#include "document/VistrelDoc.h"
+
+#include "app/VistrelApp.h"
+#include "document/DocumentRegistry.h"
+#include "document/DocumentShell.h"
+#include "exchange/ExportDlg.h"
+#include "exchange/VectorImport.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
+#include "platform/framework/Profile.h"
+#include "platform/windowing/FileDialog.h"
+#include "platform/windowing/View.h"
+#include "platform/windowing/WaitCursor.h"
+#include "platform/windowing/WinApp.h"
+#include "raster/ISImageEx.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+CString LowerTail(const CString& path)
+{
+    CString tail = path.Right(4);
+    tail.MakeLower();
+    return tail;
+}
+
+// The safe save writes a new file beside the old one and renames it: a
+// project can be saved in place only when both the file and its folder take
+// writes.
+bool ProjectTakesWrites(const CString& path)
+{
+    if (path.IsEmpty()) return false;
+    const std::string file = path.ToUtf8();
+    const size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash ? slash : 1);
+    // The mode bits count too: access() grants root everything.
+    auto writable = [](const std::string& entry) {
+        struct stat status{};
+        return stat(entry.c_str(), &status) == 0 && (status.st_mode & 0222) != 0 && access(entry.c_str(), W_OK) == 0;
+    };
+    return writable(file) && writable(folder);
+}
+
+// The name cut at its last "." (unless the name starts there) with the extension.
+CString WithExtension(const CString& path, LPCTSTR extension)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    const int dot = path.ReverseFind(u'.');
+    CString name = dot > slash + 1 ? path.Left(dot) : path;
+    return name + extension;
+}
+
+void MarkTexturesOf(const CVistrelDoc& document, CTextureBank& bank)
+{
+    for (const auto& object : document.Objects)
+        bank.MarkUsed(object->sTextureName, object->TranspType, object->NPRPen, object->NPRPaper);
+}
+
+} // namespace
+
+// The bank belongs to the application: textures that another open document
+// draws with stay, whatever happens to this one.
+void CVistrelDoc::PurgeTextures(bool keepOwn)
+{
+    CTextureBank& bank = GetVistrelApp()->m_TextureBank;
+    bank.ClearUsedFlags();
+    if (keepOwn) MarkTexturesOf(*this, bank);
+    CDocumentRegistry::ForEach([&](CVistrelDoc* other) {
+        if (other != this) MarkTexturesOf(*other, bank);
+    });
+    bank.DeleteUnmarked();
+}
+
+void CVistrelDoc::PruneUnusedTextures() { PurgeTextures(true); }
+
+void CVistrelDoc::BringCanvasIntoRange()
+{
+    auto clamp = [](LONG& side) {
+        if (side < 1) side = 400;
+        else if (side > kMaxCanvasSide) side = kMaxCanvasSide;
+    };
+    clamp(CanvasSize.cx);
+    clamp(CanvasSize.cy);
+}
+
+void CVistrelDoc::DeleteContents()
+{
+    GetDocumentShell().DetachPanes(*this);
+    PurgeTextures(false);
+    DeleteAllObjects();
+    DeleteAllGroups();
+    UpdateAllViews(nullptr);
+}
+
+BOOL CVistrelDoc::OnNewDocument()
+{
+    CVistrelApp* app = GetVistrelApp();
+    const bool handOver = app->m_pPackageParentView && app->m_pPackageObject;
+    if (handOver) EditMode = 1;
+    if (!CDocument::OnNewDocument()) return FALSE;
+    SetCanvasDefaults();
+    DocumentOrigin = 3;
+    if (app->m_nCallerWnd) {
+        CallerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(app->m_nCallerWnd));
+        PackageId = app->m_nPackageId;
+        app->m_nCallerWnd = 0;
+        DocumentOrigin = 2;
+    }
+    if (!app->m_dibNewDocument.IsEmpty()) {
+        CDIBSection& waiting = app->m_dibNewDocument;
+        CanvasSize = CSize(waiting.GetWidth(), waiting.GetHeight());
+        CDrawObject* object = InsertNewObject();
+        object->SetBitmap(waiting.GetBits(), waiting.GetWidth(), waiting.GetHeight(), 0);
+        object->ConvertToBitmapObject(CPoint(0, 0));
+        waiting.MakeEmpty();
+        DocumentOrigin = 2;
+    }
+    if (handOver) {
+        auto* parent = dynamic_cast<CVistrelDoc*>(app->m_pPackageParentView->GetDocument());
+        ParentDocumentId = parent ? parent->GetRegistryId() : 0;
+        ParentObjectId = app->m_pPackageObject->ObjectId;
+        LoadPackage();
+        app->m_pPackageParentView = nullptr;
+        app->m_pPackageObject = nullptr;
+        EditMode = 1;
+        GetDocumentShell().EditModeChanged(*this);
+        DocumentOrigin = 1;
+        UpdateAllViews(nullptr);
+    }
+    SaveUndoState(UNDO_DRAWING_AND_TIMELINE);
+    return TRUE;
+}
+
+BOOL CVistrelDoc::OnOpenDocument(LPCTSTR path)
+{
+    const CString name(path ? path : u"");
+    if (!EditMode) ToggleEditMode();
+    const CString tail = LowerTail(name);
+    if (tail == u".jpg" || tail == u"jpeg") {
+        if (!CDocument::OnNewDocument()) return FALSE;
+        SetCanvasDefaults();
+        SaveUndoState(UNDO_DRAWING);
+        CExportDlg reader;
+        reader.Document = this;
+        if (reader.ReadEJpg(name)) {
+            BringCanvasIntoRange();
+            SaveUndoState(UNDO_DRAWING);
+            UpdateAllViews(nullptr, 100);
+            return TRUE;
+        }
+        return OpenImageAsObject(name);
+    }
+    if (tail == u".bmp" || tail == u".png") return OpenImageAsObject(name);
+    if (tail == u".wmf") {
+        if (!CDocument::OnNewDocument()) return FALSE;
+        return OpenWmf(name);
+    }
+
+    PasswordRejected = 0;
+    const BOOL opened = CDocument::OnOpenDocument(path);
+    // Whatever the file held, the canvas a view and a later save meet is in range.
+    BringCanvasIntoRange();
+    if (!opened || PasswordRejected) return FALSE;
+    CVistrelApp* app = GetVistrelApp();
+    if (app->m_nCallerWnd) {
+        CallerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(app->m_nCallerWnd));
+        PackageId = app->m_nPackageId;
+        app->m_nCallerWnd = 0;
+        DocumentOrigin = 2;
+        // The caller hands its package over as a temporary file of its own;
+        // no other file the user opens is ever deleted.
+        if (name == CallerTempProject()) ::unlink(name.ToUtf8().c_str());
+    }
+    SaveUndoState(UNDO_DRAWING);
+    UpdateAllViews(nullptr, 100);
+    return TRUE;
+}
+
+CString CVistrelDoc::CallerTempProject() const
+{
+    CString name;
+    name.Format(u"TEMP%d.pnv", PackageId);
+    return VsJoinPath(VsTempFolder(), name);
+}
+
+BOOL CVistrelDoc::OpenImageAsObject(const CString& path)
+{
+    CanvasColor = 0xFFFFFF;
+    CDrawObject* object = InsertNewObject();
+    CISImageEx image;
+    UINT error = image.LoadFile(path);
+    if (error == IS_ERR_OK) error = image.ConvertTo24();
+    if (error != IS_ERR_OK || image.IsEmpty() || !object->SetFromRGBPixels(image.GetBits(), int(image.GetSize().cx),
+                                                                           int(image.GetSize().cy))) {
+        RemoveObject(object);
+        return FALSE;
+    }
+    CanvasSize = image.GetSize();
+    BringCanvasIntoRange();
+    object->OriginalFile = path;
+    SaveUndoState(UNDO_DRAWING);
+    UpdateAllViews(nullptr);
+    return TRUE;
+}
+
+BOOL CVistrelDoc::OpenWmf(const CString& path)
+{
+    CanvasSize.cx = 400;
+    CanvasColor = 0xFFFFFF;
+    CVectorImport importer;
+    if (!importer.ImportWmf(path, this, int(CanvasSize.cx), AfxGetMainWnd())) {
+        BringCanvasIntoRange();
+        AfxMessageBox(u"Read error :-(", MB_OK);
+        return FALSE;
+    }
+    SaveUndoState(UNDO_DRAWING);
+    CanvasSize.cy = std::abs(importer.GetScaledHeight());
+    BringCanvasIntoRange();
+    UpdateAllViews(nullptr, 100);
+    return TRUE;
+}
+
+void CVistrelDoc::OnFileSave()
+{
+    GetVistrelApp()->m_bCompressImages = 1;
+    DoFileSave();
+}
+
+void CVistrelDoc::OnFileSaveAs()
+{
+    GetVistrelApp()->m_bCompressImages = 1;
+    if (!EditMode) ToggleEditMode();
+    DoSave(nullptr, TRUE);
+}
+
+BOOL CVistrelDoc::DoFileSave()
+{
+    if (!EditMode) ToggleEditMode();
+    if (PackageEditing) {
+        UpdateParentPackage();
+        return TRUE;
+    }
+    if (CallerWindow) {
+        UpdateCallerPackage();
+        return TRUE;
+    }
+    if (Notes[2].Left(5) == u"LOCK:" &&
+        AfxMessageBox(u"This file is set as locked, that means you probably doesn't want to overwrite it.\n"
+                      u"Overwrite the file ?",
+                      MB_YESNOCANCEL) != IDYES)
+        return FALSE;
+    // An imported image or metafile is never overwritten as a project.
+    if (!m_strPathName.IsEmpty() && LowerTail(m_strPathName) != u".pnv") m_strPathName.Empty();
+    if (ProjectTakesWrites(m_strPathName)) return DoSave(m_strPathName, TRUE);
+    return DoSave(nullptr, TRUE);
+}
+
+BOOL CVistrelDoc::DoSave(LPCTSTR path, BOOL replace)
+{
+    GetVistrelApp()->m_bCompressImages = 1;
+    CString name(path ? path : u"");
+    const bool asked = name.IsEmpty();
+    if (asked) {
+        CProfile& profile = AfxGetAppProfile();
+        CString start = profile.GetProfileString(u"Export", u"SaveAs", u"");
+        if (start.IsEmpty()) start = profile.GetProfileString(u"Export", u"Path", u"");
+        CFileDialog dialog(FALSE, u"pnv", u"*.pnv", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           u"Project Files (*.pnv)|*.pnv|JPG File (*.jpg)|*.jpg|PNG File (*.png)|*.png|"
+                           u"Windows BMP (*.bmp)|*.bmp||",
+                           AfxGetMainWnd());
+        dialog.m_ofn.lpstrTitle = u"Save file as";
+        if (!start.IsEmpty()) dialog.m_ofn.lpstrInitialDir = start.GetString();
+        if (dialog.DoModal() != IDOK) return FALSE;
+        name = dialog.GetPathName();
+        profile.WriteProfileString(u"Export", u"Path", dialog.GetFolderPath());
+        static const LPCTSTR kImageExtensions[] = {u".jpg", u".png", u".bmp"};
+        const DWORD filter = dialog.m_ofn.nFilterIndex;
+        if (filter >= 2 && filter <= 4) {
+            // The drawing as a picture: the document keeps its path and modified state.
+            const CString picture = WithExtension(name, kImageExtensions[filter - 2]);
+            try {
+                SaveDrawingAsImage(picture, int(filter) - 1);
+            } catch (CMemoryException* e) {
+                e->Delete();
+                AfxMessageBox(u"Not enough memory to render the drawing.", MB_OK);
+                return FALSE;
+            }
+            return TRUE;
+        }
+        name = WithExtension(name, u".pnv");
+    }
+    CWaitCursor wait;
+    if (!OnSaveDocument(name)) {
+        // The safe save leaves nothing of a failed write behind, and an
+        // existing file of that name stays whole.
+        return FALSE;
+    }
+    if (replace) SetPathName(name);
+    return TRUE;
+}
+
+BOOL CVistrelDoc::OnSaveDocument(LPCTSTR path)
+{
+    PruneUnusedTextures();
+    return SaveProjectFile(path);
+}
+
+void CVistrelDoc::SaveInPlace()
+{
+    if (m_strPathName.IsEmpty() || LowerTail(m_strPathName) != u".pnv" || !ProjectTakesWrites(m_strPathName)) return;
+    DoSave(m_strPathName, TRUE);
+}
+
+BOOL CVistrelDoc::SaveModified()
+{
+    if (Objects.empty()) return TRUE;
+    return CDocument::SaveModified();
+}
+
+BOOL CVistrelDoc::CanCloseFrame(CFrameWnd* frame) { return CDocument::CanCloseFrame(frame); }
+
+void CVistrelDoc::OnCloseDocument()
+{
+    WriteCaptureSettings();
+    IDocumentShell& shell = GetDocumentShell();
+    if (AnimationMode) shell.StopAnimationPlayback(*this);
+    shell.DetachPanes(*this);
+    CDocument::OnCloseDocument();
+}
+
+BEGIN_MESSAGE_MAP(CVistrelDoc, CDocument)
+    ON_COMMAND(ID_FILE_SAVE, &CVistrelDoc::OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, &CVistrelDoc::OnFileSaveAs)
+END_MESSAGE_MAP()

@@ -1,0 +1,350 @@
+// Opening by extension, the canvas brought into range, Save and Save As
+// with their dialog and filters, the lock question, the caller's temporary
+// project, emptying before a read, the save question on close, and the
+// application's texture bank shared by open documents.
+
+#include "DocumentFixture.h"
+#include "TempFolder.h"
+
+#include "app/Resource.h"
+#include "platform/framework/Paths.h"
+#include "platform/windowing/DocTemplate.h"
+#include "platform/windowing/FrameWnd.h"
+#include "platform/windowing/View.h"
+#include "platform/framework/Profile.h"
+#include "platform/windowing/FileDialog.h"
+#include "raster/ISImageEx.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace doctest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenSaveTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        folder = MakeTempFolder();
+        previousHook = VsSetFileDialogHook([this](const VsFileDialogRequest& request, VsFileDialogAnswer& answer) {
+            requests.push_back(request);
+            if (chosen.IsEmpty()) return false;
+            answer.paths.push_back(chosen);
+            answer.filterIndex = chosenFilter;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        VsSetFileDialogHook(previousHook);
+        GetVistrelApp()->m_nCallerWnd = 0;
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        DocumentTest::TearDown();
+    }
+    CString At(const char* name) const { return Path(folder / name); }
+    // A project on disk with `count` shapes and the canvas given.
+    CString WriteProject(const char* name, CSize canvas, int count = 1)
+    {
+        CVistrelDoc source;
+        source.EditMode = 1;
+        source.SetCanvasSize(canvas);
+        for (int i = 0; i < count; ++i) source.Objects.push_back(Shape(10 * i, 10, 40, 30, RGB(200, 0, 0)));
+        const CString path = At(name);
+        EXPECT_TRUE(source.SaveProjectFile(path));
+        return path;
+    }
+    CString WritePicture(const char* name, int type, int width, int height)
+    {
+        CISImageEx image;
+        std::vector<BYTE> rgb(size_t(width) * height * 3, 90);
+        EXPECT_EQ(image.FromRGBBuffer(rgb.data(), UINT(width), UINT(height)), UINT(IS_ERR_OK));
+        const CString path = At(name);
+        EXPECT_EQ(image.SaveFile(path, type), UINT(IS_ERR_OK));
+        return path;
+    }
+
+    fs::path folder;
+    CString chosen;
+    DWORD chosenFilter = 1;
+    std::vector<VsFileDialogRequest> requests;
+    VsFileDialogHook previousHook;
+};
+
+TEST_F(OpenSaveTest, ProjectCanvasComesIntoRange)
+{
+    struct Case {
+        CSize stored;
+        CSize shown;
+    } cases[] = {
+        {{0, 5000}, {400, 4000}},
+        // One flipped byte of a stored width.
+        {{16712160, 320}, {4000, 320}},
+        {{-7, 1}, {400, 1}},
+        {{600, 400}, {600, 400}},
+        {{4000, 4001}, {4000, 4000}},
+    };
+    for (const Case& c : cases) {
+        const CString path = WriteProject("canvas.pnv", c.stored);
+        CVistrelDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.GetCanvasSize(), c.shown) << c.stored.cx << " x " << c.stored.cy;
+    }
+}
+
+TEST_F(OpenSaveTest, DamagedCanvasSavesAsPictureOfItsRange)
+{
+    const CString path = WriteProject("wide.pnv", CSize(16712160, 320));
+    CVistrelDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    chosen = At("wide.png");
+    chosenFilter = 3;
+    ASSERT_TRUE(doc.DoSave(nullptr, TRUE));
+    CISImageEx picture;
+    ASSERT_EQ(picture.LoadFile(chosen), UINT(IS_ERR_OK));
+    EXPECT_EQ(picture.GetSize(), CSize(4000, 320));
+}
+
+TEST_F(OpenSaveTest, OpeningEmptiesTheDocumentFirst)
+{
+    const CString path = WriteProject("five.pnv", CSize(300, 200), 5);
+    CVistrelDoc doc;
+    doc.EditMode = 1;
+    for (int i = 0; i < 5; ++i) doc.Objects.push_back(Shape(0, 0, 10, 10, 0));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.Objects.size(), 5u);
+}
+
+TEST_F(OpenSaveTest, PicturesOpenAsOneBitmapObjectOnWhite)
+{
+    struct Case {
+        const char* name;
+        int type;
+    } cases[] = {
+        {"picture.JPEG", IS_TYPE_JPEG},
+        {"photo.jpg", IS_TYPE_JPEG},
+        {"shot.png", IS_TYPE_PNG},
+        {"old.bmp", IS_TYPE_BMP},
+    };
+    for (const Case& c : cases) {
+        const CString path = WritePicture(c.name, c.type, 37, 21);
+        CVistrelDoc doc;
+        doc.CanvasColor = RGB(1, 2, 3);
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << c.name;
+        ASSERT_EQ(doc.Objects.size(), 1u) << c.name;
+        EXPECT_EQ(doc.Objects[0]->BitmapWidth, 37);
+        EXPECT_EQ(doc.GetCanvasSize(), CSize(37, 21)) << c.name;
+        EXPECT_EQ(doc.GetCanvasColor(), COLORREF(0xFFFFFF));
+        EXPECT_EQ(doc.EditMode, 1);
+    }
+}
+
+TEST_F(OpenSaveTest, ForeignProjectFailsAndKeepsNoPath)
+{
+    const CString path = At("foreign.pnv");
+    std::ofstream(fs::path(path.ToUtf8()), std::ios::binary) << "This is no project at all";
+    CVistrelDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_TRUE(doc.Objects.empty());
+    EXPECT_EQ(doc.GetCanvasSize(), CSize(400, 400));
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_FALSE(Messages().empty());
+}
+
+TEST_F(OpenSaveTest, SaveAsPictureKeepsTitleAndPath)
+{
+    struct Case {
+        const char* typed;
+        DWORD filter;
+        const char* written;
+    } cases[] = {
+        {"report.old", 3, "report.png"}, {"report", 3, "report.png"}, {".hidden", 3, ".hidden.png"},
+        {"report.old", 2, "report.jpg"}, {"report", 4, "report.bmp"}, {"draft.txt", 1, "draft.pnv"},
+    };
+    for (const Case& c : cases) {
+        const CString project = WriteProject("kept.pnv", CSize(50, 40));
+        CVistrelDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(project));
+        doc.SetPathName(project, FALSE);
+        const CString title = doc.GetTitle();
+        chosen = At(c.typed);
+        chosenFilter = c.filter;
+        requests.clear();
+        ASSERT_TRUE(doc.DoSave(nullptr, c.filter != 1));
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].title, CString(u"Save file as"));
+        EXPECT_EQ(requests[0].filters.size(), 4u);
+        EXPECT_TRUE(fs::exists(folder / c.written)) << c.typed << " -> " << c.written;
+        if (c.filter != 1) {
+            EXPECT_EQ(doc.GetPathName(), project);
+            EXPECT_EQ(doc.GetTitle(), title);
+        }
+        fs::remove(folder / c.written);
+    }
+}
+
+TEST_F(OpenSaveTest, SaveAsksForANameUnlessAWritableProject)
+{
+    const CString project = WriteProject("mine.pnv", CSize(50, 40));
+    const CString picture = WritePicture("shot.png", IS_TYPE_PNG, 8, 8);
+    struct Case {
+        const char* what;
+        CString path;
+        std::function<void()> before;
+        bool asks;
+    } cases[] = {
+        {"writable project", project, [] {}, false},
+        {"picture", picture, [] {}, true},
+        {"read-only project", project,
+         [&] { fs::permissions(fs::path(project.ToUtf8()), fs::perms::owner_read | fs::perms::group_read); }, true},
+        {"deleted project", project, [&] { fs::remove(fs::path(project.ToUtf8())); }, true},
+    };
+    for (Case& c : cases) {
+        CVistrelDoc doc;
+        doc.EditMode = 1;
+        doc.Objects.push_back(Shape(0, 0, 10, 10, 0));
+        doc.SetPathName(c.path, FALSE);
+        c.before();
+        requests.clear();
+        chosen.Empty();
+        doc.DoFileSave();
+        EXPECT_EQ(requests.size(), c.asks ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(OpenSaveTest, LockedProjectAsksBeforeOverwriting)
+{
+    struct Case {
+        int answer;
+        bool saved;
+    } cases[] = {{IDYES, true}, {IDNO, false}, {IDCANCEL, false}};
+    for (const Case& c : cases) {
+        const CString project = WriteProject("locked.pnv", CSize(50, 40));
+        CVistrelDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(project));
+        doc.SetPathName(project, FALSE);
+        doc.Notes[2] = u"LOCK: (c) us";
+        doc.Objects.push_back(Shape(0, 0, 10, 10, 0));
+        static int answer, asked;
+        answer = c.answer;
+        asked = 0;
+        const VsMessageBoxHandler previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT type) {
+            if (text.Find(u"set as locked") < 0 || (type & 0xF) != UINT(MB_YESNOCANCEL)) return int(IDCANCEL);
+            ++asked;
+            return answer;
+        });
+        EXPECT_EQ(doc.DoFileSave(), c.saved ? TRUE : FALSE);
+        VsSetMessageBoxHandler(previous);
+        EXPECT_EQ(asked, 1);
+        CVistrelDoc reread;
+        ASSERT_TRUE(reread.OnOpenDocument(project));
+        EXPECT_EQ(reread.Objects.size(), c.saved ? 2u : 1u);
+    }
+}
+
+TEST_F(OpenSaveTest, OnlyTheCallersTemporaryProjectIsDeleted)
+{
+    CVistrelDoc probe;
+    probe.PackageId = 4242;
+    const CString temporary = probe.CallerTempProject();
+    {
+        CVistrelDoc source;
+        source.Objects.push_back(Shape(0, 0, 10, 10, 0));
+        ASSERT_TRUE(source.SaveProjectFile(temporary));
+    }
+    const CString other = WriteProject("mine.pnv", CSize(50, 40));
+    struct Case {
+        CString path;
+        bool deleted;
+    } cases[] = {{other, false}, {temporary, true}};
+    for (const Case& c : cases) {
+        GetVistrelApp()->m_nCallerWnd = 77;
+        GetVistrelApp()->m_nPackageId = 4242;
+        CVistrelDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(c.path));
+        EXPECT_EQ(doc.PackageId, 4242);
+        EXPECT_EQ(doc.DocumentOrigin, 2);
+        EXPECT_EQ(VsFileExists(c.path), !c.deleted);
+    }
+}
+
+TEST_F(OpenSaveTest, EmptyDrawingClosesWithoutAQuestion)
+{
+    CVistrelDoc doc;
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(Messages().empty());
+    doc.Objects.push_back(Shape(0, 0, 10, 10, 0));
+    doc.SaveModified();
+    ASSERT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(OpenSaveTest, TexturesOfOtherDocumentsSurviveSaveAndEmptying)
+{
+    CTextureBank& bank = GetVistrelApp()->m_TextureBank;
+    const BYTE pixels[4 * 4 * 4] = {};
+    const CString shared = bank.AddPastedTexture(pixels, 4, 4);
+    const CString own = bank.AddPastedTexture(pixels, 4, 4);
+    const CString unused = bank.AddPastedTexture(pixels, 4, 4);
+    CVistrelDoc other;
+    other.Objects.push_back(Shape(0, 0, 10, 10, 0));
+    other.Objects.back()->sTextureName = shared;
+    CVistrelDoc doc;
+    doc.EditMode = 1;
+    doc.Objects.push_back(Shape(0, 0, 10, 10, 0));
+    doc.Objects.back()->sTextureName = own;
+
+    ASSERT_TRUE(doc.OnSaveDocument(At("textures.pnv")));
+    EXPECT_TRUE(bank.HasTexture(shared));
+    EXPECT_TRUE(bank.HasTexture(own));
+    EXPECT_FALSE(bank.HasTexture(unused));
+
+    doc.DeleteContents();
+    EXPECT_TRUE(doc.Objects.empty());
+    EXPECT_TRUE(bank.HasTexture(shared));
+    EXPECT_FALSE(bank.HasTexture(own));
+}
+
+TEST_F(OpenSaveTest, CloseAllAsksForEachModifiedDocument)
+{
+    CVistrelApp* app = GetVistrelApp();
+    auto* documents = new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CVistrelDoc), RUNTIME_CLASS(CFrameWnd),
+                                            RUNTIME_CLASS(CView));
+    app->AddDocTemplate(documents);
+    struct Case {
+        int answer;
+        int remaining;
+    } cases[] = {{IDCANCEL, 3}, {IDNO, 0}};
+    for (const Case& c : cases) {
+        std::vector<CVistrelDoc*> open;
+        for (int i = 0; i < 3; ++i) {
+            auto* doc = new CVistrelDoc;
+            documents->AddDocument(doc);
+            open.push_back(doc);
+        }
+        open[0]->Objects.push_back(Shape(0, 0, 10, 10, 0));
+        open[0]->SetModifiedFlag(TRUE);
+        open[1]->SetModifiedFlag(TRUE);  // an empty drawing: no question
+        static int answer, asked;
+        answer = c.answer;
+        asked = 0;
+        const VsMessageBoxHandler previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+            asked += text.Find(u"Save changes") >= 0;
+            return answer;
+        });
+        app->OnCmdMsg(ID_FILE_CLOSE_ALL, CN_COMMAND, nullptr, nullptr);
+        VsSetMessageBoxHandler(previous);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(app->GetOpenDocumentCount(), c.remaining);
+        if (c.remaining) {
+            open[0]->SetModifiedFlag(FALSE);
+            app->CloseAllDocuments(FALSE);
+        }
+    }
+}
+
+} // namespace
