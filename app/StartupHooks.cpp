@@ -10,6 +10,7 @@
 #include "app/ProgressDlg.h"
 #include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
+#include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "platform/desktop/ScreenSnapshot.h"
@@ -57,6 +58,12 @@ public:
     {
         CMainFrame* frame = GetMainFrame();
         return frame ? frame->GetTimelineFrame() : -1;
+    }
+    bool CheckProjectPassword(CVistrelDoc&, const CString& copyrightLine) override
+    {
+        CPasswordDlg dialog(GetMainFrame());
+        dialog.DoModal();
+        return CPasswordDlg::Matches(copyrightLine, dialog.m_strPassword);
     }
     void DetachPanes(CVistrelDoc&) override
     {

@@ -106,7 +106,7 @@ public:
     typedef std::function<bool(int a, int b, void* document, PrintOptions& options)> PrintOptionsRunner;
     void SetPrintOptionsRunner(PrintOptionsRunner runner) { m_printOptionsRunner = std::move(runner); }
     BOOL RunPrintOptions(int a, int b, void* document);
-    // Shows the missing-texture text; a message box until the dialog is installed.
+    // Shows the missing-texture text; the "Warning" dialog unless a runner is set.
     typedef std::function<void(const CString& text)> MissingTexturesRunner;
     void SetMissingTexturesRunner(MissingTexturesRunner runner) { m_missingTexturesRunner = std::move(runner); }
     void SetProjectVersionFromHeader(const CString& header);

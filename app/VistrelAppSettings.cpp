@@ -4,6 +4,7 @@
 
 #include "app/VistrelApp.h"
 
+#include "document/MissingTexturesDlg.h"
 #include "library/UserDiffData.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
@@ -178,8 +179,11 @@ void CVistrelApp::ReportMissingTextures()
     if (text.IsEmpty()) return;
     if (m_missingTexturesRunner)
         m_missingTexturesRunner(text);
-    else
-        AfxMessageBox(text, MB_ICONEXCLAMATION);
+    else {
+        CMissingTexturesDlg dialog(m_pMainWnd);
+        dialog.m_strList = text;
+        dialog.DoModal();
+    }
     ClearMissingTextures();
 }
 

@@ -120,6 +120,8 @@ public:
     // Deletes the bank's textures that no object of any open document uses.
     void PruneUnusedTextures();
     void BringCanvasIntoRange();
+    // Opens the production notes when the project asks for it (VistrelDocNotes.cpp).
+    void ShowNotesIfRequested();
     // The temporary project a caller program hands over for PackageId.
     CString CallerTempProject() const;
 
@@ -569,6 +571,9 @@ public:
     // Save Project (57603) and Save Project As... (57604).
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
+    // Production Notes... (32966, VistrelDocNotes.cpp).
+    static constexpr UINT ID_PRODUCTION_NOTES = 32966;
+    afx_msg void OnProductionNotes();
 
 protected:
     DECLARE_MESSAGE_MAP()
