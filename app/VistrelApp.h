@@ -124,6 +124,25 @@ public:
     // Back to the factory state of a section (thumbnails "tmb" too); the number of files deleted.
     int ReinstallFactoryItems(const CString& section, const CString& extension) const;
 
+    // Library items and image files (VistrelAppImages.cpp) -------------------------
+    // The user's copy of a file of a library folder ("Textures", "Styles\\Texture", ...).
+    CString GetUserFilePath(const CString& folder, const CString& fileName) const;
+    // Asks as the item's origin says (user copy, factory copy) and removes it
+    // with its thumbnail; 0 when declined.
+    int RemoveLibraryItem(const CString& folder, const CString& itemName) const;
+    // The temporary folder; its length.
+    int GetTempFolder(CString& path) const;
+    // The image-open dialog; empty on Cancel. The chosen folder goes to Document/PathImg.
+    CString AskImageFile();
+    // 1 loaded (alpha kept, cut to m_rcImportCrop), 0 failed or cancelled;
+    // -2 SVG, -3 TrueType, -4 frame file: remembered in m_strLastImagePath for
+    // the caller to import. An empty path asks for one.
+    int LoadImageFile(CDIBSection* store, int unused, const CString& path);
+    // A given picture file without dialog or special types.
+    BOOL LoadImageIntoDib(const CString& path, CDIBSection* store, int option);
+    // No external bitmaps exist: the callers use their own pictures.
+    HBITMAP LoadExternalBitmap(const CString& name) const;
+
     // Shared state ---------------------------------------------------------------
     // Image archives write their compressed form while this is 1 (project saves, packages).
     BYTE m_bCompressImages = 0;
@@ -194,6 +213,13 @@ protected:
     afx_msg void OnAppAbout();
     // Close All (VistrelAppCommands.cpp): the save question for each modified document first.
     afx_msg void OnCloseAll();
+    // Open Project...: starts in Load/Path, else "Samples" beside the program, else the documents folder.
+    afx_msg void OnOpenProject();
+    afx_msg BOOL OnOpenRecentProject(UINT id);
+    // Help: "VistrelZEN.pdf" beside the program.
+    afx_msg void OnHelp();
+    afx_msg void OnAutoResizeBitmapLayer();
+    afx_msg void OnUpdateAutoResizeBitmapLayer(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

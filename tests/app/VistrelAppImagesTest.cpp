@@ -1,0 +1,162 @@
+// The application's image loading and library services: special file types
+// handed back to the caller, alpha kept, the removal question by where an
+// item lives, and cancelled dialogs that leave the remembered folders alone.
+
+#include "app/VistrelApp.h"
+
+#include "library/UserDiffData.h"
+#include "platform/ScratchFolder.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
+#include "platform/framework/Profile.h"
+#include "platform/windowing/FileDialog.h"
+#include "raster/DIBSection.h"
+#include "raster/ISImageEx.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<CString> g_questions;
+int g_answer = IDYES;
+
+class VistrelAppImagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = GetVistrelApp();
+        profile = std::make_unique<CProfile>(scratch.ChildC("VstrelZEN5.conf"));
+        app->SetProfile(profile.get());
+        CUserDiffData::SetDocumentsFolderOverride(scratch.ChildC("docs"));
+        VsSetProgramFolder(scratch.ChildC("program"));
+        g_questions.clear();
+        previousBox = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+            g_questions.push_back(text);
+            return g_answer;
+        });
+        previousDialog = VsSetFileDialogHook([this](const VsFileDialogRequest& request, VsFileDialogAnswer&) {
+            dialogs.push_back(request);
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        VsSetFileDialogHook(previousDialog);
+        VsSetMessageBoxHandler(previousBox);
+        VsSetProgramFolder(CString());
+        CUserDiffData::SetDocumentsFolderOverride(CString());
+        app->SetProfile(nullptr);
+    }
+
+    ScratchFolder scratch;
+    CVistrelApp* app = nullptr;
+    std::unique_ptr<CProfile> profile;
+    VsMessageBoxHandler previousBox = nullptr;
+    VsFileDialogHook previousDialog;
+    std::vector<VsFileDialogRequest> dialogs;
+};
+
+TEST_F(VistrelAppImagesTest, SpecialTypesGoBackToTheCallerRemembered)
+{
+    struct Case {
+        const char* name;
+        int result;
+    } cases[] = {{"drawing.SVG", -2}, {"face.Ttf", -3}, {"clip.fbf", -4}, {"missing.png", 0}};
+    for (const Case& c : cases) {
+        app->m_strLastImagePath = u"before";
+        CDIBSection store;
+        const CString path = scratch.ChildC(c.name);
+        EXPECT_EQ(app->LoadImageFile(&store, 0, path), c.result) << c.name;
+        EXPECT_EQ(app->m_strLastImagePath, c.result ? path : CString(u"before")) << c.name;
+        EXPECT_TRUE(store.IsEmpty());
+    }
+    CDIBSection store;
+    EXPECT_EQ(app->LoadImageFile(nullptr, 0, scratch.ChildC("a.svg")), 0);
+}
+
+TEST_F(VistrelAppImagesTest, AlphaIsKeptAndOpaquePicturesGetFullAlpha)
+{
+    struct Case {
+        bool alpha;
+        BYTE expected;
+    } cases[] = {{true, 77}, {false, 255}};
+    for (const Case& c : cases) {
+        CISImageEx image;
+        const int w = 5, h = 3;
+        if (c.alpha) {
+            std::vector<BYTE> rgba(size_t(w) * h * 4, 200);
+            for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 77;
+            // B, G, R, A bottom row first: the same bytes for a flat picture.
+            ASSERT_EQ(image.FromBGRA(rgba.data(), w, h), UINT(IS_ERR_OK));
+        } else {
+            std::vector<BYTE> rgb(size_t(w) * h * 3, 200);
+            ASSERT_EQ(image.FromRGBBuffer(rgb.data(), w, h), UINT(IS_ERR_OK));
+        }
+        const CString path = scratch.ChildC(c.alpha ? "alpha.png" : "plain.png");
+        ASSERT_EQ(image.SaveFile(path, IS_TYPE_PNG), UINT(IS_ERR_OK));
+        CDIBSection store;
+        ASSERT_EQ(app->LoadImageFile(&store, 0, path), 1);
+        ASSERT_EQ(store.GetWidth(), w);
+        ASSERT_EQ(store.GetHeight(), h);
+        EXPECT_EQ(store.GetBits()[3], c.expected);
+        EXPECT_EQ(app->m_strLastImagePath, path);
+        CDIBSection direct;
+        EXPECT_TRUE(app->LoadImageIntoDib(path, &direct, 0));
+        EXPECT_EQ(direct.GetBits()[3], c.expected);
+    }
+}
+
+TEST_F(VistrelAppImagesTest, LibraryKindsNameTheirFolders)
+{
+    EXPECT_EQ(CVistrelApp::GetLibraryFolderName(10), CString(u"Textures"));
+    EXPECT_EQ(CVistrelApp::GetLibraryFolderName(12), CString(u"Textures"));
+    EXPECT_EQ(CVistrelApp::GetLibraryFolderName(1), CString(u"Transp"));
+}
+
+TEST_F(VistrelAppImagesTest, RemovalAsksAsTheItemsOriginSays)
+{
+    struct Case {
+        bool user, factory;
+        const char16_t* question;
+        int answer;
+        int result;
+    } cases[] = {
+        {true, false, u"User added item", IDYES, 1},
+        {true, true, u"User added item", IDYES, 3},
+        {false, true, u"Factory item", IDYES, 2},
+        {false, true, u"Factory item", IDNO, 0},
+        {false, false, nullptr, IDYES, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "item" + std::to_string(++n) + ".png";
+        if (c.user) scratch.WriteFile("docs/Vistrel5/Textures/" + name, "u");
+        if (c.factory) scratch.WriteFile("program/Textures/" + name, "f");
+        g_questions.clear();
+        g_answer = c.answer;
+        EXPECT_EQ(app->RemoveLibraryItem(u"Textures", CString::FromUtf8(name)), c.result) << name;
+        ASSERT_EQ(g_questions.size(), c.question ? 1u : 0u) << name;
+        if (c.question) EXPECT_NE(g_questions[0].Find(c.question), -1) << name;
+    }
+}
+
+TEST_F(VistrelAppImagesTest, CancelledDialogsKeepTheRememberedFolders)
+{
+    profile->WriteProfileString(u"Document", u"PathImg", u"/pictures");
+    profile->WriteProfileString(u"Load", u"Path", u"/projects");
+    CDIBSection store;
+    EXPECT_EQ(app->LoadImageFile(&store, 0, CString()), 0);
+    app->OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].title, CString(u"Load image file"));
+    EXPECT_EQ(dialogs[0].initialFolder, CString(u"/pictures"));
+    EXPECT_EQ(dialogs[1].title, CString(u"Open Project File"));
+    EXPECT_EQ(dialogs[1].initialFolder, CString(u"/projects"));
+    EXPECT_EQ(profile->GetProfileString(u"Document", u"PathImg", u""), CString(u"/pictures"));
+    EXPECT_EQ(profile->GetProfileString(u"Load", u"Path", u""), CString(u"/projects"));
+}
+
+} // namespace
