@@ -143,6 +143,14 @@ public:
     // No external bitmaps exist: the callers use their own pictures.
     HBITMAP LoadExternalBitmap(const CString& name) const;
 
+    // Commands and bars (VistrelAppCommands.cpp) -------------------------------------
+    // The command of the main window's first accelerator with exactly these
+    // modifiers and key; -1 without a main window, table or match.
+    int FindAcceleratorCommand(BOOL alt, BOOL ctrl, BOOL shift, UINT key) const;
+    // The zoom as "%d%%" (halves up) in every zoom combo of the command bars,
+    // its list entry selected when one says exactly that.
+    void SetZoomComboText(double zoom);
+
     // Shared state ---------------------------------------------------------------
     // Image archives write their compressed form while this is 1 (project saves, packages).
     BYTE m_bCompressImages = 0;

@@ -6,7 +6,14 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
+#include "platform/uikit/KitCommandBars.h"
+#include "platform/uikit/KitMDIFrameWnd.h"
+#include "platform/windowing/Accelerators.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/FrameWnd.h"
+
+#include <cmath>
+#include <vector>
 
 void CVistrelApp::OnCloseAll()
 {
@@ -60,3 +67,37 @@ void CVistrelApp::OnHelp()
 void CVistrelApp::OnAutoResizeBitmapLayer() { m_bAutoResizeBitmapLayer = !m_bAutoResizeBitmapLayer; }
 
 void CVistrelApp::OnUpdateAutoResizeBitmapLayer(CCmdUI* cmdUI) { cmdUI->SetCheck(m_bAutoResizeBitmapLayer != 0); }
+
+int CVistrelApp::FindAcceleratorCommand(BOOL alt, BOOL ctrl, BOOL shift, UINT key) const
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (!frame || !frame->m_hAccelTable) return -1;
+    const int count = CopyAcceleratorTable(frame->m_hAccelTable, nullptr, 0);
+    if (count <= 0) return -1;
+    std::vector<ACCEL> entries(static_cast<size_t>(count));
+    CopyAcceleratorTable(frame->m_hAccelTable, entries.data(), count);
+    for (const ACCEL& entry : entries) {
+        if (((entry.fVirt & FALT) != 0) == (alt != 0) && ((entry.fVirt & FCONTROL) != 0) == (ctrl != 0) &&
+            ((entry.fVirt & FSHIFT) != 0) == (shift != 0) && entry.key == key)
+            return entry.cmd;
+    }
+    return -1;
+}
+
+void CVistrelApp::SetZoomComboText(double zoom)
+{
+    auto* frame = dynamic_cast<CKitMDIFrameWnd*>(m_pMainWnd);
+    CKitCommandBars* bars = frame ? frame->GetCommandBars() : nullptr;
+    if (!bars) return;
+    CString text;
+    text.Format(u"%d%%", static_cast<int>(std::floor(zoom * 100.0 + 0.5)));
+    for (int b = 0; b < bars->GetCount(); ++b) {
+        CKitCommandBar* bar = bars->GetAt(b);
+        for (int c = 0; bar && c < bar->GetControlCount(); ++c) {
+            CKitControl* control = bar->GetControl(c);
+            if (!control || control->GetID() != ID_ZOOM_COMBO || control->GetType() != kitControlComboBox) continue;
+            // Selects the list's entry of that text too.
+            control->SetEditText(text);
+        }
+    }
+}

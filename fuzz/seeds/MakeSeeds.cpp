@@ -439,6 +439,10 @@ void ProjectFiles()
     app->m_bProjectPreview = 0;
     app->m_bCompressImages = 1;
     Put("ProjectFileFuzz", "drawing", fuzz::StoreWith([&](CArchive& ar) { doc.Serialize(ar); }));
+    Put("ProjectOpenFuzz", "drawing", fuzz::StoreWith([&](CArchive& ar) { doc.Serialize(ar); }));
+    // A canvas out of range: the open brings it back.
+    empty.CanvasSize = CSize(0, 5000);
+    Put("ProjectOpenFuzz", "canvas-out-of-range", fuzz::StoreWith([&](CArchive& ar) { empty.Serialize(ar); }));
     app->m_bCompressImages = 0;
     app->m_bProjectPreview = 1;
     app->m_TextureBank.RemoveAll();
