@@ -9,6 +9,7 @@
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/uikit/KitMDIFrameWnd.h"
 #include "platform/windowing/Accelerators.h"
+#include "platform/windowing/CmdUI.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/FrameWnd.h"
 

@@ -37,6 +37,14 @@ std::vector<BYTE> CropPercent(const BYTE* pixels, int width, int height, int cha
     return part;
 }
 
+// The picture as R, G, B, A rows top first: its own alpha, else opaque.
+bool LoadWithAlpha(const CString& path, CISImageEx& image)
+{
+    image.keepAlpha = true;
+    if (image.LoadFile(path) != IS_ERR_OK || image.IsEmpty()) return false;
+    return image.bitCount == 32 || image.ConvertTo32() == IS_ERR_OK;
+}
+
 } // namespace
 
 CString CVistrelApp::GetUserFilePath(const CString& folder, const CString& fileName) const
@@ -111,24 +119,18 @@ int CVistrelApp::LoadImageFile(CDIBSection* store, int unused, const CString& gi
     }
     CWaitCursor wait;
     CISImageEx image;
-    if (image.LoadFile(path) != IS_ERR_OK || image.IsEmpty()) return 0;
+    if (!LoadWithAlpha(path, image)) return 0;
     m_strLastImagePath = path;
-    const bool alpha = image.HasAlpha();
-    if (alpha ? image.ConvertTo32() != IS_ERR_OK : image.ConvertTo24() != IS_ERR_OK) return 0;
-    const int channels = alpha ? 4 : 3;
     int width = int(image.GetSize().cx), height = int(image.GetSize().cy);
     const BYTE* pixels = image.GetBits();
     std::vector<BYTE> part;
     // A page import may ask for a part of the picture, in percent.
     if (m_rcImportCrop != CRect(0, 0, 100, 100)) {
-        part = CropPercent(pixels, width, height, channels, m_rcImportCrop, width, height);
+        part = CropPercent(pixels, width, height, 4, m_rcImportCrop, width, height);
         if (width < 1 || height < 1) return 0;
         pixels = part.data();
     }
-    if (alpha)
-        store->CreateFromRGBA(pixels, width, height);
-    else
-        store->CreateFromRGB24(pixels, width, height);
+    store->CreateFromRGBA(pixels, width, height);
     return 1;
 }
 
@@ -137,14 +139,8 @@ BOOL CVistrelApp::LoadImageIntoDib(const CString& path, CDIBSection* store, int 
     (void)option;  // the image object takes no load option on this system
     if (!store || path.IsEmpty()) return FALSE;
     CISImageEx image;
-    if (image.LoadFile(path) != IS_ERR_OK || image.IsEmpty()) return FALSE;
-    const bool alpha = image.HasAlpha();
-    if (alpha ? image.ConvertTo32() != IS_ERR_OK : image.ConvertTo24() != IS_ERR_OK) return FALSE;
-    const int width = int(image.GetSize().cx), height = int(image.GetSize().cy);
-    if (alpha)
-        store->CreateFromRGBA(image.GetBits(), width, height);
-    else
-        store->CreateFromRGB24(image.GetBits(), width, height);
+    if (!LoadWithAlpha(path, image)) return FALSE;
+    store->CreateFromRGBA(image.GetBits(), int(image.GetSize().cx), int(image.GetSize().cy));
     return TRUE;
 }
 

@@ -33,7 +33,7 @@ TEST_F(VistrelAppCommandsTest, KeysFindTheirCommands)
     } cases[] = {
         {FALSE, TRUE, FALSE, 'S', 57603},
         {FALSE, FALSE, FALSE, VK_F1, 32865},
-        {TRUE, TRUE, TRUE, 'S', -1},
+        {TRUE, TRUE, TRUE, 0x07, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vistrel->FindAcceleratorCommand(c.alt, c.ctrl, c.shift, c.key), c.command) << c.key;

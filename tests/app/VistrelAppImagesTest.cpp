@@ -4,12 +4,14 @@
 
 #include "app/VistrelApp.h"
 
+#include "exchange/ExportDlg.h"
 #include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/FrameWnd.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
 
@@ -84,19 +86,17 @@ TEST_F(VistrelAppImagesTest, AlphaIsKeptAndOpaquePicturesGetFullAlpha)
         BYTE expected;
     } cases[] = {{true, 77}, {false, 255}};
     for (const Case& c : cases) {
-        CISImageEx image;
         const int w = 5, h = 3;
+        const CString path = scratch.ChildC(c.alpha ? "alpha.png" : "plain.png");
+        CExportDlg writer;
         if (c.alpha) {
             std::vector<BYTE> rgba(size_t(w) * h * 4, 200);
             for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 77;
-            // B, G, R, A bottom row first: the same bytes for a flat picture.
-            ASSERT_EQ(image.FromBGRA(rgba.data(), w, h), UINT(IS_ERR_OK));
+            ASSERT_EQ(writer.SavePNG32(path, rgba.data(), w, h), 1);
         } else {
             std::vector<BYTE> rgb(size_t(w) * h * 3, 200);
-            ASSERT_EQ(image.FromRGBBuffer(rgb.data(), w, h), UINT(IS_ERR_OK));
+            ASSERT_EQ(writer.SavePNG(path, rgb.data(), w, h), 1);
         }
-        const CString path = scratch.ChildC(c.alpha ? "alpha.png" : "plain.png");
-        ASSERT_EQ(image.SaveFile(path, IS_TYPE_PNG), UINT(IS_ERR_OK));
         CDIBSection store;
         ASSERT_EQ(app->LoadImageFile(&store, 0, path), 1);
         ASSERT_EQ(store.GetWidth(), w);
