@@ -12,8 +12,7 @@ inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDR_VISTRELTYPE = 128;
 // File menu: Close All asks the save question of each modified document.
 inline constexpr UINT ID_FILE_CLOSE_ALL = 33012;
-// Help opens the manual beside the program; the bitmap layer switch.
-inline constexpr UINT ID_HELP_PDF = 32865;
+// The bitmap layer switch.
 inline constexpr UINT ID_AUTO_RESIZE_BITMAP_LAYER = 32912;
 
 // Tool bars (each a tool-bar resource; bar 128 is "Standard Tools").

@@ -224,8 +224,6 @@ protected:
     // Open Project...: starts in Load/Path, else "Samples" beside the program, else the documents folder.
     afx_msg void OnOpenProject();
     afx_msg BOOL OnOpenRecentProject(UINT id);
-    // Help: "VistrelZEN.pdf" beside the program.
-    afx_msg void OnHelp();
     afx_msg void OnAutoResizeBitmapLayer();
     afx_msg void OnUpdateAutoResizeBitmapLayer(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()

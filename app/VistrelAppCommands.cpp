@@ -2,7 +2,6 @@
 
 #include "app/VistrelApp.h"
 
-#include "platform/desktop/ShellOpen.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
@@ -52,17 +51,6 @@ BOOL CVistrelApp::OnOpenRecentProject(UINT id)
     const BOOL opened = OnOpenRecentFile(id);
     ReportMissingTextures();
     return opened;
-}
-
-void CVistrelApp::OnHelp()
-{
-    const CString path = VsJoinPath(VsProgramFolder(), u"VistrelZEN.pdf");
-    const auto result = reinterpret_cast<intptr_t>(
-        ShellExecute(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, u"open", path, nullptr, nullptr, SW_SHOWNORMAL));
-    if (result == 2 || result == 3)
-        AfxMessageBox(CString(u"Cannot find ") + path, MB_OK);
-    else if (result == 27 || result == 31)
-        AfxMessageBox(u"No application is associated with PDF files: install a PDF viewer to read the help.", MB_OK);
 }
 
 void CVistrelApp::OnAutoResizeBitmapLayer() { m_bAutoResizeBitmapLayer = !m_bAutoResizeBitmapLayer; }

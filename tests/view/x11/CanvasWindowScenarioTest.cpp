@@ -285,11 +285,10 @@ TEST_F(CanvasWindowScenario, ThePackageEditEndsByTheRulersOkAndX)
         app->m_pPackageObject = nullptr;
         CVistrelView* editorView = ActiveView();
         if (!editorView || editorView == parentView) return nullptr;
+        // The new document took the package's drawing from the hand-over.
         CVistrelDoc* editor = editorView->GetDocument();
-        editor->EditMode = 1;
-        editor->ParentDocumentId = parent->GetRegistryId();
-        editor->ParentObjectId = package->ObjectId;
-        editor->LoadPackage();
+        EXPECT_EQ(editor->DocumentOrigin, 1);
+        EXPECT_EQ(editor->PackageEditing, 1);
         editor->Objects.push_back(drawingtest::Shape(100, 90, 50, 30, RGB(0, 0, 0)));
         editor->SetModifiedFlag(TRUE);
         editor->UpdateAllViews(nullptr);
