@@ -29,9 +29,13 @@ BEGIN_MESSAGE_MAP(CColorSelect, CSliderCtrl)
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
-CColorSelect::CColorSelect()
+CColorSelect::CColorSelect() = default;
+
+void CColorSelect::LoadCursors()
 {
-    // Our own pointers where the program registers them, the standard ones otherwise.
+    // Our own pointers where the program registers them, the standard ones
+    // otherwise; loaded once shown, as a pointer needs the toolkit running.
+    if (m_hSwatchCursor) return;
     m_hSwatchCursor = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kSwatchCursor));
     if (!m_hSwatchCursor) m_hSwatchCursor = LoadCursor(nullptr, IDC_HAND);
     m_hFieldCursor = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kFieldCursor));
@@ -184,6 +188,7 @@ void CColorSelect::OnRButtonUp(UINT, CPoint)
 BOOL CColorSelect::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 {
     if (m_bActive) {
+        LoadCursors();
         if (m_rcSwatch.PtInRect(m_ptLast)) {
             SetCursor(m_hSwatchCursor);
             return TRUE;

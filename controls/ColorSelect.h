@@ -43,6 +43,7 @@ protected:
 
 private:
     void Pick(CPoint point);
+    void LoadCursors();
 
     HCURSOR m_hSwatchCursor = nullptr;
     HCURSOR m_hFieldCursor = nullptr;

@@ -5,6 +5,7 @@
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "app/VistrelApp.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,9 @@ public:
 
 class MainFrameTestApp : public CWinApp {
 public:
-    MainFrameTestApp() : CWinApp(u"Vistrel ZEN"), profile(CString::FromUtf8(NewProfilePath()))
+    // The program's own application object is made first: code that reaches
+    // it later would otherwise make it then and take the test's place.
+    MainFrameTestApp() : CWinApp((GetVistrelApp(), u"Vistrel ZEN")), profile(CString::FromUtf8(NewProfilePath()))
     {
         m_path = profile.GetPath().ToUtf8();
         SetProfile(&profile);
