@@ -53,7 +53,9 @@ TEST_F(VistrelAppCommandsTest, TheZoomComboShowsTheZoom)
     for (const Case& c : cases) {
         vistrel->SetZoomComboText(c.zoom);
         EXPECT_EQ(combo->GetEditText(), CString(c.text)) << c.zoom;
-        if (c.listed) EXPECT_EQ(combo->GetListText(combo->GetCurSel()), CString(c.text));
+        if (c.listed) {
+            EXPECT_EQ(combo->GetListText(combo->GetCurSel()), CString(c.text));
+        }
     }
 }
 

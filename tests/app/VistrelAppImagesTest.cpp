@@ -139,7 +139,9 @@ TEST_F(VistrelAppImagesTest, RemovalAsksAsTheItemsOriginSays)
         g_answer = c.answer;
         EXPECT_EQ(app->RemoveLibraryItem(u"Textures", CString::FromUtf8(name)), c.result) << name;
         ASSERT_EQ(g_questions.size(), c.question ? 1u : 0u) << name;
-        if (c.question) EXPECT_NE(g_questions[0].Find(c.question), -1) << name;
+        if (c.question) {
+            EXPECT_NE(g_questions[0].Find(c.question), -1) << name;
+        }
     }
 }
 

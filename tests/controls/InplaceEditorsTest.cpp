@@ -175,7 +175,9 @@ TEST_F(InPlaceComboTest, EnterSendsTheChosenIndexAndEscapeSendsNothing)
         VsTestKey(hwnd, c.key);
         VsTestPumpMessages(20);
         EXPECT_EQ(host.Messages(), c.heard) << c.key;
-        if (!host.heard.empty()) EXPECT_EQ(host.heard[0].lParam, 2);
+        if (!host.heard.empty()) {
+            EXPECT_EQ(host.heard[0].lParam, 2);
+        }
         EXPECT_FALSE(IsWindow(hwnd));
     }
 }

@@ -127,7 +127,7 @@ protected:
                 const DWORD a = shown[size_t(y) * width + x] & 0xFFFFFF;
                 if (a != (alone[size_t(y) * width + x] & 0xFFFFFF))
                     return false;
-                inked = inked || a != ((GetRValue(band) << 16) | (GetGValue(band) << 8) | GetBValue(band));
+                inked = inked || a != DWORD((GetRValue(band) << 16) | (GetGValue(band) << 8) | GetBValue(band));
             }
         return inked;
     }
