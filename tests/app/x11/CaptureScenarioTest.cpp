@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
+#include "ProgramHome.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
@@ -33,17 +34,11 @@ namespace {
 
 int Ignore(const CString&, const CString&, UINT) { return IDOK; }
 
+// The program's home, captures starting at once and staying in memory.
 void UseHome(const ScratchFolder& home)
 {
-    for (const char* folder : {"config", "config/Orvanta", "run", "Documents"})
-        mkdir(home.Child(folder).c_str(), 0700);
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home.Child("config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.Child("run").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", home.Child("Documents").c_str(), 1);
+    UseProgramHome(home);
     CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
-    settings.WriteProfileInt(u"Settings", u"AskStartup", 1);
-    settings.WriteProfileInt(u"Settings", u"CloseTray", 0);
     settings.WriteProfileInt(u"Settings", u"Wait", 0);
     settings.WriteProfileInt(u"Send", u"Disk", 0);
     settings.WriteProfileInt(u"ColorPick", u"Aver", 0);

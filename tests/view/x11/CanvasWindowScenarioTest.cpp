@@ -7,6 +7,7 @@
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
+#include "app/x11/ProgramHome.h"
 #include "document/DrawingFixture.h"
 #include "document/PackageBlock.h"
 #include "platform/framework/Archive.h"
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <set>
@@ -34,21 +34,6 @@ int RecordMessageBox(const CString& text, const CString&, UINT)
 {
     g_messageBoxes.push_back(text);
     return IDOK;
-}
-
-// The program's settings and files live under a home of the test's own.
-void UseHome(const ScratchFolder& home)
-{
-    for (const char* folder : {"config", "config/Orvanta", "run", "Documents"})
-        mkdir(home.Child(folder).c_str(), 0700);
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home.Child("config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.Child("run").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", home.Child("Documents").c_str(), 1);
-    // The first-run question was answered, choosing to run when needed.
-    CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
-    settings.WriteProfileInt(u"Settings", u"AskStartup", 1);
-    settings.WriteProfileInt(u"Settings", u"CloseTray", 0);
 }
 
 // A project of two shapes and a package object holding one more.
@@ -127,7 +112,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(VsXTestAvailable());
-        UseHome(home);
+        UseProgramHome(home);
         VsSetMessageBoxHandler(&RecordMessageBox);
         app = GetVistrelApp();
         ASSERT_TRUE(app->InitInstance());
