@@ -72,6 +72,8 @@ protected:
     void TearDown() override
     {
         SetCanvasDialogs(nullptr);
+        // Later tests of this process expect a new document's own grid.
+        AfxGetAppProfile().WriteProfileString(u"Grid", nullptr, nullptr);
         DocumentTest::TearDown();
     }
     static std::vector<int> Guides(const CDWordArray& guides)
