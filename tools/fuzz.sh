@@ -5,16 +5,36 @@
 # writers. Prints one line per target; any crash, leak, time-out or
 # out-of-memory fails the run and keeps the input that caused it under
 # build/fuzz/findings/.
-# Usage: tools/fuzz.sh [seconds per target, default 10]
+# Usage: tools/fuzz.sh [seconds per target, default 10] [target ...]
+# Targets are named as their sources in fuzz/ (ProjectOpenFuzz); none means all.
+# JOBS limits the build jobs and the targets run at once (default: every core).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 seconds=${1:-10}
+shift || true
+jobs=${JOBS:-$(nproc)}
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+targets=()
+if [ $# -gt 0 ]; then
+  for name in "$@"; do
+    if [ ! -f "fuzz/$name.cpp" ]; then echo "no fuzz target $name" >&2; exit 2; fi
+    targets+=("fuzz_$name")
+  done
+else
+  for src in fuzz/*.cpp; do
+    targets+=("fuzz_$(basename "$src" .cpp)")
+  done
+fi
+
+if [ $# -gt 0 ]; then
+  cmake --build "$build" -j "$jobs" --target fuzz_seeds fuzz_engine_seeds "${targets[@]}" >/dev/null
+else
+  cmake --build "$build" -j "$jobs" >/dev/null
+fi
 
 findings="$top/$build/findings"
 work=$(mktemp -d)
@@ -25,14 +45,9 @@ mkdir -p "$findings"
 "$build/bin/fuzz_seeds" "$work/seeds"
 "$build/bin/fuzz_engine_seeds" "$work/seeds"
 
-targets=()
-for src in fuzz/*.cpp; do
-  targets+=("fuzz_$(basename "$src" .cpp)")
-done
-
 # The targets run side by side, one a core; each writes its log and exit code.
 for t in "${targets[@]}"; do
-  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   (
     mkdir -p "$work/$t"
     for seeds in "fuzz/corpus/${t#fuzz_}" "$work/seeds/${t#fuzz_}"; do
