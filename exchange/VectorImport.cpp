@@ -316,8 +316,11 @@ void CVectorImport::PackageAll()
 
 // ---------------------------------------------------------------- the view's routine
 
-int ImportVectorFile(const CString& path, CVistrelDoc* document, const CMetafileImportOptions& options, CWnd* parent)
+int ImportVectorFile(const CString& path, CVistrelDoc* document, const CMetafileImportOptions& options, CWnd* parent,
+                     CVectorImportReport* report)
 {
+    CVectorImportReport ignored;
+    if (!report) report = &ignored;
     CVectorImport importer;
     importer.m_objectLimit = options.packageEvery == 0 ? 1000 : options.packageEvery;
     const int width = options.width < 30 ? document->GetCanvasSize().cx : options.width;
@@ -327,7 +330,8 @@ int ImportVectorFile(const CString& path, CVistrelDoc* document, const CMetafile
     } else if (options.choice == 2) {
         std::vector<CDrawObject*> all = importer.m_pending;
         all.insert(all.end(), importer.m_packages.begin(), importer.m_packages.end());
-        if (!all.empty()) document->GroupSelection(all);
+        if (!all.empty()) report->group = document->GroupSelection(all);
     }
+    report->objectsRead = importer.m_objectsRead;
     return result;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CDrawObject;
+class CGroup;
 class CVistrelDoc;
 class CWnd;
 
@@ -125,9 +126,15 @@ private:
     friend class CWmfReader;
 };
 
+// What an import made: the objects read and, for choice 2, the group.
+struct CVectorImportReport {
+    int objectsRead = 0;
+    CGroup* group = nullptr;
+};
+
 // The view's vector import of a metafile with the dialog's choices: the
 // package limit (1000 for 0), the canvas width for widths below 30, then
 // choice 1 packages everything into one object and choice 2 groups all
 // imported objects. 1 when the file was read.
 int ImportVectorFile(const CString& path, CVistrelDoc* document, const CMetafileImportOptions& options,
-                     CWnd* parent);
+                     CWnd* parent, CVectorImportReport* report = nullptr);

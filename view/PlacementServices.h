@@ -1,14 +1,16 @@
 #pragma once
 // What the view's placement of new objects asks of other parts of the
-// program: the image loader, the animated-GIF question, and the importers
-// of frame files, SVG paths, metafiles and font files. Their own code
+// program: the image loader, the animated-GIF question, the metafile import
+// dialog, the character map and the reader of object files. Their own code
 // installs the answers; without it nothing loads and nothing is imported,
 // so no object is added.
 
+#include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 
 class CDrawObject;
 class CVistrelView;
+struct CMetafileImportOptions;
 
 class IPlacementServices {
 public:
@@ -28,18 +30,23 @@ public:
         (void)path;
         return CString();
     }
-    // Places a frame file (".fbf"), imports SVG paths, a metafile (after its
-    // import dialog) or opens the character map on a font file, for the view.
-    virtual void PlaceFrameFile(CVistrelView& view, const CString& path) { (void)view, (void)path; }
-    virtual void ImportSvg(CVistrelView& view, const CString& path) { (void)view, (void)path; }
-    // After the "Metafile Import" dialog: 0 keeps the bitmap the loader
-    // drew, 1 when the metafile was imported as objects, -1 when cancelled.
-    virtual int ImportMetafile(CVistrelView& view, const CString& path)
+    // The "Metafile Import" dialog for a metafile the loader drew: false
+    // when cancelled, else its choice (0 keeps the picture), width and
+    // package size in options.
+    virtual bool AskMetafileImport(const CString& path, CMetafileImportOptions& options)
     {
-        (void)view, (void)path;
-        return -1;
+        (void)path, (void)options;
+        return false;
     }
+    // The character map on a font file, bound to the view (its Insert button
+    // calls CVistrelView::InsertGlyph); modal.
     virtual void OpenCharacterMap(CVistrelView& view, const CString& fontPath) { (void)view, (void)fontPath; }
+    // Reads an object file (a record of objects) into the view's drawing,
+    // centred on a canvas point.
+    virtual void InsertObjectFile(CVistrelView& view, const CString& path, CPoint point)
+    {
+        (void)view, (void)path, (void)point;
+    }
 };
 
 // The installed services, or the ones that do nothing; null restores those.

@@ -167,6 +167,8 @@ public:
     // The number of members added.
     int SelectGroupMembers(CGroup* group);
     void SelectObjects(const std::vector<CDrawObject*>& objects);
+    // Command "Group": the selection becomes a group of the document.
+    void OnGroup();
     void SelectInRect(CRect band);
     void ResizeSelection(CRect target);
     void RotateSelection(int angle, std::optional<double> centreX = std::nullopt,
@@ -220,6 +222,9 @@ public:
     // the outer one shrunk by 1.
     void InsertFrame(CRect outer, CRect inner);
     void InsertTorus(CRect outer, CRect inner);
+    // Over the stroke points, smoothed into a node path by tool mode 41;
+    // nothing for an empty stroke.
+    void InsertFreePath(BOOL closed);
     // Over the stroke points; nothing with fewer than 4.
     void InsertPolyline(BOOL closed);
     // Over the three line points; an arrow within one pixel is not made.
@@ -233,6 +238,22 @@ public:
     bool InsertCaptureObject(const BYTE* rgb, int width, int height);
     // Scroll sizes and zoom follow the document's size.
     void FollowDocumentSize();
+
+    // ---- objects from files and other windows (VistrelViewImport.cpp) ----
+    // The character map's glyph as a node path centred on the canvas; it
+    // stays uncommitted while the map is open.
+    void InsertGlyph(const LOGFONT& font, const CString& text);
+    // A frame file filling the canvas; record opens its animation properties.
+    void InsertFbfObject(const CString& path, int record);
+    void AddFbfObjectToTimeline(CDrawObject* object, int flag);
+    // The picture another program pasted, with its alpha, at the canvas origin.
+    void InsertClipboardImageFile(const CString& path);
+    // The mouse-cursor arrow of the library (with Ctrl its shadowed one) at the point.
+    void InsertLibraryArrow(CPoint point);
+    // Metafile as objects: mode 1 one package, 2 a group, 3 loose objects;
+    // widths below 30 take the canvas width, a package size of 0 is 1000.
+    void ImportMetafile(const CString& path, int mode, int width, int packageSize);
+    void ImportSvgPaths(const CString& path);
 
     // ---- scroll sizes and frame status (VistrelViewScroll.cpp) ----
     void UpdateScrollSizes();

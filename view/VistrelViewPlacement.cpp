@@ -9,6 +9,7 @@
 #include "document/CaptureSwitch.h"
 #include "document/DocumentClipboard.h"
 #include "document/VistrelDoc.h"
+#include "exchange/VectorImport.h"
 #include "platform/gdi/DC.h"
 #include "platform/imaging/KitOperations.h"
 #include "platform/windowing/FrameWnd.h"
@@ -19,10 +20,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 IPlacementServices* g_services = nullptr;
+
+// The freehand tool that smooths its stroke into a node path.
+constexpr int kSmoothFreehandMode = 41;
 
 // The document's canvas view that the main window shows, else its first one.
 CVistrelView* ActiveCanvasView(CVistrelDoc& document)
@@ -169,6 +174,26 @@ void CVistrelView::InsertTorus(CRect outer, CRect inner)
     CommitNewObject(object);
 }
 
+void CVistrelView::InsertFreePath(BOOL closed)
+{
+    if (strokePoints.IsEmpty()) return;
+    std::vector<POINT> points;
+    points.reserve(size_t(strokePoints.GetCount()));
+    POSITION position = strokePoints.GetHeadPosition();
+    while (position) {
+        const auto* item = static_cast<const CBezierItem*>(strokePoints.GetNext(position));
+        points.push_back(POINT{LONG(std::lround(item->X)), LONG(std::lround(item->Y))});
+    }
+    CDrawObject* object = GetDocument()->AddNewObject();
+    ApplyShapeDefaults(object);
+    if (!object->MakeFreePath(points.data(), int(points.size()), toolMode == kSmoothFreehandMode)) {
+        DiscardNewObject(object);
+        return;
+    }
+    if (closed) object->ClosePath();
+    CommitNewObject(object);
+}
+
 void CVistrelView::InsertPolyline(BOOL closed)
 {
     if (strokePoints.GetCount() < 4) return;
@@ -239,9 +264,9 @@ void CVistrelView::InsertImageFile(CPoint point, const CString& path, BOOL centr
         if (extension == u".gif")
             InsertAnimatedImageFile(loaded);
         else if (extension == u".fbf")
-            services.PlaceFrameFile(*this, loaded);
+            InsertFbfObject(loaded, 1);
         else if (extension == u".svg")
-            services.ImportSvg(*this, loaded);
+            ImportSvgPaths(loaded);
         else {
             services.OpenCharacterMap(*this, loaded);
             doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
@@ -250,9 +275,11 @@ void CVistrelView::InsertImageFile(CPoint point, const CString& path, BOOL centr
         return;
     }
     if (extension == u".wmf") {
-        const int answer = services.ImportMetafile(*this, loaded);
-        if (answer != 0) {
+        CMetafileImportOptions options;
+        const bool confirmed = services.AskMetafileImport(loaded, options);
+        if (!confirmed || options.choice != 0) {
             DiscardNewObject(object);
+            if (confirmed) ImportMetafile(loaded, options.choice, options.width, options.packageEvery);
             return;
         }
         object->ConvertToBitmapObject(point);
@@ -284,7 +311,7 @@ void CVistrelView::InsertAnimatedImageFile(const CString& path)
     IPlacementServices& services = GetPlacementServices();
     const CString frames = services.ImportGifAsFrames(path);
     if (!frames.IsEmpty()) {
-        services.PlaceFrameFile(*this, frames);
+        InsertFbfObject(frames, 1);
         return;
     }
     CDrawObject* object = GetDocument()->InsertNewObject();

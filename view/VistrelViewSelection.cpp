@@ -204,6 +204,19 @@ void CVistrelView::SelectObjects(const std::vector<CDrawObject*>& objects)
             ToggleObjectSelected(object);
 }
 
+void CVistrelView::OnGroup()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || selectedObjects.size() < 2) return;
+    CGroup* group = doc->GroupSelection(selectedObjects);
+    if (!group) return;
+    selectedGroup = group;
+    CString text;
+    text.Format(u"You Created Group of %d objects", int(group->Members.GetSize()));
+    ShowStatus(0, text);
+    InvalidateCanvasRect(GetSelectionRect(false));
+}
+
 bool CVistrelView::IsInDocument(const CDrawObject* object) const
 {
     const CVistrelDoc* doc = GetDocument();

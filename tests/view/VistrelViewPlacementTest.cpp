@@ -7,7 +7,7 @@
 #include "document/CaptureOverlay.h"
 #include "document/CaptureSwitch.h"
 #include "document/RecordingClipboard.h"
-#include "view/PlacementServices.h"
+#include "PlacementDoubles.h"
 
 #include <memory>
 #include <vector>
@@ -17,35 +17,6 @@ namespace {
 using doctest::Shape;
 using viewtest::ViewFixture;
 
-// Loads a picture of a fixed size under a fixed name and records the other calls.
-class FakeLoader : public IPlacementServices {
-public:
-    FakeLoader() { SetPlacementServices(this); }
-    ~FakeLoader() override { SetPlacementServices(nullptr); }
-    CString LoadImageFile(CDrawObject& target, const CString& path) override
-    {
-        asked.push_back(path);
-        if (fail) return CString();
-        target.BitmapWidth = width;
-        target.BitmapHeight = height;
-        return loadedName;
-    }
-    CString ImportGifAsFrames(const CString& path) override
-    {
-        gifs.push_back(path);
-        return CString();
-    }
-    void PlaceFrameFile(CVistrelView&, const CString& path) override { frames.push_back(path); }
-    void ImportSvg(CVistrelView&, const CString& path) override { svgs.push_back(path); }
-    int ImportMetafile(CVistrelView&, const CString&) override { return metafileAnswer; }
-
-    int width = 40, height = 30;
-    bool fail = false;
-    int metafileAnswer = -1;
-    CString loadedName = u"picture.png";
-    std::vector<CString> asked, gifs, frames, svgs;
-};
-
 class PlacementTest : public ViewFixture {
 protected:
     std::vector<CDrawObject*> Order() const
@@ -54,7 +25,7 @@ protected:
         for (const auto& object : doc->Objects) order.push_back(object.get());
         return order;
     }
-    FakeLoader loader;
+    viewtest::FakePlacementServices loader;
 };
 
 // ---- selection -----------------------------------------------------------------------
@@ -154,33 +125,36 @@ TEST_F(PlacementTest, ASmallPictureKeepsItsSizeAtThePoint)
 
 TEST_F(PlacementTest, ExtensionsDecideHowAFileIsPlacedWhateverTheirCase)
 {
+    // Files the loader named but that are missing: a frame file and SVG paths
+    // that do not read leave nothing behind; a font opens the character map.
     struct Case {
         const char16_t* name;
-        size_t objects, gifs, frames, svgs;
+        size_t objects, gifs, metafiles, fonts;
     } cases[] = {
         {u"ANIM.GIF", 1, 1, 0, 0},  // not an animation: placed as a picture
-        {u"clip.fbf", 0, 0, 1, 0},
-        {u"Paths.SVG", 0, 0, 0, 1},
-        {u"drawing.wmf", 0, 0, 0, 0},  // import dialog cancelled
+        {u"clip.fbf", 0, 0, 0, 0},
+        {u"Paths.SVG", 0, 0, 0, 0},
+        {u"drawing.wmf", 0, 0, 1, 0},  // import dialog cancelled
+        {u"face.TTF", 0, 0, 0, 1},
         {u"photo.JPG", 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.name).ToUtf8());
         doc->Objects.clear();
         doc->UpdateAllViews(nullptr);
-        loader.gifs.clear(), loader.frames.clear(), loader.svgs.clear();
+        loader.gifs.clear(), loader.metafiles.clear(), loader.fonts.clear();
         loader.loadedName = c.name;
         view->InsertImageFile(CPoint(0, 0), CString(), TRUE);
         EXPECT_EQ(doc->Objects.size(), c.objects);
         EXPECT_EQ(loader.gifs.size(), c.gifs);
-        EXPECT_EQ(loader.frames.size(), c.frames);
-        EXPECT_EQ(loader.svgs.size(), c.svgs);
+        EXPECT_EQ(loader.metafiles.size(), c.metafiles);
+        EXPECT_EQ(loader.fonts.size(), c.fonts);
     }
     // "Load as a Bitmap" keeps the metafile's picture.
     doc->Objects.clear();
     doc->UpdateAllViews(nullptr);
     loader.loadedName = u"drawing.wmf";
-    loader.metafileAnswer = 0;
+    loader.metafileConfirmed = true;
     view->InsertImageFile(CPoint(0, 0), CString(), TRUE);
     EXPECT_EQ(doc->Objects.size(), 1u);
 }

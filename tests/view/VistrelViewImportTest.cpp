@@ -1,0 +1,265 @@
+// CVistrelView: objects from strokes, glyphs, frame files, pasted pictures,
+// the library's cursor arrows and the vector imports of metafiles and SVG.
+
+#include "PlacementDoubles.h"
+#include "ViewFixture.h"
+
+#include "animation/FrameFileFixtures.h"
+#include "app/VistrelApp.h"
+#include "exchange/ImportFixtures.h"
+#include "platform/ScratchFolder.h"
+#include "platform/framework/Paths.h"
+#include "raster/ISImageEx.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using viewtest::ViewFixture;
+
+class ImportIntoViewTest : public ViewFixture {
+protected:
+    void Stroke(std::initializer_list<CPoint> points)
+    {
+        for (const CPoint& p : points) view->strokePoints.AddTail(new CBezierItem(p.x, p.y));
+    }
+    CString Written(const char* name, const std::string& bytes)
+    {
+        folder.WriteFile(name, bytes);
+        return folder.ChildC(name);
+    }
+    viewtest::FakePlacementServices services;
+    ScratchFolder folder;
+};
+
+// ---- free paths ----------------------------------------------------------------------
+
+TEST_F(ImportIntoViewTest, AFreePathFollowsTheToolAndTakesTheShapeDefaults)
+{
+    struct Case {
+        int toolMode;
+        BOOL closed;
+        int type;
+        bool open;
+    } cases[] = {
+        {0, FALSE, OBJ_BEZIER, true},
+        {0, TRUE, OBJ_BEZIER, false},
+        {41, FALSE, OBJ_POLYNOME, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolMode * 10 + c.closed);
+        doc->Objects.clear();
+        doc->UpdateAllViews(nullptr);
+        view->toolMode = c.toolMode;
+        Stroke({CPoint(10, 10), CPoint(60, 15), CPoint(120, 70), CPoint(90, 140), CPoint(30, 110)});
+        view->InsertFreePath(c.closed);
+        while (!view->strokePoints.IsEmpty()) delete static_cast<CBezierItem*>(view->strokePoints.RemoveHead());
+        ASSERT_EQ(doc->Objects.size(), 1u);
+        CDrawObject* path = doc->Objects[0].get();
+        EXPECT_EQ(path->Type, c.type);
+        EXPECT_EQ(path->OpenLineSize, 6);
+        EXPECT_EQ(path->FillColor, COLORREF(0x0000FF));
+        EXPECT_EQ(view->currentObject, path);
+        const bool open = c.type == OBJ_BEZIER ? path->Bezier.Closed == 0 : path->Polynome.open != 0;
+        EXPECT_EQ(open, c.open);
+    }
+    doc->Objects.clear();
+    doc->UpdateAllViews(nullptr);
+    view->InsertFreePath(FALSE);
+    EXPECT_TRUE(doc->Objects.empty()) << "an empty stroke makes nothing";
+}
+
+// ---- glyphs --------------------------------------------------------------------------
+
+TEST_F(ImportIntoViewTest, AGlyphBecomesANodePathCentredOnTheCanvasAndStaysUncommitted)
+{
+    LOGFONT font{};
+    const std::u16string face = u"Liberation Serif";
+    std::copy(face.begin(), face.end(), font.lfFaceName);
+    const size_t snapshots = doc->UndoList.size();
+    view->InsertGlyph(font, u"Q");
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    CDrawObject* glyph = doc->Objects[0].get();
+    EXPECT_EQ(glyph->ObjectName, CString(u"Glyph"));
+    EXPECT_EQ(glyph->Type, OBJ_POLYNOME);
+    EXPECT_FALSE(glyph->IsPolynomeText());
+    EXPECT_EQ(glyph->FillColor, COLORREF(0));
+    EXPECT_EQ(glyph->TextSize, 160.0);
+    // Centred as text; the outline's refit afterwards moves its edges a little.
+    const CPoint centre = glyph->GetOuterRect().CenterPoint();
+    EXPECT_NEAR(centre.x, 320, 12);
+    EXPECT_NEAR(centre.y, 240, 12);
+    EXPECT_GT(glyph->GetOuterRect().Height(), 60) << "drawn at size 160";
+    // The character map stays open for more glyphs.
+    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(doc->UndoList.size(), snapshots);
+
+    view->InsertGlyph(font, CString());
+    EXPECT_EQ(doc->Objects.size(), 1u) << "no glyph chosen, nothing made";
+}
+
+// ---- frame files ---------------------------------------------------------------------
+
+TEST_F(ImportIntoViewTest, AFrameFileFillsTheCanvasAndInAnimationModeSpansItsFramesOnTheTimeline)
+{
+    const CString path = folder.ChildC("Walk Cycle.fbf");
+    ASSERT_TRUE(fixtures::WriteJpegFrames(path, 12));
+    struct Case {
+        int animation;
+        size_t keyframes;
+    } cases[] = {{0, 0}, {1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.animation);
+        doc->Objects.clear();
+        doc->Timeline.RemoveAll();
+        doc->UpdateAllViews(nullptr);
+        doc->AnimationMode = c.animation;
+        const size_t snapshots = doc->UndoList.size();
+        view->InsertFbfObject(path, 0);
+        ASSERT_EQ(doc->Objects.size(), 1u);
+        CDrawObject* clip = doc->Objects[0].get();
+        EXPECT_EQ(clip->ObjectName, CString(u"Walk Cycle"));
+        EXPECT_NE(clip->FBFID, 0);
+        EXPECT_EQ(view->currentObject, clip);
+        EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
+        const CAnimTrack* track = doc->Timeline.GetTrack(clip->TimelineTrackId);
+        if (c.keyframes == 0) {
+            EXPECT_EQ(track, nullptr);
+            continue;
+        }
+        ASSERT_NE(track, nullptr);
+        // Twelve frames: the clip's keyframes at 0 and 11.
+        EXPECT_EQ(track->GetLastFrame(), 11);
+        EXPECT_EQ(doc->Timeline.GetLastFrame(), 11);
+    }
+    doc->AnimationMode = 0;
+    doc->Objects.clear();
+    doc->UpdateAllViews(nullptr);
+    view->InsertFbfObject(Written("not-frames.fbf", "plain text"), 0);
+    EXPECT_TRUE(doc->Objects.empty()) << "a file the frame cache cannot read leaves nothing";
+}
+
+// ---- pictures from the clipboard -----------------------------------------------------
+
+TEST_F(ImportIntoViewTest, APastedPictureKeepsItsAlphaAndOneWithoutAlphaIsOpaque)
+{
+    struct Case {
+        UINT bits;
+        BYTE alpha;
+        BYTE expected;
+    } cases[] = {{32, 90, 90}, {24, 0, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        doc->Objects.clear();
+        doc->UpdateAllViews(nullptr);
+        CISImageEx picture;
+        fixtures::SolidPicture(picture, 7, 5, c.bits, 200, 100, 50, c.alpha);
+        const CString path = folder.ChildC("clipboard.png");
+        ASSERT_EQ(picture.SaveFile(path, c.bits == 32 ? IS_TYPE_PNG_RGBA : IS_TYPE_PNG), 0u);
+        view->InsertClipboardImageFile(path);
+        ASSERT_EQ(doc->Objects.size(), 1u);
+        CDrawObject* pasted = doc->Objects[0].get();
+        EXPECT_TRUE(pasted->IsBitmap());
+        EXPECT_EQ(pasted->GetOuterRect(), CRect(0, 0, 7, 5));
+        const BYTE* bgra = pasted->Bitmap.GetBits();
+        ASSERT_NE(bgra, nullptr);
+        EXPECT_EQ(bgra[0], 50);
+        EXPECT_EQ(bgra[1], 100);
+        EXPECT_EQ(bgra[2], 200);
+        EXPECT_EQ(bgra[3], c.expected);
+        EXPECT_EQ(view->currentObject, pasted);
+    }
+    doc->Objects.clear();
+    doc->UpdateAllViews(nullptr);
+    view->InsertClipboardImageFile(Written("broken.png", "\x89PNG but not really"));
+    EXPECT_TRUE(doc->Objects.empty());
+}
+
+// ---- the library's cursor arrows -----------------------------------------------------
+
+TEST_F(ImportIntoViewTest, TheCursorArrowIsTheLibrarysObjectFileCentredBelowAndRightOfTheClick)
+{
+    view->InsertLibraryArrow(CPoint(100, 50));
+    EXPECT_TRUE(services.objectFiles.empty()) << "no arrow in the library, nothing placed";
+
+    const CString user = GetVistrelApp()->GetLibraryFilePath(3, u"arrow.sww", false);
+    std::filesystem::create_directories(std::filesystem::path(user.ToUtf8()).parent_path());
+    std::ofstream(user.ToUtf8()) << "record";
+    view->InsertLibraryArrow(CPoint(100, 50));
+    ASSERT_EQ(services.objectFiles.size(), 1u);
+    EXPECT_EQ(services.objectFiles[0], user);
+    EXPECT_EQ(services.objectPoints[0], CPoint(107, 60));
+    std::filesystem::remove(user.ToUtf8());
+}
+
+// ---- metafiles and SVG ---------------------------------------------------------------
+
+TEST_F(ImportIntoViewTest, AMetafileIsImportedAsOnePackageAGroupOrLooseObjects)
+{
+    WmfFixture wmf;
+    DrawSample(wmf);
+    const CString path = CString::FromUtf8(wmf.Path());
+    struct Case {
+        int mode;
+        size_t objects, groups;
+        size_t selected;
+    } cases[] = {
+        {1, 1, 0, 0},
+        {2, 4, 1, 4},
+        {3, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        doc->Objects.clear();
+        doc->Groups.clear();
+        doc->UpdateAllViews(nullptr);
+        view->ImportMetafile(path, c.mode, 10, 0);
+        EXPECT_EQ(doc->Objects.size(), c.objects);
+        EXPECT_EQ(doc->Groups.size(), c.groups);
+        EXPECT_EQ(view->selectedObjects.size(), c.selected);
+        EXPECT_EQ(view->selectedGroup != nullptr, c.groups == 1);
+        EXPECT_EQ(panes.panes[0], CString(u"Total number of objects read: 4"));
+        EXPECT_EQ(view->rebuildBackBuffer, 1);
+    }
+    // A width below 30 took the canvas's: the drawing spans it.
+    int right = 0;
+    for (const auto& object : doc->Objects) right = std::max(right, int(object->GetOuterRect().right));
+    EXPECT_GT(right, 400);
+
+    // Chosen in the dialog that follows the loader's picture.
+    doc->Objects.clear();
+    doc->Groups.clear();
+    doc->UpdateAllViews(nullptr);
+    services.loadedName = path;
+    services.metafileConfirmed = true;
+    services.metafileAnswer.choice = 2;
+    view->InsertImageFile(CPoint(0, 0), CString(), TRUE);
+    EXPECT_EQ(doc->Objects.size(), 4u);
+    EXPECT_EQ(doc->Groups.size(), 1u);
+}
+
+TEST_F(ImportIntoViewTest, SvgPathsAreSelectedAsOneGroupAndABadFileAddsNothing)
+{
+    const CString path = Written("shapes.svg",
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+                                 "<rect x=\"10\" y=\"10\" width=\"50\" height=\"30\" fill=\"#ff0000\"/>"
+                                 "<circle cx=\"120\" cy=\"50\" r=\"30\" fill=\"#0000ff\"/>"
+                                 "<rect x=\"150\" y=\"60\" width=\"20\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    Add(doctest::Shape(300, 300, 20, 20, 0));
+    view->SetCurrentObject(doc->Objects[0].get());
+    view->ImportSvgPaths(path);
+    ASSERT_EQ(doc->Objects.size(), 4u);
+    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->selectedObjects.size(), 3u);
+    ASSERT_EQ(doc->Groups.size(), 1u);
+    EXPECT_EQ(view->selectedGroup, doc->Groups[0].get());
+    EXPECT_EQ(panes.panes[0], CString(u"You Created Group of 3 objects"));
+
+    doctest::Messages().clear();
+    view->ImportSvgPaths(Written("bad.svg", "not svg at all"));
+    EXPECT_EQ(doc->Objects.size(), 4u);
+    EXPECT_EQ(doctest::Messages(), std::vector<CString>{CString(u"Error reading svg")});
+}
+
+}  // namespace
