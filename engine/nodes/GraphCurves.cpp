@@ -77,6 +77,7 @@ int CGraphCurves::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float z
 {
     m_viewX = offsetX;
     m_viewY = offsetY;
+    m_viewZoom = zoom;
     m_color2 = 0x828282;
     static constexpr COLORREF kChannelColours[4] = {0x483D38, 0x11117B, 0x106210, 0x7B1010};
     const int c = ListIndex(*this, kChannel);
@@ -117,7 +118,8 @@ int CGraphCurves::OnDoubleClick(CPoint, UINT)
 {
     if (!IsParamOn(kDoubleClickEdit))
         return 0;
-    CRect rect(m_x + m_viewX, m_y + m_viewY, m_x + m_viewX + m_width, m_y + m_viewY + m_height);
+    // Over the node where the workspace shows it, at any zoom.
+    CRect rect(GetScreenRect(m_viewX, m_viewY, m_viewZoom));
     rect.InflateRect(kEditorMargin, kEditorMargin);
     CWnd* parent = GetEditorWindow();
     ICurveEditor* editor = GetCurveEditor();

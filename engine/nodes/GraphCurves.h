@@ -27,6 +27,7 @@ private:
     int m_colorSpace = 0;
     int m_viewX = 0;
     int m_viewY = 0;
+    float m_viewZoom = 1;
 };
 
 } // namespace torvane

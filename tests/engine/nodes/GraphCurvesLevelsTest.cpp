@@ -144,6 +144,10 @@ TEST(GraphCurves, DoubleClickAsksTheEditorAndItsCurveComesBack)
     EXPECT_EQ(r.title, CString(u"Curves RGB"));
     ASSERT_EQ(r.points.size(), 2u);
     EXPECT_EQ(r.points[1].x, 1.0);
+    // At zoom 0.5 the box shows at (175, 5), 50 × 40.
+    node.Draw(nullptr, 20, 0, 0, 0.5f);
+    ASSERT_EQ(node.OnDoubleClick(CPoint(0, 0), 0), 1);
+    EXPECT_EQ(CRect(editor.requests.back().rect), CRect(95, 0, 305, 200));
 
     editor.window.answer = {{0, 1}, {0.5, 0.25}, {1, 0}};
     EXPECT_EQ(node.ReadEditorWindow(&editor.window), 1);
