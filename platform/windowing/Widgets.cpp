@@ -31,8 +31,19 @@ Qt::WindowFlags VsTopLevelFlags(DWORD style, DWORD exStyle, bool owned)
     // An owned window is a dialog to the window manager: it stays above its
     // owner and goes with it.
     Qt::WindowFlags flags = (exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : owned ? Qt::Dialog : Qt::Window;
-    if ((style & WS_CAPTION) != WS_CAPTION)
+    if ((style & WS_CAPTION) != WS_CAPTION) {
         flags |= Qt::FramelessWindowHint;
+    } else {
+        // The title bar offers the buttons the style names and no others, so
+        // the window manager gives a dialog no maximise or minimise button.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (style & WS_SYSMENU)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     if (exStyle & WS_EX_TOPMOST)
         flags |= Qt::WindowStaysOnTopHint;
     if (exStyle & WS_EX_NOACTIVATE)

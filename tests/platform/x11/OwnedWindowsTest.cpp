@@ -26,6 +26,21 @@ bool IsTransientDialogOf(VsXWindow window, VsXWindow owner)
            HasAtom(window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
 }
 
+// The buttons the window asks the manager for in its Motif hints (flags,
+// functions, decorations, ...); without functions in the hints, all.
+std::string TitleButtons(VsXWindow window)
+{
+    const std::vector<unsigned long> hints = VsXTestProperty(window, "_MOTIF_WM_HINTS");
+    const unsigned long kFunctions = 1, kAll = 1, kMinimise = 8, kMaximise = 16, kClose = 32;
+    if (hints.size() < 2 || !(hints[0] & kFunctions) || (hints[1] & kAll))
+        return "minimise maximise close";
+    std::string names;
+    for (auto [bit, name] : {std::pair{kMinimise, "minimise"}, {kMaximise, "maximise"}, {kClose, "close"}})
+        if (hints[1] & bit)
+            names += names.empty() ? name : std::string(" ") + name;
+    return names;
+}
+
 class OwnedWindows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +92,17 @@ TEST_F(OwnedWindows, OwnedWindowIsTheOwnersDialogAndWorksWhileTheOwnerIsDisabled
     ASSERT_TRUE(VsXTestWaitPlaced(owned.GetSafeHwnd()));
     EXPECT_TRUE(IsTransientDialogOf(ownedX, m_frameX));
     EXPECT_EQ(owned.GetOwner(), &m_frame);
+    // Its title bar has a close button and neither a minimise nor a maximise
+    // button; the frame's has all three.
+    EXPECT_EQ(TitleButtons(ownedX), "close");
+    EXPECT_EQ(TitleButtons(m_frameX), "minimise maximise close");
+    CInputLogWnd lone; // a dialog shown before the program has a window
+    ASSERT_TRUE(lone.CreateEx(0, nullptr, u"lone", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 250, 200, 300, 200,
+                              nullptr, nullptr));
+    const VsXWindow loneX = VsXTestWindowOf(lone.GetSafeHwnd());
+    ASSERT_TRUE(VsXTestWaitMapped(loneX));
+    EXPECT_EQ(TitleButtons(loneX), "close");
+    lone.DestroyWindow();
 
     // The owner disabled, as a modal dialog of the framework does it.
     m_frame.EnableWindow(FALSE);
