@@ -13,3 +13,15 @@ inline int& CloneOfNumber(CDrawObject& object) { return object.SpareC; }
 inline int CloneOfNumber(const CDrawObject& object) { return object.SpareC; }
 inline int& MirroredHorizontally(CDrawObject& object) { return object.SpareA; }
 inline int& MirroredVertically(CDrawObject& object) { return object.OriginalSpare; }
+
+// The clone takes its source's picture, mirrored as the clone is, and is
+// rendered again.
+inline void TakeSourceBitmap(CDrawObject& clone, const CDrawObject& source)
+{
+    clone.Bitmap.Assign(source.Bitmap);
+    clone.BitmapWidth = clone.Bitmap.GetWidth();
+    clone.BitmapHeight = clone.Bitmap.GetHeight();
+    if (MirroredHorizontally(clone)) clone.Flip(FALSE);
+    if (MirroredVertically(clone)) clone.Flip(TRUE);
+    clone.Render();
+}

@@ -66,12 +66,7 @@ CRect CVistrelDoc::UpdateClones(CRect& result, CDrawObject* source)
     for (const auto& each : Objects) {
         CDrawObject& clone = *each;
         if (&clone == source || CloneOfNumber(clone) != CloneNumber(*source)) continue;
-        clone.Bitmap.Assign(source->Bitmap);
-        clone.BitmapWidth = clone.Bitmap.GetWidth();
-        clone.BitmapHeight = clone.Bitmap.GetHeight();
-        if (MirroredHorizontally(clone)) clone.Flip(FALSE);
-        if (MirroredVertically(clone)) clone.Flip(TRUE);
-        clone.Render();
+        TakeSourceBitmap(clone, *source);
         const CRect covered = clone.GetFullBoundRectFrom(clone.GetRedrawRect());
         result.UnionRect(&result, &covered);
     }

@@ -488,9 +488,11 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // The first refresh after the view opens (timer 10, once): package
-    // objects, linked clones and notes shown on load belong to it.
-    virtual void OnFirstRefresh() {}
+    // The first refresh after the view opens (timer 10, once): compacted
+    // package objects and their linked clones are built again, the project
+    // saved again when it can be, then the notes shown on load
+    // (VistrelViewRebuild.cpp).
+    virtual void OnFirstRefresh();
 
     afx_msg void OnTimer(UINT_PTR id);
     // Arms a one-shot capture timer with the document's delay; tests stand a

@@ -144,8 +144,3 @@ void CVistrelView::OnShowText()
 
 void CVistrelView::ShowCapturedText() { OnShowText(); }
 
-void CVistrelView::ForwardRecorderCommand(int hotKeyId)
-{
-    // The screen recorder takes its keys once it is open; without one they do nothing.
-    (void)hotKeyId;
-}

@@ -1,13 +1,20 @@
 // CVistrelView: the history grid of recent captures, reopening one of them
-// as the document's capture, and the screen recorder's hand-over.
+// as the document's capture, and the screen recorder's hand-over: its keys
+// while it is open, its frames made into a frame file once it stopped.
 
 #include "view/VistrelView.h"
 
 #include "document/VistrelDoc.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
+#include "view/RecorderHandOver.h"
 
 #include <cstring>
+#include <vector>
+
+namespace {
+IRecorderHandOver* g_recorderHandOver = nullptr;
+}  // namespace
 
 void CVistrelView::ToggleHistory()
 {
@@ -40,13 +47,35 @@ void CVistrelView::OpenRecentCapture()
     ToggleHistory();
 }
 
+IRecorderHandOver& GetRecorderHandOver()
+{
+    static IRecorderHandOver nothing;
+    return g_recorderHandOver ? *g_recorderHandOver : nothing;
+}
+
+void SetRecorderHandOver(IRecorderHandOver* handOver) { g_recorderHandOver = handOver; }
+
 void CVistrelView::FinishRecording()
 {
-    // The recorder and its finishing dialog hand their frames over once they
-    // exist; with no recorder open there is nothing to finish.
     if (!screenRecorder)
         return;
     if (CWnd* main = AfxGetMainWnd())
         main->ShowWindow(SW_RESTORE);
+    IRecorderHandOver& handOver = GetRecorderHandOver();
+    const std::vector<CString> frames = handOver.FrameFiles(*screenRecorder.get());
+    const int recorderRate = handOver.FrameRate(*screenRecorder.get());
+    // The recorder goes before the dialog runs: its frames are files by now.
     screenRecorder.Reset();
+    if (frames.empty())
+        return;
+    CVistrelDoc* doc = GetDocument();
+    const CString frameFile = handOver.CreateFrameFile(frames, doc ? doc->Timeline.GetFPS() : 0, recorderRate);
+    if (!frameFile.IsEmpty())
+        InsertFbfObject(frameFile, 0);
+}
+
+void CVistrelView::ForwardRecorderCommand(int hotKeyId)
+{
+    if (screenRecorder)
+        GetRecorderHandOver().SendCommand(*screenRecorder.get(), UINT(hotKeyId));
 }
