@@ -77,7 +77,11 @@ void BuildTable(const Point* points, size_t count, const Style& style, BYTE tabl
             const float w2 = 3 * t2 - 2 * t3 + s * (t3 - 2 * t2 + t);
             const float w3 = s * (t3 - t2);
             const float x = p0.x * w0 + p1.x * w1 + p2.x * w2 + p3.x * w3;
-            const float y = p0.y * w0 + p1.y * w1 + p2.y * w2 + p3.y * w3;
+            // A level segment is an ease between its two heights alone: the
+            // same sum, written so that equal heights give that height
+            // exactly and not a hair below it, which truncation would make
+            // a step.
+            const float y = s == 0.0f ? p1.y + (p2.y - p1.y) * w2 : p0.y * w0 + p1.y * w1 + p2.y * w2 + p3.y * w3;
             int column = ToIndex(x, scale);
             column = std::min(std::max(column, runningX), rightEdge);
             runningX = column;

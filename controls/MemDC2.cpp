@@ -1,5 +1,7 @@
 #include "controls/MemDC2.h"
 
+#include "platform/gdi/GdiSurface.h"
+
 #ifdef TORVANE_BUILD
 namespace torvane {
 #endif
@@ -29,14 +31,26 @@ void CMemDC2::Begin(CDC* target, const CRect* rect)
         m_bPrinting = target->m_bPrinting;
         return;
     }
-    CreateCompatibleDC(target);
     if (rect)
         m_rect = *rect;
     else
         target->GetClipBox(&m_rect);
-    // The content is left as it is: every caller paints its whole area first.
-    if (m_rect.Width() > 0 && m_rect.Height() > 0 && m_bitmap.CreateCompatibleBitmap(target, m_rect.Width(), m_rect.Height()))
-        m_oldBitmap = SelectObject(&m_bitmap);
+    const int scale = VsGetDCScale(target->GetSafeHdc());
+    if (scale > 1 && m_rect.Width() > 0 && m_rect.Height() > 0 &&
+        static_cast<long long>(m_rect.Width()) * m_rect.Height() * scale * scale <= (1LL << 28)) {
+        const int w = m_rect.Width() * scale;
+        const int h = m_rect.Height() * scale;
+        m_pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+        Attach(VsCreateDCOnPixels(m_pixels.data(), static_cast<std::ptrdiff_t>(w) * 4, w, h, scale));
+    }
+    if (!m_hDC) {
+        m_pixels.clear();
+        CreateCompatibleDC(target);
+        // The content is left as it is: every caller paints its whole area first.
+        if (m_rect.Width() > 0 && m_rect.Height() > 0 &&
+            m_bitmap.CreateCompatibleBitmap(target, m_rect.Width(), m_rect.Height()))
+            m_oldBitmap = SelectObject(&m_bitmap);
+    }
     // The rectangle's corner lands on the bitmap's first pixel.
     SetWindowOrg(m_rect.left, m_rect.top);
 }
@@ -52,7 +66,7 @@ CMemDC2::~CMemDC2()
         return;
     const int width = m_rect.Width();
     const int height = m_rect.Height();
-    if (m_oldBitmap && width > 0 && height > 0) {
+    if ((m_oldBitmap || !m_pixels.empty()) && width > 0 && height > 0) {
 #ifdef TORVANE_BUILD
         if (m_scale != 1.0) {
             const int previous = m_pDC->SetStretchBltMode(HALFTONE);
@@ -70,6 +84,10 @@ CMemDC2::~CMemDC2()
     if (m_oldBitmap)
         SelectObject(m_oldBitmap);
     m_bitmap.DeleteObject();
+    // The pixels go with the members, before the base class would delete
+    // the context that draws on them.
+    if (!m_pixels.empty())
+        DeleteDC();
 }
 
 #ifdef TORVANE_BUILD

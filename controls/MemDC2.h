@@ -2,13 +2,17 @@
 // The double-buffer device context of self-drawn controls: made at the start
 // of a paint handler over the real target, drawn into with the target's own
 // logical coordinates, and copied to the target in one block transfer when it
-// goes out of scope. Over a printer context it draws straight through.
+// goes out of scope. Over a printer context it draws straight through. The
+// buffer has the target's pixels per unit, so drawing keeps the screen's
+// device pixels.
 //
 // The engine library compiles this file with TORVANE_BUILD: its class lives
 // in namespace torvane and can shrink or grow the picture on the way out
 // (m_scale; the graph's workspace draws magnified and copies back smoothed).
 
 #include "platform/gdi/Gdi.h"
+
+#include <vector>
 
 #ifdef TORVANE_BUILD
 namespace torvane {
@@ -40,6 +44,10 @@ private:
 
     CBitmap m_bitmap;
     CBitmap* m_oldBitmap = nullptr;
+    // Over a back image of several pixels per unit (a device pixel ratio of
+    // 2) the buffer has as many: pixels the caller draws, text and pictures
+    // made at device pixels keep their detail on the way to the screen.
+    std::vector<BYTE> m_pixels;
     CDC* m_pDC = nullptr;
     CRect m_rect;
     BOOL m_bMemDC = FALSE;
