@@ -449,6 +449,9 @@ public:
     int onionSkin = 0;
 
     // ---- colour wheel ----
+    // The wheel's colour as the fill of the current object or, without one,
+    // of every selected object; one undo step (VistrelViewEdit.cpp).
+    void ApplyColorWheelColor();
     OwnedWindow<CColorWheelDlg> colorWheel;
     int colorWheelShown = 0;
     int colorWheelSuppressed = 0;
