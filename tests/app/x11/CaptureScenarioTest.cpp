@@ -3,8 +3,11 @@
 // the overlay over the frozen screen; a press, drag, release and click pick
 // a region whose pixels become the document's capture exactly as the server
 // holds them; Esc cancels; the arrow keys and Enter adjust to the pixel;
-// Ctrl+Shift+2 picks the other client's window and its title.
+// Ctrl+Shift+2 picks the other client's window and its title; another
+// program pasting gets the output's pixels; the colour picker holds the
+// mouse, samples the pattern and takes its colour with a click outside.
 
+#include "app/ColorPickDlg.h"
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
 #include "ProgramHome.h"
@@ -15,6 +18,7 @@
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
 #include "platform/ScratchFolder.h"
+#include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +33,9 @@
 // Last: the X headers' macros would clash with the names above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "platform/x11/ForeignClient.h"
+#include "platform/x11/ForeignPaste.h"
 
 namespace {
 
@@ -247,6 +254,18 @@ TEST_F(CaptureScenario, RegionEscArrowsEnterAndWindowModeCaptureWhatTheServerSho
     EXPECT_EQ(doc->CaptureImage[0], BYTE(Pattern(30, 20) >> 16));
     EXPECT_TRUE(doc->HasOutputImage());
 
+    // Another program pastes the output as a picture of its own.
+    {
+        ForeignClient paster;
+        home.WriteFile("pasted.png", ForeignPaste(paster, "image/png"));
+        CISImageEx pasted;
+        ASSERT_EQ(pasted.LoadFile(home.ChildC("pasted.png")), 0u);
+        ASSERT_EQ(pasted.ConvertTo24(), 0u);
+        ASSERT_EQ(pasted.GetSize(), CSize(doc->OutputWidth, doc->OutputHeight));
+        EXPECT_TRUE(std::equal(doc->OutputImage.begin(), doc->OutputImage.end(), pasted.GetBits()))
+            << "the pasting program gets the output's pixels";
+    }
+
     // Esc: the capture stays as it was.
     client.Raise();
     const std::vector<BYTE> kept = doc->CaptureImage;
@@ -303,6 +322,43 @@ TEST_F(CaptureScenario, RegionEscArrowsEnterAndWindowModeCaptureWhatTheServerSho
     EXPECT_EQ(doc->CapturedText, u"Pattern Source");
     EXPECT_GE(doc->CaptureWidth, PatternClient::kWidth);
     EXPECT_GE(doc->CaptureHeight, PatternClient::kHeight);
+}
+
+TEST_F(CaptureScenario, TheColourPickerHoldsTheMouseSamplesThePatternAndTakesItWithAClickOutside)
+{
+    // Away from the pattern, so the window never covers what it samples.
+    AfxGetAppProfile().WriteProfileInt(u"ColorPick", u"X", 20);
+    AfxGetAppProfile().WriteProfileInt(u"ColorPick", u"Y", 20);
+    client.Raise();
+    struct Pick {
+        int x, y;
+    } picks[] = {{50, 40}, {200, 150}};
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.x);
+        CColorPickDlg picker(frame);
+        picker.m_crOld = RGB(1, 2, 3);
+        bool grabbed = false, released = false;
+        std::atomic<bool> finished{false};
+        std::thread user([&] {
+            grabbed = WaitGrab(true);
+            Sleep(150);
+            VsXTestMovePointer(At(pick.x - 20, pick.y - 10));
+            Sleep(60);
+            VsXTestMovePointer(At(pick.x, pick.y));
+            Sleep(150);
+            VsXTestClick(At(pick.x, pick.y));
+            released = WaitGrab(false);
+            finished = true;
+        });
+        const INT_PTR answer = picker.DoModal();
+        Settled([&] { return finished.load(); }, 15000);
+        user.join();
+        EXPECT_TRUE(grabbed) << "the picker's window holds the pointer under the window manager";
+        EXPECT_TRUE(released) << "and lets it go";
+        EXPECT_EQ(answer, IDOK);
+        const DWORD p = Pattern(pick.x, pick.y);
+        EXPECT_EQ(picker.m_crNew, RGB(BYTE(p >> 16), BYTE(p >> 8), BYTE(p)));
+    }
 }
 
 
