@@ -161,12 +161,14 @@ public:
     bool ok = false;
 };
 
-// Kept to the end of the process: closing the program's windows after the
-// toolkit has gone at exit would reach freed state.
+Program* g_program = nullptr;
+
+// Made once for every benchmark; main ends it after the last one.
 Program& TheProgram()
 {
-    static Program* program = new Program;
-    return *program;
+    if (!g_program)
+        g_program = new Program;
+    return *g_program;
 }
 
 void HotKeyToOverlay(benchmark::State& state)
@@ -241,3 +243,19 @@ void ConfirmingClickToOutputShown(benchmark::State& state)
 BENCHMARK(ConfirmingClickToOutputShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+// The program is closed as a person closes it, before main returns: at exit
+// this thread's own state (the message dispatch's) is already gone, and the
+// application object would otherwise close the documents still open after
+// the settings profile they write into.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    delete g_program;
+    g_program = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

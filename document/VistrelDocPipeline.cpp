@@ -71,24 +71,31 @@ void CVistrelDoc::ProcessCaptureImage(CView* view)
         }
 
         // 2. Resize by the first enabled preset, or the working image as it is.
+        // The previous output's memory is written over rather than fresh
+        // memory zeroed first; what is left over serves the shadow.
+        std::vector<BYTE> spare;
+        spare.swap(OutputImage);
         bool resizing = false;
         const CResizePreset preset = FirstEnabledPreset(*this, resizing);
         const CSize size = resizing ? ResizedSize(preset, w, h) : CSize(w, h);
         std::vector<BYTE> output;
         if (size == CSize(w, h)) {
-            if (!cropped.empty())
+            if (!cropped.empty()) {
                 output.swap(cropped);
-            else
+            } else {
+                output.swap(spare);
                 output.assign(working, working + PictureBytes(w, h));
+            }
         } else {
+            output.swap(spare);
             output.resize(PictureBytes(size.cx, size.cy));
             ResampleRGB(working, w, h, output.data(), size.cx, size.cy, preset.filter != 0);
             w = size.cx;
             h = size.cy;
         }
+        if (spare.empty()) spare.swap(cropped);
         cropped = std::vector<BYTE>();
         OutputImage.swap(output);
-        output = std::vector<BYTE>();
         OutputWidth = w;
         OutputHeight = h;
         OutputHeightBeforeNote = h;
@@ -121,9 +128,9 @@ void CVistrelDoc::ProcessCaptureImage(CView* view)
         if (CaptureButtonize && !CaptureFeather) ButtonizeRGB(pixels, w, h);
         if (CaptureBorder) DrawBorderRGB(pixels, w, h);
         if (CaptureShadow && !CaptureFeather) {
-            std::vector<BYTE> shadowed(PictureBytes(w + 20, h + 20));
-            AddDropShadowRGB(pixels, w, h, CanvasColor, shadowed.data());
-            OutputImage.swap(shadowed);
+            spare.resize(PictureBytes(w + 20, h + 20));
+            AddDropShadowRGB(pixels, w, h, CanvasColor, spare.data());
+            OutputImage.swap(spare);
             OutputWidth = w += 20;
             OutputHeight = h += 20;
         }

@@ -48,11 +48,14 @@ void CVistrelDoc::AddQuickNote(CView* view)
     const int width = OutputWidth;
     const int newHeight = OutputHeightBeforeNote + 5 + textHeight;
     const unsigned long long bytes = 3ull * static_cast<unsigned long long>(width) * static_cast<unsigned long long>(newHeight);
-    std::vector<BYTE> noted;
+    const size_t stride = size_t(width) * 3;
+    const size_t keptBytes = stride * size_t(OutputHeightBeforeNote);
     try {
         if (bytes > kMaxCapturePictureBytes) throw std::bad_alloc();
-        // White needs one fill; another canvas colour is filled below.
-        noted.assign(static_cast<size_t>(bytes), 0xFF);
+        // The picture stays where it is: a former note goes, the rows of the
+        // new one are added white (another canvas colour is filled below).
+        OutputImage.resize(keptBytes);
+        OutputImage.resize(static_cast<size_t>(bytes), 0xFF);
     } catch (const std::bad_alloc&) {
         memory.SelectObject(oldFont);
         OutputImage.clear();
@@ -73,15 +76,13 @@ void CVistrelDoc::AddQuickNote(CView* view)
         memory.DrawText(QuickNoteText, &area, format);
     }
 
-    const size_t stride = size_t(width) * 3;
-    const size_t keptBytes = stride * size_t(OutputHeightBeforeNote);
+    BYTE* noted = OutputImage.data();
     if (CanvasColor != 0xFFFFFF) {
         const BYTE fill[3] = {GetRValue(CanvasColor), GetGValue(CanvasColor), GetBValue(CanvasColor)};
-        for (size_t i = keptBytes; i < noted.size(); i += 3) std::memcpy(noted.data() + i, fill, 3);
+        for (size_t i = keptBytes; i < OutputImage.size(); i += 3) std::memcpy(noted + i, fill, 3);
     }
-    std::memcpy(noted.data(), OutputImage.data(), keptBytes);
     for (int y = 0; y < textHeight; ++y) {
-        BYTE* row = noted.data() + stride * size_t(OutputHeightBeforeNote + 5 + y);
+        BYTE* row = noted + stride * size_t(OutputHeightBeforeNote + 5 + y);
         for (int x = 2; x < width && x - 2 < textWidth; ++x) {
             const COLORREF c = memory.GetPixel(x - 2, y);
             if ((c & 0xFFFFFF) == 0xFFFFFF) continue;
@@ -94,7 +95,6 @@ void CVistrelDoc::AddQuickNote(CView* view)
     if (oldBitmap) memory.SelectObject(oldBitmap);
     memory.SelectObject(oldFont);
 
-    OutputImage.swap(noted);
     OutputHeight = newHeight;
     if (GetVistrelApp()->m_bSendClipboard && view) CopyOutputToClipboard(view);
 }
