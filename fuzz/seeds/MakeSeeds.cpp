@@ -17,6 +17,7 @@
 #include "app/CapturePreset.h"
 #include "app/FilterPreset.h"
 #include "app/VistrelApp.h"
+#include "controls/BlackProfile.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
@@ -448,6 +449,26 @@ void ProjectFiles()
     app->m_TextureBank.RemoveAll();
 }
 
+// The curve editor's curve file, and the heads of project files with and
+// without the thumbnail that the file preview shows.
+void ControlFiles()
+{
+    CBlackProfile curve;
+    curve.ResetCurve(TRUE);
+    curve.AddPoint(0.4, 0.8);
+    curve.SortPoints();
+    Put("CurveFileFuzz", "offset-curve", fuzz::StoreWith([&](CArchive& ar) { curve.Serialize(ar); }));
+    CVistrelApp* app = GetVistrelApp();
+    CVistrelDoc doc;
+    doc.CanvasSize = CSize(64, 48);
+    for (int preview : {1, 0}) {
+        app->m_bProjectPreview = preview;
+        Put("PnvPreviewFuzz", preview ? "with-preview" : "without-preview",
+            fuzz::StoreWith([&](CArchive& ar) { doc.Serialize(ar); }));
+    }
+    app->m_bProjectPreview = 1;
+}
+
 // A metafile of every record kind the vector import reads, and the
 // metafile holder's record around a small enhanced metafile.
 void ImportSeeds()
@@ -569,6 +590,7 @@ int main(int argc, char** argv)
     CapturePresets();
     ClipboardAndFrames();
     ProjectFiles();
+    ControlFiles();
     ImportSeeds();
     ExportReaders();
     seeds::SvgDrawings();
