@@ -2,6 +2,7 @@
 #include "controls/BlackProfile.h"
 
 #include "controls/MemDC2.h"
+#include "controls/WindowScale.h"
 #include "platform/gdi/GdiSurface.h"
 #include "raster/Checkerboard.h"
 
@@ -163,10 +164,8 @@ void CBlackProfile::AllocateImage(int scale)
 {
     CRect client;
     GetClientRect(&client);
-    if (scale < 1) {
-        CClientDC dc(this);
-        scale = VsGetDCScale(dc.GetSafeHdc());
-    }
+    if (scale < 1)
+        scale = WindowPixelScale(*this);
     m_scale = std::max(1, scale);
     const int w = std::max(0, static_cast<int>(client.Width())) * m_scale;
     const int h = std::max(0, static_cast<int>(client.Height())) * m_scale;

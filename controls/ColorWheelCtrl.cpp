@@ -2,6 +2,7 @@
 
 #include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
+#include "controls/WindowScale.h"
 #include "platform/gdi/GdiSurface.h"
 
 #include <algorithm>
@@ -141,14 +142,6 @@ COLORREF CColorWheelCtrl::GetColor()
 {
     m_committed = HsvToColor(m_hue, m_saturation, m_value);
     return m_committed;
-}
-
-int CColorWheelCtrl::WindowScale()
-{
-    if (!GetSafeHwnd())
-        return 1;
-    CClientDC dc(this);
-    return std::max(1, VsGetDCScale(dc.GetSafeHdc()));
 }
 
 CPoint CColorWheelCtrl::Centre() const
@@ -333,7 +326,7 @@ void CColorWheelCtrl::ApplyPoint(CPoint point)
 
 void CColorWheelCtrl::OnLButtonDown(UINT, CPoint point)
 {
-    EnsureRing(m_scale ? m_scale : WindowScale());
+    EnsureRing(m_scale ? m_scale : WindowPixelScale(*this));
     m_drag = DRAG_NONE;
     if (SquareRect().PtInRect(point)) {
         m_drag = DRAG_SQUARE;

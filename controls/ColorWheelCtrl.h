@@ -64,5 +64,4 @@ protected:
 private:
     CPoint Centre() const;
     void ApplyPoint(CPoint point);
-    int WindowScale();
 };

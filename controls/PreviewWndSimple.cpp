@@ -2,7 +2,7 @@
 
 #include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
-#include "platform/gdi/GdiSurface.h"
+#include "controls/WindowScale.h"
 #include "raster/TwoPassScale.h"
 
 #include <algorithm>
@@ -73,14 +73,6 @@ BOOL CPreviewWndSimple::CreateOverControl(CWnd* parent, CWnd* placeholder)
     m_maxH = rect.Height() - 1;
     ShowWindow(SW_SHOW);
     return TRUE;
-}
-
-int CPreviewWndSimple::WindowScale()
-{
-    if (!GetSafeHwnd())
-        return 1;
-    CClientDC dc(this);
-    return std::max(1, VsGetDCScale(dc.GetSafeHdc()));
 }
 
 CSize CPreviewWndSimple::ClientSize() const
@@ -154,7 +146,7 @@ void CPreviewWndSimple::SetSource(const CQuickBitmap* picture, BOOL fit)
     m_detail.reset();
     if (fit && w > 0 && h > 0) {
         // Made at the screen's pixels, shown in w × h units.
-        const int scale = WindowScale();
+        const int scale = WindowPixelScale(*this);
         m_display.Create(w * scale, h * scale);
         ScaleInto(*picture, m_display);
         m_displayScale = scale;

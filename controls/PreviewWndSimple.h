@@ -84,7 +84,6 @@ private:
     void Notify(WPARAM code);
     void RebuildMaskView();
     void StopProgress();
-    int WindowScale();
     CSize ClientSize() const;
     // The display's size in units.
     CSize DisplayUnits() const;
