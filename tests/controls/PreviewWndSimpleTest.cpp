@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -171,6 +172,48 @@ TEST_F(PreviewTest, TheProgressStripFillsAllCellsAt100AndIsGoneAtMinusOne)
     // The running timer stops at its next tick.
     preview.SendMessage(WM_TIMER, CPreviewWndSimple::kBlinkTimer);
     EXPECT_FALSE(preview.KillTimer(CPreviewWndSimple::kBlinkTimer));
+}
+
+TEST_F(PreviewTest, AMaskIsMeasuredAndShownOverTheCheckerboardAndABufferIsFittedAtPaint)
+{
+    CQuickBitmap source;
+    source.Create(100, 50);
+    source.Fill(RGB(255, 0, 0), 255);
+    preview.SetSource(&source, FALSE);
+    CQuickBitmap8 mask;
+    mask.Create(100, 50);
+    // Rows 0..19 from the bottom hold the mask; row 20 only a trace below 11.
+    for (int row = 0; row < 20; ++row)
+        std::memset(mask.GetBits() + row * 100, 255, 100);
+    mask.GetBits()[20 * 100 + 3] = 10;
+    EXPECT_DOUBLE_EQ(preview.SetMask(&mask, TRUE), 19.0 / 50);
+    EXPECT_DOUBLE_EQ(preview.SetMask(&mask, FALSE), 1.0);
+    EXPECT_DOUBLE_EQ(preview.SetMask(nullptr, TRUE), 1.0);
+    ASSERT_TRUE(preview.m_maskView.IsValid());
+    // Opaque rows show the picture, clear ones the checkerboard's white or grey.
+    // (The composite's own rounding takes 255 to 254 and 204 to 203.)
+    const DWORD opaque = PixelFromTop(preview.m_maskView, 50, 45);
+    EXPECT_GE(opaque >> 16, 0xFEu) << std::hex << opaque;
+    EXPECT_EQ(opaque & 0xFFFF, 0u) << std::hex << opaque;
+    const DWORD clear = PixelFromTop(preview.m_maskView, 50, 5);
+    EXPECT_TRUE(clear == 0xFEFEFEu || clear == 0xCBCBCBu) << std::hex << clear;
+
+    // The picture's grey as the mask of a flat colour.
+    preview.ShowAsMask(RGB(0, 0, 255));
+    EXPECT_EQ(PixelFromTop(preview.m_display, 10, 10), 0x0000FFu);
+    EXPECT_EQ(preview.m_mask.GetBits()[0], 85);
+
+    // A caller's top-down RGB buffer, 400 × 100, fitted to 200 × 50 when painted.
+    std::vector<BYTE> rgb(400 * 100 * 3, 0);
+    for (size_t i = 1; i < rgb.size(); i += 3)
+        rgb[i] = 255;
+    preview.SetImage(rgb.data(), 400, 100, FALSE);
+    EXPECT_TRUE(preview.m_fixedSize);
+    EXPECT_EQ(CSize(preview.m_fixedW, preview.m_fixedH), CSize(200, 50));
+    EXPECT_EQ(preview.m_display.GetWidth(), 400);
+    preview.m_mask.Create(1, 1);  // a mask of another size shows no mask view
+    preview.ShowAsMask(RGB(0, 255, 0));
+    EXPECT_TRUE(preview.m_maskView.IsValid());
 }
 
 // ---- the file preview ----------------------------------------------------------------
