@@ -2,6 +2,8 @@
 
 #include "app/CaptureDlg.h"
 
+#include "platform/windowing/ScreenScale.h"
+
 #include "document/CaptureOverlay.h"
 #include "platform/desktop/Monitors.h"
 #include "platform/desktop/WindowTree.h"
@@ -69,6 +71,7 @@ CCaptureDlg::~CCaptureDlg() = default;
 
 BOOL CCaptureDlg::OnInitDialog()
 {
+    m_nScale = std::max(1, VsScreenPixelsPerUnit());
     if (m_pImageRGB)
         LayOutImage();
     else
@@ -94,7 +97,9 @@ BOOL CCaptureDlg::OnInitDialog()
 
 void CCaptureDlg::ShowOverlay()
 {
-    CRect place = m_rcMonitor;
+    // The monitor in window units, so the picture lands dot for dot.
+    CRect place(m_rcMonitor.left / m_nScale, m_rcMonitor.top / m_nScale, m_rcMonitor.right / m_nScale,
+                m_rcMonitor.bottom / m_nScale);
     if (place.IsRectEmpty())
         place.SetRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     // Unmanaged, so no window manager frames, moves or stacks it.
@@ -110,7 +115,7 @@ void CCaptureDlg::ShowOverlay()
     if (::GetCursorPos(&p)) {
         ScreenToClient(&p);
         if (!m_bWindowMode)
-            TrackPoint(p);
+            TrackPoint(ToPixels(p));
     }
 }
 
@@ -236,6 +241,7 @@ void CCaptureDlg::ToggleZoom()
 
 void CCaptureDlg::OnLButtonDown(UINT, CPoint point)
 {
+    point = ToPixels(point);
     if (m_bWindowMode) {
         PickWindowAt(point);
         Finish();
@@ -255,6 +261,7 @@ void CCaptureDlg::OnLButtonDown(UINT, CPoint point)
 
 void CCaptureDlg::OnMouseMove(UINT, CPoint point)
 {
+    point = ToPixels(point);
     if (m_bWindowMode)
         PickWindowAt(point);
     else
@@ -296,7 +303,10 @@ void CCaptureDlg::RepaintMarks(const CRect& before)
         return;
     CRect area = MarksArea();
     area.UnionRect(&area, &before);
-    InvalidateRect(&area, FALSE);
+    // In units, rounded outward.
+    const int k = m_nScale;
+    CRect units(area.left / k - 1, area.top / k - 1, (area.right + k - 1) / k + 1, (area.bottom + k - 1) / k + 1);
+    InvalidateRect(&units, FALSE);
 }
 
 CRect CCaptureDlg::MarksArea() const

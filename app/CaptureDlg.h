@@ -83,6 +83,10 @@ public:
     int m_bStarted = 0;
     int m_bImageShown = 0;
     CRect m_rcImage{0, 0, 0, 0};
+    // Screen pixels per window unit (2 at a device pixel ratio of 2): the
+    // picture, the selection, the marks and the label are in the screen's
+    // pixels, the window and the mouse's client points in units.
+    int m_nScale = 1;
 
     // Steps of the run, callable alone by tests.
     void FreezeScreen();
@@ -129,6 +133,7 @@ private:
     CPoint AnchorPoint() const { return CPoint(m_rcSel[0], m_rcSel[1]); }
     CPoint MovingPoint() const { return CPoint(m_rcSel[2], m_rcSel[3]); }
     CRect NormalSelection() const;
+    CPoint ToPixels(CPoint client) const { return CPoint(client.x * m_nScale, client.y * m_nScale); }
     void PaintWindowMode(CDC* dc);
     void PaintRegion(CDC* dc);
     void PaintLoupe(CDC* dc);

@@ -33,6 +33,16 @@ void CCaptureDlg::OnPaint()
 
 void CCaptureDlg::PaintOverlay(CDC* dc)
 {
+    // Drawn in the screen's pixels: one of them to a device pixel.
+    const bool scaled = m_nScale > 1;
+    const CPoint origin = dc->GetWindowOrg();
+    if (scaled) {
+        dc->SetMapMode(MM_ANISOTROPIC);
+        dc->SetWindowExt(m_nScale, m_nScale);
+        dc->SetViewportExt(1, 1);
+        // A buffer over part of the window starts at its corner, in pixels now.
+        dc->SetWindowOrg(origin.x * m_nScale, origin.y * m_nScale);
+    }
     int width = m_nScreenWidth, height = m_nScreenHeight;
     if (m_pScreenBits) {
         CDC source;
@@ -41,8 +51,8 @@ void CCaptureDlg::PaintOverlay(CDC* dc)
         dc->BitBlt(0, 0, width, height, &source, 0, 0, SRCCOPY);
         source.SelectObject(old);
     } else {
-        width = ::GetSystemMetrics(SM_CXSCREEN);
-        height = ::GetSystemMetrics(SM_CYSCREEN);
+        width = ::GetSystemMetrics(SM_CXSCREEN) * m_nScale;
+        height = ::GetSystemMetrics(SM_CYSCREEN) * m_nScale;
         dc->FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
     }
     if (m_bImageShown) {
@@ -64,6 +74,10 @@ void CCaptureDlg::PaintOverlay(CDC* dc)
         else
             PaintRegion(dc);
         PaintSizeLabel(dc);
+    }
+    if (scaled) {
+        dc->SetMapMode(MM_TEXT);
+        dc->SetWindowOrg(origin);
     }
 }
 
@@ -92,6 +106,8 @@ void CCaptureDlg::PaintWindowMode(CDC* dc)
     if (m_bShadeOutside) {
         CRect client;
         GetClientRect(&client);
+        client = CRect(client.left * m_nScale, client.top * m_nScale, client.right * m_nScale,
+                       client.bottom * m_nScale);
         if (client.IsRectEmpty())
             client.SetRect(0, 0, m_nScreenWidth, m_nScreenHeight);
         const LONG left = std::clamp(sel.left, client.left, client.right);

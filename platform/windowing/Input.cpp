@@ -2,6 +2,7 @@
 // the keyboard state.
 
 #include "platform/windowing/Input.h"
+#include "platform/windowing/ScreenScale.h"
 
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/ThreadQueue.h"
@@ -806,6 +807,14 @@ int ShowCursor(BOOL show)
             QGuiApplication::restoreOverrideCursor();
     }
     return t_cursorCount;
+}
+
+int VsScreenPixelsPerUnit()
+{
+    if (!VsToolkitReady())
+        return 1;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? VsPixelsPerUnit(screen->devicePixelRatio()) : 1;
 }
 
 BOOL GetCursorPos(LPPOINT point)
