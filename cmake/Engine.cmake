@@ -6,6 +6,11 @@ set(TORVANE_FROM_PROGRAM
   raster/PackedPixels.cpp
   raster/OctreeQuantizer.cpp
   controls/MultiControl.cpp
+  controls/MultiControlLayout.cpp
+  controls/MultiControlPaint.cpp
+  controls/MultiControlTracks.cpp
+  controls/MultiControlMouse.cpp
+  controls/MultiControlFiles.cpp
   controls/InPlaceComboBox.cpp
   controls/InplaceEdit.cpp
   controls/BlackXYSliderInline.cpp

@@ -1,0 +1,140 @@
+#pragma once
+// Inside the parameter panel's painting: the off-screen picture at the
+// target's pixels per unit, written pixel by pixel where the figures are made
+// of pixels (gradients, ridges, rainbows, discs, marks), through the device
+// context for text and plain boxes. Shared by MultiControlPaint.cpp and
+// MultiControlTracks.cpp.
+
+#include "controls/MultiControl.h"
+
+#include <cstdint>
+#include <vector>
+
+#ifdef TORVANE_BUILD
+namespace torvane {
+#endif
+
+class CMultiCanvas {
+public:
+    // A picture of width x height units at ratio device pixels per unit.
+    CMultiCanvas(int width, int height, int ratio);
+    ~CMultiCanvas();
+    CMultiCanvas(const CMultiCanvas&) = delete;
+    CMultiCanvas& operator=(const CMultiCanvas&) = delete;
+
+    bool Ok() const { return m_dc.GetSafeHdc() != nullptr; }
+    CDC& Dc() { return m_dc; }
+    int Ratio() const { return m_ratio; }
+    int DeviceWidth() const { return m_dw; }
+    int DeviceHeight() const { return m_dh; }
+    uint32_t* Row(int deviceY) { return m_pixels.data() + static_cast<size_t>(deviceY) * m_dw; }
+
+    // Device pixels, clipped.
+    void Put(int dx, int dy, COLORREF c);
+    // Units, each r x r device pixels.
+    void Fill(const CRect& r, COLORREF c);
+    void Frame(const CRect& r, COLORREF c);
+    void HLine(int x0, int x1, int y, COLORREF c) { Fill(CRect(x0, y, x1, y + 1), c); }
+    void VLine(int x, int y0, int y1, COLORREF c) { Fill(CRect(x, y0, x + 1, y1), c); }
+    // Top to bottom, one device row at a time.
+    void GradientV(const CRect& r, COLORREF top, COLORREF bottom);
+    // A disc of a diameter in units centred on (cx, cy) units, per device pixel.
+    void Disc(double cx, double cy, double diameter, COLORREF c);
+    // A line of a width in units, per device pixel.
+    void Line(double x0, double y0, double x1, double y1, double width, COLORREF c);
+    // Each channel of the pixels in r through f.
+    template <class F>
+    void Tint(const CRect& r, F f);
+    // Copies the picture to target at (0, 0).
+    void CopyTo(CDC* target);
+
+    static uint32_t Word(COLORREF c)
+    {
+        return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    }
+    static COLORREF Colour(uint32_t w) { return RGB((w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF); }
+    // Device pixel rows and columns of a rectangle of units, clipped.
+    void DeviceBox(const CRect& r, int& x0, int& y0, int& x1, int& y1) const;
+
+private:
+    int m_w, m_h, m_ratio, m_dw, m_dh;
+    std::vector<uint32_t> m_pixels;
+    CDC m_dc;
+};
+
+template <class F>
+void CMultiCanvas::Tint(const CRect& r, F f)
+{
+    int x0, y0, x1, y1;
+    DeviceBox(r, x0, y0, x1, y1);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = Row(y);
+        for (int x = x0; x < x1; ++x)
+            row[x] = Word(f(Colour(row[x])));
+    }
+}
+
+class CMultiPainter {
+public:
+    CMultiPainter(CMultiControl& panel, CMultiCanvas& canvas, int width, int height);
+    void PaintAll();
+
+private:
+    // Per kind (MultiControlPaint.cpp)
+    void Slider(int i, const CMultiLayout::Row& row);
+    void CheckBox(int i, const CRect& r, bool enabled);
+    void Switch(const CRect& box, bool on, bool enabled);
+    void SwitchRow(int i, const CRect& r, bool enabled);
+    void PairAndCheck(int i, const CRect& r, bool enabled);
+    void ButtonRow(int i, const CRect& r, bool enabled);
+    void ButtonBox(const CRect& r, CString caption, bool pressed, bool enabled);
+    void PushButton(int i, const CRect& r, bool enabled);
+    void InfoText(int i, const CRect& r);
+    void XYText(int i, const CRect& r, bool enabled);
+    void RadioList(int i, const CRect& r, bool enabled);
+    void Segments(int i, const CRect& r, bool enabled);
+    void ColourItem(int i, const CRect& r, bool enabled);
+    void FileItem(int i, const CRect& r, bool enabled, int fileRowTop, COLORREF fill);
+    void DotsButton(const CRect& r, bool pressed, bool enabled, COLORREF pressedFill);
+    void TextureItem(int i, const CRect& r, bool enabled);
+    void DropList(int i, const CRect& r, bool enabled);
+    void FontItem(int i, const CRect& r, bool enabled);
+    void TextField(int i, const CRect& r, int y, bool enabled);
+    void IntegerField(int i, const CRect& r, int y, bool enabled);
+    void MultiLineText(int i, const CRect& r, bool enabled);
+    void ColourPad(int i, const CRect& r, bool enabled);
+    void Field(const CRect& r, bool enabled, COLORREF fill = 0xDACFCB);
+    void DropButton(const CRect& r, bool enabled);
+    void RadioMark(const CRect& cell, bool chosen, bool enabled);
+    void CheckMark(const CRect& box, COLORREF c);
+    void Text(const CString& text, CRect r, UINT format, COLORREF colour);
+
+    // Tracks, pads, tags and the scroll bar (MultiControlTracks.cpp)
+    void Track(int i, const CRect& track, bool enabled);
+    void Ridges(int i, const CRect& track);
+    void Rainbow(int i, const CRect& track, bool shifted);
+    void ValueText(int i, int y, int right, bool bandAboveTop);
+    void XYPad(int i, const CRect& r, bool enabled);
+    void Tag(int i, const CMultiLayout::Row& row, bool enabled);
+    void TagName(int i, const CMultiLayout::Row& row);
+    void ScrollBar();
+    void LinkBracket();
+
+    CMultiControl& m;
+    CMultiCanvas& cv;
+    CDC& dc;
+    int W, H;
+};
+
+// The colour of mark frames and marks.
+inline COLORREF MarkColour(bool enabled)
+{
+    return enabled ? 0x201F1E : 0xB4A7A2;
+}
+
+// Splits a label at its vertical bars (empty parts kept).
+std::vector<CString> SplitBars(const CString& label);
+
+#ifdef TORVANE_BUILD
+}  // namespace torvane
+#endif
