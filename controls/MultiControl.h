@@ -227,6 +227,7 @@ private:
     int ThumbLength() const;
     void ApplyEditText(int index, const CString& text, bool onlyWhenDifferent);
     int StripFirstFromPointer(int index, int y) const;
+    void OpenColourPopup();
 
     CMultiItem m_items[kItems];
     int m_nCount = 1;
@@ -260,6 +261,7 @@ private:
     int m_nStripDrawnFirst = 0;
     bool m_bStripDrag = false;
     bool m_bCtrlHeld = false;
+    bool m_bColourPending = false;
 
     // The last paint
     CMultiLayout m_layout;

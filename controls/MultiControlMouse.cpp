@@ -88,6 +88,7 @@ void CMultiControl::OnLButtonDown(UINT flags, CPoint point)
         return;
     }
     m_nColourItem = m_nEditItem = m_nListItem = -1;
+    m_bColourPending = false;
     m_nCurrentItem = -1;
     m_nPressedButton = -1;
     m_nGrabOffset = 0;
@@ -227,13 +228,11 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
         return;
     case 4:
         if (point.x >= r.right - 85) {
+            // The popup opens when the button comes up: opened on the press,
+            // the toolkit's pop-up would take that release for a click
+            // outside it and close at once.
             m_nColourItem = i;
-            CRect swatch(r.right - 70, r.top, r.right, r.bottom);
-            ClientToScreen(&swatch);
-            auto* popup = new CKitColorPopup(TRUE, 0);
-            if (popup->Create(swatch, this, 6, static_cast<COLORREF>(item.value) & 0xFFFFFF,
-                              static_cast<COLORREF>(item.extra) & 0xFFFFFF))
-                popup->SetFocus();
+            m_bColourPending = true;
             m_nCurrentItem = -1;
         }
         return;
@@ -469,11 +468,31 @@ void CMultiControl::OnMouseMove(UINT flags, CPoint point)
         Repaint();
 }
 
+void CMultiControl::OpenColourPopup()
+{
+    const int i = m_nColourItem;
+    if (!Valid(i) || !m_layout.rows[i].shown)
+        return;
+    const CMultiItem& item = m_items[i];
+    const CRect& r = m_layout.rows[i].rect;
+    CRect swatch(r.right - 70, r.top, r.right, r.bottom);
+    ClientToScreen(&swatch);
+    auto* popup = new CKitColorPopup(TRUE, 0);
+    if (popup->Create(swatch, this, 6, static_cast<COLORREF>(item.value) & 0xFFFFFF,
+                      static_cast<COLORREF>(item.extra) & 0xFFFFFF) &&
+        popup->GetSafeHwnd())
+        popup->SetFocus();
+}
+
 void CMultiControl::OnLButtonUp(UINT, CPoint)
 {
     if (GetCapture() == this)
         ReleaseCapture();
     m_nPressedArrow = 0;
+    if (m_bColourPending) {
+        m_bColourPending = false;
+        OpenColourPopup();
+    }
     if (Valid(m_nCurrentItem) || m_bLock) {
         if (Valid(m_nCurrentItem) && ShownKind(m_nCurrentItem) == 22) {
             const int i = m_nCurrentItem;

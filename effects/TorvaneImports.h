@@ -15,7 +15,7 @@ struct TorvaneImports {
     void (*DeInitializeIS6)();
     int (*LoadNodfx)(const wchar_t* path);
     void (*SetMessages)(unsigned done, unsigned aborted, unsigned progress);
-    // The parameter panel's exports; null while the library offers none.
+    // The parameter panel's exports.
     void (*CreateMultiControl)(CWnd* parent, RECT rect, COLORREF background);
     void (*SetMultiControlLabelColor)(COLORREF color1, COLORREF color2);
     void (*UpdateMultiControl)(int flag, CWnd* wnd);

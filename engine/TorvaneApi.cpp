@@ -74,6 +74,7 @@ void torvane_ReInitGraph()
 void torvane_CleanMemory()
 {
     Globals().graph.reset();
+    DeletePanel();
 }
 
 void torvane_DeInitializeIS6()
@@ -105,6 +106,8 @@ int torvane_LoadNodfx(const wchar_t* path)
     if (result != NodfxLoad::loaded)
         return 0;
     graph.ResetMainImageResize();
+    if (g.panel)
+        FillPanel(*g.panel);
     graph.m_filePath = name;
     return 1;
 }

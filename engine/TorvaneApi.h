@@ -12,6 +12,8 @@
 // ProcessQuickImage start the worker and return; the worker then sends the
 // progress message and the done or aborted command to the notify window.
 
+#include "platform/gdi/GdiTypes.h"
+
 class CDC;
 class CRect;
 class CWnd;
@@ -91,6 +93,20 @@ void torvane_GetAllParams(int i, int& kind, double& value, double& min, double& 
 const wchar_t* torvane_GetParamLabelCHAR(int i);
 void torvane_SetParams(int i, double value);
 void torvane_SetParam01(int i, double t);
+
+// The parameter panel (TorvaneApiPanel.cpp). Background 0 is the desktop's
+// button colour, 1 the panel's own, 2 and more that colour (0x00BBGGRR).
+// After every notification of the panel (WM_HSCROLL to parent) the host
+// calls torvane_UpdateMultiControl(1, ...) to move the values into the graph.
+void torvane_CreateMultiControl(CWnd* parent, RECT rect, COLORREF background);
+void torvane_DeleteMultiControl();
+HWND torvane_GetMultiControlHWND();
+void torvane_ResizeMultiControl(CWnd* parent, RECT rect);
+void torvane_SetMultiControlLabelColor(COLORREF face, COLORREF text);
+void torvane_MultiControlLock(int lock);
+void torvane_UpdateMultiControl(int apply, CWnd* notify);
+// The same for a panel the host made; anything but the engine's panel class is ignored.
+void torvane_UpdateExtMultiControl(CWnd* panel, int apply, CWnd* notify);
 
 // Inputs: the n-th image-input node (from 0, in list order) reads path.
 void torvane_ReplaceInputCHAR(int n, const wchar_t* path);

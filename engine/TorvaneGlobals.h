@@ -10,12 +10,16 @@
 
 namespace torvane {
 
+class CMultiControl;
+
 struct TorvaneGlobals {
     // Units of the text buffer; texts are cut to one less, in UTF-16 units.
     static constexpr int kTextUnits = 8192;
 
     std::unique_ptr<CGraphMaster> graph;
     CGraphParameter published;
+    // The one parameter panel of the exports; its window is the host's child.
+    CMultiControl* panel = nullptr;
     unsigned done = 0;
     unsigned aborted = 0;
     unsigned progress = 0;
@@ -26,6 +30,10 @@ struct TorvaneGlobals {
 };
 
 TorvaneGlobals& Globals();
+// Deletes the panel (window and object), if any.
+void DeletePanel();
+// The published list fills the panel, which then repaints.
+void FillPanel(CMultiControl& panel);
 // Null without a graph.
 CGraphMaster* CurrentGraph();
 

@@ -162,6 +162,11 @@ const KitPalette& CKitPaintManager::Palette()
     return g_palette;
 }
 
+COLORREF CKitPaintManager::GetButtonFaceColor()
+{
+    return Ref(DesktopPalette().color(QPalette::Button));
+}
+
 COLORREF CKitPaintManager::GetKitColor(int index)
 {
     if (index == KITCOLOR_PANE_FRAME)

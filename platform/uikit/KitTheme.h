@@ -60,6 +60,8 @@ public:
     static COLORREF GetKitColor(int index);
     static COLORREF GetDisabledFillColor() { return Palette().disabledFill; }
     static COLORREF GetDisabledBorderColor() { return Palette().disabledBorder; }
+    // The desktop palette's colour of push buttons.
+    static COLORREF GetButtonFaceColor();
     // The regular font of bars and panes (the desktop's application font);
     // null when none could be made (the caller then takes the system's
     // default GUI font).

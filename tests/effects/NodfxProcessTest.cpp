@@ -34,6 +34,14 @@ struct FakeEngine {
         };
         t.GetVersion = [] { return version; };
         t.GetOutputSize = [](int&, int&) { calls.push_back("GetOutputSize"); };
+        t.CreateMultiControl = [](CWnd*, RECT rect, COLORREF background) {
+            calls.push_back("CreateMultiControl " + std::to_string(rect.right) + " " + std::to_string(background));
+        };
+        t.SetMultiControlLabelColor = [](COLORREF a, COLORREF b) {
+            calls.push_back("SetMultiControlLabelColor " + std::to_string(a) + " " + std::to_string(b));
+        };
+        t.UpdateMultiControl = [](int flag, CWnd*) { calls.push_back("UpdateMultiControl " + std::to_string(flag)); };
+        t.MultiControlLock = [](int flag) { calls.push_back("MultiControlLock " + std::to_string(flag)); };
         return t;
     }
 };
@@ -114,7 +122,7 @@ TEST_F(NodfxProcessFake, VersionText)
     EXPECT_EQ(process.GetVersionText(), CString(u"Version 2.15"));
 }
 
-TEST_F(NodfxProcessFake, PanelMembersDoNothingWhileTheEngineHasNoPanel)
+TEST_F(NodfxProcessFake, PanelMembersReachTheEnginesPanelExports)
 {
     CNodfxProcess process;
     const RECT rect = {0, 0, 10, 10};
@@ -122,5 +130,7 @@ TEST_F(NodfxProcessFake, PanelMembersDoNothingWhileTheEngineHasNoPanel)
     process.SetMultiControlLabelColor(1, 2);
     process.UpdateMultiControl(1, nullptr);
     process.MultiControlLock(1);
-    EXPECT_EQ(FakeEngine::calls, std::vector<std::string>{"ReInitGraph"});
+    EXPECT_EQ(FakeEngine::calls,
+              (std::vector<std::string>{"ReInitGraph", "CreateMultiControl 10 1", "SetMultiControlLabelColor 1 2",
+                                        "UpdateMultiControl 1", "MultiControlLock 1"}));
 }
