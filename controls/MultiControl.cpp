@@ -28,6 +28,22 @@ double RoundTwoDecimals(double s)
 
 } // namespace
 
+int MultiInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+int MultiCount(double v, int cap)
+{
+    return std::max(0, std::min(cap, MultiInt(v)));
+}
+
 double MultiPositionFromValue(int kind, double value, double minimum, double maximum)
 {
     double range = maximum - minimum;
@@ -221,7 +237,7 @@ void CMultiControl::CopyToLinked(int index)
     const CMultiItem& item = m_items[index];
     if (item.kind != 0 || item.extra < 1000)
         return;
-    const int n = static_cast<int>(std::floor(item.extra / 1000));
+    const int n = MultiInt(std::floor(item.extra / 1000));
     for (int k = index + 1; k <= index + n && k < kItems; ++k) {
         if (m_items[k].kind == 0)
             m_items[k].value = item.value;
@@ -267,7 +283,7 @@ void CMultiControl::ApplyDependencies()
     for (int i = 0; i < count; ++i) {
         const CMultiItem& item = m_items[i];
         const bool on = item.value == item.maximum;
-        const int k = static_cast<int>(item.extra);
+        const int k = MultiInt(item.extra);
         if (item.kind == 6) {
             if (i >= kItems - 1)
                 continue;
@@ -447,7 +463,7 @@ void CMultiControl::NotifyParent(int code)
         parent = GetParent();
     if (!parent || !parent->GetSafeHwnd())
         return;
-    const int value = Valid(m_nCurrentItem) ? static_cast<int>(m_items[m_nCurrentItem].value) : 0;
+    const int value = Valid(m_nCurrentItem) ? MultiInt(m_items[m_nCurrentItem].value) : 0;
     const WPARAM wParam = (static_cast<WPARAM>(static_cast<WORD>(value)) << 16) | static_cast<WORD>(code);
     parent->PostMessage(WM_HSCROLL, wParam, reinterpret_cast<LPARAM>(m_hWnd));
 }
@@ -461,7 +477,7 @@ CString CMultiControl::FormatValueText(int index) const
     const int kind = item.kind >= 150 ? item.kind - 150 : item.kind;
     const double range = item.maximum - item.minimum;
     if (kind == 0 && (item.maximum >= 100 || item.extra == 1))
-        text.Format(u"%d", static_cast<int>(item.value));
+        text.Format(u"%d", MultiInt(item.value));
     else if (range <= 1)
         text.Format(u"%.3f", item.value);
     else

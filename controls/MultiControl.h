@@ -282,6 +282,12 @@ private:
 #endif
 };
 
+// A value as an int, truncated and held to the int range (0 for NaN): item
+// fields come from effect files and hosts and may hold anything.
+int MultiInt(double v);
+// A count held to 0..cap.
+int MultiCount(double v, int cap);
+
 // The slider scales: position from a value and back (kinds 11, 13, 14; the
 // position is the value on every other kind).
 double MultiPositionFromValue(int kind, double value, double minimum, double maximum);

@@ -131,7 +131,7 @@ void CMultiControl::SelectTextureChoice(int index)
     if (!Valid(index))
         return;
     CMultiItem& item = m_items[index];
-    const int rows = static_cast<int>(item.extra);
+    const int rows = MultiCount(item.extra, 1000);
     const CString label = Lower(item.label);
     const int choices = static_cast<int>(m_textureChoices.size());
     for (int k = 0; k < choices; ++k) {

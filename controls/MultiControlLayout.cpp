@@ -69,7 +69,7 @@ CMultiLayout CMultiControl::Layout(int width, int height, int scrollOffset,
             h = 20;
             break;
         case 19:
-            h = static_cast<int>(item.maximum);
+            h = MultiCount(item.maximum, 4096);
             r.SetRect(0, Y - 5, right, Y - 5 + h);
             break;
         case 12:
@@ -108,7 +108,7 @@ CMultiLayout CMultiControl::Layout(int width, int height, int scrollOffset,
             h = 30;
             break;
         case 3: {
-            const int entries = std::max(0, static_cast<int>(item.maximum) + 1);
+            const int entries = MultiCount(item.maximum + 1, 256);
             r.SetRect(0, Y - 5, right, Y - 5 + 17 * entries);
             h = 17 * entries + 10;
             break;
@@ -118,7 +118,7 @@ CMultiLayout CMultiControl::Layout(int width, int height, int scrollOffset,
             h = 22;
             break;
         case 23: {
-            const int R = static_cast<int>(m_nTextureRowHeight * item.extra);
+            const int R = MultiCount(m_nTextureRowHeight * item.extra, 4096);
             r.SetRect(0, Y - 5, right, Y - 5 + R + 20);
             h = R + 30;
             break;

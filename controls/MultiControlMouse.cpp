@@ -179,7 +179,7 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
         if (point.x >= r.right - 20) {
             m_nPressedButton = i;
             RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            PickImageFile(static_cast<int>(item.extra), i);
+            PickImageFile(MultiInt(item.extra), i);
             m_nPressedButton = -1;
             m_nCurrentItem = -1;
             Repaint();
@@ -188,7 +188,7 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
         return;
     case 23: {
         const CRect strip(r.left, r.top, r.right, r.bottom - 20);
-        const int rows = static_cast<int>(item.extra);
+        const int rows = MultiCount(item.extra, 1000);
         const int choices = static_cast<int>(m_textureChoices.size());
         if (strip.PtInRect(point)) {
             if (point.x >= strip.right - 10 && choices > rows) {
@@ -251,7 +251,7 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
             box.InflateRect(0, 2);
         CString text = item.label;
         if (kind == 16)
-            text.Format(u"%d", static_cast<int>(item.value));
+            text.Format(u"%d", MultiInt(item.value));
         if (kind == 17 && item.maximum > 0)
             edit->CreateMultiline(box, this, text);
         else
@@ -275,7 +275,7 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
             return;
         }
         CStringArray entries;
-        const int n = static_cast<int>(item.maximum) + 1;
+        const int n = MultiCount(item.maximum + 1, 4096);
         int start = 0;
         const CString& label = item.label;
         for (int k = 0; k <= label.GetLength() && entries.GetSize() < n; ++k) {
@@ -285,7 +285,7 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
                 start = k + 1;
             }
         }
-        new CInPlaceComboBox(this, r, entries, static_cast<int>(item.value));
+        new CInPlaceComboBox(this, r, entries, MultiInt(item.value));
         m_nCurrentItem = -1;
         return;
     }
@@ -296,7 +296,7 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
         CStringArray entries;
         for (const CString& name : m_fontNames)
             entries.Add(name);
-        new CInPlaceComboBox(this, r, entries, static_cast<int>(item.value));
+        new CInPlaceComboBox(this, r, entries, MultiInt(item.value));
         m_nCurrentItem = -1;
         return;
     }
@@ -309,10 +309,10 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
         Repaint();
         return;
     case 26: {
-        const int n = std::max(1, static_cast<int>((item.maximum + 1) / 2));
+        const int n = std::max(1, MultiCount((item.maximum + 1) / 2, 16));
         const int cell = std::max(r.Width() / n, 1);
         const int k = std::min(std::max(0, (point.x - r.left) / cell), n - 1);
-        item.value = static_cast<double>(static_cast<int>(item.value) ^ (1 << k));
+        item.value = static_cast<double>(MultiInt(item.value) ^ (1 << k));
         ApplyDependencies();
         Repaint();
         return;
@@ -320,7 +320,7 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
     case 27: {
         const int cell = std::max(r.Width() / 3, 1);
         const int k = (point.x - r.left) / cell;
-        int bits = static_cast<int>(item.value);
+        int bits = MultiInt(item.value);
         if (k == 0)
             bits &= ~1;
         else if (k == 1)
@@ -333,7 +333,7 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
         return;
     }
     case 12: {
-        const int n = std::max(1, static_cast<int>(item.maximum));
+        const int n = std::max(1, MultiCount(item.maximum, 256));
         const int cell = std::max(r.Width() / n, 1);
         const int k = std::min(std::max(0, (point.x - r.left) / cell), n - 1);
         item.value = k + 1;
@@ -341,15 +341,15 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
         return;
     }
     case 24: {
-        const int max = static_cast<int>(item.maximum);
+        const int max = MultiCount(item.maximum, 256);
         const int s = std::max(0, (point.x - r.left) / std::max(r.Width() / (max + 1), 1));
         item.value = s >= max ? max : s;
         Repaint();
         return;
     }
     case 3: {
-        const int max = static_cast<int>(item.maximum);
-        const int s = std::max(0, static_cast<int>(static_cast<double>(point.y - r.top) / std::max(r.Height(), 1) *
+        const int max = MultiCount(item.maximum, 256);
+        const int s = std::max(0, MultiInt(static_cast<double>(point.y - r.top) / std::max(r.Height(), 1) *
                                                    (max + 1)));
         item.value = s >= max ? max : s;
         Repaint();
@@ -388,7 +388,7 @@ int CMultiControl::StripFirstFromPointer(int index, int y) const
 {
     const CMultiItem& item = m_items[index];
     const CRect& r = m_layout.rows[index].rect;
-    const int rows = static_cast<int>(item.extra);
+    const int rows = MultiCount(item.extra, 1000);
     const int choices = static_cast<int>(m_textureChoices.size());
     if (choices <= rows || choices == 0)
         return m_nStripFirst;
@@ -527,7 +527,8 @@ void CMultiControl::OnLButtonUp(UINT, CPoint)
 
 BOOL CMultiControl::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message != WM_KEYDOWN || !GetSafeHwnd() || !IsWindowEnabled())
+    // Keys of the panel itself: an in-place editor over it keeps its own.
+    if (msg->message != WM_KEYDOWN || !GetSafeHwnd() || msg->hwnd != m_hWnd || !IsWindowEnabled())
         return CWnd::PreTranslateMessage(msg);
     const UINT key = static_cast<UINT>(msg->wParam);
     auto character = [key]() -> char16_t {
@@ -611,8 +612,8 @@ void CMultiControl::ApplyEditText(int index, const CString& text, bool onlyWhenD
         std::u16string wide(static_cast<LPCTSTR>(text));
         std::string narrow(wide.begin(), wide.end());
         int v = std::atoi(narrow.c_str());
-        v = std::min(v, static_cast<int>(item.maximum));
-        v = std::max(v, static_cast<int>(item.minimum));
+        v = std::min(v, MultiInt(item.maximum));
+        v = std::max(v, MultiInt(item.minimum));
         if (!onlyWhenDifferent || item.value != v)
             item.value = v;
     }
@@ -644,9 +645,9 @@ LRESULT CMultiControl::OnListEnd(WPARAM, LPARAM lParam)
     if (Valid(index) && index < m_nCount) {
         CMultiItem& item = m_items[index];
         int s = static_cast<int>(lParam);
-        s = std::max(s, static_cast<int>(item.minimum));
+        s = std::max(s, MultiInt(item.minimum));
         if (ShownKind(index) == 8)
-            s = std::min(s, static_cast<int>(item.maximum));
+            s = std::min(s, MultiInt(item.maximum));
         if (ShownKind(index) == 9 && !m_fontNames.empty()) {
             s = std::min(s, static_cast<int>(m_fontNames.size()) - 1);
             item.label = m_fontNames[static_cast<size_t>(s)];

@@ -354,10 +354,10 @@ void CMultiPainter::Switch(const CRect& box, bool on, bool enabled)
 void CMultiPainter::SwitchRow(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
-    const int n = std::max(1, static_cast<int>((item.maximum + 1) / 2));
+    const int n = std::max(1, MultiCount((item.maximum + 1) / 2, 16));
     const int cell = std::max(r.Width() / n, 1);
     const std::vector<CString> parts = SplitBars(item.label);
-    const int bits = static_cast<int>(item.value);
+    const int bits = MultiInt(item.value);
     for (int k = 0; k < n; ++k) {
         const int left = r.left + k * cell;
         const bool on = (bits >> k) & 1;
@@ -373,7 +373,7 @@ void CMultiPainter::PairAndCheck(int i, const CRect& r, bool enabled)
     const CMultiItem& item = m.m_items[i];
     const int cell = std::max(r.Width() / 3, 1);
     const std::vector<CString> parts = SplitBars(item.label);
-    const int bits = static_cast<int>(item.value);
+    const int bits = MultiInt(item.value);
     for (int k = 0; k < 3; ++k) {
         const int left = r.left + k * cell;
         const CRect box(left, r.top + 2, left + 12, r.top + 14);
@@ -426,7 +426,7 @@ void CMultiPainter::ButtonBox(const CRect& r, CString caption, bool pressed, boo
 void CMultiPainter::ButtonRow(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
-    const int n = std::max(1, static_cast<int>(item.maximum));
+    const int n = std::max(1, MultiCount(item.maximum, 256));
     const int width = r.Width() / n;
     const std::vector<CString> parts = SplitBars(item.label);
     for (int j = 0; j < n; ++j) {
@@ -493,11 +493,11 @@ void CMultiPainter::RadioList(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
     const std::vector<CString> parts = SplitBars(item.label);
-    const int entries = std::max(0, static_cast<int>(item.maximum) + 1);
+    const int entries = MultiCount(item.maximum + 1, 256);
     const bool list = item.extra == 10;
     for (int k = 0; k < entries; ++k) {
         const CRect entry(r.left, r.top + 17 * k, r.right, r.top + 17 * (k + 1));
-        const bool chosen = static_cast<int>(item.value) == k;
+        const bool chosen = MultiInt(item.value) == k;
         const CString caption = static_cast<size_t>(k) < parts.size() ? parts[static_cast<size_t>(k)] : CString();
         if (list) {
             cv.Fill(entry, chosen ? 0xB27B4B : 0xE6D9D4);
@@ -519,11 +519,11 @@ void CMultiPainter::Segments(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
     const std::vector<CString> parts = SplitBars(item.label);
-    const int n = std::max(1, static_cast<int>(item.maximum) + 1);
+    const int n = std::max(1, MultiCount(item.maximum + 1, 256));
     const int width = std::max(r.Width() / n, 1);
     for (int k = 0; k < n; ++k) {
         const int left = r.left + k * width;
-        RadioMark(CRect(left, r.top + 2, left + 12, r.top + 14), static_cast<int>(item.value) == k, enabled);
+        RadioMark(CRect(left, r.top + 2, left + 12, r.top + 14), MultiInt(item.value) == k, enabled);
         Text(static_cast<size_t>(k) < parts.size() ? parts[static_cast<size_t>(k)] : CString(),
              CRect(left + 14, r.top, left + width, r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
              enabled ? kText : kDisabled);
@@ -583,7 +583,7 @@ void CMultiPainter::TextureItem(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
     const int rowH = std::max(1, m.m_nTextureRowHeight);
-    const int rows = static_cast<int>(item.extra);
+    const int rows = MultiCount(item.extra, 1000);
     const CRect strip(r.left, r.top, r.right, r.bottom - 20);
     const int choices = static_cast<int>(m.m_textureChoices.size());
     const bool bar = choices > rows && rows > 0;
@@ -599,7 +599,7 @@ void CMultiPainter::TextureItem(int i, const CRect& r, bool enabled)
         if (c < 0 || c >= choices)
             break;
         const CRect row(strip.left, strip.top + k * rowH, textRight, strip.top + (k + 1) * rowH);
-        const bool chosen = static_cast<int>(item.value) == c;
+        const bool chosen = MultiInt(item.value) == c;
         if (!enabled) {
             cv.Fill(row, 0x968984);
             dc.SetTextColor(0x808080);
@@ -678,7 +678,7 @@ void CMultiPainter::DropList(int i, const CRect& r, bool enabled)
     const CRect field(r.left, r.top, r.right - button, r.bottom);
     Field(field, enabled);
     const std::vector<CString> parts = SplitBars(item.label);
-    const int chosen = static_cast<int>(item.value);
+    const int chosen = MultiInt(item.value);
     CRect text = field;
     text.left += 5;
     if (chosen >= 0 && static_cast<size_t>(chosen) < parts.size())
@@ -737,7 +737,7 @@ void CMultiPainter::IntegerField(int i, const CRect& r, int y, bool enabled)
     const CRect field(r.left, y - 7, r.right, y + 12);
     Field(field, enabled);
     CString value;
-    value.Format(u"%d", static_cast<int>(item.value));
+    value.Format(u"%d", MultiInt(item.value));
     CRect text = field;
     text.left += 5;
     Text(value, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER, enabled ? kText : kDisabled);
@@ -768,7 +768,7 @@ void CMultiPainter::ColourPad(int i, const CRect& r, bool enabled)
     pad.AddMarker(255, 255, RGB(0, 0, 255));
     pad.AddMarker(127, 0, RGB(0, 255, 0));
     pad.SetSize(r.Width(), r.Height());
-    pad.SetPosition(static_cast<int>(255 * fx), static_cast<int>(255 * fy));
+    pad.SetPosition(MultiInt(255 * fx), MultiInt(255 * fy));
     pad.Draw(&dc, r.left, r.top, r.Width(), r.Height());
     (void)enabled;
 }

@@ -123,7 +123,7 @@ void CMultiPainter::Track(int i, const CRect& track, bool enabled)
             range = 1;
         const int k = cv.Ratio();
         const double f = (position - item.minimum) / range;
-        const int cx = std::max(x0, std::min(x1 - 1, static_cast<int>(x0 + (x1 - x0 - 2 * k) * f)));
+        const int cx = std::max(x0, std::min(x1 - 1, MultiInt(x0 + (x1 - x0 - 2 * k) * f)));
         const COLORREF c = enabled ? 0x0000FF : 0x796962;
         for (int y = y0; y < y1; ++y)
             cv.Put(cx, y, c);
@@ -182,7 +182,7 @@ void CMultiPainter::Rainbow(int i, const CRect& track, bool shifted)
             m.m_hueTable[static_cast<size_t>(j)] = static_cast<int>(MutedHue(j * 360.0 / width));
         m.m_nHueWidth = width;
     }
-    const int shift = shifted ? static_cast<int>(item.value * (-1.0 / 180) * width / 2) : 0;
+    const int shift = shifted ? MultiInt(item.value * (-1.0 / 180) * width / 2) % width : 0;
     const int middle = (y0 + y1) / 2;
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = cv.Row(y);
@@ -233,8 +233,8 @@ void CMultiPainter::XYPad(int i, const CRect& r, bool enabled)
     const double range = item.maximum - item.minimum;
     auto fraction = [&](double v) { return range != 0 ? (v - item.minimum) / range : 0.0; };
     const double fx = fraction(item.value), fy = fraction(item.extra);
-    const int kx = static_cast<int>(r.left + 10 + (r.Width() - 20) * fx);
-    const int ky = static_cast<int>(r.top + 10 + (r.Height() - 20) * fy);
+    const int kx = MultiInt(r.left + 10 + (r.Width() - 20) * fx);
+    const int ky = MultiInt(r.top + 10 + (r.Height() - 20) * fy);
     const bool ctrl = m.m_bCtrlHeld;
     if (enabled) {
         CPen dotted(PS_DOT, 1, 0x363636);
@@ -249,8 +249,8 @@ void CMultiPainter::XYPad(int i, const CRect& r, bool enabled)
         CBrush second(0x9C8259);
         dc.SelectObject(&second);
         const double ffx = item.value - std::trunc(item.value), ffy = item.extra - std::trunc(item.extra);
-        const int sx = static_cast<int>(r.left + 10 + (r.Width() - 20) * ffx);
-        const int sy = static_cast<int>(r.top + 10 + (r.Height() - 20) * ffy);
+        const int sx = MultiInt(r.left + 10 + (r.Width() - 20) * ffx);
+        const int sy = MultiInt(r.top + 10 + (r.Height() - 20) * ffy);
         dc.RoundRect(sx - 8, sy - 8, sx + 8, sy + 8, 6, 6);
         dc.SelectObject(&brush);
     }

@@ -630,6 +630,30 @@ TEST(PANEL_SUITE(Paint), TwiceTheRatioIsFinerNotDoubled)
     EXPECT_GT(agree, 220 * 900 * 2 / 3);
 }
 
+TEST(PANEL_SUITE(Paint), FieldsFromAnEffectFileCannotRunAway)
+{
+    // Counts, sizes and values that a damaged or hostile effect file may carry.
+    const double nan = std::nan("");
+    const double wild[] = {1e300, -1e300, nan, 4e9};
+    for (double v : wild) {
+        PanelHost h(300, 400);
+        ASSERT_TRUE(h.ok);
+        Panel& p = *h.panel;
+        const int kinds[] = {0, 3, 8, 12, 14, 15, 19, 20, 23, 24, 26, 13, 16};
+        int i = 0;
+        for (int kind : kinds)
+            p.SetItem(i++, u"a|b", v, -v, v, kind, v);
+        p.SetCount(i);
+        h.Paint();
+        const std::vector<uint32_t> pixels = PaintAt(p, 300, 400, 1);
+        EXPECT_EQ(pixels.size(), 300u * 400u);
+        for (int y = 5; y < 400; y += 15)
+            Click(p.m_hWnd, CPoint(150, y));
+        VsTestPumpMessages(10);
+        p.NotifyParent(8);
+    }
+}
+
 // ---- Mouse and keyboard ------------------------------------------------------------------------------------------
 
 TEST(PANEL_SUITE(Mouse), DragsQuantiseByRange)

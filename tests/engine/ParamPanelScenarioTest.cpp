@@ -12,6 +12,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Time.h"
+#include "platform/uikit/KitTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,45 @@ TEST_F(ParamPanelScenario, ADraggedSliderMovesTheNodeAndThePreview)
     EXPECT_EQ(torvane_GetParams(0), dragged);
     torvane_DeleteMultiControl();
     EXPECT_EQ(torvane_GetMultiControlHWND(), nullptr);
+}
+
+TEST_F(ParamPanelScenario, BackgroundChoicesAndTheCallsWithoutAPanel)
+{
+    ASSERT_TRUE(dialog.Ok());
+    // Without a panel every panel export does nothing.
+    torvane_ResizeMultiControl(&dialog, RECT{0, 0, 10, 10});
+    torvane_SetMultiControlLabelColor(1, 2);
+    torvane_MultiControlLock(1);
+    torvane_UpdateMultiControl(1, nullptr);
+    torvane_UpdateMultiControl(0, nullptr);
+    EXPECT_EQ(torvane_GetMultiControlHWND(), nullptr);
+
+    struct Case {
+        COLORREF asked, shown;
+    };
+    const Case cases[] = {
+        {0, CKitPaintManager::GetButtonFaceColor()},
+        {1, 0x968984},
+        {0x123456, 0x123456},
+    };
+    for (const Case& c : cases) {
+        torvane_CreateMultiControl(&dialog, RECT{5, 5, 205, 105}, c.asked);
+        auto* panel = static_cast<CMultiControl*>(CWnd::FromHandlePermanent(torvane_GetMultiControlHWND()));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->m_crBackground, c.shown) << c.asked;
+        // A second create keeps the panel there is.
+        torvane_CreateMultiControl(&dialog, RECT{0, 0, 50, 50}, 7);
+        EXPECT_EQ(CWnd::FromHandlePermanent(torvane_GetMultiControlHWND()), panel);
+        torvane_SetMultiControlLabelColor(0x111111, 0x222222);
+        EXPECT_EQ(panel->m_crButtonFace, 0x111111u);
+        EXPECT_EQ(panel->m_crButtonText, 0x222222u);
+        torvane_ResizeMultiControl(nullptr, RECT{10, 20, 110, 70});
+        CRect client;
+        panel->GetClientRect(&client);
+        EXPECT_EQ(client.Size(), CSize(100, 50));
+        torvane_CleanMemory();
+        EXPECT_EQ(torvane_GetMultiControlHWND(), nullptr);
+    }
 }
 
 } // namespace
