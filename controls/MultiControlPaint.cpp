@@ -24,12 +24,6 @@ constexpr COLORREF kInfoText = 0x202020;
 constexpr COLORREF kOnTop = 0xF3CAA9, kOnBottom = 0xB77944;
 constexpr COLORREF kOffTop = 0xBFB6B3, kOffBottom = 0x948884;
 
-COLORREF Blend(COLORREF a, COLORREF b, double t)
-{
-    auto mix = [t](int x, int y) { return static_cast<int>(x + (y - x) * t + 0.5); };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
-}
-
 CString FileNameOf(const CString& path)
 {
     const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
@@ -37,6 +31,12 @@ CString FileNameOf(const CString& path)
 }
 
 } // namespace
+
+COLORREF MultiBlend(COLORREF a, COLORREF b, double t)
+{
+    auto mix = [t](int x, int y) { return static_cast<int>(x + (y - x) * t + 0.5); };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
 
 std::vector<CString> SplitBars(const CString& label)
 {
@@ -105,7 +105,7 @@ void CMultiCanvas::GradientV(const CRect& r, COLORREF top, COLORREF bottom)
     const int rows = r.Height() * m_ratio;
     for (int y = y0; y < y1; ++y) {
         const double t = rows > 1 ? static_cast<double>(y - r.top * m_ratio) / (rows - 1) : 0;
-        const uint32_t w = Word(Blend(top, bottom, t));
+        const uint32_t w = Word(MultiBlend(top, bottom, t));
         std::fill(Row(y) + x0, Row(y) + x1, w);
     }
 }

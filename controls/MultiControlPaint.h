@@ -132,6 +132,9 @@ inline COLORREF MarkColour(bool enabled)
     return enabled ? 0x201F1E : 0xB4A7A2;
 }
 
+// From a at t = 0 to b at t = 1, each channel rounded.
+COLORREF MultiBlend(COLORREF a, COLORREF b, double t);
+
 // Splits a label at its vertical bars (empty parts kept).
 std::vector<CString> SplitBars(const CString& label);
 

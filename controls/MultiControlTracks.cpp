@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-COLORREF Blend(COLORREF a, COLORREF b, double t)
-{
-    auto mix = [t](int x, int y) { return static_cast<int>(x + (y - x) * t + 0.5); };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
-}
-
 // Each channel scaled by num / 255 (darkening).
 COLORREF Darken(COLORREF c, int by)
 {
@@ -99,9 +93,9 @@ void CMultiPainter::Track(int i, const CRect& track, bool enabled)
             const int k = cv.Ratio();
             for (int x = x0; x < x1; ++x) {
                 const double t = 1 - std::fabs(x + 0.5 - mid) / half;
-                const COLORREF body = Blend(end, middle, t);
-                const COLORREF band = Blend(bandEnd, middle, t);
-                const COLORREF line = Blend(lineEnd, middle, t);
+                const COLORREF body = MultiBlend(end, middle, t);
+                const COLORREF band = MultiBlend(bandEnd, middle, t);
+                const COLORREF line = MultiBlend(lineEnd, middle, t);
                 for (int y = y0; y < y1; ++y) {
                     COLORREF c = body;
                     if (y < y0 + 2 * k)
