@@ -1,5 +1,5 @@
 // The engine's parameter panel as a host meets it, on an effect with 100
-// published parameters of mixed kinds (the panel shows its first 30 rows).
+// published parameters of mixed kinds (the panel shows its first 29 rows).
 //
 // BM_PanelLoadCreatePaint times loading the effect, creating the panel and
 // its first full paint at 400 x 1000 logical pixels, at device pixel ratios

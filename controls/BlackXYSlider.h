@@ -10,6 +10,7 @@
 // (namespace torvane): three quotients become products with single-precision
 // reciprocals there, so a channel may differ by one.
 
+#include "platform/framework/PixelMemory.h"
 #include "platform/windowing/Windowing.h"
 
 #include <cstdint>
@@ -44,14 +45,16 @@ public:
     // Renders the picture for a pad of width x height units.
     void Render(int width, int height);
     // The picture: 0x00RRGGBB words, top row first, (width - 12) x (height - 12) units at m_nScale.
-    const std::vector<uint32_t>& Picture() const { return m_picture; }
+    const uint32_t* Picture() const { return reinterpret_cast<const uint32_t*>(m_picture.Data()); }
     int PictureWidth() const { return m_pictureWidth; }
     int PictureHeight() const { return m_pictureHeight; }
     // Draws the picture with its top-left corner at (x, y) units.
     void DrawPicture(CDC* dc, int x, int y) const;
     // The marker and the crosshair inside the inner rectangle.
     void DrawMarker(CDC* dc, const CRect& inner) const;
-    // The shaded colour of one surface point.
+    // The light's direction for the present position; Render sets it.
+    void UpdateLight();
+    // The shaded colour of one surface point, lit from the last UpdateLight.
     COLORREF Shade(double nx, double ny, double nz, COLORREF base) const;
 
     // The colour of a position: red near (0, 255), green near (127, 0), blue near (255, 255).
@@ -62,11 +65,16 @@ public:
 
 protected:
     std::vector<uint32_t> m_markerColour, m_markerX, m_markerY;
-    std::vector<uint32_t> m_picture;
+    // Both from the pixel allocator, made again only when the size changes.
+    VsPixelBuffer m_picture;
     int m_pictureWidth = 0, m_pictureHeight = 0;
-    // R, G, B per pixel of the picture.
-    std::vector<uint8_t> m_field;
+    // The colour field: the colour of each 0..255 field place, and the place
+    // of each picture column and row.
+    std::vector<COLORREF> m_fieldTable;
+    std::vector<int> m_fieldColumn, m_fieldRow;
     int m_fieldWidth = 0, m_fieldHeight = 0;
+    COLORREF m_fieldBase = 0;
+    double m_lx = 0, m_ly = 0, m_lz = 1;
 };
 
 class CBlackXYSliderInline : public CXYPadSurface {

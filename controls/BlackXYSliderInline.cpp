@@ -94,13 +94,20 @@ COLORREF CXYPadSurface::FieldColor(int u, int v, COLORREF base, const std::vecto
     return RGB(Cap255(r), Cap255(g), Cap255(b));
 }
 
-COLORREF CXYPadSurface::Shade(double nx, double ny, double nz, COLORREF base) const
+void CXYPadSurface::UpdateLight()
 {
     const float fx = static_cast<float>(m_nX - m_nMinX) / static_cast<float>(std::max(1, m_nMaxX - m_nMinX));
     const float fy = static_cast<float>(m_nY - m_nMinY) / static_cast<float>(std::max(1, m_nMaxY - m_nMinY));
     const double a = ((1 - fy) - 0.5) * kSwing;
     const double b = (fx - 0.5) * kSwing;
-    const double lx = std::sin(b) * std::cos(a), ly = -std::sin(a), lz = std::cos(b) * std::cos(a);
+    m_lx = std::sin(b) * std::cos(a);
+    m_ly = -std::sin(a);
+    m_lz = std::cos(b) * std::cos(a);
+}
+
+COLORREF CXYPadSurface::Shade(double nx, double ny, double nz, COLORREF base) const
+{
+    const double lx = m_lx, ly = m_ly, lz = m_lz;
     double px = nx, py = ny, pz = nz;
     if (m_bSphere) {
 #ifdef TORVANE_BUILD
@@ -138,39 +145,45 @@ void CXYPadSurface::Render(int width, int height)
 {
     if (m_bColorFromPosition)
         m_crLight = PositionColor(m_nX, m_nY);
+    UpdateLight();
     const int k = std::max(1, std::min(8, m_nScale));
     const int W = std::max(0, width - 12) * k;
     const int H = std::max(0, height - 12) * k;
-    if (W != m_pictureWidth || H != m_pictureHeight || m_picture.empty()) {
+    if (W != m_pictureWidth || H != m_pictureHeight || !m_picture) {
         m_pictureWidth = W;
         m_pictureHeight = H;
-        m_picture.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+        m_picture = VsPixelBuffer(std::max<size_t>(1, static_cast<size_t>(W) * static_cast<size_t>(H)) * 4, true);
         m_fieldWidth = m_fieldHeight = 0;
     }
-    if (W == 0 || H == 0)
+    if (W == 0 || H == 0 || !m_picture)
         return;
-    if (!m_markerColour.empty() && (m_fieldWidth != W || m_fieldHeight != H)) {
-        m_field.assign(static_cast<size_t>(W) * H * 3, 0);
+    uint32_t* picture = reinterpret_cast<uint32_t*>(m_picture.Data());
+    if (!m_markerColour.empty() && (m_fieldWidth != W || m_fieldHeight != H || m_fieldBase != m_crBase)) {
+        // A field pixel depends only on its 0..255 field coordinates: the
+        // colours of those 256 x 256 places, then where each column and row
+        // falls among them.
+        m_fieldTable.resize(256 * 256);
+        for (int v = 0; v < 256; ++v)
+            for (int u = 0; u < 256; ++u)
+                m_fieldTable[static_cast<size_t>(v) * 256 + u] =
+                    FieldColor(u, v, m_crBase, m_markerColour, m_markerX, m_markerY);
+        m_fieldColumn.resize(static_cast<size_t>(W));
+        m_fieldRow.resize(static_cast<size_t>(H));
 #ifdef TORVANE_BUILD
         const float invW = 1.0f / static_cast<float>(W);
 #endif
-        for (int j = 0; j < H; ++j) {
-            const int v = static_cast<int>(static_cast<double>(j) / H * 255);
-            for (int i = 0; i < W; ++i) {
+        for (int i = 0; i < W; ++i) {
 #ifdef TORVANE_BUILD
-                const int u = static_cast<int>(static_cast<double>(i) * static_cast<double>(invW) * 255);
+            m_fieldColumn[static_cast<size_t>(i)] = static_cast<int>(static_cast<double>(i) * static_cast<double>(invW) * 255);
 #else
-                const int u = static_cast<int>(static_cast<double>(i) / W * 255);
+            m_fieldColumn[static_cast<size_t>(i)] = static_cast<int>(static_cast<double>(i) / W * 255);
 #endif
-                const COLORREF c = FieldColor(u, v, m_crBase, m_markerColour, m_markerX, m_markerY);
-                uint8_t* p = &m_field[(static_cast<size_t>(j) * W + i) * 3];
-                p[0] = GetRValue(c);
-                p[1] = GetGValue(c);
-                p[2] = GetBValue(c);
-            }
         }
+        for (int j = 0; j < H; ++j)
+            m_fieldRow[static_cast<size_t>(j)] = static_cast<int>(static_cast<double>(j) / H * 255);
         m_fieldWidth = W;
         m_fieldHeight = H;
+        m_fieldBase = m_crBase;
     }
     const bool field = !m_markerColour.empty() && m_fieldWidth == W && m_fieldHeight == H;
     const int hw = W / 2, hh = H / 2;
@@ -186,10 +199,9 @@ void CXYPadSurface::Render(int width, int height)
             if (i % checker == 0)
                 phase = !phase;
             COLORREF base = m_crBase;
-            if (field) {
-                const uint8_t* p = &m_field[(static_cast<size_t>(j) * W + i) * 3];
-                base = RGB(p[0], p[1], p[2]);
-            }
+            if (field)
+                base = m_fieldTable[static_cast<size_t>(m_fieldRow[static_cast<size_t>(j)]) * 256 +
+                                    static_cast<size_t>(m_fieldColumn[static_cast<size_t>(i)])];
             const double nx = (i - hw) / rx, ny = (j - hh) / ry;
             const double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
             COLORREF c = Shade(nx, ny, nz, base);
@@ -201,7 +213,7 @@ void CXYPadSurface::Render(int width, int height)
             const uint32_t w = Word(c);
             for (int y = j; y < std::min(H, j + 2); ++y)
                 for (int x = i; x < std::min(W, i + 2); ++x)
-                    m_picture[static_cast<size_t>(y) * W + x] = w;
+                    picture[static_cast<size_t>(y) * W + x] = w;
         }
     }
 }
@@ -220,7 +232,7 @@ void CXYPadSurface::DrawPicture(CDC* dc, int x, int y) const
     info.bmiHeader.biCompression = BI_RGB;
     // The destination in units covers the picture's device pixels one to one.
     StretchDIBits(dc->GetSafeHdc(), x, y, m_pictureWidth / k, m_pictureHeight / k, 0, 0, m_pictureWidth,
-                  m_pictureHeight, m_picture.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                  m_pictureHeight, m_picture.Data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void CXYPadSurface::DrawMarker(CDC* dc, const CRect& inner) const

@@ -4,6 +4,8 @@
 
 #include "controls/MultiControl.h"
 
+#include "controls/BlackXYSlider.h"
+
 #include <algorithm>
 #include <cmath>
 

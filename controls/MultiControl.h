@@ -29,6 +29,8 @@
 namespace torvane {
 #endif
 
+class CBlackXYSliderInline;
+
 // One item slot.
 struct CMultiItem {
     CString label;
@@ -272,6 +274,13 @@ private:
     std::vector<CString> m_fontNames;
     std::vector<int> m_hueTable;  // 0x00BBGGRR per track pixel of the rainbow styles
     int m_nHueWidth = 0;
+    // The colour pads, kept between paints: the colour field once per size,
+    // the picture again only when the position moves.
+    struct PadKey {
+        int kind = -1, width = 0, height = 0, scale = 0;
+    };
+    std::unique_ptr<CBlackXYSliderInline> m_pads[kItems];
+    PadKey m_padKeys[kItems];
 #ifndef TORVANE_BUILD
     std::vector<int> m_listIds;
     struct TagStyle {

@@ -58,9 +58,9 @@ CMultiCanvas::CMultiCanvas(int width, int height, int ratio)
 {
     m_dw = m_w * m_ratio;
     m_dh = m_h * m_ratio;
-    m_pixels.assign(static_cast<size_t>(m_dw) * static_cast<size_t>(m_dh), 0);
-    m_dc.Attach(VsCreateDCOnPixels(reinterpret_cast<BYTE*>(m_pixels.data()), static_cast<std::ptrdiff_t>(m_dw) * 4,
-                                   m_dw, m_dh, m_ratio));
+    m_pixels = VsPixelBuffer(static_cast<size_t>(m_dw) * static_cast<size_t>(m_dh) * 4, true);
+    if (m_pixels)
+        m_dc.Attach(VsCreateDCOnPixels(m_pixels.Data(), static_cast<std::ptrdiff_t>(m_dw) * 4, m_dw, m_dh, m_ratio));
 }
 
 CMultiCanvas::~CMultiCanvas() = default;
@@ -759,17 +759,26 @@ void CMultiPainter::ColourPad(int i, const CRect& r, bool enabled)
     const double range = item.maximum - item.minimum;
     const double fx = range != 0 ? (item.value - item.minimum) / range : 0;
     const double fy = range != 0 ? (item.extra - item.minimum) / range : 0;
-    CBlackXYSliderInline pad;
-    pad.m_nScale = cv.Ratio();
-    pad.m_bSphere = m.ShownKind(i) == 20;
-    pad.m_bCrosshair = !pad.m_bSphere;
-    pad.m_bColorFromPosition = true;
-    pad.AddMarker(0, 255, RGB(255, 0, 0));
-    pad.AddMarker(255, 255, RGB(0, 0, 255));
-    pad.AddMarker(127, 0, RGB(0, 255, 0));
-    pad.SetSize(r.Width(), r.Height());
-    pad.SetPosition(MultiInt(255 * fx), MultiInt(255 * fy));
-    pad.Draw(&dc, r.left, r.top, r.Width(), r.Height());
+    const int kind = m.ShownKind(i);
+    std::unique_ptr<CBlackXYSliderInline>& pad = m.m_pads[i];
+    CMultiControl::PadKey& key = m.m_padKeys[i];
+    const int x = MultiInt(255 * fx), y = MultiInt(255 * fy);
+    if (!pad || key.kind != kind || key.width != r.Width() || key.height != r.Height() || key.scale != cv.Ratio()) {
+        pad = std::make_unique<CBlackXYSliderInline>();
+        pad->m_nScale = cv.Ratio();
+        pad->m_bSphere = kind == 20;
+        pad->m_bCrosshair = !pad->m_bSphere;
+        pad->m_bColorFromPosition = true;
+        pad->AddMarker(0, 255, RGB(255, 0, 0));
+        pad->AddMarker(255, 255, RGB(0, 0, 255));
+        pad->AddMarker(127, 0, RGB(0, 255, 0));
+        pad->SetSize(r.Width(), r.Height());
+        pad->SetPosition(x, y);
+        key = CMultiControl::PadKey{kind, r.Width(), r.Height(), cv.Ratio()};
+    } else if (pad->m_nX != std::max(0, std::min(255, x)) || pad->m_nY != std::max(0, std::min(255, y))) {
+        pad->SetPosition(x, y);
+    }
+    pad->Draw(&dc, r.left, r.top, r.Width(), r.Height());
     (void)enabled;
 }
 

@@ -6,6 +6,7 @@
 // MultiControlTracks.cpp.
 
 #include "controls/MultiControl.h"
+#include "platform/framework/PixelMemory.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     int Ratio() const { return m_ratio; }
     int DeviceWidth() const { return m_dw; }
     int DeviceHeight() const { return m_dh; }
-    uint32_t* Row(int deviceY) { return m_pixels.data() + static_cast<size_t>(deviceY) * m_dw; }
+    uint32_t* Row(int deviceY) { return reinterpret_cast<uint32_t*>(m_pixels.Data()) + static_cast<size_t>(deviceY) * m_dw; }
 
     // Device pixels, clipped.
     void Put(int dx, int dy, COLORREF c);
@@ -58,7 +59,8 @@ public:
 
 private:
     int m_w, m_h, m_ratio, m_dw, m_dh;
-    std::vector<uint32_t> m_pixels;
+    // From the pixel allocator: a repaint reuses the pages the last one touched.
+    VsPixelBuffer m_pixels;
     CDC m_dc;
 };
 

@@ -28,7 +28,9 @@ void CGraphParameter::FillControl(IParamPanel* panel)
         panel->SetItemMark(i, entry->published);
         panel->SetItem(i, entry->text, entry->value, entry->min, entry->max, entry->kind, entry->extra);
     }
-    panel->SetCount(shown);
+    // The panel takes counts below its slot count only: a list of 30 and
+    // more entries shows its first 29 rather than nothing.
+    panel->SetCount(std::min(shown, IParamPanel::kSlots - 1));
 }
 
 void CGraphParameter::UpdateFromControl(IParamPanel* panel)

@@ -265,6 +265,7 @@ TEST(GraphParameter, FillShowsUpToLastShownAndNeverPastTheSlots)
     many.FillControl(&big);
     EXPECT_EQ(big.m_badMarks, 0);
     EXPECT_EQ(big.DefinedCount(), IParamPanel::kSlots);
+    EXPECT_EQ(big.GetCount(), IParamPanel::kSlots - 1);
 }
 
 TEST(GraphParameter, ButtonPressIsTakenOnce)
