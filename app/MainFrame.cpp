@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/Resource.h"
+#include "app/VistrelApp.h"
 #include "controls/SystemTray.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
@@ -46,6 +47,8 @@ CMainFrame::~CMainFrame()
 {
     // The balloon's icon is the registered one, shared; nothing to free here.
     delete m_pTrayIcon;
+    // The fonts are read again for the next main window.
+    GetVistrelApp()->ClearFontCache();
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)

@@ -12,8 +12,12 @@ inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDR_VISTRELTYPE = 128;
 // File menu: Close All asks the save question of each modified document.
 inline constexpr UINT ID_FILE_CLOSE_ALL = 33012;
-// The bitmap layer switch.
+// Help opens the manual beside the program; the bitmap layer switch.
+inline constexpr UINT ID_HELP_PDF = 32865;
 inline constexpr UINT ID_AUTO_RESIZE_BITMAP_LAYER = 32912;
+// The screen colour picker into the Options pane; the font list read again.
+inline constexpr UINT ID_COLOR_PICK = 32909;
+inline constexpr UINT ID_RELOAD_FONT_LIST = 33031;
 
 // Tool bars (each a tool-bar resource; bar 128 is "Standard Tools").
 inline constexpr UINT IDR_STANDARD_TOOLS = 128;

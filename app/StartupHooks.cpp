@@ -1,11 +1,13 @@
 // The services the program installs at start for the layers below it: the
 // real screen, other programs' windows and their messages, the question
 // before an effect starts an outside program, and the shell the document
-// reports to while it loads and saves.
+// reports to while it loads and saves, and the image loader of the view
+// and the document.
 
 #include "app/StartupHooks.h"
 
 #include "app/CaptureDlg.h"
+#include "app/ImageLoaders.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
 #include "app/VistrelApp.h"
@@ -101,4 +103,5 @@ void InstallStartupHooks()
     static CMainWindowShell shell;
     SetDocumentShell(&shell);
     InstallViewCaptureSwitch();
+    CImageLoaders::Install();
 }

@@ -9,6 +9,7 @@
 
 #include "animation/FBFCache.h"
 #include "app/Resource.h"
+#include "controls/FontObj.h"
 #include "library/TextureBank.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/framework/Collections.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 class CAEPlugin;
@@ -54,6 +56,13 @@ struct SecondStartRequest {
 // A relative path is taken from currentFolder, so the running instance,
 // which has its own current folder, opens the same file.
 SecondStartRequest MakeSecondStartRequest(const CommandLineParts& parts, const CString& currentFolder);
+
+// Where Color Pick hands its colour besides the status bar: the Options pane.
+class IPickedColorTarget {
+public:
+    virtual ~IPickedColorTarget() = default;
+    virtual void ApplyPickedColor(COLORREF colour) = 0;
+};
 
 class CVistrelApp : public CWinApp, public IImageStoreHost {
 public:
@@ -150,6 +159,12 @@ public:
     // The zoom as "%d%%" (halves up) in every zoom combo of the command bars,
     // its list entry selected when one says exactly that.
     void SetZoomComboText(double zoom);
+    // The screen colour picker titled "Add Swatch Object", from the start
+    // colour; OK keeps the colour and the screen point (m_crLastPick,
+    // m_ptLastPick) and shows the colour in status pane 1. TRUE on OK.
+    BOOL PickScreenColor(COLORREF start);
+    // Command "Reload Font List" too: every cached font goes.
+    afx_msg void ClearFontCache();
 
     // Shared state ---------------------------------------------------------------
     // Image archives write their compressed form while this is 1 (project saves, packages).
@@ -204,11 +219,16 @@ public:
     double m_dPrintHeight = 4.0;
     CString m_strLibrarySelection;
     COLORREF m_crLastPick = 0;
+    // The Options pane while it exists (it sets and clears this).
+    IPickedColorTarget* m_pPickedColorTarget = nullptr;
     CPoint m_ptLastPick;
     CString m_strLastImagePath;
     // Crop of an imported page in percent of width and height.
     CRect m_rcImportCrop{0, 0, 100, 100};
     BYTE m_bAutoResizeBitmapLayer = 1;
+    // The font table the font lists share: face name to its kind, filled
+    // once by the first list that needs it.
+    std::map<CString, std::unique_ptr<CFontObj>> m_mapFonts;
     // The main window's show command the start chose.
     int m_nStartShowCommand = 1;
     // The Extras tools, listed by InitInstance once the string table (which
@@ -224,11 +244,21 @@ protected:
     // Open Project...: starts in Load/Path, else "Samples" beside the program, else the documents folder.
     afx_msg void OnOpenProject();
     afx_msg BOOL OnOpenRecentProject(UINT id);
+    // Help: "VistrelZEN.pdf" beside the program.
+    afx_msg void OnHelp();
+    // Color Pick: the picked colour goes to the Options pane and the status bar.
+    afx_msg void OnColorPick();
+    // Leaves the command as it stands: always available.
+    afx_msg void OnUpdateColorPick(CCmdUI* cmdUI);
     afx_msg void OnAutoResizeBitmapLayer();
     afx_msg void OnUpdateAutoResizeBitmapLayer(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Runs the colour picker from start under a title (empty: its own); the
+    // colour on OK, also in m_crLastPick and status pane 1.
+    BOOL RunColorPicker(COLORREF start, const CString& title);
+
     // The second start's road: hands the request over; always FALSE.
     BOOL HandOverToRunningInstance(const CommandLineParts& parts);
     // Takes caller window and package id from the last request.

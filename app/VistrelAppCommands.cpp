@@ -2,6 +2,10 @@
 
 #include "app/VistrelApp.h"
 
+#include "app/ColorPickDlg.h"
+#include "app/MainFrame.h"
+#include "platform/desktop/ShellOpen.h"
+
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
@@ -52,6 +56,47 @@ BOOL CVistrelApp::OnOpenRecentProject(UINT id)
     ReportMissingTextures();
     return opened;
 }
+
+void CVistrelApp::OnHelp()
+{
+    const CString path = VsJoinPath(VsProgramFolder(), u"VistrelZEN.pdf");
+    const auto result = reinterpret_cast<intptr_t>(
+        ShellExecute(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, u"open", path, nullptr, nullptr, SW_SHOWNORMAL));
+    if (result == SE_ERR_FNF || result == SE_ERR_PNF)
+        AfxMessageBox(CString(u"Cannot find ") + path, MB_OK);
+    else if (result == SE_ERR_ASSOCINCOMPLETE || result == SE_ERR_NOASSOC)
+        AfxMessageBox(u"No application is associated with PDF files: install a PDF viewer to read the help.", MB_OK);
+}
+
+BOOL CVistrelApp::RunColorPicker(COLORREF start, const CString& title)
+{
+    if (!m_pMainWnd) return FALSE;
+    CColorPickDlg picker(m_pMainWnd);
+    picker.m_crOld = picker.m_crNew = start;
+    picker.m_strTitle = title;
+    if (picker.DoModal() != IDOK) return FALSE;
+    m_crLastPick = picker.m_crNew;
+    m_ptLastPick = picker.m_ptLast;
+    CString text;
+    text.Format(u"RGB (%d,%d,%d)", GetRValue(m_crLastPick), GetGValue(m_crLastPick), GetBValue(m_crLastPick));
+    if (CMainFrame* frame = GetMainFrame()) frame->SetStatusText(1, text);
+    return TRUE;
+}
+
+void CVistrelApp::OnColorPick()
+{
+    const CPoint point = m_ptLastPick;
+    if (!RunColorPicker(m_crLastPick, CString())) return;
+    // Only the swatch road keeps the point.
+    m_ptLastPick = point;
+    if (m_pPickedColorTarget) m_pPickedColorTarget->ApplyPickedColor(m_crLastPick);
+}
+
+void CVistrelApp::OnUpdateColorPick(CCmdUI* cmdUI) { (void)cmdUI; }
+
+BOOL CVistrelApp::PickScreenColor(COLORREF start) { return RunColorPicker(start, u"Add Swatch Object"); }
+
+void CVistrelApp::ClearFontCache() { m_mapFonts.clear(); }
 
 void CVistrelApp::OnAutoResizeBitmapLayer() { m_bAutoResizeBitmapLayer = !m_bAutoResizeBitmapLayer; }
 

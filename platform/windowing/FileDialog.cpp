@@ -170,6 +170,8 @@ INT_PTR CFileDialog::DoModal()
                                                                       : (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                                                             : QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
+        // Filters name extensions in capitals ("*.JPG") that files on this system mostly carry in small letters.
+        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         QStringList names;
         for (const auto& f : request.filters) {
             CString patterns(f.second);

@@ -1,10 +1,19 @@
 // The application's lookups over the main window: the command of a key in
-// the accelerator table and the zoom text of the command bars' zoom combo.
+// the accelerator table and the zoom text of the command bars' zoom combo;
+// its own commands Help, Color Pick and Reload Font List.
 
 #include "MainFrameFixture.h"
 
+#include "app/ColorPickDlg.h"
 #include "app/VistrelApp.h"
+#include "platform/ScratchFolder.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
 #include "platform/uikit/KitCommandBar.h"
+#include "platform/uikit/KitStatusBar.h"
+#include "platform/windowing/Dialog.h"
+
+#include <optional>
 
 namespace {
 
@@ -57,6 +66,94 @@ TEST_F(VistrelAppCommandsTest, TheZoomComboShowsTheZoom)
             EXPECT_EQ(combo->GetListText(combo->GetCurSel()), CString(c.text));
         }
     }
+}
+
+class PickedColors : public IPickedColorTarget {
+public:
+    void ApplyPickedColor(COLORREF colour) override { colours.push_back(colour); }
+    std::vector<COLORREF> colours;
+};
+
+TEST_F(VistrelAppCommandsTest, HelpSaysWhenTheManualIsMissing)
+{
+    ScratchFolder program;
+    VsSetProgramFolder(CString::FromUtf8(program.Path()));
+    static std::vector<CString> said;
+    said.clear();
+    const VsMessageBoxHandler previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+        said.push_back(text);
+        return IDOK;
+    });
+    vistrel->OnCmdMsg(ID_HELP_PDF, CN_COMMAND, nullptr, nullptr);
+    VsSetMessageBoxHandler(previous);
+    VsSetProgramFolder(CString());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], u"Cannot find " + program.ChildC("VistrelZEN.pdf"));
+}
+
+TEST_F(VistrelAppCommandsTest, ColorPickHandsTheColourOnAndTheSwatchKeepsThePoint)
+{
+    PickedColors options;
+    vistrel->m_pPickedColorTarget = &options;
+    struct Answer {
+        INT_PTR result;
+        COLORREF colour;
+        CPoint point;
+    };
+    std::optional<Answer> answer;
+    CString title;
+    COLORREF started = 0;
+    VsSetDialogHook([&](CDialog& d) {
+        auto& picker = static_cast<CColorPickDlg&>(d);
+        d.GetWindowText(title);
+        started = picker.m_crOld;
+        picker.m_crNew = answer->colour;
+        picker.m_ptLast = answer->point;
+        d.EndDialog(int(answer->result));
+    });
+    CKitStatusBar* status = Frame()->GetStatusBar();
+    vistrel->m_crLastPick = RGB(1, 2, 3);
+    vistrel->m_ptLastPick = CPoint(4, 5);
+
+    // The command: from the last colour, into the Options pane and status pane 1.
+    answer = Answer{IDOK, RGB(10, 200, 30), CPoint(70, 80)};
+    vistrel->OnCmdMsg(ID_COLOR_PICK, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(started, RGB(1, 2, 3));
+    EXPECT_EQ(options.colours, (std::vector<COLORREF>{RGB(10, 200, 30)}));
+    EXPECT_EQ(vistrel->m_crLastPick, RGB(10, 200, 30));
+    EXPECT_EQ(vistrel->m_ptLastPick, CPoint(4, 5));
+    EXPECT_EQ(status->GetPaneText(1), CString(u"RGB (10,200,30)"));
+
+    // Cancel changes nothing.
+    answer = Answer{IDCANCEL, RGB(99, 99, 99), CPoint(1, 1)};
+    vistrel->OnCmdMsg(ID_COLOR_PICK, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(options.colours.size(), 1u);
+    EXPECT_EQ(vistrel->m_crLastPick, RGB(10, 200, 30));
+    EXPECT_EQ(status->GetPaneText(1), CString(u"RGB (10,200,30)"));
+
+    // The swatch road: its own title and start, the point kept, the pane left alone.
+    answer = Answer{IDOK, RGB(0, 0, 255), CPoint(300, 20)};
+    EXPECT_TRUE(vistrel->PickScreenColor(RGB(7, 7, 7)));
+    EXPECT_EQ(title, CString(u"Add Swatch Object"));
+    EXPECT_EQ(started, RGB(7, 7, 7));
+    EXPECT_EQ(vistrel->m_crLastPick, RGB(0, 0, 255));
+    EXPECT_EQ(vistrel->m_ptLastPick, CPoint(300, 20));
+    EXPECT_EQ(options.colours.size(), 1u);
+    EXPECT_EQ(status->GetPaneText(1), CString(u"RGB (0,0,255)"));
+
+    // Without a main window there is nothing to pick over.
+    vistrel->m_pMainWnd = nullptr;
+    EXPECT_FALSE(vistrel->PickScreenColor(RGB(7, 7, 7)));
+    VsSetDialogHook(nullptr);
+    vistrel->m_pPickedColorTarget = nullptr;
+}
+
+TEST_F(VistrelAppCommandsTest, ReloadFontListEmptiesTheFontTable)
+{
+    vistrel->m_mapFonts[u"Liberation Sans"] = std::make_unique<CFontObj>();
+    vistrel->m_mapFonts[u"DejaVu Serif"] = std::make_unique<CFontObj>();
+    vistrel->OnCmdMsg(ID_RELOAD_FONT_LIST, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(vistrel->m_mapFonts.empty());
 }
 
 } // namespace

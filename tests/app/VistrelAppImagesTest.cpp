@@ -4,6 +4,10 @@
 
 #include "app/VistrelApp.h"
 
+#include "app/ImageLoaders.h"
+#include "document/VistrelDoc.h"
+#include "objects/DrawObject.h"
+
 #include "exchange/ExportDlg.h"
 #include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
@@ -159,6 +163,56 @@ TEST_F(VistrelAppImagesTest, CancelledDialogsKeepTheRememberedFolders)
     EXPECT_EQ(dialogs[1].initialFolder, CString(u"/projects"));
     EXPECT_EQ(profile->GetProfileString(u"Document", u"PathImg", u""), CString(u"/pictures"));
     EXPECT_EQ(profile->GetProfileString(u"Load", u"Path", u""), CString(u"/projects"));
+}
+
+TEST_F(VistrelAppImagesTest, TheInstalledLoaderFillsObjectsAndTheBlueprint)
+{
+    CImageLoaders::Install();
+    const int w = 6, h = 4;
+    const CString picture = scratch.ChildC("pictures/shot.png");
+    VsCreateFolders(scratch.ChildC("pictures"));
+    std::vector<BYTE> rgba(size_t(w) * h * 4, 90);
+    ASSERT_EQ(CExportDlg().SavePNG32(picture, rgba.data(), w, h), 1);
+
+    // The view's placement: pixels and size in the object, the path back;
+    // vector and font files come back by path alone, failures empty.
+    struct Case {
+        CString path;
+        CString answer;
+        int width;
+    } cases[] = {
+        {picture, picture, w},
+        {scratch.ChildC("outline.Svg"), scratch.ChildC("outline.Svg"), 0},
+        {scratch.ChildC("face.ttf"), scratch.ChildC("face.ttf"), 0},
+        {scratch.ChildC("missing.png"), CString(), 0},
+    };
+    for (const Case& c : cases) {
+        CDrawObject object;
+        EXPECT_EQ(GetPlacementServices().LoadImageFile(object, c.path), c.answer) << c.path.ToUtf8();
+        EXPECT_EQ(object.BitmapWidth, c.width) << c.path.ToUtf8();
+        if (c.width) {
+            EXPECT_EQ(object.Bitmap.GetWidth(), w);
+            EXPECT_EQ(object.Bitmap.GetHeight(), h);
+            EXPECT_EQ(object.BitmapHeight, h);
+        }
+    }
+
+    // The blueprint asks with the image dialog, which remembers the folder.
+    VsSetFileDialogHook([&](const VsFileDialogRequest& request, VsFileDialogAnswer& answer) {
+        dialogs.push_back(request);
+        answer.paths.push_back(picture);
+        return true;
+    });
+    CVistrelDoc doc;
+    doc.LoadBlueprint();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, CString(u"Load image file"));
+    EXPECT_EQ(doc.BlueprintShown, 1);
+    EXPECT_EQ(doc.Blueprint.GetWidth(), w);
+    EXPECT_EQ(doc.Blueprint.GetHeight(), h);
+    EXPECT_EQ(profile->GetProfileString(u"Document", u"PathImg", u""), scratch.ChildC("pictures"));
+    SetPlacementServices(nullptr);
+    SetCanvasDialogs(nullptr);
 }
 
 } // namespace

@@ -219,12 +219,13 @@ TEST(VistrelTrayScenario, FirstStartAsksThenTheTrayKeepsTheProgramUntilItsExit)
     ASSERT_TRUE(TrayMenuPick(d, 'S'));
     EXPECT_TRUE(VsXTestWaitUntil([&] { return (main = FindMainWindow()) != 0 && VsXTestIsMapped(main); }, 10000));
 
-    // About opens from the Help menu, its last entry, and a click anywhere closes it.
+    // About opens from the Help menu, its last entry (Up from the first one
+    // wraps round to it), and a click anywhere closes it.
     ASSERT_TRUE(VsXTestActivate(main));
     ASSERT_TRUE(VsXTestWaitActive(main, 10000));
     ASSERT_TRUE(VsXTestKey('H', kXTestAlt, 100));
     ASSERT_TRUE(VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000));
-    ASSERT_TRUE(VsXTestKey(VK_END));
+    ASSERT_TRUE(VsXTestKey(VK_UP));
     ASSERT_TRUE(VsXTestKey(VK_RETURN));
     VsXWindow about = 0;
     ASSERT_TRUE(VsXTestWaitUntil([&] { return (about = FindWindowTitled("About Vistrel ZEN")) != 0; }, 10000));

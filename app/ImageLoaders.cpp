@@ -1,0 +1,35 @@
+// The application's image loader as the view and the document reach it.
+
+#include "app/ImageLoaders.h"
+
+#include "app/VistrelApp.h"
+#include "objects/DrawObject.h"
+#include "raster/DIBSection.h"
+
+CString CImageLoaders::LoadImageFile(CDrawObject& target, const CString& path)
+{
+    CVistrelApp* app = GetVistrelApp();
+    if (!app) return CString();
+    CDIBSection loaded;
+    const int result = app->LoadImageFile(&loaded, 0, path);
+    // Vector pictures, fonts and frame files: the view imports them itself.
+    if (result < 0) return app->m_strLastImagePath;
+    if (result != 1) return CString();
+    target.Bitmap.Swap(loaded);
+    target.BitmapWidth = target.Bitmap.GetWidth();
+    target.BitmapHeight = target.Bitmap.GetHeight();
+    return app->m_strLastImagePath;
+}
+
+bool CImageLoaders::LoadImageFile(CDIBSection& target)
+{
+    CVistrelApp* app = GetVistrelApp();
+    return app && app->LoadImageFile(&target, 0, CString()) == 1;
+}
+
+void CImageLoaders::Install()
+{
+    static CImageLoaders loaders;
+    SetPlacementServices(&loaders);
+    SetCanvasDialogs(&loaders);
+}
