@@ -462,6 +462,8 @@ const CommandRow kCommands[] = {
     {57606, u"Print Setup...", nullptr, nullptr, nullptr},
     {57607, u"Print...", u"Draft Print", nullptr, u"document-print"},
     {57609, u"Print Preview", nullptr, nullptr, u"document-print-preview"},
+    // The recent projects take this item's place in the File menu.
+    {57616, u"Recent File", nullptr, nullptr, nullptr},
     {57634, u"Copy", nullptr, nullptr, u"edit-copy"},
     {57635, u"Cut", nullptr, nullptr, u"edit-cut"},
     {57637, u"Paste", nullptr, nullptr, u"edit-paste"},
@@ -512,7 +514,7 @@ std::vector<MenuEntry> MainMenu()
          {57600, 57601, 57603, 57604, 33012, 0, 33033, 33230, 0,
           {u"&Export", {32839, 33281, 33009, 33176, 33199}},
           {u"&PDF", {33147, 33148, 33150, 33149}},
-          0, 32970, 57607, 32996, 57609, 57606, 0, 32966, 0, 57665}},
+          0, 32970, 57607, 32996, 57609, 57606, 0, 32966, 0, 57616, 0, 57665}},
         {u"&Edit",
          {57643, 57644, 0, 57635, 57634, 57637, 32778, 33186, 0,
           {u"Copy &Special", {32972, 33171, 33180, 33172, 33184, 33177, 33178, 33179}},

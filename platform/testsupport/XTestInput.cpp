@@ -228,7 +228,13 @@ bool VsXTestIsMapped(VsXWindow window)
     if (!d || !window)
         return false;
     XWindowAttributes attributes{};
-    return XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable;
+    // A window destroyed meanwhile (a dialog that just closed) is not mapped;
+    // the handler keeps the test alive.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Status known = XGetWindowAttributes(d, window, &attributes);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return known && attributes.map_state == IsViewable;
 }
 
 bool VsXTestPointerGrabbed()

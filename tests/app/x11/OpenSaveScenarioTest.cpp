@@ -1,0 +1,292 @@
+// Opening and saving as a user meets it, in the program's own main window
+// under real input: Ctrl+O brings the open dialog, where the project's path
+// is typed; the project asks for its password, which is typed; the "Warning"
+// dialog lists the textures the project names but this system lacks. Save
+// Project As with a ".png" name writes the picture of the drawing. After
+// Close All, the File menu's recent entry opens the project again.
+
+#include "app/MainFrame.h"
+#include "app/VistrelApp.h"
+#include "ProgramHome.h"
+#include "document/MissingTexturesDlg.h"
+#include "document/VistrelDoc.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/testsupport/TestInput.h"
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/Windowing.h"
+#include "platform/ScratchFolder.h"
+#include "raster/ISImageEx.h"
+#include "view/VistrelView.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+int Ignore(const CString&, const CString&, UINT) { return IDOK; }
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+VsXWindow FindWindowTitled(const std::string& title)
+{
+    for (VsXWindow w : VsXTestClientWindows())
+        if (VsXTestWindowTitle(w) == title && VsXTestIsMapped(w)) return w;
+    return 0;
+}
+
+// From the user's thread: the window with the title, mapped and active.
+VsXWindow WaitForWindow(const std::string& title)
+{
+    VsXWindow found = 0;
+    if (!VsXTestWaitUntil([&] { return (found = FindWindowTitled(title)) != 0; }, 15000)) return 0;
+    VsXTestActivate(found);
+    VsXTestWaitActive(found, 5000);
+    // The toolkit gives the dialog its focus once it is shown.
+    Sleep(400);
+    return found;
+}
+
+bool WaitGone(VsXWindow window) { return VsXTestWaitUntil([&] { return !VsXTestIsMapped(window); }, 10000); }
+
+// Types the text as keys, Shift for capitals and underscores.
+bool Type(const std::string& text)
+{
+    for (const char ch : text) {
+        const bool shifted = std::isupper(static_cast<unsigned char>(ch)) || ch == '_';
+        if (!VsXTestKeysym(static_cast<unsigned char>(ch), shifted ? kXTestShift : 0)) return false;
+    }
+    return true;
+}
+
+// A file dialog: the file type list (after the name field) moved down by
+// filterSteps, then the name field takes the whole path; Return until it
+// goes (a completion list may take the first one).
+bool AnswerFileDialog(const std::string& title, const std::string& path, int filterSteps = 0)
+{
+    const VsXWindow dialog = WaitForWindow(title);
+    if (!dialog) return false;
+    if (filterSteps > 0) {
+        VsXTestKey(VK_TAB);
+        for (int i = 0; i < filterSteps; ++i) VsXTestKey(VK_DOWN);
+        VsXTestKey(VK_TAB, kXTestShift);
+    }
+    VsXTestKey('A', kXTestControl);
+    if (!Type(path)) return false;
+    Sleep(300);
+    for (int i = 0; i < 3 && VsXTestIsMapped(dialog); ++i) {
+        VsXTestKey(VK_RETURN);
+        VsXTestWaitUntil([&] { return !VsXTestIsMapped(dialog); }, 1500);
+    }
+    return !VsXTestIsMapped(dialog);
+}
+
+// The password dialog, then the warning about the missing textures.
+bool UnlockAndReadTheWarning(const std::string& password)
+{
+    const VsXWindow locked = WaitForWindow("Production Locked");
+    if (!locked || !Type(password) || !VsXTestKey(VK_RETURN) || !WaitGone(locked)) return false;
+    const VsXWindow warning = WaitForWindow("Warning");
+    // Read while it is up (the program's thread looks, see ReadWarning).
+    Sleep(500);
+    return warning && VsXTestKey(VK_RETURN) && WaitGone(warning);
+}
+
+// What the "Warning" dialog's list says while it is open, read on the
+// program's thread by a timer that runs inside the dialog's modal loop.
+std::mutex g_warningLock;
+std::string g_warningText;
+void CALLBACK ReadWarning(HWND, UINT, UINT_PTR, DWORD)
+{
+    const HWND active = ::GetActiveWindow();
+    char16_t title[64] = {};
+    if (!active || ::GetWindowText(active, title, 64) == 0 || CString(title) != CString(u"Warning")) return;
+    const HWND list = ::GetDlgItem(active, CMissingTexturesDlg::IDC_LIST);
+    char16_t text[1024] = {};
+    if (list) ::GetWindowText(list, text, 1024);
+    std::lock_guard<std::mutex> hold(g_warningLock);
+    g_warningText = CString(text).ToUtf8();
+}
+
+std::string TakeWarning()
+{
+    std::lock_guard<std::mutex> hold(g_warningLock);
+    std::string text;
+    text.swap(g_warningText);
+    return text;
+}
+
+class OpenSaveScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VsXTestAvailable());
+        UseProgramHome(home);
+        VsSetMessageBoxHandler(&Ignore);
+        app = GetVistrelApp();
+        ASSERT_TRUE(app->InitInstance());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd, 10000));
+        ASSERT_TRUE(VsXTestWaitUntil([&] { return ActiveDoc() != nullptr; }, 10000));
+        mainX = VsXTestWindowOf(frame->m_hWnd);
+        reader = ::SetTimer(nullptr, 0, 100, &ReadWarning);
+    }
+    void TearDown() override
+    {
+        if (reader) ::KillTimer(nullptr, reader);
+        if (frame && frame->m_hWnd) {
+            app->CloseAllDocuments(TRUE);
+            frame->DestroyWindow();
+        }
+        app->m_pMainWnd = nullptr;
+        app->ExitInstance();
+        VsSetMessageBoxHandler(nullptr);
+    }
+    CVistrelDoc* ActiveDoc()
+    {
+        auto* view = dynamic_cast<CVistrelView*>(frame->GetActiveEditView());
+        return view ? view->GetDocument() : nullptr;
+    }
+    int OpenDocuments()
+    {
+        int count = 0;
+        POSITION t = app->GetFirstDocTemplatePosition();
+        while (t) {
+            CDocTemplate* docTemplate = app->GetNextDocTemplate(t);
+            POSITION d = docTemplate->GetFirstDocPosition();
+            while (d) {
+                docTemplate->GetNextDoc(d);
+                ++count;
+            }
+        }
+        return count;
+    }
+    // The user's actions on a thread of their own while this thread keeps
+    // the program's messages (and its modal loops) going.
+    bool Act(const std::function<bool()>& actions, const std::function<bool()>& done)
+    {
+        std::atomic<bool> finished{false}, acted{false};
+        std::thread user([&] {
+            acted = actions();
+            finished = true;
+        });
+        const bool settled = VsXTestWaitUntil([&] { return finished.load() && done(); }, 60000);
+        user.join();
+        VsTestPumpMessages(50);
+        return acted && settled;
+    }
+    // The main window forward, then the keys.
+    bool OnMain(const std::function<bool()>& keys)
+    {
+        return VsXTestActivate(mainX) && VsXTestWaitActive(mainX, 10000) && keys();
+    }
+    // The project: two shapes naming textures this system lacks, locked by
+    // a password in its copyright line.
+    CString WriteLockedProject()
+    {
+        CVistrelDoc doc;
+        doc.EditMode = 1;
+        doc.SetCanvasSize(CSize(320, 240));
+        const char16_t* textures[] = {u"Absent Marble.png", u"Gone Wood.jpg"};
+        for (int i = 0; i < 2; ++i) {
+            auto o = std::make_unique<CDrawObject>();
+            o->Type = OBJ_BEZIER;
+            o->Bezier.MakeRectangle();
+            o->Box.Set(20 + 150 * i, 40, 120, 90, 0);
+            o->FillColor = RGB(0, 90, 200);
+            o->SetSize(120, 90);
+            o->sTextureName = textures[i];
+            doc.Objects.push_back(std::move(o));
+        }
+        doc.Notes[2] = u"PWD:Sesame";
+        const CString path = home.ChildC("Documents/locked.pnv");
+        EXPECT_TRUE(doc.SaveProjectFile(path));
+        app->ClearMissingTextures();
+        return path;
+    }
+
+    ScratchFolder home;
+    CVistrelApp* app = nullptr;
+    CMainFrame* frame = nullptr;
+    VsXWindow mainX = 0;
+    UINT_PTR reader = 0;
+};
+
+TEST_F(OpenSaveScenario, ALockedProjectOpensThroughTheDialogsSavesAPictureAndReopensFromTheRecentList)
+{
+    const CString project = WriteLockedProject();
+    const std::string projectPath = project.ToUtf8();
+    auto opened = [&] {
+        CVistrelDoc* doc = ActiveDoc();
+        return doc && doc->GetPathName() == project && doc->Objects.size() == 2;
+    };
+
+    // Ctrl+O, the path typed, the password (in other letters' case) typed,
+    // the warning read and closed.
+    ASSERT_TRUE(Act(
+        [&] {
+            return OnMain([] { return VsXTestKey('O', kXTestControl, 100); }) &&
+                   AnswerFileDialog("Open Project File", projectPath) && UnlockAndReadTheWarning("sESAME");
+        },
+        opened));
+    std::string warning = TakeWarning();
+    EXPECT_NE(warning.find("Missing Textures:"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("Absent Marble.png"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("Gone Wood.jpg"), std::string::npos) << warning;
+    EXPECT_EQ(app->GetProfileString(u"Load", u"Path", u""), home.ChildC("Documents"));
+
+    // File > Save Project As... (the fourth entry), "PNG File" (the third
+    // file type), a name.
+    const std::string picture = home.Child("Documents/picture.png");
+    ASSERT_TRUE(Act(
+        [&] {
+            return OnMain([] {
+                       if (!VsXTestKey('F', kXTestAlt, 100)) return false;
+                       VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
+                       return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
+                              VsXTestKey(VK_RETURN);
+                   }) &&
+                   AnswerFileDialog("Save file as", picture, 2);
+        },
+        [&] {
+            struct stat info {};
+            return stat(picture.c_str(), &info) == 0 && info.st_size > 0;
+        }));
+    CISImageEx written;
+    ASSERT_EQ(written.LoadFile(CString::FromUtf8(picture)), IS_ERR_OK);
+    EXPECT_EQ(written.GetSize().cx, 320);
+    EXPECT_EQ(written.GetSize().cy, 240);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), project) << "a picture saved leaves the project's path";
+
+    // Close All, then File > "1 locked.pnv" opens it again, locked as before.
+    ASSERT_TRUE(Act(
+        [&] {
+            return OnMain([] {
+                if (!VsXTestKey('F', kXTestAlt, 100)) return false;
+                VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
+                return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
+                       VsXTestKey(VK_RETURN);
+            });
+        },
+        [&] { return OpenDocuments() == 0; }));
+    ASSERT_TRUE(Act(
+        [&] {
+            return OnMain([] {
+                       if (!VsXTestKey('F', kXTestAlt, 100)) return false;
+                       VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
+                       return VsXTestKey('1');
+                   }) &&
+                   UnlockAndReadTheWarning("Sesame");
+        },
+        opened));
+    warning = TakeWarning();
+    EXPECT_NE(warning.find("Absent Marble.png"), std::string::npos) << warning;
+}
+
+}  // namespace
