@@ -246,7 +246,8 @@ protected:
     afx_msg BOOL OnOpenRecentProject(UINT id);
     // Help: "VistrelZEN.pdf" beside the program.
     afx_msg void OnHelp();
-    // Color Pick: the picked colour goes to the Options pane and the status bar.
+    // Color Pick: the picked colour goes to the Options pane, the active
+    // view's colour wheel (and its objects) and the status bar.
     afx_msg void OnColorPick();
     // Leaves the command as it stands: always available.
     afx_msg void OnUpdateColorPick(CCmdUI* cmdUI);

@@ -4,6 +4,7 @@
 
 #include "app/ColorPickDlg.h"
 #include "app/MainFrame.h"
+#include "controls/ColorWheelDlg.h"
 #include "platform/desktop/ShellOpen.h"
 
 #include "platform/framework/MessageBox.h"
@@ -15,6 +16,7 @@
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/FrameWnd.h"
+#include "view/VistrelView.h"
 
 #include <cmath>
 #include <vector>
@@ -90,6 +92,13 @@ void CVistrelApp::OnColorPick()
     // Only the swatch road keeps the point.
     m_ptLastPick = point;
     if (m_pPickedColorTarget) m_pPickedColorTarget->ApplyPickedColor(m_crLastPick);
+    // The active view's floating colour wheel takes it and gives it to the current or selected objects.
+    CMainFrame* frame = GetMainFrame();
+    auto* view = frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr;
+    if (view && view->colorWheel) {
+        view->colorWheel->SetColor(m_crLastPick);
+        view->ApplyColorWheelColor();
+    }
 }
 
 void CVistrelApp::OnUpdateColorPick(CCmdUI* cmdUI) { (void)cmdUI; }

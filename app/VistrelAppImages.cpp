@@ -12,37 +12,33 @@
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <vector>
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
 const CString kDataFolder = u"Vistrel5";
 
-// Rows top first, `channels` bytes a pixel: the part inside the rectangle
-// given in percent of width and height (rounded).
-std::vector<BYTE> CropPercent(const BYTE* pixels, int width, int height, int channels, const CRect& percent,
-                              int& outWidth, int& outHeight)
-{
-    auto at = [](int size, int p) { return std::clamp(int(std::lround(size * p / 100.0)), 0, size); };
-    const int left = at(width, percent.left), right = at(width, percent.right);
-    const int top = at(height, percent.top), bottom = at(height, percent.bottom);
-    outWidth = std::max(0, right - left);
-    outHeight = std::max(0, bottom - top);
-    std::vector<BYTE> part(size_t(outWidth) * outHeight * channels);
-    for (int y = 0; y < outHeight; ++y)
-        std::copy_n(pixels + (size_t(top + y) * width + left) * channels, size_t(outWidth) * channels,
-                    part.data() + size_t(y) * outWidth * channels);
-    return part;
-}
-
-// The picture as R, G, B, A rows top first: its own alpha, else opaque.
-bool LoadWithAlpha(const CString& path, CISImageEx& image)
+// The picture file through the image object, alpha kept when it has one.
+bool LoadPicture(const CString& path, CISImageEx& image)
 {
     image.keepAlpha = true;
-    if (image.LoadFile(path) != IS_ERR_OK || image.IsEmpty()) return false;
-    return image.bitCount == 32 || image.ConvertTo32() == IS_ERR_OK;
+    return image.LoadFile(path) == IS_ERR_OK && !image.IsEmpty();
+}
+
+// The picture as the store's 32-bit pixels: its own alpha, else opaque. A
+// picture without alpha goes over in one pass, never through a 32-bit copy.
+bool StorePicture(CISImageEx& image, CDIBSection& store)
+{
+    const int width = int(image.GetSize().cx), height = int(image.GetSize().cy);
+    if (image.HasAlpha()) {
+        if (image.ConvertTo32() != IS_ERR_OK) return false;
+        store.CreateFromRGBA(image.GetRGBABits(), width, height);
+    } else {
+        if (image.ConvertTo24() != IS_ERR_OK || !image.GetBits()) return false;
+        store.CreateFromRGB24(image.GetBits(), width, height);
+    }
+    return !store.IsEmpty();
 }
 
 } // namespace
@@ -119,18 +115,22 @@ int CVistrelApp::LoadImageFile(CDIBSection* store, int unused, const CString& gi
     }
     CWaitCursor wait;
     CISImageEx image;
-    if (!LoadWithAlpha(path, image)) return 0;
+    if (!LoadPicture(path, image)) return 0;
+    CDIBSection loaded;
+    if (!StorePicture(image, loaded)) return 0;
     m_strLastImagePath = path;
-    int width = int(image.GetSize().cx), height = int(image.GetSize().cy);
-    const BYTE* pixels = image.GetBits();
-    std::vector<BYTE> part;
     // A page import may ask for a part of the picture, in percent.
     if (m_rcImportCrop != CRect(0, 0, 100, 100)) {
-        part = CropPercent(pixels, width, height, 4, m_rcImportCrop, width, height);
-        if (width < 1 || height < 1) return 0;
-        pixels = part.data();
+        const int64_t w = loaded.GetWidth(), h = loaded.GetHeight();
+        auto at = [](int64_t size, LONG percent) { return LONG(std::clamp<int64_t>((size * percent + 50) / 100, 0, size)); };
+        CRect part(at(w, m_rcImportCrop.left), at(h, m_rcImportCrop.top), at(w, m_rcImportCrop.right),
+                   at(h, m_rcImportCrop.bottom));
+        if (part.Width() < 1 || part.Height() < 1) return 0;
+        CDIBSection cut;
+        cut.CopyRectFrom(&loaded, &part);
+        loaded.Swap(cut);
     }
-    store->CreateFromRGBA(pixels, width, height);
+    store->Swap(loaded);
     return 1;
 }
 
@@ -139,9 +139,7 @@ BOOL CVistrelApp::LoadImageIntoDib(const CString& path, CDIBSection* store, int 
     (void)option;  // the image object takes no load option on this system
     if (!store || path.IsEmpty()) return FALSE;
     CISImageEx image;
-    if (!LoadWithAlpha(path, image)) return FALSE;
-    store->CreateFromRGBA(image.GetBits(), int(image.GetSize().cx), int(image.GetSize().cy));
-    return TRUE;
+    return LoadPicture(path, image) && StorePicture(image, *store);
 }
 
 HBITMAP CVistrelApp::LoadExternalBitmap(const CString& name) const

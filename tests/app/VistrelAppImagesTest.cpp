@@ -113,6 +113,48 @@ TEST_F(VistrelAppImagesTest, AlphaIsKeptAndOpaquePicturesGetFullAlpha)
     }
 }
 
+TEST_F(VistrelAppImagesTest, APartAskedForWhileTheDialogIsUpIsCutInPercent)
+{
+    // 10 x 4, each column's red its index x 20, so the cut's columns show.
+    const int w = 10, h = 4;
+    std::vector<BYTE> rgb(size_t(w) * h * 3, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rgb[(size_t(y) * w + x) * 3] = BYTE(x * 20);
+    const CString path = scratch.ChildC("page.png");
+    ASSERT_EQ(CExportDlg().SavePNG(path, rgb.data(), w, h), 1);
+    const struct {
+        CRect percent;
+        int width, height;
+        BYTE firstRed;
+    } cases[] = {
+        {CRect(0, 0, 100, 100), 10, 4, 0},
+        {CRect(30, 0, 80, 100), 5, 4, 60},
+        {CRect(0, 25, 100, 75), 10, 2, 0},
+        {CRect(50, 0, 50, 100), 0, 0, 0},  // nothing left: nothing loaded
+    };
+    for (const auto& c : cases) {
+        VsSetFileDialogHook([&](const VsFileDialogRequest&, VsFileDialogAnswer& answer) {
+            // The page import chooses its part while the dialog is up.
+            app->m_rcImportCrop = c.percent;
+            answer.paths.push_back(path);
+            return true;
+        });
+        CDIBSection store;
+        EXPECT_EQ(app->LoadImageFile(&store, 0, CString()), c.width ? 1 : 0);
+        EXPECT_EQ(store.IsEmpty() ? 0 : store.GetWidth(), c.width);
+        EXPECT_EQ(store.IsEmpty() ? 0 : store.GetHeight(), c.height);
+        if (c.width) {
+            // Bottom row first, B, G, R, A.
+            EXPECT_EQ(store.GetBits()[2], c.firstRed);
+            EXPECT_EQ(store.GetBits()[3], 255);
+        }
+    }
+    // The next call starts from the whole picture again.
+    CDIBSection whole;
+    EXPECT_EQ(app->LoadImageFile(&whole, 0, path), 1);
+    EXPECT_EQ(whole.GetWidth(), w);
+}
+
 TEST_F(VistrelAppImagesTest, LibraryKindsNameTheirFolders)
 {
     EXPECT_EQ(CVistrelApp::GetLibraryFolderName(10), CString(u"Textures"));
