@@ -6,7 +6,6 @@
 #include "app/MainFrame.h"
 #include "controls/ColorWheelDlg.h"
 #include "platform/desktop/ShellOpen.h"
-
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
