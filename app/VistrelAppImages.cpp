@@ -19,11 +19,14 @@ namespace {
 
 const CString kDataFolder = u"Vistrel5";
 
-// The picture file through the image object, alpha kept when it has one.
+// The picture file through the image object, alpha kept when it has one. A
+// JPEG holds none: it stays at 24 bits rather than being widened on load.
 bool LoadPicture(const CString& path, CISImageEx& image)
 {
-    image.keepAlpha = true;
-    return image.LoadFile(path) == IS_ERR_OK && !image.IsEmpty();
+    const int type = CISImageEx::GuessImageFileType(path);
+    if (type == IS_TYPE_UNKNOWN) return false;
+    image.keepAlpha = type != IS_TYPE_JPEG;
+    return image.LoadFile(path, type) == IS_ERR_OK && !image.IsEmpty();
 }
 
 // The picture as the store's 32-bit pixels: its own alpha, else opaque. A
@@ -31,7 +34,8 @@ bool LoadPicture(const CString& path, CISImageEx& image)
 bool StorePicture(CISImageEx& image, CDIBSection& store)
 {
     const int width = int(image.GetSize().cx), height = int(image.GetSize().cy);
-    if (image.HasAlpha()) {
+    // 24-bit pixels carry no alpha, whatever the load was told to keep.
+    if (image.HasAlpha() && image.bitCount != 24) {
         if (image.ConvertTo32() != IS_ERR_OK) return false;
         store.CreateFromRGBA(image.GetRGBABits(), width, height);
     } else {
