@@ -155,6 +155,26 @@ TEST_F(VistrelAppImagesTest, APartAskedForWhileTheDialogIsUpIsCutInPercent)
     EXPECT_EQ(whole.GetWidth(), w);
 }
 
+TEST_F(VistrelAppImagesTest, AJpegComesInOpaqueWithItsColours)
+{
+    const int w = 16, h = 8;
+    std::vector<BYTE> rgb(size_t(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 250, rgb[i + 1] = 20, rgb[i + 2] = 10;
+    CISImageEx image;
+    const CString path = scratch.ChildC("photo.JPEG");
+    ASSERT_EQ(image.FromRGBBuffer(rgb.data(), w, h), IS_ERR_OK);
+    ASSERT_EQ(image.SaveFile(path, IS_TYPE_JPEG), IS_ERR_OK);
+    CDIBSection store;
+    ASSERT_EQ(app->LoadImageFile(&store, 0, path), 1);
+    ASSERT_EQ(store.GetWidth(), w);
+    ASSERT_EQ(store.GetHeight(), h);
+    const BYTE* p = store.GetBits();
+    EXPECT_NEAR(p[2], 250, 6);  // B, G, R, A
+    EXPECT_NEAR(p[1], 20, 6);
+    EXPECT_NEAR(p[0], 10, 6);
+    EXPECT_EQ(p[3], 255);
+}
+
 TEST_F(VistrelAppImagesTest, LibraryKindsNameTheirFolders)
 {
     EXPECT_EQ(CVistrelApp::GetLibraryFolderName(10), CString(u"Textures"));
