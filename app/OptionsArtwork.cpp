@@ -74,24 +74,25 @@ void RegisterSliderBack(UINT id, DWORD low, DWORD high, int scale)
     VsRegisterBitmap(id, bitmap);
 }
 
-void RegisterPointer(UINT id, const char16_t* icon, int hotX, int hotY)
-{
-    std::vector<DWORD> argb;
-    if (!KitRenderOwnIcon(icon, 32, 1, argb, kitInkForLight) || argb.size() < 32 * 32) return;
-    std::vector<BYTE> bgra(argb.size() * 4);
-    for (size_t i = 0; i < argb.size(); ++i) {
-        bgra[i * 4 + 0] = static_cast<BYTE>(argb[i]);
-        bgra[i * 4 + 1] = static_cast<BYTE>(argb[i] >> 8);
-        bgra[i * 4 + 2] = static_cast<BYTE>(argb[i] >> 16);
-        bgra[i * 4 + 3] = static_cast<BYTE>(argb[i] >> 24);
-    }
-    VsRegisterCursor(id, bgra.data(), 32, 32, hotX, hotY);
-}
+struct PointerRow {
+    UINT id;
+    const char16_t* icon;
+    // In pixels of the 1x picture.
+    int hotX, hotY;
+};
+constexpr PointerRow kPointers[] = {
+    {IDC_SWATCH_POINTER, u"options-cursor-swatch", 2, 2},
+    {IDC_FIELD_POINTER, u"options-cursor-pick", 16, 16},
+};
 
 } // namespace
 
 void RegisterOptionsArtwork()
 {
+    // Drawn once: every pane and dialog that shows them asks again.
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     for (const IconBitmap& b : kIconBitmaps) {
         RegisterIconBitmap(b.id, b.icon, 16, 1);
         RegisterIconBitmap(b.id | kSharpBitmapId, b.icon, 16, 2);
@@ -101,6 +102,34 @@ void RegisterOptionsArtwork()
         RegisterSliderBack(IDB_SLIDER_BACK_SHARP | sharp, 0x00C8D4E0, 0x003B7DD8, scale);
         RegisterSliderBack(IDB_SLIDER_BACK_SOFT | sharp, 0x00F0F0F0, 0x00909090, scale);
     }
-    RegisterPointer(IDC_SWATCH_POINTER, u"options-cursor-swatch", 2, 2);
-    RegisterPointer(IDC_FIELD_POINTER, u"options-cursor-pick", 16, 16);
+    // Drawn from the vector at 1x and 2x: a screen at twice the density shows the sharp one.
+    for (const PointerRow& row : kPointers) {
+        std::vector<BYTE> one, two;
+        int side = 0;
+        CPoint hot;
+        if (!OptionsPointerPicture(row.id, 1, one, side, hot)) continue;
+        const bool sharp = OptionsPointerPicture(row.id, 2, two, side, hot);
+        VsRegisterCursor2x(row.id, one.data(), 32, 32, sharp ? two.data() : nullptr, row.hotX, row.hotY);
+    }
+}
+
+bool OptionsPointerPicture(UINT id, int scale, std::vector<BYTE>& bgra, int& side, CPoint& hotSpot)
+{
+    for (const PointerRow& row : kPointers) {
+        if (row.id != id) continue;
+        std::vector<DWORD> argb;
+        side = 32 * scale;
+        const size_t pixels = size_t(side) * size_t(side);
+        if (!KitRenderOwnIcon(row.icon, 32, scale, argb, kitInkForLight) || argb.size() < pixels) return false;
+        bgra.resize(pixels * 4);
+        for (size_t i = 0; i < pixels; ++i) {
+            bgra[i * 4 + 0] = static_cast<BYTE>(argb[i]);
+            bgra[i * 4 + 1] = static_cast<BYTE>(argb[i] >> 8);
+            bgra[i * 4 + 2] = static_cast<BYTE>(argb[i] >> 16);
+            bgra[i * 4 + 3] = static_cast<BYTE>(argb[i] >> 24);
+        }
+        hotSpot = CPoint(row.hotX * scale, row.hotY * scale);
+        return true;
+    }
+    return false;
 }

@@ -5,7 +5,10 @@
 // at twice the size under its id + 0x10000), the two pictures behind the
 // embedded slider, and the colour strip's two pointers.
 
+#include "platform/framework/Rect.h"
 #include "platform/framework/Types.h"
+
+#include <vector>
 
 enum : UINT {
     IDB_SAVE_NOW = 143,
@@ -26,5 +29,9 @@ enum : UINT {
 // The id under which a bitmap's picture at twice the size is kept.
 inline constexpr UINT kSharpBitmapId = 0x10000;
 
-// Registers them all; once is enough, more do no harm.
+// Registers them all the first time; later calls find them there.
 void RegisterOptionsArtwork();
+
+// The picture of pointer 21800 or 135 at scale 1 or 2 (BGRA rows top-down,
+// side x side) with its hot spot; false for another id.
+bool OptionsPointerPicture(UINT id, int scale, std::vector<BYTE>& bgra, int& side, CPoint& hotSpot);

@@ -22,11 +22,6 @@ std::unique_ptr<CWnd> CreateQuickPaletteContent(CWnd* pane)
     return EmptyContent(pane, u"Quick Palette");
 }
 
-std::unique_ptr<CWnd> CreateOptionsContent(CWnd* pane)
-{
-    return EmptyContent(pane, u"Options");
-}
-
 std::unique_ptr<CWnd> CreatePropertiesContent(CWnd* pane)
 {
     return EmptyContent(pane, u"Properties");

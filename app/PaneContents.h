@@ -10,6 +10,7 @@
 #include <memory>
 
 std::unique_ptr<CWnd> CreateQuickPaletteContent(CWnd* pane);
+// The Options pane's after-capture settings (app/PropertColor.cpp).
 std::unique_ptr<CWnd> CreateOptionsContent(CWnd* pane);
 std::unique_ptr<CWnd> CreatePropertiesContent(CWnd* pane);
 std::unique_ptr<CWnd> CreateTimelineContent(CWnd* pane);

@@ -10,6 +10,7 @@
 #include "app/ImageLoaders.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
+#include "app/PropertColor.h"
 #include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/PasswordDlg.h"
@@ -55,6 +56,17 @@ public:
     void EditModeChanged(CVistrelDoc& document) override
     {
         if (CMainFrame* frame = GetMainFrame()) frame->ShowEditingTools(document.EditMode ? TRUE : FALSE);
+        CPropertColor* options = GetOptionsPane();
+        if (options && options->GetAttachedDocument() == &document) options->SyncEditMode();
+    }
+    void AttachOptionsPane(CVistrelDoc& document) override
+    {
+        CPropertColor* options = GetOptionsPane();
+        if (!options) return;
+        POSITION pos = document.GetFirstViewPosition();
+        options->SetDocument(pos ? document.GetNextView(pos) : nullptr, &document);
+        // The document changed what the pane shows (the next automatic name, a cleared drawing).
+        options->LoadFromDocument();
     }
     int GetTimelineFrame() override
     {
@@ -67,9 +79,10 @@ public:
         dialog.DoModal();
         return CPasswordDlg::Matches(copyrightLine, dialog.m_strPassword);
     }
-    void DetachPanes(CVistrelDoc&) override
+    void DetachPanes(CVistrelDoc& document) override
     {
         if (CMainFrame* frame = GetMainFrame()) frame->SetTimelineTarget(nullptr, nullptr, 0);
+        if (CPropertColor* options = GetOptionsPane()) options->ForgetDocument(&document);
     }
     void WriteCaptureList() override { GetVistrelApp()->LoadSaveCapturesList(FALSE); }
     void SendMainWindowToBottom() override

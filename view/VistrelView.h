@@ -208,8 +208,14 @@ public:
     CRect CanvasToDeviceRect(CRect rect);
     void RefreshIfFast();
 
-    // ---- panes and status (filled by the panes' own code) ----
+    // ---- panes and status (VistrelViewPanes.cpp; the rest filled by the panes' own code) ----
     void UpdatePanes();
+    // The undo snapshot of an edit: drawing and timeline in animation mode, else the drawing.
+    void SaveUndo();
+    // The Push-Back objects are rendered again unless lenses are off.
+    void RerenderPushBackIfLenses();
+    // The document's other views take this view's current object and selection.
+    void SyncOtherViews();
     void UpdateSelectionPanes();
     void ShowSelectionProperties();
     void ShowObjectStatus();

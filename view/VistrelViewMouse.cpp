@@ -83,12 +83,8 @@ bool CVistrelView::IsPaintSlow() const
 
 void CVistrelView::SaveEditSnapshot()
 {
-    CVistrelDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    doc->SaveUndoState(doc->AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);
-    if (!lensesOff)
-        doc->RerenderPushBackObjects();
+    SaveUndo();
+    RerenderPushBackIfLenses();
 }
 
 void CVistrelView::BeginDrag()

@@ -6,6 +6,7 @@
 
 #include "view/VistrelView.h"
 
+#include "app/PropertColor.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
@@ -535,8 +536,10 @@ int CVistrelView::DetachFromPanes()
 {
     ClearSelection();
     currentObject = nullptr;
-    // The Options pane and the object library pane let this view go when
-    // their own code is joined to the view.
+    // The Options pane lets this view go; the object library pane will when
+    // its own code is joined to the view.
+    if (CPropertColor* options = GetOptionsPane())
+        options->ForgetView(this);
     return 1;
 }
 

@@ -42,4 +42,40 @@ TEST(OptionsArtwork, EveryPictureIsDrawnAtOneAndTwoTimesItsSize)
         EXPECT_NE(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(pointer)), nullptr) << pointer;
 }
 
+TEST(OptionsArtwork, PointersAreDrawnAgainAtTwiceTheSizeNotEnlarged)
+{
+    for (UINT id : {UINT(IDC_SWATCH_POINTER), UINT(IDC_FIELD_POINTER)}) {
+        std::vector<BYTE> one, two;
+        int side1 = 0, side2 = 0;
+        CPoint hot1, hot2;
+        ASSERT_TRUE(OptionsPointerPicture(id, 1, one, side1, hot1)) << id;
+        ASSERT_TRUE(OptionsPointerPicture(id, 2, two, side2, hot2)) << id;
+        EXPECT_EQ(side1, 32);
+        EXPECT_EQ(side2, 64);
+        EXPECT_EQ(hot2, CPoint(2 * hot1.x, 2 * hot1.y)) << id;
+        auto inked = [](const std::vector<BYTE>& p) {
+            size_t n = 0;
+            for (size_t i = 3; i < p.size(); i += 4) n += p[i] >= 0x80;
+            return n;
+        };
+        // About four times the covered pixels: the same drawing, four times the area.
+        const double ratio = double(inked(two)) / double(std::max<size_t>(1, inked(one)));
+        EXPECT_GT(inked(one), 20u) << id;
+        EXPECT_NEAR(ratio, 4.0, 1.0) << id;
+        // Rendered from the vector, not doubled: some 2 x 2 block of the sharp picture is not one colour.
+        bool sharper = false;
+        for (int y = 0; y < side2 && !sharper; y += 2)
+            for (int x = 0; x < side2 && !sharper; x += 2) {
+                const BYTE a = two[(size_t(y) * side2 + x) * 4 + 3];
+                sharper = a != two[(size_t(y) * side2 + x + 1) * 4 + 3] ||
+                          a != two[(size_t(y + 1) * side2 + x) * 4 + 3];
+            }
+        EXPECT_TRUE(sharper) << id;
+    }
+    std::vector<BYTE> none;
+    int side = 0;
+    CPoint hot;
+    EXPECT_FALSE(OptionsPointerPicture(132, 1, none, side, hot));
+}
+
 } // namespace
