@@ -372,6 +372,10 @@ void CPropertColor::UpdateEnabling(const CVistrelDoc& doc)
     }
     if (m_sliderSharpen.m_hWnd) m_sliderSharpen.EnableWindow(m_bSharpen);
     if (m_sliderCrisp.m_hWnd) m_sliderCrisp.EnableWindow(m_bCrisp);
+    // Feather takes the edge the shadow and the button's bevel would use:
+    // the chain skips both while it is on.
+    if (CWnd* w = GetDlgItem(IDC_BUTTONIZE)) w->EnableWindow(!m_bFeather);
+    if (CWnd* w = GetDlgItem(IDC_SHADOW)) w->EnableWindow(!m_bFeather);
 }
 
 void CPropertColor::ShowAutoSaveControls()
@@ -400,9 +404,6 @@ void CPropertColor::LoadFromDocument()
     m_sliderSharpen.SetPos(doc->SharpenValue);
     m_sliderCrisp.SetPos(doc->DetailValue);
     ShowAutoSaveControls();
-    // Feather takes the edge the shadow and the button's bevel would use.
-    if (CWnd* w = GetDlgItem(IDC_BUTTONIZE)) w->EnableWindow(!m_bFeather);
-    if (CWnd* w = GetDlgItem(IDC_SHADOW)) w->EnableWindow(!m_bFeather);
     for (CSliderControl* button : {&m_percentA, &m_percentB, &m_percentC}) {
         if (button->m_hWnd) button->Invalidate(FALSE);
     }
@@ -548,6 +549,11 @@ std::unique_ptr<CWnd> CreateOptionsContent(CWnd* pane)
     if (!content->dialog.Create(content.get())) return nullptr;
     content->dialog.ShowWindow(SW_SHOW);
     content->SetContent(&content->dialog);
+    // Made while a document is open, the pane follows it at once.
+    if (CMainFrame* frame = GetMainFrame()) {
+        if (auto* view = dynamic_cast<CVistrelView*>(frame->GetActiveEditView()))
+            content->dialog.SetDocument(view, view->GetDocument());
+    }
     return content;
 }
 

@@ -132,6 +132,12 @@ TEST_F(PropertColorTest, EveryBoxWritesItsSettingAndTheEffectsRerunTheChain)
         ClickItem(pane, c.id);
         EXPECT_EQ(*c.setting, before) << c.id;
     }
+    // Feather leaves no room for the shadow and the button's bevel.
+    ClickItem(pane, P::IDC_FEATHER);
+    EXPECT_FALSE(Enabled(P::IDC_SHADOW));
+    EXPECT_FALSE(Enabled(P::IDC_BUTTONIZE));
+    ClickItem(pane, P::IDC_FEATHER);
+    EXPECT_TRUE(Enabled(P::IDC_SHADOW));
     // The border and the shadow widen the output.
     const CSize plain = Output();
     ClickItem(pane, P::IDC_BORDER);

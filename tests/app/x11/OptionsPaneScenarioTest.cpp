@@ -1,0 +1,296 @@
+// The Options pane as a user meets it in the program's own main window under
+// real input: after a hot-key capture the user ticks "Add Border" and "Drop
+// Shadow" and sets Resize B to 50 % in its dialog, and the output follows;
+// "Add Preset" keeps the choices as "Mine"; with the pane made again and the
+// choices cleared, choosing "Mine" from the list brings them back, and the
+// next hot-key capture comes out the same way.
+
+#include "app/MainFrame.h"
+#include "app/NameDlg.h"
+#include "app/PropertColor.h"
+#include "app/Resource.h"
+#include "app/VistrelApp.h"
+#include "ProgramHome.h"
+#include "controls/ResizeDlg.h"
+#include "document/VistrelDoc.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/Profile.h"
+#include "platform/testsupport/TestInput.h"
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/Windowing.h"
+#include "platform/ScratchFolder.h"
+#include "view/VistrelView.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+int Ignore(const CString&, const CString&, UINT) { return IDOK; }
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool WaitGrab(bool grabbed, int ms = 8000)
+{
+    for (int waited = 0; waited < ms; waited += 20) {
+        if (VsXTestPointerGrabbed() == grabbed) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// A control's screen point near its left edge (a check box takes clicks on
+// its box and text), or its centre.
+POINT PointOf(CWnd* control, bool centre = false)
+{
+    CRect r;
+    control->GetClientRect(&r);
+    CPoint p(centre ? r.Width() / 2 : std::min(6, r.Width() / 2), r.Height() / 2);
+    control->ClientToScreen(&p);
+    return POINT{p.x, p.y};
+}
+
+// Where the user will click in a modal dialog, noted by the program's thread
+// once the dialog is placed; the user's thread waits for them.
+class DialogPoints {
+public:
+    void Note(CDialog& d, std::initializer_list<int> ids)
+    {
+        VsXTestWaitPlaced(d.m_hWnd, 5000);
+        VsTestPumpMessages(100);
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int id : ids) {
+            if (CWnd* item = d.GetDlgItem(id)) points[id] = PointOf(item, id == IDOK || id == IDCANCEL);
+        }
+        dialog = d.m_nIDTemplate;
+        ready = true;
+    }
+    POINT Wait(int id)
+    {
+        for (int waited = 0; waited < 10000 && !ready; waited += 20) Sleep(20);
+        std::lock_guard<std::mutex> lock(mutex);
+        return points[id];
+    }
+    void Reset()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ready = false;
+        points.clear();
+    }
+    std::atomic<bool> ready{false};
+    std::atomic<UINT> dialog{0};
+
+private:
+    std::mutex mutex;
+    std::map<int, POINT> points;
+};
+
+void TypeText(const char* text)
+{
+    for (const char* c = text; *c; ++c) {
+        const bool upper = *c >= 'A' && *c <= 'Z';
+        const UINT key = (*c >= 'a' && *c <= 'z') ? UINT(*c - 'a' + 'A') : UINT(*c);
+        VsXTestKey(key, upper ? kXTestShift : 0);
+        Sleep(20);
+    }
+}
+
+void SelectAllAndType(POINT field, const char* text)
+{
+    VsXTestClick(field);
+    Sleep(100);
+    VsXTestKey('A', kXTestControl);
+    Sleep(50);
+    TypeText(text);
+}
+
+class OptionsPaneScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VsXTestAvailable());
+        UseProgramHome(home);
+        CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
+        settings.WriteProfileInt(u"Settings", u"Wait", 0);
+        settings.WriteProfileInt(u"Send", u"Disk", 0);
+        settings.WriteProfileInt(u"Send", u"Clipboard", 0);
+        VsSetMessageBoxHandler(&Ignore);
+        app = GetVistrelApp();
+        ASSERT_TRUE(app->InitInstance());
+        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd, 10000));
+        ASSERT_TRUE(VsXTestWaitUntil([&] { return View() != nullptr && Options() != nullptr; }, 10000));
+        saved = VsSetDialogHook([this](CDialog& d) {
+            if (d.m_nIDTemplate == CResizeDlg::IDD)
+                points.Note(d, {CResizeDlg::IDC_MODE_PERCENT, CResizeDlg::IDC_PERCENT, IDOK});
+            else if (d.m_nIDTemplate == CNameDlg::IDD)
+                points.Note(d, {CNameDlg::IDC_NAME, IDOK});
+        });
+    }
+    void TearDown() override
+    {
+        VsSetDialogHook(saved);
+        if (frame && frame->m_hWnd) {
+            app->CloseAllDocuments(TRUE);
+            frame->DestroyWindow();
+        }
+        app->m_pMainWnd = nullptr;
+        app->ExitInstance();
+        VsSetMessageBoxHandler(nullptr);
+    }
+    CVistrelView* View() { return dynamic_cast<CVistrelView*>(frame->GetActiveEditView()); }
+    CVistrelDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
+    CPropertColor* Options() { return GetOptionsPane(); }
+    // The pane scrolled, as a user would, so the control shows; its point.
+    POINT Control(int id, bool centre = false)
+    {
+        CWnd* item = Options()->GetDlgItem(id);
+        if (!item) return POINT{0, 0};
+        if (auto* host = dynamic_cast<CScrollHost*>(Options()->GetParent())) host->EnsureVisible(item);
+        VsTestPumpMessages(150);
+        return PointOf(item, centre);
+    }
+    // Runs the user's actions on a thread of their own while this thread
+    // keeps the program's messages (and its modal loops) going.
+    void Act(const std::function<void()>& actions, const std::function<bool()>& done)
+    {
+        std::atomic<bool> finished{false};
+        std::thread user([&] {
+            actions();
+            finished = true;
+        });
+        const bool settled = VsXTestWaitUntil([&] { return finished.load() && done(); }, 20000);
+        user.join();
+        EXPECT_TRUE(settled);
+        VsTestPumpMessages(50);
+    }
+    void Click(int id, const std::function<bool()>& done)
+    {
+        const POINT at = Control(id);
+        Act([&] { VsXTestClick(at); }, done);
+    }
+    // A region capture by Ctrl+Shift+1 of a width x height area.
+    void Capture(int width, int height)
+    {
+        CVistrelDoc* doc = Doc();
+        const POINT from{420, 320}, to{420 + width, 320 + height};
+        doc->CaptureWidth = 0;
+        Act(
+            [&] {
+                VsXTestMovePointer(POINT{400, 300});
+                VsXTestKey('1', kXTestControl | kXTestShift, 100);
+                WaitGrab(true);
+                Sleep(150);
+                VsXTestMovePointer(from);
+                Sleep(50);
+                VsXTestDrag(from, to);
+                Sleep(50);
+                VsXTestClick(to);
+                WaitGrab(false);
+            },
+            [&] { return doc->CaptureWidth == width; });
+    }
+    // Border, 20-pixel shadow, half size: the picture at (7, 7) framed in black.
+    void ExpectFollowsTheChoices(int width, int height)
+    {
+        CVistrelDoc* doc = Doc();
+        EXPECT_EQ(doc->OutputWidth, width / 2 + 20);
+        EXPECT_EQ(doc->OutputHeight, height / 2 + 20);
+        ASSERT_GE(doc->OutputImage.size(), size_t(doc->OutputWidth) * doc->OutputHeight * 3);
+        const BYTE* corner = &doc->OutputImage[(size_t(7) * doc->OutputWidth + 7) * 3];
+        EXPECT_EQ(corner[0] + corner[1] + corner[2], 0) << "the border";
+        const BYTE* below = &doc->OutputImage[(size_t(doc->OutputHeight - 3) * doc->OutputWidth + doc->OutputWidth / 2) * 3];
+        EXPECT_LT(below[0], 250) << "the shadow under the picture";
+    }
+
+    ScratchFolder home;
+    CVistrelApp* app = nullptr;
+    CMainFrame* frame = nullptr;
+    DialogPoints points;
+    VsDialogHook saved;
+};
+
+TEST_F(OptionsPaneScenario, ChoicesFollowTheOutputAndComeBackFromAPreset)
+{
+    CVistrelDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    Capture(200, 150);
+    ASSERT_EQ(doc->CaptureWidth, 200);
+    ASSERT_EQ(doc->OutputWidth, 200);
+
+    Click(CPropertColor::IDC_BORDER, [&] { return doc->CaptureBorder == 1; });
+    Click(CPropertColor::IDC_SHADOW, [&] { return doc->CaptureShadow == 1 && doc->OutputWidth == 220; });
+    Click(CPropertColor::IDC_RESIZE_B, [&] { return doc->Resize2On == 1; });
+
+    // Resize B's dialog: "Resize to" 50 %, OK.
+    points.Reset();
+    const POINT dots = Control(CPropertColor::IDC_RESIZE_B_EDIT, true);
+    Act(
+        [&] {
+            VsXTestClick(dots);
+            VsXTestClick(points.Wait(CResizeDlg::IDC_MODE_PERCENT));
+            Sleep(50);
+            SelectAllAndType(points.Wait(CResizeDlg::IDC_PERCENT), "50");
+            Sleep(50);
+            VsXTestClick(points.Wait(IDOK));
+        },
+        [&] { return doc->Resize2Percent == 50 && doc->OutputWidth == 120; });
+    EXPECT_EQ(points.dialog.load(), UINT(CResizeDlg::IDD));
+    ExpectFollowsTheChoices(200, 150);
+
+    // "Add Preset": the name prompt, "Mine", OK.
+    points.Reset();
+    const POINT add = Control(CPropertColor::IDC_ADD_PRESET, true);
+    Act(
+        [&] {
+            VsXTestClick(add);
+            SelectAllAndType(points.Wait(CNameDlg::IDC_NAME), "Mine");
+            Sleep(50);
+            VsXTestClick(points.Wait(IDOK));
+        },
+        [&] { return Options()->Presets().size() == 1; });
+    ASSERT_EQ(Options()->Presets().size(), 1u);
+    EXPECT_EQ(Options()->Presets()[0]->name, CString(u"Mine"));
+
+    // The choices cleared and the pane made again: it reads the file anew.
+    doc->CaptureBorder = doc->CaptureShadow = doc->Resize2On = 0;
+    doc->Resize2Percent = 60;
+    CKitPane* pane = frame->m_paneManager.FindPane(ID_PANE_OPTIONS);
+    ASSERT_NE(pane, nullptr);
+    pane->Attach(nullptr);
+    frame->PaneContentSlot(ID_PANE_OPTIONS)->reset();
+    frame->m_paneManager.ClosePane(ID_PANE_OPTIONS);
+    frame->m_paneManager.ShowPane(ID_PANE_OPTIONS);
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return Options() != nullptr && Options()->IsWindowVisible(); }, 10000));
+    VsTestPumpMessages(200);
+    EXPECT_EQ(Options()->GetAttachedDocument(), doc);
+    EXPECT_EQ(static_cast<CButton*>(Options()->GetDlgItem(CPropertColor::IDC_BORDER))->GetCheck(), BST_UNCHECKED);
+
+    // The list: open it, the next entry, Enter.
+    const POINT list = Control(CPropertColor::IDC_PRESETS, true);
+    Act(
+        [&] {
+            VsXTestClick(list);
+            Sleep(300);
+            VsXTestKey(VK_DOWN);
+            Sleep(50);
+            VsXTestKey(VK_RETURN);
+        },
+        [&] { return doc->CaptureBorder == 1 && doc->Resize2Percent == 50; });
+    EXPECT_EQ(doc->CaptureShadow, 1);
+    EXPECT_EQ(doc->Resize2On, 1);
+    EXPECT_EQ(static_cast<CButton*>(Options()->GetDlgItem(CPropertColor::IDC_BORDER))->GetCheck(), BST_CHECKED);
+
+    // The next hot-key capture follows them.
+    Capture(160, 100);
+    ASSERT_EQ(doc->CaptureWidth, 160);
+    ExpectFollowsTheChoices(160, 100);
+}
+
+} // namespace
