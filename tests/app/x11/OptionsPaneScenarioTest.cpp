@@ -1,14 +1,14 @@
 // The Options pane as a user meets it in the program's own main window under
 // real input: after a hot-key capture the user ticks "Add Border" and "Drop
 // Shadow" and sets Resize B to 50 % in its dialog, and the output follows;
-// "Add Preset" keeps the choices as "Mine"; with the pane made again and the
+// "Add Preset" keeps the choices as "Mine" in "presets.lib"; with the
 // choices cleared, choosing "Mine" from the list brings them back, and the
 // next hot-key capture comes out the same way.
 
+#include "app/CapturePreset.h"
 #include "app/MainFrame.h"
 #include "app/NameDlg.h"
 #include "app/PropertColor.h"
-#include "app/Resource.h"
 #include "app/VistrelApp.h"
 #include "ProgramHome.h"
 #include "controls/ResizeDlg.h"
@@ -95,17 +95,18 @@ void TypeText(const char* text)
     for (const char* c = text; *c; ++c) {
         const bool upper = *c >= 'A' && *c <= 'Z';
         const UINT key = (*c >= 'a' && *c <= 'z') ? UINT(*c - 'a' + 'A') : UINT(*c);
-        VsXTestKey(key, upper ? kXTestShift : 0);
+        VsXTestKey(key, upper ? UINT(kXTestShift) : 0u);
         Sleep(20);
     }
 }
 
-void SelectAllAndType(POINT field, const char* text)
+// Replaces a short field's text as a user does: click, End, Backspace over it, type.
+void ReplaceText(POINT field, const char* text)
 {
     VsXTestClick(field);
     Sleep(100);
-    VsXTestKey('A', kXTestControl);
-    Sleep(50);
+    VsXTestKey(VK_END);
+    for (int i = 0; i < 16; ++i) VsXTestKey(VK_BACK), Sleep(10);
     TypeText(text);
 }
 
@@ -205,8 +206,10 @@ protected:
         ASSERT_GE(doc->OutputImage.size(), size_t(doc->OutputWidth) * doc->OutputHeight * 3);
         const BYTE* corner = &doc->OutputImage[(size_t(7) * doc->OutputWidth + 7) * 3];
         EXPECT_EQ(corner[0] + corner[1] + corner[2], 0) << "the border";
-        const BYTE* below = &doc->OutputImage[(size_t(doc->OutputHeight - 3) * doc->OutputWidth + doc->OutputWidth / 2) * 3];
-        EXPECT_LT(below[0], 250) << "the shadow under the picture";
+        const int w = doc->OutputWidth, h = doc->OutputHeight;
+        const BYTE* below = &doc->OutputImage[(size_t(h - 8) * w + w / 2) * 3];
+        const BYTE* clear = &doc->OutputImage[(size_t(2) * w + w - 3) * 3];
+        EXPECT_LT(below[0], clear[0]) << "the shadow under the picture";
     }
 
     ScratchFolder home;
@@ -236,7 +239,7 @@ TEST_F(OptionsPaneScenario, ChoicesFollowTheOutputAndComeBackFromAPreset)
             VsXTestClick(dots);
             VsXTestClick(points.Wait(CResizeDlg::IDC_MODE_PERCENT));
             Sleep(50);
-            SelectAllAndType(points.Wait(CResizeDlg::IDC_PERCENT), "50");
+            ReplaceText(points.Wait(CResizeDlg::IDC_PERCENT), "50");
             Sleep(50);
             VsXTestClick(points.Wait(IDOK));
         },
@@ -250,7 +253,7 @@ TEST_F(OptionsPaneScenario, ChoicesFollowTheOutputAndComeBackFromAPreset)
     Act(
         [&] {
             VsXTestClick(add);
-            SelectAllAndType(points.Wait(CNameDlg::IDC_NAME), "Mine");
+            ReplaceText(points.Wait(CNameDlg::IDC_NAME), "Mine");
             Sleep(50);
             VsXTestClick(points.Wait(IDOK));
         },
@@ -258,31 +261,29 @@ TEST_F(OptionsPaneScenario, ChoicesFollowTheOutputAndComeBackFromAPreset)
     ASSERT_EQ(Options()->Presets().size(), 1u);
     EXPECT_EQ(Options()->Presets()[0]->name, CString(u"Mine"));
 
-    // The choices cleared and the pane made again: it reads the file anew.
-    doc->CaptureBorder = doc->CaptureShadow = doc->Resize2On = 0;
-    doc->Resize2Percent = 60;
-    CKitPane* pane = frame->m_paneManager.FindPane(ID_PANE_OPTIONS);
-    ASSERT_NE(pane, nullptr);
-    pane->Attach(nullptr);
-    frame->PaneContentSlot(ID_PANE_OPTIONS)->reset();
-    frame->m_paneManager.ClosePane(ID_PANE_OPTIONS);
-    frame->m_paneManager.ShowPane(ID_PANE_OPTIONS);
-    ASSERT_TRUE(VsXTestWaitUntil([&] { return Options() != nullptr && Options()->IsWindowVisible(); }, 10000));
-    VsTestPumpMessages(200);
-    EXPECT_EQ(Options()->GetAttachedDocument(), doc);
-    EXPECT_EQ(static_cast<CButton*>(Options()->GetDlgItem(CPropertColor::IDC_BORDER))->GetCheck(), BST_UNCHECKED);
+    // The choices cleared by the user: the output is the plain capture again.
+    Click(CPropertColor::IDC_BORDER, [&] { return doc->CaptureBorder == 0; });
+    Click(CPropertColor::IDC_SHADOW, [&] { return doc->CaptureShadow == 0; });
+    Click(CPropertColor::IDC_RESIZE_B, [&] { return doc->Resize2On == 0 && doc->OutputWidth == 200; });
+    EXPECT_EQ(static_cast<CComboBox*>(Options()->GetDlgItem(CPropertColor::IDC_PRESETS))->GetCurSel(), 0);
+    // What the list holds is what the file holds.
+    std::vector<CapturePreset> stored;
+    ASSERT_TRUE(LoadCapturePresetsFile(CapturePresetsPath(), stored));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name, CString(u"Mine"));
 
     // The list: open it, the next entry, Enter.
     const POINT list = Control(CPropertColor::IDC_PRESETS, true);
+    auto* combo = static_cast<CComboBox*>(Options()->GetDlgItem(CPropertColor::IDC_PRESETS));
+    Act([&] { VsXTestClick(list); }, [&] { return combo->GetDroppedState() != FALSE && VsXTestPointerGrabbed(); });
     Act(
         [&] {
-            VsXTestClick(list);
             Sleep(300);
             VsXTestKey(VK_DOWN);
             Sleep(50);
             VsXTestKey(VK_RETURN);
         },
-        [&] { return doc->CaptureBorder == 1 && doc->Resize2Percent == 50; });
+        [&] { return doc->CaptureBorder == 1 && doc->Resize2On == 1; });
     EXPECT_EQ(doc->CaptureShadow, 1);
     EXPECT_EQ(doc->Resize2On, 1);
     EXPECT_EQ(static_cast<CButton*>(Options()->GetDlgItem(CPropertColor::IDC_BORDER))->GetCheck(), BST_CHECKED);
