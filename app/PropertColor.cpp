@@ -126,7 +126,11 @@ CPropertColor::CPropertColor() : CDialog(&OptionsTemplate(), nullptr)
     m_nIDTemplate = IDD;
 }
 
-CPropertColor::~CPropertColor() = default;
+CPropertColor::~CPropertColor()
+{
+    CVistrelApp* app = GetVistrelApp();
+    if (app && app->m_pPickedColorTarget == this) app->m_pPickedColorTarget = nullptr;
+}
 
 BOOL CPropertColor::Create(CWnd* parent)
 {
@@ -549,6 +553,8 @@ std::unique_ptr<CWnd> CreateOptionsContent(CWnd* pane)
     if (!content->dialog.Create(content.get())) return nullptr;
     content->dialog.ShowWindow(SW_SHOW);
     content->SetContent(&content->dialog);
+    // Color Pick hands its colour to the Options pane.
+    GetVistrelApp()->m_pPickedColorTarget = &content->dialog;
     // Made while a document is open, the pane follows it at once.
     if (CMainFrame* frame = GetMainFrame()) {
         if (auto* view = dynamic_cast<CVistrelView*>(frame->GetActiveEditView()))

@@ -12,6 +12,7 @@
 // (the preset list and its file).
 
 #include "app/CapturePreset.h"
+#include "app/VistrelApp.h"
 #include "controls/HeadStatic.h"
 #include "controls/SliderControl.h"
 #include "controls/SliderEx.h"
@@ -23,7 +24,7 @@
 class CDrawObject;
 class CVistrelDoc;
 
-class CPropertColor : public CDialog {
+class CPropertColor : public CDialog, public IPickedColorTarget {
 public:
     enum : UINT {
         IDD = 134,
@@ -86,7 +87,7 @@ public:
     void SyncResizePercents();
     // The screen colour picker's colour: the canvas colour behind the capture
     // in capture mode, the fill of the current or selected objects in edit mode.
-    void ApplyPickedColor(COLORREF colour);
+    void ApplyPickedColor(COLORREF colour) override;
     // Reads "presets.lib" into the list (load) or writes the list; 1 when the file was processed.
     int LoadSavePresets(BOOL load);
     // The view or document goes away: the pane lets it go when it is the attached one.

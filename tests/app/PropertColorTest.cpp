@@ -490,6 +490,7 @@ TEST_F(MainFrameTest, TheOptionsPaneHoldsTheSettingsInAScrollingHost)
     auto* host = dynamic_cast<CScrollHost*>(Frame()->GetPaneContent(ID_PANE_OPTIONS));
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->GetContent(), options);
+    EXPECT_EQ(GetVistrelApp()->m_pPickedColorTarget, options) << "where Color Pick sends its colour";
     // The dialog keeps its 113 x 359 units however small the pane is.
     CRect units(0, 0, 113, 359);
     options->MapDialogRect(&units);
