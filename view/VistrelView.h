@@ -339,6 +339,26 @@ public:
     void LayoutStandardHandles(const CRect& rect, BOOL middle);
     void DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BOOL handles, BOOL middle);
     void DrawSelectionHandles(CDC* dc);
+
+    // ---- on-canvas editors (VistrelViewEditors.cpp); rectangles in canvas units ----
+    // A dial's knob point for a value; angles in degrees, the maximum 0 taken as 1.
+    CPoint DrawDial(CDC* dc, const CString& label, CPoint centre, int radius, double value, double maximum,
+                    double start, double sweep, BOOL ticks);
+    // A slider's knob point, drawn from origin - (x0, y0) to origin - (x0 + dx, y0 + dy).
+    CPoint DrawSlider(CDC* dc, const CString& label, CPoint origin, double value, double maximum, int x0, int dx,
+                      int y0, int dy);
+    // A label on white; "%s %d" of text and number unless the number is negative.
+    void DrawValueLabel(CDC* dc, const CString& text, CPoint point, int number);
+    // An 11 x 11 knob whose handle (number 1 to 8 or 11 to 17) is the knob grown by 2.
+    void DrawKnob(CDC* dc, CPoint point, COLORREF colour, int handle);
+    void DrawRaysEditor(CDC* dc, CDrawObject* object);
+    void DrawLensEditor(CDC* dc, CDrawObject* object);
+    void DrawLightEditor(CDC* dc, CDrawObject* object);
+    // Makes a light of the current object (or of the selection) the edited one.
+    void SelectLight(int index);
+    void DrawGradientHandles(CDC* dc, CDrawObject* object);
+    void DrawPerspectiveEditor(CDC* dc, CDrawObject* object);
+    void DrawCropEditor(CDC* dc, CDrawObject* object);
     // Distances from the frame of a multiple selection to its objects' boxes.
     int dragPoints[4] = {0, 0, 0, 0};
     CPoint lastGuidePoint{0, 0};

@@ -7,9 +7,12 @@
 
 #include "view/VistrelView.h"
 
+#include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/PaintDC.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,144 @@ constexpr COLORREF kSelectionColour = 0xFF0000;
 constexpr COLORREF kGroupColour = 0x0000FF;
 constexpr COLORREF kBandColour = 0x000000;
 constexpr int kSelectionGrowth = 4;
+
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kDefaultFrameColour = 0xFF8000;
+constexpr COLORREF kBitmapFrameColour = 0x0080FF;
+constexpr COLORREF kNodePathFrameColour = 0x008000;
+constexpr COLORREF kTextFrameColour = 0xFF0080;
+constexpr COLORREF kPushBackFrameColour = 0xFF0000;
+constexpr COLORREF kUnselectedFrameColour = 0xC0C0C0;
+constexpr COLORREF kPaintLayerFrameColour = 0x0000FF;
+constexpr COLORREF kOwnPixelsFrameColour = 0xFF0000;
+constexpr COLORREF kPaintLayerBadgeColour = 0x0080FF;
+constexpr COLORREF kPackageButtonColour = 0xD2D2D2;
+constexpr COLORREF kSharpnessButtonColour = 0xE0E0E0;
+constexpr COLORREF kCrispnessButtonColour = 0xD6D6FF;
+constexpr COLORREF kButtonLight = 0x808080;
+constexpr COLORREF kButtonDark = 0x404040;
+constexpr COLORREF kCloneText = 0x40FFFF;
+constexpr COLORREF kFirstNumberColour = 0xFDF082;
+constexpr COLORREF kNumberColour = 0x50FFFF;
+constexpr COLORREF kAnchorLineColour = 0xBEBEBE;
+// Badges are written only into frames larger than this, in window pixels.
+constexpr int kBadgeMinimum = 16;
+// Larger selections are too crowded for numbered member frames.
+constexpr int kMostNumbered = 20;
+constexpr int kSharpnessEntry = 9;   // handle 11
+constexpr int kCrispnessEntry = 11;  // handle 13
+constexpr int kRotateTool = 9;
+constexpr int kLightTool = 27;
+constexpr int kGradientTool = 28;
+constexpr int kPerspectiveTool = 29;
+constexpr int kCropTool = 39;
+
+// Switches a DC that maps canvas units to plain window pixels until it goes.
+class WindowPixels {
+public:
+    explicit WindowPixels(CDC& dc) : dc(dc), saved(dc.SaveDC())
+    {
+        dc.SetMapMode(MM_TEXT);
+        dc.SetWindowOrg(0, 0);
+        dc.SetViewportOrg(0, 0);
+    }
+    ~WindowPixels() { dc.RestoreDC(saved); }
+    WindowPixels(const WindowPixels&) = delete;
+    WindowPixels& operator=(const WindowPixels&) = delete;
+
+private:
+    CDC& dc;
+    int saved;
+};
+
+struct FrameLook {
+    COLORREF colour = kDefaultFrameColour;
+    bool framed = true;
+};
+
+FrameLook FrameLookOf(const CDrawObject& object)
+{
+    FrameLook look;
+    if (object.IsBitmap()) {
+        // A package shows as its handles only: its picture is its frame.
+        if (object.IsPackage())
+            look = FrameLook{0, false};
+        else
+            look.colour = kBitmapFrameColour;
+    } else if (object.Type == OBJ_TEXT || object.IsPolynomeText()) {
+        look.colour = kTextFrameColour;
+    } else if (object.IsPolynome()) {
+        look.colour = kNodePathFrameColour;
+    }
+    if (object.DropType == EFF_XRAY)
+        look.colour = kPushBackFrameColour;
+    return look;
+}
+
+COLORREF Darkened(COLORREF colour)
+{
+    auto less = [](int v) { return std::max(0, v - 64); };
+    return RGB(less(GetRValue(colour)), less(GetGValue(colour)), less(GetBValue(colour)));
+}
+
+// A filled badge with its text centred, four pixels wider than the text
+// and its right edge at most limit.
+void DrawBadge(CDC& dc, CFont& font, const CString& text, CPoint at, int limit, COLORREF ink, COLORREF fill)
+{
+    CFont* old = font.GetSafeHandle() ? dc.SelectObject(&font) : nullptr;
+    const CSize extent = dc.GetTextExtent(text);
+    CRect box(at.x, at.y, std::min(limit, at.x + 4 + extent.cx), at.y + extent.cy);
+    dc.FillSolidRect(&box, fill);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(ink);
+    dc.DrawText(text, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    if (old)
+        dc.SelectObject(old);
+}
+
+// "Clone" and "Source" sit at the frame's bottom-left whatever its size.
+void DrawCornerBadge(CDC& dc, CFont& font, const CRect& frame, const char16_t* text, COLORREF ink, COLORREF fill)
+{
+    CFont* old = font.GetSafeHandle() ? dc.SelectObject(&font) : nullptr;
+    const CString label(text);
+    const CSize extent = dc.GetTextExtent(label);
+    const int top = std::max(frame.top + 2, frame.bottom - extent.cy);
+    CRect box(frame.left + 4, top, std::min(frame.right - 2, frame.left + 4 + extent.cx), frame.bottom);
+    dc.FillSolidRect(&box, fill);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(ink);
+    dc.DrawText(label, &box, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    if (old)
+        dc.SelectObject(old);
+}
+
+// The anchor's pin, 11 x 13 grey levels; 219 leaves the window as it is.
+constexpr BYTE kAnchorMarker[13][11] = {
+    {219, 219, 219, 219, 96, 96, 96, 219, 219, 219, 219},
+    {219, 219, 219, 96, 240, 240, 240, 96, 219, 219, 219},
+    {219, 219, 219, 96, 240, 160, 240, 96, 219, 219, 219},
+    {219, 219, 219, 96, 240, 240, 240, 96, 219, 219, 219},
+    {219, 219, 219, 219, 96, 128, 96, 219, 219, 219, 219},
+    {219, 219, 219, 219, 219, 64, 219, 219, 219, 219, 219},
+    {96, 219, 219, 219, 219, 64, 219, 219, 219, 219, 96},
+    {96, 96, 219, 219, 219, 64, 219, 219, 219, 96, 96},
+    {219, 96, 96, 219, 219, 64, 219, 219, 96, 96, 219},
+    {219, 219, 96, 96, 219, 64, 219, 96, 96, 219, 219},
+    {219, 219, 219, 96, 96, 64, 96, 96, 219, 219, 219},
+    {219, 219, 219, 219, 96, 64, 96, 219, 219, 219, 219},
+    {219, 219, 219, 219, 219, 32, 219, 219, 219, 219, 219},
+};
+constexpr BYTE kClearLevel = 219;
+
+void DrawAnchorMarker(CDC& dc, CPoint anchor)
+{
+    for (int row = 0; row < 13; ++row)
+        for (int column = 0; column < 11; ++column) {
+            const BYTE level = kAnchorMarker[row][column];
+            if (level != kClearLevel)
+                dc.SetPixelV(anchor.x - 5 + column, anchor.y - 1 + row, RGB(level, level, level));
+        }
+}
 
 // A client device context in canvas units, pen and brush set for a band.
 class BandDC {
@@ -126,22 +267,103 @@ void CVistrelView::LayoutStandardHandles(const CRect& rect, BOOL middle)
     }
 }
 
-void CVistrelView::DrawSelectionFrame(CDC* dc, const CRect& rect, int, BOOL handles, BOOL middle)
+void CVistrelView::DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BOOL handles, BOOL middle)
 {
-    const int saved = dc->SaveDC();
+    // The frame, badges and handles are drawn in window pixels, so that they
+    // keep their size at every zoom.
+    const CDrawObject* object = currentObject;
+    CRect window = rect;
+    dc->LPtoDP(&window);
+    window.NormalizeRect();
+    // The window positions of the mini buttons and the anchor, taken while
+    // the DC still maps canvas units.
+    CPoint buttons[2] = {CPoint(rect.left + 8, rect.top), CPoint(rect.left + 16, rect.top)};
+    dc->LPtoDP(buttons, 2);
+    CPoint anchor = object ? CPoint(object->AnchorX, object->AnchorY) : CPoint(0, 0);
+    dc->LPtoDP(&anchor);
+    WindowPixels pixels(*dc);
+    const FrameLook look = object ? FrameLookOf(*object) : FrameLook{};
     CPen pen;
-    pen.CreatePen(handles ? PS_SOLID : PS_DOT, 1, handles ? kBandColour : 0xC0C0C0);
+    pen.CreatePen(handles ? PS_SOLID : PS_DOT, 1, handles ? Darkened(look.colour) : kUnselectedFrameColour);
     dc->SelectObject(&pen);
     dc->SelectStockObject(NULL_BRUSH);
-    dc->Rectangle(&rect);
-    if (handles) {
-        LayoutStandardHandles(rect, middle);
-        for (int i = 1; i <= 8; ++i) {
-            if (!handleRects[i].IsRectEmpty())
-                dc->FillSolidRect(&handleRects[i], i == 3 ? kResizeHandleColour : kBandColour);
+    // The dotted frame of an object's own pixels lies on the solid one: its gaps show it.
+    dc->SetBkMode(TRANSPARENT);
+    if (toolMode == kRotateTool)
+        return;
+    CRect frame = window;
+    frame.DeflateRect(2, 2);
+    if (look.framed)
+        dc->Rectangle(&frame);
+    for (int entry = 9; entry <= 11; ++entry)
+        handleRects[entry].SetRectEmpty();
+    const bool roomForBadge = frame.Width() > kBadgeMinimum && frame.Height() > kBadgeMinimum;
+
+    if (object) {
+        if (object->HasOwnPixels() && handles) {
+            CPen dots;
+            dots.CreatePen(PS_DOT, 1, object->HasPaintLayer() ? kPaintLayerFrameColour : kOwnPixelsFrameColour);
+            dc->SelectObject(&dots);
+            dc->Rectangle(&frame);
+            dc->SelectObject(&pen);
+            if (object->HasPaintLayer() && roomForBadge)
+                DrawBadge(*dc, uiFont, u"Paint layer", CPoint(frame.left + 6, frame.top + 4), frame.right - 2,
+                          kBlack, kPaintLayerBadgeColour);
+            // The sharpness and crispness buttons at the object's top-left.
+            handleRects[kSharpnessEntry].SetRect(rect.left + 8, rect.top, rect.left + 14, rect.top + 6);
+            handleRects[kCrispnessEntry].SetRect(rect.left + 16, rect.top, rect.left + 22, rect.top + 6);
+            const COLORREF faces[2] = {object->IsPackage() ? kPackageButtonColour : kSharpnessButtonColour,
+                                       kCrispnessButtonColour};
+            for (int i = 0; i < 2; ++i) {
+                const CRect button(buttons[i].x, buttons[i].y, buttons[i].x + 6, buttons[i].y + 6);
+                dc->FillSolidRect(&button, faces[i]);
+                dc->Draw3dRect(&button, kButtonLight, kButtonDark);
+            }
         }
+        if (CloneOfNumber(*object) > 0)
+            DrawCornerBadge(*dc, uiFont, frame, u"Clone", kCloneText, kBlack);
+        else if (CloneNumber(*object) > 0)
+            DrawCornerBadge(*dc, uiFont, frame, u"Source", kBlack, kCloneText);
+        else if (const int shown = object->GetSubpictureNumber(); shown >= 1 && roomForBadge) {
+            CString text;
+            text.Format(u"SUB%d", shown);
+            DrawBadge(*dc, uiFont, text, CPoint(frame.left + 6, frame.top + 3), frame.right - 2, kBlack,
+                      kCloneText);
+        }
+        if (object->HasAnchor()) {
+            CPen line;
+            line.CreatePen(PS_DOT, 1, kAnchorLineColour);
+            dc->SelectObject(&line);
+            dc->MoveTo(frame.TopLeft());
+            dc->LineTo(anchor);
+            dc->SelectObject(&pen);
+            DrawAnchorMarker(*dc, anchor);
+        }
+    } else if (number >= 1 && roomForBadge) {
+        CString text;
+        if (number == 1)
+            text = u"1*";
+        else
+            text.Format(u"%d", number);
+        DrawBadge(*dc, uiFont, text, CPoint(frame.left + 6, frame.top + 3), frame.right - 2, kBlack,
+                  number == 1 ? kFirstNumberColour : kNumberColour);
     }
-    dc->RestoreDC(saved);
+
+    LayoutStandardHandles(rect, middle);
+    if (handles) {
+        const CRect shown[9] = {CRect(),
+                                CRect(frame.left - 2, frame.top - 2, frame.left + 4, frame.top + 4),
+                                CRect(frame.left - 2, frame.bottom - 4, frame.left + 4, frame.bottom + 2),
+                                CRect(frame.right - 4, frame.bottom - 4, frame.right + 2, frame.bottom + 2),
+                                CRect(frame.right - 4, frame.top - 2, frame.right + 2, frame.top + 4),
+                                CRect(frame.CenterPoint().x - 4, frame.top - 2, frame.CenterPoint().x + 2, frame.top + 4),
+                                CRect(frame.right - 4, frame.CenterPoint().y - 2, frame.right + 2, frame.CenterPoint().y + 4),
+                                CRect(frame.CenterPoint().x - 4, frame.bottom - 4, frame.CenterPoint().x + 2, frame.bottom + 2),
+                                CRect(frame.left - 2, frame.CenterPoint().y - 2, frame.left + 4, frame.CenterPoint().y + 4)};
+        for (int i = 1; i <= 8; ++i)
+            if (!handleRects[i].IsRectEmpty())
+                dc->FillSolidRect(&shown[i], i == 3 ? kResizeHandleColour : look.colour);
+    }
 }
 
 void CVistrelView::DrawSelectionHandles(CDC* dc)
@@ -164,7 +386,7 @@ void CVistrelView::DrawSelectionHandles(CDC* dc)
     if (!selectedGroup) {
         const int count = GetSelectedCount();
         for (int i = 0; i < count; ++i)
-            DrawSelectionFrame(dc, selectedObjects[i]->GetOuterRect(), count > 20 ? 0 : i + 1, FALSE, TRUE);
+            DrawSelectionFrame(dc, selectedObjects[i]->GetOuterRect(), count > kMostNumbered ? 0 : i + 1, FALSE, TRUE);
     }
     LayoutStandardHandles(frame, TRUE);
     for (int i = 1; i <= 8; ++i)
@@ -173,13 +395,45 @@ void CVistrelView::DrawSelectionHandles(CDC* dc)
 
 void CVistrelView::DrawToolOverlay(CDC* dc)
 {
+    goToFlag = 0;
     if (!currentObject) {
-        for (int i = 1; i <= 8; ++i)
-            handleRects[i].SetRectEmpty();
-        if (!selectedObjects.empty())
-            DrawSelectionHandles(dc);
+        if (selectedObjects.empty())
+            return;
+        DrawSelectionHandles(dc);
+        if (toolMode == kLightTool)
+            DrawLightEditor(dc, selectedObjects.front());
         return;
     }
-    if (toolMode == 0)
-        DrawSelectionFrame(dc, currentObject->GetRedrawRect(), 0, TRUE, selectorPage == 0);
+    CDrawObject* object = currentObject;
+    if (toolMode == 0) {
+        if (selectorPage == 1) {
+            DrawSelectionFrame(dc, object->GetRedrawRect(), 0, TRUE, FALSE);
+            DrawGradientHandles(dc, object);
+        } else if (object->DropType == EFF_LENSFLARE || object->DropType == EFF_SPARKLE) {
+            DrawRaysEditor(dc, object);
+        } else if (object->IsClosedShape()) {
+            DrawSelectionFrame(dc, object->GetRedrawRect(), 0, TRUE, TRUE);
+            if (object->DropType >= EFF_MAGNIF && object->DropType <= EFF_DEFOCUS)
+                DrawLensEditor(dc, object);
+        } else {
+            // An open path's own overlay belongs to the path tools; its frame serves until then.
+            DrawSelectionFrame(dc, object->GetRedrawRect(), 0, TRUE, TRUE);
+        }
+    }
+    switch (toolMode) {
+    case kLightTool:
+        DrawLightEditor(dc, object);
+        break;
+    case kGradientTool:
+        DrawGradientHandles(dc, object);
+        break;
+    case kPerspectiveTool:
+        DrawPerspectiveEditor(dc, object);
+        break;
+    case kCropTool:
+        DrawCropEditor(dc, object);
+        break;
+    default:
+        break;
+    }
 }

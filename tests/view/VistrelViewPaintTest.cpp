@@ -86,15 +86,29 @@ protected:
     {
         if (!view->currentObject)
             return false;
-        const CRect frame = view->currentObject->GetRedrawRect();
+        // The frame runs 2 pixels inside the redraw rectangle, its handles around its corners and middles.
+        CRect frame = view->currentObject->GetRedrawRect();
+        frame.DeflateRect(2, 2);
         if (frame.PtInRect(p) && (p.x == frame.left || p.x == frame.right - 1 || p.y == frame.top ||
                                   p.y == frame.bottom - 1))
             return true;
-        for (int i = 1; i <= 8; ++i) {
-            if (view->handleRects[i].PtInRect(p))
+        const int mx = frame.CenterPoint().x, my = frame.CenterPoint().y;
+        const CRect handles[8] = {
+            CRect(frame.left - 2, frame.top - 2, frame.left + 4, frame.top + 4),
+            CRect(frame.left - 2, frame.bottom - 4, frame.left + 4, frame.bottom + 2),
+            CRect(frame.right - 4, frame.bottom - 4, frame.right + 2, frame.bottom + 2),
+            CRect(frame.right - 4, frame.top - 2, frame.right + 2, frame.top + 4),
+            CRect(mx - 4, frame.top - 2, mx + 2, frame.top + 4),
+            CRect(frame.right - 4, my - 2, frame.right + 2, my + 4),
+            CRect(mx - 4, frame.bottom - 4, mx + 2, frame.bottom + 2),
+            CRect(frame.left - 2, my - 2, frame.left + 4, my + 4),
+        };
+        for (const CRect& handle : handles) {
+            if (handle.PtInRect(p))
                 return true;
         }
-        return false;
+        // The sharpness and crispness buttons of an object with pixels of its own.
+        return view->handleRects[9].PtInRect(p) || view->handleRects[11].PtInRect(p);
     }
     void AddDrawing()
     {
