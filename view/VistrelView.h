@@ -316,6 +316,8 @@ public:
     void RubberBandRelease(const MouseInput& in);
     // Tool mode 20 from the selection frame's press.
     void StartSelectionDrag(const MouseInput& in);
+    // The slider of the sharpness (handle 11) or crispness (13) of an object's own pixels.
+    void EditPixelSetting(CDrawObject* object, int handle);
 
     // ---- drags of a selection, the fixed frame and guidelines (VistrelViewSelectionDrags.cpp) ----
     void FrameHandleMove(const MouseInput& in);

@@ -5,6 +5,7 @@
 
 #include "view/VistrelView.h"
 
+#include "controls/SliderControl.h"
 #include "document/VistrelDoc.h"
 #include "objects/Group.h"
 #include "platform/framework/Profile.h"
@@ -27,6 +28,11 @@ constexpr int kRubberBand = 16;
 constexpr int kFrameHandleDrag = 19;
 constexpr int kVerticalGuideDrag = 25;
 constexpr int kHorizontalGuideDrag = 26;
+constexpr int kSharpnessHandle = 11;
+constexpr int kCrispnessHandle = 13;
+// The slider's pictures of the words SHARPNESS and CRISPNESS.
+constexpr UINT kSharpnessPicture = 266;
+constexpr UINT kCrispnessPicture = 710;
 
 CRect CoveredArea(const CDrawObject& object)
 {
@@ -65,6 +71,22 @@ void CVistrelView::StartSelectionDrag(const MouseInput& in)
     dragPoints[2] = frame.right - boxes.right;
     dragPoints[3] = frame.bottom - boxes.bottom;
     ShowRectStatus(frame);
+}
+
+void CVistrelView::EditPixelSetting(CDrawObject* object, int handle)
+{
+    if (!object)
+        return;
+    int& value = handle == kSharpnessHandle ? object->PaintLayerSharpen : object->PaintLayerDetail;
+    CSliderEmbDlg slider(this);
+    slider.SetBitmap(handle == kSharpnessHandle ? kSharpnessPicture : kCrispnessPicture);
+    slider.m_nValue = value;
+    if (slider.DoModal() != IDOK)
+        return;
+    value = slider.m_nValue;
+    object->Render();
+    InvalidateObject(object);
+    SaveEditSnapshot();
 }
 
 void CVistrelView::SelectorPress(const MouseInput& in)
@@ -193,8 +215,11 @@ void CVistrelView::SelectorPress(const MouseInput& in)
         UpdatePanes();
     }
 
-    if (grabbed == 11 || grabbed == 13)
-        return;  // the sharpness and crispness buttons start no drag
+    if (grabbed == kSharpnessHandle || grabbed == kCrispnessHandle) {
+        // The buttons start no drag: they open their slider on the value.
+        EditPixelSetting(hit, grabbed);
+        return;
+    }
 
     BeginDrag();
     const CRect outer = hit->GetOuterRect();

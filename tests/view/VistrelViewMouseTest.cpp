@@ -6,6 +6,8 @@
 
 #include "animation/AnimTrack.h"
 #include "animation/KeyFR.h"
+#include "controls/SliderControl.h"
+#include "document/DrawingFixture.h"
 #include "platform/framework/Profile.h"
 #include "view/ToolModeTable.h"
 
@@ -484,6 +486,49 @@ TEST_F(MouseTest, AFlaresSizeKeyframeGoesToTheEffectLaneWhileSizeIsOff)
     ASSERT_NE(doc->Timeline.GetTrack(4), nullptr);
     EXPECT_EQ(doc->Timeline.GetTrack(4)->GetKeyframeCount(1), 0);
     EXPECT_EQ(doc->Timeline.GetTrack(4)->GetKeyframeCount(5), 0);
+}
+
+TEST_F(MouseTest, TheSharpnessAndCrispnessButtonsOpenTheirSliderAndStartNoDrag)
+{
+    struct Case {
+        const char* name;
+        int handle;
+        INT_PTR answer;
+        int sharpness;
+        int crispness;
+    };
+    const Case cases[] = {
+        {"sharpness, OK", 11, IDOK, 70, 0},
+        {"crispness, OK", 13, IDOK, 0, 70},
+        {"sharpness, Cancel", 11, IDCANCEL, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->Objects.clear();
+        doc->UpdateAllViews(nullptr, 0, nullptr);
+        CDrawObject* object = Add(drawingtest::HalfTransparentBitmap(100, 100, 120, 80));
+        view->SetCurrentObject(object);
+        Paint();
+        const CRect button = view->handleRects[c.handle - 2];
+        ASSERT_EQ(view->HitTestHandles(button.CenterPoint()), c.handle);
+        int shownValue = -1;
+        const size_t before = Snapshots();
+        const VsDialogHook previous = VsSetDialogHook([&](CDialog& dialog) {
+            auto& slider = dynamic_cast<CSliderEmbDlg&>(dialog);
+            shownValue = slider.m_nValue;
+            slider.m_nValue = 70;
+            slider.EndDialog(static_cast<int>(c.answer));
+        });
+        Press(button.CenterPoint());
+        VsSetDialogHook(previous);
+        EXPECT_EQ(shownValue, 0) << "the slider starts on the object's value";
+        EXPECT_EQ(view->dragging, 0);
+        Release(button.CenterPoint());
+        EXPECT_EQ(object->PaintLayerSharpen, c.sharpness);
+        EXPECT_EQ(object->PaintLayerDetail, c.crispness);
+        EXPECT_EQ(Snapshots(), before + (c.answer == IDOK ? 1 : 0));
+        EXPECT_EQ(object->GetOuterRect(), CRect(100, 100, 220, 180));
+    }
 }
 
 }  // namespace
