@@ -73,6 +73,18 @@ public:
         CMainFrame* frame = GetMainFrame();
         return frame ? frame->GetTimelineFrame() : -1;
     }
+    void SetTimelinePlayPosition(int start, int current) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->SetTimelinePlayPosition(start, current);
+    }
+    void SetTimelineText(const CString& text) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->SetTimelineText(text);
+    }
+    void SetTimelineTarget(CVistrelDoc* document, CDrawObject* object, int lane) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->SetTimelineTarget(document, object, lane);
+    }
     bool CheckProjectPassword(CVistrelDoc&, const CString& copyrightLine) override
     {
         CPasswordDlg dialog(GetMainFrame());

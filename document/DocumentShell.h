@@ -8,6 +8,7 @@
 #include "platform/framework/String.h"
 
 class CVistrelDoc;
+class CDrawObject;
 
 class IDocumentShell {
 public:
@@ -22,6 +23,14 @@ public:
     virtual void ShowTimelinePane() {}
     // The Timeline pane's current frame; -1 without a main window.
     virtual int GetTimelineFrame() { return -1; }
+    // The Timeline pane shows the play position, a message, or the lanes of
+    // an object (lane -1: as they are).
+    virtual void SetTimelinePlayPosition(int start, int current) { (void)start, (void)current; }
+    virtual void SetTimelineText(const CString& text) { (void)text; }
+    virtual void SetTimelineTarget(CVistrelDoc* document, CDrawObject* object, int lane)
+    {
+        (void)document, (void)object, (void)lane;
+    }
     // The drawing left animation mode: the Timeline pane goes.
     virtual void HideTimelinePane() {}
     virtual void ShowButtonObjectPane() {}

@@ -46,6 +46,7 @@ class CColorWheelDlg;
 class CLiquifyDlg;
 class CScreenRecorderDlg;
 class CBubble;
+class CKeyFR;
 
 // A loaded thumbnail of a recent capture and the path it came from.
 struct CHistoryThumb {
@@ -305,6 +306,34 @@ public:
     void RecordKeyframes(int lane, int flag);
     // One keyframe of the object's look now (VistrelViewKeyframes.cpp).
     void StoreKeyframe(CDrawObject* object, int frame, int lane);
+    // A keyframe of an object, which gets a track first when it has none
+    // (then 2, else -1; -1 also while a package is being edited).
+    int AddObjectKeyframe(CDrawObject* object, int frame, int lane);
+    // The Timeline pane's "Add Keyframe" and "Split" for the selection or the current object.
+    void AddSelectionToTimeline(int frame, int lane);
+    // The Timeline pane's deletions; each refreshes the animated objects and takes a keyframe snapshot.
+    void DeleteKeyframe(int trackId, int frame, int lane);
+    void DeleteKeyframes(const CArray<CKeyFR*, CKeyFR*>& keyframes);
+    void DeleteKeyframesInRange(int firstFrame, int lastFrame, int trackId, int paneFrame, int lane);
+    // After objects were packed into one: tracks of objects that went are dropped.
+    void PruneTracksAndRefresh();
+
+    // ---- frames and playback (VistrelViewPlayback.cpp; timers 15 to 18) ----
+    // Shows the drawing at a frame; flag 1 (scrubbing) skips lens-flare re-renders.
+    void GoToFrame(int frame, int flag);
+    void RefreshAnimatedObjects();
+    // Stops playback and shows the frame once the pane's requests pause (timer 17).
+    void RequestGoToFrame(int frame, int flag);
+    void PlayPause(int startFrame, BOOL rewind);
+    void StopPlayback();
+    void PlaybackTick();
+    void PlaybackRewind();
+    // The animation-size dialog; the Timeline pane follows the animation mode.
+    void ShowAnimationSettings();
+    // The clock playback measures frames with, in milliseconds; tests stand their own.
+    virtual std::int64_t NowMs() const;
+    virtual void ArmViewTimer(UINT_PTR id, UINT milliseconds);
+    virtual void DisarmViewTimer(UINT_PTR id);
     bool IsPaintSlow() const;
 
     // ---- the object selector (VistrelViewSelector.cpp) ----

@@ -5,9 +5,16 @@
 
 #include "view/VistrelView.h"
 
+#include "animation/AnimTrack.h"
+
 #include "animation/KeyFR.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/windowing/Input.h"
+#include "platform/windowing/WindowApi.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +24,8 @@ constexpr int kTransformLane = 2;
 constexpr int kEffectLane = 5;
 constexpr int kEveryLane = 100;
 constexpr int kFrameByFrameKind = 100;
+// "Create Animation Group": packs the selection into one package object.
+constexpr UINT kCreateAnimationGroup = 32940;
 
 void FillKeyframe(CKeyFR& key, const CDrawObject& object)
 {
@@ -85,4 +94,113 @@ void CVistrelView::RecordKeyframes(int lane, int)
     }
     for (CDrawObject* object : selectedObjects)
         StoreKeyframe(object, frame, lane);
+}
+
+int CVistrelView::AddObjectKeyframe(CDrawObject* object, int frame, int lane)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || doc->PackageEditing || !object)
+        return -1;
+    int result = -1;
+    if (object->TimelineTrackId <= 0) {
+        object->TimelineTrackId = ++doc->MaxTrackId;
+        result = 2;
+    }
+    StoreKeyframe(object, frame, lane);
+    return result;
+}
+
+void CVistrelView::AddSelectionToTimeline(int frame, int lane)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0)
+        lane = kEveryLane;
+    if (!selectedObjects.empty()) {
+        const bool noneTracked = std::none_of(selectedObjects.begin(), selectedObjects.end(),
+                                              [](const CDrawObject* o) { return o->TimelineTrackId > 0; });
+        if (noneTracked) {
+            const int answer = AfxMessageBox(
+                u"You are adding GROUP of objects to timeline.\nCreate a single Animated object (Animation Group)?",
+                MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (answer == IDCANCEL)
+                return;
+            if (answer == IDYES && m_hWnd)
+                SendMessage(WM_COMMAND, kCreateAnimationGroup, 0);
+        }
+    }
+    // One object gets a keyframe in the lane, or a new track and a keyframe in every lane.
+    auto add = [&](CDrawObject* object) {
+        if (object->TimelineTrackId > 0) {
+            StoreKeyframe(object, frame, lane);
+            return false;
+        }
+        AddObjectKeyframe(object, frame, kEveryLane);
+        return true;
+    };
+    bool newTrack = false;
+    if (selectedObjects.empty()) {
+        if (!currentObject) {
+            GetDocumentShell().SetTimelineText(u"Select Object on Canvas first!");
+            return;
+        }
+        newTrack = add(currentObject);
+    } else {
+        for (CDrawObject* object : selectedObjects)
+            newTrack = add(object) || newTrack;
+    }
+    UpdatePanes();
+    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+    doc->SaveUndoState(newTrack ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_KEYFRAMES);
+    GoToFrame(currentFrame, 0);
+}
+
+void CVistrelView::DeleteKeyframe(int trackId, int frame, int lane)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (!doc->Timeline.DeleteKeyframe(frame, trackId, lane)) {
+        GetDocumentShell().SetTimelineText(u"No Keyframe selected");
+        return;
+    }
+    RefreshAnimatedObjects();
+    doc->SaveUndoState(CVistrelDoc::UNDO_KEYFRAMES);
+    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+}
+
+void CVistrelView::DeleteKeyframes(const CKeyFRList& keyframes)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    bool removed = false;
+    for (INT_PTR i = 0; i < keyframes.GetSize(); ++i)
+        removed = doc->Timeline.DeleteKeyframeObject(keyframes[i]) || removed;
+    doc->Timeline.SortAllLanes(0);
+    RefreshAnimatedObjects();
+    if (removed)
+        doc->SaveUndoState(CVistrelDoc::UNDO_KEYFRAMES);
+    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+}
+
+void CVistrelView::DeleteKeyframesInRange(int firstFrame, int lastFrame, int trackId, int, int lane)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !doc->Timeline.DeleteKeyframesInRange(firstFrame, lastFrame, trackId, lane))
+        return;
+    RefreshAnimatedObjects();
+    doc->SaveUndoState(CVistrelDoc::UNDO_KEYFRAMES);
+    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+}
+
+void CVistrelView::PruneTracksAndRefresh()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->PruneAnimationTracks();
+    RefreshAnimatedObjects();
+    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
 }

@@ -25,11 +25,20 @@ void CVistrelView::OnTimer(UINT_PTR id)
         CompleteCapture(id);
         break;
     case TIMER_PLAY_FRAME:
-    case TIMER_PLAY_REWIND:
-    case TIMER_GOTO_FRAME:
-    case TIMER_ANIMATION_SIZE:
-        // Playback answers these once it is built; until then they only end.
         KillTimer(id);
+        PlaybackTick();
+        break;
+    case TIMER_PLAY_REWIND:
+        KillTimer(id);
+        PlaybackRewind();
+        break;
+    case TIMER_GOTO_FRAME:
+        KillTimer(id);
+        GoToFrame(playFrame, 1);
+        break;
+    case TIMER_ANIMATION_SIZE:
+        KillTimer(id);
+        ShowAnimationSettings();
         break;
     default:
         break;

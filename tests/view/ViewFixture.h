@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace viewtest {
 
@@ -17,8 +18,14 @@ class PaneShell : public doctest::RecordingShell {
 public:
     void SetStatusPaneText(int pane, const CString& text) override { panes[pane] = text; }
     int GetTimelineFrame() override { return timelineFrame; }
+    void SetTimelinePlayPosition(int start, int current) override { playPosition = {start, current}; }
+    void SetTimelineText(const CString& text) override { timelineText = text; }
+    void SetTimelineTarget(CVistrelDoc*, CDrawObject*, int) override { ++timelineRefreshes; }
     std::map<int, CString> panes;
     int timelineFrame = 0;
+    std::pair<int, int> playPosition{-1, -1};
+    CString timelineText;
+    int timelineRefreshes = 0;
 };
 
 // Opens its view class in a frame over a new document; client 600 x 400.

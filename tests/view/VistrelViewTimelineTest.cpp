@@ -1,0 +1,283 @@
+// CVistrelView: the animation timeline in the view with a clock of the
+// test's own: playback on the view's timers, the deferred go-to of the
+// scrubbing pane, adding the selection to the timeline and deleting keyframes.
+
+#include "ViewFixture.h"
+
+#include "animation/AnimTrack.h"
+#include "animation/KeyFR.h"
+#include "platform/framework/MessageBox.h"
+
+#include <vector>
+
+namespace {
+
+using doctest::Shape;
+using viewtest::ViewFixture;
+
+// A view whose timers are recorded rather than armed, on a clock that moves
+// by step at every reading.
+class CPlaybackView : public CVistrelView {
+    DECLARE_DYNCREATE(CPlaybackView)
+public:
+    struct Armed {
+        UINT_PTR id;
+        UINT delay;
+    };
+    std::int64_t NowMs() const override
+    {
+        const std::int64_t shown = now;
+        now += step;
+        return shown;
+    }
+    void ArmViewTimer(UINT_PTR id, UINT milliseconds) override { armed.push_back({id, milliseconds}); }
+    void DisarmViewTimer(UINT_PTR id) override { disarmed.push_back(id); }
+    // Runs the last armed timer as the window would, the clock moved on by its delay first.
+    UINT_PTR Fire()
+    {
+        const Armed last = armed.back();
+        armed.clear();
+        now += last.delay;
+        SendMessage(WM_TIMER, last.id, 0);
+        return last.id;
+    }
+    mutable std::int64_t now = 1000000;
+    int step = 0;
+    std::vector<Armed> armed;
+    std::vector<UINT_PTR> disarmed;
+};
+IMPLEMENT_DYNCREATE(CPlaybackView, CVistrelView)
+
+// The undo kind of the newest snapshot, first in the list.
+int NewestSnapshotKind(CVistrelDoc& doc)
+{
+    CMemFile& file = *doc.UndoList.front();
+    file.SeekToBegin();
+    int kind = -1;
+    file.Read(&kind, sizeof(kind));
+    return kind;
+}
+
+class TimelineTest : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        clocked = static_cast<CPlaybackView*>(view);
+    }
+    const CRuntimeClass* ViewClass() const override { return RUNTIME_CLASS(CPlaybackView); }
+    void PrepareDocument(CVistrelDoc& document) override
+    {
+        ViewFixture::PrepareDocument(document);
+        document.AnimationMode = 1;
+    }
+    // An object moving from x 0 at frame 0 to x lastFrame at lastFrame.
+    CDrawObject* AnimatedObject(int lastFrame)
+    {
+        CDrawObject* object = Add(Shape(0, 100, 40, 40, RGB(255, 0, 0)));
+        view->AddObjectKeyframe(object, 0, 100);
+        object->MoveTo(lastFrame, 100);
+        view->StoreKeyframe(object, lastFrame, 0);
+        object->MoveTo(0, 100);
+        return object;
+    }
+    size_t Snapshots() const { return doc->UndoList.size(); }
+    CPlaybackView* clocked = nullptr;
+};
+
+TEST_F(TimelineTest, PlaybackTicksAtTheFrameRateLessWhatAFrameTook)
+{
+    struct Case {
+        int fps;
+        int step;  // milliseconds the clock moves at every reading
+        UINT delay;
+    };
+    const Case cases[] = {
+        {25, 0, 40}, {30, 0, 33}, {25, 10, 30}, {25, 37, 5}, {25, 60, 5},
+    };
+    AnimatedObject(75);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.step << " ms a reading");
+        doc->Timeline.SetFPS(c.fps);
+        clocked->step = c.step;
+        clocked->armed.clear();
+        clocked->PlayPause(0, FALSE);
+        ASSERT_EQ(clocked->armed.size(), 1u);
+        EXPECT_EQ(clocked->armed[0].id, CVistrelView::TIMER_PLAY_FRAME);
+        EXPECT_EQ(clocked->armed[0].delay, c.delay);
+        clocked->StopPlayback();
+    }
+}
+
+TEST_F(TimelineTest, AThreeSecondAnimationWithRewindShowsItsFirstFrameAgainEightyMillisecondsAfterItsLast)
+{
+    CDrawObject* object = AnimatedObject(75);
+    doc->Timeline.SetFPS(25);
+    // Frame by frame, not by the clock: every frame is shown once.
+    clocked->playRealTime = 0;
+    clocked->PlayPause(0, TRUE);
+    EXPECT_EQ(clocked->playing, 1);
+    int ticks = 1;
+    int left = -1;
+    while (clocked->armed.back().id == CVistrelView::TIMER_PLAY_FRAME && ticks < 200) {
+        EXPECT_GE(object->GetOuterRect().left, left) << "the object never moves back";
+        left = object->GetOuterRect().left;
+        clocked->Fire();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 76) << "frames 0 to 75 each shown once";
+    EXPECT_EQ(clocked->currentFrame, 75);
+    EXPECT_EQ(object->GetOuterRect().left, 75);
+    ASSERT_EQ(clocked->armed.back().id, CVistrelView::TIMER_PLAY_REWIND);
+    EXPECT_EQ(clocked->armed.back().delay, 80u);
+    clocked->Fire();
+    EXPECT_EQ(clocked->currentFrame, 0);
+    EXPECT_EQ(object->GetOuterRect().left, 0);
+    EXPECT_EQ(clocked->playing, 0);
+    EXPECT_EQ(panes.playPosition, std::make_pair(0, 0));
+    EXPECT_TRUE(clocked->armed.empty()) << "playback does not restart by itself";
+}
+
+TEST_F(TimelineTest, PlayedByTheClockSlowFramesAreSkipped)
+{
+    AnimatedObject(75);
+    doc->Timeline.SetFPS(25);
+    // Each frame takes 100 ms to show, two and a half frame times.
+    clocked->step = 50;
+    clocked->PlayPause(0, TRUE);
+    int ticks = 1;
+    while (clocked->armed.back().id == CVistrelView::TIMER_PLAY_FRAME && ticks < 200) {
+        EXPECT_EQ(clocked->armed.back().delay, 5u);
+        clocked->Fire();
+        ++ticks;
+    }
+    EXPECT_LT(ticks, 40);
+    EXPECT_LE(clocked->currentFrame, 75);
+    EXPECT_GT(clocked->currentFrame, 70);
+    EXPECT_EQ(clocked->armed.back().id, CVistrelView::TIMER_PLAY_REWIND);
+}
+
+TEST_F(TimelineTest, WithoutRewindPlaybackStopsOnTheLastFrame)
+{
+    AnimatedObject(3);
+    doc->Timeline.SetFPS(25);
+    clocked->PlayPause(0, FALSE);
+    while (!clocked->armed.empty())
+        clocked->Fire();
+    EXPECT_EQ(clocked->playing, 0);
+    EXPECT_EQ(clocked->currentFrame, 3);
+    EXPECT_EQ(panes.playPosition, std::make_pair(0, 3));
+    EXPECT_EQ(clocked->colorWheelShown, 1);
+}
+
+TEST_F(TimelineTest, AGoToRequestStopsPlaybackAndShowsTheFrameTenMillisecondsLater)
+{
+    CDrawObject* object = AnimatedObject(75);
+    doc->Timeline.SetFPS(25);
+    clocked->PlayPause(0, FALSE);
+    clocked->RequestGoToFrame(30, 1);
+    EXPECT_EQ(clocked->playing, 0);
+    EXPECT_EQ(clocked->colorWheelShown, 0);
+    EXPECT_NE(std::find(clocked->disarmed.begin(), clocked->disarmed.end(), CVistrelView::TIMER_PLAY_FRAME),
+              clocked->disarmed.end());
+    ASSERT_EQ(clocked->armed.back().id, CVistrelView::TIMER_GOTO_FRAME);
+    EXPECT_EQ(clocked->armed.back().delay, 10u);
+    EXPECT_NE(object->GetOuterRect().left, 30) << "nothing is shown before the timer";
+    clocked->Fire();
+    EXPECT_EQ(clocked->currentFrame, 30);
+    EXPECT_EQ(object->GetOuterRect().left, 30);
+}
+
+TEST_F(TimelineTest, AddingThreeUntrackedObjectsAnsweredNoGivesThreeTracksAndOneSnapshot)
+{
+    std::vector<CDrawObject*> objects;
+    for (int i = 0; i < 3; ++i)
+        objects.push_back(Add(Shape(50 + 60 * i, 50, 40, 40, RGB(0, 0, 255))));
+    view->SelectObjects(objects);
+    static CString asked;
+    const VsMessageBoxHandler previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+        asked = text;
+        return IDNO;
+    });
+    const size_t before = Snapshots();
+    view->AddSelectionToTimeline(10, 0);
+    VsSetMessageBoxHandler(previous);
+    EXPECT_EQ(asked, CString(u"You are adding GROUP of objects to timeline.\nCreate a single Animated object "
+                             u"(Animation Group)?"));
+    EXPECT_EQ(doc->Timeline.GetTrackCount(), 3);
+    for (CDrawObject* object : objects) {
+        ASSERT_GT(object->TimelineTrackId, 0);
+        EXPECT_NE(doc->Timeline.FindKeyframe(10, object->TimelineTrackId, 0), nullptr);
+    }
+    EXPECT_EQ(doc->MaxTrackId, 3);
+    ASSERT_EQ(Snapshots(), before + 1);
+    EXPECT_EQ(NewestSnapshotKind(*doc), CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
+
+    // A second time every object has its track: keyframes only, no question.
+    asked.Empty();
+    view->AddSelectionToTimeline(20, 0);
+    EXPECT_TRUE(asked.IsEmpty());
+    EXPECT_EQ(doc->Timeline.GetTrackCount(), 3);
+    EXPECT_EQ(NewestSnapshotKind(*doc), CVistrelDoc::UNDO_KEYFRAMES);
+}
+
+TEST_F(TimelineTest, AddingWithNothingOnTheCanvasAsksForAnObjectFirst)
+{
+    const size_t before = Snapshots();
+    view->AddSelectionToTimeline(10, 0);
+    EXPECT_EQ(panes.timelineText, CString(u"Select Object on Canvas first!"));
+    EXPECT_EQ(Snapshots(), before);
+}
+
+TEST_F(TimelineTest, DeletingAKeyframeThatIsNotThereSaysSoAndTakesNoSnapshot)
+{
+    CDrawObject* object = AnimatedObject(75);
+    const int id = object->TimelineTrackId;
+    struct Case {
+        const char* name;
+        int frame;
+        bool deleted;
+    };
+    const Case cases[] = {{"missing", 40, false}, {"present", 75, true}, {"gone already", 75, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panes.timelineText.Empty();
+        const size_t before = Snapshots();
+        view->DeleteKeyframe(id, c.frame, 0);
+        EXPECT_EQ(doc->Timeline.FindKeyframe(c.frame, id, 0), nullptr);
+        EXPECT_EQ(panes.timelineText, c.deleted ? CString() : CString(u"No Keyframe selected"));
+        ASSERT_EQ(Snapshots(), before + (c.deleted ? 1 : 0));
+        if (c.deleted)
+            EXPECT_EQ(NewestSnapshotKind(*doc), CVistrelDoc::UNDO_KEYFRAMES);
+    }
+}
+
+TEST_F(TimelineTest, KeyframesDeletedInARangeOrAsAListTakeOneSnapshotWhenAnyWent)
+{
+    CDrawObject* object = AnimatedObject(75);
+    const int id = object->TimelineTrackId;
+    view->StoreKeyframe(object, 20, 0);
+    view->StoreKeyframe(object, 30, 0);
+    size_t before = Snapshots();
+    view->DeleteKeyframesInRange(40, 50, id, 0, 0);
+    EXPECT_EQ(Snapshots(), before);
+    view->DeleteKeyframesInRange(15, 35, id, 0, 0);
+    EXPECT_EQ(Snapshots(), before + 1);
+    EXPECT_EQ(doc->Timeline.FindKeyframe(20, id, 0), nullptr);
+    EXPECT_EQ(doc->Timeline.FindKeyframe(30, id, 0), nullptr);
+    EXPECT_NE(doc->Timeline.FindKeyframe(75, id, 0), nullptr);
+
+    CArray<CKeyFR*, CKeyFR*> list;
+    list.Add(doc->Timeline.FindKeyframe(75, id, 0));
+    before = Snapshots();
+    const int refreshes = panes.timelineRefreshes;
+    view->DeleteKeyframes(list);
+    EXPECT_EQ(doc->Timeline.FindKeyframe(75, id, 0), nullptr);
+    EXPECT_EQ(Snapshots(), before + 1);
+    CArray<CKeyFR*, CKeyFR*> none;
+    view->DeleteKeyframes(none);
+    EXPECT_EQ(Snapshots(), before + 1);
+    EXPECT_GT(panes.timelineRefreshes, refreshes) << "the pane is refreshed in every case";
+}
+
+}  // namespace

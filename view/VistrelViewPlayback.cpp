@@ -1,0 +1,154 @@
+// CVistrelView: showing the drawing at a frame of its animation and playing
+// it. Playback runs on one-shot timers of the view: 15 shows the next frame,
+// 16 returns to the first one after the last, 17 is a go-to the Timeline
+// pane asked for while the user scrubs (deferred so that a burst of requests
+// costs one redraw), 18 opens the animation-size dialog.
+
+#include "view/VistrelView.h"
+
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// A slow frame shortens the wait for the next, but never below this.
+constexpr int kShortestTickMs = 5;
+// Scrubbing waits this long for the pane's next request.
+constexpr UINT kGoToDelayMs = 10;
+
+}  // namespace
+
+std::int64_t CVistrelView::NowMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void CVistrelView::ArmViewTimer(UINT_PTR id, UINT milliseconds)
+{
+    if (m_hWnd)
+        SetTimer(id, milliseconds, nullptr);
+}
+
+void CVistrelView::DisarmViewTimer(UINT_PTR id)
+{
+    if (m_hWnd)
+        KillTimer(id);
+}
+
+void CVistrelView::GoToFrame(int frame, int flag)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    currentFrame = frame;
+    for (const auto& owned : doc->Objects) {
+        CDrawObject& object = *owned;
+        if (object.TimelineTrackId <= 0)
+            continue;
+        object.AnimationFrame = frame;
+        CKeyFR key;
+        const BOOL changed = doc->Timeline.EvaluateAt(frame, object.TimelineTrackId, key, onionSkin);
+        if (changed || object.FadeFactor != key.visibilityAlpha)
+            object.ApplyKeyframe(&key, 0, flag);
+    }
+    doc->RefreshGroups();
+    if (!lensesOff)
+        doc->RerenderPushBackObjects();
+    rebuildBackBuffer = 1;
+    if (m_hWnd) {
+        Invalidate(TRUE);
+        UpdateWindow();
+    }
+    goToFlag = 0;
+    if (currentObject)
+        GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+}
+
+void CVistrelView::RefreshAnimatedObjects()
+{
+    GoToFrame(currentFrame, 0);
+}
+
+void CVistrelView::StopPlayback()
+{
+    if (playing)
+        colorWheelShown = 1;
+    DisarmViewTimer(TIMER_PLAY_FRAME);
+    DisarmViewTimer(TIMER_PLAY_REWIND);
+    playing = 0;
+}
+
+void CVistrelView::RequestGoToFrame(int frame, int flag)
+{
+    StopPlayback();
+    playFrame = frame;
+    goToFlag = flag;
+    ArmViewTimer(TIMER_GOTO_FRAME, kGoToDelayMs);
+    colorWheelShown = 0;
+}
+
+void CVistrelView::PlayPause(int startFrame, BOOL rewind)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    playStartMs = NowMs();
+    playLastFrame = doc->Timeline.GetLastFrame();
+    playFirstFrame = playFrame = startFrame < playLastFrame ? startFrame : 0;
+    playRewind = rewind ? 1 : 0;
+    playing = 1;
+    colorWheelShown = 0;
+    PlaybackTick();
+}
+
+void CVistrelView::PlaybackTick()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const double rate = std::max(1.0, doc->Timeline.GetFPSAsDouble());
+    const int interval = static_cast<int>(1000.0 / rate);
+    const std::int64_t began = NowMs();
+    GoToFrame(playFrame, 0);
+    GetDocumentShell().SetTimelinePlayPosition(playFirstFrame, playFrame);
+    const std::int64_t now = NowMs();
+    if (playRealTime)
+        playFrame = static_cast<int>((now - playStartMs) / (1000.0 / rate)) + playFirstFrame;
+    else
+        ++playFrame;
+    const int next = std::max(kShortestTickMs, interval - static_cast<int>(now - began));
+    if (playFrame <= playLastFrame) {
+        ArmViewTimer(TIMER_PLAY_FRAME, static_cast<UINT>(next));
+    } else if (playRewind) {
+        ArmViewTimer(TIMER_PLAY_REWIND, static_cast<UINT>(2 * next));
+    } else {
+        GoToFrame(playLastFrame, 0);
+        GetDocumentShell().SetTimelinePlayPosition(0, playLastFrame);
+        colorWheelShown = 1;
+        playing = 0;
+    }
+}
+
+void CVistrelView::PlaybackRewind()
+{
+    GoToFrame(playFirstFrame, 0);
+    GetDocumentShell().SetTimelinePlayPosition(playFirstFrame, playFirstFrame);
+    colorWheelShown = 1;
+    playing = 0;
+}
+
+void CVistrelView::ShowAnimationSettings()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->ShowAnimationSizeDialog();
+    if (doc->AnimationMode)
+        GetDocumentShell().ShowTimelinePane();
+    else
+        GetDocumentShell().HideTimelinePane();
+}
