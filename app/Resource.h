@@ -79,6 +79,8 @@ inline constexpr UINT ID_CAPTURE_REGION_ZOOM = 33123;
 inline constexpr UINT ID_QUICK_CROP = 33132;
 inline constexpr UINT ID_SHOW_CAPTURED_TEXT = 33133;
 inline constexpr UINT ID_CAPTURE_HISTORY = 33134;
+// The canvas view's "Duplicate".
+inline constexpr UINT ID_EDIT_DUPLICATE = 33186;
 
 // The Help menu's "About...".
 inline constexpr UINT ID_APP_ABOUT = 57664;

@@ -363,6 +363,8 @@ public:
     // 32-bit RGBA rows from the top, 8 bits a channel, 72 dots per inch; the
     // file is replaced only when written in full. FALSE (and a message) on failure.
     BOOL WritePngFile(const CString& path, const BYTE* rgba, int width, int height);
+    // A 32-bit image (bottom-up B, G, R, A) as an RGBA PNG file.
+    BOOL WritePngFile(const CString& path, const CDIBSection& image);
     // The objects' outlines as "clipboard.ai" or "clipboard.svg" in the
     // user's Clipboard folder; the path (a failed write leaves the old file).
     CString WriteSelectionAsAiFile(const std::vector<CDrawObject*>& objects);

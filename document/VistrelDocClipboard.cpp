@@ -202,6 +202,19 @@ CString CVistrelDoc::CopyAllAsPngFile()
     return WritePngFile(path, rgba.data(), image.GetWidth(), image.GetHeight()) ? path : CString();
 }
 
+BOOL CVistrelDoc::WritePngFile(const CString& path, const CDIBSection& image)
+{
+    if (image.IsEmpty()) return FALSE;
+    std::vector<BYTE> rgba;
+    try {
+        rgba = TopDownRgba(image);
+    } catch (const std::bad_alloc&) {
+        CMemoryException().ReportError();
+        return FALSE;
+    }
+    return WritePngFile(path, rgba.data(), image.GetWidth(), image.GetHeight());
+}
+
 BOOL CVistrelDoc::WritePngFile(const CString& path, const BYTE* rgba, int width, int height)
 {
     BOOL written = FALSE;

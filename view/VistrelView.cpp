@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_COMMAND(ID_CAPTURE_HISTORY, &CVistrelView::ToggleHistory)
     ON_COMMAND(ID_QUICK_CROP, &CVistrelView::OnQuickCrop)
     ON_COMMAND(ID_SHOW_CAPTURED_TEXT, &CVistrelView::OnShowText)
+    ON_COMMAND(ID_EDIT_DUPLICATE, &CVistrelView::DuplicateSelection)
 END_MESSAGE_MAP()
 
 CHistoryThumb::CHistoryThumb() = default;

@@ -262,6 +262,24 @@ public:
     void ImportMetafile(const CString& path, int mode, int width, int packageSize);
     void ImportSvgPaths(const CString& path);
 
+    // ---- objects entering as a transfer record (VistrelViewTransfer.cpp) ----
+    // "Duplicate": the current object or the selection, copied a quarter of its size down and right.
+    void DuplicateSelection();
+    // Dropped objects centred on a window point; the block stays the drag's.
+    void DropObjects(HGLOBAL block, CPoint windowPoint);
+    // An object file centred on a point (window pixels when said, else canvas units).
+    void InsertObjectFile(const CString& path, CPoint point, BOOL windowPixels);
+    // A library object file where it was stored; several objects become a group.
+    void InsertLibraryObjectFile(const CString& path);
+    // The current and the selected objects as "clipboard.png"; empty with neither.
+    CString SelectionToPngFile();
+    static BOOL FileExists(const CString& path);
+    // What every reader does with what it read (reader: a TransferReader);
+    // point is where drops and object files are centred, in canvas units.
+    void FinishTransfer(const std::vector<CDrawObject*>& objects, int reader, CPoint point);
+    // The selection read from an object file becomes a group.
+    void GroupTransferred();
+
     // ---- scroll sizes and frame status (VistrelViewScroll.cpp) ----
     void UpdateScrollSizes();
     void ShowFrameSizeStatus();
