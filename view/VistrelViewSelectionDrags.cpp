@@ -177,6 +177,15 @@ void CVistrelView::DragSelectionOut()
         Invalidate(TRUE);
     if (!doc)
         return;
+    // Fast paints moved the objects with the pointer: they go back to where
+    // the drag began, so that no move is left half done and the record
+    // carries them as they were.
+    const CPoint started = downOuterRect.TopLeft();
+    const CPoint now = GetSelectionRect(false).TopLeft();
+    if (started != now) {
+        MoveSelectionBy(started.x - now.x, started.y - now.y);
+        rebuildBackBuffer = 1;
+    }
     std::vector<CDrawObject*> chosen(selectedObjects.begin(), selectedObjects.end());
     const std::vector<CDrawObject*> ordered = InDrawingOrder(*doc, chosen);
     HGLOBAL block = MakeTransferBlock(ordered);

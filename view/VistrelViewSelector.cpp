@@ -60,6 +60,8 @@ void CVistrelView::StartSelectionDrag(const MouseInput& in)
     BeginDrag();
     dragAnchor = CPoint(in.canvas - frame.TopLeft());
     rubberRect = frame;
+    // Where the selection started, should it leave the window half moved.
+    downOuterRect = frame;
     if (hitHandle)
         DrawRubberRect(rubberRect);
     DrawSelectionMoveBand(frame.TopLeft());
