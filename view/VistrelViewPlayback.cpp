@@ -6,6 +6,7 @@
 
 #include "view/VistrelView.h"
 
+#include "controls/ColorWheelDlg.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 
@@ -64,8 +65,11 @@ void CVistrelView::GoToFrame(int frame, int flag)
         UpdateWindow();
     }
     goToFlag = 0;
-    if (currentObject)
+    if (currentObject) {
+        if (colorWheel)
+            colorWheel->SetColor(currentObject->GetFillColor());
         GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+    }
 }
 
 void CVistrelView::RefreshAnimatedObjects()
@@ -89,6 +93,8 @@ void CVistrelView::RequestGoToFrame(int frame, int flag)
     goToFlag = flag;
     ArmViewTimer(TIMER_GOTO_FRAME, kGoToDelayMs);
     colorWheelShown = 0;
+    if (colorWheel && colorWheel->GetSafeHwnd())
+        colorWheel->ShowWindow(SW_HIDE);
 }
 
 void CVistrelView::PlayPause(int startFrame, BOOL rewind)
