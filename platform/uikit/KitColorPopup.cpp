@@ -6,6 +6,7 @@
 #include "platform/windowing/PaintDC.h"
 #include "platform/windowing/Popups.h"
 #include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowCore.h"
 
 #include "platform/uikit/KitQt.h"
 
@@ -228,6 +229,19 @@ LRESULT CKitColorPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 // CKitColorPicker ----------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CKitColorPicker, CWnd)
+
+namespace {
+
+// Dialog templates place the button by class name; the dialog makes it a picker.
+class PickerClass : public VsWindowClass {
+public:
+    PickerClass() : VsWindowClass(CString(KIT_COLORPICKER_CLASS)) {}
+    CWnd* NewObject() const override { return new CKitColorPicker; }
+};
+
+const VsClassRegistration<PickerClass> g_pickerClass;
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CKitColorPicker, CWnd)
     ON_WM_PAINT()

@@ -57,6 +57,10 @@ private:
 typedef std::function<bool(COLORREF initial, COLORREF& chosen)> VsKitColorPopupHook;
 VsKitColorPopupHook VsSetKitColorPopupHook(VsKitColorPopupHook hook);
 
+// The window class of the picker button, for dialog templates: a control of
+// this class is a CKitColorPicker.
+#define KIT_COLORPICKER_CLASS u"KitColorPicker"
+
 class CKitColorPicker : public CWnd {
     DECLARE_DYNAMIC(CKitColorPicker)
 public:
