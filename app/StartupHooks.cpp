@@ -1,8 +1,8 @@
 // The services the program installs at start for the layers below it: the
 // real screen, other programs' windows and their messages, the question
 // before an effect starts an outside program, and the shell the document
-// reports to while it loads and saves, and the image loader of the view
-// and the document.
+// reports to while it loads and saves, the image loader of the view and the
+// document, and the canvas commands' dialogs.
 
 #include "app/StartupHooks.h"
 
@@ -12,6 +12,7 @@
 #include "app/ProgressDlg.h"
 #include "app/PropertColor.h"
 #include "app/VistrelApp.h"
+#include "document/CanvasDialogs.h"
 #include "document/DocumentShell.h"
 #include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
@@ -67,6 +68,14 @@ public:
         options->SetDocument(pos ? document.GetNextView(pos) : nullptr, &document);
         // The document changed what the pane shows (the next automatic name, a cleared drawing).
         options->LoadFromDocument();
+    }
+    void ShowTimelinePane() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowTimelinePane(TRUE);
+    }
+    void HideTimelinePane() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowTimelinePane(FALSE);
     }
     int GetTimelineFrame() override
     {
@@ -129,4 +138,6 @@ void InstallStartupHooks()
     SetDocumentShell(&shell);
     InstallViewCaptureSwitch();
     CImageLoaders::Install();
+    // The canvas commands' own dialogs, with the same image loader for the blueprint.
+    SetCanvasDialogs(&ProgramCanvasDialogs());
 }

@@ -4,6 +4,11 @@ namespace {
 
 using D = CForceCanvasSize;
 
+const char16_t* const kHelp =
+    u"Normally canvas size is dynamic and it will resizes during export to accommodate all the objects.\n"
+    u"If you set the Static size the export will be only from the area specified by the canvas.\n"
+    u"You can switch between Static and Dynamic any time you want.";
+
 // In list order; the last one carries a trailing blank, trimmed when read.
 const char16_t* const kPresets[] = {u"Presets...", u"320 x 240", u"480 x 480", u"640 x 480", u"800 x 600 "};
 
@@ -14,7 +19,7 @@ const VsDialogTemplate& ForceCanvasTemplate()
                            0, {}};
         std::vector<CString> presets(std::begin(kPresets), std::end(kPresets));
         d.items = {
-            VsLText(u"", D::IDC_HELP_TEXT, 7, 7, 256, 50),
+            VsLText(kHelp, D::IDC_HELP_TEXT, 7, 7, 256, 50),
             VsLText(u"Width:", IDC_STATIC, 7, 68, 26, 8),
             VsEditText(D::IDC_WIDTH, 35, 66, 40, 13, ES_AUTOHSCROLL | WS_TABSTOP),
             VsLText(u"Height:", IDC_STATIC, 85, 68, 28, 8),
@@ -39,10 +44,7 @@ BEGIN_MESSAGE_MAP(CForceCanvasSize, CDialog)
 END_MESSAGE_MAP()
 
 CForceCanvasSize::CForceCanvasSize(CWnd* parent)
-    : CDialog(&ForceCanvasTemplate(), parent),
-      m_help(u"Normally canvas size is dynamic and it will resizes during export to accommodate all the objects.\n"
-             u"If you set the Static size the export will be only from the area specified by the canvas.\n"
-             u"You can switch between Static and Dynamic any time you want.")
+    : CDialog(&ForceCanvasTemplate(), parent), m_help(kHelp)
 {
     m_nIDTemplate = IDD;
 }

@@ -37,7 +37,7 @@ const VsDialogTemplate& GenSettingsTemplate()
             VsLText(u"fonts", IDC_STATIC, 237, 87, 22, 8),
             VsLText(u"Maximum Undo Levels", IDC_STATIC, 7, 113, 90, 8),
             VsEditText(D::IDC_UNDO_LEVELS, 99, 111, 34, 13, number),
-            VsGroupBox(u"Bottom-Right Handle", IDC_STATIC, 7, 130, 256, 26),
+            VsGroupBox(u"Bottom-Right Handle", IDC_STATIC, 7, 128, 256, 28),
             VsCheckBox(u"Always Resize as Freeform", D::IDC_FREEFORM, 15, 141, 240, 10, WS_TABSTOP),
             VsCheckBox(u"Enable Pressure Sensitive Brushes", D::IDC_PRESSURE, 7, 162, 150, 10, WS_TABSTOP),
             VsLText(u"Installed:", IDC_STATIC, 161, 163, 36, 8),

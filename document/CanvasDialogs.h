@@ -45,6 +45,11 @@ public:
     }
 };
 
+// The program's own: "Guidelines & Grid" and "Set Static Canvas Size" over
+// the main window, the application's image loader; the animation size still
+// answers Cancel.
+ICanvasDialogs& ProgramCanvasDialogs();
+
 // The installed dialogs, or the ones that answer Cancel; null restores those.
 ICanvasDialogs& GetCanvasDialogs();
 void SetCanvasDialogs(ICanvasDialogs* dialogs);

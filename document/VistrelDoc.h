@@ -18,6 +18,7 @@
 // VistrelDocCanvas.cpp (the canvas fitted to the objects),
 // VistrelDocGuides.cpp (canvas commands, guidelines, grid, blueprint),
 // VistrelDocCapture.cpp (capture entry points, the edit-mode switch),
+// VistrelDocCommands.cpp (the message map, settings dialogs, cursor options),
 // VistrelDocPipeline.cpp and VistrelDocQuickNote.cpp (the after-capture chain).
 
 #include "animation/AnimTimeline.h"
@@ -36,6 +37,7 @@
 #include <vector>
 
 class CArchive;
+class CCmdUI;
 class CDC;
 class CISImageEx;
 class CProgressCtrl;
@@ -576,6 +578,34 @@ public:
     // Production Notes... (32966, VistrelDocNotes.cpp).
     static constexpr UINT ID_PRODUCTION_NOTES = 32966;
     afx_msg void OnProductionNotes();
+
+    // ---- document commands and settings dialogs (VistrelDocCommands.cpp) ----
+    // The most undo steps the general settings allow; 0 turns snapshots off.
+    static constexpr int kMaxUndoLevels = 30;
+    afx_msg void OnCanvasColor();
+    afx_msg void OnGeneralSettings();
+    afx_msg void OnCaptureSettings();
+    afx_msg void OnIncludeCursor();
+    // The shadow and the red glow exclude each other.
+    afx_msg void OnAddCursorShadow();
+    afx_msg void OnAddRedGlow();
+    // Static Canvas Size... (33191): the static canvas dialog.
+    afx_msg void OnStaticCanvasSize();
+    afx_msg void OnStartUpSettings();
+    afx_msg void OnCopyAllAsPng();
+    afx_msg void OnCopyAllAsDib();
+    afx_msg void OnCopyAllAsFileHandle();
+    afx_msg void OnUpdateSnapToGuidelines(CCmdUI* cmdUI);
+    afx_msg void OnUpdateLockGuidelines(CCmdUI* cmdUI);
+    afx_msg void OnUpdateEditModeCommand(CCmdUI* cmdUI);
+    afx_msg void OnUpdateCopyAll(CCmdUI* cmdUI);
+    afx_msg void OnUpdateIncludeCursor(CCmdUI* cmdUI);
+    afx_msg void OnUpdateCursorShadow(CCmdUI* cmdUI);
+    afx_msg void OnUpdateRedGlow(CCmdUI* cmdUI);
+    afx_msg void OnUpdateStaticCanvasSize(CCmdUI* cmdUI);
+    afx_msg void OnUpdateShowDynamicFrame(CCmdUI* cmdUI);
+    // Bound with Animation Export... itself.
+    afx_msg void OnUpdateAnimationExport(CCmdUI* cmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

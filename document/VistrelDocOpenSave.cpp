@@ -334,9 +334,3 @@ void CVistrelDoc::OnCloseDocument()
     shell.DetachPanes(*this);
     CDocument::OnCloseDocument();
 }
-
-BEGIN_MESSAGE_MAP(CVistrelDoc, CDocument)
-    ON_COMMAND(ID_FILE_SAVE, &CVistrelDoc::OnFileSave)
-    ON_COMMAND(ID_FILE_SAVE_AS, &CVistrelDoc::OnFileSaveAs)
-    ON_COMMAND(ID_PRODUCTION_NOTES, &CVistrelDoc::OnProductionNotes)
-END_MESSAGE_MAP()
