@@ -10,7 +10,7 @@
 #include "app/ColorPickDlg.h"
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
-#include "ProgramHome.h"
+#include "ProgramScenario.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
@@ -38,18 +38,6 @@
 #include "platform/x11/ForeignPaste.h"
 
 namespace {
-
-int Ignore(const CString&, const CString&, UINT) { return IDOK; }
-
-// The program's home, captures starting at once and staying in memory.
-void UseHome(const ScratchFolder& home)
-{
-    UseProgramHome(home);
-    CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
-    settings.WriteProfileInt(u"Settings", u"Wait", 0);
-    settings.WriteProfileInt(u"Send", u"Disk", 0);
-    settings.WriteProfileInt(u"ColorPick", u"Aver", 0);
-}
 
 // The pattern the other client paints, 0x00RRGGBB.
 DWORD Pattern(int x, int y)
@@ -153,19 +141,20 @@ bool WaitGrab(bool grabbed, int ms = 8000)
     return false;
 }
 
-class CaptureScenario : public ::testing::Test {
+class CaptureScenario : public ProgramScenario {
 protected:
+    // Captures start at once and stay in memory.
+    void PrepareSettings(CProfile& settings) override
+    {
+        settings.WriteProfileInt(u"Settings", u"Wait", 0);
+        settings.WriteProfileInt(u"Send", u"Disk", 0);
+        settings.WriteProfileInt(u"ColorPick", u"Aver", 0);
+    }
+    void Serve() override { client.Serve(); }
     void SetUp() override
     {
-        ASSERT_TRUE(VsXTestAvailable());
-        UseHome(home);
-        VsSetMessageBoxHandler(&Ignore);
-        app = GetVistrelApp();
-        ASSERT_TRUE(app->InitInstance());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd, 10000));
-        ASSERT_TRUE(Settled([&] { return View() != nullptr; }));
+        ProgramScenario::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(client.Open());
         client.Paint();
         RECT r{};
@@ -181,46 +170,8 @@ protected:
         client.Paint();
         VsTestPumpMessages(100);
     }
-    void TearDown() override
-    {
-        if (frame && frame->m_hWnd) {
-            app->CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-        }
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
-        VsSetMessageBoxHandler(nullptr);
-    }
-    CVistrelView* View() { return dynamic_cast<CVistrelView*>(frame->GetActiveEditView()); }
-    CVistrelDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
-    bool Settled(const std::function<bool()>& condition, DWORD ms = 10000)
-    {
-        return VsXTestWaitUntil(
-            [&] {
-                client.Serve();
-                return condition();
-            },
-            ms);
-    }
-    // Runs the user's actions on a thread of their own while this thread
-    // keeps the program's messages (and its modal loops) going.
-    void Act(const std::function<void()>& actions, const std::function<bool()>& done)
-    {
-        std::atomic<bool> finished{false};
-        std::thread user([&] {
-            actions();
-            finished = true;
-        });
-        const bool settled = Settled([&] { return finished.load() && done(); }, 20000);
-        user.join();
-        EXPECT_TRUE(settled);
-        VsTestPumpMessages(50);
-    }
     POINT At(int x, int y) const { return POINT{where.left + x, where.top + y}; }
 
-    ScratchFolder home;
-    CVistrelApp* app = nullptr;
-    CMainFrame* frame = nullptr;
     PatternClient client;
     CRect where;
 };

@@ -13,7 +13,7 @@
 #include "controls/ForceCanvasSize.h"
 #include "controls/GenSettingsDlg.h"
 #include "controls/GuidelineDlg.h"
-#include "ProgramHome.h"
+#include "ProgramScenario.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
@@ -32,8 +32,6 @@
 #include <thread>
 
 namespace {
-
-int Ignore(const CString&, const CString&, UINT) { return IDOK; }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -69,46 +67,16 @@ HMENU PopupHolding(HMENU menu, UINT id)
     return nullptr;
 }
 
-class DocumentSettings : public ::testing::Test {
+class DocumentSettings : public ProgramScenario {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(VsXTestAvailable());
-        UseProgramHome(home);
-        VsSetMessageBoxHandler(&Ignore);
-        app = GetVistrelApp();
-        ASSERT_TRUE(app->InitInstance());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd, 10000));
-        ASSERT_TRUE(VsXTestWaitUntil([&] { return View() != nullptr; }, 10000));
+        ProgramScenario::SetUp();
         VsTestPumpMessages(200);
     }
-    void TearDown() override
-    {
-        if (frame && frame->m_hWnd) {
-            app->CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-        }
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
-        VsSetMessageBoxHandler(nullptr);
-    }
-    CVistrelView* View() { return dynamic_cast<CVistrelView*>(frame->GetActiveEditView()); }
-    CVistrelDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
-    // The user's actions on a thread of their own while this thread keeps the
-    // program's messages (and its modal loops) going.
     void Act(const std::function<void()>& actions, const std::function<bool()>& done)
     {
-        std::atomic<bool> finished{false};
-        std::thread user([&] {
-            actions();
-            finished = true;
-        });
-        const bool settled = VsXTestWaitUntil([&] { return finished.load() && done(); }, 30000);
-        user.join();
-        EXPECT_TRUE(settled);
-        VsTestPumpMessages(50);
+        ProgramScenario::Act(actions, done, 30000);
     }
     // A menu command as its item sends it, the dialog it opens answered by the hands.
     void Command(UINT id, std::function<void(CDialog&)> hands = nullptr)
@@ -149,9 +117,6 @@ protected:
         return static_cast<int>(AfxGetAppProfile().GetProfileInt(section, key, -999));
     }
 
-    ScratchFolder home;
-    CVistrelApp* app = nullptr;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(DocumentSettings, GeneralSettingsFromTheMenuIsTransientEnabledAndDigitsAndReturnCloseItWithOk)

@@ -7,7 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
-#include "ProgramHome.h"
+#include "ProgramScenario.h"
 #include "document/MissingTexturesDlg.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
@@ -28,8 +28,6 @@
 #include <thread>
 
 namespace {
-
-int Ignore(const CString&, const CString&, UINT) { return IDOK; }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -121,32 +119,20 @@ std::string TakeWarning()
     return text;
 }
 
-class OpenSaveScenario : public ::testing::Test {
+class OpenSaveScenario : public ProgramScenario {
 protected:
+    bool Ready() override { return ActiveDoc() != nullptr; }
     void SetUp() override
     {
-        ASSERT_TRUE(VsXTestAvailable());
-        UseProgramHome(home);
-        VsSetMessageBoxHandler(&Ignore);
-        app = GetVistrelApp();
-        ASSERT_TRUE(app->InitInstance());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd, 10000));
-        ASSERT_TRUE(VsXTestWaitUntil([&] { return ActiveDoc() != nullptr; }, 10000));
+        ProgramScenario::SetUp();
+        if (HasFatalFailure()) return;
         mainX = VsXTestWindowOf(frame->m_hWnd);
         reader = ::SetTimer(nullptr, 0, 100, &ReadWarning);
     }
     void TearDown() override
     {
         if (reader) ::KillTimer(nullptr, reader);
-        if (frame && frame->m_hWnd) {
-            app->CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-        }
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
-        VsSetMessageBoxHandler(nullptr);
+        ProgramScenario::TearDown();
     }
     CVistrelDoc* ActiveDoc()
     {
@@ -211,9 +197,6 @@ protected:
         return path;
     }
 
-    ScratchFolder home;
-    CVistrelApp* app = nullptr;
-    CMainFrame* frame = nullptr;
     VsXWindow mainX = 0;
     UINT_PTR reader = 0;
 };

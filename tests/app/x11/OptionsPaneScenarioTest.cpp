@@ -10,7 +10,7 @@
 #include "app/NameDlg.h"
 #include "app/PropertColor.h"
 #include "app/VistrelApp.h"
-#include "ProgramHome.h"
+#include "ProgramScenario.h"
 #include "controls/ResizeDlg.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
@@ -30,8 +30,6 @@
 #include <thread>
 
 namespace {
-
-int Ignore(const CString&, const CString&, UINT) { return IDOK; }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -110,23 +108,19 @@ void ReplaceText(POINT field, const char* text)
     TypeText(text);
 }
 
-class OptionsPaneScenario : public ::testing::Test {
+class OptionsPaneScenario : public ProgramScenario {
 protected:
-    void SetUp() override
+    void PrepareSettings(CProfile& settings) override
     {
-        ASSERT_TRUE(VsXTestAvailable());
-        UseProgramHome(home);
-        CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
         settings.WriteProfileInt(u"Settings", u"Wait", 0);
         settings.WriteProfileInt(u"Send", u"Disk", 0);
         settings.WriteProfileInt(u"Send", u"Clipboard", 0);
-        VsSetMessageBoxHandler(&Ignore);
-        app = GetVistrelApp();
-        ASSERT_TRUE(app->InitInstance());
-        frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd, 10000));
-        ASSERT_TRUE(VsXTestWaitUntil([&] { return View() != nullptr && Options() != nullptr; }, 10000));
+    }
+    bool Ready() override { return View() != nullptr && Options() != nullptr; }
+    void SetUp() override
+    {
+        ProgramScenario::SetUp();
+        if (HasFatalFailure()) return;
         saved = VsSetDialogHook([this](CDialog& d) {
             if (d.m_nIDTemplate == CResizeDlg::IDD)
                 points.Note(d, {CResizeDlg::IDC_MODE_PERCENT, CResizeDlg::IDC_PERCENT, IDOK});
@@ -137,16 +131,8 @@ protected:
     void TearDown() override
     {
         VsSetDialogHook(saved);
-        if (frame && frame->m_hWnd) {
-            app->CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-        }
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
-        VsSetMessageBoxHandler(nullptr);
+        ProgramScenario::TearDown();
     }
-    CVistrelView* View() { return dynamic_cast<CVistrelView*>(frame->GetActiveEditView()); }
-    CVistrelDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
     CPropertColor* Options() { return GetOptionsPane(); }
     // The pane scrolled, as a user would, so the control shows; its point.
     POINT Control(int id, bool centre = false)
@@ -156,20 +142,6 @@ protected:
         if (auto* host = dynamic_cast<CScrollHost*>(Options()->GetParent())) host->EnsureVisible(item);
         VsTestPumpMessages(150);
         return PointOf(item, centre);
-    }
-    // Runs the user's actions on a thread of their own while this thread
-    // keeps the program's messages (and its modal loops) going.
-    void Act(const std::function<void()>& actions, const std::function<bool()>& done)
-    {
-        std::atomic<bool> finished{false};
-        std::thread user([&] {
-            actions();
-            finished = true;
-        });
-        const bool settled = VsXTestWaitUntil([&] { return finished.load() && done(); }, 20000);
-        user.join();
-        EXPECT_TRUE(settled);
-        VsTestPumpMessages(50);
     }
     void Click(int id, const std::function<bool()>& done)
     {
@@ -212,9 +184,6 @@ protected:
         EXPECT_LT(below[0], clear[0]) << "the shadow under the picture";
     }
 
-    ScratchFolder home;
-    CVistrelApp* app = nullptr;
-    CMainFrame* frame = nullptr;
     DialogPoints points;
     VsDialogHook saved;
 };
