@@ -91,34 +91,40 @@ UINT ResourceId(LPCTSTR name)
     return IS_INTRESOURCE(name) ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)) : 0;
 }
 
-// Blends the icon's pixels, scaled to width x height, over the context at (x, y).
+// Blends the icon's pixels, scaled to width x height units, over the context
+// at (x, y). The work is done at the context's own pixels, so on a back image
+// at a device pixel ratio of 2 an icon of twice the size stays sharp and the
+// background keeps its detail.
 BOOL BlendIcon(HDC dc, int x, int y, const IconRecord& icon, int width, int height)
 {
     if (!dc || width <= 0 || height <= 0 || width > 4096 || height > 4096)
         return FALSE;
-    std::vector<DWORD> pixels(static_cast<size_t>(width) * height, 0);
-    HDC memory = VsCreateDCOnPixels(reinterpret_cast<BYTE*>(pixels.data()), width * 4, width, height);
+    const int scale = std::clamp(VsGetDCScale(dc), 1, 4);
+    const int pixelWidth = width * scale;
+    const int pixelHeight = height * scale;
+    std::vector<DWORD> pixels(static_cast<size_t>(pixelWidth) * pixelHeight, 0);
+    HDC memory = VsCreateDCOnPixels(reinterpret_cast<BYTE*>(pixels.data()), pixelWidth * 4, pixelWidth, pixelHeight, scale);
     if (!memory)
         return FALSE;
     BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY);
-    DeleteDC(memory);
-    for (int row = 0; row < height; ++row) {
-        const int sy = row * icon.height / height;
-        for (int col = 0; col < width; ++col) {
-            const int sx = col * icon.width / width;
+    for (int row = 0; row < pixelHeight; ++row) {
+        const int sy = row * icon.height / pixelHeight;
+        for (int col = 0; col < pixelWidth; ++col) {
+            const int sx = col * icon.width / pixelWidth;
             const BYTE* s = &icon.bgra[(static_cast<size_t>(sy) * icon.width + sx) * 4];
             const unsigned a = s[3];
-            DWORD& d = pixels[static_cast<size_t>(row) * width + col];
+            DWORD& d = pixels[static_cast<size_t>(row) * pixelWidth + col];
             auto mix = [a](unsigned src, unsigned dst) { return (src * a + dst * (255 - a) + 127) / 255; };
             const unsigned b = mix(s[0], d & 0xFF);
             const unsigned g = mix(s[1], (d >> 8) & 0xFF);
             const unsigned r = mix(s[2], (d >> 16) & 0xFF);
-            d = b | (g << 8) | (r << 16);
+            const unsigned alpha = a + ((d >> 24) * (255 - a) + 127) / 255;
+            d = b | (g << 8) | (r << 16) | (alpha << 24);
         }
     }
-    const BITMAPINFO info = VsTopDownBitmapInfo(width, height);
-    return SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                             static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) > 0;
+    const BOOL drawn = BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    DeleteDC(memory);
+    return drawn;
 }
 
 }  // namespace

@@ -84,6 +84,44 @@ void TieToOwner(VsWindow& w)
     w.outer->windowHandle()->setTransientParent(ownerTop ? ownerTop->windowHandle() : nullptr);
 }
 
+// A captioned top-level window without a sizing frame gets equal least and
+// greatest sizes, so the window manager offers neither resizing nor maximise:
+// not every manager learns that from the Motif hints alone. The program still
+// sizes it at will; each size it sets becomes the fixed one.
+bool HasFixedSize(const VsWindow& w)
+{
+    return !IsChildStyle(w.style) && (w.style & WS_CAPTION) == WS_CAPTION && !(w.style & WS_THICKFRAME);
+}
+
+void ResizeOuter(VsWindow& w, int width, int height)
+{
+    const QSize size(std::max(0, width), std::max(0, height));
+    if (HasFixedSize(w))
+        w.outer->setFixedSize(size);
+    else
+        w.outer->resize(size);
+}
+
+// A style change that gives or takes the sizing frame frees or fixes the size.
+void FollowSizingFrame(VsWindow& w, bool wasFixed)
+{
+    if (!w.outer || HasFixedSize(w) == wasFixed || (IsChildStyle(w.style) && !wasFixed))
+        return;
+    if (HasFixedSize(w)) {
+        w.outer->setFixedSize(w.outer->size());
+    } else {
+        w.outer->setMinimumSize(0, 0);
+        w.outer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void SetOuterGeometry(VsWindow& w, const QRect& rect)
+{
+    if (HasFixedSize(w))
+        w.outer->setFixedSize(rect.size());
+    w.outer->setGeometry(rect);
+}
+
 // Before a top-level window is first shown after the program placed it: the
 // rectangle it asked for is the frame's, so the widget gets what is left
 // inside the window manager's frame, and the frame stays on the monitor's
@@ -116,7 +154,7 @@ void PlaceBeforeShow(VsWindow& w)
             LearnManagerFrame(*o);
     }
     const QMargins m = ManagerFrame();
-    outer->resize(std::max(0, frame.width() - m.left() - m.right()), std::max(0, frame.height() - m.top() - m.bottom()));
+    ResizeOuter(w, frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom());
     outer->winId();
     outer->windowHandle()->setFramePosition(frame.topLeft());
     if (auto* f = dynamic_cast<VsFrameWidget*>(outer))
@@ -177,9 +215,9 @@ void ApplyGeometry(VsWindow& w, const QRect& rect)
         LearnManagerFrame(w);
         const QMargins m = FrameOf(w.outer);
         w.outer->move(r.topLeft());
-        w.outer->resize(std::max(0, r.width() - m.left() - m.right()), std::max(0, r.height() - m.top() - m.bottom()));
+        ResizeOuter(w, r.width() - m.left() - m.right(), r.height() - m.top() - m.bottom());
     } else {
-        w.outer->setGeometry(r);
+        SetOuterGeometry(w, r);
         if (!IsChildStyle(w.style))
             w.framePending = true;
     }
@@ -342,7 +380,7 @@ HWND VsCreateWindow(CWnd* wnd, CREATESTRUCT& cs)
     const int fixed = w->cls->FixedHeight(*w, rect.height());
     if (fixed >= 0)
         rect.setHeight(fixed);
-    w->outer->setGeometry(rect);
+    SetOuterGeometry(*w, rect);
     w->framePending = !child;
     if (auto* frame = dynamic_cast<VsFrameWidget*>(w->outer.data()))
         frame->Layout();
@@ -830,7 +868,9 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
             old = static_cast<LONG_PTR>(w.style);
             // The visible and disabled bits follow the widget; the rest is the class's to read.
             const DWORD keep = w.style & (WS_VISIBLE | WS_DISABLED);
+            const bool wasFixed = HasFixedSize(w);
             w.style = (static_cast<DWORD>(value) & ~(WS_VISIBLE | WS_DISABLED)) | keep;
+            FollowSizingFrame(w, wasFixed);
             VsSendMessage(w.hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), 0);
             break;
         }

@@ -6,6 +6,7 @@
 #include "GdiTestCanvas.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiSurface.h"
+#include "platform/windowing/Resources.h"
 
 #include <algorithm>
 #include <functional>
@@ -329,6 +330,38 @@ TEST(GdiScale, PathsClipAtThePixelsAndComeBackInUnits)
     EXPECT_GE(box.left, 2);
     EXPECT_LE(box.right, 6);
     DeleteObject(region);
+}
+
+TEST(GdiScale, AnIconOfTwiceTheSizeDrawsEachOfItsPixelsOnce)
+{
+    // 4 x 4 icon pixels: columns 0 and 2 red, 1 and 3 blue; the bottom row
+    // half transparent green.
+    std::vector<BYTE> bgra(4 * 4 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            BYTE* p = &bgra[size_t(y * 4 + x) * 4];
+            if (y == 3) {
+                p[1] = 255, p[3] = 128;
+            } else {
+                (x % 2 ? p[0] : p[2]) = 255;
+                p[3] = 255;
+            }
+        }
+    }
+    HICON icon = VsCreateIcon(bgra.data(), 4, 4, 0, 0);
+    ASSERT_NE(icon, nullptr);
+    ScaledCanvas canvas(4, 4);
+    ASSERT_TRUE(DrawIconEx(canvas.dc, 1, 1, icon, 2, 2, 0, nullptr, DI_NORMAL));
+    DestroyIcon(icon);
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(127, 255, 127);
+    const COLORREF expected[4][4] = {{red, blue, red, blue}, {red, blue, red, blue}, {red, blue, red, blue},
+                                     {green, green, green, green}};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(canvas.PixelAt(2 + x, 2 + y), expected[y][x]) << x << "," << y;
+    }
+    // Around the icon the paper is untouched.
+    EXPECT_EQ(canvas.Count(kPaper), 8 * 8 - 16);
 }
 
 }  // namespace

@@ -41,6 +41,29 @@ std::string TitleButtons(VsXWindow window)
     return names;
 }
 
+// The least and greatest sizes the window gives the manager in its normal
+// hints (flags, x, y, width, height, min w, min h, max w, max h, ...).
+struct SizeLimits {
+    long minWidth = -1, minHeight = -1, maxWidth = -1, maxHeight = -1;
+    bool Fixed() const { return minWidth >= 0 && minWidth == maxWidth && minHeight == maxHeight; }
+};
+
+SizeLimits NormalHintLimits(VsXWindow window)
+{
+    const std::vector<unsigned long> hints = VsXTestProperty(window, "WM_NORMAL_HINTS");
+    const unsigned long kMinSize = 16, kMaxSize = 32;
+    SizeLimits limits;
+    if (hints.size() < 9)
+        return limits;
+    if (hints[0] & kMinSize)
+        limits = {static_cast<long>(hints[5]), static_cast<long>(hints[6]), -1, -1};
+    if (hints[0] & kMaxSize) {
+        limits.maxWidth = static_cast<long>(hints[7]);
+        limits.maxHeight = static_cast<long>(hints[8]);
+    }
+    return limits;
+}
+
 class OwnedWindows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -182,3 +205,40 @@ TEST_F(OwnedWindows, ADialogsTemplateSizeIsItsClientAreaInsideTheManagersFrame)
 }
 
 }  // namespace
+
+TEST_F(OwnedWindows, DialogWithoutSizingFrameKeepsTheSizeTheProgramGivesIt)
+{
+    CInputLogWnd dialog;
+    ASSERT_TRUE(dialog.CreateEx(0, nullptr, u"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 250, 200, 300, 200,
+                                m_frame.GetSafeHwnd(), nullptr));
+    const VsXWindow dialogX = VsXTestWindowOf(dialog.GetSafeHwnd());
+    ASSERT_TRUE(VsXTestWaitMapped(dialogX));
+    ASSERT_TRUE(VsXTestWaitPlaced(dialog.GetSafeHwnd()));
+    auto isFixedAtClientSize = [&] {
+        CRect client;
+        dialog.GetClientRect(&client);
+        const SizeLimits limits = NormalHintLimits(dialogX);
+        return limits.minWidth == client.Width() && limits.maxWidth == client.Width() &&
+               limits.minHeight == client.Height() && limits.maxHeight == client.Height();
+    };
+    EXPECT_TRUE(VsXTestWaitUntil(isFixedAtClientSize, 2000));
+
+    // The program may still size it; the new size becomes the fixed one.
+    CRect before;
+    dialog.GetWindowRect(&before);
+    dialog.SetWindowPos(nullptr, 0, 0, before.Width() + 40, before.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+    CRect after;
+    ASSERT_TRUE(VsXTestWaitUntil([&] {
+        dialog.GetWindowRect(&after);
+        return after.Width() == before.Width() + 40 && after.Height() == before.Height() + 30;
+    }, 2000));
+    EXPECT_TRUE(VsXTestWaitUntil(isFixedAtClientSize, 2000));
+
+    // Given a sizing frame, the user may size it again.
+    dialog.ModifyStyle(0, WS_THICKFRAME);
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return !NormalHintLimits(dialogX).Fixed(); }, 2000));
+    dialog.DestroyWindow();
+
+    // The main frame sizes freely.
+    EXPECT_FALSE(NormalHintLimits(m_frameX).Fixed());
+}
