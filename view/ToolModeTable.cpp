@@ -9,57 +9,78 @@ using V = CVistrelView;
 constexpr int kPointSnap = V::SNAP_ORIGIN | V::SNAP_FAR_EDGE | V::SNAP_GRID | V::SNAP_GUIDES;
 constexpr int kMoveSnap = V::SNAP_GRID | V::SNAP_GUIDES;
 
-// Mode, commands, rubber band, snapping, press, move, release, double click, cursor.
+// Per event: a new shape's first corner lands on the canvas origin, its
+// other corner on the far edge; both on the grid and the guidelines. The
+// rectangle tools move with guide margin -1 so that their outline, drawn
+// inside the rectangle, meets the guideline.
+constexpr ToolSnap kNone{0, 0};
+constexpr ToolSnap kShapePress{V::SNAP_ORIGIN | V::SNAP_GRID | V::SNAP_GUIDES, 0};
+constexpr ToolSnap kShapeEnd{V::SNAP_FAR_EDGE | V::SNAP_GRID | V::SNAP_GUIDES, 0};
+constexpr ToolSnap kRectMove{V::SNAP_FAR_EDGE | V::SNAP_GRID | V::SNAP_GUIDES, -1};
+constexpr ToolSnap kGridGuides{V::SNAP_GRID | V::SNAP_GUIDES, 0};
+constexpr ToolSnap kFarEdge{V::SNAP_FAR_EDGE, 0};
+
+// Mode, commands, rubber band, snapping, press, move, release, double click,
+// cursor, and the snapping of press, move and release.
 const ToolModeRow kRows[kToolModeCount] = {
-    {0, {32796, 0}, false, kMoveSnap, &V::SelectorPress, &V::SelectorMove, &V::SelectorRelease, &V::SelectorDoubleClick, -1},
-    {1, {32777, 0}, true, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {2, {32771, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {3, {32808, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {4, {32779, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {5, {32782, 0}, false, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {6, {32780, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {7, {32787, 0}, false, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {8, {32795, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {9, {32792, 0}, true, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {10, {32793, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {11, {32773, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {12, {32797, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {13, {32798, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {14, {32799, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {15, {32807, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {16, {0, 0}, true, 0, nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr, -1},
-    {17, {32809, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {18, {32810, 33375}, true, kMoveSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {19, {0, 0}, false, 0, nullptr, &V::FrameHandleMove, &V::FrameHandleRelease, nullptr, -1},
-    {20, {0, 0}, true, kMoveSnap, nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr, -1},
-    {21, {32775, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {22, {32774, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {23, {32855, 0}, true, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {24, {0, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {25, {0, 0}, true, 0, nullptr, &V::GuideMove, &V::GuideRelease, nullptr, -1},
-    {26, {0, 0}, true, 0, nullptr, &V::GuideMove, &V::GuideRelease, nullptr, -1},
-    {27, {0, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {28, {33128, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {29, {32997, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {30, {33021, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {31, {33024, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {32, {33025, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {33, {33045, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {34, {33047, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {35, {33048, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {36, {33049, 0}, true, kPointSnap, nullptr, nullptr, nullptr, nullptr, -1},
-    {37, {33142, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {38, {33144, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {39, {33185, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {40, {33190, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
-    {41, {33223, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1},
+    {0, {32796, 0}, false, kMoveSnap, &V::SelectorPress, &V::SelectorMove, &V::SelectorRelease, &V::SelectorDoubleClick, -1, kNone, kNone, kNone},
+    {1, {32777, 0}, true, 0, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kNone, kFarEdge, kNone},
+    {2, {32771, 0}, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kRectMove, kShapeEnd},
+    {3, {32808, 0}, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
+    {4, {32779, 0}, false, 0, &V::SingleClickPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {5, {32782, 0}, false, kPointSnap, &V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PathToolDoubleClick, -1, kNone, kGridGuides, kNone},
+    {6, {32780, 0}, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
+    {7, {32787, 0}, false, kPointSnap, &V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PathToolDoubleClick, -1, kGridGuides, kNone, kNone},
+    {8, {32795, 0}, true, kPointSnap, &V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick, -1, kGridGuides, kGridGuides, kGridGuides},
+    {9, {32792, 0}, true, 0, &V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick, -1, kNone, kNone, kNone},
+    {10, {32793, 0}, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
+    {11, {32773, 0}, false, 0, &V::SingleClickPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {12, {32797, 0}, false, 0, &V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr, -1, kNone, kNone, kNone},
+    {13, {32798, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {14, {32799, 0}, false, 0, &V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress, -1, kNone, kNone, kNone},
+    {15, {32807, 0}, false, 0, &V::SkewPress, &V::SkewMove, &V::SkewRelease, nullptr, -1, kNone, kNone, kNone},
+    {16, {0, 0}, true, 0, nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr, -1, kNone, kNone, kNone},
+    {17, {32809, 0}, false, 0, &V::SingleClickPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {18, {32810, 33375}, true, kMoveSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kGridGuides, kShapeEnd, kShapeEnd},
+    {19, {0, 0}, false, 0, nullptr, &V::FrameHandleMove, &V::FrameHandleRelease, nullptr, -1, kNone, kNone, kNone},
+    {20, {0, 0}, true, kMoveSnap, nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr, -1, kNone, kNone, kNone},
+    {21, {32775, 0}, false, 0, &V::ColorTransparencyPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {22, {32774, 0}, false, 0, &V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr, -1, kNone, kNone, kNone},
+    {23, {32855, 0}, true, 0, &V::ArrowLinePress, &V::ArrowLineMove, &V::ArrowLineRelease, &V::ArrowLineDoubleClick, -1, kNone, kNone, kNone},
+    {24, {0, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {25, {0, 0}, true, 0, nullptr, &V::GuideMove, &V::GuideRelease, nullptr, -1, kNone, kNone, kNone},
+    {26, {0, 0}, true, 0, nullptr, &V::GuideMove, &V::GuideRelease, nullptr, -1, kNone, kNone, kNone},
+    {27, {0, 0}, false, 0, &V::LightPress, &V::LightMove, &V::LightRelease, nullptr, -1, kNone, kNone, kNone},
+    {28, {33128, 0}, false, 0, &V::GradientPress, &V::GradientMove, &V::GradientRelease, nullptr, -1, kNone, kNone, kNone},
+    {29, {32997, 0}, false, 0, &V::PerspectivePress, &V::PerspectiveMove, &V::PerspectiveRelease, nullptr, -1, kNone, kNone, kNone},
+    {30, {33021, 0}, true, kPointSnap, &V::TwoStepPress, &V::TwoStepMove, &V::TwoStepRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
+    {31, {33024, 0}, true, kPointSnap, &V::TwoStepPress, &V::TwoStepMove, &V::TwoStepRelease, nullptr, -1, kShapePress, kRectMove, kShapeEnd},
+    {32, {33025, 0}, true, kPointSnap, &V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick, -1, kGridGuides, kGridGuides, kGridGuides},
+    {33, {33045, 0}, false, 0, &V::SingleClickPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {34, {33047, 0}, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
+    {35, {33048, 0}, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
+    {36, {33049, 0}, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
+    {37, {33142, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {38, {33144, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
+    {39, {33185, 0}, false, 0, &V::CropPress, &V::CropMove, &V::CropRelease, nullptr, -1, kNone, kNone, kNone},
+    {40, {33190, 0}, false, 0, &V::SqueezePress, &V::SqueezeMove, &V::SqueezeRelease, nullptr, -1, kNone, kNone, kNone},
+    {41, {33223, 0}, false, 0, &V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress, -1, kNone, kNone, kNone},
 };
 
-const ToolModeRow kEmptyRow = {-1, {0, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1};
+const ToolModeRow kEmptyRow = {-1, {0, 0}, false, 0, nullptr, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone};
 
 }  // namespace
 
 const ToolModeRow& GetToolModeRow(int mode)
 {
     return mode >= 0 && mode < kToolModeCount ? kRows[mode] : kEmptyRow;
+}
+
+CPoint SnapToolPoint(const CVistrelView& view, int mode, ToolEvent event, CPoint point)
+{
+    const ToolModeRow& row = GetToolModeRow(mode);
+    const ToolSnap& snap = event == ToolEvent::Press  ? row.pressSnap
+                           : event == ToolEvent::Move ? row.moveSnap
+                                                      : row.releaseSnap;
+    return snap.rules ? view.SnapPoint(point, snap.rules, snap.margin) : point;
 }

@@ -7,6 +7,13 @@
 
 #include "view/VistrelView.h"
 
+// Which snapping rules a tool's point of one mouse event goes through, and
+// the guideline margin it uses.
+struct ToolSnap {
+    int rules;
+    int margin;
+};
+
 struct ToolModeRow {
     using Handler = void (CVistrelView::*)(const CVistrelView::MouseInput&);
     int mode;
@@ -22,9 +29,19 @@ struct ToolModeRow {
     Handler doubleClick;
     // The cursor slot shown in the mode (CVistrelView::GetToolCursor); -1 for the arrow.
     int cursor;
+    // The snapping of the press, of a move and of the release (a two-step
+    // tool's second press snaps as a release).
+    ToolSnap pressSnap;
+    ToolSnap moveSnap;
+    ToolSnap releaseSnap;
 };
+
+enum class ToolEvent { Press, Move, Release };
 
 inline constexpr int kToolModeCount = 42;
 
 // The row of a tool mode; a mode outside 0 to 41 gets an empty row.
 const ToolModeRow& GetToolModeRow(int mode);
+
+// A point of the mode's event snapped as its row says.
+CPoint SnapToolPoint(const CVistrelView& view, int mode, ToolEvent event, CPoint point);

@@ -412,6 +412,122 @@ public:
     int dragPoints[4] = {0, 0, 0, 0};
     CPoint lastGuidePoint{0, 0};
 
+    // ---- creation tools (VistrelViewCreateTools.cpp) ----
+    // Back to the object selector: capture released, mode and step 0, the
+    // current object refreshed (or the view repainted for a selection).
+    void ResetTool();
+    // The rubber-rectangle tools: zoom, shapes, export crop and the lenses.
+    void RectToolPress(const MouseInput& in);
+    void RectToolMove(const MouseInput& in);
+    void RectToolRelease(const MouseInput& in);
+    // Torroid and rectangular frame: an outer drag, then the inner shape
+    // follows the pointer until the next press.
+    void TwoStepPress(const MouseInput& in);
+    void TwoStepMove(const MouseInput& in);
+    void TwoStepRelease(const MouseInput& in);
+    // Text, bitmap, mouse cursor and the plain tool of mode 4.
+    void SingleClickPress(const MouseInput& in);
+    void ArrowLinePress(const MouseInput& in);
+    void ArrowLineMove(const MouseInput& in);
+    void ArrowLineRelease(const MouseInput& in);
+    void ArrowLineDoubleClick(const MouseInput& in);
+    // The inner rectangle of a two-step tool for a pointer (uniform ring unless free).
+    CRect TwoStepInner(CPoint point, bool free) const;
+    // Square with the side of the larger signed difference from rect's first corner.
+    static CRect ShiftSquare(const CRect& rect);
+    // Inverting previews: an ellipse or rounded rectangle over rect, the arrow band.
+    void DrawShapeBand(const CRect& rect, int mode);
+    void DrawArrowBand(CPoint point);
+
+    // ---- path tools (VistrelViewPathTools.cpp) ----
+    void ShapeToolPress(const MouseInput& in);
+    void ShapeToolMove(const MouseInput& in);
+    void ShapeToolRelease(const MouseInput& in);
+    void AddPointPress(const MouseInput& in);
+    void AddPointMove(const MouseInput& in);
+    void AddPointRelease(const MouseInput& in);
+    // Shape and add-point tools: the object under the point, then the selector.
+    void PathToolDoubleClick(const MouseInput& in);
+    void CurvePress(const MouseInput& in);
+    void CurveMove(const MouseInput& in);
+    void CurveRelease(const MouseInput& in);
+    void CurveDoubleClick(const MouseInput& in);
+    void PencilPress(const MouseInput& in);
+    void PencilMove(const MouseInput& in);
+    void PencilRelease(const MouseInput& in);
+    // The last node of the curve being drawn: outgoing control at point,
+    // incoming mirrored through the node; nothing for an empty list.
+    void SetLastNodeTangent(CPoint point);
+    // The curve band from the last node to point; tangent phase while a
+    // node's handles are dragged, placing phase between clicks.
+    void DrawCurveBand(CPoint point, BOOL tangent);
+    void DrawPolylineBand();
+    void DrawNodeOverlay();
+    // Turns a 3D ball's light by a pointer offset, 20 units a radian.
+    static void TurnLightDirection(double direction[3], int dx, int dy);
+
+    // ---- transform tools and on-canvas editors (VistrelViewEditTools.cpp) ----
+    void RotatePress(const MouseInput& in);
+    void RotateMove(const MouseInput& in);
+    void RotateRelease(const MouseInput& in);
+    void RotateDoubleClick(const MouseInput& in);
+    // Degrees of p around c: 0 up, counter-clockwise on the screen.
+    static double PointAngle(CPoint c, CPoint p);
+    void SkewPress(const MouseInput& in);
+    void SkewMove(const MouseInput& in);
+    void SkewRelease(const MouseInput& in);
+    void PerspectivePress(const MouseInput& in);
+    void PerspectiveMove(const MouseInput& in);
+    void PerspectiveRelease(const MouseInput& in);
+    void SqueezePress(const MouseInput& in);
+    void SqueezeMove(const MouseInput& in);
+    void SqueezeRelease(const MouseInput& in);
+    void CropPress(const MouseInput& in);
+    void CropMove(const MouseInput& in);
+    void CropRelease(const MouseInput& in);
+    void LightPress(const MouseInput& in);
+    void LightMove(const MouseInput& in);
+    void LightRelease(const MouseInput& in);
+    void GradientPress(const MouseInput& in);
+    void GradientMove(const MouseInput& in);
+    void GradientRelease(const MouseInput& in);
+    // The selector's drag of a lens dial or a flare handle; false when the
+    // object has no such handles.
+    bool EffectHandleMove(const MouseInput& in);
+    // The two dial mappings of the effect handles.
+    static double AngleToValue(CPoint c, CPoint p, double most, int offset, int range);
+    static double DistanceToValue(CPoint c, CPoint p, double most, double xOffset, double xScale, double yOffset,
+                                  double yScale);
+    // Squeeze amount of the slider for a pointer x.
+    static double SqueezeAmountAt(int x, int sliderLeft);
+    void LayoutSkewHandles(CDrawObject* object);
+    void DrawSqueezeEditor(CDC* dc, CDrawObject* object);
+    int squeezeSliderLeft = 0;
+    // The perspective corners as the press found them.
+    float perspectiveAtPress[8]{};
+
+    // ---- paint tools, wheel and small commands (VistrelViewToolSettings.cpp) ----
+    void PaintPress(const MouseInput& in);
+    void PaintMove(const MouseInput& in);
+    void PaintRelease(const MouseInput& in);
+    void ColorTransparencyPress(const MouseInput& in);
+    void OnDecreaseLineWidth();
+    void OnIncreaseLineWidth();
+    // One line-width step of the current open path; the new width, or 0 when nothing changed.
+    int StepLineWidth(int step);
+    BOOL OnLensKindCommand(UINT id);
+    void SetLensKind(int kind);
+    // One wheel notch over a text object: size within 10..100.
+    static double SteppedTextSize(double size, int delta);
+    // Capture mode: the on percentages of the three resize presets by 2 (Ctrl 10).
+    void StepCapturePercentages(int delta, bool control);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+
+    // ---- tool commands (ToolCommands.cpp) ----
+    BOOL OnToolCommand(UINT id);
+    // Makes the command the visible button of its fly-out group.
+    void SetFlyoutButtonIcon(int group, UINT id);
+
     // ---- tool state (Parts of the mouse use it; the numbering is this class's) ----
     int toolMode = 0;
     int toolStep = 0;

@@ -6,6 +6,7 @@
 // erased by drawing it again with the same arguments.
 
 #include "view/VistrelView.h"
+#include "view/BandDC.h"
 
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr COLORREF kResizeHandleColour = 0x808080;
 constexpr COLORREF kSelectionColour = 0xFF0000;
 constexpr COLORREF kGroupColour = 0x0000FF;
-constexpr COLORREF kBandColour = 0x000000;
 constexpr int kSelectionGrowth = 4;
 
 constexpr COLORREF kBlack = 0x000000;
@@ -52,6 +52,10 @@ constexpr int kLightTool = 27;
 constexpr int kGradientTool = 28;
 constexpr int kPerspectiveTool = 29;
 constexpr int kCropTool = 39;
+constexpr int kSqueezeTool = 40;
+constexpr int kSkewTool = 15;
+constexpr int kShapeTool = 5;
+constexpr int kAddPointTool = 7;
 
 // Switches a DC that maps canvas units to plain window pixels until it goes.
 class WindowPixels {
@@ -160,27 +164,6 @@ void DrawAnchorMarker(CDC& dc, CPoint anchor)
         }
 }
 
-// A client device context in canvas units, pen and brush set for a band.
-class BandDC {
-public:
-    BandDC(CVistrelView& view, int style = PS_DOT) : dc(&view)
-    {
-        view.OnPrepareDC(&dc);
-        saved = dc.SaveDC();
-        pen.CreatePen(style, 1, kBandColour);
-        dc.SelectObject(&pen);
-        dc.SelectStockObject(NULL_BRUSH);
-        dc.SetROP2(R2_NOTXORPEN);
-    }
-    ~BandDC() { dc.RestoreDC(saved); }
-    BandDC(const BandDC&) = delete;
-    BandDC& operator=(const BandDC&) = delete;
-    CClientDC dc;
-
-private:
-    CPen pen;
-    int saved = 0;
-};
 
 }  // namespace
 
@@ -433,6 +416,26 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
     case kCropTool:
         DrawCropEditor(dc, object);
         break;
+    case kSqueezeTool:
+        DrawSqueezeEditor(dc, object);
+        break;
+    case kSkewTool:
+        LayoutSkewHandles(object);
+        for (int entry = 1; entry <= 4; ++entry)
+            dc->Rectangle(&handleRects[entry]);
+        break;
+    case kShapeTool:
+    case kAddPointTool: {
+        // A small square on every node of the path.
+        const int count = object->IsBezier()     ? object->GetBezierPointCount()
+                          : object->IsPolynome() ? object->Polynome.GetCount()
+                                                 : 0;
+        for (int n = 0; n < count; ++n) {
+            const CPoint node = object->GetNodePoint(n);
+            dc->Rectangle(node.x - 2, node.y - 2, node.x + 3, node.y + 3);
+        }
+        break;
+    }
     default:
         break;
     }

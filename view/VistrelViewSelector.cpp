@@ -281,6 +281,9 @@ void CVistrelView::SelectorMove(const MouseInput& in)
         }
     }
 
+    // Lens dials, flare handles and gradient handles have their own drags.
+    if (EffectHandleMove(in))
+        return;
     const CRect outer = object->GetOuterRect();
     const int margin = object->GetOutlineMargin();
     CPoint c(in.canvas - dragAnchor);

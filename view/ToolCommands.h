@@ -1,0 +1,56 @@
+#pragma once
+// The commands that choose a drawing or editing tool, as data: the tool
+// mode each enters, the fly-out group of the command bars whose button it
+// becomes, what else it resets, and the hint it leaves in the status bar.
+
+#include "platform/framework/Types.h"
+
+// What a tool command does besides setting the mode.
+enum ToolCommandEffect : int {
+    TOOL_CURSOR = 1 << 0,            // the cursor follows the new mode
+    TOOL_CLEAR_SELECTION = 1 << 1,   // the multiple selection is emptied
+    TOOL_NO_CURRENT = 1 << 2,        // no current object
+    TOOL_CURRENT_AGAIN = 1 << 3,     // the current object is set again (panes refreshed)
+    TOOL_CLEAR_STROKE = 1 << 4,      // the points of a stroke or curve are dropped
+    TOOL_CLEAR_LINE = 1 << 5,        // the arrow line's points are zeroed
+    TOOL_NORMAL_SUBPICTURE = 1 << 6, // the document edits the normal picture
+    TOOL_NO_DRAG = 1 << 7,           // a drag in progress is forgotten
+    TOOL_ZERO_SKEW = 1 << 8,         // the four skew offsets are zeroed
+    TOOL_EMPTY_RUBBER = 1 << 9,      // the rubber rectangle is emptied
+    TOOL_NO_PLACE_TARGET = 1 << 10,  // no place-inside target
+    TOOL_REPAINT = 1 << 11,          // the whole view is painted again
+    TOOL_UPDATE_PANES = 1 << 12,     // the panes show the current object again
+    TOOL_RESET = 1 << 13,            // back to the selector (the liquify editor applied)
+    TOOL_NEEDS_CURRENT = 1 << 14,    // does nothing without a current object
+    TOOL_KEEP_MODE = 1 << 15,        // the mode stays; only the effects apply
+    TOOL_PAINT_TRANSPARENCY = 1 << 16,
+};
+
+struct ToolCommandRow {
+    UINT id;
+    int mode;
+    // The fly-out group of the command bars, 0 for none.
+    int group;
+    int effects;
+    // Status pane 0's hint, or null to leave it.
+    const char16_t* status;
+};
+
+// The row of a tool command, or null.
+const ToolCommandRow* FindToolCommand(UINT id);
+// All rows, for the message map and the tests.
+const ToolCommandRow* ToolCommandRows(int& count);
+
+class CVistrelView;
+
+// The liquify editor over the view, as the tool commands need it: the
+// object selector applies an open editor's warp and closes it. The editor's
+// own code installs itself; without it nothing is applied.
+class ILiquifyEditor {
+public:
+    virtual ~ILiquifyEditor() = default;
+    virtual void ApplyAndClose(CVistrelView& view) { (void)view; }
+};
+ILiquifyEditor& GetLiquifyEditor();
+// Null restores the editor that does nothing.
+void SetLiquifyEditor(ILiquifyEditor* editor);

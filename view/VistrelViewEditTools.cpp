@@ -1,0 +1,872 @@
+// CVistrelView: the tools that change an existing object by its handles —
+// rotate, skew, perspective, squeeze, crop, the light editor, the gradient
+// editor — and, inside the selector, the dials of lens objects and the
+// handles of sparkle and lens-flare objects. The handle rectangles come from
+// the editors' painting (VistrelViewEditors.cpp) or are laid out here.
+
+#include "view/BandDC.h"
+#include "view/ToolModeTable.h"
+
+#include "controls/Bubble.h"
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+#include "objects/PerspectiveTrans.h"
+#include "platform/gdi/DC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kPi = 3.1415926535;
+constexpr int kObjectPane = 0;
+constexpr int kLightTool = 27;
+constexpr int kGradientTool = 28;
+// The moved sparkle or flare waits for the selector's dead zone.
+constexpr int kDeadZone = 5;
+// Lights at or beyond this position do not exist.
+constexpr int kNoLight = 5000;
+constexpr int kLightTypeSpot = 2;
+constexpr int kHandleHalf = 5;
+// The squeeze slider: 100 units for the amounts 0 to 0.5, 20 below the object.
+constexpr int kSliderWidth = 100;
+constexpr int kSliderGap = 20;
+constexpr double kSqueezeLeast = 0.02;
+constexpr double kSqueezeMost = 0.48;
+// A crop or squeeze preview renders live only while a render stays this fast.
+constexpr double kLiveRenderMs = 16.0;
+
+void ShowPane(int pane, const CString& text)
+{
+    GetDocumentShell().SetStatusPaneText(pane, text);
+}
+
+int Trunc(double v)
+{
+    return static_cast<int>(std::trunc(v));
+}
+
+int EntryOf(int handle)
+{
+    return handle <= 8 ? handle : handle - 2;
+}
+
+CRect HandleBox(int x, int y)
+{
+    return CRect(x - kHandleHalf, y - kHandleHalf, x + kHandleHalf + 1, y + kHandleHalf + 1);
+}
+
+bool LiveRenders(const CDrawObject& object)
+{
+    return object.LastRenderTime <= kLiveRenderMs;
+}
+
+void Clamp01(double* values, int count)
+{
+    for (int k = 0; k < count; ++k)
+        values[k] = std::clamp(std::isfinite(values[k]) ? values[k] : 0.0, 0.0, 1.0);
+}
+
+// Left before right and top before bottom in a left, top, right, bottom quad.
+void Order(double* quad)
+{
+    if (quad[0] > quad[2])
+        std::swap(quad[0], quad[2]);
+    if (quad[1] > quad[3])
+        std::swap(quad[1], quad[3]);
+}
+
+}  // namespace
+
+// The first of the handles, in the order given, whose rectangle holds the point; 0 for none.
+static int FirstHandleAt(const CRect* handleRects, CPoint p, std::initializer_list<int> handles)
+{
+    for (const int handle : handles)
+        if (handleRects[EntryOf(handle)].PtInRect(p))
+            return handle;
+    return 0;
+}
+
+// ---- rotate ------------------------------------------------------------------------------
+
+double CVistrelView::PointAngle(CPoint c, CPoint p)
+{
+    const double u = c.x - p.x;
+    if (u == 0)
+        return p.y < c.y ? 0.0 : 180.0;
+    double angle = 90.0 - std::atan(-(p.y - c.y) / u) * 180.0 / kPi;
+    if (u < 0)
+        angle += 180.0;
+    return angle;
+}
+
+namespace {
+
+// The outline of rect turned by degrees (counter-clockwise on the screen) about c, inverting.
+void DrawTurnedRect(CVistrelView& view, const CRect& rect, double cx, double cy, int degrees)
+{
+    if (!view.m_hWnd)
+        return;
+    const double a = degrees * kPi / 180.0;
+    const double cs = std::cos(a), sn = std::sin(a);
+    const double corners[4][2] = {{double(rect.left), double(rect.top)},
+                                  {double(rect.right), double(rect.top)},
+                                  {double(rect.right), double(rect.bottom)},
+                                  {double(rect.left), double(rect.bottom)}};
+    POINT points[5];
+    for (int k = 0; k < 4; ++k) {
+        const double dx = corners[k][0] - cx, dy = corners[k][1] - cy;
+        points[k].x = static_cast<LONG>(std::lround(cx + dx * cs + dy * sn));
+        points[k].y = static_cast<LONG>(std::lround(cy - dx * sn + dy * cs));
+    }
+    points[4] = points[0];
+    BandDC band(view);
+    band.dc.Polyline(points, 5);
+    const int x = static_cast<int>(std::lround(cx)), y = static_cast<int>(std::lround(cy));
+    band.dc.MoveTo(x - 4, y);
+    band.dc.LineTo(x + 5, y);
+    band.dc.MoveTo(x, y - 4);
+    band.dc.LineTo(x, y + 5);
+}
+
+}  // namespace
+
+void CVistrelView::RotatePress(const MouseInput& in)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const CPoint p = in.canvas;
+    if (CDrawObject* hit = doc->HitTestObjects(p, in.Control(), TRUE)) {
+        CRect full;
+        hit->GetFullBoundRect(full);
+        currentBounds = hit->GetRedrawRect() | full;
+        currentObject = hit;
+        const CPoint c = hit->GetCenter();
+        DrawTurnedRect(*this, hit->GetOuterRect(), c.x, c.y, 0);
+    } else if (CGroup* group = doc->HitTestGroup(p)) {
+        SetCurrentObject(nullptr);
+        ClearSelectionNoRepaint();
+        SelectGroupMembers(group);
+        selectedGroup = group;
+        currentBounds = GetSelectionRect(false);
+        double l = 0, t = 0, r = 0, b = 0;
+        GetSelectionExtent(l, t, r, b);
+        rotateCentre[0] = (l + r) / 2;
+        rotateCentre[1] = (t + b) / 2;
+        DrawTurnedRect(*this, GetSelectionRect(true), rotateCentre[0], rotateCentre[1], 0);
+    } else {
+        SetCurrentObject(nullptr);
+    }
+    rotateAngle = 0;
+    dragAnchor = p;
+    BeginDrag();
+}
+
+void CVistrelView::RotateMove(const MouseInput& in)
+{
+    if (!dragging || (!currentObject && selectedObjects.empty()))
+        return;
+    double cx = rotateCentre[0], cy = rotateCentre[1];
+    CRect outline = GetSelectionRect(true);
+    if (currentObject) {
+        const CPoint c = currentObject->GetCenter();
+        cx = c.x;
+        cy = c.y;
+        outline = currentObject->GetOuterRect();
+    }
+    DrawTurnedRect(*this, outline, cx, cy, rotateAngle);
+    const CPoint c(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
+    rotateAngle = Trunc(PointAngle(c, in.canvas) - PointAngle(c, dragAnchor));
+    DrawTurnedRect(*this, outline, cx, cy, rotateAngle);
+    CString text;
+    text.Format(u"Rotation Angle Y: %d ", rotateAngle);
+    if (currentObject && !currentObject->IsBitmap() && currentObject->HasBitmap())
+        text += u" (To Rotate Bitmap Layer use Texture Size & Rotation tool)";
+    ShowPane(kObjectPane, text);
+}
+
+void CVistrelView::RotateRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    if (CDrawObject* object = currentObject) {
+        const CPoint c = object->GetCenter();
+        DrawTurnedRect(*this, object->GetOuterRect(), c.x, c.y, rotateAngle);
+        CRect before;
+        object->GetFullBoundRect(before);
+        before |= object->GetRedrawRect();
+        object->Rotate(rotateAngle);
+        CRect after;
+        object->GetFullBoundRect(after);
+        after |= object->GetRedrawRect();
+        InvalidateCanvasRect(before | after);
+        SaveEditSnapshot();
+        currentBounds = object->GetRedrawRect();
+        RecordKeyframes(2, 0);
+        SetCurrentObject(nullptr);
+    } else if (!selectedObjects.empty()) {
+        const CRect before = GetSelectionRect(false);
+        DrawTurnedRect(*this, GetSelectionRect(true), rotateCentre[0], rotateCentre[1], rotateAngle);
+        RotateSelection(rotateAngle, rotateCentre[0], rotateCentre[1]);
+        InvalidateCanvasRect(before | GetSelectionRect(false));
+        SaveEditSnapshot();
+        RecordKeyframes(2, 0);
+        ClearSelectionNoRepaint();
+    }
+    rotateAngle = 0;
+}
+
+void CVistrelView::RotateDoubleClick(const MouseInput& in)
+{
+    ResetTool();
+    SelectorDoubleClick(in);
+}
+
+// ---- skew --------------------------------------------------------------------------------
+
+void CVistrelView::LayoutSkewHandles(CDrawObject* object)
+{
+    for (int entry = 1; entry <= 4; ++entry)
+        handleRects[entry].SetRectEmpty();
+    if (!object)
+        return;
+    // 1 top edge, 2 right edge, 3 bottom edge, 4 left edge: the four skews.
+    const CRect r = object->GetOuterRect();
+    const CPoint c = r.CenterPoint();
+    handleRects[1] = HandleBox(c.x, r.top);
+    handleRects[2] = HandleBox(r.right, c.y);
+    handleRects[3] = HandleBox(c.x, r.bottom);
+    handleRects[4] = HandleBox(r.left, c.y);
+}
+
+namespace {
+
+// The outer box with its edges shifted by the four skew offsets, inverting.
+void DrawSkewFrame(CVistrelView& view, const CRect& r, const CRect& offsets)
+{
+    if (!view.m_hWnd)
+        return;
+    const int top = offsets.left, right = offsets.top, bottom = offsets.right, left = offsets.bottom;
+    const POINT points[5] = {{r.left + top, r.top + left},
+                             {r.right + top, r.top + right},
+                             {r.right + bottom, r.bottom + right},
+                             {r.left + bottom, r.bottom + left},
+                             {r.left + top, r.top + left}};
+    BandDC band(view);
+    band.dc.Polyline(points, 5);
+}
+
+}  // namespace
+
+void CVistrelView::SkewPress(const MouseInput& in)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const CPoint p = in.canvas;
+    CDrawObject* hit = nullptr;
+    // A press on a handle of the current object keeps it, even outside its shape.
+    if (currentObject && currentObject->GetRedrawRect().PtInRect(p)) {
+        LayoutSkewHandles(currentObject);
+        if (FirstHandleAt(handleRects, p, {1, 2, 3, 4}))
+            hit = currentObject;
+    }
+    if (!hit)
+        hit = doc->HitTestObjects(p, in.Control(), TRUE);
+    if (!hit) {
+        SetCurrentObject(nullptr);
+        return;
+    }
+    if (hit != currentObject)
+        SetCurrentObject(hit);
+    LayoutSkewHandles(hit);
+    hitHandle = FirstHandleAt(handleRects, p, {1, 2, 3, 4});
+    if (!hitHandle)
+        return;
+    BeginDrag();
+    dragAnchor = p;
+    rubberRect.SetRect(0, 0, 0, 0);
+    DrawSkewFrame(*this, hit->GetOuterRect(), rubberRect);
+}
+
+void CVistrelView::SkewMove(const MouseInput& in)
+{
+    if (!dragging) {
+        LayoutSkewHandles(currentObject);
+        const int zone = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4});
+        if (zone != hoverZone) {
+            hoverZone = zone;
+            UpdateToolCursor();
+        }
+        return;
+    }
+    if (!currentObject || !hitHandle)
+        return;
+    const CPoint d(in.canvas - dragAnchor);
+    const CRect outer = currentObject->GetOuterRect();
+    DrawSkewFrame(*this, outer, rubberRect);
+    switch (hitHandle) {
+    case 1:
+        rubberRect.left = d.x;
+        break;
+    case 2:
+        rubberRect.top = d.y;
+        break;
+    case 3:
+        rubberRect.right = d.x;
+        break;
+    case 4:
+        rubberRect.bottom = d.y;
+        break;
+    default:
+        break;
+    }
+    DrawSkewFrame(*this, outer, rubberRect);
+}
+
+void CVistrelView::SkewRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    CDrawObject* object = currentObject;
+    if (!object || !hitHandle)
+        return;
+    DrawSkewFrame(*this, object->GetOuterRect(), rubberRect);
+    CRect before;
+    object->GetFullBoundRect(before);
+    before |= object->GetRedrawRect();
+    object->SkewPath(rubberRect.left, rubberRect.top, rubberRect.right, rubberRect.bottom);
+    object->Render();
+    rubberRect.SetRect(0, 0, 0, 0);
+    CRect after;
+    object->GetFullBoundRect(after);
+    after |= object->GetRedrawRect();
+    InvalidateCanvasRect(before | after);
+    currentBounds = object->GetRedrawRect();
+    SaveEditSnapshot();
+    RecordKeyframes(2, 0);
+}
+
+// ---- perspective -----------------------------------------------------------------------------
+
+void CVistrelView::PerspectivePress(const MouseInput& in)
+{
+    if (!currentObject)
+        return;
+    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4});
+    if (!hitHandle)
+        return;
+    BeginDrag();
+    dragAnchor = in.canvas;
+    std::copy(std::begin(currentObject->PerspectiveCorners), std::end(currentObject->PerspectiveCorners),
+              perspectiveAtPress);
+}
+
+void CVistrelView::PerspectiveMove(const MouseInput& in)
+{
+    CDrawObject* object = currentObject;
+    if (!dragging || !object || !hitHandle)
+        return;
+    const CRect outer = object->GetOuterRect();
+    if (outer.Width() < 1 || outer.Height() < 1)
+        return;
+    const float fx = static_cast<float>(in.canvas.x - outer.left) / static_cast<float>(outer.Width());
+    const float fy = static_cast<float>(in.canvas.y - outer.top) / static_cast<float>(outer.Height());
+    // Handles 1 to 4 are the top-left, top-right, bottom-left and bottom-right corners.
+    object->PerspectiveCorners[hitHandle - 1] = fx;
+    object->PerspectiveCorners[hitHandle + 3] = fy;
+    object->ClampPerspectiveCorners();
+    CRect area = object->GetRedrawRect();
+    area.InflateRect(12, 12);
+    InvalidateCanvasRect(area);
+    dragAnchor = in.canvas;
+}
+
+void CVistrelView::PerspectiveRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    CDrawObject* object = currentObject;
+    if (!object || !hitHandle)
+        return;
+    const CRect outer = object->GetOuterRect();
+    const float* k = object->PerspectiveCorners;
+    CPerspectiveTrans test;
+    if (test.TestCorners(outer.Width(), outer.Height(), k[0], k[4], k[1], k[5], k[2], k[6], k[3], k[7]))
+        object->Render();
+    else
+        std::copy(std::begin(perspectiveAtPress), std::end(perspectiveAtPress), object->PerspectiveCorners);
+    // The snapshot is taken even for corners put back, as the edit was tried.
+    CRect area = object->GetRedrawRect();
+    area.InflateRect(12, 12);
+    InvalidateCanvasRect(area);
+    SaveEditSnapshot();
+}
+
+// ---- squeeze ------------------------------------------------------------------------------------
+
+double CVistrelView::SqueezeAmountAt(int x, int sliderLeft)
+{
+    // Never 0 (nothing squeezed) nor 0.5 (the middle squeezed away).
+    return std::clamp((static_cast<double>(x - sliderLeft) / kSliderWidth) * 0.5, kSqueezeLeast, kSqueezeMost);
+}
+
+void CVistrelView::DrawSqueezeEditor(CDC* dc, CDrawObject* object)
+{
+    for (int entry = 1; entry <= 6; ++entry)
+        handleRects[entry].SetRectEmpty();
+    if (!object)
+        return;
+    const CRect outer = object->GetOuterRect();
+    const double W = outer.Width(), H = outer.Height();
+    const double* s = object->SliceRect;
+    const int l = Trunc(outer.left + W * s[0]), t = Trunc(outer.top + H * s[1]);
+    const int r = Trunc(outer.left + W * s[2]), b = Trunc(outer.top + H * s[3]);
+    handleRects[1] = HandleBox(l, (t + b) / 2);
+    handleRects[2] = HandleBox((l + r) / 2, t);
+    handleRects[3] = HandleBox(r, (t + b) / 2);
+    handleRects[4] = HandleBox((l + r) / 2, b);
+    handleRects[5] = HandleBox((l + r) / 2, (t + b) / 2);
+    squeezeSliderLeft = outer.left;
+    const int sliderY = outer.bottom + kSliderGap;
+    const int knob = squeezeSliderLeft + Trunc(object->SliceScale * 2 * kSliderWidth);
+    handleRects[6] = HandleBox(knob, sliderY);
+    if (!dc)
+        return;
+    const int saved = dc->SaveDC();
+    CPen pen;
+    pen.CreatePen(PS_DOT, 1, COLORREF(0x000000));
+    dc->SelectObject(&pen);
+    dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(l, t, r, b);
+    dc->MoveTo(squeezeSliderLeft, sliderY);
+    dc->LineTo(squeezeSliderLeft + kSliderWidth, sliderY);
+    for (int entry = 1; entry <= 6; ++entry)
+        dc->Rectangle(&handleRects[entry]);
+    dc->RestoreDC(saved);
+    currentBounds |= handleRects[6];
+}
+
+void CVistrelView::SqueezePress(const MouseInput& in)
+{
+    if (!currentObject)
+        return;
+    DrawSqueezeEditor(nullptr, currentObject);
+    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4, 6, 5});
+    if (!hitHandle)
+        return;
+    BeginDrag();
+    dragAnchor = in.canvas;
+    if (hitHandle == 6)
+        currentObject->SliceScale = SqueezeAmountAt(in.canvas.x, squeezeSliderLeft);
+}
+
+void CVistrelView::SqueezeMove(const MouseInput& in)
+{
+    CDrawObject* object = currentObject;
+    if (!dragging || !object || !hitHandle)
+        return;
+    const CRect outer = object->GetOuterRect();
+    if (outer.Width() < 1 || outer.Height() < 1)
+        return;
+    const double fx = double(in.canvas.x - outer.left) / outer.Width();
+    const double fy = double(in.canvas.y - outer.top) / outer.Height();
+    double* s = object->SliceRect;
+    switch (hitHandle) {
+    case 1:
+        s[0] = fx;
+        break;
+    case 2:
+        s[1] = fy;
+        break;
+    case 3:
+        s[2] = fx;
+        break;
+    case 4:
+        s[3] = fy;
+        break;
+    case 6:
+        object->SliceScale = SqueezeAmountAt(in.canvas.x, squeezeSliderLeft);
+        break;
+    case 5: {
+        // The rectangle keeps its size with its centre under the pointer, inside the box.
+        const double w = s[2] - s[0], h = s[3] - s[1];
+        s[0] = fx - w / 2;
+        s[2] = s[0] + w;
+        s[1] = fy - h / 2;
+        s[3] = s[1] + h;
+        if (s[0] < 0) {
+            s[0] = 0;
+            s[2] = w;
+        }
+        if (s[2] > 1) {
+            s[2] = 1;
+            s[0] = 1 - w;
+        }
+        if (s[1] < 0) {
+            s[1] = 0;
+            s[3] = h;
+        }
+        if (s[3] > 1) {
+            s[3] = 1;
+            s[1] = 1 - h;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    Order(s);
+    Clamp01(s, 4);
+    dragAnchor = in.canvas;
+    if (LiveRenders(*object))
+        object->Render(0, nullptr, 1);
+    CRect area;
+    object->GetFullBoundRect(area);
+    area |= object->GetRedrawRect();
+    area.bottom = std::max<LONG>(area.bottom, outer.bottom + kSliderGap + 2 * kHandleHalf);
+    area.InflateRect(kHandleHalf + 1, kHandleHalf + 1);
+    InvalidateCanvasRect(area);
+}
+
+void CVistrelView::SqueezeRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    CDrawObject* object = currentObject;
+    if (!object || !hitHandle)
+        return;
+    Clamp01(object->SliceRect, 4);
+    Order(object->SliceRect);
+    object->Render();
+    InvalidateObject(object);
+    SaveEditSnapshot();
+    RecordKeyframes(5, 0);
+}
+
+// ---- crop --------------------------------------------------------------------------------------
+
+void CVistrelView::CropPress(const MouseInput& in)
+{
+    if (!currentObject)
+        return;
+    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4});
+    if (!hitHandle)
+        return;
+    BeginDrag();
+    dragAnchor = in.canvas;
+}
+
+void CVistrelView::CropMove(const MouseInput& in)
+{
+    CDrawObject* object = currentObject;
+    if (!dragging || !object || !hitHandle)
+        return;
+    const CRect outer = object->GetOuterRect();
+    if (outer.Width() < 1 || outer.Height() < 1)
+        return;
+    const double fx = double(in.canvas.x - outer.left) / outer.Width();
+    const double fy = double(in.canvas.y - outer.top) / outer.Height();
+    // Handles 1 to 4 move the left, top, right and bottom edges; the order
+    // is mended at the release, so an edge may pass the opposite one.
+    object->BitmapCrop[hitHandle - 1] = (hitHandle % 2) ? fx : fy;
+    hoverZone = 9;
+    Clamp01(object->BitmapCrop, 4);
+    dragAnchor = in.canvas;
+    if (LiveRenders(*object))
+        object->Render(0, nullptr, 1);
+    CRect area = object->GetRedrawRect();
+    area.InflateRect(kHandleHalf + 4, kHandleHalf + 4);
+    InvalidateCanvasRect(area);
+}
+
+void CVistrelView::CropRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    UpdateToolCursor();
+    CDrawObject* object = currentObject;
+    if (!object || !hitHandle)
+        return;
+    Clamp01(object->BitmapCrop, 4);
+    Order(object->BitmapCrop);
+    object->Render();
+    InvalidateObject(object);
+    SaveEditSnapshot();
+}
+
+// ---- light editor ------------------------------------------------------------------------------
+
+void CVistrelView::LightPress(const MouseInput& in)
+{
+    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4, 5, 6});
+    if (hitHandle) {
+        BeginDrag();
+        dragAnchor = in.canvas;
+        return;
+    }
+    CVistrelDoc* doc = GetDocument();
+    CDrawObject* hit = doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr;
+    if (!hit)
+        return;
+    if (hit->GetLightCount() == 0 && bubble)
+        bubble->ShowNow(u"This object doesn't have Lights.");
+    if (IsSelected(hit) && m_hWnd)
+        Invalidate(FALSE);
+    if (hit != currentObject) {
+        SetCurrentObject(hit);
+        SelectLight(lightIndex);
+    }
+}
+
+void CVistrelView::LightMove(const MouseInput& in)
+{
+    CDrawObject* object = currentObject ? currentObject : GetSelectedAt(0);
+    if (!dragging || !object || !hitHandle)
+        return;
+    const int n = lightIndex;
+    const CPoint p = in.canvas;
+    const CPoint d(p - dragAnchor);
+    const CPoint position = object->GetLightPosition(n);
+    const CPoint L = object->GetOuterRect().TopLeft() + position;
+    const double r = std::sqrt(double(p.x - L.x) * (p.x - L.x) + double(p.y - L.y) * (p.y - L.y));
+    const bool spot = Trunc(object->GetLightValue(n, u"TYPE")) == kLightTypeSpot;
+    const double dist = object->GetLightValue(n, u"DIST");
+    switch (hitHandle) {
+    case 2:
+        if (!spot) {
+            object->AdjustLight(n, u"AZIM", kPi - std::atan2(double(p.y - L.y), double(p.x - L.x)));
+            break;
+        }
+        [[fallthrough]];
+    case 1:
+        if (position.x < kNoLight)
+            object->SetLightPosition(n, position.x + d.x, position.y + d.y);
+        break;
+    case 3:
+        object->AdjustLight(n, u"DIST", L.x - p.x);
+        break;
+    case 4:
+        if (spot) {
+            const double theta = kPi - object->GetLightValue(n, u"AZIM");
+            const double hx = L.x + std::cos(theta) * dist, hy = L.y + std::sin(theta) * dist;
+            const double tx = std::trunc(p.x - hx), ty = std::trunc(p.y - hy);
+            const double e = std::max(0.01, (std::sqrt(tx * tx + ty * ty) - 10) / 100);
+            object->AdjustLight(n, u"ELEV", 1 / e);
+        } else {
+            object->AdjustLight(n, u"ELEV", r / 50.0);
+        }
+        break;
+    case 5: {
+        const double reach = (r - 10) != 0 ? r - 10 : 1;
+        const double scale = dist / 1.8;
+        object->AdjustLight(n, u"CONE", scale != 0 ? std::clamp(reach / scale, 0.0, 1.5) : 1.5);
+        break;
+    }
+    case 6: {
+        const double cone = object->GetLightValue(n, u"CONE");
+        object->AdjustLight(n, u"FOCUS", std::clamp((r - 10) / ((dist / 1.8) * cone + 10), 0.0, 2.0));
+        break;
+    }
+    default:
+        break;
+    }
+    // Every selected object shares the edited lighting.
+    for (CDrawObject* other : selectedObjects)
+        if (other != object)
+            other->Lights = object->Lights;
+    dragAnchor = p;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CVistrelView::LightRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    if (!hitHandle)
+        return;
+    if (CDrawObject* object = currentObject) {
+        object->Render();
+        InvalidateObject(object);
+        SaveEditSnapshot();
+    } else if (!selectedObjects.empty()) {
+        for (CDrawObject* object : selectedObjects)
+            object->Render();
+        // One snapshot here too, so undo and redo keep the change.
+        SaveEditSnapshot();
+    }
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+// ---- gradient and transparency editor --------------------------------------------------------
+
+void CVistrelView::GradientPress(const MouseInput& in)
+{
+    hitHandle = currentObject ? FirstHandleAt(handleRects, in.canvas, {16, 14, 15}) : 0;
+    if (hitHandle) {
+        BeginDrag();
+        dragAnchor = in.canvas;
+        return;
+    }
+    CVistrelDoc* doc = GetDocument();
+    CDrawObject* hit = doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr;
+    if (hit != currentObject) {
+        SetCurrentObject(hit);
+        ResetTool();
+    }
+}
+
+void CVistrelView::GradientMove(const MouseInput& in)
+{
+    CDrawObject* object = currentObject;
+    if (!dragging || !object || hitHandle < 14 || hitHandle > 16)
+        return;
+    const CRect outer = object->GetOuterRect();
+    const double W = outer.Width(), H = outer.Height();
+    if (W < 1 || H < 1)
+        return;
+    const CPoint d(in.canvas - dragAnchor);
+    auto moveEnd = [&](double& x, double& y) {
+        x = std::trunc(W * x + d.x) / W;
+        y = std::trunc(H * y + d.y) / H;
+    };
+    if (hitHandle == 14) {
+        moveEnd(object->TranspStartX, object->TranspStartY);
+    } else if (hitHandle == 15) {
+        moveEnd(object->TranspEndX, object->TranspEndY);
+    } else {
+        const double sx = std::trunc(W * object->TranspStartX + outer.left);
+        const double sy = std::trunc(H * object->TranspStartY + outer.top);
+        const double ex = std::trunc(W * object->TranspEndX + outer.left);
+        const double ey = std::trunc(H * object->TranspEndY + outer.top);
+        const double span = std::hypot(ex - sx, ey - sy);
+        if (span > 0)
+            object->TranspMiddle = std::clamp(std::hypot(in.canvas.x - sx, in.canvas.y - sy) / span, 0.0, 1.0);
+    }
+    dragAnchor = in.canvas;
+    CRect area = object->GetRedrawRect();
+    area.InflateRect(12, 12);
+    InvalidateCanvasRect(area);
+}
+
+void CVistrelView::GradientRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    if (CDrawObject* object = currentObject; object && hitHandle) {
+        object->Render();
+        InvalidateObject(object);
+        SaveEditSnapshot();
+    }
+}
+
+// ---- lens dials and flare handles in the selector -----------------------------------------------
+
+double CVistrelView::AngleToValue(CPoint c, CPoint p, double most, int offset, int range)
+{
+    const int a = Trunc(std::atan2(double(p.y - c.y), double(p.x - c.x)) * 180.0 / kPi - 180.0);
+    int v = -(a + offset);
+    if (v < 0)
+        v = 0;
+    if (v > range && v < 360)
+        v = (360 - v < v - range) ? 0 : range;
+    v = (v + 360) % 360;
+    return std::clamp(range ? (double(v) / range) * most : 0.0, 0.0, most);
+}
+
+double CVistrelView::DistanceToValue(CPoint c, CPoint p, double most, double xOffset, double xScale, double yOffset,
+                                     double yScale)
+{
+    const double u = xScale != 0 ? ((c.x - p.x) - xOffset) / xScale * most : 0.0;
+    const double w = yScale != 0 ? ((c.y - p.y) - yOffset) / yScale * most : 0.0;
+    double value = 0.0;
+    if (u != 0 && w != 0)
+        value = std::sqrt(u * u + w * w);
+    else
+        value = u != 0 ? u : w;
+    return std::clamp(value, 0.0, most);
+}
+
+bool CVistrelView::EffectHandleMove(const MouseInput& in)
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return false;
+    if (selectorPage == 1 && hitHandle >= 14 && hitHandle <= 16) {
+        GradientMove(in);
+        objectChanged = 1;
+        return true;
+    }
+    const CRect outer = object->GetOuterRect();
+    const int W = outer.Width(), H = outer.Height();
+    const CPoint c(outer.left + W / 2, outer.top + H / 2);
+    const CPoint p = in.canvas;
+    const int kind = object->DropType;
+    const bool lens = kind >= EFF_MAGNIF && kind <= EFF_DEFOCUS;
+    const bool rays = kind == EFF_SPARKLE || kind == EFF_LENSFLARE;
+    if (lens && hitHandle > 13) {
+        dragState = 5;
+        switch (hitHandle) {
+        case 14:
+            object->DropOffset = Trunc(AngleToValue(c, p, 90, 135, 90));
+            break;
+        case 15:
+            object->DropWidthD = AngleToValue(c, p, kind <= EFF_MAGNIFREV ? 6.0 : 20.0, -45, 90);
+            break;
+        case 16:
+            object->DropIntensity = Trunc(DistanceToValue(c, p, 255, 0, 0, 10.0, H / 2 - 30));
+            break;
+        case 17:
+            object->DropAngle = Trunc(AngleToValue(c, p, 360, 0, 360));
+            break;
+        default:
+            break;
+        }
+    } else if (rays && hitHandle == 0) {
+        const CPoint candidate(p - dragAnchor);
+        if (candidate == outer.TopLeft())
+            return true;
+        UpdateToolCursor();
+        colorWheelSuppressed = 1;
+        if (!objectChanged && std::abs(candidate.x - outer.left) < kDeadZone &&
+            std::abs(candidate.y - outer.top) < kDeadZone)
+            return true;
+        InvalidateObject(object);
+        object->MoveTo(candidate.x, candidate.y);
+        dragState = 0;
+        ShowObjectBoxStatus();
+    } else if (rays && hitHandle == 8) {
+        const int r = std::max(40, Trunc(std::hypot(double(p.x - c.x), double(p.y - c.y))));
+        object->DropAngle = Trunc(360 - std::atan2(double(p.y - c.y), double(p.x - c.x)) * 180 / kPi);
+        object->SetTargetRect(c.x - r, c.y - r, 2 * r, 2 * r);
+        object->Box.Set(c.x - r, c.y - r, 2 * r, 2 * r, object->Box.Border);
+        dragState = 1;
+    } else if (rays && hitHandle >= 2 && hitHandle <= 4) {
+        if (hitHandle == 2)
+            object->DropOffset = Trunc(AngleToValue(c, p, 90, 90, 90));
+        else if (hitHandle == 3)
+            object->DropWidthD = DistanceToValue(c, p, 20.0, 0, 0, W * 0.25, W * 0.5);
+        else
+            object->DropIntensity = Trunc(DistanceToValue(c, p, 255, W * 0.25, W * 0.5, 0, 0));
+        dragState = 5;
+        if (kind == EFF_SPARKLE)
+            object->Render(0, nullptr, 1);
+    } else {
+        return false;
+    }
+    objectChanged = 1;
+    if (m_hWnd)
+        Invalidate(FALSE);
+    return true;
+}

@@ -1,0 +1,520 @@
+// CVistrelView: the tools that edit and draw paths — the shape tool drags
+// nodes (or with Alt the whole object, or a 3D ball's light), add point
+// inserts a node and drags it, the curve and poly-line tools place nodes one
+// click at a time, and the two pencils record a freehand stroke.
+
+#include "view/BandDC.h"
+#include "view/ToolModeTable.h"
+
+#include "controls/Bubble.h"
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+#include "platform/windowing/Input.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kShapeTool = 5;
+constexpr int kPolylineTool = 32;
+constexpr int kObjectPane = 0;
+constexpr int kRectPane = 1;
+// A press or release this close to the start point (in both x and y,
+// strictly) closes the path.
+constexpr int kCloseReach = 4;
+// The near-start cursor of a pencil waits for a stroke of more points.
+constexpr int kPencilCloseCount = 5;
+// One radian of a 3D ball's light per this many units of drag.
+constexpr double kUnitsPerRadian = 20.0;
+constexpr int kWholeObject = -1;
+constexpr int kBallLight = -2;
+
+void ShowPane(int pane, const CString& text)
+{
+    GetDocumentShell().SetStatusPaneText(pane, text);
+}
+
+bool AltHeld()
+{
+    return GetKeyState(VK_MENU) < 0;
+}
+
+bool NearStart(CPoint p, CPoint start)
+{
+    return std::abs(p.x - start.x) < kCloseReach && std::abs(p.y - start.y) < kCloseReach;
+}
+
+// The node of the object under a point: Bézier points, node-path nodes or
+// the envelope handles of a text or bitmap object; -1 for none. Control
+// points win over anchors when asked.
+int NodeUnder(const CDrawObject& object, CPoint point, BOOL handlesFirst)
+{
+    const C2DBox& box = object.Box;
+    if (object.IsBezier()) {
+        int node = -2;
+        if (handlesFirst)
+            node = object.Bezier.HitTestPoint(point, box.Left, box.Top, box.Width, box.Height, TRUE);
+        if (node < 0)
+            node = object.Bezier.HitTestPoint(point, box.Left, box.Top, box.Width, box.Height, FALSE);
+        return node < 0 ? -1 : node;
+    }
+    if (object.IsEnvelopeMode() && (object.IsPolynomeText() || object.IsBitmap())) {
+        const CRect outer = object.GetOuterRect();
+        return object.Polynome.HitTestEnvelopeHandle(point, outer.left, outer.top, outer.Width(), outer.Height(),
+                                                     handlesFirst);
+    }
+    if (object.IsPolynome())
+        return object.Polynome.HitTestNode(point, box.Left, box.Top, box.Width, box.Height, handlesFirst);
+    return -1;
+}
+
+std::vector<CBezierItem*> StrokeItems(const CPtrList& list)
+{
+    std::vector<CBezierItem*> items;
+    items.reserve(static_cast<size_t>(list.GetCount()));
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        items.push_back(static_cast<CBezierItem*>(list.GetNext(pos)));
+    return items;
+}
+
+CPoint ItemPoint(const CBezierItem& item)
+{
+    return CPoint(static_cast<int>(std::lround(item.X)), static_cast<int>(std::lround(item.Y)));
+}
+
+}  // namespace
+
+void CVistrelView::TurnLightDirection(double direction[3], int dx, int dy)
+{
+    const double a = -dy / kUnitsPerRadian;
+    const double b = dx / kUnitsPerRadian;
+    const double X = direction[0], Y = direction[1], Z = direction[2];
+    double x = X * std::cos(b) + Y * std::sin(a) * std::sin(b) + Z * std::cos(a) * std::sin(b);
+    double y = Y * std::cos(a) - Z * std::sin(a);
+    double z = Y * std::sin(a) * std::cos(b) - X * std::sin(b) + Z * std::cos(a) * std::cos(b);
+    const double square = x * x + y * y + z * z;
+    if (square > 1e-06) {
+        const double length = std::sqrt(square);
+        x /= length;
+        y /= length;
+        z /= length;
+    } else {
+        x = 0.0;
+        y = 0.0;
+        z = 1.0;
+    }
+    direction[0] = x;
+    direction[1] = y;
+    direction[2] = z;
+}
+
+void CVistrelView::DrawNodeOverlay()
+{
+    // The node marks are painted with the object; its area is painted again.
+    if (!currentObject)
+        return;
+    CRect area = currentObject->GetShapeBoundRect() | currentObject->GetRedrawRect();
+    area.InflateRect(6, 6);
+    InvalidateCanvasRect(area);
+}
+
+void CVistrelView::SetLastNodeTangent(CPoint point)
+{
+    const std::vector<CBezierItem*> items = StrokeItems(strokePoints);
+    if (items.size() < 3)
+        return;
+    const CBezierItem& node = *items[items.size() - 2];
+    CBezierItem& incoming = *items[items.size() - 3];
+    CBezierItem& outgoing = *items[items.size() - 1];
+    outgoing.X = point.x;
+    outgoing.Y = point.y;
+    incoming.X = 2 * node.X - point.x;
+    incoming.Y = 2 * node.Y - point.y;
+}
+
+void CVistrelView::DrawCurveBand(CPoint point, BOOL tangent)
+{
+    if (!m_hWnd || strokePoints.GetCount() < 3)
+        return;
+    const std::vector<CBezierItem*> items = StrokeItems(strokePoints);
+    const CPoint node = ItemPoint(*items[items.size() - 2]);
+    if (point == node)
+        return;
+    BandDC band(*this);
+    if (tangent) {
+        // The node's two handles: the pointer and its mirror through the node.
+        band.dc.MoveTo(2 * node.x - point.x, 2 * node.y - point.y);
+        band.dc.LineTo(point);
+    } else {
+        // The next segment: from the last node with its outgoing handle to the pointer.
+        const CPoint handle = ItemPoint(*items.back());
+        const POINT curve[4] = {node, handle, point, point};
+        band.dc.PolyBezier(curve, 4);
+    }
+}
+
+void CVistrelView::DrawPolylineBand()
+{
+    if (!m_hWnd || strokePoints.GetCount() < 2)
+        return;
+    std::vector<POINT> points;
+    points.reserve(static_cast<size_t>(strokePoints.GetCount()));
+    for (const CBezierItem* item : StrokeItems(strokePoints))
+        points.push_back(ItemPoint(*item));
+    BandDC band(*this, PS_SOLID);
+    band.dc.Polyline(points.data(), static_cast<int>(points.size()));
+}
+
+// ---- shape tool ------------------------------------------------------------------------
+
+void CVistrelView::ShapeToolPress(const MouseInput& in)
+{
+    movedSinceDown = 0;
+    const CPoint p = in.canvas;
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (CDrawObject* object = currentObject) {
+        if (object->Is3DBall()) {
+            dragAnchor = p;
+            hitNode = kBallLight;
+            BeginDrag();
+            return;
+        }
+        if (object->IsBitmap() && !object->IsEnvelopeMode()) {
+            const CString text(object->IsPackage()
+                                   ? u"To edit the Package shape you must convert it to the envelope. (Menu Object, "
+                                     u"Convert - To Envelope)"
+                                   : u"To edit the bitmap shape you must convert the bitmap to the envelope (Convert "
+                                     u"to Envelope).");
+            if (bubble)
+                bubble->ShowNow(text);
+            ShowPane(kObjectPane, text);
+            EndDrag();
+            return;
+        }
+        DrawNodeOverlay();
+        const int node = NodeUnder(*object, p, in.Control());
+        if (node >= 0) {
+            hitNode = node;
+            DrawNodeOverlay();
+            dragAnchor = p;
+            BeginDrag();
+            CString text;
+            text.Format(object->IsPolynome() ? u"Polynome Point: %d" : u"Path Point: %d", node);
+            ShowPane(kObjectPane, text);
+            return;
+        }
+    }
+    CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE);
+    if (!hit) {
+        if (currentObject) {
+            currentBounds = currentObject->GetShapeBoundRect();
+            DrawNodeOverlay();
+        }
+        return;
+    }
+    SetCurrentObject(hit);
+    if (AltHeld()) {
+        dragAnchor = CPoint(p - hit->GetOuterRect().TopLeft());
+        hitNode = kWholeObject;
+        BeginDrag();
+    } else {
+        ShowPane(kObjectPane, CString(u"To Move object while in SHAPE mode, press Alt"));
+    }
+}
+
+void CVistrelView::ShapeToolMove(const MouseInput& in)
+{
+    CDrawObject* object = currentObject;
+    if (!dragging || !object)
+        return;
+    const CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Move, in.canvas);
+    const CPoint d(p - dragAnchor);
+    if (d.x != 0 || d.y != 0)
+        movedSinceDown = 1;
+    if (hitNode == kBallLight) {
+        TurnLightDirection(object->LightDirection, d.x, d.y);
+        DrawNodeOverlay();
+        dragAnchor = p;
+    } else if (hitNode == kWholeObject) {
+        // The anchor holds the grab offset, so d is where the top-left goes.
+        InvalidateObject(object);
+        object->MoveTo(d.x, d.y);
+        InvalidateObject(object);
+        currentBounds = object->GetRedrawRect();
+    } else if (hitNode >= 0) {
+        dragAnchor = p;
+        DrawNodeOverlay();
+        object->MoveNodeBy(hitNode, d.x, d.y);
+        object->Render(0, nullptr, 1);
+        DrawNodeOverlay();
+    }
+}
+
+void CVistrelView::ShapeToolRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    CDrawObject* object = currentObject;
+    if (!object)
+        return;
+    if (hitNode == kBallLight)
+        object->Render();
+    if (movedSinceDown) {
+        if (hitNode >= 0)
+            object->Render();
+        CRect area;
+        object->GetFullBoundRect(area);
+        area |= object->GetRedrawRect();
+        area |= pendingRedraw;
+        area |= currentBounds;
+        currentBounds = object->GetShapeBoundRect();
+        area |= currentBounds;
+        area.InflateRect(6, 6);
+        InvalidateCanvasRect(area);
+        SaveEditSnapshot();
+    }
+    RecordKeyframes(2, 0);
+}
+
+// ---- add point ---------------------------------------------------------------------------
+
+void CVistrelView::AddPointPress(const MouseInput& in)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Press, in.canvas);
+    if (!currentObject) {
+        CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE);
+        SetCurrentObject(hit);
+        if (!hit)
+            currentBounds.SetRectEmpty();
+        ShowObjectKindStatus();
+        return;
+    }
+    DrawNodeOverlay();
+    const int node = currentObject->InsertNodeAt(p, in.Shift());
+    if (node < 0) {
+        if (CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE))
+            SetCurrentObject(hit);
+        const CDrawObject* object = currentObject;
+        const char16_t* text = u"Select Path or Polynome";
+        if (object && object->IsPolynome() && !object->IsPolynomeText())
+            text = u"Add point to the Polynome. CTRL - add detached point";
+        else if (object && object->IsBezier())
+            text = u"Add point to the existing Path";
+        ShowPane(kObjectPane, CString(text));
+        return;
+    }
+    // Ctrl on a node path grabs the node after the inserted one.
+    hitNode = currentObject->IsPolynome() && in.Control() ? node + 1 : node;
+    DrawNodeOverlay();
+    dragAnchor = p;
+    BeginDrag();
+}
+
+void CVistrelView::AddPointMove(const MouseInput& in)
+{
+    if (!dragging)
+        return;
+    const CPoint d(in.canvas - dragAnchor);
+    dragAnchor = in.canvas;
+    if (!currentObject || hitNode < 0)
+        return;
+    DrawNodeOverlay();
+    currentObject->MoveNodeBy(hitNode, d.x, d.y);
+    currentObject->Render(0, nullptr, 1);
+    DrawNodeOverlay();
+}
+
+void CVistrelView::AddPointRelease(const MouseInput&)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    if (CDrawObject* object = currentObject) {
+        object->Render();
+        CRect area = object->GetRedrawRect() | pendingRedraw;
+        currentBounds = object->GetShapeBoundRect();
+        area |= currentBounds;
+        area.InflateRect(6, 6);
+        InvalidateCanvasRect(area);
+        SaveUndo();
+        // The new node stays in hand: the shape tool takes over.
+        toolMode = kShapeTool;
+        toolStep = 0;
+        RecordKeyframes(2, 0);
+    }
+    ShowObjectKindStatus();
+}
+
+void CVistrelView::PathToolDoubleClick(const MouseInput& in)
+{
+    if (CVistrelDoc* doc = GetDocument())
+        if (CDrawObject* hit = doc->HitTestObjects(in.canvas, FALSE, FALSE))
+            SetCurrentObject(hit);
+    ResetTool();
+}
+
+// ---- curve and poly-line -------------------------------------------------------------------
+
+void CVistrelView::CurvePress(const MouseInput& in)
+{
+    const bool poly = toolMode == kPolylineTool;
+    CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Press, in.canvas);
+    nodeState = 0;
+    bool captureStep = true;
+    if (!strokePoints.IsEmpty()) {
+        // Straight segments start where the rubber band ends.
+        if (in.Shift() || poly)
+            p = dragAnchor;
+        DrawCurveBand(dragAnchor, FALSE);
+        if (NearStart(p, lastStrokePoint)) {
+            EndDrag();
+            InsertPolyline(TRUE);
+            FreeStrokePoints();
+            ShowPane(kRectPane, CString());
+            ResetTool();
+            return;
+        }
+        if (in.Shift() || poly) {
+            dragAnchor = p;
+            for (int k = 0; k < 3; ++k)
+                strokePoints.AddTail(new CBezierItem(p.x, p.y));
+            DrawCurveBand(p, TRUE);
+            SetLastNodeTangent(p);
+            dragging = 0;
+            captureStep = false;
+        }
+    } else {
+        lastStrokePoint = p;
+    }
+    if (captureStep) {
+        dragAnchor = p;
+        dragging = poly ? 0 : 1;
+        if (m_hWnd)
+            SetCapture();
+        for (int k = 0; k < 3; ++k)
+            strokePoints.AddTail(new CBezierItem(p.x, p.y));
+        DrawCurveBand(p, TRUE);
+    }
+    rubberRect.SetRect(p.x, p.y, p.x, p.y);
+    ShowRectStatus(rubberRect);
+}
+
+void CVistrelView::CurveMove(const MouseInput& in)
+{
+    if (dragging) {
+        DrawCurveBand(dragAnchor, TRUE);
+        DrawCurveBand(in.canvas, TRUE);
+        dragAnchor = in.canvas;
+    } else {
+        if (strokePoints.IsEmpty())
+            return;
+        CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Move, in.canvas);
+        if (in.Shift()) {
+            const CPoint last = ItemPoint(*static_cast<CBezierItem*>(strokePoints.GetTail()));
+            if (std::abs(p.y - last.y) < std::abs(p.x - last.x))
+                p.y = last.y;
+            else
+                p.x = last.x;
+        }
+        DrawCurveBand(dragAnchor, FALSE);
+        DrawCurveBand(p, FALSE);
+        dragAnchor = p;
+        const int near = NearStart(p, lastStrokePoint) ? 1 : 0;
+        if (near != nodeState) {
+            nodeState = near;
+            UpdateToolCursor();
+        }
+    }
+    rubberRect.right = dragAnchor.x;
+    rubberRect.bottom = dragAnchor.y;
+    CRect shown = rubberRect;
+    shown.NormalizeRect();
+    ShowRectStatus(shown);
+}
+
+void CVistrelView::CurveRelease(const MouseInput& in)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    const CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Release, in.canvas);
+    DrawCurveBand(dragAnchor, TRUE);
+    SetLastNodeTangent(p);
+    dragAnchor = p;
+    DrawCurveBand(p, FALSE);
+    CRect shown(rubberRect.left, rubberRect.top, p.x, p.y);
+    shown.NormalizeRect();
+    ShowRectStatus(shown);
+}
+
+void CVistrelView::CurveDoubleClick(const MouseInput&)
+{
+    DrawCurveBand(dragAnchor, FALSE);
+    EndDrag();
+    if (m_hWnd && GetCapture() == this)
+        ReleaseCapture();
+    InsertPolyline(FALSE);
+    FreeStrokePoints();
+    ShowPane(kRectPane, CString());
+    ResetTool();
+}
+
+// ---- pencils ---------------------------------------------------------------------------------
+
+void CVistrelView::PencilPress(const MouseInput& in)
+{
+    const CPoint p = in.canvas;
+    FreeStrokePoints();
+    strokePoints.AddTail(new CBezierItem(p.x, p.y));
+    lastStrokePoint = p;
+    dragAnchor = p;
+    BeginDrag();
+    nodeState = 0;
+    DrawPolylineBand();
+}
+
+void CVistrelView::PencilMove(const MouseInput& in)
+{
+    if (!dragging)
+        return;
+    const CPoint p = in.canvas;
+    DrawPolylineBand();
+    strokePoints.AddTail(new CBezierItem(p.x, p.y));
+    DrawPolylineBand();
+    if (!NearStart(p, lastStrokePoint)) {
+        if (nodeState) {
+            nodeState = 0;
+            UpdateToolCursor();
+        }
+    } else if (strokePoints.GetCount() > kPencilCloseCount) {
+        if (!nodeState) {
+            nodeState = 1;
+            UpdateToolCursor();
+        }
+    } else {
+        nodeState = 0;
+    }
+    dragAnchor = p;
+}
+
+void CVistrelView::PencilRelease(const MouseInput& in)
+{
+    if (!dragging)
+        return;
+    EndDrag();
+    nodeState = 0;
+    UpdateToolCursor();
+    DrawPolylineBand();
+    const CPoint p = in.canvas;
+    strokePoints.AddTail(new CBezierItem(p.x, p.y));
+    // No minimum count: a short stroke ended at its start still closes.
+    InsertFreePath(NearStart(p, lastStrokePoint) ? TRUE : FALSE);
+}
