@@ -1,0 +1,584 @@
+// CVistrelView: the drawing and editing tools driven by the mouse through
+// the platform's input, and the commands that choose them through the
+// frame's routing.
+
+#include "MouseFixture.h"
+
+#include "document/DrawingFixture.h"
+#include "view/ToolCommands.h"
+#include "view/ToolModeTable.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using doctest::Shape;
+
+class ToolsTest : public viewtest::MouseFixture {
+protected:
+    // Chooses a tool as the user does: its command through the frame.
+    void Choose(UINT command) { frame->SendMessage(WM_COMMAND, command, 0); }
+    // A move without a button held.
+    void Hover(CPoint canvas, UINT keys = 0) { Send(WM_MOUSEMOVE, Client(canvas), keys); }
+    void Click(CPoint canvas, UINT keys = 0)
+    {
+        Press(canvas, keys);
+        Release(canvas, keys);
+    }
+    void DoubleClick(CPoint canvas)
+    {
+        Send(WM_LBUTTONDBLCLK, Client(canvas), MK_LBUTTON);
+        Release(canvas);
+    }
+    size_t Count() const { return doc->Objects.size(); }
+    CDrawObject* Last() const { return doc->Objects.back().get(); }
+    CPoint StrokeTail() const
+    {
+        const auto* item = static_cast<const CBezierItem*>(view->strokePoints.GetTail());
+        return CPoint(static_cast<int>(item->X), static_cast<int>(item->Y));
+    }
+};
+
+// ---- creation tools ----------------------------------------------------------------------
+
+TEST_F(ToolsTest, EachCreationToolMakesOneObjectAndReturnsToTheSelector)
+{
+    struct Case {
+        UINT command;
+        int mode;
+    };
+    const Case cases[] = {{32771, 2}, {32808, 3}, {32780, 6}, {32793, 10}, {33047, 34}, {33048, 35}, {33049, 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Choose(c.command);
+        ASSERT_EQ(view->toolMode, c.mode);
+        const size_t before = Count();
+        Drag(CPoint(100, 100), CPoint(180, 160));
+        EXPECT_EQ(Count(), before + 1);
+        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->currentObject, Last());
+    }
+}
+
+TEST_F(ToolsTest, TheCanvasOriginCatchesThePressAndTheFarEdgeTheRelease)
+{
+    struct Case {
+        CPoint press;
+        CPoint release;
+        CRect box;
+    };
+    // Canvas 640 x 480: 2 from the origin lands on it; 3 inside the far edge
+    // lands on it, 4 inside does not.
+    const Case cases[] = {
+        {{2, 2}, {300, 200}, {0, 0, 300, 200}},
+        {{100, 100}, {637, 477}, {100, 100, 640, 480}},
+        {{100, 100}, {636, 476}, {100, 100, 636, 476}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.release.x);
+        view->toolMode = 2;
+        Drag(c.press, c.release);
+        EXPECT_EQ(Last()->GetBoxRect(), c.box);
+    }
+}
+
+TEST_F(ToolsTest, AShiftSquareDraggedUpOrLeftDiffersFromItsPreview)
+{
+    struct Case {
+        CPoint to;
+        CRect preview;
+        CRect made;
+    };
+    const Case cases[] = {
+        {{50, 150}, {100, 100, 150, 150}, {50, 100, 100, 150}},
+        {{60, 70}, {70, 70, 100, 100}, {60, 70, 100, 110}},
+        {{160, 130}, {100, 100, 160, 160}, {100, 100, 160, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.x);
+        view->toolMode = 2;
+        Press(CPoint(100, 100), MK_SHIFT);
+        Move(c.to, MK_SHIFT);
+        CRect preview = view->rubberRect;
+        preview.NormalizeRect();
+        EXPECT_EQ(preview, c.preview);
+        Release(c.to, MK_SHIFT);
+        EXPECT_EQ(Last()->GetBoxRect(), c.made);
+    }
+}
+
+TEST_F(ToolsTest, AZoomDragNeedsMoreThanOneUnitEachWay)
+{
+    struct Case {
+        CPoint to;
+        bool zooms;
+    };
+    // A zoom past the view's limit (a 2-unit square asks for 200 times) is
+    // refused by the view itself, so the zooming cases stay within it.
+    const Case cases[] = {{{101, 150}, false}, {{150, 101}, false}, {{130, 128}, true}, {{300, 250}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.x * 1000 + c.to.y);
+        view->SetZoomScale(1.0f);
+        view->toolMode = 1;
+        Drag(CPoint(100, 100), c.to);
+        EXPECT_EQ(view->GetZoomScale() != 1.0f, c.zooms);
+        EXPECT_EQ(view->toolMode, 0);
+    }
+}
+
+TEST_F(ToolsTest, AnExportCropClickRemovesTheFrameOrInAnimationMakesItTheCanvas)
+{
+    for (const int animation : {0, 1}) {
+        SCOPED_TRACE(animation);
+        doc->AnimationMode = animation;
+        doc->FixedFrameOn = 1;
+        doc->FixedFrame = CRect(10, 10, 200, 200);
+        view->toolMode = 18;
+        Click(CPoint(300, 300));
+        EXPECT_EQ(doc->FixedFrame, animation ? CRect(0, 0, 640, 480) : CRect(0, 0, 0, 0));
+        EXPECT_EQ(doc->FixedFrameOn, animation);
+        EXPECT_EQ(view->toolMode, 0);
+    }
+    view->toolMode = 18;
+    Drag(CPoint(20, 30), CPoint(220, 130));
+    EXPECT_EQ(doc->FixedFrame, CRect(20, 30, 220, 130));
+}
+
+TEST_F(ToolsTest, BetweenTheTorroidsStepsThePointerSizesTheInnerEllipseWithoutAButton)
+{
+    struct Case {
+        UINT keys;
+        CRect inner;
+    };
+    // Outer (100, 100)-(200, 180), centre (150, 140); the pointer at (130, 140).
+    const Case cases[] = {{0, {130, 130, 170, 150}}, {MK_CONTROL, {130, 140, 170, 140}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        view->toolMode = 30;
+        const size_t before = Count();
+        Drag(CPoint(100, 100), CPoint(200, 180));
+        EXPECT_EQ(view->dragging, 1);
+        Hover(CPoint(130, 140), c.keys);
+        EXPECT_EQ(view->rubberRect, c.inner);
+        Click(CPoint(130, 140), c.keys);
+        EXPECT_EQ(Count(), before + 1);
+        EXPECT_EQ(view->toolMode, 0);
+    }
+}
+
+TEST_F(ToolsTest, TheLensToolsGiveTheirObjectsTheirKindsAndMagnifications)
+{
+    struct Case {
+        int mode;
+        int dropType;
+        double magnification;
+        const char16_t* name;
+    };
+    const Case cases[] = {{34, EFF_SPARKLE, 1.5, u"Sparkle"}, {35, EFF_LENSFLARE, 2.0, u"Lens Flare"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        view->toolMode = c.mode;
+        Drag(CPoint(100, 100), CPoint(200, 200));
+        EXPECT_EQ(Last()->DropType, c.dropType);
+        EXPECT_DOUBLE_EQ(Last()->DropWidthD, c.magnification);
+        EXPECT_EQ(Last()->ObjectName, CString(c.name));
+        EXPECT_EQ(Last()->DropAngle, 45);
+        EXPECT_EQ(Last()->DropIntensity, 200);
+    }
+    view->toolMode = 36;
+    Drag(CPoint(100, 100), CPoint(200, 200));
+    EXPECT_EQ(Last()->DropType, EFF_XRAY);
+    EXPECT_EQ(Last()->DropOffset, 1);
+}
+
+TEST_F(ToolsTest, TheArrowLineTakesThreeClicksOrEndsStraightOnADoubleClick)
+{
+    Choose(32855);
+    const size_t before = Count();
+    Click(CPoint(100, 100));
+    Click(CPoint(200, 150));
+    EXPECT_EQ(Count(), before);
+    Click(CPoint(300, 300));
+    EXPECT_EQ(Count(), before + 1);
+    EXPECT_EQ(view->toolMode, 0);
+
+    Choose(32855);
+    Click(CPoint(100, 100));
+    Click(CPoint(250, 100));
+    DoubleClick(CPoint(250, 100));
+    EXPECT_EQ(view->linePoints[2], view->linePoints[1]);
+    EXPECT_EQ(Count(), before + 2);
+    EXPECT_EQ(view->toolMode, 0);
+}
+
+// ---- path tools --------------------------------------------------------------------------
+
+TEST_F(ToolsTest, ACurveClosesOnAPressWithinThreeUnitsOfItsStart)
+{
+    struct Case {
+        CPoint last;
+        bool closes;
+    };
+    const Case cases[] = {{{103, 103}, true}, {{97, 97}, true}, {{104, 100}, false}, {{100, 96}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last.x * 1000 + c.last.y);
+        Choose(32795);
+        const size_t before = Count();
+        Click(CPoint(100, 100));
+        Click(CPoint(200, 100));
+        Click(CPoint(200, 200));
+        Hover(c.last);
+        Click(c.last);
+        EXPECT_EQ(Count(), before + (c.closes ? 1 : 0));
+        EXPECT_EQ(view->toolMode, c.closes ? 0 : 8);
+        if (c.closes)
+            EXPECT_TRUE(Last()->IsClosedShape());
+        else
+            view->CancelTool();
+    }
+}
+
+TEST_F(ToolsTest, ADoubleClickEndsAnOpenCurve)
+{
+    Choose(32795);
+    const size_t before = Count();
+    Click(CPoint(100, 100));
+    Click(CPoint(200, 100));
+    Click(CPoint(250, 200));
+    DoubleClick(CPoint(250, 200));
+    ASSERT_EQ(Count(), before + 1);
+    EXPECT_FALSE(Last()->IsClosedShape());
+    EXPECT_EQ(view->toolMode, 0);
+}
+
+TEST_F(ToolsTest, ThePolylineRepeatsTheLastRubberPoint)
+{
+    // Shift holds the rubber point level with the last one; the press takes
+    // the rubber point, not its own.
+    Choose(33025);
+    Click(CPoint(100, 100));
+    Hover(CPoint(150, 120), MK_SHIFT);
+    Click(CPoint(150, 120), MK_SHIFT);
+    EXPECT_EQ(StrokeTail(), CPoint(150, 100));
+    Click(CPoint(150, 120), MK_SHIFT);
+    EXPECT_EQ(StrokeTail(), CPoint(150, 100));
+    EXPECT_EQ(view->strokePoints.GetCount(), 9);
+}
+
+TEST_F(ToolsTest, APencilStrokeReleasedNearItsStartIsClosedEvenWithTwoPoints)
+{
+    struct Case {
+        CPoint release;
+        bool closed;
+    };
+    const Case cases[] = {{{102, 101}, true}, {{104, 100}, false}, {{300, 200}, false}};
+    Choose(32799);
+    const size_t first = Count();
+    Press(CPoint(300, 300));
+    Release(CPoint(302, 301));
+    EXPECT_EQ(Count(), first + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.release.x);
+        Choose(32799);
+        const size_t before = Count();
+        Press(CPoint(100, 100));
+        Move(CPoint(160, 180));
+        Release(c.release);
+        ASSERT_EQ(Count(), before + 1);
+        EXPECT_EQ(Last()->IsClosedShape(), c.closed);
+        EXPECT_EQ(view->toolMode, 14);
+    }
+}
+
+TEST_F(ToolsTest, ThePencilsNearStartMarkWaitsForMoreThanFivePoints)
+{
+    view->toolMode = 14;
+    Press(CPoint(100, 100));
+    Move(CPoint(101, 101));
+    EXPECT_EQ(view->nodeState, 0);
+    for (const CPoint p : {CPoint(150, 100), CPoint(150, 150), CPoint(100, 150), CPoint(101, 102)})
+        Move(p);
+    EXPECT_EQ(view->nodeState, 1);
+    Release(CPoint(101, 102));
+}
+
+TEST_F(ToolsTest, AddingAPointDragsItAndHandsOverToTheShapeTool)
+{
+    CDrawObject* square = Add(Shape(100, 100, 100, 100, 0x3060C0));
+    view->SetCurrentObject(square);
+    Choose(32787);
+    const int nodes = square->GetBezierPointCount();
+    const size_t snapshots = Snapshots();
+    Drag(CPoint(150, square->GetNodePoint(0).y), CPoint(150, 60));
+    EXPECT_GT(square->GetBezierPointCount(), nodes);
+    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(Snapshots(), snapshots + 1);
+}
+
+TEST_F(ToolsTest, TwentyUnitsOfDragTurnA3DBallsLightOneRadian)
+{
+    CDrawObject* ball = Add(Shape(100, 100, 100, 100, 0x3060C0));
+    ball->BevelType = BEVEL_3DBALL;
+    ball->LightDirection[0] = 0;
+    ball->LightDirection[1] = 0;
+    ball->LightDirection[2] = 1;
+    view->SetCurrentObject(ball);
+    view->toolMode = 5;
+    Drag(CPoint(150, 150), CPoint(170, 150));
+    EXPECT_NEAR(ball->LightDirection[0], std::sin(1.0), 1e-9);
+    EXPECT_NEAR(ball->LightDirection[1], 0.0, 1e-9);
+    EXPECT_NEAR(ball->LightDirection[2], std::cos(1.0), 1e-9);
+}
+
+// ---- transform tools and editors ---------------------------------------------------------
+
+TEST_F(ToolsTest, TheDialAndDistanceMappings)
+{
+    const CPoint c(100, 100);
+    struct Dial {
+        CPoint p;
+        double most;
+        int offset;
+        int range;
+        double value;
+    };
+    const Dial dials[] = {
+        {{100, 0}, 360, 0, 360, 270}, {{200, 100}, 360, 0, 360, 180}, {{100, 200}, 360, 0, 360, 89},
+        {{0, 100}, 360, 0, 360, 0},   {{200, 100}, 90, 90, 90, 90},   {{0, 100}, 90, 135, 90, 0},
+        // Past the range the value goes to the nearer end.
+        {{200, 100}, 90, 0, 90, 90},  {{100, 0}, 90, 0, 90, 0},
+    };
+    for (const Dial& d : dials)
+        EXPECT_DOUBLE_EQ(CVistrelView::AngleToValue(c, d.p, d.most, d.offset, d.range), d.value)
+            << d.p.x << "," << d.p.y << " offset " << d.offset;
+
+    struct Distance {
+        CPoint p;
+        double value;
+    };
+    // Vertical only: offset 10, scale 40, most 255.
+    const Distance distances[] = {{{100, 50}, 255.0}, {{100, 70}, 127.5}, {{100, 95}, 0.0}, {{100, 150}, 0.0}};
+    for (const Distance& d : distances)
+        EXPECT_DOUBLE_EQ(CVistrelView::DistanceToValue(c, d.p, 255, 0, 0, 10, 40), d.value) << d.p.y;
+    EXPECT_DOUBLE_EQ(CVistrelView::DistanceToValue(c, CPoint(85, 80), 200, 0, 30, 0, 40), std::sqrt(2.0) * 100);
+}
+
+TEST_F(ToolsTest, TheSqueezeSliderStopsShortOfNothingAndOfEverything)
+{
+    struct Case {
+        int x;
+        double amount;
+    };
+    const Case cases[] = {{-40, 0.02}, {0, 0.02}, {50, 0.25}, {100, 0.48}, {160, 0.48}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CVistrelView::SqueezeAmountAt(300 + c.x, 300), c.amount) << c.x;
+
+    CDrawObject* object = Add(Shape(100, 100, 100, 100, 0x3060C0));
+    object->SliceRect[0] = object->SliceRect[1] = 0.25;
+    object->SliceRect[2] = object->SliceRect[3] = 0.75;
+    object->SliceScale = 0.2;
+    view->SetCurrentObject(object);
+    Choose(33190);
+    Paint();
+    const CPoint knob = view->handleRects[6].CenterPoint();
+    Drag(knob, CPoint(knob.x + 400, knob.y));
+    EXPECT_DOUBLE_EQ(object->SliceScale, 0.48);
+    Paint();
+    Drag(view->handleRects[6].CenterPoint(), CPoint(view->squeezeSliderLeft - 300, knob.y));
+    EXPECT_DOUBLE_EQ(object->SliceScale, 0.02);
+}
+
+TEST_F(ToolsTest, ACropEdgeDraggedPastTheOppositeOneSwapsAtTheRelease)
+{
+    CDrawObject* object = Add(Shape(100, 100, 200, 100, 0x3060C0));
+    object->BitmapCrop[0] = 0.1;
+    object->BitmapCrop[1] = 0.1;
+    object->BitmapCrop[2] = 0.5;
+    object->BitmapCrop[3] = 0.9;
+    view->SetCurrentObject(object);
+    Choose(33185);
+    Paint();
+    const CPoint left = view->handleRects[1].CenterPoint();
+    const size_t snapshots = Snapshots();
+    Press(left);
+    Move(CPoint(object->GetOuterRect().left + object->GetOuterRect().Width() * 3 / 4, left.y));
+    EXPECT_GT(object->BitmapCrop[0], object->BitmapCrop[2]);
+    Release(CPoint(object->GetOuterRect().left + object->GetOuterRect().Width() * 3 / 4, left.y));
+    EXPECT_NEAR(object->BitmapCrop[0], 0.5, 1e-9);
+    EXPECT_NEAR(object->BitmapCrop[2], 0.75, 0.01);
+    EXPECT_EQ(Snapshots(), snapshots + 1);
+    EXPECT_EQ(view->toolMode, 39);
+}
+
+TEST_F(ToolsTest, RotatingOneObjectLeavesNoCurrentObjectAndKeepsTheTool)
+{
+    CDrawObject* object = Add(Shape(100, 100, 100, 60, 0x3060C0));
+    Choose(32792);
+    const size_t snapshots = Snapshots();
+    const CPoint c = object->GetCenter();
+    Press(CPoint(c.x, c.y - 20));
+    Move(CPoint(c.x - 20, c.y));
+    EXPECT_EQ(view->rotateAngle, 90);
+    Release(CPoint(c.x - 20, c.y));
+    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->toolMode, 9);
+    EXPECT_EQ(Snapshots(), snapshots + 1);
+}
+
+TEST_F(ToolsTest, ARejectedPerspectiveIsPutBackYetSnapshotted)
+{
+    CDrawObject* object = Add(Shape(100, 100, 200, 200, 0x3060C0));
+    const float unit[8] = {0, 1, 0, 1, 0, 0, 1, 1};
+    std::copy(std::begin(unit), std::end(unit), object->PerspectiveCorners);
+    view->SetCurrentObject(object);
+    Choose(32997);
+    ASSERT_EQ(view->toolMode, 29);
+    Paint();
+    const size_t snapshots = Snapshots();
+    // The top-left corner dragged past the bottom-right one turns the picture over.
+    Drag(view->handleRects[1].CenterPoint(), CPoint(295, 295));
+    EXPECT_TRUE(std::equal(std::begin(unit), std::end(unit), object->PerspectiveCorners));
+    EXPECT_EQ(Snapshots(), snapshots + 1);
+}
+
+TEST_F(ToolsTest, AFlareDraggedByItsSizeHandleStaysAtLeastEightyWide)
+{
+    view->toolMode = 35;
+    Drag(CPoint(100, 100), CPoint(300, 300));
+    CDrawObject* flare = Last();
+    view->toolMode = 0;
+    Paint();
+    ASSERT_FALSE(view->handleRects[8].IsRectEmpty());
+    Drag(view->handleRects[8].CenterPoint(), flare->GetOuterRect().CenterPoint() + CPoint(5, 5));
+    EXPECT_GE(flare->GetOuterRect().Width(), 80);
+    EXPECT_GE(flare->GetOuterRect().Height(), 80);
+}
+
+// ---- paint tools, wheel and small commands -----------------------------------------------
+
+TEST_F(ToolsTest, TheLineWidthOfAnOpenPathStaysWithinOneAndSixty)
+{
+    view->toolMode = 8;
+    Click(CPoint(100, 100));
+    Click(CPoint(200, 150));
+    DoubleClick(CPoint(300, 100));
+    CDrawObject* line = view->currentObject;
+    ASSERT_NE(line, nullptr);
+    ASSERT_FALSE(line->IsClosedShape());
+    struct Case {
+        int from;
+        UINT command;
+        int to;
+    };
+    const Case cases[] = {{2, 33140, 1}, {1, 33140, 1}, {59, 33141, 60}, {60, 33141, 60}, {6, 33141, 7}};
+    for (const Case& c : cases) {
+        line->SetOpenLineSize(c.from);
+        Choose(c.command);
+        EXPECT_EQ(line->GetOpenLineSize(), c.to) << c.from;
+        EXPECT_EQ(view->newShapeWidth, c.to);
+    }
+    line->SetOpenLineSize(10);
+    VsTestWheel(view->m_hWnd, Client(CPoint(200, 200)), 120);
+    VsTestPumpMessages();
+    EXPECT_EQ(line->GetOpenLineSize(), 11);
+    VsTestWheel(view->m_hWnd, Client(CPoint(200, 200)), -120);
+    VsTestPumpMessages();
+    EXPECT_EQ(line->GetOpenLineSize(), 10);
+}
+
+TEST_F(ToolsTest, AWheelNotchStepsTheTextSizeWithinTenAndAHundred)
+{
+    struct Case {
+        double size;
+        int delta;
+        double stepped;
+    };
+    const Case cases[] = {{5, -120, 10}, {5, 120, 6}, {100, 120, 100}, {99.5, 120, 100}, {10.5, -120, 10}, {30, -120, 29}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CVistrelView::SteppedTextSize(c.size, c.delta), c.stepped) << c.size;
+}
+
+TEST_F(ToolsTest, CapturePercentagesStepByTwoOrByTenWithCtrlWithinTenAndAHundred)
+{
+    doc->EditMode = 0;
+    doc->CaptureResize = 1;
+    doc->ResizeType = 0;
+    doc->Resize2On = 1;
+    doc->Resize2Type = 1;  // a size, not a percentage: left alone
+    doc->Resize3On = 0;
+    struct Case {
+        int from;
+        int delta;
+        bool control;
+        int to;
+    };
+    const Case cases[] = {{50, 120, false, 52}, {50, -120, true, 40}, {11, -120, false, 10},
+                          {99, 120, false, 100}, {95, 120, true, 100}, {15, -120, true, 10}};
+    for (const Case& c : cases) {
+        doc->ResizePercent = c.from;
+        doc->Resize2Percent = 33;
+        view->StepCapturePercentages(c.delta, c.control);
+        EXPECT_EQ(doc->ResizePercent, c.to) << c.from;
+        EXPECT_EQ(doc->Resize2Percent, 33);
+    }
+}
+
+TEST_F(ToolsTest, TheLensKindCommandsSetTheKindOfTheCurrentObject)
+{
+    CDrawObject* lens = Add(Shape(100, 100, 100, 100, 0x3060C0));
+    view->SetCurrentObject(lens);
+    struct Case {
+        UINT command;
+        int kind;
+    };
+    const Case cases[] = {{33319, EFF_MAGNIF},     {33320, EFF_MAGNIFCON},     {33321, EFF_MAGNIFREV},
+                          {33322, EFF_RIPPLE},     {33323, EFF_MINIFYING},     {33324, EFF_SPECIALLENS},
+                          {33325, EFF_BORDERLENS}, {33326, EFF_BORDERLENSREV}, {33327, EFF_DEFOCUS},
+                          {33328, EFF_LENSFLARE},  {33329, EFF_SPARKLE}};
+    for (const Case& c : cases) {
+        Choose(c.command);
+        EXPECT_EQ(lens->DropType, c.kind) << c.command;
+    }
+}
+
+// ---- tool commands -------------------------------------------------------------------------
+
+TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
+{
+    Add(Shape(100, 100, 100, 100, 0x3060C0));
+    int count = 0;
+    const ToolCommandRow* rows = ToolCommandRows(count);
+    for (int n = 0; n < count; ++n) {
+        const ToolCommandRow& row = rows[n];
+        SCOPED_TRACE(row.id);
+        view->SetCurrentObject(doc->Objects.front().get());
+        view->toolMode = 5;
+        view->toolStep = 1;
+        Choose(row.id);
+        EXPECT_EQ(view->toolMode, (row.effects & TOOL_KEEP_MODE) ? 5 : row.mode);
+        if (row.effects & TOOL_NO_CURRENT) {
+            EXPECT_EQ(view->currentObject, nullptr);
+        }
+        if (row.status) {
+            EXPECT_EQ(panes.panes[0], CString(row.status));
+        }
+    }
+    // Perspective needs an object to work on.
+    view->SetCurrentObject(nullptr);
+    view->toolMode = 0;
+    Choose(32997);
+    EXPECT_EQ(view->toolMode, 0);
+}
+
+TEST_F(ToolsTest, EveryToolModeButThoseWithoutMouseWorkHasItsHandlers)
+{
+    for (int mode = 1; mode < kToolModeCount; ++mode) {
+        if (mode == 13 || mode == 16 || mode == 19 || mode == 20 || mode == 24 || mode == 25 || mode == 26 ||
+            mode == 37 || mode == 38)
+            continue;
+        EXPECT_NE(GetToolModeRow(mode).press, nullptr) << mode;
+    }
+}
+
+}  // namespace
