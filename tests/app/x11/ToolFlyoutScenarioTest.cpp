@@ -1,0 +1,74 @@
+// The whole program on a real display: a tool chosen from a split button's
+// fly-out on the "Tools" bar becomes the canvas's active tool, and the real
+// pointer then draws with it.
+
+#include "ProgramScenario.h"
+
+#include "app/Resource.h"
+#include "platform/uikit/KitCommandBar.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class ToolFlyoutScenario : public ProgramScenario {
+protected:
+    void SetUp() override
+    {
+        ProgramScenario::SetUp();
+        Doc()->EditMode = 1;
+        frame->ShowEditingTools(TRUE);
+        VsTestPumpMessages(300);
+    }
+    POINT Screen(CPoint canvas)
+    {
+        CPoint p = View()->CanvasToDevicePoint(canvas);
+        View()->ClientToScreen(&p);
+        return p;
+    }
+};
+
+TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointerDrawsWith)
+{
+    CKitCommandBar* tools = frame->GetToolBar(IDR_TOOLS);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->IsBarVisible());
+    CRect ellipse = tools->FindControl(32808)->GetRect();
+    tools->ClientToScreen(&ellipse);
+    const size_t before = Doc()->Objects.size();
+    const POINT outerFrom = Screen(CPoint(80, 80));
+    const POINT outerTo = Screen(CPoint(240, 220));
+    const POINT inner = Screen(CPoint(120, 150));
+    Act(
+        [&] {
+            // The arrow of the split button opens its fly-out; the torroid is in its right column.
+            VsXTestClick(CPoint(ellipse.right - 4, ellipse.CenterPoint().y));
+            if (!VsXTestWaitUntil([] { return CKitCommandBar::IsPaletteOpen() != FALSE; }, 3000))
+                return;
+            const CRect palette = CKitCommandBar::GetOpenPaletteRect();
+            VsXTestClick(CPoint(palette.left + palette.Width() * 3 / 4, palette.CenterPoint().y));
+            Pause(400);
+        },
+        [&] { return View()->toolMode == 30; });
+    ASSERT_EQ(View()->toolMode, 30);
+    Act(
+        [&] {
+            VsXTestDrag(outerFrom, outerTo);
+            Pause(200);
+            VsXTestMovePointer(inner);
+            Pause(200);
+            VsXTestClick(inner);
+            Pause(200);
+        },
+        [&] { return Doc()->Objects.size() == before + 1; });
+    EXPECT_EQ(Doc()->Objects.size(), before + 1);
+    EXPECT_EQ(View()->toolMode, 0);
+}
+
+}  // namespace
