@@ -163,8 +163,12 @@ void CVistrelView::DrawPolylineBand()
     points.reserve(static_cast<size_t>(strokePoints.GetCount()));
     for (const CBezierItem* item : StrokeItems(strokePoints))
         points.push_back(ItemPoint(*item));
+    // Segment by segment, as the moves drew it, so that it erases exactly.
     BandDC band(*this, PS_SOLID);
-    band.dc.Polyline(points.data(), static_cast<int>(points.size()));
+    for (size_t n = 1; n < points.size(); ++n) {
+        band.dc.MoveTo(points[n - 1]);
+        band.dc.LineTo(points[n]);
+    }
 }
 
 // ---- shape tool ------------------------------------------------------------------------
@@ -486,9 +490,15 @@ void CVistrelView::PencilMove(const MouseInput& in)
     if (!dragging)
         return;
     const CPoint p = in.canvas;
-    DrawPolylineBand();
+    // Erasing the whole stroke and drawing it again one point longer leaves
+    // what drawing only the new segment leaves, at a cost that does not grow
+    // with the stroke.
+    if (m_hWnd) {
+        BandDC band(*this, PS_SOLID);
+        band.dc.MoveTo(dragAnchor);
+        band.dc.LineTo(p);
+    }
     strokePoints.AddTail(new CBezierItem(p.x, p.y));
-    DrawPolylineBand();
     if (!NearStart(p, lastStrokePoint)) {
         if (nodeState) {
             nodeState = 0;
