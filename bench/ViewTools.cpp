@@ -4,11 +4,7 @@
 // rectangle from its release to the painted window in a drawing of 50
 // objects at 1920 x 1080.
 //   QT_QPA_PLATFORM=offscreen bench_ViewTools
-#include "app/VistrelApp.h"
-#include "bench/PumpMessages.h"
-#include "document/VistrelDoc.h"
-#include "platform/windowing/Windowing.h"
-#include "view/VistrelView.h"
+#include "bench/CanvasDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,17 +12,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<CDrawObject> Shape(int x, int y, int w, int h, COLORREF colour)
-{
-    auto o = std::make_unique<CDrawObject>();
-    o->Type = OBJ_BEZIER;
-    o->Bezier.MakeRectangle();
-    o->Box.Set(x, y, w, h, 0);
-    o->FillColor = colour;
-    o->SetSize(w, h);
-    return o;
-}
 
 // A closed path of nodes around a wavy circle, each node with its two handles.
 std::unique_ptr<CDrawObject> NodePath(int nodes)
@@ -69,42 +54,9 @@ std::unique_ptr<CDrawObject> BitmapObject(int side)
     return o;
 }
 
-struct ToolFixture {
-    CVistrelDoc* doc = nullptr;
-    CFrameWnd* frame = nullptr;
-    CVistrelView* view = nullptr;
-
-    explicit ToolFixture(int objects)
-    {
-        GetVistrelApp();
-        doc = new CVistrelDoc;
-        doc->m_bAutoDelete = FALSE;
-        doc->EditMode = 1;
-        doc->CanvasSize = CSize(1900, 1060);
-        doc->CanvasColor = RGB(255, 255, 255);
-        doc->SnapToGuidelines = 0;
-        unsigned seed = 12345;
-        auto next = [&seed](int range) {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
-        };
-        for (int i = 0; i < objects; ++i) {
-            const int w = 100 + next(201), h = 100 + next(201);
-            doc->Objects.push_back(
-                Shape(next(1900 - w), next(1060 - h), w, h, RGB(next(256), next(256), next(256))));
-        }
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-        context.m_pCurrentDoc = doc;
-        frame = new CFrameWnd;
-        frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1940, 1120), nullptr, nullptr, 0, &context);
-        frame->InitialUpdateFrame(doc, TRUE);
-        view = static_cast<CVistrelView*>(frame->GetActiveView());
-        view->MoveWindow(0, 0, 1920, 1080);
-        frame->ShowWindow(SW_SHOW);
-        view->UpdateWindow();
-        Pump();
-    }
+// The shared drawing with what the tool benchmarks do to it.
+struct ToolFixture : CanvasDrawing {
+    using CanvasDrawing::CanvasDrawing;
     CDrawObject* Add(std::unique_ptr<CDrawObject> object)
     {
         doc->Objects.push_back(std::move(object));
@@ -126,7 +78,8 @@ struct ToolFixture {
 // Made once and kept to the end: windows must not outlive the toolkit.
 ToolFixture& Drawing(int objects)
 {
-    static ToolFixture* empty = new ToolFixture(0);
+    // One rectangle, out of the way of the tools' work.
+    static ToolFixture* empty = new ToolFixture(1);
     static ToolFixture* fifty = new ToolFixture(50);
     return objects ? *fifty : *empty;
 }
