@@ -455,6 +455,29 @@ TEST_F(ToolsTest, AFlareDraggedByItsSizeHandleStaysAtLeastEightyWide)
     EXPECT_GE(flare->GetOuterRect().Height(), 80);
 }
 
+TEST_F(ToolsTest, ALightDragOnASelectionGivesEveryObjectTheFirstOnesLights)
+{
+    CDrawObject* a = Add(Shape(100, 100, 200, 200, 0x3060C0));
+    CDrawObject* b = Add(Shape(350, 100, 150, 150, 0x3060C0));
+    a->Lights.lights.push_back(CSurfaceLightItem());
+    b->Lights.lights.push_back(CSurfaceLightItem());
+    b->Lights.lights[0].x = 0.9;
+    view->SetCurrentObject(nullptr);
+    view->SelectObjects({a, b});
+    view->toolMode = 27;
+    view->lightIndex = 0;
+    Paint();
+    ASSERT_FALSE(view->handleRects[1].IsRectEmpty());
+    const size_t snapshots = Snapshots();
+    const CPoint grab = view->handleRects[1].CenterPoint();
+    Drag(grab, grab + CPoint(20, 10));
+    // The light's target moved by the drag on the first object, and the other follows it.
+    EXPECT_NEAR(a->Lights.lights[0].x, 0.6, 0.01);
+    EXPECT_NEAR(a->Lights.lights[0].y, 0.55, 0.01);
+    EXPECT_TRUE(b->Lights.IsEqual(&a->Lights));
+    EXPECT_EQ(Snapshots(), snapshots + 1);
+}
+
 // ---- paint tools, wheel and small commands -----------------------------------------------
 
 TEST_F(ToolsTest, TheLineWidthOfAnOpenPathStaysWithinOneAndSixty)
