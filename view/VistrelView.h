@@ -446,8 +446,9 @@ public:
     void AddPointPress(const MouseInput& in);
     void AddPointMove(const MouseInput& in);
     void AddPointRelease(const MouseInput& in);
-    // Shape and add-point tools: the object under the point, then the selector.
-    void PathToolDoubleClick(const MouseInput& in);
+    // The editing tools' double click: the object under the point becomes
+    // current, then the selector.
+    void PickObjectDoubleClick(const MouseInput& in);
     void CurvePress(const MouseInput& in);
     void CurveMove(const MouseInput& in);
     void CurveRelease(const MouseInput& in);

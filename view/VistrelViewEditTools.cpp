@@ -222,7 +222,7 @@ void CVistrelView::RotateRelease(const MouseInput&)
 void CVistrelView::RotateDoubleClick(const MouseInput& in)
 {
     ResetTool();
-    SelectorDoubleClick(in);
+    SelectorPress(in);
 }
 
 // ---- skew --------------------------------------------------------------------------------

@@ -357,10 +357,10 @@ void CVistrelView::AddPointRelease(const MouseInput&)
     ShowObjectKindStatus();
 }
 
-void CVistrelView::PathToolDoubleClick(const MouseInput& in)
+void CVistrelView::PickObjectDoubleClick(const MouseInput& in)
 {
     if (CVistrelDoc* doc = GetDocument())
-        if (CDrawObject* hit = doc->HitTestObjects(in.canvas, FALSE, FALSE))
+        if (CDrawObject* hit = doc->HitTestObjects(in.canvas, FALSE, TRUE))
             SetCurrentObject(hit);
     ResetTool();
 }

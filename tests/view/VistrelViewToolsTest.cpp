@@ -478,6 +478,19 @@ TEST_F(ToolsTest, ALightDragOnASelectionGivesEveryObjectTheFirstOnesLights)
     EXPECT_EQ(Snapshots(), snapshots + 1);
 }
 
+TEST_F(ToolsTest, ADoubleClickInAnEditingToolPicksTheObjectAndReturnsToTheSelector)
+{
+    CDrawObject* object = Add(Shape(100, 100, 100, 100, 0x3060C0));
+    for (const int mode : {5, 7, 9, 13, 15, 27, 28, 29, 39, 40}) {
+        SCOPED_TRACE(mode);
+        view->SetCurrentObject(nullptr);
+        view->toolMode = mode;
+        DoubleClick(CPoint(150, 150));
+        EXPECT_EQ(view->currentObject, object);
+        EXPECT_EQ(view->toolMode, 0);
+    }
+}
+
 // ---- paint tools, wheel and small commands -----------------------------------------------
 
 TEST_F(ToolsTest, TheLineWidthOfAnOpenPathStaysWithinOneAndSixty)
