@@ -291,8 +291,9 @@ LPCTSTR MenuBarClass()
 // Fills a menu from a menu of ours each time it opens: the frame first brings
 // the items' states up to date (WM_INITMENUPOPUP), prompts follow the pointer
 // (WM_MENUSELECT) and a chosen item is posted as a command.
-void FillMenu(QMenu* menu, HMENU source, HWND owner, UINT index, const CKitImageManager* images)
+void FillMenu(QMenu* menu, HMENU source, HWND owner, UINT index, const CKitCommandBars* bars)
 {
+    const CKitImageManager* images = bars ? bars->GetImageManager() : nullptr;
     if (!::IsMenu(source))
         return;
     if (owner)
@@ -319,11 +320,12 @@ void FillMenu(QMenu* menu, HMENU source, HWND owner, UINT index, const CKitImage
             QMenu* child = menu->addMenu(caption);
             child->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
             QObject::connect(child, &QMenu::aboutToShow, child,
-                             [=] { FillMenu(child, sub, owner, static_cast<UINT>(i), images); });
+                             [=] { FillMenu(child, sub, owner, static_cast<UINT>(i), bars); });
             continue;
         }
         const UINT id = ::GetMenuItemID(source, i);
-        QAction* action = menu->addAction(KitIconForCommand(id, images), caption);
+        QAction* action = menu->addAction(
+            KitIconForCommand(id, images), bars ? KitToolkitText(bars->MenuItemCaption(id, CString(text))) : caption);
         action->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
         action->setCheckable((state & MF_CHECKED) != 0);
         action->setChecked((state & MF_CHECKED) != 0);
@@ -426,7 +428,7 @@ void CKitCommandBar::MakeControlWidget(CKitControl& control)
             HWND owner = m_pCommandBars ? m_pCommandBars->GetSite()->m_hWnd : (GetOwner() ? GetOwner()->m_hWnd : nullptr);
             const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
             if (c->GetMenu()) {
-                FillMenu(menu, c->GetMenu(), owner, index, images);
+                FillMenu(menu, c->GetMenu(), owner, index, m_pCommandBars);
             } else if (CKitCommandBar* popup = c->GetCommandBar()) {
                 // A pop-up bar on the menu bar: its commands as items.
                 menu->clear();
@@ -795,7 +797,7 @@ void CKitCommandBar::OpenPopup(CKitControl& control)
     const HWND ownerWnd = owner->m_hWnd;
     if (menu) {
         popup = new QMenu;
-        FillMenu(popup, menu, ownerWnd, 0, m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr);
+        FillMenu(popup, menu, ownerWnd, 0, m_pCommandBars);
         QObject::connect(popup, &QMenu::aboutToHide, popup, [ownerWnd] {
             if (::IsWindow(ownerWnd))
                 ::SendMessage(ownerWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);

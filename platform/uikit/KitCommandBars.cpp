@@ -653,6 +653,26 @@ CString CKitCommandBars::GetShortcutsOf(UINT command) const
     return text;
 }
 
+CString CKitCommandBars::MenuItemCaption(UINT command, const CString& caption) const
+{
+    auto keysOf = [command](const std::vector<ACCEL>& table) {
+        std::vector<std::pair<BYTE, WORD>> keys;
+        for (const ACCEL& a : table) {
+            if (a.cmd == command)
+                keys.emplace_back(static_cast<BYTE>(a.fVirt & ~FNOINVERT), a.key);
+        }
+        return keys;
+    };
+    const std::vector<std::pair<BYTE, WORD>> keys = keysOf(m_shortcuts);
+    if (command == 0 || keys == keysOf(m_defaultShortcuts))
+        return caption;
+    const int tab = caption.Find(u'\t');
+    CString shown = tab < 0 ? caption : caption.Left(tab);
+    if (!keys.empty())
+        shown += u"\t" + ShortcutText(ACCEL{keys.back().first, keys.back().second, static_cast<WORD>(command)});
+    return shown;
+}
+
 void CKitCommandBars::SaveShortcuts(LPCTSTR stateName) const
 {
     CWinApp* app = AfxGetApp();

@@ -77,6 +77,7 @@ public:
 
     CFrameWnd* GetSite() const { return m_frame; }
     CKitImageManager* GetImageManager() { return &m_images; }
+    const CKitImageManager* GetImageManager() const { return &m_images; }
 
     // The menu bar from a menu resource: one pop-up control per top-level
     // item. The frame's own menu is taken away.
@@ -129,6 +130,10 @@ public:
     static CString ShortcutText(const ACCEL& accel);
     // The keys of a command as text, ", " between them.
     CString GetShortcutsOf(UINT command) const;
+    // A menu item's caption ("&Copy\tCtrl+C") as the menu shows it: the key
+    // after the tab is the menu's own while the command keeps its default
+    // keys, else the key the user gave it last (none once all are removed).
+    CString MenuItemCaption(UINT command, const CString& caption) const;
     // Saves under the state name (section "<name>", value "Shortcuts"); a
     // stored set that is damaged is ignored and the defaults stay.
     void SaveShortcuts(LPCTSTR stateName) const;

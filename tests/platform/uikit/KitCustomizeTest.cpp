@@ -62,6 +62,23 @@ TEST_F(KitCustomize, TheKeyboardPartAssignsAndRemovesShortcutsOfTheMenusCommands
     EXPECT_EQ(bars->GetTipText(33003), u"Zoom Out (Ctrl+K)");
     bars->SetShowTips(FALSE);
     EXPECT_EQ(bars->GetTipText(33003), u"");
+    // Menus show the keys as the user left them; untouched commands keep the menu's text.
+    const struct {
+        UINT id;
+        const char16_t* caption;
+        const char16_t* shown;
+    } menuItems[] = {
+        {33003, u"Zoom &Out", u"Zoom &Out\tCtrl+K"},
+        {33001, u"&Lock\tCtrl+L", u"&Lock"},
+        {33002, u"&Next\tF6", u"&Next\tF6"},
+        {0, u"&Nothing\tF9", u"&Nothing\tF9"},
+    };
+    for (const auto& item : menuItems)
+        EXPECT_EQ(bars->MenuItemCaption(item.id, item.caption), item.shown) << item.id;
+    bars->AssignShortcut(33003, FCONTROL | FSHIFT, 'J');
+    EXPECT_EQ(bars->MenuItemCaption(33003, u"Zoom &Out"), u"Zoom &Out\tCtrl+Shift+J");
+    bars->ResetShortcuts();
+    EXPECT_EQ(bars->MenuItemCaption(33001, u"&Lock\tCtrl+L"), u"&Lock\tCtrl+L");
 }
 
 }  // namespace
