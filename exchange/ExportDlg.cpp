@@ -23,13 +23,6 @@ constexpr UINT kColourChannels = 7;
 
 } // namespace
 
-CExportDlg::CExportDlg()
-{
-    CProfile& profile = AfxGetAppProfile();
-    Settings.SetDpi = int(profile.GetProfileInt(u"Export", u"DPIYes", 0));
-    Settings.DpiValue = int(profile.GetProfileInt(u"Export", u"DPIVAL", 300));
-}
-
 CString CExportDlg::MeasureFilePath()
 {
     CUserDiffData store(u"Vistrel5", u"exporttemp");

@@ -1,13 +1,26 @@
 #pragma once
-// CExportDlg: writes the current drawing, or the output image of a capture,
-// as a raster file (JPEG, BMP, PNG, PNG with transparency, GIF), and holds the
-// format writers and the e-JPG reader that the document's commands use
-// without showing anything. The export routine works from a plain settings
-// record; the dialog's controls fill it.
+// CExportDlg: the "Export" dialog (template 160) that writes the current
+// drawing, or the output image of a capture, as a raster file (JPEG, BMP, PNG,
+// PNG with transparency, GIF) with a live preview of the encoded result, and
+// the holder of the format writers and the e-JPG reader that the document's
+// commands use without showing anything. The export routine works from a
+// plain settings record; the dialog's controls fill it.
+//
+// Sources by concern: ExportDlg.cpp (settings, source, sharpening),
+// ExportDlgImage.cpp (the export routine), ExportDlgWriters.cpp,
+// ExportDlgEJpg.cpp, ExportDlgDialog.cpp (template, initialisation, format
+// change, visibility), ExportDlgSize.cpp (the size boxes and their timer),
+// ExportDlgBackground.cpp (background colour, sliders, colour correction),
+// ExportDlgCombo.cpp (the format list).
 //
 // Buffers handed to the writers are top-down; RGB pixels are R, G, B bytes,
 // palettes 256 entries of blue, green, red and an unread fourth byte.
 
+#include "controls/ColorSelect.h"
+#include "controls/EditTip.h"
+#include "controls/SliderControl.h"
+#include "controls/SliderEx.h"
+#include "exchange/DisplayDlg.h"
 #include "exchange/ExportSettings.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/String.h"
@@ -19,10 +32,70 @@
 
 class CVistrelDoc;
 
-class CExportDlg {
+// The format list: rows drawn by the list itself, the selected one in a
+// dark red with light text.
+class CExportDlgCombo : public CComboBox {
 public:
-    CExportDlg();
-    virtual ~CExportDlg() = default;
+    static constexpr COLORREF kRowBack = 0xFFFFFF;
+    static constexpr COLORREF kRowText = 0x000000;
+    static constexpr COLORREF kSelectedBack = 0xA04040;
+    static constexpr COLORREF kSelectedText = 0xE1FFFF;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
+};
+
+class CExportDlg : public CDialog {
+public:
+    enum : UINT {
+        IDD = 160,
+        IDC_FORMAT = 1023,
+        IDC_LOCK_ASPECT = 1040,
+        IDC_WIDTH = 1041,
+        IDC_HEIGHT = 1042,
+        IDC_WIDTH_PERCENT = 1035,
+        IDC_HEIGHT_PERCENT = 1036,
+        IDC_WIDTH_PERCENT_BUTTON = 1222,
+        IDC_HEIGHT_PERCENT_BUTTON = 1223,
+        IDC_RESIZE_FILTER = 1079,
+        IDC_24_BIT = 1056,
+        IDC_256_COLOR = 1057,
+        IDC_COLOUR_COUNT = 1044,
+        IDC_NUMBER_OF_COLOURS = 1031,
+        IDC_COLORS_LABEL = 1049,
+        IDC_DITHER_LABEL = 1053,
+        IDC_DITHER_NONE = 1045,
+        IDC_DITHER_DIFFUSION = 1046,
+        IDC_DITHER_FLOYD = 1047,
+        IDC_GIF_TRANSPARENT = 1010,
+        IDC_PROGRESSIVE = 1050,
+        IDC_GRAYSCALE = 1051,
+        IDC_QUALITY_LABEL = 1052,
+        IDC_QUALITY = 1011,
+        IDC_SUBSAMPLING = 1100,
+        IDC_SET_DPI = 1179,
+        IDC_DPI = 1180,
+        IDC_SHARPEN = 1012,
+        IDC_ALPHA_MASK_ONLY = 1084,
+        IDC_NEGATIVE_MASK = 1085,
+        IDC_BACKGROUND = 1004,
+        IDC_BACKGROUND_TEXT = 1086,
+        IDC_APPLY_BACKGROUND = 1087,
+        IDC_USE_COLOR_CORRECTION = 1138,
+        IDC_DEFINE_COLOR_CORRECTION = 1060,
+        IDC_COLOR_GROUP = 1137,
+        IDC_PREVIEW = 1048,
+        IDC_FILE_SIZE = 1058,
+        IDC_PREVIEW_FRAME = 1039,
+    };
+    // Timer 1: one measurement 800 ms after the last change of a size box.
+    static constexpr UINT_PTR kMeasureTimer = 1;
+    static constexpr UINT kMeasureDelay = 800;
+    // Backgrounds of the percent boxes: at 100 % and otherwise.
+    static constexpr COLORREF kPercentAt100 = 0xC0D0D0;
+    static constexpr COLORREF kPercentChanged = 0xC0C0D0;
+
+    explicit CExportDlg(CWnd* parent = nullptr);
+    ~CExportDlg() override = default;
     CExportDlg(const CExportDlg&) = delete;
     CExportDlg& operator=(const CExportDlg&) = delete;
 
@@ -59,6 +132,14 @@ public:
     // ".jpg" or "jpeg", in any case.
     static bool IsEJpgCandidate(const CString& path);
 
+    // ---- the dialog (ExportDlgDialog.cpp, ExportDlgSize.cpp, ExportDlgBackground.cpp) ----
+    // The export routine in measure mode on the controls' values, its file-size
+    // line in 1058 and its decoded result in the preview panel.
+    virtual void Remeasure();
+    // The source rebuilt from the controls' values, then measured.
+    void Reprepare();
+    void EnableDitherButtons();
+
     // ---- state ----
     CExportSettings Settings;
     CString LastExportPath;
@@ -80,7 +161,66 @@ public:
     // The kit's (or the GIF writer's) error of the last writer that failed.
     UINT LastWriteError = 0;
 
+    // Set on OK: 1 when the output size differs from the source size.
+    int Resized = 0;
+    // 1 only while the initialisation runs the format change.
+    int Initialising = 0;
+    double WidthPercent = 100.0;
+    double HeightPercent = 100.0;
+    CString BackgroundText;
+    // The background kept while "PNG transparent" is chosen.
+    COLORREF SavedBackground = 0xFFFFFF;
+    bool BackgroundSaved = false;
+
+    CDisplayDlg Panel;
+    CExportDlgCombo FormatList;
+    CSliderEx QualitySlider;
+    CSliderEx SharpenSlider;
+    CColorSelect BackgroundStrip;
+    CEditTip WidthPercentBox;
+    CEditTip HeightPercentBox;
+    CSliderControl WidthPercentButton;
+    CSliderControl HeightPercentButton;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    afx_msg void OnExport();
+    afx_msg void OnFormatChange();
+    afx_msg void OnLockAspect();
+    afx_msg void OnWidthChange();
+    afx_msg void OnHeightChange();
+    afx_msg void OnWidthPercentChange();
+    afx_msg void OnHeightPercentChange();
+    afx_msg void OnBackgroundTextChange();
+    afx_msg void OnApplyBackground();
+    afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnColorsChoice();
+    afx_msg void OnSettingChange();
+    afx_msg void OnAlphaMaskOnly();
+    afx_msg void OnMaskOption();
+    afx_msg void OnSetDpi();
+    afx_msg void OnUseColorCorrection();
+    afx_msg void OnDefineColorCorrection();
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // Writes the fields into the controls; the size and text handlers ignore
+    // the change notifications this raises.
+    void Refill();
+    // The size boxes: a percent's box colour, and the text of a box selected.
+    void ColourPercentBox(CEditTip& box, double percent);
+    void SelectAllOf(int id);
+    void PercentChanged(bool width);
+    void BackgroundFollows();
+    void SaveSliderSettings();
+    void ShowItem(int id, bool shown);
+    void EnableItem(int id, bool enabled);
+    bool m_refilling = false;
+    bool m_partialRefill = false;
+
     struct Output;
     bool ChooseFile(const CString& filter, const CString& extension, const CString& title, CString& path);
     void Measure(const CString& path, int fileType, bool withQuality);
