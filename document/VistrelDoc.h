@@ -604,8 +604,20 @@ public:
     afx_msg void OnUpdateRedGlow(CCmdUI* cmdUI);
     afx_msg void OnUpdateStaticCanvasSize(CCmdUI* cmdUI);
     afx_msg void OnUpdateShowDynamicFrame(CCmdUI* cmdUI);
-    // Bound with Animation Export... itself.
     afx_msg void OnUpdateAnimationExport(CCmdUI* cmdUI);
+
+    // ---- image export, print size, animation export, library upkeep (VistrelDocExportCommands.cpp) ----
+    // Image Export... (32839): the export dialog on the document's remembered settings, kept on OK.
+    afx_msg void OnImageExport();
+    // Set Print Size... (32970): the drawing rendered on white for the print options.
+    afx_msg void OnSetPrintSize();
+    // Animation Export... (33281): the current scene stored, then the dialog.
+    afx_msg void OnAnimationExport();
+    // PSDREAD (33050): reads a chosen Photoshop file; the document keeps nothing of it.
+    afx_msg void OnLoadPsd();
+    // Resave Styles (32930): the user's library objects renamed "Object" and
+    // four digits; a file never replaces another, the refusals are reported once.
+    afx_msg void OnResaveStyles();
 
 protected:
     DECLARE_MESSAGE_MAP()

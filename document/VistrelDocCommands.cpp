@@ -84,9 +84,12 @@ BEGIN_MESSAGE_MAP(CVistrelDoc, CDocument)
     ON_COMMAND(ID_SHOW_DYNAMIC_FRAME, &CVistrelDoc::ToggleShowDynamicFrame)
     ON_UPDATE_COMMAND_UI(ID_SHOW_DYNAMIC_FRAME, &CVistrelDoc::OnUpdateShowDynamicFrame)
     ON_COMMAND(ID_STARTUP_SETTINGS, &CVistrelDoc::OnStartUpSettings)
-    // Image Export, Resave Styles, Set Print Size, PSDREAD and Animation
-    // Export come with the export dialogs; until then no handler takes them
-    // and their items stay greyed.
+    ON_COMMAND(ID_IMAGE_EXPORT, &CVistrelDoc::OnImageExport)
+    ON_COMMAND(ID_SET_PRINT_SIZE, &CVistrelDoc::OnSetPrintSize)
+    ON_COMMAND(ID_ANIMATION_EXPORT, &CVistrelDoc::OnAnimationExport)
+    ON_UPDATE_COMMAND_UI(ID_ANIMATION_EXPORT, &CVistrelDoc::OnUpdateAnimationExport)
+    ON_COMMAND(ID_LOAD_PSD, &CVistrelDoc::OnLoadPsd)
+    ON_COMMAND(ID_RESAVE_STYLES, &CVistrelDoc::OnResaveStyles)
 END_MESSAGE_MAP()
 
 void CVistrelDoc::OnCanvasColor()
