@@ -113,9 +113,10 @@ TEST_F(DocCommands, EveryItemIsEnabledAndCheckedAsItsRuleSays)
         {ID_INCLUDE_CURSOR, false, true},        {ID_CANVAS_COLOR, false, true},
         {ID_GENERAL_SETTINGS, false, true},      {ID_CAPTURE_SETTINGS, true, true},
         {ID_STARTUP_SETTINGS, true, true},       {ID_PURE_VECTOR_EXPORT, true, true},
-        // Bound with the export dialogs: greyed until then.
-        {ID_IMAGE_EXPORT, true, false},          {ID_RESAVE_STYLES, true, false},
-        {ID_SET_PRINT_SIZE, true, false},        {ID_ANIMATION_EXPORT, true, false},
+        {ID_IMAGE_EXPORT, true, true},           {ID_IMAGE_EXPORT, false, true},
+        {ID_RESAVE_STYLES, true, true},
+        {ID_SET_PRINT_SIZE, true, true},         {ID_SET_PRINT_SIZE, false, true},
+        {ID_ANIMATION_EXPORT, true, true},       {ID_ANIMATION_EXPORT, false, false},
     };
     for (const Row& row : rows) {
         doc->EditMode = row.editMode ? 1 : 0;
