@@ -70,9 +70,15 @@ const VsDialogTemplate& ExportTemplate()
             VsDefPushButton(u"Export", IDOK, 307, 231, 50, 14, WS_TABSTOP),
             VsPushButton(u"Cancel", IDCANCEL, 363, 231, 50, 14, WS_TABSTOP),
         };
-        // The apply button serves the text handler and is never shown.
+        // The apply button serves the text handler and is never shown; the
+        // colour and dither controls share their place with the JPEG ones and
+        // start hidden, as the first format is JPEG.
         for (VsDialogItem& item : d.items)
-            if (item.id == D::IDC_APPLY_BACKGROUND) item.style &= ~WS_VISIBLE;
+            for (int hidden : {int(D::IDC_APPLY_BACKGROUND), int(D::IDC_24_BIT), int(D::IDC_256_COLOR),
+                               int(D::IDC_COLOUR_COUNT), int(D::IDC_NUMBER_OF_COLOURS), int(D::IDC_COLORS_LABEL),
+                               int(D::IDC_DITHER_LABEL), int(D::IDC_DITHER_NONE), int(D::IDC_DITHER_DIFFUSION),
+                               int(D::IDC_DITHER_FLOYD), int(D::IDC_GIF_TRANSPARENT)})
+                if (item.id == hidden) item.style &= ~WS_VISIBLE;
         return d;
     }();
     return t;
