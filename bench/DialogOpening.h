@@ -8,8 +8,9 @@
 
 #include <chrono>
 
-template <class Dialog>
-void MeasureOpenToFirstPaint(benchmark::State& state)
+// prepare fills each new dialog before it opens (its time counts).
+template <class Dialog, class Prepare = void (*)(Dialog&)>
+void MeasureOpenToFirstPaint(benchmark::State& state, Prepare prepare = [](Dialog&) {})
 {
     using Clock = std::chrono::steady_clock;
     Clock::time_point start;
@@ -22,6 +23,7 @@ void MeasureOpenToFirstPaint(benchmark::State& state)
     for (auto _ : state) {
         start = Clock::now();
         Dialog dialog;
+        prepare(dialog);
         dialog.DoModal();
         state.SetIterationTime(seconds);
     }

@@ -6,6 +6,7 @@
 // parts: the source rendered from the drawing, and libjpeg-turbo's write of
 // the same pixels through the kit alone (what any JPEG preview must pay).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "DialogOpening.h"
 #include "PhotoPicture.h"
 #include "document/VistrelDoc.h"
 #include "exchange/ExportDlg.h"
@@ -15,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -60,24 +60,8 @@ void Prepare(CExportDlg& dialog)
 
 void BM_ExportDialogOpenWithFirstPreview(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     Drawing();
-    Clock::time_point start;
-    double seconds = 0;
-    const VsDialogHook saved = VsSetDialogHook([&](CDialog& dialog) {
-        dialog.UpdateWindow();
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dialog.EndDialog(IDCANCEL);
-    });
-    for (auto _ : state) {
-        CExportDlg dialog;
-        Prepare(dialog);
-        start = Clock::now();
-        dialog.DoModal();
-        if (dialog.Preview.width != kWidth) state.SkipWithError("no preview");
-        state.SetIterationTime(seconds);
-    }
-    VsSetDialogHook(saved);
+    MeasureOpenToFirstPaint<CExportDlg>(state, Prepare);
 }
 BENCHMARK(BM_ExportDialogOpenWithFirstPreview)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -111,14 +111,8 @@ void CVistrelDoc::OnImageExport()
 
 void CVistrelDoc::OnSetPrintSize()
 {
-    if (EditMode) {
-        FitCanvasToObjects();
-        GetCaptureSwitch().RefitActiveView(*this);
-        UpdateAllViews(nullptr);
-    } else {
-        // The switch tells the panes the new mode: the capture becomes the drawing that prints.
-        ToggleEditMode();
-    }
+    // As before a whole-drawing copy: the canvas fitted, or the capture made the drawing that prints.
+    PrepareDrawingForCopy();
     CDIBSection drawing;
     RenderToBitmap(drawing, FALSE, kWhite);
     const CSize canvas = GetCanvasSize();

@@ -190,6 +190,12 @@ TEST_F(ExportTest, TheBackgroundTextTakesSixHexDigitsAndAppliesAtTheSixth)
             EXPECT_EQ(dialog.Settings.BackgroundColour, k.background) << Utf8(k.shown);
         }
         EXPECT_EQ(dialog.BackgroundStrip.m_crPrimary, RGB(0x12, 0xFF, 0x34));
+        // A colour picked on the strip comes back into the text.
+        dialog.BackgroundStrip.m_crPrimary = RGB(0x10, 0x20, 0xA0);
+        dialog.BackgroundStrip.NotifyParent(8);
+        VsTestPumpMessages();
+        EXPECT_EQ(TextOf(d, D::IDC_BACKGROUND_TEXT), "1020A0");
+        EXPECT_EQ(dialog.Settings.BackgroundColour, RGB(0x10, 0x20, 0xA0));
         d.EndDialog(IDCANCEL);
     });
 }
