@@ -261,3 +261,25 @@ void CExportColorDlg::OnOK()
         for (double* v : values) *v += offset;
     }
 }
+
+int RunObjectColorCorrection(const CString& caption, double values[3], BYTE* preview, const BYTE* original, int width,
+                             int height, CWnd* view)
+{
+    CExportColorDlg dialog(view);
+    dialog.m_caption = caption;
+    dialog.m_value1 = values[0];
+    dialog.m_value2 = values[1];
+    dialog.m_value3 = values[2];
+    dialog.m_pixels = preview;
+    dialog.m_saved = original;
+    dialog.m_width = width;
+    dialog.m_height = height;
+    dialog.m_previewWindow = view;
+    const int result = int(dialog.DoModal());
+    if (result == IDOK) {
+        values[0] = dialog.m_value1;
+        values[1] = dialog.m_value2;
+        values[2] = dialog.m_value3;
+    }
+    return result;
+}

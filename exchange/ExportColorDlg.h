@@ -78,3 +78,10 @@ private:
     void Preview();
     void ModeChosen(int mode);
 };
+
+// The dialog as the canvas view runs it on an object: values (the object's
+// triple) in and, on IDOK, out; preview (width x height x 4 bytes, shown by
+// view) changed in place by the live preview, original its untouched copy.
+// Answers the dialog's end.
+int RunObjectColorCorrection(const CString& caption, double values[3], BYTE* preview, const BYTE* original, int width,
+                             int height, CWnd* view);

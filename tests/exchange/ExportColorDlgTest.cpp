@@ -161,16 +161,25 @@ TEST(ExportColorDlg, RgbOnlyHidesHslAndThePreviewWorksOnACopy)
     window.DestroyWindow();
 }
 
-TEST(ExportColorDlg, ACallersCaptionReplacesTheTitle)
+TEST(ExportColorDlg, TheObjectRunnerShowsItsCaptionAndReturnsTheHslTriple)
 {
-    CExportColorDlg dialog;
-    dialog.m_caption = u"Object Color Correction";
+    double values[3] = {1.0, 1.0, 1.0};
     CString title;
-    RunWith(dialog, [&](CDialog& d) {
+    const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
+        VsTestPumpMessages();
         d.GetWindowText(title);
-        d.EndDialog(IDCANCEL);
+        ClickItem(d, D::IDC_HSL);
+        TypeInto(d, D::IDC_FIRST_VALUE, u"90");
+        ClickItem(d, D::IDC_COLORIZE);
+        ClickItem(d, IDOK);
     });
+    const int result = RunObjectColorCorrection(u"Object Color Correction", values, nullptr, nullptr, 0, 0, nullptr);
+    VsSetDialogHook(saved);
+    EXPECT_EQ(result, IDOK);
     EXPECT_EQ(title, CString(u"Object Color Correction"));
+    EXPECT_DOUBLE_EQ(values[0], 2400 + 90);
+    EXPECT_DOUBLE_EQ(values[1], 2400);
+    EXPECT_DOUBLE_EQ(values[2], 2400);
 }
 
 } // namespace
