@@ -1,8 +1,9 @@
 #pragma once
 // What the document's export commands ask of the rest of the program: the
-// active view's steps around an export, and the Export Animation dialog. The
-// defaults do nothing; the canvas view and the animation export install the
-// real ones.
+// active canvas view's steps around an export, and the Export Animation
+// dialog. The defaults take the steps on the document's active canvas view
+// and open no dialog; the animation export installs its dialog, tests their
+// doubles.
 
 class CVistrelDoc;
 
@@ -25,14 +26,10 @@ class IDocumentExportHost {
 public:
     virtual ~IDocumentExportHost() = default;
     // The active view stops its animation playback.
-    virtual void StopPlayback(CVistrelDoc& document) { (void)document; }
+    virtual void StopPlayback(CVistrelDoc& document);
     // The active view clears its current object and repaints at once; after
-    // an animation export it also redraws its whole back buffer and clears
-    // its playback-frame marker.
-    virtual void ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport)
-    {
-        (void)document, (void)afterAnimationExport;
-    }
+    // an animation export it also rebuilds its whole back buffer.
+    virtual void ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport);
     // Runs the Export Animation dialog on the values (modal).
     virtual void RunAnimationExport(CAnimationExportValues& values) { (void)values; }
 };

@@ -16,6 +16,7 @@
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/Windowing.h"
+#include "view/VistrelView.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,27 @@ IDocumentExportHost*& InstalledHost()
 
 std::filesystem::path LocalPath(const CString& path) { return std::filesystem::path(path.ToUtf8()); }
 
+// The document's active canvas view, or null.
+CVistrelView* ActiveCanvasView(CVistrelDoc& document)
+{
+    return dynamic_cast<CVistrelView*>(GetCaptureSwitch().ActiveView(document));
+}
+
 } // namespace
+
+void IDocumentExportHost::StopPlayback(CVistrelDoc& document)
+{
+    if (CVistrelView* view = ActiveCanvasView(document)) view->StopPlayback();
+}
+
+void IDocumentExportHost::ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport)
+{
+    CVistrelView* view = ActiveCanvasView(document);
+    if (!view || !view->GetSafeHwnd()) return;
+    view->SetCurrentObject(nullptr);
+    if (afterAnimationExport) view->rebuildBackBuffer = 1;
+    view->RedrawWindow();
+}
 
 IDocumentExportHost& GetDocumentExportHost()
 {
