@@ -580,6 +580,10 @@ public:
     CRect frameHandle2{0, 0, 0, 0};
     int frameHandlesShown = 0;
     int objectChanged = 0;
+    // A run of keyboard nudges of the same objects is one undo step: the
+    // snapshot the run took last and the objects it moved.
+    const void* nudgeSnapshot = nullptr;
+    std::vector<CDrawObject*> nudgeObjects;
     int paintTransparency = 0;
     int rightButtonUsed = 0;
     BYTE selectedFromPane = 0;
@@ -639,6 +643,75 @@ public:
     std::int64_t playStartMs = 0;
     int playRealTime = 1;
     int onionSkin = 0;
+
+    // ---- arrangement and delete commands (VistrelViewArrange.cpp) ----
+    // Deletes an object of the drawing; it leaves the selection and stops being current.
+    void DeleteObject(CDrawObject* object);
+    void OnSendToBack();
+    void OnBringToFront();
+    void OnBringForward();
+    void OnSendBackward();
+    // 32832 to 32835: the selection lined up on one edge of the union of its boxes.
+    void OnAlign(UINT id);
+    void OnAlignCenter();
+    void OnCenterOnPage();
+    // 32818 to 32821 and 33112 to 33115; with Ctrl held the step is the grid size.
+    void OnNudge(UINT id);
+    void NudgeCommand(UINT id, bool control);
+    void NudgeOrResize(int dx, int dy, BOOL resize);
+    void FlipObject(CDrawObject* object, int vertical);
+    void FlipSelection(int vertical);
+    void OnFlipHorizontal();
+    void OnFlipVertical();
+    void OnNextObject();
+    void OnPreviousObject();
+    void OnUngroup();
+    void OnShowAllObjects();
+    void OnLockObject();
+    void OnDelete();
+    void OnRotateLeft();
+    void OnRotateRight();
+    void RotateCurrentOrSelection(int angle);
+    void OnSetAnchor();
+    void OnMoveToAnchor();
+    // The objects of a command that acts on the selection in drawing order,
+    // or on the current object when nothing is selected.
+    std::vector<CDrawObject*> SelectionInDrawingOrder() const;
+
+    // ---- outline commands and tracing round trips (VistrelViewOutline.cpp) ----
+    // True for no object or one that is not a bitmap object.
+    bool TraceBitmapObject(CDrawObject* object);
+    void SimplifyObject(CDrawObject* object);
+    void ShrinkObject(CDrawObject* object);
+    void InflatePoly(CDrawObject* object);
+    // Boolean code 0 to 5 over the selection, into its first object.
+    void CombineSelection(int code);
+    void OnBooleanCommand(UINT id);
+    void OnInflatePoly();
+    void OnShrinkPoly();
+    void OnSimplifyNoCombine();
+    void OnCombineAndSimplify();
+    void OnCutWithTopObject();
+    void OnFromTopObject();
+    void OnUpdateFromTopObject(CCmdUI* cmdUI);
+    // Into one bitmap object; see VistrelViewOutline.cpp.
+    void MergeToBitmap(BOOL deleteSources, BOOL commit);
+    void OnConvertToBitmap();
+    void OnCreateFromObjects();
+
+    // ---- object edits (VistrelViewEdit.cpp) ----
+    void SetLensKind(int kind);
+    void ColorCorrectObject(CDrawObject* object);
+    void OnColorCorrection();
+
+    // ---- subpictures (VistrelViewSubpictures.cpp) ----
+    void SetSubpicture(int n);
+    void OnSubpicture(UINT id);
+
+    // ---- the canvas's right-button menus (VistrelViewContextMenu.cpp) ----
+    afx_msg void OnContextMenu(CWnd* window, CPoint point);
+    // The menu resource the context menu shows in the view's state.
+    UINT ContextMenuId() const;
 
     // ---- colour wheel ----
     // The wheel's colour as the fill of the current object or, without one,
