@@ -306,11 +306,11 @@ void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
     }
     // A run of nudges of the same objects is one undo step: its snapshot
     // replaces the one the run took before, which is still the newest.
-    if (!doc->UndoList.empty() && doc->UndoList.size() > 1 && doc->UndoList.back().get() == nudgeSnapshot &&
-        moved == nudgeObjects)
-        doc->UndoList.pop_back();
+    // The newest snapshot is the first of the list.
+    if (doc->UndoList.size() > 1 && doc->UndoList.front().get() == nudgeSnapshot && moved == nudgeObjects)
+        doc->UndoList.erase(doc->UndoList.begin());
     SaveUndo();
-    nudgeSnapshot = doc->UndoList.empty() ? nullptr : doc->UndoList.back().get();
+    nudgeSnapshot = doc->UndoList.empty() ? nullptr : doc->UndoList.front().get();
     nudgeObjects = std::move(moved);
 }
 
