@@ -686,6 +686,8 @@ public:
     void InflatePoly(CDrawObject* object);
     // Boolean code 0 to 5 over the selection, into its first object.
     void CombineSelection(int code);
+    // Mode 0 to 5: the first selected object laid along the second's outline.
+    void FitToPath(int mode);
     void OnBooleanCommand(UINT id);
     void OnInflatePoly();
     void OnShrinkPoly();
@@ -702,6 +704,14 @@ public:
     // ---- object edits (VistrelViewEdit.cpp) ----
     void SetLensKind(int kind);
     void ColorCorrectObject(CDrawObject* object);
+    // The source (a bitmap's own pixels, anything else as it renders) or the
+    // selection becomes the target's paint layer.
+    void RenderObjectIntoBitmap(CDrawObject* source, CDrawObject* target);
+    void RenderSelectionIntoObject(CDrawObject* target);
+    // Tool mode 28 over a linear, radial or bilinear transparency gradient.
+    void EditTransparencyGradient();
+    // The Timeline pane's "Lock Object on Canvas" for a track.
+    void ToggleTrackObjectLock(int trackId);
     void OnColorCorrection();
 
     // ---- subpictures (VistrelViewSubpictures.cpp) ----

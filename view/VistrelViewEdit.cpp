@@ -6,6 +6,9 @@
 #include "objects/DrawObject.h"
 #include "view/ColorCorrectionRunner.h"
 
+#include "platform/windowing/PaintDC.h"
+
+#include <algorithm>
 #include <vector>
 
 void CVistrelView::ApplyColorWheelColor()
@@ -49,6 +52,9 @@ struct LensName {
 constexpr LensName kLensNames[] = {{20, u"Flare"}, {10, u"Rays"}, {14, u"Ripple"}};
 
 IColorCorrectionRunner* colorCorrectionRunner = nullptr;
+
+// The tool mode that edits a transparency gradient with the mouse.
+constexpr int kGradientTool = 28;
 
 }  // namespace
 
@@ -135,4 +141,84 @@ void CVistrelView::ColorCorrectObject(CDrawObject* object)
 void CVistrelView::OnColorCorrection()
 {
     ColorCorrectObject(currentObject);
+}
+
+// ---- rendering objects into another object's paint layer -------------------------------------
+
+namespace {
+
+// The objects as they look, rendered into the target's bitmap layer, which is
+// then painted over the target.
+void RenderIntoPaintLayer(CVistrelDoc& doc, CDrawObject& target, const std::vector<CDrawObject*>& objects)
+{
+    CRect area(0, 0, 0, 0);
+    doc.RenderObjectsToDib(area, target.Bitmap, objects, 0, -1, FALSE, FALSE);
+    target.PaintLayerOn = 1;
+    target.BitmapWidth = target.Bitmap.GetWidth();
+    target.BitmapHeight = target.Bitmap.GetHeight();
+    target.Render();
+}
+
+}  // namespace
+
+void CVistrelView::RenderObjectIntoBitmap(CDrawObject* source, CDrawObject* target)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !source || !target || !IsInDocument(source) || !IsInDocument(target))
+        return;
+    // A bitmap gives its own pixels; anything else is rendered with its effects.
+    if (source->IsBitmap())
+        target->SetPaintLayerFrom(source);
+    else
+        RenderIntoPaintLayer(*doc, *target, {source});
+    SaveUndo();
+    if (m_hWnd)
+        Invalidate(TRUE);
+    UpdatePanes();
+}
+
+void CVistrelView::RenderSelectionIntoObject(CDrawObject* target)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !target || !IsInDocument(target) || selectedObjects.empty())
+        return;
+    RenderIntoPaintLayer(*doc, *target, selectedObjects);
+    SaveUndo();
+    if (m_hWnd)
+        Invalidate(TRUE);
+    UpdatePanes();
+}
+
+// ---- the transparency gradient editor and the canvas lock -----------------------------------
+
+void CVistrelView::EditTransparencyGradient()
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return;
+    // Only the three gradient transparencies, spelt exactly so.
+    static const char16_t* const gradients[] = {u"Linear.tmb", u"Radial.tmb", u"Bilinear.tmb"};
+    const bool gradient = std::any_of(std::begin(gradients), std::end(gradients),
+                                      [object](const char16_t* name) { return object->sTextureName == name; });
+    if (!gradient)
+        return;
+    toolMode = kGradientTool;
+    toolStep = 0;
+    SetCurrentObject(object);
+    if (m_hWnd) {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        DrawToolOverlay(&dc);
+    }
+    UpdatePanes();
+}
+
+void CVistrelView::ToggleTrackObjectLock(int trackId)
+{
+    if (trackId != 0) {
+        if (m_hWnd)
+            SetFocus();
+        SelectObjectById(trackId);
+    }
+    OnLockObject();
 }

@@ -209,6 +209,36 @@ void CVistrelView::CombineSelection(int code)
         Invalidate(TRUE);
 }
 
+void CVistrelView::FitToPath(int mode)
+{
+    if (selectedObjects.empty())
+        return;
+    CWaitCursor wait;
+    CDrawObject* fitted = selectedObjects[0];
+    if (fitted->IsBitmap()) {
+        AfxMessageBox(u"You can't fit bitmap/package object around Polynome Path.\nYou should try Text or other Polynomes");
+        return;
+    }
+    if (fitted->IsPolynomeText())
+        fitted->TextToPolynome(1);
+    fitted->BezierToPolynome(1);
+    if (selectedObjects.size() > 1) {
+        // The path is a scratch copy: the second object itself does not change.
+        auto path = CopyOf(*selectedObjects[1]);
+        if (path->IsBitmap()) {
+            path->Render();
+            path->TraceBitmap(0, COLORREF(-1));
+        }
+        fitted->FitToPath(path.get(), mode);
+    }
+    SaveUndo();
+    ClearSelectionNoRepaint();
+    SelectIfInDocument(fitted);
+    DropBackBuffer();
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
 // Transparency from the top object belongs to the bitmap commands: until
 // they are here it does nothing and stays disabled in the menus.
 void CVistrelView::OnFromTopObject() {}

@@ -6,6 +6,7 @@
 #include "view/ColorCorrectionRunner.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -237,6 +238,52 @@ TEST_F(OutlineTest, ACutNeedsTwoObjectsAndAVectorBottom)
     ASSERT_EQ(doctest::Messages().size(), 1u);
     EXPECT_EQ(doctest::Messages()[0], CString(u"This doesn't work on bitmaps, only with vector objects."));
     EXPECT_EQ(doc->Objects.size(), 2u);
+}
+
+TEST_F(OutlineTest, FittingOneObjectConvertsItAndABitmapIsRefused)
+{
+    CDrawObject* shape = Add(Shape(50, 50, 40, 40, RGB(200, 100, 50)));
+    view->SelectObjects({shape});
+    view->FitToPath(0);
+    EXPECT_TRUE(shape->IsPolynome());
+    EXPECT_EQ(view->currentObject, shape);
+
+    CDrawObject* picture = Add(BitmapObject(60, 60, 20, 20));
+    view->SelectObjects({picture, shape});
+    const auto records = Records();
+    view->FitToPath(0);
+    EXPECT_EQ(Records(), records);
+    ASSERT_EQ(doctest::Messages().size(), 1u);
+    EXPECT_EQ(doctest::Messages()[0].Left(25), CString(u"You can't fit bitmap/pack"));
+}
+
+TEST_F(OutlineTest, ABitmapRenderedIntoAnObjectGivesItsOwnPixels)
+{
+    CDrawObject* shape = Add(Shape(50, 50, 40, 40, RGB(200, 100, 50)));
+    CDrawObject* picture = Add(BitmapObject(60, 60, 20, 20));
+    view->RenderObjectIntoBitmap(picture, shape);
+    ASSERT_EQ(shape->Bitmap.GetWidth(), 20);
+    EXPECT_EQ(0, std::memcmp(shape->Bitmap.GetBits(), picture->Bitmap.GetBits(), 20 * 20 * 4));
+
+    CDrawObject* other = Add(Shape(200, 50, 30, 30, RGB(0, 0, 255)));
+    view->RenderObjectIntoBitmap(other, shape);
+    EXPECT_EQ(shape->PaintLayerOn, 1);
+    EXPECT_GE(shape->BitmapWidth, 30);
+}
+
+TEST_F(OutlineTest, EditTransparencyNeedsTheGradientNameSpeltExactly)
+{
+    CDrawObject* shape = Add(Shape(50, 50, 40, 40, RGB(200, 100, 50)));
+    view->SetCurrentObject(shape);
+    for (const char16_t* name : {u"linear.tmb", u"Linear.tmb"}) {
+        shape->sTextureName = name;
+        view->EditTransparencyGradient();
+    }
+    EXPECT_EQ(view->toolMode, 28);
+    view->toolMode = 0;
+    shape->sTextureName = u"linear.tmb";
+    view->EditTransparencyGradient();
+    EXPECT_EQ(view->toolMode, 0);
 }
 
 }  // namespace

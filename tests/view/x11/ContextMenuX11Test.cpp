@@ -1,0 +1,128 @@
+// The canvas's right-button menu under the real pointer and keyboard: a
+// right click opens the object menu and its "&Horizontal" flips; the menu
+// key opens it at the client's corner; after a double click on a shape the
+// node menu opens.
+
+#include "../ViewFixture.h"
+
+#include "document/DrawingFixture.h"
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/Menu.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using drawingtest::Shape;
+using viewtest::ViewFixture;
+
+// The keyboard's menu key (X keysym Menu).
+constexpr unsigned long kMenuKeysym = 0xFF67;
+
+class ContextMenuX11 : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VsXTestAvailable());
+        ViewFixture::SetUp();
+        frame->MoveWindow(40, 40, 800, 600);
+        frame->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
+        VsTestPumpMessages(100);
+    }
+    POINT Screen(CPoint canvas)
+    {
+        CPoint p = view->CanvasToDevicePoint(canvas);
+        view->ClientToScreen(&p);
+        return p;
+    }
+    void Settle() { VsTestPumpMessages(150); }
+    // Records the menus the view asks for and answers none of them.
+    void RecordMenus()
+    {
+        previous = VsSetPopupMenuHook([this](const VsPopupMenuRequest& request) -> UINT {
+            points.push_back(request.point);
+            firstItems.push_back(GetMenuItemID(request.menu, 0));
+            return 0;
+        });
+        recording = true;
+    }
+    void TearDown() override
+    {
+        if (recording)
+            VsSetPopupMenuHook(previous);
+        ViewFixture::TearDown();
+    }
+    VsPopupMenuHook previous;
+    bool recording = false;
+    std::vector<POINT> points;
+    std::vector<UINT> firstItems;
+};
+
+TEST_F(ContextMenuX11, ARightClickOpensTheObjectMenuAndHorizontalFlips)
+{
+    CDrawObject* a = Add(Shape(100, 100, 60, 40, RGB(255, 0, 0)));
+    CDrawObject* b = Add(Shape(220, 100, 60, 40, RGB(0, 0, 255)));
+    view->SelectObjects({a, b});
+    view->Invalidate(TRUE);
+    Settle();
+    const double aLeft = a->Box.LeftD;
+    // The menu runs modally on this thread; the user's keys come from another.
+    std::thread user([] {
+        if (!VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 8000))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        VsXTestKeysym('f');
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        VsXTestKeysym('h');
+    });
+    ASSERT_TRUE(VsXTestClick(Screen(CPoint(300, 300)), 3));
+    VsXTestWaitUntil([&] {
+        VsTestPumpMessages(20);
+        return a->Box.LeftD != aLeft;
+    });
+    user.join();
+    Settle();
+    // The two swapped their places across the selection's centre line.
+    EXPECT_GT(a->Box.LeftD, b->Box.LeftD);
+}
+
+TEST_F(ContextMenuX11, TheMenuKeyOpensItFivePixelsInsideTheClientArea)
+{
+    RecordMenus();
+    view->SetFocus();
+    Settle();
+    ASSERT_TRUE(VsXTestKeysym(kMenuKeysym));
+    ASSERT_TRUE(VsXTestWaitUntil([&] {
+        VsTestPumpMessages(20);
+        return !points.empty();
+    }));
+    CPoint origin(0, 0);
+    view->ClientToScreen(&origin);
+    EXPECT_EQ(points[0].x, origin.x + 5);
+    EXPECT_EQ(points[0].y, origin.y + 5);
+    EXPECT_EQ(firstItems[0], 57634u);
+}
+
+TEST_F(ContextMenuX11, AfterADoubleClickOnAShapeTheNodeMenuOpens)
+{
+    Add(Shape(100, 100, 60, 40, RGB(255, 0, 0)));
+    view->Invalidate(TRUE);
+    Settle();
+    RecordMenus();
+    const POINT on = Screen(CPoint(130, 120));
+    ASSERT_TRUE(VsXTestClick(on));
+    ASSERT_TRUE(VsXTestClick(on));
+    Settle();
+    ASSERT_EQ(view->toolMode, 5);
+    ASSERT_TRUE(VsXTestClick(on, 3));
+    ASSERT_TRUE(VsXTestWaitUntil([&] {
+        VsTestPumpMessages(20);
+        return !firstItems.empty();
+    }));
+    EXPECT_EQ(firstItems[0], 33026u);
+}
+
+}  // namespace
