@@ -193,6 +193,16 @@ LRESULT VsGenericProc(VsWindow& w, UINT message, WPARAM wParam, LPARAM lParam)
         if (child && w.parent)
             VsSendMessage(w.parent, message, wParam, lParam);
         return 0;
+    // The keyboard's menu key (on release) and Shift+F10 ask for the context
+    // menu with the point (-1, -1), which the window places itself.
+    case WM_KEYUP:
+        if (wParam == VK_APPS)
+            VsSendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
+            VsSendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+        return 0;
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(hwnd, &p);

@@ -69,20 +69,24 @@ TEST_F(ContextMenuX11, ARightClickOpensTheObjectMenuAndHorizontalFlips)
     view->Invalidate(TRUE);
     Settle();
     const double aLeft = a->Box.LeftD;
-    // The menu runs modally on this thread; the user's keys come from another.
+    // The menu runs modally on this thread; the user's keys come from
+    // another. The user waits for the menu to show rather than probing the
+    // pointer grab, which would race with the menu's own grab.
     std::thread user([] {
-        if (!VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 8000))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         VsXTestKeysym('f');
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         VsXTestKeysym('h');
+        // A menu still open would hold this thread's test: Escape closes it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        VsXTestKey(VK_ESCAPE);
+        VsXTestKey(VK_ESCAPE);
     });
     ASSERT_TRUE(VsXTestClick(Screen(CPoint(300, 300)), 3));
     VsXTestWaitUntil([&] {
         VsTestPumpMessages(20);
         return a->Box.LeftD != aLeft;
-    });
+    }, 8000);
     user.join();
     Settle();
     // The two swapped their places across the selection's centre line.
@@ -92,8 +96,13 @@ TEST_F(ContextMenuX11, ARightClickOpensTheObjectMenuAndHorizontalFlips)
 TEST_F(ContextMenuX11, TheMenuKeyOpensItFivePixelsInsideTheClientArea)
 {
     RecordMenus();
-    view->SetFocus();
+    // A click on the empty canvas gives the view the keyboard.
+    ASSERT_TRUE(VsXTestClick(Screen(CPoint(400, 300))));
     Settle();
+    ASSERT_TRUE(VsXTestWaitUntil([&] {
+        VsTestPumpMessages(20);
+        return CWnd::GetFocus() == view;
+    }));
     ASSERT_TRUE(VsXTestKeysym(kMenuKeysym));
     ASSERT_TRUE(VsXTestWaitUntil([&] {
         VsTestPumpMessages(20);
