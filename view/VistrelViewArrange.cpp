@@ -258,6 +258,8 @@ void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
         return;
     const int lane = resize ? kSizeLane : kMotionLane;
     std::vector<CDrawObject*> moved;
+    // A refused resize changes nothing and is no undo step.
+    bool changed = !resize;
     if (currentObject) {
         CDrawObject* object = currentObject;
         const CRect before = FullBounds(*object);
@@ -269,6 +271,7 @@ void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
                 object->SetTargetRect(outer.left, outer.top, width, height);
                 objectChanged = 1;
                 object->ApplyTargetRect();
+                changed = true;
             }
         } else {
             object->MoveTo(outer.left + dx, outer.top + dy);
@@ -292,8 +295,10 @@ void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
         const CRect before = FullBoundsOf(selectedObjects);
         if (resize) {
             const CRect target(before.left, before.top, before.right + dx, before.bottom + dy);
-            if (target.Width() > 0 && target.Height() > 0)
+            if (target.Width() > 0 && target.Height() > 0) {
                 ResizeSelection(target);
+                changed = true;
+            }
         } else {
             MoveSelectionBy(dx, dy);
         }
@@ -304,6 +309,8 @@ void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
             RecordKeyframes(lane, 0);
         moved = selectedObjects;
     }
+    if (!changed)
+        return;
     // A run of nudges of the same objects is one undo step: its snapshot
     // replaces the one the run took before, which is still the newest.
     // The newest snapshot is the first of the list.

@@ -157,8 +157,10 @@ TEST_F(ArrangeTest, ShiftLeftOnAnObjectOneUnitWideIsRefused)
     CDrawObject* thin = Add(Shape(100, 100, 10, 40, RGB(0, 0, 0)));
     thin->Box.Set(100, 100, 1, 40, 0);
     view->SetCurrentObject(thin);
+    const size_t before = Snapshots();
     Command(33112);
     EXPECT_EQ(thin->GetOuterRect().Width(), 1);
+    EXPECT_EQ(Snapshots(), before);
 }
 
 TEST_F(ArrangeTest, ARunOfNudgesIsOneUndoStep)
