@@ -702,7 +702,6 @@ public:
     void OnCreateFromObjects();
 
     // ---- object edits (VistrelViewEdit.cpp) ----
-    void SetLensKind(int kind);
     void ColorCorrectObject(CDrawObject* object);
     // The source (a bitmap's own pixels, anything else as it renders) or the
     // selection becomes the target's paint layer.

@@ -35,21 +35,9 @@ void CVistrelView::ApplyColorWheelColor()
     RecordKeyframes(3, 0);
 }
 
-// ---- lens kind -----------------------------------------------------------------------------
+// ---- colour correction, the transparency gradient tool ---------------------------------------
 
 namespace {
-
-// The lens defaults: drop offset, magnification, intensity, angle.
-constexpr int kLensOffset = 9;
-constexpr double kLensMagnification = 2.0;
-constexpr int kLensIntensity = 255;
-constexpr int kLensAngle = 45;
-
-struct LensName {
-    int kind;
-    const char16_t* name;
-};
-constexpr LensName kLensNames[] = {{20, u"Flare"}, {10, u"Rays"}, {14, u"Ripple"}};
 
 IColorCorrectionRunner* colorCorrectionRunner = nullptr;
 
@@ -70,33 +58,6 @@ IColorCorrectionRunner* GetColorCorrectionRunner()
     return colorCorrectionRunner;
 }
 
-void CVistrelView::SetLensKind(int kind)
-{
-    CDrawObject* object = currentObject;
-    if (!object)
-        return;
-    object->DropType = kind;
-    object->Bitmap.MakeEmpty();
-    object->BitmapWidth = 0;
-    object->BitmapHeight = 0;
-    object->DropOffset = kLensOffset;
-    object->DropWidthD = kLensMagnification;
-    object->DropIntensity = kLensIntensity;
-    object->DropAngle = kLensAngle;
-    object->ObjectName = u"Lens";
-    for (const LensName& row : kLensNames) {
-        if (row.kind == kind)
-            object->ObjectName = row.name;
-    }
-    SaveUndo();
-    object->Render();
-    RerenderPushBackIfLenses();
-    DropBackBuffer();
-    if (m_hWnd)
-        Invalidate(TRUE);
-}
-
-// ---- colour correction ---------------------------------------------------------------------
 
 void CVistrelView::ColorCorrectObject(CDrawObject* object)
 {
