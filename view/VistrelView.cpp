@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
+#include "platform/uikit/KitCommandBars.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/SystemMetrics.h"
@@ -95,6 +96,58 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_UPDATE_COMMAND_UI(32842, &CVistrelView::OnUpdateFromTopObject)
     ON_COMMAND(32948, &CVistrelView::OnColorCorrection)
     ON_COMMAND_RANGE(33060, 33063, &CVistrelView::OnSubpicture)
+    // Path, combine and conversion commands.
+    ON_COMMAND_RANGE(ID_FILL_RULE_XOR, ID_FILL_RULE_UNION, &CVistrelView::OnFillRuleCommand)
+    ON_COMMAND_RANGE(ID_FILL_RULE_ORIGINAL, ID_FILL_RULE_ORIGINAL, &CVistrelView::OnFillRuleCommand)
+    ON_COMMAND(ID_UNCOMBINE, &CVistrelView::OnUncombine)
+    ON_COMMAND(ID_SEPARATE_POLYNOME, &CVistrelView::OnSeparatePolynome)
+    ON_COMMAND(ID_BREAK_APART_COMBINED, &CVistrelView::OnBreakApartCombined)
+    ON_COMMAND(ID_CREATE_SINGLE_SHAPE, &CVistrelView::OnCreateSingleShape)
+    ON_COMMAND(ID_CONVERT_TEXT_TO_POLYNOME, &CVistrelView::OnConvertTextToPolynome)
+    ON_COMMAND(ID_CONVERT_TO_POLYNOME_TRACED, &CVistrelView::OnConvertToPolynomeTraced)
+    ON_COMMAND(ID_CONVERT_TO_POLYNOME, &CVistrelView::OnConvertToPolynome)
+    ON_COMMAND(ID_CONVERT_TO_ENVELOPE, &CVistrelView::OnConvertToEnvelope)
+    ON_COMMAND(ID_VECTORIZE, &CVistrelView::OnVectorize)
+    ON_COMMAND(ID_CONVERT_TO_BITMAP, &CVistrelView::OnConvertToBitmap)
+    ON_COMMAND(ID_CONVERT_TO_BITMAP_ASK, &CVistrelView::OnConvertToBitmapAsk)
+    ON_COMMAND(ID_SNAPSHOT_FROM_OBJECT, &CVistrelView::OnSnapshotFromObject)
+    ON_COMMAND(ID_BREAK_PATH, &CVistrelView::OnBreakPath)
+    ON_COMMAND(ID_CLOSE_PATH, &CVistrelView::OnClosePath)
+    ON_COMMAND(ID_ADD_OUTLINE, &CVistrelView::OnAddOutline)
+    ON_COMMAND(ID_INCREASE_POLY_COUNT, &CVistrelView::OnIncreasePolyCount)
+    ON_COMMAND(ID_RESET_TRANSFORMATION, &CVistrelView::OnResetTransformation)
+    // Node, history, selection, view and document commands.
+    ON_COMMAND(ID_NODE_BREAK_APART, &CVistrelView::OnBreakApartNode)
+    ON_COMMAND(ID_NODE_SHARP, &CVistrelView::OnSharpNode)
+    ON_COMMAND(ID_NODE_SMOOTH, &CVistrelView::OnSmoothNode)
+    ON_COMMAND(ID_NODE_DELETE, &CVistrelView::OnDeleteNode)
+    ON_COMMAND(ID_EDIT_UNDO, &CVistrelView::OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, &CVistrelView::OnEditRedo)
+    ON_COMMAND(ID_SELECT_ALL, &CVistrelView::OnSelectAll)
+    ON_COMMAND(ID_SNAP_TO_GRID, &CVistrelView::OnSnapToGrid)
+    ON_COMMAND(ID_MINIMIZE_BEFORE_CAPTURE, &CVistrelView::OnMinimizeBeforeCapture)
+    ON_COMMAND(ID_HIDE_OBJECTS_ABOVE, &CVistrelView::OnHideObjectsAbove)
+    ON_NOTIFY(KITN_EXECUTE, ID_ZOOM_COMBO, &CVistrelView::OnZoomCombo)
+    ON_WM_HSCROLL()
+    ON_COMMAND(ID_NEW_DOCUMENT_SNAPSHOT, &CVistrelView::OnNewDocumentSnapshot)
+    ON_COMMAND(ID_DRAG_DROP_TRAY, &CVistrelView::OnDragDropTray)
+    ON_COMMAND(ID_CANCEL_PACKAGE_EDIT, &CVistrelView::OnCancelPackageEdit)
+    ON_COMMAND(ID_IMPORT, &CVistrelView::OnImport)
+    ON_COMMAND(ID_IMPORT_SVG_PATHS, &CVistrelView::OnImportSvgPaths)
+    ON_COMMAND(ID_FILE_PRINT, &CVistrelView::OnPrintCommand)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CVistrelView::OnPrintCommand)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CVistrelView::OnPrintPreviewCommand)
+    ON_COMMAND(ID_ENHANCED_PRINT, &CVistrelView::OnEnhancedPrint)
+    // The capture picture, the recorder, animation mode and export frames.
+    ON_COMMAND(ID_QUICK_NOTE, &CVistrelView::OnQuickNote)
+    ON_COMMAND(ID_EXTRAS_PLIMSOR, &CVistrelView::OnExtrasPlimsor)
+    ON_COMMAND(ID_EXTRAS_QADREL, &CVistrelView::OnExtrasQadrel)
+    ON_COMMAND(ID_SCREEN_RECORDER, &CVistrelView::OnScreenRecorder)
+    ON_COMMAND(ID_ANIMATION_MODE, &CVistrelView::OnToggleAnimationMode)
+    ON_COMMAND(ID_CHANGE_FRAME_SIZE, &CVistrelView::OnChangeFrameSize)
+    ON_COMMAND(ID_AUTO_CAPTURE_KEYFRAMES, &CVistrelView::OnAutoCaptureKeyframes)
+    ON_COMMAND(ID_EXPORT_CROP, &CVistrelView::OnExportCrop)
+    ON_COMMAND(ID_ANIMATION_EXPORT_FRAME, &CVistrelView::OnAnimationExportFrame)
 END_MESSAGE_MAP()
 
 CHistoryThumb::CHistoryThumb() = default;
@@ -163,6 +216,7 @@ void CVistrelView::ReadSettings()
 
 CVistrelView::~CVistrelView()
 {
+    ForgetActiveView(this);
     colorWheel.Reset();
     historyThumbs.clear();
     DetachFromPanes();

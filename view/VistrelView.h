@@ -280,6 +280,103 @@ public:
     // The selection read from an object file becomes a group.
     void GroupTransferred();
 
+    // ---- path, combine and conversion commands (VistrelViewPathCommands.cpp) ----
+    // The fill rule of a combined shape: 0 XOR, 1 union, 2 the original booleans.
+    void SetCombineMode(int mode);
+    // Splits the current object into its combined parts (byParts) or its
+    // sub-paths; the numbers of parts that could not be kept stay counted.
+    void SplitCurrentObject(BOOL byParts);
+    void OnUncombine();
+    void OnSeparatePolynome();
+    void OnBreakApartCombined();
+    void OnCreateSingleShape();
+    void OnConvertTextToPolynome();
+    void OnConvertToPolynomeTraced();
+    void OnConvertToPolynome();
+    void OnConvertToEnvelope();
+    void OnVectorize();
+    void OnConvertToBitmap();
+    void OnConvertToBitmapAsk();
+    void OnSnapshotFromObject();
+    void OnBreakPath();
+    void OnClosePath();
+    void OnAddOutline();
+    void OnIncreasePolyCount();
+    void OnResetTransformation();
+    // The fill-rule rows: id to the combine mode.
+    afx_msg void OnFillRuleCommand(UINT id);
+    // The current and selected objects rendered into one new bitmap object
+    // "Bitmap" at their union's top-left, which becomes current; commit takes
+    // the undo snapshot.
+    void MergeToBitmap(BOOL deleteSources, BOOL commit);
+    // Takes the object out of the drawing, the selection and the current object.
+    void DeleteObject(CDrawObject* object);
+    // The canvas under the object (everything from the back up to it) baked
+    // into its bitmap; false when nothing could be rendered.
+    bool SnapshotUnderObject(CDrawObject* object);
+
+    // ---- node, history, selection and document commands (VistrelViewCommands.cpp) ----
+    // The shape tool holds a current object and a node under the pointer.
+    bool HasHitNode() const;
+    void OnBreakApartNode();
+    void OnSharpNode();
+    void OnSmoothNode();
+    void OnDeleteNode();
+    // Undo (or Redo): playback stops, the selection goes, the timeline
+    // follows a restored timeline.
+    void StepHistory(bool undo);
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnSelectAll();
+    void OnSnapToGrid();
+    void OnMinimizeBeforeCapture();
+    void OnHideObjectsAbove();
+    // The zoom box's text as a percentage: trailing blanks and "%" cut, 50..800.
+    static int ZoomPercentFromText(const CString& text);
+    void ApplyZoomText(const CString& text);
+    afx_msg void OnZoomCombo(NMHDR* header, LRESULT* result);
+    afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    void OnNewDocumentSnapshot();
+    void OnDragDropTray();
+    void OnCancelPackageEdit();
+    void EnterEditMode();
+    void OnImport();
+    void OnImportSvgPaths();
+
+    // ---- printing (VistrelViewPrint.cpp) ----
+    // Edit mode with the canvas fitted to the objects at 100 %.
+    void PreparePrinting();
+    void OnPrintCommand();
+    void OnPrintPreviewCommand();
+    void OnEnhancedPrint();
+
+    // ---- capture picture, animation mode, export frame, activation (VistrelViewModeCommands.cpp) ----
+    void OnQuickNote();
+    // Runs an Extras tool of the program's "Extras" folder on the raw capture.
+    void RunExtrasTool(const CString& fileName);
+    void OnExtrasPlimsor();
+    void OnExtrasQadrel();
+    void OnScreenRecorder();
+    void OnToggleAnimationMode();
+    void OnChangeFrameSize();
+    void OnAutoCaptureKeyframes();
+    void ToggleAnimationFrame();
+    void OnExportCrop();
+    void OnAnimationExportFrame();
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
+    // The view that became active last (null once it closed).
+    static CVistrelView* GetActiveVistrelView();
+    static void ForgetActiveView(CVistrelView* view);
+
+    // ---- the output image dragged out as a file (VistrelViewDragOut.cpp) ----
+    // The first free "ddimage<n>" of the per-user "droptemp" folder.
+    CString NextDragOutPath(int& number);
+    void DragOutOutputImage(UINT flags, CPoint point);
+    void CaptureModePress(UINT flags, CPoint point);
+    void CaptureModeMove(UINT flags, CPoint point);
+    void CaptureModeRelease(UINT flags, CPoint point);
+    int dragOutCount = 0;
+
     // ---- scroll sizes and frame status (VistrelViewScroll.cpp) ----
     void UpdateScrollSizes();
     void ShowFrameSizeStatus();

@@ -158,6 +158,8 @@ void CVistrelView::OnLButtonDown(UINT flags, CPoint point)
         std::fill(std::begin(dragPoints), std::end(dragPoints), 0);
         if (const auto press = GetToolModeRow(toolMode).press)
             (this->*press)(in);
+    } else if (doc) {
+        CaptureModePress(flags, point);
     }
     Default();
 }
@@ -172,6 +174,8 @@ void CVistrelView::OnMouseMove(UINT flags, CPoint point)
         ShowPane(kPositionPane, text);
         if (const auto move = GetToolModeRow(toolMode).move)
             (this->*move)(in);
+    } else if (doc) {
+        CaptureModeMove(flags, point);
     }
     Default();
 }
@@ -192,6 +196,8 @@ void CVistrelView::OnLButtonUp(UINT flags, CPoint point)
                              toolMode == 32;
         if (!waiting)
             ShowColorStatus();
+    } else if (doc) {
+        CaptureModeRelease(flags, point);
     }
     Default();
 }

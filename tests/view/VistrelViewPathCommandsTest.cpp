@@ -1,0 +1,246 @@
+// The path, combine and conversion commands through the frame's routing.
+
+#include "ViewFixture.h"
+
+#include "app/Resource.h"
+#include "document/VistrelDoc.h"
+#include "objects/Polynome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using viewtest::ViewFixture;
+
+// Answers every message box with the set answer and records its text.
+int& BoxAnswer()
+{
+    static int answer = IDOK;
+    return answer;
+}
+
+std::vector<CString>& Boxes()
+{
+    static std::vector<CString> texts;
+    return texts;
+}
+
+struct Node {
+    double x, y;
+    BYTE type;
+};
+
+// A node path in the box (x, y, w, h) from nodes in 0..1000 units.
+std::unique_ptr<CDrawObject> Path(int x, int y, int w, int h, std::initializer_list<Node> nodes)
+{
+    auto o = std::make_unique<CDrawObject>();
+    o->Type = OBJ_POLYNOME;
+    for (const Node& n : nodes)
+        o->Polynome.AddNode(n.x, n.y, n.type);
+    o->Box.Set(x, y, w, h, 0);
+    o->SetSize(w, h);
+    return o;
+}
+
+constexpr BYTE kPart = 8;
+// Four corners of a square from (a, a) to (b, b).
+#define SQUARE(a, b) {a, a, NODE_START}, {b, a, NODE_LINE}, {b, b, NODE_LINE}, {a, b, NODE_LINE_CLOSE}
+
+class PathCommandsTest : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        Boxes().clear();
+        BoxAnswer() = IDOK;
+        previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+            Boxes().push_back(text);
+            return BoxAnswer();
+        });
+        doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    }
+    void TearDown() override
+    {
+        VsSetMessageBoxHandler(previous);
+        ViewFixture::TearDown();
+    }
+    void Run(UINT command) { frame->SendMessage(WM_COMMAND, command, 0); }
+    std::vector<CString> Names() const
+    {
+        std::vector<CString> names;
+        for (const auto& o : doc->Objects)
+            names.push_back(o->ObjectName);
+        return names;
+    }
+    VsMessageBoxHandler previous = nullptr;
+};
+
+TEST_F(PathCommandsTest, UncombineSelectsByPartCountAndKeepsTheNumbersOfSkippedParts)
+{
+    const struct {
+        const char* name;
+        std::unique_ptr<CDrawObject> (*make)();
+        std::vector<CString> names;
+        bool current;  // the last part current, else all selected
+    } cases[] = {
+        {"two parts",
+         [] { return Path(10, 10, 200, 200, {SQUARE(0, 400), {0, 0, kPart + 1}, SQUARE(600, 1000)}); },
+         {u"Shape 1/2", u"Shape 2/2"},
+         true},
+        {"three parts",
+         [] {
+             return Path(10, 10, 200, 200,
+                         {SQUARE(0, 300), {0, 0, kPart}, SQUARE(350, 650), {0, 0, kPart}, SQUARE(700, 1000)});
+         },
+         {u"Shape 1/3", u"Shape 2/3", u"Shape 3/3"},
+         false},
+        {"a part of one node is skipped",
+         [] {
+             return Path(10, 10, 200, 200,
+                         {SQUARE(0, 300), {0, 0, kPart}, {500, 500, NODE_START}, {0, 0, kPart}, SQUARE(700, 1000)});
+         },
+         {u"Shape 1/3", u"Shape 3/3"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->Objects.clear();
+        CDrawObject* combined = Add(c.make());
+        combined->ObjectName = u"Shape";
+        view->SetCurrentObject(combined);
+        Run(ID_UNCOMBINE);
+        EXPECT_EQ(Names(), c.names);
+        if (c.current) {
+            EXPECT_EQ(view->currentObject, doc->Objects.back().get());
+            EXPECT_TRUE(view->selectedObjects.empty());
+        } else {
+            EXPECT_EQ(view->currentObject, nullptr);
+            EXPECT_EQ(view->GetSelectedCount(), int(c.names.size()));
+        }
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PathCommandsTest, SplittingCommandsRefuseWhatCannotBeSplit)
+{
+    const struct {
+        UINT command;
+        const char16_t* message;
+    } cases[] = {
+        {ID_UNCOMBINE, u"This is not a Combined Object!\nTo Separate Polynome use Menu: Object/Break Apart."},
+        {ID_SEPARATE_POLYNOME, u"This Polynome can't be Separated any more!"},
+    };
+    for (const auto& c : cases) {
+        doc->Objects.clear();
+        Boxes().clear();
+        CDrawObject* simple = Add(Path(10, 10, 100, 100, {SQUARE(0, 1000)}));
+        view->SetCurrentObject(simple);
+        Run(c.command);
+        EXPECT_EQ(Boxes(), std::vector<CString>{c.message});
+        EXPECT_EQ(doc->Objects.size(), 1u);
+        EXPECT_EQ(view->currentObject, simple);
+    }
+}
+
+TEST_F(PathCommandsTest, BreakApartAsksOnlyAboutCombinations)
+{
+    // One part, two sub-paths: no question, split at once.
+    CDrawObject* figures = Add(Path(10, 10, 200, 200, {SQUARE(0, 400), SQUARE(600, 1000)}));
+    figures->ObjectName = u"Two";
+    view->SetCurrentObject(figures);
+    Run(ID_BREAK_APART_COMBINED);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Names(), (std::vector<CString>{u"Two 1/2", u"Two 2/2"}));
+
+    // A combination answered No stays as it was.
+    doc->Objects.clear();
+    CDrawObject* combined = Add(Path(10, 10, 200, 200, {SQUARE(0, 400), {0, 0, kPart + 1}, SQUARE(600, 1000)}));
+    view->SetCurrentObject(combined);
+    BoxAnswer() = IDNO;
+    Run(ID_BREAK_APART_COMBINED);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], CString(u"This will break the Combination Object into new simple Polynome shapes.\nDo you "
+                                  u"wan't to continue?"));
+    EXPECT_EQ(doc->Objects.size(), 1u);
+}
+
+TEST_F(PathCommandsTest, ConvertToBitmapCancelLeavesDrawingAndHistoryAlone)
+{
+    CDrawObject* shape = Add(doctest::Shape(20, 20, 60, 40, RGB(255, 0, 0)));
+    view->SetCurrentObject(shape);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    const bool couldRedo = doc->CanRedo();
+    BoxAnswer() = IDCANCEL;
+    Run(ID_CONVERT_TO_BITMAP_ASK);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(doc->Objects.size(), 1u);
+    EXPECT_TRUE(shape->IsBezier());
+    EXPECT_EQ(doc->CanRedo(), couldRedo);
+    doc->Undo();
+    EXPECT_EQ(doc->Objects.size(), 0u) << "the last snapshot is still the one before the command";
+
+    // Yes keeps a bitmap of the object in its place.
+    doc->Redo();
+    view->SetCurrentObject(doc->Objects.front().get());
+    BoxAnswer() = IDYES;
+    Run(ID_CONVERT_TO_BITMAP_ASK);
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    EXPECT_TRUE(doc->Objects.front()->IsBitmap());
+    EXPECT_EQ(doc->Objects.front()->ObjectName, CString(u"Bitmap"));
+    EXPECT_EQ(view->currentObject, doc->Objects.front().get());
+}
+
+TEST_F(PathCommandsTest, CreateSingleShapeAndFillRulesSurviveUndoAndRedo)
+{
+    const struct {
+        const char* name;
+        UINT command;
+        bool (*changed)(const CDrawObject&);
+    } cases[] = {
+        {"single shape", ID_CREATE_SINGLE_SHAPE, [](const CDrawObject& o) { return o.IsPolynome(); }},
+        {"fill rule union", ID_FILL_RULE_UNION, [](const CDrawObject& o) { return o.PathParts == 1; }},
+        {"fill rule original", ID_FILL_RULE_ORIGINAL, [](const CDrawObject& o) { return o.PathParts == 2; }},
+        {"fill rule XOR", ID_FILL_RULE_XOR, [](const CDrawObject& o) { return o.PathParts == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->Objects.clear();
+        CDrawObject* shape = Add(doctest::Ellipse(20, 20, 80, 60));
+        shape->PathParts = 5;
+        doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+        view->SetCurrentObject(shape);
+        Run(c.command);
+        ASSERT_TRUE(c.changed(*doc->Objects.front()));
+        Run(ID_EDIT_UNDO);
+        ASSERT_EQ(doc->Objects.size(), 1u);
+        EXPECT_FALSE(c.changed(*doc->Objects.front()));
+        Run(ID_EDIT_REDO);
+        ASSERT_EQ(doc->Objects.size(), 1u);
+        EXPECT_TRUE(c.changed(*doc->Objects.front()));
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PathCommandsTest, PathEditsEnterTheNodeTool)
+{
+    CDrawObject* shape = Add(doctest::Ellipse(20, 20, 80, 60));
+    view->SetCurrentObject(shape);
+    Run(ID_BREAK_PATH);
+    EXPECT_FALSE(shape->IsClosedShape());
+    EXPECT_EQ(view->toolMode, 5);
+    view->toolMode = 0;
+    Run(ID_CLOSE_PATH);
+    EXPECT_TRUE(shape->IsClosedShape());
+    EXPECT_EQ(view->toolMode, 5);
+
+    Run(ID_CONVERT_TO_POLYNOME);
+    EXPECT_TRUE(view->currentObject->IsPolynome());
+    view->toolMode = 0;
+    Run(ID_CONVERT_TO_ENVELOPE);
+    EXPECT_TRUE(view->currentObject->IsEnvelopeMode());
+    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(panes.panes[0],
+              CString(u"Select and move points, CTRL - Select control handle, DEL - delete point."));
+}
+
+}  // namespace

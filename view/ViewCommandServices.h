@@ -1,0 +1,74 @@
+#pragma once
+// What the canvas view's commands ask of windows that other parts of the
+// program build: the Quick Note text dialog, the screen recorder, the Fine
+// Print dialog and the drag-and-drop tray. Their own code installs the
+// answers; without it the dialogs answer Cancel, no recorder opens and no
+// tray shows.
+
+#include "platform/framework/String.h"
+#include "platform/framework/Types.h"
+#include "platform/gdi/GdiTypes.h"
+
+class CDIBSection;
+class CScreenRecorderDlg;
+class CVistrelView;
+class CWnd;
+template <class T>
+class OwnedWindow;
+
+// The quick note's text and font, as the text dialog edits them.
+struct QuickNoteValues {
+    CString text;
+    int bold = 0;
+    int italic = 0;
+    double size = 11;
+    int align = 0;
+    LOGFONT font{};
+};
+
+// The view's print settings block, as the Fine Print dialog edits it.
+struct FinePrintSettings {
+    int position = 0;
+    int dpi = 300;
+    double width = 4.0;
+    double height = 3.0;
+    int option = 1;
+    // The dialog's choice of render resolution: the scale of the render less 2.
+    int resolution = 0;
+};
+
+class IViewCommandServices {
+public:
+    // The Fine Print dialog's "Repeat Last" button: print the previous render again.
+    static constexpr int kRepeatLast = 1001;
+
+    virtual ~IViewCommandServices() = default;
+    // The text dialog on the values; IDOK when confirmed (the values then
+    // hold the user's), any other answer otherwise (the text as left in it).
+    virtual int RunQuickNoteDialog(CWnd* parent, QuickNoteValues& values)
+    {
+        (void)parent, (void)values;
+        return IDCANCEL;
+    }
+    // Makes the recorder window over the desktop for the view at a frame
+    // rate and hands it to holder; its window, or null when none was made.
+    virtual HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder)
+    {
+        (void)view, (void)frameRate, (void)holder;
+        return nullptr;
+    }
+    virtual void ShowScreenRecorder(CScreenRecorderDlg& recorder) { (void)recorder; }
+    // The "Fine Print (MegaRender)" dialog on the rendered drawing: IDOK
+    // (print, settings stored back), kRepeatLast, or IDCANCEL.
+    virtual int RunFinePrintDialog(CWnd* parent, const CDIBSection& image, FinePrintSettings& settings)
+    {
+        (void)parent, (void)image, (void)settings;
+        return IDCANCEL;
+    }
+    // Shows the drag-and-drop tray bound to the view, its buttons laid out for the mode.
+    virtual void ShowDragDropTray(CVistrelView& view, BOOL editMode) { (void)view, (void)editMode; }
+};
+
+// The installed services, or the ones that do nothing; null restores those.
+IViewCommandServices& GetViewCommandServices();
+void SetViewCommandServices(IViewCommandServices* services);

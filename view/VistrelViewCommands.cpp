@@ -1,0 +1,280 @@
+// CVistrelView: the node commands of the shape tool, the undo history, Select
+// All, the view's switches, the zoom box, and the commands that reach the
+// document (snapshot into a new document, the drag-and-drop tray, closing a
+// package editor without updating its parent, imports).
+
+#include "view/VistrelView.h"
+
+#include "app/PropertColor.h"
+#include "app/VistrelApp.h"
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+#include "platform/framework/Profile.h"
+#include "platform/uikit/KitCommandBar.h"
+#include "platform/uikit/KitCommandBars.h"
+#include "platform/windowing/FileDialog.h"
+#include "platform/windowing/WinApp.h"
+#include "view/ViewCommandServices.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kNodeTool = 5;
+constexpr int kZoomPercentMin = 50;
+constexpr int kZoomPercentMax = 800;
+constexpr UINT kEndScroll = 8;
+
+IViewCommandServices* g_services = nullptr;
+
+void ShowStatus(int pane, const CString& text)
+{
+    GetDocumentShell().SetStatusPaneText(pane, text);
+}
+
+}  // namespace
+
+IViewCommandServices& GetViewCommandServices()
+{
+    static IViewCommandServices nothing;
+    return g_services ? *g_services : nothing;
+}
+
+void SetViewCommandServices(IViewCommandServices* services) { g_services = services; }
+
+// ---- node commands -----------------------------------------------------------------
+
+bool CVistrelView::HasHitNode() const
+{
+    return toolMode == kNodeTool && currentObject && hitNode >= 0;
+}
+
+void CVistrelView::OnBreakApartNode()
+{
+    if (!HasHitNode())
+        return;
+    currentBounds |= currentObject->BreakApart(hitNode);
+    InvalidateCanvasRect(currentBounds);
+    SaveUndo();
+}
+
+void CVistrelView::OnSharpNode()
+{
+    SetNodeType(1);
+}
+
+void CVistrelView::OnSmoothNode()
+{
+    SetNodeType(0);
+}
+
+void CVistrelView::OnDeleteNode()
+{
+    if (!HasHitNode())
+        return;
+    currentBounds |= currentObject->DeleteNode(hitNode);
+    InvalidateCanvasRect(currentBounds);
+    hitNode = -1;
+    SaveUndo();
+}
+
+// ---- history -----------------------------------------------------------------------
+
+void CVistrelView::StepHistory(bool undo)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || liquifyDlg)
+        return;
+    if (undo && playing)
+        colorWheelShown = 1;
+    DisarmViewTimer(TIMER_PLAY_FRAME);
+    DisarmViewTimer(TIMER_PLAY_REWIND);
+    playing = 0;
+    CDrawObject* remembered = currentObject;
+    SetCurrentObject(nullptr);
+    selectedGroup = nullptr;
+    ClearSelection();
+    UpdatePanes();
+    int kind = -1;
+    try {
+        kind = undo ? doc->Undo() : doc->Redo();
+    } catch (CException* error) {
+        // A damaged snapshot leaves the drawing as it was.
+        error->Delete();
+        kind = -1;
+    }
+    const bool timeline = kind == CVistrelDoc::UNDO_KEYFRAMES || kind == CVistrelDoc::UNDO_DRAWING_AND_TIMELINE;
+    if (timeline) {
+        GetDocumentShell().SetTimelineTarget(doc, nullptr, currentFrame);
+        GoToFrame(currentFrame, 0);
+    }
+    if (kind == CVistrelDoc::UNDO_KEYFRAMES && IsInDocument(remembered))
+        SetCurrentObject(remembered);
+    doc->PruneAnimationTracks();
+    RefreshAnimatedObjects();
+    GetDocumentShell().SetTimelineTarget(doc, nullptr, -1);
+    DropBackBuffer();
+}
+
+void CVistrelView::OnEditUndo()
+{
+    StepHistory(true);
+}
+
+void CVistrelView::OnEditRedo()
+{
+    StepHistory(false);
+}
+
+// ---- selection and switches --------------------------------------------------------
+
+void CVistrelView::OnSelectAll()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    ClearSelection();
+    SetCurrentObject(nullptr);
+    for (const auto& object : doc->Objects)
+        selectedObjects.push_back(object.get());
+    CString text;
+    text.Format(u"Group of %d objects", GetSelectedCount());
+    ShowStatus(0, text);
+    UpdatePanes();
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CVistrelView::OnSnapToGrid()
+{
+    snapToGrid = !snapToGrid;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CVistrelView::OnMinimizeBeforeCapture()
+{
+    minimizeForCapture = !minimizeForCapture;
+}
+
+void CVistrelView::OnHideObjectsAbove()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !currentObject)
+        return;
+    doc->MarkObjectsAbove(currentObject);
+    DropBackBuffer();
+    SaveUndo();
+}
+
+// ---- zoom box and scrolling --------------------------------------------------------
+
+int CVistrelView::ZoomPercentFromText(const CString& text)
+{
+    // Blanks and percent signs at the end go; the rest reads as a whole
+    // number the way the C library reads one (leading digits, else 0).
+    int length = text.GetLength();
+    const char16_t* units = text;
+    while (length > 0 && (units[length - 1] == u' ' || units[length - 1] == u'%'))
+        --length;
+    int i = 0;
+    while (i < length && (units[i] == u' ' || units[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < length && (units[i] == u'-' || units[i] == u'+'))
+        negative = units[i++] == u'-';
+    long value = 0;
+    for (; i < length && units[i] >= u'0' && units[i] <= u'9'; ++i)
+        value = std::min(value * 10 + (units[i] - u'0'), 100000L);
+    const int percent = static_cast<int>(negative ? -value : value);
+    return std::clamp(percent, kZoomPercentMin, kZoomPercentMax);
+}
+
+void CVistrelView::ApplyZoomText(const CString& text)
+{
+    const int percent = ZoomPercentFromText(text);
+    rebuildBackBuffer = 1;
+    backBuffer.reset();
+    SetZoomPercent(percent);
+}
+
+void CVistrelView::OnZoomCombo(NMHDR* header, LRESULT* result)
+{
+    const auto* notify = reinterpret_cast<const NMKITCONTROL*>(header);
+    if (notify && notify->pControl && notify->pControl->GetType() == kitControlComboBox)
+        ApplyZoomText(notify->pControl->GetEditText());
+    if (result)
+        *result = 1;
+}
+
+void CVistrelView::OnHScroll(UINT code, UINT position, CScrollBar* bar)
+{
+    if (code == kEndScroll) {
+        rebuildBackBuffer = 1;
+        if (m_hWnd)
+            Invalidate(TRUE);
+    }
+    ZoomView::OnHScroll(code, position, bar);
+}
+
+// ---- the document ------------------------------------------------------------------
+
+void CVistrelView::OnNewDocumentSnapshot()
+{
+    CVistrelDoc* doc = GetDocument();
+    CVistrelApp* app = GetVistrelApp();
+    if (!doc || !app)
+        return;
+    doc->RenderToBitmap(app->m_dibNewDocument, FALSE, doc->GetCanvasColor());
+    app->OnFileNew();
+}
+
+void CVistrelView::OnDragDropTray()
+{
+    CVistrelDoc* doc = GetDocument();
+    GetViewCommandServices().ShowDragDropTray(*this, doc ? doc->EditMode : 0);
+}
+
+void CVistrelView::OnCancelPackageEdit()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+}
+
+void CVistrelView::EnterEditMode()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (doc && !doc->EditMode)
+        doc->ToggleEditMode();
+}
+
+void CVistrelView::OnImport()
+{
+    EnterEditMode();
+    InsertImageFile(CPoint(0, 0), CString(), FALSE);
+}
+
+void CVistrelView::OnImportSvgPaths()
+{
+    EnterEditMode();
+    CWinApp* app = AfxGetApp();
+    const CString folder = app ? app->GetProfileString(u"Document", u"PathImg", u"") : CString();
+    CFileDialog dialog(TRUE, u"*.svg", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"SVG File (*.svg)|*.SVG||",
+                       this);
+    dialog.m_ofn.lpstrTitle = u"Load image file";
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    // The folder is kept in the form the profile always had: up to the last separator.
+    const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+    if (app && cut >= 0)
+        app->WriteProfileString(u"Document", u"PathImg", path.Left(cut));
+    CString tail = path.Right(4);
+    tail.MakeLower();
+    if (tail == u".svg")
+        ImportSvgPaths(path);
+}

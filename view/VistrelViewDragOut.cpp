@@ -1,0 +1,161 @@
+// CVistrelView: the output image dragged out of the view as a picture file.
+// A press on the output image arms the drag; when the pointer then leaves
+// the window the document saves the output into the per-user "droptemp"
+// folder and the file is offered to other programs as a list of file URIs.
+// A drag that nobody takes deletes its file again.
+
+#include "view/VistrelView.h"
+
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+#include "library/UserDiffData.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/desktop/ClipboardFormats.h"
+#include "platform/framework/File.h"
+#include "platform/framework/GlobalMemory.h"
+#include "platform/framework/Paths.h"
+#include "platform/framework/Profile.h"
+#include "platform/windowing/WindowApi.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int kLargestDropNumber = 100000;
+
+const char16_t* DragExtension(int dragType)
+{
+    switch (dragType) {
+    case 1:
+        return u".bmp";
+    case 2:
+        return u".png";
+    case 3:
+        return u".gif";
+    default:
+        return u".jpg";
+    }
+}
+
+// A movable block of the file list, in the wide form: names keep every
+// character whatever the locale.
+HGLOBAL MakeDropBlock(const CString& path)
+{
+    const std::vector<uint8_t> bytes = vsclip::WriteDropFiles({path});
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!block)
+        return nullptr;
+    void* data = GlobalLock(block);
+    if (!data) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(data, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+long long FileBytes(const CString& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(path.ToUtf8()), error);
+    return error ? 0 : static_cast<long long>(size);
+}
+
+}  // namespace
+
+CString CVistrelView::NextDragOutPath(int& number)
+{
+    CVistrelDoc* doc = GetDocument();
+    CUserDiffData store(u"Vistrel5", u"droptemp");
+    const CString folder = store.CreateUserFolder();
+    if (folder.IsEmpty() || !doc)
+        return CString();
+    const CString extension = DragExtension(doc->DragType);
+    for (number = 0; number < kLargestDropNumber; ++number) {
+        CString name;
+        name.Format(u"ddimage%d%s", number, static_cast<const char16_t*>(extension));
+        const CString path = VsJoinPath(folder, name);
+        if (!FileExists(path))
+            return path;
+    }
+    return CString();
+}
+
+void CVistrelView::DragOutOutputImage(UINT flags, CPoint point)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !doc->HasOutputImage())
+        return;
+    int number = 0;
+    const CString path = NextDragOutPath(number);
+    if (path.IsEmpty())
+        return;
+    doc->SaveImageAs(path, FALSE);
+    if (!FileExists(path))
+        return;
+    CString status;
+    CString numberText;
+    numberText.Format(u"%d", number);
+    status.Format(u"(ddimage%s%s) Size: %.4lG kB", static_cast<const char16_t*>(numberText),
+                  DragExtension(doc->DragType), double(FileBytes(path)) / 1024.0);
+    GetDocumentShell().SetStatusPaneText(0, status);
+    dragOutFile = path;
+
+    HGLOBAL block = MakeDropBlock(path);
+    if (!block)
+        return;
+    fileDragSource.Empty();
+    fileDragSource.CacheGlobalData(CF_HDROP, block);
+    const DROPEFFECT effect = fileDragSource.DoDragDrop(DROPEFFECT_COPY);
+    fileDragSource.Empty();
+    if (effect != DROPEFFECT_NONE) {
+        ++dragOutCount;
+        doc->AddRecentCapture(path);
+    } else {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(path.ToUtf8()), error);
+    }
+    if (m_hWnd)
+        PostMessage(WM_LBUTTONUP, flags, MAKELPARAM(point.x, point.y));
+}
+
+void CVistrelView::CaptureModePress(UINT, CPoint)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || showHistory)
+        return;
+    if (AfxGetAppProfile().GetProfileInt(u"Settings", u"Drag", 1) && doc->HasOutputImage()) {
+        if (m_hWnd)
+            SetCapture();
+        dragOutArmed = 1;
+    }
+}
+
+void CVistrelView::CaptureModeMove(UINT flags, CPoint point)
+{
+    cursorOverride = 0;
+    if (!dragOutArmed)
+        return;
+    CRect client(0, 0, 0, 0);
+    if (m_hWnd)
+        GetClientRect(&client);
+    if (client.PtInRect(point)) {
+        cursorOverride = 1;
+        UpdateToolCursor();
+        return;
+    }
+    // Once per armed press: the posted release ends it.
+    dragOutArmed = 0;
+    DragOutOutputImage(flags, point);
+    dragOutArmed = 0;
+}
+
+void CVistrelView::CaptureModeRelease(UINT, CPoint)
+{
+    if (m_hWnd && GetCapture() == this)
+        ReleaseCapture();
+    dragOutArmed = 0;
+}

@@ -1,0 +1,264 @@
+// CVistrelView: the commands of the capture-mode picture (Quick Note and the
+// Extras tools), the animation mode and its frame, the export crop frame,
+// the screen recorder, and what the view does when it becomes active.
+
+#include "view/VistrelView.h"
+
+#include "app/AEPlugin.h"
+#include "app/MainFrame.h"
+#include "app/VistrelApp.h"
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+#include "platform/framework/Paths.h"
+#include "platform/framework/Profile.h"
+#include "platform/windowing/WinApp.h"
+#include "view/ViewCommandServices.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kQuickNoteTool = 4;
+constexpr int kFrameTool = 18;
+
+// The view that was active last; the output goes to the clipboard only when
+// another view takes its place.
+CVistrelView* g_activeView = nullptr;
+
+int ProfileInt(const char16_t* section, const char16_t* key, int defaultValue)
+{
+    return static_cast<int>(AfxGetAppProfile().GetProfileInt(section, key, defaultValue));
+}
+
+}  // namespace
+
+CVistrelView* CVistrelView::GetActiveVistrelView()
+{
+    return g_activeView;
+}
+
+void CVistrelView::ForgetActiveView(CVistrelView* view)
+{
+    if (g_activeView == view)
+        g_activeView = nullptr;
+}
+
+// ---- Quick Note --------------------------------------------------------------------
+
+void CVistrelView::OnQuickNote()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (doc->EditMode) {
+        toolMode = kQuickNoteTool;
+        toolStep = 0;
+        UpdateToolCursor();
+        return;
+    }
+    if (!doc->HasOutputImage())
+        return;
+    QuickNoteValues values;
+    values.text = doc->QuickNoteText;
+    values.bold = doc->FontBold;
+    values.italic = doc->FontItalic;
+    values.size = doc->FontSize;
+    values.align = doc->FontAlign;
+    values.font = doc->DefaultFont;
+    if (GetViewCommandServices().RunQuickNoteDialog(this, values) == IDOK) {
+        doc->QuickNoteText = values.text;
+        doc->FontBold = values.bold;
+        doc->FontItalic = values.italic;
+        doc->FontSize = values.size;
+        doc->FontAlign = values.align;
+        doc->DefaultFont = values.font;
+        if (values.text.IsEmpty())
+            doc->QuickNoteOn = 0;
+        else
+            doc->AddQuickNote(this);
+        doc->ProcessCaptureImage(this);
+        CProfile& profile = AfxGetAppProfile();
+        profile.WriteProfileString(u"Font", u"Name", values.font.lfFaceName);
+        profile.WriteProfileInt(u"Font", u"Bold", values.bold);
+        profile.WriteProfileInt(u"Font", u"Italic", values.italic);
+        profile.WriteProfileInt(u"Font", u"Size", static_cast<int>(values.size));
+        profile.WriteProfileInt(u"Font", u"Align", values.align);
+    } else if (values.text.IsEmpty()) {
+        // Emptying the text and leaving the dialog takes the note away.
+        doc->QuickNoteOn = 0;
+        doc->ProcessCaptureImage(this);
+    }
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+// ---- Extras ------------------------------------------------------------------------
+
+void CVistrelView::RunExtrasTool(const CString& fileName)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || doc->CaptureImage.empty() || doc->CaptureWidth < 1 || doc->CaptureHeight < 1)
+        return;
+    const CString path = VsJoinPath(VsJoinPath(VsProgramFolder(), u"Extras"), fileName);
+    CAEPlugin runner;
+    if (runner.RunPlugin(doc->CaptureImage.data(), doc->CaptureWidth, doc->CaptureHeight, path,
+                         reinterpret_cast<INT_PTR>(this))) {
+        doc->ProcessCaptureImage(this);
+        if (m_hWnd)
+            Invalidate(FALSE);
+    }
+}
+
+void CVistrelView::OnExtrasPlimsor()
+{
+    RunExtrasTool(u"plimsor.xtr");
+}
+
+void CVistrelView::OnExtrasQadrel()
+{
+    RunExtrasTool(u"qadrel.xtr");
+}
+
+// ---- screen recorder ---------------------------------------------------------------
+
+void CVistrelView::OnScreenRecorder()
+{
+    IViewCommandServices& services = GetViewCommandServices();
+    if (screenRecorder) {
+        services.ShowScreenRecorder(*screenRecorder.get());
+        return;
+    }
+    CVistrelDoc* doc = GetDocument();
+    const HWND window = services.CreateScreenRecorder(*this, doc ? doc->Timeline.GetFPS() : 0, screenRecorder);
+    if (!window)
+        return;
+    if (CWnd* main = AfxGetMainWnd())
+        main->ShowWindow(SW_MINIMIZE);
+    // Above every other window, where it was made.
+    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// ---- animation mode ----------------------------------------------------------------
+
+void CVistrelView::OnToggleAnimationMode()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (playing)
+        colorWheelShown = 1;
+    DisarmViewTimer(TIMER_PLAY_FRAME);
+    DisarmViewTimer(TIMER_PLAY_REWIND);
+    playing = 0;
+    doc->AnimationMode = !doc->AnimationMode;
+    if (!doc->AnimationMode) {
+        UpdatePanes();
+        RefitCanvas();
+        if (GetZoomMode() == MODE_ZOOMFIT)
+            SetZoomScale(1.0f);
+    } else if (!doc->StaticCanvasSize && !doc->ShowAnimationSizeDialog()) {
+        doc->AnimationMode = 0;
+    }
+    if (doc->AnimationMode)
+        GetDocumentShell().ShowTimelinePane();
+    else
+        GetDocumentShell().HideTimelinePane();
+}
+
+void CVistrelView::OnChangeFrameSize()
+{
+    if (CVistrelDoc* doc = GetDocument())
+        doc->ShowAnimationSizeDialog();
+}
+
+void CVistrelView::OnAutoCaptureKeyframes()
+{
+    if (CVistrelDoc* doc = GetDocument())
+        doc->Timeline.autoCaptureKeyframes = !doc->Timeline.autoCaptureKeyframes;
+}
+
+// ---- export crop -------------------------------------------------------------------
+
+void CVistrelView::ToggleAnimationFrame()
+{
+    CVistrelDoc* doc = GetDocument();
+    doc->AnimationFrameFlag = !doc->AnimationFrameFlag;
+    frameHandlesShown = doc->AnimationFrameFlag;
+    toolStep = 0;
+    if (!doc->AnimationFrameFlag) {
+        const CSize canvas = doc->GetCanvasSize();
+        doc->FixedFrame = CRect(0, 0, canvas.cx, canvas.cy);
+        toolMode = 0;
+        if (m_hWnd)
+            Invalidate(TRUE);
+    } else {
+        toolMode = kFrameTool;
+    }
+}
+
+void CVistrelView::OnExportCrop()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (liquifyDlg)
+        liquifyDlg.Reset();
+    if (doc->AnimationMode) {
+        ToggleAnimationFrame();
+        return;
+    }
+    if (doc->StaticCanvasSize && doc->FixedFrameOn) {
+        if (m_hWnd)
+            Invalidate(TRUE);
+        return;
+    }
+    doc->FixedFrameOn = !doc->FixedFrameOn;
+    frameHandlesShown = doc->FixedFrameOn;
+    toolStep = 0;
+    if (doc->FixedFrameOn && doc->FixedFrame.right == 0 && doc->FixedFrame.bottom == 0) {
+        toolMode = kFrameTool;
+    } else {
+        toolMode = 0;
+        if (m_hWnd)
+            Invalidate(TRUE);
+    }
+}
+
+void CVistrelView::OnAnimationExportFrame()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (liquifyDlg)
+        liquifyDlg.Reset();
+    ToggleAnimationFrame();
+}
+
+// ---- activation --------------------------------------------------------------------
+
+void CVistrelView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (activate) {
+        ShowFrameSizeStatus();
+        CMainFrame* main = GetMainFrame();
+        if (!liquifyDlg)
+            if (CVistrelApp* app = GetVistrelApp())
+                app->SetZoomComboText(GetZoomScale());
+        GetDocumentShell().SetTimelineTarget(doc, nullptr, currentFrame);
+        if (doc && g_activeView != this) {
+            g_activeView = this;
+            if (doc->EditMode) {
+                if (main)
+                    main->ShowEditingTools(TRUE);
+            } else {
+                if (ProfileInt(u"Send", u"Clipboard", 1) && doc->HasOutputImage())
+                    doc->CopyOutputToClipboard(this);
+                if (main)
+                    main->ShowEditingTools(FALSE);
+            }
+        }
+    }
+    ZoomView::OnActivateView(activate, activateView, deactiveView);
+}
