@@ -6,6 +6,7 @@
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "platform/uikit/KitCommandBars.h"
+#include "view/ViewCommandIds.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/SystemMetrics.h"
@@ -121,8 +122,8 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_COMMAND(ID_NODE_SHARP, &CVistrelView::OnSharpNode)
     ON_COMMAND(ID_NODE_SMOOTH, &CVistrelView::OnSmoothNode)
     ON_COMMAND(ID_NODE_DELETE, &CVistrelView::OnDeleteNode)
-    ON_COMMAND(ID_EDIT_UNDO, &CVistrelView::OnEditUndo)
-    ON_COMMAND(ID_EDIT_REDO, &CVistrelView::OnEditRedo)
+    ON_COMMAND(ID_VIEW_UNDO, &CVistrelView::OnEditUndo)
+    ON_COMMAND(ID_VIEW_REDO, &CVistrelView::OnEditRedo)
     ON_COMMAND(ID_SELECT_ALL, &CVistrelView::OnSelectAll)
     ON_COMMAND(ID_SNAP_TO_GRID, &CVistrelView::OnSnapToGrid)
     ON_COMMAND(ID_MINIMIZE_BEFORE_CAPTURE, &CVistrelView::OnMinimizeBeforeCapture)

@@ -532,11 +532,6 @@ void CVistrelView::DrawTimecode(CDC* dc)
     dc->RestoreDC(saved);
 }
 
-void CVistrelView::PrintDrawing(CDC*)
-{
-    // Printing the drawing belongs to the view's print commands.
-}
-
 // ---- ruler markers ---------------------------------------------------------------------------
 
 void CVistrelView::GetRulerMarkers(CRect& canvas, CRect& marked, double& zoom, COLORREF& colour, CRulerBar* ruler,

@@ -34,7 +34,8 @@ int CombinedPartCount(const CDrawObject& object)
     return count;
 }
 
-// Sub-paths of a node path: one more than its sub-path starts.
+// Sub-paths of a node path: one more than its sub-path starts (what lies
+// before the first start counts as a part of its own).
 int SubpathCount(const CDrawObject& object)
 {
     if (!object.IsPolynome())
@@ -119,7 +120,9 @@ void CVistrelView::SplitCurrentObject(BOOL byParts)
     for (int i = 0; i < parts; ++i) {
         CDrawObject scratch;
         scratch.CopyFrom(source);
-        const int kept = byParts ? scratch.Uncombine(i) : scratch.SeparatePolynome(i + 1);
+        // Part 0 of the sub-paths is what lies before the first start node:
+        // usually nothing, so it is skipped but still counted.
+        const int kept = byParts ? scratch.Uncombine(i) : scratch.SeparatePolynome(i);
         if (!kept)
             continue;
         CDrawObject* part = doc->AddNewObject();

@@ -3,7 +3,7 @@
 
 #include "ViewFixture.h"
 
-#include "app/Resource.h"
+#include "view/ViewCommandIds.h"
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Clipboard.h"
 #include "view/ViewCommandServices.h"
@@ -126,15 +126,15 @@ TEST_F(CommandsTest, UndoInAnimationModeGoesToTheFrameBeforeRefreshing)
     view->SetCurrentObject(Add(doctest::Shape(10, 10, 50, 40, RGB(0, 0, 255))));
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
     shell.lanes.clear();
-    Run(ID_EDIT_UNDO);
+    Run(ID_VIEW_UNDO);
     EXPECT_TRUE(doc->Objects.empty());
     EXPECT_EQ(view->currentObject, nullptr);
     EXPECT_EQ(shell.lanes, (std::vector<int>{7, -1}));
     // Nothing left to undo still clears the current object and the selection.
     shell.lanes.clear();
-    Run(ID_EDIT_UNDO);
+    Run(ID_VIEW_UNDO);
     EXPECT_EQ(shell.lanes, (std::vector<int>{-1}));
-    Run(ID_EDIT_REDO);
+    Run(ID_VIEW_REDO);
     EXPECT_EQ(doc->Objects.size(), 1u);
 }
 

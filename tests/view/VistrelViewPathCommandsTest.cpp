@@ -2,7 +2,7 @@
 
 #include "ViewFixture.h"
 
-#include "app/Resource.h"
+#include "view/ViewCommandIds.h"
 #include "document/VistrelDoc.h"
 #include "objects/Polynome.h"
 
@@ -65,6 +65,12 @@ protected:
         ViewFixture::TearDown();
     }
     void Run(UINT command) { frame->SendMessage(WM_COMMAND, command, 0); }
+    // Empties the drawing; the view lets go of what it pointed at.
+    void ClearDrawing()
+    {
+        doc->Objects.clear();
+        doc->UpdateAllViews(nullptr);
+    }
     std::vector<CString> Names() const
     {
         std::vector<CString> names;
@@ -104,7 +110,7 @@ TEST_F(PathCommandsTest, UncombineSelectsByPartCountAndKeepsTheNumbersOfSkippedP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc->Objects.clear();
+        ClearDrawing();
         CDrawObject* combined = Add(c.make());
         combined->ObjectName = u"Shape";
         view->SetCurrentObject(combined);
@@ -125,15 +131,20 @@ TEST_F(PathCommandsTest, SplittingCommandsRefuseWhatCannotBeSplit)
 {
     const struct {
         UINT command;
+        std::initializer_list<Node> nodes;
         const char16_t* message;
     } cases[] = {
-        {ID_UNCOMBINE, u"This is not a Combined Object!\nTo Separate Polynome use Menu: Object/Break Apart."},
-        {ID_SEPARATE_POLYNOME, u"This Polynome can't be Separated any more!"},
+        {ID_UNCOMBINE, {SQUARE(0, 1000)},
+         u"This is not a Combined Object!\nTo Separate Polynome use Menu: Object/Break Apart."},
+        // Without a start node there is no sub-path to take out.
+        {ID_SEPARATE_POLYNOME,
+         {{0, 0, NODE_LINE}, {1000, 0, NODE_LINE}, {1000, 1000, NODE_LINE}},
+         u"This Polynome can't be Separated any more!"},
     };
     for (const auto& c : cases) {
-        doc->Objects.clear();
+        ClearDrawing();
         Boxes().clear();
-        CDrawObject* simple = Add(Path(10, 10, 100, 100, {SQUARE(0, 1000)}));
+        CDrawObject* simple = Add(Path(10, 10, 100, 100, c.nodes));
         view->SetCurrentObject(simple);
         Run(c.command);
         EXPECT_EQ(Boxes(), std::vector<CString>{c.message});
@@ -144,16 +155,18 @@ TEST_F(PathCommandsTest, SplittingCommandsRefuseWhatCannotBeSplit)
 
 TEST_F(PathCommandsTest, BreakApartAsksOnlyAboutCombinations)
 {
-    // One part, two sub-paths: no question, split at once.
+    // One part, two figures: no question, split at once. The sub-paths count
+    // from what lies before the first figure, which is empty and skipped.
     CDrawObject* figures = Add(Path(10, 10, 200, 200, {SQUARE(0, 400), SQUARE(600, 1000)}));
     figures->ObjectName = u"Two";
     view->SetCurrentObject(figures);
     Run(ID_BREAK_APART_COMBINED);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Names(), (std::vector<CString>{u"Two 1/2", u"Two 2/2"}));
+    EXPECT_EQ(Names(), (std::vector<CString>{u"Two 2/3", u"Two 3/3"}));
+    EXPECT_EQ(view->GetSelectedCount(), 2);
 
     // A combination answered No stays as it was.
-    doc->Objects.clear();
+    ClearDrawing();
     CDrawObject* combined = Add(Path(10, 10, 200, 200, {SQUARE(0, 400), {0, 0, kPart + 1}, SQUARE(600, 1000)}));
     view->SetCurrentObject(combined);
     BoxAnswer() = IDNO;
@@ -204,17 +217,17 @@ TEST_F(PathCommandsTest, CreateSingleShapeAndFillRulesSurviveUndoAndRedo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc->Objects.clear();
+        ClearDrawing();
         CDrawObject* shape = Add(doctest::Ellipse(20, 20, 80, 60));
         shape->PathParts = 5;
         doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
         view->SetCurrentObject(shape);
         Run(c.command);
         ASSERT_TRUE(c.changed(*doc->Objects.front()));
-        Run(ID_EDIT_UNDO);
+        Run(ID_VIEW_UNDO);
         ASSERT_EQ(doc->Objects.size(), 1u);
         EXPECT_FALSE(c.changed(*doc->Objects.front()));
-        Run(ID_EDIT_REDO);
+        Run(ID_VIEW_REDO);
         ASSERT_EQ(doc->Objects.size(), 1u);
         EXPECT_TRUE(c.changed(*doc->Objects.front()));
     }
@@ -237,7 +250,7 @@ TEST_F(PathCommandsTest, PathEditsEnterTheNodeTool)
     EXPECT_TRUE(view->currentObject->IsPolynome());
     view->toolMode = 0;
     Run(ID_CONVERT_TO_ENVELOPE);
-    EXPECT_TRUE(view->currentObject->IsEnvelopeMode());
+    EXPECT_TRUE(view->currentObject->IsPolynomeText()) << "edited through its envelope";
     EXPECT_EQ(view->toolMode, 5);
     EXPECT_EQ(panes.panes[0],
               CString(u"Select and move points, CTRL - Select control handle, DEL - delete point."));

@@ -1,0 +1,264 @@
+// The output image dragged out of a capture-mode view with the real pointer
+// into another X client, which reads the drop as a list of file URIs; and a
+// drag that nobody takes leaves no file behind.
+
+#include "../ViewFixture.h"
+
+#include "document/VistrelDoc.h"
+#include "library/UserDiffData.h"
+#include "platform/ScratchFolder.h"
+#include "platform/testsupport/XTestInput.h"
+#include "raster/ISImageEx.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using viewtest::ViewFixture;
+
+// Another program that accepts drops of file lists (XDND, version 5) on one
+// window of its own connection; it answers on a thread of its own.
+class UriDropClient {
+public:
+    UriDropClient(int x, int y, int width, int height)
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), x, y, width, height, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+        const Atom version = 5;
+        XChangeProperty(m_display, m_window, Intern("XdndAware"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&version), 1);
+        XSelectInput(m_display, m_window, PropertyChangeMask);
+        XMapRaised(m_display, m_window);
+        XSync(m_display, False);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~UriDropClient()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display) {
+            XDestroyWindow(m_display, m_window);
+            XCloseDisplay(m_display);
+        }
+    }
+    bool Ok() const { return m_display != nullptr; }
+    bool Dropped() const { return m_dropped; }
+    std::string UriList()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_uriList;
+    }
+
+private:
+    Atom Intern(const char* name) { return XInternAtom(m_display, name, False); }
+
+    void Reply(Window source, const char* type, long l1, long l2, long l4)
+    {
+        XEvent reply{};
+        reply.xclient.type = ClientMessage;
+        reply.xclient.window = source;
+        reply.xclient.message_type = Intern(type);
+        reply.xclient.format = 32;
+        reply.xclient.data.l[0] = long(m_window);
+        reply.xclient.data.l[1] = l1;
+        reply.xclient.data.l[2] = l2;
+        reply.xclient.data.l[4] = l4;
+        XSendEvent(m_display, source, False, NoEventMask, &reply);
+        XFlush(m_display);
+    }
+
+    void Serve()
+    {
+        while (!m_stop) {
+            if (!XPending(m_display)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == ClientMessage) {
+                const Atom type = event.xclient.message_type;
+                const Window source = Window(event.xclient.data.l[0]);
+                if (type == Intern("XdndPosition")) {
+                    // Accepted everywhere, as a copy.
+                    Reply(source, "XdndStatus", 1, 0, long(Intern("XdndActionCopy")));
+                } else if (type == Intern("XdndDrop")) {
+                    m_source = source;
+                    XConvertSelection(m_display, Intern("XdndSelection"), Intern("text/uri-list"),
+                                      Intern("VS_DROPPED"), m_window, Time(event.xclient.data.l[2]));
+                    XFlush(m_display);
+                }
+            } else if (event.type == SelectionNotify && event.xselection.property != 0) {
+                Atom actual = 0;
+                int format = 0;
+                unsigned long count = 0, after = 0;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(m_display, m_window, event.xselection.property, 0, 1 << 20, True,
+                                   AnyPropertyType, &actual, &format, &count, &after, &data);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_uriList.assign(reinterpret_cast<const char*>(data), count);
+                }
+                if (data)
+                    XFree(data);
+                Reply(m_source, "XdndFinished", 1, long(Intern("XdndActionCopy")), 0);
+                m_dropped = true;
+            }
+        }
+    }
+
+    Display* m_display = nullptr;
+    Window m_window = 0;
+    Window m_source = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_dropped{false};
+    std::mutex m_mutex;
+    std::string m_uriList;
+};
+
+// file:///a%20b.png as a path.
+std::string PathOfUri(std::string uri)
+{
+    while (!uri.empty() && (uri.back() == '\n' || uri.back() == '\r'))
+        uri.pop_back();
+    const std::string prefix = "file://";
+    if (uri.compare(0, prefix.size(), prefix) != 0)
+        return std::string();
+    std::string path;
+    for (size_t i = prefix.size(); i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size()) {
+            path += char(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    return path;
+}
+
+class CanvasDragOutX11 : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VsXTestAvailable());
+        ViewFixture::SetUp();
+        // A documents folder of this test's own: the drop folder starts empty.
+        CUserDiffData::SetDocumentsFolderOverride(documents.ChildC("Documents"));
+        frame->MoveWindow(40, 40, 500, 400);
+        frame->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
+        VsTestPumpMessages(100);
+    }
+    void TearDown() override
+    {
+        CUserDiffData::SetDocumentsFolderOverride(CString());
+        ViewFixture::TearDown();
+    }
+    void PrepareDocument(CVistrelDoc& document) override
+    {
+        document.EditMode = 0;
+        // A 64 x 48 picture of four coloured quarters as the capture.
+        std::vector<BYTE> rgb(64 * 48 * 3);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                BYTE* p = &rgb[(size_t(y) * 64 + x) * 3];
+                p[0] = x < 32 ? 255 : 0;
+                p[1] = y < 24 ? 200 : 40;
+                p[2] = (x + y) % 2 ? 30 : 120;
+            }
+        document.SetCaptureImage(rgb.data(), 64, 48);
+        // PNG keeps the picture exact.
+        document.DragType = 2;
+    }
+    std::vector<std::filesystem::path> DropFolderFiles()
+    {
+        std::vector<std::filesystem::path> files;
+        CUserDiffData store(u"Vistrel5", u"droptemp");
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(store.GetUserFolder().ToUtf8()), error))
+            files.push_back(entry.path());
+        return files;
+    }
+    // Presses on the output image and lets another thread carry the pointer to to and let go.
+    void DragOutTo(POINT to)
+    {
+        CPoint start(20, 20);
+        view->ClientToScreen(&start);
+        ASSERT_TRUE(VsXTestMovePointer(start));
+        VsTestPumpMessages(150);
+        ASSERT_TRUE(VsXTestButton(1, true));
+        VsTestPumpMessages(150);
+        ASSERT_EQ(view->dragOutArmed, 1);
+        std::atomic<bool> done{false};
+        std::thread hand([&] {
+            for (int i = 1; i <= 25; ++i) {
+                VsXTestMovePointer(
+                    POINT{start.x + (to.x - start.x) * i / 25, start.y + (to.y - start.y) * i / 25});
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            VsXTestMovePointer(POINT{to.x + 3, to.y + 3});
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            VsXTestButton(1, false);
+            done = true;
+        });
+        VsXTestWaitUntil([&] { return done.load(); }, 15000);
+        hand.join();
+        VsTestPumpMessages(300);
+    }
+
+    ScratchFolder documents;
+};
+
+TEST_F(CanvasDragOutX11, TheOutputDroppedOnAnotherClientArrivesAsAFileOfTheSamePicture)
+{
+    UriDropClient client(700, 60, 300, 300);
+    ASSERT_TRUE(client.Ok());
+    DragOutTo(POINT{850, 210});
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return client.Dropped(); }, 5000));
+
+    const std::string path = PathOfUri(client.UriList());
+    ASSERT_FALSE(path.empty()) << client.UriList();
+    EXPECT_EQ(std::filesystem::path(path).filename(), "ddimage0.png");
+    ASSERT_TRUE(std::filesystem::exists(path)) << "a taken drop keeps its file";
+    CISImageEx picture;
+    ASSERT_EQ(picture.LoadFile(CString::FromUtf8(path), IS_TYPE_UNKNOWN), 0);
+    ASSERT_EQ(picture.ConvertTo24(), 0);
+    ASSERT_EQ(picture.GetSize(), CSize(doc->GetOutputWidth(), doc->GetOutputHeight()));
+    for (int y = 0; y < picture.GetSize().cy; ++y)
+        ASSERT_EQ(0, std::memcmp(picture.GetBits() + size_t(picture.RowBytes()) * y,
+                                 doc->OutputImage.data() + size_t(doc->GetOutputWidth()) * 3 * y,
+                                 size_t(doc->GetOutputWidth()) * 3))
+            << "row " << y;
+    EXPECT_EQ(view->dragOutArmed, 0);
+    EXPECT_EQ(view->dragOutCount, 1);
+}
+
+TEST_F(CanvasDragOutX11, ADragNobodyTakesLeavesNoFile)
+{
+    // Over the bare root window: no program takes the drop.
+    DragOutTo(POINT{1000, 800});
+    EXPECT_TRUE(DropFolderFiles().empty());
+    EXPECT_EQ(view->dragOutArmed, 0);
+    EXPECT_EQ(view->dragOutCount, 0);
+}
+
+}  // namespace
