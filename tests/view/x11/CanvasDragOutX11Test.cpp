@@ -256,6 +256,7 @@ TEST_F(CanvasDragOutX11, ADragNobodyTakesLeavesNoFile)
 {
     // Over the bare root window: no program takes the drop.
     DragOutTo(POINT{1000, 800});
+    EXPECT_EQ(panes.panes[0].Left(21), CString(u"(ddimage0.png) Size: ")) << "the file was written for the drag";
     EXPECT_TRUE(DropFolderFiles().empty());
     EXPECT_EQ(view->dragOutArmed, 0);
     EXPECT_EQ(view->dragOutCount, 0);
