@@ -5,13 +5,13 @@
 #include "app/Resource.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
-#include "platform/uikit/KitCommandBars.h"
-#include "view/ViewCommandIds.h"
 #include "platform/gdi/DC.h"
+#include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
+#include "view/ViewCommandIds.h"
 
 #include <cstring>
 
