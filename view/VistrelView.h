@@ -295,7 +295,6 @@ public:
     void OnConvertToPolynome();
     void OnConvertToEnvelope();
     void OnVectorize();
-    void OnConvertToBitmap();
     void OnConvertToBitmapAsk();
     void OnSnapshotFromObject();
     void OnBreakPath();
@@ -305,12 +304,6 @@ public:
     void OnResetTransformation();
     // The fill-rule rows: id to the combine mode.
     afx_msg void OnFillRuleCommand(UINT id);
-    // The current and selected objects rendered into one new bitmap object
-    // "Bitmap" at their union's top-left, which becomes current; commit takes
-    // the undo snapshot.
-    void MergeToBitmap(BOOL deleteSources, BOOL commit);
-    // Takes the object out of the drawing, the selection and the current object.
-    void DeleteObject(CDrawObject* object);
     // The canvas under the object (everything from the back up to it) baked
     // into its bitmap; false when nothing could be rendered.
     bool SnapshotUnderObject(CDrawObject* object);

@@ -13,6 +13,7 @@
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
+#include "view/ViewCommandIds.h"
 
 #include <algorithm>
 
@@ -56,24 +57,6 @@ void ToNodePath(CDrawObject& object)
 
 }  // namespace
 
-// ---- delete and repaint ------------------------------------------------------------
-
-void CVistrelView::DeleteObject(CDrawObject* object)
-{
-    CVistrelDoc* doc = GetDocument();
-    if (!doc || !object)
-        return;
-    if (object == currentObject)
-        currentObject = nullptr;
-    selectedObjects.erase(std::remove(selectedObjects.begin(), selectedObjects.end(), object),
-                          selectedObjects.end());
-    if (backBufferObject == object)
-        backBufferObject = nullptr;
-    drawnObjects.erase(std::remove(drawnObjects.begin(), drawnObjects.end(), object), drawnObjects.end());
-    const CRect covered = doc->RemoveObject(object);
-    InvalidateCanvasRect(covered);
-}
-
 // ---- fill rule ---------------------------------------------------------------------
 
 namespace {
@@ -83,7 +66,17 @@ struct CodeRow {
 };
 // The fill rule a command gives a combined shape (its combine mode).
 constexpr CodeRow kFillRuleRows[] = {{32991, 0}, {32992, 1}, {33030, 2}};
+// The boolean code each combine command hands to CombineSelection.
+constexpr CodeRow kBooleanRows[] = {{ID_COMBINE_ALL_XOR, 0},   {ID_COMBINE_ALL_UNION, 1}, {ID_BOOLEAN_XOR, 2},
+                                    {ID_BOOLEAN_UNION, 3},     {ID_BOOLEAN_INTERSECT, 4}, {ID_BOOLEAN_SUBTRACT, 5}};
 }  // namespace
+
+void CVistrelView::OnBooleanCommand(UINT id)
+{
+    for (const CodeRow& row : kBooleanRows)
+        if (row.id == id)
+            CombineSelection(row.code);
+}
 
 void CVistrelView::OnFillRuleCommand(UINT id)
 {
@@ -276,38 +269,6 @@ void CVistrelView::OnVectorize()
         AfxMessageBox(u"Can't convert from this bitmap.\nIt is maybe Too transparent!");
     SetCurrentObject(object);
     SaveUndo();
-}
-
-void CVistrelView::MergeToBitmap(BOOL deleteSources, BOOL commit)
-{
-    CVistrelDoc* doc = GetDocument();
-    if (!doc || (!currentObject && selectedObjects.empty()))
-        return;
-    std::vector<CDrawObject*> chosen = selectedObjects;
-    if (currentObject && !IsSelected(currentObject))
-        chosen.push_back(currentObject);
-    const std::vector<CDrawObject*> sources = InDrawingOrder(*doc, chosen);
-    CDIBSection image;
-    CRect covered(0, 0, 0, 0);
-    doc->RenderObjectsToDib(covered, image, sources, 0, -1, FALSE, FALSE);
-    if (image.IsEmpty() || covered.IsRectEmpty())
-        return;
-    CDrawObject* made = doc->InsertNewObject();
-    made->Bitmap.Assign(image);
-    made->BitmapWidth = image.GetWidth();
-    made->BitmapHeight = image.GetHeight();
-    if (deleteSources) {
-        for (CDrawObject* source : sources)
-            DeleteObject(source);
-    }
-    ClearSelection();
-    made->ConvertToBitmapObject(covered.TopLeft());
-    made->ObjectName = u"Bitmap";
-    made->Render();
-    if (commit)
-        SaveUndo();
-    SetCurrentObject(made);
-    RefreshObject(made);
 }
 
 void CVistrelView::OnConvertToBitmap()
