@@ -380,6 +380,15 @@ public:
     // The document's guideline settings.
     void EditGuidelines() override;
 
+    // ---- command states (VistrelViewCommandStates.cpp; the rules in CommandStates.cpp) ----
+    // Update queries of commands with a rule are answered by the rule, once
+    // the command has a handler on the view's route.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Whether the view or its document runs the command.
+    bool HandlesCommand(UINT id);
+    // The zoom as "%d%%" in every zoom combo of the main window's bars.
+    void WriteZoomComboText();
+
     // ---- the mouse (VistrelViewMouse.cpp; one row per tool mode in ToolModeTable.cpp) ----
     // A mouse message as the rows see it: flags, client point, canvas point.
     struct MouseInput {

@@ -194,3 +194,8 @@ BOOL VsShowPopupWindow(HWND hwnd, const RECT& anchor)
     FocusPopup(outer);
     return TRUE;
 }
+
+BOOL VsIsPopupOpen()
+{
+    return qApp && QApplication::activePopupWidget() != nullptr;
+}

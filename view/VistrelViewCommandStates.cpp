@@ -1,0 +1,143 @@
+// CVistrelView: the command states of the rule table (CommandStates.cpp)
+// handed to the framework, and the zoom combo's text.
+
+#include "view/CommandStates.h"
+#include "view/VistrelView.h"
+
+#include "animation/AnimTimeline.h"
+#include "app/Resource.h"
+#include "app/VistrelApp.h"
+#include "document/DocumentClipboard.h"
+#include "document/ObjectLinks.h"
+#include "document/VistrelDoc.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/windowing/CmdUI.h"
+#include "platform/windowing/Popups.h"
+
+namespace {
+
+// The object's own state as the rules read it. Reading whether its bitmap
+// fits its box stores the bitmap's size into the object; only the rows that
+// ask read it.
+void ReadObject(CDrawObject& object, unsigned needs, ObjectConditions& o)
+{
+    o.bezier = object.IsBezier();
+    o.bitmap = object.IsBitmap();
+    o.polynome = object.IsPolynome();
+    o.text = object.IsPolynomeText();
+    o.hasBitmap = object.HasBitmap();
+    o.package = object.IsPackage();
+    o.closed = object.IsClosedShape();
+    o.frameAnim = object.FBFID != 0;
+    o.linked = CloneOfNumber(object) != 0;
+    if ((needs & kNeedsBitmapFits) && o.bitmap)
+        o.bitmapFits = object.BitmapMatchesBox();
+    o.edgeMode = object.GetEdgeMode();
+    o.colorCorrection = object.HasColorCorrection();
+    o.originalFile = object.HasOriginalFile();
+    o.hasText = object.HasText();
+    o.paintLayer = object.HasPaintLayer();
+    o.anchor = object.HasAnchor();
+    o.unselectable = object.Unselectable != 0;
+    o.subpictureNumber = object.GetSubpictureNumber();
+    o.singleFrame = object.SubpicturesOff != 0;
+    o.subpicture1 = object.State1On != 0;
+    o.subpicture2 = object.State2On != 0;
+    o.gradientKind = object.GetGradientTextureKind();
+    o.transparencyTexture = object.TranspType;
+    o.bitmapAngle = object.BitmapAngle;
+    // The record keeps a shape's bitmap layer in its one bitmap (hasBitmap)
+    // and no combine mode of its own: both read as their defaults.
+}
+
+}  // namespace
+
+CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
+{
+    CommandConditions c;
+    const CVistrelDoc* doc = view.GetDocument();
+    if (doc) {
+        c.edit = doc->EditMode != 0;
+        c.anim = doc->AnimationMode != 0;
+        c.packageEditor = doc->PackageEditing != 0;
+        c.outputImage = doc->HasOutputImage();
+        c.capturedText = !doc->CapturedText.IsEmpty();
+        c.blueprint = doc->HasBlueprint();
+        c.blueprintOnBack = doc->BlueprintShown != 0;
+        c.fixedFrameShown = doc->FixedFrameOn != 0;
+        c.frameLocked = doc->StaticCanvasSize != 0;
+        c.animationFrameShown = doc->AnimationFrameFlag != 0;
+        c.autoKeyframes = doc->Timeline.autoCaptureKeyframes != 0;
+        c.editedSubpicture = doc->SubpictureEditing;
+        c.subpicturesShown = doc->ShowSubpictures != 0;
+        c.undoCount = static_cast<int>(doc->UndoList.size());
+        c.redoCount = static_cast<int>(doc->RedoList.size());
+    }
+    c.cur = view.currentObject != nullptr;
+    c.sel = view.GetSelectedCount();
+    c.group = view.selectedGroup != nullptr;
+    c.liquify = static_cast<bool>(view.liquifyDlg);
+    c.history = view.showHistory != 0;
+    c.historyItemSelected = !view.historyPath.IsEmpty();
+    c.mode = view.toolMode;
+    c.page = view.selectorPage;
+    c.nodeIndex = view.hitNode;
+    if (view.currentObject)
+        ReadObject(*view.currentObject, needs, c.object);
+    if (needs & kNeedsClipboard) {
+        c.clipOwn = IsClipboardFormatAvailable(ObjectClipboardFormat()) != FALSE;
+        c.clipBitmap = IsClipboardFormatAvailable(CF_BITMAP) != FALSE;
+        c.clipDib = IsClipboardFormatAvailable(CF_DIB) != FALSE;
+    }
+    c.minimizeBeforeCapture = view.minimizeForCapture != 0;
+    c.mateBorders = view.mateBorders != 0;
+    c.snapToGrid = view.snapToGrid != 0;
+    c.onionSkin = view.blueprintOnTop != 0;
+    c.colorWheelShown = view.colorWheelShown != 0;
+    c.timecodeShown = view.showTimecode != 0;
+    c.tvSafeArea = view.showSafeArea != 0;
+    c.slices = view.showSlices != 0;
+    c.lensesOff = view.lensesOff != 0;
+    c.wireframe = view.renderMode != 0;
+    return c;
+}
+
+bool ApplyCommandState(CVistrelView& view, CCmdUI* cmdUI)
+{
+    const CommandStateRow* row = FindCommandStateRow(cmdUI->m_nID);
+    if (!row)
+        return false;
+    const CommandConditions conditions = ReadCommandConditions(view, row->needs);
+    const CommandState state = ComputeCommandState(cmdUI->m_nID, conditions);
+    if (state.enable != UiState::Unchanged)
+        cmdUI->Enable(state.enable == UiState::On);
+    if (state.check != UiState::Unchanged)
+        cmdUI->SetCheck(state.check == UiState::On ? 1 : 0);
+    // The combo shows the zoom when a bar asks; a menu being worked would lose
+    // its item under the pointer if the bars changed now.
+    if (cmdUI->m_nID == ID_ZOOM_COMBO && cmdUI->m_pOther && !cmdUI->m_pMenu && !conditions.liquify &&
+        !VsIsPopupOpen())
+        view.WriteZoomComboText();
+    return true;
+}
+
+BOOL CVistrelView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // A rule answers only for a command that has a handler here or in the
+    // document, and gives way to an update handler of the view's own table.
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra && !pHandlerInfo && FindCommandStateRow(nID) &&
+        !FindMessageEntry(WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), nID) && HandlesCommand(nID))
+        return ApplyCommandState(*this, static_cast<CCmdUI*>(pExtra)) ? TRUE : FALSE;
+    return ZoomView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+bool CVistrelView::HandlesCommand(UINT id)
+{
+    AFX_CMDHANDLERINFO info{nullptr, nullptr};
+    return ZoomView::OnCmdMsg(id, CN_COMMAND, nullptr, &info) != FALSE;
+}
+
+void CVistrelView::WriteZoomComboText()
+{
+    GetVistrelApp()->SetZoomComboText(GetZoomScale());
+}
