@@ -449,6 +449,7 @@ const CommandRow kCommands[] = {
     {33373, u"Copy", nullptr, nullptr, nullptr},
     {33374, u"Paste", nullptr, nullptr, nullptr},
     {33375, u"Export Crop", nullptr, nullptr, u"export-crop"},
+    {33377, u"Extract Frames", u"Extract the frames of the frame file as separate bitmap objects", nullptr, nullptr},
     {33378, u"Screen Recorder", nullptr, nullptr, u"screen-recorder"},
     {33385, u"Show Timecode", u"Show Big Timecode", nullptr, nullptr},
     {33388, u"Reinstall Factory Styles", nullptr, nullptr, nullptr},

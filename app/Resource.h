@@ -163,3 +163,19 @@ inline constexpr UINT ID_EXPORT_PATHS_SVG = 33199;
 inline constexpr UINT ID_ANIMATION_EXPORT = 33281;
 inline constexpr UINT ID_SHOW_DYNAMIC_FRAME = 33308;
 inline constexpr UINT ID_STARTUP_SETTINGS = 33313;
+
+// The canvas view's display commands: render quality, overlays, the Timeline
+// pane, zoom, the colour-transparency tool and frames of a frame file.
+inline constexpr UINT ID_ORIGINAL_SIZE = 32772;
+inline constexpr UINT ID_COLOR_TRANSPARENCY = 32775;
+inline constexpr UINT ID_ZOOM_TOOL = 32777;
+inline constexpr UINT ID_FULL_RENDER = 32927;
+inline constexpr UINT ID_LENSES_OFF = 32928;
+inline constexpr UINT ID_WIREFRAME = 32969;
+inline constexpr UINT ID_TOGGLE_SLICES = 33020;
+inline constexpr UINT ID_TV_SAFE_AREA = 33057;
+inline constexpr UINT ID_ZOOM_IN = 33098;
+inline constexpr UINT ID_ZOOM_OUT = 33099;
+inline constexpr UINT ID_SHOW_TIMELINE = 33351;
+inline constexpr UINT ID_EXTRACT_FRAMES = 33377;
+inline constexpr UINT ID_SHOW_TIMECODE = 33385;

@@ -389,6 +389,25 @@ public:
     // The zoom as "%d%%" in every zoom combo of the main window's bars.
     void WriteZoomComboText();
 
+    // ---- display modes, zoom and view commands (VistrelViewDisplay.cpp) ----
+    // Full render, lenses off, wireframe: each drops the back buffer.
+    void OnRenderQuality(UINT id);
+    // TV safe area and the big timecode are written to the profile on each toggle.
+    void OnTvSafeArea();
+    void OnToggleSlices();
+    void ToggleTimecode();
+    void OnShowTimeline();
+    // The percent a zoom step lands on: the scale in tenths rounded half up,
+    // moved by tenths, within 50 to 800.
+    static int ZoomStepPercent(float scale, int tenths);
+    void OnZoomStep(UINT id);
+    void OnOriginalSize();
+    void OnZoomTool();
+    void OnPickTransparentColor();
+    afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    // The frames of the current object's frame file as bitmap objects in its place.
+    void OnExtractFrames();
+
     // ---- the mouse (VistrelViewMouse.cpp; one row per tool mode in ToolModeTable.cpp) ----
     // A mouse message as the rows see it: flags, client point, canvas point.
     struct MouseInput {
