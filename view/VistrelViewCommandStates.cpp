@@ -12,7 +12,7 @@
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/CmdUI.h"
-#include "platform/windowing/Popups.h"
+#include "platform/windowing/PopupState.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/windowing/Popups.h"
+#include "platform/windowing/PopupState.h"
 
 #include "platform/windowing/PopupsQt.h"
 #include "platform/windowing/WindowApi.h"

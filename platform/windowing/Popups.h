@@ -20,6 +20,3 @@ RECT VsWorkAreaAt(POINT screenPoint);
 // anchor, sized as it is. When the user closes it (Escape, a click outside)
 // it is hidden as by ShowWindow(SW_HIDE), so it hears WM_SHOWWINDOW.
 BOOL VsShowPopupWindow(HWND hwnd, const RECT& anchor);
-
-// Whether a menu or another pop-up is open and has the pointer and the keys.
-BOOL VsIsPopupOpen();
