@@ -267,8 +267,9 @@ void CVistrelView::OnInitialUpdate()
     ZoomView::OnInitialUpdate();
     if (m_hWnd)
         DragAcceptFiles(m_hWnd, TRUE);
-    // The layer strip, the drop target and the balloon tip are created here
-    // by their own code once it exists; until then they stay empty.
+    // The drop target and the balloon tip are created here by their own code
+    // once it exists; until then they stay empty.
+    CreateLayerStrip();
     UpdatePanes();
     if (m_hWnd)
         SetTimer(TIMER_FIRST_REFRESH, 200);

@@ -219,6 +219,12 @@ public:
     void SyncOtherViews();
     void UpdateSelectionPanes();
     void ShowSelectionProperties();
+    // The depth strip: made at the first update, shown beside a Push-Back
+    // current object while the selector is idle, hidden otherwise.
+    void CreateLayerStrip();
+    void PlaceLayerStrip();
+    // The strip's pick: the Push-Back object's depth, its look re-rendered.
+    void SetPushBackDepth(int depth);
     void ShowObjectStatus();
 
     // ---- new objects (VistrelViewPlacement.cpp) ----

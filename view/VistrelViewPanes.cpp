@@ -6,6 +6,16 @@
 
 #include "app/PropertColor.h"
 #include "document/VistrelDoc.h"
+#include "view/XRAYLayers.h"
+
+namespace {
+
+bool IsPushBack(const CDrawObject* object)
+{
+    return object && object->GetDropType() == EFF_XRAY;
+}
+
+}  // namespace
 
 void CVistrelView::UpdatePanes()
 {
@@ -14,6 +24,48 @@ void CVistrelView::UpdatePanes()
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }
+    if (layerStrip) {
+        if (IsPushBack(currentObject)) {
+            layerStrip->SetCurrent(currentObject->GetDropOffset());
+            PlaceLayerStrip();
+        } else {
+            layerStrip->Place(FALSE, 0, 0, 0);
+        }
+    }
+}
+
+void CVistrelView::CreateLayerStrip()
+{
+    if (layerStrip || !m_hWnd)
+        return;
+    auto strip = std::make_unique<CXRAYLayers>();
+    if (!strip->CreateStrip(this))
+        return;
+    layerStrip.Adopt(strip.release(), {nullptr, [](CXRAYLayers* w) { w->DestroyWindow(); },
+                                       [](CXRAYLayers* w) { delete w; }});
+}
+
+void CVistrelView::PlaceLayerStrip()
+{
+    if (!layerStrip)
+        return;
+    if (!IsPushBack(currentObject) || toolMode != 0 || dragging) {
+        layerStrip->Place(FALSE, 0, 0, 0);
+        return;
+    }
+    const CRect area = CanvasToDeviceRect(currentObject->GetRedrawRect());
+    layerStrip->Place(TRUE, area.right + 5, area.top, area.Height());
+}
+
+void CVistrelView::SetPushBackDepth(int depth)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (IsPushBack(currentObject))
+        currentObject->DropOffset = depth;
+    if (doc && !playing)
+        doc->RerenderPushBackObjects();
+    if (m_hWnd)
+        Invalidate(FALSE);
 }
 
 void CVistrelView::SaveUndo()
