@@ -429,6 +429,9 @@ TEST_F(ToolsTest, RotatingOneObjectLeavesNoCurrentObjectAndKeepsTheTool)
 TEST_F(ToolsTest, ARejectedPerspectiveIsPutBackYetSnapshotted)
 {
     CDrawObject* object = Add(Shape(100, 100, 200, 200, 0x3060C0));
+    // The perspective tool is enabled for pictures and packages.
+    const BYTE block[4] = {1, 2, 3, 4};
+    object->SetPackageData(block, sizeof block);
     const float unit[8] = {0, 1, 0, 1, 0, 0, 1, 1};
     std::copy(std::begin(unit), std::end(unit), object->PerspectiveCorners);
     view->SetCurrentObject(object);
@@ -582,7 +585,11 @@ TEST_F(ToolsTest, TheLensKindCommandsSetTheKindOfTheCurrentObject)
 
 TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
 {
-    Add(Shape(100, 100, 100, 100, 0x3060C0));
+    // A package with a gradient texture: every tool's command is enabled for it.
+    CDrawObject* shape = Add(Shape(100, 100, 100, 100, 0x3060C0));
+    shape->sTextureName = u"Linear Gradient.tmb";
+    const BYTE block[4] = {1, 2, 3, 4};
+    shape->SetPackageData(block, sizeof block);
     int count = 0;
     const ToolCommandRow* rows = ToolCommandRows(count);
     for (int n = 0; n < count; ++n) {

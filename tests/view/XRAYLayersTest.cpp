@@ -82,8 +82,10 @@ TEST_F(XRAYLayersTest, APressBesideTheCellsChangesNothing)
 
 TEST_F(XRAYLayersTest, AStripWithNoCellsTakesNoPick)
 {
-    CDrawObject* object = AddPushBack(6, 2);
+    CDrawObject* object = AddPushBack(40, 2);
     view->SetCurrentObject(object);
+    // Beside an object under 10 pixels on screen.
+    Strip().Place(TRUE, 0, 0, 9);
     EXPECT_LE(Strip().count, 0);
     Press(WM_LBUTTONDOWN, CPoint(6, 4));
     Press(WM_LBUTTONUP, CPoint(6, 4));
