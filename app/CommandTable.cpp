@@ -210,7 +210,7 @@ const CommandRow kCommands[] = {
     {33008, u"Vectorize", nullptr, nullptr, u"vectorize"},
     {33009, u"Pure Vector Export", nullptr, nullptr, nullptr},
     {33010, u"Trace Shape...", nullptr, nullptr, nullptr},
-    {33011, u"Update && Close", nullptr, nullptr, nullptr},
+    {33011, u"Update && Close", u"Update package in parent document and close Package editor", nullptr, nullptr},
     {33012, u"Close All", nullptr, nullptr, nullptr},
     {33013, u"Cancel", u"Just close package Editor, don't update the parent object", nullptr, nullptr},
     {33015, u"Browse For objects...", nullptr, nullptr, nullptr},

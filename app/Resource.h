@@ -81,6 +81,30 @@ inline constexpr UINT ID_SHOW_CAPTURED_TEXT = 33133;
 inline constexpr UINT ID_CAPTURE_HISTORY = 33134;
 // The canvas view's "Duplicate".
 inline constexpr UINT ID_EDIT_DUPLICATE = 33186;
+// The canvas view's copy and paste commands.
+inline constexpr UINT ID_EDIT_COPY = 57634;
+inline constexpr UINT ID_EDIT_PASTE = 57637;
+inline constexpr UINT ID_COPY_AS_BITMAP = 32972;
+inline constexpr UINT ID_COPY_SELECTION_DIB = 33171;
+inline constexpr UINT ID_COPY_SELECTION_PNG = 33180;
+inline constexpr UINT ID_COPY_SELECTION_FILE_HANDLE = 33172;
+inline constexpr UINT ID_COPY_SELECTION_VECTOR = 33184;
+inline constexpr UINT ID_PASTE_AS_BITMAP = 32973;
+inline constexpr UINT ID_PASTE_ATTRIBUTES = 32841;
+inline constexpr UINT ID_PASTE_INSIDE = 32913;
+// A package editor writes its drawing into the parent's object and closes.
+inline constexpr UINT ID_UPDATE_AND_CLOSE = 33011;
+// The "Reload from Package" dialog, its buttons' bitmaps and controls.
+inline constexpr UINT IDD_PACKAGE_RELOAD = 268;
+inline constexpr UINT IDB_RELOAD_KEEP_RATIO = 269;
+inline constexpr UINT IDB_RELOAD_PACKAGE_RATIO = 23307;
+inline constexpr UINT IDB_RELOAD_ORIGINAL_SIZE = 23308;
+inline constexpr UINT IDB_RELOAD_NOTHING = 23309;
+inline constexpr UINT IDC_RELOAD_RESET_ALL = 1014;
+inline constexpr UINT IDC_RELOAD_KEEP_RATIO = 1048;
+inline constexpr UINT IDC_RELOAD_PACKAGE_RATIO = 1049;
+inline constexpr UINT IDC_RELOAD_ORIGINAL_SIZE = 1050;
+inline constexpr UINT IDC_RELOAD_NOTHING = 1051;
 
 // The Help menu's "About...".
 inline constexpr UINT ID_APP_ABOUT = 57664;

@@ -69,6 +69,10 @@ public:
         // The document changed what the pane shows (the next automatic name, a cleared drawing).
         options->LoadFromDocument();
     }
+    void ShowStatusBalloon(const CString& text) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowStatusBalloon(text);
+    }
     void ShowTimelinePane() override
     {
         if (CMainFrame* frame = GetMainFrame()) frame->ShowTimelinePane(TRUE);

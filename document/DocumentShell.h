@@ -49,6 +49,8 @@ public:
     // The main window goes to the bottom of the window order, unmoved, so
     // that the program that asked for a package comes forward.
     virtual void SendMainWindowToBottom() {}
+    // A balloon over the main window's status bar.
+    virtual void ShowStatusBalloon(const CString& text) { (void)text; }
     // The project's (c) line holds "PWD:"; true when the user may open it.
     virtual bool CheckProjectPassword(CVistrelDoc& document, const CString& copyrightLine)
     {

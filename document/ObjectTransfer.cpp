@@ -5,6 +5,7 @@
 #include "document/VistrelDoc.h"
 #include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
+#include "platform/desktop/ClipboardFormats.h"
 #include "platform/framework/File.h"
 
 #include <algorithm>
@@ -114,24 +115,68 @@ void ApplyTransferResets(const CVistrelDoc& document, CDrawObject& object, Trans
     }
 }
 
+namespace {
+
+// The loop every reader shares: the count bounded by the bytes left, then
+// one object per record from make, handed to done once read (its resets
+// come before the next record, so a clone never links to a copy read with
+// it); an object whose record broke off is handed to drop before the error
+// goes on.
+template <class Make, class Done, class Drop>
+void ReadRecords(CArchive& ar, int limit, Make make, Done done, Drop drop)
+{
+    const int count = ReadBoundedCount(ar, kMinObjectRecordBytes);
+    const int wanted = limit > 0 && limit < count ? limit : count;
+    for (int i = 0; i < wanted; ++i) {
+        CDrawObject* object = make();
+        try {
+            object->SerializeObject(ar, kRecordFinished);
+        } catch (CException*) {
+            drop(object);
+            throw;
+        }
+        done(object);
+    }
+}
+
+template <class Read>
+void ReadFromBytes(const BYTE* data, size_t size, Read read)
+{
+    if (!data || size == 0 || size > 0xFFFFFFFFu) return;
+    CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
+    CArchive ar(&file, CArchive::load, int(kTransferStep));
+    read(ar);
+}
+
+// The block stays its owner's: it is only locked while it is read.
+template <class Read>
+void ReadFromBlock(HGLOBAL block, Read read)
+{
+    if (!block) return;
+    ReadFromBytes(static_cast<const BYTE*>(GlobalLock(block)), GlobalSize(block), read);
+    GlobalUnlock(block);
+}
+
+} // namespace
+
 std::vector<CDrawObject*> ReadTransferRecord(CVistrelDoc& document, CArchive& ar, TransferReader reader,
                                              bool* damaged)
 {
     std::vector<CDrawObject*> read;
     if (damaged) *damaged = false;
     try {
-        const int count = ReadBoundedCount(ar, kMinObjectRecordBytes);
-        for (int i = 0; i < count; ++i) {
-            CDrawObject* object = document.AddNewObject();
-            try {
-                object->SerializeObject(ar, kRecordFinished);
-            } catch (CException*) {
+        ReadRecords(
+            ar, 0,
+            [&] {
+                CDrawObject* object = document.AddNewObject();
+                read.push_back(object);
+                return object;
+            },
+            [&](CDrawObject* object) { ApplyTransferResets(document, *object, reader); },
+            [&](CDrawObject* object) {
+                read.pop_back();
                 TakeOut(document, object);
-                throw;
-            }
-            ApplyTransferResets(document, *object, reader);
-            read.push_back(object);
-        }
+            });
     } catch (CException* e) {
         e->Delete();
         if (damaged) *damaged = true;
@@ -139,14 +184,62 @@ std::vector<CDrawObject*> ReadTransferRecord(CVistrelDoc& document, CArchive& ar
     return read;
 }
 
+std::vector<std::unique_ptr<CDrawObject>> ReadTemporaryObjects(const CVistrelDoc& document, HGLOBAL block, int limit,
+                                                               bool* damaged)
+{
+    std::vector<std::unique_ptr<CDrawObject>> read;
+    if (damaged) *damaged = false;
+    ReadFromBlock(block, [&](CArchive& ar) {
+        try {
+            ReadRecords(
+                ar, limit,
+                [&] {
+                    read.push_back(std::make_unique<CDrawObject>());
+                    document.ApplyObjectDefaults(read.back().get());
+                    return read.back().get();
+                },
+                [](CDrawObject* object) {
+                    object->TimelineTrackId = 0;
+                    CloneNumber(*object) = 0;
+                    CloneOfNumber(*object) = 0;
+                    object->Lock = 0;
+                    object->ShowSubpicture(0);
+                },
+                [](CDrawObject*) {});
+        } catch (CException* e) {
+            e->Delete();
+            read.clear();
+            if (damaged) *damaged = true;
+        }
+    });
+    return read;
+}
+
+BOOL SetBitmapFromDib(CDrawObject& object, const BYTE* dib, size_t size)
+{
+    vsclip::Pixels pixels;
+    if (!dib || !vsclip::ReadDib(dib, size, &pixels) || pixels.width < 1 || pixels.height < 1) return FALSE;
+    // Top-down R, G, B rows, as the 24-bit picture of the kit holds them.
+    std::vector<BYTE> rgb(size_t(pixels.width) * size_t(pixels.height) * 3);
+    BYTE* d = rgb.data();
+    for (const uint32_t word : pixels.words) {
+        *d++ = BYTE(word >> 16);
+        *d++ = BYTE(word >> 8);
+        *d++ = BYTE(word);
+    }
+    object.Bitmap.CreateFromRGB24(rgb.data(), pixels.width, pixels.height);
+    object.BitmapWidth = pixels.width;
+    object.BitmapHeight = pixels.height;
+    return TRUE;
+}
+
 std::vector<CDrawObject*> ReadTransferBytes(CVistrelDoc& document, const BYTE* data, size_t size,
                                             TransferReader reader, bool* damaged)
 {
     if (damaged) *damaged = false;
-    if (!data || size == 0 || size > 0xFFFFFFFFu) return {};
-    CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
-    CArchive ar(&file, CArchive::load, int(kTransferStep));
-    return ReadTransferRecord(document, ar, reader, damaged);
+    std::vector<CDrawObject*> read;
+    ReadFromBytes(data, size, [&](CArchive& ar) { read = ReadTransferRecord(document, ar, reader, damaged); });
+    return read;
 }
 
 std::vector<CDrawObject*> ReadTransferFile(CVistrelDoc& document, const CString& path, TransferReader reader,
@@ -163,9 +256,7 @@ std::vector<CDrawObject*> ReadTransferBlock(CVistrelDoc& document, HGLOBAL block
                                             bool* damaged)
 {
     if (damaged) *damaged = false;
-    if (!block) return {};
-    const BYTE* data = static_cast<const BYTE*>(GlobalLock(block));
-    std::vector<CDrawObject*> read = ReadTransferBytes(document, data, GlobalSize(block), reader, damaged);
-    GlobalUnlock(block);
+    std::vector<CDrawObject*> read;
+    ReadFromBlock(block, [&](CArchive& ar) { read = ReadTransferRecord(document, ar, reader, damaged); });
     return read;
 }

@@ -12,6 +12,7 @@
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <memory>
 #include <vector>
 
 class CArchive;
@@ -59,3 +60,16 @@ std::vector<CDrawObject*> ReadTransferFile(CVistrelDoc& document, const CString&
                                            bool* damaged = nullptr);
 std::vector<CDrawObject*> ReadTransferBytes(CVistrelDoc& document, const BYTE* data, size_t size,
                                             TransferReader reader, bool* damaged = nullptr);
+
+// Records read into objects the drawing never sees (Paste As Bitmap, Paste
+// Attributes, Paste Inside): the same bound as the readers above, at most
+// limit records (0: all), each with the track id, the clone numbers and Lock
+// cleared and its normal look shown. A damaged record gives nothing at all,
+// so the command that asked changes nothing.
+std::vector<std::unique_ptr<CDrawObject>> ReadTemporaryObjects(const CVistrelDoc& document, HGLOBAL block,
+                                                               int limit = 0, bool* damaged = nullptr);
+
+// Paste Inside's picture: a packed DIB, checked whole before anything is
+// read from it, becomes the object's own opaque pixels and bitmap size.
+// FALSE, with the object unchanged, for a block that is not a whole DIB.
+BOOL SetBitmapFromDib(CDrawObject& object, const BYTE* dib, size_t size);

@@ -361,6 +361,8 @@ public:
     CString CopyAllAsPngFile();
     // The file's bytes under "PNG"; 1 when the clipboard took them.
     int CopyFileToClipboard(const CString& path);
+    // The file's bytes under a registered format (0 when the file cannot be read whole).
+    int CopyFileToClipboard(const CString& path, UINT format);
     void CopyFileHandleToClipboard(const CString& path);
     // 32-bit RGBA rows from the top, 8 bits a channel, 72 dots per inch; the
     // file is replaced only when written in full. FALSE (and a message) on failure.

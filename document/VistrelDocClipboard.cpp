@@ -232,12 +232,14 @@ BOOL CVistrelDoc::WritePngFile(const CString& path, const BYTE* rgba, int width,
     return written;
 }
 
-int CVistrelDoc::CopyFileToClipboard(const CString& path)
+int CVistrelDoc::CopyFileToClipboard(const CString& path) { return CopyFileToClipboard(path, PngClipboardFormat()); }
+
+int CVistrelDoc::CopyFileToClipboard(const CString& path, UINT format)
 {
-    if (path.IsEmpty()) return 0;
+    if (path.IsEmpty() || !format) return 0;
     HGLOBAL block = ReadFileBlock(path);
     if (!block) return 0;
-    return PutOnClipboard(nullptr, PngClipboardFormat(), block) ? 1 : 0;
+    return PutOnClipboard(nullptr, format, block) ? 1 : 0;
 }
 
 void CVistrelDoc::CopyFileHandleToClipboard(const CString& path)

@@ -164,6 +164,18 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_COMMAND(ID_ZOOM_TOOL, &CVistrelView::OnZoomTool)
     ON_COMMAND(ID_COLOR_TRANSPARENCY, &CVistrelView::OnPickTransparentColor)
     ON_COMMAND(ID_EXTRACT_FRAMES, &CVistrelView::OnExtractFrames)
+    ON_COMMAND(ID_EDIT_COPY, &CVistrelView::OnEditCopy)
+    ON_COMMAND(ID_COPY_AS_BITMAP, &CVistrelView::OnCopyAsBitmap)
+    ON_COMMAND(ID_COPY_SELECTION_DIB, &CVistrelView::OnCopySelectionAsDib)
+    ON_COMMAND(ID_COPY_SELECTION_PNG, &CVistrelView::OnCopySelectionAsPng)
+    ON_COMMAND(ID_COPY_SELECTION_FILE_HANDLE, &CVistrelView::OnCopySelectionAsFileHandle)
+    ON_COMMAND(ID_COPY_SELECTION_VECTOR, &CVistrelView::OnCopySelectionAsVector)
+    ON_COMMAND(ID_EDIT_PASTE, &CVistrelView::OnEditPaste)
+    ON_COMMAND(ID_PASTE_AS_BITMAP, &CVistrelView::OnPasteAsBitmap)
+    ON_COMMAND(ID_PASTE_ATTRIBUTES, &CVistrelView::OnPasteAttributes)
+    ON_COMMAND(ID_PASTE_INSIDE, &CVistrelView::OnPasteInside)
+    ON_COMMAND(ID_UPDATE_AND_CLOSE, &CVistrelView::UpdatePackageInParent)
+    ON_MESSAGE(WM_DROPFILES, &CVistrelView::OnDropFilesMessage)
 END_MESSAGE_MAP()
 
 CHistoryThumb::CHistoryThumb() = default;
@@ -267,9 +279,9 @@ void CVistrelView::OnInitialUpdate()
     ZoomView::OnInitialUpdate();
     if (m_hWnd)
         DragAcceptFiles(m_hWnd, TRUE);
-    // The drop target and the balloon tip are created here by their own code
-    // once it exists; until then they stay empty.
+    RegisterDropTarget();
     CreateLayerStrip();
+    // The balloon tip is created here by its own code once it exists.
     UpdatePanes();
     if (m_hWnd)
         SetTimer(TIMER_FIRST_REFRESH, 200);

@@ -375,6 +375,59 @@ public:
     void CaptureModeMove(UINT flags, CPoint point);
     void CaptureModeRelease(UINT flags, CPoint point);
     int dragOutCount = 0;
+    // ---- copy and paste (VistrelViewClipboard.cpp) ----
+    afx_msg void OnEditCopy();
+    afx_msg void OnCopyAsBitmap();
+    afx_msg void OnCopySelectionAsDib();
+    afx_msg void OnCopySelectionAsPng();
+    afx_msg void OnCopySelectionAsFileHandle();
+    afx_msg void OnCopySelectionAsVector();
+    afx_msg void OnEditPaste();
+    afx_msg void OnPasteAsBitmap();
+    afx_msg void OnPasteAttributes();
+    afx_msg void OnPasteInside();
+    // The current object first, then the other selected objects in drawing order.
+    std::vector<CDrawObject*> CopiedObjectList() const;
+    // The copied objects cropped to their union, 32-bit; false with none.
+    bool RenderCopiedObjects(CDIBSection& image);
+    // Bottom-up B, G, R, A flattened on a colour into top-down R, G, B.
+    static void FlattenOnColour(const CDIBSection& image, COLORREF colour, std::vector<BYTE>& rgb);
+    // Object records pasted as the Paste command pastes them (the block stays its owner's).
+    void PasteObjectRecords(HGLOBAL records);
+    // A packed DIB as a new bitmap object centred on the canvas.
+    void PasteDibObject(HGLOBAL dib);
+    // The clipboard's object records as objects the drawing never holds.
+    std::vector<std::unique_ptr<CDrawObject>> ClipboardTemporaries(int limit);
+    // An object whose redraw rectangle starts beyond the canvas moves to the origin.
+    void MoveIntoCanvas(CDrawObject* object);
+    // The document's capture-mode paste of records: pasted, then the canvas trimmed to the drawing.
+    void PasteAndTrimCanvas(HGLOBAL records);
+
+    // ---- package, clone, library and print services (VistrelViewPackageServices.cpp) ----
+    // A package or clone picture becomes a fifth-size tinted preview.
+    void CompactPackage(CDrawObject* object);
+    // A random clone number no object of the drawing carries, never 0.
+    int NewCloneNumber();
+    // Brings an open editor of the package object to the front; false without one.
+    bool ActivatePackageEditor(CDrawObject* object);
+    // "Update && Close": the drawing goes back into the parent's package object, then the editor closes.
+    afx_msg void UpdatePackageInParent();
+    // 50 x 50 24-bit BMP thumbnails of an object (on white, or with checkerboard
+    // on grey checks) and of the selected objects on white.
+    void SaveObjectThumbnail(CDrawObject* object, const CString& path, BOOL checkerboard);
+    void SaveObjectsThumbnail(const std::vector<CDrawObject*>& objects, const CString& path);
+    // The object's frame file copied into the per-user cache; the object then names it bare.
+    void CopyFbfToCache(CDrawObject* object);
+    // The drawing on white, and a 24-bit buffer, as a screen bitmap the wrapper takes.
+    BOOL RenderDrawingToBitmap(CBitmap& bitmap);
+    BOOL RgbToBitmap(const BYTE* rgb, int width, int height, CBitmap& bitmap);
+
+    // ---- drops (DEDropTarget.cpp) ----
+    // Files from the file manager, each placed by its extension or by the type probe.
+    void OnDropFiles(HDROP drop);
+    afx_msg LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
+    // The view's drop target, made and registered once on its window.
+    void RegisterDropTarget();
 
     // ---- scroll sizes and frame status (VistrelViewScroll.cpp) ----
     void UpdateScrollSizes();

@@ -54,6 +54,13 @@ public:
         if (CVistrelView* view = ActiveCanvasView(document)) view->FollowDocumentSize();
     }
     CView* ActiveView(CVistrelDoc& document) override { return ActiveCanvasView(document); }
+    void PasteObjects(CVistrelDoc& document, HGLOBAL records) override
+    {
+        if (CVistrelView* view = ActiveCanvasView(document))
+            view->PasteAndTrimCanvas(records);
+        else
+            IDocumentCaptureSwitch::PasteObjects(document, records);
+    }
     bool InsertCaptureObject(CVistrelDoc& document, const BYTE* rgb, int width, int height) override
     {
         CVistrelView* view = ActiveCanvasView(document);
