@@ -114,12 +114,12 @@ void CVistrelView::CompactPackage(CDrawObject* object)
 int CVistrelView::NewCloneNumber()
 {
     const CVistrelDoc* doc = GetDocument();
-    srand(static_cast<unsigned>(time(nullptr)));
-    rand();
-    rand();
+    VsSrand(static_cast<unsigned>(time(nullptr)));
+    VsRand();
+    VsRand();
     int n = 0;
     do {
-        n = static_cast<int>(rand() * 1.14154824 * 100.0);
+        n = static_cast<int>(VsRand() * 1.14154824 * 100.0);
     } while (n == 0 || (doc && doc->CloneNumberExists(n)));
     return n;
 }
