@@ -17,7 +17,7 @@ constexpr int kSide = 24;
 const VsDialogTemplate& ReloadTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{CPackageRDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 232, 176, u"Reload from Package",
+        VsDialogTemplate d{CPackageRDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 232, 166, u"Reload from Package",
                            nullptr, 0, {}};
         const char16_t* tips[4] = {u"Reload, keep Current ratio", u"Reload, set Original ratio",
                                    u"Reload, Rest size to Original", u"None of these, I am just clicking around..."};
@@ -29,8 +29,8 @@ const VsDialogTemplate& ReloadTemplate()
             d.items.push_back(VsPushButton(tips[i], int(kButtonIds[i]), 7, y, 26, 24, WS_TABSTOP));
             d.items.push_back(VsLText(labels[i], IDC_STATIC, 40, y + (i == 2 ? 4 : 8), 185, 18));
         }
-        d.items.push_back(VsGroupBox(u"Texture Transformations", IDC_STATIC, 7, 130, 218, 38));
-        d.items.push_back(VsCheckBox(u"Reset All", CPackageRDlg::IDC_RESET_ALL, 16, 146, 120, 12, WS_TABSTOP));
+        d.items.push_back(VsGroupBox(u"Texture Transformations", IDC_STATIC, 7, 128, 218, 31));
+        d.items.push_back(VsCheckBox(u"Reset All", CPackageRDlg::IDC_RESET_ALL, 16, 142, 120, 12, WS_TABSTOP));
         return d;
     }();
     return t;
