@@ -4,7 +4,10 @@
 //        drop, object file, library file) into a drawing that holds a clone source;
 //   5    capture mode's paste with the bytes as object records ("KORVELLINE");
 //   6-8  capture mode's paste with the bytes as CF_DIB, CF_DIBV5 or "PNG",
-//        the bitmap made by the kit's bounded readers.
+//        the bitmap made by the kit's bounded readers;
+//   9    the records read into temporary objects (Paste As Bitmap, Paste
+//        Attributes and Paste Inside), which must leave the drawing as it was;
+//   10   Paste Inside's DIB taken into an object.
 // Damage must end the reading quietly, never a crash, a leak or a runaway
 // allocation.
 // Build with clang: cmake -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -20,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -44,6 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         if (path <= 4) {
             ReadTransferBytes(doc, bytes, length, static_cast<TransferReader>(path));
+            return 0;
+        }
+        if (path == 9 || path == 10) {
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length ? length : 1);
+            if (!block) return 0;
+            if (length) std::memcpy(GlobalLock(block), bytes, length);
+            GlobalUnlock(block);
+            if (path == 9) {
+                const size_t before = doc.Objects.size();
+                ReadTemporaryObjects(doc, block);
+                if (doc.Objects.size() != before) __builtin_trap();
+            } else {
+                CDrawObject target;
+                SetBitmapFromDib(target, bytes, length);
+            }
+            GlobalFree(block);
             return 0;
         }
         RecordingClipboard clipboard;

@@ -263,6 +263,8 @@ void ObjectRecords()
         });
         for (int reader = 0; reader <= 5; ++reader)
             Put("ClipboardRecordFuzz", "two-objects-" + std::to_string(reader), record, reader);
+        // The pastes into temporary objects read the same record.
+        Put("ClipboardRecordFuzz", "two-objects-temporary", record, 9);
     }
 
     CMultiGradient gradient;
@@ -374,6 +376,7 @@ void ClipboardAndFrames()
     Put("ClipboardRecordFuzz", "dib", Bytes(dibBytes, dibBytes + GlobalSize(dib)), 6);
     GlobalFree(dib);
     Put("ClipboardRecordFuzz", "dibv5", vsclip::WriteDib(pixels, true), 7);
+    Put("ClipboardRecordFuzz", "dib-inside", vsclip::WriteDib(pixels, false), 10);
     Put("ClipboardRecordFuzz", "png", KitWritten([&](HISDEST dest) {
             _is6_WritePNG(dest, rgba.data(), kW, kH, kW * 4, 8, 0, nullptr, IS6_PNG_RGBA, 0.0, nullptr, 0);
         }), 8);

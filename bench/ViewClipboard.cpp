@@ -1,0 +1,161 @@
+// The canvas view's clipboard in a 1920 x 1080 view, through the platform's
+// clipboard: copy and paste of 50 objects (shapes and texts of 200 to 400
+// pixels) until the pasted drawing is painted; a 12-megapixel PNG put on the
+// clipboard by another program pasted until shown; Copy As Bitmap of a
+// 50-object selection covering the view.
+//   QT_QPA_PLATFORM=offscreen bench_ViewClipboard
+#include "app/VistrelApp.h"
+#include "bench/PumpMessages.h"
+#include "document/DocumentClipboard.h"
+#include "document/VistrelDoc.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/imaging/KitFiles.h"
+#include "platform/windowing/Windowing.h"
+#include "view/VistrelView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CDrawObject> Piece(int k, int x, int y)
+{
+    auto o = std::make_unique<CDrawObject>();
+    const int size = 200 + (k * 37) % 201;
+    if (k % 3 == 2) {
+        o->Type = OBJ_POLYNOME;
+        o->SubType = OBJ_POLYNOME_TEXT;
+        o->Polynome.AddNode(0, 0, NODE_START);
+        o->Polynome.AddNode(1000, 200, NODE_LINE);
+        o->Polynome.AddNode(300, 1000, NODE_LINE_CLOSE);
+        o->Text = u"Quarterly figures";
+    } else {
+        o->Type = OBJ_BEZIER;
+        if (k % 2)
+            o->Bezier.MakeEllipse();
+        else
+            o->Bezier.MakeRectangle();
+    }
+    o->Box.Set(x, y, size, size * 2 / 3, 0);
+    o->FillColor = RGB(40 + k * 4, 200 - k * 3, 90);
+    o->SetSize(size, size * 2 / 3);
+    return o;
+}
+
+struct ClipboardFixture {
+    CVistrelDoc* doc = nullptr;
+    CFrameWnd* frame = nullptr;
+    CVistrelView* view = nullptr;
+    std::vector<CDrawObject*> pieces;
+
+    ClipboardFixture()
+    {
+        GetVistrelApp();
+        doc = new CVistrelDoc;
+        doc->m_bAutoDelete = FALSE;
+        doc->EditMode = 1;
+        doc->UndoLevels = 2;
+        doc->CanvasSize = CSize(1900, 1060);
+        doc->CanvasColor = RGB(255, 255, 255);
+        for (int k = 0; k < 50; ++k) {
+            doc->Objects.push_back(Piece(k, (k * 173) % 1500, (k * 97) % 700));
+            pieces.push_back(doc->Objects.back().get());
+        }
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
+        context.m_pCurrentDoc = doc;
+        frame = new CFrameWnd;
+        frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1940, 1120), nullptr, nullptr, 0, &context);
+        frame->InitialUpdateFrame(doc, TRUE);
+        view = static_cast<CVistrelView*>(frame->GetActiveView());
+        view->MoveWindow(0, 0, 1920, 1080);
+        frame->ShowWindow(SW_SHOW);
+        view->UpdateWindow();
+        Pump();
+    }
+    // Back to the 50 pieces, selected.
+    void Reset()
+    {
+        doc->Objects.resize(pieces.size());
+        doc->UndoList.clear();
+        doc->UpdateAllViews(nullptr);
+        view->SelectObjects(pieces);
+        view->UpdateWindow();
+    }
+};
+
+ClipboardFixture& Drawing()
+{
+    static ClipboardFixture* fixture = new ClipboardFixture;
+    return *fixture;
+}
+
+void CopyPaste50Objects(benchmark::State& state)
+{
+    ClipboardFixture& f = Drawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Reset();
+        state.ResumeTiming();
+        f.view->OnEditCopy();
+        f.view->OnEditPaste();
+        f.view->UpdateWindow();
+    }
+    state.counters["objects"] = double(f.doc->Objects.size());
+    f.Reset();
+}
+BENCHMARK(CopyPaste50Objects)->Unit(benchmark::kMillisecond);
+
+void Paste12MegapixelPng(benchmark::State& state)
+{
+    ClipboardFixture& f = Drawing();
+    // Another program's picture: 4000 x 3000 with alpha, as PNG bytes.
+    constexpr UINT kW = 4000, kH = 3000;
+    std::vector<BYTE> rgba(size_t(kW) * kH * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = BYTE(i / 4 % kW);
+        rgba[i + 1] = BYTE(i / 4 / kW);
+        rgba[i + 2] = 128;
+        rgba[i + 3] = 200;
+    }
+    std::vector<BYTE> png(rgba.size() + 4096);
+    HISDEST dest = _is6_OpenMemoryDest(png.data(), UINT(png.size()), 0);
+    const UINT bytes = _is6_WritePNG(dest, rgba.data(), kW, kH, kW * 4, 8, 0, nullptr, IS6_PNG_RGBA, 0.0, nullptr, 0);
+    _is6_CloseDest(dest);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(block), png.data(), bytes);
+    GlobalUnlock(block);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(PngClipboardFormat(), block);
+    CloseClipboard();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Reset();
+        f.view->ClearSelection();
+        state.ResumeTiming();
+        f.view->OnEditPaste();
+        f.view->UpdateWindow();
+    }
+    state.counters["png_MB"] = bytes / 1e6;
+    f.Reset();
+}
+BENCHMARK(Paste12MegapixelPng)->Unit(benchmark::kMillisecond);
+
+void CopyAsBitmap50Objects(benchmark::State& state)
+{
+    ClipboardFixture& f = Drawing();
+    f.Reset();
+    CDIBSection image;
+    f.view->RenderCopiedObjects(image);
+    for (auto _ : state)
+        f.view->OnCopyAsBitmap();
+    state.counters["width"] = image.GetWidth();
+    state.counters["height"] = image.GetHeight();
+}
+BENCHMARK(CopyAsBitmap50Objects)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The view's copies and pastes as another program on the display meets
+// them: a second X client (started without a shell) pastes what each copy
+// command offers, and offers a PNG with alpha that the view pastes.
+
+#include "../ViewFixture.h"
+
+#include "app/Resource.h"
+#include "document/DocumentClipboard.h"
+#include "document/ObjectLinks.h"
+#include "document/ObjectTransfer.h"
+#include "platform/ScratchFolder.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/imaging/KitFiles.h"
+#include "platform/testsupport/TestInput.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using doctest::Shape;
+using viewtest::ViewFixture;
+
+// Runs the peer while this process keeps serving its own windows and the
+// clipboard it owns; the peer's exit code, -1 when it could not run.
+int RunPeer(std::vector<std::string> args)
+{
+    args.insert(args.begin(), CLIPBOARD_PEER);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return -1;
+        VsTestPumpMessages(10);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ClipboardPeerX11 : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        frame->ShowWindow(SW_SHOW);
+        VsTestPumpMessages(50);
+    }
+    std::string PeerPastes(const char* target)
+    {
+        const std::string out = folder.Child("pasted.bin");
+        std::remove(out.c_str());
+        EXPECT_EQ(RunPeer({"paste", target, out}), 0) << target;
+        return FileBytes(out);
+    }
+    ScratchFolder folder;
+};
+
+TEST_F(ClipboardPeerX11, AnotherProgramPastesWhatEachCopyOffers)
+{
+    CDrawObject* swatch = Add(doctest::NodePath(10, 10, 40, 40));
+    swatch->Text = u"#SW#RGB( 10, 20, 30 )";
+    view->SetCurrentObject(swatch);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+    EXPECT_EQ(PeerPastes("UTF8_STRING"), "RGB(10,20,30)");
+
+    CDrawObject* red = Add(Shape(100, 100, 30, 20, RGB(255, 0, 0)));
+    view->SetCurrentObject(red);
+    struct Case {
+        UINT command;
+        const char* target;
+    } cases[] = {{ID_COPY_SELECTION_PNG, "image/png"},
+                 {ID_COPY_AS_BITMAP, "image/png"},
+                 {ID_COPY_SELECTION_DIB, "image/png"},
+                 {ID_COPY_SELECTION_FILE_HANDLE, "text/uri-list"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        frame->SendMessage(WM_COMMAND, c.command, 0);
+        const std::string bytes = PeerPastes(c.target);
+        if (std::string(c.target) == "text/uri-list") {
+            EXPECT_NE(bytes.find("file://"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("/Clipboard/clipboard.png"), std::string::npos) << bytes;
+            continue;
+        }
+        // The peer's picture, read back by the kit: the object's red in the middle.
+        ASSERT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+        const std::string path = folder.Child("peer.png");
+        std::ofstream(path, std::ios::binary) << bytes;
+        HISSRC source = _is6_OpenFileSourceW(CString::FromUtf8(path));
+        ASSERT_NE(source, nullptr);
+        UINT width = 0, height = 0;
+        HGLOBAL rgba = _is6_ReadPNG(source, &width, &height, 32, nullptr, 0);
+        _is6_CloseSource(source);
+        ASSERT_NE(rgba, nullptr);
+        const BYTE* p = static_cast<const BYTE*>(GlobalLock(rgba)) + (size_t(height / 2) * width + width / 2) * 4;
+        EXPECT_EQ(p[0], 255);
+        EXPECT_EQ(p[1], 0);
+        EXPECT_EQ(p[2], 0);
+        EXPECT_EQ(p[3], 255);
+        GlobalUnlock(rgba);
+        GlobalFree(rgba);
+    }
+}
+
+TEST_F(ClipboardPeerX11, TheViewPastesAPngWithAlphaAnotherProgramOffers)
+{
+    std::vector<BYTE> rgba(6 * 4 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = 20;
+        rgba[i + 1] = 40;
+        rgba[i + 2] = 200;
+        rgba[i + 3] = 100;
+    }
+    const CString png = folder.ChildC("offered.png");
+    ASSERT_TRUE(doc->WritePngFile(png, rgba.data(), 6, 4));
+    // The peer owns the clipboard from its own process; the paste asks it.
+    pid_t pid = 0;
+    std::string args[] = {CLIPBOARD_PEER, "offer", "image/png", png.ToUtf8(), "10"};
+    char* argv[] = {&args[0][0], &args[1][0], &args[2][0], &args[3][0], &args[4][0], nullptr};
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ), 0);
+    for (int i = 0; i < 200 && !IsClipboardFormatAvailable(PngClipboardFormat()); ++i)
+        VsTestPumpMessages(20);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0)
+        VsTestPumpMessages(10);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the peer served the paste";
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    CDrawObject* pasted = doc->Objects[0].get();
+    EXPECT_EQ(pasted->GetOuterRect(), CRect(0, 0, 6, 4));
+    const BYTE* bgra = pasted->Bitmap.GetBits();
+    ASSERT_NE(bgra, nullptr);
+    EXPECT_EQ(bgra[2], 20);
+    EXPECT_EQ(bgra[0], 200);
+    EXPECT_EQ(bgra[3], 100) << "the alpha comes across";
+}
+
+}  // namespace
