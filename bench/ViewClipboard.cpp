@@ -4,14 +4,10 @@
 // clipboard by another program pasted until shown; Copy As Bitmap of a
 // 50-object selection covering the view.
 //   QT_QPA_PLATFORM=offscreen bench_ViewClipboard
-#include "app/VistrelApp.h"
-#include "bench/PumpMessages.h"
+#include "bench/CanvasDrawing.h"
 #include "document/DocumentClipboard.h"
-#include "document/VistrelDoc.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
-#include "platform/windowing/Windowing.h"
-#include "view/VistrelView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,36 +41,19 @@ std::unique_ptr<CDrawObject> Piece(int k, int x, int y)
     return o;
 }
 
-struct ClipboardFixture {
-    CVistrelDoc* doc = nullptr;
-    CFrameWnd* frame = nullptr;
-    CVistrelView* view = nullptr;
+// The shared 1920 x 1080 view, its drawing replaced by the 50 pieces.
+struct ClipboardFixture : CanvasDrawing {
     std::vector<CDrawObject*> pieces;
 
-    ClipboardFixture()
+    ClipboardFixture() : CanvasDrawing(1)
     {
-        GetVistrelApp();
-        doc = new CVistrelDoc;
-        doc->m_bAutoDelete = FALSE;
-        doc->EditMode = 1;
         doc->UndoLevels = 2;
-        doc->CanvasSize = CSize(1900, 1060);
-        doc->CanvasColor = RGB(255, 255, 255);
+        doc->Objects.clear();
         for (int k = 0; k < 50; ++k) {
             doc->Objects.push_back(Piece(k, (k * 173) % 1500, (k * 97) % 700));
             pieces.push_back(doc->Objects.back().get());
         }
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-        context.m_pCurrentDoc = doc;
-        frame = new CFrameWnd;
-        frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1940, 1120), nullptr, nullptr, 0, &context);
-        frame->InitialUpdateFrame(doc, TRUE);
-        view = static_cast<CVistrelView*>(frame->GetActiveView());
-        view->MoveWindow(0, 0, 1920, 1080);
-        frame->ShowWindow(SW_SHOW);
-        view->UpdateWindow();
-        Pump();
+        Reset();
     }
     // Back to the 50 pieces, selected.
     void Reset()
