@@ -153,7 +153,9 @@ void CVistrelView::UpdatePackageInParent()
     if (!doc)
         return;
     doc->UpdateParentPackage();
-    doc->OnCloseDocument();
+    // The command came through the frame that closes with the document: it
+    // closes once the command's message has been handled.
+    CloseFromRuler();
 }
 
 void CVistrelView::SaveObjectThumbnail(CDrawObject* object, const CString& path, BOOL checkerboard)
