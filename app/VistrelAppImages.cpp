@@ -10,7 +10,7 @@
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/WaitCursor.h"
 #include "raster/DIBSection.h"
-#include "raster/ISImageEx.h"
+#include "raster/ImageStoreLoad.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,32 +18,6 @@
 namespace {
 
 const CString kDataFolder = u"Vistrel5";
-
-// The picture file through the image object, alpha kept when it has one. A
-// JPEG holds none: it stays at 24 bits rather than being widened on load.
-bool LoadPicture(const CString& path, CISImageEx& image)
-{
-    const int type = CISImageEx::GuessImageFileType(path);
-    if (type == IS_TYPE_UNKNOWN) return false;
-    image.keepAlpha = type != IS_TYPE_JPEG;
-    return image.LoadFile(path, type) == IS_ERR_OK && !image.IsEmpty();
-}
-
-// The picture as the store's 32-bit pixels: its own alpha, else opaque. A
-// picture without alpha goes over in one pass, never through a 32-bit copy.
-bool StorePicture(CISImageEx& image, CDIBSection& store)
-{
-    const int width = int(image.GetSize().cx), height = int(image.GetSize().cy);
-    // 24-bit pixels carry no alpha, whatever the load was told to keep.
-    if (image.HasAlpha() && image.bitCount != 24) {
-        if (image.ConvertTo32() != IS_ERR_OK) return false;
-        store.CreateFromRGBA(image.GetRGBABits(), width, height);
-    } else {
-        if (image.ConvertTo24() != IS_ERR_OK || !image.GetBits()) return false;
-        store.CreateFromRGB24(image.GetBits(), width, height);
-    }
-    return !store.IsEmpty();
-}
 
 } // namespace
 
@@ -118,10 +92,8 @@ int CVistrelApp::LoadImageFile(CDIBSection* store, int unused, const CString& gi
         return special;
     }
     CWaitCursor wait;
-    CISImageEx image;
-    if (!LoadPicture(path, image)) return 0;
     CDIBSection loaded;
-    if (!StorePicture(image, loaded)) return 0;
+    if (LoadImageFileIntoStore(path, loaded) != IS_ERR_OK) return 0;
     m_strLastImagePath = path;
     // A page import may ask for a part of the picture, in percent.
     if (m_rcImportCrop != CRect(0, 0, 100, 100)) {
@@ -142,8 +114,7 @@ BOOL CVistrelApp::LoadImageIntoDib(const CString& path, CDIBSection* store, int 
 {
     (void)option;  // the image object takes no load option on this system
     if (!store || path.IsEmpty()) return FALSE;
-    CISImageEx image;
-    return LoadPicture(path, image) && StorePicture(image, *store);
+    return LoadImageFileIntoStore(path, *store) == IS_ERR_OK;
 }
 
 HBITMAP CVistrelApp::LoadExternalBitmap(const CString& name) const

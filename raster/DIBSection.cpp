@@ -4,8 +4,6 @@
 #include "platform/windowing/WaitCursor.h"
 #include "raster/DibHeader.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -41,7 +39,7 @@ void CDIBSection::SetHeader(int width, int height)
     m_header = MakeDibHeader32(width, height);
 }
 
-void CDIBSection::AllocateStore(int width, int height)
+void CDIBSection::AllocateStore(int width, int height, bool cleared)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -51,16 +49,19 @@ void CDIBSection::AllocateStore(int width, int height)
     // A picture of no pixels still gets a word of memory, so the pointer is never null.
     const size_t bytes = std::max<size_t>(static_cast<size_t>(n), 4);
     if (m_mappingAllowed && width > kMappingThreshold && height > kMappingThreshold) {
-        void* view = mmap(nullptr, bytes + kMappingSpare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (view != MAP_FAILED) {
-            madvise(view, bytes + kMappingSpare, MADV_HUGEPAGE);
+        // The pixel allocator maps a block this large on its own, with huge
+        // pages, and hands a just-freed mapping of the same length to the next
+        // picture of that size, whose pages are then already touched.
+        const size_t mapped = bytes + kMappingSpare;
+        void* view = cleared ? VsAllocPixelsZeroed(mapped) : VsAllocPixels(mapped);
+        if (view) {
             m_mapping = view;
-            m_mappingBytes = bytes + kMappingSpare;
-            m_pixels = static_cast<BYTE*>(view); // fresh anonymous pages are zero
+            m_mappingBytes = mapped;
+            m_pixels = static_cast<BYTE*>(view);
         }
     }
     if (!m_pixels) {
-        m_pixels = static_cast<BYTE*>(VsAllocPixelsZeroed(bytes));
+        m_pixels = static_cast<BYTE*>(cleared ? VsAllocPixelsZeroed(bytes) : VsAllocPixels(bytes));
         if (!m_pixels) AfxThrowMemoryException();
     }
     m_width = width;
@@ -72,7 +73,7 @@ void CDIBSection::FreeStore()
 {
     if (m_mapping) {
         CWaitCursor wait;
-        munmap(m_mapping, m_mappingBytes);
+        VsFreePixels(m_mapping);
         m_mapping = nullptr;
         m_mappingBytes = 0;
     } else if (m_section) {
@@ -94,6 +95,13 @@ void CDIBSection::Create(int width, int height, WORD)
     FreeStore();
     m_empty = 0;
     AllocateStore(width, height);
+}
+
+void CDIBSection::CreateUncleared(int width, int height)
+{
+    FreeStore();
+    m_empty = 0;
+    AllocateStore(width, height, false);
 }
 
 void CDIBSection::MakeEmpty()

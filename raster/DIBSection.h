@@ -22,6 +22,9 @@ public:
 
     // Storage and life cycle. Create zeroes every byte; bits is always 32.
     void Create(int width, int height, WORD bits = 32);
+    // As Create, the bytes left as the memory held them: for a caller that
+    // writes every pixel at once, such as a decoder.
+    void CreateUncleared(int width, int height);
     void MakeEmpty();
     bool IsEmpty() const { return m_empty != 0; }
     HBITMAP CreateSection(CDC* dc, int width, int height);
@@ -98,7 +101,7 @@ public:
     int m_mappingAllowed = 1;
 
 private:
-    void AllocateStore(int width, int height);
+    void AllocateStore(int width, int height, bool cleared = true);
     void FreeStore();
     void SetHeader(int width, int height);
     void LoadRecord(CArchive& ar);

@@ -3,6 +3,7 @@
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitCodecJobs.h"
 #include "platform/imaging/KitJpeg.h"
+#include "platform/imaging/KitJpegRows.h"
 #include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitPicture.h"
 #include "platform/imaging/KitStreams.h"
@@ -36,6 +37,10 @@ struct DecodeJob : kit::DecodeJobBase {
     bool rowsIncomplete = false;
     JOCTET buffer[64 * 1024];
     UINT components = 0;
+    // When set, rows go here as B, G, R, A instead of into the picture.
+    const KitRowTarget* target = nullptr;
+
+    BYTE* Row(UINT y) { return target ? target->row(target->context, y) : picture->Row(y); }
 };
 
 DecodeJob* JobOf(j_decompress_ptr codec)
@@ -107,19 +112,29 @@ void LimitScans(j_common_ptr codec)
     if (decoder->input_scan_number > kMaxScans) Fatal(decoder);
 }
 
-void ConvertCmyk(const JSAMPLE* in, UINT width, bool inverted, bool grey, BYTE* out)
+// Output of CMYK rows: one grey byte, R G B, or B G R 255 a pixel.
+enum class CmykOut { Grey, Rgb, Bgra };
+
+void ConvertCmyk(const JSAMPLE* in, UINT width, bool inverted, CmykOut layout, BYTE* out)
 {
     for (UINT x = 0; x < width; ++x, in += 4) {
         // Adobe writes CMYK inverted (0 = full ink), which most CMYK files are.
         const UINT c = inverted ? in[0] : 255u - in[0], m = inverted ? in[1] : 255u - in[1];
         const UINT y = inverted ? in[2] : 255u - in[2], k = inverted ? in[3] : 255u - in[3];
         const UINT r = c * k / 255, g = m * k / 255, b = y * k / 255;
-        if (grey) {
-            out[x] = BYTE((r * 299 + g * 587 + b * 114 + 500) / 1000);
-        } else {
+        switch (layout) {
+        case CmykOut::Grey: out[x] = BYTE((r * 299 + g * 587 + b * 114 + 500) / 1000); break;
+        case CmykOut::Rgb:
             out[3 * x] = BYTE(r);
             out[3 * x + 1] = BYTE(g);
             out[3 * x + 2] = BYTE(b);
+            break;
+        case CmykOut::Bgra:
+            out[4 * x] = BYTE(b);
+            out[4 * x + 1] = BYTE(g);
+            out[4 * x + 2] = BYTE(r);
+            out[4 * x + 3] = 255;
+            break;
         }
     }
 }
@@ -172,30 +187,41 @@ bool Decode(DecodeJob* job)
     }
 
     const bool cmyk = codec.jpeg_color_space == JCS_CMYK || codec.jpeg_color_space == JCS_YCCK;
-    const bool grey = job->bits == 8;
-    codec.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
-    codec.scale_num = g_scaleNumerator.load();
-    codec.scale_denom = g_scaleDenominator.load();
+    const KitRowTarget* target = job->target;
+    const bool grey = !target && job->bits == 8;
+    // libjpeg-turbo's B, G, R, A output runs the same colour conversion as
+    // its R, G, B output and only places the bytes otherwise.
+    codec.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : target ? JCS_EXT_BGRA : JCS_RGB;
+    codec.scale_num = target ? 1 : g_scaleNumerator.load();
+    codec.scale_denom = target ? 1 : g_scaleDenominator.load();
     jpeg_calc_output_dimensions(&codec);
     if (!kit::SizeAllowed(codec.output_width, codec.output_height)) Fatal(&codec);
-    job->error = job->picture->Allocate(codec.output_width, codec.output_height,
-                                        grey ? kit::Layout::Indexed8 : kit::Layout::Rgb24);
+    if (target) {
+        if (!target->prepare(target->context, codec.output_width, codec.output_height)) job->error = IS_ERR_MEM;
+    } else {
+        job->error = job->picture->Allocate(codec.output_width, codec.output_height,
+                                            grey ? kit::Layout::Indexed8 : kit::Layout::Rgb24);
+    }
     if (job->error) Fatal(&codec);
+    job->width = codec.output_width;
+    job->height = codec.output_height;
+    const CmykOut cmykLayout = grey ? CmykOut::Grey : target ? CmykOut::Bgra : CmykOut::Rgb;
 
     jpeg_start_decompress(&codec);
     JSAMPARRAY scratch = cmyk ? (*codec.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
                                                            codec.output_width * 4, 1)
                               : nullptr;
     while (codec.output_scanline < codec.output_height) {
-        // Rows go straight into the picture, as many as the decoder makes at
-        // once (a row group of a subsampled file); CMYK goes through scratch.
+        // Rows go straight into the picture or the target, as many as the
+        // decoder makes at once (a row group of a subsampled file); CMYK goes
+        // through scratch.
         JSAMPROW targets[kRowsAtOnce];
         const UINT first = codec.output_scanline;
         const UINT wanted = cmyk ? 1 : std::min<UINT>(kRowsAtOnce, codec.output_height - first);
-        for (UINT i = 0; i < wanted; ++i) targets[i] = cmyk ? scratch[0] : job->picture->Row(first + i);
+        for (UINT i = 0; i < wanted; ++i) targets[i] = cmyk ? scratch[0] : job->Row(first + i);
         const JDIMENSION made = jpeg_read_scanlines(&codec, targets, wanted);
         if (made == 0) Fatal(&codec);
-        if (cmyk) ConvertCmyk(scratch[0], codec.output_width, codec.saw_Adobe_marker, grey, job->picture->Row(first));
+        if (cmyk) ConvertCmyk(scratch[0], codec.output_width, codec.saw_Adobe_marker, cmykLayout, job->Row(first));
         // Past the end of the data the decoder would go on making grey rows.
         if (job->inputEnded && job->rowsIncomplete) Fatal(&codec);
     }
@@ -243,4 +269,18 @@ HGLOBAL _is6_ReadJPG(HISSRC source, UINT* width, UINT* height, UINT bitsPerPixel
     job->picture = &picture;
     if (!Decode(job.get())) return kit::FailNull(job->error);
     return picture.Deliver(bitsPerPixel, width, height, nullptr);
+}
+
+BOOL _is6_ReadJPGRows(HISSRC source, const KitRowTarget* target, UINT* width, UINT* height)
+{
+    if (!source || !target || !target->prepare || !target->row) return kit::Fail(IS_ERR_BADPARAM);
+    std::unique_ptr<DecodeJob> job(new (std::nothrow) DecodeJob);
+    if (!job) return kit::Fail(IS_ERR_MEM);
+    job->source = source;
+    job->target = target;
+    if (!Decode(job.get())) return kit::Fail(job->error);
+    if (width) *width = job->width;
+    if (height) *height = job->height;
+    _is6_SetLastError(IS_ERR_OK);
+    return TRUE;
 }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,54 @@ TEST_F(VistrelAppImagesTest, AJpegComesInOpaqueWithItsColours)
     EXPECT_NEAR(p[1], 20, 6);
     EXPECT_NEAR(p[0], 10, 6);
     EXPECT_EQ(p[3], 255);
+}
+
+TEST_F(VistrelAppImagesTest, AJpegComesInAsTheImageObjectDecodesIt)
+{
+    // Every pixel as the image object's own 24-bit load gives it, laid out as
+    // the store holds it: bottom row first, B, G, R, 255.
+    const struct Case {
+        const char* name;
+        int width, height;
+        int type;
+        int fullChroma;
+        bool progressive;
+    } cases[] = {
+        {"full chroma", 64, 48, IS_TYPE_JPEG, 1, false},
+        {"subsampled, odd size", 37, 29, IS_TYPE_JPEG, 0, false},
+        {"progressive", 40, 17, IS_TYPE_JPEG, 0, true},
+        {"grey", 33, 21, IS_TYPE_JPEG_GREY, 1, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> rgb(size_t(c.width) * c.height * 3);
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = BYTE((i * 37 / 3) ^ (i / (3 * c.width) * 11) ^ (i % 3 * 90));
+        CISImageEx writer;
+        writer.fullChroma = c.fullChroma;
+        writer.progressive = c.progressive;
+        const CString path = scratch.ChildC("pinned.jpg");
+        ASSERT_EQ(writer.FromRGBBuffer(rgb.data(), c.width, c.height), IS_ERR_OK);
+        ASSERT_EQ(writer.SaveFile(path, c.type), IS_ERR_OK) << c.name;
+
+        CISImageEx reference;
+        ASSERT_EQ(reference.LoadFile(path), IS_ERR_OK) << c.name;
+        ASSERT_EQ(reference.bitCount, 24u);
+        std::vector<BYTE> expected(size_t(c.width) * c.height * 4);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const BYTE* s = reference.GetBits() + (size_t(y) * c.width + x) * 3;
+                BYTE* d = expected.data() + (size_t(c.height - 1 - y) * c.width + x) * 4;
+                d[0] = s[2], d[1] = s[1], d[2] = s[0], d[3] = 255;
+            }
+
+        CDIBSection store, direct;
+        ASSERT_EQ(app->LoadImageFile(&store, 0, path), 1) << c.name;
+        ASSERT_TRUE(app->LoadImageIntoDib(path, &direct, 0)) << c.name;
+        for (const CDIBSection* loaded : {&store, &direct}) {
+            ASSERT_EQ(loaded->GetWidth(), c.width) << c.name;
+            ASSERT_EQ(loaded->GetHeight(), c.height) << c.name;
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), loaded->GetBits())) << c.name;
+        }
+    }
 }
 
 TEST_F(VistrelAppImagesTest, LibraryKindsNameTheirFolders)

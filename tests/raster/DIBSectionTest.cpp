@@ -160,6 +160,25 @@ TEST_F(DIBSectionTest, StoreChoiceAtTwelveHundredPixels)
     EXPECT_EQ(image.CountColor(RGB(0, 0, 0)), 0);
 }
 
+TEST_F(DIBSectionTest, ACreatedStoreIsClearEvenWhereAFreedPictureLay)
+{
+    // A large store's memory may be one a picture of the same size just gave back.
+    for (int round = 0; round < 3; ++round) {
+        CDIBSection image;
+        image.Create(1301, 1250);
+        ASSERT_EQ(image.GetStoreKind(), CDIBSection::MappingStore);
+        const BYTE* bits = image.GetBits();
+        EXPECT_TRUE(std::all_of(bits, bits + image.ByteCount(), [](BYTE b) { return b == 0; })) << round;
+        image.Fill(RGB(200, 100, 50), 77);
+    }
+    CDIBSection uncleared;
+    uncleared.CreateUncleared(1301, 1250);
+    EXPECT_FALSE(uncleared.IsEmpty());
+    EXPECT_EQ(uncleared.GetStoreKind(), CDIBSection::MappingStore);
+    EXPECT_EQ(uncleared.GetWidth(), 1301);
+    EXPECT_EQ(uncleared.GetHeader()->biHeight, 1250);
+}
+
 TEST_F(DIBSectionTest, SwapExchangesPicturesAndStores)
 {
     CDIBSection big, small;

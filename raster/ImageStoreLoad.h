@@ -1,0 +1,14 @@
+#pragma once
+// Picture files loaded as the program's 32-bit image store.
+
+#include "platform/framework/String.h"
+#include "platform/framework/Types.h"
+#include "platform/imaging/ImagingKit.h"
+
+class CDIBSection;
+
+// The picture file as the store holds pictures (bottom row first, B, G, R, A):
+// the file's own alpha when it has some, else 255. A JPEG is decoded straight
+// into the store, colours byte for byte those of the image object's load.
+// Answers the imaging kit's result code; the store changes only on success.
+UINT LoadImageFileIntoStore(const CString& path, CDIBSection& store);
