@@ -7,10 +7,10 @@
 #include "platform/framework/VectorClones.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace torvane {
@@ -44,6 +44,8 @@ VS_VECTOR_INLINE float CellStart(float v, float U, float T)
 #pragma GCC diagnostic ignored "-Wpsabi"  // vectors never cross this file's boundary
 typedef float Float8 __attribute__((vector_size(32)));
 typedef int32_t Int8 __attribute__((vector_size(32)));
+typedef uint8_t Byte32 __attribute__((vector_size(32)));
+typedef uint8_t Byte8 __attribute__((vector_size(8)));
 
 // CellStart for eight coordinates at once: lane by lane the same operations
 // in the same order (the build never fuses a multiply and an add), so the
@@ -74,6 +76,181 @@ VS_VECTOR_INLINE void RowCellStarts(int width, float fy, float c, float s, float
         baseP[x] = CellStart(fx * c + ys, U, T);
         baseQ[x] = CellStart(yc - fx * s, U, T);
     }
+}
+
+// The dots that can reach a pixel: those of its own cell and of the four
+// cells beside it (a diagonal cell's dot ends where the pixel's cell begins).
+const int kCells[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+// One dot as the per-pixel rule reads it: a pixel at float distance d (the
+// float root of the squared float distance d2, widened) lies outside when
+// r < d, fully inside when r >= d + 1, else on the rim with the fall-off
+// 1 - t²(3 - 2t) of t = r - d.
+struct Dot {
+    float X, Y;
+    double r;
+    // Bounds on d2 that settle a pixel without a root: beyond `outside` the
+    // dot surely misses, up to `inside` it surely covers; between them the
+    // rule itself decides.
+    float outside, inside;
+};
+
+Dot MakeDot(float X, float Y, double r)
+{
+    // A relative margin of 2^-19 on d2 is far wider than the 2^-24 by which
+    // the float root and the rounding of the bound to float may be off, so
+    // the bounds never misjudge a pixel. Bounds too small for a normal float
+    // fall back to ones that hold for any such dot.
+    constexpr double kMargin = 1.0 / (1 << 19), kTiny = 1e-30;
+    const double outside = r * r * (1 + kMargin);
+    const double edge = r - 1, inside = edge * edge * (1 - kMargin);
+    Dot dot{X, Y, r, static_cast<float>(std::max(outside, kTiny)), -1};
+    if (r >= 1)
+        dot.inside = inside >= kTiny ? static_cast<float>(inside) : 0;
+    return dot;
+}
+
+// The level (0 ink .. 255 paper) of pixel fx of the row under the dots by
+// the rule itself: 0 where a dot covers it, else the least fall-off of the
+// dots whose rim crosses it, else 255. Only the dots of `near` (bit k for
+// dot k) are asked: the others surely miss the pixel.
+inline BYTE LevelByRule(const Dot* dots, const float (&dy2)[5], unsigned near, float fx)
+{
+    double N = 1;
+    for (; near; near &= near - 1) {
+        const Dot& dot = dots[__builtin_ctz(near)];
+        const float dx = fx - dot.X;
+        const float d2 = dy2[__builtin_ctz(near)] + dx * dx;
+        const double d = std::sqrt(d2);
+        if (dot.r < d)
+            continue;
+        if (dot.r >= d + 1)
+            return 0;
+        const double t = dot.r - d;
+        N = std::min(N, 1 - t * t * (3 - 2 * t));
+    }
+    return static_cast<BYTE>(static_cast<int>(N * 255));
+}
+
+// Bit i set where lane i of the mask is.
+VS_VECTOR_INLINE unsigned LaneBits(Int8 mask)
+{
+    const Byte32 bytes = reinterpret_cast<Byte32>(mask);
+    const Byte8 lanes = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+    uint64_t v;
+    std::memcpy(&v, &lanes, sizeof v);
+    // Gathers the top bit of each byte into the top byte, lane 0 lowest.
+    return static_cast<unsigned>(((v & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56);
+}
+
+// Levels of the pixels x0 .. x0 + 7 of row fy under one cell's dots: eight
+// squared distances a dot, the bounds settle most pixels at once (paper, or
+// ink under a dot), and the rule decides the rest one by one.
+VS_VECTOR_INLINE void ShadeEight(const Dot* dots, const float (&dy2)[5], int x0, BYTE* level)
+{
+    const Float8 fx = Float8{0, 1, 2, 3, 4, 5, 6, 7} + static_cast<float>(x0);
+    Int8 nearDot[5];
+    Int8 near = {}, covered = {};
+    for (int k = 0; k < 5; ++k) {
+        const Float8 dx = fx - dots[k].X;
+        const Float8 d2 = dy2[k] + dx * dx;
+        nearDot[k] = d2 <= dots[k].outside;
+        near |= nearDot[k];
+        covered |= d2 <= dots[k].inside;
+    }
+    const Byte32 paperBytes = reinterpret_cast<Byte32>(~near);  // 0 or 255 in each byte of a lane
+    const Byte8 paper = __builtin_shufflevector(paperBytes, paperBytes, 0, 4, 8, 12, 16, 20, 24, 28);
+    BYTE* out = level + x0;
+    std::memcpy(out, &paper, sizeof paper);
+    // Lanes near a dot but covered by none go by the rule.
+    unsigned open = LaneBits(near & ~covered);
+    if (!open)
+        return;
+    unsigned nearBits[5];
+    for (int k = 0; k < 5; ++k)
+        nearBits[k] = LaneBits(nearDot[k]);
+    for (; open; open &= open - 1) {
+        const int i = __builtin_ctz(open);
+        unsigned dotsNear = 0;
+        for (int k = 0; k < 5; ++k)
+            dotsNear |= ((nearBits[k] >> i) & 1) << k;
+        out[i] = LevelByRule(dots, dy2, dotsNear, static_cast<float>(x0 + i));
+    }
+}
+
+// A cell's corner and its dots.
+struct Cell {
+    float P, Q;
+    Dot dots[5];
+};
+
+// The cells one row of one screen met, in order. The next row meets mostly
+// the same cells in the same order, so it looks for each corner among the
+// next few of these before finding the dots afresh; a cell's dots depend on
+// its corner alone, so the dots found either way are the same.
+struct RowCells {
+    uint64_t run = 0;  // the node run and
+    int y = -2;        // the row they belong to
+    std::vector<Cell> cells;
+    size_t count = 0;
+};
+
+// Levels of a whole row for one screen. All pixels whose cell corner comes
+// out as the same pair of floats share their dots, so the dots are found
+// once per run of such pixels; each run is shaded eight pixels at a time,
+// the lanes past its end overwritten by the next run. `level` holds W + 8.
+template <class DotsOf>
+VS_VECTOR_INLINE void ShadeRow(int width, int y, const float* startP, const float* startQ, DotsOf& dotsOf,
+                               const RowCells& above, RowCells& cells, BYTE* level)
+{
+    const float fy = static_cast<float>(y);
+    const bool aboveFits = above.run == cells.run && above.y == y - 1;
+    const size_t aboveCount = aboveFits ? above.count : 0;
+    size_t next = 0;  // where the search among the row above goes on
+    size_t count = 0;
+    cells.y = y;
+    if (cells.cells.size() < static_cast<size_t>(width))
+        cells.cells.resize(static_cast<size_t>(width));
+    float dy2[5];
+    for (int x0 = 0; x0 < width;) {
+        const float cornerP = startP[x0], cornerQ = startQ[x0];
+        // The run ends at the first pixel of another corner.
+        int x1 = x0 + 1;
+        bool ended = false;
+        for (; x1 + 8 <= width; x1 += 8) {
+            Float8 p, q;
+            std::memcpy(&p, startP + x1, sizeof p);
+            std::memcpy(&q, startQ + x1, sizeof q);
+            if (const unsigned other = LaneBits((p != cornerP) | (q != cornerQ))) {
+                x1 += __builtin_ctz(other);
+                ended = true;
+                break;
+            }
+        }
+        while (!ended && x1 < width && startP[x1] == cornerP && startQ[x1] == cornerQ)
+            ++x1;
+        Cell& cell = cells.cells[count++];
+        cell.P = cornerP;
+        cell.Q = cornerQ;
+        size_t i = next > 0 ? next - 1 : 0;
+        const size_t end = std::min(aboveCount, next + 4);
+        while (i < end && (above.cells[i].P != cornerP || above.cells[i].Q != cornerQ))
+            ++i;
+        if (i < end) {
+            std::memcpy(cell.dots, above.cells[i].dots, sizeof cell.dots);
+            next = i + 1;
+        } else {
+            dotsOf(cornerP, cornerQ, cell.dots);
+        }
+        for (int k = 0; k < 5; ++k) {
+            const float dy = fy - cell.dots[k].Y;
+            dy2[k] = dy * dy;
+        }
+        for (int x = x0; x < x1; x += 8)
+            ShadeEight(cell.dots, dy2, x, level);
+        x0 = x1;
+    }
+    cells.count = count;
 }
 
 } // namespace
@@ -129,68 +306,52 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
         const BYTE* p = src + (static_cast<size_t>(y) * W + x) * 4;
         return grey ? (p[0] + p[1] + p[2]) / 3 : p[byte];
     };
-    static const int kCells[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    // The dots that can reach a pixel: those of its own cell and of the four
-    // cells beside it (a diagonal cell's dot ends where the pixel's cell
-    // begins). All pixels whose cell corner comes out as the same pair of
-    // floats share those dots, so they are found once per run of such pixels.
-    struct Dot {
-        float X, Y;
-        float reach2; // beyond this squared distance the dot surely misses
-        double r;
-    };
+    // Each row is shaded screen by screen: the cell corner of every pixel,
+    // the levels of the runs of pixels sharing a corner, then the levels
+    // written into the screen's byte.
+    static std::atomic<uint64_t> s_runs{0};
+    const uint64_t run = ++s_runs;
     BYTE* const bits = m_output.GetBits();
     ForEachStoredRow(H, static_cast<size_t>(W) * 16, [&](int y) {
         BYTE* row = bits + static_cast<size_t>(y) * W * 4;
         const float fy = static_cast<float>(y);
         thread_local std::vector<float> starts;
+        thread_local std::vector<BYTE> levels;
+        // Per screen, the cells of this thread's last two rows.
+        thread_local RowCells cells[3][2];
         starts.resize(static_cast<size_t>(W) * 2);
+        levels.resize(static_cast<size_t>(W) + 8);
         float* const startP = starts.data();
         float* const startQ = startP + W;
+        BYTE* const level = levels.data();
         for (int n = 0; n < count; ++n) {
             const Screen& sc = screens[n];
             VsRunVectorised([&]() VS_INLINE_LAMBDA { RowCellStarts(W, fy, sc.c, sc.s, U, T, startP, startQ); });
-            Dot dots[5];
-            float cornerP = std::numeric_limits<float>::quiet_NaN(), cornerQ = cornerP;
-            for (int x = 0; x < W; ++x) {
-                const float fx = static_cast<float>(x);
-                const float baseP = startP[x], baseQ = startQ[x];
-                if (baseP != cornerP || baseQ != cornerQ) {
-                    cornerP = baseP;
-                    cornerQ = baseQ;
-                    for (int k = 0; k < 5; ++k) {
-                        const float cp = baseP + U + T * kCells[k][0], cq = baseQ + U + T * kCells[k][1];
-                        Dot& dot = dots[k];
-                        dot.X = cp * sc.c - cq * sc.s;
-                        dot.Y = cq * sc.c + cp * sc.s;
-                        dot.r = radius[sample(sc.byte, dot.X, dot.Y)];
-                        dot.reach2 = static_cast<float>(dot.r * dot.r * 1.0001 + 1e-4);
-                    }
+            auto dotsOf = [&](float baseP, float baseQ, Dot* dots) {
+                for (int k = 0; k < 5; ++k) {
+                    const float cp = baseP + U + T * kCells[k][0], cq = baseQ + U + T * kCells[k][1];
+                    const float X = cp * sc.c - cq * sc.s, Y = cq * sc.c + cp * sc.s;
+                    dots[k] = MakeDot(X, Y, radius[sample(sc.byte, X, Y)]);
                 }
-                double N = 1;
-                for (const Dot& dot : dots) {
-                    const float dy = fy - dot.Y, dx = fx - dot.X;
-                    const float d2 = dy * dy + dx * dx;
-                    if (d2 > dot.reach2)
-                        continue;
-                    const double d = std::sqrt(d2);
-                    if (dot.r < d)
-                        continue; // the dot does not reach the pixel
-                    if (dot.r >= d + 1) {
-                        N = 0;
-                        break;
-                    }
-                    const double t = dot.r - d;
-                    N = std::min(N, 1 - t * t * (3 - 2 * t));
+            };
+            const RowCells& above = cells[n][(y & 1) ^ 1];
+            RowCells& here = cells[n][y & 1];
+            here.run = run;
+            VsRunVectorised([&]() VS_INLINE_LAMBDA { ShadeRow(W, y, startP, startQ, dotsOf, above, here, level); });
+            if (grey) {
+                for (int x = 0; x < W; ++x) {
+                    const BYTE o = invert ? static_cast<BYTE>(255 - level[x]) : level[x];
+                    BYTE* px = row + static_cast<size_t>(x) * 4;
+                    px[0] = px[1] = px[2] = o;
                 }
-                int o = static_cast<int>(N * 255);
-                if (invert)
-                    o = 255 - o;
-                BYTE* px = row + static_cast<size_t>(x) * 4;
-                if (grey)
-                    px[0] = px[1] = px[2] = static_cast<BYTE>(o);
-                else
-                    px[sc.byte] = static_cast<BYTE>(o);
+            } else if (invert) {
+                BYTE* px = row + sc.byte;
+                for (int x = 0; x < W; ++x, px += 4)
+                    *px = static_cast<BYTE>(255 - level[x]);
+            } else {
+                BYTE* px = row + sc.byte;
+                for (int x = 0; x < W; ++x, px += 4)
+                    *px = level[x];
             }
         }
     });

@@ -121,6 +121,27 @@ TEST(GraphHalftone, PinnedDotsOnOneThreadAndOnEight)
     }
 }
 
+// Rows reuse the dots their threads found for the row above; a second
+// picture of the same size through the same node must find its own.
+TEST(GraphHalftone, EachPictureFindsItsOwnDots)
+{
+    const int w = 160, h = 120;
+    CQuickBitmap first, second;
+    first.FromBGRA(PhotoLikePicture(w, h, 4, 3).data(), w, h);
+    second.FromBGRA(PhotoLikePicture(w, h, 4, 11).data(), w, h);
+    for (int threads : {1, 8}) {
+        CWorkerPool::Shared().SetThreadCount(threads);
+        CGraphHalftone reused, fresh;
+        for (CGraphHalftone* node : {&reused, &fresh})
+            node->SetParamValue(CGraphHalftone::kDotSize, 5);
+        ASSERT_EQ(reused.Process(&first), 1);
+        ASSERT_EQ(reused.Process(&second), 1);
+        ASSERT_EQ(fresh.Process(&second), 1);
+        EXPECT_TRUE(Bytes(reused.m_output) == Bytes(fresh.m_output)) << threads << " threads";
+    }
+    CWorkerPool::Shared().SetThreadCount(0);
+}
+
 TEST(GraphLinescreen, HardThresholdAndATiledScreen)
 {
     CQuickBitmap picture;
