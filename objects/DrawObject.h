@@ -176,6 +176,11 @@ public:
     void SkewPath(int topDx, int rightDy, int bottomDx, int leftDy);
     CRect RefitAfterNodeEdit();
     void MoveNodeBy(int n, int dx, int dy);
+    // Marks point n of a Bezier path as its one selected node (kSelectedNodeFlag
+    // in the point's flag, cleared on every other point); other kinds and
+    // indexes outside the path change nothing.
+    void SelectBezierNode(int n);
+    static constexpr int kSelectedNodeFlag = 1;
     void ResetBezierToRectangle();
     void ResetShapeToRectangle();
     void ResetPerspective();

@@ -236,3 +236,18 @@ void CDrawObject::IncreasePolyCount()
     // The caller re-renders.
     RefitNodePath(w0, h0);
 }
+
+// ---------------------------------------------------------------- node selection
+
+void CDrawObject::SelectBezierNode(int n)
+{
+    if (!IsBezier() || n < 0 || n >= Bezier.GetCount())
+        return;
+    for (int i = 0; i < Bezier.GetCount(); ++i) {
+        CBezierItem* point = Bezier.GetItem(i);
+        if (i == n)
+            point->Flag |= kSelectedNodeFlag;
+        else
+            point->Flag &= ~kSelectedNodeFlag;
+    }
+}

@@ -251,3 +251,33 @@ TEST(DrawObjectPathEdit, FitToPathPlacesThePathOnTheGuide)
 }
 
 } // namespace
+
+TEST(DrawObjectPathEdit, SelectBezierNodeMarksOnePointAtATime)
+{
+    auto curve = PlacedObject(OBJ_BEZIER, 0, 0, 104, 104, 2);
+    ASSERT_GE(curve->Bezier.GetCount(), 6);
+    // A flag bit other than the selection survives the marking.
+    curve->Bezier.GetItem(2)->Flag = 4;
+    const auto selected = [&] {
+        std::vector<int> marked;
+        for (int i = 0; i < curve->Bezier.GetCount(); ++i)
+            if (curve->Bezier.GetItem(i)->Flag & CDrawObject::kSelectedNodeFlag)
+                marked.push_back(i);
+        return marked;
+    };
+    const struct {
+        int n;
+        std::vector<int> marked;
+    } steps[] = {{3, {3}}, {0, {0}}, {2, {2}}, {-1, {2}}, {curve->Bezier.GetCount(), {2}}};
+    for (const auto& step : steps) {
+        curve->SelectBezierNode(step.n);
+        EXPECT_EQ(selected(), step.marked) << "after node " << step.n;
+    }
+    curve->SelectBezierNode(0);
+    EXPECT_EQ(curve->Bezier.GetItem(2)->Flag, 4);
+
+    auto path = NodeRectangle(0, 0, 100, 100);
+    auto before = NodeRectangle(0, 0, 100, 100);
+    path->SelectBezierNode(1);
+    EXPECT_TRUE(path->Polynome.IsEqual(&before->Polynome)) << "node paths are left alone";
+}
