@@ -2,7 +2,7 @@
 // real screen, other programs' windows and their messages, the question
 // before an effect starts an outside program, and the shell the document
 // reports to while it loads and saves, the image loader of the view and the
-// document, and the canvas commands' dialogs.
+// document, the canvas commands' dialogs and the object colour correction.
 
 #include "app/StartupHooks.h"
 
@@ -17,10 +17,12 @@
 #include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
 #include "engine/nodes/GraphRunEx.h"
+#include "exchange/ExportColorDlg.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/desktop/WindowMessages.h"
 #include "platform/desktop/WindowTree.h"
 #include "platform/framework/MessageBox.h"
+#include "view/ColorCorrectionRunner.h"
 #include "view/VistrelView.h"
 
 #include <memory>
@@ -129,6 +131,16 @@ bool ConfirmExternalProgram(const CString& program, const CString& arguments, co
     return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+// The view's object colour correction runs the export's colour dialog.
+class CColorCorrectionDialogRunner : public IColorCorrectionRunner {
+public:
+    int Run(const CString& title, double values[3], BYTE* preview, const BYTE* original, int width, int height,
+            CVistrelView* view) override
+    {
+        return RunObjectColorCorrection(title, values, preview, original, width, height, view);
+    }
+};
+
 } // namespace
 
 void InstallStartupHooks()
@@ -144,4 +156,6 @@ void InstallStartupHooks()
     CImageLoaders::Install();
     // The canvas commands' own dialogs, with the same image loader for the blueprint.
     SetCanvasDialogs(&ProgramCanvasDialogs());
+    static CColorCorrectionDialogRunner colorCorrection;
+    SetColorCorrectionRunner(&colorCorrection);
 }
