@@ -85,9 +85,13 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
     if (view.currentObject)
         ReadObject(*view.currentObject, needs, c.object);
     if (needs & kNeedsClipboard) {
-        c.clipOwn = IsClipboardFormatAvailable(ObjectClipboardFormat()) != FALSE;
-        c.clipBitmap = IsClipboardFormatAvailable(CF_BITMAP) != FALSE;
-        c.clipDib = IsClipboardFormatAvailable(CF_DIB) != FALSE;
+        IDocumentClipboard& clipboard = GetDocumentClipboard();
+        c.clipOwn = clipboard.IsFormatAvailable(ObjectClipboardFormat()) != FALSE;
+        // The clipboard converts between its bitmap forms, and other
+        // programs here offer pictures as PNG: any of them pastes as a bitmap.
+        auto offered = [&clipboard](UINT format) { return clipboard.IsFormatAvailable(format) != FALSE; };
+        c.clipDib = offered(CF_DIB) || offered(CF_DIBV5) || offered(CF_BITMAP) || offered(PngClipboardFormat());
+        c.clipBitmap = c.clipDib;
     }
     c.minimizeBeforeCapture = view.minimizeForCapture != 0;
     c.mateBorders = view.mateBorders != 0;

@@ -70,7 +70,9 @@ TEST_F(ArrangeTest, AlignWithNothingSelectedMovesNothingButTakesASnapshot)
     AddTwo();
     const CRect place = first->GetOuterRect();
     const size_t before = Snapshots();
-    Command(32832);
+    // The menu greys Align without a selection; the command itself still
+    // takes its snapshot.
+    view->OnAlign(32832);
     EXPECT_EQ(first->GetOuterRect(), place);
     EXPECT_EQ(Snapshots(), before + 1);
 }
@@ -347,6 +349,8 @@ TEST_F(ArrangeTest, ASubpictureCopyIsANewCurrentObjectAndOneUndoStep)
 
 TEST_F(ArrangeTest, FromTopObjectIsRoutedButDisabled)
 {
+    AddTwo();
+    view->SetCurrentObject(first);
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     menu.AppendMenu(MF_STRING, 32842, u"From top Object...");

@@ -130,9 +130,10 @@ TEST_F(CommandsTest, UndoInAnimationModeGoesToTheFrameBeforeRefreshing)
     EXPECT_TRUE(doc->Objects.empty());
     EXPECT_EQ(view->currentObject, nullptr);
     EXPECT_EQ(shell.lanes, (std::vector<int>{7, -1}));
-    // Nothing left to undo still clears the current object and the selection.
+    // Nothing left to undo (the menu greys it) still clears the current
+    // object and the selection.
     shell.lanes.clear();
-    Run(ID_VIEW_UNDO);
+    view->OnEditUndo();
     EXPECT_EQ(shell.lanes, (std::vector<int>{-1}));
     Run(ID_VIEW_REDO);
     EXPECT_EQ(doc->Objects.size(), 1u);
@@ -178,9 +179,9 @@ TEST_F(CommandsTest, QuickNoteKeepsOrRemovesTheNote)
     }
     EXPECT_EQ(services.runs, 3);
 
-    // In edit mode the command is the note tool.
+    // In edit mode (where the menu greys it) the command is the note tool.
     doc->EditMode = 1;
-    Run(ID_QUICK_NOTE);
+    view->OnQuickNote();
     EXPECT_EQ(view->toolMode, 4);
     EXPECT_EQ(services.runs, 3);
 }

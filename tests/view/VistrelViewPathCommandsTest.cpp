@@ -219,6 +219,9 @@ TEST_F(PathCommandsTest, CreateSingleShapeAndFillRulesSurviveUndoAndRedo)
         SCOPED_TRACE(c.name);
         ClearDrawing();
         CDrawObject* shape = Add(doctest::Ellipse(20, 20, 80, 60));
+        // The fill rules are offered for node paths only.
+        if (c.command != ID_CREATE_SINGLE_SHAPE)
+            shape->BezierToPolynome(1);
         shape->PathParts = 5;
         doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
         view->SetCurrentObject(shape);
