@@ -15,6 +15,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/MessageBox.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -31,6 +32,15 @@ constexpr ULONGLONG kMinGroupBytes = 5 * 4;
 // A record of the oldest files' list: four int32, two texts, two int32.
 constexpr ULONGLONG kMinLegacyRecordBytes = 4 * 4 + 2 + 2 * 4;
 constexpr ULONGLONG kMinTextBytes = 1;
+
+// Positions far past any canvas behave alike; held to this range, the sums
+// the renderer makes of them cannot overflow.
+constexpr int kFarCoordinate = 1 << 24;
+
+int FarCoordinate(int value)
+{
+    return std::clamp(value, -kFarCoordinate, kFarCoordinate);
+}
 
 template <class T>
 void Field(CArchive& ar, T& value)
@@ -222,7 +232,7 @@ void CVistrelDoc::SerializeBlueprintAndExport(CArchive& ar)
         BlueprintShown = shown ? 1 : 0;
         int x = 0, y = 0;
         ar >> x >> y;
-        BlueprintOffset = CPoint(x, y);
+        BlueprintOffset = CPoint(FarCoordinate(x), FarCoordinate(y));
         LoadFlags(ar, SnapToGuidelines, LockGuidelines);
     }
     IntList(ar, VerticalGuides);
@@ -367,7 +377,8 @@ void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
     CVistrelApp* app = GetVistrelApp();
     int edges[4] = {};
     ar >> edges[0] >> edges[1] >> edges[2] >> edges[3];
-    FixedFrame = CRect(edges[0], edges[1], edges[2], edges[3]);
+    FixedFrame = CRect(FarCoordinate(edges[0]), FarCoordinate(edges[1]), FarCoordinate(edges[2]),
+                       FarCoordinate(edges[3]));
     LoadFlags(ar, FixedFrameOn, StaticCanvasSize);
 
     DeleteAllGroups();
