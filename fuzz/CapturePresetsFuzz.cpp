@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fuzz::Bytes stored = fuzz::StoreWith([&](CArchive& ar) { WriteCapturePresets(ar, presets); });
     std::vector<CapturePreset> again;
     fuzz::MustLoad(stored, [&](CArchive& ar) { again = ReadCapturePresets(ar); });
-    if (fuzz::StoreWith([&](CArchive& ar) { WriteCapturePresets(ar, again); }) != stored) std::abort();
+    fuzz::MustMatch(fuzz::StoreWith([&](CArchive& ar) { WriteCapturePresets(ar, again); }), stored);
     return 0;
 }

@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<FilterPreset> again;
     fuzz::MustLoad(stored, [&](CArchive& ar) { again = ReadFilterPresets(ar); });
     // A NaN gamma never equals itself: compare what is written instead.
-    if (fuzz::StoreWith([&](CArchive& ar) { WriteFilterPresets(ar, again); }) != stored) std::abort();
+    fuzz::MustMatch(fuzz::StoreWith([&](CArchive& ar) { WriteFilterPresets(ar, again); }), stored);
     return 0;
 }

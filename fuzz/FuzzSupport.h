@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/mman.h>
@@ -48,11 +49,29 @@ Bytes StoreWith(Write write)
     return Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
 }
 
+// Ends the run as a finding, saying which promise broke.
+[[noreturn]] inline void Finding(const char* what)
+{
+    std::fprintf(stderr, "FINDING: %s\n", what);
+    std::abort();
+}
+
 // A record we stored must load again: any exception is a finding.
 template <class Read>
 void MustLoad(const Bytes& bytes, Read read)
 {
-    if (!LoadFrom(bytes.data(), bytes.size(), read)) std::abort();
+    if (!LoadFrom(bytes.data(), bytes.size(), read)) Finding("what was stored did not load again");
+}
+
+// Stored twice, a record gives the same bytes.
+inline void MustMatch(const Bytes& again, const Bytes& stored)
+{
+    if (again == stored) return;
+    size_t at = 0;
+    while (at < again.size() && at < stored.size() && again[at] == stored[at]) ++at;
+    std::fprintf(stderr, "FINDING: stored again, %zu bytes differ from the first %zu from byte %zu\n", again.size(),
+                 stored.size(), at);
+    std::abort();
 }
 
 // Reads a record of the kind that has Serialize; false when it is damaged. A
@@ -65,7 +84,7 @@ bool LoadAndStoreAgain(Record& record, const uint8_t* data, size_t size)
     const Bytes stored = StoreWith([&](CArchive& ar) { record.Serialize(ar); });
     Record again;
     MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); });
-    if (StoreWith([&](CArchive& ar) { again.Serialize(ar); }) != stored) std::abort();
+    MustMatch(StoreWith([&](CArchive& ar) { again.Serialize(ar); }), stored);
     return true;
 }
 

@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fuzz::Bytes stored = fuzz::StoreWith([&](CArchive& ar) { doc.Serialize(ar); });
     CVistrelDoc again;
     fuzz::MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); });
-    if (fuzz::StoreWith([&](CArchive& ar) { again.Serialize(ar); }) != stored) std::abort();
+    fuzz::MustMatch(fuzz::StoreWith([&](CArchive& ar) { again.Serialize(ar); }), stored);
     return 0;
 }

@@ -73,7 +73,7 @@ for t in "${targets[@]}"; do
   else
     failed=1
     printf '%-30s FINDING (exit %s), input kept in %s\n' "$t" "$rc" "$findings"
-    grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$work/$t.log" | head -20 || tail -30 "$work/$t.log"
+    grep -E 'FINDING:|ERROR|SUMMARY|runtime error|Test unit written' "$work/$t.log" | head -20 || tail -30 "$work/$t.log"
     # An abort or an escaped exception says why only in the lines before it.
     grep -B15 -m1 'deadly signal' "$work/$t.log" | grep -vE '^#[0-9]+' || true
   fi
