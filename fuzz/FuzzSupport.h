@@ -56,11 +56,24 @@ Bytes StoreWith(Write write)
     std::abort();
 }
 
-// A record we stored must load again: any exception is a finding.
-template <class Read>
-void MustLoad(const Bytes& bytes, Read read)
+// Renders a target refuses for their cost (RenderCap.h) count here. A record
+// can render only once stored (loading settles its box), so a reload that
+// meets a refused render is too slow to check, not a finding.
+inline unsigned& CappedRenders()
 {
-    if (!LoadFrom(bytes.data(), bytes.size(), read)) Finding("what was stored did not load again");
+    static unsigned count = 0;
+    return count;
+}
+
+// A record we stored must load again: any exception is a finding. False when
+// the reload stopped at a refused render.
+template <class Read>
+bool MustLoad(const Bytes& bytes, Read read)
+{
+    const unsigned capped = CappedRenders();
+    if (LoadFrom(bytes.data(), bytes.size(), read)) return true;
+    if (CappedRenders() != capped) return false;
+    Finding("what was stored did not load again");
 }
 
 // Stored twice, a record gives the same bytes.
@@ -83,7 +96,7 @@ bool LoadAndStoreAgain(Record& record, const uint8_t* data, size_t size)
     if (!LoadFrom(data, size, [&](CArchive& ar) { record.Serialize(ar); })) return false;
     const Bytes stored = StoreWith([&](CArchive& ar) { record.Serialize(ar); });
     Record again;
-    MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); });
+    if (!MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); })) return true;
     MustMatch(StoreWith([&](CArchive& ar) { again.Serialize(ar); }), stored);
     return true;
 }

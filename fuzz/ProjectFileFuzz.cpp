@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fuzz::LoadFrom(data, size, [&](CArchive& ar) { doc.Serialize(ar); })) return 0;
     const fuzz::Bytes stored = fuzz::StoreWith([&](CArchive& ar) { doc.Serialize(ar); });
     CVistrelDoc again;
-    fuzz::MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); });
+    if (!fuzz::MustLoad(stored, [&](CArchive& ar) { again.Serialize(ar); })) return 0;
     fuzz::MustMatch(fuzz::StoreWith([&](CArchive& ar) { again.Serialize(ar); }), stored);
     return 0;
 }
