@@ -180,8 +180,9 @@ TEST(WndThread, TimerFiresInAPumpedLoopOnTheRealClock)
     CTimerWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     // The clock starts before the timer: a thread held up between the two
-    // would otherwise see three ticks in less than three periods.
-    const auto start = std::chrono::steady_clock::now();
+    // would otherwise see three ticks in less than three periods. Timers
+    // count the tick clock's whole milliseconds, so the start is read as it does.
+    const auto start = std::chrono::floor<std::chrono::milliseconds>(std::chrono::steady_clock::now());
     wnd.SetTimer(9, 20, nullptr);
     MSG msg;
     while (wnd.fired.size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
