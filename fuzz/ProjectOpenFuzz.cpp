@@ -28,12 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CSize canvas = doc.GetCanvasSize();
     if (canvas.cx < 1 || canvas.cx > CVistrelDoc::kMaxCanvasSide || canvas.cy < 1 ||
         canvas.cy > CVistrelDoc::kMaxCanvasSide)
-        std::abort();
+        fuzz::Finding("the canvas left its range");
     if (!opened) return 0;
+    // A fixed frame renders the frame's part of the drawing, which may reach
+    // past the canvas; a frame past the render cap is too slow to check.
+    const bool framed = doc.FixedFrameOn || doc.AnimationFrameFlag;
+    const CSize expected = framed ? CSize(doc.FixedFrame.Width(), doc.FixedFrame.Height()) : canvas;
+    if (double(expected.cx) * double(expected.cy) > double(fuzz::kMaxRenderPixels)) return 0;
     try {
         CDIBSection drawing;
         doc.RenderToBitmap(drawing, FALSE, doc.GetCanvasColor());
-        if (!drawing.IsEmpty() && (drawing.GetWidth() != canvas.cx || drawing.GetHeight() != canvas.cy)) std::abort();
+        if (!drawing.IsEmpty() && (drawing.GetWidth() != expected.cx || drawing.GetHeight() != expected.cy))
+            fuzz::Finding("the drawing rendered at another size than its canvas or frame");
     } catch (CException* e) {
         // The render limits of the target end an input as damaged data.
         e->Delete();
