@@ -3,11 +3,13 @@
 //   -DVISTREL_FUZZ=ON -DVISTREL_TESTS=OFF; run build/fuzz/bin/fuzz_KitReadersFuzz corpus/ -max_total_time=300
 
 #include "platform/imaging/ImagingKit.h"
+#include "platform/imaging/KitJpegRows.h"
 #include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitMetafilePlayer.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -23,8 +25,40 @@ void Rewind(HISSRC source)
     _is6_Seek(source, 0, 0);
 }
 
+// Rows of the caller's own: a row asked for outside the prepared picture, or
+// before it was prepared, is a finding.
+struct OwnRows {
+    std::vector<BYTE> pixels;
+    UINT width = 0, height = 0;
+    static BOOL Prepare(void* context, UINT width, UINT height)
+    {
+        auto* rows = static_cast<OwnRows*>(context);
+        if (uint64_t(width) * height * 4 > kit::MaxPixelBytes()) return FALSE;
+        rows->width = width;
+        rows->height = height;
+        rows->pixels.assign(size_t(width) * height * 4, 0);
+        return TRUE;
+    }
+    static BYTE* Row(void* context, UINT y)
+    {
+        auto* rows = static_cast<OwnRows*>(context);
+        if (y >= rows->height) std::abort();
+        return rows->pixels.data() + size_t(y) * rows->width * 4;
+    }
+};
+
+void ReadRows(HISSRC source)
+{
+    OwnRows rows;
+    const KitRowTarget target{&OwnRows::Prepare, &OwnRows::Row, &rows};
+    UINT w = 0, h = 0;
+    if (_is6_ReadJPGRows(source, &target, &w, &h) && (w != rows.width || h != rows.height)) std::abort();
+    Rewind(source);
+}
+
 void ReadEverything(HISSRC source)
 {
+    ReadRows(source);
     UINT w, h, bits, type;
     KitResolution res;
     RGBQUAD palette[256];

@@ -461,7 +461,9 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, i
     // Source rows counted in the part from the top.
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
-    const int top = layout.bottomUp ? first + available - (sy + h) : sy - first;
+    const int64_t top64 = layout.bottomUp ? int64_t(first) + available - (int64_t(sy) + h) : int64_t(sy) - first;
+    if (top64 < INT32_MIN || top64 > INT32_MAX) return 0;
+    const int top = static_cast<int>(top64);
     const POINT at = ToDevice(d->state, x, y);
     // One source pixel per device unit, whatever the target's scale.
     const int k = d->state.scale;
@@ -479,8 +481,11 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
     std::vector<uint32_t> holder;
     Source src;
     DibSource(layout, bits, holder, src);
-    // For a bottom-up image the source y counts from the bottom row.
-    const int top = layout.bottomUp ? layout.height - (sy + sh) : sy;
+    // For a bottom-up image the source y counts from the bottom row. A
+    // metafile's source box can lie anywhere; one past int's range shows nothing.
+    const int64_t top64 = layout.bottomUp ? int64_t(layout.height) - (int64_t(sy) + sh) : sy;
+    if (top64 < INT32_MIN || top64 > INT32_MAX) return 0;
+    const int top = static_cast<int>(top64);
     int dx, dy, dw, dh;
     DeviceBox(d->state, x, y, width, height, dx, dy, dw, dh);
     if (!Transfer(*d, dx, dy, dw, dh, &src, sx, top, sw, sh, RopCode(rop))) return 0;
