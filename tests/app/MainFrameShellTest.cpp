@@ -285,10 +285,12 @@ TEST_F(MainFrameShell, ClosingWithoutCloseTrayAndExitCloseForReal)
 TEST_F(MainFrameShell, TheFirstStartAsksStartUpSettings600msAfterTheWindowIsMadeAndOnlyOnce)
 {
     std::vector<CString> asked;
+    std::chrono::steady_clock::time_point shownAt;
     const auto hook = VsSetDialogHook([&](CDialog& dialog) {
         CString title;
         dialog.GetWindowText(title);
         asked.push_back(title);
+        shownAt = std::chrono::steady_clock::now();
         dialog.EndDialog(IDCANCEL);
     });
     for (int start = 0; start < 2; ++start) {
@@ -297,14 +299,14 @@ TEST_F(MainFrameShell, TheFirstStartAsksStartUpSettings600msAfterTheWindowIsMade
             app->profile.WriteProfileInt(u"Settings", u"AskStartup", 0);
         else
             app->profile.WriteProfileInt(u"Settings", u"AskStartup", 1);
+        // Read before the window is made, so the dialog's time from it can only
+        // look longer: a loaded machine cannot make a late dialog look early.
         const auto made = std::chrono::steady_clock::now();
         ASSERT_TRUE(app->Start());
-        VsTestPumpMessages(450);
-        EXPECT_TRUE(asked.empty()) << "not before 600 ms";
-        const bool askedNow = PumpUntil([&] { return !asked.empty(); }, 1500);
+        const bool askedNow = PumpUntil([&] { return !asked.empty(); }, 2000);
         EXPECT_EQ(askedNow, start == 0);
         if (askedNow) {
-            EXPECT_GE(std::chrono::steady_clock::now() - made, std::chrono::milliseconds(590));
+            EXPECT_GE(shownAt - made, std::chrono::milliseconds(590)) << "not before 600 ms";
             EXPECT_EQ(asked, std::vector<CString>{u"Start Up Settings"});
             EXPECT_EQ(app->GetProfileInt(u"Settings", u"AskStartup", 0), 1u);
         }
