@@ -31,7 +31,7 @@ public:
     // an animation export it also rebuilds its whole back buffer.
     virtual void ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport);
     // Runs the Export Animation dialog on the values (modal).
-    virtual void RunAnimationExport(CAnimationExportValues& values) { (void)values; }
+    virtual void RunAnimationExport(CAnimationExportValues& values);
 };
 
 // The installed host, or the defaults; null restores the defaults.
