@@ -7,12 +7,14 @@
 #include "app/StartupHooks.h"
 
 #include "app/CaptureDlg.h"
+#include "app/DocPropertDlg.h"
 #include "app/ImageLoaders.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
 #include "app/PropertColor.h"
 #include "app/VistrelApp.h"
 #include "document/CanvasDialogs.h"
+#include "document/DocProperties.h"
 #include "document/DocumentShell.h"
 #include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
@@ -158,4 +160,5 @@ void InstallStartupHooks()
     SetCanvasDialogs(&ProgramCanvasDialogs());
     static CColorCorrectionDialogRunner colorCorrection;
     SetColorCorrectionRunner(&colorCorrection);
+    SetDocPropertiesRunner(&CDocPropertDlg::Run);
 }

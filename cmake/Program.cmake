@@ -37,6 +37,8 @@ add_dependencies(VistrelCore quenlib)
 # Factory text files the program reads beside itself.
 configure_file(${CMAKE_SOURCE_DIR}/tools/factory/Animation/template.html
   ${CMAKE_BINARY_DIR}/bin/Animation/template.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/tools/factory/effect-files.html
+  ${CMAKE_BINARY_DIR}/bin/effect-files.html COPYONLY)
 
 # The About box's picture (bitmap 104), drawn at build time by our own
 # generator and read beside the program.

@@ -347,6 +347,8 @@ public:
     int ShowAnimationSizeDialog();
     void LoadBlueprint();
     void CenterBlueprint();
+    // Empties the blueprint and stops showing it.
+    void RemoveBlueprint();
 
     // ---- the clipboard (VistrelDocClipboard.cpp) ----
     // Every step checks its write: a clipboard file that could not be written

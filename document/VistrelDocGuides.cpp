@@ -264,6 +264,12 @@ void CVistrelDoc::LoadBlueprint()
     CenterBlueprint();
 }
 
+void CVistrelDoc::RemoveBlueprint()
+{
+    Blueprint.MakeEmpty();
+    BlueprintShown = 0;
+}
+
 void CVistrelDoc::CenterBlueprint()
 {
     if (Blueprint.IsEmpty())

@@ -939,6 +939,27 @@ public:
     int printOption = 1;
     HCURSOR cursors[kCursorCount]{};
 
+    // ---- blueprint and canvas commands (VistrelViewBlueprint.cpp) ----
+    // Stores the blueprint's offset in the document and repaints.
+    void SetBlueprintOffset(CPoint offset);
+    afx_msg void OnLoadBlueprintFromFile();
+    afx_msg void OnLoadBlueprintFromObject();
+    afx_msg void OnCenterBlueprint();
+    afx_msg void OnPositionBlueprint();
+    afx_msg void OnFitCanvasToBlueprint();
+    afx_msg void OnConvertBlueprintToObject();
+    afx_msg void OnRemoveBlueprint();
+    afx_msg void OnToggleBlueprint();
+    afx_msg void OnOverlayBlueprint();
+    afx_msg void OnMateCanvasBorders();
+    afx_msg void OnTrimCanvas();
+    afx_msg void OnTrimCanvasPadded();
+    afx_msg void OnCropCanvas();
+    // Moves every object by -corner and makes the canvas the rectangle's size.
+    void MoveCanvasTo(const CRect& area);
+    // Trims the canvas to the objects grown by padding, or says why not.
+    void TrimCanvasToObjects(int padding);
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -88,3 +88,12 @@ void CVistrelView::SyncOtherViews()
     if (CVistrelDoc* doc = GetDocument())
         doc->UpdateOtherViews(this, currentObject, selectedObjects);
 }
+
+void CVistrelView::SetBlueprintOffset(CPoint offset)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->BlueprintOffset = offset;
+    DropBackBuffer();
+}

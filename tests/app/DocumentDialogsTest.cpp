@@ -2,11 +2,21 @@
 // Cancel: brightness and contrast, blueprint position, document properties
 // and the effect editor hand-off.
 #include "app/BrightContrDlg.h"
+#include "app/DocPropertDlg.h"
+#include "app/EditTorvaneDlg.h"
+#include "document/DocProperties.h"
 
 #include "controls/DialogDriving.h"
+#include "platform/ScratchFolder.h"
+#include "platform/desktop/ShellOpen.h"
+#include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,6 +87,132 @@ TEST(BrightContrDlg, WithoutPixelsAMoveChangesNothing)
               }),
               IDCANCEL);
     EXPECT_EQ(position, 10);
+}
+
+// The document's values through the dialog as its Canvas Color command runs it.
+bool RunProperties(CDocPropertiesValues& values, std::function<void(CDocPropertDlg&)> hands)
+{
+    const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
+        VsTestPumpMessages();
+        hands(static_cast<CDocPropertDlg&>(d));
+    });
+    const bool ok = CDocPropertDlg::Run(values);
+    VsSetDialogHook(saved);
+    return ok;
+}
+
+CString WebText(CDialog& d)
+{
+    CString text;
+    d.GetDlgItemText(CDocPropertDlg::IDC_WEB, text);
+    return text;
+}
+
+TEST(DocPropertDlg, TheWebTextIsCleanedAndSetsTheColourOnlyWithSixDigits)
+{
+    struct Case {
+        const char16_t* typed;
+        const char16_t* shown;
+        COLORREF color;  // the strip's colour after typing
+    };
+    const COLORREF start = RGB(1, 2, 3);
+    for (const Case& c : {Case{u"ff8", u"FF8", start}, Case{u"FF8000", u"FF8000", RGB(255, 128, 0)},
+                          Case{u"#zz12g3a4b5c6", u"123A4B", RGB(0x12, 0x3A, 0x4B)},
+                          Case{u"c0c0c0ff", u"C0C0C0", RGB(192, 192, 192)}}) {
+        SCOPED_TRACE(CString(c.typed).ToUtf8());
+        CDocPropertiesValues values;
+        values.canvasColor = start;
+        CString before, shown;
+        COLORREF strip = 0;
+        EXPECT_TRUE(RunProperties(values, [&](CDocPropertDlg& d) {
+            before = WebText(d);
+            TypeInto(d, CDocPropertDlg::IDC_WEB, c.typed);
+            shown = WebText(d);
+            strip = d.m_colorStrip.m_crPrimary;
+            ClickItem(d, IDOK);
+        }));
+        EXPECT_EQ(before, CString(u"010203"));
+        EXPECT_EQ(shown, CString(c.shown));
+        EXPECT_EQ(strip, c.color);
+        EXPECT_EQ(values.canvasColor, c.color);
+    }
+}
+
+TEST(DocPropertDlg, TheListSetsTheColourAndItsFirstItemLeavesIt)
+{
+    const COLORREF start = RGB(10, 20, 30);
+    const COLORREF expected[] = {start, RGB(255, 255, 255), RGB(0, 0, 0), RGB(128, 128, 128), RGB(192, 192, 192)};
+    for (int item = 0; item < 5; ++item) {
+        CDocPropertiesValues values;
+        values.canvasColor = start;
+        CString shown;
+        RunProperties(values, [&](CDocPropertDlg& d) {
+            auto* list = static_cast<CComboBox*>(d.GetDlgItem(CDocPropertDlg::IDC_COLOR_LIST));
+            list->SetCurSel(item);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(CDocPropertDlg::IDC_COLOR_LIST, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(list->m_hWnd));
+            shown = WebText(d);
+            ClickItem(d, IDOK);
+        });
+        EXPECT_EQ(values.canvasColor, expected[item]) << item;
+        EXPECT_EQ(shown, CDocPropertDlg::WebTextOfColor(expected[item]));
+    }
+}
+
+TEST(DocPropertDlg, OkReturnsAnyCanvasSizeUncheckedAndCancelReturnsNothing)
+{
+    struct Case {
+        int end;
+        int package;
+    };
+    for (const Case& c : {Case{IDOK, 0}, Case{IDCANCEL, 1}, Case{IDOK, 1}}) {
+        CDocPropertiesValues values;
+        values.canvasWidth = 4000;
+        values.canvasHeight = 3000;
+        values.canvasColor = RGB(5, 5, 5);
+        values.objectCount = 7;
+        values.packageEditing = c.package;
+        values.dynamicPackageSize = 1;
+        CString objects;
+        bool optionsShown = false;
+        const bool ok = RunProperties(values, [&](CDocPropertDlg& d) {
+            d.GetDlgItemText(CDocPropertDlg::IDC_OBJECTS, objects);
+            optionsShown = d.GetDlgItem(CDocPropertDlg::IDC_DYNAMIC_PACKAGE)->IsWindowVisible() != FALSE;
+            if (c.package) ClickItem(d, CDocPropertDlg::IDC_DYNAMIC_PACKAGE);
+            TypeInto(d, CDocPropertDlg::IDC_WEB, u"00FF00");
+            ClickItem(d, c.end);
+        });
+        EXPECT_EQ(ok, c.end == IDOK);
+        EXPECT_EQ(objects, CString(u"7"));
+        EXPECT_EQ(optionsShown, c.package != 0);
+        EXPECT_EQ(values.canvasWidth, 4000);
+        EXPECT_EQ(values.canvasHeight, 3000);
+        EXPECT_EQ(values.canvasColor, ok ? RGB(0, 255, 0) : RGB(5, 5, 5));
+        EXPECT_EQ(values.dynamicPackageSize, ok && c.package ? 0 : 1);
+    }
+}
+
+TEST(EditTorvaneDlg, TheLinkOpensTheEffectNotesBesideTheProgramAndReloadIsOk)
+{
+    // A stand-in for the desktop's opener that writes down what it was given.
+    ScratchFolder folder;
+    folder.WriteFile("opener", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\"; mv \"$0.tmp\" \"$0.out\"\n");
+    chmod(folder.Child("opener").c_str(), 0755);
+    CShellOpen::SetOpenerForTests(folder.ChildC("opener"));
+    CEditTorvaneDlg dialog;
+    const INT_PTR result = RunWith(dialog, [&](CDialog& d) {
+        ClickItem(d, CEditTorvaneDlg::IDC_LINK);
+        ClickItem(d, IDOK);
+    });
+    std::string opened;
+    for (int i = 0; i < 500 && opened.empty(); ++i) {
+        opened = folder.ReadFile("opener.out");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    CShellOpen::SetOpenerForTests(CString());
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(opened, CEditTorvaneDlg::LinkTarget().ToUtf8());
+    EXPECT_TRUE(VsFileExists(CEditTorvaneDlg::LinkTarget())) << opened;
 }
 
 } // namespace
