@@ -1,6 +1,7 @@
 #include "app/PaneContents.h"
 
 #include "app/DockPaneWnd.h"
+#include "controls/PaneView.h"
 
 namespace {
 
@@ -24,7 +25,12 @@ std::unique_ptr<CWnd> CreateQuickPaletteContent(CWnd* pane)
 
 std::unique_ptr<CWnd> CreatePropertiesContent(CWnd* pane)
 {
-    return EmptyContent(pane, u"Properties");
+    auto content = std::make_unique<CDockPaneWnd<CPaneView>>();
+    if (!content->CreatePane(pane))
+        return nullptr;
+    // The pane wrapper's one-pixel frame, as around every pane's content.
+    content->ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
+    return content;
 }
 
 std::unique_ptr<CWnd> CreateTimelineContent(CWnd* pane)

@@ -12,5 +12,6 @@
 std::unique_ptr<CWnd> CreateQuickPaletteContent(CWnd* pane);
 // The Options pane's after-capture settings (app/PropertColor.cpp).
 std::unique_ptr<CWnd> CreateOptionsContent(CWnd* pane);
+// The Properties pane: page buttons over the appearance panel (controls/PaneView.cpp).
 std::unique_ptr<CWnd> CreatePropertiesContent(CWnd* pane);
 std::unique_ptr<CWnd> CreateTimelineContent(CWnd* pane);

@@ -328,4 +328,3 @@ HCURSOR CVistrelView::GetToolCursor(int slot) const
 // Filled by the panes' and overlays' own code; the view calls them where the
 // panes must follow it (UpdatePanes: VistrelViewPanes.cpp).
 void CVistrelView::UpdateSelectionPanes() {}
-void CVistrelView::ShowSelectionProperties() {}

@@ -219,6 +219,16 @@ public:
     void SyncOtherViews();
     void UpdateSelectionPanes();
     void ShowSelectionProperties();
+    // ---- the Properties pane's edits (VistrelViewAppearance.cpp) ----
+    // Writes the pane into the object: every row into the current object,
+    // only the changed settings into others. requestedPage is the page the
+    // pane asks for next (6, 3 or 0), group the pane's page; 1 when written.
+    int ApplyAppearanceTo(CDrawObject* object, bool current, int& requestedPage, int& group);
+    // The pane's change reaches the current object, or else the selection in
+    // the document's order, as one undoable edit.
+    void ApplyAppearanceToSelection(CDrawObject* object);
+    // The Properties pane shows no object any more.
+    void ForgetPropertiesPane();
     // The depth strip: made at the first update, shown beside a Push-Back
     // current object while the selector is idle, hidden otherwise.
     void CreateLayerStrip();

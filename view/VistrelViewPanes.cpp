@@ -24,6 +24,7 @@ void CVistrelView::UpdatePanes()
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }
+    ShowSelectionProperties();
     if (layerStrip) {
         if (IsPushBack(currentObject)) {
             layerStrip->SetCurrent(currentObject->GetDropOffset());

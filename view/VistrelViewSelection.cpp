@@ -540,6 +540,7 @@ int CVistrelView::DetachFromPanes()
     // its own code is joined to the view.
     if (CPropertColor* options = GetOptionsPane())
         options->ForgetView(this);
+    ForgetPropertiesPane();
     return 1;
 }
 

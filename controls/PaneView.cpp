@@ -1,0 +1,154 @@
+#include "controls/PaneView.h"
+
+#include "app/MainFrame.h"
+#include "platform/uikit/KitTheme.h"
+#include "view/VistrelView.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const PaneViewPage kPages[] = {
+    {33338, 1, u"Transparency", u"Edit Transparency"},
+    {33350, 2, u"Bevel", u"Bevel Edit"},
+    {33348, 3, u"Shadow Effect", u"Shadow Effect Properties"},
+    {33339, 4, u"Gradient", u"Gradient Properties"},
+    {33341, 5, u"Blending Mode", u"Layer Blending Mode Properties"},
+    {33349, 6, u"Lens Effects", u"Edit Lens"},
+    {33370, 8, u"Paint Style Pen", u"NPR Pen"},
+    {33371, 9, u"Paint Style Fill", u"NPR Fill"},
+};
+
+const PaneViewPage* FindPage(UINT command)
+{
+    for (const PaneViewPage& p : kPages) {
+        if (p.command == command)
+            return &p;
+    }
+    return nullptr;
+}
+
+// Below this the panel scrolls in its host instead of shrinking further.
+constexpr int kPanelMinWidth = 120;
+constexpr int kPanelMinHeight = 160;
+
+}  // namespace
+
+const PaneViewPage* PaneViewPages(int& count)
+{
+    count = static_cast<int>(std::size(kPages));
+    return kPages;
+}
+
+IMPLEMENT_DYNAMIC(CPaneView, CWnd)
+
+BEGIN_MESSAGE_MAP(CPaneView, CWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_COMMAND_RANGE(33338, 33371, &CPaneView::OnPageCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33338, 33371, &CPaneView::OnUpdatePage)
+END_MESSAGE_MAP()
+
+CPaneView::CPaneView() = default;
+
+CPaneView::~CPaneView()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+CPaneView* CPaneView::CreatePane(CWnd* parent)
+{
+    if (m_hWnd)
+        return this;
+    if (!Create(nullptr, u"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), parent, 0))
+        return nullptr;
+    return this;
+}
+
+int CPaneView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    if (m_toolBarId) {
+        if (!m_toolBar.CreateBar(this, m_toolBarId,
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOOLTIPS,
+                                 AFX_IDW_TOOLBAR) ||
+            !m_toolBar.LoadToolBar(m_toolBarId))
+            return -1;
+        m_toolBar.SetOwner(this);
+        const int size = KitScaleFromDpi(kButtonSize);
+        m_toolBar.SetButtonSize(CSize(size, size));
+        UpdateButtons();
+    }
+    if (!m_panelHost.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+        return -1;
+    if (m_panel.Create(&m_panelHost)) {
+        m_panel.ShowWindow(SW_SHOW);
+        m_panelHost.SetContent(&m_panel);
+    }
+    return 0;
+}
+
+void CPaneView::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    int top = 0;
+    if (m_toolBar.GetSafeHwnd()) {
+        top = m_toolBar.CalcDynamicLayout(cx, LM_HORZ | LM_HORZDOCK | LM_COMMIT).cy;
+        m_toolBar.MoveWindow(0, 0, cx, top);
+        m_toolBar.Invalidate();
+    }
+    if (m_panelHost.GetSafeHwnd()) {
+        const int height = std::max(0, cy - top);
+        m_panelHost.MoveWindow(0, top, cx, height);
+        if (m_panel.GetSafeHwnd()) {
+            CRect inside;
+            m_panelHost.GetClientRect(&inside);
+            m_panel.MoveWindow(0, 0, std::max(inside.Width(), kPanelMinWidth),
+                               std::max(inside.Height(), kPanelMinHeight));
+        }
+    }
+}
+
+void CPaneView::OnPageCommand(UINT id)
+{
+    const PaneViewPage* page = FindPage(id);
+    if (!page)
+        return;
+    m_page = page->page;
+    CMainFrame* frame = GetMainFrame();
+    if (auto* view = frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr) {
+        view->SetSelectorMode(m_page);
+        view->ShowSelectionProperties();
+    }
+    UpdateButtons();
+    Invalidate();
+}
+
+void CPaneView::OnUpdatePage(CCmdUI* cmdUI)
+{
+    const PaneViewPage* page = FindPage(cmdUI->m_nID);
+    if (!page) {
+        cmdUI->ContinueRouting();
+        return;
+    }
+    cmdUI->Enable(TRUE);
+    cmdUI->SetCheck(page->page == m_page ? 1 : 0);
+}
+
+void CPaneView::ShowObjectProperties(CDrawObject* object, int page)
+{
+    m_page = page == 0 ? kDefaultPage : page;
+    m_panel.SetObject(object, m_page);
+    UpdateButtons();
+    if (m_panel.GetSafeHwnd())
+        m_panel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+void CPaneView::UpdateButtons()
+{
+    if (m_toolBar.GetSafeHwnd())
+        m_toolBar.UpdateControls(this, FALSE);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The window inside the "Properties" docking pane: a row of page buttons
+// (tool bar 379) over the object appearance panel. The pane keeps no object
+// state: it hands the chosen page to the panel and the active canvas view.
+
+#include "library/UniversalPropDlg.h"
+#include "platform/uikit/KitCommandBar.h"
+#include "platform/windowing/Windowing.h"
+
+class CDrawObject;
+
+// One page button: its command, the page it chooses and its texts.
+struct PaneViewPage {
+    UINT command;
+    int page;
+    const char16_t* tooltip;
+    const char16_t* status;
+};
+// The eight buttons in page order.
+const PaneViewPage* PaneViewPages(int& count);
+
+class CPaneView : public CWnd {
+    DECLARE_DYNAMIC(CPaneView)
+public:
+    static constexpr UINT kToolBarId = 379;
+    static constexpr int kDefaultPage = 5;
+    // Tool bar buttons at 96 dots per inch.
+    static constexpr int kButtonSize = 23;
+
+    CPaneView();
+    ~CPaneView() override;
+
+    // Makes the window once; later calls return the same object.
+    CPaneView* CreatePane(CWnd* parent);
+    // Shows the object (or none) on the page; 0 stands for the default page.
+    void ShowObjectProperties(CDrawObject* object, int page);
+
+    int GetPage() const { return m_page; }
+    CUniversalPropDlg& GetPanel() { return m_panel; }
+    CKitCommandBar& GetToolBar() { return m_toolBar; }
+    CScrollHost& GetPanelHost() { return m_panelHost; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnPageCommand(UINT id);
+    afx_msg void OnUpdatePage(CCmdUI* cmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The page buttons take their ticks from this pane, not from the frame around it.
+    class CPageBar : public CKitCommandBar {
+    public:
+        void OnUpdateCmdUI(CFrameWnd*, BOOL disableIfNoHandler) override
+        {
+            UpdateControls(GetOwner(), disableIfNoHandler);
+        }
+    };
+
+    void UpdateButtons();
+
+    UINT m_toolBarId = kToolBarId;
+    CPageBar m_toolBar;
+    CScrollHost m_panelHost;
+    CUniversalPropDlg m_panel;
+    // Read before any page was chosen, so it starts on the default page.
+    int m_page = kDefaultPage;
+};

@@ -1,0 +1,115 @@
+// The whole program on a real display: a shape clicked in a drawing of three
+// shows its blending page in the Properties pane; the pane's Transparency
+// button and a drag of its slider make the shape lighter on the canvas, and
+// Undo brings it back.
+
+#include "ProgramScenario.h"
+
+#include "app/Resource.h"
+#include "controls/PaneView.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The sum of the three channels of a 0x00RRGGBB pixel.
+int Lightness(DWORD pixel)
+{
+    return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+}
+
+class PropertiesPaneScenario : public ProgramScenario {
+protected:
+    void SetUp() override
+    {
+        ProgramScenario::SetUp();
+        if (!Doc()->EditMode)
+            Doc()->ToggleEditMode();
+        for (int i = 0; i < 3; ++i) {
+            auto o = std::make_unique<CDrawObject>();
+            o->Type = OBJ_BEZIER;
+            o->Bezier.MakeRectangle();
+            o->Box.Set(30 + 110 * i, 40, 90, 90, 0);
+            o->FillColor = RGB(20, 40 + 60 * i, 160);
+            o->SetSize(90, 90);
+            o->Render();
+            Doc()->Objects.push_back(std::move(o));
+        }
+        // As drawing them would have: the history holds the three shapes.
+        View()->SaveUndo();
+        frame->ShowEditingTools(TRUE);
+        View()->Invalidate(FALSE);
+        VsTestPumpMessages(300);
+    }
+    CPaneView* Pane() { return dynamic_cast<CPaneView*>(frame->GetPaneContent(ID_PANE_PROPERTIES)); }
+    POINT Screen(CPoint canvas)
+    {
+        CPoint p = View()->CanvasToDevicePoint(canvas);
+        View()->ClientToScreen(&p);
+        return p;
+    }
+    // The canvas pixel as the view shows it.
+    DWORD ShownAt(CPoint canvas)
+    {
+        View()->UpdateWindow();
+        VsTestPumpMessages(50);
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(VsTestGrabClient(View()->m_hWnd, pixels, width, height));
+        const CPoint p = View()->CanvasToDevicePoint(canvas);
+        if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height)
+            return 0;
+        return pixels[size_t(p.y) * width + p.x];
+    }
+};
+
+TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheShapeAndUndoRestoresIt)
+{
+    ASSERT_TRUE(Settled([&] { return Pane() && Pane()->IsWindowVisible(); }));
+    CPaneView* pane = Pane();
+    CDrawObject* middle = Doc()->Objects[1].get();
+    const CPoint centre(30 + 110 + 45, 40 + 45);
+    const int before = Lightness(ShownAt(centre));
+
+    Act([&] { VsXTestClick(Screen(centre)); Pause(300); },
+        [&] { return View()->currentObject == middle && pane->GetPanel().GetObject() == middle; });
+    ASSERT_EQ(pane->GetPanel().GetObject(), middle);
+    EXPECT_EQ(pane->GetPage(), 5);
+    EXPECT_EQ(pane->GetPanel().GetPage(), 5);
+
+    CKitCommandBar& bar = pane->GetToolBar();
+    CRect button = bar.FindControl(33338)->GetRect();
+    bar.ClientToScreen(&button);
+    Act([&] { VsXTestClick(button.CenterPoint()); Pause(300); },
+        [&] { return pane->GetPanel().GetPage() == 1; });
+    ASSERT_EQ(pane->GetPanel().GetPage(), 1);
+    EXPECT_EQ(pane->GetPanel().GetObject(), middle);
+
+    // The "Transparency" slider, dragged from its start most of the way across.
+    CMultiControl& panel = pane->GetPanel().Panel();
+    panel.UpdateWindow();
+    VsTestPumpMessages(100);
+    CRect row = panel.Item(2).rect;
+    ASSERT_FALSE(row.IsRectEmpty());
+    panel.ClientToScreen(&row);
+    const CPoint from(row.left + 2, row.CenterPoint().y);
+    const CPoint to(row.left + row.Width() * 3 / 4, row.CenterPoint().y);
+    Act([&] { VsXTestDrag(from, to); Pause(400); }, [&] { return middle->TransparencyValue > 60; });
+    EXPECT_GT(middle->TransparencyValue, 60);
+    EXPECT_GT(Lightness(ShownAt(centre)), before + 60);
+
+    Act([&] { VsXTestKey('Z', kXTestControl); Pause(300); },
+        [&] { return Doc()->Objects.size() == 3 && Doc()->Objects[1]->TransparencyValue == 0; });
+    ASSERT_EQ(Doc()->Objects.size(), 3u);
+    EXPECT_EQ(Doc()->Objects[1]->TransparencyValue, 0);
+    EXPECT_EQ(pane->GetPanel().GetObject(), nullptr);
+    EXPECT_EQ(Lightness(ShownAt(centre)), before);
+}
+
+}  // namespace
