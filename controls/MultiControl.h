@@ -122,6 +122,8 @@ public:
     BOOL IsItemEnabled(int index) const;
     void ApplyDependencies();
     const CMultiItem& Item(int index) const { return m_items[index]; }
+    // The item's hit rectangle at the last paint (empty before it, or for an item without a row).
+    CRect GetRowRect(int index) const { return Valid(index) ? m_layout.rows[index].rect : CRect(); }
 
 #ifdef TORVANE_BUILD
     void SetItemFlag(int index, int flag);

@@ -308,7 +308,7 @@ int CUniversalPropDlg::WriteValues(CDrawObject* object, int& requestedPage, int&
             int entry = position;
             if (entry != m_nLastEffect) {
                 m_nLastEffect = entry;
-                object->DropImage = CDIBSection();
+                object->DropImage.MakeEmpty();
                 object->DropImageMargin = 0;
                 object->DropOffset = 9;
                 object->DropWidthD = 2.0;

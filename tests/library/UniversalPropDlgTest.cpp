@@ -14,7 +14,7 @@
 
 namespace {
 
-using Setup = std::function<void(CDrawObject&)>;
+using Prepare = std::function<void(CDrawObject&)>;
 
 class PropPanel : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
         dialog.MoveWindow(0, 0, 220, 400);
     }
     // Shows a fresh object, set up by the case, on the page.
-    CDrawObject& Show(int page, const Setup& setup)
+    CDrawObject& Show(int page, const Prepare& setup)
     {
         objects.push_back(std::make_unique<CDrawObject>());
         if (setup)
@@ -45,7 +45,7 @@ TEST_F(PropPanel, FillingShowsEachPagesSettings)
     struct Case {
         const char* what;
         int page;
-        Setup setup;
+        Prepare setup;
         int row;
         double value;
         const char16_t* entry;  // the list entry at value, when checked
@@ -86,7 +86,7 @@ TEST_F(PropPanel, WritingStoresTheRowsAndAsksForTheOtherEffectPage)
     struct Case {
         const char* what;
         int page;
-        Setup setup;
+        Prepare setup;
         std::vector<Edit> edits;
         std::function<void(const CDrawObject&)> check;
         int requested;

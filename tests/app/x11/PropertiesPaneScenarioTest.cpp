@@ -95,7 +95,7 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheShapeAndUndoRes
     CMultiControl& panel = pane->GetPanel().Panel();
     panel.UpdateWindow();
     VsTestPumpMessages(100);
-    CRect row = panel.Item(2).rect;
+    CRect row = panel.GetRowRect(2);
     ASSERT_FALSE(row.IsRectEmpty());
     panel.ClientToScreen(&row);
     const CPoint from(row.left + 2, row.CenterPoint().y);
