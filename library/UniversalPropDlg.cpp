@@ -264,7 +264,9 @@ int CUniversalPropDlg::WriteValues(CDrawObject* object, int& requestedPage, int&
             const int last = EntryCount(row) - 1;
             const CString entry = m_panel.GetListEntry(i, position);
             if (position <= 0)
-                setting->setText(*object, CString());
+                // An empty name renders no transparency at all: an amount asks for the flat profile.
+                setting->setText(*object, row.flatName && m_nPage == 1 && m_panel.GetValue(2) > 0 ? CString(row.flatName)
+                                                                                                 : CString());
             else if (position < last)
                 setting->setText(*object, entry + kTmb);
             else if (entry != row.entries[last])

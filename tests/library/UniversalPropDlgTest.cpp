@@ -94,8 +94,14 @@ TEST_F(PropPanel, WritingStoresTheRowsAndAsksForTheOtherEffectPage)
     const Case cases[] = {
         {"a custom transparency name is kept", 1, [](CDrawObject& o) { o.TranspType = u"wood-mask.tmb"; }, {},
          [](const CDrawObject& o) { EXPECT_EQ(o.TranspType, CString(u"wood-mask.tmb")); }, 0},
-        {"Flat Transparency stores no name", 1, [](CDrawObject& o) { o.TranspType = u"Linear.tmb"; }, {{1, 0}},
-         [](const CDrawObject& o) { EXPECT_TRUE(o.TranspType.IsEmpty()); }, 0},
+        {"Flat Transparency without an amount stores no name", 1, [](CDrawObject& o) { o.TranspType = u"Linear.tmb"; },
+         {{1, 0}, {2, 0}}, [](const CDrawObject& o) { EXPECT_TRUE(o.TranspType.IsEmpty()); }, 0},
+        {"Flat Transparency with an amount stores the flat profile", 1, nullptr, {{1, 0}, {2, 90}},
+         [](const CDrawObject& o) {
+             EXPECT_EQ(o.TranspType, CString(u"Flat.tmb"));
+             EXPECT_EQ(o.TransparencyValue, 90);
+         },
+         0},
         {"Bilinear gets its file name", 1, nullptr, {{1, 2}, {2, 128}, {3, 1}},
          [](const CDrawObject& o) {
              EXPECT_EQ(o.TranspType, CString(u"Bilinear.tmb"));

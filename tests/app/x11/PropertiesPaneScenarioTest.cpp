@@ -75,11 +75,11 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheShapeAndUndoRes
     CPaneView* pane = Pane();
     CDrawObject* middle = Doc()->Objects[1].get();
     const CPoint centre(30 + 110 + 45, 40 + 45);
-    const int before = Lightness(ShownAt(centre));
 
     Act([&] { VsXTestClick(Screen(centre)); Pause(300); },
         [&] { return View()->currentObject == middle && pane->GetPanel().GetObject() == middle; });
     ASSERT_EQ(pane->GetPanel().GetObject(), middle);
+    const int before = Lightness(ShownAt(centre));
     EXPECT_EQ(pane->GetPage(), 5);
     EXPECT_EQ(pane->GetPanel().GetPage(), 5);
 
@@ -104,7 +104,11 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheShapeAndUndoRes
     EXPECT_GT(middle->TransparencyValue, 60);
     EXPECT_GT(Lightness(ShownAt(centre)), before + 60);
 
-    Act([&] { VsXTestKey('Z', kXTestControl); Pause(300); },
+    CKitCommandBar* standard = frame->GetToolBar(IDR_STANDARD_TOOLS);
+    ASSERT_NE(standard, nullptr);
+    CRect undo = standard->FindControl(57643)->GetRect();
+    standard->ClientToScreen(&undo);
+    Act([&] { VsXTestClick(undo.CenterPoint()); Pause(300); },
         [&] { return Doc()->Objects.size() == 3 && Doc()->Objects[1]->TransparencyValue == 0; });
     ASSERT_EQ(Doc()->Objects.size(), 3u);
     EXPECT_EQ(Doc()->Objects[1]->TransparencyValue, 0);
