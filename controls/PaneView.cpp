@@ -10,14 +10,14 @@
 namespace {
 
 const PaneViewPage kPages[] = {
-    {33338, 1, u"Transparency", u"Edit Transparency"},
-    {33350, 2, u"Bevel", u"Bevel Edit"},
-    {33348, 3, u"Shadow Effect", u"Shadow Effect Properties"},
-    {33339, 4, u"Gradient", u"Gradient Properties"},
-    {33341, 5, u"Blending Mode", u"Layer Blending Mode Properties"},
-    {33349, 6, u"Lens Effects", u"Edit Lens"},
-    {33370, 8, u"Paint Style Pen", u"NPR Pen"},
-    {33371, 9, u"Paint Style Fill", u"NPR Fill"},
+    {33338, 1},
+    {33350, 2},
+    {33348, 3},
+    {33339, 4},
+    {33341, 5},
+    {33349, 6},
+    {33370, 8},
+    {33371, 9},
 };
 
 const PaneViewPage* FindPage(UINT command)

@@ -9,12 +9,11 @@
 
 class CDrawObject;
 
-// One page button: its command, the page it chooses and its texts.
+// One page button: its command and the page it chooses (tips and status
+// texts are the command table's).
 struct PaneViewPage {
     UINT command;
     int page;
-    const char16_t* tooltip;
-    const char16_t* status;
 };
 // The eight buttons in page order.
 const PaneViewPage* PaneViewPages(int& count);
