@@ -341,8 +341,11 @@ void CExportAnimationDlg::ShowPreview(const CDIBSection& frame, int checkerCell)
     for (int y = 0; y < h; ++y) {
         const BYTE* in = frame.GetBits() + size_t(h - 1 - y) * size_t(w) * 4;
         BYTE* out = rgb.data() + size_t(y) * size_t(w) * 3;
-        for (int x = 0; x < w; ++x, in += 4, out += 3)
-            OverChecker(out, in[2], in[1], in[0], checkerCell > 0 ? in[3] : 255, x, y, checkerCell);
+        if (checkerCell > 0) {
+            for (int x = 0; x < w; ++x, in += 4, out += 3) OverChecker(out, in[2], in[1], in[0], in[3], x, y, checkerCell);
+        } else {
+            for (int x = 0; x < w; ++x, in += 4, out += 3) out[0] = in[2], out[1] = in[1], out[2] = in[0];
+        }
     }
     m_preview.SetImage(rgb.data(), w, h, FALSE);
     m_preview.UpdateWindow();

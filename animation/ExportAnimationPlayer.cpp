@@ -34,7 +34,8 @@ int CExportAnimationDlg::SampledFrame(int i, const CAnimExportSettings& s)
 
 void CExportAnimationDlg::StartPlayer(bool previewExportMode)
 {
-    StopPlayer();
+    // A player that would not end still reads its job: it is left alone.
+    if (IsRunning() && !Stop()) return;
     auto job = std::make_unique<PlayerJob>();
     job->previewJpegs.Copy(frames.previewJpegs);
     job->settings = settings;
