@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <new>
 
-int AddPictureFrame(CBlockStorage& storage, int frame, FrameRecordKind kind, CISImageEx& picture)
+int AddPictureFrame(CBlockStorage& storage, int frame, FrameRecordKind kind, CISImageEx& picture, UINT* recordBytes)
 {
     CMemFile bytes;
     try {
@@ -23,6 +23,7 @@ int AddPictureFrame(CBlockStorage& storage, int frame, FrameRecordKind kind, CIS
     }
     char name[32];
     std::snprintf(name, sizeof name, "Frame %d", frame);
+    if (recordBytes) *recordBytes = UINT(bytes.GetLength());
     return storage.AddRecord(bytes.GetBufferPtr(), UINT(bytes.GetLength()), name, frame);
 }
 
