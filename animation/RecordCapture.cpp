@@ -142,7 +142,7 @@ CRecordCapture::Timing CRecordCapture::GetTiming() const
     return Timing{m_grabMs, m_cursorMs, m_writeMs};
 }
 
-std::unique_ptr<CRecordCapture::Frame> CRecordCapture::TakeBuffer(size_t bytes, const std::atomic<bool>& stop)
+std::unique_ptr<CRecordCapture::Frame> CRecordCapture::TakeBuffer(size_t bytes, const std::function<bool()>& stop)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -160,7 +160,7 @@ std::unique_ptr<CRecordCapture::Frame> CRecordCapture::TakeBuffer(size_t bytes, 
         }
         // A full ring: the capture waits for a writer to hand a buffer back.
         m_changed.wait_for(lock, std::chrono::milliseconds(5));
-        if (stop || state.load() == stateStopped)
+        if (stop() || state.load() == stateStopped)
             if (m_free.empty() && m_inFlight == 0)
                 return nullptr;
     }
@@ -225,7 +225,7 @@ void CRecordCapture::Drain()
 }
 
 void CRecordCapture::Run(const std::function<RecordRect()>& rect, double intervalMs, const CString& prefix,
-                         const std::atomic<bool>& stop, const std::function<void(int)>& notify)
+                         const std::function<bool()>& stop, const std::function<void(int)>& notify)
 {
     const RecordRect first = rect();
     const int width = first.Width();
@@ -241,7 +241,7 @@ void CRecordCapture::Run(const std::function<RecordRect()>& rect, double interva
     int n = 0;
     double previousStart = -1;
     double last = NowMs();
-    while (state.load() != stateStopped && !stop) {
+    while (state.load() != stateStopped && !stop()) {
         const int current = state.load();
         if (current == stateRecording && frameBytes > 0) {
             const double start = NowMs();
@@ -284,7 +284,7 @@ void CRecordCapture::Run(const std::function<RecordRect()>& rect, double interva
         }
         // Sleep until one interval after this tick began, in short slices so
         // a stop is seen at once.
-        while (NowMs() - last < intervalMs && state.load() != stateStopped && !stop) {
+        while (NowMs() - last < intervalMs && state.load() != stateStopped && !stop()) {
             const double left = intervalMs - (NowMs() - last);
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(1.0, std::max(0.0, left))));
         }

@@ -86,12 +86,12 @@ public:
 
     // Forgets the last recording's files and counts.
     void Reset();
-    // The loop: runs while the state is not stopped and stop is not raised.
+    // The loop: runs while the state is not stopped and stop() says no.
     // rect gives the grab's place for every frame (a paused recorder may be
     // moved); its size is taken once. notify(position) follows every tick.
     // Returns once every frame it grabbed is written.
     void Run(const std::function<RecordRect()>& rect, double intervalMs, const CString& prefix,
-             const std::atomic<bool>& stop, const std::function<void(int)>& notify);
+             const std::function<bool()>& stop, const std::function<void(int)>& notify);
 
     int FramesWritten() const { return m_written.load(); }
     int FramesGrabbed() const { return m_grabbed.load(); }
@@ -104,7 +104,7 @@ private:
     struct Frame;
     void Submit(std::unique_ptr<Frame> frame);
     void WriterLoop();
-    std::unique_ptr<Frame> TakeBuffer(size_t bytes, const std::atomic<bool>& stop);
+    std::unique_ptr<Frame> TakeBuffer(size_t bytes, const std::function<bool()>& stop);
     void Drain();
 
     IRecordGrabber& m_grabber;

@@ -6,6 +6,7 @@
 
 #include "app/StartupHooks.h"
 
+#include "animation/RecordDlg.h"
 #include "app/CaptureDlg.h"
 #include "app/DocPropertDlg.h"
 #include "app/ImageLoaders.h"
@@ -155,6 +156,7 @@ void InstallStartupHooks()
     static CMainWindowShell shell;
     SetDocumentShell(&shell);
     InstallViewCaptureSwitch();
+    InstallScreenRecorder();
     CImageLoaders::Install();
     // The canvas commands' own dialogs, with the same image loader for the blueprint.
     SetCanvasDialogs(&ProgramCanvasDialogs());

@@ -6,14 +6,26 @@
 
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
+#include "platform/windowing/WindowTypes.h"
 
 #include <vector>
 
 class CScreenRecorderDlg;
+class CVistrelView;
+template <class T>
+class OwnedWindow;
 
 class IRecorderHandOver {
 public:
     virtual ~IRecorderHandOver() = default;
+    // Makes the recorder window over the desktop for the view at a frame
+    // rate and hands it to holder; its window, or null when none was made.
+    virtual HWND CreateRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder)
+    {
+        (void)view, (void)frameRate, (void)holder;
+        return nullptr;
+    }
+    virtual void ShowRecorder(CScreenRecorderDlg& recorder) { (void)recorder; }
     // Hands the open recorder window one of its commands (33380 start or
     // pause, 33381 stop).
     virtual void SendCommand(CScreenRecorderDlg& recorder, UINT command) { (void)recorder, (void)command; }

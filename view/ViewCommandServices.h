@@ -8,6 +8,7 @@
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 #include "platform/gdi/GdiTypes.h"
+#include "view/RecorderHandOver.h"
 
 class CDIBSection;
 class CScreenRecorderDlg;
@@ -50,14 +51,12 @@ public:
         (void)parent, (void)values;
         return IDCANCEL;
     }
-    // Makes the recorder window over the desktop for the view at a frame
-    // rate and hands it to holder; its window, or null when none was made.
+    // The recorder window: made and shown by the installed recorder hand-over.
     virtual HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder)
     {
-        (void)view, (void)frameRate, (void)holder;
-        return nullptr;
+        return GetRecorderHandOver().CreateRecorder(view, frameRate, holder);
     }
-    virtual void ShowScreenRecorder(CScreenRecorderDlg& recorder) { (void)recorder; }
+    virtual void ShowScreenRecorder(CScreenRecorderDlg& recorder) { GetRecorderHandOver().ShowRecorder(recorder); }
     // The "Fine Print (MegaRender)" dialog on the rendered drawing: IDOK
     // (print, settings stored back), kRepeatLast, or IDCANCEL.
     virtual int RunFinePrintDialog(CWnd* parent, const CDIBSection& image, FinePrintSettings& settings)

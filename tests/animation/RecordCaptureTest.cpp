@@ -118,7 +118,7 @@ protected:
         capture.state = CRecordCapture::stateRecording;
         std::atomic<bool> stop{false};
         std::mutex m;
-        capture.Run([&] { return rect; }, RecordInterval(500), prefix, stop, [&](int position) {
+        capture.Run([&] { return rect; }, RecordInterval(500), prefix, [&] { return stop.load(); }, [&](int position) {
             std::lock_guard<std::mutex> lock(m);
             if (notes)
                 notes->push_back(position);
@@ -223,7 +223,7 @@ TEST_F(RecordCaptureTest, PauseWritesNothingAndAMovedHoleKeepsItsSize)
     capture.Run([&] {
         std::lock_guard<std::mutex> lock(m);
         return rect;
-    }, RecordInterval(500), prefix, stop, [&](int position) {
+    }, RecordInterval(500), prefix, [&] { return stop.load(); }, [&](int position) {
         std::lock_guard<std::mutex> lock(m);
         notes.push_back(position);
         if (position == CRecordCapture::notifyPaused && ++pausedTicks == 5) {
@@ -253,7 +253,7 @@ TEST_F(RecordCaptureTest, StopFlagEndsTheLoopWithEveryFrameWritten)
     };
     capture.Reset();
     capture.state = CRecordCapture::stateRecording;
-    capture.Run([] { return RecordRect{0, 0, 400, 300}; }, RecordInterval(1000), prefix, stop, nullptr);
+    capture.Run([] { return RecordRect{0, 0, 400, 300}; }, RecordInterval(1000), prefix, [&] { return stop.load(); }, nullptr);
     EXPECT_EQ(capture.FramesWritten(), 6);
     for (const CString& file : capture.Files()) EXPECT_TRUE(VsFileExists(file));
 }

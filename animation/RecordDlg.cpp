@@ -1,0 +1,606 @@
+#include "animation/RecordDlg.h"
+
+#include "animation/RecordFinishDlg.h"
+#include "animation/RecordSettingsDlg.h"
+#include "animation/RecordToolBar.h"
+#include "library/UserDiffData.h"
+#include "platform/desktop/HotKeys.h"
+#include "platform/desktop/Monitors.h"
+#include "platform/desktop/ScreenSnapshot.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
+#include "platform/framework/Profile.h"
+#include "platform/framework/WorkerPool.h"
+#include "view/OwnedWindow.h"
+#include "view/RecorderHandOver.h"
+#include "view/VistrelView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char16_t* kSection = u"Settings";
+constexpr UINT_PTR kBlinkTimer = 0;
+constexpr UINT kBlinkMs = 500;
+// The corner of the border that resizes the frame, in pixels.
+constexpr int kResizeCorner = 14;
+
+const VsDialogTemplate& RecordDlgTemplate()
+{
+    static const VsDialogTemplate t = [] {
+        // Frameless: the window draws its own caption strip (the status) and
+        // border, so a window manager adds nothing that would be recorded.
+        VsDialogTemplate d{CRecordDlg::IDD, DS_SETFONT | WS_POPUP, WS_EX_TOPMOST, 0, 0, 240, 160,
+                           u"Screen Recorder", nullptr, 0, {}};
+        d.items = {
+            VsControl(u"", CRecordDlg::IDC_REC_PLACEHOLDER, u"Static", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, 3, 12,
+                      234, 145),
+        };
+        return d;
+    }();
+    return t;
+}
+
+const VsDialogTemplateRegistration registration(RecordDlgTemplate());
+
+RecordRect RectOf(const RECT& r) { return RecordRect{r.left, r.top, r.right, r.bottom}; }
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CRecordDlg, CDialogEx)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_MOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_HSCROLL, &CRecordDlg::OnWorkerNote)
+    ON_MESSAGE(WM_HOTKEY, &CRecordDlg::OnHotKey)
+END_MESSAGE_MAP()
+
+CRecordDlg::CRecordDlg(IRecordGrabber& grabber) : CDialogEx(&RecordDlgTemplate(), nullptr), m_capture(grabber)
+{
+    m_nIDTemplate = IDD;
+    m_capture.SetWriters(std::max(1, CWorkerPool::Shared().ThreadCount()));
+}
+
+CRecordDlg::~CRecordDlg()
+{
+    // The worker reads this object: it ends before any member goes.
+    m_capture.state = CRecordCapture::stateStopped;
+    CWorkerThread::Stop();
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CRecordDlg::Create(CWnd* parent)
+{
+    if (!CreateIndirect(&RecordDlgTemplate(), parent))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CRecordDlg::OnInitDialog()
+{
+    CProfile& profile = AfxGetAppProfile();
+    m_capture.includeCursor = int(profile.GetProfileInt(kSection, u"AnimRecCapCursor", 1));
+    m_divisor = int(profile.GetProfileInt(kSection, u"AnimRecCapDivis", 2));
+    m_captureLayered = int(profile.GetProfileInt(kSection, u"AnimRecCapLayered", 0));
+    m_startKey = int(profile.GetProfileInt(kSection, u"AnimRecCapHK1", 118));
+    m_stopKey = int(profile.GetProfileInt(kSection, u"AnimRecCapHK2", 119));
+    CDialogEx::OnInitDialog();
+    m_captureRate = RecordCaptureRate(m_projectRate, m_divisor);
+
+    RECT window{};
+    GetWindowRect(&window);
+    if (CWnd* placeholder = GetDlgItem(IDC_REC_PLACEHOLDER)) {
+        RECT hole{};
+        placeholder->GetWindowRect(&hole);
+        m_insets = RecordRect{hole.left - window.left, hole.top - window.top, window.right - hole.right,
+                              window.bottom - hole.bottom};
+        placeholder->ShowWindow(SW_HIDE);
+    }
+    m_toolBar = std::make_unique<CRecordToolBar>(*this);
+    m_toolBar->Create(this);
+    m_toolBar->ShowWindow(SW_SHOWNOACTIVATE);
+
+    const int left = int(profile.GetProfileInt(kSection, u"AnimRecLeft", 0));
+    const int top = int(profile.GetProfileInt(kSection, u"AnimRecTop", 0));
+    const int width = int(profile.GetProfileInt(kSection, u"AnimRecW", 0));
+    const int height = int(profile.GetProfileInt(kSection, u"AnimRecH", 0));
+    if (width < 5 || height < 5) {
+        SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    } else {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        RecordRect saved{left, top, left + width, top + height};
+        POINT place{left, top};
+        if (GetMonitorInfo(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &info) &&
+            !::IsRectEmpty(&info.rcMonitor))
+            place = RecordPlaceOnMonitor(saved, RectOf(info.rcMonitor));
+        SetWindowPos(&CWnd::wndTopMost, place.x, place.y, width, height, 0);
+    }
+    SetHoleRegion();
+    UpdateCaptureRect();
+    PlaceToolBar();
+    SetActiveWindow();
+    SetForegroundWindow();
+    RegisterKeys();
+    m_toolBar->UpdateButtons();
+    SetStatus(u"Screen Recorder");
+    return TRUE;
+}
+
+HWND CRecordDlg::KeyWindow() const
+{
+    // The main window relays the keys to the view that owns the recorder;
+    // a recorder made otherwise takes them itself.
+    CWnd* main = m_keysOnMainWindow ? AfxGetMainWnd() : nullptr;
+    return main && main->m_hWnd ? main->m_hWnd : m_hWnd;
+}
+
+void CRecordDlg::RegisterKeys()
+{
+    const HWND target = KeyWindow();
+    m_startRegistered = RegisterHotKey(target, ID_REC_START, 0, UINT(m_startKey));
+    m_stopRegistered = RegisterHotKey(target, ID_REC_STOP, 0, UINT(m_stopKey));
+}
+
+LRESULT CRecordDlg::OnHotKey(WPARAM wParam, LPARAM)
+{
+    OnRecorderCommand(UINT(wParam));
+    return 0;
+}
+
+RecordRect CRecordDlg::GetCaptureRect() const
+{
+    return RecordRect{m_rectLeft.load(), m_rectTop.load(), m_rectRight.load(), m_rectBottom.load()};
+}
+
+void CRecordDlg::UpdateCaptureRect()
+{
+    RECT window{};
+    GetWindowRect(&window);
+    const RecordRect hole = RecordHoleOf(RectOf(window), m_insets);
+    m_rectLeft = hole.left;
+    m_rectTop = hole.top;
+    m_rectRight = hole.right;
+    m_rectBottom = hole.bottom;
+}
+
+void CRecordDlg::SetHoleRegion()
+{
+    RECT window{};
+    GetWindowRect(&window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    const RecordRect hole = RecordHoleOf(RecordRect{0, 0, width, height}, m_insets);
+    HRGN whole = ::CreateRectRgn(0, 0, width, height);
+    HRGN inner = ::CreateRectRgn(hole.left, hole.top, hole.right, hole.bottom);
+    ::CombineRgn(whole, whole, inner, RGN_XOR);
+    ::DeleteObject(inner);
+    // The window owns the region from here on.
+    SetWindowRgn(whole, TRUE);
+}
+
+void CRecordDlg::PlaceToolBar()
+{
+    if (!m_toolBar || !m_toolBar->m_hWnd)
+        return;
+    RECT window{};
+    GetWindowRect(&window);
+    RECT bar{};
+    m_toolBar->GetWindowRect(&bar);
+    const int barWidth = bar.right - bar.left;
+    m_toolBar->SetWindowPos(&CWnd::wndTopMost, window.right - barWidth, window.bottom + 5, 0, 0,
+                            SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CRecordDlg::Repaint()
+{
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void CRecordDlg::SetStatus(const CString& text)
+{
+    m_status = text;
+    if (m_hWnd) {
+        SetWindowText(text);
+        Repaint();
+    }
+}
+
+BOOL CRecordDlg::OnEraseBkgnd(CDC* dc)
+{
+    RECT client{};
+    GetClientRect(&client);
+    const int state = m_capture.state.load();
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF white = RGB(255, 255, 255);
+    if (state == CRecordCapture::stateRecording) {
+        dc->FillSolidRect(&client, red);
+    } else if (state == CRecordCapture::statePaused) {
+        dc->FillSolidRect(&client, m_blink ? white : red);
+    } else {
+        // Stopped: white with black bars, so the idle frame is not mistaken for a recording one.
+        dc->FillSolidRect(&client, white);
+        const int w = client.right - 2;
+        const int h = client.bottom - 2;
+        for (int y = 1; y < h; y += 10) dc->FillSolidRect(1, y, w - 1, std::min(5, h - y), RGB(0, 0, 0));
+        for (int x = 1; x < w; x += 10) dc->FillSolidRect(x, 1, std::min(5, w - x), h - 1, RGB(0, 0, 0));
+    }
+    return TRUE;
+}
+
+void CRecordDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    // The caption strip: the status on a band of the frame above the hole.
+    RECT strip{0, 0, 0, m_insets.top};
+    RECT client{};
+    GetClientRect(&client);
+    strip.right = client.right;
+    dc.FillSolidRect(&strip, RGB(32, 32, 32));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 255));
+    strip.left += 4;
+    dc.DrawText(m_status, &strip, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+void CRecordDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kBlinkTimer)
+        return;
+    m_blink = !m_blink;
+    Repaint();
+}
+
+void CRecordDlg::OnSize(UINT type, int cx, int cy)
+{
+    CDialogEx::OnSize(type, cx, cy);
+    if (m_insets.top == 0 && m_insets.left == 0)
+        return; // not laid out yet
+    SetHoleRegion();
+    UpdateCaptureRect();
+    PlaceToolBar();
+    Repaint();
+}
+
+void CRecordDlg::OnMove(int x, int y)
+{
+    CDialogEx::OnMove(x, y);
+    UpdateCaptureRect();
+    PlaceToolBar();
+}
+
+void CRecordDlg::OnLButtonDown(UINT flags, CPoint point)
+{
+    (void)flags;
+    RECT client{};
+    GetClientRect(&client);
+    const bool corner = point.x >= client.right - kResizeCorner && point.y >= client.bottom - kResizeCorner;
+    const int state = m_capture.state.load();
+    // The worker keeps the size it took at the start; a recording frame stays where it is.
+    if (corner ? state != CRecordCapture::stateStopped : state == CRecordCapture::stateRecording)
+        return;
+    m_drag = corner ? 2 : 1;
+    ::GetCursorPos(&m_dragStart);
+    GetWindowRect(&m_dragWindow);
+    SetCapture();
+}
+
+void CRecordDlg::OnMouseMove(UINT flags, CPoint point)
+{
+    (void)flags, (void)point;
+    if (!m_drag)
+        return;
+    POINT now{};
+    ::GetCursorPos(&now);
+    const int dx = now.x - m_dragStart.x;
+    const int dy = now.y - m_dragStart.y;
+    if (m_drag == 1) {
+        SetWindowPos(nullptr, m_dragWindow.left + dx, m_dragWindow.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        const int minimum = m_insets.left + m_insets.right + 2 * kResizeCorner;
+        SetWindowPos(nullptr, 0, 0, std::max(minimum, int(m_dragWindow.right - m_dragWindow.left) + dx),
+                     std::max(minimum, int(m_dragWindow.bottom - m_dragWindow.top) + dy),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CRecordDlg::OnLButtonUp(UINT flags, CPoint point)
+{
+    (void)flags, (void)point;
+    if (!m_drag)
+        return;
+    m_drag = 0;
+    ::ReleaseCapture();
+}
+
+void CRecordDlg::ToggleIncludeCursor()
+{
+    m_capture.includeCursor = !m_capture.includeCursor.load();
+    if (m_toolBar)
+        m_toolBar->UpdateButtons();
+}
+
+void CRecordDlg::OnRecorderCommand(UINT commandId)
+{
+    if (!m_hWnd)
+        return;
+    if (commandId == ID_REC_START)
+        StartPause();
+    else if (commandId == ID_REC_STOP)
+        Stop();
+}
+
+void CRecordDlg::StartPause()
+{
+    if (!IsRunning()) {
+        m_capture.Reset();
+        m_capture.state = CRecordCapture::stateRecording;
+        Repaint();
+        CWorkerThread::Start();
+        if (m_toolBar)
+            m_toolBar->UpdateButtons();
+        return;
+    }
+    if (m_capture.state.load() != CRecordCapture::statePaused) {
+        m_capture.state = CRecordCapture::statePaused;
+        SetTimer(kBlinkTimer, kBlinkMs, nullptr);
+    } else {
+        m_capture.state = CRecordCapture::stateRecording;
+        KillTimer(kBlinkTimer);
+    }
+    m_blink = false;
+    Repaint();
+    if (m_toolBar)
+        m_toolBar->UpdateButtons();
+}
+
+void CRecordDlg::WaitForWorker()
+{
+    // Every frame in flight is written before the worker ends; the window
+    // keeps serving its messages meanwhile.
+    while (IsRunning()) WaitForThreadWithMessages(1);
+    CWorkerThread::Stop();
+}
+
+void CRecordDlg::Stop()
+{
+    if (m_hWnd)
+        KillTimer(kBlinkTimer);
+    m_capture.state = CRecordCapture::stateStopped;
+    m_blink = false;
+    SetStatus(u"Stopped");
+    if (m_toolBar)
+        m_toolBar->UpdateButtons();
+    WaitForWorker();
+    Finish();
+}
+
+void CRecordDlg::Finish()
+{
+    if (m_finishing)
+        return;
+    m_finishing = true;
+    m_capture.state = CRecordCapture::stateStopped;
+    WaitForWorker();
+    CProfile& profile = AfxGetAppProfile();
+    profile.WriteProfileInt(kSection, u"AnimRecCapCursor", m_capture.includeCursor.load());
+    if (m_hWnd) {
+        RECT window{};
+        GetWindowRect(&window);
+        profile.WriteProfileInt(kSection, u"AnimRecLeft", window.left);
+        profile.WriteProfileInt(kSection, u"AnimRecTop", window.top);
+        profile.WriteProfileInt(kSection, u"AnimRecW", window.right - window.left);
+        profile.WriteProfileInt(kSection, u"AnimRecH", window.bottom - window.top);
+    }
+    const HWND target = KeyWindow();
+    if (m_startRegistered)
+        UnregisterHotKey(target, ID_REC_START);
+    if (m_stopRegistered)
+        UnregisterHotKey(target, ID_REC_STOP);
+    m_startRegistered = m_stopRegistered = FALSE;
+    if (m_finished)
+        m_finished(*this); // may delete this recorder: nothing after
+    else
+        m_finishing = false;
+}
+
+void CRecordDlg::OnClose()
+{
+    if (IsRunning())
+        Stop();
+    else
+        Finish();
+}
+
+void CRecordDlg::OnCancel() { OnClose(); }
+
+BOOL CRecordDlg::PreTranslateMessage(MSG* msg)
+{
+    if (RecordKeepsDialogKeys(msg))
+        return FALSE;
+    return CDialogEx::PreTranslateMessage(msg);
+}
+
+void CRecordDlg::OnDestroy()
+{
+    if (m_toolBar) {
+        if (m_toolBar->m_hWnd)
+            m_toolBar->DestroyWindow();
+        m_toolBar.reset();
+    }
+    m_capture.state = CRecordCapture::stateStopped;
+    CWorkerThread::Stop();
+    CDialogEx::OnDestroy();
+}
+
+LRESULT CRecordDlg::OnWorkerNote(WPARAM wParam, LPARAM)
+{
+    if (LOWORD(wParam) != kNoteCode)
+        return 0;
+    CString text;
+    if (HIWORD(wParam) == CRecordCapture::notifyFrame) {
+        m_divisor = std::max(m_divisor, 1);
+        text.Format(u"Recording: %d frames at %d FPS", m_capture.FramesWritten(), m_projectRate / m_divisor);
+    } else if (HIWORD(wParam) == CRecordCapture::notifyPaused) {
+        m_pauseTick = (m_pauseTick + 1) % 16;
+        if (m_blink)
+            text = u"<PAUSED>";
+        else
+            text.Format(u"<PAUSED>: %d frames", m_capture.FramesWritten());
+    } else {
+        return 0;
+    }
+    SetStatus(text);
+    return 0;
+}
+
+void CRecordDlg::Run()
+{
+    const CString folder = CUserDiffData(u"Vistrel5", u"Recording").CreateUserFolder();
+    const CString prefix = VsJoinPath(folder, u"rec");
+    const double interval = RecordInterval(m_captureRate);
+    // The size is the hole's at the start, cut to the display; a paused
+    // frame may move, and each grab keeps that size on the display.
+    RecordRect first = GetCaptureRect();
+    int displayWidth = 0;
+    int displayHeight = 0;
+    const bool display = CScreenSnapshot::GetSize(&displayWidth, &displayHeight);
+    if (display)
+        first = RecordClipToDisplay(first, displayWidth, displayHeight);
+    const int width = first.Width();
+    const int height = first.Height();
+    const HWND window = m_hWnd;
+    m_capture.Run(
+        [&] {
+            RecordRect now = GetCaptureRect();
+            int left = now.left;
+            int top = now.top;
+            if (display) {
+                left = std::clamp(left, 0, std::max(0, displayWidth - width));
+                top = std::clamp(top, 0, std::max(0, displayHeight - height));
+            }
+            return RecordRect{left, top, left + width, top + height};
+        },
+        interval, prefix, [this] { return StopRequested(); },
+        [window](int position) {
+            ::PostMessage(window, WM_HSCROLL, MAKEWPARAM(kNoteCode, position), LPARAM(window));
+        });
+}
+
+void CRecordDlg::OnSettings()
+{
+    CRecordSettingsDlg dlg(this);
+    dlg.m_divisor = m_divisor;
+    dlg.m_projectRate = m_projectRate;
+    dlg.m_startKey = m_startKey;
+    dlg.m_stopKey = m_stopKey;
+    dlg.m_captureLayered = m_captureLayered;
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (m_hWnd)
+        SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_divisor = std::max(1, dlg.m_divisor);
+    m_captureRate = RecordCaptureRate(m_projectRate, m_divisor);
+    m_captureLayered = dlg.m_captureLayered;
+    CProfile& profile = AfxGetAppProfile();
+    profile.WriteProfileInt(kSection, u"AnimRecCapDivis", m_divisor);
+    profile.WriteProfileInt(kSection, u"AnimRecCapLayered", m_captureLayered);
+    profile.WriteProfileInt(kSection, u"AnimRecCapHK1", dlg.m_startKey);
+    profile.WriteProfileInt(kSection, u"AnimRecCapHK2", dlg.m_stopKey);
+    const HWND target = KeyWindow();
+    const struct {
+        int& key;
+        int chosen;
+        BOOL& registered;
+        UINT id;
+        const char16_t* taken;
+    } keys[] = {
+        {m_startKey, dlg.m_startKey, m_startRegistered, ID_REC_START, u"The HotKey for Start is already taken"},
+        {m_stopKey, dlg.m_stopKey, m_stopRegistered, ID_REC_STOP, u"The HotKey for Stop is already taken"},
+    };
+    for (const auto& k : keys) {
+        if (k.key == k.chosen)
+            continue;
+        k.key = k.chosen;
+        if (k.registered)
+            UnregisterHotKey(target, int(k.id));
+        k.registered = RegisterHotKey(target, int(k.id), 0, UINT(k.key));
+        if (!k.registered)
+            AfxMessageBox(k.taken);
+    }
+}
+
+// ---- the canvas view's recorder ----------------------------------------------------
+
+namespace {
+
+class CProgramRecorderHandOver : public IRecorderHandOver {
+public:
+    HWND CreateRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
+    {
+        auto* recorder = new CScreenRecorderDlg();
+        recorder->m_projectRate = frameRate > 0 ? frameRate : 30;
+        recorder->m_keysOnMainWindow = true;
+        CVistrelView* owner = &view;
+        recorder->m_finished = [owner](CRecordDlg&) { owner->FinishRecording(); };
+        OwnedWindow<CScreenRecorderDlg>::Release release;
+        // A closing view ends the worker and the windows before the object goes.
+        release.stop = [](CScreenRecorderDlg* r) {
+            r->Capture().state = CRecordCapture::stateStopped;
+            r->CWorkerThread::Stop();
+        };
+        release.destroy = [](CScreenRecorderDlg* r) {
+            if (r->m_hWnd)
+                r->DestroyWindow();
+        };
+        release.remove = [](CScreenRecorderDlg* r) { delete r; };
+        holder.Adopt(recorder, release);
+        if (!recorder->Create(nullptr)) {
+            holder.Reset();
+            return nullptr;
+        }
+        return recorder->m_hWnd;
+    }
+
+    void ShowRecorder(CScreenRecorderDlg& recorder) override
+    {
+        if (recorder.m_hWnd)
+            recorder.ShowWindow(SW_SHOW);
+    }
+
+    void SendCommand(CScreenRecorderDlg& recorder, UINT command) override { recorder.OnRecorderCommand(command); }
+
+    std::vector<CString> FrameFiles(CScreenRecorderDlg& recorder) override { return recorder.GetRecordedFiles(); }
+
+    int FrameRate(CScreenRecorderDlg& recorder) override { return recorder.GetCaptureRate(); }
+
+    CString CreateFrameFile(const std::vector<CString>& frameFiles, int documentRate, int recorderRate) override
+    {
+        CRecordFinishDlg dlg(AfxGetMainWnd());
+        for (const CString& file : frameFiles) dlg.m_recordedFiles.Add(file);
+        dlg.m_projectRate = documentRate;
+        dlg.m_captureRate = recorderRate;
+        if (dlg.DoModal() != IDOK)
+            return CString();
+        return dlg.m_outputPath;
+    }
+};
+
+} // namespace
+
+void InstallScreenRecorder()
+{
+    static CProgramRecorderHandOver handOver;
+    SetRecorderHandOver(&handOver);
+}
