@@ -246,7 +246,7 @@ void CRecordCapture::Run(const std::function<RecordRect()>& rect, double interva
         if (current == stateRecording && frameBytes > 0) {
             const double start = NowMs();
             // A grab that begins a whole interval after its tick was due missed that tick.
-            if (previousStart >= 0 && start - (previousStart + intervalMs) >= intervalMs)
+            if (intervalMs > 0 && previousStart >= 0 && start - (previousStart + intervalMs) >= intervalMs)
                 ++m_missed;
             previousStart = start;
             std::unique_ptr<Frame> frame = TakeBuffer(frameBytes, stop);

@@ -409,19 +409,28 @@ void CRecordDlg::Finish()
     if (m_stopRegistered)
         UnregisterHotKey(target, ID_REC_STOP);
     m_startRegistered = m_stopRegistered = FALSE;
-    if (m_finished)
-        m_finished(*this); // may delete this recorder: nothing after
-    else
+    if (m_finished) {
+        // The owner may delete this recorder: nothing of it is touched after.
+        const std::function<void(CRecordDlg&)> finished = m_finished;
+        finished(*this);
+    } else {
         m_finishing = false;
+    }
 }
 
 void CRecordDlg::OnClose()
 {
-    if (IsRunning())
+    // Finishing may delete this recorder: an owned one is stopped through
+    // the main window's key relay, after this message has been handled.
+    if (m_keysOnMainWindow)
+        PostStop();
+    else if (IsRunning())
         Stop();
     else
         Finish();
 }
+
+void CRecordDlg::PostStop() { ::PostMessage(KeyWindow(), WM_HOTKEY, ID_REC_STOP, 0); }
 
 void CRecordDlg::OnCancel() { OnClose(); }
 

@@ -35,6 +35,9 @@ public:
     void OnRecorderCommand(UINT commandId);
     void StartPause();
     void Stop();
+    // Stop, once the caller's message has been handled (the tool window's
+    // button: finishing may delete the recorder and its windows).
+    void PostStop();
     void Finish();
     void OnSettings();
     void ToggleIncludeCursor();

@@ -58,9 +58,10 @@ BOOL CRecordToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
         m_recorder.OnSettings();
         return TRUE;
     case CRecordDlg::ID_REC_START:
+        m_recorder.StartPause();
+        return TRUE;
     case CRecordDlg::ID_REC_STOP:
-        // Stop may end the recorder and this window with it: nothing after.
-        m_recorder.OnRecorderCommand(LOWORD(wParam));
+        m_recorder.PostStop();
         return TRUE;
     default:
         return CDialogEx::OnCommand(wParam, lParam);

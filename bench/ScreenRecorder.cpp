@@ -1,0 +1,139 @@
+// The screen recorder's own loop over the real display while another client
+// repaints moving content: frames written per second at 30 fps for 10 s with
+// 1, 2 and 8 writers, ticks missed, CPU per frame (grab, cursor, encode and
+// write apart), and the rate without a tick (interval 0). Frames count only
+// as files that exist and decode at the capture size; the time runs from the
+// start to the end of draining. Run under Xvfb at 1920 x 1080 (and 3840 x 2160).
+
+#include "animation/RecordCapture.h"
+#include "platform/desktop/ScreenSnapshot.h"
+#include "platform/framework/Paths.h"
+#include "raster/ISImageEx.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Another client drawing moving bars over the whole screen until stopped.
+class MovingContent {
+public:
+    MovingContent(int width, int height)
+    {
+        XInitThreads();
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            return;
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), 0, 0, unsigned(width), unsigned(height), 0,
+                                 CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &a);
+        XMapRaised(m_display, m_window);
+        XSync(m_display, False);
+        m_thread = std::thread([this, width, height] {
+            GC gc = XCreateGC(m_display, m_window, 0, nullptr);
+            for (int t = 0; !m_stop; ++t) {
+                for (int i = 0; i < 16; ++i) {
+                    XSetForeground(m_display, gc, (unsigned long)((t * 2654435761u + unsigned(i) * 40503u) & 0xFFFFFF));
+                    XFillRectangle(m_display, m_window, gc, (t * 7 + i * width / 16) % width, 0, unsigned(width / 16),
+                                   unsigned(height));
+                }
+                XSync(m_display, False);
+                std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            }
+            XFreeGC(m_display, gc);
+        });
+    }
+    ~MovingContent()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display) {
+            XDestroyWindow(m_display, m_window);
+            XCloseDisplay(m_display);
+        }
+    }
+
+private:
+    Display* m_display = nullptr;
+    Window m_window = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void Record(benchmark::State& state, int writers, double fps, double seconds)
+{
+    int width = 0;
+    int height = 0;
+    if (!CScreenSnapshot::GetSize(&width, &height)) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    MovingContent content(width, height);
+    const CString folder =
+        VsJoinPath(VsTempFolder(), CString(("bench-recorder-" + std::to_string(::getpid())).c_str()));
+    VsCreateFolders(folder);
+    const CString prefix = VsJoinPath(folder, u"rec");
+    for (auto _ : state) {
+        CRecordCapture capture(ScreenRecordGrabber());
+        capture.SetWriters(writers);
+        capture.includeCursor = 1;
+        capture.state = CRecordCapture::stateRecording;
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            capture.state = CRecordCapture::stateStopped;
+        });
+        capture.Run([&] { return RecordRect{0, 0, width, height}; }, fps > 0 ? 1000.0 / fps : 0.0, prefix,
+                    [] { return false; }, nullptr);
+        stopper.join();
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = ProcessCpuSeconds() - cpuStart;
+        int good = 0;
+        for (const CString& file : capture.Files()) {
+            CISImageEx picture;
+            if (picture.LoadFile(file) == 0 && picture.GetSize() == CSize(width, height))
+                ++good;
+        }
+        const CRecordCapture::Timing timing = capture.GetTiming();
+        const double frames = std::max(1, good);
+        state.counters["width"] = width;
+        state.counters["height"] = height;
+        state.counters["frames"] = good;
+        state.counters["fps"] = good / elapsed;
+        state.counters["missed"] = capture.MissedTicks();
+        state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
+        state.counters["grab_ms"] = timing.grabMs / frames;
+        state.counters["cursor_ms"] = timing.cursorMs / frames;
+        state.counters["encode_write_ms"] = timing.writeMs / frames;
+    }
+    std::system(("rm -rf '" + folder.ToUtf8() + "'").c_str());
+}
+
+void BM_Recorder30Fps(benchmark::State& state) { Record(state, int(state.range(0)), 30, 10); }
+BENCHMARK(BM_Recorder30Fps)->Arg(1)->Arg(2)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_RecorderUnthrottled(benchmark::State& state) { Record(state, int(state.range(0)), 0, 5); }
+BENCHMARK(BM_RecorderUnthrottled)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
