@@ -46,6 +46,9 @@ public:
     virtual void StopAnimationPlayback(CVistrelDoc& document) { (void)document; }
     // The application's list of recent captures was changed: write its file.
     virtual void WriteCaptureList() {}
+    // The Delete key while the Timeline pane was clicked last: true when the
+    // pane used it (deleted its selected keyframes or ended a keyframe move).
+    virtual bool TimelineHandlesDelete() { return false; }
     // The main window goes to the bottom of the window order, unmoved, so
     // that the program that asked for a package comes forward.
     virtual void SendMainWindowToBottom() {}

@@ -116,40 +116,36 @@ void CVistrelDoc::DeleteUndoSnapshots()
 
 // ---------------------------------------------------------------- drawing order
 
-void CVistrelDoc::MoveObject(CDrawObject* object, bool toFront)
+// The objects go to the front or the back in their drawing order, as one undo step.
+void CVistrelDoc::MoveObjects(const std::vector<CDrawObject*>& objects, bool toFront)
 {
-    const int index = IndexOf(object);
-    if (index < 0) return;
-    std::unique_ptr<CDrawObject> moved = std::move(Objects[size_t(index)]);
-    Objects.erase(Objects.begin() + index);
-    if (toFront)
-        Objects.push_back(std::move(moved));
-    else
-        Objects.insert(Objects.begin(), std::move(moved));
+    std::vector<std::unique_ptr<CDrawObject>> moving, staying;
+    for (auto& object : Objects) {
+        const bool moved = std::find(objects.begin(), objects.end(), object.get()) != objects.end();
+        (moved ? moving : staying).push_back(std::move(object));
+    }
+    if (moving.empty()) return;
+    Objects.clear();
+    auto& first = toFront ? staying : moving;
+    auto& second = toFront ? moving : staying;
+    for (auto* part : {&first, &second})
+        for (auto& object : *part) Objects.push_back(std::move(object));
     SaveUndoState(UNDO_DRAWING);
     RerenderPushBackObjects();
 }
 
-void CVistrelDoc::SendObjectToBack(CDrawObject* object) { MoveObject(object, false); }
+void CVistrelDoc::SendObjectToBack(CDrawObject* object) { MoveObjects({object}, false); }
 
-void CVistrelDoc::BringObjectToFront(CDrawObject* object) { MoveObject(object, true); }
+void CVistrelDoc::BringObjectToFront(CDrawObject* object) { MoveObjects({object}, true); }
 
 void CVistrelDoc::SendObjectsToBack(const std::vector<CDrawObject*>& objects)
 {
     CWaitCursor wait;
-    std::vector<CDrawObject*> moving;
-    for (auto it = Objects.rbegin(); it != Objects.rend(); ++it) {
-        if (std::find(objects.begin(), objects.end(), it->get()) != objects.end()) moving.push_back(it->get());
-    }
-    for (CDrawObject* object : moving) MoveObject(object, false);
+    MoveObjects(objects, false);
 }
 
 void CVistrelDoc::BringObjectsToFront(const std::vector<CDrawObject*>& objects)
 {
     CWaitCursor wait;
-    std::vector<CDrawObject*> moving;
-    for (const auto& object : Objects) {
-        if (std::find(objects.begin(), objects.end(), object.get()) != objects.end()) moving.push_back(object.get());
-    }
-    for (CDrawObject* object : moving) MoveObject(object, true);
+    MoveObjects(objects, true);
 }

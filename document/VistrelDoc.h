@@ -424,6 +424,8 @@ public:
     CAnimTimeline Timeline;
     CSceneList Scenes;
     int AnimationMode = 0;
+    // Where the user clicked last: 1 the Timeline window, 0 anywhere else.
+    int LastClickWindow = 0;
     int MegaRender = 0;
     int SubpictureEditing = 0;
     int ShowSubpictures = 1;
@@ -649,7 +651,7 @@ private:
     // A count, then each object's id text and record (keepState as the record
     // takes it); the count is checked against the bytes left first.
     static std::vector<std::unique_ptr<CDrawObject>> ReadObjectEntries(CArchive& ar, int keepState);
-    void MoveObject(CDrawObject* object, bool toFront);
+    void MoveObjects(const std::vector<CDrawObject*>& objects, bool toFront);
 
     // ---- the project file (VistrelDocFile.cpp) ----
     void StoreProject(CArchive& ar);

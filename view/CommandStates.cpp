@@ -156,7 +156,7 @@ std::vector<CommandStateRow> BuildRows()
         {{32962}, RULE(c.Capture() ? UiState::Off : U), RULE(c.edit ? B(c.snapToGrid) : U)},
         {{32872}, IF(c.edit && !c.anim), kNotSet},
         {{33225, 32772, 32996, 57609, 33084}, IF(c.edit), kNotSet},
-        {{33200, 57607, 33085}, kAlways, kNotSet},
+        {{33200, 57607, 33085, 32961, 33015}, kAlways, kNotSet},
         {{33011, 33013}, IF(c.packageEditor), kNotSet},
         {{33264}, IF(c.edit && !c.packageEditor), IF(c.anim)},
         {{33351}, IF(c.edit && !c.packageEditor), kNotSet},

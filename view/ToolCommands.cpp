@@ -110,8 +110,7 @@ BOOL CVistrelView::OnToolCommand(UINT id)
         SetFlyoutButtonIcon(row->group, id);
     if (e & TOOL_RESET) {
         ResetTool();
-        if (liquifyDlg)
-            GetLiquifyEditor().ApplyAndClose(*this);
+        ApplyLiquify();
         return TRUE;
     }
     if (!(e & TOOL_KEEP_MODE)) {

@@ -43,13 +43,28 @@ const ToolCommandRow* ToolCommandRows(int& count);
 
 class CVistrelView;
 
-// The liquify editor over the view, as the tool commands need it: the
-// object selector applies an open editor's warp and closes it. The editor's
-// own code installs itself; without it nothing is applied.
+class CDrawObject;
+
+// The liquify editor over the view, as the view's commands need it: the
+// object it warps, its warp handed back to that object, its envelope
+// dropped, and its own zoom commands, which take the view's while it is
+// open. The editor's own code installs itself; without it nothing is
+// applied and the view's zoom commands do nothing while it is open.
 class ILiquifyEditor {
 public:
     virtual ~ILiquifyEditor() = default;
-    virtual void ApplyAndClose(CVistrelView& view) { (void)view; }
+    virtual CDrawObject* EditedObject(CVistrelView& view)
+    {
+        (void)view;
+        return nullptr;
+    }
+    // The editor's warp grid into the object's warp buffer.
+    virtual void CopyWarpGrid(CVistrelView& view) { (void)view; }
+    // The edited object loses the envelope grid the editor gave it.
+    virtual void RemoveEnvelope(CVistrelView& view) { (void)view; }
+    virtual void ActualSize(CVistrelView& view) { (void)view; }
+    virtual void ZoomInTool(CVistrelView& view) { (void)view; }
+    virtual void SetZoom(CVistrelView& view, double scale) { (void)view, (void)scale; }
 };
 ILiquifyEditor& GetLiquifyEditor();
 // Null restores the editor that does nothing.

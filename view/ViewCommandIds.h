@@ -47,6 +47,7 @@ inline constexpr UINT ID_DRAG_DROP_TRAY = 33200;
 inline constexpr UINT ID_CANCEL_PACKAGE_EDIT = 33013;
 inline constexpr UINT ID_IMPORT = 33033;
 inline constexpr UINT ID_IMPORT_SVG_PATHS = 33230;
+inline constexpr UINT ID_LOAD_VECTOR = 32961;
 inline constexpr UINT ID_ENHANCED_PRINT = 32996;
 // The capture picture's Quick Note and Extras, the recorder, animation mode and export frames.
 inline constexpr UINT ID_QUICK_NOTE = 33129;

@@ -1,7 +1,8 @@
 #pragma once
 // What the canvas view's commands ask of windows that other parts of the
 // program build: the Quick Note text dialog, the screen recorder, the Fine
-// Print dialog and the drag-and-drop tray. Their own code installs the
+// Print dialog, the drag-and-drop tray, the object library's folder and the
+// texture-animation dialog. Their own code installs the
 // answers; without it the dialogs answer Cancel, no recorder opens and no
 // tray shows.
 
@@ -66,6 +67,11 @@ public:
     }
     // Shows the drag-and-drop tray bound to the view, its buttons laid out for the mode.
     virtual void ShowDragDropTray(CVistrelView& view, BOOL editMode) { (void)view, (void)editMode; }
+    // The main window's object library pane lets the user pick another
+    // library folder ("Browse to Object Library") and lists it.
+    virtual void BrowseObjectLibrary(CWnd& mainWindow) { (void)mainWindow; }
+    // The texture-animation dialog for an object's track; 0 for the view's current object.
+    virtual void EditTextureAnimation(CVistrelView& view, int trackId) { (void)view, (void)trackId; }
 };
 
 // The installed services, or the ones that do nothing; null restores those.

@@ -127,6 +127,8 @@ public:
     void FreeHistoryThumbs();
     void RemoveSavedCapture(const CString& path);
     void RemoveRecentCapture(const CString& path);
+    // Delete on the history grid: the hovered capture's file, asked first.
+    void DeleteHoveredCapture();
     static int HistoryColumns(int clientWidth);
     static int HistoryRows(int captures, int columns);
 
@@ -351,12 +353,15 @@ public:
     void EnterEditMode();
     void OnImport();
     void OnImportSvgPaths();
+    // "Loadwmf": a metafile or an SVG file read into the drawing.
+    void OnLoadVector();
 
     // ---- printing (VistrelViewPrint.cpp) ----
     // Edit mode with the canvas fitted to the objects at 100 %.
     void PreparePrinting();
     void OnPrintCommand();
     void OnPrintPreviewCommand();
+    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) override;
     void OnEnhancedPrint();
 
     // ---- capture picture, animation mode, export frame, activation (VistrelViewModeCommands.cpp) ----
@@ -476,6 +481,9 @@ public:
     afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
     // The frames of the current object's frame file as bitmap objects in its place.
     void OnExtractFrames();
+    // The object library pane's folder browse; the texture animation of the current object.
+    void OnBrowseForObjects();
+    void OnAnimateTexture();
 
     // ---- the mouse (VistrelViewMouse.cpp; one row per tool mode in ToolModeTable.cpp) ----
     // A mouse message as the rows see it: flags, client point, canvas point.
@@ -694,6 +702,24 @@ public:
     // The perspective corners as the press found them.
     float perspectiveAtPress[8]{};
 
+    // ---- texture size and rotation (VistrelViewTextureTool.cpp) ----
+    void DrawTextureEditor(CDC* dc, CDrawObject* object);
+    // The last of the texture handles 1 to 4 that holds the point; 0 for none.
+    int TextureHandleAt(CPoint p) const;
+    void TexturePress(const MouseInput& in);
+    void TextureMove(const MouseInput& in);
+    void TextureRelease(const MouseInput& in);
+    // The handle the pointer rests on without a button, whose tip shows.
+    int textureHoverHandle = 0;
+
+    // ---- place inside (VistrelViewPlaceInside.cpp) ----
+    afx_msg void OnPlaceInside();
+    void PlaceInsidePress(const MouseInput& in);
+    void PlaceInsideMove(const MouseInput& in);
+    void PlaceInsideRelease(const MouseInput& in);
+    // The line from the start point to the pointer, its arrow at the pointer (inverting).
+    void DrawReverseArrowBand(CPoint point);
+
     // ---- paint tools, wheel and small commands (VistrelViewToolSettings.cpp) ----
     void PaintPress(const MouseInput& in);
     void PaintMove(const MouseInput& in);
@@ -896,6 +922,13 @@ public:
     void RenderSelectionIntoObject(CDrawObject* target);
     // Tool mode 28 over a linear, radial or bilinear transparency gradient.
     void EditTransparencyGradient();
+    // Closing the liquify editor: its warp dropped (Cancel), kept (Apply), or
+    // dropped with the envelope it gave the object. Each renders the object,
+    // shows the scroll bars, leaves the liquify tool and takes a snapshot.
+    void CancelLiquify();
+    void ApplyLiquify();
+    void RemoveLiquifyEnvelope();
+    void CloseLiquify(bool focusView);
     // The Timeline pane's "Lock Object on Canvas" for a track.
     void ToggleTrackObjectLock(int trackId);
     void OnColorCorrection();

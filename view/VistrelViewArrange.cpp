@@ -1,6 +1,7 @@
 // Commands that restack, line up, nudge, mirror, turn, anchor, step
 // through, group, lock and delete the current object or the selection.
 #include "view/VistrelView.h"
+#include "view/ToolCommands.h"
 
 #include "document/DocumentShell.h"
 #include "document/ObjectLinks.h"
@@ -17,6 +18,7 @@ constexpr int kRoundRectTool = 6;
 constexpr int kStarTool = 10;
 constexpr int kNodeTool = 5;
 constexpr int kLiquifyTool = 37;
+constexpr int kTimelineWindow = 1;
 // Unions of full bounds are grown by this before a repaint.
 constexpr int kUnionGrowth = 4;
 // Keyframe lanes of a keyboard move and resize.
@@ -431,8 +433,20 @@ void CVistrelView::OnDelete()
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (toolMode == kLiquifyTool) {
+    if (liquifyDlg) {
         // Delete only ends liquify and drops its warp.
+        GetLiquifyEditor().RemoveEnvelope(*this);
+        CancelLiquify();
+        return;
+    }
+    if (!doc->EditMode) {
+        DeleteHoveredCapture();
+        return;
+    }
+    // The Timeline pane clicked last takes the key for its keyframes.
+    if (doc->LastClickWindow == kTimelineWindow && GetDocumentShell().TimelineHandlesDelete())
+        return;
+    if (toolMode == kLiquifyTool) {
         toolMode = 0;
         SaveUndo();
         if (m_hWnd)

@@ -9,11 +9,13 @@
 #include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "exchange/VectorImport.h"
 #include "platform/framework/Profile.h"
 #include "platform/uikit/KitCommandBar.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/WinApp.h"
+#include "view/ToolCommands.h"
 #include "view/ViewCommandServices.h"
 
 #include <algorithm>
@@ -24,6 +26,8 @@ constexpr int kNodeTool = 5;
 constexpr int kZoomPercentMin = 50;
 constexpr int kZoomPercentMax = 800;
 constexpr UINT kEndScroll = 8;
+// A metafile loaded by "Loadwmf" is scaled to this width.
+constexpr int kLoadedMetafileWidth = 600;
 
 IViewCommandServices* g_services = nullptr;
 
@@ -196,6 +200,8 @@ void CVistrelView::ApplyZoomText(const CString& text)
     rebuildBackBuffer = 1;
     backBuffer.reset();
     SetZoomPercent(percent);
+    if (liquifyDlg)
+        GetLiquifyEditor().SetZoom(*this, percent / 100.0);
 }
 
 void CVistrelView::OnZoomCombo(NMHDR* header, LRESULT* result)
@@ -277,4 +283,36 @@ void CVistrelView::OnImportSvgPaths()
     tail.MakeLower();
     if (tail == u".svg")
         ImportSvgPaths(path);
+}
+
+void CVistrelView::OnLoadVector()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // The command reads metafiles as its menu text says and SVG files as its
+    // title says: each goes to the reader of its kind.
+    CFileDialog dialog(TRUE, u"*.svg", u"*.svg", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       u"WMF |*.wmf|SVG File (*.svg)|*.svg||", this);
+    dialog.m_ofn.lpstrTitle = u"Load svg";
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    CString tail = path.Right(4);
+    tail.MakeLower();
+    if (tail == u".svg") {
+        ImportSvgPaths(path);
+    } else {
+        const size_t before = doc->Objects.size();
+        CVectorImport importer;
+        if (!importer.ImportWmf(path, doc, kLoadedMetafileWidth, GetParentFrame()))
+            AfxMessageBox(u"The file is not a metafile that can be read.", MB_OK | MB_ICONEXCLAMATION);
+        // What was read is one step of Undo.
+        if (doc->Objects.size() != before)
+            SaveUndo();
+    }
+    backBuffer.reset();
+    rebuildBackBuffer = 1;
+    if (m_hWnd)
+        Invalidate(FALSE);
 }

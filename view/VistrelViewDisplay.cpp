@@ -10,6 +10,9 @@
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/MessageBox.h"
+#include "platform/windowing/WinApp.h"
+#include "view/ToolCommands.h"
+#include "view/ViewCommandServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,8 +127,10 @@ void CVistrelView::OnZoomStep(UINT id)
 void CVistrelView::OnOriginalSize()
 {
     // The liquify editor's own actual-size command takes it while it is open.
-    if (liquifyDlg)
+    if (liquifyDlg) {
+        GetLiquifyEditor().ActualSize(*this);
         return;
+    }
     DropBackBuffer();
     SetZoomPercent(100);
     WriteZoomComboText();
@@ -134,8 +139,10 @@ void CVistrelView::OnOriginalSize()
 void CVistrelView::OnZoomTool()
 {
     // The liquify editor's zoom tool takes it while it is open.
-    if (liquifyDlg)
+    if (liquifyDlg) {
+        GetLiquifyEditor().ZoomInTool(*this);
         return;
+    }
     toolMode = 1;
     selectorPage = 0;
     UpdateToolCursor();
@@ -204,4 +211,16 @@ void CVistrelView::OnExtractFrames()
     SetCurrentObject(nullptr);
     if (m_hWnd)
         Invalidate(TRUE);
+}
+
+void CVistrelView::OnBrowseForObjects()
+{
+    if (CWnd* main = AfxGetMainWnd())
+        GetViewCommandServices().BrowseObjectLibrary(*main);
+}
+
+void CVistrelView::OnAnimateTexture()
+{
+    if (currentObject)
+        GetViewCommandServices().EditTextureAnimation(*this, 0);
 }

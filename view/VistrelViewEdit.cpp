@@ -5,6 +5,7 @@
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
 #include "view/ColorCorrectionRunner.h"
+#include "view/ToolCommands.h"
 
 #include "platform/windowing/PaintDC.h"
 
@@ -182,4 +183,52 @@ void CVistrelView::ToggleTrackObjectLock(int trackId)
         SelectObjectById(trackId);
     }
     OnLockObject();
+}
+
+// ---- closing the liquify editor ---------------------------------------------------------------
+
+namespace {
+
+constexpr int kLiquifyTool = 37;
+
+}  // namespace
+
+void CVistrelView::CloseLiquify(bool focusView)
+{
+    if (!liquifyDlg)
+        return;
+    CDrawObject* object = GetLiquifyEditor().EditedObject(*this);
+    liquifyDlg.Reset();
+    if (object && IsInDocument(object))
+        object->Render();
+    if (!m_hWnd)
+        return;
+    ShowScrollBar(SB_BOTH, TRUE);
+    if (toolMode == kLiquifyTool)
+        toolMode = 0;
+    SaveUndo();
+    if (focusView)
+        SetFocus();
+    Invalidate(TRUE);
+}
+
+void CVistrelView::CancelLiquify()
+{
+    CloseLiquify(true);
+}
+
+void CVistrelView::ApplyLiquify()
+{
+    if (!liquifyDlg)
+        return;
+    GetLiquifyEditor().CopyWarpGrid(*this);
+    CloseLiquify(false);
+}
+
+void CVistrelView::RemoveLiquifyEnvelope()
+{
+    if (!liquifyDlg)
+        return;
+    GetLiquifyEditor().RemoveEnvelope(*this);
+    CloseLiquify(false);
 }

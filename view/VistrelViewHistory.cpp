@@ -5,6 +5,8 @@
 #include "view/VistrelView.h"
 
 #include "document/VistrelDoc.h"
+#include "platform/framework/File.h"
+#include "platform/windowing/MessageBox.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
 #include "view/RecorderHandOver.h"
@@ -45,6 +47,33 @@ void CVistrelView::OpenRecentCapture()
     doc->SetCaptureImage(rgb.data(), size.cx, size.cy);
     historyScrollPos = m_hWnd ? GetScrollPosition().y : historyScrollPos;
     ToggleHistory();
+}
+
+void CVistrelView::DeleteHoveredCapture()
+{
+    if (!showHistory || historyPath.IsEmpty())
+        return;
+    const CString path = historyPath;
+    if (AfxMessageBox(CString(u"Delete the file \n") + path, MB_YESNO) != IDYES)
+        return;
+    try {
+        CFile::Remove(path);
+    } catch (CFileException* e) {
+        // A file already gone leaves the list all the same; one that stays, stays listed.
+        const bool gone = e->m_cause == CFileException::fileNotFound;
+        e->Delete();
+        if (!gone) {
+            AfxMessageBox(CString(u"The file could not be deleted:\n") + path, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    RemoveSavedCapture(path);
+    FreeHistoryThumbs();
+    UpdateScrollSizes();
+    historyPath.Empty();
+    historyMousePoint = CPoint(-1, -1);
+    if (m_hWnd)
+        Invalidate(FALSE);
 }
 
 IRecorderHandOver& GetRecorderHandOver()

@@ -51,6 +51,7 @@ constexpr int kRotateTool = 9;
 constexpr int kLightTool = 27;
 constexpr int kGradientTool = 28;
 constexpr int kPerspectiveTool = 29;
+constexpr int kTextureTool = 13;
 constexpr int kCropTool = 39;
 constexpr int kSqueezeTool = 40;
 constexpr int kSkewTool = 15;
@@ -412,6 +413,9 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
         break;
     case kPerspectiveTool:
         DrawPerspectiveEditor(dc, object);
+        break;
+    case kTextureTool:
+        DrawTextureEditor(dc, object);
         break;
     case kCropTool:
         DrawCropEditor(dc, object);

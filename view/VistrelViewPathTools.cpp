@@ -253,6 +253,8 @@ void CVistrelView::ShapeToolMove(const MouseInput& in)
         dragAnchor = p;
         DrawNodeOverlay();
         object->MoveNodeBy(hitNode, d.x, d.y);
+        if (in.Shift() && (in.flags & MK_LBUTTON))
+            object->SelectBezierNode(hitNode);
         object->Render(0, nullptr, 1);
         DrawNodeOverlay();
     }
@@ -332,6 +334,10 @@ void CVistrelView::AddPointMove(const MouseInput& in)
         return;
     DrawNodeOverlay();
     currentObject->MoveNodeBy(hitNode, d.x, d.y);
+    // The opposite of the shape tool: the dragged new node is selected unless
+    // Shift is held during a move with the button down.
+    if (!in.Shift() && (in.flags & MK_LBUTTON))
+        currentObject->SelectBezierNode(hitNode);
     currentObject->Render(0, nullptr, 1);
     DrawNodeOverlay();
 }

@@ -11,6 +11,8 @@
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
+#include "platform/uikit/KitCommandBars.h"
+#include "platform/uikit/KitMDIFrameWnd.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/DIBSection.h"
 #include "view/ViewCommandServices.h"
@@ -68,10 +70,30 @@ void CVistrelView::OnPrintCommand()
     RunPrint(direct);
 }
 
+namespace {
+
+CKitCommandBars* MainCommandBars()
+{
+    auto* frame = dynamic_cast<CKitMDIFrameWnd*>(AfxGetMainWnd());
+    return frame ? frame->GetCommandBars() : nullptr;
+}
+
+}  // namespace
+
 void CVistrelView::OnPrintPreviewCommand()
 {
     PreparePrinting();
+    // The bars step aside for the preview's own and come back when it ends.
+    if (CKitCommandBars* bars = MainCommandBars())
+        bars->OnSetPreviewMode(TRUE);
     OnFilePrintPreview();
+}
+
+void CVistrelView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view)
+{
+    if (CKitCommandBars* bars = MainCommandBars())
+        bars->OnSetPreviewMode(FALSE);
+    ZoomView::OnEndPrintPreview(dc, info, point, view);
 }
 
 void CVistrelView::OnEnhancedPrint()

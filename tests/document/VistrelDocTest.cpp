@@ -154,7 +154,7 @@ TEST_F(VistrelDocModel, SendingAndBringingKeepTheMovedObjectsInOrder)
     }
 }
 
-TEST_F(VistrelDocModel, EveryMoveTakesItsOwnSnapshot)
+TEST_F(VistrelDocModel, SendingOrBringingASelectionIsOneUndoStep)
 {
     struct Counting : CVistrelDoc {
         void SaveUndoState(int kind) override { kinds.push_back(kind); }
@@ -162,6 +162,12 @@ TEST_F(VistrelDocModel, EveryMoveTakesItsOwnSnapshot)
     } doc;
     const auto o = AddNamed(doc, "ABC");
     doc.SendObjectsToBack({o[1], o[2]});
+    EXPECT_EQ(doc.kinds, (std::vector<int>{0}));
+    doc.BringObjectsToFront({o[0], o[1], o[2]});
+    EXPECT_EQ(doc.kinds, (std::vector<int>{0, 0}));
+    // Nothing of the drawing moves nothing and takes nothing.
+    CDrawObject stranger;
+    doc.SendObjectsToBack({&stranger});
     EXPECT_EQ(doc.kinds, (std::vector<int>{0, 0}));
 }
 

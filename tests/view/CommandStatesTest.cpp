@@ -154,8 +154,8 @@ TEST(CommandStatesTest, EveryIdHasOneRowAndEveryRowAnAnswer)
             ++ids;
         }
     }
-    // The view's 261 commands each carry a rule; another command answers nothing.
-    EXPECT_EQ(ids, 261u);
+    // The view's 263 commands each carry a rule; another command answers nothing.
+    EXPECT_EQ(ids, 263u);
     EXPECT_EQ(FindCommandStateRow(ID_APP_ABOUT), nullptr);
     const CommandState none = ComputeCommandState(ID_APP_ABOUT, CommandConditions{});
     EXPECT_EQ(none.enable, U);

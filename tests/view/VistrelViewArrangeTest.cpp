@@ -4,8 +4,11 @@
 #include "ViewFixture.h"
 
 #include "platform/windowing/Menu.h"
+#include "view/ToolCommands.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -358,6 +361,97 @@ TEST_F(ArrangeTest, FromTopObjectIsRoutedButDisabled)
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu.m_hMenu), 0);
     EXPECT_TRUE(menu.GetMenuState(32842, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(menu.GetMenuState(32861, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// The liquify editor as the view sees it: the object it warps, and what it was asked.
+class LiquifyDouble : public ILiquifyEditor {
+public:
+    CDrawObject* EditedObject(CVistrelView&) override { return object; }
+    void CopyWarpGrid(CVistrelView&) override { calls.push_back("copy"); }
+    void RemoveEnvelope(CVistrelView&) override { calls.push_back("envelope"); }
+    void ActualSize(CVistrelView&) override { calls.push_back("actual"); }
+    void ZoomInTool(CVistrelView&) override { calls.push_back("zoom tool"); }
+    void SetZoom(CVistrelView&, double scale) override { calls.push_back("zoom " + std::to_string(scale)); }
+    CDrawObject* object = nullptr;
+    std::vector<std::string> calls;
+};
+
+TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOneUndoStep)
+{
+    AddTwo();
+    LiquifyDouble editor;
+    editor.object = first;
+    SetLiquifyEditor(&editor);
+    const auto open = [this] {
+        view->liquifyDlg.Adopt(reinterpret_cast<CLiquifyDlg*>(new int(0)),
+                               {nullptr, nullptr, [](CLiquifyDlg* p) { delete reinterpret_cast<int*>(p); }});
+        view->toolMode = 37;
+    };
+    open();
+    view->OnOriginalSize();
+    view->OnZoomTool();
+    view->ApplyZoomText(u"200");
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"actual", "zoom tool", "zoom " + std::to_string(2.0)}));
+    EXPECT_EQ(view->toolMode, 37);
+
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"cancel", [this] { view->CancelLiquify(); }, {}},
+        {"apply", [this] { view->ApplyLiquify(); }, {"copy"}},
+        {"delete", [this] { Command(32778); }, {"envelope"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        editor.calls.clear();
+        const size_t snapshots = Snapshots();
+        c.close();
+        EXPECT_EQ(editor.calls, c.calls);
+        EXPECT_FALSE(view->liquifyDlg);
+        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(Snapshots(), snapshots + 1);
+        // Delete ended liquify only: the objects stay.
+        EXPECT_EQ(doc->Objects.size(), 2u);
+    }
+    SetLiquifyEditor(nullptr);
+}
+
+TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
+{
+    struct TimelineShell : viewtest::PaneShell {
+        bool TimelineHandlesDelete() override
+        {
+            ++asked;
+            return takes;
+        }
+        bool takes = false;
+        int asked = 0;
+    } shell;
+    SetDocumentShell(&shell);
+    struct Case {
+        int lastClick;
+        bool paneTakes;
+        int asked;
+        bool deleted;
+    };
+    const Case cases[] = {{0, true, 0, true}, {1, true, 1, false}, {1, false, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastClick * 10 + c.paneTakes);
+        doc->Objects.clear();
+        AddTwo();
+        view->SetCurrentObject(first);
+        doc->LastClickWindow = c.lastClick;
+        shell.takes = c.paneTakes;
+        shell.asked = 0;
+        Command(32778);
+        EXPECT_EQ(shell.asked, c.asked);
+        EXPECT_EQ(doc->IndexOf(first) < 0, c.deleted);
+    }
+    SetDocumentShell(&panes);
 }
 
 }  // namespace

@@ -33,9 +33,13 @@ public:
         values.text = text;
         return answer;
     }
+    void BrowseObjectLibrary(CWnd& main) override { browsedFrom.push_back(&main); }
+    void EditTextureAnimation(CVistrelView&, int trackId) override { textureTracks.push_back(trackId); }
     int answer = IDCANCEL;
     CString text;
     int runs = 0;
+    std::vector<CWnd*> browsedFrom;
+    std::vector<int> textureTracks;
 };
 
 class CommandsTest : public ViewFixture {
@@ -254,6 +258,24 @@ TEST_F(CommandsTest, ActivatingTheSameViewTwiceCopiesTheOutputOnce)
     clear();
     view->OnActivateView(TRUE, view, nullptr);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+TEST_F(CommandsTest, BrowseForObjectsAsksTheMainWindowsLibraryAndAnimateTextureTheCurrentObjects)
+{
+    // Without a main window there is no library pane to ask.
+    Run(33015);
+    EXPECT_TRUE(services.browsedFrom.empty());
+    AfxGetApp()->m_pMainWnd = frame;
+    Run(33015);
+    AfxGetApp()->m_pMainWnd = nullptr;
+    EXPECT_EQ(services.browsedFrom, std::vector<CWnd*>{frame});
+
+    // The menu greys Animate Texture without a current object; the handler agrees.
+    view->OnAnimateTexture();
+    EXPECT_TRUE(services.textureTracks.empty());
+    view->SetCurrentObject(Add(doctest::Shape(10, 10, 40, 40, 0x3060C0)));
+    Run(33299);
+    EXPECT_EQ(services.textureTracks, std::vector<int>{0});
 }
 
 }  // namespace

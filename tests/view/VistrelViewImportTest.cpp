@@ -8,6 +8,7 @@
 #include "app/VistrelApp.h"
 #include "exchange/ImportFixtures.h"
 #include "platform/ScratchFolder.h"
+#include "platform/windowing/FileDialog.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
 
@@ -260,6 +261,48 @@ TEST_F(ImportIntoViewTest, SvgPathsAreSelectedAsOneGroupAndABadFileAddsNothing)
     view->ImportSvgPaths(Written("bad.svg", "not svg at all"));
     EXPECT_EQ(doc->Objects.size(), 4u);
     EXPECT_EQ(doctest::Messages(), std::vector<CString>{CString(u"Error reading svg")});
+}
+
+TEST_F(ImportIntoViewTest, LoadwmfReadsAMetafileOrAnSvgFileAsOneUndoStep)
+{
+    WmfFixture wmf;
+    DrawSample(wmf);
+    const CString svg = Written("one.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                                           "<rect x=\"10\" y=\"10\" width=\"50\" height=\"30\"/></svg>");
+    struct Case {
+        CString path;  // empty: Cancel
+        bool objects;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {CString(), false, 0},
+        {CString::FromUtf8(wmf.Path()), true, 0},
+        {svg, true, 0},
+        {Written("text.wmf", "no metafile here"), false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.ToUtf8());
+        doc->Objects.clear();
+        doc->Groups.clear();
+        doc->UpdateAllViews(nullptr);
+        view->SaveUndo();
+        const size_t snapshots = doc->UndoList.size();
+        doctest::Messages().clear();
+        VsFileDialogRequest asked{};
+        VsSetFileDialogHook([&](const VsFileDialogRequest& request, VsFileDialogAnswer& answer) {
+            asked = request;
+            if (c.path.IsEmpty())
+                return false;
+            answer.paths = {c.path};
+            return true;
+        });
+        frame->SendMessage(WM_COMMAND, 32961, 0);
+        VsSetFileDialogHook(nullptr);
+        EXPECT_EQ(asked.title, CString(u"Load svg"));
+        EXPECT_EQ(!doc->Objects.empty(), c.objects);
+        EXPECT_EQ(doc->UndoList.size(), snapshots + (c.objects ? 1 : 0));
+        EXPECT_EQ(doctest::Messages().size(), c.messages);
+    }
 }
 
 }  // namespace

@@ -390,4 +390,40 @@ TEST_F(StartPageTest, TheHistoryLoadsEachCaptureOnceAndDropsOneThatFailsToLoad)
     EXPECT_TRUE(view->historyThumbs.empty());
 }
 
+TEST_F(StartPageTest, DeleteOnTheHistoryAsksAndYesDeletesTheHoveredCapturesFile)
+{
+    const std::filesystem::path folder = doctest::PrivateHome() / "history-delete";
+    std::filesystem::create_directories(folder);
+    CStringList& recent = GetVistrelApp()->m_RecentCaptures;
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        recent.RemoveAll();
+        const std::filesystem::path file = folder / "capture.png";
+        CISImageEx picture;
+        picture.CreateRGB(CSize(40, 30));
+        const CString path = CString::FromUtf8(file.string().c_str());
+        ASSERT_EQ(picture.SaveFile(path, IS_TYPE_PNG), 0u);
+        recent.AddTail(path);
+        view->showHistory = 1;
+        view->historyMousePoint = CPoint(5, 5);
+        Paint();
+        ASSERT_EQ(view->historyPath, path);
+        static int reply;
+        static CString asked;
+        reply = answer;
+        const auto previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+            asked = text;
+            return reply;
+        });
+        frame->SendMessage(WM_COMMAND, 32778, 0);
+        VsSetMessageBoxHandler(previous);
+        EXPECT_EQ(asked, CString(u"Delete the file \n") + path);
+        const bool deleted = answer == IDYES;
+        EXPECT_EQ(std::filesystem::exists(file), !deleted);
+        EXPECT_EQ(recent.GetCount(), deleted ? 0 : 1);
+        EXPECT_EQ(view->historyPath.IsEmpty(), deleted);
+        EXPECT_EQ(view->historyThumbs.empty(), deleted);
+    }
+}
+
 }  // namespace

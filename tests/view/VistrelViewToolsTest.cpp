@@ -316,6 +316,39 @@ TEST_F(ToolsTest, AddingAPointDragsItAndHandsOverToTheShapeTool)
     EXPECT_EQ(Snapshots(), snapshots + 1);
 }
 
+TEST_F(ToolsTest, TheShapeToolSelectsTheDraggedNodeWithShiftAndAddPointWithout)
+{
+    const auto selectedNodes = [](const CDrawObject& o) {
+        std::vector<int> marked;
+        for (int i = 0; i < o.Bezier.GetCount(); ++i)
+            if (o.Bezier.GetItem(i)->Flag & CDrawObject::kSelectedNodeFlag)
+                marked.push_back(i);
+        return marked;
+    };
+    struct Case {
+        int mode;
+        UINT keys;
+        bool selected;
+    };
+    const Case cases[] = {{5, MK_SHIFT, true}, {5, 0, false}, {7, 0, true}, {7, MK_SHIFT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + (c.keys ? 1 : 0));
+        doc->Objects.clear();
+        CDrawObject* square = Add(Shape(100, 100, 100, 100, 0x3060C0));
+        ASSERT_TRUE(square->IsBezier());
+        view->SetCurrentObject(square);
+        view->toolMode = c.mode;
+        // The shape tool grabs a corner; add point inserts one on the top edge.
+        const CPoint from = c.mode == 5 ? square->GetNodePoint(0) : CPoint(150, square->GetNodePoint(0).y);
+        Press(from, c.keys);
+        ASSERT_GE(view->hitNode, 0);
+        const int node = view->hitNode;
+        Move(from + CPoint(7, -9), c.keys);
+        Release(from + CPoint(7, -9), c.keys);
+        EXPECT_EQ(selectedNodes(*square), c.selected ? std::vector<int>{node} : std::vector<int>{});
+    }
+}
+
 TEST_F(ToolsTest, TwentyUnitsOfDragTurnA3DBallsLightOneRadian)
 {
     CDrawObject* ball = Add(Shape(100, 100, 100, 100, 0x3060C0));
@@ -481,6 +514,79 @@ TEST_F(ToolsTest, ALightDragOnASelectionGivesEveryObjectTheFirstOnesLights)
     EXPECT_EQ(Snapshots(), snapshots + 1);
 }
 
+TEST_F(ToolsTest, TextureHandlesTurnAndSizeTheTextureShiftForAngleOnlyCtrlForSizeOnly)
+{
+    // A gradient-textured shape without a bitmap: the layer option is off.
+    CDrawObject* object = Add(Shape(100, 100, 200, 200, 0x3060C0));
+    object->sTextureName = u"Linear Gradient.tmb";
+    ASSERT_NE(object->GetGradientTextureKind(), 0);
+    struct Case {
+        UINT keys;
+        bool turns, sizes;
+    };
+    const Case cases[] = {{0, true, true}, {MK_SHIFT, true, false}, {MK_CONTROL, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        object->TextureShiftX = object->TextureShiftY = 0;
+        object->TextureScaleX = object->TextureScaleY = 0.5;
+        object->TextureAngleX = object->TextureAngleY = 0;
+        view->SetCurrentObject(object);
+        Choose(32798);
+        ASSERT_EQ(view->toolMode, 13);
+        Paint();
+        // Handle 2 sits 50 units below the origin at angle 0 and size 0.5.
+        const CPoint origin = object->GetRedrawRect().CenterPoint();
+        EXPECT_EQ(view->handleRects[2].CenterPoint(), origin + CPoint(0, 50));
+        const size_t snapshots = Snapshots();
+        // To 80 units right of the origin: angle 90, size 0.8.
+        Drag(view->handleRects[2].CenterPoint(), origin + CPoint(80, 0), c.keys);
+        EXPECT_DOUBLE_EQ(object->TextureAngleX, c.turns ? 90.0 : 0.0);
+        EXPECT_DOUBLE_EQ(object->TextureAngleY, c.turns ? -90.0 : 0.0);
+        EXPECT_DOUBLE_EQ(object->TextureScaleX, c.sizes ? 0.8 : 0.5);
+        EXPECT_DOUBLE_EQ(object->TextureScaleY, c.sizes ? 0.8 : 0.5);
+        EXPECT_EQ(Snapshots(), snapshots + 1);
+        EXPECT_EQ(view->toolMode, 13);
+    }
+    // The origin handle moves the texture offset by the drag.
+    Paint();
+    const CPoint origin = view->handleRects[1].CenterPoint();
+    Drag(origin, origin + CPoint(-12, 30));
+    EXPECT_EQ(object->TextureShiftX, -12);
+    EXPECT_EQ(object->TextureShiftY, 30);
+}
+
+TEST_F(ToolsTest, PlaceInsideDrawsTheObjectIntoTheOneItIsDroppedOnAndReturnsToTheSelector)
+{
+    CDrawObject* target = Add(Shape(300, 100, 150, 150, 0x3060C0));
+    CDrawObject* source = Add(Shape(60, 100, 80, 80, 0x2020E0));
+    struct Case {
+        CPoint release;
+        bool placed;
+    };
+    // Released on nothing, then on the target.
+    const Case cases[] = {{CPoint(200, 350), false}, {CPoint(370, 170), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placed);
+        view->SetCurrentObject(nullptr);
+        view->ClearSelection();
+        Choose(33144);
+        ASSERT_EQ(view->toolMode, 38);
+        EXPECT_EQ(panes.panes[0], CString(u"Move Bitmap inside object"));
+        const size_t snapshots = Snapshots();
+        Press(CPoint(100, 140));
+        EXPECT_EQ(view->currentObject, source);
+        Move(c.release);
+        EXPECT_EQ(view->placeTarget, c.placed ? target : nullptr);
+        Release(c.release);
+        EXPECT_EQ(target->HasPaintLayer(), c.placed);
+        EXPECT_EQ(view->currentObject, c.placed ? target : source);
+        EXPECT_EQ(Snapshots(), snapshots + (c.placed ? 1 : 0));
+        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->placeTarget, nullptr);
+    }
+    EXPECT_EQ(doc->Objects.size(), 2u);
+}
+
 TEST_F(ToolsTest, ADoubleClickInAnEditingToolPicksTheObjectAndReturnsToTheSelector)
 {
     CDrawObject* object = Add(Shape(100, 100, 100, 100, 0x3060C0));
@@ -617,8 +723,7 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
 TEST_F(ToolsTest, EveryToolModeButThoseWithoutMouseWorkHasItsHandlers)
 {
     for (int mode = 1; mode < kToolModeCount; ++mode) {
-        if (mode == 13 || mode == 16 || mode == 19 || mode == 20 || mode == 24 || mode == 25 || mode == 26 ||
-            mode == 37 || mode == 38)
+        if (mode == 16 || mode == 19 || mode == 20 || mode == 24 || mode == 25 || mode == 26 || mode == 37)
             continue;
         EXPECT_NE(GetToolModeRow(mode).press, nullptr) << mode;
     }

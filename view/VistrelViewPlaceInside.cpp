@@ -1,0 +1,168 @@
+// CVistrelView: Place Inside (tool mode 38). A rubber line runs from the
+// current object (or a selection) to another object; at the release that
+// object takes the dragged one's picture into its own pixels and becomes
+// current, and the view returns to the selector.
+
+#include "view/BandDC.h"
+
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPlaceInsideTool = 38;
+constexpr int kObjectPane = 0;
+constexpr int kArrowLength = 12;
+constexpr double kArrowSpread = 0.25;
+constexpr COLORREF kBandColour = 0xFF8000;
+
+}  // namespace
+
+void CVistrelView::DrawReverseArrowBand(CPoint m)
+{
+    if (!m_hWnd || linePointCount != 1)
+        return;
+    const CPoint p0 = linePoints[0];
+    // The arrow's tip is at the pointer, its wings point back to the start.
+    const double theta = std::atan2(double(m.y - p0.y), double(p0.x - m.x)) + 3.1415926535 / 2;
+    const CPoint w1(static_cast<int>(m.x + kArrowLength * std::sin(theta + kArrowSpread)),
+                    static_cast<int>(m.y + kArrowLength * std::cos(theta + kArrowSpread)));
+    const CPoint a(static_cast<int>(m.x + kArrowLength * std::sin(theta)),
+                   static_cast<int>(m.y + kArrowLength * std::cos(theta)));
+    const CPoint w2(2 * a.x - w1.x, 2 * a.y - w1.y);
+    {
+        BandDC band(*this, PS_SOLID);
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, kBandColour);
+        band.dc.SelectObject(&pen);
+        const POINT wings[3] = {w1, m, w2};
+        band.dc.Polyline(wings, 3);
+    }
+    BandDC shaft(*this, PS_DOT);
+    CPen dotted;
+    dotted.CreatePen(PS_DOT, 1, kBandColour);
+    shaft.dc.SelectObject(&dotted);
+    shaft.dc.MoveTo(m);
+    shaft.dc.LineTo(p0);
+}
+
+void CVistrelView::OnPlaceInside()
+{
+    toolMode = kPlaceInsideTool;
+    toolStep = 0;
+    UpdateToolCursor();
+    EndDrag();
+    dragState = 0;
+    linePointCount = 0;
+    placeTarget = nullptr;
+    if (!selectedObjects.empty()) {
+        CRect bounds = GetSelectionRect(false);
+        bounds.InflateRect(4, 4);
+        const CPoint centre = bounds.CenterPoint();
+        dragAnchor = centre;
+        linePoints[0] = centre;
+        linePointCount = 1;
+        rubberRect.SetRect(centre.x, centre.y, centre.x, centre.y);
+        DrawReverseArrowBand(centre);
+        BeginDrag();
+    } else {
+        SetCurrentObject(nullptr);
+    }
+    GetDocumentShell().SetStatusPaneText(kObjectPane, CString(u"Move Bitmap inside object"));
+}
+
+void CVistrelView::PlaceInsidePress(const MouseInput& in)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const CPoint p = in.canvas;
+    placeTarget = nullptr;
+    CDrawObject* hit = doc->HitTestObjects(p, FALSE, TRUE);
+    if (hit && hit != currentObject)
+        DrawDragPreviewOnClient(hit);
+    bool groupSelected = false;
+    if (linePointCount == 0) {
+        if (hit) {
+            SetCurrentObject(hit);
+        } else if (CGroup* group = doc->HitTestGroup(p)) {
+            ClearSelectionNoRepaint();
+            SelectGroupMembers(group);
+            groupSelected = !selectedObjects.empty();
+            DrawSelectionMoveBand(GetSelectionRect(false).TopLeft());
+            UpdatePanes();
+        }
+    }
+    if (!currentObject && !groupSelected && linePointCount == 0)
+        return;
+    dragAnchor = p;
+    if (linePointCount == 0) {
+        linePoints[0] = p;
+        linePointCount = 1;
+        DrawReverseArrowBand(p);
+    } else {
+        linePoints[1] = p;
+        linePointCount = 2;
+    }
+    BeginDrag();
+    rubberRect.SetRect(p.x, p.y, p.x, p.y);
+    ShowRectStatus(rubberRect);
+}
+
+void CVistrelView::PlaceInsideMove(const MouseInput& in)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const CPoint p = in.canvas;
+    if (dragging) {
+        DrawReverseArrowBand(dragAnchor);
+        DrawReverseArrowBand(p);
+        dragAnchor = p;
+        rubberRect.right = p.x;
+        rubberRect.bottom = p.y;
+        ShowRectStatus(rubberRect);
+    }
+    CDrawObject* under = doc->HitTestObjects(p, FALSE, TRUE);
+    if (under != placeTarget) {
+        if (placeTarget)
+            InvalidateObject(placeTarget);
+        placeTarget = nullptr;
+        if (under && under != currentObject) {
+            placeTarget = under;
+            DrawDragPreviewOnClient(under);
+        }
+    }
+}
+
+void CVistrelView::PlaceInsideRelease(const MouseInput& in)
+{
+    CVistrelDoc* doc = GetDocument();
+    EndDrag();
+    nodeState = 0;
+    UpdateToolCursor();
+    if (doc) {
+        CDrawObject* target = doc->HitTestObjects(in.canvas, FALSE, TRUE);
+        if (currentObject) {
+            if (target && target != currentObject) {
+                RenderObjectIntoBitmap(currentObject, target);
+                SetCurrentObject(target);
+            }
+        } else if (!selectedObjects.empty() && target && !IsSelected(target)) {
+            // A selected object cannot take the selection into itself.
+            RenderSelectionIntoObject(target);
+            ClearSelectionNoRepaint();
+            SetCurrentObject(target);
+        }
+    }
+    placeTarget = nullptr;
+    linePointCount = 0;
+    toolMode = 0;
+    toolStep = 0;
+    UpdateToolCursor();
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
