@@ -8,7 +8,8 @@ namespace {
 
 constexpr UINT kButtonIds[4] = {CPackageRDlg::IDC_KEEP_RATIO, CPackageRDlg::IDC_PACKAGE_RATIO,
                                 CPackageRDlg::IDC_ORIGINAL_SIZE, CPackageRDlg::IDC_NOTHING};
-constexpr UINT kBitmapIds[4] = {269, 23307, 23308, 23309};
+constexpr UINT kBitmapIds[4] = {IDB_RELOAD_KEEP_RATIO, IDB_RELOAD_PACKAGE_RATIO, IDB_RELOAD_ORIGINAL_SIZE,
+                                IDB_RELOAD_NOTHING};
 // The pictures' see-through colour and the id bit of their twice-size form.
 constexpr DWORD kMagenta = 0x00FF00FF;
 constexpr UINT kSharpBit = 0x10000;

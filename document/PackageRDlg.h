@@ -3,18 +3,20 @@
 // picture buttons each close the dialog with OK and a choice; the "Reset
 // All" box says whether the texture transformations are reset too.
 
+#include "app/Resource.h"
 #include "platform/windowing/BitmapButton.h"
 #include "platform/windowing/Windowing.h"
 
 class CPackageRDlg : public CDialog {
 public:
+    // The resource ids of the program's table, under the dialog's own names.
     enum : UINT {
-        IDD = 268,
-        IDC_RESET_ALL = 1014,
-        IDC_KEEP_RATIO = 1048,
-        IDC_PACKAGE_RATIO = 1049,
-        IDC_ORIGINAL_SIZE = 1050,
-        IDC_NOTHING = 1051,
+        IDD = IDD_PACKAGE_RELOAD,
+        IDC_RESET_ALL = IDC_RELOAD_RESET_ALL,
+        IDC_KEEP_RATIO = IDC_RELOAD_KEEP_RATIO,
+        IDC_PACKAGE_RATIO = IDC_RELOAD_PACKAGE_RATIO,
+        IDC_ORIGINAL_SIZE = IDC_RELOAD_ORIGINAL_SIZE,
+        IDC_NOTHING = IDC_RELOAD_NOTHING,
     };
     // The choices, in the order of the buttons.
     enum Choice : int { KEEP_RATIO = 0, PACKAGE_RATIO = 1, ORIGINAL_SIZE = 2, NOTHING = 3 };

@@ -2,6 +2,7 @@
 // them: a second X client (started without a shell) pastes what each copy
 // command offers, and offers a PNG with alpha that the view pastes.
 
+#include "../PlacementDoubles.h"
 #include "../ViewFixture.h"
 
 #include "app/Resource.h"
@@ -11,14 +12,19 @@
 #include "platform/ScratchFolder.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
+#include "animation/FrameFileFixtures.h"
 #include "platform/testsupport/TestInput.h"
+#include "platform/testsupport/XTestInput.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -153,6 +159,52 @@ TEST_F(ClipboardPeerX11, TheViewPastesAPngWithAlphaAnotherProgramOffers)
     EXPECT_EQ(bgra[2], 20);
     EXPECT_EQ(bgra[0], 200);
     EXPECT_EQ(bgra[3], 100) << "the alpha comes across";
+}
+
+TEST_F(ClipboardPeerX11, APngAndAFrameFileDraggedFromAnotherProgramBecomeTwoObjects)
+{
+    viewtest::FakePlacementServices services;
+    CISImageEx picture;
+    fixtures::SolidPicture(picture, 6, 4, 24, 200);
+    const CString png = folder.ChildC("dragged.png");
+    ASSERT_EQ(picture.SaveFile(png, IS_TYPE_PNG), 0u);
+    const CString frames = folder.ChildC("dragged.fbf");
+    ASSERT_TRUE(fixtures::WriteJpegFrames(frames, 3));
+    // What a file manager offers: one URI a line.
+    const std::string list = "file://" + png.ToUtf8() + "\r\nfile://" + frames.ToUtf8() + "\r\n";
+    folder.WriteFile("drag.uri", list);
+
+    // The peer's window sits to the right of the canvas's frame.
+    const POINT source{1000, 100};
+    CPoint into(300, 200);
+    view->ClientToScreen(&into);
+    std::atomic<bool> released{false};
+    std::thread hand([&] {
+        // Once the peer shows its window, the user drags from it onto the canvas.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        VsXTestMovePointer(POINT{source.x + 30, source.y + 30});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        VsXTestButton(1, true);
+        for (int i = 1; i <= 30; ++i) {
+            VsXTestMovePointer(POINT{source.x + 30 + (into.x - source.x - 30) * i / 30,
+                                     source.y + 30 + (into.y - source.y - 30) * i / 30});
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        VsXTestMovePointer(POINT{into.x + 1, into.y + 1});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        VsXTestButton(1, false);
+        released = true;
+    });
+    const int peer = RunPeer({"drag", folder.Child("drag.uri"), std::to_string(source.x), std::to_string(source.y),
+                              "15"});
+    hand.join();
+    VsTestPumpMessages(100);
+    EXPECT_TRUE(released.load());
+    EXPECT_EQ(peer, 0) << "the canvas took the drop and finished it";
+    EXPECT_EQ(services.asked, std::vector<CString>{png});
+    ASSERT_EQ(doc->Objects.size(), 2u);
+    EXPECT_GT(doc->Objects[1]->FBFID, 0) << "the frame file plays in its object";
 }
 
 }  // namespace
