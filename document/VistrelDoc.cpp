@@ -119,12 +119,12 @@ void CVistrelDoc::DeleteUndoSnapshots()
 // The objects go to the front or the back in their drawing order, as one undo step.
 void CVistrelDoc::MoveObjects(const std::vector<CDrawObject*>& objects, bool toFront)
 {
+    const auto chosen = [&objects](const std::unique_ptr<CDrawObject>& object) {
+        return std::find(objects.begin(), objects.end(), object.get()) != objects.end();
+    };
+    if (std::none_of(Objects.begin(), Objects.end(), chosen)) return;
     std::vector<std::unique_ptr<CDrawObject>> moving, staying;
-    for (auto& object : Objects) {
-        const bool moved = std::find(objects.begin(), objects.end(), object.get()) != objects.end();
-        (moved ? moving : staying).push_back(std::move(object));
-    }
-    if (moving.empty()) return;
+    for (auto& object : Objects) (chosen(object) ? moving : staying).push_back(std::move(object));
     Objects.clear();
     auto& first = toFront ? staying : moving;
     auto& second = toFront ? moving : staying;
