@@ -121,6 +121,11 @@ public:
     void SetProjectVersionFromHeader(const CString& header);
     CString GetProjectHeader() const { return m_strProjectHeader; }
 
+    // The colour-tweak dialog on a drawing object's bitmap (effects/FilterFactoryDlg.cpp):
+    // without bitmap pixels nothing opens; after "Apply" the object is rendered again.
+    // Answers the dialog's end (0 when it did not open).
+    static int RunTweakDialog(CDrawObject* object);
+
     // Library lookups (VistrelApp.cpp) ---------------------------------------------
     // Folder name of a library kind inside the data folder "Vistrel5".
     static CString GetLibraryFolderName(int kind);

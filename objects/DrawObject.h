@@ -228,15 +228,19 @@ public:
     void EnableBitmapEnvelope();
     void BakeToBitmap(const CDIBSection& image);
 
-    // ---- tracing and colour separation (DrawObjectTrace.cpp) ----
+    // ---- tracing (DrawObjectTrace.cpp) ----
     int TraceRenderedShape(COLORREF fill, double scale);  // fill -1 keeps FillColor
     int TraceBitmap(int resize, COLORREF fill);
-    int SeparateColorForTrace(COLORREF colour);
-    int SeparateColor(COLORREF colour);
-    // used: one byte per pixel of the rendered image, 255 once a colour took it.
-    int SeparateColorForTraceLayered(COLORREF colour, BYTE* used);
-    int SeparateColorLayered(COLORREF colour, BYTE* used);
     void RandomizeGeneratedTexture();
+
+    // ---- colour isolators (DrawObjectIsolateColor.cpp) ----
+    // The rendered image reduced to one colour becomes the bitmap; 1 when at
+    // least 10 pixels had the colour. used: one byte per pixel of the rendered
+    // image, shared by the layers of one stack, 255 once a colour took it.
+    int IsolateColorMask(COLORREF colour);
+    int IsolateColorBitmap(COLORREF colour);
+    int IsolateColorMaskStacked(COLORREF colour, BYTE* used);
+    int IsolateColorBitmapStacked(COLORREF colour, BYTE* used);
 
     // ---- geometry (DrawObjectGeometry.cpp) ----
     int GetOutlineMargin() const;

@@ -1,7 +1,6 @@
 // Outlines from pixels: a rendered shape or a bitmap's alpha traced into a
-// node path, a node path retraced into one clean outline, and the colour
-// separations the colour-trace commands take their pictures from; also the
-// random settings of the generated texture.
+// node path, a node path retraced into one clean outline; also the random
+// settings of the generated texture.
 
 #include "objects/BitmapFit.h"
 #include "objects/DrawObject.h"
@@ -22,8 +21,6 @@ constexpr int kRetraceScale = 4;
 constexpr int kFirstNonNodeType = 8;
 // Slot of RenderFlags raised when a drawn part could not be read back.
 constexpr int kReadBackFailedFlag = 0;
-// A separation counts when at least this many pixels had the colour.
-constexpr int kSeparationMinimum = 10;
 constexpr int kGeneratedPatterns = 13;
 constexpr double kGeneratedParamRange = 16777214.0;
 
@@ -150,90 +147,6 @@ int CDrawObject::TraceRenderedShape(COLORREF fill, double scale)
 int CDrawObject::TraceBitmap(int resize, COLORREF fill)
 {
     return TraceRendered(true, 2 * RenderedImage.GetWidth(), 2 * RenderedImage.GetHeight(), fill, resize != 0);
-}
-
-// ---------------------------------------------------------------- colour separation
-
-namespace {
-bool Matches(const BYTE* p, COLORREF colour)
-{
-    return p[2] == GetRValue(colour) && p[1] == GetGValue(colour) && p[0] == GetBValue(colour);
-}
-
-void SetPixel(BYTE* p, COLORREF colour, BYTE alpha)
-{
-    p[0] = GetBValue(colour);
-    p[1] = GetGValue(colour);
-    p[2] = GetRValue(colour);
-    p[3] = alpha;
-}
-
-// Runs paint over every pixel of the rendered image (used: the pixel's byte
-// of the caller's mask, or null), then makes the result the object's bitmap.
-template <class Paint>
-int Separate(CDrawObject& o, COLORREF colour, BYTE* used, Paint paint)
-{
-    CDIBSection& image = o.RenderedImage;
-    int matched = 0;
-    const bool rows = !image.IsEmpty() && image.GetWidth() > 0 && image.GetHeight() > 0;
-    if (rows) {
-        const size_t count = size_t(image.GetWidth()) * size_t(image.GetHeight());
-        BYTE* bits = image.GetBits();
-        for (size_t i = 0; i < count; ++i) {
-            const bool match = Matches(bits + 4 * i, colour);
-            matched += match;
-            paint(bits + 4 * i, match, used ? used + i : nullptr);
-        }
-    }
-    o.Bitmap.Assign(image);
-    o.BitmapWidth = o.Bitmap.GetWidth();
-    o.BitmapHeight = o.Bitmap.GetHeight();
-    o.Type = OBJ_BITMAPC;
-    return rows && matched >= kSeparationMinimum ? 1 : 0;
-}
-} // namespace
-
-int CDrawObject::SeparateColorForTrace(COLORREF colour)
-{
-    return Separate(*this, colour, nullptr, [](BYTE* p, bool match, BYTE*) {
-        SetPixel(p, match ? RGB(0, 0, 0) : RGB(255, 255, 255), 255);
-    });
-}
-
-int CDrawObject::SeparateColor(COLORREF colour)
-{
-    return Separate(*this, colour, nullptr, [](BYTE* p, bool match, BYTE*) {
-        if (match) p[3] = 255;
-        else SetPixel(p, RGB(255, 255, 255), 0);
-    });
-}
-
-int CDrawObject::SeparateColorLayered(COLORREF colour, BYTE* used)
-{
-    if (!used) return 0;
-    return Separate(*this, colour, used, [colour](BYTE* p, bool match, BYTE* mark) {
-        if (match) {
-            p[3] = 255;
-            *mark = 255;
-        } else if (*mark) {
-            SetPixel(p, RGB(0, 0, 0), 0);
-        } else {
-            SetPixel(p, colour, 255);
-        }
-    });
-}
-
-int CDrawObject::SeparateColorForTraceLayered(COLORREF colour, BYTE* used)
-{
-    if (!used) return 0;
-    return Separate(*this, colour, used, [](BYTE* p, bool match, BYTE* mark) {
-        if (match) {
-            SetPixel(p, RGB(0, 0, 0), 255);
-            *mark = 255;
-        } else {
-            SetPixel(p, *mark ? RGB(255, 255, 255) : RGB(0, 0, 0), 255);
-        }
-    });
 }
 
 void CDrawObject::RandomizeGeneratedTexture()

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <vector>
 
 class CVistrelDoc;
@@ -908,11 +909,68 @@ public:
     void OnCombineAndSimplify();
     void OnCutWithTopObject();
     void OnFromTopObject();
-    void OnUpdateFromTopObject(CCmdUI* cmdUI);
     // Into one bitmap object; see VistrelViewOutline.cpp.
     void MergeToBitmap(BOOL deleteSources, BOOL commit);
     void OnConvertToBitmap();
     void OnCreateFromObjects();
+
+    // ---- bitmap adjustments (VistrelViewBitmapCommands.cpp) ----
+    // Renders the current object again and makes it current: the canvas as a
+    // dialog's preview.
+    void RerenderCurrentObject();
+    // The current object when it can take a pixel command (with pixels when
+    // asked), after bringing its bitmap to its box (RescaleBitmap(rescale);
+    // -1 leaves it); null otherwise.
+    CDrawObject* BitmapCommandTarget(int rescale, bool needPixels);
+    // Render, make current and take the snapshot that ends an edit.
+    void FinishBitmapEdit(CDrawObject* object);
+    // Runs a preview dialog over a backup of the current object's pixels;
+    // anything but OK puts the backup back. run gets pixels, backup, width
+    // and height and answers the dialog's end.
+    int RunPixelPreview(const std::function<int(BYTE*, const BYTE*, int, int)>& run);
+    void OnAutoLevels(UINT id);
+    void OnDesaturate();
+    void OnInvertColors();
+    void OnInvertAlpha();
+    void OnSharpenStep(UINT id);
+    void OnOilPainting();
+    void OnPopArt();
+    void OnReduceColors();
+    void OnBrightnessContrast();
+    void OnHueSaturation();
+    void OnGaussianFilter(UINT id);
+    void OnLevels();
+    void OnTweak();
+    void OnAdjustTransparency();
+    void OnApplyBitmapChanges();
+    void OnTraceBitmapChanges();
+    void OnResetBitmapTransformation();
+    void OnMakeCropPermanent();
+    void OnUpdateFromOriginal();
+    void OnRandomTexture();
+    void OnMakeTexture();
+    // The colour-count dialog over the seven "Settings" values; false unless
+    // OK. Stores them back; n is kept within 2 .. 256.
+    struct ColorCountSettings {
+        int colors = 12, layerKind = 0, wavelet = 1, waveletWindow = 100, median = 1, fidelity100 = 200,
+            blackOutline = 1;
+    };
+    bool AskColorCount(ColorCountSettings& settings, bool separation);
+
+    // ---- bitmap operations between objects (VistrelViewBitmapObjects.cpp) ----
+    // The first two selected objects in drawing order; false (with the message)
+    // when the bottom one is not a bitmap object.
+    bool ChooseBottomAndTop(CDrawObject*& bottom, CDrawObject*& top, const char16_t* message);
+    void OnCropBitmapToObject();
+    void OnMaskFromObject(UINT id);
+    void TransparencyFromObject(int inverted);
+    void OnFromTopObjectInverted();
+    void OnBitmapShadow();
+    void OnTraceShape();
+    void OnColorLayers(UINT id);
+    // The colour trace (separation false) or separation of the current bitmap
+    // object into a group of one-colour layers above it.
+    void MakeColorLayers(bool separation);
 
     // ---- object edits (VistrelViewEdit.cpp) ----
     void ColorCorrectObject(CDrawObject* object);

@@ -241,13 +241,6 @@ void CVistrelView::FitToPath(int mode)
 
 // Transparency from the top object belongs to the bitmap commands: until
 // they are here it does nothing and stays disabled in the menus.
-void CVistrelView::OnFromTopObject() {}
-
-void CVistrelView::OnUpdateFromTopObject(CCmdUI* cmdUI)
-{
-    cmdUI->Enable(FALSE);
-}
-
 // ---- outline commands ------------------------------------------------------------------------
 
 namespace {

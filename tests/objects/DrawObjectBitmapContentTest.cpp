@@ -288,7 +288,7 @@ TEST(DrawObjectBitmapContent, ColourSeparationNeedsTenPixels)
         FillImage(o->RenderedImage, 4, 4, RGB(0, 0, 255), 255);
         for (int i = 0; i < matching; ++i) TopDownPixel(o->RenderedImage, i % 4, i / 4)[2] = 255;
         const COLORREF magenta = RGB(255, 0, 255);
-        EXPECT_EQ(o->SeparateColor(magenta), matching >= 10 ? 1 : 0);
+        EXPECT_EQ(o->IsolateColorBitmap(magenta), matching >= 10 ? 1 : 0);
         EXPECT_TRUE(o->IsBitmap());
         EXPECT_EQ(AlphaCount(o->Bitmap, 255), matching);
         EXPECT_EQ(TopDownPixel(o->Bitmap, 3, 3)[0], 255) << "the rest white and clear";
@@ -297,7 +297,7 @@ TEST(DrawObjectBitmapContent, ColourSeparationNeedsTenPixels)
     FillImage(o->RenderedImage, 4, 4, RGB(7, 7, 7), 255);
     std::vector<BYTE> used(16, 0);
     used[0] = 255;
-    EXPECT_EQ(o->SeparateColorForTraceLayered(RGB(7, 7, 7), used.data()), 1);
+    EXPECT_EQ(o->IsolateColorMaskStacked(RGB(7, 7, 7), used.data()), 1);
     EXPECT_EQ(used[5], 255);
 }
 

@@ -1,0 +1,404 @@
+// The view's commands that change the pixels of the current object's bitmap:
+// one-shot filters, filters whose dialog previews on the canvas, the bitmap's
+// geometry and source, and the bitmap as a project texture. Every command
+// that changes the drawing ends with an undo snapshot, which is also what
+// marks the document modified.
+
+#include "view/VistrelView.h"
+
+#include "app/VistrelApp.h"
+#include "controls/TranspAdjDlg.h"
+#include "controls/ColorWheelDlg.h"
+#include "document/VistrelDoc.h"
+#include "effects/FilterFactoryDlg.h"
+#include "effects/GaussianBlurDlg.h"
+#include "effects/HueSatDlg.h"
+#include "effects/LevelsDlg.h"
+#include "effects/NumColorsDlg.h"
+#include "effects/PopArt.h"
+#include "objects/DrawObject.h"
+#include "platform/windowing/WaitCursor.h"
+#include "raster/LUTfunc.h"
+#include "raster/OctreeQuantizer.h"
+#include "raster/OilPaint.h"
+#include "raster/WaveletDenoise.h"
+#include "view/BrightContrastRunner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+BrightContrastRunner brightContrastRunner;
+
+// The seed that makes Pop Art repeatable from one run to the next.
+constexpr unsigned kPopArtSeed = 2342643;
+
+}  // namespace
+
+BrightContrastRunner SetBrightContrastRunner(BrightContrastRunner runner)
+{
+    BrightContrastRunner previous = std::move(brightContrastRunner);
+    brightContrastRunner = std::move(runner);
+    return previous;
+}
+
+// ---- the common frame -----------------------------------------------------------------
+
+void CVistrelView::RerenderCurrentObject()
+{
+    if (!currentObject)
+        return;
+    currentObject->Render();
+    SetCurrentObject(currentObject);
+}
+
+CDrawObject* CVistrelView::BitmapCommandTarget(int rescale, bool needPixels)
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return nullptr;
+    if (rescale >= 0)
+        object->RescaleBitmap(rescale);
+    if (needPixels && (!object->GetBitmapBits() || object->Bitmap.GetWidth() <= 0 || object->Bitmap.GetHeight() <= 0))
+        return nullptr;
+    return object;
+}
+
+void CVistrelView::FinishBitmapEdit(CDrawObject* object)
+{
+    object->Render();
+    SetCurrentObject(object);
+    SaveUndo();
+}
+
+int CVistrelView::RunPixelPreview(const std::function<int(BYTE*, const BYTE*, int, int)>& run)
+{
+    CDrawObject* object = BitmapCommandTarget(0, true);
+    if (!object)
+        return IDCANCEL;
+    const int width = object->Bitmap.GetWidth();
+    const int height = object->Bitmap.GetHeight();
+    BYTE* pixels = object->GetBitmapBits();
+    const std::vector<BYTE> backup(pixels, pixels + size_t(width) * size_t(height) * 4);
+    const int answer = run(pixels, backup.data(), width, height);
+    // The dialog may have rendered into another buffer; read the object's again.
+    if (answer != IDOK) {
+        if (BYTE* now = object->GetBitmapBits(); now && object->Bitmap.GetWidth() == width &&
+                                                 object->Bitmap.GetHeight() == height)
+            std::memcpy(now, backup.data(), backup.size());
+        object->Render();
+        SetCurrentObject(object);
+    } else {
+        // A confirmed adjustment is one undo step.
+        SaveUndo();
+    }
+    return answer;
+}
+
+// ---- one-shot filters -----------------------------------------------------------------
+
+void CVistrelView::OnAutoLevels(UINT id)
+{
+    CDrawObject* object = BitmapCommandTarget(0, true);
+    if (!object)
+        return;
+    // "Enhance Digital Photo" adds the colour boost that "Auto Level" leaves out.
+    CLUTfunc().AutoLevels(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight(),
+                          id == 32902 ? 1.6 : 0.0);
+    FinishBitmapEdit(object);
+}
+
+void CVistrelView::OnDesaturate()
+{
+    CDrawObject* object = BitmapCommandTarget(-1, true);
+    if (!object)
+        return;
+    CLUTfunc().GreyBGRA(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
+    FinishBitmapEdit(object);
+}
+
+void CVistrelView::OnInvertColors()
+{
+    CDrawObject* object = BitmapCommandTarget(-1, true);
+    if (!object)
+        return;
+    CLUTfunc().InvertBGRA(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
+    FinishBitmapEdit(object);
+}
+
+void CVistrelView::OnInvertAlpha()
+{
+    CDrawObject* object = BitmapCommandTarget(-1, true);
+    if (!object)
+        return;
+    BYTE* p = object->GetBitmapBits();
+    const size_t count = size_t(object->Bitmap.GetWidth()) * size_t(object->Bitmap.GetHeight());
+    for (size_t i = 0; i < count; ++i)
+        p[i * 4 + 3] = BYTE(255 - p[i * 4 + 3]);
+    object->Render();
+    DropBackBuffer();
+    if (m_hWnd)
+        Invalidate(TRUE);
+    SaveUndo();
+}
+
+void CVistrelView::OnSharpenStep(UINT id)
+{
+    CDrawObject* object = BitmapCommandTarget(0, true);
+    CVistrelDoc* doc = GetDocument();
+    if (!object || !doc)
+        return;
+    const int amount = id == 32890 ? -10 : id == 32888 ? 10 : 20;
+    doc->SharpenObjectBitmap(object, amount);
+    SetCurrentObject(object);
+    SaveUndo();
+}
+
+void CVistrelView::OnOilPainting()
+{
+    CDrawObject* object = BitmapCommandTarget(0, true);
+    if (!object)
+        return;
+    CWaitCursor wait;
+    OilPaintBGRA(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
+    FinishBitmapEdit(object);
+}
+
+void CVistrelView::OnPopArt()
+{
+    CDrawObject* object = BitmapCommandTarget(0, true);
+    if (!object)
+        return;
+    CWaitCursor wait;
+    CPopArt().Run(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight(), kPopArtSeed);
+    FinishBitmapEdit(object);
+}
+
+// ---- colour count -----------------------------------------------------------------------
+
+bool CVistrelView::AskColorCount(ColorCountSettings& s, bool separation)
+{
+    CProfile& profile = AfxGetAppProfile();
+    const char16_t* section = u"Settings";
+    CNumColorsDlg dialog(this);
+    dialog.m_numColors = UINT(std::max(0, int(profile.GetProfileInt(section, u"NumColors", 12))));
+    dialog.m_layerKind = profile.GetProfileInt(section, u"VCTypeOfVect", 0) ? 1 : 0;
+    dialog.m_noiseFilter = profile.GetProfileInt(section, u"VCWavelet", 1);
+    dialog.m_noiseStrength = profile.GetProfileInt(section, u"VCWaveletWindow", 100);
+    dialog.m_despeckle = profile.GetProfileInt(section, u"VCMedian", 1);
+    dialog.m_fidelity = profile.GetProfileInt(section, u"VCFidelity100", 200);
+    dialog.m_blackOnTop = profile.GetProfileInt(section, u"VCBlackOutline", 1);
+    dialog.m_fidelityDisabled = separation ? 1 : 0;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    // One layer per palette entry: the palette holds at most 256 colours.
+    s.colors = int(std::clamp<UINT>(dialog.m_numColors, 2, 256));
+    s.layerKind = dialog.m_layerKind;
+    s.wavelet = dialog.m_noiseFilter;
+    s.waveletWindow = dialog.m_noiseStrength;
+    s.median = dialog.m_despeckle;
+    s.fidelity100 = dialog.m_fidelity;
+    s.blackOutline = dialog.m_blackOnTop;
+    profile.WriteProfileInt(section, u"NumColors", s.colors);
+    profile.WriteProfileInt(section, u"VCTypeOfVect", s.layerKind);
+    profile.WriteProfileInt(section, u"VCWavelet", s.wavelet);
+    profile.WriteProfileInt(section, u"VCWaveletWindow", s.waveletWindow);
+    profile.WriteProfileInt(section, u"VCMedian", s.median);
+    profile.WriteProfileInt(section, u"VCFidelity100", s.fidelity100);
+    profile.WriteProfileInt(section, u"VCBlackOutline", s.blackOutline);
+    return true;
+}
+
+void CVistrelView::OnReduceColors()
+{
+    ColorCountSettings s;
+    if (!AskColorCount(s, false))
+        return;
+    CDrawObject* object = BitmapCommandTarget(0, true);
+    if (!object)
+        return;
+    CWaitCursor wait;
+    BYTE* pixels = object->GetBitmapBits();
+    const int width = object->Bitmap.GetWidth();
+    const int height = object->Bitmap.GetHeight();
+    if (s.wavelet)
+        WaveletDenoise(pixels, width, height, s.waveletWindow, 4);
+    OctreeQuantize(pixels, width, height, s.colors);
+    FinishBitmapEdit(object);
+}
+
+// ---- filters with a preview dialog --------------------------------------------------
+
+void CVistrelView::OnBrightnessContrast()
+{
+    if (!brightContrastRunner)
+        return;
+    CDrawObject* object = currentObject;
+    RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
+        return brightContrastRunner(pixels, backup, width, height, this);
+    });
+    // Re-rendered and current whatever the end.
+    if (object && currentObject == object)
+        RerenderCurrentObject();
+}
+
+void CVistrelView::OnHueSaturation()
+{
+    RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
+        CHueSatDlg dialog(this);
+        dialog.m_pTarget = pixels;
+        dialog.m_pBackup = backup;
+        dialog.m_width = width;
+        dialog.m_height = height;
+        dialog.m_pView = this;
+        return int(dialog.DoModal());
+    });
+}
+
+void CVistrelView::OnGaussianFilter(UINT id)
+{
+    RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
+        CGaussianBlurDlg dialog(this);
+        dialog.m_pDest = pixels;
+        dialog.m_pSource = backup;
+        dialog.m_width = width;
+        dialog.m_height = height;
+        dialog.m_mode = id == 32950 ? CGaussianBlurDlg::MODE_UNSHARP : CGaussianBlurDlg::MODE_BLUR;
+        dialog.m_pView = this;
+        return int(dialog.DoModal());
+    });
+}
+
+void CVistrelView::OnLevels()
+{
+    RunPixelPreview([&](BYTE* pixels, const BYTE* backup, int width, int height) {
+        CLevelsDlg dialog(this);
+        dialog.m_pTarget = pixels;
+        dialog.m_pBackup = backup;
+        dialog.m_width = width;
+        dialog.m_height = height;
+        dialog.m_pView = this;
+        return int(dialog.DoModal());
+    });
+}
+
+// ---- other dialogs -----------------------------------------------------------------------
+
+void CVistrelView::OnTweak()
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return;
+    const int answer = CVistrelApp::RunTweakDialog(object);
+    InvalidateObject(object);
+    if (answer == IDOK)
+        SaveUndo();
+}
+
+void CVistrelView::OnAdjustTransparency()
+{
+    CDrawObject* object = BitmapCommandTarget(0, false);
+    if (!object)
+        return;
+    const bool wheelShown = colorWheel && colorWheel->GetSafeHwnd() && colorWheel->IsWindowVisible();
+    if (wheelShown)
+        colorWheel->ShowWindow(SW_HIDE);
+    SaveUndo();
+    CTranspAdjDlg dialog(this);
+    dialog.m_pObject = object;
+    dialog.m_pView = this;
+    dialog.DoModal();
+    if (wheelShown && colorWheel && colorWheel->GetSafeHwnd())
+        colorWheel->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+// ---- bitmap geometry and source ----------------------------------------------------------
+
+void CVistrelView::OnApplyBitmapChanges()
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return;
+    if (AfxMessageBox(u"This command will apply the Size and Rotation changes to the bitmap.\nThe size will be updated "
+                      u"only if the current size is smaller than the original.\nContinue Now?",
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    object->ApplyBitmapRotation();
+    object->RescaleBitmap(0);
+    SetCurrentObject(object);
+    SaveUndo();
+}
+
+void CVistrelView::OnTraceBitmapChanges()
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return;
+    object->ApplyBitmapRotation();
+    object->RescaleBitmap(0);
+    SaveUndo();
+    DropBackBuffer();
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void CVistrelView::OnResetBitmapTransformation()
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return;
+    object->ResetBitmapTransformation();
+    DropBackBuffer();
+    if (m_hWnd)
+        Invalidate(TRUE);
+    SaveUndo();
+}
+
+void CVistrelView::OnMakeCropPermanent()
+{
+    CDrawObject* object = BitmapCommandTarget(-1, true);
+    if (!object)
+        return;
+    object->MakeCropPermanent();
+    FinishBitmapEdit(object);
+    ResetTool();
+}
+
+void CVistrelView::OnUpdateFromOriginal()
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return;
+    object->ReloadOriginalImage(1);
+    SetCurrentObject(object);
+    SaveUndo();
+}
+
+void CVistrelView::OnRandomTexture()
+{
+    CDrawObject* object = currentObject;
+    if (!object)
+        return;
+    object->RandomizeGeneratedTexture();
+    InvalidateObject(object);
+    RecordKeyframes(3, 0);
+    SaveUndo();
+}
+
+void CVistrelView::OnMakeTexture()
+{
+    CDrawObject* object = BitmapCommandTarget(-1, true);
+    auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp());
+    CVistrelDoc* doc = GetDocument();
+    if (!object || !app || !doc)
+        return;
+    const CString name =
+        app->m_TextureBank.AddPastedTexture(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
+    if (name.IsEmpty())
+        return;
+    doc->SaveTexturesInProject = 1;
+    AfxMessageBox(u"A new Project Specific texture '" + name +
+                  u"'\nwas added.\nThis is a temporary texture - it exist only in this project.");
+}
