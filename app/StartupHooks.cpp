@@ -2,11 +2,13 @@
 // real screen, other programs' windows and their messages, the question
 // before an effect starts an outside program, and the shell the document
 // reports to while it loads and saves, the image loader of the view and the
-// document, the canvas commands' dialogs and the object colour correction.
+// document, the canvas commands' dialogs, the object colour correction and the
+// brightness and contrast preview.
 
 #include "app/StartupHooks.h"
 
 #include "animation/RecordDlg.h"
+#include "app/BrightContrDlg.h"
 #include "app/CaptureDlg.h"
 #include "app/DocPropertDlg.h"
 #include "app/ImageLoaders.h"
@@ -25,6 +27,7 @@
 #include "platform/desktop/WindowMessages.h"
 #include "platform/desktop/WindowTree.h"
 #include "platform/framework/MessageBox.h"
+#include "view/BrightContrastRunner.h"
 #include "view/ColorCorrectionRunner.h"
 #include "view/VistrelView.h"
 
@@ -163,4 +166,13 @@ void InstallStartupHooks()
     static CColorCorrectionDialogRunner colorCorrection;
     SetColorCorrectionRunner(&colorCorrection);
     SetDocPropertiesRunner(&CDocPropertDlg::Run);
+    SetBrightContrastRunner([](BYTE* pixels, const BYTE* backup, int width, int height, CVistrelView* view) {
+        CBrightContrDlg dialog(view);
+        dialog.m_pPixels = pixels;
+        dialog.m_pSaved = backup;
+        dialog.m_nWidth = width;
+        dialog.m_nHeight = height;
+        dialog.m_pView = view;
+        return int(dialog.DoModal());
+    });
 }
