@@ -38,6 +38,7 @@
 
 class CVistrelDoc;
 class CISImageEx;
+class CLUTfunc;
 class CBitmap;
 class CRulerBar;
 // Windows of other concerns that the view owns once their code creates them.
@@ -924,6 +925,8 @@ public:
     CDrawObject* BitmapCommandTarget(int rescale, bool needPixels);
     // Render, make current and take the snapshot that ends an edit.
     void FinishBitmapEdit(CDrawObject* object);
+    // The current bitmap object's pixels through one of the table's maps, as one edit.
+    void MapBitmapPixels(void (CLUTfunc::*map)(BYTE*, int, int) const);
     // Runs a preview dialog over a backup of the current object's pixels;
     // anything but OK puts the backup back. run gets pixels, backup, width
     // and height and answers the dialog's end.

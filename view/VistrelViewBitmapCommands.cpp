@@ -110,22 +110,23 @@ void CVistrelView::OnAutoLevels(UINT id)
     FinishBitmapEdit(object);
 }
 
-void CVistrelView::OnDesaturate()
+void CVistrelView::MapBitmapPixels(void (CLUTfunc::*map)(BYTE*, int, int) const)
 {
     CDrawObject* object = BitmapCommandTarget(-1, true);
     if (!object)
         return;
-    CLUTfunc().GreyBGRA(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
+    (CLUTfunc().*map)(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
     FinishBitmapEdit(object);
+}
+
+void CVistrelView::OnDesaturate()
+{
+    MapBitmapPixels(&CLUTfunc::GreyBGRA);
 }
 
 void CVistrelView::OnInvertColors()
 {
-    CDrawObject* object = BitmapCommandTarget(-1, true);
-    if (!object)
-        return;
-    CLUTfunc().InvertBGRA(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
-    FinishBitmapEdit(object);
+    MapBitmapPixels(&CLUTfunc::InvertBGRA);
 }
 
 void CVistrelView::OnInvertAlpha()
