@@ -2,6 +2,7 @@
 // the keyboard state.
 
 #include "platform/windowing/Input.h"
+#include "platform/windowing/DesktopCursors.h"
 #include "platform/windowing/ScreenScale.h"
 
 #include "platform/windowing/SystemMetrics.h"
@@ -774,6 +775,15 @@ HCURSOR VsRegisterCursor2x(UINT resourceId, const BYTE* bgra, int width, int hei
     QPixmap pixmap = QPixmap::fromImage(image.copy());
     pixmap.setDevicePixelRatio(2.0);
     auto* data = new VsCursorData{QCursor(pixmap, hotX, hotY)};
+    std::lock_guard<std::mutex> lock(g_programCursorMutex);
+    ProgramCursors()[resourceId] = data;
+    return reinterpret_cast<HCURSOR>(data);
+}
+
+HCURSOR VsRegisterClosedHandCursor(UINT resourceId)
+{
+    VsEnsureToolkit();
+    auto* data = new VsCursorData{QCursor(Qt::ClosedHandCursor)};
     std::lock_guard<std::mutex> lock(g_programCursorMutex);
     ProgramCursors()[resourceId] = data;
     return reinterpret_cast<HCURSOR>(data);
