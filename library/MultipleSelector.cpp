@@ -171,32 +171,20 @@ void CMultipleSelector::SetSelected(int position)
 
 void CMultipleSelector::SelectByPath(const CString& path)
 {
-    if (m_items.empty())
-        return;
-    const CString wanted = Lower(path);
-    for (int raw = 0; raw < GetCount(); ++raw) {
-        if (Lower(m_items[raw]->path) != wanted)
-            continue;
-        if (!Searching()) {
-            m_selected = raw;
-        } else {
-            m_selected = RawToVisible(raw);
-            if (m_selected < 0)
-                m_scroll = 0;
-        }
-        EnsureSelectedVisible();
-        return;
-    }
-    m_selected = -1;
-    m_scroll = 0;
-    Redraw();
+    if (!m_items.empty())
+        SelectByKey(path, &Item::path);
 }
 
 void CMultipleSelector::SelectByLabel(const CString& label)
 {
-    const CString wanted = Lower(label);
+    SelectByKey(label, &Item::label);
+}
+
+void CMultipleSelector::SelectByKey(const CString& text, CString Item::*key)
+{
+    const CString wanted = Lower(text);
     for (int raw = 0; raw < GetCount(); ++raw) {
-        if (Lower(m_items[raw]->label) != wanted)
+        if (Lower((*m_items[raw]).*key) != wanted)
             continue;
         if (!Searching()) {
             m_selected = raw;

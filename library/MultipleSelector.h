@@ -132,6 +132,8 @@ private:
         int tag = -1;
     };
 
+    // The first item whose key (path or label) equals text ignoring case becomes the selection.
+    void SelectByKey(const CString& text, CString Item::*key);
     bool Searching() const { return !m_search.IsEmpty(); }
     bool SearchBarShown() const { return Searching() || m_bSearchBar; }
     // Positions the user can see: the items, or the visible list while searching.
