@@ -33,6 +33,25 @@ protected:
         grid.SetSelected(-1);
         VsTestPumpMessages();
     }
+    // Keys as a hand gives them, handled before the test looks.
+    void Type(LPCTSTR text)
+    {
+        VsTestType(grid.m_hWnd, text);
+        VsTestPumpMessages();
+    }
+    void Key(UINT key, bool control = false)
+    {
+        VsTestKey(grid.m_hWnd, key, false, control);
+        VsTestPumpMessages();
+    }
+    // The keyboard focus reaches a child once its window is active.
+    void Focus()
+    {
+        EXPECT_TRUE(PumpUntil([&] {
+            grid.SetFocus();
+            return CWnd::GetFocus() == &grid;
+        }));
+    }
     std::vector<std::pair<int, int>> Codes()
     {
         VsTestPumpMessages(10);
@@ -126,7 +145,7 @@ TEST(MultipleSelectorColours, TheShadowIsDarkestAtTheEdgeAndFades)
     };
     const Case cases[] = {
         {40, 50, 101}, {40, 51, 152}, {40, 52, 203}, {60, 30, 101}, {62, 30, 203},
-        {60, 50, 101}, {61, 51, 173}, {40, 53, 255}, {40, 49, 255}, {21, 50, 255},
+        {60, 50, 101}, {61, 51, 173}, {40, 53, 255}, {40, 49, 255}, {21, 50, 152}, {19, 50, 255},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetRValue(target.dc.GetPixel(c.x, c.y)), c.channel) << c.x << "," << c.y;
@@ -155,8 +174,9 @@ TEST_F(MultipleSelectorTest, LayoutFollowsTheMenuFont)
         EXPECT_EQ(layout.cellW, (300 - m - 8) / c.columns);
         EXPECT_EQ(layout.rows, c.rows);
         EXPECT_EQ(layout.minScroll, (200 - L - c.rows * layout.cellH) - top);
-        const CRect cell = grid.CellRect(layout, c.columns + 1);
-        EXPECT_EQ(cell, CRect(m + layout.cellW, top + layout.cellH, m + 2 * layout.cellW + 1, top + 2 * layout.cellH + 1));
+        const int p = c.columns + 1, row = p / c.columns, column = p % c.columns;
+        const int x = m + column * layout.cellW, y = top + row * layout.cellH;
+        EXPECT_EQ(grid.CellRect(layout, p), CRect(x, y, x + layout.cellW + 1, y + layout.cellH + 1));
     }
     grid.SetZoom(3.0);
     EXPECT_EQ(grid.RowHeight(), static_cast<int>(H * 3.0));
@@ -209,6 +229,7 @@ TEST_F(MultipleSelectorTest, ASelectedCellPartlyOutIsSolidAndOneInsideIsAGradien
     EXPECT_TRUE(Near(shown.At(cell.left + 2, cell.top + 1), Rgb(0xcfa583)));
     EXPECT_TRUE(Near(shown.At(cell.left + 2, cell.bottom - 2), Rgb(0xaa815d)));
     grid.SetScrollOffset(-layout.cellH / 2);
+    grid.Invalidate();
     shown = ShownPixels(grid);
     layout = grid.ComputeLayout();
     cell = grid.CellRect(layout, 0);
@@ -283,11 +304,12 @@ TEST_F(MultipleSelectorTest, TwoLineRowsCutAtTheBarAndShowAnAmpersand)
 TEST_F(MultipleSelectorTest, AChoiceWhileSearchingPostsTheRawIndexOnce)
 {
     Make(1, 4);
+    Focus();
     VsTestClick(grid.m_hWnd, CellCentre(0));
     EXPECT_EQ(Codes(), (std::vector<Pair>{{8, 0}}));
     // The first key after the click starts a new text: "gr" finds Green and Grey.
-    VsTestKey(grid.m_hWnd, 'G');
-    VsTestKey(grid.m_hWnd, 'R');
+    Key('G');
+    Key('R');
     EXPECT_EQ(grid.GetSearchText(), u"gr");
     EXPECT_EQ(grid.GetItemLabel(1), u"Grey");
     EXPECT_EQ(grid.GetSelected(), -1);  // Red no longer shows
@@ -314,16 +336,15 @@ TEST_F(MultipleSelectorTest, AClickBelowTheLastItemKeepsAndReportsTheSelection)
 TEST_F(MultipleSelectorTest, TypingFiltersWithTenCharactersAtMostAndCtrlPassesThrough)
 {
     Make(1, 4);
-    grid.SetFocus();
-    VsTestPumpMessages();
-    VsTestType(grid.m_hWnd, u"ABCDEFGHIJK");
+    Focus();
+    Type(u"ABCDEFGHIJK");
     EXPECT_EQ(grid.GetSearchText(), u"abcdefghij");
-    VsTestKey(grid.m_hWnd, VK_BACK);
+    Key(VK_BACK);
     EXPECT_EQ(grid.GetSearchText(), u"abcdefghi");
-    VsTestKey(grid.m_hWnd, 'X', false, true);
+    Key('X', true);
     EXPECT_EQ(grid.GetSearchText(), u"abcdefghi");
     grid.m_bTypeAhead = FALSE;
-    VsTestKey(grid.m_hWnd, 'X');
+    Key('X');
     EXPECT_EQ(grid.GetSearchText(), u"abcdefghi");
 }
 
@@ -331,20 +352,20 @@ TEST_F(MultipleSelectorTest, EscapeAndTheClearButtonReFindTheSelectionByLabel)
 {
     Make(1, 4);
     grid.SetSelected(3);  // Grey
-    grid.SetFocus();
-    VsTestPumpMessages();
-    VsTestType(grid.m_hWnd, u"RE");
+    Focus();
+    Type(u"RE");
     EXPECT_EQ(grid.GetSelected(), 2);  // Red, Green, Grey
-    VsTestType(grid.m_hWnd, u"D");
+    Type(u"D");
     EXPECT_EQ(grid.GetSelected(), -1);
-    VsTestKey(grid.m_hWnd, VK_ESCAPE);
+    Key(VK_ESCAPE);
     EXPECT_EQ(grid.GetSearchText(), u"");
     EXPECT_EQ(grid.GetSelected(), 3);
 
-    VsTestType(grid.m_hWnd, u"GR");
+    Type(u"GR");
     ShownPixels(grid);  // the paint places the clear button
     ASSERT_FALSE(grid.m_clearRect.IsRectEmpty());
     VsTestClick(grid.m_hWnd, grid.m_clearRect.CenterPoint());
+    VsTestPumpMessages();
     EXPECT_EQ(grid.GetSearchText(), u"");
     EXPECT_EQ(grid.GetSelected(), 3);
     EXPECT_TRUE(Codes().empty());
