@@ -286,7 +286,7 @@ TEST_F(MultipleSelectorTest, TwoLineRowsCutAtTheBarAndShowAnAmpersand)
         two.m_nColumns = 1;
         two.m_bTwoLines = TRUE;
         two.SetZoom(c.rowFactor);
-        ASSERT_TRUE(two.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 230), &host, 2));
+        ASSERT_TRUE(two.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 200), &host, 2));
         two.AddItem(nullptr, u"Label", c.extraA, u"", 0, 0, -1);
         two.AddItem(nullptr, u"Label", c.extraB, u"", 0, 0, -1);
         const Shown shown = ShownPixels(two);
