@@ -6,26 +6,16 @@
 
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
+#include "controls/HotKeysDlg.h"
 #include "platform/desktop/HotKeys.h"
 
 #include <cctype>
 
 namespace {
 
-struct HotKeyRow {
-    // The action the failure message names.
-    const char16_t* action;
-    // CHARn's default.
-    const char16_t* key;
-};
-
-const HotKeyRow kHotKeys[5] = {
-    {u"Capture Region", u"1"},
-    {u"Capture Window", u"2"},
-    {u"Capture Screen", u"3"},
-    {u"Repeat last Capture", u"4"},
-    {u"Show Interface", u"0"},
-};
+// The actions the failure message names.
+const char16_t* const kHotKeyActions[5] = {u"Capture Region", u"Capture Window", u"Capture Screen",
+                                           u"Repeat last Capture", u"Show Interface"};
 
 struct NamedKey {
     const char16_t* name;
@@ -39,7 +29,17 @@ const NamedKey kNamedKeys[] = {
 
 CHotKeyRegistrar g_systemRegistrar;
 CHotKeyRegistrar* g_registrar = &g_systemRegistrar;
-CMainFrame::HotKeysDialogRunner g_hotKeysDialog = nullptr;
+BOOL RunHotKeysDialog(CWnd* parent, int& showHelp)
+{
+    CHotKeysDlg dialog(parent);
+    dialog.m_showHelp = showHelp;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    showHelp = dialog.m_showHelp;
+    return TRUE;
+}
+
+CMainFrame::HotKeysDialogRunner g_hotKeysDialog = RunHotKeysDialog;
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void CMainFrame::SetHotKeyRegistrar(CHotKeyRegistrar* registrar)
 
 void CMainFrame::SetHotKeysDialogRunner(HotKeysDialogRunner runner)
 {
-    g_hotKeysDialog = runner;
+    g_hotKeysDialog = runner ? runner : RunHotKeysDialog;
 }
 
 CString* CMainFrame::HotKeyTexts() const
@@ -105,17 +105,14 @@ BOOL CMainFrame::RegisterCaptureHotKeys(BOOL showErrors)
     CString* texts = HotKeyTexts();
     BOOL allRegistered = TRUE;
     for (int n = 1; n <= 5; ++n) {
-        CString suffix;
-        suffix.Format(u"%d", n);
-        const auto flag = [&](const char16_t* prefix, int fallback) {
-            return app->GetProfileInt(u"HotKeys", (CString(prefix) + suffix).GetString(), fallback) != 0;
-        };
-        const bool alt = flag(u"ALT", 0);
-        const bool ctrl = flag(u"CTR", 1);
-        const bool shift = flag(u"SHT", 1);
-        const bool win = flag(u"WIN", 0);
-        const CString charName = u"CHAR" + suffix;
-        const CString key = app->GetProfileString(u"HotKeys", charName.GetString(), kHotKeys[n - 1].key);
+        const CHotKeyRecord record = CHotKeyRecord::Load(n);
+        const bool alt = record.m_alt != 0;
+        const bool ctrl = record.m_ctrl != 0;
+        const bool shift = record.m_shift != 0;
+        const bool win = record.m_win != 0;
+        CString charName;
+        charName.Format(u"CHAR%d", n);
+        const CString& key = record.m_key;
         const UINT modifiers = (alt ? MOD_ALT : 0) | (ctrl ? MOD_CONTROL : 0) | (shift ? MOD_SHIFT : 0) |
                                (win ? MOD_WIN : 0);
         CString text;
@@ -139,7 +136,7 @@ BOOL CMainFrame::RegisterCaptureHotKeys(BOOL showErrors)
                 CString message;
                 message.Format(u"Vistrel can't assign hot key for %s\nbecause the specified hotkey is already in use "
                                u"by other application.\n",
-                               kHotKeys[n - 1].action);
+                               kHotKeyActions[n - 1]);
                 message += text;
                 message += u"\nGo to menu Settings - Hot-Keys to set up other key combination.";
                 if (showErrors)
@@ -154,8 +151,6 @@ BOOL CMainFrame::RegisterCaptureHotKeys(BOOL showErrors)
 
 void CMainFrame::OnHotKeysCommand()
 {
-    if (!g_hotKeysDialog)
-        return;
     auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp());
     int showHelp = app ? app->m_bShowHelp : static_cast<int>(AfxGetApp()->GetProfileInt(u"Settings", u"SHowHelp", 1));
     if (!g_hotKeysDialog(this, showHelp))
