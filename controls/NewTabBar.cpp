@@ -2,6 +2,7 @@
 
 #include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
+#include "library/MultipleSelector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,30 +31,6 @@ constexpr BodyPair kNeutral{0xFFDBB3, 0xD38B48, 0xCCA38F, 0xAE8A72};
 constexpr BodyPair kRed{0xAEADE2, 0x807EC4, 0xB7B3CE, 0x9691AA};
 constexpr BodyPair kGreen{0xAEE2AD, 0x80C47E, 0xB7CEB3, 0x96AA91};
 constexpr BodyPair kYellow{0x8BB2C4, 0x81AAC3, 0xB6B6B8, 0x9A9BA4};
-
-COLORREF Mix(COLORREF a, COLORREF b, int step, int steps)
-{
-    if (steps <= 1)
-        return a;
-    const auto channel = [&](int shift) {
-        const int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-        return static_cast<COLORREF>(ca + (cb - ca) * step / (steps - 1)) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
-}
-
-// The program's two-colour gradient: top to bottom, or left to right.
-void GradientFill(CDC& dc, const CRect& r, COLORREF from, COLORREF to, bool vertical)
-{
-    const int steps = vertical ? r.Height() : r.Width();
-    for (int i = 0; i < steps; ++i) {
-        const COLORREF c = Mix(from, to, i, steps);
-        if (vertical)
-            dc.FillSolidRect(r.left, r.top + i, r.Width(), 1, c);
-        else
-            dc.FillSolidRect(r.left + i, r.top, 1, r.Height(), c);
-    }
-}
 
 // The outline of a tab with cut top corners, from the bottom left round to the bottom right.
 int TabOutline(const CRect& d, int inset, POINT* points)
@@ -285,7 +262,7 @@ void CNewTabBar::DrawTab(CDC& dc, int index)
     dc.SelectClipRgn(&body);
     COLORREF top = 0, bottom = 0;
     BodyColors(kind, index, selected, top, bottom);
-    GradientFill(dc, d, top, bottom, true);
+    CMultipleSelector::FillGradient(&dc, d, top, bottom, FALSE);
     dc.SelectClipRgn(nullptr);
 
     CPen dark(PS_SOLID, 1, kDarkLine);
@@ -314,12 +291,14 @@ void CNewTabBar::OnPaint()
     GetClientRect(&client);
     CMemDC2 dc(&paint, client);
     dc.FillSolidRect(&client, kClientFill);
-    GradientFill(dc, client, m_backTop, m_backBottom, m_orientation >= 2);
+    // Left to right below orientation 2, else top to bottom.
+    CMultipleSelector::FillGradient(&dc, client, m_backTop, m_backBottom, m_orientation < 2);
     Layout(client.Width());
     const int h = m_tabHeight;
     if (m_rows >= 2) {
         for (int row = 0; row < m_rows; ++row)
-            GradientFill(dc, CRect(0, row * 2 * h, client.right, (row + 1) * 2 * h), kRowTop, kRowBottom, true);
+            CMultipleSelector::FillGradient(&dc, CRect(0, row * 2 * h, client.right, (row + 1) * 2 * h), kRowTop,
+                                            kRowBottom, FALSE);
     }
     for (int i = GetTabCount() - 1; i >= 0; --i)
         DrawTab(dc, i);
