@@ -5,6 +5,7 @@
 #include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
 #include "raster/DIBSection.h"
+#include "view/VistrelView.h"
 
 CString CImageLoaders::LoadImageFile(CDrawObject& target, const CString& path)
 {
@@ -25,6 +26,11 @@ bool CImageLoaders::LoadImageFile(CDIBSection& target)
 {
     CVistrelApp* app = GetVistrelApp();
     return app && app->LoadImageFile(&target, 0, CString()) == 1;
+}
+
+void CImageLoaders::InsertObjectFile(CVistrelView& view, const CString& path, CPoint point)
+{
+    view.InsertObjectFile(path, point, FALSE);
 }
 
 void CImageLoaders::Install()

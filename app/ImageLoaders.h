@@ -12,6 +12,8 @@ public:
     // path loaded, or for vector, font and frame files their path alone.
     CString LoadImageFile(CDrawObject& target, const CString& path) override;
     bool LoadImageFile(CDIBSection& target) override;
+    // The object file's record read into the view's drawing, centred on the canvas point.
+    void InsertObjectFile(CVistrelView& view, const CString& path, CPoint point) override;
 
     // Installs the one instance for the view and the document.
     static void Install();

@@ -52,3 +52,16 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/about.png
   COMMENT "Drawing the About picture")
 add_custom_target(about_picture ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/about.png)
 add_dependencies(VistrelCore about_picture)
+
+# The mouse-cursor tool's library objects (Objects/arrow.sww and arrow2.sww),
+# written at build time by the program's own record writer.
+add_executable(make_cursor_arrows ${CMAKE_SOURCE_DIR}/tools/factory/MakeCursorArrows.cpp)
+target_link_libraries(make_cursor_arrows PRIVATE VistrelCore)
+set_target_properties(make_cursor_arrows PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools
+  BUILD_RPATH ${CMAKE_BINARY_DIR}/bin)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/Objects/arrow.sww ${CMAKE_BINARY_DIR}/bin/Objects/arrow2.sww
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:make_cursor_arrows> ${CMAKE_BINARY_DIR}/bin
+  DEPENDS make_cursor_arrows
+  COMMENT "Writing the mouse-cursor arrows")
+add_custom_target(cursor_arrows ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/Objects/arrow.sww)
+add_dependencies(Vistrel cursor_arrows)

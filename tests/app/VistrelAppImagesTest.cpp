@@ -5,6 +5,7 @@
 #include "app/VistrelApp.h"
 
 #include "app/ImageLoaders.h"
+#include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
 
@@ -15,9 +16,12 @@
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
 #include "platform/windowing/FrameWnd.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
+#include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +326,49 @@ TEST_F(VistrelAppImagesTest, TheInstalledLoaderFillsObjectsAndTheBlueprint)
     EXPECT_EQ(doc.Blueprint.GetWidth(), w);
     EXPECT_EQ(doc.Blueprint.GetHeight(), h);
     EXPECT_EQ(profile->GetProfileString(u"Document", u"PathImg", u""), scratch.ChildC("pictures"));
+    SetPlacementServices(nullptr);
+    SetCanvasDialogs(nullptr);
+}
+
+TEST_F(VistrelAppImagesTest, TheInstalledServicesPlaceAnObjectFileCentredOnThePoint)
+{
+    CImageLoaders::Install();
+    // An object file of one 40 x 20 shape, as the library holds them.
+    const CString path = scratch.ChildC("shape.sww");
+    {
+        CDrawObject shape;
+        shape.Type = OBJ_BEZIER;
+        shape.Bezier.MakeRectangle();
+        shape.Box.Set(300, 300, 40, 20, 0);
+        shape.SetSize(40, 20);
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        WriteTransferRecord(ar, {&shape});
+        ar.Close();
+        file.Close();
+    }
+    auto* doc = new CVistrelDoc;
+    doc->m_bAutoDelete = FALSE;
+    doc->EditMode = 1;
+    doc->CanvasSize = CSize(640, 480);
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
+    context.m_pCurrentDoc = doc;
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr, 0,
+                              &context));
+    frame->InitialUpdateFrame(doc, TRUE);
+    auto* view = static_cast<CVistrelView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+
+    GetPlacementServices().InsertObjectFile(*view, path, CPoint(100, 80));
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    EXPECT_EQ(doc->Objects[0]->GetOuterRect().CenterPoint(), CPoint(100, 80));
+    GetPlacementServices().InsertObjectFile(*view, scratch.ChildC("missing.sww"), CPoint(100, 80));
+    EXPECT_EQ(doc->Objects.size(), 1u) << "a file that is not there places nothing";
+
+    frame->DestroyWindow();
+    delete doc;
     SetPlacementServices(nullptr);
     SetCanvasDialogs(nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "animation/FrameFileFixtures.h"
 #include "app/VistrelApp.h"
+#include "document/ObjectTransfer.h"
 #include "exchange/ImportFixtures.h"
 #include "platform/ScratchFolder.h"
 #include "platform/windowing/FileDialog.h"
@@ -181,16 +182,31 @@ TEST_F(ImportIntoViewTest, APastedPictureKeepsItsAlphaAndOneWithoutAlphaIsOpaque
 
 TEST_F(ImportIntoViewTest, TheCursorArrowIsTheLibrarysObjectFileCentredBelowAndRightOfTheClick)
 {
+    // The factory's arrows lie beside the program; each is one record the
+    // object-file reader takes.
+    const CString factory = VsJoinPath(VsJoinPath(VsProgramFolder(), u"Objects"), u"arrow.sww");
     view->InsertLibraryArrow(CPoint(100, 50));
-    EXPECT_TRUE(services.objectFiles.empty()) << "no arrow in the library, nothing placed";
+    ASSERT_EQ(services.objectFiles.size(), 1u) << "the factory arrow is placed";
+    EXPECT_EQ(services.objectFiles[0], factory);
+    EXPECT_EQ(services.objectPoints[0], CPoint(107, 60));
+    for (const char16_t* name : {u"arrow.sww", u"arrow2.sww"}) {
+        SCOPED_TRACE(CString(name).ToUtf8());
+        const size_t before = doc->Objects.size();
+        bool damaged = true;
+        const auto read = ReadTransferFile(*doc, VsJoinPath(VsJoinPath(VsProgramFolder(), u"Objects"), name),
+                                           TransferReader::ObjectFile, &damaged);
+        EXPECT_FALSE(damaged);
+        EXPECT_GE(read.size(), 1u);
+        EXPECT_EQ(doc->Objects.size(), before + read.size());
+    }
 
+    // The user's own arrow in the library wins over the factory's.
     const CString user = GetVistrelApp()->GetLibraryFilePath(3, u"arrow.sww", false);
     std::filesystem::create_directories(std::filesystem::path(user.ToUtf8()).parent_path());
     std::ofstream(user.ToUtf8()) << "record";
     view->InsertLibraryArrow(CPoint(100, 50));
-    ASSERT_EQ(services.objectFiles.size(), 1u);
-    EXPECT_EQ(services.objectFiles[0], user);
-    EXPECT_EQ(services.objectPoints[0], CPoint(107, 60));
+    ASSERT_EQ(services.objectFiles.size(), 2u);
+    EXPECT_EQ(services.objectFiles[1], user);
     std::filesystem::remove(user.ToUtf8());
 }
 
