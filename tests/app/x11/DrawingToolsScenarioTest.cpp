@@ -1,0 +1,227 @@
+// The whole program on a real display: one document gets an object from
+// every drawing tool of the tool bars, drawn with the real pointer; the
+// selector, the shape tool and the add-point tool change what is there; two
+// objects are combined, separated again and one part becomes a bitmap; Undo
+// then walks the document back to empty.
+
+#include "ProgramScenario.h"
+
+#include "view/ViewCommandIds.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Input pacing only: clicks that must not make a double click lie further
+// apart than the double-click time.
+void Gap()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+}
+
+constexpr UINT kUndo = 57643;
+constexpr UINT kObjectSelector = 32796;
+constexpr UINT kShapeTool = 32782;
+constexpr UINT kAddPoint = 32787;
+
+class DrawingToolsScenario : public ProgramScenario {
+protected:
+    void PrepareSettings(CProfile& settings) override
+    {
+        // Every step of the scenario stays on the undo list.
+        settings.WriteProfileInt(u"Settings", u"Undo", 30);
+    }
+    void SetUp() override
+    {
+        ProgramScenario::SetUp();
+        Doc()->EditMode = 1;
+        Doc()->SnapToGuidelines = 0;
+        frame->ShowEditingTools(TRUE);
+        VsTestPumpMessages(300);
+    }
+    // Canvas points on the screen, worked out on the program's thread
+    // before the user's hand moves.
+    POINT Screen(CPoint canvas)
+    {
+        CPoint p = View()->CanvasToDevicePoint(canvas);
+        View()->ClientToScreen(&p);
+        return p;
+    }
+    std::vector<POINT> ScreenPoints(const std::vector<CPoint>& canvas)
+    {
+        std::vector<POINT> points;
+        for (const CPoint& p : canvas)
+            points.push_back(Screen(p));
+        return points;
+    }
+    // A tool or command as the tool bars and menus give it: through the frame's routing.
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    size_t Count() { return Doc()->Objects.size(); }
+    int Nodes(const CDrawObject* o) { return o->IsPolynome() ? o->Polynome.GetCount() : o->Bezier.GetCount(); }
+};
+
+using Hand = std::function<void()>;
+
+Hand Drag(POINT from, POINT to)
+{
+    return [=] { VsXTestDrag(from, to); };
+}
+
+Hand Clicks(std::vector<POINT> points)
+{
+    return [=] {
+        for (const POINT& p : points) {
+            VsXTestClick(p);
+            Gap();
+        }
+    };
+}
+
+// Clicks, then a double click that ends the line at its last point.
+Hand ClicksEndedByDoubleClick(std::vector<POINT> points)
+{
+    return [=] {
+        Clicks(std::vector<POINT>(points.begin(), points.end() - 1))();
+        VsXTestClick(points.back());
+        VsXTestClick(points.back());
+    };
+}
+
+// A stroke along the points with the button held, as a hand moves.
+Hand Stroke(std::vector<POINT> points)
+{
+    return [=] {
+        VsXTestMovePointer(points.front());
+        VsXTestButton(1, true);
+        for (const POINT& p : points) {
+            VsXTestMovePointer(p);
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        VsXTestButton(1, false);
+    };
+}
+
+Hand Then(Hand first, Hand second)
+{
+    return [=] {
+        first();
+        Gap();
+        second();
+    };
+}
+
+// A hand-drawn bow from a to b bulging by bulge canvas units.
+std::vector<CPoint> Bow(CPoint a, CPoint b, int bulge)
+{
+    std::vector<CPoint> points;
+    for (int i = 0; i <= 24; ++i) {
+        const double t = i / 24.0;
+        const double lift = bulge * std::sin(t * 3.14159265);
+        points.emplace_back(int(a.x + (b.x - a.x) * t), int(a.y + (b.y - a.y) * t - lift));
+    }
+    return points;
+}
+
+TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndoBackToEmpty)
+{
+    ASSERT_EQ(Count(), 0u);
+    struct Tool {
+        UINT id;
+        Hand draw;
+    };
+    // All within the 600 x 400 canvas, in three rows; the rectangle and
+    // the ellipse overlap for the combination.
+    const Tool tools[] = {
+        {32771, Drag(Screen({20, 20}), Screen({100, 90}))},
+        {32808, Drag(Screen({60, 50}), Screen({140, 110}))},
+        {32780, Drag(Screen({170, 20}), Screen({240, 80}))},
+        {32793, Drag(Screen({270, 20}), Screen({340, 90}))},
+        {33047, Drag(Screen({370, 20}), Screen({420, 70}))},
+        {33048, Drag(Screen({450, 20}), Screen({520, 90}))},
+        {33049, Drag(Screen({20, 140}), Screen({80, 200}))},
+        // The library's pointer arrow, placed below and right of the click.
+        {33045, Clicks({Screen({110, 140})})},
+        // Two steps: the outer shape dragged, the inner one sized without a button.
+        {33021, Then(Drag(Screen({160, 130}), Screen({240, 210})), Clicks({Screen({180, 170})}))},
+        {33024, Then(Drag(Screen({270, 130}), Screen({350, 210})), Clicks({Screen({290, 150})}))},
+        {32855, Clicks(ScreenPoints({{380, 130}, {430, 150}, {470, 200}}))},
+        {32795, ClicksEndedByDoubleClick(ScreenPoints({{20, 250}, {80, 280}, {40, 320}}))},
+        {33025, ClicksEndedByDoubleClick(ScreenPoints({{120, 250}, {180, 270}, {160, 330}}))},
+        {32799, Drag(Screen({220, 260}), Screen({360, 300}))},
+        // A perfectly straight stroke fits one straight piece, from which the
+        // smooth pencil builds nothing: a hand's stroke bends.
+        {33223, Stroke(ScreenPoints(Bow({400, 320}, {560, 320}, 40)))},
+    };
+    std::map<UINT, CDrawObject*> made;
+    for (const Tool& tool : tools) {
+        SCOPED_TRACE(tool.id);
+        std::set<CDrawObject*> before;
+        for (const auto& object : Doc()->Objects)
+            before.insert(object.get());
+        Command(tool.id);
+        Act(tool.draw, [&] { return Count() > before.size(); });
+        EXPECT_EQ(Count(), before.size() + 1);
+        for (const auto& object : Doc()->Objects)
+            if (!before.count(object.get()))
+                made[tool.id] = object.get();
+    }
+    const size_t drawn = Count();
+    CDrawObject* polyline = made[33025];
+    CDrawObject* pencil = made[32799];
+    ASSERT_TRUE(polyline && pencil);
+
+    // The selector's click makes the poly-line current; the shape tool drags
+    // its first node (where the first click put it) elsewhere.
+    Command(kObjectSelector);
+    Act(Clicks({Screen({150, 260})}), [&] { return View()->currentObject == polyline; });
+    ASSERT_EQ(View()->currentObject, polyline);
+    const auto firstNode = [&] { return std::make_pair(polyline->Bezier.GetItem(0)->X, polyline->Bezier.GetItem(0)->Y); };
+    const auto nodeBefore = firstNode();
+    Command(kShapeTool);
+    Act(Drag(Screen({120, 250}), Screen({110, 235})), [&] { return firstNode() != nodeBefore; });
+    EXPECT_NE(firstNode(), nodeBefore);
+
+    // The add-point tool puts a node on the pencil's straight stroke.
+    Command(kObjectSelector);
+    const POINT onPencil = Screen({290, 280});
+    Act(Clicks({onPencil}), [&] { return View()->currentObject == pencil; });
+    ASSERT_EQ(View()->currentObject, pencil);
+    const int pencilNodes = Nodes(pencil);
+    Command(kAddPoint);
+    Act(Clicks({onPencil}), [&] { return Nodes(pencil) > pencilNodes; });
+    EXPECT_GT(Nodes(pencil), pencilNodes);
+    EXPECT_EQ(Count(), drawn);
+
+    // The rectangle and the ellipse, caught by the selector's rubber band, become one shape.
+    Command(kObjectSelector);
+    Act(Drag(Screen({8, 8}), Screen({150, 120})), [&] { return View()->selectedObjects.size() == 2; });
+    ASSERT_EQ(View()->selectedObjects.size(), 2u);
+    Command(ID_COMBINE_ALL_UNION);
+    EXPECT_EQ(Count(), drawn - 1);
+    ASSERT_NE(View()->currentObject, nullptr);
+    Command(ID_UNCOMBINE);
+    EXPECT_EQ(Count(), drawn);
+    // Two parts: the second is current.
+    ASSERT_NE(View()->currentObject, nullptr);
+    Command(ID_CONVERT_TO_BITMAP);
+    ASSERT_NE(View()->currentObject, nullptr);
+    EXPECT_TRUE(View()->currentObject->IsBitmap());
+    EXPECT_EQ(Count(), drawn);
+
+    // Undo walks every step back to the empty document, one object or one change a step.
+    int steps = 0;
+    for (; steps < 40 && Count() > 0; ++steps)
+        Command(kUndo);
+    EXPECT_EQ(Count(), 0u);
+    // One step for each object drawn, the node moved, the node added, the
+    // combination, the separation and the conversion.
+    EXPECT_EQ(steps, int(std::size(tools)) + 5);
+}
+
+}  // namespace
