@@ -330,6 +330,8 @@ void FillMenu(QMenu* menu, HMENU source, HWND owner, UINT index, const CKitComma
         action->setCheckable((state & MF_CHECKED) != 0);
         action->setChecked((state & MF_CHECKED) != 0);
         action->setIconVisibleInMenu(true);
+        // The command the entry stands for, for whoever looks at the open menu.
+        action->setData(QVariant(id));
         QObject::connect(action, &QAction::hovered, action, [=] {
             if (owner && ::IsWindow(owner))
                 ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(source));

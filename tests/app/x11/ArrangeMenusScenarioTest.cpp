@@ -1,0 +1,227 @@
+// The whole program on a real display, every command chosen from the menu
+// bar with the real pointer: two shapes caught by a rubber band are aligned
+// left, grouped, flipped and sent to the back; a third is locked, the group
+// deleted; the view zooms in, back to the original size and into draft
+// wireframe. The drawing and the menus' check marks follow each step, and
+// Undo from the Edit menu walks the drawing back.
+
+#include "ProgramScenario.h"
+
+#include "platform/testsupport/MenuProbe.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CDrawObject> Shape(int x, int y, int w, int h, COLORREF colour)
+{
+    auto o = std::make_unique<CDrawObject>();
+    o->Type = OBJ_BEZIER;
+    o->Bezier.MakeRectangle();
+    o->Box.Set(x, y, w, h, 0);
+    o->FillColor = colour;
+    o->SetSize(w, h);
+    return o;
+}
+
+constexpr UINT kAlignLeft = 32832;
+constexpr UINT kGroup = 32893;
+constexpr UINT kHorizontalFlip = 32861;
+constexpr UINT kSendToBack = 32826;
+constexpr UINT kLockObject = 33331;
+constexpr UINT kDelete = 32778;
+constexpr UINT kUndo = 57643;
+constexpr UINT kZoomIn = 33098;
+constexpr UINT kOriginalSize = 32772;
+constexpr UINT kDraftWireframe = 32969;
+
+// A way through the menu bar: the menu's Alt key, the sub-menus by caption,
+// the command's entry.
+struct MenuPath {
+    UINT key;
+    std::vector<CString> subMenus;
+    UINT command;
+};
+
+class ArrangeMenusScenario : public ProgramScenario {
+protected:
+    void PrepareSettings(CProfile& settings) override { settings.WriteProfileInt(u"Settings", u"Undo", 30); }
+    void SetUp() override
+    {
+        ProgramScenario::SetUp();
+        CVistrelDoc* doc = Doc();
+        doc->EditMode = 1;
+        doc->SnapToGuidelines = 0;
+        doc->CanvasSize = CSize(640, 480);
+        doc->Objects.push_back(Shape(400, 300, 80, 60, RGB(0, 160, 0)));
+        doc->Objects.push_back(Shape(100, 100, 60, 40, RGB(200, 0, 0)));
+        doc->Objects.push_back(Shape(220, 160, 80, 40, RGB(0, 0, 220)));
+        green = doc->Objects[0].get();
+        red = doc->Objects[1].get();
+        blue = doc->Objects[2].get();
+        doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+        View()->Invalidate();
+        VsTestPumpMessages(200);
+    }
+    POINT Screen(CPoint canvas)
+    {
+        CPoint p = View()->CanvasToDevicePoint(canvas);
+        View()->ClientToScreen(&p);
+        return p;
+    }
+    // The menus are read on the program's thread while it waits; the
+    // user's thread asks for an entry and clicks where it is shown.
+    void Serve() override
+    {
+        std::lock_guard<std::mutex> lock(asking);
+        if (!wantedSubMenu.IsEmpty())
+            shown = VsTestOpenSubMenuRect(wantedSubMenu, where);
+        else if (wantedCommand)
+            shown = VsTestOpenMenuEntryRect(wantedCommand, where, &checkMark);
+    }
+    // On the user's thread: where the open menus show the entry asked for
+    // (a sub-menu by caption, else the command); FALSE when it never shows.
+    bool FindEntry(const CString& subMenu, UINT command, RECT& entry)
+    {
+        {
+            std::lock_guard<std::mutex> lock(asking);
+            wantedSubMenu = subMenu;
+            wantedCommand = command;
+            shown = false;
+        }
+        const bool found = VsXTestWaitUntil(
+            [&] {
+                std::lock_guard<std::mutex> lock(asking);
+                entry = where;
+                return shown;
+            },
+            10000);
+        std::lock_guard<std::mutex> lock(asking);
+        wantedSubMenu = CString();
+        wantedCommand = 0;
+        lastCheckMark = checkMark;
+        return found;
+    }
+    bool ClickEntry(const CString& subMenu, UINT command)
+    {
+        RECT entry{};
+        return FindEntry(subMenu, command, entry) && VsXTestClick(CRect(entry).CenterPoint());
+    }
+    // Chooses the command through the menu bar; FALSE when an entry never showed.
+    bool Choose(const MenuPath& path)
+    {
+        bool chosen = false;
+        Act(
+            [&] {
+                if (!VsXTestKey(path.key, kXTestAlt, 100))
+                    return;
+                for (const CString& caption : path.subMenus)
+                    if (!ClickEntry(caption, 0))
+                        return;
+                chosen = ClickEntry(CString(), path.command);
+            },
+            [] { return !VsXTestPointerGrabbed(); });
+        VsTestPumpMessages(100);
+        return chosen;
+    }
+    // Whether the command's entry shows a check mark, read from the open
+    // menu, which is closed again.
+    bool CheckMarkOf(UINT key, UINT command)
+    {
+        bool seen = false;
+        Act(
+            [&] {
+                RECT entry{};
+                if (VsXTestKey(key, kXTestAlt, 100))
+                    seen = FindEntry(CString(), command, entry);
+                VsXTestKey(VK_ESCAPE);
+                VsXTestKey(VK_ESCAPE);
+            },
+            [] { return !VsXTestPointerGrabbed(); });
+        EXPECT_TRUE(seen) << command;
+        return seen && lastCheckMark;
+    }
+    bool Undo() { return Choose({'E', {}, kUndo}); }
+    int IndexOf(const CDrawObject* o) { return Doc()->IndexOf(o); }
+
+    CDrawObject* green = nullptr;
+    CDrawObject* red = nullptr;
+    CDrawObject* blue = nullptr;
+    std::mutex asking;
+    CString wantedSubMenu;
+    UINT wantedCommand = 0;
+    RECT where{};
+    bool shown = false;
+    bool checkMark = false;
+    bool lastCheckMark = false;
+};
+
+TEST_F(ArrangeMenusScenario, ArrangeLockDeleteZoomAndWireframeFromTheMenusThenUndoWalksBack)
+{
+    // The rubber band catches the red and the blue shape.
+    const POINT from = Screen({80, 80});
+    const POINT to = Screen({320, 220});
+    Act([&] { VsXTestDrag(from, to); }, [&] { return View()->selectedObjects.size() == 2; });
+    ASSERT_EQ(View()->selectedObjects.size(), 2u);
+
+    ASSERT_TRUE(Choose({'O', {u"A&lign"}, kAlignLeft}));
+    EXPECT_EQ(blue->GetOuterRect().left, red->GetOuterRect().left);
+    const int aligned = red->GetOuterRect().left;
+
+    ASSERT_TRUE(Choose({'O', {u"Grouping"}, kGroup}));
+    ASSERT_EQ(Doc()->Groups.size(), 1u);
+
+    // Mirrored in the pair's union: the narrow red one moves to the right edge.
+    ASSERT_TRUE(Choose({'O', {u"T&ransform"}, kHorizontalFlip}));
+    EXPECT_EQ(red->GetOuterRect().right, blue->GetOuterRect().right);
+    EXPECT_EQ(blue->GetOuterRect().left, aligned);
+
+    ASSERT_TRUE(Choose({'O', {u"&Arrange"}, kSendToBack}));
+    EXPECT_EQ(IndexOf(green), 2);
+
+    // The green shape, clicked, is current: Lock Object shows no check
+    // mark yet; chosen, it locks the shape.
+    const POINT onGreen = Screen({440, 330});
+    Act([&] { VsXTestClick(onGreen); }, [&] { return View()->currentObject == green; });
+    ASSERT_EQ(View()->currentObject, green);
+    EXPECT_FALSE(CheckMarkOf('O', kLockObject));
+    ASSERT_TRUE(Choose({'O', {}, kLockObject}));
+    EXPECT_TRUE(green->Unselectable);
+
+    // A click on the red shape takes its group; Delete removes both.
+    const POINT onRed = Screen({red->GetOuterRect().CenterPoint()});
+    Act([&] { VsXTestClick(onRed); }, [&] { return View()->selectedObjects.size() == 2; });
+    ASSERT_TRUE(Choose({'E', {}, kDelete}));
+    ASSERT_EQ(Doc()->Objects.size(), 1u);
+
+    ASSERT_TRUE(Choose({'V', {}, kZoomIn}));
+    EXPECT_GT(View()->GetZoomScale(), 1.0f);
+    ASSERT_TRUE(Choose({'V', {}, kOriginalSize}));
+    EXPECT_EQ(View()->GetZoomScale(), 1.0f);
+    EXPECT_FALSE(CheckMarkOf('V', kDraftWireframe));
+    ASSERT_TRUE(Choose({'V', {}, kDraftWireframe}));
+    EXPECT_NE(View()->renderMode, 0);
+    EXPECT_TRUE(CheckMarkOf('V', kDraftWireframe));
+
+    // Undo, step by step: the pair back, the lock off, the order, the flip,
+    // the alignment.
+    const std::vector<std::pair<std::string, std::function<bool()>>> back = {
+        {"deleted pair back", [&] { return Doc()->Objects.size() == 3; }},
+        {"lock off", [&] { return !Doc()->Objects[2]->Unselectable; }},
+        {"green at the back", [&] { return Doc()->Objects[0]->FillColor == RGB(0, 160, 0); }},
+        {"flip undone", [&] { return Doc()->Objects[1]->GetOuterRect().left == aligned; }},
+        {"alignment undone", [&] { return Doc()->Objects[2]->GetOuterRect().left == 220; }},
+    };
+    for (const auto& step : back) {
+        SCOPED_TRACE(step.first);
+        for (int undo = 0; undo < 3 && !step.second(); ++undo)
+            ASSERT_TRUE(Undo());
+        EXPECT_TRUE(step.second());
+    }
+    EXPECT_EQ(Doc()->Objects[1]->GetOuterRect().left, 100);
+}
+
+}  // namespace
