@@ -12,24 +12,24 @@ using D = CLevelsDlg;
 const VsDialogTemplate& LevelsTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 220, 176, u"Levels", nullptr, 0, {}};
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 220, 152, u"Levels", nullptr, 0, {}};
         const DWORD slider = TBS_BOTH | TBS_NOTICKS | WS_TABSTOP;
         d.items = {
             VsLText(u"Input Levels", D::IDC_INPUT_HEAD, 0, 0, 220, 12),
-            VsLText(u"Shadows", IDC_STATIC, 7, 16, 60, 8),
-            VsControl(u"", D::IDC_IN_LOW, TRACKBAR_CLASS, slider, 70, 14, 143, 14),
-            VsLText(u"Midtones (Gamma)", IDC_STATIC, 7, 34, 62, 8),
-            VsControl(u"", D::IDC_GAMMA, TRACKBAR_CLASS, slider, 70, 32, 143, 14),
-            VsLText(u"Highlihts", IDC_STATIC, 7, 52, 60, 8),
-            VsControl(u"", D::IDC_IN_HIGH, TRACKBAR_CLASS, slider, 70, 50, 143, 14),
+            VsLText(u"Shadows", IDC_STATIC, 7, 16, 74, 8),
+            VsControl(u"", D::IDC_IN_LOW, TRACKBAR_CLASS, slider, 84, 14, 129, 14),
+            VsLText(u"Midtones (Gamma)", IDC_STATIC, 7, 34, 74, 8),
+            VsControl(u"", D::IDC_GAMMA, TRACKBAR_CLASS, slider, 84, 32, 129, 14),
+            VsLText(u"Highlihts", IDC_STATIC, 7, 52, 74, 8),
+            VsControl(u"", D::IDC_IN_HIGH, TRACKBAR_CLASS, slider, 84, 50, 129, 14),
             VsLText(u"Output Levels", D::IDC_OUTPUT_HEAD, 0, 74, 220, 12),
-            VsLText(u"Shadows", IDC_STATIC, 7, 90, 60, 8),
-            VsControl(u"", D::IDC_OUT_LOW, TRACKBAR_CLASS, slider, 70, 88, 143, 14),
-            VsLText(u"Highlihts", IDC_STATIC, 7, 108, 60, 8),
-            VsControl(u"", D::IDC_OUT_HIGH, TRACKBAR_CLASS, slider, 70, 106, 143, 14),
-            VsPushButton(u"Reset", D::IDC_RESET, 7, 155, 50, 14),
-            VsDefPushButton(u"OK", IDOK, 109, 155, 50, 14),
-            VsPushButton(u"Cancel", IDCANCEL, 163, 155, 50, 14),
+            VsLText(u"Shadows", IDC_STATIC, 7, 90, 74, 8),
+            VsControl(u"", D::IDC_OUT_LOW, TRACKBAR_CLASS, slider, 84, 88, 129, 14),
+            VsLText(u"Highlihts", IDC_STATIC, 7, 108, 74, 8),
+            VsControl(u"", D::IDC_OUT_HIGH, TRACKBAR_CLASS, slider, 84, 106, 129, 14),
+            VsPushButton(u"Reset", D::IDC_RESET, 7, 131, 50, 14),
+            VsDefPushButton(u"OK", IDOK, 109, 131, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 163, 131, 50, 14),
         };
         return d;
     }();
