@@ -152,6 +152,36 @@ bool VsXTestDrag(POINT from, POINT to, int steps, int button)
     return VsXTestButton(button, false);
 }
 
+namespace {
+
+std::vector<KeyCode> ModifierKeys(Display* d, UINT modifiers)
+{
+    std::vector<KeyCode> keys;
+    const struct {
+        UINT flag;
+        KeySym keysym;
+    } kModifiers[] = {{kXTestControl, XK_Control_L}, {kXTestAlt, XK_Alt_L}, {kXTestShift, XK_Shift_L}};
+    for (const auto& m : kModifiers) {
+        if (modifiers & m.flag) {
+            if (const KeyCode c = XKeysymToKeycode(d, m.keysym))
+                keys.push_back(c);
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+bool VsXTestHoldModifiers(UINT modifiers, bool down)
+{
+    Display* d = Connection();
+    if (!d)
+        return false;
+    for (KeyCode c : ModifierKeys(d, modifiers))
+        XTestFakeKeyEvent(d, c, down ? True : False, CurrentTime);
+    return Flush(d, 30);
+}
+
 bool VsXTestKeysym(unsigned long keysym, UINT modifiers, DWORD holdMilliseconds)
 {
     Display* d = Connection();
@@ -160,17 +190,7 @@ bool VsXTestKeysym(unsigned long keysym, UINT modifiers, DWORD holdMilliseconds)
     const KeyCode code = XKeysymToKeycode(d, static_cast<KeySym>(keysym));
     if (!code)
         return false;
-    std::vector<KeyCode> held;
-    const struct {
-        UINT flag;
-        KeySym keysym;
-    } kModifiers[] = {{kXTestControl, XK_Control_L}, {kXTestAlt, XK_Alt_L}, {kXTestShift, XK_Shift_L}};
-    for (const auto& m : kModifiers) {
-        if (modifiers & m.flag) {
-            if (const KeyCode c = XKeysymToKeycode(d, m.keysym))
-                held.push_back(c);
-        }
-    }
+    const std::vector<KeyCode> held = ModifierKeys(d, modifiers);
     for (KeyCode c : held)
         XTestFakeKeyEvent(d, c, True, CurrentTime);
     XTestFakeKeyEvent(d, code, True, CurrentTime);

@@ -43,6 +43,9 @@ bool VsXTestDrag(POINT from, POINT to, int steps = 12, int button = 1);
 bool VsXTestKeysym(unsigned long keysym, UINT modifiers = 0, DWORD holdMilliseconds = 0);
 // The same for a virtual key (VK_RETURN, VK_ESCAPE, VK_F10, 'A'..'Z', '0'..'9', ...).
 bool VsXTestKey(UINT virtualKey, UINT modifiers = 0, DWORD holdMilliseconds = 0);
+// Modifier keys (kXTestShift, ...) pressed and kept down, or released: a
+// click or drag between the two carries them, as with a hand on Shift.
+bool VsXTestHoldModifiers(UINT modifiers, bool down);
 
 // The X window of hwnd's top-level window (toolkit thread only); 0 when none.
 VsXWindow VsXTestWindowOf(HWND hwnd);
