@@ -1,8 +1,9 @@
 // The whole program on a real display: one document gets an object from
 // every drawing tool of the tool bars, drawn with the real pointer; the
 // selector, the shape tool and the add-point tool change what is there; two
-// objects are combined, separated again and one part becomes a bitmap; Undo
-// then walks the document back to empty.
+// objects are combined, separated again and one part becomes a bitmap, which
+// the crop and squeeze tools take in; Undo then walks the document back to
+// empty.
 
 #include "ProgramScenario.h"
 
@@ -29,6 +30,8 @@ constexpr UINT kUndo = 57643;
 constexpr UINT kObjectSelector = 32796;
 constexpr UINT kShapeTool = 32782;
 constexpr UINT kAddPoint = 32787;
+constexpr UINT kCrop = 33185;
+constexpr UINT kSqueeze = 33190;
 
 class DrawingToolsScenario : public ProgramScenario {
 protected:
@@ -214,14 +217,30 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
     EXPECT_TRUE(View()->currentObject->IsBitmap());
     EXPECT_EQ(Count(), drawn);
 
+    // The crop and squeeze tools take the bitmap's right edge in by a third.
+    CDrawObject* bitmap = View()->currentObject;
+    const CRect outer = bitmap->GetOuterRect();
+    // Both tools show the right edge's handle in the middle of the edge.
+    const CPoint handle(outer.right, outer.top + outer.Height() / 2);
+    const auto dragRightEdge = [&](UINT tool, const double& edge) {
+        Command(tool);
+        const double before = edge;
+        Act(Drag(Screen(handle), Screen(CPoint(handle.x - outer.Width() / 3, handle.y))),
+            [&] { return !View()->dragging && edge != before; });
+        EXPECT_LT(edge, 0.8) << tool;
+    };
+    dragRightEdge(kCrop, bitmap->BitmapCrop[2]);
+    dragRightEdge(kSqueeze, bitmap->SliceRect[2]);
+    EXPECT_EQ(Count(), drawn);
+
     // Undo walks every step back to the empty document, one object or one change a step.
     int steps = 0;
     for (; steps < 40 && Count() > 0; ++steps)
         Command(kUndo);
     EXPECT_EQ(Count(), 0u);
     // One step for each object drawn, the node moved, the node added, the
-    // combination, the separation and the conversion.
-    EXPECT_EQ(steps, int(std::size(tools)) + 5);
+    // combination, the separation, the conversion, the crop and the squeeze.
+    EXPECT_EQ(steps, int(std::size(tools)) + 7);
 }
 
 }  // namespace
