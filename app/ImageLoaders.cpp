@@ -3,6 +3,7 @@
 #include "app/ImageLoaders.h"
 
 #include "app/VistrelApp.h"
+#include "exchange/MetafileImportDlg.h"
 #include "objects/DrawObject.h"
 #include "raster/DIBSection.h"
 #include "view/VistrelView.h"
@@ -31,6 +32,11 @@ bool CImageLoaders::LoadImageFile(CDIBSection& target)
 void CImageLoaders::InsertObjectFile(CVistrelView& view, const CString& path, CPoint point)
 {
     view.InsertObjectFile(path, point, FALSE);
+}
+
+bool CImageLoaders::AskMetafileImport(const CString&, CMetafileImportOptions& options)
+{
+    return CMetafileImportDlg::Ask(options);
 }
 
 void CImageLoaders::Install()

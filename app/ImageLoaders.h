@@ -14,6 +14,8 @@ public:
     bool LoadImageFile(CDIBSection& target) override;
     // The object file's record read into the view's drawing, centred on the canvas point.
     void InsertObjectFile(CVistrelView& view, const CString& path, CPoint point) override;
+    // The "Metafile Import" dialog.
+    bool AskMetafileImport(const CString& path, CMetafileImportOptions& options) override;
 
     // Installs the one instance for the view and the document.
     static void Install();

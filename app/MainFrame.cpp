@@ -3,6 +3,7 @@
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
 #include "controls/SystemTray.h"
+#include "exchange/DDSinkDlg.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
 
@@ -140,6 +141,8 @@ void CMainFrame::OnDestroy()
     if (m_wndStatusBar.m_hWnd)
         m_wndStatusBar.KillTimer(ID_TIMER_MEMORY);
     DestroyTrayAndHotKeys();
+    // The drag-and-drop tray lives as long as the main window.
+    CDDSinkDlg::DestroyCurrent();
     CKitMDIFrameWnd::OnDestroy();
     UnregisterCaptureHotKeys();
     m_wndTabClient.Detach();

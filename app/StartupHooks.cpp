@@ -22,6 +22,7 @@
 #include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
 #include "engine/nodes/GraphRunEx.h"
+#include "exchange/ExchangeDialogs.h"
 #include "exchange/ExportColorDlg.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/desktop/WindowMessages.h"
@@ -161,6 +162,7 @@ void InstallStartupHooks()
     InstallViewCaptureSwitch();
     InstallScreenRecorder();
     CImageLoaders::Install();
+    InstallExchangeDialogs();
     // The canvas commands' own dialogs, with the same image loader for the blueprint.
     SetCanvasDialogs(&ProgramCanvasDialogs());
     static CColorCorrectionDialogRunner colorCorrection;

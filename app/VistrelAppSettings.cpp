@@ -209,8 +209,8 @@ BOOL CVistrelApp::RunPrintOptions(int a, int b, void* document)
     m_dPrintHeight = options.height;
     WriteProfileInt(kPrintSection, u"DPI", m_nPrintDpi);
     WriteProfileInt(kPrintSection, u"Print", m_nPrintMode);
-    WriteProfileInt(kPrintSection, u"PrintSzW", static_cast<int>(std::lround(m_dPrintWidth * 100)));
-    WriteProfileInt(kPrintSection, u"PrintSzH", static_cast<int>(std::lround(m_dPrintHeight * 100)));
+    WriteProfileInt(kPrintSection, u"PrintSzW", static_cast<int>(std::trunc(m_dPrintWidth * 100)));
+    WriteProfileInt(kPrintSection, u"PrintSzH", static_cast<int>(std::trunc(m_dPrintHeight * 100)));
     return TRUE;
 }
 

@@ -110,7 +110,14 @@ public:
     void DrawGuidesAndGrid(CDC* dc);
     void DrawSafeArea(CDC* dc);
     void DrawTimecode(CDC* dc);
+    // One page: the drawing (or the Fine Print render) placed by the print settings.
     void PrintDrawing(CDC* dc);
+    // Device bitmaps for printing; false on failure.
+    bool RenderToDeviceBitmap(CBitmap& bitmap);
+    bool MakeDeviceBitmap(const BYTE* rgb, int width, int height, CBitmap& bitmap);
+    // Fallbacks for printers that take no bitmap by block transfer.
+    void PrintDrawingStretched(CDC* dc, const CRect& rect);
+    void PrintBitsStretched(const BYTE* rgb, int width, int height, CDC* dc, const CRect& rect);
     // " hh:mm:ss;ff " of a frame at a rate.
     static CString TimecodeText(int frame, int rate);
     // What the rulers show (CRulerClient); the asking ruler gets the cursor marks.
@@ -388,6 +395,9 @@ public:
     // The first free "ddimage<n>" of the per-user "droptemp" folder.
     CString NextDragOutPath(int& number);
     void DragOutOutputImage(UINT flags, CPoint point);
+    // The tray's file: 0 PNG, 1 SVG, 2 Illustrator (a capture is always a
+    // PNG); empty when there is nothing to write or the write failed.
+    CString MakeDragOutFile(int kind);
     void CaptureModePress(UINT flags, CPoint point);
     void CaptureModeMove(UINT flags, CPoint point);
     void CaptureModeRelease(UINT flags, CPoint point);

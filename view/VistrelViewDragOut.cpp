@@ -1,18 +1,22 @@
-// CVistrelView: the output image dragged out of the view as a picture file.
-// A press on the output image arms the drag; when the pointer then leaves
-// the window the document saves the output into the per-user "droptemp"
-// folder and the file is offered to other programs as a list of file URIs.
-// A drag that nobody takes deletes its file again.
+// CVistrelView: pictures dragged out of the view as files. A press on the
+// output image arms the drag; when the pointer then leaves the window the
+// document saves the output into the per-user "droptemp" folder and the file
+// is offered to other programs as a list of file URIs. A drag that nobody
+// takes deletes its file again. The drag-and-drop tray asks the view for the
+// file of the drawing, the selection or the capture in its chosen format.
 
 #include "view/VistrelView.h"
 
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "exchange/DDSinkDlg.h"
+#include "exchange/ExportDlg.h"
 #include "library/UserDiffData.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/framework/File.h"
 #include "platform/framework/GlobalMemory.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WindowApi.h"
@@ -37,24 +41,6 @@ const char16_t* DragExtension(int dragType)
     default:
         return u".jpg";
     }
-}
-
-// A movable block of the file list, in the wide form: names keep every
-// character whatever the locale.
-HGLOBAL MakeDropBlock(const CString& path)
-{
-    const std::vector<uint8_t> bytes = vsclip::WriteDropFiles({path});
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (!block)
-        return nullptr;
-    void* data = GlobalLock(block);
-    if (!data) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    std::memcpy(data, bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
 }
 
 long long FileBytes(const CString& path)
@@ -104,7 +90,7 @@ void CVistrelView::DragOutOutputImage(UINT flags, CPoint point)
     GetDocumentShell().SetStatusPaneText(0, status);
     dragOutFile = path;
 
-    HGLOBAL block = MakeDropBlock(path);
+    HGLOBAL block = CreateDropFilesHandle(path);
     if (!block)
         return;
     fileDragSource.Empty();
@@ -158,4 +144,39 @@ void CVistrelView::CaptureModeRelease(UINT, CPoint)
     if (m_hWnd && GetCapture() == this)
         ReleaseCapture();
     dragOutArmed = 0;
+}
+
+CString CVistrelView::MakeDragOutFile(int kind)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc) return CString();
+    if (!doc->EditMode) {
+        if (!doc->HasOutputImage()) return CString();
+        CUserDiffData folder(u"Vistrel5", u"Clipboard");
+        folder.CreateUserFolder();
+        const CString path = folder.GetUserFilePath(u"clipboard.png");
+        const int w = doc->GetOutputWidth(), h = doc->GetOutputHeight();
+        CExportDlg writer;
+        if (path.IsEmpty() || w < 1 || h < 1 || doc->OutputImage.size() < size_t(w) * size_t(h) * 3 ||
+            !writer.SavePNG(path, doc->OutputImage.data(), w, h)) {
+            // No path: a stale file from an earlier drag must not go out.
+            AfxMessageBox(u"Error");
+            return CString();
+        }
+        return path;
+    }
+    std::vector<CDrawObject*> objects;
+    if (!currentObject && selectedObjects.empty()) {
+        if (doc->Objects.empty()) return CString();
+        if (kind == 0) return doc->CopyAllAsPngFile();
+        for (const auto& object : doc->Objects) objects.push_back(object.get());
+    } else {
+        if (kind == 0 || (currentObject && currentObject->IsBitmap())) return SelectionToPngFile();
+        if (currentObject) objects.push_back(currentObject);
+        for (CDrawObject* object : SelectionInDrawingOrder())
+            if (object != currentObject) objects.push_back(object);
+    }
+    if (kind == 1) return doc->WriteSelectionAsSvgFile(objects);
+    if (kind == 2) return doc->WriteSelectionAsAiFile(objects);
+    return CString();
 }

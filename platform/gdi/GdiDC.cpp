@@ -250,7 +250,9 @@ int GetDeviceCaps(HDC dc, int index)
     case SIZEPALETTE: return 0;
     case LOGPIXELSX: return dpiX;
     case LOGPIXELSY: return dpiY;
-    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    case RASTERCAPS:
+        if (device.rasterCaps >= 0) return device.rasterCaps;
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case PHYSICALWIDTH: return device.physicalWidth;
     case PHYSICALHEIGHT: return device.physicalHeight;
     case PHYSICALOFFSETX: return device.physicalOffsetX;

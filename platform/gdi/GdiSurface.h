@@ -34,6 +34,8 @@ struct VsDeviceInfo {
     int sizeMillimetresX = 0;
     int sizeMillimetresY = 0;
     int technology = 1; // DT_RASDISPLAY, or DT_RASPRINTER
+    // RASTERCAPS; -1: every transfer the layer draws (block, stretch, DIB).
+    int rasterCaps = -1;
     std::function<void()> released;
 };
 HDC VsCreateDeviceDC(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, VsDeviceInfo device);

@@ -62,6 +62,22 @@ BOOL _is6_DrawRGB(HDC dc, const BYTE* rgb, UINT width, UINT height, UINT rowByte
     }
 }
 
+BOOL _is6_StretchDrawRGB(HDC dc, const BYTE* rgb, UINT width, UINT height, UINT rowBytes, int x, int y, int outWidth,
+                         int outHeight, UINT)
+{
+    if (!dc || !ValidBuffer(rgb, width, height, rowBytes, 24)) return Fail(IS_ERR_BADPARAM);
+    try {
+        const std::vector<BYTE> bgra = BgraFromRgb(rgb, width, height, rowBytes);
+        const BITMAPINFO info = TopDown32(width, height);
+        if (!StretchDIBits(dc, x, y, outWidth, outHeight, 0, 0, int(width), int(height), bgra.data(), &info,
+                           DIB_RGB_COLORS, SRCCOPY))
+            return Fail(IS_ERR_DC);
+        return Succeed();
+    } catch (const std::bad_alloc&) {
+        return Fail(IS_ERR_MEM);
+    }
+}
+
 BOOL _is6_DrawRGBA(HDC dc, const BYTE* rgba, UINT width, UINT height, UINT rowBytes, int x, int y, UINT, UINT)
 {
     if (!dc || !ValidBuffer(rgba, width, height, rowBytes, 32)) return Fail(IS_ERR_BADPARAM);

@@ -6,6 +6,9 @@
 
 // Each draws 1:1 with the top-left corner at (x, y). lastArgument is reserved (0).
 BOOL _is6_DrawRGB(HDC dc, const BYTE* rgb, UINT width, UINT height, UINT rowBytes, int x, int y, UINT lastArgument);
+// Stretched into outWidth x outHeight logical units at (x, y).
+BOOL _is6_StretchDrawRGB(HDC dc, const BYTE* rgb, UINT width, UINT height, UINT rowBytes, int x, int y, int outWidth,
+                         int outHeight, UINT lastArgument);
 // Composites by each pixel's alpha over what the device context already shows.
 BOOL _is6_DrawRGBA(HDC dc, const BYTE* rgba, UINT width, UINT height, UINT rowBytes, int x, int y, UINT lastArgument,
                    UINT flags);

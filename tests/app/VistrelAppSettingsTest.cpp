@@ -154,7 +154,8 @@ TEST_F(VistrelAppSettingsTest, TabletAndPrintOptions)
     EXPECT_EQ(app->m_nPrintDpi, 300);
     EXPECT_EQ(profile->GetProfileInt(u"GSettings", u"DPI", 0), 300u);
     EXPECT_EQ(profile->GetProfileInt(u"GSettings", u"Print", 0), 2u);
-    EXPECT_EQ(profile->GetProfileInt(u"GSettings", u"PrintSzW", 0), 827u);
+    // Hundredths of an inch, cut off rather than rounded.
+    EXPECT_EQ(profile->GetProfileInt(u"GSettings", u"PrintSzW", 0), 826u);
     EXPECT_EQ(profile->GetProfileInt(u"GSettings", u"PrintSzH", 0), 1169u);
 }
 

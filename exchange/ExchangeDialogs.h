@@ -1,0 +1,12 @@
+#pragma once
+// Puts the print size, Fine Print and PDF page size dialogs and the
+// drag-and-drop tray behind the runners that the application, the document
+// and the view ask through.
+
+#include "view/ViewCommandServices.h"
+
+void InstallExchangeDialogs();
+
+// The "Fine Print (MegaRender)" dialog on the rendered drawing, as the view's
+// Enhanced Print command asks for it: IDOK, the repeat-last answer or IDCANCEL.
+int RunFinePrintDialog(CWnd* parent, const CDIBSection& image, FinePrintSettings& settings);
