@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "document/VistrelDoc.h"
+#include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/windowing/WaitCursor.h"
 #include "view/VistrelView.h"

@@ -3,6 +3,7 @@
 // drag-and-drop tray behind the runners that the application, the document
 // and the view ask through.
 
+#include "platform/framework/MessageBox.h"
 #include "view/ViewCommandServices.h"
 
 void InstallExchangeDialogs();
