@@ -192,11 +192,12 @@ CVistrelView* CDDSinkDlg::BoundView() const
 BOOL CDDSinkDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (UINT id : {IDC_ICON_REST, IDC_ICON_CONTENT, IDC_ICON_EMPTY})
-        static_cast<CStatic*>(GetDlgItem(int(id)))
-            ->SetBitmap(LoadBitmap(nullptr, MAKEINTRESOURCE(id == IDC_ICON_REST      ? IDB_REST
-                                                            : id == IDC_ICON_CONTENT ? IDB_CONTENT
-                                                                                     : IDB_EMPTY)));
+    const UINT icons[3][2] = {{IDC_ICON_REST, IDB_REST}, {IDC_ICON_CONTENT, IDB_CONTENT}, {IDC_ICON_EMPTY, IDB_EMPTY}};
+    for (int i = 0; i < 3; ++i) {
+        m_pictures[i].DeleteObject();
+        m_pictures[i].Attach(LoadBitmap(nullptr, MAKEINTRESOURCE(icons[i][1])));
+        static_cast<CStatic*>(GetDlgItem(int(icons[i][0])))->SetBitmap(m_pictures[i]);
+    }
     GetDlgItem(IDC_VECTOR_AI)->ShowWindow(SW_HIDE);
     ShowIcon(IDC_ICON_REST);
     SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -87,4 +87,6 @@ protected:
 
 private:
     HWND m_boundView = nullptr;
+    // The icons' pictures; the controls show them, the tray owns them.
+    CBitmap m_pictures[3];
 };

@@ -108,8 +108,11 @@ BOOL CPrintSizeDlgBase::OnInitDialog()
     CDialog::OnInitDialog();
     m_bWriting = false;
     RegisterWarningPicture();
-    if (auto* warning = static_cast<CStatic*>(GetDlgItem(IDC_WARNING)))
-        warning->SetBitmap(LoadBitmap(nullptr, MAKEINTRESOURCE(IDB_PRINT_WARNING)));
+    if (auto* warning = static_cast<CStatic*>(GetDlgItem(IDC_WARNING))) {
+        m_warningPicture.DeleteObject();
+        m_warningPicture.Attach(LoadBitmap(nullptr, MAKEINTRESOURCE(IDB_PRINT_WARNING)));
+        warning->SetBitmap(m_warningPicture);
+    }
     ShowWarning(false);
     if (CWnd* place = GetDlgItem(IDC_PREVIEW_PLACE)) {
         m_preview.CreateOverControl(this, place);

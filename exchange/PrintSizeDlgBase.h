@@ -43,6 +43,8 @@ public:
 
     PrinterPage m_page;
     CPrintPrvWnd m_preview;
+    // The warning's picture; the control shows it, the dialog owns it.
+    CBitmap m_warningPicture;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

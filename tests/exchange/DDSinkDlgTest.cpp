@@ -57,10 +57,13 @@ protected:
         D::SetActiveViewSource([this] { return active; });
         D::SetDragRunner([this](COleDataSource& source) {
             ++drags;
-            return CDragDrop::PlayForTests(target->m_hWnd, source, CPoint(50, 50), 0, true);
+            const DROPEFFECT effect = CDragDrop::PlayForTests(target->m_hWnd, source, CPoint(50, 50), 0, true);
+            VsTestPumpMessages();
+            return effect;
         });
         tray.BindView(view);
         ASSERT_TRUE(tray.Create(nullptr));
+        tray.ShowWindow(SW_SHOW);
     }
     void TearDown() override
     {

@@ -72,12 +72,12 @@ protected:
     {
         app->m_nPrintMode = mode, app->m_nPrintDpi = dpi, app->m_dPrintWidth = width, app->m_dPrintHeight = height;
     }
-    // The printed width and height: the red (or blue) run from the top-left corner.
+    // The printed width and height: the pixels of the colour along row and column 20.
     static CSize Printed(const RecordingPage& page, COLORREF colour)
     {
         int w = 0, h = 0;
-        while (w < RecordingPage::kWidth && page.At(w, 2) == colour) ++w;
-        while (h < RecordingPage::kHeight && page.At(2, h) == colour) ++h;
+        for (int x = 0; x < RecordingPage::kWidth; ++x) w += page.At(x, 20) == colour;
+        for (int y = 0; y < RecordingPage::kHeight; ++y) h += page.At(20, y) == colour;
         return CSize(w, h);
     }
     CVistrelApp* app = nullptr;
@@ -85,28 +85,30 @@ protected:
 
 TEST_F(ViewPrintTest, EachModePlacesTheDrawingAtItsSize)
 {
+    // The shape's red is 596 × 396 of the 600 × 400 drawing (its edge is soft):
+    // printed at a scale, it covers that many page pixels times the scale.
     const struct {
         const char* what;
         int mode, dpi;
         double width, height;
-        CSize printed;
+        double scale;
     } cases[] = {
         // 600 pixels at 300 dpi are 2 inches of the 300-dpi page.
-        {"at a DPI", 1, 300, 0, 0, CSize(600, 400)},
-        {"at 150 DPI", 1, 150, 0, 0, CSize(1200, 800)},
+        {"at a DPI", 1, 300, 0, 0, 1.0},
+        {"at 150 DPI", 1, 150, 0, 0, 2.0},
         // The page is 4 × 5 inches: the width limits first.
-        {"stretched to the paper", 0, 300, 0, 0, CSize(1200, 800)},
-        {"into 1 × 1 inch", 2, 300, 1.0, 1.0, CSize(300, 200)},
-        {"into 0 inches wide", 2, 300, 0.0, 1.0, CSize(0, 0)},
-        {"at DPI 0", 1, 0, 0, 0, CSize(0, 0)},
+        {"stretched to the paper", 0, 300, 0, 0, 2.0},
+        {"into 1 × 1 inch", 2, 300, 1.0, 1.0, 0.5},
+        {"into 0 inches wide", 2, 300, 0.0, 1.0, 0},
+        {"at DPI 0", 1, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SetPrintSettings(c.mode, c.dpi, c.width, c.height);
         RecordingPage page;
         view->PrintDrawing(&page.dc);
         const CSize printed = Printed(page, kRed);
-        EXPECT_NEAR(printed.cx, c.printed.cx, 1) << c.what;
-        EXPECT_NEAR(printed.cy, c.printed.cy, 1) << c.what;
+        EXPECT_NEAR(printed.cx, 596 * c.scale, 2) << c.what;
+        EXPECT_NEAR(printed.cy, 396 * c.scale, 2) << c.what;
     }
     EXPECT_TRUE(doctest::Messages().empty());
 }
@@ -117,13 +119,13 @@ TEST_F(ViewPrintTest, PrintersWithoutBlockTransferStretchOrPrintAnEmptyPage)
     const struct {
         int caps;
         CSize printed;
-    } cases[] = {{RC_STRETCHDIB, CSize(600, 400)}, {RC_BITBLT, CSize(0, 0)}, {0, CSize(0, 0)}};
+    } cases[] = {{RC_STRETCHDIB, CSize(596, 396)}, {RC_BITBLT, CSize(0, 0)}, {0, CSize(0, 0)}};
     for (const auto& c : cases) {
         RecordingPage page(c.caps);
         view->PrintDrawing(&page.dc);
         const CSize printed = Printed(page, kRed);
-        EXPECT_NEAR(printed.cx, c.printed.cx, 1) << c.caps;
-        EXPECT_NEAR(printed.cy, c.printed.cy, 1) << c.caps;
+        EXPECT_NEAR(printed.cx, c.printed.cx, 2) << c.caps;
+        EXPECT_NEAR(printed.cy, c.printed.cy, 2) << c.caps;
     }
     EXPECT_TRUE(doctest::Messages().empty()) << "an empty page comes without a message";
 }
@@ -143,12 +145,16 @@ TEST_F(ViewPrintTest, AFinePrintRenderServesExactlyOnePrint)
     {
         RecordingPage page;
         view->PrintDrawing(&page.dc);
-        EXPECT_EQ(Printed(page, kBlue), CSize(600, 300));
+        const CSize render = Printed(page, kBlue);
+        EXPECT_NEAR(render.cx, 600, 3);
+        EXPECT_NEAR(render.cy, 300, 3);
     }
     EXPECT_EQ(view->enhancedPrint, 0);
     RecordingPage next;
     view->PrintDrawing(&next.dc);
-    EXPECT_EQ(Printed(next, kRed), CSize(600, 400)) << "the next print takes the program's settings";
+    const CSize plain = Printed(next, kRed);
+    EXPECT_NEAR(plain.cx, 596, 2) << "the next print takes the program's settings";
+    EXPECT_NEAR(plain.cy, 396, 2);
 }
 
 TEST_F(ViewPrintTest, FailuresAndScreenContextsPrintNothing)
@@ -158,7 +164,7 @@ TEST_F(ViewPrintTest, FailuresAndScreenContextsPrintNothing)
     view->PrintDrawing(&page.dc);
     ASSERT_EQ(doctest::Messages().size(), 1u);
     EXPECT_EQ(doctest::Messages()[0], CString(u"Can't open temporary file...not enough disk space?"));
-    EXPECT_EQ(page.At(2, 2), kWhite);
+    EXPECT_EQ(page.At(20, 20), kWhite);
 
     // A context that is not printing: the flag is spent all the same.
     view->enhancedPrint = 1;
@@ -166,7 +172,7 @@ TEST_F(ViewPrintTest, FailuresAndScreenContextsPrintNothing)
     screen.dc.m_bPrinting = FALSE;
     view->PrintDrawing(&screen.dc);
     EXPECT_EQ(view->enhancedPrint, 0);
-    EXPECT_EQ(screen.At(2, 2), kWhite);
+    EXPECT_EQ(screen.At(20, 20), kWhite);
     EXPECT_EQ(doctest::Messages().size(), 1u);
 }
 

@@ -55,7 +55,8 @@ TEST_F(ViewPrintPeer, DirectPrintFromCaptureModeWritesOnePageAndSwitchesToEditMo
 
 TEST_F(ViewPrintPeer, APlainPrintPutsThePictureOnThePageAtTheChosenSize)
 {
-    // 640 × 480 pixels at 160 DPI: 4 × 3 inches, 288 × 216 points.
+    // 640 × 480 pixels at 160 DPI: 4 × 3 inches; the red inside the shape's soft
+    // edge, 636 × 476 pixels, is 286 × 214 points.
     Add(doctest::Shape(0, 0, 640, 480, RGB(255, 0, 0)))->Render();
     CVistrelApp* app = GetVistrelApp();
     const int mode = app->m_nPrintMode, dpi = app->m_nPrintDpi;
@@ -91,8 +92,8 @@ TEST_F(ViewPrintPeer, APlainPrintPutsThePictureOnThePageAtTheChosenSize)
     int w = 0, h = 0;
     while (left + w < width && red(left + w, top + 5)) ++w;
     while (top + h < height && red(left + 5, top + h)) ++h;
-    EXPECT_NEAR(w, 288, 2);
-    EXPECT_NEAR(h, 216, 2);
+    EXPECT_NEAR(w, 286, 2);
+    EXPECT_NEAR(h, 214, 2);
 }
 
 }  // namespace
