@@ -19,18 +19,18 @@ const VsDialogTemplate& TrayTemplate()
 {
     static const VsDialogTemplate t = [] {
         VsDialogTemplate d{D::IDD, DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
-                           0, 0, 140, 74, u"Drag and Drop Tray", nullptr, 0, {}};
+                           0, 0, 140, 84, u"Drag and Drop Tray", nullptr, 0, {}};
         d.items = {
             VsLText(u"Click the Drag icon to drop selected objects to other applications in format:", IDC_STATIC, 5,
-                    4, 84, 26),
-            VsRadioButton(u"32-bit PNG", D::IDC_PNG, 5, 32, 80, 10, WS_GROUP | WS_TABSTOP),
-            VsRadioButton(u"SVG format", D::IDC_SVG, 5, 44, 80, 10),
-            VsRadioButton(u"Adobe Illustrator", D::IDC_AI, 5, 56, 80, 10),
-            VsRadioButton(u"Vector AI", D::IDC_VECTOR_AI, 5, 68, 80, 10, WS_DISABLED),
-            VsLText(u"24 bit PNG", D::IDC_CAPTURE_PNG, 5, 34, 80, 8),
-            VsControl(u"", D::IDC_ICON_REST, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 18, 38, 38),
-            VsControl(u"", D::IDC_ICON_CONTENT, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 18, 38, 38),
-            VsControl(u"", D::IDC_ICON_EMPTY, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 18, 38, 38),
+                    4, 88, 34),
+            VsRadioButton(u"32-bit PNG", D::IDC_PNG, 5, 40, 84, 10, WS_GROUP | WS_TABSTOP),
+            VsRadioButton(u"SVG format", D::IDC_SVG, 5, 52, 84, 10),
+            VsRadioButton(u"Adobe Illustrator", D::IDC_AI, 5, 64, 84, 10),
+            VsRadioButton(u"Vector AI", D::IDC_VECTOR_AI, 5, 76, 84, 10, WS_DISABLED),
+            VsLText(u"24 bit PNG", D::IDC_CAPTURE_PNG, 5, 42, 84, 8),
+            VsControl(u"", D::IDC_ICON_REST, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 24, 38, 38),
+            VsControl(u"", D::IDC_ICON_CONTENT, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 24, 38, 38),
+            VsControl(u"", D::IDC_ICON_EMPTY, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 24, 38, 38),
         };
         return d;
     }();
@@ -235,6 +235,8 @@ void CDDSinkDlg::OnLButtonDown(UINT, CPoint point)
     if (point.x <= kIconLeft) return;
     m_ptPress = point;
     m_bArmed = 1;
+    // The drag starts from the window that holds the mouse.
+    SetCapture();
     CVistrelView* view = ActiveView();
     if (!view) return;
     ShowIcon(HasContent(*view) ? IDC_ICON_CONTENT : IDC_ICON_EMPTY);

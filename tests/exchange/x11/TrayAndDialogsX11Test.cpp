@@ -85,9 +85,11 @@ TEST_F(TrayX11, TheIconDraggedIntoAnotherProgramDeliversTheDrawingAsAPng)
     ASSERT_FALSE(path.empty()) << client.UriList();
     CISImageEx picture;
     ASSERT_EQ(picture.LoadFile(CString::FromUtf8(path), IS_TYPE_UNKNOWN), 0);
-    EXPECT_EQ(picture.GetSize(), CSize(640, 480));
+    // The drawing as its PNG copy makes it: the canvas fitted to the objects.
+    const CSize size = picture.GetSize();
+    EXPECT_EQ(size, doc->GetCanvasSize());
     ASSERT_EQ(picture.ConvertTo24(), 0);
-    const BYTE* middle = picture.GetBits() + size_t(picture.RowBytes()) * 240 + 320 * 3;
+    const BYTE* middle = picture.GetBits() + size_t(picture.RowBytes()) * size_t(size.cy / 2) + size_t(size.cx / 2) * 3;
     EXPECT_EQ(middle[2], 255) << "blue";
     EXPECT_EQ(middle[0], 0);
     EXPECT_TRUE(tray.GetDlgItem(CDDSinkDlg::IDC_ICON_REST)->IsWindowVisible());
@@ -105,18 +107,18 @@ TEST_F(TrayX11, EachDialogClosesOnReturnAndOnEscape)
     for (const auto& [name, make] : dialogs) {
         for (const auto& [key, result] : {std::pair<UINT, INT_PTR>{VK_RETURN, IDOK}, {VK_ESCAPE, IDCANCEL}}) {
             std::unique_ptr<CDialog> dialog = make();
+            std::thread hand;
             const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
-                ASSERT_TRUE(VsXTestWaitActive(VsXTestWindowOf(d.m_hWnd)));
                 // Return on a focused push button would press that button: the default one takes it.
                 d.GotoDlgCtrl(d.GetDlgItem(IDOK));
-                ASSERT_TRUE(VsXTestKey(key));
-                VsXTestWaitUntil([&] {
-                    VsTestPumpMessages(10);
-                    return !d.IsWindowVisible();
-                }, 3000);
-                if (d.IsWindowVisible()) d.EndDialog(-1);
+                const VsXWindow window = VsXTestWindowOf(d.m_hWnd);
+                // A person's hand, while the dialog's own loop runs.
+                hand = std::thread([window, key = key] {
+                    if (VsXTestWaitActive(window)) VsXTestKey(key);
+                });
             });
             EXPECT_EQ(dialog->DoModal(), result) << name << " " << key;
+            hand.join();
             VsSetDialogHook(saved);
         }
     }
