@@ -8,22 +8,16 @@ const VsDialogTemplate& PrintOptionTemplate()
 {
     static const VsDialogTemplate t = [] {
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 318, 176, u"Print Size Set", nullptr, 0, {}};
-        d.items = {
-            VsGroupBox(u"Print", IDC_STATIC, 7, 4, 170, 84),
-            VsRadioButton(u"Stretch to fit", D::IDC_MODE_FIT, 14, 16, 80, 10, WS_GROUP | WS_TABSTOP),
-            VsRadioButton(u"Set DPI of Image", D::IDC_MODE_DPI, 14, 31, 80, 10),
-            VsRadioButton(u"Fit Into Format", D::IDC_MODE_SIZE, 14, 46, 80, 10),
-            VsComboBox(D::IDC_COMBO, 96, 44, 76, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP),
+        d.items = PrintModeItems(u"Stretch to fit", u"Fit Into Format");
+        const std::vector<VsDialogItem> own = {
+            VsComboBox(D::IDC_COMBO, 96, 44, 76, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
             VsEditText(D::IDC_DPI, 96, 29, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
-            VsEditText(D::IDC_WIDTH, 26, 66, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
-            VsCText(u"x", IDC_STATIC, 68, 68, 10, 8),
-            VsEditText(D::IDC_HEIGHT, 80, 66, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
-            VsLText(u"inch", IDC_STATIC, 124, 68, 24, 8),
             VsControl(u"", D::IDC_PREVIEW_PLACE, WC_STATIC, SS_BLACKFRAME, 186, 7, 125, 140),
             VsControl(u"", D::IDC_WARNING, WC_STATIC, SS_BITMAP, 157, 125, 16, 16),
             VsDefPushButton(u"Set", IDOK, 207, 155, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 261, 155, 50, 14),
         };
+        d.items.insert(d.items.end(), own.begin(), own.end());
         for (VsDialogItem& item : PrintSizeTexts(7, 94, 170)) d.items.push_back(item);
         return d;
     }();

@@ -14,17 +14,10 @@ const VsDialogTemplate& PrintOptionMegaTemplate()
     static const VsDialogTemplate t = [] {
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 318, 242, u"Fine Print (MegaRender)", nullptr, 0,
                            {}};
-        d.items = {
-            VsGroupBox(u"Print", IDC_STATIC, 7, 4, 170, 84),
-            VsRadioButton(u"Stretch to fit paper", D::IDC_MODE_FIT, 14, 16, 80, 10, WS_GROUP | WS_TABSTOP),
-            VsRadioButton(u"Set DPI of Image", D::IDC_MODE_DPI, 14, 31, 80, 10),
-            VsRadioButton(u"Fit into Size", D::IDC_MODE_SIZE, 14, 46, 80, 10),
+        d.items = PrintModeItems(u"Stretch to fit paper", u"Fit into Size");
+        const std::vector<VsDialogItem> own = {
             VsLText(u"Desired DPI", IDC_STATIC, 96, 18, 60, 8),
-            VsEditText(D::IDC_DPI, 96, 29, 40, 12, ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP),
-            VsEditText(D::IDC_WIDTH, 26, 66, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
-            VsCText(u"x", IDC_STATIC, 68, 68, 10, 8),
-            VsEditText(D::IDC_HEIGHT, 80, 66, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
-            VsLText(u"inch", IDC_STATIC, 124, 68, 24, 8),
+            VsEditText(D::IDC_DPI, 96, 29, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
             VsLText(u"MegaRender:", IDC_STATIC, 7, 96, 50, 8),
             VsComboBox(D::IDC_COMBO, 60, 94, 50, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                        {u"2 x", u"3 x", u"4 x", u"5 x", u"6 x", u"7 x", u"8 x", u"9 x", u"10 x"}),
@@ -38,6 +31,7 @@ const VsDialogTemplate& PrintOptionMegaTemplate()
             VsDefPushButton(u"Print", IDOK, 207, 221, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 261, 221, 50, 14),
         };
+        d.items.insert(d.items.end(), own.begin(), own.end());
         for (VsDialogItem& item : PrintSizeTexts(7, 150, 170)) d.items.push_back(item);
         return d;
     }();

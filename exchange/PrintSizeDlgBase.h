@@ -73,5 +73,8 @@ private:
     bool m_bWriting = false;
 };
 
+// The "Print" group of both templates: the mode radios (the fit and size
+// texts differ) and the width and height edits.
+std::vector<VsDialogItem> PrintModeItems(LPCTSTR fitText, LPCTSTR sizeText);
 // The shared statics of both templates, below the radios and edits.
 std::vector<VsDialogItem> PrintSizeTexts(int x, int y, int width);
