@@ -6,6 +6,7 @@
 // empty.
 
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "view/ViewCommandIds.h"
 
@@ -134,6 +135,10 @@ std::vector<CPoint> Bow(CPoint a, CPoint b, int bulge)
 TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndoBackToEmpty)
 {
     ASSERT_EQ(Count(), 0u);
+    // A small opaque picture for the bitmap tool.
+    const std::string picturePath = home.Child("picture.png");
+    std::vector<BYTE> rgba(12 * 10 * 4, 200);
+    ASSERT_TRUE(Doc()->WritePngFile(CString::FromUtf8(picturePath), rgba.data(), 12, 10));
     struct Tool {
         UINT id;
         Hand draw;
@@ -150,6 +155,8 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
         {33049, Drag(Screen({20, 140}), Screen({80, 200}))},
         // The library's pointer arrow, placed below and right of the click.
         {33045, Clicks({Screen({110, 140})})},
+        // A click asks for the picture file, which lands at the click.
+        {32773, Then(Clicks({Screen({540, 180})}), [=] { AnswerFileDialog("Load image file", picturePath); })},
         // Two steps: the outer shape dragged, the inner one sized without a button.
         {33021, Then(Drag(Screen({160, 130}), Screen({240, 210})), Clicks({Screen({180, 170})}))},
         {33024, Then(Drag(Screen({270, 130}), Screen({350, 210})), Clicks({Screen({290, 150})}))},
