@@ -7,6 +7,7 @@
 
 #include "ProgramScenario.h"
 
+#include "document/DrawingFixture.h"
 #include "platform/testsupport/MenuProbe.h"
 
 #include <functional>
@@ -16,16 +17,7 @@
 
 namespace {
 
-std::unique_ptr<CDrawObject> Shape(int x, int y, int w, int h, COLORREF colour)
-{
-    auto o = std::make_unique<CDrawObject>();
-    o->Type = OBJ_BEZIER;
-    o->Bezier.MakeRectangle();
-    o->Box.Set(x, y, w, h, 0);
-    o->FillColor = colour;
-    o->SetSize(w, h);
-    return o;
-}
+using drawingtest::Shape;
 
 constexpr UINT kAlignLeft = 32832;
 constexpr UINT kGroup = 32893;
