@@ -145,7 +145,7 @@ void HueSaturationRelease12Mp(benchmark::State& state)
         int step = 0;
         for (auto _ : state) {
             dialog.m_hue.SetPos(step++ % 2 ? 240 : 120);
-            dialog.m_hue.NotifyParent(8);
+            d.SendMessage(WM_HSCROLL, MAKEWPARAM(8, 0), LPARAM(dialog.m_hue.m_hWnd));
         }
         d.EndDialog(IDCANCEL);
     });

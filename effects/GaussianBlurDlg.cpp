@@ -86,48 +86,51 @@ void CGaussianBlurDlg::ApplyFilter(int mode, const BYTE* source, BYTE* dest, int
     for (float& w : weights)
         w = float(w / sum);
 
+    // Both passes add the taps in the same order for every pixel, over all
+    // four bytes of a row at once: the loops run straight through memory and
+    // vectorise, and the three colour sums are the per-pixel ones exactly
+    // (the fourth is worked out and dropped).
+    const size_t rowBytes = size_t(width) * 4;
     std::vector<BYTE> temp(pixels * 4);
     CWorkerPool& pool = CWorkerPool::Shared();
-    const size_t band = CWorkerPool::RowsPerBand(size_t(width) * 4 * size_t(2 * h + 1));
+    const size_t band = CWorkerPool::RowsPerBand(rowBytes * size_t(2 * h + 1));
     pool.ForBands(size_t(height), band, [&](size_t first, size_t last) {
+        // The row with h pixels of its edge repeated on either side.
+        std::vector<BYTE> padded((size_t(width) + 2 * size_t(h)) * 4);
+        std::vector<float> acc(rowBytes);
         for (size_t y = first; y < last; ++y) {
-            const BYTE* row = source + y * width * 4;
-            BYTE* out = temp.data() + y * width * 4;
-            for (int x = 0; x < width; ++x) {
-                float s[3] = {0, 0, 0};
-                for (int i = 0; i <= 2 * h; ++i) {
-                    const int xx = std::clamp(x + i - h, 0, width - 1);
-                    const BYTE* p = row + size_t(xx) * 4;
-                    const float w = weights[size_t(i)];
-                    s[0] += w * p[0];
-                    s[1] += w * p[1];
-                    s[2] += w * p[2];
-                }
-                for (int c = 0; c < 3; ++c)
-                    out[size_t(x) * 4 + c] = Clamp255Trunc(s[c]);
+            const BYTE* row = source + y * rowBytes;
+            for (int x = -h; x < width + h; ++x)
+                std::memcpy(&padded[size_t(x + h) * 4], row + size_t(std::clamp(x, 0, width - 1)) * 4, 4);
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            for (int i = 0; i <= 2 * h; ++i) {
+                const BYTE* p = &padded[size_t(i) * 4];
+                const float w = weights[size_t(i)];
+                for (size_t k = 0; k < rowBytes; ++k)
+                    acc[k] += w * p[k];
             }
+            BYTE* out = temp.data() + y * rowBytes;
+            for (size_t k = 0; k < rowBytes; ++k)
+                out[k] = Clamp255Trunc(acc[k]);
         }
     });
     pool.ForBands(size_t(height), band, [&](size_t first, size_t last) {
-        std::vector<float> acc(size_t(width) * 3);
+        std::vector<float> acc(rowBytes);
         for (size_t y = first; y < last; ++y) {
             std::fill(acc.begin(), acc.end(), 0.0f);
             for (int i = 0; i <= 2 * h; ++i) {
                 const int yy = std::clamp(int(y) + i - h, 0, height - 1);
-                const BYTE* row = temp.data() + size_t(yy) * width * 4;
+                const BYTE* row = temp.data() + size_t(yy) * rowBytes;
                 const float w = weights[size_t(i)];
-                for (int x = 0; x < width; ++x) {
-                    acc[size_t(x) * 3 + 0] += w * row[size_t(x) * 4 + 0];
-                    acc[size_t(x) * 3 + 1] += w * row[size_t(x) * 4 + 1];
-                    acc[size_t(x) * 3 + 2] += w * row[size_t(x) * 4 + 2];
-                }
+                for (size_t k = 0; k < rowBytes; ++k)
+                    acc[k] += w * row[k];
             }
-            const BYTE* src = source + y * width * 4;
-            BYTE* out = dest + y * width * 4;
+            const BYTE* src = source + y * rowBytes;
+            BYTE* out = dest + y * rowBytes;
             for (int x = 0; x < width; ++x) {
                 for (int c = 0; c < 3; ++c) {
                     const size_t k = size_t(x) * 4 + c;
-                    const int b = Clamp255Trunc(acc[size_t(x) * 3 + c]);
+                    const int b = Clamp255Trunc(acc[k]);
                     const int s = src[k];
                     if (mode == MODE_UNSHARP) {
                         int diff = s - b;
