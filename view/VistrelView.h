@@ -948,6 +948,7 @@ public:
     void OnSharpenStep(UINT id);
     void OnOilPainting();
     void OnPopArt();
+    void OnTorvane();
     void OnReduceColors();
     void OnBrightnessContrast();
     void OnHueSaturation();

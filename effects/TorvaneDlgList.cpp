@@ -1,0 +1,200 @@
+// The effect-graph dialog's effect list: the files of the category with the
+// thumbnails their heads carry, their labels, Import and Edit.
+
+#include "effects/TorvaneDlg.h"
+
+#include "app/EditTorvaneDlg.h"
+#include "library/UserDiffData.h"
+#include "platform/desktop/ShellOpen.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
+#include "platform/framework/Profile.h"
+#include "platform/windowing/FileDialog.h"
+#include "platform/windowing/Resources.h"
+
+#include <cwctype>
+#include <filesystem>
+
+namespace {
+
+constexpr int kNodfxMagic = 333888;
+
+CString AfterLastSeparator(const CString& path)
+{
+    const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+    return cut < 0 ? path : path.Mid(cut + 1);
+}
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+
+std::filesystem::path FsPath(const CString& path)
+{
+    return std::filesystem::u8path(path.ToUtf8());
+}
+
+} // namespace
+
+void CTorvaneDlg::ReadNodfxHeader(CFile& file, CISImageEx& image, CString& name)
+{
+    image.FreeImage();
+    name.Empty();
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        int magic = 0;
+        ar >> magic;
+        if (magic != kNodfxMagic)
+            return;
+        int hasThumbnail = 0;
+        ar >> hasThumbnail;
+        if (hasThumbnail)
+            image.SerializeAsJpeg(ar);
+        ar >> name;
+    } catch (CException* e) {
+        // A head that ends early is listed with the placeholder.
+        e->Delete();
+        image.FreeImage();
+        name.Empty();
+    } catch (const std::exception&) {
+        image.FreeImage();
+        name.Empty();
+    }
+}
+
+void CTorvaneDlg::ReadNodfxHeader(const CString& path, CISImageEx& image, CString& name)
+{
+    image.FreeImage();
+    name.Empty();
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return;
+    ReadNodfxHeader(file, image, name);
+}
+
+CString CTorvaneDlg::MakeDisplayName(const CString& path)
+{
+    CString label = AfterLastSeparator(path);
+    const int dot = label.ReverseFind(u'.');
+    if (dot >= 1)
+        label = label.Left(dot);
+    label.Replace(u'_', u' ');
+    for (int i = 0; i < label.GetLength(); ++i) {
+        const char16_t c = label[i];
+        if (!IsBlank(c) && (i == 0 || IsBlank(label[i - 1])))
+            label.SetAt(i, static_cast<char16_t>(std::towupper(static_cast<wint_t>(c))));
+    }
+    return label;
+}
+
+CString CTorvaneDlg::FindEffectFile(const CString& name)
+{
+    return CUserDiffData(u"Vistrel5", m_category).FindFile(name);
+}
+
+void CTorvaneDlg::FillEffectList()
+{
+    m_effects.RemoveAll();
+    CStringArray files;
+    CUserDiffData(u"Vistrel5", m_category).ListItems(u"nodfx", files, CString(), TRUE, TRUE);
+    CString status;
+    status.Format(u"Loaded %d Torvane filters", static_cast<int>(files.GetSize()));
+    SetDlgItemText(IDC_STATUS, status);
+
+    RegisterTorvanePlaceholderBitmap();
+    CISImageEx placeholder;
+    HBITMAP bitmap = ::LoadBitmap(nullptr, MAKEINTRESOURCE(IDB_PLACEHOLDER));
+    const bool havePlaceholder = bitmap && placeholder.FromHBITMAP(bitmap) == 0;
+    if (bitmap)
+        ::DeleteObject(bitmap);
+    if (havePlaceholder) {
+        for (INT_PTR i = 0; i < files.GetSize(); ++i) {
+            const CString& path = files[i];
+            CISImageEx thumbnail;
+            CString storedName;  // read, not shown: the label follows the file name
+            ReadNodfxHeader(path, thumbnail, storedName);
+            m_effects.AddItem(thumbnail.IsEmpty() ? &placeholder : &thumbnail, MakeDisplayName(path), CString(), path,
+                              0, 0, -1);
+        }
+    }
+    m_effects.SetSelected(-1);
+    m_effects.Invalidate();
+}
+
+BOOL CTorvaneDlg::RefillAndSelect(const CString& name)
+{
+    FillEffectList();
+    m_effects.ApplySearchFilter();
+    m_effects.Invalidate();
+    if (name.IsEmpty())
+        return FALSE;
+    const CString path = FindEffectFile(name);
+    if (path.IsEmpty() || !std::filesystem::exists(FsPath(path)))
+        return FALSE;
+    m_effects.SelectByPath(path);
+    m_preview.m_caption = u"Calculating";
+    return LoadEffect(path);
+}
+
+void CTorvaneDlg::OnImport()
+{
+    CProfile& profile = AfxGetAppProfile();
+    const CString folder = profile.GetProfileString(u"Import", u"Path", u"");
+    CFileDialog dialog(TRUE, u"*.nodfx", u"*.nodfx", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER,
+                       u"Torvane effect|*.nodfx||", this);
+    dialog.m_ofn.lpstrTitle = u"Load NODFX file";
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString chosen = dialog.GetPathName();
+    const int cut = std::max(chosen.ReverseFind(u'\\'), chosen.ReverseFind(u'/'));
+    if (cut >= 0)
+        profile.WriteProfileString(u"Import", u"Path", chosen.Left(cut));
+    const CString fileName = AfterLastSeparator(chosen);
+
+    CUserDiffData store(u"Vistrel5", m_category);
+    store.CreateUserFolder();
+    const CString target = store.GetUserFilePath(fileName);
+    if (target.IsEmpty())
+        return;
+    std::error_code error;
+    if (std::filesystem::exists(FsPath(target), error) &&
+        AfxMessageBox(u"Effect with this name already exist.\nOverwrite?", MB_YESNO) != IDYES)
+        return;
+    std::filesystem::copy_file(FsPath(chosen), FsPath(target), std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (RefillAndSelect(fileName))
+        SetTimer(kPreviewTimer, 100, nullptr);
+}
+
+void CTorvaneDlg::OnEditEffect()
+{
+    CString name = m_effects.GetItemPath(m_effects.GetSelected());
+    if (name.IsEmpty())
+        name = m_engine.GetLoadedFileName();
+    if (name.IsEmpty()) {
+        AfxMessageBox(u"Select Effect\nNo effect was currently selected.\nPlease select any of the effects from the "
+                      u"list of Torvane effects.",
+                      MB_OK);
+        return;
+    }
+    const CString path = CUserDiffData(u"Vistrel5", m_category).GetWritablePath(name);
+    // The desktop's opener takes the path as one argument; no shell, no quotes.
+    const int opened = CShellOpen::Open(path, CString(), CString());
+    if (opened == SE_ERR_ACCESSDENIED || opened == SE_ERR_ASSOCINCOMPLETE || opened == SE_ERR_NOASSOC) {
+        AfxMessageBox(u"It looks like you don't have Torvane installed or activated.\nIf you just installed it, you "
+                      u"need to run it at least once for the NODFX file association to initialize",
+                      MB_OK);
+        return;
+    }
+    CEditTorvaneDlg waiting(this);
+    if (waiting.DoModal() != IDOK)
+        return;
+    if (RefillAndSelect(name)) {
+        m_preview.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        m_showProgress = 1;
+        m_engine.UpdateMultiControl(1, nullptr);
+        SetTimer(kPreviewTimer, 100, nullptr);
+    }
+}
