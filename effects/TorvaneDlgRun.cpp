@@ -47,6 +47,11 @@ LRESULT CTorvaneDlg::OnHScrollMessage(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) != SB_ENDSCROLL)
         return 0;
+    // During a full run the list is disabled and the panel locked; a
+    // notice that still arrives must neither load another effect into the
+    // running graph nor write the panel's values into it.
+    if (m_fullRun && m_engine.IsRunning())
+        return 0;
     const HWND sender = reinterpret_cast<HWND>(lParam);
     if (sender && sender == m_effects.GetSafeHwnd()) {
         if (LoadEffect(m_effects.GetItemPath(m_effects.GetSelected()))) {
@@ -58,9 +63,6 @@ LRESULT CTorvaneDlg::OnHScrollMessage(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (sender && sender == m_preview.GetSafeHwnd()) {
-        // A press on the preview during a full run would stop the run's progress display.
-        if (m_fullRun)
-            return 0;
         m_showProgress = 1;
         RunPreview();
     }

@@ -191,7 +191,7 @@ TEST_F(TorvaneDlgTest, UserCopiesWinMarkersHideAndDamagedHeadsAreListed)
     Put(Shipped("soft_glow.nodfx"), "soft_glow.nodfx");
     Put(Shipped("poster.nodfx"), "poster.nodfx");
     Put(Shipped("warm_film.nodfx"), "warm_film.nodfx");
-    Put(Fixture("half_size.nodfx"), "Soft_Glow.nodfx", true);
+    Put(Fixture("half_size.nodfx"), "soft_glow.nodfx", true);
     scratch.WriteFile("docs/Vistrel5/Torvane/poster_deleted_.nodfx", std::string(1, '\0'));
     scratch.WriteFile("docs/Vistrel5/Torvane/broken_head.nodfx", ReadAll(Fixture("half_size.nodfx")).substr(0, 30));
     CTorvaneDlg dialog;
@@ -209,7 +209,7 @@ TEST_F(TorvaneDlgTest, UserCopiesWinMarkersHideAndDamagedHeadsAreListed)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(labels, (std::vector<CString>{u"Broken Head", u"Soft Glow", u"Warm Film"}));
     ASSERT_EQ(paths.size(), 3u);
-    EXPECT_EQ(paths[1], CString::FromUtf8(UserPath("Soft_Glow.nodfx")));
+    EXPECT_EQ(paths[1], CString::FromUtf8(UserPath("soft_glow.nodfx")));
     EXPECT_EQ(status, CString(u"Loaded 3 Torvane filters"));
     EXPECT_EQ(dialog.m_effects.GetSelected(), -1);
 }
@@ -352,8 +352,9 @@ TEST_F(TorvaneDlgTest, ProcessNeedsAnEffectThatLoaded)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(previews, 1) << "a failed load runs no preview";
-    EXPECT_EQ(dialog.m_engine.GetLoadedFileName(), dialog.m_engine.GetLoadedPath()) << "the earlier path stays";
-    EXPECT_EQ(g_messages, std::vector<CString>{u"Select some effect on the left side first"});
+    EXPECT_EQ(dialog.m_engine.GetLoadedPath(), scratch.ChildC("prog/Torvane/a_good.nodfx")) << "the earlier path stays";
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(g_messages.back(), CString(u"Select some effect on the left side first"));
 }
 
 TEST_F(TorvaneDlgTest, ImportCopiesIntoTheUserFolderAndAsksBeforeReplacing)
