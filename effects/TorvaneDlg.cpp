@@ -110,6 +110,8 @@ BOOL CTorvaneDlg::OnInitDialog()
     if (m_shapeMode)
         SetWindowText(u"Shape Torvane");
     m_preview.CreateOverControl(this, GetDlgItem(IDC_PREVIEW));
+    // A press on the preview runs it again.
+    m_preview.m_notifyClicks = TRUE;
     m_engine.SetMessages(kCmdDone, kCmdAborted, kMsgProgress);
 
     CRect panel;
