@@ -105,7 +105,9 @@ void CTorvaneDlg::FillEffectList()
     RegisterTorvanePlaceholderBitmap();
     CISImageEx placeholder;
     HBITMAP bitmap = ::LoadBitmap(nullptr, MAKEINTRESOURCE(IDB_PLACEHOLDER));
-    const bool havePlaceholder = bitmap && placeholder.FromHBITMAP(bitmap) == 0;
+    if (bitmap)
+        placeholder.FromHBITMAP(bitmap);
+    const bool havePlaceholder = !placeholder.IsEmpty();
     if (bitmap)
         ::DeleteObject(bitmap);
     if (havePlaceholder) {
