@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(VsXTestAvailable());
+        // Boxes are real windows here, answered by the keyboard.
+        VsUseMessageBoxWindows();
         CUserDiffData::SetDocumentsFolderOverride(scratch.ChildC("docs"));
         VsSetProgramFolder(scratch.ChildC("prog"));
         std::filesystem::create_directories(scratch.Child("prog/Torvane"));
@@ -35,6 +37,7 @@ protected:
     void TearDown() override
     {
         VsSetDialogHook(nullptr);
+        VsSetMessageBoxHandler(nullptr);
         CUserDiffData::SetDocumentsFolderOverride(CString());
         VsSetProgramFolder(CString());
     }
@@ -90,6 +93,7 @@ TEST_F(TorvaneDlgX11, ProcessWithoutAnEffectShowsTheBoxAndReturnAnswersIt)
         },
         [&] {
             VsXTestWaitActive(dialogWindow);
+            Nap(300);
             VsXTestClick(process);
             VsXTestWaitUntil([&] {
                 box = VsXTestActiveWindow();
@@ -128,6 +132,9 @@ TEST_F(TorvaneDlgX11, CancelDuringAFullRunAbortsIt)
         },
         [&] {
             VsXTestWaitActive(dialogWindow);
+            Nap(300);
+            VsXTestMovePointer(row);
+            Nap(100);
             VsXTestClick(row);
             Nap(1500);
             VsXTestClick(process);
