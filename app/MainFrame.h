@@ -49,7 +49,8 @@ public:
     virtual void SelectTrack(int index) = 0;
     // The timeline window is on screen and takes the view's wheel.
     virtual BOOL IsTimelineVisible() const = 0;
-    virtual void OnViewWheel(UINT flags, short delta, CPoint point) = 0;
+    // TRUE when the wheel was over the timeline and moved it.
+    virtual BOOL OnViewWheel(UINT flags, short delta, CPoint point) = 0;
 };
 
 // Registers the frame's system-wide keys; tests put a fake in its place.
@@ -129,7 +130,8 @@ public:
     void SetTimelineText(const CString& text);
     void SetTimelineTarget(CDocument* document, CDrawObject* object, int lane);
     void SelectTimelineTrack(int index);
-    void ForwardWheelToTimeline(UINT flags, short delta, CPoint point);
+    // TRUE when the visible Timeline pane took the view's wheel.
+    BOOL ForwardWheelToTimeline(UINT flags, short delta, CPoint point);
 
     // The drag-out tray window the canvas view makes on demand; null when none.
     CWnd* m_pDragSink = nullptr;

@@ -159,9 +159,8 @@ void CMainFrame::SelectTimelineTrack(int index)
         timeline->SelectTrack(index);
 }
 
-void CMainFrame::ForwardWheelToTimeline(UINT flags, short delta, CPoint point)
+BOOL CMainFrame::ForwardWheelToTimeline(UINT flags, short delta, CPoint point)
 {
     ITimelineLink* timeline = TimelineLink();
-    if (timeline && timeline->IsTimelineVisible())
-        timeline->OnViewWheel(flags, delta, point);
+    return timeline && timeline->IsTimelineVisible() && timeline->OnViewWheel(flags, delta, point);
 }

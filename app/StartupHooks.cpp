@@ -107,6 +107,19 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame()) frame->SetTimelineTarget(document, object, lane);
     }
+    void ShowButtonObjectPane() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowButtonObjectPane();
+    }
+    void SelectTimelineTrack(int animationId) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->SelectTimelineTrack(animationId);
+    }
+    bool TimelineTakesWheel(UINT flags, short delta, CPoint screenPoint) override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame && frame->ForwardWheelToTimeline(flags, delta, screenPoint);
+    }
     bool CheckProjectPassword(CVistrelDoc&, const CString& copyrightLine) override
     {
         CPasswordDlg dialog(GetMainFrame());

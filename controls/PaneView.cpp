@@ -46,7 +46,7 @@ IMPLEMENT_DYNAMIC(CPaneView, CWnd)
 BEGIN_MESSAGE_MAP(CPaneView, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
-    ON_COMMAND_RANGE(33338, 33371, &CPaneView::OnPageCommand)
+    ON_COMMAND_EX_RANGE(33338, 33371, &CPaneView::OnPageCommand)
     ON_UPDATE_COMMAND_UI_RANGE(33338, 33371, &CPaneView::OnUpdatePage)
 END_MESSAGE_MAP()
 
@@ -112,11 +112,11 @@ void CPaneView::OnSize(UINT type, int cx, int cy)
     }
 }
 
-void CPaneView::OnPageCommand(UINT id)
+BOOL CPaneView::OnPageCommand(UINT id)
 {
     const PaneViewPage* page = FindPage(id);
     if (!page)
-        return;
+        return FALSE;
     m_page = page->page;
     CMainFrame* frame = GetMainFrame();
     if (auto* view = frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr) {
@@ -125,6 +125,7 @@ void CPaneView::OnPageCommand(UINT id)
     }
     UpdateButtons();
     Invalidate();
+    return TRUE;
 }
 
 void CPaneView::OnUpdatePage(CCmdUI* cmdUI)

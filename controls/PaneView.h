@@ -42,7 +42,8 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
-    afx_msg void OnPageCommand(UINT id);
+    // FALSE for the other commands of the buttons' id range: they route on.
+    afx_msg BOOL OnPageCommand(UINT id);
     afx_msg void OnUpdatePage(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 

@@ -287,10 +287,11 @@ void CRulerBase::OnMouseMove(UINT flags, CPoint point)
         GetClientRect(&client);
         const bool left = m_vertical ? point.x >= client.Width() : point.y >= client.Height();
         if (left) {
-            // Out into the view: this is where a new guideline's drag takes
-            // over; the ruler's own drag ends here.
+            // Out into the view: a new guideline's drag takes over there.
             ReleaseCapture();
             m_bDragging = FALSE;
+            if (CRulerClient* client = ActiveClient())
+                client->StartGuideDrag(m_vertical ? 1 : 0);
         }
         Invalidate(FALSE);
     }

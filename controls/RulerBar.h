@@ -27,6 +27,9 @@ public:
     virtual void OnRulerCancel() = 0;
     // A right click on a ruler: the guideline settings.
     virtual void EditGuidelines() = 0;
+    // A drag from a ruler left it into the view: a new guideline follows the
+    // mouse, vertical (from the left ruler) or horizontal (from the top one).
+    virtual void StartGuideDrag(int vertical) { (void)vertical; }
 };
 
 // What both rulers keep and draw; `m_vertical` exchanges the roles of x and y.

@@ -6,6 +6,7 @@
 // dialog is not there to ask).
 
 #include "platform/framework/String.h"
+#include "platform/framework/Rect.h"
 
 class CVistrelDoc;
 class CDrawObject;
@@ -30,6 +31,14 @@ public:
     virtual void SetTimelineTarget(CVistrelDoc* document, CDrawObject* object, int lane)
     {
         (void)document, (void)object, (void)lane;
+    }
+    // The Timeline pane marks the track of an animation id.
+    virtual void SelectTimelineTrack(int animationId) { (void)animationId; }
+    // The view's wheel over the visible Timeline pane: true when the pane took it.
+    virtual bool TimelineTakesWheel(UINT flags, short delta, CPoint screenPoint)
+    {
+        (void)flags, (void)delta, (void)screenPoint;
+        return false;
     }
     // The drawing left animation mode: the Timeline pane goes.
     virtual void HideTimelinePane() {}

@@ -91,13 +91,6 @@ const ToolCommandRow* ToolCommandRows(int& count)
     return kRows;
 }
 
-void CVistrelView::SetFlyoutButtonIcon(int group, UINT id)
-{
-    // The command bars' split buttons follow the chosen tool once the
-    // panes' upkeep walks them; until then the button keeps its tool.
-    (void)group, (void)id;
-}
-
 BOOL CVistrelView::OnToolCommand(UINT id)
 {
     const ToolCommandRow* row = FindToolCommand(id);

@@ -65,6 +65,8 @@ public:
     virtual void ActualSize(CVistrelView& view) { (void)view; }
     virtual void ZoomInTool(CVistrelView& view) { (void)view; }
     virtual void SetZoom(CVistrelView& view, double scale) { (void)view, (void)scale; }
+    // The editor's window takes the view's whole client area (width x height).
+    virtual void CoverView(CVistrelView& view, int width, int height) { (void)view, (void)width, (void)height; }
 };
 ILiquifyEditor& GetLiquifyEditor();
 // Null restores the editor that does nothing.

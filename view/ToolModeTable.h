@@ -27,7 +27,7 @@ struct ToolModeRow {
     Handler move;
     Handler release;
     Handler doubleClick;
-    // The cursor slot shown in the mode (CVistrelView::GetToolCursor); -1 for the arrow.
+    // Unused (-1): the cursor follows the rule of ToolCursors.h.
     int cursor;
     // The snapping of the press, of a move and of the release (a two-step
     // tool's second press snaps as a release).

@@ -24,6 +24,16 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEWHEEL()
+    ON_WM_SETCURSOR()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONDBLCLK()
+    ON_WM_SIZE()
+    ON_COMMAND(32906, &CVistrelView::OnPressEsc)
+    ON_COMMAND(33159, &CVistrelView::OnColorWheelCommand)
+    ON_COMMAND_RANGE(33052, 33056, &CVistrelView::OnEditSubpicture)
+    ON_COMMAND(33058, &CVistrelView::OnShowHideSubpictures)
+    ON_COMMAND(33064, &CVistrelView::OnSingleFrameButton)
+    ON_COMMAND(33065, &CVistrelView::OnMultiFrameButton)
     ON_COMMAND(32916, &CVistrelView::OnLoadBlueprintFromFile)
     ON_COMMAND(32968, &CVistrelView::OnLoadBlueprintFromObject)
     ON_COMMAND(32920, &CVistrelView::OnCenterBlueprint)
@@ -232,13 +242,6 @@ CHistoryThumb& CHistoryThumb::operator=(CHistoryThumb&&) noexcept = default;
 
 namespace {
 
-// The program's cursor resources, slot by slot; the cursor routine picks a
-// slot by the tool mode, the hover zone and the drag.
-constexpr UINT kCursorResources[CVistrelView::kCursorCount] = {
-    21797, 21798, 21818, 21799, 21801, 21802, 21803, 21804, 444, 439, 440, 21805,
-    443,   442,   21817, 275,   21806, 153,   21784, 135,   21815, 21818, 708,
-};
-
 int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
 {
     return static_cast<int>(AfxGetAppProfile().GetProfileInt(section, key, defaultValue));
@@ -250,12 +253,6 @@ CVistrelView::CVistrelView()
 {
     SetPageSize(CSize(0, 0));
     SetZoomMode(MODE_ZOOMIN);
-    for (int slot = 0; slot < kCursorCount; ++slot) {
-        // A cursor the program has not registered shows the arrow.
-        cursors[slot] = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kCursorResources[slot]));
-        if (!cursors[slot])
-            cursors[slot] = ::LoadCursor(nullptr, IDC_ARROW);
-    }
     ReadSettings();
 
     NONCLIENTMETRICS metrics{};
@@ -295,7 +292,6 @@ CVistrelView::~CVistrelView()
     colorWheel.Reset();
     historyThumbs.clear();
     DetachFromPanes();
-    // The cursors are the program's shared ones: nothing to destroy per view.
     backBuffer.reset();
     FreeStrokePoints();
     // The liquify editor and the recorder are stopped and their windows
@@ -353,12 +349,3 @@ CPoint CVistrelView::GetBlueprintOffset() const
     const CVistrelDoc* doc = GetDocument();
     return doc ? doc->BlueprintOffset : CPoint(0, 0);
 }
-
-HCURSOR CVistrelView::GetToolCursor(int slot) const
-{
-    return slot >= 0 && slot < kCursorCount ? cursors[slot] : nullptr;
-}
-
-// Filled by the panes' and overlays' own code; the view calls them where the
-// panes must follow it (UpdatePanes: VistrelViewPanes.cpp).
-void CVistrelView::UpdateSelectionPanes() {}

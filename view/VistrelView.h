@@ -63,7 +63,6 @@ struct CHistoryThumb {
 class CVistrelView : public ZoomView, public CRulerClient, public ICaptureViewLink {
     DECLARE_DYNCREATE(CVistrelView)
 public:
-    static constexpr int kCursorCount = 23;
     static constexpr int kHandleCount = 15;
     // Timers of the view window.
     enum Timer : UINT_PTR {
@@ -93,8 +92,6 @@ public:
     int IsEditMode() const;
     bool HasContent() const;
     CPoint GetBlueprintOffset() const;
-    // The cursor of a slot (0 to 22), or null.
-    HCURSOR GetToolCursor(int slot) const;
 
     // ---- painting (VistrelViewPaint.cpp) ----
     void OnDraw(CDC* dc) override;
@@ -246,7 +243,30 @@ public:
     void PlaceLayerStrip();
     // The strip's pick: the Push-Back object's depth, its look re-rendered.
     void SetPushBackDepth(int depth);
+    // Status pane 0: what the current object is, or "Ready.".
     void ShowObjectStatus();
+    // Status pane 1: "RGB (r,g,b)"; 0xFFFFFFFF leaves the pane as it is.
+    void ShowColorStatus(COLORREF colour);
+    // The floating colour wheel, made at its first show in the lower right corner.
+    void ShowColorWheel(int show);
+    // The wheel in the client's lower right corner.
+    void PlaceColorWheel();
+    void SetColorWheelColor(COLORREF colour);
+    // A ruler's drag left it into the view: a new guideline at the view's top
+    // (horizontal) or left (vertical) edge follows the mouse from here.
+    void StartGuideDrag(int vertical) override;
+
+    // ---- tool modes, subpictures and window messages (VistrelViewToolModes.cpp) ----
+    afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnPressEsc();
+    afx_msg void OnColorWheelCommand();
+    afx_msg void OnEditSubpicture(UINT id);
+    afx_msg void OnShowHideSubpictures();
+    afx_msg void OnSingleFrameButton();
+    afx_msg void OnMultiFrameButton();
 
     // ---- new objects (VistrelViewPlacement.cpp) ----
     void InsertRectangle(CRect rect);
@@ -523,8 +543,7 @@ public:
     void UpdateToolCursor();
     void ShowRectStatus(const CRect& rect);
     void ShowObjectBoxStatus();
-    void ShowObjectKindStatus();
-    // Pane 0 shows the current object's colour, or nothing.
+    // Pane 1 shows the current object's colour, or is emptied.
     void ShowColorStatus();
     // Keyframes at the Timeline pane's frame of what an edit changed, in a
     // lane (0 motion, 1 size, ...), when the timeline captures them.
@@ -1052,7 +1071,6 @@ public:
     double printHeight = 3.0;
     int printPosition = 0;
     int printOption = 1;
-    HCURSOR cursors[kCursorCount]{};
 
     // ---- blueprint and canvas commands (VistrelViewBlueprint.cpp) ----
     // Stores the blueprint's offset in the document and repaints.

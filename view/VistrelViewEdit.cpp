@@ -32,7 +32,7 @@ void CVistrelView::ApplyColorWheelColor()
     SaveEditSnapshot();
     if (m_hWnd)
         Invalidate(FALSE);
-    ShowColorStatus();
+    ShowColorStatus(colour);
     RecordKeyframes(3, 0);
 }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr double kSlowPaintMs = 100.0;
 constexpr int kPositionPane = 2;
 constexpr int kRectPane = 1;
-constexpr int kObjectPane = 0;
 // Coordinates this close to the canvas origin or its far edge land on it.
 constexpr int kOriginReach = 3;
 constexpr int kFarEdgeReach = 4;
@@ -87,11 +86,13 @@ void CVistrelView::SaveEditSnapshot()
     RerenderPushBackIfLenses();
 }
 
+// The depth strip stands aside while a drag holds the mouse.
 void CVistrelView::BeginDrag()
 {
     dragging = 1;
     if (m_hWnd)
         SetCapture();
+    PlaceLayerStrip();
 }
 
 void CVistrelView::EndDrag()
@@ -99,6 +100,7 @@ void CVistrelView::EndDrag()
     dragging = 0;
     if (m_hWnd && GetCapture() == this)
         ReleaseCapture();
+    PlaceLayerStrip();
 }
 
 void CVistrelView::UpdateToolCursor()
@@ -120,31 +122,12 @@ void CVistrelView::ShowObjectBoxStatus()
         ShowRectStatus(currentObject->GetBoxRect());
 }
 
-void CVistrelView::ShowObjectKindStatus()
-{
-    if (!currentObject)
-        return;
-    const CDrawObject& object = *currentObject;
-    const char16_t* kind = u"Object: Closed Path";
-    if (object.Type == OBJ_TEXT || object.IsPolynomeText())
-        kind = u"Object: Text";
-    else if (object.Type == OBJ_POLYNOME)
-        kind = u"Object: Polynome";
-    else if (object.Type == OBJ_BEZIER && !object.IsClosedShape())
-        kind = u"Object: Opened Path";
-    ShowPane(kObjectPane, CString(kind));
-}
-
 void CVistrelView::ShowColorStatus()
 {
-    if (!currentObject) {
-        ShowPane(kObjectPane, CString());
-        return;
-    }
-    const COLORREF colour = currentObject->GetFillColor();
-    CString text;
-    text.Format(u"RGB (%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    ShowPane(kObjectPane, text);
+    if (currentObject)
+        ShowColorStatus(currentObject->GetFillColor());
+    else
+        ShowPane(kRectPane, CString());
 }
 
 void CVistrelView::OnLButtonDown(UINT flags, CPoint point)

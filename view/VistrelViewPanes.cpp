@@ -5,14 +5,72 @@
 #include "view/VistrelView.h"
 
 #include "app/PropertColor.h"
+#include "controls/ColorWheelDlg.h"
+#include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "platform/uikit/KitCommandBars.h"
 #include "view/XRAYLayers.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
+
+constexpr int kObjectPane = 0;
+constexpr int kColorPane = 1;
+constexpr COLORREF kNoColour = 0xFFFFFFFF;
+constexpr int kVerticalGuideDrag = 25;
+constexpr int kHorizontalGuideDrag = 26;
+// The colour wheel's size; it stands in the client's lower right corner.
+constexpr int kWheelWidth = 150;
+constexpr int kWheelHeight = 200;
 
 bool IsPushBack(const CDrawObject* object)
 {
     return object && object->GetDropType() == EFF_XRAY;
+}
+
+// The tool commands that share one split button of the command bars; the
+// group is the fly-out bar's resource.
+struct FlyoutGroup {
+    int group;
+    UINT commands[8];
+};
+const FlyoutGroup kFlyoutGroups[] = {
+    {373, {32808, 33021}},
+    {375, {32905, 32988}},
+    {377, {32771, 32780, 33024}},
+    {379, {33338, 33339, 33341, 33348, 33349, 33350, 33370, 33371}},
+    {380, {32787, 32795, 32799, 33223}},
+    {381, {32855, 33045}},
+    {387, {33047, 33048, 33049}},
+};
+
+int FlyoutGroupOf(UINT id)
+{
+    for (const FlyoutGroup& row : kFlyoutGroups)
+        if (std::find(std::begin(row.commands), std::end(row.commands), id) != std::end(row.commands))
+            return row.group;
+    return 0;
+}
+
+const char16_t* ObjectDescription(const CDrawObject& object)
+{
+    if (object.IsBezier())
+        return object.Bezier.Closed ? u"Object: Closed Path" : u"Object: Opened Path";
+    if (object.IsPolynome()) {
+        if (object.HasText())
+            return u"Object: Text";
+        return object.IsPolynomeText() ? u"Object: Polynome Envelope" : u"Object: Polynome";
+    }
+    if (object.IsBitmap()) {
+        if (object.IsPackage())
+            return u"Object: Package (DoubleClick to open and edit the package in a new window)";
+        if (object.IsEnvelopeMode())
+            return u"Object: Bitmap Envelope (DoubleClick to Edit, CTRL && DoubleClick - Preserve Transparency)";
+        return u"Object: Bitmap (DoubleClick to Edit, CTRL && DoubleClick - Preserve Transparency)";
+    }
+    return u"";
 }
 
 }  // namespace
@@ -24,6 +82,8 @@ void CVistrelView::UpdatePanes()
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }
+    if (colorWheel && currentObject)
+        colorWheel->SetColor(currentObject->GetFillColor());
     ShowSelectionProperties();
     if (layerStrip) {
         if (IsPushBack(currentObject)) {
@@ -97,4 +157,110 @@ void CVistrelView::SetBlueprintOffset(CPoint offset)
         return;
     doc->BlueprintOffset = offset;
     DropBackBuffer();
+}
+
+void CVistrelView::UpdateSelectionPanes()
+{
+    ShowSelectionProperties();
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !doc->AnimationMode)
+        return;
+    const CDrawObject* object = currentObject;
+    if (!object && !selectedObjects.empty())
+        object = selectedObjects.front();
+    if (object && object->TimelineTrackId != 0)
+        GetDocumentShell().SelectTimelineTrack(object->TimelineTrackId);
+}
+
+void CVistrelView::ShowObjectStatus()
+{
+    const CString text = currentObject ? CString(ObjectDescription(*currentObject)) : CString(u"Ready.");
+    GetDocumentShell().SetStatusPaneText(kObjectPane, text);
+}
+
+void CVistrelView::ShowColorStatus(COLORREF colour)
+{
+    if (colour == kNoColour)
+        return;
+    CString text;
+    text.Format(u"RGB (%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    GetDocumentShell().SetStatusPaneText(kColorPane, text);
+}
+
+void CVistrelView::ShowColorWheel(int show)
+{
+    if (colorWheel) {
+        colorWheelShown = show;
+        if (colorWheel->GetSafeHwnd())
+            colorWheel->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        return;
+    }
+    if (!show || !m_hWnd)
+        return;
+    auto wheel = std::make_unique<CColorWheelDlg>(this);
+    if (!wheel->Create(this))
+        return;
+    wheel->m_pView = this;
+    colorWheel.Adopt(wheel.release(), {nullptr, [](CColorWheelDlg* w) { w->DestroyWindow(); },
+                                       [](CColorWheelDlg* w) { delete w; }});
+    PlaceColorWheel();
+    colorWheel->ShowWindow(SW_SHOW);
+    colorWheelShown = 1;
+}
+
+void CVistrelView::PlaceColorWheel()
+{
+    if (!colorWheel || !colorWheel->GetSafeHwnd() || !m_hWnd)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    colorWheel->MoveWindow(client.right - kWheelWidth, client.bottom - kWheelHeight, kWheelWidth, kWheelHeight);
+}
+
+void CVistrelView::SetColorWheelColor(COLORREF colour)
+{
+    if (colorWheel)
+        colorWheel->SetColor(colour);
+}
+
+void CVistrelView::StartGuideDrag(int vertical)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !m_hWnd)
+        return;
+    const CPoint start = ClientToCanvas(CPoint(0, 0));
+    if (vertical) {
+        toolMode = kVerticalGuideDrag;
+        guideIndex = static_cast<int>(doc->VerticalGuides.Add(static_cast<DWORD>(start.x)));
+        guidePos = doc->GetVerticalGuide(guideIndex);
+    } else {
+        toolMode = kHorizontalGuideDrag;
+        guideIndex = static_cast<int>(doc->HorizontalGuides.Add(static_cast<DWORD>(start.y)));
+        guidePos = doc->GetHorizontalGuide(guideIndex);
+    }
+    selectorPage = 0;
+    dragAnchor = start;
+    UpdateToolCursor();
+    guideDrag = 1;
+    BeginDrag();
+}
+
+void CVistrelView::SetFlyoutButtonIcon(int group, UINT id)
+{
+    CMainFrame* frame = GetMainFrame();
+    CKitCommandBars* bars = frame ? frame->GetCommandBars() : nullptr;
+    if (!bars)
+        return;
+    for (int b = 0; b < bars->GetCount(); ++b) {
+        CKitCommandBar* bar = bars->GetAt(b);
+        for (int c = 0; bar && c < bar->GetControlCount(); ++c) {
+            CKitControl* control = bar->GetControl(c);
+            if (!control || control->GetType() != kitControlSplitButtonPopup ||
+                FlyoutGroupOf(control->GetID()) != group)
+                continue;
+            if (control->GetIconId() != id)
+                control->SetIconId(id);
+            control->SetID(id);
+        }
+    }
 }

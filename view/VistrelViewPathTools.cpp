@@ -300,7 +300,7 @@ void CVistrelView::AddPointPress(const MouseInput& in)
         SetCurrentObject(hit);
         if (!hit)
             currentBounds.SetRectEmpty();
-        ShowObjectKindStatus();
+        ShowObjectStatus();
         return;
     }
     DrawNodeOverlay();
@@ -360,7 +360,7 @@ void CVistrelView::AddPointRelease(const MouseInput&)
         toolStep = 0;
         RecordKeyframes(2, 0);
     }
-    ShowObjectKindStatus();
+    ShowObjectStatus();
 }
 
 void CVistrelView::PickObjectDoubleClick(const MouseInput& in)

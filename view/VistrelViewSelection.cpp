@@ -601,5 +601,3 @@ void CVistrelView::RefreshIfFast()
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_hWnd), HTCLIENT);
 }
-
-void CVistrelView::ShowObjectStatus() {}

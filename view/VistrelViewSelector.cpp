@@ -8,6 +8,7 @@
 #include "controls/SliderControl.h"
 #include "document/VistrelDoc.h"
 #include "objects/Group.h"
+#include "view/ToolCursors.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/WindowApi.h"
@@ -42,11 +43,6 @@ CRect CoveredArea(const CDrawObject& object)
 int Scaled(int length, int height, int width)
 {
     return static_cast<int>(static_cast<double>(length) * height / (width == 0 ? 1 : width));
-}
-
-bool FreeResize()
-{
-    return AfxGetAppProfile().GetProfileInt(u"GSettings", u"Freeform", 0) == 1 || GetKeyState(VK_CONTROL) < 0;
 }
 
 }  // namespace
@@ -356,7 +352,7 @@ void CVistrelView::SelectorMove(const MouseInput& in)
         break;
     }
     case 3:
-        if (FreeResize() || in.Control()) {
+        if (FreeformResizing() || in.Control()) {
             target.right = c.x;
             target.bottom = c.y;
         } else {
@@ -413,7 +409,7 @@ void CVistrelView::SelectorRelease(const MouseInput&)
         if (m_hWnd)
             Invalidate(FALSE);
         currentBounds = object->GetRedrawRect();
-        ShowObjectKindStatus();
+        ShowObjectStatus();
         int kind = applied ? 1 : objectChanged ? 0 : -1;
         const bool effectHandles = (object->DropType >= 1 && hitHandle >= 14) ||
                                    object->DropType == EFF_SPARKLE || object->DropType == EFF_LENSFLARE;

@@ -5,6 +5,8 @@
 
 #include "view/ToolModeTable.h"
 
+#include "app/PropertColor.h"
+#include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/Input.h"
 
@@ -172,7 +174,9 @@ BOOL CVistrelView::OnMouseWheel(UINT flags, short delta, CPoint point)
     CVistrelDoc* doc = GetDocument();
     if (doc && doc->EditMode) {
         CDrawObject* object = currentObject;
-        if (object && delta != 0) {
+        if (GetDocumentShell().TimelineTakesWheel(flags, delta, point)) {
+            // The Timeline pane under the pointer used the notch.
+        } else if (object && delta != 0) {
             if (object->HasText()) {
                 const CRect before = object->GetRedrawRect();
                 object->TextSize = SteppedTextSize(object->TextSize, delta);
@@ -183,6 +187,8 @@ BOOL CVistrelView::OnMouseWheel(UINT flags, short delta, CPoint point)
             }
         }
     } else if (doc) {
+        if (CPropertColor* options = GetOptionsPane())
+            options->SyncResizePercents();
         StepCapturePercentages(delta, (flags & MK_CONTROL) != 0);
     }
     return ZoomView::OnMouseWheel(flags, delta, point);

@@ -6,13 +6,6 @@
 #include "platform/framework/String.h"
 #include "platform/windowing/Wnd.h"
 
-#include <functional>
-
-// The service that opens a target the desktop's way; TRUE when it was opened.
-typedef std::function<BOOL(const CString& target)> KitOpenTargetFunction;
-// Sets the service (the desktop layer's, or a test's); returns the previous one.
-KitOpenTargetFunction KitSetOpenTargetFunction(KitOpenTargetFunction open);
-
 class CKitHyperLink : public CWnd {
     DECLARE_DYNAMIC(CKitHyperLink)
 public:

@@ -78,6 +78,15 @@ TEST_F(PaneViewTest, APageButtonWithoutADocumentOnlyMovesTheTick)
     }
 }
 
+TEST_F(PaneViewTest, TheOtherCommandsOfTheButtonsIdRangeRouteOn)
+{
+    CPaneView* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->OnCmdMsg(33338, CN_COMMAND, nullptr, nullptr));
+    for (UINT other : {33340u, 33351u, 33353u})
+        EXPECT_FALSE(pane->OnCmdMsg(other, CN_COMMAND, nullptr, nullptr)) << other;
+}
+
 TEST_F(PaneViewTest, ResizingKeepsTheButtonsOnTopAndGivesThePanelTheRest)
 {
     CWnd host;

@@ -16,21 +16,12 @@ using viewtest::ViewFixture;
 
 class ColorWheelScenario : public ViewFixture {
 protected:
-    // Created on first use with the view as parent, at the client's lower
-    // right corner, 150 × 200, owned by the view.
+    // The view's wheel, made on its first show.
     CColorWheelDlg* ShowWheel()
     {
-        auto* panel = new CColorWheelDlg(view);
-        EXPECT_TRUE(panel->Create(view));
-        panel->m_pView = view;
-        CRect client;
-        view->GetClientRect(&client);
-        panel->MoveWindow(client.right - 150, client.bottom - 200, 150, 200);
-        panel->ShowWindow(SW_SHOW);
-        view->colorWheel.Adopt(panel, {nullptr, [](CColorWheelDlg* p) { p->DestroyWindow(); },
-                                       [](CColorWheelDlg* p) { delete p; }});
+        view->ShowColorWheel(1);
         VsTestPumpMessages(20);
-        return panel;
+        return view->colorWheel.get();
     }
     void Drag(CWnd& wheel, CPoint from, CPoint to)
     {
@@ -74,7 +65,7 @@ TEST_F(ColorWheelScenario, DragsOnTheRingAndInTheSquareColourTheShapeAndUndoBrin
     EXPECT_EQ(doc->Objects[0]->GetFillColor(), green);
     CString status;
     status.Format(u"RGB (%d,%d,%d)", GetRValue(green), GetGValue(green), GetBValue(green));
-    EXPECT_EQ(panes.panes[0], status);
+    EXPECT_EQ(panes.panes[1], status);
 
     // Then saturation and value: the square's middle.
     const CRect square = wheel.SquareRect();

@@ -403,6 +403,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
         {"cancel", [this] { view->CancelLiquify(); }, {}},
         {"apply", [this] { view->ApplyLiquify(); }, {"copy"}},
         {"delete", [this] { Command(32778); }, {"envelope"}},
+        {"esc keeps the warp", [this] { Command(32906); }, {"copy"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

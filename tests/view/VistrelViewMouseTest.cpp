@@ -75,7 +75,8 @@ TEST_F(MouseTest, AClickOnAnObjectMakesItCurrentWithoutASnapshot)
     EXPECT_EQ(view->currentObject, object);
     EXPECT_EQ(Snapshots(), before);
     EXPECT_EQ(object->GetOuterRect(), CRect(100, 100, 150, 140));
-    EXPECT_EQ(panes.panes[0], CString(u"RGB (255,0,0)"));
+    EXPECT_EQ(panes.panes[0], CString(u"Object: Closed Path"));
+    EXPECT_EQ(panes.panes[1], CString(u"RGB (255,0,0)"));
 }
 
 TEST_F(MouseTest, TheStatusFollowsThePointerAndTheDraggedBox)
@@ -87,7 +88,7 @@ TEST_F(MouseTest, TheStatusFollowsThePointerAndTheDraggedBox)
     Move(CPoint(130, 120));
     EXPECT_EQ(panes.panes[1], CString(u"110, 100 => 50 x 40"));
     Release(CPoint(130, 120));
-    EXPECT_EQ(panes.panes[0], CString(u"RGB (255,0,0)"));
+    EXPECT_EQ(panes.panes[1], CString(u"RGB (255,0,0)"));
 }
 
 TEST_F(MouseTest, AnObjectDraggedFarOutOfTheWindowGoesBack)

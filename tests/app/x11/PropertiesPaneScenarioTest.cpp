@@ -1,7 +1,7 @@
 // The whole program on a real display: a shape clicked in a drawing of three
 // shows its blending page in the Properties pane; the pane's Transparency
-// button and a drag of its slider make the shape lighter on the canvas, and
-// Undo brings it back.
+// button and a drag of its slider make the shape lighter on the canvas, the
+// status bar names the shape and its colour, and Undo brings it back.
 
 #include "ProgramScenario.h"
 
@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheShapeAndUndoRestoresIt)
+TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUndoRestoresIt)
 {
     ASSERT_TRUE(Settled([&] { return Pane() && Pane()->IsWindowVisible(); }));
     CPaneView* pane = Pane();
@@ -103,6 +103,9 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheShapeAndUndoRes
     Act([&] { VsXTestDrag(from, to); Pause(400); }, [&] { return middle->TransparencyValue > 60; });
     EXPECT_GT(middle->TransparencyValue, 60);
     EXPECT_GT(Lightness(ShownAt(centre)), before + 60);
+    CKitStatusBar* status = frame->GetStatusBar();
+    EXPECT_EQ(status->GetPaneText(0), CString(u"Object: Closed Path"));
+    EXPECT_EQ(status->GetPaneText(1), CString(u"RGB (20,100,160)"));
 
     CKitCommandBar* standard = frame->GetToolBar(IDR_STANDARD_TOOLS);
     ASSERT_NE(standard, nullptr);

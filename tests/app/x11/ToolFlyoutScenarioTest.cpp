@@ -1,6 +1,6 @@
 // The whole program on a real display: a tool chosen from a split button's
-// fly-out on the "Tools" bar becomes the canvas's active tool, and the real
-// pointer then draws with it.
+// fly-out on the "Tools" bar becomes the canvas's active tool and the split
+// button's own, and the real pointer then draws with it.
 
 #include "ProgramScenario.h"
 
@@ -57,6 +57,13 @@ TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointer
         },
         [&] { return View()->toolMode == 30; });
     ASSERT_EQ(View()->toolMode, 30);
+    // The split button now shows the torroid and runs it.
+    CKitControl* split = nullptr;
+    for (int i = 0; i < tools->GetControlCount() && !split; ++i)
+        if (tools->GetControl(i)->GetType() == kitControlSplitButtonPopup && tools->GetControl(i)->GetID() == 33021)
+            split = tools->GetControl(i);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->GetIconId(), 33021u);
     Act(
         [&] {
             VsXTestDrag(outerFrom, outerTo);
@@ -69,6 +76,10 @@ TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointer
         [&] { return Doc()->Objects.size() == before + 1; });
     EXPECT_EQ(Doc()->Objects.size(), before + 1);
     EXPECT_EQ(View()->toolMode, 0);
+
+    Act([&] { VsXTestClick(CPoint(ellipse.left + 6, ellipse.CenterPoint().y)); Pause(300); },
+        [&] { return View()->toolMode == 30; });
+    EXPECT_EQ(View()->toolMode, 30);
 }
 
 }  // namespace
