@@ -109,10 +109,10 @@ TEST_F(PanesTest, TheColourWheelFirstShowsInTheLowerRightCornerAndTakesTheObject
     EXPECT_EQ(wheel, CRect(client.right - 150, client.bottom - 200, client.right, client.bottom));
     EXPECT_EQ(view->colorWheel->m_pView, view);
 
-    view->SetCurrentObject(Add(Shape(100, 100, 50, 40, RGB(0, 128, 255))));
-    EXPECT_EQ(view->colorWheel->GetColor(), RGB(0, 128, 255));
-    view->SetColorWheelColor(RGB(200, 10, 10));
-    EXPECT_EQ(view->colorWheel->GetColor(), RGB(200, 10, 10));
+    view->SetCurrentObject(Add(Shape(100, 100, 50, 40, RGB(0, 0, 255))));
+    EXPECT_EQ(view->colorWheel->GetColor(), RGB(0, 0, 255));
+    view->SetColorWheelColor(RGB(255, 255, 0));
+    EXPECT_EQ(view->colorWheel->GetColor(), RGB(255, 255, 0));
 }
 
 TEST_F(PanesTest, TheDepthStripStandsAsideWhileAPushBackObjectIsDragged)

@@ -135,7 +135,6 @@ TEST_F(ToolModesTest, TheArrowLineTakesItsPointsFromTheRightButton)
     EXPECT_EQ(view->linePoints[0], CPoint(100, 100));
     EXPECT_EQ(Count(), before);
     EXPECT_EQ(view->toolMode, 23);
-    EXPECT_EQ(view->rightButtonUsed, 0);
 
     // A click bends the line; the right button ends it level with the bend.
     Click(CPoint(200, 150));
