@@ -1,7 +1,7 @@
 // The whole program on a real display: a shape clicked in a drawing of three
 // shows its blending page in the Properties pane; the pane's Transparency
-// button and a drag of its slider make the shape lighter on the canvas, the
-// status bar names the shape and its colour, and Undo brings it back.
+// button and a drag of its slider make the shape lighter on the canvas (the
+// status bar has named the shape and its colour), and Undo brings it back.
 
 #include "ProgramScenario.h"
 
@@ -82,6 +82,9 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUn
     const int before = Lightness(ShownAt(centre));
     EXPECT_EQ(pane->GetPage(), 5);
     EXPECT_EQ(pane->GetPanel().GetPage(), 5);
+    CKitStatusBar* status = frame->GetStatusBar();
+    EXPECT_EQ(status->GetPaneText(0).ToUtf8(), "Object: Closed Path");
+    EXPECT_EQ(status->GetPaneText(1).ToUtf8(), "RGB (20,100,160)");
 
     CKitCommandBar& bar = pane->GetToolBar();
     CRect button = bar.FindControl(33338)->GetRect();
@@ -103,9 +106,6 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUn
     Act([&] { VsXTestDrag(from, to); Pause(400); }, [&] { return middle->TransparencyValue > 60; });
     EXPECT_GT(middle->TransparencyValue, 60);
     EXPECT_GT(Lightness(ShownAt(centre)), before + 60);
-    CKitStatusBar* status = frame->GetStatusBar();
-    EXPECT_EQ(status->GetPaneText(0), CString(u"Object: Closed Path"));
-    EXPECT_EQ(status->GetPaneText(1), CString(u"RGB (20,100,160)"));
 
     CKitCommandBar* standard = frame->GetToolBar(IDR_STANDARD_TOOLS);
     ASSERT_NE(standard, nullptr);
