@@ -46,6 +46,7 @@ class CXRAYLayers;
 class CDEDropTarget;
 class CColorWheelDlg;
 class CLiquifyDlg;
+class CStrokeList;
 class CScreenRecorderDlg;
 class CBubble;
 class CKeyFR;
@@ -468,6 +469,55 @@ public:
     // The drawing on white, and a 24-bit buffer, as a screen bitmap the wrapper takes.
     BOOL RenderDrawingToBitmap(CBitmap& bitmap);
     BOOL RgbToBitmap(const BYTE* rgb, int width, int height, CBitmap& bitmap);
+
+    // ---- appearance commands (VistrelViewAppearance.cpp) ----
+    afx_msg void OnEdgeMode(UINT id);
+    afx_msg void OnChangeColor();
+    afx_msg void OnChangeOutline();
+    afx_msg void OnResetTexture(UINT id);
+    afx_msg void OnResetPerspective();
+    afx_msg void OnResetCropSqueeze();
+    afx_msg void OnRemoveBitmapLayer();
+    afx_msg void OnRemovePaintLayer();
+    afx_msg void OnResizeBitmapLayer();
+    afx_msg void OnTransparencyFromIntensity();
+    afx_msg void OnWhiteTransparency();
+    afx_msg void OnTransparencyFromFace();
+    afx_msg void OnPaintTool(UINT id);
+    afx_msg void OnPaintNewBitmap();
+    // Texture size, angle, perspective and offset back to their defaults.
+    static void ResetTextureTransformations(CDrawObject& object);
+
+    // ---- object dialogs, effects and pages (VistrelViewObjectDialogs.cpp) ----
+    afx_msg void OnAdvancedProperties();
+    afx_msg void OnRotateDialog();
+    afx_msg void OnShiftColor();
+    afx_msg void OnDrawSignature();
+    afx_msg void OnShapeTorvane();
+    afx_msg void OnFbfProperties();
+    afx_msg void OnAttachOptionsPane();
+    afx_msg void OnFadeInKeyframes();
+    afx_msg void OnClearAnchor();
+    afx_msg void OnStartNewPdf();
+    afx_msg void OnAddPdfPage();
+    afx_msg void OnManagePdfPages();
+    afx_msg void OnSavePdf();
+    // The writing keyframes on an object from the Timeline pane's frame:
+    // shown at once, drawn over 15 frames.
+    void AddWritingKeyframes(CDrawObject* object);
+    // The signature's strokes as a node path, current; null without points.
+    CDrawObject* InsertSignature(const CStrokeList& strokes);
+
+    // ---- package and clone commands (VistrelViewPackages.cpp) ----
+    afx_msg void OnCreatePackage();
+    afx_msg void OnUnpackPackage();
+    afx_msg void OnReloadPackage();
+    afx_msg void OnEditInsidePackage();
+    afx_msg void OnClonePackage();
+    afx_msg void OnCompactPackages();
+    // Reload with a choice of the reload dialog (0 keep the aspect, 1 the
+    // package's aspect, 2 its original size) and its "Reset All".
+    void ReloadPackage(CDrawObject* package, int choice, BOOL resetTextures);
 
     // ---- drops (DEDropTarget.cpp) ----
     // Files from the file manager, each placed by its extension or by the type probe.

@@ -56,7 +56,8 @@ void RegisterContextMenus()
                                   Item(u"&Break Path", 32790), Item(u"Cl&ose Path", 32791), Item(u"&Ungroup", 32894),
                                   separator, Item(u"A&dd To Object Library", 32867), separator,
                                   Item(u"Change Color...", 33143), Item(u"Shift Color of Group", 32897),
-                                  Item(u"Color Pic&k", 32909), separator, Item(u"Add Color Swatch...", 33157)})}});
+                                  Item(u"Color Pic&k", 32909), separator, Item(u"Add Color Swatch...", 33157),
+                                  separator, Item(u"Advanced Properties...", 33317)})}});
     VsRegisterMenu({IDR_NODE_MENU,
                     {VsPopupMenu(u"Node", {Item(u"&Delete Node", 33026), Item(u"&Sharp Node", 33027),
                                            Item(u"S&mooth Node", 33028), separator, Item(u"&Break Apart", 33029)})}});

@@ -1,0 +1,123 @@
+// CVistrelView: the appearance commands through the frame's routing, with
+// the colour and outline dialogs answered by hooks.
+
+#include "ViewFixture.h"
+
+#include "controls/OutlineProperties.h"
+#include "platform/windowing/FileDialog.h"
+
+#include <functional>
+
+namespace {
+
+using doctest::NodePath;
+using doctest::Shape;
+using viewtest::ViewFixture;
+
+class AppearanceCommandsTest : public ViewFixture {
+protected:
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    CDrawObject* Swatch(int x, int y)
+    {
+        CDrawObject* swatch = Add(NodePath(x, y, 40, 20));
+        swatch->SubType = OBJ_POLYNOME_TEXT;
+        swatch->Text = u"#SW#RGB( 0, 0, 0 )";
+        return swatch;
+    }
+};
+
+TEST_F(AppearanceCommandsTest, ChangeColorOnAMixedSelectionRewritesOnlyTheSwatchText)
+{
+    CDrawObject* swatch = Swatch(10, 10);
+    CDrawObject* shape = Add(Shape(100, 10, 40, 40, RGB(9, 9, 9)));
+    view->SelectObjects({swatch, shape});
+    COLORREF offered = 1;
+    const VsColorDialogHook saved = VsSetColorDialogHook([&](COLORREF initial, COLORREF& chosen) {
+        offered = initial;
+        chosen = RGB(1, 2, 3);
+        return true;
+    });
+    const size_t before = doc->UndoList.size();
+    Command(33143);
+    VsSetColorDialogHook(saved);
+    // Without a current object the dialog starts from the first selected object.
+    EXPECT_EQ(offered, RGB(200, 30, 30));
+    EXPECT_EQ(swatch->FillColor, RGB(1, 2, 3));
+    EXPECT_EQ(shape->FillColor, RGB(1, 2, 3));
+    EXPECT_EQ(swatch->Text, CString(u"#SW#RGB( 1, 2, 3 )"));
+    EXPECT_TRUE(shape->Text.IsEmpty());
+    EXPECT_EQ(doc->UndoList.size(), before + 1);
+    EXPECT_EQ(panes.panes[1], CString(u"RGB (1,2,3)"));
+}
+
+TEST_F(AppearanceCommandsTest, TheOutlineDialogStartsFromTheFirstSelectedAndAppliesToAll)
+{
+    CDrawObject* first = Add(Shape(10, 10, 40, 40, 0));
+    CDrawObject* second = Add(Shape(100, 10, 40, 40, 0));
+    first->OutlineType = 2;
+    first->OutlineColor1 = RGB(5, 6, 7);
+    first->OutlineSize = 33;
+    view->SelectObjects({first, second});
+    int startKind = -1, startWidth = -1;
+    COLORREF startColor = 0;
+    const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
+        auto& outline = dynamic_cast<COutlineProperties&>(d);
+        startKind = outline.m_kind, startWidth = outline.m_width, startColor = outline.m_color;
+        outline.m_kind = 3, outline.m_width = 70, outline.m_color = RGB(200, 0, 0);
+        d.EndDialog(IDOK);
+    });
+    Command(33312);
+    VsSetDialogHook(saved);
+    EXPECT_EQ(startKind, 2);
+    EXPECT_EQ(startWidth, 33);
+    EXPECT_EQ(startColor, RGB(5, 6, 7));
+    for (const CDrawObject* o : {first, second}) {
+        EXPECT_EQ(o->OutlineType, 3);
+        EXPECT_EQ(o->OutlineSize, 70);
+        EXPECT_EQ(o->OutlineColor1, RGB(200, 0, 0));
+    }
+}
+
+TEST_F(AppearanceCommandsTest, PaintOpaqueTwiceReturnsToTheSelector)
+{
+    view->SetCurrentObject(Add(doctest::BitmapObject(10, 10, 40, 40)));
+    Command(32774);
+    EXPECT_EQ(view->toolMode, 22);
+    Command(32774);
+    EXPECT_EQ(view->toolMode, 0);
+    Command(32797);
+    EXPECT_EQ(view->toolMode, 12);
+}
+
+TEST_F(AppearanceCommandsTest, EachTextureResetTouchesOnlyItsOwnFields)
+{
+    struct Case {
+        UINT id;
+        bool size, angle, perspective, offset, bitmapAngle;
+    };
+    for (const Case c : {Case{32980, true, true, true, true, false}, Case{32981, true, false, false, false, false},
+                         Case{32982, false, true, false, false, false}, Case{32983, false, false, true, false, false},
+                         Case{32984, false, false, false, true, false}, Case{32985, false, false, false, false, true}}) {
+        SCOPED_TRACE(c.id);
+        CDrawObject* o = Add(Shape(10, 10, 40, 40, 0));
+        o->TextureScaleX = o->TextureScaleY = 2.0;
+        o->TextureAngleX = o->TextureAngleY = 30.0;
+        o->TextureMapInt3 = 4;
+        o->TextureDepth = 0.5;
+        o->TextureDepthAngle = 10.0;
+        o->TextureShiftX = o->TextureShiftY = 7;
+        o->BitmapAngle = 45;
+        view->SetCurrentObject(o);
+        Command(c.id);
+        EXPECT_EQ(o->TextureScaleX, c.size ? 1.0 : 2.0);
+        EXPECT_EQ(o->TextureScaleY, c.size ? 1.0 : 2.0);
+        EXPECT_EQ(o->TextureAngleX, c.angle ? 0.0 : 30.0);
+        EXPECT_EQ(o->TextureMapInt3, c.angle ? 0 : 4);
+        EXPECT_EQ(o->TextureDepth, c.perspective ? 1.0 : 0.5);
+        EXPECT_EQ(o->TextureDepthAngle, c.perspective ? 0.0 : 10.0);
+        EXPECT_EQ(o->TextureShiftX, c.offset ? 0 : 7);
+        EXPECT_EQ(o->BitmapAngle, c.bitmapAngle ? 0 : 45);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// CVistrelView: packages made from objects, taken apart, reloaded, cloned
+// and compacted, through the frame's routing.
+
+#include "ViewFixture.h"
+
+#include "document/ObjectLinks.h"
+#include "document/PackageBlock.h"
+#include "document/PackageRDlg.h"
+
+#include <cstring>
+
+namespace {
+
+using doctest::Shape;
+using viewtest::ViewFixture;
+
+class PackagesTest : public ViewFixture {
+protected:
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    std::vector<CDrawObject*> ThreeShapes()
+    {
+        return {Add(Shape(10, 10, 40, 30, RGB(255, 0, 0))), Add(Shape(60, 20, 30, 30, RGB(0, 255, 0))),
+                Add(Shape(30, 50, 50, 20, RGB(0, 0, 255)))};
+    }
+    CDrawObject* Package()
+    {
+        for (const auto& object : doc->Objects)
+            if (object->IsPackage())
+                return object.get();
+        return nullptr;
+    }
+    static CPackageBlock Block(const CDrawObject& package)
+    {
+        CPackageBlock block;
+        ReadPackageBlock(package.PackageData.get(), package.PackageDataSize, 1, nullptr, block);
+        return block;
+    }
+};
+
+TEST_F(PackagesTest, ACurrentObjectIsPackedAloneWhateverIsSelected)
+{
+    auto shapes = ThreeShapes();
+    view->SelectObjects({shapes[0], shapes[1]});
+    view->currentObject = shapes[2];
+    Command(32940);
+    CDrawObject* package = Package();
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(Block(*package).objects.size(), 1u);
+    EXPECT_EQ(doc->Objects.size(), 3u);
+    EXPECT_EQ(package->ObjectName, CString(u"Anim.Group"));
+    EXPECT_EQ(view->currentObject, package);
+}
+
+TEST_F(PackagesTest, TheBlockIsTheCountTheRecordsAndTheEndMarker)
+{
+    CDrawObject* shape = Add(Shape(10, 10, 40, 30, RGB(255, 0, 0)));
+    shape->TimelineTrackId = 5;
+    CMemFile expected;
+    {
+        CArchive ar(&expected, CArchive::store);
+        // The record is written with no animation track.
+        shape->TimelineTrackId = 0;
+        ar << 1;
+        shape->SerializeObject(ar, 0);
+        ar << -1;
+        shape->TimelineTrackId = 5;
+    }
+    view->SetCurrentObject(shape);
+    Command(32940);
+    CDrawObject* package = Package();
+    ASSERT_NE(package, nullptr);
+    ASSERT_EQ(package->PackageDataSize, int(expected.GetLength()));
+    EXPECT_EQ(std::memcmp(package->PackageData.get(), expected.GetBufferPtr(), size_t(expected.GetLength())), 0);
+    const BYTE* end = package->PackageData.get() + package->PackageDataSize - 4;
+    EXPECT_EQ(end[0] & end[1] & end[2] & end[3], 0xFF);
+}
+
+TEST_F(PackagesTest, ThreeObjectsComeBackInOrderSelectedWhereThePackageWas)
+{
+    auto shapes = ThreeShapes();
+    std::vector<COLORREF> colours;
+    std::vector<CRect> places;
+    for (CDrawObject* s : shapes)
+        colours.push_back(s->FillColor), places.push_back(s->GetOuterRect());
+    view->SelectObjects(shapes);
+    Command(32940);
+    ASSERT_NE(Package(), nullptr);
+    view->SetCurrentObject(Package());
+    Command(32941);
+    ASSERT_EQ(doc->Objects.size(), 3u);
+    EXPECT_EQ(Package(), nullptr);
+    EXPECT_EQ(view->GetSelectedCount(), 3);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc->Objects[i]->FillColor, colours[i]);
+        EXPECT_TRUE(view->IsSelected(doc->Objects[i].get()));
+        EXPECT_EQ(doc->Objects[i]->GetOuterRect(), places[i]);
+    }
+    EXPECT_EQ(panes.panes[0], CString(u" 3 objects selected"));
+}
+
+TEST_F(PackagesTest, AHalfSizePackageUnpacksAtFullSizeCentredOnIt)
+{
+    CDrawObject* shape = Add(Shape(100, 100, 80, 60, RGB(255, 0, 0)));
+    view->SetCurrentObject(shape);
+    Command(32940);
+    CDrawObject* package = Package();
+    ASSERT_NE(package, nullptr);
+    package->SetSize(40, 30);
+    const CRect half = package->GetOuterRect();
+    view->SetCurrentObject(package);
+    Command(32941);
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    const CRect back = doc->Objects.front()->GetOuterRect();
+    EXPECT_EQ(back.Size(), CSize(80, 60));
+    EXPECT_NEAR(back.CenterPoint().x, half.CenterPoint().x, 4);
+    EXPECT_NEAR(back.CenterPoint().y, half.CenterPoint().y, 4);
+}
+
+TEST_F(PackagesTest, ADamagedBlockLeavesTheDrawingAsItWas)
+{
+    auto shapes = ThreeShapes();
+    view->SelectObjects(shapes);
+    Command(32940);
+    CDrawObject* package = Package();
+    ASSERT_NE(package, nullptr);
+    // The third record cut short.
+    package->PackageDataSize -= 40;
+    view->SetCurrentObject(package);
+    const size_t snapshots = doc->UndoList.size();
+    Command(32941);
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    EXPECT_EQ(doc->Objects.front().get(), package);
+    EXPECT_EQ(doc->UndoList.size(), snapshots);
+}
+
+TEST_F(PackagesTest, ReloadChoiceOneKeepsTheWidthAndTakesThePackagesAspect)
+{
+    CDrawObject* shape = Add(Shape(10, 10, 80, 40, RGB(255, 0, 0)));
+    view->SetCurrentObject(shape);
+    Command(32940);
+    CDrawObject* package = Package();
+    ASSERT_NE(package, nullptr);
+    package->SetSize(100, 100);
+    view->SetCurrentObject(package);
+    const VsDialogHook saved = VsSetDialogHook([](CDialog& d) {
+        static_cast<CPackageRDlg&>(d).m_nChoice = CPackageRDlg::PACKAGE_RATIO;
+        d.EndDialog(IDOK);
+    });
+    Command(32942);
+    VsSetDialogHook(saved);
+    EXPECT_EQ(package->GetOuterWidth(), 100);
+    EXPECT_EQ(package->GetOuterHeight(), 100 * package->PackageExtra2 / package->PackageExtra1);
+    EXPECT_EQ(view->currentObject, package);
+}
+
+TEST_F(PackagesTest, TwoClonesOfAPackageShareOneLink)
+{
+    CDrawObject* shape = Add(Shape(10, 10, 40, 40, RGB(255, 0, 0)));
+    view->SetCurrentObject(shape);
+    Command(32940);
+    CDrawObject* package = Package();
+    ASSERT_NE(package, nullptr);
+    std::vector<CDrawObject*> clones;
+    for (int i = 0; i < 2; ++i) {
+        view->SetCurrentObject(package);
+        Command(32974);
+        clones.push_back(view->currentObject);
+    }
+    ASSERT_NE(clones[0], clones[1]);
+    EXPECT_NE(CloneNumber(*package), 0);
+    for (CDrawObject* clone : clones) {
+        EXPECT_EQ(CloneOfNumber(*clone), CloneNumber(*package));
+        EXPECT_EQ(clone->ObjectName, CString(u"Clone"));
+        EXPECT_EQ(clone->Type, OBJ_BITMAPC);
+        EXPECT_EQ(clone->GetOuterRect(), package->GetOuterRect());
+    }
+}
+
+TEST_F(PackagesTest, CompactWithNothingChosenStillTakesASnapshotAndSaysSo)
+{
+    Add(Shape(10, 10, 40, 40, RGB(255, 0, 0)));
+    view->SetCurrentObject(nullptr);
+    doctest::Messages().clear();
+    const size_t snapshots = doc->UndoList.size();
+    Command(32957);
+    EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
+    ASSERT_EQ(doctest::Messages().size(), 2u);
+    EXPECT_EQ(doctest::Messages()[1],
+              CString(u"Now is the time to save the file.\nAt this point please don't modify the objects."));
+}
+
+}  // namespace
