@@ -76,19 +76,21 @@ class SignatureDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(frame.Create(nullptr, u"Signature", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, nullptr, 0,
-                                 nullptr));
-        ASSERT_TRUE(placeholder.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &frame, 1258));
-        ASSERT_TRUE(canvas.CreateOver(&frame, &placeholder));
+        // The frame deletes itself when its window goes.
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, u"Signature", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, nullptr,
+                                  0, nullptr));
+        ASSERT_TRUE(placeholder.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame, 1258));
+        ASSERT_TRUE(canvas.CreateOver(frame, &placeholder));
     }
     void TearDown() override
     {
-        if (frame.m_hWnd)
-            frame.DestroyWindow();
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
     }
     void Mouse(UINT message, int x, int y) { canvas.SendMessage(message, MK_LBUTTON, MAKELPARAM(x, y)); }
 
-    CFrameWnd frame;
+    CFrameWnd* frame = nullptr;
     CStatic placeholder;
     CSignatureDraw canvas;
 };

@@ -104,6 +104,7 @@ TEST_F(ObjectDialogsTest, ARefusedFrameFileTurnsTheObjectWhiteAndKeepsItsPathAsM
 {
     CDrawObject* object = Add(Shape(10, 10, 40, 40, RGB(1, 2, 3)));
     object->sTextureName = u"/nowhere/clip.fbf";
+    object->FBFID = 99;
     view->SetCurrentObject(object);
     Answer<CFBFDlg>(33356, [](CFBFDlg& d) {
         d.m_loop = 0;
@@ -145,6 +146,7 @@ TEST_F(ObjectDialogsTest, ShapeTorvaneTracesTheGraphsOutputWithTheObjectsLook)
     CDrawObject* object = Add(Shape(100, 100, 100, 50, RGB(10, 200, 30)));
     object->ObjectName = u"Mine";
     view->SetCurrentObject(object);
+    CRect rendered = object->GetFullBoundRectFrom(object->GetRedrawRect());
     TorvaneDouble graph;
     IShapeTorvaneRunner* saved = SetShapeTorvaneRunner(&graph);
     graph.end = IDCANCEL;
@@ -155,7 +157,8 @@ TEST_F(ObjectDialogsTest, ShapeTorvaneTracesTheGraphsOutputWithTheObjectsLook)
     SetShapeTorvaneRunner(saved);
     EXPECT_EQ(graph.seenFolder, CString(u"TorvaneShape"));
     // The render's bounds with 0.3 of the box width around them.
-    EXPECT_EQ(graph.seenSize, CSize(100 + 2 * 30, 50 + 2 * 30));
+    rendered.InflateRect(30, 30);
+    EXPECT_EQ(graph.seenSize, rendered.Size());
     EXPECT_EQ(object->Type, OBJ_POLYNOME);
     EXPECT_EQ(object->FillColor, RGB(10, 200, 30));
     EXPECT_EQ(object->ObjectName, CString(u"Mine"));

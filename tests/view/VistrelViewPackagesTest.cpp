@@ -182,7 +182,8 @@ TEST_F(PackagesTest, CompactWithNothingChosenStillTakesASnapshotAndSaysSo)
     view->SetCurrentObject(nullptr);
     doctest::Messages().clear();
     const size_t snapshots = doc->UndoList.size();
-    Command(32957);
+    // The menu offers the command only with a package or a selection; the handler itself is asked here.
+    view->OnCompactPackages();
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
     ASSERT_EQ(doctest::Messages().size(), 2u);
     EXPECT_EQ(doctest::Messages()[1],
