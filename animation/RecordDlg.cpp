@@ -22,8 +22,10 @@ namespace {
 constexpr const char16_t* kSection = u"Settings";
 constexpr UINT_PTR kBlinkTimer = 0;
 constexpr UINT kBlinkMs = 500;
-// The corner of the border that resizes the frame, in pixels.
+// How far along the border a corner reaches, and how deep the top edge that
+// resizes is, in pixels.
 constexpr int kResizeCorner = 14;
+constexpr int kTopGrip = 4;
 
 const VsDialogTemplate& RecordDlgTemplate()
 {
@@ -56,6 +58,7 @@ BEGIN_MESSAGE_MAP(CRecordDlg, CDialogEx)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_SETCURSOR()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_HSCROLL, &CRecordDlg::OnWorkerNote)
@@ -149,6 +152,16 @@ void CRecordDlg::RegisterKeys()
     const HWND target = KeyWindow();
     m_startRegistered = RegisterHotKey(target, ID_REC_START, 0, UINT(m_startKey));
     m_stopRegistered = RegisterHotKey(target, ID_REC_STOP, 0, UINT(m_stopKey));
+}
+
+void CRecordDlg::ReleaseKeys()
+{
+    const HWND target = KeyWindow();
+    if (m_startRegistered)
+        UnregisterHotKey(target, ID_REC_START);
+    if (m_stopRegistered)
+        UnregisterHotKey(target, ID_REC_STOP);
+    m_startRegistered = m_stopRegistered = FALSE;
 }
 
 LRESULT CRecordDlg::OnHotKey(WPARAM wParam, LPARAM)
@@ -279,17 +292,74 @@ void CRecordDlg::OnMove(int x, int y)
     PlaceToolBar();
 }
 
+int CRecordDlg::DragHit(CPoint point) const
+{
+    RECT client{};
+    GetClientRect(&client);
+    // The border is what lies outside the hole, which starts one pixel in from the insets.
+    const bool left = point.x <= m_insets.left;
+    const bool right = point.x >= client.right - m_insets.right - 1;
+    const bool top = point.y < kTopGrip;
+    const bool bottom = point.y >= client.bottom - m_insets.bottom - 1;
+    const bool nearLeft = point.x < kResizeCorner;
+    const bool nearRight = point.x >= client.right - kResizeCorner;
+    const bool nearTop = point.y < kResizeCorner;
+    const bool nearBottom = point.y >= client.bottom - kResizeCorner;
+    int hit = HTCAPTION;
+    if ((top || left) && nearTop && nearLeft)
+        hit = HTTOPLEFT;
+    else if ((top || right) && nearTop && nearRight)
+        hit = HTTOPRIGHT;
+    else if ((bottom || left) && nearBottom && nearLeft)
+        hit = HTBOTTOMLEFT;
+    else if ((bottom || right) && nearBottom && nearRight)
+        hit = HTBOTTOMRIGHT;
+    else if (left)
+        hit = HTLEFT;
+    else if (right)
+        hit = HTRIGHT;
+    else if (top)
+        hit = HTTOP;
+    else if (bottom)
+        hit = HTBOTTOM;
+    const int state = m_capture.state.load();
+    // The worker keeps the size it took at the start; a recording frame stays where it is.
+    const bool refused =
+        hit == HTCAPTION ? state == CRecordCapture::stateRecording : state != CRecordCapture::stateStopped;
+    return refused ? HTNOWHERE : hit;
+}
+
+BOOL CRecordDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    POINT at{};
+    ::GetCursorPos(&at);
+    ScreenToClient(&at);
+    LPCTSTR shape = IDC_ARROW;
+    switch (m_drag ? m_drag : DragHit(at)) {
+    case HTLEFT:
+    case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTTOP:
+    case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
+    default: return CDialogEx::OnSetCursor(wnd, hitTest, message);
+    }
+    ::SetCursor(::LoadCursor(nullptr, shape));
+    return TRUE;
+}
+
 void CRecordDlg::OnLButtonDown(UINT flags, CPoint point)
 {
     (void)flags;
-    RECT client{};
-    GetClientRect(&client);
-    const bool corner = point.x >= client.right - kResizeCorner && point.y >= client.bottom - kResizeCorner;
-    const int state = m_capture.state.load();
-    // The worker keeps the size it took at the start; a recording frame stays where it is.
-    if (corner ? state != CRecordCapture::stateStopped : state == CRecordCapture::stateRecording)
+    const int hit = DragHit(point);
+    if (hit == HTNOWHERE)
         return;
-    m_drag = corner ? 2 : 1;
+    // As a press on a frame it drew: the window manager moves or resizes.
+    if (VsStartManagerDrag(m_hWnd, hit))
+        return;
+    m_drag = hit;
     ::GetCursorPos(&m_dragStart);
     GetWindowRect(&m_dragWindow);
     SetCapture();
@@ -304,15 +374,23 @@ void CRecordDlg::OnMouseMove(UINT flags, CPoint point)
     ::GetCursorPos(&now);
     const int dx = now.x - m_dragStart.x;
     const int dy = now.y - m_dragStart.y;
-    if (m_drag == 1) {
+    if (m_drag == HTCAPTION) {
         SetWindowPos(nullptr, m_dragWindow.left + dx, m_dragWindow.top + dy, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        const int minimum = m_insets.left + m_insets.right + 2 * kResizeCorner;
-        SetWindowPos(nullptr, 0, 0, std::max(minimum, int(m_dragWindow.right - m_dragWindow.left) + dx),
-                     std::max(minimum, int(m_dragWindow.bottom - m_dragWindow.top) + dy),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
     }
+    // The edges the press took follow the pointer; the others stay.
+    RECT r = m_dragWindow;
+    const int minimum = m_insets.left + m_insets.right + 2 * kResizeCorner;
+    if (m_drag == HTLEFT || m_drag == HTTOPLEFT || m_drag == HTBOTTOMLEFT)
+        r.left = std::min(r.left + dx, r.right - minimum);
+    if (m_drag == HTRIGHT || m_drag == HTTOPRIGHT || m_drag == HTBOTTOMRIGHT)
+        r.right = std::max(r.right + dx, r.left + minimum);
+    if (m_drag == HTTOP || m_drag == HTTOPLEFT || m_drag == HTTOPRIGHT)
+        r.top = std::min(r.top + dy, r.bottom - minimum);
+    if (m_drag == HTBOTTOM || m_drag == HTBOTTOMLEFT || m_drag == HTBOTTOMRIGHT)
+        r.bottom = std::max(r.bottom + dy, r.top + minimum);
+    SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CRecordDlg::OnLButtonUp(UINT flags, CPoint point)
@@ -403,12 +481,7 @@ void CRecordDlg::Finish()
         profile.WriteProfileInt(kSection, u"AnimRecW", window.right - window.left);
         profile.WriteProfileInt(kSection, u"AnimRecH", window.bottom - window.top);
     }
-    const HWND target = KeyWindow();
-    if (m_startRegistered)
-        UnregisterHotKey(target, ID_REC_START);
-    if (m_stopRegistered)
-        UnregisterHotKey(target, ID_REC_STOP);
-    m_startRegistered = m_stopRegistered = FALSE;
+    ReleaseKeys();
     if (m_finished) {
         // The owner may delete this recorder: nothing of it is touched after.
         const std::function<void(CRecordDlg&)> finished = m_finished;
@@ -450,6 +523,8 @@ void CRecordDlg::OnDestroy()
     }
     m_capture.state = CRecordCapture::stateStopped;
     CWorkerThread::Stop();
+    // A recorder ended without finishing (its view closing) leaves the keys free.
+    ReleaseKeys();
     CDialogEx::OnDestroy();
 }
 

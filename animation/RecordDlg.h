@@ -2,7 +2,7 @@
 // "Screen Recorder": an always-on-top frame with a hole; what lies under the
 // hole is recorded. The frame draws its own caption strip and border in the
 // state's colours (no window manager decoration), is moved and resized by
-// dragging it, and lets clicks through its hole. Its worker is the capture
+// dragging its strip and border, and lets clicks through its hole. Its worker is the capture
 // loop; F7 and F8 (or the keys set) start, pause and stop it from any program.
 
 #include "animation/RecordCapture.h"
@@ -77,6 +77,7 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg LRESULT OnWorkerNote(WPARAM wParam, LPARAM lParam);
@@ -90,8 +91,12 @@ private:
     void SetHoleRegion();
     void PlaceToolBar();
     void RegisterKeys();
+    void ReleaseKeys();
     void SetStatus(const CString& text);
     void Repaint();
+    // What a press at the point (client coordinates) drags: HTCAPTION, a
+    // border code, or HTNOWHERE while the state refuses that drag.
+    int DragHit(CPoint point) const;
 
     CRecordCapture m_capture;
     bool m_blink = false;
@@ -104,7 +109,8 @@ private:
     std::unique_ptr<CRecordToolBar> m_toolBar;
     CString m_status;
     bool m_finishing = false;
-    // Dragging the frame: 0 none, 1 move, 2 resize from the bottom-right corner.
+    // Dragging the frame where no window manager does it: the hit code of
+    // the press (HTCAPTION moves, a border code resizes), HTNOWHERE when none.
     int m_drag = 0;
     POINT m_dragStart{};
     RECT m_dragWindow{};

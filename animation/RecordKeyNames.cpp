@@ -77,6 +77,11 @@ CString RecordKeyName(int code)
         return CString();
     CString text;
     text.Format(u"%02x", unsigned(code));
+    // "f1" ... "f9" (codes 0xF1 to 0xF9) would be typed back as the function
+    // keys: these carry the prefix that keeps them their own.
+    const int typedBack = RecordKeyCode(text);
+    if (typedBack != 0 && typedBack != code)
+        text = CString(u"0x") + text;
     return text;
 }
 

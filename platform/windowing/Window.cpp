@@ -641,6 +641,37 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     });
 }
 
+BOOL VsStartManagerDrag(HWND hwnd, int hitCode)
+{
+    static const struct {
+        int hit;
+        Qt::Edges edges;
+    } kEdges[] = {
+        {HTLEFT, Qt::LeftEdge},
+        {HTRIGHT, Qt::RightEdge},
+        {HTTOP, Qt::TopEdge},
+        {HTTOPLEFT, Qt::TopEdge | Qt::LeftEdge},
+        {HTTOPRIGHT, Qt::TopEdge | Qt::RightEdge},
+        {HTBOTTOM, Qt::BottomEdge},
+        {HTBOTTOMLEFT, Qt::BottomEdge | Qt::LeftEdge},
+        {HTBOTTOMRIGHT, Qt::BottomEdge | Qt::RightEdge},
+    };
+    return VsOnWindowThread(hwnd, [hitCode](VsWindow& w) -> BOOL {
+        QWindow* window = w.outer->isWindow() ? w.outer->windowHandle() : nullptr;
+        if (!window || VsToolkitOffscreen())
+            return FALSE;
+        // The toolkit sends the manager's move-resize request (and lets go of
+        // the pointer for it) when the manager announces that it takes one.
+        if (hitCode == HTCAPTION)
+            return window->startSystemMove();
+        for (const auto& e : kEdges) {
+            if (e.hit == hitCode)
+                return window->startSystemResize(e.edges);
+        }
+        return FALSE;
+    });
+}
+
 BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 {
     if (VsForeignWindows* foreign = Foreign(hwnd))

@@ -45,6 +45,13 @@ BOOL IsZoomed(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
+// Hands a drag of a frameless top-level window to the window manager, as a
+// press on a frame it drew would: HTCAPTION moves the window, HTLEFT ...
+// HTBOTTOMRIGHT resize it from that edge or corner. Called while the left
+// button is down; the manager follows the pointer until it is released.
+// FALSE when no window manager takes such requests (the caller then moves the
+// window itself).
+BOOL VsStartManagerDrag(HWND hwnd, int hitCode);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);

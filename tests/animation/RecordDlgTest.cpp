@@ -1,4 +1,6 @@
 #include "animation/RecordDlg.h"
+#include "animation/RecordToolBar.h"
+#include "platform/uikit/KitIcons.h"
 
 #include "platform/framework/Profile.h"
 
@@ -106,6 +108,57 @@ TEST_F(RecordDlgTest, DeletingARecordingRecorderEndsItsWorkerFirst)
     const int grabs = screen.grabs.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(screen.grabs.load(), grabs);
+}
+
+TEST_F(RecordDlgTest, TheToolWindowIsABarOfIconsThatFollowTheState)
+{
+    FakeScreen screen;
+    CRecordDlg recorder(screen);
+    ASSERT_TRUE(recorder.Create(nullptr));
+    CRecordToolBar* tools = recorder.GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    CKitCommandBar& bar = tools->GetBar();
+    EXPECT_EQ(bar.GetDlgCtrlID(), CRecordToolBar::kBarId);
+    const struct {
+        UINT id;
+        const char16_t* tip;
+        bool group;
+    } buttons[] = {
+        {CRecordDlg::ID_REC_INCLUDE_CURSOR, u"Include Cursor", false},
+        {CRecordDlg::ID_REC_SETTINGS, u"", false},
+        {CRecordDlg::ID_REC_START, u"Start", true},
+        {CRecordDlg::ID_REC_STOP, u"Stop", false},
+    };
+    ASSERT_EQ(bar.GetControlCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const CKitControl* control = bar.GetControl(i);
+        EXPECT_EQ(control->GetID(), buttons[i].id);
+        EXPECT_EQ(bool(control->GetBeginGroup()), buttons[i].group) << i;
+        EXPECT_EQ(CKitCommandBar::CommandTip(buttons[i].id), buttons[i].tip);
+        // Drawn from our vectors at twice the size on a 2x screen.
+        std::vector<DWORD> pixels;
+        EXPECT_TRUE(KitRenderCommandIcon(buttons[i].id, 16, 2, pixels)) << i;
+        EXPECT_EQ(pixels.size(), 32u * 32u);
+    }
+    // The window is the bar's row, under the frame's bottom right corner.
+    CRect frame, window, client;
+    recorder.GetWindowRect(&frame);
+    tools->GetWindowRect(&window);
+    tools->GetClientRect(&client);
+    EXPECT_EQ(client.Size(), tools->GetBarSize());
+    EXPECT_EQ(window.right, frame.right);
+    EXPECT_EQ(window.top, frame.bottom + 5);
+
+    // Include Cursor and Start are checked as the recorder's state says.
+    EXPECT_TRUE(bar.FindControl(CRecordDlg::ID_REC_INCLUDE_CURSOR)->GetChecked());
+    tools->SendMessage(WM_COMMAND, CRecordDlg::ID_REC_INCLUDE_CURSOR);
+    EXPECT_FALSE(bar.FindControl(CRecordDlg::ID_REC_INCLUDE_CURSOR)->GetChecked());
+    EXPECT_EQ(recorder.GetIncludeCursor(), 0);
+    tools->SendMessage(WM_COMMAND, CRecordDlg::ID_REC_START);
+    EXPECT_TRUE(bar.FindControl(CRecordDlg::ID_REC_START)->GetChecked());
+    tools->SendMessage(WM_COMMAND, CRecordDlg::ID_REC_START);
+    EXPECT_FALSE(bar.FindControl(CRecordDlg::ID_REC_START)->GetChecked()) << "paused";
+    recorder.Stop();
 }
 
 TEST_F(RecordDlgTest, OpensAtTheSavedPlacePulledOntoTheMonitor)

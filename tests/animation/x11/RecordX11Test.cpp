@@ -10,6 +10,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -29,23 +30,6 @@ void SetPlace(int left, int top, int width, int height, int cursor)
     profile.WriteProfileInt(u"Settings", u"AnimRecCapHK2", 119);
 }
 
-// True when a window manager has announced itself on the root window.
-bool WindowManagerRuns(Display* d)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type, &format,
-                                          &count, &after, &data) == Success &&
-                       count > 0;
-    if (data)
-        XFree(data);
-    return found;
-}
-
 CRect WindowRect(CWnd& w)
 {
     CRect r;
@@ -62,6 +46,8 @@ protected:
         below = other.MakeWindow(0, 0, 700, 500);
         other.Paint(below, 700, 500, [](int, int) { return kPattern; });
         XSelectInput(other.display(), below, ButtonPressMask | ExposureMask);
+        // Beneath every window, as the desktop's other programs lie under the frame.
+        XLowerWindow(other.display(), below);
         XSync(other.display(), False);
     }
 
@@ -93,20 +79,18 @@ TEST_F(RecordX11Test, KeysRecordWhatLiesUnderTheHoleAndClicksGoThrough)
 
     // While recording a drag of the frame does not move it.
     const CRect before = WindowRect(recorder);
-    const POINT strip{before.left + 40, before.top + 4};
+    const POINT strip{before.left + 40, before.top + 8};
     ASSERT_TRUE(VsXTestDrag(strip, POINT{strip.x + 60, strip.y + 50}));
     VsXTestWaitUntil([] { return false; }, 200);
     EXPECT_EQ(WindowRect(recorder), before);
 
-    // Paused, it moves: following the pointer, which only works where no
-    // window manager places the frame (the manager's move request is not used yet).
+    // Paused, it moves (by the window manager where one runs), and the hole goes with it.
     ASSERT_TRUE(VsXTestKeysym(XK_F7));
     ASSERT_TRUE(VsXTestWaitUntil([&] { return recorder.GetState() == CRecordCapture::statePaused; }));
-    if (!WindowManagerRuns(other.display())) {
-        ASSERT_TRUE(VsXTestDrag(strip, POINT{strip.x + 60, strip.y + 50}));
-        EXPECT_TRUE(VsXTestWaitUntil([&] { return WindowRect(recorder).left == before.left + 60; }, 3000))
-            << WindowRect(recorder).left;
-    }
+    ASSERT_TRUE(VsXTestDrag(strip, POINT{strip.x + 60, strip.y + 50}));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return WindowRect(recorder) == before + CPoint(60, 50); }, 3000))
+        << WindowRect(recorder).left << "," << WindowRect(recorder).top;
+    EXPECT_EQ(recorder.GetCaptureRect().left, hole.left + 60);
 
     ASSERT_TRUE(VsXTestKeysym(XK_F8));
     ASSERT_TRUE(VsXTestWaitUntil([&] { return !files.empty(); }, 5000));
@@ -123,6 +107,56 @@ TEST_F(RecordX11Test, KeysRecordWhatLiesUnderTheHoleAndClicksGoThrough)
                 ASSERT_NEAR(p[1], 0xC0, 12) << x << "," << y;
                 ASSERT_NEAR(p[2], 0x40, 12) << x << "," << y;
             }
+    }
+}
+
+TEST_F(RecordX11Test, TheStripMovesAndTheCornerResizesAsTheStateAllows)
+{
+    const struct {
+        const char* what;
+        bool paused;
+        bool corner;
+        CPoint moved;
+        CSize grown;
+    } cases[] = {
+        {"stopped, strip", false, false, CPoint(40, 30), CSize(0, 0)},
+        {"stopped, corner", false, true, CPoint(0, 0), CSize(40, 30)},
+        {"paused, corner", true, true, CPoint(0, 0), CSize(0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPlace(100, 80, 300, 220, 0);
+        CRecordDlg recorder;
+        recorder.m_finished = [](CRecordDlg&) {};
+        ASSERT_TRUE(recorder.Create(nullptr));
+        ASSERT_TRUE(VsXTestWaitPlaced(recorder.m_hWnd));
+        if (c.paused) {
+            recorder.StartPause();
+            recorder.StartPause();
+        }
+        const CRect before = WindowRect(recorder);
+        const RecordRect holeBefore = recorder.GetCaptureRect();
+        const POINT from = c.corner ? POINT{before.right - 3, before.bottom - 3} : POINT{before.left + 40, before.top + 8};
+        ASSERT_TRUE(VsXTestDrag(from, POINT{from.x + 40, from.y + 30}));
+        // The window manager's resize may end a pixel or two from the pointer.
+        const CRect expected(before.TopLeft() + c.moved, before.Size() + c.grown);
+        const auto near = [&] {
+            const CRect now = WindowRect(recorder);
+            return std::abs(now.left - expected.left) <= 2 && std::abs(now.top - expected.top) <= 2 &&
+                   std::abs(now.right - expected.right) <= 2 && std::abs(now.bottom - expected.bottom) <= 2;
+        };
+        EXPECT_TRUE(VsXTestWaitUntil(near, 3000))
+            << WindowRect(recorder).left << "," << WindowRect(recorder).top << " " << WindowRect(recorder).Width()
+            << "x" << WindowRect(recorder).Height();
+        VsXTestWaitUntil([] { return false; }, 200);
+        // The hole follows the frame.
+        const CRect now = WindowRect(recorder);
+        const RecordRect hole = recorder.GetCaptureRect();
+        EXPECT_EQ(hole.left - now.left, holeBefore.left - before.left);
+        EXPECT_EQ(hole.top - now.top, holeBefore.top - before.top);
+        EXPECT_EQ(now.right - hole.right, before.right - holeBefore.right);
+        EXPECT_EQ(now.bottom - hole.bottom, before.bottom - holeBefore.bottom);
+        recorder.Stop();
     }
 }
 

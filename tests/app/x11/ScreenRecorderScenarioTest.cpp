@@ -1,0 +1,176 @@
+// The screen recorder as a user meets it in the running program: "Screen
+// Recorder" opens the frame over the desktop, F7 records for
+// two seconds, F8 stops, and Save in "Create FBF Animation File" puts the
+// frame file into the drawing, where it plays through the frame cache; the
+// recording's pictures are gone afterwards. Closing the document while it
+// records ends the recorder with its windows, its thread and its keys.
+
+#include "ProgramScenario.h"
+#include "animation/RecordDlg.h"
+#include "animation/RecordFinishDlg.h"
+#include "animation/RecordToolBar.h"
+#include "app/Resource.h"
+#include "platform/desktop/HotKeys.h"
+#include "view/ViewCommandIds.h"
+#include "library/UserDiffData.h"
+#include "platform/windowing/FileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+// Last: the X headers' macros would clash with the names above.
+#include <X11/keysym.h>
+
+#include "platform/x11/ForeignClient.h"
+
+namespace {
+
+constexpr uint32_t kPattern = 0x20C040;
+
+class ScreenRecorderScenario : public ProgramScenario {
+protected:
+    void PrepareSettings(CProfile& settings) override
+    {
+        const std::pair<const char16_t*, int> values[] = {
+            {u"AnimRecLeft", 100}, {u"AnimRecTop", 80},       {u"AnimRecW", 300},      {u"AnimRecH", 220},
+            {u"AnimRecCapCursor", 0}, {u"AnimRecCapDivis", 2}, {u"AnimRecCapHK1", 118}, {u"AnimRecCapHK2", 119},
+        };
+        for (const auto& v : values) settings.WriteProfileInt(u"Settings", v.first, v.second);
+    }
+
+    void SetUp() override
+    {
+        ProgramScenario::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Another program under where the frame opens.
+        below = other.MakeWindow(0, 0, 700, 500);
+        other.Paint(below, 700, 500, [](int, int) { return kPattern; });
+        XLowerWindow(other.display(), below);
+        XSync(other.display(), False);
+    }
+
+    // The recorder the view holds, null when none.
+    CScreenRecorderDlg* Recorder() { return View() ? View()->screenRecorder.get() : nullptr; }
+
+    // The recording's pictures still in the user's folder.
+    int PicturesLeft()
+    {
+        const std::filesystem::path folder(CUserDiffData(u"Vistrel5", u"Recording").CreateUserFolder().ToUtf8());
+        int count = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().extension() == ".jpg")
+                ++count;
+        return count;
+    }
+
+    void OpenRecorder()
+    {
+        // The recorder is a command of the animation mode.
+        Doc()->AnimationMode = TRUE;
+        frame->SendMessage(WM_COMMAND, ID_SCREEN_RECORDER);
+        ASSERT_NE(Recorder(), nullptr);
+        ASSERT_TRUE(VsXTestWaitPlaced(Recorder()->m_hWnd));
+    }
+
+    ForeignClient other;
+    Window below = 0;
+};
+
+TEST_F(ScreenRecorderScenario, TwoSecondsRecordedBecomeAFrameFileInTheDrawing)
+{
+    OpenRecorder();
+    const RecordRect hole = Recorder()->GetCaptureRect();
+    const size_t objectsBefore = Doc()->Objects.size();
+
+    const CString target = home.ChildC("Documents/recording.fbf");
+    const VsFileDialogHook previousFiles = VsSetFileDialogHook([&](const VsFileDialogRequest&, VsFileDialogAnswer& a) {
+        a.paths.push_back(target);
+        return true;
+    });
+    // The finishing dialog runs as it is; the hook only tells where it is.
+    std::atomic<CRecordFinishDlg*> finishing{nullptr};
+    const VsDialogHook previousDialogs = VsSetDialogHook([&](CDialog& d) {
+        if (auto* f = dynamic_cast<CRecordFinishDlg*>(&d))
+            finishing = f;
+        else
+            d.EndDialog(IDCANCEL);
+    });
+    int recorded = 0;
+    int picturesBeforeSave = 0;
+    Act(
+        [&] {
+            VsXTestKeysym(XK_F7);
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            VsXTestKeysym(XK_F8);
+            if (!VsXTestWaitUntil([&] { return finishing.load() != nullptr; }, 10000))
+                return;
+            CRecordFinishDlg* dialog = finishing.load();
+            VsXTestWaitPlaced(dialog->m_hWnd);
+            recorded = int(dialog->m_recordedFiles.GetSize());
+            picturesBeforeSave = PicturesLeft();
+            CRect save;
+            dialog->GetDlgItem(IDOK)->GetWindowRect(&save);
+            VsXTestClick(save.CenterPoint());
+        },
+        [&] { return Doc()->Objects.size() > objectsBefore; }, 30000);
+    VsSetDialogHook(previousDialogs);
+    VsSetFileDialogHook(previousFiles);
+
+    EXPECT_EQ(Recorder(), nullptr) << "the recorder goes at finishing";
+    EXPECT_FALSE(frame->IsIconic()) << "the main window is back";
+    // 15 frames a second (half the document's 30) for two seconds.
+    EXPECT_GE(recorded, 20);
+    EXPECT_LE(recorded, 32);
+    EXPECT_EQ(picturesBeforeSave, recorded);
+    EXPECT_EQ(PicturesLeft(), 0) << "the recording's pictures go after the save";
+
+    ASSERT_EQ(Doc()->Objects.size(), objectsBefore + 1);
+    CDrawObject* object = Doc()->Objects.back().get();
+    ASSERT_NE(object->FBFID, 0);
+    int width = 0, height = 0, frames = 0, rate = 0;
+    ASSERT_TRUE(app->m_FBFCache.GetInfo(object->FBFID, width, height, frames, rate));
+    EXPECT_EQ(width, hole.Width());
+    EXPECT_EQ(height, hole.Height());
+    EXPECT_EQ(rate, 15) << "the file keeps the capture rate";
+    EXPECT_EQ(frames, 2 * recorded) << "each picture padded to the document's 30 frames a second";
+    // Every frame plays, the references resolving to the pictures stored.
+    for (int n : {0, frames / 2, frames - 1}) {
+        int bytesPerPixel = 0, w = 0, h = 0;
+        EXPECT_NE(app->m_FBFCache.GetFrame(object->FBFID, n, w, h, bytesPerPixel, false, false), nullptr) << n;
+        EXPECT_EQ(w, hole.Width()) << n;
+        EXPECT_EQ(h, hole.Height()) << n;
+    }
+}
+
+TEST_F(ScreenRecorderScenario, ClosingTheDocumentWhileRecordingEndsTheRecorder)
+{
+    OpenRecorder();
+    CScreenRecorderDlg* recorder = Recorder();
+    const HWND window = recorder->m_hWnd;
+    const HWND tools = recorder->GetToolBar()->m_hWnd;
+    Act([&] { VsXTestKeysym(XK_F7); }, [&] { return recorder->Capture().FramesWritten() >= 3; });
+
+    app->CloseAllDocuments(FALSE);
+    VsTestPumpMessages(100);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_FALSE(::IsWindow(tools));
+    // The thread has ended: nothing more is written.
+    const int pictures = PicturesLeft();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(PicturesLeft(), pictures);
+    // The keys are free again for the next recorder.
+    EXPECT_TRUE(::RegisterHotKey(frame->m_hWnd, ID_HOTKEY_RECORDER_START, 0, 118));
+    ::UnregisterHotKey(frame->m_hWnd, ID_HOTKEY_RECORDER_START);
+    // F7 reaches no recorder and no harm.
+    VsXTestKeysym(XK_F7);
+    VsTestPumpMessages(200);
+    EXPECT_EQ(PicturesLeft(), pictures);
+}
+
+} // namespace
