@@ -14,6 +14,7 @@
 #include "app/ImageLoaders.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
+#include "app/TextDialogs.h"
 #include "app/PropertColor.h"
 #include "app/VistrelApp.h"
 #include "document/CanvasDialogs.h"
@@ -180,6 +181,7 @@ void InstallStartupHooks()
     SetCanvasDialogs(&ProgramCanvasDialogs());
     static CColorCorrectionDialogRunner colorCorrection;
     SetColorCorrectionRunner(&colorCorrection);
+    InstallTextDialogs();
     SetDocPropertiesRunner(&CDocPropertDlg::Run);
     SetBrightContrastRunner([](BYTE* pixels, const BYTE* backup, int width, int height, CVistrelView* view) {
         CBrightContrDlg dialog(view);

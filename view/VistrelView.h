@@ -982,6 +982,19 @@ public:
     void CombineSelection(int code);
     // Mode 0 to 5: the first selected object laid along the second's outline.
     void FitToPath(int mode);
+
+    // ---- text, fit-to-path and swatch commands (VistrelViewText.cpp) ----
+    void OnEditText();
+    // 33037 to 33042: FitToPath in modes 0 to 5.
+    void OnFitToPathMode(UINT id);
+    void OnTextFollowPath();
+    void OnResetTextEnvelope();
+    void OnImportFont();
+    void OnAddColorSwatch();
+    // The character map on a font file, inserting into this view; modal.
+    void OpenCharacterMap(const CString& fontPath);
+    // Repaints now, then draws the object's outline and start marker over the canvas.
+    void ShowObjectOutline(CDrawObject* object);
     void OnBooleanCommand(UINT id);
     void OnInflatePoly();
     void OnShrinkPoly();

@@ -138,11 +138,22 @@ QString FamilyFor(const LOGFONT& lf)
     return QStringLiteral("Liberation Sans");
 }
 
+namespace {
+std::mutex g_cacheLock;
+std::map<std::string, FontRef> g_cache;
+}  // namespace
+
+void ForgetResolvedFonts()
+{
+    std::lock_guard<std::mutex> guard(g_cacheLock);
+    g_cache.clear();
+}
+
 FontRef ResolveFont(const LOGFONT& lf, double scale)
 {
     if (!VsEnsureGuiApplication()) return nullptr;
-    static std::mutex lock;
-    static std::map<std::string, FontRef> cache;
+    std::mutex& lock = g_cacheLock;
+    std::map<std::string, FontRef>& cache = g_cache;
     std::string key(reinterpret_cast<const char*>(&lf), sizeof(lf));
     key.append(reinterpret_cast<const char*>(&scale), sizeof(scale));
     std::lock_guard<std::mutex> guard(lock);

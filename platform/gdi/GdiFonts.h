@@ -34,6 +34,9 @@ using FontRef = std::shared_ptr<const ResolvedFont>;
 // Null when no GUI application can be had (no fonts without one).
 FontRef ResolveFont(const LOGFONT& lf, double deviceScale);
 
+// Faces resolved before the installed fonts changed resolve again.
+void ForgetResolvedFonts();
+
 // The context's font resolved at its mapping's vertical scale.
 FontRef ContextFont(const DcObj& dc);
 

@@ -4,7 +4,9 @@
 // colour. Text ignores the mix mode and, like other drawing, writes alpha 0.
 
 #include "platform/gdi/GdiFonts.h"
+#include "platform/gdi/FontResources.h"
 #include "platform/gdi/GdiPath.h"
+#include "platform/gdi/GuiApplication.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -15,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <map>
 #include <unordered_map>
+#include <vector>
 
 using namespace vsgdi;
 
@@ -637,7 +641,11 @@ int EnumFontFamiliesEx(HDC dc, LPLOGFONT filter, FONTENUMPROC callback, LPARAM d
     // Installed families, and the original platform's names of faces that
     // resolve to installed ones, so stored choices find themselves.
     std::set<QString> names;
-    for (const QString& family : QFontDatabase::families()) names.insert(family);
+    std::set<QString> bitmapOnly;
+    for (const QString& family : QFontDatabase::families()) {
+        names.insert(family);
+        if (!QFontDatabase::isSmoothlyScalable(family)) bitmapOnly.insert(family);
+    }
     for (const char* alias : {"Arial", "Times New Roman", "Courier New"}) {
         LOGFONT lf{};
         for (int i = 0; alias[i]; ++i) lf.lfFaceName[i] = static_cast<WCHAR>(alias[i]);
@@ -663,8 +671,44 @@ int EnumFontFamiliesEx(HDC dc, LPLOGFONT filter, FONTENUMPROC callback, LPARAM d
             FillMetrics(*f, elf.elfLogFont, 1.0, 1.0, ntm.ntmTm);
             elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(f->font.fixedPitch() ? FIXED_PITCH : VARIABLE_PITCH);
         }
-        result = callback(&elf.elfLogFont, &ntm.ntmTm, TRUETYPE_FONTTYPE, data);
+        // The aliases stand for scalable faces.
+        const DWORD kind = bitmapOnly.count(name) ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE;
+        result = callback(&elf.elfLogFont, &ntm.ntmTm, kind, data);
         if (result == 0) break;
     }
     return result;
+}
+
+// ------------------------------------------------------------ application fonts
+
+namespace {
+// Registrations by file path, newest last; the toolkit's font ids.
+std::map<std::u16string, std::vector<int>>& AppFonts()
+{
+    static std::map<std::u16string, std::vector<int>> fonts;
+    return fonts;
+}
+}  // namespace
+
+int AddFontResource(LPCTSTR path)
+{
+    if (!path || !path[0] || !VsEnsureGuiApplication()) return 0;
+    const int id = QFontDatabase::addApplicationFont(QString::fromUtf16(path));
+    if (id < 0) return 0;
+    AppFonts()[std::u16string(path)].push_back(id);
+    ForgetResolvedFonts();
+    return static_cast<int>(QFontDatabase::applicationFontFamilies(id).size());
+}
+
+BOOL RemoveFontResource(LPCTSTR path)
+{
+    if (!path) return FALSE;
+    auto it = AppFonts().find(std::u16string(path));
+    if (it == AppFonts().end() || it->second.empty()) return FALSE;
+    const int id = it->second.back();
+    it->second.pop_back();
+    if (it->second.empty()) AppFonts().erase(it);
+    QFontDatabase::removeApplicationFont(id);
+    ForgetResolvedFonts();
+    return TRUE;
 }

@@ -1,4 +1,5 @@
 #include "platform/windowing/ComboBox.h"
+#include "platform/windowing/ComboBoxDropped.h"
 
 #include "platform/windowing/ControlCore.h"
 #include "platform/windowing/WindowApi.h"
@@ -276,7 +277,27 @@ public:
         case CB_GETCOUNT:
             return count;
         case CB_GETCURSEL:
+            if (c->view() && c->view()->isVisible() && c->view()->currentIndex().isValid())
+                return c->view()->currentIndex().row();
             return c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
+        case CB_GETTOPINDEX: {
+            if (!c->view() || !c->view()->isVisible())
+                return 0;
+            const QModelIndex top = c->view()->indexAt(QPoint(1, 1));
+            return top.isValid() ? top.row() : 0;
+        }
+        case CB_GETDROPPEDCONTROLRECT: {
+            auto* rect = reinterpret_cast<RECT*>(lParam);
+            if (!rect)
+                return CB_ERR;
+            QRect r(c->mapToGlobal(QPoint(0, 0)), c->size());
+            if (c->view() && c->view()->isVisible()) {
+                const QWidget* list = c->view()->window();
+                r = r.united(QRect(list->mapToGlobal(QPoint(0, 0)), list->size()));
+            }
+            *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+            return CB_OKAY;
+        }
         case CB_SETCURSEL:
             return Select(w, index);
         case CB_GETLBTEXT: {

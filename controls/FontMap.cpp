@@ -1,0 +1,309 @@
+#include "controls/FontMap.h"
+
+#include "platform/framework/MessageBox.h"
+#include "platform/gdi/FontResources.h"
+#include "platform/framework/Profile.h"
+#include "view/VistrelView.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using D = CFontMap;
+
+const VsDialogTemplate& FontMapTemplate()
+{
+    static const VsDialogTemplate t = [] {
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 512, 236, u"Character Map", nullptr, 0, {}};
+        d.items = {
+            VsDefPushButton(u"OK", IDOK, 345, 215, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 455, 215, 50, 14),
+            VsLText(u"", D::IDC_GRID, 7, 7, 345, 152, SS_WHITEFRAME),
+            VsLText(u"", D::IDC_PREVIEW, 359, 7, 146, 152, SS_WHITEFRAME),
+            VsGroupBox(u"Zoom", IDC_STATIC, 359, 164, 146, 28),
+            VsRadioButton(u"1x", D::IDC_ZOOM_1X, 367, 176, 40, 10, WS_GROUP | WS_TABSTOP),
+            VsRadioButton(u"2x", D::IDC_ZOOM_2X, 411, 176, 40, 10),
+            VsRadioButton(u"4x", D::IDC_ZOOM_4X, 455, 176, 40, 10),
+            VsCheckBox(u"Multiple", D::IDC_MULTIPLE, 359, 198, 80, 10, WS_GROUP | WS_TABSTOP),
+            VsPushButton(u"Insert", D::IDC_INSERT, 400, 215, 50, 14, WS_TABSTOP),
+            VsEditText(D::IDC_DESCRIPTION, 7, 164, 345, 65, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
+        };
+        // The insert button and the description belong to a font file only.
+        for (VsDialogItem& item : d.items)
+            if (item.id == D::IDC_INSERT || item.id == D::IDC_DESCRIPTION)
+                item.style &= ~WS_VISIBLE;
+        return d;
+    }();
+    return t;
+}
+
+const VsDialogTemplateRegistration registration(FontMapTemplate());
+
+LOGFONT WithHeight(LOGFONT lf, int height)
+{
+    lf.lfHeight = height;
+    lf.lfItalic = 0;
+    lf.lfWeight = FW_NORMAL;
+    return lf;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CFontMapFrame, CStatic)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void CFontMapFrame::OnPaint()
+{
+    CPaintDC dc(this);
+    if (paint)
+        paint(dc);
+}
+
+BOOL CFontMapFrame::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CFontMapFrame::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (press)
+        press(point);
+    CStatic::OnLButtonDown(flags, point);
+}
+
+BEGIN_MESSAGE_MAP(CFontMap, CDialog)
+    ON_WM_LBUTTONDOWN()
+    ON_BN_CLICKED(IDC_ZOOM_1X, &CFontMap::OnZoom)
+    ON_BN_CLICKED(IDC_ZOOM_2X, &CFontMap::OnZoom)
+    ON_BN_CLICKED(IDC_ZOOM_4X, &CFontMap::OnZoom)
+    ON_BN_CLICKED(IDC_MULTIPLE, &CFontMap::OnMultiple)
+    ON_BN_CLICKED(IDC_INSERT, &CFontMap::OnInsert)
+END_MESSAGE_MAP()
+
+CFontMap::CFontMap(CWnd* parent) : CDialog(&FontMapTemplate(), parent)
+{
+    m_nIDTemplate = IDD;
+}
+
+CFontMap::~CFontMap()
+{
+    if (!m_fontPath.IsEmpty())
+        RemoveFontResource(m_fontPath);
+}
+
+void CFontMap::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_DESCRIPTION, m_editInfo);
+    DDX_Control(dx, IDC_INSERT, m_btnInsert);
+    DDX_Control(dx, IDC_PREVIEW, m_framePreview);
+    DDX_Control(dx, IDC_GRID, m_frameGrid);
+    DDX_Radio(dx, IDC_ZOOM_1X, m_zoom);
+    DDX_Text(dx, IDC_DESCRIPTION, m_info);
+    DDX_Check(dx, IDC_MULTIPLE, m_insertMulti);
+}
+
+void CFontMap::OpenFontFile(const CString& path)
+{
+    ParseNameTable(path);
+    m_fontPath = path;
+    AddFontResource(path);
+    m_lf = LOGFONT{};
+    m_lf.lfHeight = 10;
+    const int length = std::min(m_names[1].GetLength(), LF_FACESIZE - 1);
+    std::copy(m_names[1].GetString(), m_names[1].GetString() + length, m_lf.lfFaceName);
+    m_lf.lfCharSet = DEFAULT_CHARSET;
+    m_lf.lfWeight = FW_NORMAL;
+    const CString lineEnd(u"\r\n");
+    m_info = u"Face name :" + m_names[1] + lineEnd + u"Full Name :" + m_names[4] + lineEnd + u"Language :" +
+             m_language + lineEnd + u"Version :" + m_names[5] + lineEnd + u"Platform :" + m_platform + lineEnd +
+             m_encoding + lineEnd + u"(c) :" + m_names[0] + lineEnd + u"(tm) :" + m_names[7];
+}
+
+BOOL CFontMap::OnInitDialog()
+{
+    m_cell = kCellSize;
+    m_frameGrid.paint = [this](CDC& dc) { DrawGrid(dc); };
+    m_framePreview.paint = [this](CDC& dc) { DrawPreview(dc); };
+    m_frameGrid.press = [this](CPoint p) { Pick(p); };
+    CDialog::OnInitDialog();
+    const bool inserting = m_target != nullptr;
+    if (inserting) {
+        m_btnInsert.ShowWindow(SW_SHOW);
+        if (CWnd* ok = GetDlgItem(IDOK))
+            ok->ShowWindow(SW_HIDE);
+        SetDlgItemText(IDCANCEL, u"Close");
+    }
+    if (!m_names[4].IsEmpty())
+        SetWindowText(m_names[4]);
+    FitGridToCells();
+    if (inserting) {
+        m_editInfo.ShowWindow(SW_SHOW);
+        m_editFont.CreateFont(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 32, u"Arial");
+        m_editInfo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_editFont)), TRUE);
+        m_insertMulti = static_cast<int>(AfxGetAppProfile().GetProfileInt(u"GSettings", u"InsGlMulti", 0));
+        SetInsertText();
+        UpdateData(FALSE);
+    }
+    return TRUE;
+}
+
+void CFontMap::FitGridToCells()
+{
+    // The grid is drawn in pixels while the template counts dialog units:
+    // the frame takes exactly its cells, and what lies right of or below it
+    // moves along, so that nothing overlaps the grid.
+    CRect grid;
+    m_frameGrid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    const int dx = kColumns * m_cell + 1 - grid.Width();
+    const int dy = kRows * m_cell + 1 - grid.Height();
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (child == &m_frameGrid)
+            continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const int x = r.left >= grid.right ? r.left + dx : r.left;
+        const int y = r.top >= grid.bottom ? r.top + dy : r.top;
+        child->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_frameGrid.SetWindowPos(nullptr, grid.left, grid.top, grid.Width() + dx, grid.Height() + dy,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width() + dx, window.Height() + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CFontMap::SetInsertText()
+{
+    m_btnInsert.SetWindowText(m_insertMulti ? u"Insert" : u"Insert && Close");
+}
+
+CString CFontMap::CharacterOf(int code)
+{
+    if (code < 128)
+        return CString(std::u16string(1, static_cast<char16_t>(code)).c_str());
+    return CString::FromWindows1252(std::string(1, static_cast<char>(code)));
+}
+
+int CFontMap::CodeAt(CPoint p, int cell)
+{
+    if (cell <= 0 || p.x < 0 || p.y < 0 || p.x >= kColumns * cell)
+        return -1;
+    const int code = (p.y / cell) * kColumns + p.x / cell + kFirstCode;
+    return code <= 255 ? code : -1;
+}
+
+void CFontMap::Repaint()
+{
+    for (CWnd* frame : {static_cast<CWnd*>(&m_frameGrid), static_cast<CWnd*>(&m_framePreview)})
+        if (frame->GetSafeHwnd())
+            frame->Invalidate(FALSE);
+}
+
+void CFontMap::DrawGrid(CDC& dc)
+{
+    CRect frame;
+    m_frameGrid.GetClientRect(&frame);
+    dc.FillSolidRect(&frame, RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    CFont font;
+    const LOGFONT lf = WithHeight(m_lf, m_cell);
+    font.CreateFontIndirect(&lf);
+    CFont* oldFont = dc.SelectObject(&font);
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const int code = kFirstCode + r * kColumns + c;
+            if (code > 255)
+                continue;
+            if (code == m_code)
+                dc.FillSolidRect(CRect(c * m_cell + 1, r * m_cell + 1, c * m_cell + m_cell - 1, (r + 1) * m_cell - 1),
+                                 0x8080FF);
+            dc.TextOut(c * m_cell + m_cell / 2, r * m_cell, CharacterOf(code));
+        }
+    dc.SelectObject(oldFont);
+    CPen pen(PS_SOLID, 1, RGB(192, 192, 192));
+    CPen* oldPen = dc.SelectObject(&pen);
+    for (int r = 0; r < kRows; ++r) {
+        dc.MoveTo(0, r * m_cell);
+        dc.LineTo(frame.Width(), r * m_cell);
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        dc.MoveTo(c * m_cell, 0);
+        dc.LineTo(c * m_cell, frame.Height());
+    }
+    dc.SelectObject(oldPen);
+}
+
+void CFontMap::DrawPreview(CDC& dc)
+{
+    CRect frame;
+    m_framePreview.GetClientRect(&frame);
+    dc.FillSolidRect(&frame, RGB(255, 255, 255));
+    if (m_code < 1)
+        return;
+    CFont font;
+    const LOGFONT lf = WithHeight(m_lf, (m_zoom + 1) * kPreviewHeight);
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.DrawText(CharacterOf(m_code), &frame, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(old);
+}
+
+void CFontMap::Pick(CPoint inGrid)
+{
+    const int code = CodeAt(inGrid, m_cell);
+    if (code < 0)
+        return;
+    m_code = static_cast<BYTE>(code);
+    m_glyph = CharacterOf(code);
+    Repaint();
+}
+
+void CFontMap::OnLButtonDown(UINT flags, CPoint point)
+{
+    CRect grid;
+    m_frameGrid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    // Clicks beside the grid pick nothing.
+    if (grid.PtInRect(point))
+        Pick(CPoint(point.x - grid.left, point.y - grid.top));
+    CDialog::OnLButtonDown(flags, point);
+}
+
+void CFontMap::OnZoom()
+{
+    UpdateData(TRUE);
+    Repaint();
+}
+
+void CFontMap::OnMultiple()
+{
+    UpdateData(TRUE);
+    SetInsertText();
+    AfxGetAppProfile().WriteProfileInt(u"GSettings", u"InsGlMulti", m_insertMulti);
+}
+
+void CFontMap::OnInsert()
+{
+    if (!m_target)
+        return;
+    if (m_glyph.IsEmpty()) {
+        AfxMessageBox(u"Please select Glyph from the table first!");
+        return;
+    }
+    const LOGFONT lf = m_lf;
+    m_target->InsertGlyph(lf, m_glyph);
+    if (!m_insertMulti)
+        EndDialog(IDOK);
+}
