@@ -96,6 +96,8 @@ TEST_F(TextCommandsTest, FittingNeedsTwoObjectsAndRefusesABitmapFirst)
 TEST_F(TextCommandsTest, TextFollowPathTakesTheDialogsFitOnOkOnly)
 {
     for (INT_PTR answer : {IDCANCEL, IDOK}) {
+        view->SetCurrentObject(nullptr);
+        view->ClearSelection();
         doc->Objects.clear();
         CDrawObject* bar = Add(NodePath(20, 20, 80, 20));
         CDrawObject* curve = Add(doctest::Ellipse(200, 100, 200, 150));
@@ -124,6 +126,7 @@ TEST_F(TextCommandsTest, ASwatchSitsOnThePickedPointOrInTheMiddleOfTheCanvas)
         CPoint client;  // the picked point in the view; (-1, -1) off the view
     };
     for (const Case& c : {Case{"inside", CPoint(300, 200)}, Case{"outside", CPoint(-1, -1)}}) {
+        view->SetCurrentObject(nullptr);
         doc->Objects.clear();
         app->m_crLastPick = RGB(10, 20, 30);
         CPoint screen = c.client.x >= 0 ? c.client : CPoint(-500, -500);
