@@ -3,19 +3,6 @@
 #include "controls/TextDlg.h"
 #include "platform/windowing/Windowing.h"
 
-namespace {
-
-// The Quick Note's text dialog; the rest of the view's services keep their defaults.
-class CQuickNoteServices : public IViewCommandServices {
-public:
-    int RunQuickNoteDialog(CWnd* parent, QuickNoteValues& values) override
-    {
-        return RunQuickNoteTextDialog(parent, values);
-    }
-};
-
-}  // namespace
-
 int RunTextDialog(CTextDialogRequest& request, CWnd* parent, CString* textLeft)
 {
     CTextDlg dialog(parent ? parent : CWnd::GetActiveWindow());
@@ -74,6 +61,4 @@ int RunQuickNoteTextDialog(CWnd* parent, QuickNoteValues& values)
 void InstallTextDialogs()
 {
     SetTextDialogRunner([](CTextDialogRequest& request) { return RunTextDialog(request); });
-    static CQuickNoteServices services;
-    SetViewCommandServices(&services);
 }

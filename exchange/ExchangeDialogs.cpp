@@ -1,5 +1,6 @@
 #include "exchange/ExchangeDialogs.h"
 
+#include "app/TextDialogs.h"
 #include "app/VistrelApp.h"
 #include "exchange/DDSinkDlg.h"
 #include "exchange/PDFExport.h"
@@ -35,6 +36,10 @@ public:
         return ::RunFinePrintDialog(parent, image, settings);
     }
     void ShowDragDropTray(CVistrelView& view, BOOL editMode) override { CDDSinkDlg::ShowFor(view, editMode); }
+    int RunQuickNoteDialog(CWnd* parent, QuickNoteValues& values) override
+    {
+        return RunQuickNoteTextDialog(parent, values);
+    }
 };
 
 } // namespace
