@@ -4,6 +4,7 @@
 #include "app/VistrelApp.h"
 #include "controls/SystemTray.h"
 #include "exchange/DDSinkDlg.h"
+#include "view/VistrelView.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
 
@@ -155,7 +156,25 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
     // The space bar is never an accelerator: a focused field of a pane takes it as typing.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE)
         return FALSE;
+    if (IsKeyOfRoutingPane(msg))
+        return FALSE;
     return CKitMDIFrameWnd::PreTranslateMessage(msg);
+}
+
+BOOL CMainFrame::IsKeyOfRoutingPane(const MSG* msg) const
+{
+    // The dialog panes hand the other keys on to the canvas themselves
+    // (CVistrelView::PreTranslatePaneKey); these stay with their fields, as
+    // a dialog's own key handling would keep them.
+    if ((msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) ||
+        !CVistrelView::IsPaneOwnKey(static_cast<UINT>(msg->wParam)) || !msg->hwnd)
+        return FALSE;
+    for (const UINT pane : {ID_PANE_OPTIONS, ID_PANE_PROPERTIES}) {
+        const CWnd* content = GetPaneContent(pane);
+        if (content && content->m_hWnd && (content->m_hWnd == msg->hwnd || ::IsChild(content->m_hWnd, msg->hwnd)))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 CView* CMainFrame::GetActiveEditView() const

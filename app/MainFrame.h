@@ -83,6 +83,8 @@ public:
     void SetStatusText(int pane, LPCTSTR text);
     // The view of the active document window, or null.
     CView* GetActiveEditView() const;
+    // A key that the Options or Properties pane keeps for its own fields.
+    BOOL IsKeyOfRoutingPane(const MSG* msg) const;
     // "Start Up Settings", modal; on OK the tray choices are stored and taken.
     void ShowStartupSettings();
     // The first-run question of timer 1: once per user (Settings/AskStartup),
@@ -107,7 +109,8 @@ public:
     // The registrar every frame uses from now on; null restores the system's.
     static void SetHotKeyRegistrar(CHotKeyRegistrar* registrar);
     // Runs the hot-keys dialog for command 33126 with the show-help flag;
-    // TRUE on OK, when the flag holds the new value. None until that dialog exists.
+    // TRUE on OK, when the flag holds the new value. CHotKeysDlg unless a
+    // test stands another (null restores it).
     using HotKeysDialogRunner = BOOL (*)(CWnd* parent, int& showHelp);
     static void SetHotKeysDialogRunner(HotKeysDialogRunner runner);
 

@@ -168,6 +168,14 @@ void CPropertColor::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, IDC_PHOTO_FILTERS, m_bPhotoFilters);
 }
 
+BOOL CPropertColor::PreTranslateMessage(MSG* msg)
+{
+    BOOL result = FALSE;
+    if (CVistrelView::PreTranslatePaneKey(result, msg, CVistrelView::GetActiveVistrelView()))
+        return result;
+    return CDialog::PreTranslateMessage(msg);
+}
+
 BOOL CPropertColor::OnInitDialog()
 {
     RegisterOptionsArtwork();

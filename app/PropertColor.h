@@ -135,6 +135,9 @@ public:
     COXBitmapButton m_btnRemovePreset;
     COXBitmapButton m_pictures[kPictures];
 
+    // Shortcut keys go on to the active canvas view; the fields keep the others.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

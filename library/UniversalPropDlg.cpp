@@ -83,6 +83,14 @@ BOOL CUniversalPropDlg::Create(CWnd* parent)
     return CreateIndirect(&PanelTemplate(), parent);
 }
 
+BOOL CUniversalPropDlg::PreTranslateMessage(MSG* msg)
+{
+    BOOL result = FALSE;
+    if (CVistrelView::PreTranslatePaneKey(result, msg, CVistrelView::GetActiveVistrelView()))
+        return result;
+    return CDialogEx::PreTranslateMessage(msg);
+}
+
 BOOL CUniversalPropDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();

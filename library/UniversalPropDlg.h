@@ -43,6 +43,9 @@ public:
     int GetPage() const { return m_nPage; }
     int GetVerticalMargin() const { return m_nVerticalMargin; }
 
+    // Shortcut keys go on to the active canvas view; the fields keep the others.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
 protected:
     BOOL OnInitDialog() override;
     afx_msg void OnSize(UINT type, int cx, int cy);

@@ -618,10 +618,15 @@ public:
     void RefreshAnimatedObjects();
     // Stops playback and shows the frame once the pane's requests pause (timer 17).
     void RequestGoToFrame(int frame, int flag);
+    // Starts playback in animation mode, or stops it when it runs.
     void PlayPause(int startFrame, BOOL rewind);
     void StopPlayback();
     void PlaybackTick();
     void PlaybackRewind();
+    // The Timeline pane's scene change (the document's current scene is set)
+    // and its "Remove Animation Data".
+    void SwitchScene();
+    void RemoveObjectTrack(int trackId);
     // The animation-size dialog; the Timeline pane follows the animation mode.
     void ShowAnimationSettings();
     // The clock playback measures frames with, in milliseconds; tests stand their own.
@@ -629,6 +634,17 @@ public:
     virtual void ArmViewTimer(UINT_PTR id, UINT milliseconds);
     virtual void DisarmViewTimer(UINT_PTR id);
     bool IsPaintSlow() const;
+
+    // ---- keys (VistrelViewKeys.cpp) ----
+    // Space plays or stops (Ctrl+Space from the Timeline pane's frame,
+    // looping); never consumes the key.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // For the pre-translation of docked panes that are dialogs: TRUE when an
+    // accelerator key was handed to the canvas view, result then being the
+    // pane's answer; FALSE leaves the key to the pane.
+    static BOOL PreTranslatePaneKey(BOOL& result, MSG* msg, CVistrelView* view);
+    // Keys a pane keeps for its own fields.
+    static bool IsPaneOwnKey(UINT key);
 
     // ---- the object selector (VistrelViewSelector.cpp) ----
     void SelectorPress(const MouseInput& in);

@@ -1,5 +1,5 @@
-// CVistrelView: showing the drawing at a frame of its animation and playing
-// it. Playback runs on one-shot timers of the view: 15 shows the next frame,
+// CVistrelView: showing the drawing at a frame of its animation, playing
+// it, switching scenes and removing an object's track. Playback runs on one-shot timers of the view: 15 shows the next frame,
 // 16 returns to the first one after the last, 17 is a go-to the Timeline
 // pane asked for while the user scrubs (deferred so that a burst of requests
 // costs one redraw), 18 opens the animation-size dialog.
@@ -9,6 +9,7 @@
 #include "controls/ColorWheelDlg.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "animation/AnimTimeline.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,13 +75,28 @@ void CVistrelView::GoToFrame(int frame, int flag)
 
 void CVistrelView::RefreshAnimatedObjects()
 {
-    GoToFrame(currentFrame, 0);
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const CAnimTimeline& timeline = doc->Timeline;
+    for (const auto& owned : doc->Objects) {
+        CDrawObject& object = *owned;
+        const int id = object.TimelineTrackId;
+        // Such an object's motion keyframes decide whether it shows.
+        if (id != 0 && (timeline.GetStartsHidden(id) || timeline.GetEndsHidden(id)) &&
+            timeline.GetKeyframeCount(id, LANE_MOTION) > 0)
+            continue;
+        if (object.Hidden) {
+            object.Hidden = 0;
+            object.Render();
+        }
+    }
 }
 
 void CVistrelView::StopPlayback()
 {
     if (playing)
-        colorWheelShown = 1;
+        ShowColorWheel(1);
     DisarmViewTimer(TIMER_PLAY_FRAME);
     DisarmViewTimer(TIMER_PLAY_REWIND);
     playing = 0;
@@ -100,14 +116,23 @@ void CVistrelView::RequestGoToFrame(int frame, int flag)
 void CVistrelView::PlayPause(int startFrame, BOOL rewind)
 {
     CVistrelDoc* doc = GetDocument();
-    if (!doc)
+    if (!doc || !doc->AnimationMode)
         return;
+    if (playing) {
+        StopPlayback();
+        return;
+    }
     playStartMs = NowMs();
     playLastFrame = doc->Timeline.GetLastFrame();
     playFirstFrame = playFrame = startFrame < playLastFrame ? startFrame : 0;
     playRewind = rewind ? 1 : 0;
     playing = 1;
-    colorWheelShown = 0;
+    // The wheel is hidden while playing, and is not made for it.
+    if (colorWheel) {
+        if (colorWheel->GetSafeHwnd())
+            colorWheel->ShowWindow(SW_HIDE);
+        colorWheelShown = 0;
+    }
     PlaybackTick();
 }
 
@@ -157,4 +182,38 @@ void CVistrelView::ShowAnimationSettings()
         GetDocumentShell().ShowTimelinePane();
     else
         GetDocumentShell().HideTimelinePane();
+}
+
+void CVistrelView::SwitchScene()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const int scene = doc->Scenes.currentScene;
+    // Also empties the selection: the scene's objects replace the drawing's.
+    SetCurrentObject(nullptr);
+    doc->SwitchToScene(scene);
+    if (AfxGetMainWnd()) {
+        GoToFrame(0, 0);
+        GetDocumentShell().SetTimelineTarget(doc, nullptr, 0);
+        ShowSelectionProperties();
+        rebuildBackBuffer = 1;
+        if (m_hWnd)
+            Invalidate(TRUE);
+        UpdatePanes();
+    }
+    RefitCanvas();
+    ZoomReset(nullptr);
+}
+
+void CVistrelView::RemoveObjectTrack(int trackId)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->Timeline.RemoveTrack(trackId);
+    if (doc->Timeline.GetTrackCount() > 0)
+        doc->ClearTrackId(trackId);
+    if (AfxGetMainWnd())
+        GetDocumentShell().SetTimelineTarget(doc, nullptr, -1);
 }
