@@ -1,0 +1,132 @@
+// Animation playback in a 1920 x 1080 canvas view with 20 animated objects:
+// a whole 60-frame playback on the view's timers (frames per second and the
+// steps the clock made it skip), the time from the space bar's key message
+// to the first new frame painted, and the hot-keys dialog from DoModal to
+// its first paint.
+//   QT_QPA_PLATFORM=offscreen bench_Playback
+#include "animation/AnimTimeline.h"
+#include "bench/CanvasDrawing.h"
+#include "bench/DialogOpening.h"
+#include "controls/HotKeysDlg.h"
+#include "document/DocumentShell.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLastFrame = 60;
+
+// Counts the frames the Timeline pane would be shown.
+class FrameCountingShell : public IDocumentShell {
+public:
+    void SetTimelinePlayPosition(int, int current) override
+    {
+        ++shown;
+        last = current;
+    }
+    int shown = 0;
+    int last = -1;
+};
+
+FrameCountingShell& Shell()
+{
+    static FrameCountingShell shell;
+    return shell;
+}
+
+CanvasDrawing& AnimatedDrawing()
+{
+    static CanvasDrawing* fixture = [] {
+        auto* f = new CanvasDrawing(21, true);
+        f->doc->AnimationMode = 1;
+        f->doc->Timeline.SetFPS(30);
+        // Twenty objects move 200 pixels right over the animation.
+        for (size_t i = 0; i + 1 < f->doc->Objects.size(); ++i) {
+            CDrawObject* object = f->doc->Objects[i].get();
+            const CRect box = object->GetOuterRect();
+            f->view->AddObjectKeyframe(object, 0, 100);
+            object->MoveTo(box.left + 200, box.top);
+            f->view->StoreKeyframe(object, kLastFrame, 0);
+            object->MoveTo(box.left, box.top);
+        }
+        SetDocumentShell(&Shell());
+        f->view->GoToFrame(0, 0);
+        Pump();
+        return f;
+    }();
+    return *fixture;
+}
+
+void PlayTwentyObjectsOnTheTimers(benchmark::State& state)
+{
+    CanvasDrawing& f = AnimatedDrawing();
+    CVistrelView& view = *f.view;
+    view.playRealTime = 1;
+    double frames = 0, seconds = 0, skipped = 0;
+    for (auto _ : state) {
+        Shell().shown = 0;
+        const Clock::time_point start = Clock::now();
+        view.PlayPause(0, FALSE);
+        while (view.playing) {
+            VsWaitForMessage(5);
+            Pump();
+        }
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(took);
+        // The last frame is shown twice: by its step and by the stop.
+        const int steps = Shell().shown - 1;
+        frames += steps;
+        seconds += took;
+        skipped += (kLastFrame + 1) - steps;
+    }
+    state.counters["frames_per_s"] = frames / seconds;
+    state.counters["skipped_steps"] = skipped / static_cast<double>(state.iterations());
+}
+BENCHMARK(PlayTwentyObjectsOnTheTimers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void OneFrameOfTwentyObjects(benchmark::State& state)
+{
+    CanvasDrawing& f = AnimatedDrawing();
+    int frame = 0;
+    for (auto _ : state) {
+        f.view->GoToFrame(frame, 0);
+        frame = (frame + 1) % (kLastFrame + 1);
+    }
+    f.view->GoToFrame(0, 0);
+}
+BENCHMARK(OneFrameOfTwentyObjects)->Unit(benchmark::kMillisecond);
+
+void SpaceToFirstNewFrame(benchmark::State& state)
+{
+    CanvasDrawing& f = AnimatedDrawing();
+    CVistrelView& view = *f.view;
+    for (auto _ : state) {
+        view.GoToFrame(kLastFrame / 2, 0);
+        Pump();
+        // The key's way in: the pre-translation of the window tree, then the window.
+        MSG msg{view.m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {0, 0}, 0};
+        const Clock::time_point start = Clock::now();
+        if (!AfxPreTranslateMessage(&msg))
+            DispatchMessage(&msg);
+        // The first step painted frame 0 before the key's handling returned.
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(took);
+        if (view.currentFrame != 0)
+            state.SkipWithError("the first frame was not shown");
+        view.StopPlayback();
+    }
+}
+BENCHMARK(SpaceToFirstNewFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void HotKeysDialogOpens(benchmark::State& state)
+{
+    GetVistrelApp();
+    MeasureOpenToFirstPaint<CHotKeysDlg>(state);
+}
+BENCHMARK(HotKeysDialogOpens)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
