@@ -23,6 +23,7 @@
 #include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
 #include "engine/nodes/GraphRunEx.h"
+#include "effects/ShapeTorvaneDialog.h"
 #include "exchange/ExchangeDialogs.h"
 #include "exchange/ExportColorDlg.h"
 #include "platform/desktop/ScreenSnapshot.h"
@@ -177,6 +178,7 @@ void InstallStartupHooks()
     InstallScreenRecorder();
     CImageLoaders::Install();
     InstallExchangeDialogs();
+    InstallShapeTorvaneDialog();
     // The canvas commands' own dialogs, with the same image loader for the blueprint.
     SetCanvasDialogs(&ProgramCanvasDialogs());
     static CColorCorrectionDialogRunner colorCorrection;

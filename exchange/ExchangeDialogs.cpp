@@ -4,9 +4,11 @@
 #include "app/VistrelApp.h"
 #include "exchange/DDSinkDlg.h"
 #include "exchange/PDFExport.h"
+#include "exchange/PDFeditDlg.h"
 #include "exchange/PrintOptionDlg.h"
 #include "exchange/PrintOptionMegaDlg.h"
 #include "raster/DIBSection.h"
+#include "view/PdfPagesRunner.h"
 
 namespace {
 
@@ -66,10 +68,20 @@ int RunFinePrintDialog(CWnd* parent, const CDIBSection& image, FinePrintSettings
     return dialog.m_nRepeatLast ? IViewCommandServices::kRepeatLast : IDOK;
 }
 
+namespace {
+class CPdfPagesDialogRunner : public IPdfPagesRunner {
+public:
+    // The page list works on the application's collected pages.
+    int Run(CVistrelDoc&, CWnd* parent) override { return int(CPDFeditDlg(parent).DoModal()); }
+};
+}  // namespace
+
 void InstallExchangeDialogs()
 {
     if (CVistrelApp* app = GetVistrelApp()) app->SetPrintOptionsRunner(&RunPrintSizeDialog);
     CPDFExport::Install();
     static CExchangeViewCommands viewCommands;
     SetViewCommandServices(&viewCommands);
+    static CPdfPagesDialogRunner pdfPages;
+    SetPdfPagesRunner(&pdfPages);
 }
