@@ -8,6 +8,8 @@
 #include "exchange/PrintOptionDlg.h"
 #include "exchange/PrintOptionMegaDlg.h"
 #include "exchange/PrinterPage.h"
+#include "library/UserDiffData.h"
+#include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "raster/DIBSection.h"
 
@@ -35,6 +37,9 @@ class PrintOptionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The last render ("print.png") lives in the user's store: a store of
+        // this test's own, so tests run side by side cannot see each other's.
+        CUserDiffData::SetDocumentsFolderOverride(documents.ChildC("docs"));
         SetPrinterPageSource([this](PrinterPage& p) {
             p = page;
             return installed;
@@ -52,7 +57,9 @@ protected:
     {
         SetPrinterPageSource(nullptr);
         VsSetMessageBoxHandler(oldHandler);
+        CUserDiffData::SetDocumentsFolderOverride(CString());
     }
+    ScratchFolder documents;
     static std::vector<CString>& messages()
     {
         static std::vector<CString> list;

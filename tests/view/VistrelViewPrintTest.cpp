@@ -5,6 +5,8 @@
 #include "ViewFixture.h"
 
 #include "app/VistrelApp.h"
+#include "library/UserDiffData.h"
+#include "platform/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiApi.h"
@@ -56,6 +58,9 @@ protected:
     }
     void SetUp() override
     {
+        // The Fine Print render ("print.png") lives in the user's store: a
+        // store of this test's own, so tests run side by side cannot see it.
+        CUserDiffData::SetDocumentsFolderOverride(documents.ChildC("docs"));
         ViewFixture::SetUp();
         app = GetVistrelApp();
         Add(doctest::Shape(0, 0, 600, 400, kRed))->Render();
@@ -66,7 +71,9 @@ protected:
     {
         std::remove(FinePrintFile().ToUtf8().c_str());
         ViewFixture::TearDown();
+        CUserDiffData::SetDocumentsFolderOverride(CString());
     }
+    ScratchFolder documents;
     CString FinePrintFile() const { return app->GetLibraryFilePath(11, u"print.png", false); }
     void SetPrintSettings(int mode, int dpi, double width, double height)
     {
