@@ -5,6 +5,7 @@
 // 12 megapixels (at most 300 ms at 8 threads) and the wavelet denoise of 12
 // megapixels with its peak resident memory. Threaded ones are also run on 1
 // thread. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "BitmapObjectView.h"
 #include "ResidentMemory.h"
 #include "document/VistrelDoc.h"
 #include "effects/GaussianBlurDlg.h"
@@ -101,30 +102,9 @@ void WaveletDenoise12Mp(benchmark::State& state)
 CVistrelView& BigBitmapView()
 {
     static CVistrelView* view = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        auto* doc = new CVistrelDoc;
-        doc->EditMode = 1;
-        doc->CanvasSize = CSize(kBigWidth + 100, kBigHeight + 100);
-        auto object = std::make_unique<CDrawObject>();
-        object->Bitmap.Create(kBigWidth, kBigHeight);
         const std::vector<BYTE> photo = Photo(kBigWidth, kBigHeight);
-        std::copy(photo.begin(), photo.end(), object->Bitmap.GetBits());
-        object->BitmapWidth = kBigWidth;
-        object->BitmapHeight = kBigHeight;
-        object->ConvertToBitmapObject(CPoint(10, 10));
-        object->Render();
-        doc->Objects.push_back(std::move(object));
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-        context.m_pCurrentDoc = doc;
-        auto* frame = new CFrameWnd;
-        if (!frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 900), nullptr, nullptr, 0,
-                           &context))
-            std::abort();
-        frame->InitialUpdateFrame(doc, TRUE);
-        auto* made = static_cast<CVistrelView*>(frame->GetActiveView());
-        made->SetCurrentObject(doc->Objects.front().get());
-        return made;
+        return MakeBitmapObjectView(photo.data(), kBigWidth, kBigHeight, CSize(kBigWidth + 100, kBigHeight + 100),
+                                    CRect(0, 0, 1280, 900));
     }();
     return *view;
 }

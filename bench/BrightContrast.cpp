@@ -3,6 +3,7 @@
 // the end of a slider move to the object rendered again and made current in
 // its view; and each of the four dialogs from DoModal to its first paint.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "BitmapObjectView.h"
 #include "DialogOpening.h"
 #include "app/BluePrintDlg.h"
 #include "app/BrightContrDlg.h"
@@ -26,30 +27,9 @@ constexpr int kSide = 1000;
 CVistrelView& View()
 {
     static CVistrelView* view = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        auto* doc = new CVistrelDoc;
-        doc->EditMode = 1;
-        doc->CanvasSize = CSize(1200, 1200);
-        auto object = std::make_unique<CDrawObject>();
-        object->Bitmap.Create(kSide, kSide);
-        BYTE* p = object->Bitmap.GetBits();
-        for (size_t i = 0; i < size_t(kSide) * kSide * 4; ++i) p[i] = static_cast<BYTE>(i * 7);
-        object->BitmapWidth = kSide;
-        object->BitmapHeight = kSide;
-        object->ConvertToBitmapObject(CPoint(10, 10));
-        object->Render();
-        doc->Objects.push_back(std::move(object));
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-        context.m_pCurrentDoc = doc;
-        auto* frame = new CFrameWnd;
-        if (!frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr, 0,
-                           &context))
-            std::abort();
-        frame->InitialUpdateFrame(doc, TRUE);
-        auto* made = static_cast<CVistrelView*>(frame->GetActiveView());
-        made->SetCurrentObject(doc->Objects.front().get());
-        return made;
+        std::vector<BYTE> pixels(size_t(kSide) * kSide * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<BYTE>(i * 7);
+        return MakeBitmapObjectView(pixels.data(), kSide, kSide, CSize(1200, 1200), CRect(0, 0, 800, 600));
     }();
     return *view;
 }
