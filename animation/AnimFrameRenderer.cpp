@@ -1,6 +1,7 @@
 #include "animation/AnimFrameRenderer.h"
 
 #include "animation/AnimExportHost.h"
+#include "animation/FrameFileQueue.h"
 #include "animation/KeyFR.h"
 #include "document/VistrelDoc.h"
 #include "library/LibraryPaths.h"
@@ -102,24 +103,35 @@ CAnimFrameRenderer::Result CAnimFrameRenderer::ForEachFrame(const std::function<
     return Done;
 }
 
-bool CAnimFrameRenderer::RenderFrameFile(int frame, const CString& path, bool transparent, CStringArray& list)
+bool CAnimFrameRenderer::RenderFrameFile(int frame, const CString& path, bool transparent, CStringArray& list,
+                                         CFrameFileQueue& files)
 {
+    if (files.HasFailed()) return false;
     SetAnimationFrame(frame, 0);
-    CDIBSection bitmap;
-    m_document->RenderToBitmap(bitmap, transparent, m_document->CanvasColor);
-    m_settings.TakeFrameSize(bitmap.GetWidth(), bitmap.GetHeight());
-    m_host.ShowPreview(bitmap, transparent ? kCheckerCell : 0);
-    CISImageEx writer;
-    writer.jpegQuality = kPreviewJpegQuality;
-    writer.keepAlpha = transparent;
-    const UINT code = writer.SaveBGRA(path, transparent ? IS_TYPE_PNG_RGBA : IS_TYPE_JPEG, bitmap.GetBits(),
-                                      UINT(bitmap.GetWidth()), UINT(bitmap.GetHeight()));
-    if (code != 0) {
-        ReportFileError(path, code, true);
-        return false;
-    }
+    auto bitmap = std::make_unique<CDIBSection>();
+    m_document->RenderToBitmap(*bitmap, transparent, m_document->CanvasColor);
+    m_settings.TakeFrameSize(bitmap->GetWidth(), bitmap->GetHeight());
+    m_host.ShowPreview(*bitmap, transparent ? kCheckerCell : 0);
+    files.Write(path, std::move(bitmap), transparent, kPreviewJpegQuality);
     list.Add(path);
     return true;
+}
+
+CAnimFrameRenderer::Result CAnimFrameRenderer::FinishFrameFiles(CFrameFileQueue& files, CStringArray& list,
+                                                                Result result)
+{
+    if (files.Finish()) return result;
+    const CString failed = files.FailedPath();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        if (list[i] != failed) continue;
+        CStringArray unwritten;
+        for (INT_PTR k = i; k < list.GetSize(); ++k) unwritten.Add(list[k]);
+        list.RemoveAt(i, list.GetSize() - i);
+        DeleteListedFiles(unwritten);
+        break;
+    }
+    ReportFileError(failed, files.FailedCode(), true);
+    return Failed;
 }
 
 CAnimFrameRenderer::Result CAnimFrameRenderer::RenderPreviewFrames()
@@ -130,12 +142,14 @@ CAnimFrameRenderer::Result CAnimFrameRenderer::RenderPreviewFrames()
     if (!m_document) return Failed;
 
     m_host.SetBusy(true);
+    CFrameFileQueue files;
     Result result = ForEachFrame([&](int frame, int n) {
         CString caption;
         caption.Format(u"Rendering Frame %d", n);
         m_host.SetCaption(caption);
-        return RenderFrameFile(frame, FramePath(u"frame", n, false), false, m_frames.previewJpegs);
+        return RenderFrameFile(frame, FramePath(u"frame", n, false), false, m_frames.previewJpegs, files);
     });
+    result = FinishFrameFiles(files, m_frames.previewJpegs, result);
     if (result != Failed && !MakeLoopable(m_frames.previewJpegs, FALSE)) result = Failed;
 
     const int count = int(m_frames.previewJpegs.GetSize());
@@ -158,9 +172,11 @@ CAnimFrameRenderer::Result CAnimFrameRenderer::RenderTransparentFrames()
     DeleteWorkFiles(u"png", u"transp");
     if (!m_document) return Failed;
 
+    CFrameFileQueue files;
     Result result = ForEachFrame([&](int frame, int n) {
-        return RenderFrameFile(frame, FramePath(u"transp", n, true), true, m_frames.transparentPngs);
+        return RenderFrameFile(frame, FramePath(u"transp", n, true), true, m_frames.transparentPngs, files);
     });
+    result = FinishFrameFiles(files, m_frames.transparentPngs, result);
 
     m_host.SetFrameSlider(int(m_frames.previewJpegs.GetSize()), 0);
     m_host.SetProgressPos(0);

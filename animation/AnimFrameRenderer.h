@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class CFrameFileQueue;
 class CISImageEx;
 class CVistrelDoc;
 class IAnimExportHost;
@@ -77,9 +78,13 @@ private:
     // from 1 across scenes, with progress and message pumping after each.
     Result ForEachFrame(const std::function<bool(int frame, int n)>& render);
     CString FramePath(const char16_t* prefix, int n, bool png);
-    // Renders the frame as a JPEG over the canvas colour, or as a PNG with a
-    // transparent background, and lists the file; false when it cannot be written.
-    bool RenderFrameFile(int frame, const CString& path, bool transparent, CStringArray& list);
+    // Renders the frame and hands it to the queue as a JPEG over the canvas
+    // colour, or as a PNG with a transparent background, and lists the file;
+    // false once an earlier frame could not be written.
+    bool RenderFrameFile(int frame, const CString& path, bool transparent, CStringArray& list, CFrameFileQueue& files);
+    // Waits for the queued files. When one could not be written: reports it,
+    // drops it and every later file from the list and answers Failed.
+    Result FinishFrameFiles(CFrameFileQueue& files, CStringArray& list, Result result);
     // code: the imaging kit's error, 0 when it gave none.
     void ReportFileError(const CString& path, UINT code, bool writing);
     // Loads a frame of the list at the depth (24 or 32 bits).

@@ -5,11 +5,14 @@
 
 #include "animation/ExportAnimationInfo.h"
 #include "app/PumpDialogMessages.h"
+#include "controls/WindowScale.h"
 #include "document/ExportCommandHost.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
+#include "platform/framework/WorkerPool.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
+#include "raster/TwoPassScale.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -125,6 +128,50 @@ void OverChecker(BYTE* out, BYTE r, BYTE g, BYTE b, BYTE a, int x, int y, int ce
     const BYTE back = cell > 0 && ((x / cell + y / cell) & 1) ? kCheckerDark : kCheckerLight;
     const auto mix = [&](BYTE c) { return BYTE((c * a + back * (255 - a) + 127) / 255); };
     out[0] = mix(r), out[1] = mix(g), out[2] = mix(b);
+}
+
+// A bottom-up B, G, R, A frame as top-down R, G, B over the checkerboard
+// (cell 0: opaque), reduced by a whole factor: each output pixel is the mean
+// of a factor × factor block, its colour weighted by alpha.
+std::vector<BYTE> ReducedRgb(const CDIBSection& frame, int factor, int cell, int& outW, int& outH)
+{
+    const int w = frame.GetWidth(), h = frame.GetHeight();
+    outW = w / factor, outH = h / factor;
+    std::vector<BYTE> rgb(size_t(outW) * size_t(outH) * 3);
+    const size_t stride = size_t(w) * 4;
+    const unsigned blockSize = unsigned(factor * factor);
+    CWorkerPool::Shared().ForBands(size_t(outH), CWorkerPool::RowsPerBand(stride * size_t(factor)),
+                                   [&](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            BYTE* out = rgb.data() + y * size_t(outW) * 3;
+            const BYTE* top = frame.GetBits() + size_t(h - 1 - int(y) * factor) * stride;
+            for (int x = 0; x < outW; ++x, out += 3) {
+                if (factor == 1) {
+                    const BYTE* in = top + size_t(x) * 4;
+                    if (cell > 0) OverChecker(out, in[2], in[1], in[0], in[3], x, int(y), cell);
+                    else out[0] = in[2], out[1] = in[1], out[2] = in[0];
+                    continue;
+                }
+                unsigned b = 0, g = 0, r = 0, a = 0;
+                for (int dy = 0; dy < factor; ++dy) {
+                    const BYTE* in = top - size_t(dy) * stride + size_t(x) * factor * 4;
+                    for (int dx = 0; dx < factor; ++dx, in += 4) {
+                        const unsigned weight = cell > 0 ? in[3] : 255u;
+                        b += in[0] * weight, g += in[1] * weight, r += in[2] * weight, a += weight;
+                    }
+                }
+                if (a == 0) {
+                    OverChecker(out, 0, 0, 0, 0, x, int(y), cell);
+                    continue;
+                }
+                const auto mean = [&](unsigned sum) { return BYTE((sum + a / 2) / a); };
+                const BYTE alpha = BYTE((a + blockSize / 2) / blockSize);
+                if (cell > 0) OverChecker(out, mean(r), mean(g), mean(b), alpha, x, int(y), cell);
+                else out[0] = mean(r), out[1] = mean(g), out[2] = mean(b);
+            }
+        }
+    });
+    return rgb;
 }
 
 } // namespace
@@ -336,18 +383,30 @@ void CExportAnimationDlg::ShowPreview(const CDIBSection& frame, int checkerCell)
 {
     const int w = frame.GetWidth(), h = frame.GetHeight();
     if (!m_preview.GetSafeHwnd() || frame.IsEmpty() || w < 1 || h < 1) return;
-    // Bottom-up B, G, R, A to top-down R, G, B over the checkerboard.
-    std::vector<BYTE> rgb(size_t(w) * size_t(h) * 3);
-    for (int y = 0; y < h; ++y) {
-        const BYTE* in = frame.GetBits() + size_t(h - 1 - y) * size_t(w) * 4;
-        BYTE* out = rgb.data() + size_t(y) * size_t(w) * 3;
-        if (checkerCell > 0) {
-            for (int x = 0; x < w; ++x, in += 4, out += 3) OverChecker(out, in[2], in[1], in[0], in[3], x, y, checkerCell);
-        } else {
-            for (int x = 0; x < w; ++x, in += 4, out += 3) out[0] = in[2], out[1] = in[1], out[2] = in[0];
+    // A full-size frame is reduced to the screen pixels it is shown at, so
+    // neither the conversion nor any later paint handles all its pixels.
+    int factor = 1, shownW = w, shownH = h;
+    if (m_preview.m_maxW > 0 && m_preview.m_maxH > 0) {
+        int fitW = std::min(m_preview.m_maxW, w);
+        int fitH = int(double(fitW) * h / w);
+        if (fitH > m_preview.m_maxH) fitH = std::min(m_preview.m_maxH, h), fitW = int(double(fitH) * w / h);
+        const int scale = WindowPixelScale(m_preview);
+        if (fitW * scale < w && fitH * scale < h) {
+            factor = std::max(1, std::min(w / std::max(1, fitW * scale), h / std::max(1, fitH * scale)));
+            shownW = std::max(1, fitW * scale), shownH = std::max(1, fitH * scale);
         }
     }
-    m_preview.SetImage(rgb.data(), w, h, FALSE);
+    const int cell = checkerCell > 0 ? std::max(1, (checkerCell + factor / 2) / factor) : 0;
+    int reducedW = 0, reducedH = 0;
+    std::vector<BYTE> rgb = ReducedRgb(frame, factor, cell, reducedW, reducedH);
+    if (reducedW != shownW || reducedH != shownH) {
+        // The rest of the way, a fraction of the box step, resampled.
+        std::vector<BYTE> shown(size_t(shownW) * size_t(shownH) * 3);
+        C2PassScale<CBilinearFilter, CDataRGB_UBYTE>().Scale(rgb.data(), UINT(reducedW), UINT(reducedH), shown.data(),
+                                                             UINT(shownW), UINT(shownH));
+        rgb.swap(shown);
+    }
+    m_preview.SetImage(rgb.data(), shownW, shownH, FALSE);
     m_preview.UpdateWindow();
 }
 

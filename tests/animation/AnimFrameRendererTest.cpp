@@ -312,6 +312,24 @@ TEST_F(FrameRenderTest, AFrameThatCannotBeWrittenEndsTheRenderingUnlisted)
     EXPECT_EQ(none.RenderFrames(FALSE), CAnimFrameRenderer::Failed);
 }
 
+TEST_F(FrameRenderTest, FramesWrittenAfterOneThatFailedAreDroppedWithIt)
+{
+    // Frames are written while the next ones render: the second cannot be
+    // written, so the list ends after the first and no later file stays.
+    MakeScenes({4});
+    renderer->SetWorkFolder(Path(folder));
+    std::filesystem::create_directories(folder / "frame000002.jpg");
+    std::ofstream(folder / "frame000002.jpg" / "keep") << "x";
+    EXPECT_EQ(renderer->RenderPreviewFrames(), CAnimFrameRenderer::Failed);
+    ASSERT_EQ(frames.previewJpegs.GetSize(), 1);
+    EXPECT_EQ(frames.previewJpegs[0], Path(folder / "frame000001.jpg"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "frame000001.jpg"));
+    for (const char* later : {"frame000003.jpg", "frame000004.jpg", "frame000005.jpg"})
+        EXPECT_FALSE(std::filesystem::exists(folder / later)) << later;
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].Find(u"frame000002.jpg"), -1);
+}
+
 TEST_F(FrameRenderTest, WorkFilesAreDeletedByKindAndName)
 {
     for (const char* name : {"frame000001.jpg", "frame000002.jpg", "mega000001.jpg", "transp000001.png"})
