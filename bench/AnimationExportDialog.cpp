@@ -139,6 +139,7 @@ void Prepare(CExportAnimationDlg& dialog)
 
 void BM_OpenToFirstPaint(benchmark::State& state)
 {
+    Animation(); // the document is made once, before any opening is timed
     MeasureOpenToFirstPaint<CExportAnimationDlg>(state, Prepare);
 }
 BENCHMARK(BM_OpenToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
