@@ -424,7 +424,7 @@ public:
     CAnimTimeline Timeline;
     CSceneList Scenes;
     int AnimationMode = 0;
-    // Where the user clicked last: 1 the Timeline window, 0 anywhere else.
+    // Where the user clicked last in animation mode: 1 Timeline window, 2 canvas.
     int LastClickWindow = 0;
     int MegaRender = 0;
     int SubpictureEditing = 0;

@@ -52,6 +52,9 @@ const ToolCommandRow kRows[] = {
     {33190, 40, 0, TOOL_NO_PLACE_TARGET | C | TOOL_CLEAR_LINE | TOOL_REPAINT | TOOL_UPDATE_PANES, u"Crop Object"},
     {33223, 41, 380, TOOL_NO_CURRENT | C | TOOL_CLEAR_STROKE, nullptr},
     {32988, 0, 375, TOOL_KEEP_MODE | TOOL_PAINT_TRANSPARENCY, nullptr},
+    // These two only end an open liquify editor, keeping it applied.
+    {32905, 0, 0, TOOL_KEEP_MODE | TOOL_APPLY_LIQUIFY, nullptr},
+    {32946, 0, 0, TOOL_KEEP_MODE | TOOL_APPLY_LIQUIFY, nullptr},
 };
 
 // The add-point tool's hint names what it will add to.
@@ -112,6 +115,8 @@ BOOL CVistrelView::OnToolCommand(UINT id)
     }
     if (e & TOOL_PAINT_TRANSPARENCY)
         paintTransparency = 1;
+    if (e & TOOL_APPLY_LIQUIFY)
+        ApplyLiquify();
     if (e & TOOL_NO_DRAG)
         dragging = 0;
     if ((e & TOOL_NORMAL_SUBPICTURE) && GetDocument())

@@ -24,6 +24,7 @@ enum ToolCommandEffect : int {
     TOOL_NEEDS_CURRENT = 1 << 14,    // does nothing without a current object
     TOOL_KEEP_MODE = 1 << 15,        // the mode stays; only the effects apply
     TOOL_PAINT_TRANSPARENCY = 1 << 16,
+    TOOL_APPLY_LIQUIFY = 1 << 17,    // an open liquify editor is applied and closed
 };
 
 struct ToolCommandRow {

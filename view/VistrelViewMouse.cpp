@@ -17,6 +17,9 @@ namespace {
 // a paint of exactly this long counts as slow.
 constexpr double kSlowPaintMs = 100.0;
 constexpr int kPositionPane = 2;
+// The document's last-click marker for a press here: the Delete key acts on
+// the drawing again, not on the Timeline window clicked before.
+constexpr int kCanvasClicked = 2;
 constexpr int kRectPane = 1;
 // Coordinates this close to the canvas origin or its far edge land on it.
 constexpr int kOriginReach = 3;
@@ -136,6 +139,8 @@ void CVistrelView::OnLButtonDown(UINT flags, CPoint point)
     if (doc && doc->EditMode) {
         const MouseInput in{flags, point, ClientToCanvas(point)};
         dragState = 0;
+        if (doc->AnimationMode)
+            doc->LastClickWindow = kCanvasClicked;
         objectChanged = 0;
         hitHandle = 0;
         std::fill(std::begin(dragPoints), std::end(dragPoints), 0);

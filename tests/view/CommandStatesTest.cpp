@@ -203,6 +203,42 @@ TEST_F(CommandStatesRoutingTest, ItemsFollowTheViewThroughTheFrame)
     EXPECT_EQ(Ask(ID_EDIT_DUPLICATE).enabled, 0);
 }
 
+TEST_F(CommandStatesRoutingTest, TheZoomAndBrushButtonsAnswerAndFollowTheirModes)
+{
+    // One fitting bitmap, current unless the row says otherwise; each row asks
+    // before and after its command.
+    CDrawObject* bitmap = Add(doctest::BitmapObject(10, 10, 40, 40));
+    struct Row {
+        UINT id;
+        bool current;
+        int enabledBefore, checkedBefore;  // -1: not set
+        int modeAfter;
+        int enabledAfter, checkedAfter;
+    };
+    const Row rows[] = {
+        {32777, false, 1, 0, 1, 1, 1},    // Zoom Tool
+        {32774, true, 1, 0, 22, 1, 1},    // Paint Opaque
+        {32797, true, 1, 0, 12, 1, 1},    // Paint Transparency
+        {32774, false, 0, -1, 0, 0, -1},  // Paint Opaque without an object does nothing
+        {32905, true, 1, -1, 0, 1, -1},   // Paint On Object leaves the mode
+        {32946, false, 1, 0, 0, 1, 0},    // Edit Lights leaves the mode
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        view->toolMode = 0;
+        view->SetCurrentObject(r.current ? bitmap : nullptr);
+        ItemState before = Ask(r.id);
+        EXPECT_EQ(before.enabled, r.enabledBefore);
+        EXPECT_EQ(before.checked, r.checkedBefore);
+        if (before.enabled == 1)
+            frame->SendMessage(WM_COMMAND, r.id, 0);
+        EXPECT_EQ(view->toolMode, r.modeAfter);
+        ItemState after = Ask(r.id);
+        EXPECT_EQ(after.enabled, r.enabledAfter);
+        EXPECT_EQ(after.checked, r.checkedAfter);
+    }
+}
+
 TEST_F(CommandStatesRoutingTest, ARuleWaitsForItsCommand)
 {
     // "Drag && Drop Tray" is always enabled by its rule, but only once some

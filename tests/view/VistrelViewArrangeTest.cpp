@@ -404,6 +404,8 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
         {"apply", [this] { view->ApplyLiquify(); }, {"copy"}},
         {"delete", [this] { Command(32778); }, {"envelope"}},
         {"esc keeps the warp", [this] { Command(32906); }, {"copy"}},
+        {"paint on object", [this] { Command(32905); }, {"copy"}},
+        {"edit lights", [this] { Command(32946); }, {"copy"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,6 +454,32 @@ TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
         EXPECT_EQ(shell.asked, c.asked);
         EXPECT_EQ(doc->IndexOf(first) < 0, c.deleted);
     }
+
+    // A press on the canvas in animation mode gives the key back to the
+    // drawing; outside animation mode the press leaves the marker alone.
+    constexpr int kTimeline = 1, kCanvas = 2;
+    struct Press {
+        int animation;
+        int markerAfter;
+        bool deleted;
+    };
+    for (const Press& p : {Press{1, kCanvas, true}, Press{0, kTimeline, false}}) {
+        SCOPED_TRACE(p.animation);
+        doc->Objects.clear();
+        AddTwo();
+        view->SetCurrentObject(first);
+        doc->AnimationMode = p.animation;
+        doc->LastClickWindow = kTimeline;
+        shell.takes = true;
+        const CPoint empty = view->CanvasToDevicePoint(CPoint(700, 500));
+        view->OnLButtonDown(MK_LBUTTON, empty);
+        view->OnLButtonUp(0, empty);
+        EXPECT_EQ(doc->LastClickWindow, p.markerAfter);
+        view->SetCurrentObject(first);
+        Command(32778);
+        EXPECT_EQ(doc->IndexOf(first) < 0, p.deleted);
+    }
+    doc->AnimationMode = 0;
     SetDocumentShell(&panes);
 }
 
