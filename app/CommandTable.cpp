@@ -672,6 +672,10 @@ void RegisterPaneIcons()
     VsRegisterBitmap(IDB_PANE_ICONS, strip);
 }
 
+// Menus 105 and 106 of the styles pane and the object library pane.
+constexpr UINT kStyleMenu = 105;
+constexpr UINT kObjectLibraryMenu = 106;
+
 // The notification area's menu 136: one pop-up whose first entry is the default.
 MenuEntry TrayMenu()
 {
@@ -782,6 +786,9 @@ void RegisterCommandTable()
     VsRegisterMenu({IDR_MAINFRAME, std::move(menu)});
     // The tray menu's entries carry no keys: they are clicked, never typed.
     VsRegisterMenu({IDR_TRAY_MENU, {MenuItem(TrayMenu(), FirstKeys())}});
+    // The library panes' menus: "Add to Styles" and so on, the canvas view's commands.
+    VsRegisterMenu({kStyleMenu, {MenuItem({u"Styles", {32853, 32903, 0, 32854, 33388}}, FirstKeys())}});
+    VsRegisterMenu({kObjectLibraryMenu, {MenuItem({u"Library", {32867, 32871, 0, 32866, 0, 33390}}, FirstKeys())}});
     RegisterOwnIcon(IDI_TRAY, u"vistrel-tray", 32);
     RegisterOwnIcon(IDI_TIP, u"balloon-info", 32);
     for (const BarCommands& bar : Bars()) {

@@ -2,6 +2,8 @@
 
 #include "app/DockPaneWnd.h"
 #include "controls/PaneView.h"
+#include "library/StyleDlg.h"
+#include "view/VistrelView.h"
 
 namespace {
 
@@ -20,7 +22,13 @@ std::unique_ptr<CWnd> EmptyContent(CWnd* pane, LPCTSTR name)
 
 std::unique_ptr<CWnd> CreateQuickPaletteContent(CWnd* pane)
 {
-    return EmptyContent(pane, u"Quick Palette");
+    auto content = std::make_unique<CDockPaneWnd<CStyleDlg>>();
+    if (!content->CreatePane(pane))
+        return nullptr;
+    content->ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
+    // The canvas view that is active when the pane first shows is the one it serves.
+    content->SetView(CVistrelView::GetActiveVistrelView());
+    return content;
 }
 
 std::unique_ptr<CWnd> CreatePropertiesContent(CWnd* pane)

@@ -228,6 +228,9 @@ public:
     IPickedColorTarget* m_pPickedColorTarget = nullptr;
     CPoint m_ptLastPick;
     CString m_strLastImagePath;
+    // The object library pane's section ("Objects\\Arrows", "Objects\\User", "Objects\\Misc"):
+    // the folder the view's library commands write to.
+    CString m_strObjectLibrarySection{u"Objects\\Arrows"};
     // Crop of an imported page in percent of width and height.
     CRect m_rcImportCrop{0, 0, 100, 100};
     BYTE m_bAutoResizeBitmapLayer = 1;

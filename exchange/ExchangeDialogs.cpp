@@ -7,6 +7,7 @@
 #include "exchange/PDFeditDlg.h"
 #include "exchange/PrintOptionDlg.h"
 #include "exchange/PrintOptionMegaDlg.h"
+#include "library/StyleDlg.h"
 #include "raster/DIBSection.h"
 #include "view/PdfPagesRunner.h"
 
@@ -42,6 +43,7 @@ public:
     {
         return RunQuickNoteTextDialog(parent, values);
     }
+    void BrowseObjectLibrary(CWnd&) override { BrowseObjectLibraryFolder(); }
 };
 
 } // namespace

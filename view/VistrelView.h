@@ -468,6 +468,42 @@ public:
     void CopyFbfToCache(CDrawObject* object);
     // The drawing on white, and a 24-bit buffer, as a screen bitmap the wrapper takes.
     BOOL RenderDrawingToBitmap(CBitmap& bitmap);
+    // ---- styles (VistrelViewStyle.cpp) ----
+    // The styles pane's pick: a paint-style preset (tab 6) for the whole
+    // drawing, or a ".sty" style's group of settings for the current object
+    // or each selected object; with neither, the style becomes the default
+    // for new objects (or, a text style, for new texts). index: the item's
+    // position in the pane's list, counted from 0. A style file that does not
+    // read whole changes nothing.
+    void ApplyStyle(const CString& path, int tab, int index);
+    // The style object of the tab made from the current object, written to
+    // path with its thumbnail; false (nothing written) without a current
+    // object or when the file cannot be written.
+    bool WriteStyleItem(const CString& path, int tab);
+
+    // ---- the object library (VistrelViewLibrary.cpp) ----
+    // The current object, or else the selection in stacking order, written to
+    // path as a library object file with its thumbnail; frame files the
+    // objects play are copied into the cache first. False without objects or
+    // when the file cannot be written.
+    bool WriteLibraryItem(const CString& path);
+    // Whether any object Add to Library would store plays a frame file.
+    bool LibraryItemPlaysFrameFile() const;
+    // The objects Add to Library stores: the current object, or else the
+    // selection in stacking order.
+    std::vector<CDrawObject*> LibraryItemObjects() const;
+    // The library commands of the canvas and of the panes' menus.
+    afx_msg void OnAddToLibrary();
+    afx_msg void OnAddToStyles();
+    afx_msg void OnReplaceLibraryObject();
+    afx_msg void OnReplaceStyle();
+    afx_msg void OnInsertAfterObjects();
+    afx_msg void OnInsertAfterStyles();
+    afx_msg void OnDeleteFromLibrary();
+    afx_msg void OnDeleteStyle();
+    afx_msg void OnReinstallFactoryObjects();
+    afx_msg void OnReinstallFactoryStyles();
+    afx_msg void OnRewriteObjects();
     BOOL RgbToBitmap(const BYTE* rgb, int width, int height, CBitmap& bitmap);
 
     // ---- appearance commands (VistrelViewAppearance.cpp) ----
@@ -1124,6 +1160,10 @@ public:
     int newShapeWidth = 6;
     COLORREF newShapeColor = 0x0000FF;
     COLORREF newTextColor = 0;
+    // What a style picked with nothing selected set for new objects and new
+    // texts (fill, colour settings, bevel); null until one did.
+    std::unique_ptr<CDrawObject> objectStyleDefaults;
+    std::unique_ptr<CDrawObject> textStyleDefaults;
     LOGFONT textFont{};
     struct TextSettings {
         int value1 = 0;

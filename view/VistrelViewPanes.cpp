@@ -8,6 +8,7 @@
 #include "controls/ColorWheelDlg.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "library/StyleDlg.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "view/XRAYLayers.h"
 
@@ -85,6 +86,9 @@ void CVistrelView::UpdatePanes()
     if (colorWheel && currentObject)
         colorWheel->SetColor(currentObject->GetFillColor());
     ShowSelectionProperties();
+    // The library panes apply their items to this view.
+    if (CStyleDlg* styles = FindStylesPane(false))
+        styles->SetView(this);
     if (layerStrip) {
         if (IsPushBack(currentObject)) {
             layerStrip->SetCurrent(currentObject->GetDropOffset());

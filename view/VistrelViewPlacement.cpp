@@ -10,6 +10,7 @@
 #include "document/DocumentClipboard.h"
 #include "document/VistrelDoc.h"
 #include "exchange/VectorImport.h"
+#include "library/StyleRecord.h"
 #include "platform/gdi/DC.h"
 #include "platform/imaging/KitOperations.h"
 #include "platform/windowing/FrameWnd.h"
@@ -97,6 +98,7 @@ void InstallViewCaptureSwitch()
 void CVistrelView::ApplyShapeDefaults(CDrawObject* object) const
 {
     if (object->IsBitmap()) return;
+    if (objectStyleDefaults) CopyStyleDefaults(*object, *objectStyleDefaults);
     object->OpenLineSize = newShapeWidth;
     object->FillColor = newShapeColor;
 }
@@ -239,6 +241,7 @@ void CVistrelView::InsertText(CPoint point)
     object->TextSize = textSettings.size;
     object->TextAlign = textSettings.value3;
     if (!object->IsBitmap()) {
+        if (textStyleDefaults) CopyStyleDefaults(*object, *textStyleDefaults);
         object->OpenLineSize = newShapeWidth;
         object->FillColor = newTextColor;
     }

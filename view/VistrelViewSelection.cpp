@@ -9,6 +9,7 @@
 #include "app/PropertColor.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "library/StyleDlg.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/PaintDC.h"
 #include "platform/windowing/WindowApi.h"
@@ -536,10 +537,11 @@ int CVistrelView::DetachFromPanes()
 {
     ClearSelection();
     currentObject = nullptr;
-    // The Options pane lets this view go; the object library pane will when
-    // its own code is joined to the view.
+    // The Options pane and the library panes let this view go.
     if (CPropertColor* options = GetOptionsPane())
         options->ForgetView(this);
+    if (CStyleDlg* styles = FindStylesPane(false); styles && styles->m_pView == this)
+        styles->SetView(nullptr);
     ForgetPropertiesPane();
     return 1;
 }

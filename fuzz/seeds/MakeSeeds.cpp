@@ -22,6 +22,7 @@
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "exchange/MMetaFile.h"
+#include "library/StyleRecord.h"
 #include "library/UserDiffData.h"
 #include "objects/Bezier.h"
 #include "objects/DrawObject.h"
@@ -204,10 +205,48 @@ void Paths()
     Put("PolynomeRecordFuzz", "open-enveloped", fuzz::StoreWith([&](CArchive& ar) { path.Serialize(ar); }));
 }
 
+// Style and library object items as the view's commands write them: a
+// Bevel style from a red rectangle, the "AB" sample of a text style, and an
+// object item of two objects (read by the library-file reader, first byte 4).
+void LibraryItems()
+{
+    const fs::path scratch = g_top / ".library-items";
+    fs::create_directories(scratch);
+    CDrawObject red;
+    red.MakeRectangle(RECT{10, 10, 90, 60});
+    red.FillColor = RGB(255, 0, 0);
+    red.BevelType = SMOOTH;
+    CDrawObject text;
+    text.Type = OBJ_POLYNOME;
+    text.SubType = OBJ_POLYNOME_TEXT;
+    text.Text = u"Note";
+    const struct {
+        const char* name;
+        const CDrawObject* current;
+        int tab;
+    } styles[] = {{"style-bevel", &red, kStyleTabBevel}, {"style-text", &text, kStyleTabStyle},
+                  {"style-transp", &red, kStyleTabTransp}};
+    for (const auto& item : styles) {
+        CDrawObject style;
+        MakeStyleObject(style, *item.current, item.tab);
+        const fs::path path = scratch / (std::string(item.name) + ".sty");
+        if (!WriteStyleFile(CString::FromUtf8(path.string()), style)) std::exit(1);
+        Put("ObjectRecordFuzz", item.name, FileBytes(path));
+    }
+    CDrawObject second;
+    second.MakeCircle(RECT{0, 0, 65, 65});
+    const fs::path objects = scratch / "two.obj";
+    if (!WriteLibraryObjectFile(CString::FromUtf8(objects.string()), {&red, &second})) std::exit(1);
+    Put("ClipboardRecordFuzz", "library-item", FileBytes(objects), 4);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
 void ObjectRecords()
 {
     CDrawObject object;
     Put("ObjectRecordFuzz", "default", fuzz::StoreWith([&](CArchive& ar) { object.SerializeObject(ar, 0); }));
+    LibraryItems();
 
     CGroup group;
     group.Members.Add(u"Star 1");

@@ -1,0 +1,200 @@
+#include "library/StyleList.h"
+
+#include "controls/MemDC2.h"
+#include "library/LibraryPaths.h"
+#include "platform/imaging/KitDraw.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLabelFontHeight = 8;
+constexpr int kFocusInset = 2;
+const char16_t kPlaceholder[] = u"_";
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CStyleList, CListBox)
+
+BEGIN_MESSAGE_MAP(CStyleList, CListBox)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CStyleList::CStyleList() = default;
+CStyleList::~CStyleList() = default;
+
+int CStyleList::ColumnAt(int x, int columns) { return std::min(x / kCellSize, columns - 1); }
+
+CString CStyleList::LabelOf(const CString& path)
+{
+    // The extension is the last four characters, as every library item's is.
+    const CString withoutExtension = path.Left(std::max(0, path.GetLength() - 4));
+    CString label = GetPathFileName(withoutExtension);
+    const int dot = label.ReverseFind(u'.');
+    if (dot >= 0) label = label.Left(dot);
+    if (label.GetLength() >= kLongLabel) label = label.Left(10) + u"..";
+    return label;
+}
+
+void CStyleList::Fill(const CStringArray& items, BOOL labels)
+{
+    ResetContent();
+    m_items.RemoveAll();
+    m_items.Append(items);
+    m_labels = labels;
+    // The rows may have been measured before this object took the control over.
+    if (GetItemHeight(0) != m_cellHeight) SetItemHeight(0, UINT(m_cellHeight));
+    const int rows = RowCount(int(m_items.GetSize()), m_columns);
+    for (int i = 0; i < rows; ++i) AddString(kPlaceholder);
+}
+
+int CStyleList::GetSelectedPosition() const
+{
+    const int row = m_hWnd ? GetCurSel() : -1;
+    if (row < 0 || m_selectedColumn < 0) return -1;
+    return row * m_columns + m_selectedColumn;
+}
+
+CString CStyleList::GetSelectedPath() const
+{
+    const int position = GetSelectedPosition();
+    return position >= 0 && position < m_items.GetSize() ? m_items[position] : CString();
+}
+
+void CStyleList::UpdateColumns()
+{
+    if (!m_hWnd) return;
+    CRect client;
+    GetClientRect(&client);
+    m_columns = ColumnsForWidth(client.Width());
+    Invalidate(TRUE);
+}
+
+void CStyleList::SelectRowOnly(int row)
+{
+    if (!m_hWnd) return;
+    SetCurSel(std::min(row, GetCount() - 1));
+    m_selectedColumn = -1;
+    Invalidate(FALSE);
+}
+
+BOOL CStyleList::SelectItemByName(const CString& fileName, bool selectCell)
+{
+    const CString wanted = LowerCopy(GetPathFileName(fileName));
+    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
+        if (LowerCopy(GetPathFileName(m_items[i])) != wanted) continue;
+        const int columns = std::max(m_columns, 1);
+        if (m_hWnd) {
+            SetCurSel(int(i) / columns);
+            SetTopIndex(int(i) / columns);
+        }
+        m_selectedColumn = selectCell ? int(i) % columns : -1;
+        if (m_hWnd) Invalidate(FALSE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int CStyleList::RowAt(CPoint point) const
+{
+    for (int row = GetTopIndex(); row >= 0 && row < GetCount(); ++row) {
+        CRect rect;
+        if (GetItemRect(row, &rect) == LB_ERR || rect.top > point.y) break;
+        if (rect.PtInRect(point)) return row;
+    }
+    return -1;
+}
+
+void CStyleList::MeasureItem(LPMEASUREITEMSTRUCT mis) { mis->itemHeight = UINT(m_cellHeight); }
+
+void CStyleList::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    if (int(dis->itemID) < 0) return;
+    CDC* target = CDC::FromHandle(dis->hDC);
+    CMemDC2 dc(target, CRect(dis->rcItem));
+    const int row = int(dis->itemID);
+    DrawRow(dc, CRect(dis->rcItem), row, GetCurSel() == row);
+}
+
+void CStyleList::DrawRow(CDC& dc, const CRect& rect, int row, bool selected)
+{
+    dc.FillSolidRect(&rect, RGB(255, 255, 255));
+    CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
+    CGdiObject* oldBrush = dc.SelectStockObject(HOLLOW_BRUSH);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    CFont font;
+    font.CreateFont(kLabelFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, u"Arial");
+    CFont* oldFont = dc.SelectObject(&font);
+
+    for (int c = 0; c < m_columns; ++c) {
+        const INT_PTR index = INT_PTR(row) * m_columns + c;
+        if (index >= m_items.GetSize()) break;
+        CRect cell(rect.left + m_cellWidth * c, rect.top, rect.left + m_cellWidth * (c + 1), rect.bottom);
+        cell.DeflateRect(1, 0);
+        DrawThumbnail(&dc, cell.TopLeft(), m_items[index]);
+        cell.DeflateRect(1, 0);
+        cell.bottom -= 1;
+        if (m_labels) dc.DrawText(LabelOf(m_items[index]), &cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    }
+    if (selected && m_selectedColumn >= 0) {
+        const CRect focus(rect.left + kFocusInset + m_cellWidth * m_selectedColumn, rect.top + kFocusInset,
+                          rect.left - kFocusInset + m_cellWidth * (m_selectedColumn + 1), rect.bottom - kFocusInset);
+        dc.DrawFocusRect(&focus);
+    }
+    for (int c = 0; c < m_columns; ++c)
+        dc.Rectangle(rect.left + m_cellWidth * c, rect.top, rect.left + m_cellWidth * (c + 1), rect.bottom);
+
+    dc.SelectObject(oldFont);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+void CStyleList::DrawThumbnail(CDC* dc, CPoint point, const CString& itemPath)
+{
+    const LibraryThumbnail* thumbnail = m_thumbnails.Find(itemPath, m_section);
+    if (!thumbnail) return;
+    _is6_DrawRGB(dc->GetSafeHdc(), thumbnail->rgb.data(), UINT(thumbnail->width), UINT(thumbnail->height),
+                 UINT(thumbnail->width) * 3, point.x, point.y, 0);
+}
+
+void CStyleList::SelectCellAt(CPoint point, bool byDefault)
+{
+    CRect before(0, 0, 0, 0);
+    const int previous = GetCurSel();
+    if (previous >= 0) GetItemRect(previous, &before);
+    m_selectedColumn = ColumnAt(point.x, m_columns);
+    if (byDefault) {
+        // The list's own handling selects the row under the pointer and notifies.
+        Default();
+    } else if (const int row = RowAt(point); row >= 0) {
+        SetCurSel(row);
+    }
+    CRect after(0, 0, 0, 0);
+    const int current = GetCurSel();
+    if (current >= 0) GetItemRect(current, &after);
+    CRect both;
+    both.UnionRect(&before, &after);
+    InvalidateRect(&both, FALSE);
+    m_skipErase = 1;
+}
+
+void CStyleList::OnLButtonDown(UINT, CPoint point) { SelectCellAt(point, true); }
+
+void CStyleList::OnRButtonDown(UINT, CPoint point)
+{
+    SelectCellAt(point, false);
+    Default();
+}
+
+BOOL CStyleList::OnEraseBkgnd(CDC* dc)
+{
+    if (m_skipErase) {
+        m_skipErase = 0;
+        return TRUE;
+    }
+    return CListBox::OnEraseBkgnd(dc);
+}

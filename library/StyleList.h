@@ -1,0 +1,74 @@
+#pragma once
+// CStyleList: the thumbnail grid of both library panes. The list box holds
+// only placeholder rows; row r, column c shows item r x columns + c, a
+// 50 x 50 cell with the item's thumbnail and, when labels are on, its name.
+// The selected cell is the current row and the column clicked last.
+
+#include "library/ThumbnailCache.h"
+#include "platform/windowing/Windowing.h"
+
+class CStyleList : public CListBox {
+    DECLARE_DYNAMIC(CStyleList)
+public:
+    static constexpr UINT kControlId = 1059;
+    static constexpr int kCellSize = 50;
+    // Labels of this many characters and more are cut to ten and "..".
+    static constexpr int kLongLabel = 12;
+    // The list box's style in both panes' templates.
+    static constexpr DWORD kListStyle =
+        LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP;
+
+    CStyleList();
+    ~CStyleList() override;
+
+    // The grid's arithmetic.
+    static int RowCount(int items, int columns) { return items / (columns > 1 ? columns : 1) + 1; }
+    static int ColumnsForWidth(int width) { return width / kCellSize; }
+    static int ColumnAt(int x, int columns);
+    // The name under a thumbnail: the file title, cut when long.
+    static CString LabelOf(const CString& path);
+
+    // Empties the list and the items, then lists items with rows for them.
+    void Fill(const CStringArray& items, BOOL labels);
+    // Row x columns + column; below 0 when no cell is selected.
+    int GetSelectedPosition() const;
+    // The path at the selected position; empty when it lies outside the items.
+    CString GetSelectedPath() const;
+    // Columns from the client width, then a full repaint.
+    void UpdateColumns();
+    // Makes the row current with no cell selected (after an item was added).
+    void SelectRowOnly(int row);
+    // Makes the row of the item with that file name (case ignored) current
+    // and the top row, and its cell the selected one unless selectCell is
+    // false (a new item leaves no cell selected); FALSE when none.
+    BOOL SelectItemByName(const CString& fileName, bool selectCell = true);
+    // The row under a client point; -1 when none.
+    int RowAt(CPoint point) const;
+
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
+    // Draws the item's thumbnail unscaled with its top-left corner at point.
+    void DrawThumbnail(CDC* dc, CPoint point, const CString& itemPath);
+
+    int m_skipErase = 0;
+    int m_selectedColumn = 0;
+    int m_columns = 3;
+    CStringArray m_items;
+    int m_cellWidth = kCellSize;
+    int m_cellHeight = kCellSize;
+    int m_labels = 1;
+    // The section the items come from: made thumbnails go to its user folder.
+    CString m_section;
+    CThumbnailCache m_thumbnails;
+
+protected:
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The column under the point, the row by the list's own handling or by hand.
+    void SelectCellAt(CPoint point, bool byDefault);
+    void DrawRow(CDC& dc, const CRect& rect, int row, bool selected);
+};

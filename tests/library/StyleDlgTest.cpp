@@ -1,0 +1,220 @@
+// The Quick Palette's styles pane and its object library pane: the grid's
+// arithmetic, the tabs and their sections, clicks, the paint and the text
+// drop spot, all in windows of their own.
+#include "library/StyleDlg.h"
+
+#include "../platform/ScratchFolder.h"
+#include "common/PumpUntil.h"
+#include "controls/ControlHost.h"
+#include "library/StyleRecord.h"
+#include "library/UserDiffData.h"
+#include "objects/DrawObject.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
+#include "platform/framework/Profile.h"
+#include "raster/ISImageEx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(StyleListTest, GridArithmetic)
+{
+    struct Row {
+        int items, columns, rows;
+    };
+    // 6 items at 3 columns end with an empty row; 7 fill one cell of the third.
+    for (const Row& r : {Row{6, 3, 3}, Row{7, 3, 3}, Row{0, 3, 1}, Row{5, 0, 6}, Row{5, 1, 6}})
+        EXPECT_EQ(CStyleList::RowCount(r.items, r.columns), r.rows) << r.items << " at " << r.columns;
+    EXPECT_EQ(CStyleList::ColumnsForWidth(140), 2);
+    EXPECT_EQ(CStyleList::ColumnsForWidth(40), 0);
+    EXPECT_EQ(CStyleList::ColumnAt(170, 3), 2);
+    EXPECT_EQ(CStyleList::ColumnAt(170, 5), 3);
+    EXPECT_EQ(CStyleList::ColumnAt(400, 3), 2);
+    EXPECT_EQ(CStyleList::LabelOf(u"/x/Watercolor.prs"), u"Watercolor");
+    EXPECT_EQ(CStyleList::LabelOf(u"/x/SixteenCharName.prs"), u"SixteenCha..");
+    EXPECT_EQ(CStyleList::LabelOf(u"C:\\p\\Eleven_Name.prs"), u"Eleven_Name");
+}
+
+class StyleDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Ok());
+        CUserDiffData::SetDocumentsFolderOverride(scratch.ChildC("docs"));
+        VsSetProgramFolder(scratch.ChildC("prog"));
+        AfxGetAppProfile().WriteProfileInt(u"Style", u"Tabsel", 0);
+        messages.clear();
+        previous = VsSetMessageBoxHandler(&Answer);
+    }
+    void TearDown() override
+    {
+        if (pane.m_hWnd) pane.DestroyWindow();
+        VsSetMessageBoxHandler(previous);
+        SetStylesPaneOverride(nullptr);
+        CUserDiffData::SetDocumentsFolderOverride(CString());
+        VsSetProgramFolder(CString());
+    }
+    void Open(int width = 160, int height = 240)
+    {
+        ASSERT_TRUE(pane.CreatePane(host.Wnd()));
+        pane.MoveWindow(0, 0, width, height);
+        SetStylesPaneOverride(&pane);
+    }
+    // A style item with a thumbnail of one colour.
+    void Item(const std::string& path, BYTE red = 200)
+    {
+        scratch.WriteFile(path, "item");
+        CISImageEx image;
+        ASSERT_EQ(image.Create(50, 50, 24), 0u);
+        BYTE* p = image.GetBits();
+        for (size_t i = 0; i < image.ByteCount(); i += 3) p[i] = red, p[i + 1] = 0, p[i + 2] = 0;
+        const std::string tmb = path.substr(0, path.size() - 3) + "tmb";
+        ASSERT_EQ(image.SaveFile(scratch.ChildC(tmb), IS_TYPE_BMP), 0u);
+    }
+
+    ControlHost host;
+    ScratchFolder scratch;
+    CStyleDlg pane;
+    // Every box is answered Yes and remembered.
+    static int Answer(const CString& text, const CString&, UINT)
+    {
+        messages.push_back(text);
+        return IDYES;
+    }
+    static inline std::vector<CString> messages;
+    VsMessageBoxHandler previous = nullptr;
+};
+
+TEST_F(StyleDlgTest, TabsselFourSelectsTheStyleTab)
+{
+    AfxGetAppProfile().WriteProfileInt(u"Style", u"Tabsel", 4);
+    Open();
+    EXPECT_EQ(pane.GetCurrentTab(), 4);
+    EXPECT_EQ(pane.GetTabBar().m_texts[pane.GetTabBar().GetCurSel()], u"Style");
+    EXPECT_EQ(pane.GetCurrentSection(), u"Styles\\Lib1\\");
+    pane.DestroyWindow();
+    EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Style", u"Tabsel", -1), 4);
+}
+
+TEST_F(StyleDlgTest, EachTabListsItsSection)
+{
+    Open();
+    struct Row {
+        int tab;
+        const char16_t* section;
+        bool objects;
+    };
+    for (const Row& r : {Row{0, u"Styles\\Texture\\", false}, Row{3, u"Styles\\Shadow\\", false},
+                         Row{5, u"Styles\\Lights\\", false}, Row{6, u"NPR\\Presets", false},
+                         Row{7, u"Styles\\", true}, Row{9, u"Styles\\", true}}) {
+        pane.SelectTab(r.tab);
+        EXPECT_EQ(pane.GetCurrentSection(), r.section) << r.tab;
+        EXPECT_EQ(pane.GetObjectLibrary().IsWindowVisible() != FALSE, r.objects) << r.tab;
+        EXPECT_EQ(pane.GetList().IsWindowVisible() != FALSE, !r.objects) << r.tab;
+    }
+    EXPECT_EQ(pane.GetObjectLibrary().GetSection(), u"Objects\\Misc");
+}
+
+TEST_F(StyleDlgTest, PresetsListNoneFirstWithLabels)
+{
+    Item("prog/NPR/Presets/Aquarell.prs");
+    Item("prog/NPR/Presets/None.prs");
+    Item("docs/Vistrel5/NPR/Presets/Charcoal.prs");
+    Open();
+    pane.SelectTab(kStyleTabPaint);
+    CStyleList& list = pane.GetList();
+    ASSERT_EQ(list.m_items.GetSize(), 3);
+    EXPECT_EQ(GetPathFileName(list.m_items[0]), u"None.prs");
+    EXPECT_EQ(GetPathFileName(list.m_items[1]), u"Aquarell.prs");
+    EXPECT_EQ(list.m_labels, 1);
+}
+
+TEST_F(StyleDlgTest, ColumnsFollowTheWidthAndAClickSelectsACell)
+{
+    for (int i = 0; i < 7; ++i) Item("prog/Styles/Texture/S" + std::to_string(i) + ".sty", BYTE(20 * i));
+    Open(220, 300);
+    CStyleList& list = pane.GetList();
+    list.MoveWindow(0, 40, 140, 150);
+    list.UpdateColumns();
+    EXPECT_EQ(list.m_columns, 2);
+    list.MoveWindow(0, 40, 40, 150);
+    list.UpdateColumns();
+    EXPECT_EQ(list.m_columns, 0);
+
+    // High enough for every row: no scroll bar covers the cells' right end.
+    list.MoveWindow(0, 40, 180, 190);
+    list.UpdateColumns();
+    pane.RefreshList();
+    ASSERT_EQ(list.m_columns, 3);
+    EXPECT_EQ(list.GetCount(), 3);
+    // Beyond the last cell the click still takes the last column.
+    VsTestClick(list.m_hWnd, CPoint(170, 60));
+    PumpUntil([&] { return list.GetCurSel() == 1; });
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_EQ(list.m_selectedColumn, 2);
+    EXPECT_EQ(list.GetSelectedPosition(), 5);
+    EXPECT_EQ(GetPathFileName(list.GetSelectedPath()), u"S5.sty");
+}
+
+TEST_F(StyleDlgTest, CellsShowTheirThumbnailsAndTheSelectedOneItsFocus)
+{
+    Item("prog/Styles/Texture/A.sty", 255);
+    Item("prog/Styles/Texture/B.sty", 0);
+    Open(200, 240);
+    CStyleList& list = pane.GetList();
+    list.MoveWindow(0, 40, 200, 150);
+    list.UpdateColumns();
+    pane.RefreshList();
+    const Shown shown = ShownPixels(list);
+    ASSERT_GT(shown.width, 120);
+    // Red thumbnail, black thumbnail, an empty white cell, all framed in black.
+    EXPECT_EQ(shown.At(25, 25), DWORD(0xFF0000));
+    EXPECT_EQ(shown.At(75, 25), DWORD(0x000000));
+    EXPECT_EQ(shown.At(125, 25), DWORD(0xFFFFFF));
+    EXPECT_EQ(shown.At(50, 25), DWORD(0x000000));
+}
+
+TEST_F(StyleDlgTest, DeleteAsksNothingWithoutACellAndRemovesAUserItem)
+{
+    Item("docs/Vistrel5/Styles/Texture/Mine.sty");
+    Open();
+    pane.OnStyleAdded(CString());
+    pane.DeleteSelected();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], u"Please Select a style first!");
+    ASSERT_TRUE(pane.SelectItemByName(u"mine.sty"));
+    pane.DeleteSelected();
+    EXPECT_FALSE(std::filesystem::exists(scratch.Child("docs/Vistrel5/Styles/Texture/Mine.sty")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Child("docs/Vistrel5/Styles/Texture/Mine.tmb")));
+    EXPECT_EQ(pane.GetList().m_items.GetSize(), 0);
+}
+
+TEST_F(StyleDlgTest, ATextDroppedOnTheSpotDeletesTheSelectedObject)
+{
+    Item("docs/Vistrel5/Objects/User/Thing.obj");
+    Open();
+    pane.SelectTab(kStyleTabObjects);
+    CObjectLibraryDlg& library = pane.GetObjectLibrary();
+    ASSERT_TRUE(library.SelectItemByName(u"Thing.obj"));
+    for (const CPoint point : {CPoint(10, 30), CPoint(110, 30)}) {
+        COleDataSource source;
+        const CString text = library.GetSelectedPath();
+        const size_t bytes = (size_t(text.GetLength()) + 1) * sizeof(char16_t);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(block), text.GetString(), bytes);
+        GlobalUnlock(block);
+        source.CacheGlobalData(CF_UNICODETEXT, block);
+        CDragDrop::PlayForTests(library.m_hWnd, source, point, 0, true);
+    }
+    // The first drop was elsewhere; the second asked and deleted.
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Child("docs/Vistrel5/Objects/User/Thing.obj")));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// CVistrelView and the styles pane: applying a picked style to the current
+// object, the selection or the defaults for new objects, writing the style
+// of the current object as a style item, and the style commands of the
+// pane's menu.
+
+#include "view/VistrelView.h"
+
+#include "app/VistrelApp.h"
+#include "controls/ColorWheelDlg.h"
+#include "document/DocumentShell.h"
+#include "document/VistrelDoc.h"
+#include "effects/PaintStyleApply.h"
+#include "library/LibraryPaths.h"
+#include "library/StyleDlg.h"
+#include "library/StyleRecord.h"
+#include "library/UserDiffData.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/windowing/WaitCursor.h"
+
+namespace {
+
+constexpr int kObjectPane = 0;
+constexpr int kAllLanes = 100;
+
+} // namespace
+
+void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const CString name = GetPathFileName(path);
+    if (tab == kStyleTabPaint) {
+        CWaitCursor wait;
+        std::vector<CDrawObject*> objects;
+        for (const auto& object : doc->Objects)
+            objects.push_back(object.get());
+        if (!ApplyPaintStyleFile(path, index, *doc, objects))
+            return;
+        ShowSelectionProperties();
+        DropBackBuffer();
+        if (m_hWnd)
+            Invalidate(FALSE);
+        return;
+    }
+
+    if (!currentObject && selectedObjects.empty()) {
+        CDrawObject scratch;
+        if (!ReadStyleFile(path, scratch))
+            return;
+        auto record = std::make_unique<CDrawObject>();
+        CopyStyleDefaults(*record, scratch);
+        const bool text = scratch.IsPolynomeText();
+        (text ? newTextColor : newShapeColor) = scratch.FillColor;
+        (text ? textStyleDefaults : objectStyleDefaults) = std::move(record);
+        GetDocumentShell().SetStatusPaneText(kObjectPane, CString(text ? u"Text Default:" : u"Object Default:") + name);
+        if (tab == kStyleTabColor && colorWheel)
+            colorWheel->SetColor(newShapeColor);
+        UpdatePanes();
+        return;
+    }
+
+    const std::vector<CDrawObject*> targets =
+        selectedObjects.empty() ? std::vector<CDrawObject*>{currentObject} : selectedObjects;
+    CVistrelApp* app = GetVistrelApp();
+    int lane = 0;
+    for (CDrawObject* target : targets) {
+        GetDocumentShell().SetStatusPaneText(kObjectPane, name);
+        if (app)
+            app->ClearMissingTextures();
+        CDrawObject scratch;
+        if (!ReadStyleFile(path, scratch))
+            continue;
+        lane = ApplyStyleGroup(*target, scratch, tab);
+        target->Render();
+        if (app)
+            app->ReportMissingTextures();
+        ShowColorStatus(target->GetFillColor());
+    }
+    if (lane == 3 || lane == 4 || lane == 5 || lane == kAllLanes)
+        RecordKeyframes(lane, 0);
+    SaveUndo();
+    RerenderPushBackIfLenses();
+    DropBackBuffer();
+    if (m_hWnd)
+        Invalidate(FALSE);
+    UpdatePanes();
+    SyncOtherViews();
+    // The gradient editor comes back for the gradients it knows (it checks which).
+    if (tab == kStyleTabTransp && currentObject)
+        EditTransparencyGradient();
+}
+
+bool CVistrelView::WriteStyleItem(const CString& path, int tab)
+{
+    if (!currentObject || path.IsEmpty())
+        return false;
+    CDrawObject style;
+    MakeStyleObject(style, *currentObject, tab);
+    if (!WriteStyleFile(path, style))
+        return false;
+    style.Render();
+    // Styles show on checks, so a transparency style shows what it lets through.
+    SaveObjectThumbnail(&style, ReplaceExtension(path, u"tmb"), TRUE);
+    return true;
+}
+
+// ---- the style commands --------------------------------------------------------------------
+
+void CVistrelView::OnAddToStyles()
+{
+    CStyleDlg* styles = FindStylesPane(false);
+    if (!currentObject || !styles)
+        return;
+    CUserDiffData store(u"Vistrel5", styles->GetCurrentSection());
+    const CString path = store.MakeNumberedName(u"UserStyle", u"sty");
+    if (!WriteStyleItem(path, styles->GetCurrentTab()))
+        return;
+    styles->OnStyleAdded(path);
+    styles->GetList().SelectItemByName(path, false);
+}
+
+void CVistrelView::OnReplaceStyle()
+{
+    CStyleDlg* styles = FindStylesPane(false);
+    if (!currentObject || !styles)
+        return;
+    const CString selected = styles->GetSelectedStylePath();
+    if (selected.IsEmpty()) {
+        AfxMessageBox(u"You have to first select the style to be replaced..", MB_OK);
+        return;
+    }
+    if (AfxMessageBox(u"You are about to replace existing Style, Continue?", MB_YESNO) != IDYES)
+        return;
+    // A factory style is never written: its user copy takes its place.
+    CVistrelApp* app = GetVistrelApp();
+    const CString target =
+        app ? app->GetUserFilePath(styles->GetCurrentSection(), GetPathFileName(selected)) : CString();
+    WriteStyleItem(target, styles->GetCurrentTab());
+    styles->RefreshList();
+}
+
+void CVistrelView::OnInsertAfterStyles()
+{
+    if (CStyleDlg* styles = FindStylesPane(false))
+        styles->CheckInsertAfter();
+}
+
+void CVistrelView::OnDeleteStyle()
+{
+    if (CStyleDlg* styles = FindStylesPane(false))
+        styles->DeleteSelected();
+}
+
+void CVistrelView::OnReinstallFactoryStyles()
+{
+    if (CStyleDlg* styles = FindStylesPane(false))
+        styles->ReinstallStyles();
+}
