@@ -1,6 +1,7 @@
 // Packages in a 1920 x 1080 view: Create Package of 50 shapes and its
 // Unpack; one stroke step of the signature canvas repainted at zoom 2 on an
-// 1100 x 460 canvas; Advanced Properties from DoModal to its first paint.
+// 1100 x 460 canvas, and the whole canvas repainted; Advanced Properties
+// from DoModal to its first paint.
 //   QT_QPA_PLATFORM=offscreen bench_Packages
 #include "bench/CanvasDrawing.h"
 #include "bench/DialogOpening.h"
@@ -87,20 +88,41 @@ struct SignatureCanvas {
     }
 };
 
-void SignatureStrokeStepRepaint(benchmark::State& state)
+SignatureCanvas& Signature()
 {
     static SignatureCanvas* s = new SignatureCanvas;
+    return *s;
+}
+
+void SignatureStrokeStepRepaint(benchmark::State& state)
+{
+    SignatureCanvas& s = Signature();
     int step = 0;
     for (auto _ : state) {
-        // One mouse step of a stroke: a point added, the canvas painted.
-        s->canvas.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100 + step % 800, 200));
-        s->canvas.Invalidate(FALSE);
-        s->canvas.UpdateWindow();
+        // One mouse step of a stroke, a few pixels on, back and forth across
+        // the canvas: the point added, the canvas painted as the step asks.
+        const int phase = step % 200;
+        const int x = 100 + 6 * (phase < 100 ? phase : 200 - phase);
+        const int y = 200 + static_cast<int>(60 * std::sin(step * 0.1));
+        s.canvas.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        s.canvas.UpdateWindow();
         ++step;
     }
-    state.counters["points"] = s->canvas.Strokes.GetCount();
+    state.counters["points"] = s.canvas.Strokes.GetCount();
 }
 BENCHMARK(SignatureStrokeStepRepaint)->Unit(benchmark::kMillisecond);
+
+// The whole canvas painted, as after an exposure or a finished stroke.
+void SignatureWholeRepaint(benchmark::State& state)
+{
+    SignatureCanvas& s = Signature();
+    for (auto _ : state) {
+        s.canvas.Invalidate(FALSE);
+        s.canvas.UpdateWindow();
+    }
+    state.counters["points"] = s.canvas.Strokes.GetCount();
+}
+BENCHMARK(SignatureWholeRepaint)->Unit(benchmark::kMillisecond);
 
 void AdvancedPropertiesOpens(benchmark::State& state)
 {

@@ -2,46 +2,80 @@
 
 #include "platform/gdi/GdiSurface.h"
 
+#include <cstring>
+
 namespace {
 
 // Large enough for any window; a bigger area draws straight through.
 constexpr long long kMaxBufferPixels = 1LL << 26;
+
+// Each coordinate times the zoom, truncated.
+CRect Scaled(const CRect& r, double zoom)
+{
+    return CRect(static_cast<int>(r.left * zoom), static_cast<int>(r.top * zoom), static_cast<int>(r.right * zoom),
+                 static_cast<int>(r.bottom * zoom));
+}
 
 }  // namespace
 
 CMemDCzoom::CMemDCzoom(CDC* target, CRect& area, double zoom) : m_target(target), m_zoom(zoom)
 {
     m_inverseZoom = zoom != 0.0 ? 1.0 / zoom : 1.0;
-    area.left = static_cast<int>(area.left * zoom);
-    area.top = static_cast<int>(area.top * zoom);
-    area.right = static_cast<int>(area.right * zoom);
-    area.bottom = static_cast<int>(area.bottom * zoom);
+    area = Scaled(area, zoom);
+    m_area = m_part = area;
+    MakeBuffer(true);
+}
+
+CMemDCzoom::CMemDCzoom(CDC* target, CRect& area, double zoom, const CRect& part) : m_target(target), m_zoom(zoom)
+{
+    m_inverseZoom = zoom != 0.0 ? 1.0 / zoom : 1.0;
+    CRect shown;
+    shown.IntersectRect(&area, &part);
+    area = Scaled(area, zoom);
     m_area = area;
-    if (!target)
+    m_part = Scaled(shown, zoom);
+    // Nothing of the area to show: no buffer, and nothing reaches the target.
+    if (m_part.IsRectEmpty())
+        return;
+    MakeBuffer(m_part == m_area);
+}
+
+void CMemDCzoom::MakeBuffer(bool whole)
+{
+    if (!m_target)
         return;
     const int width = m_area.Width(), height = m_area.Height();
-    const int scale = VsGetDCScale(target->GetSafeHdc());
+    const int scale = VsGetDCScale(m_target->GetSafeHdc());
     const long long pixels = static_cast<long long>(width) * height * scale * scale;
-    if (target->IsPrinting() || width < 1 || height < 1 || pixels > kMaxBufferPixels) {
+    if (m_target->IsPrinting() || width < 1 || height < 1 || pixels > kMaxBufferPixels) {
         // The target's own handles, borrowed for the buffer's life.
-        m_hDC = target->m_hDC;
-        m_hAttribDC = target->m_hAttribDC;
-        m_bPrinting = target->m_bPrinting;
+        m_hDC = m_target->m_hDC;
+        m_hAttribDC = m_target->m_hAttribDC;
+        m_bPrinting = m_target->m_bPrinting;
         return;
     }
     m_ownBuffer = TRUE;
-    if (scale > 1) {
-        m_pixels.assign(static_cast<size_t>(pixels) * 4, 0);
-        Attach(VsCreateDCOnPixels(m_pixels.data(), static_cast<std::ptrdiff_t>(width) * scale * 4, width * scale,
-                                  height * scale, scale));
+    const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(width) * scale * 4;
+    if (scale > 1 || !whole) {
+        // A part needs no cleared whole: only the part is cleared below.
+        m_pixels = VsPixelBuffer(static_cast<size_t>(pixels) * 4, whole);
+        if (m_pixels)
+            Attach(VsCreateDCOnPixels(m_pixels.Data(), pitch, width * scale, height * scale, scale));
     }
     if (!m_hDC) {
-        m_pixels.clear();
-        CreateCompatibleDC(target);
-        if (m_bitmap.CreateCompatibleBitmap(target, width, height))
+        m_pixels.Reset();
+        whole = true;
+        CreateCompatibleDC(m_target);
+        if (m_bitmap.CreateCompatibleBitmap(m_target, width, height))
             m_previousBitmap = SelectObject(&m_bitmap);
     }
     SetWindowOrg(m_area.left, m_area.top);
+    if (whole)
+        return;
+    const int left = (m_part.left - m_area.left) * scale, right = (m_part.right - m_area.left) * scale;
+    for (int y = (m_part.top - m_area.top) * scale; y < (m_part.bottom - m_area.top) * scale; ++y)
+        std::memset(m_pixels.Data() + y * pitch + left * 4, 0, static_cast<size_t>(right - left) * 4);
+    IntersectClipRect(&m_part);
 }
 
 CMemDCzoom::~CMemDCzoom()
@@ -50,18 +84,16 @@ CMemDCzoom::~CMemDCzoom()
         m_hDC = m_hAttribDC = nullptr;
         return;
     }
-    const int width = m_area.Width(), height = m_area.Height();
-    if (m_previousBitmap || !m_pixels.empty()) {
+    const CRect& shown = m_part;
+    if (m_previousBitmap || m_pixels) {
         if (m_zoom == 1.0) {
-            m_target->BitBlt(m_area.left, m_area.top, width, height, this, m_area.left, m_area.top, SRCCOPY);
+            m_target->BitBlt(shown.left, shown.top, shown.Width(), shown.Height(), this, shown.left, shown.top,
+                             SRCCOPY);
         } else {
-            const int left = static_cast<int>(m_area.left * m_inverseZoom);
-            const int top = static_cast<int>(m_area.top * m_inverseZoom);
-            const int right = static_cast<int>(m_area.right * m_inverseZoom);
-            const int bottom = static_cast<int>(m_area.bottom * m_inverseZoom);
+            const CRect onTarget = Scaled(shown, m_inverseZoom);
             const int previous = m_target->SetStretchBltMode(HALFTONE);
-            m_target->StretchBlt(left, top, right - left, bottom - top, this, m_area.left, m_area.top, width, height,
-                                 SRCCOPY);
+            m_target->StretchBlt(onTarget.left, onTarget.top, onTarget.Width(), onTarget.Height(), this, shown.left,
+                                 shown.top, shown.Width(), shown.Height(), SRCCOPY);
             if (previous)
                 m_target->SetStretchBltMode(previous);
         }
@@ -69,6 +101,6 @@ CMemDCzoom::~CMemDCzoom()
     if (m_previousBitmap)
         SelectObject(m_previousBitmap);
     m_bitmap.DeleteObject();
-    if (!m_pixels.empty())
+    if (m_pixels)
         DeleteDC();
 }

@@ -4,6 +4,8 @@
 #include "objects/MemDCzoom.h"
 #include "raster/LUTfunc.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -34,6 +36,68 @@ std::vector<StrokePoint> FlattenStroke(const CStrokeList& list, int first, int l
         }
     }
     return line;
+}
+
+// The client rectangle in the buffer's zoomed coordinates, as CMemDCzoom scales it.
+CRect Zoomed(const CRect& client)
+{
+    const double z = CSignatureDraw::kZoom;
+    return CRect(static_cast<int>(client.left * z), static_cast<int>(client.top * z),
+                 static_cast<int>(client.right * z), static_cast<int>(client.bottom * z));
+}
+
+// Where the strokes lie in the zoomed client area: a drawing area of the
+// list's aspect (height over width), as wide or as high as fits, centred.
+struct StrokeArea {
+    int width, height, left, top;
+};
+
+StrokeArea AreaOf(const CRect& zoomed, double aspect)
+{
+    const int W = zoomed.Width(), H = zoomed.Height();
+    int aw = W, ah = static_cast<int>(W * aspect);
+    if (ah > H) {
+        ah = H;
+        aw = aspect != 0.0 ? static_cast<int>(H / aspect) : W;
+    }
+    return {aw, ah, zoomed.left + (W - aw) / 2, zoomed.top + (H - ah) / 2};
+}
+
+// The box of a run of points with room for the pen around it.
+CRect PenBox(const POINT* points, int count)
+{
+    CRect box(points[0].x, points[0].y, points[0].x + 1, points[0].y + 1);
+    for (int i = 1; i < count; ++i) {
+        box.left = std::min<int>(box.left, points[i].x);
+        box.top = std::min<int>(box.top, points[i].y);
+        box.right = std::max<int>(box.right, points[i].x + 1);
+        box.bottom = std::max<int>(box.bottom, points[i].y + 1);
+    }
+    box.InflateRect(CSignatureDraw::kPenWidth, CSignatureDraw::kPenWidth);
+    return box;
+}
+
+bool Meets(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The part of a 24-bit picture at origin that falls into area, drawn there.
+void DrawPictureInside(CDC& dc, const CISImageEx& picture, CPoint origin, const CRect& area)
+{
+    const CSize size = picture.GetSize();
+    CRect part(origin, size);
+    if (!part.IntersectRect(&part, &area))
+        return;
+    const int sx = part.left - origin.x, sy = part.top - origin.y;
+    if (picture.bitCount != 24 || (sx == 0 && sy == 0 && part.Size() == size)) {
+        picture.Draw(&dc, origin);
+        return;
+    }
+    // Rows keep the picture's stride; only the part's pixels are converted.
+    const BYTE* first = picture.GetBits() + size_t(sy) * picture.RowBytes() + size_t(sx) * 3;
+    CISImageEx::DrawRGBClipped(dc.GetSafeHdc(), first, UINT(size.cx), UINT(size.cy - sy), part.left, part.top,
+                               part.Width(), part.Height(), 0);
 }
 
 }  // namespace
@@ -169,8 +233,7 @@ void CSignatureDraw::OnMouseMove(UINT, CPoint point)
 {
     if (!Drawing || !DrawingEnabled)
         return;
-    AddPoint(point, STROKE_LINE);
-    Repaint();
+    RepaintSegment(AddPoint(point, STROKE_LINE));
 }
 
 void CSignatureDraw::OnLButtonUp(UINT, CPoint)
@@ -213,18 +276,30 @@ void CSignatureDraw::OnPaint()
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
-    PaintTo(&paint, client);
+    PaintTo(&paint, client, paint.m_ps.rcPaint);
 }
 
 void CSignatureDraw::PaintTo(CDC* dc, const CRect& client)
 {
-    CRect area = client;
-    CMemDCzoom memory(dc, area, kZoom);
-    const int W = area.Width(), H = area.Height();
+    PaintTo(dc, client, client);
+}
+
+void CSignatureDraw::PaintTo(CDC* dc, const CRect& client, const CRect& part)
+{
+    CRect shown;
+    if (!shown.IntersectRect(&client, &part))
+        return;
+    // The buffer keeps the whole canvas's coordinates, so each pixel of the
+    // part comes out as a whole paint makes it; only the part is drawn.
+    CRect zoomed = client;
+    CMemDCzoom memory(dc, zoomed, kZoom, shown);
+    const CRect area = memory.GetPart();
+    const int W = zoomed.Width(), H = zoomed.Height();
     memory.FillSolidRect(&area, 0xFFFFFF);
     if (!Blueprint.IsEmpty()) {
         const CSize size = Blueprint.GetSize();
-        Blueprint.Draw(&memory, CPoint(area.left + (W - size.cx) / 2, area.top + (H - size.cy) / 2));
+        DrawPictureInside(memory, Blueprint, CPoint(zoomed.left + (W - size.cx) / 2, zoomed.top + (H - size.cy) / 2),
+                          area);
     }
     const int count = Strokes.GetCount();
     if (count == 0)
@@ -232,28 +307,30 @@ void CSignatureDraw::PaintTo(CDC* dc, const CRect& client)
     CPen pen(PS_SOLID, kPenWidth, RGB(0, 0, 0));
     CPen* oldPen = memory.SelectObject(&pen);
     CGdiObject* oldBrush = memory.SelectStockObject(NULL_BRUSH);
-    const double aspect = Strokes.Aspect;
-    int aw = W, ah = static_cast<int>(W * aspect);
-    if (ah > H) {
-        ah = H;
-        aw = aspect != 0.0 ? static_cast<int>(H / aspect) : W;
-    }
-    const int ox = area.left + (W - aw) / 2, oy = area.top + (H - ah) / 2;
-    auto at = [&](int i) { return Strokes.GetPointPixel(i, aw, ah, ox, oy); };
+    const StrokeArea a = AreaOf(zoomed, Strokes.Aspect);
+    auto at = [&](int i) { return Strokes.GetPointPixel(i, a.width, a.height, a.left, a.top); };
     for (int i = 0; i < count; ++i) {
         const BYTE type = BYTE(Strokes.GetType(i));
         if (type == STROKE_START) {
             memory.MoveTo(at(i));
         } else if (IsLine(type)) {
-            memory.LineTo(at(i));
+            // A segment wholly outside the part only moves the pen.
+            const POINT ends[2] = {memory.GetCurrentPosition(), at(i)};
+            if (Meets(PenBox(ends, 2), area))
+                memory.LineTo(ends[1]);
+            else
+                memory.MoveTo(ends[1]);
         } else if (IsCubic(type) && i > 0) {
             // A cubic cut short at the end of the list has nothing to draw.
             if (i + 2 >= count)
                 break;
             const POINT piece[4] = {at(i - 1), at(i), at(i + 1), at(i + 2)};
-            const std::vector<POINT> flat = CStrokeList::Flatten(piece, 4);
-            if (flat.size() > 1)
-                memory.Polyline(flat.data(), static_cast<int>(flat.size()));
+            // The curve keeps inside its control points' box.
+            if (Meets(PenBox(piece, 4), area)) {
+                const std::vector<POINT> flat = CStrokeList::Flatten(piece, 4);
+                if (flat.size() > 1)
+                    memory.Polyline(flat.data(), static_cast<int>(flat.size()));
+            }
             memory.MoveTo(piece[3]);
             i += 2;
         }
@@ -266,4 +343,24 @@ void CSignatureDraw::Repaint()
 {
     if (GetSafeHwnd())
         Invalidate(FALSE);
+}
+
+void CSignatureDraw::RepaintSegment(int index)
+{
+    if (!GetSafeHwnd())
+        return;
+    if (index < 1) {
+        Repaint();
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    const StrokeArea a = AreaOf(Zoomed(client), Strokes.Aspect);
+    const POINT ends[2] = {Strokes.GetPointPixel(index - 1, a.width, a.height, a.left, a.top),
+                           Strokes.GetPointPixel(index, a.width, a.height, a.left, a.top)};
+    const CRect box = PenBox(ends, 2);
+    // Whole client pixels round the zoomed box: each averages a 2 x 2 block.
+    CRect pixels(static_cast<int>(std::floor(box.left / kZoom)), static_cast<int>(std::floor(box.top / kZoom)),
+                 static_cast<int>(std::ceil(box.right / kZoom)), static_cast<int>(std::ceil(box.bottom / kZoom)));
+    InvalidateRect(&pixels, FALSE);
 }

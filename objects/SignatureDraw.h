@@ -32,6 +32,9 @@ public:
     void RelaxCurves();
     // Draws the whole canvas as a paint does, into any context.
     void PaintTo(CDC* dc, const CRect& client);
+    // Draws the part of the canvas inside part (client coordinates) just as
+    // the whole paint draws it there; what lies wholly outside is skipped.
+    void PaintTo(CDC* dc, const CRect& client, const CRect& part);
 
     CStrokeList Strokes;
     CISImageEx Blueprint;
@@ -51,4 +54,6 @@ protected:
 
 private:
     void Repaint();
+    // Repaints only the box of the segment that ends at the point.
+    void RepaintSegment(int index);
 };

@@ -72,6 +72,27 @@ TEST(MemDCzoom, AtZoomOneCopiesOneToOneAndOnAPrinterDrawsStraightThrough)
     target.dc.m_bPrinting = FALSE;
 }
 
+TEST(MemDCzoom, APartKeepsTheWholeAreasCoordinatesAndOnlyItReachesTheTarget)
+{
+    Target target(100, 100);
+    CRect area(10, 20, 50, 60);
+    {
+        CMemDCzoom zoom(&target.dc, area, 2.0, CRect(20, 30, 30, 40));
+        EXPECT_EQ(area, CRect(20, 40, 100, 120));
+        EXPECT_EQ(zoom.GetPart(), CRect(40, 60, 60, 80));
+        // Clipped to the part.
+        zoom.FillSolidRect(&area, RGB(255, 255, 255));
+    }
+    EXPECT_EQ(target.dc.GetPixel(25, 35), RGB(255, 255, 255));
+    EXPECT_EQ(target.dc.GetPixel(19, 35), kBackground);
+    EXPECT_EQ(target.dc.GetPixel(30, 35), kBackground);
+    EXPECT_EQ(target.dc.GetPixel(25, 40), kBackground);
+    // A part outside the area has no buffer to draw into.
+    CRect again(10, 20, 50, 60);
+    CMemDCzoom outside(&target.dc, again, 2.0, CRect(70, 70, 80, 80));
+    EXPECT_FALSE(outside.HasBuffer());
+}
+
 class SignatureDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -185,6 +206,68 @@ TEST_F(SignatureDrawTest, ACubicCutShortAtTheEndOfTheListIsNotDrawn)
             ASSERT_EQ(cut.dc.GetPixel(x, y), whole.dc.GetPixel(x, y)) << x << "," << y;
     }
     EXPECT_EQ(whole.dc.GetPixel(60, 20), RGB(0, 0, 0));
+}
+
+TEST_F(SignatureDrawTest, PaintingInPartsGivesThePictureOfOneWholePaint)
+{
+    CISImageEx picture;
+    ASSERT_EQ(picture.Create(60, 40, 24), 0u);
+    for (size_t i = 0; i < picture.ByteCount(); ++i)
+        picture.GetBits()[i] = BYTE(i * 7);
+    canvas.SetBlueprint(picture);
+    // Straight runs, a cubic chain and lines that run out of the canvas.
+    canvas.Strokes.AddPoint(0.1, 0.1, STROKE_START);
+    for (int i = 1; i <= 30; ++i)
+        canvas.Strokes.AddPoint(0.1 + i * 0.027, 0.1 + (i % 5) * 0.06, STROKE_LINE);
+    canvas.Strokes.AddPoint(0.2, 0.9, STROKE_START);
+    for (int i = 1; i <= 9; ++i)
+        canvas.Strokes.AddPoint(0.2 + i * 0.08, 0.9 - (i % 3) * 0.2, STROKE_CUBIC);
+    canvas.Strokes.AddPoint(-0.1, 0.5, STROKE_START);
+    canvas.Strokes.AddPoint(1.1, 0.45, STROKE_LINE);
+    const CRect client(0, 0, 200, 200);
+    Target whole(200, 200);
+    canvas.PaintTo(&whole.dc, client);
+    // Parts of odd sizes at odd places, and single pixels round a corner of
+    // the first stroke, where the pen's round ends meet.
+    struct Tiling {
+        CRect region;
+        CSize tile;
+    };
+    for (const Tiling t : {Tiling{client, CSize(37, 23)}, Tiling{client, CSize(64, 3)},
+                           Tiling{CRect(14, 14, 30, 30), CSize(1, 1)}}) {
+        SCOPED_TRACE(t.tile.cx);
+        Target parts(200, 200);
+        for (int y = t.region.top; y < t.region.bottom; y += t.tile.cy)
+            for (int x = t.region.left; x < t.region.right; x += t.tile.cx)
+                canvas.PaintTo(&parts.dc, client, CRect(CPoint(x, y), t.tile) & t.region);
+        int differ = 0;
+        for (int y = t.region.top; y < t.region.bottom; ++y)
+            for (int x = t.region.left; x < t.region.right; ++x)
+                differ += parts.dc.GetPixel(x, y) != whole.dc.GetPixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_EQ(whole.dc.GetPixel(20, 20), RGB(0, 0, 0));
+}
+
+TEST_F(SignatureDrawTest, AStrokeStepRepaintsOnlyTheNewSegmentsBox)
+{
+    frame->ShowWindow(SW_SHOW);
+    canvas.UpdateWindow();
+    CRect update;
+    ASSERT_FALSE(canvas.GetUpdateRect(&update));
+    Mouse(WM_LBUTTONDOWN, 50, 60);
+    Mouse(WM_MOUSEMOVE, 58, 64);
+    ASSERT_TRUE(canvas.GetUpdateRect(&update));
+    // The segment from (50, 60) to (58, 64) with the pen round it, and no more.
+    EXPECT_TRUE(update.PtInRect(CPoint(50, 60)));
+    EXPECT_TRUE(update.PtInRect(CPoint(58, 64)));
+    EXPECT_LE(update.Width(), 8 + 2 * CSignatureDraw::kPenWidth);
+    EXPECT_LE(update.Height(), 4 + 2 * CSignatureDraw::kPenWidth);
+    canvas.UpdateWindow();
+    CClientDC shown(&canvas);
+    EXPECT_EQ(shown.GetPixel(54, 62), RGB(0, 0, 0));
+    EXPECT_EQ(shown.GetPixel(54, 70), RGB(255, 255, 255));
+    Mouse(WM_LBUTTONUP, 58, 64);
 }
 
 }  // namespace
