@@ -120,4 +120,88 @@ TEST_F(AppearanceCommandsTest, EachTextureResetTouchesOnlyItsOwnFields)
     }
 }
 
+TEST_F(AppearanceCommandsTest, EachEdgeCommandSetsItsModeOnTheCurrentObjectRendersAndTakesOneSnapshot)
+{
+    struct Case {
+        UINT id;
+        int mode;
+    };
+    CDrawObject* shape = Add(Shape(10, 10, 40, 40, 0));
+    CDrawObject* other = Add(Shape(100, 10, 40, 40, 0));
+    int renders = 0;
+    CDrawObject::SetRenderObserver([&](const CDrawObject& o, int) { renders += &o == shape; });
+    for (const Case c : {Case{32856, 1}, Case{32857, 2}, Case{32858, 3}, Case{32859, 6}}) {
+        SCOPED_TRACE(c.id);
+        shape->EdgeMode = 0;
+        view->SetCurrentObject(shape);
+        renders = 0;
+        const size_t before = doc->UndoList.size();
+        Command(c.id);
+        EXPECT_EQ(shape->GetEdgeMode(), c.mode);
+        EXPECT_GE(renders, 1);
+        EXPECT_EQ(view->currentObject, shape);
+        EXPECT_EQ(doc->UndoList.size(), before + 1);
+    }
+    CDrawObject::SetRenderObserver(nullptr);
+    // A selection without a current object is left alone.
+    view->SetCurrentObject(nullptr);
+    view->SelectObjects({other});
+    other->EdgeMode = 2;
+    const size_t before = doc->UndoList.size();
+    Command(32856);
+    EXPECT_EQ(other->GetEdgeMode(), 2);
+    EXPECT_EQ(doc->UndoList.size(), before);
+}
+
+TEST_F(AppearanceCommandsTest, RemoveBitmapLayerEmptiesAShapesPictureAndLayerAndLeavesABitmapObjectAlone)
+{
+    const std::vector<BYTE> pixels(8 * 8 * 4, 0x80);
+    CDrawObject* shape = Add(Shape(10, 10, 40, 40, 0));
+    shape->Bitmap.CreateFromBGRA(pixels.data(), 8, 8);
+    shape->TranspMaskImage.CreateFromBGRA(pixels.data(), 8, 8);
+    view->SetCurrentObject(shape);
+    Command(32907);
+    EXPECT_TRUE(shape->Bitmap.IsEmpty());
+    EXPECT_TRUE(shape->TranspMaskImage.IsEmpty());
+
+    CDrawObject* bitmap = Add(doctest::BitmapObject(100, 10, 8, 8));
+    bitmap->TranspMaskImage.CreateFromBGRA(pixels.data(), 8, 8);
+    view->SetCurrentObject(bitmap);
+    Command(32907);
+    EXPECT_FALSE(bitmap->Bitmap.IsEmpty());
+    EXPECT_FALSE(bitmap->TranspMaskImage.IsEmpty());
+
+    // An object the drawing does not hold is not touched either.
+    auto outside = Shape(10, 10, 40, 40, 0);
+    outside->Bitmap.CreateFromBGRA(pixels.data(), 8, 8);
+    view->currentObject = outside.get();
+    Command(32907);
+    view->currentObject = nullptr;
+    EXPECT_FALSE(outside->Bitmap.IsEmpty());
+}
+
+TEST_F(AppearanceCommandsTest, RemovePaintLayerClearsTheFlagThePictureAndItsSizeAndRenders)
+{
+    const std::vector<BYTE> pixels(8 * 6 * 4, 0x80);
+    CDrawObject* shape = Add(Shape(10, 10, 40, 40, 0));
+    shape->Bitmap.CreateFromBGRA(pixels.data(), 8, 6);
+    shape->BitmapWidth = 8;
+    shape->BitmapHeight = 6;
+    shape->PaintLayerOn = 1;
+    shape->PaintLayerSharpen = 5;
+    view->SetCurrentObject(shape);
+    int renders = 0;
+    CDrawObject::SetRenderObserver([&](const CDrawObject& o, int) { renders += &o == shape; });
+    Command(33146);
+    CDrawObject::SetRenderObserver(nullptr);
+    EXPECT_EQ(shape->PaintLayerOn, 0);
+    EXPECT_FALSE(shape->HasPaintLayer());
+    EXPECT_TRUE(shape->Bitmap.IsEmpty());
+    EXPECT_EQ(shape->BitmapWidth, 0);
+    EXPECT_EQ(shape->BitmapHeight, 0);
+    // Its sharpening stays for a layer painted later.
+    EXPECT_EQ(shape->PaintLayerSharpen, 5);
+    EXPECT_GE(renders, 1);
+}
+
 }  // namespace

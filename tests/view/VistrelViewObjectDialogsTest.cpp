@@ -183,4 +183,46 @@ TEST_F(ObjectDialogsTest, ManagePagesRunsThePageListOverTheDocument)
     EXPECT_EQ(pages.seen, doc);
 }
 
+TEST_F(ObjectDialogsTest, ClearAnchorClearsTheCurrentObjectAloneOrEverySelectedObject)
+{
+    struct Case {
+        int current;                 // index, or -1 for none
+        std::vector<int> selected;   // indexes
+        std::vector<bool> cleared;
+    };
+    const Case cases[] = {
+        {0, {}, {true, false, false}},
+        {-1, {1, 2}, {false, true, true}},
+        // With a selection the current object is left as it is unless selected.
+        {0, {1, 2}, {false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        view->ClearSelection();
+        view->SetCurrentObject(nullptr);
+        doc->Objects.clear();
+        std::vector<CDrawObject*> shapes;
+        for (int i = 0; i < 3; ++i) {
+            shapes.push_back(Add(Shape(10 + 60 * i, 10, 40, 40, 0)));
+            shapes.back()->AnchorX = 5;
+            shapes.back()->AnchorY = 6;
+        }
+        std::vector<CDrawObject*> selection;
+        for (int i : c.selected)
+            selection.push_back(shapes[size_t(i)]);
+        view->SelectObjects(selection);
+        view->currentObject = c.current >= 0 ? shapes[size_t(c.current)] : nullptr;
+        const size_t before = doc->UndoList.size();
+        Command(33219);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(shapes[i]->AnchorX, c.cleared[i] ? -1 : 5) << i;
+            EXPECT_EQ(shapes[i]->AnchorY, c.cleared[i] ? -1 : 6) << i;
+            EXPECT_EQ(shapes[i]->HasAnchor(), !c.cleared[i]) << i;
+        }
+        EXPECT_EQ(doc->UndoList.size(), before + 1);
+        if (c.current >= 0)
+            EXPECT_EQ(view->currentObject, shapes[size_t(c.current)]);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "ViewFixture.h"
 
+#include "app/Resource.h"
+#include "app/VistrelApp.h"
 #include "document/ObjectLinks.h"
 #include "document/PackageBlock.h"
 #include "document/PackageRDlg.h"
@@ -28,6 +30,31 @@ protected:
             if (object->IsPackage())
                 return object.get();
         return nullptr;
+    }
+    // Edit Inside opens its editor through the application's File New: the
+    // program's kind of document window, registered once for the process.
+    static CVistrelApp* AppWithDocuments()
+    {
+        static CVistrelApp* app = [] {
+            CVistrelApp* a = GetVistrelApp();
+            a->AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CVistrelDoc),
+                                                    RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CVistrelView)));
+            return a;
+        }();
+        return app;
+    }
+    // The package editors the application has open.
+    static std::vector<CVistrelDoc*> Editors(CVistrelApp& app)
+    {
+        std::vector<CVistrelDoc*> editors;
+        POSITION t = app.GetFirstDocTemplatePosition();
+        while (CDocTemplate* documents = t ? app.GetNextDocTemplate(t) : nullptr) {
+            POSITION d = documents->GetFirstDocPosition();
+            while (d)
+                if (auto* open = dynamic_cast<CVistrelDoc*>(documents->GetNextDoc(d)); open && open->PackageEditing)
+                    editors.push_back(open);
+        }
+        return editors;
     }
     static CPackageBlock Block(const CDrawObject& package)
     {
@@ -188,6 +215,72 @@ TEST_F(PackagesTest, CompactWithNothingChosenStillTakesASnapshotAndSaysSo)
     ASSERT_EQ(doctest::Messages().size(), 2u);
     EXPECT_EQ(doctest::Messages()[1],
               CString(u"Now is the time to save the file.\nAt this point please don't modify the objects."));
+}
+
+TEST_F(PackagesTest, EditInsideOpensThePackageOnceAndAClonesSourceInItsPlace)
+{
+    CVistrelApp& app = *AppWithDocuments();
+    view->SelectObjects(ThreeShapes());
+    Command(32940);
+    CDrawObject* package = Package();
+    ASSERT_NE(package, nullptr);
+    Command(32974);
+    CDrawObject* clone = view->currentObject;
+    ASSERT_NE(clone, package);
+
+    // From the clone: its source opens in a document of its own that holds the packed drawing.
+    Command(32943);
+    std::vector<CVistrelDoc*> editors = Editors(app);
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(editors[0]->ParentObjectId, package->ObjectId);
+    EXPECT_EQ(editors[0]->ParentDocumentId, doc->GetRegistryId());
+    EXPECT_EQ(editors[0]->Objects.size(), 3u);
+    EXPECT_EQ(app.m_pPackageParentView, nullptr);
+    EXPECT_EQ(app.m_pPackageObject, nullptr);
+
+    // Asked again, from the package or the clone, the open editor stays the only one.
+    for (CDrawObject* asked : {package, clone}) {
+        view->SetCurrentObject(asked);
+        Command(32943);
+        EXPECT_EQ(Editors(app).size(), 1u);
+    }
+    app.CloseAllDocuments(TRUE);
+    EXPECT_TRUE(Editors(app).empty());
+    EXPECT_NE(CloneNumber(*package), 0);
+}
+
+TEST_F(PackagesTest, EditInsideUnlinksAnOrphanCloneAndForgetsACloneNumberNoCloneUses)
+{
+    CVistrelApp& app = *AppWithDocuments();
+    CDrawObject* shape = Add(Shape(10, 10, 40, 40, RGB(255, 0, 0)));
+    view->SetCurrentObject(shape);
+    Command(32940);
+    CDrawObject* package = Package();
+    ASSERT_NE(package, nullptr);
+    Command(32974);
+    CDrawObject* clone = view->currentObject;
+    const int number = CloneNumber(*package);
+    ASSERT_NE(number, 0);
+
+    // The clone's source deleted: Edit Inside unlinks it and opens nothing.
+    view->DeleteObject(package);
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    view->SetCurrentObject(clone);
+    Command(32943);
+    EXPECT_EQ(CloneOfNumber(*clone), 0);
+    EXPECT_TRUE(Editors(app).empty());
+
+    // A package whose clones are all gone drops its number and opens.
+    view->SetCurrentObject(clone);
+    Command(32940);
+    CDrawObject* second = Package();
+    ASSERT_NE(second, nullptr);
+    CloneNumber(*second) = number;
+    view->SetCurrentObject(second);
+    Command(32943);
+    EXPECT_EQ(CloneNumber(*second), 0);
+    EXPECT_EQ(Editors(app).size(), 1u);
+    app.CloseAllDocuments(TRUE);
 }
 
 }  // namespace
