@@ -1,0 +1,162 @@
+// The whole program on a real display: with the keyboard in the Options
+// pane or in the Properties pane, Delete and the arrow keys stay with the
+// pane (the shape picked on the canvas is neither deleted nor nudged), Ctrl+Z
+// undoes on the canvas, and Esc gives the canvas the keyboard.
+
+#include "ProgramScenario.h"
+
+#include "app/PropertColor.h"
+#include "app/Resource.h"
+#include "controls/PaneView.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class PaneKeysScenario : public ProgramScenario {
+protected:
+    void SetUp() override
+    {
+        ProgramScenario::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!Doc()->EditMode)
+            Doc()->ToggleEditMode();
+        for (int i = 0; i < 2; ++i)
+            AddShape(30 + 110 * i);
+        // As drawing them would have: the history holds the two shapes.
+        View()->SaveUndo();
+        frame->ShowEditingTools(TRUE);
+        View()->Invalidate(FALSE);
+        VsTestPumpMessages(300);
+    }
+    void AddShape(int x)
+    {
+        auto o = std::make_unique<CDrawObject>();
+        o->Type = OBJ_BEZIER;
+        o->Bezier.MakeRectangle();
+        o->Box.Set(x, 40, 90, 90, 0);
+        o->FillColor = RGB(20, 40 + x / 2, 160);
+        o->SetSize(90, 90);
+        o->Render();
+        Doc()->Objects.push_back(std::move(o));
+    }
+    POINT Screen(CPoint canvas)
+    {
+        CPoint p = View()->CanvasToDevicePoint(canvas);
+        View()->ClientToScreen(&p);
+        return p;
+    }
+    // A point of the window, in screen pixels.
+    static POINT ScreenOf(CWnd* wnd, CPoint client)
+    {
+        wnd->ClientToScreen(&client);
+        return client;
+    }
+    HWND Focus() const { return ::GetFocus(); }
+    static bool Within(CWnd* wnd, HWND hwnd)
+    {
+        return wnd && hwnd && (wnd->m_hWnd == hwnd || ::IsChild(wnd->m_hWnd, hwnd));
+    }
+};
+
+// Where a user clicks to type into each pane: the Options pane's one check
+// box that edit mode leaves, the Properties panel below its rows.
+struct PaneCase {
+    const char* name;
+    UINT pane;
+    CWnd* (*field)(CWnd* content);
+    CPoint (*where)(CWnd* field);
+};
+
+CWnd* RestoreBox(CWnd*)
+{
+    CPropertColor* options = GetOptionsPane();
+    return options ? options->GetDlgItem(CPropertColor::IDC_RESTORE) : nullptr;
+}
+
+CPoint NearLeft(CWnd* field)
+{
+    CRect r;
+    field->GetClientRect(&r);
+    return CPoint(std::min(6, r.Width() / 2), r.Height() / 2);
+}
+
+CWnd* PropertiesPanel(CWnd* content)
+{
+    auto* pane = dynamic_cast<CPaneView*>(content);
+    return pane ? &pane->GetPanel().Panel() : nullptr;
+}
+
+CPoint BelowTheRows(CWnd* field)
+{
+    auto* panel = static_cast<CMultiControl*>(field);
+    CRect client;
+    panel->GetClientRect(&client);
+    int bottom = 0;
+    for (int i = 0; i < panel->GetCount(); ++i)
+        bottom = std::max<int>(bottom, panel->GetRowRect(i).bottom);
+    return CPoint(client.Width() / 2, std::min<int>(bottom + 12, client.bottom - 4));
+}
+
+const PaneCase kPanes[] = {
+    {"Options", ID_PANE_OPTIONS, RestoreBox, NearLeft},
+    {"Properties", ID_PANE_PROPERTIES, PropertiesPanel, BelowTheRows},
+};
+
+TEST_F(PaneKeysScenario, DeleteAndArrowsStayInThePaneCtrlZUndoesOnTheCanvasAndEscGoesToIt)
+{
+    for (const PaneCase& c : kPanes) {
+        SCOPED_TRACE(c.name);
+        CWnd* content = nullptr;
+        ASSERT_TRUE(Settled([&] {
+            content = frame->GetPaneContent(c.pane);
+            return content && content->IsWindowVisible();
+        }));
+        CWnd* field = c.field(content);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->IsWindowVisible());
+
+        // A third shape the history holds; then the first is picked on the canvas.
+        AddShape(250);
+        View()->SaveUndo();
+        View()->Invalidate(FALSE);
+        CDrawObject* first = Doc()->Objects[0].get();
+        Act([&] { VsXTestClick(Screen(CPoint(30 + 45, 40 + 45))); Pause(300); },
+            [&] { return View()->currentObject == first; });
+        ASSERT_EQ(View()->currentObject, first);
+        const CPoint place = first->GetOuterRect().TopLeft();
+
+        const POINT into = ScreenOf(field, c.where(field));
+        Act([&] { VsXTestClick(into); Pause(300); }, [&] { return Within(content, Focus()); });
+        ASSERT_TRUE(Within(content, Focus())) << "the pane has the keyboard";
+
+        Act(
+            [&] {
+                for (UINT key : {VK_DELETE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
+                    VsXTestKey(key, 0, 30);
+                    Pause(60);
+                }
+                Pause(200);
+            },
+            [] { return true; });
+        EXPECT_EQ(Doc()->Objects.size(), 3u) << "Delete deleted no shape";
+        EXPECT_EQ(first->GetOuterRect().TopLeft(), place) << "the arrows nudged nothing";
+        EXPECT_TRUE(Within(content, Focus())) << "the keys left the keyboard in the pane";
+
+        Act([&] { VsXTestKey('Z', kXTestControl, 80); Pause(200); },
+            [&] { return Doc()->Objects.size() == 2; });
+        EXPECT_EQ(Doc()->Objects.size(), 2u) << "Ctrl+Z undid the third shape";
+
+        Act([&] { VsXTestKey(VK_ESCAPE, 0, 30); Pause(200); }, [&] { return Focus() == View()->m_hWnd; });
+        EXPECT_EQ(Focus(), View()->m_hWnd) << "Esc gave the canvas the keyboard";
+    }
+}
+
+}  // namespace
