@@ -5,11 +5,15 @@
 #include "objects/DrawObject.h"
 #include "objects/ObjectMask.h"
 
+#include "platform/framework/PixelMemory.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiSurface.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -19,7 +23,8 @@ constexpr int kBallInset = 11;
 constexpr double kBlurInsetShare = 0.25;
 
 // A memory context with a black bitmap of width x height: a DIB section at
-// normal size, a device bitmap read back afterwards for enlarged renders.
+// normal size, a device bitmap read back afterwards for enlarged renders, or
+// zeroed pixels the caller keeps.
 class MaskCanvas {
 public:
     MaskCanvas(int width, int height, bool deviceBitmap) : m_device(deviceBitmap)
@@ -37,6 +42,15 @@ public:
         // A new section is already zeroed: black with alpha 0.
         if (deviceBitmap) PatBlt(m_dc, 0, 0, width, height, BLACKNESS);
     }
+    // Bottom-up like a section; no bitmap is selected, the context draws
+    // straight into the pixels.
+    MaskCanvas(int width, int height, BYTE* keptPixels) : m_device(false)
+    {
+        if (!GetDesktopWindow() || width < 1 || height < 1 || !keptPixels) return;
+        const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * 4;
+        m_kept = true;
+        m_dc = VsCreateDCOnPixels(keptPixels + rowBytes * (height - 1), -rowBytes, width, height);
+    }
     ~MaskCanvas()
     {
         if (m_dc && m_previous) SelectObject(m_dc, m_previous);
@@ -47,7 +61,7 @@ public:
     MaskCanvas(const MaskCanvas&) = delete;
     MaskCanvas& operator=(const MaskCanvas&) = delete;
 
-    bool Ready() const { return m_bitmap != nullptr; }
+    bool Ready() const { return m_bitmap != nullptr || (m_kept && m_dc != nullptr); }
     CDC* Dc() const { return CDC::FromHandle(m_dc); }
     // Brings a device bitmap's pixels into image; false when that fails.
     bool ReadBack()
@@ -63,6 +77,7 @@ public:
 
 private:
     bool m_device;
+    bool m_kept = false;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_previous = nullptr;
@@ -111,6 +126,77 @@ int DrawIntoCanvas(const MaskJob& job, bool deviceBitmap, DrawShape draw, UseIma
     use(canvas.image);
     return 1;
 }
+
+// The pixels a thread draws its normal-size masks into. They are zero
+// whenever no mask is being drawn: the downsampling clears each row it has
+// read. A fresh bitmap per mask would touch every page anew, and those first
+// touches cost more than drawing and reading the mask together.
+constexpr size_t kLargestKeptMaskBytes = size_t(32) << 20;
+
+struct KeptMaskPixels {
+    VsPixelBuffer buffer;
+    bool busy = false;
+};
+thread_local KeptMaskPixels t_maskPixels;
+
+// Hands the thread's kept pixels to one mask at a time and leaves them zero:
+// cleared by the downsampling, or here when the drawing broke off.
+class KeptMaskLease {
+public:
+    explicit KeptMaskLease(size_t bytes) : m_bytes(bytes)
+    {
+        KeptMaskPixels& kept = t_maskPixels;
+        if (kept.busy || bytes == 0 || bytes > kLargestKeptMaskBytes) return;
+        if (kept.buffer.Size() < bytes) {
+            kept.buffer.Reset();
+            kept.buffer = VsPixelBuffer(bytes, true);
+            if (!kept.buffer) return;
+        }
+        kept.busy = true;
+        m_pixels = kept.buffer.Data();
+    }
+    ~KeptMaskLease()
+    {
+        if (!m_pixels) return;
+        if (!m_cleared) std::memset(m_pixels, 0, m_bytes);
+        t_maskPixels.busy = false;
+    }
+    KeptMaskLease(const KeptMaskLease&) = delete;
+    KeptMaskLease& operator=(const KeptMaskLease&) = delete;
+
+    BYTE* Pixels() const { return m_pixels; }
+    void Cleared() { m_cleared = true; }
+
+private:
+    size_t m_bytes;
+    BYTE* m_pixels = nullptr;
+    bool m_cleared = false;
+};
+
+// Draws one shape and box-filters it into mask: at normal size in the
+// thread's kept pixels, otherwise (enlarged, or while they are in use) in a
+// canvas of its own. Answers as DrawIntoCanvas.
+template <class DrawShape>
+int DrawDownsampled(const MaskJob& job, bool deviceBitmap, DrawShape draw, BYTE* mask)
+{
+    const int width = job.width * job.factor;
+    const int height = job.height * job.factor;
+    const size_t bytes = width > 0 && height > 0 ? size_t(width) * size_t(height) * 4 : 0;
+    KeptMaskLease lease(deviceBitmap ? 0 : bytes);
+    if (!lease.Pixels())
+        return DrawIntoCanvas(job, deviceBitmap, draw,
+                              [&](const CDIBSection& image) { DownsampleMask(mask, image, job.factor); });
+    {
+        MaskCanvas canvas(width, height, lease.Pixels());
+        if (!canvas.Ready()) return 0;
+        draw(canvas.Dc());
+        canvas.ReadBack();
+    }
+    DownsampleAndClear(mask, lease.Pixels(), width, height, job.factor);
+    lease.Cleared();
+    return 1;
+}
+
 // The pen width of a mask builder: line size and scale come from files, so
 // their product is taken wide and held to the int range.
 int MaskLineWidth(int lineSize, int renderScale, int factor)
@@ -135,10 +221,9 @@ int CDrawObject::BuildBezierMask(BYTE* mask)
     const int m = GetOutlineMargin() * f;
     const int inset = OutlineInset(*this);
     Bezier.SetLineWidth(MaskLineWidth(OpenLineSize, RenderScale, f));
-    const int made = DrawIntoCanvas(
+    const int made = DrawDownsampled(
         {w, h, f, m, inset}, RenderScale > 1,
-        [&](CDC* dc) { Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset); },
-        [&](const CDIBSection& image) { DownsampleMask(mask, image, f); });
+        [&](CDC* dc) { Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset); }, mask);
     return MaskResult(made, RenderFlags);
 }
 
@@ -148,14 +233,14 @@ int CDrawObject::BuildBallMask(BYTE* mask)
     const int h = GetOuterHeight();
     const int f = MaskSupersampling(MaskBuilder::Ball, w, h, EdgeMode, -1);
     const int r = kBallInset * RenderScale;
-    const int made = DrawIntoCanvas(
+    const int made = DrawDownsampled(
         {w, h, f, 0, 0}, RenderScale > 1,
         [&](CDC* dc) {
             dc->SelectStockObject(WHITE_BRUSH);
             dc->SelectStockObject(BLACK_PEN);
             dc->Ellipse(r * f, r * f, (w - r) * f, (h - r) * f);
         },
-        [&](const CDIBSection& image) { DownsampleMask(mask, image, f); });
+        mask);
     return MaskResult(made, RenderFlags);
 }
 
@@ -181,10 +266,9 @@ int CDrawObject::BuildPathMask(BYTE* mask)
     Polynome.SetLineWidth(MaskLineWidth(OpenLineSize, RenderScale, job.factor));
     const int sw = job.width * job.factor - 2 * job.margin;
     const int sh = job.height * job.factor - 2 * job.margin;
-    const int made = DrawIntoCanvas(
+    const int made = DrawDownsampled(
         job, RenderScale > 1,
-        [&](CDC* dc) { Polynome.DrawMask(dc, job.margin, job.margin, sw, sh, job.inset, PathParts); },
-        [&](const CDIBSection& image) { DownsampleMask(mask, image, job.factor); });
+        [&](CDC* dc) { Polynome.DrawMask(dc, job.margin, job.margin, sw, sh, job.inset, PathParts); }, mask);
     return MaskResult(made, RenderFlags);
 }
 

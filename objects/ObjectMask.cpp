@@ -5,6 +5,7 @@
 #include "raster/DIBSection.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -115,48 +116,65 @@ int MaskSupersampling(MaskBuilder builder, int width, int height, int edgeMode, 
 
 namespace {
 // F > 0 fixes the factor at compile time so the block sums unroll; F = 0
-// takes it from factor.
+// takes it from factor. With clear (the same pixels, writable), each row is
+// zeroed once read, while it is still in the cache.
 template <int F>
-void DownsampleRows(BYTE* mask, const BYTE* bits, int bw, int bh, int factor)
+void DownsampleRows(BYTE* mask, const BYTE* bits, int bw, int bh, int factor, BYTE* clear)
 {
     const int f = F > 0 ? F : factor;
     const int w = bw / f;
     const int h = bh / f;
     const int area = f * f;
+    const size_t rowBytes = size_t(bw) * 4;
     std::vector<int> sums(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int sy = 0; sy < f; ++sy) {
             // Image row y*f + sy lives at storage row bh - 1 - (y*f + sy).
-            const BYTE* row = bits + size_t(bh - 1 - (y * f + sy)) * size_t(bw) * 4;
+            const size_t at = size_t(bh - 1 - (y * f + sy)) * rowBytes;
+            const BYTE* row = bits + at;
             for (int x = 0; x < w; ++x) {
                 const BYTE* p = row + size_t(x) * size_t(f) * 4;
                 int s = 0;
                 for (int sx = 0; sx < f; ++sx) s += p[sx * 4];
                 sums[size_t(x)] += s;
             }
+            if (clear) std::memset(clear + at, 0, rowBytes);
         }
         BYTE* out = mask + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x) out[x] = BYTE(sums[size_t(x)] / area);
+    }
+    // Image rows past the last whole block sit at the bottom of storage.
+    if (clear && bh > h * f) std::memset(clear, 0, size_t(bh - h * f) * rowBytes);
+}
+
+void DownsampleBits(BYTE* mask, const BYTE* bits, int bw, int bh, int factor, BYTE* clear)
+{
+    if (!bits) return;
+    if (!mask) {
+        if (clear) std::memset(clear, 0, size_t(std::max(bw, 0)) * size_t(std::max(bh, 0)) * 4);
+        return;
+    }
+    const int f = std::max(factor, 1);
+    switch (f) {
+    case 1: DownsampleRows<1>(mask, bits, bw, bh, f, clear); break;
+    case 2: DownsampleRows<2>(mask, bits, bw, bh, f, clear); break;
+    case 3: DownsampleRows<3>(mask, bits, bw, bh, f, clear); break;
+    case 4: DownsampleRows<4>(mask, bits, bw, bh, f, clear); break;
+    case 5: DownsampleRows<5>(mask, bits, bw, bh, f, clear); break;
+    default: DownsampleRows<0>(mask, bits, bw, bh, f, clear); break;
     }
 }
 } // namespace
 
 void DownsampleMask(BYTE* mask, const CDIBSection& bitmap, int factor)
 {
-    const BYTE* bits = bitmap.GetBits();
-    if (!mask || !bits) return;
-    const int f = std::max(factor, 1);
-    const int bw = bitmap.GetWidth();
-    const int bh = bitmap.GetHeight();
-    switch (f) {
-    case 1: DownsampleRows<1>(mask, bits, bw, bh, f); break;
-    case 2: DownsampleRows<2>(mask, bits, bw, bh, f); break;
-    case 3: DownsampleRows<3>(mask, bits, bw, bh, f); break;
-    case 4: DownsampleRows<4>(mask, bits, bw, bh, f); break;
-    case 5: DownsampleRows<5>(mask, bits, bw, bh, f); break;
-    default: DownsampleRows<0>(mask, bits, bw, bh, f); break;
-    }
+    DownsampleBits(mask, bitmap.GetBits(), bitmap.GetWidth(), bitmap.GetHeight(), factor, nullptr);
+}
+
+void DownsampleAndClear(BYTE* mask, BYTE* bits, int width, int height, int factor)
+{
+    DownsampleBits(mask, bits, width, height, factor, bits);
 }
 
 void CombineMasks(CDIBSection& accumulator, const CDIBSection& part, int mode)

@@ -15,6 +15,9 @@ int MaskSupersampling(MaskBuilder builder, int width, int height, int edgeMode, 
 // mask: (bitmap width / factor) x (bitmap height / factor) bytes, rows
 // top-down; each the average of the blue bytes of its factor x factor block.
 void DownsampleMask(BYTE* mask, const CDIBSection& bitmap, int factor);
+// The same from bottom-up 32-bit pixels of width x height, which are all
+// zero afterwards.
+void DownsampleAndClear(BYTE* mask, BYTE* bits, int width, int height, int factor);
 
 // Merges a sub-path image into the accumulator by the combine mode (0, 2
 // exclusive; 1, 3 union; 4 intersection; 5 subtraction; others keep).

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +121,34 @@ TEST(DrawObjectMasks, BezierRectangleAndEllipse)
     int partial = 0;
     for (BYTE v : round) partial += v != 0 && v != 255;
     EXPECT_GT(partial, 8);                // the edge is smoothed
+}
+
+TEST(DrawObjectMasks, AMaskIsTheSameAfterOthersWereDrawnOnTheThread)
+{
+    // The same ellipse on a thread that drew nothing before, and here after a
+    // larger shape and a wider one at another factor: nothing of them may
+    // show through.
+    auto Ellipse = [] {
+        auto e = PlacedObject(OBJ_BEZIER, 0, 0, 60, 40, 2);
+        e->Bezier.MakeEllipse();
+        e->EdgeMode = 3;
+        return e;
+    };
+    std::vector<BYTE> alone(60 * 40);
+    std::thread([&] { ASSERT_EQ(Ellipse()->BuildBezierMask(alone.data()), 1); }).join();
+
+    auto big = PlacedObject(OBJ_BEZIER, 0, 0, 300, 200, 2);
+    big->EdgeMode = 3;
+    std::vector<BYTE> bigMask(300 * 200);
+    ASSERT_EQ(big->BuildBezierMask(bigMask.data()), 1);
+    auto wide = PlacedObject(OBJ_BEZIER, 0, 0, 90, 30, 2);
+    wide->EdgeMode = 1;
+    std::vector<BYTE> wideMask(90 * 30);
+    ASSERT_EQ(wide->BuildBezierMask(wideMask.data()), 1);
+
+    std::vector<BYTE> after(60 * 40);
+    ASSERT_EQ(Ellipse()->BuildBezierMask(after.data()), 1);
+    EXPECT_EQ(after, alone);
 }
 
 TEST(DrawObjectMasks, BallIsInsetElevenPixels)
