@@ -5,13 +5,11 @@
 // wireframe. The drawing and the menus' check marks follow each step, and
 // Undo from the Edit menu walks the drawing back.
 
-#include "ProgramScenario.h"
+#include "MenuScenario.h"
 
 #include "document/DrawingFixture.h"
-#include "platform/testsupport/MenuProbe.h"
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,20 +28,12 @@ constexpr UINT kZoomIn = 33098;
 constexpr UINT kOriginalSize = 32772;
 constexpr UINT kDraftWireframe = 32969;
 
-// A way through the menu bar: the menu's Alt key, the sub-menus by caption,
-// the command's entry.
-struct MenuPath {
-    UINT key;
-    std::vector<CString> subMenus;
-    UINT command;
-};
-
-class ArrangeMenusScenario : public ProgramScenario {
+class ArrangeMenusScenario : public MenuScenario {
 protected:
     void PrepareSettings(CProfile& settings) override { settings.WriteProfileInt(u"Settings", u"Undo", 30); }
     void SetUp() override
     {
-        ProgramScenario::SetUp();
+        MenuScenario::SetUp();
         CVistrelDoc* doc = Doc();
         doc->EditMode = 1;
         doc->SnapToGuidelines = 0;
@@ -64,91 +54,12 @@ protected:
         View()->ClientToScreen(&p);
         return p;
     }
-    // The menus are read on the program's thread while it waits; the
-    // user's thread asks for an entry and clicks where it is shown.
-    void Serve() override
-    {
-        std::lock_guard<std::mutex> lock(asking);
-        if (!wantedSubMenu.IsEmpty())
-            shown = VsTestOpenSubMenuRect(wantedSubMenu, where);
-        else if (wantedCommand)
-            shown = VsTestOpenMenuEntryRect(wantedCommand, where, &checkMark);
-    }
-    // On the user's thread: where the open menus show the entry asked for
-    // (a sub-menu by caption, else the command); FALSE when it never shows.
-    bool FindEntry(const CString& subMenu, UINT command, RECT& entry)
-    {
-        {
-            std::lock_guard<std::mutex> lock(asking);
-            wantedSubMenu = subMenu;
-            wantedCommand = command;
-            shown = false;
-        }
-        const bool found = VsXTestWaitUntil(
-            [&] {
-                std::lock_guard<std::mutex> lock(asking);
-                entry = where;
-                return shown;
-            },
-            10000);
-        std::lock_guard<std::mutex> lock(asking);
-        wantedSubMenu = CString();
-        wantedCommand = 0;
-        lastCheckMark = checkMark;
-        return found;
-    }
-    bool ClickEntry(const CString& subMenu, UINT command)
-    {
-        RECT entry{};
-        return FindEntry(subMenu, command, entry) && VsXTestClick(CRect(entry).CenterPoint());
-    }
-    // Chooses the command through the menu bar; FALSE when an entry never showed.
-    bool Choose(const MenuPath& path)
-    {
-        bool chosen = false;
-        Act(
-            [&] {
-                if (!VsXTestKey(path.key, kXTestAlt, 100))
-                    return;
-                for (const CString& caption : path.subMenus)
-                    if (!ClickEntry(caption, 0))
-                        return;
-                chosen = ClickEntry(CString(), path.command);
-            },
-            [] { return !VsXTestPointerGrabbed(); });
-        VsTestPumpMessages(100);
-        return chosen;
-    }
-    // Whether the command's entry shows a check mark, read from the open
-    // menu, which is closed again.
-    bool CheckMarkOf(UINT key, UINT command)
-    {
-        bool seen = false;
-        Act(
-            [&] {
-                RECT entry{};
-                if (VsXTestKey(key, kXTestAlt, 100))
-                    seen = FindEntry(CString(), command, entry);
-                VsXTestKey(VK_ESCAPE);
-                VsXTestKey(VK_ESCAPE);
-            },
-            [] { return !VsXTestPointerGrabbed(); });
-        EXPECT_TRUE(seen) << command;
-        return seen && lastCheckMark;
-    }
     bool Undo() { return Choose({'E', {}, kUndo}); }
     int IndexOf(const CDrawObject* o) { return Doc()->IndexOf(o); }
 
     CDrawObject* green = nullptr;
     CDrawObject* red = nullptr;
     CDrawObject* blue = nullptr;
-    std::mutex asking;
-    CString wantedSubMenu;
-    UINT wantedCommand = 0;
-    RECT where{};
-    bool shown = false;
-    bool checkMark = false;
-    bool lastCheckMark = false;
 };
 
 TEST_F(ArrangeMenusScenario, ArrangeLockDeleteZoomAndWireframeFromTheMenusThenUndoWalksBack)

@@ -1,128 +1,173 @@
-// A drawing session under the real pointer: a signature drawn with two
-// strokes, relaxed and accepted; three shapes packed, cloned and unpacked;
-// an effect set in Advanced Properties; then Undo back through every step.
+// A drawing session in the whole program with every command chosen from the
+// menu bar by the real pointer: a signature drawn with two strokes, relaxed
+// and accepted; three shapes packed, cloned and unpacked; an effect set in
+// Advanced Properties; then Undo from the Edit menu back through every step.
 
-#include "../ViewFixture.h"
+#include "app/x11/MenuScenario.h"
 
+#include "document/DrawingFixture.h"
 #include "document/ObjectLinks.h"
-#include "document/VistrelDoc.h"
 #include "objects/AdvancedProperties.h"
 #include "objects/SignatureDlg.h"
-#include "platform/testsupport/XTestInput.h"
 
-#include <cstring>
-#include <functional>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
-class SignatureAndPackagesScenario : public viewtest::ViewFixture {
+constexpr UINT kDrawSignature = 33225;
+constexpr UINT kCreatePackage = 32940;
+constexpr UINT kClonePackage = 32974;
+constexpr UINT kUnpack = 32941;
+constexpr UINT kAdvancedProperties = 33317;
+constexpr UINT kUndo = 57643;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+POINT Offset(const RECT& r, int x, int y) { return POINT{r.left + x, r.top + y}; }
+POINT Centre(const RECT& r) { return CRect(r).CenterPoint(); }
+
+class SignatureAndPackagesScenario : public MenuScenario {
 protected:
+    void PrepareSettings(CProfile& settings) override { settings.WriteProfileInt(u"Settings", u"Undo", 30); }
     void SetUp() override
     {
-        ASSERT_TRUE(VsXTestAvailable());
-        ViewFixture::SetUp();
-        frame->MoveWindow(40, 40, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
-        VsTestPumpMessages(150);
+        MenuScenario::SetUp();
+        CVistrelDoc* doc = Doc();
+        doc->EditMode = 1;
+        doc->SnapToGuidelines = 0;
+        doc->CanvasSize = CSize(640, 480);
+        View()->Invalidate();
+        VsTestPumpMessages(200);
     }
-    void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
-    void Settle() { VsTestPumpMessages(120); }
-    static POINT OnScreen(CWnd& window, CPoint point)
+    // Where a dialog of type D shows the controls, found on the program's
+    // thread once it is on the screen; the user's thread only clicks there.
+    struct Places {
+        std::atomic<bool> placed{false};
+        std::vector<RECT> rects;
+    };
+    template <class D>
+    static VsDialogHook Watch(Places& places, std::vector<std::function<HWND(D&)>> controls,
+                       std::function<void(D&)> prepare = {})
     {
-        window.ClientToScreen(&point);
-        return point;
-    }
-    // Clicks a dialog's button with the real pointer.
-    static bool ClickButton(CDialog& dialog, int id)
-    {
-        CWnd* button = dialog.GetDlgItem(id);
-        if (!button)
-            return false;
-        CRect r;
-        button->GetClientRect(&r);
-        return VsXTestClick(OnScreen(*button, r.CenterPoint()));
-    }
-    // Runs the command; the hands act in its dialog once it is up.
-    void WithDialog(UINT id, const std::function<void(CDialog&)>& hands)
-    {
-        const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
-            ASSERT_TRUE(VsXTestWaitPlaced(d.m_hWnd));
-            Settle();
-            hands(d);
+        return VsSetDialogHook([&places, controls, prepare](CDialog& d) {
+            auto* dialog = dynamic_cast<D*>(&d);
+            if (!dialog || !VsXTestWaitPlaced(d.m_hWnd, 5000))
+                return;
+            VsTestPumpMessages(100);
+            if (prepare)
+                prepare(*dialog);
+            places.rects.assign(controls.size(), RECT{});
+            bool all = true;
+            for (size_t i = 0; i < controls.size(); ++i)
+                all = VsXTestScreenRect(controls[i](*dialog), places.rects[i]) && all;
+            places.placed = all;
         });
-        Command(id);
-        VsSetDialogHook(saved);
+    }
+    static bool WaitPlaced(Places& places)
+    {
+        return VsXTestWaitUntil([&] { return places.placed.load(); }, 10000);
+    }
+    static HWND Item(CDialog& d, int id)
+    {
+        CWnd* item = d.GetDlgItem(id);
+        return item ? item->m_hWnd : nullptr;
     }
 };
 
-TEST_F(SignatureAndPackagesScenario, SignaturePackagesAndPropertiesThenUndoBackToTheStart)
+TEST_F(SignatureAndPackagesScenario, SignaturePackagesAndPropertiesFromTheMenusThenUndoBackToTheStart)
 {
-    // 1. Two strokes on the canvas, Relax Curves, OK.
-    WithDialog(33225, [&](CDialog& d) {
-        auto& signature = dynamic_cast<CSignatureDlg&>(d);
-        CSignatureDraw& canvas = signature.Canvas;
-        ASSERT_TRUE(VsXTestDrag(OnScreen(canvas, {40, 40}), OnScreen(canvas, {300, 120}), 20));
-        Settle();
-        ASSERT_TRUE(VsXTestDrag(OnScreen(canvas, {60, 160}), OnScreen(canvas, {400, 60}), 20));
-        Settle();
-        int starts = 0;
-        for (int i = 0; i < canvas.Strokes.GetCount(); ++i)
-            starts += canvas.Strokes.GetType(i) == STROKE_START;
-        EXPECT_EQ(starts, 2);
-        ASSERT_TRUE(ClickButton(d, CSignatureDlg::IDC_RELAX_CURVES));
-        Settle();
-        ASSERT_TRUE(ClickButton(d, IDOK));
-        Settle();
-    });
+    CVistrelDoc* doc = Doc();
+
+    // 1. Draw Signature from the Tools menu: two strokes on the canvas,
+    //    Relax Curves, OK.
+    Places signatureDialog;
+    VsDialogHook saved = Watch<CSignatureDlg>(signatureDialog, {[](CSignatureDlg& d) { return d.Canvas.m_hWnd; },
+                                                                [](CSignatureDlg& d) {
+                                                                    return Item(d, CSignatureDlg::IDC_RELAX_CURVES);
+                                                                },
+                                                                [](CSignatureDlg& d) { return Item(d, IDOK); }});
+    ASSERT_TRUE(Choose(
+        {'T', {}, kDrawSignature},
+        [&] {
+            if (!WaitPlaced(signatureDialog))
+                return;
+            const RECT canvas = signatureDialog.rects[0];
+            VsXTestDrag(Offset(canvas, 40, 40), Offset(canvas, 300, 120), 20);
+            Pause(150);
+            VsXTestDrag(Offset(canvas, 60, 160), Offset(canvas, 400, 60), 20);
+            Pause(150);
+            VsXTestClick(Centre(signatureDialog.rects[1]));
+            Pause(150);
+            VsXTestClick(Centre(signatureDialog.rects[2]));
+        },
+        [&] { return doc->Objects.size() == 1; }));
+    VsSetDialogHook(saved);
+    ASSERT_TRUE(signatureDialog.placed.load());
     ASSERT_EQ(doc->Objects.size(), 1u);
-    CDrawObject* signature = view->currentObject;
+    CDrawObject* signature = View()->currentObject;
     ASSERT_NE(signature, nullptr);
     EXPECT_EQ(signature->ObjectName, CString(u"Signature"));
     EXPECT_EQ(signature->Type, OBJ_POLYNOME);
-    const size_t afterSignature = doc->UndoList.size();
+    int starts = 0;
+    for (int i = 0; i < signature->Polynome.GetCount(); ++i)
+        starts += signature->Polynome.GetNode(i)->type == NODE_START;
+    EXPECT_EQ(starts, 2) << "one start per stroke";
 
-    // 2. Three shapes packed, the package cloned, then unpacked.
-    std::vector<CDrawObject*> shapes = {Add(doctest::Shape(450, 40, 60, 40, RGB(255, 0, 0))),
-                                        Add(doctest::Shape(480, 90, 40, 40, RGB(0, 255, 0))),
-                                        Add(doctest::Shape(440, 140, 80, 30, RGB(0, 0, 255)))};
-    view->SelectObjects(shapes);
-    Command(32940);
-    CDrawObject* package = view->currentObject;
+    // 2. Three shapes packed, the package cloned, then unpacked, each from
+    //    the Object menu.
+    const size_t afterSignature = doc->UndoList.size();
+    doc->Objects.push_back(drawingtest::Shape(450, 40, 60, 40, RGB(255, 0, 0)));
+    doc->Objects.push_back(drawingtest::Shape(480, 90, 40, 40, RGB(0, 255, 0)));
+    doc->Objects.push_back(drawingtest::Shape(440, 140, 80, 30, RGB(0, 0, 255)));
+    const std::vector<CDrawObject*> shapes = {doc->Objects[1].get(), doc->Objects[2].get(), doc->Objects[3].get()};
+    View()->SelectObjects(shapes);
+    ASSERT_TRUE(Choose({'O', {}, kCreatePackage}));
+    CDrawObject* package = View()->currentObject;
     ASSERT_TRUE(package && package->IsPackage());
     EXPECT_EQ(doc->Objects.size(), 2u);
-    Command(32974);
-    CDrawObject* clone = view->currentObject;
+    ASSERT_TRUE(Choose({'O', {}, kClonePackage}));
+    CDrawObject* clone = View()->currentObject;
     ASSERT_NE(clone, package);
     EXPECT_EQ(CloneOfNumber(*clone), CloneNumber(*package));
-    view->SetCurrentObject(package);
-    Command(32941);
+    View()->SetCurrentObject(package);
+    ASSERT_TRUE(Choose({'O', {}, kUnpack}));
     EXPECT_EQ(doc->Objects.size(), 5u);
-    EXPECT_EQ(view->GetSelectedCount(), 3);
+    EXPECT_EQ(View()->GetSelectedCount(), 3);
 
-    // 3. Advanced Properties gives the signature a glow, and it renders with it.
-    view->SetCurrentObject(signature);
+    // 3. Advanced Properties from the Object menu gives the signature a
+    //    glow, and it renders with it.
+    View()->SetCurrentObject(signature);
     int renders = 0;
     CDrawObject::SetRenderObserver([&](const CDrawObject& rendered, int) { renders += &rendered == signature; });
-    WithDialog(33317, [&](CDialog& d) {
-        CKitPropertyGridItem* drop = static_cast<CAdvancedProperties&>(d).GetGrid().FindItem(u"DropType");
-        ASSERT_NE(drop, nullptr);
-        drop->SetEnum(EFF_GLOW);
-        ASSERT_TRUE(ClickButton(d, IDOK));
-        Settle();
-    });
+    Places propertiesDialog;
+    saved = Watch<CAdvancedProperties>(
+        propertiesDialog, {[](CAdvancedProperties& d) { return Item(d, IDOK); }}, [](CAdvancedProperties& d) {
+            if (CKitPropertyGridItem* drop = d.GetGrid().FindItem(u"DropType"))
+                drop->SetEnum(EFF_GLOW);
+        });
+    ASSERT_TRUE(Choose(
+        {'O', {}, kAdvancedProperties},
+        [&] {
+            if (WaitPlaced(propertiesDialog))
+                VsXTestClick(Centre(propertiesDialog.rects[0]));
+        },
+        [&] { return signature->DropType == EFF_GLOW; }));
+    VsSetDialogHook(saved);
     CDrawObject::SetRenderObserver(nullptr);
     EXPECT_EQ(signature->DropType, EFF_GLOW);
     EXPECT_GE(renders, 1);
 
-    // 4. Undo walks back: properties, unpack, clone, package, then the signature.
+    // 4. Undo from the Edit menu walks back: properties, unpack, clone,
+    //    package, then the signature stays as drawn.
     const std::vector<size_t> counts = {5, 3, 2, 1};
     for (size_t step = 0; step < counts.size(); ++step) {
-        view->OnEditUndo();
-        Settle();
+        ASSERT_TRUE(Choose({'E', {}, kUndo})) << step;
         EXPECT_EQ(doc->Objects.size(), counts[step]) << step;
     }
     EXPECT_EQ(doc->UndoList.size(), afterSignature);
+    ASSERT_FALSE(doc->Objects.empty());
     EXPECT_NE(doc->Objects.front()->DropType, EFF_GLOW);
 }
 
