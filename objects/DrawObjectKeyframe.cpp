@@ -23,11 +23,23 @@ void Take(T& member, U value, bool& changed)
 // Sizes closer than this to the box are rounding noise of the track.
 constexpr int kSizeThreshold = 2;
 
+// Whether the rendered picture changes when only the position does:
+// painterly paper is laid from the canvas origin; the lenses, the Push-Back
+// layer and the flare take what lies around them; an object never rendered
+// has no picture to move.
+bool RenderDependsOnPlace(const CDrawObject& o)
+{
+    return o.RenderedImage.IsEmpty() || o.UsesNPR() || o.DropType >= EFF_MAGNIF;
+}
+
 } // namespace
 
 void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFlare)
 {
     bool changed = false;
+    // A move alone leaves the rendered picture as it is, unless the render
+    // reads where the object stands.
+    bool moved = false;
     if (keyframe) {
         const CKeyFR& k = *keyframe;
         // A fade alone never asks for a render: the opacity step reads it.
@@ -48,7 +60,7 @@ void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFl
             const int dy = k.y - (Box.Top - Box.Border);
             if (dx != 0 || dy != 0) {
                 Box.Offset(dx, dy);
-                changed = true;
+                moved = true;
             }
         }
         if (k.laneOn[LANE_SIZE]) {
@@ -112,8 +124,10 @@ void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFl
             Take(SliceScale, k.focusFactor, changed);
         }
     }
+    if (moved && RenderDependsOnPlace(*this)) changed = true;
     if (noRender) return;
     if (skipFlare) FlareSkipOnce = 1;
     // A hidden object never renders from a keyframe.
     if (changed && !Hidden) Render();
 }
+

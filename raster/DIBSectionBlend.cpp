@@ -64,6 +64,15 @@ void ForEachOverlapRow(CDIBSection& target, const CDIBSection& source, int64_t x
     CWorkerPool::Shared().ForBands(count, CWorkerPool::RowsPerBand(size_t(s.x1 - s.x0) * kPixelBytes), rows);
 }
 
+// The three colour bytes of one pixel. Spelt out: std::copy of three bytes
+// became a call to memmove per pixel, which cost more than the blending.
+inline void CopyColour(const BYTE* from, BYTE* to)
+{
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+}
+
 // Puts the mode colours of a source placed at (x, y) into the overlap: a
 // transparent source pixel leaves the target's, an opaque one replaces it
 // (alpha 255), and every other one goes to partial(target, modeColour, alpha).
@@ -79,7 +88,7 @@ void BlendByMode(CDIBSection& target, const CDIBSection& source, int x, int y, i
             const int a = s[kAlpha];
             if (a == 0) continue;
             if (a == 255) {
-                std::copy(r, r + 3, d);
+                CopyColour(r, d);
                 d[kAlpha] = 255;
                 continue;
             }
@@ -188,7 +197,7 @@ void CDIBSection::DrawBlended(CDC* dc, int x, int y, int mode) const
         for (int i = 0; i < m_width; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
             const int a = s[kAlpha];
             if (a == 255) {
-                std::copy(r, r + 3, d);
+                CopyColour(r, d);
             } else if (a > 0) {
                 for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>(ProductTable[d[c]][255 - a] + ProductTable[r[c]][a]);
             }

@@ -65,6 +65,25 @@ constexpr long long kMostComposedPixels = 1LL << 26;
 // screen's drawing: a new one per paint costs the zeroing of every page.
 constexpr long long kMostKeptPixels = 1LL << 23;
 
+// Fills the part of clip outside hole (a rectangle inside it, or empty):
+// the bands above and below it, then left and right of it.
+void FillAround(CDC* dc, const CRect& clip, const CRect& hole, COLORREF colour)
+{
+    if (hole.IsRectEmpty()) {
+        dc->FillSolidRect(&clip, colour);
+        return;
+    }
+    const CRect bands[] = {
+        CRect(clip.left, clip.top, clip.right, hole.top),
+        CRect(clip.left, hole.bottom, clip.right, clip.bottom),
+        CRect(clip.left, hole.top, hole.left, hole.bottom),
+        CRect(hole.right, hole.top, clip.right, hole.bottom),
+    };
+    for (const CRect& band : bands)
+        if (!band.IsRectEmpty())
+            dc->FillSolidRect(&band, colour);
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -140,10 +159,6 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
     whole.IntersectRect(&visible, DrawingExtent(*doc));
     if (static_cast<long long>(whole.Width()) * whole.Height() > kMostComposedPixels)
         whole.SetRectEmpty();
-    const bool covered = whole.left <= clip.left && whole.top <= clip.top && whole.right >= clip.right &&
-                         whole.bottom >= clip.bottom;
-    if (!covered)
-        dc->FillSolidRect(&clip, doc->CanvasColor);
 
     // Full or partial, and whether the picture below the current object still fits.
     bool full = currentObject == nullptr || currentObject != backBufferObject;
@@ -177,15 +192,23 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
         lenses = lenses || (IsLens(*object) && !object->Hidden);
     if (rebuilds || lenses)
         area = whole;
+    // The composition covers what this paint shows of it; the rest of the
+    // update rectangle is the canvas colour.
+    CRect shown;
+    shown.IntersectRect(&area, &clip);
     if (area.IsRectEmpty()) {
+        FillAround(dc, clip, CRect(), doc->CanvasColor);
         DrawFramesAndOverlays(dc);
         return;
     }
 
     CDC memory;
     CBitmap* picture = ComposeBitmap(area.Size());
-    if (!picture || !memory.CreateCompatibleDC(dc))
+    if (!picture || !memory.CreateCompatibleDC(dc)) {
+        FillAround(dc, clip, CRect(), doc->CanvasColor);
         return;
+    }
+    FillAround(dc, clip, shown, doc->CanvasColor);
     CBitmap* oldPicture = memory.SelectObject(picture);
     memory.SetWindowOrg(area.left, area.top);
     // A kept bitmap may be larger than this paint's area.
@@ -200,8 +223,6 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
                                               doc->BlueprintOffset.x, doc->BlueprintOffset.y);
 
     // Onto the window only what this paint was asked for.
-    CRect shown;
-    shown.IntersectRect(&area, &clip);
     dc->BitBlt(shown.left, shown.top, shown.Width(), shown.Height(), &memory, shown.left, shown.top, SRCCOPY);
     memory.SelectObject(oldPicture);
     if (static_cast<long long>(composeSize.cx) * composeSize.cy > kMostKeptPixels) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A keyframe with the object's present position and size and only `lane` on.
@@ -80,6 +82,62 @@ TEST(DrawObjectKeyframe, SizeWithAWarpGridResetsTheBorder)
     EXPECT_EQ(o->Box.BorderTwice, 2 * o->Box.Border);
     EXPECT_EQ(o->GetOuterWidth(), 204);
     EXPECT_EQ(o->RenderedImage.GetWidth(), 204);
+}
+
+TEST(DrawObjectKeyframe, AMoveAloneRendersOnlyWhatReadsItsPlace)
+{
+    struct Case {
+        const char* what;
+        void (*prepare)(CDrawObject&);
+        int renders;
+    };
+    const Case cases[] = {
+        {"a plain shape keeps its picture", [](CDrawObject& o) { o.Render(); }, 0},
+        {"a shape never rendered", [](CDrawObject&) {}, 1},
+        {"a painterly fill lays its paper from the canvas origin",
+         [](CDrawObject& o) {
+             o.NPR_Fill_on = 1;
+             o.Render();
+         },
+         1},
+        {"a lens shows what lies beneath it",
+         [](CDrawObject& o) {
+             o.DropType = EFF_MAGNIF;
+             o.Render();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        auto o = Shape();
+        c.prepare(*o);
+        CKeyFR k;
+        Capture(k, *o, LANE_MOTION);
+        k.x += 37;
+        k.y -= 5;
+        RenderCounter renders;
+        o->ApplyKeyframe(&k, 0, 0);
+        EXPECT_EQ(o->Box.Left - o->Box.Border, k.x) << c.what;
+        EXPECT_EQ(renders.calls, c.renders) << c.what;
+    }
+
+    // The picture kept is the one a render at the new place makes.
+    auto moved = Shape();
+    moved->Bezier.MakeEllipse();
+    moved->FillColor = RGB(200, 60, 20);
+    moved->Render();
+    CKeyFR k;
+    Capture(k, *moved, LANE_MOTION);
+    k.x += 250;
+    k.y += 40;
+    moved->ApplyKeyframe(&k, 0, 0);
+    auto placed = PlacedObject(OBJ_BEZIER, k.x, k.y, 100, 50, 2);
+    placed->Bezier.MakeEllipse();
+    placed->FillColor = RGB(200, 60, 20);
+    placed->Render();
+    const CDIBSection& a = moved->RenderedImage;
+    const CDIBSection& b = placed->RenderedImage;
+    ASSERT_EQ(a.ByteCount(), b.ByteCount());
+    EXPECT_TRUE(std::equal(a.GetBits(), a.GetBits() + a.ByteCount(), b.GetBits()));
 }
 
 TEST(DrawObjectKeyframe, HiddenObjectsNeverRender)
