@@ -65,3 +65,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/Objects/arrow.sww ${CMAKE_BINA
   COMMENT "Writing the mouse-cursor arrows")
 add_custom_target(cursor_arrows ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/Objects/arrow.sww)
 add_dependencies(Vistrel cursor_arrows)
+
+# The frame size presets' thumbnails (Animation/web.bmp and user.bmp), drawn
+# at build time by our own generator.
+add_executable(make_animation_thumbs ${CMAKE_SOURCE_DIR}/tools/factory/MakeAnimationThumbs.cpp)
+set_target_properties(make_animation_thumbs PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/Animation/web.bmp ${CMAKE_BINARY_DIR}/bin/Animation/user.bmp
+  COMMAND make_animation_thumbs ${CMAKE_BINARY_DIR}/bin
+  DEPENDS make_animation_thumbs
+  COMMENT "Drawing the frame size presets' thumbnails")
+add_custom_target(animation_thumbs ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/Animation/web.bmp)
+add_dependencies(VistrelCore animation_thumbs)

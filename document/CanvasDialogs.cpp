@@ -2,6 +2,7 @@
 
 #include "document/CanvasDialogs.h"
 
+#include "animation/AnimationSizeDlg.h"
 #include "app/VistrelApp.h"
 #include "controls/ForceCanvasSize.h"
 #include "controls/GuidelineDlg.h"
@@ -33,6 +34,19 @@ public:
         if (dialog.m_reset) return CANVAS_RESET_DYNAMIC;
         size = CSize(dialog.m_width, dialog.m_height);
         return CANVAS_SET_STATIC;
+    }
+    bool AnimationSize(int& megaRender, int& framesPerSecond, CSize& size) override
+    {
+        CAnimationSizeDlg dialog(AfxGetMainWnd());
+        dialog.m_megaRender = megaRender;
+        dialog.m_frameRate = framesPerSecond;
+        dialog.m_width = size.cx;
+        dialog.m_height = size.cy;
+        if (dialog.DoModal() != IDOK) return false;
+        megaRender = dialog.m_megaRender;
+        framesPerSecond = dialog.m_frameRate;
+        size = CSize(dialog.m_width, dialog.m_height);
+        return true;
     }
     bool LoadImageFile(CDIBSection& target) override
     {

@@ -30,10 +30,11 @@ public:
         (void)size;
         return CANVAS_CANCEL;
     }
-    // The animation frame size and rate; true on OK with the chosen values.
-    virtual bool AnimationSize(int& framesPerSecond, CSize& size)
+    // The animation frame size, rate and Mega Render choice (0 = 1x, 1 = 2x,
+    // 2 = 4x); true on OK with the chosen values.
+    virtual bool AnimationSize(int& megaRender, int& framesPerSecond, CSize& size)
     {
-        (void)framesPerSecond, (void)size;
+        (void)megaRender, (void)framesPerSecond, (void)size;
         return false;
     }
     // Asks for an image file and loads it as 32-bit pixels; false when
@@ -45,9 +46,9 @@ public:
     }
 };
 
-// The program's own: "Guidelines & Grid" and "Set Static Canvas Size" over
-// the main window, the application's image loader; the animation size still
-// answers Cancel.
+// The program's own: "Guidelines & Grid", "Set Static Canvas Size" and
+// "Animation Frame Size/Rate" over the main window, the application's image
+// loader.
 ICanvasDialogs& ProgramCanvasDialogs();
 
 // The installed dialogs, or the ones that answer Cancel; null restores those.

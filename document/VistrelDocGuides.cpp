@@ -237,10 +237,12 @@ int CVistrelDoc::SetStaticCanvasSize()
 int CVistrelDoc::ShowAnimationSizeDialog()
 {
     int fps = Timeline.GetFPS();
+    int megaRender = MegaRender;
     CSize size = CanvasSize;
-    const bool accepted = GetCanvasDialogs().AnimationSize(fps, size);
+    const bool accepted = GetCanvasDialogs().AnimationSize(megaRender, fps, size);
     // A frame without area cannot be a canvas: such an answer is a cancel.
     if (accepted && size.cx > 0 && size.cy > 0) {
+        MegaRender = megaRender;
         Timeline.SetFPS(fps);
         FixedFrameOn = 1;
         StaticCanvasSize = 1;

@@ -14,6 +14,7 @@
 #include "animation/FrameRecord.h"
 #include "animation/KeyFR.h"
 #include "animation/SceneList.h"
+#include "animation/UserSizes.h"
 #include "app/CapturePreset.h"
 #include "app/FilterPreset.h"
 #include "app/VistrelApp.h"
@@ -347,6 +348,20 @@ void FilterPresets()
     Put("FilterPresetsFuzz", "two", fuzz::StoreWith([&](CArchive& ar) { WriteFilterPresets(ar, {warm, other}); }));
 }
 
+// Frame size presets as the size dialog writes them: none, and one of each
+// Mega Render mode, one named outside the basic plane.
+void UserSizes()
+{
+    UserSizePresets presets;
+    Put("UserSizesFuzz", "empty", fuzz::StoreWith([&](CArchive& ar) { presets.Serialize(ar); }));
+    const int sizes[][3] = {{640, 480, 0}, {1280, 720, 1}, {320, 200, 2}};
+    const char16_t* names[] = {u"My preset", u"HD \u20AC", u"\U0001F600 small"};
+    for (int i = 0; i < 3; ++i)
+        presets.Add(names[i], SizePresetDescription(sizes[i][0], sizes[i][1], sizes[i][2]),
+                    SizePresetString(sizes[i][0], sizes[i][1], sizes[i][2]));
+    Put("UserSizesFuzz", "three", fuzz::StoreWith([&](CArchive& ar) { presets.Serialize(ar); }));
+}
+
 // After-capture presets as the pane writes them (version 14): none, and two.
 void CapturePresets()
 {
@@ -629,6 +644,7 @@ int main(int argc, char** argv)
     Profile();
     SavedCapturesList();
     FilterPresets();
+    UserSizes();
     CapturePresets();
     ClipboardAndFrames();
     ProjectFiles();

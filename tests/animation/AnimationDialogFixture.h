@@ -84,6 +84,18 @@ inline void ClickControl(CWnd& dialog, int id)
     VsTestPumpMessages();
 }
 
+// One arrow of a stop chooser clicked (part 1 left, 2 right), then its
+// countdown run out by hand, which confirms the stop.
+template <class Slider>
+void StepStops(Slider& slider, int part)
+{
+    VsTestClick(slider.m_hWnd, slider.PartRect(part).CenterPoint());
+    slider.KillTimer(Slider::kCountdownTimer);
+    for (int tick = 0; tick <= Slider::kCountdownTicks; ++tick)
+        slider.SendMessage(WM_TIMER, Slider::kCountdownTimer);
+    VsTestPumpMessages();
+}
+
 inline CString ControlText(CWnd& dialog, int id)
 {
     CString text;

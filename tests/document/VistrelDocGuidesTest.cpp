@@ -32,8 +32,10 @@ public:
         size = chosenSize;
         return staticAnswer;
     }
-    bool AnimationSize(int& fps, CSize& size) override
+    bool AnimationSize(int& megaRender, int& fps, CSize& size) override
     {
+        offeredMegaRender = megaRender;
+        megaRender = chosenMegaRender;
         fps = chosenFps;
         size = chosenSize;
         return accept;
@@ -49,7 +51,7 @@ public:
 
     bool accept = true;
     CString shownVertical, shownHorizontal, newVertical, newHorizontal;
-    int newDistance = 20, newLocked = 0, chosenFps = 25;
+    int newDistance = 20, newLocked = 0, chosenFps = 25, chosenMegaRender = 0, offeredMegaRender = -1;
     CSize shownSize, chosenSize{320, 240}, imageSize{100, 60};
     StaticCanvasAnswer staticAnswer = CANVAS_CANCEL;
 };
@@ -232,7 +234,11 @@ TEST_F(CanvasGuides, TheAnimationSizeMakesAStaticAnimatedCanvas)
 {
     dialogs.chosenSize = CSize(720, 576);
     dialogs.chosenFps = 25;
+    dialogs.chosenMegaRender = 2;
+    doc.MegaRender = 1;
     EXPECT_EQ(doc.ShowAnimationSizeDialog(), 1);
+    EXPECT_EQ(dialogs.offeredMegaRender, 1);
+    EXPECT_EQ(doc.MegaRender, 2);
     EXPECT_EQ(doc.CanvasSize, CSize(720, 576));
     EXPECT_EQ(doc.AnimationMode, 1);
     EXPECT_EQ(doc.Timeline.GetFPS(), 25);
@@ -241,9 +247,11 @@ TEST_F(CanvasGuides, TheAnimationSizeMakesAStaticAnimatedCanvas)
     doc.AnimationMode = 0;
     dialogs.accept = false;
     dialogs.chosenSize = CSize(10, 10);
+    dialogs.chosenMegaRender = 0;
     EXPECT_EQ(doc.ShowAnimationSizeDialog(), 0);
     EXPECT_EQ(doc.CanvasSize, CSize(720, 576));
     EXPECT_EQ(doc.AnimationMode, 0);
+    EXPECT_EQ(doc.MegaRender, 2);
 }
 
 TEST_F(CanvasGuides, TheBlueprintIsCentredOpaque)
