@@ -4,7 +4,7 @@
 // Print dialog, the drag-and-drop tray, the object library's folder and the
 // texture-animation dialog. Their own code installs the
 // answers; without it the dialogs answer Cancel, no recorder opens and no
-// tray shows.
+// tray shows; the texture animation runs the view's own.
 
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
@@ -70,8 +70,9 @@ public:
     // The main window's object library pane lets the user pick another
     // library folder ("Browse to Object Library") and lists it.
     virtual void BrowseObjectLibrary(CWnd& mainWindow) { (void)mainWindow; }
-    // The texture-animation dialog for an object's track; 0 for the view's current object.
-    virtual void EditTextureAnimation(CVistrelView& view, int trackId) { (void)view, (void)trackId; }
+    // The texture-animation dialog for an object's track; 0 for the view's
+    // current object (CVistrelView::AnimateTexture).
+    virtual void EditTextureAnimation(CVistrelView& view, int trackId);
 };
 
 // The installed services, or the ones that do nothing; null restores those.

@@ -647,6 +647,10 @@ public:
     void DeleteKeyframesInRange(int firstFrame, int lastFrame, int trackId, int paneFrame, int lane);
     // After objects were packed into one: tracks of objects that went are dropped.
     void PruneTracksAndRefresh();
+    // "Animated Texture" for the current object, or the object of the track
+    // when none is current (VistrelViewTexture.cpp): its Color keyframes
+    // around the Timeline pane's frame take the dialog's engine and textures.
+    void AnimateTexture(int trackId);
 
     // ---- frames and playback (VistrelViewPlayback.cpp; timers 15 to 18) ----
     // Shows the drawing at a frame; flag 1 (scrubbing) skips lens-flare re-renders.

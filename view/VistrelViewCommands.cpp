@@ -46,6 +46,8 @@ IViewCommandServices& GetViewCommandServices()
 
 void SetViewCommandServices(IViewCommandServices* services) { g_services = services; }
 
+void IViewCommandServices::EditTextureAnimation(CVistrelView& view, int trackId) { view.AnimateTexture(trackId); }
+
 // ---- node commands -----------------------------------------------------------------
 
 bool CVistrelView::HasHitNode() const
