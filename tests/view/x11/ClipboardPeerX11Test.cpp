@@ -4,6 +4,7 @@
 
 #include "../PlacementDoubles.h"
 #include "../ViewFixture.h"
+#include "common/ClipboardPeerRun.h"
 
 #include "app/Resource.h"
 #include "document/DocumentClipboard.h"
@@ -34,30 +35,6 @@ namespace {
 using doctest::Shape;
 using viewtest::ViewFixture;
 
-// Runs the peer while this process keeps serving its own windows and the
-// clipboard it owns; the peer's exit code, -1 when it could not run.
-int RunPeer(std::vector<std::string> args)
-{
-    args.insert(args.begin(), CLIPBOARD_PEER);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            break;
-        if (done < 0 && errno != EINTR)
-            return -1;
-        VsTestPumpMessages(10);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -76,7 +53,7 @@ protected:
     {
         const std::string out = folder.Child("pasted.bin");
         std::remove(out.c_str());
-        EXPECT_EQ(RunPeer({"paste", target, out}), 0) << target;
+        EXPECT_EQ(RunClipboardPeer({"paste", target, out}), 0) << target;
         return FileBytes(out);
     }
     ScratchFolder folder;
@@ -196,7 +173,7 @@ TEST_F(ClipboardPeerX11, APngAndAFrameFileDraggedFromAnotherProgramBecomeTwoObje
         VsXTestButton(1, false);
         released = true;
     });
-    const int peer = RunPeer({"drag", folder.Child("drag.uri"), std::to_string(source.x), std::to_string(source.y),
+    const int peer = RunClipboardPeer({"drag", folder.Child("drag.uri"), std::to_string(source.x), std::to_string(source.y),
                               "15"});
     hand.join();
     VsTestPumpMessages(100);
