@@ -18,6 +18,8 @@ const double kFalloffPower = 0.7;
 const double kRadialShare = 0.1;
 // Pushes fade to nothing over the last fifth of the radius before a border.
 const double kTaperShare = 0.2;
+// Brushes of this many rows and more spread their rows over the worker pool.
+const size_t kParallelRows = 64, kBandRows = 16;
 
 // A position far outside reads as the nearest edge would; NaN reads as 0.
 double ClampPosition(double v, int size)
@@ -179,7 +181,7 @@ CRect CLiquifyField::ApplyBrush(int cx, int cy, double ux, double uy)
         step = kFalloffSteps * (dx * dx + dy * dy) / r2;
         return step < kFalloffSteps;
     };
-    for (int dy = bottom; dy <= top; ++dy)
+    auto row = [&](int dy) {
         for (int dx = left; dx <= right; ++dx) {
             int step;
             if (!inside(dx, dy, step))
@@ -227,6 +229,18 @@ CRect CLiquifyField::ApplyBrush(int cx, int cy, double ux, double uy)
             cell[1] = static_cast<float>(ny);
             WriteOutput(px, py, cell[0], cell[1]);
         }
+    };
+    // Each node reads only old field values and writes only its own scratch
+    // cell and output pixel: the rows of a large brush share the pool.
+    const size_t rows = size_t(top - bottom + 1);
+    if (rows >= kParallelRows)
+        CWorkerPool::Shared().ForBands(rows, kBandRows, [&](size_t first, size_t last) {
+            for (size_t k = first; k < last; ++k)
+                row(bottom + int(k));
+        });
+    else
+        for (int dy = bottom; dy <= top; ++dy)
+            row(dy);
     // Only now into the field, so that the pass read old values alone.
     for (int dy = bottom; dy <= top; ++dy)
         for (int dx = left; dx <= right; ++dx) {
