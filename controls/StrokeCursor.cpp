@@ -91,3 +91,25 @@ void RegisterStrokeCursors(const std::vector<StrokeCursorShape>& shapes)
             VsRegisterCursor2x(shape.id, one.data(), side1, side1, two.data(), hot1.x, hot1.y);
     }
 }
+
+void AddArc(std::vector<CursorStroke>& strokes, float cx, float cy, float r, float from, float to)
+{
+    constexpr int kSteps = 24;
+    constexpr float kRadians = 3.14159265f / 180.0f;
+    for (int i = 0; i < kSteps; ++i) {
+        const float a = (from + (to - from) * i / kSteps) * kRadians;
+        const float b = (from + (to - from) * (i + 1) / kSteps) * kRadians;
+        strokes.push_back({cx + r * std::cos(a), cy + r * std::sin(a), cx + r * std::cos(b), cy + r * std::sin(b)});
+    }
+}
+
+StrokeCursorShape Magnifier(UINT id, int sign)
+{
+    StrokeCursorShape shape{id, {12, 12}, {{18, 18, 28, 28}, {19, 17, 29, 27}}, {}};
+    AddArc(shape.strokes, 12, 12, 8, 0, 360);
+    if (sign != 0)
+        shape.strokes.push_back({8, 12, 16, 12});
+    if (sign > 0)
+        shape.strokes.push_back({12, 8, 12, 16});
+    return shape;
+}

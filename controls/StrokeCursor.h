@@ -26,3 +26,9 @@ struct StrokeCursorShape {
 bool DrawStrokeCursor(const StrokeCursorShape& shape, int scale, std::vector<BYTE>& bgra, int& side, CPoint& hotSpot);
 // Registers each shape under its id, with its picture at twice the size.
 void RegisterStrokeCursors(const std::vector<StrokeCursorShape>& shapes);
+
+// An arc as strokes, angles in degrees clockwise on the screen from the right.
+void AddArc(std::vector<CursorStroke>& strokes, float cx, float cy, float r, float from, float to);
+// A magnifying glass, its hot spot at the lens's centre; sign 1 puts a plus
+// in the lens, -1 a minus, 0 nothing.
+StrokeCursorShape Magnifier(UINT id, int sign);

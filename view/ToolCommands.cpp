@@ -71,8 +71,7 @@ const char16_t* AddPointHint(const CDrawObject* object)
 
 ILiquifyEditor& GetLiquifyEditor()
 {
-    static ILiquifyEditor nothing;
-    return g_liquify ? *g_liquify : nothing;
+    return g_liquify ? *g_liquify : LiquifyDialogEditor();
 }
 
 void SetLiquifyEditor(ILiquifyEditor* editor)

@@ -3,6 +3,7 @@
 // mode each enters, the fly-out group of the command bars whose button it
 // becomes, what else it resets, and the hint it leaves in the status bar.
 
+#include "platform/framework/Rect.h"
 #include "platform/framework/Types.h"
 
 // What a tool command does besides setting the mode.
@@ -49,8 +50,7 @@ class CDrawObject;
 // The liquify editor over the view, as the view's commands need it: the
 // object it warps, its warp handed back to that object, its envelope
 // dropped, and its own zoom commands, which take the view's while it is
-// open. The editor's own code installs itself; without it nothing is
-// applied and the view's zoom commands do nothing while it is open.
+// open. Tests put a double in its place.
 class ILiquifyEditor {
 public:
     virtual ~ILiquifyEditor() = default;
@@ -68,7 +68,16 @@ public:
     virtual void SetZoom(CVistrelView& view, double scale) { (void)view, (void)scale; }
     // The editor's window takes the view's whole client area (width x height).
     virtual void CoverView(CVistrelView& view, int width, int height) { (void)view, (void)width, (void)height; }
+    // The picture the editor shows for the rulers: its top-left corner on the
+    // screen with its size in picture pixels, and its zoom; false for none.
+    virtual bool PictureArea(CVistrelView& view, CRect& screen, double& zoom)
+    {
+        (void)view, (void)screen, (void)zoom;
+        return false;
+    }
 };
+// The editor over the liquify dialog the view holds, used unless another is set.
+ILiquifyEditor& LiquifyDialogEditor();
 ILiquifyEditor& GetLiquifyEditor();
-// Null restores the editor that does nothing.
+// Null restores the editor over the view's liquify dialog.
 void SetLiquifyEditor(ILiquifyEditor* editor);

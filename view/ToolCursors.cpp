@@ -69,27 +69,6 @@ const StandardShape kStandardShapes[] = {
     {708, IDC_HAND},     {21801, IDC_IBEAM},    {21799, IDC_CROSS},  {21784, IDC_CROSS},
 };
 
-// An arc as strokes, angles in degrees clockwise on the screen from the right.
-void AddArc(std::vector<CursorStroke>& strokes, float cx, float cy, float r, float from, float to)
-{
-    constexpr int kSteps = 24;
-    constexpr float kRadians = 3.14159265f / 180.0f;
-    for (int i = 0; i < kSteps; ++i) {
-        const float a = (from + (to - from) * i / kSteps) * kRadians;
-        const float b = (from + (to - from) * (i + 1) / kSteps) * kRadians;
-        strokes.push_back({cx + r * std::cos(a), cy + r * std::sin(a), cx + r * std::cos(b), cy + r * std::sin(b)});
-    }
-}
-
-StrokeCursorShape Magnifier(UINT id, bool plus)
-{
-    StrokeCursorShape shape{id, {12, 12}, {{18, 18, 28, 28}, {19, 17, 29, 27}}, {}};
-    AddArc(shape.strokes, 12, 12, 8, 0, 360);
-    if (plus)
-        shape.strokes.insert(shape.strokes.end(), {{8, 12, 16, 12}, {12, 8, 12, 16}});
-    return shape;
-}
-
 StrokeCursorShape Nib(UINT id, bool plus)
 {
     StrokeCursorShape shape{id, {2, 2}, {{11, 11, 24, 24}, {24, 24, 20, 28}, {24, 24, 28, 20}}, {{2, 2}, {16, 7}, {7, 16}}};
@@ -113,7 +92,7 @@ const std::vector<StrokeCursorShape>& ViewShapes()
 {
     static const std::vector<StrokeCursorShape> shapes = [] {
         std::vector<StrokeCursorShape> list = {
-            Magnifier(21797, true), Magnifier(21798, false), Nib(21802, false), Nib(21803, true),
+            Magnifier(21797, 1), Magnifier(21798, 0), Nib(21802, false), Nib(21803, true),
             Brush(21806, false),    Brush(275, true),
             // Pencil: the point at the lower left.
             {153, {3, 29}, {{3, 29, 7, 20}, {3, 29, 12, 25}, {7, 20, 24, 3}, {12, 25, 29, 8}, {24, 3, 29, 8}}, {}},

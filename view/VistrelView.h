@@ -1139,6 +1139,9 @@ public:
     void ApplyLiquify();
     void RemoveLiquifyEnvelope();
     void CloseLiquify(bool focusView);
+    // Liquify (33142): opens the editor over the view for the current object,
+    // or drops an open one's edit (VistrelViewLiquify.cpp).
+    afx_msg void OnLiquify();
     // The Timeline pane's "Lock Object on Canvas" for a track.
     void ToggleTrackObjectLock(int trackId);
     void OnColorCorrection();

@@ -13,6 +13,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/windowing/SystemMetrics.h"
+#include "view/ToolCommands.h"
 #include "view/ViewArtwork.h"
 
 #include <algorithm>
@@ -561,10 +562,11 @@ void CVistrelView::GetRulerMarkers(CRect& canvas, CRect& marked, double& zoom, C
     CVistrelDoc* doc = GetDocument();
     marked.SetRectEmpty();
     if (liquifyDlg) {
-        // The editor reports its own picture area and zoom once its code is joined.
+        // The rulers measure the editor's picture at the editor's zoom.
         canvas.SetRectEmpty();
-        colour = 0xC0FFC0;
         zoom = 1.0;
+        GetLiquifyEditor().PictureArea(*this, canvas, zoom);
+        colour = 0xC0FFC0;
         kind = 3;
         return;
     }
