@@ -20,6 +20,8 @@ BEGIN_MESSAGE_MAP(CStyleList, CListBox)
     ON_WM_LBUTTONDOWN()
     ON_WM_RBUTTONDOWN()
     ON_WM_ERASEBKGND()
+    ON_WM_CONTEXTMENU()
+    ON_WM_SYSKEYDOWN()
 END_MESSAGE_MAP()
 
 CStyleList::CStyleList() = default;
@@ -197,4 +199,19 @@ BOOL CStyleList::OnEraseBkgnd(CDC* dc)
         return TRUE;
     }
     return CListBox::OnEraseBkgnd(dc);
+}
+
+void CStyleList::OnContextMenu(CWnd*, CPoint point)
+{
+    if (CWnd* pane = GetParent())
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+void CStyleList::OnSysKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        OnContextMenu(this, CPoint(-1, -1));
+        return;
+    }
+    Default();
 }

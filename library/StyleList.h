@@ -65,6 +65,10 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    // The pane's context menu: the list hands the request (a right click, the
+    // menu key, Shift+F10) to the pane it belongs to.
+    afx_msg void OnContextMenu(CWnd* window, CPoint point);
+    afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -476,10 +476,13 @@ public:
     // position in the pane's list, counted from 0. A style file that does not
     // read whole changes nothing.
     void ApplyStyle(const CString& path, int tab, int index);
-    // The style object of the tab made from the current object, written to
-    // path with its thumbnail; false (nothing written) without a current
-    // object or when the file cannot be written.
+    // The style object of the tab made from the style source object, written
+    // to path with its thumbnail; false (nothing written) without one or when
+    // the file cannot be written.
     bool WriteStyleItem(const CString& path, int tab);
+    // What a new style is taken from: the current object, else the first
+    // selected object; null with neither.
+    CDrawObject* StyleSourceObject() const;
 
     // ---- the object library (VistrelViewLibrary.cpp) ----
     // The current object, or else the selection in stacking order, written to

@@ -91,12 +91,22 @@ void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
         EditTransparencyGradient();
 }
 
+CDrawObject* CVistrelView::StyleSourceObject() const
+{
+    if (currentObject)
+        return currentObject;
+    // Objects dragged onto the styles pane arrive as a selection: the first
+    // selected object, the one the Properties pane shows, gives the style.
+    return !selectedObjects.empty() && IsInDocument(selectedObjects.front()) ? selectedObjects.front() : nullptr;
+}
+
 bool CVistrelView::WriteStyleItem(const CString& path, int tab)
 {
-    if (!currentObject || path.IsEmpty())
+    CDrawObject* source = StyleSourceObject();
+    if (!source || path.IsEmpty())
         return false;
     CDrawObject style;
-    MakeStyleObject(style, *currentObject, tab);
+    MakeStyleObject(style, *source, tab);
     if (!WriteStyleFile(path, style))
         return false;
     style.Render();
@@ -110,7 +120,7 @@ bool CVistrelView::WriteStyleItem(const CString& path, int tab)
 void CVistrelView::OnAddToStyles()
 {
     CStyleDlg* styles = FindStylesPane(false);
-    if (!currentObject || !styles)
+    if (!StyleSourceObject() || !styles)
         return;
     CUserDiffData store(u"Vistrel5", styles->GetCurrentSection());
     const CString path = store.MakeNumberedName(u"UserStyle", u"sty");
@@ -123,7 +133,7 @@ void CVistrelView::OnAddToStyles()
 void CVistrelView::OnReplaceStyle()
 {
     CStyleDlg* styles = FindStylesPane(false);
-    if (!currentObject || !styles)
+    if (!StyleSourceObject() || !styles)
         return;
     const CString selected = styles->GetSelectedStylePath();
     if (selected.IsEmpty()) {

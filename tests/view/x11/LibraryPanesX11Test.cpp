@@ -7,6 +7,7 @@
 
 #include "../ViewFixture.h"
 
+#include "app/CommandTable.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "library/UserDiffData.h"
@@ -35,14 +36,19 @@ protected:
         CUserDiffData::SetDocumentsFolderOverride(folder.ChildC("docs"));
         VsSetProgramFolder(folder.ChildC("prog"));
         AfxGetAppProfile().WriteProfileInt(u"Style", u"Tabsel", 0);
+        ViewFixture::SetUp();
+        // After the fixture's own: every box here is answered Yes and remembered.
         messages.clear();
         previous = VsSetMessageBoxHandler(&Answer);
-        ViewFixture::SetUp();
         frame->MoveWindow(40, 40, 700, 500);
         frame->ShowWindow(SW_SHOW);
         ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
-        // The frame stands for the main window: the panes post their commands to it.
+        // The frame stands for the main window: the panes post their commands
+        // to it, and it hands them to its view. The panes' menus are the
+        // command table's resources.
         AfxGetApp()->m_pMainWnd = frame;
+        frame->SetActiveView(view);
+        RegisterCommandTable();
         ASSERT_TRUE(paletteHost.CreateEx(0, nullptr, u"Quick Palette", WS_OVERLAPPEDWINDOW, 760, 40, 220, 400,
                                          nullptr, nullptr));
         paletteHost.ShowWindow(SW_SHOW);
@@ -65,8 +71,8 @@ protected:
         if (paletteHost.m_hWnd)
             paletteHost.DestroyWindow();
         AfxGetApp()->m_pMainWnd = nullptr;
-        ViewFixture::TearDown();
         VsSetMessageBoxHandler(previous);
+        ViewFixture::TearDown();
         CUserDiffData::SetDocumentsFolderOverride(CString());
         VsSetProgramFolder(CString());
     }
@@ -167,7 +173,6 @@ TEST_F(LibraryPanesX11, ACanvasSelectionDraggedOntoTheStylesPaneAddsAStyle)
 {
     CDrawObject* red = Add(Shape(100, 100, 60, 40, RGB(255, 0, 0)));
     view->SelectObjects({red});
-    view->SetCurrentObject(red);
     view->Invalidate(TRUE);
     VsTestPumpMessages(150);
     const POINT onPane = ScreenOf(pane.GetList(), CPoint(60, 60));
@@ -207,7 +212,7 @@ TEST_F(LibraryPanesX11, ShiftF10OpensTheMenuAtThePanesCorner)
         VsTestPumpMessages(20);
         return CWnd::GetFocus() == &list;
     }));
-    ASSERT_TRUE(VsXTestKey(VK_F10, MK_SHIFT));
+    ASSERT_TRUE(VsXTestKey(VK_F10, kXTestShift));
     ASSERT_TRUE(VsXTestWaitUntil([&] {
         VsTestPumpMessages(20);
         return !menuPoints.empty();
