@@ -364,10 +364,10 @@ const CommandRow kCommands[] = {
     {33226, u"Torvane...", nullptr, nullptr, nullptr},
     {33229, u"Shape Torvane...", nullptr, nullptr, nullptr},
     {33230, u"Import SVG to Paths...", nullptr, nullptr, nullptr},
-    {33231, u"Add Keyframe", nullptr, nullptr, nullptr},
-    {33233, u"Play", nullptr, nullptr, nullptr},
-    {33234, u"Play Loop", nullptr, nullptr, nullptr},
-    {33235, u"Delete Keyframe(s)", nullptr, nullptr, nullptr},
+    {33231, u"Add Keyframe", nullptr, u"Add keyframe", u"timeline-add-keyframe"},
+    {33233, u"Play", nullptr, u"Play (Spacebar)", u"media-playback-start"},
+    {33234, u"Play Loop", nullptr, u"Play From Cursor (Ctrl+Spacebar)", u"timeline-play-loop"},
+    {33235, u"Delete Keyframe(s)", nullptr, u"Delete Keyframe", u"timeline-delete-keyframe"},
     {33237, u"Linear", nullptr, nullptr, nullptr},
     {33239, u"Start", u"Smooth 2 Start", nullptr, nullptr},
     {33240, u"End", u"Smooth 2 End", nullptr, nullptr},
@@ -376,36 +376,49 @@ const CommandRow kCommands[] = {
     {33244, u"End", u"Smooth 3 End", nullptr, nullptr},
     {33245, u"Both", u"Smooth 3 Both", nullptr, nullptr},
     {33247, u"Jump (Motion Break)", nullptr, nullptr, nullptr},
+    {33249, u"Start", u"Rubber Band Start", nullptr, nullptr},
+    {33250, u"End", u"Rubber Band End", nullptr, nullptr},
+    {33251, u"Both", u"Rubber Band Both", nullptr, nullptr},
+    {33253, u"Start", u"Bounce Start", nullptr, nullptr},
+    {33254, u"End", u"Bounce End", nullptr, nullptr},
+    {33255, u"Both", u"Bounce Both", nullptr, nullptr},
+    {33257, u"Start", u"Overshoot Start", nullptr, nullptr},
+    {33258, u"End", u"Overshoot End", nullptr, nullptr},
+    {33259, u"Both", u"Overshoot Both", nullptr, nullptr},
+    {33261, u"Start", u"Smooth 1 Start", nullptr, nullptr},
+    {33262, u"End", u"Smooth 1 End", nullptr, nullptr},
+    {33263, u"Both", u"Smooth 1 Both", nullptr, nullptr},
     {33264, u"Switch to Animation Mode", nullptr, nullptr, u"animation-mode"},
-    {33265, u"Add Size Lane", nullptr, nullptr, nullptr},
-    {33268, u"Auto Capture Keyframes", nullptr, nullptr, nullptr},
+    {33265, u"Add Size Lane", nullptr, u"Add Size Lane", u"timeline-lane-size"},
+    {33268, u"Auto Capture Keyframes", nullptr, u"Auto Capture Keyframes", u"timeline-auto-capture"},
     {33271, u"Auto Capture Keyframes", nullptr, nullptr, nullptr},
     {33272, u"Remove Animation Data", nullptr, nullptr, nullptr},
-    {33273, u"Nudge Plus", nullptr, nullptr, nullptr},
-    {33274, u"Nudge Minus", nullptr, nullptr, nullptr},
+    {33273, u"Nudge Plus", nullptr, u"Next Frame", u"media-skip-forward"},
+    {33274, u"Nudge Minus", nullptr, u"Previous Frame", u"media-skip-backward"},
     {33279, u"Copy Size from Left Keyframe", nullptr, nullptr, nullptr},
     {33280, u"Copy Position from Left Keyframe", nullptr, nullptr, nullptr},
     {33281, u"Animation Export...", nullptr, nullptr, nullptr},
     {33283, u"Add Mirror Keyframe", nullptr, nullptr, nullptr},
-    {33285, u"Add Color Lane", nullptr, nullptr, nullptr},
-    {33286, u"Add Opacity Lane", nullptr, nullptr, nullptr},
-    {33288, u"Remove Size lane", nullptr, nullptr, nullptr},
+    {33285, u"Add Color Lane", nullptr, u"Add Color Lane", u"timeline-lane-color"},
+    {33286, u"Add Opacity Lane", nullptr, u"Add Opacity Lane", u"timeline-lane-opacity"},
+    {33288, u"Remove Size lane", nullptr, u"Remove Size lane", nullptr},
     {33289, u"Remove Color Lane", nullptr, nullptr, nullptr},
-    {33290, u"Remove Opacity Lane", nullptr, nullptr, nullptr},
-    {33293, u"Disable Motion Lane", nullptr, nullptr, nullptr},
+    {33290, u"Remove Opacity Lane", nullptr, u"Remove Transparency lane", nullptr},
+    {33293, u"Disable Motion Lane", nullptr, u"Disable Object Motion", u"timeline-motion-off"},
     {33294, u"Enable Motion Lane", nullptr, nullptr, nullptr},
-    {33301, u"Animated Texture", nullptr, nullptr, nullptr},
-    {33303, u"Realtime Playback", nullptr, nullptr, nullptr},
+    {33301, u"Animated Texture", nullptr, u"Animated Texture", u"timeline-animated-texture"},
+    {33303, u"Realtime Playback", nullptr, u"Real Time Preview", u"timeline-realtime"},
     {33304, u"Change Frame Size", nullptr, nullptr, nullptr},
-    {33305, u"Timecode Zoom In", nullptr, nullptr, nullptr},
-    {33306, u"Timecode Zoom Out", nullptr, nullptr, nullptr},
-    {33307, u"Show Frame Numbers", nullptr, nullptr, nullptr},
+    {33305, u"Timecode Zoom In", nullptr, nullptr, u"zoom-in"},
+    {33306, u"Timecode Zoom Out", nullptr, nullptr, u"zoom-out"},
+    {33307, u"Show Frame Numbers", nullptr, u"Frame Numbers/Timecode", u"timeline-frame-numbers"},
     {33308, u"Show Dynamic Frame", nullptr, nullptr, nullptr},
-    {33309, u"Add Transformation Lane", nullptr, nullptr, nullptr},
+    {33309, u"Add Transformation Lane", nullptr, u"Transformation lane", u"timeline-lane-transform"},
     {33311, u"Remove Transformation Lane", nullptr, nullptr, nullptr},
     {33312, u"Change Object Outline", nullptr, nullptr, nullptr},
     {33313, u"Start Up Settings...", nullptr, nullptr, nullptr},
-    {33315, u"Redraw when Moving", nullptr, nullptr, nullptr},
+    {33314, u"Custom Motion", nullptr, nullptr, nullptr},
+    {33315, u"Redraw when Moving", nullptr, u"Redraw while Moving", u"timeline-redraw-moving"},
     {33317, u"Advanced Properties...", nullptr, nullptr, nullptr},
     {33319, u"Magnifier Lens", nullptr, nullptr, nullptr},
     {33320, u"Concave Glass", nullptr, nullptr, nullptr},
@@ -418,10 +431,10 @@ const CommandRow kCommands[] = {
     {33327, u"Defocus Lens", nullptr, nullptr, nullptr},
     {33328, u"Lens Flare", nullptr, nullptr, nullptr},
     {33329, u"Reflection Rays", nullptr, nullptr, nullptr},
-    {33330, u"Add Effect Lane", nullptr, nullptr, nullptr},
+    {33330, u"Add Effect Lane", nullptr, u"Add Effect Lane", u"timeline-lane-effect"},
     {33331, u"Lock Object", nullptr, nullptr, nullptr},
     {33334, u"Lock Object on Canvas", nullptr, nullptr, nullptr},
-    {33336, u"Lock Object Timeline", nullptr, nullptr, nullptr},
+    {33336, u"Lock Object Timeline", nullptr, u"Lock Object Timeline", u"timeline-lock"},
     {33337, u"Rename", nullptr, nullptr, nullptr},
     {33338, u"Transparency", u"Edit Transparency", u"Transparency", u"prop-transparency"},
     {33339, u"Gradient", u"Gradient Properties", u"Gradient", u"prop-gradient"},
@@ -437,24 +450,26 @@ const CommandRow kCommands[] = {
     {33356, u"FBF Animation Properties", nullptr, nullptr, nullptr},
     {33358, u"Copy to All in Same Lane", nullptr, nullptr, nullptr},
     {33359, u"Remove Duplicates in Lane", nullptr, nullptr, nullptr},
-    {33360, u"Select All in Current Lane", nullptr, nullptr, nullptr},
-    {33361, u"Select All in Current Object", nullptr, nullptr, nullptr},
+    {33360, u"Select All in Current Lane", nullptr, u"Select All in Lane", u"timeline-select-lane"},
+    {33361, u"Select All in Current Object", nullptr, u"Select All in Object", u"timeline-select-object"},
     {33362, u"Select All", nullptr, nullptr, nullptr},
     {33363, u"Seleact All in Similar Lanes", nullptr, nullptr, nullptr},
-    {33366, u"Hide Before First Keyframe", nullptr, nullptr, nullptr},
-    {33368, u"Hide After Last Keyframe", nullptr, nullptr, nullptr},
-    {33369, u"Split", nullptr, nullptr, nullptr},
+    {33365, u"Anchor and Stretch Selection", nullptr, u"Anchor and Stretch Selection", u"timeline-anchor-stretch"},
+    {33366, u"Hide Before First Keyframe", nullptr, u"Object Starts Hidden", u"timeline-starts-hidden"},
+    {33368, u"Hide After Last Keyframe", nullptr, u"Object Ends Hidden", u"timeline-ends-hidden"},
+    {33369, u"Split", nullptr, u"Split (Motion Break)", u"timeline-split"},
     {33370, u"Paint Style Pen", u"NPR Pen", u"Paint Style Pen", u"prop-paint-pen"},
     {33371, u"Paint Style Fill", u"NPR Fill", u"Paint Style Fill", u"prop-paint-fill"},
-    {33373, u"Copy", nullptr, nullptr, nullptr},
-    {33374, u"Paste", nullptr, nullptr, nullptr},
+    {33373, u"Copy", nullptr, u"Copy Keyframe", u"timeline-copy-keyframe"},
+    {33374, u"Paste", nullptr, u"Paste Keyframe", u"timeline-paste-keyframe"},
     {33375, u"Export Crop", nullptr, nullptr, u"export-crop"},
+    {33376, u"Change Timing", nullptr, u"Change Clip Offset", nullptr},
     {33377, u"Extract Frames", u"Extract the frames of the frame file as separate bitmap objects", nullptr, nullptr},
     {33378, u"Screen Recorder", nullptr, nullptr, u"screen-recorder"},
-    {33385, u"Show Timecode", u"Show Big Timecode", nullptr, nullptr},
+    {33385, u"Show Timecode", u"Show Big Timecode", u"Show Timecode ", u"timeline-big-timecode"},
     {33388, u"Reinstall Factory Styles", nullptr, nullptr, nullptr},
     {33390, u"Reinstall Factory", nullptr, nullptr, nullptr},
-    {33391, u"Show onion Skin", nullptr, nullptr, nullptr},
+    {33391, u"Show onion Skin", nullptr, u"Ghost Last Visible Frame", u"timeline-onion-skin"},
     {35001, u"&Customize...", nullptr, nullptr, nullptr},
     {57600, u"New", nullptr, nullptr, u"document-new"},
     {57601, u"Open Project...", nullptr, nullptr, u"document-open"},
@@ -564,6 +579,40 @@ std::vector<MenuEntry> MainMenu()
     };
 }
 
+// The Timeline pane's context menus: 743 on keyframes and clips, 744 on the
+// ruler, 745 on the track names.
+MenuEntry TimelineKeyframeMenu()
+{
+    return {u"Timeline",
+            {{u"Easing Motion",
+              {33237,
+               {u"Smooth 1", {33261, 33262, 33263}},
+               {u"Smooth 2", {33239, 33240, 33241}},
+               {u"Smooth 3", {33243, 33244, 33245}},
+               {u"Rubber Band", {33249, 33250, 33251}},
+               {u"Bounce", {33253, 33254, 33255}},
+               {u"Overshoot", {33257, 33258, 33259}},
+               0, 33314}},
+             33247, 0, 33235,
+             {u"Keyframes", {33373, 33374, 33283, 33358, 33359, 33369}},
+             {u"Selection", {33360, 33361, 33363, 33362}},
+             33301}};
+}
+
+MenuEntry TimelineRulerMenu()
+{
+    return {u"Timeline", {33231}};
+}
+
+MenuEntry TimelineTrackMenu()
+{
+    return {u"Timeline",
+            {33265, 33309, 33285, 33286, 33330, 0,
+             {u"Lanes", {33293, 0, 33288, 33311, 33289, 33290, 33352}},
+             {u"Object", {33334, 33336, 0, 33337, 0, 33366, 33368}},
+             33272}};
+}
+
 // Tool bars and fly-outs ----------------------------------------------------------------------
 struct BarCommands {
     UINT id;
@@ -597,6 +646,10 @@ const std::vector<BarCommands>& Bars()
         {IDR_BITMAP_BAR, {32907, 32908, 32911, 32912, 33146, 32892}},
         {IDR_GROUPING_BAR, {32893, 32894, 33036, 33035}},
         {IDR_ANCHOR_BAR, {33208, 33209, 33219}},
+        // The Timeline pane's bar; its text labels are the pane's own.
+        {IDR_TIMELINE_TOOLS,
+         {33231, 33235, 33268, 33307, 33385, 33315, 33336, 33293, 0, 33366, 33368, 33391, 33265, 33309, 33285, 33286,
+          33330, 33303, 33274, 33273, 33234, 33233, 33301, 33305, 33306, 33365, 33360, 33361, 33369, 0, 33373, 33374}},
     };
     return bars;
 }
@@ -791,6 +844,9 @@ void RegisterCommandTable()
     // The library panes' menus: "Add to Styles" and so on, the canvas view's commands.
     VsRegisterMenu({kStyleMenu, {MenuItem({u"Styles", {32853, 32903, 0, 32854, 33388}}, FirstKeys())}});
     VsRegisterMenu({kObjectLibraryMenu, {MenuItem({u"Library", {32867, 32871, 0, 32866, 0, 33390}}, FirstKeys())}});
+    VsRegisterMenu({IDR_TIMELINE_KEYFRAME_MENU, {MenuItem(TimelineKeyframeMenu(), keys)}});
+    VsRegisterMenu({IDR_TIMELINE_RULER_MENU, {MenuItem(TimelineRulerMenu(), keys)}});
+    VsRegisterMenu({IDR_TIMELINE_TRACK_MENU, {MenuItem(TimelineTrackMenu(), keys)}});
     RegisterOwnIcon(IDI_TRAY, u"vistrel-tray", 32);
     RegisterOwnIcon(IDI_TIP, u"balloon-info", 32);
     for (const BarCommands& bar : Bars()) {

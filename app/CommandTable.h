@@ -36,8 +36,9 @@ CString CommandShortcutText(UINT id);
 // ("prompt\ntooltip" per command, pane captions, the document template's
 // string 128, the failure texts), the icons, the accelerator tables, menu
 // 128, tool bars 128, 130 and 147 with their fly-outs 373-387 and the pop-up
-// bars 450-456, the pane icons of bitmap 414, the tray menu 136 and the
-// icons 701 (tray) and 204 (balloon).
+// bars 450-456, the Timeline pane's bar 741 and menus 743-745, the pane
+// icons of bitmap 414, the tray menu 136 and the icons 701 (tray) and 204
+// (balloon).
 void RegisterCommandTable();
 
 // The commands of the composed bars, for the tests and the customise sheet.

@@ -45,12 +45,18 @@ public:
     virtual int GetCurrentFrame() const = 0;
     virtual void SetPlayPosition(int start, int current) = 0;
     virtual void SetMessageText(const CString& text) = 0;
-    virtual void SetTarget(CDocument* document, CDrawObject* object, int lane) = 0;
-    virtual void SelectTrack(int index) = 0;
+    // Attaches to the document's animation (none detaches), selects the
+    // object's track when one is given; a frame of 0 or more becomes current.
+    virtual void SetTarget(CDocument* document, CDrawObject* object, int frame) = 0;
+    // Selects the track of an animation id.
+    virtual void SelectTrack(int animationId) = 0;
     // The timeline window is on screen and takes the view's wheel.
     virtual BOOL IsTimelineVisible() const = 0;
     // TRUE when the wheel was over the timeline and moved it.
     virtual BOOL OnViewWheel(UINT flags, short delta, CPoint point) = 0;
+    // The canvas view's Delete key after a click in the timeline: TRUE when
+    // the timeline deleted keyframes with it.
+    virtual BOOL HandleDeleteKey() = 0;
 };
 
 // Registers the frame's system-wide keys; tests put a fake in its place.
@@ -131,10 +137,12 @@ public:
     int GetTimelineFrame() const;
     void SetTimelinePlayPosition(int start, int current);
     void SetTimelineText(const CString& text);
-    void SetTimelineTarget(CDocument* document, CDrawObject* object, int lane);
-    void SelectTimelineTrack(int index);
+    void SetTimelineTarget(CDocument* document, CDrawObject* object, int frame);
+    void SelectTimelineTrack(int animationId);
     // TRUE when the visible Timeline pane took the view's wheel.
     BOOL ForwardWheelToTimeline(UINT flags, short delta, CPoint point);
+    // TRUE when the Timeline pane took the canvas view's Delete key.
+    BOOL TimelineHandlesDelete();
 
     // The drag-out tray window the canvas view makes on demand; null when none.
     CWnd* m_pDragSink = nullptr;

@@ -147,16 +147,22 @@ void CMainFrame::SetTimelineText(const CString& text)
         timeline->SetMessageText(text);
 }
 
-void CMainFrame::SetTimelineTarget(CDocument* document, CDrawObject* object, int lane)
+void CMainFrame::SetTimelineTarget(CDocument* document, CDrawObject* object, int frame)
 {
     if (ITimelineLink* timeline = TimelineLink())
-        timeline->SetTarget(document, object, lane);
+        timeline->SetTarget(document, object, frame);
 }
 
-void CMainFrame::SelectTimelineTrack(int index)
+void CMainFrame::SelectTimelineTrack(int animationId)
 {
     if (ITimelineLink* timeline = TimelineLink())
-        timeline->SelectTrack(index);
+        timeline->SelectTrack(animationId);
+}
+
+BOOL CMainFrame::TimelineHandlesDelete()
+{
+    ITimelineLink* timeline = TimelineLink();
+    return timeline && timeline->HandleDeleteKey();
 }
 
 BOOL CMainFrame::ForwardWheelToTimeline(UINT flags, short delta, CPoint point)

@@ -1,6 +1,8 @@
 #include "app/PaneContents.h"
 
+#include "animation/PaneTimelie.h"
 #include "app/DockPaneWnd.h"
+#include "app/MainFrame.h"
 #include "controls/PaneView.h"
 #include "library/StyleDlg.h"
 #include "view/VistrelView.h"
@@ -43,5 +45,13 @@ std::unique_ptr<CWnd> CreatePropertiesContent(CWnd* pane)
 
 std::unique_ptr<CWnd> CreateTimelineContent(CWnd* pane)
 {
-    return EmptyContent(pane, u"Timeline");
+    auto content = std::make_unique<CDockPaneWnd<CPaneTimelie>>();
+    if (!content->Create(pane))
+        return nullptr;
+    content->ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
+    // The pane shows the animation of the active document from the start.
+    CMainFrame* frame = GetMainFrame();
+    if (auto* view = frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr)
+        content->SetDocument(view, view->GetDocument(), -1);
+    return content;
 }

@@ -42,6 +42,11 @@ inline constexpr UINT IDR_CONVERT_BAR = 451;
 inline constexpr UINT IDR_BITMAP_BAR = 452;
 inline constexpr UINT IDR_GROUPING_BAR = 453;
 inline constexpr UINT IDR_ANCHOR_BAR = 456;
+// The Timeline pane's tool bar and its context menus.
+inline constexpr UINT IDR_TIMELINE_TOOLS = 741;
+inline constexpr UINT IDR_TIMELINE_KEYFRAME_MENU = 743;
+inline constexpr UINT IDR_TIMELINE_RULER_MENU = 744;
+inline constexpr UINT IDR_TIMELINE_TRACK_MENU = 745;
 
 // Dialog of the Options pane; the balloon's icon.
 inline constexpr UINT IDD_OPTIONS_PANE = 134;

@@ -117,6 +117,11 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame()) frame->SelectTimelineTrack(animationId);
     }
+    bool TimelineHandlesDelete() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame && frame->TimelineHandlesDelete();
+    }
     bool TimelineTakesWheel(UINT flags, short delta, CPoint screenPoint) override
     {
         CMainFrame* frame = GetMainFrame();

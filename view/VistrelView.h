@@ -993,6 +993,8 @@ public:
     int playFrame = 0;
     int playLastFrame = 0;
     int goToFlag = 0;
+    // When the oldest go-to request not yet shown came; -1 when none waits.
+    std::int64_t goToFirstRequestMs = -1;
     std::int64_t playStartMs = 0;
     int playRealTime = 1;
     int onionSkin = 0;

@@ -18,8 +18,10 @@ namespace {
 
 // A slow frame shortens the wait for the next, but never below this.
 constexpr int kShortestTickMs = 5;
-// Scrubbing waits this long for the pane's next request.
+// Scrubbing waits this long for the pane's next request, but a request never
+// waits longer than a frame at 30 frames a second, however fast the mouse is.
 constexpr UINT kGoToDelayMs = 10;
+constexpr std::int64_t kGoToLatestMs = 33;
 
 }  // namespace
 
@@ -107,7 +109,11 @@ void CVistrelView::RequestGoToFrame(int frame, int flag)
     StopPlayback();
     playFrame = frame;
     goToFlag = flag;
-    ArmViewTimer(TIMER_GOTO_FRAME, kGoToDelayMs);
+    const std::int64_t now = NowMs();
+    if (goToFirstRequestMs < 0 || now < goToFirstRequestMs)
+        goToFirstRequestMs = now;
+    const std::int64_t left = goToFirstRequestMs + kGoToLatestMs - now;
+    ArmViewTimer(TIMER_GOTO_FRAME, static_cast<UINT>(std::clamp<std::int64_t>(left, 0, kGoToDelayMs)));
     colorWheelShown = 0;
     if (colorWheel && colorWheel->GetSafeHwnd())
         colorWheel->ShowWindow(SW_HIDE);

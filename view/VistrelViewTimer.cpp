@@ -34,6 +34,7 @@ void CVistrelView::OnTimer(UINT_PTR id)
         break;
     case TIMER_GOTO_FRAME:
         KillTimer(id);
+        goToFirstRequestMs = -1;
         GoToFrame(playFrame, 1);
         break;
     case TIMER_ANIMATION_SIZE:

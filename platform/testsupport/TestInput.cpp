@@ -24,6 +24,8 @@ Qt::KeyboardModifiers ModifiersOf(UINT keys)
         m |= Qt::ShiftModifier;
     if (keys & MK_CONTROL)
         m |= Qt::ControlModifier;
+    if (keys & VS_TEST_ALT)
+        m |= Qt::AltModifier;
     return m;
 }
 

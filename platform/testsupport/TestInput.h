@@ -9,9 +9,13 @@
 
 #include <vector>
 
+// Alt held, among the keys of the mouse and wheel below (mouse messages
+// carry no bit of their own for it).
+inline constexpr UINT VS_TEST_ALT = 0x10000;
+
 // A mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN, ..., WM_LBUTTONDBLCLK) at a
-// point of the window's client area; keys are MK_SHIFT and MK_CONTROL. The
-// pointer moves there first.
+// point of the window's client area; keys are MK_SHIFT, MK_CONTROL and
+// VS_TEST_ALT. The pointer moves there first.
 void VsTestMouse(HWND hwnd, UINT message, POINT clientPoint, UINT keys = 0);
 // Left button down and up.
 void VsTestClick(HWND hwnd, POINT clientPoint, UINT keys = 0);

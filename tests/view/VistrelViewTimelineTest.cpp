@@ -188,6 +188,23 @@ TEST_F(TimelineTest, AGoToRequestStopsPlaybackAndShowsTheFrameTenMillisecondsLat
     EXPECT_EQ(object->GetOuterRect().left, 30);
 }
 
+TEST_F(TimelineTest, AScrubFasterThanTheGoToDelayStillShowsAFrameThirtyThreeMillisecondsAfterItsFirstRequest)
+{
+    AnimatedObject(75);
+    std::vector<UINT> delays;
+    for (int i = 0; i < 6; ++i) {
+        clocked->RequestGoToFrame(10 + i, 1);
+        ASSERT_EQ(clocked->armed.back().id, CVistrelView::TIMER_GOTO_FRAME);
+        delays.push_back(clocked->armed.back().delay);
+        clocked->now += 8;
+    }
+    EXPECT_EQ(delays, (std::vector<UINT>{10, 10, 10, 9, 1, 0}));
+    clocked->Fire();
+    EXPECT_EQ(clocked->currentFrame, 15);
+    clocked->RequestGoToFrame(20, 1);
+    EXPECT_EQ(clocked->armed.back().delay, 10u) << "the next burst starts afresh";
+}
+
 TEST_F(TimelineTest, AddingThreeUntrackedObjectsAnsweredNoGivesThreeTracksAndOneSnapshot)
 {
     std::vector<CDrawObject*> objects;

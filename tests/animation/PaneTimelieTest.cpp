@@ -1,0 +1,252 @@
+// The Timeline pane over a canvas view and its document: the tool bar, the
+// zoom, lane, keyframe, object and easing commands with their enabled and
+// ticked states, and the undo snapshot a keyframe drag takes.
+
+#include "animation/PaneTimelie.h"
+
+#include "view/ViewFixture.h"
+
+#include <vector>
+
+namespace {
+
+using doctest::Shape;
+
+// The frame the view records keyframes at is the pane's.
+class PaneFrameShell : public viewtest::PaneShell {
+public:
+    int GetTimelineFrame() override { return pane ? pane->GetCurrentFrame() : 0; }
+    CPaneTimelie* pane = nullptr;
+};
+
+// What a command's update handler says.
+struct StateProbe : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override
+    {
+        enabled = on ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int check) override { checked = check; }
+};
+
+class PaneTimelieTest : public viewtest::ViewFixture {
+protected:
+    void SetUp() override
+    {
+        viewtest::ViewFixture::SetUp();
+        SetDocumentShell(&shell);
+        shell.pane = &pane;
+        ASSERT_TRUE(pane.Create(frame));
+        pane.MoveWindow(0, 400, 800, 200);
+        pane.SetDocument(view, doc, 0);
+        VsTestPumpMessages();
+    }
+    void TearDown() override
+    {
+        pane.DestroyWindow();
+        SetDocumentShell(&panes);
+        viewtest::ViewFixture::TearDown();
+    }
+    void PrepareDocument(CVistrelDoc& document) override
+    {
+        viewtest::ViewFixture::PrepareDocument(document);
+        document.AnimationMode = 1;
+    }
+    // A shape with Motion keyframes at the frames, current on the canvas and in the pane.
+    CDrawObject* Animated(std::initializer_list<int> frames)
+    {
+        CDrawObject* object = Add(Shape(0, 100, 40, 40, RGB(255, 0, 0)));
+        for (int frame : frames) {
+            object->MoveTo(frame, 100);
+            view->AddObjectKeyframe(object, frame, LANE_MOTION);
+        }
+        view->SetCurrentObject(object);
+        pane.SetDocument(view, doc, -1);
+        pane.GetTimelineWnd().SelectObjectTrack(object->TimelineTrackId);
+        pane.GetTimelineWnd().m_nCurObject = object->TimelineTrackId;
+        return object;
+    }
+    void Command(UINT id) { pane.SendMessage(WM_COMMAND, id, 0); }
+    StateProbe State(UINT id)
+    {
+        StateProbe probe;
+        probe.m_nID = id;
+        pane.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe;
+    }
+    std::vector<int> Frames(int track, int lane) const
+    {
+        std::vector<int> frames;
+        for (int i = 0; i < doc->Timeline.GetKeyframeCount(track, lane); ++i)
+            frames.push_back(doc->Timeline.GetTrack(track)->GetKeyframe(i, lane)->frame);
+        return frames;
+    }
+
+    PaneFrameShell shell;
+    CPaneTimelie pane;
+};
+
+TEST_F(PaneTimelieTest, TheToolBarHoldsThirtyButtonsTwoSeparatorsAndEightLabels)
+{
+    CKitCommandBar& bar = pane.GetToolBar();
+    int buttons = 0, labels = 0, groups = 0;
+    std::vector<CString> texts;
+    for (int i = 0; i < bar.GetControlCount(); ++i) {
+        const CKitControl* control = bar.GetControl(i);
+        if (control->GetType() == kitControlLabel) {
+            ++labels;
+            texts.push_back(control->GetCaption());
+        } else {
+            ++buttons;
+        }
+        groups += control->GetBeginGroup() ? 1 : 0;
+    }
+    EXPECT_EQ(buttons, 30);
+    EXPECT_EQ(groups, 2);
+    EXPECT_EQ(labels, 8);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), CString(u"Tools:"));
+    EXPECT_EQ(texts.back(), CString(u"   Selection:"));
+    EXPECT_EQ(bar.GetControl(0)->GetCaption(), CString(u"Tools:"));
+    EXPECT_EQ(bar.GetControl(1)->GetID(), 33231u);
+}
+
+TEST_F(PaneTimelieTest, ZoomSteppsByTruncationAndEachDirectionIsDisabledAtItsLimit)
+{
+    CTimelineWnd& wnd = pane.GetTimelineWnd();
+    std::vector<double> out;
+    while (State(33306).enabled == 1) {
+        Command(33306);
+        out.push_back(wnd.m_dZoom);
+    }
+    EXPECT_EQ(out, (std::vector<double>{0.5, 0.25, 0.12, 0.06, 0.03, 0.01}));
+    EXPECT_EQ(State(33305).enabled, 1);
+    std::vector<double> in;
+    while (State(33305).enabled == 1) {
+        Command(33305);
+        in.push_back(wnd.m_dZoom);
+    }
+    EXPECT_EQ(in, (std::vector<double>{0.02, 0.04, 0.08, 0.16, 0.32, 0.64, 1.28, 2.0}));
+    EXPECT_EQ(State(33306).enabled, 1);
+}
+
+TEST_F(PaneTimelieTest, AddTransformationAddsTheSizeLaneWithItAndSaysSoOnce)
+{
+    CDrawObject* object = Animated({0, 30});
+    const int track = object->TimelineTrackId;
+    CTimelineWnd& wnd = pane.GetTimelineWnd();
+    EXPECT_EQ(State(33309).enabled, 1);
+    Command(33309);
+    EXPECT_TRUE(doc->Timeline.IsLaneEnabled(track, LANE_SIZE));
+    EXPECT_TRUE(doc->Timeline.IsLaneEnabled(track, LANE_TRANSFORM));
+    EXPECT_EQ(wnd.m_strMessage, CString(u"Transformation Lane and Size lane work together - Size lane was added"));
+    EXPECT_EQ(Frames(track, LANE_SIZE), (std::vector<int>{0}));
+    EXPECT_EQ(Frames(track, LANE_TRANSFORM), (std::vector<int>{0}));
+    EXPECT_EQ(wnd.GetCurrentLane(), LANE_TRANSFORM);
+    EXPECT_EQ(State(33309).enabled, 0) << "menus and the bar offer it no more";
+    // Reaching the pane all the same, it only says so.
+    pane.OnCmdMsg(33309, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(wnd.m_strMessage, CString(u"Object already has Transformation Lane"));
+    EXPECT_EQ(Frames(track, LANE_SIZE), (std::vector<int>{0}));
+
+    // With the Size lane there already only Transformation is added, silently.
+    Command(33311);
+    wnd.m_strMessage.Empty();
+    Command(33309);
+    EXPECT_TRUE(doc->Timeline.IsLaneEnabled(track, LANE_TRANSFORM));
+    EXPECT_TRUE(wnd.m_strMessage.IsEmpty());
+}
+
+TEST_F(PaneTimelieTest, PasteGoesIntoTheCurrentLaneWhereverTheCopyCameFrom)
+{
+    CDrawObject* object = Animated({0, 30});
+    const int track = object->TimelineTrackId;
+    CTimelineWnd& wnd = pane.GetTimelineWnd();
+    EXPECT_EQ(State(33374).enabled, 0);
+    wnd.HitTest(CPoint(wnd.FrameToX(0), wnd.TrackTop(0) + wnd.GetFontHeight()));
+    ASSERT_EQ(wnd.GetCurrentFrame(), 0);
+    EXPECT_EQ(State(33373).enabled, 1);
+    Command(33373);
+    EXPECT_EQ(State(33374).enabled, 1);
+    doc->Timeline.EnableLane(track, LANE_SIZE, TRUE);
+    wnd.m_nCurLane = LANE_SIZE;
+    wnd.SetCurrentFrame(20);
+    Command(33374);
+    EXPECT_EQ(Frames(track, LANE_SIZE), (std::vector<int>{20}));
+    EXPECT_EQ(Frames(track, LANE_MOTION), (std::vector<int>{0, 30}));
+}
+
+TEST_F(PaneTimelieTest, HideBeforeFirstKeyframeBecomesTheDefaultOfLaterTracks)
+{
+    CDrawObject* object = Animated({0, 30});
+    const int track = object->TimelineTrackId;
+    ASSERT_EQ(doc->Timeline.GetStartsHidden(track), 1);
+    EXPECT_EQ(State(33366).checked, 1);
+    Command(33366);
+    EXPECT_EQ(doc->Timeline.GetStartsHidden(track), 0);
+    EXPECT_EQ(State(33366).checked, 0);
+    CDrawObject* later = Add(Shape(200, 100, 40, 40, RGB(0, 0, 255)));
+    view->AddObjectKeyframe(later, 0, LANE_MOTION);
+    EXPECT_EQ(doc->Timeline.GetStartsHidden(later->TimelineTrackId), 0);
+}
+
+TEST_F(PaneTimelieTest, OnionSkinNeedsAnObjectThatEndsHidden)
+{
+    CDrawObject* object = Animated({0, 30});
+    EXPECT_EQ(State(33391).enabled, 0);
+    doc->Timeline.SetEndsHidden(object->TimelineTrackId, 1);
+    EXPECT_EQ(State(33391).enabled, 1);
+    EXPECT_EQ(State(33391).checked, 0);
+    Command(33391);
+    EXPECT_EQ(view->onionSkin, 1);
+    EXPECT_EQ(State(33391).checked, 1);
+}
+
+TEST_F(PaneTimelieTest, EasingGoesToTheCurrentKeyframeOrToEverySelectedOneWithASnapshot)
+{
+    CDrawObject* object = Animated({0, 15, 30});
+    const int track = object->TimelineTrackId;
+    CTimelineWnd& wnd = pane.GetTimelineWnd();
+    auto easing = [&](int frame) { return doc->Timeline.FindKeyframe(frame, track, LANE_MOTION)->easing; };
+    wnd.SetCurrentFrame(30);
+    const size_t before = doc->UndoList.size();
+    Command(33254);  // Bounce > End
+    EXPECT_EQ(easing(30), 12);
+    EXPECT_EQ(easing(15), 0);
+    EXPECT_EQ(doc->UndoList.size(), before + 1);
+    wnd.AddToSelection(doc->Timeline.FindKeyframe(0, track, LANE_MOTION));
+    wnd.AddToSelection(doc->Timeline.FindKeyframe(15, track, LANE_MOTION));
+    Command(33247);  // Jump
+    EXPECT_EQ(easing(0), 1);
+    EXPECT_EQ(easing(15), 1);
+    EXPECT_EQ(easing(30), 12);
+}
+
+TEST_F(PaneTimelieTest, AKeyframeDragTakesOneSnapshotAndADragThatMovesNothingNone)
+{
+    CDrawObject* object = Animated({0, 15, 30});
+    CTimelineWnd& wnd = pane.GetTimelineWnd();
+    VsTestPumpMessages();
+    CRect client;
+    wnd.GetClientRect(&client);
+    wnd.ComputeLayout(client);
+    const int y = wnd.TrackTop(0) + wnd.GetFontHeight();
+    const size_t before = doc->UndoList.size();
+    auto drag = [&](int from, int to) {
+        VsTestMouse(wnd.m_hWnd, WM_LBUTTONDOWN, CPoint(wnd.FrameToX(from), y));
+        VsTestMouse(wnd.m_hWnd, WM_MOUSEMOVE, CPoint(wnd.FrameToX(to), y), MK_LBUTTON);
+        VsTestMouse(wnd.m_hWnd, WM_LBUTTONUP, CPoint(wnd.FrameToX(to), y));
+        VsTestPumpMessages(20);
+    };
+    drag(15, 15);
+    EXPECT_EQ(doc->UndoList.size(), before);
+    drag(15, 20);
+    EXPECT_EQ(Frames(object->TimelineTrackId, LANE_MOTION), (std::vector<int>{0, 20, 30}));
+    EXPECT_EQ(doc->UndoList.size(), before + 1);
+    EXPECT_EQ(doc->LastClickWindow, 1);
+    EXPECT_EQ(view->currentObject, object);
+}
+
+}  // namespace
