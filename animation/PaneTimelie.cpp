@@ -238,15 +238,20 @@ BOOL CPaneTimelie::DeleteAtCursor()
             deleted = TRUE;
         }
     } else {
-        CKeyFRList selection;
-        selection.Copy(wnd.GetSelection());
-        wnd.ClearSelection();
-        m_pView->DeleteKeyframes(selection);
-        wnd.Invalidate(FALSE);
+        DeleteSelection();
         deleted = TRUE;
     }
     m_pView->GoToFrame(wnd.GetCurrentFrame(), 0);
     return deleted;
+}
+
+void CPaneTimelie::DeleteSelection()
+{
+    CKeyFRList selection;
+    selection.Copy(m_wndTimeline.GetSelection());
+    m_wndTimeline.ClearSelection();
+    m_pView->DeleteKeyframes(selection);
+    m_wndTimeline.Invalidate(FALSE);
 }
 
 LRESULT CPaneTimelie::OnTimelineNotify(WPARAM wParam, LPARAM lParam)

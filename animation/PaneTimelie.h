@@ -97,7 +97,8 @@ private:
     void AddLane(int lane);
     void AfterCommand(BOOL snapshot, BOOL flash);
     void SaveTimelineSnapshot();
-    void GoToCurrentFrame();
+    // The view deletes the selected keyframes, which leave the selection first.
+    void DeleteSelection();
     // The enabled and ticked states of a context menu's items, sub-menus too.
     void UpdateMenu(CMenu* menu);
 

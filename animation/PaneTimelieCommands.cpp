@@ -106,12 +106,6 @@ void CPaneTimelie::SaveTimelineSnapshot()
         m_pDocument->SaveUndoState(kSnapshotTimeline);
 }
 
-void CPaneTimelie::GoToCurrentFrame()
-{
-    if (HasViewWindow())
-        m_pView->GoToFrame(m_wndTimeline.GetCurrentFrame(), 0);
-}
-
 void CPaneTimelie::AfterCommand(BOOL snapshot, BOOL flash)
 {
     m_wndTimeline.Invalidate(FALSE);
@@ -219,15 +213,10 @@ void CPaneTimelie::RunCommand(UINT id)
     case 33235:
         if (!HasViewWindow())
             return;
-        if (!wnd.HasSelection()) {
+        if (!wnd.HasSelection())
             m_pView->DeleteKeyframe(object, frame, lane);
-        } else {
-            CKeyFRList selection;
-            selection.Copy(wnd.GetSelection());
-            wnd.ClearSelection();
-            m_pView->DeleteKeyframes(selection);
-            wnd.Invalidate(FALSE);
-        }
+        else
+            DeleteSelection();
         m_pView->GoToFrame(wnd.GetCurrentFrame(), 0);
         return;
     case 33233:

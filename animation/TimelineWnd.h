@@ -177,6 +177,9 @@ private:
     // ---- the mouse (TimelineWndMouse.cpp) ----
     void Notify(WPARAM wParam);
     void RowToTrack(int offset);
+    // Makes the track and row under a point of the track area current; the
+    // row's lane id, -1 for none or when the window cannot edit.
+    int TrackUnderPoint(CPoint point);
     int HitKeyframe(int frame, int track, UINT flags);
     BOOL FindClipRange(int frame, int lane, int objectId);
     void DragKeyframe(UINT flags, CPoint point);

@@ -49,6 +49,18 @@ void CTimelineWnd::RowToTrack(int offset)
     m_nCurLaneRow = -1;
 }
 
+int CTimelineWnd::TrackUnderPoint(CPoint point)
+{
+    const int offset = point.y - m_rcRuler.bottom + m_nPixelScroll;
+    if (offset >= 0)
+        RowToTrack(offset);
+    if (!IsEditable())
+        return -1;
+    CString name;
+    m_nCurObject = m_pTimeline->GetTrackInfo(m_nCurTrack, name);
+    return m_pTimeline->GetLaneOfRow(m_nCurObject, m_nCurLaneRow, name);
+}
+
 void CTimelineWnd::ScrollTo(int mode, CPoint point)
 {
     if (mode == MODE_HBAR) {
@@ -93,14 +105,9 @@ void CTimelineWnd::OnLButtonDown(UINT flags, CPoint point)
         m_nMouseMode = MODE_VBAR;
         ScrollTo(MODE_VBAR, point);
     } else {
-        const int offset = point.y - m_rcRuler.bottom + m_nPixelScroll;
-        if (offset >= 0)
-            RowToTrack(offset);
-        if (IsEditable()) {
-            CString name;
-            m_nCurObject = m_pTimeline->GetTrackInfo(m_nCurTrack, name);
-            m_nCurLane = std::max(0, m_pTimeline->GetLaneOfRow(m_nCurObject, m_nCurLaneRow, name));
-        }
+        const int lane = TrackUnderPoint(point);
+        if (IsEditable())
+            m_nCurLane = std::max(0, lane);
         if (point.x - m_nNameWidth < -kNameColumnSlack) {
             m_nMouseMode = MODE_NAMES;
             Notify(kNamePressed);
@@ -375,13 +382,8 @@ int CTimelineWnd::HitTest(CPoint point)
         return ZONE_HBAR;
     if (m_rcVBar.PtInRect(point))
         return ZONE_VBAR;
-    const int offset = point.y - m_rcRuler.bottom + m_nPixelScroll;
-    if (offset >= 0)
-        RowToTrack(offset);
+    const int lane = TrackUnderPoint(point);
     if (IsEditable()) {
-        CString name;
-        m_nCurObject = m_pTimeline->GetTrackInfo(m_nCurTrack, name);
-        const int lane = m_pTimeline->GetLaneOfRow(m_nCurObject, m_nCurLaneRow, name);
         const int frame = XToFrame(point.x);
         CKeyFR* found = lane >= 0 ? m_pTimeline->FindKeyframeAtOrAfter(frame, m_nCurObject, lane) : nullptr;
         if (found) {

@@ -19,17 +19,7 @@ public:
     CPaneTimelie* pane = nullptr;
 };
 
-// What a command's update handler says.
-struct StateProbe : CCmdUI {
-    int enabled = -1;
-    int checked = -1;
-    void Enable(BOOL on) override
-    {
-        enabled = on ? 1 : 0;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int check) override { checked = check; }
-};
+using viewtest::ItemState;
 
 class PaneTimelieTest : public viewtest::ViewFixture {
 protected:
@@ -69,9 +59,9 @@ protected:
         return object;
     }
     void Command(UINT id) { pane.SendMessage(WM_COMMAND, id, 0); }
-    StateProbe State(UINT id)
+    ItemState State(UINT id)
     {
-        StateProbe probe;
+        ItemState probe;
         probe.m_nID = id;
         pane.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
         return probe;

@@ -162,17 +162,7 @@ TEST(CommandStatesTest, EveryIdHasOneRowAndEveryRowAnAnswer)
     EXPECT_EQ(none.check, U);
 }
 
-// What an item shows after the frame's routing asked for it.
-struct ItemState : CCmdUI {
-    int enabled = -1;
-    int checked = -1;
-    void Enable(BOOL on) override
-    {
-        enabled = on ? 1 : 0;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int check) override { checked = check; }
-};
+using viewtest::ItemState;
 
 class CommandStatesRoutingTest : public viewtest::ViewFixture {
 protected:

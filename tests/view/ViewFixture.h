@@ -28,6 +28,18 @@ public:
     int timelineRefreshes = 0;
 };
 
+// What an item shows after a command target's update handler set it.
+struct ItemState : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override
+    {
+        enabled = on ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int check) override { checked = check; }
+};
+
 // Opens its view class in a frame over a new document; client 600 x 400.
 class ViewFixture : public doctest::DocumentTest {
 protected:
