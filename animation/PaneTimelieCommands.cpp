@@ -311,8 +311,7 @@ void CPaneTimelie::RunCommand(UINT id)
         break;
     case 33301:
         wnd.ShowTextureRange(LANE_COLOR, timeline.GetFirstAnimatedFrame(), frame);
-        view.SelectObjectById(object);
-        view.OnAnimateTexture();
+        view.AnimateTexture(object);
         wnd.ClearTextureRange();
         wnd.ClearSelection();
         FlashMarkedKeyframes();
