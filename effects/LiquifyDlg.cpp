@@ -6,6 +6,8 @@
 #include "view/VistrelView.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -64,16 +66,33 @@ const VsDialogTemplateRegistration registration(LiquifyTemplate());
 void RegisterToolBar()
 {
     static const bool registered = [] {
+        // Square pictures of our own icons, one after another in the bar's
+        // order, with their own alpha.
+        constexpr int kSide = 16;
         VsToolBarResource bar;
-        bar.width = 16;
-        bar.height = 15;
+        bar.width = kSide;
+        bar.height = kSide;
         bar.items = {33160, 33161, 33162, ID_SEPARATOR, 33163, ID_SEPARATOR, 33164, 33165, ID_SEPARATOR,
                      33166, 33167, 33168};
         VsRegisterToolBar(CLiquifyDlg::IDR_LIQUIFY_TOOLBAR, bar);
-        for (const ToolRow& row : kTools) {
+        const int count = static_cast<int>(std::size(kTools));
+        VsBitmapResource strip;
+        strip.width = kSide * count;
+        strip.height = kSide;
+        strip.hasAlpha = true;
+        strip.pixels.assign(size_t(strip.width) * kSide, 0);
+        for (int i = 0; i < count; ++i) {
+            const ToolRow& row = kTools[i];
             VsRegisterString(row.id, row.text);
             KitRegisterCommandIcon(row.id, row.icon);
+            std::vector<DWORD> argb;
+            if (!KitRenderOwnIcon(row.icon, kSide, 1, argb) || argb.size() < size_t(kSide) * kSide)
+                continue;
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    strip.pixels[size_t(y) * strip.width + i * kSide + x] = argb[size_t(y) * kSide + x];
         }
+        VsRegisterBitmap(CLiquifyDlg::IDR_LIQUIFY_TOOLBAR, strip);
         return true;
     }();
     (void)registered;
