@@ -81,6 +81,8 @@ BENCHMARK(BM_PushStroke1000Radius50)->Unit(benchmark::kMillisecond);
 void BM_LoadWithStoredField(benchmark::State& state)
 {
     CWorkerPool::Shared().SetThreadCount(int(state.range(0)));
+    // The pictures are made before the clock runs.
+    Photo();
     StoredField();
     CLiquifyField field;
     for (auto _ : state)

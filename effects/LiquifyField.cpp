@@ -145,8 +145,14 @@ void CLiquifyField::ApplyField()
                                    [&](size_t first, size_t last) {
                                        for (int y = int(first); y < int(last); ++y)
                                            for (int x = 0; x < m_width; ++x) {
-                                               double dx, dy;
-                                               FieldAt(x, y, dx, dy);
+                                               // FieldAt at a node: the node itself (every
+                                               // value is finite), none on the last column or row.
+                                               double dx = 0, dy = 0;
+                                               if (x < m_width - 1 && y < m_height - 1) {
+                                                   const float* node = m_field + (size_t(y) * m_width + x) * 2;
+                                                   dx = node[0];
+                                                   dy = node[1];
+                                               }
                                                if (Displaced(dx, dy)) {
                                                    WriteOutput(x, y, dx, dy);
                                                } else {
