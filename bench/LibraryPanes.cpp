@@ -1,8 +1,11 @@
 // Where a person waits on the Quick Palette's styles pane:
 // - a tab of 500 styles refilled and painted (goal: at most 50 ms);
 // - the grid scrolled by a row and repainted (goal: at most 8 ms).
-// Every item has its 50 x 50 thumbnail. Runs on Qt's offscreen platform
+// Every item has its 50 x 50 thumbnail. The list is a toolkit list that
+// paints its owner-drawn rows when the toolkit's queue is dispatched, so
+// each step ends with the queue dispatched. Runs on Qt's offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
+#include "PumpMessages.h"
 #include "app/CommandTable.h"
 #include "library/StyleDlg.h"
 #include "library/UserDiffData.h"
@@ -60,13 +63,19 @@ PaneSetup& Setup()
     return *setup;
 }
 
+// The list's visible rows painted as the screen gets them.
+void Show(CWnd& list)
+{
+    list.Invalidate(FALSE);
+    Pump();
+}
+
 void BM_RefillAndPaint500(benchmark::State& state)
 {
     PaneSetup& s = Setup();
     for (auto _ : state) {
         s.pane.RefreshList();
-        s.pane.GetList().Invalidate(FALSE);
-        s.pane.GetList().UpdateWindow();
+        Show(s.pane.GetList());
     }
     state.counters["items"] = double(s.pane.GetList().m_items.GetSize());
 }
@@ -81,7 +90,7 @@ void BM_ScrollRepaint(benchmark::State& state)
     for (auto _ : state) {
         top = top == 0 ? 1 : 0;
         list.SetTopIndex(top);
-        list.UpdateWindow();
+        Show(list);
     }
 }
 BENCHMARK(BM_ScrollRepaint)->Unit(benchmark::kMillisecond);
