@@ -628,12 +628,18 @@ void seeds::Put(const std::string& target, const std::string& name, const fuzz::
     ::Put(target, name, bytes);
 }
 
+// The text style's sample outlines its letters through fontconfig, which
+// keeps its caches until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
         return 2;
     }
+    // Writing seeds needs no screen; the fuzz run has none.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     g_top = argv[1];
     fs::create_directories(g_top);
     KitPictures();
