@@ -394,8 +394,16 @@ public:
             return VsCopyText(Text(w), wParam, lParam);
         case WM_GETTEXTLENGTH:
             return Text(w).GetLength();
-        case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_WANTARROWS | (c->isEditable() ? DLGC_HASSETSEL : 0);
+        case WM_GETDLGCODE: {
+            UINT code = DLGC_WANTCHARS | DLGC_WANTARROWS | (c->isEditable() ? DLGC_HASSETSEL : 0);
+            // While the list is open, Enter and Esc close it; they do not
+            // press the dialog's default or Cancel button.
+            const auto* msg = reinterpret_cast<const MSG*>(lParam);
+            if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) &&
+                c->view() && c->view()->isVisible())
+                code |= DLGC_WANTALLKEYS;
+            return code;
+        }
         case WM_SETFOCUS:
             VsNotifyParent(w, CBN_SETFOCUS);
             return 0;
