@@ -59,15 +59,12 @@ int LargestDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, 
     return largest;
 }
 
-class LiquifyScenario : public MenuScenario {
+class LiquifyScenario : public EditingMenuScenario {
 protected:
-    void PrepareSettings(CProfile& settings) override { settings.WriteProfileInt(u"Settings", u"Undo", 30); }
     void SetUp() override
     {
-        MenuScenario::SetUp();
+        EditingMenuScenario::SetUp();
         CVistrelDoc* doc = Doc();
-        doc->EditMode = 1;
-        doc->SnapToGuidelines = 0;
         auto o = std::make_unique<CDrawObject>();
         const std::vector<BYTE> photo = Photo();
         o->SetBitmap(photo.data(), kWidth, kHeight, 0);
