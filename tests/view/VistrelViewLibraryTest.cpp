@@ -51,6 +51,9 @@ protected:
         styles = FindStylesPane(true);
         ASSERT_NE(styles, nullptr);
         view->UpdatePanes();
+        // Only the commands' own questions: the frame's start may have
+        // reported global keys another program holds.
+        messages.clear();
     }
     void TearDown() override
     {
@@ -235,6 +238,26 @@ TEST_F(ViewLibraryTest, BrowseForObjectsListsTheChosenFolderUntilATabIsChosen)
     EXPECT_EQ(GetPathFileName(library.m_list.m_items[0]), u"Ring.obj");
     VsSetFolderDialogHook(nullptr);
     SetViewCommandServices(&before);
+}
+
+TEST_F(ViewLibraryTest, EveryClickOnACellInsertsItsObjects)
+{
+    LibraryItem("docs/Vistrel5/Objects/User/Kite.obj", RGB(0, 0, 200));
+    LibraryItem("docs/Vistrel5/Objects/User/Star.obj", RGB(0, 200, 0));
+    styles->SelectTab(kStyleTabObjects);
+    CStyleList& list = styles->GetObjectLibrary().m_list;
+    ASSERT_GE(list.m_columns, 2);
+    // The first click changes the row; the next ones, on the picked cell and
+    // on its neighbour, leave it as it was.
+    for (const CPoint cell : {CPoint(25, 25), CPoint(25, 25), CPoint(75, 25)}) {
+        const size_t before = doc->Objects.size();
+        VsTestClick(list.m_hWnd, cell);
+        VsTestPumpMessages(50);
+        ASSERT_EQ(doc->Objects.size(), before + 1) << cell.x;
+    }
+    EXPECT_EQ(doc->Objects[0]->FillColor, RGB(0, 0, 200));
+    EXPECT_EQ(doc->Objects[1]->FillColor, RGB(0, 0, 200));
+    EXPECT_EQ(doc->Objects[2]->FillColor, RGB(0, 200, 0));
 }
 
 // The item's bytes as an older program wrote them: its record ends, with
