@@ -39,8 +39,6 @@ protected:
         // The first-run question was answered.
         AfxGetAppProfile().WriteProfileInt(u"Settings", u"AskStartup", 1);
         ViewFixture::SetUp();
-        messages.clear();
-        previous = VsSetMessageBoxHandler(&Answer);
         // The program's main window: the library commands need it, and its
         // Quick Palette holds the styles pane.
         RegisterCommandTable();
@@ -60,15 +58,9 @@ protected:
         AfxGetApp()->m_pMainWnd = nullptr;
         if (main && main->m_hWnd)
             main->DestroyWindow();
-        VsSetMessageBoxHandler(previous);
         ViewFixture::TearDown();
         CUserDiffData::SetDocumentsFolderOverride(CString());
         VsSetProgramFolder(CString());
-    }
-    static int Answer(const CString& text, const CString&, UINT)
-    {
-        messages.push_back(text);
-        return IDYES;
     }
     void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
     // An object library item of one circle of that colour.
@@ -103,8 +95,8 @@ protected:
     ScratchFolder folder;
     CMainFrame* main = nullptr;
     CStyleDlg* styles = nullptr;
-    static inline std::vector<CString> messages;
-    VsMessageBoxHandler previous = nullptr;
+    // The fixture's record of the questions, each answered with its default (Yes).
+    std::vector<CString>& messages = doctest::Messages();
 };
 
 TEST_F(ViewLibraryTest, ReplaceOnAFactoryItemWritesTheUsersCopyAndLeavesTheFactorysFile)
