@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -21,7 +23,6 @@
 #include <QStyleOptionToolButton>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -177,8 +178,8 @@ void CKitControl::Execute()
 
 namespace {
 
-// The palette that is open, for tests and for Escape to find.
-QPointer<QMenu> g_openPalette;
+// The palette that is open, for tests to find.
+QPointer<QWidget> g_openPalette;
 
 // What a palette drops from: below the button of a horizontal bar, and
 // beside the button (from its top right corner) on a vertical one.
@@ -795,27 +796,26 @@ void CKitCommandBar::OpenPopup(CKitControl& control)
         return;
     }
     // The pop-up opens and the press returns; the choice arrives later.
-    QMenu* popup = nullptr;
     const HWND ownerWnd = owner->m_hWnd;
     if (menu) {
-        popup = new QMenu;
+        // A menu keeps a menu's own ways.
+        auto* popup = new QMenu;
         FillMenu(popup, menu, ownerWnd, 0, m_pCommandBars);
         QObject::connect(popup, &QMenu::aboutToHide, popup, [ownerWnd] {
             if (::IsWindow(ownerWnd))
                 ::SendMessage(ownerWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
         });
-    } else if (bar) {
-        popup = bar->MakePalette(owner, [this, self](UINT id) {
-            if (::IsWindow(self))
-                RunCommand(id);
-        });
-    }
-    if (!popup)
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        popup->popup(VsPopupPosition(popup->sizeHint(), PaletteAnchor(anchor, !IsHorizontal() && !m_isMenuBar)));
         return;
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    // Placed by the pop-up helper; a menu closes itself on Escape and on a
-    // click outside.
-    popup->popup(VsPopupPosition(popup->sizeHint(), PaletteAnchor(anchor, !IsHorizontal() && !m_isMenuBar)));
+    }
+    if (!bar)
+        return;
+    QWidget* palette = bar->MakePalette(owner, [this, self](UINT id) {
+        if (::IsWindow(self))
+            RunCommand(id);
+    });
+    VsShowPopup(palette, PaletteAnchor(anchor, !IsHorizontal() && !m_isMenuBar));
 }
 
 void CKitCommandBar::ChooseComboEntry(CKitControl& control)
@@ -871,32 +871,36 @@ UINT CKitCommandBar::TrackPopup(CWnd* owner, const CRect& anchor, BOOL beside)
         return chosen;
     }
     UINT chosen = 0;
-    std::unique_ptr<QMenu> palette(MakePalette(owner, [&chosen](UINT id) { chosen = id; }));
-    g_openPalette = palette.get();
-    palette->exec(VsPopupPosition(palette->sizeHint(), PaletteAnchor(anchor, beside)));
+    QEventLoop loop;
+    QPointer<QWidget> palette = MakePalette(owner, [&chosen](UINT id) { chosen = id; });
+    VsShowPopup(palette, PaletteAnchor(anchor, beside), [&loop] { loop.quit(); });
+    if (palette && palette->isVisible())
+        loop.exec();
     return chosen;
 }
 
-QMenu* CKitCommandBar::MakePalette(CWnd* owner, std::function<void(UINT)> chosen)
+QWidget* CKitCommandBar::MakePalette(CWnd* owner, std::function<void(UINT)> chosen)
 {
     m_position = kitBarPopup;
     if (CFrameWnd* frame = owner->IsFrameWnd() ? static_cast<CFrameWnd*>(owner) : owner->GetParentFrame())
         UpdateControls(frame, TRUE);
-    // A palette of tool buttons in a pop-up: the toolkit keeps it on the
-    // screen, and Escape or a click outside closes it.
-    auto* palette = new QMenu;
-    palette->setTitle(KitToolkitText(m_title));
-    auto* grid = new QWidget(palette);
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(2, 2, 2, 2);
+    // A palette of tool buttons in a pop-up of the pop-up helper: it stays on
+    // the work area, takes the keys, and Escape or a click outside closes it.
+    auto* palette = new QFrame(nullptr, Qt::Popup);
+    palette->setAttribute(Qt::WA_DeleteOnClose);
+    palette->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    palette->setWindowTitle(KitToolkitText(m_title));
+    auto* layout = new QGridLayout(palette);
+    layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(0);
     const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
     int cell = 0;
     const int columns = m_columns > 0 ? m_columns : std::max(1, GetControlCount());
+    QToolButton* focus = nullptr;
     for (const auto& control : m_controls) {
         if (control->GetType() == kitControlLabel || control->GetID() == 0 || control->IsHidden())
             continue;
-        auto* button = new QToolButton(grid);
+        auto* button = new QToolButton(palette);
         const UINT id = control->GetID();
         const QIcon icon = KitIconForCommand(control->GetIconId(), images);
         button->setIcon(icon);
@@ -904,22 +908,27 @@ QMenu* CKitCommandBar::MakePalette(CWnd* owner, std::function<void(UINT)> chosen
         button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         button->setToolTip(KitToolkitText(CommandTip(id)));
         button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setEnabled(control->GetEnabled() != FALSE);
         button->setCheckable(control->GetChecked() != FALSE);
         button->setChecked(control->GetChecked() != FALSE);
         button->setIconSize(QSize(16, 16));
         button->setMinimumSize(KitScaleFromDpi(23), KitScaleFromDpi(22));
+        // The palette goes before the command runs, so a window the command
+        // opens is not opened under the pop-up.
         QObject::connect(button, &QToolButton::clicked, palette, [palette, chosen, id] {
             palette->close();
             chosen(id);
         });
+        if (button->isEnabled() && (!focus || (button->isChecked() && !focus->isChecked())))
+            focus = button;
         layout->addWidget(button, cell / columns, cell % columns);
         ++cell;
     }
-    auto* action = new QWidgetAction(palette);
-    action->setDefaultWidget(grid);
-    palette->addAction(action);
-    QObject::connect(palette, &QMenu::aboutToShow, palette, [palette] { g_openPalette = palette; });
+    // The keys start on the tool in use, or on the first one.
+    if (focus)
+        focus->setFocus(Qt::PopupFocusReason);
+    g_openPalette = palette;
     return palette;
 }
 

@@ -218,8 +218,10 @@ protected:
     void MakeControlWidget(CKitControl& control);
     // In a kit frame: placed in the frame's bar areas.
     void HostInFrame();
-    // The pop-up bar as a palette of tool buttons; chosen hears the command clicked.
-    QMenu* MakePalette(CWnd* owner, std::function<void(UINT)> chosen);
+    // The pop-up bar as a palette of tool buttons in a pop-up window, shown
+    // by the pop-up helper; chosen hears the command clicked. It deletes
+    // itself when it closes.
+    QWidget* MakePalette(CWnd* owner, std::function<void(UINT)> chosen);
 
     UINT m_barId = 0;
     CString m_title;

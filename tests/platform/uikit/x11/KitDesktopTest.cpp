@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -78,6 +79,38 @@ TEST_F(KitDesktop, AFlyOutAtTheRightEdgeOfTheScreenStaysOnIt)
     EXPECT_GT(palette.Width(), 3 * 20);
     VsXTestKey(VK_ESCAPE);
     EXPECT_TRUE(Within(2000, [] { return !CKitCommandBar::IsPaletteOpen(); }));
+}
+
+TEST_F(KitDesktop, AFlyOutTakesTheKeysAndAClickOutsideClosesItChoosingNothing)
+{
+    Frame()->toolsBar->SetVisible(TRUE);
+    VsTestPumpMessages(200);
+    Frame()->commandsRun.clear();
+    // Fly-out 373 holds 32808, 32809 and 32810; the keys start on the first.
+    VsXTestClick(ControlPoint(Frame()->toolsBar, 32808, 4));
+    ASSERT_TRUE(Within(2000, [] { return CKitCommandBar::IsPaletteOpen() != FALSE; }));
+    VsXTestKey(VK_TAB);
+    VsXTestKey(VK_SPACE);
+    ASSERT_TRUE(Within(2000, [&] { return !Frame()->commandsRun.empty(); }));
+    EXPECT_EQ(Frame()->commandsRun, (std::vector<UINT>{32809}));
+    EXPECT_TRUE(Within(2000, [] { return !CKitCommandBar::IsPaletteOpen(); }));
+
+    // A click on the frame beside it closes it, and nothing runs.
+    Frame()->commandsRun.clear();
+    VsXTestClick(ControlPoint(Frame()->toolsBar, 32808, 4));
+    ASSERT_TRUE(Within(2000, [] { return CKitCommandBar::IsPaletteOpen() != FALSE; }));
+    const CRect palette = CKitCommandBar::GetOpenPaletteRect();
+    const CRect frame = ScreenRectOf(Frame());
+    VsXTestClick(CPoint(std::max(palette.right, frame.left + frame.Width() / 2) + 40, frame.top + frame.Height() * 2 / 3));
+    EXPECT_TRUE(Within(2000, [] { return !CKitCommandBar::IsPaletteOpen(); }));
+    VsTestPumpMessages(200);
+    EXPECT_TRUE(Frame()->commandsRun.empty());
+    // It opens again at once.
+    VsXTestClick(ControlPoint(Frame()->toolsBar, 32808, 4));
+    ASSERT_TRUE(Within(2000, [] { return CKitCommandBar::IsPaletteOpen() != FALSE; }));
+    VsXTestKey(VK_ESCAPE);
+    EXPECT_TRUE(Within(2000, [] { return !CKitCommandBar::IsPaletteOpen(); }));
+    EXPECT_TRUE(Frame()->commandsRun.empty());
 }
 
 TEST_F(KitDesktop, AToolBarDraggedOffFloatsAndDocksBack)
