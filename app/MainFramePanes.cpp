@@ -6,6 +6,7 @@
 
 #include "app/PaneContents.h"
 #include "app/Resource.h"
+#include "platform/windowing/PaneContents.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ using ContentFactory = std::unique_ptr<CWnd> (*)(CWnd* pane);
 
 struct PaneRow {
     UINT id;
+    // As the tools that draw every pane name it.
+    const char16_t* name;
     // Pixels at 96 dots per inch; the kit scales them to the screen.
     int width;
     int height;
@@ -24,11 +27,19 @@ struct PaneRow {
 
 // In creation order: "Quick Palette" goes below "Options", so "Options" comes first.
 const PaneRow kPanes[] = {
-    {ID_PANE_TIMELINE, 800, 250, kitPaneDockBottom, 0, &CreateTimelineContent},
-    {ID_PANE_OPTIONS, 180, 60, kitPaneDockLeft, 0, &CreateOptionsContent},
-    {ID_PANE_PROPERTIES, 160, 500, kitPaneDockRight, 0, &CreatePropertiesContent},
-    {ID_PANE_QUICK_PALETTE, 160, 200, kitPaneDockBottom, ID_PANE_OPTIONS, &CreateQuickPaletteContent},
+    {ID_PANE_TIMELINE, u"Timeline", 800, 250, kitPaneDockBottom, 0, &CreateTimelineContent},
+    {ID_PANE_OPTIONS, u"Options", 180, 60, kitPaneDockLeft, 0, &CreateOptionsContent},
+    {ID_PANE_PROPERTIES, u"Properties", 160, 500, kitPaneDockRight, 0, &CreatePropertiesContent},
+    {ID_PANE_QUICK_PALETTE, u"Quick Palette", 160, 200, kitPaneDockBottom, ID_PANE_OPTIONS, &CreateQuickPaletteContent},
 };
+
+// Every pane's content can be made without the main window (the template
+// renderer draws each).
+const bool g_panesRegistered = [] {
+    for (const PaneRow& row : kPanes)
+        VsRegisterPaneContent({row.name, row.width, row.height, row.factory});
+    return true;
+}();
 
 // Panes whose icons bitmap 414 holds, in its order.
 const UINT kPaneIconIds[] = {33068, 33076, 33073, 33069, 33071, 33077,

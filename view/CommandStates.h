@@ -53,7 +53,7 @@ struct ObjectConditions {
     bool subpicture1 = false;
     bool subpicture2 = false;
     int gradientKind = 0;
-    bool transparencyGradient = false;
+    CString transparencyTexture;
     int bitmapAngle = 0;
     bool secondBitmap = false;
 };

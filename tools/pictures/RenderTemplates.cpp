@@ -1,27 +1,33 @@
 // Pictures of every registered dialog template as the template lays it out,
-// at 1x and 2x, so a dialog's layout can be looked at before it lands.
+// and of every registered pane's content as it draws itself, at 1x and 2x,
+// so a dialog's or a pane's layout can be looked at before it lands.
 // Templates of child dialogs (the contents of panes) are drawn inside a pane
-// column of their own width.
+// column of their own width; a pane's content fills a pane of the size it
+// first docks at.
 //
 //   vistrel_render_templates folder
 //
-// writes folder/<id>-<caption>@1x.png and @2x.png for every template.
+// writes folder/<id>-<caption>@1x.png and @2x.png for every template, and
+// folder/pane-<name>@1x.png and @2x.png for every pane.
 
 #include "tools/pictures/ToolPictures.h"
 
 #include "platform/windowing/DialogTemplate.h"
+#include "platform/windowing/PaneContents.h"
 #include "platform/windowing/WindowImage.h"
 #include "platform/windowing/Windowing.h"
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
-std::string FileName(const VsDialogTemplate& t, int scale)
+// Letters and digits of a caption, other runs as one '-'.
+std::string SafeName(const char16_t* text)
 {
-    std::string caption = t.caption ? CString(t.caption).ToUtf8() : std::string();
+    const std::string caption = text ? CString(text).ToUtf8() : std::string();
     std::string safe;
     for (char c : caption) {
         if (std::isalnum(static_cast<unsigned char>(c)))
@@ -31,6 +37,12 @@ std::string FileName(const VsDialogTemplate& t, int scale)
     }
     while (!safe.empty() && safe.back() == '-')
         safe.pop_back();
+    return safe;
+}
+
+std::string FileName(const VsDialogTemplate& t, int scale)
+{
+    const std::string safe = SafeName(t.caption);
     return std::to_string(t.id) + (safe.empty() ? "" : "-" + safe) + "@" + std::to_string(scale) + "x.png";
 }
 
@@ -43,6 +55,17 @@ void Pump()
             DispatchMessage(&msg);
         }
     }
+}
+
+bool Grab(HWND hwnd, ToolPicture& picture)
+{
+    std::vector<DWORD> pixels;
+    int width = 0, height = 0;
+    if (!VsGrabWindowImage(hwnd, pixels, width, height))
+        return false;
+    picture = ToolPicture(width, height, 0xFFFFFFFFu);
+    picture.Draw(pixels, width, height, 0, 0);
+    return true;
 }
 
 // The template as the user sees it: a dialog of its own, or for a child
@@ -66,17 +89,33 @@ bool Render(const VsDialogTemplate& t, ToolPicture& picture)
     }
     dialog.ShowWindow(SW_SHOW);
     Pump();
-    std::vector<DWORD> pixels;
-    int width = 0, height = 0;
-    const bool grabbed = VsGrabWindowImage(child ? host.m_hWnd : dialog.m_hWnd, pixels, width, height);
+    const bool grabbed = Grab(child ? host.m_hWnd : dialog.m_hWnd, picture);
     dialog.DestroyWindow();
     if (child)
         host.DestroyWindow();
-    if (!grabbed)
+    return grabbed;
+}
+
+// A pane's content as the pane shows it: made by its factory in a pane-sized
+// window, then drawn.
+bool RenderPane(const VsPaneContent& pane, ToolPicture& picture)
+{
+    CWnd host;
+    if (!host.CreateEx(0, nullptr, pane.name, WS_POPUP | WS_VISIBLE, 0, 0, pane.width, pane.height, nullptr, nullptr))
         return false;
-    picture = ToolPicture(width, height, 0xFFFFFFFFu);
-    picture.Draw(pixels, width, height, 0, 0);
-    return true;
+    std::unique_ptr<CWnd> content = pane.factory(&host);
+    if (content) {
+        // The pane shows its content, as the docking pane does when it opens.
+        content->MoveWindow(0, 0, pane.width, pane.height);
+        content->ShowWindow(SW_SHOW);
+    }
+    Pump();
+    const bool grabbed = content && Grab(host.m_hWnd, picture);
+    if (content)
+        content->DestroyWindow();
+    content.reset();
+    host.DestroyWindow();
+    return grabbed;
 }
 
 }  // namespace
@@ -100,6 +139,16 @@ int main(int argc, char** argv)
         const std::string path = folder + "/" + FileName(*t, scale);
         if (!Render(*t, picture) || !picture.WritePng(path)) {
             std::fprintf(stderr, "template %u: not drawn\n", id);
+            ++failed;
+            continue;
+        }
+        std::printf("%s (%d x %d)\n", path.c_str(), picture.width, picture.height);
+    }
+    for (const VsPaneContent& pane : VsPaneContents()) {
+        ToolPicture picture;
+        const std::string path = folder + "/pane-" + SafeName(pane.name) + "@" + std::to_string(scale) + "x.png";
+        if (!RenderPane(pane, picture) || !picture.WritePng(path)) {
+            std::fprintf(stderr, "pane %s: not drawn\n", CString(pane.name).ToUtf8().c_str());
             ++failed;
             continue;
         }
