@@ -258,6 +258,7 @@ bool CObjectLibraryDlg::DragOutIfMoved(CPoint screenPoint)
         std::abs(screenPoint.y - m_dragStart.y) <= kDragDistance)
         return false;
     m_dragArmed = false;
+    m_list.CancelClick();
     DragOut(m_dragPath);
     return true;
 }

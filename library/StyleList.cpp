@@ -18,6 +18,7 @@ IMPLEMENT_DYNAMIC(CStyleList, CListBox)
 
 BEGIN_MESSAGE_MAP(CStyleList, CListBox)
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
     ON_WM_RBUTTONDOWN()
     ON_WM_ERASEBKGND()
     ON_WM_CONTEXTMENU()
@@ -184,7 +185,25 @@ void CStyleList::SelectCellAt(CPoint point, bool byDefault)
     m_skipErase = 1;
 }
 
-void CStyleList::OnLButtonDown(UINT, CPoint point) { SelectCellAt(point, true); }
+void CStyleList::OnLButtonDown(UINT, CPoint point)
+{
+    const int before = GetCurSel();
+    SelectCellAt(point, true);
+    m_clickPending = before >= 0 && GetCurSel() == before;
+}
+
+void CStyleList::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+    if (!m_clickPending)
+        return;
+    m_clickPending = false;
+    // Every click on a cell picks it, as a click on another row does, also
+    // a click on another cell of the current row or on the one picked last.
+    if (m_selectedColumn >= 0 && GetCurSel() >= 0)
+        if (CWnd* pane = GetParent())
+            pane->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), LBN_SELCHANGE), reinterpret_cast<LPARAM>(m_hWnd));
+}
 
 void CStyleList::OnRButtonDown(UINT, CPoint point)
 {

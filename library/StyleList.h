@@ -44,6 +44,8 @@ public:
     BOOL SelectItemByName(const CString& fileName, bool selectCell = true);
     // The row under a client point; -1 when none.
     int RowAt(CPoint point) const;
+    // A press that became a drag is no click.
+    void CancelClick() { m_clickPending = false; }
 
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
@@ -63,6 +65,7 @@ public:
 
 protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     // The pane's context menu: the list hands the request (a right click, the
@@ -75,4 +78,8 @@ private:
     // The column under the point, the row by the list's own handling or by hand.
     void SelectCellAt(CPoint point, bool byDefault);
     void DrawRow(CDC& dc, const CRect& rect, int row, bool selected);
+
+    // A press that left the current row as it was: the toolkit's list told
+    // the pane nothing, so the release does.
+    bool m_clickPending = false;
 };

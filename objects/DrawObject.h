@@ -380,6 +380,9 @@ public:
 
     // True when TranspType names a transparency texture, not one of the profiles.
     bool UsesTranspTexture() const;
+    // True when TranspType is one of the ramps the gradient editor moves by
+    // handles; the names must match exactly, case included.
+    bool HasTransparencyGradientHandles() const;
 
     // ---- bevels (DrawObjectBevel.cpp dispatches through BevelKinds.h;
     // DrawObjectBevelBall.cpp, DrawObjectBevelExtrude.cpp,

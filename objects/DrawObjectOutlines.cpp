@@ -114,13 +114,17 @@ void CDrawObject::DrawPathNodes(CDC* dc, CDC* mapping, int selected, int mode)
     }
 }
 
+bool CDrawObject::HasTransparencyGradientHandles() const
+{
+    return TranspType == _T("Linear.tmb") || TranspType == _T("Radial.tmb") || TranspType == _T("Bilinear.tmb");
+}
+
 void CDrawObject::GetTransparencyGradientHandles(CRect& start, CRect& end, CRect& middle) const
 {
     start.SetRectEmpty();
     end.SetRectEmpty();
     middle.SetRectEmpty();
-    // Only the built-in ramps have handles, and their names must match exactly.
-    if (TranspType != _T("Linear.tmb") && TranspType != _T("Radial.tmb") && TranspType != _T("Bilinear.tmb")) return;
+    if (!HasTransparencyGradientHandles()) return;
     const CRect outer = GetOuterRect();
     const double w = outer.Width();
     const double h = outer.Height();

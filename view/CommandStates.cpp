@@ -17,12 +17,6 @@ constexpr UiState B(bool on) { return on ? UiState::On : UiState::Off; }
 constexpr CommandRule kNotSet = nullptr;
 constexpr CommandRule kAlways = IF(true);
 
-// The transparency gradients that the transparency editor knows.
-bool EditableTransparency(const CString& name)
-{
-    return name == u"Linear.tmb" || name == u"Radial.tmb" || name == u"Bilinear.tmb";
-}
-
 struct ToolButton {
     UINT id;
     int mode;
@@ -113,7 +107,7 @@ std::vector<CommandStateRow> BuildRows()
         {{32907},
          IF(!c.liquify && (!c.cur || (!c.object.bitmap && (c.object.hasBitmap || c.object.secondBitmap)))),
          kNotSet},
-        {{33128}, IF(c.cur && EditableTransparency(c.object.transparencyTexture)), kNotSet},
+        {{33128}, IF(c.cur && c.object.transparencyGradient), kNotSet},
         {{33140, 33141}, IF(c.cur && !c.object.closed), kNotSet},
         {{33043}, IF(c.cur && (c.object.polynome || c.object.bezier || c.object.text)), kNotSet},
         {{33035}, IF(c.cur && c.object.polynome), kNotSet},

@@ -53,7 +53,7 @@ struct ObjectConditions {
     bool subpicture1 = false;
     bool subpicture2 = false;
     int gradientKind = 0;
-    CString transparencyTexture;
+    bool transparencyGradient = false;
     int bitmapAngle = 0;
     bool secondBitmap = false;
 };

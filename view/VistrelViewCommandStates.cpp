@@ -44,7 +44,7 @@ void ReadObject(CDrawObject& object, unsigned needs, ObjectConditions& o)
     o.subpicture1 = object.State1On != 0;
     o.subpicture2 = object.State2On != 0;
     o.gradientKind = object.GetGradientTextureKind();
-    o.transparencyTexture = object.TranspType;
+    o.transparencyGradient = object.HasTransparencyGradientHandles();
     o.bitmapAngle = object.BitmapAngle;
     // The record keeps a shape's bitmap layer in its one bitmap (hasBitmap)
     // and no combine mode of its own: both read as their defaults.

@@ -156,13 +156,7 @@ void CVistrelView::RenderSelectionIntoObject(CDrawObject* target)
 void CVistrelView::EditTransparencyGradient()
 {
     CDrawObject* object = currentObject;
-    if (!object)
-        return;
-    // Only the three gradient transparencies, spelt exactly so.
-    static const char16_t* const gradients[] = {u"Linear.tmb", u"Radial.tmb", u"Bilinear.tmb"};
-    const bool gradient = std::any_of(std::begin(gradients), std::end(gradients),
-                                      [object](const char16_t* name) { return object->sTextureName == name; });
-    if (!gradient)
+    if (!object || !object->HasTransparencyGradientHandles())
         return;
     toolMode = kGradientTool;
     toolStep = 0;

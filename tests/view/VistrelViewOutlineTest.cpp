@@ -275,13 +275,17 @@ TEST_F(OutlineTest, EditTransparencyNeedsTheGradientNameSpeltExactly)
 {
     CDrawObject* shape = Add(Shape(50, 50, 40, 40, RGB(200, 100, 50)));
     view->SetCurrentObject(shape);
+    // The transparency's ramp counts, not a fill texture of the same name.
+    shape->sTextureName = u"Linear.tmb";
+    view->EditTransparencyGradient();
+    EXPECT_EQ(view->toolMode, 0);
     for (const char16_t* name : {u"linear.tmb", u"Linear.tmb"}) {
-        shape->sTextureName = name;
+        shape->TranspType = name;
         view->EditTransparencyGradient();
     }
     EXPECT_EQ(view->toolMode, 28);
     view->toolMode = 0;
-    shape->sTextureName = u"linear.tmb";
+    shape->TranspType = u"linear.tmb";
     view->EditTransparencyGradient();
     EXPECT_EQ(view->toolMode, 0);
 }
