@@ -1,6 +1,6 @@
 // Animation playback in a 1920 x 1080 canvas view with 20 animated objects:
-// a whole 60-frame playback on the view's timers (frames per second and the
-// steps the clock made it skip), the time from the space bar's key message
+// a whole 60-frame playback on the view's timers (distinct frames shown per
+// second and the frames the clock made it skip), the time from the space bar's key message
 // to the first new frame painted, and the hot-keys dialog from DoModal to
 // its first paint.
 //   QT_QPA_PLATFORM=offscreen bench_Playback
@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -20,16 +22,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLastFrame = 60;
 
-// Counts the frames the Timeline pane would be shown.
+// Records the frames the Timeline pane would be shown. A frame can be shown
+// twice (a tick that came early, and the stop), so skipped frames are the
+// ones never shown, not the ticks short of the frame count.
 class FrameCountingShell : public IDocumentShell {
 public:
     void SetTimelinePlayPosition(int, int current) override
     {
         ++shown;
-        last = current;
+        if (current >= 0 && current < static_cast<int>(seen.size()))
+            seen[static_cast<size_t>(current)] = true;
+    }
+    int Distinct() const { return static_cast<int>(std::count(seen.begin(), seen.end(), true)); }
+    void Reset()
+    {
+        shown = 0;
+        seen.assign(kLastFrame + 1, false);
     }
     int shown = 0;
-    int last = -1;
+    std::vector<bool> seen;
 };
 
 FrameCountingShell& Shell()
@@ -68,7 +79,7 @@ void PlayTwentyObjectsOnTheTimers(benchmark::State& state)
     view.playRealTime = 1;
     double frames = 0, seconds = 0, skipped = 0;
     for (auto _ : state) {
-        Shell().shown = 0;
+        Shell().Reset();
         const Clock::time_point start = Clock::now();
         view.PlayPause(0, FALSE);
         while (view.playing) {
@@ -77,11 +88,10 @@ void PlayTwentyObjectsOnTheTimers(benchmark::State& state)
         }
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(took);
-        // The last frame is shown twice: by its step and by the stop.
-        const int steps = Shell().shown - 1;
-        frames += steps;
+        const int distinct = Shell().Distinct();
+        frames += distinct;
         seconds += took;
-        skipped += (kLastFrame + 1) - steps;
+        skipped += (kLastFrame + 1) - distinct;
     }
     state.counters["frames_per_s"] = frames / seconds;
     state.counters["skipped_steps"] = skipped / static_cast<double>(state.iterations());

@@ -12,6 +12,7 @@
 #include "animation/AnimTimeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 namespace {
@@ -148,16 +149,27 @@ void CVistrelView::PlaybackTick()
     if (!doc)
         return;
     const double rate = std::max(1.0, doc->Timeline.GetFPSAsDouble());
-    const int interval = static_cast<int>(1000.0 / rate);
+    const double frameMs = 1000.0 / rate;
+    const int interval = static_cast<int>(frameMs);
     const std::int64_t began = NowMs();
     GoToFrame(playFrame, 0);
     GetDocumentShell().SetTimelinePlayPosition(playFirstFrame, playFrame);
     const std::int64_t now = NowMs();
-    if (playRealTime)
-        playFrame = static_cast<int>((now - playStartMs) / (1000.0 / rate)) + playFirstFrame;
-    else
+    int next;
+    if (playRealTime) {
+        // The next tick shows the frame that falls due next and is aimed at the
+        // moment it does. Taking the frame due now would show it a period late,
+        // show the first frame twice, and skip a frame whenever the timer's
+        // jitter carries a tick over a frame boundary; now a frame is skipped
+        // only when a tick comes a whole period late.
+        const int due = static_cast<int>((now - playStartMs) / frameMs) + playFirstFrame;
+        playFrame = std::max(playFrame, due) + 1;
+        const double at = static_cast<double>(playStartMs) + (playFrame - playFirstFrame) * frameMs;
+        next = std::max(kShortestTickMs, static_cast<int>(std::ceil(at - static_cast<double>(now))));
+    } else {
         ++playFrame;
-    const int next = std::max(kShortestTickMs, interval - static_cast<int>(now - began));
+        next = std::max(kShortestTickMs, interval - static_cast<int>(now - began));
+    }
     if (playFrame <= playLastFrame) {
         ArmViewTimer(TIMER_PLAY_FRAME, static_cast<UINT>(next));
     } else if (playRewind) {

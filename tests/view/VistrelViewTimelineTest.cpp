@@ -8,6 +8,7 @@
 #include "animation/KeyFR.h"
 #include "platform/framework/MessageBox.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -96,6 +97,7 @@ TEST_F(TimelineTest, PlaybackTicksAtTheFrameRateLessWhatAFrameTook)
         {25, 0, 40}, {30, 0, 33}, {25, 10, 30}, {25, 37, 5}, {25, 60, 5},
     };
     AnimatedObject(75);
+    clocked->playRealTime = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.step << " ms a reading");
         doc->Timeline.SetFPS(c.fps);
@@ -106,6 +108,42 @@ TEST_F(TimelineTest, PlaybackTicksAtTheFrameRateLessWhatAFrameTook)
         EXPECT_EQ(clocked->armed[0].id, CVistrelView::TIMER_PLAY_FRAME);
         EXPECT_EQ(clocked->armed[0].delay, c.delay);
         clocked->StopPlayback();
+    }
+}
+
+TEST_F(TimelineTest, OnTheClockEachFrameIsShownOnceUnlessATickComesAWholeFrameLate)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> lateness;  // ms each tick comes after its time, cycled; negative is early
+        int skipped;
+    };
+    const Case cases[] = {
+        {"on time", {0}, 0},
+        {"jittering by less than a frame", {3, -1, 12, 0, -2, 25, 1}, 0},
+        {"one tick 40 ms late", {0, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+    };
+    AnimatedObject(30);
+    doc->Timeline.SetFPS(30);
+    clocked->playRealTime = 1;
+    clocked->step = 2;  // each reading of the clock, a frame takes 2 ms to show
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clocked->armed.clear();
+        clocked->PlayPause(0, FALSE);
+        ASSERT_EQ(clocked->armed.size(), 1u);
+        EXPECT_EQ(clocked->armed[0].delay, 30u) << "aimed at frame 1, 33.3 ms after the start";
+        std::vector<int> shown{clocked->currentFrame};
+        for (size_t tick = 0; clocked->playing && tick < 100; ++tick) {
+            clocked->now += c.lateness[tick % c.lateness.size()];
+            clocked->Fire();
+            shown.push_back(clocked->currentFrame);
+        }
+        EXPECT_EQ(clocked->playing, 0);
+        EXPECT_EQ(shown.back(), 30);
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << "no frame shown twice";
+        EXPECT_EQ(31 - static_cast<int>(shown.size()), c.skipped);
     }
 }
 
@@ -147,7 +185,9 @@ TEST_F(TimelineTest, PlayedByTheClockSlowFramesAreSkipped)
     clocked->PlayPause(0, TRUE);
     int ticks = 1;
     while (clocked->armed.back().id == CVistrelView::TIMER_PLAY_FRAME && ticks < 200) {
-        EXPECT_EQ(clocked->armed.back().delay, 5u);
+        // Late already: the next tick waits only for the next frame's time.
+        EXPECT_GE(clocked->armed.back().delay, 5u);
+        EXPECT_LE(clocked->armed.back().delay, 40u);
         clocked->Fire();
         ++ticks;
     }
