@@ -3,9 +3,11 @@
 //
 // The disc operations keep a ring of r + 1 rows and, per column, its
 // extremum over rows j - l .. j + l for every l, updated by one row per
-// output row; bands of output rows run side by side on the worker pool. An output row then takes, offset by offset, the column
-// extremum of the disc's half-height at that offset. Both passes are plain
-// loops over whole rows of bytes, so they vectorise.
+// output row; bands of output rows run side by side on the worker pool. An
+// output row then takes, offset by offset, the column extremum of the disc's
+// half-height at that offset. Both passes carry runs of 64 columns through
+// every element or offset in vector registers, so each row they read is
+// read once and each row they write is written once.
 
 #include "engine/imaging/AnisotropicSmoothing.h"
 
@@ -45,74 +47,101 @@ struct Darker {
     static BYTE Pick(BYTE a, BYTE b) { return a < b ? a : b; }
 };
 
-// Element l of every column becomes the extremum over rows j - l .. j + l:
-// the old element l - 1 (rows j - l .. j + l - 2) with ring rows j + l - 1
-// and j + l. Two elements per pass, the higher first, so that each reads
-// the old l - 1.
-template <class Op>
-inline void UpdateTwoElements(BYTE* __restrict upper, BYTE* __restrict middle, const BYTE* __restrict lower,
-                              const BYTE* __restrict ringLower, const BYTE* __restrict ringMiddle,
-                              const BYTE* __restrict ringUpper, size_t columns)
+#pragma GCC diagnostic ignored "-Wpsabi"  // vectors never cross this file's boundary
+typedef BYTE Bytes32 __attribute__((vector_size(32)));
+
+VS_VECTOR_INLINE Bytes32 LoadBytes32(const BYTE* p)
 {
-    for (size_t x = 0; x < columns; ++x) {
-        const BYTE shared = ringMiddle[x];
-        const BYTE oldMiddle = middle[x];
-        upper[x] = Op::Pick(oldMiddle, Op::Pick(shared, ringUpper[x]));
-        middle[x] = Op::Pick(lower[x], Op::Pick(ringLower[x], shared));
-    }
+    Bytes32 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
 template <class Op>
-inline void UpdateOneElement(BYTE* __restrict to, const BYTE* __restrict below, const BYTE* __restrict a,
-                             const BYTE* __restrict b, size_t columns)
+VS_VECTOR_INLINE Bytes32 PickBytes32(Bytes32 a, Bytes32 b)
+{
+    return Op::kNeutral == 0 ? (a > b ? a : b) : (a < b ? a : b);
+}
+
+// to = the extremum of a, b and c, column by column.
+template <class Op>
+VS_VECTOR_INLINE void PickOfThree(BYTE* __restrict to, const BYTE* __restrict a, const BYTE* __restrict b,
+                                  const BYTE* __restrict c, size_t columns)
 {
     for (size_t x = 0; x < columns; ++x)
-        to[x] = Op::Pick(below[x], Op::Pick(a[x], b[x]));
+        to[x] = Op::Pick(a[x], Op::Pick(b[x], c[x]));
 }
 
+// Element l of every column becomes the extremum over rows j - l .. j + l:
+// the old element l - 1 (rows j - l .. j + l - 2) with ring rows j + l - 1
+// and j + l. A run of 64 columns goes up through every element at once, the
+// old element below and the ring row below in registers, so that each
+// element and ring row is read once.
 template <class Op>
 VS_VECTOR_INLINE void UpdateColumnExtrema(BYTE* const* elements, const BYTE* const* ring, int radius, size_t columns)
 {
-    int l = radius;
-    for (; l >= 2; l -= 2)
-        UpdateTwoElements<Op>(elements[l], elements[l - 1], elements[l - 2], ring[l - 2], ring[l - 1], ring[l],
-                              columns);
-    if (l == 1)
-        UpdateOneElement<Op>(elements[1], elements[0], ring[0], ring[1], columns);
-    std::memcpy(elements[0], ring[0], columns);
+    size_t x = 0;
+    for (; x + 64 <= columns; x += 64) {
+        Bytes32 oldLow = LoadBytes32(elements[0] + x), oldHigh = LoadBytes32(elements[0] + x + 32);
+        Bytes32 ringLow = LoadBytes32(ring[0] + x), ringHigh = LoadBytes32(ring[0] + x + 32);
+        std::memcpy(elements[0] + x, &ringLow, sizeof ringLow);
+        std::memcpy(elements[0] + x + 32, &ringHigh, sizeof ringHigh);
+        for (int l = 1; l <= radius; ++l) {
+            BYTE* element = elements[l] + x;
+            const BYTE* row = ring[l] + x;
+            const Bytes32 nextLow = LoadBytes32(element), nextHigh = LoadBytes32(element + 32);
+            const Bytes32 rowLow = LoadBytes32(row), rowHigh = LoadBytes32(row + 32);
+            const Bytes32 low = PickBytes32<Op>(oldLow, PickBytes32<Op>(ringLow, rowLow));
+            const Bytes32 high = PickBytes32<Op>(oldHigh, PickBytes32<Op>(ringHigh, rowHigh));
+            std::memcpy(element, &low, sizeof low);
+            std::memcpy(element + 32, &high, sizeof high);
+            oldLow = nextLow, oldHigh = nextHigh;
+            ringLow = rowLow, ringHigh = rowHigh;
+        }
+    }
+    // The columns left (fewer than 64, only at the image's right end).
+    for (int l = radius; l >= 1; --l)
+        PickOfThree<Op>(elements[l] + x, elements[l - 1] + x, ring[l - 1] + x, ring[l] + x, columns - x);
+    if (x < columns)
+        std::memcpy(elements[0] + x, ring[0] + x, columns - x);
 }
 
 // The output row picks, column offset by offset, the column extrema of the
 // disc's half-height there: offset ±d reads element h(d) of the columns
 // x - d and x + d. The margins of r neutral columns on each side stand for
-// the columns outside the image.
+// the columns outside the image. Each run of 64 outputs stays in registers
+// while every offset is taken in, so the output row is written once, not
+// once per offset.
 template <class Op>
-inline void PickPair(BYTE* __restrict out, const BYTE* __restrict left, const BYTE* __restrict right, size_t width)
+VS_VECTOR_INLINE void PickSixtyFour(const BYTE* const* elements, const int* heights, int r, size_t x, BYTE* out)
 {
-    for (size_t x = 0; x < width; ++x)
-        out[x] = Op::Pick(out[x], Op::Pick(left[x], right[x]));
-}
-
-// Offsets d and d + 1 in one pass: the output row is read and written half
-// as often.
-template <class Op>
-inline void PickTwoPairs(BYTE* __restrict out, const BYTE* __restrict left, const BYTE* __restrict right,
-                         const BYTE* __restrict farLeft, const BYTE* __restrict farRight, size_t width)
-{
-    for (size_t x = 0; x < width; ++x)
-        out[x] = Op::Pick(Op::Pick(out[x], Op::Pick(left[x], right[x])), Op::Pick(farLeft[x], farRight[x]));
+    Bytes32 low = LoadBytes32(elements[r] + x), high = LoadBytes32(elements[r] + x + 32);
+    for (int d = 1; d <= r; ++d) {
+        const BYTE* left = elements[heights[d]] + x - d;
+        const BYTE* right = left + 2 * d;
+        low = PickBytes32<Op>(low, PickBytes32<Op>(LoadBytes32(left), LoadBytes32(right)));
+        high = PickBytes32<Op>(high, PickBytes32<Op>(LoadBytes32(left + 32), LoadBytes32(right + 32)));
+    }
+    std::memcpy(out + x, &low, sizeof low);
+    std::memcpy(out + x + 32, &high, sizeof high);
 }
 
 template <class Op>
 VS_VECTOR_INLINE void PickAcrossDisc(const BYTE* const* elements, const int* heights, int r, size_t width, BYTE* out)
 {
-    std::memcpy(out, elements[r], width);
-    int d = 1;
-    for (; d + 1 <= r; d += 2)
-        PickTwoPairs<Op>(out, elements[heights[d]] - d, elements[heights[d]] + d, elements[heights[d + 1]] - (d + 1),
-                         elements[heights[d + 1]] + (d + 1), width);
-    if (d == r)
-        PickPair<Op>(out, elements[heights[d]] - d, elements[heights[d]] + d, width);
+    if (width < 64) {
+        for (size_t x = 0; x < width; ++x) {
+            BYTE v = elements[r][x];
+            for (int d = 1; d <= r; ++d)
+                v = Op::Pick(v, Op::Pick(elements[heights[d]][x - d], elements[heights[d]][x + d]));
+            out[x] = v;
+        }
+        return;
+    }
+    // The last run of 64 ends at the last output; it may redo outputs of the
+    // run before, which come out the same.
+    for (size_t x = 0; x < width; x += 64)
+        PickSixtyFour<Op>(elements, heights, r, std::min(x, width - 64), out);
 }
 
 // Columns of a strip of one output row.
@@ -152,10 +181,11 @@ void DiscBand(const BYTE* values, const BYTE* neutralRow, int width, int height,
         work.ring[size_t(l)] = row((long long)first - 1 + l);
     std::memcpy(work.elements[0], work.ring[0], w);
     for (int l = 1; l <= r; ++l) {
-        const BYTE* above = row((long long)first - 1 - l);
-        const BYTE* below = work.ring[size_t(l)];
-        for (size_t x = 0; x < w; ++x)
-            work.elements[l][x] = Op::Pick(work.elements[l - 1][x], Op::Pick(above[x], below[x]));
+        const BYTE* const above = row((long long)first - 1 - l);
+        const BYTE* const below = work.ring[size_t(l)];
+        const BYTE* const previous = work.elements[size_t(l) - 1];
+        BYTE* const element = work.elements[size_t(l)];
+        VsRunVectorised([&]() VS_INLINE_LAMBDA { PickOfThree<Op>(element, previous, above, below, w); });
     }
     // A row is done strip by strip, so that the elements and ring rows a
     // strip works on stay in the core's nearest cache: a strip's columns are

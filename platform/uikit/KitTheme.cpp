@@ -56,13 +56,6 @@ KitPalette InterfacePalette(int theme)
     k.disabledText = Ref(p.color(QPalette::Disabled, QPalette::WindowText));
     k.disabledFill = Ref(Mix(window, base, 0.5));
     k.disabledBorder = Ref(Mix(mid, window, 0.5));
-    k.base = Ref(base);
-    k.baseText = Ref(p.color(QPalette::Text));
-    k.highlight = Ref(highlight);
-    k.highlightText = Ref(p.color(QPalette::HighlightedText));
-    k.gridLine = Ref(Mix(base, mid, 0.6));
-    k.link = Ref(p.color(QPalette::Link));
-    k.linkVisited = Ref(p.color(QPalette::LinkVisited));
     switch (theme) {
     case kitThemeOffice2000:
         k.hotFill = Ref(p.color(QPalette::Light));
@@ -104,8 +97,6 @@ int g_interfaceTheme = kitThemeOffice2003;
 int g_paneTheme = kitPaneThemeOffice2003;
 KitPalette g_palette;
 bool g_paletteReady = false;
-// The desktop palette g_palette was made from.
-qint64 g_paletteKey = 0;
 HFONT g_regularFont = nullptr;
 
 void BuildPalette()
@@ -118,7 +109,6 @@ void BuildPalette()
     g_palette.inactiveCaptionText = pane.inactiveText;
     g_palette.paneFrame = pane.frame;
     g_paletteReady = true;
-    g_paletteKey = DesktopPalette().cacheKey();
 }
 
 // The widget style of an interface theme: the classic one, Fusion for the
@@ -167,7 +157,7 @@ int CKitPaintManager::GetPaneTheme()
 
 const KitPalette& CKitPaintManager::Palette()
 {
-    if (!g_paletteReady || DesktopPalette().cacheKey() != g_paletteKey)
+    if (!g_paletteReady)
         BuildPalette();
     return g_palette;
 }
