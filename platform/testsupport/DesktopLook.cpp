@@ -64,6 +64,28 @@ void VsTestUsePalette(COLORREF window, COLORREF windowText)
     QGuiApplication::setPalette(palette);
 }
 
+void VsTestUseDarkPalette()
+{
+    VsEnsureToolkit();
+    if (!SavedPalette())
+        SavedPalette() = QGuiApplication::palette();
+    QPalette palette = QGuiApplication::palette();
+    const struct {
+        QPalette::ColorRole role;
+        COLORREF color;
+    } colors[] = {
+        {QPalette::Window, RGB(45, 45, 45)},       {QPalette::WindowText, RGB(230, 230, 230)},
+        {QPalette::Base, RGB(30, 30, 30)},         {QPalette::AlternateBase, RGB(38, 38, 38)},
+        {QPalette::Text, RGB(220, 220, 220)},      {QPalette::Button, RGB(53, 53, 53)},
+        {QPalette::ButtonText, RGB(230, 230, 230)}, {QPalette::Mid, RGB(80, 80, 80)},
+        {QPalette::Highlight, RGB(42, 130, 218)},  {QPalette::HighlightedText, RGB(255, 255, 255)},
+        {QPalette::Link, RGB(110, 175, 255)},      {QPalette::LinkVisited, RGB(200, 150, 255)},
+    };
+    for (const auto& c : colors)
+        palette.setColor(c.role, Color(c.color));
+    QGuiApplication::setPalette(palette);
+}
+
 void VsTestRestorePalette()
 {
     if (!SavedPalette())

@@ -13,5 +13,9 @@ void VsTestUseIconTheme(LPCTSTR searchFolder, LPCTSTR themeName);
 void VsTestRestoreIconTheme();
 // The application's palette with these window and window-text colours.
 void VsTestUsePalette(COLORREF window, COLORREF windowText);
+// A whole dark palette: window (45, 45, 45) under text (230, 230, 230), lists
+// (30, 30, 30) under text (220, 220, 220), selection (42, 130, 218) under
+// white, links (110, 175, 255) and visited links (200, 150, 255).
+void VsTestUseDarkPalette();
 // Back to the palette the process started with.
 void VsTestRestorePalette();

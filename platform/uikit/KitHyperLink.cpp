@@ -5,15 +5,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/Input.h"
-#include "platform/windowing/PaintDC.h"
 #include "platform/windowing/SystemMetrics.h"
-
-namespace {
-
-const COLORREF kLink = RGB(0, 0, 238);
-const COLORREF kVisited = RGB(85, 26, 139);
-
-}  // namespace
 
 IMPLEMENT_DYNAMIC(CKitHyperLink, CWnd)
 
@@ -50,17 +42,15 @@ BOOL CKitHyperLink::Open()
 
 void CKitHyperLink::OnPaint()
 {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    // On the face its dialog paints, in the desktop's link colours.
+    CKitPaintDC dc(this, GetSysColor(COLOR_BTNFACE));
+    CRect client = dc.m_client;
     LOGFONT font{};
     ::GetObject(KitFont(), sizeof font, &font);
     font.lfUnderline = TRUE;
     HFONT underlined = ::CreateFontIndirect(&font);
     HGDIOBJ old = dc.SelectObject(underlined ? underlined : KitFont());
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(m_visited ? kVisited : kLink);
+    dc.SetTextColor(m_visited ? dc.m_palette.linkVisited : dc.m_palette.link);
     CString text;
     GetWindowText(text);
     dc.DrawText(text.IsEmpty() ? m_url : text, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

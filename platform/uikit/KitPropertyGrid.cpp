@@ -83,6 +83,30 @@ private:
     }
 };
 
+// The mark before a category: a triangle pointing right when collapsed and
+// down when expanded, centred in box.
+void DrawExpandMark(CDC& dc, const CRect& box, bool expanded, COLORREF color)
+{
+    const CPoint c = box.CenterPoint();
+    POINT points[3];
+    if (expanded) {
+        points[0] = POINT{c.x - 4, c.y - 2};
+        points[1] = POINT{c.x + 4, c.y - 2};
+        points[2] = POINT{c.x, c.y + 2};
+    } else {
+        points[0] = POINT{c.x - 2, c.y - 4};
+        points[1] = POINT{c.x + 2, c.y};
+        points[2] = POINT{c.x - 2, c.y + 4};
+    }
+    CBrush brush(color);
+    CPen pen(PS_SOLID, 1, color);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.Polygon(points, 3);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+}
+
 }  // namespace
 
 // CKitPropertyGridItem -----------------------------------------------------------------------
@@ -409,11 +433,20 @@ void CKitPropertyGrid::EndEdit(BOOL commit)
 
 void CKitPropertyGrid::Paint()
 {
-    CKitPaintDC dc(this, RGB(255, 255, 255));
+    // The desktop's list colours, as the toolkit's own lists in the same
+    // dialog show them; lines are one-unit pens and the expand marks
+    // polygons, so both stay one device pixel fine at any pixel ratio.
+    CKitPaintDC dc(this, CKitPaintManager::Palette().base);
     const KitPalette& palette = dc.m_palette;
     const CRect client = dc.m_client;
     const int rows = GetRowCount();
     const int listBottom = client.bottom - DescriptionHeight();
+    CPen linePen(PS_SOLID, 1, palette.gridLine);
+    CPen* oldPen = dc.SelectObject(&linePen);
+    const auto line = [&dc](int x0, int y0, int x1, int y1) {
+        dc.MoveTo(x0, y0);
+        dc.LineTo(x1, y1);
+    };
     for (int row = m_top; row < rows; ++row) {
         const CRect r = GetRowRect(row);
         if (r.top >= listBottom)
@@ -421,11 +454,11 @@ void CKitPropertyGrid::Paint()
         CKitPropertyGridItem* item = GetRow(row);
         if (item->GetKind() == KitPropertyKind::Category) {
             dc.FillSolidRect(&r, palette.face);
+            DrawExpandMark(dc, CRect(r.left, r.top, r.left + kIndent, r.bottom), item->IsExpanded(), palette.text);
             dc.SetTextColor(palette.text);
             CRect text(r);
-            text.left += 2;
-            dc.DrawText(CString(item->IsExpanded() ? u"- " : u"+ ") + item->GetCaption(), &text,
-                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            text.left += kIndent + 2;
+            dc.DrawText(item->GetCaption(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
             continue;
         }
         const bool selected = item == m_selected;
@@ -433,21 +466,25 @@ void CKitPropertyGrid::Paint()
         name.right = r.Width() / 2;
         dc.FillSolidRect(0, r.top, kIndent, r.Height(), palette.face);
         if (selected)
-            dc.FillSolidRect(kIndent, r.top, name.right - kIndent, r.Height(), palette.hotFill);
-        dc.SetTextColor(palette.text);
+            dc.FillSolidRect(kIndent, r.top, name.right - kIndent, r.Height(), palette.highlight);
+        dc.SetTextColor(selected ? palette.highlightText : palette.baseText);
         name.left = kIndent + 2;
         dc.DrawText(item->GetCaption(), &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         CRect value = GetValueRect(row);
-        dc.FillSolidRect(value.left, r.top, 1, r.Height(), palette.border);
+        line(value.left, r.top, value.left, r.bottom);
         value.left += 3;
         if (item->GetKind() == KitPropertyKind::Color) {
-            dc.FillSolidRect(value.left, value.top + 3, 20, value.Height() - 6, item->GetColor());
+            const CRect swatch(value.left, value.top + 3, value.left + 20, value.bottom - 3);
+            dc.FillSolidRect(&swatch, item->GetColor());
+            CBrush frame(palette.baseText);
+            dc.FrameRect(&swatch, &frame);
             value.left += 24;
         }
-        dc.SetTextColor(item->GetReadOnly() ? palette.disabledText : palette.text);
+        dc.SetTextColor(item->GetReadOnly() ? palette.disabledText : palette.baseText);
         dc.DrawText(item->GetValueText(), &value, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        dc.FillSolidRect(0, r.bottom - 1, r.right, 1, palette.face);
+        line(kIndent, r.bottom - 1, r.right, r.bottom - 1);
     }
+    dc.SelectObject(oldPen);
     // The description of the selected item (or its category) at the bottom.
     CRect description(client.left, listBottom, client.right, client.bottom);
     dc.FillSolidRect(&description, palette.face);

@@ -56,6 +56,13 @@ KitPalette InterfacePalette(int theme)
     k.disabledText = Ref(p.color(QPalette::Disabled, QPalette::WindowText));
     k.disabledFill = Ref(Mix(window, base, 0.5));
     k.disabledBorder = Ref(Mix(mid, window, 0.5));
+    k.base = Ref(base);
+    k.baseText = Ref(p.color(QPalette::Text));
+    k.highlight = Ref(highlight);
+    k.highlightText = Ref(p.color(QPalette::HighlightedText));
+    k.gridLine = Ref(Mix(base, mid, 0.6));
+    k.link = Ref(p.color(QPalette::Link));
+    k.linkVisited = Ref(p.color(QPalette::LinkVisited));
     switch (theme) {
     case kitThemeOffice2000:
         k.hotFill = Ref(p.color(QPalette::Light));
@@ -97,6 +104,8 @@ int g_interfaceTheme = kitThemeOffice2003;
 int g_paneTheme = kitPaneThemeOffice2003;
 KitPalette g_palette;
 bool g_paletteReady = false;
+// The desktop palette g_palette was made from.
+qint64 g_paletteKey = 0;
 HFONT g_regularFont = nullptr;
 
 void BuildPalette()
@@ -109,6 +118,7 @@ void BuildPalette()
     g_palette.inactiveCaptionText = pane.inactiveText;
     g_palette.paneFrame = pane.frame;
     g_paletteReady = true;
+    g_paletteKey = DesktopPalette().cacheKey();
 }
 
 // The widget style of an interface theme: the classic one, Fusion for the
@@ -157,7 +167,7 @@ int CKitPaintManager::GetPaneTheme()
 
 const KitPalette& CKitPaintManager::Palette()
 {
-    if (!g_paletteReady)
+    if (!g_paletteReady || DesktopPalette().cacheKey() != g_paletteKey)
         BuildPalette();
     return g_palette;
 }

@@ -41,6 +41,13 @@ struct KitPalette {
     COLORREF inactiveCaptionFill;
     COLORREF inactiveCaptionText;
     COLORREF paneFrame;     // KITCOLOR_PANE_FRAME
+    COLORREF base;          // lists and value fields
+    COLORREF baseText;
+    COLORREF highlight;     // the selected row of a list
+    COLORREF highlightText;
+    COLORREF gridLine;      // lines between the rows and columns of a grid
+    COLORREF link;
+    COLORREF linkVisited;
 };
 
 class CKitPaintManager {
@@ -53,7 +60,8 @@ public:
     static int GetPaneTheme();
 
     // The palette of the present themes (bars from the interface theme,
-    // captions and the pane frame from the pane theme).
+    // captions and the pane frame from the pane theme), made again whenever
+    // the desktop's palette changes.
     static const KitPalette& Palette();
     // An indexed colour of the kit: KITCOLOR_PANE_FRAME from the pane theme,
     // the system's colour for the indices it knows.

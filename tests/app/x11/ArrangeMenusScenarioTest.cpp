@@ -28,15 +28,12 @@ constexpr UINT kZoomIn = 33098;
 constexpr UINT kOriginalSize = 32772;
 constexpr UINT kDraftWireframe = 32969;
 
-class ArrangeMenusScenario : public MenuScenario {
+class ArrangeMenusScenario : public EditingMenuScenario {
 protected:
-    void PrepareSettings(CProfile& settings) override { settings.WriteProfileInt(u"Settings", u"Undo", 30); }
     void SetUp() override
     {
-        MenuScenario::SetUp();
+        EditingMenuScenario::SetUp();
         CVistrelDoc* doc = Doc();
-        doc->EditMode = 1;
-        doc->SnapToGuidelines = 0;
         doc->CanvasSize = CSize(640, 480);
         doc->Objects.push_back(Shape(400, 300, 80, 60, RGB(0, 160, 0)));
         doc->Objects.push_back(Shape(100, 100, 60, 40, RGB(200, 0, 0)));

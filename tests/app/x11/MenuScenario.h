@@ -111,3 +111,18 @@ protected:
     bool checkMark = false;
     bool lastCheckMark = false;
 };
+
+// A drawing being edited through the menus: undo steps kept, edit mode on and
+// nothing snapping to guidelines.
+class EditingMenuScenario : public MenuScenario {
+protected:
+    void PrepareSettings(CProfile& settings) override { settings.WriteProfileInt(u"Settings", u"Undo", 30); }
+    void SetUp() override
+    {
+        MenuScenario::SetUp();
+        if (HasFatalFailure())
+            return;
+        Doc()->EditMode = 1;
+        Doc()->SnapToGuidelines = 0;
+    }
+};

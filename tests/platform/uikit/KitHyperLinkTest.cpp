@@ -1,6 +1,9 @@
 #include "platform/desktop/ShellOpen.h"
 #include "platform/uikit/KitHyperLink.h"
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/testsupport/TestInput.h"
+#include "platform/uikit/KitTheme.h"
+#include "platform/windowing/WindowImage.h"
 #include "platform/windowing/Windowing.h"
 
 #include "platform/ScratchFolder.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -28,7 +32,11 @@ protected:
         CShellOpen::SetOpenerForTests(folder.ChildC("opener"));
         ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr));
     }
-    void TearDown() override { CShellOpen::SetOpenerForTests(CString()); }
+    void TearDown() override
+    {
+        VsTestRestorePalette();
+        CShellOpen::SetOpenerForTests(CString());
+    }
     std::string Opened()
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -72,6 +80,38 @@ TEST_F(KitHyperLink, WithoutATargetTheTextIsOneAndAFailedOpenLeavesItUnvisited)
     CKitHyperLink empty;
     ASSERT_TRUE(empty.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 40, 120, 60), &owner, 3));
     EXPECT_FALSE(empty.Open());
+}
+
+TEST_F(KitHyperLink, ItIsDrawnInTheDesktopsLinkColourAndItsVisitedColourAfterAnOpen)
+{
+    VsTestUseDarkPalette();
+    CKitHyperLink link;
+    ASSERT_TRUE(link.Create(nullptr, u"Effect editor", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 20), &owner, 1268));
+    link.SetURL(u"https://example.org/editor");
+    // How near the text's nearest pixel comes to a colour (squared distance):
+    // text is drawn smoothed, but the middle of a stroke takes its colour.
+    const auto closest = [&link](COLORREF c) {
+        link.Invalidate();
+        link.UpdateWindow();
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(VsGrabWindowImage(link.m_hWnd, pixels, width, height));
+        int best = 3 * 255 * 255;
+        for (DWORD p : pixels) {
+            const int r = int(p >> 16 & 0xFF) - GetRValue(c), g = int(p >> 8 & 0xFF) - GetGValue(c),
+                      b = int(p & 0xFF) - GetBValue(c);
+            best = std::min(best, r * r + g * g + b * b);
+        }
+        return best;
+    };
+    const KitPalette& palette = CKitPaintManager::Palette();
+    ASSERT_EQ(palette.link, RGB(110, 175, 255));
+    ASSERT_EQ(palette.linkVisited, RGB(200, 150, 255));
+    EXPECT_LE(closest(palette.link), 12);
+    EXPECT_GT(closest(palette.linkVisited), 400);
+    EXPECT_TRUE(link.Open());
+    EXPECT_LE(closest(palette.linkVisited), 12);
+    EXPECT_GT(closest(palette.link), 400);
 }
 
 }  // namespace

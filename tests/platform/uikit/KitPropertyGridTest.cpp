@@ -1,5 +1,7 @@
 #include "platform/uikit/Uikit.h"
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/testsupport/TestInput.h"
+#include "platform/windowing/WindowImage.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        VsTestRestorePalette();
         VsSetPopupMenuHook(nullptr);
         VsSetKitColorPopupHook(nullptr);
     }
@@ -159,6 +162,54 @@ TEST_F(KitPropertyGrid, ValuesAreEditedInPlace)
     const int rows = grid.GetRowCount();
     grid.EditRow(RowOf(u"Color"));
     EXPECT_EQ(grid.GetRowCount(), rows - 3);
+}
+
+// 0x00RRGGBB of a COLORREF, as grabbed pixels hold it.
+DWORD Rgb(COLORREF c)
+{
+    return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+TEST_F(KitPropertyGrid, ItIsDrawnInTheDesktopsListColoursDarkOnesToo)
+{
+    VsTestUseDarkPalette();
+    const KitPalette& palette = CKitPaintManager::Palette();
+    ASSERT_EQ(palette.base, RGB(30, 30, 30));
+    ASSERT_EQ(palette.highlight, RGB(42, 130, 218));
+    // The user picks "Lock" by its name.
+    const CRect lock = grid.GetRowRect(RowOf(u"Lock"));
+    VsTestClick(grid.m_hWnd, CPoint(40, lock.CenterPoint().y));
+    VsTestPumpMessages();
+    ASSERT_EQ(grid.GetSelectedItem(), grid.FindItem(u"Lock"));
+    grid.UpdateWindow();
+    std::vector<DWORD> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(VsGrabWindowImage(grid.m_hWnd, pixels, width, height));
+    CRect client;
+    grid.GetClientRect(&client);
+    ASSERT_GT(client.Width(), 0);
+    const int k = width / client.Width();
+    ASSERT_GE(k, 1);
+    const auto at = [&](int x, int y) { return pixels[size_t(y * k) * width + size_t(x * k)] & 0xFFFFFFu; };
+    // No white is left of the old look; the empty list is the list colour and
+    // the chosen name the selection colour.
+    const CRect last = grid.GetRowRect(grid.GetRowCount() - 1);
+    EXPECT_EQ(at(client.Width() / 4, last.bottom + 20), Rgb(palette.base));
+    EXPECT_EQ(at(client.Width() / 2 - 4, lock.top + 2), Rgb(palette.highlight));
+    int white = 0;
+    for (DWORD p : pixels)
+        white += (p & 0xFFFFFFu) == 0xFFFFFFu;
+    // The selected name's own text is white on the selection; nothing else is.
+    const int nameText = (client.Width() / 2) * lock.Height() * k * k;
+    EXPECT_LT(white, nameText / 2);
+    // A category's mark is drawn in the text colour inside the margin, not typed.
+    const CRect color = grid.GetRowRect(RowOf(u"Color"));
+    int mark = 0;
+    for (int y = color.top * k; y < color.bottom * k; ++y) {
+        for (int x = 0; x < 14 * k; ++x)
+            mark += (pixels[size_t(y) * width + size_t(x)] & 0xFFFFFFu) == Rgb(palette.text);
+    }
+    EXPECT_GE(mark, 9 * k * k);
 }
 
 }  // namespace

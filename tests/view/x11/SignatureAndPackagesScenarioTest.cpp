@@ -28,15 +28,12 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 POINT Offset(const RECT& r, int x, int y) { return POINT{r.left + x, r.top + y}; }
 POINT Centre(const RECT& r) { return CRect(r).CenterPoint(); }
 
-class SignatureAndPackagesScenario : public MenuScenario {
+class SignatureAndPackagesScenario : public EditingMenuScenario {
 protected:
-    void PrepareSettings(CProfile& settings) override { settings.WriteProfileInt(u"Settings", u"Undo", 30); }
     void SetUp() override
     {
-        MenuScenario::SetUp();
+        EditingMenuScenario::SetUp();
         CVistrelDoc* doc = Doc();
-        doc->EditMode = 1;
-        doc->SnapToGuidelines = 0;
         doc->CanvasSize = CSize(640, 480);
         View()->Invalidate();
         VsTestPumpMessages(200);
