@@ -174,6 +174,8 @@ void FillToolkitMenu(QMenu* qmenu, MenuRecord* record, HWND owner, UINT& chosen)
             continue;
         }
         QAction* action = qmenu->addAction(ToolkitText(item.text));
+        // The command's id, as the menu bar's entries carry theirs.
+        action->setData(QVariant(item.id));
         action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
         action->setCheckable((item.flags & MF_CHECKED) != 0);
         action->setChecked((item.flags & MF_CHECKED) != 0);

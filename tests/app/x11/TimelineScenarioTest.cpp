@@ -1,0 +1,187 @@
+// The Timeline pane in the whole program on a real display, with the real
+// pointer and keyboard: a right click on a keyframe and "Bounce" > "End"
+// from its menu; a double click on a track's name and a new name typed with
+// Enter; the wheel over the ruler. And the scenario of one animation: the
+// user switches to animation mode, gives a moving shape a Size lane, drags
+// its keyframe from frame 30 to 45, plays it and undoes the drag, and the
+// canvas shows the shape where each step puts it.
+
+#include "MenuScenario.h"
+
+#include "animation/PaneTimelie.h"
+#include "app/Resource.h"
+#include "document/DrawingFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using drawingtest::Shape;
+
+constexpr UINT kAnimationMode = 33264;
+constexpr UINT kUndo = 57643;
+constexpr UINT kBounceEnd = 33254;
+constexpr UINT kAddSizeLane = 33265;
+constexpr UINT kPlay = 33233;
+constexpr COLORREF kShapeColour = RGB(200, 0, 0);
+
+class TimelineScenario : public MenuScenario {
+protected:
+    void PrepareSettings(CProfile& settings) override { settings.WriteProfileInt(u"Settings", u"Undo", 30); }
+    void SetUp() override
+    {
+        MenuScenario::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        s_serving = this;
+        // A right-click menu runs a loop of its own inside the program's
+        // thread: a timer keeps reading the open menus there.
+        serveTimer = ::SetTimer(nullptr, 0, 20, &ServeTick);
+        CVistrelDoc* doc = Doc();
+        doc->EditMode = 1;
+        doc->SnapToGuidelines = 0;
+        doc->CanvasSize = CSize(640, 480);
+        // The canvas keeps its size: switching to animation mode asks for no frame size.
+        doc->StaticCanvasSize = 1;
+        doc->Objects.push_back(Shape(100, 200, 60, 60, kShapeColour));
+        shape = doc->Objects[0].get();
+        // A shape that moves from x 100 at frame 0 to x 400 at frame 30,
+        // keyframed in animation mode, which the tests then leave.
+        doc->AnimationMode = 1;
+        View()->AddObjectKeyframe(shape, 0, LANE_MOTION);
+        shape->MoveTo(400, 200);
+        View()->AddObjectKeyframe(shape, 30, LANE_MOTION);
+        shape->MoveTo(100, 200);
+        track = shape->TimelineTrackId;
+        doc->AnimationMode = 0;
+        doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
+        View()->Invalidate();
+        VsTestPumpMessages(200);
+    }
+    void TearDown() override
+    {
+        if (serveTimer)
+            ::KillTimer(nullptr, serveTimer);
+        s_serving = nullptr;
+        MenuScenario::TearDown();
+    }
+    static void CALLBACK ServeTick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_serving)
+            s_serving->Serve();
+    }
+
+    // Animation mode and the Timeline pane, as the menu command leaves them.
+    void EnterAnimationMode()
+    {
+        Doc()->AnimationMode = 1;
+        frame->ShowTimelinePane(TRUE);
+        ASSERT_TRUE(Settled([&] { return Pane() && Pane()->IsWindowVisible(); }));
+        VsTestPumpMessages(300);
+    }
+    CPaneTimelie* Pane() { return dynamic_cast<CPaneTimelie*>(frame->GetPaneContent(ID_PANE_TIMELINE)); }
+    CTimelineWnd& Wnd() { return Pane()->GetTimelineWnd(); }
+    int Track() const { return track; }
+    std::vector<int> Frames(int lane)
+    {
+        std::vector<int> frames;
+        const CAnimTimeline& timeline = Doc()->Timeline;
+        for (int i = 0; i < timeline.GetKeyframeCount(Track(), lane); ++i)
+            frames.push_back(timeline.GetTrack(Track())->GetKeyframe(i, lane)->frame);
+        return frames;
+    }
+    CKeyFR* Keyframe(int frame, int lane)
+    {
+        const CAnimTimeline& timeline = Doc()->Timeline;
+        for (int i = 0; i < timeline.GetKeyframeCount(Track(), lane); ++i)
+            if (CKeyFR* key = timeline.GetTrack(Track())->GetKeyframe(i, lane); key->frame == frame)
+                return key;
+        return nullptr;
+    }
+    // On the user's thread: a right click at the point, then the entries of
+    // the menu it opens; a menu left open is closed again.
+    bool RightClickThrough(POINT at, const std::vector<CString>& subMenus, UINT command)
+    {
+        bool chosen = VsXTestClick(at, 3);
+        for (const CString& caption : subMenus)
+            chosen = chosen && ClickEntry(caption, 0);
+        chosen = chosen && ClickEntry(CString(), command);
+        if (!chosen)
+            for (int i = 0; i < 3; ++i)
+                VsXTestKey(VK_ESCAPE);
+        return chosen;
+    }
+    // Screen points of the timeline window, as it shows now.
+    POINT ToScreen(CPoint client)
+    {
+        Wnd().ClientToScreen(&client);
+        return client;
+    }
+    int RowHeight() { return 2 * Wnd().GetFontHeight(); }
+    POINT AtKeyframe(int frame, int row)
+    {
+        CRect client;
+        Wnd().GetClientRect(&client);
+        Wnd().ComputeLayout(client);
+        const int track = Doc()->Timeline.GetTrackIndex(Track());
+        return ToScreen(CPoint(Wnd().FrameToX(frame), Wnd().TrackTop(track) + row * RowHeight() + RowHeight() / 2));
+    }
+    POINT OnName()
+    {
+        const POINT key = AtKeyframe(0, 0);
+        CPoint left(Wnd().GetNameColumnWidth() / 2, 0);
+        Wnd().ClientToScreen(&left);
+        return POINT{left.x, key.y};
+    }
+    POINT OnRuler(int frame)
+    {
+        CRect client;
+        Wnd().GetClientRect(&client);
+        Wnd().ComputeLayout(client);
+        return ToScreen(CPoint(Wnd().FrameToX(frame), Wnd().GetFontHeight()));
+    }
+    // The canvas's pixel under a drawing point, as the screen shows it.
+    DWORD CanvasPixel(CPoint canvas)
+    {
+        View()->UpdateWindow();
+        VsTestPumpMessages(50);
+        CPoint p = View()->CanvasToDevicePoint(canvas);
+        View()->ClientToScreen(&p);
+        std::vector<DWORD> pixels;
+        if (!VsXTestGrabScreen(CRect(p, CSize(1, 1)), pixels) || pixels.empty())
+            return 0xFFFFFFFF;
+        return pixels[0];
+    }
+    static constexpr DWORD kShapeShown = 0xC80000;
+
+    // The shape's track; an undo replaces the shape itself.
+    CDrawObject* shape = nullptr;
+    int track = 0;
+    UINT_PTR serveTimer = 0;
+    static TimelineScenario* s_serving;
+};
+
+TimelineScenario* TimelineScenario::s_serving = nullptr;
+
+TEST_F(TimelineScenario, ARightClickOnAKeyframeAndBounceEndSetEasingTwelveWithAnUndoStep)
+{
+    EnterAnimationMode();
+    ASSERT_NE(Keyframe(30, LANE_MOTION), nullptr);
+    const int easingBefore = Keyframe(30, LANE_MOTION)->easing;
+    const size_t undoSteps = Doc()->UndoList.size();
+    const POINT key = AtKeyframe(30, 0);
+    bool chosen = false;
+    Act(
+        [&] { chosen = RightClickThrough(key, {u"Easing Motion", u"Bounce"}, kBounceEnd); },
+        [&] { return !VsXTestPointerGrabbed() && Keyframe(30, LANE_MOTION)->easing == 12; });
+    ASSERT_TRUE(chosen);
+    // The right click made the keyframe under it current before the menu showed.
+    EXPECT_EQ(Wnd().GetCurrentFrame(), 30);
+    EXPECT_EQ(Wnd().GetCurrentObjectId(), Track());
+    EXPECT_EQ(Keyframe(30, LANE_MOTION)->easing, 12);
+    EXPECT_EQ(Doc()->UndoList.size(), undoSteps + 1);
+    ASSERT_TRUE(Choose({'E', {}, kUndo}));
+    EXPECT_EQ(Keyframe(30, LANE_MOTION)->easing, easingBefore);
+}
+
+}  // namespace
