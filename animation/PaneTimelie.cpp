@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CPaneTimelie, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_CONTEXTMENU()
+    ON_WM_MOUSEWHEEL()
     ON_MESSAGE(WM_HSCROLL, &CPaneTimelie::OnTimelineNotify)
     ON_MESSAGE(WM_INITMENUPOPUP, &CPaneTimelie::OnInitMenuPopupMessage)
 END_MESSAGE_MAP()
@@ -207,6 +208,13 @@ BOOL CPaneTimelie::ForwardMouseWheel(UINT flags, short delta, CPoint screenPoint
     if (!GetSafeHwnd() || !IsWindowVisible())
         return FALSE;
     return m_wndTimeline.HandleWheel(flags, delta, screenPoint);
+}
+
+// On this desktop the wheel goes to the window under the pointer, not to the
+// canvas view that has the focus: the timeline window passes it up to here.
+BOOL CPaneTimelie::OnMouseWheel(UINT flags, short delta, CPoint screenPoint)
+{
+    return ForwardMouseWheel(flags, delta, screenPoint);
 }
 
 void CPaneTimelie::FlashMarkedKeyframes()

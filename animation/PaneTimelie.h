@@ -85,6 +85,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
     afx_msg LRESULT OnTimelineNotify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

@@ -239,4 +239,25 @@ TEST_F(PaneTimelieTest, AKeyframeDragTakesOneSnapshotAndADragThatMovesNothingNon
     EXPECT_EQ(view->currentObject, object);
 }
 
+// The desktop gives the wheel to the window under the pointer: over the
+// timeline's ruler a notch steps the frame though the canvas has the focus.
+TEST_F(PaneTimelieTest, TheWheelOverTheTimelineWindowReachesItThroughThePane)
+{
+    Animated({0, 30});
+    CTimelineWnd& wnd = pane.GetTimelineWnd();
+    VsTestPumpMessages();
+    CRect client;
+    wnd.GetClientRect(&client);
+    wnd.ComputeLayout(client);
+    wnd.SetCurrentFrame(10);
+    const CPoint ruler(wnd.FrameToX(20), wnd.GetFontHeight());
+    VsTestWheel(wnd.m_hWnd, ruler, -120);
+    VsTestPumpMessages(20);
+    EXPECT_EQ(wnd.GetCurrentFrame(), 11);
+    VsTestWheel(wnd.m_hWnd, ruler, 120);
+    VsTestWheel(wnd.m_hWnd, ruler, 120);
+    VsTestPumpMessages(20);
+    EXPECT_EQ(wnd.GetCurrentFrame(), 9);
+}
+
 }  // namespace

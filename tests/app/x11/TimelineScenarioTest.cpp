@@ -185,3 +185,46 @@ TEST_F(TimelineScenario, ARightClickOnAKeyframeAndBounceEndSetEasingTwelveWithAn
 }
 
 }  // namespace
+
+TEST_F(TimelineScenario, ADoubleClickOnATrackNameRenamesItWithTheTypedNameAndEnter)
+{
+    EnterAnimationMode();
+    const POINT name = OnName();
+    Act(
+        [&] {
+            VsXTestClick(name);
+            VsXTestClick(name);
+        },
+        [&] { return Wnd().m_nRenameObject == Track(); });
+    ASSERT_EQ(Wnd().m_nRenameObject, Track());
+    // The box holds the old name, all of it selected: typing replaces it.
+    Act(
+        [&] {
+            for (char c : std::string("ball"))
+                VsXTestKeysym(static_cast<unsigned long>(c));
+            VsXTestKey(VK_RETURN);
+        },
+        [&] { return Wnd().m_nRenameObject == 0; });
+    EXPECT_EQ(Doc()->Timeline.GetTrack(Track())->name, CString(u"ball"));
+    EXPECT_EQ(Wnd().m_nRenameObject, 0);
+}
+
+TEST_F(TimelineScenario, TheWheelOverTheRulerStepsTheCurrentFrame)
+{
+    EnterAnimationMode();
+    const POINT ruler = OnRuler(10);
+    Act([&] { VsXTestClick(ruler); }, [&] { return Wnd().GetCurrentFrame() == 10; });
+    ASSERT_EQ(Wnd().GetCurrentFrame(), 10);
+    // Towards the user (button 5) one frame on each notch, away (button 4) back.
+    Act(
+        [&] {
+            for (int notch = 0; notch < 3; ++notch)
+                VsXTestClick(ruler, 5);
+        },
+        [&] { return Wnd().GetCurrentFrame() == 13; });
+    EXPECT_EQ(Wnd().GetCurrentFrame(), 13);
+    Act([&] { VsXTestClick(ruler, 4); }, [&] { return Wnd().GetCurrentFrame() == 12; });
+    EXPECT_EQ(Wnd().GetCurrentFrame(), 12);
+    // The canvas follows the frame the wheel left.
+    EXPECT_TRUE(Settled([&] { return View()->currentFrame == 12; }));
+}
