@@ -73,15 +73,37 @@ BOOL CTimelineWnd::PreTranslateMessage(MSG* msg)
 
 void CTimelineWnd::SetTimeline(CAnimTimeline* timeline)
 {
+    const bool same = timeline && timeline == m_pTimeline;
     m_pTimeline = timeline;
-    m_selection.RemoveAll();
-    // Whatever the container was, these may point into keyframes an undo,
-    // a scene switch or a track removal has freed.
-    m_pGrabbed = nullptr;
-    m_pUnderCursor = nullptr;
-    m_flashList.RemoveAll();
-    m_bFlashing = 0;
-    m_stretchFrames.clear();
+    // The canvas hands its container over again at every frame it shows,
+    // also between the press on a keyframe and the drag that follows, so the
+    // same container keeps what it still holds: the grabbed keyframe, the
+    // selection and its recorded stretch frames. Whatever an undo, a scene
+    // switch or a track removal freed is forgotten, as is everything of
+    // another container.
+    auto held = [&](const CKeyFR* keyframe) {
+        int lane = 0;
+        return same && keyframe && m_pTimeline->FindKeyframeLane(keyframe, lane);
+    };
+    auto keepHeld = [&](CKeyFRList& list) {
+        const INT_PTR before = list.GetSize();
+        for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
+            if (!held(list[i]))
+                list.RemoveAt(i);
+        }
+        return list.GetSize() == before;
+    };
+    if (!held(m_pGrabbed))
+        m_pGrabbed = nullptr;
+    if (!held(m_pUnderCursor))
+        m_pUnderCursor = nullptr;
+    if (!keepHeld(m_selection)) {
+        m_stretchFrames.clear();
+        m_nStretchAnchor = -1;
+    }
+    keepHeld(m_flashList);
+    if (m_flashList.GetSize() == 0)
+        m_bFlashing = 0;
     if (GetSafeHwnd())
         Invalidate(FALSE);
 }

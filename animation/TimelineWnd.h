@@ -58,8 +58,10 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // ---- state (TimelineWnd.cpp) ----
-    // Empties the selection and forgets every keyframe pointer it keeps:
-    // an undo, a scene switch or a track removal may have freed them.
+    // Shows the container. Of the same container it keeps the grabbed
+    // keyframe and the selection as far as the container still holds them
+    // (an undo, a scene switch or a track removal may have freed them); of
+    // another it forgets every keyframe pointer it keeps.
     void SetTimeline(CAnimTimeline* timeline);
     CAnimTimeline* GetTimeline() const { return m_pTimeline; }
     // A container whose canvas view window exists: only then does the window edit.

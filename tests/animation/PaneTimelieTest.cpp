@@ -12,10 +12,17 @@ namespace {
 
 using doctest::Shape;
 
-// The frame the view records keyframes at is the pane's.
+// The frame the view records keyframes at is the pane's, and the view hands
+// the pane its document again at every frame it shows, as the main window does.
 class PaneFrameShell : public viewtest::PaneShell {
 public:
     int GetTimelineFrame() override { return pane ? pane->GetCurrentFrame() : 0; }
+    void SetTimelineTarget(CVistrelDoc* document, CDrawObject* object, int lane) override
+    {
+        viewtest::PaneShell::SetTimelineTarget(document, object, lane);
+        if (pane)
+            pane->SetTarget(document, object, lane);
+    }
     CPaneTimelie* pane = nullptr;
 };
 
@@ -258,6 +265,44 @@ TEST_F(PaneTimelieTest, TheWheelOverTheTimelineWindowReachesItThroughThePane)
     VsTestWheel(wnd.m_hWnd, ruler, 120);
     VsTestPumpMessages(20);
     EXPECT_EQ(wnd.GetCurrentFrame(), 9);
+}
+
+// The pane hears of a press on a keyframe while the button is still down
+// and shows that frame on the canvas, which hands the pane its document
+// again: the drag after it still moves the keyframe, and a Shift-click
+// after a click still selects both.
+TEST_F(PaneTimelieTest, TheCanvasShowingThePressedFrameKeepsTheGrabbedKeyframeAndTheSelection)
+{
+    CDrawObject* object = Animated({0, 15, 30});
+    const int track = object->TimelineTrackId;
+    CTimelineWnd& wnd = pane.GetTimelineWnd();
+    VsTestPumpMessages();
+    CRect client;
+    wnd.GetClientRect(&client);
+    wnd.ComputeLayout(client);
+    const int y = wnd.TrackTop(0) + wnd.GetFontHeight();
+    auto at = [&](int frame) { return CPoint(wnd.FrameToX(frame), y); };
+    auto mouse = [&](UINT message, CPoint point, UINT keys = 0) {
+        VsTestMouse(wnd.m_hWnd, message, point, keys);
+        VsTestPumpMessages(20);
+    };
+    const int refreshes = shell.timelineRefreshes;
+    mouse(WM_LBUTTONDOWN, at(30));
+    ASSERT_GT(shell.timelineRefreshes, refreshes) << "the canvas went to the pressed frame";
+    mouse(WM_MOUSEMOVE, at(40), MK_LBUTTON);
+    mouse(WM_LBUTTONUP, at(40));
+    EXPECT_EQ(Frames(track, LANE_MOTION), (std::vector<int>{0, 15, 40}));
+
+    mouse(WM_LBUTTONDOWN, at(0));
+    mouse(WM_LBUTTONUP, at(0));
+    mouse(WM_LBUTTONDOWN, at(15), MK_SHIFT);
+    mouse(WM_LBUTTONUP, at(15), MK_SHIFT);
+    EXPECT_EQ(wnd.GetSelection().GetSize(), 2);
+    // Both move together.
+    mouse(WM_LBUTTONDOWN, at(15));
+    mouse(WM_MOUSEMOVE, at(20), MK_LBUTTON);
+    mouse(WM_LBUTTONUP, at(20));
+    EXPECT_EQ(Frames(track, LANE_MOTION), (std::vector<int>{5, 20, 40}));
 }
 
 }  // namespace

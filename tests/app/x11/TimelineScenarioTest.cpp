@@ -184,7 +184,6 @@ TEST_F(TimelineScenario, ARightClickOnAKeyframeAndBounceEndSetEasingTwelveWithAn
     EXPECT_EQ(Keyframe(30, LANE_MOTION)->easing, easingBefore);
 }
 
-}  // namespace
 
 TEST_F(TimelineScenario, ADoubleClickOnATrackNameRenamesItWithTheTypedNameAndEnter)
 {
@@ -228,3 +227,74 @@ TEST_F(TimelineScenario, TheWheelOverTheRulerStepsTheCurrentFrame)
     // The canvas follows the frame the wheel left.
     EXPECT_TRUE(Settled([&] { return View()->currentFrame == 12; }));
 }
+
+TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUndone)
+{
+    // Animation > Switch to Animation Mode shows the Timeline pane with the shape's track.
+    ASSERT_TRUE(Choose({'A', {}, kAnimationMode}, {}, [&] { return Pane() && Pane()->IsWindowVisible(); }));
+    ASSERT_EQ(Doc()->AnimationMode, 1);
+    ASSERT_TRUE(Settled([&] { return Wnd().IsWindowVisible() && Doc()->Timeline.GetTrackCount() == 1; }));
+    VsTestPumpMessages(300);
+    const int oneRow = Doc()->Timeline.GetTrack(Track()) ? RowHeight() : 0;
+    const int rulerBottom = AtKeyframe(0, 0).y - RowHeight() / 2;
+
+    // The track name's menu adds a Size lane: a second row, keyed where the shape is.
+    bool added = false;
+    Act([&] { added = RightClickThrough(OnName(), {}, kAddSizeLane); },
+        [&] { return Doc()->Timeline.IsLaneEnabled(Track(), LANE_SIZE) != 0; });
+    ASSERT_TRUE(added);
+    EXPECT_EQ(Frames(LANE_SIZE), (std::vector<int>{0}));
+    EXPECT_EQ(AtKeyframe(0, 1).y - AtKeyframe(0, 0).y, oneRow);
+    EXPECT_GT(AtKeyframe(0, 1).y, rulerBottom);
+
+    // The real mouse drags the Motion keyframe from frame 30 to 45; the
+    // canvas follows the drag and shows the shape at its end, x 400.
+    const POINT from = AtKeyframe(30, 0);
+    const POINT to = AtKeyframe(45, 0);
+    Act([&] { VsXTestDrag(from, to, 15); }, [&] { return Frames(LANE_MOTION) == std::vector<int>{0, 45}; });
+    ASSERT_EQ(Frames(LANE_MOTION), (std::vector<int>{0, 45}));
+    EXPECT_EQ(Frames(LANE_SIZE), (std::vector<int>{0}));
+    ASSERT_TRUE(Settled([&] { return View()->currentFrame == 45; }));
+    EXPECT_EQ(CanvasPixel({430, 230}), kShapeShown);
+    EXPECT_NE(CanvasPixel({130, 230}), kShapeShown);
+
+    // Play on the pane's tool bar runs from frame 0 to 45, the shape going
+    // across, and stops on the last frame.
+    CKitControl* play = Pane()->GetToolBar().FindControl(kPlay);
+    ASSERT_NE(play, nullptr);
+    CPoint playAt = play->GetRect().CenterPoint();
+    Pane()->GetToolBar().ClientToScreen(&playAt);
+    std::vector<int> shown;
+    bool startSeen = false;
+    Act([&] { VsXTestClick(playAt); },
+        [&] {
+            if (View()->playing) {
+                if (shown.empty() || shown.back() != View()->currentFrame)
+                    shown.push_back(View()->currentFrame);
+                if (!startSeen && View()->currentFrame < 20)
+                    startSeen = CanvasPixel({130, 230}) == kShapeShown || startSeen;
+            }
+            return !shown.empty() && !View()->playing;
+        },
+        30000);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.front(), 10);
+    EXPECT_GT(shown.size(), 2u) << "the frames in between were shown";
+    EXPECT_EQ(View()->currentFrame, 45);
+    EXPECT_EQ(Wnd().GetCurrentFrame(), 45);
+    EXPECT_EQ(CanvasPixel({430, 230}), kShapeShown);
+
+    // Edit > Undo puts the keyframe back at 30; the Size lane stays. At
+    // frame 30, clicked on the ruler, the canvas shows the shape at x 400
+    // again (with the keyframe at 45 it would be at 300).
+    ASSERT_TRUE(Choose({'E', {}, kUndo}, {}, [&] { return Frames(LANE_MOTION) == std::vector<int>{0, 30}; }));
+    EXPECT_EQ(Frames(LANE_MOTION), (std::vector<int>{0, 30}));
+    EXPECT_EQ(Doc()->Timeline.IsLaneEnabled(Track(), LANE_SIZE), 1);
+    const POINT ruler = OnRuler(30);
+    Act([&] { VsXTestClick(ruler); }, [&] { return View()->currentFrame == 30 && Wnd().GetCurrentFrame() == 30; });
+    EXPECT_EQ(View()->currentFrame, 30);
+    EXPECT_EQ(CanvasPixel({430, 230}), kShapeShown);
+    EXPECT_NE(CanvasPixel({330, 230}), kShapeShown);
+}
+
+}  // namespace
