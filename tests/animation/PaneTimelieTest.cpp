@@ -65,6 +65,16 @@ protected:
         pane.GetTimelineWnd().m_nCurObject = object->TimelineTrackId;
         return object;
     }
+    // The timeline window with its layout as shown, once pending messages are handled.
+    CTimelineWnd& LaidOutTimeline()
+    {
+        CTimelineWnd& wnd = pane.GetTimelineWnd();
+        VsTestPumpMessages();
+        CRect client;
+        wnd.GetClientRect(&client);
+        wnd.ComputeLayout(client);
+        return wnd;
+    }
     void Command(UINT id) { pane.SendMessage(WM_COMMAND, id, 0); }
     ItemState State(UINT id)
     {
@@ -224,11 +234,7 @@ TEST_F(PaneTimelieTest, EasingGoesToTheCurrentKeyframeOrToEverySelectedOneWithAS
 TEST_F(PaneTimelieTest, AKeyframeDragTakesOneSnapshotAndADragThatMovesNothingNone)
 {
     CDrawObject* object = Animated({0, 15, 30});
-    CTimelineWnd& wnd = pane.GetTimelineWnd();
-    VsTestPumpMessages();
-    CRect client;
-    wnd.GetClientRect(&client);
-    wnd.ComputeLayout(client);
+    CTimelineWnd& wnd = LaidOutTimeline();
     const int y = wnd.TrackTop(0) + wnd.GetFontHeight();
     const size_t before = doc->UndoList.size();
     auto drag = [&](int from, int to) {
@@ -251,11 +257,7 @@ TEST_F(PaneTimelieTest, AKeyframeDragTakesOneSnapshotAndADragThatMovesNothingNon
 TEST_F(PaneTimelieTest, TheWheelOverTheTimelineWindowReachesItThroughThePane)
 {
     Animated({0, 30});
-    CTimelineWnd& wnd = pane.GetTimelineWnd();
-    VsTestPumpMessages();
-    CRect client;
-    wnd.GetClientRect(&client);
-    wnd.ComputeLayout(client);
+    CTimelineWnd& wnd = LaidOutTimeline();
     wnd.SetCurrentFrame(10);
     const CPoint ruler(wnd.FrameToX(20), wnd.GetFontHeight());
     VsTestWheel(wnd.m_hWnd, ruler, -120);
@@ -275,11 +277,7 @@ TEST_F(PaneTimelieTest, TheCanvasShowingThePressedFrameKeepsTheGrabbedKeyframeAn
 {
     CDrawObject* object = Animated({0, 15, 30});
     const int track = object->TimelineTrackId;
-    CTimelineWnd& wnd = pane.GetTimelineWnd();
-    VsTestPumpMessages();
-    CRect client;
-    wnd.GetClientRect(&client);
-    wnd.ComputeLayout(client);
+    CTimelineWnd& wnd = LaidOutTimeline();
     const int y = wnd.TrackTop(0) + wnd.GetFontHeight();
     auto at = [&](int frame) { return CPoint(wnd.FrameToX(frame), y); };
     auto mouse = [&](UINT message, CPoint point, UINT keys = 0) {
