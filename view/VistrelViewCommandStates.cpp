@@ -11,6 +11,7 @@
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Clipboard.h"
+#include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/PopupState.h"
 
@@ -137,6 +138,9 @@ BOOL CVistrelView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 bool CVistrelView::HandlesCommand(UINT id)
 {
+    // A bar's control (the zoom combo) reaches the view as its notification.
+    if (FindMessageEntry(WM_NOTIFY, KITN_EXECUTE, id))
+        return true;
     AFX_CMDHANDLERINFO info{nullptr, nullptr};
     return ZoomView::OnCmdMsg(id, CN_COMMAND, nullptr, &info) != FALSE;
 }

@@ -228,6 +228,22 @@ TEST_F(CommandStatesRoutingTest, TheZoomAndBrushButtonsAnswerAndFollowTheirModes
     }
 }
 
+TEST_F(CommandStatesRoutingTest, TheZoomComboAnswersByItsNotification)
+{
+    // The combo reaches the view as its control's notification, not as a
+    // command: it is enabled in edit mode, the liquify editor open or not.
+    doc->EditMode = 1;
+    EXPECT_EQ(Ask(ID_ZOOM_COMBO).enabled, 1);
+    CDrawObject* bitmap = Add(doctest::BitmapObject(10, 10, 40, 40));
+    view->SetCurrentObject(bitmap);
+    frame->SendMessage(WM_COMMAND, 33142, 0);
+    ASSERT_TRUE(view->liquifyDlg);
+    EXPECT_EQ(Ask(ID_ZOOM_COMBO).enabled, 1);
+    frame->SendMessage(WM_COMMAND, 33142, 0);
+    doc->EditMode = 0;
+    EXPECT_EQ(Ask(ID_ZOOM_COMBO).enabled, 0);
+}
+
 TEST_F(CommandStatesRoutingTest, ARuleWaitsForItsCommand)
 {
     // "Drag && Drop Tray" is always enabled by its rule, but only once some
