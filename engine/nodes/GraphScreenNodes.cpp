@@ -253,6 +253,20 @@ VS_VECTOR_INLINE void ShadeRow(int width, int y, const float* startP, const floa
     cells.count = count;
 }
 
+// Writes bytes B, G and R of each pixel of a row from three rows of levels
+// (inverted when asked: 255 - v flips every bit), keeping its alpha.
+VS_VECTOR_INLINE void WriteLevels(BYTE* __restrict row, const BYTE* __restrict blue, const BYTE* __restrict green,
+                                  const BYTE* __restrict red, int width, bool invert)
+{
+    const uint32_t flip = invert ? 0x00FFFFFFu : 0;
+    for (int x = 0; x < width; ++x) {
+        uint32_t word;
+        std::memcpy(&word, row + 4 * x, sizeof word);
+        word = ((word & 0xFF000000u) | blue[x] | uint32_t(green[x]) << 8 | uint32_t(red[x]) << 16) ^ flip;
+        std::memcpy(row + 4 * x, &word, sizeof word);
+    }
+}
+
 } // namespace
 
 // Halftone -----------------------------------------------------------------------------
@@ -320,12 +334,12 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
         // Per screen, the cells of this thread's last two rows.
         thread_local RowCells cells[3][2];
         starts.resize(static_cast<size_t>(W) * 2);
-        levels.resize(static_cast<size_t>(W) + 8);
+        levels.resize(static_cast<size_t>(W + 8) * count);
         float* const startP = starts.data();
         float* const startQ = startP + W;
-        BYTE* const level = levels.data();
         for (int n = 0; n < count; ++n) {
             const Screen& sc = screens[n];
+            BYTE* const level = levels.data() + static_cast<size_t>(n) * (W + 8);
             VsRunVectorised([&]() VS_INLINE_LAMBDA { RowCellStarts(W, fy, sc.c, sc.s, U, T, startP, startQ); });
             auto dotsOf = [&](float baseP, float baseQ, Dot* dots) {
                 for (int k = 0; k < 5; ++k) {
@@ -338,22 +352,13 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
             RowCells& here = cells[n][y & 1];
             here.run = run;
             VsRunVectorised([&]() VS_INLINE_LAMBDA { ShadeRow(W, y, startP, startQ, dotsOf, above, here, level); });
-            if (grey) {
-                for (int x = 0; x < W; ++x) {
-                    const BYTE o = invert ? static_cast<BYTE>(255 - level[x]) : level[x];
-                    BYTE* px = row + static_cast<size_t>(x) * 4;
-                    px[0] = px[1] = px[2] = o;
-                }
-            } else if (invert) {
-                BYTE* px = row + sc.byte;
-                for (int x = 0; x < W; ++x, px += 4)
-                    *px = static_cast<BYTE>(255 - level[x]);
-            } else {
-                BYTE* px = row + sc.byte;
-                for (int x = 0; x < W; ++x, px += 4)
-                    *px = level[x];
-            }
         }
+        // Bytes B, G and R from the levels of the screens that write them (all
+        // three from the one screen in grey), the alpha kept, in one pass.
+        const BYTE* of[3];
+        for (int n = 0; n < 3; ++n)
+            of[grey ? n : screens[n].byte] = levels.data() + (grey ? 0 : static_cast<size_t>(n) * (W + 8));
+        VsRunVectorised([&]() VS_INLINE_LAMBDA { WriteLevels(row, of[0], of[1], of[2], W, invert); });
     });
     return 1;
 }
