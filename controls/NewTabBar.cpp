@@ -18,6 +18,13 @@ constexpr COLORREF kDarkLine = 0x201F1E;
 constexpr COLORREF kSingleRowLine = 0x9C613B;
 // A row ends when the next tab would reach this close to the right edge.
 constexpr int kRightMargin = 10;
+
+// The last layout x a tab may reach: tabs are drawn 2h to the right of their
+// layout rectangles, and one reaching further would be cut off at the edge.
+int RowEnd(int W, int h)
+{
+    return std::min(W - kRightMargin, W - 2 * h);
+}
 // How far the top corners of a tab are cut.
 constexpr int kCorner = 4;
 
@@ -130,7 +137,7 @@ std::vector<CRect> CNewTabBar::LayoutTabs(const std::vector<int>& widths, const 
         if (kind >= 100)
             x += h;
         int x0 = x, x1 = x0 + tw + 2 * h;
-        if (wrap && x1 > W - kRightMargin && x0 >= 1) {
+        if (wrap && x1 > RowEnd(W, h) && x0 >= 1) {
             // The finished row is spread over the whole width.
             const double step = static_cast<double>(W - x0 - 2 * h - 1) / static_cast<double>(i - rowStart + 1);
             for (size_t k = rowStart; k < i; ++k) {

@@ -35,6 +35,8 @@ TEST(NewTabBarLayout, RowsGapsAndBreaks)
          {},
          {0, 3}},
         {"no break after kind 1001 with room left", {30, 30, 60, 30}, {0, 0, 1001, 0}, 600, 1, {}, {0}},
+        // Drawn 2h further right, the third tab would pass the edge by 5 pixels.
+        {"a tab that would be cut off at the edge starts a row", {40, 40, 40}, {2, 2, 2}, 195, 2, {1}, {0, 2}},
     };
     for (const Case& c : cases) {
         int rows = 0;
@@ -48,7 +50,8 @@ TEST(NewTabBarLayout, RowsGapsAndBreaks)
             EXPECT_EQ(r[i].left, 0) << c.what << " tab " << i;
         for (size_t i = 0; i < r.size(); ++i) {
             EXPECT_EQ(r[i].Height(), 2 * h) << c.what;
-            EXPECT_LE(r[i].right, c.W - 2 * h - 1 + 10) << c.what << " tab " << i;
+            // Drawn 2h to the right, less a pixel, inside the bar.
+            EXPECT_LE(r[i].right + 2 * h - 1, c.W) << c.what << " tab " << i;
         }
     }
 }
