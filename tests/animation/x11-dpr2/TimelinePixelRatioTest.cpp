@@ -1,72 +1,32 @@
 // The Timeline pane on a screen of two pixels per unit (the toolkit's scale
 // factor 2 under Xvfb): the timeline window paints at that ratio.
 
-#include "animation/PaneTimelie.h"
+#include "animation/PaneTimelieFixture.h"
 
 #include "platform/windowing/WindowImage.h"
-#include "view/ViewFixture.h"
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
-using doctest::Shape;
-
-// The view hands the pane its document as the main window does.
-class PaneShellOfPane : public viewtest::PaneShell {
-public:
-    int GetTimelineFrame() override { return pane ? pane->GetCurrentFrame() : 0; }
-    void SetTimelineTarget(CVistrelDoc* document, CDrawObject* object, int lane) override
-    {
-        if (pane)
-            pane->SetTarget(document, object, lane);
-    }
-    CPaneTimelie* pane = nullptr;
-};
-
-class TimelinePixelRatioTest : public viewtest::ViewFixture {
+class TimelinePixelRatioTest : public panetest::PaneTimelieFixture {
 protected:
     void SetUp() override
     {
-        viewtest::ViewFixture::SetUp();
-        SetDocumentShell(&shell);
-        shell.pane = &pane;
-        ASSERT_TRUE(pane.Create(frame));
-        pane.MoveWindow(0, 280, 600, 180);
-        pane.SetDocument(view, doc, 0);
+        panetest::PaneTimelieFixture::SetUp();
         frame->MoveWindow(0, 0, 620, 480);
+        pane.MoveWindow(0, 280, 600, 180);
         frame->ShowWindow(SW_SHOW);
         VsTestPumpMessages();
     }
-    void TearDown() override
-    {
-        pane.DestroyWindow();
-        SetDocumentShell(&panes);
-        viewtest::ViewFixture::TearDown();
-    }
-    void PrepareDocument(CVistrelDoc& document) override
-    {
-        viewtest::ViewFixture::PrepareDocument(document);
-        document.AnimationMode = 1;
-    }
-    PaneShellOfPane shell;
-    CPaneTimelie pane;
 };
 
 // Painted at the screen's ratio rather than enlarged: a one-unit line of
 // the frame grid is two physical pixels of one grey between clean background.
 TEST_F(TimelinePixelRatioTest, TheFrameGridIsSharpAtTwoPixelsPerUnit)
 {
-    CDrawObject* object = Add(Shape(0, 100, 40, 40, RGB(255, 0, 0)));
-    for (int frame : {0, 15, 30}) {
-        object->MoveTo(frame, 100);
-        view->AddObjectKeyframe(object, frame, LANE_MOTION);
-    }
-    view->SetCurrentObject(object);
-    pane.SetDocument(view, doc, -1);
+    Animated({0, 15, 30});
     CTimelineWnd& wnd = pane.GetTimelineWnd();
-    wnd.SelectObjectTrack(object->TimelineTrackId);
     wnd.SetCurrentFrame(15);
     wnd.RedrawNow();
     VsTestPumpMessages(100);
