@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,6 +223,19 @@ TEST_F(OwnedWindows, DialogWithoutSizingFrameKeepsTheSizeTheProgramGivesIt)
                limits.minHeight == client.Height() && limits.maxHeight == client.Height();
     };
     EXPECT_TRUE(VsXTestWaitUntil(isFixedAtClientSize, 2000));
+    // What the window manager offers the user on it: neither sizing nor
+    // maximising (the title bar's buttons follow these actions). A manager
+    // may still offer minimising: openbox takes no button away for the
+    // Motif hints, only for the window's type.
+    const auto allowed = [&] {
+        std::set<std::string> names;
+        for (unsigned long atom : VsXTestProperty(dialogX, "_NET_WM_ALLOWED_ACTIONS"))
+            names.insert(VsXTestAtomName(atom));
+        return names;
+    };
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return allowed().count("_NET_WM_ACTION_CLOSE") == 1; }, 2000));
+    for (const char* refused : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_EQ(allowed().count(refused), 0u) << refused;
 
     // The program may still size it; the new size becomes the fixed one.
     CRect before;
