@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace torvane {
@@ -285,12 +286,15 @@ void CGraphMaster::ShowOutputPlaceholder()
             bool odd = ((static_cast<int>(y) / cell) & 1) != 0;
             for (int x = 0; x < width; x += cell, odd = !odd) {
                 const COLORREF colour = odd ? kPlaceholderDark : kPlaceholderLight;
-                const BYTE b = GetBValue(colour), g = GetGValue(colour), r = GetRValue(colour);
+                // A pixel at a time as one word (B, G, R in its low bytes,
+                // alpha in its top byte), so that the cell's loop vectorises.
+                const uint32_t board = uint32_t(GetBValue(colour)) | uint32_t(GetGValue(colour)) << 8 |
+                                       uint32_t(GetRValue(colour)) << 16;
                 for (int end = std::min(width, x + cell), i = x; i < end; ++i) {
-                    target[4 * i] = b;
-                    target[4 * i + 1] = g;
-                    target[4 * i + 2] = r;
-                    target[4 * i + 3] = source[4 * i + 3];
+                    uint32_t pixel;
+                    std::memcpy(&pixel, source + 4 * i, sizeof pixel);
+                    pixel = (pixel & 0xFF000000u) | board;
+                    std::memcpy(target + 4 * i, &pixel, sizeof pixel);
                 }
             }
         }
