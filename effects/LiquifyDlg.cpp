@@ -67,8 +67,9 @@ void RegisterToolBar()
 {
     static const bool registered = [] {
         // Square pictures of our own icons, one after another in the bar's
-        // order, with their own alpha.
-        constexpr int kSide = 16;
+        // order, with their own alpha, drawn at two pixels per unit: the bar
+        // shows them sharp on such a screen and makes them smaller on others.
+        constexpr int kSide = 16, kScale = 2, kPixels = kSide * kScale;
         VsToolBarResource bar;
         bar.width = kSide;
         bar.height = kSide;
@@ -77,20 +78,20 @@ void RegisterToolBar()
         VsRegisterToolBar(CLiquifyDlg::IDR_LIQUIFY_TOOLBAR, bar);
         const int count = static_cast<int>(std::size(kTools));
         VsBitmapResource strip;
-        strip.width = kSide * count;
-        strip.height = kSide;
+        strip.width = kPixels * count;
+        strip.height = kPixels;
         strip.hasAlpha = true;
-        strip.pixels.assign(size_t(strip.width) * kSide, 0);
+        strip.pixels.assign(size_t(strip.width) * kPixels, 0);
         for (int i = 0; i < count; ++i) {
             const ToolRow& row = kTools[i];
             VsRegisterString(row.id, row.text);
             KitRegisterCommandIcon(row.id, row.icon);
             std::vector<DWORD> argb;
-            if (!KitRenderOwnIcon(row.icon, kSide, 1, argb) || argb.size() < size_t(kSide) * kSide)
+            if (!KitRenderOwnIcon(row.icon, kSide, kScale, argb) || argb.size() < size_t(kPixels) * kPixels)
                 continue;
-            for (int y = 0; y < kSide; ++y)
-                for (int x = 0; x < kSide; ++x)
-                    strip.pixels[size_t(y) * strip.width + i * kSide + x] = argb[size_t(y) * kSide + x];
+            for (int y = 0; y < kPixels; ++y)
+                for (int x = 0; x < kPixels; ++x)
+                    strip.pixels[size_t(y) * strip.width + i * kPixels + x] = argb[size_t(y) * kPixels + x];
         }
         VsRegisterBitmap(CLiquifyDlg::IDR_LIQUIFY_TOOLBAR, strip);
         return true;

@@ -1,6 +1,7 @@
 #include "platform/windowing/ToolBar.h"
 
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiSurface.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/PaintDC.h"
 #include "platform/windowing/Resources.h"
@@ -28,6 +29,33 @@ const int kSeparator = 8;
 
 // The magenta every tool-bar strip marks its transparent pixels with.
 const COLORREF kStripMask = RGB(255, 0, 255);
+
+// Pictures come at up to this many pixels per unit.
+const int kMaxPictureScale = 4;
+
+// B, G, R, A pixels of width x height made factor times smaller, each pixel
+// the mean of its square weighted by alpha, so edges stay smooth.
+std::vector<BYTE> Shrink(const std::vector<BYTE>& image, int width, int height, int factor)
+{
+    const int w = width / factor, h = height / factor;
+    std::vector<BYTE> out(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned sum[3] = {0, 0, 0}, alpha = 0;
+            for (int j = 0; j < factor; ++j)
+                for (int i = 0; i < factor; ++i) {
+                    const BYTE* p = &image[(static_cast<size_t>(y * factor + j) * width + x * factor + i) * 4];
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += p[c] * unsigned(p[3]);
+                    alpha += p[3];
+                }
+            BYTE* q = &out[(static_cast<size_t>(y) * w + x) * 4];
+            for (int c = 0; alpha && c < 3; ++c)
+                q[c] = static_cast<BYTE>((sum[c] + alpha / 2) / alpha);
+            q[3] = static_cast<BYTE>((alpha + factor * factor / 2) / (factor * factor));
+        }
+    return out;
+}
 
 }  // namespace
 
@@ -85,11 +113,18 @@ BOOL CToolBar::LoadToolBar(LPCTSTR name)
 
 BOOL CToolBar::LoadBitmap(UINT resourceId)
 {
+    // A strip some whole times taller than the bar's pictures holds them at
+    // that many pixels per unit: sharp on a screen of as many.
+    const VsBitmapResource* strip = VsFindBitmap(resourceId);
+    int scale = 1;
+    if (strip && m_sizeImage.cy > 0 && strip->height % m_sizeImage.cy == 0)
+        scale = std::clamp(strip->height / m_sizeImage.cy, 1, kMaxPictureScale);
     CImageList images;
-    if (!images.Create(resourceId, m_sizeImage.cx, 1, kStripMask))
+    if (!images.Create(resourceId, m_sizeImage.cx * scale, 1, kStripMask))
         return FALSE;
     m_images.DeleteImageList();
-    m_images.Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR32 | ILC_MASK, images.GetImageCount(), 1);
+    m_images.Create(m_sizeImage.cx * scale, m_sizeImage.cy * scale, ILC_COLOR32 | ILC_MASK, images.GetImageCount(),
+                    1);
     for (int i = 0; i < images.GetImageCount(); ++i)
         m_images.VsAddPixels(images.VsImagePixels(i)->data());
     Invalidate();
@@ -335,10 +370,21 @@ void CToolBar::OnPaint()
                 image[p + 3] = static_cast<BYTE>(image[p + 3] / 2);
             }
         }
-        HICON icon = VsCreateIcon(image.data(), m_sizeImage.cx, m_sizeImage.cy, 0, 0);
+        // The picture at the screen's pixels: one drawn at more pixels per
+        // unit than the screen has is made smaller first.
+        CSize picture = m_images.GetImageSize();
+        const int pictureScale = m_sizeImage.cy > 0 ? std::max(1, static_cast<int>(picture.cy / m_sizeImage.cy)) : 1;
+        const int screenScale = std::clamp(VsGetDCScale(dc.GetSafeHdc()), 1, kMaxPictureScale);
+        if (pictureScale > screenScale && pictureScale % screenScale == 0) {
+            const int factor = pictureScale / screenScale;
+            image = Shrink(image, picture.cx, picture.cy, factor);
+            picture = CSize(picture.cx / factor, picture.cy / factor);
+        }
+        HICON icon = VsCreateIcon(image.data(), picture.cx, picture.cy, 0, 0);
         const int shift = down ? 1 : 0;
         DrawIconEx(dc.GetSafeHdc(), b.rect.left + (b.rect.Width() - m_sizeImage.cx) / 2 + shift,
-                   b.rect.top + (b.rect.Height() - m_sizeImage.cy) / 2 + shift, icon, 0, 0, 0, nullptr, DI_NORMAL);
+                   b.rect.top + (b.rect.Height() - m_sizeImage.cy) / 2 + shift, icon, m_sizeImage.cx,
+                   m_sizeImage.cy, 0, nullptr, DI_NORMAL);
         DestroyIcon(icon);
     }
 }
