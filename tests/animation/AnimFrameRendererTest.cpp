@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace drawingtest;
 
@@ -328,6 +330,92 @@ TEST_F(FrameRenderTest, FramesWrittenAfterOneThatFailedAreDroppedWithIt)
         EXPECT_FALSE(std::filesystem::exists(folder / later)) << later;
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].Find(u"frame000002.jpg"), -1);
+}
+
+// Every frame file holds exactly the document's own render of its frame
+// (the scene loaded afresh, the frame put in place), encoded as the export
+// encodes it; a second rendering writes the same bytes again.
+TEST_F(FrameRenderTest, FrameFilesHoldTheDocumentsOwnRenderOfEachFrame)
+{
+    doc->CanvasSize = CSize(96, 64);
+    doc->CanvasColor = RGB(30, 60, 90);
+    auto scene = [&](int last, bool bitmapMoves) {
+        doc->Objects.clear();
+        doc->Timeline.RemoveAll();
+        CDrawObject* back = Add(HalfTransparentBitmap(4, 6, 70, 50), u"Back");
+        CDrawObject* square = Add(Shape(0, 20, 16, 12, kRed), u"Square");
+        CDrawObject* moving = bitmapMoves ? back : square;
+        moving->TimelineTrackId = 1;
+        CKeyFR key;
+        key.x = 2;
+        doc->Timeline.AddKeyframe(0, 1, moving->ObjectId, key, LANE_MOTION, 0);
+        key.x = 60;
+        doc->Timeline.AddKeyframe(last, 1, moving->ObjectId, key, LANE_MOTION, 0);
+    };
+    scene(5, false);
+    doc->StoreScene(0);
+    scene(3, true);
+    doc->StoreScene(1);
+    doc->SwitchToScene(0);
+
+    auto bytes = [](const CString& path) {
+        std::ifstream in(std::filesystem::u8path(path.ToUtf8()), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto listed = [&](const CStringArray& list) {
+        std::vector<std::vector<char>> files;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) files.push_back(bytes(list[i]));
+        return files;
+    };
+    // The frames as the document renders them, one scene loaded at a time.
+    auto expected = [&](bool transparent) {
+        std::vector<std::vector<char>> files;
+        const CString path = Path(folder / (transparent ? "expected.png" : "expected.jpg"));
+        for (int s = 0; s < doc->Scenes.GetCount(); ++s) {
+            doc->SwitchToScene(s);
+            for (int frame = 0; frame <= doc->Timeline.GetLastFrame(); ++frame) {
+                renderer->SetAnimationFrame(frame, 0);
+                CDIBSection bitmap;
+                doc->RenderToBitmap(bitmap, transparent, doc->CanvasColor);
+                CISImageEx writer;
+                writer.jpegQuality = 98;
+                writer.keepAlpha = transparent;
+                EXPECT_EQ(writer.SaveBGRA(path, transparent ? IS_TYPE_PNG_RGBA : IS_TYPE_JPEG, bitmap.GetBits(),
+                                          UINT(bitmap.GetWidth()), UINT(bitmap.GetHeight())),
+                          0u);
+                files.push_back(bytes(path));
+            }
+        }
+        return files;
+    };
+
+    ASSERT_EQ(renderer->RenderPreviewFrames(), CAnimFrameRenderer::Done);
+    const auto first = listed(frames.previewJpegs);
+    ASSERT_EQ(first.size(), 10u);
+    ASSERT_EQ(renderer->RenderPreviewFrames(), CAnimFrameRenderer::Done);
+    EXPECT_TRUE(listed(frames.previewJpegs) == first);
+    ASSERT_EQ(renderer->RenderTransparentFrames(), CAnimFrameRenderer::Done);
+    const auto transparent = listed(frames.transparentPngs);
+    ASSERT_EQ(transparent.size(), 10u);
+
+    const auto jpegs = expected(false);
+    const auto pngs = expected(true);
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_TRUE(first[i] == jpegs[i]) << "JPEG frame " << i + 1;
+        EXPECT_TRUE(transparent[i] == pngs[i]) << "PNG frame " << i + 1;
+    }
+    // The red square is at its place: on the left in frame 1, on the right in frame 6.
+    CISImageEx image;
+    auto red = [&](int x, int y) {
+        const BYTE* p = image.GetBits() + 3 * (size_t(y) * 96 + x);
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    ASSERT_EQ(image.LoadFile(frames.previewJpegs[0]), 0u);
+    EXPECT_TRUE(red(8, 38));
+    EXPECT_FALSE(red(68, 38));
+    ASSERT_EQ(image.LoadFile(frames.previewJpegs[5]), 0u);
+    EXPECT_FALSE(red(8, 38));
+    EXPECT_TRUE(red(68, 38));
 }
 
 TEST_F(FrameRenderTest, WorkFilesAreDeletedByKindAndName)
