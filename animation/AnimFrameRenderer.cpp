@@ -108,7 +108,7 @@ bool CAnimFrameRenderer::RenderFrameFile(int frame, const CString& path, bool tr
 {
     if (files.HasFailed()) return false;
     SetAnimationFrame(frame, 0);
-    auto bitmap = std::make_unique<CDIBSection>();
+    std::unique_ptr<CDIBSection> bitmap = files.TakeBitmap();
     m_document->RenderToBitmap(*bitmap, transparent, m_document->CanvasColor);
     m_settings.TakeFrameSize(bitmap->GetWidth(), bitmap->GetHeight());
     m_host.ShowPreview(*bitmap, transparent ? kCheckerCell : 0);

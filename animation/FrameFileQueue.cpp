@@ -7,18 +7,41 @@
 #include <algorithm>
 
 struct CFrameFileQueue::Frame {
+    size_t order = 0; // handed over as the order-th frame
     CString path;
     std::unique_ptr<CDIBSection> bitmap;
     bool transparent = false;
     int jpegQuality = 0;
 };
 
+namespace {
+
+// Frames written at once by default: enough writers to keep up with the
+// rendering, few enough that a rendering's bitmaps soon come round again
+// (each one first touched costs about as much as rendering into it).
+constexpr int kMostAhead = 4;
+
+} // namespace
+
 CFrameFileQueue::CFrameFileQueue(size_t ahead)
-    : m_ahead(ahead ? ahead : size_t(std::max(1, CWorkerPool::Shared().ThreadCount())))
+    : m_ahead(ahead ? ahead : size_t(std::clamp(CWorkerPool::Shared().ThreadCount(), 1, kMostAhead)))
 {
 }
 
 CFrameFileQueue::~CFrameFileQueue() { Finish(); }
+
+std::unique_ptr<CDIBSection> CFrameFileQueue::TakeBitmap()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_written.empty()) {
+            std::unique_ptr<CDIBSection> bitmap = std::move(m_written.back());
+            m_written.pop_back();
+            return bitmap;
+        }
+    }
+    return std::make_unique<CDIBSection>();
+}
 
 UINT CFrameFileQueue::WriteFrame(const Frame& frame)
 {
@@ -31,38 +54,47 @@ UINT CFrameFileQueue::WriteFrame(const Frame& frame)
     return code;
 }
 
-void CFrameFileQueue::Done(const CString& path, UINT code)
+void CFrameFileQueue::Done(size_t order, const CString& path, UINT code, std::unique_ptr<CDIBSection> bitmap)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (code != 0 && !m_failed) {
+    // Frames finish in any order: the failure kept is the earliest frame's,
+    // so the caller's list ends before every frame that may be missing.
+    if (code != 0 && (!m_failed || order < m_failedOrder)) {
         m_failed = true;
+        m_failedOrder = order;
         m_failedPath = path;
         m_failedCode = code;
     }
+    // Kept before the slot is freed, so the frame that waits for it finds it.
+    if (bitmap && m_written.size() < m_ahead) m_written.push_back(std::move(bitmap));
     --m_inFlight;
-    m_written.notify_all();
+    m_writtenOne.notify_all();
 }
 
 void CFrameFileQueue::Write(const CString& path, std::unique_ptr<CDIBSection> bitmap, bool transparent, int jpegQuality)
 {
     auto frame = std::make_shared<Frame>();
+    frame->order = m_handedOver++;
     frame->path = path;
     frame->bitmap = std::move(bitmap);
     frame->transparent = transparent;
     frame->jpegQuality = jpegQuality;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_written.wait(lock, [&] { return m_inFlight < m_ahead; });
+        m_writtenOne.wait(lock, [&] { return m_inFlight < m_ahead; });
         ++m_inFlight;
     }
-    const bool posted = CWorkerPool::Shared().Post([this, frame] { Done(frame->path, WriteFrame(*frame)); });
-    if (!posted) Done(frame->path, WriteFrame(*frame));
+    const auto write = [this, frame] {
+        const UINT code = WriteFrame(*frame);
+        Done(frame->order, frame->path, code, std::move(frame->bitmap));
+    };
+    if (!CWorkerPool::Shared().Post(write)) write();
 }
 
 bool CFrameFileQueue::Finish()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_written.wait(lock, [&] { return m_inFlight == 0; });
+    m_writtenOne.wait(lock, [&] { return m_inFlight == 0; });
     return !m_failed;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Writes rendered frames to their files on the worker pool while the next
 // frame renders. At most a few frames wait in memory: a frame handed over
-// while that many are still being written waits for one of them. The first
-// file that cannot be written is kept for the caller, who stops there.
+// while that many are still being written waits for one of them. A written
+// frame's bitmap is kept for the next frame to render into, so a rendering
+// reuses memory that is already in place instead of touching fresh pages for
+// every frame. The first file that cannot be written is kept for the caller,
+// who stops there.
 
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
@@ -11,18 +14,22 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CDIBSection;
 
 class CFrameFileQueue {
 public:
-    // ahead: frames written at once; 0 means one per pool thread.
+    // ahead: frames written at once; 0 means one per pool thread, at most 4.
     explicit CFrameFileQueue(size_t ahead = 0);
     // Waits for the frames still being written.
     ~CFrameFileQueue();
     CFrameFileQueue(const CFrameFileQueue&) = delete;
     CFrameFileQueue& operator=(const CFrameFileQueue&) = delete;
 
+    // A bitmap whose frame has been written, to render the next frame into;
+    // a new one while every bitmap is still being written.
+    std::unique_ptr<CDIBSection> TakeBitmap();
     // Writes the bitmap (32-bit, bottom row first) as a JPEG at the quality,
     // or with transparent as a PNG keeping its alpha.
     void Write(const CString& path, std::unique_ptr<CDIBSection> bitmap, bool transparent, int jpegQuality);
@@ -30,20 +37,23 @@ public:
     bool Finish();
     // True once a frame could not be written.
     bool HasFailed() const;
-    // The first file that could not be written and the imaging kit's error.
+    // The earliest handed-over file that could not be written and the imaging kit's error.
     CString FailedPath() const;
     UINT FailedCode() const;
 
 private:
     struct Frame;
     static UINT WriteFrame(const Frame& frame);
-    void Done(const CString& path, UINT code);
+    void Done(size_t order, const CString& path, UINT code, std::unique_ptr<CDIBSection> bitmap);
 
     size_t m_ahead;
     mutable std::mutex m_mutex;
-    std::condition_variable m_written;
+    std::condition_variable m_writtenOne;
     size_t m_inFlight = 0;
+    size_t m_handedOver = 0; // used by the caller's thread only
     bool m_failed = false;
+    size_t m_failedOrder = 0;
     CString m_failedPath;
     UINT m_failedCode = 0;
+    std::vector<std::unique_ptr<CDIBSection>> m_written;
 };
