@@ -16,6 +16,11 @@ CMemDC2::CMemDC2(CDC* target, const CRect& rect)
     Begin(target, &rect);
 }
 
+CMemDC2::CMemDC2(CDC* target, const CRect& rect, CMemDC2Buffer& kept) : m_buffer(&kept)
+{
+    Begin(target, &rect);
+}
+
 void CMemDC2::Begin(CDC* target, const CRect* rect)
 {
     m_pDC = target;
@@ -40,16 +45,26 @@ void CMemDC2::Begin(CDC* target, const CRect* rect)
         static_cast<long long>(m_rect.Width()) * m_rect.Height() * scale * scale <= (1LL << 28)) {
         const int w = m_rect.Width() * scale;
         const int h = m_rect.Height() * scale;
-        m_pixels.assign(static_cast<size_t>(w) * h * 4, 0);
-        Attach(VsCreateDCOnPixels(m_pixels.data(), static_cast<std::ptrdiff_t>(w) * 4, w, h, scale));
+        std::vector<BYTE>& pixels = m_buffer->pixels;
+        const size_t bytes = static_cast<size_t>(w) * h * 4;
+        if (pixels.size() != bytes)
+            pixels.assign(bytes, 0);
+        Attach(VsCreateDCOnPixels(pixels.data(), static_cast<std::ptrdiff_t>(w) * 4, w, h, scale));
+        m_onPixels = m_hDC != nullptr;
     }
     if (!m_hDC) {
-        m_pixels.clear();
         CreateCompatibleDC(target);
         // The content is left as it is: every caller paints its whole area first.
-        if (m_rect.Width() > 0 && m_rect.Height() > 0 &&
-            m_bitmap.CreateCompatibleBitmap(target, m_rect.Width(), m_rect.Height()))
-            m_oldBitmap = SelectObject(&m_bitmap);
+        CBitmap& bitmap = m_buffer->bitmap;
+        BITMAP kept = {};
+        const bool fits = bitmap.GetSafeHandle() && bitmap.GetBitmap(&kept) &&
+                          kept.bmWidth == m_rect.Width() && kept.bmHeight == m_rect.Height();
+        if (!fits && m_rect.Width() > 0 && m_rect.Height() > 0) {
+            bitmap.DeleteObject();
+            bitmap.CreateCompatibleBitmap(target, m_rect.Width(), m_rect.Height());
+        }
+        if (bitmap.GetSafeHandle())
+            m_oldBitmap = SelectObject(&bitmap);
     }
     // The rectangle's corner lands on the bitmap's first pixel.
     SetWindowOrg(m_rect.left, m_rect.top);
@@ -66,7 +81,7 @@ CMemDC2::~CMemDC2()
         return;
     const int width = m_rect.Width();
     const int height = m_rect.Height();
-    if ((m_oldBitmap || !m_pixels.empty()) && width > 0 && height > 0) {
+    if ((m_oldBitmap || m_onPixels) && width > 0 && height > 0) {
 #ifdef TORVANE_BUILD
         if (m_scale != 1.0) {
             const int previous = m_pDC->SetStretchBltMode(HALFTONE);
@@ -83,10 +98,9 @@ CMemDC2::~CMemDC2()
     }
     if (m_oldBitmap)
         SelectObject(m_oldBitmap);
-    m_bitmap.DeleteObject();
-    // The pixels go with the members, before the base class would delete
-    // the context that draws on them.
-    if (!m_pixels.empty())
+    // The context goes before the pixels it draws on, which a kept buffer
+    // outlives and the own buffer goes with the members.
+    if (m_onPixels)
         DeleteDC();
 }
 

@@ -18,12 +18,22 @@
 namespace torvane {
 #endif
 
+// The memory of a buffer a window keeps between its paints: a window that
+// repaints often at one size draws into memory already in place instead of
+// fresh memory each time. Its content is left as the last paint drew it.
+struct CMemDC2Buffer {
+    CBitmap bitmap;
+    std::vector<BYTE> pixels;
+};
+
 class CMemDC2 : public CDC {
 public:
     // A buffer over the target's current clip box.
     explicit CMemDC2(CDC* target);
     // A buffer over rect, in the target's logical coordinates.
     CMemDC2(CDC* target, const CRect& rect);
+    // A buffer over rect in the kept memory, made again when its size differs.
+    CMemDC2(CDC* target, const CRect& rect, CMemDC2Buffer& kept);
     ~CMemDC2() override;
     CMemDC2(const CMemDC2&) = delete;
     CMemDC2& operator=(const CMemDC2&) = delete;
@@ -42,12 +52,14 @@ public:
 private:
     void Begin(CDC* target, const CRect* rect);
 
-    CBitmap m_bitmap;
+    CMemDC2Buffer m_own;
+    CMemDC2Buffer* m_buffer = &m_own;
+    bool m_onPixels = false;
     CBitmap* m_oldBitmap = nullptr;
     // Over a back image of several pixels per unit (a device pixel ratio of
-    // 2) the buffer has as many: pixels the caller draws, text and pictures
-    // made at device pixels keep their detail on the way to the screen.
-    std::vector<BYTE> m_pixels;
+    // 2) the buffer's pixels (m_buffer->pixels) are as many: pixels the caller
+    // draws, text and pictures made at device pixels keep their detail on the
+    // way to the screen.
     CDC* m_pDC = nullptr;
     CRect m_rect;
     BOOL m_bMemDC = FALSE;

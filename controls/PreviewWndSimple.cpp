@@ -337,7 +337,7 @@ void CPreviewWndSimple::OnPaint()
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
-    CMemDC2 dc(&paint, client);
+    CMemDC2 dc(&paint, client, m_paintBuffer);
     const int cw = client.Width();
     const int ch = client.Height();
     dc.FillSolidRect(&client, m_detail ? kDetailBack : (m_lightBack ? kLightBack : kDarkBack));

@@ -8,6 +8,7 @@
 // A fitted picture is made at the screen's pixels (its detail shows on a
 // screen of two pixels per unit); zoom, regions and pan count in units.
 
+#include "controls/MemDC2.h"
 #include "platform/windowing/Windowing.h"
 #include "raster/QuickBitmap.h"
 #include "raster/QuickBitmap8.h"
@@ -88,4 +89,6 @@ private:
     // The display's size in units.
     CSize DisplayUnits() const;
     BOOL m_trackingLeave = FALSE;
+    // The paint's buffer, kept: a rendering shows a new frame many times a second.
+    CMemDC2Buffer m_paintBuffer;
 };
