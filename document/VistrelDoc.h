@@ -466,6 +466,9 @@ public:
     std::vector<std::unique_ptr<CMemFile>> UndoList;
     std::vector<std::unique_ptr<CMemFile>> RedoList;
     int UndoLevels = 10;
+    // When set, the next snapshot is written into this memory file instead of
+    // a new one (a scene switch hands over the snapshot it drops).
+    std::unique_ptr<CMemFile> SnapshotMemory;
 
     // ---- notes and export settings (stored in the project file) ----
     // Author, project, the (c) line, version, date, notes text.

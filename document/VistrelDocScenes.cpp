@@ -102,6 +102,9 @@ void CVistrelDoc::StoreScene(int n)
 
 void CVistrelDoc::SwitchToScene(int n)
 {
+    // The newest snapshot's memory takes the scene's first snapshot: memory
+    // already in place, where a new buffer would first touch every page.
+    std::unique_ptr<CMemFile> dropped = UndoList.empty() ? nullptr : std::move(UndoList.front());
     DeleteUndoSnapshots();
     if (!Scenes.IsValidScene(n)) return;
     int size = 0;
@@ -117,7 +120,9 @@ void CVistrelDoc::SwitchToScene(int n)
             AfxMessageBox(u"Read Error", MB_OK);
             return;
         }
+        SnapshotMemory = std::move(dropped);
         SaveUndoState(UNDO_DRAWING_AND_TIMELINE);
+        SnapshotMemory.reset();
         Scenes.currentScene = n;
         return;
     }

@@ -110,8 +110,20 @@ void CVistrelDoc::SaveUndoState(int kind)
 {
     if (kind >= 0 && kind <= UNDO_DRAWING_AND_TIMELINE) SetModifiedFlag(TRUE);
     if (UndoLevels < 1 || kind == -1) return;
-    auto snapshot = std::make_unique<CMemFile>(kSnapshotGrowBytes);
+    std::unique_ptr<CMemFile> snapshot = std::move(SnapshotMemory);
+    const ULONGLONG held = snapshot ? snapshot->GetLength() : 0;
+    if (snapshot)
+        snapshot->SetLength(0);
+    else
+        snapshot = std::make_unique<CMemFile>(kSnapshotGrowBytes);
     WriteSnapshot(*snapshot, kind);
+    const ULONGLONG length = snapshot->GetLength();
+    if (length < held / 2) {
+        // Memory handed over for a much larger state is not kept for a small one.
+        auto fitted = std::make_unique<CMemFile>(kSnapshotGrowBytes);
+        fitted->Write(snapshot->GetBufferPtr(), UINT(length));
+        snapshot = std::move(fitted);
+    }
     PushUndoSnapshot(std::move(snapshot));
     ClearRedo();
 }
