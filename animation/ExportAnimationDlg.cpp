@@ -152,6 +152,18 @@ std::vector<BYTE> ReducedRgb(const CDIBSection& frame, int factor, int cell, int
                     else out[0] = in[2], out[1] = in[1], out[2] = in[0];
                     continue;
                 }
+                if (cell == 0) {
+                    // Opaque: every pixel of the block weighs 255, so the sums are taken plain.
+                    unsigned b = 0, g = 0, r = 0;
+                    for (int dy = 0; dy < factor; ++dy) {
+                        const BYTE* in = top - size_t(dy) * stride + size_t(x) * factor * 4;
+                        for (int dx = 0; dx < factor; ++dx, in += 4) b += in[0], g += in[1], r += in[2];
+                    }
+                    const unsigned a = 255u * blockSize;
+                    const auto mean = [&](unsigned sum) { return BYTE((sum * 255u + a / 2) / a); };
+                    out[0] = mean(r), out[1] = mean(g), out[2] = mean(b);
+                    continue;
+                }
                 unsigned b = 0, g = 0, r = 0, a = 0;
                 for (int dy = 0; dy < factor; ++dy) {
                     const BYTE* in = top - size_t(dy) * stride + size_t(x) * factor * 4;

@@ -4,7 +4,9 @@
 // its time: counters "shown" and "late_ms", the worst lateness); Render
 // Preview of a 1920 × 1080 animation through the dialog beside the
 // document's own render of the same frames in the same run (goal: the
-// dialog adds ≤ 5 ms a frame: counter "added_ms_per_frame").
+// dialog adds ≤ 5 ms a frame: counter "added_ms_per_frame"; on a loaded
+// machine the processor time of the UI thread, "added_cpu_ms_per_frame",
+// tells more).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "DialogOpening.h"
@@ -27,12 +29,21 @@
 #include <thread>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080, kPlayFrames = 300, kRenderLast = 29;
 using Clock = std::chrono::steady_clock;
+
+// Processor time of the calling thread, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 std::string WorkFolder()
 {
@@ -201,14 +212,16 @@ BENCHMARK(BM_Play300FullHdFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_RenderPreviewBesideTheDocument(benchmark::State& state)
 {
     CVistrelDoc& doc = Animation();
-    double dialogMs = 0, documentMs = 0;
+    double dialogMs = 0, documentMs = 0, dialogCpuMs = 0, documentCpuMs = 0;
     for (auto _ : state) {
         CExportAnimationDlg dialog;
         Prepare(dialog);
         const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
             const auto start = Clock::now();
+            const double startCpu = ThreadCpuMs();
             Click(d, CExportAnimationDlg::IDC_RENDER_PREVIEW);
             dialogMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            dialogCpuMs = ThreadCpuMs() - startCpu;
             d.EndDialog(IDCANCEL);
         });
         dialog.DoModal();
@@ -219,6 +232,7 @@ void BM_RenderPreviewBesideTheDocument(benchmark::State& state)
         QuietHost host;
         CAnimFrameRenderer placing(&doc, settings, frames, host);
         const auto start = Clock::now();
+        const double startCpu = ThreadCpuMs();
         for (int frame = 0; frame <= kRenderLast; ++frame) {
             placing.SetAnimationFrame(frame, 0);
             CDIBSection bitmap;
@@ -226,11 +240,13 @@ void BM_RenderPreviewBesideTheDocument(benchmark::State& state)
             benchmark::DoNotOptimize(bitmap.GetBits());
         }
         documentMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        documentCpuMs = ThreadCpuMs() - startCpu;
     }
     const double frames = kRenderLast + 1;
     state.counters["dialog_ms_per_frame"] = dialogMs / frames;
     state.counters["document_ms_per_frame"] = documentMs / frames;
     state.counters["added_ms_per_frame"] = (dialogMs - documentMs) / frames;
+    state.counters["added_cpu_ms_per_frame"] = (dialogCpuMs - documentCpuMs) / frames;
 }
 BENCHMARK(BM_RenderPreviewBesideTheDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 

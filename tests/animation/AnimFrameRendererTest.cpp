@@ -408,14 +408,14 @@ TEST_F(FrameRenderTest, FrameFilesHoldTheDocumentsOwnRenderOfEachFrame)
     CISImageEx image;
     auto red = [&](int x, int y) {
         const BYTE* p = image.GetBits() + 3 * (size_t(y) * 96 + x);
-        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+        return p[0] > 235 && p[1] < 40 && p[2] < 40;
     };
     ASSERT_EQ(image.LoadFile(frames.previewJpegs[0]), 0u);
-    EXPECT_TRUE(red(8, 38));
-    EXPECT_FALSE(red(68, 38));
+    EXPECT_TRUE(red(9, 5));
+    EXPECT_FALSE(red(67, 5));
     ASSERT_EQ(image.LoadFile(frames.previewJpegs[5]), 0u);
-    EXPECT_FALSE(red(8, 38));
-    EXPECT_TRUE(red(68, 38));
+    EXPECT_FALSE(red(9, 5));
+    EXPECT_TRUE(red(67, 5));
 }
 
 TEST_F(FrameRenderTest, WorkFilesAreDeletedByKindAndName)
