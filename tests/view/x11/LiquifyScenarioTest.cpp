@@ -3,12 +3,16 @@
 // the view without its scroll bars, a push dragged across the picture with
 // the real mouse, Apply, and the canvas shows the object as the editor showed
 // it; Liquify again shows the same warp, Remove drops it, and Undo from the
-// Edit menu brings it back.
+// Edit menu brings it back. A zoom chosen in the main window's zoom combo
+// while the editor is open zooms the editor.
 
 #include "app/x11/MenuScenario.h"
 
+#include "app/Resource.h"
+
 #include "effects/LiquifyDlg.h"
 #include "objects/DrawObject.h"
+#include "platform/uikit/KitCommandBar.h"
 
 #include <algorithm>
 #include <chrono>
@@ -212,4 +216,33 @@ TEST_F(LiquifyScenario, PushAppliedFromTheMenuShowsOnTheCanvasAndSurvivesReopenR
     EXPECT_EQ(Grid(Picture()), field);
     ClickEmptyCanvas();
     EXPECT_EQ(LargestDifference(Grab(CanvasRect(Picture())), canvasShot), 0);
+}
+
+TEST_F(LiquifyScenario, AZoomChosenInTheZoomComboZoomsTheEditor)
+{
+    SelectPicture();
+    ASSERT_TRUE(OpenLiquify());
+    // The bars take their states as the program's loop does when it is idle.
+    for (LONG count = 0; count < 10 && app->OnIdle(count); ++count) {
+    }
+    CKitCommandBar* bar = frame->GetToolBar(IDR_STANDARD_TOOLS);
+    ASSERT_NE(bar, nullptr);
+    CKitControl* combo = bar->FindControl(ID_ZOOM_COMBO);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->GetEnabled());
+    ASSERT_EQ(combo->GetEditText(), CString(u"100%"));
+    CRect place = combo->GetRect();
+    bar->ClientToScreen(&place);
+    // The list opens under the pointer; the entry below 100 % is 200 %.
+    Act(
+        [&] {
+            VsXTestClick(place.CenterPoint());
+            Pause(400);
+            VsXTestKey(VK_DOWN);
+            Pause(100);
+            VsXTestKey(VK_RETURN);
+        },
+        [&] { return Dialog() && Dialog()->GetEditor().GetZoom() == 2.0; });
+    ASSERT_TRUE(Dialog());
+    EXPECT_DOUBLE_EQ(Dialog()->GetEditor().GetZoom(), 2.0);
 }
