@@ -9,6 +9,8 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 
+#include <cstring>
+
 using namespace drawingtest;
 
 namespace {
@@ -72,6 +74,28 @@ TEST_F(ScenesTest, AStoredSceneComesBackWithObjectsGroupsTimelineAndStyle)
     // The lists were emptied, then the loaded scene became the one snapshot.
     EXPECT_EQ(doc->UndoList.size(), 1u);
     EXPECT_FALSE(doc->CanUndo());
+}
+
+// A switch writes its snapshot into the memory of the one it drops, larger,
+// smaller or of the same size: the snapshot is the one a new file would hold.
+TEST_F(ScenesTest, TheSnapshotOfASwitchHoldsTheNewSceneWhateverMemoryItReuses)
+{
+    Add(HalfTransparentBitmap(0, 0, 200, 200), u"Big");
+    doc->StoreScene(0);
+    doc->Objects.clear();
+    Populate();
+    doc->StoreScene(1);
+    for (int scene : {0, 1, 1, 0}) {
+        doc->SwitchToScene(scene);
+        ASSERT_EQ(doc->UndoList.size(), 1u);
+        CMemFile fresh;
+        doc->WriteSnapshot(fresh, CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
+        const CMemFile& kept = *doc->UndoList.front();
+        ASSERT_EQ(kept.GetLength(), fresh.GetLength()) << scene;
+        EXPECT_EQ(std::memcmp(kept.GetBufferPtr(), fresh.GetBufferPtr(), size_t(fresh.GetLength())), 0) << scene;
+        EXPECT_EQ(doc->Objects.size(), scene == 0 ? 1u : 2u);
+    }
+    EXPECT_EQ(doc->SnapshotMemory, nullptr);
 }
 
 TEST_F(ScenesTest, SwitchingToAnInvalidSceneEmptiesTheUndoListsOnly)
