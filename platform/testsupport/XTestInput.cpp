@@ -300,9 +300,12 @@ bool VsXTestWaitPlaced(HWND hwnd, DWORD milliseconds)
         if (!w || !w->outer || !VsXTestIsMapped(top) || !VsXTestWindowRect(top, server))
             return false;
         QWidget* window = w->outer->window();
+        // The toolkit's place is the server's divided by the ratio and
+        // rounded: at a ratio of 2 the manager's one-pixel border puts the
+        // window at an odd pixel, which no whole unit multiplies back to.
         const qreal ratio = window->devicePixelRatioF();
-        const QPoint mine = window->geometry().topLeft() * ratio;
-        return mine == QPoint(server.left, server.top);
+        const QPoint heard = (QPointF(server.left, server.top) / ratio).toPoint();
+        return window->geometry().topLeft() == heard;
     }, milliseconds);
 }
 
