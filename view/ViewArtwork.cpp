@@ -96,32 +96,33 @@ void DrawCapturePicture(CDC* dc, int x, int y)
 // The notification area of a task bar, with the program's icon marked.
 void DrawTrayPicture(CDC* dc, int x, int y)
 {
+    // Everything ends above 150: the start page writes its line there.
     CPen edge(PS_SOLID, 1, RGB(60, 64, 76));
     CBrush bar(RGB(44, 48, 60));
     dc->SelectObject(&edge);
     dc->SelectObject(&bar);
-    dc->Rectangle(x, y + 117, x + 284, y + 157);
+    dc->Rectangle(x, y + 95, x + 284, y + 135);
     CBrush icon(RGB(150, 160, 180));
     dc->SelectObject(&icon);
     for (int i = 0; i < 4; ++i)
-        dc->Rectangle(x + 150 + i * 26, y + 127, x + 166 + i * 26, y + 143);
+        dc->Rectangle(x + 150 + i * 26, y + 105, x + 166 + i * 26, y + 121);
     CPen ring(PS_SOLID, 2, RGB(230, 120, 40));
     CBrush ours(RGB(90, 170, 250));
     dc->SelectObject(&ring);
     dc->SelectObject(&ours);
-    dc->Ellipse(x + 196, y + 123, x + 220, y + 147);
+    dc->Ellipse(x + 196, y + 101, x + 220, y + 125);
     // The pointer that clicks it.
     CBrush white(RGB(255, 255, 255));
     CPen outline(PS_SOLID, 1, RGB(0, 0, 0));
     dc->SelectObject(&outline);
     dc->SelectObject(&white);
-    const POINT arrow[7] = {{x + 212, y + 137}, {x + 212, y + 163}, {x + 218, y + 157}, {x + 223, y + 166},
-                            {x + 227, y + 164}, {x + 222, y + 155}, {x + 230, y + 155}};
+    const POINT arrow[7] = {{x + 212, y + 115}, {x + 212, y + 141}, {x + 218, y + 135}, {x + 223, y + 144},
+                            {x + 227, y + 142}, {x + 222, y + 133}, {x + 230, y + 133}};
     dc->Polygon(arrow, 7);
     CFont font;
     dc->SelectObject(SmallFont(font, 14, FW_BOLD));
     dc->SetTextColor(RGB(70, 74, 88));
-    CRect caption(x, y + 40, x + 284, y + 90);
+    CRect caption(x, y + 18, x + 284, y + 68);
     dc->DrawText(u"Tray", -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
