@@ -9,6 +9,7 @@
 #include "document/DocumentShell.h"
 #include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
+#include "raster/ImageStoreHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +26,35 @@ constexpr ULONGLONG kMinObjectEntryBytes = 1 + 1 + 5 * 4;
 constexpr int kRecordAsStored = 1;
 // From this many objects on, restoring shows its progress.
 constexpr int kProgressFromObjects = 5;
+
+// A file that keeps nothing, only how long it would be: the first pass of a
+// snapshot, so that its memory file is sized once.
+class LengthOnlyFile : public CFile {
+public:
+    void Write(const void*, UINT count) override
+    {
+        m_position += count;
+        m_length = std::max(m_length, m_position);
+    }
+    UINT Read(void*, UINT) override { return 0; }
+    ULONGLONG Seek(LONGLONG offset, UINT from) override
+    {
+        const ULONGLONG base = from == current ? m_position : from == end ? m_length : 0;
+        m_position = ULONGLONG(LONGLONG(base) + offset);
+        return m_position;
+    }
+    ULONGLONG GetLength() const override { return m_length; }
+    ULONGLONG GetPosition() const override { return m_position; }
+    void SetLength(ULONGLONG length) override { m_length = length; }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+    bool IsOpen() const override { return true; }
+
+private:
+    ULONGLONG m_position = 0;
+    ULONGLONG m_length = 0;
+};
 
 bool HasDrawing(int kind) { return kind == CVistrelDoc::UNDO_DRAWING || kind == CVistrelDoc::UNDO_DRAWING_AND_TIMELINE; }
 bool HasTimeline(int kind)
@@ -130,12 +160,23 @@ void CVistrelDoc::SaveUndoState(int kind)
 
 void CVistrelDoc::WriteSnapshot(CMemFile& file, int kind)
 {
+    auto write = [&](CFile& target) {
+        CArchive ar(&target, CArchive::store, kSnapshotBufferBytes);
+        ar << kind;
+        if (HasDrawing(kind)) SerializeDrawingSnapshot(ar);
+        if (HasTimeline(kind)) Timeline.Serialize(ar);
+        ar.Close();
+    };
+    // Measured first and sized once: a drawing with a large picture would
+    // otherwise fault in the pages of a growing block. Compressed images are
+    // not measured, which would compress each of them twice.
+    if (!ImageStoreCompressesImages()) {
+        LengthOnlyFile length;
+        write(length);
+        file.Reserve(length.GetLength());
+    }
     file.SeekToBegin();
-    CArchive ar(&file, CArchive::store, kSnapshotBufferBytes);
-    ar << kind;
-    if (HasDrawing(kind)) SerializeDrawingSnapshot(ar);
-    if (HasTimeline(kind)) Timeline.Serialize(ar);
-    ar.Close();
+    write(file);
 }
 
 int CVistrelDoc::RestoreSnapshot(CMemFile& file)

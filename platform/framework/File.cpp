@@ -1,5 +1,7 @@
 #include "platform/framework/File.h"
 
+#include "platform/framework/PixelMemory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +11,9 @@
 #include <unistd.h>
 
 namespace {
+
+// A block reserved at this size or more comes from the pixel allocator.
+constexpr ULONGLONG kPixelBlockFrom = ULONGLONG(1) << 20;
 
 std::string OsPath(LPCTSTR name)
 {
@@ -186,12 +191,20 @@ CMemFile::CMemFile(BYTE* buffer, UINT bufferSize, UINT growBytes)
 
 CMemFile::~CMemFile()
 {
-    if (m_autoDelete) std::free(m_buffer);
+    FreeBlock();
+}
+
+void CMemFile::FreeBlock()
+{
+    if (!m_autoDelete) return;
+    if (m_pixelBlock) VsFreePixels(m_buffer);
+    else std::free(m_buffer);
+    m_pixelBlock = false;
 }
 
 void CMemFile::Attach(BYTE* buffer, UINT bufferSize, UINT growBytes)
 {
-    if (m_autoDelete) std::free(m_buffer);
+    FreeBlock();
     m_buffer = buffer;
     m_bufferSize = bufferSize;
     // A fixed caller buffer is a file of that length; a growable one starts empty.
@@ -199,37 +212,60 @@ void CMemFile::Attach(BYTE* buffer, UINT bufferSize, UINT growBytes)
     m_position = 0;
     m_growBytes = growBytes;
     m_autoDelete = false;
+    m_pixelBlock = false;
 }
 
 BYTE* CMemFile::Detach()
 {
     BYTE* b = m_buffer;
+    if (m_pixelBlock && b) {
+        // The caller frees with free(): a pixel block is handed over as a copy.
+        b = static_cast<BYTE*>(std::malloc(std::max<size_t>(size_t(m_fileSize), 1)));
+        if (!b) AfxThrowMemoryException();
+        std::memcpy(b, m_buffer, size_t(m_fileSize));
+        VsFreePixels(m_buffer);
+    }
     m_buffer = nullptr;
     m_bufferSize = m_fileSize = m_position = 0;
     m_autoDelete = true;
+    m_pixelBlock = false;
     if (!m_growBytes) m_growBytes = 1024;
     return b;
 }
 
-void CMemFile::GrowTo(ULONGLONG size)
+void CMemFile::Reserve(ULONGLONG size)
+{
+    GrowTo(size, true);
+}
+
+void CMemFile::GrowTo(ULONGLONG size, bool exact)
 {
     if (size <= m_bufferSize) return;
     if (m_growBytes == 0 || size > 0x7FFFFFFFull * 2) AfxThrowMemoryException();
-    ULONGLONG newSize = std::max<ULONGLONG>(m_bufferSize + m_bufferSize / 2, size);
-    newSize = (newSize + m_growBytes - 1) / m_growBytes * m_growBytes;
-    BYTE* grown;
-    if (m_autoDelete) {
-        grown = static_cast<BYTE*>(std::realloc(m_buffer, newSize));
-        if (!grown) AfxThrowMemoryException();
-    } else {
-        // The caller's buffer is not ours to reallocate: copy it into one of our own.
-        grown = static_cast<BYTE*>(std::malloc(newSize));
-        if (!grown) AfxThrowMemoryException();
-        if (m_buffer) std::memcpy(grown, m_buffer, m_fileSize);
-        m_autoDelete = true;
+    ULONGLONG newSize = size;
+    if (!exact) {
+        newSize = std::max<ULONGLONG>(m_bufferSize + m_bufferSize / 2, size);
+        newSize = (newSize + m_growBytes - 1) / m_growBytes * m_growBytes;
     }
+    if (m_autoDelete && !m_pixelBlock && !(exact && newSize >= kPixelBlockFrom)) {
+        // realloc moves a large block by remapping it, without a copy.
+        BYTE* grown = static_cast<BYTE*>(std::realloc(m_buffer, newSize));
+        if (!grown) AfxThrowMemoryException();
+        m_buffer = grown;
+        m_bufferSize = newSize;
+        return;
+    }
+    // A new block: the caller's buffer is not ours to reallocate, and a pixel
+    // block cannot be reallocated.
+    const bool pixels = newSize >= kPixelBlockFrom;
+    BYTE* grown = static_cast<BYTE*>(pixels ? VsAllocPixels(newSize) : std::malloc(newSize));
+    if (!grown) AfxThrowMemoryException();
+    if (m_buffer) std::memcpy(grown, m_buffer, m_fileSize);
+    FreeBlock();
     m_buffer = grown;
     m_bufferSize = newSize;
+    m_autoDelete = true;
+    m_pixelBlock = pixels;
 }
 
 UINT CMemFile::Read(void* buffer, UINT count)
@@ -273,7 +309,7 @@ void CMemFile::SetLength(ULONGLONG length)
 
 void CMemFile::Close()
 {
-    if (m_autoDelete) std::free(m_buffer);
+    FreeBlock();
     m_buffer = nullptr;
     m_bufferSize = m_fileSize = m_position = 0;
     m_autoDelete = true;

@@ -77,6 +77,11 @@ public:
     ~CMemFile() override;
 
     void Attach(BYTE* buffer, UINT bufferSize, UINT growBytes = 0);
+    // Makes room for size bytes in one step, so writing up to there neither
+    // grows nor copies; the length does not change. A large block comes from
+    // the pixel allocator, which hands out the touched pages of a block of
+    // about that size just freed. Throws CMemoryException as a write would.
+    void Reserve(ULONGLONG size);
     // Hands the buffer to the caller, who frees it with free(); the file is empty afterwards.
     BYTE* Detach();
     const BYTE* GetBufferPtr() const { return m_buffer; }
@@ -94,7 +99,8 @@ public:
     bool IsOpen() const override { return true; }
 
 private:
-    void GrowTo(ULONGLONG size);
+    void GrowTo(ULONGLONG size, bool exact = false);
+    void FreeBlock();
 
     BYTE* m_buffer = nullptr;
     ULONGLONG m_bufferSize = 0;
@@ -102,4 +108,6 @@ private:
     ULONGLONG m_position = 0;
     UINT m_growBytes = 1024;
     bool m_autoDelete = true;
+    // The block came from VsAllocPixels rather than malloc.
+    bool m_pixelBlock = false;
 };

@@ -89,24 +89,33 @@ void* MapAligned(size_t length)
     return base;
 }
 
-// Mappings just freed, kept for the next buffer of the same length: an
+// Mappings just freed, kept for the next buffer of about the same length: an
 // operation repeated on pictures of one size (a decode, a resize's
-// intermediate) then finds its pages already touched instead of faulting in
-// fresh ones, which costs about as much as the pass itself. Few and bounded,
-// so an idle program keeps little.
+// intermediate, an undo snapshot holding such a picture) then finds its pages
+// already touched instead of faulting in fresh ones, which costs about as much
+// as the pass itself. Few and bounded, so an idle program keeps little.
 class MappingCache {
 public:
-    void* Take(size_t length)
+    // The shortest kept mapping of at least length bytes and at most an
+    // eighth more, with its own length; nullptr when none fits.
+    void* Take(size_t length, size_t& taken)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        size_t best = m_count;
         for (size_t i = 0; i < m_count; ++i)
-            if (m_kept[i].length == length) {
-                void* base = m_kept[i].base;
-                m_kept[i] = m_kept[--m_count];
-                m_bytes -= length;
-                return base;
-            }
-        return nullptr;
+            if (m_kept[i].length >= length && m_kept[i].length - length <= length / 8 &&
+                (best == m_count || m_kept[i].length < m_kept[best].length))
+                best = i;
+        if (best == m_count)
+            return nullptr;
+        void* base = m_kept[best].base;
+        taken = m_kept[best].length;
+        m_bytes -= taken;
+        // The rest keep their order, oldest first.
+        for (size_t i = best + 1; i < m_count; ++i)
+            m_kept[i - 1] = m_kept[i];
+        --m_count;
+        return base;
     }
     // False when the mapping is not kept; the caller unmaps it.
     bool Keep(void* base, size_t length)
@@ -127,7 +136,9 @@ public:
     }
 
 private:
-    static constexpr size_t kMostMappings = 4;
+    // Enough for one large picture's round: its decode, the object's image,
+    // its render and mask, the undo snapshot and a paint's buffer.
+    static constexpr size_t kMostMappings = 6;
     static constexpr size_t kMostBytes = size_t(256) << 20;
     struct Kept {
         void* base;
@@ -169,8 +180,9 @@ void* Allocate(size_t bytes, bool zeroed)
         return nullptr;
     if (bytes >= kMappedFrom) {
         const size_t length = RoundUp(kAlignment + bytes, static_cast<size_t>(sysconf(_SC_PAGESIZE)));
-        if (void* reused = Cache().Take(length)) {
-            void* pixels = Publish(reused, bytes, length);
+        size_t taken = 0;
+        if (void* reused = Cache().Take(length, taken)) {
+            void* pixels = Publish(reused, bytes, taken);
             if (zeroed)
                 VsZeroPixels(pixels, bytes);
             return pixels;

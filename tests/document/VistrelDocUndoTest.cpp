@@ -235,3 +235,40 @@ TEST_F(UndoTest, BitmapObjectsAreRenderedAgainOnlyWhenTheirPixelsChanged)
 }
 
 } // namespace
+
+namespace {
+
+// A snapshot holding a picture of several megabytes: its bytes are those of
+// one plain pass, undo takes the inserted picture away and redo brings back
+// the same pixels and rendered image.
+TEST_F(UndoTest, ASnapshotWithALargePictureUndoesAndRedoesItsInsertion)
+{
+    Add(Shape(0, 0, 20, 20, RGB(1, 2, 3)), u"ShapeAAAAAAA");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    CDrawObject* picture = Add(HalfTransparentBitmap(10, 10, 1500, 1000), u"PictureAAAAA");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+
+    CMemFile plain;
+    {
+        CArchive ar(&plain, CArchive::store);
+        ar << int(CVistrelDoc::UNDO_DRAWING);
+        doc->SerializeDrawingSnapshot(ar);
+    }
+    const CMemFile& snapshot = *doc->UndoList.front();
+    ASSERT_EQ(snapshot.GetLength(), plain.GetLength());
+    EXPECT_EQ(std::memcmp(snapshot.GetBufferPtr(), plain.GetBufferPtr(), size_t(plain.GetLength())), 0);
+
+    const auto bytes = [](const CDIBSection& image) {
+        return Bytes(image.GetBits(), image.GetBits() + image.ByteCount());
+    };
+    const Bytes pixels = bytes(picture->Bitmap), rendered = bytes(picture->RenderedImage);
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    EXPECT_EQ(doc->Objects.front()->FillColor, RGB(1, 2, 3));
+    ASSERT_EQ(doc->Redo(), CVistrelDoc::UNDO_DRAWING);
+    ASSERT_EQ(doc->Objects.size(), 2u);
+    EXPECT_EQ(bytes(doc->Objects[1]->Bitmap), pixels);
+    EXPECT_EQ(bytes(doc->Objects[1]->RenderedImage), rendered);
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -195,6 +197,40 @@ TEST(CMemFileTest, GrowsAndAttachesCallerBuffers)
     EXPECT_EQ(taken[10], 'x');
     free(taken);
     EXPECT_EQ(grow.GetLength(), 0u);
+}
+
+// A reserved file is one block: writing up to the reservation keeps it in
+// place, writing past it keeps every byte, and a large reserved block handed
+// out by Detach is the caller's to free().
+TEST(CMemFileTest, ReservedRoomTakesTheWritesWithoutMovingAndKeepsTheirBytes)
+{
+    for (size_t size : {size_t(100), size_t(3) << 20}) {
+        SCOPED_TRACE(size);
+        std::vector<unsigned char> data(size + 5000);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7 + i / 251);
+        CMemFile file;
+        file.Write(data.data(), 10);
+        file.Reserve(size);
+        EXPECT_EQ(file.GetLength(), 10u);
+        const BYTE* block = file.GetBufferPtr();
+        file.Write(data.data() + 10, static_cast<UINT>(size - 10));
+        EXPECT_EQ(file.GetBufferPtr(), block);
+        file.Write(data.data() + size, 5000);
+        EXPECT_EQ(Bytes(file), data);
+        file.Seek(3, CFile::begin);
+        unsigned char three[3] = {};
+        EXPECT_EQ(file.Read(three, 3), 3u);
+        EXPECT_EQ(three[0], data[3]);
+        BYTE* taken = file.Detach();
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), taken));
+        free(taken);
+        EXPECT_EQ(file.GetLength(), 0u);
+        file.Write(data.data(), 4);
+        EXPECT_EQ(file.GetLength(), 4u);
+    }
+    unsigned char fixed[4] = {};
+    CMemFile view(fixed, sizeof fixed);
+    EXPECT_TRUE(ThrowsFrameworkException<CMemoryException>([&] { view.Reserve(8); }));
 }
 
 } // namespace

@@ -79,3 +79,27 @@ TEST(PixelMemory, AFreedMappingServesTheNextBufferOfItsLength)
     VsFreePixels(again);
     EXPECT_DEATH(VsFreePixels(again), "was not made by VsAllocPixels");
 }
+
+// A freed mapping also serves a buffer a little shorter than itself, the
+// shortest of those that fit; one more than an eighth longer is left alone.
+TEST(PixelMemory, AFreedMappingServesTheNextBufferThatNearlyFillsIt)
+{
+    const size_t bytes = (size_t(29) << 20) + 12345;  // a length no other test leaves behind
+    auto* longer = static_cast<BYTE*>(VsAllocPixels(bytes + (size_t(1) << 20)));
+    auto* shorter = static_cast<BYTE*>(VsAllocPixels(bytes + (size_t(64) << 10)));
+    ASSERT_NE(longer, nullptr);
+    ASSERT_NE(shorter, nullptr);
+    VsFreePixels(longer);
+    VsFreePixels(shorter);
+    auto* wanted = static_cast<BYTE*>(VsAllocPixels(bytes));
+    EXPECT_EQ(wanted, shorter);
+    EXPECT_EQ(VsPixelsSize(wanted), bytes);
+    auto* small = static_cast<BYTE*>(VsAllocPixels(bytes / 2));
+    EXPECT_NE(small, longer);
+    auto* next = static_cast<BYTE*>(VsAllocPixels(bytes));
+    EXPECT_EQ(next, longer);
+    std::memset(next, 1, bytes);
+    VsFreePixels(small);
+    VsFreePixels(wanted);
+    VsFreePixels(next);
+}
