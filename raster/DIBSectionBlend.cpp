@@ -5,11 +5,13 @@
 #include "raster/ProductTable.h"
 
 #include "platform/framework/WorkerPool.h"
+#include "platform/gdi/GdiSurface.h"
 #include "raster/BlendModes.h"
 #include "raster/DIBSection.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +99,20 @@ void BlendByMode(CDIBSection& target, const CDIBSection& source, int x, int y, i
     });
 }
 
+// The part of a picture of width x height at (x, y) that the dc can show:
+// within its clip box where logical units are its pixels one for one, the
+// whole picture otherwise. Far placements are clamped, never wrapped.
+CRect ShownPart(CDC& dc, int x, int y, int width, int height)
+{
+    const auto clamped = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+    CRect part(x, y, clamped(int64_t(x) + width), clamped(int64_t(y) + height));
+    CRect box;
+    if (dc.GetMapMode() != MM_TEXT || VsGetDCScale(dc.GetSafeHdc()) != 1 || dc.GetClipBox(&box) == ERROR) return part;
+    CRect shown;
+    shown.IntersectRect(&part, &box);
+    return shown;
+}
+
 bool HasPixels(const CDIBSection* image)
 {
     return image && !image->IsEmpty();
@@ -178,32 +194,44 @@ void CDIBSection::ScreenFrom(const CDIBSection* source, int x, int y, double fac
 void CDIBSection::DrawBlended(CDC* dc, int x, int y, int mode) const
 {
     if (m_empty || !dc) return;
+    // Only the part the dc shows is captured and blended: a large picture
+    // reaching far past the canvas costs its visible pixels alone.
+    const CRect part = ShownPart(*dc, x, y, m_width, m_height);
+    if (part.IsRectEmpty()) return;
     CDIBSection under;
-    under.CaptureFromDC(dc, x, y, m_width, m_height);
+    under.CaptureFromDC(dc, part.left, part.top, part.Width(), part.Height());
     if (under.IsEmpty()) return;
-    std::vector<BYTE> modeColours;
-    SizeWorkBuffer(modeColours, static_cast<size_t>(m_width) * kPixelBytes);
-    const size_t rowBytes = static_cast<size_t>(m_width) * kPixelBytes;
+    const size_t width = static_cast<size_t>(part.Width());
+    const size_t rowBytes = width * kPixelBytes;
+    const size_t column = static_cast<size_t>(part.left - x);
+    // Both keep the bottom row first: the part's bottom row is this row of the picture.
+    const size_t firstRow = static_cast<size_t>(m_height - (part.bottom - y));
     // Normal mixing takes the source colours as they are: no copy of them.
     const bool plain = mode < MODE_MULTIPLY || mode > MODE_COLORIZE;
-    for (int j = 0; j < m_height; ++j) {
-        const BYTE* s = m_pixels + j * rowBytes;
-        BYTE* d = under.GetBits() + j * rowBytes;
-        const BYTE* r = s;
-        if (!plain) {
-            BlendModeColours(mode, s, d, modeColours.data(), m_width);
-            r = modeColours.data();
-        }
-        for (int i = 0; i < m_width; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
-            const int a = s[kAlpha];
-            if (a == 255) {
-                CopyColour(r, d);
-            } else if (a > 0) {
-                for (int c = 0; c < 3; ++c) d[c] = static_cast<BYTE>(ProductTable[d[c]][255 - a] + ProductTable[r[c]][a]);
+    auto rows = [&](size_t first, size_t last) {
+        thread_local std::vector<BYTE> modeColours;  // each thread its own row of them
+        if (!plain) SizeWorkBuffer(modeColours, rowBytes);
+        for (size_t j = first; j < last; ++j) {
+            const BYTE* s = m_pixels + ((firstRow + j) * static_cast<size_t>(m_width) + column) * kPixelBytes;
+            BYTE* d = under.GetBits() + j * rowBytes;
+            const BYTE* r = s;
+            if (!plain) {
+                BlendModeColours(mode, s, d, modeColours.data(), static_cast<int>(width));
+                r = modeColours.data();
+            }
+            for (size_t i = 0; i < width; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
+                const int a = s[kAlpha];
+                if (a == 255) {
+                    CopyColour(r, d);
+                } else if (a > 0) {
+                    for (int c = 0; c < 3; ++c)
+                        d[c] = static_cast<BYTE>(ProductTable[d[c]][255 - a] + ProductTable[r[c]][a]);
+                }
             }
         }
-    }
-    under.Draw(dc, x, y);
+    };
+    CWorkerPool::Shared().ForBands(static_cast<size_t>(part.Height()), CWorkerPool::RowsPerBand(rowBytes), rows);
+    under.Draw(dc, part.left, part.top);
 }
 
 void CDIBSection::DrawScreenBlended(CDC* dc, int x, int y, double factor) const

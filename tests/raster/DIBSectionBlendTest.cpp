@@ -222,6 +222,71 @@ TEST_F(DIBSectionDrawTest, DrawBlendedWeighsByThisImagesAlpha)
     EXPECT_EQ(Pixel(0, 0), RGB(100, 100, 100));
 }
 
+// Drawn onto a small clipped window of a scene, a picture reaching past it on
+// any side gives there exactly what drawing it whole onto the scene gives,
+// and leaves everything outside the clip as it was.
+TEST(DIBSectionDrawBlended, APartlyShownPictureMatchesTheSamePictureDrawnWhole)
+{
+    constexpr int kSceneW = 700, kSceneH = 600, kAt = 200;  // the picture's place in the scene
+    constexpr int kWindowW = 120, kWindowH = 90;
+    CDIBSection picture;
+    Noise(picture, 300, 200, 21);
+    for (int i = 0; i < 300 * 200; i += 7) picture.GetBits()[i * 4 + 3] = (i / 7) % 2 ? 0 : 255;
+    const std::vector<BYTE> sceneBytes = NoiseBytes(size_t(kSceneW) * kSceneH * 4, 22);
+    struct Case {
+        int x, y;        // the picture in the window's logical units
+        int originX, originY;
+        CRect clip;      // logical
+    };
+    const Case cases[] = {
+        {-250, -150, 0, 0, CRect(0, 0, 120, 90)},     // reaches in from the top left
+        {60, 40, 0, 0, CRect(0, 0, 120, 90)},         // out past the right and bottom
+        {-100, -60, 0, 0, CRect(10, 5, 70, 80)},      // covers all, clipped inside
+        {500, 40, 450, 0, CRect(450, 0, 570, 90)},    // a window origin
+        {-40, 30, -80, -20, CRect(-80, -20, 40, 70)}, // negative logical units
+        {130, 0, 0, 0, CRect(0, 0, 120, 90)},         // wholly outside, to the right
+    };
+    for (int mode : {MODE_NORMAL, MODE_MULTIPLY}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << c.x << ", " << c.y);
+            CDC sceneDc, windowDc;
+            ASSERT_TRUE(sceneDc.CreateCompatibleDC(nullptr));
+            ASSERT_TRUE(windowDc.CreateCompatibleDC(nullptr));
+            CDIBSection scene, window;
+            ASSERT_NE(scene.CreateSection(&sceneDc, kSceneW, kSceneH), nullptr);
+            ASSERT_NE(window.CreateSection(&windowDc, kWindowW, kWindowH), nullptr);
+            HGDIOBJ oldScene = sceneDc.SelectObject(scene.GetSection());
+            HGDIOBJ oldWindow = windowDc.SelectObject(window.GetSection());
+            std::memcpy(scene.GetBits(), sceneBytes.data(), sceneBytes.size());
+            // Window pixel (i, j) is logical (i + originX, j + originY), scene
+            // pixel (i + originX - x + kAt, j + originY - y + kAt).
+            const int shiftX = c.originX - c.x + kAt, shiftY = c.originY - c.y + kAt;
+            windowDc.BitBlt(0, 0, kWindowW, kWindowH, &sceneDc, shiftX, shiftY, SRCCOPY);
+            GdiFlush();
+            const std::vector<BYTE> before = Bytes(window);
+            windowDc.SetWindowOrg(c.originX, c.originY);
+            windowDc.IntersectClipRect(&c.clip);
+
+            picture.DrawBlended(&sceneDc, kAt, kAt, mode);
+            picture.DrawBlended(&windowDc, c.x, c.y, mode);
+            GdiFlush();
+            // Both keep the bottom row first.
+            const auto colour = [](const BYTE* p) { return RGB(p[2], p[1], p[0]); };
+            for (int j = 0; j < kWindowH; ++j)
+                for (int i = 0; i < kWindowW; ++i) {
+                    const bool inside = c.clip.PtInRect(CPoint(i + c.originX, j + c.originY)) != FALSE;
+                    const BYTE* expected =
+                        inside ? scene.GetBits() + (size_t(kSceneH - 1 - (j + shiftY)) * kSceneW + i + shiftX) * 4
+                               : before.data() + (size_t(kWindowH - 1 - j) * kWindowW + i) * 4;
+                    const BYTE* drawn = window.GetBits() + (size_t(kWindowH - 1 - j) * kWindowW + i) * 4;
+                    ASSERT_EQ(colour(drawn), colour(expected)) << i << ", " << j;
+                }
+            sceneDc.SelectObject(oldScene);
+            windowDc.SelectObject(oldWindow);
+        }
+    }
+}
+
 TEST_F(DIBSectionDrawTest, ScreenAndHalfTransparentDraws)
 {
     CDIBSection white;
