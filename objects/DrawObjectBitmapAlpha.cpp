@@ -167,7 +167,8 @@ void PaintPlaceholder(CDIBSection& image)
 void Resample(const BYTE* source, int sw, int sh, BYTE* target, int tw, int th)
 {
     if (sw == tw && sh == th) {
-        std::memcpy(target, source, size_t(tw) * th * 4);
+        // A large picture's copy goes in bands over the worker pool.
+        VsCopyPixels(target, source, size_t(tw) * th * 4);
         return;
     }
     C2PassScale<CBilinearFilter, CDataRGBA_UBYTE>().Scale(source, UINT(sw), UINT(sh), target, UINT(tw), UINT(th));
