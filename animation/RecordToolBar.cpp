@@ -5,6 +5,8 @@
 #include "platform/uikit/KitIcons.h"
 #include "platform/windowing/Resources.h"
 
+#include <algorithm>
+
 namespace {
 
 // The bar is laid out in one row for this length.
@@ -76,7 +78,13 @@ BOOL CRecordToolBar::OnInitDialog()
 
 CSize CRecordToolBar::GetBarSize()
 {
-    return m_bar.m_hWnd ? m_bar.CalcDynamicLayout(kRowLength, LM_HORZ | LM_COMMIT) : CSize();
+    if (!m_bar.m_hWnd)
+        return CSize();
+    // The toolkit's own row wins where it needs more: what does not fit
+    // would go behind an extension button (Stop first).
+    const CSize laid = m_bar.CalcDynamicLayout(kRowLength, LM_HORZ | LM_COMMIT);
+    const CSize row = m_bar.GetRowSize();
+    return CSize(std::max(laid.cx, row.cx), std::max(laid.cy, row.cy));
 }
 
 void CRecordToolBar::OnSize(UINT type, int cx, int cy)
@@ -85,7 +93,7 @@ void CRecordToolBar::OnSize(UINT type, int cx, int cy)
     if (!m_bar.m_hWnd)
         return;
     const CSize laid = m_bar.CalcDynamicLayout(cx, LM_HORZ | LM_COMMIT);
-    m_bar.MoveWindow(0, 0, cx, laid.cy);
+    m_bar.MoveWindow(0, 0, cx, std::max(laid.cy, m_bar.GetRowSize().cy));
     m_bar.Invalidate();
 }
 

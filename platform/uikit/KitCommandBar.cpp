@@ -1047,6 +1047,17 @@ CSize CKitCommandBar::CalcDynamicLayout(int length, DWORD mode)
     return size;
 }
 
+CSize CKitCommandBar::GetRowSize() const
+{
+    auto* bar = m_hWnd ? qobject_cast<QToolBar*>(KitWidgetOf(m_hWnd)) : nullptr;
+    if (!bar)
+        return CSize();
+    if (bar->layout())
+        bar->layout()->activate();
+    const QSize hint = bar->sizeHint();
+    return CSize(hint.width(), hint.height());
+}
+
 CSize CKitCommandBar::CalcFixedLayout(BOOL stretch, BOOL horz)
 {
     const CSize size = CalcDynamicLayout(32767, (horz ? LM_HORZ : 0) | LM_COMMIT);

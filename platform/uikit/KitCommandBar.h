@@ -176,6 +176,11 @@ public:
     int GetBarWidth() const { return m_barWidth; }
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+    // The room the toolkit's bar takes to show every control in one row,
+    // with its own margins, spacing and separators; an empty size while the
+    // bar has no toolkit widget. A window that holds the bar alone is sized
+    // to it, or the controls that do not fit go behind the extension button.
+    CSize GetRowSize() const;
     // Lays the controls out in rows no longer than length (LM_HORZ) and
     // answers the size; LM_COMMIT keeps the places.
     CSize CalcDynamicLayout(int length, DWORD mode) override;

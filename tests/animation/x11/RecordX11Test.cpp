@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "animation/RecordDlg.h"
+#include "animation/RecordToolBar.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/Profile.h"
+#include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "raster/ISImageEx.h"
 
@@ -10,7 +12,10 @@
 
 #include <X11/keysym.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -200,6 +205,91 @@ TEST_F(RecordX11Test, CursorIsRecordedAtItsHotSpotOnlyWhenIncluded)
             EXPECT_EQ(changed, 0) << "cursor drawn";
         EXPECT_EQ(before, 0);
     }
+}
+
+TEST_F(RecordX11Test, TheToolBarsButtonsAnswerRealClicks)
+{
+    SetPlace(100, 80, 300, 220, 0);
+    CRecordDlg recorder;
+    std::vector<CString> files;
+    bool finished = false;
+    recorder.m_finished = [&](CRecordDlg& r) {
+        files = r.GetRecordedFiles();
+        finished = true;
+    };
+    ASSERT_TRUE(recorder.Create(nullptr));
+    ASSERT_TRUE(VsXTestWaitPlaced(recorder.m_hWnd));
+    CRecordToolBar& tools = *recorder.GetToolBar();
+    ASSERT_TRUE(VsXTestWaitPlaced(tools.m_hWnd));
+    VsTestPumpMessages(100);
+
+    // Every button lies whole inside the tool window, where a click finds it.
+    CRect window;
+    tools.GetWindowRect(&window);
+    const auto button = [&](UINT id) {
+        CKitControl* control = tools.GetBar().FindControl(id);
+        EXPECT_NE(control, nullptr) << id;
+        if (!control) return CRect();
+        CRect r = control->GetRect();
+        tools.GetBar().ClientToScreen(&r);
+        return r;
+    };
+    for (UINT id : {CRecordDlg::ID_REC_INCLUDE_CURSOR, CRecordDlg::ID_REC_SETTINGS, CRecordDlg::ID_REC_START,
+                    CRecordDlg::ID_REC_STOP}) {
+        const CRect r = button(id);
+        EXPECT_FALSE(r.IsRectEmpty()) << id;
+        CRect inside;
+        EXPECT_TRUE(inside.IntersectRect(&r, &window) && inside == r)
+            << id << ": " << r.left << "," << r.top << "-" << r.right << "," << r.bottom << " in " << window.left
+            << "," << window.top << "-" << window.right << "," << window.bottom;
+    }
+    const auto checked = [&](UINT id) { return tools.GetBar().FindControl(id)->GetChecked() != FALSE; };
+
+    ASSERT_TRUE(VsXTestClick(button(CRecordDlg::ID_REC_INCLUDE_CURSOR).CenterPoint()));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return recorder.GetIncludeCursor() == 1; }));
+    EXPECT_TRUE(checked(CRecordDlg::ID_REC_INCLUDE_CURSOR));
+
+    // Settings opens "Recorder Settings", which the user cancels from a thread of their own.
+    std::atomic<CDialog*> settings{nullptr};
+    const VsDialogHook previous = VsSetDialogHook([&](CDialog& d) { settings = &d; });
+    std::atomic<bool> cancelled{false};
+    std::thread user([&] {
+        VsXTestClick(button(CRecordDlg::ID_REC_SETTINGS).CenterPoint());
+        // Seen on the screen by its title, as a person sees it.
+        const auto mapped = [] {
+            for (VsXWindow w : VsXTestClientWindows())
+                if (VsXTestWindowTitle(w) == "Recorder Settings" && VsXTestIsMapped(w)) return true;
+            return false;
+        };
+        if (!VsXTestWaitUntil([&] { return settings.load() != nullptr && mapped(); }, 10000)) {
+            // Not seen (no window manager lists it): ended without a click, so the test fails and goes on.
+            if (CDialog* shown = settings.load()) shown->PostMessage(WM_COMMAND, IDCANCEL);
+            return;
+        }
+        CDialog* dialog = settings.load();
+        // The window manager places it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        CRect cancel;
+        dialog->GetDlgItem(IDCANCEL)->GetWindowRect(&cancel);
+        cancelled = VsXTestClick(cancel.CenterPoint());
+    });
+    // The settings run modally inside this wait, until the user's click ends them.
+    const bool settingsClosed = VsXTestWaitUntil([&] { return cancelled.load(); }, 15000);
+    user.join();
+    VsSetDialogHook(previous);
+    VsTestPumpMessages(200);
+    EXPECT_TRUE(settingsClosed) << "Settings opened no dialog that Cancel closes";
+    EXPECT_TRUE(recorder.IsWindowVisible());
+
+    ASSERT_TRUE(VsXTestClick(button(CRecordDlg::ID_REC_START).CenterPoint()));
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return recorder.Capture().FramesWritten() >= 2; }));
+    EXPECT_TRUE(checked(CRecordDlg::ID_REC_START));
+    ASSERT_TRUE(VsXTestClick(button(CRecordDlg::ID_REC_START).CenterPoint()));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return recorder.GetState() == CRecordCapture::statePaused; }));
+    EXPECT_FALSE(checked(CRecordDlg::ID_REC_START));
+    ASSERT_TRUE(VsXTestClick(button(CRecordDlg::ID_REC_STOP).CenterPoint()));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return finished; }, 10000));
+    EXPECT_GE(files.size(), 2u);
 }
 
 } // namespace
