@@ -14,12 +14,16 @@
 #include "view/ViewCommandIds.h"
 #include "library/UserDiffData.h"
 #include "platform/windowing/FileDialog.h"
+#include "raster/ISImageEx.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Last: the X headers' macros would clash with the names above.
 #include <X11/keysym.h>
@@ -29,6 +33,23 @@
 namespace {
 
 constexpr uint32_t kPattern = 0x20C040;
+
+// Colours (0x00RRGGBB) on a grid over a recorded picture (red first in its
+// rows); empty when it does not decode.
+std::vector<DWORD> SampledColours(const CString& file)
+{
+    CISImageEx picture;
+    std::vector<DWORD> colours;
+    if (picture.LoadFile(file) != 0)
+        return colours;
+    const CSize size = picture.GetSize();
+    for (int y = 3; y < size.cy; y += 17)
+        for (int x = 3; x < size.cx; x += 17) {
+            const BYTE* p = picture.GetBits() + size_t(picture.RowBytes()) * size_t(y) + size_t(x) * 3;
+            colours.push_back((DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2]);
+        }
+    return colours;
+}
 
 class ScreenRecorderScenario : public ProgramScenario {
 protected:
@@ -46,10 +67,11 @@ protected:
         ProgramScenario::SetUp();
         if (HasFatalFailure())
             return;
-        // Another program under where the frame opens.
+        // Another program in front of the main window, where the frame opens
+        // (the frame, kept above every window, comes over it).
         below = other.MakeWindow(0, 0, 700, 500);
         other.Paint(below, 700, 500, [](int, int) { return kPattern; });
-        XLowerWindow(other.display(), below);
+        XRaiseWindow(other.display(), below);
         XSync(other.display(), False);
     }
 
@@ -102,6 +124,7 @@ TEST_F(ScreenRecorderScenario, TwoSecondsRecordedBecomeAFrameFileInTheDrawing)
     });
     int recorded = 0;
     int picturesBeforeSave = 0;
+    std::vector<std::pair<std::string, std::vector<DWORD>>> pictureColours;
     Act(
         [&] {
             VsXTestKeysym(XK_F7);
@@ -113,6 +136,9 @@ TEST_F(ScreenRecorderScenario, TwoSecondsRecordedBecomeAFrameFileInTheDrawing)
             VsXTestWaitPlaced(dialog->m_hWnd);
             recorded = int(dialog->m_recordedFiles.GetSize());
             picturesBeforeSave = PicturesLeft();
+            for (int i = 0; i < recorded; i += std::max(1, recorded / 4))
+                pictureColours.emplace_back(dialog->m_recordedFiles[i].ToUtf8(),
+                                            SampledColours(dialog->m_recordedFiles[i]));
             CRect save;
             dialog->GetDlgItem(IDOK)->GetWindowRect(&save);
             VsXTestClick(save.CenterPoint());
@@ -127,6 +153,16 @@ TEST_F(ScreenRecorderScenario, TwoSecondsRecordedBecomeAFrameFileInTheDrawing)
     EXPECT_GE(recorded, 20);
     EXPECT_LE(recorded, 32);
     EXPECT_EQ(picturesBeforeSave, recorded);
+    // What the pictures showed, read before the save took them: the other
+    // program's window under the hole, never the frame or the main window.
+    ASSERT_FALSE(pictureColours.empty());
+    for (const auto& [file, colours] : pictureColours) {
+        for (const DWORD c : colours) {
+            EXPECT_NEAR(int((c >> 16) & 0xFF), 0x20, 12) << file;
+            EXPECT_NEAR(int((c >> 8) & 0xFF), 0xC0, 12) << file;
+            EXPECT_NEAR(int(c & 0xFF), 0x40, 12) << file;
+        }
+    }
     EXPECT_EQ(PicturesLeft(), 0) << "the recording's pictures go after the save";
 
     ASSERT_EQ(Doc()->Objects.size(), objectsBefore + 1);
