@@ -3,6 +3,7 @@
 #include "platform/desktop/XConnection.h"
 #include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WindowApi.h"
+#include "platform/windowing/WindowCore.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -10,6 +11,7 @@
 #include <poll.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -114,6 +116,30 @@ public:
         return TRUE;
     }
 
+    // An offscreen program has no place on the desktop, so no key of the
+    // desktop can be meant for it: the keys are kept and refused as usual,
+    // but nothing is grabbed from the programs on the X server DISPLAY names.
+    BOOL RegisterOffscreen(HWND hwnd, int id, UINT modifiers, UINT virtualKey)
+    {
+        std::lock_guard<std::mutex> guard(m_offscreenLock);
+        if (!CHotKeys::KeySymOf(virtualKey)) return FALSE;
+        for (const Registration& r : m_offscreen)
+            if (r.hwnd == hwnd && r.id == id) return FALSE;
+        m_offscreen.push_back(Registration{hwnd, id, modifiers & ~MOD_NOREPEAT, virtualKey, 0, MaskOf(modifiers)});
+        return TRUE;
+    }
+
+    BOOL UnregisterOffscreen(HWND hwnd, int id)
+    {
+        std::lock_guard<std::mutex> guard(m_offscreenLock);
+        for (auto it = m_offscreen.begin(); it != m_offscreen.end(); ++it)
+            if (it->hwnd == hwnd && it->id == id) {
+                m_offscreen.erase(it);
+                return TRUE;
+            }
+        return FALSE;
+    }
+
     BOOL Unregister(XConnection& x, HWND hwnd, int id)
     {
         std::lock_guard<std::recursive_mutex> guard(x.lock());
@@ -158,6 +184,8 @@ private:
     }
 
     std::vector<Registration> m_keys;
+    std::mutex m_offscreenLock;
+    std::vector<Registration> m_offscreen;
     std::thread m_listener;
     std::atomic<bool> m_stop{false};
 };
@@ -179,12 +207,14 @@ unsigned long CHotKeys::KeySymOf(UINT virtualKey)
 
 BOOL CHotKeys::Register(HWND hwnd, int id, UINT modifiers, UINT virtualKey)
 {
+    if (VsToolkitOffscreen()) return TheRegistry().RegisterOffscreen(hwnd, id, modifiers, virtualKey);
     XConnection* x = XConnection::Get();
     return x ? TheRegistry().Register(*x, hwnd, id, modifiers, virtualKey) : FALSE;
 }
 
 BOOL CHotKeys::Unregister(HWND hwnd, int id)
 {
+    if (VsToolkitOffscreen()) return TheRegistry().UnregisterOffscreen(hwnd, id);
     XConnection* x = XConnection::Get();
     return x ? TheRegistry().Unregister(*x, hwnd, id) : FALSE;
 }

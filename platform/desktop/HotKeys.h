@@ -16,7 +16,8 @@ class CHotKeys {
 public:
     // FALSE when there is no display, the key has no place on the keyboard,
     // the id is already registered for the window, or another program holds
-    // the combination.
+    // the combination. On the offscreen platform the keys are only kept:
+    // nothing is grabbed on the X server, where other programs may run.
     static BOOL Register(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
     static BOOL Unregister(HWND hwnd, int id);
     // The X key symbol of a virtual key (0 when none).
