@@ -650,7 +650,8 @@ public:
         };
         release.remove = [](CScreenRecorderDlg* r) { delete r; };
         holder.Adopt(recorder, release);
-        if (!recorder->Create(nullptr)) {
+        // Owned by no window of ours: it stays on the screen while the main window is minimised.
+        if (!recorder->Create(CWnd::GetDesktopWindow())) {
             holder.Reset();
             return nullptr;
         }

@@ -100,6 +100,17 @@ int VsDialogState::ToPixelsY(int units) const
     return MulDivRound(units, baseY, 8);
 }
 
+// A modeless dialog without a parent belongs to the main window; one made
+// with the desktop as parent to no window.
+static HWND ModelessOwner(CWnd* parent)
+{
+    if (parent == CWnd::GetDesktopWindow())
+        return nullptr;
+    if (parent && parent->m_hWnd)
+        return parent->m_hWnd;
+    return AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr;
+}
+
 bool VsCreateDialogWindow(CDialog& dialog, HWND owner)
 {
     const VsDialogTemplate* t = dialog.m_template ? dialog.m_template : VsFindDialogTemplate(dialog.m_nIDTemplate);
@@ -237,10 +248,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* parent)
     m_nIDTemplate = nIDTemplate;
     m_template = nullptr;
     m_pParentWnd = parent;
-    HWND owner = parent ? parent->m_hWnd : nullptr;
-    if (!owner && AfxGetMainWnd())
-        owner = AfxGetMainWnd()->m_hWnd;
-    return VsCreateDialogWindow(*this, owner);
+    return VsCreateDialogWindow(*this, ModelessOwner(parent));
 }
 
 BOOL CDialog::CreateIndirect(const VsDialogTemplate* dialogTemplate, CWnd* parent)
@@ -248,10 +256,7 @@ BOOL CDialog::CreateIndirect(const VsDialogTemplate* dialogTemplate, CWnd* paren
     m_template = dialogTemplate;
     m_nIDTemplate = dialogTemplate ? dialogTemplate->id : 0;
     m_pParentWnd = parent;
-    HWND owner = parent ? parent->m_hWnd : nullptr;
-    if (!owner && AfxGetMainWnd())
-        owner = AfxGetMainWnd()->m_hWnd;
-    return VsCreateDialogWindow(*this, owner);
+    return VsCreateDialogWindow(*this, ModelessOwner(parent));
 }
 
 void CDialog::EndDialog(int result)

@@ -531,8 +531,12 @@ BOOL ShowWindow(HWND hwnd, int command)
         w.style |= WS_VISIBLE;
         QWidget* outer = w.outer;
         const bool topLevel = outer->isWindow();
+        // A window manager restores an iconic window it is asked to activate,
+        // so a minimised window is never activated (nor raised).
+        const bool minimise = command == SW_SHOWMINIMIZED || command == SW_MINIMIZE ||
+                              command == SW_SHOWMINNOACTIVE || command == SW_FORCEMINIMIZE;
         const bool activate = topLevel && !(w.exStyle & WS_EX_NOACTIVATE) && command != SW_SHOWNA &&
-                              command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+                              command != SW_SHOWNOACTIVATE && !minimise;
         if (topLevel && !activate)
             outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
         if (topLevel && !outer->isVisible()) {
@@ -540,12 +544,6 @@ BOOL ShowWindow(HWND hwnd, int command)
             PlaceBeforeShow(w);
         }
         switch (command) {
-        case SW_SHOWMINIMIZED:
-        case SW_MINIMIZE:
-        case SW_SHOWMINNOACTIVE:
-        case SW_FORCEMINIMIZE:
-            topLevel ? outer->showMinimized() : outer->show();
-            break;
         case SW_SHOWMAXIMIZED:
             topLevel ? outer->showMaximized() : outer->show();
             break;
@@ -554,7 +552,7 @@ BOOL ShowWindow(HWND hwnd, int command)
             topLevel ? outer->showNormal() : outer->show();
             break;
         default:
-            outer->show();
+            topLevel && minimise ? outer->showMinimized() : outer->show();
             break;
         }
         if (topLevel && !activate)

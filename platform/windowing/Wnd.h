@@ -134,6 +134,9 @@ public:
     BOOL SetForegroundWindow();
 
     // Relations -------------------------------------------------------------------
+    // The desktop as a dialog's parent: the dialog is owned by no window of
+    // ours (a null parent means the main window). It has no handle of its own.
+    static CWnd* GetDesktopWindow();
     CWnd* GetParent() const;
     CWnd* SetParent(CWnd* newParent);
     CWnd* GetOwner() const;

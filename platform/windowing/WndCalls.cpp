@@ -263,6 +263,12 @@ CWnd* CWnd::GetActiveWindow()
     return FromHandle(::GetActiveWindow());
 }
 
+CWnd* CWnd::GetDesktopWindow()
+{
+    static CWnd desktop;
+    return &desktop;
+}
+
 BOOL CWnd::SetForegroundWindow()
 {
     return ::SetForegroundWindow(m_hWnd);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -67,12 +68,23 @@ protected:
         ProgramScenario::SetUp();
         if (HasFatalFailure())
             return;
-        // Another program in front of the main window, where the frame opens
-        // (the frame, kept above every window, comes over it).
+        // Another program behind the main window, where the frame opens: the
+        // server fills what comes to light of it with its colour.
         below = other.MakeWindow(0, 0, 700, 500);
-        other.Paint(below, 700, 500, [](int, int) { return kPattern; });
-        XRaiseWindow(other.display(), below);
+        XSetWindowBackground(other.display(), below, kPattern);
+        XClearWindow(other.display(), below);
+        XLowerWindow(other.display(), below);
         XSync(other.display(), False);
+    }
+
+    // Whether the screen shows the other program's colour all over the rectangle.
+    static bool ShowsThePattern(const RecordRect& r)
+    {
+        std::vector<DWORD> pixels;
+        const RECT rect{r.left, r.top, r.right, r.bottom};
+        if (!VsXTestGrabScreen(rect, pixels))
+            return false;
+        return std::all_of(pixels.begin(), pixels.end(), [](DWORD p) { return (p & 0xFFFFFF) == kPattern; });
     }
 
     // The recorder the view holds, null when none.
@@ -97,6 +109,13 @@ protected:
         frame->SendMessage(WM_COMMAND, ID_SCREEN_RECORDER);
         ASSERT_NE(Recorder(), nullptr);
         ASSERT_TRUE(VsXTestWaitPlaced(Recorder()->m_hWnd));
+        // The main window goes out of the way: the window manager takes it off the screen.
+        const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
+        EXPECT_TRUE(VsXTestWaitUntil([&] {
+            const std::vector<unsigned long> state = VsXTestProperty(main, "WM_STATE");
+            return !state.empty() && state[0] == 3 && !VsXTestIsMapped(main);
+        })) << "the main window is not minimised";
+        EXPECT_TRUE(frame->IsIconic());
     }
 
     ForeignClient other;
@@ -105,6 +124,9 @@ protected:
 
 TEST_F(ScreenRecorderScenario, TwoSecondsRecordedBecomeAFrameFileInTheDrawing)
 {
+    // The main window covers the other program where the hole will be.
+    const RecordRect where{100, 80, 400, 300};
+    ASSERT_FALSE(ShowsThePattern(where)) << "the main window does not cover the other program";
     OpenRecorder();
     const RecordRect hole = Recorder()->GetCaptureRect();
     const size_t objectsBefore = Doc()->Objects.size();
