@@ -32,7 +32,7 @@ void Register(UINT id, int width, int height, int scale, const Painter& paint)
     bitmap.pixels.resize(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i)
         bitmap.pixels[i] = pixels[i] & 0x00FFFFFF;
-    VsRegisterBitmap(scale == 1 ? id : id | 0x10000, bitmap);
+    VsRegisterBitmap(scale == 1 ? id : id | kVsSharpBitmap, bitmap);
 }
 
 void Letters(CDC& dc, const CRect& box, LPCTSTR text, int height, int weight, COLORREF ink)

@@ -52,9 +52,7 @@ BOOL COXBitmapButton::LoadBitmap(UINT bitmapId, BOOL resize, COLORREF transparen
     if (QPushButton* button = PushButtonOf(m_hWnd)) {
         QPixmap pixmap = QPixmap::fromImage(image);
         // A picture drawn at twice the size is shown at the logical size, sharp on a 2x screen.
-        if (const VsBitmapResource* sharp = VsFindBitmap(bitmapId | 0x10000);
-            sharp && sharp->width == 2 * bitmap->width && sharp->height == 2 * bitmap->height &&
-            sharp->pixels.size() >= size_t(sharp->width) * size_t(sharp->height)) {
+        if (const VsBitmapResource* sharp = VsFindSharpBitmap(bitmapId)) {
             QImage big(sharp->width, sharp->height, QImage::Format_ARGB32);
             for (int y = 0; y < sharp->height; ++y) {
                 auto* row = reinterpret_cast<uint32_t*>(big.scanLine(y));

@@ -31,7 +31,9 @@ public:
     CImageList& operator=(const CImageList&) = delete;
 
     BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
-    // The pictures of a bitmap resource, cx pixels each, left to right; mask is the transparent colour.
+    // The pictures of a bitmap resource, cx pixels each, left to right; mask
+    // is the transparent colour. Where the resource has a twice-size
+    // picture, that one draws them on contexts of two pixels per unit.
     BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
     BOOL DeleteImageList();
     BOOL IsCreated() const { return m_created; }
@@ -55,9 +57,14 @@ public:
 
 private:
     BOOL AddStrip(const std::vector<DWORD>& pixels, int width, int height, COLORREF mask, bool useMask);
+    // Cuts a strip into pictures of cx x cy pixels.
+    static std::vector<std::vector<BYTE>> CutStrip(const std::vector<DWORD>& pixels, int width, int cx, int cy,
+                                                   COLORREF mask, bool useMask);
 
     bool m_created = false;
     int m_cx = 0;
     int m_cy = 0;
     std::vector<std::vector<BYTE>> m_images;
+    // Twice-size pictures beside m_images (empty where a picture has none).
+    std::vector<std::vector<BYTE>> m_sharp;
 };

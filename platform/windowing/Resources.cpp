@@ -172,6 +172,16 @@ const VsBitmapResource* VsFindBitmap(UINT id)
     return Find<VsBitmapResource>(id);
 }
 
+const VsBitmapResource* VsFindSharpBitmap(UINT id)
+{
+    const VsBitmapResource* bitmap = VsFindBitmap(id);
+    const VsBitmapResource* sharp = VsFindBitmap(id | kVsSharpBitmap);
+    if (!bitmap || !sharp || sharp->width != 2 * bitmap->width || sharp->height != 2 * bitmap->height ||
+        sharp->pixels.size() < size_t(sharp->width) * size_t(sharp->height))
+        return nullptr;
+    return sharp;
+}
+
 HBITMAP LoadBitmap(HINSTANCE, LPCTSTR name)
 {
     const VsBitmapResource* bitmap = VsFindBitmap(ResourceId(name));

@@ -30,6 +30,11 @@ struct VsBitmapResource {
 };
 void VsRegisterBitmap(UINT id, const VsBitmapResource& bitmap);
 const VsBitmapResource* VsFindBitmap(UINT id);
+// A bitmap drawn at twice the size for a screen of two pixels per unit is
+// registered under id | kVsSharpBitmap.
+inline constexpr UINT kVsSharpBitmap = 0x10000;
+// The twice-size picture of bitmap id, when one of exactly twice its size is registered.
+const VsBitmapResource* VsFindSharpBitmap(UINT id);
 // A new 32-bit bitmap of the resource; null when there is none.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name);
 

@@ -177,6 +177,47 @@ TEST_F(FrameMenus, IconsDrawAtTheirHotSpotAndImageListsDropMagenta)
     EXPECT_EQ(*other.VsImagePixels(0), picture);
 }
 
+TEST_F(FrameMenus, AnImageListDrawsTheTwiceSizePictureOnTwoPixelsPerUnit)
+{
+    // Two 3 x 3 pictures, blue; at twice the size a checkerboard of red and green.
+    constexpr UINT kId = 0x7E01;
+    VsBitmapResource strip;
+    strip.width = 6;
+    strip.height = 3;
+    strip.pixels.assign(6 * 3, 0x000000FF);
+    VsRegisterBitmap(kId, strip);
+    VsBitmapResource sharp;
+    sharp.width = 12;
+    sharp.height = 6;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) sharp.pixels.push_back((x + y) % 2 ? 0x0000FF00 : 0x00FF0000);
+    VsRegisterBitmap(kId | kVsSharpBitmap, sharp);
+    CImageList images;
+    ASSERT_TRUE(images.Create(kId, 3, 1, RGB(255, 0, 255)));
+    for (int scale : {1, 2}) {
+        const int side = 6 * scale;
+        std::vector<DWORD> canvas(size_t(side) * side, 0xFFFFFFFF);
+        HDC handle = VsCreateDCOnPixels(reinterpret_cast<BYTE*>(canvas.data()), side * 4, side, side, scale);
+        CDC dc;
+        dc.Attach(handle);
+        ASSERT_TRUE(images.Draw(&dc, 1, CPoint(1, 1), ILD_TRANSPARENT));
+        dc.Detach();
+        DeleteDC(handle);
+        const auto at = [&](int x, int y) { return canvas[size_t(y) * side + x] & 0xFFFFFF; };
+        if (scale == 1) {
+            EXPECT_EQ(at(1, 1), 0x0000FFu);
+            EXPECT_EQ(at(3, 3), 0x0000FFu);
+            EXPECT_EQ(at(4, 4), 0xFFFFFFu);
+        } else {
+            // Every pixel of the fine grid is the sharp picture's own.
+            EXPECT_EQ(at(2, 2), 0xFF0000u);
+            EXPECT_EQ(at(3, 2), 0x00FF00u);
+            EXPECT_EQ(at(7, 7), 0xFF0000u);
+            EXPECT_EQ(at(8, 8), 0xFFFFFFu);
+        }
+    }
+}
+
 TEST_F(FrameMenus, AnimationLoopsOrStopsAfterItsRepeats)
 {
     VsClipResource clip;
