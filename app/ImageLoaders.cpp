@@ -39,6 +39,11 @@ bool CImageLoaders::AskMetafileImport(const CString&, CMetafileImportOptions& op
     return CMetafileImportDlg::Ask(options);
 }
 
+void CImageLoaders::OpenCharacterMap(CVistrelView& view, const CString& fontPath)
+{
+    view.OpenCharacterMap(fontPath);
+}
+
 void CImageLoaders::Install()
 {
     static CImageLoaders loaders;

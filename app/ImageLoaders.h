@@ -16,6 +16,8 @@ public:
     void InsertObjectFile(CVistrelView& view, const CString& path, CPoint point) override;
     // The "Metafile Import" dialog.
     bool AskMetafileImport(const CString& path, CMetafileImportOptions& options) override;
+    // The character map on a dropped or opened font file, inserting into the view.
+    void OpenCharacterMap(CVistrelView& view, const CString& fontPath) override;
 
     // Installs the one instance for the view and the document.
     static void Install();

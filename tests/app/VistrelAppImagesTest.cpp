@@ -5,6 +5,8 @@
 #include "app/VistrelApp.h"
 
 #include "app/ImageLoaders.h"
+#include "common/NameTableFont.h"
+#include "controls/FontMap.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,35 @@ namespace {
 
 std::vector<CString> g_questions;
 int g_answer = IDYES;
+
+// A canvas view in a frame over an edit-mode document of 640 x 480.
+struct CanvasWindow {
+    CanvasWindow()
+    {
+        doc->m_bAutoDelete = FALSE;
+        doc->EditMode = 1;
+        doc->CanvasSize = CSize(640, 480);
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
+        context.m_pCurrentDoc = doc;
+        if (frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr, 0,
+                          &context)) {
+            frame->InitialUpdateFrame(doc, TRUE);
+            view = static_cast<CVistrelView*>(frame->GetActiveView());
+        }
+    }
+    ~CanvasWindow()
+    {
+        if (frame->m_hWnd) frame->DestroyWindow();
+        delete doc;
+    }
+    CanvasWindow(const CanvasWindow&) = delete;
+    CanvasWindow& operator=(const CanvasWindow&) = delete;
+
+    CVistrelDoc* doc = new CVistrelDoc;
+    CFrameWnd* frame = new CFrameWnd;
+    CVistrelView* view = nullptr;
+};
 
 class VistrelAppImagesTest : public ::testing::Test {
 protected:
@@ -347,18 +379,9 @@ TEST_F(VistrelAppImagesTest, TheInstalledServicesPlaceAnObjectFileCentredOnThePo
         ar.Close();
         file.Close();
     }
-    auto* doc = new CVistrelDoc;
-    doc->m_bAutoDelete = FALSE;
-    doc->EditMode = 1;
-    doc->CanvasSize = CSize(640, 480);
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-    context.m_pCurrentDoc = doc;
-    auto* frame = new CFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr, 0,
-                              &context));
-    frame->InitialUpdateFrame(doc, TRUE);
-    auto* view = static_cast<CVistrelView*>(frame->GetActiveView());
+    CanvasWindow canvas;
+    CVistrelDoc* doc = canvas.doc;
+    CVistrelView* view = canvas.view;
     ASSERT_NE(view, nullptr);
 
     GetPlacementServices().InsertObjectFile(*view, path, CPoint(100, 80));
@@ -367,8 +390,48 @@ TEST_F(VistrelAppImagesTest, TheInstalledServicesPlaceAnObjectFileCentredOnThePo
     GetPlacementServices().InsertObjectFile(*view, scratch.ChildC("missing.sww"), CPoint(100, 80));
     EXPECT_EQ(doc->Objects.size(), 1u) << "a file that is not there places nothing";
 
-    frame->DestroyWindow();
-    delete doc;
+    SetPlacementServices(nullptr);
+    SetCanvasDialogs(nullptr);
+}
+
+TEST_F(VistrelAppImagesTest, ADroppedFontOpensTheCharacterMapOnItForTheView)
+{
+    CImageLoaders::Install();
+    const CString path = scratch.ChildC("face.ttf");
+    {
+        const fonttest::FontBytes font = fonttest::BuildFont(fonttest::DescribedFace("Dropface"));
+        std::ofstream out(path.ToUtf8(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(font.bytes.data()), std::streamsize(font.bytes.size()));
+    }
+    CanvasWindow canvas;
+    CVistrelDoc* doc = canvas.doc;
+    CVistrelView* view = canvas.view;
+    ASSERT_NE(view, nullptr);
+
+    struct Seen {
+        CVistrelView* target = nullptr;
+        CString family;
+        CString title;
+    };
+    std::vector<Seen> maps;
+    const VsDialogHook previous = VsSetDialogHook([&](CDialog& dialog) {
+        if (auto* map = dynamic_cast<CFontMap*>(&dialog)) {
+            Seen seen{map->m_target, map->m_names[1], CString()};
+            map->GetWindowText(seen.title);
+            maps.push_back(seen);
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+    // What a drop of the file on the canvas does.
+    view->InsertImageFile(CPoint(100, 80), path, FALSE);
+    VsSetDialogHook(previous);
+
+    ASSERT_EQ(maps.size(), 1u) << "the character map opens on the dropped font";
+    EXPECT_EQ(maps[0].target, view);
+    EXPECT_EQ(maps[0].family, CString(u"Dropface"));
+    EXPECT_EQ(maps[0].title, CString(u"Dropface Regular"));
+    EXPECT_TRUE(doc->Objects.empty()) << "closed without Insert, nothing is placed";
+
     SetPlacementServices(nullptr);
     SetCanvasDialogs(nullptr);
 }
