@@ -20,7 +20,9 @@ constexpr int kTextEditHeight = -20;
 const VsDialogTemplate& TextTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 300, 196, u"Text Object", nullptr, 0, {}};
+        // OK and Cancel stand close under the text: the pen-input panel
+        // beside them stays hidden, so its room is not kept.
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 300, 178, u"Text Object", nullptr, 0, {}};
         const DWORD ownerDrawn = BS_OWNERDRAW | WS_TABSTOP;
         d.items = {
             VsControl(u"", D::IDC_TEXT, WC_EDIT,
@@ -52,8 +54,8 @@ const VsDialogTemplate& TextTemplate()
             VsPushButton(u"Del", IDC_STATIC, 161, 156, 24, 14),
             VsPushButton(u"<- BackSpace", IDC_STATIC, 161, 174, 50, 14),
             VsPushButton(u"Enter", IDC_STATIC, 189, 156, 24, 14),
-            VsDefPushButton(u"OK", IDOK, 189, 175, 50, 14),
-            VsPushButton(u"Cancel", IDCANCEL, 243, 175, 50, 14),
+            VsDefPushButton(u"OK", IDOK, 189, 157, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 243, 157, 50, 14),
         };
         // The value holders of the buttons and the pen-input panel stay hidden.
         for (VsDialogItem& item : d.items) {
