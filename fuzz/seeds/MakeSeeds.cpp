@@ -1,7 +1,7 @@
 // Writes the fuzz targets' starting corpora with the program's own writers:
 // small pictures in every format the kit writes, the image records, paths,
-// object and animation records, a profile, clipboard data and a frame file;
-// SVG drawings and camera-RAW files come from SvgAndRawSeeds.cpp.
+// object and animation records, a profile, clipboard data, a frame file and
+// font files; SVG drawings and camera-RAW files come from SvgAndRawSeeds.cpp.
 // Usage: fuzz_seeds <folder>; each target's seeds go to <folder>/<Target>/.
 // tools/fuzz.sh runs it before the targets, so the seeds always follow what
 // the writers make today.
@@ -40,6 +40,7 @@
 #include "raster/GifCodec.h"
 #include "raster/ISImageEx.h"
 #include "raster/ImageStoreHost.h"
+#include "tests/common/NameTableFont.h"
 
 #include <zlib.h>
 
@@ -621,6 +622,27 @@ void ExportReaders()
     Put("EJpgFuzz", "compressed-drawing", file);
 }
 
+// Font files as far as the character map reads them: names of every
+// platform, the last record a Windows or a Macintosh one, no 'name' table,
+// and one cut inside its strings.
+void FontFiles()
+{
+    using fonttest::NameRecord;
+    const std::string target = "FontNameTableFuzz";
+    const auto put = [&](const char* name, const fonttest::FontBytes& font) {
+        Put(target, name, Bytes(font.bytes.begin(), font.bytes.end()));
+    };
+    put("windows-last", fonttest::BuildFont(fonttest::DescribedFace("Seedface")));
+    put("macintosh-last", fonttest::BuildFont({{3, 1, 0x0409, 1, fonttest::Wide("Seed")},
+                                               {2, 1, 0, 4, "Seed Full"},
+                                               {0, 3, 0, 5, fonttest::Wide("1.0")},
+                                               {1, 0, 0, 1, "Seed"}}));
+    put("no-name-table", fonttest::BuildFont({}, false));
+    fonttest::FontBytes cut = fonttest::BuildFont(fonttest::DescribedFace("Cut"));
+    cut.bytes.resize(cut.bytes.size() - 9);
+    put("cut-short", cut);
+}
+
 } // namespace
 
 void seeds::Put(const std::string& target, const std::string& name, const fuzz::Bytes& bytes)
@@ -657,6 +679,7 @@ int main(int argc, char** argv)
     ControlFiles();
     ImportSeeds();
     ExportReaders();
+    FontFiles();
     seeds::SvgDrawings();
     seeds::CameraRawFiles();
     return 0;
