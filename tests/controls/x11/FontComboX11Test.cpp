@@ -60,9 +60,12 @@ protected:
 TEST_F(FontComboX11, TheHighlightedFaceShowsInATipBesideTheOpenList)
 {
     const VsXWindow hostWindow = VsXTestWindowOf(host.Wnd()->m_hWnd);
-    CRect field;
-    combo.GetWindowRect(&field);
-    ASSERT_TRUE(VsXTestClick(field.CenterPoint()));
+    // Opened from the keyboard with the pointer away: the list may open over
+    // its field, where a pointer left there would highlight an entry itself.
+    combo.SetFocus();
+    const RECT work = VsXTestWorkArea();
+    ASSERT_TRUE(VsXTestMovePointer(POINT{work.right - 5, work.bottom - 5}));
+    ASSERT_TRUE(VsXTestKey(VK_F4));
     ASSERT_TRUE(VsXTestWaitUntil([&] { return combo.GetDroppedState() != FALSE; }));
     EXPECT_FALSE(TipShown()) << "nothing is highlighted yet";
 
