@@ -646,10 +646,13 @@ int EnumFontFamiliesEx(HDC dc, LPLOGFONT filter, FONTENUMPROC callback, LPARAM d
         names.insert(family);
         if (!QFontDatabase::isSmoothlyScalable(family)) bitmapOnly.insert(family);
     }
+    std::map<QString, QString> aliasFamily;
     for (const char* alias : {"Arial", "Times New Roman", "Courier New"}) {
         LOGFONT lf{};
         for (int i = 0; alias[i]; ++i) lf.lfFaceName[i] = static_cast<WCHAR>(alias[i]);
-        if (names.count(FamilyFor(lf))) names.insert(QString::fromLatin1(alias));
+        const QString family = FamilyFor(lf);
+        if (names.count(family) && names.insert(QString::fromLatin1(alias)).second)
+            aliasFamily[QString::fromLatin1(alias)] = family;
     }
     int result = 1;
     for (const QString& name : names) {
@@ -666,11 +669,18 @@ int EnumFontFamiliesEx(HDC dc, LPLOGFONT filter, FONTENUMPROC callback, LPARAM d
         elf.elfLogFont.lfCharSet = filter ? filter->lfCharSet : DEFAULT_CHARSET;
         elf.elfLogFont.lfOutPrecision = OUT_TT_PRECIS;
         elf.elfLogFont.lfQuality = DEFAULT_QUALITY;
+        // The pitch comes from the font database. The metrics are left empty:
+        // no caller reads them, and opening each family's font to measure it
+        // made listing 500 families take seconds.
         NEWTEXTMETRICEX ntm{};
-        if (const FontRef f = ResolveFont(elf.elfLogFont, 1.0)) {
-            FillMetrics(*f, elf.elfLogFont, 1.0, 1.0, ntm.ntmTm);
-            elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(f->font.fixedPitch() ? FIXED_PITCH : VARIABLE_PITCH);
-        }
+        // An alias stands for the installed family it resolves to.
+        const auto alias = aliasFamily.find(name);
+        const bool fixed = QFontDatabase::isFixedPitch(alias != aliasFamily.end() ? alias->second : name);
+        elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(fixed ? FIXED_PITCH : VARIABLE_PITCH);
+        ntm.ntmTm.tmWeight = FW_NORMAL;
+        ntm.ntmTm.tmCharSet = elf.elfLogFont.lfCharSet;
+        // As a measured font reports it: the low bit set means variable pitch, and 0x06 outline and TrueType.
+        ntm.ntmTm.tmPitchAndFamily = static_cast<BYTE>(0x06 | (fixed ? 0 : 1));
         // The aliases stand for scalable faces.
         const DWORD kind = bitmapOnly.count(name) ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE;
         result = callback(&elf.elfLogFont, &ntm.ntmTm, kind, data);
