@@ -5,6 +5,7 @@
 #include "raster/DIBSection.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -70,7 +71,8 @@ int ApplyRules(const Rule (&rules)[N], int factor, int w, int h, int e, int line
         }
         if (!hit) continue;
         switch (r.effect) {
-        case Effect::EdgePlus: factor = e + r.value; break;
+        // A damaged record's edge mode can be any int: added without overflow, clamped by the caller.
+        case Effect::EdgePlus: factor = int(std::min<long long>(static_cast<long long>(e) + r.value, INT_MAX)); break;
         case Effect::Set: factor = r.value; break;
         case Effect::Cap: factor = std::min(factor, r.value); break;
         }

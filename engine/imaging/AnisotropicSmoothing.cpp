@@ -19,6 +19,7 @@
 #include "platform/windowing/WinThread.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -130,7 +131,8 @@ template <class Op>
 VS_VECTOR_INLINE void PickAcrossDisc(const BYTE* const* elements, const int* heights, int r, size_t width, BYTE* out)
 {
     if (width < 64) {
-        for (size_t x = 0; x < width; ++x) {
+        // Signed: x - d reaches into the left margin.
+        for (std::ptrdiff_t x = 0; x < std::ptrdiff_t(width); ++x) {
             BYTE v = elements[r][x];
             for (int d = 1; d <= r; ++d)
                 v = Op::Pick(v, Op::Pick(elements[heights[d]][x - d], elements[heights[d]][x + d]));
