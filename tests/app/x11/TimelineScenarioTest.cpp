@@ -264,6 +264,9 @@ TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUnd
     ASSERT_NE(play, nullptr);
     CPoint playAt = play->GetRect().CenterPoint();
     Pane()->GetToolBar().ClientToScreen(&playAt);
+    // Frame by frame: by the clock, a loaded machine skips frames before
+    // this loop first looks, and the start would go unseen.
+    View()->playRealTime = 0;
     std::vector<int> shown;
     bool startSeen = false;
     Act([&] { VsXTestClick(playAt); },
