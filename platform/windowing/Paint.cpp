@@ -17,8 +17,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 namespace {
 
@@ -378,17 +376,6 @@ CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
 CWindowDC::~CWindowDC()
 {
     ::ReleaseDC(m_hWnd, Detach());
-}
-
-HBRUSH GetSysColorBrush(int index)
-{
-    static std::mutex mutex;
-    static std::map<int, HBRUSH> brushes;
-    std::lock_guard<std::mutex> lock(mutex);
-    HBRUSH& brush = brushes[index];
-    if (!brush)
-        brush = CreateSolidBrush(GetSysColor(index));
-    return brush;
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)

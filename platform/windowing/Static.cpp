@@ -23,12 +23,6 @@ bool IsText(DWORD type)
     return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
 }
 
-QColor SysColor(int index)
-{
-    const COLORREF c = GetSysColor(index);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 // An owner-drawn static: the parent draws it.
 class OwnerDrawnStatic : public QWidget {
 public:
@@ -40,7 +34,7 @@ protected:
         VsWindow* w = VsFindWindow(m_hwnd);
         if (!w)
             return;
-        QImage image = VsOwnerItemImage(size(), this, SysColor(COLOR_BTNFACE));
+        QImage image = VsOwnerItemImage(size(), this, VsSysColor(COLOR_BTNFACE));
         VsDrawOwnerItem(*w, ODT_STATIC, 0, isEnabled() ? 0 : ODS_DISABLED, 0, image);
         QPainter(this).drawImage(0, 0, image);
     }
@@ -103,7 +97,7 @@ public:
                 frame->setFrameStyle(QFrame::Box | QFrame::Plain);
                 QPalette palette = frame->palette();
                 const int color = type == SS_BLACKFRAME ? COLOR_3DDKSHADOW : type == SS_GRAYFRAME ? COLOR_3DSHADOW : COLOR_3DHILIGHT;
-                palette.setColor(QPalette::WindowText, SysColor(color));
+                palette.setColor(QPalette::WindowText, VsSysColor(color));
                 frame->setPalette(palette);
                 break;
             }
@@ -112,7 +106,7 @@ public:
                 frame->setAutoFillBackground(true);
                 QPalette palette = frame->palette();
                 const int color = type == SS_BLACKRECT ? COLOR_3DDKSHADOW : type == SS_GRAYRECT ? COLOR_3DSHADOW : COLOR_3DHILIGHT;
-                palette.setColor(QPalette::Window, SysColor(color));
+                palette.setColor(QPalette::Window, VsSysColor(color));
                 frame->setPalette(palette);
                 break;
             }

@@ -11,12 +11,6 @@
 
 namespace {
 
-QColor SysColor(int index)
-{
-    const COLORREF c = GetSysColor(index);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 void PrepareGenericWidget(QWidget* w)
 {
     w->setMouseTracking(true);
@@ -81,10 +75,10 @@ void VsClientWidget::paintEvent(QPaintEvent* event)
         VsDrawBackImage(painter, *w, event->region());
         const QRegion uncovered = QRegion(event->rect()).subtracted(QRegion(VsBackRect(*w)));
         for (const QRect& r : uncovered)
-            painter.fillRect(r, SysColor(COLOR_WINDOW));
+            painter.fillRect(r, VsSysColor(COLOR_WINDOW));
         return;
     }
-    painter.fillRect(event->rect(), SysColor(COLOR_WINDOW));
+    painter.fillRect(event->rect(), VsSysColor(COLOR_WINDOW));
 }
 
 VsFrameWidget::VsFrameWidget(HWND hwnd, DWORD style, DWORD exStyle, QWidget* parent, Qt::WindowFlags flags)
@@ -144,15 +138,15 @@ void VsFrameWidget::resizeEvent(QResizeEvent*)
 void VsFrameWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), SysColor(COLOR_BTNFACE));
+    painter.fillRect(rect(), VsSysColor(COLOR_BTNFACE));
     if (m_frame <= 0)
         return;
     QRect r = rect();
     auto edge = [&](int topLeft, int bottomRight) {
-        painter.setPen(SysColor(topLeft));
+        painter.setPen(VsSysColor(topLeft));
         painter.drawLine(r.left(), r.top(), r.right(), r.top());
         painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
-        painter.setPen(SysColor(bottomRight));
+        painter.setPen(VsSysColor(bottomRight));
         painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
         r.adjust(1, 1, -1, -1);

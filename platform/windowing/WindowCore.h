@@ -282,6 +282,9 @@ DWORD VsInputStateStamp();
 void VsTakeInputStateStamp(MSG& msg, bool removed);
 
 // The toolkit ----------------------------------------------------------------
+// A system colour as the toolkit takes colours.
+QColor VsSysColor(int index);
+
 // Makes the application object of the widget toolkit when none exists yet.
 void VsEnsureToolkit();
 bool VsToolkitReady();

@@ -1,3 +1,4 @@
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
@@ -45,6 +46,12 @@ DWORD PixelAt(HWND hwnd, int x, int y)
     return pixels[static_cast<size_t>(y * width + x)];
 }
 
+// A colour as the grabbed pixels hold it (0x00RRGGBB).
+DWORD Pixel(COLORREF c)
+{
+    return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+}
+
 TEST(WndPaint, WhatOnPaintDrawsIsWhatTheWindowShows)
 {
     CSwatchWnd wnd;
@@ -78,14 +85,15 @@ TEST(WndPaint, ClientContextsDrawAtOnceAndTheBackgroundFillsTheRest)
     ASSERT_TRUE(plain.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), nullptr,
                                WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
     VsTestPumpMessages();
-    EXPECT_EQ(PixelAt(plain, 20, 20), static_cast<DWORD>(0xF0F0F0));
+    const DWORD facePixel = Pixel(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(PixelAt(plain, 20, 20), facePixel);
     {
         CClientDC dc(&plain);
         dc.FillSolidRect(0, 0, 10, 10, RGB(0, 128, 0));
     }
     VsTestPumpMessages();
     EXPECT_EQ(PixelAt(plain, 5, 5), 0x008000u);
-    EXPECT_EQ(PixelAt(plain, 20, 20), 0xF0F0F0u);
+    EXPECT_EQ(PixelAt(plain, 20, 20), facePixel);
 }
 
 }  // namespace
@@ -107,6 +115,104 @@ TEST(WndPaint, AWindowRegionCutsTheWindowsShape)
     EXPECT_NE(CWnd::WindowFromPoint(CPoint(20, 20)), &wnd);
     EXPECT_EQ(wnd.SetWindowRgn(nullptr, TRUE), 1);
     EXPECT_EQ(CWnd::WindowFromPoint(CPoint(20, 20)), &wnd);
+}
+
+}  // namespace
+
+namespace {
+
+int Brightness(COLORREF c)
+{
+    return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+}
+
+COLORREF BrushColor(HBRUSH brush)
+{
+    LOGBRUSH logBrush{};
+    return GetObject(brush, sizeof(logBrush), &logBrush) == sizeof(logBrush) ? logBrush.lbColor : CLR_INVALID;
+}
+
+class CLogColorsWnd : public CWnd {
+public:
+    int colorChanges = 0;
+
+protected:
+    afx_msg LRESULT OnSysColorChange(WPARAM, LPARAM)
+    {
+        ++colorChanges;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLogColorsWnd, CWnd)
+    ON_MESSAGE(WM_SYSCOLORCHANGE, &CLogColorsWnd::OnSysColorChange)
+END_MESSAGE_MAP()
+
+// The system colours are the desktop palette's: a dark palette gives dark
+// faces and light text, its brushes change colour in place, and the windows
+// painted with them repaint themselves when the palette changes.
+TEST(WndSystemColors, FollowTheDesktopPaletteAndItsChanges)
+{
+    CLogColorsWnd face;
+    ASSERT_TRUE(face.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), nullptr,
+                              WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+    VsTestPumpMessages();
+    const HBRUSH faceBrush = GetSysColorBrush(COLOR_BTNFACE);
+    // The toolkit's default palette is a light one.
+    EXPECT_GT(Brightness(GetSysColor(COLOR_BTNFACE)), 200);
+    EXPECT_LT(Brightness(GetSysColor(COLOR_WINDOWTEXT)), 60);
+    EXPECT_EQ(PixelAt(face, 20, 20), Pixel(GetSysColor(COLOR_BTNFACE)));
+
+    VsTestUseDarkPalette();
+    const struct {
+        int index;
+        COLORREF color;
+        const char* name;
+    } expected[] = {
+        {COLOR_BTNFACE, RGB(45, 45, 45), "face"},
+        {COLOR_MENU, RGB(45, 45, 45), "menu"},
+        {COLOR_BTNTEXT, RGB(230, 230, 230), "button text"},
+        {COLOR_MENUTEXT, RGB(230, 230, 230), "menu text"},
+        {COLOR_WINDOW, RGB(30, 30, 30), "list"},
+        {COLOR_WINDOWTEXT, RGB(220, 220, 220), "list text"},
+        {COLOR_HIGHLIGHT, RGB(42, 130, 218), "selection"},
+        {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255), "selected text"},
+        {COLOR_GRAYTEXT, RGB(128, 128, 128), "disabled text"},
+        {COLOR_BTNSHADOW, RGB(80, 80, 80), "shadow"},
+        {COLOR_INFOBK, RGB(60, 60, 60), "tip"},
+        {COLOR_INFOTEXT, RGB(235, 235, 235), "tip text"},
+        {COLOR_HOTLIGHT, RGB(110, 175, 255), "link"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(GetSysColor(e.index), e.color) << e.name;
+    // The bevels' shades come from the dark face: the light edge is lighter
+    // than it, the dark shadow darker.
+    EXPECT_GT(Brightness(GetSysColor(COLOR_BTNHIGHLIGHT)), 45);
+    EXPECT_LT(Brightness(GetSysColor(COLOR_BTNHIGHLIGHT)), 128);
+    EXPECT_LT(Brightness(GetSysColor(COLOR_3DDKSHADOW)), 45);
+    // The brush handed out earlier is the same one, in the new colour.
+    EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), faceBrush);
+    EXPECT_EQ(BrushColor(faceBrush), RGB(45, 45, 45));
+    // The window learns of the change and paints its face again unasked.
+    VsTestPumpMessages(50);
+    EXPECT_EQ(face.colorChanges, 1);
+    EXPECT_EQ(PixelAt(face, 20, 20), 0x2D2D2Du);
+
+    VsTestRestorePalette();
+    VsTestPumpMessages(50);
+    EXPECT_GT(Brightness(GetSysColor(COLOR_BTNFACE)), 200);
+    EXPECT_EQ(BrushColor(faceBrush), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(PixelAt(face, 20, 20), Pixel(GetSysColor(COLOR_BTNFACE)));
+    face.DestroyWindow();
+}
+
+TEST(WndSystemColors, UnknownIndexesHaveNoColourOrBrush)
+{
+    for (int index : {-1, 31, 1000}) {
+        EXPECT_EQ(GetSysColor(index), 0u) << index;
+        EXPECT_EQ(GetSysColorBrush(index), nullptr) << index;
+    }
 }
 
 }  // namespace

@@ -227,8 +227,6 @@ TEST(WndWindow, DestroyingAParentReportsToEveryChild)
 TEST(WndWindow, SystemValuesMatchTheDesignedForSystem)
 {
     EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
-    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHTTEXT), RGB(255, 255, 255));
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
     EXPECT_NE(LoadCursor(nullptr, IDC_CROSS), nullptr);
     EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(1)), nullptr);

@@ -5,10 +5,11 @@
 // column of their own width; a pane's content fills a pane of the size it
 // first docks at.
 //
-//   vistrel_render_templates folder
+//   vistrel_render_templates folder [--dark]
 //
 // writes folder/<id>-<caption>@1x.png and @2x.png for every template, and
-// folder/pane-<name>@1x.png and @2x.png for every pane.
+// folder/pane-<name>@1x.png and @2x.png for every pane. --dark draws them on
+// a dark desktop palette (in builds with the tests' support library).
 
 #include "tools/pictures/ToolPictures.h"
 
@@ -17,8 +18,13 @@
 #include "platform/windowing/WindowImage.h"
 #include "platform/windowing/Windowing.h"
 
+#ifdef VISTREL_RENDER_DARK
+#include "platform/testsupport/DesktopLook.h"
+#endif
+
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -129,6 +135,16 @@ int main(int argc, char** argv)
     int scale = 1, exitCode = 0;
     if (RunOncePerScale(argc, argv, scale, exitCode))
         return exitCode;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dark") != 0)
+            continue;
+#ifdef VISTREL_RENDER_DARK
+        VsTestUseDarkPalette();
+#else
+        std::fprintf(stderr, "--dark: this build has no tests' support library\n");
+        return 2;
+#endif
+    }
     const std::string folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
