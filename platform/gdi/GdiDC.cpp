@@ -141,10 +141,26 @@ HDC NewScreenDc()
 
 void VsSetScreenSource(VsScreenSource* source) { g_screenSource = source; }
 
+int vsgdi::CompatibleScale(const DcObj& d)
+{
+    switch (d.kind) {
+    case DcKind::Memory: return d.compatibleScale;
+    case DcKind::External: return std::max(1, d.state.scale);
+    case DcKind::Screen: return 1;
+    }
+    return 1;
+}
+
+// A context made compatible with a window's draws at the window's pixels per
+// unit once a bitmap of its own kind is selected, so what is buffered through
+// it reaches the window pixel for pixel.
 HDC CreateCompatibleDC(HDC dc)
 {
-    if (dc && !LookupDc(dc)) return nullptr;
-    return NewDc(DcKind::Memory, Surface());
+    const DcObj* source = dc ? LookupDc(dc) : nullptr;
+    if (dc && !source) return nullptr;
+    HDC memory = NewDc(DcKind::Memory, Surface());
+    if (DcObj* d = LookupDc(memory); d && source) d->compatibleScale = CompatibleScale(*source);
+    return memory;
 }
 
 BOOL DeleteDC(HDC dc)

@@ -86,8 +86,15 @@ struct Surface {
 struct BitmapObj : GdiObj {
     BitmapObj() : GdiObj(ObjKind::Bitmap) {}
     ~BitmapObj() override;
-    int width = 0;
+    int width = 0;   // pixels
     int height = 0;
+    // Pixels per unit: a bitmap compatible with a window of two pixels per
+    // unit holds two pixels each way for every unit the program asked for.
+    // The program sees units (GetObject, the DIB and bit transfers); the
+    // pixels are what a context with the bitmap selected draws on.
+    int scale = 1;
+    int UnitWidth() const { return width / scale; }
+    int UnitHeight() const { return height / scale; }
     int bitsPixel = 32;  // 1 for monochrome bitmaps; their pixels are still kept as words
     bool dib = false;
     bool bottomUp = false;
@@ -152,6 +159,11 @@ enum class DcKind { Memory, Screen, External };
 struct DcObj {
     DcKind kind = DcKind::Memory;
     DcState state;
+    // A memory context's pixels per unit of the context it was made
+    // compatible with (a window's at a device pixel ratio of 2); its
+    // compatible bitmaps get as many. The drawing scale itself follows the
+    // bitmap selected.
+    int compatibleScale = 1;
     std::vector<DcState> saved;
     Surface external;  // screen and external contexts
     VsDeviceInfo device;  // external contexts of a device other than the screen
@@ -159,6 +171,9 @@ struct DcObj {
     std::unique_ptr<CDC, WrapperDeleter> wrapper;  // the temporary wrapper of FromHandle
     Surface GetSurface() const;
 };
+
+// The pixels per unit of the bitmaps a context's compatible bitmaps get.
+int CompatibleScale(const DcObj& dc);
 
 // Registry of live handles. Lookups answer nullptr for anything that is not a
 // live object of the asked kind.

@@ -74,16 +74,20 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap)
     auto* b = new BrushObj;
     b->style = BS_PATTERN;
     b->hatch = reinterpret_cast<ULONG_PTR>(bitmap);
-    b->patternWidth = bm->width;
-    b->patternHeight = bm->height;
+    // One pattern pixel per unit of the bitmap, each its unit's first pixel.
+    const int k = bm->scale;
+    const int width = bm->UnitWidth();
+    const int height = bm->UnitHeight();
+    b->patternWidth = width;
+    b->patternHeight = height;
     b->monoPattern = bm->bitsPixel == 1;
     const Surface s = bm->GetSurface();
-    b->pattern.resize(static_cast<size_t>(bm->width) * bm->height);
-    for (int y = 0; y < bm->height; ++y) {
-        const uint32_t* row = s.Row(y);
-        for (int x = 0; x < bm->width; ++x) {
-            const uint32_t w = row[x];
-            b->pattern[static_cast<size_t>(y) * bm->width + x] = b->monoPattern ? ((w & 0xFFFFFF) ? 1u : 0u) : w;
+    b->pattern.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = s.Row(y * k);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t w = row[x * k];
+            b->pattern[static_cast<size_t>(y) * width + x] = b->monoPattern ? ((w & 0xFFFFFF) ? 1u : 0u) : w;
         }
     }
     return static_cast<HBRUSH>(Register(b));

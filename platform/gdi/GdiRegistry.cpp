@@ -311,15 +311,15 @@ int CopyOut(const T& value, int size, LPVOID buffer)
 int GetBitmapObject(const BitmapObj& b, int size, LPVOID buffer)
 {
     BITMAP bm{};
-    bm.bmWidth = b.width;
-    bm.bmHeight = b.height;
+    bm.bmWidth = b.UnitWidth();
+    bm.bmHeight = b.UnitHeight();
     bm.bmPlanes = 1;
     bm.bmBitsPixel = static_cast<WORD>(b.bitsPixel);
     if (b.dib) {
         bm.bmWidthBytes = static_cast<LONG>(b.stride);
         bm.bmBits = b.bits;
     } else {
-        bm.bmWidthBytes = ((b.width * b.bitsPixel + 15) / 16) * 2;
+        bm.bmWidthBytes = ((bm.bmWidth * b.bitsPixel + 15) / 16) * 2;
     }
     if (b.dib && buffer && size >= static_cast<int>(sizeof(DIBSECTION))) {
         DIBSECTION ds{};
@@ -395,6 +395,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
         if (b->selectedIn && b->selectedIn != dc && !b->stock) return nullptr;
         if (s.bitmap && s.bitmap != b) s.bitmap->selectedIn = nullptr;
         if (!b->stock) b->selectedIn = dc;
+        // The context draws at the bitmap's pixels per unit; a clip it holds
+        // covers the same units at the new pixels.
+        if (b->scale != s.scale) {
+            if (s.hasClip) s.clip = ScaleUp(ScaleDown(s.clip, s.scale), b->scale);
+            s.scale = b->scale;
+        }
         return Swap(s.bitmap, b);
     }
     case ObjKind::Region:

@@ -95,6 +95,8 @@ QPixmap VsPixmapOfBitmap(HBITMAP bitmap)
         for (int x = 0; x < s.width; ++x)
             to[x] = from[x] | 0xFF000000u;
     }
+    // A bitmap of two pixels per unit shows at its units' size, every pixel kept.
+    image.setDevicePixelRatio(b->scale);
     return QPixmap::fromImage(image);
 }
 

@@ -364,4 +364,138 @@ TEST(GdiScale, AnIconOfTwiceTheSizeDrawsEachOfItsPixelsOnce)
     EXPECT_EQ(canvas.Count(kPaper), 8 * 8 - 16);
 }
 
+// A memory context made compatible with a context of two pixels per unit, as
+// a window's double buffer is, with a compatible bitmap of units x units.
+struct Buffered {
+    Buffered(HDC window, int width, int height)
+    {
+        memory = CreateCompatibleDC(window);
+        bitmap = CreateCompatibleBitmap(window, width, height);
+        old = SelectObject(memory, bitmap);
+    }
+    ~Buffered()
+    {
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+TEST(GdiScale, ABufferCompatibleWithTheWindowDrawsAtItsPixelsAndIsCopiedPixelForPixel)
+{
+    ScaledCanvas window(6, 4);
+    Buffered buffer(window.dc, 6, 4);
+    EXPECT_EQ(VsGetDCScale(buffer.memory), 2);
+    // The program sees the size it asked for.
+    BITMAP bm{};
+    ASSERT_EQ(GetObject(buffer.bitmap, sizeof(bm), &bm), int(sizeof(bm)));
+    EXPECT_EQ(bm.bmWidth, 6);
+    EXPECT_EQ(bm.bmHeight, 4);
+    RECT all{0, 0, 6, 4};
+    FillRect(buffer.memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HPEN pen = CreatePen(PS_SOLID, 1, kInk);
+    HGDIOBJ oldPen = SelectObject(buffer.memory, pen);
+    MoveToEx(buffer.memory, 1, 1, nullptr);
+    LineTo(buffer.memory, 5, 1);
+    SelectObject(buffer.memory, oldPen);
+    DeleteObject(pen);
+    ASSERT_TRUE(BitBlt(window.dc, 0, 0, 6, 4, buffer.memory, 0, 0, SRCCOPY));
+    // One pixel row, not the two of an enlarged unit.
+    EXPECT_EQ(window.Picture(kInk),
+              "............\n"
+              "............\n"
+              "..########..\n"
+              "............\n"
+              "............\n"
+              "............\n"
+              "............\n"
+              "............\n");
+    // The pixel reads of the program are in units, a unit by its first pixel.
+    EXPECT_EQ(GetPixel(buffer.memory, 2, 1), kInk);
+    EXPECT_EQ(GetPixel(buffer.memory, 2, 2), kPaper);
+}
+
+TEST(GdiScale, TheBitsOfACompatibleBitmapAreReadAndWrittenInUnits)
+{
+    ScaledCanvas window(4, 3);
+    Buffered buffer(window.dc, 4, 3);
+    RECT all{0, 0, 4, 3};
+    FillRect(buffer.memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetPixel(buffer.memory, 1, 2, RGB(10, 20, 30));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    ASSERT_EQ(GetDIBits(buffer.memory, buffer.bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(info.bmiHeader.biWidth, 4);
+    EXPECT_EQ(info.bmiHeader.biHeight, 3);
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biHeight = -3;
+    std::vector<uint32_t> words(12);
+    SelectObject(buffer.memory, buffer.old);  // as the original platform asks
+    ASSERT_EQ(GetDIBits(window.dc, buffer.bitmap, 0, 3, words.data(), &info, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(words[2 * 4 + 1] & 0xFFFFFF, 0x0A141Eu);
+    EXPECT_EQ(words[0] & 0xFFFFFF, 0xFFFFFFu);
+    // Words written fill their whole units.
+    words.assign(12, 0x00FF0000u);
+    ASSERT_EQ(SetDIBits(window.dc, buffer.bitmap, 0, 3, words.data(), &info, DIB_RGB_COLORS), 3);
+    std::vector<BYTE> bits(4 * 3 * 4);
+    EXPECT_EQ(GetBitmapBits(buffer.bitmap, LONG(bits.size()), bits.data()), LONG(bits.size()));
+    EXPECT_EQ(bits[2], 0xFF);
+    SelectObject(buffer.memory, buffer.bitmap);
+    ASSERT_TRUE(BitBlt(window.dc, 0, 0, 4, 3, buffer.memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(window.Count(RGB(255, 0, 0)), 8 * 6);
+}
+
+TEST(GdiScale, ABufferCopiedIntoAPictureOfOnePixelPerUnitGivesEachUnitOnce)
+{
+    ScaledCanvas window(4, 2);
+    Buffered buffer(window.dc, 4, 2);
+    RECT all{0, 0, 4, 2};
+    FillRect(buffer.memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    RECT unit{2, 1, 3, 2};
+    HBRUSH black = CreateSolidBrush(kInk);
+    FillRect(buffer.memory, &unit, black);
+    DeleteObject(black);
+    GdiTestCanvas picture(4, 2, kPaper, true);
+    ASSERT_TRUE(BitBlt(picture.dc, 0, 0, 4, 2, buffer.memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(picture.ColorAt(2, 1), kInk);
+    EXPECT_EQ(picture.ColorAt(1, 1), kPaper);
+    EXPECT_EQ(picture.ColorAt(2, 0), kPaper);
+}
+
+TEST(GdiScale, ContextsMadeWithoutAWindowOrFromTheScreenKeepOnePixelPerUnit)
+{
+    HDC screen = GetDC(nullptr);
+    for (HDC from : {HDC(nullptr), screen}) {
+        HDC memory = CreateCompatibleDC(from);
+        HBITMAP bitmap = CreateCompatibleBitmap(from ? from : memory, 5, 3);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        EXPECT_EQ(VsGetDCScale(memory), 1);
+        BITMAP bm{};
+        GetObject(bitmap, sizeof(bm), &bm);
+        EXPECT_EQ(bm.bmWidth, 5);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    ReleaseDC(nullptr, screen);
+    // A picture of one pixel per unit selected into a context made from the
+    // window draws at one pixel per unit.
+    ScaledCanvas window(2, 2);
+    HDC memory = CreateCompatibleDC(window.dc);
+    HBITMAP plain = CreateBitmap(2, 2, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(memory, plain);
+    EXPECT_EQ(VsGetDCScale(memory), 1);
+    // A bitmap made compatible with the buffer is the window's kind again.
+    HBITMAP again = CreateCompatibleBitmap(memory, 3, 3);
+    SelectObject(memory, again);
+    EXPECT_EQ(VsGetDCScale(memory), 2);
+    SelectObject(memory, old);
+    DeleteObject(again);
+    DeleteObject(plain);
+    DeleteDC(memory);
+}
+
 }  // namespace

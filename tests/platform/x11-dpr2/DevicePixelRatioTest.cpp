@@ -32,6 +32,20 @@ protected:
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(RGB(200, 0, 0));
         dc.TextOut(70, 36, u"Ag", 2);
+        // Double-buffered, as views and controls paint: a one-unit line at
+        // unit row 75 drawn into a buffer made compatible with the window.
+        CDC memory;
+        memory.CreateCompatibleDC(&dc);
+        CBitmap buffer;
+        buffer.CreateCompatibleBitmap(&dc, 10, 8);
+        CBitmap* oldBitmap = memory.SelectObject(&buffer);
+        memory.FillSolidRect(0, 0, 10, 8, RGB(255, 255, 255));
+        CPen* oldPen = memory.SelectObject(&pen);
+        memory.MoveTo(2, 3);
+        memory.LineTo(8, 3);
+        memory.SelectObject(oldPen);
+        dc.BitBlt(0, 72, 10, 8, &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(oldBitmap);
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -77,6 +91,15 @@ TEST(DevicePixelRatio, AOnePixelLineCoversOneDevicePixelAndTextIsDrawnAtThePixel
     for (int x = 0; x < 240; ++x) columns += g.At(x, 100) == 0;
     EXPECT_EQ(columns, 1);
     EXPECT_EQ(g.At(120, 100), 0u);
+    // The buffered line at unit row 75: one pixel row, 150, and 12 pixels
+    // along for its 6 units.
+    int buffered = 0;
+    for (int y = 0; y < 160; ++y) buffered += g.At(10, y) == 0;
+    EXPECT_EQ(buffered, 1);
+    EXPECT_EQ(g.At(10, 150), 0u);
+    int bufferedAlong = 0;
+    for (int x = 0; x < 240; ++x) bufferedAlong += g.At(x, 150) == 0;
+    EXPECT_EQ(bufferedAlong, 12);
     // A fill of 4 x 4 units covers 8 x 8 pixels.
     int blue = 0;
     for (int y = 0; y < 160; ++y) {
