@@ -21,12 +21,11 @@ bool FindEntry(const std::function<bool(const QAction&)>& wanted, RECT& screen, 
             const QRect local = menu->actionGeometry(action);
             if (local.isEmpty())
                 continue;
-            const qreal ratio = menu->devicePixelRatio();
             const QPoint topLeft = menu->mapToGlobal(local.topLeft());
-            screen.left = LONG(topLeft.x() * ratio);
-            screen.top = LONG(topLeft.y() * ratio);
-            screen.right = LONG((topLeft.x() + local.width()) * ratio);
-            screen.bottom = LONG((topLeft.y() + local.height()) * ratio);
+            screen.left = LONG(topLeft.x());
+            screen.top = LONG(topLeft.y());
+            screen.right = LONG(topLeft.x() + local.width());
+            screen.bottom = LONG(topLeft.y() + local.height());
             *found = action;
             return true;
         }

@@ -6,7 +6,8 @@
 #include "platform/framework/String.h"
 #include "platform/windowing/WindowTypes.h"
 
-// The entry's place on the screen (the screen's own pixels); FALSE while no
-// open menu shows it. checked, when given, tells whether it shows its check mark.
+// The entry's place on the program's screen (where the pointer calls of
+// XTestInput.h take points); FALSE while no open menu shows it. checked, when
+// given, tells whether it shows its check mark.
 bool VsTestOpenMenuEntryRect(UINT commandId, RECT& screen, bool* checked = nullptr);
 bool VsTestOpenSubMenuRect(const CString& caption, RECT& screen);

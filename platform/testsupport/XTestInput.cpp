@@ -6,6 +6,8 @@
 #include "platform/windowing/WindowCore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <X11/Xatom.h>
@@ -108,6 +110,23 @@ RECT RectOf(int x, int y, int width, int height)
     return RECT{x, y, x + width, y + height};
 }
 
+// A point of the program's screen (GetCursorPos, ClientToScreen,
+// GetWindowRect) in the screen's pixels: on a screen of two pixels per unit
+// (the toolkit's scale factor) unit x is pixel 2x, whose way back is x again.
+POINT ToPixels(POINT p)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return p;
+    QScreen* screen = QGuiApplication::screenAt(QPoint(p.x, p.y));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return p;
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint origin = screen->geometry().topLeft();
+    return POINT{origin.x() + qRound((p.x - origin.x()) * ratio), origin.y() + qRound((p.y - origin.y()) * ratio)};
+}
+
 }  // namespace
 
 bool VsXTestAvailable()
@@ -120,7 +139,8 @@ bool VsXTestMovePointer(POINT screenPoint)
     Display* d = Connection();
     if (!d)
         return false;
-    XTestFakeMotionEvent(d, -1, static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y), CurrentTime);
+    const POINT pixel = ToPixels(screenPoint);
+    XTestFakeMotionEvent(d, -1, static_cast<int>(pixel.x), static_cast<int>(pixel.y), CurrentTime);
     return Flush(d);
 }
 

@@ -8,8 +8,12 @@
 // Every call uses a connection of the calling thread's own, so a second
 // thread may drive input while the test's thread sits in a modal loop (a
 // message box, a menu). Waits pump messages when called on the thread that
-// runs the toolkit and sleep otherwise. Screen points and rectangles are in
-// the screen's own pixels.
+// runs the toolkit and sleep otherwise. The pointer goes to points of the
+// program's screen (what GetCursorPos, ClientToScreen and GetWindowRect
+// answer), which on a screen of two pixels per unit are half the screen's
+// pixels; what the server tells of windows and the screen's pixels
+// (VsXTestWindowRect, VsXTestFrameRect, VsXTestScreenRect, VsXTestWorkArea,
+// VsXTestGrabScreen) is in the screen's own pixels.
 
 #include "platform/windowing/WindowTypes.h"
 
@@ -30,7 +34,7 @@ enum : UINT {
 // True when the display has the test extension; every other call fails without it.
 bool VsXTestAvailable();
 
-// Pointer and buttons (1 left, 2 middle, 3 right).
+// Pointer and buttons (1 left, 2 middle, 3 right); points of the program's screen.
 bool VsXTestMovePointer(POINT screenPoint);
 bool VsXTestButton(int button, bool down);
 bool VsXTestClick(POINT screenPoint, int button = 1);

@@ -48,8 +48,8 @@ TEST(CaptureOverlayPixelRatio, ThePictureIsShownDotForDotAndTheCutIsInScreenPixe
     ASSERT_TRUE(VsXTestAvailable());
     PatternScreen screen;
     SetCaptureScreen(&screen);
-    // Away from the area checked: the cross follows the pointer.
-    VsXTestMovePointer(POINT{1200, 60});
+    // Away from the area checked (pixel 1200, 60): the cross follows the pointer.
+    VsXTestMovePointer(POINT{600, 30});
     CCaptureDlg overlay;
     bool shownDotForDot = false;
     int wrong = -1;
@@ -73,17 +73,18 @@ TEST(CaptureOverlayPixelRatio, ThePictureIsShownDotForDotAndTheCutIsInScreenPixe
             return bad;
         };
         shownDotForDot = VsXTestWaitUntil([&] { return (wrong = mismatches()) == 0; }, 8000);
-        // Press at one screen pixel, release and click at another.
-        VsXTestMovePointer(POINT{400, 300});
+        // Press at one screen pixel, release and click at another: the pointer
+        // goes to units of the program's screen, half the pixels.
+        VsXTestMovePointer(POINT{200, 150});
         VsXTestWaitUntil([&] { return dlg.m_rcSel[0] == 400; }, 3000);
-        VsXTestClick(POINT{400, 300});
+        VsXTestClick(POINT{200, 150});
         VsXTestWaitUntil([&] { return dlg.m_bStarted != 0; }, 3000);
-        VsXTestMovePointer(POINT{600, 460});
+        VsXTestMovePointer(POINT{300, 230});
         VsXTestWaitUntil([&] { return dlg.m_rcSel[2] == 600; }, 3000);
         anchor = CPoint(dlg.m_rcSel[0], dlg.m_rcSel[1]);
         moving = CPoint(dlg.m_rcSel[2], dlg.m_rcSel[3]);
         label = dlg.SizeLabel(nullptr);
-        VsXTestClick(POINT{600, 460});
+        VsXTestClick(POINT{300, 230});
         VsXTestWaitUntil([&] { return !dlg.GetSafeHwnd() || !dlg.IsWindowVisible(); }, 3000);
     });
     const INT_PTR answer = overlay.DoModal();
