@@ -58,6 +58,19 @@ struct Grab {
     std::vector<DWORD> pixels;
     int width = 0;
     DWORD At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    // Black pixels down a column and along a row.
+    int BlackInColumn(int x) const
+    {
+        int n = 0;
+        for (size_t y = 0; y < pixels.size() / width; ++y) n += At(x, int(y)) == 0;
+        return n;
+    }
+    int BlackInRow(int y) const
+    {
+        int n = 0;
+        for (int x = 0; x < width; ++x) n += At(x, y) == 0;
+        return n;
+    }
 };
 
 TEST(DevicePixelRatio, AOnePixelLineCoversOneDevicePixelAndTextIsDrawnAtThePixels)
@@ -79,27 +92,17 @@ TEST(DevicePixelRatio, AOnePixelLineCoversOneDevicePixelAndTextIsDrawnAtThePixel
 
     // The horizontal line at unit row 20: one pixel row, 40; along units 10
     // to 109 every pixel.
-    int rows = 0;
-    for (int y = 0; y < 160; ++y) rows += g.At(80, y) == 0;
-    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(g.BlackInColumn(80), 1);
     EXPECT_EQ(g.At(80, 40), 0u);
-    int along = 0;
-    for (int x = 0; x < 240; ++x) along += g.At(x, 40) == 0;
-    EXPECT_EQ(along, 200);
+    EXPECT_EQ(g.BlackInRow(40), 200);
     // The vertical line at unit column 60: one pixel column, 120.
-    int columns = 0;
-    for (int x = 0; x < 240; ++x) columns += g.At(x, 100) == 0;
-    EXPECT_EQ(columns, 1);
+    EXPECT_EQ(g.BlackInRow(100), 1);
     EXPECT_EQ(g.At(120, 100), 0u);
     // The buffered line at unit row 75: one pixel row, 150, and 12 pixels
     // along for its 6 units.
-    int buffered = 0;
-    for (int y = 0; y < 160; ++y) buffered += g.At(10, y) == 0;
-    EXPECT_EQ(buffered, 1);
+    EXPECT_EQ(g.BlackInColumn(10), 1);
     EXPECT_EQ(g.At(10, 150), 0u);
-    int bufferedAlong = 0;
-    for (int x = 0; x < 240; ++x) bufferedAlong += g.At(x, 150) == 0;
-    EXPECT_EQ(bufferedAlong, 12);
+    EXPECT_EQ(g.BlackInRow(150), 12);
     // A fill of 4 x 4 units covers 8 x 8 pixels.
     int blue = 0;
     for (int y = 0; y < 160; ++y) {
