@@ -4,6 +4,7 @@
 
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitJpegRows.h"
+#include "platform/imaging/KitPngRows.h"
 #include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitMetafilePlayer.h"
 
@@ -49,11 +50,13 @@ struct OwnRows {
 
 void ReadRows(HISSRC source)
 {
-    OwnRows rows;
-    const KitRowTarget target{&OwnRows::Prepare, &OwnRows::Row, &rows};
-    UINT w = 0, h = 0;
-    if (_is6_ReadJPGRows(source, &target, &w, &h) && (w != rows.width || h != rows.height)) std::abort();
-    Rewind(source);
+    for (auto read : {_is6_ReadJPGRows, _is6_ReadPNGRows}) {
+        OwnRows rows;
+        const KitRowTarget target{&OwnRows::Prepare, &OwnRows::Row, &rows};
+        UINT w = 0, h = 0;
+        if (read(source, &target, &w, &h) && (w != rows.width || h != rows.height)) std::abort();
+        Rewind(source);
+    }
 }
 
 void ReadEverything(HISSRC source)

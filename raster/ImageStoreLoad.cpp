@@ -1,12 +1,13 @@
 #include "raster/ImageStoreLoad.h"
 
 #include "platform/imaging/KitJpegRows.h"
+#include "platform/imaging/KitPngRows.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
 
 namespace {
 
-// The store's rows for the JPEG reader: top row y is the store's row
+// The store's rows for the row readers: top row y is the store's row
 // height - 1 - y, as the store keeps the bottom row first.
 struct StoreRows {
     CDIBSection* store;
@@ -31,7 +32,9 @@ struct StoreRows {
     }
 };
 
-UINT LoadJpegIntoStore(const CString& path, CDIBSection& store)
+typedef BOOL (*RowReader)(HISSRC, const KitRowTarget*, UINT*, UINT*);
+
+UINT LoadRowsIntoStore(const CString& path, RowReader read, UINT failure, CDIBSection& store)
 {
     HISSRC source = _is6_OpenFileSourceW(path);
     if (!source) return _is6_GetLastError();
@@ -41,10 +44,10 @@ UINT LoadJpegIntoStore(const CString& path, CDIBSection& store)
     target.prepare = StoreRows::Prepare;
     target.row = StoreRows::Row;
     target.context = &rows;
-    const BOOL read = _is6_ReadJPGRows(source, &target, nullptr, nullptr);
+    const BOOL done = read(source, &target, nullptr, nullptr);
     const UINT result = _is6_GetLastError();
     _is6_CloseSource(source);
-    if (!read) return result != IS_ERR_OK ? result : IS_ERR_BADJPG;
+    if (!done) return result != IS_ERR_OK ? result : failure;
     store.Swap(loaded);
     return IS_ERR_OK;
 }
@@ -57,7 +60,13 @@ UINT LoadImageFileIntoStore(const CString& path, CDIBSection& store)
     const int type = CISImageEx::GuessImageFileType(path);
     if (type == IS_TYPE_UNKNOWN) return IS_ERR_BADPARAM;
     // A JPEG holds no alpha: grey or colour, it comes in opaque.
-    if (type == IS_TYPE_JPEG || type == IS_TYPE_JPEG_GREY) return LoadJpegIntoStore(path, store);
+    if (type == IS_TYPE_JPEG || type == IS_TYPE_JPEG_GREY)
+        return LoadRowsIntoStore(path, _is6_ReadJPGRows, IS_ERR_BADJPG, store);
+    // Colour, grey with alpha and 16-bit PNGs load at 32 bits anyway: they go
+    // straight into the store too. Palette and narrow grey ones take the 8-bit
+    // load below, which leaves a palette's transparency out.
+    if (type == IS_TYPE_PNG || type == IS_TYPE_PNG_RGBA)
+        return LoadRowsIntoStore(path, _is6_ReadPNGRows, IS_ERR_BADPNG, store);
 
     CISImageEx image;
     image.keepAlpha = true;

@@ -8,7 +8,8 @@
 class CDIBSection;
 
 // The picture file as the store holds pictures (bottom row first, B, G, R, A):
-// the file's own alpha when it has some, else 255. A JPEG is decoded straight
-// into the store, colours byte for byte those of the image object's load.
+// the file's own alpha when it has some, else 255. A JPEG, and a PNG the image
+// object loads at 32 bits, are decoded straight into the store, byte for byte
+// the values of the image object's load.
 // Answers the imaging kit's result code; the store changes only on success.
 UINT LoadImageFileIntoStore(const CString& path, CDIBSection& store);

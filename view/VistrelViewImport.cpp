@@ -13,7 +13,7 @@
 #include "exchange/SvgShapeImport.h"
 #include "exchange/VectorImport.h"
 #include "platform/windowing/Input.h"
-#include "raster/ISImageEx.h"
+#include "raster/ImageStoreLoad.h"
 #include "view/PlacementServices.h"
 
 #include <algorithm>
@@ -118,16 +118,14 @@ void CVistrelView::AddFbfObjectToTimeline(CDrawObject* object, int flag)
 
 void CVistrelView::InsertClipboardImageFile(const CString& path)
 {
-    CISImageEx image;
-    image.keepAlpha = true;
-    if (image.LoadFile(path, IS_TYPE_UNKNOWN) != 0 || image.IsEmpty() || image.ConvertTo32() != 0) return;
-    const CSize size = image.GetSize();
+    CDIBSection picture;
+    // The picture is decoded straight into the store the object keeps, its
+    // own alpha or opaque.
+    if (LoadImageFileIntoStore(path, picture) != IS_ERR_OK || picture.IsEmpty()) return;
     CDrawObject* object = GetDocument()->InsertNewObject();
-    // A picture without alpha came out of the conversion opaque.
-    object->Bitmap.CreateFromRGBA(image.GetBits(), int(size.cx), int(size.cy));
-    object->BitmapWidth = int(size.cx);
-    object->BitmapHeight = int(size.cy);
-    image.FreeImage();
+    object->Bitmap.Swap(picture);
+    object->BitmapWidth = object->Bitmap.GetWidth();
+    object->BitmapHeight = object->Bitmap.GetHeight();
     if (!object->ConvertToBitmapObject(CPoint(0, 0))) {
         DiscardNewObject(object);
         return;

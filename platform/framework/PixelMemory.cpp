@@ -68,6 +68,20 @@ size_t RoundUp(size_t n, size_t unit)
     return (n + unit - 1) / unit * unit;
 }
 
+// A mapping's length: rounded up to a step of about a sixteenth of it (a
+// power of two from a page to a huge page), so that buffers a few bytes apart
+// - a picture, its render with spare bytes after the pixels, an undo snapshot
+// holding it with a record around it - take mappings of one length, and each
+// can reuse the pages another just freed.
+size_t MappingLength(size_t bytes)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    size_t step = page;
+    while (step < kHugePage && step * 2 <= bytes / 16)
+        step *= 2;
+    return RoundUp(kAlignment + bytes, step);
+}
+
 // Maps with 2 MiB alignment so whole huge pages cover the buffer, trimming the
 // slack of the over-sized mapping.
 void* MapAligned(size_t length)
@@ -179,7 +193,7 @@ void* Allocate(size_t bytes, bool zeroed)
     if (bytes > SIZE_MAX - kHugePage * 2)
         return nullptr;
     if (bytes >= kMappedFrom) {
-        const size_t length = RoundUp(kAlignment + bytes, static_cast<size_t>(sysconf(_SC_PAGESIZE)));
+        const size_t length = MappingLength(bytes);
         size_t taken = 0;
         if (void* reused = Cache().Take(length, taken)) {
             void* pixels = Publish(reused, bytes, taken);

@@ -6,6 +6,8 @@
 #include "platform/imaging/KitCodecJobs.h"
 #include "platform/imaging/KitPicture.h"
 #include "platform/imaging/KitPng.h"
+#include "platform/imaging/KitPngIdat.h"
+#include "platform/imaging/KitPngRows.h"
 #include "platform/imaging/KitReading.h"
 #include "platform/imaging/KitStreams.h"
 
@@ -24,6 +26,14 @@ struct DecodeJob : kit::DecodeJobBase {
     UINT colorType = 0;
     RGBQUAD palette[256] = {};
     UINT paletteCount = 0;
+    // When set, 32-bit rows go here as B, G, R, A instead of into the picture.
+    const KitRowTarget* target = nullptr;
+    // Set when the image data of a plain 8-bit RGB or RGBA file turned out not
+    // to be well formed: libpng reads it again from the start.
+    bool readAgain = false;
+    bool libpngOnly = false;
+
+    BYTE* Row(UINT y) { return target ? target->row(target->context, y) : picture->Row(y); }
 };
 
 void ReadData(png_structp png, png_bytep data, size_t length)
@@ -115,6 +125,30 @@ bool ChooseTransforms(png_structp png, DecodeJob* job, Layout& layout)
     return false;
 }
 
+// 8-bit RGB and RGBA files without a transparent colour: their image data
+// needs none of libpng's transforms but the byte order, and is read by the
+// kit's own loop. False when the file is not such a file; a fault in its
+// image data leaves through png_error with readAgain set.
+bool ReadIdatWithoutLibpng(png_structp png, png_infop info, DecodeJob* job)
+{
+    const bool plain = job->bitDepth == 8 && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+                       (job->colorType == PNG_COLOR_TYPE_RGB || job->colorType == PNG_COLOR_TYPE_RGB_ALPHA) &&
+                       !png_get_valid(png, info, PNG_INFO_tRNS);
+    // png_read_info stops just past the first IDAT chunk's length and type.
+    KitSource& source = *job->source;
+    BYTE header[8];
+    if (!plain || source.Position() < 8 || !source.Seek(source.Position() - 8) || source.Read(header, 8) != 8 ||
+        std::memcmp(header + 4, "IDAT", 4) != 0) {
+        return false;
+    }
+    const uint32_t length = png_get_uint_32(header);
+    const int channels = job->colorType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+    if (kit::ReadPngIdatRows(source, length, job->width, job->height, channels, *job->target)) return true;
+    job->readAgain = true;
+    png_error(png, "image data");
+    return false;
+}
+
 // Drives libpng; left by longjmp on any error, so its frame holds nothing
 // that needs a destructor.
 bool Decode(DecodeJob* job)
@@ -154,15 +188,28 @@ bool Decode(DecodeJob* job)
         job->error = IS_ERR_DEPTHMISMATCH;
         png_error(png, "depth");
     }
+    if (job->target) png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    job->error = job->picture->Allocate(job->width, job->height, layout);
-    if (job->error) png_error(png, "allocation");
-    if (png_get_rowbytes(png, info) != job->picture->RowBytes()) png_error(png, "layout");
-    std::memcpy(job->picture->palette, job->palette, sizeof job->palette);
-    job->picture->paletteCount = job->paletteCount;
+    if (const KitRowTarget* target = job->target) {
+        if (!target->prepare(target->context, job->width, job->height)) {
+            job->error = IS_ERR_MEM;
+            png_error(png, "allocation");
+        }
+        if (png_get_rowbytes(png, info) != size_t(job->width) * 4) png_error(png, "layout");
+    } else {
+        job->error = job->picture->Allocate(job->width, job->height, layout);
+        if (job->error) png_error(png, "allocation");
+        if (png_get_rowbytes(png, info) != job->picture->RowBytes()) png_error(png, "layout");
+        std::memcpy(job->picture->palette, job->palette, sizeof job->palette);
+        job->picture->paletteCount = job->paletteCount;
+    }
+    if (job->target && !job->libpngOnly && passes == 1 && ReadIdatWithoutLibpng(png, info, job)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return true;
+    }
     for (int pass = 0; pass < passes; ++pass) {
-        for (UINT y = 0; y < job->height; ++y) png_read_row(png, job->picture->Row(y), nullptr);
+        for (UINT y = 0; y < job->height; ++y) png_read_row(png, job->Row(y), nullptr);
     }
     // The rest of the file (text, end marker) is not needed for the pixels.
     png_destroy_read_struct(&png, &info, nullptr);
@@ -214,4 +261,28 @@ HGLOBAL _is6_ReadPNG(HISSRC source, UINT* width, UINT* height, UINT bitsPerPixel
     job->picture = &picture;
     if (!Decode(job.get())) return kit::FailNull(job->error);
     return picture.Deliver(bitsPerPixel, width, height, palette);
+}
+
+BOOL _is6_ReadPNGRows(HISSRC source, const KitRowTarget* target, UINT* width, UINT* height)
+{
+    if (!source || !target || !target->prepare || !target->row) return kit::Fail(IS_ERR_BADPARAM);
+    std::unique_ptr<DecodeJob> job(new (std::nothrow) DecodeJob);
+    if (!job) return kit::Fail(IS_ERR_MEM);
+    job->source = source;
+    job->bits = 32;
+    job->target = target;
+    const uint64_t start = source->Position();
+    bool read = Decode(job.get());
+    if (!read && job->readAgain) {
+        job->readAgain = false;
+        job->libpngOnly = true;
+        job->error = IS_ERR_OK;
+        read = source->Seek(start) && Decode(job.get());
+        if (!read && !job->error) job->error = IS_ERR_BADPNG;
+    }
+    if (!read) return kit::Fail(job->error);
+    if (width) *width = job->width;
+    if (height) *height = job->height;
+    _is6_SetLastError(IS_ERR_OK);
+    return TRUE;
 }

@@ -103,3 +103,19 @@ TEST(PixelMemory, AFreedMappingServesTheNextBufferThatNearlyFillsIt)
     VsFreePixels(wanted);
     VsFreePixels(next);
 }
+
+// Buffers a few bytes apart share mapping lengths: a picture freed serves its
+// render with spare bytes after the pixels, or a snapshot holding it with a
+// record around it.
+TEST(PixelMemory, AFreedMappingServesABufferAFewBytesLonger)
+{
+    const size_t bytes = (size_t(23) << 20) + 777;  // a length no other test leaves behind
+    void* picture = VsAllocPixels(bytes);
+    ASSERT_NE(picture, nullptr);
+    VsFreePixels(picture);
+    void* render = VsAllocPixels(bytes + 6000);
+    EXPECT_EQ(render, picture);
+    EXPECT_EQ(VsPixelsSize(render), bytes + 6000);
+    static_cast<BYTE*>(render)[bytes + 5999] = 1;
+    VsFreePixels(render);
+}

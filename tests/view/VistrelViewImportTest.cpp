@@ -178,6 +178,45 @@ TEST_F(ImportIntoViewTest, APastedPictureKeepsItsAlphaAndOneWithoutAlphaIsOpaque
     EXPECT_TRUE(doc->Objects.empty());
 }
 
+// Every pixel of a picture lands where the file has it, the store keeping the
+// bottom row first as B, G, R, A.
+TEST_F(ImportIntoViewTest, APastedPictureKeepsEveryPixelInPlace)
+{
+    const UINT w = 150, h = 90;
+    for (UINT bits : {32u, 24u}) {
+        SCOPED_TRACE(bits);
+        doc->Objects.clear();
+        doc->UpdateAllViews(nullptr);
+        CISImageEx picture;
+        ASSERT_EQ(picture.Create(w, h, bits), 0u);
+        for (UINT y = 0; y < h; ++y)
+            for (UINT x = 0; x < w; ++x) {
+                BYTE* p = picture.GetBits() + (size_t(y) * w + x) * (bits / 8);
+                p[0] = BYTE(x);
+                p[1] = BYTE(y * 2);
+                p[2] = BYTE(x * y);
+                if (bits == 32) p[3] = BYTE(x + y * 3);
+            }
+        const CString path = folder.ChildC("clipboard.png");
+        ASSERT_EQ(picture.SaveFile(path, bits == 32 ? IS_TYPE_PNG_RGBA : IS_TYPE_PNG), 0u);
+        view->InsertClipboardImageFile(path);
+        ASSERT_EQ(doc->Objects.size(), 1u);
+        const CDIBSection& bitmap = doc->Objects[0]->Bitmap;
+        ASSERT_EQ(bitmap.GetWidth(), int(w));
+        ASSERT_EQ(bitmap.GetHeight(), int(h));
+        size_t wrong = 0;
+        for (UINT y = 0; y < h; ++y)
+            for (UINT x = 0; x < w; ++x) {
+                const BYTE* s = picture.GetBits() + (size_t(y) * w + x) * (bits / 8);
+                const BYTE* d = bitmap.GetBits() + (size_t(h - 1 - y) * w + x) * 4;
+                wrong += d[0] != s[2] || d[1] != s[1] || d[2] != s[0] || d[3] != (bits == 32 ? s[3] : 255);
+            }
+        EXPECT_EQ(wrong, 0u);
+    }
+    doc->Objects.clear();
+    doc->UpdateAllViews(nullptr);
+}
+
 // ---- the library's cursor arrows -----------------------------------------------------
 
 TEST_F(ImportIntoViewTest, TheCursorArrowIsTheLibrarysObjectFileCentredBelowAndRightOfTheClick)
