@@ -1,7 +1,7 @@
 // JPEG rows read straight into memory the caller holds: byte for byte the
 // colours of the 24-bit read, at full size, and nothing kept on failure.
 
-#include "KitTestSupport.h"
+#include "KitRowsTarget.h"
 
 #include "platform/imaging/KitJpegRows.h"
 
@@ -13,47 +13,8 @@ using namespace kittest;
 
 namespace {
 
-// Rows of B, G, R, A the test owns, top row first.
-struct Target {
-    Bytes bgra;
-    UINT width = 0, height = 0;
-    bool refuse = false;
-    int rowsAsked = 0;
-
-    static BOOL Prepare(void* context, UINT w, UINT h)
-    {
-        auto* self = static_cast<Target*>(context);
-        if (self->refuse) return FALSE;
-        self->width = w;
-        self->height = h;
-        // Filled with a value the decoder never leaves in the alpha byte.
-        self->bgra.assign(size_t(w) * h * 4, 7);
-        return TRUE;
-    }
-    static BYTE* Row(void* context, UINT y)
-    {
-        auto* self = static_cast<Target*>(context);
-        ++self->rowsAsked;
-        return self->bgra.data() + size_t(y) * self->width * 4;
-    }
-    UINT Read(const Bytes& file)
-    {
-        KitRowTarget target;
-        target.prepare = Prepare;
-        target.row = Row;
-        target.context = this;
-        HISSRC source = _is6_OpenMemorySource(file.data(), UINT(file.size()));
-        UINT w = 0, h = 0;
-        const BOOL read = _is6_ReadJPGRows(source, &target, &w, &h);
-        const UINT error = _is6_GetLastError();
-        _is6_CloseSource(source);
-        EXPECT_EQ(read != FALSE, error == IS_ERR_OK);
-        if (read) {
-            EXPECT_EQ(w, width);
-            EXPECT_EQ(h, height);
-        }
-        return error;
-    }
+struct Target : RowsTarget {
+    Target() : RowsTarget(_is6_ReadJPGRows) {}
 };
 
 // A CMYK file as libjpeg writes it; with the Adobe marker the inks are stored inverted.

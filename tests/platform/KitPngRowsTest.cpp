@@ -3,7 +3,7 @@
 // RGB and RGBA files and libpng's for the rest, and the same answer as that
 // read for damaged image data.
 
-#include "KitTestSupport.h"
+#include "KitRowsTarget.h"
 
 #include "platform/imaging/KitPngIdat.h"
 #include "platform/imaging/KitPngRows.h"
@@ -18,42 +18,8 @@ using namespace kittest;
 
 namespace {
 
-// Rows of B, G, R, A the test owns, top row first.
-struct Target {
-    Bytes bgra;
-    UINT width = 0, height = 0;
-    bool refuse = false;
-
-    static BOOL Prepare(void* context, UINT w, UINT h)
-    {
-        auto* self = static_cast<Target*>(context);
-        if (self->refuse) return FALSE;
-        self->width = w;
-        self->height = h;
-        self->bgra.assign(size_t(w) * h * 4, 7);
-        return TRUE;
-    }
-    static BYTE* Row(void* context, UINT y)
-    {
-        auto* self = static_cast<Target*>(context);
-        EXPECT_LT(y, self->height);
-        return self->bgra.data() + size_t(y) * self->width * 4;
-    }
-    UINT Read(const Bytes& file)
-    {
-        const KitRowTarget target{Prepare, Row, this};
-        HISSRC source = _is6_OpenMemorySource(file.data(), UINT(file.size()));
-        UINT w = 0, h = 0;
-        const BOOL read = _is6_ReadPNGRows(source, &target, &w, &h);
-        const UINT error = _is6_GetLastError();
-        _is6_CloseSource(source);
-        EXPECT_EQ(read != FALSE, error == IS_ERR_OK);
-        if (read) {
-            EXPECT_EQ(w, width);
-            EXPECT_EQ(h, height);
-        }
-        return error;
-    }
+struct Target : RowsTarget {
+    Target() : RowsTarget(_is6_ReadPNGRows) {}
 };
 
 // Pixels with smooth runs, flat patches and sharp steps, so every filter
