@@ -1,6 +1,9 @@
 #include "raster/LUTfunc.h"
 
+#include "raster/HslArithmetic.h"
+
 #include "platform/framework/PixelMemory.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 #ifndef TORVANE_BUILD
 #include "platform/windowing/WaitCursor.h"
@@ -11,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <new>
 #include <vector>
 
@@ -102,58 +106,19 @@ BYTE Luminance(int red, int green, int blue)
 }
 #endif
 
-// One colour channel of an HSL colour on the 0..255 scale (42.5 a sextant).
-BYTE HslChannel(double hue, double m1, double m2)
-{
-    if (hue < 0)
-        hue += 255;
-    else if (hue > 255)
-        hue -= 255;
-    double value = m1;
-    if (hue < 42.5)
-        value = m1 + (m2 - m1) * hue / 42.5;
-    else if (hue < 127.5)
-        value = m2;
-    else if (hue < 170)
-        value = m1 + (m2 - m1) * (170 - hue) / 42.5;
-    const double scaled = value * 255;
-    return static_cast<BYTE>(scaled < 0 ? 0 : scaled >= 255 ? 255 : static_cast<int>(scaled));
-}
-
-// The two HSL levels of a lightness and saturation on the 0..255 scale.
-void HslLevels(int light, int sat, double& m1, double& m2)
-{
-    const double l = light, s = sat;
-    m2 = l < 128 ? (s + 255) * l / 65025 : (s + l - s * l / 255) / 255;
-    m1 = l / 127.5 - m2;
-}
-
-// Saturation of a colour from the sum and difference of its largest and
-// smallest byte: (mn + mx) * 0.5 < 128 exactly when the sum is below 256.
-int SaturationOf(int sum, int delta)
-{
-    const double d = delta;
-    return static_cast<int>(sum < 256 ? d * 255 / sum : d * 255 / (511 - sum));
-}
-
-// Hue index 0..254 of a colour whose largest byte is channel `sextant`
-// (0 red, 1 green, 2 blue), from the difference of the other two taken in
-// the order of the circle and the spread of the colour.
-int HueIndexOf(int sextant, int difference, int delta)
-{
-    double h = static_cast<double>(difference) / delta + 2 * sextant;
-    h *= 42.5;
-    if (h < 0) h += 255;
-    return static_cast<int>(h);
-}
+using vshsl::HslChannel;
+using vshsl::HslLevels;
+using vshsl::HueIndexOf;
+using vshsl::SaturationOf;
 
 // What every hue/saturation pass shares, made once: the saturation by sum
 // and spread (sum * 256 + spread), and the hue index by sextant, spread and
 // difference (sextant * 65536 + spread * spread + spread + difference, as
-// the difference lies within plus or minus the spread).
+// the difference lies within plus or minus the spread). Three spare bytes
+// after each let vector code read any entry as the low byte of a word.
 struct HslIndexTables {
-    std::vector<BYTE> saturation = std::vector<BYTE>(511 * 256, 0);
-    std::vector<BYTE> hue = std::vector<BYTE>(3 * 65536, 0);
+    std::vector<BYTE> saturation = std::vector<BYTE>(511 * 256 + 3, 0);
+    std::vector<BYTE> hue = std::vector<BYTE>(3 * 65536 + 3, 0);
     HslIndexTables()
     {
         for (int sum = 1; sum < 511; ++sum)
@@ -162,7 +127,7 @@ struct HslIndexTables {
         for (int sextant = 0; sextant < 3; ++sextant)
             for (int delta = 1; delta < 256; ++delta)
                 for (int difference = -delta; difference <= delta; ++difference)
-                    hue[sextant * 65536 + delta * delta + delta + difference] =
+                    hue[vshsl::HueSlot(sextant, difference, delta)] =
                         static_cast<BYTE>(HueIndexOf(sextant, difference, delta));
     }
     static const HslIndexTables& Get()
@@ -177,22 +142,147 @@ struct HslIndexTables {
 // lower level m1), entry 43 the upper level m2. A channel whose hue falls on
 // the falling edge at 170 - t reads entry t. Each entry is HslChannel's own
 // result, so a pixel costs lookups only.
-constexpr int kEdgeSteps = 43;
+using vshsl::EntryOfHue;
+using vshsl::kEdgeSteps;
+using vshsl::WrapHue;
 constexpr int kRowBytes = kEdgeSteps + 1;
 
-// The row entry of a hue argument 0..255 (after HslChannel's wrap).
-int EntryOfHue(int hue)
+// What the eight-pixel pass needs of the settings.
+struct HueSatShifts {
+    int hueShift;  // added to the hue index, wrapped
+    int lightK;    // lightness: -255..255
+    int satK;      // saturation: -255..255
+    int redByte;   // byte of red in a pixel word: 0 or 2
+};
+
+// x / 255 as vshsl::Divide255 computes it.
+__attribute__((target("avx2"), always_inline)) inline __m256i Divide255Avx2(__m256i x)
 {
-    if (hue < 43) return hue;             // hue < 42.5
-    if (hue < 128) return kEdgeSteps;     // hue < 127.5
-    if (hue < 170) return 170 - hue;      // falling edge
-    return 0;                             // m1
+    const __m256i q = _mm256_srli_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(32897)), 23);
+    return _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_mullo_epi32(q, _mm256_set1_epi32(255)), x));
 }
 
-// The wrap HslChannel applies to a hue argument.
-int WrapHue(int hue)
+// Hue, saturation and lightness of pixels first .. last - 1 (4 bytes each,
+// last - first a multiple of 8), eight at a time: the saturation and hue
+// indexes and each pair's two levels gathered from their tables, the one
+// channel on an edge by the exact form. Its ratio is divided in single
+// precision: a numerator below 2^24 and a ratio below 256 come out of the
+// division correctly rounded and at least one divisor's worth from the next
+// whole number, so the truncated quotient is the whole part; a whole ratio
+// of a pair with exceptions takes them.
+__attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first, size_t last,
+                                                      const HueSatShifts& k, const HslIndexTables& index,
+                                                      const vshsl::HslExceptions& exceptions)
 {
-    return hue < 0 ? hue + 255 : hue > 255 ? hue - 255 : hue;
+    const __m256i c255 = _mm256_set1_epi32(255), c85 = _mm256_set1_epi32(85), one = _mm256_set1_epi32(1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lightFactor = _mm256_set1_epi32(k.lightK < 0 ? k.lightK + 255 : k.lightK);
+    const __m256i satFactor = _mm256_set1_epi32(k.satK + 255);
+    const __m256i hueShift = _mm256_set1_epi32(k.hueShift);
+    const __m256i edgeSteps = _mm256_set1_epi32(vshsl::kEdgeSteps);
+    const __m256 channelDivisor = _mm256_set1_ps(static_cast<float>(vshsl::kChannelDivisor));
+    const __m256i redShift = _mm256_set1_epi32(8 * k.redByte), blueShift = _mm256_set1_epi32(16 - 8 * k.redByte);
+    const int* const saturationIndex = reinterpret_cast<const int*>(index.saturation.data());
+    const int* const hueIndex = reinterpret_cast<const int*>(index.hue.data());
+    const int* const ends = reinterpret_cast<const int*>(exceptions.ends.data());
+    alignas(32) int light[8], sat[8], edge[8], level[8];
+    for (size_t i = first; i < last; i += 8) {
+        BYTE* p = pixels + i * 4;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i r = _mm256_and_si256(_mm256_srlv_epi32(v, redShift), c255);
+        const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 8), c255);
+        const __m256i b = _mm256_and_si256(_mm256_srlv_epi32(v, blueShift), c255);
+        const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(r, g), b);
+        const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(r, g), b);
+        const __m256i sum = _mm256_add_epi32(mx, mn), delta = _mm256_sub_epi32(mx, mn);
+        // Lightness: lightOf[sum >> 1].
+        const __m256i half = _mm256_srli_epi32(sum, 1);
+        const __m256i newLight =
+            k.lightK < 0
+                ? Divide255Avx2(_mm256_mullo_epi32(half, lightFactor))
+                : _mm256_add_epi32(half, Divide255Avx2(_mm256_mullo_epi32(_mm256_sub_epi32(c255, half), lightFactor)));
+        // Saturation: satOf[saturation index], 0 for a grey.
+        const __m256i sat0 = _mm256_and_si256(
+            _mm256_i32gather_epi32(saturationIndex, _mm256_add_epi32(_mm256_slli_epi32(sum, 8), delta), 1), c255);
+        const __m256i newSat = _mm256_min_epi32(Divide255Avx2(_mm256_mullo_epi32(sat0, satFactor)), c255);
+        const __m256i grey = _mm256_cmpeq_epi32(newSat, zero);
+        // Hue index by sextant, spread and the difference of the other two.
+        const __m256i redMax = _mm256_cmpeq_epi32(r, mx);
+        const __m256i greenMax = _mm256_andnot_si256(redMax, _mm256_cmpeq_epi32(g, mx));
+        const __m256i sextant = _mm256_blendv_epi8(_mm256_blendv_epi8(_mm256_set1_epi32(2 << 16), _mm256_set1_epi32(1 << 16), greenMax),
+                                                   zero, redMax);
+        const __m256i difference = _mm256_blendv_epi8(
+            _mm256_blendv_epi8(_mm256_sub_epi32(r, g), _mm256_sub_epi32(b, r), greenMax), _mm256_sub_epi32(g, b), redMax);
+        const __m256i slot = _mm256_add_epi32(_mm256_add_epi32(sextant, difference),
+                                              _mm256_mullo_epi32(delta, _mm256_add_epi32(delta, one)));
+        // A grey's slot may lie outside the table (a difference of 0 at a spread of 0 is slot 0 or a sextant's first).
+        const __m256i hueOf = _mm256_and_si256(_mm256_i32gather_epi32(hueIndex, slot, 1), c255);
+        // hueAt: the shift, wrapped once and kept to 0..255.
+        __m256i newHue = _mm256_add_epi32(hueOf, hueShift);
+        newHue = _mm256_add_epi32(newHue, _mm256_and_si256(_mm256_cmpgt_epi32(zero, newHue), c255));
+        newHue = _mm256_sub_epi32(newHue, _mm256_and_si256(_mm256_cmpgt_epi32(newHue, c255), c255));
+        newHue = _mm256_min_epi32(_mm256_max_epi32(newHue, zero), c255);
+        // The channels' hue arguments, red, green, blue, wrapped as HslChannel does, and their entries.
+        __m256i red = _mm256_add_epi32(newHue, c85);
+        red = _mm256_sub_epi32(red, _mm256_and_si256(_mm256_cmpgt_epi32(red, c255), c255));
+        __m256i blue = _mm256_sub_epi32(newHue, c85);
+        blue = _mm256_add_epi32(blue, _mm256_and_si256(_mm256_cmpgt_epi32(zero, blue), c255));
+        const __m256i args[3] = {red, newHue, blue};
+        __m256i entry[3];
+        __m256i edgeEntry = zero;  // the one entry strictly inside the edge, if any
+        for (int c = 0; c < 3; ++c) {
+            const __m256i h = args[c];
+            __m256i e = _mm256_blendv_epi8(zero, _mm256_sub_epi32(_mm256_set1_epi32(170), h),
+                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(170), h));
+            e = _mm256_blendv_epi8(e, edgeSteps, _mm256_cmpgt_epi32(_mm256_set1_epi32(128), h));
+            e = _mm256_blendv_epi8(e, h, _mm256_cmpgt_epi32(_mm256_set1_epi32(43), h));
+            entry[c] = e;
+            edgeEntry = _mm256_max_epi32(edgeEntry, _mm256_andnot_si256(_mm256_cmpeq_epi32(e, edgeSteps), e));
+        }
+        // The pair's two levels, and the edge by the exact form.
+        const __m256i pair = _mm256_add_epi32(_mm256_slli_epi32(newLight, 8), newSat);
+        const __m256i pairEnds = _mm256_i32gather_epi32(ends, pair, 4);
+        const __m256i lower = _mm256_and_si256(pairEnds, c255);
+        const __m256i upper = _mm256_and_si256(_mm256_srli_epi32(pairEnds, 8), c255);
+        const __m256i lowLight = _mm256_cmpgt_epi32(_mm256_set1_epi32(128), newLight);
+        const __m256i a = _mm256_blendv_epi8(
+            _mm256_add_epi32(_mm256_mullo_epi32(c255, _mm256_sub_epi32(newLight, newSat)), _mm256_mullo_epi32(newSat, newLight)),
+            _mm256_mullo_epi32(newLight, _mm256_sub_epi32(c255, newSat)), lowLight);
+        const __m256i bTerm =
+            _mm256_mullo_epi32(newSat, _mm256_blendv_epi8(_mm256_sub_epi32(c255, newLight), newLight, lowLight));
+        const __m256i numerator =
+            _mm256_add_epi32(_mm256_mullo_epi32(c85, a), _mm256_slli_epi32(_mm256_mullo_epi32(bTerm, edgeEntry), 2));
+        const __m256 q = _mm256_round_ps(_mm256_div_ps(_mm256_cvtepi32_ps(numerator), channelDivisor),
+                                         _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        __m256i edgeLevel = _mm256_cvttps_epi32(q);
+        const __m256 isWhole = _mm256_cmp_ps(_mm256_mul_ps(q, channelDivisor), _mm256_cvtepi32_ps(numerator), _CMP_EQ_OQ);
+        const __m256i exceptional = _mm256_andnot_si256(grey, _mm256_srli_epi32(pairEnds, 16));
+        const unsigned whole = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(exceptional, one)), isWhole)));
+        if (whole) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(light), newLight);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sat), newSat);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(edge), edgeEntry);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(level), edgeLevel);
+            for (unsigned lanes = whole; lanes; lanes &= lanes - 1) {
+                const int lane = __builtin_ctz(lanes);
+                level[lane] -= exceptions.ChannelBelow(light[lane], sat[lane], edge[lane]);
+            }
+            edgeLevel = _mm256_load_si256(reinterpret_cast<const __m256i*>(level));
+        }
+        // Each channel: the upper level, the lower, or the edge; a grey its lightness.
+        __m256i out[3];
+        for (int c = 0; c < 3; ++c) {
+            __m256i level = _mm256_blendv_epi8(edgeLevel, lower, _mm256_cmpeq_epi32(entry[c], zero));
+            level = _mm256_blendv_epi8(level, upper, _mm256_cmpeq_epi32(entry[c], edgeSteps));
+            out[c] = _mm256_blendv_epi8(level, newLight, grey);
+        }
+        const __m256i word = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(v, _mm256_set1_epi32(static_cast<int>(0xFF000000u))),
+                            _mm256_sllv_epi32(out[0], redShift)),
+            _mm256_or_si256(_mm256_slli_epi32(out[1], 8), _mm256_sllv_epi32(out[2], blueShift)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), word);
+    }
 }
 
 // Hue, saturation and lightness on a 0..255 scale (hue 255 units around the
@@ -230,7 +320,12 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const size_t lights = static_cast<size_t>(std::count(lightUsed, lightUsed + 256, true));
     const size_t sats = static_cast<size_t>(std::count(satUsed + 1, satUsed + 256, true));
-    const bool byTable = lights * sats * kRowBytes <= count;
+    // Packed pixels without a mask or Colorize go eight at a time by the
+    // exact forms where the processor has AVX2, with no table.
+    const bool eights = step == kBgraBytes && !mask && !colorize && vsvector::UseAvx2();
+    const HueSatShifts shifts{static_cast<int>(hueShift), lightK, satK, redByte};
+    const vshsl::HslExceptions* exceptions = eights ? &vshsl::HslExceptions::Get() : nullptr;
+    const bool byTable = !eights && lights * sats * kRowBytes <= count;
     VsPixelBuffer levels;
     if (byTable) {
         levels = VsPixelBuffer(size_t(256) * 256 * kRowBytes);
@@ -280,7 +375,12 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
         const size_t red = static_cast<size_t>(redByte), blue = static_cast<size_t>(blueByte);
         const bool oneHue = colorize, tableHues = byTable && (colorizeInRange || !colorize);
         const int oneHueIndex = colorizeHue, oneSat = satTable[128];
-        for (size_t i = first; i < last; ++i) {
+        size_t i = first;
+        if (eights) {
+            i = first + (last - first) / 8 * 8;
+            AdjustEightsAvx2(bytes, first, i, shifts, index, *exceptions);
+        }
+        for (; i < last; ++i) {
             BYTE* p = bytes + i * stride;
             const int r = p[red], g = p[1], b = p[blue];
             int newHue, newLight, newSat;
