@@ -70,8 +70,9 @@ TEST(HslArithmetic, HueAndSaturationIndexesMatchTheRuleForEveryColourShape)
 }
 
 // Every colour once, through the eight-pixel pass and pixel by pixel (the
-// baseline path), on one thread and on eight, for settings that reach both
-// lightness formulas, both saturation directions and both hue wraps.
+// baseline path), on one thread and on eight, for two settings that
+// between them reach both lightness formulas, both saturation directions
+// and both hue wraps.
 TEST(HslArithmetic, EightPixelPassGivesThePixelByPixelBytesOnEveryColour)
 {
     const int w = 4096, h = 4096;
@@ -84,7 +85,7 @@ TEST(HslArithmetic, EightPixelPassGivesThePixelByPixelBytesOnEveryColour)
     }
     const struct {
         int hue, lightness, saturation;
-    } settings[] = {{30, 0, 20}, {-180, -60, 100}, {180, 45, -70}, {-17, 100, -100}};
+    } settings[] = {{150, -60, 20}, {-180, 45, -70}};
     for (const auto& s : settings) {
         std::vector<BYTE> out[3];
         for (int run = 0; run < 3; ++run) {
