@@ -39,7 +39,11 @@ function(vistrel_register name filter)
     WORKING_DIRECTORY "${vistrel_workdir}"
     LABELS "${vistrel_labels}"
     ENVIRONMENT "${vistrel_env};XDG_CONFIG_HOME=${vistrel_config_home}/${folder}")
-  if(vistrel_lock)
+  if(vistrel_lock AND DEFINED ENV{VISTREL_X11_RESOURCES})
+    # tools/with-wm.sh started several displays and named them in that
+    # resource file: each test takes one of them for itself.
+    set_tests_properties("${name}" PROPERTIES RESOURCE_GROUPS "displays:1")
+  elseif(vistrel_lock)
     set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK "${vistrel_lock}")
   endif()
   if(vistrel_per_case)

@@ -14,8 +14,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVISTREL_SANITIZE=ON -
 cmake --build "$build" -j "$(nproc)"
 
 jobs=$(nproc)
+# The x11 tests take turns on a display; with cores to spare two displays
+# run two of them at once.
+export VISTREL_X11_DISPLAYS=1
+if [ "$jobs" -ge 4 ]; then
+  export VISTREL_X11_DISPLAYS=2
+fi
+export VISTREL_X11_RESOURCES="$top/$build/x11-displays.json"
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$top/tools/with-wm.sh" ctest --output-on-failure -j "$jobs" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$top/tools/with-wm.sh" \
+  ctest --output-on-failure -j "$jobs" --resource-spec-file "$VISTREL_X11_RESOURCES" "$@"
 
 # The fuzz targets, built with clang, each run briefly; a finding fails the run.
 cd "$top"
