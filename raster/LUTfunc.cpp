@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <immintrin.h>
 #include <new>
 #include <vector>
@@ -147,43 +148,40 @@ using vshsl::kEdgeSteps;
 using vshsl::WrapHue;
 constexpr int kRowBytes = kEdgeSteps + 1;
 
-// What the eight-pixel pass needs of the settings.
-struct HueSatShifts {
-    int hueShift;  // added to the hue index, wrapped
-    int lightK;    // lightness: -255..255
-    int satK;      // saturation: -255..255
-    int redByte;   // byte of red in a pixel word: 0 or 2
+// What the eight-pixel pass looks up, made for the settings of one pass:
+// by sum * 256 + spread the new lightness and, in the high byte, the new
+// saturation; by hue slot (see HslIndexTables) the entry of the channel on
+// an edge (0 for none) and, two bits a channel from bit 6, red, green and
+// blue, whether the channel takes the lower level (0), the upper (1) or the
+// edge (2). One spare entry after each lets vector code read any entry as
+// the low half of a word.
+struct EightsTables {
+    std::vector<uint16_t> lightSat = std::vector<uint16_t>(511 * 256 + 1, 0);
+    std::vector<uint16_t> hueKinds = std::vector<uint16_t>(3 * 65536 + 1, 0);
+    int redByte = 2;  // byte of red in a pixel word: 0 or 2
 };
 
-// x / 255 as vshsl::Divide255 computes it.
-__attribute__((target("avx2"), always_inline)) inline __m256i Divide255Avx2(__m256i x)
-{
-    const __m256i q = _mm256_srli_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(32897)), 23);
-    return _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_mullo_epi32(q, _mm256_set1_epi32(255)), x));
-}
+constexpr int kKindShift = 6;
 
 // Hue, saturation and lightness of pixels first .. last - 1 (4 bytes each,
-// last - first a multiple of 8), eight at a time: the saturation and hue
-// indexes and each pair's two levels gathered from their tables, the one
-// channel on an edge by the exact form. Its ratio is divided in single
-// precision: a numerator below 2^24 and a ratio below 256 come out of the
-// division correctly rounded and at least one divisor's worth from the next
-// whole number, so the truncated quotient is the whole part; a whole ratio
-// of a pair with exceptions takes them.
+// last - first a multiple of 8), eight at a time: the new lightness and
+// saturation, the channels' kinds and each pair's two levels gathered from
+// their tables, the one channel on an edge by the exact form. Its ratio is
+// divided in single precision: a numerator below 2^24 and a ratio below 256
+// come out of the division correctly rounded and at least one divisor's
+// worth from the next whole number, so the truncated quotient is the whole
+// part; a whole ratio of a pair with exceptions takes them.
 __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first, size_t last,
-                                                      const HueSatShifts& k, const HslIndexTables& index,
+                                                      const EightsTables& tables,
                                                       const vshsl::HslExceptions& exceptions)
 {
     const __m256i c255 = _mm256_set1_epi32(255), c85 = _mm256_set1_epi32(85), one = _mm256_set1_epi32(1);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lightFactor = _mm256_set1_epi32(k.lightK < 0 ? k.lightK + 255 : k.lightK);
-    const __m256i satFactor = _mm256_set1_epi32(k.satK + 255);
-    const __m256i hueShift = _mm256_set1_epi32(k.hueShift);
-    const __m256i edgeSteps = _mm256_set1_epi32(vshsl::kEdgeSteps);
+    const __m256i zero = _mm256_setzero_si256(), low16 = _mm256_set1_epi32(0xFFFF);
     const __m256 channelDivisor = _mm256_set1_ps(static_cast<float>(vshsl::kChannelDivisor));
-    const __m256i redShift = _mm256_set1_epi32(8 * k.redByte), blueShift = _mm256_set1_epi32(16 - 8 * k.redByte);
-    const int* const saturationIndex = reinterpret_cast<const int*>(index.saturation.data());
-    const int* const hueIndex = reinterpret_cast<const int*>(index.hue.data());
+    const __m256i redShift = _mm256_set1_epi32(8 * tables.redByte);
+    const __m256i blueShift = _mm256_set1_epi32(16 - 8 * tables.redByte);
+    const int* const lightSat = reinterpret_cast<const int*>(tables.lightSat.data());
+    const int* const hueKinds = reinterpret_cast<const int*>(tables.hueKinds.data());
     const int* const ends = reinterpret_cast<const int*>(exceptions.ends.data());
     alignas(32) int light[8], sat[8], edge[8], level[8];
     for (size_t i = first; i < last; i += 8) {
@@ -195,50 +193,22 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
         const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(r, g), b);
         const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(r, g), b);
         const __m256i sum = _mm256_add_epi32(mx, mn), delta = _mm256_sub_epi32(mx, mn);
-        // Lightness: lightOf[sum >> 1].
-        const __m256i half = _mm256_srli_epi32(sum, 1);
-        const __m256i newLight =
-            k.lightK < 0
-                ? Divide255Avx2(_mm256_mullo_epi32(half, lightFactor))
-                : _mm256_add_epi32(half, Divide255Avx2(_mm256_mullo_epi32(_mm256_sub_epi32(c255, half), lightFactor)));
-        // Saturation: satOf[saturation index], 0 for a grey.
-        const __m256i sat0 = _mm256_and_si256(
-            _mm256_i32gather_epi32(saturationIndex, _mm256_add_epi32(_mm256_slli_epi32(sum, 8), delta), 1), c255);
-        const __m256i newSat = _mm256_min_epi32(Divide255Avx2(_mm256_mullo_epi32(sat0, satFactor)), c255);
+        const __m256i ls = _mm256_i32gather_epi32(lightSat, _mm256_add_epi32(_mm256_slli_epi32(sum, 8), delta), 2);
+        const __m256i newLight = _mm256_and_si256(ls, c255);
+        const __m256i newSat = _mm256_and_si256(_mm256_srli_epi32(ls, 8), c255);
         const __m256i grey = _mm256_cmpeq_epi32(newSat, zero);
-        // Hue index by sextant, spread and the difference of the other two.
+        // The hue slot: sextant of the largest byte, spread, and the
+        // difference of the other two in the order of the circle.
         const __m256i redMax = _mm256_cmpeq_epi32(r, mx);
         const __m256i greenMax = _mm256_andnot_si256(redMax, _mm256_cmpeq_epi32(g, mx));
-        const __m256i sextant = _mm256_blendv_epi8(_mm256_blendv_epi8(_mm256_set1_epi32(2 << 16), _mm256_set1_epi32(1 << 16), greenMax),
-                                                   zero, redMax);
+        const __m256i sextant = _mm256_blendv_epi8(
+            _mm256_blendv_epi8(_mm256_set1_epi32(2 << 16), _mm256_set1_epi32(1 << 16), greenMax), zero, redMax);
         const __m256i difference = _mm256_blendv_epi8(
             _mm256_blendv_epi8(_mm256_sub_epi32(r, g), _mm256_sub_epi32(b, r), greenMax), _mm256_sub_epi32(g, b), redMax);
         const __m256i slot = _mm256_add_epi32(_mm256_add_epi32(sextant, difference),
                                               _mm256_mullo_epi32(delta, _mm256_add_epi32(delta, one)));
-        // A grey's slot may lie outside the table (a difference of 0 at a spread of 0 is slot 0 or a sextant's first).
-        const __m256i hueOf = _mm256_and_si256(_mm256_i32gather_epi32(hueIndex, slot, 1), c255);
-        // hueAt: the shift, wrapped once and kept to 0..255.
-        __m256i newHue = _mm256_add_epi32(hueOf, hueShift);
-        newHue = _mm256_add_epi32(newHue, _mm256_and_si256(_mm256_cmpgt_epi32(zero, newHue), c255));
-        newHue = _mm256_sub_epi32(newHue, _mm256_and_si256(_mm256_cmpgt_epi32(newHue, c255), c255));
-        newHue = _mm256_min_epi32(_mm256_max_epi32(newHue, zero), c255);
-        // The channels' hue arguments, red, green, blue, wrapped as HslChannel does, and their entries.
-        __m256i red = _mm256_add_epi32(newHue, c85);
-        red = _mm256_sub_epi32(red, _mm256_and_si256(_mm256_cmpgt_epi32(red, c255), c255));
-        __m256i blue = _mm256_sub_epi32(newHue, c85);
-        blue = _mm256_add_epi32(blue, _mm256_and_si256(_mm256_cmpgt_epi32(zero, blue), c255));
-        const __m256i args[3] = {red, newHue, blue};
-        __m256i entry[3];
-        __m256i edgeEntry = zero;  // the one entry strictly inside the edge, if any
-        for (int c = 0; c < 3; ++c) {
-            const __m256i h = args[c];
-            __m256i e = _mm256_blendv_epi8(zero, _mm256_sub_epi32(_mm256_set1_epi32(170), h),
-                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(170), h));
-            e = _mm256_blendv_epi8(e, edgeSteps, _mm256_cmpgt_epi32(_mm256_set1_epi32(128), h));
-            e = _mm256_blendv_epi8(e, h, _mm256_cmpgt_epi32(_mm256_set1_epi32(43), h));
-            entry[c] = e;
-            edgeEntry = _mm256_max_epi32(edgeEntry, _mm256_andnot_si256(_mm256_cmpeq_epi32(e, edgeSteps), e));
-        }
+        const __m256i kinds = _mm256_and_si256(_mm256_i32gather_epi32(hueKinds, slot, 2), low16);
+        const __m256i edgeEntry = _mm256_and_si256(kinds, _mm256_set1_epi32((1 << kKindShift) - 1));
         // The pair's two levels, and the edge by the exact form.
         const __m256i pair = _mm256_add_epi32(_mm256_slli_epi32(newLight, 8), newSat);
         const __m256i pairEnds = _mm256_i32gather_epi32(ends, pair, 4);
@@ -270,17 +240,22 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
             }
             edgeLevel = _mm256_load_si256(reinterpret_cast<const __m256i*>(level));
         }
-        // Each channel: the upper level, the lower, or the edge; a grey its lightness.
-        __m256i out[3];
+        // Each channel by its kind: the kind's bits moved to the top of the
+        // lane pick the upper level, then the edge; a grey takes its lightness.
+        __m256 out[3];
         for (int c = 0; c < 3; ++c) {
-            __m256i level = _mm256_blendv_epi8(edgeLevel, lower, _mm256_cmpeq_epi32(entry[c], zero));
-            level = _mm256_blendv_epi8(level, upper, _mm256_cmpeq_epi32(entry[c], edgeSteps));
-            out[c] = _mm256_blendv_epi8(level, newLight, grey);
+            const __m256i upperBit = _mm256_slli_epi32(kinds, 31 - (kKindShift + 2 * c));
+            const __m256i edgeBit = _mm256_slli_epi32(kinds, 30 - (kKindShift + 2 * c));
+            __m256 level = _mm256_blendv_ps(_mm256_castsi256_ps(lower), _mm256_castsi256_ps(upper),
+                                            _mm256_castsi256_ps(upperBit));
+            level = _mm256_blendv_ps(level, _mm256_castsi256_ps(edgeLevel), _mm256_castsi256_ps(edgeBit));
+            out[c] = _mm256_blendv_ps(level, _mm256_castsi256_ps(newLight), _mm256_castsi256_ps(grey));
         }
         const __m256i word = _mm256_or_si256(
             _mm256_or_si256(_mm256_and_si256(v, _mm256_set1_epi32(static_cast<int>(0xFF000000u))),
-                            _mm256_sllv_epi32(out[0], redShift)),
-            _mm256_or_si256(_mm256_slli_epi32(out[1], 8), _mm256_sllv_epi32(out[2], blueShift)));
+                            _mm256_sllv_epi32(_mm256_castps_si256(out[0]), redShift)),
+            _mm256_or_si256(_mm256_slli_epi32(_mm256_castps_si256(out[1]), 8),
+                            _mm256_sllv_epi32(_mm256_castps_si256(out[2]), blueShift)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), word);
     }
 }
@@ -320,10 +295,9 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const size_t lights = static_cast<size_t>(std::count(lightUsed, lightUsed + 256, true));
     const size_t sats = static_cast<size_t>(std::count(satUsed + 1, satUsed + 256, true));
-    // Packed pixels without a mask or Colorize go eight at a time by the
-    // exact forms where the processor has AVX2, with no table.
+    // Packed pixels without a mask or Colorize go eight at a time where the
+    // processor has AVX2, without the table of every channel byte.
     const bool eights = step == kBgraBytes && !mask && !colorize && vsvector::UseAvx2();
-    const HueSatShifts shifts{static_cast<int>(hueShift), lightK, satK, redByte};
     const vshsl::HslExceptions* exceptions = eights ? &vshsl::HslExceptions::Get() : nullptr;
     const bool byTable = !eights && lights * sats * kRowBytes <= count;
     VsPixelBuffer levels;
@@ -355,6 +329,28 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
     const HslIndexTables& index = HslIndexTables::Get();
     const BYTE* const saturationOf = index.saturation.data();
     const BYTE* const hueOf = index.hue.data();
+    std::unique_ptr<EightsTables> eightsTables;
+    if (eights) {
+        eightsTables = std::make_unique<EightsTables>();
+        EightsTables& t = *eightsTables;
+        t.redByte = redByte;
+        for (int sum = 0; sum < 511; ++sum)
+            for (int delta = 0; delta <= std::min(sum, 511 - sum) && delta < 256; ++delta)
+                t.lightSat[sum * 256 + delta] = static_cast<uint16_t>(
+                    lightTable[sum >> 1] | satTable[saturationOf[sum * 256 + delta]] << 8);
+        uint16_t kindsOf[256];
+        for (int h = 0; h < 256; ++h) {
+            const int hue = hueTable[h];
+            kindsOf[h] = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int entry = entryOf[hue][c];
+                const int kind = entry == 0 ? 0 : entry == kEdgeSteps ? 1 : 2;
+                kindsOf[h] = static_cast<uint16_t>(kindsOf[h] | kind << (kKindShift + 2 * c) | (kind == 2 ? entry : 0));
+            }
+        }
+        for (size_t slot = 0; slot < size_t(3) * 65536; ++slot)
+            t.hueKinds[slot] = kindsOf[hueOf[slot]];
+    }
     // Colorize gives every pixel one hue; one outside the circle takes
     // HslChannel's own path.
     const bool colorizeInRange = colorizeHue >= 0 && colorizeHue <= 255;
@@ -378,7 +374,7 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
         size_t i = first;
         if (eights) {
             i = first + (last - first) / 8 * 8;
-            AdjustEightsAvx2(bytes, first, i, shifts, index, *exceptions);
+            AdjustEightsAvx2(bytes, first, i, *eightsTables, *exceptions);
         }
         for (; i < last; ++i) {
             BYTE* p = bytes + i * stride;
