@@ -184,79 +184,95 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
     const int* const hueKinds = reinterpret_cast<const int*>(tables.hueKinds.data());
     const int* const ends = reinterpret_cast<const int*>(exceptions.ends.data());
     alignas(32) int light[8], sat[8], edge[8], level[8];
-    for (size_t i = first; i < last; i += 8) {
-        BYTE* p = pixels + i * 4;
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i r = _mm256_and_si256(_mm256_srlv_epi32(v, redShift), c255);
-        const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 8), c255);
-        const __m256i b = _mm256_and_si256(_mm256_srlv_epi32(v, blueShift), c255);
-        const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(r, g), b);
-        const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(r, g), b);
-        const __m256i sum = _mm256_add_epi32(mx, mn), delta = _mm256_sub_epi32(mx, mn);
-        const __m256i ls = _mm256_i32gather_epi32(lightSat, _mm256_add_epi32(_mm256_slli_epi32(sum, 8), delta), 2);
-        const __m256i newLight = _mm256_and_si256(ls, c255);
-        const __m256i newSat = _mm256_and_si256(_mm256_srli_epi32(ls, 8), c255);
-        const __m256i grey = _mm256_cmpeq_epi32(newSat, zero);
-        // The hue slot: sextant of the largest byte, spread, and the
-        // difference of the other two in the order of the circle.
-        const __m256i redMax = _mm256_cmpeq_epi32(r, mx);
-        const __m256i greenMax = _mm256_andnot_si256(redMax, _mm256_cmpeq_epi32(g, mx));
-        const __m256i sextant = _mm256_blendv_epi8(
-            _mm256_blendv_epi8(_mm256_set1_epi32(2 << 16), _mm256_set1_epi32(1 << 16), greenMax), zero, redMax);
-        const __m256i difference = _mm256_blendv_epi8(
-            _mm256_blendv_epi8(_mm256_sub_epi32(r, g), _mm256_sub_epi32(b, r), greenMax), _mm256_sub_epi32(g, b), redMax);
-        const __m256i slot = _mm256_add_epi32(_mm256_add_epi32(sextant, difference),
-                                              _mm256_mullo_epi32(delta, _mm256_add_epi32(delta, one)));
-        const __m256i kinds = _mm256_and_si256(_mm256_i32gather_epi32(hueKinds, slot, 2), low16);
-        const __m256i edgeEntry = _mm256_and_si256(kinds, _mm256_set1_epi32((1 << kKindShift) - 1));
-        // The pair's two levels, and the edge by the exact form.
-        const __m256i pair = _mm256_add_epi32(_mm256_slli_epi32(newLight, 8), newSat);
-        const __m256i pairEnds = _mm256_i32gather_epi32(ends, pair, 4);
-        const __m256i lower = _mm256_and_si256(pairEnds, c255);
-        const __m256i upper = _mm256_and_si256(_mm256_srli_epi32(pairEnds, 8), c255);
-        const __m256i lowLight = _mm256_cmpgt_epi32(_mm256_set1_epi32(128), newLight);
-        const __m256i a = _mm256_blendv_epi8(
-            _mm256_add_epi32(_mm256_mullo_epi32(c255, _mm256_sub_epi32(newLight, newSat)), _mm256_mullo_epi32(newSat, newLight)),
-            _mm256_mullo_epi32(newLight, _mm256_sub_epi32(c255, newSat)), lowLight);
-        const __m256i bTerm =
-            _mm256_mullo_epi32(newSat, _mm256_blendv_epi8(_mm256_sub_epi32(c255, newLight), newLight, lowLight));
-        const __m256i numerator =
-            _mm256_add_epi32(_mm256_mullo_epi32(c85, a), _mm256_slli_epi32(_mm256_mullo_epi32(bTerm, edgeEntry), 2));
-        const __m256 q = _mm256_round_ps(_mm256_div_ps(_mm256_cvtepi32_ps(numerator), channelDivisor),
-                                         _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        __m256i edgeLevel = _mm256_cvttps_epi32(q);
-        const __m256 isWhole = _mm256_cmp_ps(_mm256_mul_ps(q, channelDivisor), _mm256_cvtepi32_ps(numerator), _CMP_EQ_OQ);
-        const __m256i exceptional = _mm256_andnot_si256(grey, _mm256_srli_epi32(pairEnds, 16));
-        const unsigned whole = static_cast<unsigned>(
-            _mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(exceptional, one)), isWhole)));
-        if (whole) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(light), newLight);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(sat), newSat);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(edge), edgeEntry);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(level), edgeLevel);
-            for (unsigned lanes = whole; lanes; lanes &= lanes - 1) {
-                const int lane = __builtin_ctz(lanes);
-                level[lane] -= exceptions.ChannelBelow(light[lane], sat[lane], edge[lane]);
+    // Pixels go in chunks of up to eight groups of eight: first every
+    // group's lightness, saturation and kinds, then the levels, so that the
+    // gather of a pair's levels never waits on the gather that gives it.
+    constexpr size_t kGroups = 8;
+    __m256i lightSatOf[kGroups], kindsOf[kGroups];
+    for (size_t chunk = first; chunk < last; chunk += 8 * kGroups) {
+        const size_t groups = std::min(kGroups, (last - chunk) / 8);
+        for (size_t n = 0; n < groups; ++n) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + (chunk + 8 * n) * 4));
+            const __m256i r = _mm256_and_si256(_mm256_srlv_epi32(v, redShift), c255);
+            const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 8), c255);
+            const __m256i b = _mm256_and_si256(_mm256_srlv_epi32(v, blueShift), c255);
+            const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(r, g), b);
+            const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(r, g), b);
+            const __m256i sum = _mm256_add_epi32(mx, mn), delta = _mm256_sub_epi32(mx, mn);
+            lightSatOf[n] = _mm256_i32gather_epi32(lightSat, _mm256_add_epi32(_mm256_slli_epi32(sum, 8), delta), 2);
+            // The hue slot: sextant of the largest byte, spread, and the
+            // difference of the other two in the order of the circle.
+            const __m256i redMax = _mm256_cmpeq_epi32(r, mx);
+            const __m256i greenMax = _mm256_andnot_si256(redMax, _mm256_cmpeq_epi32(g, mx));
+            const __m256i sextant = _mm256_blendv_epi8(
+                _mm256_blendv_epi8(_mm256_set1_epi32(2 << 16), _mm256_set1_epi32(1 << 16), greenMax), zero, redMax);
+            const __m256i difference = _mm256_blendv_epi8(
+                _mm256_blendv_epi8(_mm256_sub_epi32(r, g), _mm256_sub_epi32(b, r), greenMax), _mm256_sub_epi32(g, b),
+                redMax);
+            const __m256i slot = _mm256_add_epi32(_mm256_add_epi32(sextant, difference),
+                                                  _mm256_mullo_epi32(delta, _mm256_add_epi32(delta, one)));
+            kindsOf[n] = _mm256_i32gather_epi32(hueKinds, slot, 2);
+        }
+        for (size_t n = 0; n < groups; ++n) {
+            BYTE* p = pixels + (chunk + 8 * n) * 4;
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i newLight = _mm256_and_si256(lightSatOf[n], c255);
+            const __m256i newSat = _mm256_and_si256(_mm256_srli_epi32(lightSatOf[n], 8), c255);
+            const __m256i grey = _mm256_cmpeq_epi32(newSat, zero);
+            const __m256i kinds = _mm256_and_si256(kindsOf[n], low16);
+            const __m256i edgeEntry = _mm256_and_si256(kinds, _mm256_set1_epi32((1 << kKindShift) - 1));
+            // The pair's two levels, and the edge by the exact form.
+            const __m256i pair = _mm256_add_epi32(_mm256_slli_epi32(newLight, 8), newSat);
+            const __m256i pairEnds = _mm256_i32gather_epi32(ends, pair, 4);
+            const __m256i lower = _mm256_and_si256(pairEnds, c255);
+            const __m256i upper = _mm256_and_si256(_mm256_srli_epi32(pairEnds, 8), c255);
+            const __m256i lowLight = _mm256_cmpgt_epi32(_mm256_set1_epi32(128), newLight);
+            const __m256i a = _mm256_blendv_epi8(
+                _mm256_add_epi32(_mm256_mullo_epi32(c255, _mm256_sub_epi32(newLight, newSat)),
+                                 _mm256_mullo_epi32(newSat, newLight)),
+                _mm256_mullo_epi32(newLight, _mm256_sub_epi32(c255, newSat)), lowLight);
+            const __m256i bTerm =
+                _mm256_mullo_epi32(newSat, _mm256_blendv_epi8(_mm256_sub_epi32(c255, newLight), newLight, lowLight));
+            const __m256i numerator =
+                _mm256_add_epi32(_mm256_mullo_epi32(c85, a),
+                                 _mm256_slli_epi32(_mm256_mullo_epi32(bTerm, edgeEntry), 2));
+            const __m256 q = _mm256_round_ps(_mm256_div_ps(_mm256_cvtepi32_ps(numerator), channelDivisor),
+                                             _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+            __m256i edgeLevel = _mm256_cvttps_epi32(q);
+            const __m256 isWhole =
+                _mm256_cmp_ps(_mm256_mul_ps(q, channelDivisor), _mm256_cvtepi32_ps(numerator), _CMP_EQ_OQ);
+            const __m256i exceptional = _mm256_andnot_si256(grey, _mm256_srli_epi32(pairEnds, 16));
+            const unsigned whole = static_cast<unsigned>(
+                _mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(exceptional, one)), isWhole)));
+            if (whole) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(light), newLight);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(sat), newSat);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(edge), edgeEntry);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(level), edgeLevel);
+                for (unsigned lanes = whole; lanes; lanes &= lanes - 1) {
+                    const int lane = __builtin_ctz(lanes);
+                    level[lane] -= exceptions.ChannelBelow(light[lane], sat[lane], edge[lane]);
+                }
+                edgeLevel = _mm256_load_si256(reinterpret_cast<const __m256i*>(level));
             }
-            edgeLevel = _mm256_load_si256(reinterpret_cast<const __m256i*>(level));
+            // Each channel by its kind: the kind's bits moved to the top of the
+            // lane pick the upper level, then the edge; a grey takes its lightness.
+            __m256 out[3];
+            for (int c = 0; c < 3; ++c) {
+                const __m256i upperBit = _mm256_slli_epi32(kinds, 31 - (kKindShift + 2 * c));
+                const __m256i edgeBit = _mm256_slli_epi32(kinds, 30 - (kKindShift + 2 * c));
+                __m256 level = _mm256_blendv_ps(_mm256_castsi256_ps(lower), _mm256_castsi256_ps(upper),
+                                                _mm256_castsi256_ps(upperBit));
+                level = _mm256_blendv_ps(level, _mm256_castsi256_ps(edgeLevel), _mm256_castsi256_ps(edgeBit));
+                out[c] = _mm256_blendv_ps(level, _mm256_castsi256_ps(newLight), _mm256_castsi256_ps(grey));
+            }
+            const __m256i word = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(v, _mm256_set1_epi32(static_cast<int>(0xFF000000u))),
+                                _mm256_sllv_epi32(_mm256_castps_si256(out[0]), redShift)),
+                _mm256_or_si256(_mm256_slli_epi32(_mm256_castps_si256(out[1]), 8),
+                                _mm256_sllv_epi32(_mm256_castps_si256(out[2]), blueShift)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), word);
         }
-        // Each channel by its kind: the kind's bits moved to the top of the
-        // lane pick the upper level, then the edge; a grey takes its lightness.
-        __m256 out[3];
-        for (int c = 0; c < 3; ++c) {
-            const __m256i upperBit = _mm256_slli_epi32(kinds, 31 - (kKindShift + 2 * c));
-            const __m256i edgeBit = _mm256_slli_epi32(kinds, 30 - (kKindShift + 2 * c));
-            __m256 level = _mm256_blendv_ps(_mm256_castsi256_ps(lower), _mm256_castsi256_ps(upper),
-                                            _mm256_castsi256_ps(upperBit));
-            level = _mm256_blendv_ps(level, _mm256_castsi256_ps(edgeLevel), _mm256_castsi256_ps(edgeBit));
-            out[c] = _mm256_blendv_ps(level, _mm256_castsi256_ps(newLight), _mm256_castsi256_ps(grey));
-        }
-        const __m256i word = _mm256_or_si256(
-            _mm256_or_si256(_mm256_and_si256(v, _mm256_set1_epi32(static_cast<int>(0xFF000000u))),
-                            _mm256_sllv_epi32(_mm256_castps_si256(out[0]), redShift)),
-            _mm256_or_si256(_mm256_slli_epi32(_mm256_castps_si256(out[1]), 8),
-                            _mm256_sllv_epi32(_mm256_castps_si256(out[2]), blueShift)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), word);
     }
 }
 
@@ -334,10 +350,12 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
         eightsTables = std::make_unique<EightsTables>();
         EightsTables& t = *eightsTables;
         t.redByte = redByte;
-        for (int sum = 0; sum < 511; ++sum)
-            for (int delta = 0; delta <= std::min(sum, 511 - sum) && delta < 256; ++delta)
-                t.lightSat[sum * 256 + delta] = static_cast<uint16_t>(
-                    lightTable[sum >> 1] | satTable[saturationOf[sum * 256 + delta]] << 8);
+        CWorkerPool::Shared().ForBands(511, 64, [&](size_t firstSum, size_t lastSum) {
+            for (int sum = static_cast<int>(firstSum); sum < static_cast<int>(lastSum); ++sum)
+                for (int delta = 0; delta <= std::min(sum, 511 - sum) && delta < 256; ++delta)
+                    t.lightSat[sum * 256 + delta] = static_cast<uint16_t>(
+                        lightTable[sum >> 1] | satTable[saturationOf[sum * 256 + delta]] << 8);
+        });
         uint16_t kindsOf[256];
         for (int h = 0; h < 256; ++h) {
             const int hue = hueTable[h];
@@ -348,8 +366,10 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
                 kindsOf[h] = static_cast<uint16_t>(kindsOf[h] | kind << (kKindShift + 2 * c) | (kind == 2 ? entry : 0));
             }
         }
-        for (size_t slot = 0; slot < size_t(3) * 65536; ++slot)
-            t.hueKinds[slot] = kindsOf[hueOf[slot]];
+        CWorkerPool::Shared().ForBands(size_t(3) * 65536, 16384, [&](size_t firstSlot, size_t lastSlot) {
+            for (size_t slot = firstSlot; slot < lastSlot; ++slot)
+                t.hueKinds[slot] = kindsOf[hueOf[slot]];
+        });
     }
     // Colorize gives every pixel one hue; one outside the circle takes
     // HslChannel's own path.
