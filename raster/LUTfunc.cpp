@@ -241,7 +241,9 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
             __m256i edgeLevel = _mm256_cvttps_epi32(q);
             const __m256 isWhole =
                 _mm256_cmp_ps(_mm256_mul_ps(q, channelDivisor), _mm256_cvtepi32_ps(numerator), _CMP_EQ_OQ);
-            const __m256i exceptional = _mm256_andnot_si256(grey, _mm256_srli_epi32(pairEnds, 16));
+            // Only a channel strictly on the edge reads the exact form.
+            const __m256i exceptional = _mm256_andnot_si256(
+                _mm256_or_si256(grey, _mm256_cmpeq_epi32(edgeEntry, zero)), _mm256_srli_epi32(pairEnds, 16));
             const unsigned whole = static_cast<unsigned>(
                 _mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(exceptional, one)), isWhole)));
             if (whole) {
