@@ -88,6 +88,30 @@ __attribute__((target("sse4.1"))) void UnfilterPaethPixels(BYTE* row, const BYTE
     }
 }
 
+// Two Paeth rows at once, the lower a pixel behind the upper: the lower's b is
+// the upper's pixel just unfiltered, and the two chains through a run side by
+// side, so the pair costs about what one row costs alone.
+template <int Bpp>
+__attribute__((target("sse4.1"))) void UnfilterPaethPixelPair(BYTE* upper, BYTE* lower, const BYTE* prior,
+                                                              size_t bytes)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a0 = zero, c0 = zero, a1 = zero, c1 = zero;
+    for (size_t i = 0; i + Bpp <= bytes; i += Bpp) {
+        const __m128i b0 = _mm_unpacklo_epi8(LoadPixel<Bpp>(prior + i), zero);
+        const __m128i x0 = _mm_unpacklo_epi8(LoadPixel<Bpp>(upper + i), zero);
+        const __m128i bc0 = _mm_sub_epi16(b0, c0);
+        a0 = PaethStep(a0, b0, c0, bc0, _mm_abs_epi16(bc0), x0);
+        c0 = b0;
+        StorePixel<Bpp>(upper + i, _mm_packus_epi16(a0, a0));
+        const __m128i x1 = _mm_unpacklo_epi8(LoadPixel<Bpp>(lower + i), zero);
+        const __m128i bc1 = _mm_sub_epi16(a0, c1);
+        a1 = PaethStep(a1, a0, c1, bc1, _mm_abs_epi16(bc1), x1);
+        c1 = a0;
+        StorePixel<Bpp>(lower + i, _mm_packus_epi16(a1, a1));
+    }
+}
+
 bool HasSse41()
 {
     static const bool has = __builtin_cpu_supports("sse4.1");
@@ -102,6 +126,18 @@ void UnfilterPaeth(BYTE* row, const BYTE* prior, size_t bytes, int bpp)
     if (bpp == 3 && HasSse41()) return UnfilterPaethPixels<3>(row, prior, bytes);
 #endif
     UnfilterPaethBytes(row, prior, bytes, bpp);
+}
+
+// Rows y and y + 1 of the image data together where both are Paeth rows the
+// vector loop takes; false when they are not.
+bool UnfilterPaethPair(BYTE* upper, BYTE* lower, const BYTE* prior, size_t bytes, int bpp)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (upper[-1] != 4 || lower[-1] != 4 || !HasSse41()) return false;
+    if (bpp == 4) return UnfilterPaethPixelPair<4>(upper, lower, prior, bytes), true;
+    if (bpp == 3) return UnfilterPaethPixelPair<3>(upper, lower, prior, bytes), true;
+#endif
+    return false;
 }
 
 // 8-bit RGB or RGBA to the target's B, G, R, A.
@@ -205,11 +241,13 @@ bool ReadPngIdatRows(KitSource& source, uint32_t firstLength, UINT width, UINT h
         }
         stream.Reset();
         const std::vector<BYTE> zero(rowBytes, 0);
-        for (UINT y = 0; y < height; ++y) {
-            BYTE* row = rows.Data() + rowBytes * y;
-            const BYTE* prior = y ? row - rowBytes + 1 : zero.data();
-            if (!UnfilterPngRow(row[0], row + 1, prior, rowBytes - 1, channels)) return false;
-            ToBgra(row + 1, target.row(target.context, y), width, channels);
+        for (UINT y = 0; y < height;) {
+            BYTE* row = rows.Data() + rowBytes * y + 1;  // past the filter byte
+            const BYTE* prior = y ? row - rowBytes : zero.data();
+            const bool pair = y + 1 < height && UnfilterPaethPair(row, row + rowBytes, prior, rowBytes - 1, channels);
+            if (!pair && !UnfilterPngRow(row[-1], row, prior, rowBytes - 1, channels)) return false;
+            for (UINT k = 0; k < (pair ? 2u : 1u); ++k, ++y)
+                ToBgra(row + rowBytes * k, target.row(target.context, y), width, channels);
         }
         return true;
     } catch (...) {

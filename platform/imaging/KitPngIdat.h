@@ -4,7 +4,7 @@
 // copies long matches a word at a time where zlib copies bytes (a picture of
 // smooth colours, all long matches, inflates tens of times faster), and the
 // rows are unfiltered into the caller's rows as B, G, R, A, Paeth a pixel at
-// a time in vector registers.
+// a time in vector registers, two rows side by side.
 
 #include "platform/imaging/KitRowTarget.h"
 #include "platform/imaging/KitStreams.h"
