@@ -73,42 +73,33 @@ __attribute__((target("sse4.1"))) __m128i PaethStep(__m128i a, __m128i b, __m128
     return _mm_add_epi8(_mm_blendv_epi8(a, bOrC, notA), x);
 }
 
+// The pixel at p unfiltered in place, given b, the one above, as 16-bit
+// lanes; a and c move on to the next pixel. Answers the pixel as b for the
+// row below.
 template <int Bpp>
-__attribute__((target("sse4.1"))) void UnfilterPaethPixels(BYTE* row, const BYTE* prior, size_t bytes)
+__attribute__((target("sse4.1"))) __m128i UnfilterPaethPixel(BYTE* p, __m128i b, __m128i& a, __m128i& c)
 {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i a = zero, c = zero;
-    for (size_t i = 0; i + Bpp <= bytes; i += Bpp) {
-        const __m128i b = _mm_unpacklo_epi8(LoadPixel<Bpp>(prior + i), zero);
-        const __m128i x = _mm_unpacklo_epi8(LoadPixel<Bpp>(row + i), zero);
-        const __m128i bc = _mm_sub_epi16(b, c);
-        a = PaethStep(a, b, c, bc, _mm_abs_epi16(bc), x);
-        c = b;
-        StorePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
-    }
+    const __m128i x = _mm_unpacklo_epi8(LoadPixel<Bpp>(p), _mm_setzero_si128());
+    const __m128i bc = _mm_sub_epi16(b, c);
+    a = PaethStep(a, b, c, bc, _mm_abs_epi16(bc), x);
+    c = b;
+    StorePixel<Bpp>(p, _mm_packus_epi16(a, a));
+    return a;
 }
 
-// Two Paeth rows at once, the lower a pixel behind the upper: the lower's b is
-// the upper's pixel just unfiltered, and the two chains through a run side by
-// side, so the pair costs about what one row costs alone.
+// One Paeth row, or two at once when lower is set: the lower a pixel behind
+// the upper, its b the upper's pixel just unfiltered, so the two chains
+// through a run side by side and the pair costs about what one row costs.
 template <int Bpp>
-__attribute__((target("sse4.1"))) void UnfilterPaethPixelPair(BYTE* upper, BYTE* lower, const BYTE* prior,
-                                                              size_t bytes)
+__attribute__((target("sse4.1"))) void UnfilterPaethPixels(BYTE* upper, BYTE* lower, const BYTE* prior,
+                                                           size_t bytes)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i a0 = zero, c0 = zero, a1 = zero, c1 = zero;
     for (size_t i = 0; i + Bpp <= bytes; i += Bpp) {
-        const __m128i b0 = _mm_unpacklo_epi8(LoadPixel<Bpp>(prior + i), zero);
-        const __m128i x0 = _mm_unpacklo_epi8(LoadPixel<Bpp>(upper + i), zero);
-        const __m128i bc0 = _mm_sub_epi16(b0, c0);
-        a0 = PaethStep(a0, b0, c0, bc0, _mm_abs_epi16(bc0), x0);
-        c0 = b0;
-        StorePixel<Bpp>(upper + i, _mm_packus_epi16(a0, a0));
-        const __m128i x1 = _mm_unpacklo_epi8(LoadPixel<Bpp>(lower + i), zero);
-        const __m128i bc1 = _mm_sub_epi16(a0, c1);
-        a1 = PaethStep(a1, a0, c1, bc1, _mm_abs_epi16(bc1), x1);
-        c1 = a0;
-        StorePixel<Bpp>(lower + i, _mm_packus_epi16(a1, a1));
+        const __m128i b = _mm_unpacklo_epi8(LoadPixel<Bpp>(prior + i), zero);
+        const __m128i above = UnfilterPaethPixel<Bpp>(upper + i, b, a0, c0);
+        if (lower) UnfilterPaethPixel<Bpp>(lower + i, above, a1, c1);
     }
 }
 
@@ -122,8 +113,8 @@ bool HasSse41()
 void UnfilterPaeth(BYTE* row, const BYTE* prior, size_t bytes, int bpp)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (bpp == 4 && HasSse41()) return UnfilterPaethPixels<4>(row, prior, bytes);
-    if (bpp == 3 && HasSse41()) return UnfilterPaethPixels<3>(row, prior, bytes);
+    if (bpp == 4 && HasSse41()) return UnfilterPaethPixels<4>(row, nullptr, prior, bytes);
+    if (bpp == 3 && HasSse41()) return UnfilterPaethPixels<3>(row, nullptr, prior, bytes);
 #endif
     UnfilterPaethBytes(row, prior, bytes, bpp);
 }
@@ -134,8 +125,8 @@ bool UnfilterPaethPair(BYTE* upper, BYTE* lower, const BYTE* prior, size_t bytes
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (upper[-1] != 4 || lower[-1] != 4 || !HasSse41()) return false;
-    if (bpp == 4) return UnfilterPaethPixelPair<4>(upper, lower, prior, bytes), true;
-    if (bpp == 3) return UnfilterPaethPixelPair<3>(upper, lower, prior, bytes), true;
+    if (bpp == 4) return UnfilterPaethPixels<4>(upper, lower, prior, bytes), true;
+    if (bpp == 3) return UnfilterPaethPixels<3>(upper, lower, prior, bytes), true;
 #endif
     return false;
 }
