@@ -7,6 +7,7 @@
 #include "platform/framework/String.h"
 
 #include <cstdint>
+#include <functional>
 
 class CDIBSection;
 class CISImageEx;
@@ -32,6 +33,15 @@ public:
     // checkerboard of cells that size (its transparency).
     virtual void ShowPreview(const CDIBSection& frame, int checkerCell) = 0;
     virtual void ShowPreview(const CISImageEx& frame, int checkerCell) = 0;
+    // For a frame about to be handed to a thread that writes its file: work
+    // that makes its preview there (it touches no window; the host shows the
+    // result from the UI thread, at the latest once it is no longer busy).
+    // Empty, the default: the frame is shown with ShowPreview first.
+    virtual std::function<void(const CDIBSection& frame)> PreviewOffThread(int checkerCell)
+    {
+        (void)checkerCell;
+        return {};
+    }
     // The frame slider: range 0..count - 1, at the position (its edit shows position + 1).
     virtual void SetFrameSlider(int count, int position) = 0;
 };

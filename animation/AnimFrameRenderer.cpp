@@ -111,8 +111,10 @@ bool CAnimFrameRenderer::RenderFrameFile(int frame, const CString& path, bool tr
     std::unique_ptr<CDIBSection> bitmap = files.TakeBitmap();
     m_document->RenderToBitmap(*bitmap, transparent, m_document->CanvasColor);
     m_settings.TakeFrameSize(bitmap->GetWidth(), bitmap->GetHeight());
-    m_host.ShowPreview(*bitmap, transparent ? kCheckerCell : 0);
-    files.Write(path, std::move(bitmap), transparent, kPreviewJpegQuality);
+    const int cell = transparent ? kCheckerCell : 0;
+    std::function<void(const CDIBSection&)> preview = m_host.PreviewOffThread(cell);
+    if (!preview) m_host.ShowPreview(*bitmap, cell);
+    files.Write(path, std::move(bitmap), transparent, kPreviewJpegQuality, std::move(preview));
     list.Add(path);
     return true;
 }

@@ -3,18 +3,18 @@
 
 #include "animation/ExportAnimationDlg.h"
 
+#include "animation/AnimPreviewHandOver.h"
 #include "animation/ExportAnimationInfo.h"
 #include "app/PumpDialogMessages.h"
 #include "controls/WindowScale.h"
 #include "document/ExportCommandHost.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
-#include "platform/framework/WorkerPool.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
-#include "raster/TwoPassScale.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -106,7 +106,6 @@ const char16_t* const kMethodNames[] = {u"Bicubic", u"Smoother", u"Sharper"};
 constexpr int kHeadIds[] = {D::IDC_HEAD_PREVIEW, D::IDC_HEAD_RANGE, D::IDC_HEAD_FPS,
                             D::IDC_HEAD_SIZE,    D::IDC_HEAD_SHARPENING, D::IDC_HEAD_FORMAT};
 constexpr int kSharpenMax = 100;
-constexpr BYTE kCheckerLight = 0xFF, kCheckerDark = 0xCC;
 
 // A number box read as far as it holds a number: a half-typed entry counts as 0.
 int LeadingInt(const CString& text)
@@ -120,70 +119,6 @@ CString IntText(int value)
     CString text;
     text.Format(u"%d", value);
     return text;
-}
-
-// One pixel of R, G, B over the checkerboard by its alpha (0..255).
-void OverChecker(BYTE* out, BYTE r, BYTE g, BYTE b, BYTE a, int x, int y, int cell)
-{
-    const BYTE back = cell > 0 && ((x / cell + y / cell) & 1) ? kCheckerDark : kCheckerLight;
-    const auto mix = [&](BYTE c) { return BYTE((c * a + back * (255 - a) + 127) / 255); };
-    out[0] = mix(r), out[1] = mix(g), out[2] = mix(b);
-}
-
-// A bottom-up B, G, R, A frame as top-down R, G, B over the checkerboard
-// (cell 0: opaque), reduced by a whole factor: each output pixel is the mean
-// of a factor × factor block, its colour weighted by alpha.
-std::vector<BYTE> ReducedRgb(const CDIBSection& frame, int factor, int cell, int& outW, int& outH)
-{
-    const int w = frame.GetWidth(), h = frame.GetHeight();
-    outW = w / factor, outH = h / factor;
-    std::vector<BYTE> rgb(size_t(outW) * size_t(outH) * 3);
-    const size_t stride = size_t(w) * 4;
-    const unsigned blockSize = unsigned(factor * factor);
-    CWorkerPool::Shared().ForBands(size_t(outH), CWorkerPool::RowsPerBand(stride * size_t(factor)),
-                                   [&](size_t first, size_t last) {
-        for (size_t y = first; y < last; ++y) {
-            BYTE* out = rgb.data() + y * size_t(outW) * 3;
-            const BYTE* top = frame.GetBits() + size_t(h - 1 - int(y) * factor) * stride;
-            for (int x = 0; x < outW; ++x, out += 3) {
-                if (factor == 1) {
-                    const BYTE* in = top + size_t(x) * 4;
-                    if (cell > 0) OverChecker(out, in[2], in[1], in[0], in[3], x, int(y), cell);
-                    else out[0] = in[2], out[1] = in[1], out[2] = in[0];
-                    continue;
-                }
-                if (cell == 0) {
-                    // Opaque: every pixel of the block weighs 255, so the sums are taken plain.
-                    unsigned b = 0, g = 0, r = 0;
-                    for (int dy = 0; dy < factor; ++dy) {
-                        const BYTE* in = top - size_t(dy) * stride + size_t(x) * factor * 4;
-                        for (int dx = 0; dx < factor; ++dx, in += 4) b += in[0], g += in[1], r += in[2];
-                    }
-                    const unsigned a = 255u * blockSize;
-                    const auto mean = [&](unsigned sum) { return BYTE((sum * 255u + a / 2) / a); };
-                    out[0] = mean(r), out[1] = mean(g), out[2] = mean(b);
-                    continue;
-                }
-                unsigned b = 0, g = 0, r = 0, a = 0;
-                for (int dy = 0; dy < factor; ++dy) {
-                    const BYTE* in = top - size_t(dy) * stride + size_t(x) * factor * 4;
-                    for (int dx = 0; dx < factor; ++dx, in += 4) {
-                        const unsigned weight = cell > 0 ? in[3] : 255u;
-                        b += in[0] * weight, g += in[1] * weight, r += in[2] * weight, a += weight;
-                    }
-                }
-                if (a == 0) {
-                    OverChecker(out, 0, 0, 0, 0, x, int(y), cell);
-                    continue;
-                }
-                const auto mean = [&](unsigned sum) { return BYTE((sum + a / 2) / a); };
-                const BYTE alpha = BYTE((a + blockSize / 2) / blockSize);
-                if (cell > 0) OverChecker(out, mean(r), mean(g), mean(b), alpha, x, int(y), cell);
-                else out[0] = mean(r), out[1] = mean(g), out[2] = mean(b);
-            }
-        }
-    });
-    return rgb;
 }
 
 } // namespace
@@ -359,6 +294,8 @@ void CExportAnimationDlg::SetBusy(bool busy)
     // Writers that render first nest a rendering's busy spell inside their own.
     m_busy = busy ? m_busy + 1 : std::max(m_busy - 1, 0);
     if (!GetSafeHwnd()) return;
+    // What a rendering left waiting is shown before its busy spell ends.
+    ShowPending(true);
     const bool idle = m_busy == 0;
     EnableItem(IDOK, idle);
     EnableItem(IDC_RENDER_PREVIEW, idle && frames.previewJpegs.GetSize() == 0);
@@ -375,15 +312,50 @@ void CExportAnimationDlg::SetProgressRange(int32_t upper)
 
 void CExportAnimationDlg::SetProgressPos(int32_t position)
 {
+    if (IsBusy()) {
+        m_pendingPosition = position;
+        return;
+    }
+    m_pendingPosition = -1;
     if (m_progress.GetSafeHwnd()) m_progress.SetPos(position);
 }
 
-void CExportAnimationDlg::PumpMessages() { PumpDialogMessages(this); }
+void CExportAnimationDlg::PumpMessages()
+{
+    ShowPending(false);
+    PumpDialogMessages(this);
+}
+
+void CExportAnimationDlg::ShowPending(bool now)
+{
+    const auto at = std::chrono::steady_clock::now();
+    if (!now && at - m_lastShown < kAnimPreviewPeriod) return;
+    bool changed = false;
+    if (m_pendingPosition >= 0) {
+        if (m_progress.GetSafeHwnd()) m_progress.SetPos(m_pendingPosition);
+        m_pendingPosition = -1;
+        changed = true;
+    }
+    CAnimPreviewPixels pixels;
+    if (m_framePreview->Take(pixels) && m_preview.GetSafeHwnd() && !pixels.rgb.empty()) {
+        m_preview.SetImage(pixels.rgb.data(), pixels.width, pixels.height, FALSE);
+        m_captionChanged = true;
+    }
+    if (m_captionChanged) {
+        if (m_preview.GetSafeHwnd()) m_preview.Invalidate();
+        m_captionChanged = false;
+        changed = true;
+    }
+    if (changed) m_lastShown = at;
+}
 
 void CExportAnimationDlg::SetCaption(const CString& text)
 {
     m_preview.m_caption = text;
-    if (m_preview.GetSafeHwnd()) m_preview.Invalidate();
+    if (IsBusy())
+        m_captionChanged = true;
+    else if (m_preview.GetSafeHwnd())
+        m_preview.Invalidate();
 }
 
 void CExportAnimationDlg::SetInfoText(const CString& text)
@@ -391,40 +363,37 @@ void CExportAnimationDlg::SetInfoText(const CString& text)
     if (GetSafeHwnd()) SetDlgItemText(IDC_INFO, text);
 }
 
+CAnimPreviewBox CExportAnimationDlg::PreviewBox()
+{
+    return CAnimPreviewBox{m_preview.m_maxW, m_preview.m_maxH, WindowPixelScale(m_preview)};
+}
+
 void CExportAnimationDlg::ShowPreview(const CDIBSection& frame, int checkerCell)
 {
-    const int w = frame.GetWidth(), h = frame.GetHeight();
-    if (!m_preview.GetSafeHwnd() || frame.IsEmpty() || w < 1 || h < 1) return;
-    // A full-size frame is reduced to the screen pixels it is shown at, so
-    // neither the conversion nor any later paint handles all its pixels.
-    int factor = 1, shownW = w, shownH = h;
-    if (m_preview.m_maxW > 0 && m_preview.m_maxH > 0) {
-        int fitW = std::min(m_preview.m_maxW, w);
-        int fitH = int(double(fitW) * h / w);
-        if (fitH > m_preview.m_maxH) fitH = std::min(m_preview.m_maxH, h), fitW = int(double(fitH) * w / h);
-        const int scale = WindowPixelScale(m_preview);
-        if (fitW * scale < w && fitH * scale < h) {
-            factor = std::max(1, std::min(w / std::max(1, fitW * scale), h / std::max(1, fitH * scale)));
-            shownW = std::max(1, fitW * scale), shownH = std::max(1, fitH * scale);
-        }
-    }
-    const int cell = checkerCell > 0 ? std::max(1, (checkerCell + factor / 2) / factor) : 0;
-    int reducedW = 0, reducedH = 0;
-    std::vector<BYTE> rgb = ReducedRgb(frame, factor, cell, reducedW, reducedH);
-    if (reducedW != shownW || reducedH != shownH) {
-        // The rest of the way, a fraction of the box step, resampled.
-        std::vector<BYTE> shown(size_t(shownW) * size_t(shownH) * 3);
-        C2PassScale<CBilinearFilter, CDataRGB_UBYTE>().Scale(rgb.data(), UINT(reducedW), UINT(reducedH), shown.data(),
-                                                             UINT(shownW), UINT(shownH));
-        rgb.swap(shown);
-    }
-    m_preview.SetImage(rgb.data(), shownW, shownH, FALSE);
-    m_preview.UpdateWindow();
+    if (!m_preview.GetSafeHwnd() || frame.IsEmpty()) return;
+    m_framePreview->Offer(m_framePreview->NextOrder(), MakeAnimPreview(frame, checkerCell, PreviewBox(), true));
+    ShowPending(!IsBusy());
+}
+
+std::function<void(const CDIBSection&)> CExportAnimationDlg::PreviewOffThread(int checkerCell)
+{
+    // Without a window the frame goes to ShowPreview, which shows nothing.
+    if (!m_preview.GetSafeHwnd()) return {};
+    const CAnimPreviewBox box = PreviewBox();
+    std::shared_ptr<CAnimPreviewHandOver> handOver = m_framePreview;
+    const size_t order = handOver->NextOrder();
+    return [handOver, box, order, checkerCell](const CDIBSection& frame) {
+        // Frames come faster than a screen shows them: a preview nobody
+        // would see is not made at all.
+        if (handOver->IsDue(order)) handOver->Offer(order, MakeAnimPreview(frame, checkerCell, box, false));
+    };
 }
 
 void CExportAnimationDlg::ShowPreview(const CISImageEx& frame, int checkerCell)
 {
     if (!m_preview.GetSafeHwnd() || frame.IsEmpty()) return;
+    // Previews of frames made before this one come too late to be shown.
+    m_framePreview->Drop();
     const int w = int(frame.width), h = int(frame.height);
     if (frame.bitCount == 24) {
         m_preview.SetImage(frame.GetBits(), w, h, FALSE);
@@ -434,7 +403,7 @@ void CExportAnimationDlg::ShowPreview(const CISImageEx& frame, int checkerCell)
         BYTE* out = rgb.data();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x, in += 4, out += 3)
-                OverChecker(out, in[0], in[1], in[2], checkerCell > 0 ? in[3] : 255, x, y, checkerCell);
+                OverCheckerPixel(out, in[0], in[1], in[2], checkerCell > 0 ? in[3] : 255, x, y, checkerCell);
         m_preview.SetImage(rgb.data(), w, h, FALSE);
     } else {
         return;

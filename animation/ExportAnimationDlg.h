@@ -13,6 +13,7 @@
 #include "animation/AnimExportHost.h"
 #include "animation/AnimExportSettings.h"
 #include "animation/AnimExportWriter.h"
+#include "animation/AnimPreviewHandOver.h"
 #include "animation/AnimFrameRenderer.h"
 #include "controls/HeadStatic.h"
 #include "controls/PreviewWndSimple.h"
@@ -112,6 +113,7 @@ public:
     void SetInfoText(const CString& text) override;
     void ShowPreview(const CDIBSection& frame, int checkerCell) override;
     void ShowPreview(const CISImageEx& frame, int checkerCell) override;
+    std::function<void(const CDIBSection&)> PreviewOffThread(int checkerCell) override;
     void SetFrameSlider(int count, int position) override;
 
     // ---- the player ----
@@ -165,6 +167,11 @@ private:
     // thread, hands it over and posts its index; the index shown.
     int ShowPlayerFrame(const PlayerJob& job, int i, bool sample);
     void ShowPicture(const CISImageEx& picture);
+    CAnimPreviewBox PreviewBox();
+    // While busy: puts the waiting progress position, preview and caption on
+    // screen, unless now is false and they changed less than a displayed
+    // frame ago.
+    void ShowPending(bool now);
     void EnableItem(int id, bool enabled);
     int SelectedFormat();
 
@@ -185,6 +192,12 @@ private:
     int m_playPosition = 0;
     bool m_initialised = false;
     HWND m_playerWindow = nullptr;
+
+    // A rendering's previews, progress and caption, shown at most once per displayed frame.
+    std::shared_ptr<CAnimPreviewHandOver> m_framePreview = std::make_shared<CAnimPreviewHandOver>();
+    int32_t m_pendingPosition = -1;
+    bool m_captionChanged = false;
+    std::chrono::steady_clock::time_point m_lastShown;
 
     // The player's hand-over: the newest frame it made, under the lock.
     std::unique_ptr<PlayerJob> m_job;

@@ -12,6 +12,7 @@ struct CFrameFileQueue::Frame {
     std::unique_ptr<CDIBSection> bitmap;
     bool transparent = false;
     int jpegQuality = 0;
+    std::function<void(const CDIBSection&)> alongside;
 };
 
 namespace {
@@ -71,7 +72,8 @@ void CFrameFileQueue::Done(size_t order, const CString& path, UINT code, std::un
     m_writtenOne.notify_all();
 }
 
-void CFrameFileQueue::Write(const CString& path, std::unique_ptr<CDIBSection> bitmap, bool transparent, int jpegQuality)
+void CFrameFileQueue::Write(const CString& path, std::unique_ptr<CDIBSection> bitmap, bool transparent, int jpegQuality,
+                            std::function<void(const CDIBSection&)> alongside)
 {
     auto frame = std::make_shared<Frame>();
     frame->order = m_handedOver++;
@@ -79,6 +81,7 @@ void CFrameFileQueue::Write(const CString& path, std::unique_ptr<CDIBSection> bi
     frame->bitmap = std::move(bitmap);
     frame->transparent = transparent;
     frame->jpegQuality = jpegQuality;
+    frame->alongside = std::move(alongside);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_writtenOne.wait(lock, [&] { return m_inFlight < m_ahead; });
@@ -86,6 +89,14 @@ void CFrameFileQueue::Write(const CString& path, std::unique_ptr<CDIBSection> bi
     }
     const auto write = [this, frame] {
         const UINT code = WriteFrame(*frame);
+        // Work that fails (out of memory) must not keep the frame counted as
+        // being written.
+        if (frame->alongside) {
+            try {
+                frame->alongside(*frame->bitmap);
+            } catch (...) {
+            }
+        }
         Done(frame->order, frame->path, code, std::move(frame->bitmap));
     };
     if (!CWorkerPool::Shared().Post(write)) write();

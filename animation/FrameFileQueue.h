@@ -5,13 +5,15 @@
 // frame's bitmap is kept for the next frame to render into, so a rendering
 // reuses memory that is already in place instead of touching fresh pages for
 // every frame. The first file that cannot be written is kept for the caller,
-// who stops there.
+// who stops there. Other work on a frame (its preview) may follow its
+// writing, on the same thread, before its bitmap is reused.
 
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -31,8 +33,10 @@ public:
     // a new one while every bitmap is still being written.
     std::unique_ptr<CDIBSection> TakeBitmap();
     // Writes the bitmap (32-bit, bottom row first) as a JPEG at the quality,
-    // or with transparent as a PNG keeping its alpha.
-    void Write(const CString& path, std::unique_ptr<CDIBSection> bitmap, bool transparent, int jpegQuality);
+    // or with transparent as a PNG keeping its alpha; then alongside, when
+    // given, runs on the bitmap, on the thread that wrote it.
+    void Write(const CString& path, std::unique_ptr<CDIBSection> bitmap, bool transparent, int jpegQuality,
+               std::function<void(const CDIBSection&)> alongside = {});
     // Waits for every frame handed over; false when one could not be written.
     bool Finish();
     // True once a frame could not be written.

@@ -7,6 +7,7 @@
 #include "raster/DIBSection.h"
 
 #include "raster/ImageStoreHost.h"
+#include "raster/PackedPictureCache.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/imaging/DataBounds.h"
@@ -53,6 +54,8 @@ void CDIBSection::StoreRecord(CArchive& ar) const
     if (!buffer) {
         AfxMessageBox(u"Writing failed - Memory??", MB_OK);
     } else if (compress(static_cast<Bytef*>(buffer.Data()), &available, m_pixels, n) == Z_OK) {
+        // A scene stored now is often loaded again soon (a switch back, an export).
+        CPackedPictureCache::Shared().Keep(static_cast<const BYTE*>(buffer.Data()), available, m_pixels, n);
         ar << static_cast<UINT>(available);
         ar.Write(buffer.Data(), static_cast<UINT>(available));
         return;
@@ -99,10 +102,16 @@ void CDIBSection::LoadRecord(CArchive& ar)
         if (!block) AfxThrowMemoryException();
         ar.ReadExact(block.Data(), compressedSize);
         Create(static_cast<int>(width), static_cast<int>(height));
+        const BYTE* packed = static_cast<const BYTE*>(block.Data());
+        CPackedPictureCache& cache = CPackedPictureCache::Shared();
+        if (cache.Find(packed, compressedSize, m_pixels, n)) return;
         uLongf produced = static_cast<uLongf>(n);
-        const int rc = uncompress(m_pixels, &produced, static_cast<const Bytef*>(block.Data()), compressedSize);
+        const int rc = uncompress(m_pixels, &produced, packed, compressedSize);
         // The record was read to its end, so a bad stream spoils only this picture.
-        if (rc != Z_OK || produced != n) AfxMessageBox(u"Uncompression failed ", MB_OK);
+        if (rc != Z_OK || produced != n)
+            AfxMessageBox(u"Uncompression failed ", MB_OK);
+        else
+            cache.Keep(packed, compressedSize, m_pixels, n);
         return;
     }
 

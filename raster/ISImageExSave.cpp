@@ -220,11 +220,24 @@ UINT CISImageEx::SaveBGRA(const CString& path, int type, const BYTE* bgra, UINT 
     const KitResolution record = ResolutionForWriting(info->resolution, dpiX, dpiY, dpiUnit);
     UINT result = IS_ERR_OK;
     try {
-        BgraRowBands bands(bgra, w, h, type == IS_TYPE_PNG_RGBA);
         if (type == IS_TYPE_JPEG) {
+            // The encoder takes B, G, R, A rows as they lie, bottom row last:
+            // no copy, and the same file as the R, G, B copy would give.
+            struct BottomUp {
+                const BYTE* bgra;
+                size_t stride;
+                UINT height;
+            } rows{bgra, size_t(w) * 4, h};
+            KitRowSource source;
+            source.context = &rows;
+            source.row = [](void* context, UINT y) -> const BYTE* {
+                const BottomUp& r = *static_cast<const BottomUp*>(context);
+                return r.bgra + size_t(r.height - 1 - std::min(y, r.height - 1)) * r.stride;
+            };
             SetJpegOutputForFile(fullChroma != 0);
-            _is6_WriteJPGRows(dest, bands.Source(), w, h, 24, jpegQuality, &record, progressive);
+            _is6_WriteJPGRows(dest, &source, w, h, 32, jpegQuality, &record, progressive);
         } else {
+            BgraRowBands bands(bgra, w, h, type == IS_TYPE_PNG_RGBA);
             _is6_ClearPNGOutputText();
             _is6_WritePNGRows(dest, bands.Source(), w, h, type == IS_TYPE_PNG_RGBA ? IS6_PNG_RGBA : IS6_PNG_RGB,
                               &record);

@@ -154,11 +154,12 @@ void _is6_ClearPNGOutputText();
 
 // ---- writers -------------------------------------------------------------------
 
-// JPEG from 24-bit RGB or 8-bit grey; quality 1..100 (clamped); resolution:
+// JPEG from 24-bit RGB, 32-bit B, G, R, X (the fourth byte unused; the same
+// file as its R, G, B) or 8-bit grey; quality 1..100 (clamped); resolution:
 // JFIF density and unit (IS6_RES_JPG_…; null writes 1:1 without unit).
 UINT _is6_WriteJPG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UINT bitsPerPixel, UINT rowBytes,
                    int quality, const KitResolution* resolution, BOOL progressive);
-// The same from rows handed on demand (24-bit RGB or 8-bit grey).
+// The same from rows handed on demand.
 UINT _is6_WriteJPGRows(HISDEST dest, const KitRowSource* rows, UINT width, UINT height, UINT bitsPerPixel,
                        int quality, const KitResolution* resolution, BOOL progressive);
 // BMP (bottom-up) from 1, 4, 8 bits with a palette of colorCount entries

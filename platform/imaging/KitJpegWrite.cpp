@@ -90,8 +90,10 @@ bool Encode(EncodeJob* job)
 
     codec.image_width = job->width;
     codec.image_height = job->height;
-    codec.input_components = job->bits == 8 ? 1 : 3;
-    codec.in_color_space = job->bits == 8 ? JCS_GRAYSCALE : JCS_RGB;
+    // B, G, R, X rows go in as they are: libjpeg-turbo converts them to
+    // YCbCr with the same arithmetic as R, G, B rows, so the file is the same.
+    codec.input_components = job->bits == 8 ? 1 : job->bits == 32 ? 4 : 3;
+    codec.in_color_space = job->bits == 8 ? JCS_GRAYSCALE : job->bits == 32 ? JCS_EXT_BGRX : JCS_RGB;
     jpeg_set_defaults(&codec);
     jpeg_set_quality(&codec, job->quality, TRUE);
     codec.write_JFIF_header = TRUE;
@@ -162,7 +164,7 @@ UINT WriteJpeg(HISDEST dest, const BYTE* pixels, const KitRowSource* rows, UINT 
 {
     using kit::WriteJob;
     if (!dest) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
-    if (bitsPerPixel != 8 && bitsPerPixel != 24) return WriteJob::Refuse(dest, IS_ERR_DEPTHMISMATCH);
+    if (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32) return WriteJob::Refuse(dest, IS_ERR_DEPTHMISMATCH);
     if (rows) {
         if (!rows->row || width == 0 || height == 0) return WriteJob::Refuse(dest, IS_ERR_BADPARAM);
     } else if (UINT error = kit::CheckPicture(pixels, width, height, rowBytes, bitsPerPixel)) {

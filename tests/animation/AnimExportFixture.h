@@ -10,6 +10,7 @@
 
 #include "animation/AnimExportWriter.h"
 #include "animation/AnimFrameRenderer.h"
+#include "animation/KeyFR.h"
 #include "library/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/FileDialog.h"
@@ -35,6 +36,23 @@ inline int FrameOf(const CISImageEx& picture)
     const UINT step = picture.bitCount / 8;
     const BYTE* p = picture.GetBits() + (size_t(picture.height / 2) * picture.width + picture.width / 2) * step;
     return int(p[0]) / 20;
+}
+
+// The drawing made one red 10 × 10 square, on track 1, moving from x = 0 at
+// frame 0 to x = 30 at the last frame.
+inline void AnimateSquare(CVistrelDoc& doc, int last)
+{
+    doc.Objects.clear();
+    doc.Timeline.RemoveAll();
+    auto square = drawingtest::Shape(0, 0, 10, 10, RGB(255, 0, 0));
+    square->ObjectId = u"Square";
+    square->TimelineTrackId = 1;
+    doc.Objects.push_back(std::move(square));
+    CKeyFR key;
+    key.x = 0;
+    doc.Timeline.AddKeyframe(0, 1, u"Square", key, LANE_MOTION, 0);
+    key.x = 30;
+    doc.Timeline.AddKeyframe(last, 1, u"Square", key, LANE_MOTION, 0);
 }
 
 class AnimExportTest : public drawingtest::DrawingTest {

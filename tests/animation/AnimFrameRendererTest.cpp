@@ -4,6 +4,7 @@
 
 #include "document/DrawingFixture.h"
 #include "document/TempFolder.h"
+#include "animation/AnimExportFixture.h"
 #include "animation/RecordingExportHost.h"
 
 #include "animation/AnimExportHost.h"
@@ -43,19 +44,7 @@ protected:
         DrawingTest::TearDown();
     }
 
-    // A red 10 x 10 square moving from x = 0 at frame 0 to x = 30 at the last frame.
-    void AnimateSquare(int last)
-    {
-        doc->Objects.clear();
-        doc->Timeline.RemoveAll();
-        CDrawObject* square = Add(Shape(0, 0, 10, 10, kRed), u"Square");
-        square->TimelineTrackId = 1;
-        CKeyFR key;
-        key.x = 0;
-        doc->Timeline.AddKeyframe(0, 1, u"Square", key, LANE_MOTION, 0);
-        key.x = 30;
-        doc->Timeline.AddKeyframe(last, 1, u"Square", key, LANE_MOTION, 0);
-    }
+    void AnimateSquare(int last) { exporttest::AnimateSquare(*doc, last); }
     // Scenes whose animations end at the given frames.
     void MakeScenes(const std::vector<int>& lasts)
     {

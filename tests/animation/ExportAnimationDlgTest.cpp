@@ -5,14 +5,18 @@
 #include "animation/AnimExportFixture.h"
 #include "controls/DialogDriving.h"
 
+#include "animation/AnimPreviewHandOver.h"
 #include "animation/ExportAnimationDlg.h"
 #include "animation/ExportAnimationInfo.h"
 #include "animation/FormatFileSize.h"
+#include "controls/PreviewWndSimple.h"
 #include "platform/framework/Profile.h"
+#include "raster/DIBSection.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -330,3 +334,44 @@ TEST_F(ExportAnimationDlgTest, ClosingDeletesTheListedWorkFiles)
 }
 
 } // namespace
+
+// The previews of a rendering are made beside the frames' writing and shown
+// at most once per displayed frame: when Render Preview returns, the preview
+// shows its last frame, the caption its count and the progress bar is empty.
+TEST_F(ExportAnimationDlgTest, RenderPreviewEndsShowingItsLastFrame)
+{
+    constexpr int kLast = 5;
+    doc->CanvasSize = CSize(96, 64);
+    AnimateSquare(*doc, kLast);
+    doc->StoreScene(0);
+
+    D dialog;
+    Prepare(dialog, 0);
+    dialog.settings.frameWidth = 96, dialog.settings.frameHeight = 64;
+    dialog.settings.makeLoopable = 0;
+    dialog.framesOfAllScenes = kLast + 1;
+    RunWith(dialog, [&](CDialog& d) {
+        ClickItem(d, D::IDC_RENDER_PREVIEW);
+        ASSERT_EQ(dialog.frames.previewJpegs.GetSize(), kLast + 1);
+        auto* preview = dynamic_cast<CPreviewWndSimple*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(d.m_hWnd, CPreviewWndSimple::kControlId)));
+        ASSERT_NE(preview, nullptr);
+        // The document's own render of the last frame, reduced as the preview shows it.
+        renderer->SetAnimationFrame(kLast, 0);
+        CDIBSection last;
+        doc->RenderToBitmap(last, FALSE, doc->CanvasColor);
+        const CAnimPreviewPixels expected = MakeAnimPreview(last, 0, {preview->m_maxW, preview->m_maxH, 1}, true);
+        CQuickBitmap shown;
+        shown.FromRGB24(expected.rgb.data(), expected.width, expected.height);
+        ASSERT_TRUE(preview->m_display.IsValid());
+        ASSERT_EQ(preview->m_display.GetWidth(), shown.GetWidth());
+        ASSERT_EQ(preview->m_display.GetHeight(), shown.GetHeight());
+        EXPECT_EQ(std::memcmp(preview->m_display.GetBits(), shown.GetBits(),
+                              size_t(shown.GetWidth()) * size_t(shown.GetHeight()) * 4),
+                  0);
+        EXPECT_EQ(Utf8(preview->m_caption), "Rendered 1-6 frames");
+        EXPECT_EQ(static_cast<CProgressCtrl*>(d.GetDlgItem(D::IDC_PROGRESS))->GetPos(), 0);
+        EXPECT_FALSE(dialog.IsBusy());
+        ClickItem(d, IDCANCEL);
+    });
+}

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 using ispic::Kind;
 
@@ -325,5 +329,48 @@ TEST_F(ISImageExFiles, AlphaIsKeptForEveryFormatThatStoresIt)
         EXPECT_EQ(loaded.bitCount, 32u) << f.name;
         EXPECT_TRUE(loaded.hasAlpha) << f.name;
         EXPECT_EQ(ispic::Difference(loaded, image), "") << f.name;
+    }
+}
+
+// A bottom-up B, G, R, A picture saved as JPEG goes to the encoder as it
+// lies; the file is byte for byte the one its R, G, B copy gives, at every
+// size, quality, sampling and scan order.
+TEST_F(ISImageExFiles, JpegFromBgraIsTheFileOfItsRgbCopy)
+{
+    auto bytes = [](const CString& path) {
+        std::ifstream in(std::filesystem::u8path(path.ToUtf8()), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        UINT w, h;
+        int quality;
+        int fullChroma;
+        int progressive;
+    };
+    const Case cases[] = {{1, 1, 98, 0, 0}, {17, 9, 98, 0, 0}, {64, 48, 75, 0, 0},
+                          {33, 65, 98, 1, 0}, {40, 30, 90, 0, 1}, {129, 7, 50, 1, 1}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> bgra(size_t(c.w) * c.h * 4);
+        uint32_t state = c.w * 131 + c.h;
+        for (BYTE& b : bgra) {
+            state = state * 1664525u + 1013904223u;
+            b = BYTE(state >> 24);
+        }
+        CISImageEx writer;
+        writer.jpegQuality = c.quality;
+        writer.fullChroma = c.fullChroma;
+        writer.progressive = c.progressive;
+        const CString direct = folder.ChildC("direct.jpg"), copied = folder.ChildC("copied.jpg");
+        ASSERT_EQ(writer.SaveBGRA(direct, IS_TYPE_JPEG, bgra.data(), c.w, c.h), 0u);
+        CISImageEx copy;
+        copy.jpegQuality = c.quality;
+        copy.fullChroma = c.fullChroma;
+        copy.progressive = c.progressive;
+        ASSERT_EQ(copy.FromBGRA(bgra.data(), c.w, c.h), 0u);
+        ASSERT_EQ(copy.bitCount, 24u);
+        ASSERT_EQ(copy.SaveFile(copied, IS_TYPE_JPEG), 0u);
+        const std::vector<char> a = bytes(direct), b = bytes(copied);
+        EXPECT_FALSE(a.empty());
+        EXPECT_TRUE(a == b) << c.w << " x " << c.h << " quality " << c.quality;
     }
 }

@@ -9,7 +9,6 @@
 
 #include "animation/ExportAnimationDlg.h"
 #include "animation/FormatFileSize.h"
-#include "animation/KeyFR.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +44,7 @@ protected:
         doc->CanvasSize = CSize(40, 30);
         doc->CanvasColor = RGB(255, 255, 255);
         for (size_t i = 0; i < lasts.size(); ++i) {
-            doc->Objects.clear();
-            doc->Timeline.RemoveAll();
-            CDrawObject* square = Add(drawingtest::Shape(0, 0, 10, 10, RGB(255, 0, 0)), u"Square");
-            square->TimelineTrackId = 1;
-            CKeyFR key;
-            key.x = 0;
-            doc->Timeline.AddKeyframe(0, 1, u"Square", key, LANE_MOTION, 0);
-            key.x = 30;
-            doc->Timeline.AddKeyframe(lasts[i], 1, u"Square", key, LANE_MOTION, 0);
+            AnimateSquare(*doc, lasts[i]);
             doc->StoreScene(int(i));
         }
     }

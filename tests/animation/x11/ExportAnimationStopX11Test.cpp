@@ -5,7 +5,6 @@
 #include "animation/AnimExportFixture.h"
 
 #include "animation/ExportAnimationDlg.h"
-#include "animation/KeyFR.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 
@@ -46,13 +45,7 @@ TEST_F(AnimExportTest, StopEndsRenderPreviewAfterTheFrameInProgress)
     ASSERT_TRUE(VsXTestAvailable());
     constexpr int kLast = 119;
     doc->CanvasSize = CSize(40, 30);
-    doc->Objects.clear();
-    CDrawObject* square = Add(drawingtest::Shape(0, 0, 10, 10, RGB(255, 0, 0)), u"Square");
-    square->TimelineTrackId = 1;
-    CKeyFR key;
-    doc->Timeline.AddKeyframe(0, 1, u"Square", key, LANE_MOTION, 0);
-    key.x = 30;
-    doc->Timeline.AddKeyframe(kLast, 1, u"Square", key, LANE_MOTION, 0);
+    AnimateSquare(*doc, kLast);
     doc->StoreScene(0);
 
     WatchedDlg dialog;
