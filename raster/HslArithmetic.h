@@ -116,6 +116,31 @@ inline int ChannelNumerator(int light, int sat, int entry)
     return 85 * t.a + 2 * t.b * EdgeUnits(entry);
 }
 
+// x / 255 for 0 <= x <= 130050 by a multiply: the multiplier overshoots, so
+// past 66051 the product may be one too many.
+inline int Divide255(int x)
+{
+    const uint32_t q = (static_cast<uint32_t>(x) * 32897u) >> 23;
+    return static_cast<int>(q) - (static_cast<int>(q) * 255 > x ? 1 : 0);
+}
+
+// The upper level (entry 43) is (a + 2 b) / 255, at most 65025 / 255; no
+// double lands below a whole upper level.
+inline int UpperLevel(int light, int sat)
+{
+    const ChannelTerms t = ChannelTermsOf(light, sat);
+    return static_cast<int>((static_cast<uint32_t>(t.a + 2 * t.b) * 32897u) >> 23);
+}
+
+// The new lightness of a colour whose largest and smallest bytes sum to
+// `sum`, for a lightness factor k (-255..255): half the sum moved towards
+// black or white by k / 255 of the way, as the lightness table gives it.
+inline int NewLightness(int sum, int k)
+{
+    const int half = sum >> 1;
+    return k < 0 ? Divide255(half * (k + 255)) : half + Divide255((255 - half) * k);
+}
+
 // The hue index is the whole part of HueNumerator / (2 × delta).
 inline int HueNumerator(int sextant, int difference, int delta)
 {
@@ -130,23 +155,16 @@ inline int HueSlot(int sextant, int difference, int delta)
     return sextant * 65536 + delta * delta + delta + difference;
 }
 
-// x / 255 for 0 <= x <= 130050 by a multiply: the multiplier overshoots, so
-// past 66051 the product may be one too many.
-inline int Divide255(int x)
-{
-    const uint32_t q = (static_cast<uint32_t>(x) * 32897u) >> 23;
-    return static_cast<int>(q) - (static_cast<int>(q) * 255 > x ? 1 : 0);
-}
 
 // The whole-number ratios where the doubles land one below: bit e of
 // channel[light * 256 + sat] for channel entry e, bit slot % 32 of
 // hue[slot / 32] for a hue slot. With them, per pair p = light * 256 + sat,
-// ends[p]: the lower level (entry 0) in byte 0, the upper (entry 43) in
-// byte 1, and in byte 2 a 1 when the pair has exceptions at all, so that
-// vector code passes over the rest without a branch.
+// lower[p]: the lower level (entry 0) in byte 0, and in byte 1 a 1 when the
+// pair has exceptions at all, so that vector code passes over the rest
+// without a branch (one spare entry after it).
 struct HslExceptions {
     std::vector<uint64_t> channel = std::vector<uint64_t>(256 * 256, 0);
-    std::vector<uint32_t> ends = std::vector<uint32_t>(256 * 256, 0);
+    std::vector<uint16_t> lower = std::vector<uint16_t>(256 * 256 + 1, 0);
     std::vector<uint32_t> hue = std::vector<uint32_t>(3 * 65536 / 32, 0);
     HslExceptions()
     {
@@ -160,8 +178,7 @@ struct HslExceptions {
                     if (n % kChannelDivisor == 0 && HslChannel(entry, m1, m2) != n / kChannelDivisor)
                         channel[pair] |= uint64_t(1) << entry;
                 }
-                ends[pair] = HslChannel(0, m1, m2) | uint32_t(HslChannel(kEdgeSteps, m1, m2)) << 8 |
-                             uint32_t(channel[pair] != 0) << 16;
+                lower[pair] = static_cast<uint16_t>(HslChannel(0, m1, m2) | (channel[pair] != 0) << 8);
             }
         for (int sextant = 0; sextant < 3; ++sextant)
             for (int delta = 1; delta < 256; ++delta)

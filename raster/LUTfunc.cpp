@@ -149,24 +149,31 @@ using vshsl::WrapHue;
 constexpr int kRowBytes = kEdgeSteps + 1;
 
 // What the eight-pixel pass looks up, made for the settings of one pass:
-// by sum * 256 + spread the new lightness and, in the high byte, the new
-// saturation; by hue slot (see HslIndexTables) the entry of the channel on
+// by sum * 256 + spread the new saturation; by hue slot (see HslIndexTables) the entry of the channel on
 // an edge (0 for none) and, two bits a channel from bit 6, red, green and
 // blue, whether the channel takes the lower level (0), the upper (1) or the
-// edge (2). One spare entry after each lets vector code read any entry as
-// the low half of a word.
+// edge (2). Spare entries after each let vector code read any entry as the
+// low part of a word.
 struct EightsTables {
-    std::vector<uint16_t> lightSat = std::vector<uint16_t>(511 * 256 + 1, 0);
+    std::vector<BYTE> satOf = std::vector<BYTE>(511 * 256 + 3, 0);
     std::vector<uint16_t> hueKinds = std::vector<uint16_t>(3 * 65536 + 1, 0);
+    int lightK = 0;   // lightness factor -255..255
     int redByte = 2;  // byte of red in a pixel word: 0 or 2
 };
+
+// x / 255 by a multiply, for 0 <= x <= 65025.
+__attribute__((target("avx2"), always_inline)) inline __m256i Divide255Avx2(__m256i x)
+{
+    return _mm256_srli_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(32897)), 23);
+}
 
 constexpr int kKindShift = 6;
 
 // Hue, saturation and lightness of pixels first .. last - 1 (4 bytes each,
-// last - first a multiple of 8), eight at a time: the new lightness and
-// saturation, the channels' kinds and each pair's two levels gathered from
-// their tables, the one channel on an edge by the exact form. Its ratio is
+// last - first a multiple of 8), eight at a time: the new saturation, the
+// channels' kinds and each pair's lower level gathered from their tables,
+// the new lightness, the upper level and the one channel on an edge by the
+// exact forms. Its ratio is
 // divided in single precision: a numerator below 2^24 and a ratio below 256
 // come out of the division correctly rounded and at least one divisor's
 // worth from the next whole number, so the truncated quotient is the whole
@@ -180,15 +187,16 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
     const __m256 channelDivisor = _mm256_set1_ps(static_cast<float>(vshsl::kChannelDivisor));
     const __m256i redShift = _mm256_set1_epi32(8 * tables.redByte);
     const __m256i blueShift = _mm256_set1_epi32(16 - 8 * tables.redByte);
-    const int* const lightSat = reinterpret_cast<const int*>(tables.lightSat.data());
+    const int* const satOf = reinterpret_cast<const int*>(tables.satOf.data());
+    const __m256i lightFactor = _mm256_set1_epi32(tables.lightK < 0 ? tables.lightK + 255 : tables.lightK);
     const int* const hueKinds = reinterpret_cast<const int*>(tables.hueKinds.data());
-    const int* const ends = reinterpret_cast<const int*>(exceptions.ends.data());
+    const int* const lowerOf = reinterpret_cast<const int*>(exceptions.lower.data());
     alignas(32) int light[8], sat[8], edge[8], level[8];
     // Pixels go in chunks of up to eight groups of eight: first every
     // group's lightness, saturation and kinds, then the levels, so that the
     // gather of a pair's levels never waits on the gather that gives it.
     constexpr size_t kGroups = 8;
-    __m256i lightSatOf[kGroups], kindsOf[kGroups];
+    __m256i lightOf[kGroups], satOfGroup[kGroups], kindsOf[kGroups];
     for (size_t chunk = first; chunk < last; chunk += 8 * kGroups) {
         const size_t groups = std::min(kGroups, (last - chunk) / 8);
         for (size_t n = 0; n < groups; ++n) {
@@ -199,7 +207,12 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
             const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(r, g), b);
             const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(r, g), b);
             const __m256i sum = _mm256_add_epi32(mx, mn), delta = _mm256_sub_epi32(mx, mn);
-            lightSatOf[n] = _mm256_i32gather_epi32(lightSat, _mm256_add_epi32(_mm256_slli_epi32(sum, 8), delta), 2);
+            satOfGroup[n] = _mm256_i32gather_epi32(satOf, _mm256_add_epi32(_mm256_slli_epi32(sum, 8), delta), 1);
+            const __m256i half = _mm256_srli_epi32(sum, 1);
+            lightOf[n] = tables.lightK < 0
+                             ? Divide255Avx2(_mm256_mullo_epi32(half, lightFactor))
+                             : _mm256_add_epi32(half, Divide255Avx2(_mm256_mullo_epi32(_mm256_sub_epi32(c255, half),
+                                                                                        lightFactor)));
             // The hue slot: sextant of the largest byte, spread, and the
             // difference of the other two in the order of the circle.
             const __m256i redMax = _mm256_cmpeq_epi32(r, mx);
@@ -216,16 +229,15 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
         for (size_t n = 0; n < groups; ++n) {
             BYTE* p = pixels + (chunk + 8 * n) * 4;
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i newLight = _mm256_and_si256(lightSatOf[n], c255);
-            const __m256i newSat = _mm256_and_si256(_mm256_srli_epi32(lightSatOf[n], 8), c255);
+            const __m256i newLight = lightOf[n];
+            const __m256i newSat = _mm256_and_si256(satOfGroup[n], c255);
             const __m256i grey = _mm256_cmpeq_epi32(newSat, zero);
             const __m256i kinds = _mm256_and_si256(kindsOf[n], low16);
             const __m256i edgeEntry = _mm256_and_si256(kinds, _mm256_set1_epi32((1 << kKindShift) - 1));
-            // The pair's two levels, and the edge by the exact form.
+            // The pair's lower level, the upper and the edge by the exact forms.
             const __m256i pair = _mm256_add_epi32(_mm256_slli_epi32(newLight, 8), newSat);
-            const __m256i pairEnds = _mm256_i32gather_epi32(ends, pair, 4);
-            const __m256i lower = _mm256_and_si256(pairEnds, c255);
-            const __m256i upper = _mm256_and_si256(_mm256_srli_epi32(pairEnds, 8), c255);
+            const __m256i pairLower = _mm256_and_si256(_mm256_i32gather_epi32(lowerOf, pair, 2), low16);
+            const __m256i lower = _mm256_and_si256(pairLower, c255);
             const __m256i lowLight = _mm256_cmpgt_epi32(_mm256_set1_epi32(128), newLight);
             const __m256i a = _mm256_blendv_epi8(
                 _mm256_add_epi32(_mm256_mullo_epi32(c255, _mm256_sub_epi32(newLight, newSat)),
@@ -233,6 +245,7 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
                 _mm256_mullo_epi32(newLight, _mm256_sub_epi32(c255, newSat)), lowLight);
             const __m256i bTerm =
                 _mm256_mullo_epi32(newSat, _mm256_blendv_epi8(_mm256_sub_epi32(c255, newLight), newLight, lowLight));
+            const __m256i upper = Divide255Avx2(_mm256_add_epi32(a, _mm256_add_epi32(bTerm, bTerm)));
             const __m256i numerator =
                 _mm256_add_epi32(_mm256_mullo_epi32(c85, a),
                                  _mm256_slli_epi32(_mm256_mullo_epi32(bTerm, edgeEntry), 2));
@@ -243,7 +256,7 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
                 _mm256_cmp_ps(_mm256_mul_ps(q, channelDivisor), _mm256_cvtepi32_ps(numerator), _CMP_EQ_OQ);
             // Only a channel strictly on the edge reads the exact form.
             const __m256i exceptional = _mm256_andnot_si256(
-                _mm256_or_si256(grey, _mm256_cmpeq_epi32(edgeEntry, zero)), _mm256_srli_epi32(pairEnds, 16));
+                _mm256_or_si256(grey, _mm256_cmpeq_epi32(edgeEntry, zero)), _mm256_srli_epi32(pairLower, 8));
             const unsigned whole = static_cast<unsigned>(
                 _mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(exceptional, one)), isWhole)));
             if (whole) {
@@ -352,11 +365,11 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
         eightsTables = std::make_unique<EightsTables>();
         EightsTables& t = *eightsTables;
         t.redByte = redByte;
+        t.lightK = lightK;
         CWorkerPool::Shared().ForBands(511, 64, [&](size_t firstSum, size_t lastSum) {
             for (int sum = static_cast<int>(firstSum); sum < static_cast<int>(lastSum); ++sum)
                 for (int delta = 0; delta <= std::min(sum, 511 - sum) && delta < 256; ++delta)
-                    t.lightSat[sum * 256 + delta] = static_cast<uint16_t>(
-                        lightTable[sum >> 1] | satTable[saturationOf[sum * 256 + delta]] << 8);
+                    t.satOf[sum * 256 + delta] = static_cast<BYTE>(satTable[saturationOf[sum * 256 + delta]]);
         });
         uint16_t kindsOf[256];
         for (int h = 0; h < 256; ++h) {

@@ -39,10 +39,10 @@ TEST(HslArithmetic, ChannelsMatchTheRuleForEveryLightnessSaturationAndEntry)
                 mismatches += FloatQuotient(n, kChannelDivisor) != n / kChannelDivisor;
                 corrected += exceptions.ChannelBelow(light, sat, entry);
             }
-            const uint32_t ends = exceptions.ends[light * 256 + sat];
-            mismatches += (ends & 255) != HslChannel(0, m1, m2);
-            mismatches += (ends >> 8 & 255) != HslChannel(kEdgeSteps, m1, m2);
-            mismatches += (ends >> 16) != (exceptions.channel[light * 256 + sat] != 0);
+            const int lower = exceptions.lower[light * 256 + sat];
+            mismatches += (lower & 255) != HslChannel(0, m1, m2);
+            mismatches += (lower >> 8) != (exceptions.channel[light * 256 + sat] != 0);
+            mismatches += UpperLevel(light, sat) != HslChannel(kEdgeSteps, m1, m2);
         }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(corrected, 0) << "the doubles land below some whole ratios";
@@ -66,6 +66,15 @@ TEST(HslArithmetic, HueAndSaturationIndexesMatchTheRuleForEveryColourShape)
                           (delta ? SaturationOf(sum, delta) : 0);
     for (int x = 0; x <= 510 * 255; ++x)
         mismatches += Divide255(x) != x / 255;
+    // Up to 255 × 255 the multiply alone is exact, as the vector code takes it.
+    for (int x = 0; x <= 255 * 255; ++x)
+        mismatches += static_cast<int>((static_cast<uint32_t>(x) * 32897u) >> 23) != x / 255;
+    // Every lightness factor the settings give, against the table's rule.
+    for (int k = -255; k <= 255; ++k)
+        for (int sum = 0; sum < 511; ++sum) {
+            const int i = sum >> 1;
+            mismatches += NewLightness(sum, k) != (k < 0 ? i * (k + 255) / 255 : i + (255 - i) * k / 255);
+        }
     EXPECT_EQ(mismatches, 0);
 }
 
