@@ -312,7 +312,8 @@ void CExportAnimationDlg::SetProgressRange(int32_t upper)
 
 void CExportAnimationDlg::SetProgressPos(int32_t position)
 {
-    if (IsBusy()) {
+    // Back at 0 (a loop blend starting, a rendering's end) shows at once.
+    if (IsBusy() && position != 0) {
         m_pendingPosition = position;
         return;
     }

@@ -14,12 +14,16 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 const uint32_t kCompressedMarker = 0xFFFFFFFFu;
 const uint64_t kMaxPixelBytes = uint64_t(1) << 31;
+// The packed bytes compared with a kept picture's at a time.
+const size_t kComparedPiece = size_t(64) << 10;
 
 [[noreturn]] void Damaged(LPCTSTR message, int cause)
 {
@@ -98,13 +102,41 @@ void CDIBSection::LoadRecord(CArchive& ar)
         if (ar.BytesRemaining() < compressedSize) Damaged(u"Bitmap:: Data Read Error!", CArchiveException::endOfFile);
         // No deflate stream expands past about 1032:1: a shorter one cannot hold the stored size.
         if (!kit::DataCanHold(n, compressedSize, kit::kDeflate)) Damaged(u"Corupted Data!", CArchiveException::badSchema);
-        VsPixelBuffer block(compressedSize);
-        if (!block) AfxThrowMemoryException();
-        ar.ReadExact(block.Data(), compressedSize);
+        CPackedPictureCache& cache = CPackedPictureCache::Shared();
+        VsPixelBuffer block;
+        if (const auto kept = cache.Candidate(compressedSize, n)) {
+            // Compared a piece at a time as it is read: the same bytes again
+            // (a scene loaded once more) cost neither a copy nor an inflate.
+            const size_t piece = std::min<size_t>(compressedSize, kComparedPiece);
+            std::vector<BYTE> read(piece);
+            size_t done = 0;
+            while (done < compressedSize) {
+                const size_t count = std::min<size_t>(piece, compressedSize - done);
+                ar.ReadExact(read.data(), count);
+                if (std::memcmp(read.data(), kept->packed.get() + done, count) != 0) {
+                    block.Reset(VsAllocPixels(compressedSize));
+                    if (!block) AfxThrowMemoryException();
+                    std::memcpy(block.Data(), kept->packed.get(), done);
+                    std::memcpy(block.Data() + done, read.data(), count);
+                    done += count;
+                    ar.ReadExact(block.Data() + done, compressedSize - done);
+                    break;
+                }
+                done += count;
+            }
+            if (!block) {
+                Create(static_cast<int>(width), static_cast<int>(height));
+                std::memcpy(m_pixels, kept->pixels.get(), n);
+                cache.Used(kept);
+                return;
+            }
+        } else {
+            block.Reset(VsAllocPixels(compressedSize));
+            if (!block) AfxThrowMemoryException();
+            ar.ReadExact(block.Data(), compressedSize);
+        }
         Create(static_cast<int>(width), static_cast<int>(height));
         const BYTE* packed = static_cast<const BYTE*>(block.Data());
-        CPackedPictureCache& cache = CPackedPictureCache::Shared();
-        if (cache.Find(packed, compressedSize, m_pixels, n)) return;
         uLongf produced = static_cast<uLongf>(n);
         const int rc = uncompress(m_pixels, &produced, packed, compressedSize);
         // The record was read to its end, so a bad stream spoils only this picture.

@@ -23,26 +23,37 @@ CPackedPictureCache::CPackedPictureCache(size_t keepBytes, size_t fromBytes)
 {
 }
 
-std::list<CPackedPictureCache::Entry>::iterator CPackedPictureCache::Lookup(const BYTE* packed, size_t packedBytes,
-                                                                             size_t pixelBytes)
+CPackedPictureCache::Entries::iterator CPackedPictureCache::Lookup(const BYTE* packed, size_t packedBytes,
+                                                                  size_t pixelBytes)
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->packedBytes != packedBytes || it->pixelBytes != pixelBytes) continue;
-        if (std::memcmp(it->packed.get(), packed, packedBytes) != 0) continue;
+        const Picture& kept = **it;
+        if (kept.packedBytes != packedBytes || kept.pixelBytes != pixelBytes) continue;
+        if (std::memcmp(kept.packed.get(), packed, packedBytes) != 0) continue;
         m_entries.splice(m_entries.begin(), m_entries, it);
         return m_entries.begin();
     }
     return m_entries.end();
 }
 
-bool CPackedPictureCache::Find(const BYTE* packed, size_t packedBytes, BYTE* pixels, size_t pixelBytes)
+std::shared_ptr<const CPackedPictureCache::Picture> CPackedPictureCache::Candidate(size_t packedBytes,
+                                                                                   size_t pixelBytes)
 {
-    if (pixelBytes < m_fromBytes || !packed || !pixels) return false;
+    if (pixelBytes < m_fromBytes) return nullptr;
     std::lock_guard<std::mutex> lock(m_lock);
-    const auto it = Lookup(packed, packedBytes, pixelBytes);
-    if (it == m_entries.end()) return false;
-    std::memcpy(pixels, it->pixels.get(), pixelBytes);
-    return true;
+    for (const auto& kept : m_entries)
+        if (kept->packedBytes == packedBytes && kept->pixelBytes == pixelBytes) return kept;
+    return nullptr;
+}
+
+void CPackedPictureCache::Used(const std::shared_ptr<const Picture>& picture)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (*it != picture) continue;
+        m_entries.splice(m_entries.begin(), m_entries, it);
+        return;
+    }
 }
 
 void CPackedPictureCache::Keep(const BYTE* packed, size_t packedBytes, const BYTE* pixels, size_t pixelBytes)
@@ -50,19 +61,19 @@ void CPackedPictureCache::Keep(const BYTE* packed, size_t packedBytes, const BYT
     if (pixelBytes < m_fromBytes || !packed || !pixels || packedBytes + pixelBytes > m_keepBytes) return;
     std::lock_guard<std::mutex> lock(m_lock);
     if (Lookup(packed, packedBytes, pixelBytes) != m_entries.end()) return;
-    Entry entry;
-    entry.packed.reset(new (std::nothrow) BYTE[packedBytes]);
-    entry.pixels.reset(new (std::nothrow) BYTE[pixelBytes]);
+    auto picture = std::make_shared<Picture>();
+    picture->packed.reset(new (std::nothrow) BYTE[packedBytes]);
+    picture->pixels.reset(new (std::nothrow) BYTE[pixelBytes]);
     // Short of memory: the picture is simply not kept.
-    if (!entry.packed || !entry.pixels) return;
-    std::memcpy(entry.packed.get(), packed, packedBytes);
-    std::memcpy(entry.pixels.get(), pixels, pixelBytes);
-    entry.packedBytes = packedBytes;
-    entry.pixelBytes = pixelBytes;
+    if (!picture->packed || !picture->pixels) return;
+    std::memcpy(picture->packed.get(), packed, packedBytes);
+    std::memcpy(picture->pixels.get(), pixels, pixelBytes);
+    picture->packedBytes = packedBytes;
+    picture->pixelBytes = pixelBytes;
     m_kept += packedBytes + pixelBytes;
-    m_entries.push_front(std::move(entry));
+    m_entries.push_front(std::move(picture));
     while (m_kept > m_keepBytes && !m_entries.empty()) {
-        m_kept -= m_entries.back().packedBytes + m_entries.back().pixelBytes;
+        m_kept -= m_entries.back()->packedBytes + m_entries.back()->pixelBytes;
         m_entries.pop_back();
     }
 }

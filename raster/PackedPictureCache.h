@@ -1,6 +1,6 @@
 #pragma once
 // The pixels of the latest large pictures packed into or unpacked from
-// zlib-compressed archive records (a scene's pictures), keyed by the exact
+// zlib-compressed archive records (a scene's pictures), with their exact
 // packed bytes. Unpacking the same bytes again (every switch to a scene loads
 // all its pictures afresh) then costs a comparison and a copy instead of an
 // inflate: the pixels are the ones the inflate would give, byte for byte.
@@ -21,25 +21,30 @@ public:
     // of fewer than fromBytes pixel bytes inflate quickly and are not kept.
     CPackedPictureCache(size_t keepBytes, size_t fromBytes);
 
-    // Copies the pixels of the packed bytes into pixels when they are kept
-    // for exactly these bytes and this many pixel bytes.
-    bool Find(const BYTE* packed, size_t packedBytes, BYTE* pixels, size_t pixelBytes);
-    // Keeps the pixels the packed bytes hold.
-    void Keep(const BYTE* packed, size_t packedBytes, const BYTE* pixels, size_t pixelBytes);
-
-private:
-    struct Entry {
+    // A picture kept: its packed bytes and the pixels they hold.
+    struct Picture {
         std::unique_ptr<BYTE[]> packed;
         size_t packedBytes = 0;
         std::unique_ptr<BYTE[]> pixels;
         size_t pixelBytes = 0;
     };
+    // The most recently used picture of packed bytes of this length and of
+    // this many pixel bytes, for the caller to compare its bytes with; null
+    // when none is kept. It stays valid after the cache lets it go.
+    std::shared_ptr<const Picture> Candidate(size_t packedBytes, size_t pixelBytes);
+    // Counts the picture as just used.
+    void Used(const std::shared_ptr<const Picture>& picture);
+    // Keeps the pixels the packed bytes hold.
+    void Keep(const BYTE* packed, size_t packedBytes, const BYTE* pixels, size_t pixelBytes);
+
+private:
+    using Entries = std::list<std::shared_ptr<const Picture>>;
     // The entry of these bytes, moved to the front; end() when none.
-    std::list<Entry>::iterator Lookup(const BYTE* packed, size_t packedBytes, size_t pixelBytes);
+    Entries::iterator Lookup(const BYTE* packed, size_t packedBytes, size_t pixelBytes);
 
     const size_t m_keepBytes;
     const size_t m_fromBytes;
     std::mutex m_lock;
-    std::list<Entry> m_entries; // most recently used first
+    Entries m_entries; // most recently used first
     size_t m_kept = 0;
 };
