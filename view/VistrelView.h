@@ -993,8 +993,10 @@ public:
     int playFrame = 0;
     int playLastFrame = 0;
     int goToFlag = 0;
-    // When the oldest go-to request not yet shown came; -1 when none waits.
-    std::int64_t goToFirstRequestMs = -1;
+    // When the deferred go-to shows its frame at the latest; -1 when no request waits.
+    std::int64_t goToLatestMs = -1;
+    // When the last deferred go-to began to show its frame; -1 before the first.
+    std::int64_t goToShownMs = -1;
     std::int64_t playStartMs = 0;
     int playRealTime = 1;
     int onionSkin = 0;

@@ -21,6 +21,7 @@ namespace {
 constexpr int kShortestTickMs = 5;
 // Scrubbing waits this long for the pane's next request, but a request never
 // waits longer than a frame at 30 frames a second, however fast the mouse is.
+// The delay is also the shortest wait the window system's timers know.
 constexpr UINT kGoToDelayMs = 10;
 constexpr std::int64_t kGoToLatestMs = 33;
 
@@ -111,10 +112,22 @@ void CVistrelView::RequestGoToFrame(int frame, int flag)
     playFrame = frame;
     goToFlag = flag;
     const std::int64_t now = NowMs();
-    if (goToFirstRequestMs < 0 || now < goToFirstRequestMs)
-        goToFirstRequestMs = now;
-    const std::int64_t left = goToFirstRequestMs + kGoToLatestMs - now;
-    ArmViewTimer(TIMER_GOTO_FRAME, static_cast<UINT>(std::clamp<std::int64_t>(left, 0, kGoToDelayMs)));
+    // A deadline the clock has left far behind, or one ahead of it by more
+    // than the longest wait, belongs to a timer that will not run.
+    const bool waiting =
+        goToLatestMs >= 0 && now >= goToLatestMs - kGoToLatestMs && now <= goToLatestMs + kGoToLatestMs;
+    if (!waiting) {
+        // While the pointer keeps moving, a frame follows 33 ms after the one
+        // before; after a pause the first request waits 33 ms at most.
+        const bool scrubbing = goToShownMs >= 0 && now >= goToShownMs && now - goToShownMs < kGoToLatestMs;
+        goToLatestMs = scrubbing ? std::max<std::int64_t>(goToShownMs + kGoToLatestMs, now + kGoToDelayMs)
+                                 : now + kGoToLatestMs;
+        ArmViewTimer(TIMER_GOTO_FRAME, kGoToDelayMs);
+    } else if (now + kGoToDelayMs <= goToLatestMs) {
+        ArmViewTimer(TIMER_GOTO_FRAME, kGoToDelayMs);
+    }
+    // Otherwise the timer an earlier request armed fires before the deadline:
+    // arming it again would push it back, as no timer runs sooner than 10 ms.
     colorWheelShown = 0;
     if (colorWheel && colorWheel->GetSafeHwnd())
         colorWheel->ShowWindow(SW_HIDE);

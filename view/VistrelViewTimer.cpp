@@ -34,7 +34,8 @@ void CVistrelView::OnTimer(UINT_PTR id)
         break;
     case TIMER_GOTO_FRAME:
         KillTimer(id);
-        goToFirstRequestMs = -1;
+        goToLatestMs = -1;
+        goToShownMs = NowMs();
         GoToFrame(playFrame, 1);
         break;
     case TIMER_ANIMATION_SIZE:

@@ -175,6 +175,71 @@ TEST(WndThread, TimersFireFromTheLoopOnTheTestClock)
     VsSetTickCountHook(nullptr);
 }
 
+// Takes 4 ms of the test clock over each mouse move and posts the next one,
+// as a pointer that keeps moving does: its queue is never empty.
+class CMovedWnd : public CWnd {
+public:
+    std::vector<DWORD> ticks;
+    std::vector<DWORD> moves;
+    bool keepMoving = true;
+
+protected:
+    afx_msg void OnTimer(UINT_PTR) { ticks.push_back(g_now); }
+    afx_msg void OnMouseMove(UINT, CPoint)
+    {
+        moves.push_back(g_now);
+        g_now += 4;
+        if (keepMoving)
+            PostMessage(WM_MOUSEMOVE, 0, 0);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMovedWnd, CWnd)
+    ON_WM_TIMER()
+    ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+TEST(WndThread, ATimerThatIsDueRunsWhileInputKeepsComing)
+{
+    VsSetTickCountHook(&TestClock);
+    CMovedWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    PumpPending();
+    const DWORD start = g_now;
+    wnd.SetTimer(1, 10, nullptr);
+    wnd.PostMessage(WM_MOUSEMOVE, 0, 0);
+    MSG msg;
+    for (int i = 0; i < 250 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+        DispatchMessage(&msg);
+    // Moves of 4 ms and a tick 10 ms after the one before, each one move
+    // late at most: three moves to a tick.
+    EXPECT_GE(wnd.moves.size(), 180u);
+    ASSERT_GE(wnd.ticks.size(), 60u);
+    DWORD due = start + 10;
+    for (DWORD tick : wnd.ticks) {
+        EXPECT_GE(tick, due);
+        EXPECT_LE(tick, due + 4);
+        due = tick + 10;
+    }
+    // What was posted before the timer fell due still goes first.
+    wnd.keepMoving = false;
+    PumpPending();
+    const size_t ticks = wnd.ticks.size();
+    wnd.SetTimer(1, 10, nullptr);
+    wnd.PostMessage(WM_MOUSEMOVE, 0, 0);
+    g_now += 30;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_MOUSEMOVE));
+    DispatchMessage(&msg);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    DispatchMessage(&msg);
+    EXPECT_EQ(wnd.ticks.size(), ticks + 1);
+    wnd.DestroyWindow();
+    VsSetTickCountHook(nullptr);
+}
+
 TEST(WndThread, TimerFiresInAPumpedLoopOnTheRealClock)
 {
     CTimerWnd wnd;

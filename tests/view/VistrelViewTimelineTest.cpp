@@ -24,6 +24,7 @@ public:
     struct Armed {
         UINT_PTR id;
         UINT delay;
+        std::int64_t at;
     };
     std::int64_t NowMs() const override
     {
@@ -31,7 +32,7 @@ public:
         now += step;
         return shown;
     }
-    void ArmViewTimer(UINT_PTR id, UINT milliseconds) override { armed.push_back({id, milliseconds}); }
+    void ArmViewTimer(UINT_PTR id, UINT milliseconds) override { armed.push_back({id, milliseconds, now}); }
     void DisarmViewTimer(UINT_PTR id) override { disarmed.push_back(id); }
     // Runs the last armed timer as the window would, the clock moved on by its delay first.
     UINT_PTR Fire()
@@ -41,6 +42,18 @@ public:
         now += last.delay;
         SendMessage(WM_TIMER, last.id, 0);
         return last.id;
+    }
+    // Runs the armed timer if it fell due by the time given, at the moment it
+    // fell due or when the loop is free, whichever is later.
+    bool FireIfDueBy(std::int64_t by)
+    {
+        if (armed.empty() || armed.back().at + armed.back().delay > by)
+            return false;
+        now = std::max(now, armed.back().at + armed.back().delay);
+        const UINT_PTR id = armed.back().id;
+        armed.clear();
+        SendMessage(WM_TIMER, id, 0);
+        return true;
     }
     mutable std::int64_t now = 1000000;
     int step = 0;
@@ -231,18 +244,78 @@ TEST_F(TimelineTest, AGoToRequestStopsPlaybackAndShowsTheFrameTenMillisecondsLat
 TEST_F(TimelineTest, AScrubFasterThanTheGoToDelayStillShowsAFrameThirtyThreeMillisecondsAfterItsFirstRequest)
 {
     AnimatedObject(75);
-    std::vector<UINT> delays;
+    std::vector<std::int64_t> dues;
+    const std::int64_t start = clocked->now;
     for (int i = 0; i < 6; ++i) {
         clocked->RequestGoToFrame(10 + i, 1);
         ASSERT_EQ(clocked->armed.back().id, CVistrelView::TIMER_GOTO_FRAME);
-        delays.push_back(clocked->armed.back().delay);
+        dues.push_back(clocked->armed.back().at + clocked->armed.back().delay - start);
         clocked->now += 8;
     }
-    EXPECT_EQ(delays, (std::vector<UINT>{10, 10, 10, 9, 1, 0}));
+    // Pushed back 10 ms by each request while that stays within 33 ms of the
+    // first; later ones leave the timer alone, as the window system would
+    // push it back to 10 ms again.
+    EXPECT_EQ(dues, (std::vector<std::int64_t>{10, 18, 26, 26, 26, 26}));
     clocked->Fire();
     EXPECT_EQ(clocked->currentFrame, 15);
+    clocked->now += 100;
     clocked->RequestGoToFrame(20, 1);
     EXPECT_EQ(clocked->armed.back().delay, 10u) << "the next burst starts afresh";
+}
+
+// The pointer moves every `every` ms; between moves the timer runs when it is
+// due, and each frame shown takes `cost` ms. Answers when each request came
+// and when each frame began.
+struct ScrubTimes {
+    std::vector<std::int64_t> requests;
+    std::vector<std::int64_t> shown;
+};
+ScrubTimes Scrub(CPlaybackView& view, int moves, int every, int cost)
+{
+    ScrubTimes times;
+    const std::int64_t start = view.now;
+    auto fire = [&](std::int64_t by) {
+        const std::int64_t before = view.now;
+        if (!view.FireIfDueBy(by))
+            return;
+        times.shown.push_back(std::max(before, view.now) - start);
+        view.now += cost;
+    };
+    for (int i = 0; i < moves; ++i) {
+        const std::int64_t move = start + std::int64_t(every) * i;
+        fire(std::max(move, view.now));
+        view.now = std::max(view.now, move);
+        times.requests.push_back(view.now - start);
+        view.RequestGoToFrame(i, 1);
+    }
+    fire(view.now + 1000);
+    return times;
+}
+
+TEST_F(TimelineTest, AScrubShowsAFrameAtLeastEveryThirtyThreeMillisecondsHoweverFastThePointerMoves)
+{
+    AnimatedObject(300);
+    const struct {
+        int every, cost;
+    } cases[] = {{8, 5}, {8, 15}, {4, 20}, {16, 5}, {16, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a move every " << c.every << " ms, a frame of " << c.cost << " ms");
+        const ScrubTimes times = Scrub(*clocked, 2000 / c.every, c.every, c.cost);
+        ASSERT_GE(times.shown.size(), 2u);
+        for (size_t i = 1; i < times.shown.size(); ++i)
+            EXPECT_LE(times.shown[i] - times.shown[i - 1], 33) << "frame " << i;
+        // No request waits for its frame longer than 33 ms.
+        for (std::int64_t request : times.requests) {
+            const auto next = std::upper_bound(times.shown.begin(), times.shown.end(), request);
+            ASSERT_NE(next, times.shown.end());
+            EXPECT_LE(*next - request, 33);
+        }
+        EXPECT_EQ(clocked->currentFrame, 2000 / c.every - 1);
+        clocked->now += 1000;
+    }
+    // A move every 16 ms with frames quicker than that: a frame for each move.
+    const ScrubTimes steady = Scrub(*clocked, 50, 16, 5);
+    EXPECT_EQ(steady.shown.size(), 50u);
 }
 
 TEST_F(TimelineTest, AddingThreeUntrackedObjectsAnsweredNoGivesThreeTracksAndOneSnapshot)
