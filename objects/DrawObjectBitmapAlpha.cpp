@@ -6,6 +6,7 @@
 #include "objects/DrawObject.h"
 
 #include "objects/BitmapFit.h"
+#include "objects/PixelMemo.h"
 #include "platform/framework/GlobalMemory.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
@@ -191,6 +192,23 @@ bool FitBitmap(const BYTE* source, int sw, int sh, int angle, BYTE* target, int 
     return true;
 }
 
+namespace {
+// FitBitmap through the render memo: an animated picture whose colour or
+// opacity changes between frames but not its size is fitted once.
+void FitBitmapMemo(const BYTE* source, int sw, int sh, int angle, BYTE* target, int tw, int th)
+{
+    if (!CRenderMemoScope::Active() || !source || !target || sw < 1 || sh < 1 || tw < 1 || th < 1) {
+        FitBitmap(source, sw, sh, angle, target, tw, th);
+        return;
+    }
+    const size_t bytes = size_t(tw) * size_t(th) * 4;
+    CMemoKey key("fit-bitmap");
+    key.Add(PixelDigest(source, size_t(sw) * size_t(sh) * 4)).Add(sw).Add(sh).Add(angle).Add(tw).Add(th);
+    if (RenderMemo().Find(key, target, bytes)) return;
+    if (FitBitmap(source, sw, sh, angle, target, tw, th)) RenderMemo().Store(key, target, bytes);
+}
+} // namespace
+
 BYTE CDrawObject::SampleBicubic(const BYTE* plane, int width, int, double x, double y, const int columns[4],
                                 const int rows[4], int bytesPerPixel)
 {
@@ -285,7 +303,7 @@ void CDrawObject::FitBitmapFill(BYTE* mask, int live)
             Resample(warped.Data(), bw, bh, target, width, height);
         } else {
             // A turn that gives no picture leaves the image as it was.
-            FitBitmap(source, bw, bh, BitmapAngle, target, width, height);
+            FitBitmapMemo(source, bw, bh, BitmapAngle, target, width, height);
         }
     }
 

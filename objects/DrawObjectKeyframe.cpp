@@ -3,6 +3,7 @@
 
 #include "animation/KeyFR.h"
 #include "objects/DrawObject.h"
+#include "objects/PixelMemo.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,7 +128,11 @@ void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFl
     if (moved && RenderDependsOnPlace(*this)) changed = true;
     if (noRender) return;
     if (skipFlare) FlareSkipOnce = 1;
-    // A hidden object never renders from a keyframe.
-    if (changed && !Hidden) Render();
+    // A hidden object never renders from a keyframe. Frames of an animation
+    // bring back the sizes and pictures of frames before them.
+    if (changed && !Hidden) {
+        CRenderMemoScope memo;
+        Render();
+    }
 }
 

@@ -4,6 +4,7 @@
 
 #include "objects/DrawObject.h"
 #include "objects/ObjectMask.h"
+#include "objects/PixelMemo.h"
 
 #include "platform/framework/PixelMemory.h"
 #include "platform/gdi/Gdi.h"
@@ -221,9 +222,21 @@ int CDrawObject::BuildBezierMask(BYTE* mask)
     const int m = GetOutlineMargin() * f;
     const int inset = OutlineInset(*this);
     Bezier.SetLineWidth(MaskLineWidth(OpenLineSize, RenderScale, f));
+    const bool deviceBitmap = RenderScale > 1;
+    // The mask is the outline drawn at this size and no more: an animated
+    // shape whose colour or opacity changes but not its size draws it once.
+    const bool memo = CRenderMemoScope::Active();
+    CMemoKey key("bezier-mask");
+    if (memo) {
+        key.Add(w).Add(h).Add(f).Add(m).Add(inset).Add(deviceBitmap).Add(Bezier.Closed).Add(Bezier.LineWidth);
+        for (const auto& point : Bezier.Points) key.Add(point->X).Add(point->Y);
+    }
+    const size_t bytes = memo && w > 0 && h > 0 ? size_t(w) * size_t(h) : 0;
+    if (bytes && RenderMemo().Find(key, mask, bytes)) return 1;
     const int made = DrawDownsampled(
-        {w, h, f, m, inset}, RenderScale > 1,
+        {w, h, f, m, inset}, deviceBitmap,
         [&](CDC* dc) { Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset); }, mask);
+    if (made > 0 && bytes) RenderMemo().Store(key, mask, bytes);
     return MaskResult(made, RenderFlags);
 }
 
