@@ -15,24 +15,14 @@ namespace {
 
 using drawingtest::Shape;
 
-// A picture of w x h with a pattern in every channel, the right third half transparent.
+// A gradient picture of w x h, its right third half transparent.
 std::unique_ptr<CDrawObject> Picture(int x, int y, int w, int h)
 {
-    std::vector<BYTE> pixels(size_t(w) * h * 4);
-    for (int row = 0; row < h; ++row) {
-        for (int col = 0; col < w; ++col) {
-            BYTE* p = &pixels[(size_t(row) * w + col) * 4];
-            p[0] = BYTE(col * 7), p[1] = BYTE(row * 5), p[2] = BYTE((col ^ row) * 3);
-            p[3] = col < 2 * w / 3 ? 255 : 128;
-        }
-    }
-    auto o = std::make_unique<CDrawObject>();
-    o->Type = OBJ_BITMAPC;
-    o->Bitmap.CreateFromBGRA(pixels.data(), w, h);
-    o->BitmapWidth = w;
-    o->BitmapHeight = h;
-    o->Box.Set(x, y, w, h, 0);
-    o->SetSize(w, h);
+    auto o = doctest::BitmapObject(x, y, w, h);
+    BYTE* bits = o->Bitmap.GetBits();
+    for (int row = 0; row < h; ++row)
+        for (int col = 2 * w / 3; col < w; ++col)
+            bits[(size_t(row) * w + col) * 4 + 3] = 128;
     return o;
 }
 
@@ -102,21 +92,21 @@ TEST_F(ScrubPixelsTest, EachFrameOfAScrubForwardsAndBackShowsThePixelsItAlwaysHa
     }
     // What the canvas has always shown at each step.
     const std::vector<std::uint64_t> pinned = {
-        0x6b2bc475b0a5f8e5ull, 0x85780a07304aa75dull, 0xe4977efd7c202f0aull,
-        0x453c0aef6bc91b5cull, 0xba4fd7afc0b4ec48ull, 0xcb329df18cb0bdedull,
-        0xce7cbcef6856c82bull, 0xd13cb581b5cefe5bull, 0x0fd65d2484c7b0e7ull,
-        0x6061497ae9a61560ull, 0x3a7699ceb9263483ull, 0xc8219f4ddb815c9eull,
-        0x231e97337e9c219bull, 0xd9926ae24ee5c850ull, 0xe4b986a499ad4bd3ull,
-        0x2ec84751dbbde50cull, 0xbc08021c7f240a97ull, 0xa894495e0deeb47bull,
-        0x17012f20611516fcull, 0xfbbf7f398f34823aull, 0x0532232aed5172bcull,
-        0xf3f54bb9cabb441aull, 0x2ee96214cb094cccull, 0xf9045361c23eb8a4ull,
-        0x0858065c3fb06081ull, 0x48cfae6260006c01ull, 0xe931351ae533a1f3ull,
-        0xbbd341426a6294f6ull, 0xb57a4339432fa99full, 0x74660dc16f5a346cull,
-        0xd3de231d3a210744ull, 0x5c73dd9f5b1ff17aull, 0x086c30a408dee61cull,
-        0x086c30a408dee61cull, 0x5c73dd9f5b1ff17aull, 0xb57a4339432fa99full,
-        0xa1dd345ee121fc57ull, 0x2ee96214cb094cccull, 0xfbbf7f398f34823aull,
-        0xbc08021c7f240a97ull, 0xd9926ae24ee5c850ull, 0x3a7699ceb9263483ull,
-        0xd13cb581b5cefe5bull, 0xba4fd7afc0b4ec48ull, 0xcbd4cade484ea3efull};
+        0x1b05466006ea57abull, 0xb28be821197b5d95ull, 0xff28e7433c1f5946ull,
+        0x796dcbe1b11eeab6ull, 0xbec8b79da183f038ull, 0xb979c3ef11865fdfull,
+        0x97d1b076c9d19cf7ull, 0x7b3ac9302485f751ull, 0x160fa18cdb2d0f0eull,
+        0xe23e0e0953077b5eull, 0xacdec60bc157672bull, 0x192ce90d7c34bbcdull,
+        0xb69576a278d4e797ull, 0xfab6d7d0257acee4ull, 0x8cfb1932fb3cbc7full,
+        0x448206bde03ef6e0ull, 0x6eb649a3065beb8dull, 0x0979f37f1df81bafull,
+        0xd087c70294000009ull, 0x23417dfaf0f7521cull, 0x74863ff9511ad844ull,
+        0x83c9a05c6033636cull, 0xb74769dddc757164ull, 0x5b051e272d43391aull,
+        0x7473aee8e9929795ull, 0x6056146d5ab55971ull, 0x3dc3b4cbf3a6e347ull,
+        0x5867085dbd0fea72ull, 0xc5f3615db0c0d3d1ull, 0x2c75ac5015ed1ba3ull,
+        0x88aed240d4dc7480ull, 0xfa2297a1b7714673ull, 0x63249b5acd53ff51ull,
+        0x63249b5acd53ff51ull, 0xfa2297a1b7714673ull, 0xc5f3615db0c0d3d1ull,
+        0x441813a07ae73dffull, 0xb74769dddc757164ull, 0x23417dfaf0f7521cull,
+        0x6eb649a3065beb8dull, 0xfab6d7d0257acee4ull, 0xacdec60bc157672bull,
+        0x7b3ac9302485f751ull, 0xbec8b79da183f038ull, 0x039156e85684fcd5ull};
     ASSERT_EQ(shown.size(), pinned.size());
     for (size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], pinned[i]) << "step " << i << ", frame " << frames[i];
