@@ -282,13 +282,11 @@ bool VsThreadQueue::FindPaint(MSG* msg, HWND filter, UINT first, UINT last)
     return false;
 }
 
-bool VsThreadQueue::FindTimer(MSG* msg, HWND filter, UINT first, UINT last, bool remove, const DWORD* dueBefore)
+bool VsThreadQueue::FindTimer(MSG* msg, HWND filter, UINT first, UINT last, bool remove)
 {
     const DWORD now = VsMessageTime();
     for (Timer& t : m_timers) {
         if (!Due(now, t.due))
-            continue;
-        if (dueBefore && static_cast<int32_t>(t.due - *dueBefore) >= 0)
             continue;
         MSG m{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), now, {0, 0}, 0};
         if (!Matches(m, filter, first, last))
@@ -303,30 +301,18 @@ bool VsThreadQueue::FindTimer(MSG* msg, HWND filter, UINT first, UINT last, bool
     return false;
 }
 
-bool VsThreadQueue::FindNext(MSG* msg, HWND filter, UINT first, UINT last, bool remove)
-{
-    MSG posted;
-    if (FindPosted(&posted, filter, first, last, false)) {
-        // Input that keeps coming never holds back a timer for good: one
-        // that fell due before the waiting message was posted goes first.
-        if (posted.message != WM_QUIT && FindTimer(msg, filter, first, last, remove, &posted.time))
-            return true;
-        if (remove)
-            FindPosted(&posted, filter, first, last, true);
-        VsTakeInputStateStamp(posted, remove);
-        *msg = posted;
-        return true;
-    }
-    return FindPaint(msg, filter, first, last) || FindTimer(msg, filter, first, last, remove);
-}
-
 bool VsThreadQueue::Peek(MSG* msg, HWND filter, UINT first, UINT last, UINT removeFlags)
 {
     VsReapWidgets();
     VsReapBackImages();
     ProcessToolkitEvents(false, 0);
     ServeSent();
-    return FindNext(msg, filter, first, last, (removeFlags & PM_REMOVE) != 0);
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (FindPosted(msg, filter, first, last, remove)) {
+        VsTakeInputStateStamp(*msg, remove);
+        return true;
+    }
+    return FindPaint(msg, filter, first, last) || FindTimer(msg, filter, first, last, remove);
 }
 
 bool VsThreadQueue::Get(MSG* msg, HWND filter, UINT first, UINT last)
@@ -394,7 +380,8 @@ void VsThreadQueue::OnToolkitWake()
     // serve the queue as the system's own modal loops do.
     ServeSent();
     MSG msg;
-    while (FindNext(&msg, nullptr, 0, 0, true)) {
+    while (FindPosted(&msg, nullptr, 0, 0, true) || FindPaint(&msg, nullptr, 0, 0) ||
+           FindTimer(&msg, nullptr, 0, 0, true)) {
         if (msg.message == WM_QUIT) {
             PostQuit(static_cast<int>(msg.wParam));
             break;

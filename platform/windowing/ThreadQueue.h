@@ -83,10 +83,7 @@ private:
     };
 
     bool FindPosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove);
-    // With dueBefore, only a timer that fell due before that moment.
-    bool FindTimer(MSG* msg, HWND filter, UINT first, UINT last, bool remove, const DWORD* dueBefore = nullptr);
-    // The message Peek answers with: posted, paint, timer, in the order the loop serves them.
-    bool FindNext(MSG* msg, HWND filter, UINT first, UINT last, bool remove);
+    bool FindTimer(MSG* msg, HWND filter, UINT first, UINT last, bool remove);
     bool FindPaint(MSG* msg, HWND filter, UINT first, UINT last);
     // Milliseconds until the next timer is due; INFINITE when none.
     DWORD NextTimerDelay();
