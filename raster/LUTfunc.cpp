@@ -170,7 +170,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Divide255Avx2(__m2
 constexpr int kKindShift = 6;
 
 // Hue, saturation and lightness of pixels first .. last - 1 (4 bytes each,
-// last - first a multiple of 8), eight at a time: the new saturation, the
+// last - first a multiple of 8) of `from`, written to `pixels` (the same
+// buffer or another of the same size), eight at a time: the new saturation, the
 // channels' kinds and each pair's lower level gathered from their tables,
 // the new lightness, the upper level and the one channel on an edge by the
 // exact forms. Its ratio is
@@ -178,7 +179,7 @@ constexpr int kKindShift = 6;
 // come out of the division correctly rounded and at least one divisor's
 // worth from the next whole number, so the truncated quotient is the whole
 // part; a whole ratio of a pair with exceptions takes them.
-__attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first, size_t last,
+__attribute__((target("avx2"))) void AdjustEightsAvx2(const BYTE* from, BYTE* pixels, size_t first, size_t last,
                                                       const EightsTables& tables,
                                                       const vshsl::HslExceptions& exceptions)
 {
@@ -200,7 +201,7 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
     for (size_t chunk = first; chunk < last; chunk += 8 * kGroups) {
         const size_t groups = std::min(kGroups, (last - chunk) / 8);
         for (size_t n = 0; n < groups; ++n) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + (chunk + 8 * n) * 4));
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + (chunk + 8 * n) * 4));
             const __m256i r = _mm256_and_si256(_mm256_srlv_epi32(v, redShift), c255);
             const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 8), c255);
             const __m256i b = _mm256_and_si256(_mm256_srlv_epi32(v, blueShift), c255);
@@ -228,7 +229,7 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
         }
         for (size_t n = 0; n < groups; ++n) {
             BYTE* p = pixels + (chunk + 8 * n) * 4;
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + (chunk + 8 * n) * 4));
             const __m256i newLight = lightOf[n];
             const __m256i newSat = _mm256_and_si256(satOfGroup[n], c255);
             const __m256i grey = _mm256_cmpeq_epi32(newSat, zero);
@@ -292,9 +293,10 @@ __attribute__((target("avx2"))) void AdjustEightsAvx2(BYTE* pixels, size_t first
 }
 
 // Hue, saturation and lightness on a 0..255 scale (hue 255 units around the
-// circle), on pixels step bytes apart; see ApplyHueSaturation.
-void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, int step, int hue, int lightness,
-                         int saturation, bool colorize, bool bgrOrder)
+// circle), on pixels step bytes apart; see ApplyHueSaturation. With a source
+// (of the same layout) the pixels are read from it; else changed in place.
+void AdjustHueSaturation(BYTE* pixels, const BYTE* source, const BYTE* mask, int width, int height, int step, int hue,
+                         int lightness, int saturation, bool colorize, bool bgrOrder)
 {
     if (!HasPixels(pixels, width, height) || step < 3) return;
 
@@ -409,8 +411,10 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, 
         size_t i = first;
         if (eights) {
             i = first + (last - first) / 8 * 8;
-            AdjustEightsAvx2(bytes, first, i, *eightsTables, *exceptions);
+            AdjustEightsAvx2(source ? source : bytes, bytes, first, i, *eightsTables, *exceptions);
         }
+        // What the pass does not read from the source it changes in place.
+        if (source && i < last) std::memcpy(bytes + i * stride, source + i * stride, (last - i) * stride);
         for (; i < last; ++i) {
             BYTE* p = bytes + i * stride;
             const int r = p[red], g = p[1], b = p[blue];
@@ -657,8 +661,8 @@ void CLUTfunc::ApplyHueSaturation(BYTE* pixels, int width, int height, int hue, 
 {
     if (!HasPixels(pixels, width, height)) return;
     CWaitCursor wait;
-    AdjustHueSaturation(pixels, nullptr, width, height, kBgraBytes, hue, lightness, saturation, colorize != FALSE,
-                        true);
+    AdjustHueSaturation(pixels, nullptr, nullptr, width, height, kBgraBytes, hue, lightness, saturation,
+                        colorize != FALSE, true);
 }
 #else
 void CLUTfunc::SetLevelsChannel(int table, int inLow, int inHigh, int outLow, int outHigh, double gamma)
@@ -685,8 +689,16 @@ void CLUTfunc::SetLevelsBlue(int inLow, int inHigh, int outLow, int outHigh, dou
 void CLUTfunc::ApplyHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, int step, int hue,
                                   int lightness, int saturation, BOOL colorize, BOOL bgrOrder)
 {
-    AdjustHueSaturation(pixels, mask, width, height, step, hue, lightness, saturation, colorize != FALSE,
+    AdjustHueSaturation(pixels, nullptr, mask, width, height, step, hue, lightness, saturation, colorize != FALSE,
                         bgrOrder != FALSE);
+}
+
+void CLUTfunc::ApplyHueSaturationFrom(const BYTE* source, BYTE* pixels, int width, int height, int hue,
+                                      int lightness, int saturation, BOOL colorize)
+{
+    if (!source) return;
+    AdjustHueSaturation(pixels, source, nullptr, width, height, kBgraBytes, hue, lightness, saturation,
+                        colorize != FALSE, true);
 }
 #endif
 

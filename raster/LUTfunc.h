@@ -48,6 +48,11 @@ public:
     // blended with the old pixel by the weight.
     static void ApplyHueSaturation(BYTE* pixels, const BYTE* mask, int width, int height, int step, int hue,
                                    int lightness, int saturation, BOOL colorize, BOOL bgrOrder);
+    // The same on BGRA pixels without a mask, read from source (its own
+    // buffer of the same size) and written to pixels: every byte of pixels is
+    // written, so they need hold nothing first. Nothing for a null source.
+    static void ApplyHueSaturationFrom(const BYTE* source, BYTE* pixels, int width, int height, int hue,
+                                       int lightness, int saturation, BOOL colorize);
     const int* GetTable(int table) const { return table >= 0 && table < kTableCount ? m_tables[table] : nullptr; }
 #else
     void SetBrightnessContrast(int brightness, int contrast);

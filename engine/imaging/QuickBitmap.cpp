@@ -31,6 +31,20 @@ void CQuickBitmap::Create(int width, int height)
     SetHeader(m_pixels.Width(), m_pixels.Height());
 }
 
+void CQuickBitmap::CreateForOverwrite(int width, int height)
+{
+    DropCache();
+    if (m_pixels.HasSize(width, height))
+        return;
+    if (width < 1 || height < 1) {
+        Create(width, height);
+        return;
+    }
+    m_pixels.Free();
+    m_pixels.Adopt(CPackedPixels::AllocatePixels(width, height, m_pixels.BytesPerPixel()), width, height);
+    SetHeader(width, height);
+}
+
 void CQuickBitmap::Clear()
 {
     DropCache();

@@ -26,6 +26,9 @@ public:
     // Lifetime and storage. Sizes are refused (CMemoryException) past 2^31 - 1
     // pixel bytes; a side below 1 leaves no pixels.
     void Create(int width, int height);
+    // Create for a pass that writes every byte: an unchanged size keeps the
+    // pixels as they are, another takes a block without clearing it.
+    void CreateForOverwrite(int width, int height);
     void Clear();
     void Free();
     // Takes ownership of width × height × 4 bytes from the pixel allocator

@@ -33,15 +33,20 @@ void CGraphHueSat::ShowHueStrip()
 
 int CGraphHueSat::Process(const CQuickBitmap* in)
 {
-    if (!CopyInput(in))
+    if (!CheckInput(in))
         return 0;
     const int hue = ItemWithin(*this, kHue, -180, 180);
     const int saturation = ItemWithin(*this, kSaturation, -100, 100);
     const int lightness = ItemWithin(*this, kLightness, -100, 100);
     const BOOL colorize = IsParamOn(kColorize) ? TRUE : FALSE;
     ShowHueStrip();
-    CLUTfunc::ApplyHueSaturation(m_output.GetBits(), nullptr, m_output.GetWidth(), m_output.GetHeight(), 4, hue,
-                                 lightness, saturation, colorize, TRUE);
+    // The pass reads the input and writes every byte of the output: no copy
+    // of the input first.
+    const int width = in->GetWidth(), height = in->GetHeight();
+    m_output.CreateForOverwrite(width, height);
+    m_output.CopyExtraFrom(*in);
+    CLUTfunc::ApplyHueSaturationFrom(in->GetBits(), m_output.GetBits(), width, height, hue, lightness, saturation,
+                                     colorize);
     return 1;
 }
 

@@ -1,8 +1,13 @@
 #include "engine/nodes/GraphHueNodes.h"
 
 #include "engine/nodes/NodePictures.h"
+#include "platform/framework/VectorClones.h"
+#include "platform/framework/WorkerPool.h"
+#include "raster/LUTfunc.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace torvane;
 using namespace nodetest;
@@ -59,4 +64,32 @@ TEST(GraphHueShift, OnlyColoursInsideTheWrappingWindowMove)
     EXPECT_EQ(node.OnButton(CGraphHueShift::kReset, 1), 1);
     EXPECT_EQ(node.GetParamValue(CGraphHueShift::kHueShift), 0);
     EXPECT_EQ(node.GetParamValue(CGraphHueShift::kHue), 350);
+}
+
+// The node reads its input and writes a fresh output: the bytes the pass
+// gives on a copy, on one thread and on eight, by AVX2 and on the baseline,
+// and its output keeps its block when the size stays.
+TEST(GraphHueSat, ReadsItsInputIntoItsOutputAsThePassOnACopy)
+{
+    const int w = 203, h = 67;
+    CQuickBitmap in;
+    FillPicture(in, w, h);
+    std::vector<BYTE> expected(in.GetBits(), in.GetBits() + size_t(w) * h * 4);
+    CLUTfunc::ApplyHueSaturation(expected.data(), nullptr, w, h, 4, 75, -30, 40, FALSE, TRUE);
+    for (int run = 0; run < 3; ++run) {
+        CWorkerPool::Shared().SetThreadCount(run == 1 ? 8 : 1);
+        vsvector::g_forceBaseline = run == 2;
+        CGraphHueSat node;
+        node.SetParamValue(CGraphHueSat::kHue, 75);
+        node.SetParamValue(CGraphHueSat::kLightness, -30);
+        node.SetParamValue(CGraphHueSat::kSaturation, 40);
+        ASSERT_EQ(node.Process(&in), 1);
+        const BYTE* block = node.m_output.GetBits();
+        EXPECT_EQ(Bytes(node.m_output), expected) << run;
+        ASSERT_EQ(node.Process(&in), 1);
+        EXPECT_EQ(node.m_output.GetBits(), block) << "the same size keeps the block";
+        EXPECT_EQ(Bytes(node.m_output), expected) << run;
+    }
+    vsvector::g_forceBaseline = false;
+    CWorkerPool::Shared().SetThreadCount(0);
 }
