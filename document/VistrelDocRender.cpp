@@ -122,14 +122,20 @@ void CVistrelDoc::RenderToBitmap(CDIBSection& target, BOOL transparent, COLORREF
         target.MakeEmpty();
         return;
     }
-    target.Create(width, height);
-    target.FillOpaque(background);
+    // Every byte is filled next, so a target of this size keeps its memory
+    // (a frame renderer's reused bitmap is not freed, cleared and faulted in
+    // again) and a new one is not cleared first.
+    if (target.IsEmpty() || target.GetSection() || target.GetWidth() != width || target.GetHeight() != height)
+        target.CreateUncleared(width, height);
+    const BYTE alpha = transparent ? 0 : 255;
     if (!Blueprint.IsEmpty() && (BlueprintShown || noObjects) && !fromObject) {
-        target.FillAlpha(255);
+        target.FillOpaque(background);
         target.BlendFrom(&Blueprint, BlueprintOffset.x - x0,
                          canvasHeight - BlueprintOffset.y - Blueprint.GetHeight() - y0, MODE_NORMAL);
+        target.FillAlpha(alpha);
+    } else {
+        target.Fill(background, alpha);
     }
-    target.FillAlpha(transparent ? 0 : 255);
     if (noObjects) return;
 
     RerenderPushBackObjects();

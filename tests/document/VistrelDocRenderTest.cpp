@@ -5,6 +5,7 @@
 #include "DrawingFixture.h"
 
 #include <array>
+#include <cstring>
 
 using namespace drawingtest;
 
@@ -268,6 +269,37 @@ TEST_F(RenderTest, TheViewsCompositeDrawsLikeTheDocumentForPlainObjects)
     doc->CompositeObject(fast, o, 0, 0, 400, 300, 0);
     EXPECT_EQ(ColourAt(exact, 20, 30), RGB(200, 100, 50));
     EXPECT_EQ(ColourAt(fast, 20, 30), RGB(200, 100, 50));
+}
+
+} // namespace
+
+namespace {
+
+// A target that already has the canvas's size keeps its memory and whatever
+// it held is overwritten: it ends as a fresh target would, opaque or
+// transparent, with and without the blueprint.
+TEST_F(RenderTest, ATargetOfTheSizeKeepsItsMemoryAndEndsAsAFreshOne)
+{
+    Add(Shape(30, 20, 60, 40, RGB(200, 40, 10)), u"shape");
+    for (bool blueprint : {false, true}) {
+        if (blueprint) {
+            doc->Blueprint.Create(50, 40);
+            doc->Blueprint.FillOpaque(RGB(10, 20, 30));
+            doc->BlueprintShown = 1;
+            doc->BlueprintOffset = CPoint(100, 60);
+        }
+        for (BOOL transparent : {FALSE, TRUE}) {
+            CDIBSection fresh, reused;
+            doc->RenderToBitmap(fresh, transparent, RGB(90, 120, 150));
+            reused.Create(400, 300);
+            reused.Fill(RGB(1, 2, 3), 77);
+            const BYTE* memory = reused.GetBits();
+            doc->RenderToBitmap(reused, transparent, RGB(90, 120, 150));
+            EXPECT_EQ(reused.GetBits(), memory) << blueprint << transparent;
+            ASSERT_EQ(reused.ByteCount(), fresh.ByteCount());
+            EXPECT_EQ(std::memcmp(reused.GetBits(), fresh.GetBits(), fresh.ByteCount()), 0) << blueprint << transparent;
+        }
+    }
 }
 
 } // namespace
