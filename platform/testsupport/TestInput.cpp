@@ -250,3 +250,19 @@ bool VsTestGrabClient(HWND hwnd, std::vector<DWORD>& pixels, int& width, int& he
     }
     return true;
 }
+
+bool VsTestShownWidgetRect(HWND hwnd, const char* objectName, RECT& screenRect)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    QWidget* top = w ? w->outer : nullptr;
+    if (!top)
+        return false;
+    for (QWidget* widget : top->findChildren<QWidget*>(QString::fromLatin1(objectName))) {
+        if (!widget->isVisible())
+            continue;
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+        screenRect = RECT{at.x(), at.y(), at.x() + widget->width(), at.y() + widget->height()};
+        return true;
+    }
+    return false;
+}

@@ -27,5 +27,8 @@ void VsTestKey(HWND hwnd, UINT virtualKey, bool shift = false, bool control = fa
 void VsTestType(HWND hwnd, LPCTSTR text);
 // Dispatches pending messages and toolkit events for at least milliseconds.
 void VsTestPumpMessages(DWORD milliseconds = 0);
+// The screen rectangle of the shown toolkit widget with the object name
+// inside hwnd's window; false when there is none or it is hidden.
+bool VsTestShownWidgetRect(HWND hwnd, const char* objectName, RECT& screenRect);
 // What the toolkit shows of the client area: pixels 0x00RRGGBB, top row first.
 bool VsTestGrabClient(HWND hwnd, std::vector<DWORD>& pixels, int& width, int& height);

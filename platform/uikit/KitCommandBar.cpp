@@ -45,6 +45,8 @@ void CKitControl::Changed(bool layout)
     if (!m_parent)
         return;
     m_parent->SyncControl(*this);
+    if (layout)
+        m_parent->FitRow();
     if (layout && m_parent->m_hWnd && m_parent->m_pCommandBars && !m_parent->m_hosted)
         m_parent->m_pCommandBars->RecalcFrameLayout();
 }
@@ -370,6 +372,7 @@ CKitCommandBar::~CKitCommandBar()
         control->m_action = control->m_separator = nullptr;
         control->m_widget = nullptr;
     }
+    m_extension = nullptr;
 }
 
 BOOL CKitCommandBar::CreateBar(CWnd* parent, UINT barId, DWORD style, UINT windowId)
@@ -389,6 +392,13 @@ void CKitCommandBar::HostInFrame()
     if (!main || !widget)
         return;
     m_hosted = true;
+    // The frame's bar areas give a narrow bar the toolkit's own extension.
+    for (auto& control : m_controls) {
+        control->m_overflowed = false;
+        ShowControlAction(*control);
+    }
+    if (m_extension)
+        m_extension->setVisible(false);
     if (auto* menu = qobject_cast<QMenuBar*>(widget)) {
         main->setMenuBar(menu);
         return;
@@ -530,6 +540,8 @@ void CKitCommandBar::Rebuild()
         control->m_separator = control->m_action = nullptr;
         control->m_widget = nullptr;
     }
+    delete m_extension;
+    m_extension = nullptr;
     if (auto* menuBar = qobject_cast<QMenuBar*>(host)) {
         for (QMenu* menu : menuBar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
             delete menu;
@@ -541,14 +553,13 @@ void CKitCommandBar::Rebuild()
         MakeControlWidget(*control);
         SyncControl(*control);
     }
+    MakeExtension();
+    FitRow();
 }
 
 void CKitCommandBar::SyncControl(CKitControl& control)
 {
-    if (control.m_action)
-        control.m_action->setVisible(!control.IsHidden());
-    if (control.m_separator)
-        control.m_separator->setVisible(!control.IsHidden());
+    ShowControlAction(control);
     if (!control.m_widget) {
         if (control.m_action) {
             control.m_action->setText(KitToolkitText(control.GetCaption()));

@@ -21,6 +21,7 @@ class CKitCommandBars;
 class CMenu;
 class QAction;
 class QMenu;
+class QToolBar;
 class QWidget;
 
 // Control types. 4 is the split button with a pop-up, as callers store it.
@@ -92,6 +93,8 @@ public:
     void Execute();
 
     // The toolkit's widget that shows the control; null while it has none.
+    // Behind the bar's extension button for want of room in the row.
+    BOOL IsOverflowed() const { return m_overflowed; }
     QWidget* GetWidget() const { return m_widget; }
 
 private:
@@ -118,6 +121,8 @@ private:
     QAction* m_action = nullptr;
     QAction* m_separator = nullptr;
     QWidget* m_widget = nullptr;
+    // Behind the bar's extension button: the row had no room for it.
+    bool m_overflowed = false;
 };
 
 // Where a bar docks: the kit's position codes.
@@ -223,6 +228,15 @@ protected:
     void MakeControlWidget(CKitControl& control);
     // In a kit frame: placed in the frame's bar areas.
     void HostInFrame();
+    // A bar outside the main window shows one row of the toolkit's bar: what
+    // does not fit goes, in order, behind an extension button of its own (a
+    // label with the control after it). The bar's toolkit widget when this
+    // one is such a bar.
+    QToolBar* OverflowingBar() const;
+    void MakeExtension();
+    void FitRow();
+    void FillOverflowMenu(QMenu* menu);
+    void ShowControlAction(CKitControl& control);
     // The pop-up bar as a palette of tool buttons in a pop-up window, shown
     // by the pop-up helper; chosen hears the command clicked. It deletes
     // itself when it closes.
@@ -243,4 +257,6 @@ protected:
     bool m_loading = false;
     // In a kit frame's bar areas: the frame's layout leaves it alone.
     bool m_hosted = false;
+    QAction* m_extension = nullptr;
+    bool m_fitting = false;
 };

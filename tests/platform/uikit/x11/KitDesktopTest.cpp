@@ -265,4 +265,71 @@ TEST_F(KitDesktop, AltFOpensFileRightMovesToTheNextMenuAndF10OpensTheFirst)
     VsXTestKey(VK_ESCAPE);
 }
 
+// Where a bar's commands go when it stands outside the main window.
+class CCommandLogWnd : public CWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.push_back(LOWORD(wParam));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+// A bar in a pane, narrowed: what does not fit goes in order behind its
+// extension button, a label always with the button after it, and the
+// extension's menu runs what it hides.
+TEST_F(KitDesktop, ANarrowPaneBarsLabelGoesBehindTheExtensionWithItsButton)
+{
+    CCommandLogWnd pane;
+    ASSERT_TRUE(pane.CreateEx(0, nullptr, u"Pane", WS_POPUP | WS_VISIBLE, 200, 200, 600, 120, Frame()->GetSafeHwnd(),
+                              nullptr));
+    CKitCommandBar bar;
+    ASSERT_TRUE(bar.CreateBar(&pane, 128, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR));
+    ASSERT_TRUE(bar.LoadToolBar(128));  // 33002, 33003, |, 33084, 33001
+    bar.SetOwner(&pane);
+    bar.AddControl(kitControlLabel, 0, u"Tools:", bar.ButtonToIndex(0));
+    bar.AddControl(kitControlLabel, 0, u"    Zoom:", bar.ButtonToIndex(2));
+    ASSERT_TRUE(Within(3000, [&] { return VsXTestIsMapped(VsXTestWindowOf(pane.GetSafeHwnd())); }));
+    const int height = bar.CalcDynamicLayout(600, LM_HORZ | LM_HORZDOCK | LM_COMMIT).cy;
+    RECT extension{};
+    int zoomLeftAt = 0;
+    for (int width = 600; width >= 40; width -= 4) {
+        bar.MoveWindow(0, 0, width, height);
+        VsTestPumpMessages();
+        SCOPED_TRACE(width);
+        bool behind = false;
+        for (int i = 0; i < bar.GetControlCount(); ++i) {
+            const CKitControl* c = bar.GetControl(i);
+            // In order: once one is behind the extension, all after it are.
+            EXPECT_TRUE(!behind || c->IsOverflowed()) << i;
+            behind = behind || c->IsOverflowed();
+            if (c->GetType() == kitControlLabel && i + 1 < bar.GetControlCount()) {
+                EXPECT_EQ(c->IsOverflowed(), bar.GetControl(i + 1)->IsOverflowed()) << i;
+            }
+        }
+        EXPECT_EQ(VsTestShownWidgetRect(bar.GetSafeHwnd(), "kit_bar_extension", extension), behind);
+        EXPECT_FALSE(VsTestShownWidgetRect(bar.GetSafeHwnd(), "qt_toolbar_ext_button", extension));
+        if (!zoomLeftAt && bar.GetControl(3)->IsOverflowed() && !bar.GetControl(2)->IsOverflowed())
+            zoomLeftAt = width;
+    }
+    EXPECT_EQ(bar.GetControl(3)->GetCaption(), u"    Zoom:");
+    ASSERT_GT(zoomLeftAt, 0) << "the Zoom label never went behind the extension";
+
+    // At that width the extension's menu heads the hidden buttons with the
+    // label; the keys pass over it to the first button.
+    bar.MoveWindow(0, 0, zoomLeftAt, height);
+    VsTestPumpMessages(100);
+    ASSERT_TRUE(VsTestShownWidgetRect(bar.GetSafeHwnd(), "kit_bar_extension", extension));
+    VsXTestClick(CPoint((extension.left + extension.right) / 2, (extension.top + extension.bottom) / 2));
+    VsTestPumpMessages(300);
+    VsXTestKey(VK_DOWN);
+    VsXTestKey(VK_RETURN);
+    EXPECT_TRUE(Within(2000, [&] { return !pane.commands.empty(); }));
+    EXPECT_EQ(pane.commands, (std::vector<UINT>{33084}));
+    pane.DestroyWindow();
+}
+
 }  // namespace
