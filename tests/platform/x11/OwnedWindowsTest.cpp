@@ -226,7 +226,9 @@ TEST_F(OwnedWindows, DialogWithoutSizingFrameKeepsTheSizeTheProgramGivesIt)
     // What the window manager offers the user on it: neither sizing nor
     // maximising (the title bar's buttons follow these actions). A manager
     // may still offer minimising: openbox takes no button away for the
-    // Motif hints, only for the window's type.
+    // Motif hints, only for the window's type (menus and tool bars), and
+    // keeps the refused maximise button in its place, drawn disabled, while
+    // the minimise button stands between it and the title.
     const auto allowed = [&] {
         std::set<std::string> names;
         for (unsigned long atom : VsXTestProperty(dialogX, "_NET_WM_ALLOWED_ACTIONS"))
