@@ -1,6 +1,7 @@
 // Creating and destroying windows, their placement, visibility, relations and text.
 
 #include "platform/windowing/ForeignWindows.h"
+#include "platform/windowing/ManagerFrame.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WinThread.h"
@@ -40,15 +41,30 @@ bool HasManagerFrame(const VsWindow& w)
            !VsToolkitOffscreen();
 }
 
-// The frame the window manager put around the last captioned window shown;
-// before one has been seen, what the caption and border metrics suggest.
-QMargins& ManagerFrame()
+// The frame the window manager put around the last captioned window shown,
+// in the screen's pixels; before one has been seen, what the caption and
+// border metrics suggest.
+struct LearntFrame {
+    QMargins pixels;
+    bool known = false;
+};
+
+LearntFrame& ManagerFrame()
 {
-    static QMargins margins(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME),
-                            GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
-    return margins;
+    static LearntFrame frame;
+    return frame;
 }
 
+QMargins ManagerFrameUnits(qreal ratio)
+{
+    const LearntFrame& frame = ManagerFrame();
+    if (frame.known)
+        return VsFrameInUnits(frame.pixels, ratio);
+    return QMargins(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME),
+                    GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
+}
+
+// The toolkit's frame around a window: each side rounded to units.
 QMargins FrameOf(const QWidget* outer)
 {
     const QRect frame = outer->frameGeometry();
@@ -57,14 +73,49 @@ QMargins FrameOf(const QWidget* outer)
                     frame.bottom() - inner.bottom());
 }
 
-void LearnManagerFrame(const VsWindow& w)
+QMargins RoundedEach(const QMargins& pixels, qreal ratio)
+{
+    return QMargins(qRound(pixels.left() / ratio), qRound(pixels.top() / ratio), qRound(pixels.right() / ratio),
+                    qRound(pixels.bottom() / ratio));
+}
+
+// The frame around a shown top-level window in units. At one pixel per unit
+// the toolkit's frame is exact; at a ratio of 2 it rounds each side, and the
+// manager's one-pixel borders would count a unit each, so the frame comes
+// from the server's pixels (read again once the toolkit's rounding no longer
+// matches them) with the sums of its sides exact.
+QMargins FrameUnits(VsWindow& w)
+{
+    const QMargins rounded = FrameOf(w.outer);
+    const qreal ratio = w.outer->devicePixelRatioF();
+    if (ratio == 1.0 || !HasManagerFrame(w) || !w.outer->testAttribute(Qt::WA_WState_Created))
+        return rounded;
+    if (!w.framePixelsKnown || RoundedEach(w.framePixels, ratio) != rounded) {
+        QMargins pixels;
+        if (!VsReadFrameExtents(w.outer->window()->winId(), pixels))
+            return rounded;
+        w.framePixels = pixels;
+        w.framePixelsKnown = true;
+    }
+    return VsFrameInUnits(w.framePixels, ratio);
+}
+
+void LearnManagerFrame(VsWindow& w)
 {
     if (!HasManagerFrame(w) || !w.outer->isVisible() || !w.outer->windowHandle())
         return;
     // The platform reads the frame from the server when it has changed.
     const QMargins m = w.outer->windowHandle()->frameMargins();
-    if (!m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0)
-        ManagerFrame() = m;
+    if (m.isNull() || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return;
+    const qreal ratio = w.outer->devicePixelRatioF();
+    if (ratio == 1.0) {
+        ManagerFrame() = LearntFrame{m, true};
+        return;
+    }
+    FrameUnits(w);
+    if (w.framePixelsKnown)
+        ManagerFrame() = LearntFrame{w.framePixels, true};
 }
 
 // The owner's window is the transient parent of an owned one: the window
@@ -153,7 +204,7 @@ void PlaceBeforeShow(VsWindow& w)
         if (VsWindow* o = VsFindWindow(other); o && o != &w && !IsChildStyle(o->style))
             LearnManagerFrame(*o);
     }
-    const QMargins m = ManagerFrame();
+    const QMargins m = ManagerFrameUnits(screen ? screen->devicePixelRatio() : 1.0);
     ResizeOuter(w, frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom());
     outer->winId();
     outer->windowHandle()->setFramePosition(frame.topLeft());
@@ -162,14 +213,14 @@ void PlaceBeforeShow(VsWindow& w)
 }
 
 // A top-level window's rectangle on the screen, the window manager's frame included.
-QRect TopLevelRect(const VsWindow& w)
+QRect TopLevelRect(VsWindow& w)
 {
     if (w.outer->isVisible())
-        return w.outer->frameGeometry();
+        return w.outer->geometry().marginsAdded(FrameUnits(w));
     if (w.framePending || !HasManagerFrame(w))
         return w.outer->geometry();
     // Hidden after it was shown: its frame is as it was.
-    return w.outer->geometry().marginsAdded(ManagerFrame());
+    return w.outer->geometry().marginsAdded(ManagerFrameUnits(w.outer->devicePixelRatioF()));
 }
 
 // A layered top-level window has an alpha channel of its own; one that
@@ -193,7 +244,7 @@ void ApplyLayered(VsWindow& w)
 
 // The window rectangle in the coordinates MoveWindow takes: the parent's
 // client area for a child, the screen for a top-level window.
-QRect WindowRectLocal(const VsWindow& w)
+QRect WindowRectLocal(VsWindow& w)
 {
     if (!w.outer)
         return QRect();
@@ -213,7 +264,7 @@ void ApplyGeometry(VsWindow& w, const QRect& rect)
     if (!IsChildStyle(w.style) && w.outer->isVisible()) {
         // The window manager's frame sits outside the widget's geometry.
         LearnManagerFrame(w);
-        const QMargins m = FrameOf(w.outer);
+        const QMargins m = FrameUnits(w);
         w.outer->move(r.topLeft());
         ResizeOuter(w, r.width() - m.left() - m.right(), r.height() - m.top() - m.bottom());
     } else {
@@ -307,7 +358,7 @@ SIZE VsManagerFrameExtra(HWND hwnd)
         if (VsWindow* o = VsFindWindow(other); o && o != w && !IsChildStyle(o->style))
             LearnManagerFrame(*o);
     }
-    const QMargins m = ManagerFrame();
+    const QMargins m = ManagerFrameUnits(w->outer->devicePixelRatioF());
     return SIZE{m.left() + m.right(), m.top() + m.bottom()};
 }
 

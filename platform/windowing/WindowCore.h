@@ -135,6 +135,10 @@ struct VsWindow {
     // holds the whole window rectangle, the window manager's frame included,
     // until the window is shown.
     bool framePending = false;
+    // The window manager's frame around a shown top-level window in the
+    // screen's pixels, as last read from the server.
+    QMargins framePixels;
+    bool framePixelsKnown = false;
 
     // Painting.
     QRegion update;

@@ -1,0 +1,73 @@
+#include "platform/windowing/ManagerFrame.h"
+
+#include <QGuiApplication>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <vector>
+
+namespace {
+
+// The toolkit's own connection: a window it has just made exists on the
+// server for requests sent after its own.
+Display* ToolkitDisplay()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+// The cardinals of a property of a window; empty when unset or gone.
+std::vector<long> Cardinals(Display* d, Window window, Atom property)
+{
+    std::vector<long> values;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // The toolkit's connection ignores errors (a window gone meanwhile): the
+    // call then answers with no data.
+    const int status =
+        XGetWindowProperty(d, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after, &data);
+    if (status == Success && data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* items = reinterpret_cast<const long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data)
+        XFree(data);
+    return values;
+}
+
+bool ExtentsOf(Display* d, Window window, QMargins& pixels)
+{
+    // left, right, top, bottom
+    const std::vector<long> e = Cardinals(d, window, XInternAtom(d, "_NET_FRAME_EXTENTS", False));
+    if (e.size() != 4)
+        return false;
+    for (long v : e) {
+        if (v < 0 || v > 1000)
+            return false;
+    }
+    pixels = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    return true;
+}
+
+}  // namespace
+
+bool VsReadFrameExtents(WId window, QMargins& pixels)
+{
+    Display* d = ToolkitDisplay();
+    return d && window && ExtentsOf(d, static_cast<Window>(window), pixels);
+}
+
+QMargins VsFrameInUnits(const QMargins& pixels, qreal ratio)
+{
+    if (ratio <= 0)
+        ratio = 1;
+    const int left = qRound(pixels.left() / ratio);
+    const int top = qRound(pixels.top() / ratio);
+    const int across = qRound((pixels.left() + pixels.right()) / ratio);
+    const int down = qRound((pixels.top() + pixels.bottom()) / ratio);
+    return QMargins(left, top, across - left, down - top);
+}
