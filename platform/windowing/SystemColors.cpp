@@ -125,10 +125,12 @@ struct Colors {
     std::map<int, HBRUSH> brushes;
 };
 
+// The system brushes live as long as the process, as callers may hold them
+// to the end: the state is never destroyed, so they stay reachable.
 Colors& State()
 {
-    static Colors colors;
-    return colors;
+    static Colors* colors = new Colors;
+    return *colors;
 }
 
 bool OnToolkitThread()
