@@ -394,6 +394,10 @@ TEST(GdiScale, ABufferCompatibleWithTheWindowDrawsAtItsPixelsAndIsCopiedPixelFor
     ASSERT_EQ(GetObject(buffer.bitmap, sizeof(bm), &bm), int(sizeof(bm)));
     EXPECT_EQ(bm.bmWidth, 6);
     EXPECT_EQ(bm.bmHeight, 4);
+    RECT box{};
+    GetClipBox(buffer.memory, &box);
+    EXPECT_EQ(box.right, 6);
+    EXPECT_EQ(box.bottom, 4);
     RECT all{0, 0, 6, 4};
     FillRect(buffer.memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HPEN pen = CreatePen(PS_SOLID, 1, kInk);
