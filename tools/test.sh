@@ -22,8 +22,9 @@ if [ "$jobs" -ge 4 ]; then
 fi
 export VISTREL_X11_RESOURCES="$top/$build/x11-displays.json"
 cd "$build"
+# A test that hangs fails after five minutes instead of holding the run.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$top/tools/with-wm.sh" \
-  ctest --output-on-failure -j "$jobs" --resource-spec-file "$VISTREL_X11_RESOURCES" "$@"
+  ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$VISTREL_X11_RESOURCES" "$@"
 
 # The fuzz targets, built with clang, each run briefly; a finding fails the run.
 cd "$top"

@@ -67,8 +67,11 @@ protected:
     }
     static void CALLBACK ServeTick(HWND, UINT, UINT_PTR, DWORD)
     {
-        if (s_serving)
-            s_serving->Serve();
+        if (!s_serving)
+            return;
+        s_serving->Serve();
+        if (s_serving->watch)
+            s_serving->watch();
     }
 
     // Animation mode and the Timeline pane, as the menu command leaves them.
@@ -158,6 +161,9 @@ protected:
     CDrawObject* shape = nullptr;
     int track = 0;
     UINT_PTR serveTimer = 0;
+    // Looks at the program from the serving timer: while frames keep falling
+    // due, the pump between the test's own looks can run a whole playback.
+    std::function<void()> watch;
     static TimelineScenario* s_serving;
 };
 
@@ -269,17 +275,21 @@ TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUnd
     View()->playRealTime = 0;
     std::vector<int> shown;
     bool startSeen = false;
+    watch = [&] {
+        if (View()->playing) {
+            if (shown.empty() || shown.back() != View()->currentFrame)
+                shown.push_back(View()->currentFrame);
+            if (!startSeen && View()->currentFrame < 20)
+                startSeen = CanvasPixel({130, 230}) == kShapeShown || startSeen;
+        }
+    };
     Act([&] { VsXTestClick(playAt); },
         [&] {
-            if (View()->playing) {
-                if (shown.empty() || shown.back() != View()->currentFrame)
-                    shown.push_back(View()->currentFrame);
-                if (!startSeen && View()->currentFrame < 20)
-                    startSeen = CanvasPixel({130, 230}) == kShapeShown || startSeen;
-            }
+            watch();
             return !shown.empty() && !View()->playing;
         },
         30000);
+    watch = nullptr;
     ASSERT_FALSE(shown.empty());
     EXPECT_LT(shown.front(), 10);
     EXPECT_GT(shown.size(), 2u) << "the frames in between were shown";
