@@ -289,7 +289,7 @@ TEST_F(CaptureScenario, TheColourPickerHoldsTheMouseSamplesThePatternAndTakesItW
         CColorPickDlg picker(frame);
         picker.m_crOld = RGB(1, 2, 3);
         bool grabbed = false, released = false;
-        std::atomic<bool> finished{false};
+        std::atomic<bool> finished{false}, closed{false};
         std::thread user([&] {
             grabbed = WaitGrab(true);
             Sleep(150);
@@ -300,8 +300,15 @@ TEST_F(CaptureScenario, TheColourPickerHoldsTheMouseSamplesThePatternAndTakesItW
             VsXTestClick(At(pick.x, pick.y));
             released = WaitGrab(false);
             finished = true;
+            // A click the picker never saw would leave it open for good: the
+            // test then fails on the answer instead of hanging.
+            for (int waited = 0; waited < 10000 && !closed; waited += 50)
+                Sleep(50);
+            if (!closed && picker.GetSafeHwnd())
+                ::PostMessage(picker.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
         });
         const INT_PTR answer = picker.DoModal();
+        closed = true;
         Settled([&] { return finished.load(); }, 15000);
         user.join();
         EXPECT_TRUE(grabbed) << "the picker's window holds the pointer under the window manager";
