@@ -7,21 +7,6 @@
 #include "library/StyleDlg.h"
 #include "view/VistrelView.h"
 
-namespace {
-
-// An empty content window in the pane wrapper, for a pane whose content is not built yet.
-std::unique_ptr<CWnd> EmptyContent(CWnd* pane, LPCTSTR name)
-{
-    auto content = std::make_unique<CDockPaneWnd<CWnd>>();
-    CRect rect;
-    pane->GetClientRect(&rect);
-    if (!content->Create(nullptr, name, CDockPaneWnd<CWnd>::kStyle, rect, pane, AFX_IDW_PANE_FIRST))
-        return nullptr;
-    return content;
-}
-
-}  // namespace
-
 std::unique_ptr<CWnd> CreateQuickPaletteContent(CWnd* pane)
 {
     auto content = std::make_unique<CDockPaneWnd<CStyleDlg>>();

@@ -121,7 +121,9 @@ TEST(AnimPreview, APreviewIsDueForTheNewestFrameOrOncePerPeriod)
     handOver.Offer(first, one);
     const size_t third = handOver.NextOrder(), fourth = handOver.NextOrder();
     const bool olderDue = handOver.IsDue(third);
-    if (std::chrono::steady_clock::now() - offered < kAnimPreviewPeriod) EXPECT_FALSE(olderDue);
+    if (std::chrono::steady_clock::now() - offered < kAnimPreviewPeriod) {
+        EXPECT_FALSE(olderDue);
+    }
     EXPECT_TRUE(handOver.IsDue(fourth));
     std::this_thread::sleep_for(kAnimPreviewPeriod + std::chrono::milliseconds(2));
     EXPECT_TRUE(handOver.IsDue(third));

@@ -164,8 +164,9 @@ TEST_F(FOToolBarTest, PressesAndChoicesAsATable)
         EXPECT_EQ(frame->commands, c.commands);
         EXPECT_EQ(bar.GetItemID(2), c.buttonAfter);
         EXPECT_FALSE(bar.m_flyout) << "the fly-out closes with the release";
-        if (c.registered)
+        if (c.registered) {
             EXPECT_EQ(bar.m_groups[0].command, c.buttonAfter) << "the group stays reachable from the button";
+        }
     }
 }
 

@@ -85,8 +85,9 @@ TEST_F(PreviewTest, ASourceIsFittedWithItsAspectOrShownOneToOne)
         EXPECT_EQ(shown.At(shown.width / 2, shown.height / 2), 0x1E78D2u) << c.w << "x" << c.h;
         EXPECT_EQ(shown.At(0, 0), 0x101010u);  // the frame
         // Left of a picture narrower than the window: the dark ground.
-        if (c.shown.cx < 190)
+        if (c.shown.cx < 190) {
             EXPECT_EQ(shown.At(3, shown.height / 2), 0x101010u);
+        }
     }
 }
 

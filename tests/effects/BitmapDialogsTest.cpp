@@ -89,8 +89,9 @@ TEST(GaussianBlurFilter, ThresholdsKeepDarkChannelsAndSmallDifferences)
         std::vector<BYTE> out(step.size());
         CGaussianBlurDlg::ApplyFilter(1, step.data(), out.data(), w, h, 2.0, 1.0, 10);
         EXPECT_EQ(out[7 * 4 + 2] < c.low && out[8 * 4 + 2] > c.high, c.sharpened) << int(c.high);
-        if (!c.sharpened)
+        if (!c.sharpened) {
             EXPECT_EQ(out, step);
+        }
     }
 }
 

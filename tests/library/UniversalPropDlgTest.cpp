@@ -72,8 +72,9 @@ TEST_F(PropPanel, FillingShowsEachPagesSettings)
         Show(c.page, c.setup);
         EXPECT_EQ(dialog.GetPage(), c.page);
         EXPECT_DOUBLE_EQ(Row(c.row), c.value);
-        if (c.entry)
+        if (c.entry) {
             EXPECT_EQ(dialog.Panel().GetListEntry(c.row, static_cast<int>(c.value)), CString(c.entry));
+        }
     }
 }
 

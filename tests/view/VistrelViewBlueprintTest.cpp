@@ -88,9 +88,13 @@ TEST_F(BlueprintTest, TrimsThatCannotMakeACanvasSayWhyAndChangeNothing)
         }
         Run(c.command);
         EXPECT_EQ(doc->CanvasSize, CSize(640, 480));
-        if (first) EXPECT_EQ(first->GetTrimRect(), CRect(20, 40, 60, 43));
+        if (first) {
+            EXPECT_EQ(first->GetTrimRect(), CRect(20, 40, 60, 43));
+        }
         ASSERT_EQ(Messages().size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(Messages()[0], CString(c.message));
+        if (c.message) {
+            EXPECT_EQ(Messages()[0], CString(c.message));
+        }
     }
 }
 
@@ -115,7 +119,9 @@ TEST_F(BlueprintTest, CropMovesTheObjectsAndLeavesTheFrameAsTheModeWants)
         EXPECT_EQ(object->GetTrimRect(), CRect(20, 30, 50, 60));
         EXPECT_EQ(doc->FixedFrame, c.frameAfter);
         EXPECT_EQ(doc->FixedFrameOn, c.onAfter);
-        if (c.animation) EXPECT_EQ(doc->AnimationFrameFlag, 0);
+        if (c.animation) {
+            EXPECT_EQ(doc->AnimationFrameFlag, 0);
+        }
     }
 }
 

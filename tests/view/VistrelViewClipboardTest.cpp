@@ -364,9 +364,10 @@ TEST_F(ClipboardCommandsTest, CaptureModeWarnsOfAlphaOnlyForAThirtyTwoBitDib)
             clipboard.Offer(CF_DIBV5, c.dib.data(), c.dib.size());
         Command(ID_EDIT_PASTE);
         ASSERT_EQ(shell.balloons.size(), c.balloons);
-        if (c.balloons)
+        if (c.balloons) {
             EXPECT_TRUE(shell.balloons[0] ==
                         u"Possible Alpha channel detected. (Transparent images are supported in Edit mode)");
+        }
         // The document's own paste took the picture as the capture.
         EXPECT_EQ(doc->CaptureWidth, 3);
         EXPECT_FALSE(clipboard.open);

@@ -106,8 +106,9 @@ TEST_F(DropTest, ATextIsAnObjectFilePathReadOnlyThroughTheBoundedReader)
         doc->UpdateAllViews(nullptr);
         Play(CF_UNICODETEXT, TextBlock(c.text), CPoint(200, 100), 0);
         EXPECT_EQ(doc->Objects.size(), 1 + c.added);
-        if (c.added)
+        if (c.added) {
             EXPECT_EQ(doc->Objects.back()->GetOuterRect().CenterPoint(), view->ClientToCanvas(CPoint(200, 100)));
+        }
     }
 }
 

@@ -220,8 +220,9 @@ TEST_F(ObjectDialogsTest, ClearAnchorClearsTheCurrentObjectAloneOrEverySelectedO
             EXPECT_EQ(shapes[i]->HasAnchor(), !c.cleared[i]) << i;
         }
         EXPECT_EQ(doc->UndoList.size(), before + 1);
-        if (c.current >= 0)
+        if (c.current >= 0) {
             EXPECT_EQ(view->currentObject, shapes[size_t(c.current)]);
+        }
     }
 }
 

@@ -213,8 +213,9 @@ TEST_F(PackageServicesTest, FrameFilesAreCopiedIntoTheCacheOnceAndNeverOverAnoth
         object->sTextureName = write("src/walk.fbf", c.bytes);
         view->CopyFbfToCache(object);
         EXPECT_TRUE(object->sTextureName == c.becomes) << object->sTextureName.ToUtf8();
-        if (c.cached)
+        if (c.cached) {
             EXPECT_EQ(FileBytes(CString::FromUtf8((cache / c.cached).string())), c.bytes);
+        }
     }
     EXPECT_EQ(FileBytes(CString::FromUtf8((cache / "walk.fbf").string())), "frames-1") << "the first copy stays";
     // A bare name is already the cache's.

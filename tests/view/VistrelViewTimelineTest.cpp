@@ -377,8 +377,9 @@ TEST_F(TimelineTest, DeletingAKeyframeThatIsNotThereSaysSoAndTakesNoSnapshot)
         EXPECT_EQ(doc->Timeline.FindKeyframe(c.frame, id, 0), nullptr);
         EXPECT_EQ(panes.timelineText, c.deleted ? CString() : CString(u"No Keyframe selected"));
         ASSERT_EQ(Snapshots(), before + (c.deleted ? 1 : 0));
-        if (c.deleted)
+        if (c.deleted) {
             EXPECT_EQ(NewestSnapshotKind(*doc), CVistrelDoc::UNDO_KEYFRAMES);
+        }
     }
 }
 

@@ -83,8 +83,9 @@ TEST(ToolCursorTest, EachModeAndHitCodeHasItsCursor)
         state.hit = c.hit;
         c.set(state);
         EXPECT_EQ(ChooseToolCursor(state), c.expected);
-        if (c.expected > 0)
+        if (c.expected > 0) {
             EXPECT_NE(ToolCursorHandle(static_cast<UINT>(c.expected)), nullptr);
+        }
     }
 }
 

@@ -65,7 +65,9 @@ TEST_F(ImageExportScenario, TransparentPngAtHalfSizeAndTheNextRunRemembers)
     CISImageEx written;
     written.keepAlpha = true;
     ASSERT_EQ(written.LoadFile(path, IS_TYPE_PNG), IS_ERR_OK);
-    if (written.bitCount != 32) ASSERT_EQ(written.ConvertTo32(), IS_ERR_OK);
+    if (written.bitCount != 32) {
+        ASSERT_EQ(written.ConvertTo32(), IS_ERR_OK);
+    }
     EXPECT_EQ(int(written.width), sourceWidth / 2);
     EXPECT_EQ(int(written.height), sourceHeight / 2);
     const BYTE* px = written.GetBits();
