@@ -2,6 +2,7 @@
 // A canvas view in a frame of its own over a document whose one object is a
 // bitmap of the given pixels (bottom-up B, G, R, A) at (10, 10), made current;
 // for the benchmarks of the view's bitmap commands and their dialogs.
+#include "bench/CanvasViewFrame.h"
 #include "document/VistrelDoc.h"
 #include "view/VistrelView.h"
 
@@ -25,14 +26,7 @@ inline CVistrelView* MakeBitmapObjectView(const BYTE* pixels, int width, int hei
     object->ConvertToBitmapObject(CPoint(10, 10));
     object->Render();
     doc->Objects.push_back(std::move(object));
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-    context.m_pCurrentDoc = doc;
-    auto* frame = new CFrameWnd;
-    if (!frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, frameRect, nullptr, nullptr, 0, &context))
-        std::abort();
-    frame->InitialUpdateFrame(doc, TRUE);
-    auto* made = static_cast<CVistrelView*>(frame->GetActiveView());
+    auto* made = CanvasViewOf(MakeCanvasViewFrame(doc, frameRect));
     made->SetCurrentObject(doc->Objects.front().get());
     return made;
 }

@@ -5,6 +5,7 @@
 // (800, 400), the one the drag benchmarks move.
 
 #include "app/VistrelApp.h"
+#include "bench/CanvasViewFrame.h"
 #include "bench/PumpMessages.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/Windowing.h"
@@ -64,13 +65,8 @@ struct CanvasDrawing {
         }
         doc->Objects.push_back(CanvasShape(800, 400, 300, 200, RGB(40, 90, 200), false));
         last = doc->Objects.back().get();
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-        context.m_pCurrentDoc = doc;
-        frame = new CFrameWnd;
-        frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1940, 1120), nullptr, nullptr, 0, &context);
-        frame->InitialUpdateFrame(doc, TRUE);
-        view = static_cast<CVistrelView*>(frame->GetActiveView());
+        frame = MakeCanvasViewFrame(doc, CRect(0, 0, 1940, 1120));
+        view = CanvasViewOf(frame);
         view->MoveWindow(0, 0, 1920, 1080);
         frame->ShowWindow(SW_SHOW);
         view->UpdateWindow();

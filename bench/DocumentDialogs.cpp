@@ -7,6 +7,7 @@
 #include "DialogOpening.h"
 #include "app/CommandTable.h"
 #include "app/Resource.h"
+#include "bench/CanvasViewFrame.h"
 #include "controls/IncreasePolynomeDlg.h"
 #include "controls/OutlineProperties.h"
 #include "document/CanvasDialogs.h"
@@ -36,15 +37,7 @@ CFrameWnd& Frame()
             doc->VerticalGuides.Add(static_cast<DWORD>(i * 30));
             doc->HorizontalGuides.Add(static_cast<DWORD>(i * 20));
         }
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-        context.m_pCurrentDoc = doc;
-        auto* made = new CFrameWnd;
-        if (!made->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr, 0,
-                          &context))
-            std::abort();
-        made->InitialUpdateFrame(doc, TRUE);
-        return made;
+        return MakeCanvasViewFrame(doc, CRect(0, 0, 800, 600));
     }();
     return *frame;
 }

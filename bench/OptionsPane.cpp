@@ -14,6 +14,7 @@
 #include "app/NameDlg.h"
 #include "app/PhotoFiltersDlg.h"
 #include "app/PropertColor.h"
+#include "bench/CanvasViewFrame.h"
 #include "controls/ResizeDlg.h"
 #include "controls/RotateDlg.h"
 #include "controls/SettingsDlg.h"
@@ -90,13 +91,8 @@ struct CaptureDesk {
         doc->CaptureImage = std::move(rgb);
         doc->CaptureWidth = 1920;
         doc->CaptureHeight = 1080;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-        context.m_pCurrentDoc = doc;
-        frame = new CFrameWnd;
-        frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0, &context);
-        frame->InitialUpdateFrame(doc, TRUE);
-        view = static_cast<CVistrelView*>(frame->GetActiveView());
+        frame = MakeCanvasViewFrame(doc, CRect(0, 0, 1000, 700));
+        view = CanvasViewOf(frame);
         host.CreateEx(0, nullptr, u"Options", WS_POPUP | WS_VISIBLE, 1000, 0, 260, 800, nullptr, nullptr);
         pane.Create(&host);
         pane.ShowWindow(SW_SHOW);

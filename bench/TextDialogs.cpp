@@ -10,6 +10,7 @@
 
 #include "DialogOpening.h"
 #include "app/VistrelApp.h"
+#include "bench/CanvasViewFrame.h"
 #include "controls/FontCombo.h"
 #include "controls/TextDlg.h"
 #include "controls/TextToPath.h"
@@ -69,7 +70,7 @@ void MakeFamilies()
             std::filesystem::temp_directory_path() / ("bench-fonts-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         for (int i = 0; i < kFamilies - installed; ++i) {
-            char name[16];
+            char name[24];
             std::snprintf(name, sizeof(name), "Bench Face %04d", i);
             std::vector<char> copy(original);
             Rename(copy, "Liberation Sans", name);
@@ -118,16 +119,9 @@ CVistrelView& View()
         auto* doc = new CVistrelDoc;
         doc->EditMode = 1;
         doc->CanvasSize = CSize(1024, 768);
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
-        context.m_pCurrentDoc = doc;
-        auto* frame = new CFrameWnd;
-        if (!frame->Create(nullptr, u"Canvas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1100, 850), nullptr, nullptr, 0,
-                           &context))
-            std::abort();
-        frame->InitialUpdateFrame(doc, TRUE);
+        CFrameWnd* frame = MakeCanvasViewFrame(doc, CRect(0, 0, 1100, 850));
         frame->ShowWindow(SW_SHOW);
-        return static_cast<CVistrelView*>(frame->GetActiveView());
+        return CanvasViewOf(frame);
     }();
     return *view;
 }

@@ -46,7 +46,7 @@ Bytes Samples(UINT w, UINT h, int channels, int depth)
     return out;
 }
 
-struct PngSpec {
+struct PngLayout {
     UINT width, height;
     int colorType;  // PNG_COLOR_TYPE_…
     int depth = 8;
@@ -75,7 +75,7 @@ void Append(png_structp png, png_bytep data, size_t length)
 void NoFlush(png_structp) {}
 
 // A file libpng writes, with the filters asked for.
-Bytes WritePng(const PngSpec& spec)
+Bytes WritePng(const PngLayout& layout)
 {
     Bytes file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -86,13 +86,13 @@ Bytes WritePng(const PngSpec& spec)
         return {};
     }
     png_set_write_fn(png, &file, Append, NoFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.depth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_color palette[256];
     for (int i = 0; i < 256; ++i) palette[i] = png_color{BYTE(i), BYTE(255 - i), BYTE(i * 7)};
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 256);
-    if (spec.transparentColour) {
+    if (layout.colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 256);
+    if (layout.transparentColour) {
         png_color_16 colour{};
         colour.red = 128;
         colour.green = 128;
@@ -100,13 +100,13 @@ Bytes WritePng(const PngSpec& spec)
         colour.gray = 128;
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filters);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, layout.filters);
     png_write_info(png, info);
-    if (spec.depth == 16) png_set_swap(png);
-    const size_t rowBytes = size_t(spec.width) * ChannelsOf(spec.colorType) * spec.depth / 8;
-    Bytes pixels = Samples(spec.width, spec.height, ChannelsOf(spec.colorType), spec.depth);
-    std::vector<png_bytep> rows(spec.height);
-    for (UINT y = 0; y < spec.height; ++y) rows[y] = pixels.data() + rowBytes * y;
+    if (layout.depth == 16) png_set_swap(png);
+    const size_t rowBytes = size_t(layout.width) * ChannelsOf(layout.colorType) * layout.depth / 8;
+    Bytes pixels = Samples(layout.width, layout.height, ChannelsOf(layout.colorType), layout.depth);
+    std::vector<png_bytep> rows(layout.height);
+    for (UINT y = 0; y < layout.height; ++y) rows[y] = pixels.data() + rowBytes * y;
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -225,7 +225,7 @@ TEST(KitPngRowsTest, RowsMatchTheThirtyTwoBitReadByteForByte)
 {
     const struct {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         bool ownLoop;  // a stream with zlib's full window: the kit's own loop reads it
     } cases[] = {
         {"RGBA, every filter", {37, 150, PNG_COLOR_TYPE_RGB_ALPHA}, true},
@@ -251,7 +251,7 @@ TEST(KitPngRowsTest, RowsMatchTheThirtyTwoBitReadByteForByte)
         {"palette", {19, 11, PNG_COLOR_TYPE_PALETTE}, false},
     };
     for (const auto& c : cases) {
-        const Bytes file = WritePng(c.spec);
+        const Bytes file = WritePng(c.layout);
         ASSERT_FALSE(file.empty()) << c.name;
         ASSERT_EQ(ReadAt32(file).error, UINT(IS_ERR_OK)) << c.name;
         if (c.ownLoop) {
@@ -267,17 +267,17 @@ TEST(KitPngRowsTest, RowsMatchTheThirtyTwoBitReadByteForByte)
 // where libpng lets the fault pass with a warning.
 TEST(KitPngRowsTest, DamagedImageDataGetsTheThirtyTwoBitReadsAnswer)
 {
-    for (const PngSpec& spec : {PngSpec{40, 600, PNG_COLOR_TYPE_RGB_ALPHA}, PngSpec{23, 500, PNG_COLOR_TYPE_RGB}}) {
-        const Bytes file = WritePng(spec);
+    for (const PngLayout& layout : {PngLayout{40, 600, PNG_COLOR_TYPE_RGB_ALPHA}, PngLayout{23, 500, PNG_COLOR_TYPE_RGB}}) {
+        const Bytes file = WritePng(layout);
         ASSERT_EQ(FirstImageData(file)[0], 0x78);
-        const size_t rowBytes = size_t(spec.width) * ChannelsOf(spec.colorType) + 1;
+        const size_t rowBytes = size_t(layout.width) * ChannelsOf(layout.colorType) + 1;
         const struct {
             const char* name;
             Bytes file;
         } cases[] = {
             {"a CRC in the middle", Rebuild(file, 50, nullptr, nullptr, 3)},
             {"the last CRC", Rebuild(file, 0, nullptr, nullptr, 0)},
-            {"a filter type of 5", Rebuild(file, 0, [&](Bytes& rows) { rows[rowBytes * (spec.height / 2)] = 5; })},
+            {"a filter type of 5", Rebuild(file, 0, [&](Bytes& rows) { rows[rowBytes * (layout.height / 2)] = 5; })},
             {"rows missing", Rebuild(file, 0, [&](Bytes& rows) { rows.resize(rows.size() - rowBytes * 2); })},
             {"a row too many", Rebuild(file, 0, [&](Bytes& rows) { rows.resize(rows.size() + rowBytes, 1); })},
             {"the stream cut short", Rebuild(file, 0, nullptr, [](Bytes& s) { s.resize(s.size() / 2); })},
