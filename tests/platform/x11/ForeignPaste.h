@@ -2,13 +2,16 @@
 // Another program pasting from the clipboard: the bytes it receives in one
 // type. Include after ForeignClient.h.
 
+#include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
 #include <chrono>
 #include <string>
 
 // Another program asking for the clipboard in one type, while our side keeps
-// serving it through its event loop.
+// serving it through its event loop. The loop must dispatch, not only wait:
+// a due timer or posted message ends every wait at once, and the toolkit
+// would then never see the request.
 inline std::string ForeignPaste(ForeignClient& other, const char* type)
 {
     Display* d = other.display();
@@ -22,7 +25,7 @@ inline std::string ForeignPaste(ForeignClient& other, const char* type)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!XCheckTypedWindowEvent(d, w, SelectionNotify, &event)) {
         if (std::chrono::steady_clock::now() > end) return "<no answer>";
-        VsWaitForMessage(5);
+        VsTestPumpMessages(5);
         XSync(d, False);
     }
     if (event.xselection.property == None) return "<refused>";
