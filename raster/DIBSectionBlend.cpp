@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -132,6 +133,61 @@ BYTE Screen(int destination, int source)
     return static_cast<BYTE>(255 - (255 - destination) * (255 - source) / 255);
 }
 
+// A picture blended onto a dc at (x, y) in a mixing mode.
+struct BlendedPicture {
+    const BYTE* pixels;  // bottom row first
+    int width, height;
+    int x, y;
+    int mode;
+};
+
+// Mixes the picture into the pixels under the part of the dc it covers: row
+// j of the part, counted from its bottom, lies at bottomRow + j * step. Only
+// the colour bytes change.
+void BlendRowsOnto(const BlendedPicture& p, const CRect& part, BYTE* bottomRow, std::ptrdiff_t step)
+{
+    const size_t width = static_cast<size_t>(part.Width());
+    const size_t rowBytes = width * kPixelBytes;
+    const size_t column = static_cast<size_t>(part.left - p.x);
+    // The part's bottom row is this row of the picture.
+    const size_t firstRow = static_cast<size_t>(p.height - (part.bottom - p.y));
+    // Normal mixing takes the source colours as they are: no copy of them.
+    const bool plain = p.mode < MODE_MULTIPLY || p.mode > MODE_COLORIZE;
+    auto rows = [&](size_t first, size_t last) {
+        thread_local std::vector<BYTE> modeColours;  // each thread its own row of them
+        if (!plain) SizeWorkBuffer(modeColours, rowBytes);
+        for (size_t j = first; j < last; ++j) {
+            const BYTE* s = p.pixels + ((firstRow + j) * static_cast<size_t>(p.width) + column) * kPixelBytes;
+            BYTE* d = bottomRow + std::ptrdiff_t(j) * step;
+            const BYTE* r = s;
+            if (!plain) {
+                BlendModeColours(p.mode, s, d, modeColours.data(), static_cast<int>(width));
+                r = modeColours.data();
+            }
+            for (size_t i = 0; i < width; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
+                const int a = s[kAlpha];
+                if (a == 255) {
+                    CopyColour(r, d);
+                } else if (a > 0) {
+                    for (int c = 0; c < 3; ++c)
+                        d[c] = static_cast<BYTE>(ProductTable[d[c]][255 - a] + ProductTable[r[c]][a]);
+                }
+            }
+        }
+    };
+    CWorkerPool::Shared().ForBands(static_cast<size_t>(part.Height()), CWorkerPool::RowsPerBand(rowBytes), rows);
+}
+
+// Whether rows laid out as BlendRowsOnto reads them share bytes with a picture.
+bool SharesMemory(const BYTE* bottomRow, std::ptrdiff_t step, const CRect& part, const BYTE* pixels, size_t bytes)
+{
+    const BYTE* last = bottomRow + std::ptrdiff_t(part.Height() - 1) * step;
+    const auto low = reinterpret_cast<std::uintptr_t>(std::min(bottomRow, last));
+    const auto high = reinterpret_cast<std::uintptr_t>(std::max(bottomRow, last)) + size_t(part.Width()) * kPixelBytes;
+    const auto begin = reinterpret_cast<std::uintptr_t>(pixels);
+    return low < begin + bytes && begin < high;
+}
+
 } // namespace
 
 void CDIBSection::BlendFrom(const CDIBSection* source, int x, int y, int mode)
@@ -194,43 +250,30 @@ void CDIBSection::ScreenFrom(const CDIBSection* source, int x, int y, double fac
 void CDIBSection::DrawBlended(CDC* dc, int x, int y, int mode) const
 {
     if (m_empty || !dc) return;
-    // Only the part the dc shows is captured and blended: a large picture
-    // reaching far past the canvas costs its visible pixels alone.
+    // Only the part the dc shows is blended: a large picture reaching far
+    // past the canvas costs its visible pixels alone.
     const CRect part = ShownPart(*dc, x, y, m_width, m_height);
     if (part.IsRectEmpty()) return;
+    const BlendedPicture picture{m_pixels, m_width, m_height, x, y, mode};
+    // Straight onto the dc's own pixels where it has them: copying what lies
+    // under the picture out and back in cost more than the blend itself.
+    RECT reach = part;
+    BYTE* topLeft = nullptr;
+    std::ptrdiff_t pitch = 0;
+    if (VsGetDCPixels(dc->GetSafeHdc(), &reach, &topLeft, &pitch)) {
+        const CRect onto(reach);
+        if (onto.IsRectEmpty()) return;
+        BYTE* bottomRow = topLeft + std::ptrdiff_t(onto.Height() - 1) * pitch;
+        if (!SharesMemory(bottomRow, -pitch, onto, m_pixels, ByteCount())) {
+            BlendRowsOnto(picture, onto, bottomRow, -pitch);
+            return;
+        }
+    }
     CDIBSection under;
     under.CaptureFromDC(dc, part.left, part.top, part.Width(), part.Height());
     if (under.IsEmpty()) return;
-    const size_t width = static_cast<size_t>(part.Width());
-    const size_t rowBytes = width * kPixelBytes;
-    const size_t column = static_cast<size_t>(part.left - x);
-    // Both keep the bottom row first: the part's bottom row is this row of the picture.
-    const size_t firstRow = static_cast<size_t>(m_height - (part.bottom - y));
-    // Normal mixing takes the source colours as they are: no copy of them.
-    const bool plain = mode < MODE_MULTIPLY || mode > MODE_COLORIZE;
-    auto rows = [&](size_t first, size_t last) {
-        thread_local std::vector<BYTE> modeColours;  // each thread its own row of them
-        if (!plain) SizeWorkBuffer(modeColours, rowBytes);
-        for (size_t j = first; j < last; ++j) {
-            const BYTE* s = m_pixels + ((firstRow + j) * static_cast<size_t>(m_width) + column) * kPixelBytes;
-            BYTE* d = under.GetBits() + j * rowBytes;
-            const BYTE* r = s;
-            if (!plain) {
-                BlendModeColours(mode, s, d, modeColours.data(), static_cast<int>(width));
-                r = modeColours.data();
-            }
-            for (size_t i = 0; i < width; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
-                const int a = s[kAlpha];
-                if (a == 255) {
-                    CopyColour(r, d);
-                } else if (a > 0) {
-                    for (int c = 0; c < 3; ++c)
-                        d[c] = static_cast<BYTE>(ProductTable[d[c]][255 - a] + ProductTable[r[c]][a]);
-                }
-            }
-        }
-    };
-    CWorkerPool::Shared().ForBands(static_cast<size_t>(part.Height()), CWorkerPool::RowsPerBand(rowBytes), rows);
+    // Bottom row first, as every picture keeps its rows.
+    BlendRowsOnto(picture, part, under.GetBits(), std::ptrdiff_t(part.Width()) * kPixelBytes);
     under.Draw(dc, part.left, part.top);
 }
 

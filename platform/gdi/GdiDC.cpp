@@ -3,6 +3,7 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GdiRaster.h"
 #include "platform/gdi/GdiSurface.h"
 
 #include <algorithm>
@@ -95,6 +96,36 @@ int VsGetDCScale(HDC dc)
 {
     const DcObj* d = LookupDc(dc);
     return d ? std::max(1, d->state.scale) : 1;
+}
+
+bool VsGetDCPixels(HDC dc, RECT* area, BYTE** topLeft, std::ptrdiff_t* pitch)
+{
+    const DcObj* d = LookupDc(dc);
+    if (!d || !area || !topLeft || !pitch || d->kind == DcKind::Screen) return false;
+    const DcState& s = d->state;
+    if (s.mapMode != MM_TEXT || s.scale != 1) return false;
+    const Surface surface = d->GetSurface();
+    if (!surface.Valid() || surface.mono) return false;
+    const QRect whole(0, 0, surface.width, surface.height);
+    QRect r = DeviceRect(s, area->left, area->top, area->right, area->bottom).intersected(whole);
+    if (s.hasClip) {
+        const QRegion clip = s.clip.intersected(whole);
+        if (clip.rectCount() <= 1)
+            r = r.intersected(clip.boundingRect());
+        else if (!QRegion(r).subtracted(clip).isEmpty())
+            return false;
+    }
+    if (r.isEmpty()) {
+        *area = RECT{0, 0, 0, 0};
+        *topLeft = nullptr;
+        *pitch = 0;
+        return true;
+    }
+    const POINT a = ToLogical(s, r.left(), r.top());
+    *area = RECT{a.x, a.y, a.x + r.width(), a.y + r.height()};
+    *topLeft = reinterpret_cast<BYTE*>(surface.Row(r.top()) + r.left());
+    *pitch = surface.pitch;
+    return true;
 }
 
 HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height, int scale)

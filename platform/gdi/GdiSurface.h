@@ -18,6 +18,16 @@ HDC VsCreateDCOnPixels(BYTE* topRow, std::ptrdiff_t pitch, int width, int height
 // The pixels per device unit of a context (2 for a window's back image at a
 // device pixel ratio of 2); 1 for an unknown handle.
 int VsGetDCScale(HDC dc);
+// The pixels of a context under a logical rectangle, for work that changes
+// them in place where copying them out and back would cost more than the work
+// (blending a picture onto a canvas). Granted only where such a copy would
+// touch exactly these pixels: a memory context or one on caller memory, its
+// pixels 32-bit colour, one pixel per logical unit (MM_TEXT, scale 1), and a
+// clip that holds the whole rectangle or is a single rectangle. `area` is
+// narrowed to what the context can change (its pixels and its clip);
+// topLeft is then that part's top-left pixel and pitch the bytes to the next
+// row down. The pixels stay valid while the context keeps its bitmap.
+bool VsGetDCPixels(HDC dc, RECT* area, BYTE** topLeft, std::ptrdiff_t* pitch);
 
 // A device other than the screen behind a context on caller memory: a printer
 // page or one monitor. GetDeviceCaps answers its resolution and physical

@@ -1,7 +1,10 @@
 #include "GdiTestCanvas.h"
 
+#include "platform/gdi/GdiSurface.h"
+
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -202,6 +205,73 @@ TEST(GdiBlit, GetDIBitsReadsRowsInTheAskedOrder)
     EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 1, rgb, &info, DIB_RGB_COLORS), 1);
     EXPECT_EQ(rgb[3], 9);  // B, G, R of the second pixel of the bottom row
     EXPECT_EQ(rgb[5], 7);
+}
+
+// A context lends its pixels under a rectangle only where copying them out
+// and back in would touch exactly those pixels, narrowed to what it can change.
+TEST(GdiBlit, PixelsAreLentOnlyWhereACopyOutAndBackWouldTouchTheSame)
+{
+    struct Case {
+        const char* what;
+        bool topDown;
+        POINT origin;  // window origin
+        RECT clip;     // logical; empty: no clip
+        RECT hole;     // cut out of the clip; empty: none
+        int mapMode;
+        RECT asked;
+        bool lent;
+        RECT narrowed;
+    };
+    const RECT none{0, 0, 0, 0};
+    const Case cases[] = {
+        {"plain", false, {0, 0}, none, none, MM_TEXT, {2, 3, 8, 6}, true, {2, 3, 8, 6}},
+        {"top-down rows", true, {0, 0}, none, none, MM_TEXT, {2, 3, 8, 6}, true, {2, 3, 8, 6}},
+        {"window origin", false, {5, 5}, none, none, MM_TEXT, {5, 5, 10, 10}, true, {5, 5, 10, 10}},
+        {"past the bitmap", false, {0, 0}, none, none, MM_TEXT, {15, -2, 30, 4}, true, {15, 0, 20, 4}},
+        {"one clip rectangle", false, {0, 0}, {4, 2, 12, 8}, none, MM_TEXT, {0, 0, 20, 10}, true, {4, 2, 12, 8}},
+        {"inside a two-part clip", false, {0, 0}, {0, 0, 20, 10}, {8, 0, 10, 10}, MM_TEXT, {2, 2, 6, 5}, true,
+         {2, 2, 6, 5}},
+        {"across a two-part clip", false, {0, 0}, {0, 0, 20, 10}, {8, 0, 10, 10}, MM_TEXT, {6, 2, 12, 5}, false,
+         none},
+        {"scaled mapping", false, {0, 0}, none, none, MM_ANISOTROPIC, {2, 3, 8, 6}, false, none},
+        {"wholly outside", false, {0, 0}, none, none, MM_TEXT, {30, 30, 40, 40}, true, none},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GdiTestCanvas c(20, 10, 0xFFFFFF, k.topDown);
+        SetMapMode(c.dc, k.mapMode);
+        if (k.mapMode == MM_ANISOTROPIC) {
+            SetWindowExtEx(c.dc, 1, 1, nullptr);
+            SetViewportExtEx(c.dc, 2, 2, nullptr);
+        }
+        SetWindowOrgEx(c.dc, k.origin.x, k.origin.y, nullptr);
+        if (k.clip.right > k.clip.left)
+            IntersectClipRect(c.dc, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+        if (k.hole.right > k.hole.left)
+            ExcludeClipRect(c.dc, k.hole.left, k.hole.top, k.hole.right, k.hole.bottom);
+        RECT area = k.asked;
+        BYTE* topLeft = nullptr;
+        std::ptrdiff_t pitch = 0;
+        ASSERT_EQ(VsGetDCPixels(c.dc, &area, &topLeft, &pitch), k.lent);
+        if (!k.lent)
+            continue;
+        EXPECT_EQ(area.left, k.narrowed.left);
+        EXPECT_EQ(area.top, k.narrowed.top);
+        EXPECT_EQ(area.right, k.narrowed.right);
+        EXPECT_EQ(area.bottom, k.narrowed.bottom);
+        if (area.right <= area.left)
+            continue;
+        EXPECT_EQ(topLeft, reinterpret_cast<BYTE*>(&c.At(area.left - k.origin.x, area.top - k.origin.y)));
+        EXPECT_EQ(pitch, k.topDown ? 80 : -80);
+    }
+    // Two pixels per unit: a unit is no longer one pixel.
+    std::vector<uint32_t> fine(40 * 20);
+    HDC scaled = VsCreateDCOnPixels(reinterpret_cast<BYTE*>(fine.data()), 40 * 4, 40, 20, 2);
+    RECT area{0, 0, 4, 4};
+    BYTE* topLeft = nullptr;
+    std::ptrdiff_t pitch = 0;
+    EXPECT_FALSE(VsGetDCPixels(scaled, &area, &topLeft, &pitch));
+    DeleteDC(scaled);
 }
 
 TEST(GdiBlit, DamagedHeadersAreRefused)

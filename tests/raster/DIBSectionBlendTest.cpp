@@ -224,7 +224,7 @@ TEST_F(DIBSectionDrawTest, DrawBlendedWeighsByThisImagesAlpha)
 
 // Drawn onto a small clipped window of a scene, a picture reaching past it on
 // any side gives there exactly what drawing it whole onto the scene gives,
-// and leaves everything outside the clip as it was.
+// leaves everything outside the clip as it was, and every alpha byte too.
 TEST(DIBSectionDrawBlended, APartlyShownPictureMatchesTheSamePictureDrawnWhole)
 {
     constexpr int kSceneW = 700, kSceneH = 600, kAt = 200;  // the picture's place in the scene
@@ -237,6 +237,7 @@ TEST(DIBSectionDrawBlended, APartlyShownPictureMatchesTheSamePictureDrawnWhole)
         int x, y;        // the picture in the window's logical units
         int originX, originY;
         CRect clip;      // logical
+        CRect hole;      // cut out of the clip, which is then two rectangles
     };
     const Case cases[] = {
         {-250, -150, 0, 0, CRect(0, 0, 120, 90)},     // reaches in from the top left
@@ -245,6 +246,8 @@ TEST(DIBSectionDrawBlended, APartlyShownPictureMatchesTheSamePictureDrawnWhole)
         {500, 40, 450, 0, CRect(450, 0, 570, 90)},    // a window origin
         {-40, 30, -80, -20, CRect(-80, -20, 40, 70)}, // negative logical units
         {130, 0, 0, 0, CRect(0, 0, 120, 90)},         // wholly outside, to the right
+        {-100, -60, 0, 0, CRect(0, 0, 120, 90), CRect(50, 0, 60, 90)},  // across a clip of two parts
+        {-100, -60, 0, 0, CRect(0, 0, 120, 90), CRect(0, 40, 120, 50)}, // a hole across the rows
     };
     for (int mode : {MODE_NORMAL, MODE_MULTIPLY}) {
         for (const Case& c : cases) {
@@ -266,6 +269,8 @@ TEST(DIBSectionDrawBlended, APartlyShownPictureMatchesTheSamePictureDrawnWhole)
             const std::vector<BYTE> before = Bytes(window);
             windowDc.SetWindowOrg(c.originX, c.originY);
             windowDc.IntersectClipRect(&c.clip);
+            if (!c.hole.IsRectEmpty())
+                windowDc.ExcludeClipRect(&c.hole);
 
             picture.DrawBlended(&sceneDc, kAt, kAt, mode);
             picture.DrawBlended(&windowDc, c.x, c.y, mode);
@@ -274,12 +279,14 @@ TEST(DIBSectionDrawBlended, APartlyShownPictureMatchesTheSamePictureDrawnWhole)
             const auto colour = [](const BYTE* p) { return RGB(p[2], p[1], p[0]); };
             for (int j = 0; j < kWindowH; ++j)
                 for (int i = 0; i < kWindowW; ++i) {
-                    const bool inside = c.clip.PtInRect(CPoint(i + c.originX, j + c.originY)) != FALSE;
+                    const CPoint at(i + c.originX, j + c.originY);
+                    const bool inside = c.clip.PtInRect(at) && !c.hole.PtInRect(at);
                     const BYTE* expected =
                         inside ? scene.GetBits() + (size_t(kSceneH - 1 - (j + shiftY)) * kSceneW + i + shiftX) * 4
                                : before.data() + (size_t(kWindowH - 1 - j) * kWindowW + i) * 4;
                     const BYTE* drawn = window.GetBits() + (size_t(kWindowH - 1 - j) * kWindowW + i) * 4;
                     ASSERT_EQ(colour(drawn), colour(expected)) << i << ", " << j;
+                    ASSERT_EQ(drawn[3], before[(size_t(kWindowH - 1 - j) * kWindowW + i) * 4 + 3]) << i << ", " << j;
                 }
             sceneDc.SelectObject(oldScene);
             windowDc.SelectObject(oldWindow);
