@@ -13,6 +13,7 @@
 // a completed event, code 5 a change during a drag (see the Notify* ids).
 
 #include "animation/AnimTimeline.h"
+#include "platform/windowing/DesktopShade.h"
 #include "platform/windowing/Windowing.h"
 
 #include <vector>
@@ -172,7 +173,7 @@ private:
     void DrawScrollBars(CDC* dc);
     void DrawMessageBox(CDC* dc, const CRect& client);
     static void DrawZigzag(CDC* dc, int x1, int x2, int y, COLORREF colour, BOOL endTick);
-    static void DrawAnchorGlyph(CDC* dc, int x, int y);
+    void DrawAnchorGlyph(CDC* dc, int x, int y) const;
     BOOL IsCurrentKeyframe(const CKeyFR* keyframe, int frame, BOOL selectedTrack, int lane) const;
     BOOL BandHolds(int x, int y) const;
 
@@ -193,6 +194,8 @@ private:
     // The desktop's message font; m_font is it at 0.8 of its height.
     LOGFONT m_messageFont{};
     CFont m_font;
+    // The designed colours on the desktop's palette, taken at each paint.
+    CDesktopShade m_shade;
     int m_h = 12;
     int m_nNameWidth = 100;
     double m_dPixelsPerFrame = 24.0;

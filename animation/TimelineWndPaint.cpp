@@ -2,6 +2,9 @@
 // frame grid, lanes with their keyframes and easing bars, the ruler, the
 // cursor and markers, the scroll bars and the one-line message, drawn in
 // that order into a back buffer that reaches the screen in one copy.
+// Surfaces, text and lines take the designed colours through the desktop's
+// shade, so they read on a dark palette too; the keyframes, easing marks and
+// warning reds are ink that reads on both and stay as designed.
 
 #include "animation/TimelineWnd.h"
 
@@ -200,12 +203,13 @@ void CTimelineWnd::OnPaint()
 
 void CTimelineWnd::PaintTo(CDC* dc, const CRect& client)
 {
-    dc->FillSolidRect(&client, kBackground);
+    m_shade = CDesktopShade();
+    dc->FillSolidRect(&client, m_shade(kBackground));
     CFont* oldFont = dc->SelectObject(&m_font);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kText);
+    dc->SetTextColor(m_shade(kText));
     if (m_bDisabled) {
-        dc->FillSolidRect(&client, kDisabled);
+        dc->FillSolidRect(&client, m_shade(kDisabled));
         if (!m_strMessage.IsEmpty())
             DrawMessageBox(dc, client);
         dc->SelectObject(oldFont);
@@ -213,8 +217,8 @@ void CTimelineWnd::PaintTo(CDC* dc, const CRect& client)
     }
     ComputeLayout(client);
     const int W = m_nNameWidth;
-    Fill(dc, client.left, client.top, W, client.bottom, kNameColumn);
-    VLine(dc, W, client.top, client.bottom, kOutline);
+    Fill(dc, client.left, client.top, W, client.bottom, m_shade(kNameColumn));
+    VLine(dc, W, client.top, client.bottom, m_shade(kOutline));
     if (IsEditable()) {
         DrawTrackHeaders(dc, client);
     }
@@ -223,7 +227,7 @@ void CTimelineWnd::PaintTo(CDC* dc, const CRect& client)
         CRect band(m_ptPress, m_ptDrag);
         band.NormalizeRect();
         band.left = std::max<LONG>(band.left, W - 1);
-        Fill(dc, band.left, band.top, band.right, band.bottom, kBand);
+        Fill(dc, band.left, band.top, band.right, band.bottom, m_shade(kBand));
     }
     if (IsEditable()) {
         for (int i = 0; i < int(m_trackHeights.size()); ++i) {
@@ -245,12 +249,12 @@ void CTimelineWnd::PaintTo(CDC* dc, const CRect& client)
     DrawStretchAnchor(dc, client);
     DrawCursor(dc, client);
     if (m_bMoved && !m_bControlHeld && (m_nMovedCount > 1 || m_bOffsetStart)) {
-        dc->FillSolidRect(&m_rcRuler, kDragHint);
-        dc->SetTextColor(kBlack);
+        dc->FillSolidRect(&m_rcRuler, m_shade(kDragHint));
+        dc->SetTextColor(m_shade(kBlack));
         CRect text = m_rcRuler;
         dc->DrawText(m_bOffsetStart ? CString(u"[CTRL] to Offset Start") : CString(u"[CTRL] to detach"), &text,
                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        dc->SetTextColor(kText);
+        dc->SetTextColor(m_shade(kText));
     }
     if (m_nPlayStart > 0) {
         const int x = FrameToX(m_nPlayStart);
@@ -284,18 +288,19 @@ void CTimelineWnd::DrawTrackHeaders(CDC* dc, const CRect& client)
         const bool selected = i == m_nCurTrack;
         const bool odd = (i % 2) != 0;
         const COLORREF nameColour = selected ? kSelectedName : odd ? kOddName : kEvenName;
-        Fill(dc, W + 1, top, client.right, top + height, selected ? kSelectedArea : odd ? kOddArea : kEvenArea);
-        Fill(dc, client.left, top, W - 1, top + height, nameColour);
+        Fill(dc, W + 1, top, client.right, top + height,
+             m_shade(selected ? kSelectedArea : odd ? kOddArea : kEvenArea));
+        Fill(dc, client.left, top, W - 1, top + height, m_shade(nameColour));
         if (!track->IsLaneEnabled(LANE_MOTION))
-            DrawZigzag(dc, W - 1 - 4 * h, W - 1, top + rowH / 2, ShadeColor(selected ? nameColour : kEvenName, 50),
-                       FALSE);
+            DrawZigzag(dc, W - 1 - 4 * h, W - 1, top + rowH / 2,
+                       m_shade(ShadeColor(selected ? nameColour : kEvenName, 50)), FALSE);
         if (selected && m_nCurLaneRow == 0) {
             const CRect box(W - 1 - marker, top, W - 1, top + rowH);
             dc->FillSolidRect(&box, kMotionMarker);
             Frame(dc, box, kMarkerFrame);
         }
         CRect text(client.left + h, top, W - 1, top + rowH);
-        dc->SetTextColor(kText);
+        dc->SetTextColor(m_shade(kText));
         dc->DrawText(name, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         const bool locked = m_pTimeline->IsLockedOnCanvas(objectId) != 0;
         if (locked)
@@ -307,13 +312,13 @@ void CTimelineWnd::DrawTrackHeaders(CDC* dc, const CRect& client)
             const int rowTop = top + j * rowH, middle = rowTop + rowH / 2;
             if (IsLaneId(lane))
                 Fill(dc, client.left, rowTop, W - 1, rowTop + rowH,
-                     selected ? kLaneColors[lane].name : kLaneColors[lane].light);
+                     m_shade(selected ? kLaneColors[lane].name : kLaneColors[lane].light));
             if (selected && j == m_nCurLaneRow && IsLaneId(lane))
                 Fill(dc, W - 1 - marker, rowTop, W - 1, rowTop + rowH, ShadeColor(kLaneColors[lane].name, -30));
             CRect laneText(client.left, rowTop, W - 1 - h, rowTop + rowH);
-            dc->SetTextColor(kLaneText);
+            dc->SetTextColor(m_shade(kLaneText));
             dc->DrawText(laneName, &laneText, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            const COLORREF tree = selected ? kMarkerFrame : kTreeOther;
+            const COLORREF tree = m_shade(selected ? kMarkerFrame : kTreeOther);
             const int treeX = client.left + h;
             VLine(dc, treeX, rowTop, j == rows - 1 ? middle : rowTop + rowH, tree);
             HLine(dc, treeX, treeX + h, middle, tree);
@@ -321,7 +326,7 @@ void CTimelineWnd::DrawTrackHeaders(CDC* dc, const CRect& client)
                 Fill(dc, client.left, rowTop, client.left + 5, rowTop + rowH, RGB(std::max(0, 255 - 20 * j), 0, 0));
         }
     }
-    dc->SetTextColor(kText);
+    dc->SetTextColor(m_shade(kText));
 }
 
 void CTimelineWnd::DrawFrameGrid(CDC* dc, const CRect& client)
@@ -330,7 +335,7 @@ void CTimelineWnd::DrawFrameGrid(CDC* dc, const CRect& client)
     const int top = client.top + static_cast<int>(0.2 * m_h);
     int f = (m_nFirstFrame + steps.label - 1) / steps.label * steps.label;
     for (int x = FrameToX(f); x < client.right && f >= m_nFirstFrame; f += steps.label, x = FrameToX(f))
-        VLine(dc, x, top, client.bottom, kGrid);
+        VLine(dc, x, top, client.bottom, m_shade(kGrid));
 }
 
 BOOL CTimelineWnd::IsCurrentKeyframe(const CKeyFR* keyframe, int frame, BOOL selectedTrack, int lane) const
@@ -366,7 +371,6 @@ void CTimelineWnd::DrawLane(CDC* dc, const CAnimTrack& track, int trackIndex, in
     m_nHalfMark = (rowH - 4) / 2;
     const int half = m_nHalfMark, middle = (top + bottom) / 2;
     const BOOL selectedTrack = trackIndex == m_nCurTrack;
-    const int objectId = track.objectId;
     const bool motionOff = !track.IsLaneEnabled(LANE_MOTION);
     const bool locked = track.timelineLocked != 0;
     const int count = track.GetKeyframeCount(lane);
@@ -384,7 +388,7 @@ void CTimelineWnd::DrawLane(CDC* dc, const CAnimTrack& track, int trackIndex, in
             }
         }
     }
-    CSmartPen outline(PS_SOLID, 1, kOutline);
+    CSmartPen outline(PS_SOLID, 1, m_shade(kOutline));
     for (int k = 0; k < count; ++k) {
         int easing = 0, nextEasing = 0, nextFrame = 0, motionOn = 0, nextEngine = 0;
         const int frame = track.GetSpanInfo(k, lane, easing, nextEasing, nextFrame, motionOn, nextEngine);
@@ -426,7 +430,7 @@ void CTimelineWnd::DrawLane(CDC* dc, const CAnimTrack& track, int trackIndex, in
             const int p = keyframe->GetTextureFrame();
             if (p < 0) {
                 const int xe = FrameToX(static_cast<int>(CAnimTrack::OffsetFrame(frame, -static_cast<long long>(p))));
-                Fill(dc, x, rowTop, xe, rowTop + rowH, kFrameFileBar);
+                Fill(dc, x, rowTop, xe, rowTop + rowH, m_shade(kFrameFileBar));
                 Fill(dc, x, middle - 3, xe, middle + 3, kRed);
                 VLine(dc, xe, rowTop, rowTop + rowH, kRed);
             }
@@ -437,7 +441,7 @@ void CTimelineWnd::DrawLane(CDC* dc, const CAnimTrack& track, int trackIndex, in
             outline.SelectInto(dc);
             const bool selected = ListHolds(m_selection, keyframe);
             if (IsCurrentKeyframe(keyframe, frame, selectedTrack, lane))
-                Diamond(dc, x, top, bottom, half, 2, kBlack);
+                Diamond(dc, x, top, bottom, half, 2, m_shade(kBlack));
             COLORREF fill = colour;
             if (frame == m_nCurFrame)
                 fill = selectedTrack ? kCurrentSelected : kCurrentOther;
@@ -543,37 +547,38 @@ void CTimelineWnd::DrawRuler(CDC* dc, const CRect& client)
 {
     const CRect& ruler = m_rcRuler;
     const int rulerH = ruler.Height(), W = m_nNameWidth, h = m_h;
-    dc->FillSolidRect(&ruler, kWhite);
+    dc->FillSolidRect(&ruler, m_shade(kWhite));
     if (m_nTextureStart != m_nTextureEnd && m_nTextureEnd >= 0) {
         Fill(dc, std::max<int>(FrameToX(m_nTextureStart), ruler.left), ruler.top,
              std::min<int>(FrameToX(m_nTextureEnd), ruler.right), ruler.top + static_cast<int>(0.75 * rulerH),
-             kTextureSpan);
+             m_shade(kTextureSpan));
     }
     if (m_nStretchAnchor != -1 && HasSelection() && (m_bStretching || m_bAnchorStretch)) {
         int a = FrameToX(m_nStretchAnchor), b = m_ptDrag.x;
         if (a > b)
             std::swap(a, b);
-        Fill(dc, std::max<int>(a, W), ruler.top, std::min<int>(b, ruler.right), ruler.bottom, kStretchSpan);
+        Fill(dc, std::max<int>(a, W), ruler.top, std::min<int>(b, ruler.right), ruler.bottom, m_shade(kStretchSpan));
     }
-    Fill(dc, client.left, ruler.top, W - 1, ruler.bottom, kRulerCorner);
-    HLine(dc, client.left, client.right, ruler.bottom - 1, kOutline);
+    Fill(dc, client.left, ruler.top, W - 1, ruler.bottom, m_shade(kRulerCorner));
+    const COLORREF tick = m_shade(kOutline);
+    HLine(dc, client.left, client.right, ruler.bottom - 1, tick);
     const TimelineGeometry::RulerSteps steps = TimelineGeometry::RulerStepsFor(m_dPixelsPerFrame, m_nDisplayMode);
     const int visible = m_dPixelsPerFrame > 0 ? static_cast<int>(ruler.Width() / m_dPixelsPerFrame) + 1 : 0;
     const double fps = m_pTimeline ? m_pTimeline->GetFPSAsDouble() : 30.0;
     const int majorTop = ruler.top + static_cast<int>(0.1 * rulerH);
     const int minorTop = ruler.top + static_cast<int>(0.7 * rulerH);
-    dc->SetTextColor(kText);
+    dc->SetTextColor(m_shade(kText));
     for (int i = 0; i < visible; ++i) {
         const int f = m_nFirstFrame + i;
         const int x = FrameToX(f);
         if (f % steps.label == 0) {
-            VLine(dc, x, majorTop, ruler.bottom, kOutline);
+            VLine(dc, x, majorTop, ruler.bottom, tick);
             CRect box(x + h / 2, ruler.top, x + h / 2 + static_cast<int>(steps.label * m_dPixelsPerFrame),
                       ruler.top + static_cast<int>(1.3 * h));
             dc->DrawText(TimelineGeometry::RulerLabel(f, m_nDisplayMode, fps), &box,
                          DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
         } else if (f % steps.minor == 0) {
-            VLine(dc, x, minorTop, ruler.bottom, kOutline);
+            VLine(dc, x, minorTop, ruler.bottom, tick);
         }
     }
 }
@@ -585,29 +590,30 @@ void CTimelineWnd::DrawStretchAnchor(CDC* dc, const CRect& client)
     const int anchor = m_nStretchAnchor == -1 || m_bAnchorGrabbed ? m_pTimeline->GetEarliestFrame(m_selection)
                                                                   : m_nStretchAnchor;
     const int xa = FrameToX(anchor), top = m_rcRuler.top;
-    Fill(dc, xa - 15, top + 1, xa + 1, top + 16, kWhite);
+    Fill(dc, xa - 15, top + 1, xa + 1, top + 16, m_shade(kWhite));
     DrawAnchorGlyph(dc, xa - 13, top + 2);
     VLine(dc, xa, client.top, client.bottom, kRed);
     if (m_bStretching)
         DrawZigzag(dc, xa, m_ptDrag.x, top + m_rcRuler.Height() / 2, kRed, FALSE);
 }
 
-void CTimelineWnd::DrawAnchorGlyph(CDC* dc, int x, int y)
+void CTimelineWnd::DrawAnchorGlyph(CDC* dc, int x, int y) const
 {
     // An 11 x 13 anchor: ring, shank, stock and arms.
-    Fill(dc, x + 4, y, x + 7, y + 1, kBlack);
-    Fill(dc, x + 3, y + 1, x + 4, y + 3, kBlack);
-    Fill(dc, x + 7, y + 1, x + 8, y + 3, kBlack);
-    Fill(dc, x + 4, y + 3, x + 7, y + 4, kBlack);
-    dc->SetPixel(x + 5, y + 2, kWhite);
-    Fill(dc, x + 2, y + 5, x + 9, y + 6, kAnchorGrey);
-    Fill(dc, x + 5, y + 4, x + 6, y + 12, kBlack);
-    Fill(dc, x, y + 8, x + 1, y + 10, kBlack);
-    Fill(dc, x + 10, y + 8, x + 11, y + 10, kBlack);
-    Fill(dc, x + 1, y + 10, x + 3, y + 11, kAnchorGrey);
-    Fill(dc, x + 8, y + 10, x + 10, y + 11, kAnchorGrey);
-    Fill(dc, x + 3, y + 11, x + 8, y + 12, kBlack);
-    Fill(dc, x + 4, y + 12, x + 7, y + 13, kAnchorGrey);
+    const COLORREF ink = m_shade(kBlack), eye = m_shade(kWhite), grey = m_shade(kAnchorGrey);
+    Fill(dc, x + 4, y, x + 7, y + 1, ink);
+    Fill(dc, x + 3, y + 1, x + 4, y + 3, ink);
+    Fill(dc, x + 7, y + 1, x + 8, y + 3, ink);
+    Fill(dc, x + 4, y + 3, x + 7, y + 4, ink);
+    dc->SetPixel(x + 5, y + 2, eye);
+    Fill(dc, x + 2, y + 5, x + 9, y + 6, grey);
+    Fill(dc, x + 5, y + 4, x + 6, y + 12, ink);
+    Fill(dc, x, y + 8, x + 1, y + 10, ink);
+    Fill(dc, x + 10, y + 8, x + 11, y + 10, ink);
+    Fill(dc, x + 1, y + 10, x + 3, y + 11, grey);
+    Fill(dc, x + 8, y + 10, x + 10, y + 11, grey);
+    Fill(dc, x + 3, y + 11, x + 8, y + 12, ink);
+    Fill(dc, x + 4, y + 12, x + 7, y + 13, grey);
 }
 
 void CTimelineWnd::DrawCursor(CDC* dc, const CRect& client)
@@ -616,21 +622,22 @@ void CTimelineWnd::DrawCursor(CDC* dc, const CRect& client)
     if (x < m_nNameWidth)
         return;
     const int top = m_rcRuler.top;
-    VLine(dc, x, client.top, client.bottom, kBlack);
+    const COLORREF ink = m_shade(kBlack);
+    VLine(dc, x, client.top, client.bottom, ink);
     for (int k = 0; k < 4; ++k)
-        HLine(dc, x - 4 + k, x + 5 - k, top + k, kBlack);
+        HLine(dc, x - 4 + k, x + 5 - k, top + k, ink);
 }
 
 void CTimelineWnd::DrawScrollBars(CDC* dc)
 {
     const int h = m_h;
-    auto drawBar = [dc](const CRect& bar, CRect thumb) {
-        dc->FillSolidRect(&bar, kBar);
-        HLine(dc, bar.left, bar.right, bar.top, kOutline);
+    auto drawBar = [this, dc](const CRect& bar, CRect thumb) {
+        dc->FillSolidRect(&bar, m_shade(kBar));
+        HLine(dc, bar.left, bar.right, bar.top, m_shade(kOutline));
         thumb.DeflateRect(1, 1);
-        dc->FillSolidRect(&thumb, kThumbEdge);
+        dc->FillSolidRect(&thumb, m_shade(kThumbEdge));
         thumb.DeflateRect(1, 1);
-        dc->FillSolidRect(&thumb, kThumb);
+        dc->FillSolidRect(&thumb, m_shade(kThumb));
     };
     if (!m_rcHBar.IsRectEmpty()) {
         const int left = m_rcHBar.left + static_cast<int>(m_nFirstFrame * m_dScrollScale);
@@ -655,10 +662,10 @@ void CTimelineWnd::DrawMessageBox(CDC* dc, const CRect& client)
     const int grow = std::abs(static_cast<int>(lf.lfHeight));
     CRect box(CPoint(client.left + (client.Width() - size.cx) / 2, client.top + (client.Height() - size.cy) / 2), size);
     box.InflateRect(grow, grow);
-    dc->FillSolidRect(&box, kMessageFrame);
+    dc->FillSolidRect(&box, m_shade(kMessageFrame));
     box.DeflateRect(2, 2);
-    dc->FillSolidRect(&box, kThumb);
-    dc->SetTextColor(kText);
+    dc->FillSolidRect(&box, m_shade(kThumb));
+    dc->SetTextColor(m_shade(kText));
     dc->DrawText(m_strMessage, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc->SelectObject(old);
 }

@@ -43,6 +43,53 @@ private:
     HWND m_hwnd;
 };
 
+// The plain frames and filled rectangles: the system colour is read at each
+// paint, so they follow the desktop when its palette changes.
+class SystemColorFrame : public QFrame {
+public:
+    SystemColorFrame(QWidget* parent, int colorIndex, bool filled)
+        : QFrame(parent), m_colorIndex(colorIndex), m_filled(filled)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QColor color = VsSysColor(m_colorIndex);
+        if (m_filled) {
+            painter.fillRect(rect(), color);
+            return;
+        }
+        // One unit wide along the control's edges, whole device pixels at any ratio.
+        const int w = width(), h = height();
+        painter.fillRect(0, 0, w, 1, color);
+        painter.fillRect(0, h - 1, w, 1, color);
+        painter.fillRect(0, 0, 1, h, color);
+        painter.fillRect(w - 1, 0, 1, h, color);
+    }
+
+private:
+    int m_colorIndex;
+    bool m_filled;
+};
+
+// Black, grey and white frames and rectangles are the bevel's darkest, shadow
+// and light colours.
+int FrameColor(DWORD type)
+{
+    switch (type) {
+    case SS_BLACKFRAME:
+    case SS_BLACKRECT:
+        return COLOR_3DDKSHADOW;
+    case SS_GRAYFRAME:
+    case SS_GRAYRECT:
+        return COLOR_3DSHADOW;
+    default:
+        return COLOR_3DHILIGHT;
+    }
+}
+
 void ShowText(VsWindow& w)
 {
     if (auto* label = qobject_cast<QLabel*>(w.outer.data())) {
@@ -80,36 +127,26 @@ public:
                 label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             widget = label;
         } else {
-            auto* frame = new QFrame(parent);
+            QFrame* frame = nullptr;
             switch (type) {
             case SS_ETCHEDHORZ:
-                frame->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-                break;
             case SS_ETCHEDVERT:
-                frame->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-                break;
             case SS_ETCHEDFRAME:
-                frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+                frame = new QFrame(parent);
+                frame->setFrameStyle((type == SS_ETCHEDHORZ   ? QFrame::HLine
+                                      : type == SS_ETCHEDVERT ? QFrame::VLine
+                                                              : QFrame::Box) |
+                                     QFrame::Sunken);
                 break;
             case SS_BLACKFRAME:
             case SS_GRAYFRAME:
-            case SS_WHITEFRAME: {
-                frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-                QPalette palette = frame->palette();
-                const int color = type == SS_BLACKFRAME ? COLOR_3DDKSHADOW : type == SS_GRAYFRAME ? COLOR_3DSHADOW : COLOR_3DHILIGHT;
-                palette.setColor(QPalette::WindowText, VsSysColor(color));
-                frame->setPalette(palette);
+            case SS_WHITEFRAME:
+                frame = new SystemColorFrame(parent, FrameColor(type), false);
                 break;
-            }
-            default: {
+            default:
                 // The filled rectangles.
-                frame->setAutoFillBackground(true);
-                QPalette palette = frame->palette();
-                const int color = type == SS_BLACKRECT ? COLOR_3DDKSHADOW : type == SS_GRAYRECT ? COLOR_3DSHADOW : COLOR_3DHILIGHT;
-                palette.setColor(QPalette::Window, VsSysColor(color));
-                frame->setPalette(palette);
+                frame = new SystemColorFrame(parent, FrameColor(type), true);
                 break;
-            }
             }
             widget = frame;
         }

@@ -240,6 +240,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (!OnWndMsg(message, wParam, lParam, &result))
         result = DefWindowProc(message, wParam, lParam);
+    // The desktop tells top-level windows of a new palette; the framework
+    // passes it on to their children, which may keep colours of their own.
+    if (message == WM_SYSCOLORCHANGE && m_hWnd && !(GetStyle() & WS_CHILD))
+        SendMessageToDescendants(WM_SYSCOLORCHANGE, wParam, lParam, TRUE);
     return result;
 }
 

@@ -4,6 +4,10 @@
 
 #include "TimelineWndFixture.h"
 
+#include "platform/testsupport/DesktopLook.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -133,6 +137,46 @@ TEST_F(TimelineWndTest, WithoutAViewWindowOnlyTheRulerAndBarsArePainted)
     const CPoint mark = At(5, 0, 0);
     EXPECT_NE(painted.At(mark.x + 2, mark.y), kMotion);
     EXPECT_EQ(painted.At(mark.x + 2, mark.y), Hex(0xE5E5E5));
+}
+
+
+int Brightness(COLORREF c)
+{
+    return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+}
+
+// On a dark desktop the timeline's surfaces turn dark and its text and
+// cursor light, while the keyframes keep their colours.
+TEST_F(TimelineWndTest, OnADarkPaletteSurfacesAreDarkTextAndCursorLightAndKeyframesKeepTheirColour)
+{
+    Keys(1, LANE_MOTION, {0, 10});
+    Keys(2, LANE_MOTION, {0, 10});
+    wnd.m_nCurTrack = 0;
+    wnd.SetCurrentFrame(5);
+    struct DarkDesktop {
+        DarkDesktop() { VsTestUseDarkPalette(); }
+        ~DarkDesktop() { VsTestRestorePalette(); }
+    } dark;
+    Painted painted;
+    Paint(painted);
+    const int h = wnd.GetFontHeight();
+    const CPoint other = At(10, 1, 0);
+    const int belowTracks = RowMiddle(1, 0) + RowHeight();
+    const int betweenTicks = (wnd.FrameToX(6) + wnd.FrameToX(7)) / 2;
+    EXPECT_LT(Brightness(painted.At(betweenTicks, belowTracks + 10)), 80) << "background";
+    EXPECT_LT(Brightness(painted.At(betweenTicks, 2 * h - 3)), 80) << "ruler";
+    EXPECT_LT(Brightness(painted.At(2, 2)), 80) << "the ruler's corner";
+    EXPECT_GT(Brightness(painted.At(wnd.FrameToX(5), belowTracks + 10)), 170) << "cursor";
+    // The other track's name: light letters on a dark cell.
+    const int top = other.y - RowHeight() / 2;
+    const COLORREF cell = painted.At(h - 2, other.y);
+    int lightest = 0;
+    for (int y = top; y < top + RowHeight(); ++y)
+        for (int x = h; x < 90; ++x)
+            lightest = std::max(lightest, Brightness(painted.At(x, y)));
+    EXPECT_LT(Brightness(cell), 80);
+    EXPECT_GT(lightest - Brightness(cell), 100) << "the track's name";
+    EXPECT_EQ(painted.At(other.x + 2, other.y), kMotion);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/testsupport/DesktopLook.h"
 #include "platform/testsupport/TestInput.h"
+#include "platform/windowing/DesktopShade.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,71 @@ TEST(WndSystemColors, UnknownIndexesHaveNoColourOrBrush)
     for (int index : {-1, 31, 1000}) {
         EXPECT_EQ(GetSysColor(index), 0u) << index;
         EXPECT_EQ(GetSysColorBrush(index), nullptr) << index;
+    }
+}
+
+
+// Plain frames and filled rectangles of a dialog show the system colour of
+// the palette in force, also after the desktop changes it, and the children
+// of a top-level window hear of the change through it.
+TEST(WndSystemColors, StaticFramesAndRectanglesRepaintInANewPaletteAndChildrenHearOfIt)
+{
+    CLogColorsWnd top;
+    ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), nullptr,
+                             WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr));
+    CLogColorsWnd child;
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE, CRect(100, 0, 120, 20),
+                               &top, 7));
+    CStatic grayRect, blackFrame;
+    ASSERT_TRUE(grayRect.Create(u"", WS_CHILD | WS_VISIBLE | SS_GRAYRECT, CRect(10, 10, 40, 40), &top, 1));
+    ASSERT_TRUE(blackFrame.Create(u"", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, CRect(50, 10, 80, 40), &top, 2));
+    VsTestPumpMessages();
+    auto expectColours = [&](const char* palette) {
+        EXPECT_EQ(PixelAt(top, 25, 25), Pixel(GetSysColor(COLOR_3DSHADOW))) << palette << ": grey rectangle";
+        EXPECT_EQ(PixelAt(top, 50, 25), Pixel(GetSysColor(COLOR_3DDKSHADOW))) << palette << ": black frame's edge";
+        EXPECT_EQ(PixelAt(top, 65, 25), Pixel(GetSysColor(COLOR_BTNFACE))) << palette << ": inside the frame";
+    };
+    expectColours("light");
+    const COLORREF lightShadow = GetSysColor(COLOR_3DSHADOW);
+
+    VsTestUseDarkPalette();
+    VsTestPumpMessages(50);
+    ASSERT_NE(GetSysColor(COLOR_3DSHADOW), lightShadow);
+    expectColours("dark");
+    EXPECT_EQ(top.colorChanges, 1);
+    EXPECT_EQ(child.colorChanges, 1) << "passed on by its top-level window";
+
+    VsTestRestorePalette();
+    VsTestPumpMessages(50);
+    expectColours("light again");
+    top.DestroyWindow();
+}
+
+
+// A colour designed for a light face is itself on a light one; on a dark one
+// white becomes the face, black the ink, and every colour keeps its hue.
+TEST(WndSystemColors, TheDesktopShadeTurnsLightnessOverOnlyOnADarkFace)
+{
+    const CDesktopShade light(RGB(255, 255, 255), RGB(0, 0, 0)), dark(RGB(30, 30, 30), RGB(220, 220, 220));
+    EXPECT_FALSE(light.IsDark());
+    EXPECT_TRUE(dark.IsDark());
+    EXPECT_EQ(dark(RGB(255, 255, 255)), RGB(30, 30, 30));
+    EXPECT_EQ(dark(RGB(0, 0, 0)), RGB(220, 220, 220));
+    // Light tints of each sixth of the colour circle: dark afterwards, with
+    // the channels in the same order.
+    const COLORREF tints[] = {RGB(250, 200, 180), RGB(240, 240, 190), RGB(190, 250, 200),
+                              RGB(190, 235, 250), RGB(199, 218, 236), RGB(240, 190, 245)};
+    for (COLORREF tint : tints) {
+        EXPECT_EQ(light(tint), tint);
+        const COLORREF shaded = dark(tint);
+        EXPECT_LT(Brightness(shaded), 90) << std::hex << tint;
+        const int before[3] = {GetRValue(tint), GetGValue(tint), GetBValue(tint)};
+        const int after[3] = {GetRValue(shaded), GetGValue(shaded), GetBValue(shaded)};
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                if (before[a] > before[b]) {
+                    EXPECT_GT(after[a], after[b]) << std::hex << tint << " channels " << a << ", " << b;
+                }
     }
 }
 
