@@ -205,9 +205,27 @@ void CMultiControl::OnPaint()
     PaintPanel(&paint, client.Width(), client.Height());
 }
 
-CMultiPainter::CMultiPainter(CMultiControl& panel, CMultiCanvas& canvas, int width, int height)
-    : m(panel), cv(canvas), dc(canvas.Dc()), W(width), H(height)
+namespace {
+
+// Text on the panel's own ground is designed dark for a light ground. A dark
+// ground (an owner's choice of the desktop's face on a dark palette) turns
+// the designed inks over towards white, so labels stay readable.
+CDesktopShade GroundShade(COLORREF ground)
 {
+    const int brightness = (GetRValue(ground) + GetGValue(ground) + GetBValue(ground)) / 3;
+    return CDesktopShade(ground, brightness < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+}
+
+}  // namespace
+
+CMultiPainter::CMultiPainter(CMultiControl& panel, CMultiCanvas& canvas, int width, int height)
+    : m(panel), cv(canvas), dc(canvas.Dc()), W(width), H(height), m_ground(GroundShade(panel.m_crBackground))
+{
+}
+
+COLORREF CMultiPainter::OnGround(COLORREF designed) const
+{
+    return m_ground(designed);
 }
 
 void CMultiPainter::Text(const CString& text, CRect r, UINT format, COLORREF colour)
@@ -265,7 +283,7 @@ void CMultiPainter::PaintAll()
             Switch(CRect(0, row.y - 3, 24, row.y + 9), on, enabled);
             const CString caption = parts.size() > (on ? 1u : 0u) ? parts[on ? 1 : 0] : CString();
             Text(caption, CRect(30, r.top + 1, r.right - 5, r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
-                 enabled ? kText : kDisabled);
+                 OnGround(enabled ? kText : kDisabled));
             break;
         }
         case 26: SwitchRow(i, r, enabled); break;
@@ -311,7 +329,7 @@ void CMultiPainter::Slider(int i, const CMultiLayout::Row& row)
     const bool enabled = m.IsItemEnabled(i) != FALSE;
     const int right = W - row.margin;
     const int Y = row.y;
-    Text(item.label, CRect(0, Y - 10, right, Y + 10), DT_SINGLELINE | DT_LEFT | DT_TOP, enabled ? kText : kDisabled);
+    Text(item.label, CRect(0, Y - 10, right, Y + 10), DT_SINGLELINE | DT_LEFT | DT_TOP, OnGround(enabled ? kText : kDisabled));
     ValueText(i, Y, right, Y - 10 < 0);
     Track(i, row.rect, enabled);
 }
@@ -334,7 +352,7 @@ void CMultiPainter::CheckBox(int i, const CRect& r, bool enabled)
     if (on)
         CheckMark(box, MarkColour(enabled));
     Text(item.label, CRect(24, r.top + 1, r.right - 5, r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
-         enabled ? kText : kDisabled);
+         OnGround(enabled ? kText : kDisabled));
 }
 
 void CMultiPainter::Switch(const CRect& box, bool on, bool enabled)
@@ -364,7 +382,7 @@ void CMultiPainter::SwitchRow(int i, const CRect& r, bool enabled)
         Switch(CRect(left, r.top + 2, left + 24, r.top + 14), on, enabled);
         const size_t part = static_cast<size_t>(2 * k + (on ? 1 : 0));
         Text(part < parts.size() ? parts[part] : CString(), CRect(left + 30, r.top + 1, left + cell - 2, r.bottom),
-             DT_SINGLELINE | DT_LEFT | DT_TOP, enabled ? kText : kDisabled);
+             DT_SINGLELINE | DT_LEFT | DT_TOP, OnGround(enabled ? kText : kDisabled));
     }
 }
 
@@ -389,7 +407,7 @@ void CMultiPainter::PairAndCheck(int i, const CRect& r, bool enabled)
         }
         Text(static_cast<size_t>(k) < parts.size() ? parts[static_cast<size_t>(k)] : CString(),
              CRect(left + 16, r.top + 1, left + cell - 2, r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
-             enabled ? kText : kDisabled);
+             OnGround(enabled ? kText : kDisabled));
     }
 }
 
@@ -461,7 +479,7 @@ void CMultiPainter::InfoText(int i, const CRect& r)
 {
     CString text = m.m_items[i].label;
     text.Replace(u"|", u"\n");
-    Text(text, r, DT_WORDBREAK | DT_LEFT | DT_TOP, kInfoText);
+    Text(text, r, DT_WORDBREAK | DT_LEFT | DT_TOP, OnGround(kInfoText));
 }
 
 void CMultiPainter::XYText(int i, const CRect& r, bool enabled)
@@ -508,7 +526,7 @@ void CMultiPainter::RadioList(int i, const CRect& r, bool enabled)
         } else {
             RadioMark(CRect(0, entry.top + 2, 12, entry.top + 14), chosen, enabled);
             Text(caption, CRect(24, entry.top, entry.right, entry.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
-                 enabled ? kText : kDisabled);
+                 OnGround(enabled ? kText : kDisabled));
         }
     }
     if (list)
@@ -526,7 +544,7 @@ void CMultiPainter::Segments(int i, const CRect& r, bool enabled)
         RadioMark(CRect(left, r.top + 2, left + 12, r.top + 14), MultiInt(item.value) == k, enabled);
         Text(static_cast<size_t>(k) < parts.size() ? parts[static_cast<size_t>(k)] : CString(),
              CRect(left + 14, r.top, left + width, r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
-             enabled ? kText : kDisabled);
+             OnGround(enabled ? kText : kDisabled));
     }
 }
 
@@ -534,7 +552,7 @@ void CMultiPainter::ColourItem(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
     Text(item.label, CRect(0, r.top, r.right - 75, r.bottom), DT_SINGLELINE | DT_LEFT | DT_VCENTER,
-         enabled ? kText : kDisabled);
+         OnGround(enabled ? kText : kDisabled));
     const COLORREF colour = enabled ? static_cast<COLORREF>(item.value) & 0xFFFFFF : kDisabled;
     const int left = r.right - 70, right = r.right - 15;
     const int h = r.Height();
@@ -728,7 +746,7 @@ void CMultiPainter::TextField(int i, const CRect& r, int y, bool enabled)
     Text(item.label, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, enabled ? kText : kDisabled);
     if (item.extra != 10)
         Text(u"Label", CRect(r.left - 60, r.top, r.left - 5, r.bottom), DT_SINGLELINE | DT_LEFT | DT_VCENTER,
-             enabled ? kText : kDisabled);
+             OnGround(enabled ? kText : kDisabled));
 }
 
 void CMultiPainter::IntegerField(int i, const CRect& r, int y, bool enabled)
@@ -742,7 +760,7 @@ void CMultiPainter::IntegerField(int i, const CRect& r, int y, bool enabled)
     text.left += 5;
     Text(value, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER, enabled ? kText : kDisabled);
     Text(item.label, CRect(0, r.top, 95, r.bottom), DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS,
-         enabled ? kText : kDisabled);
+         OnGround(enabled ? kText : kDisabled));
 }
 
 void CMultiPainter::MultiLineText(int i, const CRect& r, bool enabled)

@@ -7,6 +7,7 @@
 
 #include "controls/MultiControl.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/windowing/DesktopShade.h"
 
 #include <cstdint>
 #include <vector>
@@ -110,6 +111,8 @@ private:
     void RadioMark(const CRect& cell, bool chosen, bool enabled);
     void CheckMark(const CRect& box, COLORREF c);
     void Text(const CString& text, CRect r, UINT format, COLORREF colour);
+    // A designed ink for text straight on the panel's background.
+    COLORREF OnGround(COLORREF designed) const;
 
     // Tracks, pads, tags and the scroll bar (MultiControlTracks.cpp)
     void Track(int i, const CRect& track, bool enabled);
@@ -126,6 +129,7 @@ private:
     CMultiCanvas& cv;
     CDC& dc;
     int W, H;
+    CDesktopShade m_ground;
 };
 
 // The colour of mark frames and marks.

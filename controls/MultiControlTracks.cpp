@@ -210,7 +210,7 @@ void CMultiPainter::ValueText(int i, int y, int right, bool bandAboveTop)
         }
     }
     Text(text, CRect(0, y - 10 + shift, right, y + 10 + shift), DT_SINGLELINE | DT_RIGHT | DT_TOP,
-         enabled ? 0x000000 : 0xB4A7A2);
+         OnGround(enabled ? 0x000000 : 0xB4A7A2));
 }
 
 void CMultiPainter::XYPad(int i, const CRect& r, bool enabled)

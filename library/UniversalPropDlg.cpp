@@ -64,6 +64,7 @@ IMPLEMENT_DYNAMIC(CUniversalPropDlg, CDialogEx)
 BEGIN_MESSAGE_MAP(CUniversalPropDlg, CDialogEx)
     ON_WM_SIZE()
     ON_WM_HSCROLL()
+    ON_MESSAGE(WM_SYSCOLORCHANGE, &CUniversalPropDlg::OnSysColorChange)
 END_MESSAGE_MAP()
 
 CUniversalPropDlg::CUniversalPropDlg(CWnd* parent)
@@ -109,6 +110,15 @@ BOOL CUniversalPropDlg::OnInitDialog()
                          client.Height() - 2 * m_nVerticalMargin),
                    this);
     return TRUE;
+}
+
+// The panel's ground is the desktop's face, also after the desktop changes palette.
+LRESULT CUniversalPropDlg::OnSysColorChange(WPARAM, LPARAM)
+{
+    m_panel.m_crBackground = GetSysColor(COLOR_BTNFACE);
+    if (m_panel.GetSafeHwnd())
+        m_panel.Invalidate(FALSE);
+    return 0;
 }
 
 void CUniversalPropDlg::OnSize(UINT type, int cx, int cy)

@@ -50,6 +50,7 @@ protected:
     BOOL OnInitDialog() override;
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg LRESULT OnSysColorChange(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

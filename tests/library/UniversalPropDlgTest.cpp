@@ -5,9 +5,11 @@
 #include "library/UniversalPropDlgPages.h"
 
 #include "controls/ControlHost.h"
+#include "platform/testsupport/DesktopLook.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -298,6 +300,52 @@ TEST_F(PropPanel, RowsCarryTheirLaneTags)
         EXPECT_EQ(dialog.Panel().Item(1).tag, 0) << "page " << c.page;
     }
     EXPECT_EQ(dialog.Panel().m_bDiamondTags, 1);
+}
+
+
+int Brightness(DWORD rgb)
+{
+    return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3;
+}
+
+// The panel stands on the desktop's face and its labels read on it, also
+// after the desktop turns to a dark palette.
+TEST_F(PropPanel, TheGroundFollowsTheDesktopsFaceAndLabelsReadOnIt)
+{
+    Show(1, nullptr);
+    dialog.ShowWindow(SW_SHOW);
+    CMultiControl& panel = dialog.Panel();
+    int slider = -1;
+    for (int i = 0; i < panel.GetCount() && slider < 0; ++i)
+        if (panel.Item(i).kind == 0 && !panel.Item(i).label.IsEmpty())
+            slider = i;
+    ASSERT_GE(slider, 0);
+    // The darkest and lightest pixels of the slider's label, left of its
+    // value; the ground's brightness below the rows.
+    auto labelInk = [&](int& darkest, int& lightest) {
+        const Shown shown = ShownPixels(panel);
+        const CRect row = panel.GetRowRect(slider);
+        darkest = 255, lightest = 0;
+        for (int y = std::max(0, row.top - 12); y < row.top; ++y)
+            for (int x = 0; x < 40; ++x) {
+                darkest = std::min(darkest, Brightness(shown.At(x, y)));
+                lightest = std::max(lightest, Brightness(shown.At(x, y)));
+            }
+        return Brightness(shown.At(shown.width / 2, shown.height - 3));
+    };
+    int darkest = 0, lightest = 0;
+    int ground = labelInk(darkest, lightest);
+    EXPECT_EQ(ground, (GetRValue(GetSysColor(COLOR_BTNFACE)) + GetGValue(GetSysColor(COLOR_BTNFACE)) +
+                       GetBValue(GetSysColor(COLOR_BTNFACE))) / 3);
+    EXPECT_LT(darkest, 60) << "dark letters on the light face";
+    struct DarkDesktop {
+        DarkDesktop() { VsTestUseDarkPalette(); }
+        ~DarkDesktop() { VsTestRestorePalette(); }
+    } dark;
+    VsTestPumpMessages(50);
+    ground = labelInk(darkest, lightest);
+    EXPECT_EQ(ground, 45) << "the dark face";
+    EXPECT_GT(lightest, 180) << "light letters on it";
 }
 
 }  // namespace
