@@ -9,8 +9,9 @@
 // and an Output node (id 2), whose image is the result. Node ids are positive
 // and unique; 0 means no node. The master owns its nodes and groups.
 //
-// The graph takes no lock: while a threaded run goes, the host reads the
-// lookups and run state only and changes nothing.
+// The graph takes no lock but the step preview's: while a threaded run goes,
+// the host reads the lookups, run state and step preview only and changes
+// nothing.
 
 #include "engine/GraphGroup.h"
 #include "engine/GraphNode.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CStringArray;
@@ -144,6 +146,10 @@ public:
     // Forgets a stop request, before a run in the caller's thread (an embedded graph's).
     void ClearStop() { ClearStopRequest(); }
     static void MakeStepPreview(CQuickBitmap* preview, const CQuickBitmap* source, int maxWidth, int maxHeight);
+    // Copies the step preview of the run's latest step into dst when it has
+    // that size; false when it has not. Safe while a threaded run goes.
+    bool CopyStepPreview(unsigned char* dst, int width, int height);
+    void GetStepPreviewSize(int& width, int& height);
     // 0 when an image is absent, 3 when the mask had to be resized, else 1.
     static int ApplyGroupMask(const CQuickBitmap* input, CQuickBitmap* output, const CQuickBitmap* mask,
                               int channel);
@@ -230,6 +236,14 @@ private:
     // The node the sweep is at, blamed when the run throws.
     CGraphNode* m_runningNode = nullptr;
     bool m_runFailed = false;
+    // The step preview is sampled when someone reads it, not at every step:
+    // the source of the latest step whose samples m_stepPreview still owes
+    // (null when it owes none), and the pixels of such a source that its
+    // node let go meanwhile. The lock is shared with a host reading the
+    // preview during a threaded run.
+    const CQuickBitmap* m_stepSource = nullptr;
+    CQuickBitmap m_stepHeld;
+    std::mutex m_stepLock;
 
     // Run support.
     // Ends a running worker, prepares the nodes and shows the placeholder;
@@ -237,6 +251,16 @@ private:
     bool BeginRun(int finalRun, CWnd* notify, bool announce);
     bool IsMainImageUnusable();
     void SendProgress(int percent, int nodeId);
+    // The step preview of a final run (GraphMasterRunSupport.cpp): a step
+    // fits the preview to its source and leaves the samples owed; a source's
+    // last use keeps its pixels while they are owed; a read or the run's end
+    // samples them.
+    void BeginStepPreview();
+    void NoteStepSource(const CQuickBitmap& source);
+    void NoteOutputUsed(CGraphNode& source);
+    void NoteOutputTaken(const CQuickBitmap& from, const CQuickBitmap& to);
+    // heldOnly: only samples owed of pixels held aside.
+    void SettleStepPreview(bool heldOnly = false);
     void SendCommand(UINT id);
     void SetNotifyWindow(CWnd* notify);
     // Runs the evaluation in the caller's thread.

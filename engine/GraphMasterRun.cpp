@@ -222,13 +222,14 @@ void CGraphMaster::FailRun(const CString& reason)
     m_runFailed = true;
     m_quickRun = 0;
     m_lastRunTick = GetTickCount();
+    SettleStepPreview();
     SendCommand(m_abortedId);
 }
 
 void CGraphMaster::Sweep()
 {
     const int nodes = GetNodeCount();
-    m_stepPreview.Free();
+    BeginStepPreview();
     int order = 0;
     int done = 1;
     const int64_t maxSweeps = static_cast<int64_t>(nodes) * kMaxSweepsPerNode;
@@ -236,6 +237,7 @@ void CGraphMaster::Sweep()
         int clean = 0;
         for (int j = 0; j < nodes; ++j) {
             if (StopRequested()) {
+                SettleStepPreview();
                 SendCommand(m_abortedId);
                 return;
             }
@@ -254,6 +256,7 @@ void CGraphMaster::Sweep()
     }
     m_quickRun = 0;
     m_lastRunTick = GetTickCount();
+    SettleStepPreview();
     SendCommand(m_doneId);
 }
 
@@ -327,12 +330,12 @@ void CGraphMaster::ProcessNoInput(CGraphNode& node, int& order)
     CopyTagsFromNode(main, node);
     const DWORD t0 = GetTickCount();
     if (m_finalRun && image)
-        MakeStepPreview(&m_stepPreview, image, kStepPreviewWidth, kStepPreviewHeight);
+        NoteStepSource(*image);
     const int ok = node.Process(image);
     node.m_order = order++;
     node.m_timeMs = static_cast<int>(GetTickCount() - t0);
     if (main)
-        main->NoteOutputUsed(m_finalRun);
+        NoteOutputUsed(*main);
     if (ok) {
         node.SetValid();
     } else {
@@ -355,7 +358,7 @@ void CGraphMaster::ProcessOneInput(CGraphNode& node, int nodes, int& order, int&
         return;
     const CQuickBitmap& in = source->m_output;
     if (m_finalRun)
-        MakeStepPreview(&m_stepPreview, &in, kStepPreviewWidth, kStepPreviewHeight);
+        NoteStepSource(in);
     SendProgress(Percent(++done, nodes), node.m_id);
     CopyTags(in, node.m_output);
     const DWORD t0 = GetTickCount();
@@ -364,6 +367,7 @@ void CGraphMaster::ProcessOneInput(CGraphNode& node, int nodes, int& order, int&
         ok = node.QuickProcess(&in);
     } else if (!node.m_bypass && !mask && TakesLastUse(node, *source)) {
         node.m_output.TakeFrom(source->m_output);
+        NoteOutputTaken(source->m_output, node.m_output);
         ok = 1;
     } else if (!node.m_bypass) {
         ok = node.Process(&in);
@@ -384,7 +388,7 @@ void CGraphMaster::ProcessOneInput(CGraphNode& node, int nodes, int& order, int&
         else if (r == 3)
             node.SetSizeMismatch();
     }
-    source->NoteOutputUsed(m_finalRun);
+    NoteOutputUsed(*source);
 }
 
 void CGraphMaster::ProcessTwoInputs(CGraphNode& node, int nodes, int& order, int& done, const CQuickBitmap* mask,
@@ -408,6 +412,8 @@ void CGraphMaster::ProcessTwoInputs(CGraphNode& node, int nodes, int& order, int
     if (firstValid && secondValid && !node.m_bypass && !SameSize(first->m_output, second->m_output) &&
         !node.m_noAutoResize) {
         node.SetSizeMismatch();
+        // A picture the step preview holds goes before another is made.
+        SettleStepPreview(true);
         resized = std::make_unique<CQuickBitmap>();
         resizedIsSecond = first->m_output.GetWidth() < second->m_output.GetWidth();
         const CQuickBitmap& from = resizedIsSecond ? second->m_output : first->m_output;
@@ -420,7 +426,7 @@ void CGraphMaster::ProcessTwoInputs(CGraphNode& node, int nodes, int& order, int
     const CQuickBitmap& in1 = first->m_output;
     const CQuickBitmap& in2 = second->m_output;
     if (m_finalRun)
-        MakeStepPreview(&m_stepPreview, &in1, kStepPreviewWidth, kStepPreviewHeight);
+        NoteStepSource(in1);
     SendProgress(Percent(++done, nodes), node.m_id);
     CopyTags(in1, node.m_output);
     const DWORD t0 = GetTickCount();
@@ -449,8 +455,8 @@ void CGraphMaster::ProcessTwoInputs(CGraphNode& node, int nodes, int& order, int
         else if (r == 3)
             node.SetSizeMismatch();
     }
-    first->NoteOutputUsed(m_finalRun);
-    second->NoteOutputUsed(m_finalRun);
+    NoteOutputUsed(*first);
+    NoteOutputUsed(*second);
 }
 
 // The Output node copies its input; in a final run whose source frees that

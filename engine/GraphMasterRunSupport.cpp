@@ -79,6 +79,33 @@ void SampleInto(const CQuickBitmap& source, CQuickBitmap& preview)
     });
 }
 
+// Sizes the preview for a source: the size of the first source, fitted into
+// maxWidth × maxHeight; a source of exactly that size is copied as it is.
+// True when the preview still needs the source's samples.
+bool FitStepPreview(CQuickBitmap& preview, const CQuickBitmap& source, int maxWidth, int maxHeight)
+{
+    if (!source.IsValid() || source.GetWidth() < 1 || source.GetHeight() < 1)
+        return false;
+    const int width = source.GetWidth();
+    const int height = source.GetHeight();
+    if (width == maxWidth && height == maxHeight) {
+        preview.CopyFrom(source);
+        return false;
+    }
+    if (maxWidth <= 0 || maxHeight <= 0)
+        return false;
+    if (!preview.IsValid()) {
+        const double aspect = static_cast<double>(width) / height;
+        const int fitted = static_cast<int>(maxWidth / aspect);
+        if (maxHeight < fitted)
+            preview.Create(std::max(1, static_cast<int>(aspect * maxHeight)), maxHeight);
+        else
+            preview.Create(maxWidth, std::max(1, fitted));
+    }
+    // Later sources are stretched into the size the first one set.
+    return true;
+}
+
 } // namespace
 
 int CGraphMaster::CanStartRun()
@@ -179,26 +206,84 @@ double CGraphMaster::GetPreviewScale(double scale, int fullWidth, int fullHeight
 
 void CGraphMaster::MakeStepPreview(CQuickBitmap* preview, const CQuickBitmap* source, int maxWidth, int maxHeight)
 {
-    if (!preview || !source || !source->IsValid() || source->GetWidth() < 1 || source->GetHeight() < 1)
-        return;
-    const int width = source->GetWidth();
-    const int height = source->GetHeight();
-    if (width == maxWidth && height == maxHeight) {
-        preview->CopyFrom(*source);
-        return;
+    if (preview && source && FitStepPreview(*preview, *source, maxWidth, maxHeight))
+        SampleInto(*source, *preview);
+}
+
+// A final run shows the host, through the step preview, the picture each step
+// starts from. Sampling it costs a read of about a sixth of the source's rows,
+// which beside a fast node is a large share of the step, and only the latest
+// step's samples can ever be read: so a step only sizes the preview and keeps
+// its source, and the samples are taken when the host asks for them or the
+// run ends. The source's node does not free or hand on its pixels while they
+// are owed (see NoteOutputUsed), and nodes never change their inputs, so the
+// samples taken late are the ones taken at the step.
+void CGraphMaster::BeginStepPreview()
+{
+    std::lock_guard<std::mutex> lock(m_stepLock);
+    m_stepPreview.Free();
+    m_stepSource = nullptr;
+    m_stepHeld.Free();
+}
+
+void CGraphMaster::NoteStepSource(const CQuickBitmap& source)
+{
+    std::lock_guard<std::mutex> lock(m_stepLock);
+    // What an earlier step still owed is overwritten by this one.
+    m_stepSource = nullptr;
+    m_stepHeld.Free();
+    if (FitStepPreview(m_stepPreview, source, kStepPreviewWidth, kStepPreviewHeight))
+        m_stepSource = &source;
+}
+
+// The source's last use in a final run frees its picture; pixels the preview
+// still owes samples of move aside first, until a later step or a read.
+void CGraphMaster::NoteOutputUsed(CGraphNode& source)
+{
+    if (m_finalRun && source.m_useCount + 1 == source.m_useTotal) {
+        std::lock_guard<std::mutex> lock(m_stepLock);
+        if (m_stepSource == &source.m_output) {
+            m_stepHeld.TakeFrom(source.m_output);
+            m_stepSource = &m_stepHeld;
+        }
     }
-    if (maxWidth <= 0 || maxHeight <= 0)
-        return;
-    if (!preview->IsValid()) {
-        const double aspect = static_cast<double>(width) / height;
-        const int fitted = static_cast<int>(maxWidth / aspect);
-        if (maxHeight < fitted)
-            preview->Create(std::max(1, static_cast<int>(aspect * maxHeight)), maxHeight);
-        else
-            preview->Create(maxWidth, std::max(1, fitted));
+    source.NoteOutputUsed(m_finalRun);
+}
+
+void CGraphMaster::NoteOutputTaken(const CQuickBitmap& from, const CQuickBitmap& to)
+{
+    std::lock_guard<std::mutex> lock(m_stepLock);
+    if (m_stepSource == &from)
+        m_stepSource = &to;
+}
+
+void CGraphMaster::SettleStepPreview(bool heldOnly)
+{
+    std::lock_guard<std::mutex> lock(m_stepLock);
+    if (m_stepSource && (!heldOnly || m_stepSource == &m_stepHeld)) {
+        if (m_stepSource->IsValid())
+            SampleInto(*m_stepSource, m_stepPreview);
+        m_stepSource = nullptr;
     }
-    // Later sources are stretched into the size the first one set.
-    SampleInto(*source, *preview);
+    m_stepHeld.Free();
+}
+
+void CGraphMaster::GetStepPreviewSize(int& width, int& height)
+{
+    std::lock_guard<std::mutex> lock(m_stepLock);
+    width = m_stepPreview.GetWidth();
+    height = m_stepPreview.GetHeight();
+}
+
+bool CGraphMaster::CopyStepPreview(unsigned char* dst, int width, int height)
+{
+    SettleStepPreview();
+    std::lock_guard<std::mutex> lock(m_stepLock);
+    const CQuickBitmap& preview = m_stepPreview;
+    if (!dst || !preview.IsValid() || preview.GetWidth() != width || preview.GetHeight() != height)
+        return false;
+    std::memcpy(dst, preview.GetBits(), static_cast<size_t>(width) * height * 4);
+    return true;
 }
 
 int CGraphMaster::ApplyGroupMask(const CQuickBitmap* input, CQuickBitmap* output, const CQuickBitmap* mask,

@@ -67,20 +67,14 @@ int torvane_GetOutputBuffer(unsigned char* dst, int width, int height)
 void torvane_GetStepPreviewSize(int& width, int& height)
 {
     width = height = 0;
-    if (const CGraphMaster* graph = CurrentGraph()) {
-        width = graph->m_stepPreview.GetWidth();
-        height = graph->m_stepPreview.GetHeight();
-    }
+    if (CGraphMaster* graph = CurrentGraph())
+        graph->GetStepPreviewSize(width, height);
 }
 
 void torvane_GetStepPreview(unsigned char* dst, int width, int height)
 {
-    const CGraphMaster* graph = CurrentGraph();
-    if (!graph || !dst)
-        return;
-    const CQuickBitmap& preview = graph->m_stepPreview;
-    if (preview.IsValid() && preview.GetWidth() == width && preview.GetHeight() == height)
-        CopyPixels(dst, preview.GetBits(), width, height);
+    if (CGraphMaster* graph = CurrentGraph())
+        graph->CopyStepPreview(dst, width, height);
 }
 
 // Published parameters -------------------------------------------------------------------------------

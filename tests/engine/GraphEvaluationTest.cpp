@@ -437,3 +437,84 @@ TEST(GraphEvaluation, RunPicturesAtOneAndEightThreads)
         }
     CWorkerPool::Shared().SetThreadCount(0);
 }
+
+namespace {
+
+// Adds its id to every byte, so that each step starts from a picture of its own.
+class CShiftNode : public CGraphNode {
+public:
+    int Process(const CQuickBitmap* in) override
+    {
+        if (!in || !in->IsValid())
+            return 0;
+        m_output.CopyFrom(*in);
+        BYTE* bits = m_output.GetBits();
+        for (size_t i = 0; i < size_t(in->GetWidth()) * in->GetHeight() * 4; ++i)
+            bits[i] = static_cast<BYTE>(bits[i] + m_id);
+        return 1;
+    }
+};
+
+std::vector<BYTE> PreviewBytes(const CQuickBitmap& preview)
+{
+    return std::vector<BYTE>(preview.GetBits(), preview.GetBits() + size_t(preview.GetWidth()) * preview.GetHeight() * 4);
+}
+
+} // namespace
+
+// The host sees, at each progress message and after the run, the step
+// preview of the picture the step starts from, whether or not it read the
+// preview at the steps before, on the worker at one and eight threads. The
+// last step's source (main → A → B → C, the Output reading the main image
+// first) is freed at its last use before the run ends.
+TEST(GraphEvaluation, StepPreviewShowsTheLatestStepsSource)
+{
+    CTestTypes types;
+    ReplaceNodeMaker(kCopy, &MakeNode<CShiftNode>);
+    for (bool hostReads : {true, false})
+        for (int threads : {1, 8}) {
+            CWorkerPool::Shared().SetThreadCount(threads);
+            CGraphMaster master;
+            int previous = master.m_mainImageId;
+            std::vector<int> ids;
+            for (int i = 0; i < 3; ++i) {
+                ids.push_back(master.AddNode(kCopy, 0, 0, nullptr));
+                master.Connect(previous, ids.back(), 1);
+                previous = ids.back();
+            }
+            master.Connect(master.m_mainImageId, master.m_outputId, 1);
+            SetMain(master, 911, 407, 3);
+            CRecordingWnd window;
+            std::vector<std::vector<BYTE>> expected, seen;
+            window.onProgress = [&](int, int id) {
+                if (id == 0)
+                    return;
+                const CGraphNode* source = master.FindNode(master.FindNode(id)->m_input1);
+                CQuickBitmap preview;
+                CGraphMaster::MakeStepPreview(&preview, source->GetOutput(), 155, 135);
+                expected.push_back(PreviewBytes(preview));
+                if (hostReads) {
+                    std::vector<BYTE> bytes(expected.back().size());
+                    EXPECT_TRUE(master.CopyStepPreview(bytes.data(), preview.GetWidth(), preview.GetHeight()));
+                    seen.push_back(bytes);
+                }
+            };
+            master.StartFullRun(&window);
+            ASSERT_TRUE(window.WaitForEnd(10000));
+            while (master.IsRunning())
+                master.WaitForThreadWithMessages(100);
+            ASSERT_EQ(expected.size(), 4u);
+            if (hostReads) {
+                EXPECT_EQ(seen, expected) << threads;
+            }
+            EXPECT_FALSE(master.FindNode(ids[1])->GetOutput()->IsValid());
+            int width = 0, height = 0;
+            master.GetStepPreviewSize(width, height);
+            ASSERT_EQ(width * height * 4, int(expected.back().size()));
+            std::vector<BYTE> after(expected.back().size());
+            EXPECT_TRUE(master.CopyStepPreview(after.data(), width, height));
+            EXPECT_EQ(after, expected.back()) << threads;
+            EXPECT_EQ(PreviewBytes(master.m_stepPreview), expected.back());
+        }
+    CWorkerPool::Shared().SetThreadCount(0);
+}

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <thread>
 #include <utility>
@@ -171,6 +172,8 @@ public:
     CRecordingWnd() { CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
     std::vector<Message> messages;
     std::vector<std::thread::id> threads;
+    // Called for each progress message, before it is recorded.
+    std::function<void(int percent, int id)> onProgress;
     bool Ended() const
     {
         return !messages.empty() && messages.back().kind != Message::Progress;
@@ -187,6 +190,8 @@ public:
 protected:
     afx_msg LRESULT OnProgress(WPARAM percent, LPARAM id)
     {
+        if (onProgress)
+            onProgress(static_cast<int>(percent), static_cast<int>(id));
         Record({Message::Progress, static_cast<int>(percent), static_cast<int>(id)});
         return 0;
     }
