@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace torvane;
@@ -22,6 +23,24 @@ void Solid(CQuickBitmap& b, int width, int height, COLORREF colour)
 {
     b.Create(width, height);
     b.Fill(colour, 123);
+}
+
+// The node's bytes on one thread, on eight and on the baseline path.
+template <class Setup>
+std::array<std::vector<BYTE>, 3> OnEveryPath(const CQuickBitmap& in, Setup setup)
+{
+    std::array<std::vector<BYTE>, 3> out;
+    for (int i = 0; i < 3; ++i) {
+        CWorkerPool::Shared().SetThreadCount(i == 0 ? 1 : 8);
+        vsvector::g_forceBaseline = i == 2;
+        CGraphHalftone node;
+        setup(node);
+        EXPECT_EQ(node.Process(&in), 1);
+        out[i] = Bytes(node.m_output);
+    }
+    vsvector::g_forceBaseline = false;
+    CWorkerPool::Shared().SetThreadCount(0);
+    return out;
 }
 
 } // namespace
@@ -101,23 +120,52 @@ TEST(GraphHalftone, PinnedDotsOnOneThreadAndOnEight)
         {60, 15, 0, 0, 0xf65ffd6977bedb67ull},
     };
     for (const Case& c : cases) {
-        std::vector<BYTE> out[3];
-        for (int i = 0; i < 3; ++i) {
-            CWorkerPool::Shared().SetThreadCount(i == 0 ? 1 : 8);
-            vsvector::g_forceBaseline = i == 2;
-            CGraphHalftone node;
+        const auto out = OnEveryPath(in, [&](CGraphHalftone& node) {
             node.SetParamValue(CGraphHalftone::kDotSize, c.dot);
             node.SetParamValue(CGraphHalftone::kAngle, c.angle);
             node.SetParamValue(CGraphHalftone::kMonochromatic, c.grey);
             node.SetParamValue(CGraphHalftone::kInvert, c.invert);
-            ASSERT_EQ(node.Process(&in), 1);
-            out[i] = Bytes(node.m_output);
-        }
-        vsvector::g_forceBaseline = false;
-        CWorkerPool::Shared().SetThreadCount(0);
+        });
         EXPECT_TRUE(out[0] == out[1]) << c.dot;
         EXPECT_TRUE(out[0] == out[2]) << c.dot << " on the baseline path";
         EXPECT_EQ(Digest(out[0]), c.digest) << c.dot << " " << c.angle;
+    }
+}
+
+// Pictures narrower than eight pixels, wide strips, flat areas with dark
+// strokes, dots of less than a pixel and dots wider than the picture: the
+// same bytes on one thread, on eight and on the baseline path, and pinned.
+TEST(GraphHalftone, PinnedAtOtherSizesAndScales)
+{
+    struct Case {
+        bool photo;
+        int width, height;
+        double dot, zoom;
+        int angle, grey;
+        uint64_t digest;
+    } cases[] = {
+        {true, 5, 4, 2, 1, 0, 0, 0x283fb328597a4213ull},
+        {true, 1003, 37, 8, 1, 45, 0, 0x8f7039d725af3068ull},
+        {false, 240, 160, 6, 1, 20, 0, 0x822b3155d0f4259eull},
+        {false, 240, 160, 30, 1, 70, 1, 0xff3139a5184b61e4ull},
+        {true, 150, 90, 2, 0.3, 10, 0, 0xafdee1755084eeb6ull},
+        {true, 150, 90, 40, 2.5, 33, 0, 0x833dd18d508ff8c1ull},
+    };
+    for (const Case& c : cases) {
+        CQuickBitmap in;
+        const std::vector<BYTE> pixels =
+            c.photo ? PhotoLikePicture(c.width, c.height, 4) : ScreenLikePicture(c.width, c.height, 4);
+        in.FromBGRA(pixels.data(), c.width, c.height);
+        const auto out = OnEveryPath(in, [&](CGraphHalftone& node) {
+            node.SetViewContext(c.width, c.height, c.width, c.height, 0, 0, 1, 1, c.zoom);
+            node.SetParamValue(CGraphHalftone::kScaleWithZoom, 1);
+            node.SetParamValue(CGraphHalftone::kDotSize, c.dot);
+            node.SetParamValue(CGraphHalftone::kAngle, c.angle);
+            node.SetParamValue(CGraphHalftone::kMonochromatic, c.grey);
+        });
+        EXPECT_TRUE(out[0] == out[1]) << c.width << " " << c.dot;
+        EXPECT_TRUE(out[0] == out[2]) << c.width << " " << c.dot << " on the baseline path";
+        EXPECT_EQ(Digest(out[0]), c.digest) << c.width << " " << c.dot;
     }
 }
 
