@@ -82,20 +82,30 @@ VS_VECTOR_INLINE void RowCellStarts(int width, float fy, float c, float s, float
 // cells beside it (a diagonal cell's dot ends where the pixel's cell begins).
 const int kCells[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-// One dot as the per-pixel rule reads it: a pixel at float distance d (the
-// float root of the squared float distance d2, widened) lies outside when
-// r < d, fully inside when r >= d + 1, else on the rim with the fall-off
-// 1 - t²(3 - 2t) of t = r - d.
-struct Dot {
-    float X, Y;
-    double r;
-    // Bounds on d2 that settle a pixel without a root: beyond `outside` the
-    // dot surely misses, up to `inside` it surely covers; between them the
-    // rule itself decides.
-    float outside, inside;
+// A cell's corner (in the screen's rotated axes) and the five dots that can
+// reach its pixels, lane k for dot k; lanes 5 to 7 reach nothing.
+//
+// The per-pixel rule for one dot: a pixel at float distance d (the float
+// root of the squared float distance d2, widened) lies outside when r < d,
+// fully inside when r >= d + 1, else on the rim with the fall-off
+// 1 - t²(3 - 2t) of t = r - d. Bounds on d2 settle most pixels without a
+// root: beyond `outside` the dot surely misses, up to `inside` it surely
+// covers; between them the rule itself decides.
+struct Cell {
+    float X[8], Y[8], outside[8], inside[8];
+    double r[5];
+    float P, Q;
 };
 
-Dot MakeDot(float X, float Y, double r)
+VS_VECTOR_INLINE Float8 Lanes(const float (&values)[8])
+{
+    Float8 v;
+    std::memcpy(&v, values, sizeof v);
+    return v;
+}
+
+// Dot k of the cell centred on (X, Y) with radius r.
+void SetDot(Cell& cell, int k, float X, float Y, double r)
 {
     // A relative margin of 2^-19 on d2 is far wider than the 2^-24 by which
     // the float root and the rounding of the bound to float may be off, so
@@ -104,29 +114,41 @@ Dot MakeDot(float X, float Y, double r)
     constexpr double kMargin = 1.0 / (1 << 19), kTiny = 1e-30;
     const double outside = r * r * (1 + kMargin);
     const double edge = r - 1, inside = edge * edge * (1 - kMargin);
-    Dot dot{X, Y, r, static_cast<float>(std::max(outside, kTiny)), -1};
-    if (r >= 1)
-        dot.inside = inside >= kTiny ? static_cast<float>(inside) : 0;
-    return dot;
+    cell.X[k] = X;
+    cell.Y[k] = Y;
+    cell.r[k] = r;
+    cell.outside[k] = static_cast<float>(std::max(outside, kTiny));
+    cell.inside[k] = r < 1 ? -1 : inside >= kTiny ? static_cast<float>(inside) : 0;
 }
 
-// The level (0 ink .. 255 paper) of pixel fx of the row under the dots by
-// the rule itself: 0 where a dot covers it, else the least fall-off of the
-// dots whose rim crosses it, else 255. Only the dots of `near` (bit k for
-// dot k) are asked: the others surely miss the pixel.
-inline BYTE LevelByRule(const Dot* dots, const float (&dy2)[5], unsigned near, float fx)
+// Lanes no pixel's squared distance (never negative) falls within.
+void ClearSpareLanes(Cell& cell)
+{
+    for (int k = 5; k < 8; ++k) {
+        cell.X[k] = cell.Y[k] = 0;
+        cell.outside[k] = cell.inside[k] = -1;
+    }
+}
+
+// The level (0 ink .. 255 paper) of pixel fx of the row under the cell's
+// dots by the rule itself: 0 where a dot covers it, else the least fall-off
+// of the dots whose rim crosses it, else 255. A dot whose bound puts the
+// pixel beyond it is passed over, as the rule would.
+VS_VECTOR_INLINE BYTE LevelByRule(const Cell& cell, const float (&dy2)[8], float fx)
 {
     double N = 1;
-    for (; near; near &= near - 1) {
-        const Dot& dot = dots[__builtin_ctz(near)];
-        const float dx = fx - dot.X;
-        const float d2 = dy2[__builtin_ctz(near)] + dx * dx;
-        const double d = std::sqrt(d2);
-        if (dot.r < d)
+    for (int k = 0; k < 5; ++k) {
+        const float dx = fx - cell.X[k];
+        const float d2 = dy2[k] + dx * dx;
+        if (!(d2 <= cell.outside[k]))
             continue;
-        if (dot.r >= d + 1)
+        const double d = std::sqrt(d2);
+        const double r = cell.r[k];
+        if (r < d)
+            continue;
+        if (r >= d + 1)
             return 0;
-        const double t = dot.r - d;
+        const double t = r - d;
         N = std::min(N, 1 - t * t * (3 - 2 * t));
     }
     return static_cast<BYTE>(static_cast<int>(N * 255));
@@ -143,46 +165,59 @@ VS_VECTOR_INLINE unsigned LaneBits(Int8 mask)
     return static_cast<unsigned>(((v & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56);
 }
 
-// Levels of the pixels x0 .. x0 + 7 of row fy under one cell's dots: eight
+// Levels of the pixels x0 .. x0 + 7 of row fy under the cell's dots: eight
 // squared distances a dot, the bounds settle most pixels at once (paper, or
-// ink under a dot), and the rule decides the rest one by one.
-VS_VECTOR_INLINE void ShadeEight(const Dot* dots, const float (&dy2)[5], int x0, BYTE* level)
+// ink under a dot), and the rule decides the rest one by one. All five dots
+// are weighed every time: a count that changed from run to run would cost
+// more in mispredicted branches than the dots left out save.
+VS_VECTOR_INLINE void ShadeEight(const Cell& cell, const float (&dy2)[8], int x0, BYTE* level)
 {
     const Float8 fx = Float8{0, 1, 2, 3, 4, 5, 6, 7} + static_cast<float>(x0);
-    Int8 nearDot[5];
     Int8 near = {}, covered = {};
     for (int k = 0; k < 5; ++k) {
-        const Float8 dx = fx - dots[k].X;
+        const Float8 dx = fx - cell.X[k];
         const Float8 d2 = dy2[k] + dx * dx;
-        nearDot[k] = d2 <= dots[k].outside;
-        near |= nearDot[k];
-        covered |= d2 <= dots[k].inside;
+        near |= d2 <= cell.outside[k];
+        covered |= d2 <= cell.inside[k];
     }
     const Byte32 paperBytes = reinterpret_cast<Byte32>(~near);  // 0 or 255 in each byte of a lane
     const Byte8 paper = __builtin_shufflevector(paperBytes, paperBytes, 0, 4, 8, 12, 16, 20, 24, 28);
     BYTE* out = level + x0;
     std::memcpy(out, &paper, sizeof paper);
     // Lanes near a dot but covered by none go by the rule.
-    unsigned open = LaneBits(near & ~covered);
-    if (!open)
-        return;
-    unsigned nearBits[5];
-    for (int k = 0; k < 5; ++k)
-        nearBits[k] = LaneBits(nearDot[k]);
-    for (; open; open &= open - 1) {
+    for (unsigned open = LaneBits(near & ~covered); open; open &= open - 1) {
         const int i = __builtin_ctz(open);
-        unsigned dotsNear = 0;
-        for (int k = 0; k < 5; ++k)
-            dotsNear |= ((nearBits[k] >> i) & 1) << k;
-        out[i] = LevelByRule(dots, dy2, dotsNear, static_cast<float>(x0 + i));
+        out[i] = LevelByRule(cell, dy2, static_cast<float>(x0 + i));
     }
 }
 
-// A cell's corner and its dots.
-struct Cell {
-    float P, Q;
-    Dot dots[5];
-};
+// Levels of the run of pixels x0 .. x1 - 1 of row fy, all in the cell. A
+// pixel's squared distance from a dot grows with its float distance along
+// the row, so the run's pixel nearest a dot's centre tells whether the dot
+// reaches any of them, and its two ends whether the dot covers them all.
+VS_VECTOR_INLINE void ShadeRun(const Cell& cell, float fy, int x0, int x1, BYTE* level)
+{
+    float dy2[8];
+    for (int k = 0; k < 8; ++k) {
+        const float dy = fy - cell.Y[k];
+        dy2[k] = dy * dy;
+    }
+    const Float8 X = Lanes(cell.X), inside = Lanes(cell.inside), dy2v = Lanes(dy2);
+    const float first = static_cast<float>(x0), last = static_cast<float>(x1 - 1);
+    const Float8 dxFirst = first - X, dxLast = last - X;
+    const Float8 nearest = X < first ? first : X > last ? last : X;
+    const Float8 dxNearest = nearest - X;
+    const bool covered = LaneBits((dy2v + dxFirst * dxFirst <= inside) & (dy2v + dxLast * dxLast <= inside));
+    if (covered || !LaneBits(dy2v + dxNearest * dxNearest <= Lanes(cell.outside))) {
+        // Eight at a time, as the runs are shaded.
+        const uint64_t fill = covered ? 0 : ~uint64_t(0);
+        for (int x = x0; x < x1; x += 8)
+            std::memcpy(level + x, &fill, sizeof fill);
+        return;
+    }
+    for (int x = x0; x < x1; x += 8)
+        ShadeEight(cell, dy2, x, level);
+}
 
 // The cells one row of one screen met, in order. The next row meets mostly
 // the same cells in the same order, so it looks for each corner among the
@@ -211,7 +246,6 @@ VS_VECTOR_INLINE void ShadeRow(int width, int y, const float* startP, const floa
     cells.y = y;
     if (cells.cells.size() < static_cast<size_t>(width))
         cells.cells.resize(static_cast<size_t>(width));
-    float dy2[5];
     for (int x0 = 0; x0 < width;) {
         const float cornerP = startP[x0], cornerQ = startQ[x0];
         // The run ends at the first pixel of another corner.
@@ -230,24 +264,19 @@ VS_VECTOR_INLINE void ShadeRow(int width, int y, const float* startP, const floa
         while (!ended && x1 < width && startP[x1] == cornerP && startQ[x1] == cornerQ)
             ++x1;
         Cell& cell = cells.cells[count++];
-        cell.P = cornerP;
-        cell.Q = cornerQ;
         size_t i = next > 0 ? next - 1 : 0;
         const size_t end = std::min(aboveCount, next + 4);
         while (i < end && (above.cells[i].P != cornerP || above.cells[i].Q != cornerQ))
             ++i;
         if (i < end) {
-            std::memcpy(cell.dots, above.cells[i].dots, sizeof cell.dots);
+            cell = above.cells[i];
             next = i + 1;
         } else {
-            dotsOf(cornerP, cornerQ, cell.dots);
+            dotsOf(cornerP, cornerQ, cell);
+            cell.P = cornerP;
+            cell.Q = cornerQ;
         }
-        for (int k = 0; k < 5; ++k) {
-            const float dy = fy - cell.dots[k].Y;
-            dy2[k] = dy * dy;
-        }
-        for (int x = x0; x < x1; x += 8)
-            ShadeEight(cell.dots, dy2, x, level);
+        ShadeRun(cell, fy, x0, x1, level);
         x0 = x1;
     }
     cells.count = count;
@@ -341,12 +370,13 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
             const Screen& sc = screens[n];
             BYTE* const level = levels.data() + static_cast<size_t>(n) * (W + 8);
             VsRunVectorised([&]() VS_INLINE_LAMBDA { RowCellStarts(W, fy, sc.c, sc.s, U, T, startP, startQ); });
-            auto dotsOf = [&](float baseP, float baseQ, Dot* dots) {
+            auto dotsOf = [&](float baseP, float baseQ, Cell& cell) {
                 for (int k = 0; k < 5; ++k) {
                     const float cp = baseP + U + T * kCells[k][0], cq = baseQ + U + T * kCells[k][1];
                     const float X = cp * sc.c - cq * sc.s, Y = cq * sc.c + cp * sc.s;
-                    dots[k] = MakeDot(X, Y, radius[sample(sc.byte, X, Y)]);
+                    SetDot(cell, k, X, Y, radius[sample(sc.byte, X, Y)]);
                 }
+                ClearSpareLanes(cell);
             };
             const RowCells& above = cells[n][(y & 1) ^ 1];
             RowCells& here = cells[n][y & 1];
