@@ -2,6 +2,7 @@
 #include "platform/windowing/ComboBoxDropped.h"
 
 #include "platform/windowing/ControlCore.h"
+#include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WindowApi.h"
 
 #include <QAbstractItemView>
@@ -110,7 +111,7 @@ protected:
         option.currentIcon = QIcon();
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        QImage image = VsOwnerItemImage(field.size(), this, Qt::white);
+        QImage image = VsOwnerItemImage(field.size(), this, VsSysColor(COLOR_WINDOW));
         UINT state = ODS_COMBOBOXEDIT;
         if (hasFocus())
             state |= ODS_SELECTED | ODS_FOCUS;

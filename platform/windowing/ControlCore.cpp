@@ -1,4 +1,5 @@
 #include "platform/windowing/ControlCore.h"
+#include "platform/windowing/SystemMetrics.h"
 
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/GdiSurface.h"
@@ -51,6 +52,12 @@ void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, U
         return;
     if (control.font)
         SelectObject(dc, control.font);
+    // List and combo items are drawn as the system prepares their context:
+    // the list's colours of the desktop's palette.
+    if (ctlType == ODT_LISTBOX || ctlType == ODT_COMBOBOX) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    }
     DRAWITEMSTRUCT dis{ctlType, control.id, itemID, ODA_DRAWENTIRE, state, control.hwnd, dc,
                        RECT{0, 0, image.width() / k, image.height() / k}, itemData};
     VsSendMessage(control.parent, WM_DRAWITEM, control.id, reinterpret_cast<LPARAM>(&dis));
@@ -146,7 +153,7 @@ void VsOwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     VsWindow* w = VsFindWindow(m_hwnd);
     if (!w)
         return;
-    QImage image = VsOwnerItemImage(option.rect.size(), painter->device(), Qt::white);
+    QImage image = VsOwnerItemImage(option.rect.size(), painter->device(), VsSysColor(COLOR_WINDOW));
     UINT state = 0;
     if (option.state & QStyle::State_Selected)
         state |= ODS_SELECTED;

@@ -1,3 +1,4 @@
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
@@ -553,6 +554,46 @@ TEST(WndControl, OwnerDrawnCombosAskTheirClassToMeasureAndDraw)
     ASSERT_FALSE(combo.drawn.empty());
     EXPECT_EQ(combo.drawn.back(), ODS_COMBOBOXEDIT);
     EXPECT_EQ(pixels[static_cast<size_t>(height / 2 * width + 10)], 0x00C800u);
+}
+
+// Draws nothing, and remembers the colours its context came with.
+class CInkCombo : public CComboBox {
+public:
+    COLORREF text = CLR_INVALID, back = CLR_INVALID;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override { mis->itemHeight = 18; }
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        text = GetTextColor(dis->hDC);
+        back = GetBkColor(dis->hDC);
+    }
+};
+
+// An owner-drawn item is drawn on the list colours of the desktop's palette,
+// dark ones too, as items that take their colours from the context show.
+TEST(WndControl, OwnerDrawnItemsStandOnTheListColoursOfThePalette)
+{
+    CParentWnd parent;
+    ASSERT_TRUE(parent.Make());
+    CInkCombo combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CRect(0, 0, 120, 200),
+                             &parent, 111));
+    combo.AddString(nullptr);
+    combo.SetCurSel(0);
+    for (bool dark : {false, true}) {
+        if (dark)
+            VsTestUseDarkPalette();
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        combo.Invalidate();
+        ASSERT_TRUE(VsTestGrabClient(combo, pixels, width, height));
+        const COLORREF list = GetSysColor(COLOR_WINDOW);
+        EXPECT_EQ(combo.back, list) << "dark " << dark;
+        EXPECT_EQ(combo.text, GetSysColor(COLOR_WINDOWTEXT)) << "dark " << dark;
+        const DWORD shown = pixels[static_cast<size_t>(height / 2 * width + 10)];
+        EXPECT_EQ(shown, (DWORD(GetRValue(list)) << 16) | (DWORD(GetGValue(list)) << 8) | GetBValue(list))
+            << "dark " << dark;
+    }
+    VsTestRestorePalette();
 }
 
 TEST(WndControl, StaticsShowABitmap)
