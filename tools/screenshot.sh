@@ -2,17 +2,24 @@
 # Takes the README's screenshot of the main window: a private X server
 # (Xvfb) with the window manager the tests use, the program's main window
 # with a demonstration drawing (vistrel_demo_frame), and a picture of it.
-#   tools/screenshot.sh [OUTPUT.png]      (default: docs/main-window.png)
+#   tools/screenshot.sh [OUTPUT.png [FRAME OPTIONS...]]   (default: docs/main-window.png)
+# FRAME OPTIONS go to vistrel_demo_frame: --timeline opens the Timeline pane,
+# --dark puts the desktop on a dark palette.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 out=$(realpath -m "${1:-docs/main-window.png}")
+shift || true
+frame_options="$*"
+# The dark palette comes from the tests' support library.
+tests=OFF
+case " $frame_options " in *" --dark "*) tests=ON ;; esac
 
 # BUILD names a configured build folder to use instead of the release build.
 tools/setup.sh
 build=${BUILD:-build/release}
 if [ -z "${BUILD:-}" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=OFF >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=$tests >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target vistrel_demo_frame
 
@@ -24,7 +31,7 @@ trap 'rm -rf "$home"' EXIT
 # it is mapped and painted the screen is taken.
 shoot() {
   HOME="$home" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=xcb \
-    "$build/bin/vistrel_demo_frame" --seconds 20 &
+    "$build/bin/vistrel_demo_frame" --seconds 20 $frame_options &
   frame=$!
   window=""
   for _ in $(seq 1 100); do
@@ -42,6 +49,6 @@ shoot() {
   kill "$frame" 2>/dev/null || true
   wait "$frame" 2>/dev/null || true
 }
-export build out home
+export build out home frame_options
 xvfb-run -a -s "-screen 0 1280x800x24" tools/with-wm.sh bash -c "$(declare -f shoot); shoot"
 echo "$out"

@@ -3,8 +3,12 @@
 // icons, the four panes, a document in the tab strip and the status bar. Until
 // the canvas view exists, the document shows a demonstration drawing.
 //
-//   vistrel_demo_frame [--seconds N]     (ends after N seconds; default: on close)
+//   vistrel_demo_frame [--seconds N] [--timeline] [--dark]
+// --seconds N ends it after N seconds (default: on close); --timeline opens
+// the Timeline pane on a demonstration animation; --dark draws it all on a
+// dark desktop palette (in builds with the tests' support library).
 
+#include "animation/PaneTimelie.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -19,6 +23,10 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+
+#ifdef VISTREL_RENDER_DARK
+#include "platform/testsupport/DesktopLook.h"
+#endif
 
 namespace {
 
@@ -83,15 +91,52 @@ private:
     CProfile m_profile;
 };
 
+// Three objects' tracks: one moving, one also changing size and colour, one
+// whose motion is switched off.
+void FillDemoAnimation(CAnimTimeline& timeline)
+{
+    struct Track {
+        int id;
+        const char16_t* name;
+        std::initializer_list<int> frames;
+    };
+    const Track tracks[] = {{1, u"Rectangle", {0, 12, 30}}, {2, u"Ellipse", {6, 20}}, {3, u"Caption", {3, 24}}};
+    for (const Track& t : tracks) {
+        timeline.AddTrack(t.id, t.name);
+        for (int frame : t.frames) {
+            CKeyFR key;
+            key.x = frame;
+            timeline.AddKeyframe(frame, t.id, t.name, key, LANE_MOTION, 0);
+        }
+    }
+    timeline.EnableLane(2, LANE_SIZE, TRUE);
+    timeline.EnableLane(2, LANE_COLOR, TRUE);
+    timeline.EnableLane(3, LANE_MOTION, FALSE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     double seconds = -1;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[i + 1]);
+    bool timelineShown = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--timeline") == 0) {
+            timelineShown = true;
+        } else if (std::strcmp(argv[i], "--dark") == 0) {
+#ifdef VISTREL_RENDER_DARK
+            VsTestUseDarkPalette();
+#else
+            std::fprintf(stderr, "--dark: this build has no tests' support library\n");
+            return 2;
+#endif
+        }
+    }
 
+    // Outlives the frame that shows it.
+    CAnimTimeline animation;
     CDemoApp app;
     RegisterCommandTable();
     auto* frame = new CDemoFrame;
@@ -100,6 +145,8 @@ int main(int argc, char** argv)
         return 1;
     }
     app.m_pMainWnd = frame;
+    // As a returning user sees it: the first run's start-up question was answered.
+    AfxGetApp()->WriteProfileInt(u"Settings", u"AskStartup", 1);
     frame->MoveWindow(0, 0, 1200, 760);
     frame->ShowWindow(SW_SHOW);
     frame->ShowEditingTools(TRUE);
@@ -117,6 +164,19 @@ int main(int argc, char** argv)
     }
     frame->SetWindowText(u"Vistrel ZEN - Interf1");
     frame->SetStatusText(1, u"1200 x 760");
+
+    if (timelineShown) {
+        frame->ShowTimelinePane(TRUE);
+        if (auto* pane = dynamic_cast<CPaneTimelie*>(frame->GetPaneContent(ID_PANE_TIMELINE))) {
+            FillDemoAnimation(animation);
+            // The timeline edits and shows tracks only for a live canvas window.
+            animation.viewWindow = document->GetSafeHwnd();
+            CTimelineWnd& timeline = pane->GetTimelineWnd();
+            timeline.SetTimeline(&animation);
+            timeline.m_nCurTrack = 0;
+            timeline.SetCurrentFrame(9);
+        }
+    }
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
     MSG msg;
