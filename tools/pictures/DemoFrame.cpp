@@ -12,6 +12,7 @@
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "tools/pictures/DarkDesktop.h"
 
 #include "platform/uikit/Uikit.h"
 #include "platform/windowing/Windowing.h"
@@ -24,9 +25,6 @@
 #include <memory>
 #include <unistd.h>
 
-#ifdef VISTREL_RENDER_DARK
-#include "platform/testsupport/DesktopLook.h"
-#endif
 
 namespace {
 
@@ -125,13 +123,8 @@ int main(int argc, char** argv)
             seconds = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--timeline") == 0) {
             timelineShown = true;
-        } else if (std::strcmp(argv[i], "--dark") == 0) {
-#ifdef VISTREL_RENDER_DARK
-            VsTestUseDarkPalette();
-#else
-            std::fprintf(stderr, "--dark: this build has no tests' support library\n");
+        } else if (std::strcmp(argv[i], "--dark") == 0 && !UseDarkDesktop()) {
             return 2;
-#endif
         }
     }
 

@@ -11,16 +11,13 @@
 // folder/pane-<name>@1x.png and @2x.png for every pane. --dark draws them on
 // a dark desktop palette (in builds with the tests' support library).
 
+#include "tools/pictures/DarkDesktop.h"
 #include "tools/pictures/ToolPictures.h"
 
 #include "platform/windowing/DialogTemplate.h"
 #include "platform/windowing/PaneContents.h"
 #include "platform/windowing/WindowImage.h"
 #include "platform/windowing/Windowing.h"
-
-#ifdef VISTREL_RENDER_DARK
-#include "platform/testsupport/DesktopLook.h"
-#endif
 
 #include <cctype>
 #include <cstdio>
@@ -136,14 +133,8 @@ int main(int argc, char** argv)
     if (RunOncePerScale(argc, argv, scale, exitCode))
         return exitCode;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--dark") != 0)
-            continue;
-#ifdef VISTREL_RENDER_DARK
-        VsTestUseDarkPalette();
-#else
-        std::fprintf(stderr, "--dark: this build has no tests' support library\n");
-        return 2;
-#endif
+        if (std::strcmp(argv[i], "--dark") == 0 && !UseDarkDesktop())
+            return 2;
     }
     const std::string folder = argv[1];
     std::error_code error;
