@@ -6,6 +6,7 @@
 
 #include "controls/MemDC2.h"
 #include "controls/RulerBarV.h"
+#include "platform/windowing/DesktopShade.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/PaintDC.h"
@@ -201,15 +202,20 @@ void CRulerBase::OnPaint()
     const int extent = m_vertical ? m_rcCanvas.Height() : m_rcCanvas.Width();
     const int a1 = Truncate(extent * zoom + a0);
 
+    // The designed light bands, labels and edge on the desktop's palette;
+    // ticks and the cursor are in its text colour already.
+    const CDesktopShade shade;
     COLORREF outer, inner;
     BandColours(outer, inner);
+    outer = shade(outer);
+    inner = shade(inner);
     dc.FillSolidRect(box(-1, 0, std::min(a0, length + 1), kThickness), outer);
     if (a1 > a0)
         dc.FillSolidRect(box(std::max(a0, -1), 0, std::min(a1, length + 1), kThickness), inner);
     dc.FillSolidRect(box(std::max(a1, a0), 0, length + 1, kThickness), outer);
     CRect client;
     GetClientRect(&client);
-    CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen white(PS_SOLID, 1, shade(RGB(255, 255, 255)));
     CPen* oldPen = dc.SelectObject(&white);
     dc.MoveTo(0, 0);
     dc.LineTo(0, client.bottom);
@@ -248,16 +254,16 @@ void CRulerBase::OnPaint()
             dc.TextOut(a - size.cx / 2, 8 - size.cy / 2, text);
     };
     for (int a = FirstAtOrAfter(a0, kLabelStep, -kLabelStep); a < length; a += kLabelStep)
-        label(a, RGB(0, 0, 0));
+        label(a, shade(RGB(0, 0, 0)));
     for (int a = LastAtOrBefore(a0 - kLabelStep, kLabelStep, length + kLabelStep); a > corner; a -= kLabelStep)
-        label(a, kGrey);
+        label(a, shade(kGrey));
 
     dc.SelectObject(&m_penCursor);
     const int mark = Along(m_ptMark);
     line(mark, 0, mark, kThickness);
 
     if (m_bDragging) {
-        CPen dotted(PS_DOT, 1, kGrey);
+        CPen dotted(PS_DOT, 1, shade(kGrey));
         dc.SelectObject(&dotted);
         const int across = m_vertical ? m_ptDrag.x : m_ptDrag.y;
         const int end = std::max(length, 0);

@@ -5,6 +5,7 @@
 #include "controls/RulerBar.h"
 #include "controls/RulerBarV.h"
 
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/windowing/Windowing.h"
 #include "platform/windowing/WindowImage.h"
 
@@ -201,6 +202,34 @@ TEST_F(RulerBarTest, TheSelectionBandFillsTheLowerRowsOnlyWhileTheSelectionHasAn
         EXPECT_EQ(low, area ? 0xC0C0FFu : 0xE0E0E0u) << selection.left << "," << selection.bottom;
         EXPECT_EQ(high, 0xE0E0E0u);
     }
+}
+
+// On a dark desktop the ruler's bands turn dark and its labels and ticks
+// light, the labels in the desktop's text colour.
+TEST_F(RulerBarTest, OnADarkPaletteTheBandsAreDarkAndTheScaleLight)
+{
+    struct DarkDesktop {
+        DarkDesktop() { VsTestUseDarkPalette(); }
+        ~DarkDesktop() { VsTestRestorePalette(); }
+    } dark;
+    view.canvas = CRect(origin, CSize(400, 150));
+    view.zoom = 1.0;
+    Poll();
+    horizontal.Invalidate();
+    int width = 0, height = 0;
+    const std::vector<DWORD> shown = Shown(horizontal, width, height);
+    CPoint local = view.canvas.TopLeft();
+    horizontal.ScreenToClient(&local);
+    auto brightness = [&](int x, int y) {
+        const DWORD c = shown[size_t(y) * width + x];
+        return int(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+    };
+    // Between two ticks, below the labels; and the tick at 100.
+    EXPECT_LT(brightness(local.x + 103, 16), 90);
+    EXPECT_GT(brightness(local.x + 100, 18), 170);
+    const DWORD band = shown[size_t(16) * width + local.x + 103] & 0xFFFFFF;
+    EXPECT_TRUE(ShowsLabel(u"100", GetSysColor(COLOR_WINDOWTEXT), RGB(band & 0xFF, (band >> 8) & 0xFF, band >> 16),
+                           local.x + 100));
 }
 
 TEST_F(RulerBarTest, AnUnchangedPollRepaintsNothingAndEachChangedInputRepaintsBoth)
