@@ -324,7 +324,8 @@ void CSliderEmbDlg::OnPaint()
     CString text;
     text.Format(u"%d", m_nValue);
     CFont* oldFont = dc.SelectObject(&m_font);
-    dc.SetTextColor(RGB(0, 0, 0));
+    // On the desktop's face, in its text colour.
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
     dc.SetBkMode(TRANSPARENT);
     const CSize extent = dc.GetTextExtent(text);
     CRect box(17, t - extent.cy / 2, 17 + extent.cx + 1, t - extent.cy / 2 + extent.cy);

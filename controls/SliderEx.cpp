@@ -187,7 +187,8 @@ void CSliderEx::OnPaint()
                         DEFAULT_QUALITY, 0, u"Arial");
         CFont* old = dc.SelectObject(&font);
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(RGB(0, 0, 0));
+        // Over the desktop's face, in its text colour.
+        dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
         dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
         const int half = dc.GetTextExtent(text).cx / 2;
         int x = X;

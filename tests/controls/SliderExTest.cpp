@@ -5,6 +5,8 @@
 
 #include "ControlHost.h"
 
+#include "platform/testsupport/DesktopLook.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,6 +183,31 @@ TEST_F(SliderExTest, TheEnabledTrackFillsBlueUpToTheThumb)
     EXPECT_EQ(shown.At(thumb.x - 20, 28 - 5), Rgb(RGB(82, 155, 231)));
     EXPECT_EQ(shown.At(thumb.x + 20, 28 - 5), Rgb(RGB(105, 105, 105)));
     EXPECT_EQ(shown.At(thumb.x - 3, thumb.y - 3), Rgb(RGB(224, 230, 236)));
+}
+
+
+// The value shown over the slider is in the desktop's text colour, light on
+// a dark palette's face.
+TEST_F(SliderExTest, TheShownValueReadsOnADarkFace)
+{
+    Make();
+    slider.m_bShowValue = true;
+    slider.SetPos(128);
+    struct DarkDesktop {
+        DarkDesktop() { VsTestUseDarkPalette(); }
+        ~DarkDesktop() { VsTestRestorePalette(); }
+    } dark;
+    slider.Invalidate();
+    const Shown shown = ShownPixels(slider);
+    const CPoint thumb = slider.ThumbCentre(268, 28);
+    int lightest = 0;
+    for (int y = 0; y < thumb.y - slider.m_nMargin - 1; ++y)
+        for (int x = thumb.x - 15; x <= thumb.x + 15; ++x) {
+            const DWORD c = shown.At(x, y);
+            lightest = std::max(lightest, int(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3);
+        }
+    EXPECT_EQ(shown.At(2, 2), Rgb(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_GT(lightest, 170) << "the value's letters";
 }
 
 } // namespace
