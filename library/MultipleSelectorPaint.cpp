@@ -6,6 +6,7 @@
 
 #include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
+#include "platform/windowing/DesktopShade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,7 +384,8 @@ void CMultipleSelector::PaintSearchBar(CDC& dc, const Layout& layout, COLORREF b
     CFont font;
     MakeFont(font, -m_H, FW_NORMAL);
     CFont* old = dc.SelectObject(&font);
-    dc.SetTextColor(kSearchLabel);
+    // The designed grey label, turned over on a dark face.
+    dc.SetTextColor(CDesktopShade(bg, text)(kSearchLabel));
     CRect labelRect(textBar.left + 5, textBar.top, textBar.right, textBar.bottom);
     dc.DrawText(CString(u"Search:  "), &labelRect, DT_VCENTER | DT_SINGLELINE);
     const int x = textBar.left + 5 + 48;

@@ -6,6 +6,7 @@
 #include "common/MemoryDcTarget.h"
 #include "common/PumpUntil.h"
 #include "controls/ControlHost.h"
+#include "platform/testsupport/DesktopLook.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,32 @@ TEST_F(MultipleSelectorTest, AnEmptyGridPaintsTheBandTheFrameAndABareTrack)
     EXPECT_EQ(grid.GetSelected(), -1);
     EXPECT_EQ(grid.GetItemLabel(0), u"");
     EXPECT_EQ(grid.GetItemData(0), -1);
+}
+
+// The search bar's "Search:" label reads on a dark palette's face: light
+// letters where the light palette has dark ones.
+TEST_F(MultipleSelectorTest, TheSearchLabelReadsOnBothPalettes)
+{
+    grid.m_bSearchBar = TRUE;
+    Make(3, 4);
+    for (bool dark : {false, true}) {
+        if (dark)
+            VsTestUseDarkPalette();
+        grid.Invalidate();
+        const Shown shown = ShownPixels(grid);
+        const CRect label(grid.m_searchRect.left, grid.m_searchRect.top, grid.m_searchRect.left + 45,
+                          grid.m_searchRect.bottom);
+        const DWORD ground = shown.At(label.left + 2, label.top + 1);
+        auto brightness = [](DWORD c) { return int(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3; };
+        int contrast = 0;
+        for (int y = label.top; y < label.bottom; ++y)
+            for (int x = label.left; x < label.right; ++x) {
+                const int step = brightness(shown.At(x, y)) - brightness(ground);
+                contrast = dark ? std::max(contrast, step) : std::max(contrast, -step);
+            }
+        EXPECT_GT(contrast, 100) << "dark " << dark;
+    }
+    VsTestRestorePalette();
 }
 
 TEST_F(MultipleSelectorTest, ContentThatFitsHasNoThumbAndSpringsBackToZero)
