@@ -72,6 +72,7 @@ bool CAnimFrameRenderer::MakeLoopable(CStringArray& list, BOOL png)
             tail.jpegQuality = kLoopJpegQuality;
             m_host.ShowPreview(tail, 0);
         }
+        tail.workFile = true;
         const UINT code = tail.SaveFile(path, png ? IS_TYPE_PNG_RGBA : IS_TYPE_JPEG);
         if (code != 0) {
             ReportFileError(path, code, true);

@@ -49,6 +49,7 @@ UINT CFrameFileQueue::WriteFrame(const Frame& frame)
     CISImageEx writer;
     writer.jpegQuality = frame.jpegQuality;
     writer.keepAlpha = frame.transparent;
+    writer.workFile = true;
     const CDIBSection& bitmap = *frame.bitmap;
     const UINT code = writer.SaveBGRA(frame.path, frame.transparent ? IS_TYPE_PNG_RGBA : IS_TYPE_JPEG,
                                       bitmap.GetBits(), UINT(bitmap.GetWidth()), UINT(bitmap.GetHeight()));

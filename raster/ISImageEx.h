@@ -170,6 +170,9 @@ public:
     bool keepAlpha = false;
     int jpegQuality = 92;
     bool progressive = false;
+    // Saved as a work file of the program's own, made again whenever it is
+    // missing: saving does not wait for the disk to hold it.
+    bool workFile = false;
     double fileXResolution = 0;
     double fileYResolution = 0;
     int fileResolutionUnit = IS_UNIT_NONE;

@@ -27,7 +27,7 @@ void SetJpegOutputForFile(bool fullChroma)
 UINT CISImageEx::SaveFile(const CString& path, int type)
 {
     if (IsEmpty()) return IS_ERR_BADPARAM;
-    HISDEST dest = _is6_OpenFileDestW(path, 0);
+    HISDEST dest = _is6_OpenFileDestW(path, workFile ? IS6_DEST_WORK_FILE : 0);
     if (!dest) return _is6_GetLastError();
     if (type == IS_TYPE_UNKNOWN) {
         type = FileTypeFromExtension(path);
@@ -211,10 +211,11 @@ UINT CISImageEx::SaveBGRA(const CString& path, int type, const BYTE* bgra, UINT 
     if (!banded) {
         CISImageEx copy;
         copy.CopyAttributesFrom(*this);
+        copy.workFile = workFile;
         if (UINT error = copy.FromBGRA(bgra, w, h)) return error;
         return copy.SaveFile(path, type);
     }
-    HISDEST dest = _is6_OpenFileDestW(path, 0);
+    HISDEST dest = _is6_OpenFileDestW(path, workFile ? IS6_DEST_WORK_FILE : 0);
     if (!dest) return _is6_GetLastError();
     const ISFileTypeInfo* info = FindFileType(type);
     const KitResolution record = ResolutionForWriting(info->resolution, dpiX, dpiY, dpiUnit);

@@ -98,8 +98,9 @@ private:
 // file that was there.
 class FileDest final : public KitDest {
 public:
-    FileDest(int fd, std::string tempPath, std::string targetPath, int keepMode)
-        : m_fd(fd), m_tempPath(std::move(tempPath)), m_targetPath(std::move(targetPath)), m_keepMode(keepMode)
+    FileDest(int fd, std::string tempPath, std::string targetPath, int keepMode, bool sync)
+        : m_fd(fd), m_tempPath(std::move(tempPath)), m_targetPath(std::move(targetPath)), m_keepMode(keepMode),
+          m_sync(sync)
     {
     }
     ~FileDest() override
@@ -139,7 +140,7 @@ public:
         bool kept = false;
         if (keep && Flush()) {
             if (m_keepMode >= 0) ::fchmod(m_fd, static_cast<mode_t>(m_keepMode));
-            kept = ::fsync(m_fd) == 0;
+            kept = !m_sync || ::fsync(m_fd) == 0;
         }
         kept = ::close(m_fd) == 0 && kept;
         m_fd = -1;
@@ -169,6 +170,7 @@ private:
     std::string m_tempPath;
     std::string m_targetPath;
     int m_keepMode;  // the replaced file's permissions, -1 for a new file
+    bool m_sync;     // the bytes are on the disk before the file is put in place
     uint64_t m_position = 0;
     uint64_t m_fileSize = 0;
     size_t m_pending = 0;
@@ -217,7 +219,7 @@ HISDEST _is6_OpenFileDestW(LPCTSTR path, UINT flags)
     std::string tempPath;
     const int fd = CreateTempBeside(target, tempPath);
     if (fd < 0) return kit::FailNull(IS_ERR_FILEOPEN);
-    auto* dest = new (std::nothrow) FileDest(fd, tempPath, target, keepMode);
+    auto* dest = new (std::nothrow) FileDest(fd, tempPath, target, keepMode, (flags & IS6_DEST_WORK_FILE) == 0);
     if (!dest) {
         ::close(fd);
         ::unlink(tempPath.c_str());

@@ -33,8 +33,12 @@ BOOL _is6_Seek(HISSRC source, LONGLONG offset, UINT origin);
 // Opens a destination for a file. The picture goes to a new file beside the
 // target, which replaces the target on `_is6_CloseDest` only when a writer
 // finished with success and none failed; otherwise the new file is removed
-// and the target stays as it was. flags: reserved, pass 0.
+// and the target stays as it was. flags: 0, or IS6_DEST_WORK_FILE.
 HISDEST _is6_OpenFileDestW(LPCTSTR path, UINT flags);
+// A work file the program makes again whenever it is missing (frames of an
+// export in progress): closing puts it in place without first waiting for
+// the disk to hold its bytes, which may take longer than writing it.
+constexpr UINT IS6_DEST_WORK_FILE = 1;
 // Opens a destination in memory. Writing starts in the caller's buffer of
 // `capacity` bytes (buffer may be null with capacity 0); when the data
 // outgrow it the destination moves them to a block of its own that grows as

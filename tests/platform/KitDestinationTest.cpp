@@ -67,16 +67,23 @@ protected:
     CString m_target;
 };
 
+// A work file, put in place without waiting for the disk, is as safe from a
+// failed write as any other.
+constexpr UINT kDestFlags[] = {0, IS6_DEST_WORK_FILE};
+
 TEST_F(KitFileDestTest, RefusedWriteLeavesTheOldFile)
 {
-    HISDEST dest = _is6_OpenFileDestW(m_target, 0);
-    ASSERT_NE(dest, nullptr);
-    const Bytes pixels = TestPixels(4, 4, 24);
-    EXPECT_EQ(_is6_WriteBMP(dest, pixels.data(), 0, 4, 24, 12, 0, nullptr, nullptr, 0), 0u);
-    EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_BADPARAM));
-    EXPECT_FALSE(_is6_CloseDest(dest));
-    EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_BADPARAM));  // closing keeps the writer's error
-    ExpectOldFileIntact();
+    for (const UINT flags : kDestFlags) {
+        SCOPED_TRACE(flags);
+        HISDEST dest = _is6_OpenFileDestW(m_target, flags);
+        ASSERT_NE(dest, nullptr);
+        const Bytes pixels = TestPixels(4, 4, 24);
+        EXPECT_EQ(_is6_WriteBMP(dest, pixels.data(), 0, 4, 24, 12, 0, nullptr, nullptr, 0), 0u);
+        EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_BADPARAM));
+        EXPECT_FALSE(_is6_CloseDest(dest));
+        EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_BADPARAM));  // closing keeps the writer's error
+        ExpectOldFileIntact();
+    }
 }
 
 TEST_F(KitFileDestTest, AbandonedDestinationLeavesTheOldFile)
@@ -118,19 +125,23 @@ TEST_F(KitFileDestTest, FailureInTheMiddleLeavesTheOldFile)
 
 TEST_F(KitFileDestTest, FinishedWriteReplacesTheFileAndKeepsItsPermissions)
 {
-    ASSERT_EQ(chmod(m_folder.Child("old.bmp").c_str(), 0640), 0);
-    HISDEST dest = _is6_OpenFileDestW(m_target, 0);
-    ASSERT_NE(dest, nullptr);
-    const UINT written = WriteSampleBmp(dest);
-    EXPECT_TRUE(_is6_CloseDest(dest));
-    EXPECT_EQ(_is6_GetLastError(), 0u);
-    const Bytes now = ReadFile(m_folder.Child("old.bmp"));
-    EXPECT_EQ(now.size(), written);
-    EXPECT_EQ(now[0], 'B');
-    struct stat st;
-    ASSERT_EQ(stat(m_folder.Child("old.bmp").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"old.bmp"});
+    for (const UINT flags : kDestFlags) {
+        SCOPED_TRACE(flags);
+        WriteFile(m_folder.Child("old.bmp"), m_old);
+        ASSERT_EQ(chmod(m_folder.Child("old.bmp").c_str(), 0640), 0);
+        HISDEST dest = _is6_OpenFileDestW(m_target, flags);
+        ASSERT_NE(dest, nullptr);
+        const UINT written = WriteSampleBmp(dest);
+        EXPECT_TRUE(_is6_CloseDest(dest));
+        EXPECT_EQ(_is6_GetLastError(), 0u);
+        const Bytes now = ReadFile(m_folder.Child("old.bmp"));
+        EXPECT_EQ(now.size(), written);
+        EXPECT_EQ(now[0], 'B');
+        struct stat st;
+        ASSERT_EQ(stat(m_folder.Child("old.bmp").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"old.bmp"});
+    }
 }
 
 TEST_F(KitFileDestTest, UnwritableTargetsAreRefusedAtOpening)
