@@ -1,8 +1,8 @@
 #include "animation/AnimPreviewHandOver.h"
 
 #include "platform/framework/WorkerPool.h"
+#include "platform/imaging/ImagingKit.h"
 #include "raster/DIBSection.h"
-#include "raster/TwoPassScale.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -150,10 +150,13 @@ CAnimPreviewPixels MakeAnimPreview(const CDIBSection& frame, int checkerCell, co
     made.rgb = ReducedRgb(frame, factor, cell, parallel, reducedW, reducedH);
     made.width = shownW, made.height = shownH;
     if (reducedW != shownW || reducedH != shownH) {
-        // The rest of the way, a fraction of the box step, resampled.
+        // The rest of the way, less than one more box step, by the area each
+        // shown pixel covers: in fixed point it costs a fraction of the
+        // reduction, where a floating-point filter cost as much again.
         std::vector<BYTE> shown(size_t(shownW) * size_t(shownH) * 3);
-        C2PassScale<CBilinearFilter, CDataRGB_UBYTE>().Scale(made.rgb.data(), UINT(reducedW), UINT(reducedH),
-                                                             shown.data(), UINT(shownW), UINT(shownH));
+        if (!_is6_ResizeImage(made.rgb.data(), UINT(reducedW), UINT(reducedH), UINT(reducedW) * 3, shown.data(),
+                              UINT(shownW), UINT(shownH), UINT(shownW) * 3, 3, IS6_RESIZE_AREA, 0))
+            return CAnimPreviewPixels();
         made.rgb.swap(shown);
     }
     return made;

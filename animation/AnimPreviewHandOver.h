@@ -39,7 +39,7 @@ void OverCheckerPixel(BYTE* out, BYTE r, BYTE g, BYTE b, BYTE a, int x, int y, i
 // of the cell size when checkerCell > 0 (else opaque). With parallel the
 // work is shared with the worker pool; without, it runs on the calling
 // thread alone (a thread that must not take the pool's hands from the UI).
-// Empty for an empty frame.
+// Empty for an empty frame, or when memory runs out.
 CAnimPreviewPixels MakeAnimPreview(const CDIBSection& frame, int checkerCell, const CAnimPreviewBox& box,
                                    bool parallel);
 

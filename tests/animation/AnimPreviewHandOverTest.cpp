@@ -71,6 +71,44 @@ TEST(AnimPreview, OpaqueFramesReduceToTheRoundedMeanOfEachBlock)
     EXPECT_TRUE(MakeAnimPreview(CDIBSection(), 0, {30, 20, 1}, false).rgb.empty());
 }
 
+// A frame between two whole multiples of the box: the box step, then the
+// rest of the way by area. Left half red and right half blue show pure at
+// their outer columns, blend only near the middle, and keep the frame's mean.
+TEST(AnimPreview, FramesBetweenWholeFactorsKeepTheirColoursAndMean)
+{
+    for (const int w : {75, 63, 117}) { // 2.5, 2.1 and 3.9 times the box's 30 × 20 units
+        const int h = w * 2 / 3;
+        CDIBSection frame;
+        frame.Create(w, h);
+        double frameRed = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                BYTE* p = frame.GetBits() + (size_t(y) * w + x) * 4;
+                const bool left = x < w / 2;
+                p[0] = left ? 0 : 255, p[1] = 0, p[2] = left ? 255 : 0, p[3] = 255;
+                frameRed += p[2];
+            }
+        const std::string at = "width " + std::to_string(w);
+        const CAnimPreviewPixels made = MakeAnimPreview(frame, 0, {30, 20, 1}, false);
+        ASSERT_EQ(made.width, 30) << at;
+        ASSERT_EQ(made.height, 20) << at;
+        double shownRed = 0;
+        for (int y = 0; y < 20; ++y) {
+            const BYTE* row = made.rgb.data() + size_t(y) * 30 * 3;
+            EXPECT_EQ(row[0], 255) << at;
+            EXPECT_EQ(row[2], 0) << at;
+            EXPECT_EQ(row[29 * 3], 0) << at;
+            EXPECT_EQ(row[29 * 3 + 2], 255) << at;
+            for (int x = 0; x < 30; ++x) {
+                EXPECT_EQ(row[x * 3 + 1], 0) << at;
+                EXPECT_NEAR(row[x * 3] + row[x * 3 + 2], 255, 1) << at << " x " << x; // each rounded
+                shownRed += row[x * 3];
+            }
+        }
+        EXPECT_NEAR(shownRed / (30 * 20), frameRed / (double(w) * h), 4.0) << at;
+    }
+}
+
 TEST(AnimPreview, TheHandOverKeepsTheNewestFrameAndRefusesDroppedOnes)
 {
     auto pixels = [](BYTE value) {
