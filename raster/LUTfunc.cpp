@@ -1,6 +1,7 @@
 #include "raster/LUTfunc.h"
 
 #include "raster/HslArithmetic.h"
+#include "raster/HslLanes.h"
 
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/VectorClones.h"
@@ -10,11 +11,13 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <immintrin.h>
 #include <new>
 #include <vector>
@@ -148,149 +151,80 @@ using vshsl::kEdgeSteps;
 using vshsl::WrapHue;
 constexpr int kRowBytes = kEdgeSteps + 1;
 
-// What the eight-pixel pass looks up, made for the settings of one pass:
-// by sum * 256 + spread the new saturation; by hue slot (see HslIndexTables) the entry of the channel on
-// an edge (0 for none) and, two bits a channel from bit 6, red, green and
-// blue, whether the channel takes the lower level (0), the upper (1) or the
-// edge (2). Spare entries after each let vector code read any entry as the
-// low part of a word.
+// What the vector passes look up, made for the settings of one pass.
+// By sum * 256 + spread, a colour's levels: the lower level (entry 0) in byte
+// 0, the upper (entry 43) in byte 1, the new saturation in byte 2 and in byte
+// 3 a 1 when the pair of new lightness and saturation has exceptions at all;
+// a grey (new saturation 0) has its new lightness as both levels. By hue slot
+// (see HslIndexTables) the entry of the channel on an edge (0 for none) and,
+// two bits a channel from bit 6, red, green and blue, whether the channel
+// takes the lower level (0), the upper (1) or the edge (2). A spare entry
+// after the slots lets vector code read any as the low half of a word.
 struct EightsTables {
-    std::vector<BYTE> satOf = std::vector<BYTE>(511 * 256 + 3, 0);
+    std::vector<uint32_t> levelsOf = std::vector<uint32_t>(511 * 256, 0);
     std::vector<uint16_t> hueKinds = std::vector<uint16_t>(3 * 65536 + 1, 0);
     int lightK = 0;   // lightness factor -255..255
     int redByte = 2;  // byte of red in a pixel word: 0 or 2
+    // The settings the tables hold: the levels depend on the lightness and
+    // saturation factors only, the kinds on the hue shift only.
+    int levelsLightK = INT_MIN, levelsSatK = INT_MIN;
+    int64_t kindsHueShift = INT64_MIN;
 };
 
-// x / 255 by a multiply, for 0 <= x <= 65025.
-__attribute__((target("avx2"), always_inline)) inline __m256i Divide255Avx2(__m256i x)
-{
-    return _mm256_srli_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(32897)), 23);
-}
+// The tables of the last pass, kept for the next: made afresh, their
+// megabyte costs a pass of page faults (about a sixth of the pass itself on
+// a large picture), and a pass with the same settings as the last (a final
+// run after its preview, a node run again) finds them made. One is kept;
+// passes running side by side make their own.
+class EightsTablesSpare {
+public:
+    static std::unique_ptr<EightsTables> Take()
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        std::unique_ptr<EightsTables> tables = std::move(Spare());
+        return tables ? std::move(tables) : std::make_unique<EightsTables>();
+    }
+    static void Keep(std::unique_ptr<EightsTables> tables)
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Spare() = std::move(tables);
+    }
+
+private:
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::unique_ptr<EightsTables>& Spare()
+    {
+        static std::unique_ptr<EightsTables> spare;
+        return spare;
+    }
+};
 
 constexpr int kKindShift = 6;
 
-// Hue, saturation and lightness of pixels first .. last - 1 (4 bytes each,
-// last - first a multiple of 8) of `from`, written to `pixels` (the same
-// buffer or another of the same size), eight at a time: the new saturation, the
-// channels' kinds and each pair's lower level gathered from their tables,
-// the new lightness, the upper level and the one channel on an edge by the
-// exact forms. Its ratio is
-// divided in single precision: a numerator below 2^24 and a ratio below 256
-// come out of the division correctly rounded and at least one divisor's
-// worth from the next whole number, so the truncated quotient is the whole
-// part; a whole ratio of a pair with exceptions takes them.
-__attribute__((target("avx2"))) void AdjustEightsAvx2(const BYTE* from, BYTE* pixels, size_t first, size_t last,
-                                                      const EightsTables& tables,
-                                                      const vshsl::HslExceptions& exceptions)
-{
-    const __m256i c255 = _mm256_set1_epi32(255), c85 = _mm256_set1_epi32(85), one = _mm256_set1_epi32(1);
-    const __m256i zero = _mm256_setzero_si256(), low16 = _mm256_set1_epi32(0xFFFF);
-    const __m256 channelDivisor = _mm256_set1_ps(static_cast<float>(vshsl::kChannelDivisor));
-    const __m256i redShift = _mm256_set1_epi32(8 * tables.redByte);
-    const __m256i blueShift = _mm256_set1_epi32(16 - 8 * tables.redByte);
-    const int* const satOf = reinterpret_cast<const int*>(tables.satOf.data());
-    const __m256i lightFactor = _mm256_set1_epi32(tables.lightK < 0 ? tables.lightK + 255 : tables.lightK);
-    const int* const hueKinds = reinterpret_cast<const int*>(tables.hueKinds.data());
-    const int* const lowerOf = reinterpret_cast<const int*>(exceptions.lower.data());
-    alignas(32) int light[8], sat[8], edge[8], level[8];
-    // Pixels go in chunks of up to eight groups of eight: first every
-    // group's lightness, saturation and kinds, then the levels, so that the
-    // gather of a pair's levels never waits on the gather that gives it.
-    constexpr size_t kGroups = 8;
-    __m256i lightOf[kGroups], satOfGroup[kGroups], kindsOf[kGroups];
-    for (size_t chunk = first; chunk < last; chunk += 8 * kGroups) {
-        const size_t groups = std::min(kGroups, (last - chunk) / 8);
-        for (size_t n = 0; n < groups; ++n) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + (chunk + 8 * n) * 4));
-            const __m256i r = _mm256_and_si256(_mm256_srlv_epi32(v, redShift), c255);
-            const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 8), c255);
-            const __m256i b = _mm256_and_si256(_mm256_srlv_epi32(v, blueShift), c255);
-            const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(r, g), b);
-            const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(r, g), b);
-            const __m256i sum = _mm256_add_epi32(mx, mn), delta = _mm256_sub_epi32(mx, mn);
-            satOfGroup[n] = _mm256_i32gather_epi32(satOf, _mm256_add_epi32(_mm256_slli_epi32(sum, 8), delta), 1);
-            const __m256i half = _mm256_srli_epi32(sum, 1);
-            lightOf[n] = tables.lightK < 0
-                             ? Divide255Avx2(_mm256_mullo_epi32(half, lightFactor))
-                             : _mm256_add_epi32(half, Divide255Avx2(_mm256_mullo_epi32(_mm256_sub_epi32(c255, half),
-                                                                                        lightFactor)));
-            // The hue slot: sextant of the largest byte, spread, and the
-            // difference of the other two in the order of the circle.
-            const __m256i redMax = _mm256_cmpeq_epi32(r, mx);
-            const __m256i greenMax = _mm256_andnot_si256(redMax, _mm256_cmpeq_epi32(g, mx));
-            const __m256i sextant = _mm256_blendv_epi8(
-                _mm256_blendv_epi8(_mm256_set1_epi32(2 << 16), _mm256_set1_epi32(1 << 16), greenMax), zero, redMax);
-            const __m256i difference = _mm256_blendv_epi8(
-                _mm256_blendv_epi8(_mm256_sub_epi32(r, g), _mm256_sub_epi32(b, r), greenMax), _mm256_sub_epi32(g, b),
-                redMax);
-            const __m256i slot = _mm256_add_epi32(_mm256_add_epi32(sextant, difference),
-                                                  _mm256_mullo_epi32(delta, _mm256_add_epi32(delta, one)));
-            kindsOf[n] = _mm256_i32gather_epi32(hueKinds, slot, 2);
-        }
-        for (size_t n = 0; n < groups; ++n) {
-            BYTE* p = pixels + (chunk + 8 * n) * 4;
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + (chunk + 8 * n) * 4));
-            const __m256i newLight = lightOf[n];
-            const __m256i newSat = _mm256_and_si256(satOfGroup[n], c255);
-            const __m256i grey = _mm256_cmpeq_epi32(newSat, zero);
-            const __m256i kinds = _mm256_and_si256(kindsOf[n], low16);
-            const __m256i edgeEntry = _mm256_and_si256(kinds, _mm256_set1_epi32((1 << kKindShift) - 1));
-            // The pair's lower level, the upper and the edge by the exact forms.
-            const __m256i pair = _mm256_add_epi32(_mm256_slli_epi32(newLight, 8), newSat);
-            const __m256i pairLower = _mm256_and_si256(_mm256_i32gather_epi32(lowerOf, pair, 2), low16);
-            const __m256i lower = _mm256_and_si256(pairLower, c255);
-            const __m256i lowLight = _mm256_cmpgt_epi32(_mm256_set1_epi32(128), newLight);
-            const __m256i a = _mm256_blendv_epi8(
-                _mm256_add_epi32(_mm256_mullo_epi32(c255, _mm256_sub_epi32(newLight, newSat)),
-                                 _mm256_mullo_epi32(newSat, newLight)),
-                _mm256_mullo_epi32(newLight, _mm256_sub_epi32(c255, newSat)), lowLight);
-            const __m256i bTerm =
-                _mm256_mullo_epi32(newSat, _mm256_blendv_epi8(_mm256_sub_epi32(c255, newLight), newLight, lowLight));
-            const __m256i upper = Divide255Avx2(_mm256_add_epi32(a, _mm256_add_epi32(bTerm, bTerm)));
-            const __m256i numerator =
-                _mm256_add_epi32(_mm256_mullo_epi32(c85, a),
-                                 _mm256_slli_epi32(_mm256_mullo_epi32(bTerm, edgeEntry), 2));
-            const __m256 q = _mm256_round_ps(_mm256_div_ps(_mm256_cvtepi32_ps(numerator), channelDivisor),
-                                             _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-            __m256i edgeLevel = _mm256_cvttps_epi32(q);
-            const __m256 isWhole =
-                _mm256_cmp_ps(_mm256_mul_ps(q, channelDivisor), _mm256_cvtepi32_ps(numerator), _CMP_EQ_OQ);
-            // Only a channel strictly on the edge reads the exact form.
-            const __m256i exceptional = _mm256_andnot_si256(
-                _mm256_or_si256(grey, _mm256_cmpeq_epi32(edgeEntry, zero)), _mm256_srli_epi32(pairLower, 8));
-            const unsigned whole = static_cast<unsigned>(
-                _mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(exceptional, one)), isWhole)));
-            if (whole) {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(light), newLight);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(sat), newSat);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(edge), edgeEntry);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(level), edgeLevel);
-                for (unsigned lanes = whole; lanes; lanes &= lanes - 1) {
-                    const int lane = __builtin_ctz(lanes);
-                    level[lane] -= exceptions.ChannelBelow(light[lane], sat[lane], edge[lane]);
-                }
-                edgeLevel = _mm256_load_si256(reinterpret_cast<const __m256i*>(level));
-            }
-            // Each channel by its kind: the kind's bits moved to the top of the
-            // lane pick the upper level, then the edge; a grey takes its lightness.
-            __m256 out[3];
-            for (int c = 0; c < 3; ++c) {
-                const __m256i upperBit = _mm256_slli_epi32(kinds, 31 - (kKindShift + 2 * c));
-                const __m256i edgeBit = _mm256_slli_epi32(kinds, 30 - (kKindShift + 2 * c));
-                __m256 level = _mm256_blendv_ps(_mm256_castsi256_ps(lower), _mm256_castsi256_ps(upper),
-                                                _mm256_castsi256_ps(upperBit));
-                level = _mm256_blendv_ps(level, _mm256_castsi256_ps(edgeLevel), _mm256_castsi256_ps(edgeBit));
-                out[c] = _mm256_blendv_ps(level, _mm256_castsi256_ps(newLight), _mm256_castsi256_ps(grey));
-            }
-            const __m256i word = _mm256_or_si256(
-                _mm256_or_si256(_mm256_and_si256(v, _mm256_set1_epi32(static_cast<int>(0xFF000000u))),
-                                _mm256_sllv_epi32(_mm256_castps_si256(out[0]), redShift)),
-                _mm256_or_si256(_mm256_slli_epi32(_mm256_castps_si256(out[1]), 8),
-                                _mm256_sllv_epi32(_mm256_castps_si256(out[2]), blueShift)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), word);
-        }
-    }
-}
+#define VS_HSL_LANES vshsl::Avx2Lanes
+#define VS_HSL_PASS AdjustEightsAvx2
+#define VS_HSL_PASS_TARGET __attribute__((target("avx2")))
+#include "raster/HslLanesPass.inc"
+#undef VS_HSL_LANES
+#undef VS_HSL_PASS
+#undef VS_HSL_PASS_TARGET
+
+// g++ 12 takes the deliberately undefined vector that its AVX-512 shifts,
+// minimum and maximum start from for a use of an uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define VS_HSL_LANES vshsl::Avx512Lanes
+#define VS_HSL_PASS AdjustSixteensAvx512
+#define VS_HSL_PASS_TARGET __attribute__((target("avx2,avx512f,avx512bw")))
+#include "raster/HslLanesPass.inc"
+#undef VS_HSL_LANES
+#undef VS_HSL_PASS
+#undef VS_HSL_PASS_TARGET
+#pragma GCC diagnostic pop
 
 // Hue, saturation and lightness on a 0..255 scale (hue 255 units around the
 // circle), on pixels step bytes apart; see ApplyHueSaturation. With a source
@@ -331,6 +265,7 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* source, const BYTE* mask, int
     // Packed pixels without a mask or Colorize go eight at a time where the
     // processor has AVX2, without the table of every channel byte.
     const bool eights = step == kBgraBytes && !mask && !colorize && vsvector::UseAvx2();
+    const bool sixteens = eights && vsvector::UseAvx512();
     const vshsl::HslExceptions* exceptions = eights ? &vshsl::HslExceptions::Get() : nullptr;
     const bool byTable = !eights && lights * sats * kRowBytes <= count;
     VsPixelBuffer levels;
@@ -364,15 +299,29 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* source, const BYTE* mask, int
     const BYTE* const hueOf = index.hue.data();
     std::unique_ptr<EightsTables> eightsTables;
     if (eights) {
-        eightsTables = std::make_unique<EightsTables>();
+        eightsTables = EightsTablesSpare::Take();
         EightsTables& t = *eightsTables;
         t.redByte = redByte;
         t.lightK = lightK;
-        CWorkerPool::Shared().ForBands(511, 64, [&](size_t firstSum, size_t lastSum) {
-            for (int sum = static_cast<int>(firstSum); sum < static_cast<int>(lastSum); ++sum)
-                for (int delta = 0; delta <= std::min(sum, 511 - sum) && delta < 256; ++delta)
-                    t.satOf[sum * 256 + delta] = static_cast<BYTE>(satTable[saturationOf[sum * 256 + delta]]);
-        });
+        if (t.levelsLightK != lightK || t.levelsSatK != satK) {
+            CWorkerPool::Shared().ForBands(511, 64, [&](size_t firstSum, size_t lastSum) {
+                for (int sum = static_cast<int>(firstSum); sum < static_cast<int>(lastSum); ++sum) {
+                    const int light = lightTable[sum >> 1];
+                    for (int delta = 0; delta <= std::min(sum, 511 - sum) && delta < 256; ++delta) {
+                        const int sat = satTable[saturationOf[sum * 256 + delta]];
+                        uint32_t levels = static_cast<uint32_t>(light * 0x101);
+                        if (sat != 0) {
+                            const uint32_t lower = exceptions->lower[static_cast<size_t>(light) * 256 + sat];
+                            levels = (lower & 0xFF) | static_cast<uint32_t>(vshsl::UpperLevel(light, sat)) << 8 |
+                                     static_cast<uint32_t>(sat) << 16 | (lower >> 8) << 24;
+                        }
+                        t.levelsOf[static_cast<size_t>(sum) * 256 + delta] = levels;
+                    }
+                }
+            });
+            t.levelsLightK = lightK;
+            t.levelsSatK = satK;
+        }
         uint16_t kindsOf[256];
         for (int h = 0; h < 256; ++h) {
             const int hue = hueTable[h];
@@ -383,10 +332,12 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* source, const BYTE* mask, int
                 kindsOf[h] = static_cast<uint16_t>(kindsOf[h] | kind << (kKindShift + 2 * c) | (kind == 2 ? entry : 0));
             }
         }
-        CWorkerPool::Shared().ForBands(size_t(3) * 65536, 16384, [&](size_t firstSlot, size_t lastSlot) {
-            for (size_t slot = firstSlot; slot < lastSlot; ++slot)
-                t.hueKinds[slot] = kindsOf[hueOf[slot]];
-        });
+        if (t.kindsHueShift != hueShift)
+            CWorkerPool::Shared().ForBands(size_t(3) * 65536, 16384, [&](size_t firstSlot, size_t lastSlot) {
+                for (size_t slot = firstSlot; slot < lastSlot; ++slot)
+                    t.hueKinds[slot] = kindsOf[hueOf[slot]];
+            });
+        t.kindsHueShift = hueShift;
     }
     // Colorize gives every pixel one hue; one outside the circle takes
     // HslChannel's own path.
@@ -410,8 +361,10 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* source, const BYTE* mask, int
         const int oneHueIndex = colorizeHue, oneSat = satTable[128];
         size_t i = first;
         if (eights) {
-            i = first + (last - first) / 8 * 8;
-            AdjustEightsAvx2(source ? source : bytes, bytes, first, i, *eightsTables, *exceptions);
+            const int lanes = sixteens ? 16 : 8;
+            i = first + (last - first) / lanes * lanes;
+            (sixteens ? AdjustSixteensAvx512 : AdjustEightsAvx2)(source ? source : bytes, bytes, first, i,
+                                                               *eightsTables, *exceptions);
         }
         // What the pass does not read from the source it changes in place.
         if (source && i < last) std::memcpy(bytes + i * stride, source + i * stride, (last - i) * stride);
@@ -461,6 +414,7 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* source, const BYTE* mask, int
             p[blue] = static_cast<BYTE>(outB);
         }
     });
+    if (eightsTables) EightsTablesSpare::Keep(std::move(eightsTables));
 }
 
 } // namespace

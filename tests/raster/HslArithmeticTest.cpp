@@ -78,10 +78,11 @@ TEST(HslArithmetic, HueAndSaturationIndexesMatchTheRuleForEveryColourShape)
     EXPECT_EQ(mismatches, 0);
 }
 
-// Every colour once, through the eight-pixel pass and pixel by pixel (the
-// baseline path), on one thread and on eight, for two settings that
-// between them reach both lightness formulas, both saturation directions
-// and both hue wraps.
+// Every colour once, through the vector pass (sixteen pixels at a time where
+// the processor has AVX-512, and eight), and pixel by pixel (the baseline
+// path), on one thread and on eight, for settings that between
+// them reach both lightness formulas, both saturation directions, both hue
+// wraps and the ends of the lightness and saturation ranges.
 TEST(HslArithmetic, EightPixelPassGivesThePixelByPixelBytesOnEveryColour)
 {
     const int w = 4096, h = 4096;
@@ -94,23 +95,51 @@ TEST(HslArithmetic, EightPixelPassGivesThePixelByPixelBytesOnEveryColour)
     }
     const struct {
         int hue, lightness, saturation;
-    } settings[] = {{150, -60, 20}, {-180, 45, -70}};
+    } settings[] = {{150, -60, 20}, {-180, 45, -70}, {75, 100, 100}, {-30, -100, -100}};
     for (const auto& s : settings) {
-        std::vector<BYTE> out[3];
-        for (int run = 0; run < 3; ++run) {
+        std::vector<BYTE> out[4];
+        for (int run = 0; run < 4; ++run) {
             CWorkerPool::Shared().SetThreadCount(run == 0 ? 1 : 8);
             vsvector::g_forceBaseline = run == 2;
+            vsvector::g_forceAvx2 = run == 3;
             out[run] = every;
             CLUTfunc().ApplyHueSaturation(out[run].data(), w, h, s.hue, s.lightness, s.saturation, FALSE);
         }
         vsvector::g_forceBaseline = false;
+        vsvector::g_forceAvx2 = false;
         CWorkerPool::Shared().SetThreadCount(0);
         EXPECT_TRUE(out[0] == out[1]) << s.hue << " on eight threads";
-        size_t first = 0;
-        while (first < out[0].size() && out[0][first] == out[2][first])
-            ++first;
-        EXPECT_EQ(first, out[0].size()) << s.hue << " " << s.lightness << " " << s.saturation
-                                        << ": the passes part at byte " << first;
+        for (int run : {0, 3}) {
+            size_t first = 0;
+            while (first < out[run].size() && out[run][first] == out[2][first])
+                ++first;
+            EXPECT_EQ(first, out[run].size()) << s.hue << " " << s.lightness << " " << s.saturation
+                                              << (run == 3 ? " (AVX2)" : "") << ": the passes part at byte " << first;
+        }
+    }
+}
+
+// Passes one after another keep the tables their settings share: each of a
+// run of settings that changes the hue, the lightness or the saturation
+// alone gives the pixel-by-pixel bytes, in both byte orders of the pass.
+TEST(HslArithmetic, PassesOneAfterAnotherGiveThePixelByPixelBytes)
+{
+    const int w = 512, h = 128;
+    std::vector<BYTE> picture(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<BYTE>((i * 2654435761u) >> 13);
+    const struct {
+        int hue, lightness, saturation;
+    } settings[] = {{30, 20, 0}, {30, 20, 50}, {30, -20, 50}, {-90, -20, 50}, {-90, -20, 50}, {-90, 60, -30}};
+    for (const auto& s : settings) {
+        std::vector<BYTE> out[2];
+        for (int run = 0; run < 2; ++run) {
+            vsvector::g_forceBaseline = run == 1;
+            out[run] = picture;
+            CLUTfunc().ApplyHueSaturation(out[run].data(), w, h, s.hue, s.lightness, s.saturation, FALSE);
+        }
+        vsvector::g_forceBaseline = false;
+        EXPECT_TRUE(out[0] == out[1]) << s.hue << " " << s.lightness << " " << s.saturation;
     }
 }
 
