@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace torvane {
@@ -261,8 +262,13 @@ void CGraphMaster::SettleStepPreview(bool heldOnly)
 {
     std::lock_guard<std::mutex> lock(m_stepLock);
     if (m_stepSource && (!heldOnly || m_stepSource == &m_stepHeld)) {
-        if (m_stepSource->IsValid())
-            SampleInto(*m_stepSource, m_stepPreview);
+        // Settling also ends a run that failed for want of memory: a preview
+        // that cannot be sampled keeps its former picture rather than throw.
+        try {
+            if (m_stepSource->IsValid())
+                SampleInto(*m_stepSource, m_stepPreview);
+        } catch (const std::bad_alloc&) {
+        }
         m_stepSource = nullptr;
     }
     m_stepHeld.Free();
