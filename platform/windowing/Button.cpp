@@ -1,6 +1,7 @@
 #include "platform/windowing/Button.h"
 
 #include "platform/windowing/ControlCore.h"
+#include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowWidgets.h"
 
@@ -48,7 +49,8 @@ protected:
         VsWindow* w = VsFindWindow(m_hwnd);
         if (!w)
             return;
-        QImage image = VsOwnerItemImage(size(), this, Qt::white);
+        // Under what the owner draws, the face its parent shows, as on the system.
+        QImage image = VsOwnerItemImage(size(), this, VsSysColor(COLOR_BTNFACE));
         UINT state = 0;
         if (isDown())
             state |= ODS_SELECTED;

@@ -568,9 +568,10 @@ public:
     }
 };
 
-// An owner-drawn item is drawn on the list colours of the desktop's palette,
-// dark ones too, as items that take their colours from the context show.
-TEST(WndControl, OwnerDrawnItemsStandOnTheListColoursOfThePalette)
+// Owner-drawn items are drawn on the list colours of the desktop's palette,
+// dark ones too, as items that take their colours from the context show; an
+// owner-drawn button shows the face where its owner draws nothing.
+TEST(WndControl, OwnerDrawnControlsStandOnThePalettesColours)
 {
     CParentWnd parent;
     ASSERT_TRUE(parent.Make());
@@ -579,6 +580,9 @@ TEST(WndControl, OwnerDrawnItemsStandOnTheListColoursOfThePalette)
                              &parent, 111));
     combo.AddString(nullptr);
     combo.SetCurSel(0);
+    CButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(130, 0, 160, 20), &parent, 112));
+    auto rgb = [](COLORREF c) { return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c); };
     for (bool dark : {false, true}) {
         if (dark)
             VsTestUseDarkPalette();
@@ -589,9 +593,10 @@ TEST(WndControl, OwnerDrawnItemsStandOnTheListColoursOfThePalette)
         const COLORREF list = GetSysColor(COLOR_WINDOW);
         EXPECT_EQ(combo.back, list) << "dark " << dark;
         EXPECT_EQ(combo.text, GetSysColor(COLOR_WINDOWTEXT)) << "dark " << dark;
-        const DWORD shown = pixels[static_cast<size_t>(height / 2 * width + 10)];
-        EXPECT_EQ(shown, (DWORD(GetRValue(list)) << 16) | (DWORD(GetGValue(list)) << 8) | GetBValue(list))
-            << "dark " << dark;
+        EXPECT_EQ(pixels[static_cast<size_t>(height / 2 * width + 10)], rgb(list)) << "dark " << dark;
+        button.Invalidate();
+        ASSERT_TRUE(VsTestGrabClient(button, pixels, width, height));
+        EXPECT_EQ(pixels[static_cast<size_t>(10 * width + 15)], rgb(GetSysColor(COLOR_BTNFACE))) << "dark " << dark;
     }
     VsTestRestorePalette();
 }
