@@ -3,6 +3,7 @@
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
 #include "engine/nodes/NodeParams.h"
+#include "engine/nodes/NodePixels.h"
 #include "engine/nodes/NodeRowLoops.h"
 #include "platform/framework/VectorClones.h"
 
@@ -95,6 +96,7 @@ struct Cell {
     float X[8], Y[8], outside[8], inside[8];
     double r[5];
     float P, Q;
+    int x0, x1;  // the run of the row in the cell
 };
 
 VS_VECTOR_INLINE Float8 Lanes(const float (&values)[8])
@@ -234,6 +236,8 @@ struct RowCells {
 // out as the same pair of floats share their dots, so the dots are found
 // once per run of such pixels; each run is shaded eight pixels at a time,
 // the lanes past its end overwritten by the next run. `level` holds W + 8.
+// The row's cells are all found before any run is shaded, so the picture
+// reads of the new cells' dots overlap rather than each stalling a run.
 template <class DotsOf>
 VS_VECTOR_INLINE void ShadeRow(int width, int y, const float* startP, const float* startQ, DotsOf& dotsOf,
                                const RowCells& above, RowCells& cells, BYTE* level)
@@ -264,10 +268,13 @@ VS_VECTOR_INLINE void ShadeRow(int width, int y, const float* startP, const floa
         while (!ended && x1 < width && startP[x1] == cornerP && startQ[x1] == cornerQ)
             ++x1;
         Cell& cell = cells.cells[count++];
-        size_t i = next > 0 ? next - 1 : 0;
-        const size_t end = std::min(aboveCount, next + 4);
-        while (i < end && (above.cells[i].P != cornerP || above.cells[i].Q != cornerQ))
-            ++i;
+        // Mostly the cell after the one the last run found.
+        size_t i = next, end = std::min(aboveCount, next + 4);
+        if (!(i < end && above.cells[i].P == cornerP && above.cells[i].Q == cornerQ)) {
+            i = next > 0 ? next - 1 : 0;
+            while (i < end && (above.cells[i].P != cornerP || above.cells[i].Q != cornerQ))
+                ++i;
+        }
         if (i < end) {
             cell = above.cells[i];
             next = i + 1;
@@ -276,21 +283,24 @@ VS_VECTOR_INLINE void ShadeRow(int width, int y, const float* startP, const floa
             cell.P = cornerP;
             cell.Q = cornerQ;
         }
-        ShadeRun(cell, fy, x0, x1, level);
+        cell.x0 = x0;
+        cell.x1 = x1;
         x0 = x1;
     }
     cells.count = count;
+    for (size_t n = 0; n < count; ++n)
+        ShadeRun(cells.cells[n], fy, cells.cells[n].x0, cells.cells[n].x1, level);
 }
 
-// Writes bytes B, G and R of each pixel of a row from three rows of levels
-// (inverted when asked: 255 - v flips every bit), keeping its alpha.
-VS_VECTOR_INLINE void WriteLevels(BYTE* __restrict row, const BYTE* __restrict blue, const BYTE* __restrict green,
-                                  const BYTE* __restrict red, int width, bool invert)
+// Writes each pixel of a row: bytes B, G and R from three rows of levels
+// (inverted when asked: 255 - v flips every bit), alpha from the source row.
+VS_VECTOR_INLINE void WriteLevels(BYTE* row, const BYTE* source, const BYTE* __restrict blue,
+                                  const BYTE* __restrict green, const BYTE* __restrict red, int width, bool invert)
 {
     const uint32_t flip = invert ? 0x00FFFFFFu : 0;
     for (int x = 0; x < width; ++x) {
         uint32_t word;
-        std::memcpy(&word, row + 4 * x, sizeof word);
+        std::memcpy(&word, source + 4 * x, sizeof word);
         word = ((word & 0xFF000000u) | blue[x] | uint32_t(green[x]) << 8 | uint32_t(red[x]) << 16) ^ flip;
         std::memcpy(row + 4 * x, &word, sizeof word);
     }
@@ -313,8 +323,10 @@ CGraphHalftone::CGraphHalftone()
 
 int CGraphHalftone::Process(const CQuickBitmap* in)
 {
-    if (!CopyInput(in))
+    if (!CheckInput(in))
         return 0;
+    // Every byte of the output is written below, so it is sized, not copied.
+    PrepareOutput(m_output, *in);
     const double zoom = IsParamOn(kScaleWithZoom) ? m_view.scale : 1;
     const double dot = std::max(ParamWithin(*this, kDotSize, 2, 100) * zoom, 0.5);
     const float T = static_cast<float>(2 * dot * 1.414);
@@ -354,9 +366,18 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
     // written into the screen's byte.
     static std::atomic<uint64_t> s_runs{0};
     const uint64_t run = ++s_runs;
+    const int ahead = static_cast<int>(std::min(2.0 * T + 2, 1e6));
     BYTE* const bits = m_output.GetBits();
     ForEachStoredRow(H, static_cast<size_t>(W) * 16, [&](int y) {
         BYTE* row = bits + static_cast<size_t>(y) * W * 4;
+        // The dots of the cells a row meets first lie up to two periods below
+        // it, in picture rows nothing has read for long: ask now for the row
+        // those dots will read some rows from now.
+        if (y + ahead < H) {
+            const BYTE* future = src + static_cast<size_t>(y + ahead) * W * 4;
+            for (size_t at = 0; at < static_cast<size_t>(W) * 4; at += 64)
+                __builtin_prefetch(future + at);
+        }
         const float fy = static_cast<float>(y);
         thread_local std::vector<float> starts;
         thread_local std::vector<BYTE> levels;
@@ -388,7 +409,8 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
         const BYTE* of[3];
         for (int n = 0; n < 3; ++n)
             of[grey ? n : screens[n].byte] = levels.data() + (grey ? 0 : static_cast<size_t>(n) * (W + 8));
-        VsRunVectorised([&]() VS_INLINE_LAMBDA { WriteLevels(row, of[0], of[1], of[2], W, invert); });
+        const BYTE* source = src + (row - bits);
+        VsRunVectorised([&]() VS_INLINE_LAMBDA { WriteLevels(row, source, of[0], of[1], of[2], W, invert); });
     });
     return 1;
 }
