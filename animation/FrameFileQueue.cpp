@@ -17,10 +17,11 @@ struct CFrameFileQueue::Frame {
 
 namespace {
 
-// Frames written at once by default: enough writers to keep up with the
-// rendering, few enough that a rendering's bitmaps soon come round again
-// (each one first touched costs about as much as rendering into it).
-constexpr int kMostAhead = 4;
+// Frames written at once by default. Encoding a frame takes several times as
+// long as rendering it, so on eight cores six writers beside the rendering
+// keep every core busy; more would only hold more bitmaps, each of which
+// costs about as much as a rendering when first touched.
+constexpr int kMostAhead = 6;
 
 } // namespace
 

@@ -22,7 +22,7 @@ class CDIBSection;
 
 class CFrameFileQueue {
 public:
-    // ahead: frames written at once; 0 means one per pool thread, at most 4.
+    // ahead: frames written at once; 0 means one per pool thread, at most 6.
     explicit CFrameFileQueue(size_t ahead = 0);
     // Waits for the frames still being written.
     ~CFrameFileQueue();
