@@ -38,12 +38,11 @@ struct Avx2Lanes {
     VS_AVX2_LANE M AndNot(M a, M b) { return _mm256_andnot_si256(a, b); }
     VS_AVX2_LANE M Both(M a, M b) { return _mm256_and_si256(a, b); }
     VS_AVX2_LANE I Select(M m, I yes, I no) { return _mm256_blendv_epi8(no, yes, m); }
-    // yes where bit N of v is set.
-    template <int N> VS_AVX2_LANE I SelectByBit(I v, I yes, I no)
-    {
-        return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(no), _mm256_castsi256_ps(yes),
-                                                     _mm256_castsi256_ps(_mm256_slli_epi32(v, 31 - N))));
-    }
+    // Each byte of v takes the byte of its own 128-bit lane that `control` names.
+    VS_AVX2_LANE I Shuffle(I v, I control) { return _mm256_shuffle_epi8(v, control); }
+    // In each byte, 4 × the place of its 32-bit lane within its 128 bits.
+    VS_AVX2_LANE I ByteOffsets() { return _mm256_setr_epi32(0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404,
+                                                             0x08080808, 0x0C0C0C0C); }
     template <int Scale> VS_AVX2_LANE I Gather(const int* base, I index)
     {
         return _mm256_i32gather_epi32(base, index, Scale);
@@ -84,10 +83,8 @@ struct Avx512Lanes {
     VS_AVX512_LANE M AndNot(M a, M b) { return static_cast<M>(~a & b); }
     VS_AVX512_LANE M Both(M a, M b) { return static_cast<M>(a & b); }
     VS_AVX512_LANE I Select(M m, I yes, I no) { return _mm512_mask_blend_epi32(m, no, yes); }
-    template <int N> VS_AVX512_LANE I SelectByBit(I v, I yes, I no)
-    {
-        return _mm512_mask_blend_epi32(_mm512_test_epi32_mask(v, _mm512_set1_epi32(1 << N)), no, yes);
-    }
+    VS_AVX512_LANE I Shuffle(I v, I control) { return _mm512_shuffle_epi8(v, control); }
+    VS_AVX512_LANE I ByteOffsets() { return _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0); }
     template <int Scale> VS_AVX512_LANE I Gather(const int* base, I index)
     {
         return _mm512_i32gather_epi32(index, base, Scale);

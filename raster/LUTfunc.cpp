@@ -157,8 +157,8 @@ constexpr int kRowBytes = kEdgeSteps + 1;
 // 3 a 1 when the pair of new lightness and saturation has exceptions at all;
 // a grey (new saturation 0) has its new lightness as both levels. By hue slot
 // (see HslIndexTables) the entry of the channel on an edge (0 for none) and,
-// two bits a channel from bit 6, red, green and blue, whether the channel
-// takes the lower level (0), the upper (1) or the edge (2). A spare entry
+// two bits a byte of the pixel from bit 6, bytes 0, 1 and 2, whether its
+// channel takes the lower level (0), the upper (1) or the edge (2). A spare entry
 // after the slots lets vector code read any as the low half of a word.
 struct EightsTables {
     std::vector<uint32_t> levelsOf = std::vector<uint32_t>(511 * 256, 0);
@@ -166,9 +166,10 @@ struct EightsTables {
     int lightK = 0;   // lightness factor -255..255
     int redByte = 2;  // byte of red in a pixel word: 0 or 2
     // The settings the tables hold: the levels depend on the lightness and
-    // saturation factors only, the kinds on the hue shift only.
+    // saturation factors only, the kinds on the hue shift and byte order.
     int levelsLightK = INT_MIN, levelsSatK = INT_MIN;
     int64_t kindsHueShift = INT64_MIN;
+    int kindsRedByte = -1;
 };
 
 // The tables of the last pass, kept for the next: made afresh, their
@@ -329,15 +330,18 @@ void AdjustHueSaturation(BYTE* pixels, const BYTE* source, const BYTE* mask, int
             for (int c = 0; c < 3; ++c) {
                 const int entry = entryOf[hue][c];
                 const int kind = entry == 0 ? 0 : entry == kEdgeSteps ? 1 : 2;
-                kindsOf[h] = static_cast<uint16_t>(kindsOf[h] | kind << (kKindShift + 2 * c) | (kind == 2 ? entry : 0));
+                const int place = c == 0 ? redByte : c == 1 ? 1 : blueByte;
+                kindsOf[h] =
+                    static_cast<uint16_t>(kindsOf[h] | kind << (kKindShift + 2 * place) | (kind == 2 ? entry : 0));
             }
         }
-        if (t.kindsHueShift != hueShift)
+        if (t.kindsHueShift != hueShift || t.kindsRedByte != redByte)
             CWorkerPool::Shared().ForBands(size_t(3) * 65536, 16384, [&](size_t firstSlot, size_t lastSlot) {
                 for (size_t slot = firstSlot; slot < lastSlot; ++slot)
                     t.hueKinds[slot] = kindsOf[hueOf[slot]];
             });
         t.kindsHueShift = hueShift;
+        t.kindsRedByte = redByte;
     }
     // Colorize gives every pixel one hue; one outside the circle takes
     // HslChannel's own path.

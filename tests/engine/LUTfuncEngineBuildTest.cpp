@@ -4,6 +4,7 @@
 #include "raster/LUTfunc.h"
 
 #include "common/PinnedPictures.h"
+#include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,24 @@ TEST(LUTfuncEngineBuild, HueSaturationOfAPictureIsTheSameOnOneThreadAndOnEight)
         CWorkerPool::Shared().SetThreadCount(0);
         EXPECT_TRUE(out[0] == out[1]) << c.step;
         EXPECT_EQ(Digest(out[0]), c.digest) << c.step << " " << c.bgr << " " << c.masked;
+    }
+}
+
+// Packed pixels in either byte order, one pass after another with the same
+// hue: the vector pass gives the pixel-by-pixel bytes each time.
+TEST(LUTfuncEngineBuild, HueSaturationInEitherByteOrderGivesThePixelByPixelBytes)
+{
+    const int w = 509, h = 131;
+    const std::vector<BYTE> picture = PhotoLikePicture(w, h, 4, 5);
+    for (BOOL bgr : {TRUE, FALSE, TRUE}) {
+        std::vector<BYTE> out[2];
+        for (int run = 0; run < 2; ++run) {
+            vsvector::g_forceBaseline = run == 1;
+            out[run] = picture;
+            CLUTfunc::ApplyHueSaturation(out[run].data(), nullptr, w, h, 4, 100, -25, 60, FALSE, bgr);
+        }
+        vsvector::g_forceBaseline = false;
+        EXPECT_TRUE(out[0] == out[1]) << bgr;
     }
 }
 

@@ -121,7 +121,7 @@ TEST(HslArithmetic, EightPixelPassGivesThePixelByPixelBytesOnEveryColour)
 
 // Passes one after another keep the tables their settings share: each of a
 // run of settings that changes the hue, the lightness or the saturation
-// alone gives the pixel-by-pixel bytes, in both byte orders of the pass.
+// alone gives the pixel-by-pixel bytes.
 TEST(HslArithmetic, PassesOneAfterAnotherGiveThePixelByPixelBytes)
 {
     const int w = 512, h = 128;
