@@ -282,7 +282,9 @@ void CColorWheelCtrl::OnPaint()
     CreateMenuFont(font, 0.75);
     CFont* oldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    // A context's default ink, dark on the wheel's own light grey whatever
+    // the desktop's palette.
+    dc.SetTextColor(RGB(0, 0, 0));
     CString text;
     text.Format(u"RGB %d, %d, %d", GetRValue(live), GetGValue(live), GetBValue(live));
     CRect line = m_textArea;

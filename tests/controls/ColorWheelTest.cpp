@@ -6,6 +6,8 @@
 
 #include "ControlHost.h"
 
+#include "platform/testsupport/DesktopLook.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +100,26 @@ TEST_F(ColorWheelTest, TheGeometryFollowsTheSideOfTheWheel)
     EXPECT_EQ(wheel.m_previousSwatch, CRect(10, 150, 40, 170));
     EXPECT_EQ(wheel.m_liveSwatch, CRect(20, 160, 50, 180));
     EXPECT_EQ(wheel.m_textArea, CRect(60, 150, 150, 170));
+}
+
+// The read-out stays dark on the wheel's light grey, also on a dark desktop.
+TEST_F(ColorWheelTest, TheReadOutIsDarkOnTheWheelsGreyOnEitherPalette)
+{
+    for (bool dark : {false, true}) {
+        if (dark)
+            VsTestUseDarkPalette();
+        wheel.Invalidate();
+        const Shown shown = ShownPixels(wheel);
+        int darkest = 255;
+        for (int y = wheel.m_textArea.top; y < wheel.m_textArea.bottom + 12 && y < shown.height; ++y)
+            for (int x = wheel.m_textArea.left; x < wheel.m_textArea.right && x < shown.width; ++x) {
+                const DWORD c = shown.At(x, y);
+                darkest = std::min(darkest, int(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3);
+            }
+        EXPECT_EQ(shown.At(wheel.m_textArea.right - 2, wheel.m_textArea.top + 1), 0xF0F0F0u) << "dark " << dark;
+        EXPECT_LT(darkest, 60) << "dark " << dark;
+    }
+    VsTestRestorePalette();
 }
 
 TEST_F(ColorWheelTest, PureRedSitsRightOfTheCentreAndAGreyOnTheSquaresLeftEdge)
