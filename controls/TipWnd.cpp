@@ -1,5 +1,7 @@
 #include "controls/TipWnd.h"
 
+#include "platform/windowing/DesktopShade.h"
+
 IMPLEMENT_DYNAMIC(CTipWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CTipWnd, CWnd)
@@ -53,7 +55,8 @@ void CTipWnd::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(255, 255, 255));
+    // White under the tip colour's text; dark on a dark desktop, where that text is light.
+    dc.FillSolidRect(&client, CDesktopShade()(RGB(255, 255, 255)));
     CFont* old = m_font.m_hObject ? dc.SelectObject(&m_font) : nullptr;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(::GetSysColor(COLOR_INFOTEXT));

@@ -6,6 +6,7 @@
 #include "controls/XInfoTip.h"
 
 #include "common/PumpUntil.h"
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/testsupport/TestInput.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,33 @@ TEST(TipWnd, TheNameAlreadyShownDoesNotMoveTheWindow)
     EXPECT_EQ(WindowRect(tip), first);
     tip.ShowFontSample(CPoint(50, 50), u"Liberation Serif");
     EXPECT_EQ(WindowRect(tip).TopLeft(), CPoint(50, 50));
+}
+
+// The font sample's letters stand out from its ground on a light and on a
+// dark desktop: dark on white, light on dark.
+TEST(TipWnd, TheFontSampleReadsOnEitherPalette)
+{
+    CTipWnd tip;
+    ASSERT_TRUE(tip.Create());
+    auto brightness = [](DWORD c) { return int(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3; };
+    for (bool dark : {false, true}) {
+        if (dark)
+            VsTestUseDarkPalette();
+        tip.ShowFontSample(CPoint(200, 150), dark ? u"Liberation Serif" : u"Liberation Sans");
+        tip.Invalidate();
+        tip.UpdateWindow();
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(VsTestGrabClient(tip.m_hWnd, pixels, width, height));
+        const int ground = brightness(pixels[0]);
+        int contrast = 0;
+        for (DWORD c : pixels)
+            contrast = std::max(contrast, dark ? brightness(c) - ground : ground - brightness(c));
+        EXPECT_EQ(ground < 100, dark) << "dark " << dark;
+        EXPECT_GT(contrast, 120) << "dark " << dark;
+    }
+    VsTestRestorePalette();
+    tip.DestroyWindow();
 }
 
 TEST(EditTip, TheSameColourChangesNothingAndAClickHighlightsUntilTheFocusGoes)
