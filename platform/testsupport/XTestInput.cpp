@@ -211,12 +211,22 @@ bool VsXTestKeysym(unsigned long keysym, UINT modifiers, DWORD holdMilliseconds)
     if (!code)
         return false;
     const std::vector<KeyCode> held = ModifierKeys(d, modifiers);
+    // The program may work for a long while before the release comes (a
+    // loaded machine, a dialog opening): the held key must not repeat then,
+    // or the program sees presses the user never made.
+    XKeyboardControl noRepeat{};
+    noRepeat.key = code;
+    noRepeat.auto_repeat_mode = AutoRepeatModeOff;
+    XChangeKeyboardControl(d, KBKey | KBAutoRepeatMode, &noRepeat);
     for (KeyCode c : held)
         XTestFakeKeyEvent(d, c, True, CurrentTime);
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     if (holdMilliseconds)
         Flush(d, holdMilliseconds);
     XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XKeyboardControl usual = noRepeat;
+    usual.auto_repeat_mode = AutoRepeatModeDefault;
+    XChangeKeyboardControl(d, KBKey | KBAutoRepeatMode, &usual);
     for (auto c = held.rbegin(); c != held.rend(); ++c)
         XTestFakeKeyEvent(d, *c, False, CurrentTime);
     return Flush(d, 30);
