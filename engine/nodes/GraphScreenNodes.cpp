@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <vector>
 
 namespace torvane {
@@ -99,13 +100,6 @@ struct Cell {
     int x0, x1;  // the run of the row in the cell
 };
 
-VS_VECTOR_INLINE Float8 Lanes(const float (&values)[8])
-{
-    Float8 v;
-    std::memcpy(&v, values, sizeof v);
-    return v;
-}
-
 // Dot k of the cell centred on (X, Y) with radius r.
 void SetDot(Cell& cell, int k, float X, float Y, double r)
 {
@@ -156,71 +150,6 @@ VS_VECTOR_INLINE BYTE LevelByRule(const Cell& cell, const float (&dy2)[8], float
     return static_cast<BYTE>(static_cast<int>(N * 255));
 }
 
-// Bit i set where lane i of the mask is.
-VS_VECTOR_INLINE unsigned LaneBits(Int8 mask)
-{
-    const Byte32 bytes = reinterpret_cast<Byte32>(mask);
-    const Byte8 lanes = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
-    uint64_t v;
-    std::memcpy(&v, &lanes, sizeof v);
-    // Gathers the top bit of each byte into the top byte, lane 0 lowest.
-    return static_cast<unsigned>(((v & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56);
-}
-
-// Levels of the pixels x0 .. x0 + 7 of row fy under the cell's dots: eight
-// squared distances a dot, the bounds settle most pixels at once (paper, or
-// ink under a dot), and the rule decides the rest one by one. All five dots
-// are weighed every time: a count that changed from run to run would cost
-// more in mispredicted branches than the dots left out save.
-VS_VECTOR_INLINE void ShadeEight(const Cell& cell, const float (&dy2)[8], int x0, BYTE* level)
-{
-    const Float8 fx = Float8{0, 1, 2, 3, 4, 5, 6, 7} + static_cast<float>(x0);
-    Int8 near = {}, covered = {};
-    for (int k = 0; k < 5; ++k) {
-        const Float8 dx = fx - cell.X[k];
-        const Float8 d2 = dy2[k] + dx * dx;
-        near |= d2 <= cell.outside[k];
-        covered |= d2 <= cell.inside[k];
-    }
-    const Byte32 paperBytes = reinterpret_cast<Byte32>(~near);  // 0 or 255 in each byte of a lane
-    const Byte8 paper = __builtin_shufflevector(paperBytes, paperBytes, 0, 4, 8, 12, 16, 20, 24, 28);
-    BYTE* out = level + x0;
-    std::memcpy(out, &paper, sizeof paper);
-    // Lanes near a dot but covered by none go by the rule.
-    for (unsigned open = LaneBits(near & ~covered); open; open &= open - 1) {
-        const int i = __builtin_ctz(open);
-        out[i] = LevelByRule(cell, dy2, static_cast<float>(x0 + i));
-    }
-}
-
-// Levels of the run of pixels x0 .. x1 - 1 of row fy, all in the cell. A
-// pixel's squared distance from a dot grows with its float distance along
-// the row, so the run's pixel nearest a dot's centre tells whether the dot
-// reaches any of them, and its two ends whether the dot covers them all.
-VS_VECTOR_INLINE void ShadeRun(const Cell& cell, float fy, int x0, int x1, BYTE* level)
-{
-    float dy2[8];
-    for (int k = 0; k < 8; ++k) {
-        const float dy = fy - cell.Y[k];
-        dy2[k] = dy * dy;
-    }
-    const Float8 X = Lanes(cell.X), inside = Lanes(cell.inside), dy2v = Lanes(dy2);
-    const float first = static_cast<float>(x0), last = static_cast<float>(x1 - 1);
-    const Float8 dxFirst = first - X, dxLast = last - X;
-    const Float8 nearest = X < first ? first : X > last ? last : X;
-    const Float8 dxNearest = nearest - X;
-    const bool covered = LaneBits((dy2v + dxFirst * dxFirst <= inside) & (dy2v + dxLast * dxLast <= inside));
-    if (covered || !LaneBits(dy2v + dxNearest * dxNearest <= Lanes(cell.outside))) {
-        // Eight at a time, as the runs are shaded.
-        const uint64_t fill = covered ? 0 : ~uint64_t(0);
-        for (int x = x0; x < x1; x += 8)
-            std::memcpy(level + x, &fill, sizeof fill);
-        return;
-    }
-    for (int x = x0; x < x1; x += 8)
-        ShadeEight(cell, dy2, x, level);
-}
-
 // The cells one row of one screen met, in order. The next row meets mostly
 // the same cells in the same order, so it looks for each corner among the
 // next few of these before finding the dots afresh; a cell's dots depend on
@@ -232,65 +161,31 @@ struct RowCells {
     size_t count = 0;
 };
 
-// Levels of a whole row for one screen. All pixels whose cell corner comes
-// out as the same pair of floats share their dots, so the dots are found
-// once per run of such pixels; each run is shaded eight pixels at a time,
-// the lanes past its end overwritten by the next run. `level` holds W + 8.
-// The row's cells are all found before any run is shaded, so the picture
-// reads of the new cells' dots overlap rather than each stalling a run.
-template <class DotsOf>
-VS_VECTOR_INLINE void ShadeRow(int width, int y, const float* startP, const float* startQ, DotsOf& dotsOf,
-                               const RowCells& above, RowCells& cells, BYTE* level)
-{
-    const float fy = static_cast<float>(y);
-    const bool aboveFits = above.run == cells.run && above.y == y - 1;
-    const size_t aboveCount = aboveFits ? above.count : 0;
-    size_t next = 0;  // where the search among the row above goes on
-    size_t count = 0;
-    cells.y = y;
-    if (cells.cells.size() < static_cast<size_t>(width))
-        cells.cells.resize(static_cast<size_t>(width));
-    for (int x0 = 0; x0 < width;) {
-        const float cornerP = startP[x0], cornerQ = startQ[x0];
-        // The run ends at the first pixel of another corner.
-        int x1 = x0 + 1;
-        bool ended = false;
-        for (; x1 + 8 <= width; x1 += 8) {
-            Float8 p, q;
-            std::memcpy(&p, startP + x1, sizeof p);
-            std::memcpy(&q, startQ + x1, sizeof q);
-            if (const unsigned other = LaneBits((p != cornerP) | (q != cornerQ))) {
-                x1 += __builtin_ctz(other);
-                ended = true;
-                break;
-            }
-        }
-        while (!ended && x1 < width && startP[x1] == cornerP && startQ[x1] == cornerQ)
-            ++x1;
-        Cell& cell = cells.cells[count++];
-        // Mostly the cell after the one the last run found.
-        size_t i = next, end = std::min(aboveCount, next + 4);
-        if (!(i < end && above.cells[i].P == cornerP && above.cells[i].Q == cornerQ)) {
-            i = next > 0 ? next - 1 : 0;
-            while (i < end && (above.cells[i].P != cornerP || above.cells[i].Q != cornerQ))
-                ++i;
-        }
-        if (i < end) {
-            cell = above.cells[i];
-            next = i + 1;
-        } else {
-            dotsOf(cornerP, cornerQ, cell);
-            cell.P = cornerP;
-            cell.Q = cornerQ;
-        }
-        cell.x0 = x0;
-        cell.x1 = x1;
-        x0 = x1;
-    }
-    cells.count = count;
-    for (size_t n = 0; n < count; ++n)
-        ShadeRun(cells.cells[n], fy, cells.cells[n].x0, cells.cells[n].x1, level);
-}
+// The row shading twice: for any processor, and built for AVX2, where the
+// lane masks its runs and groups test most often become bits in one
+// instruction rather than in a shuffle and a multiply.
+namespace baseline {
+#define VS_HALFTONE_MOVEMASK 0
+#include "engine/nodes/HalftoneRowShading.inc"
+#undef VS_HALFTONE_MOVEMASK
+} // namespace baseline
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+#define VS_HALFTONE_MOVEMASK 1
+#include "engine/nodes/HalftoneRowShading.inc"
+#undef VS_HALFTONE_MOVEMASK
+} // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 // Writes each pixel of a row: bytes B, G and R from three rows of levels
 // (inverted when asked: 255 - v flips every bit), alpha from the source row.
@@ -402,7 +297,10 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
             const RowCells& above = cells[n][(y & 1) ^ 1];
             RowCells& here = cells[n][y & 1];
             here.run = run;
-            VsRunVectorised([&]() VS_INLINE_LAMBDA { ShadeRow(W, y, startP, startQ, dotsOf, above, here, level); });
+            if (vsvector::UseAvx2())
+                avx2::ShadeRowOf(W, y, startP, startQ, dotsOf, above, here, level);
+            else
+                baseline::ShadeRowOf(W, y, startP, startQ, dotsOf, above, here, level);
         }
         // Bytes B, G and R from the levels of the screens that write them (all
         // three from the one screen in grey), the alpha kept, in one pass.
