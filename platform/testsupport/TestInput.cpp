@@ -10,9 +10,11 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -239,14 +241,19 @@ bool VsTestGrabClient(HWND hwnd, std::vector<DWORD>& pixels, int& width, int& he
     VsWindow* w = VsFindWindow(hwnd);
     if (!w || !w->client)
         return false;
-    const QImage image = w->client->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    width = image.width();
-    height = image.height();
+    const QPixmap shown = w->client->grab();
+    const QImage image = shown.toImage().convertToFormat(QImage::Format_RGB32);
+    // The grab has the screen's pixels; a unit reads as the pixel at its top
+    // left corner, where a one-unit line drawn at that unit lands.
+    const qreal ratio = shown.devicePixelRatio() > 0 ? shown.devicePixelRatio() : 1.0;
+    width = std::min(w->client->width(), int(image.width() / ratio));
+    height = std::min(w->client->height(), int(image.height() / ratio));
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(int(y * ratio)));
         for (int x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = row[x] & 0xFFFFFFu;
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                row[int(x * ratio)] & 0xFFFFFFu;
     }
     return true;
 }

@@ -30,5 +30,7 @@ void VsTestPumpMessages(DWORD milliseconds = 0);
 // The screen rectangle of the shown toolkit widget with the object name
 // inside hwnd's window; false when there is none or it is hidden.
 bool VsTestShownWidgetRect(HWND hwnd, const char* objectName, RECT& screenRect);
-// What the toolkit shows of the client area: pixels 0x00RRGGBB, top row first.
+// What the toolkit shows of the client area, one pixel per unit of the
+// client's coordinates (on a screen of more pixels per unit, the screen pixel
+// at each unit's top left corner): pixels 0x00RRGGBB, top row first.
 bool VsTestGrabClient(HWND hwnd, std::vector<DWORD>& pixels, int& width, int& height);

@@ -1040,7 +1040,11 @@ void CKitCommandBar::Layout(int length, bool horz)
 CSize CKitCommandBar::CalcDynamicLayout(int length, DWORD mode)
 {
     const bool horz = (mode & (LM_HORZ | LM_HORZDOCK)) != 0;
-    Layout(horz ? length : 32767, horz);
+    // A bar outside the main window shows one row whatever its length (what
+    // does not fit goes behind its extension): the room it takes is that
+    // row's, never the rows its controls would wrap into.
+    const bool oneRow = horz && OverflowingBar();
+    Layout(horz && !oneRow ? length : 32767, horz);
     int right = 0, bottom = 0;
     for (const auto& control : m_controls) {
         right = std::max(right, static_cast<int>(control->m_rect.right));
@@ -1051,6 +1055,10 @@ CSize CKitCommandBar::CalcDynamicLayout(int length, DWORD mode)
         bottom = m_cyTopBorder + m_buttonSize.cy;
     }
     CSize size(right + m_cxRightBorder, bottom + m_cyBottomBorder);
+    if (oneRow) {
+        size.cx = std::min(size.cx, std::max(length, 1));
+        size.cy = std::max(size.cy, GetRowSize().cy);
+    }
     if (m_barWidth > 0)
         size.cx = m_barWidth;
     if (!(mode & LM_COMMIT))

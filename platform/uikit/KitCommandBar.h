@@ -187,7 +187,8 @@ public:
     // to it, or the controls that do not fit go behind the extension button.
     CSize GetRowSize() const;
     // Lays the controls out in rows no longer than length (LM_HORZ) and
-    // answers the size; LM_COMMIT keeps the places.
+    // answers the size; LM_COMMIT keeps the places. A bar outside the main
+    // window keeps one row and answers at most length across.
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     // The update of every control with any command target deciding (a dialog).

@@ -5,7 +5,10 @@
 
 #include "controls/PaneView.h"
 #include "objects/DrawObject.h"
+#include "platform/testsupport/TestInput.h"
 #include "platform/uikit/KitTheme.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -87,7 +90,10 @@ TEST_F(PaneViewTest, TheOtherCommandsOfTheButtonsIdRangeRouteOn)
         EXPECT_FALSE(pane->OnCmdMsg(other, CN_COMMAND, nullptr, nullptr)) << other;
 }
 
-TEST_F(PaneViewTest, ResizingKeepsTheButtonsOnTopAndGivesThePanelTheRest)
+// However narrow, the buttons keep one row (the rest go behind the bar's
+// extension) and the panel starts right under it, not under the rows the
+// buttons would have wrapped into.
+TEST_F(PaneViewTest, ResizingKeepsTheButtonsInOneRowOnTopAndGivesThePanelTheRest)
 {
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 600, nullptr, nullptr));
@@ -96,21 +102,36 @@ TEST_F(PaneViewTest, ResizingKeepsTheButtonsOnTopAndGivesThePanelTheRest)
     ASSERT_EQ(pane.CreatePane(&host), &pane);
     EXPECT_EQ(pane.CreatePane(&host), &pane);
     pane.ShowWindow(SW_SHOW);
-    int rows = 0;
+    CKitCommandBar& buttons = pane.GetToolBar();
+    int rowBottom = -1, barHeight = -1;
     for (const CSize size : {CSize(240, 500), CSize(160, 400), CSize(60, 300)}) {
         pane.MoveWindow(0, 0, size.cx, size.cy);
+        VsTestPumpMessages();
         CRect bar, panelHost;
-        pane.GetToolBar().GetWindowRect(&bar);
+        buttons.GetWindowRect(&bar);
         pane.GetPanelHost().GetWindowRect(&panelHost);
         pane.ScreenToClient(&bar);
         pane.ScreenToClient(&panelHost);
         SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
         EXPECT_EQ(bar, CRect(0, 0, size.cx, bar.bottom));
-        EXPECT_GE(bar.Height(), rows);  // narrower: the buttons wrap into more rows
-        rows = bar.Height();
         EXPECT_EQ(panelHost, CRect(0, bar.bottom, size.cx, size.cy));
+        // The lowest button shown, in the bar: the same at every width.
+        int bottom = 0;
+        for (int i = 0; i < buttons.GetControlCount(); ++i) {
+            const CKitControl* c = buttons.GetControl(i);
+            if (!c->IsOverflowed())
+                bottom = std::max(bottom, int(c->GetRect().bottom));
+        }
+        EXPECT_LE(bottom, bar.Height());
+        if (rowBottom < 0) {
+            rowBottom = bottom;
+            barHeight = bar.Height();
+        }
+        EXPECT_EQ(bottom, rowBottom);
+        EXPECT_EQ(bar.Height(), barHeight);
     }
-    EXPECT_GT(rows, KitScaleFromDpi(23) * 2);
+    EXPECT_LT(barHeight, KitScaleFromDpi(23) * 2);
+    EXPECT_TRUE(buttons.GetControl(buttons.GetControlCount() - 1)->IsOverflowed());
     host.DestroyWindow();
 }
 

@@ -1,11 +1,15 @@
 // The program's main window on a real display, driven by the X server's test
 // input as a person's mouse and keyboard: a theme chosen from the menu, a
-// pop-up bar of the Object menu and a fly-out of the "Tools" bar.
+// pop-up bar of the Object menu, a fly-out of the "Tools" bar and the
+// Properties pane narrowed by its edge.
 #include "../MainFrameFixture.h"
 
+#include "controls/PaneView.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -131,6 +135,70 @@ TEST_F(MainFrameDesktop, AFlyOutOfTheToolsBarOpensOnItsArrowAndRunsTheToolClicke
     VsXTestClick(CPoint(ellipse.left + 6, ellipse.CenterPoint().y));
     EXPECT_TRUE(Within(2000, [&] { return !Frame()->commandsRun.empty(); }));
     EXPECT_EQ(Frame()->commandsRun, (std::vector<UINT>{32808}));
+}
+
+// The Properties pane widened by dragging its edge, then narrowed back: the
+// page buttons keep one row, those that no longer fit go behind the bar's
+// extension, and the panel starts right under the row, where it started
+// while every button showed.
+TEST_F(MainFrameDesktop, ANarrowedPaneKeepsOneRowOfButtonsWithThePanelRightUnderIt)
+{
+    Frame()->GetPaneManager()->ShowPane(ID_PANE_PROPERTIES);
+    auto* pane = dynamic_cast<CPaneView*>(Frame()->GetPaneContent(ID_PANE_PROPERTIES));
+    ASSERT_NE(pane, nullptr);
+    CKitCommandBar& buttons = pane->GetToolBar();
+    CKitPane* dockPane = Frame()->GetPaneManager()->FindPane(ID_PANE_PROPERTIES);
+    ASSERT_NE(dockPane, nullptr);
+    CRect dock;
+    ASSERT_TRUE(Within(3000, [&] { return pane->IsWindowVisible() != FALSE; }));
+    dockPane->GetWindowRect(&dock);
+    // Where the shown buttons' row and the panel are, from the pane's top.
+    struct Shown {
+        int rowTop = 0, rowBottom = 0, panelTop = 0, hidden = 0;
+    };
+    const auto look = [&] {
+        VsTestPumpMessages(100);
+        CRect content, panel;
+        pane->GetWindowRect(&content);
+        pane->GetPanelHost().GetWindowRect(&panel);
+        Shown shown;
+        shown.rowTop = INT_MAX;
+        for (int i = 0; i < buttons.GetControlCount(); ++i) {
+            const CKitControl* c = buttons.GetControl(i);
+            if (c->IsOverflowed()) {
+                ++shown.hidden;
+                continue;
+            }
+            CRect r = c->GetRect();
+            buttons.ClientToScreen(&r);
+            shown.rowTop = std::min(shown.rowTop, int(r.top - content.top));
+            shown.rowBottom = std::max(shown.rowBottom, int(r.bottom - content.top));
+        }
+        shown.panelTop = panel.top - content.top;
+        return shown;
+    };
+    // The pane's edge is the frame's splitter just left of the dock.
+    const auto dragEdge = [&](int by) {
+        const int y = (dock.top + dock.bottom) / 2;
+        const int from = dock.left - 2;
+        const LONG before = dock.left;
+        VsXTestDrag(POINT{from, y}, POINT{from + by, y});
+        return Within(3000, [&] {
+            dockPane->GetWindowRect(&dock);
+            return dock.left != before;
+        });
+    };
+    ASSERT_TRUE(dragEdge(-160));
+    ASSERT_TRUE(Within(3000, [&] { return look().hidden == 0; }));
+    const Shown wide = look();
+    ASSERT_TRUE(dragEdge(+140));
+    ASSERT_TRUE(Within(3000, [&] { return look().hidden > 0; }));
+    const Shown narrow = look();
+    EXPECT_TRUE(buttons.GetControl(buttons.GetControlCount() - 1)->IsOverflowed());
+    EXPECT_EQ(narrow.rowTop, wide.rowTop);
+    EXPECT_EQ(narrow.rowBottom, wide.rowBottom);
+    EXPECT_EQ(narrow.panelTop, wide.panelTop);
+    EXPECT_LE(narrow.panelTop - narrow.rowBottom, 4);
 }
 
 }  // namespace

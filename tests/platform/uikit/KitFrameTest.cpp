@@ -192,8 +192,13 @@ TEST_F(KitFrame, ABarInsideADialogLaysOutForALength)
     ASSERT_TRUE(bar.LoadToolBar(128));
     EXPECT_EQ(bar.GetDlgCtrlID(), 59392);
     const CSize size = bar.CalcDynamicLayout(1000, LM_HORZ | LM_COMMIT);
-    EXPECT_EQ(size.cy, bar.GetButtonSize().cy + 4);
+    // One row as the toolkit shows it: the buttons and the bar's margins.
+    EXPECT_EQ(size.cy, bar.GetRowSize().cy);
+    EXPECT_GE(size.cy, bar.GetButtonSize().cy + 4);
     EXPECT_GT(size.cx, 4 * 23);
+    // Shorter than the row: still one row, no longer than asked.
+    const CSize shorter = bar.CalcDynamicLayout(50, LM_HORZ | LM_COMMIT);
+    EXPECT_EQ(shorter, CSize(50, size.cy));
 }
 
 }  // namespace

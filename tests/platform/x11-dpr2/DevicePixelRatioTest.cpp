@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
 
@@ -73,13 +74,18 @@ struct Grab {
     }
 };
 
+// The lines window of 120 x 80 units, shown where the window manager placed it.
+bool ShowLines(CLinesWnd& wnd)
+{
+    return VsXTestAvailable() &&
+           wnd.CreateEx(WS_EX_TOPMOST, nullptr, u"lines", WS_POPUP | WS_VISIBLE, 100, 100, 120, 80, nullptr, nullptr) &&
+           VsXTestWaitPlaced(wnd.GetSafeHwnd());
+}
+
 TEST(DevicePixelRatio, AOnePixelLineCoversOneDevicePixelAndTextIsDrawnAtThePixels)
 {
-    ASSERT_TRUE(VsXTestAvailable());
     CLinesWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, nullptr, u"lines", WS_POPUP | WS_VISIBLE, 100, 100, 120, 80, nullptr,
-                             nullptr));
-    ASSERT_TRUE(VsXTestWaitPlaced(wnd.GetSafeHwnd()));
+    ASSERT_TRUE(ShowLines(wnd));
     RECT rect{};
     ASSERT_TRUE(VsXTestScreenRect(wnd.GetSafeHwnd(), rect));
     // The screen has two pixels for each of the window's units.
@@ -121,6 +127,32 @@ TEST(DevicePixelRatio, AOnePixelLineCoversOneDevicePixelAndTextIsDrawnAtThePixel
         }
     }
     EXPECT_TRUE(finer);
+    wnd.DestroyWindow();
+}
+
+// What a test reads of a client comes in the window's units: a pixel per
+// unit, the one-unit lines where they were drawn.
+TEST(DevicePixelRatio, AClientGrabbedForATestHasAPixelPerUnit)
+{
+    CLinesWnd wnd;
+    ASSERT_TRUE(ShowLines(wnd));
+    // Painted now, not when the queue gets round to it.
+    wnd.Invalidate(FALSE);
+    wnd.UpdateWindow();
+    Grab g;
+    int height = 0;
+    ASSERT_TRUE(VsTestGrabClient(wnd.GetSafeHwnd(), g.pixels, g.width, height));
+    ASSERT_EQ(g.width, 120);
+    ASSERT_EQ(height, 80);
+    EXPECT_EQ(g.BlackInColumn(80), 1);
+    EXPECT_EQ(g.At(80, 20), 0u);
+    EXPECT_EQ(g.BlackInRow(20), 100);
+    EXPECT_EQ(g.At(60, 50), 0u);
+    EXPECT_EQ(g.BlackInColumn(5), 1);
+    EXPECT_EQ(g.At(5, 75), 0u);
+    EXPECT_EQ(g.At(10, 40), 0x0000FFu);
+    EXPECT_EQ(g.At(13, 43), 0x0000FFu);
+    EXPECT_EQ(g.At(14, 44), 0xFFFFFFu);
     wnd.DestroyWindow();
 }
 
