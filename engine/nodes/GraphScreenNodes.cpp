@@ -159,6 +159,7 @@ struct RowCells {
     int y = -2;        // the row they belong to
     std::vector<Cell> cells;
     size_t count = 0;
+    std::vector<uint8_t> edges;  // where the row's runs begin
 };
 
 // The row shading twice: for any processor, and built for AVX2, where the
