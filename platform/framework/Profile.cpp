@@ -370,9 +370,13 @@ BOOL CProfile::Store(LPCTSTR section, LPCTSTR entry, const CString* value)
             changed.push_back(Section{CString(section), {}});
             target = &changed.back();
         }
-        if (Entry* item = FindByName(target->entries, entry))
+        if (Entry* item = FindByName(target->entries, entry)) {
+            // The value held already: the file stays as it is, and a dialog
+            // that stores all its settings waits for no disk.
+            if (item->value == *value)
+                return TRUE;
             item->value = *value;
-        else
+        } else
             target->entries.push_back(Entry{CString(entry), *value});
     }
     if (!WriteFile(changed))

@@ -31,7 +31,8 @@ public:
     // The caller frees *data with delete[]; on FALSE *data is nullptr and *bytes 0.
     BOOL GetProfileBinary(LPCTSTR section, LPCTSTR entry, BYTE** data, UINT* bytes) const;
 
-    // FALSE when the file cannot be written; the profile then keeps its old value.
+    // FALSE when the file cannot be written; the profile then keeps its old
+    // value. Writing the value an entry holds already leaves the file alone.
     BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
     // A null value removes the entry, a null entry the whole section.
     BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace std::string_literals;
@@ -165,6 +166,27 @@ TEST_F(ProfileTest, FailedReplaceOrLeftoverTemporaryFileNeverHarmsTheProfile)
     EXPECT_EQ(profile.GetProfileString(u"S", u"Kept"), u"old");
     EXPECT_TRUE(profile.WriteProfileString(u"S", u"Kept", u"new"));
     EXPECT_EQ(CProfile(path).GetProfileString(u"S", u"Kept"), u"new");
+}
+
+// Writing the value held rewrites nothing: it succeeds even where the file
+// could not be replaced, and the file stays the one it was.
+TEST_F(ProfileTest, WritingTheValueHeldLeavesTheFileAlone)
+{
+    ASSERT_TRUE(CProfile(path).WriteProfileInt(u"S", u"Number", 7));
+    ASSERT_TRUE(CProfile(path).WriteProfileString(u"S", u"Text", u"same"));
+    struct stat before {};
+    ASSERT_EQ(stat(folder.Child("settings/app.conf").c_str(), &before), 0);
+
+    ProfileWithFailingRename failing(path);
+    EXPECT_TRUE(failing.WriteProfileInt(u"s", u"NUMBER", 7));
+    EXPECT_TRUE(failing.WriteProfileString(u"S", u"Text", u"same"));
+    EXPECT_FALSE(failing.WriteProfileInt(u"S", u"Number", 8));
+    EXPECT_FALSE(failing.WriteProfileString(u"S", u"Text", u"Same"));
+    EXPECT_FALSE(failing.WriteProfileInt(u"S", u"New", 0));
+    struct stat after {};
+    ASSERT_EQ(stat(folder.Child("settings/app.conf").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(failing.GetProfileInt(u"S", u"Number", 0), 7u);
 }
 
 TEST_F(ProfileTest, WritersOnSeveralThreadsLoseNothing)
