@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,7 +55,48 @@ bool ExtentsOf(Display* d, Window window, QMargins& pixels)
     return true;
 }
 
+// Whether the running window manager lists the atom among what it supports.
+bool ManagerSupports(Display* d, const char* name)
+{
+    const Atom wanted = XInternAtom(d, name, False);
+    for (long atom : Cardinals(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False))) {
+        if (static_cast<Atom>(atom) == wanted)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool VsAskManagerFrame(QMargins& pixels, int milliseconds)
+{
+    Display* d = ToolkitDisplay();
+    if (!d || !ManagerSupports(d, "_NET_REQUEST_FRAME_EXTENTS"))
+        return false;
+    // A window of our own that is never shown asks: the window about to be
+    // placed stays as the toolkit makes it.
+    const Window root = DefaultRootWindow(d);
+    const Window probe = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(d);
+    // The answer is a property on the window: read it until it is there,
+    // taking no event from the toolkit's queue, for a bounded time.
+    bool answered = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!answered && std::chrono::steady_clock::now() < end) {
+        answered = ExtentsOf(d, probe, pixels);
+        if (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XDestroyWindow(d, probe);
+    XFlush(d);
+    return answered;
+}
 
 bool VsReadFrameExtents(WId window, QMargins& pixels)
 {

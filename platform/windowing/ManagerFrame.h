@@ -11,6 +11,13 @@
 // display is not X11.
 bool VsReadFrameExtents(WId window, QMargins& pixels);
 
+// The frame the window manager puts around a captioned top-level window, in
+// the screen's pixels, asked before any has shown (_NET_REQUEST_FRAME_EXTENTS
+// for a window of our own that never shows); waits at most milliseconds for
+// the answer. False when the manager does not offer it or does not answer
+// in time.
+bool VsAskManagerFrame(QMargins& pixels, int milliseconds);
+
 // A frame of pixels in units of a screen with ratio pixels per unit. Each
 // side is rounded as the toolkit rounds the window's place, while the two
 // sides of an axis together are their pixels' sum rounded: at a ratio of 2

@@ -42,8 +42,9 @@ bool HasManagerFrame(const VsWindow& w)
 }
 
 // The frame the window manager put around the last captioned window shown,
-// in the screen's pixels; before one has been seen, what the caption and
-// border metrics suggest.
+// in the screen's pixels; before one has been seen, what the manager says it
+// will put around the first one placed, else what the caption and border
+// metrics suggest.
 struct LearntFrame {
     QMargins pixels;
     bool known = false;
@@ -116,6 +117,20 @@ void LearnManagerFrame(VsWindow& w)
     FrameUnits(w);
     if (w.framePixelsKnown)
         ManagerFrame() = LearntFrame{w.framePixels, true};
+}
+
+// Before any window has shown, the window manager is asked what frame it
+// puts around a captioned window. Once a run: a manager that never answers costs
+// a single short wait, and the caption and border metrics stand in.
+void AskManagerFrame(VsWindow& w)
+{
+    static bool asked = false;
+    if (asked || ManagerFrame().known || !HasManagerFrame(w))
+        return;
+    asked = true;
+    QMargins pixels;
+    if (VsAskManagerFrame(pixels, 250))
+        ManagerFrame() = LearntFrame{pixels, true};
 }
 
 // The owner's window is the transient parent of an owned one: the window
@@ -204,6 +219,7 @@ void PlaceBeforeShow(VsWindow& w)
         if (VsWindow* o = VsFindWindow(other); o && o != &w && !IsChildStyle(o->style))
             LearnManagerFrame(*o);
     }
+    AskManagerFrame(w);
     const QMargins m = ManagerFrameUnits(screen ? screen->devicePixelRatio() : 1.0);
     ResizeOuter(w, frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom());
     outer->winId();
@@ -358,6 +374,7 @@ SIZE VsManagerFrameExtra(HWND hwnd)
         if (VsWindow* o = VsFindWindow(other); o && o != w && !IsChildStyle(o->style))
             LearnManagerFrame(*o);
     }
+    AskManagerFrame(*w);
     const QMargins m = ManagerFrameUnits(w->outer->devicePixelRatioF());
     return SIZE{m.left() + m.right(), m.top() + m.bottom()};
 }

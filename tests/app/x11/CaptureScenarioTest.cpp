@@ -25,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -277,15 +278,19 @@ TEST_F(CaptureScenario, RegionEscArrowsEnterAndWindowModeCaptureWhatTheServerSho
 
 TEST_F(CaptureScenario, TheColourPickerHoldsTheMouseSamplesThePatternAndTakesItWithAClickOutside)
 {
-    // Away from the pattern, so the window never covers what it samples.
-    AfxGetAppProfile().WriteProfileInt(u"ColorPick", u"X", 20);
-    AfxGetAppProfile().WriteProfileInt(u"ColorPick", u"Y", 20);
-    client.Raise();
+    // Beside the pattern, wherever the window manager put it, so the window
+    // never covers what it samples.
+    const int besideRight = where.right + 20;
+    const bool roomRight = besideRight + 200 <= ::GetSystemMetrics(SM_CXSCREEN);
+    AfxGetAppProfile().WriteProfileInt(u"ColorPick", u"X", roomRight ? besideRight : std::max(0, int(where.left) - 200));
+    AfxGetAppProfile().WriteProfileInt(u"ColorPick", u"Y", where.top);
     struct Pick {
         int x, y;
     } picks[] = {{50, 40}, {200, 150}};
     for (const Pick& pick : picks) {
         SCOPED_TRACE(pick.x);
+        // On top each time: the main window comes forward when a picker closes.
+        client.Raise();
         CColorPickDlg picker(frame);
         picker.m_crOld = RGB(1, 2, 3);
         bool grabbed = false, released = false;

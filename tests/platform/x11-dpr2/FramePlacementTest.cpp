@@ -43,25 +43,23 @@ TEST(FramePlacement, AFrameIsMappedPlacedWhereItWasPutAndKeepsItsPlace)
         ASSERT_TRUE(VsXTestWaitPlaced(frame.GetSafeHwnd()));
         // The manager's border is one pixel, half a unit, which the toolkit
         // rounds when it moves a frame on the screen: within a pixel.
-        // Moved and sized on the screen, the size set is the whole window's,
-        // the manager's frame included, on the screen as the program reads it
-        // back: the frame's borders of one pixel are half a unit each, not a
-        // unit. (Before the first window shows, the frame is a guess.)
-        const bool sized = at.x != 150;
+        // Placed before it showed (the first window of the run, so the
+        // manager was asked for its frame) and moved and sized on the screen,
+        // the size set is the whole window's, the manager's frame included,
+        // on the screen as the program reads it back: the frame's borders of
+        // one pixel are half a unit each, not a unit.
         Placed first;
         ASSERT_TRUE(VsXTestWaitUntil([&] {
             return ReadPlace(frame, first) && std::abs(first.server.left - at.x * 2) <= 1 &&
                    std::abs(first.server.top - at.y * 2) <= 1 &&
-                   (!sized || (std::abs(first.server.right - first.server.left - 600) <= 1 &&
-                               std::abs(first.server.bottom - first.server.top - 400) <= 1));
+                   std::abs(first.server.right - first.server.left - 600) <= 1 &&
+                   std::abs(first.server.bottom - first.server.top - 400) <= 1;
         })) << first.server.left << "," << first.server.top << " " << first.server.right - first.server.left << "x"
             << first.server.bottom - first.server.top;
         EXPECT_EQ(first.units.left, at.x);
         EXPECT_EQ(first.units.top, at.y);
-        if (sized) {
-            EXPECT_EQ(first.units.right - first.units.left, 300);
-            EXPECT_EQ(first.units.bottom - first.units.top, 200);
-        }
+        EXPECT_EQ(first.units.right - first.units.left, 300);
+        EXPECT_EQ(first.units.bottom - first.units.top, 200);
 
         // Nothing moves it afterwards.
         VsXTestWaitUntil([] { return false; }, 800);
