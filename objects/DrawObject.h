@@ -41,6 +41,7 @@
 #include <vector>
 
 class CKeyFR;
+class CRenderBatch;
 class CPtrList;
 
 enum DrawObjectType {
@@ -327,6 +328,7 @@ public:
     // Test hook: called on every Render before it works.
     using RenderObserver = std::function<void(const CDrawObject&, int mode)>;
     static void SetRenderObserver(RenderObserver observer);
+    static bool HasRenderObserver();
 
     // ---- fill sources and texture mapping of the render (DrawObjectFills.cpp,
     // DrawObjectTextureMap.cpp); masks are outer-box sized, rows top-down ----
@@ -549,7 +551,11 @@ public:
     int GetSubpictureNumber() const;
 
     // ---- keyframes (DrawObjectKeyframe.cpp) ----
-    void ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFlare);
+    // With a batch, the render the keyframe asks for joins the batch.
+    void ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFlare, CRenderBatch* batch = nullptr);
+    // The keyframe's values taken over lane by lane; true when the picture
+    // must be rendered again.
+    bool TakeKeyframe(const CKeyFR* keyframe);
 
     // ---- accessors and predicates (DrawObjectAccessors.cpp) ----
     COLORREF GetFillColor() const { return FillColor; }

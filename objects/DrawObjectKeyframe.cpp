@@ -4,6 +4,7 @@
 #include "animation/KeyFR.h"
 #include "objects/DrawObject.h"
 #include "objects/PixelMemo.h"
+#include "objects/RenderBatch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,7 +36,23 @@ bool RenderDependsOnPlace(const CDrawObject& o)
 
 } // namespace
 
-void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFlare)
+void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFlare, CRenderBatch* batch)
+{
+    const bool changed = TakeKeyframe(keyframe);
+    if (noRender) return;
+    if (skipFlare) FlareSkipOnce = 1;
+    if (!changed) return;
+    if (batch) {
+        batch->Add(this);
+        return;
+    }
+    // Frames of an animation bring back the sizes and pictures of frames
+    // before them.
+    CRenderMemoScope memo;
+    Render();
+}
+
+bool CDrawObject::TakeKeyframe(const CKeyFR* keyframe)
 {
     bool changed = false;
     // A move alone leaves the rendered picture as it is, unless the render
@@ -126,13 +143,7 @@ void CDrawObject::ApplyKeyframe(const CKeyFR* keyframe, int noRender, int skipFl
         }
     }
     if (moved && RenderDependsOnPlace(*this)) changed = true;
-    if (noRender) return;
-    if (skipFlare) FlareSkipOnce = 1;
-    // A hidden object never renders from a keyframe. Frames of an animation
-    // bring back the sizes and pictures of frames before them.
-    if (changed && !Hidden) {
-        CRenderMemoScope memo;
-        Render();
-    }
+    // A hidden object never renders from a keyframe.
+    return changed && !Hidden;
 }
 

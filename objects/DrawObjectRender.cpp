@@ -16,6 +16,8 @@ CDrawObject::RenderObserver& Observer()
 
 void CDrawObject::SetRenderObserver(RenderObserver observer) { Observer() = std::move(observer); }
 
+bool CDrawObject::HasRenderObserver() { return static_cast<bool>(Observer()); }
+
 void CDrawObject::Render(int mode, CRenderProgress* progress, int live)
 {
     if (Observer()) Observer()(*this, mode);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 struct CRenderStage {
     int step;              // the pipeline step, 1..34
@@ -32,3 +33,12 @@ const CRenderStage* GetRenderStages(size_t* count);
 // Test hook: called for every entry whose condition held, before it runs.
 using RenderStageObserver = std::function<void(const CDrawObject& object, const CRenderStage& stage)>;
 void SetRenderStageObserver(RenderStageObserver observer);
+
+// Whether a render of the object reads and writes nothing but the object
+// (no texture, surface or frame file, no painterly randomness, no lens or
+// layer that takes the document around it, no wait cursor, nobody
+// observing): renders of such objects may run side by side.
+bool RendersOnItsOwn(const CDrawObject& object);
+
+// Whether the render shows the wait cursor: the last one took long.
+bool RenderShowsWaitCursor(const CDrawObject& object, int live);

@@ -127,3 +127,21 @@ void RunRenderStages(CRenderPass& pass)
         stage.run(pass);
     }
 }
+
+bool RendersOnItsOwn(const CDrawObject& o)
+{
+    if (CDrawObject::HasRenderObserver() || StageObserver() || RenderShowsWaitCursor(o, 0)) return false;
+    // The stages that run for a plain shape or picture and read nothing
+    // else: mask or fitted picture, colour, transparency, colour correction,
+    // opacity, crop. Anything that brings in more keeps the render in turn.
+    const bool shape = o.IsBezier() && !o.HasBitmap() && o.GeneratedTexture == 0 && !o.IsColorSwatch() &&
+                       IsUnitRect(o.SliceRect);
+    const bool picture = o.IsBitmap() && o.HasBitmap() && !o.IsPackage() && o.BitmapTransformOn == 0 &&
+                         !o.IsEnvelopeMode() && IsUnitRect(o.SliceRect) && o.PaintLayerSharpen <= 0 &&
+                         o.PaintLayerDetail <= 0 && !o.HasPerspective();
+    const bool untextured = o.sTextureName.IsEmpty() || o.sTextureName == _T("No Texture.bmp");
+    const bool noSurface = o.SurfaceStrength < 1 || o.SurfaceFile.IsEmpty() || o.SurfaceFile == _T("None.jpg");
+    return (shape || picture) && untextured && noSurface && o.FBFID == 0 && o.BevelType == NOBEVEL && !o.Bump3D &&
+           o.LightsOn == 0 && !o.WarpGrid && !o.UsesNPR() && o.DropType == NO_EFFECT && o.PaintLayerOn == 0 &&
+           o.TranspMaskImage.IsEmpty() && o.OutlineType == 0 && o.TransparencyValue <= 0;
+}

@@ -7,6 +7,7 @@
 #include "library/TextureBank.h"
 #include "library/TextureGenerator.h"
 #include "objects/DrawObject.h"
+#include "objects/RenderPipeline.h"
 #include "objects/RenderStages.h"
 #include "objects/TextureLookup.h"
 #include "platform/framework/Exceptions.h"
@@ -55,8 +56,10 @@ CRenderPass::~CRenderPass() = default;
 void RenderStart(CRenderPass& pass)
 {
     pass.startTick = GetTickCount();
-    if (pass.object.LastRenderTime > kWaitCursorMs && !pass.live) pass.waitCursor = std::make_unique<CWaitCursor>();
+    if (RenderShowsWaitCursor(pass.object, pass.live)) pass.waitCursor = std::make_unique<CWaitCursor>();
 }
+
+bool RenderShowsWaitCursor(const CDrawObject& object, int live) { return object.LastRenderTime > kWaitCursorMs && !live; }
 
 void RenderAllocate(CRenderPass& pass)
 {

@@ -10,6 +10,7 @@
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "animation/AnimTimeline.h"
+#include "objects/RenderBatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,8 @@ void CVistrelView::GoToFrame(int frame, int flag)
     if (!doc)
         return;
     currentFrame = frame;
+    // Objects that render on their own render side by side.
+    CRenderBatch renders;
     for (const auto& owned : doc->Objects) {
         CDrawObject& object = *owned;
         if (object.TimelineTrackId <= 0)
@@ -59,8 +62,9 @@ void CVistrelView::GoToFrame(int frame, int flag)
         CKeyFR key;
         const BOOL changed = doc->Timeline.EvaluateAt(frame, object.TimelineTrackId, key, onionSkin);
         if (changed || object.FadeFactor != key.visibilityAlpha)
-            object.ApplyKeyframe(&key, 0, flag);
+            object.ApplyKeyframe(&key, 0, flag, &renders);
     }
+    renders.Flush();
     doc->RefreshGroups();
     if (!lensesOff)
         doc->RerenderPushBackObjects();

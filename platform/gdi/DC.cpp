@@ -6,6 +6,7 @@
 
 using vsgdi::DcObj;
 using vsgdi::LookupDc;
+using vsgdi::RegistryLock;
 
 CDC::~CDC()
 {
@@ -16,6 +17,7 @@ CDC* CDC::FromHandle(HDC dc)
 {
     DcObj* d = LookupDc(dc);
     if (!d) return nullptr;
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     if (!d->wrapper) {
         d->wrapper.reset(new CDC);
         d->wrapper->m_hDC = d->wrapper->m_hAttribDC = dc;

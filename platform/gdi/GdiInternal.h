@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CDC;
@@ -175,6 +176,9 @@ struct DcObj {
 // The pixels per unit of the bitmaps a context's compatible bitmaps get.
 int CompatibleScale(const DcObj& dc);
 
+// Guards the registry, reference counts and the temporary wrappers: drawing
+// objects (the stock ones above all) are shared by contexts of every thread.
+std::recursive_mutex& RegistryLock();
 // Registry of live handles. Lookups answer nullptr for anything that is not a
 // live object of the asked kind.
 HGDIOBJ Register(GdiObj* object);

@@ -16,6 +16,8 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
 {
     GdiObj* o = LookupObject(object);
     if (!o) return nullptr;
+    // Contexts on worker threads select the same stock objects: one wrapper each.
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     if (!o->wrapper) {
         switch (o->kind) {
         case ObjKind::Pen: o->wrapper.reset(new CPen); break;

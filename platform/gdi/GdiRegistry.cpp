@@ -14,13 +14,13 @@
 
 namespace vsgdi {
 
-namespace {
-
 std::recursive_mutex& RegistryLock()
 {
     static std::recursive_mutex lock;
     return lock;
 }
+
+namespace {
 
 std::unordered_set<const void*>& LiveObjects()
 {

@@ -6,6 +6,7 @@
 
 #include "animation/AnimTimeline.h"
 #include "document/DrawingFixture.h"
+#include "platform/framework/WorkerPool.h"
 #include "platform/windowing/WindowImage.h"
 
 #include <cstdint>
@@ -85,11 +86,21 @@ TEST_F(ScrubPixelsTest, EachFrameOfAScrubForwardsAndBackShowsThePixelsItAlwaysHa
         frames.push_back(f);
     for (int f = 31; f >= 0; f -= 3)
         frames.push_back(f);
-    std::vector<std::uint64_t> shown;
-    for (int frame : frames) {
-        view->GoToFrame(frame, 1);
-        shown.push_back(ShownCanvas());
+    // The same pixels however many threads render the objects side by side.
+    std::vector<std::vector<std::uint64_t>> runs;
+    for (int threads : {0, 1, 3}) {
+        CWorkerPool::Shared().SetThreadCount(threads);
+        // Each run starts where the animation left the objects: at its last keyframe.
+        if (!runs.empty())
+            view->GoToFrame(32, 1);
+        runs.emplace_back();
+        for (int frame : frames) {
+            view->GoToFrame(frame, 1);
+            runs.back().push_back(ShownCanvas());
+        }
     }
+    CWorkerPool::Shared().SetThreadCount(0);
+    const std::vector<std::uint64_t>& shown = runs.front();
     // What the canvas has always shown at each step.
     const std::vector<std::uint64_t> pinned = {
         0x1b05466006ea57abull, 0xb28be821197b5d95ull, 0xff28e7433c1f5946ull,
@@ -110,6 +121,8 @@ TEST_F(ScrubPixelsTest, EachFrameOfAScrubForwardsAndBackShowsThePixelsItAlwaysHa
     ASSERT_EQ(shown.size(), pinned.size());
     for (size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], pinned[i]) << "step " << i << ", frame " << frames[i];
+    EXPECT_EQ(runs[1], shown) << "one thread";
+    EXPECT_EQ(runs[2], shown) << "three threads";
 }
 
 } // namespace
