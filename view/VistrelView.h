@@ -997,6 +997,8 @@ public:
     std::int64_t goToLatestMs = -1;
     // When the last deferred go-to began to show its frame; -1 before the first.
     std::int64_t goToShownMs = -1;
+    // When it had shown that frame: a slow frame is no pause in the scrub.
+    std::int64_t goToDoneMs = -1;
     std::int64_t playStartMs = 0;
     int playRealTime = 1;
     int onionSkin = 0;

@@ -21,10 +21,11 @@ namespace {
 // A slow frame shortens the wait for the next, but never below this.
 constexpr int kShortestTickMs = 5;
 // Scrubbing waits this long for the pane's next request, but a request never
-// waits longer than a frame at 30 frames a second, however fast the mouse is.
+// waits longer than 30 ms, however fast the mouse is: a little under a frame at
+// 30 frames a second, as the window system's timers run a little late.
 // The delay is also the shortest wait the window system's timers know.
 constexpr UINT kGoToDelayMs = 10;
-constexpr std::int64_t kGoToLatestMs = 33;
+constexpr std::int64_t kGoToLatestMs = 30;
 
 }  // namespace
 
@@ -121,9 +122,10 @@ void CVistrelView::RequestGoToFrame(int frame, int flag)
     const bool waiting =
         goToLatestMs >= 0 && now >= goToLatestMs - kGoToLatestMs && now <= goToLatestMs + kGoToLatestMs;
     if (!waiting) {
-        // While the pointer keeps moving, a frame follows 33 ms after the one
-        // before; after a pause the first request waits 33 ms at most.
-        const bool scrubbing = goToShownMs >= 0 && now >= goToShownMs && now - goToShownMs < kGoToLatestMs;
+        // While the pointer keeps moving, a frame follows 30 ms after the one
+        // before began, or 10 ms after one that took longer; after a pause the
+        // first request waits 30 ms at most.
+        const bool scrubbing = goToDoneMs >= 0 && now >= goToDoneMs && now - goToDoneMs < kGoToLatestMs;
         goToLatestMs = scrubbing ? std::max<std::int64_t>(goToShownMs + kGoToLatestMs, now + kGoToDelayMs)
                                  : now + kGoToLatestMs;
         ArmViewTimer(TIMER_GOTO_FRAME, kGoToDelayMs);

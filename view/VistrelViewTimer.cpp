@@ -37,6 +37,7 @@ void CVistrelView::OnTimer(UINT_PTR id)
         goToLatestMs = -1;
         goToShownMs = NowMs();
         GoToFrame(playFrame, 1);
+        goToDoneMs = NowMs();
         break;
     case TIMER_ANIMATION_SIZE:
         KillTimer(id);

@@ -241,7 +241,7 @@ TEST_F(TimelineTest, AGoToRequestStopsPlaybackAndShowsTheFrameTenMillisecondsLat
     EXPECT_EQ(object->GetOuterRect().left, 30);
 }
 
-TEST_F(TimelineTest, AScrubFasterThanTheGoToDelayStillShowsAFrameThirtyThreeMillisecondsAfterItsFirstRequest)
+TEST_F(TimelineTest, AScrubFasterThanTheGoToDelayStillShowsAFrameThirtyMillisecondsAfterItsFirstRequest)
 {
     AnimatedObject(75);
     std::vector<std::int64_t> dues;
@@ -252,7 +252,7 @@ TEST_F(TimelineTest, AScrubFasterThanTheGoToDelayStillShowsAFrameThirtyThreeMill
         dues.push_back(clocked->armed.back().at + clocked->armed.back().delay - start);
         clocked->now += 8;
     }
-    // Pushed back 10 ms by each request while that stays within 33 ms of the
+    // Pushed back 10 ms by each request while that stays within 30 ms of the
     // first; later ones leave the timer alone, as the window system would
     // push it back to 10 ms again.
     EXPECT_EQ(dues, (std::vector<std::int64_t>{10, 18, 26, 26, 26, 26}));
@@ -264,8 +264,8 @@ TEST_F(TimelineTest, AScrubFasterThanTheGoToDelayStillShowsAFrameThirtyThreeMill
 }
 
 // The pointer moves every `every` ms; between moves the timer runs when it is
-// due, and each frame shown takes `cost` ms. Answers when each request came
-// and when each frame began.
+// due, and each frame shown takes `cost` ms, during which moves wait. Answers
+// when each request came and when each frame began.
 struct ScrubTimes {
     std::vector<std::int64_t> requests;
     std::vector<std::int64_t> shown;
@@ -275,11 +275,15 @@ ScrubTimes Scrub(CPlaybackView& view, int moves, int every, int cost)
     ScrubTimes times;
     const std::int64_t start = view.now;
     auto fire = [&](std::int64_t by) {
-        const std::int64_t before = view.now;
-        if (!view.FireIfDueBy(by))
+        // The timer reads the clock as the frame begins and as it ends.
+        view.step = cost;
+        const bool fired = view.FireIfDueBy(by);
+        view.step = 0;
+        if (!fired)
             return;
-        times.shown.push_back(std::max(before, view.now) - start);
-        view.now += cost;
+        const std::int64_t began = view.now - 2 * std::int64_t(cost);
+        times.shown.push_back(began - start);
+        view.now = began + cost;
     };
     for (int i = 0; i < moves; ++i) {
         const std::int64_t move = start + std::int64_t(every) * i;
@@ -292,23 +296,27 @@ ScrubTimes Scrub(CPlaybackView& view, int moves, int every, int cost)
     return times;
 }
 
-TEST_F(TimelineTest, AScrubShowsAFrameAtLeastEveryThirtyThreeMillisecondsHoweverFastThePointerMoves)
+TEST_F(TimelineTest, AScrubShowsAFrameAtLeastEveryThirtyMillisecondsHoweverFastThePointerMoves)
 {
     AnimatedObject(300);
     const struct {
         int every, cost;
-    } cases[] = {{8, 5}, {8, 15}, {4, 20}, {16, 5}, {16, 15}};
+    } cases[] = {{8, 5}, {8, 15}, {4, 20}, {16, 5}, {16, 15}, {8, 40}, {16, 45}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "a move every " << c.every << " ms, a frame of " << c.cost << " ms");
         const ScrubTimes times = Scrub(*clocked, 2000 / c.every, c.every, c.cost);
         ASSERT_GE(times.shown.size(), 2u);
+        // A frame slower than that is followed 10 ms after it ends: it is no
+        // pause in the scrub.
+        const std::int64_t longest = std::max(30, c.cost + 10);
         for (size_t i = 1; i < times.shown.size(); ++i)
-            EXPECT_LE(times.shown[i] - times.shown[i - 1], 33) << "frame " << i;
-        // No request waits for its frame longer than 33 ms.
+            EXPECT_LE(times.shown[i] - times.shown[i - 1], longest) << "frame " << i;
+        // No request waits for its frame longer than that, the frame it came
+        // during aside.
         for (std::int64_t request : times.requests) {
             const auto next = std::upper_bound(times.shown.begin(), times.shown.end(), request);
             ASSERT_NE(next, times.shown.end());
-            EXPECT_LE(*next - request, 33);
+            EXPECT_LE(*next - request, longest);
         }
         EXPECT_EQ(clocked->currentFrame, 2000 / c.every - 1);
         clocked->now += 1000;
