@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -330,6 +331,11 @@ bool VsXTestWaitPlaced(HWND hwnd, DWORD milliseconds)
         if (!w || !w->outer || !VsXTestIsMapped(top) || !VsXTestWindowRect(top, server))
             return false;
         QWidget* window = w->outer->window();
+        // Until the toolkit has heard of the map itself, what it asked for
+        // then (an activation it put off) may still reach the window manager
+        // after the test's next request.
+        if (!window->windowHandle() || !window->windowHandle()->isExposed())
+            return false;
         // The toolkit's place is the server's divided by the ratio and
         // rounded: at a ratio of 2 the manager's one-pixel border puts the
         // window at an odd pixel, which no whole unit multiplies back to.

@@ -60,7 +60,7 @@ VsXWindow VsXTestActiveWindow();
 bool VsXTestWaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000);
 bool VsXTestWaitMapped(VsXWindow window, DWORD milliseconds = 5000);
 bool VsXTestWaitActive(VsXWindow window, DWORD milliseconds = 5000);
-// Waits until the window is mapped and the toolkit has heard where the
+// Waits until the window is mapped, the toolkit has heard so and where the
 // window manager put it, so its client coordinates are the screen's (toolkit thread only).
 bool VsXTestWaitPlaced(HWND hwnd, DWORD milliseconds = 5000);
 bool VsXTestWaitProperty(VsXWindow window, const char* property, DWORD milliseconds = 5000);

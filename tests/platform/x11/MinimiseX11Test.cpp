@@ -29,8 +29,11 @@ TEST(MinimiseX11Test, AMinimisedWindowLeavesTheScreenAndRestoresAsItWas)
     ASSERT_TRUE(VsXTestWaitPlaced(window.m_hWnd));
     const VsXWindow x = VsXTestWindowOf(window.m_hWnd);
     ASSERT_NE(x, 0u);
-    const std::vector<VsXWindow> clients = VsXTestClientWindows();
-    if (std::find(clients.begin(), clients.end(), x) == clients.end())
+    // The window manager lists the window among its clients a moment after mapping it.
+    if (!VsXTestWaitUntil([&] {
+            const std::vector<VsXWindow> clients = VsXTestClientWindows();
+            return std::find(clients.begin(), clients.end(), x) != clients.end();
+        }, 2000))
         GTEST_SKIP() << "no window manager keeps the window: nobody to minimise it";
     ASSERT_TRUE(VsXTestWaitUntil([&] { return WmState(x) == kNormalState; }));
     RECT before{};
@@ -46,8 +49,11 @@ TEST(MinimiseX11Test, AMinimisedWindowLeavesTheScreenAndRestoresAsItWas)
         window.ShowWindow(SW_RESTORE);
         EXPECT_TRUE(VsXTestWaitUntil([&] { return WmState(x) == kNormalState && VsXTestIsMapped(x); })) << command;
         EXPECT_TRUE(VsXTestWaitUntil([&] { return !window.IsIconic(); })) << command;
-        // Restoring activates it: the window manager has done so before it is minimised again.
+        // Restoring activates it: the window manager has done so before it is
+        // minimised again, and the program has heard of the map (it asks for
+        // the activation only then).
         EXPECT_TRUE(VsXTestWaitActive(x)) << command;
+        EXPECT_TRUE(VsXTestWaitPlaced(window.m_hWnd)) << command;
         // Where it was (the window manager may place it again a moment after mapping it).
         RECT after{};
         EXPECT_TRUE(VsXTestWaitUntil([&] {
