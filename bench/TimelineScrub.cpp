@@ -222,18 +222,21 @@ void ScrubTheRuler(benchmark::State& state)
 }
 BENCHMARK(ScrubTheRuler)->Arg(16)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// What one step of the scrub costs the canvas: every object re-rendered at
-// its size and colour of the next frame, the view painted.
+// What one canvas frame of the scrub costs: every object re-rendered at its
+// size and colour of a later frame, the view painted. /1 steps one frame at a
+// time; /4 steps four, as the canvas does behind a pointer that moves a frame
+// every 8 ms, so nearly every object changes size and misses the render memo.
 void OneCanvasFrameOfTheScrub(benchmark::State& state)
 {
     ScrubFixture& f = Fixture();
+    const int step = static_cast<int>(state.range(0));
     int frame = 0;
     for (auto _ : state) {
-        frame = frame % kFrames + 1;
+        frame = (frame + step) % (kFrames + 1);
         f.view().GoToFrame(frame, 1);
     }
 }
-BENCHMARK(OneCanvasFrameOfTheScrub)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneCanvasFrameOfTheScrub)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void TimelineFullRepaint(benchmark::State& state)
 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -119,7 +120,9 @@ int MaskSupersampling(MaskBuilder builder, int width, int height, int edgeMode, 
 namespace {
 // F > 0 fixes the factor at compile time so the block sums unroll; F = 0
 // takes it from factor. With clear (the same pixels, writable), each row is
-// zeroed once read, while it is still in the cache.
+// zeroed once read, while it is still in the cache. The f rows of a block
+// are first summed column by column, a loop over whole pixels the compiler
+// turns into vector steps, then each f columns of those sums make a pixel.
 template <int F>
 void DownsampleRows(BYTE* mask, const BYTE* bits, int bw, int bh, int factor, BYTE* clear)
 {
@@ -128,23 +131,28 @@ void DownsampleRows(BYTE* mask, const BYTE* bits, int bw, int bh, int factor, BY
     const int h = bh / f;
     const int area = f * f;
     const size_t rowBytes = size_t(bw) * 4;
-    std::vector<int> sums(static_cast<size_t>(w));
+    const size_t columns = size_t(w) * size_t(f);
+    std::vector<uint32_t> sums(columns);
     for (int y = 0; y < h; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(sums.begin(), sums.end(), 0u);
         for (int sy = 0; sy < f; ++sy) {
             // Image row y*f + sy lives at storage row bh - 1 - (y*f + sy).
             const size_t at = size_t(bh - 1 - (y * f + sy)) * rowBytes;
             const BYTE* row = bits + at;
-            for (int x = 0; x < w; ++x) {
-                const BYTE* p = row + size_t(x) * size_t(f) * 4;
-                int s = 0;
-                for (int sx = 0; sx < f; ++sx) s += p[sx * 4];
-                sums[size_t(x)] += s;
+            for (size_t x = 0; x < columns; ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, row + x * 4, 4);
+                sums[x] += pixel & 0xFFu;
             }
             if (clear) std::memset(clear + at, 0, rowBytes);
         }
         BYTE* out = mask + size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x) out[x] = BYTE(sums[size_t(x)] / area);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t* block = sums.data() + size_t(x) * size_t(f);
+            uint32_t s = 0;
+            for (int sx = 0; sx < f; ++sx) s += block[sx];
+            out[x] = BYTE(s / uint32_t(area));
+        }
     }
     // Image rows past the last whole block sit at the bottom of storage.
     if (clear && bh > h * f) std::memset(clear, 0, size_t(bh - h * f) * rowBytes);

@@ -36,13 +36,16 @@ VsPixelBuffer Plane(size_t bytes)
     return plane;
 }
 
-// Scales every fourth byte (the alpha) by factor, truncating.
+// Scales every fourth byte (the alpha) by factor, truncating: each of the
+// 256 alphas is scaled once, and the pixels look theirs up.
 void ScaleAlpha(CDIBSection& image, double factor)
 {
     if (image.IsEmpty()) return;
+    BYTE scaled[256];
+    for (int a = 0; a < 256; ++a) scaled[a] = BYTE(std::max(0.0, a * factor));
     BYTE* p = image.GetBits();
     const size_t n = size_t(image.GetWidth()) * size_t(image.GetHeight());
-    for (size_t i = 0; i < n; ++i, p += 4) p[3] = BYTE(std::max(0.0, p[3] * factor));
+    for (size_t i = 0; i < n; ++i, p += 4) p[3] = scaled[p[3]];
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "raster/DibHeader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -267,11 +268,13 @@ void CDIBSection::FillColor(COLORREF colour)
 {
     if (m_empty) return;
     const size_t n = size_t(m_width) * m_height;
+    // Whole pixels as words: blue, green and red in, alpha kept.
+    const uint32_t bgr = uint32_t(GetBValue(colour)) | uint32_t(GetGValue(colour)) << 8 | uint32_t(GetRValue(colour)) << 16;
     for (size_t i = 0; i < n; ++i) {
-        BYTE* p = m_pixels + i * 4;
-        p[0] = GetBValue(colour);
-        p[1] = GetGValue(colour);
-        p[2] = GetRValue(colour);
+        uint32_t pixel;
+        std::memcpy(&pixel, m_pixels + i * 4, 4);
+        pixel = (pixel & 0xFF000000u) | bgr;
+        std::memcpy(m_pixels + i * 4, &pixel, 4);
     }
 }
 
@@ -316,10 +319,16 @@ void CDIBSection::FillChecker(int columns, int rows)
 void CDIBSection::SetAlphaFromMask(const BYTE* mask)
 {
     if (m_empty || !mask) return;
+    // Whole pixels as words, which the compiler turns into vector steps.
     for (int r = 0; r < m_height; ++r) {
         const BYTE* s = mask + size_t(m_height - 1 - r) * m_width;
-        BYTE* d = m_pixels + size_t(r) * m_width * 4 + 3;
-        for (int x = 0; x < m_width; ++x, d += 4) *d = s[x];
+        BYTE* row = m_pixels + size_t(r) * m_width * 4;
+        for (int x = 0; x < m_width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + size_t(x) * 4, 4);
+            pixel = (pixel & 0x00FFFFFFu) | (uint32_t(s[x]) << 24);
+            std::memcpy(row + size_t(x) * 4, &pixel, 4);
+        }
     }
 }
 

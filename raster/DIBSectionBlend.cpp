@@ -2,10 +2,9 @@
 // alpha mix, screen blends, alpha subtraction, and the same arithmetic
 // against what a device context already shows.
 
-#include "raster/ProductTable.h"
-
 #include "platform/framework/WorkerPool.h"
 #include "platform/gdi/GdiSurface.h"
+#include "raster/AlphaMix.h"
 #include "raster/BlendModes.h"
 #include "raster/DIBSection.h"
 #include "raster/WorkBuffer.h"
@@ -164,15 +163,7 @@ void BlendRowsOnto(const BlendedPicture& p, const CRect& part, BYTE* bottomRow, 
                 BlendModeColours(p.mode, s, d, modeColours.data(), static_cast<int>(width));
                 r = modeColours.data();
             }
-            for (size_t i = 0; i < width; ++i, d += kPixelBytes, s += kPixelBytes, r += kPixelBytes) {
-                const int a = s[kAlpha];
-                if (a == 255) {
-                    CopyColour(r, d);
-                } else if (a > 0) {
-                    for (int c = 0; c < 3; ++c)
-                        d[c] = static_cast<BYTE>(ProductTable[d[c]][255 - a] + ProductTable[r[c]][a]);
-                }
-            }
+            MixByAlpha(s, r, d, width);
         }
     };
     CWorkerPool::Shared().ForBands(static_cast<size_t>(part.Height()), CWorkerPool::RowsPerBand(rowBytes), rows);
