@@ -165,7 +165,7 @@ void CPaneTimelie::SetDocument(CVistrelView* view, CVistrelDoc* document, int fr
     if (m_pTimeline)
         m_pTimeline->viewWindow = view ? view->GetSafeHwnd() : nullptr;
     if (frame >= 0)
-        m_wndTimeline.m_nCurFrame = frame;
+        m_wndTimeline.SetCurrentFrame(frame);
     if (document && document->SubpictureEditing) {
         m_wndTimeline.m_bDisabled = 1;
         m_wndTimeline.m_strMessage = u"Editing inside Group";

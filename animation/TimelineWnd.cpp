@@ -104,8 +104,9 @@ void CTimelineWnd::SetTimeline(CAnimTimeline* timeline)
     keepHeld(m_flashList);
     if (m_flashList.GetSize() == 0)
         m_bFlashing = 0;
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    // The canvas hands the container over at every frame it shows: mostly
+    // nothing but the frame changed.
+    InvalidateIfChanged();
 }
 
 BOOL CTimelineWnd::IsEditable() const
@@ -122,6 +123,14 @@ void CTimelineWnd::AddToSelection(CKeyFR* keyframe)
 void CTimelineWnd::SetCurrentFrame(int frame)
 {
     m_nCurFrame = frame;
+    InvalidateFrameChange();
+}
+
+void CTimelineWnd::SetPlayStart(int frame)
+{
+    if (frame == m_nPlayStart)
+        return;
+    m_nPlayStart = frame;
     if (GetSafeHwnd())
         Invalidate(FALSE);
 }
@@ -147,7 +156,8 @@ void CTimelineWnd::SelectObjectTrack(int objectId)
     if (m_nCurTrack >= 0)
         m_nCurObject = objectId;
     EnsureTrackVisible();
-    RedrawNow();
+    InvalidateIfChanged();
+    UpdateWindow();
 }
 
 void CTimelineWnd::EnsureTrackVisible()

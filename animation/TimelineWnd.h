@@ -16,6 +16,7 @@
 #include "platform/windowing/DesktopShade.h"
 #include "platform/windowing/Windowing.h"
 
+#include <cstdint>
 #include <vector>
 
 class CTimelineWnd : public CWnd {
@@ -76,8 +77,9 @@ public:
     CKeyFRList& SelectionList() { return m_selection; }
     void ClearSelection() { m_selection.RemoveAll(); }
     void AddToSelection(CKeyFR* keyframe);
+    // Repaints only what shows the current frame.
     void SetCurrentFrame(int frame);
-    void SetPlayStart(int frame) { m_nPlayStart = frame; }
+    void SetPlayStart(int frame);
     // A one-line message shown once, at the next paint.
     void SetTitle(const CString& text);
     void SelectObjectTrack(int objectId);
@@ -99,7 +101,8 @@ public:
     int GetNameColumnWidth() const { return m_nNameWidth; }
     // Recomputes the geometry of the client rectangle (also done by every paint).
     void ComputeLayout(const CRect& client);
-    // Paints the whole window into dc over the client rectangle.
+    // Paints the window into dc over the client rectangle: all of it, or
+    // what dc's clipping leaves, pixel for pixel as the whole would show.
     void PaintTo(CDC* dc, const CRect& client);
     // The x of a frame and the frame of an x, as shown now.
     int FrameToX(int frame) const;
@@ -162,6 +165,19 @@ protected:
 
 private:
     // ---- painting (TimelineWndPaint.cpp) ----
+    // ---- what a change repaints (TimelineWndUpdate.cpp) ----
+    // After the current frame moved from the one shown: invalidates the
+    // cursor and the marks at both frames and the selected track's bars that
+    // hold one frame and not the other, the only things that show it.
+    void InvalidateFrameChange();
+    // A digest of everything a paint shows but the current frame: the
+    // window's state and the container's tracks as drawn.
+    std::uint64_t ShownStateKey() const;
+    // Invalidates what differs from the last whole paint: the current frame's
+    // marks, or everything when anything else changed.
+    void InvalidateIfChanged();
+    // Whether r reaches into what the paint under way draws.
+    BOOL IsPainted(const CRect& r) const;
     void DrawTrackHeaders(CDC* dc, const CRect& client);
     void DrawFrameGrid(CDC* dc, const CRect& client);
     void DrawRuler(CDC* dc, const CRect& client);
@@ -203,6 +219,14 @@ private:
     int m_nHalfMark = 3;
     int m_nHalfThumb = 0;
     std::vector<int> m_trackHeights;
+    // The part of the client rectangle the paint under way draws.
+    CRect m_rcPainted;
+    // The last paint showed the one-line message: the next paint covers it all.
+    int m_bMessageShown = 0;
+    // The current frame as shown once the pending paint is done.
+    int m_nFrameShown = 0;
+    // ShownStateKey at the last whole paint.
+    std::uint64_t m_nShownKey = 0;
     CRect m_rcRuler;
     CRect m_rcHBar;
     CRect m_rcVBar;

@@ -198,8 +198,7 @@ void CTimelineWnd::OnMouseMove(UINT flags, CPoint point)
         const int frame = XToFrame(point.x);
         if (frame == m_nCurFrame)
             return;
-        m_nCurFrame = frame;
-        Invalidate(FALSE);
+        SetCurrentFrame(frame);
         Notify(kFrameMoving);
         return;
     }
@@ -406,9 +405,7 @@ int CTimelineWnd::HitTest(CPoint point)
 
 void CTimelineWnd::StepFrame(int step)
 {
-    m_nCurFrame = std::max(0, m_nCurFrame + step);
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    SetCurrentFrame(std::max(0, m_nCurFrame + step));
     Notify(kFrameMoving);
 }
 

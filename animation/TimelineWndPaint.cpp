@@ -193,17 +193,42 @@ BOOL CTimelineWnd::OnEraseBkgnd(CDC*)
 
 void CTimelineWnd::OnPaint()
 {
+    // The message shows at one paint and is gone at the next: both cover the
+    // whole window, or a part would keep a piece of it.
+    if (m_bMessageShown || !m_strMessage.IsEmpty())
+        Invalidate(FALSE);
+    m_bMessageShown = !m_strMessage.IsEmpty();
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
-    CRect area = client;
-    CMemDCzoom memory(&paint, area, 1.0);
-    PaintTo(&memory, area);
+    // Only the invalid part is drawn, into a buffer of its size, and shown;
+    // the back image keeps the rest. The layout is the whole window's.
+    CRect part;
+    part.IntersectRect(&client, &paint.m_ps.rcPaint);
+    if (part.IsRectEmpty())
+        return;
+    const bool whole = part == client;
+    {
+        CMemDCzoom memory(&paint, part, 1.0);
+        PaintTo(&memory, client);
+    }
+    if (whole) {
+        m_nFrameShown = m_nCurFrame;
+        m_nShownKey = ShownStateKey();
+    }
+}
+
+BOOL CTimelineWnd::IsPainted(const CRect& r) const
+{
+    return r.left < m_rcPainted.right && r.right > m_rcPainted.left && r.top < m_rcPainted.bottom &&
+           r.bottom > m_rcPainted.top;
 }
 
 void CTimelineWnd::PaintTo(CDC* dc, const CRect& client)
 {
     m_shade = CDesktopShade();
+    if (dc->GetClipBox(&m_rcPainted) == ERROR)
+        m_rcPainted = client;
     dc->FillSolidRect(&client, m_shade(kBackground));
     CFont* oldFont = dc->SelectObject(&m_font);
     dc->SetBkMode(TRANSPARENT);
@@ -235,6 +260,13 @@ void CTimelineWnd::PaintTo(CDC* dc, const CRect& client)
             if (top >= client.bottom)
                 break;
             if (top + m_trackHeights[size_t(i)] <= m_rcRuler.bottom)
+                continue;
+            // A band selection gathers its keyframes while they are drawn.
+            // Else a track wholly outside the part is skipped: its marks
+            // reach a few pixels past its rows at most.
+            const int margin = m_h + 8;
+            if (m_nMouseMode != MODE_BAND &&
+                !IsPainted(CRect(client.left, top - margin, client.right, top + m_trackHeights[size_t(i)] + margin)))
                 continue;
             CString name;
             const CAnimTrack* track = m_pTimeline->GetTrack(m_pTimeline->GetTrackInfo(i, name));
@@ -278,7 +310,7 @@ void CTimelineWnd::DrawTrackHeaders(CDC* dc, const CRect& client)
         const int top = TrackTop(i), height = m_trackHeights[size_t(i)];
         if (top >= client.bottom)
             break;
-        if (top + height <= m_rcRuler.bottom)
+        if (top + height <= m_rcRuler.bottom || !IsPainted(CRect(client.left, top, client.right, top + height)))
             continue;
         CString name;
         const int objectId = m_pTimeline->GetTrackInfo(i, name);
@@ -301,7 +333,8 @@ void CTimelineWnd::DrawTrackHeaders(CDC* dc, const CRect& client)
         }
         CRect text(client.left + h, top, W - 1, top + rowH);
         dc->SetTextColor(m_shade(kText));
-        dc->DrawText(name, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (IsPainted(text))
+            dc->DrawText(name, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         const bool locked = m_pTimeline->IsLockedOnCanvas(objectId) != 0;
         if (locked)
             Fill(dc, client.left, top, client.left + 5, top + height, kRed);
@@ -317,7 +350,8 @@ void CTimelineWnd::DrawTrackHeaders(CDC* dc, const CRect& client)
                 Fill(dc, W - 1 - marker, rowTop, W - 1, rowTop + rowH, ShadeColor(kLaneColors[lane].name, -30));
             CRect laneText(client.left, rowTop, W - 1 - h, rowTop + rowH);
             dc->SetTextColor(m_shade(kLaneText));
-            dc->DrawText(laneName, &laneText, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            if (IsPainted(laneText))
+                dc->DrawText(laneName, &laneText, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             const COLORREF tree = m_shade(selected ? kMarkerFrame : kTreeOther);
             const int treeX = client.left + h;
             VLine(dc, treeX, rowTop, j == rows - 1 ? middle : rowTop + rowH, tree);
@@ -423,7 +457,9 @@ void CTimelineWnd::DrawLane(CDC* dc, const CAnimTrack& track, int trackIndex, in
         }
         if (hasNext && nextFrame > frame) {
             const int x2 = FrameToX(nextFrame);
-            if (x2 > W)
+            // A bar and its marks stay between its keyframes, their zig-zags
+            // within a few pixels of its row.
+            if (x2 > W && IsPainted(CRect(std::max(x, W) - 2, rowTop - m_h - 8, x2 + 3, rowTop + rowH + m_h + 8)))
                 DrawSegment(dc, x, x2, rowTop, rowH, colour, frame, nextFrame, nextEasing, zigzag, selectedTrack, lane);
         }
         if (lane == LANE_MOTION && track.IsTextureTrack()) {
@@ -437,7 +473,9 @@ void CTimelineWnd::DrawLane(CDC* dc, const CAnimTrack& track, int trackIndex, in
         }
         if (m_nMouseMode == MODE_BAND && BandHolds(x, middle))
             AddToSelection(keyframe);
-        if (x > W - 1 && x < client.right + 2 * m_h) {
+        // The outlined mark reaches half and two pixels to each side, its pen one more.
+        if (x > W - 1 && x < client.right + 2 * m_h &&
+            IsPainted(CRect(x - half - 4, top - 3, x + half + 5, bottom + 4))) {
             outline.SelectInto(dc);
             const bool selected = ListHolds(m_selection, keyframe);
             if (IsCurrentKeyframe(keyframe, frame, selectedTrack, lane))
@@ -575,8 +613,10 @@ void CTimelineWnd::DrawRuler(CDC* dc, const CRect& client)
             VLine(dc, x, majorTop, ruler.bottom, tick);
             CRect box(x + h / 2, ruler.top, x + h / 2 + static_cast<int>(steps.label * m_dPixelsPerFrame),
                       ruler.top + static_cast<int>(1.3 * h));
-            dc->DrawText(TimelineGeometry::RulerLabel(f, m_nDisplayMode, fps), &box,
-                         DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+            // The text stays inside its box.
+            if (IsPainted(box))
+                dc->DrawText(TimelineGeometry::RulerLabel(f, m_nDisplayMode, fps), &box,
+                             DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
         } else if (f % steps.minor == 0) {
             VLine(dc, x, minorTop, ruler.bottom, tick);
         }
