@@ -52,4 +52,33 @@ TEST_F(TimelinePixelRatioTest, TheFrameGridIsSharpAtTwoPixelsPerUnit)
     EXPECT_EQ(at(line[0]), at(line[1]));
 }
 
+// A scrub repaints only what shows the current frame: at two pixels per unit
+// too the window then shows exactly what a whole repaint shows.
+TEST_F(TimelinePixelRatioTest, AfterEachFrameOfAScrubTheWindowShowsWhatAWholeRepaintShows)
+{
+    Animated({0, 15, 30});
+    CTimelineWnd& wnd = pane.GetTimelineWnd();
+    auto shown = [&] {
+        wnd.UpdateWindow();
+        VsTestPumpMessages(50);
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(VsGrabWindowImage(wnd.m_hWnd, pixels, width, height));
+        return pixels;
+    };
+    // The new keyframes flash first, each phase a whole repaint.
+    for (int i = 0; i < 100 && wnd.m_bFlashing; ++i)
+        VsTestPumpMessages(20);
+    ASSERT_FALSE(wnd.m_bFlashing);
+    wnd.SetCurrentFrame(0);
+    wnd.RedrawNow();
+    for (const int frame : {1, 2, 14, 15, 16, 29, 30, 31}) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        wnd.SetCurrentFrame(frame);
+        const std::vector<DWORD> scrubbed = shown();
+        wnd.RedrawNow();
+        EXPECT_TRUE(scrubbed == shown());
+    }
+}
+
 }  // namespace
