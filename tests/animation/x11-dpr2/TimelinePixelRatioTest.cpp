@@ -19,6 +19,13 @@ protected:
         frame->ShowWindow(SW_SHOW);
         VsTestPumpMessages();
     }
+    // What the timeline window shows at the screen's pixels, after pending paints.
+    bool ShownImage(std::vector<DWORD>& pixels, int& width, int& height)
+    {
+        pane.GetTimelineWnd().UpdateWindow();
+        VsTestPumpMessages(100);
+        return VsGrabWindowImage(pane.GetTimelineWnd().m_hWnd, pixels, width, height);
+    }
 };
 
 // Painted at the screen's ratio rather than enlarged: a one-unit line of
@@ -29,10 +36,9 @@ TEST_F(TimelinePixelRatioTest, TheFrameGridIsSharpAtTwoPixelsPerUnit)
     CTimelineWnd& wnd = pane.GetTimelineWnd();
     wnd.SetCurrentFrame(15);
     wnd.RedrawNow();
-    VsTestPumpMessages(100);
     std::vector<DWORD> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(VsGrabWindowImage(wnd.m_hWnd, pixels, width, height));
+    ASSERT_TRUE(ShownImage(pixels, width, height));
     CRect client;
     wnd.GetClientRect(&client);
     wnd.ComputeLayout(client);
@@ -59,11 +65,9 @@ TEST_F(TimelinePixelRatioTest, AfterEachFrameOfAScrubTheWindowShowsWhatAWholeRep
     Animated({0, 15, 30});
     CTimelineWnd& wnd = pane.GetTimelineWnd();
     auto shown = [&] {
-        wnd.UpdateWindow();
-        VsTestPumpMessages(50);
         std::vector<DWORD> pixels;
         int width = 0, height = 0;
-        EXPECT_TRUE(VsGrabWindowImage(wnd.m_hWnd, pixels, width, height));
+        EXPECT_TRUE(ShownImage(pixels, width, height));
         return pixels;
     };
     // The new keyframes flash first, each phase a whole repaint.
