@@ -88,6 +88,16 @@ TEST_F(TimelineUpdateTest, SeveralFrameChangesBeforeOnePaintShowWhatAWholeRepain
     }
 }
 
+TEST_F(TimelineUpdateTest, AMessageShownOnceIsGoneWholeAfterTheNextFrameChange)
+{
+    wnd.SetTitle(u"Timeline Locked");
+    const std::vector<DWORD> withMessage = Shown();
+    wnd.SetCurrentFrame(3);
+    const std::vector<DWORD> next = Shown();
+    EXPECT_FALSE(next == withMessage);
+    EXPECT_TRUE(next == WholeRepaint()) << "no piece of the message stays";
+}
+
 TEST_F(TimelineUpdateTest, TheSameContainerHandedOverAgainRepaintsOnlyWhenWhatItShowsChanged)
 {
     wnd.SetTimeline(&timeline);
