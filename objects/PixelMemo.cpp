@@ -38,16 +38,29 @@ void CPixelMemo::Store(const CMemoKey& key, const BYTE* pixels, size_t bytes)
 {
     if (!pixels || bytes == 0 || bytes > m_capacity / 4) return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The memory of an entry dropped now, when it fits: a scrub stores pictures
+    // of nearly the same size frame after frame, and fresh memory for each
+    // costs a fault per page, more than the copy itself.
+    std::vector<BYTE> spare;
+    const auto offer = [&](std::vector<BYTE>&& dropped) {
+        const size_t room = dropped.capacity();
+        if (room >= bytes && room - bytes <= bytes / 8 && (spare.capacity() == 0 || room < spare.capacity()))
+            spare = std::move(dropped);
+    };
     auto it = m_index.find(key.Bytes());
     if (it != m_index.end()) {
-        m_kept -= it->second->pixels.size();
+        m_kept -= it->second->pixels.capacity();
+        offer(std::move(it->second->pixels));
         m_entries.erase(it->second);
         m_index.erase(it);
     }
-    while (!m_entries.empty() && m_kept + bytes > m_capacity) DropOldest();
-    m_entries.push_front(Entry{key.Bytes(), std::vector<BYTE>(pixels, pixels + bytes)});
+    while (!m_entries.empty() && m_kept + bytes > m_capacity) offer(DropOldest());
+    // Its spare room must not take the memo past its bytes.
+    if (m_kept + spare.capacity() > m_capacity) spare = std::vector<BYTE>();
+    spare.assign(pixels, pixels + bytes);
+    m_kept += spare.capacity();
+    m_entries.push_front(Entry{key.Bytes(), std::move(spare)});
     m_index.emplace(key.Bytes(), m_entries.begin());
-    m_kept += bytes;
 }
 
 void CPixelMemo::Clear()
@@ -64,12 +77,14 @@ size_t CPixelMemo::KeptBytes() const
     return m_kept;
 }
 
-void CPixelMemo::DropOldest()
+std::vector<BYTE> CPixelMemo::DropOldest()
 {
-    const Entry& oldest = m_entries.back();
-    m_kept -= oldest.pixels.size();
+    Entry& oldest = m_entries.back();
+    m_kept -= oldest.pixels.capacity();
+    std::vector<BYTE> pixels = std::move(oldest.pixels);
     m_index.erase(oldest.key);
     m_entries.pop_back();
+    return pixels;
 }
 
 CPixelMemo& RenderMemo()

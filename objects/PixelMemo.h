@@ -48,7 +48,8 @@ private:
         std::string key;
         std::vector<BYTE> pixels;
     };
-    void DropOldest();
+    // Drops the least recently used entry and hands back its pixels.
+    std::vector<BYTE> DropOldest();
 
     const size_t m_capacity;
     mutable std::mutex m_mutex;

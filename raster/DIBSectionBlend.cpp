@@ -166,7 +166,12 @@ void BlendRowsOnto(const BlendedPicture& p, const CRect& part, BYTE* bottomRow, 
             MixByAlpha(s, r, d, width);
         }
     };
-    CWorkerPool::Shared().ForBands(static_cast<size_t>(part.Height()), CWorkerPool::RowsPerBand(rowBytes), rows);
+    // A plain mix runs at vector speed: a band smaller than this takes less
+    // time than waking a pool thread for it, so a shape of a few hundred
+    // pixels blends on the calling thread alone.
+    constexpr size_t kPlainBandBytes = size_t(1) << 20;
+    const size_t band = plain ? std::max<size_t>(1, kPlainBandBytes / rowBytes) : CWorkerPool::RowsPerBand(rowBytes);
+    CWorkerPool::Shared().ForBands(static_cast<size_t>(part.Height()), band, rows);
 }
 
 // Whether rows laid out as BlendRowsOnto reads them share bytes with a picture.

@@ -99,4 +99,28 @@ TEST(PixelMemo, KeepsWithinItsBytesAndDropsTheLeastRecentlyUsed)
     EXPECT_FALSE(memo.Find(CMemoKey("large"), out.data(), large.size()));
 }
 
+// Entries a little smaller than those they displace, as a scrub stores
+// pictures a few pixels apart: each is found with its own bytes and size, and
+// the memo still keeps within its bytes.
+TEST(PixelMemo, EntriesThatTakeOverDroppedMemoryKeepTheirOwnBytes)
+{
+    CPixelMemo memo(1000);
+    for (int k = 0; k < 5; ++k) {
+        const std::vector<BYTE> pixels(200, BYTE(k));
+        memo.Store(CMemoKey("wide").Add(k), pixels.data(), pixels.size());
+    }
+    for (int k = 0; k < 8; ++k) {
+        std::vector<BYTE> pixels(190 - k);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = BYTE(i * 7 + k);
+        memo.Store(CMemoKey("narrow").Add(k), pixels.data(), pixels.size());
+        EXPECT_LE(memo.KeptBytes(), 1000u) << k;
+        std::vector<BYTE> out(pixels.size());
+        ASSERT_TRUE(memo.Find(CMemoKey("narrow").Add(k), out.data(), out.size())) << k;
+        EXPECT_EQ(out, pixels) << k;
+        std::vector<BYTE> wider(200);
+        EXPECT_FALSE(memo.Find(CMemoKey("narrow").Add(k), wider.data(), wider.size())) << k;
+    }
+}
+
 } // namespace
