@@ -12,15 +12,19 @@
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/framework/Types.h"
+#include "platform/framework/VectorClones.h"
 #include "raster/GenericFilter.h"
 #include "raster/TwoPassData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#include <immintrin.h>
 
 // Called with 0..49 before each row of the horizontal pass and 50..99 before
 // each column of the vertical pass; returning 0 stops the resampling.
@@ -147,6 +151,71 @@ int LastSummed(const Contribution& entry)
     return std::is_integral<typename Data::Element>::value ? entry.lastUsed : entry.last;
 }
 
+// Four-byte pixels summed in doubles, the program's resize of pictures, go
+// four channels to a vector where the processor has AVX2: every lane takes the
+// same products in the same order as the plain loops, so the bytes agree.
+namespace twopass {
+
+template <class Data>
+constexpr bool kRgbaInDoubles = std::is_same_v<Data, TByteData<4, DoubleSumRounded>>;
+
+// Sum + 0.5 truncated, of which the low byte is kept, for four lanes.
+__attribute__((target("avx2"), always_inline)) inline uint32_t StoreRgba(__m256d sum)
+{
+    const __m128i whole = _mm256_cvttpd_epi32(_mm256_add_pd(sum, _mm256_set1_pd(DoubleSumRounded::kBias)));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(whole, _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1,
+                                                                                          -1, -1, -1, -1, -1, -1, -1,
+                                                                                          -1))));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256d LoadRgba(const BYTE* pixel)
+{
+    int32_t word;
+    std::memcpy(&word, pixel, 4);
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
+}
+
+__attribute__((target("avx2"))) inline void ResampleRgbaLineAvx2(const BYTE* source, BYTE* target,
+                                                                  const ContributionTable& table)
+{
+    for (UINT u = 0; u < table.Count(); ++u) {
+        const Contribution& entry = table[u];
+        __m256d sum = _mm256_setzero_pd();
+        const BYTE* sample = source + static_cast<size_t>(entry.firstUsed) * 4;
+        for (int i = entry.firstUsed; i <= entry.lastUsed; ++i, sample += 4)
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(LoadRgba(sample), _mm256_set1_pd(entry.weights[i - entry.first])));
+        const uint32_t out = StoreRgba(sum);
+        std::memcpy(target + static_cast<size_t>(u) * 4, &out, 4);
+    }
+}
+
+__attribute__((target("avx2"))) inline void ResampleRgbaColumnsAvx2(const BYTE* source, BYTE* target, UINT width,
+                                                                     UINT x0, UINT x1, const ContributionTable& table,
+                                                                     double* sums)
+{
+    const size_t rowLength = static_cast<size_t>(width) * 4;
+    const size_t offset = static_cast<size_t>(x0) * 4;
+    const size_t length = static_cast<size_t>(x1 - x0) * 4;
+    for (UINT y = 0; y < table.Count(); ++y) {
+        const Contribution& entry = table[y];
+        for (size_t j = 0; j < length; j += 4)
+            _mm256_storeu_pd(sums + j, _mm256_setzero_pd());
+        for (int i = entry.firstUsed; i <= entry.lastUsed; ++i) {
+            const BYTE* row = source + static_cast<size_t>(i) * rowLength + offset;
+            const __m256d weight = _mm256_set1_pd(entry.weights[i - entry.first]);
+            for (size_t j = 0; j < length; j += 4)
+                _mm256_storeu_pd(sums + j, _mm256_add_pd(_mm256_loadu_pd(sums + j), _mm256_mul_pd(LoadRgba(row + j), weight)));
+        }
+        BYTE* out = target + static_cast<size_t>(y) * rowLength + offset;
+        for (size_t j = 0; j < length; j += 4) {
+            const uint32_t pixel = StoreRgba(_mm256_loadu_pd(sums + j));
+            std::memcpy(out + j, &pixel, 4);
+        }
+    }
+}
+
+} // namespace twopass
+
 // One line of target samples from one line of source samples; the steps are
 // the distances in elements between neighbouring pixels of each line.
 template <class Data>
@@ -154,6 +223,12 @@ void ResampleLine(const typename Data::Element* source, size_t sourceStep, typen
                   size_t targetStep, const ContributionTable& table)
 {
     constexpr int channels = Data::Channels;
+    if constexpr (twopass::kRgbaInDoubles<Data>) {
+        if (sourceStep == 4 && targetStep == 4 && vsvector::UseAvx2()) {
+            twopass::ResampleRgbaLineAvx2(source, target, table);
+            return;
+        }
+    }
     for (UINT u = 0; u < table.Count(); ++u) {
         const Contribution& entry = table[u];
         typename Data::Sum sum[channels] = {};
@@ -178,6 +253,12 @@ void ResampleColumns(const typename Data::Element* source, typename Data::Elemen
                      UINT x1, const ContributionTable& table, typename Data::Sum* sums)
 {
     using Sum = typename Data::Sum;
+    if constexpr (twopass::kRgbaInDoubles<Data>) {
+        if (vsvector::UseAvx2()) {
+            twopass::ResampleRgbaColumnsAvx2(source, target, width, x0, x1, table, sums);
+            return;
+        }
+    }
     const size_t rowLength = static_cast<size_t>(width) * Data::Channels;
     const size_t offset = static_cast<size_t>(x0) * Data::Channels;
     const size_t length = static_cast<size_t>(x1 - x0) * Data::Channels;

@@ -174,4 +174,28 @@ TEST(TwoPassScale, VerticalPassMatchesColumnByColumn)
     EXPECT_EQ(target, expected);
 }
 
+// Four-byte pixels go four channels to a vector where the processor has
+// AVX2: every filter, reducing and enlarging, gives the plain loops' bytes.
+template <class Filter>
+void ExpectBothPathsAgree(const char* name)
+{
+    const auto source = Image<CDataRGBA_UBYTE>(37, 23, 5, false);
+    const UINT sizes[][2] = {{11, 7}, {37, 23}, {53, 31}, {80, 9}, {5, 60}, {1, 1}};
+    for (const auto& size : sizes) {
+        vsvector::g_forceBaseline = true;
+        const auto plain = Scaled<Filter, CDataRGBA_UBYTE>(source, 37, 23, size[0], size[1]);
+        vsvector::g_forceBaseline = false;
+        EXPECT_EQ((Scaled<Filter, CDataRGBA_UBYTE>(source, 37, 23, size[0], size[1])), plain)
+            << name << " " << size[0] << "x" << size[1];
+    }
+}
+
+TEST(TwoPassScale, VectorAndPlainPathsGiveTheSameBytes)
+{
+    ExpectBothPathsAgree<CBilinearFilter>("bilinear");
+    ExpectBothPathsAgree<CBoxFilter>("box");
+    ExpectBothPathsAgree<CHammingFilter>("hamming");
+    ExpectBothPathsAgree<CBlackmanFilter>("blackman");
+}
+
 } // namespace
