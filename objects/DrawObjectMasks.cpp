@@ -174,11 +174,22 @@ private:
     bool m_cleared = false;
 };
 
+// The supersampled rows drawn and box-filtered at a time. A whole canvas of
+// a few hundred pixels at three samples a side is megabytes, more than a
+// core's own cache: filled, read and cleared in one go, each of the three
+// passes went out to shared memory, and side-by-side renders queued for it.
+// A strip this size stays in the core's cache through all three.
+constexpr size_t kMaskStripBytes = size_t(512) << 10;
+
 // Draws one shape and box-filters it into mask: at normal size in the
 // thread's kept pixels, otherwise (enlarged, or while they are in use) in a
-// canvas of its own. Answers as DrawIntoCanvas.
+// canvas of its own. Answers as DrawIntoCanvas. With inStrips, a shape cheap
+// to draw again (an outline of a few curves, not a text) goes a strip of rows
+// at a time, drawn again for each strip clipped to its rows: every row is
+// scanned alone whatever the clip, so the strips make the pixels one drawing
+// makes.
 template <class DrawShape>
-int DrawDownsampled(const MaskJob& job, bool deviceBitmap, DrawShape draw, BYTE* mask)
+int DrawDownsampled(const MaskJob& job, bool deviceBitmap, DrawShape draw, BYTE* mask, bool inStrips = false)
 {
     const int width = job.width * job.factor;
     const int height = job.height * job.factor;
@@ -187,13 +198,25 @@ int DrawDownsampled(const MaskJob& job, bool deviceBitmap, DrawShape draw, BYTE*
     if (!lease.Pixels())
         return DrawIntoCanvas(job, deviceBitmap, draw,
                               [&](const CDIBSection& image) { DownsampleMask(mask, image, job.factor); });
-    {
-        MaskCanvas canvas(width, height, lease.Pixels());
-        if (!canvas.Ready()) return 0;
+    const size_t rowBytes = size_t(width) * 4;
+    const int factor = job.factor;
+    // Whole output rows to a strip, at least one.
+    const int strip =
+        inStrips ? std::max(factor, static_cast<int>(kMaskStripBytes / rowBytes) / factor * factor) : height;
+    MaskCanvas canvas(width, height, lease.Pixels());
+    if (!canvas.Ready()) return 0;
+    HDC dc = canvas.Dc()->GetSafeHdc();
+    for (int top = 0; top < height; top += strip) {
+        const int bottom = std::min(height, top + strip);
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, 0, top, width, bottom);
         draw(canvas.Dc());
-        canvas.ReadBack();
+        RestoreDC(dc, saved);
+        GdiFlush();
+        // Rows top .. bottom - 1 lie bottom-up from storage row height - bottom.
+        BYTE* rows = lease.Pixels() + size_t(height - bottom) * rowBytes;
+        DownsampleAndClear(mask + size_t(top / factor) * size_t(job.width), rows, width, bottom - top, factor);
     }
-    DownsampleAndClear(mask, lease.Pixels(), width, height, job.factor);
     lease.Cleared();
     return 1;
 }
@@ -235,7 +258,7 @@ int CDrawObject::BuildBezierMask(BYTE* mask)
     if (bytes && RenderMemo().Find(key, mask, bytes)) return 1;
     const int made = DrawDownsampled(
         {w, h, f, m, inset}, deviceBitmap,
-        [&](CDC* dc) { Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset); }, mask);
+        [&](CDC* dc) { Bezier.DrawMask(dc, m, m, w * f - 2 * m, h * f - 2 * m, inset); }, mask, true);
     if (made > 0 && bytes) RenderMemo().Store(key, mask, bytes);
     return MaskResult(made, RenderFlags);
 }
@@ -253,7 +276,7 @@ int CDrawObject::BuildBallMask(BYTE* mask)
             dc->SelectStockObject(BLACK_PEN);
             dc->Ellipse(r * f, r * f, (w - r) * f, (h - r) * f);
         },
-        mask);
+        mask, true);
     return MaskResult(made, RenderFlags);
 }
 

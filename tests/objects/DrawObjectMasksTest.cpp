@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,6 +150,48 @@ TEST(DrawObjectMasks, AMaskIsTheSameAfterOthersWereDrawnOnTheThread)
     std::vector<BYTE> after(60 * 40);
     ASSERT_EQ(Ellipse()->BuildBezierMask(after.data()), 1);
     EXPECT_EQ(after, alone);
+}
+
+// Masks of shapes too large to draw in one go at three samples a side, filled,
+// stroked open and as a ball: the pixels they have always had.
+TEST(DrawObjectMasks, LargeShapesKeepTheirPixels)
+{
+    const auto digest = [](const std::vector<BYTE>& mask) {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (BYTE v : mask) {
+            hash ^= v;
+            hash *= 1099511628211ull;
+        }
+        return hash;
+    };
+    struct Case {
+        const char* name;
+        int width, height;
+        std::uint64_t pinned;
+    };
+    const Case cases[] = {{"rectangle", 413, 297, 0x9e424f047f0b95a8ull},
+                          {"ellipse", 388, 341, 0x4962978118f15543ull},
+                          {"open curve", 402, 310, 0xce425e39b70cd693ull},
+                          {"ball", 377, 305, 0xd6484a73c6a2032cull}};
+    for (const Case& c : cases) {
+        auto o = PlacedObject(OBJ_BEZIER, 0, 0, c.width, c.height, 2);
+        o->EdgeMode = 3;
+        std::vector<BYTE> mask(size_t(c.width) * c.height);
+        const std::string name = c.name;
+        if (name == "ellipse") o->Bezier.MakeEllipse();
+        if (name == "open curve") {
+            o->Bezier.MakeEllipse();
+            o->Bezier.Closed = 0;
+            o->OpenLineSize = 9;
+        }
+        if (name == "ball") {
+            o->BevelType = BEVEL_3DBALL;
+            ASSERT_EQ(o->BuildBallMask(mask.data()), 1) << c.name;
+        } else {
+            ASSERT_EQ(o->BuildBezierMask(mask.data()), 1) << c.name;
+        }
+        EXPECT_EQ(digest(mask), c.pinned) << c.name;
+    }
 }
 
 TEST(DrawObjectMasks, BallIsInsetElevenPixels)
