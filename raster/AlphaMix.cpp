@@ -71,8 +71,6 @@ const std::array<Shortfalls, 256>& ShortfallsByAlpha()
     return byAlpha;
 }
 
-#define VS_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-
 // floor(p / 255) in each 16-bit lane, exact for p <= 65025.
 VS_AVX2_INLINE __m256i Over255(__m256i p)
 {

@@ -160,7 +160,7 @@ template <class Data>
 constexpr bool kRgbaInDoubles = std::is_same_v<Data, TByteData<4, DoubleSumRounded>>;
 
 // Sum + 0.5 truncated, of which the low byte is kept, for four lanes.
-__attribute__((target("avx2"), always_inline)) inline uint32_t StoreRgba(__m256d sum)
+VS_AVX2_INLINE uint32_t StoreRgba(__m256d sum)
 {
     const __m128i whole = _mm256_cvttpd_epi32(_mm256_add_pd(sum, _mm256_set1_pd(DoubleSumRounded::kBias)));
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(whole, _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1,
@@ -168,7 +168,7 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t StoreRgba(__m256d
                                                                                           -1))));
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256d LoadRgba(const BYTE* pixel)
+VS_AVX2_INLINE __m256d LoadRgba(const BYTE* pixel)
 {
     int32_t word;
     std::memcpy(&word, pixel, 4);

@@ -16,6 +16,8 @@
 
 #define VS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #define VS_VECTOR_INLINE inline __attribute__((always_inline))
+// A helper of a function compiled for AVX2 alone (target("avx2")), inlined into it.
+#define VS_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
 // The lambda handed to VsRunVectorised: []() VS_INLINE_LAMBDA { … }.
 #define VS_INLINE_LAMBDA __attribute__((always_inline))
 
