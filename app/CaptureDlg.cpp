@@ -6,6 +6,7 @@
 
 #include "document/CaptureOverlay.h"
 #include "platform/desktop/Monitors.h"
+#include "platform/desktop/ScreenSnapshot.h"
 #include "platform/desktop/WindowTree.h"
 
 #include <algorithm>
@@ -76,6 +77,10 @@ BOOL CCaptureDlg::OnInitDialog()
         LayOutImage();
     else
         FreezeScreen();
+    if (!m_strRefusal.IsEmpty()) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
     if (m_rcPreset.right != m_rcPreset.left) {
         m_rcSel[0] = m_rcPreset.left;
         m_rcSel[1] = m_rcPreset.top;
@@ -401,7 +406,14 @@ public:
     INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result) override
     {
         CCaptureDlg dialog(AfxGetMainWnd());
-        dialog.m_bWindowMode = setup.windowMode;
+        // Through the desktop portal the screen is one picture: no window of
+        // another program can be told apart in it, so a window is picked as a
+        // rectangle.
+        const bool pickWindow = setup.windowMode && !CScreenSnapshot::CapturesThroughPortal();
+        dialog.m_bWindowMode = pickWindow;
+        if (setup.windowMode && !pickWindow && !setup.image)
+            dialog.m_strStatus = u"Windows cannot be picked on this desktop: drag a rectangle around the window."
+                                 u"    Esc - Cancel";
         dialog.m_bZoom = setup.zoom;
         dialog.m_bShadeOutside = setup.maskWindow;
         dialog.m_bCaptureCursor = setup.includeCursor;
@@ -411,7 +423,12 @@ public:
         dialog.m_pImageRGB = setup.image;
         dialog.m_nImageWidth = setup.imageWidth;
         dialog.m_nImageHeight = setup.imageHeight;
-        if (dialog.DoModal() != IDOK)
+        const INT_PTR answer = dialog.DoModal();
+        if (!dialog.m_strRefusal.IsEmpty()) {
+            TellScreenRefused(dialog.m_strRefusal);
+            return IDCANCEL;
+        }
+        if (answer != IDOK)
             return IDCANCEL;
         result.rect = dialog.m_rcPreset;
         result.pixels.swap(dialog.m_resultRGB);

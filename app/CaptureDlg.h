@@ -26,11 +26,17 @@ public:
     // Copies area (inside the screen) as 32-bit B, G, R, A words, rows from
     // topRow on, pitch bytes apart.
     virtual bool Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch);
+    // After a Read that failed because the desktop refused the screen: why,
+    // in words to follow "The desktop did not allow a screenshot: "; empty
+    // otherwise.
+    virtual CString Refusal();
     // The pointer's picture and where its hot spot is; null when unknown.
     virtual HICON Cursor(CPoint* position);
 };
 
 ICaptureScreen& GetCaptureScreen();
+// Tells the user the desktop refused its screen, with the refusal's reason.
+void TellScreenRefused(const CString& reason);
 // Null restores the real screen.
 void SetCaptureScreen(ICaptureScreen* screen);
 
@@ -55,6 +61,8 @@ public:
     int m_bCaptureCursor = 0;
     int m_bCursorShadow = 0;
     int m_bCursorGlow = 0;
+    // A line along the bottom of the overlay telling what to do, when set.
+    CString m_strStatus;
     // A rectangle whose right differs from its left is cut at once; on
     // return the chosen rectangle, normalised, not clipped.
     CRect m_rcPreset{0, 0, 0, 0};
@@ -70,6 +78,8 @@ public:
     int m_nResultWidth = 0;
     int m_nResultHeight = 0;
     CString m_strWindowText;
+    // Why the screen could not be read (the run then ends as cancelled).
+    CString m_strRefusal;
 
     // ---- state ----
     // The frozen picture: 32-bit, rows top-down, in the screen's own pixels.

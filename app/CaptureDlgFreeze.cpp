@@ -8,6 +8,7 @@
 #include "platform/desktop/CursorImage.h"
 #include "platform/desktop/Monitors.h"
 #include "platform/desktop/ScreenSnapshot.h"
+#include "platform/framework/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +30,14 @@ CPoint ICaptureScreen::PointerPosition()
 
 bool ICaptureScreen::Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch)
 {
-    return CScreenSnapshot::Read(area.left, area.top, area.Width(), area.Height(), topRow, pitch);
+    return CScreenSnapshot::Capture(area.left, area.top, area.Width(), area.Height(), topRow, pitch);
+}
+
+CString ICaptureScreen::Refusal() { return CScreenSnapshot::Refusal(); }
+
+void TellScreenRefused(const CString& reason)
+{
+    AfxMessageBox(CString(u"The desktop did not allow a screenshot: ") + reason + u".", MB_OK | MB_ICONEXCLAMATION);
 }
 
 HICON ICaptureScreen::Cursor(CPoint* position)
@@ -88,9 +96,13 @@ void CCaptureDlg::FreezeScreen()
         }
     }
     m_rcMonitor = monitor;
+    m_strRefusal.Empty();
     MakeScreenBitmap(monitor.Width(), monitor.Height());
-    if (m_pScreenBits && !screen.Read(monitor, m_pScreenBits, std::ptrdiff_t(m_nScreenWidth) * 4))
+    if (m_pScreenBits && !screen.Read(monitor, m_pScreenBits, std::ptrdiff_t(m_nScreenWidth) * 4)) {
+        // A desktop that refuses its screen gets no capture, never a black one.
+        m_strRefusal = screen.Refusal();
         std::memset(m_pScreenBits, 0, size_t(m_nScreenWidth) * size_t(m_nScreenHeight) * 4);
+    }
     if (m_bCaptureCursor)
         DrawPointer();
     if (GetSafeHwnd())

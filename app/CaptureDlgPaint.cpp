@@ -66,6 +66,16 @@ void CCaptureDlg::PaintOverlay(CDC* dc)
         dc->SetTextAlign(oldAlign);
         dc->SelectObject(oldFont);
     }
+    if (!m_strStatus.IsEmpty()) {
+        CFont* oldFont = dc->SelectObject(&m_font);
+        dc->SetBkMode(OPAQUE);
+        dc->SetBkColor(RGB(0, 0, 0));
+        dc->SetTextColor(RGB(255, 255, 255));
+        const UINT oldAlign = dc->SetTextAlign(TA_BOTTOM);
+        dc->TextOut(10, height - 10, CString(u" ") + m_strStatus + u" ");
+        dc->SetTextAlign(oldAlign);
+        dc->SelectObject(oldFont);
+    }
     if (m_bWindowMode)
         PaintWindowMode(dc);
     else if (m_rcSel[0] != -1 || m_rcSel[1] != -1) {

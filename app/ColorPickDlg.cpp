@@ -2,6 +2,7 @@
 
 #include "app/CaptureDlg.h"
 #include "controls/MemDC2.h"
+#include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/Profile.h"
 
 #include <algorithm>
@@ -191,13 +192,40 @@ void CColorPickDlg::SampleAt(CPoint screenPoint)
     CRect have;
     if (have.IntersectRect(&want, &screen)) {
         BYTE* to = m_sample + ((have.top - want.top) * kSample + (have.left - want.left)) * 4;
-        GetCaptureScreen().Read(have, to, kSample * 4);
+        ReadScreen(have, screen, to);
     }
     if (m_pSampleBits)
         std::memcpy(m_pSampleBits, m_sample, sizeof(m_sample));
     m_crNew = SampleColor(m_sample, m_nAverage);
     if (GetSafeHwnd())
         Invalidate(FALSE);
+}
+
+bool CColorPickDlg::ReadScreen(const CRect& area, const CRect& screen, BYTE* to)
+{
+    if (!CScreenSnapshot::CapturesThroughPortal())
+        return GetCaptureScreen().Read(area, to, kSample * 4);
+    // Each read through the portal is a picture of the whole screen: one,
+    // taken at the first sample, serves the picker's whole run.
+    if (m_refused)
+        return false;
+    if (m_held.empty() || m_rcHeld != screen) {
+        m_held.assign(size_t(screen.Width()) * size_t(screen.Height()) * 4, 0);
+        if (!GetCaptureScreen().Read(screen, m_held.data(), std::ptrdiff_t(screen.Width()) * 4)) {
+            m_held.clear();
+            m_refused = true;
+            ::ReleaseCapture();
+            TellScreenRefused(GetCaptureScreen().Refusal());
+            EndDialog(IDCANCEL);
+            return false;
+        }
+        m_rcHeld = screen;
+    }
+    for (int y = 0; y < area.Height(); ++y)
+        std::memcpy(to + std::ptrdiff_t(y) * kSample * 4,
+                    m_held.data() + (size_t(area.top - screen.top + y) * size_t(screen.Width()) + size_t(area.left - screen.left)) * 4,
+                    size_t(area.Width()) * 4);
+    return true;
 }
 
 void CColorPickDlg::OnMouseMove(UINT, CPoint point)

@@ -8,6 +8,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/windowing/Windowing.h"
 
+#include <vector>
+
 class CColorPickDlg : public CDialog {
 public:
     enum : UINT {
@@ -62,10 +64,16 @@ private:
     CRect ItemRect(UINT id) const;
     bool OverDialog(CPoint clientPoint) const;
     void UpdateCursor();
+    // Copies area (inside screen) into the sample at to.
+    bool ReadScreen(const CRect& area, const CRect& screen, BYTE* to);
 
     CBitmap m_bmpSample;
     BYTE* m_pSampleBits = nullptr;
     CFont m_font;
     HCURSOR m_cursorDropper = nullptr;
     HCURSOR m_cursorArrow = nullptr;
+    // Through the desktop portal: the one picture of the screen samples come from.
+    std::vector<BYTE> m_held;
+    CRect m_rcHeld{0, 0, 0, 0};
+    bool m_refused = false;
 };

@@ -6,7 +6,8 @@
 #
 # Set by the include file: vistrel_exe, vistrel_listing, vistrel_workdir,
 # vistrel_name_prefix, vistrel_env, vistrel_config_home, vistrel_labels,
-# vistrel_lock and vistrel_per_case.
+# vistrel_launcher (a command each case runs under, or empty), vistrel_lock
+# and vistrel_per_case.
 
 if(NOT EXISTS "${vistrel_exe}")
   add_test("${vistrel_name_prefix}NOT_BUILT" "${vistrel_exe}")
@@ -33,13 +34,17 @@ string(REPLACE ";" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 
 function(vistrel_register name filter)
-  add_test("${name}" "${vistrel_exe}" "--gtest_filter=${filter}")
+  add_test("${name}" ${vistrel_launcher} "${vistrel_exe}" "--gtest_filter=${filter}")
   string(MAKE_C_IDENTIFIER "${name}" folder)
   set_tests_properties("${name}" PROPERTIES
     WORKING_DIRECTORY "${vistrel_workdir}"
     LABELS "${vistrel_labels}"
     ENVIRONMENT "${vistrel_env};XDG_CONFIG_HOME=${vistrel_config_home}/${folder}")
-  if(vistrel_lock AND DEFINED ENV{VISTREL_X11_RESOURCES})
+  if(vistrel_launcher)
+    # The desktop portal's wlroots back end writes each screenshot to one
+    # fixed file under /tmp: the Wayland sessions take turns.
+    set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK wayland-session)
+  elseif(vistrel_lock AND DEFINED ENV{VISTREL_X11_RESOURCES})
     # tools/with-wm.sh started several displays and named them in that
     # resource file: each test takes one of them for itself.
     set_tests_properties("${name}" PROPERTIES RESOURCE_GROUPS "displays:1")

@@ -1,10 +1,16 @@
 #include "controls/HotKeysDlg.h"
+#include "platform/desktop/HotKeys.h"
 
 namespace {
 
 using D = CHotKeysDlg;
 
 const char16_t* const kSection = u"HotKeys";
+// Where the desktop keeps global keys to itself.
+const char16_t* const kFocusOnlyNote =
+    u"On this Wayland desktop these keys work only while a Vistrel window has the focus. To start from "
+    u"anywhere, bind a shortcut in the desktop's keyboard settings to the command \"Vistrel NEW\": it "
+    u"opens a new document in the running Vistrel.";
 // CHARn where the settings have none: the keys the program registers at first.
 const char16_t* const kDefaultKeys[D::kRows] = {u"1", u"2", u"3", u"4", u"0"};
 const char16_t* const kRowLabels[D::kRows] = {u"Region", u"Window", u"Full Screen", u"Repeat Last",
@@ -52,7 +58,7 @@ const VsDialogTemplate& HotKeysTemplate()
         d.items.push_back(VsLText(u"You cannot use key combination that are already assigned to something else by "
                                   u"windows. The safe bet is to use both Control + Shift + Key as those are seldom "
                                   u"assigned to other functions.\nFor example Ctrl+Shift+R for Region etc...",
-                                  IDC_STATIC, 7, 144, 262, 42));
+                                  D::IDC_KEYS_NOTE, 7, 144, 262, 42));
         d.items.push_back(VsCheckBox(u"Display Hot-Keys configuration and Help in main window", D::IDC_SHOW_HELP, 7,
                                      190, 262, 10, WS_TABSTOP));
         d.items.push_back(VsDefPushButton(u"OK", IDOK, 165, 205, 50, 14));
@@ -103,7 +109,10 @@ BOOL CHotKeysDlg::OnInitDialog()
 {
     for (int n = 0; n < kRows; ++n)
         m_rows[n] = CHotKeyRecord::Load(n + 1);
-    return CDialog::OnInitDialog();
+    const BOOL result = CDialog::OnInitDialog();
+    if (!CHotKeys::AreGlobal())
+        SetDlgItemText(IDC_KEYS_NOTE, kFocusOnlyNote);
+    return result;
 }
 
 void CHotKeysDlg::DoDataExchange(CDataExchange* dx)

@@ -18,6 +18,8 @@ packages=(
   imagemagick giflib-tools python3-pil libgraphicsmagick1-dev libvips-tools
   clang libclang-rt-14-dev
   python3-psd-tools poppler-utils libmagick++-6.q16-dev
+  sway xwayland dbus-daemon dbus-bin pipewire-bin x11-xserver-utils grim qt6-wayland procps python3
+  xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
 )
 
 missing=()

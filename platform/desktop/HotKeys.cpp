@@ -1,5 +1,6 @@
 #include "platform/desktop/HotKeys.h"
 
+#include "platform/desktop/ScreenPortal.h"
 #include "platform/desktop/XConnection.h"
 #include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WindowApi.h"
@@ -204,6 +205,8 @@ unsigned long CHotKeys::KeySymOf(UINT virtualKey)
         if (virtualKey >= k.first && virtualKey <= k.last) return k.sym + (virtualKey - k.first);
     return 0;
 }
+
+bool CHotKeys::AreGlobal() { return !CScreenPortal::IsWaylandSession(); }
 
 BOOL CHotKeys::Register(HWND hwnd, int id, UINT modifiers, UINT virtualKey)
 {

@@ -22,6 +22,9 @@ public:
     static BOOL Unregister(HWND hwnd, int id);
     // The X key symbol of a virtual key (0 when none).
     static unsigned long KeySymOf(UINT virtualKey);
+    // False on a Wayland session: the grab is XWayland's, which sees a key
+    // only while one of its own windows has the keyboard.
+    static bool AreGlobal();
 };
 
 inline BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey)

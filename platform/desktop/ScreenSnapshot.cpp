@@ -1,5 +1,6 @@
 #include "platform/desktop/ScreenSnapshot.h"
 
+#include "platform/desktop/ScreenPortal.h"
 #include "platform/desktop/XConnection.h"
 #include "platform/gdi/GdiSurface.h"
 
@@ -9,14 +10,17 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 using vsdesk::XConnection;
 
 namespace {
 
 std::atomic<bool> g_useShm{true};
+thread_local CString t_refusal;
 
 // One shared-memory image, kept for the next read of the same size: a
 // display-sized segment costs more to set up than to fill.
@@ -137,6 +141,47 @@ bool ReadPlain(XConnection& x, int left, int top, int width, int height, BYTE* t
     return true;
 }
 
+// The portal's picture in the display's pixels: a desktop scaled above one
+// gives more pixels than XWayland's screen has, and the overlay, the window
+// rectangles and the pointer are all in XWayland's.
+void FitTo(std::vector<uint32_t>& pixels, int& width, int& height, int toWidth, int toHeight)
+{
+    if (width == toWidth && height == toHeight) return;
+    std::vector<uint32_t> fitted(size_t(toWidth) * size_t(toHeight));
+    for (int y = 0; y < toHeight; ++y) {
+        const int sy = int(int64_t(y) * height / toHeight);
+        const uint32_t* from = pixels.data() + size_t(sy) * size_t(width);
+        uint32_t* to = fitted.data() + size_t(y) * size_t(toWidth);
+        for (int x = 0; x < toWidth; ++x) to[x] = from[int64_t(x) * width / toWidth];
+    }
+    pixels.swap(fitted);
+    width = toWidth;
+    height = toHeight;
+}
+
+bool CapturePortal(int left, int top, int width, int height, BYTE* topRow, std::ptrdiff_t pitch)
+{
+    int screenWidth = 0;
+    int screenHeight = 0;
+    if (!CScreenSnapshot::GetSize(&screenWidth, &screenHeight)) return false;
+    if (int64_t(left) + width > screenWidth || int64_t(top) + height > screenHeight) return false;
+    std::vector<uint32_t> pixels;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    CString reason;
+    if (!CScreenPortal::Take(&pixels, &pictureWidth, &pictureHeight, &reason)) {
+        t_refusal = reason;
+        return false;
+    }
+    FitTo(pixels, pictureWidth, pictureHeight, screenWidth, screenHeight);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* from = pixels.data() + size_t(top + y) * size_t(pictureWidth) + size_t(left);
+        uint32_t* to = reinterpret_cast<uint32_t*>(topRow + y * pitch);
+        for (int x = 0; x < width; ++x) to[x] = from[x] | 0xFF000000u;
+    }
+    return true;
+}
+
 class DisplaySource : public VsScreenSource {
 public:
     bool GetSize(int* width, int* height) override { return CScreenSnapshot::GetSize(width, height); }
@@ -174,6 +219,18 @@ bool CScreenSnapshot::Read(int left, int top, int width, int height, BYTE* topRo
     if (g_useShm && ReadShm(*x, left, top, width, height, topRow, pitch)) return true;
     return ReadPlain(*x, left, top, width, height, topRow, pitch);
 }
+
+bool CScreenSnapshot::CapturesThroughPortal() { return CScreenPortal::IsWaylandSession(); }
+
+bool CScreenSnapshot::Capture(int left, int top, int width, int height, BYTE* topRow, std::ptrdiff_t pitch)
+{
+    t_refusal.Empty();
+    if (!CapturesThroughPortal()) return Read(left, top, width, height, topRow, pitch);
+    if (!topRow || width <= 0 || height <= 0 || left < 0 || top < 0) return false;
+    return CapturePortal(left, top, width, height, topRow, pitch);
+}
+
+CString CScreenSnapshot::Refusal() { return t_refusal; }
 
 void CScreenSnapshot::Install()
 {

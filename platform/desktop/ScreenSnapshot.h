@@ -3,7 +3,12 @@
 // (GetDC of the desktop or of no window) hold a snapshot of the display taken
 // when the context is made, sized to the display, so BitBlt and StretchBlt
 // from them copy what is on the screen. Safe to call from any thread.
+//
+// Captures read through Capture: on a Wayland session an X client sees only
+// the windows of other X clients, so there the screen comes from the
+// desktop portal (platform/desktop/ScreenPortal.h), one picture a call.
 
+#include "platform/framework/String.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <cstddef>
@@ -21,6 +26,18 @@ public:
     // row. The rectangle must lie within the display. Uses shared memory where
     // the server offers it, a plain image request otherwise.
     static bool Read(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch);
+
+    // The screen as the user sees it, for a capture: Read on an X11 session;
+    // on a Wayland session a picture of the desktop portal, brought to the
+    // display's size, of which the rectangle is copied. A refused or missing
+    // portal gives false and Refusal says why.
+    static bool Capture(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch);
+    // Why the calling thread's last Capture on the portal failed, in words to
+    // follow "The desktop did not allow a screenshot: "; empty after one that
+    // succeeded or did not ask the portal.
+    static CString Refusal();
+    // True when Capture asks the desktop portal.
+    static bool CapturesThroughPortal();
 
     // Makes screen contexts read the display. Without a display nothing
     // changes: they keep the virtual screen.

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace {
 
 CString TextOf(CWnd& d, int id)
@@ -86,6 +90,30 @@ TEST_F(HotKeysDlgTest, OkStoresEveryRowAndUpperCasesOnlyTheFirstFour)
     const CHotKeyRecord region = CHotKeyRecord::Load(1);
     EXPECT_EQ(region.m_key, CString(u"R"));
     EXPECT_EQ(region.m_shift, 0);
+}
+
+TEST_F(HotKeysDlgTest, OnAWaylandSessionTheNoteSaysTheKeysNeedTheFocusAndHowToStartFromAnywhere)
+{
+    const char* before = std::getenv("XDG_SESSION_TYPE");
+    const std::string kept = before ? before : "";
+    for (const char* session : {"x11", "wayland"}) {
+        setenv("XDG_SESSION_TYPE", session, 1);
+        CString note;
+        CHotKeysDlg dialog;
+        RunWith(dialog, [&](CDialog& d) {
+            note = TextOf(d, CHotKeysDlg::IDC_KEYS_NOTE);
+            ClickItem(d, IDCANCEL);
+        });
+        const bool wayland = std::strcmp(session, "wayland") == 0;
+        EXPECT_EQ(note.Find(u"On this Wayland desktop these keys work only while a Vistrel window has the focus") == 0,
+                  wayland)
+            << session;
+        EXPECT_EQ(note.Find(u"\"Vistrel NEW\"") >= 0, wayland) << session;
+    }
+    if (before)
+        setenv("XDG_SESSION_TYPE", kept.c_str(), 1);
+    else
+        unsetenv("XDG_SESSION_TYPE");
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The screen as a Wayland desktop shows it. An X client there sees only the
+// windows of other X clients, so the whole screen is asked of the desktop
+// portal's Screenshot service, one picture per request, without the
+// desktop's interactive chooser where it allows that. The first request may
+// show the desktop's own permission question; the desktop, not the program,
+// remembers the answer.
+
+#include "platform/framework/String.h"
+
+#include <cstdint>
+#include <vector>
+
+class CScreenPortal {
+public:
+    // True in a Wayland session: WAYLAND_DISPLAY set, or XDG_SESSION_TYPE
+    // "wayland".
+    static bool IsWaylandSession();
+
+    // The whole screen in the desktop's pixels: 32-bit words B, G, R, A
+    // (alpha 255), rows top first, width words a row. False when the portal
+    // is missing, refuses or gives nothing readable; *reason then says why,
+    // in words to follow "The desktop did not allow a screenshot: ".
+    static bool Take(std::vector<uint32_t>* pixels, int* width, int* height, CString* reason);
+};
