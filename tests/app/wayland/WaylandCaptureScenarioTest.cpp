@@ -10,6 +10,7 @@
 // and leaves the document without one.
 
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 #include "WaylandPattern.h"
 #include "app/Resource.h"
 #include "document/VistrelDoc.h"
@@ -24,26 +25,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace {
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool WaitGrab(bool grabbed, int ms = 15000)
-{
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (VsXTestPointerGrabbed() == grabbed) return true;
-        Sleep(20);
-    }
-    return false;
-}
 
 // The pattern of the area as the document holds a capture: R, G, B rows.
 std::vector<BYTE> PatternRgb(const CRect& r)
@@ -165,14 +153,14 @@ TEST_F(WaylandCaptureScenario, RegionFullScreenAndWindowCapturesHoldTheNativePro
         [&] {
             VsXTestMovePointer(POINT{250, 180});
             Command(ID_CAPTURE_REGION);
-            grabbed = WaitGrab(true);
+            grabbed = WaitGrab(true, 15000);
             Sleep(200);
             VsXTestMovePointer(from);
             Sleep(50);
             VsXTestDrag(from, to);
             Sleep(50);
             VsXTestClick(to);
-            WaitGrab(false);
+            WaitGrab(false, 15000);
         },
         [&] { return doc->CaptureWidth == 120; }, 40000);
     EXPECT_TRUE(grabbed) << "the overlay came and held the pointer";
@@ -198,14 +186,14 @@ TEST_F(WaylandCaptureScenario, RegionFullScreenAndWindowCapturesHoldTheNativePro
         [&] {
             VsXTestMovePointer(POINT{20, 20});
             Command(ID_CAPTURE_WINDOW);
-            WaitGrab(true);
+            WaitGrab(true, 15000);
             Sleep(200);
             VsXTestMovePointer(corner);
             Sleep(50);
             VsXTestDrag(corner, opposite);
             Sleep(50);
             VsXTestClick(opposite);
-            WaitGrab(false);
+            WaitGrab(false, 15000);
         },
         [&] { return doc->CaptureWidth == 100; }, 40000);
     ASSERT_EQ(doc->CaptureWidth, 100);

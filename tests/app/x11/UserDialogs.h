@@ -31,6 +31,16 @@ inline VsXWindow WaitForWindow(const std::string& title)
     return found;
 }
 
+// From the user's thread: until the pointer is grabbed (or let go).
+inline bool WaitGrab(bool grabbed, int ms = 8000)
+{
+    for (int waited = 0; waited < ms; waited += 20) {
+        if (VsXTestPointerGrabbed() == grabbed) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 inline bool WaitGone(VsXWindow window) { return VsXTestWaitUntil([&] { return !VsXTestIsMapped(window); }, 10000); }
 
 // Types the text as keys, Shift for capitals and underscores.
