@@ -1,6 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "controls/MemDC2.h"
+#include "controls/ProductVersion.h"
 #include "platform/framework/Paths.h"
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitFiles.h"
@@ -129,7 +130,7 @@ void CAboutDlg::OnPaint()
     dc.SetTextColor(RGB(128, 128, 128));
     dc.SetBkMode(TRANSPARENT);
     CRect strip(5, client.bottom - kVersionStrip, 100, client.bottom);
-    dc.DrawText(u"5.0.1", &strip, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(kProductVersion, &strip, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(oldFont);
 }
 

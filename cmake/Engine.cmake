@@ -93,23 +93,3 @@ add_custom_command(OUTPUT ${node_icon_pictures}
   DEPENDS make_node_icons ${node_icon_drawings}
   COMMENT "Drawing the node icons")
 add_custom_target(node_icons ALL DEPENDS ${node_icon_pictures})
-
-# The factory effect files beside the program ("Torvane/", "TorvaneShape/"),
-# written through the engine's own writer at build time, and the effect files
-# the tests run (torvane-fixtures/).
-if(TARGET TorvaneDll_U)
-  add_executable(make_factory_effects ${CMAKE_SOURCE_DIR}/tools/factory/MakeFactoryEffects.cpp)
-  target_link_libraries(make_factory_effects PRIVATE TorvaneDll_U)
-  set_target_properties(make_factory_effects PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools
-    BUILD_RPATH ${CMAKE_BINARY_DIR}/bin)
-  set(TORVANE_TEST_EFFECTS ${CMAKE_BINARY_DIR}/torvane-fixtures)
-  set(factory_effects Torvane/soft_glow.nodfx Torvane/pencil_sketch.nodfx Torvane/warm_film.nodfx
-    Torvane/poster.nodfx TorvaneShape/soft_edge.nodfx TorvaneShape/emboss.nodfx)
-  list(TRANSFORM factory_effects PREPEND ${CMAKE_BINARY_DIR}/bin/)
-  add_custom_command(OUTPUT ${factory_effects} ${TORVANE_TEST_EFFECTS}/blur_curves_blend.nodfx
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
-      $<TARGET_FILE:make_factory_effects> ${CMAKE_BINARY_DIR}/bin ${TORVANE_TEST_EFFECTS}
-    DEPENDS make_factory_effects
-    COMMENT "Writing the factory effect files")
-  add_custom_target(factory_effects ALL DEPENDS ${factory_effects})
-endif()

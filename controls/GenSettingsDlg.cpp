@@ -1,9 +1,12 @@
 #include "controls/GenSettingsDlg.h"
 
+#include "controls/ProductVersion.h"
+#include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -41,7 +44,7 @@ const VsDialogTemplate& GenSettingsTemplate()
             VsCheckBox(u"Always Resize as Freeform", D::IDC_FREEFORM, 15, 141, 240, 10, WS_TABSTOP),
             VsCheckBox(u"Enable Pressure Sensitive Brushes", D::IDC_PRESSURE, 7, 162, 150, 10, WS_TABSTOP),
             VsLText(u"Installed:", IDC_STATIC, 161, 163, 36, 8),
-            VsLText(u"", D::IDC_INSTALLED, 199, 163, 64, 8),
+            VsLText(u"", D::IDC_INSTALLED, 199, 163, 64, 16),
             VsCheckBox(u"Reset Toolabars", D::IDC_RESET_TOOLBARS, 7, 181, 80, 10),
             VsComboBox(D::IDC_SKINS, 7, 181, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
             VsEditText(D::IDC_UNUSED, 91, 179, 30, 13, ES_AUTOHSCROLL),
@@ -84,8 +87,20 @@ void CGenSettingsDlg::DoDataExchange(CDataExchange* dx)
     DDX_Text(dx, IDC_UNUSED, m_unused);
 }
 
+CString CGenSettingsDlg::InstalledText()
+{
+    // The folder under the home folder reads shorter as "~/...".
+    CString folder = VsProgramFolder();
+    const char* homeVariable = std::getenv("HOME");
+    const CString home = homeVariable ? CString::FromUtf8(homeVariable) : CString();
+    if (!home.IsEmpty() && folder.Left(home.GetLength() + 1) == home + u"/")
+        folder = u"~" + folder.Mid(home.GetLength());
+    return CString(kProductVersion) + u" in " + folder;
+}
+
 BOOL CGenSettingsDlg::OnInitDialog()
 {
+    m_installed = InstalledText();
     m_maxFont = AfxGetAppProfile().GetProfileInt(u"Settings", u"maxFont", 1000);
     return CDialog::OnInitDialog();
 }

@@ -32,6 +32,9 @@ public:
 
     explicit CGenSettingsDlg(CWnd* parent = nullptr);
 
+    // What "Installed:" shows: the version and the program's folder.
+    static CString InstalledText();
+
     int m_alwaysSaveTextures = 0;
     int m_saveProjectTextures = 0;
     UINT m_defWidth = 0;

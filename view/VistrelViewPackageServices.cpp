@@ -8,6 +8,7 @@
 
 #include "document/DocumentRegistry.h"
 #include "document/ObjectLinks.h"
+#include "document/ObjectThumbnail.h"
 #include "document/VistrelDoc.h"
 #include "library/UserDiffData.h"
 #include "platform/framework/MessageBox.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-constexpr int kThumbnailSide = 50;
-constexpr int kObjectThumbnailMargin = 10;
-constexpr int kSelectionThumbnailMargin = 4;
-constexpr int kCheckerCells = 10;
-
 std::filesystem::path FsPath(const CString& path) { return std::filesystem::path(path.ToUtf8()); }
 
 // The file-name part of a path with either separator.
@@ -38,49 +34,6 @@ CString BareName(const CString& path)
 {
     const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
     return slash < 0 ? path : path.Mid(slash + 1);
-}
-
-// The 32-bit image scaled to 50 x 50 and saved as a 24-bit BMP; the kit's
-// error text is shown when it cannot be written.
-void SaveThumbnail(const CDIBSection& image, const CString& path)
-{
-    CDIBSection small;
-    small.Create(kThumbnailSide, kThumbnailSide);
-    C2PassScale<CBilinearFilter, CDataRGBA_UBYTE>().Scale(image.GetBits(), UINT(image.GetWidth()),
-                                                           UINT(image.GetHeight()), small.GetBits(), kThumbnailSide,
-                                                           kThumbnailSide);
-    // Top-down R, G, B from the bottom-up B, G, R, A rows; alpha dropped.
-    std::vector<BYTE> rgb(size_t(kThumbnailSide) * kThumbnailSide * 3);
-    for (int y = 0; y < kThumbnailSide; ++y) {
-        const BYTE* s = small.GetBits() + size_t(kThumbnailSide - 1 - y) * kThumbnailSide * 4;
-        BYTE* d = rgb.data() + size_t(y) * kThumbnailSide * 3;
-        for (int x = 0; x < kThumbnailSide; ++x, s += 4, d += 3) {
-            d[0] = s[2];
-            d[1] = s[1];
-            d[2] = s[0];
-        }
-    }
-    CISImageEx picture;
-    UINT error = picture.FromRGBBuffer(rgb.data(), kThumbnailSide, kThumbnailSide);
-    if (error == 0)
-        error = picture.SaveFile(path, IS_TYPE_BMP);
-    if (error != 0)
-        AfxMessageBox(CISImageEx::GetErrorText(error), MB_OK);
-}
-
-// R made square about its centre, growing the shorter side.
-CRect Squared(CRect r)
-{
-    if (r.Width() <= r.Height()) {
-        const int d = (r.Height() - r.Width()) / 2;
-        r.left -= d;
-        r.right += d;
-    } else {
-        const int d = (r.Width() - r.Height()) / 2;
-        r.top -= d;
-        r.bottom += d;
-    }
-    return r;
 }
 
 }  // namespace
@@ -161,41 +114,19 @@ void CVistrelView::UpdatePackageInParent()
 void CVistrelView::SaveObjectThumbnail(CDrawObject* object, const CString& path, BOOL checkerboard)
 {
     CVistrelDoc* doc = GetDocument();
-    if (!doc || !object)
+    if (!doc)
         return;
-    CRect r = object->GetRedrawRect();
-    r.InflateRect(kObjectThumbnailMargin, kObjectThumbnailMargin);
-    r = Squared(r);
-    if (r.Width() < 1 || r.Height() < 1)
-        return;
-    CDIBSection image;
-    image.Create(r.Width(), r.Height());
-    if (checkerboard)
-        image.FillChecker(kCheckerCells, kCheckerCells);
-    else
-        image.Fill(0xFFFFFF, 255);
-    doc->CompositeObject(image, object, r.left, -r.top, r.Width(), r.Height(), r.Height());
-    SaveThumbnail(image, path);
+    if (const UINT error = SaveObjectThumbnailFile(*doc, object, path, checkerboard != FALSE))
+        AfxMessageBox(CISImageEx::GetErrorText(error), MB_OK);
 }
 
 void CVistrelView::SaveObjectsThumbnail(const std::vector<CDrawObject*>& objects, const CString& path)
 {
     CVistrelDoc* doc = GetDocument();
-    if (!doc || selectedObjects.empty())
+    if (!doc)
         return;
-    CRect r(0, 0, 0, 0);
-    for (const CDrawObject* object : selectedObjects)
-        r |= object->GetFullBoundRectFrom(object->GetRedrawRect());
-    r.InflateRect(kSelectionThumbnailMargin, kSelectionThumbnailMargin);
-    r = Squared(r);
-    if (r.Width() < 1 || r.Height() < 1)
-        return;
-    CDIBSection image;
-    image.Create(r.Width(), r.Height());
-    image.Fill(0xFFFFFF, 255);
-    for (CDrawObject* object : objects)
-        doc->CompositeObject(image, object, r.left, -r.top, r.Width(), r.Height(), r.Height());
-    SaveThumbnail(image, path);
+    if (const UINT error = SaveObjectsThumbnailFile(*doc, selectedObjects, objects, path))
+        AfxMessageBox(CISImageEx::GetErrorText(error), MB_OK);
 }
 
 void CVistrelView::CopyFbfToCache(CDrawObject* object)

@@ -6,13 +6,17 @@
 
 #include "app/ColorPickDlg.h"
 #include "app/VistrelApp.h"
+#include "common/PumpUntil.h"
 #include "platform/ScratchFolder.h"
+#include "platform/desktop/ShellOpen.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/uikit/KitCommandBar.h"
 #include "platform/uikit/KitStatusBar.h"
 #include "platform/windowing/Dialog.h"
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -89,6 +93,32 @@ TEST_F(VistrelAppCommandsTest, HelpSaysWhenTheManualIsMissing)
     VsSetProgramFolder(CString());
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], u"Cannot find " + program.ChildC("VistrelZEN.pdf"));
+}
+
+// With the manual the build puts beside the program, Help hands it to the
+// desktop's opener and says nothing.
+TEST_F(VistrelAppCommandsTest, HelpOpensTheShippedManualWithTheDesktopsOpener)
+{
+    ScratchFolder scratch;
+    scratch.WriteFile("opener", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/opened\"\nexit 0\n");
+    std::filesystem::permissions(scratch.Child("opener"), std::filesystem::perms::owner_all);
+    CShellOpen::SetOpenerForTests(scratch.ChildC("opener"));
+    static std::vector<CString> said;
+    said.clear();
+    const VsMessageBoxHandler previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+        said.push_back(text);
+        return IDOK;
+    });
+    vistrel->OnCmdMsg(ID_HELP_PDF, CN_COMMAND, nullptr, nullptr);
+    VsSetMessageBoxHandler(previous);
+    EXPECT_TRUE(said.empty());
+    const std::string manual = VsJoinPath(VsProgramFolder(), u"VistrelZEN.pdf").ToUtf8();
+    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(scratch.Child("opened")); }));
+    std::ifstream opened(scratch.Child("opened"));
+    std::string line;
+    std::getline(opened, line);
+    EXPECT_EQ(line, manual);
+    CShellOpen::SetOpenerForTests(CString());
 }
 
 TEST_F(VistrelAppCommandsTest, ColorPickHandsTheColourOnAndTheSwatchKeepsThePoint)

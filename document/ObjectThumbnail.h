@@ -1,0 +1,22 @@
+#pragma once
+// The 50 x 50 thumbnails (".tmb", 24-bit BMP) of library items: one object,
+// or a group of objects, rendered by the document as the canvas shows them,
+// squared about their bounds with a margin and scaled down. The program
+// writes them for the user's styles and objects, the factory tool for the
+// items the program ships.
+
+#include "platform/framework/String.h"
+#include "platform/framework/Types.h"
+
+#include <vector>
+
+class CDrawObject;
+class CVistrelDoc;
+
+// The object on white, or on checks (styles, so a transparency shows what
+// it lets through). The kit's error number, 0 when written; nothing is
+// written (and 0 answered) for an object without extent.
+UINT SaveObjectThumbnailFile(CVistrelDoc& doc, CDrawObject* object, const CString& path, bool checkerboard);
+// The objects on white, framed to the bounds of bounds.
+UINT SaveObjectsThumbnailFile(CVistrelDoc& doc, const std::vector<CDrawObject*>& bounds,
+                              const std::vector<CDrawObject*>& objects, const CString& path);
