@@ -80,8 +80,13 @@ TEST_F(TorvaneCommandTest, AnEffectRunOnAClickedBitmapMatchesABareHostAndUndoes)
         rw = dialog.m_sourceWidth;
         rh = dialog.m_sourceHeight;
         rendered.assign(dialog.m_sourceBits, dialog.m_sourceBits + size_t(rw) * rh * 4);
+        // The user's effect among the factory's, found by its path.
+        const CString wanted = scratch.ChildC("docs/Vistrel5/Torvane/blur_curves_blend.nodfx");
+        int row = 0;
+        while (row < dialog.m_effects.GetCount() && dialog.m_effects.GetItemPath(row) != wanted)
+            ++row;
         const CMultipleSelector::Layout layout = dialog.m_effects.ComputeLayout();
-        VsTestClick(dialog.m_effects.m_hWnd, dialog.m_effects.CellRect(layout, 0).CenterPoint());
+        VsTestClick(dialog.m_effects.m_hWnd, dialog.m_effects.CellRect(layout, row).CenterPoint());
         VsTestPumpMessages(20);
         chosen = dialog.m_engine.GetLoadedPath();
         ClickItem(dialog, IDOK);

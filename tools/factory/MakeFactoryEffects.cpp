@@ -121,11 +121,12 @@ void Reduce(const std::vector<unsigned char>& big, int width, int height, bool s
 // A plain tile lit from the top left, for the test effects that are never shown.
 void Tile(CQuickBitmap& picture)
 {
-    picture.Create(kThumbWidth, kThumbHeight);
+    const int w = 48, h = 36;
+    picture.Create(w, h);
     BYTE* p = picture.GetBits();
-    for (int y = 0; y < kThumbHeight; ++y)
-        for (int x = 0; x < kThumbWidth; ++x, p += 4) {
-            const double light = 0.55 + 0.45 * (1.0 - (x + y) / double(kThumbWidth + kThumbHeight));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x, p += 4) {
+            const double light = 0.55 + 0.45 * (1.0 - (x + y) / double(w + h));
             p[0] = BYTE(90 * light);
             p[1] = BYTE(160 * light);
             p[2] = BYTE(90 * light);
