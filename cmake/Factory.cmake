@@ -64,7 +64,7 @@ add_dependencies(Vistrel manual)
 # "vistrel" command on the path; tests and their helpers stay behind.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/ DESTINATION lib/vistrel USE_SOURCE_PERMISSIONS
   PATTERN "test_*" EXCLUDE PATTERN "bench_*" EXCLUDE PATTERN "quenlib_*" EXCLUDE PATTERN "*.part" EXCLUDE
-  PATTERN "vistrel_render_templates" EXCLUDE PATTERN "vistrel_icon_sheet" EXCLUDE)
+  PATTERN "vistrel_render_templates" EXCLUDE PATTERN "vistrel_icon_sheet" EXCLUDE PATTERN "clipboard_peer" EXCLUDE)
 install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(CREATE_LINK ../lib/vistrel/Vistrel \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/vistrel\" SYMBOLIC)")
 

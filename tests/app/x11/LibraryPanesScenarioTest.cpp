@@ -1,4 +1,6 @@
-// The whole program on a real display, with a fresh user folder: the Quick
+// The whole program on a real display, with a fresh user folder and a
+// program folder without factory items, so the user's own items are the
+// only ones in the cells: the Quick
 // Palette opened from the View menu; a bevelled red circle added as a style
 // on the Bevel tab from the pane's menu, the style's cell double-clicked onto
 // a blue rectangle; the rectangle added to the object library, its cell
@@ -12,6 +14,7 @@
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "library/UserDiffData.h"
+#include "platform/framework/Paths.h"
 
 #include <chrono>
 #include <filesystem>
@@ -52,6 +55,7 @@ class LibraryPanesScenario : public MenuScenario {
 protected:
     void SetUp() override
     {
+        VsSetProgramFolder(CString::FromUtf8(program.Path()));
         MenuScenario::SetUp();
         if (HasFatalFailure())
             return;
@@ -125,12 +129,18 @@ protected:
             },
             [&] { return !VsXTestPointerGrabbed() && done(); });
     }
+    void TearDown() override
+    {
+        MenuScenario::TearDown();
+        VsSetProgramFolder(CString());
+    }
     std::string UserItem(const std::string& name)
     {
         return home.Child("Documents/Vistrel5/" + name);
     }
     bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+    ScratchFolder program;
     CDrawObject* red = nullptr;
     CDrawObject* blue = nullptr;
 };
