@@ -99,12 +99,15 @@ wait_for() {
   return 1
 }
 
-as_session_user=()
+# A session whose script is killed outright (a test's time running out)
+# still ends: each process it starts gets SIGTERM when the script goes.
+with_us=(setpriv --pdeathsig TERM)
+as_session_user=("${with_us[@]}")
 if [ "$(id -u)" -eq 0 ]; then
   nobody=$(id -u nobody)
   nogroup=$(id -g nobody)
   chown "$nobody:$nogroup" "$swayrun"
-  as_session_user=(setpriv "--reuid=$nobody" "--regid=$nogroup" --clear-groups)
+  as_session_user=(setpriv "--reuid=$nobody" "--regid=$nogroup" --clear-groups --pdeathsig TERM)
   # Made by root as every X server expects it, before the compositor's
   # Xwayland, running as another user, would make it its own.
   mkdir -p /tmp/.X11-unix
@@ -151,7 +154,7 @@ cat >"$here/bus.conf" <<EOF
   </policy>
 </busconfig>
 EOF
-dbus-daemon --config-file="$here/bus.conf" --nofork >"$here/bus.log" 2>&1 &
+"${with_us[@]}" dbus-daemon --config-file="$here/bus.conf" --nofork >"$here/bus.log" 2>&1 &
 children+=("$!")
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$here/bus
 wait_for "the session bus" '[ -S "$here/bus" ]' "${children[-1]}"
@@ -165,14 +168,14 @@ owned() {
 start_service() {
   local name=$1
   shift
-  "$@" >"$here/$name.log" 2>&1 &
+  "${with_us[@]}" "$@" >"$here/$name.log" 2>&1 &
   children+=("$!")
   if ! wait_for "$name" "owned $name" "${children[-1]}"; then
     cat "$here/$name.log" >&2
     exit 1
   fi
 }
-pipewire >"$here/pipewire.log" 2>&1 &
+"${with_us[@]}" pipewire >"$here/pipewire.log" 2>&1 &
 children+=("$!")
 wait_for "pipewire" '[ -S "$ownrun/pipewire-0" ]' "${children[-1]}"
 start_service org.freedesktop.impl.portal.PermissionStore "$libexec/xdg-permission-store" --replace
