@@ -14,6 +14,25 @@
 
 namespace {
 
+struct IntField {
+    const char16_t* section;
+    const char16_t* key;
+    int defaultValue;
+    int CVistrelApp::*member;
+    bool writtenAtExit;
+};
+const IntField kIntFields[] = {
+    {u"Auto", u"Restore", 1, &CVistrelApp::m_bAutoRestore, true},
+    {u"Send", u"Clipboard", 1, &CVistrelApp::m_bSendClipboard, true},
+    {u"Send", u"Disk", 0, &CVistrelApp::m_bSendDisk, true},
+    {u"Settings", u"Drag", 1, &CVistrelApp::m_bDrag, true},
+    {u"Settings", u"SHowHelp", 1, &CVistrelApp::m_bShowHelp, false},
+    {u"Settings", u"SHowText", 1, &CVistrelApp::m_bShowText, false},
+    {u"GSettings", u"Freeform", 0, &CVistrelApp::m_nFreeform, false},
+    {u"GSettings", u"DPI", 96, &CVistrelApp::m_nPrintDpi, false},
+    {u"GSettings", u"Print", 0, &CVistrelApp::m_nPrintMode, false},
+};
+
 // The application object over a profile and a documents folder of its own.
 class VistrelAppSettingsTest : public ::testing::Test {
 protected:
@@ -25,9 +44,18 @@ protected:
         documents = scratch.ChildC("docs");
         CUserDiffData::SetDocumentsFolderOverride(documents);
         app->m_RecentCaptures.RemoveAll();
+        for (const IntField& f : kIntFields) savedInts.push_back(app->*f.member);
+        saved = {app->m_nTablet, app->m_strDiskFilename, app->m_dPrintWidth, app->m_dPrintHeight};
     }
     void TearDown() override
     {
+        // The application object outlives the test: the next test of the
+        // program finds the settings as this one found them.
+        for (size_t i = 0; i < savedInts.size(); ++i) app->*kIntFields[i].member = savedInts[i];
+        app->m_nTablet = saved.tablet;
+        app->m_strDiskFilename = saved.diskFilename;
+        app->m_dPrintWidth = saved.printWidth;
+        app->m_dPrintHeight = saved.printHeight;
         app->SetProfile(nullptr);
         CUserDiffData::SetDocumentsFolderOverride(CString());
         app->m_RecentCaptures.RemoveAll();
@@ -55,26 +83,14 @@ protected:
     CVistrelApp* app = nullptr;
     std::unique_ptr<CProfile> profile;
     CString documents;
+    std::vector<int> savedInts;
+    struct {
+        int tablet;
+        CString diskFilename;
+        double printWidth, printHeight;
+    } saved;
 };
 
-struct IntField {
-    const char16_t* section;
-    const char16_t* key;
-    int defaultValue;
-    int CVistrelApp::*member;
-    bool writtenAtExit;
-};
-const IntField kIntFields[] = {
-    {u"Auto", u"Restore", 1, &CVistrelApp::m_bAutoRestore, true},
-    {u"Send", u"Clipboard", 1, &CVistrelApp::m_bSendClipboard, true},
-    {u"Send", u"Disk", 0, &CVistrelApp::m_bSendDisk, true},
-    {u"Settings", u"Drag", 1, &CVistrelApp::m_bDrag, true},
-    {u"Settings", u"SHowHelp", 1, &CVistrelApp::m_bShowHelp, false},
-    {u"Settings", u"SHowText", 1, &CVistrelApp::m_bShowText, false},
-    {u"GSettings", u"Freeform", 0, &CVistrelApp::m_nFreeform, false},
-    {u"GSettings", u"DPI", 96, &CVistrelApp::m_nPrintDpi, false},
-    {u"GSettings", u"Print", 0, &CVistrelApp::m_nPrintMode, false},
-};
 
 TEST_F(VistrelAppSettingsTest, SettingsBySectionAndKey)
 {

@@ -10,9 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
-TEST(BareHost, PixelDisperseGivesTheProgramsBytes)
+namespace {
+
+void RunDisperseAsTheProgramDid()
 {
     std::ifstream expectedFile(BAREHOST_EXPECTED, std::ios::binary);
     const std::vector<unsigned char> expected((std::istreambuf_iterator<char>(expectedFile)),
@@ -30,4 +33,14 @@ TEST(BareHost, PixelDisperseGivesTheProgramsBytes)
     EXPECT_TRUE(out == expected);
     EXPECT_FALSE(out == picture); // the pixels did move
     torvane_CleanMemory();
+}
+
+} // namespace
+
+// The random generator keeps one sequence per thread, started afresh on a new
+// thread: the fixture's bytes are a fresh thread's, whatever ran before here.
+TEST(BareHost, PixelDisperseGivesTheProgramsBytes)
+{
+    std::thread host(RunDisperseAsTheProgramDid);
+    host.join();
 }

@@ -9,6 +9,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,7 @@ protected:
     }
     void TearDown() override
     {
+        ForgetStoredSettings();
         SetDocumentShell(nullptr);
         VsSetMessageBoxHandler(previousHandler);
         GetVistrelApp()->m_bCompressImages = 0;
@@ -101,6 +103,18 @@ protected:
 
     RecordingShell shell;
     VsMessageBoxHandler previousHandler = nullptr;
+
+private:
+    // The tests of a program share its profile: what one stored, through a
+    // dialog or directly, must not become the next one's defaults, so each
+    // leaves the sections a document and its dialogs read as it found them
+    // (the private profile starts empty).
+    static void ForgetStoredSettings()
+    {
+        for (const char16_t* section : {u"Settings", u"Export", u"Grid", u"Resize", u"Sharpen", u"MSharpen", u"Font",
+                                        u"Color", u"Disk", u"GSettings"})
+            AfxGetAppProfile().WriteProfileString(section, nullptr, nullptr);
+    }
 };
 
 inline Bytes Store(CVistrelDoc& doc)
