@@ -76,6 +76,7 @@ TEST(CPolynomeEditTest, InsertNewFigure)
 TEST(CPolynomeEditTest, DeleteNodeByRole)
 {
     static std::vector<CString> notices;
+    notices.clear();
     const VsMessageBoxHandler previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT type) {
         EXPECT_EQ(type, MB_OK);
         notices.push_back(text);

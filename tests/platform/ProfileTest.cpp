@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -209,17 +210,23 @@ TEST_F(ProfileTest, WritersOnSeveralThreadsLoseNothing)
 
 TEST_F(ProfileTest, ProgramProfileLivesUnderTheConfigFolder)
 {
-    // Set before the first use, so the test never touches a real user's settings.
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string previous = saved ? saved : "";
-    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
-    CProfile& app = AfxGetAppProfile();
-    EXPECT_EQ(app.GetPath(), folder.ChildC("Orvanta/VstrelZEN5.conf"));
-    EXPECT_EQ(AfxGetEngineProfile().GetPath(), folder.ChildC("Torvane/TorvaneDll_U.ini"));
-    ASSERT_TRUE(app.WriteProfileInt(u"Settings", u"Wait", 500));
-    EXPECT_TRUE(VsFileExists(folder.ChildC("Orvanta/VstrelZEN5.conf")));
-    if (saved)
-        setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    // The profiles find their files at their first use in a process: the
+    // check runs in a process of its own (the test program started again for
+    // this test alone), whatever other tests of the program used them before.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Set before the first use, so the test never touches a real user's settings.
+            setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+            CProfile& app = AfxGetAppProfile();
+            const bool placed = app.GetPath() == folder.ChildC("Orvanta/VstrelZEN5.conf") &&
+                                AfxGetEngineProfile().GetPath() == folder.ChildC("Torvane/TorvaneDll_U.ini");
+            const bool written = app.WriteProfileInt(u"Settings", u"Wait", 500) &&
+                                 VsFileExists(folder.ChildC("Orvanta/VstrelZEN5.conf"));
+            std::fprintf(stderr, "%s\n", app.GetPath().ToUtf8().c_str());
+            std::exit(placed && written ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "/Orvanta/VstrelZEN5.conf");
+    GTEST_FLAG_SET(death_test_style, style);
 }

@@ -147,6 +147,7 @@ void PumpPending()
 
 TEST(WndThread, TimersFireFromTheLoopOnTheTestClock)
 {
+    g_callbacks = 0;
     VsSetTickCountHook(&TestClock);
     CTimerWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));

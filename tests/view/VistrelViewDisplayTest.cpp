@@ -110,6 +110,13 @@ TEST_F(ViewDisplayTest, ColourTransparencyToolShowsItsHintWithoutAnObject)
 
 class ExtractFramesTest : public ViewDisplayTest {
 protected:
+    // The application's frame-file cache holds its files open, which keeps
+    // them from being written again: the next test writes a file of the same name.
+    void TearDown() override
+    {
+        ViewDisplayTest::TearDown();
+        GetVistrelApp()->m_FBFCache.RemoveAll();
+    }
     // A frame file of 8 x 4 PNG frames whose red channel numbers the frame.
     CString WriteFrameFile(const char* name, int frames)
     {
