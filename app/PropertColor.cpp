@@ -33,7 +33,7 @@ VsDialogItem Check(LPCTSTR text, int id, int y, int width = kRight - kLeft)
 
 VsDialogItem Picture(LPCTSTR tip, int index, int y)
 {
-    return VsPushButton(tip, P::IDC_PICTURE_FIRST + index, 92, y - 2, 15, 13, WS_TABSTOP);
+    return VsPushButton(tip, P::IDC_PICTURE_FIRST + index, 92, y - 2, 15, 13, BS_BITMAP | WS_TABSTOP);
 }
 
 VsDialogItem Dots(int id, int x, int y)
@@ -64,8 +64,8 @@ const VsDialogTemplate& OptionsTemplate()
             Check(u"Auto Save to disk", P::IDC_SEND_DISK, 76),
             VsEditText(P::IDC_FILENAME, kLeft, 88, 62, 12, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP),
             Dots(P::IDC_BROWSE_FILE, 70, 89),
-            VsPushButton(u"Save Now!", P::IDC_SAVE_NOW, 86, 87, 21, 14, WS_TABSTOP),
-            Check(u"Drag&&Drop to Explorer", P::IDC_DRAG, 105),
+            VsPushButton(u"Save Now!", P::IDC_SAVE_NOW, 86, 87, 21, 14, BS_BITMAP | WS_TABSTOP),
+            Check(u"Drag&&Drop to Folders", P::IDC_DRAG, 105),
             Head(2, u"Effects", 119),
             Check(u"Add Border", P::IDC_BORDER, 133, 82),
             Picture(u"Add Border", 0, 133),
@@ -96,8 +96,8 @@ const VsDialogTemplate& OptionsTemplate()
             Check(u"Photo Filters", P::IDC_PHOTO_FILTERS, 317, 76),
             Dots(P::IDC_PHOTO_FILTERS_EDIT, 84, 317),
             VsComboBox(P::IDC_PRESETS, kLeft, 331, 67, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-            VsPushButton(u"Add Preset", P::IDC_ADD_PRESET, 75, 330, 15, 14, WS_TABSTOP),
-            VsPushButton(u"Remove Preset", P::IDC_REMOVE_PRESET, 92, 330, 15, 14, WS_TABSTOP),
+            VsPushButton(u"Add Preset", P::IDC_ADD_PRESET, 75, 330, 15, 14, BS_BITMAP | WS_TABSTOP),
+            VsPushButton(u"Remove Preset", P::IDC_REMOVE_PRESET, 92, 330, 15, 14, BS_BITMAP | WS_TABSTOP),
         };
         return d;
     }();

@@ -21,13 +21,13 @@ const VsDialogTemplate& ReloadTemplate()
         VsDialogTemplate d{CPackageRDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 232, 166, u"Reload from Package",
                            nullptr, 0, {}};
         const char16_t* tips[4] = {u"Reload, keep Current ratio", u"Reload, set Original ratio",
-                                   u"Reload, Rest size to Original", u"None of these, I am just clicking around..."};
+                                   u"Reload, Reset size to Original", u"None of these, I am just clicking around..."};
         const char16_t* labels[4] = {u"Reload, keep the current aspect ratio", u"Reload, set the Package aspect ratio",
                                      u"Reload and Resize to the original \nPackage size, reset any rotation",
                                      u"I don't want to do anything..."};
         for (int i = 0; i < 4; ++i) {
             const int y = 7 + i * 30;
-            d.items.push_back(VsPushButton(tips[i], int(kButtonIds[i]), 7, y, 26, 24, WS_TABSTOP));
+            d.items.push_back(VsPushButton(tips[i], int(kButtonIds[i]), 7, y, 26, 24, BS_BITMAP | WS_TABSTOP));
             d.items.push_back(VsLText(labels[i], IDC_STATIC, 40, y + (i == 2 ? 4 : 8), 185, 18));
         }
         d.items.push_back(VsGroupBox(u"Texture Transformations", IDC_STATIC, 7, 128, 218, 31));

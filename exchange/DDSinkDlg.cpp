@@ -1,4 +1,5 @@
 #include "exchange/DDSinkDlg.h"
+#include "platform/windowing/HiddenItem.h"
 
 #include "app/MainFrame.h"
 #include "document/VistrelDoc.h"
@@ -26,11 +27,11 @@ const VsDialogTemplate& TrayTemplate()
             VsRadioButton(u"32-bit PNG", D::IDC_PNG, 5, 40, 84, 10, WS_GROUP | WS_TABSTOP),
             VsRadioButton(u"SVG format", D::IDC_SVG, 5, 52, 84, 10),
             VsRadioButton(u"Adobe Illustrator", D::IDC_AI, 5, 64, 84, 10),
-            VsRadioButton(u"Vector AI", D::IDC_VECTOR_AI, 5, 76, 84, 10, WS_DISABLED),
-            VsLText(u"24 bit PNG", D::IDC_CAPTURE_PNG, 5, 42, 84, 8),
+            VsHidden(VsRadioButton(u"Vector AI", D::IDC_VECTOR_AI, 5, 76, 84, 10, WS_DISABLED)),
+            VsHidden(VsLText(u"24 bit PNG", D::IDC_CAPTURE_PNG, 5, 42, 84, 8)),
             VsControl(u"", D::IDC_ICON_REST, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 24, 38, 38),
-            VsControl(u"", D::IDC_ICON_CONTENT, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 24, 38, 38),
-            VsControl(u"", D::IDC_ICON_EMPTY, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 24, 38, 38),
+            VsHidden(VsControl(u"", D::IDC_ICON_CONTENT, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 24, 38, 38)),
+            VsHidden(VsControl(u"", D::IDC_ICON_EMPTY, WC_STATIC, SS_BITMAP | SS_CENTERIMAGE, 96, 24, 38, 38)),
         };
         return d;
     }();

@@ -40,7 +40,7 @@ const VsDialogTemplate& SignatureTemplate()
             VsEditText(D::IDC_ORPHAN_SIZE, 499, 299, 22, 14, ES_AUTOHSCROLL),
             VsPushButton(u"Blueprint", D::IDC_BLUEPRINT, 361, 320, 51, 14),
             VsLText(u"Animation", D::IDC_ANIMATION_HEAD, 529, 287, 131, 8),
-            VsCheckBox(u"Add Writing Animation (Completion)", D::IDC_ANIMATION, 533, 300, 129, 10),
+            VsCheckBox(u"Add Writing Animation (Completion)", D::IDC_ANIMATION, 529, 300, 134, 10),
             VsDefPushButton(u"OK", IDOK, 553, 320, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 610, 320, 50, 14),
         };

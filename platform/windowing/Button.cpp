@@ -38,6 +38,17 @@ bool IsPushType(DWORD type)
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_PUSHBOX || type == BS_USERBUTTON;
 }
 
+// A push button of a picture shows no text: its text is the tip.
+void ShowText(QAbstractButton& button, DWORD style, const QString& text)
+{
+    if (qobject_cast<QPushButton*>(&button) && (style & (BS_BITMAP | BS_ICON))) {
+        button.setText(QString());
+        button.setToolTip(text);
+    } else {
+        button.setText(text);
+    }
+}
+
 // An owner-drawn button: the parent draws it for each state.
 class OwnerDrawnButton : public QAbstractButton {
 public:
@@ -166,7 +177,8 @@ public:
             radio->setAutoExclusive(false);
             button = radio;
         } else {
-            auto* push = new QPushButton(text, parent);
+            auto* push = new QPushButton(parent);
+            ShowText(*push, static_cast<DWORD>(cs.style), text);
             push->setAutoDefault(false);
             push->setDefault(type == BS_DEFPUSHBUTTON);
             push->setCheckable(IsCheckType(type) || IsRadioType(type));
@@ -232,7 +244,7 @@ public:
             if (auto* group = qobject_cast<QGroupBox*>(w.outer.data()))
                 group->setTitle(VsWithoutMnemonics(w.text));
             else if (button)
-                button->setText(VsQ(w.text));
+                ShowText(*button, w.style, VsQ(w.text));
             return TRUE;
         case WM_GETDLGCODE:
             if (type == BS_GROUPBOX)

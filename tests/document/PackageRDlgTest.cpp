@@ -44,7 +44,7 @@ TEST(PackageRDlg, TheButtonsShowTheirPicturesAndTips)
     RunWith(dialog, [&](CDialog& d) {
         const UINT bitmaps[] = {269, 23307, 23308, 23309};
         const char16_t* tips[] = {u"Reload, keep Current ratio", u"Reload, set Original ratio",
-                                  u"Reload, Rest size to Original", u"None of these, I am just clicking around..."};
+                                  u"Reload, Reset size to Original", u"None of these, I am just clicking around..."};
         for (int i = 0; i < 4; ++i) {
             auto* button = dynamic_cast<COXBitmapButton*>(d.GetDlgItem(CPackageRDlg::IDC_KEEP_RATIO + i));
             ASSERT_NE(button, nullptr);
