@@ -2,7 +2,7 @@
 
 namespace {
 
-const char16_t kMyDocuments[] = u"<My Documents>";
+const char16_t kMyDocuments[] = u"<Documents>";
 
 const VsDialogTemplate& FBFDlgTemplate()
 {
@@ -29,7 +29,7 @@ const VsDialogTemplate& FBFDlgTemplate()
             VsLText(u"Transparency Blending (if Alpha Exist)", CFBFDlg::IDC_FBF_HEAD_BLENDING, 7, 123, 248, 10),
             VsRadioButton(u"PRE-Multiplied ", CFBFDlg::IDC_FBF_PREMULTIPLIED, 14, 137, 110, 10, WS_GROUP | WS_TABSTOP),
             VsRadioButton(u"Normal  (typical)", CFBFDlg::IDC_FBF_NORMAL, 130, 137, 120, 10),
-            VsPushButton(u"Copy FBF File to My Documents", CFBFDlg::IDC_FBF_COPY, 7, 157, 150, 14, WS_GROUP | WS_TABSTOP),
+            VsPushButton(u"Copy FBF File to Documents", CFBFDlg::IDC_FBF_COPY, 7, 157, 150, 14, WS_GROUP | WS_TABSTOP),
             VsLText(u"Object will animate only if it has keyframes.", IDC_STATIC, 7, 181, 248, 8),
             VsDefPushButton(u"OK", IDOK, 151, 205, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 205, 205, 50, 14),

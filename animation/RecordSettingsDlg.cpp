@@ -31,7 +31,7 @@ const VsDialogTemplate& RecordSettingsTemplate()
             VsEditText(D::IDC_RECSET_START_KEY, 128, 117, 95, 14, ES_AUTOHSCROLL),
             VsLText(u"Hotkey for Stop", IDC_STATIC, 14, 139, 110, 8),
             VsEditText(D::IDC_RECSET_STOP_KEY, 128, 137, 95, 14, ES_AUTOHSCROLL),
-            VsDefPushButton(u"Ok", IDOK, 119, 165, 50, 14),
+            VsDefPushButton(u"OK", IDOK, 119, 165, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 173, 165, 50, 14),
         };
         return d;

@@ -152,7 +152,7 @@ BOOL CBuildProgressWnd::IsAborted()
 
 void CBuildProgressWnd::AskLowGdi()
 {
-    if (AfxMessageBox(u"Windows Says: There isn't enough GDI resources for this operation.\nAbort ?", MB_YESNO) ==
+    if (AfxMessageBox(u"There isn't enough memory for drawing this operation.\nAbort?", MB_YESNO) ==
         IDYES)
         m_bAborted = TRUE;
 }

@@ -10,18 +10,18 @@ const VsDialogTemplate& StartupTemplate()
         VsDialogTemplate d{CStartupDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 262, 222,
                            u"Start Up Settings", nullptr, 0, {}};
         d.items = {
-            VsLText(u"You can use the software as a always ready Tray application (recomended for screen capture) "
+            VsLText(u"You can use the software as an always ready tray application (recommended for screen capture) "
                     u"or as an application that you run manually only when you need it.",
                     IDC_STATIC, 7, 7, 248, 26),
             VsPushButton(u"Always Ready with Hot-Keys", CStartupDlg::IDC_READY_WITH_HOTKEYS, 7, 40, 104, 16),
             VsLText(u"Recommended when used as a screen capture and your daily image processor.\nThe application "
-                    u"is always ready in Windows tray and can be quickly opened with Hot-Keys",
+                    u"is always ready in the system tray and can be quickly opened with Hot-Keys",
                     IDC_STATIC, 118, 38, 137, 46),
             VsPushButton(u"Run manually when needed", CStartupDlg::IDC_RUN_MANUALLY, 7, 92, 104, 16),
             VsLText(u"If you want to use it as an ordinary graphic application and run it only when you need it.",
                     IDC_STATIC, 118, 90, 137, 26),
             VsLText(u"Current Settings", CStartupDlg::IDC_CURRENT_SETTINGS, 7, 122, 248, 11),
-            VsCheckBox(u"Automatically Start with Windows", CStartupDlg::IDC_START_WITH_WINDOWS, 14, 137, 234, 10),
+            VsCheckBox(u"Automatically Start with the Desktop Session", CStartupDlg::IDC_START_WITH_WINDOWS, 14, 137, 234, 10),
             VsCheckBox(u"Hide to Tray instead of Close", CStartupDlg::IDC_CLOSE_TO_TRAY, 14, 151, 234, 10),
             VsCheckBox(u"Start Hidden", CStartupDlg::IDC_START_HIDDEN, 26, 165, 222, 10),
             VsLText(u"You can change this later in menu Settings-Start Up Settings", IDC_STATIC, 7, 184, 248, 8),

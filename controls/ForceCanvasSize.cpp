@@ -5,7 +5,7 @@ namespace {
 using D = CForceCanvasSize;
 
 const char16_t* const kHelp =
-    u"Normally canvas size is dynamic and it will resizes during export to accommodate all the objects.\n"
+    u"Normally canvas size is dynamic and it resizes during export to accommodate all the objects.\n"
     u"If you set the Static size the export will be only from the area specified by the canvas.\n"
     u"You can switch between Static and Dynamic any time you want.";
 

@@ -19,7 +19,7 @@ const VsDialogTemplate& SettingsTemplate()
             VsLText(u"Drag && Drop files as", IDC_STATIC, 10, 79, 90, 8),
             VsComboBox(D::IDC_DRAG_FORMAT, 102, 77, 60, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                        {u"JPG", u"BMP", u"PNG", u"GIF"}),
-            VsCheckBox(u"Send Clipboard Data as DIB (recomended)", D::IDC_CLIPBOARD_DIB, 10, 97, 230, 10),
+            VsCheckBox(u"Send Clipboard Data as Bitmap (recommended)", D::IDC_CLIPBOARD_DIB, 10, 97, 230, 10),
             VsLText(u"Keep track of last", IDC_STATIC, 10, 115, 90, 8),
             VsEditText(D::IDC_KEEP_TRACK, 102, 113, 36, 13, ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP),
             VsLText(u"Saved/Exported files", IDC_STATIC, 142, 115, 98, 8),

@@ -22,7 +22,7 @@ const VsDialogTemplate& BlurTemplate()
             VsControl(u"", D::IDC_RADIUS, TRACKBAR_CLASS, slider, 7, 15, 173, 14),
             VsLText(u"Amount", IDC_STATIC, 7, 33, 100, 8),
             VsControl(u"", D::IDC_AMOUNT, TRACKBAR_CLASS, slider, 7, 43, 173, 14),
-            VsLText(u"Treshold", IDC_STATIC, 7, 61, 100, 8),
+            VsLText(u"Threshold", IDC_STATIC, 7, 61, 100, 8),
             VsControl(u"", D::IDC_THRESHOLD, TRACKBAR_CLASS, slider, 7, 71, 173, 14),
             VsDefPushButton(u"OK", IDOK, 75, 97, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 129, 97, 50, 14),

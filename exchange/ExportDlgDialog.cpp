@@ -86,7 +86,7 @@ const VsDialogTemplate& ExportTemplate()
 
 const VsDialogTemplateRegistration registration(ExportTemplate());
 
-constexpr const char16_t* kFormatNames[5] = {u"JPEG fomat", u"BMP format", u"PNG format", u"PNG transparent",
+constexpr const char16_t* kFormatNames[5] = {u"JPEG format", u"BMP format", u"PNG format", u"PNG transparent",
                                              u"GIF Format"};
 constexpr COLORREF kWhite = 0xFFFFFF;
 

@@ -16,7 +16,7 @@ const VsDialogTemplate& WmfTransTemplate()
             VsLText(u"0", CWmfTransDlg::IDC_PACKAGES, 100, 21, 79, 8),
             VsLText(u"Total Package Size", IDC_STATIC, 7, 33, 90, 8),
             VsLText(u"", CWmfTransDlg::IDC_PACKAGE_SIZE, 100, 33, 79, 8),
-            VsDefPushButton(u"Ok", IDOK, 41, 55, 50, 14),
+            VsDefPushButton(u"OK", IDOK, 41, 55, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 95, 55, 50, 14),
         };
         return d;

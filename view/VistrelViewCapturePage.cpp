@@ -138,13 +138,13 @@ void CVistrelView::DrawStartPage(CDC* dc, const CRect& client)
         DrawBitmapResource(dc, r.left + 40, r.top + 30, IDB_START_TRAY);
         next.OffsetRect(0, 180);
         const CString showKey = app ? app->m_strHotKeyText[4] : CString();
-        dc->DrawText(CString(u"Vistrel is currently set to hide in the Windows Tray and you can open the interface by "
+        dc->DrawText(CString(u"Vistrel is currently set to hide in the system tray and you can open the interface by "
                              u"clicking on the icon or using Show Interface Hot-Key: ") +
                          showKey,
                      &next, DT_SINGLELINE | DT_NOPREFIX);
     } else {
         next.OffsetRect(0, 30);
-        dc->DrawText(u"Vistrel is currently set to exit on close instead to hide in the Windows Tray (Change in menu "
+        dc->DrawText(u"Vistrel is currently set to exit on close instead of hiding in the system tray (Change in menu "
                      u"'Settings-Start Up Settings')",
                      -1, &next, DT_SINGLELINE | DT_NOPREFIX);
     }

@@ -273,7 +273,7 @@ void CVistrelView::OnFbfProperties()
     cache.CloseFile(object->FBFID);
     if (dialog.DoModal() == IDOK) {
         if (dialog.m_copyRequested &&
-            AfxMessageBox(u"Copy the file to a cache in My Documents?", MB_YESNO) == IDYES) {
+            AfxMessageBox(u"Copy the file to a cache in Documents?", MB_YESNO) == IDYES) {
             object->sTextureName = dialog.m_path;
             CopyFbfToCache(object);
             dialog.m_path = object->sTextureName;

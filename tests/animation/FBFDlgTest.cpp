@@ -74,7 +74,7 @@ TEST(FBFDlg, BareNamesShowAsMyDocumentsAndComeBackUnchanged)
     CFBFDlg dlg;
     dlg.m_path = u"walk.fbf";
     HookScope hook([](CDialog& d) {
-        EXPECT_EQ(ItemText(d, CFBFDlg::IDC_FBF_PATH), u"<My Documents>walk.fbf");
+        EXPECT_EQ(ItemText(d, CFBFDlg::IDC_FBF_PATH), u"<Documents>walk.fbf");
         EXPECT_FALSE(d.GetDlgItem(CFBFDlg::IDC_FBF_COPY)->IsWindowEnabled());
         VsTestKey(d.m_hWnd, VK_RETURN);
     });

@@ -433,7 +433,7 @@ TEST_F(MainFrameShell, TheBuildProgressWindowStopsOnCancelOrOnYesToLowResources)
     g_answer = IDNO;
     progress.AskLowGdi();
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], u"Windows Says: There isn't enough GDI resources for this operation.\nAbort ?");
+    EXPECT_EQ(g_boxes[0], u"There isn't enough memory for drawing this operation.\nAbort?");
     EXPECT_FALSE(progress.IsAborted());
     g_answer = IDYES;
     progress.AskLowGdi();

@@ -116,7 +116,7 @@ TEST_F(ExportTest, TheFormatListShowsFiveFormatsAndARememberedIndexOutsideThemIs
             ASSERT_EQ(list->GetCount(), 5);
             CString text;
             list->GetLBText(list->GetCurSel(), text);
-            EXPECT_EQ(text, CString(remembered == 2 ? u"PNG format" : u"JPEG fomat")) << remembered;
+            EXPECT_EQ(text, CString(remembered == 2 ? u"PNG format" : u"JPEG format")) << remembered;
             d.EndDialog(IDCANCEL);
         });
     }
