@@ -11,17 +11,15 @@ cd "$top"
 out=$(realpath -m "${1:-docs/main-window.png}")
 shift || true
 frame_options="$*"
-# The dark palette comes from the tests' support library.
-tests=OFF
-case " $frame_options " in *" --dark "*) tests=ON ;; esac
-
-# BUILD names a configured build folder to use instead of the release build.
+# BUILD names a configured build folder to use instead of the release build
+# (build/asan, the tests' build, will do).
 tools/setup.sh
 build=${BUILD:-build/release}
 if [ -z "${BUILD:-}" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=$tests >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target vistrel_demo_frame
+# Under a load limit: the machine may be busy with other builds.
+cmake --build "$build" -j "$(nproc)" --target vistrel_demo_frame -- -l "$(nproc)"
 
 mkdir -p "$(dirname "$out")"
 home=$(mktemp -d)
@@ -50,5 +48,6 @@ shoot() {
   wait "$frame" 2>/dev/null || true
 }
 export build out home frame_options
-xvfb-run -a -s "-screen 0 1280x800x24" tools/with-wm.sh bash -c "$(declare -f shoot); shoot"
+# SCREENSHOT_DISPLAY names the X display number to start from (default 99).
+xvfb-run ${SCREENSHOT_DISPLAY:+-n "$SCREENSHOT_DISPLAY"} -a -s "-screen 0 1280x800x24" tools/with-wm.sh bash -c "$(declare -f shoot); shoot"
 echo "$out"

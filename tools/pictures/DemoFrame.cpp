@@ -6,15 +6,15 @@
 //   vistrel_demo_frame [--seconds N] [--timeline] [--dark]
 // --seconds N ends it after N seconds (default: on close); --timeline opens
 // the Timeline pane on a demonstration animation; --dark draws it all on a
-// dark desktop palette (in builds with the tests' support library).
+// dark desktop palette.
 
 #include "animation/PaneTimelie.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "tools/pictures/DarkDesktop.h"
 
 #include "platform/uikit/Uikit.h"
+#include "platform/windowing/DarkPalette.h"
 #include "platform/windowing/Windowing.h"
 
 #include <algorithm>
@@ -123,8 +123,8 @@ int main(int argc, char** argv)
             seconds = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--timeline") == 0) {
             timelineShown = true;
-        } else if (std::strcmp(argv[i], "--dark") == 0 && !UseDarkDesktop()) {
-            return 2;
+        } else if (std::strcmp(argv[i], "--dark") == 0) {
+            VsUseDarkPalette();
         }
     }
 

@@ -9,11 +9,11 @@
 //
 // writes folder/<id>-<caption>@1x.png and @2x.png for every template, and
 // folder/pane-<name>@1x.png and @2x.png for every pane. --dark draws them on
-// a dark desktop palette (in builds with the tests' support library).
+// a dark desktop palette.
 
-#include "tools/pictures/DarkDesktop.h"
 #include "tools/pictures/ToolPictures.h"
 
+#include "platform/windowing/DarkPalette.h"
 #include "platform/windowing/DialogTemplate.h"
 #include "platform/windowing/PaneContents.h"
 #include "platform/windowing/WindowImage.h"
@@ -133,8 +133,8 @@ int main(int argc, char** argv)
     if (RunOncePerScale(argc, argv, scale, exitCode))
         return exitCode;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--dark") == 0 && !UseDarkDesktop())
-            return 2;
+        if (std::strcmp(argv[i], "--dark") == 0)
+            VsUseDarkPalette();
     }
     const std::string folder = argv[1];
     std::error_code error;
