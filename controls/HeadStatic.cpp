@@ -1,5 +1,8 @@
 #include "controls/HeadStatic.h"
 
+#include "platform/uikit/KitTheme.h"
+#include "platform/windowing/DesktopShade.h"
+
 namespace {
 
 constexpr COLORREF kDisabledBand = 0x8C7F7A;
@@ -71,8 +74,19 @@ void CHeadStatic::PaintHorizontal(CDC& dc, const CRect& client)
     CFont font;
     MakeHeadFont(font, 0);
     CFont* old = dc.SelectObject(&font);
-    dc.FillSolidRect(&client, BandColor());
-    dc.SetTextColor(m_enabledLook ? RGB(255, 255, 255) : kDisabledText);
+    if (CKitPaintManager::GetPaneTheme() == kitPaneThemeOffice2003) {
+        // The default pane theme: flat on the face in the desktop's colours,
+        // an accent line under the text its one colour.
+        dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+        dc.FillSolidRect(client.left, client.bottom - 2, client.Width(), 2,
+                         GetSysColor(m_enabledLook ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
+        dc.SetTextColor(GetSysColor(m_enabledLook ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    } else {
+        // The designed band, turned over on a dark palette.
+        const CDesktopShade shade(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT));
+        dc.FillSolidRect(&client, shade(BandColor()));
+        dc.SetTextColor(m_enabledLook ? RGB(255, 255, 255) : shade(kDisabledText));
+    }
     dc.SetBkMode(TRANSPARENT);
     CRect box = client;
     dc.DrawText(ShownText(), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -3,6 +3,8 @@
 #include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
 #include "library/MultipleSelector.h"
+#include "platform/uikit/KitTheme.h"
+#include "platform/windowing/DesktopShade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +53,31 @@ int TabOutline(const CRect& d, int inset, POINT* points)
     points[4] = {r, t + corner};
     points[5] = {r, b};
     return 6;
+}
+
+// The default interface theme draws the bar flat in the desktop's colours,
+// the chosen tab its one accent; the others keep their designed gradients.
+bool FlatLook()
+{
+    return CKitPaintManager::GetInterfaceTheme() == kitThemeOffice2003;
+}
+
+// A flat tab: the chosen one in the list's colour over an accent line, the
+// others on the face with a thin line between them.
+void DrawFlatTab(CDC& dc, const CRect& d, const CString& text, bool selected, CFont& font)
+{
+    if (selected) {
+        dc.FillSolidRect(&d, GetSysColor(COLOR_WINDOW));
+        dc.FillSolidRect(d.left, d.bottom - 2, d.Width(), 2, GetSysColor(COLOR_HIGHLIGHT));
+    } else {
+        dc.FillSolidRect(d.right - 1, d.top + 3, 1, d.Height() - 6, GetSysColor(COLOR_BTNSHADOW));
+    }
+    CFont* oldFont = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(selected ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+    CRect box(d.left + 8, d.top + 1, d.right - 4, d.bottom - 1);
+    dc.DrawText(text, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc.SelectObject(oldFont);
 }
 
 }  // namespace
@@ -269,11 +296,13 @@ void CNewTabBar::DrawTab(CDC& dc, int index)
     dc.SelectClipRgn(&body);
     COLORREF top = 0, bottom = 0;
     BodyColors(kind, index, selected, top, bottom);
-    CMultipleSelector::FillGradient(&dc, d, top, bottom, FALSE);
+    // The designed colours, turned over on a dark palette.
+    const CDesktopShade shade;
+    CMultipleSelector::FillGradient(&dc, d, shade(top), shade(bottom), FALSE);
     dc.SelectClipRgn(nullptr);
 
-    CPen dark(PS_SOLID, 1, kDarkLine);
-    CPen light(PS_SOLID, 1, LightLineColor(kind, selected));
+    CPen dark(PS_SOLID, 1, shade(kDarkLine));
+    CPen light(PS_SOLID, 1, shade(LightLineColor(kind, selected)));
     CPen* oldPen = dc.SelectObject(&dark);
     dc.Polyline(outline, n);
     POINT inner[6];
@@ -284,7 +313,7 @@ void CNewTabBar::DrawTab(CDC& dc, int index)
 
     CFont* oldFont = dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetTextColor(shade(RGB(0, 0, 0)));
     CRect text(d.left + 10, d.top + 1, d.right - 2, d.bottom - 1);
     dc.DrawText(m_texts[static_cast<size_t>(index)], &text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -297,26 +326,39 @@ void CNewTabBar::OnPaint()
     CRect client;
     GetClientRect(&client);
     CMemDC2 dc(&paint, client);
-    dc.FillSolidRect(&client, kClientFill);
+    if (FlatLook()) {
+        dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+        Layout(client.Width());
+        for (int i = 0; i < GetTabCount(); ++i) {
+            CRect d = m_rects[static_cast<size_t>(i)];
+            d.OffsetRect(2 * m_tabHeight, 0);
+            DrawFlatTab(dc, d, m_texts[static_cast<size_t>(i)], i == m_current, m_font);
+        }
+        dc.FillSolidRect(0, client.bottom - 1, client.Width(), 1, GetSysColor(COLOR_BTNSHADOW));
+        return;
+    }
+    const CDesktopShade shade;
+    dc.FillSolidRect(&client, shade(kClientFill));
     // Left to right below orientation 2, else top to bottom.
-    CMultipleSelector::FillGradient(&dc, client, m_backTop, m_backBottom, m_orientation < 2);
+    CMultipleSelector::FillGradient(&dc, client, shade(m_backTop), shade(m_backBottom), m_orientation < 2);
     Layout(client.Width());
     const int h = m_tabHeight;
     if (m_rows >= 2) {
         for (int row = 0; row < m_rows; ++row)
-            CMultipleSelector::FillGradient(&dc, CRect(0, row * 2 * h, client.right, (row + 1) * 2 * h), kRowTop,
-                                            kRowBottom, FALSE);
+            CMultipleSelector::FillGradient(&dc, CRect(0, row * 2 * h, client.right, (row + 1) * 2 * h),
+                                            shade(kRowTop), shade(kRowBottom), FALSE);
     }
     for (int i = GetTabCount() - 1; i >= 0; --i)
         DrawTab(dc, i);
-    dc.FillSolidRect(0, client.bottom - 2, client.Width(), 2, kBand);
+    dc.FillSolidRect(0, client.bottom - 2, client.Width(), 2, shade(kBand));
     if (!ValidIndex(m_current))
         return;
     const UINT outline = OutlineKind(m_kinds[static_cast<size_t>(m_current)]);
     if (outline == 1 || outline == 2 || outline == 4)
-        dc.FillSolidRect(0, client.bottom - 2, client.Width(), 2, LightLineColor(outline, true));
+        dc.FillSolidRect(0, client.bottom - 2, client.Width(), 2, shade(LightLineColor(outline, true)));
     if (m_rows == 1)
-        dc.FillSolidRect(0, m_rects[static_cast<size_t>(m_current)].bottom - 1, client.Width(), 1, kSingleRowLine);
+        dc.FillSolidRect(0, m_rects[static_cast<size_t>(m_current)].bottom - 1, client.Width(), 1,
+                         shade(kSingleRowLine));
     if (outline != 3)
         DrawTab(dc, m_current);
 }

@@ -123,11 +123,13 @@ void CStyleList::DrawItem(LPDRAWITEMSTRUCT dis)
 
 void CStyleList::DrawRow(CDC& dc, const CRect& rect, int row, bool selected)
 {
-    dc.FillSolidRect(&rect, RGB(255, 255, 255));
-    CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
+    // The cells in the list colours of the desktop's palette, light or dark.
+    dc.FillSolidRect(&rect, GetSysColor(COLOR_WINDOW));
+    CPen grid(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    CPen* oldPen = dc.SelectObject(&grid);
     CGdiObject* oldBrush = dc.SelectStockObject(HOLLOW_BRUSH);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     CFont font;
     font.CreateFont(kLabelFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, u"Arial");
@@ -143,13 +145,18 @@ void CStyleList::DrawRow(CDC& dc, const CRect& rect, int row, bool selected)
         cell.bottom -= 1;
         if (m_labels) dc.DrawText(LabelOf(m_items[index]), &cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     }
-    if (selected && m_selectedColumn >= 0) {
-        const CRect focus(rect.left + kFocusInset + m_cellWidth * m_selectedColumn, rect.top + kFocusInset,
-                          rect.left - kFocusInset + m_cellWidth * (m_selectedColumn + 1), rect.bottom - kFocusInset);
-        dc.DrawFocusRect(&focus);
-    }
     for (int c = 0; c < m_columns; ++c)
         dc.Rectangle(rect.left + m_cellWidth * c, rect.top, rect.left + m_cellWidth * (c + 1), rect.bottom);
+    if (selected && m_selectedColumn >= 0) {
+        // The chosen cell framed in the selection colour, the one accent.
+        const CRect cell(rect.left + m_cellWidth * m_selectedColumn, rect.top,
+                         rect.left + m_cellWidth * (m_selectedColumn + 1), rect.bottom);
+        CBrush accent(GetSysColor(COLOR_HIGHLIGHT));
+        dc.FrameRect(&cell, &accent);
+        const CRect focus(cell.left + kFocusInset, cell.top + kFocusInset, cell.right - kFocusInset,
+                          cell.bottom - kFocusInset);
+        dc.DrawFocusRect(&focus);
+    }
 
     dc.SelectObject(oldFont);
     dc.SelectObject(oldBrush);

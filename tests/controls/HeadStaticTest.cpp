@@ -1,5 +1,6 @@
 // The section header through real clicks and what it shows.
 #include "controls/HeadStatic.h"
+#include "platform/uikit/KitTheme.h"
 
 #include "ControlHost.h"
 
@@ -64,6 +65,8 @@ TEST_F(HeadStaticTest, TheDisabledLookIgnoresClicks)
 
 TEST(HeadStaticLook, TheBandTakesItsColourFromTheLookAndTheAlignment)
 {
+    // The designed bands belong to the pane themes other than the default.
+    CKitPaintManager::SetPaneTheme(kitPaneThemeVisualStudio2003);
     struct Case {
         DWORD align;
         int enabledLook;
@@ -83,6 +86,19 @@ TEST(HeadStaticLook, TheBandTakesItsColourFromTheLookAndTheAlignment)
         // A corner, away from the centred text.
         EXPECT_EQ(shown.At(1, 1), Rgb(c.band)) << c.align << " " << c.enabledLook;
     }
+    CKitPaintManager::SetPaneTheme(kitPaneThemeOffice2003);
+}
+
+TEST(HeadStaticLook, TheDefaultPaneThemeDrawsItFlatWithAnAccentLine)
+{
+    ControlHost host;
+    ASSERT_TRUE(host.Ok());
+    CHeadStatic head;
+    ASSERT_TRUE(head.Create(u"Band", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), host.Wnd(), 1));
+    const Shown shown = ShownPixels(head);
+    ASSERT_GT(shown.height, 4);
+    EXPECT_EQ(shown.At(1, 1), Rgb(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(shown.At(1, shown.height - 1), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
 }
 
 } // namespace

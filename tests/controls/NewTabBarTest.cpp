@@ -4,6 +4,9 @@
 
 #include "ControlHost.h"
 
+#include "platform/testsupport/DesktopLook.h"
+#include "platform/uikit/KitTheme.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,9 +141,41 @@ TEST_F(NewTabBarTest, TheStylesTabsWrapInANarrowPaneAndTheBarIsAsHighAsItsRows)
     CRect client;
     bar.GetClientRect(&client);
     EXPECT_EQ(client.Height(), bar.GetBarHeight());
-    // The bottom band shows the fixed colour under a neutral selection.
-    const Shown shown = ShownPixels(bar);
+    // In the default theme the bar is flat in the desktop's colours, the
+    // chosen tab its one accent; another theme keeps the designed band.
+    bar.SetCurSel(0);
+    Shown shown = ShownPixels(bar);
+    EXPECT_EQ(shown.At(shown.width / 2, shown.height - 1), Rgb(GetSysColor(COLOR_BTNSHADOW)));
+    const CRect first = bar.GetTabRect(0);
+    EXPECT_EQ(shown.At(first.left + 2 * bar.GetTabHeight() + 4, first.bottom - 1), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(shown.At(first.left + 2 * bar.GetTabHeight() + 4, first.top + 2), Rgb(GetSysColor(COLOR_WINDOW)));
+    CKitPaintManager::SetInterfaceTheme(kitThemeOfficeXP);
+    bar.Invalidate();
+    shown = ShownPixels(bar);
+    CKitPaintManager::SetInterfaceTheme(kitThemeOffice2003);
     EXPECT_EQ(shown.At(shown.width / 2, shown.height - 1), Rgb(CNewTabBar::kBand));
+}
+
+TEST_F(NewTabBarTest, OnADarkPaletteNoTabStaysLight)
+{
+    AddStylesTabs();
+    Place(220);
+    VsTestUseDarkPalette();
+    for (int theme : {kitThemeOffice2003, kitThemeOfficeXP}) {
+        CKitPaintManager::SetInterfaceTheme(theme);
+        bar.Invalidate();
+        const Shown shown = ShownPixels(bar);
+        int light = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const COLORREF c = shown.At(x, y);
+                light += GetRValue(c) + GetGValue(c) + GetBValue(c) > 3 * 180;
+            }
+        // Text may be light; surfaces may not.
+        EXPECT_LT(light, shown.width * shown.height / 10) << theme;
+    }
+    CKitPaintManager::SetInterfaceTheme(kitThemeOffice2003);
+    VsTestRestorePalette();
 }
 
 TEST_F(NewTabBarTest, SelectionCallsIgnoreWhatNoTabIs)

@@ -173,11 +173,13 @@ TEST_F(StyleDlgTest, CellsShowTheirThumbnailsAndTheSelectedOneItsFocus)
     pane.RefreshList();
     const Shown shown = ShownPixels(list);
     ASSERT_GT(shown.width, 120);
-    // Red thumbnail, black thumbnail, an empty white cell, all framed in black.
+    // Red thumbnail, black thumbnail, an empty cell in the list colour, all
+    // framed in the palette's shadow.
+    const auto rgb = [](COLORREF c) { return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c); };
     EXPECT_EQ(shown.At(25, 25), DWORD(0xFF0000));
     EXPECT_EQ(shown.At(75, 25), DWORD(0x000000));
-    EXPECT_EQ(shown.At(125, 25), DWORD(0xFFFFFF));
-    EXPECT_EQ(shown.At(50, 25), DWORD(0x000000));
+    EXPECT_EQ(shown.At(125, 25), rgb(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(shown.At(50, 25), rgb(GetSysColor(COLOR_BTNSHADOW)));
 }
 
 TEST_F(StyleDlgTest, DeleteAsksNothingWithoutACellAndRemovesAUserItem)
