@@ -11,6 +11,7 @@
 // folder/pane-<name>@1x.png and @2x.png for every pane. --dark draws them on
 // a dark desktop palette.
 
+#include "tools/pictures/TemplateSamples.h"
 #include "tools/pictures/ToolPictures.h"
 
 #include "platform/windowing/DarkPalette.h"
@@ -19,6 +20,7 @@
 #include "platform/windowing/WindowImage.h"
 #include "platform/windowing/Windowing.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -71,10 +73,34 @@ bool Grab(HWND hwnd, ToolPicture& picture)
     return true;
 }
 
+// A window that draws itself at run time, made with sample data.
+bool RenderSample(const VsDialogTemplate& t, ToolPicture& picture, bool& made)
+{
+    const bool child = (t.style & WS_CHILD) != 0;
+    CWnd host;
+    if (!host.CreateEx(0, nullptr, u"Pane", WS_POPUP | (child ? WS_VISIBLE : 0), 0, 0, 400, 300, nullptr, nullptr))
+        return false;
+    TemplateSample sample = MakeTemplateSample(t.id, &host);
+    made = sample.shown != nullptr;
+    bool grabbed = false;
+    if (made) {
+        ShowWindow(sample.shown, SW_SHOW);
+        Pump();
+        grabbed = Grab(child ? host.m_hWnd : sample.shown, picture);
+    }
+    sample.owner.reset();
+    host.DestroyWindow();
+    return grabbed;
+}
+
 // The template as the user sees it: a dialog of its own, or for a child
 // template the pane's client area that holds it.
 bool Render(const VsDialogTemplate& t, ToolPicture& picture)
 {
+    bool made = false;
+    const bool drawn = RenderSample(t, picture, made);
+    if (made)
+        return drawn;
     const bool child = (t.style & WS_CHILD) != 0;
     CWnd host;
     CDialog dialog(&t);
@@ -140,18 +166,25 @@ int main(int argc, char** argv)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     int failed = 0;
+    const std::vector<VsPaneContent> panes = VsPaneContents();
     for (UINT id : VsDialogTemplateIds()) {
         const VsDialogTemplate* t = VsFindDialogTemplate(id);
         ToolPicture picture;
         const std::string path = folder + "/" + FileName(*t, scale);
-        if (!Render(*t, picture) || !picture.WritePng(path)) {
+        // The content of a pane is drawn as the pane shows it.
+        const char16_t* paneName = PaneOfTemplate(id);
+        const auto pane = std::find_if(panes.begin(), panes.end(), [paneName](const VsPaneContent& p) {
+            return paneName && CString(p.name) == paneName;
+        });
+        const bool drawn = pane != panes.end() ? RenderPane(*pane, picture) : Render(*t, picture);
+        if (!drawn || !picture.WritePng(path)) {
             std::fprintf(stderr, "template %u: not drawn\n", id);
             ++failed;
             continue;
         }
         std::printf("%s (%d x %d)\n", path.c_str(), picture.width, picture.height);
     }
-    for (const VsPaneContent& pane : VsPaneContents()) {
+    for (const VsPaneContent& pane : panes) {
         ToolPicture picture;
         const std::string path = folder + "/pane-" + SafeName(pane.name) + "@" + std::to_string(scale) + "x.png";
         if (!RenderPane(pane, picture) || !picture.WritePng(path)) {
