@@ -9,7 +9,6 @@
 #include "exchange/DisplayDlg.h"
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
-#include "library/UniversalPropDlg.h"
 
 #include <vector>
 
@@ -130,7 +129,6 @@ const char16_t* PaneOfTemplate(UINT templateId)
     switch (templateId) {
     case CStyleDlg::IDD:
     case CObjectLibraryDlg::IDD: return u"Quick Palette";
-    case CUniversalPropDlg::IDD: return u"Properties";
     default: return nullptr;
     }
 }
