@@ -11,6 +11,7 @@
 
 #include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
+#include "document/GroupRecords.h"
 #include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MessageBox.h"
@@ -27,8 +28,6 @@ constexpr int kStyleBlockMarker = 255;
 // The least an object can take in the file: its id text (one byte when
 // empty) and the name text and five int32 that open every object record.
 constexpr ULONGLONG kMinObjectEntryBytes = 1 + 1 + 5 * 4;
-// A group record: member count and the four edges.
-constexpr ULONGLONG kMinGroupBytes = 5 * 4;
 // A record of the oldest files' list: four int32, two texts, two int32.
 constexpr ULONGLONG kMinLegacyRecordBytes = 4 * 4 + 2 + 2 * 4;
 constexpr ULONGLONG kMinTextBytes = 1;
@@ -196,8 +195,7 @@ void CVistrelDoc::StoreProject(CArchive& ar)
     ar << static_cast<int>(FixedFrame.left) << static_cast<int>(FixedFrame.top)
        << static_cast<int>(FixedFrame.right) << static_cast<int>(FixedFrame.bottom);
     StoreFlags(ar, FixedFrameOn, StaticCanvasSize);
-    ar << static_cast<int>(Groups.size());
-    for (const auto& group : Groups) group->Serialize(ar);
+    WriteGroupRecords(ar, Groups);
 
     ar << 0;
     SerializeBlueprintAndExport(ar);
@@ -381,13 +379,8 @@ void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
                        FarCoordinate(edges[3]));
     LoadFlags(ar, FixedFrameOn, StaticCanvasSize);
 
-    DeleteAllGroups();
-    const int groupCount = ReadBoundedCount(ar, kMinGroupBytes);
-    for (int i = 0; i < groupCount; ++i) {
-        auto group = std::make_unique<CGroup>();
-        group->Serialize(ar);
-        Groups.push_back(std::move(group));
-    }
+    Groups = ReadGroupRecords(ar);
+    const size_t groupCount = Groups.size();
     if (groupCount > 0) RefreshGroups();
 
     int marker = 0;

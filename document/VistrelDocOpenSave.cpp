@@ -16,7 +16,8 @@
 #include "platform/windowing/View.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
-#include "raster/ISImageEx.h"
+#include "raster/DIBSection.h"
+#include "raster/ImageStoreLoad.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -61,6 +62,15 @@ void MarkTexturesOf(const CVistrelDoc& document, CTextureBank& bank)
 {
     for (const auto& object : document.Objects)
         bank.MarkUsed(object->sTextureName, object->TranspType, object->NPRPen, object->NPRPaper);
+}
+
+// What a file opened to: the one state undo starts from, nothing to undo and
+// the document unmodified until the first edit.
+void TakeOpenedSnapshot(CVistrelDoc& document, int kind)
+{
+    document.DeleteUndoSnapshots();
+    document.SaveUndoState(kind);
+    document.SetModifiedFlag(FALSE);
 }
 
 } // namespace
@@ -151,7 +161,7 @@ BOOL CVistrelDoc::OnOpenDocument(LPCTSTR path)
         reader.Document = this;
         if (reader.ReadEJpg(name)) {
             BringCanvasIntoRange();
-            SaveUndoState(UNDO_DRAWING);
+            TakeOpenedSnapshot(*this, CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
             UpdateAllViews(nullptr, 100);
             return TRUE;
         }
@@ -178,7 +188,7 @@ BOOL CVistrelDoc::OnOpenDocument(LPCTSTR path)
         // no other file the user opens is ever deleted.
         if (name == CallerTempProject()) ::unlink(name.ToUtf8().c_str());
     }
-    SaveUndoState(UNDO_DRAWING);
+    TakeOpenedSnapshot(*this, CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
     UpdateAllViews(nullptr, 100);
     return TRUE;
 }
@@ -194,18 +204,18 @@ BOOL CVistrelDoc::OpenImageAsObject(const CString& path)
 {
     CanvasColor = 0xFFFFFF;
     CDrawObject* object = InsertNewObject();
-    CISImageEx image;
-    UINT error = image.LoadFile(path);
-    if (error == IS_ERR_OK) error = image.ConvertTo24();
-    if (error != IS_ERR_OK || image.IsEmpty() || !object->SetFromRGBPixels(image.GetBits(), int(image.GetSize().cx),
-                                                                           int(image.GetSize().cy))) {
+    // The loader the view's import uses: a picture with alpha keeps it.
+    if (LoadImageFileIntoStore(path, object->Bitmap) != IS_ERR_OK || object->Bitmap.IsEmpty()) {
         RemoveObject(object);
         return FALSE;
     }
-    CanvasSize = image.GetSize();
+    object->BitmapWidth = object->Bitmap.GetWidth();
+    object->BitmapHeight = object->Bitmap.GetHeight();
+    object->ConvertToBitmapObject(CPoint(0, 0));
+    CanvasSize = CSize(object->BitmapWidth, object->BitmapHeight);
     BringCanvasIntoRange();
     object->OriginalFile = path;
-    SaveUndoState(UNDO_DRAWING);
+    TakeOpenedSnapshot(*this, CVistrelDoc::UNDO_DRAWING);
     UpdateAllViews(nullptr);
     return TRUE;
 }
@@ -220,7 +230,7 @@ BOOL CVistrelDoc::OpenWmf(const CString& path)
         AfxMessageBox(u"Read error :-(", MB_OK);
         return FALSE;
     }
-    SaveUndoState(UNDO_DRAWING);
+    TakeOpenedSnapshot(*this, CVistrelDoc::UNDO_DRAWING);
     CanvasSize.cy = std::abs(importer.GetScaledHeight());
     BringCanvasIntoRange();
     UpdateAllViews(nullptr, 100);

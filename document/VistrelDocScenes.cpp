@@ -6,6 +6,7 @@
 #include "document/VistrelDoc.h"
 
 #include "app/VistrelApp.h"
+#include "document/GroupRecords.h"
 #include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr UINT kSceneGrowBytes = 1024;
 // Objects of a scene are finished as they load: size from the box, normal look shown.
 constexpr int kRecordFinished = 0;
-// A group record: member count and the four edges.
-constexpr ULONGLONG kMinGroupBytes = 5 * 4;
 
 // Images inside a scene are stored compressed; the switch ends with the store,
 // also when it failed.
@@ -40,8 +39,7 @@ void CVistrelDoc::SerializeSceneState(CArchive& ar)
             ar << object->ObjectId;
             object->SerializeObject(ar, kRecordFinished);
         }
-        ar << static_cast<int>(Groups.size());
-        for (const auto& group : Groups) group->Serialize(ar);
+        WriteGroupRecords(ar, Groups);
         SerializeDefaultStyle(ar);
         return;
     }
@@ -60,12 +58,7 @@ void CVistrelDoc::SerializeSceneState(CArchive& ar)
     try {
         Timeline.Serialize(ar);
         objects = ReadObjectEntries(ar, kRecordFinished);
-        const int groupCount = ReadBoundedCount(ar, kMinGroupBytes);
-        for (int i = 0; i < groupCount; ++i) {
-            auto group = std::make_unique<CGroup>();
-            group->Serialize(ar);
-            groups.push_back(std::move(group));
-        }
+        groups = ReadGroupRecords(ar);
         SerializeDefaultStyle(ar);
     } catch (...) {
         timelineBackup.SeekToBegin();

@@ -1,12 +1,13 @@
 // Undo and redo keep whole-state snapshots, not a log of edits: after every
-// change the drawing, the timeline or both go into a memory file; undo
-// restores the previous file. Restoring keeps the rendered images of objects
-// that did not change, so stepping back through a large drawing renders only
-// what differs.
+// change the drawing (its objects and groups), the timeline or both go into
+// a memory file; undo restores the previous file. Restoring keeps the
+// rendered images of objects that did not change, so stepping back through a
+// large drawing renders only what differs.
 
 #include "document/VistrelDoc.h"
 
 #include "document/DocumentShell.h"
+#include "document/GroupRecords.h"
 #include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
 #include "raster/ImageStoreHost.h"
@@ -98,12 +99,23 @@ bool SamePixels(const CDIBSection& a, const CDIBSection& b)
            std::memcmp(a.GetBits(), b.GetBits(), a.ByteCount()) == 0;
 }
 
+// The warp grids alike: the object's own comparison sees only a grid the
+// other object has, so a warp undone would keep its warped picture.
+bool SameWarp(const CDrawObject& a, const CDrawObject& b)
+{
+    if (!a.WarpGrid || !b.WarpGrid) return !a.WarpGrid == !b.WarpGrid;
+    if (a.WarpGridCols != b.WarpGridCols || a.WarpGridRows != b.WarpGridRows) return false;
+    const size_t floats = size_t(std::max(a.WarpGridCols, 0)) * size_t(std::max(a.WarpGridRows, 0)) * 2;
+    return std::memcmp(a.WarpGrid.get(), b.WarpGrid.get(), floats * sizeof(float)) == 0;
+}
+
 // The object's own comparison counts any picture as a difference, which
 // would render every bitmap object again; here the settings are compared
 // with the pictures set aside, and the pictures byte for byte.
 bool HasSameLook(CDrawObject& live, CDrawObject& fresh)
 {
-    if (!SamePixels(live.Bitmap, fresh.Bitmap) || !SamePixels(live.TranspMaskImage, fresh.TranspMaskImage))
+    if (!SamePixels(live.Bitmap, fresh.Bitmap) || !SamePixels(live.TranspMaskImage, fresh.TranspMaskImage) ||
+        !SameWarp(live, fresh))
         return false;
     CDIBSection liveBitmap, liveMask, freshBitmap, freshMask;
     auto setAside = [&] {
@@ -227,6 +239,7 @@ void CVistrelDoc::SerializeDrawingSnapshot(CArchive& ar)
             ar << object->ObjectId;
             object->SerializeObject(ar, kRecordAsStored);
         }
+        WriteGroupRecords(ar, Groups);
         ar << kEndOfDrawing;
         return;
     }
@@ -234,6 +247,7 @@ void CVistrelDoc::SerializeDrawingSnapshot(CArchive& ar)
     // Everything is read before the drawing changes: a damaged snapshot
     // raises the archive exception and leaves the current objects alone.
     ObjectList restored = ReadObjectEntries(ar, kRecordAsStored);
+    GroupList groups = ReadGroupRecords(ar);
     int end = 0;
     ar >> end;
     RestoreProgress progress(static_cast<int>(restored.size()));
@@ -266,4 +280,7 @@ void CVistrelDoc::SerializeDrawingSnapshot(CArchive& ar)
         throw;
     }
     Objects.swap(restored);
+    // A group made or broken since goes or comes back with its members.
+    Groups.swap(groups);
+    if (!Groups.empty()) RefreshGroups();
 }

@@ -143,6 +143,30 @@ TEST_F(OpenSaveTest, PicturesOpenAsOneBitmapObjectOnWhite)
     }
 }
 
+// What was only opened has nothing to undo and nothing to save; the first
+// change has both.
+TEST_F(OpenSaveTest, OpeningLeavesTheDocumentUnmodifiedWithNothingToUndo)
+{
+    for (const CString& path : {WriteProject("three.pnv", CSize(300, 200), 3), WritePicture("shot.png", IS_TYPE_PNG, 9, 7),
+                                WritePicture("photo.jpg", IS_TYPE_JPEG, 9, 7)}) {
+        CVistrelDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_FALSE(doc.IsModified()) << path.ToUtf8();
+        EXPECT_FALSE(doc.CanUndo()) << path.ToUtf8();
+        ASSERT_FALSE(doc.Objects.empty());
+        const CString id = doc.Objects.front()->ObjectId;
+        doc.Objects.front()->FillColor = RGB(1, 2, 3);
+        doc.SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+        EXPECT_TRUE(doc.IsModified());
+        ASSERT_TRUE(doc.CanUndo());
+        doc.Undo();
+        // Undo goes back to what was opened, never behind it.
+        EXPECT_FALSE(doc.CanUndo());
+        ASSERT_FALSE(doc.Objects.empty()) << path.ToUtf8();
+        EXPECT_EQ(doc.Objects.front()->ObjectId, id);
+    }
+}
+
 TEST_F(OpenSaveTest, ForeignProjectFailsAndKeepsNoPath)
 {
     const CString path = At("foreign.pnv");

@@ -9,6 +9,7 @@
 #include "platform/framework/Exceptions.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace drawingtest;
 
@@ -75,6 +76,64 @@ TEST_F(UndoTest, UndoRedoStepBothWaysAndANewChangeEmptiesRedo)
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
     EXPECT_FALSE(doc->CanRedo());
     EXPECT_EQ(doc->Redo(), -1);
+}
+
+// A group made after a snapshot goes with its members on undo and comes back
+// with them on redo; one broken comes back on undo.
+TEST_F(UndoTest, GroupsGoAndComeBackWithTheirMembers)
+{
+    Add(Shape(0, 0, 20, 20, RGB(1, 2, 3)), u"PictureAAAAA");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    CDrawObject* a = Add(Shape(30, 0, 20, 20, RGB(9, 9, 9)), u"LayerAAAAAAA");
+    CDrawObject* b = Add(Shape(60, 0, 20, 20, RGB(8, 8, 8)), u"LayerBBBBBBB");
+    auto group = std::make_unique<CGroup>();
+    group->BuildFromObjects({a, b});
+    doc->Groups.push_back(std::move(group));
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    EXPECT_EQ(doc->Objects.size(), 1u);
+    EXPECT_TRUE(doc->Groups.empty());
+
+    ASSERT_EQ(doc->Redo(), CVistrelDoc::UNDO_DRAWING);
+    ASSERT_EQ(doc->Objects.size(), 3u);
+    ASSERT_EQ(doc->Groups.size(), 1u);
+    const CGroup& back = *doc->Groups.front();
+    ASSERT_EQ(back.Members.GetSize(), 2);
+    EXPECT_EQ(back.Members[0], doc->Objects[1]->ObjectId);
+    EXPECT_EQ(back.Members[1], doc->Objects[2]->ObjectId);
+
+    doc->Groups.clear();
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    EXPECT_EQ(doc->Groups.size(), 1u);
+}
+
+// Undoing a warp renders the picture without it: a grid on the live object
+// only is a difference, not a picture to keep.
+TEST_F(UndoTest, UndoingAWarpGivesThePictureBack)
+{
+    CDrawObject* picture = Add(HalfTransparentBitmap(0, 0, 40, 30), u"PictureAAAAA");
+    picture->Render();
+    const std::vector<BYTE> plain(picture->RenderedImage.GetBits(),
+                                  picture->RenderedImage.GetBits() + picture->RenderedImage.ByteCount());
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+
+    const int w = picture->RenderedImage.GetWidth(), h = picture->RenderedImage.GetHeight();
+    std::vector<float> grid(size_t(w) * h * 2);
+    for (size_t i = 0; i < grid.size(); i += 2) grid[i] = 7.0f;  // everything pulled sideways
+    picture->SetWarpGrid(grid.data(), w, h);
+    picture->Render();
+    ASSERT_NE(std::vector<BYTE>(picture->RenderedImage.GetBits(),
+                                picture->RenderedImage.GetBits() + picture->RenderedImage.ByteCount()),
+              plain);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+
+    ASSERT_EQ(doc->Undo(), CVistrelDoc::UNDO_DRAWING);
+    const CDrawObject& back = *doc->Objects.front();
+    EXPECT_FALSE(back.WarpGrid);
+    EXPECT_EQ(std::vector<BYTE>(back.RenderedImage.GetBits(), back.RenderedImage.GetBits() + back.RenderedImage.ByteCount()),
+              plain);
 }
 
 TEST_F(UndoTest, ATimelineSnapshotLeavesTheObjectsUntouched)
@@ -164,6 +223,7 @@ TEST_F(UndoTest, ASnapshotOfTwoDefaultObjectsIsWrittenByteForByte)
         PutString(expected, o->ObjectId);
         PutBytes(expected, ExpectedRecord(*o));
     }
+    PutInt(expected, 0);  // no groups
     PutInt(expected, -1);
     const Bytes written(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
     EXPECT_EQ(written, expected);

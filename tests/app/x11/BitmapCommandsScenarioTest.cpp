@@ -3,7 +3,8 @@
 // with the real pointer, then OK, changes the pixels exactly as the hue shift
 // does and Undo gives them back; Color Trace with four colours typed into its
 // dialog puts a group of at most four traced layers above the picture,
-// answered by its message, and Undo takes the group away again.
+// answered by its message; Undo takes the layers and their group away again
+// and Redo brings both back.
 
 #include "ProgramScenario.h"
 
@@ -97,6 +98,11 @@ protected:
         frame->PostMessage(WM_COMMAND, 57643);
         VsTestPumpMessages(300);
     }
+    void Redo()
+    {
+        frame->PostMessage(WM_COMMAND, 57644);
+        VsTestPumpMessages(300);
+    }
 };
 
 TEST_F(BitmapCommandsScenario, HueDraggedInTheDialogShiftsThePixelsAndUndoRestoresThem)
@@ -148,7 +154,7 @@ TEST_F(BitmapCommandsScenario, HueDraggedInTheDialogShiftsThePixelsAndUndoRestor
     EXPECT_EQ(Doc()->Objects.size(), 1u);
 }
 
-TEST_F(BitmapCommandsScenario, ColorTraceWithFourColoursMakesAGroupAboveThePictureAndUndoRemovesIt)
+TEST_F(BitmapCommandsScenario, ColorTraceWithFourColoursMakesAGroupAboveThePictureUndoRemovesItAndRedoBringsItBack)
 {
     ClickPicture();
     ASSERT_EQ(View()->currentObject, Picture());
@@ -192,12 +198,23 @@ TEST_F(BitmapCommandsScenario, ColorTraceWithFourColoursMakesAGroupAboveThePictu
     ASSERT_EQ(Doc()->Groups.size(), 1u);
     EXPECT_EQ(size_t(Doc()->Groups.front()->Members.GetSize()), objects - 1);
 
+    CStringArray members;
+    members.Copy(Doc()->Groups.front()->Members);
+
     Undo();
     ASSERT_TRUE(Settled([&] { return Doc()->Objects.size() == 1; }));
     EXPECT_TRUE(Picture()->IsBitmap());
-    // Whatever group record is left holds nothing of the drawing.
-    for (const auto& group : Doc()->Groups)
-        EXPECT_FALSE(group->IsMember(Picture()->ObjectId));
+    EXPECT_TRUE(Doc()->Groups.empty());
+
+    Redo();
+    ASSERT_TRUE(Settled([&] { return Doc()->Objects.size() == objects; }));
+    ASSERT_EQ(Doc()->Groups.size(), 1u);
+    const CGroup& group = *Doc()->Groups.front();
+    ASSERT_EQ(group.Members.GetSize(), members.GetSize());
+    for (INT_PTR i = 0; i < members.GetSize(); ++i) {
+        EXPECT_EQ(group.Members[i], members[i]) << i;
+        EXPECT_EQ(group.Members[i], Doc()->Objects[size_t(i) + 1]->ObjectId) << i;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // the view without its scroll bars, a push dragged across the picture with
 // the real mouse, Apply, and the canvas shows the object as the editor showed
 // it; Liquify again shows the same warp, Remove drops it, and Undo from the
-// Edit menu brings it back. A zoom chosen in the main window's zoom combo
+// Edit menu brings it back; Ctrl+Z after Apply gives the picture back. A zoom chosen in the main window's zoom combo
 // while the editor is open zooms the editor.
 
 #include "app/x11/MenuScenario.h"
@@ -216,6 +216,37 @@ TEST_F(LiquifyScenario, PushAppliedFromTheMenuShowsOnTheCanvasAndSurvivesReopenR
     EXPECT_EQ(Grid(Picture()), field);
     ClickEmptyCanvas();
     EXPECT_EQ(LargestDifference(Grab(CanvasRect(Picture())), canvasShot), 0);
+}
+
+// One Ctrl+Z after Apply takes the warp away: the picture stays, every pixel
+// as it was, and nothing is left to undo behind it.
+TEST_F(LiquifyScenario, CtrlZAfterApplyTakesTheWarpAwayAndKeepsThePicture)
+{
+    const std::vector<DWORD> originalShot = Grab(CanvasRect(Picture()));
+    const size_t snapshots = Doc()->UndoList.size();
+    SelectPicture();
+    ASSERT_TRUE(OpenLiquify());
+    const CRect picture = EditorRect();
+    const int y = picture.top + picture.Height() / 2;
+    Act([&] { VsXTestDrag(POINT{picture.left + 50, y}, POINT{picture.left + 110, y + 10}, 15); Pause(200); },
+        [&] {
+            for (float f : EditorField())
+                if (f != 0.0f)
+                    return true;
+            return false;
+        });
+    ClickButton(IDOK);
+    ASSERT_TRUE(Picture()->WarpGrid);
+    EXPECT_EQ(Doc()->UndoList.size(), snapshots + 1) << "Apply ends with one snapshot";
+    ClickEmptyCanvas();
+    ASSERT_GT(LargestDifference(Grab(CanvasRect(Picture())), originalShot), 1) << "the warp shows";
+
+    Act([&] { VsXTestKey('Z', kXTestControl, 80); Pause(200); }, [&] { return Picture() && !Picture()->WarpGrid; });
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_FALSE(Picture()->WarpGrid);
+    ClickEmptyCanvas();
+    EXPECT_EQ(LargestDifference(Grab(CanvasRect(Picture())), originalShot), 0);
+    EXPECT_EQ(Doc()->UndoList.size(), snapshots);
 }
 
 TEST_F(LiquifyScenario, AZoomChosenInTheZoomComboZoomsTheEditor)

@@ -1,0 +1,80 @@
+// The whole program on a real display with a picture opened from a PNG file
+// and then changed: Close All chosen from the File menu by the real pointer
+// asks "Save changes?" in a real box first; No, pressed on the keyboard,
+// closes the document without any file dialog.
+
+#include "MenuScenario.h"
+
+#include "app/Resource.h"
+#include "platform/windowing/FileDialog.h"
+#include "platform/windowing/MessageBox.h"
+#include "raster/ISImageEx.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class CloseAllScenario : public MenuScenario {
+protected:
+    void SetUp() override
+    {
+        MenuScenario::SetUp();
+        if (HasFatalFailure())
+            return;
+        CISImageEx image;
+        std::vector<BYTE> rgb(size_t(40) * 30 * 3, 120);
+        ASSERT_EQ(image.FromRGBBuffer(rgb.data(), 40, 30), UINT(IS_ERR_OK));
+        picture = home.ChildC("shot.png");
+        ASSERT_EQ(image.SaveFile(picture, IS_TYPE_PNG), UINT(IS_ERR_OK));
+        ASSERT_NE(app->OpenDocumentFile(picture), nullptr);
+        ASSERT_TRUE(Settled([&] { return Doc() && Doc()->GetPathName() == picture; }));
+        previousHook = VsSetFileDialogHook([this](const VsFileDialogRequest&, VsFileDialogAnswer&) {
+            ++fileDialogs;
+            return false;
+        });
+        // Boxes are real windows here, answered by the keyboard.
+        VsUseMessageBoxWindows();
+    }
+    void TearDown() override
+    {
+        VsSetFileDialogHook(previousHook);
+        MenuScenario::TearDown();
+    }
+
+    CString picture;
+    std::atomic<int> fileDialogs{0};
+    VsFileDialogHook previousHook;
+};
+
+TEST_F(CloseAllScenario, AChangedPictureAsksFirstAndNoClosesItWithoutAFileDialog)
+{
+    CVistrelDoc* doc = Doc();
+    EXPECT_FALSE(doc->IsModified()) << "only opened";
+    doc->Objects.front()->MoveTo(10, 10);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    ASSERT_TRUE(doc->IsModified());
+    const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
+
+    std::atomic<bool> asked{false};
+    ASSERT_TRUE(Choose({'F', {}, ID_FILE_CLOSE_ALL},
+                       [&] {
+                           asked = VsXTestWaitUntil(
+                               [&] {
+                                   const VsXWindow box = VsXTestActiveWindow();
+                                   return box != 0 && box != main;
+                               },
+                               10000);
+                           Pause(200);
+                           VsXTestKey('N', kXTestAlt, 80);
+                       },
+                       [&] { return app->GetOpenDocumentCount() == 0; }));
+    EXPECT_TRUE(asked.load());
+    EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+    EXPECT_EQ(fileDialogs.load(), 0);
+}
+
+}  // namespace
