@@ -2,8 +2,9 @@
 // Writes the drawing as a flat vector file whose format follows the file
 // name's extension: Enhanced Metafile, EPS, PDF 1.2, DXF or SVG. Every path is
 // one solid colour; a closed path is filled, an open one stroked with the
-// format's default line. Consecutive paths of one colour form a run, written
-// as one compound element (the DXF writer puts each colour on a layer).
+// format's default line. Consecutive paths of one colour, all open or all
+// closed, form a run, written as one compound element (the DXF writer puts
+// each colour on a layer).
 
 #include "exchange/VectorPaths.h"
 #include "exchange/VectorOutput.h"

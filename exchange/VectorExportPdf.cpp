@@ -72,18 +72,18 @@ void CVectorExport::WritePdfContentBody(CVectorOutput& out) const
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         const CPolynome& path = *paths[i];
         if (StartsRun(paths, i)) {
-            if (i > 0) {
+            if (i > 0)
                 out.Line(paths[i - 1]->open ? "S" : "f");
-                out.Line("h");
-            }
             const COLORREF c = path.exportColor;
             out.Fixed(GetRValue(c) / 255.0, 3).Text(" ").Fixed(GetGValue(c) / 255.0, 3).Text(" ");
             out.Fixed(GetBValue(c) / 255.0, 3).Text(" ").Line(path.open ? "RG" : "rg");
         }
         ForEachStep(path, [&](const VectorStep& step) { WriteFlippedStep(out, step, WritePoint); });
     }
-    const bool lastOpen = paths.GetSize() > 0 && paths[paths.GetSize() - 1]->open;
-    out.Line(lastOpen ? "S" : "f");
+    // A paint operator needs a path: "h" after one, or a paint of an empty
+    // page, is a syntax error to a reader.
+    if (paths.GetSize() > 0)
+        out.Line(paths[paths.GetSize() - 1]->open ? "S" : "f");
 }
 
 void CVectorExport::WritePdfContent(CVectorOutput& out, long long& length)

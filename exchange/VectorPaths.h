@@ -1,7 +1,7 @@
 #pragma once
 // What every vector writer reads of a path list: the drawable steps of each
 // path mapped onto the canvas, and the runs of consecutive paths of one
-// colour that each writer emits as one element.
+// colour and one kind of paint that each writer emits as one element.
 
 #include "exchange/ExportPathList.h"
 #include "objects/PolynomeWalk.h"
@@ -50,8 +50,12 @@ void ForEachStep(const CPolynome& path, Visit&& visit)
     }
 }
 
-// True where path i begins a run: the first path, or a colour change.
+// True where path i begins a run: the first path, a colour change, or a
+// change between open and closed. A run is painted once, stroked or filled,
+// so an open path never joins a filled run (it would be filled as a wedge)
+// nor a closed one a stroked run (it would be only outlined).
 inline bool StartsRun(const ExportPathList& paths, INT_PTR i)
 {
-    return i == 0 || paths[i]->exportColor != paths[i - 1]->exportColor;
+    return i == 0 || paths[i]->exportColor != paths[i - 1]->exportColor ||
+           (paths[i]->open != 0) != (paths[i - 1]->open != 0);
 }

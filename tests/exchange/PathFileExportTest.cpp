@@ -31,7 +31,9 @@ TEST(SVGexport, RedSquareWithMarginAndCarriageReturns)
                                         "</svg>\r\n");
 }
 
-TEST(SVGexport, RunsEndWithZOnlyWhenTheirLastPathIsClosed)
+// A run is one colour and one kind of paint: an open path after a closed one
+// of its colour starts an element of its own, stroked, never filled.
+TEST(SVGexport, RunsOfOneColourAndOnePaintEndWithZWhenClosed)
 {
     ScratchFolder folder;
     TestPaths paths;
@@ -43,11 +45,12 @@ TEST(SVGexport, RunsEndWithZOnlyWhenTheirLastPathIsClosed)
     CSVGexport exporter;
     EXPECT_EQ(exporter.Export(folder.ChildC("z.svg"), paths.List(), 0, 0), 1);
     const std::vector<std::string> lines = SplitLines(folder.ReadFile("z.svg"));
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[2], "<path style=\"fill:#00ff00; stroke:none;\" d=\"M5 5L10 5L10 10L5 10M15 5L20 5L20 10L15 10"
                         "M25 5L30 5L30 10L25 10z\"/>\r");
     EXPECT_EQ(lines[3], "<path style=\"stroke:#0000ff; fill:none;\" d=\"M5 5L17.3457 6\"/>\r");
-    EXPECT_EQ(lines[4], "<path style=\"stroke:#010203; fill:none;\" d=\"M5 5L6 6M5 5L6 5L6 6L5 6z\"/>\r");
+    EXPECT_EQ(lines[4], "<path style=\"stroke:#010203; fill:none;\" d=\"M5 5L6 6\"/>\r");
+    EXPECT_EQ(lines[5], "<path style=\"fill:#010203; stroke:none;\" d=\"M5 5L6 5L6 6L5 6z\"/>\r");
 }
 
 TEST(SVGexport, EmptyListAndMissingList)

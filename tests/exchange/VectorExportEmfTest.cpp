@@ -138,14 +138,19 @@ TEST_F(EmfWriter, OneColourStandsOnceForTwoRunsInReverseOrderOfAppearance)
     EXPECT_EQ(selected(27), 4u);
 }
 
-TEST_F(EmfWriter, RunStartingClosedAndEndingOpenKeepsTheNullPenAndStrokes)
+// A closed path and an open one of one colour are two runs: the first
+// filled under the null pen, the second stroked with the colour's pen.
+TEST_F(EmfWriter, ClosedThenOpenOfOneColourIsFilledThenStroked)
 {
     TestPaths paths;
     paths.Square(kGreen, false, 0, 0, 10);
     paths.Square(kGreen, true, 20, 0, 10);
-    const std::vector<Record> records = Records(Write(paths));
-    EXPECT_EQ(Types(records, 5), (std::vector<uint32_t>{59, 37, 37, 27, 54, 54, 54, 27, 54, 54, 54, 60, 64, 14}));
-    EXPECT_EQ(U32(Write(paths), records[6].at + 8), 0x80000008u);
+    const std::string bytes = Write(paths);
+    const std::vector<Record> records = Records(bytes);
+    EXPECT_EQ(Types(records, 5),
+              (std::vector<uint32_t>{59, 37, 37, 27, 54, 54, 54, 60, 62, 59, 37, 37, 27, 54, 54, 54, 60, 64, 14}));
+    EXPECT_EQ(U32(bytes, records[6].at + 8), 0x80000008u);
+    EXPECT_EQ(U32(bytes, records[15].at + 8), 1u);
 }
 
 TEST_F(EmfWriter, TitleCharactersAreMaskedToSevenBits)

@@ -119,23 +119,25 @@ TEST_F(TextWriter, PdfObjectsStandAtTheirFixedOffsets)
     EXPECT_EQ(Between(pdf, "startxref\n", "\n"), std::to_string(object6 + 25));
     EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
     EXPECT_NE(pdf.find("      /MediaBox [0 0 640 480]\n"), std::string::npos);
-    // A closed run painted with f, then h, then the open run's stroke colour.
+    // A closed run painted with f, then the open run's stroke colour.
     const std::string content = Between(pdf, "stream\n", "endstream\n");
     EXPECT_EQ(Between(pdf, "/Length ", " >>"), std::to_string(content.size()));
     EXPECT_EQ(content, "1.000 0.000 0.000 rg\n"
                        "10.000 470.000 m\n110.000 470.000 l\n110.000 370.000 l\n10.000 370.000 l\n"
-                       "f\nh\n"
+                       "f\n"
                        "0.000 0.000 1.000 RG\n"
                        "200.000 470.000 m\n300.000 470.000 l\n300.000 370.000 l\n200.000 370.000 l\n"
                        "S\n");
 }
 
-TEST_F(TextWriter, PdfWithoutPathsHasTheOneClosedPaint)
+// A paint without a path is an error to a reader: an empty drawing's page
+// has an empty content stream.
+TEST_F(TextWriter, PdfWithoutPathsHasAnEmptyContentStream)
 {
     const std::string pdf = Write(TestPaths(), "e.pdf", 5, 1234);
     EXPECT_EQ(pdf.find("5 0 obj"), 366u + 1 + 1 + 1 + 4);
-    EXPECT_EQ(Between(pdf, "5 0 obj\n", "endobj"), "   << /Length 2 >>\nstream\nf\nendstream\n");
-    EXPECT_EQ(pdf.find("6 0 obj"), 373u + 50 + 1 + 2);
+    EXPECT_EQ(Between(pdf, "5 0 obj\n", "endobj"), "   << /Length 0 >>\nstream\nendstream\n");
+    EXPECT_EQ(pdf.find("6 0 obj"), 373u + 50 + 1 + 0);
 }
 
 // ---- DXF ----
@@ -220,7 +222,8 @@ TEST_F(TextWriter, SvgRunsWithoutMarginAndLineFeedsOnly)
     EXPECT_EQ(Write(paths, "s.svg", 30, 20),
               "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">\n"
-              "<path style=\"stroke:#ff0000; fill:none;\" d=\"M12.3457 1L2 3M0 0C1 2 3 4 5 6z\"/>\n"
+              "<path style=\"stroke:#ff0000; fill:none;\" d=\"M12.3457 1L2 3\"/>\n"
+              "<path style=\"fill:#ff0000; stroke:none;\" d=\"M0 0C1 2 3 4 5 6z\"/>\n"
               "</svg>\n");
 }
 
