@@ -20,14 +20,13 @@ void CAnimExportWriter::ExportGif()
 
     m_host.SetBusy(true);
     CAnimTimeBase timeBase(m_settings, count);
-    const int delay = timeBase.GifDelay();
 
     CAnimGifEncoder encoder;
     CISImageEx preview;
     encoder.transparentColour = 0;
     encoder.transparencyOff = true;
     encoder.disposal = -1;
-    encoder.delay = delay;
+    encoder.delay = timeBase.GifDelay();
     encoder.samplingFactor = 10;
     if (!encoder.Open(path)) {
         m_host.SetBusy(false);
@@ -49,11 +48,13 @@ void CAnimExportWriter::ExportGif()
         std::vector<Prepared> batch = PrepareFrames(list, timeBase, FramesAhead());
         size_t usable = 0;
         std::vector<const CISImageEx*> pictures;
+        std::vector<int> delays;
         for (; usable < batch.size() && batch[usable].loaded; ++usable) {
             FitToOutput(*batch[usable].picture);
             pictures.push_back(batch[usable].picture.get());
+            delays.push_back(timeBase.GifDelayAt(written + int(usable)));
         }
-        failed = !encoder.AddFrames(pictures.data(), pictures.size(), delay, [&](size_t i) {
+        failed = !encoder.AddFrames(pictures.data(), delays.data(), pictures.size(), [&](size_t i) {
             const Prepared& frame = batch[i];
             m_settings.frameWidth = frame.loadedWidth;
             m_settings.frameHeight = frame.loadedHeight;

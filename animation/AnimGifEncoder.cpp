@@ -251,6 +251,13 @@ bool CAnimGifEncoder::AddFrame(const CISImageEx* picture, int frameDelay)
 bool CAnimGifEncoder::AddFrames(const CISImageEx* const* pictures, size_t count, int frameDelay,
                                 const std::function<bool(size_t)>& written)
 {
+    const std::vector<int> delays(count, frameDelay);
+    return AddFrames(pictures, delays.data(), count, written);
+}
+
+bool CAnimGifEncoder::AddFrames(const CISImageEx* const* pictures, const int* frameDelays, size_t count,
+                                const std::function<bool(size_t)>& written)
+{
     if (count == 0) return true;
     if (!m_started) return false;
     const size_t present = size_t(std::find(pictures, pictures + count, nullptr) - pictures);
@@ -267,7 +274,7 @@ bool CAnimGifEncoder::AddFrames(const CISImageEx* const* pictures, size_t count,
         try {
             CWorkerPool::Shared().ForBands(n, 1, [&](size_t first, size_t last) {
                 for (size_t i = first; i < last; ++i)
-                    frames[i] = Encode(*pictures[done + i], startsFile && i == 0, frameDelay);
+                    frames[i] = Encode(*pictures[done + i], startsFile && i == 0, frameDelays[done + i]);
             });
         } catch (const std::bad_alloc&) {
             return false; // a screen too large to hold

@@ -44,6 +44,9 @@ public:
     // there (the frames coded ahead are dropped) without a failure.
     bool AddFrames(const CISImageEx* const* pictures, size_t count, int frameDelay,
                    const std::function<bool(size_t)>& written = {});
+    // The same with a delay of its own for each frame.
+    bool AddFrames(const CISImageEx* const* pictures, const int* frameDelays, size_t count,
+                   const std::function<bool(size_t)>& written = {});
     // Writes the trailer, closes the file and makes the encoder ready for a
     // new file; false when no file was open or writing or closing failed.
     bool Finish();

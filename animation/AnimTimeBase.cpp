@@ -24,11 +24,21 @@ CAnimTimeBase::CAnimTimeBase(CAnimExportSettings& settings, int frameCount)
     m_rate = std::min(settings.change ? settings.exportFps : documentFps, kMaxRate);
     m_step = float(documentFps) / float(m_rate);
     m_delayMs = 1000 / m_rate;
+    m_exactDelayMs = 1000.0 / m_rate;
     if (settings.change) {
         float speed = settings.playbackSpeed;
         if (!(speed >= kMinPlaybackSpeed)) speed = kMinPlaybackSpeed;
         m_delayMs = int(std::min(float(m_delayMs) / speed, float(INT_MAX / 2)));
+        m_exactDelayMs /= speed;
     }
+    m_exactDelayMs = std::min(m_exactDelayMs, double(kMaxGifDelayMs));
+}
+
+int CAnimTimeBase::GifDelayAt(int n) const
+{
+    const auto end = [this](int frames) { return std::llround(double(frames) * m_exactDelayMs / 10.0); };
+    n = std::max(n, 0);
+    return int(end(n + 1) - end(n));
 }
 
 int CAnimTimeBase::GifDelayOf(int delayMs)
@@ -66,7 +76,10 @@ void CAnimTimeBase::SkipUnloaded()
 
 int CAnimTimeBase::CountCells() const
 {
+    CAnimTimeBase walk = *this;
+    walk.m_lastAdded = false;
+    walk.MoveTo(0.0f);
     int cells = 0;
-    for (float p = 0.0f; p < float(m_count); p = Grown(p)) ++cells;
-    return cells + 1;
+    for (; !walk.AtEnd(); walk.Advance()) ++cells;
+    return cells;
 }

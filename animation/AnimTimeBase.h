@@ -28,8 +28,13 @@ public:
     // Hundredths of a second, rounded, from at most 10000 ms.
     int GifDelay() const { return GifDelayOf(m_delayMs); }
     static int GifDelayOf(int delayMs);
-    // Cells of a sprite sheet: the passes of p from 0 while it stays below the
-    // frame count, plus one.
+    // The delay of output frame n (from 0) in hundredths of a second: the
+    // frames' ends are rounded on the exact time line, so the delays add up
+    // to the output's length (at 30 frames a second 3, 4, 3, ... rather than
+    // 3 each, which would play 10 % fast).
+    int GifDelayAt(int n) const;
+    // Cells of a sprite sheet: one for each frame the walk from the start
+    // visits, as the writers do.
     int CountCells() const;
 
 private:
@@ -40,6 +45,7 @@ private:
     int m_rate = 1;
     float m_step = 1.0f;
     int m_delayMs = 0;
+    double m_exactDelayMs = 0.0;
     float m_position = 0.0f;
     int m_index = 0;
     bool m_lastAdded = false;

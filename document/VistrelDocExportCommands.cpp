@@ -153,11 +153,12 @@ void CVistrelDoc::OnAnimationExport()
     values.megaRender = MegaRender;
     values.fps = Timeline.GetFPS();
     values.format = int(AfxGetAppProfile().GetProfileInt(u"Settings", u"AniExportType", 0));
+    // Every scene holds its latest state, and its length, before the dialog
+    // counts and reads them: a scene stored only now would count 0 frames.
+    StoreCurrentScene();
     values.frameCount = values.rangeEnd = Timeline.GetLastFrame() + 1;
     values.totalFrames = Scenes.GetTotalFrames() + 1;
     values.currentScene = Scenes.currentScene;
-    // Every scene holds its latest state before the dialog reads them.
-    StoreCurrentScene();
     host.RunAnimationExport(values);
     host.ClearCurrentObject(*this, true);
 }

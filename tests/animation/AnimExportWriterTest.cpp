@@ -172,7 +172,7 @@ protected:
     }
 };
 
-TEST_F(SpriteTest, TenFramesFillTenOfElevenCellsAndThePageGetsTheGeometry)
+TEST_F(SpriteTest, TenFramesFillTheTenCellsOfTheSheetAndThePageGetsTheGeometry)
 {
     MakeFrames(10, 320, 240);
     UserTemplate();
@@ -183,15 +183,14 @@ TEST_F(SpriteTest, TenFramesFillTenOfElevenCellsAndThePageGetsTheGeometry)
 
     CISImageEx sheet;
     Load(folder.Child("out/my anim.b2.jpg"), sheet);
-    ASSERT_EQ(sheet.GetSize(), CSize(3520, 240));
+    // One cell a frame: no empty cell at the end for the animation to show.
+    ASSERT_EQ(sheet.GetSize(), CSize(3200, 240));
     for (int j = 0; j < 10; ++j) {
-        const BYTE* p = sheet.GetBits() + (size_t(120) * 3520 + size_t(j) * 320 + 160) * 3;
+        const BYTE* p = sheet.GetBits() + (size_t(120) * 3200 + size_t(j) * 320 + 160) * 3;
         EXPECT_EQ(p[0] / 20, j) << "cell " << j;
     }
-    const BYTE* unused = sheet.GetBits() + (size_t(120) * 3520 + 10 * 320 + 160) * 3;
-    EXPECT_LT(unused[0] + unused[1] + unused[2], 12); // cleared, not stale memory
 
-    EXPECT_EQ(ReadText(page), "W=320\nH=240\nI=my anim.b2.jpg\nT=3520\nN=my-animb2\nD=0.3\nS=9\nagain 9\n");
+    EXPECT_EQ(ReadText(page), "W=320\nH=240\nI=my anim.b2.jpg\nT=3200\nN=my-animb2\nD=0.3\nS=9\nagain 9\n");
     EXPECT_EQ(host.info.Find(u"Exported HTML + JPG ("), 0);
     EXPECT_EQ(host.info.Right(3), CString(u"KB)"));
 }
@@ -204,7 +203,7 @@ TEST_F(SpriteTest, AStopStillWritesTheSheetAndThePageOfTheCellsSoFar)
     const std::string page = Choose("stopped.html");
     writer->ExportCssSprite();
     CISImageEx sheet;
-    EXPECT_EQ(Load(folder.Child("out/stopped.jpg"), sheet)->GetSize(), CSize(16 * 11, 16));
+    EXPECT_EQ(Load(folder.Child("out/stopped.jpg"), sheet)->GetSize(), CSize(16 * 10, 16));
     EXPECT_NE(ReadText(page).find("S=2\n"), std::string::npos);
 }
 
@@ -263,7 +262,7 @@ TEST_F(SpriteTest, TooWideASheetIsRefusedBeforeAnythingIsMade)
 {
     MakeFrames(10, 16, 16);
     settings.resize = 1;
-    settings.newWidth = 60000, settings.newHeight = 10; // 11 cells: past any JPEG
+    settings.newWidth = 60000, settings.newHeight = 10; // 10 cells: past any JPEG
     const std::string page = Choose("wide.html");
     writer->ExportCssSprite();
     ASSERT_EQ(Messages().size(), 1u);
@@ -290,7 +289,9 @@ gifblocks::File ParseGif(const std::string& path)
     return gifblocks::Parse(gifblocks::ReadBytes(path));
 }
 
-TEST_F(AnimExportTest, GifAtHalfRateWritesSixFramesOfDelaySevenLoopingForEver)
+// The delays, 6.67 hundredths each on the exact time line, add up to the
+// output's length: 40 for six frames at 15 a second.
+TEST_F(AnimExportTest, GifAtHalfRateWritesSixFramesOfTheirTimeLoopingForEver)
 {
     MakeFrames(10);
     settings.change = 1;
@@ -302,9 +303,10 @@ TEST_F(AnimExportTest, GifAtHalfRateWritesSixFramesOfDelaySevenLoopingForEver)
     EXPECT_EQ(gif.loopCount, 0);
     ASSERT_EQ(gif.images.size(), 6u);
     const int expected[] = {0, 2, 4, 6, 8, 9};
+    const int delays[] = {7, 6, 7, 7, 6, 7};
     for (size_t i = 0; i < 6; ++i) {
         const gifblocks::Image& image = gif.images[i];
-        EXPECT_EQ(image.delay, 7);
+        EXPECT_EQ(image.delay, delays[i]) << "frame " << i;
         const gifblocks::Bytes& table = image.localTable.empty() ? gif.globalTable : image.localTable;
         const BYTE index = image.indexes.at(size_t(12 * 32 + 16));
         EXPECT_EQ(table[3 * index] / 20, expected[i]) << "frame " << i;
@@ -325,9 +327,10 @@ TEST_F(AnimExportTest, GifAtTwiceTheRateWritesEveryFrameTwice)
     writer->ExportGif();
     const gifblocks::File gif = ParseGif(path);
     ASSERT_EQ(gif.images.size(), 6u);
+    const int delays[] = {2, 1, 2, 2, 1, 2};  // 16.7 ms each on the exact time line
     for (size_t i = 0; i < 6; ++i) {
         const gifblocks::Image& image = gif.images[i];
-        EXPECT_EQ(image.delay, 2); // 16 ms
+        EXPECT_EQ(image.delay, delays[i]) << "frame " << i;
         const gifblocks::Bytes& table = image.localTable.empty() ? gif.globalTable : image.localTable;
         EXPECT_EQ(table[3 * image.indexes.at(12 * 32 + 16)] / 20, int(i / 2)) << "frame " << i;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -98,17 +99,55 @@ TEST(AnimTimeBase, SkippingAnUnloadedFrameMovesOneFrameWithoutTheLastFrameRule)
     EXPECT_TRUE(timeBase.AtEnd());
 }
 
-TEST(AnimTimeBase, SpriteCellsCountThePassesBelowTheEndPlusOne)
+TEST(AnimTimeBase, SpriteCellsAreTheFramesTheWalkVisits)
 {
     CAnimExportSettings settings;
     settings.documentFps = 30;
-    EXPECT_EQ(CAnimTimeBase(settings, 10).CountCells(), 11);
+    EXPECT_EQ(CAnimTimeBase(settings, 10).CountCells(), 10);
+    EXPECT_EQ(CAnimTimeBase(settings, 31).CountCells(), 31);
     settings.change = 1;
     settings.exportFps = 15;
+    // 0, 2, 4, 6, 8 and the last one once more.
     EXPECT_EQ(CAnimTimeBase(settings, 10).CountCells(), 6);
     settings.exportFps = 60;
-    EXPECT_EQ(CAnimTimeBase(settings, 10).CountCells(), 21);
-    EXPECT_EQ(CAnimTimeBase(settings, 0).CountCells(), 1);
+    EXPECT_EQ(CAnimTimeBase(settings, 10).CountCells(), 20);
+    EXPECT_EQ(CAnimTimeBase(settings, 0).CountCells(), 0);
+    // Counted from the start, wherever the time base stands.
+    CAnimTimeBase walked(settings, 10);
+    walked.Advance();
+    walked.Advance();
+    EXPECT_EQ(walked.CountCells(), 20);
+}
+
+TEST(AnimTimeBase, GifDelaysAddUpToTheOutputsLength)
+{
+    struct Case {
+        int documentFps, exportFps, change;
+        float speed;
+        int frames;
+        std::vector<int> first;
+    };
+    const Case cases[] = {
+        {30, 0, 0, 1.0f, 31, {3, 4, 3, 3, 4, 3}},
+        {24, 0, 0, 1.0f, 48, {4, 4, 5, 4, 4, 4}},
+        {25, 0, 0, 1.0f, 50, {4, 4, 4, 4}},
+        {30, 12, 1, 0.5f, 30, {17, 16, 17}},
+        // Ten seconds a frame at most.
+        {30, 1, 1, 0.1f, 3, {1000, 1000, 1000}},
+    };
+    for (const Case& c : cases) {
+        CAnimExportSettings s;
+        s.documentFps = c.documentFps, s.exportFps = c.exportFps, s.change = c.change, s.playbackSpeed = c.speed;
+        CAnimTimeBase timeBase(s, c.frames);
+        const double exactMs = std::min(1000.0 / timeBase.Rate() / (c.change ? c.speed : 1.0f), 10000.0);
+        int n = 0, sum = 0;
+        for (; !timeBase.AtEnd(); timeBase.Advance(), ++n) {
+            const int delay = timeBase.GifDelayAt(n);
+            if (size_t(n) < c.first.size()) EXPECT_EQ(delay, c.first[size_t(n)]) << c.documentFps << " frame " << n;
+            sum += delay;
+        }
+        EXPECT_NEAR(sum, n * exactMs / 10.0, 0.5) << c.documentFps << "/" << c.exportFps;
+    }
 }
 
 } // namespace

@@ -119,8 +119,8 @@ TEST(ExportAnimationInfo, DelayAndCountFollowTheWritersTimeBase)
         {30, 10, 0, 1.0f, 0, 12, ANIM_EXPORT_GIF, 33, 12, 1.0f},
         // A rate of 0 is 1: the first frame and the last.
         {25, 0, 1, 1.0f, 10, 0, ANIM_EXPORT_GIF, 1000, 2, 1.0f},
-        // A sprite sheet counts its cells.
-        {30, 15, 1, 1.0f, 9, 0, ANIM_EXPORT_CSS_SPRITE, 66, 6, 1.0f},
+        // A sprite sheet has a cell for each frame: 0, 2, 4, 6, 8.
+        {30, 15, 1, 1.0f, 9, 0, ANIM_EXPORT_CSS_SPRITE, 66, 5, 1.0f},
     };
     for (const Case& c : cases) {
         CAnimExportSettings s;

@@ -186,6 +186,9 @@ TEST_F(ExportCommands, AnimationExportHandsTheDocumentOverBetweenItsViewSteps)
     doc.EditMode = 1;
     doc.AnimationMode = 1;
     doc.MegaRender = 2;
+    CKeyFR key;
+    doc.Timeline.AddKeyframe(0, 1, u"Square", key, LANE_MOTION, 0);
+    doc.Timeline.AddKeyframe(30, 1, u"Square", key, LANE_MOTION, 0);
     RecordingExportHost host;
     SetDocumentExportHost(&host);
     doc.OnAnimationExport();
@@ -193,7 +196,9 @@ TEST_F(ExportCommands, AnimationExportHandsTheDocumentOverBetweenItsViewSteps)
     EXPECT_EQ(host.steps, (std::vector<std::string>{"clear", "dialog", "clear after"}));
     EXPECT_EQ(host.values.document, &doc);
     EXPECT_EQ(host.values.megaRender, 2);
-    EXPECT_EQ(host.values.frameCount, doc.Timeline.GetLastFrame() + 1);
+    EXPECT_EQ(host.values.frameCount, 31);
+    // The scene the command stores counts: the dialog opens with the real length.
+    EXPECT_EQ(host.values.totalFrames, 31);
     EXPECT_EQ(host.values.rangeEnd, host.values.frameCount);
     EXPECT_EQ(host.values.canvasWidth, doc.GetCanvasSize().cx);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace exporttest;
 
@@ -33,25 +34,47 @@ protected:
     }
 };
 
+// The delays add up to the animation's length: each frame ends where the
+// exact time line, rounded to hundredths, puts its end.
 TEST_F(AnimExportPeer, GifDelaysSizesAndLoopAsImageMagickAndGiflibSeeThem)
 {
-    MakeGradientFrames(10, 32, 24);
-    settings.change = 1;
-    settings.exportFps = 15;
-    const std::string gif = Choose("anim.gif");
-    writer->ExportGif();
+    struct Case {
+        int frames, change, exportFps;
+        std::vector<int> delays;
+    };
+    const Case cases[] = {
+        // 15 of 30 frames a second: 0, 2, 4, 6, 8 and the last; 6 × 6.67 = 40.
+        {10, 1, 15, {7, 6, 7, 7, 6, 7}},
+        // 31 frames at 30 a second last 103 hundredths.
+        {31, 0, 0, {3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        MakeGradientFrames(c.frames, 32, 24);
+        settings.change = c.change;
+        settings.exportFps = c.exportFps;
+        const std::string gif = Choose("anim" + std::to_string(c.frames) + ".gif");
+        writer->ExportGif();
 
-    const ChildResult frames = RunPeer("imagemagick", {"/usr/bin/identify", "-format", "%T %w %h\n", gif});
-    std::string expected;
-    for (int i = 0; i < 6; ++i) expected += "7 32 24\n";
-    EXPECT_EQ(frames.output, expected);
-    const ChildResult verbose = RunPeer("imagemagick", {"/usr/bin/identify", "-verbose", gif + "[0]"});
-    EXPECT_NE(verbose.output.find("Iterations: 0"), std::string::npos) << verbose.output;
+        const ChildResult frames = RunPeer("imagemagick", {"/usr/bin/identify", "-format", "%T %w %h\n", gif});
+        std::string expected;
+        int sum = 0;
+        for (int delay : c.delays) expected += std::to_string(delay) + " 32 24\n", sum += delay;
+        EXPECT_EQ(frames.output, expected);
+        const int rate = c.change ? c.exportFps : settings.documentFps;
+        EXPECT_NEAR(sum, double(c.delays.size()) * 100.0 / rate, 1.0);
+        const ChildResult verbose = RunPeer("imagemagick", {"/usr/bin/identify", "-verbose", gif + "[0]"});
+        EXPECT_NE(verbose.output.find("Iterations: 0"), std::string::npos) << verbose.output;
 
-    const ChildResult text = RunPeer("giflib-tools", {"/usr/bin/giftext", gif});
-    EXPECT_EQ(Count(text.output, "Image #"), 6u) << text.output;
-    EXPECT_EQ(Count(text.output, "DelayTime: 7"), 6u) << text.output;
-    EXPECT_NE(text.output.find("GIF file terminated normally"), std::string::npos) << text.output;
+        const ChildResult text = RunPeer("giflib-tools", {"/usr/bin/giftext", gif});
+        EXPECT_EQ(Count(text.output, "Image #"), c.delays.size()) << text.output;
+        int listed = 0;
+        for (size_t at = text.output.find("DelayTime: "); at != std::string::npos;
+             at = text.output.find("DelayTime: ", at + 1))
+            listed += std::atoi(text.output.c_str() + at + 11);
+        EXPECT_EQ(listed, sum) << text.output;
+        EXPECT_NE(text.output.find("GIF file terminated normally"), std::string::npos) << text.output;
+    }
 }
 
 TEST_F(AnimExportPeer, JpgSequenceSizesAsImageMagickMeasuresThem)
@@ -75,7 +98,7 @@ TEST_F(AnimExportPeer, EverySheetCellHoldsItsFrameAndThePageParses)
     writer->ExportCssSprite();
     const std::string sheet = folder.Child("out/sprite page.jpg");
     EXPECT_EQ(RunPeer("imagemagick", {"/usr/bin/identify", "-format", "%w %h", sheet}).output,
-              std::to_string(kW * (kFrames + 1)) + " " + std::to_string(kH));
+              std::to_string(kW * kFrames) + " " + std::to_string(kH));
 
     for (int j = 0; j < kFrames; ++j) {
         const std::string crop = std::to_string(kW) + "x" + std::to_string(kH) + "+" + std::to_string(j * kW) + "+0";

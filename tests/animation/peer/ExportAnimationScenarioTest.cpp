@@ -89,8 +89,9 @@ TEST_F(ExportAnimationScenario, RenderPlayAndExportAHalfSizeGifAt15Fps)
     const ChildResult text = RunPeer("giflib-tools", {"/usr/bin/giftext", gif});
     EXPECT_NE(text.output.find("Screen Size - Width = 20, Height = 15"), std::string::npos) << text.output;
     EXPECT_EQ(Count(text.output, "Image #"), 6u) << text.output;
-    // 1000 / 15 = 66 ms: 7 hundredths.
-    EXPECT_EQ(Count(text.output, "DelayTime: 7"), 6u) << text.output;
+    // 66.7 ms each: 7, 6, 7, 7, 6, 7 hundredths, 40 in all, as six frames at 15 a second last.
+    EXPECT_EQ(Count(text.output, "DelayTime: 7"), 4u) << text.output;
+    EXPECT_EQ(Count(text.output, "DelayTime: 6"), 2u) << text.output;
     EXPECT_NE(text.output.find("GIF file terminated normally"), std::string::npos) << text.output;
 }
 
