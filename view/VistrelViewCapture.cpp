@@ -10,6 +10,7 @@
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Monitors.h"
+#include "platform/windowing/OffScreen.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 
@@ -20,6 +21,9 @@ constexpr int kHotKeyWindow = 1006;
 constexpr int kHotKeyFullScreen = 1007;
 constexpr int kHotKeyRepeatLast = 1008;
 constexpr int kHotKeyShowInterface = 1009;
+// Managers take the frame away within a few milliseconds; one that never
+// does (or no manager at all) costs the capture no more than this.
+constexpr int kFrameGoneLimitMs = 300;
 
 CWnd* MainWindow()
 {
@@ -71,8 +75,13 @@ void CVistrelView::MinimizeForCapture()
     // A capture on another monitor leaves the main window where it is.
     if (PointerOnOtherMonitor(main))
         return;
-    if (main->IsWindowVisible() && !main->IsIconic())
-        main->ShowWindow(SW_SHOWMINNOACTIVE);
+    if (!main->IsWindowVisible() || main->IsIconic())
+        return;
+    main->ShowWindow(SW_SHOWMINNOACTIVE);
+    // The window manager takes its frame away a little after the window: a
+    // screen read before that holds the frame's title bar, whatever the
+    // user's own wait (which may be 0) that follows.
+    ::VsWaitUntilOffScreen(main->GetSafeHwnd(), kFrameGoneLimitMs);
 }
 
 void CVistrelView::StartCaptureTimer(UINT_PTR id)

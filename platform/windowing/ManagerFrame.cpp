@@ -104,6 +104,38 @@ bool VsReadFrameExtents(WId window, QMargins& pixels)
     return d && window && ExtentsOf(d, static_cast<Window>(window), pixels);
 }
 
+bool VsWaitFrameUnmapped(WId window, int milliseconds)
+{
+    Display* d = ToolkitDisplay();
+    if (!d || !window)
+        return false;
+    // The toolkit's own requests (the unmap, the iconify message) go out first.
+    XSync(d, False);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        // The manager may put the window into another frame meanwhile: the
+        // ancestor is looked up every time.
+        Window top = static_cast<Window>(window), root = 0, parent = 0;
+        for (int depth = 0; depth < 16; ++depth) {
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(d, top, &root, &parent, &children, &count))
+                return true;  // gone altogether
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                break;
+            top = parent;
+        }
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(d, top, &attributes) || attributes.map_state != IsViewable)
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 QMargins VsFrameInUnits(const QMargins& pixels, qreal ratio)
 {
     if (ratio <= 0)

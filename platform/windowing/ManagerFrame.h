@@ -18,6 +18,11 @@ bool VsReadFrameExtents(WId window, QMargins& pixels);
 // in time.
 bool VsAskManagerFrame(QMargins& pixels, int milliseconds);
 
+// Waits at most milliseconds until the window's top-most ancestor below the
+// root (the manager's frame, or the window itself without one) is no longer
+// viewable; false at the limit or without an X display.
+bool VsWaitFrameUnmapped(WId window, int milliseconds);
+
 // A frame of pixels in units of a screen with ratio pixels per unit. Each
 // side is rounded as the toolkit rounds the window's place, while the two
 // sides of an axis together are their pixels' sum rounded: at a ratio of 2

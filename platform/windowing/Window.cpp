@@ -2,6 +2,7 @@
 
 #include "platform/windowing/ForeignWindows.h"
 #include "platform/windowing/ManagerFrame.h"
+#include "platform/windowing/OffScreen.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WinThread.h"
@@ -665,6 +666,15 @@ BOOL IsWindowEnabled(HWND hwnd)
 BOOL IsIconic(HWND hwnd)
 {
     return VsOnWindowThread(hwnd, [](VsWindow& w) -> BOOL { return w.outer->isWindow() && w.outer->isMinimized(); });
+}
+
+BOOL VsWaitUntilOffScreen(HWND hwnd, int milliseconds)
+{
+    return VsOnWindowThread(hwnd, [milliseconds](VsWindow& w) -> BOOL {
+        if (!w.outer->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return FALSE;
+        return VsWaitFrameUnmapped(w.outer->winId(), milliseconds) ? TRUE : FALSE;
+    });
 }
 
 BOOL IsZoomed(HWND hwnd)
