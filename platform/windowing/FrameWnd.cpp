@@ -347,6 +347,23 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
     return CWnd::PreTranslateMessage(msg) || TranslateFrameAccelerators(msg, m_hWnd);
 }
 
+namespace {
+
+bool AnyEntryEnabled(CMenu* menu)
+{
+    const UINT count = menu->GetMenuItemCount();
+    for (UINT i = 0; i < count; ++i) {
+        const bool popup = menu->GetSubMenu(static_cast<int>(i)) != nullptr;
+        // A pop-up's state carries its item count in the high byte.
+        const UINT state = menu->GetMenuState(i, MF_BYPOSITION) & (popup ? 0xFFu : ~0u);
+        if (!(state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void CFrameWnd::UpdateMenuItems(CMenu* popup)
 {
     if (!popup)
@@ -359,14 +376,14 @@ void CFrameWnd::UpdateMenuItems(CMenu* popup)
         if (state.m_nID == 0)
             continue;  // separator
         if (state.m_nID == 0xFFFFFFFFu) {
-            // A pop-up item follows the state of its first command.
-            state.m_pSubMenu = popup->GetSubMenu(static_cast<int>(state.m_nIndex));
-            if (!state.m_pSubMenu)
+            // A pop-up is enabled when any entry inside it is, whichever comes first.
+            CMenu* sub = popup->GetSubMenu(static_cast<int>(state.m_nIndex));
+            if (!sub)
                 continue;
-            state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
-            if (state.m_nID == 0 || state.m_nID == 0xFFFFFFFFu)
-                continue;
-            state.DoUpdate(this, FALSE);
+            UpdateMenuItems(sub);
+            popup->EnableMenuItem(state.m_nIndex,
+                                  MF_BYPOSITION | (AnyEntryEnabled(sub) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+            continue;
         } else {
             state.m_pSubMenu = nullptr;
             state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);

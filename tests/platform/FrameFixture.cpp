@@ -176,7 +176,11 @@ void RegisterFixtureResources()
                                             VsMenuSeparator(), VsMenuItem(u"E&xit", ID_APP_EXIT)}),
                      VsPopupMenu(u"&Edit", {VsMenuItem(u"Disabled by the view", 200), VsMenuItem(u"View", 100),
                                             VsMenuItem(u"Nobody", 106),
-                                            VsMenuItem(u"Checked by the view", 201)})}});
+                                            VsMenuItem(u"Checked by the view", 201),
+                                            VsPopupMenu(u"Nothing to do", {VsMenuItem(u"Disabled", 200),
+                                                                           VsMenuItem(u"Nobody", 106)}),
+                                            VsPopupMenu(u"Second entry works", {VsMenuItem(u"Disabled", 200),
+                                                                                VsMenuItem(u"View", 100)})})}});
     VsRegisterAccelerators(kFrameResource, {{FVIRTKEY | FCONTROL, 'Q', 100}, {FVIRTKEY, VK_F6, 104}});
     VsToolBarResource toolBar;
     toolBar.items = {100, 0, 106, 200, 105};

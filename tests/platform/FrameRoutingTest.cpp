@@ -131,10 +131,12 @@ TEST_F(FrameRouting, MenuItemsGetTheirStatesWhenThePopupOpens)
     app.Main()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), MAKELPARAM(0, FALSE));
     EXPECT_EQ(file->GetMenuState(ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(file->GetMenuState(ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    // In the menu bar a pop-up follows the update handler of its first command (200: the view disables it).
+    // A pop-up is enabled when any entry inside it is, wherever that entry stands.
+    EXPECT_EQ(popup->GetMenuState(4, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(popup->GetMenuState(5, MF_BYPOSITION) & MF_GRAYED, 0u);
     CMenu* bar = CMenu::FromHandle(app.Main()->m_hMenuDefault);
     app.Main()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bar->m_hMenu), 0);
-    EXPECT_EQ(bar->GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(bar->GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, 0u) << "its first entry is grey, the second is not";
     EXPECT_EQ(bar->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED, 0u);
 }
 
