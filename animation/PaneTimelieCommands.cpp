@@ -411,6 +411,9 @@ void CPaneTimelie::UpdateCommand(CCmdUI* cmdUI)
     case 33301:
         cmdUI->Enable(attached);
         return;
+    case 33355:
+        cmdUI->Enable(m_pDocument && !m_pDocument->SubpictureEditing);
+        return;
     case 33365:
         cmdUI->Enable(TRUE);
         cmdUI->SetCheck(wnd.m_bAnchorStretch ? 1 : 0);

@@ -1,9 +1,11 @@
 #include "app/CommandTable.h"
 
+#include "app/AEPlugin.h"
 #include "app/AcceleratorTables.h"
 #include "app/OptionsArtwork.h"
 #include "app/ProgressDlg.h"
 #include "app/Resource.h"
+#include "view/ViewCommandIds.h"
 
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/uikit/KitIcons.h"
@@ -112,8 +114,8 @@ const CommandRow kCommands[] = {
     {32881, u"T&weak...", nullptr, nullptr, nullptr},
     {32882, u"Morvix Color", nullptr, nullptr, nullptr},
     {32883, u"Mate Canvas Borders", nullptr, nullptr, nullptr},
-    {32884, u"Update From Original", nullptr, nullptr, nullptr},
-    {32885, u"Apply Bitmap Changes", nullptr, nullptr, nullptr},
+    {32884, u"Update From Original", nullptr, nullptr, u"bitmap-update-original"},
+    {32885, u"Apply Bitmap Changes", nullptr, nullptr, u"bitmap-apply-changes"},
     {32886, u"Trim Canvas (+Padding)", nullptr, nullptr, nullptr},
     {32887, u"Rotate...", u"Rotate", nullptr, nullptr},
     {32888, u"Simple Sharpen", nullptr, nullptr, nullptr},
@@ -150,7 +152,7 @@ const CommandRow kCommands[] = {
     {32926, u"Toggle Dimensions Pane", nullptr, nullptr, u"pane-dimensions"},
     {32927, u"Full Render Quality", nullptr, nullptr, nullptr},
     {32928, u"Lenses Off", nullptr, nullptr, nullptr},
-    {32929, u"Snapshot From Object", nullptr, nullptr, nullptr},
+    {32929, u"Snapshot From Object", nullptr, nullptr, u"snapshot-from-object"},
     {32930, u"Resave Styles", nullptr, nullptr, nullptr},
     {32931, u"New Document Snapshot", nullptr, nullptr, nullptr},
     {32932, u"Show All Objects Above", nullptr, nullptr, nullptr},
@@ -170,12 +172,12 @@ const CommandRow kCommands[] = {
     {32950, u"Gaussian Sharpen", nullptr, nullptr, nullptr},
     {32951, u"&Hue && Saturation...", nullptr, nullptr, nullptr},
     {32954, u"Oil Painting", nullptr, nullptr, nullptr},
-    {32956, u"Create from Objects", u"New Bitmap From Selected Objects", nullptr, nullptr},
+    {32956, u"Create from Objects", u"New Bitmap From Selected Objects", nullptr, u"bitmap-from-objects"},
     {32957, u"Compact Package", nullptr, nullptr, nullptr},
     {32958, u"Toggle Color Memory Library Pane", nullptr, nullptr, u"pane-memory"},
     {32961, u"Loadwmf", nullptr, nullptr, nullptr},
     {32962, u"Snap To Grid", nullptr, nullptr, u"snap-to-grid"},
-    {32965, u"Bitmap Shadow From Selected Objects", nullptr, nullptr, nullptr},
+    {32965, u"Bitmap Shadow From Selected Objects", nullptr, nullptr, u"bitmap-shadow"},
     {32966, u"Production Notes...", nullptr, nullptr, nullptr},
     {32967, u"Pop Art", nullptr, nullptr, nullptr},
     {32968, u"Load From Object", u"Load Blueprint From Object", nullptr, nullptr},
@@ -193,7 +195,7 @@ const CommandRow kCommands[] = {
     {32984, u"Reset Offset", u"Reset Texture Offset", nullptr, nullptr},
     {32985, u"Reset Bitmap Angle", nullptr, nullptr, nullptr},
     {32988, u"Paint-On Transparency", nullptr, nullptr, u"tool-paint-transparency"},
-    {32989, u"Trace", nullptr, nullptr, nullptr},
+    {32989, u"Trace", nullptr, nullptr, u"trace"},
     {32990, u"Toggle Surface Skin Pane", nullptr, nullptr, u"pane-surface"},
     {32991, u"All Objects XOR", nullptr, nullptr, u"combine-all-xor"},
     {32992, u"All Objects Union", nullptr, nullptr, u"combine-all-union"},
@@ -209,7 +211,7 @@ const CommandRow kCommands[] = {
     {33007, u"Create Single Shape", nullptr, nullptr, u"combine-single-shape"},
     {33008, u"Vectorize", nullptr, nullptr, u"vectorize"},
     {33009, u"Pure Vector Export", nullptr, nullptr, nullptr},
-    {33010, u"Trace Shape...", nullptr, nullptr, nullptr},
+    {33010, u"Trace Shape...", nullptr, nullptr, u"trace-shape"},
     {33011, u"Update && Close", u"Update package in parent document and close Package editor", nullptr, nullptr},
     {33012, u"Close All", nullptr, nullptr, nullptr},
     {33013, u"Cancel", u"Just close package Editor, don't update the parent object", nullptr, nullptr},
@@ -224,7 +226,7 @@ const CommandRow kCommands[] = {
     {33027, u"Sharp Node", nullptr, nullptr, nullptr},
     {33028, u"Smooth Node", nullptr, nullptr, nullptr},
     {33029, u"Break Apart", nullptr, nullptr, nullptr},
-    {33030, u"Original Boolean", nullptr, nullptr, nullptr},
+    {33030, u"Original Boolean", nullptr, nullptr, u"combine-original"},
     {33031, u"Reload Font List", nullptr, nullptr, nullptr},
     {33032, u"Import Font (Glyphs)", nullptr, nullptr, nullptr},
     {33033, u"Import...", nullptr, nullptr, nullptr},
@@ -237,7 +239,7 @@ const CommandRow kCommands[] = {
     {33040, u"Repeat Outside", nullptr, nullptr, nullptr},
     {33041, u"Repeat Center", nullptr, nullptr, nullptr},
     {33042, u"Repeat Inside", nullptr, nullptr, nullptr},
-    {33043, u"Add Outline", nullptr, nullptr, nullptr},
+    {33043, u"Add Outline", nullptr, nullptr, u"path-add-outline"},
     {33044, u"Text follow Path...", u"Fit To Path", nullptr, nullptr},
     {33045, u"Add Mouse Cursor", nullptr, nullptr, u"tool-mouse-cursor"},
     {33046, u"Increase Poly Count", u"Increase Curves", nullptr, nullptr},
@@ -330,7 +332,7 @@ const CommandRow kCommands[] = {
     {33170, u"Adjust Transparency", nullptr, nullptr, nullptr},
     {33171, u"Copy Selection As 32-bit DIB", nullptr, nullptr, nullptr},
     {33172, u"Copy Selection as Explorer Handle", nullptr, nullptr, nullptr},
-    {33173, u"Combine and Simplify", nullptr, nullptr, nullptr},
+    {33173, u"Combine and Simplify", nullptr, nullptr, u"combine-simplify"},
     {33174, u"Inflate Poly", nullptr, nullptr, nullptr},
     {33175, u"Shrink Poly", nullptr, nullptr, nullptr},
     {33176, u"Export to Illustrator...", nullptr, nullptr, nullptr},
@@ -353,16 +355,16 @@ const CommandRow kCommands[] = {
     {33199, u"Export Paths to SVG...", nullptr, nullptr, nullptr},
     {33200, u"Drag and Drop Tray", nullptr, nullptr, u"drag-drop-tray"},
     {33202, u"Reduce Colors...", nullptr, nullptr, nullptr},
-    {33204, u"Color Trace...", nullptr, nullptr, nullptr},
-    {33206, u"Simplify (No Combine)", nullptr, nullptr, nullptr},
-    {33207, u"Separate to Colors", nullptr, nullptr, nullptr},
+    {33204, u"Color Trace...", nullptr, nullptr, u"trace-color"},
+    {33206, u"Simplify (No Combine)", nullptr, nullptr, u"path-simplify"},
+    {33207, u"Separate to Colors", nullptr, nullptr, u"separate-colors"},
     {33208, u"Set Anchor", nullptr, nullptr, u"anchor-set"},
     {33209, u"Move to Anchor", nullptr, nullptr, u"anchor-move-to"},
     {33219, u"Clear Anchor", nullptr, nullptr, u"anchor-clear"},
     {33223, u"Smooth Curve Pencil", nullptr, nullptr, u"tool-smooth-pencil"},
     {33225, u"Draw Signature", u"Signature", nullptr, nullptr},
-    {33226, u"Torvane...", nullptr, nullptr, nullptr},
-    {33229, u"Shape Torvane...", nullptr, nullptr, nullptr},
+    {33226, u"Torvane...", u"Torvane (Bitmap)", nullptr, u"torvane"},
+    {33229, u"Shape Torvane...", nullptr, nullptr, u"torvane-shape"},
     {33230, u"Import SVG to Paths...", nullptr, nullptr, nullptr},
     {33231, u"Add Keyframe", nullptr, u"Add keyframe", u"timeline-add-keyframe"},
     {33233, u"Play", nullptr, u"Play (Spacebar)", u"media-playback-start"},
@@ -446,7 +448,7 @@ const CommandRow kCommands[] = {
     {33352, u"Remove Effect Lane", nullptr, nullptr, nullptr},
     {33353, u"Properties Pane", nullptr, nullptr, u"pane-properties"},
     {33354, u"Delete Scene", nullptr, nullptr, nullptr},
-    {33355, u"Arrange Scenes", nullptr, nullptr, nullptr},
+    {33355, u"Arrange Scenes", nullptr, nullptr, u"timeline-arrange-scenes"},
     {33356, u"FBF Animation Properties", nullptr, nullptr, nullptr},
     {33358, u"Copy to All in Same Lane", nullptr, nullptr, nullptr},
     {33359, u"Remove Duplicates in Lane", nullptr, nullptr, nullptr},
@@ -518,16 +520,61 @@ struct MenuEntry {
     std::vector<MenuEntry> items;
 };
 
+// The object pop-ups of the menu bar open bars 450-456 in the main window;
+// each bar and its menu entry hold the same commands, every command of the group.
+const std::vector<UINT>& BooleanGroup()
+{
+    static const std::vector<UINT> group = {33002, 33003, 33004, 33005, 0, 32993, 32838, 0, 33030, 32992, 32991,
+                                            0,     33007, 33034, 33173, 33206};
+    return group;
+}
+const std::vector<UINT>& ConvertGroup()
+{
+    static const std::vector<UINT> group = {32837, 32836, 32869, 32794, 33008, 32929, 33043};
+    return group;
+}
+// The bitmap commands, then the ways to turn a bitmap into outlines.
+const std::vector<UINT>& BitmapGroup()
+{
+    static const std::vector<UINT> group = {32907, 32908, 32911, 32912, 33146, 32892, 32956, 32965, 32885, 32884,
+                                            33226, 0,     33010, 33204, 33207, 32989};
+    return group;
+}
+const std::vector<UINT>& GroupingGroup()
+{
+    static const std::vector<UINT> group = {32893, 32894, 33036, 33035};
+    return group;
+}
+const std::vector<UINT>& AnchorGroup()
+{
+    static const std::vector<UINT> group = {33208, 33209, 33219};
+    return group;
+}
+
+MenuEntry GroupPopup(const char16_t* caption, const std::vector<UINT>& group)
+{
+    MenuEntry popup(caption, {});
+    popup.items.assign(group.begin(), group.end());
+    return popup;
+}
+
 // The menu bar. Paths the program's messages name hold: "Edit - Snap to
 // Grid", "Settings - Hot-Keys", "Settings-Start Up Settings", "Object,
-// Convert To - To Envelope", "Image->Extras". The pop-ups "Boolean Combine",
-// "Convert To", "Bitmap", "Grouping" and "Anchor" open bars 450-456 in the
-// main window; their entries here are the same commands.
+// Convert To - To Envelope", "Image->Extras". Access keys are unique on
+// every level.
 std::vector<MenuEntry> MainMenu()
 {
+    MenuEntry image(u"&Image", {32948, 32900, 32951, 33169, 32901, 32902, 33196, 33195, 0, 32890, 32949, 32888, 32889,
+                                32950, 0, 32954, 32967, 33202, 32881, 32882, 0, 33226, 33229});
+    // Image > Extras lists the tools found; without any it is not shown.
+    const std::vector<UINT> extras = ExtrasCommands();
+    if (!extras.empty()) {
+        image.items.emplace_back(0);
+        image.items.push_back(GroupPopup(u"E&xtras", extras));
+    }
     return {
         {u"&File",
-         {57600, 57601, 57603, 57604, 33012, 0, 33033, 33230, 0,
+         {57600, 32931, 57601, 57603, 57604, 33012, 0, 33033, 33230, 33015, 33032, 0,
           {u"&Export", {32839, 33281, 33009, 33176, 33199}},
           {u"&PDF", {33147, 33148, 33150, 33149}},
           0, 32970, 57607, 32996, 57609, 57606, 0, 32966, 0, 57616, 0, 57665}},
@@ -536,40 +583,41 @@ std::vector<MenuEntry> MainMenu()
           {u"Copy &Special", {32972, 33171, 33180, 33172, 33184, 33177, 33178, 33179}},
           {u"Paste S&pecial", {32973, 32913, 32841}},
           0, 32895, 0, 32962, 32937, 32938, 33194}},
+        // Only panes the program creates have an entry.
         {u"&View",
-         {33098, 33099, 32772, 0, 32927, 32928, 32969, 33057, 33020, 0, 33351, 32868, 32878,
-          {u"&Panes", {32802, 32803, 32804, 32805, 32852, 32863, 32926, 32935, 32944, 32945, 32958, 32990, 32850}},
-          32995}},
-        {u"&Capture",
+         {33098, 33099, 32772, 0, 32927, 32928, 32969, 33057, 33020, 32883, 32810, 0, 33351, 33159,
+          {u"&Panes", {32802, 32852, 33353}}, 32995}},
+        {u"Ca&pture",
          {32875, 33123, 32874, 33117, 33118, 0, 32876, 33120, 33121, 33122, 0, 33129, 33132, 33133, 33134, 0,
           33378, 33200, 0, 33131}},
         {u"&Tools",
          {32796, 32782, 32777, 0, 32771, 32780, 33024, 32793, 33025, 32808, 33021, 0, 32795, 32787, 32799, 33223, 33225,
-          32855, 33045, 0, 32809, 32773, 0, 32905, 32988, 32797, 32774, 32775, 0, 32792, 32807, 32997, 33142, 33144,
+          32855, 33045, 0, 32809, 32773, 0, 32905, 32988, 32797, 32774, 32775, 32798, 0, 32792, 32807, 32997, 33142, 33144,
           33185, 33190, 0, 33047, 33048, 33049, 0, 32946, 32909}},
         {u"&Object",
          {{u"&Arrange", {32817, 32826, 32813, 32814, 0, 32815, 32816}},
           {u"A&lign", {32832, 32833, 32834, 32835, 32827, 32976}},
-          {u"T&ransform", {32861, 32862, 33154, 33155, 0, 32830, 32999}},
+          {u"T&ransform", {32861, 32862, 33154, 33155, 32887, 0, 32830, 32999, 32844, 32860}},
           0,
-          {u"Boolean Combine", {33002, 33003, 33004, 33005, 0, 32993, 32838, 33030, 33007, 33034, 33173, 33206}},
-          {u"Convert To", {32837, 32836, 32869, 32794, 33008, 32929, 33043}},
-          {u"Bitmap", {32907, 32908, 32911, 32912, 33146, 32892, 32956, 32965, 32885, 32884, 32989}},
-          {u"Grouping", {32893, 32894, 33036, 33035}},
-          {u"Anchor", {33208, 33209, 33219}},
+          GroupPopup(u"Boolean Combine", BooleanGroup()),
+          GroupPopup(u"Convert To", ConvertGroup()),
+          GroupPopup(u"Bitmap", BitmapGroup()),
+          GroupPopup(u"Grouping", GroupingGroup()),
+          GroupPopup(u"Anchor", AnchorGroup()),
           0,
-          // Flat, not a pop-up: a pop-up takes the state of its first entry,
-          // and no package command applies whenever another does.
-          32940, 32941, 32942, 32943, 32974, 32957,
+          {u"Shape", {33174, 33175, 33046, 33181, 33312, 0, 33140, 33141, 0, 33017, 33019}},
+          {u"Transparency", {33128, 0, 32829, 32831, 32842, 32843, 33082, 0, 32848, 32849, 0, 32914, 33170}},
+          {u"Edge", {32856, 32857, 32858, 32859}},
+          {u"Texture", {32840, 33189, 0, 33037, 33038, 33039, 33040, 33041, 33042}},
+          {u"Lens", {33319, 33320, 33321, 33322, 33323, 33324, 33325, 33326, 33327, 33328, 33329}},
+          {u"Subpictures", {33052, 33053, 33054, 33055, 33056, 33058, 0, 33060, 33061, 33062, 33063, 0, 33064, 33065}},
+          0,
+          {u"&Package", {32940, 32941, 32942, 32943, 32974, 32957, 0, 32870}},
           {u"Bl&ueprint", {32916, 32968, 32917, 32918, 32919, 32920, 32921, 32924, 32925}},
           0, 32891, 33044, 33157, 0, 33331, 32789, 32788, 33317}},
-        {u"&Image",
-         {32948, 32900, 32951, 33169, 32901, 32902, 33196, 33195, 0, 32890, 32949, 32888, 32889, 32950, 0, 32954,
-          32967, 33202, 0,
-          // Filled with the Extras tools found beside the program.
-          {u"E&xtras", {}}}},
+        std::move(image),
         {u"&Canvas", {32801, 32872, 32886, 32896, 33191}},
-        {u"&Animation", {33264, 33304, 33308, 33385, 33375}},
+        {u"&Animation", {33264, 33271, 33304, 33308, 33355, 33385, 33375}},
         {u"&Settings",
          {32864, 33126, 33313, 0,
           {u"&Interface Theme", {33100, 33102, 33101, 33103}},
@@ -610,7 +658,7 @@ MenuEntry TimelineTrackMenu()
             {33265, 33309, 33285, 33286, 33330, 0,
              {u"Lanes", {33293, 0, 33288, 33311, 33289, 33290, 33352}},
              {u"Object", {33334, 33336, 0, 33337, 0, 33366, 33368}},
-             33272}};
+             33272, 0, 33355}};
 }
 
 // Tool bars and fly-outs ----------------------------------------------------------------------
@@ -629,7 +677,7 @@ const std::vector<BarCommands>& Bars()
         // "Tools": the tool modes; the fly-out commands open their groups.
         {IDR_TOOLS,
          {32796, 32782, 32777, 0, 32771, 32808, 32795, 32855, 32809, 32773, 0, 32905, 33339, 33047, 0, 33185, 33190,
-          33142, 0, ID_QUICK_TOOLS}},
+          33142}},
         // "Object Tools": stacking, grouping, alignment, turning and boolean combination.
         {IDR_OBJECT_TOOLS,
          {32817, 32826, 32813, 32814, 0, 32893, 32894, 0, 32832, 32833, 32834, 32835, 32827, 0, 32861, 32862, 33154,
@@ -641,15 +689,16 @@ const std::vector<BarCommands>& Bars()
         {IDR_PATH_TOOLS, {32787, 32795, 32799, 33223}},
         {IDR_ARROW_TOOLS, {32855, 33045}},
         {IDR_EFFECT_TOOLS, {33047, 33048, 33049}},
-        {IDR_BOOLEAN_BAR, {33002, 33003, 33004, 33005, 0, 32993, 32838, 33007, 33034}},
-        {IDR_CONVERT_BAR, {32837, 32836, 32869, 32794, 33008}},
-        {IDR_BITMAP_BAR, {32907, 32908, 32911, 32912, 33146, 32892}},
-        {IDR_GROUPING_BAR, {32893, 32894, 33036, 33035}},
-        {IDR_ANCHOR_BAR, {33208, 33209, 33219}},
+        {IDR_BOOLEAN_BAR, BooleanGroup()},
+        {IDR_CONVERT_BAR, ConvertGroup()},
+        {IDR_BITMAP_BAR, BitmapGroup()},
+        {IDR_GROUPING_BAR, GroupingGroup()},
+        {IDR_ANCHOR_BAR, AnchorGroup()},
         // The Timeline pane's bar; its text labels are the pane's own.
         {IDR_TIMELINE_TOOLS,
          {33231, 33235, 33268, 33307, 33385, 33315, 33336, 33293, 0, 33366, 33368, 33391, 33265, 33309, 33285, 33286,
-          33330, 33303, 33274, 33273, 33234, 33233, 33301, 33305, 33306, 33365, 33360, 33361, 33369, 0, 33373, 33374}},
+          33330, 33303, 33274, 33273, 33234, 33233, 33301, 33305, 33306, 33365, 33360, 33361, 33369, 0, 33373, 33374,
+          0, 33355}},
     };
     return bars;
 }
@@ -755,6 +804,28 @@ void RegisterOwnIcon(UINT id, const char16_t* name, int size)
 }
 
 }  // namespace
+
+std::vector<UINT> ExtrasCommands()
+{
+    // The tools the program runs, by the file each one runs.
+    struct ExtrasTool {
+        UINT command;
+        const char16_t* file;
+    };
+    static const ExtrasTool tools[] = {{ID_EXTRAS_PLIMSOR, u"plimsor.xtr"}, {ID_EXTRAS_QADREL, u"qadrel.xtr"}};
+    std::vector<UINT> found;
+    CAEPlugin extras;
+    for (const ExtrasTool& tool : tools) {
+        for (const auto& entry : extras.Entries()) {
+            const CString name = entry->path.Mid(entry->path.ReverseFind(u'/') + 1);
+            if (name.CompareNoCase(tool.file) == 0) {
+                found.push_back(tool.command);
+                break;
+            }
+        }
+    }
+    return found;
+}
 
 const CommandRow* CommandRows(int& count)
 {

@@ -8,6 +8,8 @@
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 
+#include <vector>
+
 struct CommandRow {
     UINT id;
     // The menu caption with its '&' mnemonic ("&Copy"); the plain name for
@@ -31,6 +33,10 @@ CString CommandName(UINT id);
 CString CommandTooltip(UINT id);
 // The keys of the command in accelerator table 128 as text ("Ctrl+C, Ctrl+Insert"); empty for none.
 CString CommandShortcutText(UINT id);
+
+// The Extras commands ("Plimsor...", "Qadrel...") whose tool is found beside
+// the program and reports a name: what Image > Extras lists.
+std::vector<UINT> ExtrasCommands();
 
 // Registers everything the main window loads, once per process: the strings
 // ("prompt\ntooltip" per command, pane captions, the document template's

@@ -2,6 +2,7 @@
 
 #include "app/ImageLoaders.h"
 
+#include "animation/ImportGifAsFBF.h"
 #include "app/VistrelApp.h"
 #include "exchange/MetafileImportDlg.h"
 #include "objects/DrawObject.h"
@@ -32,6 +33,11 @@ bool CImageLoaders::LoadImageFile(CDIBSection& target)
 void CImageLoaders::InsertObjectFile(CVistrelView& view, const CString& path, CPoint point)
 {
     view.InsertObjectFile(path, point, FALSE);
+}
+
+CString CImageLoaders::ImportGifAsFrames(const CString& path)
+{
+    return ImportGifAsFBF(path);
 }
 
 bool CImageLoaders::AskMetafileImport(const CString&, CMetafileImportOptions& options)

@@ -14,6 +14,8 @@ public:
     bool LoadImageFile(CDIBSection& target) override;
     // The object file's record read into the view's drawing, centred on the canvas point.
     void InsertObjectFile(CVistrelView& view, const CString& path, CPoint point) override;
+    // An animated GIF, after asking, as a frame file beside it.
+    CString ImportGifAsFrames(const CString& path) override;
     // The "Metafile Import" dialog.
     bool AskMetafileImport(const CString& path, CMetafileImportOptions& options) override;
     // The character map on a dropped or opened font file, inserting into the view.

@@ -159,6 +159,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnExitCommand();
     afx_msg void OnCustomize();
+    afx_msg void OnResetLayout();
     afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnControlCreated(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);

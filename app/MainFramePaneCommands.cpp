@@ -61,6 +61,10 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             return row->checked;
         }
     }
+    // The Animation menu's "Arrange Scenes" is the Timeline pane's command.
+    if (nID == ID_ARRANGE_SCENES && m_wndTimeline && m_wndTimeline->GetSafeHwnd() &&
+        m_wndTimeline->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     // The object library and the capture bar have handlers that do nothing.
     if ((nID == ID_VIEW_OBJECT_LIBRARY || nID == ID_VIEW_CAPTURE_BAR) &&
         (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI))

@@ -6,9 +6,14 @@
 
 #include "app/PaneContents.h"
 #include "app/Resource.h"
+#include "document/VistrelDoc.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/windowing/PaneContents.h"
 
 namespace {
+
+// The arrangement of panes and bars the frame starts with, under this name.
+constexpr const char16_t* kDefaultLayout = u"DefaultLayout";
 
 using ContentFactory = std::unique_ptr<CWnd> (*)(CWnd* pane);
 
@@ -62,10 +67,27 @@ BOOL CMainFrame::CreatePanes()
 
     m_paneManager.ShowPane(ID_PANE_OPTIONS);
     m_paneManager.ClosePane(ID_PANE_TIMELINE);
-    // "Reset Layout" goes back to this arrangement; every start begins with it.
-    m_paneManager.SaveLayout(u"DefaultLayout");
+    // "Reset Layout" goes back to this arrangement of panes and bars; every start begins with it.
+    m_paneManager.SaveLayout(kDefaultLayout);
+    GetCommandBars()->SaveBarState(kDefaultLayout);
     AfxGetApp()->WriteProfileInt(u"Settings", u"LayoutSave", 1);
     return TRUE;
+}
+
+void CMainFrame::OnResetLayout()
+{
+    if (AfxMessageBox(u"This will reset the position of the floating toolbars to the default.\nThis can come handy if "
+                      u"you think you may 'lost' some of the toolbars..:-)\nDo you want to continue?",
+                      MB_YESNO) != IDYES)
+        return;
+    m_paneManager.LoadLayout(kDefaultLayout);
+    GetCommandBars()->LoadBarState(kDefaultLayout);
+    // The default arrangement is the editing look's; the look of the active document stays.
+    CView* view = GetActiveEditView();
+    CDocument* document = view ? view->GetDocument() : nullptr;
+    auto* drawing = dynamic_cast<CVistrelDoc*>(document);
+    ShowEditingTools(drawing && drawing->EditMode ? TRUE : FALSE);
+    RecalcLayout();
 }
 
 void CMainFrame::EnterCaptureLook()

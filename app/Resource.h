@@ -116,7 +116,9 @@ inline constexpr UINT ID_APP_ABOUT = 57664;
 
 inline constexpr UINT ID_ZOOM_COMBO = 33084;
 inline constexpr UINT ID_QUICK_TOOLS = 33085;
+inline constexpr UINT ID_ARRANGE_SCENES = 33355;
 inline constexpr UINT ID_CUSTOMIZE = 35001;
+inline constexpr UINT ID_RESET_LAYOUT = 32995;
 
 // Theme commands.
 inline constexpr UINT ID_THEME_OFFICE2000 = 33100;

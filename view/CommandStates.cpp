@@ -79,6 +79,8 @@ std::vector<CommandStateRow> BuildRows()
         {{33135}, IF(c.edit && c.cur), kNotSet},
         {{32778}, IF(c.Capture() ? c.history && c.historyItemSelected : c.cur || c.sel >= 1 || c.liquify || c.anim),
          kNotSet},
+        // Cut is Copy then Delete, of the drawing's objects only.
+        {{57635}, IF(c.edit && !c.liquify && (c.cur || c.sel >= 1)), kNotSet},
         {{32940}, IF(c.sel >= 1 || (c.cur && !c.object.package)), kNotSet},
         {{32957}, IF(c.cur ? c.object.package : c.sel >= 1), kNotSet},
         {{32941, 32942, 32974}, IF(c.cur && c.object.package), kNotSet},

@@ -425,6 +425,7 @@ public:
     int dragOutCount = 0;
     // ---- copy and paste (VistrelViewClipboard.cpp) ----
     afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
     afx_msg void OnCopyAsBitmap();
     afx_msg void OnCopySelectionAsDib();
     afx_msg void OnCopySelectionAsPng();
@@ -1028,6 +1029,10 @@ public:
     void OnShowAllObjects();
     void OnLockObject();
     void OnDelete();
+    // Deletes the current object, else the selection, with one undo step;
+    // false when nothing was deleted (nothing there, or the user kept an
+    // animated object).
+    bool DeleteCurrentOrSelection();
     void OnRotateLeft();
     void OnRotateRight();
     void RotateCurrentOrSelection(int angle);

@@ -428,6 +428,39 @@ void CVistrelView::OnLockObject()
 
 // ---- delete ---------------------------------------------------------------------------------
 
+bool CVistrelView::DeleteCurrentOrSelection()
+{
+    CVistrelDoc* doc = GetDocument();
+    bool deleted = false;
+    if (currentObject) {
+        CDrawObject* object = currentObject;
+        if (doc->AnimationMode && IsInDocument(object) && object->TimelineTrackId != 0 &&
+            AfxMessageBox(u"Animated Object.\nDeleting this object will also delete its animation data.\nContinue?",
+                          MB_YESNOCANCEL) != IDYES)
+            return false;
+        DeleteObject(object);
+        SaveUndo();
+        SetCurrentObject(nullptr);
+        deleted = true;
+    } else if (!selectedObjects.empty()) {
+        const std::vector<CDrawObject*> doomed = selectedObjects;
+        for (CDrawObject* object : doomed)
+            DeleteObject(object);
+        SaveUndo();
+        ClearSelectionNoRepaint();
+        deleted = true;
+    }
+    if (deleted) {
+        DropBackBuffer();
+        if (m_hWnd)
+            Invalidate(TRUE);
+        doc->PruneAnimationTracks();
+        RefreshAnimatedObjects();
+        GetDocumentShell().SetTimelineTarget(doc, nullptr, 0);
+    }
+    return deleted;
+}
+
 void CVistrelView::OnDelete()
 {
     CVistrelDoc* doc = GetDocument();
@@ -454,33 +487,7 @@ void CVistrelView::OnDelete()
         return;
     }
     if (toolMode == 0) {
-        bool deleted = false;
-        if (currentObject) {
-            CDrawObject* object = currentObject;
-            if (doc->AnimationMode && IsInDocument(object) && object->TimelineTrackId != 0 &&
-                AfxMessageBox(u"Animated Object.\nDeleting this object will also delete its animation data.\nContinue?",
-                              MB_YESNOCANCEL) != IDYES)
-                return;
-            DeleteObject(object);
-            SaveUndo();
-            SetCurrentObject(nullptr);
-            deleted = true;
-        } else if (!selectedObjects.empty()) {
-            const std::vector<CDrawObject*> doomed = selectedObjects;
-            for (CDrawObject* object : doomed)
-                DeleteObject(object);
-            SaveUndo();
-            ClearSelectionNoRepaint();
-            deleted = true;
-        }
-        if (deleted) {
-            DropBackBuffer();
-            if (m_hWnd)
-                Invalidate(TRUE);
-            doc->PruneAnimationTracks();
-            RefreshAnimatedObjects();
-            GetDocumentShell().SetTimelineTarget(doc, nullptr, 0);
-        }
+        DeleteCurrentOrSelection();
     } else if (toolMode == kNodeTool && currentObject) {
         CDrawObject* object = currentObject;
         const CRect before = object->GetShapeBoundRect();

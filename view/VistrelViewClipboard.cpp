@@ -137,6 +137,18 @@ void CVistrelView::OnEditCopy()
     CopyObjectsToClipboard(GetSafeHwnd(), objects);
 }
 
+// Cut is Copy, in Copy's formats, then Delete: the drawing loses the objects
+// in one undo step, the clipboard holds them.
+void CVistrelView::OnEditCut()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc || !doc->EditMode || liquifyDlg || (!currentObject && selectedObjects.empty()))
+        return;
+    OnEditCopy();
+    DeleteCurrentOrSelection();
+    UpdatePanes();
+}
+
 bool CVistrelView::RenderCopiedObjects(CDIBSection& image)
 {
     CVistrelDoc* doc = GetDocument();

@@ -28,6 +28,9 @@
 namespace {
 
 constexpr int kLargestDropNumber = 100000;
+// The Settings menu's "Hot-Keys..." and "Start Up Settings...": the start page's two buttons.
+constexpr UINT kHotKeysCommand = 33126;
+constexpr UINT kStartUpSettingsCommand = 33313;
 
 const char16_t* DragExtension(int dragType)
 {
@@ -108,7 +111,7 @@ void CVistrelView::DragOutOutputImage(UINT flags, CPoint point)
         PostMessage(WM_LBUTTONUP, flags, MAKELPARAM(point.x, point.y));
 }
 
-void CVistrelView::CaptureModePress(UINT, CPoint)
+void CVistrelView::CaptureModePress(UINT, CPoint point)
 {
     CVistrelDoc* doc = GetDocument();
     if (!doc || showHistory)
@@ -117,7 +120,17 @@ void CVistrelView::CaptureModePress(UINT, CPoint)
         if (m_hWnd)
             SetCapture();
         dragOutArmed = 1;
+        return;
     }
+    // The start page's buttons run the Settings menu's commands, once the press is over.
+    UINT command = 0;
+    if (hotKeyButtonRect.PtInRect(point))
+        command = kHotKeysCommand;
+    else if (startupButtonRect.PtInRect(point))
+        command = kStartUpSettingsCommand;
+    CWnd* main = AfxGetMainWnd();
+    if (command && main)
+        main->PostMessage(WM_COMMAND, command);
 }
 
 void CVistrelView::CaptureModeMove(UINT flags, CPoint point)

@@ -2,6 +2,8 @@
 // copied into the "Extras" folder of a program folder of the test's own.
 #include "app/AEPlugin.h"
 
+#include "app/CommandTable.h"
+
 #include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
@@ -174,6 +176,18 @@ TEST_F(AEPluginTest, TheListHoldsToolsThatNameThemselvesByTextOrByAStringOfOurs)
     runner.Rescan();
     ASSERT_EQ(runner.Entries().size(), 1u);
     EXPECT_EQ(runner.Entries()[0]->name, CString(u"Tool-invert"));
+}
+
+TEST_F(AEPluginTest, ImageExtrasListsTheToolsFoundAndNothingWithoutThem)
+{
+    EXPECT_EQ(ExtrasCommands(), std::vector<UINT>{});
+    // A tool under another file name is no tool the menu runs.
+    Install("identity", "other.xtr");
+    EXPECT_EQ(ExtrasCommands(), std::vector<UINT>{});
+    Install("identity", "qadrel.xtr");
+    EXPECT_EQ(ExtrasCommands(), std::vector<UINT>{33138});
+    Install("invert", "Plimsor.xtr");
+    EXPECT_EQ(ExtrasCommands(), (std::vector<UINT>{33139, 33138}));
 }
 
 } // namespace

@@ -124,9 +124,8 @@ TEST_F(MainFrameTest, ToolsBarOpensItsFlyOutsAndTheMenuItsPopupBars)
     EXPECT_EQ(zoom->GetListText(7), u"800%");
     EXPECT_EQ(zoom->GetCurSel(), 4);
     EXPECT_EQ(zoom->GetWidth(), 55);
-    // Quick Tools stays a plain button.
-    ASSERT_NE(tools->FindControl(ID_QUICK_TOOLS), nullptr);
-    EXPECT_EQ(tools->FindControl(ID_QUICK_TOOLS)->GetType(), kitControlButton);
+    // Quick Tools opens nothing here, so no bar offers it.
+    EXPECT_EQ(tools->FindControl(ID_QUICK_TOOLS), nullptr);
 }
 
 TEST_F(MainFrameTest, PanesStartWhereAndAsLargeAsTheyShould)
@@ -423,7 +422,6 @@ TEST_F(MainFrameTest, MenuPathsTheProgramsMessagesNameExist)
         {{u"Settings"}, 33126},                          // "Settings - Hot-Keys"
         {{u"Settings"}, 33313},                          // "Settings-Start Up Settings"
         {{u"Object", u"Convert To"}, 32869},             // "Menu Object, Convert - To Envelope"
-        {{u"Image", u"Extras"}, 0},                      // "Image->Extras"
         {{u"Settings"}, ID_CUSTOMIZE},
     };
     for (const Row& row : rows) {
@@ -438,6 +436,8 @@ TEST_F(MainFrameTest, MenuPathsTheProgramsMessagesNameExist)
         MenuCommands(menu, ids);
         EXPECT_NE(std::find(ids.begin(), ids.end(), row.command), ids.end()) << row.command;
     }
+    // No Extras tool lies beside the test program: Image offers no empty Extras.
+    EXPECT_EQ(SubMenuNamed(SubMenuNamed(Bars()->GetMenuHandle(), u"Image"), u"Extras"), nullptr);
     // What the tray offers is in the menu too: a desktop may have no tray.
     std::vector<UINT> all;
     MenuCommands(Bars()->GetMenuHandle(), all);

@@ -5,6 +5,7 @@
 #include "app/VistrelApp.h"
 
 #include "app/ImageLoaders.h"
+#include "animation/FrameFileFixtures.h"
 #include "common/NameTableFont.h"
 #include "controls/FontMap.h"
 #include "document/ObjectTransfer.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -389,6 +391,33 @@ TEST_F(VistrelAppImagesTest, TheInstalledServicesPlaceAnObjectFileCentredOnThePo
     EXPECT_EQ(doc->Objects[0]->GetOuterRect().CenterPoint(), CPoint(100, 80));
     GetPlacementServices().InsertObjectFile(*view, scratch.ChildC("missing.sww"), CPoint(100, 80));
     EXPECT_EQ(doc->Objects.size(), 1u) << "a file that is not there places nothing";
+
+    SetPlacementServices(nullptr);
+    SetCanvasDialogs(nullptr);
+}
+
+TEST_F(VistrelAppImagesTest, AnAnimatedGifComesInAsAFrameFileAnimationWhenTheUserSaysSo)
+{
+    CImageLoaders::Install();
+    scratch.WriteFile("walk.gif", fixtures::AnimatedGif(std::vector<uint16_t>(3, 10)));
+    CanvasWindow canvas;
+    CVistrelDoc* doc = canvas.doc;
+    CVistrelView* view = canvas.view;
+    ASSERT_NE(view, nullptr);
+
+    g_answer = IDYES;
+    view->InsertImageFile(CPoint(100, 80), scratch.ChildC("walk.gif"), TRUE);
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    EXPECT_GT(doc->Objects[0]->FBFID, 0) << "a frame-file animation, not a still picture";
+    EXPECT_TRUE(std::filesystem::exists(scratch.Child("walk.fbf")));
+    ASSERT_EQ(g_questions.size(), 1u);
+
+    // Declined, the same file is a still picture.
+    g_answer = IDNO;
+    view->InsertImageFile(CPoint(100, 80), scratch.ChildC("walk.gif"), TRUE);
+    ASSERT_EQ(doc->Objects.size(), 2u);
+    EXPECT_LE(doc->Objects[1]->FBFID, 0);
+    EXPECT_EQ(doc->Objects[1]->BitmapWidth, 6);
 
     SetPlacementServices(nullptr);
     SetCanvasDialogs(nullptr);

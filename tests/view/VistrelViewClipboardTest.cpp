@@ -99,6 +99,59 @@ TEST_F(ClipboardCommandsTest, CopyOffersTheRecordAndASwatchAlsoItsColourText)
     EXPECT_TRUE(clipboard.held.empty());
 }
 
+TEST_F(ClipboardCommandsTest, CutCopiesThenDeletesInOneUndoStepAndPastesIntoAnotherDrawing)
+{
+    constexpr UINT kCut = 57635;
+    constexpr UINT kUndo = 57643;
+    CDrawObject* red = Add(Shape(10, 10, 30, 20, RGB(200, 0, 0)));
+    CDrawObject* blue = Add(Shape(100, 60, 40, 40, RGB(0, 0, 200)));
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    const std::string record = Record({blue});
+    const CSize blueSize = blue->GetOuterRect().Size();
+
+    // Nothing current, nothing selected: Cut is grey.
+    view->SetCurrentObject(nullptr);
+    viewtest::ItemState item;
+    item.m_nID = kCut;
+    item.DoUpdate(view, TRUE);
+    EXPECT_EQ(item.enabled, 0);
+
+    view->SetCurrentObject(blue);
+    item.DoUpdate(view, TRUE);
+    EXPECT_EQ(item.enabled, 1);
+    const size_t before = Snapshots();
+    Command(kCut);
+    EXPECT_EQ(Held(ObjectClipboardFormat()), record) << "the clipboard holds what Copy would put there";
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    EXPECT_EQ(doc->Objects[0].get(), red);
+    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(Snapshots(), before + 1) << "one undo step";
+
+    // Another drawing takes the cut shape from the clipboard.
+    CVistrelDoc other;
+    other.m_bAutoDelete = FALSE;
+    other.EditMode = 1;
+    other.CanvasSize = CSize(640, 480);
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CVistrelView);
+    context.m_pCurrentDoc = &other;
+    auto* otherFrame = new CFrameWnd;
+    ASSERT_TRUE(otherFrame->Create(nullptr, u"Other", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr,
+                                   0, &context));
+    otherFrame->InitialUpdateFrame(&other, TRUE);
+    otherFrame->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+    ASSERT_EQ(other.Objects.size(), 1u);
+    EXPECT_EQ(other.Objects[0]->FillColor, RGB(0, 0, 200));
+    EXPECT_EQ(other.Objects[0]->GetOuterRect().Size(), blueSize);
+    otherFrame->DestroyWindow();
+
+    // Undo in the first drawing brings the shape back; the clipboard keeps it.
+    Command(kUndo);
+    ASSERT_EQ(doc->Objects.size(), 2u);
+    EXPECT_EQ(doc->Objects[1]->FillColor, RGB(0, 0, 200));
+    EXPECT_EQ(Held(ObjectClipboardFormat()), record);
+}
+
 TEST_F(ClipboardCommandsTest, CopyAsBitmapFlattensHalfTransparentRedOnTheCanvasColour)
 {
     doc->CanvasColor = RGB(255, 255, 255);

@@ -51,7 +51,7 @@ TEST_F(ContextMenuTest, TheMenuFollowsTheToolModeAndAFrameFileObject)
         size_t count;
     };
     const Case cases[] = {
-        {0, 0, 57634, 26},  // 107 "Object", with "Advanced Properties..." after a separator
+        {0, 0, 57634, 31},  // 107 "Object", with the effect and tracing entries and "Advanced Properties..."
         {5, 0, 33026, 5},   // 382 "Node"
         {13, 0, 32980, 6},  // 188 "Texture"
         {29, 0, 32999, 4},  // 189 "Perspective"

@@ -103,6 +103,49 @@ protected:
         return seen && lastCheckMark;
     }
 
+    // On the user's thread: a right click at the point, then the entries of
+    // the menu it opens; a menu left open is closed again.
+    bool RightClickThrough(POINT at, const std::vector<CString>& subMenus, UINT command)
+    {
+        bool chosen = VsXTestClick(at, 3);
+        for (const CString& caption : subMenus)
+            chosen = chosen && ClickEntry(caption, 0);
+        chosen = chosen && ClickEntry(CString(), command);
+        if (!chosen)
+            for (int i = 0; i < 3; ++i)
+                VsXTestKey(VK_ESCAPE);
+        return chosen;
+    }
+    // A right-click menu runs a loop of its own inside the program's thread:
+    // from now on a timer keeps reading the open menus there, and calls watch.
+    void ServeInMenuLoops()
+    {
+        s_serving = this;
+        serveTimer = ::SetTimer(nullptr, 0, 20, &ServeTick);
+    }
+    void TearDown() override
+    {
+        if (serveTimer)
+            ::KillTimer(nullptr, serveTimer);
+        serveTimer = 0;
+        s_serving = nullptr;
+        ProgramScenario::TearDown();
+    }
+    static void CALLBACK ServeTick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (!s_serving)
+            return;
+        s_serving->Serve();
+        if (s_serving->watch)
+            s_serving->watch();
+    }
+
+    // Looks at the program from the serving timer: while frames keep falling
+    // due, the pump between the test's own looks can run a whole playback.
+    std::function<void()> watch;
+    UINT_PTR serveTimer = 0;
+    static inline MenuScenario* s_serving = nullptr;
+
     std::mutex asking;
     CString wantedSubMenu;
     UINT wantedCommand = 0;

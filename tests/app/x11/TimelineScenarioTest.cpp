@@ -8,6 +8,7 @@
 
 #include "MenuScenario.h"
 
+#include "animation/ArrangeAnimDlg.h"
 #include "animation/PaneTimelie.h"
 #include "app/Resource.h"
 #include "document/DrawingFixture.h"
@@ -33,10 +34,7 @@ protected:
     {
         MenuScenario::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        s_serving = this;
-        // A right-click menu runs a loop of its own inside the program's
-        // thread: a timer keeps reading the open menus there.
-        serveTimer = ::SetTimer(nullptr, 0, 20, &ServeTick);
+        ServeInMenuLoops();
         CVistrelDoc* doc = Doc();
         doc->EditMode = 1;
         doc->SnapToGuidelines = 0;
@@ -57,21 +55,6 @@ protected:
         doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
         View()->Invalidate();
         VsTestPumpMessages(200);
-    }
-    void TearDown() override
-    {
-        if (serveTimer)
-            ::KillTimer(nullptr, serveTimer);
-        s_serving = nullptr;
-        MenuScenario::TearDown();
-    }
-    static void CALLBACK ServeTick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (!s_serving)
-            return;
-        s_serving->Serve();
-        if (s_serving->watch)
-            s_serving->watch();
     }
 
     // Animation mode and the Timeline pane, as the menu command leaves them.
@@ -100,19 +83,6 @@ protected:
             if (CKeyFR* key = timeline.GetTrack(Track())->GetKeyframe(i, lane); key->frame == frame)
                 return key;
         return nullptr;
-    }
-    // On the user's thread: a right click at the point, then the entries of
-    // the menu it opens; a menu left open is closed again.
-    bool RightClickThrough(POINT at, const std::vector<CString>& subMenus, UINT command)
-    {
-        bool chosen = VsXTestClick(at, 3);
-        for (const CString& caption : subMenus)
-            chosen = chosen && ClickEntry(caption, 0);
-        chosen = chosen && ClickEntry(CString(), command);
-        if (!chosen)
-            for (int i = 0; i < 3; ++i)
-                VsXTestKey(VK_ESCAPE);
-        return chosen;
     }
     // Screen points of the timeline window, as it shows now.
     POINT ToScreen(CPoint client)
@@ -160,14 +130,7 @@ protected:
     // The shape's track; an undo replaces the shape itself.
     CDrawObject* shape = nullptr;
     int track = 0;
-    UINT_PTR serveTimer = 0;
-    // Looks at the program from the serving timer: while frames keep falling
-    // due, the pump between the test's own looks can run a whole playback.
-    std::function<void()> watch;
-    static TimelineScenario* s_serving;
 };
-
-TimelineScenario* TimelineScenario::s_serving = nullptr;
 
 TEST_F(TimelineScenario, ARightClickOnAKeyframeAndBounceEndSetEasingTwelveWithAnUndoStep)
 {
@@ -308,6 +271,35 @@ TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUnd
     EXPECT_EQ(View()->currentFrame, 30);
     EXPECT_EQ(CanvasPixel({430, 230}), kShapeShown);
     EXPECT_NE(CanvasPixel({330, 230}), kShapeShown);
+}
+
+TEST_F(TimelineScenario, PlaybackStopsBeforeTheDrawingIsRenderedOrTheEditModeSwitches)
+{
+    EnterAnimationMode();
+    View()->playRealTime = 0;
+    View()->PlayPause(0, TRUE);
+    ASSERT_TRUE(View()->playing);
+    CDIBSection picture;
+    Doc()->RenderToBitmap(picture, FALSE, RGB(255, 255, 255), nullptr, FALSE, FALSE, FALSE);
+    EXPECT_FALSE(View()->playing) << "rendering to a bitmap stops the active view's playback";
+
+    View()->PlayPause(0, TRUE);
+    ASSERT_TRUE(View()->playing);
+    Doc()->ToggleEditMode();
+    EXPECT_FALSE(View()->playing) << "switching the edit mode stops it too";
+}
+
+TEST_F(TimelineScenario, ArrangeScenesFromTheAnimationMenuOpensItsDialog)
+{
+    EnterAnimationMode();
+    UINT opened = 0;
+    const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
+        opened = d.m_nIDTemplate;
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(Choose({'A', {}, ID_ARRANGE_SCENES}, {}, [&] { return opened != 0; }));
+    VsSetDialogHook(saved);
+    EXPECT_EQ(opened, UINT(CArrangeAnimDlg::IDD));
 }
 
 }  // namespace

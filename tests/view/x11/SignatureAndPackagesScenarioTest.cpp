@@ -120,16 +120,16 @@ TEST_F(SignatureAndPackagesScenario, SignaturePackagesAndPropertiesFromTheMenusT
     doc->Objects.push_back(drawingtest::Shape(440, 140, 80, 30, RGB(0, 0, 255)));
     const std::vector<CDrawObject*> shapes = {doc->Objects[1].get(), doc->Objects[2].get(), doc->Objects[3].get()};
     View()->SelectObjects(shapes);
-    ASSERT_TRUE(Choose({'O', {}, kCreatePackage}));
+    ASSERT_TRUE(Choose({'O', {u"&Package"}, kCreatePackage}));
     CDrawObject* package = View()->currentObject;
     ASSERT_TRUE(package && package->IsPackage());
     EXPECT_EQ(doc->Objects.size(), 2u);
-    ASSERT_TRUE(Choose({'O', {}, kClonePackage}));
+    ASSERT_TRUE(Choose({'O', {u"&Package"}, kClonePackage}));
     CDrawObject* clone = View()->currentObject;
     ASSERT_NE(clone, package);
     EXPECT_EQ(CloneOfNumber(*clone), CloneNumber(*package));
     View()->SetCurrentObject(package);
-    ASSERT_TRUE(Choose({'O', {}, kUnpack}));
+    ASSERT_TRUE(Choose({'O', {u"&Package"}, kUnpack}));
     EXPECT_EQ(doc->Objects.size(), 5u);
     EXPECT_EQ(View()->GetSelectedCount(), 3);
 
