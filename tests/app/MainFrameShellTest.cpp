@@ -334,6 +334,34 @@ TEST_F(MainFrameShell, FrameTimersStopThemselves)
     EXPECT_FALSE(Frame()->KillTimer(ID_TIMER_PENDING_HOTKEY));
 }
 
+TEST_F(MainFrameShell, ResetLayoutAsksThenPutsPanesAndBarsBackWhereTheFrameStarted)
+{
+    Start();
+    CKitCommandBar* standard = Frame()->GetToolBar(IDR_STANDARD_TOOLS);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_TRUE(standard->IsBarVisible());
+    ASSERT_FALSE(Frame()->IsPaneClosed(ID_PANE_OPTIONS));
+    standard->SetVisible(FALSE);
+    Frame()->GetPaneManager()->ClosePane(ID_PANE_OPTIONS);
+    Frame()->GetPaneManager()->ShowPane(ID_PANE_TIMELINE);
+
+    // No: nothing moves.
+    g_answer = IDNO;
+    Frame()->SendMessage(WM_COMMAND, ID_RESET_LAYOUT);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].Find(u"reset the position of the floating toolbars"), -1);
+    EXPECT_FALSE(standard->IsBarVisible());
+    EXPECT_TRUE(Frame()->IsPaneClosed(ID_PANE_OPTIONS));
+
+    g_answer = IDYES;
+    Frame()->SendMessage(WM_COMMAND, ID_RESET_LAYOUT);
+    EXPECT_TRUE(standard->IsBarVisible());
+    EXPECT_FALSE(Frame()->IsPaneClosed(ID_PANE_OPTIONS));
+    EXPECT_TRUE(Frame()->IsPaneClosed(ID_PANE_TIMELINE));
+    // Without a drawing being edited, the capture look stays: no editing tools.
+    EXPECT_FALSE(Frame()->GetToolBar(IDR_TOOLS)->IsBarVisible());
+}
+
 TEST_F(MainFrameShell, PaneCommandsShowOrToggleTheirPanesWithCheckMarks)
 {
     Start();

@@ -153,8 +153,8 @@ TEST(CommandStatesTest, EveryIdHasOneRowAndEveryRowAnAnswer)
             ++ids;
         }
     }
-    // The view's 263 commands each carry a rule; another command answers nothing.
-    EXPECT_EQ(ids, 263u);
+    // The view's 264 commands (Cut with them) each carry a rule; another command answers nothing.
+    EXPECT_EQ(ids, 264u);
     EXPECT_EQ(FindCommandStateRow(ID_APP_ABOUT), nullptr);
     const CommandState none = ComputeCommandState(ID_APP_ABOUT, CommandConditions{});
     EXPECT_EQ(none.enable, U);
