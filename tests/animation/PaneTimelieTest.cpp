@@ -13,7 +13,7 @@ using panetest::Shape;
 
 class PaneTimelieTest : public panetest::PaneTimelieFixture {};
 
-TEST_F(PaneTimelieTest, TheToolBarHoldsThirtyButtonsTwoSeparatorsAndEightLabels)
+TEST_F(PaneTimelieTest, TheToolBarHoldsThirtyOneButtonsThreeSeparatorsAndEightLabels)
 {
     CKitCommandBar& bar = pane.GetToolBar();
     int buttons = 0, labels = 0, groups = 0;
@@ -28,14 +28,15 @@ TEST_F(PaneTimelieTest, TheToolBarHoldsThirtyButtonsTwoSeparatorsAndEightLabels)
         }
         groups += control->GetBeginGroup() ? 1 : 0;
     }
-    EXPECT_EQ(buttons, 30);
-    EXPECT_EQ(groups, 2);
+    EXPECT_EQ(buttons, 31);
+    EXPECT_EQ(groups, 3);
     EXPECT_EQ(labels, 8);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), CString(u"Tools:"));
     EXPECT_EQ(texts.back(), CString(u"   Selection:"));
     EXPECT_EQ(bar.GetControl(0)->GetCaption(), CString(u"Tools:"));
     EXPECT_EQ(bar.GetControl(1)->GetID(), 33231u);
+    EXPECT_EQ(bar.GetControl(bar.GetControlCount() - 1)->GetID(), 33355u);
 }
 
 TEST_F(PaneTimelieTest, ZoomSteppsByTruncationAndEachDirectionIsDisabledAtItsLimit)
