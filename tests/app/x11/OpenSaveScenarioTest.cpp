@@ -31,20 +31,24 @@
 namespace {
 
 // The password dialog, then the warning about the missing textures.
+// What the "Warning" dialog's list says while it is open, read on the
+// program's thread by a timer that runs inside the dialog's modal loop.
+std::mutex g_warningLock;
+std::string g_warningText;
+
 bool UnlockAndReadTheWarning(const std::string& password)
 {
     const VsXWindow locked = WaitForWindow("Production Locked");
     if (!locked || !Type(password) || !VsXTestKey(VK_RETURN) || !WaitGone(locked)) return false;
     const VsXWindow warning = WaitForWindow("Warning");
-    // Read while it is up (the program's thread looks, see ReadWarning).
-    Sleep(500);
+    // Closed only once the program's thread has read it (see ReadWarning),
+    // however long a loaded machine takes to make it the active window.
+    VsXTestWaitUntil([] {
+        std::lock_guard<std::mutex> hold(g_warningLock);
+        return !g_warningText.empty();
+    }, 10000);
     return warning && VsXTestKey(VK_RETURN) && WaitGone(warning);
 }
-
-// What the "Warning" dialog's list says while it is open, read on the
-// program's thread by a timer that runs inside the dialog's modal loop.
-std::mutex g_warningLock;
-std::string g_warningText;
 void CALLBACK ReadWarning(HWND, UINT, UINT_PTR, DWORD)
 {
     const HWND active = ::GetActiveWindow();
@@ -170,7 +174,7 @@ TEST_F(OpenSaveScenario, ALockedProjectOpensThroughTheDialogsSavesAPictureAndReo
     EXPECT_NE(warning.find("Gone Wood.jpg"), std::string::npos) << warning;
     EXPECT_EQ(app->GetProfileString(u"Load", u"Path", u""), home.ChildC("Documents"));
 
-    // File > Save Project As... (the fourth entry), "PNG File" (the third
+    // File > Save Project As... (the fifth entry), "PNG File" (the third
     // file type), a name.
     const std::string picture = home.Child("Documents/picture.png");
     ASSERT_TRUE(Act(
@@ -179,7 +183,7 @@ TEST_F(OpenSaveScenario, ALockedProjectOpensThroughTheDialogsSavesAPictureAndReo
                        if (!VsXTestKey('F', kXTestAlt, 100)) return false;
                        VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
                        return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
-                              VsXTestKey(VK_RETURN);
+                              VsXTestKey(VK_DOWN) && VsXTestKey(VK_RETURN);
                    }) &&
                    AnswerFileDialog("Save file as", picture, 2);
         },
@@ -193,14 +197,15 @@ TEST_F(OpenSaveScenario, ALockedProjectOpensThroughTheDialogsSavesAPictureAndReo
     EXPECT_EQ(written.GetSize().cy, 240);
     EXPECT_EQ(ActiveDoc()->GetPathName(), project) << "a picture saved leaves the project's path";
 
-    // Close All, then File > "1 locked.pnv" opens it again, locked as before.
+    // Close All (the sixth entry), then File > "1 locked.pnv" opens it again,
+    // locked as before.
     ASSERT_TRUE(Act(
         [&] {
             return OnMain([] {
                 if (!VsXTestKey('F', kXTestAlt, 100)) return false;
                 VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
                 return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
-                       VsXTestKey(VK_RETURN);
+                       VsXTestKey(VK_DOWN) && VsXTestKey(VK_RETURN);
             });
         },
         [&] { return OpenDocuments() == 0; }));
