@@ -30,12 +30,12 @@
 
 namespace {
 
-// The password dialog, then the warning about the missing textures.
 // What the "Warning" dialog's list says while it is open, read on the
 // program's thread by a timer that runs inside the dialog's modal loop.
 std::mutex g_warningLock;
 std::string g_warningText;
 
+// The password dialog, then the warning about the missing textures.
 bool UnlockAndReadTheWarning(const std::string& password)
 {
     const VsXWindow locked = WaitForWindow("Production Locked");
@@ -49,6 +49,7 @@ bool UnlockAndReadTheWarning(const std::string& password)
     }, 10000);
     return warning && VsXTestKey(VK_RETURN) && WaitGone(warning);
 }
+
 void CALLBACK ReadWarning(HWND, UINT, UINT_PTR, DWORD)
 {
     const HWND active = ::GetActiveWindow();
