@@ -13,6 +13,7 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusObjectPath>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 
 #include <unistd.h>
 
@@ -85,8 +86,12 @@ bool ReadPicture(const QString& uri, std::vector<uint32_t>* pixels, int* width, 
 {
     const QUrl url(uri);
     if (!url.isLocalFile()) return false;
-    QImage image(url.toLocalFile());
-    if (image.isNull() || qint64(image.width()) * image.height() > kMaxPixels) return false;
+    QImageReader reader(url.toLocalFile());
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPixels) return false;
+    reader.setAllocationLimit(int((kMaxPixels * 4) >> 20));
+    QImage image = reader.read();
+    if (image.isNull()) return false;
     image = image.convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
     pixels->resize(size_t(w) * size_t(h));

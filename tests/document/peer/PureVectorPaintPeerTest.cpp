@@ -6,8 +6,7 @@
 // stroked, never filled; closed ones filled, never only outlined) in the
 // object's colour, and qpdf and poppler find nothing wrong in the PDF.
 
-#include "document/DrawingFixture.h"
-#include "document/TempFolder.h"
+#include "document/peer/PureVectorFixture.h"
 #include "exchange/peer/PeerPictures.h"
 #include "exchange/peer/PeerTools.h"
 
@@ -49,14 +48,11 @@ std::unique_ptr<CDrawObject> Freehand(const std::vector<POINT>& points, bool smo
     return o;
 }
 
-class PureVectorPaints : public DrawingTest {
+class PureVectorPaints : public PureVectorExportTest {
 protected:
     void SetUp() override
     {
-        DrawingTest::SetUp();
-        folder = MakeTempFolder();
-        doc->CanvasSize = CSize(kWidth, kHeight);
-        doc->CanvasColor = RGB(255, 255, 255);
+        SetUpCanvas(kWidth, kHeight);
         objects.push_back(Shape(20, 20, 90, 80, kRed));
         objects.push_back(Polyline({{145, 110}, {185, 20}, {245, 110}}));
         std::vector<POINT> wave, scribble;
@@ -75,18 +71,6 @@ protected:
         }
         objects.clear();
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder);
-        DrawingTest::TearDown();
-    }
-    std::string Export(const std::string& name)
-    {
-        const std::string path = (folder / name).string();
-        EXPECT_EQ(doc->ExportPureVector(CString::FromUtf8(path)), 1);
-        return path;
-    }
-    std::string Child(const std::string& name) const { return (folder / name).string(); }
 
     // Our own drawing of the path list the export writes, each path alone
     // (so none is painted as another's kind): the object as a node path of
@@ -154,7 +138,6 @@ protected:
     }
 
     std::vector<std::unique_ptr<CDrawObject>> objects;
-    std::filesystem::path folder;
 };
 
 TEST_F(PureVectorPaints, LibrsvgDrawsEachPathOfTheSvgAsItsKindAsks)

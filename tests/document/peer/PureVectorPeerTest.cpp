@@ -3,8 +3,7 @@
 // (ezdxf) each of the five formats, and the traced shape covers the opaque
 // half of the bitmap and leaves its clear half and the rest of the canvas.
 
-#include "document/DrawingFixture.h"
-#include "document/TempFolder.h"
+#include "document/peer/PureVectorFixture.h"
 #include "exchange/peer/PeerPictures.h"
 #include "exchange/peer/PeerTools.h"
 
@@ -22,28 +21,13 @@ constexpr uint32_t kBlue = 0x0000FF;
 const CRect kOpaque(100, 50, 140, 110);
 constexpr int kMargin = 2;
 
-class PureVectorPeers : public DrawingTest {
+class PureVectorPeers : public PureVectorExportTest {
 protected:
     void SetUp() override
     {
-        DrawingTest::SetUp();
-        folder = MakeTempFolder();
-        doc->CanvasSize = CSize(kWidth, kHeight);
-        doc->CanvasColor = RGB(255, 255, 255);
+        SetUpCanvas(kWidth, kHeight);
         Add(HalfTransparentBitmap(kOpaque.left, kOpaque.top, 80, 60), u"bitmap")->FillColor = RGB(0, 0, 255);
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder);
-        DrawingTest::TearDown();
-    }
-    std::string Export(const std::string& name)
-    {
-        const std::string path = (folder / name).string();
-        EXPECT_EQ(doc->ExportPureVector(CString::FromUtf8(path)), 1);
-        return path;
-    }
-    std::string Child(const std::string& name) const { return (folder / name).string(); }
 
     // Blue over the opaque half, white past the margin around it (a pixel
     // left on each edge for the rasterisers' own rules).
@@ -67,7 +51,6 @@ protected:
         EXPECT_EQ(outsideWhite, outside);
     }
 
-    std::filesystem::path folder;
 };
 
 TEST_F(PureVectorPeers, GhostscriptDrawsTheEps)
