@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
@@ -50,6 +51,8 @@ public:
         if (state->droppedWidth > 0)
             view()->setMinimumWidth(state->droppedWidth);
         view()->installEventFilter(this);
+        view()->viewport()->installEventFilter(this);
+        m_clicked = -1;
         QComboBox::showPopup();
         if (view()->window() != window())
             view()->window()->installEventFilter(this);
@@ -61,6 +64,10 @@ public:
     // key is pressed, so both events are watched, on the list and on its pop-up.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == view()->viewport())
+            NoteClick(event);
+        else if (event->type() == QEvent::KeyPress)
+            m_clicked = -1;
         const bool inList = watched == view() || watched == view()->window();
         if (inList && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -90,6 +97,14 @@ public:
 
     void hidePopup() override
     {
+        // The toolkit closes the list before it takes the clicked item; the
+        // parent learns of the choice first, as the system's box tells it.
+        const int clicked = m_clicked;
+        m_clicked = -1;
+        if (clicked >= 0 && clicked < count() && clicked != currentIndex())
+            setCurrentIndex(clicked);
+        if (!IsWindow(m_hwnd))
+            return;
         QComboBox::hidePopup();
         if (VsWindow* w = VsFindWindow(m_hwnd))
             VsNotifyParent(*w, CBN_CLOSEUP);
@@ -124,7 +139,23 @@ protected:
     }
 
 private:
+    // The item a button release in the open list chooses, as the list itself
+    // judges it: under the pointer, enabled and selectable; -1 otherwise.
+    void NoteClick(QEvent* event)
+    {
+        if (event->type() != QEvent::MouseButtonRelease) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)
+                m_clicked = -1;
+            return;
+        }
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index = view()->indexAt(at);
+        const Qt::ItemFlags needed = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        m_clicked = index.isValid() && (index.flags() & needed) == needed ? index.row() : -1;
+    }
+
     HWND m_hwnd;
+    int m_clicked = -1;
 };
 
 QComboBox* ComboOf(VsWindow& w)

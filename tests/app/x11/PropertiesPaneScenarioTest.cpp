@@ -7,6 +7,10 @@
 
 #include "app/Resource.h"
 #include "controls/PaneView.h"
+#include "platform/windowing/ComboBoxDropped.h"
+
+#include <atomic>
+#include <mutex>
 
 #include <chrono>
 #include <thread>
@@ -47,6 +51,12 @@ protected:
         View()->Invalidate(FALSE);
         VsTestPumpMessages(300);
     }
+    void Serve() override
+    {
+        if (watch)
+            watch();
+    }
+    std::function<void()> watch;
     CPaneView* Pane() { return dynamic_cast<CPaneView*>(frame->GetPaneContent(ID_PANE_PROPERTIES)); }
     POINT Screen(CPoint canvas)
     {
@@ -117,6 +127,68 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUn
     EXPECT_EQ(Doc()->Objects[1]->TransparencyValue, 0);
     EXPECT_EQ(pane->GetPanel().GetObject(), nullptr);
     EXPECT_EQ(Lightness(ShownAt(centre)), before);
+}
+
+TEST_F(PropertiesPaneScenario, AClickOnLinearGradientInTheFillListChangesTheShapesFill)
+{
+    ASSERT_TRUE(Settled([&] { return Pane() && Pane()->IsWindowVisible(); }));
+    CPaneView* pane = Pane();
+    CDrawObject* first = Doc()->Objects[0].get();
+    Act([&] { VsXTestClick(Screen(CPoint(30 + 45, 40 + 45))); Pause(300); },
+        [&] { return pane->GetPanel().GetObject() == first; });
+    CKitCommandBar& bar = pane->GetToolBar();
+    CRect button = bar.FindControl(33339)->GetRect();
+    bar.ClientToScreen(&button);
+    Act([&] { VsXTestClick(button.CenterPoint()); Pause(300); }, [&] { return pane->GetPanel().GetPage() == 4; });
+    ASSERT_EQ(pane->GetPanel().GetPage(), 4);
+    CMultiControl& panel = pane->GetPanel().Panel();
+    panel.UpdateWindow();
+    VsTestPumpMessages(100);
+    // Row 0 is the page's title, row 1 the fill's drop list.
+    CRect row = panel.GetRowRect(1);
+    ASSERT_FALSE(row.IsRectEmpty());
+    panel.ClientToScreen(&row);
+    const CString before = first->sTextureName;
+
+    // While the list is open the program's thread tells where it is and
+    // which entry the pointer is on.
+    std::atomic<bool> open{false};
+    std::atomic<int> hovered{-1};
+    RECT list{};
+    std::mutex listLock;
+    watch = [&] {
+        auto* combo = dynamic_cast<CComboBox*>(panel.GetDlgItem(103));
+        const bool dropped = combo && combo->GetDroppedState();
+        if (dropped) {
+            std::lock_guard<std::mutex> lock(listLock);
+            list = VsComboDroppedRect(*combo);
+        }
+        hovered = dropped ? combo->GetCurSel() : -1;
+        open = dropped;
+    };
+    Act(
+        [&] {
+            VsXTestClick(row.CenterPoint());
+            if (!VsXTestWaitUntil([&] { return open.load(); }, 5000))
+                return;
+            RECT shown;
+            {
+                std::lock_guard<std::mutex> lock(listLock);
+                shown = list;
+            }
+            // The pointer goes down the list to "Linear Gradient", as a hand does, and clicks it.
+            for (int y = shown.top + 2; y < shown.bottom; y += 3) {
+                VsXTestMovePointer(POINT{(shown.left + shown.right) / 2, y});
+                if (VsXTestWaitUntil([&] { return hovered == 1; }, 60)) {
+                    VsXTestClick(POINT{(shown.left + shown.right) / 2, y});
+                    break;
+                }
+            }
+            Pause(300);
+        },
+        [&] { return !open && first->sTextureName != before; });
+    watch = nullptr;
+    EXPECT_EQ(first->sTextureName.ToUtf8(), "Linear Gradient.tmb") << "the clicked entry is the fill";
 }
 
 }  // namespace
