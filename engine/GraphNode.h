@@ -103,6 +103,10 @@ public:
     int DrawStandard(CDC* dc, int ox, int oy, int currentId, float z);
     // The box with the node's preview picture below the caption in place of the icon.
     int DrawWithPreview(CDC* dc, int ox, int oy, int currentId, float z);
+    // The usual look, with `inside` drawing into the box given the fill
+    // (lightened when current) before the selection frame, the pins and the
+    // status badges.
+    int DrawBoxedLook(CDC* dc, int ox, int oy, int currentId, float z, const std::function<void(COLORREF fill)>& inside);
     // The usual look on a box without the caption band's divider: `inside`
     // draws into the box given the fill (lightened when current) before the
     // selection frame, the pins and the status badges.

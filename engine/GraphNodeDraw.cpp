@@ -223,6 +223,12 @@ int CGraphNode::DrawWithPreview(CDC* dc, int ox, int oy, int currentId, float z)
     return DrawUsualLook(*this, dc, ox, oy, currentId, z, Inside::kPreview);
 }
 
+int CGraphNode::DrawBoxedLook(CDC* dc, int ox, int oy, int currentId, float z,
+                              const std::function<void(COLORREF fill)>& inside)
+{
+    return DrawLook(*this, dc, ox, oy, currentId, z, true, inside);
+}
+
 int CGraphNode::DrawUndividedLook(CDC* dc, int ox, int oy, int currentId, float z,
                                   const std::function<void(COLORREF fill)>& inside)
 {

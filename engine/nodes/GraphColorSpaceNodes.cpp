@@ -3,6 +3,7 @@
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
 #include "engine/nodes/NodeInputs.h"
+#include "engine/WorkspacePaint.h"
 #include "engine/nodes/NodePixels.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@ namespace torvane {
 namespace {
 
 constexpr double kByte = 0.00392156862745098;
+// The face: its outline and the model's label, and the RGB half's fill (the category colour of RGB).
+constexpr COLORREF kFaceInk = 0x202020;
+constexpr COLORREF kRgbColour = 0x483D38;
 
 // A 0..1 component into a byte, as the models pack them.
 BYTE Packed(double v)
@@ -224,10 +228,10 @@ void LabToRgb(BYTE* p)
     p[0] = UnitByte((0.068 * x - 0.229 * y) + 1.069 * z);
 }
 
-const ColorModel kCmyk{4, u"RGB : CMYK", u"CMYK : RGB", RgbToCmyk, CmykToRgb};
-const ColorModel kHsl{1, u"RGB : HSL", u"HSL : RGB", RgbToHsl, HslToRgb};
-const ColorModel kHsv{2, u"RGB : HSV", u"HSV : RGB", RgbToHsv, HsvToRgb};
-const ColorModel kLab{3, u"RGB : Lab", u"Lab : RGB", RgbToLab, LabToRgb};
+const ColorModel kCmyk{4, u"CMYK", u"RGB : CMYK", u"CMYK : RGB", RgbToCmyk, CmykToRgb};
+const ColorModel kHsl{1, u"HSL", u"RGB : HSL", u"HSL : RGB", RgbToHsl, HslToRgb};
+const ColorModel kHsv{2, u"HSV", u"RGB : HSV", u"HSV : RGB", RgbToHsv, HsvToRgb};
+const ColorModel kLab{3, u"Lab", u"RGB : Lab", u"Lab : RGB", RgbToLab, LabToRgb};
 
 } // namespace
 
@@ -277,7 +281,42 @@ int CGraphColorSpaceNode::Draw(CDC* dc, int offsetX, int offsetY, int currentId,
         m_name = m_model.toModelName;
     else if (direction == kToRgb)
         m_name = m_model.toRgbName;
-    return CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
+    if (!dc)
+        return 0;
+    const bool current = currentId == m_id;
+    const RECT box = GetScreenRect(offsetX, offsetY, zoom);
+    {
+        WorkspacePainter paint(dc);
+        paint.Pen(PS_SOLID, ZoomPx(2.5f, zoom), kFaceInk);
+        paint.Brush(current ? LightenColor(m_color) : m_color);
+        paint.RoundRect(box, ZoomPx(10, zoom));
+        if (direction == kToModel || direction == kToRgb) {
+            // The RGB half on the side the pixels come from, the model's on the other.
+            const int middle = box.left + (box.right - box.left) / 2;
+            const int inset = ZoomPx(2.5f, zoom) / 2 + 1;
+            RECT rgbHalf{box.left + inset, box.top + inset, middle, box.bottom - inset};
+            RECT modelHalf{middle, box.top, box.right, box.bottom};
+            if (direction == kToRgb) {
+                rgbHalf = RECT{middle, box.top + inset, box.right - inset, box.bottom - inset};
+                modelHalf = RECT{box.left, box.top, middle, box.bottom};
+            }
+            paint.NoPen();
+            paint.Brush(kRgbColour);
+            paint.RoundRect(rgbHalf, ZoomPx(8, zoom));
+            if (m_showCaption) {
+                paint.Font(-ZoomPx(12, zoom), paint::kNormal);
+                paint.TextColour(m_color2);
+                paint.Text(u"RGB", rgbHalf, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                paint.TextColour(kFaceInk);
+                paint.Text(m_model.halfLabel, modelHalf, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            }
+        }
+    }
+    if (current)
+        DrawDottedFrame(dc, offsetX, offsetY, RGB(255, 255, 255), zoom);
+    DrawPins(dc, offsetX, offsetY, zoom);
+    DrawStatus(dc, offsetX, offsetY, zoom);
+    return 1;
 }
 
 void CGraphColorSpaceNode::ResetParams()

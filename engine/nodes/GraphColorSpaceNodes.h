@@ -13,6 +13,8 @@ namespace torvane {
 // B, G, R, A bytes.
 struct ColorModel {
     int tag;
+    // The model's half of the face ("CMYK").
+    const char16_t* halfLabel;
     const char16_t* toModelName;
     const char16_t* toRgbName;
     void (*toModel)(BYTE* pixel);

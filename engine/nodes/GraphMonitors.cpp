@@ -15,6 +15,9 @@ namespace torvane {
 
 namespace {
 
+// The dark panel below a monitor's caption, behind its picture.
+constexpr COLORREF kPanelColour = 0x202020;
+
 // source resized into target's own size with the kit's filter (4 channels).
 void ResizeInto(const CQuickBitmap& source, CQuickBitmap& target, UINT mode)
 {
@@ -94,25 +97,27 @@ int CGraphMonitor::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float 
     const int view = TruncParam(GetParamValue(kView));
     if (m_name == u"Monitor" && view >= 1 && view <= 5)
         m_name = kViewNames[view];
-    CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-    if (!dc || !m_thumbnail.IsValid())
-        return 1;
-    RECT r = GetScreenRect(offsetX, offsetY, zoom);
-    r.top += static_cast<LONG>(zoom * 20);
-    const int scaledWidth = static_cast<int>(m_thumbnail.GetWidth() * zoom);
-    const int scaledHeight = static_cast<int>(m_thumbnail.GetHeight() * zoom);
-    if (scaledWidth < 1 || scaledHeight < 1)
-        return 1;
-    const double aspect = static_cast<double>(scaledWidth) / scaledHeight;
-    int width = static_cast<int>((r.right - r.left) - zoom * 8);
-    int height = ClampSide(width / aspect);
-    const int available = r.bottom - r.top;
-    if (available < height) {
-        height = ClampSide(available - zoom * 5);
-        width = ClampSide(height * aspect);
-    }
-    m_thumbnail.Draw(dc, r.left + ((r.right - r.left) - width) / 2, r.top + (available - height) / 2, width, height);
-    return 1;
+    return DrawBoxedLook(dc, offsetX, offsetY, currentId, zoom, [&](COLORREF) {
+        DrawMonitorPanel(dc, offsetX, offsetY, kPanelColour, zoom);
+        if (!m_thumbnail.IsValid())
+            return;
+        RECT r = GetScreenRect(offsetX, offsetY, zoom);
+        r.top += static_cast<LONG>(zoom * 20);
+        const int scaledWidth = static_cast<int>(m_thumbnail.GetWidth() * zoom);
+        const int scaledHeight = static_cast<int>(m_thumbnail.GetHeight() * zoom);
+        if (scaledWidth < 1 || scaledHeight < 1)
+            return;
+        const double aspect = static_cast<double>(scaledWidth) / scaledHeight;
+        int width = static_cast<int>((r.right - r.left) - zoom * 8);
+        int height = ClampSide(width / aspect);
+        const int available = r.bottom - r.top;
+        if (available < height) {
+            height = ClampSide(available - zoom * 5);
+            width = ClampSide(height * aspect);
+        }
+        m_thumbnail.Draw(dc, r.left + ((r.right - r.left) - width) / 2, r.top + (available - height) / 2, width,
+                         height);
+    });
 }
 
 void CGraphMonitor::SetSize(bool small)
@@ -197,14 +202,16 @@ int CGraphMonitorVect::Process(const CQuickBitmap* in)
 int CGraphMonitorVect::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
     m_name = GetParamText(kCaption);
-    CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
-    if (!dc || !m_display.IsValid())
-        return 1;
-    RECT r = GetScreenRect(offsetX, offsetY, zoom);
-    r.top += static_cast<LONG>(zoom * 18);
-    const int side = std::max<int>(0, std::min(r.right - r.left, r.bottom - r.top));
-    m_display.Draw(dc, r.left + ((r.right - r.left) - side) / 2, r.top + ((r.bottom - r.top) - side) / 2, side, side);
-    return 1;
+    return DrawBoxedLook(dc, offsetX, offsetY, currentId, zoom, [&](COLORREF) {
+        DrawMonitorPanel(dc, offsetX, offsetY, kPanelColour, zoom);
+        if (!m_display.IsValid())
+            return;
+        RECT r = GetScreenRect(offsetX, offsetY, zoom);
+        r.top += static_cast<LONG>(zoom * 18);
+        const int side = std::max<int>(0, std::min(r.right - r.left, r.bottom - r.top));
+        m_display.Draw(dc, r.left + ((r.right - r.left) - side) / 2, r.top + ((r.bottom - r.top) - side) / 2, side,
+                       side);
+    });
 }
 
 int CGraphMonitorVect::OnDoubleClick(CPoint, UINT)

@@ -278,9 +278,29 @@ int CGraphPlugin::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float z
     m_name = m_plugin ? m_pluginName : CString(u"Error");
     int result = 1;
     if (m_plugin && m_drawMode >= 1 && m_drawMode <= 3) {
-        UpdateTable();
-        m_plugin->Draw(dc ? static_cast<void*>(dc->GetSafeHdc()) : nullptr, offsetX + m_x, offsetY + m_y, m_width,
-                       m_height, zoom, currentId == m_id ? 1 : 0, m_table.data());
+        const auto drawInto = [&](COLORREF) {
+            UpdateTable();
+            m_plugin->Draw(dc ? static_cast<void*>(dc->GetSafeHdc()) : nullptr, offsetX + m_x, offsetY + m_y,
+                           m_width, m_height, zoom, currentId == m_id ? 1 : 0, m_table.data());
+        };
+        // 1: the box with its caption and the plug-in's drawing in it; 2: the
+        // same box without caption or divider; 3: the plug-in's drawing alone.
+        const int showCaption = m_showCaption;
+        if (m_drawMode != 1)
+            m_showCaption = 0;
+        if (!dc) {
+            // No picture to draw into: the plug-in still hears of the drawing.
+            drawInto(m_color);
+        } else if (m_drawMode == 1) {
+            DrawBoxedLook(dc, offsetX, offsetY, currentId, zoom, drawInto);
+        } else if (m_drawMode == 2) {
+            DrawUndividedLook(dc, offsetX, offsetY, currentId, zoom, drawInto);
+        } else {
+            drawInto(m_color);
+            DrawPins(dc, offsetX, offsetY, zoom);
+            DrawStatus(dc, offsetX, offsetY, zoom);
+        }
+        m_showCaption = showCaption;
     } else if (!m_plugin || m_drawMode == 0) {
         // The box itself, its icon and "Plugin Error" belong to the workspace drawing.
         result = CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);

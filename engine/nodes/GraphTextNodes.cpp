@@ -76,7 +76,7 @@ LOGFONT CGraphLabel::MakeFont(float zoom) const
     return font;
 }
 
-int CGraphLabel::Draw(CDC* dc, int offsetX, int offsetY, int, float zoom)
+int CGraphLabel::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
 {
     if (m_textWidth >= 1 && m_textHeight >= 1) {
         m_width = m_textWidth;
@@ -99,6 +99,8 @@ int CGraphLabel::Draw(CDC* dc, int offsetX, int offsetY, int, float zoom)
     CRect area = GetScreenRect(offsetX, offsetY, zoom);
     area.InflateRect(width / 2, height / 2);
     DrawTextIn(dc, face, colour, text, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (currentId == m_id && !m_collapsed)
+        DrawDottedFrame(dc, offsetX, offsetY, RGB(255, 255, 255), zoom);
     return 1;
 }
 

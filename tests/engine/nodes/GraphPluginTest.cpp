@@ -9,6 +9,7 @@
 #include "engine/PluginRegistry.h"
 #include "engine/imaging/ISImageEx.h"
 #include "engine/nodes/GraphPlugin.h"
+#include "platform/GdiTestCanvas.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
@@ -72,6 +73,33 @@ TEST(GraphPlugin, WithoutReleasePluginItIsAnErrorThatPassesImagesThrough)
     EXPECT_EQ(node.OnParamChanged(0), 0);
     node.Draw(nullptr, 0, 0, 0, 1);
     EXPECT_EQ(node.m_name, CString(u" (Plug-In)"));
+}
+
+TEST(GraphPlugin, DrawModeOneDrawsTheBoxAndTheFrameAroundThePluginsOwnDrawing)
+{
+    CGraphPlugin node;
+    node.LoadFromPath(PluginPath("plain"));
+    ASSERT_TRUE(node.HasPlugin());
+    node.m_x = 20;
+    node.m_y = 20;
+    const auto count = [&](GdiTestCanvas& canvas, COLORREF colour) {
+        int n = 0;
+        for (int y = 20; y < 20 + node.m_height; ++y)
+            for (int x = 20; x < 20 + node.m_width; ++x)
+                n += canvas.ColorAt(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    TakeLog("plain");
+    GdiTestCanvas idle(200, 150, RGB(102, 107, 121), true);
+    ASSERT_EQ(node.Draw(CDC::FromHandle(idle.dc), 0, 0, -1, 1), 1);
+    EXPECT_EQ(TakeLog("plain"), "Draw;");
+    EXPECT_GT(count(idle, node.m_color), 100) << "the plug-in's box in its own colour";
+    EXPECT_EQ(count(idle, RGB(255, 255, 255)), 0);
+
+    GdiTestCanvas current(200, 150, RGB(102, 107, 121), true);
+    node.Draw(CDC::FromHandle(current.dc), 0, 0, node.m_id, 1);
+    EXPECT_GT(count(current, RGB(255, 255, 255)), 10) << "the dotted frame of the current node";
+    EXPECT_EQ(node.m_name, CString(u"Tester (Plug-In)"));
 }
 
 TEST(GraphPlugin, BoxWidthIsHeldIn50To100)
