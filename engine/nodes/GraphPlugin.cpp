@@ -3,6 +3,7 @@
 #include "engine/GraphMaster.h"
 #include "engine/GraphParamKinds.h"
 #include "engine/NodeTypes.h"
+#include "engine/WorkspacePaint.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "platform/framework/Paths.h"
 #include "platform/gdi/DC.h"
@@ -128,7 +129,7 @@ void CGraphPlugin::LoadPreview(const CString& libraryPath)
     const int slash = libraryPath.ReverseFind(u'/');
     CString picture = (dot > slash ? libraryPath.Left(dot) : libraryPath) + u".png";
     m_noSmallIcon = 0;
-    if (!VsFileExists(picture)) {
+    if (libraryPath.IsEmpty() || !VsFileExists(picture)) {
         picture = VsJoinPath(VsJoinPath(VsProgramFolder(), u"Modules"), u"plugin.png");
         m_noSmallIcon = 1;
     }
@@ -277,14 +278,22 @@ int CGraphPlugin::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float z
 {
     m_name = m_plugin ? m_pluginName : CString(u"Error");
     int result = 1;
-    if (m_plugin && m_drawMode >= 1 && m_drawMode <= 3) {
+    if (!m_plugin) {
+        result = DrawError(dc, offsetX, offsetY, currentId, zoom);
+    } else if (m_drawMode == 0) {
+        result = DrawBoxedLook(dc, offsetX, offsetY, currentId, zoom, [&](COLORREF fill) {
+            DrawIcon(dc, offsetX, offsetY, fill, zoom);
+            DrawSmallIcon(dc, offsetX, offsetY, fill, zoom);
+        });
+    } else if (m_drawMode >= 1 && m_drawMode <= 3) {
         const auto drawInto = [&](COLORREF) {
             UpdateTable();
             m_plugin->Draw(dc ? static_cast<void*>(dc->GetSafeHdc()) : nullptr, offsetX + m_x, offsetY + m_y,
                            m_width, m_height, zoom, currentId == m_id ? 1 : 0, m_table.data());
         };
-        // 1: the box with its caption and the plug-in's drawing in it; 2: the
-        // same box without caption or divider; 3: the plug-in's drawing alone.
+        // 1: the box with its caption, the small icon and the plug-in's
+        // drawing in it; 2: the same box without caption or divider; 3: the
+        // plug-in's drawing alone.
         const int showCaption = m_showCaption;
         if (m_drawMode != 1)
             m_showCaption = 0;
@@ -292,21 +301,73 @@ int CGraphPlugin::Draw(CDC* dc, int offsetX, int offsetY, int currentId, float z
             // No picture to draw into: the plug-in still hears of the drawing.
             drawInto(m_color);
         } else if (m_drawMode == 1) {
-            DrawBoxedLook(dc, offsetX, offsetY, currentId, zoom, drawInto);
+            DrawBoxedLook(dc, offsetX, offsetY, currentId, zoom, [&](COLORREF fill) {
+                DrawSmallIcon(dc, offsetX, offsetY, fill, zoom);
+                drawInto(fill);
+            });
         } else if (m_drawMode == 2) {
-            DrawUndividedLook(dc, offsetX, offsetY, currentId, zoom, drawInto);
+            DrawUndividedLook(dc, offsetX, offsetY, currentId, zoom, [&](COLORREF fill) {
+                DrawSmallIcon(dc, offsetX, offsetY, fill, zoom);
+                drawInto(fill);
+            });
         } else {
             drawInto(m_color);
             DrawPins(dc, offsetX, offsetY, zoom);
             DrawStatus(dc, offsetX, offsetY, zoom);
         }
         m_showCaption = showCaption;
-    } else if (!m_plugin || m_drawMode == 0) {
-        // The box itself, its icon and "Plugin Error" belong to the workspace drawing.
-        result = CGraphNode::Draw(dc, offsetX, offsetY, currentId, zoom);
     }
     m_name = m_pluginName + u" (Plug-In)";
     return result;
+}
+
+int CGraphPlugin::DrawError(CDC* dc, int offsetX, int offsetY, int currentId, float zoom)
+{
+    if (!dc)
+        return 0;
+    // The generic picture, never the icon file named by the plug-in id: a
+    // failed icon lookup would forget the id, and the library could not be
+    // found again when the graph is saved and read back.
+    if (!m_preview.IsValid())
+        LoadPreview(CString());
+    return DrawBoxedLook(dc, offsetX, offsetY, currentId, zoom, [&](COLORREF fill) {
+        DrawIcon(dc, offsetX, offsetY, fill, zoom);
+        // Two lines below the caption: the narrowest box is 50 units wide.
+        const RECT box = GetScreenRect(offsetX, offsetY, zoom);
+        const LONG top = box.top + static_cast<LONG>(18 * zoom);
+        const LONG middle = top + (box.bottom - top) / 2;
+        WorkspacePainter paint(dc);
+        paint.Font(ZoomPx(-11, zoom), paint::kBold);
+        paint.TextColour(RGB(255, 255, 255));
+        paint.Text(u"Plugin", RECT{box.left, top, box.right, middle}, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+        paint.Text(u"Error", RECT{box.left, middle, box.right, box.bottom}, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    });
+}
+
+void CGraphPlugin::DrawSmallIcon(CDC* dc, int offsetX, int offsetY, COLORREF tint, float zoom)
+{
+    if (!dc || m_noSmallIcon)
+        return;
+    if (!m_smallIconTried) {
+        m_smallIconTried = true;
+        CISImageEx image;
+        const CString path = GetIconPath(m_smallIcon);
+        if (!path.IsEmpty() && image.LoadFile(path) == CISImageEx::resultOk &&
+            (image.GetBits() == 24 || image.To24Bit() == CISImageEx::resultOk) && image.GetBits() == 24)
+            m_smallIconPicture.FromRGB24(image.GetPixels(), image.GetWidth(), image.GetHeight());
+    }
+    if (!m_smallIconPicture.IsValid())
+        return;
+    const RECT box = GetScreenRect(offsetX, offsetY, zoom);
+    const double aspect = static_cast<double>(m_smallIconPicture.GetWidth()) / m_smallIconPicture.GetHeight();
+    const int height = static_cast<int>(16 * zoom);
+    const int width = std::min(static_cast<int>(height * aspect), static_cast<int>((box.right - box.left) - 3 * zoom));
+    const int margin = static_cast<int>(2 * zoom);
+    if (width <= 0 || height <= 0)
+        return;
+    m_smallIconPicture.EnableGdiCache();
+    m_smallIconPicture.SetDisplayOffset(tint);
+    m_smallIconPicture.DrawWithOffset(dc, box.right - margin - width, box.bottom - margin - height, width, height);
 }
 
 int CGraphPlugin::OnLButtonDown(CPoint point, UINT)

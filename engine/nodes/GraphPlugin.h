@@ -56,6 +56,11 @@ public:
 private:
     void Unload();
     void LoadPreview(const CString& libraryPath);
+    // The small icon at the bottom right of the box, tinted with its fill;
+    // left out while the generic plug-in picture stands for the plug-in's own.
+    void DrawSmallIcon(CDC* dc, int offsetX, int offsetY, COLORREF tint, float zoom);
+    // A node without its library: the box, the generic picture and "Plugin Error".
+    int DrawError(CDC* dc, int offsetX, int offsetY, int currentId, float zoom);
     void ApplyFlags(unsigned flags);
     void RebuildParameters(int count);
     // A control's new value from record 1, after the plug-in reported a change.
@@ -68,6 +73,8 @@ private:
     std::array<PluginParam, kPluginParamCount> m_table;
     int m_count = 0;
     NodeViewContext m_view;
+    CQuickBitmap m_smallIconPicture;
+    bool m_smallIconTried = false;
     CISImageEx m_windowImage;
     CString m_windowImagePath;
 };

@@ -2,7 +2,7 @@
 // host of the drawing exports would show it after a preview run:
 //   vistrel_workspace_picture <effect.nodfx> <out.png> [zoom]
 // and writes the sample effects the tests and benchmarks use:
-//   vistrel_workspace_picture --sample scenario|large|faces|controls|compositing <out.nodfx>
+//   vistrel_workspace_picture --sample scenario|large|faces|controls|compositing|workspace <out.nodfx>
 
 #include "engine/GraphMaster.h"
 #include "engine/TorvaneApi.h"
@@ -34,11 +34,13 @@ int WriteSample(const char* name, const char* path)
         workspacesamples::BuildFaces(graph);
     else if (std::strcmp(name, "compositing") == 0)
         workspacesamples::BuildCompositingFaces(graph);
+    else if (std::strcmp(name, "workspace") == 0)
+        workspacesamples::BuildWorkspaceFaces(graph);
     else if (std::strcmp(name, "controls") == 0) {
         workspacesamples::BuildLarge(graph, 120, 6);
         workspacesamples::AddControls(graph, 40);
     } else {
-        std::fprintf(stderr, "unknown sample %s (scenario, large, faces, controls, compositing)\n", name);
+        std::fprintf(stderr, "unknown sample %s (scenario, large, faces, controls, compositing, workspace)\n", name);
         return 2;
     }
     if (!workspacesamples::WriteEffect(graph, path)) {

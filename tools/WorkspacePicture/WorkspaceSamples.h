@@ -58,6 +58,13 @@ enum : int {
     kGradientMask = 112,
     kGradientBlend = 113,
     kNeural = 116,
+    kMonitor = 4,
+    kLabel = 9,
+    kScope = 11,
+    kHsv = 28,
+    kHsl = 29,
+    kCmyk = 33,
+    kPlugin = 0xFFFFFF,
 };
 
 // The node types with faces of their own among the compositing, channel,
@@ -164,6 +171,48 @@ inline void BuildFaces(CGraphMaster& g)
     g.Connect(curves, toggle, 1);
     g.Connect(curves, recall, 1);
     g.m_currentNode = 0;
+}
+
+// The workspace's own nodes and the colour-space boxes: a Monitor and a
+// Scope Monitor fed by a blur, a Label that is the current node, HSL and Lab
+// into their model, HSV and CMYK back to RGB, and a plug-in node without its
+// library.
+inline void BuildWorkspaceFaces(CGraphMaster& g)
+{
+    g.ClearGraph();
+    const int main = g.m_mainImageId;
+    const int output = g.m_outputId;
+    g.FindNode(main)->m_x = 30;
+    g.FindNode(main)->m_y = 40;
+    g.FindNode(output)->m_x = 820;
+    g.FindNode(output)->m_y = 40;
+    const int blur = Add(g, kGaussian, 190, 40);
+    const int monitor = Add(g, kMonitor, 190, 160);
+    const int scope = Add(g, kScope, 360, 160);
+    const int label = Add(g, kLabel, 200, 320);
+    g.FindNode(label)->GetParams().SetText(0, u"Current label");
+    int previous = blur;
+    int x = 360;
+    for (const int type : {kHsl, kLab, kHsv, kCmyk}) {
+        const int id = Add(g, type, x, 40);
+        g.Connect(previous, id, 1);
+        previous = id;
+        x += 120;
+    }
+    // HSV and CMYK turned round to show their RGB half on the right.
+    for (int i = 0; i < g.GetNodeCount(); ++i) {
+        CGraphNode* node = g.GetNodeAt(i);
+        if (node->m_typeId == kHsv || node->m_typeId == kCmyk) {
+            node->SetParamValue(0, 0);
+            node->SetParamValue(1, 1);
+        }
+    }
+    Add(g, kPlugin, 600, 200);
+    g.Connect(main, blur, 1);
+    g.Connect(blur, monitor, 1);
+    g.Connect(blur, scope, 1);
+    g.Connect(previous, output, 1);
+    g.m_currentNode = label;
 }
 
 // count control nodes (knobs, log knobs, sliders, every other one with a

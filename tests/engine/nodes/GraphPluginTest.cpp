@@ -80,6 +80,7 @@ TEST(GraphPlugin, DrawModeOneDrawsTheBoxAndTheFrameAroundThePluginsOwnDrawing)
     CGraphPlugin node;
     node.LoadFromPath(PluginPath("plain"));
     ASSERT_TRUE(node.HasPlugin());
+    node.m_id = 9;
     node.m_x = 20;
     node.m_y = 20;
     const auto count = [&](GdiTestCanvas& canvas, COLORREF colour) {
@@ -100,6 +101,24 @@ TEST(GraphPlugin, DrawModeOneDrawsTheBoxAndTheFrameAroundThePluginsOwnDrawing)
     node.Draw(CDC::FromHandle(current.dc), 0, 0, node.m_id, 1);
     EXPECT_GT(count(current, RGB(255, 255, 255)), 10) << "the dotted frame of the current node";
     EXPECT_EQ(node.m_name, CString(u"Tester (Plug-In)"));
+}
+
+TEST(GraphPlugin, WithoutItsLibraryTheBoxSaysPluginErrorAndKeepsThePluginId)
+{
+    // As read from a file whose plug-in is not installed: the id is the icon name.
+    CGraphPlugin node;
+    node.m_id = 9;
+    node.m_x = 20;
+    node.m_y = 20;
+    node.m_icon = u"absentplugin";
+    GdiTestCanvas canvas(200, 150, RGB(102, 107, 121), true);
+    ASSERT_EQ(node.Draw(CDC::FromHandle(canvas.dc), 0, 0, -1, 1), 1);
+    int white = 0;
+    for (int y = 20 + 18; y < 20 + node.m_height; ++y)
+        for (int x = 20; x < 20 + node.m_width; ++x)
+            white += GetRValue(canvas.ColorAt(x, y)) > 240 && GetGValue(canvas.ColorAt(x, y)) > 240 ? 1 : 0;
+    EXPECT_GT(white, 10) << "\"Plugin Error\" in the box";
+    EXPECT_EQ(node.m_icon, CString(u"absentplugin"));
 }
 
 TEST(GraphPlugin, BoxWidthIsHeldIn50To100)

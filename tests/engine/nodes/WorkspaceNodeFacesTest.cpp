@@ -55,11 +55,13 @@ TEST_F(WorkspaceNodeFaces, MonitorsShowADarkPanelBelowTheCaptionAndTheirPictureO
         ExpectRegion(shown, RECT{30, 50, 90, 90}, zoom, Is(kThumb), kAll);
         ExpectRegion(shown, RECT{30, 102, 90, 110}, zoom, Is(kDark), kAll);
 
+        // Minimised (100 x 120), so that it fits the canvas at zoom 2.
         CGraphMonitorVect scope;
         Place(scope);
+        scope.OnDoubleClick(CPoint(), 0);
         Canvas scopeCanvas;
         ASSERT_EQ(scope.Draw(scopeCanvas.Dc(), 0, 0, -1, zoom), 1);
-        ExpectRegion(scopeCanvas, RECT{10, 24, 190, 210}, zoom, Is(kDark), kAll);
+        ExpectRegion(scopeCanvas, RECT{10, 24, 90, 110}, zoom, Is(kDark), kAll);
     }
 }
 
