@@ -394,7 +394,13 @@ int EndPage(HDC dc)
 {
     Job* job = JobOf(dc);
     if (!job || !job->pageOpen) return SP_ERROR;
-    const QImage page(job->pixels, job->width, job->height, job->width * 4, QImage::Format_RGB32);
+    // A copy of its own: a preview records the page and draws it long after
+    // the next page (or the end of the job) has reused or freed these pixels.
+    QImage page = QImage(job->pixels, job->width, job->height, job->width * 4, QImage::Format_RGB32).copy();
+    for (int y = 0; y < page.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(page.scanLine(y));
+        for (int x = 0; x < page.width(); ++x) row[x] |= 0xFF000000u;
+    }
     // The painter's unit is the printer's device pixel over the printable area.
     const QRect target(0, 0, job->printer->width(), job->printer->height());
     job->painter.drawImage(target, page);

@@ -8,7 +8,6 @@
 #include "app/Resource.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/MessageBox.h"
-#include "raster/ISImageEx.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,13 +24,8 @@ protected:
         MenuScenario::SetUp();
         if (HasFatalFailure())
             return;
-        CISImageEx image;
-        std::vector<BYTE> rgb(size_t(40) * 30 * 3, 120);
-        ASSERT_EQ(image.FromRGBBuffer(rgb.data(), 40, 30), UINT(IS_ERR_OK));
-        picture = home.ChildC("shot.png");
-        ASSERT_EQ(image.SaveFile(picture, IS_TYPE_PNG), UINT(IS_ERR_OK));
-        ASSERT_NE(app->OpenDocumentFile(picture), nullptr);
-        ASSERT_TRUE(Settled([&] { return Doc() && Doc()->GetPathName() == picture; }));
+        picture = OpenPicture("shot.png", std::vector<BYTE>(size_t(40) * 30 * 3, 120), 40, 30);
+        ASSERT_FALSE(picture.IsEmpty());
         previousHook = VsSetFileDialogHook([this](const VsFileDialogRequest&, VsFileDialogAnswer&) {
             ++fileDialogs;
             return false;

@@ -13,6 +13,7 @@
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/ScratchFolder.h"
+#include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,18 @@ protected:
                 return condition();
             },
             ms);
+    }
+    // Writes the picture (top-down R, G, B) as a PNG file in the home and
+    // opens it as a person does with File > Open; its path, empty on failure.
+    CString OpenPicture(const char* name, const std::vector<BYTE>& rgb, int width, int height)
+    {
+        CISImageEx image;
+        const CString path = home.ChildC(name);
+        if (image.FromRGBBuffer(rgb.data(), UINT(width), UINT(height)) != IS_ERR_OK ||
+            image.SaveFile(path, IS_TYPE_PNG) != IS_ERR_OK || !app->OpenDocumentFile(path) ||
+            !Settled([&] { return Doc() && Doc()->GetPathName() == path; }))
+            return CString();
+        return path;
     }
     void Act(const std::function<void()>& actions, const std::function<bool()>& done, DWORD ms = 20000)
     {
