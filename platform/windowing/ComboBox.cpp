@@ -6,6 +6,8 @@
 #include "platform/windowing/WindowApi.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QComboBox>
@@ -53,6 +55,8 @@ public:
         view()->installEventFilter(this);
         view()->viewport()->installEventFilter(this);
         m_clicked = -1;
+        m_opening = true;
+        m_openedAt = QCursor::pos();
         QComboBox::showPopup();
         if (view()->window() != window())
             view()->window()->installEventFilter(this);
@@ -64,9 +68,10 @@ public:
     // key is pressed, so both events are watched, on the list and on its pop-up.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == view()->viewport())
-            NoteClick(event);
-        else if (event->type() == QEvent::KeyPress)
+        if (watched == view()->viewport()) {
+            if (NoteClick(event))
+                return true;
+        } else if (event->type() == QEvent::KeyPress)
             m_clicked = -1;
         const bool inList = watched == view() || watched == view()->window();
         if (inList && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
@@ -141,21 +146,48 @@ protected:
 private:
     // The item a button release in the open list chooses, as the list itself
     // judges it: under the pointer, enabled and selectable; -1 otherwise.
-    void NoteClick(QEvent* event)
+    // A list that opens over the box (centred on its item, or pushed up by
+    // the screen's edge) gets the release of the click that opened it, over
+    // whatever item lies there: that release chooses nothing, however long
+    // the button was held, unless the pointer went to an item first. TRUE
+    // when the event is taken.
+    bool NoteClick(QEvent* event)
     {
-        if (event->type() != QEvent::MouseButtonRelease) {
-            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)
-                m_clicked = -1;
-            return;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_opening = false;
+            m_clicked = -1;
+            return false;
+        case QEvent::MouseMove: {
+            m_clicked = -1;
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if ((at - m_openedAt).manhattanLength() > QApplication::startDragDistance())
+                m_opening = false;
+            return false;
         }
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const QModelIndex index = view()->indexAt(at);
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return false;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_opening) {
+            m_opening = false;
+            return true;
+        }
+        const QModelIndex index = view()->indexAt(mouse->position().toPoint());
         const Qt::ItemFlags needed = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         m_clicked = index.isValid() && (index.flags() & needed) == needed ? index.row() : -1;
+        // The choice holds only while the list handles this release: one it
+        // ignores must not choose when the list is closed some other way.
+        QMetaObject::invokeMethod(this, [this] { m_clicked = -1; }, Qt::QueuedConnection);
+        return false;
     }
 
     HWND m_hwnd;
     int m_clicked = -1;
+    bool m_opening = false;
+    QPoint m_openedAt;
 };
 
 QComboBox* ComboOf(VsWindow& w)
