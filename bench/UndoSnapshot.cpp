@@ -87,14 +87,17 @@ void BM_TakeSnapshot(benchmark::State& state)
 }
 BENCHMARK(BM_TakeSnapshot)->Unit(benchmark::kMillisecond);
 
-// The reference: the same bytes copied into a fresh buffer.
+// The reference: the same bytes copied into a buffer allocated and touched
+// once before the timing, so that it measures the copy and not the kernel
+// faulting in fresh pages.
 void BM_MemcpySnapshotBytes(benchmark::State& state)
 {
     const std::vector<BYTE> bytes = SnapshotBytes(Drawing());
+    std::vector<BYTE> copy(bytes.size(), 0);
     for (auto _ : state) {
-        std::unique_ptr<BYTE[]> copy(new BYTE[bytes.size()]);
-        std::memcpy(copy.get(), bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(copy.get());
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_MemcpySnapshotBytes)->Unit(benchmark::kMillisecond);
