@@ -1,10 +1,11 @@
 // The canvas view's clipboard in a 1920 x 1080 view, through the platform's
 // clipboard: copy and paste of 50 objects (shapes and texts of 200 to 400
-// pixels) until the pasted drawing is painted; a 12-megapixel PNG put on the
-// clipboard by another program pasted until shown; Copy As Bitmap of a
+// pixels) until the pasted drawing is painted; a 12-megapixel photograph put
+// on the clipboard by another program as PNG pasted until shown; Copy As Bitmap of a
 // 50-object selection covering the view.
 //   QT_QPA_PLATFORM=offscreen bench_ViewClipboard
 #include "bench/CanvasDrawing.h"
+#include "bench/PhotoPicture.h"
 #include "document/DocumentClipboard.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
@@ -91,19 +92,22 @@ BENCHMARK(CopyPaste50Objects)->Unit(benchmark::kMillisecond);
 void Paste12MegapixelPng(benchmark::State& state)
 {
     ClipboardFixture& f = Drawing();
-    // Another program's picture: 4000 x 3000 with alpha, as PNG bytes.
-    constexpr UINT kW = 4000, kH = 3000;
-    std::vector<BYTE> rgba(size_t(kW) * kH * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = BYTE(i / 4 % kW);
-        rgba[i + 1] = BYTE(i / 4 / kW);
-        rgba[i + 2] = 128;
-        rgba[i + 3] = 200;
-    }
-    std::vector<BYTE> png(rgba.size() + 4096);
+    // Another program's picture: a 4000 x 3000 photograph with alpha, as PNG
+    // bytes. Its noise and detail keep the PNG as large as a photograph's
+    // (about 21 MB with its alpha), so the decode does a photograph's work.
+    constexpr UINT kW = bench::kPhotoWidth, kH = bench::kPhotoHeight;
+    std::vector<BYTE> rgba = bench::PhotoPicture(4);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 200;
+    // Room for deflate's stored blocks, should the pixels not compress.
+    std::vector<BYTE> png(rgba.size() + rgba.size() / 100 + 65536);
     HISDEST dest = _is6_OpenMemoryDest(png.data(), UINT(png.size()), 0);
     const UINT bytes = _is6_WritePNG(dest, rgba.data(), kW, kH, kW * 4, 8, 0, nullptr, IS6_PNG_RGBA, 0.0, nullptr, 0);
     _is6_CloseDest(dest);
+    if (bytes == 0) {
+        state.SkipWithError("the PNG was not written");
+        return;
+    }
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
     std::memcpy(GlobalLock(block), png.data(), bytes);
     GlobalUnlock(block);
