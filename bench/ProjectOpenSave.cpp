@@ -2,7 +2,8 @@
 // 640 x 480) through the document's road, each beside the part that does the
 // work: Open beside the project reader alone, Save beside SaveProjectFile,
 // and LoadImageFile of a 12-megapixel JPEG beside the image object's load.
-// Target: the road within 1.1x of its part.
+// Each road runs by turns with its part; the figure is the ratio of their
+// medians. Target: the road within 1.1x of its part.
 
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
@@ -14,8 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,50 +83,85 @@ const CString& ProjectPath()
     return path;
 }
 
-void BM_ProjectReaderAlone(benchmark::State& state)
+// Runs the road and its part by turns, the order swapped every round, after
+// two rounds of each that warm the files, the caches and the allocator's
+// pages alike: timed apart, the one run first paid for cold memory and the
+// pair came out in either order. Reports each one's median and the ratio of
+// the medians; the benchmark's time is the road's.
+void RoadBesidePart(benchmark::State& state, const std::function<bool()>& part, const std::function<bool()>& road)
 {
-    const CString& path = ProjectPath();
+    using Clock = std::chrono::steady_clock;
+    for (int round = 0; round < 2; ++round)
+        if (!part() || !road()) {
+            state.SkipWithError("the part or the road failed");
+            return;
+        }
+    std::vector<double> partMs, roadMs;
+    const auto timed = [&state](const std::function<bool()>& run, std::vector<double>& times) {
+        const Clock::time_point start = Clock::now();
+        if (!run())
+            state.SkipWithError("the part or the road failed");
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    bool roadFirst = false;
     for (auto _ : state) {
-        CVistrelDoc doc;
-        CFile file(path, CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        doc.Serialize(ar);
-        benchmark::DoNotOptimize(doc.Objects.size());
+        if (roadFirst) {
+            timed(road, roadMs);
+            timed(part, partMs);
+        } else {
+            timed(part, partMs);
+            timed(road, roadMs);
+        }
+        roadFirst = !roadFirst;
+        state.SetIterationTime(roadMs.back() / 1000.0);
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    if (partMs.empty())
+        return;
+    state.counters["road_ms"] = median(roadMs);
+    state.counters["part_ms"] = median(partMs);
+    state.counters["ratio"] = median(roadMs) / median(partMs);
 }
-BENCHMARK(BM_ProjectReaderAlone)->Unit(benchmark::kMillisecond);
 
+// Open beside the project reader alone.
 void BM_ProjectOpen(benchmark::State& state)
 {
     const CString& path = ProjectPath();
-    for (auto _ : state) {
-        CVistrelDoc doc;
-        doc.EditMode = 1;
-        if (!doc.OnOpenDocument(path)) state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(doc.Objects.size());
-    }
+    RoadBesidePart(
+        state,
+        [&path] {
+            // The document Open starts from: in edit mode.
+            CVistrelDoc doc;
+            doc.EditMode = 1;
+            CFile file(path, CFile::modeRead);
+            CArchive ar(&file, CArchive::load);
+            doc.Serialize(ar);
+            benchmark::DoNotOptimize(doc.Objects.size());
+            return !doc.Objects.empty();
+        },
+        [&path] {
+            CVistrelDoc doc;
+            doc.EditMode = 1;
+            const bool opened = doc.OnOpenDocument(path) != FALSE;
+            benchmark::DoNotOptimize(doc.Objects.size());
+            return opened;
+        });
 }
-BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
-void BM_SaveProjectFile(benchmark::State& state)
-{
-    CVistrelDoc doc;
-    FillDrawing(doc);
-    const CString path = At("saved.pnv");
-    for (auto _ : state)
-        if (!doc.SaveProjectFile(path)) state.SkipWithError("save failed");
-}
-BENCHMARK(BM_SaveProjectFile)->Unit(benchmark::kMillisecond);
-
+// Save beside SaveProjectFile.
 void BM_ProjectSave(benchmark::State& state)
 {
     CVistrelDoc doc;
     FillDrawing(doc);
     const CString path = At("saved.pnv");
-    for (auto _ : state)
-        if (!doc.DoSave(path, TRUE)) state.SkipWithError("save failed");
+    RoadBesidePart(
+        state, [&] { return doc.SaveProjectFile(path) != FALSE; }, [&] { return doc.DoSave(path, TRUE) != FALSE; });
 }
-BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
 const CString& PhotoPath()
 {
@@ -139,26 +178,25 @@ const CString& PhotoPath()
     return path;
 }
 
-void BM_ImageObjectLoad(benchmark::State& state)
-{
-    const CString& path = PhotoPath();
-    for (auto _ : state) {
-        CISImageEx image;
-        if (image.LoadFile(path) != IS_ERR_OK) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(image.GetBits());
-    }
-}
-BENCHMARK(BM_ImageObjectLoad)->Unit(benchmark::kMillisecond);
-
+// LoadImageFile beside the image object's load.
 void BM_LoadImageFile(benchmark::State& state)
 {
     const CString& path = PhotoPath();
-    for (auto _ : state) {
-        CDIBSection store;
-        if (GetVistrelApp()->LoadImageFile(&store, 0, path) != 1) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(store.GetBits());
-    }
+    RoadBesidePart(
+        state,
+        [&path] {
+            CISImageEx image;
+            const bool loaded = image.LoadFile(path) == IS_ERR_OK;
+            benchmark::DoNotOptimize(image.GetBits());
+            return loaded;
+        },
+        [&path] {
+            CDIBSection store;
+            const bool loaded = GetVistrelApp()->LoadImageFile(&store, 0, path) == 1;
+            benchmark::DoNotOptimize(store.GetBits());
+            return loaded;
+        });
 }
-BENCHMARK(BM_LoadImageFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadImageFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
