@@ -2,8 +2,11 @@
 // repaints moving content: frames written per second at 30 fps for 10 s with
 // 1, 2 and 8 writers, ticks missed, CPU per frame (grab, cursor, encode and
 // write apart), and the rate without a tick (interval 0). Frames count only
-// as files that exist and decode at the capture size; the time runs from the
-// start to the end of draining. Run under Xvfb at 1920 x 1080 (and 3840 x 2160).
+// as files that exist and decode at the capture size; the rate is taken over
+// the recording's own time, from its first tick to its last, and the ticks
+// missed in that time are counted apart. Run under Xvfb at 1920 x 1080 (and
+// 3840 x 2160), e.g.
+//   xvfb-run -n 75 -s "-screen 0 1920x1080x24" build/release/bin/bench_ScreenRecorder
 
 #include "animation/RecordCapture.h"
 #include "platform/desktop/ScreenSnapshot.h"
@@ -14,8 +17,10 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -91,6 +96,7 @@ void Record(benchmark::State& state, int writers, double fps, double seconds)
         VsJoinPath(VsTempFolder(), CString(("bench-recorder-" + std::to_string(::getpid())).c_str()));
     VsCreateFolders(folder);
     const CString prefix = VsJoinPath(folder, u"rec");
+    const double intervalMs = fps > 0 ? 1000.0 / fps : 0.0;
     for (auto _ : state) {
         CRecordCapture capture(ScreenRecordGrabber());
         capture.SetWriters(writers);
@@ -102,10 +108,22 @@ void Record(benchmark::State& state, int writers, double fps, double seconds)
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
             capture.state = CRecordCapture::stateStopped;
         });
-        capture.Run([&] { return RecordRect{0, 0, width, height}; }, fps > 0 ? 1000.0 / fps : 0.0, prefix,
-                    [] { return false; }, nullptr);
+        // The recording's own time runs from its first tick to its last:
+        // what the frames cover when played, without the start before the
+        // first grab and the writers' drain after the last.
+        std::chrono::steady_clock::time_point firstTick, lastTick;
+        int ticks = 0;
+        capture.Run([&] { return RecordRect{0, 0, width, height}; }, intervalMs, prefix, [] { return false; },
+                    [&](int notice) {
+                        if (notice != CRecordCapture::notifyFrame)
+                            return;
+                        lastTick = std::chrono::steady_clock::now();
+                        if (ticks++ == 0)
+                            firstTick = lastTick;
+                    });
         stopper.join();
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double recorded = std::chrono::duration<double>(lastTick - firstTick).count();
         const double cpu = ProcessCpuSeconds() - cpuStart;
         int good = 0;
         for (const CString& file : capture.Files()) {
@@ -118,8 +136,17 @@ void Record(benchmark::State& state, int writers, double fps, double seconds)
         state.counters["width"] = width;
         state.counters["height"] = height;
         state.counters["frames"] = good;
-        state.counters["fps"] = good / elapsed;
-        state.counters["missed"] = capture.MissedTicks();
+        // Frames a second as a person counts them: the frames over the time
+        // they span (n frames, n - 1 intervals).
+        state.counters["fps"] = good > 1 && recorded > 0 ? (good - 1) / recorded : 0.0;
+        state.counters["recorded_s"] = recorded;
+        state.counters["start_to_drained_s"] = elapsed;
+        // Ticks that fell due between the first and the last and got no
+        // frame: a 10 s recording at 30 frames a second shows 300 frames
+        // unless some are missing.
+        if (intervalMs > 0)
+            state.counters["missed"] = std::max(0.0, std::round(recorded * 1000.0 / intervalMs) + 1 - good);
+        state.counters["missed_by_loop"] = capture.MissedTicks();
         state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
         state.counters["grab_ms"] = timing.grabMs / frames;
         state.counters["cursor_ms"] = timing.cursorMs / frames;
