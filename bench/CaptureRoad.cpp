@@ -4,7 +4,8 @@
 // output shown in the view (goal: 300 ms at most). Input goes through the X
 // test extension from a thread of its own, as from a keyboard and mouse,
 // while the program's thread runs its messages and the overlay's modal loop.
-// Run under an X server of 1920 x 1080 with a window manager, e.g.
+// The benchmark starts and ends a session bus of its own. Run under an X
+// server of 1920 x 1080 with a window manager, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" tools/with-wm.sh build/release/bin/bench_CaptureRoad
 
 #include "app/MainFrame.h"
@@ -18,12 +19,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
 
 // Last: the X headers' macros would clash with the names above.
@@ -46,22 +54,32 @@ public:
         if (d)
             XCloseDisplay(d);
     }
-    void Key(KeySym sym, bool control = false, bool shift = false)
+    // The modifiers, then the key, down.
+    void Press(KeySym sym, bool control = false, bool shift = false)
     {
-        const KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), sh = XKeysymToKeycode(d, XK_Shift_L);
         if (control)
-            XTestFakeKeyEvent(d, ctrl, True, 0);
+            XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), True, 0);
         if (shift)
-            XTestFakeKeyEvent(d, sh, True, 0);
+            XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), True, 0);
         XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), True, 0);
         XFlush(d);
-        Sleep(30);
+    }
+    // The key, then the modifiers, up.
+    void Release(KeySym sym, bool control = false, bool shift = false)
+    {
         XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), False, 0);
         if (shift)
-            XTestFakeKeyEvent(d, sh, False, 0);
+            XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), False, 0);
         if (control)
-            XTestFakeKeyEvent(d, ctrl, False, 0);
+            XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), False, 0);
         XFlush(d);
+    }
+    // A stroke as a hand makes it: the key held for 30 ms.
+    void Key(KeySym sym, bool control = false, bool shift = false)
+    {
+        Press(sym, control, shift);
+        Sleep(30);
+        Release(sym, control, shift);
     }
     void Move(int x, int y)
     {
@@ -101,6 +119,47 @@ public:
     Display* d;
 };
 
+// A session bus of the benchmark's own, ended with it. Without one in the
+// environment the toolkit has one started on demand for the display, and
+// that one outlives the benchmark. Where no bus can be started the address
+// still names this one, so nothing is started on demand.
+class SessionBus {
+public:
+    explicit SessionBus(const std::string& folder)
+    {
+        const std::string socket = folder + "/bus";
+        const std::string listen = "--address=unix:path=" + socket;
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
+        // A run that was killed left its socket behind.
+        std::error_code ignored;
+        std::filesystem::remove(socket, ignored);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        char* const argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
+                              const_cast<char*>("--nofork"), const_cast<char*>(listen.c_str()), nullptr};
+        if (posix_spawnp(&m_pid, "dbus-daemon", &quiet, nullptr, argv, environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        // Ready once it listens.
+        for (int i = 0; m_pid > 0 && i < 500 && !std::filesystem::exists(socket); ++i)
+            Sleep(10);
+    }
+    ~SessionBus()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+private:
+    pid_t m_pid = 0;
+};
+
 class Program {
 public:
     Program()
@@ -109,6 +168,7 @@ public:
         std::filesystem::create_directories(home + "/config/Orvanta");
         std::filesystem::create_directories(home + "/run");
         std::filesystem::create_directories(home + "/Documents");
+        bus = std::make_unique<SessionBus>(home + "/run");
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
@@ -136,6 +196,7 @@ public:
         }
         app->m_pMainWnd = nullptr;
         app->ExitInstance();
+        bus.reset();
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }
@@ -156,6 +217,7 @@ public:
     }
 
     std::string home;
+    std::unique_ptr<SessionBus> bus;
     CVistrelApp* app = nullptr;
     CMainFrame* frame = nullptr;
     bool ok = false;
@@ -182,10 +244,13 @@ void HotKeyToOverlay(benchmark::State& state)
         double seconds = 0;
         program.Run([&](Hand& hand) {
             hand.Move(200, 200);
+            // The clock runs from the key going down, and the overlay is
+            // looked for while the key is still held, as a person holds it.
             const Clock::time_point pressed = Clock::now();
-            hand.Key(XK_1, true, true);
+            hand.Press(XK_1, true, true);
             const bool shown = hand.WaitOverlay(true);
             seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+            hand.Release(XK_1, true, true);
             if (!shown)
                 seconds = 10;
             Sleep(50);
