@@ -68,8 +68,8 @@ const char16_t* ObjectDescription(const CDrawObject& object)
         if (object.IsPackage())
             return u"Object: Package (DoubleClick to open and edit the package in a new window)";
         if (object.IsEnvelopeMode())
-            return u"Object: Bitmap Envelope (DoubleClick to Edit, CTRL && DoubleClick - Preserve Transparency)";
-        return u"Object: Bitmap (DoubleClick to Edit, CTRL && DoubleClick - Preserve Transparency)";
+            return u"Object: Bitmap Envelope (DoubleClick to Edit, Ctrl+DoubleClick - Preserve Transparency)";
+        return u"Object: Bitmap (DoubleClick to Edit, Ctrl+DoubleClick - Preserve Transparency)";
     }
     return u"";
 }

@@ -55,9 +55,9 @@ TEST_F(PanesTest, TheStatusBarNamesTheCurrentObject)
         {u"Object: Text",
          [](CDrawObject& o) { o.Type = OBJ_POLYNOME, o.SubType = OBJ_POLYNOME_TEXT, o.Text = u"Hello"; }},
         {u"Object: Polynome Envelope", [](CDrawObject& o) { o.Type = OBJ_POLYNOME, o.SubType = OBJ_POLYNOME_TEXT; }},
-        {u"Object: Bitmap (DoubleClick to Edit, CTRL && DoubleClick - Preserve Transparency)",
+        {u"Object: Bitmap (DoubleClick to Edit, Ctrl+DoubleClick - Preserve Transparency)",
          [](CDrawObject& o) { o.Type = OBJ_BITMAPC; }},
-        {u"Object: Bitmap Envelope (DoubleClick to Edit, CTRL && DoubleClick - Preserve Transparency)",
+        {u"Object: Bitmap Envelope (DoubleClick to Edit, Ctrl+DoubleClick - Preserve Transparency)",
          [](CDrawObject& o) { o.Type = OBJ_BITMAPC, o.Polynome.envelopeOn = 1; }},
         {u"Object: Package (DoubleClick to open and edit the package in a new window)",
          [](CDrawObject& o) {
