@@ -11,6 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace vsgdi;
 
 namespace {
@@ -242,15 +246,65 @@ void CopyDirect(const DcObj& d, const Surface& target, const Clipper& clip, cons
     (void)d;
 }
 
+// Target pixels a .. b - 1 of a row that shows each source word twice
+// across, target pixel `first` being the first copy of in[0]. Four source
+// words become eight target words at a time; `stream` stores them past the
+// cache, for a target too large to stay in it.
+void WidenTwice(uint32_t* row, int a, int b, int first, const uint32_t* in, uint32_t keep, bool stream)
+{
+    if (a >= b) return;
+    if ((a - first) & 1) {
+        row[a] = in[(a - first) >> 1] & keep;
+        ++a;
+    }
+    const uint32_t* s = in + ((a - first) >> 1);
+    uint32_t* d = row + a;
+    int pairs = (b - a) >> 1;
+#if defined(__SSE2__)
+    // One pair first where that aligns the target to 16 bytes.
+    if (pairs > 0 && (reinterpret_cast<uintptr_t>(d) & 15) == 8) {
+        d[0] = d[1] = *s++ & keep;
+        d += 2;
+        --pairs;
+    }
+    const bool aligned = (reinterpret_cast<uintptr_t>(d) & 15) == 0;
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(keep));
+    for (; pairs >= 4; pairs -= 4, s += 4, d += 8) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), mask);
+        const __m128i low = _mm_unpacklo_epi32(v, v);
+        const __m128i high = _mm_unpackhi_epi32(v, v);
+        if (stream && aligned) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d), low);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + 4), high);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), high);
+        }
+    }
+#endif
+    for (; pairs > 0; --pairs, ++s, d += 2) d[0] = d[1] = *s & keep;
+    if ((b - a) & 1) *d = *s & keep;
+}
+
+// Targets of more pixels than this are written past the cache when a
+// picture is enlarged twice: a window's back image at a device pixel ratio
+// of 2 is tens of megabytes, and reading each line of it into the cache
+// before overwriting it doubled the memory traffic of the copy.
+constexpr int64_t kStreamedPixels = int64_t(1) << 20;
+
 // Stretched copy of the nearest source pixels straight into the target rows:
 // no block of the whole target in between, which at a device pixel ratio of
-// 2 is four times the source's size.
+// 2 is four times the source's size. A picture of one pixel per unit shown
+// on a window of two pixels per unit (each source pixel twice across, all of
+// them inside the source) skips the index table across.
 void StretchNearestDirect(const Surface& target, const Clipper& clip, const QRect& area, const QRect& targetRect,
                           const Source& src, int sx, int sy, int sw, int sh, bool mirrorX, bool mirrorY)
 {
     const std::vector<int> cols = NearestIndices(targetRect.width(), sx, sw, mirrorX, src.surface.width);
     const std::vector<int> rows = NearestIndices(targetRect.height(), sy, sh, mirrorY, src.surface.height);
     const uint32_t keep = target.mono ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    const bool twiceAcross = !mirrorX && targetRect.width() == 2 * sw && sx >= 0 && sx + sw <= src.surface.width;
+    const bool stream = twiceAcross && int64_t(area.width()) * area.height() >= kStreamedPixels;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int sr = rows[static_cast<size_t>(y - targetRect.top())];
         if (sr < 0) continue;
@@ -258,11 +312,18 @@ void StretchNearestDirect(const Surface& target, const Clipper& clip, const QRec
         uint32_t* row = target.Row(y);
         const int* col = cols.data() - targetRect.left();
         clip.ForEach(y, area.left(), area.right() + 1, [&](int a, int b) {
+            if (twiceAcross) {
+                WidenTwice(row, a, b, targetRect.left(), srcRow + sx, keep, stream);
+                return;
+            }
             for (int px = a; px < b; ++px) {
                 if (col[px] >= 0) row[px] = srcRow[col[px]] & keep;
             }
         });
     }
+#if defined(__SSE2__)
+    if (stream) _mm_sfence();
+#endif
 }
 
 // The one transfer behind every blit. Rectangles are device units; negative

@@ -73,6 +73,43 @@ TEST(GdiBlit, StretchEnlargesByRepeatingPixels)
     EXPECT_EQ(dst.At(3, 0), 2u);
 }
 
+TEST(GdiBlit, EnlargingTwiceShowsThePixelUnderEachTargetCentre)
+{
+    struct Case {
+        int canvasWidth, targetX, clipLeft, clipRight, sourceX, sourceWidth;
+    };
+    // Odd and even starts and ends of the target and its clip, rows of every
+    // alignment (odd canvas widths), and one target large enough to be
+    // written past the cache.
+    const Case cases[] = {
+        {64, 0, 0, 64, 0, 30},   {67, 3, 4, 60, 1, 29},  {67, 2, 5, 66, 0, 32},
+        {71, 1, 1, 2, 2, 17},    {1203, 1, 0, 1203, 0, 600},
+    };
+    for (const Case& c : cases) {
+        const int rows = c.canvasWidth > 1000 ? 900 : 5;
+        GdiTestCanvas src(c.sourceX + c.sourceWidth + 2, rows, 0, true);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < c.sourceX + c.sourceWidth + 2; ++x)
+                src.At(x, y) = uint32_t(x * 2654435761u + y * 40503u);
+        GdiTestCanvas dst(c.canvasWidth, 2 * rows, RGB(1, 2, 3), true);
+        const uint32_t paper = dst.At(0, 0);
+        IntersectClipRect(dst.dc, c.clipLeft, 0, c.clipRight, 2 * rows);
+        ASSERT_TRUE(StretchBlt(dst.dc, c.targetX, 0, 2 * c.sourceWidth, 2 * rows, src.dc, c.sourceX, 0, c.sourceWidth,
+                               rows, SRCCOPY));
+        int wrong = 0;
+        for (int y = 0; y < 2 * rows; ++y)
+            for (int x = 0; x < c.canvasWidth; ++x) {
+                const int k = x - c.targetX;
+                const bool inside = k >= 0 && k < 2 * c.sourceWidth && x >= c.clipLeft && x < c.clipRight;
+                // The nearest pixel: the one under the target pixel's centre.
+                const int column = c.sourceX + (2 * k + 1) * c.sourceWidth / (4 * c.sourceWidth);
+                wrong += dst.At(x, y) != (inside ? src.At(column, y / 2) : paper);
+            }
+        EXPECT_EQ(wrong, 0) << "canvas " << c.canvasWidth << ", target at " << c.targetX << ", clip " << c.clipLeft
+                            << " to " << c.clipRight;
+    }
+}
+
 TEST(GdiBlit, RasterOperationsCombinePatternSourceAndDestination)
 {
     const uint32_t d = 0x00F0F0F0;
