@@ -286,7 +286,7 @@ void CRecordCapture::Run(const std::function<RecordRect()>& rect, double interva
         // so a stop is seen at once. The next tick is due one interval after
         // this one was: timed from the end of each sleep, the sleeps'
         // overshoots added up, and ten seconds held fewer than ten seconds
-        // of ticks. A tick more than an interval late starts the count anew.
+        // of ticks. A tick more than an interval late starts the schedule anew.
         while (NowMs() - last < intervalMs && state.load() != stateStopped && !stop()) {
             const double left = intervalMs - (NowMs() - last);
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(1.0, std::max(0.0, left))));
