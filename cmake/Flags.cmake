@@ -18,3 +18,19 @@ if(VISTREL_FUZZ)
   add_compile_options(${fuzz_flags})
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# lld links the large executables of the sanitizer, fuzz and benchmark builds
+# in about a third of ld.bfd's processor time, and every program of the tree
+# links the program's core.
+find_program(VISTREL_LLD ld.lld)
+if(VISTREL_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# The program's core is a static archive that most executables link: a thin
+# archive only names its objects, so it is not copied whole (hundreds of
+# megabytes in the sanitizer build) after every change of one source.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()

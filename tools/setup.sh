@@ -16,7 +16,7 @@ packages=(
   ghostscript qpdf python3-ezdxf librsvg2-bin emf2svg libxml2-utils libwmf-bin
   pngcheck libjpeg-turbo-progs
   imagemagick giflib-tools python3-pil libgraphicsmagick1-dev libvips-tools
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   python3-psd-tools poppler-utils libmagick++-6.q16-dev
   sway xwayland dbus-daemon dbus-bin pipewire-bin x11-xserver-utils grim qt6-wayland procps python3
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
