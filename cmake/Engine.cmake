@@ -53,6 +53,8 @@ if(torvane_sources)
   target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB PRIVATE PkgConfig::FFTW3F PkgConfig::LIBRAW
     ${ANGELSCRIPT_ADDON_LIBRARY} ${ANGELSCRIPT_LIBRARY})
   target_include_directories(TorvaneDll_U PRIVATE ${ANGELSCRIPT_INCLUDE_DIR})
+  vistrel_precompile_headers(TorvaneDll_U platform/framework/Exceptions.h engine/GraphParamKinds.h
+    engine/NodeTypes.h engine/nodes/NodeParams.h engine/GraphMaster.h)
   # The program compiles some of the same sources; the library's own calls
   # must reach its own copies, never the executable's.
   target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)

@@ -24,6 +24,9 @@ endforeach()
 if(vistrel_core_sources)
   add_library(VistrelCore STATIC ${vistrel_core_sources})
   target_link_libraries(VistrelCore PUBLIC VistrelPlatform ZLIB::ZLIB)
+  # Only the platform's headers: every floor of the program may see them.
+  vistrel_precompile_headers(VistrelCore platform/framework/Exceptions.h platform/framework/MessageBox.h
+    platform/windowing/WindowApi.h)
 else()
   add_library(VistrelCore INTERFACE)
   target_link_libraries(VistrelCore INTERFACE VistrelPlatform ZLIB::ZLIB)

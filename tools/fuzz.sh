@@ -30,11 +30,9 @@ else
   done
 fi
 
-if [ $# -gt 0 ]; then
-  cmake --build "$build" -j "$jobs" --target fuzz_seeds fuzz_engine_seeds "${targets[@]}" >/dev/null
-else
-  cmake --build "$build" -j "$jobs" >/dev/null
-fi
+# Only the targets, their seed writers and what they link: the program,
+# its tools and factory data are the test build's, not built again here.
+cmake --build "$build" -j "$jobs" --target fuzz_seeds fuzz_engine_seeds "${targets[@]}" >/dev/null
 
 findings="$top/$build/findings"
 work=$(mktemp -d)
