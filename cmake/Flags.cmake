@@ -19,11 +19,13 @@ if(VISTREL_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# lld links the large executables of the sanitizer, fuzz and benchmark builds
-# in about a third of ld.bfd's processor time, and every program of the tree
-# links the program's core.
+# lld links the large executables of the sanitizer and benchmark builds in
+# about a third of ld.bfd's processor time, and every program of the tree
+# links the program's core. The clang builds keep ld.bfd: a fuzz target
+# linked by lld crashed at start, while the libraries were relocated, in the
+# resolver of a function chosen by processor (an IFUNC of clang's).
 find_program(VISTREL_LLD ld.lld)
-if(VISTREL_LLD)
+if(VISTREL_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options(-fuse-ld=lld)
 endif()
 
