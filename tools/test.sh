@@ -14,12 +14,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVISTREL_SANITIZE=ON -
 cmake --build "$build" -j "$(nproc)"
 
 jobs=$(nproc)
-# The x11 tests take turns on a display; with cores to spare two displays
-# run two of them at once.
-export VISTREL_X11_DISPLAYS=1
-if [ "$jobs" -ge 4 ]; then
-  export VISTREL_X11_DISPLAYS=2
-fi
+# The x11 tests take turns on a display and spend much of their time waiting
+# for the X server and the window manager: one display per two cores runs that
+# many of them at once (one on two cores, four on eight).
+export VISTREL_X11_DISPLAYS=$(( jobs / 2 > 1 ? jobs / 2 : 1 ))
 export VISTREL_X11_RESOURCES="$top/$build/x11-displays.json"
 cd "$build"
 # A test that hangs fails after five minutes instead of holding the run.
