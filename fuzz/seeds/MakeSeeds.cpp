@@ -124,9 +124,12 @@ void KitPictures()
             _is6_WriteBMP(d, indices.data(), kW, kH, 8, kW, 16, palette, nullptr, IS6_BMP_RLE);
         }));
     Put(kit, "pcx", KitWritten([&](HISDEST d) { _is6_WritePCX(d, rgb.data(), kW, kH, 24, kW * 3, nullptr, nullptr, 0); }));
-    Put(kit, "png-rgba", KitWritten([&](HISDEST d) {
-            _is6_WritePNG(d, rgba.data(), kW, kH, kW * 4, 8, 0, nullptr, IS6_PNG_RGBA, 0.0, nullptr, 0);
-        }));
+    const Bytes pngRgba = KitWritten([&](HISDEST d) {
+        _is6_WritePNG(d, rgba.data(), kW, kH, kW * 4, 8, 0, nullptr, IS6_PNG_RGBA, 0.0, nullptr, 0);
+    });
+    Put(kit, "png-rgba", pngRgba);
+    // The desktop portal's screenshots are PNG files.
+    Put("PortalPictureFuzz", "png-rgba", pngRgba);
     Put(kit, "png-palette", KitWritten([&](HISDEST d) {
             _is6_WritePNG(d, indices.data(), kW, kH, kW, 8, 16, palette, IS6_PNG_PALETTE, 0.0, nullptr, 0);
         }));

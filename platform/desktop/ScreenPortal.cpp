@@ -82,26 +82,6 @@ bool IsMissingService(const QDBusError& error)
     }
 }
 
-bool ReadPicture(const QString& uri, std::vector<uint32_t>* pixels, int* width, int* height)
-{
-    const QUrl url(uri);
-    if (!url.isLocalFile()) return false;
-    QImageReader reader(url.toLocalFile());
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPixels) return false;
-    reader.setAllocationLimit(int((kMaxPixels * 4) >> 20));
-    QImage image = reader.read();
-    if (image.isNull()) return false;
-    image = image.convertToFormat(QImage::Format_RGB32);
-    const int w = image.width(), h = image.height();
-    pixels->resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pixels->data() + size_t(y) * size_t(w), image.constScanLine(y), size_t(w) * 4);
-    *width = w;
-    *height = h;
-    return true;
-}
-
 }  // namespace
 
 bool CScreenPortal::IsWaylandSession()
@@ -168,8 +148,27 @@ bool CScreenPortal::Take(std::vector<uint32_t>* pixels, int* width, int* height,
     }
     if (answer.code == 1) return refuse(QStringLiteral("the request was cancelled"));
     if (answer.code != 0) return refuse(QStringLiteral("the request was refused"));
-    if (!ReadPicture(answer.results.value(QStringLiteral("uri")).toString(), pixels, width, height))
+    const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
+    if (!uri.isLocalFile() || !ReadPicture(VsC(uri.toLocalFile()), pixels, width, height))
         return refuse(QStringLiteral("the picture it gave could not be read"));
+    return true;
+}
+
+bool CScreenPortal::ReadPicture(const CString& path, std::vector<uint32_t>* pixels, int* width, int* height)
+{
+    QImageReader reader(VsQ(path));
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPixels) return false;
+    reader.setAllocationLimit(int((kMaxPixels * 4) >> 20));
+    QImage image = reader.read();
+    if (image.isNull()) return false;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const int w = image.width(), h = image.height();
+    pixels->resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels->data() + size_t(y) * size_t(w), image.constScanLine(y), size_t(w) * 4);
+    *width = w;
+    *height = h;
     return true;
 }
 

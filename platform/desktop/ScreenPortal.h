@@ -22,4 +22,8 @@ public:
     // is missing, refuses or gives nothing readable; *reason then says why,
     // in words to follow "The desktop did not allow a screenshot: ".
     static bool Take(std::vector<uint32_t>* pixels, int* width, int* height, CString* reason);
+
+    // The picture file the portal wrote, as Take gives it. False when the
+    // file is no picture the toolkit reads, or larger than any screen.
+    static bool ReadPicture(const CString& path, std::vector<uint32_t>* pixels, int* width, int* height);
 };
