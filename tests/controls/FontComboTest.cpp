@@ -36,7 +36,13 @@ protected:
         for (int i = 0; i < CFontCombo::kRecentMax; ++i) profile.WriteProfileString(u"Font", Key(i), u"");
         profile.WriteProfileInt(u"Settings", u"maxFont", 1000);
     }
-    void TearDown() override { CFontCombo::Fonts().clear(); }
+    // The next test's font lists read the screen's faces again, all of them.
+    void TearDown() override
+    {
+        CFontCombo::Fonts().clear();
+        AfxGetAppProfile().WriteProfileString(u"Font", nullptr, nullptr);
+        AfxGetAppProfile().WriteProfileString(u"Settings", u"maxFont", nullptr);
+    }
     static CString Key(int i)
     {
         CString key;
