@@ -46,6 +46,7 @@ IMPLEMENT_DYNAMIC(CPaneView, CWnd)
 BEGIN_MESSAGE_MAP(CPaneView, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
     ON_COMMAND_EX_RANGE(33338, 33371, &CPaneView::OnPageCommand)
     ON_UPDATE_COMMAND_UI_RANGE(33338, 33371, &CPaneView::OnUpdatePage)
 END_MESSAGE_MAP()
@@ -104,12 +105,24 @@ void CPaneView::OnSize(UINT type, int cx, int cy)
         const int height = std::max(0, cy - top);
         m_panelHost.MoveWindow(0, top, cx, height);
         if (m_panel.GetSafeHwnd()) {
-            CRect inside;
-            m_panelHost.GetClientRect(&inside);
-            m_panel.MoveWindow(0, 0, std::max(inside.Width(), kPanelMinWidth),
-                               std::max(inside.Height(), kPanelMinHeight));
+            // The panel fills the host's view (the host's client area is the
+            // panel itself); a panel taller than the view leaves room for
+            // the vertical scroll bar, so it never scrolls sideways.
+            const int panelHeight = std::max(height, kPanelMinHeight);
+            const int bar = panelHeight > height ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+            m_panel.MoveWindow(0, 0, std::max(cx - bar, kPanelMinWidth), panelHeight);
         }
     }
+}
+
+void CPaneView::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    // The pane is never so narrow that the panel would scroll sideways.
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    const LONG width = kPanelMinWidth + GetSystemMetrics(SM_CXVSCROLL) + window.Width() - client.Width();
+    info->ptMinTrackSize.x = std::max(info->ptMinTrackSize.x, width);
 }
 
 BOOL CPaneView::OnPageCommand(UINT id)

@@ -42,6 +42,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     // FALSE for the other commands of the buttons' id range: they route on.
     afx_msg BOOL OnPageCommand(UINT id);
     afx_msg void OnUpdatePage(CCmdUI* cmdUI);

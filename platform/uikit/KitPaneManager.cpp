@@ -342,7 +342,21 @@ void CKitPane::Attach(CWnd* child)
             child->SetParent(this);
         child->ShowWindow(SW_SHOWNA);
         PlaceChild();
+        FitContentWidth();
     }
+}
+
+void CKitPane::FitContentWidth()
+{
+    // A content that would scroll sideways in a narrower pane says how
+    // narrow the pane may be; the pane's column is never narrower.
+    MINMAXINFO info{};
+    m_child->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    QDockWidget* dock = DockOf(this);
+    if (info.ptMinTrackSize.x <= 0 || !dock || !dock->widget())
+        return;
+    dock->widget()->setMinimumWidth(info.ptMinTrackSize.x);
+    m_manager->RecalcLayout();
 }
 
 CRect CKitPane::GetContentRect() const

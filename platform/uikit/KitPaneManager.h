@@ -67,6 +67,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void PlaceChild();
+    void FitContentWidth();
     // The caption: title, pin and close, the active pane marked.
     void UpdateCaption();
 

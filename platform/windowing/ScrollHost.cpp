@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,23 @@ QScrollArea* AreaOf(const VsWindow& w)
     return qobject_cast<QScrollArea*>(w.outer.data());
 }
 
+// The narrowest the host may be without scrolling sideways: the content's
+// width beside a vertical scroll bar (a tall content scrolls up and down
+// whatever the host's height), with the host's frame.
+void MinimumWidth(const VsWindow& w, MINMAXINFO& info)
+{
+    QScrollArea* area = AreaOf(w);
+    const HWND content = static_cast<HostState*>(w.control.get())->content;
+    VsWindow* inside = IsWindow(content) ? VsFindWindow(content) : nullptr;
+    if (!area || !inside || !inside->outer)
+        return;
+    RECT window{};
+    GetWindowRect(w.hwnd, &window);
+    const int frame = (window.right - window.left) - area->width() + 2 * area->frameWidth();
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar());
+    info.ptMinTrackSize.x = std::max<LONG>(info.ptMinTrackSize.x, inside->outer->geometry().right() + 1 + bar + frame);
+}
+
 class ScrollHostClass : public VsWindowClass {
 public:
     ScrollHostClass() : VsWindowClass(CString(VS_SCROLLHOST_CLASS)) {}
@@ -75,6 +95,9 @@ public:
         case WM_NOTIFY:
             if (const HWND parent = GetParent(w.hwnd))
                 return SendMessage(parent, message, wParam, lParam);
+            return 0;
+        case WM_GETMINMAXINFO:
+            MinimumWidth(w, *reinterpret_cast<MINMAXINFO*>(lParam));
             return 0;
         default:
             return VsWindowClass::Proc(w, message, wParam, lParam);
@@ -133,4 +156,13 @@ CPoint CScrollHost::GetScrollOffset() const
         return CPoint(0, 0);
     QScrollArea* area = AreaOf(*host);
     return CPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+}
+
+CSize CScrollHost::GetScrollRange() const
+{
+    VsWindow* host = VsFindWindow(m_hWnd);
+    if (!host)
+        return CSize(0, 0);
+    QScrollArea* area = AreaOf(*host);
+    return CSize(area->horizontalScrollBar()->maximum(), area->verticalScrollBar()->maximum());
 }

@@ -3,6 +3,8 @@
 // size and scrolls it when the host is smaller, so a dialog shown inside a
 // pane stays whole in a narrow or short pane. The dialog's parent becomes the
 // host; commands and notifications the host receives go on to its parent.
+// WM_GETMINMAXINFO answers the narrowest width that shows the whole content's
+// width (a pane holding the host is never narrower).
 
 #include "platform/windowing/Wnd.h"
 
@@ -20,4 +22,6 @@ public:
     void EnsureVisible(CWnd* inside);
     // How far the content is scrolled.
     CPoint GetScrollOffset() const;
+    // How far the content can be scrolled each way (0 where it fits).
+    CSize GetScrollRange() const;
 };

@@ -3,12 +3,15 @@
 #include "animation/RecordDlg.h"
 #include "animation/RecordToolBar.h"
 #include "app/AboutDlg.h"
+#include "app/CaptureDlg.h"
 #include "app/ColorPickDlg.h"
 #include "controls/ColorWheelDlg.h"
 #include "controls/SliderControl.h"
 #include "exchange/DisplayDlg.h"
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
+#include "library/UniversalPropDlg.h"
+#include "objects/DrawObject.h"
 
 #include <vector>
 
@@ -40,6 +43,36 @@ std::vector<BYTE> SamplePicture(int width, int height)
     }
     return rgba;
 }
+
+// A small desktop for the capture overlay to freeze: a sky-blue ground with
+// two windows, one with a title bar and lines of text.
+class SampleScreen : public ICaptureScreen {
+public:
+    static constexpr int kWidth = 480, kHeight = 300;
+    std::vector<CRect> Monitors() override { return {CRect(0, 0, kWidth, kHeight)}; }
+    CPoint PointerPosition() override { return CPoint(330, 210); }
+    bool Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch) override
+    {
+        const CRect back(40, 30, 250, 170), front(150, 90, 420, 260);
+        for (int y = 0; y < area.Height(); ++y) {
+            for (int x = 0; x < area.Width(); ++x) {
+                const CPoint p(area.left + x, area.top + y);
+                COLORREF c = RGB(70, 120 + 60 * p.y / kHeight, 180);
+                for (const CRect* w : {&back, &front}) {
+                    if (!w->PtInRect(p))
+                        continue;
+                    const bool title = p.y < w->top + 18;
+                    const bool line = !title && (p.y - w->top) % 14 == 6 && p.x > w->left + 10 && p.x < w->right - 30;
+                    c = title ? (w == &front ? RGB(60, 90, 150) : RGB(150, 155, 165))
+                              : line ? RGB(90, 90, 90) : RGB(250, 250, 250);
+                }
+                BYTE* out = topRow + y * pitch + x * 4;
+                out[0] = GetBValue(c), out[1] = GetGValue(c), out[2] = GetRValue(c), out[3] = 255;
+            }
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -117,6 +150,46 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
                        : recorder->GetToolBar()      ? recorder->GetToolBar()->m_hWnd
                                                      : nullptr;
         sample.owner = std::shared_ptr<CRecordDlg>(std::move(recorder));
+        return sample;
+    }
+    case CCaptureDlg::IDD: {
+        // The overlay over a small frozen desktop, part way through a drag
+        // that picks the front window, the outside shaded.
+        static SampleScreen screen;
+        SetCaptureScreen(&screen);
+        auto overlay = std::make_unique<CCaptureDlg>();
+        overlay->m_bShadeOutside = 1;
+        if (!overlay->Create(CCaptureDlg::IDD, nullptr))
+            return {};
+        overlay->m_bStarted = 1;
+        const int pick[4] = {150, 90, 330, 210};
+        std::copy(pick, pick + 4, overlay->m_rcSel);
+        overlay->Invalidate();
+        TemplateSample sample;
+        sample.shown = overlay->m_hWnd;
+        sample.owner = std::shared_ptr<CCaptureDlg>(overlay.release(), [](CCaptureDlg* dialog) {
+            if (dialog->m_hWnd)
+                dialog->DestroyWindow();
+            delete dialog;
+            SetCaptureScreen(nullptr);
+        });
+        return sample;
+    }
+    case CUniversalPropDlg::IDD: {
+        // The Properties pane's panel at its width, showing a shadow's page.
+        auto object = std::make_shared<CDrawObject>();
+        object->DropType = 2;
+        auto panel = std::make_unique<CUniversalPropDlg>();
+        host->MoveWindow(0, 0, 160, 300);
+        if (!panel->Create(host))
+            return {};
+        panel->MoveWindow(0, 0, 160, 300);
+        panel->SetObject(object.get(), 3);
+        TemplateSample sample;
+        sample.shown = panel->m_hWnd;
+        sample.owner = std::shared_ptr<CUniversalPropDlg>(panel.release(), [object](CUniversalPropDlg* dialog) {
+            delete dialog;
+        });
         return sample;
     }
     default:
