@@ -1,7 +1,7 @@
 #pragma once
 // The windows that draw themselves at run time (the colour wheel, the pick
 // window, the slider pop-ups, the recorder's frame and bar, the export's
-// preview), made as the program makes them and handed sample data, so their
+// preview, the capture overlay, the Properties panel), made as the program makes them and handed sample data, so their
 // pictures show what a person sees instead of an empty template.
 
 #include "platform/windowing/Windowing.h"
