@@ -382,6 +382,9 @@ void VsThreadQueue::OnToolkitWake()
     MSG msg;
     while (FindPosted(&msg, nullptr, 0, 0, true) || FindPaint(&msg, nullptr, 0, 0) ||
            FindTimer(&msg, nullptr, 0, 0, true)) {
+        // The key-state stamp leaves the message, or a key's character would
+        // carry it; the keys read as they are now, as they always have here.
+        VsTakeInputStateStamp(msg, false);
         if (msg.message == WM_QUIT) {
             PostQuit(static_cast<int>(msg.wParam));
             break;

@@ -149,21 +149,43 @@ TEST(WndWindow, InputReachesTheWindowWithTheKeysAndButtons)
 }
 
 // A busy thread gets to a key after the user has let its modifier go: the
-// key still reads the modifier as it was when the key went down.
+// key still reads the modifier as it was when the key went down, and types
+// its own character. The pointer starts where the later move goes, so that
+// move runs no loop of the toolkit and the program's loop takes the key.
 TEST(WndWindow, KeyStateIsAsOfTheMessageNotOfNow)
 {
     CLogWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
     wnd.SetFocus();
+    VsTestMouse(wnd, WM_MOUSEMOVE, CPoint(5, 5));
     VsTestPumpMessages();
     wnd.log.clear();
     VsTestKey(wnd, 'N', false, true);
     VsTestMouse(wnd, WM_MOUSEMOVE, CPoint(5, 5));  // Ctrl is up by now
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
     VsTestPumpMessages();
-    ASSERT_FALSE(wnd.log.empty());
-    EXPECT_EQ(wnd.log.front(), "key 78 ctrl");
+    ASSERT_GE(wnd.log.size(), 2u);
+    EXPECT_EQ(wnd.log[0], "key 78 ctrl");
+    EXPECT_EQ(wnd.log[1], "char 14");
     EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "the later move had no Ctrl";
+}
+
+// A key that a loop of the toolkit serves (here the one that moves the
+// pointer from elsewhere) types its own character too.
+TEST(WndWindow, AKeyServedByAToolkitLoopTypesItsOwnCharacter)
+{
+    CLogWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    wnd.SetFocus();
+    VsTestMouse(wnd, WM_MOUSEMOVE, CPoint(50, 50));
+    VsTestPumpMessages();
+    wnd.log.clear();
+    VsTestKey(wnd, 'N', false, true);
+    VsTestMouse(wnd, WM_MOUSEMOVE, CPoint(5, 5));
+    VsTestPumpMessages();
+    ASSERT_GE(wnd.log.size(), 2u);
+    EXPECT_EQ(wnd.log[0].rfind("key 78", 0), 0u) << wnd.log[0];
+    EXPECT_EQ(wnd.log[1], "char 14");
 }
 
 TEST(WndWindow, FocusCaptureAndLeavingAreReported)
