@@ -1,17 +1,23 @@
 // The whole program on a real display: the effect-graph dialog and tracing
 // are reached as a person reaches them. Image > "Torvane..." on a clicked
-// bitmap opens the effect dialog; the bitmap's context menu traces it by
-// colour into a group; "Shape Torvane..." from a shape's context menu opens
-// the dialog in its shape category.
+// bitmap opens the effect dialog; a factory effect picked there, one of its
+// sliders moved and Process give the bitmap the pixels the engine gives the
+// same effect with the same value; Abort during the run on a large picture
+// leaves it as it was; the bitmap's context menu traces it by colour into a
+// group; "Shape Torvane..." from a shape's context menu opens the dialog in
+// its shape category.
 
 #include "MenuScenario.h"
 
 #include "document/DrawingFixture.h"
 #include "effects/NumColorsDlg.h"
 #include "effects/TorvaneDlg.h"
+#include "engine/TorvaneApi.h"
 #include "objects/Group.h"
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -69,10 +75,140 @@ protected:
         });
     }
 
+    // What the open effect dialog shows, read on the program's thread while
+    // its modal loop runs; the user's thread waits on it.
+    struct DialogState {
+        bool open = false;
+        int fullRun = 0;
+        bool running = false;
+        int previewRuns = 0;
+        CString loaded;
+        double value = 0;
+        std::vector<BYTE> display;
+        CString button;
+        // Where a person finds things: the effect's cell (once shown), the
+        // panel's first row, Process and Cancel.
+        CPoint effectCell{0, 0}, process{0, 0}, cancel{0, 0};
+        CRect firstRow;
+    };
+    // From now on the effect dialog is watched: where its controls are once
+    // it opens, and its state while it runs; `parameter` is the published
+    // parameter read.
+    void WatchEffectDialog(int parameter)
+    {
+        VsSetDialogHook([this](CDialog& d) {
+            if (d.m_nIDTemplate != CTorvaneDlg::IDD)
+                return;
+            auto& dialog = static_cast<CTorvaneDlg&>(d);
+            effectDialogObject = &dialog;
+            effectDialog = d.m_hWnd;
+            given.assign(dialog.m_sourceBits,
+                         dialog.m_sourceBits + size_t(dialog.m_sourceWidth) * dialog.m_sourceHeight * 4);
+            givenWidth = dialog.m_sourceWidth;
+            givenHeight = dialog.m_sourceHeight;
+        });
+        watch = [this, parameter] {
+            // The dialog object lives as long as its window.
+            CTorvaneDlg* dialog = effectDialog && ::IsWindow(effectDialog) ? effectDialogObject : nullptr;
+            std::lock_guard<std::mutex> lock(seen);
+            state.open = dialog != nullptr;
+            if (!dialog)
+                return;
+            state.fullRun = dialog->m_fullRun;
+            state.running = dialog->m_engine.IsRunning() != 0;
+            state.previewRuns = dialog->m_previewRuns;
+            state.loaded = dialog->m_engine.GetLoadedPath();
+            if (!dialog->m_fullRun)
+                state.value = torvane_GetParams(parameter);
+            const CQuickBitmap& shown = dialog->m_preview.m_display;
+            state.display.assign(shown.GetBits(),
+                                 shown.GetBits() ? shown.GetBits() + size_t(shown.GetWidth()) * shown.GetHeight() * 4
+                                                 : shown.GetBits());
+            dialog->GetDlgItemText(IDCANCEL, state.button);
+            for (int i = 0; i < dialog->m_effects.GetCount(); ++i)
+                if (dialog->m_effects.GetItemPath(i).Right(effectFile.GetLength()) == effectFile) {
+                    CRect cell = dialog->m_effects.CellRect(dialog->m_effects.ComputeLayout(), i);
+                    CRect client;
+                    dialog->m_effects.GetClientRect(&client);
+                    if (!CRect().IntersectRect(cell, client))
+                        continue;
+                    dialog->m_effects.ClientToScreen(&cell);
+                    state.effectCell = cell.CenterPoint();
+                }
+            // The engine's panel is its own class: the first slider's track
+            // lies 14 to 29 pixels below its top, 15 short of its right edge.
+            if (CWnd* panel = CWnd::FromHandlePermanent(torvane_GetMultiControlHWND())) {
+                CRect r;
+                panel->GetWindowRect(&r);
+                state.firstRow = CRect(r.left, r.top + 14, r.right - 15, r.top + 29);
+            }
+            CRect button;
+            dialog->GetDlgItem(IDOK)->GetWindowRect(&button);
+            state.process = button.CenterPoint();
+            dialog->GetDlgItem(IDCANCEL)->GetWindowRect(&button);
+            state.cancel = button.CenterPoint();
+        };
+    }
+    DialogState Seen()
+    {
+        std::lock_guard<std::mutex> lock(seen);
+        return state;
+    }
+    bool WaitFor(const std::function<bool(const DialogState&)>& condition, DWORD ms = 20000)
+    {
+        return VsXTestWaitUntil([&] { return condition(Seen()); }, ms);
+    }
+    // On the user's thread: the effect's cell clicked once the dialog shows
+    // it, and the effect's preview waited for.
+    bool PickEffect()
+    {
+        if (!WaitFor([&](const DialogState& s) { return s.open && s.effectCell.x > 0; })) {
+            VsXTestKey(VK_ESCAPE);
+            return false;
+        }
+        VsXTestWaitActive(VsXTestWindowOf(effectDialog));
+        const CPoint cell = Seen().effectCell;
+        VsXTestMovePointer(cell);
+        VsXTestClick(cell);
+        const bool loaded = WaitFor([&](const DialogState& s) {
+            return s.loaded.Right(effectFile.GetLength()) == effectFile && s.previewRuns >= 1 && !s.display.empty();
+        });
+        if (!loaded)
+            VsXTestKey(VK_ESCAPE);
+        return loaded;
+    }
+
     CDrawObject* bitmap = nullptr;
     CDrawObject* shape = nullptr;
     std::vector<UINT> opened;
+
+    CString effectFile;
+    std::atomic<HWND> effectDialog{nullptr};
+    CTorvaneDlg* effectDialogObject = nullptr;
+    std::vector<BYTE> given;
+    int givenWidth = 0, givenHeight = 0;
+    std::mutex seen;
+    DialogState state;
 };
+
+// The engine's own run of an effect file with one published value on the
+// pixels, the source's alpha kept as the dialog keeps it.
+std::vector<BYTE> EngineRun(const CString& path, int parameter, double value, std::vector<BYTE> pixels, int w,
+                            int h)
+{
+    torvane_ReInitGraph();
+    const std::wstring wide(path.Str().begin(), path.Str().end());
+    std::vector<BYTE> out(pixels.size());
+    if (torvane_LoadNodfx(wide.c_str()) == 1) {
+        torvane_SetParams(parameter, value);
+        if (torvane_ProcessFullImageNoMT(pixels.data(), w, h, nullptr) == 1)
+            torvane_GetOutputBuffer(out.data(), w, h);
+    }
+    torvane_CleanMemory();
+    for (size_t i = 3; i < out.size(); i += 4)
+        out[i] = pixels[i];
+    return out;
+}
 
 TEST_F(EffectMenusScenario, TorvaneFromTheImageMenuAndColorTraceFromTheBitmapsContextMenu)
 {
@@ -93,6 +229,82 @@ TEST_F(EffectMenusScenario, TorvaneFromTheImageMenuAndColorTraceFromTheBitmapsCo
     EXPECT_EQ(messages[0], CString(u"A new vector group was created on top of the original image."));
     EXPECT_EQ(Doc()->Groups.size(), 1u);
     EXPECT_GT(Doc()->Objects.size(), 2u);
+}
+
+TEST_F(EffectMenusScenario, AFactoryEffectWithAMovedSliderGivesTheBitmapTheEnginesPixels)
+{
+    // "Colour Shift": its first slider is the hue, 120 in the file.
+    effectFile = u"colour_shift.nodfx";
+    constexpr int kHue = 0;
+    Click(bitmap, CPoint(80, 80));
+    WatchEffectDialog(kHue);
+    DialogState picked, moved;
+    bool chosen = false;
+    Act(
+        [&] {
+            chosen = ClickThrough({'I', {}, kTorvane});
+            if (!chosen || !PickEffect())
+                return;
+            picked = Seen();
+            // Drag along the hue's slider towards its left end.
+            const CRect row = picked.firstRow;
+            VsXTestDrag(CPoint(row.left + row.Width() * 6 / 10, row.CenterPoint().y),
+                        CPoint(row.left + row.Width() / 4, row.CenterPoint().y));
+            WaitFor([&](const DialogState& s) {
+                return s.value != picked.value && s.previewRuns > picked.previewRuns && s.display != picked.display;
+            });
+            moved = Seen();
+            VsXTestClick(moved.process);
+        },
+        [&] { return !Seen().open; }, 60000);
+    ASSERT_TRUE(chosen);
+    ASSERT_FALSE(picked.display.empty()) << "the effect was never picked";
+    EXPECT_EQ(picked.value, 120);
+    EXPECT_NE(moved.value, picked.value) << "the slider did not move";
+    EXPECT_NE(moved.display, picked.display) << "the preview did not change";
+
+    int w = 0, h = 0;
+    const BYTE* now = bitmap->GetBitmapPixels(&w, &h);
+    ASSERT_EQ(w, givenWidth);
+    ASSERT_EQ(h, givenHeight);
+    ASSERT_NE(now, nullptr);
+    const std::vector<BYTE> result(now, now + size_t(w) * h * 4);
+    EXPECT_NE(result, given);
+    EXPECT_EQ(result, EngineRun(moved.loaded, kHue, moved.value, given, w, h));
+}
+
+TEST_F(EffectMenusScenario, AbortDuringTheRunOnALargePictureLeavesItAsItWas)
+{
+    effectFile = u"dramatic_tone.nodfx";
+    Doc()->CanvasSize = CSize(3000, 2400);
+    Doc()->Objects.push_back(drawingtest::HalfTransparentBitmap(0, 0, 3000, 2400));
+    CDrawObject* large = Doc()->Objects.back().get();
+    View()->SetCurrentObject(large);
+    VsTestPumpMessages(100);
+    int w = 0, h = 0;
+    const BYTE* bits = large->GetBitmapPixels(&w, &h);
+    const std::vector<BYTE> before(bits, bits + size_t(w) * h * 4);
+    WatchEffectDialog(0);
+    DialogState running;
+    bool chosen = false;
+    Act(
+        [&] {
+            chosen = ClickThrough({'I', {}, kTorvane});
+            if (!chosen || !PickEffect())
+                return;
+            VsXTestClick(Seen().process);
+            WaitFor([](const DialogState& s) { return s.fullRun && s.running && s.button == CString(u"Abort"); });
+            running = Seen();
+            VsXTestClick(running.cancel);
+        },
+        [&] { return !Seen().open; }, 60000);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(running.fullRun && running.running) << "Abort came after the run";
+    EXPECT_FALSE(torvane_IsRunning());
+    bits = large->GetBitmapPixels(&w, &h);
+    EXPECT_EQ(w, 3000);
+    EXPECT_EQ(h, 2400);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), bits));
 }
 
 TEST_F(EffectMenusScenario, ShapeTorvaneFromTheShapesContextMenu)
