@@ -173,6 +173,9 @@ protected:
     afx_msg void OnShowInterface();
     afx_msg LRESULT OnBalloonClicked(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPaneCommand(UINT nID);
+    // F6 and Shift+F6: the keyboard to the next or previous of the canvas
+    // and the panes that show.
+    afx_msg void OnNextPane(UINT nID);
     afx_msg void OnUpdatePaneCommand(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 

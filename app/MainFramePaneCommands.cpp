@@ -6,6 +6,8 @@
 
 #include "app/Resource.h"
 
+#include <vector>
+
 namespace {
 
 struct PaneCommand {
@@ -87,6 +89,36 @@ void CMainFrame::OnUpdatePaneCommand(CCmdUI* cmdUI)
 {
     const PaneCommand* row = FindPaneCommand(cmdUI->m_nID);
     cmdUI->SetCheck(row && !IsPaneClosed(row->pane) ? 1 : 0);
+}
+
+void CMainFrame::OnNextPane(UINT nID)
+{
+    // The stops in a fixed order: the canvas, then the panes as created.
+    std::vector<CWnd*> stops;
+    CView* view = GetActiveEditView();
+    if (view)
+        stops.push_back(view);
+    for (int i = 0; i < m_paneManager.GetPaneCount(); ++i) {
+        const CKitPane* pane = m_paneManager.GetPaneAt(i);
+        CWnd* content = pane ? pane->GetChild() : nullptr;
+        if (content && content->GetSafeHwnd() && !pane->IsClosed() && !pane->IsHidden() &&
+            content->IsWindowVisible())
+            stops.push_back(content);
+    }
+    if (stops.empty())
+        return;
+    const int count = static_cast<int>(stops.size());
+    const HWND focus = ::GetFocus();
+    int at = -1;
+    for (int i = 0; i < count && at < 0; ++i)
+        if (focus && (stops[i]->m_hWnd == focus || ::IsChild(stops[i]->m_hWnd, focus)))
+            at = i;
+    const int step = nID == ID_PREV_PANE ? -1 : 1;
+    const int next = at < 0 ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
+    CWnd* target = stops[static_cast<size_t>(next)];
+    // A pane's first field takes the keyboard, as Tab would give it.
+    CWnd* field = target != view ? target->GetNextDlgTabItem(nullptr) : nullptr;
+    (field ? field : target)->SetFocus();
 }
 
 void CMainFrame::ShowPane(UINT id, BOOL show)

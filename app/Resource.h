@@ -194,6 +194,8 @@ inline constexpr UINT ID_EXPORT_PATHS_SVG = 33199;
 inline constexpr UINT ID_ANIMATION_EXPORT = 33281;
 inline constexpr UINT ID_SHOW_DYNAMIC_FRAME = 33308;
 inline constexpr UINT ID_STARTUP_SETTINGS = 33313;
+inline constexpr UINT ID_NEXT_PANE = 57680;
+inline constexpr UINT ID_PREV_PANE = 57681;
 
 // The canvas view's display commands: render quality, overlays, the Timeline
 // pane, zoom, the colour-transparency tool and frames of a frame file.

@@ -1,7 +1,9 @@
 // The whole program on a real display: with the keyboard in the Options
 // pane or in the Properties pane, Delete and the arrow keys stay with the
 // pane (the shape picked on the canvas is neither deleted nor nudged), Ctrl+Z
-// undoes on the canvas, and Esc gives the canvas the keyboard.
+// undoes on the canvas, and Esc gives the canvas the keyboard. F6 moves the
+// keyboard from the canvas through the panes that show and back to the
+// canvas, Shift+F6 the other way.
 
 #include "ProgramScenario.h"
 
@@ -9,6 +11,7 @@
 #include "app/Resource.h"
 #include "controls/PaneView.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -157,6 +160,41 @@ TEST_F(PaneKeysScenario, DeleteAndArrowsStayInThePaneCtrlZUndoesOnTheCanvasAndEs
         Act([&] { VsXTestKey(VK_ESCAPE, 0, 30); Pause(200); }, [&] { return Focus() == View()->m_hWnd; });
         EXPECT_EQ(Focus(), View()->m_hWnd) << "Esc gave the canvas the keyboard";
     }
+}
+
+TEST_F(PaneKeysScenario, F6AndShiftF6MoveTheKeyboardBetweenTheCanvasAndThePanes)
+{
+    CWnd* options = nullptr;
+    CWnd* properties = nullptr;
+    ASSERT_TRUE(Settled([&] {
+        options = frame->GetPaneContent(ID_PANE_OPTIONS);
+        properties = frame->GetPaneContent(ID_PANE_PROPERTIES);
+        return options && options->IsWindowVisible() && properties && properties->IsWindowVisible();
+    }));
+    View()->SetFocus();
+    ASSERT_TRUE(Settled([&] { return Focus() == View()->m_hWnd; }));
+
+    // Where the keyboard is after each F6, counted until it is back on the canvas.
+    std::vector<HWND> forward;
+    for (int i = 0; i < 8 && (forward.empty() || forward.back() != View()->m_hWnd); ++i) {
+        const HWND before = Focus();
+        Act([&] { VsXTestKey(VK_F6, 0, 30); }, [&] { return Focus() != before; });
+        forward.push_back(Focus());
+    }
+    ASSERT_GE(forward.size(), 3u);
+    EXPECT_EQ(forward.back(), View()->m_hWnd) << "F6 comes round to the canvas";
+    const auto reached = [&](CWnd* pane) {
+        return std::any_of(forward.begin(), forward.end(), [&](HWND h) { return Within(pane, h); });
+    };
+    EXPECT_TRUE(reached(options)) << "F6 reaches the Options pane";
+    EXPECT_TRUE(reached(properties)) << "F6 reaches the Properties pane";
+
+    // Shift+F6 goes back the same way: first to the last pane F6 reached.
+    const HWND last = forward[forward.size() - 2];
+    Act([&] { VsXTestKey(VK_F6, kXTestShift, 30); }, [&] { return Focus() != View()->m_hWnd; });
+    EXPECT_EQ(Focus(), last);
+    Act([&] { VsXTestKey(VK_F6, kXTestShift, 30); }, [&] { return Focus() != last; });
+    EXPECT_EQ(Focus(), forward[forward.size() - 3]);
 }
 
 }  // namespace
