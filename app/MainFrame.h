@@ -147,6 +147,8 @@ public:
     // The drag-out tray window the canvas view makes on demand; null when none.
     CWnd* m_pDragSink = nullptr;
     int m_nPendingHotKey = 0;
+    // A capture command chosen while no document was open, waiting like a hot-key.
+    UINT m_nPendingCapture = 0;
     // Settings/CloseTray: WM_CLOSE hides into the tray instead of closing.
     int m_bCloseToTray = 1;
 
@@ -171,6 +173,7 @@ protected:
     afx_msg void OnHotKey(UINT id, UINT key1, UINT key2);
     afx_msg void OnHotKeysCommand();
     afx_msg void OnShowInterface();
+    afx_msg BOOL OnCaptureWithoutDocument(UINT id);
     afx_msg LRESULT OnBalloonClicked(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPaneCommand(UINT nID);
     // F6 and Shift+F6: the keyboard to the next or previous of the canvas

@@ -197,3 +197,16 @@ void CMainFrame::OnHotKey(UINT id, UINT, UINT)
     SendMessage(WM_COMMAND, ID_FILE_NEW);
     SetTimer(ID_TIMER_PENDING_HOTKEY, 300);
 }
+
+// The capture commands reach the frame only when no view took them: from the
+// menus or the tray with every document closed. They go the hot-keys' way;
+// having a handler here is what offers them then.
+BOOL CMainFrame::OnCaptureWithoutDocument(UINT id)
+{
+    if (GetActiveEditView())
+        return TRUE;  // a view that cannot capture
+    m_nPendingCapture = id;
+    SendMessage(WM_COMMAND, ID_FILE_NEW);
+    SetTimer(ID_TIMER_PENDING_HOTKEY, 300);
+    return TRUE;
+}

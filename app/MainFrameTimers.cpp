@@ -21,9 +21,14 @@ void CMainFrame::OnTimer(UINT_PTR id)
     case ID_TIMER_PENDING_HOTKEY: {
         KillTimer(id);
         const int pending = m_nPendingHotKey;
+        const UINT command = m_nPendingCapture;
         m_nPendingHotKey = 0;
-        if (ICaptureViewLink* view = ActiveCaptureView())
+        m_nPendingCapture = 0;
+        ICaptureViewLink* view = ActiveCaptureView();
+        if (view && pending)
             view->OnCaptureHotKey(pending);
+        else if (view && command)
+            GetActiveEditView()->SendMessage(WM_COMMAND, command);
         return;
     }
     case ID_TIMER_TRAY_WATCH:

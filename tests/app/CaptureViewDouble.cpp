@@ -10,6 +10,14 @@ IMPLEMENT_DYNCREATE(CPlainDocument, CDocument)
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CCaptureViewDouble, CView)
+
+BEGIN_MESSAGE_MAP(CCaptureViewDouble, CView)
+    ON_COMMAND_EX(ID_CAPTURE_REGION, &CCaptureViewDouble::OnCaptureCommand)
+    ON_COMMAND_EX(ID_CAPTURE_REGION_ZOOM, &CCaptureViewDouble::OnCaptureCommand)
+    ON_COMMAND_EX(ID_CAPTURE_WINDOW, &CCaptureViewDouble::OnCaptureCommand)
+    ON_COMMAND_EX(ID_CAPTURE_FULL_SCREEN, &CCaptureViewDouble::OnCaptureCommand)
+    ON_COMMAND_EX(ID_CAPTURE_REPEAT_LAST, &CCaptureViewDouble::OnCaptureCommand)
+END_MESSAGE_MAP()
 IMPLEMENT_DYNCREATE(CPlainViewDouble, CView)
 
 std::vector<int> CCaptureViewDouble::keys;
@@ -26,6 +34,13 @@ void CCaptureViewDouble::OnCaptureHotKey(int id)
 {
     captured = Clock::now();
     keys.push_back(id);
+}
+
+BOOL CCaptureViewDouble::OnCaptureCommand(UINT id)
+{
+    captured = Clock::now();
+    keys.push_back(int(id));
+    return TRUE;
 }
 
 void CCaptureViewDouble::ForwardRecorderCommand(int id)

@@ -1,6 +1,6 @@
 #pragma once
 // The main window with documents whose view stands in for the canvas view:
-// it records the hot-keys, recorder keys and balloon clicks the frame hands
+// it records the hot-keys, capture commands, recorder keys and balloon clicks the frame hands
 // it, and when. File New makes such a document.
 
 #include "MainFrameFixture.h"
@@ -17,6 +17,8 @@ public:
     // Recorded as the negative id.
     void ForwardRecorderCommand(int id) override;
     void ShowCapturedText() override;
+    // A capture command from a menu, recorded as its id.
+    BOOL OnCaptureCommand(UINT id);
 
     // What every view of the kind was handed, in order.
     static std::vector<int> keys;
@@ -25,6 +27,7 @@ public:
     static Clock::time_point made;
     static Clock::time_point captured;
     static void Reset();
+    DECLARE_MESSAGE_MAP()
 };
 
 // A document window's view that takes no capture keys.

@@ -167,6 +167,38 @@ TEST_F(MainFrameShell, AHotKeyWithoutADocumentMakesOneAndReachesItsView300msLate
     EXPECT_EQ(CCaptureViewDouble::keys, (std::vector<int>{1005, 1009, -33380, -33381}));
 }
 
+TEST_F(MainFrameShell, ACaptureCommandWithoutADocumentIsOfferedMakesOneAndReachesItsView)
+{
+    Start();
+    auto enabled = [&](UINT command) {
+        struct Probe : CCmdUI {
+            int enabled = -1;
+            void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+        } probe;
+        probe.m_nID = command;
+        probe.DoUpdate(Frame(), TRUE);
+        return probe.enabled;
+    };
+    const UINT commands[] = {ID_CAPTURE_REGION, ID_CAPTURE_REGION_ZOOM, ID_CAPTURE_WINDOW, ID_CAPTURE_FULL_SCREEN,
+                             ID_CAPTURE_REPEAT_LAST};
+    for (const UINT command : commands)
+        EXPECT_EQ(enabled(command), 1) << command;
+
+    Frame()->SendMessage(WM_COMMAND, ID_CAPTURE_FULL_SCREEN);
+    ASSERT_NE(Frame()->GetActiveEditView(), nullptr) << "File New made a document";
+    EXPECT_TRUE(CCaptureViewDouble::keys.empty());
+    ASSERT_TRUE(PumpUntil([] { return !CCaptureViewDouble::keys.empty(); }));
+    EXPECT_EQ(CCaptureViewDouble::keys, std::vector<int>{int(ID_CAPTURE_FULL_SCREEN)});
+
+    // With a view the view takes every one of them, and no second document is made.
+    CCaptureViewDouble::keys.clear();
+    CView* view = Frame()->GetActiveEditView();
+    for (const UINT command : commands)
+        Frame()->SendMessage(WM_COMMAND, command);
+    EXPECT_EQ(Frame()->GetActiveEditView(), view);
+    EXPECT_EQ(CCaptureViewDouble::keys, std::vector<int>(std::begin(commands), std::end(commands)));
+}
+
 TEST_F(MainFrameShell, AHotKeyOverAViewThatCannotCaptureMakesNoDocument)
 {
     Start(false);
@@ -175,8 +207,10 @@ TEST_F(MainFrameShell, AHotKeyOverAViewThatCannotCaptureMakesNoDocument)
     ASSERT_NE(view, nullptr);
     for (const int id : {1005, 1006})
         Frame()->SendMessage(WM_HOTKEY, static_cast<WPARAM>(id), 0);
+    Frame()->SendMessage(WM_COMMAND, ID_CAPTURE_REGION);
     EXPECT_EQ(Frame()->GetActiveEditView(), view) << "no second document";
     EXPECT_EQ(Frame()->m_nPendingHotKey, 0);
+    EXPECT_EQ(Frame()->m_nPendingCapture, 0u);
 }
 
 TEST_F(MainFrameShell, TheBalloonsClickOpensTheCapturedTextOfTheActiveView)
@@ -219,7 +253,9 @@ TEST_F(MainFrameShell, TheTrayIconsClicksRunItsMenuAndShowTheWindow)
     VsTestPumpMessages(20);
     EXPECT_EQ(items, (std::vector<CString>{u"&Show Vistrel ZEN", u"", u"Region", u"Region w/ Zoom", u"Window",
                                            u"Full Screen", u"Repeat Last", u"", u"E&xit"}));
-    EXPECT_EQ(Frame()->commandsRun, std::vector<UINT>{32875});
+    // Without a document the capture makes one first.
+    EXPECT_TRUE(PumpUntil([] { return !CCaptureViewDouble::keys.empty(); }));
+    EXPECT_EQ(CCaptureViewDouble::keys, std::vector<int>{32875});
 
     // A left click shows the hidden window again.
     Frame()->ShowWindow(SW_HIDE);
