@@ -33,7 +33,8 @@ constexpr int kAnswerMs = 60000;
 constexpr int kCallMs = 10000;
 
 // Pictures larger than any screen are refused before they are decoded.
-constexpr qint64 kMaxPixels = qint64(1) << 28;
+// 2^26 pixels stay within the toolkit's own decoding limit (256 MB).
+constexpr qint64 kMaxPixels = qint64(1) << 26;
 
 // The answer to one request: a portal reports on the request's own object.
 class PortalAnswer : public QObject {
@@ -159,7 +160,6 @@ bool CScreenPortal::ReadPicture(const CString& path, std::vector<uint32_t>* pixe
     QImageReader reader(VsQ(path));
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPixels) return false;
-    reader.setAllocationLimit(int((kMaxPixels * 4) >> 20));
     QImage image = reader.read();
     if (image.isNull()) return false;
     image = image.convertToFormat(QImage::Format_RGB32);
