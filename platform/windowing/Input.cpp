@@ -352,6 +352,16 @@ bool VsWindowBridge::OnMouse(VsWindow& w, QWidget* widget, QMouseEvent* event)
     }
     if (message == WM_MOUSEMOVE && (tw->trackFlags & TME_HOVER))
         VsRestartHover(*tw, local);
+    const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+    if (press && !capture && !tw->cls->IsNative() && t_focus != target) {
+        // A click tells the window first, as the desktop's windows are told:
+        // a document's view takes the keyboard then.
+        const LRESULT answer = VsSendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestor(target, GA_ROOT)),
+                                             MAKELPARAM(HTCLIENT, message));
+        tw = VsFindWindow(target);
+        if (!tw || answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
+            return true;
+    }
     if (tw->cls->IsNative())
         return VsDeliverNativeInput(*tw, m);
     m.lPrivate |= VsInputStateStamp();

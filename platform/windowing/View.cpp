@@ -110,8 +110,14 @@ void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 int CView::OnMouseActivate(CWnd* topLevel, UINT hitTest, UINT message)
 {
     const int result = CWnd::OnMouseActivate(topLevel, hitTest, message);
+    if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT)
+        return result;
     if (CFrameWnd* frame = GetParentFrame()) {
-        if (frame->GetActiveView() != this)
+        const HWND focus = ::GetFocus();
+        // The active view clicked while another window had the keyboard takes it back.
+        if (frame->GetActiveView() == this && focus != m_hWnd && !::IsChild(m_hWnd, focus))
+            OnActivateView(TRUE, this, this);
+        else if (frame->GetActiveView() != this)
             frame->SetActiveView(this);
     }
     return result;
@@ -129,6 +135,18 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
 END_MESSAGE_MAP()
 
 const SIZE CScrollView::sizeDefault = {0, 0};
+
+namespace {
+
+// What the view shows has moved (a scroll, a zoom, a new size): the bars of
+// its frame that measure it (rulers) follow at once, not at the next idle turn.
+void TellFrameBars(CView& view)
+{
+    if (CFrameWnd* frame = view.GetParentFrame(); frame && frame->m_hWnd)
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, FALSE);
+}
+
+}  // namespace
 
 CScrollView::CScrollView() = default;
 
@@ -208,6 +226,7 @@ void CScrollView::ScrollToDevicePosition(CPoint device)
     SetScrollPos(SB_HORZ, device.x);
     SetScrollPos(SB_VERT, device.y);
     Invalidate(TRUE);
+    TellFrameBars(*this);
 }
 
 void CScrollView::ScrollToPosition(POINT logical)
@@ -260,6 +279,7 @@ void CScrollView::UpdateBars()
             break;
     }
     m_bInsideUpdate = FALSE;
+    TellFrameBars(*this);
 }
 
 void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info)

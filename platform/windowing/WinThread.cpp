@@ -1,5 +1,6 @@
 #include "platform/windowing/WinThread.h"
 
+#include "platform/windowing/PopupState.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/Wnd.h"
@@ -45,6 +46,12 @@ BOOL CWinThread::PreTranslateMessage(MSG* msg)
 {
     CWnd* main = GetMainWnd();
     const HWND mainHwnd = main ? main->m_hWnd : nullptr;
+    // While a modal window holds the main window, or a pop-up is open, keys
+    // stay with the window that has them: no accelerator of the frame or the
+    // view behind runs (an owned window's walk would climb to its owner).
+    const bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    if (key && msg->hwnd && mainHwnd && (!IsWindowEnabled(mainHwnd) || VsIsPopupOpen()))
+        return CWnd::WalkPreTranslateTree(GetAncestor(msg->hwnd, GA_ROOT), msg);
     if (CWnd::WalkPreTranslateTree(mainHwnd, msg))
         return TRUE;
     // A modeless window of its own still lets the main window see its keys.

@@ -1,0 +1,167 @@
+// The whole program on a real display, with the real keyboard: a click on
+// the canvas gives it the keys, the arrows nudge the picked shape (Ctrl by
+// the grid, Shift resizes), the space bar plays and stops the animation, and
+// Ctrl+A in a modal dialog's field selects the field's text and leaves the
+// canvas behind it alone.
+
+#include "MenuScenario.h"
+#include "UserDialogs.h"
+
+#include "app/Resource.h"
+#include "document/DrawingFixture.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr UINT kReduceColors = 33202;
+
+class CanvasKeysScenario : public MenuScenario {
+protected:
+    void SetUp() override
+    {
+        MenuScenario::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!Doc()->EditMode)
+            Doc()->ToggleEditMode();
+        Doc()->SnapToGuidelines = 0;
+        Doc()->GridSize = 8;
+        auto o = std::make_unique<CDrawObject>();
+        o->Type = OBJ_BEZIER;
+        o->Bezier.MakeRectangle();
+        o->Box.Set(60, 60, 90, 90, 0);
+        o->FillColor = RGB(200, 40, 40);
+        o->SetSize(90, 90);
+        o->Render();
+        Doc()->Objects.push_back(std::move(o));
+        shape = Doc()->Objects[0].get();
+        View()->SaveUndo();
+        frame->ShowEditingTools(TRUE);
+        View()->Invalidate(FALSE);
+        VsTestPumpMessages(300);
+    }
+    POINT Screen(CPoint canvas)
+    {
+        CPoint p = View()->CanvasToDevicePoint(canvas);
+        View()->ClientToScreen(&p);
+        return p;
+    }
+    // The shape picked with the real pointer, the canvas with the keyboard.
+    void PickShape()
+    {
+        Act([&] { VsXTestClick(Screen(CPoint(105, 105))); Sleep(300); },
+            [&] { return View()->currentObject == shape && ::GetFocus() == View()->m_hWnd; });
+        ASSERT_EQ(View()->currentObject, shape);
+    }
+    void TearDown() override
+    {
+        if (watchTimer)
+            ::KillTimer(nullptr, watchTimer);
+        s_watching = nullptr;
+        MenuScenario::TearDown();
+    }
+    CRect Outer() const { return shape->GetOuterRect(); }
+    // A dialog runs a loop of its own inside the program's thread: a timer
+    // looks at the field with the keyboard there.
+    void WatchFocusedField()
+    {
+        s_watching = this;
+        watchTimer = ::SetTimer(nullptr, 0, 20, &WatchTick);
+    }
+    static void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (!s_watching)
+            return;
+        const HWND focus = ::GetFocus();
+        if (!focus || !(::SendMessage(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+            return;
+        DWORD start = 0, end = 0;
+        ::SendMessage(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        s_watching->fieldLength = ::GetWindowTextLength(focus);
+        s_watching->fieldStart = int(start);
+        s_watching->fieldEnd = int(end);
+    }
+    CDrawObject* shape = nullptr;
+    UINT_PTR watchTimer = 0;
+    std::atomic<int> fieldLength{-1}, fieldStart{-1}, fieldEnd{-1};
+    static inline CanvasKeysScenario* s_watching = nullptr;
+};
+
+TEST_F(CanvasKeysScenario, ArrowsNudgeThePickedShapeCtrlByTheGridAndShiftResizes)
+{
+    PickShape();
+    struct Case {
+        const char* what;
+        UINT key;
+        UINT modifiers;
+        CPoint moved;
+        CSize grown;
+    };
+    const Case cases[] = {
+        {"Left", VK_LEFT, 0, CPoint(-1, 0), CSize(0, 0)},
+        {"Down", VK_DOWN, 0, CPoint(0, 1), CSize(0, 0)},
+        {"Ctrl+Right", VK_RIGHT, kXTestControl, CPoint(8, 0), CSize(0, 0)},
+        {"Ctrl+Up", VK_UP, kXTestControl, CPoint(0, -8), CSize(0, 0)},
+        {"Shift+Right", VK_RIGHT, kXTestShift, CPoint(0, 0), CSize(1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CRect before = Outer();
+        const CRect wanted(before.TopLeft() + c.moved, before.Size() + c.grown);
+        Act([&] { VsXTestKey(c.key, c.modifiers, 40); }, [&] { return Outer() == wanted; }, 5000);
+        EXPECT_EQ(Outer(), wanted) << Outer().left << "," << Outer().top << " " << Outer().Width() << " wide";
+    }
+}
+
+TEST_F(CanvasKeysScenario, SpacePlaysAndStopsInAnimationMode)
+{
+    Doc()->AnimationMode = 1;
+    View()->AddObjectKeyframe(shape, 0, LANE_MOTION);
+    shape->MoveTo(400, 60);
+    View()->AddObjectKeyframe(shape, 250, LANE_MOTION);
+    shape->MoveTo(60, 60);
+    PickShape();
+    Act([&] { VsXTestKey(VK_SPACE, 0, 40); }, [&] { return View()->playing != 0; }, 5000);
+    EXPECT_NE(View()->playing, 0) << "Space plays";
+    Act([&] { Sleep(300); VsXTestKey(VK_SPACE, 0, 40); }, [&] { return View()->playing == 0; }, 5000);
+    EXPECT_EQ(View()->playing, 0) << "Space stops";
+}
+
+TEST_F(CanvasKeysScenario, CtrlAInADialogFieldSelectsItsTextAndNotTheCanvas)
+{
+    // A picture to reduce, picked by a click on its opaque half.
+    Doc()->Objects.push_back(drawingtest::HalfTransparentBitmap(220, 60, 80, 80));
+    CDrawObject* picture = Doc()->Objects.back().get();
+    picture->Render();
+    View()->Invalidate(FALSE);
+    Act([&] { VsXTestClick(Screen(CPoint(240, 100))); Sleep(300); },
+        [&] { return View()->currentObject == picture; });
+    ASSERT_EQ(View()->currentObject, picture);
+    ASSERT_TRUE(View()->selectedObjects.empty());
+    WatchFocusedField();
+    bool opened = false, caretAtEnd = false, allSelected = false;
+    Act(
+        [&] {
+            frame->PostMessage(WM_COMMAND, kReduceColors);
+            const VsXWindow dialog = WaitForWindow("Color Separation");
+            if (!(opened = dialog != 0))
+                return;
+            // The field the dialog opens with has the keyboard: End, then Ctrl+A.
+            VsXTestKey(VK_END, 0, 40);
+            caretAtEnd = VsXTestWaitUntil(
+                [&] { return fieldLength > 0 && fieldStart == fieldLength && fieldEnd == fieldLength; }, 3000);
+            VsXTestKey('A', kXTestControl, 40);
+            allSelected = VsXTestWaitUntil([&] { return fieldStart == 0 && fieldEnd == fieldLength; }, 3000);
+            VsXTestKey(VK_ESCAPE);
+            WaitGone(dialog);
+        },
+        [&] { return true; }, 30000);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(caretAtEnd) << "End put the caret after the text";
+    EXPECT_TRUE(allSelected) << "Ctrl+A selected the field's text";
+    EXPECT_TRUE(View()->selectedObjects.empty()) << "the canvas behind the dialog kept its selection";
+    EXPECT_EQ(View()->currentObject, picture);
+}
+
+}  // namespace
