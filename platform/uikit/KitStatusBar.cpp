@@ -224,6 +224,12 @@ void CKitStatusBar::GetItemRect(int index, LPRECT rect) const
     *rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
+BOOL CKitStatusBar::IsPaneShown(int index) const
+{
+    const QLabel* label = LabelOf(index);
+    return label && label->isVisible();
+}
+
 QLabel* CKitStatusBar::LabelOf(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_labels.size()) ? static_cast<QLabel*>(m_labels[static_cast<size_t>(index)]) : nullptr;
@@ -259,8 +265,10 @@ void CKitStatusBar::EndMenuPrompts()
 {
     if (m_savedWidth == -1)
         return;
-    SetPaneInfo(0, m_savedId, m_savedStyle, m_savedWidth);
+    const int width = m_savedWidth;
+    // Out of the prompt state first: the layout that follows shows every pane again.
     m_savedWidth = -1;
+    SetPaneInfo(0, m_savedId, m_savedStyle, width);
 }
 
 unsigned long long CKitStatusBar::GetAvailablePhysicalMemory()

@@ -49,6 +49,8 @@ public:
     BOOL SetPaneText(int index, LPCTSTR text, BOOL update = TRUE);
     CString GetPaneText(int index) const;
     void GetItemRect(int index, LPRECT rect) const;
+    // Whether the pane is on the bar for a person to read.
+    BOOL IsPaneShown(int index) const;
     // Sizes the pane to its text in the bar's font.
     void FitPaneToText(int index);
 
