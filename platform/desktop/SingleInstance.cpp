@@ -121,7 +121,8 @@ bool CSingleInstance::Listen(HWND mainWindow)
             socket->disconnectFromServer();
             if (!valid) return;
             m_received = mailbox;
-            ShowWindow(mainWindow, SW_RESTORE);
+            // Brought back from the task bar or the tray as it was: a maximised window stays maximised.
+            ShowWindow(mainWindow, IsIconic(mainWindow) ? SW_RESTORE : SW_SHOW);
             SetForegroundWindow(mainWindow);
             if (command) PostMessage(mainWindow, WM_COMMAND, command, 0);
         });

@@ -1,5 +1,6 @@
 // Creating and destroying windows, their placement, visibility, relations and text.
 
+#include "platform/windowing/BlockedInput.h"
 #include "platform/windowing/ForeignWindows.h"
 #include "platform/windowing/ManagerFrame.h"
 #include "platform/windowing/OffScreen.h"
@@ -618,7 +619,12 @@ BOOL ShowWindow(HWND hwnd, int command)
             break;
         case SW_RESTORE:
         case SW_SHOWNORMAL:
-            topLevel ? outer->showNormal() : outer->show();
+            // A window minimised from maximised comes back maximised, as the
+            // desktop's own restore brings it back.
+            if (topLevel && outer->isMinimized() && (outer->windowState() & Qt::WindowMaximized))
+                outer->showMaximized();
+            else
+                topLevel ? outer->showNormal() : outer->show();
             break;
         default:
             topLevel && minimise ? outer->showMinimized() : outer->show();
@@ -652,7 +658,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         if (static_cast<bool>(enable) == !wasDisabled)
             return wasDisabled;
         w.style = enable ? (w.style & ~WS_DISABLED) : (w.style | WS_DISABLED);
-        w.outer->setEnabled(enable != FALSE);
+        if (w.outer->isWindow())
+            VsBlockWindowInput(w.outer, enable == FALSE);
+        else
+            w.outer->setEnabled(enable != FALSE);
         VsSendMessage(w.hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
         return wasDisabled;
     });

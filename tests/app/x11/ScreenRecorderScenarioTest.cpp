@@ -205,6 +205,39 @@ TEST_F(ScreenRecorderScenario, TwoSecondsRecordedBecomeAFrameFileInTheDrawing)
     }
 }
 
+TEST_F(ScreenRecorderScenario, AMaximisedMainWindowComesBackMaximisedAfterTheRecorder)
+{
+    // The title bar's maximise, as the window manager hears it.
+    const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = main;
+    request.xclient.message_type = XInternAtom(other.display(), "_NET_WM_STATE", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1;
+    request.xclient.data.l[1] = long(XInternAtom(other.display(), "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    request.xclient.data.l[2] = long(XInternAtom(other.display(), "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    request.xclient.data.l[3] = 1;
+    XSendEvent(other.display(), other.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync(other.display(), False);
+    ASSERT_TRUE(Settled([&] { return frame->IsZoomed() != FALSE; }));
+
+    OpenRecorder();
+    const HWND window = Recorder()->m_hWnd;
+    const VsXWindow recorder = VsXTestWindowOf(window);
+    Act([&] { VsXTestRequestClose(recorder); },
+        [&] { return Recorder() == nullptr && VsXTestIsMapped(main) && frame->IsZoomed(); });
+    EXPECT_EQ(Recorder(), nullptr);
+    EXPECT_FALSE(frame->IsIconic());
+    EXPECT_TRUE(frame->IsZoomed()) << "the main window is maximised again";
+    int maximised = 0;
+    for (unsigned long atom : VsXTestProperty(main, "_NET_WM_STATE")) {
+        const std::string name = VsXTestAtomName(atom);
+        maximised += name == "_NET_WM_STATE_MAXIMIZED_VERT" || name == "_NET_WM_STATE_MAXIMIZED_HORZ";
+    }
+    EXPECT_EQ(maximised, 2);
+}
+
 TEST_F(ScreenRecorderScenario, ClosingTheDocumentWhileRecordingEndsTheRecorder)
 {
     OpenRecorder();

@@ -197,6 +197,26 @@ TEST_F(TimelineScenario, TheWheelOverTheRulerStepsTheCurrentFrame)
     EXPECT_TRUE(Settled([&] { return View()->currentFrame == 12; }));
 }
 
+TEST_F(TimelineScenario, AShapeDraggedAtFrameTwentyWithAutoCaptureOnGetsAMotionKeyframeThere)
+{
+    EnterAnimationMode();
+    ASSERT_TRUE(Doc()->Timeline.autoCaptureKeyframes);
+    Act([&] { VsXTestClick(OnRuler(20)); }, [&] { return View()->currentFrame == 20; });
+    ASSERT_EQ(View()->currentFrame, 20);
+    // Two thirds of the way from x 100 to x 400.
+    const CRect at20 = shape->GetOuterRect();
+    ASSERT_EQ(at20.left, 300);
+    CPoint from = View()->CanvasToDevicePoint(at20.CenterPoint());
+    View()->ClientToScreen(&from);
+    Act([&] { VsXTestDrag(from, CPoint(from.x + 40, from.y + 30), 12); },
+        [&] { return Frames(LANE_MOTION) == std::vector<int>{0, 20, 30}; });
+    EXPECT_EQ(Frames(LANE_MOTION), (std::vector<int>{0, 20, 30}));
+    const CKeyFR* key = Keyframe(20, LANE_MOTION);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->x, shape->GetOuterRect().left);
+    EXPECT_GT(key->x, 300) << "the keyframe holds where the shape was dropped";
+}
+
 TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUndone)
 {
     // Animation > Switch to Animation Mode shows the Timeline pane with the shape's track.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <sys/stat.h>
 
 #include <chrono>
@@ -22,6 +24,35 @@ namespace {
 bool TitleHas(VsXWindow window, const std::string& text)
 {
     return VsXTestWaitUntil([&] { return VsXTestWindowTitle(window).find(text) != std::string::npos; }, 30000);
+}
+
+bool Maximised(VsXWindow window)
+{
+    int found = 0;
+    for (unsigned long atom : VsXTestProperty(window, "_NET_WM_STATE")) {
+        const std::string name = VsXTestAtomName(atom);
+        found += name == "_NET_WM_STATE_MAXIMIZED_VERT" || name == "_NET_WM_STATE_MAXIMIZED_HORZ";
+    }
+    return found == 2;
+}
+
+// What the title bar's maximise button asks of the window manager.
+bool RequestMaximise(VsXWindow window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 1;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XCloseDisplay(display);
+    return true;
 }
 
 // A painted window shows its bars, panes and texts: many colours, where an
@@ -69,7 +100,10 @@ TEST(VistrelProgramTest, StartsHandsOverAndCloses)
     ASSERT_TRUE(VsXTestKey('N', kXTestControl, 400));
     EXPECT_TRUE(TitleHas(main, "Interf2")) << VsXTestWindowTitle(main);
 
-    // Later starts end at once and the running window does what they asked.
+    // Later starts end at once and the running window does what they asked,
+    // leaving a maximised window maximised.
+    ASSERT_TRUE(RequestMaximise(main));
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return Maximised(main); }, 10000));
     {
         ProgramRun again(home, {"NEW"}, home.Path());
         EXPECT_EQ(again.WaitForExit(60), 0);
@@ -80,6 +114,7 @@ TEST(VistrelProgramTest, StartsHandsOverAndCloses)
         EXPECT_EQ(again.WaitForExit(60), 0);
     }
     EXPECT_TRUE(TitleHas(main, "Holiday")) << VsXTestWindowTitle(main);
+    EXPECT_TRUE(Maximised(main)) << "the hand-overs kept the window maximised";
     EXPECT_EQ(FindMainWindow(), main) << "no second window";
 
     // The window manager's close ends the program cleanly.
