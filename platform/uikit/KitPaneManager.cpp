@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTimer>
@@ -127,6 +128,68 @@ public:
 
 private:
     std::function<void()> m_left;
+};
+
+// Keeps a floating pane on its screen's work area: never taller or wider
+// than it (a long pane scrolls instead), and, once it floats or shows again,
+// wholly inside it. A drag in progress is left alone until the button is up.
+class KitFloatFitter : public QObject {
+public:
+    explicit KitFloatFitter(QDockWidget* dock) : QObject(dock), m_dock(dock)
+    {
+        m_later.setSingleShot(true);
+        m_later.setInterval(100);
+        QObject::connect(&m_later, &QTimer::timeout, this, [this] { Fit(); });
+        QObject::connect(dock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+            m_place = floating;
+            if (floating)
+                m_later.start();
+        });
+        dock->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Only these two: a dock being destroyed still sends others.
+        const bool shown = event->type() == QEvent::Show;
+        if ((!shown && event->type() != QEvent::Resize) || !m_dock->isFloating())
+            return false;
+        m_place = m_place || shown;
+        m_later.start();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        if (!m_dock->isFloating() || !m_dock->isVisible())
+            return;
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            m_later.start();
+            return;
+        }
+        QScreen* screen = m_dock->screen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QRect outer = m_dock->frameGeometry();
+        const QSize frame = outer.size() - m_dock->size();
+        const QSize size(std::min(m_dock->width(), area.width() - frame.width()),
+                         std::min(m_dock->height(), area.height() - frame.height()));
+        if (size != m_dock->size())
+            m_dock->resize(size);
+        if (!m_place)
+            return;
+        m_place = false;
+        const QSize whole = size + frame;
+        const QPoint at(std::clamp(outer.left(), area.left(), area.right() + 1 - whole.width()),
+                        std::clamp(outer.top(), area.top(), area.bottom() + 1 - whole.height()));
+        if (at != outer.topLeft())
+            m_dock->move(at);
+    }
+
+    QDockWidget* m_dock;
+    QTimer m_later;
+    bool m_place = false;
 };
 
 }  // namespace
@@ -266,6 +329,7 @@ LPCTSTR PaneClass()
         auto* content = new VsClientWidget(w.hwnd, dock);
         dock->setWidget(content);
         dock->setTitleBarWidget(new KitPaneCaption(dock));
+        new KitFloatFitter(dock);
         w.outer = dock;
         w.client = content;
         return static_cast<QWidget*>(dock);

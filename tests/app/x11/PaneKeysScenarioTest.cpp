@@ -3,7 +3,8 @@
 // pane (the shape picked on the canvas is neither deleted nor nudged), Ctrl+Z
 // undoes on the canvas, and Esc gives the canvas the keyboard. F6 moves the
 // keyboard from the canvas through the panes that show and back to the
-// canvas, Shift+F6 the other way.
+// canvas, Shift+F6 the other way. The Options pane dragged off by its
+// caption and dropped low on the screen floats wholly inside the work area.
 
 #include "ProgramScenario.h"
 
@@ -195,6 +196,32 @@ TEST_F(PaneKeysScenario, F6AndShiftF6MoveTheKeyboardBetweenTheCanvasAndThePanes)
     EXPECT_EQ(Focus(), last);
     Act([&] { VsXTestKey(VK_F6, kXTestShift, 30); }, [&] { return Focus() != last; });
     EXPECT_EQ(Focus(), forward[forward.size() - 3]);
+}
+
+TEST_F(PaneKeysScenario, TheOptionsPaneDroppedLowFloatsWhollyInsideTheWorkArea)
+{
+    CKitPane* pane = frame->GetPaneManager()->FindPane(ID_PANE_OPTIONS);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(Settled([&] { return pane->IsWindowVisible() != FALSE; }));
+    CRect docked;
+    pane->GetWindowRect(&docked);
+    const RECT area = VsXTestWorkArea();
+    // By its caption over the documents' area, below the middle of the screen:
+    // as tall as it was docked, it would reach past the bottom there.
+    const CPoint drop((area.left + area.right) / 2, area.top + (area.bottom - area.top) * 3 / 5);
+    Act([&] { VsXTestDrag(CPoint(docked.left + 30, docked.top + 8), drop, 20); Pause(300); },
+        [&] { return pane->IsFloating() != FALSE; });
+    ASSERT_TRUE(pane->IsFloating()) << "the pane floats";
+    RECT placed{};
+    EXPECT_TRUE(Settled(
+        [&] {
+            return VsXTestScreenRect(pane->m_hWnd, placed) && placed.bottom <= area.bottom && placed.top >= area.top &&
+                   placed.bottom - placed.top > 40;
+        },
+        5000));
+    EXPECT_LE(placed.bottom - placed.top, area.bottom - area.top) << "no taller than the work area";
+    EXPECT_LE(placed.bottom, area.bottom) << "its bottom on the screen";
+    EXPECT_GE(placed.top, area.top);
 }
 
 }  // namespace
