@@ -156,7 +156,7 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
         // The library's pointer arrow, placed below and right of the click.
         {33045, Clicks({Screen({110, 140})})},
         // A click asks for the picture file, which lands at the click.
-        {32773, Then(Clicks({Screen({540, 180})}), [=] { AnswerFileDialog("Load image file", picturePath); })},
+        {32773, Then(Clicks({Screen({490, 180})}), [=] { AnswerFileDialog("Load image file", picturePath); })},
         // Two steps: the outer shape dragged, the inner one sized without a button.
         {33021, Then(Drag(Screen({160, 130}), Screen({240, 210})), Clicks({Screen({180, 170})}))},
         {33024, Then(Drag(Screen({270, 130}), Screen({350, 210})), Clicks({Screen({290, 150})}))},
