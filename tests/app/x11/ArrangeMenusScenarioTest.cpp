@@ -45,12 +45,6 @@ protected:
         View()->Invalidate();
         VsTestPumpMessages(200);
     }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
-    }
     bool Undo() { return Choose({'E', {}, kUndo}); }
     int IndexOf(const CDrawObject* o) { return Doc()->IndexOf(o); }
 

@@ -80,12 +80,6 @@ protected:
         messages.clear();
         VsSetMessageBoxHandler(&RecordMessage);
     }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
-    }
     CDrawObject* Picture() { return Doc()->Objects.empty() ? nullptr : Doc()->Objects.front().get(); }
     void ClickPicture()
     {

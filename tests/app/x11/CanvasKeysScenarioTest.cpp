@@ -23,8 +23,7 @@ protected:
         MenuScenario::SetUp();
         if (HasFatalFailure())
             return;
-        if (!Doc()->EditMode)
-            Doc()->ToggleEditMode();
+        EnterEditMode();
         Doc()->SnapToGuidelines = 0;
         Doc()->GridSize = 8;
         auto o = std::make_unique<CDrawObject>();
@@ -40,12 +39,6 @@ protected:
         frame->ShowEditingTools(TRUE);
         View()->Invalidate(FALSE);
         VsTestPumpMessages(300);
-    }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
     }
     // The shape picked with the real pointer, the canvas with the keyboard.
     void PickShape()

@@ -22,8 +22,7 @@ protected:
         MenuScenario::SetUp();
         if (HasFatalFailure())
             return;
-        if (!Doc()->EditMode)
-            Doc()->ToggleEditMode();
+        EnterEditMode();
         Doc()->SnapToGuidelines = 0;
         frame->ShowEditingTools(TRUE);
         VsTestPumpMessages(300);
@@ -41,12 +40,6 @@ protected:
         Doc()->Objects.push_back(std::move(o));
         View()->Invalidate(FALSE);
         return Doc()->Objects.back().get();
-    }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
     }
     // The canvas origin as the horizontal ruler should show it, in its client coordinates.
     CPoint OriginInRuler(CWnd& ruler)

@@ -51,12 +51,6 @@ protected:
     }
     // Canvas points on the screen, worked out on the program's thread
     // before the user's hand moves.
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
-    }
     std::vector<POINT> ScreenPoints(const std::vector<CPoint>& canvas)
     {
         std::vector<POINT> points;

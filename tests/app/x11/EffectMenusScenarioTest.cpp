@@ -55,12 +55,6 @@ protected:
         VsSetDialogHook(nullptr);
         EditingMenuScenario::TearDown();
     }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
-    }
     void Click(CDrawObject* object, CPoint at)
     {
         Act([&] { VsXTestClick(Screen(at)); }, [&] { return View()->currentObject == object; });

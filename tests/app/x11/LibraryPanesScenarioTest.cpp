@@ -85,12 +85,6 @@ protected:
         return Choose({'V', {u"&Panes"}, kShowStylesPane}, {},
                       [&] { return Pane() && Pane()->IsWindowVisible(); });
     }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
-    }
     static POINT ScreenOf(CWnd& window, CPoint client)
     {
         window.ClientToScreen(&client);

@@ -85,8 +85,7 @@ protected:
         ProgramScenario::SetUp();
         if (HasFatalFailure())
             return;
-        if (!Doc()->EditMode)
-            Doc()->ToggleEditMode();
+        EnterEditMode();
         VsTestPumpMessages(200);
     }
     void TearDown() override

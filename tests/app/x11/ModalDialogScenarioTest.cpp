@@ -23,8 +23,7 @@ protected:
         ProgramScenario::SetUp();
         if (HasFatalFailure())
             return;
-        if (!Doc()->EditMode)
-            Doc()->ToggleEditMode();
+        EnterEditMode();
         auto o = std::make_unique<CDrawObject>();
         o->Type = OBJ_BEZIER;
         o->Bezier.MakeRectangle();

@@ -30,8 +30,7 @@ protected:
         ProgramScenario::SetUp();
         if (HasFatalFailure())
             return;
-        if (!Doc()->EditMode)
-            Doc()->ToggleEditMode();
+        EnterEditMode();
         for (int i = 0; i < 2; ++i)
             AddShape(30 + 110 * i);
         // As drawing them would have: the history holds the two shapes.
@@ -50,12 +49,6 @@ protected:
         o->SetSize(90, 90);
         o->Render();
         Doc()->Objects.push_back(std::move(o));
-    }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
     }
     // A point of the window, in screen pixels.
     static POINT ScreenOf(CWnd* wnd, CPoint client)

@@ -60,6 +60,18 @@ protected:
 
     CVistrelView* View() { return dynamic_cast<CVistrelView*>(frame->GetActiveEditView()); }
     CVistrelDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
+    void EnterEditMode()
+    {
+        if (!Doc()->EditMode)
+            Doc()->ToggleEditMode();
+    }
+    // A canvas point where the real pointer reaches it on the screen.
+    POINT Screen(CPoint canvas)
+    {
+        CPoint p = View()->CanvasToDevicePoint(canvas);
+        View()->ClientToScreen(&p);
+        return p;
+    }
     bool Settled(const std::function<bool()>& condition, DWORD ms = 10000)
     {
         return VsXTestWaitUntil(

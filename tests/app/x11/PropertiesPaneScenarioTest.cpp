@@ -58,12 +58,6 @@ protected:
     }
     std::function<void()> watch;
     CPaneView* Pane() { return dynamic_cast<CPaneView*>(frame->GetPaneContent(ID_PANE_PROPERTIES)); }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
-    }
     // The canvas pixel as the view shows it.
     DWORD ShownAt(CPoint canvas)
     {

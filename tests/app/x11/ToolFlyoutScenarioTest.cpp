@@ -26,12 +26,6 @@ protected:
         frame->ShowEditingTools(TRUE);
         VsTestPumpMessages(300);
     }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = View()->CanvasToDevicePoint(canvas);
-        View()->ClientToScreen(&p);
-        return p;
-    }
 };
 
 TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointerDrawsWith)
