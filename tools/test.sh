@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the test configuration (AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test through CTest. Tests labelled x11 need an X server; the
+# Checks that no floor includes a higher one (tools/check-floors.sh), builds
+# the test configuration (AddressSanitizer + UndefinedBehaviorSanitizer) and
+# runs every test through CTest. Tests labelled x11 need an X server; the
 # whole run goes under Xvfb so they have one, the rest use Qt's offscreen platform.
 # Then tools/fuzz.sh builds the fuzz targets with clang and runs each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
+# A lower floor that includes a higher one fails before anything is built.
+tools/check-floors.sh
 tools/setup.sh
 
 build=build/asan
