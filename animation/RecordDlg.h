@@ -121,6 +121,3 @@ class CScreenRecorderDlg : public CRecordDlg {
 public:
     using CRecordDlg::CRecordDlg;
 };
-
-// Makes the program's recorder answer the canvas view's recorder commands.
-void InstallScreenRecorder();

@@ -7,10 +7,10 @@
 
 #include "app/StartupHooks.h"
 
-#include "animation/RecordDlg.h"
 #include "app/BrightContrDlg.h"
 #include "app/CaptureDlg.h"
 #include "app/DocPropertDlg.h"
+#include "app/ExchangeDialogs.h"
 #include "app/ImageLoaders.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
@@ -23,8 +23,6 @@
 #include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
 #include "engine/nodes/GraphRunEx.h"
-#include "effects/ShapeTorvaneDialog.h"
-#include "exchange/ExchangeDialogs.h"
 #include "exchange/ExportColorDlg.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/desktop/WindowMessages.h"
@@ -32,6 +30,8 @@
 #include "platform/framework/MessageBox.h"
 #include "view/BrightContrastRunner.h"
 #include "view/ColorCorrectionRunner.h"
+#include "view/ScreenRecorderHandOver.h"
+#include "view/ShapeTorvaneDialog.h"
 #include "view/VistrelView.h"
 
 #include <memory>

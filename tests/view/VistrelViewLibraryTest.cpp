@@ -7,10 +7,10 @@
 #include "ViewFixture.h"
 
 #include "app/CommandTable.h"
+#include "app/ExchangeDialogs.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "document/ObjectTransfer.h"
-#include "exchange/ExchangeDialogs.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "library/UserDiffData.h"

@@ -1,4 +1,4 @@
-#include "exchange/ExchangeDialogs.h"
+#include "app/ExchangeDialogs.h"
 
 #include "app/TextDialogs.h"
 #include "app/VistrelApp.h"

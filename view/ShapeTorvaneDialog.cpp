@@ -1,4 +1,4 @@
-#include "effects/ShapeTorvaneDialog.h"
+#include "view/ShapeTorvaneDialog.h"
 
 #include "effects/TorvaneDlg.h"
 #include "raster/DIBSection.h"
