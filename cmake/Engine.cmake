@@ -9,6 +9,7 @@ set(TORVANE_FROM_PROGRAM
   controls/MultiControlLayout.cpp
   controls/MultiControlPaint.cpp
   controls/MultiControlTracks.cpp
+  controls/MultiControlFlat.cpp
   controls/MultiControlMouse.cpp
   controls/MultiControlFiles.cpp
   controls/InPlaceComboBox.cpp

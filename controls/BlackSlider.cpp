@@ -2,6 +2,7 @@
 
 #include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
+#include "platform/uikit/KitTheme.h"
 
 #include <algorithm>
 
@@ -37,30 +38,52 @@ void FillGradient(CDC& dc, const CRect& rect, Gradient g)
     }
 }
 
+COLORREF Mix(COLORREF a, COLORREF b, int percentOfB)
+{
+    auto mix = [percentOfB](int x, int y) { return (x * (100 - percentOfB) + y * percentOfB + 50) / 100; };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
+
+}  // namespace
+
+// The flat look of the default interface theme: the desktop's face and list
+// colours, its selection colour the one accent.
+bool CBlackSlider::FlatLook()
+{
+    return CKitPaintManager::GetInterfaceTheme() == kitThemeOffice2003;
+}
+
+COLORREF CBlackSlider::CountdownColour()
+{
+    return FlatLook() ? Mix(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_HIGHLIGHT), 40) : RGB(224, 128, 128);
+}
+
+namespace {
+
 void Frame(CDC& dc, const CRect& rect, COLORREF colour)
 {
     dc.Draw3dRect(&rect, colour, colour);
 }
 
-void SetPixels(CDC& dc, int x, int top, int bottom)
+void SetPixels(CDC& dc, int x, int top, int bottom, COLORREF colour)
 {
     CRect column(x, top, x + 1, bottom + 1);
-    dc.FillSolidRect(&column, RGB(0, 0, 0));
+    dc.FillSolidRect(&column, colour);
 }
 
 // The arrow glyphs of the stop chooser, a few pixels each.
-void Arrow(CDC& dc, const CRect& button, bool left)
+void Arrow(CDC& dc, const CRect& button, bool left, COLORREF colour)
 {
     const int cx = (button.left - 2 + button.right) / 2;
     const int cy = (button.top - 4 + button.bottom) / 2;
     if (left) {
-        SetPixels(dc, cx + 1, cy, cy + 4);
-        SetPixels(dc, cx, cy + 1, cy + 3);
-        SetPixels(dc, cx - 1, cy + 2, cy + 2);
+        SetPixels(dc, cx + 1, cy, cy + 4, colour);
+        SetPixels(dc, cx, cy + 1, cy + 3, colour);
+        SetPixels(dc, cx - 1, cy + 2, cy + 2, colour);
     } else {
-        SetPixels(dc, cx, cy, cy + 4);
-        SetPixels(dc, cx + 1, cy + 1, cy + 3);
-        SetPixels(dc, cx + 2, cy + 2, cy + 2);
+        SetPixels(dc, cx, cy, cy + 4, colour);
+        SetPixels(dc, cx + 1, cy + 1, cy + 3, colour);
+        SetPixels(dc, cx + 2, cy + 2, cy + 2, colour);
     }
 }
 
@@ -359,18 +382,24 @@ void CBlackSlider::OnPaint()
 
 void CBlackSlider::PaintStopChooser(CDC& dc, const CRect& client)
 {
-    FillGradient(dc, client, Gradient{RGB(191, 197, 203), RGB(157, 166, 174)});
+    const bool flat = FlatLook();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), ink = GetSysColor(COLOR_BTNTEXT);
+    const COLORREF line = Mix(face, ink, 35), accent = GetSysColor(COLOR_HIGHLIGHT);
+    if (flat)
+        dc.FillSolidRect(&client, Mix(face, ink, 7));
+    else
+        FillGradient(dc, client, Gradient{RGB(191, 197, 203), RGB(157, 166, 174)});
     CFont font;
     CreateMenuFont(font, 1.0);
     CFont* oldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetTextColor(flat ? ink : RGB(0, 0, 0));
     if (m_ticks > 0) {
         CRect bar = client;
         bar.InflateRect(1, 1);
         bar.OffsetRect(0, -1);
         bar.right = bar.left + bar.Width() / 10 * std::min(m_ticks, static_cast<int>(kCountdownTicks));
-        dc.FillSolidRect(&bar, RGB(224, 128, 128));
+        dc.FillSolidRect(&bar, CountdownColour());
     }
     const int shown = std::max(m_min, std::min(m_max, m_position));
     CString label;
@@ -383,27 +412,36 @@ void CBlackSlider::PaintStopChooser(CDC& dc, const CRect& client)
     for (int part : {1, 2}) {
         const CRect button = PartRect(part);
         const bool hot = m_hot == part;
-        FillGradient(dc, button, hot ? (m_pressed ? kPushed : kHover) : kIdleArrow);
-        Arrow(dc, button, part == 1);
-        Frame(dc, button, kFrame);
+        if (flat) {
+            dc.FillSolidRect(&button, hot ? (m_pressed ? accent : Mix(face, accent, 20)) : face);
+            Arrow(dc, button, part == 1, hot && m_pressed ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
+            Frame(dc, button, line);
+        } else {
+            FillGradient(dc, button, hot ? (m_pressed ? kPushed : kHover) : kIdleArrow);
+            Arrow(dc, button, part == 1, RGB(0, 0, 0));
+            Frame(dc, button, kFrame);
+        }
     }
-    Frame(dc, client, kFrame);
+    Frame(dc, client, flat ? line : kFrame);
     dc.SelectObject(oldFont);
 }
 
 void CBlackSlider::PaintCodeField(CDC& dc, const CRect& client)
 {
-    COLORREF back = RGB(250, 250, 250);
+    const bool flat = FlatLook();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), ink = GetSysColor(COLOR_BTNTEXT);
+    const COLORREF line = flat ? Mix(face, ink, 35) : kFrame, accent = GetSysColor(COLOR_HIGHLIGHT);
+    COLORREF back = flat ? GetSysColor(COLOR_WINDOW) : RGB(250, 250, 250);
     if (m_pressed && m_hot == 1)
-        back = RGB(255, 150, 150);
+        back = flat ? Mix(back, accent, 25) : RGB(255, 150, 150);
     else if (m_pressed && m_hot == 2)
-        back = RGB(65, 154, 248);
+        back = flat ? Mix(back, accent, 25) : RGB(65, 154, 248);
     dc.FillSolidRect(&client, back);
     CFont buttonFont;
     CreateMenuFont(buttonFont, 0.75, 0, u"Tahoma");
     CFont* oldFont = dc.SelectObject(&buttonFont);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetTextColor(flat ? GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
     const CString fallback[3] = {u"text 0", u"text 1", u"text 2"};
     auto label = [&](int i) { return i < static_cast<int>(m_labels.size()) ? m_labels[static_cast<size_t>(i)] : fallback[i]; };
     for (int part : {1, 2}) {
@@ -412,14 +450,20 @@ void CBlackSlider::PaintCodeField(CDC& dc, const CRect& client)
         (part == 1 ? m_leftWidth : m_rightWidth) = size.cx + size.cy;
         CRect button = PartRect(part);
         const bool hot = m_hot == part;
-        if (hot)
+        if (flat)
+            dc.FillSolidRect(&button, hot ? (m_pressed ? accent : Mix(face, accent, 20)) : face);
+        else if (hot)
             FillGradient(dc, button, m_pressed ? kPushed : kHover);
         else
             dc.FillSolidRect(&button, RGB(200, 200, 200));
+        const COLORREF saved = dc.GetTextColor();
+        if (flat)
+            dc.SetTextColor(hot && m_pressed ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
         dc.DrawText(text, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        Frame(dc, button, kFrame);
+        dc.SetTextColor(saved);
+        Frame(dc, button, line);
     }
-    Frame(dc, client, kFrame);
+    Frame(dc, client, line);
     CFont codeFont;
     CreateMenuFont(codeFont, 0.85, 0, u"Courier New");
     dc.SelectObject(&codeFont);

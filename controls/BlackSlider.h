@@ -37,6 +37,11 @@ public:
     void SetPosition(int position, BOOL flag);
     int GetPosition() const { return m_position; }
 
+    // Whether it draws flat in the desktop's colours (the default interface
+    // theme), and the colour of the countdown bar in the present look.
+    static bool FlatLook();
+    static COLORREF CountdownColour();
+
     // The parts under a client point: 0 none, 1 the first button, 2 the second.
     int PartAt(CPoint point) const;
     CRect PartRect(int part) const;

@@ -219,8 +219,23 @@ CDesktopShade GroundShade(COLORREF ground)
 }  // namespace
 
 CMultiPainter::CMultiPainter(CMultiControl& panel, CMultiCanvas& canvas, int width, int height)
-    : m(panel), cv(canvas), dc(canvas.Dc()), W(width), H(height), m_ground(GroundShade(panel.m_crBackground))
+    : m(panel), cv(canvas), dc(canvas.Dc()), W(width), H(height), m_ground(GroundShade(panel.m_crBackground)),
+      m_flat(MultiFlatLook()), m_ink(MultiFlatInks(panel.m_crBackground, m_ground(0x000000)))
 {
+}
+
+COLORREF CMultiPainter::FieldText(bool enabled) const
+{
+    if (m_flat)
+        return enabled ? m_ink.fieldText : m_ink.muted;
+    return enabled ? kText : kDisabled;
+}
+
+COLORREF CMultiPainter::FieldFrame(bool enabled) const
+{
+    if (m_flat)
+        return enabled ? m_ink.line : m_ink.faint;
+    return enabled ? kFieldFrame : kDisabled;
 }
 
 COLORREF CMultiPainter::OnGround(COLORREF designed) const
@@ -341,22 +356,34 @@ void CMultiPainter::CheckMark(const CRect& box, COLORREF c)
     cv.Line(x + 5, y + 8.5, x + 9.5, y + 3, 1.6, c);
 }
 
-void CMultiPainter::CheckBox(int i, const CRect& r, bool enabled)
+void CMultiPainter::CheckBoxMark(const CRect& box, bool on, bool enabled)
 {
-    const CMultiItem& item = m.m_items[i];
-    const bool on = item.value == item.maximum;
-    const CRect box(0, r.top + 2, 12, r.top + 14);
+    if (m_flat) {
+        FlatBox(box, on, enabled);
+        return;
+    }
     if (enabled)
         cv.GradientV(box, on ? kOnTop : kOffTop, on ? kOnBottom : kOffBottom);
     cv.Frame(box, MarkColour(enabled));
     if (on)
         CheckMark(box, MarkColour(enabled));
+}
+
+void CMultiPainter::CheckBox(int i, const CRect& r, bool enabled)
+{
+    const CMultiItem& item = m.m_items[i];
+    const bool on = item.value == item.maximum;
+    CheckBoxMark(CRect(0, r.top + 2, 12, r.top + 14), on, enabled);
     Text(item.label, CRect(24, r.top + 1, r.right - 5, r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
          OnGround(enabled ? kText : kDisabled));
 }
 
 void CMultiPainter::Switch(const CRect& box, bool on, bool enabled)
 {
+    if (m_flat) {
+        FlatSwitch(box, on, enabled);
+        return;
+    }
     if (enabled) {
         cv.Fill(box, on ? 0xF7D4B8 : 0xCFCDCC);
         const int half = box.Width() / 2;
@@ -398,12 +425,7 @@ void CMultiPainter::PairAndCheck(int i, const CRect& r, bool enabled)
         if (k < 2) {
             RadioMark(box, ((bits & 1) != 0) == (k == 1), enabled);
         } else {
-            const bool on = (bits & 2) != 0;
-            if (enabled)
-                cv.GradientV(box, on ? kOnTop : kOffTop, on ? kOnBottom : kOffBottom);
-            cv.Frame(box, MarkColour(enabled));
-            if (on)
-                CheckMark(box, MarkColour(enabled));
+            CheckBoxMark(box, (bits & 2) != 0, enabled);
         }
         Text(static_cast<size_t>(k) < parts.size() ? parts[static_cast<size_t>(k)] : CString(),
              CRect(left + 16, r.top + 1, left + cell - 2, r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
@@ -422,6 +444,10 @@ void CMultiPainter::ButtonBox(const CRect& r, CString caption, bool pressed, boo
             scheme = 2;
         if (scheme)
             caption = caption.Left(caption.GetLength() - 1);
+    }
+    if (m_flat) {
+        FlatButtonBox(r, caption, pressed, scheme != 0, enabled);
+        return;
     }
     struct Look {
         COLORREF top, bottom, inner;
@@ -459,6 +485,10 @@ void CMultiPainter::ButtonRow(int i, const CRect& r, bool enabled)
 
 void CMultiPainter::PushButton(int i, const CRect& r, bool enabled)
 {
+    if (m_flat) {
+        FlatPushButton(i, r, enabled);
+        return;
+    }
     const CMultiItem& item = m.m_items[i];
     COLORREF fill = m.m_crButtonFace, text = m.m_crButtonText;
     if (!enabled) {
@@ -492,6 +522,10 @@ void CMultiPainter::XYText(int i, const CRect& r, bool enabled)
 
 void CMultiPainter::RadioMark(const CRect& cell, bool chosen, bool enabled)
 {
+    if (m_flat) {
+        FlatRadioMark(cell, chosen, enabled);
+        return;
+    }
     const int x = cell.left + 1, y = cell.top + 1;  // the 10 x 10 mark
     const COLORREF mark = MarkColour(enabled);
     if (enabled)
@@ -518,11 +552,13 @@ void CMultiPainter::RadioList(int i, const CRect& r, bool enabled)
         const bool chosen = MultiInt(item.value) == k;
         const CString caption = static_cast<size_t>(k) < parts.size() ? parts[static_cast<size_t>(k)] : CString();
         if (list) {
-            cv.Fill(entry, chosen ? 0xB27B4B : 0xE6D9D4);
+            const COLORREF chosenFill = m_flat ? m_ink.accent : 0xB27B4B;
+            const COLORREF chosenText = m_flat ? m_ink.accentText : 0xFFFFFF;
+            cv.Fill(entry, chosen ? chosenFill : m_flat ? m_ink.field : 0xE6D9D4);
             CRect text = entry;
             text.left += 5;
             Text(caption, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER,
-                 !enabled ? kDisabled : chosen ? 0xFFFFFF : kText);
+                 chosen && enabled ? chosenText : FieldText(enabled));
         } else {
             RadioMark(CRect(0, entry.top + 2, 12, entry.top + 14), chosen, enabled);
             Text(caption, CRect(24, entry.top, entry.right, entry.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
@@ -530,7 +566,7 @@ void CMultiPainter::RadioList(int i, const CRect& r, bool enabled)
         }
     }
     if (list)
-        cv.Frame(r, 0x5A5A5A);
+        cv.Frame(r, m_flat ? m_ink.line : 0x5A5A5A);
 }
 
 void CMultiPainter::Segments(int i, const CRect& r, bool enabled)
@@ -553,7 +589,7 @@ void CMultiPainter::ColourItem(int i, const CRect& r, bool enabled)
     const CMultiItem& item = m.m_items[i];
     Text(item.label, CRect(0, r.top, r.right - 75, r.bottom), DT_SINGLELINE | DT_LEFT | DT_VCENTER,
          OnGround(enabled ? kText : kDisabled));
-    const COLORREF colour = enabled ? static_cast<COLORREF>(item.value) & 0xFFFFFF : kDisabled;
+    const COLORREF colour = enabled ? static_cast<COLORREF>(item.value) & 0xFFFFFF : m_flat ? m_ink.faint : kDisabled;
     const int left = r.right - 70, right = r.right - 15;
     const int h = r.Height();
     cv.Fill(CRect(left, r.top, right, r.bottom), colour);
@@ -563,6 +599,10 @@ void CMultiPainter::ColourItem(int i, const CRect& r, bool enabled)
 
 void CMultiPainter::DotsButton(const CRect& r, bool pressed, bool enabled, COLORREF pressedFill)
 {
+    if (m_flat) {
+        FlatButtonBox(r, u"...", pressed, false, enabled);
+        return;
+    }
     cv.Fill(r, pressed && pressedFill != CLR_INVALID ? pressedFill : 0x968984);
     const COLORREF light = 0x969696, dark = 0x202020;
     const COLORREF tl = pressed ? dark : light, br = pressed ? light : dark;
@@ -582,17 +622,18 @@ void CMultiPainter::FileItem(int i, const CRect& r, bool enabled, int top, COLOR
 {
     const CMultiItem& item = m.m_items[i];
     const CRect box(r.left, top, r.right - 24, r.bottom);
-    if (!enabled) {
+    if (m_flat)
+        Field(box, enabled, m_ink.field);
+    else if (!enabled)
         cv.Frame(box, kDisabled);
-    } else {
+    else {
         if (fill != CLR_INVALID)
             cv.Fill(box, fill);
         cv.Frame(box, kFieldFrame);
     }
     CRect text = box;
     text.left += 5;
-    Text(FileNameOf(item.label), text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS,
-         enabled ? kText : kDisabled);
+    Text(FileNameOf(item.label), text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, FieldText(enabled));
     DotsButton(CRect(r.right - 20, top, r.right, r.bottom), m.m_nPressedButton == i, enabled,
                m.ShownKind(i) == 23 ? 0xA39D9A : CLR_INVALID);
 }
@@ -619,65 +660,58 @@ void CMultiPainter::TextureItem(int i, const CRect& r, bool enabled)
         const CRect row(strip.left, strip.top + k * rowH, textRight, strip.top + (k + 1) * rowH);
         const bool chosen = MultiInt(item.value) == c;
         if (!enabled) {
-            cv.Fill(row, 0x968984);
-            dc.SetTextColor(0x808080);
+            cv.Fill(row, m_flat ? m_ink.ground : 0x968984);
+            dc.SetTextColor(m_flat ? m_ink.muted : 0x808080);
         } else if (chosen) {
-            cv.Fill(row, 0xB8916D);
-            dc.SetTextColor(0xFFFFFF);
+            cv.Fill(row, m_flat ? m_ink.accent : 0xB8916D);
+            dc.SetTextColor(m_flat ? m_ink.accentText : 0xFFFFFF);
         } else {
-            cv.Fill(row, kFieldFill);
-            cv.HLine(row.left, row.right, row.bottom - 1, 0xB7B1AE);
-            dc.SetTextColor(kText);
+            cv.Fill(row, m_flat ? m_ink.field : kFieldFill);
+            cv.HLine(row.left, row.right, row.bottom - 1, m_flat ? m_ink.faint : 0xB7B1AE);
+            dc.SetTextColor(FieldText(true));
         }
         m.DrawThumbnail(&dc, row, m.m_textureChoices[static_cast<size_t>(c)], enabled);
     }
     dc.RestoreDC(saved);
     if (bar) {
         const CRect track(strip.right - 10, strip.top, strip.right, strip.bottom);
-        cv.Fill(track, 0x635952);
+        cv.Fill(track, m_flat ? m_ink.faint : 0x635952);
         CRect inner = track;
         inner.DeflateRect(1, 1);
         const int h = inner.Height();
         const int L = h * rows / choices;
         int centre = inner.top + m.m_nStripFirst * (h - L) / std::max(1, choices - rows) + L / 2;
         int top = std::max(inner.top, std::min(inner.bottom - L, centre - L / 2));
-        cv.Fill(CRect(inner.left, top, inner.right, top + L), 0xAFA9A6);
+        cv.Fill(CRect(inner.left, top, inner.right, top + L), m_flat ? m_ink.muted : 0xAFA9A6);
     }
     dc.SelectObject(old);
     // The file row in the bottom 15 px.
     const CRect fileRow(r.left, r.bottom - 15, r.right, r.bottom);
     const CRect field(fileRow.left, fileRow.top, fileRow.right - 24, fileRow.bottom);
-    if (enabled) {
-        cv.Fill(field, 0xD6D0CD);
-        cv.Frame(field, kFieldFrame);
-    } else {
-        cv.Frame(field, kDisabled);
-    }
+    Field(field, enabled, m_flat ? m_ink.field : 0xD6D0CD);
     CRect text = field;
     text.left += 5;
-    Text(FileNameOf(item.label), text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS,
-         enabled ? kText : kDisabled);
+    Text(FileNameOf(item.label), text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, FieldText(enabled));
     DotsButton(CRect(fileRow.right - 20, fileRow.top, fileRow.right, fileRow.bottom), m.m_nPressedButton == i, enabled,
                0xA39D9A);
 }
 
 void CMultiPainter::Field(const CRect& r, bool enabled, COLORREF fill)
 {
-    if (enabled) {
-        cv.Fill(r, fill);
-        cv.Frame(r, kFieldFrame);
-    } else {
-        cv.Frame(r, kDisabled);
-    }
+    if (enabled)
+        cv.Fill(r, m_flat ? m_ink.field : fill);
+    cv.Frame(r, FieldFrame(enabled));
 }
 
 void CMultiPainter::DropButton(const CRect& r, bool enabled)
 {
-    cv.Fill(r, kDropFill);
+    cv.Fill(r, !m_flat ? kDropFill : enabled ? m_ink.raised : m_ink.ground);
+    if (m_flat)
+        cv.Frame(r, FieldFrame(enabled));
     // A down arrow of 5, 3 and 1 units, edges per device pixel.
     const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
     const int k = cv.Ratio();
-    const COLORREF c = enabled ? 0x000000 : 0xC7C0BE;
+    const COLORREF c = m_flat ? (enabled ? m_ink.ink : m_ink.muted) : enabled ? 0x000000 : 0xC7C0BE;
     const int rows = 3 * k;
     const int top = static_cast<int>((cy - 1.5) * k);
     for (int y = 0; y < rows; ++y) {
@@ -701,24 +735,26 @@ void CMultiPainter::DropList(int i, const CRect& r, bool enabled)
     text.left += 5;
     if (chosen >= 0 && static_cast<size_t>(chosen) < parts.size())
         Text(parts[static_cast<size_t>(chosen)], text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS,
-             enabled ? kText : kDisabled);
+             FieldText(enabled));
     const CRect drop(r.right - button, r.top, r.right, r.bottom);
     DropButton(drop, enabled);
     if (item.extra == 1 && enabled) {
         const CRect steps(drop.left - button - 12, r.top, drop.left, r.bottom);
-        cv.Fill(steps, 0xB6AEAC);
+        const COLORREF pressedFill = m_flat ? m_ink.accent : 0xC7A884;
+        cv.Fill(steps, m_flat ? m_ink.raised : 0xB6AEAC);
         const int mid = (steps.left + steps.right) / 2;
         if (m.m_nPressedArrow == 1 && m.m_nListItem == i)
-            cv.Fill(CRect(steps.left, steps.top, mid, steps.bottom), 0xC7A884);
+            cv.Fill(CRect(steps.left, steps.top, mid, steps.bottom), pressedFill);
         if (m.m_nPressedArrow == 2 && m.m_nListItem == i)
-            cv.Fill(CRect(mid, steps.top, steps.right, steps.bottom), 0xC7A884);
-        cv.Frame(steps, kFieldFrame);
+            cv.Fill(CRect(mid, steps.top, steps.right, steps.bottom), pressedFill);
+        cv.Frame(steps, FieldFrame(true));
         const double cy = (r.top + r.bottom) / 2.0;
         const double lx = (steps.left + mid) / 2.0, rx = (mid + steps.right) / 2.0;
-        cv.Line(lx + 1.5, cy - 3, lx - 1.5, cy, 1.2, kText);
-        cv.Line(lx - 1.5, cy, lx + 1.5, cy + 3, 1.2, kText);
-        cv.Line(rx - 1.5, cy - 3, rx + 1.5, cy, 1.2, kText);
-        cv.Line(rx + 1.5, cy, rx - 1.5, cy + 3, 1.2, kText);
+        const COLORREF arrow = m_flat ? m_ink.ink : kText;
+        cv.Line(lx + 1.5, cy - 3, lx - 1.5, cy, 1.2, arrow);
+        cv.Line(lx - 1.5, cy, lx + 1.5, cy + 3, 1.2, arrow);
+        cv.Line(rx - 1.5, cy - 3, rx + 1.5, cy, 1.2, arrow);
+        cv.Line(rx + 1.5, cy, rx - 1.5, cy + 3, 1.2, arrow);
     }
 }
 
@@ -729,11 +765,11 @@ void CMultiPainter::FontItem(int i, const CRect& r, bool enabled)
     Field(field, enabled);
     CRect text = field;
     text.left += 5;
-    Text(m.m_items[i].label, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, enabled ? kText : kDisabled);
+    Text(m.m_items[i].label, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, FieldText(enabled));
     if (enabled)
         DropButton(CRect(r.right - button, r.top, r.right, r.bottom), enabled);
     else
-        cv.Frame(CRect(r.right - button, r.top, r.right, r.bottom), kDisabled);
+        cv.Frame(CRect(r.right - button, r.top, r.right, r.bottom), FieldFrame(false));
 }
 
 void CMultiPainter::TextField(int i, const CRect& r, int y, bool enabled)
@@ -743,7 +779,7 @@ void CMultiPainter::TextField(int i, const CRect& r, int y, bool enabled)
     Field(field, enabled);
     CRect text = field;
     text.left += 5;
-    Text(item.label, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, enabled ? kText : kDisabled);
+    Text(item.label, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, FieldText(enabled));
     if (item.extra != 10)
         Text(u"Label", CRect(r.left - 60, r.top, r.left - 5, r.bottom), DT_SINGLELINE | DT_LEFT | DT_VCENTER,
              OnGround(enabled ? kText : kDisabled));
@@ -758,7 +794,7 @@ void CMultiPainter::IntegerField(int i, const CRect& r, int y, bool enabled)
     value.Format(u"%d", MultiInt(item.value));
     CRect text = field;
     text.left += 5;
-    Text(value, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER, enabled ? kText : kDisabled);
+    Text(value, text, DT_SINGLELINE | DT_LEFT | DT_VCENTER, FieldText(enabled));
     Text(item.label, CRect(0, r.top, 95, r.bottom), DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS,
          OnGround(enabled ? kText : kDisabled));
 }
@@ -768,7 +804,8 @@ void CMultiPainter::MultiLineText(int i, const CRect& r, bool enabled)
     Field(r, enabled);
     CRect text = r;
     text.DeflateRect(5, 2, 5, 0);
-    Text(m.m_items[i].label, text, DT_WORDBREAK | DT_LEFT | DT_TOP, enabled ? kInfoText : kDisabled);
+    Text(m.m_items[i].label, text, DT_WORDBREAK | DT_LEFT | DT_TOP,
+         m_flat ? FieldText(enabled) : enabled ? kInfoText : kDisabled);
 }
 
 void CMultiPainter::ColourPad(int i, const CRect& r, bool enabled)

@@ -77,6 +77,13 @@ void CMultiCanvas::Tint(const CRect& r, F f)
     }
 }
 
+// The flat look of the default interface theme: the panel's own ground, the
+// desktop palette's lists for fields and its selection colour as the one
+// accent; lines and muted text are the ground's ink faded into the ground.
+struct CMultiFlatInks {
+    COLORREF ground, ink, muted, line, faint, raised, field, fieldText, accent, accentText;
+};
+
 class CMultiPainter {
 public:
     CMultiPainter(CMultiControl& panel, CMultiCanvas& canvas, int width, int height);
@@ -110,6 +117,7 @@ private:
     void DropButton(const CRect& r, bool enabled);
     void RadioMark(const CRect& cell, bool chosen, bool enabled);
     void CheckMark(const CRect& box, COLORREF c);
+    void CheckBoxMark(const CRect& box, bool on, bool enabled);
     void Text(const CString& text, CRect r, UINT format, COLORREF colour);
     // A designed ink for text straight on the panel's background.
     COLORREF OnGround(COLORREF designed) const;
@@ -125,12 +133,30 @@ private:
     void ScrollBar();
     void LinkBracket();
 
+    // The flat look (MultiControlFlat.cpp): the same rows, drawn flat.
+    void FlatTrack(int i, const CRect& track, bool enabled);
+    void FlatBox(const CRect& box, bool on, bool enabled);
+    void FlatRadioMark(const CRect& cell, bool chosen, bool enabled);
+    void FlatSwitch(const CRect& box, bool on, bool enabled);
+    void FlatButtonBox(const CRect& r, const CString& caption, bool pressed, bool emphasised, bool enabled);
+    void FlatPushButton(int i, const CRect& r, bool enabled);
+    // The ink of text inside a field, and of its frame.
+    COLORREF FieldText(bool enabled) const;
+    COLORREF FieldFrame(bool enabled) const;
+
     CMultiControl& m;
     CMultiCanvas& cv;
     CDC& dc;
     int W, H;
     CDesktopShade m_ground;
+    bool m_flat;
+    CMultiFlatInks m_ink;
 };
+
+// Whether the panel draws in the flat look: the default interface theme's.
+bool MultiFlatLook();
+// The flat look's inks on a ground, with the ink of text on that ground.
+CMultiFlatInks MultiFlatInks(COLORREF ground, COLORREF ink);
 
 // The colour of mark frames and marks.
 inline COLORREF MarkColour(bool enabled)

@@ -70,10 +70,68 @@ COLORREF MutedHue(double hue)
     return RGB(mute(r, 52.8), mute(g, 54.8), mute(b, 60));
 }
 
+// Where the track's position lies between its ends, 0 to 1.
+double TrackFraction(const CMultiItem& item, int kind)
+{
+    const double position = (kind == 11 || kind == 13 || kind == 14) ? item.extra : item.value;
+    double range = item.maximum - item.minimum;
+    if (range == 0)
+        range = 1;
+    return std::max(0.0, std::min(1.0, (position - item.minimum) / range));
+}
+
 } // namespace
+
+// The flat track: a thin groove, the accent from its start (or from zero on
+// a range centred on it) to a round handle; the rainbow tracks keep their
+// hues under a plain marker.
+void CMultiPainter::FlatTrack(int i, const CRect& track, bool enabled)
+{
+    const CMultiItem& item = m.m_items[i];
+    const int kind = m.ShownKind(i);
+    const int style = TrackStyle(kind, item.extra);
+    const double f = TrackFraction(item, kind);
+    const CMultiFlatInks& ink = m_ink;
+    if (style == 2 || style == 4) {
+        if (enabled)
+            Rainbow(i, track, style == 4);
+        else
+            cv.Fill(track, ink.faint);
+        const int x = MultiInt(track.left + 1 + (track.Width() - 3) * f);
+        cv.Fill(CRect(x - 1, track.top, x + 2, track.bottom), enabled ? ink.field : ink.ground);
+        cv.VLine(x, track.top, track.bottom, enabled ? ink.fieldText : ink.muted);
+        cv.Frame(track, enabled ? ink.line : ink.faint);
+        return;
+    }
+    const double cy = (track.top + track.bottom) / 2.0;
+    const double diameter = std::max(6, track.Height() - 3);
+    const double radius = diameter / 2;
+    const double left = track.left + radius, right = track.right - radius;
+    const double hx = left + (right - left) * f;
+    const int grooveTop = static_cast<int>(std::floor(cy)) - 2;
+    cv.Fill(CRect(track.left + 2, grooveTop, track.right - 2, grooveTop + 4), enabled ? ink.line : ink.faint);
+    cv.Disc(track.left + 2, grooveTop + 2, 4, enabled ? ink.line : ink.faint);
+    cv.Disc(track.right - 2, grooveTop + 2, 4, enabled ? ink.line : ink.faint);
+    const bool centred = item.maximum == -item.minimum;
+    const double from = centred ? (track.left + track.right) / 2.0 : track.left + 2;
+    if (centred)
+        cv.VLine((track.left + track.right) / 2, grooveTop - 3, grooveTop + 7, enabled ? ink.muted : ink.faint);
+    if (enabled) {
+        const int a = MultiInt(std::min(from, hx)), b = MultiInt(std::max(from, hx));
+        cv.Fill(CRect(a, grooveTop, b, grooveTop + 4), ink.accent);
+        if (!centred)
+            cv.Disc(track.left + 2, grooveTop + 2, 4, ink.accent);
+    }
+    cv.Disc(hx, cy, diameter, enabled ? ink.accent : ink.faint);
+    cv.Disc(hx, cy, diameter - 3, enabled ? ink.field : ink.ground);
+}
 
 void CMultiPainter::Track(int i, const CRect& track, bool enabled)
 {
+    if (m_flat) {
+        FlatTrack(i, track, enabled);
+        return;
+    }
     const CMultiItem& item = m.m_items[i];
     const int kind = m.ShownKind(i);
     const int style = TrackStyle(kind, item.extra);
@@ -201,11 +259,20 @@ void CMultiPainter::ValueText(int i, int y, int right, bool bandAboveTop)
     const int shift = bandAboveTop ? 2 : 0;
     if (i == m.m_nEntryItem) {
         const CRect box(right - 40, y - 12, right + 4, y + 6);
-        cv.Fill(box, 0xDCDCDC);
+        cv.Fill(box, m_flat ? m_ink.field : 0xDCDCDC);
+        if (m_flat)
+            cv.Frame(box, m_ink.accent);
         if (m.m_bEntryAllSelected && !text.IsEmpty()) {
             const CSize extent = dc.GetTextExtent(text);
-            cv.Fill(CRect(right - extent.cx, y - 10 + shift, right, y - 10 + shift + extent.cy), 0x645752);
-            Text(text, CRect(0, y - 10 + shift, right, y + 10 + shift), DT_SINGLELINE | DT_RIGHT | DT_TOP, 0xFFFFFF);
+            cv.Fill(CRect(right - extent.cx, y - 10 + shift, right, y - 10 + shift + extent.cy),
+                    m_flat ? m_ink.accent : 0x645752);
+            Text(text, CRect(0, y - 10 + shift, right, y + 10 + shift), DT_SINGLELINE | DT_RIGHT | DT_TOP,
+                 m_flat ? m_ink.accentText : 0xFFFFFF);
+            return;
+        }
+        if (m_flat) {
+            Text(text, CRect(0, y - 10 + shift, right, y + 10 + shift), DT_SINGLELINE | DT_RIGHT | DT_TOP,
+                 m_ink.fieldText);
             return;
         }
     }
@@ -217,8 +284,13 @@ void CMultiPainter::XYPad(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
     const bool current = m.m_nCurrentItem == i;
-    const COLORREF fill = !enabled ? 0xB4A7A2 : current ? 0xA68C72 : 0x9C8268;
-    const COLORREF outline = enabled ? 0x462C12 : 0xB4A7A2;
+    // The flat look: a field with the accent for the knob.
+    const CMultiFlatInks& f = m_ink;
+    const COLORREF fill = m_flat ? (!enabled ? f.ground : current ? MultiBlend(f.field, f.accent, 0.12) : f.field)
+                          : !enabled ? 0xB4A7A2
+                          : current  ? 0xA68C72
+                                     : 0x9C8268;
+    const COLORREF outline = m_flat ? FieldFrame(enabled) : enabled ? 0x462C12 : 0xB4A7A2;
     CPen pen(PS_SOLID, 1, outline);
     CBrush brush(fill);
     CPen* oldPen = dc.SelectObject(&pen);
@@ -231,7 +303,7 @@ void CMultiPainter::XYPad(int i, const CRect& r, bool enabled)
     const int ky = MultiInt(r.top + 10 + (r.Height() - 20) * fy);
     const bool ctrl = m.m_bCtrlHeld;
     if (enabled) {
-        CPen dotted(PS_DOT, 1, 0x363636);
+        CPen dotted(PS_DOT, 1, m_flat ? f.line : 0x363636);
         dc.SelectObject(&dotted);
         dc.MoveTo(r.left + 2, ky);
         dc.LineTo(r.right - 2, ky);
@@ -240,7 +312,7 @@ void CMultiPainter::XYPad(int i, const CRect& r, bool enabled)
         dc.SelectObject(&pen);
     }
     if (ctrl) {
-        CBrush second(0x9C8259);
+        CBrush second(m_flat ? MultiBlend(f.accent, f.field, 0.5) : 0x9C8259);
         dc.SelectObject(&second);
         const double ffx = item.value - std::trunc(item.value), ffy = item.extra - std::trunc(item.extra);
         const int sx = MultiInt(r.left + 10 + (r.Width() - 20) * ffx);
@@ -248,13 +320,13 @@ void CMultiPainter::XYPad(int i, const CRect& r, bool enabled)
         dc.RoundRect(sx - 8, sy - 8, sx + 8, sy + 8, 6, 6);
         dc.SelectObject(&brush);
     }
-    CBrush knob(0x9C82BD);
+    CBrush knob(m_flat ? (enabled ? f.accent : f.faint) : 0x9C82BD);
     dc.SelectObject(&knob);
     dc.RoundRect(kx - 8, ky - 8, kx + 8, ky + 8, 6, 6);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
     if (current) {
-        const COLORREF colour = ctrl ? 0x30284A : 0x000000;
+        const COLORREF colour = m_flat ? f.fieldText : ctrl ? 0x30284A : 0x000000;
         CString x, y;
         x.Format(u"%.2f", item.value);
         y.Format(u"%.2f", item.extra);
@@ -266,7 +338,7 @@ void CMultiPainter::XYPad(int i, const CRect& r, bool enabled)
         Text(y, CRect(yLeft, r.top + 5, r.right, r.top + 25), DT_SINGLELINE | DT_LEFT | DT_TOP, colour);
         if (!ctrl && ky < r.bottom - r.Height() * 15 / 100 && item.maximum > 1)
             Text(u"Ctrl - Edit Fractions", CRect(r.left, r.bottom - 20, r.right, r.bottom),
-                 DT_SINGLELINE | DT_CENTER | DT_VCENTER, 0x715F4D);
+                 DT_SINGLELINE | DT_CENTER | DT_VCENTER, m_flat ? MultiBlend(f.field, f.fieldText, 0.55) : 0x715F4D);
     }
 }
 
@@ -336,7 +408,12 @@ void CMultiPainter::ScrollBar()
     const COLORREF track = hot ? Darken(base, 40) : base;
     const COLORREF thumb = Lighten(base, m.m_bScrollDragged ? 200 : m.m_bScrollHovered ? 180 : 160);
 #endif
-    cv.Fill(CRect(W - 12, 0, W, H), track);
+    const COLORREF shownTrack = !m_flat ? track : hot ? m_ink.faint : m_ink.raised;
+    const COLORREF shownThumb = !m_flat                ? thumb
+                                : m.m_bScrollDragged ? m_ink.accent
+                                : m.m_bScrollHovered ? m_ink.muted
+                                                     : m_ink.line;
+    cv.Fill(CRect(W - 12, 0, W, H), shownTrack);
     const int L = m.ThumbLength();
     const int top = layout.lowestOffset != 0
                         ? static_cast<int>(static_cast<double>(m.m_nScrollOffset) / layout.lowestOffset * (H - L))
@@ -347,9 +424,9 @@ void CMultiPainter::ScrollBar()
     const double t = top + 2 + width / 2, b = top + L - 2 - width / 2;
     if (b > t)
         cv.Fill(CRect(static_cast<int>(left), static_cast<int>(t), static_cast<int>(left + width), static_cast<int>(b)),
-                thumb);
-    cv.Disc(cx, t, width, thumb);
-    cv.Disc(cx, std::max(t, b), width, thumb);
+                shownThumb);
+    cv.Disc(cx, t, width, shownThumb);
+    cv.Disc(cx, std::max(t, b), width, shownThumb);
     (void)Darken;
     (void)Lighten;
 }

@@ -2,17 +2,32 @@
 
 #include "controls/InplaceEdit.h"
 #include "controls/MemDC2.h"
+#include "platform/uikit/KitTheme.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr COLORREF kTrack = RGB(105, 105, 105);
-constexpr COLORREF kFill = RGB(82, 155, 231);
-constexpr COLORREF kFillBelow = RGB(231, 82, 82);
-constexpr COLORREF kHandle = RGB(224, 230, 236);
-constexpr COLORREF kHandleEdge = RGB(28, 25, 25);
-constexpr COLORREF kHandleLine = RGB(160, 160, 160);
+struct SliderInks {
+    COLORREF track, fill, fillBelow, handle, handleEdge, handleLine, thumb, dragged;
+};
+
+// The designed colours, or in the default interface theme the desktop
+// palette's, flat, with its selection colour as the one accent on either
+// side of a centred slider.
+SliderInks InksNow()
+{
+    if (CKitPaintManager::GetInterfaceTheme() != kitThemeOffice2003)
+        return {RGB(105, 105, 105), RGB(82, 155, 231), RGB(231, 82, 82), RGB(224, 230, 236), RGB(28, 25, 25),
+                RGB(160, 160, 160), RGB(192, 128, 128), RGB(255, 255, 255)};
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), text = GetSysColor(COLOR_BTNTEXT);
+    auto mix = [&](int a, int b) { return (a * 65 + b * 35 + 50) / 100; };
+    const COLORREF line = RGB(mix(GetRValue(face), GetRValue(text)), mix(GetGValue(face), GetGValue(text)),
+                              mix(GetBValue(face), GetBValue(text)));
+    const COLORREF accent = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF field = GetSysColor(COLOR_WINDOW);
+    return {line, accent, accent, field, line, line, accent, field};
+}
 
 } // namespace
 
@@ -135,16 +150,17 @@ void CSliderEx::OnPaint()
     const CPoint thumb = ThumbCentre(W, H);
     const int X = thumb.x;
     const int Y = thumb.y;
+    const SliderInks ink = InksNow();
     if (enabled) {
-        fill(5, H - 7, W - 5, H - 3, kTrack);
+        fill(5, H - 7, W - 5, H - 3, ink.track);
         if (!m_bCentred) {
-            fill(5, H - 7, X, H - 3, kFill);
+            fill(5, H - 7, X, H - 3, ink.fill);
         } else {
             const int C = (W - 10) / 2 + 5;
             if (X >= C)
-                fill(C, H - 7, X, H - 3, kFill);
+                fill(C, H - 7, X, H - 3, ink.fill);
             else
-                fill(X, H - 7, C, H - 3, kFillBelow);
+                fill(X, H - 7, C, H - 3, ink.fillBelow);
         }
     } else {
         fill(6, H - 6, W - 6, H - 4, face);
@@ -156,9 +172,9 @@ void CSliderEx::OnPaint()
     COLORREF disc = face;
     if (enabled) {
         if (m_bDragging)
-            disc = RGB(255, 255, 255);
+            disc = ink.dragged;
         else if (m_nThumbColourMode == 0)
-            disc = RGB(192, 128, 128);
+            disc = ink.thumb;
         else if (m_nThumbColourMode == 1)
             disc = m_crThumb;
     }
@@ -171,9 +187,9 @@ void CSliderEx::OnPaint()
 
     CRect handle(X - 6, Y - 5, X + 6, Y + 5);
     if (enabled) {
-        dc.FillSolidRect(&handle, kHandle);
-        dc.Draw3dRect(&handle, kHandleEdge, kHandleEdge);
-        fill(X, Y - 2, X + 1, Y + 2, kHandleLine);
+        dc.FillSolidRect(&handle, ink.handle);
+        dc.Draw3dRect(&handle, ink.handleEdge, ink.handleEdge);
+        fill(X, Y - 2, X + 1, Y + 2, ink.handleLine);
     } else {
         dc.FillSolidRect(&handle, face);
         const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);

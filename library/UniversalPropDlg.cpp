@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "library/UniversalPropDlgPages.h"
+#include "platform/uikit/KitTheme.h"
 #include "view/VistrelView.h"
 
 #include <cstdlib>
@@ -96,10 +97,7 @@ BOOL CUniversalPropDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     m_panel.m_bDiamondTags = 1;
-    m_panel.m_crBackground = GetSysColor(COLOR_BTNFACE);
-    m_panel.m_crButtonFace = 0xE99856;
-    m_panel.m_crButtonText = 0xFFFFFF;
-    m_panel.m_crScrollBar = 0xA9A9A9;
+    SetPanelColours();
     size_t lanes = 0;
     const PropLane* lane = PropLanes(lanes);
     for (size_t i = 0; i < lanes; ++i)
@@ -112,10 +110,22 @@ BOOL CUniversalPropDlg::OnInitDialog()
     return TRUE;
 }
 
-// The panel's ground is the desktop's face, also after the desktop changes palette.
+// The panel's ground is the desktop's face. Its titles are blue bands in the
+// designed themes; the flat default theme writes them in the face's text
+// colour over its accent line, as the section headers are.
+void CUniversalPropDlg::SetPanelColours()
+{
+    const bool flat = CKitPaintManager::GetInterfaceTheme() == kitThemeOffice2003;
+    m_panel.m_crBackground = GetSysColor(COLOR_BTNFACE);
+    m_panel.m_crButtonFace = flat ? GetSysColor(COLOR_BTNFACE) : 0xE99856;
+    m_panel.m_crButtonText = flat ? GetSysColor(COLOR_BTNTEXT) : 0xFFFFFF;
+    m_panel.m_crScrollBar = 0xA9A9A9;
+}
+
+// The colours follow the desktop when it changes palette.
 LRESULT CUniversalPropDlg::OnSysColorChange(WPARAM, LPARAM)
 {
-    m_panel.m_crBackground = GetSysColor(COLOR_BTNFACE);
+    SetPanelColours();
     if (m_panel.GetSafeHwnd())
         m_panel.Invalidate(FALSE);
     return 0;

@@ -51,6 +51,7 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg LRESULT OnSysColorChange(WPARAM, LPARAM);
+    void SetPanelColours();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -5,6 +5,8 @@
 
 #include "ControlHost.h"
 
+#include "platform/uikit/KitTheme.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,26 +167,38 @@ TEST_F(BlackSliderTest, TheCodeFieldsButtonsSetOneOrTwoAndAReleaseOutsideStillEn
 
 TEST_F(BlackSliderTest, TheCountdownBarGrowsWithTheTicksAndNeverPassesTheWidth)
 {
+    // In the designed look the bar is a light red; in the flat look of the
+    // default theme the accent faded into the face.
     MakeStopChooser();
-    Click(RightArrow());
-    const DWORD bar = 0xE08080;
-    auto barPixels = [&] {
-        const Shown shown = ShownPixels(slider);
-        int n = 0;
-        for (int x = 0; x < shown.width; ++x)
-            n += shown.At(x, 20) == bar;
-        return n;
-    };
-    EXPECT_EQ(barPixels(), 0);
-    for (int i = 0; i < 5; ++i)
-        Tick();
-    const int half = barPixels();
-    EXPECT_GT(half, 0);
-    for (int i = 0; i < 5; ++i)
-        Tick();
-    const int full = barPixels();
-    EXPECT_GT(full, half);
-    EXPECT_LE(full, 180);
+    for (int theme : {kitThemeOffice2000, kitThemeOffice2003}) {
+        const int saved = CKitPaintManager::GetInterfaceTheme();
+        CKitPaintManager::SetInterfaceTheme(theme);
+        const COLORREF c = CBlackSlider::CountdownColour();
+        const DWORD bar = (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+        if (theme == kitThemeOffice2000) {
+            EXPECT_EQ(bar, 0xE08080u);
+        }
+        auto barPixels = [&] {
+            const Shown shown = ShownPixels(slider);
+            int n = 0;
+            for (int x = 0; x < shown.width; ++x)
+                n += shown.At(x, 20) == bar;
+            return n;
+        };
+        Click(RightArrow());
+        EXPECT_EQ(barPixels(), 0) << theme;
+        for (int i = 0; i < 5; ++i)
+            Tick();
+        const int half = barPixels();
+        EXPECT_GT(half, 0) << theme;
+        for (int i = 0; i < 5; ++i)
+            Tick();
+        const int full = barPixels();
+        EXPECT_GT(full, half) << theme;
+        EXPECT_LE(full, 180) << theme;
+        Tick();  // the countdown ends
+        CKitPaintManager::SetInterfaceTheme(saved);
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "controls/MultiControl.h"
 #include "controls/BlackXYSlider.h"
 #include "platform/gdi/GdiSurface.h"
+#include "platform/testsupport/DesktopLook.h"
+#include "platform/uikit/KitTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -582,28 +584,92 @@ inline void FillEveryKind(Panel& panel)
 
 } // namespace panel_tests
 
-TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKind)
+// The interface theme for a test's time.
+struct ThemeFor {
+    explicit ThemeFor(int theme) : saved(CKitPaintManager::GetInterfaceTheme())
+    {
+        CKitPaintManager::SetInterfaceTheme(theme);
+    }
+    ~ThemeFor() { CKitPaintManager::SetInterfaceTheme(saved); }
+    int saved;
+};
+
+TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
 {
-    Panel panel;
-    FillEveryKind(panel);
-    panel.SetCount(16);
-    const std::vector<uint32_t> pixels = PaintAt(panel, 220, 900, 1);
-    // The background shows where no item is, the slider's cursor is red.
-    EXPECT_EQ(pixels[size_t(899) * 220 + 100], 0x00848996u);
-    const auto& track = panel.Layout(220, 900, 0, NoText).rows[0].rect;
-    bool red = false;
-    for (int x = track.left; x < track.right; ++x)
-        red = red || pixels[size_t(track.top + 5) * 220 + x] == 0x00FF0000u;
-    EXPECT_TRUE(red);
     // The whole picture, checked by eye when it was taken: a change of the
     // look must show up here. The engine's colour pad differs by one here
-    // and there (its single-precision reciprocals).
+    // and there (its single-precision reciprocals). The designed look has a
+    // red cursor on a ridged track; the flat look of the default theme an
+    // accent from the track's start to its handle, and no ridges.
+    struct Case {
+        int theme;
+        uint64_t program, engine;
+    };
+    const Case cases[] = {
+        {kitThemeOffice2000, 14798539196271957314ull, 12012535399902751298ull},
+        {kitThemeOffice2003, 17134387874040003655ull, 5025358601976953671ull},
+    };
+    for (const Case& c : cases) {
+        ThemeFor theme(c.theme);
+        Panel panel;
+        FillEveryKind(panel);
+        panel.SetCount(16);
+        const std::vector<uint32_t> pixels = PaintAt(panel, 220, 900, 1);
+        // The background shows where no item is.
+        EXPECT_EQ(pixels[size_t(899) * 220 + 100], 0x00848996u);
+        const auto& track = panel.Layout(220, 900, 0, NoText).rows[0].rect;
+        const bool flat = c.theme == kitThemeOffice2003;
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        const uint32_t accent = (uint32_t(GetRValue(highlight)) << 16) | (uint32_t(GetGValue(highlight)) << 8) |
+                                GetBValue(highlight);
+        int red = 0, accents = 0, ridges = 0;
+        for (int x = track.left; x < track.right; ++x) {
+            const uint32_t w = pixels[size_t(track.top + 7) * 220 + x];
+            red += w == 0x00FF0000u;
+            accents += w == accent;
+            ridges += (w >> 16) == ((w >> 8) & 0xFF) && (w >> 16) == (w & 0xFF) && (w >> 16) < 0x80;
+        }
+        EXPECT_EQ(red > 0, !flat) << c.theme;
+        // A quarter of the way: the accent reaches about as far.
+        EXPECT_EQ(accents > track.Width() / 6 && accents < track.Width() / 3, flat) << c.theme << " " << accents;
+        EXPECT_EQ(ridges > 0, !flat) << c.theme;
 #ifdef TORVANE_BUILD
-    const uint64_t golden = 12012535399902751298ull;
+        EXPECT_EQ(Digest(pixels), c.engine) << c.theme;
 #else
-    const uint64_t golden = 14798539196271957314ull;
+        EXPECT_EQ(Digest(pixels), c.program) << c.theme;
 #endif
-    EXPECT_EQ(Digest(pixels), golden);
+    }
+}
+
+TEST(PANEL_SUITE(Paint), OnADarkPaletteTheFlatLookStaysDark)
+{
+    // Fields, boxes, buttons and tracks on the desktop's dark face: in the
+    // flat look only letters and the accent stand out, where the designed
+    // look keeps its light fields and gradients.
+    struct DarkDesktop {
+        DarkDesktop() { VsTestUseDarkPalette(); }
+        ~DarkDesktop() { VsTestRestorePalette(); }
+    } dark;
+    auto lightShare = [](int theme) {
+        ThemeFor look(theme);
+        Panel panel;
+        panel.m_crBackground = GetSysColor(COLOR_BTNFACE);
+        panel.SetItem(0, u"Slider", 60, 0, 100, 0, 0);
+        panel.SetItem(1, u"Check", 0, 0, 1, 1, 0);
+        panel.SetItem(2, u"Radio|One|Two", 1, 0, 2, 3, 0);
+        panel.SetItem(3, u"/tmp/picture.png", 0, 0, 1, 5, 0);
+        panel.SetItem(4, u"First|Second", 1, 0, 1, 8, 1);
+        panel.SetItem(5, u"A|B", 0, 0, 2, 12, 0);
+        panel.SetItem(6, u"Count", 12, 0, 100, 16, 0);
+        panel.SetCount(7);
+        const std::vector<uint32_t> pixels = PaintAt(panel, 220, 300, 1);
+        size_t light = 0;
+        for (uint32_t w : pixels)
+            light += ((w >> 16) + ((w >> 8) & 0xFF) + (w & 0xFF)) / 3 > 160;
+        return double(light) / pixels.size();
+    };
+    EXPECT_LT(lightShare(kitThemeOffice2003), 0.03);
+    EXPECT_GT(lightShare(kitThemeOffice2000), 0.08);
 }
 
 TEST(PANEL_SUITE(Paint), TwiceTheRatioIsFinerNotDoubled)

@@ -6,10 +6,39 @@
 #include "ControlHost.h"
 
 #include "platform/testsupport/DesktopLook.h"
+#include "platform/uikit/KitTheme.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The interface theme for a test's time.
+struct ThemeFor {
+    explicit ThemeFor(int theme) : saved(CKitPaintManager::GetInterfaceTheme())
+    {
+        CKitPaintManager::SetInterfaceTheme(theme);
+    }
+    ~ThemeFor() { CKitPaintManager::SetInterfaceTheme(saved); }
+    int saved;
+};
+
+// The track's colours in the designed look and in the flat look of the
+// default theme: the fill (below the middle of a centred slider too), the
+// rest of the track and the handle.
+struct Look {
+    int theme;
+    COLORREF fill, fillBelow, track, handle;
+};
+std::vector<Look> Looks()
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), text = GetSysColor(COLOR_BTNTEXT);
+    auto mix = [](int a, int b) { return (a * 65 + b * 35 + 50) / 100; };
+    const COLORREF line = RGB(mix(GetRValue(face), GetRValue(text)), mix(GetGValue(face), GetGValue(text)),
+                              mix(GetBValue(face), GetBValue(text)));
+    const COLORREF accent = GetSysColor(COLOR_HIGHLIGHT);
+    return {{kitThemeOffice2000, RGB(82, 155, 231), RGB(231, 82, 82), RGB(105, 105, 105), RGB(224, 230, 236)},
+            {kitThemeOffice2003, accent, accent, line, GetSysColor(COLOR_WINDOW)}};
+}
 
 class SliderExTest : public ::testing::Test {
 protected:
@@ -138,20 +167,24 @@ TEST(SliderExText, OffsetScaleAndCentredTexts)
     }
 }
 
-TEST_F(SliderExTest, InCentredModeTheRedFillLiesBetweenAThumbLeftOfTheMiddleAndTheMiddle)
+TEST_F(SliderExTest, InCentredModeTheFillLiesBetweenAThumbLeftOfTheMiddleAndTheMiddle)
 {
     Make(212, 28);
     slider.m_nMax = 200;
     slider.m_bCentred = true;
     slider.SetPos(40);
-    const Shown shown = ShownPixels(slider);
-    const int W = 212, H = 28;
-    const int X = slider.ThumbCentre(W, H).x;
-    const int C = (W - 10) / 2 + 5;
-    const int row = H - 5;
-    EXPECT_EQ(shown.At((X + 8 + C) / 2, row), Rgb(RGB(231, 82, 82)));
-    EXPECT_EQ(shown.At(C + 20, row), Rgb(RGB(105, 105, 105)));
-    EXPECT_EQ(shown.At(C + 60, row), Rgb(RGB(105, 105, 105)));
+    for (const Look& look : Looks()) {
+        ThemeFor theme(look.theme);
+        slider.Invalidate();
+        const Shown shown = ShownPixels(slider);
+        const int W = 212, H = 28;
+        const int X = slider.ThumbCentre(W, H).x;
+        const int C = (W - 10) / 2 + 5;
+        const int row = H - 5;
+        EXPECT_EQ(shown.At((X + 8 + C) / 2, row), Rgb(look.fillBelow)) << look.theme;
+        EXPECT_EQ(shown.At(C + 20, row), Rgb(look.track)) << look.theme;
+        EXPECT_EQ(shown.At(C + 60, row), Rgb(look.track)) << look.theme;
+    }
 }
 
 TEST_F(SliderExTest, ADisabledSliderIgnoresClicksAndKeysAndLooksGrey)
@@ -159,7 +192,6 @@ TEST_F(SliderExTest, ADisabledSliderIgnoresClicksAndKeysAndLooksGrey)
     Make();
     slider.SetPos(50);
     slider.EnableWindow(FALSE);
-    const Shown shown = ShownPixels(slider);
     host.heard.clear();
     VsTestClick(slider.m_hWnd, CPoint(200, 20));
     VsTestMouse(slider.m_hWnd, WM_RBUTTONDOWN, CPoint(200, 20));
@@ -168,21 +200,30 @@ TEST_F(SliderExTest, ADisabledSliderIgnoresClicksAndKeysAndLooksGrey)
     EXPECT_EQ(slider.m_nPos, 50);
     EXPECT_TRUE(host.heard.empty());
     EXPECT_EQ(slider.m_bEnabledLook, 0);
-    // No blue fill, and the handle in the face colour.
+    // No fill, and the handle in the face colour, in either look.
     const CPoint thumb = slider.ThumbCentre(268, 28);
-    EXPECT_NE(shown.At(thumb.x - 20, 28 - 5), Rgb(RGB(82, 155, 231)));
-    EXPECT_EQ(shown.At(thumb.x - 3, thumb.y - 3), Rgb(GetSysColor(COLOR_BTNFACE)));
+    for (const Look& look : Looks()) {
+        ThemeFor theme(look.theme);
+        slider.Invalidate();
+        const Shown greyed = ShownPixels(slider);
+        EXPECT_NE(greyed.At(thumb.x - 20, 28 - 5), Rgb(look.fill)) << look.theme;
+        EXPECT_EQ(greyed.At(thumb.x - 3, thumb.y - 3), Rgb(GetSysColor(COLOR_BTNFACE))) << look.theme;
+    }
 }
 
-TEST_F(SliderExTest, TheEnabledTrackFillsBlueUpToTheThumb)
+TEST_F(SliderExTest, TheEnabledTrackFillsUpToTheThumb)
 {
     Make();
     slider.SetPos(128);
-    const Shown shown = ShownPixels(slider);
-    const CPoint thumb = slider.ThumbCentre(268, 28);
-    EXPECT_EQ(shown.At(thumb.x - 20, 28 - 5), Rgb(RGB(82, 155, 231)));
-    EXPECT_EQ(shown.At(thumb.x + 20, 28 - 5), Rgb(RGB(105, 105, 105)));
-    EXPECT_EQ(shown.At(thumb.x - 3, thumb.y - 3), Rgb(RGB(224, 230, 236)));
+    for (const Look& look : Looks()) {
+        ThemeFor theme(look.theme);
+        slider.Invalidate();
+        const Shown shown = ShownPixels(slider);
+        const CPoint thumb = slider.ThumbCentre(268, 28);
+        EXPECT_EQ(shown.At(thumb.x - 20, 28 - 5), Rgb(look.fill)) << look.theme;
+        EXPECT_EQ(shown.At(thumb.x + 20, 28 - 5), Rgb(look.track)) << look.theme;
+        EXPECT_EQ(shown.At(thumb.x - 3, thumb.y - 3), Rgb(look.handle)) << look.theme;
+    }
 }
 
 
