@@ -15,19 +15,22 @@ using D = CFontMap;
 const VsDialogTemplate& FontMapTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 512, 236, u"Character Map", nullptr, 0, {}};
+        // Laid out for picking: the grid and its preview, and one row under
+        // them. Inserting shows "Insert" in OK's place and opens a band for
+        // the file's description between the grid and that row.
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 512, 197, u"Character Map", nullptr, 0, {}};
         d.items = {
-            VsDefPushButton(u"OK", IDOK, 345, 215, 50, 14),
-            VsPushButton(u"Cancel", IDCANCEL, 455, 215, 50, 14),
+            VsDefPushButton(u"OK", IDOK, 401, 172, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 455, 172, 50, 14),
             VsLText(u"", D::IDC_GRID, 7, 7, 345, 152, SS_WHITEFRAME),
             VsLText(u"", D::IDC_PREVIEW, 359, 7, 146, 152, SS_WHITEFRAME),
-            VsGroupBox(u"Zoom", IDC_STATIC, 359, 164, 146, 28),
-            VsRadioButton(u"1x", D::IDC_ZOOM_1X, 367, 176, 40, 10, WS_GROUP | WS_TABSTOP),
-            VsRadioButton(u"2x", D::IDC_ZOOM_2X, 411, 176, 40, 10),
-            VsRadioButton(u"4x", D::IDC_ZOOM_4X, 455, 176, 40, 10),
-            VsCheckBox(u"Multiple", D::IDC_MULTIPLE, 359, 198, 80, 10, WS_GROUP | WS_TABSTOP),
-            VsPushButton(u"Insert", D::IDC_INSERT, 400, 215, 50, 14, WS_TABSTOP),
-            VsEditText(D::IDC_DESCRIPTION, 7, 164, 345, 65, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
+            VsGroupBox(u"Zoom", IDC_STATIC, 7, 163, 136, 27),
+            VsRadioButton(u"1x", D::IDC_ZOOM_1X, 15, 175, 36, 10, WS_GROUP | WS_TABSTOP),
+            VsRadioButton(u"2x", D::IDC_ZOOM_2X, 55, 175, 36, 10),
+            VsRadioButton(u"4x", D::IDC_ZOOM_4X, 95, 175, 36, 10),
+            VsCheckBox(u"Multiple", D::IDC_MULTIPLE, 151, 175, 80, 10, WS_GROUP | WS_TABSTOP),
+            VsPushButton(u"Insert", D::IDC_INSERT, 401, 172, 50, 14, WS_TABSTOP),
+            VsEditText(D::IDC_DESCRIPTION, 7, 163, 498, 52, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
         };
         // The insert button and the description belong to a font file only.
         for (VsDialogItem& item : d.items)
@@ -142,6 +145,7 @@ BOOL CFontMap::OnInitDialog()
         SetWindowText(m_names[4]);
     FitGridToCells();
     if (inserting) {
+        OpenDescriptionBand();
         m_editInfo.ShowWindow(SW_SHOW);
         m_editFont.CreateFont(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 32, u"Arial");
@@ -153,31 +157,62 @@ BOOL CFontMap::OnInitDialog()
     return TRUE;
 }
 
+void CFontMap::Rearrange(CWnd* fixed, const std::function<CRect(const CRect&)>& place, CSize grow)
+{
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (child == fixed)
+            continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CRect to = place(r);
+        child->SetWindowPos(nullptr, to.left, to.top, to.Width(), to.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width() + grow.cx, window.Height() + grow.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CFontMap::FitGridToCells()
 {
     // The grid is drawn in pixels while the template counts dialog units:
     // the frame takes exactly its cells, and what lies right of or below it
-    // moves along, so that nothing overlaps the grid.
+    // moves along, so that nothing overlaps the grid; the preview beside it
+    // keeps its height.
     CRect grid;
     m_frameGrid.GetWindowRect(&grid);
     ScreenToClient(&grid);
     const int dx = kColumns * m_cell + 1 - grid.Width();
     const int dy = kRows * m_cell + 1 - grid.Height();
-    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-        if (child == &m_frameGrid)
-            continue;
-        CRect r;
-        child->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int x = r.left >= grid.right ? r.left + dx : r.left;
-        const int y = r.top >= grid.bottom ? r.top + dy : r.top;
-        child->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    Rearrange(&m_frameGrid,
+              [&](CRect r) {
+                  if (r.top == grid.top && r.bottom == grid.bottom)
+                      r.bottom += dy;
+                  r.OffsetRect(r.left >= grid.right ? dx : 0, r.top >= grid.bottom ? dy : 0);
+                  return r;
+              },
+              CSize(dx, dy));
     m_frameGrid.SetWindowPos(nullptr, grid.left, grid.top, grid.Width() + dx, grid.Height() + dy,
                              SWP_NOZORDER | SWP_NOACTIVATE);
-    CRect window;
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.Width() + dx, window.Height() + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CFontMap::OpenDescriptionBand()
+{
+    // The row under the grid moves down by the description's height and a
+    // gap, and the dialog grows by as much.
+    CRect band;
+    m_editInfo.GetWindowRect(&band);
+    ScreenToClient(&band);
+    CRect gap(0, 0, 0, 5);
+    MapDialogRect(&gap);
+    const int dy = band.Height() + gap.bottom;
+    Rearrange(&m_editInfo,
+              [&](CRect r) {
+                  r.OffsetRect(0, r.top >= band.top ? dy : 0);
+                  return r;
+              },
+              CSize(0, dy));
 }
 
 void CFontMap::SetInsertText()

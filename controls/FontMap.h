@@ -92,7 +92,10 @@ private:
     void DrawGrid(CDC& dc);
     void DrawPreview(CDC& dc);
     void Repaint();
+    // Every child but one placed anew, and the dialog grown.
+    void Rearrange(CWnd* fixed, const std::function<CRect(const CRect&)>& place, CSize grow);
     void FitGridToCells();
+    void OpenDescriptionBand();
     void Pick(CPoint inGrid);
     void SetInsertText();
 };

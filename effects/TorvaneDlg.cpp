@@ -17,9 +17,11 @@ const VsDialogTemplate& TorvaneTemplate()
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 520, 290, u"Torvane", nullptr, 0, {}};
         d.items = {
             VsControl(u"", D::IDC_EFFECTS, WC_STATIC, SS_BLACKFRAME, 7, 7, 140, 256),
-            VsControl(u"", D::IDC_PREVIEW, WC_STATIC, SS_BLACKFRAME, 153, 7, 220, 234),
-            VsLText(u"", D::IDC_STATUS, 153, 245, 220, 8),
-            VsLText(u"", D::IDC_VERSION, 153, 255, 220, 8, WS_DISABLED),
+            VsControl(u"", D::IDC_PREVIEW, WC_STATIC, SS_BLACKFRAME, 153, 7, 220, 256),
+            // The status and the engine's version share the button row, so
+            // the three frames above end on one line.
+            VsLText(u"", D::IDC_STATUS, 173, 272, 150, 8),
+            VsRText(u"", D::IDC_VERSION, 327, 272, 76, 8, WS_DISABLED),
             VsControl(u"", D::IDC_PANEL, WC_STATIC, SS_BLACKFRAME, 379, 7, 134, 256),
             VsPushButton(u"Import...", D::IDC_IMPORT, 7, 269, 60, 14),
             VsPushButton(u"Edit Effect in Torvane", D::IDC_EDIT, 71, 269, 96, 14),

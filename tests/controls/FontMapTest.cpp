@@ -219,4 +219,47 @@ TEST_F(FontMapDialogTest, AClickPicksTheCellAndTheZoomGrowsThePreview)
     EXPECT_NEAR(heights[2] / double(heights[0]), 3.0, 0.2);
 }
 
+// Where a control of the dialog lies in its client area.
+CRect ItemRect(CDialog& d, int id)
+{
+    CRect r;
+    d.GetDlgItem(id)->GetWindowRect(&r);
+    d.ScreenToClient(&r);
+    return r;
+}
+
+TEST_F(FontMapDialogTest, PickingLeavesNoEmptyBandAndKeepsOkBesideCancel)
+{
+    CFontMap map;
+    std::copy_n(u"Liberation Sans", 16, map.m_lf.lfFaceName);
+    RunWith(map, [&](CDialog& d) {
+        CRect client;
+        d.GetClientRect(&client);
+        CRect units(0, 0, 8, 8);
+        d.MapDialogRect(&units);
+        const CRect grid = ItemRect(d, CFontMap::IDC_GRID);
+        const CRect ok = ItemRect(d, IDOK), cancel = ItemRect(d, IDCANCEL);
+        const CRect zoom = ItemRect(d, CFontMap::IDC_ZOOM_1X);
+        // The grid holds exactly its cells, the row under it follows at once
+        // and the dialog ends under that row.
+        EXPECT_EQ(grid.Width(), CFontMap::kColumns * CFontMap::kCellSize + 1);
+        EXPECT_EQ(grid.Height(), CFontMap::kRows * CFontMap::kCellSize + 1);
+        const CRect preview = ItemRect(d, CFontMap::IDC_PREVIEW);
+        EXPECT_EQ(preview.top, grid.top);
+        EXPECT_EQ(preview.bottom, grid.bottom);
+        EXPECT_GT(preview.left, grid.right);
+        for (const CRect& below : {ok, cancel, zoom}) {
+            EXPECT_GT(below.top, grid.bottom);
+            EXPECT_LT(below.top - grid.bottom, 3 * units.Height());
+            EXPECT_LE(below.bottom, client.bottom);
+            EXPECT_LT(client.bottom - below.bottom, 2 * units.Height());
+        }
+        EXPECT_GT(cancel.left, ok.right);
+        EXPECT_LT(cancel.left - ok.right, units.Width());
+        EXPECT_LE(cancel.right, client.right);
+        EXPECT_FALSE(d.GetDlgItem(CFontMap::IDC_DESCRIPTION)->IsWindowVisible());
+        ClickItem(d, IDCANCEL);
+    });
+}
+
 }  // namespace

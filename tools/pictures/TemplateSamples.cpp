@@ -6,6 +6,7 @@
 #include "app/CaptureDlg.h"
 #include "app/ColorPickDlg.h"
 #include "controls/ColorWheelDlg.h"
+#include "controls/FontMap.h"
 #include "controls/SliderControl.h"
 #include "exchange/DisplayDlg.h"
 #include "library/ObjectLibraryDlg.h"
@@ -13,6 +14,7 @@
 #include "library/UniversalPropDlg.h"
 #include "objects/DrawObject.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -174,6 +176,20 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
             SetCaptureScreen(nullptr);
         });
         return sample;
+    }
+    case CFontMap::IDD: {
+        // Picking a character of Liberation Sans, "A" chosen at twice the size.
+        auto map = std::make_unique<CFontMap>();
+        map->m_lf.lfHeight = 10;
+        map->m_lf.lfWeight = FW_NORMAL;
+        std::copy_n(u"Liberation Sans", 16, map->m_lf.lfFaceName);
+        map->m_zoom = 1;
+        if (!map->Create(CFontMap::IDD, nullptr))
+            return {};
+        map->m_code = 'A';
+        map->m_glyph = u"A";
+        map->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        return Keep(std::move(map));
     }
     case CUniversalPropDlg::IDD: {
         // The Properties pane's panel at its width, showing a shadow's page.

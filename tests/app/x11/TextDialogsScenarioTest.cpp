@@ -199,6 +199,7 @@ TEST_F(TextDialogsScenario, ATextTakesAFaceFollowsACurveAndGlyphsComeFromAFontFi
     shown = nullptr;
     shownWindow = nullptr;
     std::atomic<bool> inserted{false};
+    std::atomic<bool> layoutSeen{false};
     Act(
         [&] {
             frame->PostMessage(WM_COMMAND, kImportFont);
@@ -213,6 +214,17 @@ TEST_F(TextDialogsScenario, ATextTakesAFaceFollowsACurveAndGlyphsComeFromAFontFi
             if (!VsXTestWaitUntil([&] { return map->IsDlgButtonChecked(CFontMap::IDC_MULTIPLE) != 0; })) return;
             CRect grid;
             map->GetDlgItem(CFontMap::IDC_GRID)->GetWindowRect(&grid);
+            // The file's description opens between the grid and the buttons,
+            // "Insert" in OK's place beside "Close".
+            CRect description, insert, close, window;
+            map->GetDlgItem(CFontMap::IDC_DESCRIPTION)->GetWindowRect(&description);
+            map->GetDlgItem(CFontMap::IDC_INSERT)->GetWindowRect(&insert);
+            map->GetDlgItem(IDCANCEL)->GetWindowRect(&close);
+            map->GetWindowRect(&window);
+            layoutSeen = map->m_editInfo.IsWindowVisible() && !map->GetDlgItem(IDOK)->IsWindowVisible() &&
+                         description.top > grid.bottom && insert.top > description.bottom &&
+                         close.top == insert.top && close.left > insert.right && close.left - insert.right < 16 &&
+                         close.bottom < window.bottom;
             const int cell = map->m_cell;
             // 'A' (code 65) and 'g' (code 103): rows 1 and 3 of the 23-cell rows from 32.
             for (int code : {65, 103}) {
@@ -227,6 +239,7 @@ TEST_F(TextDialogsScenario, ATextTakesAFaceFollowsACurveAndGlyphsComeFromAFontFi
         },
         [&] { return inserted.load() && Gone(); }, 40000);
     ASSERT_TRUE(inserted);
+    EXPECT_TRUE(layoutSeen);
     ASSERT_EQ(Doc()->Objects.size(), before + 2);
     for (size_t i = before; i < before + 2; ++i) {
         const CDrawObject& glyph = *Doc()->Objects[i];
