@@ -227,10 +227,13 @@ void CVistrelView::OnShapeTorvane()
     CDIBSection output;
     if (runner->Run(u"TorvaneShape", scratch.Bitmap, output, this) != IDOK || output.IsEmpty())
         return;
-    // The output replaces the scratch's picture at the scratch's place, then is traced.
+    // The output replaces the scratch's picture at the scratch's place, then
+    // is traced from the rendering, which must show the output, not the
+    // picture rendered before the dialog.
     scratch.Bitmap.Swap(output);
     scratch.BitmapWidth = scratch.Bitmap.GetWidth();
     scratch.BitmapHeight = scratch.Bitmap.GetHeight();
+    scratch.Render();
     CDIBSection source;
     source.CopyFrom(&scratch.Bitmap);
     if (!scratch.TraceBitmap(1, COLORREF(-1)))

@@ -162,6 +162,12 @@ TEST_F(ObjectDialogsTest, ShapeTorvaneTracesTheGraphsOutputWithTheObjectsLook)
     EXPECT_EQ(object->Type, OBJ_POLYNOME);
     EXPECT_EQ(object->FillColor, RGB(10, 200, 30));
     EXPECT_EQ(object->ObjectName, CString(u"Mine"));
+    // The outline is the output's: its opaque middle half of the rendered area.
+    const CRect traced(CPoint(object->Box.Left, object->Box.Top), CSize(object->Box.Width, object->Box.Height));
+    EXPECT_NEAR(traced.Width(), rendered.Width() / 2, 2);
+    EXPECT_NEAR(traced.Height(), rendered.Height() / 2, 2);
+    EXPECT_NEAR(traced.CenterPoint().x, rendered.CenterPoint().x, 2);
+    EXPECT_NEAR(traced.CenterPoint().y, rendered.CenterPoint().y, 2);
 }
 
 class PagesDouble : public IPdfPagesRunner {

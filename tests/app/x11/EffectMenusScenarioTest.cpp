@@ -4,8 +4,9 @@
 // sliders moved and Process give the bitmap the pixels the engine gives the
 // same effect with the same value; Abort during the run on a large picture
 // leaves it as it was; the bitmap's context menu traces it by colour into a
-// group; "Shape Torvane..." from a shape's context menu opens the dialog in
-// its shape category.
+// group; "Shape Torvane..." from a shape's context menu, a shape effect
+// picked, its slider moved and Process give the shape the outline of the
+// engine's picture made from its own, and Abort leaves it as it was.
 
 #include "MenuScenario.h"
 
@@ -15,6 +16,7 @@
 #include "engine/TorvaneApi.h"
 #include "objects/Group.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -114,7 +116,9 @@ protected:
             state.loaded = dialog->m_engine.GetLoadedPath();
             if (!dialog->m_fullRun)
                 state.value = torvane_GetParams(parameter);
-            const CQuickBitmap& shown = dialog->m_preview.m_display;
+            // A shape's preview shows its picture as a mask over the checker.
+            const CPreviewWndSimple& preview = dialog->m_preview;
+            const CQuickBitmap& shown = preview.m_maskView.IsValid() ? preview.m_maskView : preview.m_display;
             state.display.assign(shown.GetBits(),
                                  shown.GetBits() ? shown.GetBits() + size_t(shown.GetWidth()) * shown.GetHeight() * 4
                                                  : shown.GetBits());
@@ -171,6 +175,36 @@ protected:
             VsXTestKey(VK_ESCAPE);
         return loaded;
     }
+    // On the user's thread once the command is chosen: the effect picked, its
+    // first slider dragged from one share of its width to another (a drag
+    // moves the value by the range's same share) until the value and the
+    // preview change, then Process.
+    void PickMoveAndProcess(DialogState& picked, DialogState& moved, double from, double to)
+    {
+        if (!PickEffect())
+            return;
+        picked = Seen();
+        const CRect row = picked.firstRow;
+        VsXTestDrag(CPoint(row.left + int(row.Width() * from), row.CenterPoint().y),
+                    CPoint(row.left + int(row.Width() * to), row.CenterPoint().y));
+        WaitFor([&](const DialogState& s) {
+            return s.value != picked.value && s.previewRuns > picked.previewRuns && s.display != picked.display;
+        });
+        moved = Seen();
+        VsXTestClick(moved.process);
+    }
+    // On the user's thread once the command is chosen: the effect picked,
+    // Process, and Abort while the run is on; what the dialog showed then.
+    DialogState PickProcessAndAbort()
+    {
+        if (!PickEffect())
+            return {};
+        VsXTestClick(Seen().process);
+        WaitFor([](const DialogState& s) { return s.fullRun && s.running && s.button == CString(u"Abort"); });
+        const DialogState running = Seen();
+        VsXTestClick(running.cancel);
+        return running;
+    }
 
     CDrawObject* bitmap = nullptr;
     CDrawObject* shape = nullptr;
@@ -185,10 +219,10 @@ protected:
     DialogState state;
 };
 
-// The engine's own run of an effect file with one published value on the
-// pixels, the source's alpha kept as the dialog keeps it.
-std::vector<BYTE> EngineRun(const CString& path, int parameter, double value, std::vector<BYTE> pixels, int w,
-                            int h)
+// The engine's own run of an effect file with one published value on 32-bit
+// pixels: its output at their size.
+std::vector<BYTE> EngineOutput(const CString& path, int parameter, double value, std::vector<BYTE> pixels, int w,
+                               int h)
 {
     torvane_ReInitGraph();
     const std::wstring wide(path.Str().begin(), path.Str().end());
@@ -199,9 +233,48 @@ std::vector<BYTE> EngineRun(const CString& path, int parameter, double value, st
             torvane_GetOutputBuffer(out.data(), w, h);
     }
     torvane_CleanMemory();
+    return out;
+}
+
+// The engine's run on a bitmap, the source's alpha kept as the dialog keeps it.
+std::vector<BYTE> EngineRun(const CString& path, int parameter, double value, const std::vector<BYTE>& pixels, int w,
+                            int h)
+{
+    std::vector<BYTE> out = EngineOutput(path, parameter, value, pixels, w, h);
     for (size_t i = 3; i < out.size(); i += 4)
         out[i] = pixels[i];
     return out;
+}
+
+// The engine's run on a shape's picture: it sees the picture's alpha as an
+// opaque grey picture, and its output's brightness is the result's alpha.
+std::vector<BYTE> EngineShapeRun(const CString& path, int parameter, double value, const std::vector<BYTE>& pixels,
+                                 int w, int h)
+{
+    std::vector<BYTE> grey(pixels.size());
+    for (size_t i = 0; i < grey.size(); i += 4) {
+        grey[i] = grey[i + 1] = grey[i + 2] = pixels[i + 3];
+        grey[i + 3] = 255;
+    }
+    std::vector<BYTE> out = EngineOutput(path, parameter, value, grey, w, h);
+    for (size_t i = 0; i < out.size(); i += 4)
+        out[i + 3] = BYTE((out[i] + out[i + 1] + out[i + 2]) / 3);
+    return out;
+}
+
+// The box of the pixels at least half opaque, rows counted from the top of
+// the bottom-up picture.
+CRect HalfOpaqueBounds(const std::vector<BYTE>& bgra, int w, int h)
+{
+    CRect bounds(w, h, 0, 0);
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x)
+            if (bgra[(size_t(row) * w + x) * 4 + 3] >= 128) {
+                const int y = h - 1 - row;
+                bounds = CRect(std::min<int>(bounds.left, x), std::min<int>(bounds.top, y),
+                               std::max<int>(bounds.right, x + 1), std::max<int>(bounds.bottom, y + 1));
+            }
+    return bounds;
 }
 
 TEST_F(EffectMenusScenario, TorvaneFromTheImageMenuAndColorTraceFromTheBitmapsContextMenu)
@@ -236,19 +309,10 @@ TEST_F(EffectMenusScenario, AFactoryEffectWithAMovedSliderGivesTheBitmapTheEngin
     bool chosen = false;
     Act(
         [&] {
+            // Along the hue's slider towards its left end.
             chosen = ClickThrough({'I', {}, kTorvane});
-            if (!chosen || !PickEffect())
-                return;
-            picked = Seen();
-            // Drag along the hue's slider towards its left end.
-            const CRect row = picked.firstRow;
-            VsXTestDrag(CPoint(row.left + row.Width() * 6 / 10, row.CenterPoint().y),
-                        CPoint(row.left + row.Width() / 4, row.CenterPoint().y));
-            WaitFor([&](const DialogState& s) {
-                return s.value != picked.value && s.previewRuns > picked.previewRuns && s.display != picked.display;
-            });
-            moved = Seen();
-            VsXTestClick(moved.process);
+            if (chosen)
+                PickMoveAndProcess(picked, moved, 0.6, 0.25);
         },
         [&] { return !Seen().open; }, 60000);
     ASSERT_TRUE(chosen);
@@ -284,12 +348,8 @@ TEST_F(EffectMenusScenario, AbortDuringTheRunOnALargePictureLeavesItAsItWas)
     Act(
         [&] {
             chosen = ClickThrough({'I', {}, kTorvane});
-            if (!chosen || !PickEffect())
-                return;
-            VsXTestClick(Seen().process);
-            WaitFor([](const DialogState& s) { return s.fullRun && s.running && s.button == CString(u"Abort"); });
-            running = Seen();
-            VsXTestClick(running.cancel);
+            if (chosen)
+                running = PickProcessAndAbort();
         },
         [&] { return !Seen().open; }, 60000);
     ASSERT_TRUE(chosen);
@@ -301,15 +361,81 @@ TEST_F(EffectMenusScenario, AbortDuringTheRunOnALargePictureLeavesItAsItWas)
     EXPECT_TRUE(std::equal(before.begin(), before.end(), bits));
 }
 
-TEST_F(EffectMenusScenario, ShapeTorvaneFromTheShapesContextMenu)
+TEST_F(EffectMenusScenario, AShapeEffectFromTheShapesContextMenuGivesTheShapeTheOutlineOfTheEnginesPicture)
 {
+    // "Bolder": its one slider is the thickness, 8 in the file.
+    effectFile = u"bolder.nodfx";
+    constexpr int kThickness = 0;
+    const CRect box = shape->GetOuterRect();
+    // The shape's rendering with 0.3 of its width around it.
+    CRect area = shape->GetFullBoundRectFrom(shape->GetRedrawRect());
+    area.InflateRect(box.Width() * 3 / 10, box.Width() * 3 / 10);
     Click(shape, CPoint(380, 100));
-    CloseDialogsWith(IDCANCEL);
+    WatchEffectDialog(kThickness);
+    DialogState picked, moved;
     bool chosen = false;
-    Act([&] { chosen = RightClickThrough(Screen(CPoint(380, 100)), {}, kShapeTorvane); },
-        [&] { return !opened.empty(); });
+    Act(
+        [&] {
+            // A tenth of the thickness's range thicker.
+            chosen = RightClickThrough(Screen(CPoint(380, 100)), {}, kShapeTorvane);
+            if (chosen)
+                PickMoveAndProcess(picked, moved, 0.4, 0.5);
+        },
+        [&] { return !Seen().open; }, 60000);
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(opened, std::vector<UINT>{UINT(CTorvaneDlg::IDD)});
+    ASSERT_FALSE(picked.display.empty()) << "the effect was never picked";
+    EXPECT_EQ(picked.value, 8);
+    EXPECT_NE(moved.value, picked.value) << "the slider did not move";
+    EXPECT_NE(moved.display, picked.display) << "the preview did not change";
+
+    // The dialog was given that area of the shape's rendering: its opaque part is the shape.
+    ASSERT_EQ(CSize(givenWidth, givenHeight), area.Size());
+    const CRect shown = HalfOpaqueBounds(given, givenWidth, givenHeight);
+    EXPECT_NEAR(shown.Width(), box.Width(), 4);
+    EXPECT_NEAR(shown.Height(), box.Height(), 4);
+    const std::vector<BYTE> expected =
+        EngineShapeRun(moved.loaded, kThickness, moved.value, given, givenWidth, givenHeight);
+    ASSERT_EQ(shape->Type, OBJ_POLYNOME);
+    ASSERT_EQ(shape->Bitmap.GetWidth(), givenWidth);
+    ASSERT_EQ(shape->Bitmap.GetHeight(), givenHeight);
+    const BYTE* kept = shape->Bitmap.GetBits();
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), kept)) << "the engine's picture is the shape's source";
+    // The outline is that picture's, placed where the shape's picture was.
+    CRect outline = HalfOpaqueBounds(expected, givenWidth, givenHeight);
+    EXPECT_GT(outline.Width(), shown.Width()) << "the shape grew bolder";
+    outline.OffsetRect(area.TopLeft());
+    const CRect now(CPoint(shape->Box.Left, shape->Box.Top), CSize(shape->Box.Width, shape->Box.Height));
+    EXPECT_NEAR(now.left, outline.left, 2);
+    EXPECT_NEAR(now.top, outline.top, 2);
+    EXPECT_NEAR(now.right, outline.right, 2);
+    EXPECT_NEAR(now.bottom, outline.bottom, 2);
+}
+
+TEST_F(EffectMenusScenario, AbortDuringAShapeEffectsRunLeavesTheShapeAsItWas)
+{
+    effectFile = u"smooth_outline.nodfx";
+    Doc()->CanvasSize = CSize(3000, 2400);
+    Doc()->Objects.push_back(drawingtest::Shape(100, 100, 1800, 1400, RGB(200, 40, 40), true));
+    CDrawObject* large = Doc()->Objects.back().get();
+    View()->SetCurrentObject(large);
+    VsTestPumpMessages(100);
+    const CRect box = large->GetOuterRect();
+    WatchEffectDialog(0);
+    DialogState running;
+    bool chosen = false;
+    Act(
+        [&] {
+            chosen = ClickThrough({'I', {}, kShapeTorvane});
+            if (chosen)
+                running = PickProcessAndAbort();
+        },
+        [&] { return !Seen().open; }, 60000);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(running.fullRun && running.running) << "Abort came after the run";
+    EXPECT_FALSE(torvane_IsRunning());
+    EXPECT_EQ(large->Type, OBJ_BEZIER);
+    EXPECT_EQ(large->GetOuterRect(), box);
+    EXPECT_TRUE(large->Bitmap.IsEmpty());
 }
 
 }  // namespace
