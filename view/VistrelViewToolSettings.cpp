@@ -187,9 +187,11 @@ BOOL CVistrelView::OnMouseWheel(UINT flags, short delta, CPoint point)
             }
         }
     } else if (doc) {
+        StepCapturePercentages(delta, (flags & MK_CONTROL) != 0);
+        // The pane shows the stepped percentages: it writes all three back
+        // when one of its own controls changes one.
         if (CPropertColor* options = GetOptionsPane())
             options->SyncResizePercents();
-        StepCapturePercentages(delta, (flags & MK_CONTROL) != 0);
     }
     return ZoomView::OnMouseWheel(flags, delta, point);
 }

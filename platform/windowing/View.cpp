@@ -355,8 +355,11 @@ void CScrollView::OnVScroll(UINT code, UINT pos, CScrollBar*)
     OnScroll(MAKEWORD(0xFF, code), pos);
 }
 
-BOOL CScrollView::OnMouseWheel(UINT, short delta, CPoint)
+BOOL CScrollView::OnMouseWheel(UINT flags, short delta, CPoint)
 {
+    // Ctrl and Shift leave the wheel to the view's own meaning of it.
+    if (flags & (MK_CONTROL | MK_SHIFT))
+        return FALSE;
     const long lines = -static_cast<long>(delta) / 120 * 3;
     return OnScrollBy(CSize(0, lines * std::max(1L, static_cast<long>(m_lineDev.cy))));
 }

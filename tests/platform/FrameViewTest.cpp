@@ -73,6 +73,23 @@ TEST_F(FrameView, ScrollPositionsAreClampedToThePage)
     EXPECT_EQ(view->GetScrollPosition(), CPoint(500 - client.Width() / 2, 400 - client.Height() / 2));
 }
 
+TEST_F(FrameView, TheWheelScrollsThreeLinesANotchUnlessCtrlOrShiftIsHeld)
+{
+    view->SetScrollSizes(MM_TEXT, CSize(1000, 800), CSize(100, 50), CSize(10, 7));
+    struct Case {
+        int delta;
+        UINT keys;
+        int y;
+    };
+    const Case cases[] = {{-120, 0, 121}, {120, 0, 79}, {-240, 0, 142}, {-120, MK_CONTROL, 100}, {-120, MK_SHIFT, 100}};
+    for (const Case& c : cases) {
+        view->ScrollToPosition(CPoint(0, 100));
+        VsTestWheel(view->m_hWnd, CPoint(20, 20), c.delta, c.keys);
+        VsTestPumpMessages();
+        EXPECT_EQ(view->GetScrollPosition(), CPoint(0, c.y)) << c.delta << " " << c.keys;
+    }
+}
+
 TEST_F(FrameView, ASmallPageIsCentredWhenAsked)
 {
     view->SetScrollSizes(MM_TEXT, CSize(50, 40));

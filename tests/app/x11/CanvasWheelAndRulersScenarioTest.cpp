@@ -1,13 +1,18 @@
 // The whole program on a real display: the real wheel over the canvas steps
-// the picked open path's line width and the picked text's size; the rulers
-// follow a zoom by the keyboard while the pointer rests outside the canvas;
-// and the status bar's panes come back once a menu has closed.
+// the picked open path's line width and the picked text's size, and scrolls
+// the canvas unless Ctrl or Shift is held; over a capture it steps the resize
+// percentage by two, by ten with Ctrl; the rulers follow a zoom by the
+// keyboard while the pointer rests outside the canvas; and the status bar's
+// panes come back once a menu has closed.
 
 #include "MenuScenario.h"
 #include "UserDialogs.h"
 
 #include "app/ChildFrame.h"
+#include "app/PropertColor.h"
 #include "platform/uikit/KitStatusBar.h"
+
+#include <vector>
 
 namespace {
 
@@ -41,6 +46,25 @@ protected:
         View()->Invalidate(FALSE);
         return Doc()->Objects.back().get();
     }
+    // A notch of the real wheel over the middle of the canvas with the
+    // modifiers held; waits until done tells the program has taken it.
+    void Notch(int button, UINT modifiers, const std::function<bool()>& done)
+    {
+        CRect client;
+        View()->GetClientRect(&client);
+        CPoint middle = client.CenterPoint();
+        View()->ClientToScreen(&middle);
+        Act(
+            [&] {
+                VsXTestMovePointer(middle);
+                if (modifiers)
+                    VsXTestHoldModifiers(modifiers, true);
+                VsXTestClick(middle, button);
+                if (modifiers)
+                    VsXTestHoldModifiers(modifiers, false);
+            },
+            done, 5000);
+    }
     // The canvas origin as the horizontal ruler should show it, in its client coordinates.
     CPoint OriginInRuler(CWnd& ruler)
     {
@@ -62,6 +86,82 @@ TEST_F(CanvasWheelAndRulersScenario, TheWheelOverTheCanvasStepsThePickedPathsLin
     Act([&] { VsXTestClick(over, kWheelDown); VsXTestClick(over, kWheelDown); },
         [&] { return path->GetOpenLineSize() == 9; }, 5000);
     EXPECT_EQ(path->GetOpenLineSize(), 9) << "two notches down narrow it by two";
+}
+
+TEST_F(CanvasWheelAndRulersScenario, TheWheelStepsThePickedTextsSizeAndScrollsTheCanvasUnlessCtrlOrShiftIsHeld)
+{
+    Doc()->CanvasSize = CSize(2400, 2400);
+    ASSERT_TRUE(View()->SetZoomScale(1.0f));
+    View()->UpdateScrollSizes();
+    auto o = std::make_unique<CDrawObject>();
+    o->Type = OBJ_POLYNOME;
+    o->SubType = OBJ_POLYNOME_TEXT;
+    o->Text = u"Wheel";
+    o->Box.Set(100, 700, 200, 60, 0);
+    o->TextSize = 20.0;
+    o->RebuildTextPath(0, o->TextSize);
+    o->SetSize(200, 60);
+    Doc()->Objects.push_back(std::move(o));
+    CDrawObject* text = Doc()->Objects.back().get();
+    View()->currentObject = text;
+    int mapMode = 0;
+    CSize total, page, line;
+    View()->GetDeviceScrollSizes(mapMode, total, page, line);
+    ASSERT_GT(line.cy, 0);
+    struct Case {
+        int button;
+        UINT modifiers;
+        double size;
+        int scrolled;  // in lines
+    };
+    const Case cases[] = {{kWheelUp, 0, 21, -3},
+                          {kWheelDown, 0, 20, 3},
+                          {kWheelUp, kXTestControl, 21, 0},
+                          {kWheelDown, kXTestShift, 20, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modifiers);
+        View()->ScrollToPosition(CPoint(0, 600));
+        VsTestPumpMessages(50);
+        const CPoint before = View()->GetDeviceScrollPosition();
+        ASSERT_GT(before.y, 3 * line.cy);
+        Notch(c.button, c.modifiers, [&] { return text->TextSize == c.size; });
+        EXPECT_DOUBLE_EQ(text->TextSize, c.size);
+        VsTestPumpMessages(100);
+        EXPECT_EQ(View()->GetDeviceScrollPosition(), before + CSize(0, c.scrolled * line.cy));
+    }
+}
+
+TEST_F(CanvasWheelAndRulersScenario, TheWheelOverACaptureStepsItsResizePercentageByTwoAndByTenWithCtrl)
+{
+    CVistrelDoc* doc = Doc();
+    doc->ToggleEditMode();
+    ASSERT_EQ(doc->EditMode, 0);
+    const int width = 400, height = 300;
+    const std::vector<BYTE> grey(size_t(width) * height * 3, 128);
+    doc->SetCaptureImage(grey.data(), width, height);
+    doc->CaptureResize = 1;
+    doc->ResizeType = 0;
+    doc->ResizePercent = 50;
+    doc->Resize2On = doc->Resize3On = 0;
+    doc->ProcessCaptureImage(View());
+    // What the rest of the pipeline adds to the resized width stays the same.
+    const int added = doc->OutputWidth - width * 50 / 100;
+    CPropertColor* options = GetOptionsPane();
+    ASSERT_NE(options, nullptr);
+    struct Case {
+        int button;
+        UINT modifiers;
+        int percent;
+    };
+    const Case cases[] = {{kWheelUp, 0, 52}, {kWheelDown, 0, 50}, {kWheelDown, kXTestControl, 40},
+                          {kWheelUp, kXTestControl, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        Notch(c.button, c.modifiers, [&] { return doc->ResizePercent == c.percent; });
+        EXPECT_EQ(doc->ResizePercent, c.percent);
+        EXPECT_EQ(doc->OutputWidth, width * c.percent / 100 + added) << "the capture is resized again";
+        EXPECT_EQ(options->m_percentA.m_nPercent, c.percent) << "the Options pane shows the new percentage";
+    }
 }
 
 TEST_F(CanvasWheelAndRulersScenario, RulersFollowAZoomByTheKeyboardWithThePointerOutsideTheCanvas)
