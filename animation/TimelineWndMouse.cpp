@@ -432,7 +432,7 @@ BOOL CTimelineWnd::HandleWheel(UINT flags, short delta, CPoint screenPoint)
     if (m_rcHBar.PtInRect(point) || (flags & MK_CONTROL))
         m_nFirstFrame = std::max(0, m_nFirstFrame + (delta < 0 ? step : -step));
     else
-        m_nFirstRow = std::max(0, m_nFirstRow + (delta < 0 ? 1 : -1));
+        m_nFirstRow = std::clamp(m_nFirstRow + (delta < 0 ? 1 : -1), 0, m_nLastRow);
     Invalidate(FALSE);
     return TRUE;
 }

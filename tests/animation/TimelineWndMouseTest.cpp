@@ -247,6 +247,10 @@ TEST_F(TimelineWndTest, TheWheelStepsFramesOverTheRulerAndScrollsElsewhere)
     EXPECT_TRUE(wheel(At(5, 0, 0), -120, MK_CONTROL));
     EXPECT_EQ(wnd.m_nFirstFrame, 5) << "four frames a step at zoom 0.25";
     EXPECT_FALSE(wheel(CPoint(kWidth + 20, 10), -120)) << "outside the window";
+    // The one track's rows fit: the rows stay where they are.
+    for (int notch = 0; notch < 3; ++notch)
+        EXPECT_TRUE(wheel(At(5, 0, 0), -120));
+    EXPECT_EQ(wnd.m_nFirstRow, 0);
 }
 
 TEST_F(TimelineWndTest, ADoubleClickOnATrackNameRenamesItWithEnter)

@@ -1,7 +1,7 @@
 // The Timeline pane in the whole program on a real display, with the real
 // pointer and keyboard: a right click on a keyframe and "Bounce" > "End"
 // from its menu; a double click on a track's name and a new name typed with
-// Enter; the wheel over the ruler. And the scenario of one animation: the
+// Enter; the wheel over the ruler and over the tracks. And the scenario of one animation: the
 // user switches to animation mode, gives a moving shape a Size lane, drags
 // its keyframe from frame 30 to 45, plays it and undoes the drag, and the
 // canvas shows the shape where each step puts it.
@@ -195,6 +195,54 @@ TEST_F(TimelineScenario, TheWheelOverTheRulerStepsTheCurrentFrame)
     EXPECT_EQ(Wnd().GetCurrentFrame(), 12);
     // The canvas follows the frame the wheel left.
     EXPECT_TRUE(Settled([&] { return View()->currentFrame == 12; }));
+}
+
+TEST_F(TimelineScenario, TheWheelOverTheTracksScrollsTheRowsToTheLastAndWithCtrlTheFrames)
+{
+    // Enough tracks that their rows run below the pane.
+    Doc()->AnimationMode = 1;
+    for (int i = 0; i < 16; ++i) {
+        Doc()->Objects.push_back(Shape(10 + 30 * i, 20, 20, 20, kShapeColour));
+        View()->AddObjectKeyframe(Doc()->Objects.back().get(), 0, LANE_MOTION);
+    }
+    EnterAnimationMode();
+    CRect client;
+    Wnd().GetClientRect(&client);
+    Wnd().ComputeLayout(client);
+    const int lastRow = Wnd().m_nLastRow;
+    ASSERT_GT(lastRow, 0) << "the rows fit the pane";
+    const int h = Wnd().GetFontHeight();
+    // Over the tracks' frames, clear of the ruler and the scroll bars.
+    const POINT tracks = ToScreen(CPoint((Wnd().GetNameColumnWidth() + client.right - h) / 2, client.CenterPoint().y));
+    const auto notches = [&](int count, int button, UINT modifiers) {
+        Act(
+            [&] {
+                VsXTestMovePointer(tracks);
+                if (modifiers)
+                    VsXTestHoldModifiers(modifiers, true);
+                for (int notch = 0; notch < count; ++notch)
+                    VsXTestClick(tracks, button);
+                if (modifiers)
+                    VsXTestHoldModifiers(modifiers, false);
+            },
+            [] { return true; });
+        VsTestPumpMessages(200);
+    };
+    // Towards the user the rows scroll up to the last one and no further.
+    notches(lastRow + 4, 5, 0);
+    EXPECT_EQ(Wnd().m_nFirstRow, lastRow);
+    const int lastTrack = Doc()->Timeline.GetTrackCount() - 1;
+    EXPECT_LE(Wnd().TrackTop(lastTrack) + Doc()->Timeline.GetTrackLaneCount(lastTrack) * RowHeight(),
+              client.bottom - h)
+        << "the last track shows above the scroll bar";
+    notches(lastRow + 4, 4, 0);
+    EXPECT_EQ(Wnd().m_nFirstRow, 0);
+    // With Ctrl the frames scroll instead, a frame a notch at this zoom.
+    notches(3, 5, kXTestControl);
+    EXPECT_EQ(Wnd().m_nFirstFrame, 3);
+    EXPECT_EQ(Wnd().m_nFirstRow, 0);
+    notches(5, 4, kXTestControl);
+    EXPECT_EQ(Wnd().m_nFirstFrame, 0);
 }
 
 TEST_F(TimelineScenario, AShapeDraggedAtFrameTwentyWithAutoCaptureOnGetsAMotionKeyframeThere)
