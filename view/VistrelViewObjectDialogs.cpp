@@ -234,17 +234,22 @@ void CVistrelView::OnShapeTorvane()
     scratch.BitmapWidth = scratch.Bitmap.GetWidth();
     scratch.BitmapHeight = scratch.Bitmap.GetHeight();
     scratch.Render();
-    CDIBSection source;
-    source.CopyFrom(&scratch.Bitmap);
     if (!scratch.TraceBitmap(1, COLORREF(-1)))
         return;
     scratch.CopyAttributesFrom(&look, 0);
+    // The effect's picture is a mask, shown by the new outline: kept as the
+    // object's bitmap it would be laid over the fill as a grey picture. The
+    // object keeps the bitmap layer it had (none, where the command is
+    // offered).
+    CDIBSection layer;
+    layer.CopyFrom(&object->Bitmap);
+    const CSize layerSize(object->BitmapWidth, object->BitmapHeight);
     // The copy keeps the object's id, and with it its place in groups.
     object->CopyFrom(&scratch);
     object->ObjectName = name;
-    object->Bitmap.Swap(source);
-    object->BitmapWidth = object->Bitmap.GetWidth();
-    object->BitmapHeight = object->Bitmap.GetHeight();
+    object->Bitmap.Swap(layer);
+    object->BitmapWidth = layerSize.cx;
+    object->BitmapHeight = layerSize.cy;
     object->Render();
     object->FollowAnchorAfterReshape();
     SetCurrentObject(object);

@@ -168,6 +168,11 @@ TEST_F(ObjectDialogsTest, ShapeTorvaneTracesTheGraphsOutputWithTheObjectsLook)
     EXPECT_NEAR(traced.Height(), rendered.Height() / 2, 2);
     EXPECT_NEAR(traced.CenterPoint().x, rendered.CenterPoint().x, 2);
     EXPECT_NEAR(traced.CenterPoint().y, rendered.CenterPoint().y, 2);
+    // The output is not laid over the fill: the outline shows the object's colour.
+    EXPECT_TRUE(object->Bitmap.IsEmpty());
+    const CDIBSection& look = object->RenderedImage;
+    const BYTE* middle = look.GetBits() + (size_t(look.GetHeight() / 2) * look.GetWidth() + look.GetWidth() / 2) * 4;
+    EXPECT_EQ(RGB(middle[2], middle[1], middle[0]), RGB(10, 200, 30));
 }
 
 class PagesDouble : public IPdfPagesRunner {

@@ -396,10 +396,6 @@ TEST_F(EffectMenusScenario, AShapeEffectFromTheShapesContextMenuGivesTheShapeThe
     const std::vector<BYTE> expected =
         EngineShapeRun(moved.loaded, kThickness, moved.value, given, givenWidth, givenHeight);
     ASSERT_EQ(shape->Type, OBJ_POLYNOME);
-    ASSERT_EQ(shape->Bitmap.GetWidth(), givenWidth);
-    ASSERT_EQ(shape->Bitmap.GetHeight(), givenHeight);
-    const BYTE* kept = shape->Bitmap.GetBits();
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), kept)) << "the engine's picture is the shape's source";
     // The outline is that picture's, placed where the shape's picture was.
     CRect outline = HalfOpaqueBounds(expected, givenWidth, givenHeight);
     EXPECT_GT(outline.Width(), shown.Width()) << "the shape grew bolder";
@@ -409,6 +405,25 @@ TEST_F(EffectMenusScenario, AShapeEffectFromTheShapesContextMenuGivesTheShapeThe
     EXPECT_NEAR(now.top, outline.top, 2);
     EXPECT_NEAR(now.right, outline.right, 2);
     EXPECT_NEAR(now.bottom, outline.bottom, 2);
+    // Pixel by pixel the shape covers what the engine's picture covers, but
+    // for the traced curve's smoothing, and shows its own colour there.
+    const CDIBSection& look = shape->RenderedImage;
+    const CRect outer = shape->GetOuterRect();
+    ASSERT_EQ(CSize(look.GetWidth(), look.GetHeight()), outer.Size());
+    int covered = 0, differing = 0, otherColour = 0;
+    for (int y = 0; y < outer.Height(); ++y)
+        for (int x = 0; x < outer.Width(); ++x) {
+            const BYTE* drawn = look.GetBits() + (size_t(outer.Height() - 1 - y) * outer.Width() + x) * 4;
+            const int ix = outer.left + x - area.left, iy = outer.top + y - area.top;
+            const bool inside = ix >= 0 && iy >= 0 && ix < givenWidth && iy < givenHeight &&
+                                expected[(size_t(givenHeight - 1 - iy) * givenWidth + ix) * 4 + 3] >= 128;
+            covered += inside;
+            differing += inside != (drawn[3] >= 128);
+            otherColour += inside && drawn[3] == 255 && RGB(drawn[2], drawn[1], drawn[0]) != shape->FillColor;
+        }
+    EXPECT_LT(differing, covered / 100);
+    EXPECT_EQ(otherColour, 0);
+    EXPECT_TRUE(shape->Bitmap.IsEmpty()) << "the engine's picture is not laid over the shape";
 }
 
 TEST_F(EffectMenusScenario, AbortDuringAShapeEffectsRunLeavesTheShapeAsItWas)
