@@ -95,9 +95,11 @@ TEST_F(CurveWheelX11, TheStopChoosersCountdownBarRunsAndEndsInOneEndTrack)
     std::vector<DWORD> pixels;
     ASSERT_TRUE(VsXTestGrabScreen(rect, pixels));
     const int width = rect.right - rect.left;
+    const COLORREF c = CBlackSlider::CountdownColour();
+    const DWORD barColour = (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
     int bar = 0;
     for (int x = 0; x < width; ++x)
-        bar += pixels[static_cast<size_t>(width) * 18 + x] == 0xE08080u;
+        bar += pixels[static_cast<size_t>(width) * 18 + x] == barColour;
     EXPECT_GT(bar, 0);
     ASSERT_TRUE(VsXTestWaitUntil([&] { return Count(WM_HSCROLL, TB_ENDTRACK) == 1; }, 3000));
     const auto elapsed = std::chrono::steady_clock::now() - start;
