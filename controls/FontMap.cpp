@@ -24,13 +24,13 @@ const VsDialogTemplate& FontMapTemplate()
             VsPushButton(u"Cancel", IDCANCEL, 455, 172, 50, 14),
             VsLText(u"", D::IDC_GRID, 7, 7, 345, 152, SS_WHITEFRAME),
             VsLText(u"", D::IDC_PREVIEW, 359, 7, 146, 152, SS_WHITEFRAME),
-            VsGroupBox(u"Zoom", IDC_STATIC, 7, 163, 136, 27),
+            VsGroupBox(u"Zoom", IDC_STATIC, 7, 161, 136, 29),
             VsRadioButton(u"1x", D::IDC_ZOOM_1X, 15, 175, 36, 10, WS_GROUP | WS_TABSTOP),
             VsRadioButton(u"2x", D::IDC_ZOOM_2X, 55, 175, 36, 10),
             VsRadioButton(u"4x", D::IDC_ZOOM_4X, 95, 175, 36, 10),
             VsCheckBox(u"Multiple", D::IDC_MULTIPLE, 151, 175, 80, 10, WS_GROUP | WS_TABSTOP),
             VsPushButton(u"Insert", D::IDC_INSERT, 401, 172, 50, 14, WS_TABSTOP),
-            VsEditText(D::IDC_DESCRIPTION, 7, 163, 498, 52, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
+            VsEditText(D::IDC_DESCRIPTION, 7, 161, 498, 54, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
         };
         // The insert button and the description belong to a font file only.
         for (VsDialogItem& item : d.items)

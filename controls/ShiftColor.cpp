@@ -11,9 +11,9 @@ const VsDialogTemplate& ShiftTemplate()
                            0, {}};
         d.items = {
             VsLText(u"Shift 'F' color of all objects in the selection", IDC_STATIC, 7, 7, 218, 8),
-            VsGroupBox(u"From:", IDC_STATIC, 7, 20, 218, 32),
+            VsGroupBox(u"From:", IDC_STATIC, 7, 18, 218, 34),
             VsControl(u"", CShiftColor::IDC_FROM, TRACKBAR_CLASS, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 14, 31, 204, 16),
-            VsGroupBox(u"Towards:", IDC_STATIC, 7, 56, 218, 32),
+            VsGroupBox(u"Towards:", IDC_STATIC, 7, 54, 218, 34),
             VsControl(u"", CShiftColor::IDC_TO, TRACKBAR_CLASS, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 14, 67, 204, 16),
             VsDefPushButton(u"OK", IDOK, 121, 95, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 175, 95, 50, 14),

@@ -13,7 +13,7 @@ const VsDialogTemplate& MetafileImportTemplate()
             VsRadioButton(u"Create one Final Package", D::IDC_ONE_PACKAGE, 20, 36, 150, 10),
             VsRadioButton(u"Create Final Group", D::IDC_ONE_GROUP, 20, 49, 150, 10),
             VsRadioButton(u"Create just objects", D::IDC_JUST_OBJECTS, 20, 62, 150, 10),
-            VsGroupBox(u"Translate To Vector Objects", IDC_STATIC, 7, 23, 222, 117),
+            VsGroupBox(u"Translate To Vector Objects", IDC_STATIC, 7, 21, 222, 119),
             VsLText(u"Initial Size Image into Width:", IDC_STATIC, 20, 80, 110, 8),
             VsEditText(D::IDC_WIDTH, 132, 78, 40, 12, ES_AUTOHSCROLL | ES_NUMBER | WS_GROUP | WS_TABSTOP),
             VsLText(u"pixels", IDC_STATIC, 176, 80, 40, 8),

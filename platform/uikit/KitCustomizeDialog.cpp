@@ -22,7 +22,7 @@ const VsDialogTemplate& CustomizeTemplate()
 {
     static const VsDialogTemplate dialog{
         0, VS_DIALOG_STYLE, 0, 0, 0, 300, 200, u"Customize", nullptr, 0,
-        {VsGroupBox(u"Keyboard", IDC_STATIC, 7, 7, 286, 130),
+        {VsGroupBox(u"Keyboard", IDC_STATIC, 7, 4, 286, 133),
          VsLText(u"Commands:", IDC_STATIC, 14, 18, 130, 8),
          VsListBox(IDC_KIT_COMMANDS, 14, 28, 130, 102, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
          VsLText(u"Current keys:", IDC_STATIC, 152, 18, 134, 8),
@@ -32,7 +32,7 @@ const VsDialogTemplate& CustomizeTemplate()
          VsPushButton(u"&Assign", IDC_KIT_ASSIGN, 152, 100, 42, 14),
          VsPushButton(u"&Remove", IDC_KIT_REMOVE, 198, 100, 42, 14),
          VsPushButton(u"Reset A&ll", IDC_KIT_RESET, 244, 100, 42, 14),
-         VsGroupBox(u"Options", IDC_STATIC, 7, 142, 286, 34),
+         VsGroupBox(u"Options", IDC_STATIC, 7, 140, 286, 36),
          VsCheckBox(u"Show &ScreenTips on toolbars", IDC_KIT_SHOWTIPS, 14, 154, 130, 10),
          VsCheckBox(u"Show shortcut &keys in ScreenTips", IDC_KIT_TIPKEYS, 150, 154, 140, 10),
          VsDefPushButton(u"Close", IDOK, 243, 180, 50, 14)}};

@@ -131,7 +131,15 @@ bool VsGroupBoxFrame(HWND control, RECT& frame)
         auto* group = qobject_cast<QGroupBox*>(w.outer.data());
         if (!group)
             return false;
-        const QRect r = GroupPart(*group, QStyle::SC_GroupBoxFrame).translated(group->pos());
+        // The line lies 3 pixels above where the style starts the content;
+        // Fusion draws it below a title as tall as the title's font or a
+        // radio mark, whichever is taller.
+        QRect r = GroupPart(*group, QStyle::SC_GroupBoxFrame);
+        int line = GroupPart(*group, QStyle::SC_GroupBoxContents).top() - 3;
+        if (!group->title().isEmpty() && group->style()->name().compare(u"fusion"_qs, Qt::CaseInsensitive) == 0)
+            line = std::max(line, group->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, group) + 3);
+        r.setTop(std::max(r.top(), line));
+        r.translate(group->pos());
         frame = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
         return true;
     });

@@ -16,5 +16,7 @@ struct VsTextRoom {
 bool VsControlTextRoom(HWND control, VsTextRoom& room);
 
 // The rectangle a group box draws its frame line along, in the coordinates of
-// its parent's client area; false for any other window.
+// its parent's client area, its top never above the title's bottom (styles
+// that set the title above the line start the line there); false for any
+// other window.
 bool VsGroupBoxFrame(HWND control, RECT& frame);

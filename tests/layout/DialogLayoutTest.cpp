@@ -120,6 +120,9 @@ public:
         MapDialogRect(dialog, &units);
         m_nearX = units.right;
         m_nearY = units.bottom;
+        RECT unit{0, 0, 1, 1};
+        MapDialogRect(dialog, &unit);
+        m_unitY = unit.bottom;
         size_t index = 0;
         for (HWND child = GetWindow(dialog, GW_CHILD); child && index < t.items.size();
              child = GetWindow(child, GW_HWNDNEXT), ++index) {
@@ -168,13 +171,15 @@ private:
     }
 
     // Where a group box draws its frame: what lies in it stays off the line
-    // and below the title.
+    // and below the title. A check box or radio button draws its mark as tall
+    // as its row, so it keeps a unit's room from the line as well.
     bool InsideFrame(const Control& c, const Control& group) const
     {
         RECT frame{};
         if (!VsGroupBoxFrame(group.hwnd, frame))
             frame = group.rect;
-        const RECT inner{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
+        const int room = 1 + (c.kind == Kind::Check ? m_unitY : 0);
+        const RECT inner{frame.left + 1, frame.top + room, frame.right - 1, frame.bottom - room};
         return Inside(c.rect, inner);
     }
 
@@ -256,7 +261,7 @@ private:
 
     const VsDialogTemplate& m_template;
     HWND m_dialog;
-    int m_nearX = 0, m_nearY = 0;
+    int m_nearX = 0, m_nearY = 0, m_unitY = 0;
     std::vector<Control> m_controls;
 };
 
