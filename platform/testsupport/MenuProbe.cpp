@@ -33,6 +33,18 @@ bool FindEntry(const std::function<bool(const QAction&)>& wanted, RECT& screen, 
     return false;
 }
 
+// A caption as it reads: without the access key's mark, "&&" as '&'.
+QString PlainCaption(const QString& caption)
+{
+    QString plain;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
 }  // namespace
 
 bool VsTestOpenMenuEntryRect(UINT commandId, RECT& screen, bool* checked)
@@ -48,7 +60,7 @@ bool VsTestOpenMenuEntryRect(UINT commandId, RECT& screen, bool* checked)
 
 bool VsTestOpenSubMenuRect(const CString& caption, RECT& screen)
 {
-    const QString text = QString::fromStdU16String(std::u16string(caption.GetString()));
+    const QString text = PlainCaption(QString::fromStdU16String(std::u16string(caption.GetString())));
     const QAction* found = nullptr;
-    return FindEntry([&text](const QAction& a) { return a.menu() && a.text() == text; }, screen, &found);
+    return FindEntry([&text](const QAction& a) { return a.menu() && PlainCaption(a.text()) == text; }, screen, &found);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Where the menus that are open show their entries, for tests that choose
 // them with the real pointer: an entry of a command by its id, an entry that
-// opens a sub-menu by its caption (with its '&'). Toolkit thread only.
+// opens a sub-menu by its caption (its access key's mark, given or not, does
+// not count). Toolkit thread only.
 
 #include "platform/framework/String.h"
 #include "platform/windowing/WindowTypes.h"

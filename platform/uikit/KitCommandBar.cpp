@@ -345,6 +345,7 @@ void FillMenu(QMenu* menu, HMENU source, HWND owner, UINT index, const CKitComma
                 ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         });
     }
+    VsGiveAccessKeys(menu);
 }
 
 }  // namespace
@@ -452,6 +453,7 @@ void CKitCommandBar::MakeControlWidget(CKitControl& control)
                     QAction* action = menu->addAction(KitIconForCommand(id, images), KitToolkitText(CommandTip(id)));
                     QObject::connect(action, &QAction::triggered, action, [this, id] { RunCommand(id); });
                 }
+                VsGiveAccessKeys(menu);
             }
         });
         QObject::connect(menu, &QMenu::aboutToHide, menu, [this] {

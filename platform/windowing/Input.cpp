@@ -17,6 +17,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPixmap>
@@ -202,6 +204,18 @@ void ForwardToParent(HWND hwnd, QMouseEvent* event)
     QCoreApplication::sendEvent(parent->client, &forwarded);
 }
 
+// Whether the key is the menus' own: while a menu is open or the menu bar
+// has the keyboard (Alt, F10), the toolkit moves between the menus and runs
+// an entry by its letter. An open menu hands the menu bar the keys it does not
+// use (Left and Right go to the next menu) and the bar hands its window what
+// it does not use; none of them becomes a window message, so no accelerator
+// runs while the menus have the keyboard.
+bool MenusHaveTheKeys(const QWidget* receiver)
+{
+    return qobject_cast<const QMenuBar*>(receiver) || qobject_cast<QMenuBar*>(QApplication::focusWidget()) ||
+           qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
 }  // namespace
 
 // Bridge ----------------------------------------------------------------------
@@ -242,7 +256,7 @@ bool VsWindowBridge::eventFilter(QObject* watched, QEvent* event)
         return OnWheel(*w, widget, static_cast<QWheelEvent*>(event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        return OnKey(*w, static_cast<QKeyEvent*>(event));
+        return OnKey(*w, widget, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         OnFocus(*w, event->type() == QEvent::FocusIn);
@@ -393,14 +407,17 @@ bool VsWindowBridge::OnWheel(VsWindow& w, QWidget*, QWheelEvent* event)
     return eaten;
 }
 
-bool VsWindowBridge::OnKey(VsWindow& w, QKeyEvent* event)
+bool VsWindowBridge::OnKey(VsWindow& w, QWidget* widget, QKeyEvent* event)
 {
     const UINT vk = VsVirtualKeyOf(event);
+    const bool down = event->type() == QEvent::KeyPress;
+    if (vk)
+        VsNoteKey(vk, down);
+    VsNoteModifiers(event->modifiers(), QGuiApplication::mouseButtons());
+    if (MenusHaveTheKeys(widget))
+        return false;
     if (!vk)
         return !w.cls->IsNative();
-    const bool down = event->type() == QEvent::KeyPress;
-    VsNoteKey(vk, down);
-    VsNoteModifiers(event->modifiers(), QGuiApplication::mouseButtons());
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool alt = (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
     const bool system = alt || vk == VK_F10;

@@ -189,6 +189,7 @@ void FillToolkitMenu(QMenu* qmenu, MenuRecord* record, HWND owner, UINT& chosen)
         QObject::connect(action, &QAction::hovered, action, [=] { SendMenuSelect(owner, id, 0, handle); });
         QObject::connect(action, &QAction::triggered, action, [id, &chosen] { chosen = id; });
     }
+    VsGiveAccessKeys(qmenu);
 }
 
 UINT TrackWithToolkit(MenuRecord* record, POINT point, HWND owner)

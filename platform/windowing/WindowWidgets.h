@@ -73,7 +73,7 @@ public:
 private:
     bool OnMouse(VsWindow& window, QWidget* widget, QMouseEvent* event);
     bool OnWheel(VsWindow& window, QWidget* widget, QWheelEvent* event);
-    bool OnKey(VsWindow& window, QKeyEvent* event);
+    bool OnKey(VsWindow& window, QWidget* widget, QKeyEvent* event);
     void OnFocus(VsWindow& window, bool in);
     void OnHoverTimeout();
 

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 
 #include "platform/gdi/GdiSurface.h"
+#include "platform/windowing/AccessKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,27 @@ TEST_F(FrameMenus, AcceleratorsMatchKeyAndModifiersExactly)
     EXPECT_FALSE(TranslateAccelerator(app.Main()->m_hWnd, table, &msg));
     EXPECT_TRUE(DestroyAcceleratorTable(table));
     EXPECT_EQ(CopyAcceleratorTable(table, nullptr, 0), 0);
+}
+
+TEST(MenuAccessKeys, EachEntryGetsALetterOfItsOwnAndGivenMarksStay)
+{
+    struct Case {
+        const char* what;
+        std::vector<CString> captions;
+        std::vector<CString> marked;
+    };
+    const Case cases[] = {
+        {"first letters, given marks reserve theirs first",
+         {u"Undo\tCtrl+Z", u"Copy", u"Cut", u"Paste", u"Paste S&pecial"},
+         {u"&Undo\tCtrl+Z", u"&Copy", u"Cu&t", u"P&aste", u"Paste S&pecial"}},
+        {"a later word's start before an inner letter", {u"Delete", u"Duplicate Object"},
+         {u"&Delete", u"Duplicate &Object"}},
+        {"\"&&\" is no mark, the shortcut gives no letter", {u"&&", u"Fit && Fill", u"F\tF3"},
+         {u"&&", u"&Fit && Fill", u"F\tF3"}},
+        {"digits count; no free letter leaves it plain", {u"A", u"a", u"3D"}, {u"&A", u"a", u"&3D"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VsWithAccessKeys(c.captions), c.marked) << c.what;
 }
 
 TEST_F(FrameMenus, IconsDrawAtTheirHotSpotAndImageListsDropMagenta)

@@ -2,7 +2,9 @@
 // the canvas gives it the keys, the arrows nudge the picked shape (Ctrl by
 // the grid, Shift resizes), the space bar plays and stops the animation, and
 // Ctrl+A in a modal dialog's field selects the field's text and leaves the
-// canvas behind it alone.
+// canvas behind it alone. Alt alone or F10 puts the keyboard on the menus:
+// Left and Right go from menu to menu and move no shape, and a letter in an
+// open menu runs its entry.
 
 #include "MenuScenario.h"
 #include "UserDialogs.h"
@@ -11,6 +13,8 @@
 #include "document/DrawingFixture.h"
 
 #include <atomic>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -55,6 +59,13 @@ protected:
         MenuScenario::TearDown();
     }
     CRect Outer() const { return shape->GetOuterRect(); }
+    // The menu bar's open menu, -1 for none.
+    int OpenMenu() const { return frame->GetCommandBars()->GetOpenMenuIndex(); }
+    // Presses the keys one after another, as a hand does.
+    void Type(std::initializer_list<UINT> keys, const std::function<bool()>& done)
+    {
+        Act([&] { for (const UINT key : keys) VsXTestKey(key, 0, 40); }, done, 5000);
+    }
     // A dialog runs a loop of its own inside the program's thread: a timer
     // looks at the field with the keyboard there.
     void WatchFocusedField()
@@ -155,6 +166,51 @@ TEST_F(CanvasKeysScenario, CtrlAInADialogFieldSelectsItsTextAndNotTheCanvas)
     EXPECT_TRUE(allSelected) << "Ctrl+A selected the field's text";
     EXPECT_TRUE(View()->selectedObjects.empty()) << "the canvas behind the dialog kept its selection";
     EXPECT_EQ(View()->currentObject, picture);
+}
+
+TEST_F(CanvasKeysScenario, AltOrF10PutsTheKeysOnTheMenusWhereLeftAndRightMoveBetweenThemNotTheShape)
+{
+    PickShape();
+    const CRect before = Outer();
+    // Alt pressed and released alone, Right to the second title, Down opens its menu.
+    Type({VK_MENU, VK_RIGHT, VK_DOWN}, [&] { return OpenMenu() == 1; });
+    ASSERT_EQ(OpenMenu(), 1) << "Alt, Right, Down";
+    struct Step {
+        UINT key;
+        int open;
+    };
+    // Delete, an accelerator on the canvas, does nothing while a menu is open.
+    for (const Step& step : {Step{VK_RIGHT, 2}, Step{VK_LEFT, 1}, Step{VK_DELETE, 1}, Step{VK_LEFT, 0}}) {
+        Type({step.key}, [&] { return OpenMenu() == step.open; });
+        EXPECT_EQ(OpenMenu(), step.open) << "after key " << step.key;
+    }
+    EXPECT_EQ(Outer(), before) << "no key nudged the shape";
+    ASSERT_EQ(Doc()->Objects.size(), 1u) << "nor deleted it";
+
+    // F10 opens the first menu; Right goes on to the second.
+    Type({VK_ESCAPE, VK_ESCAPE}, [&] { return OpenMenu() == -1; });
+    Type({VK_F10}, [&] { return OpenMenu() == 0; });
+    EXPECT_EQ(OpenMenu(), 0) << "F10";
+    Type({VK_RIGHT}, [&] { return OpenMenu() == 1; });
+    EXPECT_EQ(OpenMenu(), 1) << "F10, Right";
+    EXPECT_EQ(Outer(), before);
+
+    // Closed again, the menus give the canvas its keys back.
+    Type({VK_ESCAPE, VK_ESCAPE}, [&] { return OpenMenu() == -1; });
+    const CRect nudged(before.TopLeft() + CPoint(-1, 0), before.Size());
+    Type({VK_LEFT}, [&] { return Outer() == nudged; });
+    EXPECT_EQ(Outer(), nudged) << "Left nudges once the menus are closed";
+}
+
+TEST_F(CanvasKeysScenario, ALetterInAnOpenMenuRunsItsEntry)
+{
+    PickShape();
+    // The Edit menu's entries have no marks of their own: Delete gets its D.
+    Act([&] { VsXTestKey('E', kXTestAlt, 40); }, [&] { return OpenMenu() == 1; }, 5000);
+    ASSERT_EQ(OpenMenu(), 1) << "Alt+E";
+    Type({'D'}, [&] { return Doc()->Objects.empty() && OpenMenu() == -1; });
+    EXPECT_TRUE(Doc()->Objects.empty()) << "D ran Delete";
+    EXPECT_EQ(OpenMenu(), -1);
 }
 
 }  // namespace
