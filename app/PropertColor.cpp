@@ -12,6 +12,8 @@
 #include "platform/framework/Profile.h"
 #include "view/VistrelView.h"
 
+#include <algorithm>
+
 namespace {
 
 using P = CPropertColor;
@@ -277,6 +279,30 @@ void CPropertColor::ShowAfterCaptureControls(bool show)
         if (IsAfterCaptureControl(child->GetDlgCtrlID())) child->ShowWindow(show ? SW_SHOW : SW_HIDE);
     }
     SetDlgItemText(IDC_EDIT_MODE, show ? u"Edit Mode" : u"Finish Editing");
+    FitHeightToShownControls(show);
+}
+
+void CPropertColor::FitHeightToShownControls(bool afterCaptureShown)
+{
+    CRect window;
+    GetWindowRect(&window);
+    if (m_nFullHeight == 0) m_nFullHeight = window.Height();
+    int height = m_nFullHeight;
+    if (!afterCaptureShown) {
+        int bottom = 0;
+        for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+            if (IsAfterCaptureControl(child->GetDlgCtrlID())) continue;
+            CRect r;
+            child->GetWindowRect(&r);
+            ScreenToClient(&r);
+            bottom = std::max(bottom, int(r.bottom));
+        }
+        CRect margin(0, 0, 0, 4);
+        MapDialogRect(&margin);
+        height = std::min(m_nFullHeight, bottom + margin.bottom);
+    }
+    if (height != window.Height())
+        SetWindowPos(nullptr, 0, 0, window.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPropertColor::SyncEditMode()

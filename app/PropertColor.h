@@ -176,6 +176,8 @@ private:
     // What follows the last separator ('\\' or '/').
     static CString FileNamePart(const CString& path);
     void ShowAfterCaptureControls(bool show);
+    // The dialog as tall as what it shows, so the pane scrolls no further than that.
+    void FitHeightToShownControls(bool afterCaptureShown);
     // Reruns the chain for the attached view and refreshes the view's scroll sizes.
     void Reprocess(CVistrelDoc& doc);
     CSliderControl* PercentButton(int variant);
@@ -188,6 +190,8 @@ private:
     CView* m_pView = nullptr;
     CDrawObject* m_pObject = nullptr;
     std::vector<std::unique_ptr<CapturePreset>> m_presets;
+    // The template's height, from before edit mode first shortened the dialog.
+    int m_nFullHeight = 0;
 };
 
 // The Options pane of the program's main window once it was made; null otherwise.

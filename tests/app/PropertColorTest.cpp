@@ -308,6 +308,9 @@ TEST_F(PropertColorTest, TheFileButtonStoresTheNameAndSaveNowShowsOnlyWithoutAut
 
 TEST_F(PropertColorTest, EditModeLeavesOnlyTheButtonTheFirstHeaderAndShowGui)
 {
+    auto height = [&] { CRect r; pane.GetWindowRect(&r); return r.Height(); };
+    auto bottomOf = [&](int id) { CRect r; pane.GetDlgItem(id)->GetWindowRect(&r); pane.ScreenToClient(&r); return r.bottom; };
+    const int fullHeight = height();
     ClickItem(pane, P::IDC_EDIT_MODE);
     ASSERT_EQ(doc->EditMode, 1);
     EXPECT_EQ(Text(P::IDC_EDIT_MODE), CString(u"Finish Editing"));
@@ -318,12 +321,16 @@ TEST_F(PropertColorTest, EditModeLeavesOnlyTheButtonTheFirstHeaderAndShowGui)
                    int(P::IDC_ADD_PRESET), int(P::IDC_REMOVE_PRESET), int(P::IDC_HEAD_FIRST + 1),
                    int(P::IDC_HEAD_FIRST + 5)})
         EXPECT_FALSE(Visible(id)) << id;
+    // The pane scrolls no further than "Show GUI After Capture".
+    EXPECT_GE(height(), bottomOf(P::IDC_RESTORE));
+    EXPECT_LT(height(), bottomOf(P::IDC_RESTORE) + 20);
 
     ClickItem(pane, P::IDC_EDIT_MODE);
     ASSERT_EQ(doc->EditMode, 0);
     EXPECT_EQ(Text(P::IDC_EDIT_MODE), CString(u"Edit Mode"));
     for (int id : {int(P::IDC_BORDER), int(P::IDC_PRESETS), int(P::IDC_SAVE_NOW), int(P::IDC_HEAD_FIRST + 5)})
         EXPECT_TRUE(Visible(id)) << id;
+    EXPECT_EQ(height(), fullHeight);
 }
 
 class PropertColorPresetsTest : public PropertColorTest {
