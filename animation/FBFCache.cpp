@@ -1,6 +1,6 @@
 #include "animation/FBFCache.h"
 
-#include "app/VistrelApp.h"
+#include "library/LibraryFolders.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/Paths.h"
@@ -130,7 +130,7 @@ int CFBFCache::AddFile(const CString& path)
     CString local = path;
     local.Replace(u'\\', u'/');
     if (!VsFileExists(local)) {
-        local = GetVistrelApp()->GetLibraryFilePath(kLibraryFBFcache, name, true);
+        local = LibraryFilePath(kLibraryFBFcache, name, true);
         if (local.IsEmpty()) return 0;
     }
     CFileStatus status;

@@ -1,6 +1,6 @@
 #include "animation/UserSizes.h"
 
-#include "app/PresetFiles.h"
+#include "library/PresetFiles.h"
 #include "library/UserDiffData.h"
 
 namespace {

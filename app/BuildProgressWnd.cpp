@@ -1,6 +1,6 @@
 #include "app/BuildProgressWnd.h"
 
-#include "app/PumpDialogMessages.h"
+#include "platform/windowing/PumpDialogMessages.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "app/CaptureDlg.h"
 
-#include "app/PumpDialogMessages.h"
 #include "effects/GaussianBlur2.h"
 #include "platform/desktop/CursorImage.h"
 #include "platform/desktop/Monitors.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/windowing/PumpDialogMessages.h"
 
 #include <algorithm>
 #include <cstring>

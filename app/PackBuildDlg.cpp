@@ -1,7 +1,7 @@
 #include "app/PackBuildDlg.h"
 
 #include "app/AnimationClips.h"
-#include "app/PumpDialogMessages.h"
+#include "platform/windowing/PumpDialogMessages.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "app/ProgressDlg.h"
 
+#include "raster/WorkProgress.h"
+
+#include <memory>
+
 namespace {
 
 const VsDialogTemplate& ProgressTemplate()
@@ -108,4 +112,32 @@ void CProgressDlg::EnableOwnerAgain()
     if (m_disabledOwner && m_owner && m_owner->GetSafeHwnd()) m_owner->EnableWindow(TRUE);
     m_disabledOwner = false;
     m_owner = nullptr;
+}
+
+namespace {
+
+class CProgressDlgWindow : public IWorkProgress {
+public:
+    void SetPos(int position) override { dialog.SetPos(position); }
+    CProgressDlg dialog;
+};
+
+class CProgressDlgOpener : public IWorkProgressOpener {
+public:
+    std::unique_ptr<IWorkProgress> Open(const CString& caption, int lower, int upper) override
+    {
+        auto window = std::make_unique<CProgressDlgWindow>();
+        window->dialog.m_strCaption = caption;
+        if (!window->dialog.Create(nullptr)) return nullptr;
+        window->dialog.SetRange(lower, upper);
+        return window;
+    }
+};
+
+} // namespace
+
+void InstallWorkProgressWindows()
+{
+    static CProgressDlgOpener opener;
+    SetWorkProgressOpener(&opener);
 }

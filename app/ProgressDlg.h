@@ -47,3 +47,7 @@ private:
     CWnd* m_owner = nullptr;
     bool m_disabledOwner = false;
 };
+
+// Makes this window the progress window of work on the floors below the
+// application (the tracer's "Working"); the start installs it.
+void InstallWorkProgressWindows();

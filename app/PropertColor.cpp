@@ -4,12 +4,12 @@
 #include "app/MainFrame.h"
 #include "app/OptionsArtwork.h"
 #include "app/PaneContents.h"
-#include "app/PumpDialogMessages.h"
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
 #include "document/DocumentRegistry.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
+#include "platform/windowing/PumpDialogMessages.h"
 #include "view/VistrelView.h"
 
 #include <algorithm>

@@ -197,6 +197,7 @@ void InstallStartupHooks()
     static CColorCorrectionDialogRunner colorCorrection;
     SetColorCorrectionRunner(&colorCorrection);
     InstallTextDialogs();
+    InstallWorkProgressWindows();
     SetDocPropertiesRunner(&CDocPropertDlg::Run);
     SetBrightContrastRunner([](BYTE* pixels, const BYTE* backup, int width, int height, CVistrelView* view) {
         CBrightContrDlg dialog(view);

@@ -3,7 +3,8 @@
 #include "app/AboutDlg.h"
 #include "app/AEPlugin.h"
 #include "app/Resource.h"
-#include "library/UserDiffData.h"
+#include "effects/FilterFactoryDlg.h"
+#include "library/LibraryFolders.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/FrameWnd.h"
 
@@ -34,12 +35,20 @@ CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
 {
     // The blend table (ProductTable) is a constant table built with the program.
     SetImageStoreHost(this);
+    SetTextureSource(this);
+    SetControlResources(this);
+    SetPdfPageStore(this);
+    SetLibrarySectionHolder(this);
     m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
     m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
 }
 
 CVistrelApp::~CVistrelApp()
 {
+    SetLibrarySectionHolder(nullptr);
+    SetPdfPageStore(nullptr);
+    SetControlResources(nullptr);
+    SetTextureSource(nullptr);
     SetImageStoreHost(nullptr);
 }
 
@@ -48,28 +57,60 @@ bool CVistrelApp::CompressImages() const
     return m_bCompressImages != 0;
 }
 
+const BYTE* CVistrelApp::FindTexture(const CString& name, int* width, int* height, LPCTSTR kind)
+{
+    return m_TextureBank.FindTexture(name, width, height, kind);
+}
+
+const BYTE* CVistrelApp::AddTexture(const CString& path, int* width, int* height, LPCTSTR kind, int keepFullPath)
+{
+    return m_TextureBank.AddTexture(path, width, height, kind, keepFullPath);
+}
+
+CString CVistrelApp::FindLibraryFile(int libraryKind, const CString& fileName)
+{
+    return GetLibraryFilePath(libraryKind, fileName, true);
+}
+
+int CVistrelApp::AddFrameFile(const CString& path)
+{
+    return m_FBFCache.AddFile(path);
+}
+
+bool CVistrelApp::GetFrameFileInfo(int id, int& width, int& height, int& frameCount, int& frameRate)
+{
+    return m_FBFCache.GetInfo(id, width, height, frameCount, frameRate);
+}
+
+const BYTE* CVistrelApp::GetFrameFilePicture(int id, int frame, int& width, int& height, int& bytesPerPixel,
+                                             bool loop, bool reverse)
+{
+    return m_FBFCache.GetFrame(id, frame, width, height, bytesPerPixel, loop, reverse);
+}
+
+int CVistrelApp::RunTweakDialog(CDrawObject* object)
+{
+    return RunFilterFactoryDialog(object);
+}
+
 CString CVistrelApp::GetLibraryFolderName(int kind)
 {
-    static const char16_t* const folders[] = {u"Textures", u"Transp", u"Styles",   u"Objects",
-                                              u"Swatches", u"Surface", u"Bumpmap", u"Colormap",
-                                              u"NPR",      u"FBFcache", u"Textures", u"Temp"};
-    return CString(kind >= 0 && kind < 12 ? folders[kind] : u"Textures");
+    return LibraryFolderName(kind);
 }
 
 CString CVistrelApp::GetLibraryFilePath(int kind, const CString& fileName, bool existing) const
 {
-    CUserDiffData store(u"Vistrel5", GetLibraryFolderName(kind));
-    return existing ? store.FindFile(fileName) : store.GetUserFilePath(fileName);
+    return LibraryFilePath(kind, fileName, existing);
 }
 
 void CVistrelApp::ListLibraryFiles(const CString& section, const CString& extension, CStringArray& files) const
 {
-    CUserDiffData(u"Vistrel5", section).ListItems(extension, files, CString(), TRUE, TRUE);
+    ::ListLibraryFiles(section, extension, files);
 }
 
 int CVistrelApp::ReinstallFactoryItems(const CString& section, const CString& extension) const
 {
-    return CUserDiffData(u"Vistrel5", section).ReinstallFactoryItems(extension, u"tmb");
+    return ReinstallLibraryFactoryItems(section, extension);
 }
 
 void CVistrelApp::OnAppAbout()

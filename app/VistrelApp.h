@@ -5,12 +5,17 @@
 // the exit and the failure policy, VistrelAppSettings.cpp the settings table,
 // the saved-captures list, the drag-out clean-up, the missing-texture report
 // and the print and tablet settings. The image and drawing classes reach it
-// as the image store's host.
+// as the image store's host, the drawing objects' texture source, the
+// controls' resources, the PDF page store and the library section holder.
 
 #include "animation/FBFCache.h"
 #include "app/Resource.h"
+#include "controls/ControlResources.h"
 #include "controls/FontObj.h"
+#include "library/LibrarySectionHolder.h"
 #include "library/TextureBank.h"
+#include "exchange/PdfPageStore.h"
+#include "objects/TextureSource.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Rect.h"
@@ -64,7 +69,12 @@ public:
     virtual void ApplyPickedColor(COLORREF colour) = 0;
 };
 
-class CVistrelApp : public CWinApp, public IImageStoreHost {
+class CVistrelApp : public CWinApp,
+                    public IImageStoreHost,
+                    public ITextureSource,
+                    public IControlResources,
+                    public IPdfPageStore,
+                    public ILibrarySectionHolder {
 public:
     CVistrelApp();
     ~CVistrelApp() override;
@@ -72,6 +82,25 @@ public:
     CVistrelApp& operator=(const CVistrelApp&) = delete;
 
     bool CompressImages() const override;
+
+    // The texture source: m_TextureBank, the library folders, the missing
+    // lists and m_FBFCache (VistrelApp.cpp).
+    const BYTE* FindTexture(const CString& name, int* width, int* height, LPCTSTR kind) override;
+    const BYTE* AddTexture(const CString& path, int* width, int* height, LPCTSTR kind, int keepFullPath) override;
+    CString FindLibraryFile(int libraryKind, const CString& fileName) override;
+    CStringList& MissingTextures() override { return m_MissingTextures; }
+    CStringList& MissingTransparencyTextures() override { return m_MissingTranspTextures; }
+    int AddFrameFile(const CString& path) override;
+    bool GetFrameFileInfo(int id, int& width, int& height, int& frameCount, int& frameRate) override;
+    const BYTE* GetFrameFilePicture(int id, int frame, int& width, int& height, int& bytesPerPixel, bool loop,
+                                    bool reverse) override;
+    // The controls' resources: m_mapFonts and LoadExternalBitmap.
+    FontTable& SharedFontTable() override { return m_mapFonts; }
+    // The PDF page store: m_PdfPages and m_PdfPageCounter.
+    CStringArray& PdfPages() override { return m_PdfPages; }
+    int& PdfPageCounter() override { return m_PdfPageCounter; }
+    // The library section holder: m_strObjectLibrarySection.
+    CString& ObjectLibrarySection() override { return m_strObjectLibrarySection; }
 
     // Start-up and exit (VistrelAppStartup.cpp) ------------------------------------
     BOOL InitInstance() override;
@@ -121,7 +150,7 @@ public:
     void SetProjectVersionFromHeader(const CString& header);
     CString GetProjectHeader() const { return m_strProjectHeader; }
 
-    // The colour-tweak dialog on a drawing object's bitmap (effects/FilterFactoryDlg.cpp):
+    // The colour-tweak dialog on a drawing object's bitmap (RunFilterFactoryDialog):
     // without bitmap pixels nothing opens; after "Apply" the object is rendered again.
     // Answers the dialog's end (0 when it did not open).
     static int RunTweakDialog(CDrawObject* object);
@@ -155,7 +184,7 @@ public:
     // A given picture file without dialog or special types.
     BOOL LoadImageIntoDib(const CString& path, CDIBSection* store, int option);
     // No external bitmaps exist: the callers use their own pictures.
-    HBITMAP LoadExternalBitmap(const CString& name) const;
+    HBITMAP LoadExternalBitmap(const CString& name) const override;
 
     // Commands and bars (VistrelAppCommands.cpp) -------------------------------------
     // The command of the main window's first accelerator with exactly these
@@ -236,7 +265,7 @@ public:
     BYTE m_bAutoResizeBitmapLayer = 1;
     // The font table the font lists share: face name to its kind, filled
     // once by the first list that needs it.
-    std::map<CString, std::unique_ptr<CFontObj>> m_mapFonts;
+    FontTable m_mapFonts;
     // The main window's show command the start chose.
     int m_nStartShowCommand = 1;
     // The Extras tools, listed by InitInstance once the string table (which

@@ -3,8 +3,7 @@
 
 #include "app/VistrelApp.h"
 
-#include "library/UserDiffData.h"
-#include "platform/framework/MessageBox.h"
+#include "library/LibraryFolders.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
@@ -15,33 +14,14 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
-
-const CString kDataFolder = u"Vistrel5";
-
-} // namespace
-
 CString CVistrelApp::GetUserFilePath(const CString& folder, const CString& fileName) const
 {
-    CUserDiffData store(kDataFolder, folder);
-    return store.GetUserFilePath(fileName);
+    return LibraryUserFilePath(folder, fileName);
 }
 
 int CVistrelApp::RemoveLibraryItem(const CString& folder, const CString& itemName) const
 {
-    CUserDiffData store(kDataFolder, folder);
-    const int origin = store.GetItemOrigin(itemName);
-    if (origin == 1 || origin == 3) {
-        if (AfxMessageBox(u"You are about to remove User added item.\nThe file will be deleted.\nContinue?",
-                          MB_YESNO) != IDYES)
-            return 0;
-    } else if (origin == 2) {
-        if (AfxMessageBox(u"You are about to remove Factory item.\n\nContinue?", MB_YESNO) != IDYES) return 0;
-    }
-    const int result = store.RemoveItem(itemName, TRUE);
-    const int dot = itemName.ReverseFind(u'.');
-    store.RemoveItem((dot >= 0 ? itemName.Left(dot) : itemName) + u".tmb", FALSE);
-    return result;
+    return ::RemoveLibraryItem(folder, itemName);
 }
 
 int CVistrelApp::GetTempFolder(CString& path) const

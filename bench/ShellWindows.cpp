@@ -9,9 +9,9 @@
 #include "app/AboutDlg.h"
 #include "app/CommandTable.h"
 #include "app/ProgressDlg.h"
-#include "app/PumpDialogMessages.h"
 #include "app/StartupDlg.h"
 #include "controls/MacProgressCtrl.h"
+#include "platform/windowing/PumpDialogMessages.h"
 
 #include "platform/windowing/Windowing.h"
 

@@ -1,7 +1,7 @@
 #include "controls/ButtonEx.h"
 
-#include "app/VistrelApp.h"
 #include "controls/ButtonExArtwork.h"
+#include "controls/ControlResources.h"
 #include "platform/gdi/GdiSurface.h"
 
 namespace {
@@ -10,9 +10,7 @@ namespace {
 HBITMAP LoadOne(UINT id, LPCTSTR name)
 {
     if (name) {
-        if (auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp()))
-            if (HBITMAP external = app->LoadExternalBitmap(CString(name)))
-                return external;
+        if (HBITMAP external = GetControlResources().LoadExternalBitmap(CString(name))) return external;
     }
     return LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(id));
 }

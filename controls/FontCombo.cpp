@@ -1,6 +1,5 @@
 #include "controls/FontCombo.h"
 
-#include "app/VistrelApp.h"
 #include "controls/FontArtwork.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/ComboBoxDropped.h"
@@ -51,7 +50,7 @@ CFontCombo::~CFontCombo() = default;
 
 CFontCombo::FontTable& CFontCombo::Fonts()
 {
-    return GetVistrelApp()->m_mapFonts;
+    return GetControlResources().SharedFontTable();
 }
 
 void CFontCombo::EnumerateFonts()

@@ -6,6 +6,7 @@
 // a typed name that is no font gives way to the text the box had when it
 // got the focus. Every combo of a run shares the application's font table.
 
+#include "controls/ControlResources.h"
 #include "controls/FontObj.h"
 #include "controls/TipWnd.h"
 #include "platform/windowing/Windowing.h"
@@ -28,12 +29,12 @@ public:
     static constexpr COLORREF kRecentBlockBack = 0xFFFFE8;
     static constexpr COLORREF kRecentInListBack = 0xE0FFFF;
 
-    using FontTable = std::map<CString, std::unique_ptr<CFontObj>>;
+    using FontTable = IControlResources::FontTable;
 
     CFontCombo() = default;
     ~CFontCombo() override;
 
-    // The application's table, filled from the screen's families the first time.
+    // The shared table (see ControlResources.h), filled from the screen's families the first time.
     static FontTable& Fonts();
     static void EnumerateFonts();
 

@@ -1,7 +1,5 @@
 #include "document/DocumentClipboard.h"
 
-#include "app/VistrelApp.h"
-
 namespace {
 IDocumentClipboard* g_clipboard = nullptr;
 }
@@ -14,5 +12,6 @@ IDocumentClipboard& GetDocumentClipboard()
 
 void SetDocumentClipboard(IDocumentClipboard* clipboard) { g_clipboard = clipboard; }
 
-UINT ObjectClipboardFormat() { return GetVistrelApp()->m_ObjectClipboardFormat; }
-UINT PngClipboardFormat() { return GetVistrelApp()->m_PngClipboardFormat; }
+// A name registers once: the application's start and these ask for the same number.
+UINT ObjectClipboardFormat() { return RegisterClipboardFormat(u"KORVELLINE"); }
+UINT PngClipboardFormat() { return RegisterClipboardFormat(u"PNG"); }

@@ -3,12 +3,12 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocumentShell.h"
 #include "document/PdfPageSetup.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/JpegPagesPdf.h"
+#include "exchange/PdfPageStore.h"
 #include "library/UserDiffData.h"
 #include "platform/desktop/Bell.h"
 #include "platform/framework/MessageBox.h"
@@ -48,12 +48,12 @@ bool AskPdfPageSetup(PdfPageSetup& setup)
 void CVistrelDoc::AddPdfPage()
 {
     if (!EditMode && OutputImage.empty()) return;
-    CVistrelApp& app = *GetVistrelApp();
+    IPdfPageStore& store = GetPdfPageStore();
     CUserDiffData folder(u"Vistrel5", u"PDFexport");
     folder.CreateUserFolder();
     CString name;
-    name.Format(u"page%d.jpg", app.m_PdfPageCounter);
-    ++app.m_PdfPageCounter;
+    name.Format(u"page%d.jpg", store.PdfPageCounter());
+    ++store.PdfPageCounter();
     const CString path = folder.GetUserFilePath(name);
 
     std::vector<BYTE> rgb;
@@ -88,31 +88,31 @@ void CVistrelDoc::AddPdfPage()
         return;
     }
     Beep(1200, 200);
-    app.m_PdfPages.Add(path);
+    store.PdfPages().Add(path);
     CString text;
-    text.Format(u"PDF: %d pages", int(app.m_PdfPages.GetSize()));
+    text.Format(u"PDF: %d pages", int(store.PdfPages().GetSize()));
     GetDocumentShell().SetStatusPaneText(1, text);
 }
 
 void CVistrelDoc::StartNewPdf()
 {
     if (AfxMessageBox(u"Start new PDF file?\n\nAny previous pages will be removed.", MB_YESNO) != IDYES) return;
-    CVistrelApp& app = *GetVistrelApp();
-    app.m_PdfPageCounter = 1;
-    for (INT_PTR i = 0; i < app.m_PdfPages.GetSize(); ++i) {
+    IPdfPageStore& store = GetPdfPageStore();
+    store.PdfPageCounter() = 1;
+    for (INT_PTR i = 0; i < store.PdfPages().GetSize(); ++i) {
         std::error_code error;
-        std::filesystem::remove(std::filesystem::u8path(app.m_PdfPages[i].ToUtf8()), error);
+        std::filesystem::remove(std::filesystem::u8path(store.PdfPages()[i].ToUtf8()), error);
     }
-    app.m_PdfPages.RemoveAll();
+    store.PdfPages().RemoveAll();
 }
 
 int CVistrelDoc::SavePdfDocument()
 {
-    CVistrelApp& app = *GetVistrelApp();
-    if (app.m_PdfPages.GetSize() == 0)
+    IPdfPageStore& store = GetPdfPageStore();
+    if (store.PdfPages().GetSize() == 0)
         return AfxMessageBox(u"There are no pages in PDF.\nYou need to add one or more pages first!", MB_OK);
     PdfPageSetup setup;
-    setup.pages = int(app.m_PdfPages.GetSize());
+    setup.pages = int(store.PdfPages().GetSize());
     if (!AskPdfPageSetup(setup)) return IDCANCEL;
 
     CProfile& profile = AfxGetAppProfile();
@@ -127,7 +127,7 @@ int CVistrelDoc::SavePdfDocument()
     if (slash > 0) profile.WriteProfileString(u"Save", u"ImgPath", path.Left(slash));
 
     std::vector<std::string> pages;
-    for (INT_PTR i = 0; i < app.m_PdfPages.GetSize(); ++i) pages.push_back(app.m_PdfPages[i].ToUtf8());
+    for (INT_PTR i = 0; i < store.PdfPages().GetSize(); ++i) pages.push_back(store.PdfPages()[i].ToUtf8());
     if (!WriteJpegPagesPdf(path.ToUtf8(), pages, setup.width, setup.height, setup.margin, setup.orientation))
         return AfxMessageBox(u"The file cannot be saved with this name - the file is either opened by other "
                              u"application or you don't have permission to write there.",

@@ -1,6 +1,5 @@
 #include "effects/FilterFactoryDlg.h"
 
-#include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Random.h"
 #include "raster/TwoPassScale.h"
@@ -214,7 +213,7 @@ void CFilterFactoryDlg::OnOK()
     CDialog::OnOK();
 }
 
-int CVistrelApp::RunTweakDialog(CDrawObject* object)
+int RunFilterFactoryDialog(CDrawObject* object)
 {
     BYTE* pixels = object ? object->GetBitmapBits() : nullptr;
     if (!pixels)

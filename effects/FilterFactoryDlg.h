@@ -8,6 +8,8 @@
 #include "platform/windowing/Windowing.h"
 #include "raster/DIBSection.h"
 
+class CDrawObject;
+
 class CFilterFactoryDlg : public CDialog {
 public:
     enum : UINT { IDD = 311, IDC_FILTER = 1023, IDC_PREVIEW = 1302, IDC_RANDOM = 1022 };
@@ -50,3 +52,8 @@ private:
     void Recompute();
     void FitHeight();
 };
+
+// The dialog on a drawing object's bitmap: without bitmap pixels nothing
+// opens; after "Apply" the object is rendered again. The dialog's end, 0 when
+// it did not open.
+int RunFilterFactoryDialog(CDrawObject* object);

@@ -3,7 +3,7 @@
 
 #include "effects/TorvaneDlg.h"
 
-#include "app/EditTorvaneDlg.h"
+#include "effects/EditTorvaneDlg.h"
 #include "library/UserDiffData.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/Archive.h"

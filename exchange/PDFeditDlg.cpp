@@ -1,6 +1,6 @@
 #include "exchange/PDFeditDlg.h"
 
-#include "app/VistrelApp.h"
+#include "exchange/PdfPageStore.h"
 #include "platform/framework/MessageBox.h"
 
 #include <algorithm>
@@ -31,8 +31,7 @@ const VsDialogTemplateRegistration registration(PdfEditTemplate());
 
 CStringArray* Pages()
 {
-    CVistrelApp* app = GetVistrelApp();
-    return app ? &app->m_PdfPages : nullptr;
+    return &GetPdfPageStore().PdfPages();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "exchange/PrintOptionMegaDlg.h"
 
-#include "app/VistrelApp.h"
+#include "library/LibraryFolders.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ void CPrintOptionMegaDlg::DoDataExchange(CDataExchange* dx)
 BOOL CPrintOptionMegaDlg::OnInitDialog()
 {
     CPrintSizeDlgBase::OnInitDialog();
-    CVistrelApp* app = GetVistrelApp();
-    const bool repeatable = app && !app->GetLibraryFilePath(kTempLibrary, u"print.png", true).IsEmpty();
+    const bool repeatable = !LibraryFilePath(kTempLibrary, u"print.png", true).IsEmpty();
     GetDlgItem(IDC_REPEAT_LAST)->ShowWindow(repeatable ? SW_SHOW : SW_HIDE);
     TakeValues();
     ComputeSizes();

@@ -1,6 +1,6 @@
 #include "exchange/WmfTransDlg.h"
 
-#include "app/PumpDialogMessages.h"
+#include "platform/windowing/PumpDialogMessages.h"
 
 namespace {
 

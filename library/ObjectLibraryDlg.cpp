@@ -1,14 +1,16 @@
 #include "library/ObjectLibraryDlg.h"
 
-#include "app/VistrelApp.h"
 #include "controls/DirDialog.h"
 #include "exchange/DDSinkDlg.h"
-#include "library/LibraryPaths.h"
+#include "library/LibraryFolders.h"
 #include "library/LibraryPanes.h"
+#include "library/LibraryPaths.h"
+#include "library/LibrarySectionHolder.h"
 #include "library/StyleRecord.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
+#include "platform/framework/Profile.h"
 #include "view/DEDropTarget.h"
 #include "view/VistrelView.h"
 
@@ -111,15 +113,13 @@ void CObjectLibraryDlg::SetSection(const CString& name)
 {
     m_sectionName = name;
     m_browsedFolder.Empty();
-    if (CVistrelApp* app = GetVistrelApp())
-        app->m_strObjectLibrarySection = CVistrelApp::GetLibraryFolderName(3) + u"\\" + name;
+    GetLibrarySectionHolder().ObjectLibrarySection() = LibraryFolderName(3) + u"\\" + name;
     RefreshList();
 }
 
 CString CObjectLibraryDlg::GetSection() const
 {
-    CVistrelApp* app = GetVistrelApp();
-    return app ? app->m_strObjectLibrarySection : CVistrelApp::GetLibraryFolderName(3) + u"\\" + m_sectionName;
+    return GetLibrarySectionHolder().ObjectLibrarySection();
 }
 
 void CObjectLibraryDlg::RefreshList()
@@ -128,8 +128,8 @@ void CObjectLibraryDlg::RefreshList()
     CStringArray items;
     if (!m_browsedFolder.IsEmpty()) {
         ListFolderItems(m_browsedFolder, kObjectExtension, items);
-    } else if (CVistrelApp* app = GetVistrelApp()) {
-        app->ListLibraryFiles(GetSection(), kObjectExtension, items);
+    } else {
+        ListLibraryFiles(GetSection(), kObjectExtension, items);
     }
     m_list.m_section = GetSection();
     m_list.Fill(items, FALSE);
@@ -151,7 +151,7 @@ void CObjectLibraryDlg::DeleteSelected()
         AfxMessageBox(u"Please Select a object in the Library first!", MB_OK);
         return;
     }
-    if (CVistrelApp* app = GetVistrelApp()) app->RemoveLibraryItem(GetSection(), m_list.GetSelectedPath());
+    RemoveLibraryItem(GetSection(), m_list.GetSelectedPath());
     RefreshList();
     m_list.SetTopIndex(row);
 }
@@ -162,7 +162,7 @@ void CObjectLibraryDlg::ReinstallObjects()
                       MB_YESNO) != IDYES)
         return;
     const int row = m_list.m_hWnd ? m_list.GetCurSel() : -1;
-    if (CVistrelApp* app = GetVistrelApp()) app->ReinstallFactoryItems(GetSection(), kObjectExtension);
+    ReinstallLibraryFactoryItems(GetSection(), kObjectExtension);
     RefreshList();
     if (row >= 0) m_list.SetTopIndex(row);
 }
@@ -217,7 +217,7 @@ void CObjectLibraryDlg::OnDestroy()
 
 void CObjectLibraryDlg::OnClose()
 {
-    AfxGetApp()->WriteProfileInt(u"ObLib", u"Status", 0);
+    AfxGetAppProfile().WriteProfileInt(u"ObLib", u"Status", 0);
     CWnd::OnClose();
 }
 

@@ -2,11 +2,12 @@
 
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "app/VistrelApp.h"
+#include "library/LibraryFolders.h"
 #include "library/LibraryPanes.h"
 #include "library/LibraryPaths.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Profile.h"
 #include "view/VistrelView.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ BOOL CStyleDlg::OnInitDialog()
     m_tabBar.ShowWindow(SW_SHOW);
     m_objectLibrary.CreatePane(this);
     for (const StyleTabRow& row : kTabs) m_tabBar.AddTab(row.label, UINT(row.id), row.kind);
-    const int saved = int(AfxGetApp()->GetProfileInt(u"Style", u"Tabsel", 0));
+    const int saved = int(AfxGetAppProfile().GetProfileInt(u"Style", u"Tabsel", 0));
     m_tabBar.SelectById(UINT(saved), FALSE);
     if (!m_dropTarget.owner) {
         m_dropTarget.owner = this;
@@ -156,8 +157,8 @@ CString CStyleDlg::GetTabFolder(int tab)
 
 CString CStyleDlg::GetCurrentSection() const
 {
-    if (m_currentTab == kStyleTabPaint) return CVistrelApp::GetLibraryFolderName(8) + u"\\Presets";
-    return CVistrelApp::GetLibraryFolderName(2) + u"\\" + GetTabFolder(m_currentTab);
+    if (m_currentTab == kStyleTabPaint) return LibraryFolderName(8) + u"\\Presets";
+    return LibraryFolderName(2) + u"\\" + GetTabFolder(m_currentTab);
 }
 
 void CStyleDlg::ApplyTab()
@@ -179,10 +180,9 @@ void CStyleDlg::RefreshList()
 {
     if (!m_list.m_hWnd) return;
     CStringArray items;
-    CVistrelApp* app = GetVistrelApp();
     const CString section = GetCurrentSection();
     const bool presets = m_currentTab == kStyleTabPaint;
-    if (app) app->ListLibraryFiles(section, presets ? u"prs" : u"sty", items);
+    ListLibraryFiles(section, presets ? u"prs" : u"sty", items);
     // "None.prs" switches the paint style off: it leads the list.
     if (presets) MoveItemToFront(items, u"None.prs");
     m_list.m_section = section;
@@ -207,7 +207,7 @@ void CStyleDlg::DeleteSelected()
         AfxMessageBox(u"Please Select a style first!", MB_OK);
         return;
     }
-    if (CVistrelApp* app = GetVistrelApp()) app->RemoveLibraryItem(GetCurrentSection(), m_list.GetSelectedPath());
+    RemoveLibraryItem(GetCurrentSection(), m_list.GetSelectedPath());
     RefreshList();
     m_list.SetTopIndex(row);
 }
@@ -218,7 +218,7 @@ void CStyleDlg::ReinstallStyles()
                       MB_YESNO) != IDYES)
         return;
     const int row = m_list.m_hWnd ? m_list.GetCurSel() : -1;
-    if (CVistrelApp* app = GetVistrelApp()) app->ReinstallFactoryItems(GetCurrentSection(), u"sty");
+    ReinstallLibraryFactoryItems(GetCurrentSection(), u"sty");
     RefreshList();
     if (row >= 0) m_list.SetTopIndex(row);
 }
@@ -293,7 +293,7 @@ void CStyleDlg::OnSizing(UINT side, LPRECT rect)
 void CStyleDlg::OnDestroy()
 {
     WindowPlacementToProfile(*this, u"Style", true);
-    AfxGetApp()->WriteProfileInt(u"Style", u"Tabsel", m_currentTab);
+    AfxGetAppProfile().WriteProfileInt(u"Style", u"Tabsel", m_currentTab);
     m_dropTarget.Revoke();
     CDialog::OnDestroy();
 }

@@ -1,12 +1,12 @@
 #include "library/StyleRecord.h"
 
-#include "app/PresetFiles.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "library/LibraryPaths.h"
-#include "platform/framework/Paths.h"
+#include "library/PresetFiles.h"
 #include "objects/DrawObject.h"
 #include "objects/DrawObjectMembers.h"
+#include "platform/framework/Paths.h"
 
 #include <initializer_list>
 

@@ -23,10 +23,7 @@ CTextureBank::~CTextureBank()
 
 CString CTextureBank::FileNamePart(const CString& path)
 {
-    for (int i = path.GetLength() - 1; i > 0; --i) {
-        if (path[i] == u'\\' || path[i] == u'/') return path.Mid(i + 1);
-    }
-    return path;
+    return TextureFileNamePart(path);
 }
 
 CString CTextureBank::MakeKey(const CString& path, int keepFullPath)

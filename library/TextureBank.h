@@ -11,15 +11,8 @@
 // owned by the bank until their item is deleted (purge, RemoveAll, load).
 
 #include "library/TextureItem.h"
+#include "objects/TextureSource.h"
 #include "platform/framework/Collections.h"
-
-// Kind tags of the registry.
-#define TEXTURE_KIND_FILL _T("TXT")
-#define TEXTURE_KIND_TRANSPARENCY _T("TR")
-#define TEXTURE_KIND_SURFACE _T("SKN")
-#define TEXTURE_KIND_RELIEF _T("BUM")
-#define TEXTURE_KIND_BRUSH _T("BRS")
-#define TEXTURE_KIND_PAPER _T("PPR")
 
 class CTextureBank : public CObject {
     DECLARE_DYNCREATE(CTextureBank)

@@ -4,12 +4,11 @@
 
 #include "objects/DrawObject.h"
 
-#include "app/VistrelApp.h"
-#include "library/TextureBank.h"
 #include "objects/PixelRows.h"
 #include "objects/RenderPass.h"
 #include "objects/StageKernels.h"
 #include "objects/TextureLookup.h"
+#include "objects/TextureSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +99,7 @@ void CDrawObject::ApplyLights(BYTE* mask)
         if (wantsRelief) {
             CStagePicture picture;
             picture.pixels = LookupTexture(LightMapFile, TEXTURE_KIND_RELIEF, kBumpmapLibrary,
-                                           GetVistrelApp()->m_MissingTextures, picture.width, picture.height);
+                                           GetTextureSource().MissingTextures(), picture.width, picture.height);
             if (picture.pixels && picture.width >= 1 && picture.height >= 1) {
                 if (LightMapMode)
                     picture.Resize(W, H);

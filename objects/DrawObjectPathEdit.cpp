@@ -5,8 +5,7 @@
 
 #include "objects/DrawObject.h"
 
-#include "animation/FBFCache.h"
-#include "app/VistrelApp.h"
+#include "objects/TextureSource.h"
 
 namespace {
 bool IsPlainNodePath(const CDrawObject& o) { return o.IsPolynome() && !o.IsPolynomeText(); }
@@ -185,9 +184,8 @@ void CDrawObject::ResetBezierToRectangle() { Bezier.MakeRectangle(); }
 void CDrawObject::ResetShapeToRectangle()
 {
     if (FBFID == 0) return;
-    CVistrelApp* app = GetVistrelApp();
     int width = 0, height = 0, frames = 0, rate = 0;
-    if (!app || !app->m_FBFCache.GetInfo(FBFID, width, height, frames, rate)) return;
+    if (!GetTextureSource().GetFrameFileInfo(FBFID, width, height, frames, rate)) return;
     MakeAnimationRectangle(CRect(0, 0, width, height));
 }
 

@@ -9,8 +9,8 @@
 // a reader stops at the first -1 and leaves the rest at what the object
 // already holds. Data cut short raises the archive's end-of-file error.
 
-#include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
+#include "objects/TextureSource.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 
@@ -451,8 +451,7 @@ private:
     {
         if (o.FBFID == 0) return;
         o.MissingFilePath.Empty();
-        CVistrelApp* app = GetVistrelApp();
-        o.FBFID = app ? app->m_FBFCache.AddFile(o.sTextureName) : 0;
+        o.FBFID = GetTextureSource().AddFrameFile(o.sTextureName);
         if (o.FBFID != 0) return;
         o.FillColor = 0xFFFFFF;
         o.MissingFile = 1;

@@ -5,8 +5,7 @@
 
 #include "objects/DrawObject.h"
 
-#include "animation/FBFCache.h"
-#include "app/VistrelApp.h"
+#include "objects/TextureSource.h"
 #include "platform/framework/Collections.h"
 
 #include <algorithm>
@@ -150,14 +149,14 @@ int CDrawObject::MakeFreePath(const POINT* points, int count, int nodePath)
 
 void CDrawObject::MakeFBFObject(RECT rect, const CString& path, const CString& name, int keepAspect)
 {
-    CVistrelApp* app = GetVistrelApp();
-    const int id = app ? app->m_FBFCache.AddFile(path) : 0;
+    ITextureSource& source = GetTextureSource();
+    const int id = source.AddFrameFile(path);
     CRect r(rect);
     r.NormalizeRect();
     if (r.Width() < kSmallestFBFSide) r.right = r.left + kDefaultFBFSide;
     if (r.Height() < kSmallestFBFSide) r.bottom = r.top + kDefaultFBFSide;
     int frameWidth = 0, frameHeight = 0, frames = 0, rate = 0;
-    if (id != 0 && app->m_FBFCache.GetInfo(id, frameWidth, frameHeight, frames, rate)) {
+    if (id != 0 && source.GetFrameFileInfo(id, frameWidth, frameHeight, frames, rate)) {
         FBFID = id;
         FBF_stretchy = 1;
         FBFLoop = 1;

@@ -1,9 +1,8 @@
 #include "objects/PainterlyMedia.h"
 
-#include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
-#include "library/TextureBank.h"
 #include "objects/TextureLookup.h"
+#include "objects/TextureSource.h"
 
 namespace {
 // The library kind of the painterly media folder.
@@ -22,7 +21,7 @@ bool LoadSetting(CString& setting, LPCTSTR kind, const CString& folder, CStagePi
 {
     int w = 0, h = 0;
     const BYTE* pixels =
-        LookupTexture(setting, kind, kNPRLibrary, folder, GetVistrelApp()->m_MissingTextures, w, h);
+        LookupTexture(setting, kind, kNPRLibrary, folder, GetTextureSource().MissingTextures(), w, h);
     Borrow(picture, pixels, w, h);
     return pixels != nullptr;
 }

@@ -2,14 +2,13 @@
 // stages (clock, mask and image, the early ends of modes 1 and 2, opacity,
 // crop, timing) and the small steps that need no Part of their own.
 
-#include "app/VistrelApp.h"
 #include "engine/imaging/GaussianRecBlur.h"
-#include "library/TextureBank.h"
 #include "library/TextureGenerator.h"
 #include "objects/DrawObject.h"
 #include "objects/RenderPipeline.h"
 #include "objects/RenderStages.h"
 #include "objects/TextureLookup.h"
+#include "objects/TextureSource.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Time.h"
 #include "platform/windowing/WaitCursor.h"
@@ -177,7 +176,7 @@ void RenderSurfaceLookup(CRenderPass& pass)
     if (o.SurfaceFile == _T("None.jpg")) o.SurfaceFile.Empty();
     if (o.SurfaceStrength < 1 || o.SurfaceFile.IsEmpty()) return;
     pass.surface = LookupTexture(o.SurfaceFile, TEXTURE_KIND_SURFACE, kSurfaceLibrary,
-                                 GetVistrelApp()->m_MissingTextures, pass.surfaceWidth, pass.surfaceHeight);
+                                 GetTextureSource().MissingTextures(), pass.surfaceWidth, pass.surfaceHeight);
 }
 
 void RenderMarkRendered(CRenderPass& pass) { pass.object.Rendered = 1; }

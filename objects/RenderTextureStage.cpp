@@ -2,11 +2,10 @@
 // gradient, a texture picture of the library or the current frame of an
 // animated frame file) is found here and laid over the fill.
 
-#include "app/VistrelApp.h"
-#include "library/TextureBank.h"
 #include "objects/DrawObject.h"
 #include "objects/RenderStages.h"
 #include "objects/TextureLookup.h"
+#include "objects/TextureSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +35,8 @@ void MapFrame(CRenderPass& pass)
 {
     CDrawObject& o = pass.object;
     int width = 0, height = 0, bytesPerPixel = 0;
-    const BYTE* frame = GetVistrelApp()->m_FBFCache.GetFrame(o.FBFID, FrameNumber(o), width, height, bytesPerPixel,
-                                                             o.FBFLoop != 0, o.FBFReverse != 0);
+    const BYTE* frame = GetTextureSource().GetFrameFilePicture(o.FBFID, FrameNumber(o), width, height,
+                                                               bytesPerPixel, o.FBFLoop != 0, o.FBFReverse != 0);
     // A frame the cache cannot give skips the texture for this render only.
     if (!frame) return;
     GradientFirst(pass);
@@ -52,7 +51,7 @@ void MapPicture(CRenderPass& pass)
     CDrawObject& o = pass.object;
     int width = 0, height = 0;
     const BYTE* picture = LookupTexture(o.sTextureName, TEXTURE_KIND_FILL, kTextureLibrary,
-                                        GetVistrelApp()->m_MissingTextures, width, height);
+                                        GetTextureSource().MissingTextures(), width, height);
     if (!picture) return;
     GradientFirst(pass);
     if ((o.NPRTextOn & kNPRSkipsTexture) && o.UsesNPR()) return;

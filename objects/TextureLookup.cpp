@@ -1,19 +1,19 @@
 #include "objects/TextureLookup.h"
 
-#include "app/VistrelApp.h"
+#include "objects/TextureSource.h"
 
 const BYTE* FindOrLoadTexture(const CString& name, LPCTSTR kind, int libraryKind, const CString& subfolder,
                               int& width, int& height, CString* triedPath)
 {
-    CVistrelApp* app = GetVistrelApp();
+    ITextureSource& source = GetTextureSource();
     if (triedPath) triedPath->Empty();
-    if (const BYTE* found = app->m_TextureBank.FindTexture(name, &width, &height, kind)) return found;
+    if (const BYTE* found = source.FindTexture(name, &width, &height, kind)) return found;
     // A drive letter's ":\" after the first character marks a full path, kept whole as the key.
     const int fullPath = name.Find(_T(":\\")) > 0;
-    const CString path = fullPath ? name : app->GetLibraryFilePath(libraryKind, subfolder + name, true);
+    const CString path = fullPath ? name : source.FindLibraryFile(libraryKind, subfolder + name);
     if (triedPath) *triedPath = path;
     if (path.IsEmpty()) return nullptr;
-    return app->m_TextureBank.AddTexture(path, &width, &height, kind, fullPath);
+    return source.AddTexture(path, &width, &height, kind, fullPath);
 }
 
 const BYTE* LookupTexture(CString& setting, LPCTSTR kind, int libraryKind, const CString& subfolder,
@@ -22,7 +22,7 @@ const BYTE* LookupTexture(CString& setting, LPCTSTR kind, int libraryKind, const
     CString path;
     if (const BYTE* pixels = FindOrLoadTexture(setting, kind, libraryKind, subfolder, width, height, &path))
         return pixels;
-    missing.AddTail(CTextureBank::FileNamePart(path.IsEmpty() ? setting : path));
+    missing.AddTail(TextureFileNamePart(path.IsEmpty() ? setting : path));
     setting.Empty();
     return nullptr;
 }

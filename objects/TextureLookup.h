@@ -1,6 +1,6 @@
 #pragma once
 // Texture pictures of the render stages by the name an object stores: first
-// from the application's texture registry, else from the library folder of
+// from the texture registry of the texture source, else from the library folder of
 // their kind (or from the name itself when it is a full path), registered
 // there for the next render.
 

@@ -1,8 +1,8 @@
 #include "raster/TraceVector.h"
 
-#include "app/ProgressDlg.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
+#include "raster/WorkProgress.h"
 
 IMPLEMENT_DYNAMIC(CTraceVector, CObject)
 
@@ -13,9 +13,9 @@ bool TraceableSize(const BYTE* pixels, int width, int height)
     return pixels && width > 0 && height > 0 && uint64_t(width) * uint64_t(height) * 3 <= kTraceMaxBytes;
 }
 
-void ReportToDialog(void* context, int position)
+void ReportToWindow(void* context, int position)
 {
-    static_cast<CProgressDlg*>(context)->SetPos(position);
+    static_cast<IWorkProgress*>(context)->SetPos(position);
 }
 
 } // namespace
@@ -72,10 +72,7 @@ void CTraceVector::Unload()
 BOOL CTraceVector::Trace(const BYTE* pixels, int width, int height, int option1, int option3)
 {
     if (!library || !TraceableSize(pixels, width, height)) return FALSE;
-    CProgressDlg progress;
-    progress.m_strCaption = u"Working";
-    progress.Create(nullptr);
-    progress.SetRange(0, 255);
+    std::unique_ptr<IWorkProgress> progress = OpenWorkProgress(u"Working", 0, 255);
 
     // The library reads top-down rows of red, green, blue; the callers' shapes
     // are light on dark, the library traces dark on light.
@@ -90,9 +87,8 @@ BOOL CTraceVector::Trace(const BYTE* pixels, int width, int height, int option1,
             dst[2] = BYTE(255 - src[0]);
         }
     }
-    QuenProgress report{ReportToDialog, &progress};
-    pSetBitmap(buffer.data(), width, height, progress.GetSafeHwnd() ? &report : nullptr, option1, 2.0, option3);
-    if (progress.GetSafeHwnd()) progress.DestroyWindow();
+    QuenProgress report{ReportToWindow, progress.get()};
+    pSetBitmap(buffer.data(), width, height, progress ? &report : nullptr, option1, 2.0, option3);
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "library/LibraryPaths.h"
+#include "library/LibrarySectionHolder.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "library/UserDiffData.h"
@@ -89,8 +90,7 @@ namespace {
 
 CString ObjectSection()
 {
-    CVistrelApp* app = GetVistrelApp();
-    return app ? app->m_strObjectLibrarySection : CString(u"Objects\\Arrows");
+    return GetLibrarySectionHolder().ObjectLibrarySection();
 }
 
 // The tab that shows a section of the object library.

@@ -7,9 +7,9 @@
 #include "view/VistrelView.h"
 
 #include "app/PackBuildDlg.h"
-#include "app/PumpDialogMessages.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
+#include "platform/windowing/PumpDialogMessages.h"
 
 #include <memory>
 #include <vector>

@@ -3,8 +3,8 @@
 // and the effect editor hand-off.
 #include "app/BrightContrDlg.h"
 #include "app/DocPropertDlg.h"
-#include "app/EditTorvaneDlg.h"
 #include "document/DocProperties.h"
+#include "effects/EditTorvaneDlg.h"
 
 #include "controls/DialogDriving.h"
 #include "platform/ScratchFolder.h"

@@ -3,6 +3,7 @@
 // dialog's hook.
 #include "controls/ButtonEx.h"
 #include "controls/ButtonExArtwork.h"
+#include "controls/ControlResources.h"
 #include "controls/DirDialog.h"
 
 #include "ControlHost.h"
@@ -79,6 +80,41 @@ TEST_F(ButtonExTest, ADisabledButtonShowsItsDisabledBitmapOrElseItsNormalOne)
     EXPECT_EQ(ShownPixels(bold).pixels, Artwork(IDB_BOLD));
     // The disabled pictures differ from the others, so the test above tells them apart.
     EXPECT_NE(Artwork(IDB_RESET_SIZE_DISABLED), Artwork(IDB_RESET_SIZE));
+}
+
+// Resources whose hook gives a 30 × 16 bitmap for the name "X".
+class ExternalBitmaps : public IControlResources {
+public:
+    ExternalBitmaps() : m_previous(&GetControlResources()) { SetControlResources(this); }
+    ~ExternalBitmaps() override { SetControlResources(m_previous); }
+    ExternalBitmaps(const ExternalBitmaps&) = delete;
+    ExternalBitmaps& operator=(const ExternalBitmaps&) = delete;
+    FontTable& SharedFontTable() override { return m_fonts; }
+    HBITMAP LoadExternalBitmap(const CString& name) const override
+    {
+        asked.push_back(name);
+        return name == u"X" ? CreateBitmap(30, 16, 1, 32, nullptr) : nullptr;
+    }
+    mutable std::vector<CString> asked;
+
+private:
+    FontTable m_fonts;
+    IControlResources* m_previous;
+};
+
+TEST_F(ButtonExTest, TheApplicationsBitmapByNameComesBeforeTheButtonsOwn)
+{
+    ExternalBitmaps resources;
+    CButtonEx named, plain;
+    Make(named, 1048, 10);
+    Make(plain, 1147, 60);
+    ASSERT_TRUE(named.LoadBitmaps(IDB_RESET_SIZE, IDB_RESET_SIZE_PRESSED, 0, u"X", u"XP"));
+    ASSERT_TRUE(plain.LoadBitmaps(IDB_BOLD, IDB_BOLD_PRESSED, 0));
+    EXPECT_EQ(resources.asked, (std::vector<CString>{u"X", u"XP"}));
+    CRect client;
+    named.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), CSize(30, 16));
+    EXPECT_EQ(ShownPixels(plain).pixels, Artwork(IDB_BOLD));
 }
 
 TEST_F(ButtonExTest, ADoubleClickCountsAsTwoClicks)

@@ -6,9 +6,9 @@
 #include "effects/TorvaneDlg.h"
 
 #include "../platform/ScratchFolder.h"
-#include "app/EditTorvaneDlg.h"
 #include "common/PumpUntil.h"
 #include "controls/DialogDriving.h"
+#include "effects/EditTorvaneDlg.h"
 #include "library/UserDiffData.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/MessageBox.h"

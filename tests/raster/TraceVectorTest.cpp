@@ -3,6 +3,7 @@
 #include "app/ProgressDlg.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
+#include "raster/WorkProgress.h"
 
 #include "platform/ScratchFolder.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -233,6 +235,45 @@ TEST_F(TraceVectorTest, TraceToPointsGivesFractionsOfThePicture)
     }
     tracer.ClearPoints();
     EXPECT_TRUE(tracer.points.empty());
+}
+
+// A progress opener that records what the work shows in its window.
+class RecordingProgress : public IWorkProgressOpener {
+public:
+    struct Window : IWorkProgress {
+        explicit Window(RecordingProgress& owner) : owner(owner) {}
+        ~Window() override { owner.closed = true; }
+        void SetPos(int position) override { owner.positions.push_back(position); }
+        RecordingProgress& owner;
+    };
+    std::unique_ptr<IWorkProgress> Open(const CString& caption, int lower, int upper) override
+    {
+        captions.push_back(caption);
+        range = {lower, upper};
+        return std::make_unique<Window>(*this);
+    }
+    std::vector<CString> captions;
+    std::pair<int, int> range{};
+    std::vector<int> positions;
+    bool closed = false;
+};
+
+TEST_F(TraceVectorTest, TracingShowsItsProgressInTheOpenedWindowAndClosesIt)
+{
+    Install("quenlib_recorder.so");
+    CTraceVector tracer;
+    ASSERT_TRUE(tracer.LoadTracer());
+    Picture picture(2, 2);
+    RecordingProgress progress;
+    SetWorkProgressOpener(&progress);
+    const BOOL traced = tracer.Trace(picture.bytes.data(), 2, 2, 0, 0);
+    SetWorkProgressOpener(nullptr);
+    EXPECT_TRUE(traced);
+    EXPECT_EQ(progress.captions, std::vector<CString>{CString(u"Working")});
+    EXPECT_EQ(progress.range, std::make_pair(0, 255));
+    // The stand-in reports the end of its work once.
+    EXPECT_EQ(progress.positions, std::vector<int>{255});
+    EXPECT_TRUE(progress.closed);
 }
 
 TEST(ProgressDlg, PercentFollowsThePositionAndTheOwnerComesBack)

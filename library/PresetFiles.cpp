@@ -1,4 +1,4 @@
-#include "app/PresetFiles.h"
+#include "library/PresetFiles.h"
 
 #include "library/UserDiffData.h"
 #include "platform/framework/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "app/PumpDialogMessages.h"
+#include "platform/windowing/PumpDialogMessages.h"
 
 #include "platform/windowing/Windowing.h"
 

@@ -1,4 +1,4 @@
-#include "app/EditTorvaneDlg.h"
+#include "effects/EditTorvaneDlg.h"
 
 #include "platform/framework/Paths.h"
 
