@@ -1,5 +1,6 @@
 #include "tools/pictures/TemplateSamples.h"
 
+#include "animation/AnimationSizeDlg.h"
 #include "animation/RecordDlg.h"
 #include "animation/RecordToolBar.h"
 #include "app/AboutDlg.h"
@@ -12,6 +13,7 @@
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
 #include "library/UniversalPropDlg.h"
+#include "objects/AdvancedProperties.h"
 #include "objects/DrawObject.h"
 
 #include <algorithm>
@@ -190,6 +192,22 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
         map->m_glyph = u"A";
         map->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return Keep(std::move(map));
+    }
+    case CAnimationSizeDlg::IDD: {
+        // With its frame-rate chooser.
+        auto size = std::make_unique<CAnimationSizeDlg>();
+        if (!size->Create(CAnimationSizeDlg::IDD, nullptr))
+            return {};
+        return Keep(std::move(size));
+    }
+    case CAdvancedProperties::IDD: {
+        // The property grid of a plain shape.
+        const CDrawObject object;
+        auto grid = std::make_unique<CAdvancedProperties>();
+        grid->SetObject(&object);
+        if (!grid->Create(CAdvancedProperties::IDD, nullptr))
+            return {};
+        return Keep(std::move(grid));
     }
     case CUniversalPropDlg::IDD: {
         // The Properties pane's panel at its width, showing a shadow's page.
