@@ -134,8 +134,13 @@ bool RenderPane(const VsPaneContent& pane, ToolPicture& picture)
         return false;
     std::unique_ptr<CWnd> content = pane.factory(&host);
     if (content) {
-        // The pane shows its content, as the docking pane does when it opens.
-        content->MoveWindow(0, 0, pane.width, pane.height);
+        // The pane shows its content, as the docking pane does when it opens:
+        // never narrower than the content asks, as the pane's column is not.
+        MINMAXINFO limits{};
+        content->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        const int width = std::max(pane.width, static_cast<int>(limits.ptMinTrackSize.x));
+        host.MoveWindow(0, 0, width, pane.height);
+        content->MoveWindow(0, 0, width, pane.height);
         content->ShowWindow(SW_SHOW);
     }
     Pump();
