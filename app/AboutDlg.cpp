@@ -113,7 +113,9 @@ void CAboutDlg::OnPaint()
     CMemDC2 dc(&paint);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(255, 255, 255));
+    // The strip under the picture in the list colour: white on a light
+    // desktop, dark on a dark one, where the grey version still reads.
+    dc.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
     if (m_bitmap.GetSafeHandle()) {
         BITMAP info{};
         m_bitmap.GetBitmap(&info);

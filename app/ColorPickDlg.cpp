@@ -289,11 +289,13 @@ void CColorPickDlg::OnPaint()
     CMemDC2 dc(&paint);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(224, 224, 224));
+    // The desktop's face and its 3-D edges, so the window reads on a dark
+    // palette as on a light one.
+    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
     CFont* oldFont = dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
-    const COLORREF grey = RGB(128, 128, 128), white = RGB(255, 255, 255);
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    const COLORREF grey = GetSysColor(COLOR_BTNSHADOW), white = GetSysColor(COLOR_BTNHIGHLIGHT);
 
     CRect old = ItemRect(IDC_OLD_COLOR);
     dc.FillSolidRect(&old, m_crOld);

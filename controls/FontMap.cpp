@@ -242,13 +242,15 @@ void CFontMap::Repaint()
             frame->Invalidate(FALSE);
 }
 
+// The grid and the preview are a page of the desktop's list colours (white
+// and black on a light desktop), the chosen cell in its selection colours.
 void CFontMap::DrawGrid(CDC& dc)
 {
     CRect frame;
     m_frameGrid.GetClientRect(&frame);
-    dc.FillSolidRect(&frame, RGB(255, 255, 255));
+    const COLORREF page = GetSysColor(COLOR_WINDOW), ink = GetSysColor(COLOR_WINDOWTEXT);
+    dc.FillSolidRect(&frame, page);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
     CFont font;
     const LOGFONT lf = WithHeight(m_lf, m_cell);
     font.CreateFontIndirect(&lf);
@@ -259,13 +261,19 @@ void CFontMap::DrawGrid(CDC& dc)
             const int code = kFirstCode + r * kColumns + c;
             if (code > 255)
                 continue;
-            if (code == m_code)
+            const bool chosen = code == m_code;
+            if (chosen)
                 dc.FillSolidRect(CRect(c * m_cell + 1, r * m_cell + 1, c * m_cell + m_cell - 1, (r + 1) * m_cell - 1),
-                                 0x8080FF);
+                                 GetSysColor(COLOR_HIGHLIGHT));
+            dc.SetTextColor(chosen ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
             dc.TextOut(c * m_cell + m_cell / 2, r * m_cell, CharacterOf(code));
         }
     dc.SelectObject(oldFont);
-    CPen pen(PS_SOLID, 1, RGB(192, 192, 192));
+    // Lines a quarter of the way from the page to the ink: 0xC0C0C0 on white.
+    auto mix = [](int a, int b) { return (a * 3 + b) / 4; };
+    const COLORREF line = RGB(mix(GetRValue(page), GetRValue(ink)), mix(GetGValue(page), GetGValue(ink)),
+                              mix(GetBValue(page), GetBValue(ink)));
+    CPen pen(PS_SOLID, 1, line);
     CPen* oldPen = dc.SelectObject(&pen);
     for (int r = 0; r < kRows; ++r) {
         dc.MoveTo(0, r * m_cell);
@@ -282,7 +290,7 @@ void CFontMap::DrawPreview(CDC& dc)
 {
     CRect frame;
     m_framePreview.GetClientRect(&frame);
-    dc.FillSolidRect(&frame, RGB(255, 255, 255));
+    dc.FillSolidRect(&frame, GetSysColor(COLOR_WINDOW));
     if (m_code < 1)
         return;
     CFont font;
@@ -290,7 +298,7 @@ void CFontMap::DrawPreview(CDC& dc)
     font.CreateFontIndirect(&lf);
     CFont* old = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     dc.DrawText(CharacterOf(m_code), &frame, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.SelectObject(old);
 }

@@ -8,6 +8,7 @@
 #include "DialogDriving.h"
 #include "common/NameTableFont.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/testsupport/DesktopLook.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,30 @@ TEST_F(FontMapDialogTest, PickingLeavesNoEmptyBandAndKeepsOkBesideCancel)
         EXPECT_FALSE(d.GetDlgItem(CFontMap::IDC_DESCRIPTION)->IsWindowVisible());
         ClickItem(d, IDCANCEL);
     });
+}
+
+TEST_F(FontMapDialogTest, OnADarkPaletteTheGridIsAPageOfTheListColours)
+{
+    struct DarkDesktop {
+        DarkDesktop() { VsTestUseDarkPalette(); }
+        ~DarkDesktop() { VsTestRestorePalette(); }
+    } dark;
+    CFontMap map;
+    std::copy_n(u"Liberation Sans", 16, map.m_lf.lfFaceName);
+    DWORD page = 0, chosen = 0, preview = 0;
+    RunWith(map, [&](CDialog& d) {
+        const int cell = CFontMap::kCellSize;
+        ClickGrid(map, CPoint(cell / 2, cell + cell / 2));  // row 1, column 0: '7'
+        const Shown grid = ShownPixels(map.m_frameGrid);
+        page = grid.At(22 * cell + cell / 2, 9 * cell + cell / 2);  // past code 255: an empty cell
+        chosen = grid.At(2, cell + 2);
+        preview = ShownPixels(map.m_framePreview).At(2, 2);
+        ClickItem(d, IDCANCEL);
+    });
+    EXPECT_EQ(page, Rgb(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(preview, Rgb(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(chosen, Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_LT(int(page & 0xFF) + int((page >> 8) & 0xFF) + int(page >> 16), 3 * 100) << "a dark page";
 }
 
 }  // namespace
