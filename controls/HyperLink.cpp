@@ -1,6 +1,8 @@
 #include "controls/HyperLink.h"
 
 #include "platform/desktop/ShellOpen.h"
+#include "platform/uikit/KitTheme.h"
+#include "platform/windowing/DesktopShade.h"
 
 namespace {
 
@@ -107,6 +109,11 @@ void CHyperLink::SizeToText()
 
 COLORREF CHyperLink::TextColor() const
 {
+    // A dark palette's own link colours, where the designed ones would not read.
+    if (CDesktopShade().IsDark()) {
+        const KitPalette& palette = CKitPaintManager::Palette();
+        return m_visited && !(m_hover && (m_options & kHoverColor)) ? palette.linkVisited : palette.link;
+    }
     if (m_hover && (m_options & kHoverColor)) return kHoverColorValue;
     if ((m_options & kNoFocusColor) || !m_hasFocus) return m_visited ? kVisitedColor : kLinkColor;
     return kFocusColor;

@@ -6,6 +6,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/testsupport/DesktopLook.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -97,6 +98,20 @@ TEST_F(HyperLinkTest, ARecordedOpenTurnsTheLinkPurple)
     EXPECT_EQ(link.TextColor(), CHyperLink::kVisitedColor);
     link.Invalidate();
     EXPECT_TRUE(HasPixel(ShownPixels(link), Purple));
+}
+
+TEST_F(HyperLinkTest, OnADarkPaletteTheLinkIsLightEnoughToRead)
+{
+    Make(u"Help", u"https://example.org/vistrel/help");
+    struct DarkDesktop {
+        DarkDesktop() { VsTestUseDarkPalette(); }
+        ~DarkDesktop() { VsTestRestorePalette(); }
+    } dark;
+    const COLORREF c = link.TextColor();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    auto light = [](COLORREF x) { return GetRValue(x) + GetGValue(x) + GetBValue(x); };
+    EXPECT_GT(light(c), light(face) + 150) << std::hex << c;
+    EXPECT_GT(GetBValue(c), GetRValue(c)) << "still a blue link";
 }
 
 TEST_F(HyperLinkTest, AFailedOpenSaysWhyAndLeavesTheLinkUnvisited)
