@@ -242,10 +242,7 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     EXPECT_EQ(Doc()->Objects.size(), 3u) << "the drag inserted nothing";
 
     // Closed and started again: the palette opens on the object library's tab.
-    app->CloseAllDocuments(TRUE);
-    frame->DestroyWindow();
-    app->m_pMainWnd = nullptr;
-    app->ExitInstance();
+    EndProgram(app);
     ASSERT_TRUE(app->InitInstance());
     frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
     ASSERT_NE(frame, nullptr);

@@ -5,6 +5,8 @@
 
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Profile.h"
+#include "platform/windowing/WinApp.h"
+#include "platform/windowing/Windowing.h"
 
 #include <sys/stat.h>
 
@@ -21,4 +23,22 @@ inline void UseProgramHome(const ScratchFolder& home)
     CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
     settings.WriteProfileInt(u"Settings", u"AskStartup", 1);
     settings.WriteProfileInt(u"Settings", u"CloseTray", 0);
+}
+
+// Ends the program as its message loop ends it: documents closed, the main
+// window destroyed, and the quit that posts taken off the thread's queue, as
+// the loop would take it, before the program's own exit. A quit left there
+// would end the next modal loop of the thread at once.
+inline void EndProgram(CWinApp* app)
+{
+    CWnd* main = app->m_pMainWnd;
+    if (main && main->m_hWnd) {
+        app->CloseAllDocuments(TRUE);
+        main->DestroyWindow();
+    }
+    app->m_pMainWnd = nullptr;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    app->ExitInstance();
 }

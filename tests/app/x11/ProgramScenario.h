@@ -49,12 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        if (frame && frame->m_hWnd) {
-            app->CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-        }
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
+        EndProgram(app);
         VsSetMessageBoxHandler(nullptr);
     }
 

@@ -126,12 +126,7 @@ protected:
     {
         VsSetFileDialogHook(nullptr);
         VsSetMessageBoxHandler(nullptr);
-        if (frame && frame->m_hWnd) {
-            app->CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-        }
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
+        EndProgram(app);
     }
     CChildFrame* ActiveChild(BOOL* maximized = nullptr)
     {
