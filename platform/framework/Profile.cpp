@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -427,14 +429,33 @@ bool CProfile::ReplaceFile(const std::string& temporaryPath, const std::string& 
     return rename(temporaryPath.c_str(), profilePath.c_str()) == 0;
 }
 
+namespace {
+
+// The profile of a settings file under the config folder as it is now. A
+// process whose config folder moves (the program started again in the same
+// process under another home) reads and writes the file of the new place, not
+// the one it found first. Profiles live as long as the process: a reference
+// taken earlier stays good.
+CProfile& ProfileInConfigFolder(const char16_t* name)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::u16string, std::unique_ptr<CProfile>> profiles;
+    const CString path = VsJoinPath(VsUserConfigFolder(), name);
+    std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<CProfile>& profile = profiles[path.Str()];
+    if (!profile)
+        profile = std::make_unique<CProfile>(path);
+    return *profile;
+}
+
+}  // namespace
+
 CProfile& AfxGetAppProfile()
 {
-    static CProfile profile(VsJoinPath(VsUserConfigFolder(), u"Orvanta/VstrelZEN5.conf"));
-    return profile;
+    return ProfileInConfigFolder(u"Orvanta/VstrelZEN5.conf");
 }
 
 CProfile& AfxGetEngineProfile()
 {
-    static CProfile profile(VsJoinPath(VsUserConfigFolder(), u"Torvane/TorvaneDll_U.ini"));
-    return profile;
+    return ProfileInConfigFolder(u"Torvane/TorvaneDll_U.ini");
 }

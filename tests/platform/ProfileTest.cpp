@@ -210,9 +210,8 @@ TEST_F(ProfileTest, WritersOnSeveralThreadsLoseNothing)
 
 TEST_F(ProfileTest, ProgramProfileLivesUnderTheConfigFolder)
 {
-    // The profiles find their files at their first use in a process: the
-    // check runs in a process of its own (the test program started again for
-    // this test alone), whatever other tests of the program used them before.
+    // The check runs in a process of its own (the test program started again
+    // for this test alone): the config folder it sets reaches no other test.
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -224,8 +223,17 @@ TEST_F(ProfileTest, ProgramProfileLivesUnderTheConfigFolder)
                                 AfxGetEngineProfile().GetPath() == folder.ChildC("Torvane/TorvaneDll_U.ini");
             const bool written = app.WriteProfileInt(u"Settings", u"Wait", 500) &&
                                  VsFileExists(folder.ChildC("Orvanta/VstrelZEN5.conf"));
+            // A config folder that moves takes the profiles with it (the
+            // program started again under another home); the first stays usable.
+            setenv("XDG_CONFIG_HOME", folder.Child("moved").c_str(), 1);
+            CProfile& again = AfxGetAppProfile();
+            const bool followed = again.GetPath() == folder.ChildC("moved/Orvanta/VstrelZEN5.conf") &&
+                                  again.GetProfileInt(u"Settings", u"Wait", 0) == 0 &&
+                                  again.WriteProfileInt(u"Settings", u"Wait", 250) &&
+                                  app.GetProfileInt(u"Settings", u"Wait", 0) == 500 &&
+                                  AfxGetEngineProfile().GetPath() == folder.ChildC("moved/Torvane/TorvaneDll_U.ini");
             std::fprintf(stderr, "%s\n", app.GetPath().ToUtf8().c_str());
-            std::exit(placed && written ? 0 : 1);
+            std::exit(placed && written && followed ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "/Orvanta/VstrelZEN5.conf");
     GTEST_FLAG_SET(death_test_style, style);
