@@ -35,6 +35,16 @@ void CMainFrame::ApplyInterfaceTheme(int theme)
     if (theme < 0 || theme > 3)
         theme = kDefaultInterfaceTheme;
     CKitPaintManager::SetInterfaceTheme(theme);
+    // The panes' self-drawn parts choose their colours by the theme: they
+    // hear of it as of a change of the desktop's palette.
+    for (UINT pane : {ID_PANE_OPTIONS, ID_PANE_PROPERTIES, ID_PANE_QUICK_PALETTE, ID_PANE_TIMELINE}) {
+        CWnd* content = GetPaneContent(pane);
+        if (!content || !content->GetSafeHwnd())
+            continue;
+        content->SendMessage(WM_SYSCOLORCHANGE);
+        content->SendMessageToDescendants(WM_SYSCOLORCHANGE);
+        content->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
     if (m_wndStatusBar.m_hWnd)
         m_wndStatusBar.Invalidate();
     if (CKitCommandBars* bars = GetCommandBars())

@@ -1,5 +1,7 @@
 #include "MainFrameFixture.h"
 
+#include "library/UniversalPropDlg.h"
+
 #include "platform/testsupport/TestInput.h"
 #include "platform/uikit/KitIcons.h"
 #include "platform/windowing/Accelerators.h"
@@ -336,9 +338,30 @@ TEST_F(MainFrameTest, ThemeCommandsApplyTheirThemeKeepItAndCheckTheirItem)
                         {33104, true, 3, u"Native WinXP Pane Theme"},
                         {33108, true, 4, u"Visual Studio 6 Pane Theme"},
                         {33106, true, 5, u"Visio Pane Theme"}};
+    // The Properties panel's titles: the designed blue band in the designed
+    // themes, the face's colours in the flat default.
+    Frame()->GetPaneManager()->ShowPane(ID_PANE_PROPERTIES);
+    VsTestPumpMessages();
+    std::function<CUniversalPropDlg*(HWND)> findPanel = [&](HWND w) -> CUniversalPropDlg* {
+        if (auto* found = dynamic_cast<CUniversalPropDlg*>(CWnd::FromHandlePermanent(w)))
+            return found;
+        for (HWND child = ::GetWindow(w, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (CUniversalPropDlg* found = findPanel(child))
+                return found;
+        return nullptr;
+    };
+    CWnd* properties = Frame()->GetPaneContent(ID_PANE_PROPERTIES);
+    ASSERT_NE(properties, nullptr);
+    CUniversalPropDlg* panel = findPanel(properties->m_hWnd);
+    ASSERT_NE(panel, nullptr);
     for (const Row& row : rows) {
         EXPECT_EQ(CommandName(row.command), CString(row.caption));
         Frame()->SendMessage(WM_COMMAND, row.command);
+        if (!row.pane) {
+            const bool flat = row.value == kitThemeOffice2003;
+            EXPECT_EQ(panel->Panel().m_crButtonFace, flat ? GetSysColor(COLOR_BTNFACE) : COLORREF(0xE99856))
+                << row.command;
+        }
         HMENU menu = row.pane ? paneThemes : interfaceThemes;
         EXPECT_EQ(row.pane ? CKitPaintManager::GetPaneTheme() : CKitPaintManager::GetInterfaceTheme(), row.value);
         EXPECT_EQ(app.GetProfileInt(u"Settings", row.pane ? u"PaneTheme" : u"IntfTheme", -1),
