@@ -99,17 +99,6 @@ inline constexpr UINT ID_PASTE_ATTRIBUTES = 32841;
 inline constexpr UINT ID_PASTE_INSIDE = 32913;
 // A package editor writes its drawing into the parent's object and closes.
 inline constexpr UINT ID_UPDATE_AND_CLOSE = 33011;
-// The "Reload from Package" dialog, its buttons' bitmaps and controls.
-inline constexpr UINT IDD_PACKAGE_RELOAD = 268;
-inline constexpr UINT IDB_RELOAD_KEEP_RATIO = 269;
-inline constexpr UINT IDB_RELOAD_PACKAGE_RATIO = 23307;
-inline constexpr UINT IDB_RELOAD_ORIGINAL_SIZE = 23308;
-inline constexpr UINT IDB_RELOAD_NOTHING = 23309;
-inline constexpr UINT IDC_RELOAD_RESET_ALL = 1014;
-inline constexpr UINT IDC_RELOAD_KEEP_RATIO = 1048;
-inline constexpr UINT IDC_RELOAD_PACKAGE_RATIO = 1049;
-inline constexpr UINT IDC_RELOAD_ORIGINAL_SIZE = 1050;
-inline constexpr UINT IDC_RELOAD_NOTHING = 1051;
 
 // The Help menu's "About...".
 inline constexpr UINT ID_APP_ABOUT = 57664;

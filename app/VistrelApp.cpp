@@ -35,6 +35,7 @@ CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
 {
     // The blend table (ProductTable) is a constant table built with the program.
     SetImageStoreHost(this);
+    SetImageCompressionSwitch(this);
     SetTextureSource(this);
     SetControlResources(this);
     SetPdfPageStore(this);
@@ -49,6 +50,7 @@ CVistrelApp::~CVistrelApp()
     SetPdfPageStore(nullptr);
     SetControlResources(nullptr);
     SetTextureSource(nullptr);
+    SetImageCompressionSwitch(nullptr);
     SetImageStoreHost(nullptr);
 }
 

@@ -71,6 +71,7 @@ public:
 
 class CVistrelApp : public CWinApp,
                     public IImageStoreHost,
+                    public IImageCompressionSwitch,
                     public ITextureSource,
                     public IControlResources,
                     public IPdfPageStore,
@@ -82,6 +83,7 @@ public:
     CVistrelApp& operator=(const CVistrelApp&) = delete;
 
     bool CompressImages() const override;
+    void SetCompressImages(bool compress) override { m_bCompressImages = compress ? 1 : 0; }
 
     // The texture source: m_TextureBank, the library folders, the missing
     // lists and m_FBFCache (VistrelApp.cpp).

@@ -3,13 +3,24 @@
 // picture buttons each close the dialog with OK and a choice; the "Reset
 // All" box says whether the texture transformations are reset too.
 
-#include "app/Resource.h"
 #include "platform/windowing/BitmapButton.h"
 #include "platform/windowing/Windowing.h"
 
+// The "Reload from Package" dialog, its buttons' bitmaps and controls.
+inline constexpr UINT IDD_PACKAGE_RELOAD = 268;
+inline constexpr UINT IDB_RELOAD_KEEP_RATIO = 269;
+inline constexpr UINT IDB_RELOAD_PACKAGE_RATIO = 23307;
+inline constexpr UINT IDB_RELOAD_ORIGINAL_SIZE = 23308;
+inline constexpr UINT IDB_RELOAD_NOTHING = 23309;
+inline constexpr UINT IDC_RELOAD_RESET_ALL = 1014;
+inline constexpr UINT IDC_RELOAD_KEEP_RATIO = 1048;
+inline constexpr UINT IDC_RELOAD_PACKAGE_RATIO = 1049;
+inline constexpr UINT IDC_RELOAD_ORIGINAL_SIZE = 1050;
+inline constexpr UINT IDC_RELOAD_NOTHING = 1051;
+
 class CPackageRDlg : public CDialog {
 public:
-    // The resource ids of the program's table, under the dialog's own names.
+    // The resource ids above, under the dialog's own names.
     enum : UINT {
         IDD = IDD_PACKAGE_RELOAD,
         IDC_RESET_ALL = IDC_RELOAD_RESET_ALL,

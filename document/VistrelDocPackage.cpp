@@ -5,7 +5,6 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
 #include "document/DocumentRegistry.h"
 #include "document/DocumentShell.h"
 #include "document/ObjectLinks.h"
@@ -18,6 +17,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/windowing/ProgressCtrl.h"
 #include "platform/windowing/WindowApi.h"
+#include "raster/ImageStoreHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,19 +154,18 @@ void CVistrelDoc::UpdateParentPackage()
     }
 
     MakeObjectIdsUnique();
-    CVistrelApp* app = GetVistrelApp();
-    const BYTE compressBefore = app->m_bCompressImages;
+    const bool compressBefore = ImageStoreCompressesImages();
     try {
         CMemFile file(kPackageGrowBytes);
-        app->m_bCompressImages = 1;
+        SetImageStoreCompression(true);
         {
             CArchive ar(&file, CArchive::store);
             WritePackageBlock(ar, *this);
         }
-        app->m_bCompressImages = compressBefore;
+        SetImageStoreCompression(compressBefore);
         package->SetPackageData(file.GetBufferPtr(), static_cast<int>(file.GetLength()));
     } catch (CException* e) {
-        app->m_bCompressImages = compressBefore;
+        SetImageStoreCompression(compressBefore);
         e->ReportError();
         e->Delete();
         return;

@@ -5,28 +5,18 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
 #include "document/GroupRecords.h"
 #include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
+#include "raster/ImageStoreHost.h"
 
 namespace {
 
 constexpr UINT kSceneGrowBytes = 1024;
 // Objects of a scene are finished as they load: size from the box, normal look shown.
 constexpr int kRecordFinished = 0;
-
-// Images inside a scene are stored compressed; the switch ends with the store,
-// also when it failed.
-class CompressImages {
-public:
-    CompressImages() { GetVistrelApp()->m_bCompressImages = 1; }
-    ~CompressImages() { GetVistrelApp()->m_bCompressImages = 0; }
-    CompressImages(const CompressImages&) = delete;
-    CompressImages& operator=(const CompressImages&) = delete;
-};
 
 } // namespace
 
@@ -85,7 +75,8 @@ void CVistrelDoc::StoreScene(int n)
 {
     CMemFile file(kSceneGrowBytes);
     {
-        CompressImages compressed;
+        // Images inside a scene are stored compressed.
+        CCompressedImages compressed;
         CArchive ar(&file, CArchive::store);
         SerializeSceneState(ar);
         ar.Close();

@@ -3,12 +3,12 @@
 
 #include "exchange/VectorImport.h"
 
-#include "app/VistrelApp.h"
 #include "document/PackageRender.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/gdi/Gdi.h"
+#include "raster/ImageStoreHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,14 +30,6 @@ CRect Ordered(int left, int top, int right, int bottom)
 {
     return CRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
 }
-
-// Package records carry their bitmaps compressed; the flag goes back down on
-// every way out.
-class CompressedImages {
-public:
-    CompressedImages() { GetVistrelApp()->m_bCompressImages = 1; }
-    ~CompressedImages() { GetVistrelApp()->m_bCompressImages = 0; }
-};
 
 // The text's outline on a screen context with the font selected; the bounds
 // in the units of the reference point.
@@ -266,7 +258,8 @@ CDrawObject* CVectorImport::MakePackage(const std::vector<CDrawObject*>& members
 {
     CMemFile file(kPackageGrowBytes);
     {
-        CompressedImages compressed;
+        // Package records carry their bitmaps compressed.
+        CCompressedImages compressed;
         CArchive ar(&file, CArchive::store, kPackageArchiveBuffer);
         ar << static_cast<int>(members.size());
         for (CDrawObject* member : members) member->SerializeObject(ar, 0);

@@ -14,3 +14,26 @@ public:
 void SetImageStoreHost(const IImageStoreHost* host);
 // The host's answer, false without a host.
 bool ImageStoreCompressesImages();
+
+// The host's switch, turned on and off by the writers of project files,
+// packages and package records; the application installs it with the host.
+class IImageCompressionSwitch {
+public:
+    virtual ~IImageCompressionSwitch() = default;
+    virtual void SetCompressImages(bool compress) = 0;
+};
+
+// The switch from now on; null removes it.
+void SetImageCompressionSwitch(IImageCompressionSwitch* compressionSwitch);
+// Turns the installed switch; nothing without one.
+void SetImageStoreCompression(bool compress);
+
+// Image archives are written compressed while it lives; the switch is off
+// after it, also when the store failed.
+class CCompressedImages {
+public:
+    CCompressedImages() { SetImageStoreCompression(true); }
+    ~CCompressedImages() { SetImageStoreCompression(false); }
+    CCompressedImages(const CCompressedImages&) = delete;
+    CCompressedImages& operator=(const CCompressedImages&) = delete;
+};

@@ -1,0 +1,32 @@
+// The compression switch that writers of project files and package records
+// turn: through the installed switch, off again when the scope ends.
+
+#include "raster/ImageStoreHost.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RecordingSwitch : public IImageCompressionSwitch {
+public:
+    void SetCompressImages(bool compress) override { turns.push_back(compress); }
+    std::vector<bool> turns;
+};
+
+TEST(ImageCompressionSwitch, AScopeTurnsTheInstalledSwitchOnAndOffAgainAndARemovedOneIsNotTurned)
+{
+    RecordingSwitch recording;
+    SetImageCompressionSwitch(&recording);
+    {
+        CCompressedImages compressed;
+        EXPECT_EQ(recording.turns, std::vector<bool>{true});
+    }
+    SetImageStoreCompression(true);
+    SetImageCompressionSwitch(nullptr);
+    SetImageStoreCompression(false);
+    EXPECT_EQ(recording.turns, (std::vector<bool>{true, false, true}));
+}
+
+} // namespace
