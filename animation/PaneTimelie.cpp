@@ -9,7 +9,6 @@
 #include "platform/framework/Profile.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/uikit/KitTheme.h"
-#include "view/VistrelView.h"
 
 #include <algorithm>
 
@@ -138,7 +137,7 @@ BOOL CPaneTimelie::PreTranslateMessage(MSG* msg)
 
 BOOL CPaneTimelie::HasViewWindow() const
 {
-    return m_pView && m_pView->GetSafeHwnd() && ::IsWindow(m_pView->GetSafeHwnd());
+    return m_pView && m_pView->GetViewHwnd() && ::IsWindow(m_pView->GetViewHwnd());
 }
 
 BOOL CPaneTimelie::IsAttached() const
@@ -152,7 +151,7 @@ BOOL CPaneTimelie::HasCurrentTrack() const
     return object != 0 && m_pTimeline && m_pTimeline->GetTrack(object);
 }
 
-void CPaneTimelie::SetDocument(CVistrelView* view, CVistrelDoc* document, int frame)
+void CPaneTimelie::SetDocument(ITimelineView* view, CVistrelDoc* document, int frame)
 {
     if (!GetSafeHwnd()) {
         m_pDocument = nullptr;
@@ -163,7 +162,7 @@ void CPaneTimelie::SetDocument(CVistrelView* view, CVistrelDoc* document, int fr
     m_pDocument = document;
     m_pTimeline = document ? &document->Timeline : nullptr;
     if (m_pTimeline)
-        m_pTimeline->viewWindow = view ? view->GetSafeHwnd() : nullptr;
+        m_pTimeline->viewWindow = view ? view->GetViewHwnd() : nullptr;
     if (frame >= 0)
         m_wndTimeline.SetCurrentFrame(frame);
     if (document && document->SubpictureEditing) {
@@ -181,11 +180,11 @@ void CPaneTimelie::SetDocument(CVistrelView* view, CVistrelDoc* document, int fr
 void CPaneTimelie::SetTarget(CDocument* document, CDrawObject* object, int frame)
 {
     auto* doc = dynamic_cast<CVistrelDoc*>(document);
-    CVistrelView* view = nullptr;
+    ITimelineView* view = nullptr;
     if (doc) {
         POSITION position = doc->GetFirstViewPosition();
         while (position && !view)
-            view = dynamic_cast<CVistrelView*>(doc->GetNextView(position));
+            view = dynamic_cast<ITimelineView*>(doc->GetNextView(position));
     }
     SetDocument(view, doc, frame);
     if (object && object->TimelineTrackId != 0)
@@ -266,7 +265,7 @@ LRESULT CPaneTimelie::OnTimelineNotify(WPARAM wParam, LPARAM lParam)
 {
     if (reinterpret_cast<HWND>(lParam) != m_wndTimeline.GetSafeHwnd() || !HasViewWindow())
         return Default();
-    CVistrelView* view = m_pView;
+    ITimelineView* view = m_pView;
     const int frame = m_wndTimeline.GetCurrentFrame();
     const int object = m_wndTimeline.GetCurrentObjectId();
     if (m_pDocument)

@@ -12,14 +12,14 @@
 // states).
 
 #include "animation/KeyFR.h"
+#include "animation/TimelineLink.h"
+#include "animation/TimelineView.h"
 #include "animation/TimelineWnd.h"
-#include "app/MainFrame.h"
 #include "platform/uikit/KitCommandBar.h"
 
 #include <memory>
 
 class CVistrelDoc;
-class CVistrelView;
 
 class CPaneTimelie : public CWnd, public ITimelineLink {
 public:
@@ -39,7 +39,7 @@ public:
     // Makes the pane window once, with its tool bar and timeline window.
     BOOL Create(CWnd* parent);
     // Attaches to a view and document (either may be none); frame -1 keeps the current frame.
-    void SetDocument(CVistrelView* view, CVistrelDoc* document, int frame);
+    void SetDocument(ITimelineView* view, CVistrelDoc* document, int frame);
     int GetCurrentFrame() const override { return m_wndTimeline.GetCurrentFrame(); }
     void SetCurrentFrame(int frame) { m_wndTimeline.SetCurrentFrame(frame); }
     void SetPlayStart(int frame) { m_wndTimeline.SetPlayStart(frame); }
@@ -68,7 +68,7 @@ public:
     CTimelineWnd& GetTimelineWnd() { return m_wndTimeline; }
     CKitCommandBar& GetToolBar() { return *m_pToolBar; }
     CVistrelDoc* GetDocument() const { return m_pDocument; }
-    CVistrelView* GetView() const { return m_pView; }
+    ITimelineView* GetView() const { return m_pView; }
     // A view whose window exists and a document.
     BOOL IsAttached() const;
     BOOL HasViewWindow() const;
@@ -104,7 +104,7 @@ private:
     void UpdateMenu(CMenu* menu);
 
     CVistrelDoc* m_pDocument = nullptr;
-    CVistrelView* m_pView = nullptr;
+    ITimelineView* m_pView = nullptr;
     CAnimTimeline* m_pTimeline = nullptr;
     CTimelineWnd m_wndTimeline;
     std::unique_ptr<CKitCommandBar> m_pToolBar;

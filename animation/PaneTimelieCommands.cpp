@@ -9,7 +9,6 @@
 #include "animation/TimelineGeometry.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
-#include "view/VistrelView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -259,7 +258,7 @@ void CPaneTimelie::RunCommand(UINT id)
         wnd.Invalidate(FALSE);
         return;
     }
-    CVistrelView& view = *m_pView;
+    ITimelineView& view = *m_pView;
     switch (id) {
     case 33231:
         AddKeyframe();
@@ -361,12 +360,12 @@ void CPaneTimelie::RunCommand(UINT id)
         break;
     }
     case 33391:
-        view.onionSkin = !view.onionSkin;
+        view.ToggleOnionSkin();
         view.GoToFrame(frame, 0);
         break;
     case 33303:
-        view.playRealTime = !view.playRealTime;
-        AfxGetAppProfile().WriteProfileInt(u"Settings", u"AniRealTime", view.playRealTime);
+        view.TogglePlayRealTime();
+        AfxGetAppProfile().WriteProfileInt(u"Settings", u"AniRealTime", view.PlaysRealTime());
         break;
     case 33268:
         timeline.autoCaptureKeyframes = !timeline.autoCaptureKeyframes;
@@ -440,11 +439,11 @@ void CPaneTimelie::UpdateCommand(CCmdUI* cmdUI)
         return;
     case 33391:
         cmdUI->Enable(track && m_pTimeline->GetEndsHidden(object));
-        cmdUI->SetCheck(HasViewWindow() && m_pView->onionSkin ? 1 : 0);
+        cmdUI->SetCheck(HasViewWindow() && m_pView->ShowsOnionSkin() ? 1 : 0);
         return;
     case 33303:
         cmdUI->Enable(attached);
-        cmdUI->SetCheck(attached && m_pView->playRealTime ? 1 : 0);
+        cmdUI->SetCheck(attached && m_pView->PlaysRealTime() ? 1 : 0);
         return;
     case 33315:
         cmdUI->Enable(TRUE);
@@ -466,7 +465,7 @@ void CPaneTimelie::UpdateCommand(CCmdUI* cmdUI)
         return;
     case 33385:
         cmdUI->Enable(TRUE);
-        cmdUI->SetCheck(HasViewWindow() && m_pView->showTimecode ? 1 : 0);
+        cmdUI->SetCheck(HasViewWindow() && m_pView->ShowsTimecode() ? 1 : 0);
         return;
     case 33376:
         cmdUI->Enable(track && m_pTimeline->IsTextureTrack(object));

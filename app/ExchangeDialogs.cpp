@@ -10,6 +10,7 @@
 #include "library/StyleDlg.h"
 #include "raster/DIBSection.h"
 #include "view/PdfPagesRunner.h"
+#include "view/VistrelView.h"
 
 namespace {
 

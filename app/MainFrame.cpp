@@ -2,6 +2,7 @@
 
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
+#include "controls/MainFrameLink.h"
 #include "controls/SystemTray.h"
 #include "exchange/DDSinkDlg.h"
 #include "view/VistrelView.h"
@@ -46,8 +47,40 @@ CMainFrame* GetMainFrame()
     return static_cast<CMainFrame*>(main);
 }
 
+namespace {
+
+// The floors below the application reach the program's main window, while
+// there is one, through this link.
+class CProgramFrameLink : public IMainFrameLink {
+public:
+    CView* GetActiveEditView() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->GetActiveEditView() : nullptr;
+    }
+    void ShowPane(UINT paneId, BOOL show) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ShowPane(paneId, show);
+    }
+    CWnd* GetPaneContent(UINT paneId) override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->GetPaneContent(paneId) : nullptr;
+    }
+    void ShowStartupSettings() override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ShowStartupSettings();
+    }
+};
+
+} // namespace
+
 CMainFrame::CMainFrame()
 {
+    static CProgramFrameLink link;
+    SetMainFrameLink(&link);
     if (CWinApp* app = AfxGetApp())
         m_bCloseToTray = static_cast<int>(app->GetProfileInt(u"Settings", u"CloseTray", 1));
 }

@@ -12,6 +12,7 @@
 // area, hiding into it and the balloon), MainFrameTimers.cpp and
 // MainFramePaneCommands.cpp (pane commands and the Timeline's forwards).
 
+#include "animation/TimelineLink.h"
 #include "controls/XInfoTip.h"
 #include "platform/uikit/Uikit.h"
 #include "platform/windowing/Windowing.h"
@@ -35,28 +36,6 @@ public:
     virtual void ForwardRecorderCommand(int hotKeyId) = 0;
     // The user clicked the status balloon: the captured text opens.
     virtual void ShowCapturedText() = 0;
-};
-
-// What the main window forwards to the Timeline pane's window, which
-// implements it.
-class ITimelineLink {
-public:
-    virtual ~ITimelineLink() = default;
-    virtual int GetCurrentFrame() const = 0;
-    virtual void SetPlayPosition(int start, int current) = 0;
-    virtual void SetMessageText(const CString& text) = 0;
-    // Attaches to the document's animation (none detaches), selects the
-    // object's track when one is given; a frame of 0 or more becomes current.
-    virtual void SetTarget(CDocument* document, CDrawObject* object, int frame) = 0;
-    // Selects the track of an animation id.
-    virtual void SelectTrack(int animationId) = 0;
-    // The timeline window is on screen and takes the view's wheel.
-    virtual BOOL IsTimelineVisible() const = 0;
-    // TRUE when the wheel was over the timeline and moved it.
-    virtual BOOL OnViewWheel(UINT flags, short delta, CPoint point) = 0;
-    // The canvas view's Delete key after a click in the timeline: TRUE when
-    // the timeline deleted keyframes with it.
-    virtual BOOL HandleDeleteKey() = 0;
 };
 
 // Registers the frame's system-wide keys; tests put a fake in its place.

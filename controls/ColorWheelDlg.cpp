@@ -1,6 +1,6 @@
 #include "controls/ColorWheelDlg.h"
 
-#include "view/VistrelView.h"
+#include "controls/ToolWindowView.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void CColorWheelDlg::OnVScroll(UINT code, UINT pos, CScrollBar* scrollBar)
 {
     if (code == TB_ENDTRACK) {
         m_wheel.GetColor();
-        if (auto* view = dynamic_cast<CVistrelView*>(m_pView))
+        if (auto* view = dynamic_cast<IToolWindowView*>(m_pView))
             view->ApplyColorWheelColor();
     }
     CDialog::OnVScroll(code, pos, scrollBar);

@@ -7,8 +7,6 @@
 #include "controls/ColorWheelCtrl.h"
 #include "platform/windowing/Windowing.h"
 
-class CVistrelView;
-
 class CColorWheelDlg : public CDialog {
     DECLARE_DYNAMIC(CColorWheelDlg)
 public:

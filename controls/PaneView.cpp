@@ -1,8 +1,8 @@
 #include "controls/PaneView.h"
 
-#include "app/MainFrame.h"
+#include "controls/MainFrameLink.h"
+#include "controls/ToolWindowView.h"
 #include "platform/uikit/KitTheme.h"
-#include "view/VistrelView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -131,8 +131,7 @@ BOOL CPaneView::OnPageCommand(UINT id)
     if (!page)
         return FALSE;
     m_page = page->page;
-    CMainFrame* frame = GetMainFrame();
-    if (auto* view = frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr) {
+    if (auto* view = dynamic_cast<IToolWindowView*>(GetMainFrameLink().GetActiveEditView())) {
         view->SetSelectorMode(m_page);
         view->ShowSelectionProperties();
     }

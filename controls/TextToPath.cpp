@@ -1,7 +1,7 @@
 #include "controls/TextToPath.h"
 
+#include "controls/ToolWindowView.h"
 #include "platform/framework/Profile.h"
-#include "view/VistrelView.h"
 
 #include <algorithm>
 #include <cmath>

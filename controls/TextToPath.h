@@ -9,7 +9,7 @@
 #include "objects/DrawObject.h"
 #include "platform/windowing/Windowing.h"
 
-class CVistrelView;
+class IToolWindowView;
 
 class CTextToPath : public CDialog {
 public:
@@ -30,7 +30,7 @@ public:
     CDrawObject* m_pSource = nullptr;
     CDrawObject* m_pPath = nullptr;
     CDrawObject m_objPreview;
-    CVistrelView* m_pView = nullptr;
+    IToolWindowView* m_pView = nullptr;
     CSliderEx m_slider;
     int m_nPlace = 0;
     double m_dStart = 0;

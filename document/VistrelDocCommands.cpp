@@ -4,10 +4,10 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
 #include "controls/GenSettingsDlg.h"
+#include "controls/MainFrameLink.h"
 #include "controls/SettingsDlg.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocProperties.h"
@@ -207,7 +207,7 @@ void CVistrelDoc::OnStaticCanvasSize() { SetStaticCanvasSize(); }
 
 void CVistrelDoc::OnStartUpSettings()
 {
-    if (CMainFrame* frame = GetMainFrame()) frame->ShowStartupSettings();
+    GetMainFrameLink().ShowStartupSettings();
 }
 
 void CVistrelDoc::OnCopyAllAsPng() { CopyFileToClipboard(CopyAllAsPngFile()); }

@@ -5,6 +5,7 @@
 
 #include "app/VistrelApp.h"
 #include "document/CaptureSwitch.h"
+#include "document/DocumentViewLink.h"
 #include "document/ExportCommandHost.h"
 #include "exchange/ExportDlg.h"
 #include "library/LibraryPaths.h"
@@ -16,7 +17,6 @@
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/Windowing.h"
-#include "view/VistrelView.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,25 +39,21 @@ IDocumentExportHost*& InstalledHost()
 std::filesystem::path LocalPath(const CString& path) { return std::filesystem::path(path.ToUtf8()); }
 
 // The document's active canvas view, or null.
-CVistrelView* ActiveCanvasView(CVistrelDoc& document)
+IDocumentViewLink* ActiveCanvasView(CVistrelDoc& document)
 {
-    return dynamic_cast<CVistrelView*>(GetCaptureSwitch().ActiveView(document));
+    return dynamic_cast<IDocumentViewLink*>(GetCaptureSwitch().ActiveView(document));
 }
 
 } // namespace
 
 void IDocumentExportHost::StopPlayback(CVistrelDoc& document)
 {
-    if (CVistrelView* view = ActiveCanvasView(document)) view->StopPlayback();
+    if (IDocumentViewLink* view = ActiveCanvasView(document)) view->StopPlayback();
 }
 
 void IDocumentExportHost::ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport)
 {
-    CVistrelView* view = ActiveCanvasView(document);
-    if (!view || !view->GetSafeHwnd()) return;
-    view->SetCurrentObject(nullptr);
-    if (afterAnimationExport) view->rebuildBackBuffer = 1;
-    view->RedrawWindow();
+    if (IDocumentViewLink* view = ActiveCanvasView(document)) view->ClearCurrentObjectAndRedraw(afterAnimationExport);
 }
 
 IDocumentExportHost& GetDocumentExportHost()

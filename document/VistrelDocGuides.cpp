@@ -5,8 +5,9 @@
 
 #include "document/CanvasDialogs.h"
 #include "document/DocumentShell.h"
+#include "document/DocumentViewLink.h"
 #include "platform/framework/Profile.h"
-#include "view/VistrelView.h"
+#include "platform/windowing/View.h"
 
 #include <algorithm>
 #include <climits>
@@ -88,7 +89,7 @@ int ReadNumber(const CString& text)
 void RefitViews(CVistrelDoc& doc)
 {
     for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
-        if (auto* view = dynamic_cast<CVistrelView*>(doc.GetNextView(pos))) {
+        if (auto* view = dynamic_cast<IDocumentViewLink*>(doc.GetNextView(pos))) {
             view->UpdatePanes();
             view->RefitCanvas();
         }

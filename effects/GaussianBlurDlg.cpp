@@ -1,7 +1,7 @@
 #include "effects/GaussianBlurDlg.h"
 
+#include "effects/EffectDialogView.h"
 #include "platform/framework/WorkerPool.h"
-#include "view/VistrelView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "effects/HueSatDlg.h"
 
-#include "view/VistrelView.h"
+#include "effects/EffectDialogView.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "effects/LevelsDlg.h"
 
-#include "view/VistrelView.h"
+#include "effects/EffectDialogView.h"
 
 #include <algorithm>
 #include <cstring>

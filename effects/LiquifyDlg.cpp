@@ -1,9 +1,9 @@
 #include "effects/LiquifyDlg.h"
 
+#include "effects/EffectDialogView.h"
 #include "platform/framework/Profile.h"
 #include "platform/uikit/KitIcons.h"
 #include "raster/DIBSection.h"
-#include "view/VistrelView.h"
 
 #include <algorithm>
 #include <iterator>

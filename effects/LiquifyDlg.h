@@ -10,7 +10,7 @@
 
 class CDIBSection;
 class CDrawObject;
-class CVistrelView;
+class IEffectDialogView;
 
 class CLiquifyDlg : public CToolbarDialog {
     DECLARE_DYNAMIC(CLiquifyDlg)
@@ -32,7 +32,7 @@ public:
     ~CLiquifyDlg() override;
 
     // Set before the window is made.
-    CVistrelView* m_pView = nullptr;
+    IEffectDialogView* m_pView = nullptr;
     CDrawObject* m_pObject = nullptr;
     CDIBSection* m_pPixels = nullptr;
     float* m_pField = nullptr;

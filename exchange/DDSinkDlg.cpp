@@ -1,12 +1,11 @@
 #include "exchange/DDSinkDlg.h"
 #include "platform/windowing/HiddenItem.h"
 
-#include "app/MainFrame.h"
-#include "document/VistrelDoc.h"
+#include "controls/MainFrameLink.h"
+#include "exchange/DragOutView.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/windowing/WaitCursor.h"
-#include "view/VistrelView.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -99,19 +98,6 @@ std::unique_ptr<CDDSinkDlg>& TheTray()
     return tray;
 }
 
-bool EditMode(CVistrelView& view)
-{
-    CVistrelDoc* doc = view.GetDocument();
-    return doc && doc->EditMode;
-}
-
-bool HasContent(CVistrelView& view)
-{
-    CVistrelDoc* doc = view.GetDocument();
-    if (!doc) return false;
-    return doc->EditMode ? !doc->Objects.empty() : doc->HasOutputImage();
-}
-
 } // namespace
 
 HGLOBAL CreateDropFilesHandle(const CString& path)
@@ -167,11 +153,10 @@ void CDDSinkDlg::SetActiveViewSource(ActiveViewSource source)
     ViewSource() = std::move(source);
 }
 
-CVistrelView* CDDSinkDlg::ActiveView()
+IDragOutView* CDDSinkDlg::ActiveView()
 {
     if (ViewSource()) return ViewSource()();
-    CMainFrame* frame = GetMainFrame();
-    return frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr;
+    return dynamic_cast<IDragOutView*>(GetMainFrameLink().GetActiveEditView());
 }
 
 void CDDSinkDlg::SetDragRunner(DragRunner runner)
@@ -179,15 +164,15 @@ void CDDSinkDlg::SetDragRunner(DragRunner runner)
     Runner() = std::move(runner);
 }
 
-void CDDSinkDlg::BindView(CVistrelView* view)
+void CDDSinkDlg::BindView(IDragOutView* view)
 {
-    m_boundView = view ? view->GetSafeHwnd() : nullptr;
+    m_boundView = view ? view->GetViewHwnd() : nullptr;
 }
 
-CVistrelView* CDDSinkDlg::BoundView() const
+IDragOutView* CDDSinkDlg::BoundView() const
 {
     // Through the window: a view that has closed is no longer found.
-    return m_boundView ? dynamic_cast<CVistrelView*>(CWnd::FromHandlePermanent(m_boundView)) : nullptr;
+    return m_boundView ? dynamic_cast<IDragOutView*>(CWnd::FromHandlePermanent(m_boundView)) : nullptr;
 }
 
 BOOL CDDSinkDlg::OnInitDialog()
@@ -202,7 +187,7 @@ BOOL CDDSinkDlg::OnInitDialog()
     GetDlgItem(IDC_VECTOR_AI)->ShowWindow(SW_HIDE);
     ShowIcon(IDC_ICON_REST);
     SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    CVistrelView* view = ActiveView();
+    IDragOutView* view = ActiveView();
     if (!view) view = BoundView();
     if (view && !m_bArmed) SyncEditMode(view);
     ShowFormatButtons();
@@ -217,9 +202,9 @@ void CDDSinkDlg::ShowFormatButtons()
     GetDlgItem(IDC_CAPTURE_PNG)->ShowWindow(m_bEditModeShown ? SW_HIDE : SW_SHOW);
 }
 
-void CDDSinkDlg::SyncEditMode(CVistrelView* view)
+void CDDSinkDlg::SyncEditMode(IDragOutView* view)
 {
-    const int editMode = EditMode(*view) ? 1 : 0;
+    const int editMode = view->IsEditMode() ? 1 : 0;
     if (editMode == m_bEditModeShown) return;
     m_bEditModeShown = editMode;
     ShowFormatButtons();
@@ -238,9 +223,9 @@ void CDDSinkDlg::OnLButtonDown(UINT, CPoint point)
     m_bArmed = 1;
     // The drag starts from the window that holds the mouse.
     SetCapture();
-    CVistrelView* view = ActiveView();
+    IDragOutView* view = ActiveView();
     if (!view) return;
-    ShowIcon(HasContent(*view) ? IDC_ICON_CONTENT : IDC_ICON_EMPTY);
+    ShowIcon(view->HasContent() ? IDC_ICON_CONTENT : IDC_ICON_EMPTY);
 }
 
 void CDDSinkDlg::OnLButtonUp(UINT, CPoint)
@@ -252,13 +237,13 @@ void CDDSinkDlg::OnLButtonUp(UINT, CPoint)
 
 void CDDSinkDlg::OnMouseMove(UINT, CPoint point)
 {
-    CVistrelView* view = ActiveView();
+    IDragOutView* view = ActiveView();
     if (view && !m_bArmed) SyncEditMode(view);
     if (!m_bArmed) return;
     if (std::abs(point.x - m_ptPress.x) < kDragThreshold && std::abs(point.y - m_ptPress.y) < kDragThreshold) return;
     m_bArmed = 0;
     if (!view) return;
-    if (!HasContent(*view)) {
+    if (!view->HasContent()) {
         // The release comes back here and puts the icon at rest.
         SetCapture();
         return;
@@ -307,7 +292,7 @@ CDDSinkDlg* CDDSinkDlg::Current()
     return TheTray().get();
 }
 
-void CDDSinkDlg::ShowFor(CVistrelView& view, BOOL editMode)
+void CDDSinkDlg::ShowFor(IDragOutView& view, BOOL editMode)
 {
     std::unique_ptr<CDDSinkDlg>& tray = TheTray();
     if (tray && tray->GetSafeHwnd()) {

@@ -2,17 +2,17 @@
 
 #include "controls/DirDialog.h"
 #include "exchange/DDSinkDlg.h"
+#include "library/DroppedPath.h"
 #include "library/LibraryFolders.h"
 #include "library/LibraryPanes.h"
 #include "library/LibraryPaths.h"
 #include "library/LibrarySectionHolder.h"
+#include "library/LibraryView.h"
 #include "library/StyleRecord.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
-#include "view/DEDropTarget.h"
-#include "view/VistrelView.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +61,7 @@ BOOL CSWDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint point
         if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, kAddToLibraryCommand, 0);
         return TRUE;
     }
-    const CString text = CDEDropTarget::DroppedPath(data);
+    const CString text = DroppedPath(data);
     if (text.IsEmpty()) return FALSE;
     if (owner && CRect(CObjectLibraryDlg::kDeleteSpot).PtInRect(point)) owner->DeleteSelected();
     return TRUE;
@@ -225,7 +225,7 @@ BOOL CObjectLibraryDlg::PreTranslateMessage(MSG* msg)
 {
     if (m_pView) {
         BOOL result = FALSE;
-        if (CVistrelView::PreTranslatePaneKey(result, msg, m_pView)) return result;
+        if (m_pView->TranslatePaneKey(result, msg)) return result;
     }
     if (msg->hwnd == m_list.m_hWnd || ::IsChild(m_list.m_hWnd, msg->hwnd)) {
         CPoint screen(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));

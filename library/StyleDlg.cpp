@@ -1,14 +1,14 @@
 #include "library/StyleDlg.h"
 
-#include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "controls/MainFrameLink.h"
 #include "library/LibraryFolders.h"
 #include "library/LibraryPanes.h"
 #include "library/LibraryPaths.h"
+#include "library/LibraryView.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
-#include "view/VistrelView.h"
 
 #include <algorithm>
 
@@ -65,10 +65,9 @@ void SetStylesPaneOverride(CStyleDlg* pane) { g_paneOverride = pane; }
 CStyleDlg* FindStylesPane(bool show)
 {
     if (g_paneOverride) return g_paneOverride;
-    CMainFrame* frame = GetMainFrame();
-    if (!frame) return nullptr;
-    if (show) frame->ShowPane(ID_PANE_QUICK_PALETTE, TRUE);
-    return dynamic_cast<CStyleDlg*>(frame->GetPaneContent(ID_PANE_QUICK_PALETTE));
+    IMainFrameLink& frame = GetMainFrameLink();
+    if (show) frame.ShowPane(ID_PANE_QUICK_PALETTE, TRUE);
+    return dynamic_cast<CStyleDlg*>(frame.GetPaneContent(ID_PANE_QUICK_PALETTE));
 }
 
 void BrowseObjectLibraryFolder()
@@ -236,7 +235,7 @@ void CStyleDlg::SelectTab(int tab)
     ApplyTab();
 }
 
-void CStyleDlg::SetView(CVistrelView* view)
+void CStyleDlg::SetView(ILibraryView* view)
 {
     m_pView = view;
     m_objectLibrary.SetView(view);

@@ -14,7 +14,7 @@
 #include "platform/windowing/Windowing.h"
 
 class CStyleDlg;
-class CVistrelView;
+class ILibraryView;
 
 // Canvas objects dropped on the pane become a style; a text is taken and ignored.
 class CSADropTarget : public CLibraryDropTarget {
@@ -61,7 +61,7 @@ public:
     BOOL CheckInsertAfter();
     BOOL SelectItemByName(const CString& fileName) { return m_list.SelectItemByName(fileName); }
     void SelectTab(int tab);
-    void SetView(CVistrelView* view);
+    void SetView(ILibraryView* view);
     CObjectLibraryDlg& GetObjectLibrary() { return m_objectLibrary; }
     CStyleList& GetList() { return m_list; }
     CNewTabBar& GetTabBar() { return m_tabBar; }
@@ -71,7 +71,7 @@ public:
     CStyleList m_list;
     CSADropTarget m_dropTarget;
     int m_currentTab = 0;
-    CVistrelView* m_pView = nullptr;
+    ILibraryView* m_pView = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

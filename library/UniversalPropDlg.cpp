@@ -1,9 +1,9 @@
 #include "library/UniversalPropDlg.h"
 
-#include "app/MainFrame.h"
+#include "controls/MainFrameLink.h"
+#include "library/LibraryView.h"
 #include "library/UniversalPropDlgPages.h"
 #include "platform/uikit/KitTheme.h"
-#include "view/VistrelView.h"
 
 #include <cstdlib>
 
@@ -88,8 +88,9 @@ BOOL CUniversalPropDlg::Create(CWnd* parent)
 BOOL CUniversalPropDlg::PreTranslateMessage(MSG* msg)
 {
     BOOL result = FALSE;
-    if (CVistrelView::PreTranslatePaneKey(result, msg, CVistrelView::GetActiveVistrelView()))
-        return result;
+    if (ILibraryView* view = GetPaneKeyView())
+        if (view->TranslatePaneKey(result, msg))
+            return result;
     return CDialogEx::PreTranslateMessage(msg);
 }
 
@@ -150,8 +151,7 @@ void CUniversalPropDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 
 void CUniversalPropDlg::ApplyThroughView()
 {
-    CMainFrame* frame = GetMainFrame();
-    if (auto* view = frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr)
+    if (auto* view = dynamic_cast<ILibraryView*>(GetMainFrameLink().GetActiveEditView()))
         view->ApplyAppearanceToSelection(m_pObject);
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/DocumentClipboard.h"
 #include "document/VistrelDoc.h"
+#include "library/DroppedPath.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/MessageIds.h"
 #include "raster/ISImageEx.h"
@@ -16,49 +17,7 @@ namespace {
 
 DROPEFFECT CopyOrMove(DWORD keyState) { return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
 
-// The text of a block of units of type Unit, up to its first zero; false
-// when no zero comes within limit units (or the block ends first).
-template <class Unit>
-bool BoundedText(HGLOBAL block, int limit, std::basic_string<Unit>& text)
-{
-    if (!block)
-        return false;
-    const Unit* units = static_cast<const Unit*>(GlobalLock(block));
-    const size_t count = GlobalSize(block) / sizeof(Unit);
-    bool ended = false;
-    for (size_t i = 0; units && i < count && i <= size_t(limit); ++i) {
-        if (units[i] == 0) {
-            text.assign(units, i);
-            ended = true;
-            break;
-        }
-    }
-    // A block without a terminator that fits wholly is taken as it is.
-    if (!ended && units && count <= size_t(limit)) {
-        text.assign(units, count);
-        ended = true;
-    }
-    GlobalUnlock(block);
-    return ended;
-}
-
 }  // namespace
-
-CString CDEDropTarget::DroppedPath(COleDataObject* data)
-{
-    if (!data)
-        return CString();
-    if (data->IsDataAvailable(CF_UNICODETEXT)) {
-        std::u16string text;
-        if (BoundedText(data->GetGlobalData(CF_UNICODETEXT), kMaxPathUnits, text))
-            return CString(text.c_str());
-        return CString();
-    }
-    std::string text;
-    if (data->IsDataAvailable(CF_TEXT) && BoundedText(data->GetGlobalData(CF_TEXT), kMaxPathUnits, text))
-        return CString::FromWindows1252(text);
-    return CString();
-}
 
 DROPEFFECT CDEDropTarget::OnDragEnter(CWnd* wnd, COleDataObject* data, DWORD keyState, CPoint point)
 {
@@ -150,8 +109,8 @@ void CVistrelView::OnDropFiles(HDROP drop)
     doc->SetModifiedFlag(TRUE);
     const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        TCHAR buffer[CDEDropTarget::kMaxPathUnits + 1] = {};
-        if (!DragQueryFile(drop, i, buffer, CDEDropTarget::kMaxPathUnits + 1))
+        TCHAR buffer[kMaxDroppedPathUnits + 1] = {};
+        if (!DragQueryFile(drop, i, buffer, kMaxDroppedPathUnits + 1))
             continue;
         const CString path(buffer);
         CString extension = path.GetLength() >= 4 ? path.Right(4) : path;

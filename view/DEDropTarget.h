@@ -11,19 +11,11 @@ class CVistrelView;
 
 class CDEDropTarget : public COleDropTarget {
 public:
-    // The most UTF-16 units a dropped text may hold to be taken as a path,
-    // as for dropped files.
-    static constexpr int kMaxPathUnits = 520;
-
     DROPEFFECT OnDragEnter(CWnd* wnd, COleDataObject* data, DWORD keyState, CPoint point) override;
     DROPEFFECT OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keyState, CPoint point) override;
     BOOL OnDrop(CWnd* wnd, COleDataObject* data, DROPEFFECT effect, CPoint point) override;
     void OnDragLeave(CWnd* wnd) override;
     DROPEFFECT OnDragScroll(CWnd* wnd, DWORD keyState, CPoint point) override;
-
-    // A dropped text as a path: the Unicode text first, else the 8-bit one;
-    // empty when there is neither or it is longer than kMaxPathUnits.
-    static CString DroppedPath(COleDataObject* data);
 
     int accepted = 0;
     CVistrelView* ownerView = nullptr;

@@ -307,6 +307,8 @@ int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
 
 CVistrelView::CVistrelView()
 {
+    // The docked panes hand their keys to the canvas view activated last.
+    SetPaneKeyViewSource([]() -> ILibraryView* { return GetActiveVistrelView(); });
     SetPageSize(CSize(0, 0));
     SetZoomMode(MODE_ZOOMIN);
     ReadSettings();

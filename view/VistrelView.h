@@ -17,8 +17,14 @@
 // VistrelViewHistory.cpp (the history grid, reopening a capture, the
 // recorder's hand-over).
 
+#include "animation/TimelineView.h"
 #include "app/MainFrame.h"
 #include "controls/RulerBar.h"
+#include "controls/ToolWindowView.h"
+#include "document/DocumentViewLink.h"
+#include "effects/EffectDialogView.h"
+#include "exchange/DragOutView.h"
+#include "library/LibraryView.h"
 #include "objects/Bezier.h"
 #include "objects/DrawObject.h"
 #include "objects/Group.h"
@@ -61,7 +67,19 @@ struct CHistoryThumb {
     CHistoryThumb& operator=(CHistoryThumb&&) noexcept;
 };
 
-class CVistrelView : public ZoomView, public CRulerClient, public ICaptureViewLink {
+// The main window's partner, and what the floors below reach the canvas
+// through, each by a link of its own: the Timeline pane, the effect dialogs,
+// the tool windows and the Properties pane, the library panes, the drag-out
+// tray and the document's commands.
+class CVistrelView : public ZoomView,
+                     public CRulerClient,
+                     public ICaptureViewLink,
+                     public ITimelineView,
+                     public IEffectDialogView,
+                     public IToolWindowView,
+                     public ILibraryView,
+                     public IDragOutView,
+                     public IDocumentViewLink {
     DECLARE_DYNCREATE(CVistrelView)
 public:
     static constexpr int kHandleCount = 15;
@@ -87,6 +105,7 @@ public:
     CVistrelView& operator=(const CVistrelView&) = delete;
 
     CVistrelDoc* GetDocument() const;
+    HWND GetViewHwnd() const override { return GetSafeHwnd(); }
 
     // ---- life cycle (VistrelView.cpp) ----
     void OnInitialUpdate() override;
@@ -167,6 +186,9 @@ public:
 
     // ---- current object and selection (VistrelViewSelection.cpp) ----
     void SetCurrentObject(CDrawObject* object);
+    // After an export: no current object, then a repaint (the back buffer
+    // built again when rebuild); nothing without a window.
+    void ClearCurrentObjectAndRedraw(bool rebuild) override;
     void ClearSelection();
     // Empties the selection and the group without touching the repaint areas.
     void ClearSelectionNoRepaint();
@@ -673,6 +695,12 @@ public:
     void RemoveObjectTrack(int trackId);
     // The animation-size dialog; the Timeline pane follows the animation mode.
     void ShowAnimationSettings();
+    // The Timeline pane's display switches.
+    int ShowsOnionSkin() const override { return onionSkin; }
+    void ToggleOnionSkin() override { onionSkin = !onionSkin; }
+    int PlaysRealTime() const override { return playRealTime; }
+    void TogglePlayRealTime() override { playRealTime = !playRealTime; }
+    int ShowsTimecode() const override { return showTimecode; }
     // The clock playback measures frames with, in milliseconds; tests stand their own.
     virtual std::int64_t NowMs() const;
     virtual void ArmViewTimer(UINT_PTR id, UINT milliseconds);
@@ -687,6 +715,7 @@ public:
     // accelerator key was handed to the canvas view, result then being the
     // pane's answer; FALSE leaves the key to the pane.
     static BOOL PreTranslatePaneKey(BOOL& result, MSG* msg, CVistrelView* view);
+    BOOL TranslatePaneKey(BOOL& result, MSG* msg) override { return PreTranslatePaneKey(result, msg, this); }
     // Keys a pane keeps for its own fields.
     static bool IsPaneOwnKey(UINT key);
 

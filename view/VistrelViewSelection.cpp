@@ -104,6 +104,16 @@ void CVistrelView::SetCurrentObject(CDrawObject* object)
     UpdatePanes();
 }
 
+void CVistrelView::ClearCurrentObjectAndRedraw(bool rebuild)
+{
+    if (!GetSafeHwnd())
+        return;
+    SetCurrentObject(nullptr);
+    if (rebuild)
+        rebuildBackBuffer = 1;
+    RedrawWindow();
+}
+
 void CVistrelView::SelectObjectById(int animationId)
 {
     if (animationId == 0)

@@ -445,7 +445,7 @@ TEST_F(VistrelAppImagesTest, ADroppedFontOpensTheCharacterMapOnItForTheView)
     std::vector<Seen> maps;
     const VsDialogHook previous = VsSetDialogHook([&](CDialog& dialog) {
         if (auto* map = dynamic_cast<CFontMap*>(&dialog)) {
-            Seen seen{map->m_target, map->m_names[1], CString()};
+            Seen seen{dynamic_cast<CVistrelView*>(map->m_target), map->m_names[1], CString()};
             map->GetWindowText(seen.title);
             maps.push_back(seen);
         }
