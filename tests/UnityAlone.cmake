@@ -1,0 +1,89 @@
+# Test sources compiled alone, outside the batches (cmake/Unity.cmake): each
+# one, where it fell in its batch, named a file-local helper, constant or type
+# that an earlier source of the batch names too (Pause, Shape, Bytes, kWidth,
+# `using D = ...`), or read a header after a source before it had pulled in
+# X11's macros. A new test source moves the later ones of its program into
+# other batches: where the compiler then finds a name defined twice in an
+# unnamed namespace, rename the helper after what it does, or list the
+# source here.
+vistrel_unity_alone(
+  animation/ArrangeAnimDlgTest.cpp
+  animation/ExportAnimationDlgTest.cpp
+  animation/peer/ExportAnimationScenarioTest.cpp
+  app/VistrelAppStartupTest.cpp
+  app/x11/BlueprintScenarioTest.cpp
+  app/x11/CanvasWheelAndRulersScenarioTest.cpp
+  app/x11/CaptureWaitZeroScenarioTest.cpp
+  app/x11/CloseAllScenarioTest.cpp
+  app/x11/DocumentSettingsTest.cpp
+  app/x11/DrawingToolsScenarioTest.cpp
+  app/x11/EffectMenusScenarioTest.cpp
+  app/x11/FrameSizeScenarioTest.cpp
+  app/x11/HotKeysScenarioTest.cpp
+  app/x11/LibraryPanesScenarioTest.cpp
+  app/x11/ModalDialogScenarioTest.cpp
+  app/x11/OpenSaveScenarioTest.cpp
+  app/x11/PrintPreviewScenarioTest.cpp
+  app/x11/PropertiesPaneScenarioTest.cpp
+  app/x11/TextDialogsScenarioTest.cpp
+  app/x11/ToolFlyoutScenarioTest.cpp
+  app/x11/VistrelProgramTest.cpp
+  app/x11/VistrelTrayScenarioTest.cpp
+  document/VistrelDocClipboardTest.cpp
+  document/VistrelDocExportTest.cpp
+  document/VistrelDocGuidesTest.cpp
+  document/VistrelDocIdsTest.cpp
+  document/VistrelDocObjectsTest.cpp
+  document/VistrelDocOpenSaveTest.cpp
+  document/VistrelDocOutputTest.cpp
+  document/VistrelDocPackageTest.cpp
+  document/VistrelDocPdfTest.cpp
+  document/VistrelDocUndoTest.cpp
+  document/peer/PureVectorPeerTest.cpp
+  effects/FloodFillTest.cpp
+  effects/LiquifyFieldTest.cpp
+  effects/TweakDialogTest.cpp
+  engine/GraphVirtualDeviceTest.cpp
+  engine/TorvaneApiTest.cpp
+  engine/imaging/FloatImgTest.cpp
+  engine/nodes/CompositeNodeRecordsTest.cpp
+  engine/nodes/EffectNodeRecordsTest.cpp
+  engine/nodes/GraphColorSpaceNodesTest.cpp
+  engine/nodes/GraphFilmTest.cpp
+  engine/nodes/GraphMaskTest.cpp
+  engine/nodes/NodeFacesTest.cpp
+  engine/nodes/NodeRecordsTest.cpp
+  engine/nodes/ToneNodeRecordsTest.cpp
+  engine/script/GraphScriptTest.cpp
+  exchange/EJpgReaderTest.cpp
+  exchange/ExportColorDlgTest.cpp
+  exchange/ExportDialogTest.cpp
+  exchange/MMetaFileTest.cpp
+  exchange/MetafileImportDlgTest.cpp
+  exchange/PrintOptionDlgTest.cpp
+  exchange/PsdWriteTest.cpp
+  exchange/SvgShapeImportTest.cpp
+  exchange/VectorImportTest.cpp
+  exchange/WmfImportTest.cpp
+  exchange/peer/ImageExportPeerTest.cpp
+  exchange/peer/PsdPeerTest.cpp
+  objects/BitmapLayerTest.cpp
+  objects/PaperMixTest.cpp
+  objects/PerspectiveTransTest.cpp
+  objects/TransparencyTest.cpp
+  platform/KitRoundTripTest.cpp
+  platform/WndDialogTest.cpp
+  platform/x11/DialogListKeysTest.cpp
+  platform/x11/WindowMessagesTest.cpp
+  raster/GifCodecTest.cpp
+  raster/ISImageExArchiveTest.cpp
+  raster/TraceVectorTest.cpp
+  raster/TwoPassScaleEngineBuildTest.cpp
+  view/VistrelViewPaintTest.cpp
+  view/VistrelViewScrubPixelsTest.cpp
+  view/x11/ClipboardPeerX11Test.cpp
+  view/x11/DropBetweenViewsX11Test.cpp
+  view/x11/ExchangeScenarioTest.cpp
+  view/x11/LibraryPanesX11Test.cpp
+  view/x11/SignatureAndPackagesScenarioTest.cpp
+)
