@@ -116,6 +116,11 @@ TEST_F(ClipboardPeerX11, TheViewPastesAPngWithAlphaAnotherProgramOffers)
     }
     const CString png = folder.ChildC("offered.png");
     ASSERT_TRUE(doc->WritePngFile(png, rgba.data(), 6, 4));
+    // A picture an earlier copy left on the clipboard must not pass for the
+    // peer's offer: the paste would take it and never ask the peer.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
     // The peer owns the clipboard from its own process; the paste asks it.
     pid_t pid = 0;
     std::string args[] = {CLIPBOARD_PEER, "offer", "image/png", png.ToUtf8(), "10"};
