@@ -4,6 +4,7 @@
 #include "app/VistrelApp.h"
 #include "controls/MainFrameLink.h"
 #include "controls/SystemTray.h"
+#include "view/ViewFrameLink.h"
 #include "exchange/DDSinkDlg.h"
 #include "view/VistrelView.h"
 
@@ -51,8 +52,31 @@ namespace {
 
 // The floors below the application reach the program's main window, while
 // there is one, through this link.
-class CProgramFrameLink : public IMainFrameLink {
+class CProgramFrameLink : public IMainFrameLink, public IViewFrameLink {
 public:
+    bool HasMainWindow() override { return GetMainFrame() != nullptr; }
+    void ShowEditingTools(BOOL show) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ShowEditingTools(show);
+    }
+    void ShowStatusBalloon(const CString& text) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->ShowStatusBalloon(text);
+    }
+    int CloseToTray() override
+    {
+        if (auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp()))
+            if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
+                return frame->m_bCloseToTray != 0;
+        return -1;
+    }
+    CKitCommandBars* GetCommandBars() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->GetCommandBars() : nullptr;
+    }
     CView* GetActiveEditView() override
     {
         CMainFrame* frame = GetMainFrame();
@@ -81,6 +105,7 @@ CMainFrame::CMainFrame()
 {
     static CProgramFrameLink link;
     SetMainFrameLink(&link);
+    SetViewFrameLink(&link);
     if (CWinApp* app = AfxGetApp())
         m_bCloseToTray = static_cast<int>(app->GetProfileInt(u"Settings", u"CloseTray", 1));
 }

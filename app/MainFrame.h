@@ -16,6 +16,7 @@
 #include "controls/XInfoTip.h"
 #include "platform/uikit/Uikit.h"
 #include "platform/windowing/Windowing.h"
+#include "view/CaptureViewLink.h"
 
 #include <memory>
 
@@ -23,20 +24,6 @@ class CDocument;
 class CDrawObject;
 class CSystemTray;
 class CView;
-
-// What the main window asks of the active document window's view: the
-// capture hot-keys, the screen recorder's keys and the status balloon's
-// click. The canvas view implements it.
-class ICaptureViewLink {
-public:
-    virtual ~ICaptureViewLink() = default;
-    // Hot-key 1005 to 1009: starts the capture it stands for.
-    virtual void OnCaptureHotKey(int hotKeyId) = 0;
-    // Hot-key 33380 or 33381 of the screen recorder.
-    virtual void ForwardRecorderCommand(int hotKeyId) = 0;
-    // The user clicked the status balloon: the captured text opens.
-    virtual void ShowCapturedText() = 0;
-};
 
 // Registers the frame's system-wide keys; tests put a fake in its place.
 class CHotKeyRegistrar {

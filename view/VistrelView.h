@@ -18,7 +18,6 @@
 // recorder's hand-over).
 
 #include "animation/TimelineView.h"
-#include "app/MainFrame.h"
 #include "controls/RulerBar.h"
 #include "controls/ToolWindowView.h"
 #include "document/DocumentViewLink.h"
@@ -33,6 +32,9 @@
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/uikit/Uikit.h"
+#include "platform/windowing/Windowing.h"
+#include "view/CaptureViewLink.h"
 #include "view/OwnedWindow.h"
 #include "view/ZoomView.h"
 

@@ -7,8 +7,8 @@
 
 #include "view/VistrelView.h"
 
-#include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "controls/MainFrameLink.h"
 #include "controls/OutlineProperties.h"
 #include "controls/PaneView.h"
 #include "document/DocumentShell.h"
@@ -22,8 +22,7 @@ namespace {
 
 CPaneView* PropertiesPane()
 {
-    CMainFrame* frame = GetMainFrame();
-    return frame ? dynamic_cast<CPaneView*>(frame->GetPaneContent(ID_PANE_PROPERTIES)) : nullptr;
+    return dynamic_cast<CPaneView*>(GetMainFrameLink().GetPaneContent(ID_PANE_PROPERTIES));
 }
 
 // The animation lane a page's edits are keyed on; 0 for none.

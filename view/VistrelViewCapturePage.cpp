@@ -5,12 +5,12 @@
 
 #include "view/VistrelView.h"
 
-#include "app/MainFrame.h"
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "raster/ISImageEx.h"
 #include "view/ViewArtwork.h"
+#include "view/ViewFrameLink.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +32,9 @@ CVistrelApp* ProgramApp()
 
 bool ClosesToTray()
 {
-    if (CVistrelApp* app = ProgramApp())
-        if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
-            return frame->m_bCloseToTray != 0;
+    const int closeToTray = GetViewFrameLink().CloseToTray();
+    if (closeToTray >= 0)
+        return closeToTray != 0;
     CWinApp* app = AfxGetApp();
     return !app || app->GetProfileInt(u"Settings", u"CloseTray", 1) != 0;
 }

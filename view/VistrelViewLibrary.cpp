@@ -4,7 +4,6 @@
 
 #include "view/VistrelView.h"
 
-#include "app/MainFrame.h"
 #include "app/VistrelApp.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
@@ -14,6 +13,7 @@
 #include "library/StyleRecord.h"
 #include "library/UserDiffData.h"
 #include "platform/framework/MessageBox.h"
+#include "view/ViewFrameLink.h"
 
 #include <memory>
 
@@ -107,7 +107,7 @@ int TabOfObjectSection(const CString& name)
 
 void CVistrelView::OnAddToLibrary()
 {
-    if (!GetMainFrame() || (!currentObject && selectedObjects.empty()))
+    if (!GetViewFrameLink().HasMainWindow() || (!currentObject && selectedObjects.empty()))
         return;
     CStyleDlg* styles = FindStylesPane(true);
     if (styles) {
@@ -132,7 +132,7 @@ void CVistrelView::OnAddToLibrary()
 
 void CVistrelView::OnReplaceLibraryObject()
 {
-    if (!GetMainFrame() || (!currentObject && selectedObjects.empty()))
+    if (!GetViewFrameLink().HasMainWindow() || (!currentObject && selectedObjects.empty()))
         return;
     CStyleDlg* styles = FindStylesPane(false);
     const CString selected = styles ? styles->GetObjectLibrary().GetSelectedPath() : CString();

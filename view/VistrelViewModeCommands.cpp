@@ -5,7 +5,6 @@
 #include "view/VistrelView.h"
 
 #include "app/AEPlugin.h"
-#include "app/MainFrame.h"
 #include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
@@ -13,6 +12,7 @@
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ViewCommandServices.h"
+#include "view/ViewFrameLink.h"
 
 #include <cmath>
 #include <cstring>
@@ -242,7 +242,6 @@ void CVistrelView::OnActivateView(BOOL activate, CView* activateView, CView* dea
     CVistrelDoc* doc = GetDocument();
     if (activate) {
         ShowFrameSizeStatus();
-        CMainFrame* main = GetMainFrame();
         if (!liquifyDlg)
             if (CVistrelApp* app = GetVistrelApp())
                 app->SetZoomComboText(GetZoomScale());
@@ -250,13 +249,11 @@ void CVistrelView::OnActivateView(BOOL activate, CView* activateView, CView* dea
         if (doc && g_activeView != this) {
             g_activeView = this;
             if (doc->EditMode) {
-                if (main)
-                    main->ShowEditingTools(TRUE);
+                GetViewFrameLink().ShowEditingTools(TRUE);
             } else {
                 if (ProfileInt(u"Send", u"Clipboard", 1) && doc->HasOutputImage())
                     doc->CopyOutputToClipboard(this);
-                if (main)
-                    main->ShowEditingTools(FALSE);
+                GetViewFrameLink().ShowEditingTools(FALSE);
             }
         }
     }

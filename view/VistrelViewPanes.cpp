@@ -10,6 +10,7 @@
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "platform/uikit/KitCommandBars.h"
+#include "view/ViewFrameLink.h"
 #include "view/XRAYLayers.h"
 
 #include <algorithm>
@@ -251,8 +252,7 @@ void CVistrelView::StartGuideDrag(int vertical)
 
 void CVistrelView::SetFlyoutButtonIcon(int group, UINT id)
 {
-    CMainFrame* frame = GetMainFrame();
-    CKitCommandBars* bars = frame ? frame->GetCommandBars() : nullptr;
+    CKitCommandBars* bars = GetViewFrameLink().GetCommandBars();
     if (!bars)
         return;
     for (int b = 0; b < bars->GetCount(); ++b) {

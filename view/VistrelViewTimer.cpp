@@ -4,10 +4,10 @@
 
 #include "view/VistrelView.h"
 
-#include "app/MainFrame.h"
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/WinApp.h"
+#include "view/ViewFrameLink.h"
 
 void CVistrelView::OnTimer(UINT_PTR id)
 {
@@ -75,9 +75,8 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
     if (app && app->m_bAutoRestore && main && main->GetSafeHwnd()) {
         main->ShowWindow(SW_SHOWNORMAL);
         if (!doc->CapturedText.IsEmpty() && app->m_bShowText)
-            if (auto* frame = dynamic_cast<CMainFrame*>(main))
-                frame->ShowStatusBalloon(
-                    u"This capture window has a text.\nTo see the captured text, click anywhere on this Balloon tooltip.");
+            GetViewFrameLink().ShowStatusBalloon(
+                u"This capture window has a text.\nTo see the captured text, click anywhere on this Balloon tooltip.");
     }
     if (!doc->EditMode) {
         doc->ProcessCaptureImage(this);

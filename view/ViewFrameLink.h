@@ -1,0 +1,32 @@
+#pragma once
+// What the canvas view asks of the program's main window beyond the panes
+// (controls/MainFrameLink.h): the editing look, the status balloon, the
+// close-to-tray choice and the command bars' fly-out buttons. The main
+// window installs the link when it is made; without it the view works as
+// without a main window.
+
+#include "platform/framework/String.h"
+#include "platform/framework/Types.h"
+
+class CKitCommandBars;
+
+class IViewFrameLink {
+public:
+    virtual ~IViewFrameLink() = default;
+    // The program's main window exists.
+    virtual bool HasMainWindow() { return false; }
+    // The editing look (TRUE) or the capture look.
+    virtual void ShowEditingTools(BOOL show) { (void)show; }
+    // The balloon above the status bar; a click on it opens the captured text.
+    virtual void ShowStatusBalloon(const CString& text) { (void)text; }
+    // The main window's close-to-tray choice: 1 or 0, -1 without the
+    // program's main window.
+    virtual int CloseToTray() { return -1; }
+    // The main window's command bars; null without them.
+    virtual CKitCommandBars* GetCommandBars() { return nullptr; }
+};
+
+// The installed link, or the one without a main window.
+IViewFrameLink& GetViewFrameLink();
+// Installs the link (null: none) and answers the one it replaced.
+IViewFrameLink* SetViewFrameLink(IViewFrameLink* link);
