@@ -40,12 +40,14 @@ CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
     SetControlResources(this);
     SetPdfPageStore(this);
     SetLibrarySectionHolder(this);
+    SetDocumentApplication(this);
     m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
     m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
 }
 
 CVistrelApp::~CVistrelApp()
 {
+    SetDocumentApplication(nullptr);
     SetLibrarySectionHolder(nullptr);
     SetPdfPageStore(nullptr);
     SetControlResources(nullptr);

@@ -6,12 +6,14 @@
 // the saved-captures list, the drag-out clean-up, the missing-texture report
 // and the print and tablet settings. The image and drawing classes reach it
 // as the image store's host, the drawing objects' texture source, the
-// controls' resources, the PDF page store and the library section holder.
+// controls' resources, the PDF page store, the library section holder and
+// the document's application.
 
 #include "animation/FBFCache.h"
 #include "app/Resource.h"
 #include "controls/ControlResources.h"
 #include "controls/FontObj.h"
+#include "document/DocumentApplication.h"
 #include "library/LibrarySectionHolder.h"
 #include "library/TextureBank.h"
 #include "exchange/PdfPageStore.h"
@@ -75,7 +77,8 @@ class CVistrelApp : public CWinApp,
                     public ITextureSource,
                     public IControlResources,
                     public IPdfPageStore,
-                    public ILibrarySectionHolder {
+                    public ILibrarySectionHolder,
+                    public IDocumentApplication {
 public:
     CVistrelApp();
     ~CVistrelApp() override;
@@ -103,6 +106,16 @@ public:
     int& PdfPageCounter() override { return m_PdfPageCounter; }
     // The library section holder: m_strObjectLibrarySection.
     CString& ObjectLibrarySection() override { return m_strObjectLibrarySection; }
+    // The document's application: m_bSendClipboard, m_RecentCaptures, the
+    // texture bank's count, LoadImageFile and RunPrintOptions.
+    bool SendsCapturesToClipboard() override { return m_bSendClipboard != 0; }
+    CStringList& RecentCaptures() override { return m_RecentCaptures; }
+    int TextureCount() override { return m_TextureBank.GetCount(); }
+    bool AskAndLoadImage(CDIBSection& target) override { return LoadImageFile(&target, 0, CString()) == 1; }
+    void AskPrintOptions(int width, int height, CDIBSection& drawing) override
+    {
+        RunPrintOptions(width, height, &drawing);
+    }
 
     // Start-up and exit (VistrelAppStartup.cpp) ------------------------------------
     BOOL InitInstance() override;

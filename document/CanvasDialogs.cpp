@@ -3,9 +3,9 @@
 #include "document/CanvasDialogs.h"
 
 #include "animation/AnimationSizeDlg.h"
-#include "app/VistrelApp.h"
 #include "controls/ForceCanvasSize.h"
 #include "controls/GuidelineDlg.h"
+#include "document/DocumentApplication.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ public:
     }
     bool LoadImageFile(CDIBSection& target) override
     {
-        return GetVistrelApp()->LoadImageFile(&target, 0, CString()) == 1;
+        return GetDocumentApplication().AskAndLoadImage(target);
     }
 };
 

@@ -3,7 +3,7 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
+#include "document/DocumentApplication.h"
 #include "document/DocumentRegistry.h"
 #include "document/DocumentShell.h"
 #include "platform/framework/Random.h"
@@ -52,7 +52,7 @@ bool CVistrelDoc::HasPackageObjects() const
 
 int CVistrelDoc::GetTextureCount() const
 {
-    return GetVistrelApp()->m_TextureBank.GetCount();
+    return GetDocumentApplication().TextureCount();
 }
 
 void CVistrelDoc::MarkObjectsAbove(const CDrawObject* object)

@@ -3,8 +3,8 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
 #include "document/CaptureSwitch.h"
+#include "document/DocumentApplication.h"
 #include "document/DocumentViewLink.h"
 #include "document/ExportCommandHost.h"
 #include "exchange/ExportDlg.h"
@@ -133,7 +133,7 @@ void CVistrelDoc::OnSetPrintSize()
     CDIBSection drawing;
     RenderToBitmap(drawing, FALSE, kWhite);
     const CSize canvas = GetCanvasSize();
-    if (CVistrelApp* app = GetVistrelApp()) app->RunPrintOptions(canvas.cx, canvas.cy, &drawing);
+    GetDocumentApplication().AskPrintOptions(canvas.cx, canvas.cy, drawing);
 }
 
 void CVistrelDoc::OnAnimationExport()

@@ -4,7 +4,7 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
+#include "document/DocumentApplication.h"
 #include "document/DocumentShell.h"
 #include "document/ImageFileWriter.h"
 #include "platform/framework/MessageBox.h"
@@ -107,7 +107,7 @@ CString CVistrelDoc::NextAutoSaveName(const CString& path)
 
 void CVistrelDoc::AddRecentCapture(const CString& path)
 {
-    GetVistrelApp()->m_RecentCaptures.AddHead(path);
+    GetDocumentApplication().RecentCaptures().AddHead(path);
     GetDocumentShell().WriteCaptureList();
 }
 

@@ -4,9 +4,9 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
 #include "document/BumpLighting.h"
 #include "document/CaptureSteps.h"
+#include "document/DocumentApplication.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/windowing/WaitCursor.h"
 
@@ -154,6 +154,6 @@ void CVistrelDoc::ProcessCaptureImage(CView* view)
 
     // 11 to 13. The note, the clipboard, the views.
     if (QuickNoteOn) AddQuickNote(nullptr);
-    if (GetVistrelApp()->m_bSendClipboard && view) CopyOutputToClipboard(view);
+    if (GetDocumentApplication().SendsCapturesToClipboard() && view) CopyOutputToClipboard(view);
     UpdateAllViews(nullptr);
 }

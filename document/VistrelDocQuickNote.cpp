@@ -4,8 +4,8 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
 #include "document/CaptureSteps.h"
+#include "document/DocumentApplication.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
@@ -96,5 +96,5 @@ void CVistrelDoc::AddQuickNote(CView* view)
     memory.SelectObject(oldFont);
 
     OutputHeight = newHeight;
-    if (GetVistrelApp()->m_bSendClipboard && view) CopyOutputToClipboard(view);
+    if (GetDocumentApplication().SendsCapturesToClipboard() && view) CopyOutputToClipboard(view);
 }

@@ -3,6 +3,7 @@
 // saved as a picture and the capture settings written to the profile.
 
 #include "DocumentFixture.h"
+#include "document/DocumentApplication.h"
 #include "TempFolder.h"
 
 #include "platform/framework/Profile.h"
@@ -149,6 +150,38 @@ TEST_F(OutputTest, CaptureSettingsGoToTheProfile)
     EXPECT_EQ(next.JpegQuality, 77);
     EXPECT_EQ(next.Resize3Percent, 33);
     before.WriteCaptureSettings();
+}
+
+// The document keeps its saved captures in, and counts the textures of, the
+// installed application.
+class FakeApplication : public IDocumentApplication {
+public:
+    FakeApplication() : m_previous(&GetDocumentApplication()) { SetDocumentApplication(this); }
+    ~FakeApplication() override { SetDocumentApplication(m_previous); }
+    FakeApplication(const FakeApplication&) = delete;
+    FakeApplication& operator=(const FakeApplication&) = delete;
+
+    bool SendsCapturesToClipboard() override { return false; }
+    CStringList& RecentCaptures() override { return recent; }
+    int TextureCount() override { return 3; }
+    bool AskAndLoadImage(CDIBSection&) override { return false; }
+    void AskPrintOptions(int, int, CDIBSection&) override {}
+
+    CStringList recent;
+
+private:
+    IDocumentApplication* m_previous;
+};
+
+TEST(DocumentApplication, SavedCapturesGoNewestFirstAndTexturesAreCountedThere)
+{
+    FakeApplication application;
+    CVistrelDoc doc;
+    doc.AddRecentCapture(u"/pictures/first.png");
+    doc.AddRecentCapture(u"/pictures/second.png");
+    ASSERT_EQ(application.recent.GetCount(), 2);
+    EXPECT_EQ(application.recent.GetHead(), CString(u"/pictures/second.png"));
+    EXPECT_EQ(doc.GetTextureCount(), 3);
 }
 
 } // namespace
