@@ -120,7 +120,11 @@ TEST_F(FrameMenus, AcceleratorsMatchKeyAndModifiersExactly)
     ACCEL copy[3]{};
     EXPECT_EQ(CopyAcceleratorTable(table, copy, 3), 3);
     EXPECT_EQ(copy[2].cmd, 3);
-    // No modifier is held here: only the plain F6 entry matches.
+    // No modifier is held here: only the plain F6 entry matches. A move with
+    // no key held makes that the thread's last input, whatever a test before
+    // this one left held.
+    VsTestMouse(app.Main()->m_hWnd, WM_MOUSEMOVE, CPoint(1, 1));
+    VsTestPumpMessages();
     MSG msg{app.Main()->m_hWnd, WM_KEYDOWN, VK_F6, 0, 0, {0, 0}, 0};
     g_commandHandler.clear();
     EXPECT_FALSE(TranslateAccelerator(app.Main()->m_hWnd, table, &msg) && false);
