@@ -1,17 +1,14 @@
 #include "controls/MainFrameLink.h"
 
-#include <utility>
+#include "platform/framework/ServiceSlot.h"
 
 namespace {
 
-IMainFrameLink* g_link = nullptr;
+// Without a main window installed, the link's own answers: nothing there.
+CServiceSlot<IMainFrameLink, IMainFrameLink> g_link;
 
 } // namespace
 
-IMainFrameLink& GetMainFrameLink()
-{
-    static IMainFrameLink none;
-    return g_link ? *g_link : none;
-}
+IMainFrameLink& GetMainFrameLink() { return g_link.Get(); }
 
-IMainFrameLink* SetMainFrameLink(IMainFrameLink* link) { return std::exchange(g_link, link); }
+IMainFrameLink* SetMainFrameLink(IMainFrameLink* link) { return g_link.Set(link); }

@@ -1,17 +1,14 @@
 #include "view/ViewFrameLink.h"
 
-#include <utility>
+#include "platform/framework/ServiceSlot.h"
 
 namespace {
 
-IViewFrameLink* g_link = nullptr;
+// Without a main window installed, the link's own answers: nothing there.
+CServiceSlot<IViewFrameLink, IViewFrameLink> g_link;
 
 } // namespace
 
-IViewFrameLink& GetViewFrameLink()
-{
-    static IViewFrameLink none;
-    return g_link ? *g_link : none;
-}
+IViewFrameLink& GetViewFrameLink() { return g_link.Get(); }
 
-IViewFrameLink* SetViewFrameLink(IViewFrameLink* link) { return std::exchange(g_link, link); }
+IViewFrameLink* SetViewFrameLink(IViewFrameLink* link) { return g_link.Set(link); }

@@ -11,8 +11,13 @@ public:
         static Fallback fallback;
         return m_installed ? *m_installed : fallback;
     }
-    // Null restores the fallback.
-    void Set(Interface* service) { m_installed = service; }
+    // Null restores the fallback; answers the service installed before.
+    Interface* Set(Interface* service)
+    {
+        Interface* previous = m_installed;
+        m_installed = service;
+        return previous;
+    }
 
 private:
     Interface* m_installed = nullptr;

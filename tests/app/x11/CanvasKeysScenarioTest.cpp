@@ -30,12 +30,7 @@ protected:
         EnterEditMode();
         Doc()->SnapToGuidelines = 0;
         Doc()->GridSize = 8;
-        auto o = std::make_unique<CDrawObject>();
-        o->Type = OBJ_BEZIER;
-        o->Bezier.MakeRectangle();
-        o->Box.Set(60, 60, 90, 90, 0);
-        o->FillColor = RGB(200, 40, 40);
-        o->SetSize(90, 90);
+        auto o = drawingtest::Shape(60, 60, 90, 90, RGB(200, 40, 40));
         o->Render();
         Doc()->Objects.push_back(std::move(o));
         shape = Doc()->Objects[0].get();

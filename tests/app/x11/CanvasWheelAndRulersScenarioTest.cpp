@@ -10,6 +10,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/PropertColor.h"
+#include "document/DrawingFixture.h"
 #include "platform/uikit/KitStatusBar.h"
 
 #include <vector>
@@ -34,13 +35,8 @@ protected:
     }
     CDrawObject* AddPath(bool closed)
     {
-        auto o = std::make_unique<CDrawObject>();
-        o->Type = OBJ_BEZIER;
-        o->Bezier.MakeRectangle();
+        auto o = drawingtest::Shape(80, 80, 120, 90, RGB(40, 90, 200));
         o->Bezier.Closed = closed ? 1 : 0;
-        o->Box.Set(80, 80, 120, 90, 0);
-        o->FillColor = RGB(40, 90, 200);
-        o->SetSize(120, 90);
         o->Render();
         Doc()->Objects.push_back(std::move(o));
         View()->Invalidate(FALSE);

@@ -24,12 +24,7 @@ protected:
         if (HasFatalFailure())
             return;
         EnterEditMode();
-        auto o = std::make_unique<CDrawObject>();
-        o->Type = OBJ_BEZIER;
-        o->Bezier.MakeRectangle();
-        o->Box.Set(40, 40, 90, 90, 0);
-        o->FillColor = RGB(200, 40, 40);
-        o->SetSize(90, 90);
+        auto o = drawingtest::Shape(40, 40, 90, 90, RGB(200, 40, 40));
         o->Render();
         Doc()->Objects.push_back(std::move(o));
         // A picture for the dialog's command to work on, picked.
