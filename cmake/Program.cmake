@@ -1,5 +1,10 @@
 # The program's own code: every source of the subsystem folders goes into one
-# static library that the executable and the per-folder test executables link.
+# library that the executable and the per-folder test executables link. The
+# program links it as a static archive. A test build links it as one shared
+# library instead: about forty test programs and tools each carried a copy of
+# the whole core (some 200 MB apiece with the sanitizers), and disk and link
+# time went to copies.
+option(VISTREL_SHARED_CORE "Link the program's core as a shared library" ${VISTREL_TESTS})
 set(VISTREL_FOLDERS raster objects document view controls effects library exchange animation app)
 
 set(vistrel_core_sources "")
@@ -21,8 +26,25 @@ foreach(src ${VISTREL_FROM_ENGINE})
   endif()
 endforeach()
 
-if(vistrel_core_sources)
+if(vistrel_core_sources AND VISTREL_SHARED_CORE)
+  add_library(VistrelCore SHARED ${vistrel_core_sources})
+  # Same objects as the static archive's: no export macro of its own.
+  set_target_properties(VistrelCore PROPERTIES DEFINE_SYMBOL "")
+  # The engine compiles some of the same sources with its own variant; the
+  # core's calls must reach its own copies whatever the load order. Data still
+  # binds through the global scope, so a global has one address everywhere.
+  target_link_options(VistrelCore PRIVATE -Wl,-Bsymbolic-functions)
+elseif(vistrel_core_sources)
   add_library(VistrelCore STATIC ${vistrel_core_sources})
+endif()
+# Programs that need every object of the core, registrations included: a
+# shared library has them all; from the archive they are taken whole.
+if(VISTREL_SHARED_CORE OR NOT vistrel_core_sources)
+  set(VISTREL_CORE_WHOLE VistrelCore)
+else()
+  set(VISTREL_CORE_WHOLE "$<LINK_LIBRARY:WHOLE_ARCHIVE,VistrelCore>")
+endif()
+if(vistrel_core_sources)
   target_link_libraries(VistrelCore PUBLIC VistrelPlatform ZLIB::ZLIB)
   # Only the platform's headers: every floor of the program may see them.
   vistrel_precompile_headers(VistrelCore platform/framework/Exceptions.h platform/framework/MessageBox.h
