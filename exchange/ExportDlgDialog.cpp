@@ -33,6 +33,8 @@ const VsDialogTemplate& ExportTemplate()
             VsEditText(D::IDC_HEIGHT_PERCENT, 82, 53, 32, 13, number),
             VsControl(u"", D::IDC_WIDTH_PERCENT_BUTTON, WC_BUTTON, BS_OWNERDRAW, 56, 53, 8, 13),
             VsControl(u"", D::IDC_HEIGHT_PERCENT_BUTTON, WC_BUTTON, BS_OWNERDRAW, 114, 53, 8, 13),
+            VsLText(u"%", IDC_STATIC, 65, 55, 7, 8),
+            VsLText(u"%", IDC_STATIC, 123, 55, 7, 8),
             VsLText(u"Resize filter:", IDC_STATIC, 13, 73, 50, 8),
             VsComboBox(D::IDC_RESIZE_FILTER, 64, 70, 76, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                        {u"Smooth", u"Bilinear", u"Bicubic", u"Hamming", u"Blackman"}),

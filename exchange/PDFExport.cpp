@@ -23,6 +23,7 @@ const VsDialogTemplate& PdfExportTemplate()
             VsLText(u"Margin:", IDC_STATIC, 10, 43, 60, 8),
             VsEditText(D::IDC_MARGIN, 76, 41, 50, 12, ES_AUTOHSCROLL | WS_TABSTOP),
             VsLText(u"inch", IDC_STATIC, 130, 43, 30, 8),
+            VsLText(u"Page Size", IDC_STATIC, 10, 61, 64, 8),
             VsComboBox(D::IDC_PRESETS, 76, 59, 110, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
             VsLText(u"Page Orientation", IDC_STATIC, 10, 79, 64, 8),
             VsComboBox(D::IDC_ORIENTATION, 76, 77, 110, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,

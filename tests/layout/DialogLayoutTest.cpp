@@ -214,9 +214,20 @@ private:
                                        &c != &label && &c != &input &&
                                        std::min(c.rect.bottom, r.bottom) - std::max(c.rect.top, r.top) > 0;
                             });
+        // A unit after a box on its row ("inch") belongs to that box, not to
+        // what lies under it.
         const bool sameColumn = std::min(l.right, r.right) - std::max(l.left, r.left) > 0;
-        const bool above = sameColumn && l.bottom <= r.top + 2 && r.top - l.bottom <= m_nearY;
+        const bool above = sameColumn && l.bottom <= r.top + 2 && r.top - l.bottom <= m_nearY && !IsUnit(label);
         return before || above;
+    }
+
+    bool IsUnit(const Control& label) const
+    {
+        const RECT& l = label.rect;
+        return std::any_of(m_controls.begin(), m_controls.end(), [&](const Control& c) {
+            const bool sameRow = std::min(c.rect.bottom, l.bottom) - std::max(c.rect.top, l.top) > 0;
+            return c.kind == Kind::Input && sameRow && c.rect.right <= l.left + 2 && l.left - c.rect.right <= m_nearX / 2;
+        });
     }
 
     bool Labelled(const Control& input, int depth = 0) const
@@ -236,10 +247,10 @@ private:
             const bool rightOf = sameRow && c.rect.right <= r.left + 2 && r.left - c.rect.right <= m_nearX / 2;
             const bool spinOf = Is(input.item->windowClass, UPDOWN_CLASS) &&
                                 Intersect(c.rect, RECT{r.left - 2, r.top, r.right + 2, r.bottom}, 0);
-            // A second row under a labelled box, aligned with it (a size in
-            // percent under the size in pixels).
+            // A second row of the same kind under a labelled box, aligned
+            // with it (a size in percent under the size in pixels).
             const bool under = std::abs(c.rect.left - r.left) <= 2 && c.rect.bottom <= r.top + 2 &&
-                               r.top - c.rect.bottom <= m_nearY;
+                               r.top - c.rect.bottom <= m_nearY && Is(c.item->windowClass, input.item->windowClass);
             if ((rightOf || spinOf || under) && Labelled(c, depth + 1))
                 return true;
         }
