@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,11 +52,16 @@ std::string FileName(const VsDialogTemplate& t, int scale)
     return std::to_string(t.id) + (safe.empty() ? "" : "-" + safe) + "@" + std::to_string(scale) + "x.png";
 }
 
+// Handles what the windows have queued, some rounds over, so that what one
+// message starts gets drawn too. A timer whose handler takes longer than its
+// period is always due again, and the queue is never empty: the pumping ends
+// after a while however busy the queue stays.
 void Pump()
 {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     MSG msg;
     for (int round = 0; round < 20; ++round) {
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (std::chrono::steady_clock::now() < end && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
@@ -87,6 +93,14 @@ bool RenderSample(const VsDialogTemplate& t, ToolPicture& picture, bool& made)
         ShowWindow(sample.shown, SW_SHOW);
         Pump();
         grabbed = Grab(child ? host.m_hWnd : sample.shown, picture);
+        RECT window{};
+        GetWindowRect(sample.shown, &window);
+        const RECT& hole = sample.seeThrough;
+        if (grabbed && hole.right > hole.left && window.right > window.left) {
+            const int scale = std::max(1, picture.width / int(window.right - window.left));
+            DrawSampleDesktop(picture, RECT{hole.left * scale, hole.top * scale, hole.right * scale, hole.bottom * scale},
+                              scale);
+        }
     }
     sample.owner.reset();
     host.DestroyWindow();

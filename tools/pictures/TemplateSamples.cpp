@@ -1,5 +1,6 @@
 #include "tools/pictures/TemplateSamples.h"
 
+#include "animation/AnimateTextureDlg.h"
 #include "animation/AnimationSizeDlg.h"
 #include "animation/RecordDlg.h"
 #include "animation/RecordToolBar.h"
@@ -9,14 +10,21 @@
 #include "controls/ColorWheelDlg.h"
 #include "controls/FontMap.h"
 #include "controls/SliderControl.h"
+#include "effects/LiquifyDlg.h"
 #include "exchange/DisplayDlg.h"
+#include "exchange/PDFExport.h"
+#include "exchange/PDFeditDlg.h"
+#include "exchange/PdfPageStore.h"
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
 #include "library/UniversalPropDlg.h"
 #include "objects/AdvancedProperties.h"
 #include "objects/DrawObject.h"
+#include "raster/DIBSection.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <random>
 #include <vector>
 
 namespace {
@@ -78,7 +86,70 @@ public:
     }
 };
 
+// The liquify editor over the canvas, with the picture it bends and its
+// untouched field; the dialog goes before what it points at.
+struct LiquifySample {
+    CDIBSection pixels;
+    std::vector<float> field;
+    CLiquifyDlg dialog;
+    ~LiquifySample()
+    {
+        if (dialog.m_hWnd)
+            dialog.DestroyWindow();
+    }
+};
+
+// Pages of a PDF in a folder of their own, listed in the page store while
+// the sample lives.
+class SamplePdfPages {
+public:
+    SamplePdfPages()
+    {
+        std::error_code error;
+        m_folder = std::filesystem::temp_directory_path(error) / ("vistrel-pages-" + std::to_string(std::random_device()()));
+        std::filesystem::create_directories(m_folder, error);
+        for (int page = 1; page <= 3; ++page) {
+            // A white page with a heading, lines of text and the sample picture.
+            ToolPicture picture(170, 220, 0xFFFFFFFFu);
+            picture.Fill(16, 18, 90, 8, 0xFF303030u);
+            for (int line = 0; line < 6; ++line)
+                picture.Fill(16, 40 + line * 10, line % 3 == 2 ? 100 : 138, 4, 0xFF8A8A8Au);
+            const std::vector<BYTE> rgba = SamplePicture(138, 92);
+            std::vector<DWORD> argb(rgba.size() / 4);
+            for (size_t i = 0; i < argb.size(); ++i)
+                argb[i] = 0xFF000000u | DWORD(rgba[i * 4]) << 16 | DWORD(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+            picture.Draw(argb, 138, 92, 16, 110 - (page - 1) * 6);
+            const std::filesystem::path path = m_folder / ("page" + std::to_string(page) + ".png");
+            picture.WritePng(path.string());
+            GetPdfPageStore().PdfPages().Add(CString::FromUtf8(path.string().c_str()));
+        }
+    }
+    ~SamplePdfPages()
+    {
+        GetPdfPageStore().PdfPages().RemoveAll();
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
 }  // namespace
+
+void DrawSampleDesktop(ToolPicture& picture, const RECT& area, int scale)
+{
+    SampleScreen screen;
+    const int width = (area.right - area.left) / scale, height = (area.bottom - area.top) / scale;
+    if (width <= 0 || height <= 0)
+        return;
+    std::vector<DWORD> desktop(size_t(width) * height);
+    screen.Read(CRect(area.left / scale, area.top / scale, area.left / scale + width, area.top / scale + height),
+                reinterpret_cast<BYTE*>(desktop.data()), std::ptrdiff_t(width) * 4);
+    for (int y = area.top; y < area.top + height * scale; ++y)
+        for (int x = area.left; x < area.left + width * scale; ++x)
+            picture.Fill(x, y, 1, 1, desktop[size_t((y - area.top) / scale) * width + (x - area.left) / scale]);
+}
 
 TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
 {
@@ -153,6 +224,14 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
         sample.shown = templateId == CRecordDlg::IDD ? recorder->m_hWnd
                        : recorder->GetToolBar()      ? recorder->GetToolBar()->m_hWnd
                                                      : nullptr;
+        if (templateId == CRecordDlg::IDD) {
+            // What it records shows through its hole.
+            RECT window{};
+            recorder->GetWindowRect(&window);
+            const RecordRect hole = recorder->GetCaptureRect();
+            sample.seeThrough = RECT{hole.left - window.left, hole.top - window.top, hole.right - window.left,
+                                     hole.bottom - window.top};
+        }
         sample.owner = std::shared_ptr<CRecordDlg>(std::move(recorder));
         return sample;
     }
@@ -222,6 +301,65 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
         TemplateSample sample;
         sample.shown = panel->m_hWnd;
         sample.owner = std::shared_ptr<CUniversalPropDlg>(panel.release(), [object](CUniversalPropDlg* dialog) {
+            delete dialog;
+        });
+        return sample;
+    }
+    case CAnimateTextureDlg::IDD: {
+        // Magic Cells between two parameter sets, the running in-between
+        // stopped part way.
+        auto texture = std::make_unique<CAnimateTextureDlg>();
+        texture->m_engine = 3;
+        const int to[8] = {200, 60, 40, 220, 120, 90, 30, 180};
+        texture->m_params[CAnimateTextureDlg::TO] = PackTextureParams(to);
+        if (!texture->Create(CAnimateTextureDlg::IDD, nullptr))
+            return {};
+        for (int tick = 0; tick < 12; ++tick)
+            texture->AnimationTick();
+        texture->SendMessage(WM_COMMAND, MAKEWPARAM(CAnimateTextureDlg::IDC_STOP, BN_CLICKED), 0);
+        return Keep(std::move(texture));
+    }
+    case CLiquifyDlg::IDD: {
+        // Over a canvas view, with the sample picture to bend.
+        auto liquify = std::make_shared<LiquifySample>();
+        const int width = 360, height = 240;
+        const std::vector<BYTE> picture = SamplePicture(width, height);
+        liquify->pixels.CreateFromRGBA(picture.data(), width, height);
+        liquify->field.assign(size_t(width) * height * 2, 0.0f);
+        liquify->dialog.m_pPixels = &liquify->pixels;
+        liquify->dialog.m_pField = liquify->field.data();
+        host->MoveWindow(0, 0, CLiquifyDlg::kLayoutWidth + 40, 480);
+        CRect client;
+        host->GetClientRect(&client);
+        if (!liquify->dialog.CreateOver(host, client))
+            return {};
+        TemplateSample sample;
+        sample.shown = liquify->dialog.m_hWnd;
+        sample.owner = liquify;
+        return sample;
+    }
+    case CPDFExport::IDD: {
+        // Asked for a PDF of three pages, its presets filled in.
+        auto properties = std::make_unique<CPDFExport>();
+        properties->m_nPages = 3;
+        if (!properties->Create(CPDFExport::IDD, nullptr))
+            return {};
+        return Keep(std::move(properties));
+    }
+    case CPDFeditDlg::IDD: {
+        // Three pages collected, the second chosen.
+        auto pages = std::make_shared<SamplePdfPages>();
+        auto edit = std::make_unique<CPDFeditDlg>();
+        if (!edit->Create(CPDFeditDlg::IDD, nullptr))
+            return {};
+        edit->m_list.SetCurSel(1);
+        edit->SendMessage(WM_COMMAND, MAKEWPARAM(CPDFeditDlg::IDC_PAGES, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(edit->m_list.m_hWnd));
+        TemplateSample sample;
+        sample.shown = edit->m_hWnd;
+        sample.owner = std::shared_ptr<CPDFeditDlg>(edit.release(), [pages](CPDFeditDlg* dialog) {
+            if (dialog->m_hWnd)
+                dialog->DestroyWindow();
             delete dialog;
         });
         return sample;
