@@ -62,6 +62,7 @@ BOOL CClipboard::Close()
     FreeHandedOut(s);
     if (s.pending) {
         VsEnsureToolkit();
+        VsCatchUpServerTime();
         QGuiApplication::clipboard()->setMimeData(s.pending.release());
     }
     return TRUE;

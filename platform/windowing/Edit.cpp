@@ -345,9 +345,11 @@ public:
             ApplyStyle(w);
             return 0;
         case WM_CUT:
+            VsCatchUpServerTime();
             line ? line->cut() : text ? text->cut() : void();
             return 0;
         case WM_COPY:
+            VsCatchUpServerTime();
             line ? line->copy() : text ? text->copy() : void();
             return 0;
         case WM_PASTE:

@@ -294,6 +294,13 @@ void VsEnsureToolkit();
 bool VsToolkitReady();
 // True when the toolkit draws into memory only (tests).
 bool VsToolkitOffscreen();
+// Brings the toolkit's last known X server time up to now. The toolkit
+// claims the clipboard with the time of the last X event it handled, and the
+// server ignores a claim older than the present owner's: a copy made before
+// the toolkit has handled any event since another program copied (a hot key
+// comes on the desktop services' own connection) would be lost. Call it
+// before every claim.
+void VsCatchUpServerTime();
 
 // The private message that runs a call on a window's own thread.
 UINT VsInvokeMessage();

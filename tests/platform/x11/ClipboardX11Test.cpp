@@ -133,4 +133,22 @@ TEST(ClipboardX11, PastesWhatAnotherConnectionOffers)
     EXPECT_TRUE(CloseClipboard());
 }
 
+// A copy made before the toolkit has handled any X event since another
+// program took the clipboard, as the copy after a hot-key capture is: the
+// key comes on another connection.
+TEST(ClipboardX11, CopyRightAfterAnotherProgramCopiedTakesTheClipboard)
+{
+    ForeignClient other;
+    const char16_t first[] = u"first";
+    Put(CF_UNICODETEXT, first, sizeof(first));
+    ASSERT_EQ(ForeignPaste(other, "UTF8_STRING"), "first");
+    // The server's clock counts milliseconds: the other program's claim comes
+    // later than any event the toolkit has seen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ForeignOwner owner(std::map<std::string, std::string>{{"UTF8_STRING", "theirs"}});
+    const char16_t second[] = u"second";
+    Put(CF_UNICODETEXT, second, sizeof(second));
+    EXPECT_EQ(ForeignPaste(other, "UTF8_STRING"), "second");
+}
+
 }  // namespace
