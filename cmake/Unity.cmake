@@ -10,6 +10,9 @@ option(VISTREL_UNITY "Compile sources in batches (unity build)" ON)
 # The batch size weighs the saving against the work redone after one
 # source changes, and keeps batches enough for every core.
 set(VISTREL_UNITY_BATCH 8)
+if(VISTREL_UNITY)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
 
 function(vistrel_unity target)
   if(VISTREL_UNITY)
@@ -18,6 +21,14 @@ function(vistrel_unity target)
     # A test's class that derives from a fixture in an unnamed namespace is
     # what g++ warns of in a header, and a batch includes its sources.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # A batch shares one unnamed namespace and every macro: a helper of one
+    # source can hide or outmatch a name a later source means, and the
+    # program still builds. The batches change whenever a source is added,
+    # so each program's batches are checked before it links.
+    add_custom_command(TARGET ${target} PRE_LINK
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check-unity-batches.py ${PROJECT_SOURCE_DIR}
+              "$<TARGET_OBJECTS:${target}>"
+      COMMAND_EXPAND_LISTS VERBATIM)
   endif()
 endfunction()
 

@@ -2,6 +2,7 @@
 // Helpers of the drawing tests: a document whose message boxes and shell
 // calls are recorded, and objects placed on its canvas.
 
+#include "DocumentFixture.h"
 #include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
@@ -14,11 +15,9 @@
 
 namespace drawingtest {
 
-inline std::vector<CString>& Messages()
-{
-    static std::vector<CString> messages;
-    return messages;
-}
+// The message boxes go to the document tests' one record, whichever fixture
+// recorded them: a test that reads it through either name reads them all.
+using doctest::Messages;
 
 inline int& MessageAnswer()
 {

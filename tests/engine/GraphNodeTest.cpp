@@ -28,7 +28,7 @@ public:
     std::vector<CString> loaded;
 };
 
-void FillImage(CQuickBitmap& image, int width, int height, BYTE value)
+void FillUniform(CQuickBitmap& image, int width, int height, BYTE value)
 {
     image.Create(width, height);
     for (int i = 0; i < width * height * 4; ++i)
@@ -80,7 +80,7 @@ TEST(GraphNode, Defaults)
 TEST(GraphNode, DefaultProcessing)
 {
     CQuickBitmap in;
-    FillImage(in, 4, 3, 77);
+    FillUniform(in, 4, 3, 77);
     in.SetColorSpaceTag(2);
     CQuickBitmap empty;
 
@@ -104,7 +104,7 @@ TEST(GraphNode, DefaultProcessing)
     EXPECT_EQ(other.ProcessPair(&in, &in), 0);
 
     CQuickBitmap b;
-    FillImage(b, 2, 2, 9);
+    FillUniform(b, 2, 2, 9);
     EXPECT_EQ(other.QuickProcessPair(&in, &b), 1);
     EXPECT_EQ(other.GetOutput()->GetWidth(), 2);
     EXPECT_EQ(other.QuickProcess(&in), 1);
@@ -121,7 +121,7 @@ TEST(GraphNode, StatusAndUseCounting)
     EXPECT_EQ(node.HasValidOutput(), 0); // valid mark without pixels is dropped
     EXPECT_EQ(node.m_outputValid, 0);
 
-    FillImage(node.m_output, 2, 2, 1);
+    FillUniform(node.m_output, 2, 2, 1);
     node.SetValid();
     node.SetSizeMismatch();
     EXPECT_EQ(node.m_state, 3);
@@ -145,7 +145,7 @@ TEST(GraphNode, StatusAndUseCounting)
 
     // No counting run before: nothing is freed early; a preview run never frees.
     CGraphNode uncounted;
-    FillImage(uncounted.m_output, 2, 2, 1);
+    FillUniform(uncounted.m_output, 2, 2, 1);
     uncounted.NoteOutputUsed(1);
     uncounted.m_useTotal = 1;
     uncounted.m_useCount = 0;

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(HGLOBAL block)
+std::vector<uint8_t> BlockContents(HGLOBAL block)
 {
     const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
     std::vector<uint8_t> bytes(p, p + GlobalSize(block));
@@ -28,9 +28,9 @@ TEST(Clipboard, TextCrossesBetweenWideAndWindows1252)
     ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_FALSE(OpenClipboard(nullptr)) << "already open";
-    const std::vector<uint8_t> narrow = Bytes(GetClipboardData(CF_TEXT));
+    const std::vector<uint8_t> narrow = BlockContents(GetClipboardData(CF_TEXT));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(narrow.data())), "caf\xE9 \x80");
-    const std::vector<uint8_t> back = Bytes(GetClipboardData(CF_UNICODETEXT));
+    const std::vector<uint8_t> back = BlockContents(GetClipboardData(CF_UNICODETEXT));
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(back.data())), std::u16string(wide));
     EXPECT_EQ(GetClipboardData(CF_HDROP), nullptr);
     ASSERT_TRUE(CloseClipboard());
@@ -51,12 +51,12 @@ TEST(Clipboard, PicturesKeepAlphaAcrossDibDibV5AndPng)
 
     ASSERT_TRUE(OpenClipboard(nullptr));
     for (UINT format : {CF_DIB, CF_DIBV5}) {
-        const std::vector<uint8_t> got = Bytes(GetClipboardData(format));
+        const std::vector<uint8_t> got = BlockContents(GetClipboardData(format));
         vsclip::Pixels back;
         ASSERT_TRUE(vsclip::ReadDib(got.data(), got.size(), &back));
         EXPECT_EQ(back.words, p.words) << format;
     }
-    const std::vector<uint8_t> pngBytes = Bytes(GetClipboardData(png));
+    const std::vector<uint8_t> pngBytes = BlockContents(GetClipboardData(png));
     ASSERT_GT(pngBytes.size(), 8u);
     EXPECT_EQ(std::memcmp(pngBytes.data(), "\x89PNG", 4), 0);
     ASSERT_TRUE(CloseClipboard());
@@ -76,7 +76,7 @@ TEST(Clipboard, FilesAndOurOwnFormatsRoundTrip)
     const std::vector<uint8_t> drop = vsclip::WriteDropFiles({CString(u"/tmp/one.png"), CString(u"/tmp/tw o.vst")});
     Put(CF_HDROP, drop.data(), drop.size());
     ASSERT_TRUE(OpenClipboard(nullptr));
-    const std::vector<uint8_t> got = Bytes(GetClipboardData(CF_HDROP));
+    const std::vector<uint8_t> got = BlockContents(GetClipboardData(CF_HDROP));
     std::vector<CString> paths;
     ASSERT_TRUE(vsclip::ReadDropFiles(got.data(), got.size(), &paths));
     EXPECT_EQ(paths, (std::vector<CString>{CString(u"/tmp/one.png"), CString(u"/tmp/tw o.vst")}));
@@ -88,7 +88,7 @@ TEST(Clipboard, FilesAndOurOwnFormatsRoundTrip)
     Put(line, record, sizeof(record));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
     ASSERT_TRUE(OpenClipboard(nullptr));
-    EXPECT_EQ(Bytes(GetClipboardData(line)), std::vector<uint8_t>(record, record + sizeof(record)));
+    EXPECT_EQ(BlockContents(GetClipboardData(line)), std::vector<uint8_t>(record, record + sizeof(record)));
     EXPECT_EQ(GetClipboardData(0xC000 + 999), nullptr);
     ASSERT_TRUE(CloseClipboard());
 }
@@ -119,7 +119,7 @@ TEST(Clipboard, DeviceBitmapsTravelAsOpaquePictures)
     ASSERT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
     ASSERT_TRUE(OpenClipboard(nullptr));
     vsclip::Pixels dib;
-    const std::vector<uint8_t> block = Bytes(GetClipboardData(CF_DIB));
+    const std::vector<uint8_t> block = BlockContents(GetClipboardData(CF_DIB));
     ASSERT_TRUE(vsclip::ReadDib(block.data(), block.size(), &dib));
     EXPECT_EQ(dib.words, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
     HBITMAP back = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));

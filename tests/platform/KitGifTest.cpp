@@ -72,7 +72,7 @@ private:
     ByteBuilder m_b;
 };
 
-Bytes Noise(size_t n, UINT modulo)
+Bytes NoiseIndices(size_t n, UINT modulo)
 {
     Bytes b(n);
     uint32_t x = 99;
@@ -86,7 +86,7 @@ TEST(KitGifTest, LzwRoundTripsAtEveryDepth)
     for (const UINT bits : {1u, 2u, 3u, 4u, 5u, 7u, 8u}) {
         for (const bool runs : {false, true}) {
             const UINT w = 257, h = 130;
-            Bytes pixels = Noise(w * h, 1u << bits);
+            Bytes pixels = NoiseIndices(w * h, 1u << bits);
             if (runs) {
                 for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = BYTE((i / 97) % (1u << bits));
             }

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::vector<BYTE> Noise(size_t bytes, unsigned seed)
+std::vector<BYTE> RandomBytes(size_t bytes, unsigned seed)
 {
     std::vector<BYTE> image(bytes);
     for (BYTE& b : image)
@@ -25,7 +25,7 @@ std::vector<BYTE> Resized(const std::vector<BYTE>& source, UINT sw, UINT sh, int
 
 TEST(ResizeBiCubic, SameSizeIsAnExactCopy)
 {
-    const auto source = Noise(9 * 7 * 4, 5);
+    const auto source = RandomBytes(9 * 7 * 4, 5);
     EXPECT_EQ(Resized(source, 9, 7, 9, 7, 4), source);
 }
 
@@ -50,7 +50,7 @@ TEST(ResizeBiCubic, EdgesTakeTheNearestPixel)
 {
     const UINT sw = 8, sh = 6;
     const int tw = 16, th = 15;
-    const auto source = Noise(sw * sh * 3, 9);
+    const auto source = RandomBytes(sw * sh * 3, 9);
     const auto target = Resized(source, sw, sh, tw, th, 3);
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x) {
@@ -64,7 +64,7 @@ TEST(ResizeBiCubic, EdgesTakeTheNearestPixel)
 
 TEST(ResizeBiCubic, SourcesBelowFourPixelsAreNearestNeighbourOnly)
 {
-    const auto source = Noise(3 * 3 * 3, 2);
+    const auto source = RandomBytes(3 * 3 * 3, 2);
     const auto target = Resized(source, 3, 3, 7, 5, 3);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
@@ -100,7 +100,7 @@ TEST(ResizeBiCubic, PerPixelStepMatchesResize)
     const UINT sw = 9, sh = 7;
     const int tw = 17, th = 12;
     for (int bytesPerPixel : {3, 4}) {
-        const auto source = Noise(sw * sh * bytesPerPixel, 4);
+        const auto source = RandomBytes(sw * sh * bytesPerPixel, 4);
         CResizeBiCubic resizer;
         resizer.SetBytesPerPixel(bytesPerPixel);
         std::vector<BYTE> whole(size_t(tw) * th * bytesPerPixel), single(whole.size());
@@ -114,7 +114,7 @@ TEST(ResizeBiCubic, PerPixelStepMatchesResize)
 
 TEST(ResizeBiCubic, TargetBelowOnePixelIsLeftUntouched)
 {
-    const auto source = Noise(5 * 5 * 3, 1);
+    const auto source = RandomBytes(5 * 5 * 3, 1);
     std::vector<BYTE> target(16, 99);
     CResizeBiCubic().Resize(source.data(), 5, 5, target.data(), 0, 4);
     EXPECT_EQ(target, std::vector<BYTE>(16, 99));

@@ -12,7 +12,7 @@ using torvane::CPlanarBitmap;
 namespace {
 
 // Bottom-up BGRA pixels of a smooth picture with an edge down the middle.
-std::vector<BYTE> Picture(int width, int height)
+std::vector<BYTE> EdgedPicture(int width, int height)
 {
     std::vector<BYTE> pixels(size_t(width) * height * 4);
     for (int y = 0; y < height; ++y)
@@ -59,7 +59,7 @@ TEST(EngineLocalContrast, UniformImageStaysAsItIsWithoutRecovery)
 TEST(EngineLocalContrast, LuminanceModeStretchesBetweenTheLuminanceEnvelopes)
 {
     const int width = 24, height = 16;
-    std::vector<BYTE> pixels = Picture(width, height);
+    std::vector<BYTE> pixels = EdgedPicture(width, height);
     CLocalContrast filter;
     filter.SetImage(pixels.data(), width, height);
     filter.SetMode(0);
@@ -94,7 +94,7 @@ TEST(EngineLocalContrast, LuminanceModeStretchesBetweenTheLuminanceEnvelopes)
 TEST(EngineLocalContrast, RecoveryAtOrBeyondAHalfIsHeldBelowIt)
 {
     const int width = 16, height = 12;
-    std::vector<BYTE> pixels = Picture(width, height);
+    std::vector<BYTE> pixels = EdgedPicture(width, height);
     CLocalContrast filter;
     filter.SetImage(pixels.data(), width, height);
     filter.SetRecovery(0.7f, 0.6f);
@@ -115,7 +115,7 @@ TEST(EngineLocalContrast, RecoveryAtOrBeyondAHalfIsHeldBelowIt)
 TEST(EngineLocalContrast, RunsRebuildOnlyWhatChanged)
 {
     const int width = 20, height = 14;
-    std::vector<BYTE> pixels = Picture(width, height);
+    std::vector<BYTE> pixels = EdgedPicture(width, height);
     CLocalContrast filter;
     filter.SetImage(pixels.data(), width, height);
     filter.SetHaloReduction(3.0f);
@@ -162,7 +162,7 @@ TEST(EngineLocalContrast, SingleRowsAndColumnsGiveFiniteValues)
     };
     for (Size size : {Size{1, 1}, Size{17, 1}, Size{1, 13}, Size{2, 2}})
         for (int mode : {0, 1, 2, 3}) {
-            std::vector<BYTE> pixels = Picture(size.width, size.height);
+            std::vector<BYTE> pixels = EdgedPicture(size.width, size.height);
             CLocalContrast filter;
             filter.SetImage(pixels.data(), size.width, size.height);
             filter.SetMode(mode);
@@ -206,7 +206,7 @@ TEST(EngineLocalContrast, GradientModeRampsFromTheTopBandToTheBottomBand)
 TEST(EngineLocalContrast, EdgeWeightModeShowsTheWeight)
 {
     const int width = 20, height = 10;
-    std::vector<BYTE> pixels = Picture(width, height);
+    std::vector<BYTE> pixels = EdgedPicture(width, height);
     CLocalContrast filter;
     filter.SetImage(pixels.data(), width, height);
     filter.SetMode(3);

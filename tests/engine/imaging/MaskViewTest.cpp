@@ -14,7 +14,7 @@ using namespace torvane;
 
 namespace {
 
-void Picture(CQuickBitmap& image, int w, int h, BYTE b, BYTE g, BYTE r, BYTE a)
+void FillPixels(CQuickBitmap& image, int w, int h, BYTE b, BYTE g, BYTE r, BYTE a)
 {
     image.Create(w, h);
     BYTE* p = image.GetBits();
@@ -47,7 +47,7 @@ TEST(MaskView, TheMaskTintsRedByHalfItsValue)
         SCOPED_TRACE(static_cast<int>(c.mask));
         CMaskView view;
         CQuickBitmap image;
-        Picture(image, 4, 3, 100, 200, 50, c.mask);
+        FillPixels(image, 4, 3, 100, 200, 50, c.mask);
         view.SetImage(&image);
         const BYTE* d = Px(view.m_display, 2, 1);
         EXPECT_EQ(d[0], c.b);
@@ -60,14 +60,14 @@ TEST(MaskView, ANewPictureOfTheSameSizeKeepsTheMaskAndANullOneChangesNothing)
 {
     CMaskView view;
     CQuickBitmap first;
-    Picture(first, 5, 4, 10, 20, 30, 0);
+    FillPixels(first, 5, 4, 10, 20, 30, 0);
     view.SetImage(&first);
     BYTE* source = view.m_source.GetBits();
     source[(1 * 5 + 2) * 4 + 3] = 255;
     view.Compose(0, 0, 0, 0);
 
     CQuickBitmap second;
-    Picture(second, 5, 4, 90, 90, 90, 7);
+    FillPixels(second, 5, 4, 90, 90, 90, 7);
     view.SetImage(&second);
     EXPECT_EQ(Px(view.m_source, 2, 1)[3], 255);
     EXPECT_EQ(Px(view.m_source, 0, 0)[3], 0);
@@ -82,7 +82,7 @@ TEST(MaskView, ANewPictureOfTheSameSizeKeepsTheMaskAndANullOneChangesNothing)
 
     // Another size: the picture's own alpha stands.
     CQuickBitmap third;
-    Picture(third, 3, 3, 1, 2, 3, 9);
+    FillPixels(third, 3, 3, 1, 2, 3, 9);
     view.SetImage(&third);
     EXPECT_EQ(Px(view.m_source, 1, 1)[3], 9);
 }
@@ -91,7 +91,7 @@ TEST(MaskView, OverlayReplacesTheMaskAndDrawsItsMarkers)
 {
     CMaskView view;
     CQuickBitmap image;
-    Picture(image, 4, 4, 100, 100, 100, 0);
+    FillPixels(image, 4, 4, 100, 100, 100, 0);
     view.SetImage(&image);
     view.m_overlayOn = 1;
     view.Compose(0, 0, 0, 0);
@@ -126,7 +126,7 @@ TEST(MaskView, ComposeStaysInsideItsRectangle)
 {
     CMaskView view;
     CQuickBitmap image;
-    Picture(image, 6, 6, 100, 100, 100, 0);
+    FillPixels(image, 6, 6, 100, 100, 100, 0);
     view.SetImage(&image);
     BYTE* s = view.m_source.GetBits();
     for (int i = 0; i < 36; ++i)
@@ -143,7 +143,7 @@ TEST(MaskEditor, StrokesPaintAndClearTheMaskAndReportEachOne)
     CWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
     CQuickBitmap background;
-    Picture(background, 40, 40, 80, 80, 80, 255);
+    FillPixels(background, 40, 40, 80, 80, 80, 255);
     CQuickBitmap8 mask;
     CGeneralBrush brush;
     brush.SetRadius(4);
@@ -178,7 +178,7 @@ TEST(MaskEditor, StrokesPaintAndClearTheMaskAndReportEachOne)
 
     // A new picture of the same size keeps the painted mask.
     CQuickBitmap other;
-    Picture(other, 40, 40, 10, 10, 10, 255);
+    FillPixels(other, 40, 40, 10, 10, 10, 255);
     editor->SetImage(&other);
     EXPECT_GT(Px(editor->m_view.m_source, 30, 19)[3], 200);
     EXPECT_EQ(Px(editor->m_view.m_source, 30, 2)[3], 0);
