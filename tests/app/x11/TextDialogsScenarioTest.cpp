@@ -212,19 +212,21 @@ TEST_F(TextDialogsScenario, ATextTakesAFaceFollowsACurveAndGlyphsComeFromAFontFi
             map->GetDlgItem(CFontMap::IDC_MULTIPLE)->GetWindowRect(&multiple);
             VsXTestClick(POINT{multiple.left + 6, multiple.CenterPoint().y});
             if (!VsXTestWaitUntil([&] { return map->IsDlgButtonChecked(CFontMap::IDC_MULTIPLE) != 0; })) return;
-            CRect grid;
-            map->GetDlgItem(CFontMap::IDC_GRID)->GetWindowRect(&grid);
             // The file's description opens between the grid and the buttons,
-            // "Insert" in OK's place beside "Close".
-            CRect description, insert, close, window;
-            map->GetDlgItem(CFontMap::IDC_DESCRIPTION)->GetWindowRect(&description);
-            map->GetDlgItem(CFontMap::IDC_INSERT)->GetWindowRect(&insert);
-            map->GetDlgItem(IDCANCEL)->GetWindowRect(&close);
-            map->GetWindowRect(&window);
-            layoutSeen = map->m_editInfo.IsWindowVisible() && !map->GetDlgItem(IDOK)->IsWindowVisible() &&
-                         description.top > grid.bottom && insert.top > description.bottom &&
-                         close.top == insert.top && close.left > insert.right && close.left - insert.right < 16 &&
-                         close.bottom < window.bottom;
+            // "Insert" in OK's place beside "Close": the box is ticked before
+            // the map lays itself out again, so the new layout is waited for.
+            CRect grid;
+            layoutSeen = VsXTestWaitUntil([&] {
+                CRect description, insert, close, window;
+                map->GetDlgItem(CFontMap::IDC_GRID)->GetWindowRect(&grid);
+                map->GetDlgItem(CFontMap::IDC_DESCRIPTION)->GetWindowRect(&description);
+                map->GetDlgItem(CFontMap::IDC_INSERT)->GetWindowRect(&insert);
+                map->GetDlgItem(IDCANCEL)->GetWindowRect(&close);
+                map->GetWindowRect(&window);
+                return map->m_editInfo.IsWindowVisible() && !map->GetDlgItem(IDOK)->IsWindowVisible() &&
+                       description.top > grid.bottom && insert.top > description.bottom && close.top == insert.top &&
+                       close.left > insert.right && close.left - insert.right < 16 && close.bottom < window.bottom;
+            });
             const int cell = map->m_cell;
             // 'A' (code 65) and 'g' (code 103): rows 1 and 3 of the 23-cell rows from 32.
             for (int code : {65, 103}) {
