@@ -225,6 +225,9 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
     const CPoint handle(outer.right, outer.top + outer.Height() / 2);
     const auto dragRightEdge = [&](UINT tool, const double& edge) {
         Command(tool);
+        // The view hit-tests the handles it last drew: the hand waits until
+        // the tool's own editor is on the canvas, its right handle in place.
+        ASSERT_TRUE(Settled([&] { return View()->handleRects[3].PtInRect(handle); })) << tool;
         const double before = edge;
         Act(Drag(Screen(handle), Screen(CPoint(handle.x - outer.Width() / 3, handle.y))),
             [&] { return !View()->dragging && edge != before; });
