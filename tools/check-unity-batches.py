@@ -163,12 +163,11 @@ class Unit:
                 if t == "{":
                     stack.append(("block", path))
                 elif t == "}":
-                    stack.pop()
+                    closed = stack.pop()
                     if stack[-1][0] == "ns":
-                        stmt, done = ["<body>"], True
-                        if i + 1 < len(toks) and toks[i + 1] == ";":
-                            i += 1
-                            stmt, done = [], False
+                        # A function's body ends its definition; a class's
+                        # or an initializer's goes on to the semicolon.
+                        stmt, done = (["<body>"], True) if closed[0] == "continued" else ([], False)
                 i += 1
                 continue
             if not stmt and t == "namespace":
@@ -190,8 +189,10 @@ class Unit:
             if t == "{":
                 if not done:
                     self._record(path, analyse(stmt, True))
-                    done = True
-                stack.append(("block", path))
+                head = skip_template_head(stmt)
+                continued = done or "=" in stmt or bool(head) and head[0] in ("class", "struct", "union", "enum")
+                stack.append(("continued" if continued else "block", path))
+                done = True
             elif t == "}":
                 stack.pop()
                 stmt, done = [], False

@@ -17,9 +17,11 @@ void VsCatchUpServerTime()
     if (!native || !screen) return;
     // The toolkit's X integration offers both by name: a round trip that
     // answers the server's time now, and the setter of its own last time
-    // (which only ever moves forward).
+    // (which only ever moves forward). The setter is handed out under a
+    // generic type; its own is the one below.
     using SetTime = void (*)(QScreen*, std::uint32_t);
-    auto setTime = reinterpret_cast<SetTime>(native->nativeResourceFunctionForScreen("setapptime"));
+    auto setTime = reinterpret_cast<SetTime>(
+        reinterpret_cast<void (*)()>(native->nativeResourceFunctionForScreen("setapptime")));
     if (!setTime) return;
     const auto now = std::uint32_t(reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
     if (now) setTime(screen, now);

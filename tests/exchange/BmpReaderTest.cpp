@@ -51,7 +51,7 @@ Bytes Bmp(int width, int height, int bits, int compression, int coloursUsed, int
 }
 
 // The palette colour of entry i as R, G, B.
-Bytes Entry(int i) { return {BYTE(3 * i), BYTE(2 * i), BYTE(i)}; }
+Bytes Swatch(int i) { return {BYTE(3 * i), BYTE(2 * i), BYTE(i)}; }
 Bytes Join(std::initializer_list<Bytes> parts)
 {
     Bytes out;
@@ -104,13 +104,13 @@ TEST(BmpReader, TrueColourRowsPaddedAndTurnedTopDown)
 TEST(BmpReader, PaletteDepthsAndShortPalettes)
 {
     // 1 bit: bit 7 first.
-    EXPECT_EQ(Load(Bmp(3, 1, 1, 0, 0, 2, {0xA0, 0, 0, 0})).pixels, Join({Entry(1), Entry(0), Entry(1)}));
+    EXPECT_EQ(Load(Bmp(3, 1, 1, 0, 0, 2, {0xA0, 0, 0, 0})).pixels, Join({Swatch(1), Swatch(0), Swatch(1)}));
     // 4 bits: high nibble first.
-    EXPECT_EQ(Load(Bmp(3, 1, 4, 0, 0, 16, {0x3C, 0x50, 0, 0})).pixels, Join({Entry(3), Entry(12), Entry(5)}));
+    EXPECT_EQ(Load(Bmp(3, 1, 4, 0, 0, 16, {0x3C, 0x50, 0, 0})).pixels, Join({Swatch(3), Swatch(12), Swatch(5)}));
     // 8 bits with colours used 0: all 256 entries.
-    EXPECT_EQ(Load(Bmp(1, 1, 8, 0, 0, 256, {255, 0, 0, 0})).pixels, Entry(255));
+    EXPECT_EQ(Load(Bmp(1, 1, 8, 0, 0, 256, {255, 0, 0, 0})).pixels, Swatch(255));
     // Colours used 2: two entries read; an index past them is a zero entry.
-    EXPECT_EQ(Load(Bmp(2, 1, 8, 0, 2, 2, {1, 5, 0, 0})).pixels, Join({Entry(1), Bytes{0, 0, 0}}));
+    EXPECT_EQ(Load(Bmp(2, 1, 8, 0, 2, 2, {1, 5, 0, 0})).pixels, Join({Swatch(1), Bytes{0, 0, 0}}));
 }
 
 TEST(BmpReader, DamagedAndUnusualFiles)
@@ -169,7 +169,8 @@ TEST(BmpReader, RunLengthEightBits)
     EXPECT_EQ(r.width, 5);
     EXPECT_EQ(r.height, 2);
     const Bytes zero = {0, 0, 0};
-    EXPECT_EQ(r.pixels, Join({zero, Entry(4), zero, zero, zero, Entry(1), Entry(1), Entry(7), Entry(8), Entry(9)}));
+    EXPECT_EQ(r.pixels,
+              Join({zero, Swatch(4), zero, zero, zero, Swatch(1), Swatch(1), Swatch(7), Swatch(8), Swatch(9)}));
 
     struct Case {
         const char* what;
@@ -187,7 +188,7 @@ TEST(BmpReader, RunLengthEightBits)
     for (const Case& c : cases) EXPECT_EQ(Load(Bmp(5, 1, 8, 1, 16, 16, c.data)).status, c.status) << c.what;
 
     // Runs and literals past the row's end (word padding of some writers) are cut at the edge.
-    const Bytes five = Join({Entry(1), Entry(1), Entry(1), Entry(1), Entry(1)});
+    const Bytes five = Join({Swatch(1), Swatch(1), Swatch(1), Swatch(1), Swatch(1)});
     EXPECT_EQ(Load(Bmp(5, 1, 8, 1, 16, 16, {6, 1, 0, 1})).pixels, five);
     EXPECT_EQ(Load(Bmp(5, 1, 8, 1, 16, 16, {4, 1, 0, 3, 1, 2, 3, 0, 0, 1})).pixels, five);
 }
@@ -198,7 +199,7 @@ TEST(BmpReader, RunLengthFourBits)
     const Bytes data = {3, 0x12, 0, 3, 0x34, 0x50, 0, 1};
     const Read r = Load(Bmp(6, 1, 4, 2, 0, 16, data));
     ASSERT_EQ(r.status, 0u);
-    EXPECT_EQ(r.pixels, Join({Entry(1), Entry(2), Entry(1), Entry(3), Entry(4), Entry(5)}));
+    EXPECT_EQ(r.pixels, Join({Swatch(1), Swatch(2), Swatch(1), Swatch(3), Swatch(4), Swatch(5)}));
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<BYTE> Pixels(const CDIBSection& image)
+std::vector<BYTE> ImageBytes(const CDIBSection& image)
 {
     const BYTE* bits = image.GetBits();
     return std::vector<BYTE>(bits, bits + size_t(image.GetWidth()) * image.GetHeight() * 4);
@@ -24,13 +24,13 @@ std::vector<BYTE> AnimatedRender(CDrawObject& o)
 {
     CRenderMemoScope memo;
     o.Render();
-    return Pixels(o.RenderedImage);
+    return ImageBytes(o.RenderedImage);
 }
 
 std::vector<BYTE> PlainRender(CDrawObject& o)
 {
     o.Render();
-    return Pixels(o.RenderedImage);
+    return ImageBytes(o.RenderedImage);
 }
 
 std::unique_ptr<CDrawObject> Picture(int w, int h, BYTE seed)

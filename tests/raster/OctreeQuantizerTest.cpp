@@ -23,7 +23,7 @@ std::vector<BYTE> Pixels(const std::vector<Bgra>& colors)
     return pixels;
 }
 
-Bgra PixelAt(const std::vector<BYTE>& pixels, size_t i)
+Bgra BgraAt(const std::vector<BYTE>& pixels, size_t i)
 {
     return {pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]};
 }
@@ -38,8 +38,8 @@ TEST(OctreeQuantizer, MergesTheCheapestLeavesIntoTruncatedMeans)
 
     EXPECT_EQ(palette, (std::vector<BYTE>{7, 13, 20, 0, 200, 200, 200, 0}));
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(PixelAt(pixels, i), (Bgra{7, 13, 20, BYTE(i + 1)})) << i;
-    EXPECT_EQ(PixelAt(pixels, 3), (Bgra{200, 200, 200, 4}));
+        EXPECT_EQ(BgraAt(pixels, i), (Bgra{7, 13, 20, BYTE(i + 1)})) << i;
+    EXPECT_EQ(BgraAt(pixels, 3), (Bgra{200, 200, 200, 4}));
 }
 
 struct OctreeCase {
@@ -72,9 +72,9 @@ TEST(OctreeQuantizer, PaletteAndMappingOfSmallImages)
         std::vector<BYTE> palette(size_t(c.maxColors) * 4, 0xEE);
         OctreeQuantize(pixels.data(), int(c.image.size()), 1, c.maxColors, palette.data());
         for (size_t i = 0; i < c.palette.size(); ++i)
-            EXPECT_EQ(PixelAt(palette, i), c.palette[i]) << c.name << " entry " << i;
+            EXPECT_EQ(BgraAt(palette, i), c.palette[i]) << c.name << " entry " << i;
         for (size_t i = 0; i < c.result.size(); ++i)
-            EXPECT_EQ(PixelAt(pixels, i), c.result[i]) << c.name << " pixel " << i;
+            EXPECT_EQ(BgraAt(pixels, i), c.result[i]) << c.name << " pixel " << i;
     }
 }
 
@@ -84,8 +84,8 @@ TEST(OctreeQuantizer, EntriesNotProducedHoldAGreyNoPixelHas)
     std::vector<BYTE> pixels = Pixels({{0, 0, 0, 0}, {0, 0, 0, 0}, {50, 60, 70, 0}});
     std::vector<BYTE> palette(4 * 4, 0xEE);
     OctreeQuantize(pixels.data(), 3, 1, 4, palette.data());
-    EXPECT_EQ(PixelAt(palette, 2), (Bgra{1, 1, 1, 0}));
-    EXPECT_EQ(PixelAt(palette, 3), (Bgra{1, 1, 1, 0}));
+    EXPECT_EQ(BgraAt(palette, 2), (Bgra{1, 1, 1, 0}));
+    EXPECT_EQ(BgraAt(palette, 3), (Bgra{1, 1, 1, 0}));
 }
 
 TEST(OctreeQuantizer, ANoisyImageEndsWithAtMostNColoursAllInThePalette)
@@ -101,10 +101,10 @@ TEST(OctreeQuantizer, ANoisyImageEndsWithAtMostNColoursAllInThePalette)
 
     std::set<Bgra> entries;
     for (int i = 0; i < maxColors; ++i)
-        entries.insert(PixelAt(palette, i));
+        entries.insert(BgraAt(palette, i));
     std::set<Bgra> used;
     for (size_t i = 0; i < size_t(width) * height; ++i) {
-        Bgra p = PixelAt(pixels, i);
+        Bgra p = BgraAt(pixels, i);
         ASSERT_EQ(p[3], before[i * 4 + 3]);
         used.insert({p[0], p[1], p[2], 0});
     }

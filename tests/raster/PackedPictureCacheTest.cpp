@@ -77,7 +77,7 @@ int RecordMessage(const CString& text, const CString&, UINT)
 }
 
 // Noise of the bits' width in every byte of the picture.
-void Noise(CDIBSection& picture, uint32_t seed, BYTE mask)
+void FillNoise(CDIBSection& picture, uint32_t seed, BYTE mask)
 {
     picture.Create(512, 512);
     for (size_t i = 0; i < picture.ByteCount(); ++i) {
@@ -127,7 +127,7 @@ protected:
 TEST_F(PackedRecords, ARecordLoadsItsOwnPixelsEveryTime)
 {
     CDIBSection picture;
-    Noise(picture, 7, 0x0F);
+    FillNoise(picture, 7, 0x0F);
     std::vector<BYTE> record = CompressedRecord(picture);
     for (int round = 0; round < 2; ++round) {
         CDIBSection back;
@@ -150,8 +150,8 @@ TEST_F(PackedRecords, RecordsOfOneLengthLoadTheirOwnPixels)
 {
     for (size_t differFrom : {size_t(10), size_t(300000)}) {
         CDIBSection first, second;
-        Noise(first, 11, 0xFF);
-        Noise(second, 11, 0xFF);
+        FillNoise(first, 11, 0xFF);
+        FillNoise(second, 11, 0xFF);
         for (size_t i = differFrom; i < second.ByteCount(); i += 97) second.GetBits()[i] ^= 0x5A;
         const std::vector<BYTE> firstRecord = CompressedRecord(first), secondRecord = CompressedRecord(second);
         ASSERT_EQ(firstRecord.size(), secondRecord.size());

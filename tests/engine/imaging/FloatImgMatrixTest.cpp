@@ -22,7 +22,7 @@ std::vector<float> Contents(const CFloatImg& image)
     return {image.GetData(), image.GetData() + image.GetCount()};
 }
 
-float At(const CFloatImg& m, unsigned column, unsigned row)
+float CellAt(const CFloatImg& m, unsigned column, unsigned row)
 {
     return m.GetData()[column + row * m.GetWidth()];
 }
@@ -114,8 +114,8 @@ TEST(FloatImgMatrix, ClosedFormEigenOfTwoByTwo)
 
     Matrix(2, 2, {1, 0, 0, 2}).SymmetricEigen(values, vectors);
     EXPECT_EQ(Contents(values), (std::vector<float>{2, 1}));
-    EXPECT_NEAR(At(vectors, 0, 0), 0, 1e-7);
-    EXPECT_EQ(At(vectors, 0, 1), 1);
+    EXPECT_NEAR(CellAt(vectors, 0, 0), 0, 1e-7);
+    EXPECT_EQ(CellAt(vectors, 0, 1), 1);
 
     Matrix(1, 1, {-4}).Eigen(values, vectors);
     EXPECT_EQ(values.GetData()[0], -4);
@@ -140,14 +140,14 @@ void ExpectDecomposes(const CFloatImg& a, const CFloatImg& U, const CFloatImg& S
         for (unsigned i = 0; i < n; ++i) {
             float sum = 0;
             for (unsigned k = 0; k < n; ++k)
-                sum += At(U, k, j) * S.GetData()[k] * At(V, k, i);
-            ASSERT_NEAR(sum, At(a, i, j), 1e-4f) << i << "," << j;
+                sum += CellAt(U, k, j) * S.GetData()[k] * CellAt(V, k, i);
+            ASSERT_NEAR(sum, CellAt(a, i, j), 1e-4f) << i << "," << j;
         }
     for (unsigned p = 0; p < n; ++p)
         for (unsigned q = 0; q < n; ++q) {
             float dot = 0;
             for (unsigned k = 0; k < n; ++k)
-                dot += At(V, p, k) * At(V, q, k);
+                dot += CellAt(V, p, k) * CellAt(V, q, k);
             ASSERT_NEAR(dot, p == q ? 1.0f : 0.0f, 1e-5f);
         }
 }
@@ -190,8 +190,8 @@ TEST(FloatImgMatrix, SymmetricEigenOfLargerMatrices)
             for (unsigned row = 0; row < 3; ++row) {
                 float product = 0;
                 for (unsigned k = 0; k < 3; ++k)
-                    product += At(a, k, row) * At(vectors, p, k);
-                EXPECT_NEAR(product, values.GetData()[p] * At(vectors, p, row), 1e-4f) << p << row;
+                    product += CellAt(a, k, row) * CellAt(vectors, p, k);
+                EXPECT_NEAR(product, values.GetData()[p] * CellAt(vectors, p, row), 1e-4f) << p << row;
             }
     }
 }

@@ -23,7 +23,7 @@ namespace {
 // 2 × 2 BGRA pixels, bottom row first, each byte distinct.
 const std::vector<BYTE> kBgra2x2 = {10, 20, 31, 1, 40, 50, 60, 2, 70, 80, 90, 3, 100, 110, 120, 4};
 
-std::vector<BYTE> Bytes(const CQuickBitmap8& bitmap)
+std::vector<BYTE> IndexBytes(const CQuickBitmap8& bitmap)
 {
     return {bitmap.GetBits(), bitmap.GetBits() + size_t(bitmap.GetWidth()) * bitmap.GetHeight()};
 }
@@ -38,18 +38,18 @@ TEST(EngineQuickBitmap8, CreateFreeAndWholePlaneOperations)
 
     bitmap.Create(3, 1);
     bitmap.FillWhite();
-    EXPECT_EQ(Bytes(bitmap), (std::vector<BYTE>{255, 255, 255}));
+    EXPECT_EQ(IndexBytes(bitmap), (std::vector<BYTE>{255, 255, 255}));
     bitmap.GetBits()[1] = 5;
     bitmap.Invert();
-    EXPECT_EQ(Bytes(bitmap), (std::vector<BYTE>{0, 250, 0}));
+    EXPECT_EQ(IndexBytes(bitmap), (std::vector<BYTE>{0, 250, 0}));
 
     CQuickBitmap8 copy;
     copy.CopyFrom(&bitmap);
-    EXPECT_EQ(Bytes(copy), Bytes(bitmap));
+    EXPECT_EQ(IndexBytes(copy), IndexBytes(bitmap));
     copy.CopyFrom(nullptr);
     CQuickBitmap8 empty;
     copy.CopyFrom(&empty);
-    EXPECT_EQ(Bytes(copy), Bytes(bitmap));
+    EXPECT_EQ(IndexBytes(copy), IndexBytes(bitmap));
 
     copy.Free();
     EXPECT_FALSE(copy.IsValid());
@@ -61,17 +61,17 @@ TEST(EngineQuickBitmap8, ConversionsFromAndTo32BitPixels)
 {
     CQuickBitmap8 bitmap;
     bitmap.FromBGRAMean(kBgra2x2.data(), 2, 2);
-    EXPECT_EQ(Bytes(bitmap), (std::vector<BYTE>{20, 50, 80, 110}));
+    EXPECT_EQ(IndexBytes(bitmap), (std::vector<BYTE>{20, 50, 80, 110}));
 
     // Top-down three-byte rows turn bottom-up.
     const std::vector<BYTE> rgb = {0, 0, 3, 0, 0, 6, 0, 0, 9, 0, 0, 12};
     bitmap.FromRGB24Mean(rgb.data(), 2, 2);
-    EXPECT_EQ(Bytes(bitmap), (std::vector<BYTE>{3, 4, 1, 2}));
+    EXPECT_EQ(IndexBytes(bitmap), (std::vector<BYTE>{3, 4, 1, 2}));
 
     const BYTE* buffer = bitmap.GetBits();
     bitmap.FromAlpha(kBgra2x2.data(), 2, 2);
     EXPECT_EQ(bitmap.GetBits(), buffer) << "the right size keeps the buffer";
-    EXPECT_EQ(Bytes(bitmap), (std::vector<BYTE>{1, 2, 3, 4}));
+    EXPECT_EQ(IndexBytes(bitmap), (std::vector<BYTE>{1, 2, 3, 4}));
 
     std::vector<BYTE> target(16, 0);
     bitmap.ToAlpha(target.data(), 2, 2);
