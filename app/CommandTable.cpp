@@ -1,10 +1,10 @@
 #include "app/CommandTable.h"
 
-#include "app/AEPlugin.h"
 #include "app/AcceleratorTables.h"
-#include "app/OptionsArtwork.h"
 #include "app/ProgressDlg.h"
 #include "app/Resource.h"
+#include "view/AEPlugin.h"
+#include "view/OptionsArtwork.h"
 #include "view/ViewCommandIds.h"
 
 #include "platform/uikit/KitCommandBars.h"

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/PropertColor.h"
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
 #include "controls/MainFrameLink.h"
@@ -77,6 +78,7 @@ public:
         CMainFrame* frame = GetMainFrame();
         return frame ? frame->GetCommandBars() : nullptr;
     }
+    IOptionsPaneLink* GetOptionsPane() override { return ::GetOptionsPane(); }
     CView* GetActiveEditView() override
     {
         CMainFrame* frame = GetMainFrame();

@@ -2,7 +2,6 @@
 
 #include "app/DockPaneWnd.h"
 #include "app/MainFrame.h"
-#include "app/OptionsArtwork.h"
 #include "app/PaneContents.h"
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
@@ -10,6 +9,7 @@
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/PumpDialogMessages.h"
+#include "view/OptionsArtwork.h"
 #include "view/VistrelView.h"
 
 #include <algorithm>

@@ -17,6 +17,7 @@
 #include "controls/SliderControl.h"
 #include "controls/SliderEx.h"
 #include "platform/windowing/Windowing.h"
+#include "view/OptionsPaneLink.h"
 
 #include <memory>
 #include <vector>
@@ -24,7 +25,7 @@
 class CDrawObject;
 class CVistrelDoc;
 
-class CPropertColor : public CDialog, public IPickedColorTarget {
+class CPropertColor : public CDialog, public IPickedColorTarget, public IOptionsPaneLink {
 public:
     enum : UINT {
         IDD = 134,
@@ -77,21 +78,21 @@ public:
     // ---- what the view, the document and the application call ----
     // Remembers the view; a document other than the attached one is attached
     // and the controls are reloaded from it. Null lets go of both.
-    void SetDocument(CView* view, CVistrelDoc* document);
-    void SetCurrentObject(CDrawObject* object);
+    void SetDocument(CView* view, CVistrelDoc* document) override;
+    void SetCurrentObject(CDrawObject* object) override;
     // Shows or hides the after-capture controls after the document's mode.
-    void SyncEditMode();
+    void SyncEditMode() override;
     void LoadFromDocument();
     void ApplyToDocument(BOOL reprocess);
     void UpdateResizeLabels();
-    void SyncResizePercents();
+    void SyncResizePercents() override;
     // The screen colour picker's colour: the canvas colour behind the capture
     // in capture mode, the fill of the current or selected objects in edit mode.
     void ApplyPickedColor(COLORREF colour) override;
     // Reads "presets.lib" into the list (load) or writes the list; 1 when the file was processed.
     int LoadSavePresets(BOOL load);
     // The view or document goes away: the pane lets it go when it is the attached one.
-    void ForgetView(CView* view);
+    void ForgetView(CView* view) override;
     void ForgetDocument(CVistrelDoc* document);
 
     // The attached document and view while both still exist; null otherwise.

@@ -4,7 +4,9 @@
 // start's messages carry them, so they never change. The framework's own ids
 // (ID_FILE_NEW, ID_APP_EXIT, AFX_IDW_STATUS_BAR, ...) come from platform/windowing.
 
+#include "controls/PaneIds.h"
 #include "platform/framework/Types.h"
+#include "view/ViewCommandIds.h"
 
 // The main window: its title string, menu, accelerator table ("CommandBars"
 // keeps the user's changes to it) and the document template share this id.
@@ -52,15 +54,6 @@ inline constexpr UINT IDR_TIMELINE_TRACK_MENU = 745;
 inline constexpr UINT IDD_OPTIONS_PANE = 134;
 inline constexpr UINT IDI_TIP = 204;
 
-// Docking panes: their ids are also the string ids of their captions.
-inline constexpr UINT ID_PANE_QUICK_PALETTE = 33067;
-inline constexpr UINT ID_PANE_OPTIONS = 33068;
-inline constexpr UINT ID_PANE_TIMELINE = 33086;
-inline constexpr UINT ID_PANE_PROPERTIES = 33087;
-// Panes of the Options and Properties families that only carry an icon here.
-inline constexpr UINT ID_PANE_LIGHTS = 33077;
-inline constexpr UINT ID_PANE_LIGHTS_COMPANION = 33080;
-
 // Status bar: the memory pane, its 60-second timer (on the bar's window) and
 // the frame's first-run timer.
 inline constexpr UINT ID_INDICATOR_MEMORY = 108;
@@ -75,35 +68,9 @@ inline constexpr UINT ID_SECOND_START_OPEN = 32975;
 inline constexpr UINT ID_TRAY_EXIT = 32781;
 inline constexpr UINT ID_EXIT_PROGRAM = 33124;
 
-// The capture commands the canvas view serves (menus, tool bars and tray).
-inline constexpr UINT ID_CAPTURE_WINDOW = 32874;
-inline constexpr UINT ID_CAPTURE_REGION = 32875;
-inline constexpr UINT ID_CAPTURE_FULL_SCREEN = 33117;
-inline constexpr UINT ID_CAPTURE_REPEAT_LAST = 33118;
-inline constexpr UINT ID_CAPTURE_REGION_ZOOM = 33123;
-inline constexpr UINT ID_QUICK_CROP = 33132;
-inline constexpr UINT ID_SHOW_CAPTURED_TEXT = 33133;
-inline constexpr UINT ID_CAPTURE_HISTORY = 33134;
-// The canvas view's "Duplicate".
-inline constexpr UINT ID_EDIT_DUPLICATE = 33186;
-// The canvas view's copy and paste commands.
-inline constexpr UINT ID_EDIT_COPY = 57634;
-inline constexpr UINT ID_EDIT_PASTE = 57637;
-inline constexpr UINT ID_COPY_AS_BITMAP = 32972;
-inline constexpr UINT ID_COPY_SELECTION_DIB = 33171;
-inline constexpr UINT ID_COPY_SELECTION_PNG = 33180;
-inline constexpr UINT ID_COPY_SELECTION_FILE_HANDLE = 33172;
-inline constexpr UINT ID_COPY_SELECTION_VECTOR = 33184;
-inline constexpr UINT ID_PASTE_AS_BITMAP = 32973;
-inline constexpr UINT ID_PASTE_ATTRIBUTES = 32841;
-inline constexpr UINT ID_PASTE_INSIDE = 32913;
-// A package editor writes its drawing into the parent's object and closes.
-inline constexpr UINT ID_UPDATE_AND_CLOSE = 33011;
-
 // The Help menu's "About...".
 inline constexpr UINT ID_APP_ABOUT = 57664;
 
-inline constexpr UINT ID_ZOOM_COMBO = 33084;
 inline constexpr UINT ID_QUICK_TOOLS = 33085;
 inline constexpr UINT ID_ARRANGE_SCENES = 33355;
 inline constexpr UINT ID_CUSTOMIZE = 35001;
@@ -185,19 +152,3 @@ inline constexpr UINT ID_SHOW_DYNAMIC_FRAME = 33308;
 inline constexpr UINT ID_STARTUP_SETTINGS = 33313;
 inline constexpr UINT ID_NEXT_PANE = 57680;
 inline constexpr UINT ID_PREV_PANE = 57681;
-
-// The canvas view's display commands: render quality, overlays, the Timeline
-// pane, zoom, the colour-transparency tool and frames of a frame file.
-inline constexpr UINT ID_ORIGINAL_SIZE = 32772;
-inline constexpr UINT ID_COLOR_TRANSPARENCY = 32775;
-inline constexpr UINT ID_ZOOM_TOOL = 32777;
-inline constexpr UINT ID_FULL_RENDER = 32927;
-inline constexpr UINT ID_LENSES_OFF = 32928;
-inline constexpr UINT ID_WIREFRAME = 32969;
-inline constexpr UINT ID_TOGGLE_SLICES = 33020;
-inline constexpr UINT ID_TV_SAFE_AREA = 33057;
-inline constexpr UINT ID_ZOOM_IN = 33098;
-inline constexpr UINT ID_ZOOM_OUT = 33099;
-inline constexpr UINT ID_SHOW_TIMELINE = 33351;
-inline constexpr UINT ID_EXTRACT_FRAMES = 33377;
-inline constexpr UINT ID_SHOW_TIMECODE = 33385;

@@ -1,12 +1,12 @@
 #include "app/VistrelApp.h"
 
 #include "app/AboutDlg.h"
-#include "app/AEPlugin.h"
 #include "app/Resource.h"
 #include "effects/FilterFactoryDlg.h"
 #include "library/LibraryFolders.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/FrameWnd.h"
+#include "view/AEPlugin.h"
 
 CVistrelApp* GetVistrelApp()
 {
@@ -41,12 +41,14 @@ CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
     SetPdfPageStore(this);
     SetLibrarySectionHolder(this);
     SetDocumentApplication(this);
+    SetViewApplication(this);
     m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
     m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
 }
 
 CVistrelApp::~CVistrelApp()
 {
+    SetViewApplication(nullptr);
     SetDocumentApplication(nullptr);
     SetLibrarySectionHolder(nullptr);
     SetPdfPageStore(nullptr);

@@ -6,8 +6,8 @@
 // the saved-captures list, the drag-out clean-up, the missing-texture report
 // and the print and tablet settings. The image and drawing classes reach it
 // as the image store's host, the drawing objects' texture source, the
-// controls' resources, the PDF page store, the library section holder and
-// the document's application.
+// controls' resources, the PDF page store, the library section holder, the
+// document's application and the view's application.
 
 #include "animation/FBFCache.h"
 #include "app/Resource.h"
@@ -26,6 +26,7 @@
 #include "raster/DIBSection.h"
 #include "raster/ImageStoreHost.h"
 #include "raster/ProductTable.h"
+#include "view/ViewApplication.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,7 +79,8 @@ class CVistrelApp : public CWinApp,
                     public IControlResources,
                     public IPdfPageStore,
                     public ILibrarySectionHolder,
-                    public IDocumentApplication {
+                    public IDocumentApplication,
+                    public IViewApplication {
 public:
     CVistrelApp();
     ~CVistrelApp() override;
@@ -116,6 +118,24 @@ public:
     {
         RunPrintOptions(width, height, &drawing);
     }
+    // The view's application: the capture flags, the start page's texts, the
+    // print settings, the picked colour, m_TextureBank, m_FBFCache, the
+    // picture and package of the next new document (VistrelAppSettings.cpp);
+    // the picker, the zoom boxes, the keys and the missing-texture report
+    // are the members of those names below.
+    bool RestoresWindowAfterCapture() override { return m_bAutoRestore != 0; }
+    bool TellsOfCapturedText() override { return m_bShowText != 0; }
+    bool SavesCapturesToDisk() override { return m_bSendDisk != 0; }
+    int StartPageHelp() override { return m_bShowHelp; }
+    CString HotKeyText(int index) override;
+    bool ReadPrintSize(PrintSizeChoice& choice) override;
+    COLORREF LastPickedColor() override { return m_crLastPick; }
+    CPoint LastPickedPoint() override { return m_ptLastPick; }
+    CString AddPastedTexture(const BYTE* pixels, int width, int height) override;
+    CFBFCache& FrameCache() override { return m_FBFCache; }
+    CDIBSection* NextDocumentPicture() override { return &m_dibNewDocument; }
+    void OpenNewDocument() override { OnFileNew(); }
+    void EditPackageInNewDocument(CView& parent, CDrawObject& package) override;
 
     // Start-up and exit (VistrelAppStartup.cpp) ------------------------------------
     BOOL InitInstance() override;
@@ -145,8 +165,8 @@ public:
     void CleanDropTemp();
     // The report of textures a loaded project missed; empty when none.
     CString MissingTexturesText() const;
-    void ReportMissingTextures();
-    void ClearMissingTextures();
+    void ReportMissingTextures() override;
+    void ClearMissingTextures() override;
     void SaveTabletSettings();
     // The print options dialog on the print settings (its opener fills it
     // through the runner); on OK the values are kept and written.
@@ -204,14 +224,14 @@ public:
     // Commands and bars (VistrelAppCommands.cpp) -------------------------------------
     // The command of the main window's first accelerator with exactly these
     // modifiers and key; -1 without a main window, table or match.
-    int FindAcceleratorCommand(BOOL alt, BOOL ctrl, BOOL shift, UINT key) const;
+    int FindAcceleratorCommand(BOOL alt, BOOL ctrl, BOOL shift, UINT key) const override;
     // The zoom as "%d%%" (halves up) in every zoom combo of the command bars,
     // its list entry selected when one says exactly that.
-    void SetZoomComboText(double zoom);
+    void SetZoomComboText(double zoom) override;
     // The screen colour picker titled "Add Swatch Object", from the start
     // colour; OK keeps the colour and the screen point (m_crLastPick,
     // m_ptLastPick) and shows the colour in status pane 1. TRUE on OK.
-    BOOL PickScreenColor(COLORREF start);
+    BOOL PickScreenColor(COLORREF start) override;
     // Command "Reload Font List" too: every cached font goes.
     afx_msg void ClearFontCache();
 

@@ -1,10 +1,11 @@
 // The application's settings, the saved-captures list "saved.lst", the
-// clean-up of drag-out pictures, the missing-texture report and the print
-// and tablet settings.
+// clean-up of drag-out pictures, the missing-texture report, the print
+// and tablet settings, and what the canvas view takes of them.
 
 #include "app/VistrelApp.h"
 
 #include "document/MissingTexturesDlg.h"
+#include "exchange/PrintSizeMath.h"
 #include "library/UserDiffData.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
@@ -212,6 +213,32 @@ BOOL CVistrelApp::RunPrintOptions(int a, int b, void* document)
     WriteProfileInt(kPrintSection, u"PrintSzW", static_cast<int>(std::trunc(m_dPrintWidth * 100)));
     WriteProfileInt(kPrintSection, u"PrintSzH", static_cast<int>(std::trunc(m_dPrintHeight * 100)));
     return TRUE;
+}
+
+bool CVistrelApp::ReadPrintSize(PrintSizeChoice& choice)
+{
+    choice = {m_nPrintMode, m_nPrintDpi, m_dPrintWidth, m_dPrintHeight};
+    return true;
+}
+
+CString CVistrelApp::HotKeyText(int index)
+{
+    return index >= 0 && index < 5 ? m_strHotKeyText[index] : IViewApplication::HotKeyText(index);
+}
+
+CString CVistrelApp::AddPastedTexture(const BYTE* pixels, int width, int height)
+{
+    return m_TextureBank.AddPastedTexture(pixels, width, height);
+}
+
+void CVistrelApp::EditPackageInNewDocument(CView& parent, CDrawObject& package)
+{
+    m_pPackageParentView = &parent;
+    m_pPackageObject = &package;
+    OnFileNew();
+    // A new document takes the request when it starts; none is left waiting.
+    m_pPackageParentView = nullptr;
+    m_pPackageObject = nullptr;
 }
 
 void CVistrelApp::SetProjectVersionFromHeader(const CString& header)

@@ -2,8 +2,6 @@
 // two forwarded commands, InitInstance's road to the main window, the exit,
 // and what the user is told when a message handler fails.
 
-#include "app/AEPlugin.h"
-#include "app/AnimationClips.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
@@ -16,6 +14,8 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/Windowing.h"
+#include "view/AEPlugin.h"
+#include "view/AnimationClips.h"
 #include "view/VistrelView.h"
 
 #include <unistd.h>

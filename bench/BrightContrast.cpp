@@ -5,11 +5,11 @@
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "BitmapObjectView.h"
 #include "DialogOpening.h"
-#include "app/BluePrintDlg.h"
 #include "app/BrightContrDlg.h"
 #include "app/DocPropertDlg.h"
-#include "app/EditTorvaneDlg.h"
 #include "document/VistrelDoc.h"
+#include "effects/EditTorvaneDlg.h"
+#include "view/BluePrintDlg.h"
 #include "view/VistrelView.h"
 
 #include "platform/windowing/Windowing.h"

@@ -1,11 +1,11 @@
 #include "view/ToolCursors.h"
 
-#include "app/OptionsArtwork.h"
 #include "controls/StrokeCursor.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WinApp.h"
+#include "view/OptionsArtwork.h"
 
 #include <algorithm>
 #include <cmath>

@@ -61,3 +61,45 @@ inline constexpr UINT ID_EXPORT_CROP = 32810;
 inline constexpr UINT ID_ANIMATION_EXPORT_FRAME = 33375;
 inline constexpr UINT ID_VIEW_UNDO = 57643;
 inline constexpr UINT ID_VIEW_REDO = 57644;
+
+// The capture commands the canvas view serves (menus, tool bars and tray).
+inline constexpr UINT ID_CAPTURE_WINDOW = 32874;
+inline constexpr UINT ID_CAPTURE_REGION = 32875;
+inline constexpr UINT ID_CAPTURE_FULL_SCREEN = 33117;
+inline constexpr UINT ID_CAPTURE_REPEAT_LAST = 33118;
+inline constexpr UINT ID_CAPTURE_REGION_ZOOM = 33123;
+inline constexpr UINT ID_QUICK_CROP = 33132;
+inline constexpr UINT ID_SHOW_CAPTURED_TEXT = 33133;
+inline constexpr UINT ID_CAPTURE_HISTORY = 33134;
+// The canvas view's "Duplicate".
+inline constexpr UINT ID_EDIT_DUPLICATE = 33186;
+// The canvas view's copy and paste commands.
+inline constexpr UINT ID_EDIT_COPY = 57634;
+inline constexpr UINT ID_EDIT_PASTE = 57637;
+inline constexpr UINT ID_COPY_AS_BITMAP = 32972;
+inline constexpr UINT ID_COPY_SELECTION_DIB = 33171;
+inline constexpr UINT ID_COPY_SELECTION_PNG = 33180;
+inline constexpr UINT ID_COPY_SELECTION_FILE_HANDLE = 33172;
+inline constexpr UINT ID_COPY_SELECTION_VECTOR = 33184;
+inline constexpr UINT ID_PASTE_AS_BITMAP = 32973;
+inline constexpr UINT ID_PASTE_ATTRIBUTES = 32841;
+inline constexpr UINT ID_PASTE_INSIDE = 32913;
+// A package editor writes its drawing into the parent's object and closes.
+inline constexpr UINT ID_UPDATE_AND_CLOSE = 33011;
+// The zoom box of the command bars, which the active view fills and reads.
+inline constexpr UINT ID_ZOOM_COMBO = 33084;
+// The canvas view's display commands: render quality, overlays, the Timeline
+// pane, zoom, the colour-transparency tool and frames of a frame file.
+inline constexpr UINT ID_ORIGINAL_SIZE = 32772;
+inline constexpr UINT ID_COLOR_TRANSPARENCY = 32775;
+inline constexpr UINT ID_ZOOM_TOOL = 32777;
+inline constexpr UINT ID_FULL_RENDER = 32927;
+inline constexpr UINT ID_LENSES_OFF = 32928;
+inline constexpr UINT ID_WIREFRAME = 32969;
+inline constexpr UINT ID_TOGGLE_SLICES = 33020;
+inline constexpr UINT ID_TV_SAFE_AREA = 33057;
+inline constexpr UINT ID_ZOOM_IN = 33098;
+inline constexpr UINT ID_ZOOM_OUT = 33099;
+inline constexpr UINT ID_SHOW_TIMELINE = 33351;
+inline constexpr UINT ID_EXTRACT_FRAMES = 33377;
+inline constexpr UINT ID_SHOW_TIMECODE = 33385;

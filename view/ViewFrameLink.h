@@ -1,7 +1,7 @@
 #pragma once
 // What the canvas view asks of the program's main window beyond the panes
 // (controls/MainFrameLink.h): the editing look, the status balloon, the
-// close-to-tray choice and the command bars' fly-out buttons. The main
+// close-to-tray choice, the command bars' fly-out buttons and the Options pane. The main
 // window installs the link when it is made; without it the view works as
 // without a main window.
 
@@ -9,6 +9,7 @@
 #include "platform/framework/Types.h"
 
 class CKitCommandBars;
+class IOptionsPaneLink;
 
 class IViewFrameLink {
 public:
@@ -24,6 +25,8 @@ public:
     virtual int CloseToTray() { return -1; }
     // The main window's command bars; null without them.
     virtual CKitCommandBars* GetCommandBars() { return nullptr; }
+    // The Options pane while its window exists; null otherwise.
+    virtual IOptionsPaneLink* GetOptionsPane() { return nullptr; }
 };
 
 // The installed link, or the one without a main window.

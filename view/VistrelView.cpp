@@ -2,7 +2,6 @@
 
 #include "view/VistrelView.h"
 
-#include "app/Resource.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "platform/gdi/DC.h"

@@ -6,9 +6,8 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
-#include "controls/TranspAdjDlg.h"
 #include "controls/ColorWheelDlg.h"
+#include "controls/TranspAdjDlg.h"
 #include "document/VistrelDoc.h"
 #include "effects/FilterFactoryDlg.h"
 #include "effects/GaussianBlurDlg.h"
@@ -23,6 +22,7 @@
 #include "raster/OilPaint.h"
 #include "raster/WaveletDenoise.h"
 #include "view/BrightContrastRunner.h"
+#include "view/ViewApplication.h"
 
 #include <algorithm>
 #include <cstring>
@@ -292,7 +292,7 @@ void CVistrelView::OnTweak()
     CDrawObject* object = currentObject;
     if (!object)
         return;
-    const int answer = CVistrelApp::RunTweakDialog(object);
+    const int answer = RunFilterFactoryDialog(object);
     InvalidateObject(object);
     if (answer == IDOK)
         SaveUndo();
@@ -391,12 +391,11 @@ void CVistrelView::OnRandomTexture()
 void CVistrelView::OnMakeTexture()
 {
     CDrawObject* object = BitmapCommandTarget(-1, true);
-    auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp());
     CVistrelDoc* doc = GetDocument();
-    if (!object || !app || !doc)
+    if (!object || !doc)
         return;
-    const CString name =
-        app->m_TextureBank.AddPastedTexture(object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
+    const CString name = GetViewApplication().AddPastedTexture(object->GetBitmapBits(), object->Bitmap.GetWidth(),
+                                                               object->Bitmap.GetHeight());
     if (name.IsEmpty())
         return;
     doc->SaveTexturesInProject = 1;

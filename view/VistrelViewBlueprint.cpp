@@ -8,9 +8,9 @@
 
 #include "view/VistrelView.h"
 
-#include "app/BluePrintDlg.h"
 #include "document/VistrelDoc.h"
 #include "raster/TwoPassScale.h"
+#include "view/BluePrintDlg.h"
 
 #include <cstring>
 

@@ -5,14 +5,13 @@
 
 #include "view/VistrelView.h"
 
-#include "app/CapturedTextDlg.h"
-#include "app/Resource.h"
-#include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Monitors.h"
 #include "platform/windowing/OffScreen.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
+#include "view/CapturedTextDlg.h"
+#include "view/ViewApplication.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ void CVistrelView::OnQuickCrop()
         return;
     doc->QuickCrop();
     doc->ProcessCaptureImage(this);
-    if (auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp()); app && app->m_bSendDisk)
+    if (GetViewApplication().SavesCapturesToDisk())
         doc->SaveImageAs(CString(), TRUE);
     UpdateScrollSizes();
     Invalidate(FALSE);

@@ -5,10 +5,12 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
+#include "document/DocumentApplication.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
+#include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
+#include "view/ViewApplication.h"
 #include "view/ViewArtwork.h"
 #include "view/ViewFrameLink.h"
 
@@ -22,13 +24,6 @@ constexpr int kHistoryPicture = 120;
 constexpr size_t kHistoryCacheLimit = 100;
 
 const char16_t* const kHotKeyLabels[5] = {u"Region", u"Window", u"Full Screen", u"Repeat Last", u"Show Interface"};
-
-// The application's shared state when the program runs it; tests may run
-// the view under another application object.
-CVistrelApp* ProgramApp()
-{
-    return dynamic_cast<CVistrelApp*>(AfxGetApp());
-}
 
 bool ClosesToTray()
 {
@@ -71,11 +66,9 @@ void CVistrelView::FreeHistoryThumbs()
 
 void CVistrelView::RemoveSavedCapture(const CString& path)
 {
-    CVistrelApp* app = ProgramApp();
-    if (!app)
-        return;
-    if (POSITION pos = app->m_RecentCaptures.Find(path))
-        app->m_RecentCaptures.RemoveAt(pos);
+    CStringList& saved = GetDocumentApplication().RecentCaptures();
+    if (POSITION pos = saved.Find(path))
+        saved.RemoveAt(pos);
 }
 
 void CVistrelView::RemoveRecentCapture(const CString& path)
@@ -106,9 +99,8 @@ void CVistrelView::DrawBitmapResource(CDC* dc, int x, int y, int id)
 void CVistrelView::DrawStartPage(CDC* dc, const CRect& client)
 {
     dc->FillSolidRect(&client, RGB(192, 192, 192));
-    CVistrelApp* app = ProgramApp();
-    const int showHelp = app ? app->m_bShowHelp : static_cast<int>(AfxGetApp()->GetProfileInt(u"Settings", u"SHowHelp", 1));
-    if (showHelp == 0)
+    IViewApplication& app = GetViewApplication();
+    if (app.StartPageHelp() == 0)
         return;
     const int saved = dc->SaveDC();
     dc->SetTextColor(RGB(0, 0, 0));
@@ -125,7 +117,7 @@ void CVistrelView::DrawStartPage(CDC* dc, const CRect& client)
         CRect row(r);
         row.OffsetRect(0, k * line);
         dc->DrawText(kHotKeyLabels[k], -1, &row, DT_SINGLELINE | DT_NOPREFIX);
-        DrawHotKeyCaps(dc, capColumn, capRow + k * line, app ? app->m_strHotKeyText[k] : CString(u"Not assigned"));
+        DrawHotKeyCaps(dc, capColumn, capRow + k * line, app.HotKeyText(k));
     }
     CFont* oldFont = dc->SelectObject(&uiFont);
     r.OffsetRect(0, 5 * line);
@@ -137,7 +129,7 @@ void CVistrelView::DrawStartPage(CDC* dc, const CRect& client)
     if (ClosesToTray()) {
         DrawBitmapResource(dc, r.left + 40, r.top + 30, IDB_START_TRAY);
         next.OffsetRect(0, 180);
-        const CString showKey = app ? app->m_strHotKeyText[4] : CString();
+        const CString showKey = app.HotKeyText(4);
         dc->DrawText(CString(u"Vistrel is currently set to hide in the system tray and you can open the interface by "
                              u"clicking on the icon or using Show Interface Hot-Key: ") +
                          showKey,
@@ -202,16 +194,14 @@ int CVistrelView::HistoryRows(int captures, int columns)
 void CVistrelView::DrawHistoryGrid(CDC* dc, const CRect& client)
 {
     dc->FillSolidRect(&client, RGB(192, 192, 192));
-    CVistrelApp* app = ProgramApp();
-    if (!app)
-        return;
     CRect device;
     GetClientRect(&device);
     const int columns = HistoryColumns(device.Width());
     // The list may change while the grid is drawn (a file that fails to load leaves it).
+    CStringList& saved = GetDocumentApplication().RecentCaptures();
     std::vector<CString> paths;
-    for (POSITION pos = app->m_RecentCaptures.GetHeadPosition(); pos;)
-        paths.push_back(app->m_RecentCaptures.GetNext(pos));
+    for (POSITION pos = saved.GetHeadPosition(); pos;)
+        paths.push_back(saved.GetNext(pos));
     const int n = static_cast<int>(paths.size());
     for (int i = 0; i < n; ++i) {
         const int x = kHistoryCell * (i % columns), y = kHistoryCell * (i / columns);

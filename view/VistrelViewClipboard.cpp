@@ -7,7 +7,6 @@
 
 #include "view/VistrelView.h"
 
-#include "app/Resource.h"
 #include "document/DocumentClipboard.h"
 #include "document/DocumentShell.h"
 #include "document/ObjectTransfer.h"

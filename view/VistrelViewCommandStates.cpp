@@ -5,8 +5,6 @@
 #include "view/VistrelView.h"
 
 #include "animation/AnimTimeline.h"
-#include "app/Resource.h"
-#include "app/VistrelApp.h"
 #include "document/DocumentClipboard.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
@@ -14,6 +12,8 @@
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/PopupState.h"
+#include "view/ViewApplication.h"
+#include "view/ViewCommandIds.h"
 
 namespace {
 
@@ -147,5 +147,5 @@ bool CVistrelView::HandlesCommand(UINT id)
 
 void CVistrelView::WriteZoomComboText()
 {
-    GetVistrelApp()->SetZoomComboText(GetZoomScale());
+    GetViewApplication().SetZoomComboText(GetZoomScale());
 }

@@ -5,8 +5,6 @@
 
 #include "view/VistrelView.h"
 
-#include "app/PropertColor.h"
-#include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "exchange/VectorImport.h"
@@ -16,6 +14,7 @@
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ToolCommands.h"
+#include "view/ViewApplication.h"
 #include "view/ViewCommandServices.h"
 
 #include <algorithm>
@@ -230,11 +229,12 @@ void CVistrelView::OnHScroll(UINT code, UINT position, CScrollBar* bar)
 void CVistrelView::OnNewDocumentSnapshot()
 {
     CVistrelDoc* doc = GetDocument();
-    CVistrelApp* app = GetVistrelApp();
-    if (!doc || !app)
+    IViewApplication& app = GetViewApplication();
+    CDIBSection* picture = app.NextDocumentPicture();
+    if (!doc || !picture)
         return;
-    doc->RenderToBitmap(app->m_dibNewDocument, FALSE, doc->GetCanvasColor());
-    app->OnFileNew();
+    doc->RenderToBitmap(*picture, FALSE, doc->GetCanvasColor());
+    app.OpenNewDocument();
 }
 
 void CVistrelView::OnDragDropTray()

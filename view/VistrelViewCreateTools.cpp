@@ -7,10 +7,10 @@
 #include "view/BandDC.h"
 #include "view/ToolModeTable.h"
 
-#include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/WinApp.h"
+#include "view/ViewApplication.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -247,8 +247,7 @@ void CVistrelView::RectToolRelease(const MouseInput& in)
         if (rect.Width() > 1 && rect.Height() > 1) {
             ZoomToRect(rect);
             if (!liquifyDlg)
-                if (auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp()))
-                    app->SetZoomComboText(GetZoomScale());
+                GetViewApplication().SetZoomComboText(GetZoomScale());
             UpdateToolCursor();
         }
         DropBackBuffer();

@@ -4,14 +4,15 @@
 
 #include "view/VistrelView.h"
 
-#include "app/Resource.h"
-#include "app/VistrelApp.h"
+#include "animation/FBFCache.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/MessageBox.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ToolCommands.h"
+#include "view/ViewApplication.h"
+#include "view/ViewCommandIds.h"
 #include "view/ViewCommandServices.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ void CVistrelView::OnExtractFrames()
     if (!doc || !currentObject || currentObject->FBFID == 0)
         return;
     const CRect outer = currentObject->GetOuterRect();
-    CFBFCache& cache = GetVistrelApp()->m_FBFCache;
+    CFBFCache& cache = GetViewApplication().FrameCache();
     int width = 0, height = 0, count = 0, rate = 0;
     cache.GetInfo(currentObject->FBFID, width, height, count, rate);
     CString question;

@@ -7,14 +7,15 @@
 
 #include "animation/FBFCache.h"
 #include "animation/KeyFR.h"
-#include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "exchange/SvgShapeImport.h"
 #include "exchange/VectorImport.h"
+#include "library/LibraryFolders.h"
 #include "platform/windowing/Input.h"
 #include "raster/ImageStoreLoad.h"
 #include "view/PlacementServices.h"
+#include "view/ViewApplication.h"
 
 #include <algorithm>
 
@@ -42,9 +43,8 @@ CString FileStem(const CString& path)
 // could not read.
 int FrameCount(int id)
 {
-    CVistrelApp* app = GetVistrelApp();
     int width = 0, height = 0, frames = 0, rate = 0;
-    if (!id || !app || !app->m_FBFCache.GetInfo(id, width, height, frames, rate)) return 0;
+    if (!id || !GetViewApplication().FrameCache().GetInfo(id, width, height, frames, rate)) return 0;
     return frames;
 }
 
@@ -136,9 +136,7 @@ void CVistrelView::InsertClipboardImageFile(const CString& path)
 void CVistrelView::InsertLibraryArrow(CPoint point)
 {
     const bool shadow = GetKeyState(VK_CONTROL) < 0;
-    CVistrelApp* app = GetVistrelApp();
-    if (!app) return;
-    const CString path = app->GetLibraryFilePath(kObjectsLibrary, shadow ? u"arrow2.sww" : u"arrow.sww", true);
+    const CString path = LibraryFilePath(kObjectsLibrary, shadow ? u"arrow2.sww" : u"arrow.sww", true);
     if (path.IsEmpty()) return;
     GetPlacementServices().InsertObjectFile(*this, path, CPoint(point.x + 7, point.y + 10));
 }

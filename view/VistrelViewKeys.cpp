@@ -6,8 +6,8 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
+#include "view/ViewApplication.h"
 
 BOOL CVistrelView::PreTranslateMessage(MSG* msg)
 {
@@ -60,7 +60,7 @@ BOOL CVistrelView::PreTranslatePaneKey(BOOL& result, MSG* msg, CVistrelView* vie
     // Esc leaves the pane for the canvas; the frame's Esc command then reaches the view.
     if (key == VK_ESCAPE && !alt && !control && !shift && view->GetSafeHwnd())
         view->SetFocus();
-    if (GetVistrelApp()->FindAcceleratorCommand(alt, control, shift, key) == -1)
+    if (GetViewApplication().FindAcceleratorCommand(alt, control, shift, key) == -1)
         return FALSE;
     result = view->PreTranslateMessage(msg);
     return TRUE;

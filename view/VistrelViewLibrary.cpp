@@ -4,9 +4,9 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
+#include "library/LibraryFolders.h"
 #include "library/LibraryPaths.h"
 #include "library/LibrarySectionHolder.h"
 #include "library/StyleDlg.h"
@@ -143,8 +143,7 @@ void CVistrelView::OnReplaceLibraryObject()
     if (AfxMessageBox(u"You are about to replace existing Object, Continue?", MB_YESNO) != IDYES)
         return;
     // A factory item is never written: its user copy takes its place.
-    CVistrelApp* app = GetVistrelApp();
-    const CString target = app ? app->GetUserFilePath(ObjectSection(), GetPathFileName(selected)) : CString();
+    const CString target = LibraryUserFilePath(ObjectSection(), GetPathFileName(selected));
     WriteLibraryItem(target);
     styles->GetObjectLibrary().RefreshList();
     UpdatePanes();

@@ -4,13 +4,13 @@
 
 #include "view/VistrelView.h"
 
-#include "app/AEPlugin.h"
-#include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WinApp.h"
+#include "view/AEPlugin.h"
+#include "view/ViewApplication.h"
 #include "view/ViewCommandServices.h"
 #include "view/ViewFrameLink.h"
 
@@ -243,8 +243,7 @@ void CVistrelView::OnActivateView(BOOL activate, CView* activateView, CView* dea
     if (activate) {
         ShowFrameSizeStatus();
         if (!liquifyDlg)
-            if (CVistrelApp* app = GetVistrelApp())
-                app->SetZoomComboText(GetZoomScale());
+            GetViewApplication().SetZoomComboText(GetZoomScale());
         GetDocumentShell().SetTimelineTarget(doc, nullptr, currentFrame);
         if (doc && g_activeView != this) {
             g_activeView = this;

@@ -8,8 +8,6 @@
 
 #include "animation/FBFCache.h"
 #include "animation/FBFDlg.h"
-#include "app/PropertColor.h"
-#include "app/VistrelApp.h"
 #include "controls/RotateDlg.h"
 #include "controls/ShiftColor.h"
 #include "document/DocumentShell.h"
@@ -19,8 +17,11 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WaitCursor.h"
+#include "view/OptionsPaneLink.h"
 #include "view/PdfPagesRunner.h"
 #include "view/ShapeTorvaneRunner.h"
+#include "view/ViewApplication.h"
+#include "view/ViewFrameLink.h"
 
 #include <cmath>
 #include <utility>
@@ -261,10 +262,9 @@ void CVistrelView::OnShapeTorvane()
 void CVistrelView::OnFbfProperties()
 {
     CDrawObject* object = currentObject;
-    CVistrelApp* app = GetVistrelApp();
-    if (!object || !app)
+    if (!object)
         return;
-    CFBFCache& cache = app->m_FBFCache;
+    CFBFCache& cache = GetViewApplication().FrameCache();
     CFBFDlg dialog(this);
     dialog.m_internalId = object->FBFID;
     int width = 0, height = 0, frames = 0, rate = 0;
@@ -316,7 +316,7 @@ void CVistrelView::OnAttachOptionsPane()
 {
     if (!currentObject)
         return;
-    if (CPropertColor* options = GetOptionsPane()) {
+    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane()) {
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }

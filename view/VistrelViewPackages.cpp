@@ -5,7 +5,6 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectList.h"
@@ -17,6 +16,7 @@
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
+#include "view/ViewApplication.h"
 
 #include <algorithm>
 #include <memory>
@@ -199,8 +199,7 @@ void CVistrelView::OnEditInsidePackage()
 {
     CVistrelDoc* doc = GetDocument();
     CDrawObject* object = currentObject;
-    CVistrelApp* app = GetVistrelApp();
-    if (!doc || !object || !app)
+    if (!doc || !object)
         return;
     if (const int link = CloneOfNumber(*object); link > 0) {
         CDrawObject* source = doc->FindObjectByCloneNumber(link);
@@ -214,12 +213,7 @@ void CVistrelView::OnEditInsidePackage()
         return;
     if (CloneNumber(*object) != 0 && !doc->CloneOfNumberExists(CloneNumber(*object)))
         CloneNumber(*object) = 0;
-    app->m_pPackageParentView = this;
-    app->m_pPackageObject = object;
-    app->OnFileNew();
-    // A new document takes the request when it starts; none is left waiting.
-    app->m_pPackageParentView = nullptr;
-    app->m_pPackageObject = nullptr;
+    GetViewApplication().EditPackageInNewDocument(*this, *object);
 }
 
 void CVistrelView::OnClonePackage()

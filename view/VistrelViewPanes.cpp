@@ -4,12 +4,12 @@
 
 #include "view/VistrelView.h"
 
-#include "app/PropertColor.h"
 #include "controls/ColorWheelDlg.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "platform/uikit/KitCommandBars.h"
+#include "view/OptionsPaneLink.h"
 #include "view/ViewFrameLink.h"
 #include "view/XRAYLayers.h"
 
@@ -80,7 +80,7 @@ const char16_t* ObjectDescription(const CDrawObject& object)
 void CVistrelView::UpdatePanes()
 {
     // The Options pane follows this view and its document.
-    if (CPropertColor* options = GetOptionsPane()) {
+    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane()) {
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }

@@ -7,10 +7,9 @@
 
 #include "view/VistrelView.h"
 
-#include "app/PropertColor.h"
-#include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "exchange/PrintSizeMath.h"
+#include "library/LibraryFolders.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
@@ -20,7 +19,10 @@
 #include "platform/uikit/KitMDIFrameWnd.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/DIBSection.h"
+#include "view/OptionsPaneLink.h"
+#include "view/ViewApplication.h"
 #include "view/ViewCommandServices.h"
+#include "view/ViewFrameLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +35,7 @@ constexpr int kTempLibrary = 11;
 
 CString EnhancedPrintFile()
 {
-    CVistrelApp* app = GetVistrelApp();
-    return app ? app->GetLibraryFilePath(kTempLibrary, u"print.png", false) : CString();
+    return LibraryFilePath(kTempLibrary, u"print.png", false);
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ void CVistrelView::PreparePrinting()
         ZoomReset();
     } else {
         doc->ToggleEditMode();
-        if (CPropertColor* options = GetOptionsPane())
+        if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane())
             options->SyncEditMode();
     }
 }
@@ -222,8 +223,7 @@ void CVistrelView::PrintDrawing(CDC* dc)
             AfxMessageBox(u"Can't allocate enough memory for printing.");
             return;
         }
-        if (CVistrelApp* app = GetVistrelApp())
-            choice = {app->m_nPrintMode, app->m_nPrintDpi, app->m_dPrintWidth, app->m_dPrintHeight};
+        GetViewApplication().ReadPrintSize(choice);
     }
     const int ppiX = dc->GetDeviceCaps(LOGPIXELSX), ppiY = dc->GetDeviceCaps(LOGPIXELSY);
     if (ppiX < 1 || ppiY < 1) return;

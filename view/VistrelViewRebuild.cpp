@@ -6,10 +6,10 @@
 
 #include "view/VistrelView.h"
 
-#include "app/PackBuildDlg.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/PumpDialogMessages.h"
+#include "view/PackBuildDlg.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
+#include "document/DocumentApplication.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 
@@ -40,7 +40,7 @@ void CVistrelView::UpdateScrollSizes()
         if (m_hWnd)
             GetClientRect(&client);
         const int columns = std::max(1, client.Width() / kHistoryCell - 1);
-        const int count = static_cast<int>(GetVistrelApp()->m_RecentCaptures.GetCount());
+        const int count = static_cast<int>(GetDocumentApplication().RecentCaptures().GetCount());
         const int rows = std::max(1, count / columns + 1);
         size = CSize(columns * kHistoryCell, rows * kHistoryCell);
     } else if (doc) {

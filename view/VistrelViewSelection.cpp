@@ -6,13 +6,14 @@
 
 #include "view/VistrelView.h"
 
-#include "app/PropertColor.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/PaintDC.h"
 #include "platform/windowing/WindowApi.h"
+#include "view/OptionsPaneLink.h"
+#include "view/ViewFrameLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -548,7 +549,7 @@ int CVistrelView::DetachFromPanes()
     ClearSelection();
     currentObject = nullptr;
     // The Options pane and the library panes let this view go.
-    if (CPropertColor* options = GetOptionsPane())
+    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane())
         options->ForgetView(this);
     if (CStyleDlg* styles = FindStylesPane(false); styles && styles->m_pView == this)
         styles->SetView(nullptr);

@@ -5,17 +5,18 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
 #include "controls/ColorWheelDlg.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "effects/PaintStyleApply.h"
+#include "library/LibraryFolders.h"
 #include "library/LibraryPaths.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "library/UserDiffData.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
+#include "view/ViewApplication.h"
 
 namespace {
 
@@ -62,19 +63,17 @@ void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
 
     const std::vector<CDrawObject*> targets =
         selectedObjects.empty() ? std::vector<CDrawObject*>{currentObject} : selectedObjects;
-    CVistrelApp* app = GetVistrelApp();
+    IViewApplication& app = GetViewApplication();
     int lane = 0;
     for (CDrawObject* target : targets) {
         GetDocumentShell().SetStatusPaneText(kObjectPane, name);
-        if (app)
-            app->ClearMissingTextures();
+        app.ClearMissingTextures();
         CDrawObject scratch;
         if (!ReadStyleFile(path, scratch))
             continue;
         lane = ApplyStyleGroup(*target, scratch, tab);
         target->Render();
-        if (app)
-            app->ReportMissingTextures();
+        app.ReportMissingTextures();
         ShowColorStatus(target->GetFillColor());
     }
     if (lane == 3 || lane == 4 || lane == 5 || lane == kAllLanes)
@@ -143,9 +142,7 @@ void CVistrelView::OnReplaceStyle()
     if (AfxMessageBox(u"You are about to replace existing Style, Continue?", MB_YESNO) != IDYES)
         return;
     // A factory style is never written: its user copy takes its place.
-    CVistrelApp* app = GetVistrelApp();
-    const CString target =
-        app ? app->GetUserFilePath(styles->GetCurrentSection(), GetPathFileName(selected)) : CString();
+    const CString target = LibraryUserFilePath(styles->GetCurrentSection(), GetPathFileName(selected));
     WriteStyleItem(target, styles->GetCurrentTab());
     styles->RefreshList();
 }

@@ -4,7 +4,6 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
 #include "controls/FontMap.h"
 #include "controls/TextToPath.h"
 #include "document/VistrelDoc.h"
@@ -12,7 +11,9 @@
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WaitCursor.h"
+#include "platform/windowing/WinApp.h"
 #include "view/BandDC.h"
+#include "view/ViewApplication.h"
 
 #include <algorithm>
 #include <memory>
@@ -166,14 +167,14 @@ void CVistrelView::OpenCharacterMap(const CString& fontPath)
 void CVistrelView::OnAddColorSwatch()
 {
     CVistrelDoc* doc = GetDocument();
-    CVistrelApp* app = GetVistrelApp();
-    if (!doc || !app)
+    IViewApplication& app = GetViewApplication();
+    if (!doc)
         return;
     if (currentObject)
-        currentObject->FillColor = app->m_crLastPick;
+        currentObject->FillColor = app.LastPickedColor();
     // Cancel keeps the last picked colour and point: the swatch comes all the same.
-    app->PickScreenColor(app->m_crLastPick);
-    const COLORREF colour = app->m_crLastPick;
+    app.PickScreenColor(app.LastPickedColor());
+    const COLORREF colour = app.LastPickedColor();
 
     CDrawObject* swatch = doc->InsertNewObject();
     NONCLIENTMETRICS metrics{};
@@ -188,7 +189,7 @@ void CVistrelView::OnAddColorSwatch()
     swatch->TextAlign = 0;
     swatch->FillColor = colour;
 
-    CPoint point = app->m_ptLastPick;
+    CPoint point = app.LastPickedPoint();
     bool inView = false;
     if (m_hWnd) {
         ScreenToClient(&point);

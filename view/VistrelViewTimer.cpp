@@ -4,9 +4,9 @@
 
 #include "view/VistrelView.h"
 
-#include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/WinApp.h"
+#include "view/ViewApplication.h"
 #include "view/ViewFrameLink.h"
 
 void CVistrelView::OnTimer(UINT_PTR id)
@@ -70,17 +70,17 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
         doc->CapturePresetRect();
         break;
     }
-    auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp());
+    IViewApplication& app = GetViewApplication();
     CWnd* main = AfxGetMainWnd();
-    if (app && app->m_bAutoRestore && main && main->GetSafeHwnd()) {
+    if (app.RestoresWindowAfterCapture() && main && main->GetSafeHwnd()) {
         main->ShowWindow(SW_SHOWNORMAL);
-        if (!doc->CapturedText.IsEmpty() && app->m_bShowText)
+        if (!doc->CapturedText.IsEmpty() && app.TellsOfCapturedText())
             GetViewFrameLink().ShowStatusBalloon(
                 u"This capture window has a text.\nTo see the captured text, click anywhere on this Balloon tooltip.");
     }
     if (!doc->EditMode) {
         doc->ProcessCaptureImage(this);
-        if (app && app->m_bSendDisk)
+        if (app.SavesCapturesToDisk())
             doc->SaveImageAs(CString(), TRUE);
     }
     UpdateScrollSizes();

@@ -5,10 +5,11 @@
 
 #include "view/ToolModeTable.h"
 
-#include "app/PropertColor.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/Input.h"
+#include "view/OptionsPaneLink.h"
+#include "view/ViewFrameLink.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -190,7 +191,7 @@ BOOL CVistrelView::OnMouseWheel(UINT flags, short delta, CPoint point)
         StepCapturePercentages(delta, (flags & MK_CONTROL) != 0);
         // The pane shows the stepped percentages: it writes all three back
         // when one of its own controls changes one.
-        if (CPropertColor* options = GetOptionsPane())
+        if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane())
             options->SyncResizePercents();
     }
     return ZoomView::OnMouseWheel(flags, delta, point);

@@ -1,6 +1,6 @@
 // The Extras runner with tools the tests build (tests/app/ExtrasTool.c),
 // copied into the "Extras" folder of a program folder of the test's own.
-#include "app/AEPlugin.h"
+#include "view/AEPlugin.h"
 
 #include "app/CommandTable.h"
 

@@ -1,4 +1,4 @@
-#include "app/AnimationClips.h"
+#include "view/AnimationClips.h"
 
 #include "platform/windowing/Resources.h"
 

@@ -2,8 +2,8 @@
 // fake screen: what is frozen, what is cut, the marks it paints, the
 // pointer's shadow and glow, and the picker's averages.
 #include "app/CaptureDlg.h"
-#include "app/CapturedTextDlg.h"
 #include "app/ColorPickDlg.h"
+#include "view/CapturedTextDlg.h"
 
 #include "platform/framework/Profile.h"
 #include "platform/testsupport/TestInput.h"

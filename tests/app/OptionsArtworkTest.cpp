@@ -1,6 +1,6 @@
 // The Options pane's pictures and pointers: every one is there at its size,
 // at twice the size too, drawn and not empty, with magenta where it is clear.
-#include "app/OptionsArtwork.h"
+#include "view/OptionsArtwork.h"
 
 #include "platform/windowing/Windowing.h"
 

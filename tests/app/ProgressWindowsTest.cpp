@@ -1,9 +1,9 @@
 // The progress dialog's percentages, caption and owner, and the package
 // building window, through their windows.
-#include "app/AnimationClips.h"
 #include "app/CommandTable.h"
-#include "app/PackBuildDlg.h"
 #include "app/ProgressDlg.h"
+#include "view/AnimationClips.h"
+#include "view/PackBuildDlg.h"
 
 #include "platform/testsupport/TestInput.h"
 

@@ -2,8 +2,8 @@
 // crop, the blueprint's placement and its position dialog.
 #include "ViewFixture.h"
 
-#include "app/BluePrintDlg.h"
 #include "document/VistrelDoc.h"
+#include "view/BluePrintDlg.h"
 
 #include "controls/DialogDriving.h"
 

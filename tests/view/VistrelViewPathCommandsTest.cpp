@@ -260,3 +260,6 @@ TEST_F(PathCommandsTest, PathEditsEnterTheNodeTool)
 }
 
 }  // namespace
+
+// The shorthand ends with this file: later sources of a batch have names of their own.
+#undef SQUARE

@@ -4,7 +4,7 @@
 // leaves the padding around the shapes.
 #include "ProgramScenario.h"
 
-#include "app/BluePrintDlg.h"
+#include "view/BluePrintDlg.h"
 
 #include <chrono>
 #include <thread>

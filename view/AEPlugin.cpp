@@ -1,4 +1,4 @@
-#include "app/AEPlugin.h"
+#include "view/AEPlugin.h"
 
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"

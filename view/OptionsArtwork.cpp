@@ -1,4 +1,4 @@
-#include "app/OptionsArtwork.h"
+#include "view/OptionsArtwork.h"
 
 #include "platform/uikit/KitIcons.h"
 #include "platform/windowing/Windowing.h"

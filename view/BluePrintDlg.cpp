@@ -1,4 +1,4 @@
-#include "app/BluePrintDlg.h"
+#include "view/BluePrintDlg.h"
 
 #include "view/VistrelView.h"
 

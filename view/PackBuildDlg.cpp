@@ -1,7 +1,7 @@
-#include "app/PackBuildDlg.h"
+#include "view/PackBuildDlg.h"
 
-#include "app/AnimationClips.h"
 #include "platform/windowing/PumpDialogMessages.h"
+#include "view/AnimationClips.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/CapturedTextDlg.h"
+#include "view/CapturedTextDlg.h"
 
 namespace {
 

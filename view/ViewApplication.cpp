@@ -1,0 +1,26 @@
+#include "view/ViewApplication.h"
+
+#include "animation/FBFCache.h"
+#include "platform/framework/Profile.h"
+#include "platform/framework/ServiceSlot.h"
+
+namespace {
+
+CServiceSlot<IViewApplication, IViewApplication> g_application;
+
+} // namespace
+
+int IViewApplication::StartPageHelp()
+{
+    return static_cast<int>(AfxGetAppProfile().GetProfileInt(u"Settings", u"SHowHelp", 1));
+}
+
+CFBFCache& IViewApplication::FrameCache()
+{
+    // Without the application, frame files are still opened once and kept here.
+    static CFBFCache cache;
+    return cache;
+}
+
+IViewApplication& GetViewApplication() { return g_application.Get(); }
+IViewApplication* SetViewApplication(IViewApplication* application) { return g_application.Set(application); }
