@@ -10,19 +10,9 @@
 // CopyAttributesFrom and IsEqual walk that table. A member added here must
 // be added there too, in the same place.
 //
-// Sources by concern: DrawObject.cpp (life cycle, copies, identity,
-// package, jitter table, lights), DrawObjectMembers.cpp (the table),
-// DrawObjectAccessors.cpp, DrawObjectStates.cpp (button states),
-// DrawObjectKeyframe.cpp, DrawObjectGeometry.cpp (margin and size),
-// DrawObjectRender.cpp, DrawObjectShapes.cpp (shape makers),
-// DrawObjectPenStrokes.cpp (brush strokes),
-// DrawObjectRecord.cpp (the object record), DrawObjectDraw.cpp (drawing
-// onto a device context), DrawObjectOutlines.cpp (wireframe, rubber bands,
-// handles), DrawObjectAlphaEdit.cpp and DrawObjectAlphaBrush.cpp (alpha
-// editing of bitmap objects), DrawObjectText.cpp (text outlines),
-// DrawObjectPathEdit.cpp and DrawObjectPathConvert.cpp (path editing and
-// conversions), DrawObjectBitmapContent.cpp, DrawObjectBitmapPlacement.cpp
-// and DrawObjectTrace.cpp (bitmap content, placement and tracing).
+// The class is split by concern over the DrawObject*.cpp files (the member
+// table in DrawObjectMembers.cpp): each group of members below starts with
+// one line that names its concern and the files that hold it.
 
 #include "objects/2DBox.h"
 #include "objects/Bezier.h"
@@ -103,6 +93,7 @@ public:
     static constexpr int kJitterTableFloats = 10 * 10 * 2;
     static constexpr int kObjectIdLength = 12;
 
+    // ---- life cycle (DrawObject.cpp) ----
     CDrawObject();
     ~CDrawObject() override;
     CDrawObject(const CDrawObject&) = delete;
@@ -595,13 +586,16 @@ public:
     bool RenderHasAlphaRange() const;
     bool RenderHasToneRange() const;
 
-    // ---- members, in declaration order ----
+    // The data members, in declaration order: the member table walks them in
+    // this order, so their groups follow it rather than the concern files.
     // Defaults live in the member table; the braces only keep a member that
     // the table missed from starting undefined.
+    // ---- the Liquify warp grid and the perspective corners (DrawObjectWarp.cpp) ----
     std::unique_ptr<float[]> WarpGrid;  // cols x rows pairs (dx, dy)
     int WarpGridCols{};
     int WarpGridRows{};
     float PerspectiveCorners[8]{};  // x of TL, TR, BL, BR, then their y; fractions of the box
+    // ---- surface and light-map textures (DrawObjectSurface.cpp, DrawObjectLights.cpp) ----
     int SurfaceStrength{};
     double SurfaceScale{};
     int SurfaceMode{};
@@ -610,33 +604,44 @@ public:
     double LightMapScale{};
     CString LightMapFile;
     int LightMapMode{};
+    // ---- the multi-colour gradient (DrawObjectFills.cpp) ----
     CMultiGradient Gradient;
+    // ---- the lens flare layer (DrawObjectLensFlare.cpp) ----
     RECT FlareRect{};
     int FlareDirty{};
     int FlareSkipOnce{};
+    // ---- inverted transparency (DrawObjectTransparency.cpp) ----
     int TranspInvert{};
+    // ---- identity and timeline track (DrawObject.cpp) ----
     CString ObjectId;
     int RenderFlagE8{};
     int TimelineTrackId{};
+    // ---- the frame-file texture (DrawObjectTextureMap.cpp, DrawObjectShapes.cpp) ----
     int FBFID{};  // "FBF ID"
     int FBF_stretchy{};
     int FBFLoop{};
     int FBFReverse{};
     double FBFSpeed{};
     int FBFPremultiplied{};
+    // ---- a picture file a loaded project missed (DrawObjectDraw.cpp) ----
     int MissingFile{};
     CString MissingFilePath;
+    // ---- animation working values (DrawObjectKeyframe.cpp, DrawObjectShake.cpp) ----
     int PathProgress{};
     double FadeFactor{};
     int FBFFrame{};
     int AnimationFrame{};
     int NPRShakeCoefUsed{};
+    // ---- the bitmap (DrawObjectBitmapContent.cpp, DrawObjectBitmapPlacement.cpp) ----
     CDIBSection Bitmap;
+    // ---- the painterly jitter field (DrawObjectShake.cpp) ----
     std::unique_ptr<float[]> NPRJitterTable;  // 10 x 10 pairs (dx, dy), row-major
+    // ---- a spare, the placement switch, render scale and flags (DrawObjectRender.cpp, DrawObjectMasks.cpp) ----
     int SpareA{};
     int BitmapTransformOn{};
     int RenderScale{};
     int RenderFlags[6]{};
+    // ---- the bitmap's placement transform (DrawObjectBitmapLayer.cpp) ----
     double BitmapHeightScale{};
     double BitmapWidthScale{};
     double BitmapOffsetX{};
@@ -645,12 +650,17 @@ public:
     int BitmapRotY{};
     int BitmapRotZ{};
     double BitmapDepth{};
+    // ---- the parts of a combined node path (DrawObjectPathConvert.cpp) ----
     int PathParts{};
+    // ---- the transparency mask picture (DrawObjectTransparency.cpp) ----
     CDIBSection TranspMaskImage;
+    // ---- colour correction and mixing mode (DrawObjectToneStages.cpp, DrawObjectDraw.cpp) ----
     double ColorCorrection[3]{};
     int MixingMode{};
+    // ---- surface lights (DrawObjectLights.cpp) ----
     CSurfaceLight Lights;
     int LightsOn{};
+    // ---- the outline stage (DrawObjectOutlineStages.cpp) ----
     int OutlineBlend{};
     double OutlineMiddle{};
     COLORREF OutlineColor1{};
@@ -659,6 +669,7 @@ public:
     int OutlineType{};
     int OutlineSize{};
     int OutlineAngle{};
+    // ---- the paint layer and the embedded package (DrawObjectBitmapContent.cpp, DrawObjectRecord.cpp) ----
     int PaintLayerSharpen{};
     int PaintLayerDetail{};
     int PackageExtra1{};
@@ -667,44 +678,57 @@ public:
     std::unique_ptr<BYTE[]> PackageData;
     int PackageDataSize{};
     BYTE PackageStamp[8]{};
+    // ---- lens environment and shadow (DrawObjectComposite.cpp, DrawObjectDraw.cpp) ----
     int LensEnvironment{};
     int LensShadow{};
+    // ---- bitmap size and angle, object rotation (DrawObjectBitmapPlacement.cpp, DrawObjectTransform.cpp) ----
     int BitmapWidth{};
     int BitmapHeight{};
     int BitmapAngle{};
     int RotationAngle{};
+    // ---- opacity (DrawObjectDraw.cpp) ----
     int GlobalOpacity{};
+    // ---- transparency gradient handles (DrawObjectTransparency.cpp, DrawObjectOutlines.cpp) ----
     double TranspStartX{};
     double TranspEndX{};
     double TranspMiddle{};
     double TranspStartY{};
     double TranspEndY{};
     double TranspExtra{};
+    // ---- the outline: Bezier shape and node path (DrawObjectPathEdit.cpp, DrawObjectPathConvert.cpp) ----
     CBezier Bezier;
     CPolynome Polynome;
+    // ---- the pending target rectangle (DrawObjectPlacement.cpp) ----
     int TargetRect[4]{};  // x, y, width, height; meaningful while TargetRectPending
     int TargetRectPending{};
+    // ---- fill colours, transparency, edge and gradient angle (DrawObjectFills.cpp) ----
     COLORREF FillColor{};
     COLORREF BackColor{};
     int Transparency{};
     int TextureTransp{};
     int EdgeMode{};
     int GradientAngle{};
+    // ---- render state (DrawObjectRender.cpp) ----
     int Rendered{};
+    // ---- the bevel (DrawObjectBevel.cpp) ----
     int BevelType{};
     int BevelWidth{};
     int BevelIntensity{};
     int BevelAngle{};
+    // ---- the kind of object (DrawObjectShapes.cpp) ----
     int Type{};
     int SubType{};
+    // ---- the fill texture (DrawObjectFills.cpp, DrawObjectTextureMap.cpp) ----
     CString sTextureName;
     int ColorFill{};  // "Color Fill"
     int Grain{};
     int FB{};  // "F-B"
+    // ---- the transparency profile (DrawObjectTransparency.cpp) ----
     int TransparencyValue{};
     CString TranspType;
     int TranspAngle{};
     int TTLayerTransp{};
+    // ---- text (DrawObjectText.cpp) ----
     CString Text;
     int TextBold{};
     int TextItalic{};
@@ -712,9 +736,11 @@ public:
     double TextSize{};
     int TextAlign{};
     LOGFONT Font{};
+    // ---- bitmap crop and nine-slice (DrawObjectBitmapPlacement.cpp, DrawObjectBitmapAlpha.cpp) ----
     double BitmapCrop[4]{};  // left, top, right, bottom as fractions
     double SliceRect[4]{};   // left, top, right, bottom as fractions
     double SliceScale{};
+    // ---- the drop effect (DrawObjectDropMask.cpp, DrawObjectDropEffects.cpp) ----
     int DropType{};
     int DropOffset{};
     int DropAngle{};
@@ -722,6 +748,7 @@ public:
     double DropWidthD{};
     int DropIntensity{};
     COLORREF DropColor{};
+    // ---- button states, spares, the shared bitmap, selectability (DrawObjectStates.cpp) ----
     std::unique_ptr<CDrawObject> SubpictureState1;
     std::unique_ptr<CDrawObject> SubpictureState2;
     std::unique_ptr<CDrawObject> SubpictureNormal;
@@ -734,17 +761,22 @@ public:
     int SubpicturesOff{};
     int CurrentSubpicture{};
     int SubpictureExtra{};
+    // ---- the rendered and the drop pictures (DrawObjectRender.cpp, DrawObjectDropMask.cpp) ----
     CDIBSection DropImage;
     CDIBSection RenderedImage;
     int DropImageMargin{};
+    // ---- name and original picture file (DrawObjectBitmapContent.cpp) ----
     CString ObjectName;
     CString OriginalFile;
+    // ---- light direction, generated texture, relief (DrawObjectBevelBall.cpp, DrawObjectLights.cpp) ----
     double LightDirection[3]{};
     int GeneratedTexture{};
     int GeneratedTextureParams[3]{};
     int Bump3D{};
     int BumpInt{};
+    // ---- open line width (DrawObjectMasks.cpp) ----
     int OpenLineSize{};
+    // ---- texture mapping (DrawObjectTextureMap.cpp) ----
     double TextureScaleX{};
     double TextureScaleY{};
     double TextureAngleX{};
@@ -755,9 +787,11 @@ public:
     int TextureMapInt4{};
     double TextureDepth{};
     double TextureDepthAngle{};
+    // ---- a spare, hidden and locked (DrawObjectRecord.cpp) ----
     int SpareD{};
     int Hidden{};
     int Lock{};
+    // ---- painterly settings (DrawObjectPainterly.cpp, DrawObjectShake.cpp) ----
     int NPR_Fill_on{};
     int NPR_Pen_on{};
     CString NPRPen;
@@ -782,14 +816,17 @@ public:
     int NPRChangeWithSize{};
     int NPRMultistage{};
     int NPRMultiStageCoef{};
+    // ---- crop of the original picture (DrawObjectBitmapContent.cpp) ----
     int OriginalCrop[4]{};  // left, top, right, bottom in 1/10000 of the original image
     int OriginalSpare{};
+    // ---- render time, anchor and reshape origin, render statistics (DrawObjectPlacement.cpp) ----
     double LastRenderTime{};
     int AnchorX{};
     int AnchorY{};
     int ReshapeOriginX{};
     int ReshapeOriginY{};
     int RenderStat{};
+    // ---- the box (DrawObjectTransform.cpp, DrawObjectPlacement.cpp) ----
     C2DBox Box;
 
 private:
