@@ -5,16 +5,46 @@
 #include <QEvent>
 #include <QSlider>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct SliderState : VsControlState {
     // A step or page action waits for the key or button to come up before TB_ENDTRACK.
     bool endPending = false;
+    // Marks asked for one by one, and the step of automatic marks.
+    std::vector<int> tics;
+    int frequency = 1;
 };
 
 QSlider* SliderOf(VsWindow& w)
 {
     return qobject_cast<QSlider*>(w.outer.data());
+}
+
+// The marks the program asks for: one per step with TBS_AUTOTICKS, else
+// the two ends and each mark set. The toolkit draws marks at one even
+// step: for set marks the smallest gap between them, so a few marks never
+// turn into a solid band of one mark per unit.
+void PlaceTicks(VsWindow& w)
+{
+    QSlider* s = SliderOf(w);
+    const auto* state = w.State<SliderState>();
+    int step = s->maximum() - s->minimum();
+    if (!state->tics.empty()) {
+        std::vector<int> marks{s->minimum(), s->maximum()};
+        for (int tic : state->tics)
+            if (tic > s->minimum() && tic < s->maximum())
+                marks.push_back(tic);
+        std::sort(marks.begin(), marks.end());
+        for (size_t i = 1; i < marks.size(); ++i)
+            if (marks[i] > marks[i - 1])
+                step = std::min(step, marks[i] - marks[i - 1]);
+    } else if (w.style & TBS_AUTOTICKS) {
+        step = state->frequency;
+    }
+    s->setTickInterval(std::max(1, step));
 }
 
 void Notify(VsWindow& w, UINT code, int pos)
@@ -93,10 +123,10 @@ public:
         slider->setRange(0, 100);
         slider->setPageStep(20);
         slider->setSingleStep(1);
-        slider->setTickInterval(1);
         slider->setMouseTracking(true);
         w.outer = slider;
         ApplyTicks(w);
+        PlaceTicks(w);
         const HWND hwnd = w.hwnd;
         slider->installEventFilter(new EndTracker(hwnd, slider));
         QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, [hwnd, slider](int action) {
@@ -143,12 +173,15 @@ public:
             return s->maximum();
         case TBM_SETRANGE:
             s->setRange(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            PlaceTicks(w);
             return 0;
         case TBM_SETRANGEMIN:
             s->setMinimum(static_cast<int>(lParam));
+            PlaceTicks(w);
             return 0;
         case TBM_SETRANGEMAX:
             s->setMaximum(static_cast<int>(lParam));
+            PlaceTicks(w);
             return 0;
         case TBM_GETPAGESIZE:
             return s->pageStep();
@@ -165,13 +198,22 @@ public:
             return old;
         }
         case TBM_SETTICFREQ:
-            s->setTickInterval(std::max(1, static_cast<int>(wParam)));
+            w.State<SliderState>()->frequency = std::max(1, static_cast<int>(wParam));
+            PlaceTicks(w);
             return 0;
         case TBM_SETTIC:
-        case TBM_CLEARTICS:
+            if (static_cast<int>(lParam) < s->minimum() || static_cast<int>(lParam) > s->maximum())
+                return FALSE;
+            w.State<SliderState>()->tics.push_back(static_cast<int>(lParam));
+            PlaceTicks(w);
             return TRUE;
+        case TBM_CLEARTICS:
+            w.State<SliderState>()->tics.clear();
+            PlaceTicks(w);
+            return 0;
         case WM_STYLECHANGED:
             ApplyTicks(w);
+            PlaceTicks(w);
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
