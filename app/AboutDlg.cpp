@@ -5,6 +5,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitFiles.h"
+#include "platform/windowing/ScreenScale.h"
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ namespace {
 
 // The picture drawn by the build beside the program.
 constexpr const char16_t* kPictureFile = u"about.png";
+// The same picture drawn at twice the size, for a screen of two pixels per point.
+constexpr const char16_t* kSharpPictureFile = u"about@2x.png";
 constexpr const char16_t* kHelpDocument = u"VistrelZEN.pdf";
 // Bounds of a picture that fits an About box on any screen.
 constexpr UINT kMaxPictureSide = 2048;
@@ -33,20 +36,20 @@ const VsDialogTemplate& AboutTemplate()
 
 const VsDialogTemplateRegistration registration(AboutTemplate());
 
-// Bitmap 104 from the picture file, registered the first time it is needed.
-void RegisterAboutPicture()
+// A picture file beside the program as a bitmap resource; false when it
+// cannot be read or is too large for a box.
+bool ReadPicture(const char16_t* file, VsBitmapResource& bitmap)
 {
-    if (VsFindBitmap(CAboutDlg::IDB_ABOUT)) return;
-    const CString path = VsProgramFolder() + u"/" + kPictureFile;
+    const CString path = VsProgramFolder() + u"/" + file;
     HISSRC source = _is6_OpenFileSourceW(path);
-    if (!source) return;
+    if (!source) return false;
     UINT width = 0, height = 0;
     HGLOBAL block = _is6_ReadPNG(source, &width, &height, 32, nullptr, 0);
     _is6_CloseSource(source);
-    if (!block) return;
-    if (width && height && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-        GlobalSize(block) >= size_t(width) * height * 4) {
-        VsBitmapResource bitmap;
+    if (!block) return false;
+    const bool fits = width && height && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+                      GlobalSize(block) >= size_t(width) * height * 4;
+    if (fits) {
         bitmap.width = int(width);
         bitmap.height = int(height);
         bitmap.pixels.resize(size_t(width) * height);
@@ -54,9 +57,18 @@ void RegisterAboutPicture()
         for (size_t i = 0; i < bitmap.pixels.size(); ++i, rgba += 4)
             bitmap.pixels[i] = (DWORD(rgba[0]) << 16) | (DWORD(rgba[1]) << 8) | rgba[2];
         GlobalUnlock(block);
-        VsRegisterBitmap(CAboutDlg::IDB_ABOUT, bitmap);
     }
     GlobalFree(block);
+    return fits;
+}
+
+// Bitmap 104 from the picture file, registered the first time it is needed.
+void RegisterAboutPicture()
+{
+    if (VsFindBitmap(CAboutDlg::IDB_ABOUT)) return;
+    VsBitmapResource bitmap;
+    if (ReadPicture(kPictureFile, bitmap))
+        VsRegisterBitmap(CAboutDlg::IDB_ABOUT, bitmap);
 }
 
 } // namespace
@@ -82,6 +94,10 @@ BOOL CAboutDlg::OnInitDialog()
 
     BITMAP info{};
     if (m_bitmap.GetSafeHandle() && m_bitmap.GetBitmap(&info)) {
+        VsBitmapResource sharp;
+        if (VsScreenPixelsPerUnit() >= 2 && ReadPicture(kSharpPictureFile, sharp) && sharp.width == 2 * info.bmWidth &&
+            sharp.height == 2 * info.bmHeight)
+            m_sharp.CreateBitmap(sharp.width, sharp.height, 1, 32, sharp.pixels.data());
         // The client area, inside the border, is the picture and the strip.
         CRect window, inside;
         GetWindowRect(&window);
@@ -121,9 +137,17 @@ void CAboutDlg::OnPaint()
         m_bitmap.GetBitmap(&info);
         CDC source;
         source.CreateCompatibleDC(&dc);
-        CBitmap* old = source.SelectObject(&m_bitmap);
-        dc.BitBlt(0, 0, info.bmWidth, info.bmHeight, &source, 0, 0, SRCCOPY);
-        source.SelectObject(old);
+        BITMAP sharp{};
+        if (m_sharp.GetSafeHandle() && m_sharp.GetBitmap(&sharp)) {
+            // Each of its pixels one of the screen's.
+            CBitmap* old = source.SelectObject(&m_sharp);
+            dc.StretchBlt(0, 0, info.bmWidth, info.bmHeight, &source, 0, 0, sharp.bmWidth, sharp.bmHeight, SRCCOPY);
+            source.SelectObject(old);
+        } else {
+            CBitmap* old = source.SelectObject(&m_bitmap);
+            dc.BitBlt(0, 0, info.bmWidth, info.bmHeight, &source, 0, 0, SRCCOPY);
+            source.SelectObject(old);
+        }
     }
     CFont font;
     font.CreateFont(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,

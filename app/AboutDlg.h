@@ -26,5 +26,7 @@ protected:
 
 private:
     CBitmap m_bitmap;
+    // The picture at twice the size, on a screen of two pixels per point.
+    CBitmap m_sharp;
     CHyperLink m_wndLink;
 };

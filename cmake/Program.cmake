@@ -71,11 +71,11 @@ find_package(PNG REQUIRED)
 add_executable(make_about_picture ${CMAKE_SOURCE_DIR}/tools/factory/MakeAboutPicture.cpp)
 target_link_libraries(make_about_picture PRIVATE PNG::PNG)
 set_target_properties(make_about_picture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/about.png
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/about.png ${CMAKE_BINARY_DIR}/bin/about@2x.png
   COMMAND make_about_picture ${CMAKE_BINARY_DIR}/bin
   DEPENDS make_about_picture
   COMMENT "Drawing the About picture")
-add_custom_target(about_picture ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/about.png)
+add_custom_target(about_picture ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/about.png ${CMAKE_BINARY_DIR}/bin/about@2x.png)
 add_dependencies(VistrelCore about_picture)
 
 # The mouse-cursor tool's library objects (Objects/arrow.sww and arrow2.sww),

@@ -125,17 +125,21 @@ int main(int argc, char** argv)
         return 2;
     }
     std::filesystem::create_directories(argv[1]);
-    RgbImage image(kWidth, kHeight, 8);
-    DrawBackground(image);
-    DrawAperture(image, 78, 90, 52);
-    const double white[3] = {1, 1, 1};
-    const double pale[3] = {0.75, 0.88, 1.0};
-    DrawText(image, "VISTREL", 160, 56, 4, white);
-    DrawText(image, "ZEN", 160, 100, 3, pale);
-    const std::string path = std::string(argv[1]) + "/about.png";
-    if (!factory::WritePng(path, image)) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return 1;
+    // Once as the box shows it, once at twice the size for a screen of two
+    // pixels per point.
+    for (int scale : {1, 2}) {
+        RgbImage image(kWidth * scale, kHeight * scale, 8);
+        DrawBackground(image);
+        DrawAperture(image, 78 * scale, 90 * scale, 52 * scale);
+        const double white[3] = {1, 1, 1};
+        const double pale[3] = {0.75, 0.88, 1.0};
+        DrawText(image, "VISTREL", 160 * scale, 56 * scale, 4 * scale, white);
+        DrawText(image, "ZEN", 160 * scale, 100 * scale, 3 * scale, pale);
+        const std::string path = std::string(argv[1]) + (scale == 1 ? "/about.png" : "/about@2x.png");
+        if (!factory::WritePng(path, image)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }
