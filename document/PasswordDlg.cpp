@@ -8,7 +8,7 @@ const VsDialogTemplate& PasswordTemplate()
         VsDialogTemplate d{CPasswordDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 186, 66, u"Production Locked",
                            nullptr, 0, {}};
         d.items = {
-            VsLText(u"Ussage of this file was locked by password:", IDC_STATIC, 7, 7, 172, 8),
+            VsLText(u"Usage of this file was locked by password:", IDC_STATIC, 7, 7, 172, 8),
             VsEditText(CPasswordDlg::IDC_PASSWORD, 7, 22, 172, 14, ES_PASSWORD | ES_AUTOHSCROLL | WS_TABSTOP),
             VsDefPushButton(u"OK", IDOK, 63, 45, 50, 14),
         };
