@@ -2,16 +2,32 @@
 
 #include "animation/AnimateTextureDlg.h"
 #include "animation/AnimationSizeDlg.h"
+#include "animation/ArrangeAnimDlg.h"
+#include "animation/ExportAnimationDlg.h"
+#include "animation/ProfileGraphDlg.h"
 #include "animation/RecordDlg.h"
 #include "animation/RecordToolBar.h"
 #include "app/AboutDlg.h"
+#include "app/BrightContrDlg.h"
 #include "app/CaptureDlg.h"
 #include "app/ColorPickDlg.h"
+#include "app/PhotoFiltersDlg.h"
+#include "app/StartupDlg.h"
 #include "controls/ColorWheelDlg.h"
 #include "controls/FontMap.h"
+#include "controls/OutlineProperties.h"
+#include "controls/ResizeDlg.h"
 #include "controls/SliderControl.h"
+#include "controls/TextDlg.h"
+#include "controls/TextToPath.h"
+#include "controls/TranspAdjDlg.h"
+#include "effects/FilterFactoryDlg.h"
+#include "effects/GaussianBlurDlg.h"
+#include "effects/HueSatDlg.h"
+#include "effects/LevelsDlg.h"
 #include "effects/LiquifyDlg.h"
 #include "exchange/DisplayDlg.h"
+#include "exchange/ExportColorDlg.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
 #include "exchange/PdfPageStore.h"
@@ -20,11 +36,14 @@
 #include "library/UniversalPropDlg.h"
 #include "objects/AdvancedProperties.h"
 #include "objects/DrawObject.h"
+#include "objects/SignatureDlg.h"
 #include "raster/DIBSection.h"
+#include "view/BluePrintDlg.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,6 +152,38 @@ public:
 
 private:
     std::filesystem::path m_folder;
+};
+
+// A dialog that needs nothing from its caller to open, as it opens: its
+// own sliders, headings and buttons in place of the template's.
+template <typename T>
+TemplateSample Opened()
+{
+    auto dialog = std::make_unique<T>();
+    if (!dialog->Create(T::IDD, nullptr))
+        return {};
+    return Keep(std::move(dialog));
+}
+
+const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
+    {CArrangeAnimDlg::IDD, &Opened<CArrangeAnimDlg>},
+    {CExportAnimationDlg::IDD, &Opened<CExportAnimationDlg>},
+    {CProfileGraphDlg::IDD, &Opened<CProfileGraphDlg>},
+    {CBluePrintDlg::IDD, &Opened<CBluePrintDlg>},
+    {CBrightContrDlg::IDD, &Opened<CBrightContrDlg>},
+    {CPhotoFiltersDlg::IDD, &Opened<CPhotoFiltersDlg>},
+    {CStartupDlg::IDD, &Opened<CStartupDlg>},
+    {COutlineProperties::IDD, &Opened<COutlineProperties>},
+    {CResizeDlg::IDD, &Opened<CResizeDlg>},
+    {CTextDlg::IDD, &Opened<CTextDlg>},
+    {CTextToPath::IDD, &Opened<CTextToPath>},
+    {CTranspAdjDlg::IDD, &Opened<CTranspAdjDlg>},
+    {CFilterFactoryDlg::IDD, &Opened<CFilterFactoryDlg>},
+    {CGaussianBlurDlg::IDD, &Opened<CGaussianBlurDlg>},
+    {CHueSatDlg::IDD, &Opened<CHueSatDlg>},
+    {CLevelsDlg::IDD, &Opened<CLevelsDlg>},
+    {CExportColorDlg::IDD, &Opened<CExportColorDlg>},
+    {CSignatureDlg::IDD, &Opened<CSignatureDlg>},
 };
 
 }  // namespace
@@ -365,6 +416,9 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
         return sample;
     }
     default:
+        for (const auto& [id, open] : kOpened)
+            if (id == templateId)
+                return open();
         return {};
     }
 }

@@ -3,8 +3,9 @@
 // window, the slider pop-ups, the recorder's frame and bar, the export's
 // preview, the capture overlay, the Properties panel, the animated texture,
 // the liquify editor, the PDF's pages), made as the program makes them and
-// handed sample data, so their pictures show what a person sees instead of
-// an empty template.
+// handed sample data, and the dialogs that open without data from their
+// caller, with their own sliders and headings: their pictures show what a
+// person sees instead of the bare template.
 
 #include "tools/pictures/ToolPictures.h"
 
