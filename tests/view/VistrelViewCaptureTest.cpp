@@ -5,10 +5,10 @@
 
 #include "ViewFixture.h"
 
-#include "app/Resource.h"
 #include "app/VistrelApp.h"
 #include "document/CaptureOverlay.h"
 #include "platform/framework/Profile.h"
+#include "view/ViewCommandIds.h"
 
 #include <vector>
 

@@ -4,11 +4,11 @@
 #include "ViewFixture.h"
 
 #include "animation/FrameRecord.h"
-#include "app/Resource.h"
 #include "app/VistrelApp.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "view/CommandStates.h"
+#include "view/ViewCommandIds.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include "../ViewFixture.h"
 #include "common/ClipboardPeerRun.h"
 
-#include "app/Resource.h"
+#include "animation/FrameFileFixtures.h"
 #include "document/DocumentClipboard.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "platform/ScratchFolder.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
-#include "animation/FrameFileFixtures.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
+#include "view/ViewCommandIds.h"
 
 #include <atomic>
 #include <cerrno>
