@@ -74,6 +74,11 @@ BOOL CPDFeditDlg::OnInitDialog()
         m_preview.Create(u"", WS_CHILD | WS_VISIBLE, rect, this, IDC_PREVIEW);
     }
     FillList();
+    // The first page is shown at once, not an empty preview beside the list.
+    if (m_list.GetCount() > 0) {
+        m_list.SetCurSel(0);
+        OnSelectionChanged();
+    }
     return TRUE;
 }
 

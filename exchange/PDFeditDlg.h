@@ -1,7 +1,7 @@
 #pragma once
 // CPDFeditDlg: "PDF Pages", the application's list of PDF pages: a page is
-// previewed when chosen, deleted with its file, or moved up or down, which
-// is its place in the PDF.
+// previewed when chosen (the first as the dialog opens), deleted with its
+// file, or moved up or down, which is its place in the PDF.
 
 #include "controls/ImageStatic.h"
 #include "platform/windowing/Windowing.h"

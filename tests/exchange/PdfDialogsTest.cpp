@@ -85,6 +85,8 @@ TEST_F(PdfDialogsTest, PagesMoveWithinTheListAndTheOnlyPageIsDeletedWithItsFile)
     RunWith(dialog, [&](CDialog& d) {
         auto* list = static_cast<CListBox*>(d.GetDlgItem(CPDFeditDlg::IDC_PAGES));
         ASSERT_EQ(list->GetCount(), 3);
+        EXPECT_EQ(list->GetCurSel(), 0) << "the first page is chosen as the list opens";
+        EXPECT_EQ(dialog.m_strSelectedPath, CString(u"C:\\a.jpg")) << "and shown in the preview";
         const auto select = [&](int index) {
             list->SetCurSel(index);
             d.SendMessage(WM_COMMAND, MAKEWPARAM(CPDFeditDlg::IDC_PAGES, LBN_SELCHANGE), LPARAM(list->m_hWnd));
