@@ -3,11 +3,9 @@
 // each of its pixels one of the screen's, not the small one enlarged.
 
 #include "app/AboutDlg.h"
+#include "exchange/peer/PeerPictures.h"
 
-#include "platform/framework/GlobalMemory.h"
 #include "platform/framework/Paths.h"
-#include "platform/imaging/ImagingKit.h"
-#include "platform/imaging/KitFiles.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
 
@@ -17,33 +15,12 @@
 
 namespace {
 
-// The build's large picture, 0x00RRGGBB, top row first.
-bool ReadSharpPicture(std::vector<DWORD>& pixels, int& width, int& height)
-{
-    HISSRC source = _is6_OpenFileSourceW(VsProgramFolder() + u"/about@2x.png");
-    if (!source)
-        return false;
-    UINT w = 0, h = 0;
-    HGLOBAL block = _is6_ReadPNG(source, &w, &h, 32, nullptr, 0);
-    _is6_CloseSource(source);
-    if (!block)
-        return false;
-    width = int(w), height = int(h);
-    pixels.resize(size_t(w) * h);
-    const auto* rgba = static_cast<const BYTE*>(GlobalLock(block));
-    for (size_t i = 0; i < pixels.size(); ++i, rgba += 4)
-        pixels[i] = (DWORD(rgba[0]) << 16) | (DWORD(rgba[1]) << 8) | rgba[2];
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return true;
-}
-
 TEST(AboutPixelRatio, ThePictureIsTheLargeOneDotForDot)
 {
     ASSERT_TRUE(VsXTestAvailable());
-    std::vector<DWORD> sharp;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadSharpPicture(sharp, width, height)) << "the build draws about@2x.png beside the program";
+    const RgbPicture sharp = ReadPng((VsProgramFolder() + u"/about@2x.png").ToUtf8());
+    ASSERT_FALSE(sharp.pixels.empty()) << "the build draws about@2x.png beside the program";
+    const int width = sharp.width, height = sharp.height;
 
     CAboutDlg about;
     ASSERT_TRUE(about.Create(CAboutDlg::IDD, nullptr));
@@ -66,7 +43,7 @@ TEST(AboutPixelRatio, ThePictureIsTheLargeOneDotForDot)
             return false;
         wrong = 0;
         for (size_t i = 0; i < shown.size(); ++i)
-            wrong += (shown[i] & 0xFFFFFF) != sharp[i];
+            wrong += (shown[i] & 0xFFFFFF) != sharp.pixels[i];
         return wrong == 0;
     }, 8000);
     EXPECT_TRUE(dotForDot) << wrong << " of " << width * height << " pixels differ from the large picture";
