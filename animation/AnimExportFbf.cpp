@@ -7,7 +7,7 @@
 #include "animation/BlockStorage.h"
 #include "animation/FormatFileSize.h"
 #include "animation/FrameRecord.h"
-#include "library/LibraryPaths.h"
+#include "animation/LibraryPaths.h"
 #include "platform/framework/MessageBox.h"
 #include "raster/ISImageEx.h"
 

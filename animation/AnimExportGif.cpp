@@ -6,7 +6,7 @@
 #include "animation/AnimFrameRenderer.h"
 #include "animation/AnimGifEncoder.h"
 #include "animation/FormatFileSize.h"
-#include "library/LibraryPaths.h"
+#include "animation/LibraryPaths.h"
 #include "raster/ISImageEx.h"
 
 void CAnimExportWriter::ExportGif()

@@ -2,7 +2,7 @@
 
 #include "animation/AnimExportHost.h"
 #include "animation/AnimFrameRenderer.h"
-#include "library/LibraryPaths.h"
+#include "animation/LibraryPaths.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/framework/WorkerPool.h"

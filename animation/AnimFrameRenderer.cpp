@@ -2,10 +2,10 @@
 
 #include "animation/AnimExportHost.h"
 #include "animation/FrameFileQueue.h"
-#include "animation/KeyFR.h"
+#include "animation/LibraryPaths.h"
+#include "animation/UserDiffData.h"
 #include "document/VistrelDoc.h"
-#include "library/LibraryPaths.h"
-#include "library/UserDiffData.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "raster/DIBSection.h"

@@ -1,6 +1,6 @@
 #include "animation/AnimSizeWnd.h"
 
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 // a lane record: int32 count n, n keyframe records in lane order.
 // Lanes are not sorted after a load.
 
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/String.h"
 

@@ -9,7 +9,7 @@
 #include "controls/BlackXYSlider.h"
 #include "controls/HeadStatic.h"
 #include "controls/PreviewWndSimple.h"
-#include "library/TextureFactory.h"
+#include "objects/TextureFactory.h"
 #include "platform/windowing/Windowing.h"
 
 class CAnimateTextureDlg : public CDialogEx {

@@ -5,13 +5,13 @@
 
 #include "animation/AnimPreviewHandOver.h"
 #include "animation/ExportAnimationInfo.h"
-#include "controls/WindowScale.h"
 #include "document/ExportCommandHost.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/PumpDialogMessages.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
+#include "raster/WindowScale.h"
 
 #include <algorithm>
 #include <chrono>

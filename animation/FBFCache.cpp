@@ -1,6 +1,6 @@
 #include "animation/FBFCache.h"
 
-#include "library/LibraryFolders.h"
+#include "animation/LibraryFolders.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/Paths.h"

@@ -11,10 +11,10 @@
 // and PaneTimelieCommands.cpp (the commands with their enabled and ticked
 // states).
 
-#include "animation/KeyFR.h"
 #include "animation/TimelineLink.h"
 #include "animation/TimelineView.h"
 #include "animation/TimelineWnd.h"
+#include "objects/KeyFR.h"
 #include "platform/uikit/KitCommandBar.h"
 
 #include <memory>

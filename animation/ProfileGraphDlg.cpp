@@ -1,7 +1,7 @@
 #include "animation/ProfileGraphDlg.h"
 
-#include "animation/KeyFR.h"
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
+#include "objects/KeyFR.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "animation/RecordFinishDlg.h"
 #include "animation/RecordSettingsDlg.h"
 #include "animation/RecordToolBar.h"
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/desktop/HotKeys.h"
 #include "platform/desktop/Monitors.h"
 #include "platform/desktop/ScreenSnapshot.h"

@@ -3,7 +3,7 @@
 #include "animation/BlockStorage.h"
 #include "animation/FormatFileSize.h"
 #include "animation/FrameRecord.h"
-#include "library/LibraryPaths.h"
+#include "animation/LibraryPaths.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"

@@ -1,7 +1,7 @@
 #include "animation/UserSizes.h"
 
-#include "library/PresetFiles.h"
-#include "library/UserDiffData.h"
+#include "animation/PresetFiles.h"
+#include "animation/UserDiffData.h"
 
 namespace {
 

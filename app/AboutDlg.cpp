@@ -1,11 +1,11 @@
 #include "app/AboutDlg.h"
 
-#include "controls/MemDC2.h"
 #include "controls/ProductVersion.h"
 #include "platform/framework/Paths.h"
 #include "platform/imaging/ImagingKit.h"
 #include "platform/imaging/KitFiles.h"
 #include "platform/windowing/ScreenScale.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 

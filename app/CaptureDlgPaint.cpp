@@ -4,7 +4,7 @@
 
 #include "app/CaptureDlg.h"
 
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 

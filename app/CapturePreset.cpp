@@ -1,6 +1,6 @@
 #include "app/CapturePreset.h"
 
-#include "library/PresetFiles.h"
+#include "animation/PresetFiles.h"
 #include "platform/framework/Exceptions.h"
 
 namespace {

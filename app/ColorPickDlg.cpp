@@ -1,9 +1,9 @@
 #include "app/ColorPickDlg.h"
 
 #include "app/CaptureDlg.h"
-#include "controls/MemDC2.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/Profile.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <cstring>

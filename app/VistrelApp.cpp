@@ -3,7 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/Resource.h"
 #include "effects/FilterFactoryDlg.h"
-#include "library/LibraryFolders.h"
+#include "animation/LibraryFolders.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/FrameWnd.h"
 #include "view/AEPlugin.h"

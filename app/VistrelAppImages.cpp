@@ -3,7 +3,7 @@
 
 #include "app/VistrelApp.h"
 
-#include "library/LibraryFolders.h"
+#include "animation/LibraryFolders.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"

@@ -4,9 +4,9 @@
 
 #include "app/VistrelApp.h"
 
+#include "animation/UserDiffData.h"
 #include "document/MissingTexturesDlg.h"
 #include "exchange/PrintSizeMath.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"

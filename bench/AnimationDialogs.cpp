@@ -10,11 +10,11 @@
 #include "animation/AnimateTextureDlg.h"
 #include "animation/AnimationSizeDlg.h"
 #include "animation/ArrangeAnimDlg.h"
-#include "animation/KeyFR.h"
 #include "animation/ProfileGraphDlg.h"
 #include "animation/TextureDna.h"
 #include "document/VistrelDoc.h"
-#include "library/TextureFactory.h"
+#include "objects/KeyFR.h"
+#include "objects/TextureFactory.h"
 #include "raster/QuickBitmap.h"
 
 #include <benchmark/benchmark.h>

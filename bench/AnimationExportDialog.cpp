@@ -13,8 +13,8 @@
 #include "PhotoPicture.h"
 
 #include "animation/ExportAnimationDlg.h"
-#include "animation/KeyFR.h"
 #include "document/VistrelDoc.h"
+#include "objects/KeyFR.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
 

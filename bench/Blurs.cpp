@@ -1,8 +1,8 @@
 // The plane Gaussian blur and the recursive Gaussians on a 12-megapixel
 // picture at small, medium and wide radii.
 
-#include "effects/GaussianBlur.h"
 #include "engine/imaging/GaussianRecBlur.h"
+#include "raster/GaussianBlur.h"
 
 #include <benchmark/benchmark.h>
 

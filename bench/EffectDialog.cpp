@@ -9,13 +9,13 @@
 // BM_EffectDialogOpen: from DoModal to the end of the first paint with 200
 // effect files listed, each with a thumbnail in its head. Goal: at most 250 ms.
 
+#include "animation/UserDiffData.h"
 #include "bench/DialogOpening.h"
 #include "bench/EffectChain.h"
 #include "effects/TorvaneDlg.h"
 #include "engine/GraphMaster.h"
 #include "engine/GraphParameter.h"
 #include "engine/NodfxFile.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/Paths.h"

@@ -1,7 +1,7 @@
 // A full lens flare over a 1920 × 1080 canvas, on one thread and on the
 // worker pool's threads. The pool's goal is a gain of at least 0.6 × the cores.
 
-#include "effects/FlareFx.h"
+#include "objects/FlareFx.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The merged listing of a category of 2,000 factory and 2,000 user files,
 // half of them overriding factory items: the goal is under 20 ms.
 
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"
 
 #include <benchmark/benchmark.h>

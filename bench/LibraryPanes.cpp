@@ -6,9 +6,9 @@
 // each step ends with the queue dispatched. Runs on Qt's offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 #include "PumpMessages.h"
+#include "animation/UserDiffData.h"
 #include "app/CommandTable.h"
 #include "library/StyleDlg.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
 

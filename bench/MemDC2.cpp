@@ -4,7 +4,7 @@
 // of the pair is the buffer's cost (goal: at most 2 ms and 20 us). Runs on
 // Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "PumpMessages.h"
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 #include "platform/windowing/Windowing.h"
 

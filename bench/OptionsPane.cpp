@@ -9,6 +9,7 @@
 //   (goal: the click adds at most 10 ms to the chain's time).
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "DialogOpening.h"
+#include "animation/UserDiffData.h"
 #include "app/CommandTable.h"
 #include "app/FilterPreset.h"
 #include "app/NameDlg.h"
@@ -21,7 +22,6 @@
 #include "controls/ShiftColor.h"
 #include "controls/TranspAdjDlg.h"
 #include "document/VistrelDoc.h"
-#include "library/UserDiffData.h"
 #include "view/VistrelView.h"
 
 #include "platform/windowing/Windowing.h"

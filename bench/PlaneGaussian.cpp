@@ -6,7 +6,7 @@
 // plane beside one as wide: the wider must cost no more.
 
 #include "VipsPeer.h"
-#include "effects/GaussianBlur.h"
+#include "raster/GaussianBlur.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // that makes the same kind of libm calls per pixel (sqrt, atan2 and the sines
 // and cosines a pattern takes): the factory should stay within 1.5× of it.
 
-#include "library/TextureFactory.h"
+#include "objects/TextureFactory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@ set(TORVANE_FROM_PROGRAM
   raster/LUTfunc.cpp
   raster/PackedPixels.cpp
   raster/OctreeQuantizer.cpp
+  raster/MemDC2.cpp
   controls/MultiControl.cpp
   controls/MultiControlLayout.cpp
   controls/MultiControlPaint.cpp
@@ -15,7 +16,6 @@ set(TORVANE_FROM_PROGRAM
   controls/InPlaceComboBox.cpp
   controls/InplaceEdit.cpp
   controls/BlackXYSliderInline.cpp
-  controls/MemDC2.cpp
   controls/CurveSpline.cpp
 )
 

@@ -1,10 +1,10 @@
 // The curve editor's window: its picture, painting and mouse editing.
 #include "controls/BlackProfile.h"
 
-#include "controls/MemDC2.h"
-#include "controls/WindowScale.h"
 #include "platform/gdi/GdiSurface.h"
 #include "raster/Checkerboard.h"
+#include "raster/MemDC2.h"
+#include "raster/WindowScale.h"
 
 #include <algorithm>
 #include <cmath>

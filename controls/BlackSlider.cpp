@@ -1,8 +1,8 @@
 #include "controls/BlackSlider.h"
 
-#include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
 #include "platform/uikit/KitTheme.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include "controls/BlackXYSlider.h"
 
-#include "controls/MemDC2.h"
 #include "platform/gdi/GdiSurface.h"
+#include "raster/MemDC2.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "controls/ColorSelect.h"
 
 #include "controls/HSLColor.h"
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <vector>

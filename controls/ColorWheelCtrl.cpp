@@ -1,9 +1,9 @@
 #include "controls/ColorWheelCtrl.h"
 
-#include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
-#include "controls/WindowScale.h"
 #include "platform/gdi/GdiSurface.h"
+#include "raster/MemDC2.h"
+#include "raster/WindowScale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "controls/ImageStatic.h"
 
-#include "controls/MemDC2.h"
 #include "platform/framework/Archive.h"
 #include "raster/ISImageEx.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <vector>

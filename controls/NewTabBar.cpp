@@ -1,10 +1,10 @@
 #include "controls/NewTabBar.h"
 
-#include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
 #include "library/MultipleSelector.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/DesktopShade.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "controls/PreviewWndSimple.h"
 
-#include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
-#include "controls/WindowScale.h"
+#include "raster/MemDC2.h"
 #include "raster/TwoPassScale.h"
+#include "raster/WindowScale.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,8 +8,8 @@
 // A fitted picture is made at the screen's pixels (its detail shows on a
 // screen of two pixels per unit); zoom, regions and pan count in units.
 
-#include "controls/MemDC2.h"
 #include "platform/windowing/Windowing.h"
+#include "raster/MemDC2.h"
 #include "raster/QuickBitmap.h"
 #include "raster/QuickBitmap8.h"
 

@@ -4,7 +4,6 @@
 
 #include "controls/RulerBar.h"
 
-#include "controls/MemDC2.h"
 #include "controls/RulerBarV.h"
 #include "platform/windowing/DesktopShade.h"
 #include "platform/windowing/FrameWnd.h"
@@ -13,6 +12,7 @@
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/View.h"
 #include "platform/windowing/WindowApi.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <cmath>

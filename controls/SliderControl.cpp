@@ -1,6 +1,6 @@
 #include "controls/SliderControl.h"
 
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "controls/SliderEx.h"
 
 #include "controls/InplaceEdit.h"
-#include "controls/MemDC2.h"
 #include "platform/uikit/KitTheme.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 

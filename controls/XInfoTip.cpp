@@ -1,6 +1,6 @@
 #include "controls/XInfoTip.h"
 
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 IMPLEMENT_DYNAMIC(CXInfoTip, CWnd)
 

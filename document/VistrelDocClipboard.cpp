@@ -4,9 +4,9 @@
 
 #include "document/VistrelDoc.h"
 
+#include "animation/UserDiffData.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocumentClipboard.h"
-#include "library/UserDiffData.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/gdi/GdiApi.h"

@@ -3,6 +3,7 @@
 
 #include "document/VistrelDoc.h"
 
+#include "animation/UserDiffData.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocumentShell.h"
 #include "document/ObjectList.h"
@@ -14,7 +15,6 @@
 #include "exchange/SvgPathElements.h"
 #include "exchange/VectorExport.h"
 #include "exchange/VectorOutput.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"

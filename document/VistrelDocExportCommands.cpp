@@ -3,13 +3,13 @@
 
 #include "document/VistrelDoc.h"
 
+#include "animation/LibraryPaths.h"
+#include "animation/UserDiffData.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocumentApplication.h"
 #include "document/DocumentViewLink.h"
 #include "document/ExportCommandHost.h"
 #include "exchange/ExportDlg.h"
-#include "library/LibraryPaths.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"

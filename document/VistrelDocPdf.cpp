@@ -3,13 +3,13 @@
 
 #include "document/VistrelDoc.h"
 
+#include "animation/UserDiffData.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocumentShell.h"
 #include "document/PdfPageSetup.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/JpegPagesPdf.h"
 #include "exchange/PdfPageStore.h"
-#include "library/UserDiffData.h"
 #include "platform/desktop/Bell.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"

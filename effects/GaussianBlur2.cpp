@@ -1,7 +1,7 @@
 #include "effects/GaussianBlur2.h"
 
-#include "effects/PlaneBlurPasses.h"
 #include "platform/framework/Exceptions.h"
+#include "raster/PlaneBlurPasses.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "effects/LiquifyWnd.h"
 
-#include "controls/MemDC2.h"
 #include "controls/StrokeCursor.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <cmath>

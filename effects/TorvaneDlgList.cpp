@@ -3,8 +3,8 @@
 
 #include "effects/TorvaneDlg.h"
 
+#include "animation/UserDiffData.h"
 #include "effects/EditTorvaneDlg.h"
-#include "library/UserDiffData.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"

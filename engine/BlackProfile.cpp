@@ -1,12 +1,12 @@
 #include "engine/BlackProfile.h"
 
 #include "controls/CurveSpline.h"
-#include "controls/MemDC2.h"
 #include "engine/InplaceWnd.h"
 #include "engine/RecordCount.h"
 #include "engine/WorkspacePaint.h"
 #include "platform/framework/Archive.h"
 #include "platform/windowing/Windowing.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <cmath>

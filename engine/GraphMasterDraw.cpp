@@ -5,10 +5,10 @@
 
 #include "engine/GraphMaster.h"
 
-#include "controls/MemDC2.h"
 #include "engine/BezierArrow.h"
 #include "engine/GraphMasterDrawSupport.h"
 #include "engine/WorkspacePaint.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <cmath>

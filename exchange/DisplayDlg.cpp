@@ -1,6 +1,6 @@
 #include "exchange/DisplayDlg.h"
 
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 namespace {
 

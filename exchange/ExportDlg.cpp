@@ -3,8 +3,8 @@
 
 #include "exchange/ExportDlg.h"
 
+#include "animation/UserDiffData.h"
 #include "document/VistrelDoc.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/imaging/KitOperations.h"

@@ -4,8 +4,8 @@
 
 #include "exchange/ExportDlg.h"
 
+#include "animation/LibraryPaths.h"
 #include "exchange/PaletteQuantizer.h"
-#include "library/LibraryPaths.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"

@@ -1,6 +1,6 @@
 #include "exchange/PrintOptionMegaDlg.h"
 
-#include "library/LibraryFolders.h"
+#include "animation/LibraryFolders.h"
 
 namespace {
 

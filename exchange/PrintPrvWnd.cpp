@@ -1,7 +1,7 @@
 #include "exchange/PrintPrvWnd.h"
 
-#include "controls/MemDC2.h"
 #include "raster/DIBSection.h"
+#include "raster/MemDC2.h"
 
 BEGIN_MESSAGE_MAP(CPrintPrvWnd, CWnd)
     ON_WM_PAINT()

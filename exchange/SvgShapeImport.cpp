@@ -1,11 +1,11 @@
 #include "exchange/SvgShapeImport.h"
 
 #include "document/VistrelDoc.h"
-#include "objects/StrokePoint.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/svg/Svg.h"
 #include "platform/windowing/WaitCursor.h"
+#include "raster/StrokePoint.h"
 
 #include <algorithm>
 #include <cmath>

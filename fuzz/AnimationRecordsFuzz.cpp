@@ -6,8 +6,8 @@
 
 #include "animation/AnimTimeline.h"
 #include "animation/AnimTrack.h"
-#include "animation/KeyFR.h"
 #include "animation/SceneList.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 

@@ -4,7 +4,7 @@
 // MakeValidFileName. Every answer must lie inside the user or factory folder
 // of the category, or be empty. Build and run with tools/fuzz.sh.
 
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 // and must load again to the same list. Build and run as
 // fuzz/KitReadersFuzz.cpp describes, with the target fuzz_SavedCapturesListFuzz.
 
+#include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 

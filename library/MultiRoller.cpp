@@ -1,7 +1,7 @@
 #include "library/MultiRoller.h"
 
-#include "controls/MemDC2.h"
 #include "library/MultipleSelector.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,9 +4,9 @@
 
 #include "library/MultipleSelector.h"
 
-#include "controls/MemDC2.h"
 #include "controls/MenuFont.h"
 #include "platform/windowing/DesktopShade.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "library/ObjectLibraryDlg.h"
 
+#include "animation/LibraryFolders.h"
+#include "animation/LibraryPaths.h"
 #include "controls/DirDialog.h"
 #include "exchange/DDSinkDlg.h"
 #include "library/DroppedPath.h"
-#include "library/LibraryFolders.h"
 #include "library/LibraryPanes.h"
-#include "library/LibraryPaths.h"
 #include "library/LibrarySectionHolder.h"
 #include "library/LibraryView.h"
 #include "library/StyleRecord.h"

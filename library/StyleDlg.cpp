@@ -1,10 +1,10 @@
 #include "library/StyleDlg.h"
 
+#include "animation/LibraryFolders.h"
+#include "animation/LibraryPaths.h"
 #include "app/Resource.h"
 #include "controls/MainFrameLink.h"
-#include "library/LibraryFolders.h"
 #include "library/LibraryPanes.h"
-#include "library/LibraryPaths.h"
 #include "library/LibraryView.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"

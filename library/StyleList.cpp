@@ -1,8 +1,8 @@
 #include "library/StyleList.h"
 
-#include "controls/MemDC2.h"
-#include "library/LibraryPaths.h"
+#include "animation/LibraryPaths.h"
 #include "platform/imaging/KitDraw.h"
+#include "raster/MemDC2.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "library/StyleRecord.h"
 
+#include "animation/LibraryPaths.h"
+#include "animation/PresetFiles.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
-#include "library/LibraryPaths.h"
-#include "library/PresetFiles.h"
 #include "objects/DrawObject.h"
 #include "objects/DrawObjectMembers.h"
 #include "platform/framework/Paths.h"

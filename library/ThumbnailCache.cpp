@@ -1,8 +1,8 @@
 #include "library/ThumbnailCache.h"
 
+#include "animation/LibraryPaths.h"
+#include "animation/UserDiffData.h"
 #include "exchange/BmpReader.h"
-#include "library/LibraryPaths.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
 

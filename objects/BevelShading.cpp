@@ -1,7 +1,7 @@
 #include "objects/BevelShading.h"
 
-#include "effects/GaussianBlur.h"
 #include "platform/framework/WorkerPool.h"
+#include "raster/GaussianBlur.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,12 +5,12 @@
 
 #include "objects/CanvasLens.h"
 
-#include "effects/GaussianBlur.h"
 #include "objects/CanvasSampling.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
+#include "raster/GaussianBlur.h"
 
 #include <cmath>
 

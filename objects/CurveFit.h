@@ -6,7 +6,7 @@
 // Fitting Digitized Curves", Graphics Gems, 1990). Both work in any
 // consistent unit.
 
-#include "objects/StrokePoint.h"
+#include "raster/StrokePoint.h"
 
 #include <vector>
 

@@ -18,13 +18,13 @@
 #include "objects/Bezier.h"
 #include "objects/MultiGradient.h"
 #include "objects/Polynome.h"
-#include "objects/StrokePoint.h"
 #include "objects/SurfaceLight.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 #include "raster/DIBSection.h"
+#include "raster/StrokePoint.h"
 
 #include <functional>
 #include <memory>

@@ -5,10 +5,10 @@
 #include "objects/AlphaProcess.h"
 #include "objects/DrawObject.h"
 
-#include "effects/FloodFill.h"
-#include "effects/GaussianBlur.h"
+#include "objects/FloodFill.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
+#include "raster/GaussianBlur.h"
 #include "raster/TwoPassScale.h"
 
 #include <algorithm>

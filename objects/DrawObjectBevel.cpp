@@ -4,7 +4,7 @@
 
 #include "objects/DrawObject.h"
 
-#include "effects/GaussianBlur.h"
+#include "raster/GaussianBlur.h"
 #include "objects/BevelKinds.h"
 #include "objects/BevelShading.h"
 #include "objects/StageKernels.h"

@@ -5,7 +5,6 @@
 
 #include "objects/DrawObject.h"
 
-#include "effects/GaussianBlur.h"
 #include "objects/BevelShading.h"
 #include "objects/PixelRows.h"
 #include "objects/ShrunkImage.h"
@@ -13,6 +12,7 @@
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/VectorClones.h"
 #include "platform/framework/WorkerPool.h"
+#include "raster/GaussianBlur.h"
 
 #include <algorithm>
 #include <cmath>

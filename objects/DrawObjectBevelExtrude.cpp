@@ -5,13 +5,13 @@
 
 #include "objects/DrawObject.h"
 
-#include "effects/GaussianBlur.h"
 #include "objects/BevelShading.h"
 #include "objects/PixelRows.h"
 #include "objects/ShrunkImage.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
+#include "raster/GaussianBlur.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Applying one animation keyframe: the object takes over the keyframe's
 // values lane by lane and renders when anything changed.
 
-#include "animation/KeyFR.h"
 #include "objects/DrawObject.h"
+#include "objects/KeyFR.h"
 #include "objects/PixelMemo.h"
 #include "objects/RenderBatch.h"
 

@@ -5,10 +5,10 @@
 // into the pixel by Color Fill (or colours it through Grain), and may cut
 // into the mask. Feathering softens the mask with a Gaussian blur.
 
-#include "effects/GaussianBlur.h"
 #include "objects/DrawObject.h"
 #include "objects/RenderPass.h"
 #include "platform/framework/WorkerPool.h"
+#include "raster/GaussianBlur.h"
 #include "raster/GenericFilter.h"
 #include "raster/ProductTable.h"
 #include "raster/TwoPassData.h"

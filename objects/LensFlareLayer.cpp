@@ -2,7 +2,7 @@
 
 #include "objects/LensFlareLayer.h"
 
-#include "effects/FlareFx.h"
+#include "objects/FlareFx.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "objects/CurveFit.h"
 #include "objects/CurveMath.h"
 #include "objects/PolynomeWalk.h"
-#include "objects/StrokePoint.h"
+#include "raster/StrokePoint.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 // crop, timing) and the small steps that need no Part of their own.
 
 #include "engine/imaging/GaussianRecBlur.h"
-#include "library/TextureGenerator.h"
 #include "objects/DrawObject.h"
 #include "objects/RenderPipeline.h"
 #include "objects/RenderStages.h"
+#include "objects/TextureGenerator.h"
 #include "objects/TextureLookup.h"
 #include "objects/TextureSource.h"
 #include "platform/framework/Exceptions.h"

@@ -1,8 +1,8 @@
 #include "objects/StageKernels.h"
 
-#include "effects/GaussianBlur.h"
 #include "objects/CurveMath.h"
 #include "platform/framework/Exceptions.h"
+#include "raster/GaussianBlur.h"
 #include "raster/TwoPassScale.h"
 
 #include <algorithm>

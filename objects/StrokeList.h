@@ -4,7 +4,7 @@
 // the canvas's aspect ratio so the unit square maps back into a box of the
 // right shape.
 
-#include "objects/StrokePoint.h"
+#include "raster/StrokePoint.h"
 
 #include "platform/framework/Rect.h"
 

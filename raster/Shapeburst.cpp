@@ -1,6 +1,6 @@
 #include "raster/Shapeburst.h"
 
-#include "effects/GaussianBlur.h"
+#include "raster/GaussianBlur.h"
 #include "raster/WorkBuffer.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // prepared 24-bit picture and gives access to what it traced. One wrapper
 // serves one tracing operation; the library is unloaded when it is destroyed.
 
-#include "objects/StrokePoint.h"
 #include "platform/framework/Library.h"
 #include "platform/framework/Object.h"
 #include "platform/tracer/Quenlib.h"
+#include "raster/StrokePoint.h"
 
 #include <vector>
 

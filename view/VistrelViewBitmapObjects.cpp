@@ -6,10 +6,10 @@
 #include "view/VistrelView.h"
 
 #include "document/VistrelDoc.h"
-#include "effects/GaussianBlur.h"
 #include "objects/DrawObject.h"
 #include "platform/imaging/KitOperations.h"
 #include "platform/windowing/WaitCursor.h"
+#include "raster/GaussianBlur.h"
 #include "raster/OctreeQuantizer.h"
 #include "raster/WaveletDenoise.h"
 #include "raster/WuQuantizer.h"

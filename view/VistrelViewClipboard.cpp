@@ -7,11 +7,11 @@
 
 #include "view/VistrelView.h"
 
+#include "animation/UserDiffData.h"
 #include "document/DocumentClipboard.h"
 #include "document/DocumentShell.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/imaging/KitOperations.h"

@@ -7,11 +7,11 @@
 
 #include "view/VistrelView.h"
 
+#include "animation/UserDiffData.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "exchange/DDSinkDlg.h"
 #include "exchange/ExportDlg.h"
-#include "library/UserDiffData.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/framework/File.h"

@@ -7,9 +7,9 @@
 
 #include "animation/AnimTrack.h"
 
-#include "animation/KeyFR.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/WindowApi.h"

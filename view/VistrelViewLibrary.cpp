@@ -4,14 +4,14 @@
 
 #include "view/VistrelView.h"
 
+#include "animation/LibraryFolders.h"
+#include "animation/LibraryPaths.h"
+#include "animation/UserDiffData.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
-#include "library/LibraryFolders.h"
-#include "library/LibraryPaths.h"
 #include "library/LibrarySectionHolder.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/MessageBox.h"
 #include "view/ViewFrameLink.h"
 

@@ -6,11 +6,11 @@
 
 #include "view/VistrelView.h"
 
+#include "animation/UserDiffData.h"
 #include "document/DocumentRegistry.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectThumbnail.h"
 #include "document/VistrelDoc.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Random.h"
 #include "platform/gdi/GdiApi.h"

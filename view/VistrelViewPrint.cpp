@@ -7,9 +7,9 @@
 
 #include "view/VistrelView.h"
 
+#include "animation/LibraryFolders.h"
 #include "document/VistrelDoc.h"
 #include "exchange/PrintSizeMath.h"
-#include "library/LibraryFolders.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"

@@ -5,15 +5,15 @@
 
 #include "view/VistrelView.h"
 
+#include "animation/LibraryFolders.h"
+#include "animation/LibraryPaths.h"
+#include "animation/UserDiffData.h"
 #include "controls/ColorWheelDlg.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "effects/PaintStyleApply.h"
-#include "library/LibraryFolders.h"
-#include "library/LibraryPaths.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
 #include "view/ViewApplication.h"

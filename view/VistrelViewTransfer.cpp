@@ -6,10 +6,10 @@
 
 #include "view/VistrelView.h"
 
+#include "animation/UserDiffData.h"
 #include "document/DocumentShell.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/GlobalMemory.h"

@@ -1,9 +1,9 @@
 #include "view/XRAYLayers.h"
 
-#include "controls/MemDC2.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/MessageMap.h"
 #include "platform/windowing/PaintDC.h"
+#include "raster/MemDC2.h"
 #include "view/VistrelView.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 
 #include "animation/AnimExportWriter.h"
 #include "animation/AnimFrameRenderer.h"
-#include "animation/KeyFR.h"
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/FileDialog.h"
 #include "raster/ISImageEx.h"

@@ -9,7 +9,7 @@
 #include "animation/BlockStorage.h"
 #include "animation/FormatFileSize.h"
 #include "animation/FBFCache.h"
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 
 #include <cstring>

@@ -9,7 +9,7 @@
 
 #include "animation/AnimExportHost.h"
 #include "animation/AnimFrameRenderer.h"
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
 

@@ -3,7 +3,7 @@
 // of their own, message boxes answered from a queue, a dialog hook for the
 // scope of a test, and clicks on a dialog's controls.
 
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 #include "platform/testsupport/TestInput.h"

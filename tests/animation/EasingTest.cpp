@@ -1,6 +1,6 @@
 #include "animation/Easing.h"
 
-#include "animation/MotionProfile.h"
+#include "objects/MotionProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 
 #include "animation/AnimRecordBytes.h"
 #include "objects/PolynomeFixtures.h"

@@ -1,4 +1,4 @@
-#include "animation/MotionProfile.h"
+#include "objects/MotionProfile.h"
 
 #include "animation/AnimRecordBytes.h"
 

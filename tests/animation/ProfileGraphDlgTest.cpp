@@ -2,8 +2,8 @@
 // the preset library in the user store, the preview's pass and fade, and OK.
 #include "AnimationDialogFixture.h"
 
-#include "animation/KeyFR.h"
 #include "animation/ProfileGraphDlg.h"
+#include "objects/KeyFR.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "animation/RecordCapture.h"
 
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
 

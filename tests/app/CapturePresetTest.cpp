@@ -1,7 +1,7 @@
 // The after-capture presets file: versions 10 and 12 read with the defaults
 // of the fields they lack, version 14 written, damaged files refused whole.
+#include "animation/UserDiffData.h"
 #include "app/CapturePreset.h"
-#include "library/UserDiffData.h"
 
 #include "platform/ScratchFolder.h"
 #include "platform/framework/File.h"

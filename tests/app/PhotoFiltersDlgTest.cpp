@@ -1,10 +1,10 @@
 // The photo-filter dialog filled through its controls, its presets file and
 // the preset name prompt.
+#include "animation/UserDiffData.h"
 #include "app/FilterPreset.h"
 #include "app/NameDlg.h"
 #include "app/PhotoFiltersDlg.h"
 #include "document/VistrelDoc.h"
-#include "library/UserDiffData.h"
 
 #include "controls/DialogDriving.h"
 #include "platform/ScratchFolder.h"

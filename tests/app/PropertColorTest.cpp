@@ -2,12 +2,12 @@
 // through its controls: effects rerun the chain, the resize variants and
 // their dialog and slider buttons, the presets and their file, the automatic
 // save's name and controls, edit mode, and the picked colour.
+#include "animation/UserDiffData.h"
 #include "app/CapturePreset.h"
 #include "app/NameDlg.h"
 #include "app/PropertColor.h"
 #include "app/VistrelApp.h"
 #include "controls/ResizeDlg.h"
-#include "library/UserDiffData.h"
 
 #include "MainFrameFixture.h"
 #include "controls/DialogDriving.h"

@@ -13,7 +13,7 @@
 #include "objects/DrawObject.h"
 
 #include "exchange/ExportDlg.h"
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"

@@ -1,6 +1,6 @@
 #include "app/VistrelApp.h"
 
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"

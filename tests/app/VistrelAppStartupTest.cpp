@@ -1,8 +1,8 @@
+#include "animation/UserDiffData.h"
 #include "app/StartupHooks.h"
 #include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "engine/nodes/GraphRunEx.h"
-#include "library/UserDiffData.h"
 
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Exceptions.h"

@@ -1,6 +1,6 @@
 // The double-buffer device context over a memory target standing in for a
 // window's paint context (and, with its printing flag, for a printer's).
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 #include "common/MemoryDcTarget.h"
 

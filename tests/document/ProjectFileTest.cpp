@@ -4,7 +4,7 @@
 
 #include "DocumentFixture.h"
 
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 
 #include <cstring>
 #include <fstream>

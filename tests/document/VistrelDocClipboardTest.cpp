@@ -7,10 +7,10 @@
 #include "RecordingClipboard.h"
 #include "TempFolder.h"
 
+#include "animation/UserDiffData.h"
 #include "document/CaptureSwitch.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
-#include "library/UserDiffData.h"
 #include "platform/imaging/KitFiles.h"
 
 #include <filesystem>

@@ -5,10 +5,10 @@
 #include "DocumentFixture.h"
 #include "TempFolder.h"
 
+#include "animation/UserDiffData.h"
 #include "controls/DialogDriving.h"
 #include "document/ExportCommandHost.h"
 #include "exchange/ExportDlg.h"
-#include "library/UserDiffData.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/View.h"

@@ -4,8 +4,8 @@
 #include "DrawingFixture.h"
 #include "TempFolder.h"
 
+#include "animation/UserDiffData.h"
 #include "document/PdfPageSetup.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 

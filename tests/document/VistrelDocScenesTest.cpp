@@ -5,7 +5,7 @@
 
 #include "common/ArchiveBytes.h"
 #include "common/Throws.h"
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 

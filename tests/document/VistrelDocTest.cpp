@@ -3,7 +3,7 @@
 
 #include "DocumentFixture.h"
 
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 
 using namespace doctest;

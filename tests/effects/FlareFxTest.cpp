@@ -1,4 +1,4 @@
-#include "effects/FlareFx.h"
+#include "objects/FlareFx.h"
 
 #include "common/PinnedPictures.h"
 #include "platform/framework/WorkerPool.h"

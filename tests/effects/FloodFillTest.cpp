@@ -1,4 +1,4 @@
-#include "effects/FloodFill.h"
+#include "objects/FloodFill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "effects/GaussianBlur.h"
 #include "effects/GaussianBlur2.h"
-#include "effects/PlaneBlurPasses.h"
 #include "platform/framework/Random.h"
+#include "raster/GaussianBlur.h"
 #include "raster/GenericFilter.h"
+#include "raster/PlaneBlurPasses.h"
 #include "raster/TwoPassScale.h"
 
 #include "common/PinnedPictures.h"

@@ -2,7 +2,7 @@
 
 #include "../platform/ScratchFolder.h"
 #include "PresetBytes.h"
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "effects/TorvaneDlg.h"
 
 #include "../platform/ScratchFolder.h"
+#include "animation/UserDiffData.h"
 #include "common/PumpUntil.h"
 #include "controls/DialogDriving.h"
 #include "effects/EditTorvaneDlg.h"
-#include "library/UserDiffData.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"

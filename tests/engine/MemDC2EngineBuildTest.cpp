@@ -1,6 +1,6 @@
 // The engine library's build of the double-buffer device context (these tests
 // compile with TORVANE_BUILD): a scale other than 1 stretches the copy with smoothing.
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 #include "common/MemoryDcTarget.h"
 

@@ -5,8 +5,8 @@
 
 #include "exchange/ExportDlg.h"
 
+#include "animation/UserDiffData.h"
 #include "document/DocumentFixture.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/windowing/FileDialog.h"
 

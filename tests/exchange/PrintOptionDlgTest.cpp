@@ -4,11 +4,11 @@
 
 #include "../common/MemoryDcTarget.h"
 #include "../controls/DialogDriving.h"
+#include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"
 #include "exchange/PrintOptionDlg.h"
 #include "exchange/PrintOptionMegaDlg.h"
 #include "exchange/PrinterPage.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "raster/DIBSection.h"

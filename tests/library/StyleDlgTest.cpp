@@ -4,10 +4,10 @@
 #include "library/StyleDlg.h"
 
 #include "../platform/ScratchFolder.h"
+#include "animation/UserDiffData.h"
 #include "common/PumpUntil.h"
 #include "controls/ControlHost.h"
 #include "library/StyleRecord.h"
-#include "library/UserDiffData.h"
 #include "objects/DrawObject.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/framework/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "library/TextureFactory.h"
+#include "objects/TextureFactory.h"
 
 #include <gtest/gtest.h>
 

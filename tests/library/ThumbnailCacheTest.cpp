@@ -2,7 +2,7 @@
 #include "library/ThumbnailCache.h"
 
 #include "../platform/ScratchFolder.h"
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
 

@@ -1,4 +1,4 @@
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 
 #include "../platform/ScratchFolder.h"
 #include "platform/framework/Paths.h"

@@ -1,7 +1,7 @@
 #include "objects/DrawObject.h"
 
-#include "animation/KeyFR.h"
 #include "objects/DrawObjectFixtures.h"
+#include "objects/KeyFR.h"
 
 #include <gtest/gtest.h>
 

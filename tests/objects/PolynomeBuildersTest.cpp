@@ -5,8 +5,8 @@
 
 #include "BezierTestPaths.h"
 #include "PolynomeFixtures.h"
-#include "objects/StrokePoint.h"
 #include "platform/GdiTestCanvas.h"
+#include "raster/StrokePoint.h"
 
 #include <gtest/gtest.h>
 

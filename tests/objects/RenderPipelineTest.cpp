@@ -1,9 +1,9 @@
 // The render pipeline: which stages run in which order, what they announce,
 // and the frame around them (size, opacity, crop, timing).
 
-#include "library/TextureFactory.h"
 #include "objects/DrawObject.h"
 #include "objects/RenderPipeline.h"
+#include "objects/TextureFactory.h"
 #include "platform/framework/Time.h"
 #include "platform/windowing/WaitCursor.h"
 #include "tests/objects/DrawObjectFixtures.h"

@@ -1,8 +1,8 @@
 // Texture mapping and feathering on small pictures.
 
-#include "effects/GaussianBlur.h"
 #include "objects/DrawObject.h"
 #include "objects/RenderPass.h"
+#include "raster/GaussianBlur.h"
 #include "tests/objects/RenderFixtures.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "ViewFixture.h"
 
+#include "animation/UserDiffData.h"
 #include "app/CommandTable.h"
 #include "app/ExchangeDialogs.h"
 #include "app/MainFrame.h"
@@ -13,7 +14,6 @@
 #include "document/ObjectTransfer.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"

@@ -5,9 +5,9 @@
 #include "MouseFixture.h"
 
 #include "animation/AnimTrack.h"
-#include "animation/KeyFR.h"
 #include "controls/SliderControl.h"
 #include "document/DrawingFixture.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 #include "view/ToolModeTable.h"
 

@@ -5,8 +5,8 @@
 
 #include "ViewFixture.h"
 
+#include "animation/UserDiffData.h"
 #include "document/ObjectLinks.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Random.h"
 #include "platform/gdi/GdiApi.h"

@@ -5,8 +5,8 @@
 #include "ViewFixture.h"
 
 #include "animation/AnimTimeline.h"
-#include "animation/KeyFR.h"
 #include "controls/ColorWheelDlg.h"
+#include "objects/KeyFR.h"
 #include "platform/testsupport/TestInput.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include "ViewFixture.h"
 
+#include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 #include "platform/gdi/DC.h"

@@ -7,7 +7,7 @@
 #include "ViewFixture.h"
 
 #include "animation/AnimTrack.h"
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 #include "ViewFixture.h"
 
 #include "../effects/PresetBytes.h"
+#include "animation/UserDiffData.h"
 #include "document/ObjectTransfer.h"
 #include "library/StyleRecord.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "ViewFixture.h"
 
 #include "animation/AnimateTextureDlg.h"
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 #include "platform/framework/MessageBox.h"
 
 #include <functional>

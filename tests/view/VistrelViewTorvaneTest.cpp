@@ -7,11 +7,11 @@
 #include "MouseFixture.h"
 
 #include "../platform/ScratchFolder.h"
+#include "animation/UserDiffData.h"
 #include "controls/DialogDriving.h"
 #include "document/VistrelDoc.h"
 #include "effects/TorvaneDlg.h"
 #include "engine/TorvaneApi.h"
-#include "library/UserDiffData.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Time.h"
 #include "view/ViewCommandIds.h"

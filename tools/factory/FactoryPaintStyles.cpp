@@ -1,10 +1,10 @@
 #include "tools/factory/FactoryPaintStyles.h"
 
+#include "animation/LibraryPaths.h"
 #include "document/ObjectThumbnail.h"
 #include "document/VistrelDoc.h"
 #include "effects/NPRDlg.h"
 #include "effects/PaintStyleApply.h"
-#include "library/LibraryPaths.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"

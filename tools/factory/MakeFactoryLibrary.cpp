@@ -10,9 +10,9 @@
 //
 // Usage: make_factory_library <program folder>
 
+#include "animation/LibraryPaths.h"
 #include "document/ObjectThumbnail.h"
 #include "document/VistrelDoc.h"
-#include "library/LibraryPaths.h"
 #include "library/StyleRecord.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"

@@ -8,9 +8,9 @@
 
 #include "animation/AnimateTextureDlg.h"
 #include "animation/ArrangeAnimDlg.h"
-#include "animation/KeyFR.h"
 #include "animation/ProfileGraphDlg.h"
 #include "document/VistrelDoc.h"
+#include "objects/KeyFR.h"
 #include "platform/testsupport/XTestInput.h"
 
 #include <atomic>

@@ -9,11 +9,11 @@
 
 #include "MenuScenario.h"
 
+#include "animation/UserDiffData.h"
 #include "app/Resource.h"
 #include "document/DrawingFixture.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
-#include "library/UserDiffData.h"
 #include "platform/framework/Paths.h"
 
 #include <chrono>

@@ -12,7 +12,7 @@
 #include "app/Resource.h"
 #include "platform/desktop/HotKeys.h"
 #include "view/ViewCommandIds.h"
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/windowing/FileDialog.h"
 #include "raster/ISImageEx.h"
 

@@ -4,7 +4,7 @@
 #include "effects/TorvaneDlg.h"
 
 #include "../../platform/ScratchFolder.h"
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "platform/testsupport/XTestInput.h"
 

@@ -6,11 +6,11 @@
 #include "../../view/ViewFixture.h"
 #include "PeerTools.h"
 
+#include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"
 #include "document/PdfPageSetup.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/windowing/FileDialog.h"
 

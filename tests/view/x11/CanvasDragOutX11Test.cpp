@@ -4,9 +4,9 @@
 
 #include "../ViewFixture.h"
 
+#include "animation/UserDiffData.h"
 #include "common/UriDropClient.h"
 #include "document/VistrelDoc.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/testsupport/XTestInput.h"
 #include "raster/ISImageEx.h"

@@ -7,10 +7,10 @@
 
 #include "../ViewFixture.h"
 
+#include "animation/UserDiffData.h"
 #include "app/CommandTable.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
-#include "library/UserDiffData.h"
 #include "platform/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"

@@ -1,7 +1,7 @@
 // The keyframe record has no version and is the same for every file: the
 // stored fields in the order of the table below (int32, double, and the path
 // and profile records), then the int32 end marker 255.
-#include "animation/KeyFR.h"
+#include "objects/KeyFR.h"
 
 #include "platform/framework/Archive.h"
 #include "platform/framework/Random.h"

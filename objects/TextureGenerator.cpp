@@ -1,6 +1,6 @@
-#include "library/TextureGenerator.h"
+#include "objects/TextureGenerator.h"
 
-#include "library/TextureFactory.h"
+#include "objects/TextureFactory.h"
 
 bool GenerateProceduralTexture(BYTE* pixels, int width, int height, int pattern, const int params[3])
 {

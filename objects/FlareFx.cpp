@@ -1,6 +1,6 @@
 // The lens flare and sparkle renderer.
 
-#include "effects/FlareFx.h"
+#include "objects/FlareFx.h"
 
 #include "platform/framework/WorkerPool.h"
 #include "platform/windowing/WaitCursor.h"

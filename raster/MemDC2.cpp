@@ -1,4 +1,4 @@
-#include "controls/MemDC2.h"
+#include "raster/MemDC2.h"
 
 #include "platform/gdi/GdiSurface.h"
 

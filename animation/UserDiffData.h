@@ -11,7 +11,7 @@
 // Categories such as "Objects\User" become sub-folders. Names are looked up
 // ignoring case, as the stored projects expect.
 
-#include "library/LibraryPaths.h"
+#include "animation/LibraryPaths.h"
 
 // The categories the program keeps; library kinds name theirs by number.
 struct LibraryCategory {

@@ -1,4 +1,4 @@
-#include "effects/PlaneBlurPasses.h"
+#include "raster/PlaneBlurPasses.h"
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/VectorClones.h"

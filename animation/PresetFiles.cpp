@@ -1,6 +1,6 @@
-#include "library/PresetFiles.h"
+#include "animation/PresetFiles.h"
 
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
 #include "platform/framework/ReplacementCFile.h"

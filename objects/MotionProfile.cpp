@@ -1,4 +1,4 @@
-#include "animation/MotionProfile.h"
+#include "objects/MotionProfile.h"
 
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"

@@ -1,10 +1,10 @@
-#include "effects/GaussianBlur.h"
+#include "raster/GaussianBlur.h"
 
-#include "effects/PlaneBlurPasses.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Random.h"
 #include "platform/framework/WorkerPool.h"
 #include "raster/GenericFilter.h"
+#include "raster/PlaneBlurPasses.h"
 #include "raster/TwoPassScale.h"
 #include "raster/WorkBuffer.h"
 

@@ -1,7 +1,7 @@
-#include "effects/FloodFill.h"
+#include "objects/FloodFill.h"
 
-#include "effects/GaussianBlur.h"
 #include "platform/framework/Exceptions.h"
+#include "raster/GaussianBlur.h"
 #include "raster/WorkBuffer.h"
 
 #include <cstdlib>

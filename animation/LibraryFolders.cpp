@@ -1,6 +1,6 @@
-#include "library/LibraryFolders.h"
+#include "animation/LibraryFolders.h"
 
-#include "library/UserDiffData.h"
+#include "animation/UserDiffData.h"
 #include "platform/framework/MessageBox.h"
 
 namespace {

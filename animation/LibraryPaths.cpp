@@ -1,4 +1,4 @@
-#include "library/LibraryPaths.h"
+#include "animation/LibraryPaths.h"
 
 #include "platform/framework/Paths.h"
 

@@ -9,7 +9,7 @@
 // alpha, frame-file frame and marked are working values: never stored and
 // never copied.
 
-#include "animation/MotionProfile.h"
+#include "objects/MotionProfile.h"
 #include "objects/Polynome.h"
 
 class CArchive;
