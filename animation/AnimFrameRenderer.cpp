@@ -1,10 +1,13 @@
 #include "animation/AnimFrameRenderer.h"
 
 #include "animation/AnimExportHost.h"
+#include "animation/AnimTimeline.h"
+#include "animation/AnimationDocument.h"
 #include "animation/FrameFileQueue.h"
 #include "animation/LibraryPaths.h"
+#include "animation/SceneList.h"
 #include "animation/UserDiffData.h"
-#include "document/VistrelDoc.h"
+#include "objects/DrawObject.h"
 #include "objects/KeyFR.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
@@ -23,7 +26,7 @@ constexpr int kCheckerCell = 8;
 
 } // namespace
 
-CAnimFrameRenderer::CAnimFrameRenderer(CVistrelDoc* document, CAnimExportSettings& settings,
+CAnimFrameRenderer::CAnimFrameRenderer(IAnimationDocument* document, CAnimExportSettings& settings,
                                        CAnimExportFrames& frames, IAnimExportHost& host)
     : m_document(document), m_settings(settings), m_frames(frames), m_host(host)
 {
@@ -70,28 +73,27 @@ void CAnimFrameRenderer::DeleteListedFiles(CStringArray& list)
 void CAnimFrameRenderer::SetAnimationFrame(int frame, int noRender)
 {
     if (!m_document) return;
-    for (const auto& object : m_document->Objects) {
+    for (const auto& object : m_document->AnimatedObjects()) {
         if (object->TimelineTrackId <= 0) continue;
         object->AnimationFrame = frame;
         CKeyFR state;
-        const BOOL found = m_document->Timeline.EvaluateAt(frame, object->TimelineTrackId, state, FALSE);
+        const BOOL found = m_document->AnimationTimeline().EvaluateAt(frame, object->TimelineTrackId, state, FALSE);
         // A faded object must get its opacity back even when nothing else changes.
         if (found || object->FadeFactor != 1.0) object->ApplyKeyframe(&state, noRender, 0);
     }
-    m_document->RefreshGroups();
-    m_document->RerenderPushBackObjects();
+    m_document->RefreshAnimatedDrawing();
 }
 
 CAnimFrameRenderer::Result CAnimFrameRenderer::ForEachFrame(const std::function<bool(int frame, int n)>& render)
 {
-    CSceneList& scenes = m_document->Scenes;
+    CSceneList& scenes = m_document->AnimationScenes();
     // Each scene renders its last frame + 1 frames.
     const long long total = static_cast<long long>(scenes.GetTotalFrames()) + scenes.GetCount();
     m_host.SetProgressRange(static_cast<int32_t>(std::clamp<long long>(total, 0, INT_MAX)));
     int n = 0;
     for (int scene = 0; scene < scenes.GetCount(); ++scene) {
-        m_document->SwitchToScene(scene);
-        const int last = m_document->Timeline.GetLastFrame();
+        m_document->SwitchToAnimationScene(scene);
+        const int last = m_document->AnimationTimeline().GetLastFrame();
         for (int frame = 0; frame <= last; ++frame) {
             ++n;
             if (!render(frame, n)) return Failed;
@@ -109,7 +111,7 @@ bool CAnimFrameRenderer::RenderFrameFile(int frame, const CString& path, bool tr
     if (files.HasFailed()) return false;
     SetAnimationFrame(frame, 0);
     std::unique_ptr<CDIBSection> bitmap = files.TakeBitmap();
-    m_document->RenderToBitmap(*bitmap, transparent, m_document->CanvasColor);
+    m_document->RenderAnimationFrame(*bitmap, transparent);
     m_settings.TakeFrameSize(bitmap->GetWidth(), bitmap->GetHeight());
     const int cell = transparent ? kCheckerCell : 0;
     std::function<void(const CDIBSection&)> preview = m_host.PreviewOffThread(cell);
@@ -213,8 +215,8 @@ CAnimFrameRenderer::Result CAnimFrameRenderer::RenderFrames(BOOL png)
         SetAnimationFrame(frame, 1);
         CDIBSection preview;
         int width = 0, height = 0;
-        const int written = m_document->RenderToImageFile(png ? path : CString(), png ? CString() : path, scaleIndex,
-                                                          0, 0, CString(), CString(), png, &preview, &width, &height);
+        const int written = m_document->RenderAnimationFrameFile(png ? path : CString(), png ? CString() : path,
+                                                                 scaleIndex, png, &preview, &width, &height);
         if (!written) {
             ReportFileError(path, 0, true);
             return false;

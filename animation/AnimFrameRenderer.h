@@ -19,7 +19,7 @@
 
 class CFrameFileQueue;
 class CISImageEx;
-class CVistrelDoc;
+class IAnimationDocument;
 class IAnimExportHost;
 
 // The export's frame lists, full paths in playing order, and the Mega-Render
@@ -44,7 +44,7 @@ public:
     // How a rendering ended.
     enum Result { Done, Stopped, Failed };
 
-    CAnimFrameRenderer(CVistrelDoc* document, CAnimExportSettings& settings, CAnimExportFrames& frames,
+    CAnimFrameRenderer(IAnimationDocument* document, CAnimExportSettings& settings, CAnimExportFrames& frames,
                        IAnimExportHost& host);
 
     // The work folder: by default "AnimExport" of the user's "Vistrel5"
@@ -90,7 +90,7 @@ private:
     // Loads a frame of the list at the depth (24 or 32 bits).
     bool LoadFrame(const CString& path, CISImageEx& image, bool withAlpha);
 
-    CVistrelDoc* m_document;
+    IAnimationDocument* m_document;
     CAnimExportSettings& m_settings;
     CAnimExportFrames& m_frames;
     IAnimExportHost& m_host;

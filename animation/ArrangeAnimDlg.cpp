@@ -1,6 +1,7 @@
 #include "animation/ArrangeAnimDlg.h"
 
-#include "document/VistrelDoc.h"
+#include "animation/AnimationDocument.h"
+#include "animation/SceneList.h"
 #include "platform/framework/Paths.h"
 
 namespace {
@@ -68,7 +69,7 @@ void CArrangeAnimDlg::FillScenes()
 {
     m_grid.RemoveAll();
     if (m_document) {
-        const CSceneList& scenes = m_document->Scenes;
+        const CSceneList& scenes = m_document->AnimationScenes();
         for (int i = 0; i < scenes.GetCount(); ++i) {
             CString frames;
             frames.Format(u"%d frames", scenes.GetFrameCount(i));
@@ -91,7 +92,7 @@ int CArrangeAnimDlg::SelectedScene() const
 void CArrangeAnimDlg::SyncName()
 {
     const int scene = SelectedScene();
-    const CString name = m_document && scene >= 0 ? m_document->Scenes.GetSceneName(scene) : CString();
+    const CString name = m_document && scene >= 0 ? m_document->AnimationScenes().GetSceneName(scene) : CString();
     // The box's own change notice would otherwise rename the scene to what it already is.
     m_settingName = 1;
     SetDlgItemText(IDC_SCENE_NAME, name);
@@ -112,7 +113,7 @@ void CArrangeAnimDlg::OnNameChanged()
     m_grid.Invalidate();
     const int scene = SelectedScene();
     if (m_document && scene >= 0)
-        m_document->Scenes.SetSceneName(scene, text.IsEmpty() ? CString(u"<unnamed>") : text);
+        m_document->AnimationScenes().SetSceneName(scene, text.IsEmpty() ? CString(u"<unnamed>") : text);
 }
 
 void CArrangeAnimDlg::SelectAndSync(int position)
@@ -139,7 +140,7 @@ LRESULT CArrangeAnimDlg::OnHScrollMessage(WPARAM wParam, LPARAM lParam)
     }
     if (!m_document)
         return 0;
-    const int moved = m_document->Scenes.MoveScene(source, target);
+    const int moved = m_document->AnimationScenes().MoveScene(source, target);
     FillScenes();
     if (moved >= 0)
         SelectAndSync(moved);
@@ -148,7 +149,7 @@ LRESULT CArrangeAnimDlg::OnHScrollMessage(WPARAM wParam, LPARAM lParam)
 
 void CArrangeAnimDlg::DeleteScene(int scene)
 {
-    if (!m_document || !m_document->DeleteSceneAsk(scene))
+    if (!m_document || !m_document->DeleteAnimationSceneAsk(scene))
         return;
     FillScenes();
     if (m_grid.GetCount() > 0)
@@ -161,7 +162,7 @@ void CArrangeAnimDlg::OnDuplicate()
 {
     if (!m_document)
         return;
-    const int copy = m_document->Scenes.DuplicateScene(SelectedScene());
+    const int copy = m_document->AnimationScenes().DuplicateScene(SelectedScene());
     FillScenes();
     SelectAndSync(copy);
 }
@@ -172,8 +173,8 @@ void CArrangeAnimDlg::OnReverse()
     // Without a selection there is no scene the question could name.
     if (!m_document || scene < 0)
         return;
-    const CString question = CString(u"All keyframes on ") + m_document->Scenes.GetSceneName(scene) +
+    const CString question = CString(u"All keyframes on ") + m_document->AnimationScenes().GetSceneName(scene) +
                              u" will be rearranged in reverse order.\nContinue ? ";
     if (AfxMessageBox(question, MB_YESNO) == IDYES)
-        m_document->ReverseSceneKeyframes(scene);
+        m_document->ReverseAnimationSceneKeyframes(scene);
 }

@@ -5,7 +5,7 @@
 
 #include "animation/AnimPreviewHandOver.h"
 #include "animation/ExportAnimationInfo.h"
-#include "document/ExportCommandHost.h"
+#include "animation/AnimationExportValues.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/PumpDialogMessages.h"
@@ -652,7 +652,7 @@ void CExportAnimationDlg::ShowFrame(int index)
 
 // ---- the document's command ----
 
-void IDocumentExportHost::RunAnimationExport(CAnimationExportValues& values)
+void RunExportAnimationDialog(const CAnimationExportValues& values)
 {
     CExportAnimationDlg dialog(AfxGetMainWnd());
     dialog.document = values.document;

@@ -28,7 +28,7 @@
 #include <vector>
 
 class CISImageEx;
-class CVistrelDoc;
+class IAnimationDocument;
 
 class CExportAnimationDlg : public CDialogEx, public CWorkerThread, public IAnimExportHost {
 public:
@@ -84,7 +84,7 @@ public:
     ~CExportAnimationDlg() override;
 
     // Set by the caller before DoModal.
-    CVistrelDoc* document = nullptr;
+    IAnimationDocument* document = nullptr;
     int cropFlag = 0;
     int framesOfAllScenes = 0;
     CAnimExportSettings settings; // frame size, rates, format code, Mega-Render and the rest

@@ -5,10 +5,12 @@
 #include "animation/PaneTimelie.h"
 
 #include "app/CommandTable.h"
-#include "document/VistrelDoc.h"
+#include "animation/AnimationDocument.h"
+#include "objects/DrawObject.h"
 #include "platform/framework/Profile.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/uikit/KitTheme.h"
+#include "platform/windowing/Document.h"
 
 #include <algorithm>
 
@@ -151,7 +153,7 @@ BOOL CPaneTimelie::HasCurrentTrack() const
     return object != 0 && m_pTimeline && m_pTimeline->GetTrack(object);
 }
 
-void CPaneTimelie::SetDocument(ITimelineView* view, CVistrelDoc* document, int frame)
+void CPaneTimelie::SetDocument(ITimelineView* view, IAnimationDocument* document, int frame)
 {
     if (!GetSafeHwnd()) {
         m_pDocument = nullptr;
@@ -160,12 +162,12 @@ void CPaneTimelie::SetDocument(ITimelineView* view, CVistrelDoc* document, int f
     }
     m_pView = view;
     m_pDocument = document;
-    m_pTimeline = document ? &document->Timeline : nullptr;
+    m_pTimeline = document ? &document->AnimationTimeline() : nullptr;
     if (m_pTimeline)
         m_pTimeline->viewWindow = view ? view->GetViewHwnd() : nullptr;
     if (frame >= 0)
         m_wndTimeline.SetCurrentFrame(frame);
-    if (document && document->SubpictureEditing) {
+    if (document && document->EditsInsideGroup()) {
         m_wndTimeline.m_bDisabled = 1;
         m_wndTimeline.m_strMessage = u"Editing inside Group";
     } else {
@@ -179,12 +181,12 @@ void CPaneTimelie::SetDocument(ITimelineView* view, CVistrelDoc* document, int f
 
 void CPaneTimelie::SetTarget(CDocument* document, CDrawObject* object, int frame)
 {
-    auto* doc = dynamic_cast<CVistrelDoc*>(document);
+    auto* doc = dynamic_cast<IAnimationDocument*>(document);
     ITimelineView* view = nullptr;
     if (doc) {
-        POSITION position = doc->GetFirstViewPosition();
+        POSITION position = document->GetFirstViewPosition();
         while (position && !view)
-            view = dynamic_cast<ITimelineView*>(doc->GetNextView(position));
+            view = dynamic_cast<ITimelineView*>(document->GetNextView(position));
     }
     SetDocument(view, doc, frame);
     if (object && object->TimelineTrackId != 0)
@@ -269,7 +271,7 @@ LRESULT CPaneTimelie::OnTimelineNotify(WPARAM wParam, LPARAM lParam)
     const int frame = m_wndTimeline.GetCurrentFrame();
     const int object = m_wndTimeline.GetCurrentObjectId();
     if (m_pDocument)
-        m_pDocument->LastClickWindow = kTimelineClickedLast;
+        m_pDocument->SetLastClickWindow(kTimelineClickedLast);
     auto select = [&] {
         view->StopPlayback();
         view->SelectObjectById(object);

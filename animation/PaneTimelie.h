@@ -19,7 +19,7 @@
 
 #include <memory>
 
-class CVistrelDoc;
+class IAnimationDocument;
 
 class CPaneTimelie : public CWnd, public ITimelineLink {
 public:
@@ -39,7 +39,7 @@ public:
     // Makes the pane window once, with its tool bar and timeline window.
     BOOL Create(CWnd* parent);
     // Attaches to a view and document (either may be none); frame -1 keeps the current frame.
-    void SetDocument(ITimelineView* view, CVistrelDoc* document, int frame);
+    void SetDocument(ITimelineView* view, IAnimationDocument* document, int frame);
     int GetCurrentFrame() const override { return m_wndTimeline.GetCurrentFrame(); }
     void SetCurrentFrame(int frame) { m_wndTimeline.SetCurrentFrame(frame); }
     void SetPlayStart(int frame) { m_wndTimeline.SetPlayStart(frame); }
@@ -67,7 +67,7 @@ public:
 
     CTimelineWnd& GetTimelineWnd() { return m_wndTimeline; }
     CKitCommandBar& GetToolBar() { return *m_pToolBar; }
-    CVistrelDoc* GetDocument() const { return m_pDocument; }
+    IAnimationDocument* GetDocument() const { return m_pDocument; }
     ITimelineView* GetView() const { return m_pView; }
     // A view whose window exists and a document.
     BOOL IsAttached() const;
@@ -103,7 +103,7 @@ private:
     // The enabled and ticked states of a context menu's items, sub-menus too.
     void UpdateMenu(CMenu* menu);
 
-    CVistrelDoc* m_pDocument = nullptr;
+    IAnimationDocument* m_pDocument = nullptr;
     ITimelineView* m_pView = nullptr;
     CAnimTimeline* m_pTimeline = nullptr;
     CTimelineWnd m_wndTimeline;

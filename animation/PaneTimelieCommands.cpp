@@ -7,7 +7,7 @@
 #include "animation/ArrangeAnimDlg.h"
 #include "animation/ProfileGraphDlg.h"
 #include "animation/TimelineGeometry.h"
-#include "document/VistrelDoc.h"
+#include "animation/AnimationDocument.h"
 #include "platform/framework/Profile.h"
 
 #include <algorithm>
@@ -102,7 +102,7 @@ BOOL CPaneTimelie::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 void CPaneTimelie::SaveTimelineSnapshot()
 {
     if (m_pDocument)
-        m_pDocument->SaveUndoState(kSnapshotTimeline);
+        m_pDocument->SaveAnimationUndoState(kSnapshotTimeline);
 }
 
 void CPaneTimelie::AfterCommand(BOOL snapshot, BOOL flash)
@@ -227,8 +227,8 @@ void CPaneTimelie::RunCommand(UINT id)
             m_pView->PlayPause(frame, TRUE);
         return;
     case 33355:
-        if (m_pDocument && !m_pDocument->SubpictureEditing) {
-            m_pDocument->StoreCurrentScene();
+        if (m_pDocument && !m_pDocument->EditsInsideGroup()) {
+            m_pDocument->StoreCurrentAnimationScene();
             if (HasViewWindow())
                 m_pView->SetCurrentObject(nullptr);
             CArrangeAnimDlg dialog(this);
@@ -395,7 +395,7 @@ void CPaneTimelie::UpdateCommand(CCmdUI* cmdUI)
     }
     switch (id) {
     case 33231:
-        cmdUI->Enable(m_pDocument && m_pDocument->AnimationMode && !m_pDocument->SubpictureEditing);
+        cmdUI->Enable(m_pDocument && m_pDocument->InAnimationMode() && !m_pDocument->EditsInsideGroup());
         return;
     case 33373:
         cmdUI->Enable(track && wnd.m_pUnderCursor != nullptr);
@@ -411,7 +411,7 @@ void CPaneTimelie::UpdateCommand(CCmdUI* cmdUI)
         cmdUI->Enable(attached);
         return;
     case 33355:
-        cmdUI->Enable(m_pDocument && !m_pDocument->SubpictureEditing);
+        cmdUI->Enable(m_pDocument && !m_pDocument->EditsInsideGroup());
         return;
     case 33365:
         cmdUI->Enable(TRUE);

@@ -4,6 +4,7 @@
 #include "app/DockPaneWnd.h"
 #include "app/MainFrame.h"
 #include "controls/PaneView.h"
+#include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "view/VistrelView.h"
 

@@ -1,10 +1,13 @@
 #pragma once
-// Resource and command ids of the program's main window, in one place. The
-// ids are the program's own numbers: settings, stored layouts and the second
-// start's messages carry them, so they never change. The framework's own ids
-// (ID_FILE_NEW, ID_APP_EXIT, AFX_IDW_STATUS_BAR, ...) come from platform/windowing.
+// Resource and command ids of the program's main window. The ids are the
+// program's own numbers: settings, stored layouts and the second start's
+// messages carry them, so they never change. The ids of the docking panes and
+// of the document's and the view's commands live with the floors that use
+// them and come in here; the framework's own ids (ID_FILE_NEW, ID_APP_EXIT,
+// AFX_IDW_STATUS_BAR, ...) come from platform/windowing.
 
 #include "controls/PaneIds.h"
+#include "document/DocumentCommandIds.h"
 #include "platform/framework/Types.h"
 #include "view/ViewCommandIds.h"
 
@@ -125,30 +128,6 @@ inline constexpr UINT ID_VIEW_OBJECT_LIBRARY = 32868;
 inline constexpr UINT ID_VIEW_CAPTURE_BAR = 32878;
 inline constexpr UINT ID_PANE_BUTTON_OBJECT = 33079;
 
-// The document's commands: settings dialogs, canvas, guidelines, cursor
-// options, whole-drawing copies and exports.
-inline constexpr UINT ID_CANVAS_COLOR = 32801;
-inline constexpr UINT ID_IMAGE_EXPORT = 32839;
-inline constexpr UINT ID_GENERAL_SETTINGS = 32864;
-inline constexpr UINT ID_RESAVE_STYLES = 32930;
-inline constexpr UINT ID_SNAP_TO_GUIDELINES = 32937;
-inline constexpr UINT ID_EDIT_GUIDELINES = 32938;
-inline constexpr UINT ID_SET_PRINT_SIZE = 32970;
-inline constexpr UINT ID_PURE_VECTOR_EXPORT = 33009;
-inline constexpr UINT ID_LOAD_PSD = 33050;
-inline constexpr UINT ID_INCLUDE_CURSOR = 33120;
-inline constexpr UINT ID_CURSOR_SHADOW = 33121;
-inline constexpr UINT ID_CURSOR_RED_GLOW = 33122;
-inline constexpr UINT ID_CAPTURE_SETTINGS = 33131;
-inline constexpr UINT ID_EXPORT_ILLUSTRATOR = 33176;
-inline constexpr UINT ID_COPY_ALL_PNG = 33177;
-inline constexpr UINT ID_COPY_ALL_DIB = 33178;
-inline constexpr UINT ID_COPY_ALL_FILE_HANDLE = 33179;
-inline constexpr UINT ID_STATIC_CANVAS_SIZE = 33191;
-inline constexpr UINT ID_LOCK_GUIDELINES = 33194;
-inline constexpr UINT ID_EXPORT_PATHS_SVG = 33199;
-inline constexpr UINT ID_ANIMATION_EXPORT = 33281;
-inline constexpr UINT ID_SHOW_DYNAMIC_FRAME = 33308;
-inline constexpr UINT ID_STARTUP_SETTINGS = 33313;
+// The frame's pane cycling keys.
 inline constexpr UINT ID_NEXT_PANE = 57680;
 inline constexpr UINT ID_PREV_PANE = 57681;

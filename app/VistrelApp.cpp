@@ -42,12 +42,14 @@ CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
     SetLibrarySectionHolder(this);
     SetDocumentApplication(this);
     SetViewApplication(this);
+    SetDocumentProgramState(this);
     m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
     m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
 }
 
 CVistrelApp::~CVistrelApp()
 {
+    SetDocumentProgramState(nullptr);
     SetViewApplication(nullptr);
     SetDocumentApplication(nullptr);
     SetLibrarySectionHolder(nullptr);

@@ -7,13 +7,15 @@
 // and the print and tablet settings. The image and drawing classes reach it
 // as the image store's host, the drawing objects' texture source, the
 // controls' resources, the PDF page store, the library section holder, the
-// document's application and the view's application.
+// document's application, the document's program state and the view's
+// application.
 
 #include "animation/FBFCache.h"
 #include "app/Resource.h"
 #include "controls/ControlResources.h"
 #include "controls/FontObj.h"
 #include "document/DocumentApplication.h"
+#include "document/DocumentProgramState.h"
 #include "library/LibrarySectionHolder.h"
 #include "library/TextureBank.h"
 #include "exchange/PdfPageStore.h"
@@ -80,7 +82,8 @@ class CVistrelApp : public CWinApp,
                     public IPdfPageStore,
                     public ILibrarySectionHolder,
                     public IDocumentApplication,
-                    public IViewApplication {
+                    public IViewApplication,
+                    public IDocumentProgramState {
 public:
     CVistrelApp();
     ~CVistrelApp() override;
@@ -136,6 +139,19 @@ public:
     CDIBSection* NextDocumentPicture() override { return &m_dibNewDocument; }
     void OpenNewDocument() override { OnFileNew(); }
     void EditPackageInNewDocument(CView& parent, CDrawObject& package) override;
+    // The document's program state: m_TextureBank, m_strProjectHeader,
+    // m_bProjectPreview, m_nFreeform, m_nTablet, m_bShowText and the next
+    // document's hand-over (m_nCallerWnd ... m_dibNewDocument).
+    CTextureBank& TextureBank() override { return m_TextureBank; }
+    CString ProjectHeader() override { return m_strProjectHeader; }
+    bool ProjectCarriesPreview() override { return m_bProjectPreview != 0; }
+    int& FreeformInput() override { return m_nFreeform; }
+    int& TabletPressure() override { return m_nTablet; }
+    int& ShowsCapturedText() override { return m_bShowText; }
+    DocumentHandOver NextDocument() override
+    {
+        return {m_nCallerWnd, m_nPackageId, m_pPackageParentView, m_pPackageObject, m_dibNewDocument};
+    }
 
     // Start-up and exit (VistrelAppStartup.cpp) ------------------------------------
     BOOL InitInstance() override;

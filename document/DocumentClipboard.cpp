@@ -11,7 +11,3 @@ IDocumentClipboard& GetDocumentClipboard()
 }
 
 void SetDocumentClipboard(IDocumentClipboard* clipboard) { g_clipboard = clipboard; }
-
-// A name registers once: the application's start and these ask for the same number.
-UINT ObjectClipboardFormat() { return RegisterClipboardFormat(u"KORVELLINE"); }
-UINT PngClipboardFormat() { return RegisterClipboardFormat(u"PNG"); }

@@ -5,6 +5,7 @@
 // Blocks passed to Set belong to the clipboard when it takes them; blocks
 // answered by Get stay the clipboard's.
 
+#include "library/ClipboardFormats.h"
 #include "platform/desktop/Clipboard.h"
 
 class IDocumentClipboard {
@@ -21,7 +22,3 @@ public:
 // The installed clipboard, or the desktop's; null restores the desktop's.
 IDocumentClipboard& GetDocumentClipboard();
 void SetDocumentClipboard(IDocumentClipboard* clipboard);
-
-// The formats the application registers at start.
-UINT ObjectClipboardFormat();  // "KORVELLINE": the object transfer record
-UINT PngClipboardFormat();     // "PNG": the bytes of a PNG file

@@ -3,6 +3,7 @@
 #include "document/DocumentClipboard.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
+#include "library/StyleRecord.h"
 #include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
 #include "platform/desktop/ClipboardFormats.h"
@@ -41,12 +42,6 @@ std::vector<CDrawObject*> InDrawingOrder(const CVistrelDoc& document, const std:
     for (const auto& object : document.Objects)
         if (std::find(list.begin(), list.end(), object.get()) != list.end()) ordered.push_back(object.get());
     return ordered;
-}
-
-void WriteTransferRecord(CArchive& ar, const std::vector<CDrawObject*>& objects)
-{
-    ar << static_cast<int>(objects.size());
-    for (CDrawObject* object : objects) object->SerializeObject(ar, kRecordFinished);
 }
 
 HGLOBAL MakeTransferBlock(const std::vector<CDrawObject*>& objects)
@@ -259,4 +254,20 @@ std::vector<CDrawObject*> ReadTransferBlock(CVistrelDoc& document, HGLOBAL block
     std::vector<CDrawObject*> read;
     ReadFromBlock(block, [&](CArchive& ar) { read = ReadTransferRecord(document, ar, reader, damaged); });
     return read;
+}
+
+int RewriteLibraryObjects(const CString& folder)
+{
+    CStringArray items;
+    ListFolderItems(folder, u"obj", items);
+    int rewritten = 0;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+        CVistrelDoc scratch;
+        bool damaged = false;
+        const std::vector<CDrawObject*> objects =
+            ReadTransferFile(scratch, items[i], TransferReader::LibraryFile, &damaged);
+        if (damaged || objects.empty()) continue;
+        if (WriteLibraryObjectFile(items[i], objects)) ++rewritten;
+    }
+    return rewritten;
 }

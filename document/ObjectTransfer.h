@@ -7,6 +7,7 @@
 // reset the fields that tie an object to its old place; placing the objects
 // and selecting them is the view's.
 
+#include "library/TransferRecord.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/GlobalMemory.h"
 #include "platform/framework/String.h"
@@ -24,7 +25,6 @@ enum class TransferReader { Paste, Duplicate, Drop, ObjectFile, LibraryFile };
 // The objects of list that are in the drawing, in drawing order.
 std::vector<CDrawObject*> InDrawingOrder(const CVistrelDoc& document, const std::vector<CDrawObject*>& list);
 
-void WriteTransferRecord(CArchive& ar, const std::vector<CDrawObject*>& objects);
 // The record in a moveable, shareable, zero-initialised block (the caller's
 // until the clipboard or a drag takes it); null when memory fails.
 HGLOBAL MakeTransferBlock(const std::vector<CDrawObject*>& objects);
@@ -73,3 +73,8 @@ std::vector<std::unique_ptr<CDrawObject>> ReadTemporaryObjects(const CVistrelDoc
 // read from it, becomes the object's own opaque pixels and bitmap size.
 // FALSE, with the object unchanged, for a block that is not a whole DIB.
 BOOL SetBitmapFromDib(CDrawObject& object, const BYTE* dib, size_t size);
+
+// "Rewrite Objects": every ".obj" item of the folder read and written back
+// in the current layout through a new file renamed over it. An item that
+// does not read whole stays as it is. Answers the number rewritten.
+int RewriteLibraryObjects(const CString& folder);

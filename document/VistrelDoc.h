@@ -19,10 +19,15 @@
 // VistrelDocGuides.cpp (canvas commands, guidelines, grid, blueprint),
 // VistrelDocCapture.cpp (capture entry points, the edit-mode switch),
 // VistrelDocCommands.cpp (the message map, settings dialogs, cursor options),
-// VistrelDocPipeline.cpp and VistrelDocQuickNote.cpp (the after-capture chain).
+// VistrelDocPipeline.cpp and VistrelDocQuickNote.cpp (the after-capture chain),
+// VistrelDocLinks.cpp (the drawing as the importers, the exports and the
+// animation meet it).
 
 #include "animation/AnimTimeline.h"
+#include "animation/AnimationDocument.h"
 #include "animation/SceneList.h"
+#include "effects/DefaultPaintStyle.h"
+#include "exchange/ExchangeDocument.h"
 #include "objects/DrawObject.h"
 #include "objects/Group.h"
 #include "platform/framework/Collections.h"
@@ -48,34 +53,7 @@ struct CPushBackRecord;
 class CView;
 class CWnd;
 
-// The painterly defaults that every new object takes (the object setting
-// each one feeds is named beside it). Stored in the project file and in
-// every scene record.
-struct CDefaultPaintStyle {
-    int DefaultStyleLead = 0;                // the applied preset's position in the styles pane's list
-    int DefaultPaintMode = 0;                // non-zero: NPR_Fill_on and NPR_Pen_on on
-    CString DefaultBrushName;                // NPRPen
-    CString DefaultPaperName;                // NPRPaper
-    float DefaultPaintFloat1 = 0.7f;         // NPRPenStrength
-    float DefaultPaintFloat2 = 1.0f;         // NPRFillStrength
-    float DefaultPaintFloat3 = 1.0f;         // NPRPenSize
-    int DefaultPaintInt1 = 0;                // NPRPaperMode
-    int DefaultPaintInt2 = 1;                // NPRShakeTexture
-    int DefaultPaintInt3 = 1;                // NPRShakeShadow
-    int DefaultPaintInt4 = 0;                // NPRShadowPaint
-    int DefaultPaintInt5 = 1;                // NPRUsePaperShadow
-    int DefaultPaintPair1[2] = {0, 0};       // NPRPenColor, UseFColor
-    int DefaultPaintPair2[2] = {5, 0};       // NPRTextOn, NPROverlapEnds
-    int DefaultPaintInt6 = 100;              // NPRShakeCoef
-    int DefaultPaintInt7 = 0;                // NPRBlurTexture
-    int DefaultPaintInt8 = 0;                // NPRSpare
-    int DefaultPaintInt9 = 1;                // m_NPRUseLayertransp
-    int DefaultPaintInt10 = 0;               // NPRChangeWithSize
-    int DefaultPaintInt11 = 0;               // NPRMultistage
-    int DefaultPaintInt12 = 0;               // NPRMultiStageCoef
-};
-
-class CVistrelDoc : public CDocument {
+class CVistrelDoc : public CDocument, public IExchangeDocument, public IAnimationDocument {
     DECLARE_DYNCREATE(CVistrelDoc)
 public:
     static constexpr int kPreviewSide = 120;
@@ -416,6 +394,34 @@ public:
     int RebuildPackageImage(CDrawObject* object, CProgressCtrl* progress);
     // The document's id in the registry of open documents (DocumentRegistry.h).
     int GetRegistryId() const { return m_registryId; }
+
+    // ---- the drawing as importers and exports meet it (VistrelDocLinks.cpp) ----
+    CDrawObject* AddImportedObject() override;
+    void RemoveImportedObject(CDrawObject* object) override;
+    CGroup* GroupImportedObjects(const std::vector<CDrawObject*>& objects) override;
+    int ImportCanvasWidth() const override;
+    CRect RenderImportedPackage(CDrawObject& package, const std::vector<CDrawObject*>& members) override;
+    bool ExportsDrawing() const override;
+    void RenderDrawingForExport(CDIBSection& target, BOOL transparent, COLORREF background) override;
+    const std::vector<BYTE>* ExportOutputPicture(int& width, int& height) const override;
+    void LoadProjectFrom(CArchive& ar) override;
+
+    // ---- the drawing as the animation meets it (VistrelDocLinks.cpp) ----
+    const std::vector<std::unique_ptr<CDrawObject>>& AnimatedObjects() const override { return Objects; }
+    CAnimTimeline& AnimationTimeline() override { return Timeline; }
+    CSceneList& AnimationScenes() override { return Scenes; }
+    void SwitchToAnimationScene(int scene) override { SwitchToScene(scene); }
+    void RefreshAnimatedDrawing() override;
+    void RenderAnimationFrame(CDIBSection& target, BOOL transparent) override;
+    int RenderAnimationFrameFile(const CString& pngPath, const CString& jpegPath, int scaleIndex, BOOL transparent,
+                                 CDIBSection* preview, int* width, int* height) override;
+    int DeleteAnimationSceneAsk(int scene) override { return DeleteSceneAsk(scene); }
+    int ReverseAnimationSceneKeyframes(int scene) override { return ReverseSceneKeyframes(scene); }
+    void StoreCurrentAnimationScene() override { StoreCurrentScene(); }
+    bool InAnimationMode() const override { return AnimationMode != 0; }
+    bool EditsInsideGroup() const override { return SubpictureEditing != 0; }
+    void SetLastClickWindow(int window) override { LastClickWindow = window; }
+    void SaveAnimationUndoState(int kind) override { SaveUndoState(kind); }
 
     // ---- drawing ----
     std::vector<std::unique_ptr<CDrawObject>> Objects;

@@ -4,13 +4,13 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/Resource.h"
-#include "app/VistrelApp.h"
 #include "controls/GenSettingsDlg.h"
 #include "controls/MainFrameLink.h"
 #include "controls/SettingsDlg.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocProperties.h"
+#include "document/DocumentCommandIds.h"
+#include "document/DocumentProgramState.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/CmdUI.h"
 
@@ -126,7 +126,7 @@ void CVistrelDoc::OnCanvasColor()
 
 void CVistrelDoc::OnGeneralSettings()
 {
-    CVistrelApp* app = GetVistrelApp();
+    IDocumentProgramState& app = GetDocumentProgramState();
     CProfile& profile = AfxGetAppProfile();
     CGenSettingsDlg dialog(AfxGetMainWnd());
     dialog.m_padding = ShownUnsigned(ProfileInt(u"Settings", u"Padding", kDefaultPadding));
@@ -136,9 +136,9 @@ void CVistrelDoc::OnGeneralSettings()
     dialog.m_defHeight = ShownUnsigned(ProfileInt(u"Settings", u"DefHeight", kDefaultHeight));
     dialog.m_backupMinutes = ShownUnsigned(ProfileInt(u"Settings", u"Backup", kDefaultBackupMinutes));
     dialog.m_undoLevels = ShownUnsigned(ProfileInt(u"Settings", u"Undo", kDefaultUndoLevels));
-    dialog.m_freeform = app->m_nFreeform;
+    dialog.m_freeform = app.FreeformInput();
     dialog.m_resetToolbars = ProfileInt(u"Settings", u"ResetToolbars", 0);
-    dialog.m_pressure = app->m_nTablet;
+    dialog.m_pressure = app.TabletPressure();
     dialog.m_skin = profile.GetProfileString(u"GSettings", u"Skin", u"");
     if (dialog.DoModal() != IDOK) return;
 
@@ -153,15 +153,15 @@ void CVistrelDoc::OnGeneralSettings()
     profile.WriteProfileInt(u"Settings", u"Undo", undo);
     UndoLevels = undo;
     profile.WriteProfileString(u"GSettings", u"Skin", dialog.m_skin);
-    app->m_nFreeform = dialog.m_freeform;
-    app->m_nTablet = dialog.m_pressure;
+    app.FreeformInput() = dialog.m_freeform;
+    app.TabletPressure() = dialog.m_pressure;
     profile.WriteProfileInt(u"GSettings", u"Freeform", dialog.m_freeform);
     profile.WriteProfileInt(u"GSettings", u"Tablet", dialog.m_pressure);
 }
 
 void CVistrelDoc::OnCaptureSettings()
 {
-    CVistrelApp* app = GetVistrelApp();
+    IDocumentProgramState& app = GetDocumentProgramState();
     CProfile& profile = AfxGetAppProfile();
     CSettingsDlg dialog(AfxGetMainWnd());
     dialog.m_nJpegQuality = JpegQuality;
@@ -171,7 +171,7 @@ void CVistrelDoc::OnCaptureSettings()
     dialog.m_nWaitMs = CaptureDelay;
     dialog.m_bMaskWindow = MaskWindowCapture;
     dialog.m_bClipboardDib = ClipboardAsDib;
-    dialog.m_bCaptureText = app->m_bShowText;
+    dialog.m_bCaptureText = app.ShowsCapturedText();
     dialog.m_nKeepTrack = ProfileInt(u"Settings", u"KeppTrack", kDefaultKeepTrack);
     if (dialog.DoModal() != IDOK) return;
 
@@ -182,7 +182,7 @@ void CVistrelDoc::OnCaptureSettings()
     MaskWindowCapture = dialog.m_bMaskWindow;
     profile.WriteProfileInt(u"Settings", u"KeppTrack", dialog.m_nKeepTrack);
     WriteCaptureSettings();
-    app->m_bShowText = dialog.m_bCaptureText;
+    app.ShowsCapturedText() = dialog.m_bCaptureText;
     profile.WriteProfileInt(u"Settings", u"SHowText", dialog.m_bCaptureText);
     profile.WriteProfileInt(u"Settings", u"StartTray", dialog.m_bStartInTray);
     ProcessCaptureImage(GetCaptureSwitch().ActiveView(*this));

@@ -56,6 +56,8 @@ void IDocumentExportHost::ClearCurrentObject(CVistrelDoc& document, bool afterAn
     if (IDocumentViewLink* view = ActiveCanvasView(document)) view->ClearCurrentObjectAndRedraw(afterAnimationExport);
 }
 
+void IDocumentExportHost::RunAnimationExport(CAnimationExportValues& values) { RunExportAnimationDialog(values); }
+
 IDocumentExportHost& GetDocumentExportHost()
 {
     static IDocumentExportHost defaults;

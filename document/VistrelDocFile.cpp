@@ -9,12 +9,15 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
+#include "document/DocumentProgramState.h"
 #include "document/DocumentShell.h"
 #include "document/GroupRecords.h"
+#include "library/TextureBank.h"
 #include "objects/RecordCount.h"
+#include "objects/TextureSource.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MessageBox.h"
+#include "raster/ImageStoreHost.h"
 
 #include <algorithm>
 #include <vector>
@@ -122,7 +125,7 @@ public:
     ~CProjectLoadScope()
     {
         if (m_progress) GetDocumentShell().EndProgress();
-        GetVistrelApp()->m_bCompressImages = 0;
+        SetImageStoreCompression(false);
     }
     void BeginProgress(int count)
     {
@@ -149,7 +152,7 @@ void CVistrelDoc::Serialize(CArchive& ar)
 
 BOOL CVistrelDoc::SaveProjectFile(LPCTSTR path)
 {
-    GetVistrelApp()->m_bCompressImages = 1;
+    SetImageStoreCompression(true);
     return CDocument::OnSaveDocument(path);
 }
 
@@ -170,9 +173,9 @@ void CVistrelDoc::StoreProject(CArchive& ar)
     // Bitmaps larger than their box are stored at the box's size.
     for (const auto& object : Objects) object->RescaleBitmap(0);
 
-    CVistrelApp* app = GetVistrelApp();
-    ar << app->m_strProjectHeader;
-    const int previewFlag = app->m_bProjectPreview ? 1 : 0;
+    IDocumentProgramState& app = GetDocumentProgramState();
+    ar << app.ProjectHeader();
+    const int previewFlag = app.ProjectCarriesPreview() ? 1 : 0;
     ar << previewFlag;
     if (previewFlag) {
         if (!PreviewCache) {
@@ -185,7 +188,7 @@ void CVistrelDoc::StoreProject(CArchive& ar)
 
     ar << static_cast<int>(CanvasSize.cx) << static_cast<int>(CanvasSize.cy);
     ar << static_cast<int>(CanvasColor) << SaveTexturesInProject;
-    if (SaveTexturesInProject) app->m_TextureBank.Serialize(ar);
+    if (SaveTexturesInProject) app.TextureBank().Serialize(ar);
 
     ar << static_cast<int>(Objects.size());
     for (const auto& object : Objects) {
@@ -304,10 +307,11 @@ void CVistrelDoc::LoadProject(CArchive& ar)
 {
     CProjectLoadScope scope;
     IDocumentShell& shell = GetDocumentShell();
-    CVistrelApp* app = GetVistrelApp();
+    ITextureSource& textures = GetTextureSource();
     m_refusalShown = false;
     DeleteUndoSnapshots();
-    app->ClearMissingTextures();
+    textures.MissingTextures().RemoveAll();
+    textures.MissingTransparencyTextures().RemoveAll();
 
     CString header;
     ar >> header;
@@ -337,7 +341,7 @@ void CVistrelDoc::LoadProject(CArchive& ar)
     CanvasColor = static_cast<COLORREF>(colour);
     if (SaveTexturesInProject) {
         shell.SetStatusText(u"Reading textures...");
-        app->m_TextureBank.Serialize(ar);
+        GetDocumentProgramState().TextureBank().Serialize(ar);
     }
 
     if (!Objects.empty()) AfxMessageBox(u"Document is Not Empty", MB_OK);
@@ -372,7 +376,6 @@ void CVistrelDoc::LoadProject(CArchive& ar)
 void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
 {
     IDocumentShell& shell = GetDocumentShell();
-    CVistrelApp* app = GetVistrelApp();
     int edges[4] = {};
     ar >> edges[0] >> edges[1] >> edges[2] >> edges[3];
     FixedFrame = CRect(FarCoordinate(edges[0]), FarCoordinate(edges[1]), FarCoordinate(edges[2]),
@@ -394,7 +397,7 @@ void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
     if (Notes[2].Find(u"PWD:") >= 0 && !shell.CheckProjectPassword(*this, Notes[2])) {
         AfxMessageBox(u"Password didn't match", MB_OK);
         scope.EndProgress();
-        app->m_bCompressImages = 0;
+        SetImageStoreCompression(false);
         DeleteContents();
         PasswordRejected = 1;
         return;

@@ -4,11 +4,12 @@
 
 #include "document/VistrelDoc.h"
 
-#include "app/VistrelApp.h"
+#include "document/DocumentProgramState.h"
 #include "document/DocumentRegistry.h"
 #include "document/DocumentShell.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/VectorImport.h"
+#include "library/TextureBank.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
@@ -17,6 +18,7 @@
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/DIBSection.h"
+#include "raster/ImageStoreHost.h"
 #include "raster/ImageStoreLoad.h"
 
 #include <cstdlib>
@@ -79,7 +81,7 @@ void TakeOpenedSnapshot(CVistrelDoc& document, int kind)
 // draws with stay, whatever happens to this one.
 void CVistrelDoc::PurgeTextures(bool keepOwn)
 {
-    CTextureBank& bank = GetVistrelApp()->m_TextureBank;
+    CTextureBank& bank = GetDocumentProgramState().TextureBank();
     bank.ClearUsedFlags();
     if (keepOwn) MarkTexturesOf(*this, bank);
     CDocumentRegistry::ForEach([&](CVistrelDoc* other) {
@@ -111,20 +113,20 @@ void CVistrelDoc::DeleteContents()
 
 BOOL CVistrelDoc::OnNewDocument()
 {
-    CVistrelApp* app = GetVistrelApp();
-    const bool handOver = app->m_pPackageParentView && app->m_pPackageObject;
+    DocumentHandOver next = GetDocumentProgramState().NextDocument();
+    const bool handOver = next.packageParentView && next.packageObject;
     if (handOver) EditMode = 1;
     if (!CDocument::OnNewDocument()) return FALSE;
     SetCanvasDefaults();
     DocumentOrigin = 3;
-    if (app->m_nCallerWnd) {
-        CallerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(app->m_nCallerWnd));
-        PackageId = app->m_nPackageId;
-        app->m_nCallerWnd = 0;
+    if (next.callerWindow) {
+        CallerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(next.callerWindow));
+        PackageId = next.packageId;
+        next.callerWindow = 0;
         DocumentOrigin = 2;
     }
-    if (!app->m_dibNewDocument.IsEmpty()) {
-        CDIBSection& waiting = app->m_dibNewDocument;
+    if (!next.firstPicture.IsEmpty()) {
+        CDIBSection& waiting = next.firstPicture;
         CanvasSize = CSize(waiting.GetWidth(), waiting.GetHeight());
         CDrawObject* object = InsertNewObject();
         object->SetBitmap(waiting.GetBits(), waiting.GetWidth(), waiting.GetHeight(), 0);
@@ -133,12 +135,12 @@ BOOL CVistrelDoc::OnNewDocument()
         DocumentOrigin = 2;
     }
     if (handOver) {
-        auto* parent = dynamic_cast<CVistrelDoc*>(app->m_pPackageParentView->GetDocument());
+        auto* parent = dynamic_cast<CVistrelDoc*>(next.packageParentView->GetDocument());
         ParentDocumentId = parent ? parent->GetRegistryId() : 0;
-        ParentObjectId = app->m_pPackageObject->ObjectId;
+        ParentObjectId = next.packageObject->ObjectId;
         LoadPackage();
-        app->m_pPackageParentView = nullptr;
-        app->m_pPackageObject = nullptr;
+        next.packageParentView = nullptr;
+        next.packageObject = nullptr;
         EditMode = 1;
         GetDocumentShell().EditModeChanged(*this);
         DocumentOrigin = 1;
@@ -178,11 +180,11 @@ BOOL CVistrelDoc::OnOpenDocument(LPCTSTR path)
     // Whatever the file held, the canvas a view and a later save meet is in range.
     BringCanvasIntoRange();
     if (!opened || PasswordRejected) return FALSE;
-    CVistrelApp* app = GetVistrelApp();
-    if (app->m_nCallerWnd) {
-        CallerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(app->m_nCallerWnd));
-        PackageId = app->m_nPackageId;
-        app->m_nCallerWnd = 0;
+    DocumentHandOver next = GetDocumentProgramState().NextDocument();
+    if (next.callerWindow) {
+        CallerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(next.callerWindow));
+        PackageId = next.packageId;
+        next.callerWindow = 0;
         DocumentOrigin = 2;
         // The caller hands its package over as a temporary file of its own;
         // no other file the user opens is ever deleted.
@@ -239,13 +241,13 @@ BOOL CVistrelDoc::OpenWmf(const CString& path)
 
 void CVistrelDoc::OnFileSave()
 {
-    GetVistrelApp()->m_bCompressImages = 1;
+    SetImageStoreCompression(true);
     DoFileSave();
 }
 
 void CVistrelDoc::OnFileSaveAs()
 {
-    GetVistrelApp()->m_bCompressImages = 1;
+    SetImageStoreCompression(true);
     if (!EditMode) ToggleEditMode();
     DoSave(nullptr, TRUE);
 }
@@ -274,7 +276,7 @@ BOOL CVistrelDoc::DoFileSave()
 
 BOOL CVistrelDoc::DoSave(LPCTSTR path, BOOL replace)
 {
-    GetVistrelApp()->m_bCompressImages = 1;
+    SetImageStoreCompression(true);
     CString name(path ? path : u"");
     const bool asked = name.IsEmpty();
     if (asked) {

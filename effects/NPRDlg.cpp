@@ -1,7 +1,7 @@
 #include "effects/NPRDlg.h"
 
 #include "animation/UserDiffData.h"
-#include "document/VistrelDoc.h"
+#include "effects/DefaultPaintStyle.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"

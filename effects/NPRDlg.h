@@ -4,7 +4,7 @@
 // fill as paint on paper (the fill half). It keeps the name of the settings
 // dialog it once was, but it is a plain holder: no window is ever made for it.
 // It reads a preset file (".prs") and is then applied to a document and its
-// objects (PaintStyleApply.h).
+// objects (document/PaintStyleApply.h).
 
 #include "platform/framework/String.h"
 

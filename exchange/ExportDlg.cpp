@@ -4,7 +4,7 @@
 #include "exchange/ExportDlg.h"
 
 #include "animation/UserDiffData.h"
-#include "document/VistrelDoc.h"
+#include "exchange/ExchangeDocument.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/imaging/KitOperations.h"
@@ -43,10 +43,11 @@ void CExportDlg::PrepareSource()
             out[2] = blue;
         }
     };
-    if (Document->EditMode) {
+    int outputWidth = 0, outputHeight = 0;
+    if (Document->ExportsDrawing()) {
         CDIBSection image;
         const BOOL transparent = Settings.FormatIndex == kExportPngTransparent || maskOnly;
-        Document->RenderToBitmap(image, transparent, Settings.BackgroundColour);
+        Document->RenderDrawingForExport(image, transparent, Settings.BackgroundColour);
         const int w = image.GetWidth(), h = image.GetHeight();
         if (image.IsEmpty() || w <= 0 || h <= 0) return;
         VsPixelBuffer rgb(size_t(w) * size_t(h) * 3), mask(size_t(w) * size_t(h));
@@ -65,15 +66,15 @@ void CExportDlg::PrepareSource()
         SourceMask = std::move(mask);
         SourceWidth = w;
         SourceHeight = h;
-    } else if (Document->HasOutputImage()) {
-        const int w = Document->OutputWidth, h = Document->OutputHeight;
+    } else if (const std::vector<BYTE>* output = Document->ExportOutputPicture(outputWidth, outputHeight)) {
+        const int w = outputWidth, h = outputHeight;
         const size_t count = w > 0 && h > 0 ? size_t(w) * size_t(h) : 0;
-        if (count == 0 || Document->OutputImage.size() < count * 3) return;
+        if (count == 0 || output->size() < count * 3) return;
         VsPixelBuffer rgb(count * 3), mask(count);
         if (!rgb || !mask) AfxThrowMemoryException();
         const BYTE red = GetRValue(Settings.BackgroundColour), green = GetGValue(Settings.BackgroundColour),
                    blue = GetBValue(Settings.BackgroundColour);
-        const BYTE* in = Document->OutputImage.data();
+        const BYTE* in = output->data();
         for (size_t i = 0; i < count; ++i) {
             const BYTE* p = in + 3 * i;
             const BYTE alpha = p[0] == red && p[1] == green && p[2] == blue ? 0 : 255;

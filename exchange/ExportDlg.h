@@ -30,7 +30,7 @@
 
 #include <vector>
 
-class CVistrelDoc;
+class IExchangeDocument;
 
 // The format list: rows drawn by the list itself, the selected one in a
 // dark red with light text.
@@ -145,7 +145,7 @@ public:
     CString LastExportPath;
     double RedGamma = 1.0, GreenGamma = 1.0, BlueGamma = 1.0;
     CLUTfunc ColourTables;
-    CVistrelDoc* Document = nullptr;
+    IExchangeDocument* Document = nullptr;
     int JpegQuality = 75;
 
     // The source: RGB top-down and an alpha plane (255 opaque), both SourceWidth × SourceHeight.

@@ -5,7 +5,7 @@
 
 #include "exchange/ExportDlg.h"
 
-#include "document/VistrelDoc.h"
+#include "exchange/ExchangeDocument.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
@@ -146,6 +146,5 @@ void CExportDlg::LoadProject(const BYTE* bytes, size_t length)
     // Errors of damaged project data pass to the open command, as for a project file.
     CMemFile memory(const_cast<BYTE*>(bytes), UINT(length));
     CArchive ar(&memory, CArchive::load);
-    ar.m_pDocument = Document;
-    Document->Serialize(ar);
+    Document->LoadProjectFrom(ar);
 }

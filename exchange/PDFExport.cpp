@@ -1,6 +1,6 @@
 #include "exchange/PDFExport.h"
 
-#include "document/PdfPageSetup.h"
+#include "exchange/PdfPageSetup.h"
 #include "platform/framework/Profile.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "exchange/SvgShapeImport.h"
 
-#include "document/VistrelDoc.h"
+#include "exchange/ExchangeDocument.h"
+#include "objects/DrawObject.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/svg/Svg.h"
@@ -93,7 +94,7 @@ void CSvgShapeImport::ImportShapes(const SvgImage& image)
     for (const SvgShape& shape : image.shapes) {
         const ShapeLook look = LookOf(shape);
         const std::vector<StrokePoint> nodes = NodesOf(shape);
-        CDrawObject* object = m_document ? m_document->InsertNewObject() : nullptr;
+        CDrawObject* object = m_document ? m_document->AddImportedObject() : nullptr;
         if (!object) return;
         m_made.push_back(object);
         object->Type = OBJ_POLYNOME;

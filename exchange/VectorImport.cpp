@@ -3,8 +3,8 @@
 
 #include "exchange/VectorImport.h"
 
-#include "document/PackageRender.h"
-#include "document/VistrelDoc.h"
+#include "exchange/ExchangeDocument.h"
+#include "objects/DrawObject.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/gdi/Gdi.h"
@@ -93,7 +93,7 @@ int CVectorImport::GetScaledHeight() const
 
 CDrawObject* CVectorImport::NewObject()
 {
-    CDrawObject* object = m_document ? m_document->InsertNewObject() : nullptr;
+    CDrawObject* object = m_document ? m_document->AddImportedObject() : nullptr;
     if (!object) {
         m_failed = true;
         return nullptr;
@@ -266,11 +266,11 @@ CDrawObject* CVectorImport::MakePackage(const std::vector<CDrawObject*>& members
         ar << -1;
         ar.Close();
     }
-    CDrawObject* package = m_document ? m_document->InsertNewObject() : nullptr;
+    CDrawObject* package = m_document ? m_document->AddImportedObject() : nullptr;
     if (!package) return nullptr;
     const int length = static_cast<int>(file.GetLength());
     package->SetPackageData(file.GetBufferPtr(), length);
-    const CRect united = RenderPackageBitmap(*m_document, *package, members, m_document->CanvasColor, false, false, 1);
+    const CRect united = m_document->RenderImportedPackage(*package, members);
     package->ConvertToBitmapObject(united.TopLeft());
     package->ObjectName = name;
     *bytes = length;
@@ -279,7 +279,7 @@ CDrawObject* CVectorImport::MakePackage(const std::vector<CDrawObject*>& members
 
 void CVectorImport::RemoveFromDrawing(std::vector<CDrawObject*>& members)
 {
-    for (CDrawObject* member : members) m_document->RemoveObject(member);
+    for (CDrawObject* member : members) m_document->RemoveImportedObject(member);
     members.clear();
 }
 
@@ -309,21 +309,21 @@ void CVectorImport::PackageAll()
 
 // ---------------------------------------------------------------- the view's routine
 
-int ImportVectorFile(const CString& path, CVistrelDoc* document, const CMetafileImportOptions& options, CWnd* parent,
-                     CVectorImportReport* report)
+int ImportVectorFile(const CString& path, IExchangeDocument* document, const CMetafileImportOptions& options,
+                     CWnd* parent, CVectorImportReport* report)
 {
     CVectorImportReport ignored;
     if (!report) report = &ignored;
     CVectorImport importer;
     importer.m_objectLimit = options.packageEvery == 0 ? 1000 : options.packageEvery;
-    const int width = options.width < 30 ? document->GetCanvasSize().cx : options.width;
+    const int width = options.width < 30 ? document->ImportCanvasWidth() : options.width;
     const int result = importer.ImportWmf(path, document, static_cast<short>(width), parent);
     if (options.choice == 1) {
         importer.PackageAll();
     } else if (options.choice == 2) {
         std::vector<CDrawObject*> all = importer.m_pending;
         all.insert(all.end(), importer.m_packages.begin(), importer.m_packages.end());
-        if (!all.empty()) report->group = document->GroupSelection(all);
+        if (!all.empty()) report->group = document->GroupImportedObjects(all);
     }
     report->objectsRead = importer.m_objectsRead;
     return result;

@@ -320,7 +320,7 @@ private:
     std::vector<std::optional<WmfObject>> m_table;
 };
 
-int CVectorImport::ImportWmf(const CString& path, CVistrelDoc* document, int targetWidth, CWnd* parent)
+int CVectorImport::ImportWmf(const CString& path, IExchangeDocument* document, int targetWidth, CWnd* parent)
 {
     std::vector<BYTE> bytes;
     {
@@ -340,7 +340,8 @@ int CVectorImport::ImportWmf(const CString& path, CVistrelDoc* document, int tar
     return ImportWmfBytes(bytes.data(), bytes.size(), document, targetWidth, parent);
 }
 
-int CVectorImport::ImportWmfBytes(const BYTE* data, size_t size, CVistrelDoc* document, int targetWidth, CWnd* parent)
+int CVectorImport::ImportWmfBytes(const BYTE* data, size_t size, IExchangeDocument* document, int targetWidth,
+                                  CWnd* parent)
 {
     if (m_progress.Create(parent)) m_progress.ShowWindow(SW_SHOW);
     ResetDrawingState(targetWidth);

@@ -1,6 +1,6 @@
 #include "library/LibraryPanes.h"
 
-#include "document/DocumentClipboard.h"
+#include "library/ClipboardFormats.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/Menu.h"

@@ -2,9 +2,8 @@
 
 #include "animation/LibraryPaths.h"
 #include "animation/PresetFiles.h"
-#include "document/ObjectTransfer.h"
-#include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
+#include "library/TransferRecord.h"
 #include "objects/DrawObjectMembers.h"
 #include "platform/framework/Paths.h"
 
@@ -147,20 +146,4 @@ void ListFolderItems(const CString& folder, const CString& extension, CStringArr
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
         if (LowerCopy(GetPathExtension(names[i])) == wanted) items.Add(VsJoinPath(folder, names[i]));
     SortByFileName(items);
-}
-
-int RewriteLibraryObjects(const CString& folder)
-{
-    CStringArray items;
-    ListFolderItems(folder, u"obj", items);
-    int rewritten = 0;
-    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
-        CVistrelDoc scratch;
-        bool damaged = false;
-        const std::vector<CDrawObject*> objects =
-            ReadTransferFile(scratch, items[i], TransferReader::LibraryFile, &damaged);
-        if (damaged || objects.empty()) continue;
-        if (WriteLibraryObjectFile(items[i], objects)) ++rewritten;
-    }
-    return rewritten;
 }

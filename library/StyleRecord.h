@@ -59,8 +59,3 @@ void CopyStyleDefaults(CDrawObject& target, const CDrawObject& style);
 
 // The items of a folder with an extension, sorted as the library lists them.
 void ListFolderItems(const CString& folder, const CString& extension, CStringArray& items);
-
-// "Rewrite Objects": every ".obj" item of the folder read and written back
-// in the current layout through a new file renamed over it. An item that
-// does not read whole stays as it is. Answers the number rewritten.
-int RewriteLibraryObjects(const CString& folder);

@@ -11,7 +11,7 @@
 #include "controls/ColorWheelDlg.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
-#include "effects/PaintStyleApply.h"
+#include "document/PaintStyleApply.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"

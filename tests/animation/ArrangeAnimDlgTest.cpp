@@ -2,6 +2,7 @@
 // a drag in the scene list, on a document of three scenes.
 #include "AnimationDialogFixture.h"
 
+#include "animation/AnimationDocument.h"
 #include "animation/ArrangeAnimDlg.h"
 #include "document/VistrelDoc.h"
 
@@ -155,6 +156,68 @@ TEST_F(ArrangeAnimDlgTest, DuplicateAndReverseWorkOnTheSelectionAndReverseWithou
         EXPECT_EQ(doc.Scenes.currentScene, 2);
         d.EndDialog(IDOK);
     });
+}
+
+// An animated drawing that is no document: the dialog arranges its scene
+// list and leaves the commands that ask the user to the drawing.
+class SceneDrawing : public IAnimationDocument {
+public:
+    const std::vector<std::unique_ptr<CDrawObject>>& AnimatedObjects() const override { return objects; }
+    CAnimTimeline& AnimationTimeline() override { return timeline; }
+    CSceneList& AnimationScenes() override { return scenes; }
+    void SwitchToAnimationScene(int) override {}
+    void RefreshAnimatedDrawing() override {}
+    void RenderAnimationFrame(CDIBSection&, BOOL) override {}
+    int RenderAnimationFrameFile(const CString&, const CString&, int, BOOL, CDIBSection*, int*, int*) override
+    {
+        return 0;
+    }
+    int DeleteAnimationSceneAsk(int scene) override
+    {
+        deleted.push_back(scene);
+        return 0;
+    }
+    int ReverseAnimationSceneKeyframes(int scene) override
+    {
+        reversed.push_back(scene);
+        return 1;
+    }
+    void StoreCurrentAnimationScene() override {}
+    bool InAnimationMode() const override { return true; }
+    bool EditsInsideGroup() const override { return false; }
+    void SetLastClickWindow(int) override {}
+    void SaveAnimationUndoState(int) override {}
+
+    std::vector<std::unique_ptr<CDrawObject>> objects;
+    CAnimTimeline timeline;
+    CSceneList scenes;
+    std::vector<int> deleted, reversed;
+};
+
+TEST_F(ArrangeAnimDlgTest, TheScenesOfAnyAnimatedDrawingAreArrangedThroughItsLink)
+{
+    SceneDrawing drawing;
+    drawing.scenes.SetSceneName(0, u"One");
+    drawing.scenes.AddScene();
+    drawing.scenes.SetSceneName(1, u"Two");
+    AnsweredBoxes boxes;
+    D dialog;
+    dialog.m_document = &drawing;
+    DialogHookScope scope([&](CDialog& c) {
+        D& d = static_cast<D&>(c);
+        EXPECT_EQ(Labels(d), (std::vector<CString>{u"One", u"Two"}));
+        Pick(d, 1);
+        ClickControl(d, D::IDC_DELETE);
+        AnsweredBoxes::Answers() = {IDYES};
+        ClickControl(d, D::IDC_REVERSE);
+        ClickControl(d, D::IDC_DUPLICATE);
+        EXPECT_EQ(Labels(d), (std::vector<CString>{u"One", u"Two", u"Two (copy)"}));
+        d.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(drawing.deleted, std::vector<int>{1});
+    EXPECT_EQ(drawing.reversed, std::vector<int>{1});
+    EXPECT_EQ(drawing.scenes.GetCount(), 3);
 }
 
 }  // namespace

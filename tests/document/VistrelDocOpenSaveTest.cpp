@@ -7,6 +7,8 @@
 #include "TempFolder.h"
 
 #include "app/Resource.h"
+#include "document/DocumentProgramState.h"
+#include "library/TextureBank.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/DocTemplate.h"
 #include "platform/windowing/FrameWnd.h"
@@ -369,6 +371,56 @@ TEST_F(OpenSaveTest, CloseAllAsksForEachModifiedDocument)
             app->CloseAllDocuments(FALSE);
         }
     }
+}
+
+// The program state a document reads and clears, standing in for the
+// application: a new document takes the waiting caller, package id and
+// first picture from whatever state is installed.
+class ProgramStateDouble : public IDocumentProgramState {
+public:
+    ProgramStateDouble() : m_previous(&GetDocumentProgramState()) { SetDocumentProgramState(this); }
+    ~ProgramStateDouble() override { SetDocumentProgramState(m_previous); }
+    ProgramStateDouble(const ProgramStateDouble&) = delete;
+    ProgramStateDouble& operator=(const ProgramStateDouble&) = delete;
+
+    CTextureBank& TextureBank() override { return textures; }
+    CString ProjectHeader() override { return u"VUREVOZ5"; }
+    bool ProjectCarriesPreview() override { return false; }
+    int& FreeformInput() override { return freeform; }
+    int& TabletPressure() override { return tablet; }
+    int& ShowsCapturedText() override { return showText; }
+    DocumentHandOver NextDocument() override
+    {
+        return {callerWindow, packageId, packageParentView, packageObject, firstPicture};
+    }
+
+    CTextureBank textures;
+    int freeform = 0, tablet = 0, showText = 1;
+    int64_t callerWindow = 0;
+    int32_t packageId = 0;
+    CView* packageParentView = nullptr;
+    CDrawObject* packageObject = nullptr;
+    CDIBSection firstPicture;
+
+private:
+    IDocumentProgramState* m_previous;
+};
+
+TEST_F(OpenSaveTest, ANewDocumentTakesAndClearsTheHandOverOfTheInstalledState)
+{
+    ProgramStateDouble state;
+    state.callerWindow = 91;
+    state.packageId = 7;
+    state.firstPicture.Create(6, 4);
+    CVistrelDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.PackageId, 7);
+    EXPECT_EQ(doc.DocumentOrigin, 2);
+    EXPECT_EQ(doc.GetCanvasSize(), CSize(6, 4));
+    ASSERT_EQ(doc.Objects.size(), 1u);
+    EXPECT_TRUE(doc.Objects[0]->IsBitmap());
+    EXPECT_EQ(state.callerWindow, 0);
+    EXPECT_TRUE(state.firstPicture.IsEmpty());
 }
 
 } // namespace

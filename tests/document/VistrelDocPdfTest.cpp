@@ -5,7 +5,7 @@
 #include "TempFolder.h"
 
 #include "animation/UserDiffData.h"
-#include "document/PdfPageSetup.h"
+#include "exchange/PdfPageSetup.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 

@@ -1,4 +1,4 @@
-#include "effects/PaintStyleApply.h"
+#include "document/PaintStyleApply.h"
 
 #include "../platform/ScratchFolder.h"
 #include "PresetBytes.h"

@@ -6,6 +6,7 @@
 #include "ExportFixture.h"
 
 #include "controls/DialogDriving.h"
+#include "exchange/ExchangeDocument.h"
 #include "exchange/ExportHexText.h"
 #include "platform/testsupport/TestInput.h"
 
@@ -240,6 +241,43 @@ TEST_F(ExportTest, ABurstOfKeystrokesMeasuresOnceAndASliderDragOnRelease)
         EXPECT_NE(TextOf(d, D::IDC_FILE_SIZE).find("(Sharpened)"), std::string::npos);
         d.EndDialog(IDCANCEL);
     });
+}
+
+// A drawing in capture mode that is no document: the dialog takes the output
+// picture it offers, and a pixel of the background colour is transparent.
+class OutputPictureDrawing : public IExchangeDocument {
+public:
+    CDrawObject* AddImportedObject() override { return nullptr; }
+    void RemoveImportedObject(CDrawObject*) override {}
+    CGroup* GroupImportedObjects(const std::vector<CDrawObject*>&) override { return nullptr; }
+    int ImportCanvasWidth() const override { return 0; }
+    CRect RenderImportedPackage(CDrawObject&, const std::vector<CDrawObject*>&) override { return CRect(); }
+    bool ExportsDrawing() const override { return false; }
+    void RenderDrawingForExport(CDIBSection&, BOOL, COLORREF) override { ++renders; }
+    const std::vector<BYTE>* ExportOutputPicture(int& width, int& height) const override
+    {
+        width = 2;
+        height = 1;
+        return &picture;
+    }
+    void LoadProjectFrom(CArchive&) override {}
+
+    std::vector<BYTE> picture{10, 20, 30, 200, 0, 0};
+    int renders = 0;
+};
+
+TEST(ExportSource, TheOutputPictureOfAnyDrawingIsTheSourceWithTheBackgroundTransparent)
+{
+    OutputPictureDrawing drawing;
+    CExportDlg dialog;
+    dialog.Document = &drawing;
+    dialog.Settings.BackgroundColour = RGB(10, 20, 30);
+    dialog.PrepareSource();
+    ASSERT_EQ(dialog.SourceWidth, 2);
+    ASSERT_EQ(dialog.SourceHeight, 1);
+    EXPECT_EQ(std::vector<BYTE>(dialog.SourceRGB.Data(), dialog.SourceRGB.Data() + 6), drawing.picture);
+    EXPECT_EQ(std::vector<BYTE>(dialog.SourceMask.Data(), dialog.SourceMask.Data() + 2), (std::vector<BYTE>{0, 255}));
+    EXPECT_EQ(drawing.renders, 0);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "document/ObjectThumbnail.h"
 #include "document/VistrelDoc.h"
 #include "effects/NPRDlg.h"
-#include "effects/PaintStyleApply.h"
+#include "document/PaintStyleApply.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"

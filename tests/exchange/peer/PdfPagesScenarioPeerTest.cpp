@@ -8,7 +8,7 @@
 
 #include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"
-#include "document/PdfPageSetup.h"
+#include "exchange/PdfPageSetup.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
 #include "platform/ScratchFolder.h"

@@ -1,4 +1,4 @@
-#include "effects/PaintStyleApply.h"
+#include "document/PaintStyleApply.h"
 
 #include "document/VistrelDoc.h"
 #include "effects/NPRDlg.h"
