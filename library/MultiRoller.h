@@ -51,6 +51,7 @@ protected:
 
 private:
     void DrawWheel(CDC& dc, const CRect& rect, const Item& item) const;
+    void DrawFlatWheel(CDC& dc, const CRect& rect, const Item& item) const;
 
     Item m_items[kSlots];
     int m_count = 1;

@@ -3,10 +3,15 @@
 #include "library/MultiRoller.h"
 
 #include "controls/ControlHost.h"
+#include "controls/MultiControlPaint.h"
+
+#include "platform/uikit/KitTheme.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,11 +65,35 @@ TEST_F(MultiRollerTest, TheWheelLiesWhereItWasPaintedUnderItsLabel)
     EXPECT_EQ(roller.GetItem(0).wheel, CRect(5, 14, 155, 29));
     EXPECT_EQ(roller.GetItem(0).label, CString(u"Default"));
     EXPECT_EQ(roller.GetValue(0), 50);
-    const Shown shown = ShownPixels(roller);
-    // The marker of 50 in 0..100: 5 + 1 + 148 / 100 x 50 = 80, in red.
-    EXPECT_EQ(shown.At(80, 20), 0xFF0000u);
-    EXPECT_EQ(shown.At(5, 13), Rgb(0x19191c));
-    EXPECT_EQ(shown.At(2, 35), Rgb(GetSysColor(COLOR_BTNFACE)));
+    // The marker of 50 in 0..100 stands at 5 + 1 + 148 / 100 x 50 = 80: a red
+    // line on the framed wheel in the designed look; in the default theme's
+    // flat look a handle framed in the accent on a groove that has the accent
+    // left of it and the palette's line colour right of it.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), accent = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF line = MultiFlatInks(face, GetSysColor(COLOR_BTNTEXT)).line;
+    struct Look {
+        int theme;
+        std::vector<std::pair<CPoint, DWORD>> pixels;
+    };
+    const std::vector<Look> looks = {
+        {kitThemeOffice2000, {{{80, 20}, 0xFF0000u}, {{5, 13}, Rgb(0x19191c)}, {{2, 35}, Rgb(face)}}},
+        {kitThemeOffice2003,
+         {{{80, 14}, Rgb(accent)},
+          {{80, 21}, Rgb(GetSysColor(COLOR_WINDOW))},
+          {{40, 21}, Rgb(accent)},
+          {{120, 21}, Rgb(line)},
+          {{5, 13}, Rgb(face)},
+          {{2, 35}, Rgb(face)}}},
+    };
+    const int saved = CKitPaintManager::GetInterfaceTheme();
+    for (const Look& look : looks) {
+        CKitPaintManager::SetInterfaceTheme(look.theme);
+        roller.Invalidate();
+        const Shown shown = ShownPixels(roller);
+        for (const auto& [at, colour] : look.pixels)
+            EXPECT_EQ(shown.At(at.x, at.y), colour) << "theme " << look.theme << " at " << at.x << ", " << at.y;
+    }
+    CKitPaintManager::SetInterfaceTheme(saved);
 }
 
 TEST_F(MultiRollerTest, ADragSetsTheValueByTheRangePerWheelWidth)
