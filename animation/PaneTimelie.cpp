@@ -4,8 +4,8 @@
 
 #include "animation/PaneTimelie.h"
 
-#include "app/CommandTable.h"
 #include "animation/AnimationDocument.h"
+#include "animation/TimelineResources.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Profile.h"
 #include "platform/uikit/KitCommandBars.h"
@@ -84,7 +84,7 @@ int CPaneTimelie::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1)
         return -1;
-    RegisterCommandTable();
+    RegisterTimelineResources();
     CKitCommandBar& bar = *m_pToolBar;
     if (!bar.CreateBar(this, IDR_TOOLBAR, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR) ||
         !bar.LoadToolBar(IDR_TOOLBAR))
@@ -326,7 +326,7 @@ void CPaneTimelie::OnContextMenu(CWnd*, CPoint point)
         menuId = IDR_TRACK_MENU;
     else if (zone != CTimelineWnd::ZONE_RULER && m_wndTimeline.GetCurrentObjectId() != 0)
         menuId = IDR_KEYFRAME_MENU;
-    RegisterCommandTable();
+    RegisterTimelineResources();
     CMenu menu;
     if (!menu.LoadMenu(menuId))
         return;

@@ -1,5 +1,6 @@
 #include "app/CommandTable.h"
 
+#include "animation/TimelineResources.h"
 #include "app/AcceleratorTables.h"
 #include "app/ProgressDlg.h"
 #include "app/Resource.h"
@@ -928,3 +929,10 @@ void RegisterCommandTable()
     RegisterPaneIcons();
     RegisterOptionsArtwork();
 }
+
+namespace {
+
+// The Timeline pane, a floor below, loads its bar and menus from this table.
+const bool timelineRegistrar = (SetTimelineResourceRegistrar(&RegisterCommandTable), true);
+
+}  // namespace
