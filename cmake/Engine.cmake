@@ -60,7 +60,7 @@ if(torvane_sources)
   # must reach its own copies, never the executable's.
   target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)
   # The program binds the engine's exports when it is loaded.
-  target_link_libraries(VistrelCore PUBLIC TorvaneDll_U)
+  target_link_libraries(VistrelLowerFloors PUBLIC TorvaneDll_U)
 endif()
 
 # Factory pictures the engine reads beside the program: the film presets

@@ -1,58 +1,67 @@
-# The program's own code: every source of the subsystem folders goes into one
-# library that the executable and the per-folder test executables link. The
-# program links it as a static archive. A test build links it as one shared
-# library instead: about forty test programs and tools each carried a copy of
-# the whole core (some 200 MB apiece with the sanitizers), and disk and link
-# time went to copies.
-option(VISTREL_SHARED_CORE "Link the program's core as a shared library" ${VISTREL_TESTS})
-set(VISTREL_FOLDERS raster objects document view controls effects library exchange animation app)
+# The program's own code, in two libraries: the floors below the view
+# (raster up to document) and the view with the application above them. The
+# lower one links on its own, so no object of it reaches the view or the
+# application, and the tests of a floor below the view can link only it. The
+# program links both as static archives. A test build links them as shared
+# libraries instead: about forty test programs and tools each carried a copy
+# of the whole code (some 200 MB apiece with the sanitizers), and disk and
+# link time went to copies.
+option(VISTREL_SHARED_CORE "Link the program's code as shared libraries" ${VISTREL_TESTS})
+set(VISTREL_LOWER_FOLDERS raster objects document controls effects library exchange animation)
+set(VISTREL_FOLDERS ${VISTREL_LOWER_FOLDERS} view app)
 
-set(vistrel_core_sources "")
-foreach(folder ${VISTREL_FOLDERS})
-  file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  list(REMOVE_ITEM folder_sources ${CMAKE_SOURCE_DIR}/app/main.cpp)
-  list(APPEND vistrel_core_sources ${folder_sources})
-endforeach()
+function(vistrel_folder_sources out)
+  set(sources "")
+  foreach(folder ${ARGN})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(REMOVE_ITEM folder_sources ${CMAKE_SOURCE_DIR}/app/main.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
 
-# Sources of the engine library that the program compiles into itself too.
-set(VISTREL_FROM_ENGINE
-  engine/imaging/GaussianRecBlur.cpp
-  engine/imaging/GaussianRecBlurStack.cpp
-  engine/imaging/GaussianRecBlurYoung.cpp
-)
-foreach(src ${VISTREL_FROM_ENGINE})
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${src})
-    list(APPEND vistrel_core_sources ${CMAKE_SOURCE_DIR}/${src})
+function(vistrel_program_library name)
+  if(VISTREL_SHARED_CORE)
+    add_library(${name} SHARED ${ARGN})
+    # Same objects as the static archive's: no export macro of its own.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+    # The engine compiles some of the same sources with its own variant; the
+    # library's calls must reach its own copies whatever the load order. Data
+    # still binds through the global scope, so a global has one address
+    # everywhere. Every symbol must be found below it.
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions -Wl,--no-undefined)
+  else()
+    add_library(${name} STATIC ${ARGN})
   endif()
-endforeach()
-
-if(vistrel_core_sources AND VISTREL_SHARED_CORE)
-  add_library(VistrelCore SHARED ${vistrel_core_sources})
-  # Same objects as the static archive's: no export macro of its own.
-  set_target_properties(VistrelCore PROPERTIES DEFINE_SYMBOL "")
-  # The engine compiles some of the same sources with its own variant; the
-  # core's calls must reach its own copies whatever the load order. Data still
-  # binds through the global scope, so a global has one address everywhere.
-  target_link_options(VistrelCore PRIVATE -Wl,-Bsymbolic-functions)
-elseif(vistrel_core_sources)
-  add_library(VistrelCore STATIC ${vistrel_core_sources})
-endif()
-# Programs that need every object of the core, registrations included: a
-# shared library has them all; from the archive they are taken whole.
-if(VISTREL_SHARED_CORE OR NOT vistrel_core_sources)
-  set(VISTREL_CORE_WHOLE VistrelCore)
-else()
-  set(VISTREL_CORE_WHOLE "$<LINK_LIBRARY:WHOLE_ARCHIVE,VistrelCore>")
-endif()
-if(vistrel_core_sources)
-  target_link_libraries(VistrelCore PUBLIC VistrelPlatform ZLIB::ZLIB)
   # Only the platform's headers: every floor of the program may see them.
-  vistrel_precompile_headers(VistrelCore platform/framework/Exceptions.h platform/framework/MessageBox.h
+  vistrel_precompile_headers(${name} platform/framework/Exceptions.h platform/framework/MessageBox.h
     platform/windowing/WindowApi.h)
-else()
-  add_library(VistrelCore INTERFACE)
-  target_link_libraries(VistrelCore INTERFACE VistrelPlatform ZLIB::ZLIB)
-endif()
+endfunction()
+
+vistrel_folder_sources(vistrel_lower_sources ${VISTREL_LOWER_FOLDERS})
+# Sources of the engine library that the program compiles into itself too.
+foreach(src engine/imaging/GaussianRecBlur.cpp engine/imaging/GaussianRecBlurStack.cpp
+            engine/imaging/GaussianRecBlurYoung.cpp)
+  list(APPEND vistrel_lower_sources ${CMAKE_SOURCE_DIR}/${src})
+endforeach()
+vistrel_program_library(VistrelLowerFloors ${vistrel_lower_sources})
+target_link_libraries(VistrelLowerFloors PUBLIC VistrelPlatform ZLIB::ZLIB)
+
+vistrel_folder_sources(vistrel_upper_sources view app)
+vistrel_program_library(VistrelCore ${vistrel_upper_sources})
+target_link_libraries(VistrelCore PUBLIC VistrelLowerFloors)
+
+# Links every object of the program's code into a program that needs them
+# all, registrations included: a shared library has them all; from the
+# archives they are taken whole.
+function(vistrel_link_whole_code target)
+  if(VISTREL_SHARED_CORE)
+    target_link_libraries(${target} PRIVATE VistrelCore)
+  else()
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,VistrelCore>")
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_VistrelLowerFloors WHOLE_ARCHIVE)
+  endif()
+endfunction()
 
 add_executable(Vistrel ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(Vistrel PRIVATE VistrelCore)
