@@ -1,7 +1,7 @@
 #include "raster/DIBSection.h"
 #include "raster/DIBSection2.h"
 
-#include "app/VistrelApp.h"
+#include "ImageStoreDouble.h"
 #include "common/Throws.h"
 #include "platform/framework/MessageBox.h"
 
@@ -31,7 +31,6 @@ protected:
     void TearDown() override
     {
         VsSetMessageBoxHandler(m_previous);
-        GetVistrelApp()->m_bCompressImages = 0;
     }
 
     static std::vector<BYTE> Store(const CDIBSection& image)
@@ -61,6 +60,7 @@ protected:
     }
 
     VsMessageBoxHandler m_previous = nullptr;
+    ImageStoreDouble m_imageStore;
 };
 
 TEST_F(DIBSectionTest, RecordLayoutRawAndEmpty)
@@ -88,7 +88,7 @@ TEST_F(DIBSectionTest, CompressedRecordsRoundTrip)
     CDIBSection image;
     image.Create(64, 48);
     image.FillChecker(4, 4);
-    GetVistrelApp()->m_bCompressImages = 1;
+    SetImageStoreCompression(true);
     const std::vector<BYTE> bytes = Store(image);
     EXPECT_LT(bytes.size(), 64u * 48 * 4);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin() + 12, bytes.begin() + 20), Words({0xFFFFFFFF, 64 * 48 * 4}));

@@ -3,7 +3,7 @@
 
 #include "raster/PackedPictureCache.h"
 
-#include "app/VistrelApp.h"
+#include "ImageStoreDouble.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MessageBox.h"
 #include "raster/DIBSection.h"
@@ -88,13 +88,13 @@ void FillNoise(CDIBSection& picture, uint32_t seed, BYTE mask)
 
 std::vector<BYTE> CompressedRecord(CDIBSection& picture)
 {
+    ImageStoreDouble imageStore;
     CMemFile file;
-    GetVistrelApp()->m_bCompressImages = 1;
     {
+        CCompressedImages compressed;
         CArchive ar(&file, CArchive::store);
         picture.Serialize(ar);
     }
-    GetVistrelApp()->m_bCompressImages = 0;
     return std::vector<BYTE>(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
 }
 

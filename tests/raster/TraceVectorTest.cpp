@@ -1,6 +1,5 @@
 #include "raster/TraceVector.h"
 
-#include "app/ProgressDlg.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "raster/WorkProgress.h"
@@ -274,34 +273,6 @@ TEST_F(TraceVectorTest, TracingShowsItsProgressInTheOpenedWindowAndClosesIt)
     // The stand-in reports the end of its work once.
     EXPECT_EQ(progress.positions, std::vector<int>{255});
     EXPECT_TRUE(progress.closed);
-}
-
-TEST(ProgressDlg, PercentFollowsThePositionAndTheOwnerComesBack)
-{
-    CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"Owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
-    {
-        CProgressDlg progress;
-        progress.m_strCaption = u"Working";
-        ASSERT_TRUE(progress.Create(&owner));
-        EXPECT_FALSE(owner.IsWindowEnabled());
-        CString title;
-        progress.GetWindowText(title);
-        EXPECT_EQ(title, CString(u"Working"));
-        progress.SetRange(0, 255);
-        struct {
-            int position;
-            const char16_t* text;
-        } cases[] = {{0, u"0%"}, {255, u"100%"}, {127, u"49%"}, {382, u"49%"}};
-        for (const auto& c : cases) {
-            progress.SetPos(c.position);
-            CString shown;
-            progress.GetDlgItemText(IDC_PROGRESS_PERCENT, shown);
-            EXPECT_EQ(shown, CString(c.text)) << c.position;
-        }
-    }
-    EXPECT_TRUE(owner.IsWindowEnabled());
-    owner.DestroyWindow();
 }
 
 } // namespace
