@@ -1,12 +1,12 @@
 // Fill sources of the render: the built-in gradients, the colour swatch and
 // the lookup of texture pictures by name.
 
-#include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
 #include "tests/objects/DrawObjectFixtures.h"
 #include "tests/objects/RenderFixtures.h"
+#include "tests/objects/TextureBankSource.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,14 +123,10 @@ protected:
     void SetUp() override
     {
         VsSetProgramFolder(CString::FromUtf8(scratch.Path()));
-        GetVistrelApp()->ClearMissingTextures();
-        GetVistrelApp()->m_TextureBank.RemoveAll();
     }
     void TearDown() override
     {
         VsSetProgramFolder(CString());
-        GetVistrelApp()->ClearMissingTextures();
-        GetVistrelApp()->m_TextureBank.RemoveAll();
     }
     // A 2 × 1 picture, red then blue.
     void WriteStripe(const std::string& name)
@@ -154,6 +150,7 @@ protected:
         return RGB(p[2], p[1], p[0]);
     }
 
+    TextureBankSource textures;
     ScratchFolder scratch;
 };
 
@@ -166,7 +163,7 @@ TEST_F(TextureFiles, LibraryPicturesAreRegisteredOnceAndTiled)
     StageSpy spy;
     o->Render();
     for (int x = 0; x < 4; ++x) EXPECT_EQ(Colour(*o, x, 1), x % 2 ? RGB(0, 0, 255) : RGB(255, 0, 0)) << x;
-    CTextureBank& bank = GetVistrelApp()->m_TextureBank;
+    CTextureBank& bank = textures.bank;
     ASSERT_EQ(bank.GetCount(), 1);
     EXPECT_EQ(bank.GetItem(0)->m_name, CString(u"stripe.png"));
     EXPECT_EQ(bank.GetItem(0)->m_kind, CString(u"TXT"));
@@ -177,7 +174,7 @@ TEST_F(TextureFiles, LibraryPicturesAreRegisteredOnceAndTiled)
     o->Render();
     EXPECT_EQ(bank.GetCount(), 1);
     EXPECT_EQ(Colour(*o, 1, 0), RGB(0, 0, 255));
-    EXPECT_TRUE(GetVistrelApp()->m_MissingTextures.IsEmpty());
+    EXPECT_TRUE(textures.missing.IsEmpty());
 }
 
 TEST_F(TextureFiles, FullPathsAreKeyedWhole)
@@ -185,7 +182,7 @@ TEST_F(TextureFiles, FullPathsAreKeyedWhole)
     WriteStripe("Stuff/Stripe.png");
     auto o = Textured(u"C:\\Stuff\\Stripe.png");
     o->Render();
-    CTextureBank& bank = GetVistrelApp()->m_TextureBank;
+    CTextureBank& bank = textures.bank;
     ASSERT_EQ(bank.GetCount(), 1);
     EXPECT_EQ(bank.GetItem(0)->m_name, CString(u"c:\\stuff\\stripe.png"));
     EXPECT_EQ(Colour(*o, 0, 0), RGB(255, 0, 0));
@@ -203,7 +200,7 @@ TEST_F(TextureFiles, MissingPicturesAreListedOnceAndForgotten)
         EXPECT_EQ(Colour(*o, 0, 0), o->FillColor);
         EXPECT_EQ(spy.Joined().find("3d-texture"), std::string::npos);
     }
-    const CStringList& missing = GetVistrelApp()->m_MissingTextures;
+    const CStringList& missing = textures.missing;
     ASSERT_EQ(missing.GetCount(), 2);
     EXPECT_EQ(missing.GetHead(), CString(u"no texture.bmp"));
     EXPECT_EQ(missing.GetTail(), CString(u"Lost.jpg"));
@@ -237,7 +234,7 @@ TEST_F(TextureFiles, SurfacePicturesComeFromTheRegistryUnderTheirKind)
     StageSpy spy;
     o->Render();
     EXPECT_NE(spy.Joined().find("surface-lookup surface"), std::string::npos);
-    EXPECT_EQ(GetVistrelApp()->m_TextureBank.GetItem(0)->m_kind, CString(u"SKN"));
+    EXPECT_EQ(textures.bank.GetItem(0)->m_kind, CString(u"SKN"));
 
     auto none = Textured(u"");
     none->SurfaceFile = u"None.jpg";
@@ -247,7 +244,7 @@ TEST_F(TextureFiles, SurfacePicturesComeFromTheRegistryUnderTheirKind)
     missing->SurfaceFile = u"Absent.png";
     missing->Render();
     EXPECT_TRUE(missing->SurfaceFile.IsEmpty());
-    EXPECT_EQ(GetVistrelApp()->m_MissingTextures.GetHead(), CString(u"Absent.png"));
+    EXPECT_EQ(textures.missing.GetHead(), CString(u"Absent.png"));
 }
 
 } // namespace

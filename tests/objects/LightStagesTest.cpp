@@ -1,12 +1,12 @@
 // The lights stage (height maps from the mask, a relief picture and the
 // object's own brightness) and the surface stage, on small pictures.
 
-#include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/VectorClones.h"
 #include "raster/ISImageEx.h"
 #include "tests/objects/BevelFixtures.h"
+#include "tests/objects/TextureBankSource.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,16 +62,12 @@ protected:
     void SetUp() override
     {
         VsSetProgramFolder(CString::FromUtf8(scratch.Path()));
-        GetVistrelApp()->ClearMissingTextures();
-        GetVistrelApp()->m_TextureBank.RemoveAll();
         // Rows from the top: black, grey 253 / white, grey 128.
         WritePicture("Bumpmap/Relief.png", 2, 2, {0, 253, 255, 128});
     }
     void TearDown() override
     {
         VsSetProgramFolder(CString());
-        GetVistrelApp()->ClearMissingTextures();
-        GetVistrelApp()->m_TextureBank.RemoveAll();
     }
     void WritePicture(const std::string& name, int w, int h, const std::vector<BYTE>& greys)
     {
@@ -82,8 +78,9 @@ protected:
             for (int k = 0; k < 3; ++k) image.GetBits()[i * 3 + k] = greys[i];
         ASSERT_EQ(image.SaveFile(scratch.ChildC(name), IS_TYPE_PNG), 0u);
     }
-    static int MissingCount() { return int(GetVistrelApp()->m_MissingTextures.GetCount()); }
+    int MissingCount() const { return int(textures.missing.GetCount()); }
 
+    TextureBankSource textures;
     ScratchFolder scratch;
 };
 } // namespace
@@ -162,7 +159,7 @@ TEST_F(ReliefFiles, DepthsOfTheTiledRelief)
         EXPECT_EQ(p.o.LightMapFile, CString(_T("Relief.png")));
     }
     EXPECT_EQ(MissingCount(), 0);
-    EXPECT_EQ(GetVistrelApp()->m_TextureBank.GetCount(), 1);
+    EXPECT_EQ(textures.bank.GetCount(), 1);
 }
 
 TEST_F(ReliefFiles, AMissingReliefIsListedOnceAndLightingGoesOn)
@@ -172,7 +169,7 @@ TEST_F(ReliefFiles, AMissingReliefIsListedOnceAndLightingGoesOn)
     p.o.BevelType = SMOOTH;
     EXPECT_EQ(p.Lit(), p.ShadedWith(nullptr)) << "no relief, no own relief: no height map";
     EXPECT_EQ(MissingCount(), 1);
-    EXPECT_EQ(GetVistrelApp()->m_MissingTextures.GetHead(), CString(_T("Gone.png")));
+    EXPECT_EQ(textures.missing.GetHead(), CString(_T("Gone.png")));
     EXPECT_TRUE(p.o.LightMapFile.IsEmpty());
     p.o.ApplyLights(p.mask.data());
     EXPECT_EQ(MissingCount(), 1);

@@ -4,7 +4,6 @@
 // mask shake, and a seeded render of a node path that must not depend on the
 // number of threads.
 
-#include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
 #include "objects/PainterlyInk.h"
 #include "objects/PainterlyMedia.h"
@@ -14,6 +13,7 @@
 #include "raster/ISImageEx.h"
 #include "tests/objects/DrawObjectFixtures.h"
 #include "tests/objects/RenderFixtures.h"
+#include "tests/objects/TextureBankSource.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -53,18 +53,8 @@ protected:
     void SetUp() override
     {
         VsSetProgramFolder(CString::FromUtf8(scratch.Path()));
-        Reset();
     }
-    void TearDown() override
-    {
-        VsSetProgramFolder(CString());
-        Reset();
-    }
-    static void Reset()
-    {
-        GetVistrelApp()->ClearMissingTextures();
-        GetVistrelApp()->m_TextureBank.RemoveAll();
-    }
+    void TearDown() override { VsSetProgramFolder(CString()); }
     // A picture under NPR/<name>, R, G, B of each pixel from colour(x, y).
     void WritePicture(const std::string& name, int w, int h, const std::function<Rgb(int, int)>& colour)
     {
@@ -83,14 +73,15 @@ protected:
     {
         WritePicture(name, w, h, [c](int, int) { return c; });
     }
-    static std::vector<std::string> Missing()
+    std::vector<std::string> Missing() const
     {
         std::vector<std::string> names;
-        const CStringList& list = GetVistrelApp()->m_MissingTextures;
+        const CStringList& list = textures.missing;
         for (POSITION p = list.GetHeadPosition(); p;) names.push_back(list.GetNext(p).ToUtf8());
         return names;
     }
 
+    TextureBankSource textures;
     ScratchFolder scratch;
 };
 

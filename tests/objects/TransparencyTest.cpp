@@ -1,11 +1,11 @@
 // Transparency profiles and the transparency mask image on small pictures.
 
-#include "app/VistrelApp.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
 #include "tests/objects/RenderFixtures.h"
+#include "tests/objects/TextureBankSource.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +196,6 @@ protected:
     void SetUp() override
     {
         VsSetProgramFolder(CString::FromUtf8(scratch.Path()));
-        GetVistrelApp()->ClearMissingTextures();
-        GetVistrelApp()->m_TextureBank.RemoveAll();
         g_boxes = 0;
         saved = VsSetMessageBoxHandler(&CountBox);
     }
@@ -205,10 +203,9 @@ protected:
     {
         VsSetMessageBoxHandler(saved);
         VsSetProgramFolder(CString());
-        GetVistrelApp()->ClearMissingTextures();
-        GetVistrelApp()->m_TextureBank.RemoveAll();
     }
 
+    TextureBankSource textures;
     ScratchFolder scratch;
     VsMessageBoxHandler saved = nullptr;
 };
@@ -247,7 +244,7 @@ TEST_F(TranspTextures, AMissingTextureIsToldOnceAndForgotten)
                          "file\nand it is also missing in the subfirectory Transp.");
     EXPECT_TRUE(canvas.o.TranspType.IsEmpty());
     EXPECT_EQ(canvas.Alpha(1, 1), 255);  // the render goes on without the profile
-    const CStringList& missing = GetVistrelApp()->m_MissingTranspTextures;
+    const CStringList& missing = textures.missingTransparency;
     ASSERT_EQ(missing.GetCount(), 1);
     EXPECT_EQ(missing.GetHead(), CString(u"Lost.jpg"));
 
