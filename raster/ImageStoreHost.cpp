@@ -9,9 +9,9 @@ std::atomic<IImageCompressionSwitch*> g_switch{nullptr};
 
 } // namespace
 
-void SetImageStoreHost(const IImageStoreHost* host)
+const IImageStoreHost* SetImageStoreHost(const IImageStoreHost* host)
 {
-    g_host.store(host);
+    return g_host.exchange(host);
 }
 
 bool ImageStoreCompressesImages()
@@ -20,9 +20,9 @@ bool ImageStoreCompressesImages()
     return host && host->CompressImages();
 }
 
-void SetImageCompressionSwitch(IImageCompressionSwitch* compressionSwitch)
+IImageCompressionSwitch* SetImageCompressionSwitch(IImageCompressionSwitch* compressionSwitch)
 {
-    g_switch.store(compressionSwitch);
+    return g_switch.exchange(compressionSwitch);
 }
 
 void SetImageStoreCompression(bool compress)

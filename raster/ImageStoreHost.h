@@ -10,8 +10,9 @@ public:
     virtual bool CompressImages() const = 0;
 };
 
-// The host that answers from now on; null removes it.
-void SetImageStoreHost(const IImageStoreHost* host);
+// The host that answers from now on; null removes it. Answers the host
+// installed before.
+const IImageStoreHost* SetImageStoreHost(const IImageStoreHost* host);
 // The host's answer, false without a host.
 bool ImageStoreCompressesImages();
 
@@ -23,8 +24,8 @@ public:
     virtual void SetCompressImages(bool compress) = 0;
 };
 
-// The switch from now on; null removes it.
-void SetImageCompressionSwitch(IImageCompressionSwitch* compressionSwitch);
+// The switch from now on; null removes it. Answers the switch installed before.
+IImageCompressionSwitch* SetImageCompressionSwitch(IImageCompressionSwitch* compressionSwitch);
 // Turns the installed switch; nothing without one.
 void SetImageStoreCompression(bool compress);
 

@@ -3,13 +3,15 @@
 // process, message boxes and shell calls recorded, objects of every kind,
 // and project bytes stored from and loaded into documents.
 
-#include "app/VistrelApp.h"
+#include "document/DocumentProgramState.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "library/TextureBank.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
+#include "raster/ImageStoreHost.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +76,9 @@ public:
     bool acceptPassword = true;
 };
 
-// Records message boxes and shell calls; the application switches as at start.
+// Records message boxes and shell calls; the image compression switch is off
+// and the program's texture registry empty, as at start, whichever program
+// state is installed.
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,19 +90,16 @@ protected:
             return VsDefaultMessageBoxAnswer(type);
         });
         SetDocumentShell(&shell);
-        CVistrelApp* app = GetVistrelApp();
-        app->m_bCompressImages = 0;
-        app->m_bProjectPreview = 1;
-        app->m_TextureBank.RemoveAll();
+        SetImageStoreCompression(false);
+        GetDocumentProgramState().TextureBank().RemoveAll();
     }
     void TearDown() override
     {
         ForgetStoredSettings();
         SetDocumentShell(nullptr);
         VsSetMessageBoxHandler(previousHandler);
-        GetVistrelApp()->m_bCompressImages = 0;
-        GetVistrelApp()->m_bProjectPreview = 1;
-        GetVistrelApp()->m_TextureBank.RemoveAll();
+        SetImageStoreCompression(false);
+        GetDocumentProgramState().TextureBank().RemoveAll();
     }
 
     RecordingShell shell;

@@ -3,6 +3,8 @@
 // must leave the user's file alone when it fails.
 
 #include "DocumentFixture.h"
+#include "ProgramStateDouble.h"
+#include "../raster/ImageStoreDouble.h"
 
 #include "objects/KeyFR.h"
 
@@ -96,13 +98,19 @@ void NewDocumentSections(ByteWriter& w)
     w.Int(-1);
 }
 
+// The program's texture registry, preview switch and image compression are
+// the test's own: files are written without their preview unless a test
+// turns it on.
 class ProjectFile : public DocumentTest {
 protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        GetVistrelApp()->m_bProjectPreview = 0;
+        program.preview = false;
     }
+
+    ProgramStateDouble program;
+    ImageStoreDouble imageStore;
 
     // A drawing with every kind of object, groups, guidelines, notes, a
     // blueprint, textures, a timeline and scenes.
@@ -181,7 +189,7 @@ protected:
         doc.Scenes.currentScene = 1;
 
         const Bytes texture(4 * 4 * 4, 90);
-        GetVistrelApp()->m_TextureBank.AddPastedTexture(texture.data(), 4, 4);
+        GetDocumentProgramState().TextureBank().AddPastedTexture(texture.data(), 4, 4);
         doc.SaveTexturesInProject = 1;
     }
 };
@@ -203,7 +211,7 @@ TEST_F(ProjectFile, ANewDocumentWritesTheseBytes)
     EXPECT_EQ(Store(doc), golden.bytes);
 
     // With the preview switch on, 43200 bytes follow the flag: an empty canvas is all grey.
-    GetVistrelApp()->m_bProjectPreview = 1;
+    program.preview = true;
     const Bytes withPreview = Store(doc);
     ASSERT_EQ(withPreview.size(), golden.bytes.size() + CVistrelDoc::kPreviewBytes);
     const size_t flagAt = 4 + 16;
@@ -218,7 +226,7 @@ TEST_F(ProjectFile, AFullDrawingComesBackAsItWasWritten)
     FillDrawing(doc);
     const Bytes bytes = Store(doc);
 
-    GetVistrelApp()->m_TextureBank.RemoveAll();
+    GetDocumentProgramState().TextureBank().RemoveAll();
     CVistrelDoc loaded;
     ASSERT_TRUE(Load(loaded, bytes));
     EXPECT_TRUE(Messages().empty());
@@ -228,7 +236,7 @@ TEST_F(ProjectFile, AFullDrawingComesBackAsItWasWritten)
         EXPECT_EQ(loaded.Objects[i]->GetOuterRect(), doc.Objects[i]->GetOuterRect()) << i;
         EXPECT_FALSE(loaded.Objects[i]->RenderedImage.IsEmpty()) << "objects render as they load";
     }
-    EXPECT_EQ(GetVistrelApp()->m_TextureBank.GetCount(), 1);
+    EXPECT_EQ(GetDocumentProgramState().TextureBank().GetCount(), 1);
     EXPECT_EQ(loaded.MaxTrackId, 9);
     ASSERT_EQ(loaded.Groups.size(), 1u);
     EXPECT_EQ(loaded.Groups[0]->Bounds, doc.Groups[0]->Bounds);
@@ -268,15 +276,15 @@ TEST_F(ProjectFile, CompressedImagesRoundTripAndTheSwitchIsClearedByTheLoad)
     CVistrelDoc doc;
     doc.CanvasSize = CSize(100, 100);
     doc.Objects.push_back(BitmapObject(0, 0, 40, 30));
-    GetVistrelApp()->m_bCompressImages = 1;
+    imageStore.compress = true;
     const Bytes compressed = Store(doc);
-    GetVistrelApp()->m_bCompressImages = 0;
+    imageStore.compress = false;
     EXPECT_LT(compressed.size(), Store(doc).size());
 
-    GetVistrelApp()->m_bCompressImages = 1;
+    imageStore.compress = true;
     CVistrelDoc loaded;
     ASSERT_TRUE(Load(loaded, compressed));
-    EXPECT_EQ(GetVistrelApp()->m_bCompressImages, 0);
+    EXPECT_FALSE(imageStore.compress);
     EXPECT_EQ(std::memcmp(loaded.Objects[0]->Bitmap.GetBits(), doc.Objects[0]->Bitmap.GetBits(), 40 * 30 * 4), 0);
 }
 
@@ -333,9 +341,9 @@ TEST_F(ProjectFile, TheStoredPreviewIsSkippedAndAFlagOfZeroHasNone)
     CVistrelDoc doc;
     doc.CanvasSize = CSize(50, 40);
     doc.CanvasColor = RGB(1, 2, 3);
-    GetVistrelApp()->m_bProjectPreview = 1;
+    program.preview = true;
     const Bytes withPreview = Store(doc);
-    GetVistrelApp()->m_bProjectPreview = 0;
+    program.preview = false;
     const Bytes without = Store(doc);
     EXPECT_EQ(withPreview.size(), without.size() + CVistrelDoc::kPreviewBytes);
     for (const Bytes* bytes : {&withPreview, &without}) {
@@ -540,7 +548,7 @@ TEST_F(ProjectFile, ACanvasTooLargeToComposeLeavesTheGreyFieldAndTheSaveGoesOn)
 {
     CVistrelDoc doc;
     doc.CanvasSize = CSize(200000, 200000);
-    GetVistrelApp()->m_bProjectPreview = 1;
+    program.preview = true;
     const Bytes bytes = Store(doc);
     EXPECT_EQ(Bytes(bytes.begin() + 24, bytes.begin() + 24 + CVistrelDoc::kPreviewBytes),
               Bytes(CVistrelDoc::kPreviewBytes, 128));
@@ -566,7 +574,7 @@ TEST_F(ProjectFile, ThePreviewShowsTheObjectsInDrawingOrder)
     EXPECT_EQ(at(110, 5), (Bytes{255, 255, 255}));
 
     // A preview cached earlier is what the next save writes, and it is freed.
-    GetVistrelApp()->m_bProjectPreview = 1;
+    program.preview = true;
     doc.PreviewCache = std::make_unique<BYTE[]>(CVistrelDoc::kPreviewBytes);
     std::memset(doc.PreviewCache.get(), 7, CVistrelDoc::kPreviewBytes);
     const Bytes bytes = Store(doc);
@@ -623,12 +631,12 @@ TEST_F(ProjectFileOnDisk, ASavedFileOpensAgain)
     FillDrawing(doc);
     const CString path = PathOf("drawing.pnv");
     ASSERT_TRUE(doc.SaveProjectFile(path.GetString()));
-    EXPECT_EQ(GetVistrelApp()->m_bCompressImages, 1) << "a save sets the compression switch";
+    EXPECT_TRUE(imageStore.compress) << "a save sets the compression switch";
 
     CVistrelDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.GetString()));
     EXPECT_EQ(opened.Objects.size(), doc.Objects.size());
-    EXPECT_EQ(GetVistrelApp()->m_bCompressImages, 0);
+    EXPECT_FALSE(imageStore.compress);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "nothing left beside it";
 }
 
@@ -673,7 +681,7 @@ TEST_F(ProjectFileOnDisk, AFailedSaveLeavesTheOldFileByteForByte)
 
     // A file-size limit reached half way: the write fails with EFBIG.
     Messages().clear();
-    GetVistrelApp()->m_bCompressImages = 0;
+    imageStore.compress = false;
     const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);

@@ -5,6 +5,7 @@
 #include "DocumentFixture.h"
 #include "TempFolder.h"
 
+#include "app/VistrelApp.h"
 #include "animation/UserDiffData.h"
 #include "controls/DialogDriving.h"
 #include "document/ExportCommandHost.h"

@@ -4,8 +4,10 @@
 // application's texture bank shared by open documents.
 
 #include "DocumentFixture.h"
+#include "ProgramStateDouble.h"
 #include "TempFolder.h"
 
+#include "app/VistrelApp.h"
 #include "app/Resource.h"
 #include "document/DocumentProgramState.h"
 #include "library/TextureBank.h"
@@ -372,39 +374,6 @@ TEST_F(OpenSaveTest, CloseAllAsksForEachModifiedDocument)
         }
     }
 }
-
-// The program state a document reads and clears, standing in for the
-// application: a new document takes the waiting caller, package id and
-// first picture from whatever state is installed.
-class ProgramStateDouble : public IDocumentProgramState {
-public:
-    ProgramStateDouble() : m_previous(&GetDocumentProgramState()) { SetDocumentProgramState(this); }
-    ~ProgramStateDouble() override { SetDocumentProgramState(m_previous); }
-    ProgramStateDouble(const ProgramStateDouble&) = delete;
-    ProgramStateDouble& operator=(const ProgramStateDouble&) = delete;
-
-    CTextureBank& TextureBank() override { return textures; }
-    CString ProjectHeader() override { return u"VUREVOZ5"; }
-    bool ProjectCarriesPreview() override { return false; }
-    int& FreeformInput() override { return freeform; }
-    int& TabletPressure() override { return tablet; }
-    int& ShowsCapturedText() override { return showText; }
-    DocumentHandOver NextDocument() override
-    {
-        return {callerWindow, packageId, packageParentView, packageObject, firstPicture};
-    }
-
-    CTextureBank textures;
-    int freeform = 0, tablet = 0, showText = 1;
-    int64_t callerWindow = 0;
-    int32_t packageId = 0;
-    CView* packageParentView = nullptr;
-    CDrawObject* packageObject = nullptr;
-    CDIBSection firstPicture;
-
-private:
-    IDocumentProgramState* m_previous;
-};
 
 TEST_F(OpenSaveTest, ANewDocumentTakesAndClearsTheHandOverOfTheInstalledState)
 {

@@ -3,6 +3,7 @@
 // saved as a picture and the capture settings written to the profile.
 
 #include "DocumentFixture.h"
+#include "app/VistrelApp.h"
 #include "document/DocumentApplication.h"
 #include "TempFolder.h"
 

@@ -3,6 +3,7 @@
 
 #include "DocumentFixture.h"
 
+#include "app/VistrelApp.h"
 #include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 

@@ -3,10 +3,10 @@
 // watches how many loose objects it holds, and WMF files written with
 // libuemf's record builders, so the writer owes nothing to our reader.
 
-#include "app/VistrelApp.h"
 #include "document/PackageBlock.h"
 #include "document/VistrelDoc.h"
 #include "exchange/VectorImport.h"
+#include "../raster/ImageStoreDouble.h"
 
 #include "platform/ScratchFolder.h"
 
@@ -155,9 +155,11 @@ inline int Import(CVectorImport& importer, ImportDocument& doc, const Bytes& byt
     return importer.ImportWmfBytes(bytes.data(), bytes.size(), &doc, width, nullptr);
 }
 
-// Loose objects and packages of the importer's document are undone with it.
+// Loose objects and packages of the importer's document are undone with it;
+// the packages it writes turn the test's own compression switch.
 class ImportTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetVistrelApp()->m_bCompressImages = 0; }
+    void SetUp() override { imageStore.compress = false; }
+    ImageStoreDouble imageStore;
     ImportDocument doc;
 };

@@ -4,9 +4,9 @@
 
 #include "../controls/DialogDriving.h"
 #include "../document/DocumentFixture.h"
-#include "app/VistrelApp.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
+#include "exchange/PdfPageStore.h"
 #include "platform/framework/Profile.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class PdfDialogsTest : public doctest::DocumentTest {
 protected:
     void TearDown() override
     {
-        GetVistrelApp()->m_PdfPages.RemoveAll();
+        GetPdfPageStore().PdfPages().RemoveAll();
         doctest::DocumentTest::TearDown();
     }
     static UINT Stored(LPCTSTR entry) { return AfxGetAppProfile().GetProfileInt(u"PDFExport", entry, 0); }
@@ -78,7 +78,7 @@ TEST_F(PdfDialogsTest, PageNamesFollowTheirLastSeparator)
 
 TEST_F(PdfDialogsTest, PagesMoveWithinTheListAndTheOnlyPageIsDeletedWithItsFile)
 {
-    CStringArray& pages = GetVistrelApp()->m_PdfPages;
+    CStringArray& pages = GetPdfPageStore().PdfPages();
     pages.RemoveAll();
     for (const char16_t* page : {u"C:\\a.jpg", u"C:\\b.jpg", u"C:\\c.jpg"}) pages.Add(page);
     CPDFeditDlg dialog;

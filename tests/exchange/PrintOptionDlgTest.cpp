@@ -4,8 +4,8 @@
 
 #include "../common/MemoryDcTarget.h"
 #include "../controls/DialogDriving.h"
+#include "animation/LibraryFolders.h"
 #include "animation/UserDiffData.h"
-#include "app/VistrelApp.h"
 #include "exchange/PrintOptionDlg.h"
 #include "exchange/PrintOptionMegaDlg.h"
 #include "exchange/PrinterPage.h"
@@ -199,7 +199,7 @@ TEST_F(PrintOptionTest, MegaRenderChoosesTheMagnificationNearestTheDpi)
     EXPECT_EQ(MegaDpiForIndex(page, {2, 300, 4, 3}, 1000, 3), 1250);
     EXPECT_EQ(MegaDpiForIndex(page, {1, 300, 4, 3}, 1000, 3), 300);
 
-    std::remove(GetVistrelApp()->GetLibraryFilePath(11, u"print.png", false).ToUtf8().c_str());
+    std::remove(LibraryFilePath(11, u"print.png", false).ToUtf8().c_str());
     CPrintOptionMegaDlg dialog;
     Prepare(dialog, 0, 300);
     dialog.m_nImageWidth = 1000, dialog.m_nImageHeight = 750;
@@ -221,7 +221,7 @@ TEST_F(PrintOptionTest, MegaRenderChoosesTheMagnificationNearestTheDpi)
 
 TEST_F(PrintOptionTest, RepeatLastShowsOnlyWithAnEarlierRender)
 {
-    const CString last = GetVistrelApp()->GetLibraryFilePath(11, u"print.png", false);
+    const CString last = LibraryFilePath(11, u"print.png", false);
     std::filesystem::create_directories(std::filesystem::path(last.ToUtf8()).parent_path());
     std::ofstream(last.ToUtf8()) << "render";
     CPrintOptionMegaDlg dialog;

@@ -114,7 +114,7 @@ TEST_F(ImportTest, TheObjectAfterTheLimitClosesAGroupPackage)
     EXPECT_EQ(doc.Objects.size(), 2u);
     EXPECT_EQ(importer.m_pending.size(), 1u);
     EXPECT_EQ(importer.m_packages.size(), 1u);
-    EXPECT_EQ(GetVistrelApp()->m_bCompressImages, 0);
+    EXPECT_FALSE(imageStore.compress);
 }
 
 TEST_F(ImportTest, NeverMoreThanTheLimitPlusOneLooseObjects)
@@ -150,7 +150,7 @@ TEST_F(ImportTest, PackageAllWrapsTheGroups)
     EXPECT_EQ(groups[0]->ObjectName, CString(u"Group"));
     EXPECT_EQ(PackageMembers(*groups[0]).size(), 10u);
     EXPECT_TRUE(importer.m_packages.empty());
-    EXPECT_EQ(GetVistrelApp()->m_bCompressImages, 0);
+    EXPECT_FALSE(imageStore.compress);
 
     CVectorImport nothing;
     nothing.m_document = &doc;
@@ -182,7 +182,7 @@ TEST_F(ImportTest, ARefusedPackageLeavesItsMembersLoose)
     EXPECT_EQ(doc.Objects.size(), 3u);
     EXPECT_EQ(importer.m_pending.size(), 3u);
     EXPECT_EQ(importer.m_packageCount, 0);
-    EXPECT_EQ(GetVistrelApp()->m_bCompressImages, 0);
+    EXPECT_FALSE(imageStore.compress);
 }
 
 TEST_F(ImportTest, CancelStopsAtTheNextRecordAndStillSucceeds)

@@ -1,21 +1,17 @@
 #pragma once
 // The image store's host and compression switch of a test's own, standing
 // in for the application: writers turn it, image archives read it, and the
-// test sees where it stands.
+// test sees where it stands. It puts back what was installed before.
 
 #include "raster/ImageStoreHost.h"
 
 class ImageStoreDouble : public IImageStoreHost, public IImageCompressionSwitch {
 public:
-    ImageStoreDouble()
-    {
-        SetImageStoreHost(this);
-        SetImageCompressionSwitch(this);
-    }
+    ImageStoreDouble() : m_previousHost(SetImageStoreHost(this)), m_previousSwitch(SetImageCompressionSwitch(this)) {}
     ~ImageStoreDouble() override
     {
-        SetImageCompressionSwitch(nullptr);
-        SetImageStoreHost(nullptr);
+        SetImageCompressionSwitch(m_previousSwitch);
+        SetImageStoreHost(m_previousHost);
     }
     ImageStoreDouble(const ImageStoreDouble&) = delete;
     ImageStoreDouble& operator=(const ImageStoreDouble&) = delete;
@@ -24,4 +20,8 @@ public:
     void SetCompressImages(bool on) override { compress = on; }
 
     bool compress = false;
+
+private:
+    const IImageStoreHost* m_previousHost;
+    IImageCompressionSwitch* m_previousSwitch;
 };

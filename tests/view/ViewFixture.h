@@ -2,6 +2,7 @@
 // The canvas view in a frame over a document of its own, on a private
 // settings profile, with the status panes it writes recorded.
 
+#include "app/VistrelApp.h"
 #include "document/DocumentFixture.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
@@ -45,6 +46,9 @@ class ViewFixture : public doctest::DocumentTest {
 protected:
     void SetUp() override
     {
+        // The view's program is made first, as when it starts: the services it
+        // installs are those the document's fixture resets.
+        GetVistrelApp();
         doctest::DocumentTest::SetUp();
         SetDocumentShell(&panes);
         BeforeView();

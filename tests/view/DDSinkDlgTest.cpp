@@ -2,7 +2,7 @@
 // the mouse moves before the drag starts, the radios of a capture, the file
 // a drop receives, the view that closed, and the file list block's bytes.
 
-#include "../view/ViewFixture.h"
+#include "ViewFixture.h"
 #include "exchange/DDSinkDlg.h"
 #include "platform/framework/GlobalMemory.h"
 

@@ -3,8 +3,8 @@
 // "PDF Properties"; poppler finds two A4 pages, the second drawing first.
 
 #include "../../controls/DialogDriving.h"
-#include "../../view/ViewFixture.h"
-#include "PeerTools.h"
+#include "../ViewFixture.h"
+#include "../../exchange/peer/PeerTools.h"
 
 #include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"

@@ -2,7 +2,7 @@
 // keyboard: the tray's icon dragged into another program delivers the
 // drawing as a PNG file, and each dialog closes on Return and on Escape.
 
-#include "../../view/ViewFixture.h"
+#include "../ViewFixture.h"
 
 #include "common/UriDropClient.h"
 #include "exchange/DDSinkDlg.h"
