@@ -1,5 +1,7 @@
 #include "document/DocumentApplication.h"
 
+#include "document/DocumentProgramState.h"
+#include "library/TextureBank.h"
 #include "platform/framework/ServiceSlot.h"
 
 namespace {
@@ -8,7 +10,7 @@ class CNoApplication : public IDocumentApplication {
 public:
     bool SendsCapturesToClipboard() override { return true; }
     CStringList& RecentCaptures() override { return m_recent; }
-    int TextureCount() override { return 0; }
+    int TextureCount() override { return GetDocumentProgramState().TextureBank().GetCount(); }
     bool AskAndLoadImage(CDIBSection&) override { return false; }
     void AskPrintOptions(int, int, CDIBSection&) override {}
 

@@ -3,8 +3,8 @@
 // setting it follows, the saved captures, the texture registry's size, and
 // two of the application's dialogs. The application object installs itself
 // when it is made; without it captures go to the clipboard (the setting's
-// default), the list is the fallback's own, no texture is counted and the
-// dialogs answer Cancel.
+// default), the list is the fallback's own, the textures counted are those
+// of the program state's registry and the dialogs answer Cancel.
 
 #include "platform/framework/Collections.h"
 

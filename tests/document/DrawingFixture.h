@@ -3,10 +3,10 @@
 // calls are recorded, and objects placed on its canvas.
 
 #include "DocumentFixture.h"
-#include "app/VistrelApp.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
+#include "raster/ImageStoreHost.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
         CDrawObject::SetRenderObserver(nullptr);
         SetDocumentShell(nullptr);
         VsSetMessageBoxHandler(previousHandler);
-        GetVistrelApp()->m_bCompressImages = 0;
+        SetImageStoreCompression(false);
     }
 
     // Appends a rendered object to the drawing and gives it the id.

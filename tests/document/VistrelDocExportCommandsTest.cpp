@@ -2,10 +2,10 @@
 // keeps, Set Print Size on a capture, the steps around the animation export,
 // and the renumbering of the user's library objects without losing a file.
 
+#include "DocumentApplicationDouble.h"
 #include "DocumentFixture.h"
 #include "TempFolder.h"
 
-#include "app/VistrelApp.h"
 #include "animation/UserDiffData.h"
 #include "controls/DialogDriving.h"
 #include "document/ExportCommandHost.h"
@@ -157,14 +157,13 @@ TEST_F(ExportCommands, SetPrintSizeOnACaptureLeavesEditModeAndOpensThePrintOptio
     SetCapture(40, 20);
     int asked = 0;
     CSize shown;
-    GetVistrelApp()->SetPrintOptionsRunner([&](int a, int b, void* bitmap, CVistrelApp::PrintOptions&) {
+    DocumentApplicationDouble application;
+    application.printOptions = [&](int a, int b, CDIBSection& drawing) {
         ++asked;
         shown = CSize(a, b);
-        EXPECT_FALSE(static_cast<CDIBSection*>(bitmap)->IsEmpty());
-        return false;
-    });
+        EXPECT_FALSE(drawing.IsEmpty());
+    };
     doc.OnSetPrintSize();
-    GetVistrelApp()->SetPrintOptionsRunner(nullptr);
     EXPECT_EQ(doc.EditMode, 1);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(shown, doc.GetCanvasSize());

@@ -7,14 +7,9 @@
 #include "ProgramStateDouble.h"
 #include "TempFolder.h"
 
-#include "app/VistrelApp.h"
-#include "app/Resource.h"
 #include "document/DocumentProgramState.h"
 #include "library/TextureBank.h"
 #include "platform/framework/Paths.h"
-#include "platform/windowing/DocTemplate.h"
-#include "platform/windowing/FrameWnd.h"
-#include "platform/windowing/View.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 #include "raster/ISImageEx.h"
@@ -45,7 +40,7 @@ protected:
     void TearDown() override
     {
         VsSetFileDialogHook(previousHook);
-        GetVistrelApp()->m_nCallerWnd = 0;
+        GetDocumentProgramState().NextDocument().callerWindow = 0;
         std::error_code ignored;
         fs::remove_all(folder, ignored);
         DocumentTest::TearDown();
@@ -290,8 +285,8 @@ TEST_F(OpenSaveTest, OnlyTheCallersTemporaryProjectIsDeleted)
         bool deleted;
     } cases[] = {{other, false}, {temporary, true}};
     for (const Case& c : cases) {
-        GetVistrelApp()->m_nCallerWnd = 77;
-        GetVistrelApp()->m_nPackageId = 4242;
+        GetDocumentProgramState().NextDocument().callerWindow = 77;
+        GetDocumentProgramState().NextDocument().packageId = 4242;
         CVistrelDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(c.path));
         EXPECT_EQ(doc.PackageId, 4242);
@@ -313,7 +308,7 @@ TEST_F(OpenSaveTest, EmptyDrawingClosesWithoutAQuestion)
 
 TEST_F(OpenSaveTest, TexturesOfOtherDocumentsSurviveSaveAndEmptying)
 {
-    CTextureBank& bank = GetVistrelApp()->m_TextureBank;
+    CTextureBank& bank = GetDocumentProgramState().TextureBank();
     const BYTE pixels[4 * 4 * 4] = {};
     const CString shared = bank.AddPastedTexture(pixels, 4, 4);
     const CString own = bank.AddPastedTexture(pixels, 4, 4);
@@ -335,44 +330,6 @@ TEST_F(OpenSaveTest, TexturesOfOtherDocumentsSurviveSaveAndEmptying)
     EXPECT_TRUE(doc.Objects.empty());
     EXPECT_TRUE(bank.HasTexture(shared));
     EXPECT_FALSE(bank.HasTexture(own));
-}
-
-TEST_F(OpenSaveTest, CloseAllAsksForEachModifiedDocument)
-{
-    CVistrelApp* app = GetVistrelApp();
-    auto* documents = new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CVistrelDoc), RUNTIME_CLASS(CFrameWnd),
-                                            RUNTIME_CLASS(CView));
-    app->AddDocTemplate(documents);
-    struct Case {
-        int answer;
-        int remaining;
-    } cases[] = {{IDCANCEL, 3}, {IDNO, 0}};
-    for (const Case& c : cases) {
-        std::vector<CVistrelDoc*> open;
-        for (int i = 0; i < 3; ++i) {
-            auto* doc = new CVistrelDoc;
-            documents->AddDocument(doc);
-            open.push_back(doc);
-        }
-        open[0]->Objects.push_back(Shape(0, 0, 10, 10, 0));
-        open[0]->SetModifiedFlag(TRUE);
-        open[1]->SetModifiedFlag(TRUE);  // an empty drawing: no question
-        static int answer, asked;
-        answer = c.answer;
-        asked = 0;
-        const VsMessageBoxHandler previous = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
-            asked += text.Find(u"Save changes") >= 0;
-            return answer;
-        });
-        app->OnCmdMsg(ID_FILE_CLOSE_ALL, CN_COMMAND, nullptr, nullptr);
-        VsSetMessageBoxHandler(previous);
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(app->GetOpenDocumentCount(), c.remaining);
-        if (c.remaining) {
-            open[0]->SetModifiedFlag(FALSE);
-            app->CloseAllDocuments(FALSE);
-        }
-    }
 }
 
 TEST_F(OpenSaveTest, ANewDocumentTakesAndClearsTheHandOverOfTheInstalledState)

@@ -2,8 +2,8 @@
 // writers chosen by the ending, failures, the recent captures, the drawing
 // saved as a picture and the capture settings written to the profile.
 
+#include "DocumentApplicationDouble.h"
 #include "DocumentFixture.h"
-#include "app/VistrelApp.h"
 #include "document/DocumentApplication.h"
 #include "TempFolder.h"
 
@@ -27,7 +27,7 @@ protected:
         doc->OutputHeight = 3;
         doc->OutputImage.assign(4 * 3 * 3, 0);
         for (size_t i = 0; i < doc->OutputImage.size(); i += 3) doc->OutputImage[i] = 200;  // red
-        GetVistrelApp()->m_RecentCaptures.RemoveAll();
+        GetDocumentApplication().RecentCaptures().RemoveAll();
     }
     void TearDown() override
     {
@@ -67,8 +67,8 @@ TEST_F(OutputTest, AnUpperCaseEndingIsWrittenAndTheNameAdvances)
     EXPECT_EQ(AutoSavePath(), Path(folder / "Shot8.JPG"));
     ASSERT_FALSE(shell.statusTexts.empty());
     EXPECT_EQ(shell.statusTexts.back(), CString(u"Saved as ") + Path(folder / "Shot7.JPG"));
-    ASSERT_EQ(GetVistrelApp()->m_RecentCaptures.GetCount(), 1);
-    EXPECT_EQ(GetVistrelApp()->m_RecentCaptures.GetHead(), Path(folder / "Shot7.JPG"));
+    ASSERT_EQ(GetDocumentApplication().RecentCaptures().GetCount(), 1);
+    EXPECT_EQ(GetDocumentApplication().RecentCaptures().GetHead(), Path(folder / "Shot7.JPG"));
 
     CISImageEx image;
     ASSERT_EQ(image.LoadFile(Path(folder / "Shot7.JPG")), 0u);
@@ -83,7 +83,7 @@ TEST_F(OutputTest, EachEndingHasItsWriterAndOthersWriteNothing)
         ASSERT_EQ(image.LoadFile(Path(folder / name)), 0u) << name;
         EXPECT_EQ(image.GetSize(), CSize(4, 3));
     }
-    EXPECT_EQ(GetVistrelApp()->m_RecentCaptures.GetCount(), 0);
+    EXPECT_EQ(GetDocumentApplication().RecentCaptures().GetCount(), 0);
     doc->SaveImageAs(Path(folder / "a.gif"), FALSE);
     EXPECT_FALSE(std::filesystem::exists(folder / "a.gif"));
     EXPECT_TRUE(Messages().empty());
@@ -97,7 +97,7 @@ TEST_F(OutputTest, AWriterFailureSaysErrorAndNeitherAnnouncesNorAdvances)
     EXPECT_EQ(Messages()[0], CString(u"Error"));
     EXPECT_TRUE(shell.statusTexts.empty());
     EXPECT_EQ(AutoSavePath(), Path(folder / "missing" / "snap1.png"));
-    EXPECT_EQ(GetVistrelApp()->m_RecentCaptures.GetCount(), 0);
+    EXPECT_EQ(GetDocumentApplication().RecentCaptures().GetCount(), 0);
 }
 
 TEST_F(OutputTest, WithoutAnOutputImageNothingHappens)
@@ -153,30 +153,10 @@ TEST_F(OutputTest, CaptureSettingsGoToTheProfile)
     before.WriteCaptureSettings();
 }
 
-// The document keeps its saved captures in, and counts the textures of, the
-// installed application.
-class FakeApplication : public IDocumentApplication {
-public:
-    FakeApplication() : m_previous(&GetDocumentApplication()) { SetDocumentApplication(this); }
-    ~FakeApplication() override { SetDocumentApplication(m_previous); }
-    FakeApplication(const FakeApplication&) = delete;
-    FakeApplication& operator=(const FakeApplication&) = delete;
-
-    bool SendsCapturesToClipboard() override { return false; }
-    CStringList& RecentCaptures() override { return recent; }
-    int TextureCount() override { return 3; }
-    bool AskAndLoadImage(CDIBSection&) override { return false; }
-    void AskPrintOptions(int, int, CDIBSection&) override {}
-
-    CStringList recent;
-
-private:
-    IDocumentApplication* m_previous;
-};
-
 TEST(DocumentApplication, SavedCapturesGoNewestFirstAndTexturesAreCountedThere)
 {
-    FakeApplication application;
+    DocumentApplicationDouble application;
+    application.textures = 3;
     CVistrelDoc doc;
     doc.AddRecentCapture(u"/pictures/first.png");
     doc.AddRecentCapture(u"/pictures/second.png");

@@ -6,6 +6,7 @@
 
 #include "animation/UserDiffData.h"
 #include "exchange/PdfPageSetup.h"
+#include "exchange/PdfPageStore.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 
@@ -30,9 +31,8 @@ protected:
         SetDocumentShell(&paneShell);
         folder = MakeTempFolder();
         CUserDiffData::SetDocumentsFolderOverride(Path(folder / "Documents"));
-        app = GetVistrelApp();
-        app->m_PdfPages.RemoveAll();
-        app->m_PdfPageCounter = 1;
+        pages->PdfPages().RemoveAll();
+        pages->PdfPageCounter() = 1;
         previousHook = VsSetFileDialogHook([this](const VsFileDialogRequest& request, VsFileDialogAnswer& answer) {
             requests.push_back(request);
             if (chosen.empty()) return false;
@@ -47,8 +47,8 @@ protected:
         SetPdfPageSetupHook(nullptr);
         VsSetFileDialogHook(previousHook);
         CUserDiffData::SetDocumentsFolderOverride(CString());
-        app->m_PdfPages.RemoveAll();
-        app->m_PdfPageCounter = 1;
+        pages->PdfPages().RemoveAll();
+        pages->PdfPageCounter() = 1;
         std::filesystem::remove_all(folder);
         DrawingTest::TearDown();
     }
@@ -65,7 +65,7 @@ protected:
     }
 
     PaneShell paneShell;
-    CVistrelApp* app = nullptr;
+    IPdfPageStore* pages = &GetPdfPageStore();
     std::filesystem::path folder;
     std::filesystem::path chosen;
     std::vector<VsFileDialogRequest> requests;
@@ -77,8 +77,8 @@ TEST_F(PdfPagesTest, ACaptureModeWithoutACaptureAddsNothingAndUsesNoNumber)
     doc->EditMode = 0;
     doc->OutputImage.clear();
     doc->AddPdfPage();
-    EXPECT_EQ(app->m_PdfPages.GetSize(), 0);
-    EXPECT_EQ(app->m_PdfPageCounter, 1);
+    EXPECT_EQ(pages->PdfPages().GetSize(), 0);
+    EXPECT_EQ(pages->PdfPageCounter(), 1);
 }
 
 TEST_F(PdfPagesTest, PagesAreNumberedAndStartNewPdfDeletesOnlyListedFiles)
@@ -90,8 +90,8 @@ TEST_F(PdfPagesTest, PagesAreNumberedAndStartNewPdfDeletesOnlyListedFiles)
     doc->StartNewPdf();
     EXPECT_FALSE(std::filesystem::exists(PageFile(1)));
     for (int i = 0; i < 3; ++i) doc->AddPdfPage();
-    ASSERT_EQ(app->m_PdfPages.GetSize(), 3);
-    EXPECT_EQ(app->m_PdfPages[2], Path(PageFile(3)));
+    ASSERT_EQ(pages->PdfPages().GetSize(), 3);
+    EXPECT_EQ(pages->PdfPages()[2], Path(PageFile(3)));
     ASSERT_FALSE(paneShell.panes.empty());
     EXPECT_EQ(paneShell.panes.back(), std::make_pair(1, CString(u"PDF: 3 pages")));
 
@@ -99,13 +99,13 @@ TEST_F(PdfPagesTest, PagesAreNumberedAndStartNewPdfDeletesOnlyListedFiles)
     std::ofstream(PageFile(7)) << "old";
     MessageAnswer() = IDNO;
     doc->StartNewPdf();
-    EXPECT_EQ(app->m_PdfPages.GetSize(), 3);
-    EXPECT_EQ(app->m_PdfPageCounter, 4);
+    EXPECT_EQ(pages->PdfPages().GetSize(), 3);
+    EXPECT_EQ(pages->PdfPageCounter(), 4);
     MessageAnswer() = IDYES;
     doc->StartNewPdf();
     EXPECT_EQ(Messages().back(), CString(u"Start new PDF file?\n\nAny previous pages will be removed."));
-    EXPECT_EQ(app->m_PdfPages.GetSize(), 0);
-    EXPECT_EQ(app->m_PdfPageCounter, 1);
+    EXPECT_EQ(pages->PdfPages().GetSize(), 0);
+    EXPECT_EQ(pages->PdfPageCounter(), 1);
     EXPECT_FALSE(std::filesystem::exists(PageFile(3)));
     EXPECT_TRUE(std::filesystem::exists(PageFile(7)));
 }
@@ -116,7 +116,7 @@ TEST_F(PdfPagesTest, AnEditModePageFitsTheCanvasFirst)
     doc->CanvasSize = CSize(600, 400);
     Add(Shape(50, 60, 30, 20, RGB(255, 0, 0)), u"a")->Render();
     doc->AddPdfPage();
-    ASSERT_EQ(app->m_PdfPages.GetSize(), 1);
+    ASSERT_EQ(pages->PdfPages().GetSize(), 1);
     EXPECT_NE(doc->CanvasSize, CSize(600, 400));
     EXPECT_TRUE(std::filesystem::exists(PageFile(1)));
 }
@@ -155,7 +155,7 @@ TEST_F(PdfPagesTest, SavingAsksForPagesFirstThenWritesThroughTheSetupAndDialog)
     doc->SavePdfDocument();
     EXPECT_EQ(Messages().back(), CString(u"The file cannot be saved with this name - the file is either opened by "
                                          u"other application or you don't have permission to write there."));
-    EXPECT_EQ(app->m_PdfPages.GetSize(), 2);
+    EXPECT_EQ(pages->PdfPages().GetSize(), 2);
 
     SetPdfPageSetupHook([](PdfPageSetup&) { return false; });
     requests.clear();

@@ -2,6 +2,7 @@
 // reversing, and damaged scene states.
 
 #include "DrawingFixture.h"
+#include "../raster/ImageStoreDouble.h"
 
 #include "common/ArchiveBytes.h"
 #include "common/Throws.h"
@@ -42,9 +43,10 @@ protected:
 
 TEST_F(ScenesTest, AStoredSceneComesBackWithObjectsGroupsTimelineAndStyle)
 {
+    ImageStoreDouble imageStore;
     Populate();
     doc->StoreScene(0);
-    EXPECT_EQ(GetVistrelApp()->m_bCompressImages, 0);
+    EXPECT_FALSE(imageStore.compress);
     int size = 0;
     ASSERT_NE(doc->Scenes.GetSceneData(0, size), nullptr);
     EXPECT_GT(size, 0);

@@ -3,7 +3,6 @@
 
 #include "DocumentFixture.h"
 
-#include "app/VistrelApp.h"
 #include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 
@@ -253,6 +252,6 @@ TEST_F(VistrelDocModel, PackageAndTextureQueries)
     EXPECT_FALSE(doc.HasBlueprint());
     EXPECT_EQ(doc.GetTextureCount(), 0);
     const BYTE pixels[4 * 4] = {};
-    GetVistrelApp()->m_TextureBank.AddPastedTexture(pixels, 2, 2);
+    GetDocumentProgramState().TextureBank().AddPastedTexture(pixels, 2, 2);
     EXPECT_EQ(doc.GetTextureCount(), 1);
 }
