@@ -1,7 +1,7 @@
 // The Timeline pane on a screen of two pixels per unit (the toolkit's scale
 // factor 2 under Xvfb): the timeline window paints at that ratio.
 
-#include "animation/PaneTimelieFixture.h"
+#include "view/PaneTimelieFixture.h"
 
 #include "platform/windowing/WindowImage.h"
 
