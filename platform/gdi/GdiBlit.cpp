@@ -303,7 +303,9 @@ void StretchNearestDirect(const Surface& target, const Clipper& clip, const QRec
     const std::vector<int> cols = NearestIndices(targetRect.width(), sx, sw, mirrorX, src.surface.width);
     const std::vector<int> rows = NearestIndices(targetRect.height(), sy, sh, mirrorY, src.surface.height);
     const uint32_t keep = target.mono ? 0x00FFFFFFu : 0xFFFFFFFFu;
-    const bool twiceAcross = !mirrorX && targetRect.width() == 2 * sw && sx >= 0 && sx + sw <= src.surface.width;
+    // A damaged metafile may ask for any source width: compare without overflow.
+    const bool twiceAcross = !mirrorX && int64_t(targetRect.width()) == 2 * int64_t(sw) && sx >= 0 &&
+                             int64_t(sx) + sw <= src.surface.width;
     const bool stream = twiceAcross && int64_t(area.width()) * area.height() >= kStreamedPixels;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int sr = rows[static_cast<size_t>(y - targetRect.top())];
