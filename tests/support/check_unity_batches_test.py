@@ -3,16 +3,16 @@
 batch of sources, and names the problems the check must report (by the word
 each problem turns on), or none."""
 
-import importlib.util
 import os
+import runpy
 import sys
 import tempfile
+import types
 import unittest
 
 TOOL = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "check-unity-batches.py")
-spec = importlib.util.spec_from_file_location("check_unity_batches", TOOL)
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+# The tool's file name is not a module name: its functions are read as a namespace.
+check = types.SimpleNamespace(**runpy.run_path(TOOL))
 
 FIXTURE = """#pragma once
 #include <vector>
