@@ -1,5 +1,7 @@
 #include "animation/RecordCapture.h"
 
+#include "animation/RecordStreamGrabber.h"
+
 #include "platform/desktop/CursorImage.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/WorkerPool.h"
@@ -96,6 +98,14 @@ int RecordCaptureRate(int projectRate, int divisor) { return std::max(1, project
 double RecordInterval(int captureRate) { return 1000.0 / double(std::max(1, captureRate)); }
 
 IRecordGrabber& ScreenRecordGrabber()
+{
+    // An X client on a Wayland desktop sees only other X clients' windows.
+    if (CScreenSnapshot::CapturesThroughPortal())
+        return StreamRecordGrabber();
+    return X11RecordGrabber();
+}
+
+IRecordGrabber& X11RecordGrabber()
 {
     static CScreenGrabber grabber;
     return grabber;

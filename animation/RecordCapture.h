@@ -56,9 +56,25 @@ public:
     // Blends the pointer's cursor over the grab of the rectangle at (x, y),
     // its hot spot at the pointer; silent when there is none.
     virtual void DrawCursor(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch) = 0;
+    // Readies the grabber for a recording of the rectangle, on the window's
+    // thread before the loop starts; false when the screen cannot be read,
+    // *why then saying why in words to follow "The desktop did not allow
+    // screen recording: ". cursor: the recording shows the pointer.
+    virtual bool Begin(const RecordRect& rect, bool cursor, CString* why)
+    {
+        (void)rect;
+        (void)cursor;
+        (void)why;
+        return true;
+    }
+    // After the loop has ended: what Begin took is given back.
+    virtual void End() {}
 };
-// The real display through the screen snapshot and the XFixes cursor image.
+// The real display: on X11 through the screen snapshot and the XFixes cursor
+// image, on a Wayland desktop through the desktop's screen stream.
 IRecordGrabber& ScreenRecordGrabber();
+// The X server's own screen, whatever the session.
+IRecordGrabber& X11RecordGrabber();
 
 class CRecordCapture {
 public:
@@ -93,6 +109,7 @@ public:
     void Run(const std::function<RecordRect()>& rect, double intervalMs, const CString& prefix,
              const std::function<bool()>& stop, const std::function<void(int)>& notify);
 
+    IRecordGrabber& Grabber() { return m_grabber; }
     int FramesWritten() const { return m_written.load(); }
     int FramesGrabbed() const { return m_grabbed.load(); }
     int MissedTicks() const { return m_missed.load(); }

@@ -419,6 +419,14 @@ void CRecordDlg::OnRecorderCommand(UINT commandId)
 void CRecordDlg::StartPause()
 {
     if (!IsRunning()) {
+        // On a Wayland desktop the screen comes as the desktop's stream, which
+        // the desktop may refuse: then nothing starts.
+        CString why;
+        if (!m_capture.Grabber().Begin(GetCaptureRect(), m_capture.includeCursor.load() != 0, &why)) {
+            AfxMessageBox(CString(u"The desktop did not allow screen recording: ") + why + u".",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         m_capture.Reset();
         m_capture.state = CRecordCapture::stateRecording;
         Repaint();
@@ -468,6 +476,7 @@ void CRecordDlg::Finish()
     m_finishing = true;
     m_capture.state = CRecordCapture::stateStopped;
     WaitForWorker();
+    m_capture.Grabber().End();
     CProfile& profile = AfxGetAppProfile();
     profile.WriteProfileInt(kSection, u"AnimRecCapCursor", m_capture.includeCursor.load());
     if (m_hWnd) {
@@ -520,6 +529,7 @@ void CRecordDlg::OnDestroy()
     }
     m_capture.state = CRecordCapture::stateStopped;
     CWorkerThread::Stop();
+    m_capture.Grabber().End();
     // A recorder ended without finishing (its view closing) leaves the keys free.
     ReleaseKeys();
     CDialogEx::OnDestroy();

@@ -9,6 +9,8 @@
 //   xvfb-run -n 75 -s "-screen 0 1920x1080x24" build/release/bin/bench_ScreenRecorder
 
 #include "animation/RecordCapture.h"
+#include "animation/RecordStreamGrabber.h"
+#include "platform/desktop/ScreenStream.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
@@ -83,7 +85,7 @@ double ProcessCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void Record(benchmark::State& state, int writers, double fps, double seconds)
+void Record(benchmark::State& state, IRecordGrabber& grabber, int writers, double fps, double seconds)
 {
     int width = 0;
     int height = 0;
@@ -98,7 +100,7 @@ void Record(benchmark::State& state, int writers, double fps, double seconds)
     const CString prefix = VsJoinPath(folder, u"rec");
     const double intervalMs = fps > 0 ? 1000.0 / fps : 0.0;
     for (auto _ : state) {
-        CRecordCapture capture(ScreenRecordGrabber());
+        CRecordCapture capture(grabber);
         capture.SetWriters(writers);
         capture.includeCursor = 1;
         capture.state = CRecordCapture::stateRecording;
@@ -155,10 +157,60 @@ void Record(benchmark::State& state, int writers, double fps, double seconds)
     std::system(("rm -rf '" + folder.ToUtf8() + "'").c_str());
 }
 
-void BM_Recorder30Fps(benchmark::State& state) { Record(state, int(state.range(0)), 30, 10); }
+void BM_Recorder30Fps(benchmark::State& state) { Record(state, X11RecordGrabber(), int(state.range(0)), 30, 10); }
 BENCHMARK(BM_Recorder30Fps)->Arg(1)->Arg(2)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void BM_RecorderUnthrottled(benchmark::State& state) { Record(state, int(state.range(0)), 0, 5); }
+// The same recording, 10 s with 2 writers, from the X server and from the
+// desktop's screen stream, at the recorder's 15 and 30 frames a second.
+void BM_RecorderX11(benchmark::State& state) { Record(state, X11RecordGrabber(), 2, double(state.range(0)), 10); }
+BENCHMARK(BM_RecorderX11)->Arg(15)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_RecorderStream(benchmark::State& state)
+{
+    int width = 0;
+    int height = 0;
+    CString why;
+    if (!CScreenSnapshot::CapturesThroughPortal() || !CScreenSnapshot::GetSize(&width, &height) ||
+        !StreamRecordGrabber().Begin(RecordRect{0, 0, width, height}, true, &why)) {
+        state.SkipWithError(("no screen stream: " + why.ToUtf8()).c_str());
+        return;
+    }
+    Record(state, StreamRecordGrabber(), 2, double(state.range(0)), 10);
+    StreamRecordGrabber().End();
+}
+BENCHMARK(BM_RecorderStream)->Arg(15)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// From Start (the desktop's permission) to the stream's first frame, and
+// the whole opening with the portal's session before it.
+void BM_StreamStart(benchmark::State& state)
+{
+    int width = 0;
+    int height = 0;
+    if (!CScreenSnapshot::CapturesThroughPortal() || !CScreenSnapshot::GetSize(&width, &height)) {
+        state.SkipWithError("not on a Wayland desktop");
+        return;
+    }
+    double firstFrame = 0;
+    double opening = 0;
+    int opened = 0;
+    for (auto _ : state) {
+        CScreenStream stream;
+        CString why;
+        const auto begin = std::chrono::steady_clock::now();
+        if (!stream.Open(RECT{0, 0, width, height}, true, &why)) {
+            state.SkipWithError(why.ToUtf8().c_str());
+            return;
+        }
+        opening += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        firstFrame += stream.FirstFrameMs();
+        ++opened;
+    }
+    state.counters["first_frame_ms"] = firstFrame / std::max(1, opened);
+    state.counters["open_ms"] = opening / std::max(1, opened);
+}
+BENCHMARK(BM_StreamStart)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RecorderUnthrottled(benchmark::State& state) { Record(state, X11RecordGrabber(), int(state.range(0)), 0, 5); }
 BENCHMARK(BM_RecorderUnthrottled)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

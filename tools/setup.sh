@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libdeflate-dev libuemf-dev
   angelscript-dev libangelscript-addon2.35.1 libraw-dev libexpat1-dev libpotrace-dev libfftw3-dev locales
-  libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev libxext-dev libxrandr-dev libxtst-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev libxext-dev libxrandr-dev libxtst-dev libpipewire-0.3-dev
   xdg-utils desktop-file-utils shared-mime-info
   libgtest-dev libgmock-dev libbenchmark-dev libvips-dev
   fonts-liberation2 fonts-dejavu-core

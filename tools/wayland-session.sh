@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wayland desktop of its own, as on a Wayland
 # session: a headless sway with Xwayland (the command's DISPLAY), a D-Bus
-# session bus and the desktop portal (xdg-desktop-portal with its wlroots
-# back end for screenshots and the GTK one for permission questions).
+# session bus, PipeWire and the desktop portal (xdg-desktop-portal with its
+# wlroots back end for screenshots and screen casts, and the GTK one for
+# permission questions).
 #   tools/wayland-session.sh COMMAND [ARGS...]
 # Everything it starts ends with it; the command's exit status is kept.
 #
@@ -179,7 +180,15 @@ start_service() {
 children+=("$!")
 wait_for "pipewire" '[ -S "$ownrun/pipewire-0" ]' "${children[-1]}"
 start_service org.freedesktop.impl.portal.PermissionStore "$libexec/xdg-permission-store" --replace
-start_service org.freedesktop.impl.portal.desktop.wlr "$libexec/xdg-desktop-portal-wlr"
+# The screen cast shares the only output without a chooser to answer, as a
+# desktop does once the person has allowed it.
+mkdir -p "$here/config/xdg-desktop-portal-wlr"
+cat >"$here/config/xdg-desktop-portal-wlr/config" <<EOF
+[screencast]
+chooser_type=none
+output_name=HEADLESS-1
+EOF
+start_service org.freedesktop.impl.portal.desktop.wlr env XDG_CONFIG_HOME="$here/config" "$libexec/xdg-desktop-portal-wlr"
 start_service org.freedesktop.impl.portal.desktop.gtk "$libexec/xdg-desktop-portal-gtk"
 start_service org.freedesktop.portal.Desktop "$libexec/xdg-desktop-portal"
 export VISTREL_PORTAL_PID=${children[-1]}

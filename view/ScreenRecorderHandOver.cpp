@@ -2,8 +2,6 @@
 
 #include "animation/RecordDlg.h"
 #include "animation/RecordFinishDlg.h"
-#include "platform/desktop/ScreenSnapshot.h"
-#include "platform/framework/MessageBox.h"
 #include "view/OwnedWindow.h"
 #include "view/RecorderHandOver.h"
 #include "view/VistrelView.h"
@@ -14,14 +12,6 @@ class CScreenRecorderHandOver : public IRecorderHandOver {
 public:
     HWND CreateRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
     {
-        // Measured: the portal gives a full-HD screen one to four times a
-        // second, far below any rate the recorder offers.
-        if (CScreenSnapshot::CapturesThroughPortal()) {
-            AfxMessageBox(u"Screen recording needs an X11 session: on this Wayland desktop the screen comes only "
-                          u"through the desktop portal, a few pictures a second.",
-                          MB_OK | MB_ICONINFORMATION);
-            return nullptr;
-        }
         auto* recorder = new CScreenRecorderDlg();
         recorder->m_projectRate = frameRate > 0 ? frameRate : 30;
         recorder->m_keysOnMainWindow = true;

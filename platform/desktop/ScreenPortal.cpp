@@ -1,87 +1,22 @@
 #include "platform/desktop/ScreenPortal.h"
 
-#include "platform/gdi/GuiApplication.h"
+#include "platform/desktop/PortalRequest.h"
 #include "platform/windowing/ControlCore.h"
 
-#include <QtCore/QEventLoop>
-#include <QtCore/QObject>
-#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
 #include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusError>
-#include <QtDBus/QDBusMessage>
-#include <QtDBus/QDBusObjectPath>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
-
-// The first request may wait on the desktop's permission question, which a
-// person reads before answering.
-constexpr int kAnswerMs = 60000;
-constexpr int kCallMs = 10000;
-
 // Pictures larger than any screen are refused before they are decoded.
 // 2^26 pixels stay within the toolkit's own decoding limit (256 MB).
 constexpr qint64 kMaxPixels = qint64(1) << 26;
-
-// The answer to one request: a portal reports on the request's own object.
-class PortalAnswer : public QObject {
-    Q_OBJECT
-public:
-    bool answered = false;
-    uint code = 2;
-    QVariantMap results;
-
-signals:
-    void Arrived();
-
-public slots:
-    void Response(uint response, const QVariantMap& values)
-    {
-        answered = true;
-        code = response;
-        results = values;
-        emit Arrived();
-    }
-};
-
-bool Listen(QDBusConnection& bus, const QString& path, PortalAnswer* answer)
-{
-    return bus.connect(kService, path, kRequest, QStringLiteral("Response"), answer,
-                       SLOT(Response(uint, QVariantMap)));
-}
-
-void StopListening(QDBusConnection& bus, const QString& path, PortalAnswer* answer)
-{
-    bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), answer, SLOT(Response(uint, QVariantMap)));
-}
-
-bool IsMissingService(const QDBusError& error)
-{
-    switch (error.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::UnknownObject:
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-    case QDBusError::NoReply:
-    case QDBusError::Disconnected:
-        return true;
-    default:
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -98,57 +33,14 @@ bool CScreenPortal::Take(std::vector<uint32_t>* pixels, int* width, int* height,
         if (reason) *reason = VsC(why);
         return false;
     };
-    // The answer comes as a signal, delivered through the toolkit's events.
-    VsEnsureGuiApplication();
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return refuse(QStringLiteral("no D-Bus session bus is running"));
-
-    // The request's object path is known before the call, so its answer
-    // cannot arrive before we listen for it.
-    static std::atomic<unsigned> counter{0};
-    const QString token = QStringLiteral("vistrel%1_%2").arg(getpid()).arg(++counter);
-    QString sender = bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-    PortalAnswer answer;
-    Listen(bus, path, &answer);
-
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kObject, QStringLiteral("org.freedesktop.portal.Screenshot"),
-                                       QStringLiteral("Screenshot"));
     QVariantMap options;
-    options.insert(QStringLiteral("handle_token"), token);
     options.insert(QStringLiteral("modal"), false);
     options.insert(QStringLiteral("interactive"), false);
-    call << QString() << options;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallMs);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        StopListening(bus, path, &answer);
-        const QDBusError error(reply);
-        if (IsMissingService(error)) return refuse(QStringLiteral("the desktop portal's screenshot service is not running"));
-        return refuse(error.message().isEmpty() ? error.name() : error.message());
-    }
-    // Portals older than request tokens answer on a path of their own.
-    const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
-    if (!handle.isEmpty() && handle != path) {
-        StopListening(bus, path, &answer);
-        path = handle;
-        Listen(bus, path, &answer);
-    }
-    if (!answer.answered) {
-        QEventLoop loop;
-        QObject::connect(&answer, &PortalAnswer::Arrived, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kAnswerMs, &loop, &QEventLoop::quit);
-        // Only the answer is awaited: a click meanwhile must not start anything.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    StopListening(bus, path, &answer);
-    if (!answer.answered) {
-        bus.call(QDBusMessage::createMethodCall(kService, path, kRequest, QStringLiteral("Close")), QDBus::NoBlock);
-        return refuse(QStringLiteral("the desktop gave no answer within a minute"));
-    }
-    if (answer.code == 1) return refuse(QStringLiteral("the request was cancelled"));
-    if (answer.code != 0) return refuse(QStringLiteral("the request was refused"));
+    vsdesk::PortalAnswerData answer;
+    if (!vsdesk::PortalRequest(bus, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"),
+                               {QString()}, options, QStringLiteral("screenshot"), &answer))
+        return refuse(answer.why);
     const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile() || !ReadPicture(VsC(uri.toLocalFile()), pixels, width, height))
         return refuse(QStringLiteral("the picture it gave could not be read"));
@@ -172,4 +64,3 @@ bool CScreenPortal::ReadPicture(const CString& path, std::vector<uint32_t>* pixe
     return true;
 }
 
-#include "ScreenPortal.moc"

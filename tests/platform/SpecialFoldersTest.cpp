@@ -33,7 +33,7 @@ private:
     bool m_had = false;
 };
 
-CString Answer(int csidl)
+CString FolderFor(int csidl)
 {
     TCHAR path[MAX_PATH] = {u'x'};
     return SUCCEEDED(SHGetFolderPath(nullptr, csidl, nullptr, 0, path)) ? CString(path) : CString(u"<failed>");
@@ -50,22 +50,22 @@ TEST(SpecialFolders, UserDirsAndBaseFoldersWithCreation)
     unsetenv("XDG_DESKTOP_DIR");
 
     // Without the create flag a missing folder is a failure and stays missing.
-    EXPECT_EQ(CString(u"<failed>"), Answer(CSIDL_MYPICTURES));
+    EXPECT_EQ(CString(u"<failed>"), FolderFor(CSIDL_MYPICTURES));
     EXPECT_FALSE(VsFolderExists(home.ChildC("Bilder")));
-    EXPECT_EQ(home.ChildC("Bilder"), Answer(CSIDL_MYPICTURES | CSIDL_FLAG_CREATE));
+    EXPECT_EQ(home.ChildC("Bilder"), FolderFor(CSIDL_MYPICTURES | CSIDL_FLAG_CREATE));
     EXPECT_TRUE(VsFolderExists(home.ChildC("Bilder")));
 
     TCHAR path[MAX_PATH];
     EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_DESKTOPDIRECTORY, TRUE));
     EXPECT_EQ(home.ChildC("Desktop"), CString(path));
-    EXPECT_EQ(home.ChildC("data"), Answer(CSIDL_APPDATA | CSIDL_FLAG_CREATE));
-    EXPECT_EQ(home.ChildC("cfg/autostart"), Answer(CSIDL_STARTUP | CSIDL_FLAG_CREATE));
+    EXPECT_EQ(home.ChildC("data"), FolderFor(CSIDL_APPDATA | CSIDL_FLAG_CREATE));
+    EXPECT_EQ(home.ChildC("cfg/autostart"), FolderFor(CSIDL_STARTUP | CSIDL_FLAG_CREATE));
     EXPECT_EQ(E_INVALIDARG, SHGetFolderPath(nullptr, 0x3f, nullptr, 0, path));
     EXPECT_EQ(E_INVALIDARG, SHGetFolderPath(nullptr, CSIDL_PERSONAL, nullptr, 0, nullptr));
 
     // A folder whose path does not fit the caller's buffer is a failure.
     ScopedEnv longData("XDG_DATA_HOME", home.Child(std::string(300, 'd')));
-    EXPECT_EQ(CString(u"<failed>"), Answer(CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE));
+    EXPECT_EQ(CString(u"<failed>"), FolderFor(CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE));
 }
 
 TEST(SpecialFolders, TempPathEndsWithItsSeparatorAndReportsTheSizeNeeded)

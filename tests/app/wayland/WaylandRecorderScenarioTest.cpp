@@ -1,0 +1,86 @@
+// The screen recorder on a Wayland desktop as a user meets it: the program
+// runs on Xwayland and the recorder reads the desktop's screen stream.
+// Without the desktop's portal, Start in the recorder's tool window says
+// why and records nothing; the recorder stays open for another try.
+
+#include "ProgramScenario.h"
+#include "animation/RecordDlg.h"
+#include "animation/RecordToolBar.h"
+#include "app/Resource.h"
+#include "platform/desktop/ScreenSnapshot.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/testsupport/TestInput.h"
+#include "platform/testsupport/XTestInput.h"
+#include "view/ViewCommandIds.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+
+namespace {
+
+int g_recorderMessages = 0;
+CString g_recorderMessage;
+int KeepRecorderMessage(const CString& text, const CString&, UINT)
+{
+    ++g_recorderMessages;
+    g_recorderMessage = text;
+    return IDOK;
+}
+
+class WaylandRecorderScenario : public ProgramScenario {
+protected:
+    void PrepareSettings(CProfile& settings) override
+    {
+        const std::pair<const char16_t*, int> values[] = {
+            {u"AnimRecLeft", 100}, {u"AnimRecTop", 80}, {u"AnimRecW", 320}, {u"AnimRecH", 240}, {u"AnimRecCapDivis", 2},
+        };
+        for (const auto& v : values) settings.WriteProfileInt(u"Settings", v.first, v.second);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CScreenSnapshot::CapturesThroughPortal()) << "run under tools/wayland-session.sh";
+        ProgramScenario::SetUp();
+        if (HasFatalFailure()) return;
+        g_recorderMessages = 0;
+        g_recorderMessage.Empty();
+        VsSetMessageBoxHandler(&KeepRecorderMessage);
+    }
+
+    CScreenRecorderDlg* Recorder() { return View() ? View()->screenRecorder.get() : nullptr; }
+};
+
+TEST_F(WaylandRecorderScenario, WithThePortalStoppedStartSaysWhyAndRecordsNothing)
+{
+    const char* portal = std::getenv("VISTREL_PORTAL_PID");
+    ASSERT_TRUE(portal && *portal);
+    const pid_t pid = static_cast<pid_t>(std::atol(portal));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(Settled([&] { return kill(pid, 0) != 0; }, 10000)) << "the portal ended";
+
+    // The command opens the recorder on Wayland too.
+    Doc()->AnimationMode = TRUE;
+    frame->SendMessage(WM_COMMAND, ID_SCREEN_RECORDER);
+    CScreenRecorderDlg* recorder = Recorder();
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(VsXTestWaitPlaced(recorder->m_hWnd));
+    ASSERT_TRUE(VsXTestWaitPlaced(recorder->GetToolBar()->m_hWnd));
+    EXPECT_EQ(g_recorderMessages, 0);
+
+    CKitCommandBar& bar = recorder->GetToolBar()->GetBar();
+    CRect start = bar.FindControl(CRecordDlg::ID_REC_START)->GetRect();
+    bar.ClientToScreen(&start);
+    Act([&] { VsXTestClick(start.CenterPoint()); }, [&] { return g_recorderMessages > 0; }, 40000);
+    EXPECT_EQ(g_recorderMessages, 1);
+    EXPECT_EQ(g_recorderMessage.Left(44), CString(u"The desktop did not allow screen recording: "));
+    EXPECT_NE(g_recorderMessage.Find(u"not running"), -1) << g_recorderMessage.ToUtf8();
+    EXPECT_EQ(recorder->GetState(), CRecordCapture::stateStopped);
+    EXPECT_EQ(recorder->Capture().FramesGrabbed(), 0);
+    EXPECT_TRUE(recorder->GetRecordedFiles().empty());
+    EXPECT_EQ(Recorder(), recorder) << "the recorder stays for another try";
+}
+
+}  // namespace
