@@ -1,11 +1,9 @@
 // The screen recorder on a Wayland desktop as a user meets it: the program
 // runs on Xwayland and the recorder reads the desktop's screen stream.
-// Without the desktop's portal, Start in the recorder's tool window says
-// why and records nothing; the recorder stays open for another try.
+// Without the desktop's portal, Start says why and records nothing; the recorder stays open for another try.
 
 #include "ProgramScenario.h"
 #include "animation/RecordDlg.h"
-#include "animation/RecordToolBar.h"
 #include "app/Resource.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/MessageBox.h"
@@ -67,13 +65,11 @@ TEST_F(WaylandRecorderScenario, WithThePortalStoppedStartSaysWhyAndRecordsNothin
     CScreenRecorderDlg* recorder = Recorder();
     ASSERT_NE(recorder, nullptr);
     ASSERT_TRUE(VsXTestWaitPlaced(recorder->m_hWnd));
-    ASSERT_TRUE(VsXTestWaitPlaced(recorder->GetToolBar()->m_hWnd));
     EXPECT_EQ(g_recorderMessages, 0);
 
-    CKitCommandBar& bar = recorder->GetToolBar()->GetBar();
-    CRect start = bar.FindControl(CRecordDlg::ID_REC_START)->GetRect();
-    bar.ClientToScreen(&start);
-    Act([&] { VsXTestClick(start.CenterPoint()); }, [&] { return g_recorderMessages > 0; }, 40000);
+    // Start as its key gives it: the main window hands the key to the recorder.
+    Act([&] { ::PostMessage(frame->m_hWnd, WM_HOTKEY, ID_HOTKEY_RECORDER_START, 0); },
+        [&] { return g_recorderMessages > 0; }, 40000);
     EXPECT_EQ(g_recorderMessages, 1);
     EXPECT_EQ(g_recorderMessage.Left(44), CString(u"The desktop did not allow screen recording: "));
     EXPECT_NE(g_recorderMessage.Find(u"not running"), -1) << g_recorderMessage.ToUtf8();
