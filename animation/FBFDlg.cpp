@@ -26,7 +26,7 @@ const VsDialogTemplate& FBFDlgTemplate()
             VsLText(u"Display Inside Object", CFBFDlg::IDC_FBF_HEAD_DISPLAY, 7, 91, 248, 10),
             VsRadioButton(u"Repeating Pattern", CFBFDlg::IDC_FBF_PATTERN, 14, 105, 110, 10, WS_GROUP | WS_TABSTOP),
             VsRadioButton(u"Stretch to Object Size", CFBFDlg::IDC_FBF_STRETCH, 130, 105, 120, 10),
-            VsLText(u"Transparency Blending (if Alpha Exist)", CFBFDlg::IDC_FBF_HEAD_BLENDING, 7, 123, 248, 10),
+            VsLText(u"Transparency Blending (if Alpha Exists)", CFBFDlg::IDC_FBF_HEAD_BLENDING, 7, 123, 248, 10),
             VsRadioButton(u"PRE-Multiplied ", CFBFDlg::IDC_FBF_PREMULTIPLIED, 14, 137, 110, 10, WS_GROUP | WS_TABSTOP),
             VsRadioButton(u"Normal  (typical)", CFBFDlg::IDC_FBF_NORMAL, 130, 137, 120, 10),
             VsPushButton(u"Copy FBF File to Documents", CFBFDlg::IDC_FBF_COPY, 7, 157, 150, 14, WS_GROUP | WS_TABSTOP),

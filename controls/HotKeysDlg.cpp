@@ -55,7 +55,7 @@ const VsDialogTemplate& HotKeysTemplate()
                                   u"PRINTSCREEN\nNote: on some new laptops  the F keys may not be easily accessible "
                                   u"as they are mapped to hardware functions such as brightness or volume.",
                                   IDC_STATIC, 7, 106, 262, 34));
-        d.items.push_back(VsLText(u"You cannot use key combination that are already assigned to something else by "
+        d.items.push_back(VsLText(u"You cannot use key combinations that are already assigned to something else by "
                                   u"the desktop. The safe bet is to use both Control + Shift + Key as those are seldom "
                                   u"assigned to other functions.\nFor example Ctrl+Shift+R for Region etc...",
                                   D::IDC_KEYS_NOTE, 7, 144, 262, 42));

@@ -12,7 +12,7 @@ const VsDialogTemplate& IncreaseTemplate()
             VsLText(u"Divide each Bezier Curve", IDC_STATIC, 7, 9, 90, 8),
             VsEditText(D::IDC_TIMES, 99, 7, 30, 13, ES_AUTOHSCROLL | WS_TABSTOP),
             VsLText(u"^2 times.", IDC_STATIC, 133, 9, 40, 8),
-            VsLText(u"This will increase number of curves in the Polynome", IDC_STATIC, 7, 29, 184, 8),
+            VsLText(u"This will increase the number of curves in the node path", IDC_STATIC, 7, 29, 184, 8),
             VsEditText(D::IDC_FACTOR, 193, 27, 34, 13, ES_AUTOHSCROLL | ES_READONLY),
             VsLText(u"times", IDC_STATIC, 231, 29, 24, 8),
             VsDefPushButton(u"OK", IDOK, 151, 51, 50, 14),

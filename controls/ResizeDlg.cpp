@@ -26,7 +26,7 @@ const VsDialogTemplate& ResizeTemplate()
             VsGroupBox(u"Filter", IDC_STATIC, 7, 92, 218, 30),
             VsRadioButton(u"2 pass Bilinear", D::IDC_FILTER_BILINEAR, 16, 105, 90, 10, WS_GROUP | WS_TABSTOP),
             VsRadioButton(u"Bicubic", D::IDC_FILTER_BICUBIC, 120, 105, 90, 10),
-            VsLText(u"Tip: If you resizing down, use also Sharpen from Auto Effects for best Image quality.",
+            VsLText(u"Tip: when resizing down, also use Sharpen from Auto Effects for the best image quality.",
                     IDC_STATIC, 7, 128, 218, 18),
             VsDefPushButton(u"OK", IDOK, 121, 155, 50, 14, WS_GROUP),
             VsPushButton(u"Cancel", IDCANCEL, 175, 155, 50, 14),

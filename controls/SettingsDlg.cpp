@@ -10,7 +10,7 @@ const VsDialogTemplate& SettingsTemplate()
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 250, 158, u"Settings", nullptr, 0, {}};
         d.items = {
             VsCheckBox(u"Start Invisible (In Tray)", D::IDC_START_IN_TRAY, 10, 10, 230, 10),
-            VsCheckBox(u"Try capture text from window control (Window Capture)", D::IDC_CAPTURE_TEXT, 10, 25, 230, 10),
+            VsCheckBox(u"Try to capture the text of window controls (window capture)", D::IDC_CAPTURE_TEXT, 10, 25, 230, 10),
             VsLText(u"Wait Before Capturing", IDC_STATIC, 10, 43, 90, 8),
             VsEditText(D::IDC_WAIT_MS, 102, 41, 36, 13, ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP),
             VsLText(u"ms (Default: 500 ms)", IDC_STATIC, 142, 43, 98, 8),

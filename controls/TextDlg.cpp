@@ -166,7 +166,9 @@ BOOL CTextDlg::OnInitDialog()
         m_comboFont.SetCurSel(found);
     } else {
         m_comboFont.SetCurSel(0);
-        AfxMessageBox(u"This Object was originally designed with the '" + face +
+        // An object that never had a face takes the first one without a question.
+        if (!face.IsEmpty())
+            AfxMessageBox(u"This Object was originally designed with the '" + face +
                           u"' font.\nThis font doesn't exist on your system, please select other font or press Cancel.",
                       MB_OK);
     }

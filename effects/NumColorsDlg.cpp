@@ -11,7 +11,7 @@ const VsDialogTemplate& NumColorsTemplate()
         const DWORD number = ES_AUTOHSCROLL | WS_TABSTOP;
         d.items = {
             VsGroupBox(u"", IDC_STATIC, 7, 4, 196, 30),
-            VsLText(u"Number Of colors ", IDC_STATIC, 16, 16, 80, 8),
+            VsLText(u"Number of colors:", IDC_STATIC, 16, 16, 80, 8),
             VsEditText(D::IDC_COLORS, 100, 14, 40, 13, number),
             VsLText(u"Paths / Layers", IDC_STATIC, 7, 42, 120, 8),
             VsRadioButton(u"Cutout (Standard)", D::IDC_CUTOUT, 16, 54, 180, 10, WS_GROUP | WS_TABSTOP),

@@ -98,5 +98,5 @@ const VsDialogTemplate& StyleTemplate();
 CStyleDlg* FindStylesPane(bool show);
 // Tests stand a pane of their own in the main window's place; null restores it.
 void SetStylesPaneOverride(CStyleDlg* pane);
-// "Browse For objects...": the object library pane lists a folder the user picks.
+// "Browse for Objects...": the object library pane lists a folder the user picks.
 void BrowseObjectLibraryFolder();

@@ -137,8 +137,8 @@ const PropRow kShadow[] = {
 const PropRow kColour[] = {
     Title(u"Color/Gradient", kColorLane),
     List(kFillEntries, "sTextureName", PropRowRule::TextureList, u"No Texture.bmp"),
-    Colour(u"F Color", "FillColor"),
-    Colour(u"B Color", "BackColor"),
+    Colour(u"Fill Color", "FillColor"),
+    Colour(u"Back Color", "BackColor"),
     Slider(u"Color Fill", 255, "ColorFill"),
     Slider(u"Gradient Angle", 360, "GradientAngle"),
 };
@@ -146,7 +146,7 @@ const PropRow kBlending[] = {
     Title(u"Blending Mode", kOpacityLane),
     List(kBlendEntries, "MixingMode"),
     Slider(u"Global Opacity", 255, "GlobalOpacity"),
-    Title(u"Polynome/Text", kOpacityLane),
+    Title(u"Node Path/Text", kOpacityLane),
     // Completion is stored in tenths of a percent.
     Slider(u"Completion %", 100, "PathProgress", 10),
 };
@@ -161,7 +161,7 @@ const PropRow kPen[] = {
     Slider(u"Pen Hardness", 1, "NPRPenStrength"),
     Slider(u"Pen Thickness", 1, "NPRPenSize"),
     Colour(u"Pen Color", "NPRPenColor"),
-    Row(u"Set|F Color|Darken F", 24, 2, "UseFColor"),
+    Row(u"Set|Fill Color|Darken Fill", 24, 2, "UseFColor"),
 };
 const PropRow kFill[] = {
     Row(kSwitchLabel, 27, 4, "NPR_Fill_on"),

@@ -16,7 +16,7 @@ const VsDialogTemplate& PackBuildTemplate()
             VsLText(u"This file was saved in a compact format for easier distribution on Internet. The Packages "
                     u"inside need to be now re-created...",
                     IDC_STATIC, 38, 7, 187, 26),
-            VsLText(u"This is one time process, the file will be automatically updated at the end.", IDC_STATIC, 38,
+            VsLText(u"This is a one-time process; the file will be updated automatically at the end.", IDC_STATIC, 38,
                     37, 187, 18),
             VsLText(u"Building Package: ", IDC_STATIC, 38, 61, 66, 8),
             VsLText(u"", CPackBuildDlg::IDC_PACKAGE_NUMBER, 104, 61, 60, 8),

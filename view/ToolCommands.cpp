@@ -61,10 +61,10 @@ const ToolCommandRow kRows[] = {
 const char16_t* AddPointHint(const CDrawObject* object)
 {
     if (object && object->IsPolynome() && !object->IsPolynomeText())
-        return u"Add point to the Polynome. SHIFT - insert island";
+        return u"Click to add a point to the node path; Shift+click inserts an island";
     if (object && object->IsBezier())
         return u"Add point to the existing Path";
-    return u"Select Path or Polynome";
+    return u"Select a path or node path";
 }
 
 }  // namespace

@@ -192,9 +192,9 @@ void CVistrelView::OnTraceShape()
     bool byAlpha = !tone && alpha;
     if (!byAlpha && alpha) {
         const int answer = AfxMessageBox(
-            u"This bitmap  has alpha channel, it would likely trace correctly if you use 'Convert to Polynome' instead "
-            u"of the 'Trace to Shape'.\n\nYES - Use Convert to Polynome that would trace the alpha channel\nNO - "
-            u"Continue with Trace to Shape to trace the RGB of the bitmap",
+            u"This bitmap has an alpha channel: 'Convert to Node Path' would likely trace it better than "
+            u"'Trace to Shape'.\n\nYes - use Convert to Node Path, which traces the alpha channel\nNo - "
+            u"continue with Trace to Shape, which traces the colors of the bitmap",
             MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return;

@@ -216,7 +216,7 @@ void CVistrelView::FitToPath(int mode)
     CWaitCursor wait;
     CDrawObject* fitted = selectedObjects[0];
     if (fitted->IsBitmap()) {
-        AfxMessageBox(u"You can't fit bitmap/package object around Polynome Path.\nYou should try Text or other Polynomes");
+        AfxMessageBox(u"A bitmap or package object cannot be fitted to a path.\nTry a text or a shape object instead.");
         return;
     }
     if (fitted->IsPolynomeText())

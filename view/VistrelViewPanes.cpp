@@ -63,7 +63,7 @@ const char16_t* ObjectDescription(const CDrawObject& object)
     if (object.IsPolynome()) {
         if (object.HasText())
             return u"Object: Text";
-        return object.IsPolynomeText() ? u"Object: Polynome Envelope" : u"Object: Polynome";
+        return object.IsPolynomeText() ? u"Object: Node Path Envelope" : u"Object: Node Path";
     }
     if (object.IsBitmap()) {
         if (object.IsPackage())

@@ -146,7 +146,7 @@ void CVistrelView::OnUncombine()
     if (!currentObject)
         return;
     if (CombinedPartCount(*currentObject) < 2) {
-        AfxMessageBox(u"This is not a Combined Object!\nTo Separate Polynome use Menu: Object/Break Apart.");
+        AfxMessageBox(u"This is not a combined object.\nTo separate a node path, use Object ▸ Break Apart.");
         return;
     }
     SplitCurrentObject(TRUE);
@@ -159,7 +159,7 @@ void CVistrelView::OnSeparatePolynome()
     if (currentObject->IsPolynomeText())
         currentObject->TextToPolynome(1);
     if (SubpathCount(*currentObject) < 2) {
-        AfxMessageBox(u"This Polynome can't be Separated any more!");
+        AfxMessageBox(u"This node path cannot be separated any further.");
         return;
     }
     SplitCurrentObject(FALSE);
@@ -170,7 +170,7 @@ void CVistrelView::OnBreakApartCombined()
     if (!currentObject)
         return;
     if (CombinedPartCount(*currentObject) >= 2) {
-        if (AfxMessageBox(u"This will break the Combination Object into new simple Polynome shapes.\nDo you wan't "
+        if (AfxMessageBox(u"This will break the combined object into simple node path shapes.\nDo you want "
                           u"to continue?",
                           MB_YESNO) != IDYES)
             return;

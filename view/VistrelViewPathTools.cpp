@@ -207,7 +207,7 @@ void CVistrelView::ShapeToolPress(const MouseInput& in)
             dragAnchor = p;
             BeginDrag();
             CString text;
-            text.Format(object->IsPolynome() ? u"Polynome Point: %d" : u"Path Point: %d", node);
+            text.Format(object->IsPolynome() ? u"Node Path Point: %d" : u"Path Point: %d", node);
             ShowPane(kObjectPane, text);
             return;
         }
@@ -309,9 +309,9 @@ void CVistrelView::AddPointPress(const MouseInput& in)
         if (CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE))
             SetCurrentObject(hit);
         const CDrawObject* object = currentObject;
-        const char16_t* text = u"Select Path or Polynome";
+        const char16_t* text = u"Select a path or node path";
         if (object && object->IsPolynome() && !object->IsPolynomeText())
-            text = u"Add point to the Polynome. CTRL - add detached point";
+            text = u"Click to add a point to the node path; Ctrl+click adds a detached point";
         else if (object && object->IsBezier())
             text = u"Add point to the existing Path";
         ShowPane(kObjectPane, CString(text));

@@ -25,7 +25,7 @@ constexpr double kRebuildSize = 10.0;
 constexpr int kSwatchFontHeight = 20;
 constexpr double kSwatchSize = 15.0;
 constexpr const char16_t* kNoBitmapFit =
-    u"You can't fit bitmap/package object around Polynome Path.\nYou should try Text or other Polynomes";
+    u"A bitmap or package object cannot be fitted to a path.\nTry a text or a shape object instead.";
 
 std::unique_ptr<CDrawObject> ScratchCopy(const CDrawObject& object)
 {

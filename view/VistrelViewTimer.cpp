@@ -76,7 +76,7 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
         main->ShowWindow(SW_SHOWNORMAL);
         if (!doc->CapturedText.IsEmpty() && app.TellsOfCapturedText())
             GetViewFrameLink().ShowStatusBalloon(
-                u"This capture window has a text.\nTo see the captured text, click anywhere on this Balloon tooltip.");
+                u"The captured window contains text.\nTo see it, click anywhere on this balloon.");
     }
     if (!doc->EditMode) {
         doc->ProcessCaptureImage(this);

@@ -251,7 +251,7 @@ TEST_F(MainFrameShell, TheTrayIconsClicksRunItsMenuAndShowTheWindow)
     });
     ASSERT_TRUE(CTrayIcons::Deliver(tray->m_hWnd, IDR_TRAY_MENU, CTrayIcons::Action::ContextClick));
     VsTestPumpMessages(20);
-    EXPECT_EQ(items, (std::vector<CString>{u"&Show Vistrel ZEN", u"", u"Region", u"Region w/ Zoom", u"Window",
+    EXPECT_EQ(items, (std::vector<CString>{u"&Show Vistrel ZEN", u"", u"Region", u"Region with Zoom", u"Window",
                                            u"Full Screen", u"Repeat Last", u"", u"E&xit"}));
     // Without a document the capture makes one first.
     EXPECT_TRUE(PumpUntil([] { return !CCaptureViewDouble::keys.empty(); }));

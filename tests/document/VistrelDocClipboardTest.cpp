@@ -182,7 +182,7 @@ TEST_F(ClipboardTest, AClipboardFolderThatCannotBeWrittenPutsNothingOnTheClipboa
         std::ofstream(ClipboardFolder()) << "not a folder";
     }
     Messages().clear();
-    // Copy All As 32-bit PNG and Copy All as Explorer File Handle.
+    // Copy All as 32-bit PNG and Copy All as File.
     EXPECT_EQ(doc->CopyFileToClipboard(doc->CopyAllAsPngFile()), 0);
     doc->CopyFileHandleToClipboard(doc->CopyAllAsPngFile());
     EXPECT_EQ(Messages().size(), 2u);

@@ -1,6 +1,6 @@
 // The canvas view's library commands with the program's main window and its
 // Quick Palette: Replace writes a factory item's user copy, Add to Library
-// picks the tab of what it stores, "Browse For objects..." lists a chosen
+// picks the tab of what it stores, "Browse for Objects..." lists a chosen
 // folder until a tab is chosen again, and Rewrite Objects writes the user's
 // items in the current layout and leaves damaged ones alone.
 

@@ -254,7 +254,7 @@ TEST_F(OutlineTest, FittingOneObjectConvertsItAndABitmapIsRefused)
     view->FitToPath(0);
     EXPECT_EQ(Records(), records);
     ASSERT_EQ(doctest::Messages().size(), 1u);
-    EXPECT_EQ(doctest::Messages()[0].Left(25), CString(u"You can't fit bitmap/pack"));
+    EXPECT_EQ(doctest::Messages()[0].Left(25), CString(u"A bitmap or package objec"));
 }
 
 TEST_F(OutlineTest, ABitmapRenderedIntoAnObjectGivesItsOwnPixels)

@@ -51,10 +51,10 @@ TEST_F(PanesTest, TheStatusBarNamesTheCurrentObject)
     const Case cases[] = {
         {u"Object: Closed Path", [](CDrawObject& o) { o.Bezier.Closed = 1; }},
         {u"Object: Opened Path", [](CDrawObject& o) { o.Bezier.Closed = 0; }},
-        {u"Object: Polynome", [](CDrawObject& o) { o.Type = OBJ_POLYNOME; }},
+        {u"Object: Node Path", [](CDrawObject& o) { o.Type = OBJ_POLYNOME; }},
         {u"Object: Text",
          [](CDrawObject& o) { o.Type = OBJ_POLYNOME, o.SubType = OBJ_POLYNOME_TEXT, o.Text = u"Hello"; }},
-        {u"Object: Polynome Envelope", [](CDrawObject& o) { o.Type = OBJ_POLYNOME, o.SubType = OBJ_POLYNOME_TEXT; }},
+        {u"Object: Node Path Envelope", [](CDrawObject& o) { o.Type = OBJ_POLYNOME, o.SubType = OBJ_POLYNOME_TEXT; }},
         {u"Object: Bitmap (DoubleClick to Edit, Ctrl+DoubleClick - Preserve Transparency)",
          [](CDrawObject& o) { o.Type = OBJ_BITMAPC; }},
         {u"Object: Bitmap Envelope (DoubleClick to Edit, Ctrl+DoubleClick - Preserve Transparency)",

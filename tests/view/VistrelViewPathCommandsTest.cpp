@@ -135,11 +135,11 @@ TEST_F(PathCommandsTest, SplittingCommandsRefuseWhatCannotBeSplit)
         const char16_t* message;
     } cases[] = {
         {ID_UNCOMBINE, {SQUARE(0, 1000)},
-         u"This is not a Combined Object!\nTo Separate Polynome use Menu: Object/Break Apart."},
+         u"This is not a combined object.\nTo separate a node path, use Object ▸ Break Apart."},
         // Without a start node there is no sub-path to take out.
         {ID_SEPARATE_POLYNOME,
          {{0, 0, NODE_LINE}, {1000, 0, NODE_LINE}, {1000, 1000, NODE_LINE}},
-         u"This Polynome can't be Separated any more!"},
+         u"This node path cannot be separated any further."},
     };
     for (const auto& c : cases) {
         ClearDrawing();
@@ -172,8 +172,8 @@ TEST_F(PathCommandsTest, BreakApartAsksOnlyAboutCombinations)
     BoxAnswer() = IDNO;
     Run(ID_BREAK_APART_COMBINED);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0], CString(u"This will break the Combination Object into new simple Polynome shapes.\nDo you "
-                                  u"wan't to continue?"));
+    EXPECT_EQ(Boxes()[0], CString(u"This will break the combined object into simple node path shapes.\n"
+                                  u"Do you want to continue?"));
     EXPECT_EQ(doc->Objects.size(), 1u);
 }
 

@@ -88,8 +88,8 @@ TEST_F(TextCommandsTest, FittingNeedsTwoObjectsAndRefusesABitmapFirst)
         view->SelectObjects({picture, shape});
         Command(command);
         ASSERT_EQ(doctest::Messages().size(), 1u) << command;
-        EXPECT_EQ(doctest::Messages()[0], CString(u"You can't fit bitmap/package object around Polynome Path.\nYou "
-                                                  u"should try Text or other Polynomes"));
+        EXPECT_EQ(doctest::Messages()[0], CString(u"A bitmap or package object cannot be fitted to a path.\n"
+                                                  u"Try a text or a shape object instead."));
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(MainFrameDesktop, AFlyOutOfTheToolsBarOpensOnItsArrowAndRunsTheToolClicke
     CRect ellipse = tools->FindControl(32808)->GetRect();
     tools->ClientToScreen(&ellipse);
     Frame()->commandsRun.clear();
-    // The arrow at the right of the split button opens fly-out 373: Add Ellipse, Add Torroid.
+    // The arrow at the right of the split button opens fly-out 373: Add Ellipse, Add Toroid.
     VsXTestClick(CPoint(ellipse.right - 4, ellipse.CenterPoint().y));
     ASSERT_TRUE(Within(2000, [] { return CKitCommandBar::IsPaletteOpen() != FALSE; }));
     EXPECT_TRUE(Frame()->commandsRun.empty());

@@ -1,7 +1,7 @@
 // Texts as a user meets them in the running program: Ctrl+T on a text opens
 // "Text Object", where a face is chosen from the dropped font list and Bold
 // pressed; OK rebuilds the text in that face, which heads the list's recent
-// block the next time. "Text follow Path..." with the text and a curve
+// block the next time. "Fit Text to Path..." with the text and a curve
 // selected, a drag of the start slider and OK bend the text along the
 // curve. "Import Font (Glyphs)" on a Liberation font file opens the
 // character map, where two glyphs are inserted with "Multiple" ticked.
@@ -150,7 +150,7 @@ TEST_F(TextDialogsScenario, ATextTakesAFaceFollowsACurveAndGlyphsComeFromAFontFi
     EXPECT_EQ(first, face);
     EXPECT_EQ(firstData, CFontCombo::kRecentItem);
 
-    // 2. The text and an ellipse selected, Text follow Path..., the start slider dragged, OK.
+    // 2. The text and an ellipse selected, Fit Text to Path..., the start slider dragged, OK.
     CDrawObject* curve = Doc()->InsertNewObject();
     curve->Type = OBJ_BEZIER;
     curve->Bezier.MakeEllipse();
