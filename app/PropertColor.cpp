@@ -240,6 +240,9 @@ CDrawObject* CPropertColor::GetCurrentObject() const
 void CPropertColor::SetDocument(CView* view, CVistrelDoc* document)
 {
     m_pView = view;
+    // Without a document the pane's settings would go nowhere: it takes no clicks.
+    if (m_hWnd && IsWindowEnabled() != (document != nullptr))
+        EnableWindow(document != nullptr);
     if (!document) {
         m_nDocumentId = 0;
         m_pObject = nullptr;
