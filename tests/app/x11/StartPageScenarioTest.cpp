@@ -37,16 +37,20 @@ TEST_F(StartPageScenario, ItsButtonsOpenTheHotKeysAndStartUpDialogsAtEveryWindow
         {&CVistrelView::startupButtonRect, CStartupDlg::IDD},
     };
     // As the program opens, where the page is centred in a larger view, then
-    // a window smaller than the page.
-    for (const CSize size : {CSize(0, 0), CSize(760, 560)}) {
-        if (size.cx) {
+    // a view smaller than the 600 x 400 page that still shows both buttons.
+    for (const CSize wanted : {CSize(0, 0), CSize(520, 340)}) {
+        if (wanted.cx) {
             frame->ShowWindow(SW_RESTORE);
-            frame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+            VsTestPumpMessages(300);
+            CRect window, view;
+            frame->GetWindowRect(&window);
+            View()->GetClientRect(&view);
+            frame->SetWindowPos(nullptr, 0, 0, window.Width() - view.Width() + wanted.cx,
+                                window.Height() - view.Height() + wanted.cy, SWP_NOMOVE | SWP_NOZORDER);
             ASSERT_TRUE(Settled([&] {
-                CRect window;
-                frame->GetWindowRect(&window);
-                return window.Width() <= size.cx + 20;
-            }));
+                View()->GetClientRect(&view);
+                return view.Width() < 600 && view.Height() < 400;
+            })) << view.Width() << " x " << view.Height();
             View()->Invalidate();
             VsTestPumpMessages(300);
             ASSERT_TRUE(Ready());
