@@ -97,9 +97,10 @@ const VsDialogTemplate& OptionsTemplate()
             Head(5, u"Misc", 303),
             Check(u"Photo Filters", P::IDC_PHOTO_FILTERS, 317, 76),
             Dots(P::IDC_PHOTO_FILTERS_EDIT, 84, 317),
-            VsComboBox(P::IDC_PRESETS, kLeft, 331, 67, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-            VsPushButton(u"Add Preset", P::IDC_ADD_PRESET, 75, 330, 15, 14, BS_BITMAP | WS_TABSTOP),
-            VsPushButton(u"Remove Preset", P::IDC_REMOVE_PRESET, 92, 330, 15, 14, BS_BITMAP | WS_TABSTOP),
+            // Wide enough for "--Select Preset--" whole, the two picture buttons beside it.
+            VsComboBox(P::IDC_PRESETS, kLeft, 331, 72, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+            VsPushButton(u"Add Preset", P::IDC_ADD_PRESET, 79, 330, 14, 14, BS_BITMAP | WS_TABSTOP),
+            VsPushButton(u"Remove Preset", P::IDC_REMOVE_PRESET, 93, 330, 14, 14, BS_BITMAP | WS_TABSTOP),
         };
         return d;
     }();
