@@ -161,8 +161,8 @@ TEST(CommandStatesTest, EveryIdHasOneRowAndEveryRowAnAnswer)
             ++ids;
         }
     }
-    // The view's 264 commands (Cut with them) each carry a rule; another command answers nothing.
-    EXPECT_EQ(ids, 264u);
+    // The view's 265 commands (Cut and Copy with them) each carry a rule; another command answers nothing.
+    EXPECT_EQ(ids, 265u);
     EXPECT_EQ(FindCommandStateRow(ID_APP_ABOUT), nullptr);
     const CommandState none = ComputeCommandState(ID_APP_ABOUT, CommandConditions{});
     EXPECT_EQ(none.enable, U);
