@@ -27,8 +27,7 @@ public:
     // topRow on, pitch bytes apart.
     virtual bool Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch);
     // After a Read that failed because the desktop refused the screen: why,
-    // in words to follow "The desktop did not allow a screenshot: "; empty
-    // otherwise.
+    // in words to follow "No screenshot was taken: "; empty otherwise.
     virtual CString Refusal();
     // The pointer's picture and where its hot spot is; null when unknown.
     virtual HICON Cursor(CPoint* position);

@@ -31,6 +31,8 @@ public:
     virtual ~CHotKeyRegistrar() = default;
     virtual BOOL Register(HWND window, int id, UINT modifiers, UINT virtualKey);
     virtual BOOL Unregister(HWND window, int id);
+    // Whether the keyboard's layout has the key at all.
+    virtual BOOL IsOnKeyboard(UINT virtualKey);
 };
 
 // The virtual key of a stored key name ("F5", "PRINTSCR", " ", "a"); 0 for an empty name.
@@ -113,6 +115,8 @@ public:
     // The drag-out tray window the canvas view makes on demand; null when none.
     CWnd* m_pDragSink = nullptr;
     int m_nPendingHotKey = 0;
+    // Hot-key failure boxes showing now (the first start's question waits for them).
+    int m_nHotKeyBoxesOpen = 0;
     // A capture command chosen while no document was open, waiting like a hot-key.
     UINT m_nPendingCapture = 0;
     // Settings/CloseTray: WM_CLOSE hides into the tray instead of closing.
@@ -145,6 +149,8 @@ protected:
     // F6 and Shift+F6: the keyboard to the next or previous of the canvas
     // and the panes that show.
     afx_msg void OnNextPane(UINT nID);
+    // The first control that takes the keyboard inside a pane's content; null when none.
+    static CWnd* FirstFieldOf(CWnd* container);
     afx_msg void OnUpdatePaneCommand(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 

@@ -53,6 +53,11 @@ BOOL CHotKeyRegistrar::Unregister(HWND window, int id)
     return ::UnregisterHotKey(window, id);
 }
 
+BOOL CHotKeyRegistrar::IsOnKeyboard(UINT virtualKey)
+{
+    return CHotKeys::IsOnKeyboard(virtualKey) ? TRUE : FALSE;
+}
+
 UINT KeyNameToVirtualKey(const CString& name)
 {
     CString upper = name;
@@ -131,16 +136,27 @@ BOOL CMainFrame::RegisterCaptureHotKeys(BOOL showErrors)
             const UINT virtualKey = KeyNameToVirtualKey(key);
             if (!g_registrar->Register(m_hWnd, ID_HOTKEY_REGION + n - 1, modifiers, virtualKey)) {
                 text = u"Not assigned";
-                // The next start does not try it again.
-                app->WriteProfileString(u"HotKeys", charName.GetString(), u"");
                 CString message;
-                message.Format(u"Vistrel can't assign hot key for %s\nbecause the specified hotkey is already in use "
-                               u"by other application.\n",
-                               kHotKeyActions[n - 1]);
+                if (g_registrar->IsOnKeyboard(virtualKey)) {
+                    // The next start does not try it again.
+                    app->WriteProfileString(u"HotKeys", charName.GetString(), u"");
+                    message.Format(u"Vistrel can't assign hot key for %s\nbecause the specified hotkey is already in "
+                                   u"use by other application.\n",
+                                   kHotKeyActions[n - 1]);
+                } else {
+                    // Another keyboard layout may have it: the setting stays for the next start.
+                    message.Format(u"Vistrel can't assign hot key for %s\nbecause the key \"%s\" is not on the "
+                                   u"keyboard's present layout.\n",
+                                   kHotKeyActions[n - 1], key.GetString());
+                }
                 message += text;
                 message += u"\nGo to menu Settings - Hot-Keys to set up other key combination.";
-                if (showErrors)
+                if (showErrors) {
+                    // The first start's question waits until this box is closed.
+                    ++m_nHotKeyBoxesOpen;
                     AfxMessageBox(message.GetString(), MB_OK);
+                    --m_nHotKeyBoxesOpen;
+                }
                 allRegistered = FALSE;
             }
         }

@@ -117,8 +117,25 @@ void CMainFrame::OnNextPane(UINT nID)
     const int next = at < 0 ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
     CWnd* target = stops[static_cast<size_t>(next)];
     // A pane's first field takes the keyboard, as Tab would give it.
-    CWnd* field = target != view ? target->GetNextDlgTabItem(nullptr) : nullptr;
+    CWnd* field = target != view ? FirstFieldOf(target) : nullptr;
     (field ? field : target)->SetFocus();
+}
+
+CWnd* CMainFrame::FirstFieldOf(CWnd* container)
+{
+    // A pane's content may hold its dialog in a scrolling host: the first
+    // shown, enabled stop inside, looked for through such hosts.
+    CWnd* stop = container->GetNextDlgTabItem(nullptr);
+    if (stop && stop->GetWindow(GW_CHILD) && dynamic_cast<CDialog*>(stop))
+        if (CWnd* inner = FirstFieldOf(stop))
+            return inner;
+    if (stop)
+        return stop;
+    for (CWnd* child = container->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+        if (child->IsWindowVisible() && child->IsWindowEnabled() && child->GetWindow(GW_CHILD))
+            if (CWnd* inner = FirstFieldOf(child))
+                return inner;
+    return nullptr;
 }
 
 void CMainFrame::ShowPane(UINT id, BOOL show)

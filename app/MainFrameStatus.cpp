@@ -7,7 +7,7 @@
 
 namespace {
 
-// Widths of the text panes 1 to 3 once a text is set.
+// Widths of the text panes 1 to 3 once a text is set, at the least.
 constexpr int kTextPaneWidths[] = {140, 60, 60};
 // The memory pane is brought up to date at least once a minute (and whenever the program is idle).
 constexpr UINT kMemoryRefreshMs = 60000;
@@ -37,11 +37,16 @@ void CMainFrame::SetStatusText(int pane, LPCTSTR text)
 {
     if (!m_wndStatusBar.m_hWnd)
         return;
-    for (int n = 0; n < 3; ++n)
-        m_wndStatusBar.SetPaneWidth(n + 1, kTextPaneWidths[n]);
     if (pane < 0 || pane >= m_wndStatusBar.GetCount())
         return;
     m_wndStatusBar.SetPaneText(pane, text ? text : u"");
+    // A text pane is as wide as its text where that is wider than usual
+    // ("1920 x 1080" in the desktop's font), so no digit is cut off.
+    for (int n = 0; n < 3; ++n) {
+        m_wndStatusBar.FitPaneToText(n + 1);
+        if (m_wndStatusBar.GetPaneWidth(n + 1) < kTextPaneWidths[n])
+            m_wndStatusBar.SetPaneWidth(n + 1, kTextPaneWidths[n]);
+    }
     m_wndStatusBar.UpdateWindow();
 }
 

@@ -15,6 +15,9 @@ void CMainFrame::OnTimer(UINT_PTR id)
 {
     switch (id) {
     case ID_TIMER_FIRST_RUN:
+        // Never over a hot-key's failure box: asked on a later tick once it is closed.
+        if (m_nHotKeyBoxesOpen)
+            return;
         KillTimer(id);
         AskFirstRun();
         return;

@@ -1,6 +1,6 @@
 // The main window's notification-area icon with its menu, hiding into it
 // on close, the balloon above the status bar, and a desktop without a
-// notification area: there closing minimises, and the icon is added once a
+// notification area: there closing closes, and the icon is added once a
 // panel with one appears.
 
 #include "app/MainFrame.h"
@@ -51,12 +51,10 @@ BOOL CMainFrame::CloseIntoTray()
 {
     if (!m_bCloseToTray)
         return FALSE;
-    if (!m_pTrayIcon || !m_pTrayIcon->IsAdded()) {
-        // Without a notification area a hidden window could not be found
-        // again: it goes to the task bar instead.
-        ShowWindow(SW_MINIMIZE);
-        return TRUE;
-    }
+    // Without a notification area a hidden window could not be found again,
+    // and some desktops ignore a minimise: closing closes.
+    if (!m_pTrayIcon || !m_pTrayIcon->IsAdded())
+        return FALSE;
     ShowWindow(SW_HIDE);
     CWinApp* app = AfxGetApp();
     if (app->GetProfileInt(u"Settings", u"FirstTime2", 1)) {

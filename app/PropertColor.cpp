@@ -97,9 +97,10 @@ const VsDialogTemplate& OptionsTemplate()
             Head(5, u"Misc", 303),
             Check(u"Photo Filters", P::IDC_PHOTO_FILTERS, 317, 76),
             Dots(P::IDC_PHOTO_FILTERS_EDIT, 84, 317),
-            VsComboBox(P::IDC_PRESETS, kLeft, 331, 67, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-            VsPushButton(u"Add Preset", P::IDC_ADD_PRESET, 75, 330, 15, 14, BS_BITMAP | WS_TABSTOP),
-            VsPushButton(u"Remove Preset", P::IDC_REMOVE_PRESET, 92, 330, 15, 14, BS_BITMAP | WS_TABSTOP),
+            // Wide enough for "--Select Preset--" whole, the two picture buttons beside it.
+            VsComboBox(P::IDC_PRESETS, kLeft, 331, 72, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+            VsPushButton(u"Add Preset", P::IDC_ADD_PRESET, 79, 330, 14, 14, BS_BITMAP | WS_TABSTOP),
+            VsPushButton(u"Remove Preset", P::IDC_REMOVE_PRESET, 93, 330, 14, 14, BS_BITMAP | WS_TABSTOP),
         };
         return d;
     }();
@@ -240,6 +241,9 @@ CDrawObject* CPropertColor::GetCurrentObject() const
 void CPropertColor::SetDocument(CView* view, CVistrelDoc* document)
 {
     m_pView = view;
+    // Without a document the pane's settings would go nowhere: it takes no clicks.
+    if (m_hWnd && IsWindowEnabled() != (document != nullptr))
+        EnableWindow(document != nullptr);
     if (!document) {
         m_nDocumentId = 0;
         m_pObject = nullptr;

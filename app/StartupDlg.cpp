@@ -81,6 +81,12 @@ BOOL CStartupDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     m_wndCurrentSettings.SubclassDlgItem(IDC_CURRENT_SETTINGS, this);
     EnableStartHidden();
+    // OK, the default button, has the keyboard: Enter confirms what the boxes
+    // show instead of pressing one of the two choices.
+    if (CWnd* ok = GetDlgItem(IDOK)) {
+        GotoDlgCtrl(ok);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -145,6 +145,9 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame()) frame->SetTimelineTarget(nullptr, nullptr, 0);
         if (CPropertColor* options = GetOptionsPane()) options->ForgetDocument(&document);
+        // The size, colour and position the panes showed were the document's.
+        if (CMainFrame* frame = GetMainFrame())
+            for (int pane = 1; pane <= 3; ++pane) frame->SetStatusText(pane, u"");
     }
     void WriteCaptureList() override { GetVistrelApp()->LoadSaveCapturesList(FALSE); }
     void SendMainWindowToBottom() override

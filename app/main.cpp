@@ -1,6 +1,7 @@
 // The program's entry: the application object runs on the X display. The
-// toolkit's X platform is chosen unless the user chose one (on a Wayland
-// desktop XWayland serves it); without a display the program says so and ends.
+// toolkit's X platform is chosen unless the user chose another that is not
+// Wayland (on a Wayland desktop XWayland serves it); without a display the
+// program says so and ends.
 
 #include "app/VistrelApp.h"
 #include "platform/desktop/ScreenSnapshot.h"
@@ -13,6 +14,14 @@
 int main(int argc, char** argv)
 {
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    // A native Wayland window would get no key grabs, no window tree and no
+    // screen: the program keeps to X11, which XWayland serves there.
+    if (VsPlatformChoiceIsWayland(chosen)) {
+        std::fprintf(stderr, "Vistrel: QT_QPA_PLATFORM=\"%s\" is ignored: Vistrel runs on X11 only and opens its "
+                             "windows through XWayland.\n",
+                     chosen);
+        chosen = nullptr;
+    }
     if (!chosen || !*chosen) {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display || !CScreenSnapshot::IsAvailable()) {

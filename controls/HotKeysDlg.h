@@ -26,7 +26,7 @@ struct CHotKeyRecord {
 
 class CHotKeysDlg : public CDialog {
 public:
-    enum : UINT { IDD = 407, IDC_SHOW_HELP = 1013, IDC_KEYS_NOTE = 1056 };
+    enum : UINT { IDD = 407, IDC_SHOW_HELP = 1013, IDC_KEYS_NOTE = 1062 };
     static constexpr int kRows = 5;
     // Control ids of a row (0 to 4): Ctrl, Shift, Alt, Windows, key edit.
     struct RowIds {

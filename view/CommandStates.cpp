@@ -79,6 +79,8 @@ std::vector<CommandStateRow> BuildRows()
         {{33135}, IF(c.edit && c.cur), kNotSet},
         {{32778}, IF(c.Capture() ? c.history && c.historyItemSelected : c.cur || c.sel >= 1 || c.liquify || c.anim),
          kNotSet},
+        // Copy takes the selection while editing, the finished capture otherwise.
+        {{57634}, IF(c.edit ? c.cur || c.sel >= 1 : c.outputImage), kNotSet},
         // Cut is Copy then Delete, of the drawing's objects only.
         {{57635}, IF(c.edit && !c.liquify && (c.cur || c.sel >= 1)), kNotSet},
         {{32940}, IF(c.sel >= 1 || (c.cur && !c.object.package)), kNotSet},
@@ -187,7 +189,9 @@ std::vector<CommandStateRow> BuildRows()
 
     // Capture-mode commands.
     const std::vector<CommandStateRow> capture = {
-        {{33132, 33138, 33139}, IF(c.Capture()), kNotSet},
+        {{33138, 33139}, IF(c.Capture()), kNotSet},
+        // Quick Crop crops the capture there is.
+        {{33132}, IF(c.Capture() && c.outputImage), kNotSet},
         {{33134}, IF(c.Capture()), IF(c.history)},
         {{33129}, IF(c.Capture() && c.outputImage), kNotSet},
         {{33133}, IF(c.capturedText), kNotSet},

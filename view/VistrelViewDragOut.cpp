@@ -123,10 +123,12 @@ void CVistrelView::CaptureModePress(UINT, CPoint point)
         return;
     }
     // The start page's buttons run the Settings menu's commands, once the press is over.
+    // Their rectangles are where the page drew them, in canvas units.
+    const CPoint onPage = ClientToCanvas(point);
     UINT command = 0;
-    if (hotKeyButtonRect.PtInRect(point))
+    if (hotKeyButtonRect.PtInRect(onPage))
         command = kHotKeysCommand;
-    else if (startupButtonRect.PtInRect(point))
+    else if (startupButtonRect.PtInRect(onPage))
         command = kStartUpSettingsCommand;
     CWnd* main = AfxGetMainWnd();
     if (command && main)

@@ -97,22 +97,14 @@ public:
         std::lock_guard<std::recursive_mutex> guard(x.lock());
         for (const Registration& r : m_keys)
             if (r.hwnd == hwnd && r.id == id) return FALSE;
-        const KeySym sym = CHotKeys::KeySymOf(virtualKey);
-        const KeyCode code = sym ? XKeysymToKeycode(x.display(), sym) : 0;
+        const KeyCode code = CodeOf(x, virtualKey);
         if (!code) return FALSE;
         const unsigned mask = MaskOf(modifiers);
-        const std::vector<unsigned> variants = LockVariants(x.display());
-        // A grab another client holds fails with BadAccess, seen only after a sync.
-        const int error = x.Trapped([&] {
-            for (unsigned lock : variants)
-                XGrabKey(x.display(), code, mask | lock, x.root(), False, GrabModeAsync, GrabModeAsync);
-        });
-        if (error) {
-            x.Trapped([&] { Ungrab(x, code, mask); });
-            return FALSE;
-        }
+        if (m_keys.empty()) m_variants = LockVariants(x.display());
+        if (!Grab(x, code, mask)) return FALSE;
         m_keys.push_back(Registration{hwnd, id, modifiers & ~MOD_NOREPEAT, virtualKey, code, mask});
         XSelectInput(x.display(), x.root(), KeyPressMask);
+        WatchKeymap(x);
         if (!m_listener.joinable()) m_listener = std::thread([this] { Listen(); });
         return TRUE;
     }
@@ -150,16 +142,84 @@ public:
             m_keys.erase(it);
             bool shared = false;  // another id may hold the same combination
             for (const Registration& r : m_keys) shared = shared || (r.code == gone.code && r.mask == gone.mask);
-            if (!shared) x.Trapped([&] { Ungrab(x, gone.code, gone.mask); });
+            if (!shared && gone.code) x.Trapped([&] { Ungrab(x, gone.code, gone.mask); });
             return TRUE;
         }
         return FALSE;
     }
 
 private:
+    static KeyCode CodeOf(XConnection& x, UINT virtualKey)
+    {
+        const KeySym sym = CHotKeys::KeySymOf(virtualKey);
+        return sym ? XKeysymToKeycode(x.display(), sym) : 0;
+    }
+
+    // A grab another client holds fails with BadAccess, seen only after a sync.
+    bool Grab(XConnection& x, KeyCode code, unsigned mask)
+    {
+        const int error = x.Trapped([&] {
+            for (unsigned lock : m_variants)
+                XGrabKey(x.display(), code, mask | lock, x.root(), False, GrabModeAsync, GrabModeAsync);
+        });
+        if (error) x.Trapped([&] { Ungrab(x, code, mask); });
+        return !error;
+    }
+
     void Ungrab(XConnection& x, KeyCode code, unsigned mask)
     {
-        for (unsigned lock : LockVariants(x.display())) XUngrabKey(x.display(), code, mask | lock, x.root());
+        for (unsigned lock : m_variants) XUngrabKey(x.display(), code, mask | lock, x.root());
+    }
+
+    // A grab holds a key code, which a keyboard layout change gives to
+    // another key: the change is watched and every key grabbed anew.
+    void WatchKeymap(XConnection& x)
+    {
+        if (m_xkbEvents >= 0) return;
+        int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        m_xkbEvents = 0;
+        if (XkbQueryExtension(x.display(), &opcode, &m_xkbEvents, &error, &major, &minor)) {
+            const unsigned long which = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
+            XkbSelectEvents(x.display(), XkbUseCoreKbd, which, which);
+        } else {
+            m_xkbEvents = 0;
+        }
+    }
+
+    // True for an event that says the key codes now mean other keys.
+    bool RefreshesKeymap(XEvent& event) const
+    {
+        if (event.type == MappingNotify && event.xmapping.request != MappingPointer) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            return true;
+        }
+        if (m_xkbEvents <= 0 || event.type != m_xkbEvents) return false;
+        auto& xkb = reinterpret_cast<XkbEvent&>(event);
+        if (xkb.any.xkb_type == XkbMapNotify) {
+            XkbRefreshKeyboardMapping(&xkb.map);
+            return true;
+        }
+        return xkb.any.xkb_type == XkbNewKeyboardNotify;
+    }
+
+    // Every key let go, then grabbed where the keymap now has it. A key the
+    // keymap lost stays registered without a grab until it is back.
+    void Regrab(XConnection& x)
+    {
+        x.Trapped([&] {
+            for (const Registration& r : m_keys)
+                if (r.code) Ungrab(x, r.code, r.mask);
+        });
+        m_variants = LockVariants(x.display());
+        for (Registration& r : m_keys) {
+            r.code = CodeOf(x, r.virtualKey);
+            bool held = false;  // by an earlier id of the same combination
+            for (const Registration& other : m_keys) {
+                if (&other == &r) break;
+                held = held || (other.code == r.code && other.mask == r.mask);
+            }
+            if (r.code && !held && !Grab(x, r.code, r.mask)) r.code = 0;
+        }
     }
 
     // Reads key presses from the desktop connection and posts them.
@@ -173,9 +233,13 @@ private:
                 while (XPending(x->display())) {
                     XEvent event;
                     XNextEvent(x->display(), &event);
+                    if (RefreshesKeymap(event)) {
+                        Regrab(*x);
+                        continue;
+                    }
                     if (event.type != KeyPress) continue;
                     for (const Registration& r : m_keys)
-                        if (r.code == event.xkey.keycode && r.mask == (event.xkey.state & relevant))
+                        if (r.code && r.code == event.xkey.keycode && r.mask == (event.xkey.state & relevant))
                             PostMessage(r.hwnd, WM_HOTKEY, WPARAM(r.id), MAKELPARAM(r.modifiers, r.virtualKey));
                 }
             }
@@ -185,6 +249,8 @@ private:
     }
 
     std::vector<Registration> m_keys;
+    std::vector<unsigned> m_variants;  // the lock states the grabs were made in
+    int m_xkbEvents = -1;              // the keyboard extension's first event; -1 before watching
     std::mutex m_offscreenLock;
     std::vector<Registration> m_offscreen;
     std::thread m_listener;
@@ -204,6 +270,16 @@ unsigned long CHotKeys::KeySymOf(UINT virtualKey)
     for (const KeyMap& k : kKeys)
         if (virtualKey >= k.first && virtualKey <= k.last) return k.sym + (virtualKey - k.first);
     return 0;
+}
+
+bool CHotKeys::IsOnKeyboard(UINT virtualKey)
+{
+    const KeySym sym = KeySymOf(virtualKey);
+    if (!sym || VsToolkitOffscreen()) return sym != 0;
+    XConnection* x = XConnection::Get();
+    if (!x) return false;
+    std::lock_guard<std::recursive_mutex> guard(x->lock());
+    return XKeysymToKeycode(x->display(), sym) != 0;
 }
 
 bool CHotKeys::AreGlobal() { return !CScreenPortal::IsWaylandSession(); }

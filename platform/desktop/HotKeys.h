@@ -2,7 +2,8 @@
 // System-wide hot-keys: a key with modifiers grabbed on the X root window, so
 // it reaches us whichever program has the focus. A press posts WM_HOTKEY
 // (wParam: the id; lParam: modifiers in the low word, virtual key in the
-// high word) to the window that registered it.
+// high word) to the window that registered it. A change of the keyboard's
+// layout grabs every key again where the new layout has it.
 
 #include "platform/windowing/WindowTypes.h"
 
@@ -22,6 +23,9 @@ public:
     static BOOL Unregister(HWND hwnd, int id);
     // The X key symbol of a virtual key (0 when none).
     static unsigned long KeySymOf(UINT virtualKey);
+    // True when the keyboard's present layout has the key, so that a
+    // refused Register means another program holds the combination.
+    static bool IsOnKeyboard(UINT virtualKey);
     // False on a Wayland session: the grab is XWayland's, which sees a key
     // only while one of its own windows has the keyboard.
     static bool AreGlobal();

@@ -112,7 +112,7 @@ bool PortalRequest(QDBusConnection& bus, const QString& interface, const QString
         StopListening(bus, path, &response);
         const QDBusError error(reply);
         if (IsMissingService(error))
-            return refuse(QStringLiteral("the desktop portal's %1 service is not running").arg(service));
+            return refuse(QStringLiteral("the desktop's %1 portal is not running or not available").arg(service));
         return refuse(error.message().isEmpty() ? error.name() : error.message());
     }
     // Portals older than request tokens answer on a path of their own.

@@ -9,14 +9,29 @@
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 // Pictures larger than any screen are refused before they are decoded.
 // 2^26 pixels stay within the toolkit's own decoding limit (256 MB).
 constexpr qint64 kMaxPixels = qint64(1) << 26;
+
+// The path with every link resolved; empty when it does not exist.
+std::string RealPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return std::string();
+    const std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
 
 }  // namespace
 
@@ -42,9 +57,30 @@ bool CScreenPortal::Take(std::vector<uint32_t>* pixels, int* width, int* height,
                                {QString()}, options, QStringLiteral("screenshot"), &answer))
         return refuse(answer.why);
     const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
-    if (!uri.isLocalFile() || !ReadPicture(VsC(uri.toLocalFile()), pixels, width, height))
-        return refuse(QStringLiteral("the picture it gave could not be read"));
+    if (!uri.isLocalFile()) return refuse(QStringLiteral("the picture the desktop gave could not be read"));
+    const CString file = VsC(uri.toLocalFile());
+    const bool read = ReadPicture(file, pixels, width, height);
+    RemovePictureFile(file);
+    if (!read) return refuse(QStringLiteral("the picture the desktop gave could not be read"));
     return true;
+}
+
+bool CScreenPortal::RemovePictureFile(const CString& path)
+{
+    const std::string name = path.ToUtf8();
+    struct stat info {};
+    if (name.empty() || name[0] != '/' || lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != geteuid())
+        return false;
+    // The file's folder as it really is, links resolved, lies in a temporary one.
+    const std::string folder = RealPath(name.substr(0, std::max<size_t>(name.rfind('/'), 1)));
+    const char* own = std::getenv("TMPDIR");
+    for (const char* root : {"/tmp", "/var/tmp", own}) {
+        const std::string temporary = root && *root == '/' ? RealPath(root) : std::string();
+        if (temporary.size() < 2 || folder.compare(0, temporary.size(), temporary) != 0) continue;
+        if (folder.size() == temporary.size() || folder[temporary.size()] == '/') return unlink(name.c_str()) == 0;
+    }
+    return false;
 }
 
 bool CScreenPortal::ReadPicture(const CString& path, std::vector<uint32_t>* pixels, int* width, int* height)

@@ -33,8 +33,8 @@ public:
     // portal gives false and Refusal says why.
     static bool Capture(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch);
     // Why the calling thread's last Capture on the portal failed, in words to
-    // follow "The desktop did not allow a screenshot: "; empty after one that
-    // succeeded or did not ask the portal.
+    // follow "No screenshot was taken: "; empty after one that succeeded
+    // or did not ask the portal.
     static CString Refusal();
     // True when Capture asks the desktop portal.
     static bool CapturesThroughPortal();

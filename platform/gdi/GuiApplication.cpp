@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -30,6 +31,23 @@ char** VsQtArguments(int** argc)
     }();
     *argc = &count;
     return argv;
+}
+
+bool VsPlatformChoiceIsWayland(const char* choice)
+{
+    if (!choice)
+        return false;
+    for (const char* entry = choice; *entry;) {
+        while (*entry == ' ')
+            ++entry;
+        if (std::strncmp(entry, "wayland", 7) == 0)
+            return true;
+        const char* next = std::strchr(entry, ';');
+        if (!next)
+            break;
+        entry = next + 1;
+    }
+    return false;
 }
 
 bool VsEnsureGuiApplication()

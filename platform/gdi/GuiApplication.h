@@ -17,3 +17,8 @@ char** VsQtArguments(int** argc);
 // object exists; the choice goes into the arguments above, not the
 // environment, so programs it starts keep the user's own choice.
 void VsChooseToolkitPlatform(const char* name);
+
+// True when a platform choice as QT_QPA_PLATFORM spells it (one name or a
+// list split by ';') asks for a Wayland platform. The program's windows,
+// grabs and key events are X11's, so such a choice is not followed.
+bool VsPlatformChoiceIsWayland(const char* choice);

@@ -1,6 +1,7 @@
 #include "platform/uikit/KitCommandBar.h"
 
 #include "platform/uikit/KitCommandBars.h"
+#include "platform/uikit/KitMenuBar.h"
 #include "platform/uikit/KitQt.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/CmdUI.h"
@@ -283,7 +284,7 @@ LPCTSTR ToolBarClass()
 LPCTSTR MenuBarClass()
 {
     static LPCTSTR name = KitRegisterWidgetClass(u"VsKitMenuBar", [](VsWindow&, const CREATESTRUCT&, QWidget* parent) {
-        auto* bar = new QMenuBar(parent);
+        QMenuBar* bar = KitNewMenuBar(parent);
         // Always inside the window: a desktop's global menu would take the mnemonics away.
         bar->setNativeMenuBar(false);
         return static_cast<QWidget*>(bar);

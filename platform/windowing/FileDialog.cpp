@@ -63,6 +63,17 @@ std::vector<std::pair<CString, CString>> ParseFilter(const std::u16string& filte
     return pairs;
 }
 
+// Formats whose file descriptions ("JPG File", "PNG Files", "Windows BMP")
+// read in the desktop's words.
+const struct {
+    const char16_t* format;
+    const char16_t* kind;
+} kFormatKinds[] = {
+    {u"JPG", u"JPEG image"},    {u"JPEG", u"JPEG image"}, {u"PNG", u"PNG image"},         {u"BMP", u"BMP image"},
+    {u"Bitmap", u"BMP image"},  {u"Windows BMP", u"BMP image"}, {u"GIF", u"GIF image"}, {u"TIFF", u"TIFF image"},
+    {u"SVG", u"SVG image"},     {u"PDF", u"PDF document"}, {u"EMF", u"EMF metafile"},
+};
+
 // A default extension is a plain extension; texts like "*.png;*.jpg" add none.
 bool PlainExtension(const CString& extension)
 {
@@ -93,6 +104,30 @@ CString NameOf(const CString& path)
 }
 
 }  // namespace
+
+CString VsFileFilterShownName(const CString& description, const CString& patterns)
+{
+    CString name = description;
+    name.Trim();
+    // "JPG File (*.jpg)" names its patterns already; they follow once.
+    const int open = name.ReverseFind(u'(');
+    if (open > 0 && name.Right(1) == u")" && name.Mid(open).Find(u'*') >= 0) {
+        name = name.Left(open);
+        name.TrimRight();
+    }
+    for (const auto& k : kFormatKinds) {
+        const CString format(k.format);
+        const bool plural = name.CompareNoCase(format + u" Files") == 0;
+        if (plural || name.CompareNoCase(format) == 0 || name.CompareNoCase(format + u" File") == 0) {
+            name = CString(k.kind) + (plural ? u"s" : u"");
+            break;
+        }
+    }
+    CString shown = patterns;
+    shown.Replace(u';', u' ');
+    shown.Trim();
+    return name.IsEmpty() ? shown : name + u" (" + shown + u")";
+}
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 IMPLEMENT_DYNAMIC(CColorDialog, CDialog)
@@ -173,11 +208,8 @@ INT_PTR CFileDialog::DoModal()
         // Filters name extensions in capitals ("*.JPG") that files on this system mostly carry in small letters.
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         QStringList names;
-        for (const auto& f : request.filters) {
-            CString patterns(f.second);
-            patterns.Replace(u';', u' ');
-            names << VsQ(f.first + u" (" + patterns + u")");
-        }
+        for (const auto& f : request.filters)
+            names << VsQ(VsFileFilterShownName(f.first, f.second));
         if (!names.isEmpty()) {
             dialog.setNameFilters(names);
             dialog.selectNameFilter(names.value(static_cast<int>(request.filterIndex) - 1, names.front()));

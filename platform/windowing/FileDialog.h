@@ -134,6 +134,11 @@ struct VsFileDialogAnswer {
     std::vector<CString> paths;  // more than one only with OFN_ALLOWMULTISELECT
     DWORD filterIndex = 0;       // 0 keeps the request's
 };
+// A filter as the dialog shows it: the description without the patterns it
+// already names, the common picture formats in the desktop's words ("JPG
+// File" reads "JPEG image"), then the patterns: "JPEG image (*.jpg)".
+CString VsFileFilterShownName(const CString& description, const CString& patterns);
+
 // A hook returns false for Cancel.
 typedef std::function<bool(const VsFileDialogRequest&, VsFileDialogAnswer&)> VsFileDialogHook;
 VsFileDialogHook VsSetFileDialogHook(VsFileDialogHook hook);

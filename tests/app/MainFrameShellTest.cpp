@@ -145,6 +145,16 @@ TEST_F(MainFrameShell, NamesModifiersAndRefusedKeysAsTheSettingsSay)
     registrar.refused = {1009};
     EXPECT_FALSE(Frame()->RegisterCaptureHotKeys(FALSE));
     EXPECT_TRUE(g_boxes.empty());
+
+    // A key no keyboard layout here has is told as missing, and the setting stays.
+    winApp->WriteProfileString(u"HotKeys", u"CHAR5", u"\u00A7");
+    EXPECT_FALSE(Frame()->RegisterCaptureHotKeys(TRUE));
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], u"Vistrel can't assign hot key for Show Interface\nbecause the key \"\u00A7\" is not on the "
+                          u"keyboard's present layout.\nNot assigned\nGo to menu Settings - Hot-Keys to set up other "
+                          u"key combination.");
+    EXPECT_EQ(winApp->GetProfileString(u"HotKeys", u"CHAR5", u""), u"\u00A7");
+    EXPECT_EQ(Frame()->GetHotKeyText(4), u"Not assigned");
 }
 
 TEST_F(MainFrameShell, AHotKeyWithoutADocumentMakesOneAndReachesItsView300msLater)
@@ -291,18 +301,27 @@ TEST_F(MainFrameShell, ClosingHidesIntoTheTrayWithTheBalloonOnlyTheFirstTime)
     EXPECT_TRUE(tip->m_strText.IsEmpty()) << "the balloon comes once";
 }
 
-TEST_F(MainFrameShell, WithoutANotificationAreaClosingMinimisesAndTheIconComesWithAPanel)
+TEST_F(MainFrameShell, WithoutANotificationAreaTheIconComesWithAPanel)
 {
     CTrayIcons::AssumeTrayForTests(false);
     Start();
     ASSERT_FALSE(Frame()->GetTrayIcon()->IsAdded());
-    Frame()->SendMessage(WM_CLOSE);
-    ASSERT_TRUE(::IsWindow(Frame()->m_hWnd));
-    EXPECT_TRUE(Frame()->IsIconic());
-    EXPECT_EQ(app->GetProfileInt(u"Settings", u"FirstTime2", 1), 1u);
     // A panel with a notification area starts later.
     CTrayIcons::AssumeTrayForTests(true);
     EXPECT_TRUE(PumpUntil([&] { return Frame()->GetTrayIcon()->IsAdded() != FALSE; }, 5000));
+}
+
+TEST_F(MainFrameShell, WithoutANotificationAreaClosingClosesThoughCloseTrayIsSet)
+{
+    CTrayIcons::AssumeTrayForTests(false);
+    Start();
+    ASSERT_TRUE(Frame()->m_bCloseToTray);
+    HWND hwnd = Frame()->m_hWnd;
+    CWnd* frame = app->m_pMainWnd;
+    app->m_pMainWnd = nullptr;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(app->GetProfileInt(u"Settings", u"FirstTime2", 1), 1u) << "no balloon about a tray";
 }
 
 TEST_F(MainFrameShell, ClosingWithoutCloseTrayAndExitCloseForReal)
@@ -349,6 +368,41 @@ TEST_F(MainFrameShell, TheFirstStartAsksStartUpSettings600msAfterTheWindowIsMade
         asked.clear();
         app.reset();
     }
+    VsSetDialogHook(hook);
+}
+
+// The user reads a hot-key's failure while the first start's question is due.
+std::vector<CString> g_askedWhileBoxOpen;
+std::vector<CString>* g_asked = nullptr;
+int ReadBoxSlowly(const CString& text, const CString&, UINT)
+{
+    g_boxes.push_back(text);
+    const size_t before = g_asked->size();
+    VsTestPumpMessages(1500);
+    g_askedWhileBoxOpen.assign(g_asked->begin() + std::ptrdiff_t(before), g_asked->end());
+    return IDOK;
+}
+
+TEST_F(MainFrameShell, TheFirstStartsQuestionWaitsForAHotKeysFailureBoxToClose)
+{
+    std::vector<CString> asked;
+    g_asked = &asked;
+    g_askedWhileBoxOpen.clear();
+    const auto hook = VsSetDialogHook([&](CDialog& dialog) {
+        CString title;
+        dialog.GetWindowText(title);
+        asked.push_back(title);
+        dialog.EndDialog(IDCANCEL);
+    });
+    VsSetMessageBoxHandler(&ReadBoxSlowly);
+    registrar.refused = {1006};
+    app = std::make_unique<DocumentFrameTestApp>();
+    app->profile.WriteProfileInt(u"Settings", u"AskStartup", 0);
+    ASSERT_TRUE(app->Start());
+    EXPECT_TRUE(PumpUntil([&] { return !asked.empty(); }, 3000));
+    EXPECT_EQ(g_boxes.size(), 1u);
+    EXPECT_TRUE(g_askedWhileBoxOpen.empty()) << "Start Up Settings opened over the box";
+    EXPECT_EQ(asked, std::vector<CString>{u"Start Up Settings"}) << "asked once the box closed";
     VsSetDialogHook(hook);
 }
 

@@ -201,6 +201,11 @@ TEST_F(MainFrameTest, StatusBarHasFourTextPanesThreeLocksAndTheMemoryPane)
     EXPECT_EQ(status->GetPaneWidth(1), 140);
     EXPECT_EQ(status->GetPaneWidth(2), 60);
     EXPECT_EQ(status->GetPaneWidth(3), 60);
+    // A longer text widens its pane to the whole text.
+    Frame()->SetStatusText(3, u"1920 x 1080");
+    const int shown = status->GetPaneWidth(3);
+    status->FitPaneToText(3);
+    EXPECT_GE(shown, status->GetPaneWidth(3)) << "\"1920 x 1080\" fits";
 }
 
 TEST_F(MainFrameTest, MemoryPaneShowsTwoDecimalsAndIsAsWideAsItsText)

@@ -98,12 +98,14 @@ TEST_F(HotKeysDlgTest, OnAWaylandSessionTheNoteSaysTheKeysNeedTheFocusAndHowToSt
     const std::string kept = before ? before : "";
     for (const char* session : {"x11", "wayland"}) {
         setenv("XDG_SESSION_TYPE", session, 1);
-        CString note;
+        CString note, superBox;
         CHotKeysDlg dialog;
         RunWith(dialog, [&](CDialog& d) {
             note = TextOf(d, CHotKeysDlg::IDC_KEYS_NOTE);
+            superBox = TextOf(d, CHotKeysDlg::kRowIds[3].win);
             ClickItem(d, IDCANCEL);
         });
+        EXPECT_TRUE(superBox.IsEmpty()) << "the note went to the Repeat Last row's Super box";
         const bool wayland = std::strcmp(session, "wayland") == 0;
         EXPECT_EQ(note.Find(u"On this Wayland desktop these keys work only while a Vistrel window has the focus") == 0,
                   wayland)

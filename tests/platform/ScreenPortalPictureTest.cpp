@@ -1,6 +1,6 @@
 // The picture file the desktop portal hands back: read as the screen's
-// pixels with alpha 255, and refused when it is no picture or claims more
-// pixels than any screen has.
+// pixels with alpha 255, refused when it is no picture or claims more pixels
+// than any screen has, and removed after reading where that is safe.
 
 #include "LevelFiles.h"
 
@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -47,4 +51,34 @@ TEST(ScreenPortalPicture, ReadsThePixelsOpaqueAndRefusesWhatNoScreenShows)
 
     EXPECT_FALSE(Read(ClaimedSizePng(20000, 20000), &pixels, &width, &height));
     EXPECT_FALSE(Read(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}, &pixels, &width, &height));
+}
+
+TEST(ScreenPortalPicture, OnlyTheUsersOwnFileInATemporaryFolderIsRemovedAfterReading)
+{
+    ScratchFolder temporary;  // below the temporary folder
+    temporary.WriteFile("out.png", "picture");
+    temporary.WriteFile("kept/target.png", "picture");
+    ASSERT_EQ(symlink(temporary.Child("kept/target.png").c_str(), temporary.Child("link.png").c_str()), 0);
+    // A folder outside every temporary one, whatever the build's folder is.
+    const std::string outside = "/dev/shm/vistrel-portal-picture-" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE((std::ofstream(outside) << "picture").good());
+    const struct {
+        std::string path;
+        bool removed;
+    } cases[] = {
+        {temporary.Child("out.png"), true},
+        {temporary.Child("link.png"), false},   // a link is not followed, nor removed
+        {temporary.Child("kept"), false},       // a folder
+        {temporary.Child("missing.png"), false},
+        {outside, false},
+        {"relative.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(CScreenPortal::RemovePictureFile(CString::FromUtf8(c.path)), c.removed);
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(c.path)),
+                  !c.removed && c.path.find("missing") == std::string::npos && c.path != "relative.png");
+    }
+    EXPECT_TRUE(std::filesystem::exists(temporary.Child("kept/target.png")));
+    std::filesystem::remove(outside);
 }

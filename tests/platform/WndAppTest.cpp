@@ -1,4 +1,5 @@
 #include "platform/framework/Paths.h"
+#include "platform/gdi/GuiApplication.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,20 @@ TEST(WndApp, ProfileCallsGoToTheApplicationsProfile)
     EXPECT_EQ(profile.GetProfileInt(u"Settings", u"LineRelax", 0), 35u);
     EXPECT_EQ(app.GetProfileString(u"Document", u"Path2"), u"/tmp/pictures");
     std::remove(path.ToUtf8().c_str());
+}
+
+TEST(ToolkitPlatformChoice, AWaylandChoiceIsToldApartFromEveryOther)
+{
+    const struct {
+        const char* choice;
+        bool wayland;
+    } cases[] = {
+        {nullptr, false},     {"", false},          {"xcb", false},         {"offscreen", false},
+        {"xcb;", false},      {"wayland", true},    {"wayland-egl", true},  {"wayland;xcb", true},
+        {"xcb;wayland", true}, {"xcb; wayland", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VsPlatformChoiceIsWayland(c.choice), c.wayland) << (c.choice ? c.choice : "(not set)");
 }
 
 }  // namespace

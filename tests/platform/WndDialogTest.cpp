@@ -1,4 +1,5 @@
 #include "platform/testsupport/TestInput.h"
+#include "platform/windowing/FileDialog.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,27 @@ TEST(WndDialog, TabMovesAlongTheTabStops)
     VsTestPumpMessages();
     EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(IDC_COUNT));
     dlg.DestroyWindow();
+}
+
+TEST(FileFilterNames, AFilterShowsItsPatternsOnceAndPictureFormatsInTheDesktopsWords)
+{
+    const struct {
+        const char16_t* description;
+        const char16_t* patterns;
+        const char16_t* shown;
+    } cases[] = {
+        {u"JPG File (*.jpg)", u"*.jpg", u"JPEG image (*.jpg)"},
+        {u"JPEG Files (*.JPG)", u"*.JPG", u"JPEG images (*.JPG)"},
+        {u"Windows BMP (*.bmp)", u"*.bmp", u"BMP image (*.bmp)"},
+        {u"Project Files (*.pnv)", u"*.pnv", u"Project Files (*.pnv)"},
+        {u"Pentavo Project (*.pnv)", u" *.pnv", u"Pentavo Project (*.pnv)"},
+        {u"All Image Files ", u"*.BMP;*.Pcx", u"All Image Files (*.BMP *.Pcx)"},
+        {u"Adobe Acrobat (*.pdf)", u"*.pdf", u"Adobe Acrobat (*.pdf)"},
+        {u"Illustrator 8 (version 8)", u"*.ai", u"Illustrator 8 (version 8) (*.ai)"},
+        {u"", u"*.txt", u"*.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VsFileFilterShownName(c.description, c.patterns), CString(c.shown)) << CString(c.description).ToUtf8();
 }
 
 }  // namespace

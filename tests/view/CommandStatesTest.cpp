@@ -88,6 +88,14 @@ const Case kCases[] = {
      [](CommandConditions& c) { c.edit = c.anim = c.animationFrameShown = true; }, On, On},
     {"animation bar's export crop", 33375, [](CommandConditions& c) { c.animationFrameShown = true; }, On, On},
     // Clipboard.
+    // Copy and Quick Crop only where there is something to take.
+    {"copy on an empty document", 57634, [](CommandConditions&) {}, Off, U},
+    {"copy of a capture", 57634, [](CommandConditions& c) { c.outputImage = true; }, On, U},
+    {"copy with nothing selected", 57634, Edit, Off, U},
+    {"copy of the selection", 57634, [](CommandConditions& c) { c.edit = true, c.sel = 2; }, On, U},
+    {"quick crop on an empty document", 33132, [](CommandConditions&) {}, Off, U},
+    {"quick crop of a capture", 33132, [](CommandConditions& c) { c.outputImage = true; }, On, U},
+    {"quick crop while editing", 33132, [](CommandConditions& c) { c.edit = c.outputImage = true; }, Off, U},
     {"paste a bitmap in capture mode", 57637, [](CommandConditions& c) { c.clipBitmap = true; }, On, U},
     {"paste a DIB only", 57637, [](CommandConditions& c) { c.edit = c.clipDib = true; }, Off, U},
     {"paste as bitmap in capture mode", 32973, [](CommandConditions& c) { c.clipOwn = true; }, Off, U},
@@ -153,8 +161,8 @@ TEST(CommandStatesTest, EveryIdHasOneRowAndEveryRowAnAnswer)
             ++ids;
         }
     }
-    // The view's 264 commands (Cut with them) each carry a rule; another command answers nothing.
-    EXPECT_EQ(ids, 264u);
+    // The view's 265 commands (Cut and Copy with them) each carry a rule; another command answers nothing.
+    EXPECT_EQ(ids, 265u);
     EXPECT_EQ(FindCommandStateRow(ID_APP_ABOUT), nullptr);
     const CommandState none = ComputeCommandState(ID_APP_ABOUT, CommandConditions{});
     EXPECT_EQ(none.enable, U);

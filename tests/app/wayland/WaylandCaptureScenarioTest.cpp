@@ -215,7 +215,8 @@ TEST_F(WaylandCaptureScenario, WithThePortalStoppedACaptureSaysWhyAndTakesNothin
 
     Act([&] { Command(ID_CAPTURE_REGION); }, [&] { return g_messages > 0; }, 40000);
     EXPECT_EQ(g_messages, 1);
-    EXPECT_EQ(g_lastMessage.Left(40), CString(u"The desktop did not allow a screenshot: "));
+    EXPECT_EQ(g_lastMessage,
+              CString(u"No screenshot was taken: the desktop's screenshot portal is not running or not available."));
     EXPECT_FALSE(VsXTestPointerGrabbed()) << "no overlay over a black screen";
     EXPECT_TRUE(doc->CaptureImage.empty()) << "no capture";
     EXPECT_EQ(doc->CaptureWidth, 0);

@@ -2,9 +2,10 @@
 // the canvas gives it the keys, the arrows nudge the picked shape (Ctrl by
 // the grid, Shift resizes), the space bar plays and stops the animation, and
 // Ctrl+A in a modal dialog's field selects the field's text and leaves the
-// canvas behind it alone. Alt alone or F10 puts the keyboard on the menus:
-// Left and Right go from menu to menu and move no shape, and a letter in an
-// open menu runs its entry.
+// canvas behind it alone. Alt alone or F10 puts the keyboard on the menus,
+// with the title it is on highlighted: Left and Right go from menu to menu
+// and move no shape, one Esc gives the keys back, and a letter in an open
+// menu runs its entry.
 
 #include "MenuScenario.h"
 #include "UserDialogs.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -167,6 +169,15 @@ TEST_F(CanvasKeysScenario, AltOrF10PutsTheKeysOnTheMenusWhereLeftAndRightMoveBet
 {
     PickShape();
     const CRect before = Outer();
+    // Alt alone highlights the first title, so the user sees where the keys are.
+    CRect bar;
+    frame->GetCommandBars()->GetMenuBar()->GetWindowRect(&bar);
+    const CRect firstTitle(bar.left, bar.top, bar.left + 40, bar.bottom);
+    std::vector<DWORD> plain, highlighted;
+    ASSERT_TRUE(VsXTestGrabScreen(firstTitle, plain));
+    Type({VK_MENU}, [&] { return VsXTestGrabScreen(firstTitle, highlighted) && highlighted != plain; });
+    EXPECT_NE(highlighted, plain) << "Alt alone highlights the first title";
+    Type({VK_ESCAPE}, [&] { return VsXTestGrabScreen(firstTitle, highlighted) && highlighted == plain; });
     // Alt pressed and released alone, Right to the second title, Down opens its menu.
     Type({VK_MENU, VK_RIGHT, VK_DOWN}, [&] { return OpenMenu() == 1; });
     ASSERT_EQ(OpenMenu(), 1) << "Alt, Right, Down";
@@ -190,8 +201,8 @@ TEST_F(CanvasKeysScenario, AltOrF10PutsTheKeysOnTheMenusWhereLeftAndRightMoveBet
     EXPECT_EQ(OpenMenu(), 1) << "F10, Right";
     EXPECT_EQ(Outer(), before);
 
-    // Closed again, the menus give the canvas its keys back.
-    Type({VK_ESCAPE, VK_ESCAPE}, [&] { return OpenMenu() == -1; });
+    // One Esc closes the menu and gives the canvas its keys back.
+    Type({VK_ESCAPE}, [&] { return OpenMenu() == -1; });
     const CRect nudged(before.TopLeft() + CPoint(-1, 0), before.Size());
     Type({VK_LEFT}, [&] { return Outer() == nudged; });
     EXPECT_EQ(Outer(), nudged) << "Left nudges once the menus are closed";

@@ -1,10 +1,12 @@
 // The whole program on a real display with a picture opened from a PNG file
 // and then changed: Close All chosen from the File menu by the real pointer
 // asks "Save changes?" in a real box first; No, pressed on the keyboard,
-// closes the document without any file dialog.
+// closes the document without any file dialog, and the window keeps nothing
+// of it that could still be clicked or read.
 
 #include "MenuScenario.h"
 
+#include "app/PropertColor.h"
 #include "app/Resource.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/MessageBox.h"
@@ -69,6 +71,17 @@ TEST_F(CloseAllScenario, AChangedPictureAsksFirstAndNoClosesItWithoutAFileDialog
     EXPECT_TRUE(asked.load());
     EXPECT_EQ(app->GetOpenDocumentCount(), 0);
     EXPECT_EQ(fileDialogs.load(), 0);
+
+    // Nothing of the closed picture stays: the Options pane takes no clicks
+    // and the status bar shows no size, colour or position.
+    CPropertColor* options = GetOptionsPane();
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->IsWindowEnabled());
+    for (int pane = 1; pane <= 3; ++pane)
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(pane), CString()) << pane;
+    // A new document takes the pane again.
+    Act([&] { VsXTestKey('N', kXTestControl, 80); }, [&] { return app->GetOpenDocumentCount() == 1; });
+    EXPECT_TRUE(Settled([&] { return options->IsWindowEnabled() != FALSE; }));
 }
 
 }  // namespace

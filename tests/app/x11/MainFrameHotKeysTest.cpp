@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -53,6 +54,48 @@ TEST(MainFrameHotKeys, AKeyHeldElsewhereIsToldAndClearedWhileTheOthersCaptureFro
         // The capture waited 300 ms for the new view to settle.
         EXPECT_GE(CCaptureViewDouble::captured - CCaptureViewDouble::made, std::chrono::milliseconds(290));
     }
+    VsSetMessageBoxHandler(previous);
+    XCloseDisplay(other);
+}
+
+// The user changes the keyboard's layout while the program runs: "1" and "9"
+// trade places. Ctrl+Shift+1 still captures, pressed where "1" now is.
+TEST(MainFrameHotKeys, AfterALayoutChangeTheKeysAreGrabbedWhereTheyNowAre)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const KeyCode one = XKeysymToKeycode(other, XK_1), nine = XKeysymToKeycode(other, XK_9);
+    ASSERT_TRUE(one && nine);
+    int perCode = 0;
+    KeySym* oneSyms = XGetKeyboardMapping(other, one, 1, &perCode);
+    KeySym* nineSyms = XGetKeyboardMapping(other, nine, 1, &perCode);
+    ASSERT_TRUE(oneSyms && nineSyms);
+    auto layout = [&](bool traded) {
+        XChangeKeyboardMapping(other, one, perCode, traded ? nineSyms : oneSyms, 1);
+        XChangeKeyboardMapping(other, nine, perCode, traded ? oneSyms : nineSyms, 1);
+        XSync(other, False);
+    };
+
+    g_boxes.clear();
+    const VsMessageBoxHandler previous = VsSetMessageBoxHandler(&RecordBox);
+    CCaptureViewDouble::Reset();
+    {
+        DocumentFrameTestApp app;
+        ASSERT_TRUE(app.Start());
+        EXPECT_TRUE(g_boxes.empty());
+        layout(true);
+        // Pressed from a connection that knows the new layout from its start.
+        bool pressed = false;
+        VsXTestWaitUntil([] { return false; }, 300);
+        std::thread([&] { pressed = VsXTestKey('1', kXTestControl | kXTestShift, 100); }).join();
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(VsXTestWaitUntil([] { return !CCaptureViewDouble::keys.empty(); }, 5000));
+        EXPECT_EQ(CCaptureViewDouble::keys, std::vector<int>{1005});
+    }
+    layout(false);
+    XFree(oneSyms);
+    XFree(nineSyms);
     VsSetMessageBoxHandler(previous);
     XCloseDisplay(other);
 }

@@ -96,7 +96,6 @@ protected:
                 if (VsXTestKey(key, kXTestAlt, 100))
                     seen = FindEntry(CString(), command, entry);
                 VsXTestKey(VK_ESCAPE);
-                VsXTestKey(VK_ESCAPE);
             },
             [] { return !VsXTestPointerGrabbed(); });
         EXPECT_TRUE(seen) << command;

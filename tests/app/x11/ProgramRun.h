@@ -6,6 +6,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/testsupport/XTestInput.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,7 +22,10 @@ extern char** environ;
 // The program started with the given arguments in folder, under home.
 class ProgramRun {
 public:
-    ProgramRun(const ScratchFolder& home, const std::vector<std::string>& arguments, const std::string& folder)
+    // extraEnvironment entries (NAME=value) come last; errors, when named, is
+    // the file that takes the program's standard error.
+    ProgramRun(const ScratchFolder& home, const std::vector<std::string>& arguments, const std::string& folder,
+               const std::vector<std::string>& extraEnvironment = {}, const std::string& errors = std::string())
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -34,6 +38,7 @@ public:
         env.push_back("XDG_DATA_HOME=" + home.Child("data"));
         env.push_back("XDG_DOCUMENTS_DIR=" + home.Child("Documents"));
         env.push_back("XDG_RUNTIME_DIR=" + home.Child("run"));
+        env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(&e[0]);
         envp.push_back(nullptr);
@@ -45,6 +50,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        if (!errors.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }

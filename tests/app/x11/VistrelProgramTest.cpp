@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -123,6 +124,53 @@ TEST(VistrelProgramTest, StartsHandsOverAndCloses)
     CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
     EXPECT_EQ(settings.GetProfileInt(u"Settings", u"FirstTime", 7), 0u);
     EXPECT_EQ(settings.GetProfileInt(u"Send", u"Clipboard", 7), 1u) << "the exit writes the capture settings";
+}
+
+// A sway user's first start, on a desktop with no notification area: the
+// toolkit is asked for a native Wayland window, and the program says it keeps
+// to X11 and comes up on the X display; Enter at the first-run question is
+// OK (no choice pressed: the program does not start hidden); closing the
+// window the desktop's way ends the program although it would hide into the
+// tray.
+TEST(VistrelProgramTest, AWaylandUsersFirstStartRunsOnXEnterConfirmsAndCloseEndsWithoutATray)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    const ScratchFolder home;
+    ASSERT_EQ(mkdir(home.Child("run").c_str(), 0700), 0);
+    const std::string errors = home.Child("errors.txt");
+    ProgramRun run(home, {}, home.Path(), {"QT_QPA_PLATFORM=wayland"}, errors);
+    ASSERT_TRUE(run.Started());
+    VsXWindow main = 0;
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return (main = FindMainWindow()) != 0; }, 60000)) << "a window on X";
+    EXPECT_TRUE(VsXTestWaitMapped(main, 30000));
+
+    auto question = [] {
+        for (VsXWindow w : VsXTestClientWindows())
+            if (VsXTestWindowTitle(w) == "Start Up Settings" && VsXTestIsMapped(w)) return w;
+        return VsXWindow(0);
+    };
+    VsXWindow asked = 0;
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return (asked = question()) != 0; }, 30000));
+    ASSERT_TRUE(VsXTestWaitActive(asked, 10000));
+    VsXTestWaitUntil([] { return false; }, 300);
+    ASSERT_TRUE(VsXTestKey(VK_RETURN, 0, 80));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return question() == 0; }, 10000)) << "Enter closed the question";
+
+    ASSERT_TRUE(VsXTestRequestClose(main));
+    EXPECT_EQ(run.WaitForExit(60), 0) << "closing ended the program";
+    CProfile settings(home.ChildC("config/Orvanta/VstrelZEN5.conf"));
+    EXPECT_EQ(settings.GetProfileInt(u"Settings", u"AskStartup", 0), 1u);
+    EXPECT_EQ(settings.GetProfileInt(u"Settings", u"StartTray", 7), 0u) << "Always Ready was not pressed";
+    EXPECT_EQ(settings.GetProfileInt(u"Settings", u"CloseTray", 7), 1u);
+    std::string said;
+    if (FILE* file = std::fopen(errors.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, file))
+            said += line;
+        std::fclose(file);
+    }
+    EXPECT_NE(said.find("QT_QPA_PLATFORM=\"wayland\" is ignored"), std::string::npos) << said;
+    EXPECT_NE(said.find("X11 only"), std::string::npos) << said;
 }
 
 } // namespace

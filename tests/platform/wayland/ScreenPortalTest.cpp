@@ -1,12 +1,18 @@
 // The screen through the desktop portal, in a Wayland session of its own
 // (tools/wayland-session.sh): the portal's picture is the whole screen at
-// Xwayland's size, and a capture of a rectangle is that rectangle of it.
+// Xwayland's size, a capture of a rectangle is that rectangle of it, and the
+// portal's file of the picture does not stay behind.
 
 #include "platform/desktop/ScreenPortal.h"
 #include "platform/desktop/ScreenSnapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 TEST(ScreenPortal, ACaptureIsItsRectangleOfThePortalsPictureOfTheWholeScreen)
@@ -35,4 +41,29 @@ TEST(ScreenPortal, ACaptureIsItsRectangleOfThePortalsPictureOfTheWholeScreen)
 
     // Outside the screen nothing is asked.
     EXPECT_FALSE(CScreenSnapshot::Capture(screenWidth - 10, 0, 20, 10, reinterpret_cast<BYTE*>(part.data()), 80));
+}
+
+// The portal's picture file (the wlroots back end writes one into the
+// temporary folder, readable by everyone) is gone once the picture is read.
+TEST(ScreenPortal, NoPictureOfTheScreenStaysInTheTemporaryFolders)
+{
+    ASSERT_TRUE(CScreenPortal::IsWaylandSession()) << "run under tools/wayland-session.sh";
+    namespace fs = std::filesystem;
+    const auto before = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+    std::vector<uint32_t> picture;
+    int width = 0, height = 0;
+    CString reason;
+    ASSERT_TRUE(CScreenPortal::Take(&picture, &width, &height, &reason)) << reason.ToUtf8();
+
+    std::vector<fs::path> folders{"/tmp", "/var/tmp"};
+    if (const char* own = std::getenv("TMPDIR"); own && *own) folders.emplace_back(own);
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            if (!entry.is_regular_file(error) || entry.last_write_time(error) < before) continue;
+            char head[8] = {};
+            std::ifstream(entry.path(), std::ios::binary).read(head, sizeof head);
+            EXPECT_NE(std::string(head, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path() << " is left";
+        }
+    }
 }
