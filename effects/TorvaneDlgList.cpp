@@ -165,13 +165,15 @@ void CTorvaneDlg::ShowUnreadable(const CString& path, const CString& reason)
         m_effects.SelectByPath(path);
         m_effects.Invalidate();
     }
+    // The picture as it is, then the reason over it (showing a picture
+    // clears the preview's texts).
+    m_preview.SetProgress(-1);
+    if (m_preview.m_clean.IsValid())
+        m_preview.SetScaled(&m_preview.m_clean);
     CString message;
     message.Format(u"This effect file cannot be read: %s.", reason.GetString());
     m_preview.m_message = message;
     m_preview.m_caption.Empty();
-    m_preview.SetProgress(-1);
-    if (m_preview.m_clean.IsValid())
-        m_preview.SetScaled(&m_preview.m_clean);
     m_preview.Invalidate();
     CString status;
     status.Format(u"\u201C%s\u201D cannot be read", MakeDisplayName(path).GetString());

@@ -403,7 +403,7 @@ TEST_F(TorvaneDlgTest, ADamagedUserCopyIsMarkedAndItsFactoryEffectStaysReachable
     EXPECT_EQ(atOpen, (std::vector<CString>{u"Poster (unreadable)", u"Poster", u"Soft Glow", u"Vignette"}));
     EXPECT_GE(slidersBefore, 1);
     EXPECT_EQ(slidersAfter, 0);
-    EXPECT_EQ(message, CString(u"This effect file cannot be read: its content is damaged or incomplete."));
+    EXPECT_EQ(message, CString(u"This effect file cannot be read: its content is damaged or incomplete.")) << message.ToUtf8() << " / " << status.ToUtf8();
     EXPECT_EQ(status, CString(u"\u201CSoft Glow\u201D cannot be read"));
     EXPECT_EQ(afterPick,
               (std::vector<CString>{u"Poster (unreadable)", u"Poster", u"Soft Glow (unreadable)", u"Soft Glow", u"Vignette"}));
