@@ -2,6 +2,7 @@
 #include "platform/windowing/ComboBoxDropped.h"
 
 #include "platform/windowing/ControlCore.h"
+#include "platform/windowing/DropListPlacement.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WindowApi.h"
 
@@ -249,6 +250,7 @@ public:
         auto state = std::make_unique<ComboState>();
         state->dropHeight = cs.cy;
         auto* combo = new ComboWidget(w.hwnd, parent);
+        VsOpenDropListBelow(*combo);
         const DWORD kind = static_cast<DWORD>(cs.style) & 0x3;
         combo->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
         combo->setInsertPolicy(QComboBox::NoInsert);

@@ -753,6 +753,36 @@ TEST(PANEL_SUITE(Mouse), DragsQuantiseByRange)
     }
 }
 
+// A row of radio segments gives each caption the room its letters need, so
+// "F Color" and "Darken F" beside "Set" are not cut, and a click picks the
+// segment drawn under it.
+TEST(PANEL_SUITE(Mouse), SegmentsShareTheRowByTheirCaptions)
+{
+    const std::vector<int> edges = MultiSegmentEdges(u"Set|F Color|Darken F", 3, 0, 185);
+    ASSERT_EQ(edges.size(), 4u);
+    EXPECT_EQ(edges.front(), 0);
+    EXPECT_EQ(edges.back(), 185);
+    EXPECT_LT(edges[1] - edges[0], edges[2] - edges[1]);
+    EXPECT_LT(edges[2] - edges[1], edges[3] - edges[2]);
+    // Equal captions share the row equally.
+    EXPECT_EQ(MultiSegmentEdges(u"a|b", 2, 0, 100), (std::vector<int>{0, 50, 100}));
+
+    PanelHost h;
+    ASSERT_TRUE(h.ok);
+    h.panel->SetItem(0, u"Set|F Color|Darken F", 0, 0, 2, 24, 0);
+    h.panel->SetCount(1);
+    h.Paint();
+    const CRect row = h.panel->GetRowRect(0);
+    const std::vector<int> drawn = MultiSegmentEdges(u"Set|F Color|Darken F", 3, row.left, row.right);
+    for (const int k : {2, 0, 1}) {
+        const CPoint at(drawn[size_t(k)] + 20, row.CenterPoint().y);
+        VsTestMouse(h.panel->m_hWnd, WM_LBUTTONDOWN, at);
+        VsTestMouse(h.panel->m_hWnd, WM_LBUTTONUP, at);
+        VsTestPumpMessages();
+        EXPECT_EQ(h.panel->GetValue(0), k);
+    }
+}
+
 TEST(PANEL_SUITE(Mouse), CtrlDragOnAPadEditsOnlyTheFractions)
 {
     PanelHost h(300, 320);

@@ -80,4 +80,59 @@ TEST(ComboOpeningClick, TheReleaseOfTheOpeningClickChoosesNothing)
     dialog.DestroyWindow();
 }
 
+// A click on a drop list opens it off its box, below it, or above it where
+// the screen ends below: never over the box with the current row on it.
+TEST(ComboOpeningClick, TheListOpensBelowItsBoxOrAboveItAtTheScreensFoot)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    static const VsDialogTemplate t{
+        0, VS_DIALOG_STYLE | WS_VISIBLE, 0, 0, 0, 200, 60, u"Formats", nullptr, 0,
+        {VsComboBox(kKind, 60, 20, 120, 120, CBS_DROPDOWNLIST | WS_TABSTOP,
+                    {u"Animated GIF", u"CSS Sprite", u"JPG Sequence", u"PNG Sequence", u"Video", u"Frames"})}};
+    CDialog dialog(&t);
+    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
+    ASSERT_TRUE(VsXTestWaitPlaced(dialog.GetSafeHwnd()));
+    const RECT work = VsXTestWorkArea();
+    CRect placed;
+    dialog.GetWindowRect(&placed);
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(kKind));
+    struct Place {
+        int top;
+        bool below;
+    };
+    for (const Place place : {Place{work.top + 80, true}, Place{int(work.bottom) - placed.Height(), false}}) {
+        SCOPED_TRACE(place.below ? "below" : "above");
+        dialog.SetWindowPos(nullptr, work.left + 40, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ASSERT_TRUE(VsXTestWaitUntil([&] {
+            CRect now;
+            dialog.GetWindowRect(&now);
+            return now.top == place.top;
+        }));
+        ASSERT_TRUE(VsXTestWaitActive(VsXTestWindowOf(dialog.GetSafeHwnd())));
+        Wait(300);
+        // A current row in the middle: a list laid over the box would rise above it.
+        combo->SetCurSel(3);
+        CRect box;
+        combo->GetWindowRect(&box);
+        ASSERT_TRUE(VsXTestClick(box.CenterPoint()));
+        ASSERT_TRUE(VsXTestWaitUntil([&] { return combo->GetDroppedState() != FALSE; }));
+        Wait(300);
+        const CRect both = VsComboDroppedRect(*combo);
+        const int rows = combo->GetCount() * combo->GetItemHeight(0);
+        if (place.below) {
+            EXPECT_EQ(both.top, box.top) << "the list reaches above its box";
+            EXPECT_GE(both.bottom, box.bottom + rows) << "the list lies over its box";
+        } else {
+            EXPECT_EQ(both.bottom, box.bottom) << "the list reaches below its box";
+            EXPECT_LE(both.top, box.top - rows) << "the list lies over its box";
+        }
+        CRect outside;
+        dialog.GetWindowRect(&outside);
+        ASSERT_TRUE(VsXTestClick(POINT{outside.left + 12, box.CenterPoint().y}));
+        ASSERT_TRUE(VsXTestWaitUntil([&] { return !combo->GetDroppedState(); }));
+        EXPECT_EQ(combo->GetCurSel(), 3);
+    }
+    dialog.DestroyWindow();
+}
+
 }  // namespace
