@@ -74,6 +74,15 @@ public:
                 return true;
         } else if (event->type() == QEvent::KeyPress)
             m_clicked = -1;
+        // The list opens off the box: the release of the click that opened
+        // it, over the box however long the button was held, leaves it open.
+        if (watched == view()->window() && watched != window() && event->type() == QEvent::MouseButtonRelease &&
+            m_opening) {
+            m_opening = false;
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (QRect(mapToGlobal(QPoint(0, 0)), size()).contains(at))
+                return true;
+        }
         const bool inList = watched == view() || watched == view()->window();
         if (inList && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();

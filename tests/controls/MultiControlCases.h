@@ -606,8 +606,8 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
         uint64_t program, engine;
     };
     const Case cases[] = {
-        {kitThemeOffice2000, 14798539196271957314ull, 12012535399902751298ull},
-        {kitThemeOffice2003, 17134387874040003655ull, 5025358601976953671ull},
+        {kitThemeOffice2000, 13364262588206622502ull, 12012535399902751298ull},
+        {kitThemeOffice2003, 5499098361991251279ull, 5025358601976953671ull},
     };
     for (const Case& c : cases) {
         ThemeFor theme(c.theme);

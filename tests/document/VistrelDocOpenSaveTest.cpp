@@ -175,7 +175,7 @@ TEST_F(OpenSaveTest, ADamagedPictureSaysWhichFileAndWhatIsWrong)
         {"cut.png", png.substr(0, png.size() / 2), "damaged or cut short"},
         {"empty.png", "", "empty"},
         {"notes.png", "These are notes, not a picture.\n", "not a picture"},
-        {"huge.png", huge, ""},
+        {"huge.png", huge, "too large"},
         {"cut.gif", "GIF89a\x10\x00", "damaged or cut short"},
     };
     for (const Case& c : cases) {
