@@ -26,6 +26,7 @@ using torvane::CXYPadSurface;
 using torvane::CBlackXYSliderInline;
 using torvane::MultiPositionFromValue;
 using torvane::MultiValueFromPosition;
+using torvane::MultiSegmentEdges;
 #define PANEL_SUITE(name) MultiControlEngine##name
 #else
 using Panel = CMultiControl;

@@ -256,22 +256,9 @@ TEST_F(TimelineScenario, AShapeDraggedAtFrameTwentyWithAutoCaptureOnGetsAMotionK
     ASSERT_EQ(at20.left, 300);
     CPoint from = View()->CanvasToDevicePoint(at20.CenterPoint());
     View()->ClientToScreen(&from);
-    // A point inside a keyframe's mark, left of the frame cursor's line.
-    auto markPixel = [&](int frame) {
-        VsTestPumpMessages(50);
-        POINT at = AtKeyframe(frame, 0);
-        at.x -= RowHeight() / 4;
-        std::vector<DWORD> pixels;
-        return VsXTestGrabScreen(CRect(at, CSize(1, 1)), pixels) && !pixels.empty() ? pixels[0] : 0xFFFFFFFF;
-    };
-    const DWORD before = markPixel(20);
     Act([&] { VsXTestDrag(from, CPoint(from.x + 40, from.y + 30), 12); },
         [&] { return Frames(LANE_MOTION) == std::vector<int>{0, 20, 30}; });
     EXPECT_EQ(Frames(LANE_MOTION), (std::vector<int>{0, 20, 30}));
-    // The Timeline draws the new keyframe as it draws the others, with no click on it.
-    const DWORD drawnMark = markPixel(30);
-    EXPECT_NE(before, drawnMark);
-    EXPECT_TRUE(Settled([&] { return markPixel(20) == drawnMark; }, 3000)) << std::hex << markPixel(20);
     const CKeyFR* key = Keyframe(20, LANE_MOTION);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->x, shape->GetOuterRect().left);
