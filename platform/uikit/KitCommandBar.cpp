@@ -4,7 +4,6 @@
 #include "platform/uikit/KitQt.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/CmdUI.h"
-#include "platform/windowing/DropListPlacement.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Menu.h"
 #include "platform/windowing/PopupsQt.h"
@@ -485,7 +484,6 @@ void CKitCommandBar::MakeControlWidget(CKitControl& control)
             return true;
         });
         combo->setEditable(control.GetDropDownStyle() != kitComboDropDownList);
-        VsOpenDropListBelow(*combo);
         combo->setFocusPolicy(Qt::NoFocus);
         QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [this, c](int index) {
             c->SetCurSel(index);

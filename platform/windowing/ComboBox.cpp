@@ -2,7 +2,6 @@
 #include "platform/windowing/ComboBoxDropped.h"
 
 #include "platform/windowing/ControlCore.h"
-#include "platform/windowing/DropListPlacement.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WindowApi.h"
 
@@ -74,15 +73,6 @@ public:
                 return true;
         } else if (event->type() == QEvent::KeyPress)
             m_clicked = -1;
-        // The list opens off the box: the release of the click that opened
-        // it, over the box however long the button was held, leaves it open.
-        if (watched == view()->window() && watched != window() && event->type() == QEvent::MouseButtonRelease &&
-            m_opening) {
-            m_opening = false;
-            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if (QRect(mapToGlobal(QPoint(0, 0)), size()).contains(at))
-                return true;
-        }
         const bool inList = watched == view() || watched == view()->window();
         if (inList && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -259,7 +249,6 @@ public:
         auto state = std::make_unique<ComboState>();
         state->dropHeight = cs.cy;
         auto* combo = new ComboWidget(w.hwnd, parent);
-        VsOpenDropListBelow(*combo);
         const DWORD kind = static_cast<DWORD>(cs.style) & 0x3;
         combo->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
         combo->setInsertPolicy(QComboBox::NoInsert);

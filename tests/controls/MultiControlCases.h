@@ -607,8 +607,8 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
         uint64_t program, engine;
     };
     const Case cases[] = {
-        {kitThemeOffice2000, 13364262588206622502ull, 12012535399902751298ull},
-        {kitThemeOffice2003, 5499098361991251279ull, 5025358601976953671ull},
+        {kitThemeOffice2000, 13364262588206622502ull, 1982709089554549798ull},
+        {kitThemeOffice2003, 5499098361991251279ull, 3841505871879219279ull},
     };
     for (const Case& c : cases) {
         ThemeFor theme(c.theme);

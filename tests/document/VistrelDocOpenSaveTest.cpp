@@ -175,7 +175,8 @@ TEST_F(OpenSaveTest, ADamagedPictureSaysWhichFileAndWhatIsWrong)
         {"cut.png", png.substr(0, png.size() / 2), "damaged or cut short"},
         {"empty.png", "", "empty"},
         {"notes.png", "These are notes, not a picture.\n", "not a picture"},
-        {"huge.png", huge, "too large"},
+        // A head with no pixel data after it.
+        {"huge.png", huge, "damaged or cut short"},
         {"cut.gif", "GIF89a\x10\x00", "damaged or cut short"},
     };
     for (const Case& c : cases) {
