@@ -87,9 +87,7 @@ void CAnimFrameRenderer::SetAnimationFrame(int frame, int noRender)
 CAnimFrameRenderer::Result CAnimFrameRenderer::ForEachFrame(const std::function<bool(int frame, int n)>& render)
 {
     CSceneList& scenes = m_document->AnimationScenes();
-    // Each scene renders its last frame + 1 frames.
-    const long long total = static_cast<long long>(scenes.GetTotalFrames()) + scenes.GetCount();
-    m_host.SetProgressRange(static_cast<int32_t>(std::clamp<long long>(total, 0, INT_MAX)));
+    m_host.SetProgressRange(scenes.GetTotalRenderedFrames());
     int n = 0;
     for (int scene = 0; scene < scenes.GetCount(); ++scene) {
         m_document->SwitchToAnimationScene(scene);

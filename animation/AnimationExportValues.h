@@ -14,7 +14,7 @@ struct CAnimationExportValues {
     int format = 0;          // "Settings"/"AniExportType"
     int frameCount = 0;      // the timeline's last frame + 1
     int rangeEnd = 0;        // the same, as the end of the range
-    int totalFrames = 0;     // the frames of all scenes + 1
+    int totalFrames = 0;     // the frames an export of all scenes renders
     int currentScene = 0;
 };
 

@@ -71,8 +71,10 @@ void CArrangeAnimDlg::FillScenes()
     if (m_document) {
         const CSceneList& scenes = m_document->AnimationScenes();
         for (int i = 0; i < scenes.GetCount(); ++i) {
+            // The count an export of the scene renders and writes.
+            const int count = scenes.GetRenderedFrames(i);
             CString frames;
-            frames.Format(u"%d frames", scenes.GetFrameCount(i));
+            frames.Format(count == 1 ? u"%d frame" : u"%d frames", count);
             m_grid.AddItem(m_thumbnail.IsEmpty() ? nullptr : &m_thumbnail, scenes.GetSceneName(i), frames, CString(), i,
                            TRUE, -1);
         }

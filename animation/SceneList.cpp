@@ -58,6 +58,19 @@ int CSceneList::GetTotalFrames() const
     return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
 }
 
+int CSceneList::GetRenderedFrames(int index) const
+{
+    if (!IsValidScene(index)) return 0;
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(GetFrameCount(index)) + 1, 1, INT_MAX));
+}
+
+int CSceneList::GetTotalRenderedFrames() const
+{
+    long long total = 0;
+    for (int i = 0; i < GetCount(); ++i) total += GetRenderedFrames(i);
+    return static_cast<int>(std::min<long long>(total, INT_MAX));
+}
+
 BOOL CSceneList::IsValidScene(int index) const
 {
     return index >= 0 && index < GetCount() && scenes[static_cast<size_t>(index)] != nullptr;

@@ -45,8 +45,13 @@ public:
     const BYTE* GetSceneData(int index, int& size) const;
     CString GetSceneName(int index) const;
     void SetSceneName(int index, const CString& name);
+    // The stored count, which the document gives as the scene's last frame.
     int GetFrameCount(int index) const;
     int GetTotalFrames() const;
+    // What an export renders and writes: a scene's frames 0 to its last one,
+    // one frame for a scene that holds nothing; 0 for an invalid index.
+    int GetRenderedFrames(int index) const;
+    int GetTotalRenderedFrames() const;
     BOOL IsValidScene(int index) const;
     // Removing the last scene leaves a fresh "Scene 1".
     void RemoveScene(int index);

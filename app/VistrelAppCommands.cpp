@@ -39,7 +39,8 @@ void CVistrelApp::OnOpenProject()
     CFileDialog dialog(TRUE, nullptr, u"*.pnv;*.idr", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                        u"Pentavo Project (*.pnv)| *.pnv|Brevanto Project (*.idr)|*.idr|Pentavo Editable E-JPG|*.jp*|"
                        u"Windows Metafile (*.wmf)|*.wmf|Jpeg File (*.jpg)|*.jpg|PNG File (*.png)|*.png|"
-                       u"Bitmap File (*.bmp)|*.bmp||",
+                       u"Bitmap File (*.bmp)|*.bmp|GIF File (*.gif)|*.gif|TIFF File (*.tif, *.tiff)|*.tif;*.tiff|"
+                       u"ZSoft PCX File (*.pcx)|*.pcx|Targa TGA File (*.tga)|*.tga|Photoshop File (*.psd)|*.psd||",
                        m_pMainWnd);
     dialog.m_ofn.lpstrTitle = u"Open Project File";
     dialog.m_ofn.lpstrInitialDir = start.GetString();

@@ -4,6 +4,7 @@
 #include "app/VistrelApp.h"
 
 #include "animation/LibraryFolders.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
@@ -73,7 +74,11 @@ int CVistrelApp::LoadImageFile(CDIBSection* store, int unused, const CString& gi
     }
     CWaitCursor wait;
     CDIBSection loaded;
-    if (LoadImageFileIntoStore(path, loaded) != IS_ERR_OK) return 0;
+    if (const UINT result = LoadImageFileIntoStore(path, loaded); result != IS_ERR_OK) {
+        wait.Restore();
+        AfxMessageBox(DescribeImageLoadFailure(path, result), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     m_strLastImagePath = path;
     // A page import may ask for a part of the picture, in percent.
     if (m_rcImportCrop != CRect(0, 0, 100, 100)) {

@@ -46,6 +46,32 @@ int MultiCount(double v, int cap)
     return std::max(0, std::min(cap, MultiInt(v)));
 }
 
+std::vector<int> MultiSegmentEdges(const CString& label, int count, int left, int right)
+{
+    // A mark and the gap after it are as wide as three letters.
+    constexpr int kMarkLetters = 3;
+    const int n = std::max(1, count);
+    std::vector<long long> weights(static_cast<size_t>(n), kMarkLetters);
+    int part = 0;
+    for (int i = 0; i < label.GetLength() && part < n; ++i) {
+        if (label[i] == u'|')
+            ++part;
+        else
+            ++weights[static_cast<size_t>(part)];
+    }
+    long long total = 0;
+    for (const long long w : weights)
+        total += w;
+    const long long width = std::max(right - left, n);
+    std::vector<int> edges(static_cast<size_t>(n) + 1, left);
+    long long sum = 0;
+    for (int k = 0; k < n; ++k) {
+        sum += weights[static_cast<size_t>(k)];
+        edges[static_cast<size_t>(k) + 1] = left + static_cast<int>(width * sum / total);
+    }
+    return edges;
+}
+
 double MultiPositionFromValue(int kind, double value, double minimum, double maximum)
 {
     double range = maximum - minimum;

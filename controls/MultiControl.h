@@ -298,6 +298,11 @@ private:
 int MultiInt(double v);
 // A count held to 0..cap.
 int MultiCount(double v, int cap);
+// The count + 1 edges, from left to right, of a row of radio segments whose
+// captions are the label's parts between vertical bars: each segment takes
+// a share of the row as its mark and its caption's letters need, so a long
+// caption beside a short one is not cut.
+std::vector<int> MultiSegmentEdges(const CString& label, int count, int left, int right);
 
 // The slider scales: position from a value and back (kinds 11, 13, 14; the
 // position is the value on every other kind).

@@ -342,8 +342,11 @@ void CMultiControl::PressItem(int i, UINT flags, CPoint point)
     }
     case 24: {
         const int max = MultiCount(item.maximum, 256);
-        const int s = std::max(0, (point.x - r.left) / std::max(r.Width() / (max + 1), 1));
-        item.value = s >= max ? max : s;
+        const std::vector<int> edges = MultiSegmentEdges(item.label, max + 1, r.left, r.right);
+        int s = 0;
+        while (s < max && point.x >= edges[static_cast<size_t>(s) + 1])
+            ++s;
+        item.value = s;
         Repaint();
         return;
     }

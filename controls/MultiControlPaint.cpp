@@ -574,12 +574,12 @@ void CMultiPainter::Segments(int i, const CRect& r, bool enabled)
     const CMultiItem& item = m.m_items[i];
     const std::vector<CString> parts = SplitBars(item.label);
     const int n = std::max(1, MultiCount(item.maximum + 1, 256));
-    const int width = std::max(r.Width() / n, 1);
+    const std::vector<int> edges = MultiSegmentEdges(item.label, n, r.left, r.right);
     for (int k = 0; k < n; ++k) {
-        const int left = r.left + k * width;
+        const int left = edges[static_cast<size_t>(k)];
         RadioMark(CRect(left, r.top + 2, left + 12, r.top + 14), MultiInt(item.value) == k, enabled);
         Text(static_cast<size_t>(k) < parts.size() ? parts[static_cast<size_t>(k)] : CString(),
-             CRect(left + 14, r.top, left + width, r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
+             CRect(left + 14, r.top, edges[static_cast<size_t>(k) + 1], r.bottom), DT_SINGLELINE | DT_LEFT | DT_TOP,
              OnGround(enabled ? kText : kDisabled));
     }
 }

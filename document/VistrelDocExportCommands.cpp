@@ -155,7 +155,7 @@ void CVistrelDoc::OnAnimationExport()
     // counts and reads them: a scene stored only now would count 0 frames.
     StoreCurrentScene();
     values.frameCount = values.rangeEnd = Timeline.GetLastFrame() + 1;
-    values.totalFrames = Scenes.GetTotalFrames() + 1;
+    values.totalFrames = Scenes.GetTotalRenderedFrames();
     values.currentScene = Scenes.currentScene;
     host.RunAnimationExport(values);
     host.ClearCurrentObject(*this, true);

@@ -34,6 +34,20 @@ CString LowerTail(const CString& path)
     return tail;
 }
 
+// Pictures Open makes a picture document of, as Import reads them (JPEG
+// first goes through the e-JPG reader).
+bool OpensAsPicture(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    const int dot = path.ReverseFind(u'.');
+    if (dot <= slash) return false;
+    CString extension = path.Mid(dot);
+    extension.MakeLower();
+    for (const char16_t* picture : {u".bmp", u".png", u".gif", u".tif", u".tiff", u".pcx", u".tga", u".psd"})
+        if (extension == picture) return true;
+    return false;
+}
+
 // The safe save writes a new file beside the old one and renames it: a
 // project can be saved in place only when both the file and its folder take
 // writes.
@@ -169,7 +183,7 @@ BOOL CVistrelDoc::OnOpenDocument(LPCTSTR path)
         }
         return OpenImageAsObject(name);
     }
-    if (tail == u".bmp" || tail == u".png") return OpenImageAsObject(name);
+    if (OpensAsPicture(name)) return OpenImageAsObject(name);
     if (tail == u".wmf") {
         if (!CDocument::OnNewDocument()) return FALSE;
         return OpenWmf(name);
@@ -207,8 +221,10 @@ BOOL CVistrelDoc::OpenImageAsObject(const CString& path)
     CanvasColor = 0xFFFFFF;
     CDrawObject* object = InsertNewObject();
     // The loader the view's import uses: a picture with alpha keeps it.
-    if (LoadImageFileIntoStore(path, object->Bitmap) != IS_ERR_OK || object->Bitmap.IsEmpty()) {
+    const UINT result = LoadImageFileIntoStore(path, object->Bitmap);
+    if (result != IS_ERR_OK || object->Bitmap.IsEmpty()) {
         RemoveObject(object);
+        AfxMessageBox(DescribeImageLoadFailure(path, result), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     object->BitmapWidth = object->Bitmap.GetWidth();

@@ -21,6 +21,7 @@
 #include "controls/SliderControl.h"
 #include "controls/SliderEx.h"
 #include "exchange/DisplayDlg.h"
+#include "exchange/ExportColourMemory.h"
 #include "exchange/ExportSettings.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/String.h"
@@ -220,6 +221,10 @@ private:
     void EnableItem(int id, bool enabled);
     bool m_refilling = false;
     bool m_partialRefill = false;
+    // Each format's own colour reduction, and the format whose values the controls show.
+    CExportColourMemory m_colourMemory;
+    int m_coloursFormat = -1;
+    void SwitchColoursTo(int format);
 
     struct Output;
     bool ChooseFile(const CString& filter, const CString& extension, const CString& title, CString& path);

@@ -167,6 +167,7 @@ CExportDlg::CExportDlg(CWnd* parent) : CDialog(&ExportTemplate(), parent)
     CProfile& profile = AfxGetAppProfile();
     Settings.SetDpi = int(profile.GetProfileInt(u"Export", u"DPIYes", 0));
     Settings.DpiValue = int(profile.GetProfileInt(u"Export", u"DPIVAL", 300));
+    m_colourMemory.Load();
 }
 
 void CExportDlg::DoDataExchange(CDataExchange* dx)
@@ -269,6 +270,11 @@ BOOL CExportDlg::OnInitDialog()
     for (const char16_t* name : kFormatNames) FormatList.AddString(name);
     if (Settings.FormatIndex < 0 || Settings.FormatIndex > 4) Settings.FormatIndex = kExportJpeg;
 
+    // The values the document hands over are those of the format it remembers.
+    m_colourMemory.Set(Settings.FormatIndex,
+                       CExportColours{Settings.ColoursChoice, Settings.DitherChoice, Settings.NumberOfColours});
+    m_coloursFormat = Settings.FormatIndex;
+
     CProfile& profile = AfxGetAppProfile();
     Settings.ResizeFilter = std::clamp(int(profile.GetProfileInt(u"Export", u"ResType", 1)), 0, 4);
     Settings.GifTransparent = int(profile.GetProfileInt(u"Export", u"GIFTransp", 0));
@@ -290,6 +296,7 @@ void CExportDlg::OnFormatChange()
     if (!UpdateData(TRUE)) return;
     CExportSettings& s = Settings;
     const int format = s.FormatIndex;
+    SwitchColoursTo(format);
     if (format == kExportPngTransparent) {
         if (!BackgroundSaved) {
             SavedBackground = s.BackgroundColour;
@@ -356,15 +363,33 @@ void CExportDlg::OnFormatChange()
         if (format == kExportGif) {
             ShowItem(IDC_GIF_TRANSPARENT, true);
             ShowItem(IDC_24_BIT, false);
-            if (s.ColoursChoice == kColours24Bit) {
-                s.ColoursChoice = kColours256;
-                Refill();
-            }
         }
         break;
     }
     EnableDitherButtons();
     Remeasure();
+}
+
+// The controls' colour values go back to the format they were shown for; the
+// new format's own come in (a GIF's are never "24 bit").
+void CExportDlg::SwitchColoursTo(int format)
+{
+    CExportSettings& s = Settings;
+    m_colourMemory.Set(m_coloursFormat, CExportColours{s.ColoursChoice, s.DitherChoice, s.NumberOfColours});
+    m_coloursFormat = format;
+    if (!CExportColourMemory::UsesColours(format)) return;
+    const CExportColours own = m_colourMemory.Get(format);
+    if (own.choice == s.ColoursChoice && own.dither == s.DitherChoice && own.count == s.NumberOfColours) return;
+    s.ColoursChoice = own.choice;
+    s.DitherChoice = own.dither;
+    s.NumberOfColours = own.count;
+    Refill();
+    // A refill leaves the number box as typed: it is the format's own number now.
+    if (GetSafeHwnd()) {
+        CString number;
+        number.Format(u"%d", own.count);
+        SetDlgItemText(IDC_NUMBER_OF_COLOURS, number);
+    }
 }
 
 void CExportDlg::EnableDitherButtons()
@@ -425,6 +450,8 @@ void CExportDlg::OnExport()
     if (!UpdateData(TRUE)) return;
     KillTimer(kMeasureTimer);
     ExportImage(1);
+    SwitchColoursTo(Settings.FormatIndex);
+    m_colourMemory.Save();
     CProfile& profile = AfxGetAppProfile();
     profile.WriteProfileInt(u"Export", u"DPIYes", Settings.SetDpi);
     profile.WriteProfileInt(u"Export", u"DPIVAL", Settings.DpiValue);

@@ -5,6 +5,7 @@
 #include "exchange/ExportDlg.h"
 
 #include "animation/LibraryPaths.h"
+#include "exchange/ExportColourMemory.h"
 #include "exchange/PaletteQuantizer.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
@@ -67,13 +68,6 @@ VsPixelBuffer ResizePlane(const BYTE* source, int sourceWidth, int sourceHeight,
     return target;
 }
 
-// Every profile write replaces the whole file: a value that is already there is not written again.
-void WriteSetting(LPCTSTR entry, int value)
-{
-    CProfile& profile = AfxGetAppProfile();
-    if (int(profile.GetProfileInt(u"Export", entry, ~value)) != value) profile.WriteProfileInt(u"Export", entry, value);
-}
-
 // The folder part of a stored path, which may carry either separator.
 int LastSeparator(const CString& path)
 {
@@ -90,9 +84,9 @@ void CExportDlg::ExportImage(int write)
         s.OutputHeight = SourceHeight;
     }
     if (!SourceRGB || SourceWidth <= 0 || SourceHeight <= 0) return;
-    WriteSetting(u"Type", s.FormatIndex);
-    WriteSetting(u"ResType", s.ResizeFilter);
-    WriteSetting(u"GIFTransp", s.GifTransparent);
+    WriteExportSetting(u"Type", s.FormatIndex);
+    WriteExportSetting(u"ResType", s.ResizeFilter);
+    WriteExportSetting(u"GIFTransp", s.GifTransparent);
 
     CWaitCursor wait;
     Output out;
@@ -114,9 +108,9 @@ void CExportDlg::ExportImage(int write)
         }
         if (!write) out.path = MeasureFilePath();
         if (s.FormatIndex != kExportJpeg) {
-            WriteSetting(u"Colors", s.ColoursChoice);
-            WriteSetting(u"Dither", s.DitherChoice);
-            WriteSetting(u"NumCol", s.NumberOfColours);
+            WriteExportSetting(u"Colors", s.ColoursChoice);
+            WriteExportSetting(u"Dither", s.DitherChoice);
+            WriteExportSetting(u"NumCol", s.NumberOfColours);
         } else {
             JpegQuality = s.QualitySlider;
         }
@@ -192,8 +186,8 @@ bool CExportDlg::WriteJpeg(Output& out, int write)
         return false;
     }
     if (!write) {
-        WriteSetting(u"Gray", Settings.Grayscale);
-        WriteSetting(u"Prog", Settings.Progressive);
+        WriteExportSetting(u"Gray", Settings.Grayscale);
+        WriteExportSetting(u"Prog", Settings.Progressive);
         Measure(out.path, IS_TYPE_JPEG, true);
     }
     return true;

@@ -5,6 +5,8 @@
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 // The store's rows for the row readers: top row y is the store's row
@@ -52,6 +54,17 @@ UINT LoadRowsIntoStore(const CString& path, RowReader read, UINT failure, CDIBSe
     return IS_ERR_OK;
 }
 
+// Whether the file's first bytes are those of a format the kit knows,
+// whatever its name says.
+bool HoldsAKnownPicture(const CString& path)
+{
+    HISSRC source = _is6_OpenFileSourceW(path);
+    if (!source) return false;
+    const UINT guess = _is6_GuessFileType(source, path);
+    _is6_CloseSource(source);
+    return guess != IS6_FILETYPE_UNKNOWN;
+}
+
 } // namespace
 
 UINT LoadImageFileIntoStore(const CString& path, CDIBSection& store)
@@ -87,4 +100,31 @@ UINT LoadImageFileIntoStore(const CString& path, CDIBSection& store)
     if (loaded.IsEmpty()) return IS_ERR_MEM;
     store.Swap(loaded);
     return IS_ERR_OK;
+}
+
+CString DescribeImageLoadFailure(const CString& path, UINT result)
+{
+    CString what;
+    struct stat status{};
+    if (path.IsEmpty() || stat(path.ToUtf8().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        what = u"the file is missing.";
+    } else if (status.st_size == 0) {
+        what = u"the file is empty.";
+    } else {
+        switch (result) {
+        case IS_ERR_FILEOPEN: what = u"the file cannot be read."; break;
+        case IS_ERR_BADPARAM: what = u"it is not a picture in a format this program reads."; break;
+        case IS_ERR_UNSUPPORTED: what = u"this kind of picture cannot be read here."; break;
+        case IS_ERR_MEM:
+        case IS_ERR_CREATEDIB:
+        case IS_ERR_CREATEBITMAP: what = u"the picture is too large to open."; break;
+        default:
+            what = HoldsAKnownPicture(path) ? u"the file is damaged or cut short."
+                                            : u"it is not a picture in a format this program reads.";
+            break;
+        }
+    }
+    CString text;
+    text.Format(u"Cannot open the picture \"%s\": %s", path.GetString(), what.GetString());
+    return text;
 }

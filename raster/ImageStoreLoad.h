@@ -13,3 +13,9 @@ class CDIBSection;
 // the values of the image object's load.
 // Answers the imaging kit's result code; the store changes only on success.
 UINT LoadImageFileIntoStore(const CString& path, CDIBSection& store);
+
+// What a person reads when a picture does not load: the file's path and
+// what is wrong with it (missing, empty, not a picture, damaged or cut
+// short, too large), for a result of LoadImageFileIntoStore other than
+// IS_ERR_OK.
+CString DescribeImageLoadFailure(const CString& path, UINT result);

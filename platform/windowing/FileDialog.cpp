@@ -8,6 +8,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -207,6 +209,10 @@ INT_PTR CFileDialog::DoModal()
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
         // Filters name extensions in capitals ("*.JPG") that files on this system mostly carry in small letters.
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+        // The detail list's size, type and date columns as wide as what they show ("22.5 KiB", not "22....KiB").
+        if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+            for (int column = 1; column < 4; ++column)
+                details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
         QStringList names;
         for (const auto& f : request.filters)
             names << VsQ(VsFileFilterShownName(f.first, f.second));

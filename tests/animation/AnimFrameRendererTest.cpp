@@ -102,6 +102,10 @@ TEST_F(FrameRenderTest, ScenesOfNineAndFourGiveFifteenNumberedFrames)
     EXPECT_EQ(Names(frames.previewJpegs), expected);
     EXPECT_EQ(host.caption, CString(u"Rendered 1-15 frames"));
     EXPECT_EQ(host.progressUpper, 15);
+    // The scenes' counts as Arrange Scenes and the export dialog show them are the frames written.
+    EXPECT_EQ(doc->Scenes.GetRenderedFrames(0), 10);
+    EXPECT_EQ(doc->Scenes.GetRenderedFrames(1), 5);
+    EXPECT_EQ(doc->Scenes.GetTotalRenderedFrames(), 15);
     EXPECT_EQ(host.previews, 15);
     EXPECT_EQ(host.busyChanges, (std::vector<bool>{true, false}));
     EXPECT_EQ(host.sliderCount, 15);

@@ -118,6 +118,10 @@ TEST_F(VistrelAppImagesTest, SpecialTypesGoBackToTheCallerRemembered)
         EXPECT_EQ(app->m_strLastImagePath, c.result ? path : CString(u"before")) << c.name;
         EXPECT_TRUE(store.IsEmpty());
     }
+    // Only the picture that could not be read says so, naming the file.
+    ASSERT_EQ(g_questions.size(), 1u);
+    EXPECT_NE(g_questions[0].Find(scratch.ChildC("missing.png")), -1) << g_questions[0].ToUtf8();
+    EXPECT_NE(g_questions[0].Find(u"missing."), -1) << g_questions[0].ToUtf8();
     CDIBSection store;
     EXPECT_EQ(app->LoadImageFile(nullptr, 0, scratch.ChildC("a.svg")), 0);
 }

@@ -26,6 +26,7 @@ using torvane::CXYPadSurface;
 using torvane::CBlackXYSliderInline;
 using torvane::MultiPositionFromValue;
 using torvane::MultiValueFromPosition;
+using torvane::MultiSegmentEdges;
 #define PANEL_SUITE(name) MultiControlEngine##name
 #else
 using Panel = CMultiControl;
@@ -606,8 +607,8 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
         uint64_t program, engine;
     };
     const Case cases[] = {
-        {kitThemeOffice2000, 14798539196271957314ull, 12012535399902751298ull},
-        {kitThemeOffice2003, 17134387874040003655ull, 5025358601976953671ull},
+        {kitThemeOffice2000, 13364262588206622502ull, 1982709089554549798ull},
+        {kitThemeOffice2003, 5499098361991251279ull, 3841505871879219279ull},
     };
     for (const Case& c : cases) {
         ThemeFor theme(c.theme);
@@ -750,6 +751,36 @@ TEST(PANEL_SUITE(Mouse), DragsQuantiseByRange)
         EXPECT_EQ(codes.back(), 8);
         for (size_t k = 0; k + 1 < codes.size(); ++k)
             EXPECT_EQ(codes[k], 5);
+    }
+}
+
+// A row of radio segments gives each caption the room its letters need, so
+// "F Color" and "Darken F" beside "Set" are not cut, and a click picks the
+// segment drawn under it.
+TEST(PANEL_SUITE(Mouse), SegmentsShareTheRowByTheirCaptions)
+{
+    const std::vector<int> edges = MultiSegmentEdges(u"Set|F Color|Darken F", 3, 0, 185);
+    ASSERT_EQ(edges.size(), 4u);
+    EXPECT_EQ(edges.front(), 0);
+    EXPECT_EQ(edges.back(), 185);
+    EXPECT_LT(edges[1] - edges[0], edges[2] - edges[1]);
+    EXPECT_LT(edges[2] - edges[1], edges[3] - edges[2]);
+    // Equal captions share the row equally.
+    EXPECT_EQ(MultiSegmentEdges(u"a|b", 2, 0, 100), (std::vector<int>{0, 50, 100}));
+
+    PanelHost h;
+    ASSERT_TRUE(h.ok);
+    h.panel->SetItem(0, u"Set|F Color|Darken F", 0, 0, 2, 24, 0);
+    h.panel->SetCount(1);
+    h.Paint();
+    const CRect row = h.panel->GetRowRect(0);
+    const std::vector<int> drawn = MultiSegmentEdges(u"Set|F Color|Darken F", 3, row.left, row.right);
+    for (const int k : {2, 0, 1}) {
+        const CPoint at(drawn[size_t(k)] + 20, row.CenterPoint().y);
+        VsTestMouse(h.panel->m_hWnd, WM_LBUTTONDOWN, at);
+        VsTestMouse(h.panel->m_hWnd, WM_LBUTTONUP, at);
+        VsTestPumpMessages();
+        EXPECT_EQ(h.panel->GetValue(0), k);
     }
 }
 

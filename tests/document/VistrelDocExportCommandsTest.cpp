@@ -201,6 +201,13 @@ TEST_F(ExportCommands, AnimationExportHandsTheDocumentOverBetweenItsViewSteps)
     EXPECT_EQ(host.values.totalFrames, 31);
     EXPECT_EQ(host.values.rangeEnd, host.values.frameCount);
     EXPECT_EQ(host.values.canvasWidth, doc.GetCanvasSize().cx);
+
+    // A second scene of frames 0 to 30: the export renders 31 more.
+    doc.Scenes.currentScene = 1;
+    SetDocumentExportHost(&host);
+    doc.OnAnimationExport();
+    SetDocumentExportHost(nullptr);
+    EXPECT_EQ(host.values.totalFrames, 62);
 }
 
 TEST_F(ExportCommands, ResaveStylesRenumbersWithoutLosingAFile)

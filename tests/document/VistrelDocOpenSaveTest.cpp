@@ -16,6 +16,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+
+#include <zlib.h>
 
 using namespace doctest;
 
@@ -128,6 +132,12 @@ TEST_F(OpenSaveTest, PicturesOpenAsOneBitmapObjectOnWhite)
         {"photo.jpg", IS_TYPE_JPEG},
         {"shot.png", IS_TYPE_PNG},
         {"old.bmp", IS_TYPE_BMP},
+        // Every picture Import reads opens too.
+        {"clip.gif", IS_TYPE_GIF},
+        {"scan.tif", IS_TYPE_TIFF},
+        {"scan.TIFF", IS_TYPE_TIFF},
+        {"paint.pcx", IS_TYPE_PCX},
+        {"game.tga", IS_TYPE_TGA},
     };
     for (const Case& c : cases) {
         const CString path = WritePicture(c.name, c.type, 37, 21);
@@ -139,6 +149,47 @@ TEST_F(OpenSaveTest, PicturesOpenAsOneBitmapObjectOnWhite)
         EXPECT_EQ(doc.GetCanvasSize(), CSize(37, 21)) << c.name;
         EXPECT_EQ(doc.GetCanvasColor(), COLORREF(0xFFFFFF));
         EXPECT_EQ(doc.EditMode, 1);
+    }
+}
+
+// A picture that cannot be read gives one message naming the file and what
+// is wrong with it, and no document.
+TEST_F(OpenSaveTest, ADamagedPictureSaysWhichFileAndWhatIsWrong)
+{
+    const CString whole = WritePicture("whole.png", IS_TYPE_PNG, 64, 48);
+    std::ifstream in(fs::path(whole.ToUtf8()), std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A PNG head that claims 30000 × 30000 pixels, then nothing.
+    std::string huge = png.substr(0, 33);
+    for (int at : {16, 20}) {
+        huge[size_t(at) + 0] = 0, huge[size_t(at) + 1] = 0, huge[size_t(at) + 2] = char(0x75);
+        huge[size_t(at) + 3] = char(0x30);
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) huge[size_t(29 + i)] = char((crc >> (24 - 8 * i)) & 0xFF);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* what;
+    } cases[] = {
+        {"cut.png", png.substr(0, png.size() / 2), "damaged or cut short"},
+        {"empty.png", "", "empty"},
+        {"notes.png", "These are notes, not a picture.\n", "not a picture"},
+        // A head with no pixel data after it.
+        {"huge.png", huge, "damaged or cut short"},
+        {"cut.gif", "GIF89a\x10\x00", "damaged or cut short"},
+    };
+    for (const Case& c : cases) {
+        const CString path = At(c.name);
+        std::ofstream(fs::path(path.ToUtf8()), std::ios::binary) << c.bytes;
+        Messages().clear();
+        CVistrelDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
+        EXPECT_TRUE(doc.Objects.empty()) << c.name;
+        ASSERT_EQ(Messages().size(), 1u) << c.name;
+        const std::string text = Messages()[0].ToUtf8();
+        EXPECT_NE(text.find(path.ToUtf8()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.what), std::string::npos) << text;
     }
 }
 

@@ -141,7 +141,9 @@ TEST_F(ExportTest, EachFormatShowsItsControlsAndTransparentPngBorrowsTheBackgrou
         {kExportPng, u"CC6633", true, false, false, true, true, 0},
         // GIF has no "24 bit": the choice becomes "256 color".
         {kExportGif, u"CC6633", true, false, true, false, true, 1},
-        {kExportBmp, u"CC6633", true, false, false, true, true, 1},
+        // BMP holds 24 bits: the GIF's reduction stays with the GIF.
+        {kExportBmp, u"CC6633", true, false, false, true, true, 0},
+        {kExportGif, u"CC6633", true, false, true, false, true, 1},
     };
     RunWith(dialog, [&](CDialog& d) {
         for (const Step& s : steps) {

@@ -17,6 +17,25 @@ namespace {
 
 class ImageExportScenario : public ProgramScenario {
 protected:
+    void ChooseFormat(CExportDlg& d, int format)
+    {
+        CComboBox* list = static_cast<CComboBox*>(d.GetDlgItem(CExportDlg::IDC_FORMAT));
+        list->SetCurSel(format);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(CExportDlg::IDC_FORMAT, CBN_SELCHANGE), LPARAM(list->m_hWnd));
+    }
+    void AddEllipse()
+    {
+        CVistrelDoc* doc = Doc();
+        if (!doc->EditMode) doc->ToggleEditMode();
+        auto ellipse = std::make_unique<CDrawObject>();
+        ellipse->Type = OBJ_BEZIER;
+        ellipse->Bezier.MakeEllipse();
+        ellipse->Box.Set(0, 0, 240, 160, 0);
+        ellipse->FillColor = RGB(200, 40, 40);
+        ellipse->SetSize(240, 160);
+        ellipse->Render();
+        doc->Objects.push_back(std::move(ellipse));
+    }
     void Command(UINT id, std::function<void(CExportDlg&)> hands)
     {
         const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
@@ -34,15 +53,7 @@ TEST_F(ImageExportScenario, TransparentPngAtHalfSizeAndTheNextRunRemembers)
 {
     CVistrelDoc* doc = Doc();
     ASSERT_NE(doc, nullptr);
-    if (!doc->EditMode) doc->ToggleEditMode();
-    auto ellipse = std::make_unique<CDrawObject>();
-    ellipse->Type = OBJ_BEZIER;
-    ellipse->Bezier.MakeEllipse();
-    ellipse->Box.Set(0, 0, 240, 160, 0);
-    ellipse->FillColor = RGB(200, 40, 40);
-    ellipse->SetSize(240, 160);
-    ellipse->Render();
-    doc->Objects.push_back(std::move(ellipse));
+    AddEllipse();
 
     const CString path = home.ChildC("Documents/ellipse.png");
     const VsFileDialogHook previous = VsSetFileDialogHook([&](const VsFileDialogRequest&, VsFileDialogAnswer& a) {
@@ -51,9 +62,7 @@ TEST_F(ImageExportScenario, TransparentPngAtHalfSizeAndTheNextRunRemembers)
     });
     int sourceWidth = 0, sourceHeight = 0;
     Command(ID_IMAGE_EXPORT, [&](CExportDlg& d) {
-        CComboBox* list = static_cast<CComboBox*>(d.GetDlgItem(CExportDlg::IDC_FORMAT));
-        list->SetCurSel(kExportPngTransparent);
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(CExportDlg::IDC_FORMAT, CBN_SELCHANGE), LPARAM(list->m_hWnd));
+        ChooseFormat(d, kExportPngTransparent);
         TypeInto(d, CExportDlg::IDC_WIDTH_PERCENT, u"50");
         sourceWidth = d.SourceWidth;
         sourceHeight = d.SourceHeight;
@@ -88,6 +97,43 @@ TEST_F(ImageExportScenario, TransparentPngAtHalfSizeAndTheNextRunRemembers)
         EXPECT_EQ(text.ToUtf8(), std::to_string(sourceWidth / 2));
         ClickItem(d, IDCANCEL);
     });
+}
+
+// A GIF export reduces to 256 colours with dithering; the next BMP export
+// starts from BMP's own 24 bits and writes them, and a later GIF export
+// comes back with its own reduction.
+TEST_F(ImageExportScenario, AfterAGifExportTheNextBmpIsTrueColour)
+{
+    ASSERT_NE(Doc(), nullptr);
+    AddEllipse();
+    CString path = home.ChildC("Documents/ellipse.gif");
+    const VsFileDialogHook previous = VsSetFileDialogHook([&](const VsFileDialogRequest&, VsFileDialogAnswer& a) {
+        a.paths.push_back(path);
+        return true;
+    });
+    Command(ID_IMAGE_EXPORT, [&](CExportDlg& d) {
+        ChooseFormat(d, kExportGif);
+        EXPECT_TRUE(d.IsDlgButtonChecked(CExportDlg::IDC_256_COLOR));
+        ClickItem(d, CExportDlg::IDC_DITHER_DIFFUSION);
+        ClickItem(d, IDOK);
+    });
+    path = home.ChildC("Documents/ellipse.bmp");
+    Command(ID_IMAGE_EXPORT, [&](CExportDlg& d) {
+        ChooseFormat(d, kExportBmp);
+        EXPECT_TRUE(d.IsDlgButtonChecked(CExportDlg::IDC_24_BIT));
+        ClickItem(d, IDOK);
+    });
+    Command(ID_IMAGE_EXPORT, [&](CExportDlg& d) {
+        ChooseFormat(d, kExportGif);
+        EXPECT_TRUE(d.IsDlgButtonChecked(CExportDlg::IDC_256_COLOR));
+        EXPECT_TRUE(d.IsDlgButtonChecked(CExportDlg::IDC_DITHER_DIFFUSION));
+        ClickItem(d, IDCANCEL);
+    });
+    VsSetFileDialogHook(previous);
+
+    CISImageEx written;
+    ASSERT_EQ(written.LoadFile(path, IS_TYPE_BMP), IS_ERR_OK);
+    EXPECT_EQ(written.bitCount, 24u) << "the BMP was written with a palette";
 }
 
 } // namespace

@@ -22,11 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <cctype>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -222,6 +225,74 @@ TEST_F(OpenSaveScenario, ALockedProjectOpensThroughTheDialogsSavesAPictureAndReo
         opened));
     warning = TakeWarning();
     EXPECT_NE(warning.find("Absent Marble.png"), std::string::npos) << warning;
+}
+
+// What the program's message boxes said, recorded on the way to the real box.
+std::mutex g_boxLock;
+std::vector<std::string> g_boxTexts;
+VsMessageBoxHandler g_realBox = nullptr;
+
+int RecordAndShow(const CString& text, const CString& caption, UINT type)
+{
+    {
+        std::lock_guard<std::mutex> hold(g_boxLock);
+        g_boxTexts.push_back(text.ToUtf8());
+    }
+    return g_realBox ? g_realBox(text, caption, type) : VsDefaultMessageBoxAnswer(type);
+}
+
+size_t BoxCount()
+{
+    std::lock_guard<std::mutex> hold(g_boxLock);
+    return g_boxTexts.size();
+}
+
+// Ctrl+O on a picture cut short: a message names the file and what is
+// wrong, Enter closes it and no document is added; a GIF opens as a picture.
+TEST_F(OpenSaveScenario, CtrlOOnADamagedPictureSaysWhatIsWrongAndAGifOpensAsAPicture)
+{
+    CISImageEx picture;
+    std::vector<BYTE> rgb(size_t(30) * 20 * 3, 120);
+    ASSERT_EQ(picture.FromRGBBuffer(rgb.data(), 30, 20), UINT(IS_ERR_OK));
+    const CString gif = home.ChildC("Documents/clip.gif"), png = home.ChildC("Documents/whole.png");
+    ASSERT_EQ(picture.SaveFile(gif, IS_TYPE_GIF), UINT(IS_ERR_OK));
+    ASSERT_EQ(picture.SaveFile(png, IS_TYPE_PNG), UINT(IS_ERR_OK));
+    const std::string cut = home.Child("Documents/cut.png");
+    {
+        std::ifstream in(png.ToUtf8(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    g_realBox = VsSetMessageBoxHandler(&RecordAndShow);
+    const int before = OpenDocuments();
+    const bool told = Act(
+        [&] {
+            if (!OnMain([] { return VsXTestKey('O', kXTestControl, 100); }) ||
+                !AnswerFileDialog("Open Project File", cut))
+                return false;
+            if (!VsXTestWaitUntil([] { return BoxCount() > 0; }, 15000)) return false;
+            Sleep(600);
+            return VsXTestKey(VK_RETURN);
+        },
+        [&] { return BoxCount() > 0 && OpenDocuments() == before; });
+    VsSetMessageBoxHandler(g_realBox);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(BoxCount(), 1u);
+    EXPECT_NE(g_boxTexts[0].find(cut), std::string::npos) << g_boxTexts[0];
+    EXPECT_NE(g_boxTexts[0].find("damaged or cut short"), std::string::npos) << g_boxTexts[0];
+    EXPECT_EQ(OpenDocuments(), before);
+
+    const std::string gifPath = gif.ToUtf8();
+    ASSERT_TRUE(Act(
+        [&] {
+            return OnMain([] { return VsXTestKey('O', kXTestControl, 100); }) &&
+                   AnswerFileDialog("Open Project File", gifPath);
+        },
+        [&] {
+            CVistrelDoc* doc = ActiveDoc();
+            return doc && doc->GetPathName() == gif && doc->Objects.size() == 1;
+        }));
+    EXPECT_EQ(ActiveDoc()->GetCanvasSize(), CSize(30, 20));
 }
 
 }  // namespace
