@@ -180,7 +180,9 @@ TEST_F(ToolsTest, AWaitingInnerStepSaysSoAndEndsWithoutAShapeOnEscALeaveOrAMenu)
     const Case cases[] = {
         {"Esc", [&] { frame->SendMessage(WM_COMMAND, 32906, 0); }},
         {"pointer off the canvas", [&] { Send(WM_MOUSEMOVE, outside); }},
-        {"click off the canvas", [&] { Send(WM_LBUTTONDOWN, outside, MK_LBUTTON); }},
+        // The view holds the mouse: a press on a menu reaches it at a point off its window.
+        {"click off the canvas",
+         [&] { view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y)); }},
         {"a menu takes the mouse", [&] { ::ReleaseCapture(); }},
     };
     for (const Case& c : cases) {
