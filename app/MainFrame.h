@@ -155,6 +155,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // "Arrange Scenes" through the Timeline pane, which it shows when not yet made.
+    BOOL RouteArrangeScenes(int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
     // The steps of WM_CREATE, each FALSE on failure.
     BOOL CreateStatusBar();
     BOOL CreateCommandBars();

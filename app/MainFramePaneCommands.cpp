@@ -63,15 +63,29 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             return row->checked;
         }
     }
-    // The Animation menu's "Arrange Scenes" is the Timeline pane's command.
-    if (nID == ID_ARRANGE_SCENES && m_wndTimeline && m_wndTimeline->GetSafeHwnd() &&
-        m_wndTimeline->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
+    if (nID == ID_ARRANGE_SCENES)
+        return RouteArrangeScenes(nCode, pExtra, pHandlerInfo);
     // The object library and the capture bar have handlers that do nothing.
     if ((nID == ID_VIEW_OBJECT_LIBRARY || nID == ID_VIEW_CAPTURE_BAR) &&
         (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI))
         return TRUE;
     return CKitMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMainFrame::RouteArrangeScenes(int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The Animation menu's "Arrange Scenes" is the Timeline pane's command;
+    // chosen before the pane was ever shown, it shows the pane first.
+    auto paneMade = [this] { return m_wndTimeline && m_wndTimeline->GetSafeHwnd(); };
+    if (nCode == CN_COMMAND && !pHandlerInfo && !paneMade() && GetActiveEditView())
+        ShowTimelinePane(TRUE);
+    if (paneMade() && m_wndTimeline->OnCmdMsg(ID_ARRANGE_SCENES, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (nCode == CN_UPDATE_COMMAND_UI && !pHandlerInfo) {
+        static_cast<CCmdUI*>(pExtra)->Enable(GetActiveEditView() != nullptr);
+        return TRUE;
+    }
+    return nCode == CN_COMMAND;
 }
 
 void CMainFrame::OnPaneCommand(UINT nID)

@@ -2,7 +2,7 @@
 // 100 ms each): "General Settings", "Guidelines & Grid" and "Set Static
 // Canvas Size" from their command, sent to the frame of a canvas view over a
 // document, to the end of the dialog's first paint; "Increase Curves" and
-// "Outline " (whose commands belong to the canvas view) from DoModal.
+// "Outline" (whose commands belong to the canvas view) from DoModal.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "DialogOpening.h"
 #include "app/CommandTable.h"

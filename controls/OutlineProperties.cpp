@@ -9,7 +9,7 @@ using D = COutlineProperties;
 const VsDialogTemplate& OutlineTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 186, 100, u"Outline ", nullptr, 0, {}};
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 186, 100, u"Outline", nullptr, 0, {}};
         d.items = {
             VsLText(u"Outline", D::IDC_HEAD, 7, 7, 172, 12),
             VsComboBox(D::IDC_KIND, 7, 26, 172, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,

@@ -1,5 +1,5 @@
 #pragma once
-// "Outline ": the outline's kind, colour and width (0 to 100) of a drawing
+// "Outline": the outline's kind, colour and width (0 to 100) of a drawing
 // object. The opener fills the values from the object and applies them after
 // OK.
 

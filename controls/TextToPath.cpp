@@ -2,13 +2,18 @@
 
 #include "controls/ToolWindowView.h"
 #include "platform/framework/Profile.h"
+#include "platform/windowing/Popups.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 using D = CTextToPath;
+
+// The profile holds no place of the dialog.
+constexpr int kNoPlace = INT32_MIN;
 
 const VsDialogTemplate& TextToPathTemplate()
 {
@@ -72,14 +77,26 @@ BOOL CTextToPath::OnInitDialog()
     m_slider.m_nMax = kSliderMax;
     CDialog::OnInitDialog();
     m_slider.SetPos(static_cast<int>(std::trunc(m_dStart * 2)));
-    const int left = static_cast<int>(profile.GetProfileInt(kSection, u"Left", 80));
-    const int top = static_cast<int>(profile.GetProfileInt(kSection, u"Top", 10));
-    const int maxLeft = GetSystemMetrics(SM_CXSCREEN) - GetSystemMetrics(SM_CXICON) - 10;
-    const int maxTop = GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICON);
-    SetWindowPos(nullptr, std::clamp(left, 0, std::max(0, maxLeft)), std::clamp(top, 0, std::max(0, maxTop)), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RestorePlace(profile);
     Preview();
     return TRUE;
+}
+
+void CTextToPath::RestorePlace(const CProfile& profile)
+{
+    // Opened for the first time, the dialog stays where every dialog opens:
+    // centred on its owner. Later it comes back where it was left, wholly
+    // on the work area of that place.
+    const int left = static_cast<int>(profile.GetProfileInt(kSection, u"Left", kNoPlace));
+    const int top = static_cast<int>(profile.GetProfileInt(kSection, u"Top", kNoPlace));
+    if (left == kNoPlace || top == kNoPlace)
+        return;
+    CRect window;
+    GetWindowRect(&window);
+    const CRect work(VsWorkAreaAt(POINT{left, top}));
+    const int x = std::max(static_cast<int>(work.left), std::min(left, static_cast<int>(work.right) - window.Width()));
+    const int y = std::max(static_cast<int>(work.top), std::min(top, static_cast<int>(work.bottom) - window.Height()));
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CTextToPath::Preview()

@@ -9,6 +9,7 @@
 #include "objects/DrawObject.h"
 #include "platform/windowing/Windowing.h"
 
+class CProfile;
 class IToolWindowView;
 
 class CTextToPath : public CDialog {
@@ -49,4 +50,7 @@ protected:
     afx_msg void OnStartChange();
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     DECLARE_MESSAGE_MAP()
+
+private:
+    void RestorePlace(const CProfile& profile);
 };

@@ -348,7 +348,9 @@ void CVistrelDoc::SaveInPlace()
 
 BOOL CVistrelDoc::SaveModified()
 {
-    if (Objects.empty()) return TRUE;
+    // An empty drawing that no file holds has nothing to keep; a file's
+    // drawing emptied since is a change the file does not have.
+    if (Objects.empty() && m_strPathName.IsEmpty()) return TRUE;
     return CDocument::SaveModified();
 }
 

@@ -216,6 +216,9 @@ int CVistrelDoc::Undo()
     const int kind = RestoreSnapshot(*UndoList[1]);
     RedoList.insert(RedoList.begin(), std::move(UndoList.front()));
     UndoList.erase(UndoList.begin());
+    // The state stepped to may differ from the file's: undoing past a save
+    // leaves a drawing the file does not hold.
+    SetModifiedFlag(TRUE);
     UpdateAllViews(nullptr);
     return kind;
 }
@@ -227,6 +230,7 @@ int CVistrelDoc::Redo()
     std::unique_ptr<CMemFile> taken = std::move(RedoList.front());
     RedoList.erase(RedoList.begin());
     PushUndoSnapshot(std::move(taken));
+    SetModifiedFlag(TRUE);
     UpdateAllViews(nullptr);
     return kind;
 }

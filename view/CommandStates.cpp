@@ -59,7 +59,7 @@ std::vector<CommandStateRow> BuildRows()
 
     // Commands on the current object, the selection or both.
     const std::vector<CommandStateRow> selection = {
-        {{32788, 32790, 32791, 32813, 32814, 32815, 32816, 32911, 32914, 33082, 33188, 33189,
+        {{32788, 32790, 32791, 32813, 32814, 32815, 32816, 32911, 32914, 33082, 33189,
           33317, 33299, 33060, 33061, 33062, 33063, 33170},
          IF(c.cur), kNotSet},
         {{32817, 32826, 32861, 32862, 32867, 32853, 32903, 32976, 33143, 33312, 32956, 32965, 33173, 33174, 33175, 33206,
@@ -94,9 +94,11 @@ std::vector<CommandStateRow> BuildRows()
 
     // Commands on the current object's kind.
     const std::vector<CommandStateRow> kinds = {
-        {{32881, 32888, 32889, 32890, 32900, 32949, 32950, 32951, 32954, 32967, 33169, 33195, 33196, 33198, 33202,
-          33226},
+        {{32881, 32888, 32889, 32890, 32900, 32949, 32950, 32951, 32954, 32967, 33169, 33195, 33196, 33202, 33226},
          IF(c.cur && c.object.hasBitmap), kNotSet},
+        // Only what the crop and squeeze tools have done can be reset or kept.
+        {{33188}, IF(c.cur && (c.object.cropped || c.object.squeezed)), kNotSet},
+        {{33198}, IF(c.cur && c.object.bitmap && c.object.cropped), kNotSet},
         {{33229}, IF(c.cur && !c.object.hasBitmap), kNotSet},
         {{32829, 32840, 32844, 32901, 32902, 33008, 33010, 33204, 33207, 32968}, IF(c.cur && c.object.bitmap),
          kNotSet},

@@ -56,6 +56,8 @@ struct ObjectConditions {
     bool transparencyGradient = false;
     int bitmapAngle = 0;
     bool secondBitmap = false;
+    bool cropped = false;
+    bool squeezed = false;
 };
 
 struct CommandConditions {

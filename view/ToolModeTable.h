@@ -1,9 +1,10 @@
 #pragma once
-// The canvas view's tool modes as data: one row per mode 0 to 41 with the
-// commands that enter it, whether it draws a rubber band, which snapping it
-// applies, the handlers of the four mouse messages and its cursor slot. The
-// mouse handlers run their common frame, then the row; a row without a
-// handler does nothing for that message.
+// The canvas view's tool modes as data: one row per mode 0 to 41 with
+// whether it draws a rubber band, which snapping it applies, the handlers of
+// the four mouse messages and its cursor slot. The mouse handlers run their
+// common frame, then the row; a row without a handler does nothing for that
+// message. The commands that enter a mode are the tool commands' rows
+// (ToolCommands.h) and the few commands with handlers of their own.
 
 #include "view/VistrelView.h"
 
@@ -17,8 +18,6 @@ struct ToolSnap {
 struct ToolModeRow {
     using Handler = void (CVistrelView::*)(const CVistrelView::MouseInput&);
     int mode;
-    // The commands that select the mode; 0 for none (transient modes).
-    UINT commands[2];
     // The tool draws an inverting rubber band while the button is held.
     bool rubberBand;
     // CVistrelView::SnapRule bits its points go through.

@@ -201,8 +201,11 @@ public:
     // The number of members added.
     int SelectGroupMembers(CGroup* group);
     void SelectObjects(const std::vector<CDrawObject*>& objects);
-    // Command "Group": the selection becomes a group of the document.
+    // Command "Group": the selection becomes a group of the document, one undo step.
     void OnGroup();
+    // The selection made a group without an undo step of its own, for
+    // commands that group what they made and take their one step after.
+    bool GroupSelection();
     void SelectInRect(CRect band);
     void ResizeSelection(CRect target);
     void RotateSelection(int angle, std::optional<double> centreX = std::nullopt,
@@ -287,6 +290,7 @@ public:
     afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnPressEsc();
+    afx_msg void OnCaptureChanged(CWnd* taker);
     afx_msg void OnColorWheelCommand();
     afx_msg void OnEditSubpicture(UINT id);
     afx_msg void OnShowHideSubpictures();
@@ -792,6 +796,10 @@ public:
     void TwoStepPress(const MouseInput& in);
     void TwoStepMove(const MouseInput& in);
     void TwoStepRelease(const MouseInput& in);
+    // Ends a two-step tool's wait for its second click without a shape (Esc,
+    // the pointer leaving the canvas, a menu taking the mouse); false when
+    // nothing waited.
+    bool CancelInnerStep();
     // Text, bitmap, mouse cursor and the plain tool of mode 4.
     void SingleClickPress(const MouseInput& in);
     void ArrowLinePress(const MouseInput& in);
@@ -1056,6 +1064,7 @@ public:
     void OnFlipVertical();
     void OnNextObject();
     void OnPreviousObject();
+    // Command "Ungroup": the selected group goes, one undo step.
     void OnUngroup();
     void OnShowAllObjects();
     void OnLockObject();

@@ -272,6 +272,8 @@ void CVistrelView::OnResetCropSqueeze()
         ResetMembers(*object, {"BitmapCrop", "SliceRect"});
         object->Render();
         InvalidateObject(object);
+        // A step of its own: undo brings the crop back.
+        SaveUndo();
     }
 }
 

@@ -393,6 +393,7 @@ void CVistrelView::OnUngroup()
     if (!doc || !selectedGroup)
         return;
     doc->Ungroup(selectedGroup);
+    SaveUndo();
     CString text;
     text.Format(u" %d objects selected", GetSelectedCount());
     ShowStatus(0, text);

@@ -296,7 +296,7 @@ void CVistrelView::MakeColorLayers(bool separation)
         else
             DeleteObject(layer);
     }
-    OnGroup();
+    GroupSelection();
     UpdatePanes();
     SaveUndo();
     DropBackBuffer();

@@ -17,6 +17,10 @@
 
 namespace {
 
+// A crop or slice rectangle (fractions of the picture) that is the whole:
+// the crop and squeeze tools have not touched it.
+bool IsWhole(const double (&rect)[4]) { return rect[0] == 0 && rect[1] == 0 && rect[2] == 1 && rect[3] == 1; }
+
 // The object's own state as the rules read it. Reading whether its bitmap
 // fits its box stores the bitmap's size into the object; only the rows that
 // ask read it.
@@ -47,6 +51,8 @@ void ReadObject(CDrawObject& object, unsigned needs, ObjectConditions& o)
     o.gradientKind = object.GetGradientTextureKind();
     o.transparencyGradient = object.HasTransparencyGradientHandles();
     o.bitmapAngle = object.BitmapAngle;
+    o.cropped = !IsWhole(object.BitmapCrop);
+    o.squeezed = !IsWhole(object.SliceRect);
     // The record keeps a shape's bitmap layer in its one bitmap (hasBitmap)
     // and no combine mode of its own: both read as their defaults.
 }

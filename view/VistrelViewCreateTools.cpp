@@ -60,6 +60,28 @@ const LensSettings* LensOf(int mode)
     return nullptr;
 }
 
+// What the status bar says while a two-step tool waits for its second click.
+const char16_t* InnerStepPrompt(int mode)
+{
+    return mode == kFrameTool ? u"Move the pointer to size the frame's inside, then click to finish it (Esc cancels)"
+                              : u"Move the pointer to size the torroid's hole, then click to finish it (Esc cancels)";
+}
+
+// A point of the view's mouse capture outside its window: on a menu, a bar, a pane.
+bool OffTheCanvas(CWnd& view, CPoint client)
+{
+    if (!view.m_hWnd)
+        return false;
+    CRect rect;
+    view.GetClientRect(&rect);
+    return !rect.PtInRect(client);
+}
+
+void ShowMessagePane(const CString& text)
+{
+    GetDocumentShell().SetStatusPaneText(0, text);
+}
+
 CRect Normalized(CRect rect)
 {
     rect.NormalizeRect();
@@ -282,6 +304,12 @@ CRect CVistrelView::TwoStepInner(CPoint point, bool free) const
 void CVistrelView::TwoStepPress(const MouseInput& in)
 {
     if (dragging && linePointCount == 1) {
+        // The mouse is still the view's: a click off the canvas (on a menu,
+        // a bar) is not the second step.
+        if (OffTheCanvas(*this, in.client)) {
+            CancelInnerStep();
+            return;
+        }
         EndDrag();
         const CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Release, in.canvas);
         const CRect inner = Normalized(TwoStepInner(p, in.Control()));
@@ -291,6 +319,7 @@ void CVistrelView::TwoStepPress(const MouseInput& in)
             InsertTorus(rubberOuterRect, inner);
         linePointCount = 0;
         GetDocumentShell().SetStatusPaneText(kRectPane, CString());
+        ShowMessagePane(CString());
         ResetTool();
         return;
     }
@@ -318,6 +347,10 @@ void CVistrelView::TwoStepMove(const MouseInput& in)
         ShowRectStatus(Normalized(rubberRect));
         return;
     }
+    if (OffTheCanvas(*this, in.client)) {
+        CancelInnerStep();
+        return;
+    }
     // The outer shape stays as the first drag left it; the inner one follows.
     DrawShapeBand(rubberRect, shape);
     rubberRect = TwoStepInner(p, in.Control());
@@ -335,6 +368,30 @@ void CVistrelView::TwoStepRelease(const MouseInput&)
     const CPoint centre(rubberOuterRect.left + (rubberOuterRect.right - rubberOuterRect.left) / 2,
                         rubberOuterRect.top + (rubberOuterRect.bottom - rubberOuterRect.top) / 2);
     rubberRect.SetRect(centre.x, centre.y, centre.x, centre.y);
+    ShowMessagePane(InnerStepPrompt(toolMode));
+}
+
+bool CVistrelView::CancelInnerStep()
+{
+    if (!dragging || linePointCount != 1 || (toolMode != kTorroidTool && toolMode != kFrameTool))
+        return false;
+    // The inner band goes; the tool stays chosen for a new outer drag.
+    DrawShapeBand(rubberRect, toolMode == kFrameTool ? kRectangleTool : kTorroidTool);
+    linePointCount = 0;
+    EndDrag();
+    UpdateToolCursor();
+    GetDocumentShell().SetStatusPaneText(kRectPane, CString());
+    ShowMessagePane(toolMode == kFrameTool ? u"Frame cancelled: drag its outer rectangle again"
+                                           : u"Torroid cancelled: drag its outer ellipse again");
+    return true;
+}
+
+void CVistrelView::OnCaptureChanged(CWnd* taker)
+{
+    // Another window (an opening menu) took the mouse while a second click was awaited.
+    if (taker != this)
+        CancelInnerStep();
+    ZoomView::OnCaptureChanged(taker);
 }
 
 // ---- single clicks ---------------------------------------------------------------------

@@ -181,7 +181,7 @@ void CVistrelView::ImportSvgPaths(const CString& path)
         SetCurrentObject(importer.m_made.front());
     } else if (!importer.m_made.empty()) {
         SelectObjects(importer.m_made);
-        OnGroup();
+        GroupSelection();
     }
     if (!importer.m_made.empty())
         doc->SaveUndoState(doc->AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);

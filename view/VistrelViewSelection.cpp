@@ -219,15 +219,22 @@ void CVistrelView::SelectObjects(const std::vector<CDrawObject*>& objects)
 
 void CVistrelView::OnGroup()
 {
+    if (GroupSelection())
+        SaveUndo();
+}
+
+bool CVistrelView::GroupSelection()
+{
     CVistrelDoc* doc = GetDocument();
-    if (!doc || selectedObjects.size() < 2) return;
+    if (!doc || selectedObjects.size() < 2) return false;
     CGroup* group = doc->GroupSelection(selectedObjects);
-    if (!group) return;
+    if (!group) return false;
     selectedGroup = group;
     CString text;
     text.Format(u"You Created Group of %d objects", int(group->Members.GetSize()));
     ShowStatus(0, text);
     InvalidateCanvasRect(GetSelectionRect(false));
+    return true;
 }
 
 bool CVistrelView::IsInDocument(const CDrawObject* object) const

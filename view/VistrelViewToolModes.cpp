@@ -38,6 +38,8 @@ bool IsButton(const CDrawObject& object)
 
 void CVistrelView::OnPressEsc()
 {
+    if (CancelInnerStep())
+        return;
     if (!liquifyDlg)
         return;
     GetLiquifyEditor().CopyWarpGrid(*this);

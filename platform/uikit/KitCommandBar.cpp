@@ -440,6 +440,8 @@ void CKitCommandBar::MakeControlWidget(CKitControl& control)
                                                           [c](const auto& p) { return p.get() == c; }) -
                                              m_controls.begin());
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, c, menu, index] {
+            // An open menu has the mouse: a window that held it hears that it lost it.
+            ::ReleaseCapture();
             HWND owner = m_pCommandBars ? m_pCommandBars->GetSite()->m_hWnd : (GetOwner() ? GetOwner()->m_hWnd : nullptr);
             const CKitImageManager* images = m_pCommandBars ? m_pCommandBars->GetImageManager() : nullptr;
             if (c->GetMenu()) {

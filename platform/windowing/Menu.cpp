@@ -465,6 +465,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     MenuRecord* record = Record(menu);
     if (!record)
         return FALSE;
+    // An open menu has the mouse: a window that held it hears that it lost it.
+    ReleaseCapture();
     SendInitPopup(owner, record, 0);
     if (!Record(menu))
         return FALSE;

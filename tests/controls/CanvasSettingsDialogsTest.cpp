@@ -355,13 +355,14 @@ TEST_F(OutlinePropertiesTest, OpensBlackAtTwentyAndOkTakesTheKindColourAndSlider
     dialog.m_kind = COutlineProperties::SOLID_OUTLINE;
     COLORREF shownColor = 1, defaultColor = 1, popupStart = 1;
     int shownWidth = -1, sliderMax = -1, kinds = 0;
-    CString head;
+    CString head, title;
     const VsKitColorPopupHook savedHook = VsSetKitColorPopupHook([&](COLORREF start, COLORREF& chosen) {
         popupStart = start;
         chosen = RGB(10, 200, 30);
         return true;
     });
     const INT_PTR result = RunWith(dialog, [&](CDialog& d) {
+        d.GetWindowText(title);
         auto* picker = dynamic_cast<CKitColorPicker*>(d.GetDlgItem(COutlineProperties::IDC_COLOR));
         ASSERT_NE(picker, nullptr);
         shownColor = picker->GetColor();
@@ -386,6 +387,7 @@ TEST_F(OutlinePropertiesTest, OpensBlackAtTwentyAndOkTakesTheKindColourAndSlider
     EXPECT_EQ(sliderMax, 100);
     EXPECT_EQ(kinds, 5);
     EXPECT_EQ(head, CString(u"Outline"));
+    EXPECT_EQ(title, CString(u"Outline"));
     EXPECT_EQ(popupStart, RGB(0, 0, 0));
     EXPECT_EQ(dialog.m_color, RGB(10, 200, 30));
     EXPECT_EQ(dialog.m_kind, COutlineProperties::SOFT_OUTLINE);

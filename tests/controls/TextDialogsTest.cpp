@@ -9,10 +9,12 @@
 #include "document/DocumentFixture.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
+#include "platform/windowing/Popups.h"
 #include "platform/windowing/SystemMetrics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -225,6 +227,30 @@ TEST_F(TextToPathTest, TheStartIsClampedToTheWholePath)
     }
 }
 
+TEST_F(TextToPathTest, OpenedTheFirstTimeItIsCentredOnItsOwner)
+{
+    CProfile& profile = AfxGetAppProfile();
+    profile.WriteProfileString(u"TxToPath", u"Left", nullptr);
+    profile.WriteProfileString(u"TxToPath", u"Top", nullptr);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 700, 500,
+                               nullptr, nullptr));
+    auto source = doctest::NodePath(0, 0, 60, 20);
+    auto path = doctest::Ellipse(100, 100, 200, 150);
+    CTextToPath dialog(&owner);
+    dialog.m_pSource = source.get();
+    dialog.m_pPath = path.get();
+    CRect window, ownerRect;
+    RunWith(dialog, [&](CDialog& d) {
+        d.GetWindowRect(&window);
+        owner.GetWindowRect(&ownerRect);
+        ClickItem(d, IDCANCEL);
+    });
+    owner.DestroyWindow();
+    EXPECT_NEAR(window.CenterPoint().x, ownerRect.CenterPoint().x, 4);
+    EXPECT_NEAR(window.CenterPoint().y, ownerRect.CenterPoint().y, 4);
+}
+
 TEST_F(TextToPathTest, OkStoresPlaceAndStartAndAStoredLeftBeyondTheScreenIsPulledBack)
 {
     AfxGetAppProfile().WriteProfileInt(u"TxToPath", u"Left", 100000);
@@ -243,9 +269,11 @@ TEST_F(TextToPathTest, OkStoresPlaceAndStartAndAStoredLeftBeyondTheScreenIsPulle
         ClickItem(d, IDOK);
     });
     EXPECT_EQ(result, IDOK);
-    // Within the window manager's frame of the place asked for.
-    EXPECT_NEAR(window.left, GetSystemMetrics(SM_CXSCREEN) - GetSystemMetrics(SM_CXICON) - 10, 4);
-    EXPECT_NEAR(window.top, 10, 4);
+    // Wholly on the work area, at its right edge; within the window
+    // manager's frame of the place asked for.
+    const CRect work(VsWorkAreaAt(POINT{window.left, window.top}));
+    EXPECT_NEAR(window.right, work.right, 4);
+    EXPECT_NEAR(window.top, std::max(10, int(work.top)), 4);
     EXPECT_EQ(previewsAtStart, 1);
     EXPECT_GT(dialog.m_nPreviews, 2);
     EXPECT_EQ(dialog.m_nPlace, 2);

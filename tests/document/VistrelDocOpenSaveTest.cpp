@@ -355,6 +355,11 @@ TEST_F(OpenSaveTest, EmptyDrawingClosesWithoutAQuestion)
     doc.Objects.push_back(Shape(0, 0, 10, 10, 0));
     doc.SaveModified();
     ASSERT_EQ(Messages().size(), 1u);
+    // A file's drawing emptied since it was read is a change the file lacks.
+    doc.Objects.clear();
+    doc.SetPathName(u"/nowhere/emptied.pnv", FALSE);
+    doc.SaveModified();
+    EXPECT_EQ(Messages().size(), 2u);
 }
 
 TEST_F(OpenSaveTest, TexturesOfOtherDocumentsSurviveSaveAndEmptying)

@@ -8,6 +8,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 
+#include <functional>
 #include <cstring>
 #include <vector>
 
@@ -164,6 +165,30 @@ TEST_F(UndoTest, EveryKindOfChangeMarksTheDocumentModified)
     }
     doc->SetModifiedFlag(FALSE);
     doc->SaveUndoState(-1);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(UndoTest, UndoOrRedoPastTheSavedStateLeavesTheDocumentModified)
+{
+    CDrawObject* shape = Add(Shape(0, 0, 20, 20, 0), u"ShapeAAAAAAA");
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    shape->FillColor = RGB(9, 9, 9);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    struct Case {
+        const char* step;
+        std::function<int()> run;
+    };
+    const Case cases[] = {{"undo", [&] { return doc->Undo(); }}, {"redo", [&] { return doc->Redo(); }}};
+    for (const Case& c : cases) {
+        // As a save leaves it: the file holds the drawing as it is now.
+        doc->SetModifiedFlag(FALSE);
+        ASSERT_NE(c.run(), -1) << c.step;
+        EXPECT_TRUE(doc->IsModified()) << c.step;
+    }
+    // Nothing to undo or redo changes nothing.
+    doc->ClearRedo();
+    doc->SetModifiedFlag(FALSE);
+    EXPECT_EQ(doc->Redo(), -1);
     EXPECT_FALSE(doc->IsModified());
 }
 

@@ -26,11 +26,8 @@ TEST_F(MouseTest, EveryModeHasItsRowAndTheSelectorsRowsHaveHandlers)
         EXPECT_EQ(GetToolModeRow(mode).mode, mode);
     EXPECT_EQ(GetToolModeRow(42).mode, -1);
     EXPECT_EQ(GetToolModeRow(-1).press, nullptr);
-    EXPECT_EQ(GetToolModeRow(0).commands[0], 32796u);
-    EXPECT_EQ(GetToolModeRow(18).commands[1], 33375u);
     for (int mode : {16, 19, 20, 25, 26}) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(GetToolModeRow(mode).commands[0], 0u);
         EXPECT_NE(GetToolModeRow(mode).move, nullptr);
         EXPECT_NE(GetToolModeRow(mode).release, nullptr);
     }

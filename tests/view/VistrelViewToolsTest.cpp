@@ -9,6 +9,7 @@
 #include "view/ToolModeTable.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -164,6 +165,45 @@ TEST_F(ToolsTest, BetweenTheTorroidsStepsThePointerSizesTheInnerEllipseWithoutAB
         Click(CPoint(130, 140), c.keys);
         EXPECT_EQ(Count(), before + 1);
         EXPECT_EQ(view->toolMode, 0);
+    }
+}
+
+TEST_F(ToolsTest, AWaitingInnerStepSaysSoAndEndsWithoutAShapeOnEscALeaveOrAMenu)
+{
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint outside(client.right + 30, client.top + 10);
+    struct Case {
+        const char* way;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Esc", [&] { frame->SendMessage(WM_COMMAND, 32906, 0); }},
+        {"pointer off the canvas", [&] { Send(WM_MOUSEMOVE, outside); }},
+        // The view holds the mouse: a press on a menu reaches it at a point off its window.
+        {"click off the canvas",
+         [&] { view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y)); }},
+        {"a menu takes the mouse", [&] { ::ReleaseCapture(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        for (const UINT tool : {33021u, 33024u}) {
+            Choose(tool);
+            const size_t before = Count();
+            Drag(CPoint(100, 100), CPoint(200, 180));
+            ASSERT_EQ(view->dragging, 1);
+            EXPECT_NE(panes.panes[0].Find(u"click to finish"), -1) << panes.panes[0].ToUtf8();
+            c.leave();
+            EXPECT_EQ(view->dragging, 0);
+            EXPECT_EQ(view->GetCapture(), nullptr);
+            EXPECT_NE(panes.panes[0].Find(u"cancelled"), -1) << panes.panes[0].ToUtf8();
+            // The next press begins a new outer shape; nothing was made.
+            Hover(CPoint(130, 140));
+            Click(CPoint(130, 140));
+            EXPECT_EQ(Count(), before);
+            EXPECT_EQ(view->toolMode, tool == 33021u ? 30 : 31);
+            view->ResetTool();
+        }
     }
 }
 

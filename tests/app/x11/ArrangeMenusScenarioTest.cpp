@@ -118,4 +118,45 @@ TEST_F(ArrangeMenusScenario, ArrangeLockDeleteZoomAndWireframeFromTheMenusThenUn
     EXPECT_EQ(Doc()->Objects[1]->GetOuterRect().left, 100);
 }
 
+TEST_F(ArrangeMenusScenario, EditTransparencyFromTheObjectMenuOpensTheGradientEditorOfARamp)
+{
+    green->TranspType = u"Linear.tmb";
+    green->Render();
+    const POINT onGreen = Screen({440, 330});
+    Act([&] { VsXTestClick(onGreen); }, [&] { return View()->currentObject == green; });
+    ASSERT_EQ(View()->currentObject, green);
+    ASSERT_TRUE(Choose({'O', {u"Transparency"}, 33128}, {}, [&] { return View()->toolMode == 28; }));
+    EXPECT_EQ(View()->toolMode, 28) << "the transparency gradient editor";
+    EXPECT_EQ(View()->currentObject, green);
+}
+
+TEST_F(ArrangeMenusScenario, GroupAndUngroupByTheirKeysAreEachOneUndoStep)
+{
+    const POINT from = Screen({80, 80});
+    const POINT to = Screen({320, 220});
+    Act([&] { VsXTestDrag(from, to); }, [&] { return View()->selectedObjects.size() == 2; });
+    ASSERT_EQ(View()->selectedObjects.size(), 2u);
+    auto groups = [&] { return Doc()->Groups.size(); };
+    auto key = [&](UINT letter, size_t wanted) {
+        Act([&] { VsXTestKey(letter, kXTestControl, 40); }, [&] { return groups() == wanted; }, 5000);
+        EXPECT_EQ(groups(), wanted) << "Ctrl+" << char(letter);
+    };
+
+    key('G', 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(groups(), 0u) << "Undo takes the group away";
+    EXPECT_EQ(Doc()->Objects.size(), 3u);
+    ASSERT_TRUE(Choose({'E', {}, 57644}));
+    ASSERT_EQ(groups(), 1u) << "Redo makes it again";
+
+    // A click on a member takes the group; Ctrl+U breaks it, Undo brings it back.
+    const POINT onRed = Screen({Doc()->Objects[1]->GetOuterRect().CenterPoint()});
+    Act([&] { VsXTestClick(onRed); }, [&] { return View()->selectedGroup != nullptr; });
+    ASSERT_NE(View()->selectedGroup, nullptr);
+    key('U', 0);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(groups(), 1u) << "Undo brings the group back";
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 }  // namespace

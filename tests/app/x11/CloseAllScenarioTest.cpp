@@ -84,4 +84,33 @@ TEST_F(CloseAllScenario, AChangedPictureAsksFirstAndNoClosesItWithoutAFileDialog
     EXPECT_TRUE(Settled([&] { return options->IsWindowEnabled() != FALSE; }));
 }
 
+TEST_F(CloseAllScenario, AChangeUndoneAfterItWasSavedStillAsks)
+{
+    CVistrelDoc* doc = Doc();
+    const CRect before = doc->Objects.front()->GetOuterRect();
+    doc->Objects.front()->MoveTo(10, 10);
+    doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
+    const CString project = home.ChildC("saved.pnv");
+    ASSERT_TRUE(doc->DoSave(project, TRUE));
+    ASSERT_FALSE(doc->IsModified()) << "saved";
+    // Undo from the Edit menu: the drawing differs from the file again.
+    ASSERT_TRUE(Choose({'E', {}, 57643}, {}, [&] { return doc->Objects.front()->GetOuterRect() == before; }));
+    EXPECT_TRUE(doc->IsModified());
+    const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
+    std::atomic<bool> asked{false};
+    ASSERT_TRUE(Choose({'F', {}, ID_FILE_CLOSE_ALL},
+                       [&] {
+                           asked = VsXTestWaitUntil(
+                               [&] {
+                                   const VsXWindow box = VsXTestActiveWindow();
+                                   return box != 0 && box != main;
+                               },
+                               10000);
+                           Pause(200);
+                           VsXTestKey('N', kXTestAlt, 80);
+                       },
+                       [&] { return app->GetOpenDocumentCount() == 0; }));
+    EXPECT_TRUE(asked.load()) << "Save changes? was asked";
+}
+
 }  // namespace

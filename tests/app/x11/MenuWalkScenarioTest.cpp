@@ -4,8 +4,8 @@
 // through the program's own routing (the owner's WM_INITMENUPOPUP, the
 // view's right-button menu), and the tool bars, fly-outs and keys are read.
 // A command that the routing handles must be reachable from one of them; a
-// pop-up is grey only when everything inside is; an enabled entry has a
-// handler; no two entries of one menu level share an access key.
+// pop-up is grey only when everything inside is; every entry shown, grey or
+// not, has a handler; no two entries of one menu level share an access key.
 
 #include "ProgramScenario.h"
 
@@ -134,8 +134,8 @@ protected:
             }
             const UINT id = ::GetMenuItemID(menu, i);
             reachable.insert(id);
-            if (enabled && !Handled(router, id))
-                Fault(where + " (" + std::to_string(id) + ") is enabled and nothing handles it");
+            if (!Handled(router, id))
+                Fault(where + " (" + std::to_string(id) + ") is shown and nothing handles it");
         }
         return anyEnabled;
     }
