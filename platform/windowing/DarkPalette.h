@@ -9,3 +9,5 @@
 
 // Makes it the application's palette.
 void VsUseDarkPalette();
+// Back to the palette the application had before the dark one.
+void VsUseDesktopPalette();
