@@ -149,6 +149,7 @@ private:
         auto path = std::make_unique<CPolynome>();
         *path = scratch.Polynome;
         path->exportColor = object.FillColor;
+        path->exportFillRule = scratch.PathParts;
         if (choices.lineSizes) path->lineWidth = fromPackage ? object.OutlineSize : object.OpenLineSize;
         const CRect outer = scratch.GetOuterRect();
         path->exportBox = RECT{outer.left, outer.top, outer.right, outer.bottom};
@@ -388,6 +389,9 @@ void CVistrelDoc::WriteSvgPath(CDrawObject* object, CVectorOutput& out)
         out.Text("fill:");
         colour(object->FillColor);
         out.Text(";");
+        // As the canvas fills it: a ring's inner outline runs the same way as
+        // its outer one, so only the even-odd rule leaves its hole open.
+        if (object->PathParts != 1) out.Text(" fill-rule:evenodd;");
     } else {
         out.Text("fill:none;");
     }

@@ -22,6 +22,44 @@ const char* const kHeadAfterBox[] = {
     "%%DocumentProcessColors: Cyan Magenta Yellow Black",
     "%%EndComments",
     "%%BeginProlog",
+};
+
+// The procedure sets the file calls on, in plain PostScript, so that a
+// PostScript interpreter draws the page: a reader of the format skips the
+// prolog and reads the operators for itself. Inside a compound path (*u to
+// *U) the figures are painted once, at its end, by its last paint operator;
+// XR chooses the fill rule (0 non-zero winding, 1 even-odd).
+const char* const kProlog[] = {
+    "%%BeginResource: procset Adobe_cmykcolor 1.1 0",
+    "/Adobe_cmykcolor 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "%%EndResource",
+    "%%BeginResource: procset Adobe_customcolor 1.0 0",
+    "/Adobe_customcolor 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "%%EndResource",
+    "%%BeginResource: procset Adobe_Illustrator_AI5 1.0 0",
+    "/Adobe_Illustrator_AI5 40 dict dup begin",
+    "/initialize { Adobe_Illustrator_AI5 begin } bind def",
+    "/terminate { end } bind def",
+    "/_fillColour [0 0 0] def /_strokeColour [0 0 0] def /_rule 0 def",
+    "/_compound false def /_paint {} def",
+    "/Lb { 10 { pop } repeat } bind def /Ln { pop } bind def /LB {} def /annotatepage {} def",
+    "/m { moveto } bind def /l { lineto } bind def /c { curveto } bind def",
+    "/w { setlinewidth } bind def /J { setlinecap } bind def /j { setlinejoin } bind def",
+    "/Xa { 3 array astore /_fillColour exch def } bind def",
+    "/XA { 3 array astore /_strokeColour exch def } bind def",
+    "/XR { /_rule exch def } bind def",
+    "/_fill { _fillColour aload pop setrgbcolor _rule 1 eq { eofill } { fill } ifelse } bind def",
+    "/_stroke { _strokeColour aload pop setrgbcolor stroke } bind def",
+    "/_do { _compound { /_paint exch def } { exec } ifelse } bind def",
+    "/f { closepath { _fill } _do } bind def /F { { _fill } _do } bind def",
+    "/s { closepath { _stroke } _do } bind def /S { { _stroke } _do } bind def",
+    "/*u { /_compound true def } bind def",
+    "/*U { /_compound false def _paint /_paint {} def newpath } bind def",
+    "end def",
+    "%%EndResource",
+};
+
+const char* const kSetup[] = {
     "%%EndProlog",
     "%%BeginSetup",
     "Adobe_cmykcolor /initialize get exec",
@@ -64,6 +102,10 @@ void CAIexport::WriteHeader(CVectorOutput& out, int x0, int y0, int x1, int y1)
     WriteBox(out.Text("%AI3_TemplateBox: "), x0, y0, x1, y1);
     for (const char* line : kHeadAfterBox)
         out.Line(line);
+    for (const char* line : kProlog)
+        out.Line(line);
+    for (const char* line : kSetup)
+        out.Line(line);
 }
 
 void CAIexport::WritePath(CVectorOutput& out, int, int height)
@@ -79,7 +121,8 @@ void CAIexport::WritePath(CVectorOutput& out, int, int height)
         const COLORREF c = path.exportColor;
         out.Fixed(GetRValue(c) / 255.0, 3).Text(" ").Fixed(GetGValue(c) / 255.0, 3).Text(" ");
         out.Fixed(GetBValue(c) / 255.0, 3).Line(path.open ? " XA" : " Xa");
-        out.Line("1 XR");
+        // The canvas fills a path by the even-odd rule unless its owner asks for winding.
+        out.Line(path.exportFillRule == 1 ? "0 XR" : "1 XR");
 
         const RECT& box = path.exportBox;
         const double w = double(box.right) - box.left, h = double(box.bottom) - box.top;

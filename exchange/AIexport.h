@@ -1,6 +1,8 @@
 #pragma once
 // Writes a path list as an Illustrator 8 file: the Illustrator header, one
-// layer, each path a compound path that is stroked or filled, the trailer.
+// layer, each path a compound path that is stroked or filled by the canvas's
+// fill rule, the trailer. The prolog defines the operators the file uses, so
+// that Ghostscript draws it too.
 // Lines end in a carriage return and a line feed, as the format's text
 // files always have.
 

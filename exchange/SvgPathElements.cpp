@@ -30,7 +30,7 @@ void WriteSvgPathElements(CVectorOutput& out, const ExportPathList& paths, float
             out.Text("<path style=\"").Text(paint).Text(":").Text(SvgHexColour(path.exportColor));
             out.Text("; ").Text(unpainted).Text(":none;\" d=\"");
         }
-        ForEachStep(path, [&](const VectorStep& step) {
+        ForEachPaintStep(path, [&](const VectorStep& step) {
             static const char kCommand[] = {'M', 'L', 'C'};
             out.Text(std::string_view(&kCommand[step.kind], 1));
             WriteSvgPoint(out, step.p[0], dx, dy);

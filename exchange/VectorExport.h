@@ -3,8 +3,9 @@
 // name's extension: Enhanced Metafile, EPS, PDF 1.2, DXF or SVG. Every path is
 // one solid colour; a closed path is filled, an open one stroked with the
 // format's default line. Consecutive paths of one colour, all open or all
-// closed, form a run, written as one compound element (the DXF writer puts
-// each colour on a layer).
+// closed, form a run, written as one compound element filled by the non-zero
+// rule, its figures turned so that holes stay open as on the canvas (the DXF
+// writer puts each colour on a layer, outlines only).
 
 #include "exchange/VectorPaths.h"
 #include "exchange/VectorOutput.h"

@@ -178,7 +178,9 @@ void CVectorExport::WriteEmfBody(CVectorOutput& out, uint32_t& records) const
         ++records;
         emf.Begin(EMR_CREATEBRUSHINDIRECT, 24).Dword(uint32_t(2 * j + 2)).Dword(0).Dword(m_colourTable[j]).Dword(0);
     }
-    emf.Value(EMR_SETPOLYFILLMODE, 1);  // alternate
+    // Winding: the figures are turned so that a run adds up as the canvas
+    // paints its paths one over another.
+    emf.Value(EMR_SETPOLYFILLMODE, 2);
 
     const ExportPathList& paths = *m_paths;
     std::vector<VectorPoint> pending;
@@ -194,7 +196,7 @@ void CVectorExport::WriteEmfBody(CVectorOutput& out, uint32_t& records) const
             emf.Value(EMR_SELECTOBJECT, path.open ? 2 * j + 1 : kNullPen);
             emf.Value(EMR_SELECTOBJECT, 2 * j + 2);
         }
-        ForEachStep(path, [&](const VectorStep& step) {
+        ForEachPaintStep(path, [&](const VectorStep& step) {
             if (step.kind == VectorStep::Curve) {
                 pending.insert(pending.end(), step.p, step.p + 3);
                 return;

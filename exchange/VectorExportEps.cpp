@@ -86,7 +86,7 @@ void CVectorExport::WriteEpsPaths(CVectorOutput& out)
             out.Line(path.open ? "K" : "k");
             out.Line("*u");
         }
-        ForEachStep(path, [&](const VectorStep& step) { WriteFlippedStep(out, step, WritePoint); });
+        ForEachPaintStep(path, [&](const VectorStep& step) { WriteFlippedStep(out, step, WritePoint); });
         out.Line(path.open ? "S" : "f");
     }
     out.Line("*U");

@@ -78,7 +78,7 @@ void CVectorExport::WritePdfContentBody(CVectorOutput& out) const
             out.Fixed(GetRValue(c) / 255.0, 3).Text(" ").Fixed(GetGValue(c) / 255.0, 3).Text(" ");
             out.Fixed(GetBValue(c) / 255.0, 3).Text(" ").Line(path.open ? "RG" : "rg");
         }
-        ForEachStep(path, [&](const VectorStep& step) { WriteFlippedStep(out, step, WritePoint); });
+        ForEachPaintStep(path, [&](const VectorStep& step) { WriteFlippedStep(out, step, WritePoint); });
     }
     // A paint operator needs a path: "h" after one, or a paint of an empty
     // page, is a syntax error to a reader.

@@ -6,6 +6,8 @@
 #include "exchange/ExportPathList.h"
 #include "objects/PolynomeWalk.h"
 
+#include <vector>
+
 struct VectorPoint {
     float x = 0;
     float y = 0;
@@ -28,11 +30,12 @@ inline VectorPoint MapOntoCanvas(const CPolynome& path, const CPolynomeItem& nod
     return VectorPoint{float(w * node.x / 1000 + box.left), float(h * node.y / 1000 + box.top)};
 }
 
-// Calls visit(const VectorStep&) for every move, line and curve of the path;
-// other node types are skipped. A curve that lacks its last two nodes ends
-// the path: the list would otherwise be read past its end.
-template <class Visit>
-void ForEachStep(const CPolynome& path, Visit&& visit)
+// Calls visit(const VectorStep&) for every move, line and curve of the path
+// and mark(BYTE type) for every part marker; other node types are skipped.
+// A curve that lacks its last two nodes ends the path: the list would
+// otherwise be read past its end.
+template <class Visit, class Mark>
+void ForEachStep(const CPolynome& path, Visit&& visit, Mark&& mark)
 {
     CPolynomeWalker walker(path);
     while (walker.Next()) {
@@ -41,13 +44,42 @@ void ForEachStep(const CPolynome& path, Visit&& visit)
         case CPolynomeWalker::Start: step.kind = VectorStep::Move; break;
         case CPolynomeWalker::Line: step.kind = VectorStep::Line; break;
         case CPolynomeWalker::Curve: step.kind = VectorStep::Curve; break;
-        case CPolynomeWalker::Marker: continue;
+        case CPolynomeWalker::Marker: mark(path.nodes[size_t(walker.index)]->type); continue;
         }
         const int points = step.kind == VectorStep::Curve ? 3 : 1;
         for (int k = 0; k < points; ++k)
             step.p[k] = MapOntoCanvas(path, *path.nodes[size_t(walker.index + k)]);
         visit(step);
     }
+}
+
+template <class Visit>
+void ForEachStep(const CPolynome& path, Visit&& visit)
+{
+    ForEachStep(path, visit, [](BYTE) {});
+}
+
+// The steps of a closed path as the fill writers emit them. A run is filled
+// with the non-zero winding rule, so each figure is turned so that winding
+// gives what the canvas gives for this path with its own rule: under
+// even-odd a figure inside an odd number of others is a hole and runs
+// against the outer ones; under non-zero the figures keep their turns, the
+// whole path turned clockwise on the screen when its largest figure is not.
+// Paths of one run then add up as the canvas paints them, one over another.
+// Figures that cross each other or themselves keep the non-zero reading.
+std::vector<VectorStep> FillSteps(const CPolynome& path);
+
+// ForEachStep for the writers that paint: a closed path's steps come from
+// FillSteps, an open path's as they are.
+template <class Visit>
+void ForEachPaintStep(const CPolynome& path, Visit&& visit)
+{
+    if (path.open) {
+        ForEachStep(path, visit);
+        return;
+    }
+    for (const VectorStep& step : FillSteps(path))
+        visit(step);
 }
 
 // True where path i begins a run: the first path, a colour change, or a

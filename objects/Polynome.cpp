@@ -17,7 +17,7 @@ CPolynome& CPolynome::operator=(const CPolynome& source)
     if (this == &source) {
         return *this;
     }
-    // drawnPerMille, exportColor, exportBox and modified belong to this copy's
+    // drawnPerMille, the export fields and modified belong to this copy's
     // owner and stay as they are.
     DeleteNodes();
     open = source.open;

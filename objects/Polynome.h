@@ -199,6 +199,9 @@ public:
     int lineWidth = 2;          // pen width when an open path is drawn as a mask
     COLORREF exportColor = 0;   // set by the vector writers on their own copy
     RECT exportBox{0, 0, 0, 0}; // likewise
+    // likewise: the owner's fill rule, as its mask is drawn: 1 non-zero
+    // winding, 2 and more the parts combined by their markers, else even-odd
+    int exportFillRule = 0;
     EnvelopePoint envelope[kEnvelopePoints];
     int envelopeOn = 0;
     int modified = 0;           // raised by interactive moves, see TakeModified

@@ -93,7 +93,7 @@ TEST_F(DocExportTest, NodePathsBecomeStyledPathElementsAndOddNodesWriteNothing)
     const auto svg = folder / "paths.svg";
     EXPECT_EQ(doc->SaveSvg(Path(svg)), 1);
     EXPECT_EQ(ReadAll(svg), std::string(kSvgHead) +
-                                "<path style=\"fill:#ff0000; opacity:0.2; stroke:none\" d=\"M10 20 L60 20 "
+                                "<path style=\"fill:#ff0000; fill-rule:evenodd; opacity:0.2; stroke:none\" d=\"M10 20 L60 20 "
                                 "C110 20 110 45 110 70 z\"/>\n"
                                 "<path style=\"fill:none; stroke:#ff0000; stroke-width:2.5\" d=\"M10 20 L60 20 "
                                 "C110 20 110 45 110 70 \"/>\n" +
@@ -101,6 +101,15 @@ TEST_F(DocExportTest, NodePathsBecomeStyledPathElementsAndOddNodesWriteNothing)
     EXPECT_EQ(shell.statusTexts.back(), CString(u"Working: 100%"));
     EXPECT_EQ(doc->SaveSvg(Path(folder / "missing" / "x.svg")), 0);
     EXPECT_EQ(Messages().back(), CString(u"Cannot Create ") + Path(folder / "missing" / "x.svg"));
+}
+
+TEST_F(DocExportTest, APathFilledByWindingLeavesTheSvgDefaultRule)
+{
+    AddNodePath(false)->PathParts = 1;
+    const auto svg = folder / "winding.svg";
+    ASSERT_EQ(doc->SaveSvg(Path(svg)), 1);
+    const std::string text = ReadAll(svg);
+    EXPECT_NE(text.find("<path style=\"fill:#ff0000; stroke:none\" d=\"M"), std::string::npos) << text;
 }
 
 TEST_F(DocExportTest, ABezierShapeIsWrittenAsCurvesFromItsFirstPoint)
@@ -112,7 +121,7 @@ TEST_F(DocExportTest, ABezierShapeIsWrittenAsCurvesFromItsFirstPoint)
     const auto svg = folder / "bezier.svg";
     ASSERT_EQ(doc->SaveSvg(Path(svg)), 1);
     const std::string text = ReadAll(svg);
-    EXPECT_NE(text.find("<path style=\"fill:#0080ff; stroke:#010203; stroke-width:3\" d=\"M"), std::string::npos)
+    EXPECT_NE(text.find("<path style=\"fill:#0080ff; fill-rule:evenodd; stroke:#010203; stroke-width:3\" d=\"M"), std::string::npos)
         << text;
     const size_t curves = std::count(text.begin(), text.end(), 'C');
     EXPECT_EQ(curves, size_t(o->Bezier.GetCount() / 3));
@@ -284,7 +293,7 @@ TEST_F(DocExportTest, APackageStandsForItsContentsPlacedOnItsBox)
     const std::string text = ReadAll(svg);
     // One element: the inner path on the package's box, no package colours.
     EXPECT_EQ(std::count(text.begin(), text.end(), '<'), 7) << text;
-    const size_t path = text.find("<path style=\"fill:#ff0000; stroke:none\" d=\"M");
+    const size_t path = text.find("<path style=\"fill:#ff0000; fill-rule:evenodd; stroke:none\" d=\"M");
     ASSERT_NE(path, std::string::npos) << text;
     const size_t m = text.find('M', path + 20);
     const double x = std::stod(text.substr(m + 1)), y = std::stod(text.substr(text.find(' ', m) + 1));

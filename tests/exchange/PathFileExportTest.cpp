@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -77,7 +78,15 @@ std::string WriteAi(const ScratchFolder& folder, const TestPaths& paths, int wid
 TEST(AIexport, HeaderAndTrailerAroundNoPaths)
 {
     ScratchFolder folder;
-    EXPECT_EQ(WriteAi(folder, TestPaths(), 300, 200),
+    std::string ai = WriteAi(folder, TestPaths(), 300, 200);
+    // The prolog's procedure sets, which Ghostscript runs in the peer tests,
+    // each stand in a resource of their own.
+    const std::string prolog = Between(ai, "%%BeginProlog\r\n", "%%EndProlog\r\n");
+    for (const char* set : {"Adobe_cmykcolor 1.1 0", "Adobe_customcolor 1.0 0", "Adobe_Illustrator_AI5 1.0 0"})
+        EXPECT_NE(prolog.find(std::string("%%BeginResource: procset ") + set + "\r\n"), std::string::npos) << set;
+    EXPECT_EQ(prolog.substr(prolog.size() - std::min<size_t>(prolog.size(), 15)), "%%EndResource\r\n");
+    ai.erase(ai.find(prolog), prolog.size());
+    EXPECT_EQ(ai,
               "%!PS-Adobe-3.0\r\n"
               "%%Creator: Adobe Illustrator(R) 8.0\r\n"
               "%%DocumentNeededResources: procset Adobe_level2_AI5 1.0 0\r\n"

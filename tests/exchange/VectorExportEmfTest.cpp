@@ -86,7 +86,8 @@ TEST_F(EmfWriter, EmptyDrawingIsHeaderAndThreeRecordsInExactBytes)
     for (char c : std::string("Pentavo ZEN\0a.emf\0\0", 19))
         word(uint16_t(c));
     word(0);
-    for (uint32_t v : {35u, 32u, 0x3F800000u, 0u, 0u, 0x3F800000u, 0u, 0u, 19u, 12u, 1u, 14u, 20u, 0u, 16u, 20u})
+    // The fill mode is winding (2): the figures of a run are turned for it.
+    for (uint32_t v : {35u, 32u, 0x3F800000u, 0u, 0u, 0x3F800000u, 0u, 0u, 19u, 12u, 2u, 14u, 20u, 0u, 16u, 20u})
         dword(v);
     EXPECT_EQ(bytes, expected);
 }
@@ -187,14 +188,16 @@ TEST_F(EmfWriter, CurvePointsBeyondSixteenBitsTakeThirtyTwoBitRecords)
                CurveNode(32767, -32768), CurveNode(1, 1), CurveNode(0, 0)});
     const std::string bytes = Write(paths);
     const std::vector<Record> records = Records(bytes);
-    EXPECT_EQ(Types(records, 8), (std::vector<uint32_t>{27, 5, 54, 88, 60, 62, 14}));
-    const Record& wide = records[9];
+    // The figure runs anticlockwise, so it is written from its end: the
+    // second curve first, its control points swapped.
+    EXPECT_EQ(Types(records, 8), (std::vector<uint32_t>{27, 88, 54, 5, 60, 62, 14}));
+    const Record& wide = records[11];
     EXPECT_EQ(wide.size, 28u + 3 * 8);
-    EXPECT_EQ(int32_t(U32(bytes, wide.at + 28)), 40000);
-    EXPECT_EQ(int32_t(U32(bytes, wide.at + 36)), -32769);
-    EXPECT_EQ(int32_t(U32(bytes, wide.at + 40)), 7);
-    EXPECT_EQ(records[11].size, 28u + 3 * 4);
-    EXPECT_EQ(int16_t(U16(bytes, records[11].at + 30)), -32768);
+    EXPECT_EQ(int32_t(U32(bytes, wide.at + 28)), -32769);
+    EXPECT_EQ(int32_t(U32(bytes, wide.at + 32)), 7);
+    EXPECT_EQ(int32_t(U32(bytes, wide.at + 36)), 40000);
+    EXPECT_EQ(records[9].size, 28u + 3 * 4);
+    EXPECT_EQ(int16_t(U16(bytes, records[9].at + 34)), -32768);
 }
 
 TEST_F(EmfWriter, CurveLackingItsLastNodesEndsThePath)

@@ -53,6 +53,7 @@ TEST_F(TextWriter, EpsSnapsToSixthsFlipsAndWritesCompoundRuns)
 {
     TestPaths paths;
     // Canvas height 100: y 87.5 is written 12.5, 87.51 becomes 12.49 and snaps to 12.5.
+    // The first figure runs anticlockwise, so it is written from its end.
     paths.Add(kRed, false, {Move(12.5, 87.51), LineTo(12.0, 88), CurveNode(12.49, 0), CurveNode(1, 1),
                             CurveNode(2, 99)});
     paths.Add(kRed, false, {Move(0, 0), LineTo(1, 0)});
@@ -60,9 +61,9 @@ TEST_F(TextWriter, EpsSnapsToSixthsFlipsAndWritesCompoundRuns)
     const std::string body = Between(Write(paths, "x.eps", 100, 100), "%%EndSetup\n", "%%Trailer\n");
     EXPECT_EQ(body, "0.000 1.000 1.000 0.000 k\n"
                     "*u\n"
-                    "12.500 12.500 m\n"
-                    "12 12 l\n"
-                    "12.500 100  1 99  2 1  c \n"
+                    "2 1 m\n"
+                    "1 99  12.500 100  12 12  c \n"
+                    "12.500 12.500 l\n"
                     "f\n"
                     "0 100 m\n"
                     "1 100 l\n"
@@ -218,12 +219,13 @@ TEST_F(TextWriter, SvgRunsWithoutMarginAndLineFeedsOnly)
 {
     TestPaths paths;
     paths.Add(kRed, true, {Move(12.34567, 1), LineTo(2, 3)});
+    // A closed figure runs clockwise on the screen: this one is written from its end.
     paths.Add(kRed, false, {Move(0, 0), CurveNode(1, 2), CurveNode(3, 4), CurveNode(5, 6)});
     EXPECT_EQ(Write(paths, "s.svg", 30, 20),
               "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">\n"
               "<path style=\"stroke:#ff0000; fill:none;\" d=\"M12.3457 1L2 3\"/>\n"
-              "<path style=\"fill:#ff0000; stroke:none;\" d=\"M0 0C1 2 3 4 5 6z\"/>\n"
+              "<path style=\"fill:#ff0000; stroke:none;\" d=\"M5 6C3 4 1 2 0 0z\"/>\n"
               "</svg>\n");
 }
 

@@ -61,37 +61,35 @@ inline RgbPicture PictureOf(GdiTestCanvas& canvas, int width, int height)
     return picture;
 }
 
-// Our own drawing of the paths: each run of a colour one path, filled
-// (alternate rule) or stroked one pixel wide, moved by (dx, dy).
+// Our own drawing of the paths as the canvas paints them: each path on its
+// own, over the ones before it, filled by its own rule (winding when it asks
+// for it, else even-odd) or stroked one pixel wide, moved by (dx, dy).
 inline RgbPicture RasterisePaths(const ExportPathList& paths, int width, int height, int dx = 0, int dy = 0)
 {
     GdiTestCanvas canvas(width, height);
     HDC dc = canvas.dc;
-    SetPolyFillMode(dc, ALTERNATE);
     const auto point = [&](const VectorPoint& p) {
         return POINT{LONG(std::lround(p.x)) + dx, LONG(std::lround(p.y)) + dy};
     };
-    for (INT_PTR i = 0; i < paths.GetSize();) {
-        const COLORREF colour = paths[i]->exportColor;
-        const bool open = paths[i]->open != 0;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        const CPolynome& path = *paths[i];
+        const bool open = path.open != 0;
+        SetPolyFillMode(dc, path.exportFillRule == 1 ? WINDING : ALTERNATE);
         BeginPath(dc);
-        do {
-            ForEachStep(*paths[i], [&](const VectorStep& step) {
-                const POINT p = point(step.p[0]);
-                if (step.kind == VectorStep::Move) {
-                    MoveToEx(dc, p.x, p.y, nullptr);
-                } else if (step.kind == VectorStep::Line) {
-                    LineTo(dc, p.x, p.y);
-                } else {
-                    const POINT curve[3] = {p, point(step.p[1]), point(step.p[2])};
-                    PolyBezierTo(dc, curve, 3);
-                }
-            });
-            ++i;
-        } while (i < paths.GetSize() && !StartsRun(paths, i));
+        ForEachStep(path, [&](const VectorStep& step) {
+            const POINT p = point(step.p[0]);
+            if (step.kind == VectorStep::Move) {
+                MoveToEx(dc, p.x, p.y, nullptr);
+            } else if (step.kind == VectorStep::Line) {
+                LineTo(dc, p.x, p.y);
+            } else {
+                const POINT curve[3] = {p, point(step.p[1]), point(step.p[2])};
+                PolyBezierTo(dc, curve, 3);
+            }
+        });
         EndPath(dc);
-        HPEN pen = CreatePen(PS_SOLID, 1, colour);
-        HBRUSH brush = CreateSolidBrush(colour);
+        HPEN pen = CreatePen(PS_SOLID, 1, path.exportColor);
+        HBRUSH brush = CreateSolidBrush(path.exportColor);
         HGDIOBJ oldPen = SelectObject(dc, open ? HGDIOBJ(pen) : GetStockObject(NULL_PEN));
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         if (open)

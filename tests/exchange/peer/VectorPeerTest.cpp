@@ -11,15 +11,21 @@
 #include "PeerPictures.h"
 #include "PeerTools.h"
 
+#include "objects/DrawObject.h"
 #include "platform/imaging/KitMetafilePlayer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kSize = 200;
 constexpr COLORREF kDarkGreen = RGB(0, 160, 0);
 constexpr COLORREF kPurple = RGB(128, 0, 128);
+// Ghostscript's page for an Illustrator file of kSize points square.
+const std::vector<std::string> kIllustratorPage = {"-dDEVICEWIDTHPOINTS=200", "-dDEVICEHEIGHTPOINTS=200",
+                                                   "-dFIXEDMEDIA"};
 
 // Fills and strokes in several runs, a compound path with a hole, one colour
 // in two runs, and a curve whose control points lie far beyond 16 bits.
@@ -99,41 +105,12 @@ TEST_F(VectorPeers, QpdfSeesAnOffsetOneByteOff)
     EXPECT_NE(check.output.find("WARNING"), std::string::npos) << check.output;
 }
 
-// The format's procedure sets are not shipped with any Debian program; this
-// prolog gives its operators their meaning in plain PostScript, compound
-// paths painted once at their end.
-const char kIllustratorProlog[] = R"(
-/Adobe_cmykcolor << /initialize {} /terminate {} >> def
-/Adobe_customcolor << /initialize {} /terminate {} >> def
-/Adobe_Illustrator_AI5 << /initialize {} /terminate {} >> def
-/Lb { 10 { pop } repeat } def
-/Ln { pop } def
-/LB { } def
-/annotatepage { } def
-/paint { } def
-/*u { } def
-/*U { paint newpath } def
-/m { moveto } def
-/l { lineto } def
-/c { curveto } def
-/f { closepath /paint { fill } def } def
-/S { /paint { stroke } def } def
-/Xa { setrgbcolor } def
-/XA { setrgbcolor } def
-/XR { pop } def
-/w { setlinewidth } def
-/J { setlinecap } def
-/j { setlinejoin } def
-)";
-
-TEST_F(VectorPeers, GhostscriptDrawsTheIllustratorFileAfterAProlog)
+TEST_F(VectorPeers, GhostscriptDrawsTheIllustratorFileOnItsOwn)
 {
     CAIexport exporter;
     ASSERT_EQ(exporter.Export(folder.ChildC("d.ai"), paths.List(), kSize, kSize), 1);
-    folder.WriteFile("prolog.ps", kIllustratorProlog);
     const std::string png = folder.Child("ai.png");
-    ASSERT_TRUE(RenderWithGhostscript({folder.Child("prolog.ps"), folder.Child("d.ai")}, png,
-                                      {"-dDEVICEWIDTHPOINTS=200", "-dDEVICEHEIGHTPOINTS=200", "-dFIXEDMEDIA"}));
+    ASSERT_TRUE(RenderWithGhostscript({folder.Child("d.ai")}, png, kIllustratorPage));
     // The format's page is one point lower than the canvas.
     ExpectDrawing(ReadPng(png), 0, 1);
 }
@@ -166,6 +143,115 @@ TEST_F(VectorPeers, Emf2svgAndOurPlayerDrawTheEmfAlike)
     const RgbPicture ours = PictureOf(canvas, kSize, kSize);
     ExpectDrawing(ours);
     EXPECT_EQ(CompareAwayFromEdges(ours, peer), "");
+}
+
+// ---- shapes with holes ----
+
+// A torroid and a rectangular frame as the canvas makes them, a square of the
+// torroid's colour over its ring, two squares of one colour drawn in opposite
+// turns that overlap, and two nested squares of one turn whose owner fills by
+// winding. Every peer leaves the holes empty and fills what the canvas fills.
+class HolePeers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddRing(kRed, CRect(10, 10, 110, 110), CRect(40, 40, 80, 80), true);
+        paths.Square(kRed, false, 85, 85, 30);
+        AddRing(kBlue, CRect(120, 10, 190, 80), CRect(140, 30, 170, 60), false);
+        paths.Square(kPurple, false, 120, 120, 40);
+        paths.Add(kPurple, false, {Move(140, 140), LineTo(140, 180), LineTo(180, 180), LineTo(180, 140)});
+        paths.Add(kDarkGreen, false, {Move(20, 130), LineTo(80, 130), LineTo(80, 190), LineTo(20, 190),
+                                      Move(35, 145), LineTo(65, 145), LineTo(65, 175), LineTo(35, 175)})
+            .exportFillRule = 1;
+    }
+
+    // The shape's node path in its outer box, as the document hands it to the writers.
+    void AddRing(COLORREF colour, const CRect& outer, const CRect& inner, bool round)
+    {
+        CDrawObject shape;
+        shape.RenderScale = 1;
+        if (round)
+            shape.MakeTorus(outer, inner);
+        else
+            shape.MakeFrame(outer, inner);
+        CPolynome& path = paths.Add(colour, false, {});
+        path = shape.Polynome;
+        path.exportFillRule = shape.PathParts;
+        const CRect box = shape.GetOuterRect();
+        path.exportBox = RECT{box.left, box.top, box.right, box.bottom};
+    }
+
+    // What the canvas shows, moved by (dx, dy), and the holes and overlaps by name.
+    void ExpectHoles(const RgbPicture& drawn, const std::string& format, int dx = 0, int dy = 0)
+    {
+        SCOPED_TRACE(format);
+        ASSERT_GE(drawn.width, kSize);
+        ASSERT_GE(drawn.height, kSize);
+        const RgbPicture canvas = RasterisePaths(*paths.List(), drawn.width, drawn.height, dx, dy);
+        EXPECT_EQ(CompareAwayFromEdges(canvas, drawn), "");
+        const struct {
+            const char* what;
+            int x, y;
+            COLORREF colour;
+        } probes[] = {
+            {"torroid's hole", 60, 60, kWhite},          {"torroid's ring", 25, 60, kRed},
+            {"square over the ring", 92, 92, kRed},      {"frame's inside", 155, 45, kWhite},
+            {"frame's side", 130, 45, kBlue},            {"squares of opposite turns", 150, 150, kPurple},
+            {"winding path's inner square", 50, 160, kDarkGreen},
+        };
+        for (const auto& probe : probes) {
+            const COLORREF c = probe.colour;
+            const uint32_t rgb = uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+            const uint32_t seen = drawn.At(probe.x + dx, probe.y + dy);
+            EXPECT_TRUE(Near(seen, rgb, 3)) << probe.what << " is " << std::hex << seen;
+        }
+    }
+
+    std::string Export(const std::string& name)
+    {
+        CVectorExport exporter;
+        EXPECT_EQ(exporter.Export(folder.ChildC(name), paths.List(), kSize, kSize), 1);
+        return folder.Child(name);
+    }
+
+    TestPaths paths;
+    ScratchFolder folder;
+};
+
+TEST_F(HolePeers, GhostscriptLeavesTheHolesOfEpsPdfAndIllustratorFilesEmpty)
+{
+    ASSERT_TRUE(RenderWithGhostscript({Export("h.eps")}, folder.Child("eps.png"), {"-dEPSCrop", "-dUseFastColor"}));
+    ExpectHoles(ReadPng(folder.Child("eps.png")), "EPS");
+    ASSERT_TRUE(RenderWithGhostscript({Export("h.pdf")}, folder.Child("pdf.png")));
+    ExpectHoles(ReadPng(folder.Child("pdf.png")), "PDF");
+    CAIexport illustrator;
+    ASSERT_EQ(illustrator.Export(folder.ChildC("h.ai"), paths.List(), kSize, kSize), 1);
+    ASSERT_TRUE(RenderWithGhostscript({folder.Child("h.ai")}, folder.Child("ai.png"), kIllustratorPage));
+    ExpectHoles(ReadPng(folder.Child("ai.png")), "Illustrator", 0, 1);
+}
+
+TEST_F(HolePeers, LibrsvgLeavesTheHolesOfBothSvgWritersEmpty)
+{
+    ASSERT_TRUE(RenderWithRsvg(Export("h.svg"), folder.Child("svg.png")));
+    ExpectHoles(ReadPng(folder.Child("svg.png")), "SVG");
+    CSVGexport simple;
+    ASSERT_EQ(simple.Export(folder.ChildC("s.svg"), paths.List(), kSize, kSize), 1);
+    ASSERT_TRUE(RenderWithRsvg(folder.Child("s.svg"), folder.Child("s.png")));
+    // The simple file's margin of five units moves the drawing.
+    ExpectHoles(ReadPng(folder.Child("s.png")), "simple SVG", 5, 5);
+}
+
+TEST_F(HolePeers, OurPlayerAndEmf2svgLeaveTheHolesOfTheEmfEmpty)
+{
+    const std::string emf = Export("h.emf");
+    const std::string bytes = folder.ReadFile("h.emf");
+    GdiTestCanvas canvas(kSize, kSize);
+    ASSERT_EQ(kit::PlayEmf(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), canvas.dc, kSize, kSize), 0u);
+    ExpectHoles(PictureOf(canvas, kSize, kSize), "EMF, our player");
+    const std::string svg = folder.Child("emf.svg");
+    ASSERT_EQ(RunPeer("emf2svg", {"/usr/bin/emf2svg-conv", "-i", emf, "-o", svg}).exitCode, 0);
+    ASSERT_TRUE(RenderWithRsvg(svg, folder.Child("emf.png")));
+    ExpectHoles(ReadPng(folder.Child("emf.png")), "EMF, emf2svg");
 }
 
 // ezdxf loads the file, audits it and lists what it read.
@@ -216,6 +302,20 @@ TEST(DxfPeer, EzdxfReadsLayersAndVerticesAndNothingElse)
     ASSERT_EQ(exporter.Export(folder.ChildC("e.dxf"), TestPaths().List(), 10, 10), 1);
     EXPECT_EQ(RunPeer("python3-ezdxf", {"/usr/bin/python3", "-c", kDxfReader, folder.Child("e.dxf")}).output,
               "LAYERS 0\n");
+}
+
+TEST_F(HolePeers, EzdxfReadsEveryOutlineOfARingAsAPolylineOfItsOwn)
+{
+    // A release 12 file holds outlines and no fills: the hole is an outline of its own.
+    const ChildResult read = RunPeer("python3-ezdxf", {"/usr/bin/python3", "-c", kDxfReader, Export("h.dxf")});
+    EXPECT_EQ(read.output.find("ERROR"), std::string::npos) << read.output;
+    const std::vector<std::string> lines = SplitLines(read.output);
+    const auto polylines = [&](const std::string& layer) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.rfind("POLYLINE " + layer + " ", 0) == 0; });
+    };
+    EXPECT_EQ(polylines("C1"), 3) << "the torroid's two outlines and the square";
+    EXPECT_EQ(polylines("C5"), 2) << "the frame's two outlines";
 }
 
 } // namespace
