@@ -1,8 +1,8 @@
-// The program on a real display with "Wait Before Capturing" at 0: the
-// full-screen hot-key pressed on the keyboard captures the screen without
-// any pixel of the program's own window or of the frame the window manager
-// drew around it; the capture equals the screen another client reads while
-// the program's window is minimised.
+// The program on a real display with its window in front: the full-screen
+// hot-key pressed on the keyboard, with "Wait Before Capturing" at 0 and at
+// 500 ms, captures the screen without any pixel of the program's own window
+// or of the frame the window manager drew around it; the capture equals the
+// screen another client reads while the program's window is minimised.
 
 #include "ProgramScenario.h"
 
@@ -16,29 +16,34 @@ namespace {
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-class CaptureWaitZeroScenario : public ProgramScenario {
+class CaptureWaitScenario : public ProgramScenario {
 protected:
     void PrepareSettings(CProfile& settings) override
     {
-        settings.WriteProfileInt(u"Settings", u"Wait", 0);
         settings.WriteProfileInt(u"Settings", u"Cursor", 0);
         settings.WriteProfileInt(u"Send", u"Disk", 0);
     }
 };
 
-TEST_F(CaptureWaitZeroScenario, TheFullScreenHotKeyCapturesNoPixelOfTheProgramsWindow)
+TEST_F(CaptureWaitScenario, TheFullScreenHotKeyCapturesNoPixelOfTheProgramsWindowAtEachWait)
 {
     const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
-    ASSERT_TRUE(VsXTestActivate(main));
-    ASSERT_TRUE(VsXTestWaitActive(main, 10000));
     const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
     CVistrelDoc* doc = Doc();
     ASSERT_NE(doc, nullptr);
-    doc->CaptureWidth = 0;
-    Act([&] { VsXTestKey('3', kXTestControl | kXTestShift, 100); },
-        [&] { return doc->CaptureWidth == width && doc->CaptureHeight == height; });
-    ASSERT_EQ(doc->CaptureWidth, width);
-    const std::vector<BYTE> captured = doc->CaptureImage;
+    std::vector<std::vector<BYTE>> captures;
+    for (const int wait : {0, 500}) {
+        SCOPED_TRACE(wait);
+        doc->CaptureDelay = wait;
+        ASSERT_TRUE(Settled([&] { return VsXTestIsMapped(main); }));
+        ASSERT_TRUE(VsXTestActivate(main));
+        ASSERT_TRUE(VsXTestWaitActive(main, 10000));
+        doc->CaptureWidth = 0;
+        Act([&] { VsXTestKey('3', kXTestControl | kXTestShift, 100); },
+            [&] { return doc->CaptureWidth == width && doc->CaptureHeight == height; });
+        ASSERT_EQ(doc->CaptureWidth, width);
+        captures.push_back(doc->CaptureImage);
+    }
 
     // The same screen as another client reads it with our window minimised.
     frame->ShowWindow(SW_SHOWMINNOACTIVE);
@@ -47,18 +52,21 @@ TEST_F(CaptureWaitZeroScenario, TheFullScreenHotKeyCapturesNoPixelOfTheProgramsW
     std::vector<DWORD> screen;
     ASSERT_TRUE(VsXTestGrabScreen(RECT{0, 0, width, height}, screen));
     ASSERT_EQ(screen.size(), size_t(width) * height);
-    ASSERT_EQ(captured.size(), size_t(width) * height * 3);
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const BYTE* c = &captured[(size_t(y) * width + x) * 3];
-            const DWORD s = screen[size_t(y) * width + x];
-            if (c[0] != BYTE(s >> 16) || c[1] != BYTE(s >> 8) || c[2] != BYTE(s)) {
-                if (!differing++)
-                    firstX = x, firstY = y;
+    for (const std::vector<BYTE>& captured : captures) {
+        ASSERT_EQ(captured.size(), size_t(width) * height * 3);
+        int differing = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const BYTE* c = &captured[(size_t(y) * width + x) * 3];
+                const DWORD s = screen[size_t(y) * width + x];
+                if (c[0] != BYTE(s >> 16) || c[1] != BYTE(s >> 8) || c[2] != BYTE(s)) {
+                    if (!differing++)
+                        firstX = x, firstY = y;
+                }
             }
-        }
-    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+        EXPECT_EQ(differing, 0) << "capture " << (&captured - &captures[0]) << ": first at (" << firstX << ", "
+                                << firstY << ")";
+    }
 }
 
 }  // namespace
