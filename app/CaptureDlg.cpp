@@ -345,30 +345,10 @@ void CCaptureDlg::PickWindowAt(CPoint p)
         screen.x += m_rcMonitor.left;
         screen.y += m_rcMonitor.top;
     }
-    struct Walk {
-        HWND self;
-        POINT point;
-        bool passedSelf = false;
-        HWND found = nullptr;
-    } walk{m_hWnd, screen};
-    // The windows below the overlay, top-most first.
-    ::EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& w = *reinterpret_cast<Walk*>(data);
-            if (window == w.self) {
-                w.passedSelf = true;
-                return TRUE;
-            }
-            if (!::IsWindowVisible(window))
-                return TRUE;
-            RECT r{};
-            if (!::GetWindowRect(window, &r) || !::PtInRect(&r, w.point))
-                return TRUE;
-            w.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&walk));
-    HWND found = walk.found;
+    // The window the X server shows there, below the overlay: never one
+    // that is minimised or withdrawn (ours included, which the capture has
+    // just taken off the screen).
+    HWND found = CWindowTree::TopLevelAt(screen, m_hWnd);
     if (!found)
         return;
     // Down to the deepest visible child under the point.

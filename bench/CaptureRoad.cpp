@@ -1,11 +1,19 @@
-// The capture road as a person meets it, in the program's own main window:
-// from the capture hot-key to the overlay on the screen with "Wait" at 0
-// (goal: 150 ms at most), and from the click that confirms a region to the
-// output shown in the view (goal: 300 ms at most). Input goes through the X
-// test extension from a thread of its own, as from a keyboard and mouse,
-// while the program's thread runs its messages and the overlay's modal loop.
-// The benchmark starts and ends a session bus of its own. Run under an X
-// server of 1920 x 1080 with a window manager, e.g.
+// The capture road as a person meets it, with the program's own main window
+// in front: from the capture hot-key to the overlay on the screen and to the
+// picking pointer, and from the full-screen hot-key to the PNG file on disk
+// (Auto Save), each at a "Wait" of 0 and of 500 ms (goals: at 0 ahead of
+// every capture tool measured beside it; at 500 within 30 ms of 500 ms more
+// than at 0); and from the click that confirms a region to the output shown
+// in the view (goal: 300 ms at most). Beside them, in the same run, the
+// capture tools Debian packages (tools/setup.sh installs them): scrot, maim,
+// ImageMagick's import and flameshot (its daemon running, as a desktop
+// starts it), each started as a desktop's key binding starts it, from the
+// start to the pointer ready to pick (its cross-hair shown) and to its
+// full-screen PNG on disk. Input goes through the X test extension from a
+// thread of its own, as from a keyboard and mouse, while the program's
+// thread runs its messages and the overlay's modal loop. The benchmark
+// starts and ends a session bus of its own. Run under an X server of
+// 1920 x 1080 with a window manager, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" tools/with-wm.sh build/release/bin/bench_CaptureRoad
 
 #include "app/MainFrame.h"
@@ -28,6 +36,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <set>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -37,6 +48,7 @@
 // Last: the X headers' macros would clash with the names above.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -106,6 +118,25 @@ public:
         if (children)
             XFree(children);
         return shown;
+    }
+    // The pointer's shape as the server shows it: a new one means the
+    // window under the pointer or a grab gave it another (a picking cross).
+    unsigned long CursorSerial()
+    {
+        XFixesCursorImage* image = XFixesGetCursorImage(d);
+        const unsigned long serial = image ? image->cursor_serial : 0;
+        if (image)
+            XFree(image);
+        return serial;
+    }
+    bool WaitCursorOtherThan(unsigned long serial, int ms = 5000)
+    {
+        for (int waited = 0; waited < ms * 2; ++waited) {
+            if (CursorSerial() != serial)
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return false;
     }
     bool WaitOverlay(bool shown, int ms = 5000)
     {
@@ -201,6 +232,30 @@ public:
         std::filesystem::remove_all(home, ignored);
     }
     CVistrelView* View() { return frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr; }
+    CVistrelDoc* Doc() { return View() ? View()->GetDocument() : nullptr; }
+    // The main window back in front after a capture, painted and settled.
+    void Settle()
+    {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(300);
+        while (Clock::now() < end || !frame->IsWindowVisible()) {
+            Pump();
+            Sleep(5);
+            if (Clock::now() > end + std::chrono::seconds(5))
+                break;
+        }
+    }
+    // A screen point beside the main window, where the root's own pointer shows.
+    POINT Beside()
+    {
+        RECT r{};
+        frame->GetWindowRect(&r);
+        const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+        if (r.right + 10 < width)
+            return POINT{width - 5, height / 2};
+        if (r.bottom + 10 < height)
+            return POINT{width / 2, height - 5};
+        return POINT{2, 2};
+    }
     // Runs the hand on its thread while this thread serves the program.
     void Run(const std::function<void(Hand&)>& actions, const std::function<bool()>& done = nullptr)
     {
@@ -233,14 +288,57 @@ Program& TheProgram()
     return *g_program;
 }
 
+// Whether the file is a whole PNG: its last chunk, IEND, written.
+bool WholePng(const std::filesystem::path& path)
+{
+    static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() < 12)
+        return false;
+    in.seekg(-12, std::ios::end);
+    unsigned char tail[12] = {};
+    in.read(reinterpret_cast<char*>(tail), 12);
+    return in && std::equal(tail, tail + 12, kEnd);
+}
+
+std::set<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(folder, error); !error && it != std::filesystem::directory_iterator();
+         it.increment(error))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// Whether a file that is not among those known is in the folder, whole.
+bool NewWholePng(const std::filesystem::path& folder, const std::set<std::string>& known)
+{
+    for (const std::string& name : FilesIn(folder))
+        if (!known.count(name) && WholePng(folder / name))
+            return true;
+    return false;
+}
+
+bool ReadyProgram(benchmark::State& state, Program& program)
+{
+    if (!program.ok || !std::getenv("DISPLAY") || !program.Doc()) {
+        state.SkipWithError("no program on an X display");
+        return false;
+    }
+    program.Doc()->CaptureDelay = int(state.range(0));
+    program.app->m_bSendDisk = 0;
+    return true;
+}
+
+// Hot-key to the overlay on the screen, with the main window in front.
 void HotKeyToOverlay(benchmark::State& state)
 {
     Program& program = TheProgram();
-    if (!program.ok || !std::getenv("DISPLAY")) {
-        state.SkipWithError("no program on an X display");
+    if (!ReadyProgram(state, program))
         return;
-    }
     for (auto _ : state) {
+        program.Settle();
         double seconds = 0;
         program.Run([&](Hand& hand) {
             hand.Move(200, 200);
@@ -260,15 +358,225 @@ void HotKeyToOverlay(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(HotKeyToOverlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(HotKeyToOverlay)->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Hot-key to the picking pointer: measured as the other tools' are, from
+// the key to the cross-hair shown where the pointer rests, beside the window.
+void HotKeyToPickingPointer(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    if (!ReadyProgram(state, program))
+        return;
+    for (auto _ : state) {
+        program.Settle();
+        const POINT beside = program.Beside();
+        double seconds = 0;
+        program.Run([&](Hand& hand) {
+            hand.Move(beside.x, beside.y);
+            Sleep(50);
+            const unsigned long before = hand.CursorSerial();
+            const Clock::time_point pressed = Clock::now();
+            hand.Press(XK_1, true, true);
+            const bool shown = hand.WaitCursorOtherThan(before);
+            seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+            hand.Release(XK_1, true, true);
+            if (!shown)
+                seconds = 10;
+            hand.WaitOverlay(true);
+            Sleep(50);
+            hand.Key(XK_Escape);
+            hand.WaitOverlay(false);
+        });
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(HotKeyToPickingPointer)->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Full-screen hot-key to the PNG file whole on disk (Auto Save), main window in front.
+void HotKeyToFullScreenPng(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    if (!ReadyProgram(state, program))
+        return;
+    const std::filesystem::path folder = program.home + "/shots";
+    std::filesystem::create_directories(folder);
+    AfxGetAppProfile().WriteProfileString(u"Disk", u"Filename", CString::FromUtf8((folder / "shot1.png").string()));
+    program.app->m_bSendDisk = 1;
+    for (auto _ : state) {
+        program.Settle();
+        const std::set<std::string> known = FilesIn(folder);
+        double seconds = 0;
+        program.Run([&](Hand& hand) {
+            hand.Move(200, 200);
+            const Clock::time_point pressed = Clock::now();
+            hand.Press(XK_3, true, true);
+            bool written = false;
+            for (int waited = 0; !written && waited < 20000; ++waited) {
+                written = NewWholePng(folder, known);
+                if (!written)
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+            seconds = written ? std::chrono::duration<double>(Clock::now() - pressed).count() : 10;
+            hand.Release(XK_3, true, true);
+        });
+        state.SetIterationTime(seconds);
+    }
+    program.app->m_bSendDisk = 0;
+}
+BENCHMARK(HotKeyToFullScreenPng)->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- the other capture tools, in the same run ----
+
+pid_t Start(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0)
+        pid = 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    return pid;
+}
+
+// flameshot as a desktop runs it: a daemon started once, asked by `flameshot gui`.
+class FlameshotDaemon {
+public:
+    explicit FlameshotDaemon(const std::string& configHome)
+    {
+        std::filesystem::create_directories(configHome + "/flameshot");
+        std::ofstream(configHome + "/flameshot/flameshot.ini")
+            << "[General]\ndisabledTrayIcon=true\nshowStartupLaunchMessage=false\nshowHelp=false\n"
+               "showDesktopNotification=false\ncheckForUpdates=false\nstartupLaunch=false\n"
+               "showSidePanelButton=false\n";
+        m_pid = Start({"flameshot"});
+        Sleep(1500);
+    }
+    ~FlameshotDaemon()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+FlameshotDaemon* g_flameshot = nullptr;
+
+struct Peer {
+    const char* name;
+    std::vector<std::string> pick;      // ready to pick a region
+    std::vector<std::string> fullScreen;  // "OUT" is the file
+    bool daemon;
+};
+
+const Peer kPeers[] = {
+    {"scrot", {"scrot", "-s", "-o", "/dev/null"}, {"scrot", "-o", "OUT"}, false},
+    {"maim", {"maim", "-s", "/dev/null"}, {"maim", "OUT"}, false},
+    {"import", {"import", "/dev/null"}, {"import", "-window", "root", "OUT"}, false},
+    {"flameshot", {"flameshot", "gui"}, {"flameshot", "full", "-p", "OUT"}, true},
+};
+
+bool ReadyPeer(benchmark::State& state, Program& program, const Peer& peer)
+{
+    if (!program.ok || !std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display");
+        return false;
+    }
+    state.SetLabel(peer.name);
+    if (peer.daemon && !g_flameshot)
+        g_flameshot = new FlameshotDaemon(program.home + "/config");
+    return true;
+}
+
+// A tool started as by a key binding, to its picking cross-hair; it is then
+// told to stop (Esc for flameshot's overlay, which lives in its daemon).
+void PeerToPickingPointer(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    const Peer& peer = kPeers[state.range(0)];
+    if (!ReadyPeer(state, program, peer))
+        return;
+    for (auto _ : state) {
+        program.Settle();
+        const POINT beside = program.Beside();
+        double seconds = 0;
+        program.Run([&](Hand& hand) {
+            hand.Move(beside.x, beside.y);
+            Sleep(50);
+            const unsigned long before = hand.CursorSerial();
+            const Clock::time_point started = Clock::now();
+            const pid_t pid = Start(peer.pick);
+            const bool shown = pid > 0 && hand.WaitCursorOtherThan(before);
+            seconds = shown ? std::chrono::duration<double>(Clock::now() - started).count() : 10;
+            Sleep(100);
+            hand.Key(XK_Escape);
+            if (pid > 0) {
+                Sleep(100);
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+            hand.WaitOverlay(false);
+            Sleep(200);
+        });
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(PeerToPickingPointer)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A tool started as by a key binding, to its full-screen PNG whole on disk.
+void PeerToFullScreenPng(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    const Peer& peer = kPeers[state.range(0)];
+    if (!ReadyPeer(state, program, peer))
+        return;
+    const std::filesystem::path folder = program.home + "/peer-shots";
+    std::filesystem::create_directories(folder);
+    int shot = 0;
+    for (auto _ : state) {
+        program.Settle();
+        const std::string out = (folder / (std::string(peer.name) + std::to_string(++shot) + ".png")).string();
+        std::vector<std::string> args = peer.fullScreen;
+        for (std::string& a : args)
+            if (a == "OUT")
+                a = out;
+        double seconds = 0;
+        program.Run([&](Hand&) {
+            const Clock::time_point started = Clock::now();
+            const pid_t pid = Start(args);
+            bool written = false;
+            for (int waited = 0; pid > 0 && !written && waited < 20000; ++waited) {
+                written = WholePng(out);
+                if (!written)
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+            seconds = written ? std::chrono::duration<double>(Clock::now() - started).count() : 10;
+            if (pid > 0)
+                waitpid(pid, nullptr, 0);
+        });
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(PeerToFullScreenPng)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ConfirmingClickToOutputShown(benchmark::State& state)
 {
     Program& program = TheProgram();
-    if (!program.ok) {
+    if (!program.ok || !program.Doc()) {
         state.SkipWithError("no program on an X display");
         return;
     }
+    program.Doc()->CaptureDelay = 0;
+    program.app->m_bSendDisk = 0;
     int side = 400;
     for (auto _ : state) {
         ++side;
@@ -319,6 +627,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    delete g_flameshot;
+    g_flameshot = nullptr;
     delete g_program;
     g_program = nullptr;
     benchmark::Shutdown();

@@ -35,11 +35,15 @@ CCaptureOverlaySetup CursorSetup(const CVistrelDoc& document)
 
 // Runs the overlay; after OK the picked rectangle becomes the document's
 // and the program's (not for a crop of the capture), then the pixels are
-// taken and, in window mode, the window's text. FALSE after Cancel.
+// taken and, in window mode, the window's text. FALSE after Cancel, and
+// after a confirmation that brought no picture (Enter in window mode before
+// any window was found): then nothing changes.
 BOOL RunOverlay(CVistrelDoc& document, const CCaptureOverlaySetup& setup, bool keepRectangle)
 {
     CCaptureOverlayResult result;
     if (GetCaptureOverlay().Run(setup, result) != IDOK) return FALSE;
+    const size_t bytes = RgbBytes(result.width, result.height);
+    if (bytes == 0 || result.pixels.size() != bytes) return FALSE;
     if (keepRectangle) {
         document.CaptureRect = result.rect;
         SetRememberedCaptureRect(result.rect);

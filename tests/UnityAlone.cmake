@@ -13,7 +13,7 @@ vistrel_unity_alone(
   app/VistrelAppStartupTest.cpp
   app/x11/BlueprintScenarioTest.cpp
   app/x11/CanvasWheelAndRulersScenarioTest.cpp
-  app/x11/CaptureWaitZeroScenarioTest.cpp
+  app/x11/CaptureWaitScenarioTest.cpp
   app/x11/CloseAllScenarioTest.cpp
   app/x11/DocumentSettingsTest.cpp
   app/x11/DrawingToolsScenarioTest.cpp

@@ -20,6 +20,8 @@ packages=(
   python3-psd-tools poppler-utils libmagick++-6.q16-dev
   sway xwayland dbus-daemon dbus-bin pipewire-bin x11-xserver-utils grim qt6-wayland procps python3
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
+  # the capture tools bench_CaptureRoad measures beside the program (import is ImageMagick's)
+  scrot maim flameshot
 )
 
 missing=()

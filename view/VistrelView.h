@@ -167,8 +167,16 @@ public:
     void ForwardRecorderCommand(int hotKeyId) override;
     // The status balloon was clicked: the captured text opens.
     void ShowCapturedText() override;
-    // Minimises the main window unless the pointer is on another monitor.
+    // Takes the main window off the screen unless "Minimize Before Screen
+    // Capture" is unticked, the pointer is on another monitor or the window
+    // is not on the screen.
     void MinimizeForCapture();
+    // When the timer fires: waits (what is left of a bounded wait counted
+    // from the withdrawal) until the window manager's frame is gone too.
+    void WaitUntilMainWindowGone();
+    // After the capture: the main window back as it was when restore is set,
+    // else minimised if the capture took it off the screen.
+    void ReturnMainWindow(bool restore);
     void OnCaptureRegion();
     void OnCaptureWindow();
     void OnCaptureFullScreen();
@@ -1022,6 +1030,9 @@ public:
 
     // ---- capture mode and the start page ----
     int minimizeForCapture = 1;
+    // The capture took the main window off the screen at this time (NowMs).
+    bool mainHiddenForCapture = false;
+    std::int64_t mainHiddenAtMs = 0;
     BYTE dragOutArmed = 0;
     int showHistory = 0;
     std::vector<CHistoryThumb> historyThumbs;

@@ -1,7 +1,7 @@
 // CVistrelView: where a capture starts. The main window's hot-keys and the
-// capture commands minimise the main window and arm a one-shot timer with
-// the document's delay; the timer handler (VistrelViewTimer.cpp) lets the
-// document run the overlay.
+// capture commands take the main window off the screen and arm a one-shot
+// timer with the document's delay; the timer handler (VistrelViewTimer.cpp)
+// lets the document run the overlay and brings the window back.
 
 #include "view/VistrelView.h"
 
@@ -13,6 +13,8 @@
 #include "view/CapturedTextDlg.h"
 #include "view/ViewApplication.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHotKeyRegion = 1005;
@@ -20,8 +22,9 @@ constexpr int kHotKeyWindow = 1006;
 constexpr int kHotKeyFullScreen = 1007;
 constexpr int kHotKeyRepeatLast = 1008;
 constexpr int kHotKeyShowInterface = 1009;
-// Managers take the frame away within a few milliseconds; one that never
-// does (or no manager at all) costs the capture no more than this.
+// Managers take the frame away within a few milliseconds of the window; one
+// that never does costs the capture no more than this, counted from the
+// moment the window was withdrawn.
 constexpr int kFrameGoneLimitMs = 300;
 
 CWnd* MainWindow()
@@ -69,18 +72,51 @@ bool CVistrelView::PointerOnOtherMonitor(CWnd* mainWindow)
 void CVistrelView::MinimizeForCapture()
 {
     CWnd* main = MainWindow();
-    if (!main)
+    // "Minimize Before Screen Capture" unticked: the window stays in the
+    // picture and nothing waits for it.
+    if (!main || !minimizeForCapture)
         return;
     // A capture on another monitor leaves the main window where it is.
     if (PointerOnOtherMonitor(main))
         return;
     if (!main->IsWindowVisible() || main->IsIconic())
         return;
-    main->ShowWindow(SW_SHOWMINNOACTIVE);
-    // The window manager takes its frame away a little after the window: a
-    // screen read before that holds the frame's title bar, whatever the
-    // user's own wait (which may be 0) that follows.
-    ::VsWaitUntilOffScreen(main->GetSafeHwnd(), kFrameGoneLimitMs);
+    // Withdrawn rather than iconified: a window manager may animate an
+    // iconify for a good part of a second, and a Wayland compositor ignores
+    // it for an X window, while a withdrawn window leaves the screen at once
+    // on every desktop. The user's wait starts now; that the manager's frame
+    // has gone too is checked when the wait is over (WaitUntilMainWindowGone).
+    main->ShowWindow(SW_HIDE);
+    mainHiddenForCapture = true;
+    mainHiddenAtMs = NowMs();
+}
+
+void CVistrelView::WaitUntilMainWindowGone()
+{
+    CWnd* main = MainWindow();
+    if (!main || !mainHiddenForCapture)
+        return;
+    // The screen is read when both the user's wait and the frame are gone:
+    // whatever the frame took of the wait already counts.
+    const std::int64_t left = kFrameGoneLimitMs - (NowMs() - mainHiddenAtMs);
+    ::VsWaitUntilOffScreen(main->GetSafeHwnd(), int(std::clamp<std::int64_t>(left, 0, kFrameGoneLimitMs)));
+}
+
+void CVistrelView::ReturnMainWindow(bool restore)
+{
+    CWnd* main = MainWindow();
+    const bool hidden = mainHiddenForCapture;
+    mainHiddenForCapture = false;
+    if (!main)
+        return;
+    if (hidden) {
+        // Back as it was (maximised stays maximised); left minimised where
+        // the settings keep it off the screen after a capture.
+        main->ShowWindow(restore ? SW_SHOW : SW_SHOWMINNOACTIVE);
+    } else if (restore && (!main->IsWindowVisible() || main->IsIconic())) {
+        // Hidden in the tray or minimised before the capture began.
+        main->ShowWindow(SW_SHOWNORMAL);
+    }
 }
 
 void CVistrelView::StartCaptureTimer(UINT_PTR id)
@@ -128,7 +164,9 @@ void CVistrelView::OnQuickCrop()
     CVistrelDoc* doc = GetDocument();
     if (!doc || doc->EditMode || !doc->HasOutputImage())
         return;
-    doc->QuickCrop();
+    // Esc in the overlay changes nothing: no new output, clipboard or file.
+    if (!doc->QuickCrop())
+        return;
     doc->ProcessCaptureImage(this);
     if (GetViewApplication().SavesCapturesToDisk())
         doc->SaveImageAs(CString(), TRUE);

@@ -361,8 +361,9 @@ bool CVistrelView::InsertCaptureObject(const BYTE* rgb, int width, int height)
     } else {
         DiscardNewObject(object);
     }
+    // The new object is shown at once, whatever the after-capture settings.
     if (minimizeForCapture)
-        if (CWnd* main = AfxGetMainWnd()) main->ShowWindow(SW_RESTORE);
+        ReturnMainWindow(true);
     return made;
 }
 

@@ -54,30 +54,32 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    // A cancelled overlay leaves the document as it was; the steps after it
-    // run all the same on what it holds.
+    WaitUntilMainWindowGone();
+    BOOL taken = FALSE;
     switch (timerId) {
     case TIMER_CAPTURE_REGION:
-        doc->CaptureRegion(FALSE);
+        taken = doc->CaptureRegion(FALSE);
         break;
     case TIMER_CAPTURE_ZOOM:
-        doc->CaptureRegion(TRUE);
+        taken = doc->CaptureRegion(TRUE);
         break;
     case TIMER_CAPTURE_WINDOW:
-        doc->CaptureWindow();
+        taken = doc->CaptureWindow();
         break;
     default:
-        doc->CapturePresetRect();
+        taken = doc->CapturePresetRect();
         break;
     }
     IViewApplication& app = GetViewApplication();
-    CWnd* main = AfxGetMainWnd();
-    if (app.RestoresWindowAfterCapture() && main && main->GetSafeHwnd()) {
-        main->ShowWindow(SW_SHOWNORMAL);
-        if (!doc->CapturedText.IsEmpty() && app.TellsOfCapturedText())
-            GetViewFrameLink().ShowStatusBalloon(
-                u"The captured window contains text.\nTo see it, click anywhere on this balloon.");
-    }
+    const bool restore = app.RestoresWindowAfterCapture();
+    ReturnMainWindow(restore);
+    // A cancelled overlay changes nothing: no new output, no clipboard, no
+    // file saved again.
+    if (!taken)
+        return;
+    if (restore && !doc->CapturedText.IsEmpty() && app.TellsOfCapturedText() && AfxGetMainWnd())
+        GetViewFrameLink().ShowStatusBalloon(
+            u"The captured window contains text.\nTo see it, click anywhere on this balloon.");
     if (!doc->EditMode) {
         doc->ProcessCaptureImage(this);
         if (app.SavesCapturesToDisk())

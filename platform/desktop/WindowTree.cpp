@@ -242,6 +242,28 @@ HWND CWindowTree::FromNative(unsigned long window)
     return HandleOf(*x, window, parent);
 }
 
+HWND CWindowTree::TopLevelAt(POINT point, HWND skip)
+{
+    XConnection* x = XConnection::Get();
+    if (!x) return nullptr;
+    std::lock_guard<std::recursive_mutex> guard(x->lock());
+    const std::vector<Window> top = Children(*x, x->root());
+    for (auto it = top.rbegin(); it != top.rend(); ++it) {
+        XWindowAttributes a;
+        int ok = 0;
+        x->Trapped([&] { ok = XGetWindowAttributes(x->display(), *it, &a); });
+        if (!ok || a.map_state != IsViewable || a.c_class == InputOnly) continue;
+        // A child of the root stands at its own coordinates.
+        const int border = a.border_width;
+        if (point.x < a.x || point.y < a.y || point.x >= a.x + a.width + 2 * border ||
+            point.y >= a.y + a.height + 2 * border)
+            continue;
+        const HWND handle = HandleOf(*x, *it, x->root());
+        if (handle != skip) return handle;
+    }
+    return nullptr;
+}
+
 BOOL CWindowTree::EnumWindows(WNDENUMPROC callback, LPARAM data)
 {
     XConnection* x = XConnection::Get();

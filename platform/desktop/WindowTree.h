@@ -17,6 +17,14 @@ public:
     static BOOL EnumWindows(WNDENUMPROC callback, LPARAM data);
     // The handle of a native window (ours when it is one of our top-level windows).
     static HWND FromNative(unsigned long window);
+    // The top-level window at a screen point as the X server shows it: the
+    // top-most child of the root that is viewable (mapped, as are all its
+    // ancestors) and drawn (not input-only) and whose rectangle, border
+    // included, holds the point, ours or another program's; `skip` is passed
+    // over. A minimised or withdrawn window is never the answer, whatever its
+    // program still thinks of it. None when no window holds the point or
+    // there is no X display.
+    static HWND TopLevelAt(POINT point, HWND skip);
 };
 
 inline BOOL EnumWindows(WNDENUMPROC callback, LPARAM data) { return CWindowTree::EnumWindows(callback, data); }

@@ -38,12 +38,15 @@ class FakeOverlay : public ICaptureOverlay {
 public:
     std::vector<CCaptureOverlaySetup> runs;
     bool cancel = false;
+    bool empty = false;  // confirmed without a picture
     CString windowText;
     INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result) override
     {
         runs.push_back(setup);
         if (cancel)
             return IDCANCEL;
+        if (empty)
+            return IDOK;
         result.width = 4;
         result.height = 3;
         result.pixels.assign(4 * 3 * 3, 90);
@@ -85,13 +88,13 @@ protected:
     CClockedView* clocked = nullptr;
 };
 
-TEST_F(ViewCapture, EachHotKeyArmsItsTimerWithTheDelayOfWaitAndMinimisesTheMainWindow)
+TEST_F(ViewCapture, EachHotKeyArmsItsTimerWithTheDelayOfWaitAndTakesTheMainWindowOffTheScreen)
 {
     struct Case {
         int hotKey;
         UINT_PTR timer;  // 0: none
         bool fullScreenRect;
-        bool minimised;
+        bool offScreen;
     };
     const Case cases[] = {
         {1005, 1, false, true}, {1006, 2, false, true}, {1007, 3, true, true},
@@ -112,7 +115,8 @@ TEST_F(ViewCapture, EachHotKeyArmsItsTimerWithTheDelayOfWaitAndMinimisesTheMainW
             EXPECT_TRUE(clocked->armed.empty());
         }
         EXPECT_EQ(doc->CaptureRect, c.fullScreenRect ? screen : CRect(5, 6, 7, 8));
-        EXPECT_EQ(frame->IsIconic() != FALSE, c.minimised);
+        EXPECT_EQ(!frame->IsWindowVisible(), c.offScreen);
+        EXPECT_FALSE(frame->IsIconic()) << "withdrawn, not iconified";
     }
 }
 
@@ -129,8 +133,48 @@ TEST_F(ViewCapture, ThePointerOnAnotherMonitorLeavesTheMainWindowOpen)
 {
     clocked->otherMonitor = true;
     clocked->OnCaptureHotKey(1005);
+    EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_FALSE(frame->IsIconic());
     ASSERT_EQ(clocked->armed.size(), 1u);
+}
+
+TEST_F(ViewCapture, MinimizeBeforeCaptureUntickedLeavesTheMainWindowAsItIsThroughTheCapture)
+{
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    view->minimizeForCapture = 0;
+    clocked->OnCaptureHotKey(1005);
+    ASSERT_EQ(clocked->armed.size(), 1u);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    view->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(doc->CaptureWidth, 4);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsZoomed()) << "not restored to its normal size";
+}
+
+TEST_F(ViewCapture, TheWithdrawnMainWindowComesBackAsItWasOrMinimisedWhenRestoreIsOff)
+{
+    struct Case {
+        int shown;  // before the capture
+        int restore;
+        bool visible, zoomed, iconic;
+    };
+    const Case cases[] = {
+        {SW_SHOWNORMAL, 1, true, false, false},
+        {SW_SHOWMAXIMIZED, 1, true, true, false},
+        {SW_SHOWNORMAL, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << " " << c.restore);
+        app.m_bAutoRestore = c.restore;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        frame->ShowWindow(c.shown);
+        clocked->OnCaptureHotKey(1007);
+        ASSERT_FALSE(frame->IsWindowVisible());
+        view->SendMessage(WM_TIMER, 3, 0);
+        EXPECT_EQ(frame->IsWindowVisible() != FALSE, c.visible);
+        EXPECT_EQ(frame->IsZoomed() != FALSE, c.zoomed);
+        EXPECT_EQ(frame->IsIconic() != FALSE, c.iconic);
+    }
 }
 
 TEST_F(ViewCapture, TheCommandsOfTheMenusReachTheSameTimers)
@@ -179,16 +223,31 @@ TEST_F(ViewCapture, RestoreOffLeavesTheMainWindowMinimisedAfterTheCapture)
     EXPECT_TRUE(doc->HasOutputImage());
 }
 
-TEST_F(ViewCapture, ACancelledOverlayKeepsTheCaptureAndStillRebuildsTheOutput)
+TEST_F(ViewCapture, ACancelledOverlayOrOneConfirmedWithoutAPictureChangesNothingAndBringsTheWindowBack)
 {
     view->SendMessage(WM_TIMER, 1, 0);
     ASSERT_EQ(doc->CaptureWidth, 4);
     const std::vector<BYTE> before = doc->CaptureImage;
+    doc->CapturedText = u"kept";
     doc->OutputImage.clear();
-    overlay.cancel = true;
-    view->SendMessage(WM_TIMER, 1, 0);
-    EXPECT_EQ(doc->CaptureImage, before);
-    EXPECT_TRUE(doc->HasOutputImage());
+    doc->SetModifiedFlag(FALSE);
+    app.m_bSendDisk = 1;
+    const INT_PTR recent = app.RecentCaptures().GetCount();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        overlay.cancel = cancel;
+        overlay.empty = !cancel;
+        clocked->OnCaptureHotKey(1005);
+        ASSERT_FALSE(frame->IsWindowVisible());
+        view->SendMessage(WM_TIMER, 1, 0);
+        EXPECT_EQ(doc->CaptureImage, before);
+        EXPECT_EQ(doc->CapturedText, u"kept");
+        EXPECT_FALSE(doc->HasOutputImage()) << "no output made again, nothing for the clipboard";
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(app.RecentCaptures().GetCount(), recent) << "no file saved again";
+        EXPECT_TRUE(frame->IsWindowVisible());
+    }
+    app.m_bSendDisk = 0;
 }
 
 TEST_F(ViewCapture, InEditModeTheCaptureBecomesAnObjectAndTheOutputIsNotRebuilt)
@@ -197,7 +256,10 @@ TEST_F(ViewCapture, InEditModeTheCaptureBecomesAnObjectAndTheOutputIsNotRebuilt)
     doc->CanvasSize = CSize(640, 480);
     doc->OutputImage.clear();
     const size_t objects = doc->Objects.size();
+    clocked->OnCaptureHotKey(1005);
+    ASSERT_FALSE(frame->IsWindowVisible());
     view->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_TRUE(frame->IsWindowVisible()) << "the new object is shown";
     EXPECT_LE(doc->Objects.size(), objects + 1);
     EXPECT_FALSE(doc->HasOutputImage());
     EXPECT_EQ(doc->CaptureWidth, 0);

@@ -7,7 +7,9 @@
 // commands. Region and a drag pick a region of the pattern; Full Screen
 // takes the whole screen, the portal's own picture of that moment; Window
 // picks a window as a rectangle. With the portal stopped a capture says why
-// and leaves the document without one.
+// and leaves the document without one. With the program's own window alone
+// on the screen, in front, a full-screen capture holds the desktop behind
+// it and no pixel of the window.
 
 #include "ProgramScenario.h"
 #include "UserDialogs.h"
@@ -201,6 +203,46 @@ TEST_F(WaylandCaptureScenario, RegionFullScreenAndWindowCapturesHoldTheNativePro
     EXPECT_TRUE(doc->CaptureImage == PatternRgb(CRect(corner.x, corner.y, opposite.x, opposite.y)));
     EXPECT_TRUE(doc->CapturedText.IsEmpty());
     EXPECT_EQ(g_messages, 0);
+}
+
+// The program alone on the desktop: its window fills the screen.
+class WaylandOwnWindowScenario : public ProgramScenario {
+protected:
+    void PrepareSettings(CProfile& settings) override
+    {
+        settings.WriteProfileInt(u"Settings", u"Wait", 0);
+        settings.WriteProfileInt(u"Send", u"Disk", 0);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(CScreenPortal::IsWaylandSession()) << "run under tools/wayland-session.sh";
+        ProgramScenario::SetUp();
+        if (HasFatalFailure()) return;
+        VsSetMessageBoxHandler(&RecordMessage);
+    }
+};
+
+TEST_F(WaylandOwnWindowScenario, AFullScreenCaptureWithTheProgramInFrontHoldsNoPixelOfItsWindow)
+{
+    CVistrelDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    int width = 0, height = 0;
+    // The desktop with the window on it, then without it.
+    std::vector<BYTE> withWindow, desktop;
+    ASSERT_TRUE(Settled([&] { return !(withWindow = PortalRgb(&width, &height)).empty(); }, 30000));
+    frame->ShowWindow(SW_HIDE);
+    ASSERT_TRUE(Settled([&] { return (desktop = PortalRgb(&width, &height)) != withWindow && !desktop.empty(); },
+                        30000))
+        << "the window was on the screen";
+    frame->ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(Settled([&] { return PortalRgb(&width, &height) != desktop; }, 30000)) << "and is back";
+
+    Act([&] { ::PostMessage(frame->m_hWnd, WM_COMMAND, ID_CAPTURE_FULL_SCREEN, 0); },
+        [&] { return doc->CaptureWidth == width; }, 40000);
+    ASSERT_EQ(doc->CaptureWidth, width);
+    ASSERT_EQ(doc->CaptureHeight, height);
+    EXPECT_TRUE(doc->CaptureImage == desktop) << "the desktop behind the window, not the window";
+    EXPECT_TRUE(Settled([&] { return frame->IsWindowVisible() && !frame->IsIconic(); })) << "the window is back";
 }
 
 TEST_F(WaylandCaptureScenario, WithThePortalStoppedACaptureSaysWhyAndTakesNothing)

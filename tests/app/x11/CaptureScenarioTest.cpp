@@ -6,11 +6,15 @@
 // Ctrl+Shift+2 picks the other client's window and its title; another
 // program pasting gets the output's pixels; the colour picker holds the
 // mouse, samples the pattern and takes its colour with a click outside.
+// Window mode chosen from the Capture menu while the program's window is in
+// front picks the other client's window under the pointer, never the
+// program's own, which the capture took off the screen; Esc with Auto Save
+// on leaves the clipboard, the auto-save folder and the document as they were.
 
 #include "app/ColorPickDlg.h"
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
-#include "ProgramScenario.h"
+#include "MenuScenario.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
@@ -20,6 +24,7 @@
 #include "platform/ScratchFolder.h"
 #include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
+#include "view/ViewCommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <set>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -142,7 +149,7 @@ bool WaitGrab(bool grabbed, int ms = 8000)
     return false;
 }
 
-class CaptureScenario : public ProgramScenario {
+class CaptureScenario : public MenuScenario {
 protected:
     // Captures start at once and stay in memory.
     void PrepareSettings(CProfile& settings) override
@@ -151,10 +158,14 @@ protected:
         settings.WriteProfileInt(u"Send", u"Disk", 0);
         settings.WriteProfileInt(u"ColorPick", u"Aver", 0);
     }
-    void Serve() override { client.Serve(); }
+    void Serve() override
+    {
+        client.Serve();
+        MenuScenario::Serve();
+    }
     void SetUp() override
     {
-        ProgramScenario::SetUp();
+        MenuScenario::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(client.Open());
         client.Paint();
@@ -274,6 +285,106 @@ TEST_F(CaptureScenario, RegionEscArrowsEnterAndWindowModeCaptureWhatTheServerSho
     EXPECT_EQ(doc->CapturedText, u"Pattern Source");
     EXPECT_GE(doc->CaptureWidth, PatternClient::kWidth);
     EXPECT_GE(doc->CaptureHeight, PatternClient::kHeight);
+}
+
+TEST_F(CaptureScenario, WindowModeFromTheCaptureMenuWithTheProgramInFrontPicksTheWindowUnderThePointer)
+{
+    CVistrelDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    // The program's window in front, over the other client's.
+    frame->SetWindowPos(nullptr, where.left - 60, where.top - 40, 640, 480, SWP_NOZORDER);
+    const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
+    ASSERT_TRUE(VsXTestActivate(main));
+    ASSERT_TRUE(VsXTestWaitActive(main, 10000));
+    doc->CaptureWidth = 0;
+    const POINT pointer = At(110, 95);
+    ASSERT_TRUE(Choose(
+        {'P', {}, ID_CAPTURE_WINDOW},
+        [&] {
+            WaitGrab(true);
+            Sleep(150);
+            VsXTestMovePointer(pointer);
+            Sleep(100);
+            VsXTestMovePointer(POINT{pointer.x + 1, pointer.y});
+            Sleep(100);
+            VsXTestClick(POINT{pointer.x + 1, pointer.y});
+            WaitGrab(false);
+        },
+        [&] { return doc->CaptureWidth > 0; }));
+    EXPECT_EQ(doc->CapturedText, u"Pattern Source");
+    // The capture is the other client's window with the manager's frame;
+    // its inside is the pattern, pixel for pixel.
+    const CRect picked = doc->CaptureRect;
+    ASSERT_EQ(doc->CaptureWidth, picked.Width());
+    ASSERT_TRUE(picked.PtInRect(CPoint(where.left, where.top)) && picked.right >= where.right &&
+                picked.bottom >= where.bottom)
+        << picked.left << "," << picked.top << " " << picked.Width() << "x" << picked.Height();
+    int differing = 0;
+    for (int y = 0; y < PatternClient::kHeight; ++y)
+        for (int x = 0; x < PatternClient::kWidth; ++x) {
+            const BYTE* c = &doc->CaptureImage[(size_t(where.top - picked.top + y) * picked.Width() +
+                                                (where.left - picked.left + x)) * 3];
+            const DWORD p = Pattern(x, y);
+            differing += c[0] != BYTE(p >> 16) || c[1] != BYTE(p >> 8) || c[2] != BYTE(p);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(frame->IsWindowVisible()) << "the program's window is back";
+}
+
+TEST_F(CaptureScenario, EscInTheOverlayLeavesTheClipboardTheAutoSaveFolderAndTheDocumentUnchanged)
+{
+    CVistrelDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(home.Child("snaps"));
+    std::filesystem::create_directories(folder);
+    AfxGetAppProfile().WriteProfileString(u"Disk", u"Filename", CString::FromUtf8((folder / "snap1.png").string()));
+    app->m_bSendDisk = 1;
+    app->m_bSendClipboard = 1;
+    const auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    // A capture first: there is an output that Esc could save again.
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    Act([&] { VsXTestKey('3', kXTestControl | kXTestShift, 100); }, [&] { return doc->CaptureWidth == width; });
+    ASSERT_EQ(files().size(), 1u);
+
+    // Another program puts something on the clipboard.
+    ForeignClient other;
+    const Window owner = other.MakeWindow(0, 0, 1, 1);
+    const Atom clipboard = XInternAtom(other.display(), "CLIPBOARD", False);
+    XSetSelectionOwner(other.display(), clipboard, owner, CurrentTime);
+    XSync(other.display(), False);
+    ASSERT_EQ(XGetSelectionOwner(other.display(), clipboard), owner);
+
+    const std::set<std::string> saved = files();
+    const std::vector<BYTE> capture = doc->CaptureImage, output = doc->OutputImage;
+    const CString text = doc->CapturedText;
+    const BOOL modified = doc->IsModified();
+    for (const char key : {'1', '2'}) {
+        SCOPED_TRACE(key);
+        bool grabbed = false;
+        Act(
+            [&] {
+                VsXTestMovePointer(At(40, 40));
+                VsXTestKey(key, kXTestControl | kXTestShift, 100);
+                grabbed = WaitGrab(true);
+                Sleep(100);
+                VsXTestKey(VK_ESCAPE);
+                WaitGrab(false);
+            },
+            [&] { return !VsXTestPointerGrabbed() && frame->IsWindowVisible(); });
+        EXPECT_TRUE(grabbed);
+        VsTestPumpMessages(300);
+        EXPECT_EQ(XGetSelectionOwner(other.display(), clipboard), owner) << "the other program keeps the clipboard";
+        EXPECT_EQ(files(), saved) << "no file written";
+        EXPECT_TRUE(doc->CaptureImage == capture);
+        EXPECT_TRUE(doc->OutputImage == output);
+        EXPECT_EQ(doc->CapturedText, text);
+        EXPECT_EQ(doc->IsModified(), modified);
+    }
 }
 
 TEST_F(CaptureScenario, TheColourPickerHoldsTheMouseSamplesThePatternAndTakesItWithAClickOutside)

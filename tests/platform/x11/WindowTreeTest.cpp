@@ -14,21 +14,11 @@ bool Contains(HWND hwnd, POINT p)
     return GetWindowRect(hwnd, &r) && p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-// The capture overlay's walk: the first visible top-level window holding the
+// The capture overlay's walk: the top-level window the server shows at the
 // point, then down through the first visible child holding it, top-most first.
 HWND WindowUnder(POINT p)
 {
-    struct Search {
-        POINT p;
-        HWND found;
-    } search{p, nullptr};
-    EnumWindows([](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (!IsWindowVisible(hwnd) || !Contains(hwnd, s->p)) return TRUE;
-        s->found = hwnd;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&search));
-    HWND current = search.found;
+    HWND current = CWindowTree::TopLevelAt(p, nullptr);
     for (bool deeper = current != nullptr; deeper;) {
         deeper = false;
         for (HWND child = GetWindow(current, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -85,6 +75,32 @@ TEST_F(WindowTreeTest, StackingOrderPutsTheRaisedWindowFirst)
     EXPECT_EQ(VsGetWindowText(top), CString(u"Lower"));
     EXPECT_EQ(GetWindow(top, GW_HWNDNEXT), CWindowTree::FromNative(upper));
     EXPECT_EQ(GetWindow(CWindowTree::FromNative(upper), GW_HWNDPREV), top);
+}
+
+TEST_F(WindowTreeTest, AWindowTheServerDoesNotShowIsPassedOverForTheOneBelow)
+{
+    Display* d = m_other.display();
+    const Window below = m_other.MakeWindow(700, 500, 80, 60, 0, "Below");
+    const Window skipped = m_other.MakeWindow(700, 500, 80, 60, 0, "Skipped");
+    const Window withdrawn = m_other.MakeWindow(700, 500, 80, 60, 0, "Withdrawn");
+    XUnmapWindow(d, withdrawn);
+    // Viewable, but draws nothing: input-only windows cover screens unseen.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window glass = XCreateWindow(d, m_other.root(), 650, 450, 200, 200, 0, 0, InputOnly, CopyFromParent,
+                                       CWOverrideRedirect, &attributes);
+    XMapRaised(d, glass);
+    // A mapped window inside an unmapped one is not viewable either.
+    const Window shut = m_other.MakeWindow(690, 490, 100, 80, 0, "Shut");
+    m_other.MakeWindow(0, 0, 100, 80, shut, "Inside");
+    XUnmapWindow(d, shut);
+    XSync(d, False);
+
+    const POINT p{720, 520};
+    EXPECT_EQ(CWindowTree::TopLevelAt(p, nullptr), CWindowTree::FromNative(skipped));
+    EXPECT_EQ(CWindowTree::TopLevelAt(p, CWindowTree::FromNative(skipped)), CWindowTree::FromNative(below));
+    EXPECT_EQ(CWindowTree::TopLevelAt(POINT{780, 520}, nullptr), nullptr) << "right of every window";
+    XDestroyWindow(d, glass);
 }
 
 TEST_F(WindowTreeTest, VanishedWindowsAnswerNothing)

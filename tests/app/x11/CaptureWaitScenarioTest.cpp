@@ -1,0 +1,72 @@
+// The program on a real display with its window in front: the full-screen
+// hot-key pressed on the keyboard, with "Wait Before Capturing" at 0 and at
+// 500 ms, captures the screen without any pixel of the program's own window
+// or of the frame the window manager drew around it; the capture equals the
+// screen another client reads while the program's window is minimised.
+
+#include "ProgramScenario.h"
+
+#include "platform/framework/Profile.h"
+#include "platform/windowing/SystemMetrics.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class CaptureWaitScenario : public ProgramScenario {
+protected:
+    void PrepareSettings(CProfile& settings) override
+    {
+        settings.WriteProfileInt(u"Settings", u"Cursor", 0);
+        settings.WriteProfileInt(u"Send", u"Disk", 0);
+    }
+};
+
+TEST_F(CaptureWaitScenario, TheFullScreenHotKeyCapturesNoPixelOfTheProgramsWindowAtEachWait)
+{
+    const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    CVistrelDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::vector<BYTE>> captures;
+    for (const int wait : {0, 500}) {
+        SCOPED_TRACE(wait);
+        doc->CaptureDelay = wait;
+        ASSERT_TRUE(Settled([&] { return VsXTestIsMapped(main); }));
+        ASSERT_TRUE(VsXTestActivate(main));
+        ASSERT_TRUE(VsXTestWaitActive(main, 10000));
+        doc->CaptureWidth = 0;
+        Act([&] { VsXTestKey('3', kXTestControl | kXTestShift, 100); },
+            [&] { return doc->CaptureWidth == width && doc->CaptureHeight == height; });
+        ASSERT_EQ(doc->CaptureWidth, width);
+        captures.push_back(doc->CaptureImage);
+    }
+
+    // The same screen as another client reads it with our window minimised.
+    frame->ShowWindow(SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(Settled([&] { return !VsXTestIsMapped(main); }));
+    Sleep(500);
+    std::vector<DWORD> screen;
+    ASSERT_TRUE(VsXTestGrabScreen(RECT{0, 0, width, height}, screen));
+    ASSERT_EQ(screen.size(), size_t(width) * height);
+    for (const std::vector<BYTE>& captured : captures) {
+        ASSERT_EQ(captured.size(), size_t(width) * height * 3);
+        int differing = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const BYTE* c = &captured[(size_t(y) * width + x) * 3];
+                const DWORD s = screen[size_t(y) * width + x];
+                if (c[0] != BYTE(s >> 16) || c[1] != BYTE(s >> 8) || c[2] != BYTE(s)) {
+                    if (!differing++)
+                        firstX = x, firstY = y;
+                }
+            }
+        EXPECT_EQ(differing, 0) << "capture " << (&captured - &captures[0]) << ": first at (" << firstX << ", "
+                                << firstY << ")";
+    }
+}
+
+}  // namespace
