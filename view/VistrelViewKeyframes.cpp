@@ -79,9 +79,6 @@ void CVistrelView::StoreKeyframe(CDrawObject* object, int frame, int lane)
     timeline.AddKeyframe(frame, id, object->ObjectName, key, target, kind);
     if (rays && lane == kSizeLane && target == kSizeLane && laneOn(kEffectLane))
         timeline.AddKeyframe(frame, id, object->ObjectName, key, kEffectLane, kind);
-    // Every route to a new keyframe (auto-capture after a drag, a nudge or a
-    // dialog, an import) shows it on the Timeline at once.
-    GetDocumentShell().SetTimelineTarget(doc, nullptr, -1);
 }
 
 void CVistrelView::RecordKeyframes(int lane, int)

@@ -116,10 +116,6 @@ TEST_F(PaneKeysScenario, DeleteAndArrowsStayInThePaneCtrlZUndoesOnTheCanvasAndEs
             content = frame->GetPaneContent(c.pane);
             return content && content->IsWindowVisible();
         }));
-        CWnd* field = c.field(content);
-        ASSERT_NE(field, nullptr);
-        ASSERT_TRUE(field->IsWindowVisible());
-
         // A third shape the history holds; then the first is picked on the canvas.
         AddShape(250);
         View()->SaveUndo();
@@ -129,6 +125,13 @@ TEST_F(PaneKeysScenario, DeleteAndArrowsStayInThePaneCtrlZUndoesOnTheCanvasAndEs
             [&] { return View()->currentObject == first; });
         ASSERT_EQ(View()->currentObject, first);
         const CPoint place = first->GetOuterRect().TopLeft();
+
+        // Properties shows its panel once an object is selected.
+        CWnd* field = nullptr;
+        ASSERT_TRUE(Settled([&] {
+            field = c.field(content);
+            return field && field->IsWindowVisible();
+        }));
 
         const POINT into = ScreenOf(field, c.where(field));
         Act([&] { VsXTestClick(into); Pause(300); }, [&] { return Within(content, Focus()); });
