@@ -134,9 +134,7 @@ BOOL CTorvaneDlg::OnInitDialog()
     SetDlgItemText(IDC_VERSION, m_engine.GetVersionText());
     FillEffectList();
     SetupImages();
-    // Typing searches the list from the start; Escape still closes.
-    m_effects.SetFocus();
-    return FALSE;
+    return TRUE;
 }
 
 BOOL CTorvaneDlg::SetupImages()

@@ -8,7 +8,6 @@
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
-#include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/Resources.h"
@@ -38,41 +37,40 @@ std::filesystem::path FsPath(const CString& path)
 
 } // namespace
 
-CString CTorvaneDlg::ReadNodfxHeader(CFile& file, CISImageEx& image, CString& name)
+void CTorvaneDlg::ReadNodfxHeader(CFile& file, CISImageEx& image, CString& name)
 {
     image.FreeImage();
     name.Empty();
-    if (file.GetLength() == 0)
-        return u"the file is empty";
     try {
         CArchive ar(&file, CArchive::load, 4096);
         int magic = 0;
         ar >> magic;
         if (magic != kNodfxMagic)
-            return u"it is not an effect file";
+            return;
         int hasThumbnail = 0;
         ar >> hasThumbnail;
         if (hasThumbnail)
             image.SerializeAsJpeg(ar);
         ar >> name;
-        return CString();
     } catch (CException* e) {
+        // A head that ends early is listed with the placeholder.
         e->Delete();
+        image.FreeImage();
+        name.Empty();
     } catch (const std::exception&) {
+        image.FreeImage();
+        name.Empty();
     }
-    image.FreeImage();
-    name.Empty();
-    return u"the file ends early";
 }
 
-CString CTorvaneDlg::ReadNodfxHeader(const CString& path, CISImageEx& image, CString& name)
+void CTorvaneDlg::ReadNodfxHeader(const CString& path, CISImageEx& image, CString& name)
 {
     image.FreeImage();
     name.Empty();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return u"the file cannot be opened";
-    return ReadNodfxHeader(file, image, name);
+        return;
+    ReadNodfxHeader(file, image, name);
 }
 
 CString CTorvaneDlg::MakeDisplayName(const CString& path)
@@ -95,29 +93,14 @@ CString CTorvaneDlg::FindEffectFile(const CString& name)
     return CUserDiffData(u"Vistrel5", m_category).FindFile(name);
 }
 
-bool CTorvaneDlg::AddEffectItem(const CString& path, const CISImageEx& placeholder)
-{
-    CISImageEx thumbnail;
-    CString storedName;  // read, not shown: the label follows the file name
-    CString reason = ReadNodfxHeader(path, thumbnail, storedName);
-    const auto known = m_unreadable.find(path.Str());
-    if (reason.IsEmpty() && known != m_unreadable.end())
-        reason = known->second;
-    CString label = MakeDisplayName(path);
-    if (!reason.IsEmpty()) {
-        m_unreadable[path.Str()] = reason;
-        label += u" (unreadable)";
-    }
-    m_effects.AddItem(thumbnail.IsEmpty() ? &placeholder : &thumbnail, label, CString(), path, 0, 0, -1);
-    return reason.IsEmpty();
-}
-
 void CTorvaneDlg::FillEffectList()
 {
     m_effects.RemoveAll();
-    CUserDiffData store(u"Vistrel5", m_category);
     CStringArray files;
-    store.ListItems(u"nodfx", files, CString(), TRUE, TRUE);
+    CUserDiffData(u"Vistrel5", m_category).ListItems(u"nodfx", files, CString(), TRUE, TRUE);
+    CString status;
+    status.Format(u"Loaded %d Torvane filters", static_cast<int>(files.GetSize()));
+    SetDlgItemText(IDC_STATUS, status);
 
     RegisterTorvanePlaceholderBitmap();
     CISImageEx placeholder;
@@ -128,56 +111,17 @@ void CTorvaneDlg::FillEffectList()
     if (bitmap)
         ::DeleteObject(bitmap);
     if (havePlaceholder) {
-        const CString userFolder = store.GetUserFolder();
-        const CString factoryFolder = store.GetFactoryFolder();
         for (INT_PTR i = 0; i < files.GetSize(); ++i) {
             const CString& path = files[i];
-            if (AddEffectItem(path, placeholder))
-                continue;
-            // A damaged user copy must not hide the factory effect it replaced.
-            if (path.Left(userFolder.GetLength()) != userFolder)
-                continue;
-            const CString factory = VsFindFileNoCase(factoryFolder, AfterLastSeparator(path));
-            if (!factory.IsEmpty() && factory != path)
-                AddEffectItem(factory, placeholder);
+            CISImageEx thumbnail;
+            CString storedName;  // read, not shown: the label follows the file name
+            ReadNodfxHeader(path, thumbnail, storedName);
+            m_effects.AddItem(thumbnail.IsEmpty() ? &placeholder : &thumbnail, MakeDisplayName(path), CString(), path,
+                              0, 0, -1);
         }
     }
-    CString status;
-    status.Format(u"Loaded %d Torvane filters", m_effects.GetCount());
-    SetDlgItemText(IDC_STATUS, status);
     m_effects.SetSelected(-1);
     m_effects.Invalidate();
-}
-
-CString CTorvaneDlg::UnreadableReason(int position) const
-{
-    const auto found = m_unreadable.find(m_effects.GetItemPath(position).Str());
-    return found == m_unreadable.end() ? CString() : found->second;
-}
-
-void CTorvaneDlg::ShowUnreadable(const CString& path, const CString& reason)
-{
-    if (m_unreadable.find(path.Str()) == m_unreadable.end()) {
-        // Found on loading: the list marks it now and offers its factory namesake.
-        m_unreadable[path.Str()] = reason;
-        FillEffectList();
-        m_effects.ApplySearchFilter();
-        m_effects.SelectByPath(path);
-        m_effects.Invalidate();
-    }
-    // The picture as it is, then the reason over it (showing a picture
-    // clears the preview's texts).
-    m_preview.SetProgress(-1);
-    if (m_preview.m_clean.IsValid())
-        m_preview.SetScaled(&m_preview.m_clean);
-    CString message;
-    message.Format(u"This effect file cannot be read: %s.", reason.GetString());
-    m_preview.m_message = message;
-    m_preview.m_caption.Empty();
-    m_preview.Invalidate();
-    CString status;
-    status.Format(u"\u201C%s\u201D cannot be read", MakeDisplayName(path).GetString());
-    SetDlgItemText(IDC_STATUS, status);
 }
 
 BOOL CTorvaneDlg::RefillAndSelect(const CString& name)
@@ -191,6 +135,7 @@ BOOL CTorvaneDlg::RefillAndSelect(const CString& name)
     if (path.IsEmpty() || !std::filesystem::exists(FsPath(path)))
         return FALSE;
     m_effects.SelectByPath(path);
+    m_preview.m_caption = u"Calculating";
     return LoadEffect(path);
 }
 

@@ -268,7 +268,6 @@ private:
     void ReleaseNodes();
     void Sweep();
     void FailRun(const CString& reason);
-    void DiscardStoppedOutput(CGraphNode& node);
     int SweepNode(CGraphNode& node, int nodes, int& order, int& done);
     void ProcessNoInput(CGraphNode& node, int& order);
     bool TakesLastUse(const CGraphNode& node, const CGraphNode& source) const;

@@ -10,7 +10,6 @@
 #include "engine/TorvaneApi.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Time.h"
-#include "platform/framework/WorkerPool.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/Wnd.h"
 
@@ -197,8 +196,6 @@ void CGraphMaster::Run()
 {
     m_runFailed = false;
     m_runningNode = nullptr;
-    // Every loop of every node, on whichever thread, ends soon after a stop.
-    const CWorkerPool::StopScope stopScope(StopFlag());
     try {
         Sweep();
         return;
@@ -210,15 +207,6 @@ void CGraphMaster::Run()
     } catch (const std::exception&) {
         FailRun(CException().GetErrorMessage());
     }
-}
-
-// A node stopped in the middle leaves an unfinished picture: it must neither
-// pass for a result nor let a node that keeps its output think it is current.
-void CGraphMaster::DiscardStoppedOutput(CGraphNode& node)
-{
-    node.m_output.Free();
-    node.m_outputValid = 0;
-    node.m_dirty = 1;
 }
 
 // A node that throws (out of memory, most often) ends the run: the node shows
@@ -332,8 +320,6 @@ int CGraphMaster::SweepNode(CGraphNode& node, int nodes, int& order, int& done)
         node.SetError();
         break;
     }
-    if (StopRequested())
-        DiscardStoppedOutput(node);
     return 0;
 }
 

@@ -7,41 +7,9 @@
 #include <exception>
 #include <system_error>
 
-namespace {
-
-// The innermost stop scope of the calling thread's work.
-thread_local const CWorkerPool::StopScope* t_scope = nullptr;
-
-} // namespace
-
-CWorkerPool::StopScope::StopScope(const std::atomic<bool>* stop) : m_stop(stop), m_outer(t_scope)
-{
-    t_scope = this;
-}
-
-CWorkerPool::StopScope::~StopScope()
-{
-    t_scope = m_outer;
-}
-
-bool CWorkerPool::ScopeStops(const StopScope* scope)
-{
-    for (; scope; scope = scope->m_outer) {
-        if (scope->m_stop && scope->m_stop->load(std::memory_order_relaxed))
-            return true;
-    }
-    return false;
-}
-
-bool CWorkerPool::Stopping()
-{
-    return ScopeStops(t_scope);
-}
-
 struct CWorkerPool::Loop {
     const BandBody* body = nullptr;
     const std::atomic<bool>* stop = nullptr;
-    const StopScope* scope = nullptr; // the caller's scopes, alive until the loop ends
     size_t rows = 0;
     size_t rowsPerBand = 1;
     size_t bands = 0;
@@ -118,21 +86,16 @@ size_t CWorkerPool::RowsPerBand(size_t rowBytes)
 
 void CWorkerPool::RunBand(Loop& loop, size_t band)
 {
-    if ((loop.stop && loop.stop->load(std::memory_order_relaxed)) || ScopeStops(loop.scope)) {
+    if (loop.stop && loop.stop->load(std::memory_order_relaxed)) {
         loop.stopped = true;
         return;
     }
     if (!loop.failed.load(std::memory_order_relaxed)) {
         const size_t first = band * loop.rowsPerBand;
         const size_t last = std::min(loop.rows, first + loop.rowsPerBand);
-        // The band's own loops and checks obey the caller's scopes.
-        const StopScope* const own = t_scope;
-        t_scope = loop.scope;
         try {
             (*loop.body)(first, last);
-            t_scope = own;
         } catch (...) {
-            t_scope = own;
             std::lock_guard<std::mutex> lock(loop.errorMutex);
             if (!loop.error)
                 loop.error = std::current_exception();
@@ -250,7 +213,7 @@ bool CWorkerPool::ForBands(size_t rows, size_t rowsPerBand, const BandBody& body
 
     if (bands == 1 || threads == 1) {
         for (size_t band = 0; band < bands; ++band) {
-            if ((stop && stop->load(std::memory_order_relaxed)) || Stopping())
+            if (stop && stop->load(std::memory_order_relaxed))
                 return false;
             const size_t first = band * rowsPerBand;
             body(first, std::min(rows, first + rowsPerBand));
@@ -261,7 +224,6 @@ bool CWorkerPool::ForBands(size_t rows, size_t rowsPerBand, const BandBody& body
     auto loop = std::make_shared<Loop>();
     loop->body = &body;
     loop->stop = stop;
-    loop->scope = t_scope;
     loop->rows = rows;
     loop->rowsPerBand = rowsPerBand;
     loop->bands = bands;

@@ -116,41 +116,6 @@ TEST(WorkerPool, AStopFlagSkipsTheBandsNotYetStarted)
     }
 }
 
-// A stop scope reaches every loop under it without the flag being passed:
-// loops on the caller, loops started inside bands on pool threads, and the
-// Stopping() checks of serial passes; an inner scope does not hide the outer
-// one, and a loop after the scope has gone runs whole.
-TEST(WorkerPool, AStopScopeEndsTheLoopsAndChecksOfTheWorkUnderIt)
-{
-    for (int threads : {1, 8}) {
-        CWorkerPool pool(threads);
-        std::atomic<bool> stop{false};
-        std::atomic<bool> inner{false};
-        std::atomic<int> nested{0};
-        std::atomic<int> sawStopping{0};
-        bool all = true;
-        {
-            const CWorkerPool::StopScope scope(&stop);
-            const CWorkerPool::StopScope innerScope(&inner);
-            all = pool.ForBands(64, 1, [&](size_t, size_t) {
-                pool.ForBands(1000, 1, [&](size_t, size_t) {
-                    if (++nested == 50)
-                        stop = true;
-                });
-                if (CWorkerPool::Stopping())
-                    ++sawStopping;
-            });
-        }
-        EXPECT_FALSE(all) << threads;
-        EXPECT_LT(nested.load(), 64 * 1000) << threads;
-        EXPECT_GE(sawStopping.load(), 1) << threads;
-        EXPECT_FALSE(CWorkerPool::Stopping());
-        std::atomic<int> bands{0};
-        EXPECT_TRUE(pool.ForBands(100, 1, [&](size_t, size_t) { ++bands; }));
-        EXPECT_EQ(bands.load(), 100);
-    }
-}
-
 // A sum kept per band and added in band order: the same bits at any thread
 // count, though floating-point addition is not associative.
 TEST(WorkerPool, ResultsDoNotDependOnTheThreadCount)
