@@ -307,24 +307,6 @@ void CPropertColor::FitHeightToShownControls(bool afterCaptureShown)
     }
     if (height != window.Height())
         SetWindowPos(nullptr, 0, 0, window.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!afterCaptureShown)
-        FitPaneToContent();
-}
-
-void CPropertColor::FitPaneToContent()
-{
-    CMainFrame* frame = GetMainFrame();
-    CWnd* host = m_hWnd ? GetParent() : nullptr;
-    if (!frame || !host || frame->GetPaneContent(ID_PANE_OPTIONS) != host)
-        return;
-    // The pane gives what the edit look leaves of the pane to the pane
-    // under it, keeping the content and the host's frame.
-    CRect window, hostWindow, hostClient;
-    GetWindowRect(&window);
-    host->GetWindowRect(&hostWindow);
-    host->GetClientRect(&hostClient);
-    frame->GetPaneManager()->FitPaneHeight(ID_PANE_OPTIONS,
-                                           window.Height() + hostWindow.Height() - hostClient.Height());
 }
 
 void CPropertColor::SyncEditMode()

@@ -33,11 +33,6 @@ const PaneViewPage* FindPage(UINT command)
 constexpr int kPanelMinWidth = 120;
 constexpr int kPanelMinHeight = 160;
 
-constexpr const char16_t* kNoObjectHint = u"Select an object to see its properties.";
-constexpr int kHintMargin = 8;
-// Room for the line wrapped twice in a narrow pane.
-constexpr int kHintHeight = 48;
-
 }  // namespace
 
 const PaneViewPage* PaneViewPages(int& count)
@@ -94,17 +89,7 @@ int CPaneView::OnCreate(LPCREATESTRUCT cs)
         m_panel.ShowWindow(SW_SHOW);
         m_panelHost.SetContent(&m_panel);
     }
-    m_hint.Create(kNoObjectHint, WS_CHILD | SS_LEFT | SS_NOPREFIX, CRect(0, 0, 0, 0), this);
-    ShowHintOrPanel();
     return 0;
-}
-
-void CPaneView::ShowHintOrPanel()
-{
-    if (m_hint.GetSafeHwnd())
-        m_hint.ShowWindow(m_hasObject ? SW_HIDE : SW_SHOW);
-    if (m_panelHost.GetSafeHwnd())
-        m_panelHost.ShowWindow(m_hasObject ? SW_SHOW : SW_HIDE);
 }
 
 void CPaneView::OnSize(UINT type, int cx, int cy)
@@ -116,8 +101,6 @@ void CPaneView::OnSize(UINT type, int cx, int cy)
         m_toolBar.MoveWindow(0, 0, cx, top);
         m_toolBar.Invalidate();
     }
-    if (m_hint.GetSafeHwnd())
-        m_hint.MoveWindow(kHintMargin, top + kHintMargin, std::max(0, cx - 2 * kHintMargin), kHintHeight);
     if (m_panelHost.GetSafeHwnd()) {
         const int height = std::max(0, cy - top);
         m_panelHost.MoveWindow(0, top, cx, height);
@@ -172,8 +155,6 @@ void CPaneView::ShowObjectProperties(CDrawObject* object, int page)
 {
     m_page = page == 0 ? kDefaultPage : page;
     m_panel.SetObject(object, m_page);
-    m_hasObject = object != nullptr;
-    ShowHintOrPanel();
     UpdateButtons();
     if (m_panel.GetSafeHwnd())
         m_panel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);

@@ -1,7 +1,6 @@
 #pragma once
 // The window inside the "Properties" docking pane: a row of page buttons
-// (tool bar 379) over the object appearance panel, or over a line that says
-// how to fill it while no object is chosen. The pane keeps no object
+// (tool bar 379) over the object appearance panel. The pane keeps no object
 // state: it hands the chosen page to the panel and the active canvas view.
 
 #include "library/UniversalPropDlg.h"
@@ -39,7 +38,6 @@ public:
     CUniversalPropDlg& GetPanel() { return m_panel; }
     CKitCommandBar& GetToolBar() { return m_toolBar; }
     CScrollHost& GetPanelHost() { return m_panelHost; }
-    CStatic& GetHint() { return m_hint; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -61,15 +59,11 @@ private:
     };
 
     void UpdateButtons();
-    // With no object the pane says what fills it instead of showing an idle panel.
-    void ShowHintOrPanel();
 
     UINT m_toolBarId = kToolBarId;
     CPageBar m_toolBar;
     CScrollHost m_panelHost;
     CUniversalPropDlg m_panel;
-    CStatic m_hint;
-    bool m_hasObject = false;
     // Read before any page was chosen, so it starts on the default page.
     int m_page = kDefaultPage;
 };

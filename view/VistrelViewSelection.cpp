@@ -547,7 +547,6 @@ void CVistrelView::OnUpdate(CView*, LPARAM hint, CObject*)
         UpdatePanes();
     }
     ShowFrameSizeStatus();
-    ShowRulersForMode();
     if (m_hWnd)
         Invalidate(TRUE);
 }

@@ -523,18 +523,6 @@ void CKitPaneManager::SizeDock(CKitPane* pane)
         main->resizeDocks({dock}, {static_cast<int>(pane->m_size.cy)}, Qt::Vertical);
 }
 
-void CKitPaneManager::FitPaneHeight(UINT id, int contentHeight)
-{
-    CKitPane* pane = FindPane(id);
-    QMainWindow* main = KitMainWindowOf(m_frame);
-    QDockWidget* dock = pane ? DockOf(pane) : nullptr;
-    if (!main || !dock || !pane->m_inLayout || dock->isFloating() || !Vertical(pane->m_side))
-        return;
-    // The dock's caption and frame around the content.
-    const int around = std::max(0, dock->height() - static_cast<int>(pane->GetContentRect().Height()));
-    main->resizeDocks({dock}, {contentHeight + around}, Qt::Vertical);
-}
-
 void CKitPaneManager::Plug(CKitPane* pane, CKitPane* neighbour, bool after)
 {
     QMainWindow* main = KitMainWindowOf(m_frame);

@@ -6,12 +6,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include <optional>
-
 namespace {
-
-// The palette before the first switch to the dark one.
-std::optional<QPalette> g_desktopPalette;
 
 QColor Color(COLORREF c)
 {
@@ -23,8 +18,6 @@ QColor Color(COLORREF c)
 void VsUseDarkPalette()
 {
     VsEnsureToolkit();
-    if (!g_desktopPalette)
-        g_desktopPalette = QGuiApplication::palette();
     // The shades of the bevels come from the button and window colours, as a
     // dark desktop palette has them.
     QPalette palette(Color(RGB(53, 53, 53)), Color(RGB(45, 45, 45)));
@@ -45,12 +38,4 @@ void VsUseDarkPalette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, Color(RGB(128, 128, 128)));
     QGuiApplication::setPalette(palette);
-}
-
-void VsUseDesktopPalette()
-{
-    if (!g_desktopPalette)
-        return;
-    QGuiApplication::setPalette(*g_desktopPalette);
-    g_desktopPalette.reset();
 }

@@ -9,5 +9,3 @@
 
 // Makes it the application's palette.
 void VsUseDarkPalette();
-// Back to the palette the application had before the dark one.
-void VsUseDesktopPalette();

@@ -1,18 +1,26 @@
 // The program on a real display as it starts: a click on the start page's
 // "Change Hot-Keys" button opens the Hot-Keys dialog, one on "Change Start Up
 // Options" the start-up settings, whether the page is centred in a larger
-// window or the window is smaller than the page; the page fits a small
-// window and follows the desktop's palette.
+// window or the window is smaller than the page.
 
-#include "StartPageScenario.h"
+#include "ProgramScenario.h"
 
 #include "app/StartupDlg.h"
 #include "controls/HotKeysDlg.h"
-#include "platform/windowing/DarkPalette.h"
 
 #include <vector>
 
 namespace {
+
+class StartPageScenario : public ProgramScenario {
+protected:
+    bool Ready() override { return View() && !View()->hotKeyButtonRect.IsRectEmpty(); }
+    void TearDown() override
+    {
+        VsSetDialogHook(nullptr);
+        ProgramScenario::TearDown();
+    }
+};
 
 TEST_F(StartPageScenario, ItsButtonsOpenTheHotKeysAndStartUpDialogsAtEveryWindowSize)
 {
@@ -59,31 +67,6 @@ TEST_F(StartPageScenario, ItsButtonsOpenTheHotKeysAndStartUpDialogsAtEveryWindow
             EXPECT_EQ(opened, std::vector<UINT>{b.dialog});
         }
     }
-}
-
-TEST_F(StartPageScenario, InA640By480WindowNoPartLiesOnAnother)
-{
-    ExpectFitsWindowOf(640, 480);
-}
-
-TEST_F(StartPageScenario, ADarkPaletteTurnsThePageDark)
-{
-    // The page's ground between its margin and the first row's label.
-    auto ground = [&] {
-        CPoint corner(3, 3);
-        View()->ClientToScreen(&corner);
-        std::vector<DWORD> pixels;
-        if (!VsXTestGrabScreen(RECT{corner.x, corner.y, corner.x + 1, corner.y + 1}, pixels) || pixels.empty())
-            return -1;
-        const DWORD p = pixels[0];
-        return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
-    };
-    ASSERT_TRUE(Settled([&] { return ground() > 160; })) << "light on the desktop's light palette";
-    VsUseDarkPalette();
-    const bool dark = Settled([&] { return ground() >= 0 && ground() < 80; });
-    const int shade = ground();
-    VsUseDesktopPalette();
-    EXPECT_TRUE(dark) << "the page's ground stays at grey " << shade;
 }
 
 } // namespace
