@@ -4,6 +4,7 @@
 #include "app/AcceleratorTables.h"
 #include "app/ProgressDlg.h"
 #include "app/Resource.h"
+#include "platform/framework/Paths.h"
 #include "view/AEPlugin.h"
 #include "view/OptionsArtwork.h"
 #include "view/ViewCommandIds.h"
@@ -818,7 +819,7 @@ std::vector<UINT> ExtrasCommands()
     CAEPlugin extras;
     for (const ExtrasTool& tool : tools) {
         for (const auto& entry : extras.Entries()) {
-            const CString name = entry->path.Mid(entry->path.ReverseFind(u'/') + 1);
+            const CString name = VsNameOf(entry->path);
             if (name.CompareNoCase(tool.file) == 0) {
                 found.push_back(tool.command);
                 break;

@@ -7,6 +7,7 @@
 #include "app/VistrelApp.h"
 #include "document/DocumentRegistry.h"
 #include "document/VistrelDoc.h"
+#include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/PumpDialogMessages.h"
 #include "view/OptionsArtwork.h"
@@ -329,11 +330,7 @@ void CPropertColor::SyncEditMode()
 
 // ---------------------------------------------------------------- load and apply
 
-CString CPropertColor::FileNamePart(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
-    return path.Mid(slash + 1);
-}
+CString CPropertColor::FileNamePart(const CString& path) { return VsNameOf(path); }
 
 void CPropertColor::ReadAutoSaveName()
 {

@@ -48,8 +48,7 @@ void CVistrelApp::OnOpenProject()
     const CString path = dialog.GetPathName();
     OpenDocumentFile(path);
     ReportMissingTextures();
-    const int slash = path.ReverseFind(u'/');
-    if (slash >= 0) profile.WriteProfileString(u"Load", u"Path", path.Left(slash));
+    if (VsLastSeparator(path) >= 0) profile.WriteProfileString(u"Load", u"Path", VsFolderOf(path));
 }
 
 BOOL CVistrelApp::OnOpenRecentProject(UINT id)

@@ -52,8 +52,7 @@ CString CVistrelApp::AskImageFile()
     if (!start.IsEmpty()) dialog.m_ofn.lpstrInitialDir = start.GetString();
     if (dialog.DoModal() != IDOK) return CString();
     const CString path = dialog.GetPathName();
-    const int slash = path.ReverseFind(u'/');
-    if (slash >= 0) profile.WriteProfileString(u"Document", u"PathImg", path.Left(slash));
+    if (VsLastSeparator(path) >= 0) profile.WriteProfileString(u"Document", u"PathImg", VsFolderOf(path));
     return path;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/desktop/FileTypes.h"
 #include "platform/desktop/TrayIcon.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Log.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/Windowing.h"
@@ -167,7 +168,7 @@ BOOL CVistrelApp::InitInstance()
     m_pMainWnd = frame;
     InstallStartupHooks();
     if (!m_singleInstance->Listen(frame->GetSafeHwnd()))
-        std::fprintf(stderr, "Vistrel: later starts cannot reach this window (no private socket).\n");
+        VsConsoleMessage("Vistrel: later starts cannot reach this window (no private socket).");
 
     CCommandLineInfo newDocument;
     if (!ProcessShellCommand(newDocument)) return FALSE;

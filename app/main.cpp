@@ -5,6 +5,7 @@
 
 #include "app/VistrelApp.h"
 #include "platform/desktop/ScreenSnapshot.h"
+#include "platform/framework/Log.h"
 #include "platform/gdi/GuiApplication.h"
 #include "platform/windowing/WinApp.h"
 
@@ -17,18 +18,18 @@ int main(int argc, char** argv)
     // A native Wayland window would get no key grabs, no window tree and no
     // screen: the program keeps to X11, which XWayland serves there.
     if (VsPlatformChoiceIsWayland(chosen)) {
-        std::fprintf(stderr, "Vistrel: QT_QPA_PLATFORM=\"%s\" is ignored: Vistrel runs on X11 only and opens its "
-                             "windows through XWayland.\n",
-                     chosen);
+        VsConsoleMessage("Vistrel: QT_QPA_PLATFORM=\"%s\" is ignored: Vistrel runs on X11 only and opens its "
+                         "windows through XWayland.",
+                         chosen);
         chosen = nullptr;
     }
     if (!chosen || !*chosen) {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display || !CScreenSnapshot::IsAvailable()) {
-            std::fprintf(stderr, "Vistrel: no X display to show the window on (DISPLAY is %s%s%s).\n"
-                                 "Start it in an X11 session, or on Wayland with XWayland running.\n",
-                         display && *display ? "\"" : "", display && *display ? display : "not set",
-                         display && *display ? "\" and cannot be reached" : "");
+            VsConsoleMessage("Vistrel: no X display to show the window on (DISPLAY is %s%s%s).\n"
+                             "Start it in an X11 session, or on Wayland with XWayland running.",
+                             display && *display ? "\"" : "", display && *display ? display : "not set",
+                             display && *display ? "\" and cannot be reached" : "");
             return 1;
         }
         VsChooseToolkitPlatform("xcb");

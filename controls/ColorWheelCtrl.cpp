@@ -1,6 +1,7 @@
 #include "controls/ColorWheelCtrl.h"
 
 #include "controls/MenuFont.h"
+#include "platform/framework/Constants.h"
 #include "platform/gdi/GdiSurface.h"
 #include "raster/MemDC2.h"
 #include "raster/WindowScale.h"
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.141592653589;
 
 // Hue fraction 0..1 (1 taken as 0) at full saturation and value: 0..1 channels.
 void HueToRgb(double fraction, double& r, double& g, double& b)

@@ -4,6 +4,7 @@
 #include "controls/MultiControlPaint.h"
 
 #include "controls/BlackXYSlider.h"
+#include "platform/framework/Paths.h"
 #include "platform/gdi/GdiSurface.h"
 
 #include <algorithm>
@@ -24,11 +25,7 @@ constexpr COLORREF kInfoText = 0x202020;
 constexpr COLORREF kOnTop = 0xF3CAA9, kOnBottom = 0xB77944;
 constexpr COLORREF kOffTop = 0xBFB6B3, kOffBottom = 0x948884;
 
-CString FileNameOf(const CString& path)
-{
-    const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
-    return cut >= 0 ? path.Mid(cut + 1) : path;
-}
+CString FileNameOf(const CString& path) { return VsNameOf(path); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // link bracket of segmented choices and the panel's own scroll bar.
 
 #include "controls/MultiControlPaint.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@ namespace torvane {
 #endif
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Each channel scaled by num / 255 (darkening).
 COLORREF Darken(COLORREF c, int by)

@@ -1,5 +1,6 @@
 #include "controls/StrokeCursor.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/windowing/Input.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void RegisterStrokeCursors(const std::vector<StrokeCursorShape>& shapes)
 void AddArc(std::vector<CursorStroke>& strokes, float cx, float cy, float r, float from, float to)
 {
     constexpr int kSteps = 24;
-    constexpr float kRadians = 3.14159265f / 180.0f;
+    constexpr float kRadians = static_cast<float>(kDegreesToRadians);
     for (int i = 0; i < kSteps; ++i) {
         const float a = (from + (to - from) * i / kSteps) * kRadians;
         const float b = (from + (to - from) * (i + 1) / kSteps) * kRadians;

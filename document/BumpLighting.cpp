@@ -1,12 +1,11 @@
 #include "document/BumpLighting.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr double kPi = 3.1415926535;
 
 void CopyPixel(BYTE* image, int width, int toRow, int toColumn, int fromRow, int fromColumn)
 {
@@ -19,8 +18,8 @@ void ApplyBumpLighting(BYTE* image, const BYTE* heightMap, int width, int height
                        int depth, int strength, BOOL squared)
 {
     if (!image || !heightMap || width < 1 || height < 1) return;
-    const double a = azimuth * kPi / 180.0;
-    const double e = elevation * kPi / 180.0;
+    const double a = azimuth * kObjectAnglePi / 180.0;
+    const double e = elevation * kObjectAnglePi / 180.0;
     const double yFactor = std::sin(a) * std::cos(e) * depth;
     const double xFactor = std::cos(a) * std::cos(e) * depth;
     const double flatLight = std::sin(e) * depth * 120;

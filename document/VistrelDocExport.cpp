@@ -17,6 +17,7 @@
 #include "exchange/VectorOutput.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/framework/ReplacementCFile.h"
 #include "platform/windowing/FileDialog.h"
@@ -202,12 +203,6 @@ void ClipLayerToCanvas(PsdLayer& layer, const CRect& covered, CSize canvas)
     layer.image = std::move(target);
     layer.left = clipped.left;
     layer.top = clipped.top;
-}
-
-CString FolderOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-    return slash > 0 ? path.Left(slash) : CString();
 }
 
 // A save dialog through the windowing layer; the chosen path, or empty for Cancel.
@@ -467,7 +462,7 @@ void CVistrelDoc::ExportPathsCommand(BOOL illustrator)
                                      illustrator ? u"Illustartor 8 (*.ai)|*.ai||" : u"Simple SVG file (*.svg)|*.svg||",
                                      profile.GetProfileString(u"Export", u"Vector", u""));
     if (path.IsEmpty()) return;
-    profile.WriteProfileString(u"Export", u"Vector", FolderOf(path));
+    profile.WriteProfileString(u"Export", u"Vector", VsFolderOf(path));
 
     CWaitCursor wait;
     const int width = CanvasSize.cx, height = CanvasSize.cy;
@@ -490,7 +485,7 @@ void CVistrelDoc::OnPureVectorExport()
                                      u"Adobe Acrobat (*.pdf)|*.pdf|EMF File (*.emf)|*.emf||",
                                      profile.GetProfileString(u"Export", u"Vector", u""));
     if (path.IsEmpty()) return;
-    profile.WriteProfileString(u"Export", u"Vector", FolderOf(path));
+    profile.WriteProfileString(u"Export", u"Vector", VsFolderOf(path));
     ExportPureVector(path);
 }
 

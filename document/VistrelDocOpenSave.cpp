@@ -38,7 +38,7 @@ CString LowerTail(const CString& path)
 // first goes through the e-JPG reader).
 bool OpensAsPicture(const CString& path)
 {
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    const int slash = VsLastSeparator(path);
     const int dot = path.ReverseFind(u'.');
     if (dot <= slash) return false;
     CString extension = path.Mid(dot);
@@ -68,7 +68,7 @@ bool ProjectTakesWrites(const CString& path)
 // The name cut at its last "." (unless the name starts there) with the extension.
 CString WithExtension(const CString& path, LPCTSTR extension)
 {
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    const int slash = VsLastSeparator(path);
     const int dot = path.ReverseFind(u'.');
     CString name = dot > slash + 1 ? path.Left(dot) : path;
     return name + extension;

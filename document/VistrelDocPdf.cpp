@@ -12,6 +12,7 @@
 #include "exchange/PdfPageStore.h"
 #include "platform/desktop/Bell.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 
@@ -96,8 +97,7 @@ int CVistrelDoc::SavePdfDocument()
     const INT_PTR answer = dialog.DoModal();
     if (answer != IDOK) return int(answer);
     const CString path = dialog.GetPathName();
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-    if (slash > 0) profile.WriteProfileString(u"Save", u"ImgPath", path.Left(slash));
+    if (VsLastSeparator(path) > 0) profile.WriteProfileString(u"Save", u"ImgPath", VsFolderOf(path));
 
     std::vector<std::string> pages;
     for (INT_PTR i = 0; i < store.PdfPages().GetSize(); ++i) pages.push_back(store.PdfPages()[i].ToUtf8());

@@ -1,6 +1,7 @@
 // The Tweak art filters.
 
 #include "effects/FilterKernels.h"
+#include "platform/framework/Constants.h"
 
 #include <cmath>
 #include <cstdint>
@@ -116,7 +117,7 @@ void Oceanic(F& f)
     const int sx = int((W - 1) / 256.0 * size + 1), sy = int((H - 1) / 256.0 * size + 1);
     const int32_t p = int32_t(uint32_t(sy) * uint32_t(sx) * uint32_t(y) * uint32_t(x));
     const int p2 = p / 2;
-    const int w = (511 + int(512 * std::cos(p2 * M_PI / 512))) * 255 / 1023;
+    const int w = (511 + int(512 * std::cos(p2 * kPi / 512))) * 255 / 1023;
     const int brightness = f.GetParam(4) - 128;
     for (int c = 0; c < 3; ++c)
         f.PutChannel(c, brightness + 2 * f.Src(c) - w + (f.GetParam(1 + RgbOrder(c)) - 128));
@@ -136,7 +137,7 @@ void GradientPoster(F& f)
     for (int c = 0; c < 3; ++c) {
         const int64_t p = (o + x + shift + phase[c] + W) % W;
         const int64_t a = p * 512 / W;
-        const int s = int(std::sin(a * M_PI / 512) * 512);
+        const int s = int(std::sin(a * kPi / 512) * 512);
         f.PutChannel(c, s * 255 / 512);
     }
 }

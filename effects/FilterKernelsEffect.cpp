@@ -2,6 +2,7 @@
 
 #include "effects/FilterKernels.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/Random.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ void OilEmboss(F& f)
     for (int c = 0; c < 3; ++c) {
         const int value = f.Src(c);
         const int q = grey / 2 - int(f.GetParam(2 + RgbOrder(c)) * 0.3125 - 20.0) + edge;
-        const int angle = q == 0 && value == 0 ? 0 : int(std::atan2(double(value), double(q)) * 512 / M_PI);
+        const int angle = q == 0 && value == 0 ? 0 : int(std::atan2(double(value), double(q)) * 512 / kPi);
         const int sum = lv + lh + 40 - value + angle;
         f.PutChannel(c, int(sum * 192 / 256.0 + value));
     }

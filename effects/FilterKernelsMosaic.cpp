@@ -1,6 +1,7 @@
 // The Tweak mosaic filters: triangles, soft tiles and hard tiles.
 
 #include "effects/FilterKernels.h"
+#include "platform/framework/Constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -48,7 +49,7 @@ Tile TileOf(const F& f)
 int Bump(int v, int size)
 {
     const int a = int(1024.0 / (2 * size) * v - 512);
-    return int(std::sin(a * M_PI / 512) * 512);
+    return int(std::sin(a * kPi / 512) * 512);
 }
 
 void MosaicSoft(F& f)

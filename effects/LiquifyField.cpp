@@ -1,6 +1,7 @@
 #include "effects/LiquifyField.h"
 
 #include "objects/DrawObject.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/WorkerPool.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979;
 // The falloff's exponent widens the brush's strong core a little beyond a
 // plain raised cosine.
 const double kFalloffPower = 0.7;

@@ -1,6 +1,7 @@
 #include "effects/LiquifyWnd.h"
 
 #include "controls/StrokeCursor.h"
+#include "platform/framework/Constants.h"
 #include "raster/MemDC2.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ const std::vector<StrokeCursorShape>& LiquifyShapes()
         AddArc(bloat.strokes, 16, 16, 7, 0, 360);
         AddArc(pucker.strokes, 16, 16, 11, 0, 360);
         for (int ray = 0; ray < 4; ++ray) {
-            const float a = ray * 3.14159265f / 2 + 3.14159265f / 4;
+            const float a = ray * kPiFloat / 2 + kPiFloat / 4;
             const float c = std::cos(a), s = std::sin(a);
             // Outwards from the ring for bloat, inwards to the centre for pucker.
             bloat.strokes.push_back({16 + 9 * c, 16 + 9 * s, 16 + 14 * c, 16 + 14 * s});

@@ -8,6 +8,7 @@
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
+#include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/Resources.h"
@@ -19,11 +20,7 @@ namespace {
 
 constexpr int kNodfxMagic = 333888;
 
-CString AfterLastSeparator(const CString& path)
-{
-    const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
-    return cut < 0 ? path : path.Mid(cut + 1);
-}
+CString AfterLastSeparator(const CString& path) { return VsNameOf(path); }
 
 bool IsBlank(char16_t c)
 {
@@ -150,9 +147,7 @@ void CTorvaneDlg::OnImport()
     if (dialog.DoModal() != IDOK)
         return;
     const CString chosen = dialog.GetPathName();
-    const int cut = std::max(chosen.ReverseFind(u'\\'), chosen.ReverseFind(u'/'));
-    if (cut >= 0)
-        profile.WriteProfileString(u"Import", u"Path", chosen.Left(cut));
+    if (VsLastSeparator(chosen) >= 0) profile.WriteProfileString(u"Import", u"Path", VsFolderOf(chosen));
     const CString fileName = AfterLastSeparator(chosen);
 
     CUserDiffData store(u"Vistrel5", m_category);

@@ -26,11 +26,7 @@ constexpr int kTextureQuality = 98;
 // A one-byte empty path, present and the entry end.
 constexpr ULONGLONG kMinEntryBytes = 1 + 4 + 4;
 
-CString LastPart(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-    return path.Mid(slash + 1);
-}
+CString LastPart(const CString& path) { return VsNameOf(path); }
 
 bool HasControlCharacter(const CString& text)
 {

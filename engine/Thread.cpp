@@ -1,5 +1,6 @@
 #include "engine/Thread.h"
 
+#include "platform/framework/Log.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/windowing/WindowApi.h"
 
@@ -39,8 +40,8 @@ bool CThread::StopWithin(DWORD milliseconds)
     }
     if (CWorkerThread::Stop(milliseconds))
         return true;
-    std::fprintf(stderr, "engine: the graph's worker still runs %u ms after the stop request; it ends on its own\n",
-                 static_cast<unsigned>(milliseconds));
+    VsLog(VsLogLevel::Warning, "engine: the graph's worker still runs %u ms after the stop request; it ends on its own",
+          static_cast<unsigned>(milliseconds));
     return false;
 }
 

@@ -31,8 +31,7 @@ CString CUserData::GetSubFolder(const CString& sub) const
 
 CString CUserData::GetFilePath(const CString& sub, const CString& name) const
 {
-    const int slash = std::max(name.ReverseFind(u'/'), name.ReverseFind(u'\\'));
-    const CString file = name.Mid(slash + 1);
+    const CString file = VsNameOf(name);
     const CString folder = GetSubFolder(sub);
     if (file.IsEmpty() || file == u"." || file == u"..")
         return CString();

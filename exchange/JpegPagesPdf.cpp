@@ -1,6 +1,7 @@
 #include "exchange/JpegPagesPdf.h"
 
 #include "exchange/VectorOutput.h"
+#include "platform/framework/Log.h"
 #include "platform/framework/ReplacementFile.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(path.c_str(), "rb"), fclose);
     if (!file) {
-        fprintf(stderr, "Can't open file '%s'. Aborted.\n", path.c_str());
+        VsLog(VsLogLevel::Warning, "Can't open file '%s'. Aborted.", path.c_str());
         return false;
     }
     bytes.clear();
@@ -118,7 +119,7 @@ bool AddJpegFilePage(const std::string& path, PdfDocument& document, int orienta
     if (!ReadWhole(path, bytes)) return false;
     JpegPageMeasure measure;
     if (!MeasureJpegPage(bytes.data(), bytes.size(), measure)) {
-        fprintf(stderr, "Can't obtain image dimension from '%s'. Aborted.\n", path.c_str());
+        VsLog(VsLogLevel::Warning, "Can't obtain image dimension from '%s'. Aborted.", path.c_str());
         return false;
     }
     printf("Adding %s (%dx%d, %sx%s dpi)\n", path.c_str(), measure.width, measure.height,
@@ -289,7 +290,7 @@ bool WriteJpegPagesPdf(const std::string& outputPath, const std::vector<std::str
     for (const std::string& path : pagePaths) AddJpegFilePage(path, document, orientation);
     const std::string date = PdfLocalDate(time(nullptr));
     if (date.empty()) {
-        fprintf(stderr, "strftime failed\n");
+        VsLog(VsLogLevel::Error, "strftime failed");
         return false;
     }
     const long long size = FinishPdfDocument(document, date, "", "me", "", "Generated from images", "Orvanta");

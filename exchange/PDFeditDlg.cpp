@@ -2,6 +2,7 @@
 
 #include "exchange/PdfPageStore.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +52,7 @@ CPDFeditDlg::CPDFeditDlg(CWnd* parent) : CDialog(&PdfEditTemplate(), parent)
 CString CPDFeditDlg::DisplayName(const CString& path)
 {
     // Pages of this system carry local separators, older lists backslashes.
-    const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+    const int slash = VsLastSeparator(path);
     return slash >= 2 ? path.Mid(slash + 1) : path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeDocument.h"
 #include "objects/DrawObject.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/svg/Svg.h"
@@ -42,7 +43,7 @@ ShapeLook LookOf(const SvgShape& shape)
     const bool isGradient =
         shape.fill.type == SVG_PAINT_LINEAR_GRADIENT || shape.fill.type == SVG_PAINT_RADIAL_GRADIENT;
     if (!isGradient || !gradient || gradient->stops.empty()) return look;
-    const float angle = std::atan2(gradient->xform[3], gradient->xform[2]) * 180.0f / 3.14159f;
+    const float angle = std::atan2(gradient->xform[3], gradient->xform[2]) * 180.0f / kPiFloat;
     look.angle = static_cast<int>(angle);
     const std::vector<SvgGradientStop>& stops = gradient->stops;
     look.colour = stops[0].color;

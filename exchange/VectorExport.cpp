@@ -1,6 +1,7 @@
 // The dispatch by extension and the output file of the flat vector export.
 
 #include "exchange/VectorExport.h"
+#include "platform/framework/Paths.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ CVectorExport::~CVectorExport() = default;
 CString CVectorExport::TitleOf(const CString& path)
 {
     // Our paths separate folders with '/'; a path written elsewhere may use '\'.
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    const int slash = VsLastSeparator(path);
     return slash > 0 ? path.Mid(slash + 1) : CString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/MultiControlPaint.h"
 #include "library/MultipleSelector.h"
+#include "platform/framework/Constants.h"
 #include "raster/MemDC2.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979;
 const int kWheelFill = 0x968984;
 // A cylinder lit from the front: dark at both ends, light in the middle,
 // with a brighter top edge and a darker bottom one.

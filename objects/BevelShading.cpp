@@ -1,5 +1,6 @@
 #include "objects/BevelShading.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/WorkerPool.h"
 #include "raster/GaussianBlur.h"
 
@@ -48,7 +49,7 @@ void ShadeFromHeight(BYTE* image, const BYTE* heightPlane, int width, int height
                      double scale, int intensity, bool squared)
 {
     if (!image || !heightPlane || width < 1 || height < 1) return;
-    const double az = azimuth * kBevelPi / 180, el = elevation * kBevelPi / 180;
+    const double az = azimuth * kObjectAnglePi / 180, el = elevation * kObjectAnglePi / 180;
     const double sinAz = std::sin(az), cosAz = std::cos(az), sinEl = std::sin(el), cosEl = std::cos(el);
     const double S = scale;
     const size_t stride = size_t(width) * 4;

@@ -4,6 +4,7 @@
 // mask of the 3D ball. Images are 32-bit B, G, R, A with the bottom row
 // first; planes one byte a pixel with the top row first.
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/Types.h"
 
 // Lights the image as if the height plane were its relief: a Prewitt gradient
@@ -22,6 +23,3 @@ DWORD BallShade(double nx, double ny, double nz, const double light[3], int beve
 // The ball's coverage: an ellipse inset by 10 pixels at renderScale 1,
 // shaded by the height of a hemisphere over it and slightly blurred.
 void BallMask(BYTE* mask, int width, int height, int renderScale);
-
-// Whole degrees turn into radians with this value.
-constexpr double kBevelPi = 3.1415926535;

@@ -5,6 +5,7 @@
 #include "objects/BezierSampling.h"
 
 #include "platform/framework/Collections.h"
+#include "platform/framework/Constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,8 +15,6 @@ using bezier::Normalise;
 using bezier::SegmentAt;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct UnitPoint {
     double x;

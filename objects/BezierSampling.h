@@ -4,6 +4,7 @@
 
 #include "objects/CurveMath.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/Rect.h"
 
 #include <algorithm>
@@ -118,7 +119,8 @@ struct Rotation {
     double cy;
 
     Rotation(int degrees, double pivotX, double pivotY)
-        : c(std::cos(degrees * kDegreePi / 180)), s(std::sin(degrees * kDegreePi / 180)), cx(pivotX), cy(pivotY)
+        : c(std::cos(degrees * kObjectAnglePi / 180)), s(std::sin(degrees * kObjectAnglePi / 180)), cx(pivotX),
+          cy(pivotY)
     {
     }
     double X(double x, double y) const { return x * c + y * s + (cx - cx * c - cy * s); }

@@ -7,6 +7,7 @@
 
 #include "objects/BevelShading.h"
 #include "objects/CanvasSampling.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
@@ -47,7 +48,7 @@ void CompositeDefocus(const CLensTarget& target, const CLensCanvas& canvas, cons
 {
     const int W = target.width, H = target.height;
     if (!target.own || !target.image || !target.alphaPlane || W < 1 || H < 1) return;
-    const double theta = (360 - settings.angle) * kBevelPi / 180, split = settings.offset / 100.0;
+    const double theta = (360 - settings.angle) * kObjectAnglePi / 180, split = settings.offset / 100.0;
     const long long dx = (long long)std::clamp(std::trunc(std::cos(theta) * 10 * split * settings.renderScale), -1e9, 1e9);
     const long long dy = (long long)std::clamp(std::trunc(std::sin(theta) * 10 * split * settings.renderScale), -1e9, 1e9);
     const bool splitColours = settings.offset >= 1;

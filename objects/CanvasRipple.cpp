@@ -4,13 +4,13 @@
 #include "objects/CanvasLens.h"
 
 #include "objects/CanvasSampling.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr float kRipplePi = 3.14159f;
 }
 
 void CompositeRipple(const CLensTarget& target, const CLensCanvas& canvas, const CLensSettings& settings)
@@ -34,7 +34,8 @@ void CompositeRipple(const CLensTarget& target, const CLensCanvas& canvas, const
                 float px = float(x), py = float(y);
                 if (d >= 1) {
                     const float g = F - d;
-                    const float moved = std::sin((g * g * kRipplePi / 180) / a) * A * g / F + d;
+                    const float moved =
+                        std::sin((g * g * static_cast<float>(kBevelProfilePi) / 180) / a) * A * g / F + d;
                     px = cx + dx * moved / d;
                     py = cy + dy * moved / d;
                 }

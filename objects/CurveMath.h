@@ -3,13 +3,10 @@
 // evaluation, conversion of samples to whole pixels, bounds and the value of
 // pi that whole degrees convert with.
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/Rect.h"
 
 #include <algorithm>
-
-// Whole degrees of the drawing objects turn into radians with this value,
-// so rotated geometry matches what stored drawings were made with.
-constexpr double kDegreePi = 3.1415926535;
 
 // Truncation towards zero that stays defined for any double, as coordinates
 // read from a damaged record may be: NaN gives 0 and magnitudes are held to

@@ -4,14 +4,15 @@
 
 #include "objects/DrawObject.h"
 
-#include "raster/GaussianBlur.h"
 #include "objects/BevelKinds.h"
 #include "objects/BevelShading.h"
-#include "objects/StageKernels.h"
 #include "objects/PixelRows.h"
+#include "objects/StageKernels.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
+#include "raster/GaussianBlur.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,7 +209,7 @@ void CDrawObject::BevelWarp(BYTE* mask, CDIBSection& image)
 void CDrawObject::BevelLineWash(CDIBSection& image)
 {
     const int W = image.GetWidth(), H = image.GetHeight();
-    const float angle = float(BevelAngle * kBevelPi / 180);
+    const float angle = float(BevelAngle * kObjectAnglePi / 180);
     const float c = std::cos(angle), s = std::sin(angle);
     const float D = H * std::fabs(s) + W * std::fabs(c);
     const double I = BevelIntensity / 100.0;

@@ -8,6 +8,7 @@
 #include "objects/BevelShading.h"
 #include "objects/PixelRows.h"
 #include "objects/ShrunkImage.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/VectorClones.h"
@@ -178,7 +179,7 @@ void CDrawObject::BevelBacklight(BYTE* mask, CDIBSection& image, int rays, int s
 {
     const int W = image.GetWidth(), H = image.GetHeight();
     image.SetAlphaFromMask(mask);
-    const float theta = float((540 - BevelAngle) * kBevelPi / 180);
+    const float theta = float((540 - BevelAngle) * kObjectAnglePi / 180);
     const float c = std::cos(theta), s = std::sin(theta);
     const int n = source == SOURCE_OUTLINE ? BevelWidth / 2 + 19 : BevelWidth;
     const int cx = int(std::trunc(W / 2 * -c + W / 2)), cy = int(std::trunc(H / 2 * -s + H / 2));

@@ -8,6 +8,7 @@
 #include "objects/BevelShading.h"
 #include "objects/PixelRows.h"
 #include "objects/ShrunkImage.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
@@ -151,7 +152,7 @@ void CDrawObject::BevelExtrude(BYTE* mask, CDIBSection& image, int mode)
 {
     const int W = image.GetWidth(), H = image.GetHeight();
     image.SetAlphaFromMask(mask);
-    const float theta = float((540 - BevelAngle) * kBevelPi / 180);
+    const float theta = float((540 - BevelAngle) * kObjectAnglePi / 180);
     const float c = std::cos(theta), s = std::sin(theta);
     // A width or scale of 0 (or below) gives no stamps: the object vanishes.
     const int L = int(std::clamp((long long)RenderScale * BevelWidth, 0LL, kLongestExtrusion));

@@ -7,6 +7,7 @@
 
 #include "objects/BitmapFit.h"
 #include "objects/PixelMemo.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/GlobalMemory.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
@@ -183,7 +184,7 @@ bool FitBitmap(const BYTE* source, int sw, int sh, int angle, BYTE* target, int 
         return true;
     }
     UINT rw = 0, rh = 0;
-    const double radians = angle * 3.1415926535 / 180;
+    const double radians = angle * kObjectAnglePi / 180;
     HGLOBAL turned = CISImageEx::Rotate(source, UINT(sw), UINT(sh), 4, 0, 0, radians, 0, rw, rh, 0);
     if (!turned) return false;
     Resample(static_cast<const BYTE*>(GlobalLock(turned)), int(rw), int(rh), target, tw, th);

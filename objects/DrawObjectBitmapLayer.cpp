@@ -10,6 +10,7 @@
 #include "objects/DrawObject.h"
 
 #include "objects/BitmapFit.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/WorkerPool.h"
 
@@ -17,15 +18,14 @@
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.1415926535;
 // A pre-enlarged working picture is not made beyond this many pixels (a
 // quarter of a gigabyte); the positions are divided by the factors instead,
 // which shows the same enlargement about the centre.
 constexpr double kMaxWorkingPixels = double(1 << 26);
 
 // The angles' cosines and sines are kept to single precision.
-float Cos(double degrees) { return static_cast<float>(std::cos(degrees * kPi / 180)); }
-float Sin(double degrees) { return static_cast<float>(std::sin(degrees * kPi / 180)); }
+float Cos(double degrees) { return static_cast<float>(std::cos(degrees * kObjectAnglePi / 180)); }
+float Sin(double degrees) { return static_cast<float>(std::sin(degrees * kObjectAnglePi / 180)); }
 
 // Where each destination pixel reads the working picture.
 class CPlacement {
@@ -141,7 +141,7 @@ bool SampleFading(const BYTE* picture, int w, int h, double u, double v, BYTE ou
                       right && upper ? p11[3] : 0, tx, ty);
     return true;
 }
-} // namespace
+}  // namespace
 
 bool CDrawObject::HasPlacementTransform() const
 {

@@ -5,6 +5,7 @@
 #include "objects/CurveMath.h"
 #include "objects/DrawObject.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/gdi/Gdi.h"
 
 #include <cmath>
@@ -81,7 +82,7 @@ bool CDrawObject::GetDropShift(bool scaled, CPoint* shift) const
 {
     const bool lensShadow = IsBorderLens(DropType) && LensShadow > 0;
     if (!DrawsDropImage(DropType) && !lensShadow) return false;
-    const double a = (lensShadow ? kLensShadowAngle : DropAngle) * kDegreePi / 180.0;
+    const double a = (lensShadow ? kLensShadowAngle : DropAngle) * kObjectAnglePi / 180.0;
     const double distance = double(scaled ? RenderScale : 1) * (lensShadow ? kLensShadowDistance : DropOffset);
     int ox = TruncToInt(std::cos(a) * distance);
     int oy = TruncToInt(std::sin(a) * distance);

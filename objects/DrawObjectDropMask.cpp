@@ -9,6 +9,7 @@
 #include "objects/CurveMath.h"
 #include "objects/PixelRows.h"
 #include "objects/StageKernels.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +112,7 @@ void CutByShape(const DropPlane& P, const BYTE* shape, int W, int H, int dx, int
 // The shadow fades in along the drop direction.
 void FadeAlongDirection(const DropPlane& P, int angle)
 {
-    const double a3 = (360.0 - angle) * kDegreePi / 180.0;
+    const double a3 = (360.0 - angle) * kObjectAnglePi / 180.0;
     const int64_t s = int64_t(std::sin(a3) * 256), c = int64_t(std::cos(a3) * 256);
     const int64_t k = kRampSpan / (std::llabs(s) * P.height + std::llabs(c) * P.width);
     const int64_t sy = (k * s) >> 8, sx = (k * c) >> 8;

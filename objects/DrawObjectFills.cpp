@@ -3,6 +3,7 @@
 // the rendered image (FillColor, or a pattern) towards BackColor.
 
 #include "objects/DrawObject.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/WorkerPool.h"
 #include "raster/Shapeburst.h"
 
@@ -12,7 +13,6 @@
 #include <cstring>
 
 namespace {
-constexpr double kPi = 3.1415926535;
 // Angles of the linear gradient in 1024ths of a turn, and back to radians.
 constexpr double kTurn1024PerDegree = 0.7111111111111111 * 4.0;
 constexpr double kTurn1024PerRadian = -162.97466173075898;
@@ -62,7 +62,7 @@ void SetColour(BYTE* p, COLORREF c)
     p[1] = GetGValue(c);
     p[2] = GetRValue(c);
 }
-} // namespace
+}  // namespace
 
 int CDrawObject::GetGradientTextureKind() const
 {
@@ -76,7 +76,7 @@ void CDrawObject::FillLinearGradient()
 {
     if (RenderedImage.IsEmpty()) return;
     const int w = RenderedImage.GetWidth(), h = RenderedImage.GetHeight();
-    const double angle = GradientAngle * kPi / 180;
+    const double angle = GradientAngle * kObjectAnglePi / 180;
     const int a = int(std::trunc(std::sin(angle) * h));
     const int b = int(std::trunc(std::cos(angle) * w));
     const int length = std::abs(a) + std::abs(b);

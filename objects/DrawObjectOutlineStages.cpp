@@ -5,6 +5,7 @@
 
 #include "objects/CurveMath.h"
 #include "objects/StageKernels.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ class OutlineGradient {
 public:
     OutlineGradient(const CDrawObject& o, int width, int height) : m_width(width), m_height(height)
     {
-        const double theta = (360.0 - o.OutlineAngle) * kDegreePi / 180.0;
+        const double theta = (360.0 - o.OutlineAngle) * kObjectAnglePi / 180.0;
         m_c = std::cos(float(theta));
         m_s = std::sin(float(theta));
         m_span = height * std::fabs(m_s) + width * std::fabs(m_c);

@@ -12,6 +12,7 @@
 #include "objects/DrawObject.h"
 #include "objects/TextureSource.h"
 #include "platform/framework/Archive.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 
 #include <cmath>
@@ -470,7 +471,7 @@ private:
             o.TranspEndY = 0.5;
             o.TranspExtra = 0;
         } else if (o.TranspType == _T("Linear.tmb")) {
-            const double a = o.TranspAngle * 3.1415926535 / 180;
+            const double a = o.TranspAngle * kObjectAnglePi / 180;
             const double c = 0.5 * std::cos(a), s = 0.5 * std::sin(a);
             o.TranspStartX = 0.5 - c;
             o.TranspEndX = 0.5 + c;

@@ -7,6 +7,7 @@
 
 #include "objects/DrawObject.h"
 #include "objects/RenderPass.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/WorkerPool.h"
 #include "raster/GaussianBlur.h"
 #include "raster/GenericFilter.h"
@@ -20,7 +21,6 @@
 #include <vector>
 
 namespace {
-constexpr double kPi = 3.1415926535;
 // Enlarged or stretched copies of textures larger than this keep their size.
 constexpr unsigned long long kMaxCopyBytes = 1ull << 30;
 // Texel coordinates beyond this are not finite in any useful sense; they sample texel 0.
@@ -143,7 +143,7 @@ void TiltCoordinates(double angle, double x, double y, int w, int h, double& u, 
         u = 1 - fx, v = 1 - fy;
     }
 }
-} // namespace
+}  // namespace
 
 void CDrawObject::ApplyStillTexture(const BYTE* texture, int width, int height, int textureTransp, BYTE* mask)
 {
@@ -158,14 +158,14 @@ void CDrawObject::ApplyStillTexture(const BYTE* texture, int width, int height, 
     if (TextureScaleY == 0) TextureScaleY = 0.001;
     if (TextureDepthAngle < 0) TextureDepthAngle = 0;
     const double depthAngle = TextureDepthAngle;
-    const float c1 = float(std::cos((360 - TextureAngleX) * kPi / 180));
-    const float s1 = float(std::sin((360 - TextureAngleX) * kPi / 180));
-    const float c2 = float(std::cos(TextureAngleY * kPi / 180));
-    const float s2 = float(std::sin(TextureAngleY * kPi / 180));
+    const float c1 = float(std::cos((360 - TextureAngleX) * kObjectAnglePi / 180));
+    const float s1 = float(std::sin((360 - TextureAngleX) * kObjectAnglePi / 180));
+    const float c2 = float(std::cos(TextureAngleY * kObjectAnglePi / 180));
+    const float s2 = float(std::sin(TextureAngleY * kObjectAnglePi / 180));
     double tilt = std::fmod(std::trunc(depthAngle + 90), 90.0);
     if ((depthAngle >= 0 && depthAngle < 90) || (depthAngle >= 180 && depthAngle < 270)) tilt = 90 - tilt;
-    const float c3 = float(std::cos(tilt * kPi / 180));
-    const float s3 = float(std::sin(tilt * kPi / 180));
+    const float c3 = float(std::cos(tilt * kObjectAnglePi / 180));
+    const float s3 = float(std::sin(tilt * kObjectAnglePi / 180));
 
     const double sx = std::fabs(TextureScaleX), sy = std::fabs(TextureScaleY);
     long long phx = (long long)tw - TextureShiftX;

@@ -2,16 +2,16 @@
 // refitted to the turned path, and the object re-renders at the new size.
 
 #include "objects/DrawObject.h"
+#include "platform/framework/Constants.h"
+#include "raster/GenericFilter.h"
 #include "raster/TwoPassData.h"
 #include "raster/TwoPassScale.h"
-#include "raster/GenericFilter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 
 int ReduceDegrees(int degrees)
 {
@@ -33,7 +33,7 @@ void MirrorPixels(CDIBSection& bitmap, BOOL vertical)
         for (int y = 0; y < height; ++y) std::reverse(pixels + size_t(y) * width, pixels + size_t(y + 1) * width);
     }
 }
-} // namespace
+}  // namespace
 
 void CDrawObject::Rotate(int angle)
 {

@@ -5,13 +5,13 @@
 #include "objects/PolynomeMapping.h"
 #include "objects/PolynomeWalk.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/gdi/Gdi.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 constexpr int kFullPath = 1000;
 constexpr int kFillWinding = 1;
 constexpr COLORREF kHandleBlue = RGB(0, 128, 255);
@@ -43,7 +43,7 @@ void Segment(CDC* dc, POINT from, POINT to)
     dc->MoveTo(from);
     dc->LineTo(to);
 }
-} // namespace
+}  // namespace
 
 MappedPath MapPolynomeNodes(const CPolynome& path, int first, int last, int left, int top, int width, int height,
                             int inset)

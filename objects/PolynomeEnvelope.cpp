@@ -3,6 +3,7 @@
 // both edges, its vertical position blends between them in that column.
 #include "objects/Polynome.h"
 #include "objects/PolynomeWalk.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,7 +209,7 @@ void CPolynome::RotateEnvelope(double& x, double& y, double& width, double& heig
                                double centerY, int angle)
 {
     envelopeOn = 1;
-    const double a = angle * kDegreePi / 180;
+    const double a = angle * kObjectAnglePi / 180;
     const double s = std::sin(a);
     const double c = std::cos(a);
     EnvelopePoint turned[kEnvelopePoints];

@@ -4,6 +4,7 @@
 // combined parts.
 #include "objects/Polynome.h"
 #include "objects/PolynomeWalk.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +147,7 @@ void CPolynome::Rotate(double& x, double& y, double& width, double& height, doub
     if (nodes.empty()) {
         return;
     }
-    const double a = angle * kDegreePi / 180;
+    const double a = angle * kObjectAnglePi / 180;
     const double s = std::sin(a);
     const double c = std::cos(a);
     const size_t count = nodes.size();

@@ -1,6 +1,7 @@
 #include "objects/SignatureDlg.h"
 
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/svg/Svg.h"
 #include "platform/windowing/FileDialog.h"
@@ -61,13 +62,6 @@ void FitArea(double aspect, int cw, int ch, int& w, int& h)
         h = ch;
         w = static_cast<int>(ch * aspect);
     }
-}
-
-// The folder part of a path, before its last separator of either kind.
-CString FolderOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
-    return slash > 0 ? path.Left(slash) : CString();
 }
 
 }  // namespace
@@ -185,7 +179,7 @@ CString CSignatureDlg::AskForPicture(LPCTSTR filter, LPCTSTR defaultText)
     if (dialog.DoModal() != IDOK)
         return CString();
     const CString path = dialog.GetPathName();
-    const CString chosenFolder = FolderOf(path);
+    const CString chosenFolder = VsFolderOf(path);
     if (!chosenFolder.IsEmpty())
         profile.WriteProfileString(u"Document", u"Path2", chosenFolder);
     return path;

@@ -1,6 +1,7 @@
 #include "objects/StageKernels.h"
 
 #include "objects/CurveMath.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "raster/GaussianBlur.h"
 #include "raster/TwoPassScale.h"
@@ -45,7 +46,7 @@ int DropImageMarginOf(int stored) { return std::clamp(stored, 0, kMaxDropMargin)
 
 void DropShift(int angle, int offset, int renderScale, int& dx, int& dy)
 {
-    const double radians = angle * kDegreePi / 180.0;
+    const double radians = angle * kObjectAnglePi / 180.0;
     const double reach = double(offset) * renderScale;
     dx = TruncToInt(std::cos(radians) * reach);
     dy = TruncToInt(std::sin(radians) * reach);

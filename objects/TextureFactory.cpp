@@ -1,5 +1,6 @@
 #include "objects/TextureFactory.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/Random.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <ctime>
 
 namespace {
-
-constexpr double kPi = 3.1415926535;
 
 // Integer steps wrap around in 32 bits as stored pictures expect; they are
 // formed in 64 bits and folded back before any division, comparison or
@@ -39,9 +38,12 @@ inline int32_t Mod(int32_t a, int32_t b)
 }
 inline int32_t Abs(int32_t v) { return Wrap(std::llabs(static_cast<int64_t>(v))); }
 
-inline double SinK(int32_t n) { return std::sin(n * kPi / 512); }
-inline double CosK(int32_t n) { return std::cos(n * kPi / 512); }
-inline int32_t AtanK(int32_t p, int32_t q) { return (p == 0 && q == 0) ? 0 : T(std::atan2(double(p), double(q)) * 512 / kPi); }
+inline double SinK(int32_t n) { return std::sin(n * kObjectAnglePi / 512); }
+inline double CosK(int32_t n) { return std::cos(n * kObjectAnglePi / 512); }
+inline int32_t AtanK(int32_t p, int32_t q)
+{
+    return (p == 0 && q == 0) ? 0 : T(std::atan2(double(p), double(q)) * 512 / kObjectAnglePi);
+}
 inline int32_t S(int32_t n) { return T(512 * SinK(n)); }
 inline int32_t C(int32_t n) { return T(512 * CosK(n)); }
 // P/64 of a parameter: which of four working values it selects.

@@ -1,5 +1,6 @@
 #include "raster/GaussianBlur.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Random.h"
 #include "platform/framework/WorkerPool.h"
@@ -16,13 +17,13 @@
 
 namespace {
 
-const double kDegreesToRadians = 3.14159 / 180;
+const double kProfileDegreesToRadians = kBevelProfilePi / 180;
 
 using Shape = double (*)(int v);
 
 double Unchanged(int v) { return v; }
-double CosineDip(int v) { return v - 50 * std::cos(0.7 * v * kDegreesToRadians); }
-double SineDip(int v) { return v - 50 * std::sin(1.41 * 2 * (255 - v) * kDegreesToRadians); }
+double CosineDip(int v) { return v - 50 * std::cos(0.7 * v * kProfileDegreesToRadians); }
+double SineDip(int v) { return v - 50 * std::sin(1.41 * 2 * (255 - v) * kProfileDegreesToRadians); }
 double RandomRise(int v)
 {
     const double r = VsRand() / 32767.0;
@@ -36,7 +37,7 @@ double RimNotch(int v)
     return v > 229 ? v - 60 : v;
 }
 double Doubled(int v) { return 2.0 * v; }
-double SineWave(int v) { return 100 * std::sin(2.82 * v * kDegreesToRadians); }
+double SineWave(int v) { return 100 * std::sin(2.82 * v * kProfileDegreesToRadians); }
 
 // Profiles by number; numbers beyond the table leave the mean unchanged.
 const Shape kProfiles[] = {Unchanged, CosineDip, SineDip, RandomRise, FoldAbove180,

@@ -9,6 +9,7 @@
 // caller's operation; it keeps its kernel and work plane until the next call
 // or its end, and shares nothing with other objects.
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/framework/Types.h"
@@ -39,8 +40,8 @@ public:
     void Soften(BYTE* plane, int width, int height, double amount);
 
     // The profile's value for a mean v, before clamping; profile 3 draws a
-    // number from VsRand(). Angles are degrees at pi = 3.14159, as the stored
-    // bevel looks were made with.
+    // number from VsRand(). Angles are degrees at kBevelProfilePi, as the
+    // stored bevel looks were made with.
     static double ShapeValue(int profile, int v);
 
     // Set by the caller before Apply.

@@ -5,6 +5,8 @@
 // sample there out (its weight is 0 anyway), the box filter takes it in with
 // weight 1, Hamming and Blackman take it in with their formula's value.
 
+#include "platform/framework/Constants.h"
+
 #include <cmath>
 
 class CGenericFilter {
@@ -16,10 +18,8 @@ public:
     double GetWidth() const { return m_width; }
 
 protected:
-    // 2π and 4π as the doubles the weights were tuned with.
-    static constexpr double kTwoPi = 6.283185307179586;
-    static constexpr double kFourPi = 12.566370614359172;
-    static constexpr double kPi = 3.141592653589793;
+    static constexpr double kTwoPi = 2 * kPi;
+    static constexpr double kFourPi = 4 * kPi;
 
     double m_width;
 };

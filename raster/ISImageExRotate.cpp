@@ -3,6 +3,7 @@
 
 #include "raster/ISImageEx.h"
 
+#include "platform/framework/Constants.h"
 #include "raster/RotateByShear.h"
 
 #include <cmath>
@@ -30,8 +31,8 @@ HGLOBAL CISImageEx::Rotate(const BYTE* source, UINT w, UINT h, UINT bytesPerPixe
         const DWORD fill = DWORD(source[0]) | DWORD(source[1]) << 8 | DWORD(source[2]) << 16;
         CRotateByShearRGB rotator;
         CRotateSize outSize;
-        DWORD* turned = rotator.Rotate(reinterpret_cast<const DWORD*>(source), {w, h},
-                                       -angle * 180 / 3.141592653589793, outSize, fill);
+        DWORD* turned =
+            rotator.Rotate(reinterpret_cast<const DWORD*>(source), {w, h}, -angle * 180 / kPi, outSize, fill);
         if (!turned) return nullptr;
         const size_t bytes = size_t(outSize.width) * outSize.height * 4;
         HGLOBAL block = GlobalAlloc(GHND, bytes);

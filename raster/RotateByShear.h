@@ -4,6 +4,7 @@
 // fractional amount, blending the run's edges towards the background colour
 // (and the fourth byte towards 0), so every destination pixel is written once.
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Types.h"
 #include "platform/framework/WorkerPool.h"
@@ -86,7 +87,7 @@ public:
             outSize = size;
             return CopyImage(source, size);
         }
-        const double r = degrees * 3.141592653589793 / 180;
+        const double r = degrees * kDegreesToRadians;
         const double s = std::sin(r), t = std::tan(r / 2), c = std::cos(r);
         const uint32_t w = size.width, h = size.height;
         const double scale = afterQuarterTurn ? 16.666666666666668 : 33.33333;

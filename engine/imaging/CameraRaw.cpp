@@ -1,6 +1,7 @@
 #include "engine/imaging/CameraRaw.h"
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Log.h"
 
 #include <libraw/libraw.h>
 
@@ -186,7 +187,7 @@ BYTE* DecodeRawFile(const char* path, int& width, int& height)
     // the open or feed the decoder without end.
     const int probe = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (probe < 0) {
-        std::fprintf(stderr, "%s: %s\n", path, std::strerror(errno));
+        VsLog(VsLogLevel::Info, "%s: %s", path, std::strerror(errno));
         return nullptr;
     }
     struct stat status;

@@ -6,6 +6,7 @@
 
 #include "engine/imaging/FloatImgSmoothing.h"
 #include "engine/imaging/FloatImgStencil.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/WorkerPool.h"
 #include "raster/WorkBuffer.h"
 
@@ -16,8 +17,6 @@
 namespace torvane {
 
 namespace {
-
-const float kPi = 3.14159265358979323846f;
 
 // The step (Wx, Wy) along the current direction and the tensor norm n, one
 // plane each, for one direction of the streamline method.
@@ -209,7 +208,7 @@ CFloatImg& CFloatImg::BlurAnisotropic(const CFloatImg& tensors, float amplitude,
         const StreamlineSettings settings{amplitude, dl, gaussPrec, fastApprox};
         const std::vector<float> angles = floatimg::StreamlineAngles(da);
         for (const float theta : angles) {
-            const float radians = theta * kPi / 180.0f;
+            const float radians = theta * kPiFloat / 180.0f;
             FillDirectionField(tensors, std::cos(radians), std::sin(radians), dl, field);
             const bool done = interpolation == 0   ? AccumulateDirection<0>(*this, field, settings, result, stop)
                               : interpolation == 1 ? AccumulateDirection<1>(*this, field, settings, result, stop)

@@ -5,6 +5,7 @@
 #include "engine/imaging/GaussianRecBlur.h"
 
 #include "engine/imaging/BlurLines.h"
+#include "platform/framework/Constants.h"
 
 #include <cmath>
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
     explicit DericheLineFilter(double radius)
     {
         const double sigma = SigmaOfRadius(radius);
-        const double k = 1.0 / (sigma * std::sqrt(2.0 * M_PI));
+        const double k = 1.0 / (sigma * std::sqrt(2.0 * kPi));
         const double a0 = 1.6803 * k, a1 = 3.735 * k, c0 = -0.6803 * k, c1 = -0.2598 * k;
         const double b0 = 1.783 / sigma, b1 = 1.723 / sigma, w0 = 0.6318 / sigma, w1 = 1.997 / sigma;
         auto E = [](double x) { return std::exp(-x); };

@@ -1,6 +1,7 @@
 #include "engine/nodes/ControlMaths.h"
 
 #include "engine/HistoWnd2.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr struct {
     const char16_t* letter;

@@ -5,6 +5,7 @@
 #include "engine/imaging/GaussianRecBlur.h"
 #include "engine/imaging/QuickBitmap8.h"
 #include "engine/nodes/NodeParams.h"
+#include "platform/framework/Constants.h"
 #include "platform/imaging/KitOperations.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ int CGraphMotionBlur::Process(const CQuickBitmap* in)
 {
     if (!CopyInput(in))
         return 0;
-    const double theta = GetParamValue(kAngle) * 3.14159265358979323846 / 180;
+    const double theta = GetParamValue(kAngle) * kPi / 180;
     const double radius = GetParamValue(kRadius) * m_view.scale;
     // Both selector items give the same Gaussian-weighted line; alpha stays
     // the input's, as the kit writes only the colour bytes.

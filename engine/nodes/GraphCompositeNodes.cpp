@@ -5,6 +5,7 @@
 #include "engine/imaging/QuickBitmap8.h"
 #include "engine/nodes/NodeInputs.h"
 #include "engine/nodes/NodePixels.h"
+#include "platform/framework/Constants.h"
 #include "platform/imaging/KitOperations.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ int CGraphGradientBlend::ProcessPair(const CQuickBitmap* a, const CQuickBitmap* 
     const int type = ListIndex(*this, kGradient);
     const double fx = GetClampedParam(*this, kCenterX) * 0.01 + 0.5;
     const double fy = GetClampedParam(*this, kCenterY) * 0.01 + 0.5;
-    const double angle = type == kRadial ? 0 : GetClampedParam(*this, kAngle) * 3.14159265358 * 0.005555555555555556;
+    const double angle = type == kRadial ? 0 : GetClampedParam(*this, kAngle) * kNodeAnglePi * 0.005555555555555556;
     double len = GetClampedParam(*this, kLength) * 0.01;
     if (type == kLinear && len < 0.001)
         len = 0.001;

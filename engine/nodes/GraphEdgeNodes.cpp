@@ -7,6 +7,7 @@
 #include "engine/nodes/NodeDrawNames.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodePixels.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/imaging/KitOperations.h"
 
@@ -232,8 +233,8 @@ int CGraphEmboss::Process(const CQuickBitmap* in)
     const int w = in->GetWidth();
     const int h = in->GetHeight();
     const double t = std::max(1.0, ParamWithin(*this, kHeight, 0, 100) * m_view.scale);
-    const float azimuth = static_cast<float>(ParamWithin(*this, kLightAngle, 0, 360) * 3.1415926536 / 180);
-    const float elevation = static_cast<float>(ParamWithin(*this, kLightElevation, 0, 90) * 3.1415926536 / 180);
+    const float azimuth = static_cast<float>(ParamWithin(*this, kLightAngle, 0, 360) * kNodeLightPi / 180);
+    const float elevation = static_cast<float>(ParamWithin(*this, kLightElevation, 0, 90) * kNodeLightPi / 180);
     const int mode = ParamItem(*this, kMode, 4);
     const int lx = static_cast<int>(std::cos(azimuth) * std::cos(elevation) * 255.9f);
     const int ly = static_cast<int>(std::sin(azimuth) * std::cos(elevation) * 255.9f);

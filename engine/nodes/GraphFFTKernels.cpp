@@ -4,6 +4,7 @@
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeResize.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace torvane {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kBicubicFilter = 17;
 
 // exp(q) by its Taylor polynomial about 0 of the given degree.

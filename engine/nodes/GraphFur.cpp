@@ -5,6 +5,7 @@
 #include "engine/nodes/NodeBuffer.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Random.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ int CGraphFur::Process(const CQuickBitmap* in)
                 continue;
             const double radius = static_cast<double>(2 << i);
             for (int k = 0; k < angles; ++k) {
-                const double phi = k * (2 * 3.14159265358979323846 / angles);
+                const double phi = k * (2 * kPi / angles);
                 const int dx = static_cast<int>(std::cos(phi) * radius);
                 const int dy = static_cast<int>(std::sin(phi) * radius);
                 const int shift = Wrap(dx, W);

@@ -5,6 +5,7 @@
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeResize.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-// The mask's angles use this value of pi.
-constexpr double kMaskPi = 3.14159265358;
 
 } // namespace
 
@@ -175,7 +172,7 @@ int CGraphGradient2::Process(const CQuickBitmap* in)
     const int shape = ItemWithin(*this, kShape, 0, 2);
     const double fx = ParamWithin(*this, kCentreX, -50, 50) * 0.01 + 0.5;
     const double fy = ParamWithin(*this, kCentreY, -50, 50) * 0.01 + 0.5;
-    const double alpha = shape == kRadial ? 0 : ParamWithin(*this, kAngle, 0, 360) * kMaskPi * (1.0 / 180);
+    const double alpha = shape == kRadial ? 0 : ParamWithin(*this, kAngle, 0, 360) * kNodeAnglePi * (1.0 / 180);
     double r = ParamWithin(*this, kLength, 0, 100) * 0.01;
     if (shape == kLinear && r < 0.001)
         r = 0.001;

@@ -8,6 +8,7 @@
 #include "engine/nodes/NodeInputs.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The unit normal of the triangle spanned by p and q, facing out of the picture.
 CVector3f TriangleNormal(CVector3f p, CVector3f q)

@@ -4,6 +4,7 @@
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeResize.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "platform/framework/Constants.h"
 #include "platform/imaging/KitEffects.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 BYTE* PixelOf(BYTE* bits, int w, int x, int y)
 {

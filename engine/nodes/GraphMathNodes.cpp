@@ -5,6 +5,7 @@
 #include "engine/imaging/FloatImg.h"
 #include "engine/nodes/NodePixels.h"
 #include "engine/nodes/NodeValues.h"
+#include "platform/framework/Constants.h"
 
 #include <cmath>
 
@@ -31,15 +32,14 @@ int CGraphMath::Process(const CQuickBitmap* in)
     CFloatImg planes;
     planes.FromBGRA(m_output.GetBits(), width, height);
     const float v = static_cast<float>(GetParamValue(kValue));
-    constexpr float kPi = static_cast<float>(3.141592653589793);
     switch (TruncParam(GetParamValue(kFunction))) {
     case 0: planes.Square().Normalize(0, 255); break;
     case 1: planes.Sqrt().Normalize(0, 255); break;
     case 2: planes.Normalize(0, v).Exp().Normalize(0, 255); break;
     case 3: planes.ClampPercent(0, 50 * v).Normalize(0, 255); break;
     case 4: planes.ClampPercent(50 * v, 100).Normalize(0, 255); break;
-    case 5: planes.Normalize(0, v * kPi).Sin().Normalize(0, 255); break;
-    case 6: planes.Normalize(0, v * kPi).Cos().Normalize(0, 255); break;
+    case 5: planes.Normalize(0, v * kPiFloat).Sin().Normalize(0, 255); break;
+    case 6: planes.Normalize(0, v * kPiFloat).Cos().Normalize(0, 255); break;
     case 7: planes.MultiplyScalar(v).Clamp(0, 255); break;
     case 8: planes.AddScalar(128 * v); break;
     case 9: planes.SubtractScalar(128 * v); break;

@@ -4,6 +4,7 @@
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
 #include "engine/nodes/NodeSampling.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr float kPi = 3.141592653589f;
 
 // Where a pixel of the polar picture comes from in the rectangular one: the
 // angle runs from straight below the centre (0) through its right (pi/2).
@@ -26,32 +25,32 @@ void ToPolarSource(int x, int y, float cx, float cy, float R, int w, int h, floa
             theta = std::atan(dx / (cy - fy));
             rho = std::sqrt(dx * dx + dy * dy);
         } else if (fy == cy) {
-            theta = kPi / 2;
+            theta = kPiFloat / 2;
             rho = dx;
         } else {
-            theta = kPi - std::atan(dx / dy);
+            theta = kPiFloat - std::atan(dx / dy);
             rho = std::sqrt(dx * dx + dy * dy);
         }
     } else {
         if (fy < cy) {
-            theta = 2 * kPi - std::atan((cx - fx) / (cy - fy));
+            theta = 2 * kPiFloat - std::atan((cx - fx) / (cy - fy));
             rho = std::sqrt(dx * dx + dy * dy);
         } else if (fy == cy) {
-            theta = 3 * kPi / 2;
+            theta = 3 * kPiFloat / 2;
             rho = cx - fx;
         } else {
-            theta = kPi + std::atan((cx - fx) / dy);
+            theta = kPiFloat + std::atan((cx - fx) / dy);
             rho = std::sqrt(dx * dx + dy * dy);
         }
     }
     const float last = static_cast<float>(w - 1);
-    *sx = last - last * theta / (2 * kPi);
+    *sx = last - last * theta / (2 * kPiFloat);
     *sy = static_cast<float>(h) * rho / R;
 }
 
 void ToRectangularSource(int x, int y, float cx, float cy, float R, int w, int h, float* sx, float* sy)
 {
-    const float theta = 2 * kPi * static_cast<float>(x) / static_cast<float>(w);
+    const float theta = 2 * kPiFloat * static_cast<float>(x) / static_cast<float>(w);
     const float rho = static_cast<float>(y) / static_cast<float>(h) * R;
     *sx = cx - std::sin(theta) * rho;
     *sy = cy - std::cos(theta) * rho;

@@ -6,6 +6,7 @@
 
 #include "engine/WorkspacePaint.h"
 #include "engine/nodes/ControlMaths.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct KnobColours {
     COLORREF track;

@@ -5,6 +5,7 @@
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodePixels.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/VectorClones.h"
 
 #include <algorithm>
@@ -18,9 +19,6 @@
 namespace torvane {
 
 namespace {
-
-// The screens' angles use this value of pi.
-constexpr double kScreenPi = 3.14159265358;
 
 // Smooth step of m across [c - h, c + h]: 0 below, 1 from the top on.
 float SmoothStep(float m, float low, float high)
@@ -241,7 +239,7 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
     const int count = grey ? 1 : 3;
     for (int n = 0; n < count; ++n) {
         const int k = grey ? 2 : n;
-        const float theta = static_cast<float>(degrees[k] * kScreenPi / 180);
+        const float theta = static_cast<float>(degrees[k] * kNodeAnglePi / 180);
         screens[n] = {bytes[k], sinf(theta), cosf(theta)};
     }
 

@@ -7,6 +7,7 @@
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
 #include "platform/framework/Archive.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,8 +17,6 @@
 namespace torvane {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The spot light's angle, cone and focus show only while one is selected.
 constexpr int kSpotParams[] = {CGraphSpotLight::kAngle, CGraphSpotLight::kConeAngle, CGraphSpotLight::kFocus};

@@ -4,6 +4,7 @@
 #include "engine/NodeTypes.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeRowLoops.h"
+#include "platform/framework/Constants.h"
 
 #include <cmath>
 
@@ -62,7 +63,7 @@ int CGraphTurbulence::Process(const CQuickBitmap* in)
         return 1;
     if (d != m_tableTurbulence || c != m_tableDisplacement) {
         for (int j = 0; j < 256; ++j) {
-            const double phi = j * 2 * 3.14159265358979323846 * (1.0 / 256) * d;
+            const double phi = j * 2 * kPi * (1.0 / 256) * d;
             m_offsetX[j] = -(std::sin(phi) * c);
             m_offsetY[j] = std::cos(phi) * c;
         }
@@ -123,7 +124,7 @@ int CGraphTurbulence2::Process(const CQuickBitmap* in)
         return 1;
     const float r = std::max(static_cast<float>(ParamWithin(*this, kRatio, 0, 1)), 0.01f);
     const float F = static_cast<float>(ParamWithin(*this, kSeed, 0, 100) * 0.01 * 10 + 1);
-    const float theta = static_cast<float>(ParamWithin(*this, kAngle, 0, 180) * 3.14159265358979323846 * (1.0 / 180));
+    const float theta = static_cast<float>(ParamWithin(*this, kAngle, 0, 180) * kPi * (1.0 / 180));
     const double reach = IsParamOn(kLarge) ? 500 : 100;
     const float A = static_cast<float>(reach * ParamWithin(*this, kAmount, 0, 100) * 0.01 * s);
     const float ct = cosf(theta), st = sinf(theta);

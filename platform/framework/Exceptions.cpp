@@ -1,12 +1,10 @@
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Log.h"
 
 #include <cerrno>
 #include <cstdio>
 
-void CException::ReportError() const
-{
-    std::fprintf(stderr, "%s\n", GetErrorMessage().ToUtf8().c_str());
-}
+void CException::ReportError() const { VsConsoleMessage("%s", GetErrorMessage().ToUtf8().c_str()); }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Log.h"
 
 #include <atomic>
 #include <cstdio>
@@ -28,7 +29,7 @@ int VsDefaultMessageBoxAnswer(UINT type)
 int VsMessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
 {
     if (VsMessageBoxHandler handler = g_handler.load()) return handler(CString(text), CString(caption), type);
-    std::fprintf(stderr, "%s: %s\n", CString(caption).ToUtf8().c_str(), CString(text).ToUtf8().c_str());
+    VsConsoleMessage("%s: %s", CString(caption).ToUtf8().c_str(), CString(text).ToUtf8().c_str());
     return VsDefaultMessageBoxAnswer(type);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/framework/Paths.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -264,4 +265,15 @@ CString VsJoinPath(const CString& a, const CString& b)
     left.TrimRight(u'/');
     right.TrimLeft(u'/');
     return left + u'/' + right;
+}
+
+int VsLastSeparator(const CString& path) { return std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\')); }
+
+CString VsNameOf(const CString& path) { return path.Mid(VsLastSeparator(path) + 1); }
+
+CString VsFolderOf(const CString& path)
+{
+    const int slash = VsLastSeparator(path);
+    if (slash < 0) return CString();
+    return slash == 0 ? CString(u"/") : path.Left(slash);
 }

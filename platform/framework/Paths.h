@@ -38,3 +38,12 @@ bool VsFolderExists(const CString& path);
 bool VsCreateFolders(const CString& path);
 // a and b with exactly one '/' between them.
 CString VsJoinPath(const CString& a, const CString& b);
+
+// The last folder separator of path: '/' or the '\' of a path stored on
+// another system; -1 when there is none.
+int VsLastSeparator(const CString& path);
+// What follows the last separator: the whole path when there is none.
+CString VsNameOf(const CString& path);
+// What precedes the last separator: "/" for an entry of the root, empty when
+// the path has no folder.
+CString VsFolderOf(const CString& path);

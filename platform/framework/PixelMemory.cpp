@@ -1,5 +1,6 @@
 #include "platform/framework/PixelMemory.h"
 
+#include "platform/framework/Log.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <sys/mman.h>
@@ -57,8 +58,7 @@ Header* HeaderOf(const void* pixels)
 {
     auto* header = const_cast<Header*>(reinterpret_cast<const Header*>(pixels) - 1);
     if (header->magic != kMagic) {
-        std::fprintf(stderr, "VsFreePixels: %p was not made by VsAllocPixels\n", pixels);
-        std::abort();
+        VsFatal("VsFreePixels: %p was not made by VsAllocPixels", pixels);
     }
     return header;
 }

@@ -1,4 +1,5 @@
 #include "platform/framework/WorkerPool.h"
+#include "platform/framework/Log.h"
 
 #include <sched.h>
 
@@ -163,9 +164,9 @@ bool CWorkerPool::RunTask()
     try {
         task();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker pool: a posted task ended with an exception: %s\n", e.what());
+        VsLog(VsLogLevel::Error, "worker pool: a posted task ended with an exception: %s", e.what());
     } catch (...) {
-        std::fprintf(stderr, "worker pool: a posted task ended with an exception\n");
+        VsLog(VsLogLevel::Error, "worker pool: a posted task ended with an exception");
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // Figures, flattening, and drawing them with the pen and the brush.
 
 #include "platform/gdi/GdiGeometry.h"
+#include "platform/framework/Constants.h"
 
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -47,7 +48,7 @@ void AddEllipticArc(Figure& f, PtD c, double rx, double ry, double a0, double a1
         f.LineTo(at(a0));
     }
     const double sweep = a1 - a0;
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (M_PI / 2) - 1e-9)));
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 2) - 1e-9)));
     const double step = sweep / pieces;
     // Control distance of a cubic that matches a circular arc of this angle.
     const double k = 4.0 / 3.0 * std::tan(step / 4);
@@ -65,8 +66,7 @@ void AddEllipticArc(Figure& f, PtD c, double rx, double ry, double a0, double a1
 Figure EllipseFigure(double left, double top, double right, double bottom)
 {
     Figure f;
-    AddEllipticArc(f, PtD{(left + right) / 2, (top + bottom) / 2}, (right - left) / 2, (bottom - top) / 2, 0,
-                   2 * M_PI);
+    AddEllipticArc(f, PtD{(left + right) / 2, (top + bottom) / 2}, (right - left) / 2, (bottom - top) / 2, 0, 2 * kPi);
     f.closed = true;
     return f;
 }

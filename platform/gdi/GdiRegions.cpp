@@ -4,6 +4,7 @@
 // elliptic region is what Ellipse covers, a polygon region what Polygon
 // fills without a pen.
 
+#include "platform/framework/Constants.h"
 #include "platform/gdi/GdiPath.h"
 
 #include <QTransform>
@@ -133,10 +134,10 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int
     const double rx = std::min(std::abs(width) / 2.0, (b[2] - b[0]) / 2);
     const double ry = std::min(std::abs(height) / 2.0, (b[3] - b[1]) / 2);
     Figure f;
-    AddEllipticArc(f, PtD{b[2] - rx, b[1] + ry}, rx, ry, M_PI / 2, 0);
-    AddEllipticArc(f, PtD{b[2] - rx, b[3] - ry}, rx, ry, 0, -M_PI / 2);
-    AddEllipticArc(f, PtD{b[0] + rx, b[3] - ry}, rx, ry, -M_PI / 2, -M_PI);
-    AddEllipticArc(f, PtD{b[0] + rx, b[1] + ry}, rx, ry, M_PI, M_PI / 2);
+    AddEllipticArc(f, PtD{b[2] - rx, b[1] + ry}, rx, ry, kPi / 2, 0);
+    AddEllipticArc(f, PtD{b[2] - rx, b[3] - ry}, rx, ry, 0, -kPi / 2);
+    AddEllipticArc(f, PtD{b[0] + rx, b[3] - ry}, rx, ry, -kPi / 2, -kPi);
+    AddEllipticArc(f, PtD{b[0] + rx, b[1] + ry}, rx, ry, kPi, kPi / 2);
     f.closed = true;
     return NewRegion(BoxShapeRegion(f));
 }

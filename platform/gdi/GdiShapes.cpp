@@ -6,6 +6,7 @@
 // pen the fill covers (left, top) up to but not including (right - 1,
 // bottom - 1), one pixel less each way.
 
+#include "platform/framework/Constants.h"
 #include "platform/gdi/GdiGeometry.h"
 #include "platform/gdi/GdiPath.h"
 
@@ -78,7 +79,7 @@ BOOL DrawArc(HDC dc, int left, int top, int right, int bottom, int xs, int ys, i
     const PtD c{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
     const double a0 = AngleOf(c, Dev(d->state, xs, ys));
     double a1 = AngleOf(c, Dev(d->state, xe, ye));
-    while (a1 <= a0) a1 += 2 * M_PI;
+    while (a1 <= a0) a1 += 2 * kPi;
     Figure f;
     AddEllipticArc(f, c, (box[2] - box[0]) / 2, (box[3] - box[1]) / 2, a0, a1);
     if (kind == ArcKind::Open) {
@@ -225,13 +226,13 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
     Figure f;
     f.MoveTo(PtD{b[0] + rx, b[1]});
     f.LineTo(PtD{b[2] - rx, b[1]});
-    AddEllipticArc(f, PtD{b[2] - rx, b[1] + ry}, rx, ry, M_PI / 2, 0);
+    AddEllipticArc(f, PtD{b[2] - rx, b[1] + ry}, rx, ry, kPi / 2, 0);
     f.LineTo(PtD{b[2], b[3] - ry});
-    AddEllipticArc(f, PtD{b[2] - rx, b[3] - ry}, rx, ry, 0, -M_PI / 2);
+    AddEllipticArc(f, PtD{b[2] - rx, b[3] - ry}, rx, ry, 0, -kPi / 2);
     f.LineTo(PtD{b[0] + rx, b[3]});
-    AddEllipticArc(f, PtD{b[0] + rx, b[3] - ry}, rx, ry, -M_PI / 2, -M_PI);
+    AddEllipticArc(f, PtD{b[0] + rx, b[3] - ry}, rx, ry, -kPi / 2, -kPi);
     f.LineTo(PtD{b[0], b[1] + ry});
-    AddEllipticArc(f, PtD{b[0] + rx, b[1] + ry}, rx, ry, M_PI, M_PI / 2);
+    AddEllipticArc(f, PtD{b[0] + rx, b[1] + ry}, rx, ry, kPi, kPi / 2);
     f.closed = true;
     DrawClosed(*d, Geometry{f}, true, false);
     return TRUE;

@@ -1,6 +1,7 @@
 // Coloured noise: grey noise around mid-grey (or Perlin noise), tinted with
 // the hue and saturation of a base colour.
 
+#include "platform/framework/Constants.h"
 #include "platform/imaging/KitCommon.h"
 #include "platform/imaging/KitGenerators.h"
 #include "platform/imaging/KitPerlin.h"
@@ -15,7 +16,6 @@ using namespace kit;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr UINT kMaxStrength = 100;
 // Keeps 1 - r / 32767.1 above zero for every draw, so the logarithms stay finite.
 constexpr double kDrawSpan = 32767.1;

@@ -2,10 +2,11 @@
 // axis with 14-bit fixed-point weights that sum exactly to one, so constant
 // areas stay constant; the horizontal pass runs first.
 
-#include "platform/imaging/KitCommon.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/PixelMemory.h"
-#include "platform/framework/WorkerPool.h"
 #include "platform/framework/VectorClones.h"
+#include "platform/framework/WorkerPool.h"
+#include "platform/imaging/KitCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ using namespace kit;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kWeightBits = 14;
 constexpr int kOne = 1 << kWeightBits;
 

@@ -1,5 +1,6 @@
 // Brightness/contrast tone curve and the Canny edge detector.
 
+#include "platform/framework/Constants.h"
 #include "platform/imaging/KitCommon.h"
 
 #include <algorithm>
@@ -219,7 +220,7 @@ BOOL is6_CannyEdgeDetector(const BYTE* src, UINT width, UINT height, UINT srcRow
                     const size_t i = size_t(y) * w + x;
                     const float m = mag[i];
                     if (m <= 1e-4f) continue;
-                    const double angle = std::atan2(gy[i], gx[i]) * 180.0 / 3.14159265358979323846;
+                    const double angle = std::atan2(gy[i], gx[i]) * 180.0 / kPi;
                     const double a = angle < 0 ? angle + 180 : angle;
                     int ox, oy;
                     if (a < 22.5 || a >= 157.5) ox = 1, oy = 0;

@@ -1,6 +1,7 @@
 // Path data and the outline builder: every segment becomes a cubic (lines with
 // their controls at thirds, quadratics raised, arcs split into quarter turns).
 
+#include "platform/framework/Constants.h"
 #include "platform/svg/SvgInternal.h"
 
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace vsvg {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 bool IsCommand(char c)
 {

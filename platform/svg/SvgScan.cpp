@@ -2,6 +2,7 @@
 // std::from_chars, which ignores the locale: the program runs in the user's
 // locale, where a decimal comma must not change what "1.5" means.
 
+#include "platform/framework/Constants.h"
 #include "platform/svg/SvgInternal.h"
 
 #include <charconv>
@@ -218,7 +219,6 @@ bool ParseTransform(std::string_view text, Matrix& matrix)
         s.SkipSpace();
         if (!s.Consume(')')) return false;
         Matrix m;
-        constexpr double kRadians = 3.14159265358979323846 / 180.0;
         if (name == "matrix" && count == 6) {
             m = Matrix{args[0], args[1], args[2], args[3], args[4], args[5]};
         } else if (name == "translate" && (count == 1 || count == 2)) {
@@ -226,14 +226,14 @@ bool ParseTransform(std::string_view text, Matrix& matrix)
         } else if (name == "scale" && (count == 1 || count == 2)) {
             m = Scaling(args[0], count == 2 ? args[1] : args[0]);
         } else if (name == "rotate" && (count == 1 || count == 3)) {
-            const double cs = std::cos(args[0] * kRadians), sn = std::sin(args[0] * kRadians);
+            const double cs = std::cos(args[0] * kDegreesToRadians), sn = std::sin(args[0] * kDegreesToRadians);
             m = Matrix{cs, sn, -sn, cs, 0, 0};
             if (count == 3)
                 m = Multiply(Translation(args[1], args[2]), Multiply(m, Translation(-args[1], -args[2])));
         } else if (name == "skewX" && count == 1) {
-            m = Matrix{1, 0, std::tan(args[0] * kRadians), 1, 0, 0};
+            m = Matrix{1, 0, std::tan(args[0] * kDegreesToRadians), 1, 0, 0};
         } else if (name == "skewY" && count == 1) {
-            m = Matrix{1, std::tan(args[0] * kRadians), 0, 1, 0, 0};
+            m = Matrix{1, std::tan(args[0] * kDegreesToRadians), 0, 1, 0, 0};
         } else {
             return false;
         }

@@ -5,6 +5,7 @@
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
 #include "platform/windowing/DocTemplate.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/FrameWnd.h"
@@ -44,11 +45,7 @@ CString TemporaryNameBeside(const CString& path)
 }
 
 // The name of a path without its folders.
-CString FileNameOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-    return slash < 0 ? path : path.Mid(slash + 1);
-}
+CString FileNameOf(const CString& path) { return VsNameOf(path); }
 
 }  // namespace
 

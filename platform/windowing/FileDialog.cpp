@@ -2,6 +2,7 @@
 
 #include "platform/windowing/FileDialog.h"
 
+#include "platform/framework/Paths.h"
 #include "platform/windowing/ControlCore.h"
 #include "platform/windowing/GuardedHook.h"
 #include "platform/windowing/WinApp.h"
@@ -84,7 +85,7 @@ bool PlainExtension(const CString& extension)
 
 CString WithDefaultExtension(const CString& path, const CString& extension)
 {
-    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    const int slash = VsLastSeparator(path);
     const int dot = path.ReverseFind(u'.');
     if (!PlainExtension(extension) || dot > slash)
         return path;
@@ -93,6 +94,8 @@ CString WithDefaultExtension(const CString& path, const CString& extension)
     return path + u"." + ext;
 }
 
+// A chosen path is a local one, where '\\' is an ordinary character of a
+// name: only '/' separates its folders.
 CString FolderOf(const CString& path)
 {
     const int slash = path.ReverseFind(u'/');

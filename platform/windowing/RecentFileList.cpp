@@ -1,5 +1,6 @@
 #include "platform/windowing/RecentFileList.h"
 
+#include "platform/framework/Paths.h"
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/Menu.h"
 #include "platform/windowing/WinApp.h"
@@ -92,9 +93,8 @@ void CRecentFileList::UpdateMenu(CCmdUI* cmdUI)
     const UINT position = cmdUI->m_nIndex;
     for (int i = 0; i < GetCount(); ++i) {
         const CString& path = m_names[static_cast<size_t>(i)];
-        const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
         CString text;
-        text.Format(u"&%d %s", i + 1, (slash < 0 ? path : path.Mid(slash + 1)).GetString());
+        text.Format(u"&%d %s", i + 1, VsNameOf(path).GetString());
         menu->InsertMenu(position + static_cast<UINT>(i), MF_STRING | MF_BYPOSITION, m_nStart + static_cast<UINT>(i),
                          text.GetString());
     }

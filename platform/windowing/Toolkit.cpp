@@ -1,5 +1,6 @@
 // The widget toolkit's application object, made when the first window needs it.
 
+#include "platform/framework/Log.h"
 #include "platform/gdi/GuiApplication.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WindowCore.h"
@@ -29,7 +30,7 @@ void VsEnsureToolkit()
 {
     if (QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            std::fprintf(stderr, "windowing: the toolkit's application object has no widgets\n");
+            VsLog(VsLogLevel::Warning, "windowing: the toolkit's application object has no widgets");
         VsThreadQueue::CurrentShared();
         return;
     }

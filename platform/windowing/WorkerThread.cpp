@@ -1,6 +1,7 @@
 #include "platform/windowing/WorkerThread.h"
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Log.h"
 #include "platform/windowing/ThreadQueue.h"
 #include "platform/windowing/WinThread.h"
 #include "platform/windowing/WindowApi.h"
@@ -65,10 +66,10 @@ void CWorkerThread::Entry(CWorkerThread* self, std::shared_ptr<Shared> shared)
     try {
         self->Run();
     } catch (CException* e) {
-        std::fprintf(stderr, "worker thread: the run ended with an exception\n");
+        VsLog(VsLogLevel::Error, "worker thread: the run ended with an exception");
         e->Delete();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker thread: the run ended with an exception: %s\n", e.what());
+        VsLog(VsLogLevel::Error, "worker thread: the run ended with an exception: %s", e.what());
     }
     self->m_kernelThread = 0;
     if (knowNice && getpriority(PRIO_PROCESS, static_cast<id_t>(kernelThread)) != niceBefore)

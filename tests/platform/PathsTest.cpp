@@ -138,3 +138,19 @@ TEST(Paths, ProgramFolderIsTheExecutablesFolderUnlessOverridden)
     VsSetProgramFolder(CString());
     EXPECT_TRUE(VsFileExists(VsJoinPath(VsProgramFolder(), u"test_platform")));
 }
+
+TEST(Paths, NameAndFolderSplitAtTheLastSeparatorOfEitherKind)
+{
+    const struct {
+        const char16_t* path;
+        const char16_t* folder;
+        const char16_t* name;
+    } kCases[] = {
+        {u"/home/ann/a.png", u"/home/ann", u"a.png"}, {u"/a.png", u"/", u"a.png"},        {u"a.png", u"", u"a.png"},
+        {u"C:\\Data\\a.png", u"C:\\Data", u"a.png"},  {u"/home/ann/", u"/home/ann", u""}, {u"", u"", u""},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(VsFolderOf(c.path), CString(c.folder)) << CString(c.path).ToUtf8();
+        EXPECT_EQ(VsNameOf(c.path), CString(c.name)) << CString(c.path).ToUtf8();
+    }
+}
