@@ -32,5 +32,6 @@ void DrawProfilePreviewSquare(BYTE* bits, int width, int height, const ProfilePr
 void AdvanceProfileFrame(ProfilePreviewState& state);
 
 // One whole tick: background restored from clean, fade, v = curve(frame), square, frame.
+// Nothing in the program calls it; it stays as one of this module's named operations.
 void RunProfilePreviewTick(BYTE* bits, const BYTE* background, int width, int height, ProfilePreviewState& state,
                            const std::function<double(int frame, int loopLength)>& curve);

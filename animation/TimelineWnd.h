@@ -87,6 +87,7 @@ public:
     // After a zoom change: the current frame stays where it was on screen.
     void ZoomKeepCursor();
     void ShowTextureRange(int lane, int defaultStart, int defaultEnd);
+    // Nothing in the program calls it; it stays as one of the class's named operations.
     void SetTextureRange(int start, int end);
     void ClearTextureRange() { m_nTextureStart = -1; }
     // The keyframes of the flash list flash white for ticks x 50 ms.
@@ -110,7 +111,6 @@ public:
     // Track i's top in client coordinates.
     int TrackTop(int track) const;
     static COLORREF ShadeColor(COLORREF colour, int amount);
-    static COLORREF LaneKeyframeColor(int lane);
 
     // ---- the mouse (TimelineWndMouse.cpp) ----
     // The zone under a right click, after making what lies there current.

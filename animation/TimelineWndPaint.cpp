@@ -137,11 +137,6 @@ COLORREF CTimelineWnd::ShadeColor(COLORREF colour, int amount)
     return RGB(shade(GetRValue(colour)), shade(GetGValue(colour)), shade(GetBValue(colour)));
 }
 
-COLORREF CTimelineWnd::LaneKeyframeColor(int lane)
-{
-    return IsLaneId(lane) ? kLaneColors[lane].key : kMotionKey;
-}
-
 int CTimelineWnd::FrameToX(int frame) const
 {
     return TimelineGeometry::FrameToX(frame, m_nFirstFrame, m_dPixelsPerFrame, m_nNameWidth);

@@ -86,7 +86,6 @@ public:
     // TRUE on OK, when the flag holds the new value. CHotKeysDlg unless a
     // test stands another (null restores it).
     using HotKeysDialogRunner = BOOL (*)(CWnd* parent, int& showHelp);
-    static void SetHotKeysDialogRunner(HotKeysDialogRunner runner);
 
     // The balloon above status pane 3; a click on it opens the captured text.
     void ShowStatusBalloon(const CString& text);

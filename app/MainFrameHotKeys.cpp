@@ -87,11 +87,6 @@ void CMainFrame::SetHotKeyRegistrar(CHotKeyRegistrar* registrar)
     g_registrar = registrar ? registrar : &g_systemRegistrar;
 }
 
-void CMainFrame::SetHotKeysDialogRunner(HotKeysDialogRunner runner)
-{
-    g_hotKeysDialog = runner ? runner : RunHotKeysDialog;
-}
-
 CString* CMainFrame::HotKeyTexts() const
 {
     if (auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp()))

@@ -204,6 +204,7 @@ public:
     // The colour-tweak dialog on a drawing object's bitmap (RunFilterFactoryDialog):
     // without bitmap pixels nothing opens; after "Apply" the object is rendered again.
     // Answers the dialog's end (0 when it did not open).
+    // Nothing in the program calls it; it stays as one of the class's named operations.
     static int RunTweakDialog(CDrawObject* object);
 
     // Library lookups (VistrelApp.cpp) ---------------------------------------------
@@ -225,6 +226,7 @@ public:
     // with its thumbnail; 0 when declined.
     int RemoveLibraryItem(const CString& folder, const CString& itemName) const;
     // The temporary folder; its length.
+    // Nothing in the program calls it; it stays as one of the class's named operations.
     int GetTempFolder(CString& path) const;
     // The image-open dialog; empty on Cancel. The chosen folder goes to Document/PathImg.
     CString AskImageFile();

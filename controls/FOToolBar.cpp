@@ -61,11 +61,6 @@ CFOToolBar::Group* CFOToolBar::FindGroup(UINT command)
     return nullptr;
 }
 
-CWnd* CFOToolBar::CommandTarget() const
-{
-    return ActiveFrameOf(*this);
-}
-
 void CFOToolBar::MarkFlyoutButton(int imageIndex)
 {
     CImageList& images = GetImageList();

@@ -34,9 +34,6 @@ public:
     void MarkFlyoutButton(int imageIndex);
     // The group entry of a button command; null when it has none.
     Group* FindGroup(UINT command);
-    // The window the chosen command goes to: the main window's active
-    // document frame, the main window, or this bar's own frame.
-    CWnd* CommandTarget() const;
 
     int m_specialCmd = 0;
     int m_specialIndex = 0;

@@ -111,9 +111,9 @@ CGraphNode* CGraphMaster::CreateNode(int type, int withOnCreate)
 {
     const NodeTypeEntry* entry = FindNodeType(type);
     CGraphNode* node = nullptr;
-    if (entry) {
+    if (entry && entry->make) {
         try {
-            node = entry->make ? entry->make() : MakeNodeFromRow(*entry);
+            node = entry->make();
         } catch (const std::exception&) {
             node = nullptr;
         }

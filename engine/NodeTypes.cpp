@@ -270,11 +270,4 @@ void ApplyNodeRow(CGraphNode& node, int type)
         ApplyNodeRow(node, *row);
 }
 
-CGraphNode* MakeNodeFromRow(const NodeTypeEntry& row)
-{
-    auto* node = new CGraphNode();
-    ApplyNodeRow(*node, row);
-    return node;
-}
-
 } // namespace torvane

@@ -1,12 +1,8 @@
 #pragma once
 // The catalogue of node types: one row per type id (0 to 117 and the plug-in
 // node, 0xFFFFFF) with its class, display name, icon, pins, box, colours and
-// constructor flags, and the maker that the graph's factory calls. A row
-// without a maker stands for a class not built yet: the factory makes a plain
-// node from the row (base defaults for everything the row does not name), so
-// files holding such nodes still load, and the node processes with the base
-// defaults. A node class, once built, sets the same values in its own
-// constructor and enters its maker in its row.
+// constructor flags, and the maker that the graph's factory calls. Each node
+// class sets the same values in its own constructor.
 
 #include "engine/GraphNode.h"
 
@@ -45,7 +41,7 @@ struct NodeTypeEntry {
     COLORREF fill;    // after registration (types 0 and 1 get theirs from the factory)
     COLORREF caption;
     unsigned flags;   // NodeFlag bits
-    NodeMaker make;   // null: a plain node made from the row
+    NodeMaker make;
 };
 
 // Null for a type id outside the table.
@@ -59,8 +55,6 @@ NodeMaker ReplaceNodeMaker(int type, NodeMaker make);
 // constructor calls it with its type, so the values live in the table alone.
 void ApplyNodeRow(CGraphNode& node, const NodeTypeEntry& row);
 void ApplyNodeRow(CGraphNode& node, int type);
-// The plain node of a row without a class.
-CGraphNode* MakeNodeFromRow(const NodeTypeEntry& row);
 
 template <class Node>
 CGraphNode* MakeNode()

@@ -29,12 +29,6 @@ bool IsObjectTab(int tab) { return tab >= kStyleTabArrows && tab <= kStyleTabMis
 
 } // namespace
 
-const StyleTabRow* StyleTabRows(int& count)
-{
-    count = int(std::size(kTabs));
-    return kTabs;
-}
-
 const VsDialogTemplate& StyleTemplate()
 {
     // The tab bar is made by the pane; the list starts below where it lands.

@@ -31,7 +31,6 @@ struct StyleTabRow {
     const char16_t* label;
     UINT kind;  // the tab bar's grouping value
 };
-const StyleTabRow* StyleTabRows(int& count);
 
 class CStyleDlg : public CDialog {
     DECLARE_DYNAMIC(CStyleDlg)
@@ -53,6 +52,7 @@ public:
     CString GetSelectedStylePath() const { return m_list.GetSelectedPath(); }
     void RefreshList();
     void OnStyleAdded(const CString& unused);
+    // Nothing in the program calls it; it stays as one of the class's named operations.
     void ScrollToLastRow();
     void DeleteSelected();
     void ReinstallStyles();

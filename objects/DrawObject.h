@@ -173,6 +173,7 @@ public:
     // indexes outside the path change nothing.
     void SelectBezierNode(int n);
     static constexpr int kSelectedNodeFlag = 1;
+    // Nothing in the program calls it; it stays as one of the class's named operations.
     void ResetBezierToRectangle();
     void ResetShapeToRectangle();
     void ResetPerspective();
@@ -343,6 +344,7 @@ public:
     // and the mask taken from its alpha.
     void FitBitmapFill(BYTE* mask, int live);
     void SliceMask(int width, int height, BYTE* mask, int live) const;
+    // Nothing in the program calls it; it stays as one of the class's named operations.
     void SliceImage(int width, int height, BYTE* image, int live) const;
     // One channel at (x, y) from the four columns and rows around it (cubic
     // convolution with a = -1); plane points at the channel's first byte.

@@ -27,9 +27,6 @@ struct CRenderStage {
 // Walks the table for one render (CDrawObject::Render).
 void RunRenderStages(CRenderPass& pass);
 
-// The table, in walking order.
-const CRenderStage* GetRenderStages(size_t* count);
-
 // Test hook: called for every entry whose condition held, before it runs.
 using RenderStageObserver = std::function<void(const CDrawObject& object, const CRenderStage& stage)>;
 void SetRenderStageObserver(RenderStageObserver observer);

@@ -107,12 +107,6 @@ RenderStageObserver& StageObserver()
 }
 } // namespace
 
-const CRenderStage* GetRenderStages(size_t* count)
-{
-    if (count) *count = std::size(kStages);
-    return kStages;
-}
-
 void SetRenderStageObserver(RenderStageObserver observer) { StageObserver() = std::move(observer); }
 
 void RunRenderStages(CRenderPass& pass)

@@ -109,8 +109,6 @@ public:
     int To24Bit();
     int To32Bit();
     int To8Bit(const RGBQUAD* palette = nullptr, int count = 0);
-    int ToGrey8();
-    int ToTwoColour(int tolerance);
     int To1Bit(int threshold, int method);
 
     // ---- geometry (ISImageExGeometry.cpp) ------------------------------------

@@ -290,16 +290,6 @@ int CISImageEx::To8Bit(const RGBQUAD* palette, int count)
     return ConvertInPlace(8, [&](CISImageEx& t) { return ConvertTo8Bit(t, palette, count); });
 }
 
-int CISImageEx::ToGrey8()
-{
-    return ConvertInPlace(-1, [this](CISImageEx& t) { return ConvertToGrey8(t); });
-}
-
-int CISImageEx::ToTwoColour(int tolerance)
-{
-    return ConvertInPlace(-1, [&](CISImageEx& t) { return ConvertToTwoColour(t, tolerance); });
-}
-
 int CISImageEx::To1Bit(int threshold, int method)
 {
     return ConvertInPlace(1, [&](CISImageEx& t) { return ConvertTo1Bit(t, threshold, method); });

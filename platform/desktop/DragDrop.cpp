@@ -42,7 +42,7 @@ Qt::DropActions ActionsOf(DROPEFFECT effects)
 }
 
 // The one effect a drop takes, of those the handler answered and the drag
-// allows: copy first, as the original platform prefers it.
+// allows: copy first, so a drop that may copy never moves the source.
 Qt::DropAction ActionFor(DROPEFFECT effect, Qt::DropActions possible)
 {
     const Qt::DropActions wanted = ActionsOf(effect) & possible;

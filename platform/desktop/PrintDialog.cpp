@@ -53,16 +53,6 @@ HDC CPrintDialog::CreatePrinterDC()
     return m_pd.hDC;
 }
 
-DEVMODE* CPrintDialog::GetDevMode()
-{
-    m_devMode = DEVMODE{};
-    const int n = std::min(m_settings.printer.GetLength(), 31);
-    std::copy(m_settings.printer.GetString(), m_settings.printer.GetString() + n, m_devMode.dmDeviceName);
-    m_devMode.dmOrientation = m_settings.orientation;
-    m_devMode.dmCopies = short(std::clamp(m_settings.copies, 1, 0x7FFF));
-    return &m_devMode;
-}
-
 CPrintInfo::CPrintInfo() : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_RETURNDC)) {}
 
 CPrintInfo::~CPrintInfo()

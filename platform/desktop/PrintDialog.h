@@ -46,7 +46,6 @@ public:
     HDC CreatePrinterDC();
     HDC GetPrinterDC() const { return m_pd.hDC; }
     CString GetDeviceName() const { return m_settings.printer; }
-    DEVMODE* GetDevMode();
     int GetCopies() const { return m_settings.copies; }
     int GetFromPage() const { return m_pd.nFromPage; }
     int GetToPage() const { return m_pd.nToPage; }

@@ -25,7 +25,8 @@ namespace {
 // once; some desktops keep it until the program is up. Its verdict is waited
 // for this long, after which the open counts as started.
 constexpr auto kOpenerVerdictWait = std::chrono::milliseconds(1500);
-// A command line of the original platform holds at most 32767 units.
+// Stored program links were written for command lines of at most 32767
+// units; a longer one is refused rather than cut.
 constexpr int kMaxParameterUnits = 32767;
 
 std::mutex g_openerMutex;

@@ -1,7 +1,7 @@
 #pragma once
 // The shell's "open" verb: a URL or a document goes to the desktop's opener
 // (xdg-open), a folder to the file manager the same way, and a program runs
-// with its parameters split as the original platform splits a command line.
+// with its parameters split by the quoting rules stored links were written for.
 // Nothing passes through a shell, and the opener only ever receives an
 // absolute path or a URL, so no target can be taken for one of its options.
 
@@ -56,7 +56,7 @@ public:
     // 42 on success, else one of the SE_ERR codes.
     static int Open(const CString& target, const CString& parameters, const CString& directory);
 
-    // parameters split into arguments by the original platform's rules:
+    // parameters split into arguments by the rules stored links were written for:
     // blanks separate, double quotes group, "" inside quotes and \" give a
     // quote, backslashes count only in front of a quote.
     static std::vector<CString> SplitParameters(const CString& parameters);

@@ -236,26 +236,3 @@ CArchive& CArchive::operator>>(CString& v)
     }
     return *this;
 }
-
-void CArchive::WriteString(LPCTSTR text)
-{
-    const CString s(text);
-    for (int i = 0; i < s.GetLength(); ++i) *this << static_cast<WORD>(s[i]);
-}
-
-BOOL CArchive::ReadString(CString& line)
-{
-    line.Empty();
-    std::u16string s;
-    bool any = false;
-    for (;;) {
-        unsigned char b[2];
-        if (Read(b, 2) != 2) break;
-        any = true;
-        const char16_t c = static_cast<char16_t>(b[0] | (b[1] << 8));
-        if (c == u'\n') break;
-        if (c != u'\r') s += c;
-    }
-    line = CString(std::move(s));
-    return any ? TRUE : FALSE;
-}

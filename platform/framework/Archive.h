@@ -38,9 +38,6 @@ public:
     // Raises badSchema unless count items of itemSize bytes can still be read.
     void CheckCount(ULONGLONG count, ULONGLONG itemSize) const;
 
-    // Text lines of UTF-16 units; ReadString returns FALSE at the end of the file.
-    void WriteString(LPCTSTR text);
-    BOOL ReadString(CString& line);
 
     CArchive& operator<<(BYTE v) { return WriteRaw(&v, 1); }
     CArchive& operator<<(char v) { return WriteRaw(&v, 1); }

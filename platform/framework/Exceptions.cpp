@@ -82,7 +82,6 @@ CString CArchiveException::GetErrorMessage() const
 
 void AfxThrowMemoryException() { throw new CMemoryException(); }
 void AfxThrowNotSupportedException() { throw new CNotSupportedException(); }
-void AfxThrowInvalidArgException() { throw new CInvalidArgException(); }
 void AfxThrowArchiveException(int cause, LPCTSTR fileName) { throw new CArchiveException(cause, fileName); }
 void AfxThrowFileException(int cause, LONG osError, LPCTSTR fileName)
 {

@@ -9,7 +9,7 @@ CString VsProgramFolder();
 // Tests point the program folder elsewhere; an empty folder restores the real one.
 void VsSetProgramFolder(const CString& folder);
 
-// Turns a path stored by the original platform ("C:\Data\a.png", "\\server\x\a.png",
+// Turns a Windows-style stored path ("C:\Data\a.png", "\\server\x\a.png",
 // "Textures\a.png", "a.png") into one for this system. A path that exists as
 // written (with '/' for '\') is taken as it is. A bare name is looked up in
 // folderForBareNames, ignoring case. Anything else comes back with '/'

@@ -1,6 +1,6 @@
 #pragma once
 // Per-user settings by section and entry, kept in a UTF-8 INI file in place of
-// the registry key of the original platform. Sections and entries match
+// a registry key. Sections and entries match
 // without regard to case and keep the spelling they were first written with.
 // Every write replaces the whole file atomically (a new file, flushed, then
 // renamed over the old one), so a crash leaves either the old or the new

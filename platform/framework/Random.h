@@ -1,6 +1,6 @@
 #pragma once
 // The platform's random generator: the stored effects and generated patterns
-// depend on the original run-time library's sequence, x = x * 214013 + 2531011
+// depend on this exact sequence, x = x * 214013 + 2531011
 // (mod 2^32), result (x >> 16) & 0x7FFF, seeded with 1, one state per thread.
 // It has a name of its own: the C library's rand() has another range and
 // sequence, and which one a bare name reached would depend on link order.

@@ -147,12 +147,6 @@ char16_t* CString::GetBuffer(int minLength)
     return m_s.data();
 }
 
-char16_t* CString::GetBufferSetLength(int length)
-{
-    m_s.resize(static_cast<size_t>(std::max(length, 0)));
-    return m_s.data();
-}
-
 void CString::ReleaseBuffer(int newLength)
 {
     if (newLength < 0) {
@@ -362,12 +356,6 @@ CString& CString::MakeLower()
     return *this;
 }
 
-CString& CString::MakeReverse()
-{
-    std::reverse(m_s.begin(), m_s.end());
-    return *this;
-}
-
 int CString::Compare(LPCTSTR s) const
 {
     return VsStrCmp(m_s.c_str(), s ? s : u"");
@@ -401,14 +389,6 @@ char16_t VsToLower(char16_t c)
     if (c >= 0x410 && c <= 0x42F) return static_cast<char16_t>(c + 32);
     if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 80);
     return c;
-}
-
-int VsStrLen(LPCTSTR s)
-{
-    int n = 0;
-    if (s)
-        while (s[n]) ++n;
-    return n;
 }
 
 int VsStrCmp(LPCTSTR a, LPCTSTR b)

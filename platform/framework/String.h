@@ -76,7 +76,6 @@ public:
     // Buffer access: GetBuffer grows to at least minLength units (plus a
     // terminator); ReleaseBuffer(-1) takes the length up to the first zero.
     char16_t* GetBuffer(int minLength = 0);
-    char16_t* GetBufferSetLength(int length);
     void ReleaseBuffer(int newLength = -1);
 
     CString Mid(int first) const;
@@ -110,7 +109,6 @@ public:
     CString& TrimRight(LPCTSTR set);
     CString& MakeUpper();
     CString& MakeLower();
-    CString& MakeReverse();
 
     int Compare(LPCTSTR s) const;
     int CompareNoCase(LPCTSTR s) const;
@@ -165,7 +163,6 @@ typedef CString CStringW;
 // Character helpers over UTF-16 units (Latin-1 and the BMP letters Unicode maps one to one).
 char16_t VsToUpper(char16_t c);
 char16_t VsToLower(char16_t c);
-int VsStrLen(LPCTSTR s);
 int VsStrCmp(LPCTSTR a, LPCTSTR b);
 int VsStrICmp(LPCTSTR a, LPCTSTR b);
 // Number parsing as the run-time library's _wtoi/_wtof do: leading blanks, sign, digits, stop at the first other unit.

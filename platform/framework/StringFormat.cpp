@@ -142,7 +142,7 @@ CString CString::FormatList(LPCTSTR format, const CFormatArg* args, size_t count
         case u'o': {
             unsigned long long v = AsUnsigned(take());
             const CFormatArg* a = next > 0 ? &args[next - 1] : nullptr;
-            // A negative int printed with %x shows its 32-bit pattern, as on the original platform.
+            // A negative int printed with %x shows its 32-bit pattern, as stored texts expect.
             if (a && a->kind == CFormatArg::Int && a->i < 0 && a->i >= INT32_MIN) v &= 0xFFFFFFFFull;
             if (shortInt) v &= 0xFFFF;
             std::snprintf(buf, sizeof buf, (narrow + "ll" + static_cast<char>(conv)).c_str(), v);

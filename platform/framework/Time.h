@@ -4,7 +4,7 @@
 #include "platform/framework/Types.h"
 
 // Milliseconds since an arbitrary start on a monotonic clock; wraps after
-// about 49.7 days like the original, so callers compare differences.
+// about 49.7 days (it is 32 bits wide), so callers compare differences.
 DWORD GetTickCount();
 // Tests replace the clock with their own; nullptr restores the real one.
 void VsSetTickCountHook(DWORD (*hook)());

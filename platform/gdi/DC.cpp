@@ -92,21 +92,6 @@ CPen* CDC::GetCurrentPen() const
     return static_cast<CPen*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_PEN)));
 }
 
-CBrush* CDC::GetCurrentBrush() const
-{
-    return static_cast<CBrush*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_BRUSH)));
-}
-
-CFont* CDC::GetCurrentFont() const
-{
-    return static_cast<CFont*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_FONT)));
-}
-
-CBitmap* CDC::GetCurrentBitmap() const
-{
-    return static_cast<CBitmap*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
-}
-
 // ------------------------------------------------------------- attributes
 
 COLORREF CDC::SetBkColor(COLORREF color) { return ::SetBkColor(m_hDC, color); }
@@ -131,13 +116,6 @@ CPoint CDC::SetBrushOrg(int x, int y)
     return old;
 }
 
-CPoint CDC::GetBrushOrg() const
-{
-    POINT p{0, 0};
-    ::GetBrushOrgEx(m_hDC, &p);
-    return p;
-}
-
 CPoint CDC::GetCurrentPosition() const
 {
     POINT p{0, 0};
@@ -157,25 +135,10 @@ CPoint CDC::SetWindowOrg(int x, int y)
     return old;
 }
 
-CPoint CDC::OffsetWindowOrg(int dx, int dy)
-{
-    POINT old{0, 0};
-    ::OffsetWindowOrgEx(m_hDC, dx, dy, &old);
-    return old;
-}
-
 CSize CDC::SetWindowExt(int cx, int cy)
 {
     SIZE old{0, 0};
     ::SetWindowExtEx(m_hDC, cx, cy, &old);
-    return old;
-}
-
-CSize CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
-{
-    const CSize old = GetWindowExt();
-    if (xDenom == 0 || yDenom == 0) return old;
-    ::SetWindowExtEx(m_hDC, old.cx * xNum / xDenom, old.cy * yNum / yDenom, nullptr);
     return old;
 }
 
@@ -186,25 +149,10 @@ CPoint CDC::SetViewportOrg(int x, int y)
     return old;
 }
 
-CPoint CDC::OffsetViewportOrg(int dx, int dy)
-{
-    POINT old{0, 0};
-    ::OffsetViewportOrgEx(m_hDC, dx, dy, &old);
-    return old;
-}
-
 CSize CDC::SetViewportExt(int cx, int cy)
 {
     SIZE old{0, 0};
     ::SetViewportExtEx(m_hDC, cx, cy, &old);
-    return old;
-}
-
-CSize CDC::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
-{
-    const CSize old = GetViewportExt();
-    if (xDenom == 0 || yDenom == 0) return old;
-    ::SetViewportExtEx(m_hDC, old.cx * xNum / xDenom, old.cy * yNum / yDenom, nullptr);
     return old;
 }
 
@@ -215,25 +163,11 @@ CPoint CDC::GetWindowOrg() const
     return p;
 }
 
-CSize CDC::GetWindowExt() const
-{
-    SIZE s{0, 0};
-    ::GetWindowExtEx(m_hDC, &s);
-    return s;
-}
-
 CPoint CDC::GetViewportOrg() const
 {
     POINT p{0, 0};
     ::GetViewportOrgEx(m_hDC, &p);
     return p;
-}
-
-CSize CDC::GetViewportExt() const
-{
-    SIZE s{0, 0};
-    ::GetViewportExtEx(m_hDC, &s);
-    return s;
 }
 
 void CDC::LPtoDP(LPPOINT points, int count) const { ::LPtoDP(m_hDC, points, count); }

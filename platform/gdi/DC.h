@@ -40,9 +40,6 @@ public:
     int SelectObject(CRgn* region);
     CGdiObject* SelectStockObject(int index);
     CPen* GetCurrentPen() const;
-    CBrush* GetCurrentBrush() const;
-    CFont* GetCurrentFont() const;
-    CBitmap* GetCurrentBitmap() const;
 
     // Attributes
     COLORREF SetBkColor(COLORREF color);
@@ -61,7 +58,6 @@ public:
     int GetStretchBltMode() const;
     CPoint SetBrushOrg(int x, int y);
     CPoint SetBrushOrg(POINT p) { return SetBrushOrg(p.x, p.y); }
-    CPoint GetBrushOrg() const;
     CPoint GetCurrentPosition() const;
 
     // Mapping
@@ -69,20 +65,14 @@ public:
     int GetMapMode() const;
     CPoint SetWindowOrg(int x, int y);
     CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
-    CPoint OffsetWindowOrg(int dx, int dy);
     CSize SetWindowExt(int cx, int cy);
     CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
-    CSize ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom);
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
-    CPoint OffsetViewportOrg(int dx, int dy);
     CSize SetViewportExt(int cx, int cy);
     CSize SetViewportExt(SIZE s) { return SetViewportExt(s.cx, s.cy); }
-    CSize ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom);
     CPoint GetWindowOrg() const;
-    CSize GetWindowExt() const;
     CPoint GetViewportOrg() const;
-    CSize GetViewportExt() const;
     void LPtoDP(LPPOINT points, int count = 1) const;
     void LPtoDP(LPRECT rect) const;
     void LPtoDP(LPSIZE size) const;

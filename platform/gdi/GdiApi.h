@@ -41,10 +41,7 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
-COLORREF SetDCBrushColor(HDC dc, COLORREF color);
-COLORREF SetDCPenColor(HDC dc, COLORREF color);
 BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL GetBrushOrgEx(HDC dc, LPPOINT origin);
 
 // Bitmaps ----------------------------------------------------------------------
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
@@ -94,8 +91,6 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous);
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous);
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
 BOOL GetWindowExtEx(HDC dc, LPSIZE extent);
 BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);

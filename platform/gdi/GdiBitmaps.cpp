@@ -126,7 +126,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
 {
     DcObj* d = LookupDc(dc);
     if (!d) return nullptr;
-    // As on the original platform: a zero size gives a 1 x 1 monochrome
+    // A zero size gives a 1 x 1 monochrome
     // bitmap, and so does a memory context that holds a monochrome bitmap.
     if (width == 0 || height == 0) return CreateBitmap(1, 1, 1, 1, nullptr);
     const bool mono = d->kind == DcKind::Memory && d->state.bitmap && d->state.bitmap->bitsPixel == 1;

@@ -489,7 +489,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 }
 
 // Equal sizes in logical units; with different mappings the contexts'
-// device sizes differ and the copy stretches, as on the original platform.
+// device sizes differ and the copy stretches.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop)
 {
     return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);

@@ -20,7 +20,7 @@ namespace vsgdi {
 namespace {
 
 struct Substitute {
-    const char* face;    // as the original platform names it
+    const char* face;    // as stored documents and dialogs name it
     const char* family;  // installed, metric-compatible where one exists
 };
 
@@ -74,7 +74,7 @@ QFont BaseFont(const LOGFONT& lf)
     const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<LONG>(lf.lfWeight, 1, 1000);
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setItalic(lf.lfItalic != 0);
-    // The original platform neither kerns nor hints its outlines for layout.
+    // Stored layouts were measured without kerning or hinting.
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;

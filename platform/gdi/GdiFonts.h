@@ -40,7 +40,7 @@ void ForgetResolvedFonts();
 // The context's font resolved at its mapping's vertical scale.
 FontRef ContextFont(const DcObj& dc);
 
-// The installed family that stands for a face name of the original platform.
+// The installed family that stands for a stored face name ("Arial", "MS Sans Serif").
 QString FamilyFor(const LOGFONT& lf);
 
 // Device advance of a text in the font, in pixels, without kerning.

@@ -82,18 +82,6 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous)
     return ExchangeFieldEx(dc, &DcState::viewportOrg, POINT{x, y}, previous);
 }
 
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
-{
-    const DcObj* d = LookupDc(dc);
-    return d && SetWindowOrgEx(dc, d->state.windowOrg.x + dx, d->state.windowOrg.y + dy, previous);
-}
-
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
-{
-    const DcObj* d = LookupDc(dc);
-    return d && SetViewportOrgEx(dc, d->state.viewportOrg.x + dx, d->state.viewportOrg.y + dy, previous);
-}
-
 namespace {
 
 // Extents change only in the two scalable modes; an isotropic mapping then

@@ -51,8 +51,6 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(Detach());
 }
 
-BOOL CGdiObject::CreateStockObject(int index) { return Attach(::GetStockObject(index)); }
-
 int CGdiObject::GetObject(int size, LPVOID buffer) const { return ::GetObject(m_hObject, size, buffer); }
 
 UINT CGdiObject::GetObjectType() const { return ::GetObjectType(m_hObject); }
@@ -77,10 +75,6 @@ BOOL CPen::CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount
 }
 
 BOOL CPen::CreatePenIndirect(const LOGPEN* pen) { return Attach(::CreatePenIndirect(pen)); }
-
-int CPen::GetLogPen(LOGPEN* pen) const { return ::GetObject(m_hObject, sizeof(LOGPEN), pen); }
-
-int CPen::GetExtLogPen(EXTLOGPEN* pen) const { return ::GetObject(m_hObject, sizeof(EXTLOGPEN), pen); }
 
 // -------------------------------------------------------------------- CBrush
 
@@ -117,33 +111,6 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
 {
     return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
                                outPrecision, clipPrecision, quality, pitchAndFamily, face));
-}
-
-BOOL CFont::CreatePointFont(int pointSize, LPCTSTR face, CDC* dc)
-{
-    LOGFONT lf{};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfHeight = pointSize;
-    if (face) {
-        for (int i = 0; i < LF_FACESIZE - 1 && face[i]; ++i) lf.lfFaceName[i] = face[i];
-    }
-    return CreatePointFontIndirect(&lf, dc);
-}
-
-BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc)
-{
-    if (!font) return FALSE;
-    HDC hdc = dc ? dc->m_hAttribDC : ::GetDC(nullptr);
-    LOGFONT lf = *font;
-    // Tenths of a point to device pixels (rounded), then to logical units.
-    const int pixels = (::GetDeviceCaps(hdc, LOGPIXELSY) * lf.lfHeight + 360) / 720;
-    POINT pt{0, pixels};
-    POINT origin{0, 0};
-    ::DPtoLP(hdc, &pt, 1);
-    ::DPtoLP(hdc, &origin, 1);
-    lf.lfHeight = -std::abs(pt.y - origin.y);
-    if (!dc) ::ReleaseDC(nullptr, hdc);
-    return CreateFontIndirect(&lf);
 }
 
 int CFont::GetLogFont(LOGFONT* font) const { return ::GetObject(m_hObject, sizeof(LOGFONT), font); }
@@ -209,15 +176,11 @@ BOOL CRgn::CreatePolyPolygonRgn(const POINT* points, const INT* counts, int poly
     return Attach(::CreatePolyPolygonRgn(points, counts, polygons, mode));
 }
 
-BOOL CRgn::CreateFromPath(CDC* dc) { return dc ? Attach(::PathToRegion(dc->m_hDC)) : FALSE; }
-
 int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
 {
     return ::CombineRgn(static_cast<HRGN>(m_hObject), a ? static_cast<HRGN>(a->m_hObject) : nullptr,
                         b ? static_cast<HRGN>(b->m_hObject) : nullptr, mode);
 }
-
-int CRgn::CopyRgn(const CRgn* source) { return CombineRgn(source, nullptr, RGN_COPY); }
 
 BOOL CRgn::EqualRgn(const CRgn* other) const
 {

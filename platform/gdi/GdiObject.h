@@ -24,7 +24,6 @@ public:
     BOOL Attach(HGDIOBJ object);
     HGDIOBJ Detach();
     BOOL DeleteObject();
-    BOOL CreateStockObject(int index);
     int GetObject(int size, LPVOID buffer) const;
     UINT GetObjectType() const;
     BOOL UnrealizeObject() { return m_hObject != nullptr; }
@@ -41,8 +40,6 @@ public:
     BOOL CreatePen(int style, int width, COLORREF color);
     BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0, const DWORD* styles = nullptr);
     BOOL CreatePenIndirect(const LOGPEN* pen);
-    int GetLogPen(LOGPEN* pen) const;
-    int GetExtLogPen(EXTLOGPEN* pen) const;
 };
 
 class CBitmap;
@@ -72,9 +69,6 @@ public:
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                     BYTE quality, BYTE pitchAndFamily, LPCTSTR face);
-    // Size in tenths of a point, converted with the device's vertical resolution.
-    BOOL CreatePointFont(int pointSize, LPCTSTR face, CDC* dc = nullptr);
-    BOOL CreatePointFontIndirect(const LOGFONT* font, CDC* dc = nullptr);
     int GetLogFont(LOGFONT* font) const;
 };
 
@@ -106,9 +100,7 @@ public:
     BOOL CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
     BOOL CreatePolygonRgn(const POINT* points, int count, int mode);
     BOOL CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, int mode);
-    BOOL CreateFromPath(CDC* dc);
     int CombineRgn(const CRgn* a, const CRgn* b, int mode);
-    int CopyRgn(const CRgn* source);
     BOOL EqualRgn(const CRgn* other) const;
     int OffsetRgn(int dx, int dy);
     int OffsetRgn(POINT delta) { return OffsetRgn(delta.x, delta.y); }

@@ -105,19 +105,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
     }
 }
 
-COLORREF SetDCBrushColor(HDC dc, COLORREF color)
-{
-    return ExchangeField(dc, &DcState::dcBrushColor, color & 0xFFFFFF, CLR_INVALID);
-}
-
-COLORREF SetDCPenColor(HDC dc, COLORREF color)
-{
-    return ExchangeField(dc, &DcState::dcPenColor, color & 0xFFFFFF, CLR_INVALID);
-}
-
 BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
     return ExchangeFieldEx(dc, &DcState::brushOrg, POINT{x, y}, previous);
 }
-
-BOOL GetBrushOrgEx(HDC dc, LPPOINT origin) { return ReadFieldEx(dc, &DcState::brushOrg, origin); }

@@ -176,7 +176,7 @@ struct StockFont {
     BYTE pitch;
 };
 
-// Faces of the stock fonts as the original platform names them; the font
+// Faces of the stock fonts as stored documents name them; the font
 // resolver maps them to installed metric-compatible faces.
 const StockFont kStockFonts[] = {
     {OEM_FIXED_FONT, u"Terminal", 12, FW_NORMAL, FIXED_PITCH | FF_MODERN},

@@ -1,6 +1,6 @@
 // Lines, curves, closed shapes and rectangle fills.
 //
-// Pixel rules of the original platform: a line leaves out its end point;
+// Pixel rules the drawings were made with: a line leaves out its end point;
 // Rectangle, Ellipse and their kin draw their outline through the pixels
 // from (left, top) to (right - 1, bottom - 1) and fill inside it; without a
 // pen the fill covers (left, top) up to but not including (right - 1,

@@ -638,7 +638,7 @@ int EnumFontFamiliesEx(HDC dc, LPLOGFONT filter, FONTENUMPROC callback, LPARAM d
     const FontRef probe = ResolveFont(LOGFONT{}, 1.0);
     if (!probe) return 0;
     const QString wanted = filter ? QString::fromUtf16(filter->lfFaceName) : QString();
-    // Installed families, and the original platform's names of faces that
+    // Installed families, and the stored names of faces that
     // resolve to installed ones, so stored choices find themselves.
     std::set<QString> names;
     std::set<QString> bitmapOnly;

@@ -45,7 +45,6 @@ BOOL _is6_DrawAntiAliasedEllipse(BYTE* pixels, UINT width, UINT height, UINT byt
 // Smooth text: the weight of the text colour over what lies beneath, 0..1
 // (1 opaque), one setting for the whole kit.
 void is6_SetTextTransparency(double weight);
-double is6_GetTextTransparency();
 
 // Size of one line of text in the font (DrawText's single-line measure in a
 // 100000 x 100000 rectangle); 0 x 0 for an empty text or without fonts.

@@ -84,11 +84,6 @@ void is6_SetTextTransparency(double weight)
     g_textWeight.store(weight >= 0 ? std::min(weight, 1.0) : 0.0);
 }
 
-double is6_GetTextTransparency()
-{
-    return g_textWeight.load();
-}
-
 BOOL is6_GetTextLineSize(const LOGFONT* font, LPCTSTR text, int length, SIZE* size)
 {
     if (!font || !text || !size)

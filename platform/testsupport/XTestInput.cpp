@@ -345,11 +345,6 @@ bool VsXTestWaitPlaced(HWND hwnd, DWORD milliseconds)
     }, milliseconds);
 }
 
-bool VsXTestWaitProperty(VsXWindow window, const char* property, DWORD milliseconds)
-{
-    return VsXTestWaitUntil([&] { return !VsXTestProperty(window, property).empty(); }, milliseconds);
-}
-
 std::vector<unsigned long> VsXTestProperty(VsXWindow window, const char* property)
 {
     std::vector<unsigned long> items;

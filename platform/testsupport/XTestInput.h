@@ -63,7 +63,6 @@ bool VsXTestWaitActive(VsXWindow window, DWORD milliseconds = 5000);
 // Waits until the window is mapped, the toolkit has heard so and where the
 // window manager put it, so its client coordinates are the screen's (toolkit thread only).
 bool VsXTestWaitPlaced(HWND hwnd, DWORD milliseconds = 5000);
-bool VsXTestWaitProperty(VsXWindow window, const char* property, DWORD milliseconds = 5000);
 
 bool VsXTestIsMapped(VsXWindow window);
 // Whether some client holds the pointer grabbed (an open pop-up or menu).

@@ -88,23 +88,6 @@ void CKitControl::SetChecked(BOOL checked)
     }
 }
 
-void CKitControl::SetHidden(BOOL hidden)
-{
-    hidden = hidden ? TRUE : FALSE;
-    if (m_hidden != hidden) {
-        m_hidden = hidden;
-        Changed(true);
-    }
-}
-
-void CKitControl::SetBeginGroup(BOOL begin)
-{
-    m_beginGroup = begin ? TRUE : FALSE;
-    if (m_parent)
-        m_parent->Rebuild();
-    Changed(true);
-}
-
 void CKitControl::SetIconId(UINT id)
 {
     m_iconId = id;
@@ -678,16 +661,6 @@ CKitControl* CKitCommandBar::InsertControl(std::unique_ptr<CKitControl> control,
     Rebuild();
     raw->Changed(true);
     return raw;
-}
-
-void CKitCommandBar::RemoveControl(int index)
-{
-    if (index < 0 || index >= GetControlCount())
-        return;
-    m_controls.erase(m_controls.begin() + index);
-    Rebuild();
-    if (m_pCommandBars && !m_hosted)
-        m_pCommandBars->RecalcFrameLayout();
 }
 
 int CKitCommandBar::ButtonToIndex(int button) const

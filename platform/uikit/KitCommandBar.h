@@ -56,10 +56,8 @@ public:
     BOOL GetChecked() const { return m_checked; }
     void SetChecked(BOOL checked);
     BOOL IsHidden() const { return m_hidden; }
-    void SetHidden(BOOL hidden);
     // A separator line before the control.
     BOOL GetBeginGroup() const { return m_beginGroup; }
-    void SetBeginGroup(BOOL begin);
     // The command whose icon the control shows (its own command unless set).
     UINT GetIconId() const { return m_iconId ? m_iconId : m_id; }
     void SetIconId(UINT id);
@@ -161,7 +159,6 @@ public:
     CKitControl* AddControl(int type, UINT id, const CString& caption = CString(), int before = -1);
     // Takes a control the caller made (a frame's answer to a create-control request).
     CKitControl* InsertControl(std::unique_ptr<CKitControl> control, int before = -1);
-    void RemoveControl(int index);
     // Index of the control that is the nth button (labels and combos not counted); -1 when past the end.
     int ButtonToIndex(int button) const;
 

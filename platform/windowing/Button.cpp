@@ -295,11 +295,6 @@ UINT CButton::GetState() const
     return static_cast<UINT>(SendMessage(BM_GETSTATE));
 }
 
-void CButton::SetState(BOOL highlight)
-{
-    SendMessage(BM_SETSTATE, highlight);
-}
-
 UINT CButton::GetButtonStyle() const
 {
     return GetStyle() & 0xFFFFu;

@@ -15,7 +15,6 @@ public:
     int GetCheck() const;
     void SetCheck(int check);
     UINT GetState() const;
-    void SetState(BOOL highlight);
     UINT GetButtonStyle() const;
     void SetButtonStyle(UINT style, BOOL redraw = TRUE);
     HBITMAP SetBitmap(HBITMAP bitmap);

@@ -76,7 +76,6 @@ public:
     // The wait cursor while a long operation runs.
     void BeginWaitCursor();
     void EndWaitCursor();
-    void RestoreWaitCursor();
 
     // Finds the entry of this object's tables that handles message (or, for
     // WM_COMMAND and WM_NOTIFY, the code and id); null when none does.

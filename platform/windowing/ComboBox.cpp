@@ -536,11 +536,6 @@ void CComboBox::GetLBText(int index, CString& text) const
     text = VsItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
 }
 
-int CComboBox::GetLBTextLen(int index) const
-{
-    return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(static_cast<INT_PTR>(index))));
-}
-
 int CComboBox::FindString(int startAfter, LPCTSTR text) const
 {
     return static_cast<int>(SendMessage(CB_FINDSTRING, static_cast<WPARAM>(static_cast<INT_PTR>(startAfter)), reinterpret_cast<LPARAM>(text)));
@@ -591,16 +586,6 @@ BOOL CComboBox::LimitText(int max)
     return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(max)));
 }
 
-DWORD CComboBox::GetEditSel() const
-{
-    return static_cast<DWORD>(SendMessage(CB_GETEDITSEL));
-}
-
-BOOL CComboBox::SetEditSel(int start, int end)
-{
-    return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(start, end)));
-}
-
 int CComboBox::SetItemHeight(int index, UINT height)
 {
     return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(static_cast<INT_PTR>(index)), height));
@@ -609,16 +594,6 @@ int CComboBox::SetItemHeight(int index, UINT height)
 int CComboBox::GetItemHeight(int index) const
 {
     return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(static_cast<INT_PTR>(index))));
-}
-
-int CComboBox::SetDroppedWidth(UINT width)
-{
-    return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width));
-}
-
-int CComboBox::GetDroppedWidth() const
-{
-    return static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH));
 }
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}

@@ -23,7 +23,6 @@ public:
     int SetCurSel(int index);
     int GetLBText(int index, LPTSTR buffer) const;
     void GetLBText(int index, CString& text) const;
-    int GetLBTextLen(int index) const;
     int FindString(int startAfter, LPCTSTR text) const;
     int FindStringExact(int startAfter, LPCTSTR text) const;
     int SelectString(int startAfter, LPCTSTR text);
@@ -34,12 +33,8 @@ public:
     void ShowDropDown(BOOL show = TRUE);
     BOOL GetDroppedState() const;
     BOOL LimitText(int max);
-    DWORD GetEditSel() const;
-    BOOL SetEditSel(int start, int end);
     int SetItemHeight(int index, UINT height);
     int GetItemHeight(int index) const;
-    int SetDroppedWidth(UINT width);
-    int GetDroppedWidth() const;
 
     virtual void DrawItem(LPDRAWITEMSTRUCT dis);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT mis);

@@ -292,41 +292,9 @@ void DDX_CBString(CDataExchange* dx, int nIDC, CString& value)
     }
 }
 
-void DDX_CBStringExact(CDataExchange* dx, int nIDC, CString& value)
-{
-    const HWND control = dx->PrepareCtrl(nIDC);
-    if (dx->m_bSaveAndValidate) {
-        value = VsGetWindowText(control);
-        return;
-    }
-    const LRESULT index =
-        SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
-    if (index == CB_ERR)
-        AfxSetWindowText(control, value);
-    else
-        SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
 void DDX_LBIndex(CDataExchange* dx, int nIDC, int& index)
 {
     ExchangeByMessages(dx, nIDC, index, LB_GETCURSEL, LB_SETCURSEL);
-}
-
-void DDX_LBString(CDataExchange* dx, int nIDC, CString& value)
-{
-    const HWND control = dx->PrepareCtrl(nIDC);
-    if (dx->m_bSaveAndValidate) {
-        const LRESULT index = SendMessage(control, LB_GETCURSEL, 0, 0);
-        value.Empty();
-        if (index != LB_ERR) {
-            const int length = static_cast<int>(SendMessage(control, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
-            char16_t* buffer = value.GetBuffer(length + 1);
-            SendMessage(control, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
-            value.ReleaseBuffer(length);
-        }
-    } else {
-        SendMessage(control, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
-    }
 }
 
 void DDX_Slider(CDataExchange* dx, int nIDC, int& value)
@@ -355,31 +323,8 @@ void RequireWithin(CDataExchange* dx, bool within, LPCTSTR format, const Args&..
     dx->Fail();
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue)
-{
-    RequireWithin(dx, value >= minValue && value <= maxValue, u"Please enter an integer between %d and %d.", minValue,
-                  maxValue);
-}
-
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue)
-{
-    RequireWithin(dx, value >= minValue && value <= maxValue, u"Please enter an integer between %u and %u.", minValue,
-                  maxValue);
-}
-
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, double maxValue)
 {
     RequireWithin(dx, value >= minValue && value <= maxValue, u"Please enter a number between %.*g and %.*g.", DBL_DIG,
                   minValue, DBL_DIG, maxValue);
-}
-
-void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
-{
-    if (!dx->m_bSaveAndValidate) {
-        // The edit refuses longer text while the user types.
-        if (dx->m_idLastControl && dx->m_bEditLastControl)
-            SendMessage(GetDlgItem(dx->m_pDlgWnd->m_hWnd, dx->m_idLastControl), EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
-        return;
-    }
-    RequireWithin(dx, value.GetLength() <= maxChars, u"Please enter no more than %d characters.", maxChars);
 }

@@ -47,17 +47,12 @@ void DDX_Check(CDataExchange* dx, int nIDC, int& value);
 void DDX_Radio(CDataExchange* dx, int nIDC, int& value);
 void DDX_CBIndex(CDataExchange* dx, int nIDC, int& index);
 void DDX_CBString(CDataExchange* dx, int nIDC, CString& value);
-void DDX_CBStringExact(CDataExchange* dx, int nIDC, CString& value);
 void DDX_LBIndex(CDataExchange* dx, int nIDC, int& index);
-void DDX_LBString(CDataExchange* dx, int nIDC, CString& value);
 void DDX_Slider(CDataExchange* dx, int nIDC, int& value);
 // Makes control the object of the dialog's control (once).
 void DDX_Control(CDataExchange* dx, int nIDC, CWnd& control);
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue);
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, double maxValue);
-void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
 
 // Sets a window's text only when it differs, so an unchanged value raises no notification.
 void AfxSetWindowText(HWND hwnd, LPCTSTR text);

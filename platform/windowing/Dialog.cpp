@@ -304,18 +304,6 @@ BOOL CDialog::PreTranslateMessage(MSG* msg)
     return FALSE;
 }
 
-void CDialog::NextDlgCtrl() const
-{
-    if (HWND next = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE))
-        ::SetFocus(next);
-}
-
-void CDialog::PrevDlgCtrl() const
-{
-    if (HWND previous = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE))
-        ::SetFocus(previous);
-}
-
 void CDialog::GotoDlgCtrl(CWnd* control)
 {
     if (!control)
@@ -325,27 +313,9 @@ void CDialog::GotoDlgCtrl(CWnd* control)
         control->SendMessage(EM_SETSEL, 0, -1);
 }
 
-void CDialog::SetDefID(UINT nID)
-{
-    SendMessage(DM_SETDEFID, nID);
-}
-
-DWORD CDialog::GetDefID() const
-{
-    return static_cast<DWORD>(SendMessage(DM_GETDEFID));
-}
-
 void CDialog::MapDialogRect(LPRECT rect) const
 {
     ::MapDialogRect(m_hWnd, rect);
-}
-
-void CDialogEx::SetBackgroundColor(COLORREF color, BOOL repaint)
-{
-    m_hasBackground = true;
-    m_background = color;
-    if (repaint && m_hWnd)
-        Invalidate();
 }
 
 BOOL CDialogEx::OnEraseBkgnd(CDC* dc)

@@ -27,11 +27,7 @@ public:
     virtual void OnCancel();
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    void NextDlgCtrl() const;
-    void PrevDlgCtrl() const;
     void GotoDlgCtrl(CWnd* control);
-    void SetDefID(UINT nID);
-    DWORD GetDefID() const;
     void MapDialogRect(LPRECT rect) const;
 
     UINT m_nIDTemplate = 0;
@@ -59,7 +55,6 @@ public:
     CDialogEx() = default;
     explicit CDialogEx(UINT nIDTemplate, CWnd* parent = nullptr) : CDialog(nIDTemplate, parent) {}
     explicit CDialogEx(const VsDialogTemplate* dialogTemplate, CWnd* parent = nullptr) : CDialog(dialogTemplate, parent) {}
-    void SetBackgroundColor(COLORREF color, BOOL repaint = TRUE);
 
 protected:
     afx_msg BOOL OnEraseBkgnd(CDC* dc);

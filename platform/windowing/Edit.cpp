@@ -426,11 +426,6 @@ void CEdit::SetLimitText(UINT max)
     SendMessage(EM_LIMITTEXT, max);
 }
 
-UINT CEdit::GetLimitText() const
-{
-    return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT));
-}
-
 BOOL CEdit::SetReadOnly(BOOL readOnly)
 {
     return static_cast<BOOL>(SendMessage(EM_SETREADONLY, readOnly));
@@ -446,32 +441,12 @@ int CEdit::LineIndex(int line) const
     return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(static_cast<INT_PTR>(line))));
 }
 
-int CEdit::LineLength(int charIndex) const
-{
-    return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(static_cast<INT_PTR>(charIndex))));
-}
-
-int CEdit::LineFromChar(int charIndex) const
-{
-    return static_cast<int>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(static_cast<INT_PTR>(charIndex))));
-}
-
 int CEdit::GetLine(int line, LPTSTR buffer, int maxLength) const
 {
     if (!buffer || maxLength <= 0)
         return 0;
     *reinterpret_cast<WORD*>(buffer) = static_cast<WORD>(std::min(maxLength, 0xFFFF));
     return static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer)));
-}
-
-BOOL CEdit::GetModify() const
-{
-    return static_cast<BOOL>(SendMessage(EM_GETMODIFY));
-}
-
-void CEdit::SetModify(BOOL modified)
-{
-    SendMessage(EM_SETMODIFY, modified);
 }
 
 BOOL CEdit::CanUndo() const
@@ -482,16 +457,6 @@ BOOL CEdit::CanUndo() const
 BOOL CEdit::Undo()
 {
     return static_cast<BOOL>(SendMessage(EM_UNDO));
-}
-
-void CEdit::EmptyUndoBuffer()
-{
-    SendMessage(EM_EMPTYUNDOBUFFER);
-}
-
-void CEdit::SetPasswordChar(TCHAR ch)
-{
-    SendMessage(EM_SETPASSWORDCHAR, ch);
 }
 
 void CEdit::Clear()

@@ -18,19 +18,12 @@ public:
     void ReplaceSel(LPCTSTR text, BOOL canUndo = FALSE);
     void SetLimitText(UINT max);
     void LimitText(int max = 0) { SetLimitText(static_cast<UINT>(max)); }
-    UINT GetLimitText() const;
     BOOL SetReadOnly(BOOL readOnly = TRUE);
     int GetLineCount() const;
     int LineIndex(int line = -1) const;
-    int LineLength(int charIndex = -1) const;
-    int LineFromChar(int charIndex = -1) const;
     int GetLine(int line, LPTSTR buffer, int maxLength) const;
-    BOOL GetModify() const;
-    void SetModify(BOOL modified = TRUE);
     BOOL CanUndo() const;
     BOOL Undo();
-    void EmptyUndoBuffer();
-    void SetPasswordChar(TCHAR ch);
     void Clear();
     void Copy();
     void Cut();

@@ -327,11 +327,6 @@ COLORREF* CColorDialog::GetSavedCustomColors()
     return colors;
 }
 
-void CColorDialog::SetCurrentColor(COLORREF color)
-{
-    m_cc.rgbResult = color;
-}
-
 INT_PTR CColorDialog::DoModal()
 {
     const COLORREF initial = (m_cc.Flags & CC_RGBINIT) ? m_cc.rgbResult : 0;

@@ -96,7 +96,6 @@ public:
     explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr);
     INT_PTR DoModal() override;
     COLORREF GetColor() const { return m_cc.rgbResult; }
-    void SetCurrentColor(COLORREF color);
     static COLORREF* GetSavedCustomColors();
 
     CHOOSECOLOR m_cc{};

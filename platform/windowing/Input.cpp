@@ -619,11 +619,6 @@ SHORT GetAsyncKeyState(int virtualKey)
     return virtualKey < 0 ? 0 : static_cast<SHORT>((g_keys[virtualKey] & 0x80) ? 0x8000 : 0);
 }
 
-UINT GetDoubleClickTime()
-{
-    return VsToolkitReady() ? static_cast<UINT>(QGuiApplication::styleHints()->mouseDoubleClickInterval()) : 500;
-}
-
 BOOL MessageBeep(UINT)
 {
     if (VsToolkitReady())
@@ -673,11 +668,6 @@ HWND SetActiveWindow(HWND hwnd)
         w->outer->activateWindow();
     }
     return old;
-}
-
-HWND GetForegroundWindow()
-{
-    return GetActiveWindow();
 }
 
 BOOL SetForegroundWindow(HWND hwnd)
@@ -831,19 +821,6 @@ HCURSOR SetCursor(HCURSOR cursor)
 HCURSOR GetCursor()
 {
     return t_cursor;
-}
-
-int ShowCursor(BOOL show)
-{
-    const int before = t_cursorCount;
-    t_cursorCount += show ? 1 : -1;
-    if (VsToolkitReady()) {
-        if (before >= 0 && t_cursorCount < 0)
-            QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-        else if (before < 0 && t_cursorCount >= 0)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    return t_cursorCount;
 }
 
 int VsScreenPixelsPerUnit()

@@ -32,8 +32,6 @@ HCURSOR VsRegisterCursor2x(UINT resourceId, const BYTE* bgra, int width, int hei
 // (or holds the capture); returns the previous cursor.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
-// Hides the pointer while the counter is below 0; returns the new counter.
-int ShowCursor(BOOL show);
 
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
@@ -42,7 +40,6 @@ BOOL SetCursorPos(int x, int y);
 SHORT GetKeyState(int virtualKey);
 // The same at this moment.
 SHORT GetAsyncKeyState(int virtualKey);
-UINT GetDoubleClickTime();
 
 inline constexpr UINT MB_SOUND_OK = 0x00000000;
 BOOL MessageBeep(UINT type);

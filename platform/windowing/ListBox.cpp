@@ -323,11 +323,6 @@ void CListBox::GetText(int index, CString& text) const
     text = VsItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, index);
 }
 
-int CListBox::GetTextLen(int index) const
-{
-    return static_cast<int>(SendMessage(LB_GETTEXTLEN, Index(index)));
-}
-
 int CListBox::FindString(int startAfter, LPCTSTR text) const
 {
     return static_cast<int>(SendMessage(LB_FINDSTRING, Index(startAfter), reinterpret_cast<LPARAM>(text)));

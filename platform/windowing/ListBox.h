@@ -22,7 +22,6 @@ public:
     int GetSelItems(int maxItems, LPINT items) const;
     int GetText(int index, LPTSTR buffer) const;
     void GetText(int index, CString& text) const;
-    int GetTextLen(int index) const;
     int FindString(int startAfter, LPCTSTR text) const;
     int FindStringExact(int startAfter, LPCTSTR text) const;
     int SelectString(int startAfter, LPCTSTR text);

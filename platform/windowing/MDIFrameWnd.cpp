@@ -151,20 +151,6 @@ void CMDIFrameWnd::MDIRestore(CWnd* wnd)
     OnUpdateFrameTitle(TRUE);
 }
 
-void CMDIFrameWnd::MDINext()
-{
-    std::vector<CMDIChildWnd*> children = GetMDIChildren();
-    if (children.size() > 1)
-        MDIActivate(children[1]);
-}
-
-void CMDIFrameWnd::MDIPrev()
-{
-    std::vector<CMDIChildWnd*> children = GetMDIChildren();
-    if (children.size() > 1)
-        MDIActivate(children.back());
-}
-
 void CMDIFrameWnd::FitMaximized()
 {
     if (!m_client)
@@ -321,11 +307,6 @@ void CMDIChildWnd::MDIRestore()
 {
     if (CMDIFrameWnd* frame = GetMDIFrame())
         frame->MDIRestore(this);
-}
-
-void CMDIChildWnd::MDIDestroy()
-{
-    DestroyWindow();
 }
 
 void CMDIChildWnd::ActivateFrame(int nCmdShow)

@@ -25,8 +25,6 @@ public:
     void MDIActivate(CWnd* child);
     void MDIMaximize(CWnd* child);
     void MDIRestore(CWnd* child);
-    void MDINext();
-    void MDIPrev();
     // Document windows from the active one down.
     std::vector<CMDIChildWnd*> GetMDIChildren() const;
 
@@ -71,7 +69,6 @@ public:
     void MDIActivate();
     void MDIMaximize();
     void MDIRestore();
-    void MDIDestroy();
 
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;

@@ -500,11 +500,6 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
     });
 }
 
-BOOL DrawMenuBar(HWND hwnd)
-{
-    return IsWindow(hwnd);
-}
-
 // CMenu ---------------------------------------------------------------------------
 
 CMenu::~CMenu()

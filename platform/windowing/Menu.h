@@ -107,7 +107,6 @@ UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
-BOOL DrawMenuBar(HWND hwnd);
 
 // Private to the windowing layer's item updates.
 void VsSetMenuItemText(HMENU menu, UINT position, LPCTSTR text);

@@ -101,14 +101,6 @@ LRESULT DispatchMessage(const MSG* msg)
     return result;
 }
 
-BOOL WaitMessage()
-{
-    VsThreadQueue& queue = VsThreadQueue::Current();
-    while (!queue.Wait(INFINITE)) {
-    }
-    return TRUE;
-}
-
 DWORD VsWaitForMessage(DWORD milliseconds)
 {
     return VsThreadQueue::Current().Wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
@@ -142,11 +134,6 @@ UINT VsInvokeMessage()
 DWORD GetCurrentThreadId()
 {
     return VsThreadQueue::Current().ThreadId();
-}
-
-DWORD GetMessageTime()
-{
-    return t_lastRetrieved.time;
 }
 
 DWORD GetMessagePos()

@@ -226,7 +226,7 @@ bool VsPaintsItself(const VsWindow& w)
 void VsShowNativePaint(VsWindow& w, QWidget* widget, const QRegion& region)
 {
     // A paint the window did not ask for (an exposure, a change of state)
-    // is a reason for WM_PAINT, as on the original system.
+    // is a reason for WM_PAINT, so the window redraws what it shows.
     if (!w.showPending)
         InvalidateRect(w.hwnd, nullptr, TRUE);
     w.showPending = false;

@@ -148,11 +148,6 @@ int CProgressCtrl::SetPos(int pos)
     return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(pos)));
 }
 
-int CProgressCtrl::OffsetPos(int delta)
-{
-    return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(static_cast<INT_PTR>(delta))));
-}
-
 int CProgressCtrl::SetStep(int step)
 {
     return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(static_cast<INT_PTR>(step))));
@@ -161,11 +156,6 @@ int CProgressCtrl::SetStep(int step)
 int CProgressCtrl::StepIt()
 {
     return static_cast<int>(SendMessage(PBM_STEPIT));
-}
-
-COLORREF CProgressCtrl::SetBarColor(COLORREF color)
-{
-    return static_cast<COLORREF>(SendMessage(PBM_SETBARCOLOR, 0, static_cast<LPARAM>(color)));
 }
 
 COLORREF CProgressCtrl::SetBkColor(COLORREF color)

@@ -12,10 +12,8 @@ public:
     void GetRange(int& lower, int& upper) const;
     int GetPos() const;
     int SetPos(int pos);
-    int OffsetPos(int delta);
     int SetStep(int step);
     // Advances by the step; past the upper end it starts again at the lower one.
     int StepIt();
-    COLORREF SetBarColor(COLORREF color);
     COLORREF SetBkColor(COLORREF color);
 };

@@ -266,18 +266,6 @@ BOOL GetIconInfo(HICON handle, ICONINFO* info)
     return TRUE;
 }
 
-BOOL VsGetIconSize(HICON handle, int* width, int* height)
-{
-    IconRecord* icon = Icon(handle);
-    if (!icon)
-        return FALSE;
-    if (width)
-        *width = icon->width;
-    if (height)
-        *height = icon->height;
-    return TRUE;
-}
-
 BOOL VsGetIconPixels(HICON handle, std::vector<BYTE>& bgra, int& width, int& height)
 {
     IconRecord* icon = Icon(handle);

@@ -67,7 +67,6 @@ struct ICONINFO {
 };
 // Fills the hot spot; the bitmaps are null (the pixels are blended, not masked).
 BOOL GetIconInfo(HICON icon, ICONINFO* info);
-BOOL VsGetIconSize(HICON icon, int* width, int* height);
 // The icon's pixels B, G, R, A, top row first.
 BOOL VsGetIconPixels(HICON icon, std::vector<BYTE>& bgra, int& width, int& height);
 inline constexpr UINT DI_MASK = 0x0001;

@@ -276,24 +276,9 @@ void CSliderCtrl::SetRangeMax(int maxPos, BOOL redraw)
     SendMessage(TBM_SETRANGEMAX, redraw, maxPos);
 }
 
-int CSliderCtrl::GetPageSize() const
-{
-    return static_cast<int>(SendMessage(TBM_GETPAGESIZE));
-}
-
 int CSliderCtrl::SetPageSize(int size)
 {
     return static_cast<int>(SendMessage(TBM_SETPAGESIZE, 0, size));
-}
-
-int CSliderCtrl::GetLineSize() const
-{
-    return static_cast<int>(SendMessage(TBM_GETLINESIZE));
-}
-
-int CSliderCtrl::SetLineSize(int size)
-{
-    return static_cast<int>(SendMessage(TBM_SETLINESIZE, 0, size));
 }
 
 void CSliderCtrl::SetTicFreq(int frequency)

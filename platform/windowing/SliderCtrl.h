@@ -19,10 +19,7 @@ public:
     void SetRange(int minPos, int maxPos, BOOL redraw = FALSE);
     void SetRangeMin(int minPos, BOOL redraw = FALSE);
     void SetRangeMax(int maxPos, BOOL redraw = FALSE);
-    int GetPageSize() const;
     int SetPageSize(int size);
-    int GetLineSize() const;
-    int SetLineSize(int size);
     void SetTicFreq(int frequency);
     BOOL SetTic(int position);
     void ClearTics(BOOL redraw = FALSE);

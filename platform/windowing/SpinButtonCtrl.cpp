@@ -230,11 +230,6 @@ void CSpinButtonCtrl::GetRange(int& lower, int& upper) const
     upper = static_cast<short>(LOWORD(range));
 }
 
-void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const
-{
-    SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
-}
-
 int CSpinButtonCtrl::SetPos(int pos)
 {
     return static_cast<int>(SendMessage(UDM_SETPOS, 0, MAKELPARAM(pos, 0)));

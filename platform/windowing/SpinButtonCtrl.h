@@ -4,7 +4,7 @@
 // moves the position within the range (wrapping with UDS_WRAP), writes it into
 // the buddy window with UDS_SETBUDDYINT and tells the parent with
 // WM_VSCROLL (WM_HSCROLL for UDS_HORZ) SB_THUMBPOSITION, then SB_ENDSCROLL.
-// The range runs from 100 to 0 until it is set, as on the original system.
+// The range runs from 100 to 0 until it is set (dialogs that never set it rely on that).
 
 #include "platform/windowing/Wnd.h"
 
@@ -16,7 +16,6 @@ public:
     void SetRange32(int lower, int upper);
     DWORD GetRange() const;
     void GetRange(int& lower, int& upper) const;
-    void GetRange32(int& lower, int& upper) const;
     int SetPos(int pos);
     int GetPos() const;
     int SetPos32(int pos);

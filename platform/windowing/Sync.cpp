@@ -35,13 +35,6 @@ BOOL CEvent::SetEvent()
     return TRUE;
 }
 
-BOOL CEvent::ResetEvent()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_signalled = false;
-    return TRUE;
-}
-
 BOOL CEvent::Lock(DWORD timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

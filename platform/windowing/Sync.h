@@ -29,7 +29,6 @@ class CEvent : public CSyncObject {
 public:
     explicit CEvent(BOOL initiallySignalled = FALSE, BOOL manualReset = FALSE);
     BOOL SetEvent();
-    BOOL ResetEvent();
     BOOL Lock(DWORD timeout = 0xFFFFFFFF) override;
     BOOL Unlock() override { return TRUE; }
 

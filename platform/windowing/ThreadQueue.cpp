@@ -21,7 +21,7 @@ std::mutex g_guiMutex;
 std::weak_ptr<VsThreadQueue> g_guiQueue;
 
 const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x5751);
-// Windows never fire faster than this, as on the original system.
+// Timers never fire faster than this: a 0 ms timer must not spin the loop.
 const UINT kMinimumTimerElapse = 10;
 
 // Ends the queue with its thread: messages still sent to it are answered with 0.
@@ -126,12 +126,6 @@ std::shared_ptr<VsThreadQueue> VsThreadQueue::CurrentShared()
         g_guiQueue = t_holder.queue;
     }
     return t_holder.queue;
-}
-
-std::shared_ptr<VsThreadQueue> VsThreadQueue::Gui()
-{
-    std::lock_guard<std::mutex> lock(g_guiMutex);
-    return g_guiQueue.lock();
 }
 
 bool VsThreadQueue::IsGuiThread() const

@@ -27,8 +27,6 @@ public:
     // The calling thread's queue, made on first use.
     static VsThreadQueue& Current();
     static std::shared_ptr<VsThreadQueue> CurrentShared();
-    // The queue of the thread that runs the widgets, or null before it exists.
-    static std::shared_ptr<VsThreadQueue> Gui();
 
     DWORD ThreadId() const { return m_threadId; }
     bool IsCurrentThread() const { return std::this_thread::get_id() == m_stdId; }

@@ -96,16 +96,6 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR text, CWnd* wnd, UINT_PTR nIDTool)
     }
 }
 
-void CToolTipCtrl::SetToolRect(CWnd* wnd, UINT_PTR nIDTool, LPCRECT rect)
-{
-    for (Tool& t : m_data->tools) {
-        if (wnd && t.hwnd == wnd->m_hWnd && t.id == nIDTool && rect) {
-            t.rect = *rect;
-            t.wholeClient = false;
-        }
-    }
-}
-
 int CToolTipCtrl::GetToolCount() const
 {
     return static_cast<int>(m_data->tools.size());
@@ -204,18 +194,6 @@ void CToolTipCtrl::SetDelayTime(DWORD which, int delay)
         m_data->initial = delay;
     if (which == TTDT_AUTOPOP || which == TTDT_AUTOMATIC)
         m_data->autoPop = which == TTDT_AUTOMATIC ? delay * 10 : delay;
-}
-
-int CToolTipCtrl::GetDelayTime(DWORD which) const
-{
-    return which == TTDT_AUTOPOP ? m_data->autoPop : m_data->initial;
-}
-
-int CToolTipCtrl::SetMaxTipWidth(int width)
-{
-    const int old = m_data->maxWidth;
-    m_data->maxWidth = width;
-    return old;
 }
 
 void CToolTipCtrl::Pop()

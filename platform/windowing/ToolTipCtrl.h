@@ -30,14 +30,11 @@ public:
     BOOL AddTool(CWnd* wnd, LPCTSTR text, LPCRECT rect = nullptr, UINT_PTR nIDTool = 0);
     void DelTool(CWnd* wnd, UINT_PTR nIDTool = 0);
     void UpdateTipText(LPCTSTR text, CWnd* wnd, UINT_PTR nIDTool = 0);
-    void SetToolRect(CWnd* wnd, UINT_PTR nIDTool, LPCRECT rect);
     int GetToolCount() const;
     void RelayEvent(LPMSG msg);
     void Activate(BOOL activate);
     void SetDelayTime(UINT delay);
     void SetDelayTime(DWORD which, int delay);
-    int GetDelayTime(DWORD which) const;
-    int SetMaxTipWidth(int width);
     void Pop();
     // The tool whose tip is showing; FALSE when none is.
     BOOL GetCurrentTool(LPTOOLINFO info) const;

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Dialog and control fonts of the original system resolve to a face with the
+// The dialogs' stored control fonts resolve to a face with the
 // same metrics, so dialog units and text widths come out as designed.
 void AddFontSubstitutes()
 {

@@ -93,8 +93,3 @@ void CCmdTarget::EndWaitCursor()
 {
     DoWait(-1);
 }
-
-void CCmdTarget::RestoreWaitCursor()
-{
-    DoWait(0);
-}

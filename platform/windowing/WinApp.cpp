@@ -136,11 +136,6 @@ HCURSOR CWinApp::LoadCursor(UINT resourceId) const
     return ::LoadCursor(m_hInstance, MAKEINTRESOURCE(resourceId));
 }
 
-HCURSOR CWinApp::LoadStandardCursor(LPCTSTR name) const
-{
-    return ::LoadCursor(nullptr, name);
-}
-
 void CWinApp::DoWaitCursor(int code)
 {
     VsWaitCursor(code);

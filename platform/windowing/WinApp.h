@@ -69,7 +69,6 @@ public:
     void SetProfile(CProfile* profile);
 
     HCURSOR LoadCursor(UINT resourceId) const;
-    HCURSOR LoadStandardCursor(LPCTSTR name) const;
     // 1 shows the wait cursor, -1 takes one away, 0 shows it again after a box hid it.
     virtual void DoWaitCursor(int code);
 
@@ -92,15 +91,12 @@ public:
     // The file dialog for a document's file; FALSE for Cancel.
     virtual BOOL DoPromptFileName(CString& fileName, LPCTSTR title, DWORD flags, BOOL openFileDialog,
                                   CDocTemplate* docTemplate);
-    void ParseCommandLine(CCommandLineInfo& info);
     // Carries out the start-up request: File New or opening the file; FALSE on failure.
     BOOL ProcessShellCommand(CCommandLineInfo& info);
 
     CRecentFileList* m_pRecentFileList = nullptr;
 
     afx_msg void OnFileNew();
-    afx_msg void OnFileOpen();
-    afx_msg void OnFileCloseAll();
     afx_msg BOOL OnOpenRecentFile(UINT nID);
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
     afx_msg void OnAppExit();

@@ -144,15 +144,6 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, LPCTSTR title, DWORD flags, BO
     return TRUE;
 }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& info)
-{
-    for (size_t i = 0; i < m_arguments.size(); ++i) {
-        const CString& argument = m_arguments[i];
-        const bool flag = !argument.IsEmpty() && (argument[0] == u'-' || argument[0] == u'/');
-        info.ParseParam(flag ? argument.Mid(1).GetString() : argument.GetString(), flag, i + 1 == m_arguments.size());
-    }
-}
-
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 {
     switch (info.m_nShellCommand) {
@@ -172,19 +163,6 @@ void CWinApp::OnFileNew()
 {
     if (!m_templates.empty())
         m_templates.front()->OpenDocumentFile(nullptr);
-}
-
-void CWinApp::OnFileOpen()
-{
-    CString name;
-    if (!DoPromptFileName(name, u"Open", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
-        return;
-    OpenDocumentFile(name.GetString());
-}
-
-void CWinApp::OnFileCloseAll()
-{
-    CloseAllDocuments(FALSE);
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT nID)

@@ -921,11 +921,6 @@ HWND GetWindow(HWND hwnd, UINT command)
     });
 }
 
-HWND GetTopWindow(HWND hwnd)
-{
-    return GetWindow(hwnd, GW_CHILD);
-}
-
 BOOL IsChild(HWND parent, HWND hwnd)
 {
     return VsOnWindowThread(hwnd, [parent](VsWindow& w) -> BOOL {

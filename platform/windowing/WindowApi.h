@@ -18,8 +18,6 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
-// Waits until a message arrives.
-BOOL WaitMessage();
 // Waits at most milliseconds for a message; WAIT_OBJECT_0 when one arrived,
 // WAIT_TIMEOUT otherwise. Messages sent from other threads are served meanwhile.
 DWORD VsWaitForMessage(DWORD milliseconds);
@@ -29,7 +27,6 @@ DWORD GetCurrentThreadId();
 // True on the thread that runs the widget toolkit; before the toolkit exists,
 // on the process's first thread.
 bool VsIsUiThread();
-DWORD GetMessageTime();
 DWORD GetMessagePos();
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -66,7 +63,6 @@ HWND GetAncestor(HWND hwnd, UINT flags);
 BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetDlgItem(HWND dialog, int nID);
 int GetDlgCtrlID(HWND hwnd);
-HWND GetTopWindow(HWND hwnd);
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 LONG GetWindowLong(HWND hwnd, int index);
@@ -92,7 +88,6 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
-HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();

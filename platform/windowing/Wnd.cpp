@@ -140,11 +140,6 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* parent)
     return control ? SubclassWindow(control) : FALSE;
 }
 
-HWND CWnd::UnsubclassWindow()
-{
-    return Detach();
-}
-
 BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT nID,
                   void*)
 {

@@ -42,7 +42,6 @@ public:
     HWND Detach();
     BOOL SubclassWindow(HWND hwnd);
     BOOL SubclassDlgItem(UINT nID, CWnd* parent);
-    HWND UnsubclassWindow();
 
     // Creation and destruction -------------------------------------------------
     virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,

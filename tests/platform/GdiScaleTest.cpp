@@ -437,7 +437,7 @@ TEST(GdiScale, TheBitsOfACompatibleBitmapAreReadAndWrittenInUnits)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biHeight = -3;
     std::vector<uint32_t> words(12);
-    SelectObject(buffer.memory, buffer.old);  // as the original platform asks
+    SelectObject(buffer.memory, buffer.old);  // a selected bitmap cannot be read
     ASSERT_EQ(GetDIBits(window.dc, buffer.bitmap, 0, 3, words.data(), &info, DIB_RGB_COLORS), 3);
     EXPECT_EQ(words[2 * 4 + 1] & 0xFFFFFF, 0x0A141Eu);
     EXPECT_EQ(words[0] & 0xFFFFFF, 0xFFFFFFu);

@@ -42,8 +42,8 @@ protected:
 const std::vector<BYTE> kWhite = {255, 255, 255}, kRed = {255, 0, 0}, kBlue = {0, 0, 255};
 
 // An EMF at 100 pixels an inch of w × h pixels with a red filled rectangle
-// from (10, 5) to (30, 15) without outline (which, as on the original
-// platform, leaves the right and bottom edges out) and a blue triangle.
+// from (10, 5) to (30, 15) without outline (which leaves the right and
+// bottom edges out) and a blue triangle.
 Bytes DrawingEmf(UINT w, UINT h)
 {
     ByteBuilder b;

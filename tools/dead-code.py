@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Lists functions of the program and the engine that nothing calls.
+
+A function is a candidate when its symbol is defined in a product object of
+the build and no relocation of any object (product, tests, benchmarks) names
+it, and its name occurs at most twice in the sources (its declaration and its
+definition): a call from a test, a benchmark, a fuzz target or a tool, or a
+second overload, counts as a use. Part of the house's hygiene: each candidate
+is deleted, or kept with a one-line comment saying why.
+
+  tools/dead-code.py [BUILD_DIR]     (default build/asan, built with tests)
+"""
+
+import collections
+import os
+import re
+import subprocess
+import sys
+
+top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build", "asan"))
+PRODUCT = ("VistrelLowerFloors.dir", "VistrelCore.dir", "TorvaneDll_U.dir", "Vistrel.dir", "VistrelPlatform.dir")
+
+
+def objects():
+    for folder, _, files in os.walk(build):
+        for name in files:
+            if name.endswith(".o"):
+                yield os.path.join(folder, name)
+
+
+def run(command, paths):
+    out = []
+    for i in range(0, len(paths), 200):
+        out.append(subprocess.run(command + paths[i:i + 200], capture_output=True, text=True).stdout)
+    return "\n".join(out)
+
+
+every = list(objects())
+product = [path for path in every if any(part in path for part in PRODUCT)]
+defined = {line.split()[2] for line in run(["nm", "--defined-only"], product).splitlines()
+           if len(line.split()) == 3 and line.split()[1] in "TW"}
+referenced = set()
+for line in run(["objdump", "-r"], every).splitlines():
+    fields = line.split()
+    if len(fields) >= 3 and fields[1].startswith("R_X86_64"):
+        referenced.add(re.sub(r"[-+]0x[0-9a-f]+$", "", fields[2]))
+unused = sorted(defined - referenced)
+demangled = subprocess.run(["c++filt"], input="\n".join(unused), capture_output=True, text=True).stdout.splitlines()
+
+sources = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.py", "*.sh"], cwd=top, capture_output=True,
+                         text=True).stdout.split()
+tokens = collections.Counter()
+for path in sources:
+    with open(os.path.join(top, path), errors="replace") as source:
+        tokens.update(re.findall(r"\b[A-Za-z_]\w*\b", source.read()))
+
+dead = set()
+for name in demangled:
+    if name.startswith(("_", "std::", "typeinfo", "vtable", "guard variable")) or "thunk" in name or "[clone" in name:
+        continue
+    parts = re.sub(r"<[^()]*>", "", re.sub(r"\(.*", "", name)).split("::")
+    bare = parts[-1]
+    if bare.startswith(("~", "operator")) or not re.fullmatch(r"[A-Za-z_]\w*", bare):
+        continue
+    # Members of a library's classes (Qt's, the script engine's) are its own.
+    if parts[0] == "AngelScript" or parts[0].startswith("Q"):
+        continue
+    if any(tokens[part] == 0 for part in parts[:-1]):
+        continue
+    if tokens[bare] <= 2:
+        dead.add(re.sub(r"\(.*", "", name))
+for name in sorted(dead):
+    print(name)
+print(f"{len(dead)} functions that nothing calls", file=sys.stderr)
