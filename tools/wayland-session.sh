@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wayland desktop of its own, as on a Wayland
 # session: a headless sway with Xwayland (the command's DISPLAY), a D-Bus
-# session bus, PipeWire and the desktop portal (xdg-desktop-portal with its
+# session bus, PipeWire with its session manager and the desktop portal (xdg-desktop-portal with its
 # wlroots back end for screenshots and screen casts, and the GTK one for
 # permission questions).
 #   tools/wayland-session.sh COMMAND [ARGS...]
@@ -32,7 +32,7 @@ if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2
   exit 2
 fi
-for tool in sway Xwayland dbus-daemon dbus-send pipewire grim; do
+for tool in sway Xwayland dbus-daemon dbus-send pipewire pw-cli wireplumber grim; do
   if ! command -v "$tool" >/dev/null; then
     echo "$0: $tool is not installed (tools/setup.sh installs it)" >&2
     exit 1
@@ -179,6 +179,14 @@ start_service() {
 "${with_us[@]}" pipewire >"$here/pipewire.log" 2>&1 &
 children+=("$!")
 wait_for "pipewire" '[ -S "$ownrun/pipewire-0" ]' "${children[-1]}"
+# The session manager links a screen cast's reader to the stream the portal
+# shares, as on a desktop; it is ready once it has made the default metadata.
+"${with_us[@]}" wireplumber >"$here/wireplumber.log" 2>&1 &
+children+=("$!")
+if ! wait_for "wireplumber" 'pw-cli ls Metadata 2>/dev/null | grep -q default' "${children[-1]}"; then
+  cat "$here/wireplumber.log" >&2
+  exit 1
+fi
 start_service org.freedesktop.impl.portal.PermissionStore "$libexec/xdg-permission-store" --replace
 # The screen cast shares the only output without a chooser to answer, as a
 # desktop does once the person has allowed it.
