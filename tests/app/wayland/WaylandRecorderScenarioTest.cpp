@@ -71,8 +71,9 @@ TEST_F(WaylandRecorderScenario, WithThePortalStoppedStartSaysWhyAndRecordsNothin
     Act([&] { ::PostMessage(frame->m_hWnd, WM_HOTKEY, ID_HOTKEY_RECORDER_START, 0); },
         [&] { return g_recorderMessages > 0; }, 40000);
     EXPECT_EQ(g_recorderMessages, 1);
-    EXPECT_EQ(g_recorderMessage.Left(44), CString(u"The desktop did not allow screen recording: "));
-    EXPECT_NE(g_recorderMessage.Find(u"not running"), -1) << g_recorderMessage.ToUtf8();
+    // A missing portal is not a refusal: the message says which it is, as a screenshot's does.
+    EXPECT_EQ(g_recorderMessage,
+              CString(u"Screen recording did not start: the desktop's screen cast portal is not running or not available."));
     EXPECT_EQ(recorder->GetState(), CRecordCapture::stateStopped);
     EXPECT_EQ(recorder->Capture().FramesGrabbed(), 0);
     EXPECT_TRUE(recorder->GetRecordedFiles().empty());
