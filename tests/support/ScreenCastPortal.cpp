@@ -225,8 +225,8 @@ public:
     ~ScreenSource()
     {
         if (!m_loop) return;
+        DropStream();
         pw_thread_loop_stop(m_loop);
-        if (m_stream) pw_stream_destroy(m_stream);
         if (m_core) pw_core_disconnect(m_core);
         if (m_context) pw_context_destroy(m_context);
         pw_thread_loop_destroy(m_loop);
@@ -234,8 +234,8 @@ public:
 
     std::atomic<bool> cursor{false};
 
-    // Starts the source; its node once PipeWire has made it, else 0.
-    uint32_t Start(std::string* why)
+    // Connects to PipeWire; false when it is not running.
+    bool Start(std::string* why)
     {
         pw_init(nullptr, nullptr);
         m_loop = pw_thread_loop_new("screen-cast-source", nullptr);
@@ -243,8 +243,20 @@ public:
         m_core = pw_context_connect(m_context, nullptr, 0);
         if (!m_core) {
             *why = "PipeWire is not running";
-            return 0;
+            return false;
         }
+        m_timer = pw_loop_add_timer(pw_thread_loop_get_loop(m_loop), &ScreenSource::Tick, this);
+        pw_thread_loop_start(m_loop);
+        return true;
+    }
+
+    // A new stream for a session, as the portal makes one for each (the
+    // buffers a gone reader kept never come back to a stream): its node
+    // once PipeWire has made it, else 0. The session's stream before it ends.
+    uint32_t NewStream()
+    {
+        pw_thread_loop_lock(m_loop);
+        DropStreamLocked();
         m_stream = pw_stream_new(m_core, "Screen cast stand-in",
                                  pw_properties_new(PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_MEDIA_TYPE, "Video",
                                                    PW_KEY_MEDIA_CATEGORY, "Source", PW_KEY_MEDIA_ROLE, "Screen",
@@ -258,7 +270,6 @@ public:
             return e;
         }();
         pw_stream_add_listener(m_stream, &m_listener, &events, this);
-        m_timer = pw_loop_add_timer(pw_thread_loop_get_loop(m_loop), &ScreenSource::Tick, this);
 
         uint8_t bytes[1024];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(bytes, sizeof(bytes));
@@ -271,8 +282,6 @@ public:
             SPA_FORMAT_VIDEO_format, SPA_POD_Id(SPA_VIDEO_FORMAT_BGRx), SPA_FORMAT_VIDEO_size,
             SPA_POD_Rectangle(&size), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
             SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest)));
-        pw_thread_loop_lock(m_loop);
-        pw_thread_loop_start(m_loop);
         const int connected =
             pw_stream_connect(m_stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
                               pw_stream_flags(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS), &format, 1);
@@ -283,11 +292,27 @@ public:
             if (node == 0) pw_thread_loop_timed_wait(m_loop, 1);
         }
         pw_thread_loop_unlock(m_loop);
-        if (node == 0) *why = "PipeWire made no node for the screen";
         return node;
     }
 
+    void DropStream()
+    {
+        pw_thread_loop_lock(m_loop);
+        DropStreamLocked();
+        pw_thread_loop_unlock(m_loop);
+    }
+
 private:
+    void DropStreamLocked()
+    {
+        if (!m_stream) return;
+        m_streaming = false;
+        Arm(0);
+        spa_hook_remove(&m_listener);
+        pw_stream_destroy(m_stream);
+        m_stream = nullptr;
+    }
+
     static void StateChanged(void* data, pw_stream_state, pw_stream_state state, const char* error)
     {
         auto* self = static_cast<ScreenSource*>(data);
@@ -305,7 +330,8 @@ private:
                          double(self->m_copyNs) / 1e6 / double(self->m_frames));
             self->m_frames = 0;
         }
-        self->Arm(state == PW_STREAM_STATE_STREAMING ? 1 : 0);
+        self->m_streaming = state == PW_STREAM_STATE_STREAMING;
+        self->Arm(self->m_streaming ? 1 : 0);
     }
 
     // The next copy in ns nanoseconds (at least 1), or none when 0. A copy
@@ -342,12 +368,18 @@ private:
         pw_stream_update_params(self->m_stream, &buffers, 1);
     }
 
-    static void Tick(void* data, uint64_t) { pw_stream_trigger_process(static_cast<ScreenSource*>(data)->m_stream); }
+    // A copy asked for before the reader went waits for the next one.
+    static void Tick(void* data, uint64_t)
+    {
+        auto* self = static_cast<ScreenSource*>(data);
+        if (self->m_streaming) pw_stream_trigger_process(self->m_stream);
+    }
 
     static void Process(void* data)
     {
         auto* self = static_cast<ScreenSource*>(data);
         const long long period = 1000000000LL * self->m_rate.denom / std::max<uint32_t>(self->m_rate.num, 1);
+        if (!self->m_streaming) return;
         pw_buffer* buffer = pw_stream_dequeue_buffer(self->m_stream);
         // Every buffer with the reader: another try soon.
         if (!buffer) {
@@ -397,6 +429,8 @@ private:
     spa_hook m_listener{};
     spa_source* m_timer = nullptr;
     spa_fraction m_rate{60, 1};
+    // Only the loop's thread reads and writes it.
+    bool m_streaming = false;
     int m_width = 0, m_height = 0;
     // Frames sent since the stream last started, and their screen copies' time.
     uint64_t m_frames = 0;
@@ -455,8 +489,8 @@ const QString kScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
 
 class ScreenCastPortal : public QDBusVirtualObject {
 public:
-    ScreenCastPortal(ScreenSource& source, uint node, int width, int height)
-        : m_source(source), m_node(node), m_width(width), m_height(height)
+    ScreenCastPortal(ScreenSource& source, int width, int height)
+        : m_source(source), m_width(width), m_height(height)
     {
     }
 
@@ -478,6 +512,10 @@ public:
         if ((interface == QStringLiteral("org.freedesktop.portal.Session") ||
              interface == QStringLiteral("org.freedesktop.portal.Request")) &&
             member == QStringLiteral("Close")) {
+            if (message.path() == m_session) {
+                m_source.DropStream();
+                m_session.clear();
+            }
             bus.send(message.createReply());
             return true;
         }
@@ -496,7 +534,9 @@ public:
         }
         if (member == QStringLiteral("Start")) {
             Stream stream;
-            stream.node = m_node;
+            stream.node = m_source.NewStream();
+            if (stream.node == 0) return Error(bus, message, QStringLiteral("org.freedesktop.portal.Error.Failed"));
+            m_session = args.value(0).value<QDBusObjectPath>().path();
             stream.properties.insert(QStringLiteral("position"), QVariant::fromValue(Pair{0, 0}));
             stream.properties.insert(QStringLiteral("size"), QVariant::fromValue(Pair{m_width, m_height}));
             stream.properties.insert(QStringLiteral("source_type"), uint(1));
@@ -567,7 +607,8 @@ private:
     }
 
     ScreenSource& m_source;
-    uint m_node;
+    // The session whose stream runs.
+    QString m_session;
     int m_width, m_height;
 };
 
@@ -591,14 +632,13 @@ int main(int argc, char** argv)
     FILE* log = argc > 3 ? std::fopen(argv[1], "w") : nullptr;
     if (argc > 1 && !log) return Fail("usage: screencast_portal [LOG X Y]");
     ScreenSource source(screen, log, argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 0);
-    const uint32_t node = source.Start(&why);
-    if (node == 0) return Fail(why);
-    ScreenCastPortal portal(source, node, screen.Width(), screen.Height());
+    if (!source.Start(&why)) return Fail(why);
+    ScreenCastPortal portal(source, screen.Width(), screen.Height());
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(kObject, &portal, QDBusConnection::SubPath))
         return Fail("the portal's object is taken");
     if (!bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")))
         return Fail("the portal's name is taken: " + bus.lastError().message().toStdString());
-    std::fprintf(stderr, "screencast_portal: sharing %dx%d as node %u\n", screen.Width(), screen.Height(), node);
+    std::fprintf(stderr, "screencast_portal: sharing %dx%d\n", screen.Width(), screen.Height());
     return app.exec();
 }
