@@ -9,7 +9,7 @@
 #
 # The command sees WAYLAND_DISPLAY (an absolute socket path), DISPLAY,
 # DBUS_SESSION_BUS_ADDRESS, XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=sway,
-# SWAYSOCK, and VISTREL_PORTAL_PID, the desktop portal's process, for tests
+# SWAYSOCK, PIPEWIRE_RUNTIME_DIR, and VISTREL_PORTAL_PID, the desktop portal's process, for tests
 # that stop it. The bus activates nothing: a stopped portal stays stopped.
 # The screen is 1280x1024 unless VISTREL_WAYLAND_SIZE gives another (WxH).
 #
@@ -137,6 +137,8 @@ export DISPLAY=$(cat "$swayrun/display")
 export WAYLAND_DISPLAY=$socket
 export SWAYSOCK=$(ls "$swayrun"/sway-ipc.* | head -n 1)
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway XDG_RUNTIME_DIR=$ownrun
+# PipeWire's socket stays found by a test that gives the program a runtime folder of its own.
+export PIPEWIRE_RUNTIME_DIR=$ownrun
 if [ ${#as_session_user[@]} -gt 0 ]; then
   "${as_session_user[@]}" env DISPLAY="$DISPLAY" xhost +si:localuser:root >/dev/null
 fi

@@ -550,7 +550,8 @@ public:
             const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
-            const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+            const char* runtime = std::getenv("PIPEWIRE_RUNTIME_DIR");
+            if (!runtime || !*runtime) runtime = std::getenv("XDG_RUNTIME_DIR");
             std::snprintf(address.sun_path, sizeof address.sun_path, "%s/pipewire-0", runtime ? runtime : "");
             if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
                 if (fd >= 0) close(fd);
