@@ -11,6 +11,7 @@
 #include "app/Resource.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Profile.h"
 #include "platform/windowing/Dialog.h"
 #include "raster/ISImageEx.h"
 #include "platform/testsupport/TestInput.h"
@@ -168,6 +169,9 @@ TEST_F(WaylandRecorderScenario, StartRecordsTheDesktopsStreamAndStopOffersItsFra
     EXPECT_GE(recorded.load(), 20);
     EXPECT_LE(recorded.load(), 40);
     EXPECT_EQ(readable.load(), recorded.load()) << "every frame decodes at the hole's size";
+    // The desktop's permission is kept for the next recording.
+    EXPECT_EQ(AfxGetAppProfile().GetProfileString(u"Settings", u"ScreenCastRestoreToken", u""),
+              CString(u"stand-in-monitor"));
 
     // The stream is given back once the recording ends: the stand-in sends nothing more.
     const auto size = [&] {
