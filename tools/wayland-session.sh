@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wayland desktop of its own, as on a Wayland
 # session: a headless sway with Xwayland (the command's DISPLAY), a D-Bus
-# session bus, PipeWire with its session manager and the desktop portal (xdg-desktop-portal with its
-# wlroots back end for screenshots and screen casts, and the GTK one for
-# permission questions).
+# session bus, PipeWire with its session manager (WirePlumber) and the
+# desktop portal (xdg-desktop-portal with its wlroots back end for
+# screenshots and screen casts, and the GTK one for permission questions).
 #   tools/wayland-session.sh COMMAND [ARGS...]
 # Everything it starts ends with it; the command's exit status is kept.
 #
 # The command sees WAYLAND_DISPLAY (an absolute socket path), DISPLAY,
 # DBUS_SESSION_BUS_ADDRESS, XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=sway,
-# SWAYSOCK, PIPEWIRE_RUNTIME_DIR, and VISTREL_PORTAL_PID, the desktop portal's process, for tests
-# that stop it. The bus activates nothing: a stopped portal stays stopped.
+# SWAYSOCK, PIPEWIRE_RUNTIME_DIR, and VISTREL_PORTAL_PID, the desktop
+# portal's process, for tests that stop it. The bus activates nothing: a
+# stopped portal stays stopped.
 # The screen is 1280x1024 unless VISTREL_WAYLAND_SIZE gives another (WxH).
 #
 # sway refuses to run as root, and Xwayland lets only its own user connect;
@@ -137,7 +138,8 @@ export DISPLAY=$(cat "$swayrun/display")
 export WAYLAND_DISPLAY=$socket
 export SWAYSOCK=$(ls "$swayrun"/sway-ipc.* | head -n 1)
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway XDG_RUNTIME_DIR=$ownrun
-# PipeWire's socket stays found by a test that gives the program a runtime folder of its own.
+# PipeWire's socket stays found by a test that gives the program a runtime
+# folder of its own.
 export PIPEWIRE_RUNTIME_DIR=$ownrun
 if [ ${#as_session_user[@]} -gt 0 ]; then
   "${as_session_user[@]}" env DISPLAY="$DISPLAY" xhost +si:localuser:root >/dev/null
@@ -183,7 +185,8 @@ children+=("$!")
 wait_for "pipewire" '[ -S "$ownrun/pipewire-0" ]' "${children[-1]}"
 # The session manager links a screen cast's reader to the stream the portal
 # shares, as on a desktop; it is ready once it has made the default metadata.
-"${with_us[@]}" wireplumber >"$here/wireplumber.log" 2>&1 &
+# What it remembers stays in the session's folder.
+XDG_STATE_HOME="$here/state" "${with_us[@]}" wireplumber >"$here/wireplumber.log" 2>&1 &
 children+=("$!")
 if ! wait_for "wireplumber" 'pw-cli ls Metadata 2>/dev/null | grep -q default' "${children[-1]}"; then
   cat "$here/wireplumber.log" >&2
