@@ -4,11 +4,12 @@
 // this program takes the portal's name on the session bus and answers the
 // ScreenCast interface as the portal does: CreateSession, SelectSources,
 // Start and OpenPipeWireRemote, each request answered with the Request
-// object's Response signal, and the interface's properties. The stream it
-// shares is a PipeWire video source of the real screen: at the rate the
-// stream negotiated, it copies the compositor's output through wlroots'
-// screen copy protocol into shared-memory buffers (memfd) PipeWire hands
-// to the reader. It serves one shared monitor, the compositor's first output.
+// object's Response signal, and the interface's properties. Each session's
+// Start makes a PipeWire video source of the real screen: it copies each
+// frame the compositor shows (at most at the negotiated rate, the output's
+// 60 a second) through wlroots' screen copy protocol into shared-memory
+// buffers (memfd) that PipeWire hands to the reader. It shares one monitor,
+// the compositor's first output, and one session's stream at a time.
 //   screencast_portal     (in the session of tools/wayland-session.sh, once
 //                          the real portal is stopped)
 //   screencast_portal LOG X Y
