@@ -311,6 +311,12 @@ TEST_P(RecordStreamSequence, TenSecondsHoldEveryColourOfTheScreenInTurnAtTheRate
         if (j > 0) longestGapMs = std::max(longestGapMs, double(sent[j].done - sent[j - 1].done) / 1e6);
     }
     const double spanS = double(grabbedAt.back() - grabbedAt.front()) / 1e9;
+    // The checks above go by what the stream carried: a stream that carried
+    // little would pass them. It kept up with the recorder, and the
+    // recording shows the screen's hundred colours but for a few the
+    // compositor may have copied no picture of.
+    EXPECT_GE(spanS > 0 ? streamed / spanS : 0.0, double(rate)) << "the stream's frames a second";
+    EXPECT_GE(changes, kSeconds * 10 - 10);
     RecordProperty("open_ms", std::to_string(openMs));
     RecordProperty("oldest_ms", std::to_string(oldestMs));
     std::printf("%d frames a second: %zu frames, %d colour changes, opened in %.0f ms; the oldest frame %.1f ms "
