@@ -58,8 +58,8 @@ public:
     virtual void DrawCursor(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch) = 0;
     // Readies the grabber for a recording of the rectangle, on the window's
     // thread before the loop starts; false when the screen cannot be read,
-    // *why then saying why in words to follow "The desktop did not allow
-    // screen recording: ". cursor: the recording shows the pointer.
+    // *why then saying why in words to follow "Screen recording did not
+    // start: ". cursor: the recording shows the pointer.
     virtual bool Begin(const RecordRect& rect, bool cursor, CString* why)
     {
         (void)rect;

@@ -423,7 +423,7 @@ void CRecordDlg::StartPause()
         // the desktop may refuse: then nothing starts.
         CString why;
         if (!m_capture.Grabber().Begin(GetCaptureRect(), m_capture.includeCursor.load() != 0, &why)) {
-            AfxMessageBox(CString(u"The desktop did not allow screen recording: ") + why + u".",
+            AfxMessageBox(CScreenSnapshot::RefusalText(CScreenSnapshot::Use::recording, why),
                           MB_OK | MB_ICONEXCLAMATION);
             return;
         }

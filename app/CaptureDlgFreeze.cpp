@@ -37,7 +37,7 @@ CString ICaptureScreen::Refusal() { return CScreenSnapshot::Refusal(); }
 
 void TellScreenRefused(const CString& reason)
 {
-    AfxMessageBox(CString(u"No screenshot was taken: ") + reason + u".", MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(CScreenSnapshot::RefusalText(CScreenSnapshot::Use::screenshot, reason), MB_OK | MB_ICONEXCLAMATION);
 }
 
 HICON ICaptureScreen::Cursor(CPoint* position)

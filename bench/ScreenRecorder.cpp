@@ -7,6 +7,15 @@
 // missed in that time are counted apart. Run under Xvfb at 1920 x 1080 (and
 // 3840 x 2160), e.g.
 //   xvfb-run -n 75 -s "-screen 0 1920x1080x24" build/release/bin/bench_ScreenRecorder
+// The desktop's screen stream beside the X read (BM_RecorderX11,
+// BM_RecorderStream, BM_StreamStart) needs a Wayland session whose portal
+// shares a screen; the test session's wlroots portal shares none, so the
+// tests' stand-in portal takes its place:
+//   VISTREL_WAYLAND_SIZE=1920x1080 tools/wayland-session.sh sh -c 'kill $VISTREL_PORTAL_PID;
+//     build/asan/bin/screencast_portal & sleep 2;
+//     build/release/bin/bench_ScreenRecorder --benchmark_filter="Recorder(X11|Stream)|StreamStart"'
+// The processor time counted is the recorder's process alone, on either
+// road: the X server's copy and the compositor's are not in it.
 
 #include "animation/RecordCapture.h"
 #include "animation/RecordStreamGrabber.h"

@@ -6,8 +6,9 @@
 #
 # Set by the include file: vistrel_exe, vistrel_listing, vistrel_workdir,
 # vistrel_name_prefix, vistrel_env, vistrel_config_home, vistrel_labels,
-# vistrel_launcher (a command each case runs under, or empty), vistrel_lock
-# and vistrel_per_case.
+# vistrel_launcher (a command each case runs under, or empty), vistrel_lock,
+# vistrel_per_case and vistrel_serial (a pattern of the names of tests that
+# run with no other test beside them, or empty).
 
 if(NOT EXISTS "${vistrel_exe}")
   add_test("${vistrel_name_prefix}NOT_BUILT" "${vistrel_exe}")
@@ -50,6 +51,9 @@ function(vistrel_register name filter)
     set_tests_properties("${name}" PROPERTIES RESOURCE_GROUPS "displays:1")
   elseif(vistrel_lock)
     set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK "${vistrel_lock}")
+  endif()
+  if(vistrel_serial AND name MATCHES "${vistrel_serial}")
+    set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
   endif()
   if(vistrel_per_case)
     # A suite's skipped case must not hide its failed ones, so only a test of

@@ -19,6 +19,8 @@ packages=(
   clang libclang-rt-14-dev lld
   python3-psd-tools poppler-utils libmagick++-6.q16-dev
   sway xwayland dbus-daemon dbus-bin pipewire-bin x11-xserver-utils grim qt6-wayland procps python3
+  # the Wayland recorder tests' session manager, and the screen copy client of their stand-in portal
+  wireplumber libwayland-dev
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   # the capture tools bench_CaptureRoad measures beside the program (import is ImageMagick's)
   scrot maim flameshot

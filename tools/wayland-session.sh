@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wayland desktop of its own, as on a Wayland
 # session: a headless sway with Xwayland (the command's DISPLAY), a D-Bus
-# session bus, PipeWire and the desktop portal (xdg-desktop-portal with its
-# wlroots back end for screenshots and screen casts, and the GTK one for
-# permission questions).
+# session bus, PipeWire with its session manager (WirePlumber) and the
+# desktop portal (xdg-desktop-portal with its wlroots back end for
+# screenshots and screen casts, and the GTK one for permission questions).
 #   tools/wayland-session.sh COMMAND [ARGS...]
 # Everything it starts ends with it; the command's exit status is kept.
 #
 # The command sees WAYLAND_DISPLAY (an absolute socket path), DISPLAY,
 # DBUS_SESSION_BUS_ADDRESS, XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=sway,
-# SWAYSOCK, and VISTREL_PORTAL_PID, the desktop portal's process, for tests
-# that stop it. The bus activates nothing: a stopped portal stays stopped.
+# SWAYSOCK, PIPEWIRE_RUNTIME_DIR, and VISTREL_PORTAL_PID, the desktop
+# portal's process, for tests that stop it. The bus activates nothing: a
+# stopped portal stays stopped.
 # The screen is 1280x1024 unless VISTREL_WAYLAND_SIZE gives another (WxH).
 #
 # sway refuses to run as root, and Xwayland lets only its own user connect;
@@ -32,7 +33,7 @@ if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2
   exit 2
 fi
-for tool in sway Xwayland dbus-daemon dbus-send pipewire grim; do
+for tool in sway Xwayland dbus-daemon dbus-send pipewire pw-cli wireplumber grim; do
   if ! command -v "$tool" >/dev/null; then
     echo "$0: $tool is not installed (tools/setup.sh installs it)" >&2
     exit 1
@@ -137,6 +138,9 @@ export DISPLAY=$(cat "$swayrun/display")
 export WAYLAND_DISPLAY=$socket
 export SWAYSOCK=$(ls "$swayrun"/sway-ipc.* | head -n 1)
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway XDG_RUNTIME_DIR=$ownrun
+# PipeWire's socket stays found by a test that gives the program a runtime
+# folder of its own.
+export PIPEWIRE_RUNTIME_DIR=$ownrun
 if [ ${#as_session_user[@]} -gt 0 ]; then
   "${as_session_user[@]}" env DISPLAY="$DISPLAY" xhost +si:localuser:root >/dev/null
 fi
@@ -179,6 +183,15 @@ start_service() {
 "${with_us[@]}" pipewire >"$here/pipewire.log" 2>&1 &
 children+=("$!")
 wait_for "pipewire" '[ -S "$ownrun/pipewire-0" ]' "${children[-1]}"
+# The session manager links a screen cast's reader to the stream the portal
+# shares, as on a desktop; it is ready once it has made the default metadata.
+# What it remembers stays in the session's folder.
+XDG_STATE_HOME="$here/state" "${with_us[@]}" wireplumber >"$here/wireplumber.log" 2>&1 &
+children+=("$!")
+if ! wait_for "wireplumber" 'pw-cli ls Metadata 2>/dev/null | grep -q default' "${children[-1]}"; then
+  cat "$here/wireplumber.log" >&2
+  exit 1
+fi
 start_service org.freedesktop.impl.portal.PermissionStore "$libexec/xdg-permission-store" --replace
 # The screen cast shares the only output without a chooser to answer, as a
 # desktop does once the person has allowed it.

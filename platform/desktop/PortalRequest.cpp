@@ -136,7 +136,7 @@ bool PortalRequest(QDBusConnection& bus, const QString& interface, const QString
         return refuse(QStringLiteral("the desktop gave no answer within a minute"));
     }
     if (response.code == 1) return refuse(QStringLiteral("the request was cancelled"));
-    if (response.code != 0) return refuse(QStringLiteral("the request was refused"));
+    if (response.code != 0) return refuse(QStringLiteral("the desktop did not allow it"));
     answer->results = response.results;
     return true;
 }

@@ -16,8 +16,8 @@ extern const QString kPortalObject;
 
 struct PortalAnswerData {
     QVariantMap results;
-    // Set when the request failed: why, in words to follow a sentence such
-    // as "The desktop did not allow a screenshot: ".
+    // Set when the request failed: why, in words for
+    // CScreenSnapshot::RefusalText ("No screenshot was taken: ").
     QString why;
 };
 

@@ -232,6 +232,13 @@ bool CScreenSnapshot::Capture(int left, int top, int width, int height, BYTE* to
 
 CString CScreenSnapshot::Refusal() { return t_refusal; }
 
+CString CScreenSnapshot::RefusalText(Use use, const CString& why)
+{
+    const CString outcome = use == Use::recording ? CString(u"Screen recording did not start: ")
+                                                  : CString(u"No screenshot was taken: ");
+    return outcome + why + u".";
+}
+
 void CScreenSnapshot::Install()
 {
     static DisplaySource source;

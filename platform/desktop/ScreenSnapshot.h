@@ -32,10 +32,16 @@ public:
     // display's size, of which the rectangle is copied. A refused or missing
     // portal gives false and Refusal says why.
     static bool Capture(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch);
-    // Why the calling thread's last Capture on the portal failed, in words to
-    // follow "No screenshot was taken: "; empty after one that succeeded
-    // or did not ask the portal.
+    // Why the calling thread's last Capture on the portal failed, in words
+    // for RefusalText; empty after one that succeeded or did not ask the portal.
     static CString Refusal();
+
+    // What a person is told when the desktop gave no screen: what did not
+    // happen, then why, as the portal's requests say it ("the desktop's
+    // screenshot portal is not running or not available", "the desktop did
+    // not allow it").
+    enum class Use { screenshot, recording };
+    static CString RefusalText(Use use, const CString& why);
     // True when Capture asks the desktop portal.
     static bool CapturesThroughPortal();
 

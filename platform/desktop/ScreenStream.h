@@ -29,8 +29,8 @@ public:
     // desktop draws the pointer into the frames. The portal's restore token
     // is kept in the profile, so a desktop that supports it asks once. False
     // when the portal or PipeWire is missing, the desktop refuses, or no
-    // frame comes; *why then says why, in words to follow "The desktop did
-    // not allow screen recording: ".
+    // frame comes; *why then says why, in words to follow "Screen recording
+    // did not start: ".
     bool Open(const RECT& rect, bool cursor, CString* why);
     void Close();
     // Open and its stream still running.
