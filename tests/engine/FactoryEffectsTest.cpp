@@ -169,6 +169,42 @@ TEST(FactoryEffects, APreviewShowsWhatTheFullRunGivesReduced)
     torvane_CleanMemory();
 }
 
+// Halftone's dots are a few pixels of the full picture, under two of the
+// preview's: the preview still shows the result's tone and its grain,
+// reduced, not dots of a preview pixel (too light, or too coarse when they
+// keep their size in the preview's pixels).
+TEST(FactoryEffects, HalftonesPreviewIsItsResultReduced)
+{
+    ScopedHome home("docs");
+    const factory::SamplePixels picture = factory::SampleScene(960, 720);
+    const std::filesystem::path effect = std::filesystem::path(VsProgramFolder().ToUtf8()) / "Torvane" / "halftone.nodfx";
+    const std::vector<unsigned char> full = RunEffect(effect, picture);
+    for (int factor : {2, 4, 6}) {
+        SCOPED_TRACE(factor);
+        const int w = picture.width / factor, h = picture.height / factor;
+        const std::vector<unsigned char> reduced = Reduce(full, picture.width, picture.height, factor);
+        std::vector<unsigned char> small = Reduce(picture.bgra, picture.width, picture.height, factor);
+        ASSERT_EQ(torvane_ProcessQuickImageNoMT(small.data(), w, h, nullptr,
+                                                picture.width, picture.height, 1.0 / factor),
+                  1);
+        std::vector<unsigned char> preview(static_cast<size_t>(w) * h * 4);
+        ASSERT_EQ(torvane_GetOutputBuffer(preview.data(), w, h), 1);
+        // Pixel by pixel, and over blocks of two preview pixels, where the
+        // pattern's grain shows.
+        EXPECT_LT(MeanDifference(preview, reduced), 14.0);
+        EXPECT_LT(MeanDifference(Reduce(preview, w, h, 2), Reduce(reduced, w, h, 2)), 7.0);
+        // The tone: the mean of every colour byte.
+        double tonePreview = 0, toneReduced = 0;
+        for (size_t i = 0; i < preview.size(); ++i)
+            if (i % 4 != 3) {
+                tonePreview += preview[i];
+                toneReduced += reduced[i];
+            }
+        EXPECT_NEAR(tonePreview / (preview.size() * 3 / 4), toneReduced / (reduced.size() * 3 / 4), 3.0);
+    }
+    torvane_CleanMemory();
+}
+
 TEST(FactoryEffects, EveryBitmapEffectRunsAndChangesThePicture)
 {
     RunAll("Torvane", 30, factory::SampleScene(96, 72));
