@@ -49,6 +49,20 @@ protected:
         control.ClientToScreen(&p);
         return POINT{p.x, p.y};
     }
+    // Clicks at, waits for a box over the dialog and answers it with Return;
+    // box is the box's window (0 when none came), true when the box went.
+    bool ClickAndAnswerTheBox(POINT at, VsXWindow& box)
+    {
+        VsXTestClick(at);
+        VsXTestWaitUntil([&] {
+            box = VsXTestActiveWindow();
+            return box != 0 && box != dialogWindow;
+        });
+        VsXTestKey(VK_RETURN);
+        const bool answered = VsXTestWaitUntil([&] { return !VsXTestIsMapped(box); });
+        VsXTestWaitActive(dialogWindow);
+        return answered;
+    }
     // Runs the dialog; the hook (toolkit thread) notes where things are, then
     // the hands act from a thread of their own while the modal loop runs.
     INT_PTR Run(CTorvaneDlg& dialog, std::function<void(CTorvaneDlg&)> note, std::function<void()> hands)
@@ -94,14 +108,7 @@ TEST_F(TorvaneDlgX11, ProcessWithoutAnEffectShowsTheBoxAndReturnAnswersIt)
         [&] {
             VsXTestWaitActive(dialogWindow);
             Nap(300);
-            VsXTestClick(process);
-            VsXTestWaitUntil([&] {
-                box = VsXTestActiveWindow();
-                return box != 0 && box != dialogWindow;
-            });
-            VsXTestKey(VK_RETURN);
-            answered = VsXTestWaitUntil([&] { return !VsXTestIsMapped(box); });
-            VsXTestWaitActive(dialogWindow);
+            answered = ClickAndAnswerTheBox(process, box);
             VsXTestClick(cancel);
         });
     EXPECT_EQ(result, IDCANCEL);
@@ -231,14 +238,7 @@ TEST_F(TorvaneDlgX11, ADamagedUserEffectIsMarkedAndTheFactoryOneStillRuns)
             VsXTestClick(damaged);
             VsXTestWaitUntil([&] { return !dialog.m_preview.m_message.IsEmpty(); }, 3000);
             message = dialog.m_preview.m_message;
-            VsXTestClick(process);
-            VsXTestWaitUntil([&] {
-                box = VsXTestActiveWindow();
-                return box != 0 && box != dialogWindow;
-            });
-            VsXTestKey(VK_RETURN);
-            answered = VsXTestWaitUntil([&] { return !VsXTestIsMapped(box); });
-            VsXTestWaitActive(dialogWindow);
+            answered = ClickAndAnswerTheBox(process, box);
             VsXTestClick(factory);
             VsXTestWaitUntil([&] { return dialog.m_previewRuns >= 1; }, 5000);
             Nap(400);
