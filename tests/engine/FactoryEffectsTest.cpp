@@ -1,9 +1,9 @@
 // Every effect file the program ships runs through the library's exports
 // alone: it loads, publishes sliders, ends its run with a picture of the
-// input's size that differs from the input, and gives the same bytes again
-// from the same random start, whatever the host drew from its own sequence
-// before it loaded the effect. A preview on a reduced copy shows what the
-// full run gives, reduced.
+// input's size that differs from the input, and gives the same bytes again,
+// whatever the host drew from its own random sequence before it loaded and
+// before it ran the effect. A preview on a reduced copy shows what the full
+// run gives, reduced. An abort at any moment of a run leaves no trace.
 
 #include "engine/GraphTestNodes.h"
 #include "engine/ScopedHome.h"
@@ -34,8 +34,9 @@ std::vector<std::filesystem::path> Effects(const char* category)
     return found;
 }
 
-// hostDraws: numbers the host drew from the thread's sequence before the load
-// (a dialog opened after other work).
+// hostDraws: numbers the host drew from the thread's sequence before the
+// load and again before the run (a dialog opened, and Process pressed, after
+// other work).
 std::vector<unsigned char> RunEffect(const std::filesystem::path& effect, factory::SamplePixels picture, int hostDraws = 0)
 {
     VsSrand(1);
@@ -46,8 +47,10 @@ std::vector<unsigned char> RunEffect(const std::filesystem::path& effect, factor
     EXPECT_EQ(torvane_LoadNodfx(wide.c_str()), 1);
     EXPECT_GE(torvane_GetNumParams(), 1) << "the parameter panel shows the effect's sliders";
     // Grain, clouds, scattering and ripples draw from the random sequence of
-    // the thread that runs them: from the same start they give the same picture.
-    VsSrand(1);
+    // the thread that runs them: a run starts it afresh, so the host's draws
+    // change nothing.
+    for (int i = 0; i < hostDraws; ++i)
+        VsRand();
     EXPECT_EQ(torvane_ProcessFullImageNoMT(picture.bgra.data(), picture.width, picture.height, nullptr), 1);
     EXPECT_EQ(torvane_HasErrors(), 0);
     int width = 0;
