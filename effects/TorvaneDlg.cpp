@@ -134,7 +134,9 @@ BOOL CTorvaneDlg::OnInitDialog()
     SetDlgItemText(IDC_VERSION, m_engine.GetVersionText());
     FillEffectList();
     SetupImages();
-    return TRUE;
+    // Typing searches the list from the start; Escape still closes.
+    m_effects.SetFocus();
+    return FALSE;
 }
 
 BOOL CTorvaneDlg::SetupImages()

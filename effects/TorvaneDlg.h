@@ -19,6 +19,9 @@
 
 #include "platform/windowing/Windowing.h"
 
+#include <map>
+#include <string>
+
 class CISImageEx;
 
 class CTorvaneDlg : public CDialogEx {
@@ -53,9 +56,12 @@ public:
     BOOL SetupImages();
     void FillEffectList();
     // The head of one effect file: its thumbnail and stored name. A file that
-    // cannot be opened, has another magic or ends early gives neither.
-    static void ReadNodfxHeader(const CString& path, CISImageEx& image, CString& name);
-    static void ReadNodfxHeader(CFile& file, CISImageEx& image, CString& name);
+    // cannot be opened, has another magic or ends early gives neither, and
+    // the answer says why in words for a person; empty when the head reads.
+    static CString ReadNodfxHeader(const CString& path, CISImageEx& image, CString& name);
+    static CString ReadNodfxHeader(CFile& file, CISImageEx& image, CString& name);
+    // Why the effect at a list position cannot be used; empty when it can.
+    CString UnreadableReason(int position) const;
     static CString MakeDisplayName(const CString& path);
     CString FindEffectFile(const CString& name);
     void RunPreview();
@@ -109,7 +115,14 @@ private:
     // the rest of the pause, else back to idle.
     void RetryRefusedStart();
     void EndFullRunState();
+    // A file that did not load: marked in the list (with its factory
+    // namesake listed beside it), the panel and preview emptied, the reason shown.
+    void ShowUnreadable(const CString& path, const CString& reason);
+    // Adds path to the list, marked when it cannot be read; false when marked.
+    bool AddEffectItem(const CString& path, const CISImageEx& placeholder);
     BOOL m_effectLoaded = FALSE;
+    // Files found unreadable while the dialog is open, with the reason.
+    std::map<std::u16string, CString> m_unreadable;
     BOOL m_aborting = FALSE;
 };
 

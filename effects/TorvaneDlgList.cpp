@@ -34,40 +34,41 @@ std::filesystem::path FsPath(const CString& path)
 
 } // namespace
 
-void CTorvaneDlg::ReadNodfxHeader(CFile& file, CISImageEx& image, CString& name)
+CString CTorvaneDlg::ReadNodfxHeader(CFile& file, CISImageEx& image, CString& name)
 {
     image.FreeImage();
     name.Empty();
+    if (file.GetLength() == 0)
+        return u"the file is empty";
     try {
         CArchive ar(&file, CArchive::load, 4096);
         int magic = 0;
         ar >> magic;
         if (magic != kNodfxMagic)
-            return;
+            return u"it is not an effect file";
         int hasThumbnail = 0;
         ar >> hasThumbnail;
         if (hasThumbnail)
             image.SerializeAsJpeg(ar);
         ar >> name;
+        return CString();
     } catch (CException* e) {
-        // A head that ends early is listed with the placeholder.
         e->Delete();
-        image.FreeImage();
-        name.Empty();
     } catch (const std::exception&) {
-        image.FreeImage();
-        name.Empty();
     }
+    image.FreeImage();
+    name.Empty();
+    return u"the file ends early";
 }
 
-void CTorvaneDlg::ReadNodfxHeader(const CString& path, CISImageEx& image, CString& name)
+CString CTorvaneDlg::ReadNodfxHeader(const CString& path, CISImageEx& image, CString& name)
 {
     image.FreeImage();
     name.Empty();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return;
-    ReadNodfxHeader(file, image, name);
+        return u"the file cannot be opened";
+    return ReadNodfxHeader(file, image, name);
 }
 
 CString CTorvaneDlg::MakeDisplayName(const CString& path)
@@ -90,14 +91,29 @@ CString CTorvaneDlg::FindEffectFile(const CString& name)
     return CUserDiffData(u"Vistrel5", m_category).FindFile(name);
 }
 
+bool CTorvaneDlg::AddEffectItem(const CString& path, const CISImageEx& placeholder)
+{
+    CISImageEx thumbnail;
+    CString storedName;  // read, not shown: the label follows the file name
+    CString reason = ReadNodfxHeader(path, thumbnail, storedName);
+    const auto known = m_unreadable.find(path.Str());
+    if (reason.IsEmpty() && known != m_unreadable.end())
+        reason = known->second;
+    CString label = MakeDisplayName(path);
+    if (!reason.IsEmpty()) {
+        m_unreadable[path.Str()] = reason;
+        label += u" (unreadable)";
+    }
+    m_effects.AddItem(thumbnail.IsEmpty() ? &placeholder : &thumbnail, label, CString(), path, 0, 0, -1);
+    return reason.IsEmpty();
+}
+
 void CTorvaneDlg::FillEffectList()
 {
     m_effects.RemoveAll();
+    CUserDiffData store(u"Vistrel5", m_category);
     CStringArray files;
-    CUserDiffData(u"Vistrel5", m_category).ListItems(u"nodfx", files, CString(), TRUE, TRUE);
-    CString status;
-    status.Format(u"Loaded %d Torvane filters", static_cast<int>(files.GetSize()));
-    SetDlgItemText(IDC_STATUS, status);
+    store.ListItems(u"nodfx", files, CString(), TRUE, TRUE);
 
     RegisterTorvanePlaceholderBitmap();
     CISImageEx placeholder;
@@ -108,17 +124,56 @@ void CTorvaneDlg::FillEffectList()
     if (bitmap)
         ::DeleteObject(bitmap);
     if (havePlaceholder) {
+        const CString userFolder = store.GetUserFolder();
+        const CString factoryFolder = store.GetFactoryFolder();
         for (INT_PTR i = 0; i < files.GetSize(); ++i) {
             const CString& path = files[i];
-            CISImageEx thumbnail;
-            CString storedName;  // read, not shown: the label follows the file name
-            ReadNodfxHeader(path, thumbnail, storedName);
-            m_effects.AddItem(thumbnail.IsEmpty() ? &placeholder : &thumbnail, MakeDisplayName(path), CString(), path,
-                              0, 0, -1);
+            if (AddEffectItem(path, placeholder))
+                continue;
+            // A damaged user copy must not hide the factory effect it replaced.
+            if (path.Left(userFolder.GetLength()) != userFolder)
+                continue;
+            const CString factory = VsFindFileNoCase(factoryFolder, AfterLastSeparator(path));
+            if (!factory.IsEmpty() && factory != path)
+                AddEffectItem(factory, placeholder);
         }
     }
+    CString status;
+    status.Format(u"Loaded %d Torvane filters", m_effects.GetCount());
+    SetDlgItemText(IDC_STATUS, status);
     m_effects.SetSelected(-1);
     m_effects.Invalidate();
+}
+
+CString CTorvaneDlg::UnreadableReason(int position) const
+{
+    const auto found = m_unreadable.find(m_effects.GetItemPath(position).Str());
+    return found == m_unreadable.end() ? CString() : found->second;
+}
+
+void CTorvaneDlg::ShowUnreadable(const CString& path, const CString& reason)
+{
+    if (m_unreadable.find(path.Str()) == m_unreadable.end()) {
+        // Found on loading: the list marks it now and offers its factory namesake.
+        m_unreadable[path.Str()] = reason;
+        FillEffectList();
+        m_effects.ApplySearchFilter();
+        m_effects.SelectByPath(path);
+        m_effects.Invalidate();
+    }
+    // The picture as it is, then the reason over it (showing a picture
+    // clears the preview's texts).
+    m_preview.SetProgress(-1);
+    if (m_preview.m_clean.IsValid())
+        m_preview.SetScaled(&m_preview.m_clean);
+    CString message;
+    message.Format(u"This effect file cannot be read: %s.", reason.GetString());
+    m_preview.m_message = message;
+    m_preview.m_caption.Empty();
+    m_preview.Invalidate();
+    CString status;
+    status.Format(u"\u201C%s\u201D cannot be read", MakeDisplayName(path).GetString());
+    SetDlgItemText(IDC_STATUS, status);
 }
 
 BOOL CTorvaneDlg::RefillAndSelect(const CString& name)
@@ -132,7 +187,6 @@ BOOL CTorvaneDlg::RefillAndSelect(const CString& name)
     if (path.IsEmpty() || !std::filesystem::exists(FsPath(path)))
         return FALSE;
     m_effects.SelectByPath(path);
-    m_preview.m_caption = u"Calculating";
     return LoadEffect(path);
 }
 

@@ -19,9 +19,14 @@ BOOL CTorvaneDlg::LoadEffect(const CString& path)
     // A failed load leaves the engine with an empty graph, whatever the
     // wrapper remembers: Process needs an effect that did load.
     m_effectLoaded = m_engine.LoadNodfx(path) != 0;
-    if (m_effectLoaded)
+    if (m_effectLoaded) {
         m_preview.m_caption = u"Calculating";
-    return m_effectLoaded;
+        m_preview.m_message.Empty();
+        return TRUE;
+    }
+    const auto known = m_unreadable.find(path.Str());
+    ShowUnreadable(path, known != m_unreadable.end() ? known->second : CString(u"its content is damaged or incomplete"));
+    return FALSE;
 }
 
 BOOL CTorvaneDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -161,6 +166,14 @@ void CTorvaneDlg::OnProcess()
 {
     if (!m_source.IsValid() || m_fullRun)
         return;
+    const CString unreadable = UnreadableReason(m_effects.GetSelected());
+    if (!unreadable.IsEmpty()) {
+        CString message;
+        message.Format(u"The effect \u201C%s\u201D cannot be used: %s.\nChoose another effect on the left side.",
+                       MakeDisplayName(m_effects.GetItemPath(m_effects.GetSelected())), unreadable);
+        AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (m_engine.GetLoadedPath().IsEmpty() || !m_effectLoaded) {
         AfxMessageBox(u"Select some effect on the left side first", MB_OK);
         return;
@@ -227,10 +240,10 @@ void CTorvaneDlg::OnCancel()
         m_preview.Invalidate();
         m_engine.Abort(1);
         m_preview.KillTimer(CPreviewWndSimple::kBlinkTimer);
-        for (int round = 0; round < 2; ++round) {
+        // The abort waits for the worker's end; a worker still running after
+        // it (it never is) gets two more requests, not a fixed pause.
+        for (int round = 0; round < 2 && m_engine.IsRunning(); ++round) {
             Sleep(200);
-            if (!m_engine.IsRunning())
-                break;
             m_engine.Abort(1);
         }
         MSG msg;

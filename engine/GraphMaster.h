@@ -268,6 +268,8 @@ private:
     void ReleaseNodes();
     void Sweep();
     void FailRun(const CString& reason);
+    void DiscardStoppedOutput(CGraphNode& node);
+    void EndStoppedRun();
     int SweepNode(CGraphNode& node, int nodes, int& order, int& done);
     void ProcessNoInput(CGraphNode& node, int& order);
     bool TakesLastUse(const CGraphNode& node, const CGraphNode& source) const;

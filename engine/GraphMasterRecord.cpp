@@ -5,6 +5,7 @@
 #include "engine/GraphMaster.h"
 
 #include "engine/RecordCount.h"
+#include "platform/framework/Random.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,6 +48,10 @@ void CGraphMaster::Serialize(CArchive& ar, int mode)
     }
 
     m_nodes.clear();
+    // Nodes fill their noise tables from the thread's sequence as they are
+    // made: a graph loaded starts it afresh, so an effect gives the same
+    // result in every host and every time it is opened, whatever drew before.
+    const VsRandSeedScope sameNoise(1);
     int lowest = 0;
     int highest = 0;
     ar >> lowest >> highest;

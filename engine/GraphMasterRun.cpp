@@ -9,7 +9,9 @@
 
 #include "engine/TorvaneApi.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Random.h"
 #include "platform/framework/Time.h"
+#include "platform/framework/WorkerPool.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/Wnd.h"
 
@@ -196,9 +198,24 @@ void CGraphMaster::Run()
 {
     m_runFailed = false;
     m_runningNode = nullptr;
+    // Every loop of every node, on whichever thread, ends soon after a stop,
+    // and throws: nothing of the node that ran it goes on.
+    const CWorkerPool::StopScope stopScope(StopFlag());
+    // Nodes that scatter or dither draw from the running thread's sequence: a
+    // run starts it afresh, so the same picture and values give the same
+    // result on any thread, in the dialog as in a run without one.
+    const VsRandSeedScope sameDraws(1);
     try {
         Sweep();
         return;
+    } catch (const CWorkerPool::Stopped&) {
+        if (CGraphNode* node = m_runningNode)
+            DiscardStoppedOutput(*node);
+        EndStoppedRun();
+        // A stop of the run around this one (an embedded graph's host): that
+        // run must end too, not go on with this one's missing output.
+        if (!StopRequested())
+            throw;
     } catch (CException* e) {
         FailRun(e->GetErrorMessage());
         e->Delete();
@@ -209,10 +226,31 @@ void CGraphMaster::Run()
     }
 }
 
+// A node stopped in the middle leaves an unfinished picture: it must neither
+// pass for a result nor let a node that keeps its output think it is current.
+void CGraphMaster::DiscardStoppedOutput(CGraphNode& node)
+{
+    node.m_output.Free();
+    node.m_outputValid = 0;
+    node.m_dirty = 1;
+}
+
+// No node runs after a stop, whether it came between nodes or was thrown out
+// of one's loop; the host hears the end by the aborted command.
+void CGraphMaster::EndStoppedRun()
+{
+    // The step preview is settled whole, though the run's loops stop.
+    const CWorkerPool::StopShield settling;
+    m_runningNode = nullptr;
+    SettleStepPreview();
+    SendCommand(m_abortedId);
+}
+
 // A node that throws (out of memory, most often) ends the run: the node shows
 // why, and the host hears the end through the aborted command, as for a stop.
 void CGraphMaster::FailRun(const CString& reason)
 {
+    const CWorkerPool::StopShield settling;
     if (CGraphNode* node = m_runningNode) {
         node->m_dirty = 0;
         node->SetError();
@@ -237,8 +275,7 @@ void CGraphMaster::Sweep()
         int clean = 0;
         for (int j = 0; j < nodes; ++j) {
             if (StopRequested()) {
-                SettleStepPreview();
-                SendCommand(m_abortedId);
+                EndStoppedRun();
                 return;
             }
             if (CGraphNode* node = GetNodeAt(j)) {
@@ -320,6 +357,8 @@ int CGraphMaster::SweepNode(CGraphNode& node, int nodes, int& order, int& done)
         node.SetError();
         break;
     }
+    if (StopRequested())
+        DiscardStoppedOutput(node);
     return 0;
 }
 

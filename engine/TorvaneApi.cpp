@@ -103,8 +103,12 @@ int torvane_LoadNodfx(const wchar_t* path)
     // the list empty, and the host, which stops on 0, is told so.
     const NodfxLoad result = LoadNodfxFile(file, graph, g.published, header);
     file.Close();
-    if (result != NodfxLoad::loaded)
+    if (result != NodfxLoad::loaded) {
+        // The panel shows the empty list, not the sliders of the effect before.
+        if (g.panel)
+            FillPanel(*g.panel);
         return 0;
+    }
     graph.ResetMainImageResize();
     if (g.panel)
         FillPanel(*g.panel);

@@ -271,8 +271,12 @@ CRect CMultipleSelector::CellRect(const Layout& layout, int position) const
 
 void CMultipleSelector::ThumbRun(const Layout& layout, int& length, int& free) const
 {
+    // The thumb is to the track as the view is to the whole list, and never
+    // shorter than a comfortable grip.
     const int track = layout.grid.Height();
-    length = std::max(track + layout.minScroll, 16);
+    const int content = track - std::min(layout.minScroll, 0);
+    const int grip = std::min(track, std::max(3 * m_L, 32));
+    length = content > 0 ? std::max(grip, static_cast<int>(static_cast<long long>(track) * track / content)) : track;
     free = track - length;
 }
 

@@ -288,11 +288,17 @@ BOOL CMultipleSelector::PreTranslateMessage(MSG* msg)
     if (msg->message != WM_KEYDOWN || !m_bTypeAhead || !GetSafeHwnd() || !IsWindowEnabled() || GetFocus() != this ||
         GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
         return CWnd::PreTranslateMessage(msg);
+    // Letters, digits and Backspace edit the search; Escape clears a search
+    // shown. Every other key (Escape with nothing to clear, Return, Tab)
+    // belongs to the dialog, which closes, presses or moves on with it.
+    const UINT key = static_cast<UINT>(msg->wParam);
+    const bool typed = key == VK_BACK || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (!typed && !(key == VK_ESCAPE && !m_search.IsEmpty()))
+        return CWnd::PreTranslateMessage(msg);
     if (m_armed) {
         m_search.Empty();
         m_armed = FALSE;
     }
-    const UINT key = static_cast<UINT>(msg->wParam);
     if (key == VK_BACK) {
         if (!m_search.IsEmpty())
             m_search = m_search.Left(m_search.GetLength() - 1);

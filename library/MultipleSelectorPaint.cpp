@@ -347,11 +347,24 @@ void CMultipleSelector::PaintReorderOverlay(CDC& dc, const Layout& layout, COLOR
 void CMultipleSelector::PaintSearchBar(CDC& dc, const Layout& layout, COLORREF bg, COLORREF text)
 {
     const CRect& client = layout.client;
-    const COLORREF fill = IsWindowEnabled() ? bg : DarkenColor(bg, 0.8);
+    // A bar kept open is a field a person can see before typing: the
+    // palette's base inside a rim, as the desktop's search fields are.
+    const bool field = m_bSearchBar && IsWindowEnabled();
+    const COLORREF fill = field ? GetSysColor(COLOR_WINDOW) : IsWindowEnabled() ? bg : DarkenColor(bg, 0.8);
+    if (field)
+        text = GetSysColor(COLOR_WINDOWTEXT);
     CRect bar(client.left + 9, client.top, client.right - 9, client.top + 16);
-    dc.FillSolidRect(&bar, fill);
-    FillDisc(&dc, bar.left, bar.top + 8, 16, fill);
-    FillDisc(&dc, bar.right, bar.top + 8, 16, fill);
+    const auto pill = [&](const CRect& r, COLORREF colour) {
+        dc.FillSolidRect(&r, colour);
+        FillDisc(&dc, r.left, r.top + r.Height() / 2, r.Height(), colour);
+        FillDisc(&dc, r.right, r.top + r.Height() / 2, r.Height(), colour);
+    };
+    if (field) {
+        pill(bar, GetSysColor(COLOR_BTNSHADOW));
+        pill(CRect(bar.left, bar.top + 1, bar.right, bar.bottom - 1), fill);
+    } else {
+        pill(bar, fill);
+    }
     m_searchRect = bar;
     CRect textBar = bar;
     textBar.InflateRect(6, 0);
@@ -385,7 +398,7 @@ void CMultipleSelector::PaintSearchBar(CDC& dc, const Layout& layout, COLORREF b
     MakeFont(font, -m_H, FW_NORMAL);
     CFont* old = dc.SelectObject(&font);
     // The designed grey label, turned over on a dark face.
-    dc.SetTextColor(CDesktopShade(bg, text)(kSearchLabel));
+    dc.SetTextColor(CDesktopShade(fill, text)(kSearchLabel));
     CRect labelRect(textBar.left + 5, textBar.top, textBar.right, textBar.bottom);
     dc.DrawText(CString(u"Search:  "), &labelRect, DT_VCENTER | DT_SINGLELINE);
     const int x = textBar.left + 5 + 48;

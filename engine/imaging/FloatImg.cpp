@@ -135,7 +135,10 @@ CFloatImg::CFloatImg(int width, int height, int depth, int channels)
 CFloatImg::CFloatImg(int width, int height, int depth, int channels, float value)
     : CFloatImg(width, height, depth, channels)
 {
-    std::fill_n(m_data, GetCount(), value);
+    // In bands: the first touch of a whole picture's planes is slow enough
+    // to want every core, and a stop of a run ends it within a band.
+    float* const data = m_data;
+    ForValueBands(GetCount(), [&](size_t first, size_t last) { std::fill(data + first, data + last, value); });
 }
 
 CFloatImg::~CFloatImg()

@@ -1,5 +1,7 @@
 #include "engine/imaging/LocalContrast.h"
 
+#include "platform/framework/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +14,14 @@ namespace {
 constexpr float kFlatSpan = 0.000001f;
 // Recovery of 0.5 or more would take the logarithm of a number at or below 0.
 constexpr float kMaxRecovery = 0.49f;
+
+// The passes run on one thread over a whole picture: a stop of the run is
+// looked for every so many values.
+inline void StopPoint(size_t i)
+{
+    if ((i & 0xFFFF) == 0)
+        CWorkerPool::ThrowIfStopping();
+}
 
 } // namespace
 
@@ -188,6 +198,7 @@ void CLocalContrast::EnforceMinimumSpan()
     float* lower = m_lower.GetData();
     float* upper = m_upper.GetData();
     for (size_t i = 0, n = static_cast<size_t>(m_lower.GetCount()); i < n; ++i) {
+        StopPoint(i);
         const float d = upper[i] - lower[i];
         if (d < m && d < 1.0f) {
             lower[i] = lower[i] * (1.0f - m) / (1.0f - d);
@@ -230,6 +241,7 @@ void CLocalContrast::Stretch()
     const float* lower = m_lower.GetData();
     const float* upper = m_upper.GetData();
     for (size_t i = 0, n = static_cast<size_t>(m_lower.GetCount()); i < n; ++i, v += channels) {
+        StopPoint(i);
         const float span = upper[i] - lower[i];
         if (!(span > kFlatSpan))
             continue;
@@ -261,6 +273,7 @@ void CLocalContrast::StretchWithGamma()
     const float* upper = m_upper.GetData();
     const float* smooth = m_smoothedLuminance.GetData();
     for (size_t i = 0, n = static_cast<size_t>(m_lower.GetCount()); i < n; ++i, v += channels) {
+        StopPoint(i);
         const float span = upper[i] - lower[i];
         float base = smooth[i];
         if (span > kFlatSpan) {

@@ -4,6 +4,8 @@
 
 #include "engine/imaging/LocalContrast.h"
 
+#include "platform/framework/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -17,11 +19,20 @@ namespace {
 // processor overlap them (several times faster than one row at a time).
 constexpr int kRowGroup = 8;
 
+// Every pass runs on one thread and a whole picture's passes take seconds:
+// a stop of the run is looked for every group of rows.
+inline void StopPoint(int row)
+{
+    if (row % kRowGroup == 0)
+        CWorkerPool::ThrowIfStopping();
+}
+
 template <class Walk>
 void InRowGroups(int width, int height, Walk walk)
 {
     int y = 0;
     for (; y + kRowGroup <= height; y += kRowGroup) {
+        StopPoint(y);
         size_t bases[kRowGroup];
         for (int r = 0; r < kRowGroup; ++r)
             bases[r] = static_cast<size_t>(y + r) * width;
@@ -73,15 +84,19 @@ void RowFromRow(float* v, int width, int y, int from, Step step)
 template <class Step>
 void ColumnsTopDown(float* v, int width, int height, Step step)
 {
-    for (int y = 1; y < height; ++y)
+    for (int y = 1; y < height; ++y) {
+        StopPoint(y);
         RowFromRow(v, width, y, y - 1, step);
+    }
 }
 
 template <class Step>
 void ColumnsBottomUp(float* v, int width, int height, Step step)
 {
-    for (int y = height - 2; y >= 0; --y)
+    for (int y = height - 2; y >= 0; --y) {
+        StopPoint(y);
         RowFromRow(v, width, y, y + 1, step);
+    }
 }
 
 // The forward and the backward pass in one sweep: step t updates sample t
@@ -106,6 +121,7 @@ template <class Step>
 void ColumnsInterleaved(float* v, int width, int height, Step step)
 {
     for (int t = 1; t < height; ++t) {
+        StopPoint(t);
         RowFromRow(v, width, t, t - 1, step);
         RowFromRow(v, width, height - 1 - t, height - t, step);
     }
@@ -200,8 +216,11 @@ void CLocalContrast::BuildEdgeWeight(const CPlanarBitmap& luminance, float halo,
     RowsRightToLeft(backward.GetData(), width, height, step);
     const float* f = forward.GetData();
     const float* b = backward.GetData();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
+        if ((i & 0xFFFF) == 0)
+            CWorkerPool::ThrowIfStopping();
         out[i] = std::fabs(f[i] - b[i]);
+    }
 
     forward.CopyFrom(&luminance);
     backward.CopyFrom(&luminance);
@@ -210,6 +229,8 @@ void CLocalContrast::BuildEdgeWeight(const CPlanarBitmap& luminance, float halo,
     f = forward.GetData();
     b = backward.GetData();
     for (size_t i = 0; i < count; ++i) {
+        if ((i & 0xFFFF) == 0)
+            CWorkerPool::ThrowIfStopping();
         const float difference = out[i] + std::fabs(f[i] - b[i]);
         out[i] = std::clamp(1.0f - halo * difference, 0.001f, 1.0f);
     }

@@ -3,6 +3,7 @@
 #include "engine/imaging/BgraPixels.h"
 #include "engine/imaging/ValueBuffer.h"
 #include "platform/framework/PixelMemory.h"
+#include "platform/framework/WorkerPool.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -20,6 +21,30 @@ BYTE ToByte(float fraction)
     if (!(value > 0.0f))
         return 0;
     return value >= 255.0f ? 255 : static_cast<BYTE>(value);
+}
+
+// Passes over a whole picture's values run in bands on the pool: each value
+// stands alone, so the result is the same at any thread count, the pass goes
+// as fast as memory allows, and a stop of a run ends it within a band.
+constexpr size_t kValuesPerBand = size_t(1) << 15;
+
+template <class Body>
+void InBands(size_t count, Body body)
+{
+    CWorkerPool::Shared().ForBands(count, kValuesPerBand, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i)
+            body(i);
+    });
+}
+
+template <class Body>
+void InRowBands(int height, int width, Body body)
+{
+    CWorkerPool::Shared().ForBands(static_cast<size_t>(height), CWorkerPool::RowsPerBand(static_cast<size_t>(width) * 16),
+                                   [&](size_t first, size_t last) {
+                                       for (size_t row = first; row < last; ++row)
+                                           body(static_cast<int>(row));
+                                   });
 }
 
 } // namespace
@@ -52,6 +77,19 @@ void CPlanarBitmap::Adopt(float* values, int width, int height, int channels)
     m_height = values ? height : 0;
 }
 
+template <class Work>
+void CPlanarBitmap::FillNew(float* values, Work work) const
+{
+    // A block not yet adopted goes if the pass stops or fails.
+    try {
+        work();
+    } catch (...) {
+        if (values != m_values)
+            VsFreePixels(values);
+        throw;
+    }
+}
+
 void CPlanarBitmap::Free()
 {
     Adopt(nullptr, 0, 0, m_channels);
@@ -69,37 +107,44 @@ void CPlanarBitmap::CopyFrom(const CPlanarBitmap* source)
         return;
     Adopt(StorageFor(source->m_width, source->m_height, source->m_channels), source->m_width, source->m_height,
           source->m_channels);
-    std::memcpy(m_values, source->m_values, ValueCount() * sizeof(float));
+    float* const to = m_values;
+    const float* const from = source->m_values;
+    CWorkerPool::Shared().ForBands(ValueCount(), kValuesPerBand, [&](size_t first, size_t last) {
+        std::memcpy(to + first, from + first, (last - first) * sizeof(float));
+    });
 }
 
 void CPlanarBitmap::Fill(float value)
 {
-    std::fill_n(m_values, ValueCount(), value);
+    float* const v = m_values;
+    CWorkerPool::Shared().ForBands(ValueCount(), kValuesPerBand,
+                                   [&](size_t first, size_t last) { std::fill(v + first, v + last, value); });
 }
 
 void CPlanarBitmap::Scale(float factor)
 {
     if (factor == 1.0f)
         return;
-    for (size_t i = 0, n = ValueCount(); i < n; ++i)
-        m_values[i] *= factor;
+    float* const v = m_values;
+    InBands(ValueCount(), [&](size_t i) { v[i] *= factor; });
 }
 
 void CPlanarBitmap::SubtractFrom(float value)
 {
-    for (size_t i = 0, n = ValueCount(); i < n; ++i)
-        m_values[i] = value - m_values[i];
+    float* const v = m_values;
+    InBands(ValueCount(), [&](size_t i) { v[i] = value - v[i]; });
 }
 
 void CPlanarBitmap::Clamp(float low, float high)
 {
-    for (size_t i = 0, n = ValueCount(); i < n; ++i) {
-        float& v = m_values[i];
+    float* const values = m_values;
+    InBands(ValueCount(), [&](size_t i) {
+        float& v = values[i];
         if (v < low)
             v = low;
         if (!(v <= high))
             v = high;
-    }
+    });
 }
 
 void CPlanarBitmap::Add(const CPlanarBitmap& other)
@@ -107,8 +152,9 @@ void CPlanarBitmap::Add(const CPlanarBitmap& other)
     if (!m_values || !other.m_values || m_width != other.m_width || m_height != other.m_height ||
         m_channels != other.m_channels)
         return;
-    for (size_t i = 0, n = ValueCount(); i < n; ++i)
-        m_values[i] += other.m_values[i];
+    float* const v = m_values;
+    const float* const o = other.m_values;
+    InBands(ValueCount(), [&](size_t i) { v[i] += o[i]; });
 }
 
 void CPlanarBitmap::FromBGRA(const BYTE* buffer, int width, int height)
@@ -116,15 +162,16 @@ void CPlanarBitmap::FromBGRA(const BYTE* buffer, int width, int height)
     if (!buffer)
         return;
     Adopt(StorageFor(width, height, kColourChannels), width, height, kColourChannels);
-    float* out = m_values;
-    for (int row = 0; row < m_height; ++row) {
+    float* const values = m_values;
+    InRowBands(m_height, width, [&](int row) {
         const BYTE* pixel = buffer + FlippedRow(row, height) * width * kBgraBytes;
+        float* out = values + static_cast<size_t>(row) * width * kColourChannels;
         for (int x = 0; x < width; ++x, pixel += kBgraBytes, out += kColourChannels) {
             out[0] = pixel[kRed] / 255.0f;
             out[1] = pixel[kGreen] / 255.0f;
             out[2] = pixel[kBlue] / 255.0f;
         }
-    }
+    });
 }
 
 void CPlanarBitmap::ToBGRA(BYTE* buffer, int width, int height) const
@@ -133,11 +180,13 @@ void CPlanarBitmap::ToBGRA(BYTE* buffer, int width, int height) const
         return;
     if (m_channels != 1 && m_channels != kColourChannels)
         return;
-    const float* in = m_values;
-    for (int row = 0; row < height; ++row) {
+    const int channels = m_channels;
+    const float* const values = m_values;
+    InRowBands(height, width, [&](int row) {
         BYTE* pixel = buffer + FlippedRow(row, height) * width * kBgraBytes;
-        for (int x = 0; x < width; ++x, pixel += kBgraBytes, in += m_channels) {
-            if (m_channels == 1) {
+        const float* in = values + static_cast<size_t>(row) * width * channels;
+        for (int x = 0; x < width; ++x, pixel += kBgraBytes, in += channels) {
+            if (channels == 1) {
                 pixel[kBlue] = pixel[kGreen] = pixel[kRed] = ToByte(in[0]);
             } else {
                 pixel[kRed] = ToByte(in[0]);
@@ -145,7 +194,7 @@ void CPlanarBitmap::ToBGRA(BYTE* buffer, int width, int height) const
                 pixel[kBlue] = ToByte(in[2]);
             }
         }
-    }
+    });
 }
 
 void CPlanarBitmap::ExtractChannel(const CPlanarBitmap& source, int channel)
@@ -155,8 +204,8 @@ void CPlanarBitmap::ExtractChannel(const CPlanarBitmap& source, int channel)
     // A new block whenever this image is the source: the shape changes.
     float* out = StorageFor(source.m_width, source.m_height, 1);
     const size_t pixels = static_cast<size_t>(source.m_width) * source.m_height;
-    for (size_t i = 0; i < pixels; ++i)
-        out[i] = source.m_values[i * kColourChannels + channel];
+    const float* const from = source.m_values;
+    FillNew(out, [&] { InBands(pixels, [&](size_t i) { out[i] = from[i * kColourChannels + channel]; }); });
     Adopt(out, source.m_width, source.m_height, 1);
 }
 
@@ -166,10 +215,13 @@ void CPlanarBitmap::FromLuminance(const CPlanarBitmap& source)
         return;
     float* out = StorageFor(source.m_width, source.m_height, 1);
     const size_t pixels = static_cast<size_t>(source.m_width) * source.m_height;
-    for (size_t i = 0; i < pixels; ++i) {
-        const float* rgb = source.m_values + i * kColourChannels;
-        out[i] = 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2];
-    }
+    const float* const from = source.m_values;
+    FillNew(out, [&] {
+        InBands(pixels, [&](size_t i) {
+            const float* rgb = from + i * kColourChannels;
+            out[i] = 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2];
+        });
+    });
     Adopt(out, source.m_width, source.m_height, 1);
 }
 
@@ -179,8 +231,9 @@ void CPlanarBitmap::CombineWithChannel(const CPlanarBitmap& source, int channel,
     if (!m_values || m_channels != 1 || !source.m_values || source.m_channels != kColourChannels ||
         source.m_width != m_width || source.m_height != m_height || channel < 0 || channel >= kColourChannels)
         return;
-    for (size_t i = 0, n = ValueCount(); i < n; ++i)
-        m_values[i] = pick(m_values[i], source.m_values[i * kColourChannels + channel]);
+    float* const v = m_values;
+    const float* const from = source.m_values;
+    InBands(ValueCount(), [&](size_t i) { v[i] = pick(v[i], from[i * kColourChannels + channel]); });
 }
 
 void CPlanarBitmap::MaxChannelInto(const CPlanarBitmap& source, int channel)

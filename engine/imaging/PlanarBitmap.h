@@ -66,6 +66,9 @@ private:
     // else a new one (or nullptr for an empty shape) for Adopt.
     float* StorageFor(int width, int height, int channels) const;
     void Adopt(float* values, int width, int height, int channels);
+    // Runs work, which fills values (from StorageFor) before they are adopted.
+    template <class Work>
+    void FillNew(float* values, Work work) const;
     template <class Pick>
     void CombineWithChannel(const CPlanarBitmap& source, int channel, Pick pick);
     template <class Fold>

@@ -7,6 +7,7 @@
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeSampling.h"
 #include "platform/framework/Random.h"
+#include "platform/framework/WorkerPool.h"
 #include "platform/imaging/KitEffects.h"
 
 #include <algorithm>
@@ -84,8 +85,10 @@ int CGraphDiffuse::Process(const CQuickBitmap* in)
     const int w = in->GetWidth(), h = in->GetHeight();
     const BYTE* bits = in->GetBits();
     BYTE* out = m_output.GetBits();
-    // The generator's order is part of the result: one thread, buffer order.
-    for (int y = 0; y < h; ++y)
+    // The generator's order is part of the result: one thread, buffer order,
+    // so a stop is looked for row by row.
+    for (int y = 0; y < h; ++y) {
+        CWorkerPool::ThrowIfStopping();
         for (int x = 0; x < w; ++x, out += 4) {
             const int a = VsRand();
             const int b = VsRand();
@@ -95,6 +98,7 @@ int CGraphDiffuse::Process(const CQuickBitmap* in)
             const float sy = static_cast<float>(y) + f * m_cos[static_cast<size_t>(i)];
             SampleBilinearClamped(bits, w, h, sx, sy, out);
         }
+    }
     return 1;
 }
 

@@ -127,15 +127,16 @@ void CGraphRunEx::FitToSize(CQuickBitmap& bitmap, int width, int height)
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (bytes > 0x7FFFFFFFu)
         AfxThrowMemoryException();
-    auto* pixels = static_cast<BYTE*>(VsAllocPixels(bytes));
+    // Owned until handed over: a stop of the run throws out of the kit's loops.
+    VsPixelBuffer pixels(bytes);
     if (!pixels)
         return;
     const UINT w = static_cast<UINT>(bitmap.GetWidth());
-    _is6_ResizeImage(bitmap.GetBits(), w, static_cast<UINT>(bitmap.GetHeight()), w * 4, pixels,
+    _is6_ResizeImage(bitmap.GetBits(), w, static_cast<UINT>(bitmap.GetHeight()), w * 4, pixels.Data(),
                      static_cast<UINT>(width), static_cast<UINT>(height), static_cast<UINT>(width) * 4, 4,
                      IS6_RESIZE_BICUBIC, 0);
     // The tags stay: they describe the same pixels resized.
-    bitmap.Attach(pixels, width, height);
+    bitmap.Attach(static_cast<BYTE*>(pixels.Release()), width, height);
 }
 
 bool CGraphRunEx::EnsurePrivateFolder()

@@ -277,13 +277,15 @@ int CGraphFlip::Process(const CQuickBitmap* in)
     if (rotation < 1 || rotation > 3)
         return 1;
     const size_t bytes = static_cast<size_t>(w) * h * 4;
-    auto* turned = static_cast<BYTE*>(VsAllocPixels(bytes));
+    // Owned until handed over: a stop of the run throws out of the kit's loops.
+    VsPixelBuffer turned(bytes);
     if (turned) {
-        std::memcpy(turned, m_output.GetBits(), bytes);
-        _is6_QuickRotateImageInPlace(turned, w, h, 4, kKitDegrees[rotation]);
+        std::memcpy(turned.Data(), m_output.GetBits(), bytes);
+        _is6_QuickRotateImageInPlace(turned.Data(), w, h, 4, kKitDegrees[rotation]);
     }
     const bool across = rotation != 3;
-    m_output.Attach(turned, static_cast<int>(across ? h : w), static_cast<int>(across ? w : h));
+    m_output.Attach(static_cast<BYTE*>(turned.Release()), static_cast<int>(across ? h : w),
+                    static_cast<int>(across ? w : h));
     return 1;
 }
 

@@ -215,14 +215,97 @@ CGraphHalftone::CGraphHalftone()
     AddParameter(u"Scale Dot size with Zoom", 0, 0, 1, kParamOnOff, 0);
 }
 
+namespace {
+
+// A preview's dots below this many pixels across lose their shape and with
+// it their tone: such a preview is shaded on an enlarged copy instead.
+constexpr double kLeastPreviewDot = 4;
+// The enlarged copy's pixels at most: a preview stays quick.
+constexpr double kMostEnlargedPixels = 16e6;
+
+} // namespace
+
 int CGraphHalftone::Process(const CQuickBitmap* in)
 {
     if (!CheckInput(in))
         return 0;
-    // Every byte of the output is written below, so it is sized, not copied.
-    PrepareOutput(m_output, *in);
+    const double size = ParamWithin(*this, kDotSize, 2, 100);
     const double zoom = IsParamOn(kScaleWithZoom) ? m_view.scale : 1;
-    const double dot = std::max(ParamWithin(*this, kDotSize, 2, 100) * zoom, 0.5);
+    const int factor = zoom < 1 ? EnlargementFor(size, zoom, in->GetWidth(), in->GetHeight()) : 1;
+    if (factor <= 1) {
+        // Every byte of the output is written below, so it is sized, not copied.
+        PrepareOutput(m_output, *in);
+        Shade(*in, m_output, std::max(size * zoom, 0.5));
+        return 1;
+    }
+    // The result's dots, in the result's pattern, drawn on a copy enlarged
+    // towards the full size and reduced again: the preview shows the tone
+    // and the grain Process gives, scaled, not dots of a preview pixel.
+    CQuickBitmap large, shaded;
+    EnlargeNearest(*in, large, factor);
+    shaded.Create(large.GetWidth(), large.GetHeight());
+    Shade(large, shaded, std::max(size * zoom * factor, 0.5));
+    PrepareOutput(m_output, *in);
+    ReduceBox(shaded, *in, m_output, factor);
+    return 1;
+}
+
+int CGraphHalftone::EnlargementFor(double size, double zoom, int width, int height)
+{
+    const double dot = size * zoom;
+    if (dot >= kLeastPreviewDot || !(zoom > 0))
+        return 1;
+    // Never past the full size, nor past the pixels a preview may take.
+    const double wanted = std::min(std::ceil(kLeastPreviewDot / dot), std::ceil(1 / zoom));
+    const double room = std::sqrt(kMostEnlargedPixels / std::max(1.0, double(width) * height));
+    return static_cast<int>(std::max(1.0, std::min({wanted, std::floor(room), 16.0})));
+}
+
+// Each pixel of in becomes a factor × factor block of out.
+void CGraphHalftone::EnlargeNearest(const CQuickBitmap& in, CQuickBitmap& out, int factor)
+{
+    const int w = in.GetWidth(), W = w * factor;
+    out.Create(W, in.GetHeight() * factor);
+    out.CopyExtraFrom(in);
+    const uint32_t* from = reinterpret_cast<const uint32_t*>(in.GetBits());
+    uint32_t* to = reinterpret_cast<uint32_t*>(out.GetBits());
+    ForEachStoredRow(out.GetHeight(), static_cast<size_t>(W) * 4, [&](int y) {
+        const uint32_t* source = from + static_cast<size_t>(y / factor) * w;
+        uint32_t* row = to + static_cast<size_t>(y) * W;
+        for (int x = 0; x < W; ++x)
+            row[x] = source[x / factor];
+    });
+}
+
+// out (of alpha's size) takes the mean colour of each factor × factor block
+// of shaded and the alpha of alpha.
+void CGraphHalftone::ReduceBox(const CQuickBitmap& shaded, const CQuickBitmap& alpha, CQuickBitmap& out, int factor)
+{
+    const int w = out.GetWidth(), W = shaded.GetWidth();
+    const BYTE* from = shaded.GetBits();
+    const BYTE* keep = alpha.GetBits();
+    BYTE* to = out.GetBits();
+    const int area = factor * factor;
+    ForEachStoredRow(out.GetHeight(), static_cast<size_t>(W) * 4 * factor, [&](int y) {
+        BYTE* row = to + static_cast<size_t>(y) * w * 4;
+        const BYTE* kept = keep + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int j = 0; j < factor; ++j) {
+                const BYTE* p = from + (static_cast<size_t>(y * factor + j) * W + static_cast<size_t>(x) * factor) * 4;
+                for (int i = 0; i < factor; ++i, p += 4)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += p[c];
+            }
+            for (int c = 0; c < 3; ++c)
+                row[4 * x + c] = static_cast<BYTE>((sum[c] + area / 2) / area);
+            row[4 * x + 3] = kept[4 * x + 3];
+        }
+    });
+}
+
+void CGraphHalftone::Shade(const CQuickBitmap& in, CQuickBitmap& out, double dot)
+{
     const float T = static_cast<float>(2 * dot * 1.414);
     const float U = T / 2;
     const double Rmax = U * 1.414;
@@ -243,8 +326,8 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
         screens[n] = {bytes[k], sinf(theta), cosf(theta)};
     }
 
-    const int W = m_output.GetWidth(), H = m_output.GetHeight();
-    const BYTE* src = in->GetBits();
+    const int W = out.GetWidth(), H = out.GetHeight();
+    const BYTE* src = in.GetBits();
     // Dot radius by sample value: dark samples give large dots.
     double radius[256];
     for (int v = 0; v < 256; ++v)
@@ -261,7 +344,7 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
     static std::atomic<uint64_t> s_runs{0};
     const uint64_t run = ++s_runs;
     const int ahead = static_cast<int>(std::min(2.0 * T + 2, 1e6));
-    BYTE* const bits = m_output.GetBits();
+    BYTE* const bits = out.GetBits();
     ForEachStoredRow(H, static_cast<size_t>(W) * 16, [&](int y) {
         BYTE* row = bits + static_cast<size_t>(y) * W * 4;
         // The dots of the cells a row meets first lie up to two periods below
@@ -309,7 +392,6 @@ int CGraphHalftone::Process(const CQuickBitmap* in)
         const BYTE* source = src + (row - bits);
         VsRunVectorised([&]() VS_INLINE_LAMBDA { WriteLevels(row, source, of[0], of[1], of[2], W, invert); });
     });
-    return 1;
 }
 
 void CGraphHalftone::ResetParams()

@@ -14,6 +14,15 @@ public:
     CGraphHalftone();
     int Process(const CQuickBitmap* in) override;
     void ResetParams() override;
+    // How many times a preview at zoom of a width × height copy is enlarged
+    // before shading so that its dots keep their shape; 1 when it need not be.
+    static int EnlargementFor(double size, double zoom, int width, int height);
+
+private:
+    // The screens with dots of dot pixels over in, into out of in's size.
+    void Shade(const CQuickBitmap& in, CQuickBitmap& out, double dot);
+    static void EnlargeNearest(const CQuickBitmap& in, CQuickBitmap& out, int factor);
+    static void ReduceBox(const CQuickBitmap& shaded, const CQuickBitmap& alpha, CQuickBitmap& out, int factor);
 };
 
 class CGraphLinescreen : public CGraphNode {

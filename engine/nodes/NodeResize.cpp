@@ -28,17 +28,16 @@ BYTE* KitResized(const CQuickBitmap& source, int width, int height, int filter)
 {
     if (filter >= 0 && filter < 14 && (width < kFilterReach[filter] || height < kFilterReach[filter]))
         filter = IS6_RESIZE_BILINEAR;
-    auto* pixels = static_cast<BYTE*>(VsAllocPixels(static_cast<size_t>(width) * height * 4));
+    // Owned until handed over: a stop of the run throws out of the kit's loops.
+    VsPixelBuffer pixels(static_cast<size_t>(width) * height * 4);
     if (!pixels)
         return nullptr;
     const UINT w = static_cast<UINT>(source.GetWidth());
-    if (!_is6_ResizeImage(source.GetBits(), w, static_cast<UINT>(source.GetHeight()), w * 4, pixels,
+    if (!_is6_ResizeImage(source.GetBits(), w, static_cast<UINT>(source.GetHeight()), w * 4, pixels.Data(),
                           static_cast<UINT>(width), static_cast<UINT>(height), static_cast<UINT>(width) * 4, 4,
-                          static_cast<UINT>(filter), 0)) {
-        VsFreePixels(pixels);
+                          static_cast<UINT>(filter), 0))
         return nullptr;
-    }
-    return pixels;
+    return static_cast<BYTE*>(pixels.Release());
 }
 
 } // namespace

@@ -16,3 +16,13 @@ void VsSrand(unsigned seed) noexcept
 {
     t_randState = seed;
 }
+
+VsRandSeedScope::VsRandSeedScope(unsigned seed) noexcept : m_saved(t_randState)
+{
+    t_randState = seed;
+}
+
+VsRandSeedScope::~VsRandSeedScope()
+{
+    t_randState = m_saved;
+}

@@ -9,3 +9,18 @@
 
 int VsRand() noexcept;
 void VsSrand(unsigned seed) noexcept;
+
+// While one lives, the calling thread's sequence starts again from seed; once
+// it goes, the interrupted sequence goes on as if nothing had drawn from it.
+// Work that must come out the same wherever and whenever it runs (an effect
+// graph's noise tables) draws under one.
+class VsRandSeedScope {
+public:
+    explicit VsRandSeedScope(unsigned seed) noexcept;
+    ~VsRandSeedScope();
+    VsRandSeedScope(const VsRandSeedScope&) = delete;
+    VsRandSeedScope& operator=(const VsRandSeedScope&) = delete;
+
+private:
+    unsigned m_saved;
+};

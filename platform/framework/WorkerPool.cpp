@@ -8,9 +8,57 @@
 #include <exception>
 #include <system_error>
 
+namespace {
+
+// The innermost stop scope of the calling thread's work.
+thread_local const CWorkerPool::StopScope* t_scope = nullptr;
+
+} // namespace
+
+CWorkerPool::StopScope::StopScope(const std::atomic<bool>* stop) : m_stop(stop), m_outer(t_scope)
+{
+    t_scope = this;
+}
+
+CWorkerPool::StopScope::~StopScope()
+{
+    t_scope = m_outer;
+}
+
+CWorkerPool::StopShield::StopShield() : m_hidden(t_scope)
+{
+    t_scope = nullptr;
+}
+
+CWorkerPool::StopShield::~StopShield()
+{
+    t_scope = m_hidden;
+}
+
+bool CWorkerPool::ScopeStops(const StopScope* scope)
+{
+    for (; scope; scope = scope->m_outer) {
+        if (scope->m_stop && scope->m_stop->load(std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
+
+bool CWorkerPool::Stopping()
+{
+    return ScopeStops(t_scope);
+}
+
+void CWorkerPool::ThrowIfStopping()
+{
+    if (Stopping())
+        throw Stopped();
+}
+
 struct CWorkerPool::Loop {
     const BandBody* body = nullptr;
     const std::atomic<bool>* stop = nullptr;
+    const StopScope* scope = nullptr; // the caller's scopes, alive until the loop ends
     size_t rows = 0;
     size_t rowsPerBand = 1;
     size_t bands = 0;
@@ -20,6 +68,7 @@ struct CWorkerPool::Loop {
     std::atomic<int> helpers{0};
     std::atomic<bool> failed{false};
     std::atomic<bool> stopped{false};   // a band was skipped on the stop flag
+    std::atomic<bool> scopeStopped{false}; // a band was skipped on a scope's flag
     bool done = false;                // under the pool's mutex
     std::mutex errorMutex;
     std::exception_ptr error;
@@ -91,12 +140,21 @@ void CWorkerPool::RunBand(Loop& loop, size_t band)
         loop.stopped = true;
         return;
     }
+    if (ScopeStops(loop.scope)) {
+        loop.scopeStopped = true;
+        return;
+    }
     if (!loop.failed.load(std::memory_order_relaxed)) {
         const size_t first = band * loop.rowsPerBand;
         const size_t last = std::min(loop.rows, first + loop.rowsPerBand);
+        // The band's own loops and checks obey the caller's scopes.
+        const StopScope* const own = t_scope;
+        t_scope = loop.scope;
         try {
             (*loop.body)(first, last);
+            t_scope = own;
         } catch (...) {
+            t_scope = own;
             std::lock_guard<std::mutex> lock(loop.errorMutex);
             if (!loop.error)
                 loop.error = std::current_exception();
@@ -216,6 +274,7 @@ bool CWorkerPool::ForBands(size_t rows, size_t rowsPerBand, const BandBody& body
         for (size_t band = 0; band < bands; ++band) {
             if (stop && stop->load(std::memory_order_relaxed))
                 return false;
+            ThrowIfStopping();
             const size_t first = band * rowsPerBand;
             body(first, std::min(rows, first + rowsPerBand));
         }
@@ -225,6 +284,7 @@ bool CWorkerPool::ForBands(size_t rows, size_t rowsPerBand, const BandBody& body
     auto loop = std::make_shared<Loop>();
     loop->body = &body;
     loop->stop = stop;
+    loop->scope = t_scope;
     loop->rows = rows;
     loop->rowsPerBand = rowsPerBand;
     loop->bands = bands;
@@ -274,5 +334,7 @@ bool CWorkerPool::ForBands(size_t rows, size_t rowsPerBand, const BandBody& body
     }
     if (error)
         std::rethrow_exception(error);
+    if (loop->scopeStopped)
+        throw Stopped();
     return !loop->stopped;
 }

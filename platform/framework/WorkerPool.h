@@ -14,6 +14,15 @@
 // busy, and a caller that has no band left to take helps with other loops
 // while it waits for its own to end.
 //
+// A stop scope makes a stop flag the flag of every loop started under it, on
+// the thread that opened it and on every pool thread running one of its bands,
+// so long work obeys one request to stop without passing the flag down; work
+// that runs long outside a loop calls ThrowIfStopping() every few rows or
+// passes. A stop so noticed throws Stopped out of the loop or the check: no
+// line after it runs, so work cut short never goes on with half-made results
+// (a table some bands never filled). Whoever opened the scope catches it and
+// throws the unfinished output away.
+//
 // Posted tasks (a graph run) are work nobody waits for: each starts at once on
 // an idle thread, or on a thread started for it when none is idle, since a
 // task may run long or wait for another task and must never queue behind
@@ -57,9 +66,45 @@ public:
     // any order and side by side. The first exception a band throws comes back
     // to the caller once the running bands have ended; bands not yet started
     // are skipped. The same happens, without an exception, once *stop becomes
-    // true: the answer is then false. With a single band, or a single thread,
-    // everything runs on the calling thread.
+    // true: the answer is then false. Once the flag of a stop scope around the
+    // caller becomes true, the loop ends the same way and throws Stopped. With
+    // a single band, or a single thread, everything runs on the calling thread.
     bool ForBands(size_t rows, size_t rowsPerBand, const BandBody& body, const std::atomic<bool>* stop = nullptr);
+
+    // While one lives on a thread, stop (when not null) ends the loops and
+    // Stopping() checks of the work below it; scopes nest, and a stop of any
+    // of them counts.
+    class StopScope {
+    public:
+        explicit StopScope(const std::atomic<bool>* stop);
+        ~StopScope();
+        StopScope(const StopScope&) = delete;
+        StopScope& operator=(const StopScope&) = delete;
+
+    private:
+        friend class CWorkerPool;
+        const std::atomic<bool>* m_stop;
+        const StopScope* m_outer;
+    };
+    // While one lives on a thread, the scopes around it stop nothing: for the
+    // short work that must end whole after a stop (putting in order what a
+    // stopped run leaves).
+    class StopShield {
+    public:
+        StopShield();
+        ~StopShield();
+        StopShield(const StopShield&) = delete;
+        StopShield& operator=(const StopShield&) = delete;
+
+    private:
+        const StopScope* m_hidden;
+    };
+    // What a loop or ThrowIfStopping() throws once a scope around it stops.
+    struct Stopped {};
+    // True once a stop flag of a scope around the calling thread's work is set.
+    static bool Stopping();
+    // Throws Stopped when Stopping(): the check of serial passes.
+    static void ThrowIfStopping();
 
     // Runs task on a pool thread without waiting for it; false when no thread
     // could be started for it. An exception leaving the task is logged and
@@ -80,6 +125,7 @@ private:
     // Runs one band of some open loop; false when none had a band left.
     bool HelpOnce();
     static void RunBand(Loop& loop, size_t band);
+    static bool ScopeStops(const StopScope* scope);
     // Runs one posted task; false when none was waiting.
     bool RunTask();
     bool WorkerHasWork() const;  // under m_mutex

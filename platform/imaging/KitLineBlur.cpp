@@ -52,7 +52,9 @@ BOOL _is6_MotionBlurImage(const BYTE* src, UINT width, UINT height, UINT bytesPe
     try {
         const std::vector<Tap> taps = LineTaps(radius, radians);
         const int w = static_cast<int>(width), h = static_cast<int>(height);
-        CWorkerPool::Shared().ForBands(height, CWorkerPool::RowsPerBand(size_t(width) * bytesPerPixel * 4),
+        // A row's work grows with the line's length: bands sized by it end
+        // soon after a stop however long the line.
+        CWorkerPool::Shared().ForBands(height, CWorkerPool::RowsPerBand(size_t(width) * bytesPerPixel * taps.size()),
                                        [&](size_t first, size_t last) {
             for (int y = static_cast<int>(first); y < static_cast<int>(last); ++y) {
                 BYTE* d = dst + size_t(y) * dstRowBytes;

@@ -54,6 +54,8 @@ protected:
     virtual bool Launch(std::function<void()> body);
     // A run in the caller's own thread starts without a stale request.
     void ClearStopRequest() { m_stop = false; }
+    // For a stop scope around the work of Run.
+    const std::atomic<bool>* StopFlag() const { return &m_stop; }
 
 private:
     struct Shared;

@@ -5,6 +5,8 @@
 
 #include "effects/TorvaneDlg.h"
 
+#include "engine/TorvaneApi.h"
+
 #include "../platform/ScratchFolder.h"
 #include "animation/UserDiffData.h"
 #include "common/PumpUntil.h"
@@ -160,19 +162,20 @@ TEST_F(TorvaneDlgTest, HeadsGiveThumbnailAndNameOrNothing)
         const char* what;
         std::string bytes;
         bool read;
+        const char16_t* reason;
     };
     const Case cases[] = {
-        {"good", good, true},
-        {"other magic", std::string("\x01\x02\x03\x04") + good.substr(4), false},
-        {"cut in the thumbnail", good.substr(0, 40), false},
-        {"cut after the flag", good.substr(0, 8), false},
-        {"empty", "", false},
+        {"good", good, true, u""},
+        {"other magic", std::string("\x01\x02\x03\x04") + good.substr(4), false, u"it is not an effect file"},
+        {"cut in the thumbnail", good.substr(0, 40), false, u"the file ends early"},
+        {"cut after the flag", good.substr(0, 8), false, u"the file ends early"},
+        {"empty", "", false, u"the file is empty"},
     };
     for (const Case& c : cases) {
         scratch.WriteFile("head.nodfx", c.bytes);
         CISImageEx image;
         CString name = u"stale";
-        CTorvaneDlg::ReadNodfxHeader(scratch.ChildC("head.nodfx"), image, name);
+        EXPECT_EQ(CTorvaneDlg::ReadNodfxHeader(scratch.ChildC("head.nodfx"), image, name), CString(c.reason)) << c.what;
         EXPECT_EQ(!image.IsEmpty(), c.read) << c.what;
         EXPECT_EQ(name, CString(c.read ? u"Blur Curves Blend" : u"")) << c.what;
         if (c.read) {
@@ -182,7 +185,8 @@ TEST_F(TorvaneDlgTest, HeadsGiveThumbnailAndNameOrNothing)
     }
     CISImageEx image;
     CString name;
-    CTorvaneDlg::ReadNodfxHeader(scratch.ChildC("missing.nodfx"), image, name);
+    EXPECT_EQ(CTorvaneDlg::ReadNodfxHeader(scratch.ChildC("missing.nodfx"), image, name),
+              CString(u"the file cannot be opened"));
     EXPECT_TRUE(image.IsEmpty());
 }
 
@@ -207,7 +211,7 @@ TEST_F(TorvaneDlgTest, UserCopiesWinMarkersHideAndDamagedHeadsAreListed)
         ClickItem(dialog, IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(labels, (std::vector<CString>{u"Broken Head", u"Soft Glow", u"Warm Film"}));
+    EXPECT_EQ(labels, (std::vector<CString>{u"Broken Head (unreadable)", u"Soft Glow", u"Warm Film"}));
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[1], CString::FromUtf8(UserPath("soft_glow.nodfx")));
     EXPECT_EQ(status, CString(u"Loaded 3 Torvane filters"));
@@ -354,7 +358,61 @@ TEST_F(TorvaneDlgTest, ProcessNeedsAnEffectThatLoaded)
     EXPECT_EQ(previews, 1) << "a failed load runs no preview";
     EXPECT_EQ(dialog.m_engine.GetLoadedPath(), scratch.ChildC("prog/Torvane/a_good.nodfx")) << "the earlier path stays";
     ASSERT_FALSE(g_messages.empty());
-    EXPECT_EQ(g_messages.back(), CString(u"Select some effect on the left side first"));
+    EXPECT_EQ(g_messages.back(), CString(u"The effect \u201CB Other\u201D cannot be used: it is not an effect file.\n"
+                                         u"Choose another effect on the left side."));
+    EXPECT_EQ(dialog.m_preview.m_message, CString(u"This effect file cannot be read: it is not an effect file."));
+}
+
+// A user copy that fails to load (head whole, body cut) is marked once
+// picked, the panel loses the last effect's sliders, the preview says why,
+// and the factory effect it shadowed is listed beside it and loads; an empty
+// user copy is marked from the start, its factory namesake beside it.
+TEST_F(TorvaneDlgTest, ADamagedUserCopyIsMarkedAndItsFactoryEffectStaysReachable)
+{
+    const std::string glow = ReadAll(Shipped("soft_glow.nodfx"));
+    Put(Shipped("soft_glow.nodfx"), "soft_glow.nodfx");
+    Put(Shipped("poster.nodfx"), "poster.nodfx");
+    Put(Shipped("vignette.nodfx"), "vignette.nodfx");
+    fs::create_directories(scratch.Child("docs/Vistrel5/Torvane"));
+    scratch.WriteFile("docs/Vistrel5/Torvane/soft_glow.nodfx", glow.substr(0, glow.size() - 40));
+    scratch.WriteFile("docs/Vistrel5/Torvane/poster.nodfx", "");
+    CTorvaneDlg dialog;
+    Prepare(dialog, 40, 30);
+    std::vector<CString> atOpen, afterPick, paths;
+    int slidersBefore = -1, slidersAfter = -1;
+    CString message, status, messageAfterFactory;
+    BOOL loadedAfterFactory = FALSE;
+    RunWith(dialog, [&](CDialog&) {
+        for (int i = 0; i < dialog.m_effects.GetCount(); ++i)
+            atOpen.push_back(dialog.m_effects.GetItemLabel(i));
+        ChooseRow(dialog, 3); // Vignette loads and shows its sliders
+        slidersBefore = torvane_GetNumParams();
+        ChooseRow(dialog, 2); // the damaged Soft Glow
+        slidersAfter = torvane_GetNumParams();
+        message = dialog.m_preview.m_message;
+        status = Text(dialog, CTorvaneDlg::IDC_STATUS);
+        for (int i = 0; i < dialog.m_effects.GetCount(); ++i) {
+            afterPick.push_back(dialog.m_effects.GetItemLabel(i));
+            paths.push_back(dialog.m_effects.GetItemPath(i));
+        }
+        ChooseRow(dialog, 3); // its factory namesake
+        loadedAfterFactory = dialog.m_engine.GetLoadedPath() == scratch.ChildC("prog/Torvane/soft_glow.nodfx");
+        messageAfterFactory = dialog.m_preview.m_message;
+        ClickItem(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(atOpen, (std::vector<CString>{u"Poster (unreadable)", u"Poster", u"Soft Glow", u"Vignette"}));
+    EXPECT_GE(slidersBefore, 1);
+    EXPECT_EQ(slidersAfter, 0);
+    EXPECT_EQ(message, CString(u"This effect file cannot be read: its content is damaged or incomplete.")) << message.ToUtf8() << " / " << status.ToUtf8();
+    EXPECT_EQ(status, CString(u"\u201CSoft Glow\u201D cannot be read"));
+    EXPECT_EQ(afterPick,
+              (std::vector<CString>{u"Poster (unreadable)", u"Poster", u"Soft Glow (unreadable)", u"Soft Glow", u"Vignette"}));
+    ASSERT_EQ(paths.size(), 5u);
+    EXPECT_EQ(paths[1], scratch.ChildC("prog/Torvane/poster.nodfx"));
+    EXPECT_EQ(paths[3], scratch.ChildC("prog/Torvane/soft_glow.nodfx"));
+    EXPECT_EQ(dialog.m_effects.GetSelected(), 3);
+    EXPECT_TRUE(loadedAfterFactory);
+    EXPECT_TRUE(messageAfterFactory.IsEmpty());
 }
 
 TEST_F(TorvaneDlgTest, ImportCopiesIntoTheUserFolderAndAsksBeforeReplacing)

@@ -1,5 +1,6 @@
 #include "engine/GraphMaster.h"
 #include "engine/GraphTestNodes.h"
+#include "engine/nodes/GraphBlurNodes.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Time.h"
 
@@ -56,6 +57,14 @@ void WaitUntil(const std::atomic<bool>& flag)
 {
     const auto start = std::chrono::steady_clock::now();
     while (!flag && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        VsWaitForMessage(5);
+}
+
+template <class Ready>
+void WaitUntilMessage(Ready ready)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!ready() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
         VsWaitForMessage(5);
 }
 
@@ -143,6 +152,33 @@ TEST(GraphThread, AStopAbortsALongNodeWithinTheWait)
     // A stopped run leaves the groups and the run kind as they were.
     EXPECT_EQ(group->m_maskState, 3);
     EXPECT_EQ(master.IsFinalRun(), 1);
+}
+
+// Motion Blur at its longest on a large picture is one call into the kit's
+// line blur, which knows nothing of the graph: the run's stop still ends it
+// within a band of rows, and the half-blurred picture passes for nothing.
+TEST(GraphThread, AStopEndsANodesPixelLoopsAndItsUnfinishedPictureIsDropped)
+{
+    CGraphMaster master;
+    CRecordingWnd window;
+    const int blur = master.AddNode(CGraphMotionBlur::kTypeId, 0, 0, nullptr);
+    master.Connect(master.m_mainImageId, blur, 1);
+    master.Connect(blur, master.m_outputId, 1);
+    master.FindNode(blur)->SetParamValue(CGraphMotionBlur::kRadius, 100);
+    SetMain(master, 2000, 1500);
+    master.StartFullRun(&window);
+    WaitUntilMessage([&] { return !window.messages.empty() && window.messages.back().nodeId == blur; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const auto start = std::chrono::steady_clock::now();
+    master.AbortAndWait();
+    // Loose, as a test under the sanitizers must be; the benchmark holds the figure.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_FALSE(master.IsRunning());
+    ASSERT_FALSE(window.messages.empty());
+    EXPECT_EQ(window.messages.back().kind, Message::Aborted);
+    EXPECT_FALSE(master.FindNode(blur)->HasValidOutput());
+    EXPECT_FALSE(master.FindNode(blur)->m_output.IsValid());
+    EXPECT_FALSE(master.FindNode(master.m_outputId)->HasValidOutput());
 }
 
 TEST(GraphThread, AWorkerThatDoesNotEndInTimeIsLeftToEnd)

@@ -227,6 +227,45 @@ TEST_F(MultipleSelectorTest, TheSearchLabelReadsOnBothPalettes)
     VsTestRestorePalette();
 }
 
+// A search bar kept open is drawn as a field before anything is typed: the
+// field's base colour inside a rim, where a bar without one shows the face.
+TEST_F(MultipleSelectorTest, ASearchBarKeptOpenIsAFieldBeforeTyping)
+{
+    grid.m_bSearchBar = TRUE;
+    Make(3, 4);
+    const Shown shown = ShownPixels(grid);
+    const CRect bar = grid.m_searchRect;
+    ASSERT_FALSE(bar.IsRectEmpty());
+    EXPECT_TRUE(grid.GetSearchText().IsEmpty());
+    // Right of the label, where typed text goes, and the rim above it.
+    const int x = bar.right - 20;
+    EXPECT_EQ(shown.At(x, bar.CenterPoint().y), Rgb(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(shown.At(x, bar.top), Rgb(GetSysColor(COLOR_BTNSHADOW)));
+    EXPECT_NE(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_BTNFACE));
+}
+
+// The thumb is to the track as the view is to the whole list, and never
+// shorter than a grip a hand can take.
+TEST_F(MultipleSelectorTest, TheThumbIsToTheTrackAsTheViewIsToTheList)
+{
+    Make(1, 12);
+    for (int items : {12, 400}) {
+        SCOPED_TRACE(items);
+        for (int i = grid.GetCount(); i < items; ++i)
+            grid.AddItem(nullptr, u"More", u"", u"more.nodfx", i, 0, -1);
+        grid.Invalidate();
+        ShownPixels(grid);
+        const CMultipleSelector::Layout layout = grid.ComputeLayout();
+        const int track = layout.grid.Height();
+        const int content = track - layout.minScroll;
+        ASSERT_GT(content, track);
+        const int proportional = static_cast<int>(static_cast<long long>(track) * track / content);
+        EXPECT_NEAR(grid.m_thumbRect.Height(), std::max(proportional, 32), 2);
+        EXPECT_GE(grid.m_thumbRect.Height(), 32);
+        EXPECT_LT(grid.m_thumbRect.Height(), track);
+    }
+}
+
 TEST_F(MultipleSelectorTest, ContentThatFitsHasNoThumbAndSpringsBackToZero)
 {
     Make(1, 3);

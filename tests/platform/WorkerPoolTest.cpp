@@ -116,6 +116,79 @@ TEST(WorkerPool, AStopFlagSkipsTheBandsNotYetStarted)
     }
 }
 
+// A stop scope reaches every loop under it without the flag being passed:
+// loops on the caller, loops started inside bands on pool threads, and the
+// checks of serial passes. A stop so noticed throws, so no line after the
+// stopped loop runs (a node would go on with a table some bands never
+// filled); an inner scope does not hide the outer one, and a loop after the
+// scope has gone runs whole.
+TEST(WorkerPool, AStopScopeEndsTheLoopsAndChecksOfTheWorkUnderItByThrowing)
+{
+    for (int threads : {1, 8}) {
+        CWorkerPool pool(threads);
+        std::atomic<bool> stop{false};
+        std::atomic<bool> inner{false};
+        std::atomic<int> nested{0};
+        std::atomic<int> afterNested{0};
+        bool thrown = false, returned = false;
+        {
+            const CWorkerPool::StopScope scope(&stop);
+            const CWorkerPool::StopScope innerScope(&inner);
+            try {
+                pool.ForBands(64, 1, [&](size_t, size_t) {
+                    pool.ForBands(1000, 1, [&](size_t, size_t) {
+                        if (++nested == 50)
+                            stop = true;
+                    });
+                    ++afterNested;
+                });
+                returned = true;
+            } catch (const CWorkerPool::Stopped&) {
+                thrown = true;
+            }
+            EXPECT_THROW(CWorkerPool::ThrowIfStopping(), CWorkerPool::Stopped) << threads;
+            // Under a shield the stopped scopes stop nothing: the work that
+            // puts a stopped run in order ends whole.
+            const CWorkerPool::StopShield shield;
+            EXPECT_FALSE(CWorkerPool::Stopping());
+            std::atomic<int> shielded{0};
+            EXPECT_TRUE(pool.ForBands(100, 1, [&](size_t, size_t) { ++shielded; }));
+            EXPECT_EQ(shielded.load(), 100) << threads;
+        }
+        EXPECT_TRUE(thrown) << threads;
+        EXPECT_FALSE(returned) << threads;
+        EXPECT_LT(nested.load(), 64 * 1000) << threads;
+        EXPECT_LT(afterNested.load(), 64) << threads;
+        EXPECT_FALSE(CWorkerPool::Stopping());
+        EXPECT_NO_THROW(CWorkerPool::ThrowIfStopping());
+        std::atomic<int> bands{0};
+        EXPECT_TRUE(pool.ForBands(100, 1, [&](size_t, size_t) { ++bands; }));
+        EXPECT_EQ(bands.load(), 100);
+    }
+}
+
+// A loop's own stop flag still ends it with false, not a throw, under a
+// scope that has not stopped.
+TEST(WorkerPool, ALoopsOwnStopFlagUnderAScopeAnswersFalse)
+{
+    for (int threads : {1, 8}) {
+        CWorkerPool pool(threads);
+        std::atomic<bool> scopeFlag{false}, own{false};
+        const CWorkerPool::StopScope scope(&scopeFlag);
+        std::atomic<int> bands{0};
+        bool all = true;
+        EXPECT_NO_THROW(all = pool.ForBands(
+                            1000, 1,
+                            [&](size_t, size_t) {
+                                if (++bands == 10)
+                                    own = true;
+                            },
+                            &own));
+        EXPECT_FALSE(all) << threads;
+        EXPECT_LT(bands.load(), 1000) << threads;
+    }
+}
+
 // A sum kept per band and added in band order: the same bits at any thread
 // count, though floating-point addition is not associative.
 TEST(WorkerPool, ResultsDoNotDependOnTheThreadCount)

@@ -359,7 +359,7 @@ std::vector<Effect> BitmapEffects()
          {{CGraphMosaic::kTypeId, {{CGraphMosaic::kShape, CGraphMosaic::kHexagons}, {CGraphMosaic::kSize, 25}, {CGraphMosaic::kEdgeThickness, 30}}}},
          {{u"Tile Size", 0, CGraphMosaic::kSize, 0, 100}, {u"Edge Thickness", 0, CGraphMosaic::kEdgeThickness, 0, 100}}},
         {"halftone.nodfx", u"Halftone Dots", u"Printed dots, as in a newspaper.",
-         {{CGraphHalftone::kTypeId, {{CGraphHalftone::kDotSize, 5}, {CGraphHalftone::kAngle, 45}}}},
+         {{CGraphHalftone::kTypeId, {{CGraphHalftone::kDotSize, 5}, {CGraphHalftone::kAngle, 45}, {CGraphHalftone::kScaleWithZoom, 1}}}},
          {{u"Dot Size", 0, CGraphHalftone::kDotSize, 2, 30}, {u"Angle", 0, CGraphHalftone::kAngle, 0, 90}}},
         {"comic.nodfx", u"Comic Book", u"Inked edges over bold colour.",
          {{CGraphColorBoost::kTypeId, {{CGraphColorBoost::kBoost, 80}}}, {CGraphEdges::kTypeId, {{CGraphEdges::kEdgeWidth, 1.5}, {CGraphEdges::kDensity, 6}}}},
@@ -452,7 +452,8 @@ std::vector<Effect> ShapeEffects()
 }
 
 // What the dialog's tests run: a few nodes of each kind, a picture of another
-// size, a long run to abort, a graph whose output is fed by nothing.
+// size, long runs to abort (many nodes, or one node at its longest), a graph
+// whose output is fed by nothing.
 std::vector<Effect> TestEffects()
 {
     std::vector<Node> slow;
@@ -464,6 +465,8 @@ std::vector<Effect> TestEffects()
          {{u"Radius", 0, GB::kRadius, 0, 20}}, CGraphBlend::kMultiply, 60},
         {"half_size.nodfx", u"Half Size", u"Half Size", {{CGraphResize::kTypeId, {{CGraphResize::kPercent, 50}}}}, {}},
         {"slow_blurs.nodfx", u"Slow Blurs", u"Slow Blurs", slow, {}},
+        {"long_motion_blur.nodfx", u"Long Motion Blur", u"Long Motion Blur",
+         {{CGraphMotionBlur::kTypeId, {{CGraphMotionBlur::kRadius, 100}}}}, {}},
     };
 }
 

@@ -26,6 +26,7 @@
 #include "effects/HueSatDlg.h"
 #include "effects/LevelsDlg.h"
 #include "effects/LiquifyDlg.h"
+#include "effects/TorvaneDlg.h"
 #include "exchange/DisplayDlg.h"
 #include "exchange/ExportColorDlg.h"
 #include "exchange/PDFExport.h"
@@ -104,6 +105,46 @@ public:
         return true;
     }
 };
+
+// The effect dialog over the sample picture: the factory effects listed,
+// one of them chosen, its sliders on the panel and its preview shown.
+struct TorvaneSample {
+    std::vector<BYTE> pixels;
+    CTorvaneDlg dialog;
+    ~TorvaneSample()
+    {
+        if (dialog.m_hWnd)
+            dialog.DestroyWindow();
+    }
+};
+
+TemplateSample MakeTorvaneSample()
+{
+    auto torvane = std::make_shared<TorvaneSample>();
+    const int width = 480, height = 320;
+    torvane->pixels = SamplePicture(width, height);
+    CTorvaneDlg& dialog = torvane->dialog;
+    dialog.m_sourceBits = torvane->pixels.data();
+    dialog.m_sourceWidth = width;
+    dialog.m_sourceHeight = height;
+    if (!dialog.Create(CTorvaneDlg::IDD, nullptr))
+        return {};
+    int chosen = 0;
+    for (int i = 0; i < dialog.m_effects.GetCount(); ++i)
+        if (dialog.m_effects.GetItemPath(i).Right(16) == u"/soft_glow.nodfx")
+            chosen = i;
+    if (dialog.m_effects.GetCount() > 0) {
+        dialog.m_effects.SetSelected(chosen);
+        dialog.m_effects.EnsureSelectedVisible();
+        // As a click on the row does: the effect loads and its preview runs.
+        dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, chosen),
+                           reinterpret_cast<LPARAM>(dialog.m_effects.m_hWnd));
+    }
+    TemplateSample sample;
+    sample.shown = dialog.m_hWnd;
+    sample.owner = torvane;
+    return sample;
+}
 
 // The liquify editor over the canvas, with the picture it bends and its
 // untouched field; the dialog goes before what it points at.
@@ -389,6 +430,8 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
         sample.owner = liquify;
         return sample;
     }
+    case CTorvaneDlg::IDD:
+        return MakeTorvaneSample();
     case CPDFExport::IDD: {
         // Asked for a PDF of three pages, its presets filled in.
         auto properties = std::make_unique<CPDFExport>();

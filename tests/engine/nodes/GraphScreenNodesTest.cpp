@@ -133,8 +133,9 @@ TEST(GraphHalftone, PinnedDotsOnOneThreadAndOnEight)
 }
 
 // Pictures narrower than eight pixels, wide strips, flat areas with dark
-// strokes, dots of less than a pixel and dots wider than the picture: the
-// same bytes on one thread, on eight and on the baseline path, and pinned.
+// strokes, a preview whose dots would be less than a pixel (shaded on a copy
+// four times the size and reduced) and dots wider than the picture: the same
+// bytes on one thread, on eight and on the baseline path, and pinned.
 TEST(GraphHalftone, PinnedAtOtherSizesAndScales)
 {
     struct Case {
@@ -148,7 +149,7 @@ TEST(GraphHalftone, PinnedAtOtherSizesAndScales)
         {true, 1003, 37, 8, 1, 45, 0, 0x8f7039d725af3068ull},
         {false, 240, 160, 6, 1, 20, 0, 0x822b3155d0f4259eull},
         {false, 240, 160, 30, 1, 70, 1, 0xff3139a5184b61e4ull},
-        {true, 150, 90, 2, 0.3, 10, 0, 0xafdee1755084eeb6ull},
+        {true, 150, 90, 2, 0.3, 10, 0, 0xdfe9a6e54d9478a7ull},
         {true, 150, 90, 40, 2.5, 33, 0, 0x833dd18d508ff8c1ull},
     };
     for (const Case& c : cases) {
@@ -167,6 +168,27 @@ TEST(GraphHalftone, PinnedAtOtherSizesAndScales)
         EXPECT_TRUE(out[0] == out[2]) << c.width << " " << c.dot << " on the baseline path";
         EXPECT_EQ(Digest(out[0]), c.digest) << c.width << " " << c.dot;
     }
+}
+
+// A preview is enlarged before shading only while its dots would be under
+// four pixels, never past the full size, and never past 16 million pixels.
+TEST(GraphHalftone, APreviewIsEnlargedOnlyAsFarAsItsDotsNeed)
+{
+    struct Case {
+        double size, zoom;
+        int width, height, factor;
+    } cases[] = {
+        {5, 1, 800, 600, 1},      // the full size: as it is
+        {20, 0.25, 800, 600, 1},  // dots of five preview pixels keep their shape
+        {5, 0.25, 800, 600, 4},   // 1.25 pixels: four times, the full size
+        {2, 0.5, 800, 600, 2},    // one pixel: four would pass the full size
+        {2, 0.1, 400, 300, 10},   // a fifth of a pixel: the full size again
+        {2, 0.05, 2000, 2000, 2}, // as far as 16 million pixels allow
+        {5, 0, 800, 600, 1},      // no scale known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CGraphHalftone::EnlargementFor(c.size, c.zoom, c.width, c.height), c.factor)
+            << c.size << " at " << c.zoom;
 }
 
 // Rows reuse the dots their threads found for the row above; a second
