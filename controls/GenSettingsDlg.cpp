@@ -18,8 +18,8 @@ const VsDialogTemplate& GenSettingsTemplate()
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 270, 214, u"General Settings", nullptr, 0, {}};
         const DWORD number = ES_AUTOHSCROLL | WS_TABSTOP;
         d.items = {
-            VsCheckBox(u"Always save all textures to the (*.pnv) Project Files", D::IDC_ALWAYS_SAVE_TEXTURES, 7, 7,
-                       256, 10, WS_TABSTOP),
+            VsCheckBox(u"Always save all textures to the (*.pnv) Project Files", D::IDC_ALWAYS_SAVE_TEXTURES, 7, 7, 256,
+                       10, WS_TABSTOP),
             VsCheckBox(u"Save all textures to this Project File", D::IDC_SAVE_PROJECT_TEXTURES, 7, 21, 256, 10,
                        WS_TABSTOP),
             VsGroupBox(u"Default Document Size on StartUp", IDC_STATIC, 7, 36, 146, 32),

@@ -109,10 +109,8 @@ void CPaneView::ShowHintOrPanel()
     if (!m_hasObject && m_panelHost.GetSafeHwnd() && focus &&
         (focus == m_panelHost.m_hWnd || ::IsChild(m_panelHost.m_hWnd, focus)))
         SetFocus();
-    if (m_hint.GetSafeHwnd())
-        m_hint.ShowWindow(m_hasObject ? SW_HIDE : SW_SHOW);
-    if (m_panelHost.GetSafeHwnd())
-        m_panelHost.ShowWindow(m_hasObject ? SW_SHOW : SW_HIDE);
+    if (m_hint.GetSafeHwnd()) m_hint.ShowWindow(m_hasObject ? SW_HIDE : SW_SHOW);
+    if (m_panelHost.GetSafeHwnd()) m_panelHost.ShowWindow(m_hasObject ? SW_SHOW : SW_HIDE);
 }
 
 void CPaneView::OnLButtonDown(UINT flags, CPoint point)
@@ -128,8 +126,7 @@ BOOL CPaneView::PreTranslateMessage(MSG* msg)
     BOOL result = FALSE;
     if (msg->hwnd == m_hWnd)
         if (ILibraryView* view = GetPaneKeyView())
-            if (view->TranslatePaneKey(result, msg))
-                return result;
+            if (view->TranslatePaneKey(result, msg)) return result;
     return CWnd::PreTranslateMessage(msg);
 }
 

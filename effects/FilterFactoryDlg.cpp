@@ -139,8 +139,7 @@ void CFilterFactoryDlg::FitHeight()
     const int count = std::clamp(m_factory.GetParamCount(), 0, kSliders);
     CWnd* last = count > 0 ? static_cast<CWnd*>(&m_sliders[count - 1]) : GetDlgItem(IDC_RANDOM);
     CRect edge;
-    if (last)
-        last->GetWindowRect(&edge);
+    if (last) last->GetWindowRect(&edge);
     ScreenToClient(&edge);
     CRect margin(0, 0, 0, kBottomMargin);
     MapDialogRect(&margin);

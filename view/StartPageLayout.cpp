@@ -74,8 +74,7 @@ CHotKeyCaps::CHotKeyCaps(const CString& hotKey)
     }
     const int plus = hotKey.ReverseFind(u'+');
     key = plus >= 0 ? hotKey.Mid(plus + 1) : hotKey;
-    if (key == u"Not assigned")
-        key = u"None";
+    if (key == u"Not assigned") key = u"None";
     keyCap = key.GetLength() < 4;
     keyBox.SetRect(x, 0, x + (keyCap ? 30 : 100), 30);
     width = keyBox.right;
@@ -132,8 +131,7 @@ void CStartPageLayout::LayOut(CDC* dc, CFont* small, const CRect& client, const 
     int width = std::min(room, kWidestPageText);
     const int beside = room - capture.cx - 2 * kPageMargin;
     const bool pictureBeside = beside >= std::max(rowsWidth, 320);
-    if (pictureBeside)
-        width = std::min(beside, kWidestPageText);
+    if (pictureBeside) width = std::min(beside, kWidestPageText);
 
     CFont* old = dc->SelectObject(small);
     top = PlaceTextAndButton(dc, kHotKeyHint, kHotKeyButton, left, top, width, hotKeyHint, hotKeyButton) + 2 * kPageGap;
@@ -159,7 +157,8 @@ void CStartPageLayout::LayOut(CDC* dc, CFont* small, const CRect& client, const 
     } else if (capture.cx <= room && startupButton.bottom + kPageMargin + capture.cy + kPageMargin <= client.bottom) {
         // Under everything, at the right, where a tall window has room.
         const int x = client.right - kPageMargin - capture.cx;
-        capturePicture.SetRect(x, client.bottom - kPageMargin - capture.cy, x + capture.cx, client.bottom - kPageMargin);
+        capturePicture.SetRect(x, client.bottom - kPageMargin - capture.cy, x + capture.cx,
+                               client.bottom - kPageMargin);
     }
 }
 
@@ -167,14 +166,12 @@ std::vector<CRect> CStartPageLayout::Parts() const
 {
     std::vector<CRect> parts;
     const auto add = [&parts](const CRect& r) {
-        if (!r.IsRectEmpty())
-            parts.push_back(r);
+        if (!r.IsRectEmpty()) parts.push_back(r);
     };
     for (int k = 0; k < kRows; ++k) {
         add(labels[k]);
         add(caps[k]);
     }
-    for (const CRect& r : {hotKeyHint, hotKeyButton, trayPicture, closingNote, startupButton, capturePicture})
-        add(r);
+    for (const CRect& r : {hotKeyHint, hotKeyButton, trayPicture, closingNote, startupButton, capturePicture}) add(r);
     return parts;
 }

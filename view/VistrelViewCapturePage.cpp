@@ -110,8 +110,7 @@ void CVistrelView::DrawStartPage(CDC* dc, const CRect& client)
     dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
     dc->SetBkMode(TRANSPARENT);
     CString hotKeys[CStartPageLayout::kRows];
-    for (int k = 0; k < CStartPageLayout::kRows; ++k)
-        hotKeys[k] = app.HotKeyText(k);
+    for (int k = 0; k < CStartPageLayout::kRows; ++k) hotKeys[k] = app.HotKeyText(k);
     const bool toTray = ClosesToTray();
     CStartPageLayout& layout = startPage;
     layout.LayOut(dc, &uiFont, client, hotKeys, toTray);
@@ -142,19 +141,16 @@ void CVistrelView::ShowRulersForMode()
 {
     CFrameWnd* frame = m_hWnd ? GetParentFrame() : nullptr;
     CVistrelDoc* doc = GetDocument();
-    if (!frame || !doc)
-        return;
+    if (!frame || !doc) return;
     const bool shown = doc->EditMode != 0;
     bool changed = false;
     for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         CWnd* window = CWnd::FromHandlePermanent(child);
-        if (!dynamic_cast<CRulerBase*>(window) || ((window->GetStyle() & WS_VISIBLE) != 0) == shown)
-            continue;
+        if (!dynamic_cast<CRulerBase*>(window) || ((window->GetStyle() & WS_VISIBLE) != 0) == shown) continue;
         window->ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
         changed = true;
     }
-    if (changed)
-        frame->RecalcLayout();
+    if (changed) frame->RecalcLayout();
 }
 
 void CVistrelView::DrawHotKeyCaps(CDC* dc, int x, int y, const CString& hotKey)
@@ -164,8 +160,7 @@ void CVistrelView::DrawHotKeyCaps(CDC* dc, int x, int y, const CString& hotKey)
     const CHotKeyCaps caps(hotKey);
     for (const CHotKeyCaps::Picture& picture : caps.modifiers)
         DrawBitmapResource(dc, x + picture.x, y, static_cast<int>(picture.id));
-    if (caps.keyCap)
-        DrawBitmapResource(dc, x + caps.keyBox.left, y, IDB_KEYCAP);
+    if (caps.keyCap) DrawBitmapResource(dc, x + caps.keyBox.left, y, IDB_KEYCAP);
     // On a cap the key reads dark on its light face; without one in the page's text colour.
     dc->SetTextColor(caps.keyCap ? RGB(40, 40, 48) : GetSysColor(COLOR_BTNTEXT));
     CRect box = caps.keyBox;

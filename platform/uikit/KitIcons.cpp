@@ -211,10 +211,7 @@ CString KitCommandIconName(UINT commandId)
     return found == registry.names.end() ? CString() : VsC(found->second);
 }
 
-QIcon KitNamedIcon(const QString& name)
-{
-    return ResolveIcon(name);
-}
+QIcon KitNamedIcon(const QString& name) { return ResolveIcon(name); }
 
 QIcon KitCommandIcon(UINT commandId)
 {

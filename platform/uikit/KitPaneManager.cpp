@@ -528,8 +528,7 @@ void CKitPaneManager::FitPaneHeight(UINT id, int contentHeight)
     CKitPane* pane = FindPane(id);
     QMainWindow* main = KitMainWindowOf(m_frame);
     QDockWidget* dock = pane ? DockOf(pane) : nullptr;
-    if (!main || !dock || !pane->m_inLayout || dock->isFloating() || !Vertical(pane->m_side))
-        return;
+    if (!main || !dock || !pane->m_inLayout || dock->isFloating() || !Vertical(pane->m_side)) return;
     // The dock's caption and frame around the content.
     const int around = std::max(0, dock->height() - static_cast<int>(pane->GetContentRect().Height()));
     const int wanted = contentHeight + around;

@@ -47,8 +47,7 @@ void UseDesktopIcon(QMessageBox& box)
 {
     const char* name = IconNameOf(box.icon());
     const QIcon icon = name ? KitNamedIcon(QString::fromLatin1(name)) : QIcon();
-    if (icon.isNull())
-        return;
+    if (icon.isNull()) return;
     const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
     box.setIconPixmap(icon.pixmap(QSize(side, side), box.devicePixelRatioF()));
 }

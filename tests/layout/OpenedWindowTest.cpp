@@ -55,8 +55,7 @@ void CutTexts(HWND window, std::vector<std::string>& found)
 {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LONG_PTR style = GetWindowLongPtr(child, GWL_STYLE);
-        if (!(style & WS_VISIBLE))
-            continue;
+        if (!(style & WS_VISIBLE)) continue;
         VsTextRoom room{};
         CString text;
         CWnd::FromHandle(child)->GetWindowText(text);
@@ -75,8 +74,7 @@ bool OneFlatColour(HWND window)
 {
     std::vector<DWORD> pixels;
     int width = 0, height = 0;
-    if (!VsGrabWindowImage(window, pixels, width, height) || pixels.empty())
-        return true;
+    if (!VsGrabWindowImage(window, pixels, width, height) || pixels.empty()) return true;
     return std::all_of(pixels.begin(), pixels.end(), [&](DWORD p) { return (p & 0xFFFFFF) == (pixels[0] & 0xFFFFFF); });
 }
 
@@ -93,13 +91,10 @@ void CheckOpened(const VsDialogTemplate& t, HWND opened, HWND shown, std::vector
                          std::to_string(window.bottom - window.top) + ", more than a 1280 x 800 screen");
     std::vector<std::string> cut;
     CutTexts(shown, cut);
-    for (const std::string& c : cut)
-        faults.push_back(Named(t) + ": " + c + " as it opens");
+    for (const std::string& c : cut) faults.push_back(Named(t) + ": " + c + " as it opens");
     // A window that draws late is given a moment more before it counts as blank.
-    for (int tries = 0; tries < 5 && OneFlatColour(shown); ++tries)
-        PumpUntilQuiet(200);
-    if (OneFlatColour(shown))
-        faults.push_back(Named(t) + " shows one flat colour");
+    for (int tries = 0; tries < 5 && OneFlatColour(shown); ++tries) PumpUntilQuiet(200);
+    if (OneFlatColour(shown)) faults.push_back(Named(t) + " shows one flat colour");
 }
 
 TEST(DialogLayout, EveryWindowAsItOpensFitsItsTextsAndTheScreenAndShowsSomething)
@@ -109,8 +104,8 @@ TEST(DialogLayout, EveryWindowAsItOpensFitsItsTextsAndTheScreenAndShowsSomething
         const VsDialogTemplate& t = *VsFindDialogTemplate(id);
         const bool child = (t.style & WS_CHILD) != 0;
         CWnd host;
-        ASSERT_TRUE(host.CreateEx(0, nullptr, u"Pane", WS_POPUP | (child ? WS_VISIBLE : 0), 0, 0, 400, 300, nullptr,
-                                  nullptr));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, u"Pane", WS_POPUP | (child ? WS_VISIBLE : 0), 0, 0, 400, 300, nullptr, nullptr));
         TemplateSample sample = MakeTemplateSample(id, &host);
         if (sample.shown) {
             CheckOpened(t, sample.shown, child ? host.m_hWnd : sample.shown, faults);
@@ -129,8 +124,7 @@ TEST(DialogLayout, EveryWindowAsItOpensFitsItsTextsAndTheScreenAndShowsSomething
         host.DestroyWindow();
     }
     std::string list;
-    for (const std::string& f : faults)
-        list += "\n  " + f;
+    for (const std::string& f : faults) list += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << list;
 }
 

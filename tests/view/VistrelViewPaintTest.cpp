@@ -294,8 +294,7 @@ TEST_F(StartPageTest, WithoutHelpTheStartPageIsPlainInThePalettesFaceAndHasNoBut
     GetVistrelApp()->m_bShowHelp = 0;
     const Shown shown = Paint();
     for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x)
-            ASSERT_EQ(shown.At(x, y), GetSysColor(COLOR_3DFACE)) << x << ", " << y;
+        for (int x = 0; x < shown.width; ++x) ASSERT_EQ(shown.At(x, y), GetSysColor(COLOR_3DFACE)) << x << ", " << y;
     EXPECT_TRUE(view->hotKeyButtonRect.IsRectEmpty());
     EXPECT_TRUE(view->startupButtonRect.IsRectEmpty());
     EXPECT_TRUE(view->startPage.Parts().empty());
@@ -335,8 +334,7 @@ TEST_F(StartPageTest, NoPartLiesOnAnotherAtAnySize)
             for (size_t i = 0; i < parts.size(); ++i) {
                 for (size_t j = i + 1; j < parts.size(); ++j) {
                     CRect both;
-                    EXPECT_FALSE(both.IntersectRect(&parts[i], &parts[j]))
-                        << "part " << i << " lies on part " << j;
+                    EXPECT_FALSE(both.IntersectRect(&parts[i], &parts[j])) << "part " << i << " lies on part " << j;
                 }
             }
             if (size.cy >= 480) {

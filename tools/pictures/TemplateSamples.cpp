@@ -8,8 +8,8 @@
 #include "animation/RecordDlg.h"
 #include "animation/RecordToolBar.h"
 #include "app/AboutDlg.h"
-#include "app/BuildProgressWnd.h"
 #include "app/BrightContrDlg.h"
+#include "app/BuildProgressWnd.h"
 #include "app/CaptureDlg.h"
 #include "app/ColorPickDlg.h"
 #include "app/PhotoFiltersDlg.h"
@@ -211,8 +211,7 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
     case CColorWheelDlg::IDD: {
         // A child of the window it floats over, which is as big as the wheel.
         auto wheel = std::make_unique<CColorWheelDlg>();
-        if (!wheel->Create(host))
-            return {};
+        if (!wheel->Create(host)) return {};
         CRect rect;
         wheel->GetWindowRect(&rect);
         host->MoveWindow(0, 0, rect.Width(), rect.Height());
@@ -247,8 +246,7 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
     case IDD_BUILD_PROGRESS: {
         // Part way through rebuilding the objects of a package.
         auto progress = std::make_unique<CBuildProgressWnd>();
-        if (!progress->Create(nullptr))
-            return {};
+        if (!progress->Create(nullptr)) return {};
         progress->SetRange(12);
         progress->SetPos(5);
         progress->SetTexts(5, u"Speech Bubble", u"Preparing Mask");

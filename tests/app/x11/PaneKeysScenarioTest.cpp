@@ -177,11 +177,26 @@ TEST_F(PaneKeysScenario, WithoutAnObjectTheLineOfThePropertiesPaneTakesTheKeyboa
     pane->GetClientRect(&client);
     for (const CPoint at : {line.CenterPoint(), CPoint(client.Width() / 2, client.bottom - 8)}) {
         SCOPED_TRACE(testing::Message() << "click at " << at.x << ", " << at.y);
-        Act([&] { VsXTestClick(ScreenOf(pane, at)); Pause(300); }, [&] { return Within(pane, Focus()); });
+        Act(
+            [&] {
+                VsXTestClick(ScreenOf(pane, at));
+                Pause(300);
+            },
+            [&] { return Within(pane, Focus()); });
         ASSERT_TRUE(Within(pane, Focus())) << "the pane has the keyboard";
-        Act([&] { VsXTestKey(VK_DELETE, 0, 30); Pause(200); }, [] { return true; });
+        Act(
+            [&] {
+                VsXTestKey(VK_DELETE, 0, 30);
+                Pause(200);
+            },
+            [] { return true; });
         EXPECT_EQ(Doc()->Objects.size(), 2u) << "Delete deleted no shape";
-        Act([&] { VsXTestKey(VK_ESCAPE, 0, 30); Pause(200); }, [&] { return Focus() == View()->m_hWnd; });
+        Act(
+            [&] {
+                VsXTestKey(VK_ESCAPE, 0, 30);
+                Pause(200);
+            },
+            [&] { return Focus() == View()->m_hWnd; });
         EXPECT_EQ(Focus(), View()->m_hWnd) << "Esc gave the canvas the keyboard";
     }
 }

@@ -48,8 +48,8 @@ protected:
         for (const CRect& part : {page.caps[CStartPageLayout::kRows - 1], page.hotKeyButton, page.startupButton}) {
             const CRect shown(View()->CanvasToDevicePoint(part.TopLeft()),
                               View()->CanvasToDevicePoint(part.BottomRight()));
-            EXPECT_EQ(shown & client, shown) << "a part leaves the " << client.Width() << " x " << client.Height()
-                                             << " view";
+            EXPECT_EQ(shown & client, shown)
+                << "a part leaves the " << client.Width() << " x " << client.Height() << " view";
         }
     }
 };

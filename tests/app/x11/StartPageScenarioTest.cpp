@@ -62,10 +62,7 @@ TEST_F(StartPageScenario, ItsButtonsOpenTheHotKeysAndStartUpDialogsAtEveryWindow
     }
 }
 
-TEST_F(StartPageScenario, InA640By480WindowNoPartLiesOnAnother)
-{
-    ExpectFitsWindowOf(640, 480);
-}
+TEST_F(StartPageScenario, InA640By480WindowNoPartLiesOnAnother) { ExpectFitsWindowOf(640, 480); }
 
 TEST_F(StartPageScenario, ADarkPaletteTurnsThePageDark)
 {
@@ -77,8 +74,7 @@ TEST_F(StartPageScenario, ADarkPaletteTurnsThePageDark)
         const int scale = VsScreenPixelsPerUnit();
         const RECT pixel{corner.x * scale, corner.y * scale, corner.x * scale + 1, corner.y * scale + 1};
         std::vector<DWORD> pixels;
-        if (!VsXTestGrabScreen(pixel, pixels) || pixels.empty())
-            return -1;
+        if (!VsXTestGrabScreen(pixel, pixels) || pixels.empty()) return -1;
         const DWORD p = pixels[0];
         return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
     };

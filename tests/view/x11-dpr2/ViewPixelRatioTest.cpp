@@ -96,8 +96,7 @@ protected:
     void TearDown() override
     {
         GetVistrelApp()->m_bShowHelp = 1;
-        for (CString& text : GetVistrelApp()->m_strHotKeyText)
-            text.Empty();
+        for (CString& text : GetVistrelApp()->m_strHotKeyText) text.Empty();
         viewtest::ViewFixture::TearDown();
     }
 };
