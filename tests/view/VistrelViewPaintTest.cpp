@@ -3,6 +3,7 @@
 // object reused while it is dragged, the start page, the history grid, the
 // timecode and the rulers' markers.
 
+#include "StartPageFixture.h"
 #include "ViewFixture.h"
 
 #include "document/DrawingFixture.h"
@@ -264,21 +265,8 @@ TEST_F(ViewPaintTest, TheRulersMarkTheBandTheCurrentObjectOrTheSelection)
 
 // ---- capture mode ----
 
-class StartPageTest : public viewtest::ViewFixture {
+class StartPageTest : public viewtest::StartPageFixture {
 protected:
-    void PrepareDocument(CVistrelDoc& document) override
-    {
-        document.EditMode = 0;
-        document.CanvasSize = CSize(600, 400);
-    }
-    void TearDown() override
-    {
-        GetVistrelApp()->m_bShowHelp = 1;
-        for (CString& text : GetVistrelApp()->m_strHotKeyText)
-            text.Empty();
-        GetVistrelApp()->m_RecentCaptures.RemoveAll();
-        viewtest::ViewFixture::TearDown();
-    }
     Shown Paint()
     {
         view->Invalidate(FALSE);

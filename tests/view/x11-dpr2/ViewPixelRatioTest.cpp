@@ -3,6 +3,7 @@
 // a bitmap object shown at 50 % lands pixel for pixel; the start page's
 // texts fit the places its layout gave them.
 
+#include "view/StartPageFixture.h"
 #include "view/ViewFixture.h"
 
 #include "document/DrawingFixture.h"
@@ -86,20 +87,7 @@ TEST_F(ViewPixelRatioTest, ABitmapObjectAtHalfSizeLandsPixelForPixel)
     EXPECT_EQ(bad, 0);
 }
 
-class StartPagePixelRatioTest : public viewtest::ViewFixture {
-protected:
-    void PrepareDocument(CVistrelDoc& document) override
-    {
-        document.EditMode = 0;
-        document.CanvasSize = CSize(600, 400);
-    }
-    void TearDown() override
-    {
-        GetVistrelApp()->m_bShowHelp = 1;
-        for (CString& text : GetVistrelApp()->m_strHotKeyText) text.Empty();
-        viewtest::ViewFixture::TearDown();
-    }
-};
+class StartPagePixelRatioTest : public viewtest::StartPageFixture {};
 
 // Measured in whole units, a line can come out a fraction narrower than it
 // draws at two pixels per unit; its last word must not wrap out of sight
