@@ -165,10 +165,9 @@ bool RenderPane(const VsPaneContent& pane, ToolPicture& picture)
                 inside->GetWindowRect(&dialog);
                 tallest = std::max(tallest, static_cast<int>(dialog.Height()));
             }
-            CRect frame, client;
-            content->GetWindowRect(&frame);
-            content->GetClientRect(&client);
-            height = std::clamp(static_cast<int>(tallest + frame.Height() - client.Height()), height, 700);
+            // The host has no frame, and its client area is the dialog it
+            // holds, not the part of it shown: the dialog's height is the pane's.
+            height = std::clamp(tallest, height, 700);
         }
         host.MoveWindow(0, 0, width, height);
         content->MoveWindow(0, 0, width, height);
