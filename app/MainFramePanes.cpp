@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 
 #include "app/PaneContents.h"
+#include "app/PropertColor.h"
 #include "app/Resource.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
@@ -113,6 +114,7 @@ void CMainFrame::ShowEditingTools(BOOL show)
             m_paneManager.HidePane(ID_PANE_PROPERTIES);
         else
             m_paneManager.ShowPane(ID_PANE_PROPERTIES);
+        if (CPropertColor* options = GetOptionsPane()) options->FitPaneToContent();
     } else {
         for (const UINT id : {ID_PANE_QUICK_PALETTE, ID_PANE_PROPERTIES}) {
             if (m_paneManager.IsPaneAutoHidden(id))

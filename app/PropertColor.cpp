@@ -308,6 +308,20 @@ void CPropertColor::FitHeightToShownControls(bool afterCaptureShown)
     }
     if (height != window.Height())
         SetWindowPos(nullptr, 0, 0, window.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!afterCaptureShown) FitPaneToContent();
+}
+
+void CPropertColor::FitPaneToContent()
+{
+    CMainFrame* frame = GetMainFrame();
+    CWnd* host = m_hWnd ? GetParent() : nullptr;
+    if (!frame || !host || frame->GetPaneContent(ID_PANE_OPTIONS) != host) return;
+    // The pane gives what the edit look leaves of the pane to the pane
+    // under it. The host has no frame, and its client area is this dialog
+    // (not the part of it shown), so the dialog's height is the content's.
+    CRect window;
+    GetWindowRect(&window);
+    frame->GetPaneManager()->FitPaneHeight(ID_PANE_OPTIONS, window.Height());
 }
 
 void CPropertColor::SyncEditMode()

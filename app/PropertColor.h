@@ -82,6 +82,9 @@ public:
     void SetCurrentObject(CDrawObject* object) override;
     // Shows or hides the after-capture controls after the document's mode.
     void SyncEditMode() override;
+    // In the edit look the pane takes no more of its column than its
+    // content, the pane under it the rest.
+    void FitPaneToContent();
     void LoadFromDocument();
     void ApplyToDocument(BOOL reprocess);
     void UpdateResizeLabels();

@@ -15,11 +15,11 @@ using D = CGenSettingsDlg;
 const VsDialogTemplate& GenSettingsTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 270, 200, u"General Settings", nullptr, 0, {}};
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 270, 214, u"General Settings", nullptr, 0, {}};
         const DWORD number = ES_AUTOHSCROLL | WS_TABSTOP;
         d.items = {
-            VsCheckBox(u"Always save all textures to the (*.pnv) Project Files", D::IDC_ALWAYS_SAVE_TEXTURES, 7, 7,
-                       256, 10, WS_TABSTOP),
+            VsCheckBox(u"Always save all textures to the (*.pnv) Project Files", D::IDC_ALWAYS_SAVE_TEXTURES, 7, 7, 256,
+                       10, WS_TABSTOP),
             VsCheckBox(u"Save all textures to this Project File", D::IDC_SAVE_PROJECT_TEXTURES, 7, 21, 256, 10,
                        WS_TABSTOP),
             VsGroupBox(u"Default Document Size on StartUp", IDC_STATIC, 7, 36, 146, 32),
@@ -43,13 +43,14 @@ const VsDialogTemplate& GenSettingsTemplate()
             VsGroupBox(u"Bottom-Right Handle", IDC_STATIC, 7, 128, 256, 28),
             VsCheckBox(u"Always Resize as Freeform", D::IDC_FREEFORM, 15, 141, 240, 10, WS_TABSTOP),
             VsCheckBox(u"Enable Pressure Sensitive Brushes", D::IDC_PRESSURE, 7, 162, 150, 10, WS_TABSTOP),
-            VsLText(u"Installed:", IDC_STATIC, 161, 163, 36, 8),
-            VsLText(u"", D::IDC_INSTALLED, 199, 163, 64, 16),
+            // The folder the program runs from is long: it has a row of its own.
+            VsLText(u"Installed:", IDC_STATIC, 7, 177, 36, 8),
+            VsLText(u"", D::IDC_INSTALLED, 45, 177, 218, 8, SS_ENDELLIPSIS | SS_NOPREFIX),
             VsCheckBox(u"Reset Toolabars", D::IDC_RESET_TOOLBARS, 7, 181, 80, 10),
             VsComboBox(D::IDC_SKINS, 7, 181, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
             VsEditText(D::IDC_UNUSED, 91, 179, 30, 13, ES_AUTOHSCROLL),
-            VsDefPushButton(u"OK", IDOK, 159, 179, 50, 14),
-            VsPushButton(u"Cancel", IDCANCEL, 213, 179, 50, 14),
+            VsDefPushButton(u"OK", IDOK, 159, 193, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 213, 193, 50, 14),
         };
         // The toolbar reset, the skin list and the spare edit are there but not shown.
         for (VsDialogItem& item : d.items)

@@ -2,6 +2,7 @@
 
 #include "controls/MainFrameLink.h"
 #include "controls/ToolWindowView.h"
+#include "library/LibraryView.h"
 #include "platform/uikit/KitTheme.h"
 
 #include <algorithm>
@@ -33,6 +34,11 @@ const PaneViewPage* FindPage(UINT command)
 constexpr int kPanelMinWidth = 120;
 constexpr int kPanelMinHeight = 160;
 
+constexpr const char16_t* kNoObjectHint = u"Select an object to see its properties.";
+constexpr int kHintMargin = 8;
+// Room for the line wrapped twice in a narrow pane.
+constexpr int kHintHeight = 48;
+
 }  // namespace
 
 const PaneViewPage* PaneViewPages(int& count)
@@ -47,6 +53,7 @@ BEGIN_MESSAGE_MAP(CPaneView, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_GETMINMAXINFO()
+    ON_WM_LBUTTONDOWN()
     ON_COMMAND_EX_RANGE(33338, 33371, &CPaneView::OnPageCommand)
     ON_UPDATE_COMMAND_UI_RANGE(33338, 33371, &CPaneView::OnUpdatePage)
 END_MESSAGE_MAP()
@@ -89,7 +96,38 @@ int CPaneView::OnCreate(LPCREATESTRUCT cs)
         m_panel.ShowWindow(SW_SHOW);
         m_panelHost.SetContent(&m_panel);
     }
+    m_hint.Create(kNoObjectHint, WS_CHILD | SS_LEFT | SS_NOPREFIX, CRect(0, 0, 0, 0), this);
+    ShowHintOrPanel();
     return 0;
+}
+
+void CPaneView::ShowHintOrPanel()
+{
+    // The keyboard stays in the pane when the panel that holds it hides (an
+    // undo that drops the selected object), so Esc still leads to the canvas.
+    const HWND focus = ::GetFocus();
+    if (!m_hasObject && m_panelHost.GetSafeHwnd() && focus &&
+        (focus == m_panelHost.m_hWnd || ::IsChild(m_panelHost.m_hWnd, focus)))
+        SetFocus();
+    if (m_hint.GetSafeHwnd()) m_hint.ShowWindow(m_hasObject ? SW_HIDE : SW_SHOW);
+    if (m_panelHost.GetSafeHwnd()) m_panelHost.ShowWindow(m_hasObject ? SW_SHOW : SW_HIDE);
+}
+
+void CPaneView::OnLButtonDown(UINT flags, CPoint point)
+{
+    // A click anywhere in the pane gives it the keyboard, as one on the panel does.
+    SetFocus();
+    CWnd::OnLButtonDown(flags, point);
+}
+
+BOOL CPaneView::PreTranslateMessage(MSG* msg)
+{
+    // Keys typed to the pane itself reach the canvas as the panel's do.
+    BOOL result = FALSE;
+    if (msg->hwnd == m_hWnd)
+        if (ILibraryView* view = GetPaneKeyView())
+            if (view->TranslatePaneKey(result, msg)) return result;
+    return CWnd::PreTranslateMessage(msg);
 }
 
 void CPaneView::OnSize(UINT type, int cx, int cy)
@@ -101,6 +139,8 @@ void CPaneView::OnSize(UINT type, int cx, int cy)
         m_toolBar.MoveWindow(0, 0, cx, top);
         m_toolBar.Invalidate();
     }
+    if (m_hint.GetSafeHwnd())
+        m_hint.MoveWindow(kHintMargin, top + kHintMargin, std::max(0, cx - 2 * kHintMargin), kHintHeight);
     if (m_panelHost.GetSafeHwnd()) {
         const int height = std::max(0, cy - top);
         m_panelHost.MoveWindow(0, top, cx, height);
@@ -155,6 +195,8 @@ void CPaneView::ShowObjectProperties(CDrawObject* object, int page)
 {
     m_page = page == 0 ? kDefaultPage : page;
     m_panel.SetObject(object, m_page);
+    m_hasObject = object != nullptr;
+    ShowHintOrPanel();
     UpdateButtons();
     if (m_panel.GetSafeHwnd())
         m_panel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);

@@ -1,6 +1,7 @@
 #pragma once
 // The window inside the "Properties" docking pane: a row of page buttons
-// (tool bar 379) over the object appearance panel. The pane keeps no object
+// (tool bar 379) over the object appearance panel, or over a line that says
+// how to fill it while no object is chosen. The pane keeps no object
 // state: it hands the chosen page to the panel and the active canvas view.
 
 #include "library/UniversalPropDlg.h"
@@ -38,11 +39,14 @@ public:
     CUniversalPropDlg& GetPanel() { return m_panel; }
     CKitCommandBar& GetToolBar() { return m_toolBar; }
     CScrollHost& GetPanelHost() { return m_panelHost; }
+    CStatic& GetHint() { return m_hint; }
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
     // FALSE for the other commands of the buttons' id range: they route on.
     afx_msg BOOL OnPageCommand(UINT id);
     afx_msg void OnUpdatePage(CCmdUI* cmdUI);
@@ -59,11 +63,15 @@ private:
     };
 
     void UpdateButtons();
+    // With no object the pane says what fills it instead of showing an idle panel.
+    void ShowHintOrPanel();
 
     UINT m_toolBarId = kToolBarId;
     CPageBar m_toolBar;
     CScrollHost m_panelHost;
     CUniversalPropDlg m_panel;
+    CStatic m_hint;
+    bool m_hasObject = false;
     // Read before any page was chosen, so it starts on the default page.
     int m_page = kDefaultPage;
 };

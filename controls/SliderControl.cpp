@@ -318,6 +318,8 @@ void CSliderEmbDlg::OnPaint()
     } else {
         dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
         dc.Draw3dRect(&client, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        // Without a picture the thumb runs along a groove of its own.
+        dc.Draw3dRect(7, m_nMargin, 2, 100, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     }
     const int t = m_nMargin + 100 - m_nValue;
     ButtonFrame(dc, CRect(2, t - 2, 14, t + 2));

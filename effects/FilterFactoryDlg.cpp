@@ -14,6 +14,8 @@ using D = CFilterFactoryDlg;
 
 constexpr int kRowTop = 130;
 constexpr int kRowStep = 17;
+// Dialog units under the last row, as around the dialog's other edges.
+constexpr int kBottomMargin = 7;
 
 const VsDialogTemplate& TweakTemplate()
 {
@@ -132,21 +134,21 @@ void CFilterFactoryDlg::Recompute()
 
 void CFilterFactoryDlg::FitHeight()
 {
+    // The dialog ends a margin below the filter's last row; the rows it
+    // does not use are hidden, not left cut in half at the bottom edge.
     const int count = std::clamp(m_factory.GetParamCount(), 0, kSliders);
+    CWnd* last = count > 0 ? static_cast<CWnd*>(&m_sliders[count - 1]) : GetDlgItem(IDC_RANDOM);
     CRect edge;
-    if (count < kSliders) {
-        m_sliders[count].GetWindowRect(&edge);
-        ScreenToClient(&edge);
-    } else {
-        m_sliders[kSliders - 1].GetWindowRect(&edge);
-        ScreenToClient(&edge);
-        edge.bottom += 20;
-    }
+    if (last) last->GetWindowRect(&edge);
+    ScreenToClient(&edge);
+    CRect margin(0, 0, 0, kBottomMargin);
+    MapDialogRect(&margin);
     CRect window, client;
     GetWindowRect(&window);
     GetClientRect(&client);
     const int frameHeight = window.Height() - client.Height();
-    SetWindowPos(nullptr, 0, 0, window.Width(), edge.bottom + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, 0, 0, window.Width(), edge.bottom + margin.bottom + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CFilterFactoryDlg::OnSelectFilter()
@@ -157,8 +159,10 @@ void CFilterFactoryDlg::OnSelectFilter()
         m_sliders[i].SetPos(m_factory.GetParam(i));
         m_sliders[i].SetThumbColor(m_factory.GetParamColor(i));
         m_sliders[i].EnableWindow(i < count);
+        m_sliders[i].ShowWindow(i < count ? SW_SHOW : SW_HIDE);
         if (CWnd* label = GetDlgItem(int(kLabelIds[i]))) {
             label->EnableWindow(i < count);
+            label->ShowWindow(i < count ? SW_SHOW : SW_HIDE);
             label->SetWindowText(m_factory.GetParamLabel(i));
         }
     }

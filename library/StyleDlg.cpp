@@ -101,6 +101,7 @@ BEGIN_MESSAGE_MAP(CStyleDlg, CDialog)
     ON_LBN_DBLCLK(CStyleList::kControlId, &CStyleDlg::OnDblClk)
     ON_WM_CONTEXTMENU()
     ON_WM_HSCROLL()
+    ON_CBN_SELCHANGE(CStyleDlg::kSectionListId, &CStyleDlg::OnSelectSection)
     ON_WM_SIZE()
     ON_WM_SIZING()
     ON_WM_DESTROY()
@@ -124,9 +125,14 @@ BOOL CStyleDlg::OnInitDialog()
     m_tabBar.m_orientation = 2;
     m_tabBar.m_wrap = 1;
     m_tabBar.Create(this, 0, kTabBarId);
-    m_tabBar.ShowWindow(SW_SHOW);
+    m_tabBar.ShowWindow(SW_HIDE);
+    m_sections.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 300), this,
+                      kSectionListId);
     m_objectLibrary.CreatePane(this);
-    for (const StyleTabRow& row : kTabs) m_tabBar.AddTab(row.label, UINT(row.id), row.kind);
+    for (const StyleTabRow& row : kTabs) {
+        m_tabBar.AddTab(row.label, UINT(row.id), row.kind);
+        m_sections.AddString(row.label);
+    }
     const int saved = int(AfxGetAppProfile().GetProfileInt(u"Style", u"Tabsel", 0));
     m_tabBar.SelectById(UINT(saved), FALSE);
     if (!m_dropTarget.owner) {
@@ -158,6 +164,10 @@ void CStyleDlg::ApplyTab()
 {
     const int id = m_tabBar.m_hWnd ? m_tabBar.GetCurSelId() : m_currentTab;
     m_currentTab = id < 0 ? 0 : id;
+    if (m_sections.m_hWnd) {
+        for (int i = 0; i < int(std::size(kTabs)); ++i)
+            if (kTabs[i].id == m_currentTab && m_sections.GetCurSel() != i) m_sections.SetCurSel(i);
+    }
     if (IsObjectTab(m_currentTab)) {
         m_list.ShowWindow(SW_HIDE);
         m_objectLibrary.SetSection(kObjectSections[m_currentTab - kStyleTabArrows]);
@@ -255,14 +265,24 @@ void CStyleDlg::OnHScroll(UINT code, UINT position, CScrollBar* bar)
     CDialog::OnHScroll(code, position, bar);
 }
 
+void CStyleDlg::OnSelectSection()
+{
+    const int index = m_sections.GetCurSel();
+    if (index < 0 || index >= int(std::size(kTabs))) return;
+    m_tabBar.SelectById(UINT(kTabs[index].id), FALSE);
+    ApplyTab();
+}
+
 void CStyleDlg::Layout(int cx, int cy)
 {
-    if (!m_list.m_hWnd || !m_tabBar.m_hWnd) return;
-    m_tabBar.m_orientation = 2;
-    m_tabBar.RecalcLayout(cx);
-    const int tabHeight = m_tabBar.GetBarHeight();
-    m_tabBar.MoveWindow(0, 0, cx, tabHeight);
-    m_tabBar.Invalidate(TRUE);
+    if (!m_list.m_hWnd || !m_sections.m_hWnd) return;
+    // The drop list across the top with a little room around it, the cells under it.
+    CRect margin(0, 0, 2, 2);
+    MapDialogRect(&margin);
+    CRect field;
+    m_sections.GetWindowRect(&field);
+    m_sections.MoveWindow(margin.right, margin.bottom, std::max(0, cx - 2 * int(margin.right)), field.Height());
+    const int tabHeight = field.Height() + 2 * margin.bottom;
     m_list.MoveWindow(0, tabHeight, cx, std::max(0, cy - tabHeight));
     if (m_objectLibrary.m_hWnd) m_objectLibrary.MoveWindow(0, tabHeight, cx, std::max(0, cy - tabHeight));
     m_list.UpdateColumns();

@@ -37,6 +37,7 @@ class CStyleDlg : public CDialog {
 public:
     enum { IDD = 167 };
     static constexpr UINT kTabBarId = 10110;
+    static constexpr UINT kSectionListId = 10111;
     // The pane is never dragged narrower or lower than this.
     static constexpr int kMinWidth = 178;
     static constexpr int kMinHeight = 99;
@@ -65,9 +66,14 @@ public:
     CObjectLibraryDlg& GetObjectLibrary() { return m_objectLibrary; }
     CStyleList& GetList() { return m_list; }
     CNewTabBar& GetTabBar() { return m_tabBar; }
+    CComboBox& GetSectionList() { return m_sections; }
 
     CObjectLibraryDlg m_objectLibrary;
+    // The sections as the tab bar keeps them; the pane shows them as one
+    // drop list, which fits its column at any width and scale where ten
+    // tabs would wrap into rows that leave the cells no room.
     CNewTabBar m_tabBar;
+    CComboBox m_sections;
     CStyleList m_list;
     CSADropTarget m_dropTarget;
     int m_currentTab = 0;
@@ -81,6 +87,7 @@ protected:
     afx_msg void OnDblClk();
     afx_msg void OnContextMenu(CWnd* window, CPoint point);
     afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    afx_msg void OnSelectSection();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnSizing(UINT side, LPRECT rect);
     afx_msg void OnDestroy();

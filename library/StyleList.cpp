@@ -28,7 +28,10 @@ END_MESSAGE_MAP()
 CStyleList::CStyleList() = default;
 CStyleList::~CStyleList() = default;
 
-int CStyleList::ColumnAt(int x, int columns) { return std::min(x / kCellSize, columns - 1); }
+int CStyleList::ColumnAt(int x, int columns, int cellWidth)
+{
+    return std::min(x / std::max(cellWidth, 1), columns - 1);
+}
 
 CString CStyleList::LabelOf(const CString& path)
 {
@@ -71,7 +74,16 @@ void CStyleList::UpdateColumns()
     if (!m_hWnd) return;
     CRect client;
     GetClientRect(&client);
-    m_columns = ColumnsForWidth(client.Width());
+    // The cells share the width, less the vertical scroll bar's when the
+    // rows will need it, so the grid fills its pane either way.
+    CRect window;
+    GetWindowRect(&window);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int whole = std::max(int(client.Width()), int(window.Width()) - 2);
+    const int rows = RowCount(int(m_items.GetSize()), ColumnsForWidth(whole));
+    const int width = rows * m_cellHeight > client.Height() ? std::min(int(client.Width()), whole - bar) : whole;
+    m_columns = ColumnsForWidth(width);
+    m_cellWidth = m_columns > 0 ? width / m_columns : kCellSize;
     Invalidate(TRUE);
 }
 
@@ -140,7 +152,7 @@ void CStyleList::DrawRow(CDC& dc, const CRect& rect, int row, bool selected)
         if (index >= m_items.GetSize()) break;
         CRect cell(rect.left + m_cellWidth * c, rect.top, rect.left + m_cellWidth * (c + 1), rect.bottom);
         cell.DeflateRect(1, 0);
-        DrawThumbnail(&dc, cell.TopLeft(), m_items[index]);
+        DrawThumbnail(&dc, cell.TopLeft() + CPoint((m_cellWidth - kCellSize) / 2, 0), m_items[index]);
         cell.DeflateRect(1, 0);
         cell.bottom -= 1;
         if (m_labels) dc.DrawText(LabelOf(m_items[index]), &cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
@@ -176,7 +188,7 @@ void CStyleList::SelectCellAt(CPoint point, bool byDefault)
     CRect before(0, 0, 0, 0);
     const int previous = GetCurSel();
     if (previous >= 0) GetItemRect(previous, &before);
-    m_selectedColumn = ColumnAt(point.x, m_columns);
+    m_selectedColumn = ColumnAt(point.x, m_columns, m_cellWidth);
     if (byDefault) {
         // The list's own handling selects the row under the pointer and notifies.
         Default();

@@ -24,7 +24,7 @@ public:
     // The grid's arithmetic.
     static int RowCount(int items, int columns) { return items / (columns > 1 ? columns : 1) + 1; }
     static int ColumnsForWidth(int width) { return width / kCellSize; }
-    static int ColumnAt(int x, int columns);
+    static int ColumnAt(int x, int columns, int cellWidth = kCellSize);
     // The name under a thumbnail: the file title, cut when long.
     static CString LabelOf(const CString& path);
 
@@ -34,7 +34,7 @@ public:
     int GetSelectedPosition() const;
     // The path at the selected position; empty when it lies outside the items.
     CString GetSelectedPath() const;
-    // Columns from the client width, then a full repaint.
+    // Columns from the client width, cells widened to share it, then a full repaint.
     void UpdateColumns();
     // Makes the row current with no cell selected (after an item was added).
     void SelectRowOnly(int row);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/windowing/SystemMetrics.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ void DrawCapturePicture(CDC* dc, int x, int y)
     dc->LineTo(x + 204, y + 150);
     CFont font;
     dc->SelectObject(SmallFont(font, 14, FW_BOLD));
-    dc->SetTextColor(RGB(70, 74, 88));
+    // The caption stands on the page's ground: in the page's text colour.
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
     CRect caption(x, y + 240, x + 266, y + 270);
     dc->DrawText(u"Capture", -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
@@ -121,7 +123,8 @@ void DrawTrayPicture(CDC* dc, int x, int y)
     dc->Polygon(arrow, 7);
     CFont font;
     dc->SelectObject(SmallFont(font, 14, FW_BOLD));
-    dc->SetTextColor(RGB(70, 74, 88));
+    // The caption stands on the page's ground: in the page's text colour.
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
     CRect caption(x, y + 18, x + 284, y + 68);
     dc->DrawText(u"Tray", -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

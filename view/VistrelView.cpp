@@ -385,6 +385,7 @@ void CVistrelView::OnInitialUpdate()
     CreateLayerStrip();
     // The balloon tip is created here by its own code once it exists.
     UpdatePanes();
+    ShowRulersForMode();
     if (m_hWnd)
         SetTimer(TIMER_FIRST_REFRESH, 200);
 }

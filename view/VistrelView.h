@@ -36,6 +36,7 @@
 #include "platform/windowing/Windowing.h"
 #include "view/CaptureViewLink.h"
 #include "view/OwnedWindow.h"
+#include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
 
 #include <cstdint>
@@ -1021,6 +1022,9 @@ public:
     CFont uiFont;
     CRect hotKeyButtonRect{0, 0, 0, 0};
     CRect startupButtonRect{0, 0, 0, 0};
+    // Where the start page's parts lay when it was last painted; the two
+    // button rectangles above are its buttons.
+    CStartPageLayout startPage;
     OwnedWindow<CXRAYLayers> layerStrip;
     CRulerBar* activeRuler = nullptr;
 
@@ -1308,6 +1312,9 @@ private:
     void DrawFramesAndOverlays(CDC* dc);
     void DrawCaptureMode(CDC* dc);
     void DrawStartPage(CDC* dc, const CRect& client);
+    // The rulers measure a drawing: shown in edit mode, not over the start
+    // page or a capture.
+    void ShowRulersForMode();
     void DrawHistoryGrid(CDC* dc, const CRect& client);
     bool ObjectMeets(const CDrawObject& object, const CRect& area) const;
     void DrawOneObject(CDC* memory, CDrawObject* object, const CRect& area);

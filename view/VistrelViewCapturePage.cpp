@@ -8,8 +8,10 @@
 #include "document/DocumentApplication.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
+#include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
+#include "view/StartPageLayout.h"
 #include "view/ViewApplication.h"
 #include "view/ViewArtwork.h"
 #include "view/ViewFrameLink.h"
@@ -22,8 +24,6 @@ namespace {
 constexpr int kHistoryCell = 130;
 constexpr int kHistoryPicture = 120;
 constexpr size_t kHistoryCacheLimit = 100;
-
-const char16_t* const kHotKeyLabels[5] = {u"Region", u"Window", u"Full Screen", u"Repeat Last", u"Show Interface"};
 
 bool ClosesToTray()
 {
@@ -41,11 +41,13 @@ CString FileNameOf(const CString& path)
     return path.Mid(cut + 1);
 }
 
+// A push button in the palette's button colours.
 void DrawButton(CDC* dc, const CRect& r, LPCTSTR text)
 {
-    dc->FillSolidRect(&r, RGB(212, 228, 250));
-    dc->Draw3dRect(&r, RGB(80, 80, 80), RGB(80, 80, 80));
+    dc->FillSolidRect(&r, GetSysColor(COLOR_3DLIGHT));
+    dc->Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
     CRect inside(r);
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
     dc->DrawText(text, -1, &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
@@ -98,86 +100,72 @@ void CVistrelView::DrawBitmapResource(CDC* dc, int x, int y, int id)
 
 void CVistrelView::DrawStartPage(CDC* dc, const CRect& client)
 {
-    dc->FillSolidRect(&client, RGB(192, 192, 192));
+    // The page takes the desktop palette's window colours, light or dark.
+    dc->FillSolidRect(&client, GetSysColor(COLOR_3DFACE));
+    startPage = CStartPageLayout();
     IViewApplication& app = GetViewApplication();
     if (app.StartPageHelp() == 0)
         return;
     const int saved = dc->SaveDC();
-    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
     dc->SetBkMode(TRANSPARENT);
-    DrawBitmapResource(dc, client.right - 280, client.bottom - 280, IDB_START_CAPTURE);
-    CRect r(client);
-    r.left += 10;
-    r.top += 20;
-    const int capRow = client.top + 12;
-    const CSize widest = dc->GetTextExtent(CString(u"Show Interface XXX"));
-    const int line = std::max(40, static_cast<int>(widest.cy));
-    const int capColumn = r.left + widest.cx;
-    for (int k = 0; k < 5; ++k) {
-        CRect row(r);
-        row.OffsetRect(0, k * line);
-        dc->DrawText(kHotKeyLabels[k], -1, &row, DT_SINGLELINE | DT_NOPREFIX);
-        DrawHotKeyCaps(dc, capColumn, capRow + k * line, app.HotKeyText(k));
+    CString hotKeys[CStartPageLayout::kRows];
+    for (int k = 0; k < CStartPageLayout::kRows; ++k) hotKeys[k] = app.HotKeyText(k);
+    const bool toTray = ClosesToTray();
+    CStartPageLayout& layout = startPage;
+    layout.LayOut(dc, &uiFont, client, hotKeys, toTray);
+    if (!layout.capturePicture.IsRectEmpty())
+        DrawBitmapResource(dc, layout.capturePicture.left, layout.capturePicture.top, IDB_START_CAPTURE);
+    for (int k = 0; k < CStartPageLayout::kRows; ++k) {
+        CRect label = layout.labels[k];
+        dc->DrawText(CStartPageLayout::kRowLabels[k], -1, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        DrawHotKeyCaps(dc, layout.caps[k].left, layout.caps[k].top, hotKeys[k]);
     }
     CFont* oldFont = dc->SelectObject(&uiFont);
-    r.OffsetRect(0, 5 * line);
-    dc->DrawText(u"To customize Hot-Keys, use menu 'Capture - Hot-Keys' or click here:", -1, &r,
-                 DT_SINGLELINE | DT_NOPREFIX);
-    hotKeyButtonRect.SetRect(r.left + 330, r.top - 5, r.left + 430, r.top + 15);
-    DrawButton(dc, hotKeyButtonRect, u"Change Hot-Keys");
-    CRect next(r);
-    if (ClosesToTray()) {
-        DrawBitmapResource(dc, r.left + 40, r.top + 30, IDB_START_TRAY);
-        next.OffsetRect(0, 180);
-        const CString showKey = app.HotKeyText(4);
-        dc->DrawText(CString(u"Vistrel is currently set to hide in the system tray and you can open the interface by "
-                             u"clicking on the icon or using Show Interface Hot-Key: ") +
-                         showKey,
-                     &next, DT_SINGLELINE | DT_NOPREFIX);
-    } else {
-        next.OffsetRect(0, 30);
-        dc->DrawText(u"Vistrel is currently set to exit on close instead of hiding in the system tray (Change in menu "
-                     u"'Settings-Start Up Settings')",
-                     -1, &next, DT_SINGLELINE | DT_NOPREFIX);
-    }
-    next.OffsetRect(0, 40);
-    startupButtonRect.SetRect(next.left, next.top - 5, next.left + 160, next.top + 15);
-    DrawButton(dc, startupButtonRect, u"Change Start Up Options");
+    CRect hint = layout.hotKeyHint;
+    dc->DrawText(CStartPageLayout::kHotKeyHint, -1, &hint, DT_WORDBREAK | DT_NOPREFIX);
+    hotKeyButtonRect = layout.hotKeyButton;
+    DrawButton(dc, hotKeyButtonRect, CStartPageLayout::kHotKeyButton);
+    if (!layout.trayPicture.IsRectEmpty())
+        DrawBitmapResource(dc, layout.trayPicture.left, layout.trayPicture.top, IDB_START_TRAY);
+    CRect note = layout.closingNote;
+    dc->DrawText(CStartPageLayout::ClosingNote(toTray, hotKeys[CStartPageLayout::kRows - 1]), &note,
+                 DT_WORDBREAK | DT_NOPREFIX);
+    startupButtonRect = layout.startupButton;
+    DrawButton(dc, startupButtonRect, CStartPageLayout::kStartupButton);
     dc->SelectObject(oldFont);
     dc->RestoreDC(saved);
+}
+
+void CVistrelView::ShowRulersForMode()
+{
+    CFrameWnd* frame = m_hWnd ? GetParentFrame() : nullptr;
+    CVistrelDoc* doc = GetDocument();
+    if (!frame || !doc) return;
+    const bool shown = doc->EditMode != 0;
+    bool changed = false;
+    for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* window = CWnd::FromHandlePermanent(child);
+        if (!dynamic_cast<CRulerBase*>(window) || ((window->GetStyle() & WS_VISIBLE) != 0) == shown) continue;
+        window->ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
+        changed = true;
+    }
+    if (changed) frame->RecalcLayout();
 }
 
 void CVistrelView::DrawHotKeyCaps(CDC* dc, int x, int y, const CString& hotKey)
 {
     const int saved = dc->SaveDC();
-    dc->SetTextColor(RGB(0, 0, 0));
     dc->SetBkMode(TRANSPARENT);
-    const struct {
-        const char16_t* text;
-        int picture;
-        int advance;
-    } modifiers[] = {{u"Ctrl + ", IDB_KEYCAP_CTRL, 70},
-                     {u"Shift + ", IDB_KEYCAP_SHIFT, 70},
-                     {u"Alt + ", IDB_KEYCAP_ALT, 53},
-                     {u"Windows + ", IDB_KEYCAP_WINDOWS, 53}};
-    for (const auto& modifier : modifiers) {
-        if (hotKey.Find(modifier.text) >= 0) {
-            DrawBitmapResource(dc, x, y, modifier.picture);
-            x += modifier.advance;
-        }
-    }
-    const int plus = hotKey.ReverseFind(u'+');
-    CString key = plus >= 0 ? hotKey.Mid(plus + 1) : hotKey;
-    if (key == u"Not assigned")
-        key = u"None";
-    CRect box;
-    if (key.GetLength() < 4) {
-        DrawBitmapResource(dc, x, y, IDB_KEYCAP);
-        box.SetRect(x, y, x + 30, y + 30);
-    } else {
-        box.SetRect(x, y, x + 100, y + 30);
-    }
-    dc->DrawText(key, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const CHotKeyCaps caps(hotKey);
+    for (const CHotKeyCaps::Picture& picture : caps.modifiers)
+        DrawBitmapResource(dc, x + picture.x, y, static_cast<int>(picture.id));
+    if (caps.keyCap) DrawBitmapResource(dc, x + caps.keyBox.left, y, IDB_KEYCAP);
+    // On a cap the key reads dark on its light face; without one in the page's text colour.
+    dc->SetTextColor(caps.keyCap ? RGB(40, 40, 48) : GetSysColor(COLOR_BTNTEXT));
+    CRect box = caps.keyBox;
+    box.OffsetRect(x, y);
+    dc->DrawText(caps.key, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc->RestoreDC(saved);
 }
 

@@ -547,6 +547,7 @@ void CVistrelView::OnUpdate(CView*, LPARAM hint, CObject*)
         UpdatePanes();
     }
     ShowFrameSizeStatus();
+    ShowRulersForMode();
     if (m_hWnd)
         Invalidate(TRUE);
 }

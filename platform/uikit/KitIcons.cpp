@@ -211,6 +211,8 @@ CString KitCommandIconName(UINT commandId)
     return found == registry.names.end() ? CString() : VsC(found->second);
 }
 
+QIcon KitNamedIcon(const QString& name) { return ResolveIcon(name); }
+
 QIcon KitCommandIcon(UINT commandId)
 {
     Registry& registry = TheRegistry();

@@ -10,3 +10,6 @@
 // a null icon when the command has none or its name is found nowhere. The
 // icon is made once per registration, never per paint.
 QIcon KitCommandIcon(UINT commandId);
+// The icon of a freedesktop name ("dialog-question"): the desktop theme's,
+// else the program's own, else a null icon.
+QIcon KitNamedIcon(const QString& name);

@@ -523,6 +523,33 @@ void CKitPaneManager::SizeDock(CKitPane* pane)
         main->resizeDocks({dock}, {static_cast<int>(pane->m_size.cy)}, Qt::Vertical);
 }
 
+void CKitPaneManager::FitPaneHeight(UINT id, int contentHeight)
+{
+    CKitPane* pane = FindPane(id);
+    QMainWindow* main = KitMainWindowOf(m_frame);
+    QDockWidget* dock = pane ? DockOf(pane) : nullptr;
+    if (!main || !dock || !pane->m_inLayout || dock->isFloating() || !Vertical(pane->m_side)) return;
+    // The dock's caption and frame around the content.
+    const int around = std::max(0, dock->height() - static_cast<int>(pane->GetContentRect().Height()));
+    const int wanted = contentHeight + around;
+    // Asked for alone, the dock's height is scaled with the column's; named
+    // together with a neighbour in the column that takes what it gives up,
+    // both come out as asked.
+    QList<QDockWidget*> docks{dock};
+    QList<int> heights{wanted};
+    for (const auto& other : m_panes) {
+        QDockWidget* beside = other.get() != pane && other->m_inLayout ? DockOf(other.get()) : nullptr;
+        if (beside && !beside->isFloating() && beside->isVisible() &&
+            main->dockWidgetArea(beside) == main->dockWidgetArea(dock) &&
+            !main->tabifiedDockWidgets(dock).contains(beside)) {
+            docks.push_back(beside);
+            heights.push_back(beside->height() + dock->height() - wanted);
+            break;
+        }
+    }
+    main->resizeDocks(docks, heights, Qt::Vertical);
+}
+
 void CKitPaneManager::Plug(CKitPane* pane, CKitPane* neighbour, bool after)
 {
     QMainWindow* main = KitMainWindowOf(m_frame);

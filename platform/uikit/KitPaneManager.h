@@ -130,6 +130,10 @@ public:
     const std::vector<BYTE>* GetIcon(UINT id, CSize* size = nullptr) const;
 
     // Repaints after a theme change.
+    // A pane in a column with others takes contentHeight pixels for its
+    // content; its neighbours get the rest. Nothing for a floating pane or
+    // one along the top or bottom.
+    void FitPaneHeight(UINT id, int contentHeight);
     void RedrawPanes();
     void RecalcLayout();
 

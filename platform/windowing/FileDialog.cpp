@@ -202,8 +202,9 @@ INT_PTR CFileDialog::DoModal()
         chosen = hook(request, answer);
     } else if (!VsNobodyToAsk()) {
         VsEnsureToolkit();
+        // The desktop's own dialog where its platform theme offers one (the
+        // file chooser portal, GTK's, KDE's), Qt's dialog otherwise.
         QFileDialog dialog(nullptr, VsQ(request.title), VsQ(request.initialFolder));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         if (request.open)
             dialog.setFileMode((request.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
@@ -366,7 +367,6 @@ INT_PTR CFolderPickerDialog::DoModal()
         VsEnsureToolkit();
         const CString start = m_initial.IsEmpty() ? m_strRoot : m_initial;
         QFileDialog dialog(nullptr, VsQ(m_strTitle.IsEmpty() ? CString(u"Open") : m_strTitle), VsQ(start));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (VsRunToolkitDialog(dialog, OwnerOf(m_pParentWnd)) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {

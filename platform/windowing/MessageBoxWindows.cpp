@@ -2,6 +2,7 @@
 
 #include "platform/windowing/MessageBox.h"
 
+#include "platform/uikit/KitIconsQt.h"
 #include "platform/windowing/ControlIds.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
@@ -9,6 +10,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -27,6 +29,28 @@ const ButtonSet kButtonSets[] = {
     {MB_YESNO, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}},
     {MB_RETRYCANCEL, {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}},
 };
+
+// The desktop icon theme's picture for the box's kind (the program's own
+// where the theme has none), in place of the toolkit's built-in ones.
+const char* IconNameOf(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Critical: return "dialog-error";
+    case QMessageBox::Question: return "dialog-question";
+    case QMessageBox::Warning: return "dialog-warning";
+    case QMessageBox::Information: return "dialog-information";
+    default: return nullptr;
+    }
+}
+
+void UseDesktopIcon(QMessageBox& box)
+{
+    const char* name = IconNameOf(box.icon());
+    const QIcon icon = name ? KitNamedIcon(QString::fromLatin1(name)) : QIcon();
+    if (icon.isNull()) return;
+    const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    box.setIconPixmap(icon.pixmap(QSize(side, side), box.devicePixelRatioF()));
+}
 
 QMessageBox::Icon IconOf(UINT type)
 {
@@ -53,6 +77,7 @@ int ShowBox(const CString& text, const CString& caption, UINT type)
     const HWND owner = t_owner;
     QMessageBox box(IconOf(type), QString::fromStdU16String(caption.Str()), QString::fromStdU16String(text.Str()),
                     QMessageBox::NoButton);
+    UseDesktopIcon(box);
     const UINT kind = type & MB_TYPEMASK;
     const ButtonSet* set = &kButtonSets[0];
     for (const ButtonSet& s : kButtonSets) {

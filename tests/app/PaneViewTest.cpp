@@ -66,6 +66,27 @@ TEST_F(PaneViewTest, PageZeroShowsTheBlendingPage)
     pane->ShowObjectProperties(nullptr, 5);
 }
 
+// An idle panel of disabled sliders tells nothing: without an object the
+// pane says in one line how to fill it.
+TEST_F(PaneViewTest, WithoutAnObjectThePaneSaysHowToFillIt)
+{
+    CPaneView* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    CDrawObject object;
+    const struct {
+        CDrawObject* object;
+        bool hint;
+    } steps[] = {{nullptr, true}, {&object, false}, {nullptr, true}};
+    for (const auto& step : steps) {
+        pane->ShowObjectProperties(step.object, 5);
+        EXPECT_EQ(pane->GetHint().IsWindowVisible() != FALSE, step.hint);
+        EXPECT_EQ(pane->GetPanelHost().IsWindowVisible() != FALSE, !step.hint);
+    }
+    CString text;
+    pane->GetHint().GetWindowText(text);
+    EXPECT_EQ(text, CString(u"Select an object to see its properties."));
+}
+
 TEST_F(PaneViewTest, APageButtonWithoutADocumentOnlyMovesTheTick)
 {
     CPaneView* pane = Pane();

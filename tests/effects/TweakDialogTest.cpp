@@ -118,7 +118,7 @@ TEST(TweakDialog, RandomMovesEverySliderAndAChoiceResetsThemToTheDefaults)
     EXPECT_EQ(pixels, source);
 }
 
-TEST(TweakDialog, TheClientAreaEndsAtTheFirstSliderBeyondTheFilter)
+TEST(TweakDialog, TheClientAreaEndsAMarginBelowTheFiltersLastSliderAndHidesTheRest)
 {
     std::vector<BYTE> pixels = Picture(40, 30);
     D dialog;
@@ -144,13 +144,14 @@ TEST(TweakDialog, TheClientAreaEndsAtTheFirstSliderBeyondTheFilter)
         for (auto [index, count] : {std::pair{one, 1}, std::pair{four, 4}, std::pair{filters, 8}}) {
             Choose(d, index);
             EXPECT_EQ(dialog.m_factory.GetParamCount(), count);
-            CRect client;
+            CRect client, margin(0, 0, 0, 7);
             d.GetClientRect(&client);
-            const int edge = count < D::kSliders ? ClientRectOf(d, dialog.m_sliders[count]).bottom
-                                                 : ClientRectOf(d, dialog.m_sliders[D::kSliders - 1]).bottom + 20;
-            EXPECT_EQ(client.bottom, edge) << count;
-            for (int i = 0; i < D::kSliders; ++i)
+            d.MapDialogRect(&margin);
+            EXPECT_EQ(client.bottom, ClientRectOf(d, dialog.m_sliders[count - 1]).bottom + margin.bottom) << count;
+            for (int i = 0; i < D::kSliders; ++i) {
                 EXPECT_EQ(bool(dialog.m_sliders[i].IsWindowEnabled()), i < count) << count << " " << i;
+                EXPECT_EQ(bool(dialog.m_sliders[i].GetStyle() & WS_VISIBLE), i < count) << count << " " << i;
+            }
         }
         ClickItem(d, IDCANCEL);
     });

@@ -36,6 +36,9 @@ TEST(StyleListTest, GridArithmetic)
     EXPECT_EQ(CStyleList::ColumnAt(170, 3), 2);
     EXPECT_EQ(CStyleList::ColumnAt(170, 5), 3);
     EXPECT_EQ(CStyleList::ColumnAt(400, 3), 2);
+    // Cells widened to share a 180-pixel pane: 60 each.
+    EXPECT_EQ(CStyleList::ColumnAt(119, 3, 60), 1);
+    EXPECT_EQ(CStyleList::ColumnAt(120, 3, 60), 2);
     EXPECT_EQ(CStyleList::LabelOf(u"/x/Watercolor.prs"), u"Watercolor");
     EXPECT_EQ(CStyleList::LabelOf(u"/x/SixteenCharName.prs"), u"SixteenCha..");
     EXPECT_EQ(CStyleList::LabelOf(u"C:\\p\\Eleven_Name.prs"), u"Eleven_Name");
@@ -174,12 +177,15 @@ TEST_F(StyleDlgTest, CellsShowTheirThumbnailsAndTheSelectedOneItsFocus)
     const Shown shown = ShownPixels(list);
     ASSERT_GT(shown.width, 120);
     // Red thumbnail, black thumbnail, an empty cell in the list colour, all
-    // framed in the palette's shadow.
+    // framed in the palette's shadow; the cells share the width beside the
+    // scroll bar's room, each thumbnail in the middle of its cell.
     const auto rgb = [](COLORREF c) { return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c); };
-    EXPECT_EQ(shown.At(25, 25), DWORD(0xFF0000));
-    EXPECT_EQ(shown.At(75, 25), DWORD(0x000000));
-    EXPECT_EQ(shown.At(125, 25), rgb(GetSysColor(COLOR_WINDOW)));
-    EXPECT_EQ(shown.At(50, 25), rgb(GetSysColor(COLOR_BTNSHADOW)));
+    ASSERT_GE(list.m_columns, 3);
+    const int cell = list.m_cellWidth, middle = cell / 2;
+    EXPECT_EQ(shown.At(middle, 25), DWORD(0xFF0000));
+    EXPECT_EQ(shown.At(cell + middle, 25), DWORD(0x000000));
+    EXPECT_EQ(shown.At(2 * cell + middle, 25), rgb(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(shown.At(cell, 25), rgb(GetSysColor(COLOR_BTNSHADOW)));
 }
 
 TEST_F(StyleDlgTest, DeleteAsksNothingWithoutACellAndRemovesAUserItem)

@@ -3,10 +3,12 @@
 // object reused while it is dragged, the start page, the history grid, the
 // timecode and the rulers' markers.
 
+#include "StartPageFixture.h"
 #include "ViewFixture.h"
 
 #include "document/DrawingFixture.h"
 #include "raster/ISImageEx.h"
+#include "view/StartPageLayout.h"
 #include "view/ViewArtwork.h"
 
 #include "platform/windowing/WindowImage.h"
@@ -263,21 +265,8 @@ TEST_F(ViewPaintTest, TheRulersMarkTheBandTheCurrentObjectOrTheSelection)
 
 // ---- capture mode ----
 
-class StartPageTest : public viewtest::ViewFixture {
+class StartPageTest : public viewtest::StartPageFixture {
 protected:
-    void PrepareDocument(CVistrelDoc& document) override
-    {
-        document.EditMode = 0;
-        document.CanvasSize = CSize(600, 400);
-    }
-    void TearDown() override
-    {
-        GetVistrelApp()->m_bShowHelp = 1;
-        for (CString& text : GetVistrelApp()->m_strHotKeyText)
-            text.Empty();
-        GetVistrelApp()->m_RecentCaptures.RemoveAll();
-        viewtest::ViewFixture::TearDown();
-    }
     Shown Paint()
     {
         view->Invalidate(FALSE);
@@ -288,14 +277,15 @@ protected:
     }
 };
 
-TEST_F(StartPageTest, WithoutHelpTheStartPageIsPlainGreyAndHasNoButtons)
+TEST_F(StartPageTest, WithoutHelpTheStartPageIsPlainInThePalettesFaceAndHasNoButtons)
 {
     GetVistrelApp()->m_bShowHelp = 0;
     const Shown shown = Paint();
-    for (DWORD p : shown.pixels)
-        ASSERT_EQ(p & 0xFFFFFF, 0xC0C0C0u);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) ASSERT_EQ(shown.At(x, y), GetSysColor(COLOR_3DFACE)) << x << ", " << y;
     EXPECT_TRUE(view->hotKeyButtonRect.IsRectEmpty());
     EXPECT_TRUE(view->startupButtonRect.IsRectEmpty());
+    EXPECT_TRUE(view->startPage.Parts().empty());
 }
 
 TEST_F(StartPageTest, WithHelpTheHotKeysButtonsAndPicturesAreDrawn)
@@ -305,11 +295,45 @@ TEST_F(StartPageTest, WithHelpTheHotKeysButtonsAndPicturesAreDrawn)
     const Shown shown = Paint();
     EXPECT_FALSE(view->hotKeyButtonRect.IsRectEmpty());
     EXPECT_FALSE(view->startupButtonRect.IsRectEmpty());
-    EXPECT_EQ(view->hotKeyButtonRect.Width(), 100);
-    EXPECT_EQ(view->startupButtonRect.Width(), 160);
+    EXPECT_EQ(view->hotKeyButtonRect, view->startPage.hotKeyButton);
+    EXPECT_EQ(view->startupButtonRect, view->startPage.startupButton);
     // The button's face colour inside it.
     const CPoint inside = view->CanvasToDevicePoint(view->hotKeyButtonRect.TopLeft() + CPoint(3, 3));
-    EXPECT_EQ(shown.At(inside.x, inside.y), RGB(212, 228, 250));
+    EXPECT_EQ(shown.At(inside.x, inside.y), GetSysColor(COLOR_3DLIGHT));
+}
+
+// The page fits the window it is in: from a wide window down to a small one
+// no part lies on another, the texts and buttons stay inside, and a picture
+// is left out before anything would overlap it.
+TEST_F(StartPageTest, NoPartLiesOnAnotherAtAnySize)
+{
+    CClientDC screen(view);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    const CString hotKeys[CStartPageLayout::kRows] = {u"Ctrl + Shift + 1", u"Windows + Ctrl + Alt + Shift + Home",
+                                                      u"Not assigned", u"Alt + F12", u"Ctrl + Shift + F12"};
+    for (const CSize size : {CSize(1600, 1000), CSize(960, 540), CSize(640, 480), CSize(440, 330), CSize(300, 600)}) {
+        for (const bool toTray : {true, false}) {
+            SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy << (toTray ? ", to the tray" : ""));
+            CStartPageLayout page;
+            const CRect client(0, 0, size.cx, size.cy);
+            page.LayOut(&dc, &view->uiFont, client, hotKeys, toTray);
+            const std::vector<CRect> parts = page.Parts();
+            for (size_t i = 0; i < parts.size(); ++i) {
+                for (size_t j = i + 1; j < parts.size(); ++j) {
+                    CRect both;
+                    EXPECT_FALSE(both.IntersectRect(&parts[i], &parts[j])) << "part " << i << " lies on part " << j;
+                }
+            }
+            if (size.cy >= 480) {
+                for (const CRect& part : {page.hotKeyHint, page.hotKeyButton, page.closingNote, page.startupButton})
+                    EXPECT_EQ(part & client, part) << "a text or button leaves the window";
+            }
+            if (size.cx >= 960) {
+                EXPECT_FALSE(page.capturePicture.IsRectEmpty()) << "a wide window has room for the picture";
+            }
+        }
+    }
 }
 
 TEST_F(StartPageTest, HotKeyCapsDrawTheModifiersPicturesAndTheKeyOnACapOnlyWhenShort)

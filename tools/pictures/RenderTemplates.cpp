@@ -17,6 +17,7 @@
 #include "platform/windowing/DarkPalette.h"
 #include "platform/windowing/DialogTemplate.h"
 #include "platform/windowing/PaneContents.h"
+#include "platform/windowing/ScrollHost.h"
 #include "platform/windowing/WindowImage.h"
 #include "platform/windowing/Windowing.h"
 
@@ -153,8 +154,23 @@ bool RenderPane(const VsPaneContent& pane, ToolPicture& picture)
         MINMAXINFO limits{};
         content->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
         const int width = std::max(pane.width, static_cast<int>(limits.ptMinTrackSize.x));
-        host.MoveWindow(0, 0, width, pane.height);
-        content->MoveWindow(0, 0, width, pane.height);
+        // A pane that holds a dialog shows it whole, as the pane's column
+        // does on a desktop (the Options pane alone on its side), up to the
+        // height of a small screen.
+        int height = pane.height;
+        if (dynamic_cast<CScrollHost*>(content.get())) {
+            int tallest = 0;
+            for (CWnd* inside = content->GetWindow(GW_CHILD); inside; inside = inside->GetWindow(GW_HWNDNEXT)) {
+                CRect dialog;
+                inside->GetWindowRect(&dialog);
+                tallest = std::max(tallest, static_cast<int>(dialog.Height()));
+            }
+            // The host has no frame, and its client area is the dialog it
+            // holds, not the part of it shown: the dialog's height is the pane's.
+            height = std::clamp(tallest, height, 700);
+        }
+        host.MoveWindow(0, 0, width, height);
+        content->MoveWindow(0, 0, width, height);
         content->ShowWindow(SW_SHOW);
     }
     Pump();

@@ -9,12 +9,14 @@
 #include "animation/RecordToolBar.h"
 #include "app/AboutDlg.h"
 #include "app/BrightContrDlg.h"
+#include "app/BuildProgressWnd.h"
 #include "app/CaptureDlg.h"
 #include "app/ColorPickDlg.h"
 #include "app/PhotoFiltersDlg.h"
 #include "app/StartupDlg.h"
 #include "controls/ColorWheelDlg.h"
 #include "controls/FontMap.h"
+#include "controls/GenSettingsDlg.h"
 #include "controls/OutlineProperties.h"
 #include "controls/ResizeDlg.h"
 #include "controls/SliderControl.h"
@@ -224,6 +226,7 @@ const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CHueSatDlg::IDD, &Opened<CHueSatDlg>},
     {CLevelsDlg::IDD, &Opened<CLevelsDlg>},
     {CExportColorDlg::IDD, &Opened<CExportColorDlg>},
+    {CGenSettingsDlg::IDD, &Opened<CGenSettingsDlg>},
     {CSignatureDlg::IDD, &Opened<CSignatureDlg>},
 };
 
@@ -247,9 +250,13 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
 {
     switch (templateId) {
     case CColorWheelDlg::IDD: {
+        // A child of the window it floats over, which is as big as the wheel.
         auto wheel = std::make_unique<CColorWheelDlg>();
-        if (!wheel->Create(nullptr))
-            return {};
+        if (!wheel->Create(host)) return {};
+        CRect rect;
+        wheel->GetWindowRect(&rect);
+        host->MoveWindow(0, 0, rect.Width(), rect.Height());
+        wheel->MoveWindow(0, 0, rect.Width(), rect.Height());
         wheel->SetColor(RGB(40, 130, 210));
         return Keep(std::move(wheel));
     }
@@ -277,8 +284,21 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
         });
         return sample;
     }
+    case IDD_BUILD_PROGRESS: {
+        // Part way through rebuilding the objects of a package.
+        auto progress = std::make_unique<CBuildProgressWnd>();
+        if (!progress->Create(nullptr)) return {};
+        progress->SetRange(12);
+        progress->SetPos(5);
+        progress->SetTexts(5, u"Speech Bubble", u"Preparing Mask");
+        progress->SetDetail(40, u"Blurring the shadow");
+        progress->SetLine(u"Package 1 of 2");
+        return Keep(std::move(progress));
+    }
     case CSliderEmbDlg::IDD: {
+        // As the view opens it on a paint layer's sharpness handle, over its picture.
         auto slider = std::make_unique<CSliderEmbDlg>();
+        slider->SetBitmap(266);
         slider->m_nValue = 65;
         if (!slider->Create(CSliderEmbDlg::IDD, nullptr))
             return {};

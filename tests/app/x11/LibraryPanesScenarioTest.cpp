@@ -90,10 +90,25 @@ protected:
         window.ClientToScreen(&client);
         return client;
     }
-    POINT TabCentre(int index)
+    // A section chosen from the pane's drop list as a hand does: the list
+    // opened with a click, the section's first letter typed, Enter.
+    void ChooseSection(UINT letter, int tab)
     {
-        CNewTabBar& bar = Pane()->GetTabBar();
-        return ScreenOf(bar, bar.GetTabRect(index).CenterPoint());
+        CComboBox& list = Pane()->GetSectionList();
+        CRect field;
+        list.GetClientRect(&field);
+        const POINT at = ScreenOf(list, field.CenterPoint());
+        Act(
+            [&] {
+                VsXTestClick(at);
+                VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 5000);
+                Pause(200);
+                VsXTestKey(letter);
+                Pause(150);
+                VsXTestKey(VK_RETURN);
+                Pause(200);
+            },
+            [&] { return Pane()->GetCurrentTab() == tab; });
     }
     // A pixel of a window as it shows on the screen.
     DWORD ShownAt(CWnd& window, CPoint client)
@@ -146,8 +161,8 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     ASSERT_NE(pane, nullptr);
     CStyleList& styles = pane->GetList();
 
-    // The Bevel tab, then the red circle on the canvas.
-    Act([&] { VsXTestClick(TabCentre(2)); Pause(200); }, [&] { return pane->GetCurrentTab() == kStyleTabBevel; });
+    // The Bevel section, then the red circle on the canvas.
+    ChooseSection('B', kStyleTabBevel);
     ASSERT_EQ(pane->GetCurrentTab(), kStyleTabBevel);
     EXPECT_EQ(styles.m_items.GetSize(), 0) << "a fresh user folder holds no styles";
     Act([&] { VsXTestClick(Screen(CPoint(110, 170))); Pause(200); }, [&] { return View()->currentObject == red; });
@@ -185,8 +200,8 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0).ToUtf8(), "UserStyle0001.sty");
     EXPECT_NE(CanvasShownAt(edge), CanvasShownAt(middle)) << "the bevel shows";
 
-    // The Objects tab; "Add to Library" from its menu: the rectangle's cell shows blue.
-    Act([&] { VsXTestClick(TabCentre(8)); Pause(200); }, [&] { return pane->GetCurrentTab() == kStyleTabObjects; });
+    // The Objects section; "Add to Library" from its menu: the rectangle's cell shows blue.
+    ChooseSection('O', kStyleTabObjects);
     ASSERT_EQ(pane->GetCurrentTab(), kStyleTabObjects);
     CObjectLibraryDlg& library = pane->GetObjectLibrary();
     ASSERT_TRUE(library.IsWindowVisible());
@@ -254,7 +269,31 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     EXPECT_EQ(Pane()->GetCurrentTab(), kStyleTabObjects);
     CNewTabBar& bar = Pane()->GetTabBar();
     EXPECT_EQ(bar.m_texts[size_t(bar.GetCurSel())], u"Objects");
+    CString shown;
+    Pane()->GetSectionList().GetWindowText(shown);
+    EXPECT_EQ(shown, u"Objects");
     EXPECT_TRUE(Pane()->GetObjectLibrary().IsWindowVisible());
+}
+
+// At any scale the sections take one row at the top and the grid under it
+// shows whole cells that share the pane's width.
+TEST_F(LibraryPanesScenario, ThePaletteShowsOneRowOfSectionsOverWholeCellsAcrossItsWidth)
+{
+    ASSERT_TRUE(OpenPalette());
+    CStyleDlg* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    ChooseSection('C', kStyleTabColor);
+    ASSERT_EQ(pane->GetCurrentTab(), kStyleTabColor);
+    CStyleList& cells = pane->GetList();
+    CRect sections, list, client;
+    pane->GetSectionList().GetWindowRect(&sections);
+    cells.GetWindowRect(&list);
+    cells.GetClientRect(&client);
+    EXPECT_LE(sections.bottom, list.top) << "the sections lie over the cells";
+    EXPECT_LT(sections.Height(), list.Height()) << "one row of sections leaves the cells most of the pane";
+    ASSERT_GT(cells.m_columns, 0);
+    EXPECT_GE(client.Height(), cells.m_cellHeight) << "a whole row of cells shows";
+    EXPECT_LT(client.Width() - cells.m_columns * cells.m_cellWidth, cells.m_columns) << "the cells fill the width";
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The whole program on a real display: with the keyboard in the Options
 // pane or in the Properties pane, Delete and the arrow keys stay with the
 // pane (the shape picked on the canvas is neither deleted nor nudged), Ctrl+Z
-// undoes on the canvas, and Esc gives the canvas the keyboard. F6 moves the
-// keyboard from the canvas through the panes that show and back to the
-// canvas, Shift+F6 the other way. The Options pane dragged off by its
+// undoes on the canvas, and Esc gives the canvas the keyboard; without an
+// object, a click anywhere in the Properties pane gives it the keyboard. F6
+// moves the keyboard from the canvas through the panes that show and back to
+// the canvas, Shift+F6 the other way. The Options pane dragged off by its
 // caption and dropped low on the screen floats wholly inside the work area.
 
 #include "ProgramScenario.h"
@@ -155,6 +156,47 @@ TEST_F(PaneKeysScenario, DeleteAndArrowsStayInThePaneCtrlZUndoesOnTheCanvasAndEs
         EXPECT_EQ(Doc()->Objects.size(), 2u) << "Ctrl+Z undid the third shape";
 
         Act([&] { VsXTestKey(VK_ESCAPE, 0, 30); Pause(200); }, [&] { return Focus() == View()->m_hWnd; });
+        EXPECT_EQ(Focus(), View()->m_hWnd) << "Esc gave the canvas the keyboard";
+    }
+}
+
+TEST_F(PaneKeysScenario, WithoutAnObjectTheLineOfThePropertiesPaneTakesTheKeyboardOnAClick)
+{
+    CPaneView* pane = nullptr;
+    ASSERT_TRUE(Settled([&] {
+        pane = dynamic_cast<CPaneView*>(frame->GetPaneContent(ID_PANE_PROPERTIES));
+        return pane && pane->IsWindowVisible() && pane->GetHint().IsWindowVisible();
+    })) << "no object is picked: the pane shows its line";
+    View()->SetFocus();
+    ASSERT_TRUE(Settled([&] { return Focus() == View()->m_hWnd; }));
+
+    // On the line, then on the empty pane under it.
+    CRect line, client;
+    pane->GetHint().GetWindowRect(&line);
+    pane->ScreenToClient(&line);
+    pane->GetClientRect(&client);
+    for (const CPoint at : {line.CenterPoint(), CPoint(client.Width() / 2, client.bottom - 8)}) {
+        SCOPED_TRACE(testing::Message() << "click at " << at.x << ", " << at.y);
+        Act(
+            [&] {
+                VsXTestClick(ScreenOf(pane, at));
+                Pause(300);
+            },
+            [&] { return Within(pane, Focus()); });
+        ASSERT_TRUE(Within(pane, Focus())) << "the pane has the keyboard";
+        Act(
+            [&] {
+                VsXTestKey(VK_DELETE, 0, 30);
+                Pause(200);
+            },
+            [] { return true; });
+        EXPECT_EQ(Doc()->Objects.size(), 2u) << "Delete deleted no shape";
+        Act(
+            [&] {
+                VsXTestKey(VK_ESCAPE, 0, 30);
+                Pause(200);
+            },
+            [&] { return Focus() == View()->m_hWnd; });
         EXPECT_EQ(Focus(), View()->m_hWnd) << "Esc gave the canvas the keyboard";
     }
 }

@@ -1,26 +1,19 @@
 // The program on a real display as it starts: a click on the start page's
 // "Change Hot-Keys" button opens the Hot-Keys dialog, one on "Change Start Up
-// Options" the start-up settings, whether the page is centred in a larger
-// window or the window is smaller than the page.
+// Options" the start-up settings, whether the page has room to spare or the
+// window is smaller than it; the page fits a small window and follows the
+// desktop's palette.
 
-#include "ProgramScenario.h"
+#include "StartPageScenario.h"
 
 #include "app/StartupDlg.h"
 #include "controls/HotKeysDlg.h"
+#include "platform/testsupport/DesktopLook.h"
+#include "platform/windowing/ScreenScale.h"
 
 #include <vector>
 
 namespace {
-
-class StartPageScenario : public ProgramScenario {
-protected:
-    bool Ready() override { return View() && !View()->hotKeyButtonRect.IsRectEmpty(); }
-    void TearDown() override
-    {
-        VsSetDialogHook(nullptr);
-        ProgramScenario::TearDown();
-    }
-};
 
 TEST_F(StartPageScenario, ItsButtonsOpenTheHotKeysAndStartUpDialogsAtEveryWindowSize)
 {
@@ -67,6 +60,30 @@ TEST_F(StartPageScenario, ItsButtonsOpenTheHotKeysAndStartUpDialogsAtEveryWindow
             EXPECT_EQ(opened, std::vector<UINT>{b.dialog});
         }
     }
+}
+
+TEST_F(StartPageScenario, InA640By480WindowNoPartLiesOnAnother) { ExpectFitsWindowOf(640, 480); }
+
+TEST_F(StartPageScenario, ADarkPaletteTurnsThePageDark)
+{
+    // The page's ground between its margin and the first row's label; the
+    // screen's pixels are twice the view's units at ratio 2.
+    auto ground = [&] {
+        CPoint corner(3, 3);
+        View()->ClientToScreen(&corner);
+        const int scale = VsScreenPixelsPerUnit();
+        const RECT pixel{corner.x * scale, corner.y * scale, corner.x * scale + 1, corner.y * scale + 1};
+        std::vector<DWORD> pixels;
+        if (!VsXTestGrabScreen(pixel, pixels) || pixels.empty()) return -1;
+        const DWORD p = pixels[0];
+        return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+    };
+    ASSERT_TRUE(Settled([&] { return ground() > 160; })) << "light on the desktop's light palette";
+    VsTestUseDarkPalette();
+    const bool dark = Settled([&] { return ground() >= 0 && ground() < 80; });
+    const int shade = ground();
+    VsTestRestorePalette();
+    EXPECT_TRUE(dark) << "the page's ground stays at grey " << shade;
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The canvas view on a screen of two pixels per unit (the toolkit's scale
 // factor 2 under Xvfb): the canvas outline stays one physical pixel wide and
-// a bitmap object shown at 50 % lands pixel for pixel.
+// a bitmap object shown at 50 % lands pixel for pixel; the start page's
+// texts fit the places its layout gave them.
 
+#include "view/StartPageFixture.h"
 #include "view/ViewFixture.h"
 
 #include "document/DrawingFixture.h"
 #include "platform/windowing/WindowImage.h"
+#include "view/StartPageLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,29 @@ TEST_F(ViewPixelRatioTest, ABitmapObjectAtHalfSizeLandsPixelForPixel)
             bad += (p != 0 && p != 0xFFFFFF) || p == at(x + 1, y) || p == at(x, y + 1);
         }
     EXPECT_EQ(bad, 0);
+}
+
+class StartPagePixelRatioTest : public viewtest::StartPageFixture {};
+
+// Measured in whole units, a line can come out a fraction narrower than it
+// draws at two pixels per unit; its last word must not wrap out of sight
+// ("click here:" was cut off the hint beside "Change Hot-Keys").
+TEST_F(StartPagePixelRatioTest, TheHintBesideItsButtonFitsItsPlaceAsItIsDrawn)
+{
+    GetVistrelApp()->m_bShowHelp = 1;
+    GetVistrelApp()->m_strHotKeyText[4] = u"Ctrl + Shift + 0";
+    frame->ShowWindow(SW_SHOW);
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    const CStartPageLayout& page = view->startPage;
+    ASSERT_FALSE(page.hotKeyHint.IsRectEmpty());
+    // Drawn into its place as the page draws it: the line wraps nowhere.
+    CClientDC dc(view);
+    CFont* old = dc.SelectObject(&view->uiFont);
+    CRect drawn(0, 0, page.hotKeyHint.Width(), 0);
+    dc.DrawText(CStartPageLayout::kHotKeyHint, &drawn, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    EXPECT_LE(drawn.Height(), page.hotKeyHint.Height()) << "the hint wraps below its place";
+    dc.SelectObject(old);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The whole program on a real display, in the edit look a click on "Edit
+// Mode" brings: the Options pane, left with one check box, takes no more of
+// its column than that (the Quick Palette under it gets the rest), and the
+// Properties pane without an object says in one line how to fill it.
+
+#include "ProgramScenario.h"
+
+#include "app/PropertColor.h"
+#include "app/Resource.h"
+#include "controls/PaneView.h"
+
+namespace {
+
+class EditLookPanesScenario : public ProgramScenario {};
+
+TEST_F(EditLookPanesScenario, OptionsTakesItsContentsHeightAndPropertiesSaysHowToFillIt)
+{
+    CPropertColor* options = GetOptionsPane();
+    ASSERT_NE(options, nullptr);
+    CWnd* button = options->GetDlgItem(CPropertColor::IDC_EDIT_MODE);
+    ASSERT_NE(button, nullptr);
+    CRect r;
+    button->GetClientRect(&r);
+    CPoint centre = r.CenterPoint();
+    button->ClientToScreen(&centre);
+    Act([&] { VsXTestClick(centre); }, [&] { return Doc()->EditMode != 0; });
+    ASSERT_NE(Doc()->EditMode, 0);
+
+    CWnd* host = nullptr;
+    CPaneView* properties = nullptr;
+    CWnd* palette = nullptr;
+    ASSERT_TRUE(Settled([&] {
+        host = frame->GetPaneContent(ID_PANE_OPTIONS);
+        properties = dynamic_cast<CPaneView*>(frame->GetPaneContent(ID_PANE_PROPERTIES));
+        palette = frame->GetPaneContent(ID_PANE_QUICK_PALETTE);
+        return host && host->IsWindowVisible() && properties && properties->IsWindowVisible() && palette &&
+               palette->IsWindowVisible();
+    }));
+    // The pane's content ends a few units below the one check box.
+    CRect content, shown;
+    options->GetWindowRect(&content);
+    const bool fitted = Settled([&] {
+        host->GetWindowRect(&shown);
+        return shown.Height() <= content.Height() + 8;
+    });
+    EXPECT_TRUE(fitted) << "the Options pane is " << shown.Height() << " high for " << content.Height()
+                        << " of content";
+
+    EXPECT_TRUE(properties->GetHint().IsWindowVisible());
+    EXPECT_FALSE(properties->GetPanelHost().IsWindowVisible()) << "no idle panel without an object";
+    CString line;
+    properties->GetHint().GetWindowText(line);
+    EXPECT_EQ(line, CString(u"Select an object to see its properties."));
+}
+
+}  // namespace
