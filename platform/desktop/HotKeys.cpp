@@ -92,21 +92,24 @@ public:
         if (m_listener.joinable()) m_listener.join();
     }
 
+    // A key the present layout lacks is refused but kept without a grab,
+    // as a key a layout change took away is: the layout that brings it
+    // grabs it (Regrab).
     BOOL Register(XConnection& x, HWND hwnd, int id, UINT modifiers, UINT virtualKey)
     {
         std::lock_guard<std::recursive_mutex> guard(x.lock());
         for (const Registration& r : m_keys)
             if (r.hwnd == hwnd && r.id == id) return FALSE;
+        if (!CHotKeys::KeySymOf(virtualKey)) return FALSE;
         const KeyCode code = CodeOf(x, virtualKey);
-        if (!code) return FALSE;
         const unsigned mask = MaskOf(modifiers);
         if (m_keys.empty()) m_variants = LockVariants(x.display());
-        if (!Grab(x, code, mask)) return FALSE;
+        if (code && !Grab(x, code, mask)) return FALSE;
         m_keys.push_back(Registration{hwnd, id, modifiers & ~MOD_NOREPEAT, virtualKey, code, mask});
         XSelectInput(x.display(), x.root(), KeyPressMask);
         WatchKeymap(x);
         if (!m_listener.joinable()) m_listener = std::thread([this] { Listen(); });
-        return TRUE;
+        return code ? TRUE : FALSE;
     }
 
     // An offscreen program has no place on the desktop, so no key of the

@@ -185,6 +185,10 @@ TEST_F(PaneKeysScenario, F6AndShiftF6MoveTheKeyboardBetweenTheCanvasAndThePanes)
     };
     EXPECT_TRUE(reached(options)) << "F6 reaches the Options pane";
     EXPECT_TRUE(reached(properties)) << "F6 reaches the Properties pane";
+    // In a pane the keyboard is on a control a person could Tab to, not on the pane's frame or host.
+    for (const HWND h : forward)
+        if (h != View()->m_hWnd)
+            EXPECT_TRUE(::GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) << "F6 stopped on a window that is no field";
 
     // Shift+F6 goes back the same way: first to the last pane F6 reached.
     const HWND last = forward[forward.size() - 2];
