@@ -3,7 +3,8 @@
 // it reaches us whichever program has the focus. A press posts WM_HOTKEY
 // (wParam: the id; lParam: modifiers in the low word, virtual key in the
 // high word) to the window that registered it. A change of the keyboard's
-// layout grabs every key again where the new layout has it.
+// layout grabs every key again where the new layout has it. A key held down
+// posts once: its repeats post nothing.
 
 #include "platform/windowing/WindowTypes.h"
 
