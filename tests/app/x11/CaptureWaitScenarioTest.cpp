@@ -25,6 +25,19 @@ protected:
         settings.WriteProfileInt(u"Settings", u"Cursor", 0);
         settings.WriteProfileInt(u"Send", u"Disk", 0);
     }
+    // With our window in front, the full-screen hot-key from the keyboard,
+    // until the document holds the whole screen.
+    void PressFullScreenKey(VsXWindow main)
+    {
+        const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+        CVistrelDoc* doc = Doc();
+        ASSERT_TRUE(VsXTestActivate(main));
+        ASSERT_TRUE(VsXTestWaitActive(main, 10000));
+        doc->CaptureWidth = 0;
+        Act([&] { VsXTestKey('3', kXTestControl | kXTestShift, 100); },
+            [&] { return doc->CaptureWidth == width && doc->CaptureHeight == height; });
+        ASSERT_EQ(doc->CaptureWidth, width);
+    }
 };
 
 TEST_F(CaptureWaitScenario, TheFullScreenHotKeyCapturesNoPixelOfTheProgramsWindowAtEachWait)
@@ -38,12 +51,7 @@ TEST_F(CaptureWaitScenario, TheFullScreenHotKeyCapturesNoPixelOfTheProgramsWindo
         SCOPED_TRACE(wait);
         doc->CaptureDelay = wait;
         ASSERT_TRUE(Settled([&] { return VsXTestIsMapped(main); }));
-        ASSERT_TRUE(VsXTestActivate(main));
-        ASSERT_TRUE(VsXTestWaitActive(main, 10000));
-        doc->CaptureWidth = 0;
-        Act([&] { VsXTestKey('3', kXTestControl | kXTestShift, 100); },
-            [&] { return doc->CaptureWidth == width && doc->CaptureHeight == height; });
-        ASSERT_EQ(doc->CaptureWidth, width);
+        ASSERT_NO_FATAL_FAILURE(PressFullScreenKey(main));
         captures.push_back(doc->CaptureImage);
     }
 
@@ -94,12 +102,7 @@ TEST_F(CaptureWaitScenario, AFloatingPaneLeavesNoPixelInTheCaptureAndComesBack)
     VsTestPumpMessages(300);
     ASSERT_TRUE(VsXTestScreenRect(pane->m_hWnd, floated));
 
-    ASSERT_TRUE(VsXTestActivate(main));
-    ASSERT_TRUE(VsXTestWaitActive(main, 10000));
-    doc->CaptureWidth = 0;
-    Act([&] { VsXTestKey('3', kXTestControl | kXTestShift, 100); },
-        [&] { return doc->CaptureWidth == width && doc->CaptureHeight == height; });
-    ASSERT_EQ(doc->CaptureWidth, width);
+    ASSERT_NO_FATAL_FAILURE(PressFullScreenKey(main));
     const std::vector<BYTE> captured = doc->CaptureImage;
     ASSERT_EQ(captured.size(), size_t(width) * height * 3);
 
