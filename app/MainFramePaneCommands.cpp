@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 
 #include "app/Resource.h"
+#include "platform/windowing/FocusCue.h"
 
 #include <vector>
 
@@ -132,7 +133,10 @@ void CMainFrame::OnNextPane(UINT nID)
     CWnd* target = stops[static_cast<size_t>(next)];
     // A pane's first field takes the keyboard, as Tab would give it.
     CWnd* field = target != view ? FirstFieldOf(target) : nullptr;
-    (field ? field : target)->SetFocus();
+    CWnd* keyboard = field ? field : target;
+    keyboard->SetFocus();
+    // Reached by a key, so the field shows that it has the keyboard.
+    ::VsShowFocusCues(keyboard->m_hWnd);
 }
 
 CWnd* CMainFrame::FirstFieldOf(CWnd* container)

@@ -37,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <set>
 #include <vector>
 #include <cstdlib>
@@ -60,9 +61,21 @@ void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 // The user's hand: a connection of the input thread's own.
 class Hand {
 public:
-    Hand() : d(XOpenDisplay(nullptr)) {}
+    Hand() : d(XOpenDisplay(nullptr))
+    {
+        // The keyboard's map is fetched now: a tool that holds the server
+        // would leave the first key's look-up unanswered.
+        if (d)
+            XKeysymToKeycode(d, XK_Escape);
+    }
     ~Hand()
     {
+        // A question the server left unanswered is answered once the tool
+        // that held it has gone.
+        if (unanswered.valid())
+            unanswered.wait();
+        if (probe)
+            XCloseDisplay(probe);
         if (d)
             XCloseDisplay(d);
     }
@@ -121,19 +134,37 @@ public:
     }
     // The pointer's shape as the server shows it: a new one means the
     // window under the pointer or a grab gave it another (a picking cross).
-    unsigned long CursorSerial()
+    unsigned long CursorSerial() { return SerialOn(d); }
+    static unsigned long SerialOn(Display* display)
     {
-        XFixesCursorImage* image = XFixesGetCursorImage(d);
+        XFixesCursorImage* image = XFixesGetCursorImage(display);
         const unsigned long serial = image ? image->cursor_serial : 0;
         if (image)
             XFree(image);
         return serial;
     }
-    bool WaitCursorOtherThan(unsigned long serial, int ms = 5000)
+    // Waits until the pointer's shape is another than `serial`, and gives
+    // the moment. A tool that holds the whole server while picking (import)
+    // answers no other client: it is ready from the first question that gets
+    // no answer. The questions go out on a connection of their own, from a
+    // thread of their own, so that the hand can still stop the tool.
+    bool WaitCursorOtherThan(unsigned long serial, Clock::time_point& at, int ms = 5000)
     {
-        for (int waited = 0; waited < ms * 2; ++waited) {
-            if (CursorSerial() != serial)
+        if (!probe)
+            probe = XOpenDisplay(nullptr);
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < end) {
+            const Clock::time_point asked = Clock::now();
+            std::future<unsigned long> answer = std::async(std::launch::async, [this] { return SerialOn(probe); });
+            if (answer.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
+                at = asked;
+                unanswered = std::move(answer);
                 return true;
+            }
+            if (answer.get() != serial) {
+                at = Clock::now();
+                return true;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return false;
@@ -148,6 +179,8 @@ public:
         return false;
     }
     Display* d;
+    Display* probe = nullptr;
+    std::future<unsigned long> unanswered;
 };
 
 // A session bus of the benchmark's own, ended with it. Without one in the
@@ -331,57 +364,31 @@ bool ReadyProgram(benchmark::State& state, Program& program)
     return true;
 }
 
-// Hot-key to the overlay on the screen, with the main window in front.
-void HotKeyToOverlay(benchmark::State& state)
+// The region hot-key pressed with the main window in front and the pointer
+// at `at`, timed from the key going down until `reached` sees what is
+// measured (looked for while the key is still held, as a person holds it);
+// Esc then ends the overlay. `reached` is given the pointer's shape from
+// before the press.
+void TimeRegionHotKey(benchmark::State& state, POINT (*at)(Program&),
+                      bool (*reached)(Hand&, unsigned long cursorBefore, Clock::time_point& at))
 {
     Program& program = TheProgram();
     if (!ReadyProgram(state, program))
         return;
     for (auto _ : state) {
         program.Settle();
+        const POINT where = at(program);
         double seconds = 0;
         program.Run([&](Hand& hand) {
-            hand.Move(200, 200);
-            // The clock runs from the key going down, and the overlay is
-            // looked for while the key is still held, as a person holds it.
-            const Clock::time_point pressed = Clock::now();
-            hand.Press(XK_1, true, true);
-            const bool shown = hand.WaitOverlay(true);
-            seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
-            hand.Release(XK_1, true, true);
-            if (!shown)
-                seconds = 10;
-            Sleep(50);
-            hand.Key(XK_Escape);
-            hand.WaitOverlay(false);
-        });
-        state.SetIterationTime(seconds);
-    }
-}
-BENCHMARK(HotKeyToOverlay)->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Hot-key to the picking pointer: measured as the other tools' are, from
-// the key to the cross-hair shown where the pointer rests, beside the window.
-void HotKeyToPickingPointer(benchmark::State& state)
-{
-    Program& program = TheProgram();
-    if (!ReadyProgram(state, program))
-        return;
-    for (auto _ : state) {
-        program.Settle();
-        const POINT beside = program.Beside();
-        double seconds = 0;
-        program.Run([&](Hand& hand) {
-            hand.Move(beside.x, beside.y);
+            hand.Move(where.x, where.y);
             Sleep(50);
             const unsigned long before = hand.CursorSerial();
             const Clock::time_point pressed = Clock::now();
             hand.Press(XK_1, true, true);
-            const bool shown = hand.WaitCursorOtherThan(before);
-            seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+            Clock::time_point at;
+            const bool seen = reached(hand, before, at);
+            seconds = seen ? std::chrono::duration<double>(at - pressed).count() : 10;
             hand.Release(XK_1, true, true);
-            if (!shown)
-                seconds = 10;
             hand.WaitOverlay(true);
             Sleep(50);
             hand.Key(XK_Escape);
@@ -389,6 +396,28 @@ void HotKeyToPickingPointer(benchmark::State& state)
         });
         state.SetIterationTime(seconds);
     }
+}
+
+// Hot-key to the overlay on the screen.
+void HotKeyToOverlay(benchmark::State& state)
+{
+    TimeRegionHotKey(
+        state, [](Program&) { return POINT{200, 200}; },
+        [](Hand& hand, unsigned long, Clock::time_point& at) {
+            const bool shown = hand.WaitOverlay(true);
+            at = Clock::now();
+            return shown;
+        });
+}
+BENCHMARK(HotKeyToOverlay)->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Hot-key to the picking pointer: measured as the other tools' are, from
+// the key to the cross-hair shown where the pointer rests, beside the window.
+void HotKeyToPickingPointer(benchmark::State& state)
+{
+    TimeRegionHotKey(
+        state, [](Program& program) { return program.Beside(); },
+        [](Hand& hand, unsigned long before, Clock::time_point& at) { return hand.WaitCursorOtherThan(before, at); });
 }
 BENCHMARK(HotKeyToPickingPointer)->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -515,8 +544,9 @@ void PeerToPickingPointer(benchmark::State& state)
             const unsigned long before = hand.CursorSerial();
             const Clock::time_point started = Clock::now();
             const pid_t pid = Start(peer.pick);
-            const bool shown = pid > 0 && hand.WaitCursorOtherThan(before);
-            seconds = shown ? std::chrono::duration<double>(Clock::now() - started).count() : 10;
+            Clock::time_point at;
+            const bool shown = pid > 0 && hand.WaitCursorOtherThan(before, at);
+            seconds = shown ? std::chrono::duration<double>(at - started).count() : 10;
             Sleep(100);
             hand.Key(XK_Escape);
             if (pid > 0) {

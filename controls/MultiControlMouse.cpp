@@ -545,6 +545,14 @@ BOOL CMultiControl::PreTranslateMessage(MSG* msg)
             return u'.';
         return 0;
     };
+    // Keys that do not type a value (Tab, F6, the shortcuts) are the
+    // program's: an entry under way is taken as it stands and they go on.
+    const bool typing = character() != 0 || key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE;
+    if (!typing) {
+        if (Valid(m_nEntryItem))
+            EndEntry(false);
+        return CWnd::PreTranslateMessage(msg);
+    }
     if (Valid(m_nEntryItem)) {
         if (key == VK_ESCAPE) {
             EndEntry(true);
@@ -575,7 +583,7 @@ BOOL CMultiControl::PreTranslateMessage(MSG* msg)
         }
         return TRUE;
     }
-    if (key != VK_ESCAPE && Valid(m_nLastTouched) && m_nLastTouched < m_nCount &&
+    if (key != VK_ESCAPE && key != VK_RETURN && Valid(m_nLastTouched) && m_nLastTouched < m_nCount &&
         IsSliderKind(ShownKind(m_nLastTouched)) && IsItemEnabled(m_nLastTouched)) {
         const char16_t c = character();
         StartEntry(m_nLastTouched);

@@ -108,6 +108,10 @@ BOOL CUniversalPropDlg::OnInitDialog()
     m_panel.Create(CRect(kLeftMargin, m_nVerticalMargin, client.Width() - kLeftMargin,
                          client.Height() - 2 * m_nVerticalMargin),
                    this);
+    // The panel takes typed values: Tab and F6 give it the keyboard, as to
+    // any other field of a pane.
+    if (m_panel.GetSafeHwnd())
+        m_panel.ModifyStyle(0, WS_TABSTOP);
     return TRUE;
 }
 

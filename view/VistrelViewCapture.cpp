@@ -33,6 +33,15 @@ CWnd* MainWindow()
     return main && main->GetSafeHwnd() ? main : nullptr;
 }
 
+// The program's other windows on the screen (floating panes, tool windows,
+// tips), off it for the capture as the main window is: one capture runs at
+// a time, so one set for the program.
+CVsWithdrawnWindows& OtherWindows()
+{
+    static CVsWithdrawnWindows windows;
+    return windows;
+}
+
 }  // namespace
 
 void CVistrelView::OnCaptureHotKey(int hotKeyId)
@@ -79,6 +88,10 @@ void CVistrelView::MinimizeForCapture()
     // A capture on another monitor leaves the main window where it is.
     if (PointerOnOtherMonitor(main))
         return;
+    // Floating panes and tool windows go too, even where the main window
+    // is already off the screen (in the tray, minimised).
+    OtherWindows().Withdraw(main->GetSafeHwnd());
+    mainHiddenAtMs = NowMs();
     if (!main->IsWindowVisible() || main->IsIconic())
         return;
     // Withdrawn rather than iconified: a window manager may animate an
@@ -88,18 +101,21 @@ void CVistrelView::MinimizeForCapture()
     // has gone too is checked when the wait is over (WaitUntilMainWindowGone).
     main->ShowWindow(SW_HIDE);
     mainHiddenForCapture = true;
-    mainHiddenAtMs = NowMs();
 }
 
 void CVistrelView::WaitUntilMainWindowGone()
 {
     CWnd* main = MainWindow();
-    if (!main || !mainHiddenForCapture)
+    if (!main || (!mainHiddenForCapture && OtherWindows().Empty()))
         return;
-    // The screen is read when both the user's wait and the frame are gone:
-    // whatever the frame took of the wait already counts.
-    const std::int64_t left = kFrameGoneLimitMs - (NowMs() - mainHiddenAtMs);
-    ::VsWaitUntilOffScreen(main->GetSafeHwnd(), int(std::clamp<std::int64_t>(left, 0, kFrameGoneLimitMs)));
+    // The screen is read when both the user's wait and the frames are gone:
+    // whatever the frames took of the wait already counts.
+    const auto left = [this] {
+        return int(std::clamp<std::int64_t>(kFrameGoneLimitMs - (NowMs() - mainHiddenAtMs), 0, kFrameGoneLimitMs));
+    };
+    if (mainHiddenForCapture)
+        ::VsWaitUntilOffScreen(main->GetSafeHwnd(), left());
+    OtherWindows().WaitUntilOffScreen(left());
 }
 
 void CVistrelView::ReturnMainWindow(bool restore)
@@ -117,6 +133,8 @@ void CVistrelView::ReturnMainWindow(bool restore)
         // Hidden in the tray or minimised before the capture began.
         main->ShowWindow(SW_SHOWNORMAL);
     }
+    // After the main window, so that they come back above it.
+    OtherWindows().Return();
 }
 
 void CVistrelView::StartCaptureTimer(UINT_PTR id)

@@ -92,21 +92,24 @@ public:
         if (m_listener.joinable()) m_listener.join();
     }
 
+    // A key the present layout lacks is refused but kept without a grab,
+    // as a key a layout change took away is: the layout that brings it
+    // grabs it (Regrab).
     BOOL Register(XConnection& x, HWND hwnd, int id, UINT modifiers, UINT virtualKey)
     {
         std::lock_guard<std::recursive_mutex> guard(x.lock());
         for (const Registration& r : m_keys)
             if (r.hwnd == hwnd && r.id == id) return FALSE;
+        if (!CHotKeys::KeySymOf(virtualKey)) return FALSE;
         const KeyCode code = CodeOf(x, virtualKey);
-        if (!code) return FALSE;
         const unsigned mask = MaskOf(modifiers);
         if (m_keys.empty()) m_variants = LockVariants(x.display());
-        if (!Grab(x, code, mask)) return FALSE;
+        if (code && !Grab(x, code, mask)) return FALSE;
         m_keys.push_back(Registration{hwnd, id, modifiers & ~MOD_NOREPEAT, virtualKey, code, mask});
         XSelectInput(x.display(), x.root(), KeyPressMask);
         WatchKeymap(x);
         if (!m_listener.joinable()) m_listener = std::thread([this] { Listen(); });
-        return TRUE;
+        return code ? TRUE : FALSE;
     }
 
     // An offscreen program has no place on the desktop, so no key of the
@@ -181,6 +184,10 @@ private:
         if (XkbQueryExtension(x.display(), &opcode, &m_xkbEvents, &error, &major, &minor)) {
             const unsigned long which = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
             XkbSelectEvents(x.display(), XkbUseCoreKbd, which, which);
+            // A key held down repeats as presses alone, without releases
+            // between them, so a repeat can be told from a new press.
+            Bool detectable = False;
+            XkbSetDetectableAutoRepeat(x.display(), True, &detectable);
         } else {
             m_xkbEvents = 0;
         }
@@ -222,6 +229,19 @@ private:
         }
     }
 
+    // A hot-key held down counts once: its repeats would start the same
+    // capture again and again (each restarting the capture's wait) for as
+    // long as the key is down. A repeat is a press of the key held, coming
+    // within the keyboard's repeat delay of the one before; a press long
+    // after that is new, should the release have been lost.
+    bool Repeats(const XKeyEvent& press)
+    {
+        const bool repeat = press.keycode == m_held && press.time - m_heldAt < 1000;
+        m_held = press.keycode;
+        m_heldAt = press.time;
+        return repeat;
+    }
+
     // Reads key presses from the desktop connection and posts them.
     void Listen()
     {
@@ -237,7 +257,8 @@ private:
                         Regrab(*x);
                         continue;
                     }
-                    if (event.type != KeyPress) continue;
+                    if (event.type == KeyRelease && event.xkey.keycode == m_held) m_held = 0;
+                    if (event.type != KeyPress || Repeats(event.xkey)) continue;
                     for (const Registration& r : m_keys)
                         if (r.code && r.code == event.xkey.keycode && r.mask == (event.xkey.state & relevant))
                             PostMessage(r.hwnd, WM_HOTKEY, WPARAM(r.id), MAKELPARAM(r.modifiers, r.virtualKey));
@@ -250,6 +271,8 @@ private:
 
     std::vector<Registration> m_keys;
     std::vector<unsigned> m_variants;  // the lock states the grabs were made in
+    unsigned m_held = 0;               // the key code last pressed, until its release
+    Time m_heldAt = 0;                 // the server time of its last press or repeat
     int m_xkbEvents = -1;              // the keyboard extension's first event; -1 before watching
     std::mutex m_offscreenLock;
     std::vector<Registration> m_offscreen;

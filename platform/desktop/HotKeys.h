@@ -3,7 +3,8 @@
 // it reaches us whichever program has the focus. A press posts WM_HOTKEY
 // (wParam: the id; lParam: modifiers in the low word, virtual key in the
 // high word) to the window that registered it. A change of the keyboard's
-// layout grabs every key again where the new layout has it.
+// layout grabs every key again where the new layout has it. A key held down
+// posts once: its repeats post nothing.
 
 #include "platform/windowing/WindowTypes.h"
 
@@ -17,7 +18,9 @@ class CHotKeys {
 public:
     // FALSE when there is no display, the key has no place on the keyboard,
     // the id is already registered for the window, or another program holds
-    // the combination. On the offscreen platform the keys are only kept:
+    // the combination. A key with no place on the present layout stays
+    // registered all the same (Unregister lets it go), and is grabbed once a
+    // layout change puts it on the keyboard. On the offscreen platform the keys are only kept:
     // nothing is grabbed on the X server, where other programs may run.
     static BOOL Register(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
     static BOOL Unregister(HWND hwnd, int id);

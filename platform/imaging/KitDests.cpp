@@ -219,7 +219,12 @@ HISDEST _is6_OpenFileDestW(LPCTSTR path, UINT flags)
     std::string tempPath;
     const int fd = CreateTempBeside(target, tempPath);
     if (fd < 0) return kit::FailNull(IS_ERR_FILEOPEN);
-    auto* dest = new (std::nothrow) FileDest(fd, tempPath, target, keepMode, (flags & IS6_DEST_WORK_FILE) == 0);
+    // The bytes reach the disk before the file takes its place only where a
+    // file is replaced: a crash must not leave a cut copy where the old one
+    // was. A new file has nothing to lose, and the wait for the disk (tens
+    // of milliseconds on a busy one) would be added to every capture saved.
+    const bool sync = (flags & IS6_DEST_WORK_FILE) == 0 && keepMode >= 0;
+    auto* dest = new (std::nothrow) FileDest(fd, tempPath, target, keepMode, sync);
     if (!dest) {
         ::close(fd);
         ::unlink(tempPath.c_str());

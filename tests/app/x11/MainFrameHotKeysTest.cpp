@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,53 @@ TEST(MainFrameHotKeys, AfterALayoutChangeTheKeysAreGrabbedWhereTheyNowAre)
     layout(false);
     XFree(oneSyms);
     XFree(nineSyms);
+    VsSetMessageBoxHandler(previous);
+    XCloseDisplay(other);
+}
+
+// The program starts while the layout has no "1" at all: the user is told
+// the key is not on the present layout, and the setting stays. A layout
+// with "1" then comes: Ctrl+Shift+1 captures without a restart.
+TEST(MainFrameHotKeys, AKeyMissingAtStartIsGrabbedOnceALayoutBringsIt)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const KeyCode one = XKeysymToKeycode(other, XK_1);
+    ASSERT_NE(one, 0);
+    int perCode = 0;
+    KeySym* oneSyms = XGetKeyboardMapping(other, one, 1, &perCode);
+    ASSERT_TRUE(oneSyms);
+    const std::vector<KeySym> nothing(size_t(perCode), NoSymbol);
+    auto layout = [&](bool withOne) {
+        XChangeKeyboardMapping(other, one, perCode, withOne ? oneSyms : const_cast<KeySym*>(nothing.data()), 1);
+        XSync(other, False);
+    };
+
+    g_boxes.clear();
+    const VsMessageBoxHandler previous = VsSetMessageBoxHandler(&RecordBox);
+    CCaptureViewDouble::Reset();
+    layout(false);
+    // The program's connection hears of the change before it starts.
+    VsXTestWaitUntil([] { return false; }, 300);
+    {
+        DocumentFrameTestApp app;
+        ASSERT_TRUE(app.Start());
+        ASSERT_EQ(g_boxes.size(), 1u);
+        EXPECT_NE(g_boxes[0].Find(u"not on the keyboard"), -1) << g_boxes[0].ToUtf8();
+        EXPECT_EQ(app.GetProfileString(u"HotKeys", u"CHAR1", u"1"), u"1") << "the setting is not cleared";
+
+        layout(true);
+        VsXTestWaitUntil([] { return false; }, 300);
+        bool pressed = false;
+        std::thread([&] { pressed = VsXTestKey('1', kXTestControl | kXTestShift, 100); }).join();
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(VsXTestWaitUntil([] { return !CCaptureViewDouble::keys.empty(); }, 5000))
+            << "the key the new layout brought captures";
+        EXPECT_EQ(CCaptureViewDouble::keys, std::vector<int>{1005});
+    }
+    layout(true);
+    XFree(oneSyms);
     VsSetMessageBoxHandler(previous);
     XCloseDisplay(other);
 }

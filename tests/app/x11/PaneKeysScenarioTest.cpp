@@ -227,6 +227,10 @@ TEST_F(PaneKeysScenario, F6AndShiftF6MoveTheKeyboardBetweenTheCanvasAndThePanes)
     };
     EXPECT_TRUE(reached(options)) << "F6 reaches the Options pane";
     EXPECT_TRUE(reached(properties)) << "F6 reaches the Properties pane";
+    // In a pane the keyboard is on a control a person could Tab to, not on the pane's frame or host.
+    for (const HWND h : forward)
+        if (h != View()->m_hWnd)
+            EXPECT_TRUE(::GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) << "F6 stopped on a window that is no field";
 
     // Shift+F6 goes back the same way: first to the last pane F6 reached.
     const HWND last = forward[forward.size() - 2];
@@ -234,6 +238,45 @@ TEST_F(PaneKeysScenario, F6AndShiftF6MoveTheKeyboardBetweenTheCanvasAndThePanes)
     EXPECT_EQ(Focus(), last);
     Act([&] { VsXTestKey(VK_F6, kXTestShift, 30); }, [&] { return Focus() != last; });
     EXPECT_EQ(Focus(), forward[forward.size() - 3]);
+}
+
+// The pixels of a window as the screen shows them.
+std::vector<DWORD> Shown(CWnd* wnd)
+{
+    CRect r;
+    wnd->GetWindowRect(&r);
+    std::vector<DWORD> pixels;
+    VsXTestGrabScreen(r, pixels);
+    return pixels;
+}
+
+// F6 from the canvas gives the keyboard to the Options pane's first field,
+// the Edit Mode button, which shows it has it; Space then presses it: the
+// document leaves edit mode.
+TEST_F(PaneKeysScenario, AfterF6TheKeysActOnThePanesFirstFieldWhichShowsIt)
+{
+    CWnd* options = nullptr;
+    ASSERT_TRUE(Settled([&] {
+        options = frame->GetPaneContent(ID_PANE_OPTIONS);
+        return options && options->IsWindowVisible();
+    }));
+    CPropertColor* panel = GetOptionsPane();
+    ASSERT_NE(panel, nullptr);
+    CWnd* button = panel->GetDlgItem(CPropertColor::IDC_EDIT_MODE);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Doc()->EditMode);
+    View()->SetFocus();
+    ASSERT_TRUE(Settled([&] { return Focus() == View()->m_hWnd; }));
+    VsTestPumpMessages(200);
+    const std::vector<DWORD> before = Shown(button);
+    ASSERT_FALSE(before.empty());
+
+    Act([&] { VsXTestKey(VK_F6, 0, 30); }, [&] { return Focus() == button->m_hWnd; });
+    ASSERT_EQ(Focus(), button->m_hWnd) << "F6 gave the first field of the Options pane the keyboard";
+    EXPECT_TRUE(Settled([&] { return Shown(button) != before; }, 3000)) << "the button shows it has the keyboard";
+
+    Act([&] { VsXTestKey(VK_SPACE, 0, 30); }, [&] { return !Doc()->EditMode; });
+    EXPECT_FALSE(Doc()->EditMode) << "Space pressed the Edit Mode button";
 }
 
 TEST_F(PaneKeysScenario, TheOptionsPaneDroppedLowFloatsWhollyInsideTheWorkArea)

@@ -65,6 +65,35 @@ TEST_F(HotKeysTest, APressAnywherePostsTheHotKeyMessage)
     EXPECT_FALSE(WaitForHotKey(m_wnd.GetSafeHwnd(), &msg, 300));
 }
 
+// Held down well past the keyboard's repeat delay, the key captures once:
+// its repeats would start the capture again and again.
+TEST_F(HotKeysTest, AKeyHeldDownPostsOnce)
+{
+    const UINT vkF8 = 0x77;
+    ASSERT_TRUE(RegisterHotKey(m_wnd.GetSafeHwnd(), 1007, MOD_CONTROL | MOD_SHIFT, vkF8));
+    Display* d = m_other.display();
+    XKeyboardState keyboard{};
+    XGetKeyboardControl(d, &keyboard);
+    ASSERT_EQ(keyboard.global_auto_repeat, AutoRepeatModeOn) << "the server repeats held keys";
+    const KeyCode control = XKeysymToKeycode(d, XK_Control_L), shift = XKeysymToKeycode(d, XK_Shift_L),
+                  f8 = XKeysymToKeycode(d, XK_F8);
+    for (const KeyCode k : {control, shift, f8})
+        XTestFakeKeyEvent(d, k, True, 0);
+    XSync(d, False);
+    MSG msg{};
+    ASSERT_TRUE(WaitForHotKey(m_wnd.GetSafeHwnd(), &msg));
+    // Repeats come after about 0.7 s, then 25 a second.
+    EXPECT_FALSE(WaitForHotKey(m_wnd.GetSafeHwnd(), &msg, 1500)) << "a repeat of the held key posted again";
+    for (const KeyCode k : {f8, shift, control})
+        XTestFakeKeyEvent(d, k, False, 0);
+    XSync(d, False);
+
+    // The next press is a new one.
+    Press(d, {XK_Control_L, XK_Shift_L, XK_F8});
+    EXPECT_TRUE(WaitForHotKey(m_wnd.GetSafeHwnd(), &msg));
+    ASSERT_TRUE(UnregisterHotKey(m_wnd.GetSafeHwnd(), 1007));
+}
+
 TEST_F(HotKeysTest, AKeyAnotherProgramHoldsIsRefusedAndFreedKeysCanBeTaken)
 {
     Display* d = m_other.display();
