@@ -37,6 +37,7 @@
 #include "view/CaptureViewLink.h"
 #include "view/OwnedWindow.h"
 #include "view/ZoomView.h"
+#include "view/tools/ToolInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,8 @@ class CStrokeList;
 class CScreenRecorderDlg;
 class CBubble;
 class CKeyFR;
+class CanvasTool;
+class ToolBox;
 
 // A loaded thumbnail of a recent capture and the path it came from.
 struct CHistoryThumb {
@@ -644,14 +647,10 @@ public:
     void OnAnimateTexture();
 
     // ---- the mouse (VistrelViewMouse.cpp; one row per tool mode in ToolModeTable.cpp) ----
-    // A mouse message as the rows see it: flags, client point, canvas point.
-    struct MouseInput {
-        UINT flags = 0;
-        CPoint client{0, 0};
-        CPoint canvas{0, 0};
-        bool Shift() const { return (flags & MK_SHIFT) != 0; }
-        bool Control() const { return (flags & MK_CONTROL) != 0; }
-    };
+    // A mouse message as the tools see it: flags, client point, canvas point.
+    using MouseInput = ToolInput;
+    // The tool of the current mode, which the mouse messages go to.
+    CanvasTool& CurrentTool();
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
@@ -931,6 +930,8 @@ public:
     void SetFlyoutButtonIcon(int group, UINT id);
 
     // ---- tool state (Parts of the mouse use it; the numbering is this class's) ----
+    // One tool per mode, made with the view.
+    std::unique_ptr<ToolBox> tools;
     int toolMode = 0;
     int toolStep = 0;
     // The Properties pane's selector page; 0 is plain selection.

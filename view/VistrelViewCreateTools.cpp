@@ -6,6 +6,7 @@
 
 #include "view/BandDC.h"
 #include "view/ToolModeTable.h"
+#include "view/VistrelView.h"
 
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"

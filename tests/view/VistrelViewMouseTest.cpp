@@ -10,6 +10,7 @@
 #include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/ToolBox.h"
 
 #include <vector>
 
@@ -25,11 +26,12 @@ TEST_F(MouseTest, EveryModeHasItsRowAndTheSelectorsRowsHaveHandlers)
     for (int mode = 0; mode < kToolModeCount; ++mode)
         EXPECT_EQ(GetToolModeRow(mode).mode, mode);
     EXPECT_EQ(GetToolModeRow(42).mode, -1);
-    EXPECT_EQ(GetToolModeRow(-1).press, nullptr);
+    const ToolBox tools(*view);
+    EXPECT_FALSE(tools.ForMode(-1).Handles(ToolEvent::Press));
     for (int mode : {16, 19, 20, 25, 26}) {
         SCOPED_TRACE(mode);
-        EXPECT_NE(GetToolModeRow(mode).move, nullptr);
-        EXPECT_NE(GetToolModeRow(mode).release, nullptr);
+        EXPECT_TRUE(tools.ForMode(mode).Handles(ToolEvent::Move));
+        EXPECT_TRUE(tools.ForMode(mode).Handles(ToolEvent::Release));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "document/DrawingFixture.h"
 #include "view/ToolCommands.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/ToolBox.h"
 
 #include <cmath>
 #include <functional>
@@ -762,10 +763,11 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
 
 TEST_F(ToolsTest, EveryToolModeButThoseWithoutMouseWorkHasItsHandlers)
 {
+    const ToolBox tools(*view);
     for (int mode = 1; mode < kToolModeCount; ++mode) {
         if (mode == 16 || mode == 19 || mode == 20 || mode == 24 || mode == 25 || mode == 26 || mode == 37)
             continue;
-        EXPECT_NE(GetToolModeRow(mode).press, nullptr) << mode;
+        EXPECT_TRUE(tools.ForMode(mode).Handles(ToolEvent::Press)) << mode;
     }
 }
 
