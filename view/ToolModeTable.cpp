@@ -3,6 +3,7 @@
 
 #include "view/ToolModeTable.h"
 
+#include "view/tools/RectHandleEditor.h"
 #include "view/tools/ViewHandlerTool.h"
 
 namespace {
@@ -64,8 +65,8 @@ const ToolModeRow kRows[kToolModeCount] = {
     {36, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
     {37, {false, 0, -1, kNone, kNone, kNone}, nullptr},
     {38, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PlaceInsidePress, &V::PlaceInsideMove, &V::PlaceInsideRelease, nullptr>},
-    {39, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::CropPress, &V::CropMove, &V::CropRelease, &V::PickObjectDoubleClick>},
-    {40, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SqueezePress, &V::SqueezeMove, &V::SqueezeRelease, &V::PickObjectDoubleClick>},
+    {39, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<CropEditor>},
+    {40, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SqueezeEditor>},
     {41, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
 };
 

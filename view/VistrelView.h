@@ -767,7 +767,7 @@ public:
     void DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BOOL handles, BOOL middle);
     void DrawSelectionHandles(CDC* dc);
 
-    // ---- on-canvas editors (VistrelViewEditors.cpp); rectangles in canvas units ----
+    // ---- on-canvas editors (VistrelViewEditors.cpp; squeeze and crop in tools/RectHandleEditor.cpp); rectangles in canvas units ----
     // A dial's knob point for a value; angles in degrees, the maximum 0 taken as 1.
     CPoint DrawDial(CDC* dc, const CString& label, CPoint centre, int radius, double value, double maximum,
                     double start, double sweep, BOOL ticks);
@@ -785,7 +785,6 @@ public:
     void SelectLight(int index);
     void DrawGradientHandles(CDC* dc, CDrawObject* object);
     void DrawPerspectiveEditor(CDC* dc, CDrawObject* object);
-    void DrawCropEditor(CDC* dc, CDrawObject* object);
     // Distances from the frame of a multiple selection to its objects' boxes.
     int dragPoints[4] = {0, 0, 0, 0};
     CPoint lastGuidePoint{0, 0};
@@ -862,12 +861,6 @@ public:
     void PerspectivePress(const MouseInput& in);
     void PerspectiveMove(const MouseInput& in);
     void PerspectiveRelease(const MouseInput& in);
-    void SqueezePress(const MouseInput& in);
-    void SqueezeMove(const MouseInput& in);
-    void SqueezeRelease(const MouseInput& in);
-    void CropPress(const MouseInput& in);
-    void CropMove(const MouseInput& in);
-    void CropRelease(const MouseInput& in);
     void LightPress(const MouseInput& in);
     void LightMove(const MouseInput& in);
     void LightRelease(const MouseInput& in);
@@ -881,11 +874,7 @@ public:
     static double AngleToValue(CPoint c, CPoint p, double most, int offset, int range);
     static double DistanceToValue(CPoint c, CPoint p, double most, double xOffset, double xScale, double yOffset,
                                   double yScale);
-    // Squeeze amount of the slider for a pointer x.
-    static double SqueezeAmountAt(int x, int sliderLeft);
     void LayoutSkewHandles(CDrawObject* object);
-    void DrawSqueezeEditor(CDC* dc, CDrawObject* object);
-    int squeezeSliderLeft = 0;
     // The perspective corners as the press found them.
     float perspectiveAtPress[8]{};
 

@@ -7,6 +7,7 @@
 
 #include "view/VistrelView.h"
 #include "view/BandDC.h"
+#include "view/tools/CanvasTool.h"
 
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
@@ -418,10 +419,8 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
         DrawTextureEditor(dc, object);
         break;
     case kCropTool:
-        DrawCropEditor(dc, object);
-        break;
     case kSqueezeTool:
-        DrawSqueezeEditor(dc, object);
+        CurrentTool().DrawOverlay(dc, object);
         break;
     case kSkewTool:
         LayoutSkewHandles(object);

@@ -7,10 +7,13 @@
 #include "document/DrawingFixture.h"
 #include "view/ToolCommands.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/EditorHandles.h"
+#include "view/tools/RectHandleEditor.h"
 #include "view/tools/ToolBox.h"
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -446,7 +449,7 @@ TEST_F(ToolsTest, TheSqueezeSliderStopsShortOfNothingAndOfEverything)
     };
     const Case cases[] = {{-40, 0.02}, {0, 0.02}, {50, 0.25}, {100, 0.48}, {160, 0.48}};
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(CVistrelView::SqueezeAmountAt(300 + c.x, 300), c.amount) << c.x;
+        EXPECT_DOUBLE_EQ(SqueezeEditor::AmountAt(300 + c.x, 300), c.amount) << c.x;
 
     CDrawObject* object = Add(Shape(100, 100, 100, 100, 0x3060C0));
     object->SliceRect[0] = object->SliceRect[1] = 0.25;
@@ -459,7 +462,7 @@ TEST_F(ToolsTest, TheSqueezeSliderStopsShortOfNothingAndOfEverything)
     Drag(knob, CPoint(knob.x + 400, knob.y));
     EXPECT_DOUBLE_EQ(object->SliceScale, 0.48);
     Paint();
-    Drag(view->handleRects[6].CenterPoint(), CPoint(view->squeezeSliderLeft - 300, knob.y));
+    Drag(view->handleRects[6].CenterPoint(), CPoint(object->GetOuterRect().left - 300, knob.y));
     EXPECT_DOUBLE_EQ(object->SliceScale, 0.02);
 }
 
@@ -769,6 +772,78 @@ TEST_F(ToolsTest, EveryToolModeButThoseWithoutMouseWorkHasItsHandlers)
             continue;
         EXPECT_TRUE(tools.ForMode(mode).Handles(ToolEvent::Press)) << mode;
     }
+}
+
+// The squeeze and crop editors driven directly, press, move and release,
+// on an object of the view's document.
+class RectHandleEditorTest : public viewtest::ViewFixture {};
+
+TEST_F(RectHandleEditorTest, EachHandleMovesItsEdgeAndTheReleaseLeavesThemInOrder)
+{
+    struct Case {
+        bool squeeze;
+        int handle;
+        // The pointer's release point as fractions of the outer box.
+        double toX, toY;
+        double quad[4];
+    };
+    // Both start at 0.25, 0.25 to 0.75, 0.75.
+    const Case cases[] = {
+        {true, 1, 0.1, 0.5, {0.1, 0.25, 0.75, 0.75}},
+        {true, 4, 0.5, 0.9, {0.25, 0.25, 0.75, 0.9}},
+        // The right edge dragged past the left one: the two swap.
+        {true, 3, 0.1, 0.5, {0.1, 0.25, 0.25, 0.75}},
+        // The centre keeps the size and stays inside the box.
+        {true, 5, 0.95, 0.5, {0.5, 0.25, 1.0, 0.75}},
+        {false, 2, 0.5, 0.3, {0.25, 0.3, 0.75, 0.75}},
+        {false, 1, 0.9, 0.5, {0.75, 0.25, 0.9, 0.75}},
+        // Beyond the box the edge stops at it.
+        {false, 4, 0.5, 1.5, {0.25, 0.25, 0.75, 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.squeeze ? "squeeze " : "crop ") << c.handle);
+        doc->Objects.clear();
+        CDrawObject* object = Add(Shape(100, 100, 200, 100, 0x3060C0));
+        double* quad = c.squeeze ? object->SliceRect : object->BitmapCrop;
+        quad[0] = quad[1] = 0.25;
+        quad[2] = quad[3] = 0.75;
+        view->SetCurrentObject(object);
+        std::unique_ptr<RectHandleEditor> editor;
+        if (c.squeeze)
+            editor = std::make_unique<SqueezeEditor>(*view, ToolTraits{});
+        else
+            editor = std::make_unique<CropEditor>(*view, ToolTraits{});
+        editor->DrawOverlay(nullptr, object);
+        const CPoint from = view->handleRects[HandleEntry(c.handle)].CenterPoint();
+        const CRect outer = object->GetOuterRect();
+        const CPoint to(outer.left + static_cast<int>(outer.Width() * c.toX),
+                        outer.top + static_cast<int>(outer.Height() * c.toY));
+        const size_t snapshots = doc->UndoList.size();
+        editor->Press(ToolInput{MK_LBUTTON, from, from});
+        EXPECT_EQ(view->dragging, 1);
+        editor->Move(ToolInput{MK_LBUTTON, to, to});
+        editor->Release(ToolInput{0, to, to});
+        EXPECT_EQ(view->dragging, 0);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(quad[k], c.quad[k], 0.011) << k;
+        EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
+    }
+}
+
+TEST_F(RectHandleEditorTest, APressBesideEveryHandleStartsNoDragAndChangesNothing)
+{
+    CDrawObject* object = Add(Shape(100, 100, 200, 100, 0x3060C0));
+    view->SetCurrentObject(object);
+    CropEditor editor(*view, ToolTraits{});
+    editor.DrawOverlay(nullptr, object);
+    const size_t snapshots = doc->UndoList.size();
+    const CPoint outside(20, 20);
+    editor.Press(ToolInput{MK_LBUTTON, outside, outside});
+    EXPECT_EQ(view->dragging, 0);
+    editor.Move(ToolInput{MK_LBUTTON, CPoint(150, 150), CPoint(150, 150)});
+    editor.Release(ToolInput{0, CPoint(150, 150), CPoint(150, 150)});
+    EXPECT_EQ(object->BitmapCrop[0], 0.0);
+    EXPECT_EQ(doc->UndoList.size(), snapshots);
 }
 
 }  // namespace
