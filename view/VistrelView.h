@@ -1082,6 +1082,16 @@ public:
     // The objects of a command that acts on the selection in drawing order,
     // or on the current object when nothing is selected.
     std::vector<CDrawObject*> SelectionInDrawingOrder() const;
+    // Which of the two a command edits when there are both.
+    enum class EditFirst { Current, Selection };
+    // A command's edit of the current object or of every selected object in
+    // drawing order (all of them at once by editAll when given); then the
+    // current object is set again for its new bounds, the undo step is taken
+    // when asked, the back buffer is dropped, which repaints the canvas, and
+    // the panes follow. False when there was nothing to edit.
+    bool EditCurrentOrSelection(EditFirst first, const std::function<void(CDrawObject&)>& edit,
+                                const std::function<void(const std::vector<CDrawObject*>&)>& editAll = nullptr,
+                                bool undoStep = true);
 
     // ---- outline commands and tracing round trips (VistrelViewOutline.cpp) ----
     // True for no object or one that is not a bitmap object.
