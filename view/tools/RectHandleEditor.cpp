@@ -50,6 +50,22 @@ void Order(double* quad)
         std::swap(quad[1], quad[3]);
 }
 
+// A span that keeps its size with its middle at f, moved back inside 0 to 1.
+void CentreSpan(double& low, double& high, double f)
+{
+    const double size = high - low;
+    low = f - size / 2;
+    high = low + size;
+    if (low < 0) {
+        low = 0;
+        high = size;
+    }
+    if (high > 1) {
+        high = 1;
+        low = 1 - size;
+    }
+}
+
 }  // namespace
 
 // ---- the edges ---------------------------------------------------------------------------------
@@ -182,27 +198,8 @@ void SqueezeEditor::MoveOther(CDrawObject& object, int handle, double fx, double
     // The centre: the rectangle keeps its size with its centre under the
     // pointer, inside the box.
     double* s = object.SliceRect;
-    const double w = s[2] - s[0], h = s[3] - s[1];
-    s[0] = fx - w / 2;
-    s[2] = s[0] + w;
-    s[1] = fy - h / 2;
-    s[3] = s[1] + h;
-    if (s[0] < 0) {
-        s[0] = 0;
-        s[2] = w;
-    }
-    if (s[2] > 1) {
-        s[2] = 1;
-        s[0] = 1 - w;
-    }
-    if (s[1] < 0) {
-        s[1] = 0;
-        s[3] = h;
-    }
-    if (s[3] > 1) {
-        s[3] = 1;
-        s[1] = 1 - h;
-    }
+    CentreSpan(s[0], s[2], fx);
+    CentreSpan(s[1], s[3], fy);
 }
 
 void SqueezeEditor::Settle(double* quad)
