@@ -3,7 +3,9 @@
 
 #include "view/ToolModeTable.h"
 
+#include "view/tools/PerspectiveEditor.h"
 #include "view/tools/RectHandleEditor.h"
+#include "view/tools/TextureTool.h"
 #include "view/tools/ViewHandlerTool.h"
 
 namespace {
@@ -39,7 +41,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
     {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
     {12, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
-    {13, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::TexturePress, &V::TextureMove, &V::TextureRelease, &V::PickObjectDoubleClick>},
+    {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
     {14, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
     {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
     {16, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr>},
@@ -55,7 +57,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {26, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
     {27, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::LightPress, &V::LightMove, &V::LightRelease, &V::PickObjectDoubleClick>},
     {28, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::GradientPress, &V::GradientMove, &V::GradientRelease, &V::PickObjectDoubleClick>},
-    {29, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PerspectivePress, &V::PerspectiveMove, &V::PerspectiveRelease, &V::PickObjectDoubleClick>},
+    {29, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PerspectiveEditor>},
     {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::TwoStepPress, &V::TwoStepMove, &V::TwoStepRelease, nullptr>},
     {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeViewHandlerTool<&V::TwoStepPress, &V::TwoStepMove, &V::TwoStepRelease, nullptr>},
     {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeViewHandlerTool<&V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick>},

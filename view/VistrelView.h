@@ -858,9 +858,6 @@ public:
     void SkewPress(const MouseInput& in);
     void SkewMove(const MouseInput& in);
     void SkewRelease(const MouseInput& in);
-    void PerspectivePress(const MouseInput& in);
-    void PerspectiveMove(const MouseInput& in);
-    void PerspectiveRelease(const MouseInput& in);
     void LightPress(const MouseInput& in);
     void LightMove(const MouseInput& in);
     void LightRelease(const MouseInput& in);
@@ -875,18 +872,6 @@ public:
     static double DistanceToValue(CPoint c, CPoint p, double most, double xOffset, double xScale, double yOffset,
                                   double yScale);
     void LayoutSkewHandles(CDrawObject* object);
-    // The perspective corners as the press found them.
-    float perspectiveAtPress[8]{};
-
-    // ---- texture size and rotation (VistrelViewTextureTool.cpp) ----
-    void DrawTextureEditor(CDC* dc, CDrawObject* object);
-    // The last of the texture handles 1 to 4 that holds the point; 0 for none.
-    int TextureHandleAt(CPoint p) const;
-    void TexturePress(const MouseInput& in);
-    void TextureMove(const MouseInput& in);
-    void TextureRelease(const MouseInput& in);
-    // The handle the pointer rests on without a button, whose tip shows.
-    int textureHoverHandle = 0;
 
     // ---- place inside (VistrelViewPlaceInside.cpp) ----
     afx_msg void OnPlaceInside();

@@ -1,5 +1,5 @@
 // CVistrelView: the tools that change an existing object by its handles —
-// rotate, skew, perspective, the light editor, the gradient editor — and, inside the selector, the dials of lens objects and the
+// rotate, skew, the light editor, the gradient editor — and, inside the selector, the dials of lens objects and the
 // handles of sparkle and lens-flare objects. The handle rectangles come from
 // the editors' painting (VistrelViewEditors.cpp) or are laid out here.
 
@@ -11,7 +11,6 @@
 #include "controls/Bubble.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
-#include "objects/PerspectiveTrans.h"
 #include "platform/gdi/DC.h"
 
 #include <algorithm>
@@ -303,63 +302,6 @@ void CVistrelView::SkewRelease(const MouseInput&)
     currentBounds = object->GetRedrawRect();
     SaveEditSnapshot();
     RecordKeyframes(2, 0);
-}
-
-// ---- perspective -----------------------------------------------------------------------------
-
-void CVistrelView::PerspectivePress(const MouseInput& in)
-{
-    if (!currentObject)
-        return;
-    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4});
-    if (!hitHandle)
-        return;
-    BeginDrag();
-    dragAnchor = in.canvas;
-    std::copy(std::begin(currentObject->PerspectiveCorners), std::end(currentObject->PerspectiveCorners),
-              perspectiveAtPress);
-}
-
-void CVistrelView::PerspectiveMove(const MouseInput& in)
-{
-    CDrawObject* object = currentObject;
-    if (!dragging || !object || !hitHandle)
-        return;
-    const CRect outer = object->GetOuterRect();
-    if (outer.Width() < 1 || outer.Height() < 1)
-        return;
-    const float fx = static_cast<float>(in.canvas.x - outer.left) / static_cast<float>(outer.Width());
-    const float fy = static_cast<float>(in.canvas.y - outer.top) / static_cast<float>(outer.Height());
-    // Handles 1 to 4 are the top-left, top-right, bottom-left and bottom-right corners.
-    object->PerspectiveCorners[hitHandle - 1] = fx;
-    object->PerspectiveCorners[hitHandle + 3] = fy;
-    object->ClampPerspectiveCorners();
-    CRect area = object->GetRedrawRect();
-    area.InflateRect(12, 12);
-    InvalidateCanvasRect(area);
-    dragAnchor = in.canvas;
-}
-
-void CVistrelView::PerspectiveRelease(const MouseInput&)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    CDrawObject* object = currentObject;
-    if (!object || !hitHandle)
-        return;
-    const CRect outer = object->GetOuterRect();
-    const float* k = object->PerspectiveCorners;
-    CPerspectiveTrans test;
-    if (test.TestCorners(outer.Width(), outer.Height(), k[0], k[4], k[1], k[5], k[2], k[6], k[3], k[7]))
-        object->Render();
-    else
-        std::copy(std::begin(perspectiveAtPress), std::end(perspectiveAtPress), object->PerspectiveCorners);
-    // The snapshot is taken even for corners put back, as the edit was tried.
-    CRect area = object->GetRedrawRect();
-    area.InflateRect(12, 12);
-    InvalidateCanvasRect(area);
-    SaveEditSnapshot();
 }
 
 // ---- light editor ------------------------------------------------------------------------------

@@ -416,8 +416,6 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
         DrawPerspectiveEditor(dc, object);
         break;
     case kTextureTool:
-        DrawTextureEditor(dc, object);
-        break;
     case kCropTool:
     case kSqueezeTool:
         CurrentTool().DrawOverlay(dc, object);
