@@ -86,6 +86,8 @@ class CVistrelView : public ZoomView,
                      public IDragOutView,
                      public IDocumentViewLink {
     DECLARE_DYNCREATE(CVistrelView)
+    // The tests' way to state the view is in without its public fields.
+    friend class ViewTestAccess;
 public:
     static constexpr int kHandleCount = 15;
     // Timers of the view window.

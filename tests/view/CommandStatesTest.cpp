@@ -2,6 +2,7 @@
 // through a frame's command routing.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "app/Resource.h"
 #include "document/VistrelDoc.h"
@@ -231,7 +232,7 @@ TEST_F(CommandStatesRoutingTest, TheZoomAndBrushButtonsAnswerAndFollowTheirModes
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
-        view->toolMode = 0;
+        ViewTestAccess(*view).SetToolMode(0);
         view->SetCurrentObject(r.current ? bitmap : nullptr);
         ItemState before = Ask(r.id);
         EXPECT_EQ(before.enabled, r.enabledBefore);

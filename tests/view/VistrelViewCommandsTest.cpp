@@ -2,6 +2,7 @@
 // commands through the frame's routing.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "view/ViewCommandIds.h"
 #include "document/VistrelDoc.h"
@@ -112,7 +113,7 @@ TEST_F(CommandsTest, NodeCommandsNeedTheShapeToolAndANode)
     view->hitNode = 1;
     Run(ID_NODE_DELETE);
     EXPECT_EQ(path->Polynome.GetCount(), nodes) << "outside the shape tool nothing happens";
-    view->toolMode = 5;
+    ViewTestAccess(*view).SetToolMode(5);
     view->hitNode = -1;
     Run(ID_NODE_DELETE);
     EXPECT_EQ(path->Polynome.GetCount(), nodes);
@@ -225,7 +226,7 @@ TEST_F(CommandsTest, ExportCropTogglesTheFrame)
         doc->StaticCanvasSize = c.staticSize;
         doc->FixedFrameOn = c.frameOn;
         doc->FixedFrame = c.frame;
-        view->toolMode = 3;
+        ViewTestAccess(*view).SetToolMode(3);
         Run(ID_EXPORT_CROP);
         EXPECT_EQ(doc->FixedFrameOn, c.frameOnAfter);
         EXPECT_EQ(view->toolMode, c.toolMode);

@@ -4,6 +4,7 @@
 // handles. Pixels are read back from the shown window.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/DrawingFixture.h"
 #include "document/ObjectLinks.h"
@@ -154,9 +155,9 @@ TEST_F(OverlayTest, BadgesAreWrittenOnlyIntoFramesLargerThanSixteenPixels)
         const CRect rect(200, 150, 200 + c.side, 150 + c.side);
         const auto pixels = DrawnBy([&](CDC& dc) {
             // Current only for this frame, so that the paint before draws none.
-            view->currentObject = c.make ? object : nullptr;
+            ViewTestAccess(*view).SetCurrentObjectOnly(c.make ? object : nullptr);
             view->DrawSelectionFrame(&dc, rect, c.number, FALSE, TRUE);
-            view->currentObject = nullptr;
+            ViewTestAccess(*view).SetCurrentObjectOnly(nullptr);
         });
         EXPECT_EQ(CountIn(pixels, Window(rect), Shown(c.badge)) > 0, c.shown);
     }

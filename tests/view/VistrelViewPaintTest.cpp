@@ -4,6 +4,7 @@
 // timecode and the rulers' markers.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/DrawingFixture.h"
 #include "raster/ISImageEx.h"
@@ -250,7 +251,7 @@ TEST_F(ViewPaintTest, TheRulersMarkTheBandTheCurrentObjectOrTheSelection)
     EXPECT_EQ(marked, expected);
     EXPECT_EQ(colour, 0xC0C0FFu);
 
-    view->toolMode = 2;
+    ViewTestAccess(*view).SetToolMode(2);
     view->dragging = 1;
     view->rubberRect = CRect(5, 6, 70, 80);
     doc->PackageEditing = 1;

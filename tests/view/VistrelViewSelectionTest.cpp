@@ -2,6 +2,7 @@
 // selection, handles, poly-line points and what document updates drop.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include <memory>
 #include <vector>
@@ -244,7 +245,7 @@ TEST_F(SelectionTest, CancellingAToolReturnsToTheSelector)
 {
     AddTwo();
     view->SetCurrentObject(first);
-    view->toolMode = 5;
+    ViewTestAccess(*view).SetToolMode(5);
     view->selectorPage = 3;
     view->CancelTool();
     EXPECT_EQ(view->toolMode, 0);

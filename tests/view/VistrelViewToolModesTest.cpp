@@ -3,6 +3,7 @@
 // frame's routing, and the colour wheel kept in the corner on resize.
 
 #include "MouseFixture.h"
+#include "ViewTestAccess.h"
 
 #include "controls/ColorWheelDlg.h"
 #include "document/DrawingFixture.h"
@@ -165,7 +166,7 @@ TEST_F(ToolModesTest, TheRightButtonOfTheOtherTools)
         EXPECT_EQ(view->rightButtonUsed, c.used);
     }
     view->SetZoomScale(2.0f);
-    view->toolMode = 1;
+    ViewTestAccess(*view).SetToolMode(1);
     RightClick(CPoint(30, 30));
     EXPECT_FLOAT_EQ(view->GetZoomScale(), 1.0f);
 }

@@ -3,6 +3,7 @@
 // frame's routing.
 
 #include "MouseFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/DrawingFixture.h"
 #include "view/ToolCommands.h"
@@ -82,7 +83,7 @@ TEST_F(ToolsTest, TheCanvasOriginCatchesThePressAndTheFarEdgeTheRelease)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.release.x);
-        view->toolMode = 2;
+        ViewTestAccess(*view).SetToolMode(2);
         Drag(c.press, c.release);
         EXPECT_EQ(Last()->GetBoxRect(), c.box);
     }
@@ -102,7 +103,7 @@ TEST_F(ToolsTest, AShiftSquareDraggedUpOrLeftDiffersFromItsPreview)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to.x);
-        view->toolMode = 2;
+        ViewTestAccess(*view).SetToolMode(2);
         Press(CPoint(100, 100), MK_SHIFT);
         Move(c.to, MK_SHIFT);
         CRect preview = view->rubberRect;
@@ -125,7 +126,7 @@ TEST_F(ToolsTest, AZoomDragNeedsMoreThanOneUnitEachWay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to.x * 1000 + c.to.y);
         view->SetZoomScale(1.0f);
-        view->toolMode = 1;
+        ViewTestAccess(*view).SetToolMode(1);
         Drag(CPoint(100, 100), c.to);
         EXPECT_EQ(view->GetZoomScale() != 1.0f, c.zooms);
         EXPECT_EQ(view->toolMode, 0);
@@ -139,13 +140,13 @@ TEST_F(ToolsTest, AnExportCropClickRemovesTheFrameOrInAnimationMakesItTheCanvas)
         doc->AnimationMode = animation;
         doc->FixedFrameOn = 1;
         doc->FixedFrame = CRect(10, 10, 200, 200);
-        view->toolMode = 18;
+        ViewTestAccess(*view).SetToolMode(18);
         Click(CPoint(300, 300));
         EXPECT_EQ(doc->FixedFrame, animation ? CRect(0, 0, 640, 480) : CRect(0, 0, 0, 0));
         EXPECT_EQ(doc->FixedFrameOn, animation);
         EXPECT_EQ(view->toolMode, 0);
     }
-    view->toolMode = 18;
+    ViewTestAccess(*view).SetToolMode(18);
     Drag(CPoint(20, 30), CPoint(220, 130));
     EXPECT_EQ(doc->FixedFrame, CRect(20, 30, 220, 130));
 }
@@ -160,7 +161,7 @@ TEST_F(ToolsTest, BetweenTheTorroidsStepsThePointerSizesTheInnerEllipseWithoutAB
     const Case cases[] = {{0, {130, 130, 170, 150}}, {MK_CONTROL, {130, 140, 170, 140}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        view->toolMode = 30;
+        ViewTestAccess(*view).SetToolMode(30);
         const size_t before = Count();
         Drag(CPoint(100, 100), CPoint(200, 180));
         EXPECT_EQ(view->dragging, 1);
@@ -222,7 +223,7 @@ TEST_F(ToolsTest, TheLensToolsGiveTheirObjectsTheirKindsAndMagnifications)
     const Case cases[] = {{34, EFF_SPARKLE, 1.5, u"Sparkle"}, {35, EFF_LENSFLARE, 2.0, u"Lens Flare"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        view->toolMode = c.mode;
+        ViewTestAccess(*view).SetToolMode(c.mode);
         Drag(CPoint(100, 100), CPoint(200, 200));
         EXPECT_EQ(Last()->DropType, c.dropType);
         EXPECT_DOUBLE_EQ(Last()->DropWidthD, c.magnification);
@@ -230,7 +231,7 @@ TEST_F(ToolsTest, TheLensToolsGiveTheirObjectsTheirKindsAndMagnifications)
         EXPECT_EQ(Last()->DropAngle, 45);
         EXPECT_EQ(Last()->DropIntensity, 200);
     }
-    view->toolMode = 36;
+    ViewTestAccess(*view).SetToolMode(36);
     Drag(CPoint(100, 100), CPoint(200, 200));
     EXPECT_EQ(Last()->DropType, EFF_XRAY);
     EXPECT_EQ(Last()->DropOffset, 1);
@@ -337,7 +338,7 @@ TEST_F(ToolsTest, APencilStrokeReleasedNearItsStartIsClosedEvenWithTwoPoints)
 
 TEST_F(ToolsTest, ThePencilsNearStartMarkWaitsForMoreThanFivePoints)
 {
-    view->toolMode = 14;
+    ViewTestAccess(*view).SetToolMode(14);
     Press(CPoint(100, 100));
     Move(CPoint(101, 101));
     EXPECT_EQ(view->nodeState, 0);
@@ -381,7 +382,7 @@ TEST_F(ToolsTest, TheShapeToolSelectsTheDraggedNodeWithShiftAndAddPointWithout)
         CDrawObject* square = Add(Shape(100, 100, 100, 100, 0x3060C0));
         ASSERT_TRUE(square->IsBezier());
         view->SetCurrentObject(square);
-        view->toolMode = c.mode;
+        ViewTestAccess(*view).SetToolMode(c.mode);
         // The shape tool grabs a corner; add point inserts one on the top edge.
         const CPoint from = c.mode == 5 ? square->GetNodePoint(0) : CPoint(150, square->GetNodePoint(0).y);
         Press(from, c.keys);
@@ -401,7 +402,7 @@ TEST_F(ToolsTest, TwentyUnitsOfDragTurnA3DBallsLightOneRadian)
     ball->LightDirection[1] = 0;
     ball->LightDirection[2] = 1;
     view->SetCurrentObject(ball);
-    view->toolMode = 5;
+    ViewTestAccess(*view).SetToolMode(5);
     Drag(CPoint(150, 150), CPoint(170, 150));
     EXPECT_NEAR(ball->LightDirection[0], std::sin(1.0), 1e-9);
     EXPECT_NEAR(ball->LightDirection[1], 0.0, 1e-9);
@@ -524,10 +525,10 @@ TEST_F(ToolsTest, ARejectedPerspectiveIsPutBackYetSnapshotted)
 
 TEST_F(ToolsTest, AFlareDraggedByItsSizeHandleStaysAtLeastEightyWide)
 {
-    view->toolMode = 35;
+    ViewTestAccess(*view).SetToolMode(35);
     Drag(CPoint(100, 100), CPoint(300, 300));
     CDrawObject* flare = Last();
-    view->toolMode = 0;
+    ViewTestAccess(*view).SetToolMode(0);
     Paint();
     ASSERT_FALSE(view->handleRects[8].IsRectEmpty());
     Drag(view->handleRects[8].CenterPoint(), flare->GetOuterRect().CenterPoint() + CPoint(5, 5));
@@ -544,7 +545,7 @@ TEST_F(ToolsTest, ALightDragOnASelectionGivesEveryObjectTheFirstOnesLights)
     b->Lights.lights[0].x = 0.9;
     view->SetCurrentObject(nullptr);
     view->SelectObjects({a, b});
-    view->toolMode = 27;
+    ViewTestAccess(*view).SetToolMode(27);
     view->lightIndex = 0;
     Paint();
     ASSERT_FALSE(view->handleRects[1].IsRectEmpty());
@@ -637,7 +638,7 @@ TEST_F(ToolsTest, ADoubleClickInAnEditingToolPicksTheObjectAndReturnsToTheSelect
     for (const int mode : {5, 7, 9, 13, 15, 27, 28, 29, 39, 40}) {
         SCOPED_TRACE(mode);
         view->SetCurrentObject(nullptr);
-        view->toolMode = mode;
+        ViewTestAccess(*view).SetToolMode(mode);
         DoubleClick(CPoint(150, 150));
         EXPECT_EQ(view->currentObject, object);
         EXPECT_EQ(view->toolMode, 0);
@@ -648,7 +649,7 @@ TEST_F(ToolsTest, ADoubleClickInAnEditingToolPicksTheObjectAndReturnsToTheSelect
 
 TEST_F(ToolsTest, TheLineWidthOfAnOpenPathStaysWithinOneAndSixty)
 {
-    view->toolMode = 8;
+    ViewTestAccess(*view).SetToolMode(8);
     Click(CPoint(100, 100));
     Click(CPoint(200, 150));
     DoubleClick(CPoint(300, 100));
@@ -746,7 +747,7 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
         const ToolCommandRow& row = rows[n];
         SCOPED_TRACE(row.id);
         view->SetCurrentObject(doc->Objects.front().get());
-        view->toolMode = 5;
+        ViewTestAccess(*view).SetToolMode(5);
         view->toolStep = 1;
         Choose(row.id);
         EXPECT_EQ(view->toolMode, (row.effects & TOOL_KEEP_MODE) ? 5 : row.mode);
@@ -759,7 +760,7 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
     }
     // Perspective needs an object to work on.
     view->SetCurrentObject(nullptr);
-    view->toolMode = 0;
+    ViewTestAccess(*view).SetToolMode(0);
     Choose(32997);
     EXPECT_EQ(view->toolMode, 0);
 }
