@@ -203,7 +203,7 @@ TEST_F(CommandStatesRoutingTest, ItemsFollowTheViewThroughTheFrame)
     // "History" checks in capture mode while the start page shows it.
     doc->EditMode = 0;
     view->SetCurrentObject(nullptr);
-    view->showHistory = 1;
+    ViewTestAccess(*view).SetShowHistory(1);
     const ItemState history = Ask(ID_CAPTURE_HISTORY);
     EXPECT_EQ(history.enabled, 1);
     EXPECT_EQ(history.checked, 1);

@@ -293,7 +293,7 @@ TEST_F(ArrangeTest, DelInTheNodeToolDeletesTheNodeNotTheObject)
     path->Polynome.AddNode(0, 1000, NODE_LINE_CLOSE);
     view->SetCurrentObject(path);
     ViewTestAccess(*view).SetToolMode(5);
-    view->hitNode = 1;
+    ViewTestAccess(*view).SetHitNode(1);
     const int nodes = path->Polynome.GetCount();
     Command(32778);
     EXPECT_EQ(doc->Objects.size(), 1u);

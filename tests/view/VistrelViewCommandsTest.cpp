@@ -110,14 +110,14 @@ TEST_F(CommandsTest, NodeCommandsNeedTheShapeToolAndANode)
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
     view->SetCurrentObject(path);
     const int nodes = path->Polynome.GetCount();
-    view->hitNode = 1;
+    ViewTestAccess(*view).SetHitNode(1);
     Run(ID_NODE_DELETE);
     EXPECT_EQ(path->Polynome.GetCount(), nodes) << "outside the shape tool nothing happens";
     ViewTestAccess(*view).SetToolMode(5);
-    view->hitNode = -1;
+    ViewTestAccess(*view).SetHitNode(-1);
     Run(ID_NODE_DELETE);
     EXPECT_EQ(path->Polynome.GetCount(), nodes);
-    view->hitNode = 1;
+    ViewTestAccess(*view).SetHitNode(1);
     Run(ID_NODE_DELETE);
     EXPECT_EQ(path->Polynome.GetCount(), nodes - 1);
     EXPECT_TRUE(doc->CanUndo());
@@ -126,7 +126,7 @@ TEST_F(CommandsTest, NodeCommandsNeedTheShapeToolAndANode)
 TEST_F(CommandsTest, UndoInAnimationModeGoesToTheFrameBeforeRefreshing)
 {
     doc->AnimationMode = 1;
-    view->currentFrame = 7;
+    ViewTestAccess(*view).SetCurrentFrame(7);
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
     view->SetCurrentObject(Add(doctest::Shape(10, 10, 50, 40, RGB(0, 0, 255))));
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);

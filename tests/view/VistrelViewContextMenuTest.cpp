@@ -94,7 +94,7 @@ TEST_F(ContextMenuTest, AKeyboardRequestOpensFivePixelsInsideTheClientArea)
 
 TEST_F(ContextMenuTest, ARightButtonUsedByAToolShowsNoMenuOnce)
 {
-    view->rightButtonUsed = 1;
+    ViewTestAccess(*view).SetRightButtonUsed(1);
     RightClick(CPoint(10, 10));
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(view->rightButtonUsed, 0);

@@ -3,6 +3,7 @@
 // and fixed-frame drags and multiple selections.
 
 #include "MouseFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/AnimTrack.h"
 #include "controls/SliderControl.h"
@@ -276,7 +277,7 @@ TEST_F(MouseTest, ASelectionMovedOnTheGridLandsEightUnitsOffWhileMovingAndNineAt
     CDrawObject* a = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
     CDrawObject* b = Add(Shape(200, 100, 50, 40, RGB(0, 255, 0)));
     view->SelectObjects({a, b});
-    view->snapToGrid = 1;
+    ViewTestAccess(*view).SetSnapToGrid(1);
     doc->GridSize = 20;
     const CRect frame = view->GetSelectionRect(false);
     const CPoint grab(120, 120);
@@ -381,7 +382,7 @@ TEST_F(MouseTest, FastPaintsMoveNoBandOnlyTheObjects)
     CDrawObject* b = Add(Shape(200, 100, 50, 40, RGB(0, 255, 0)));
     view->SelectObjects({a, b});
     Paint();
-    view->lastPaintMs = 99.9;
+    ViewTestAccess(*view).SetLastPaintMs(99.9);
     std::vector<DWORD> before, after;
     int width = 0, height = 0;
     ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, before, width, height));

@@ -167,8 +167,8 @@ TEST_F(OverlayTest, WithNothingCurrentOrSelectedNoHandleChanges)
 {
     const auto before = DrawnBy([](CDC&) {});
     const auto after = DrawnBy([&](CDC& dc) {
-        view->handleRects[1].SetRect(1, 2, 3, 4);
-        view->handleRects[9].SetRect(5, 6, 7, 8);
+        ViewTestAccess(*view).SetHandleRect(1, CRect(1, 2, 3, 4));
+        ViewTestAccess(*view).SetHandleRect(9, CRect(5, 6, 7, 8));
         view->DrawToolOverlay(&dc);
     });
     EXPECT_EQ(after, before);
@@ -203,10 +203,10 @@ TEST_F(OverlayTest, TheLightEditorClampsItsIndexAndPlacesThePointLightsElevation
             light.elevation = c.elevation;
             object->Lights.lights.push_back(light);
         }
-        view->lightIndex = c.index;
+        ViewTestAccess(*view).SetLightIndex(c.index);
         const CRect sentinel(1, 1, 2, 2);
         for (int i = 1; i <= 6; ++i)
-            view->handleRects[i] = sentinel;
+            ViewTestAccess(*view).SetHandleRect(i, sentinel);
         DrawnBy([&](CDC& dc) { view->DrawLightEditor(&dc, object); });
         EXPECT_EQ(view->lightIndex, c.clampedIndex);
         if (!c.elevationReach) {
@@ -280,9 +280,9 @@ TEST_F(OverlayTest, GradientHandlesAppearOnlyForTheThreeNamedRamps)
         object->TranspType = name;
         object->TranspStartX = 0.1;
         object->TranspEndX = 0.9;
-        view->gradientHandlesShown = 0;
+        ViewTestAccess(*view).SetGradientHandlesShown(0);
         for (int entry = 12; entry <= 14; ++entry)
-            view->handleRects[entry].SetRectEmpty();
+            ViewTestAccess(*view).SetHandleRect(entry, CRect());
         DrawnBy([&](CDC& dc) { view->DrawGradientHandles(&dc, object); });
         EXPECT_EQ(view->gradientHandlesShown, named ? 1 : 0);
         EXPECT_EQ(!view->handleRects[12].IsRectEmpty(), named);

@@ -163,7 +163,7 @@ TEST_F(PanesTest, InAnimationModeTheTimelineMarksTheTrackOfTheSelection)
     first->TimelineTrackId = 7;
     second->TimelineTrackId = 9;
     ViewTestAccess(*view).SetCurrentObjectOnly(nullptr);
-    view->selectedObjects = {second, first};
+    ViewTestAccess(*view).SetSelectionOnly({second, first});
     view->UpdateSelectionPanes();
     EXPECT_TRUE(shell.tracks.empty());
     doc->AnimationMode = 1;
@@ -174,7 +174,7 @@ TEST_F(PanesTest, InAnimationModeTheTimelineMarksTheTrackOfTheSelection)
     ViewTestAccess(*view).SetCurrentObjectOnly(nullptr);
     view->UpdateSelectionPanes();
     EXPECT_EQ(shell.tracks, (std::vector<int>{9, 7}));
-    view->selectedObjects.clear();
+    ViewTestAccess(*view).SetSelectionOnly({});
 }
 
 TEST_F(PanesTest, AGuidelineFromTheTopRulerStartsAtTheViewsTopEdgeWhateverTheScroll)

@@ -159,7 +159,7 @@ TEST_F(ToolModesTest, TheRightButtonOfTheOtherTools)
     const Case cases[] = {{32799, 0, 1}, {33223, 0, 1}, {32771, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        view->rightButtonUsed = 0;
+        ViewTestAccess(*view).SetRightButtonUsed(0);
         Command(c.command);
         RightClick(CPoint(300, 300));
         EXPECT_EQ(view->toolMode, c.modeAfter);

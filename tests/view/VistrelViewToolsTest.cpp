@@ -546,7 +546,7 @@ TEST_F(ToolsTest, ALightDragOnASelectionGivesEveryObjectTheFirstOnesLights)
     view->SetCurrentObject(nullptr);
     view->SelectObjects({a, b});
     ViewTestAccess(*view).SetToolMode(27);
-    view->lightIndex = 0;
+    ViewTestAccess(*view).SetLightIndex(0);
     Paint();
     ASSERT_FALSE(view->handleRects[1].IsRectEmpty());
     const size_t snapshots = Snapshots();
@@ -748,7 +748,7 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
         SCOPED_TRACE(row.id);
         view->SetCurrentObject(doc->Objects.front().get());
         ViewTestAccess(*view).SetToolMode(5);
-        view->toolStep = 1;
+        ViewTestAccess(*view).SetToolStep(1);
         Choose(row.id);
         EXPECT_EQ(view->toolMode, (row.effects & TOOL_KEEP_MODE) ? 5 : row.mode);
         if (row.effects & TOOL_NO_CURRENT) {
