@@ -6,6 +6,7 @@
 #include "view/tools/PerspectiveEditor.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/TextureTool.h"
+#include "view/tools/TwoStepTool.h"
 #include "view/tools/ViewHandlerTool.h"
 
 namespace {
@@ -58,8 +59,8 @@ const ToolModeRow kRows[kToolModeCount] = {
     {27, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::LightPress, &V::LightMove, &V::LightRelease, &V::PickObjectDoubleClick>},
     {28, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::GradientPress, &V::GradientMove, &V::GradientRelease, &V::PickObjectDoubleClick>},
     {29, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PerspectiveEditor>},
-    {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::TwoStepPress, &V::TwoStepMove, &V::TwoStepRelease, nullptr>},
-    {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeViewHandlerTool<&V::TwoStepPress, &V::TwoStepMove, &V::TwoStepRelease, nullptr>},
+    {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<TwoStepTool>},
+    {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<TwoStepTool>},
     {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeViewHandlerTool<&V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick>},
     {33, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
     {34, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},

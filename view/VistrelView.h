@@ -799,23 +799,12 @@ public:
     void RectToolPress(const MouseInput& in);
     void RectToolMove(const MouseInput& in);
     void RectToolRelease(const MouseInput& in);
-    // Torroid and rectangular frame: an outer drag, then the inner shape
-    // follows the pointer until the next press.
-    void TwoStepPress(const MouseInput& in);
-    void TwoStepMove(const MouseInput& in);
-    void TwoStepRelease(const MouseInput& in);
-    // Ends a two-step tool's wait for its second click without a shape (Esc,
-    // the pointer leaving the canvas, a menu taking the mouse); false when
-    // nothing waited.
-    bool CancelInnerStep();
     // Text, bitmap, mouse cursor and the plain tool of mode 4.
     void SingleClickPress(const MouseInput& in);
     void ArrowLinePress(const MouseInput& in);
     void ArrowLineMove(const MouseInput& in);
     void ArrowLineRelease(const MouseInput& in);
     void ArrowLineDoubleClick(const MouseInput& in);
-    // The inner rectangle of a two-step tool for a pointer (uniform ring unless free).
-    CRect TwoStepInner(CPoint point, bool free) const;
     // Square with the side of the larger signed difference from rect's first corner.
     static CRect ShiftSquare(const CRect& rect);
     // Inverting previews: an ellipse or rounded rectangle over rect, the arrow band.
@@ -915,7 +904,6 @@ public:
     int dragging = 0;
     CPoint dragAnchor{0, 0};
     CRect rubberRect{0, 0, 0, 0};
-    CRect rubberOuterRect{0, 0, 0, 0};
     // Entries 1 to 15 (0 unused): handles 1 to 8, then 11 to 17.
     CRect handleRects[kHandleCount + 1]{};
     int hitHandle = 0;

@@ -39,7 +39,7 @@ bool IsButton(const CDrawObject& object)
 
 void CVistrelView::OnPressEsc()
 {
-    if (CancelInnerStep())
+    if (CurrentTool().Cancel())
         return;
     if (!liquifyDlg)
         return;

@@ -8,6 +8,7 @@
 #include "document/DrawingFixture.h"
 #include "view/ToolCommands.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/CanvasTool.h"
 #include "view/tools/EditorHandles.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/ToolBox.h"
@@ -772,6 +773,27 @@ TEST_F(ToolsTest, EveryToolModeButThoseWithoutMouseWorkHasItsHandlers)
         if (mode == 16 || mode == 19 || mode == 20 || mode == 24 || mode == 25 || mode == 26 || mode == 37)
             continue;
         EXPECT_TRUE(tools.ForMode(mode).Handles(ToolEvent::Press)) << mode;
+    }
+}
+
+TEST_F(ToolsTest, ATwoStepToolWaitsForItsInnerShapeUntilItsCancelEndsTheWait)
+{
+    for (const int mode : {30, 31}) {
+        SCOPED_TRACE(mode);
+        ViewTestAccess(*view).SetToolMode(mode);
+        CanvasTool& tool = view->CurrentTool();
+        const size_t objects = doc->Objects.size();
+        EXPECT_FALSE(tool.Cancel());
+        Drag(CPoint(100, 100), CPoint(200, 180));
+        EXPECT_EQ(view->linePointCount, 1);
+        EXPECT_EQ(view->dragging, 1);
+        EXPECT_TRUE(tool.Cancel());
+        EXPECT_EQ(view->linePointCount, 0);
+        EXPECT_EQ(view->dragging, 0);
+        EXPECT_FALSE(tool.Cancel());
+        // The tool stays chosen for a new outer drag, and nothing was made.
+        EXPECT_EQ(view->toolMode, mode);
+        EXPECT_EQ(doc->Objects.size(), objects);
     }
 }
 
