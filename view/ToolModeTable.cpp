@@ -28,6 +28,8 @@ constexpr ToolSnap kFarEdge{V::SNAP_FAR_EDGE, 0};
 
 // Mode; rubber band, snapping, cursor and the snapping of press, move and
 // release; the tool.
+// One row a line reads as the table it is.
+// clang-format off
 const ToolModeRow kRows[kToolModeCount] = {
     {0, {false, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SelectorPress, &V::SelectorMove, &V::SelectorRelease, &V::SelectorDoubleClick>},
     {1, {true, 0, -1, kNone, kFarEdge, kNone}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
@@ -72,6 +74,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {40, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SqueezeEditor>},
     {41, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
 };
+// clang-format on
 
 const ToolModeRow kEmptyRow = {-1, {}, nullptr};
 

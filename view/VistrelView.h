@@ -88,6 +88,7 @@ class CVistrelView : public ZoomView,
     DECLARE_DYNCREATE(CVistrelView)
     // The tests' way to state the view is in without its public fields.
     friend class ViewTestAccess;
+
 public:
     static constexpr int kHandleCount = 15;
     // Timers of the view window.

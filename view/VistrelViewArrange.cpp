@@ -96,15 +96,13 @@ bool CVistrelView::EditCurrentOrSelection(EditFirst first, const std::function<v
             editAll(selectedObjects);
         } else {
             CWaitCursor wait;
-            for (CDrawObject* selected : SelectionInDrawingOrder())
-                edit(*selected);
+            for (CDrawObject* selected : SelectionInDrawingOrder()) edit(*selected);
         }
         UpdatePanes();
     } else {
         return false;
     }
-    if (undoStep)
-        SaveUndo();
+    if (undoStep) SaveUndo();
     DropBackBuffer();
     return true;
 }
@@ -137,8 +135,9 @@ void CVistrelView::OnSendToBack()
     if (!doc)
         return;
     // The document keeps its own undo of the stacking order.
-    EditCurrentOrSelection(EditFirst::Current, [doc](CDrawObject& object) { doc->SendObjectToBack(&object); },
-                           [doc](const std::vector<CDrawObject*>& objects) { doc->SendObjectsToBack(objects); }, false);
+    EditCurrentOrSelection(
+        EditFirst::Current, [doc](CDrawObject& object) { doc->SendObjectToBack(&object); },
+        [doc](const std::vector<CDrawObject*>& objects) { doc->SendObjectsToBack(objects); }, false);
 }
 
 void CVistrelView::OnBringToFront()
@@ -146,9 +145,9 @@ void CVistrelView::OnBringToFront()
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    EditCurrentOrSelection(EditFirst::Current, [doc](CDrawObject& object) { doc->BringObjectToFront(&object); },
-                           [doc](const std::vector<CDrawObject*>& objects) { doc->BringObjectsToFront(objects); },
-                           false);
+    EditCurrentOrSelection(
+        EditFirst::Current, [doc](CDrawObject& object) { doc->BringObjectToFront(&object); },
+        [doc](const std::vector<CDrawObject*>& objects) { doc->BringObjectsToFront(objects); }, false);
 }
 
 void CVistrelView::OnBringForward()
@@ -567,8 +566,7 @@ void CVistrelView::OnSetAnchor()
 void CVistrelView::OnMoveToAnchor()
 {
     CVistrelDoc* doc = GetDocument();
-    if (!doc)
-        return;
+    if (!doc) return;
     EditCurrentOrSelection(
         EditFirst::Selection,
         [doc](CDrawObject& object) {
@@ -576,8 +574,7 @@ void CVistrelView::OnMoveToAnchor()
             doc->RefreshGroups();
         },
         [doc](const std::vector<CDrawObject*>& objects) {
-            for (CDrawObject* object : objects)
-                object->MoveToAnchor();
+            for (CDrawObject* object : objects) object->MoveToAnchor();
             doc->RefreshGroups();
         });
 }

@@ -265,8 +265,7 @@ void CVistrelView::RectToolRelease(const MouseInput& in)
 void CVistrelView::OnCaptureChanged(CWnd* taker)
 {
     // Another window (an opening menu) took the mouse while a second click was awaited.
-    if (taker != this)
-        CurrentTool().Cancel();
+    if (taker != this) CurrentTool().Cancel();
     ZoomView::OnCaptureChanged(taker);
 }
 

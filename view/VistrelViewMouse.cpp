@@ -33,10 +33,7 @@ void ShowPane(int pane, const CString& text)
 
 }  // namespace
 
-CanvasTool& CVistrelView::CurrentTool()
-{
-    return tools->ForMode(toolMode);
-}
+CanvasTool& CVistrelView::CurrentTool() { return tools->ForMode(toolMode); }
 
 CPoint CVistrelView::ClientToCanvas(CPoint client)
 {

@@ -5,8 +5,8 @@
 // context: drawing one twice leaves the window as it was, so a band is
 // erased by drawing it again with the same arguments.
 
-#include "view/VistrelView.h"
 #include "view/BandDC.h"
+#include "view/VistrelView.h"
 #include "view/tools/CanvasTool.h"
 
 #include "document/ObjectLinks.h"
@@ -417,9 +417,7 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
         break;
     case kTextureTool:
     case kCropTool:
-    case kSqueezeTool:
-        CurrentTool().DrawOverlay(dc, object);
-        break;
+    case kSqueezeTool: CurrentTool().DrawOverlay(dc, object); break;
     case kSkewTool:
         LayoutSkewHandles(object);
         for (int entry = 1; entry <= 4; ++entry)

@@ -70,8 +70,7 @@ void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
             GetDocumentShell().SetStatusPaneText(kObjectPane, name);
             app.ClearMissingTextures();
             CDrawObject scratch;
-            if (!ReadStyleFile(path, scratch))
-                return;
+            if (!ReadStyleFile(path, scratch)) return;
             lane = ApplyStyleGroup(target, scratch, tab);
             target.Render();
             app.ReportMissingTextures();

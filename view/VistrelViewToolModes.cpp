@@ -39,8 +39,7 @@ bool IsButton(const CDrawObject& object)
 
 void CVistrelView::OnPressEsc()
 {
-    if (CurrentTool().Cancel())
-        return;
+    if (CurrentTool().Cancel()) return;
     if (!liquifyDlg)
         return;
     GetLiquifyEditor().CopyWarpGrid(*this);

@@ -2,8 +2,8 @@
 // the library's cursor arrows and the vector imports of metafiles and SVG.
 
 #include "PlacementDoubles.h"
-#include "ViewTestAccess.h"
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/FrameFileFixtures.h"
 #include "app/VistrelApp.h"

@@ -205,8 +205,7 @@ TEST_F(OverlayTest, TheLightEditorClampsItsIndexAndPlacesThePointLightsElevation
         }
         ViewTestAccess(*view).SetLightIndex(c.index);
         const CRect sentinel(1, 1, 2, 2);
-        for (int i = 1; i <= 6; ++i)
-            ViewTestAccess(*view).SetHandleRect(i, sentinel);
+        for (int i = 1; i <= 6; ++i) ViewTestAccess(*view).SetHandleRect(i, sentinel);
         DrawnBy([&](CDC& dc) { view->DrawLightEditor(&dc, object); });
         EXPECT_EQ(view->lightIndex, c.clampedIndex);
         if (!c.elevationReach) {
@@ -281,8 +280,7 @@ TEST_F(OverlayTest, GradientHandlesAppearOnlyForTheThreeNamedRamps)
         object->TranspStartX = 0.1;
         object->TranspEndX = 0.9;
         ViewTestAccess(*view).SetGradientHandlesShown(0);
-        for (int entry = 12; entry <= 14; ++entry)
-            ViewTestAccess(*view).SetHandleRect(entry, CRect());
+        for (int entry = 12; entry <= 14; ++entry) ViewTestAccess(*view).SetHandleRect(entry, CRect());
         DrawnBy([&](CDC& dc) { view->DrawGradientHandles(&dc, object); });
         EXPECT_EQ(view->gradientHandlesShown, named ? 1 : 0);
         EXPECT_EQ(!view->handleRects[12].IsRectEmpty(), named);

@@ -450,8 +450,7 @@ TEST_F(ToolsTest, TheSqueezeSliderStopsShortOfNothingAndOfEverything)
         double amount;
     };
     const Case cases[] = {{-40, 0.02}, {0, 0.02}, {50, 0.25}, {100, 0.48}, {160, 0.48}};
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(SqueezeEditor::AmountAt(300 + c.x, 300), c.amount) << c.x;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(SqueezeEditor::AmountAt(300 + c.x, 300), c.amount) << c.x;
 
     CDrawObject* object = Add(Shape(100, 100, 100, 100, 0x3060C0));
     object->SliceRect[0] = object->SliceRect[1] = 0.25;
@@ -847,8 +846,7 @@ TEST_F(RectHandleEditorTest, EachHandleMovesItsEdgeAndTheReleaseLeavesThemInOrde
         editor->Move(ToolInput{MK_LBUTTON, to, to});
         editor->Release(ToolInput{0, to, to});
         EXPECT_EQ(view->dragging, 0);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(quad[k], c.quad[k], 0.011) << k;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(quad[k], c.quad[k], 0.011) << k;
         EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
     }
 }

@@ -3,10 +3,7 @@
 #include "view/ToolCursors.h"
 #include "view/VistrelView.h"
 
-int CanvasTool::Cursor(const ToolCursorState& state) const
-{
-    return ChooseToolCursor(state);
-}
+int CanvasTool::Cursor(const ToolCursorState& state) const { return ChooseToolCursor(state); }
 
 CPoint SnapWithTraits(const CVistrelView& view, const ToolTraits& traits, ToolEvent event, CPoint point)
 {
@@ -18,7 +15,4 @@ CPoint SnapWithTraits(const CVistrelView& view, const ToolTraits& traits, ToolEv
     return snap.rules ? view.SnapPoint(point, snap.rules, snap.margin) : point;
 }
 
-CPoint CanvasTool::Snap(ToolEvent event, CPoint point) const
-{
-    return SnapWithTraits(view, traits, event, point);
-}
+CPoint CanvasTool::Snap(ToolEvent event, CPoint point) const { return SnapWithTraits(view, traits, event, point); }

@@ -9,17 +9,13 @@
 inline constexpr int kEditorHandleHalf = 5;
 
 // The handleRects entry of a handle number.
-inline int HandleEntry(int handle)
-{
-    return handle <= 8 ? handle : handle - 2;
-}
+inline int HandleEntry(int handle) { return handle <= 8 ? handle : handle - 2; }
 
 // The first of the handles, in the order given, whose rectangle holds the point; 0 for none.
 inline int FirstHandleAt(const CRect* handleRects, CPoint p, std::initializer_list<int> handles)
 {
     for (const int handle : handles)
-        if (handleRects[HandleEntry(handle)].PtInRect(p))
-            return handle;
+        if (handleRects[HandleEntry(handle)].PtInRect(p)) return handle;
     return 0;
 }
 

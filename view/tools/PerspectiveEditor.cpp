@@ -25,11 +25,9 @@ void PerspectiveEditor::Press(const ToolInput& in)
 {
     corner = 0;
     CDrawObject* object = view.currentObject;
-    if (!object)
-        return;
+    if (!object) return;
     corner = FirstHandleAt(view.handleRects, in.canvas, {1, 2, 3, 4});
-    if (!corner)
-        return;
+    if (!corner) return;
     view.BeginDrag();
     std::copy(std::begin(object->PerspectiveCorners), std::end(object->PerspectiveCorners), cornersAtPress);
 }
@@ -37,11 +35,9 @@ void PerspectiveEditor::Press(const ToolInput& in)
 void PerspectiveEditor::Move(const ToolInput& in)
 {
     CDrawObject* object = view.currentObject;
-    if (!view.dragging || !object || !corner)
-        return;
+    if (!view.dragging || !object || !corner) return;
     const CRect outer = object->GetOuterRect();
-    if (outer.Width() < 1 || outer.Height() < 1)
-        return;
+    if (outer.Width() < 1 || outer.Height() < 1) return;
     const float fx = static_cast<float>(in.canvas.x - outer.left) / static_cast<float>(outer.Width());
     const float fy = static_cast<float>(in.canvas.y - outer.top) / static_cast<float>(outer.Height());
     object->PerspectiveCorners[corner - 1] = fx;
@@ -52,12 +48,10 @@ void PerspectiveEditor::Move(const ToolInput& in)
 
 void PerspectiveEditor::Release(const ToolInput&)
 {
-    if (!view.dragging)
-        return;
+    if (!view.dragging) return;
     view.EndDrag();
     CDrawObject* object = view.currentObject;
-    if (!object || !corner)
-        return;
+    if (!object || !corner) return;
     const CRect outer = object->GetOuterRect();
     const float* k = object->PerspectiveCorners;
     CPerspectiveTrans test;
@@ -70,7 +64,4 @@ void PerspectiveEditor::Release(const ToolInput&)
     view.SaveEditSnapshot();
 }
 
-void PerspectiveEditor::DoubleClick(const ToolInput& in)
-{
-    view.PickObjectDoubleClick(in);
-}
+void PerspectiveEditor::DoubleClick(const ToolInput& in) { view.PickObjectDoubleClick(in); }

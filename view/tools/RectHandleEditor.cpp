@@ -25,29 +25,20 @@ constexpr int kCropHandleSide = 8;
 // The hover code of a move, whose cursor the crop shows while it drags.
 constexpr int kMoveZone = 9;
 
-int Trunc(double v)
-{
-    return static_cast<int>(std::trunc(v));
-}
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
-bool LiveRenders(const CDrawObject& object)
-{
-    return object.LastRenderTime <= kLiveRenderMs;
-}
+bool LiveRenders(const CDrawObject& object) { return object.LastRenderTime <= kLiveRenderMs; }
 
 void Clamp01(double* values, int count)
 {
-    for (int k = 0; k < count; ++k)
-        values[k] = std::clamp(std::isfinite(values[k]) ? values[k] : 0.0, 0.0, 1.0);
+    for (int k = 0; k < count; ++k) values[k] = std::clamp(std::isfinite(values[k]) ? values[k] : 0.0, 0.0, 1.0);
 }
 
 // Left before right and top before bottom in a left, top, right, bottom quad.
 void Order(double* quad)
 {
-    if (quad[0] > quad[2])
-        std::swap(quad[0], quad[2]);
-    if (quad[1] > quad[3])
-        std::swap(quad[1], quad[3]);
+    if (quad[0] > quad[2]) std::swap(quad[0], quad[2]);
+    if (quad[1] > quad[3]) std::swap(quad[1], quad[3]);
 }
 
 // A span that keeps its size with its middle at f, moved back inside 0 to 1.
@@ -73,12 +64,10 @@ void CentreSpan(double& low, double& high, double f)
 void RectHandleEditor::Press(const ToolInput& in)
 {
     CDrawObject* object = view.currentObject;
-    if (!object)
-        return;
+    if (!object) return;
     LayOutHandles(*object);
     handle = HandleAt(in.canvas);
-    if (!handle)
-        return;
+    if (!handle) return;
     view.BeginDrag();
     PressOther(*object, handle, in.canvas);
 }
@@ -86,11 +75,9 @@ void RectHandleEditor::Press(const ToolInput& in)
 void RectHandleEditor::Move(const ToolInput& in)
 {
     CDrawObject* object = view.currentObject;
-    if (!view.dragging || !object || !handle)
-        return;
+    if (!view.dragging || !object || !handle) return;
     const CRect outer = object->GetOuterRect();
-    if (outer.Width() < 1 || outer.Height() < 1)
-        return;
+    if (outer.Width() < 1 || outer.Height() < 1) return;
     const double fx = double(in.canvas.x - outer.left) / outer.Width();
     const double fy = double(in.canvas.y - outer.top) / outer.Height();
     double* quad = Quad(*object);
@@ -101,20 +88,17 @@ void RectHandleEditor::Move(const ToolInput& in)
         MoveOther(*object, handle, fx, fy, in.canvas);
     Settle(quad);
     Clamp01(quad, 4);
-    if (LiveRenders(*object))
-        object->Render(0, nullptr, 1);
+    if (LiveRenders(*object)) object->Render(0, nullptr, 1);
     view.InvalidateCanvasRect(MoveArea(*object, outer));
 }
 
 void RectHandleEditor::Release(const ToolInput&)
 {
-    if (!view.dragging)
-        return;
+    if (!view.dragging) return;
     view.EndDrag();
     DragEnded();
     CDrawObject* object = view.currentObject;
-    if (!object || !handle)
-        return;
+    if (!object || !handle) return;
     double* quad = Quad(*object);
     Clamp01(quad, 4);
     Order(quad);
@@ -124,10 +108,7 @@ void RectHandleEditor::Release(const ToolInput&)
     Edited();
 }
 
-void RectHandleEditor::DoubleClick(const ToolInput& in)
-{
-    view.PickObjectDoubleClick(in);
-}
+void RectHandleEditor::DoubleClick(const ToolInput& in) { view.PickObjectDoubleClick(in); }
 
 // ---- squeeze -----------------------------------------------------------------------------------
 
@@ -136,22 +117,14 @@ double SqueezeEditor::AmountAt(int x, int sliderLeft)
     return std::clamp((static_cast<double>(x - sliderLeft) / kSliderWidth) * 0.5, kSqueezeLeast, kSqueezeMost);
 }
 
-double* SqueezeEditor::Quad(CDrawObject& object) const
-{
-    return object.SliceRect;
-}
+double* SqueezeEditor::Quad(CDrawObject& object) const { return object.SliceRect; }
 
-int SqueezeEditor::HandleAt(CPoint p) const
-{
-    return FirstHandleAt(view.handleRects, p, {1, 2, 3, 4, 6, 5});
-}
+int SqueezeEditor::HandleAt(CPoint p) const { return FirstHandleAt(view.handleRects, p, {1, 2, 3, 4, 6, 5}); }
 
 void SqueezeEditor::DrawOverlay(CDC* dc, CDrawObject* object)
 {
-    for (int entry = 1; entry <= 6; ++entry)
-        view.handleRects[entry].SetRectEmpty();
-    if (!object)
-        return;
+    for (int entry = 1; entry <= 6; ++entry) view.handleRects[entry].SetRectEmpty();
+    if (!object) return;
     const CRect outer = object->GetOuterRect();
     const double W = outer.Width(), H = outer.Height();
     const double* s = object->SliceRect;
@@ -167,8 +140,7 @@ void SqueezeEditor::DrawOverlay(CDC* dc, CDrawObject* object)
     const int sliderY = outer.bottom + kSliderGap;
     const int knob = sliderLeft + Trunc(object->SliceScale * 2 * kSliderWidth);
     handles[6] = HandleBox(knob, sliderY);
-    if (!dc)
-        return;
+    if (!dc) return;
     const int saved = dc->SaveDC();
     CPen pen;
     pen.CreatePen(PS_DOT, 1, COLORREF(0x000000));
@@ -177,16 +149,14 @@ void SqueezeEditor::DrawOverlay(CDC* dc, CDrawObject* object)
     dc->Rectangle(l, t, r, b);
     dc->MoveTo(sliderLeft, sliderY);
     dc->LineTo(sliderLeft + kSliderWidth, sliderY);
-    for (int entry = 1; entry <= 6; ++entry)
-        dc->Rectangle(&handles[entry]);
+    for (int entry = 1; entry <= 6; ++entry) dc->Rectangle(&handles[entry]);
     dc->RestoreDC(saved);
     view.currentBounds |= handles[6];
 }
 
 void SqueezeEditor::PressOther(CDrawObject& object, int handle, CPoint p)
 {
-    if (handle == 6)
-        object.SliceScale = AmountAt(p.x, sliderLeft);
+    if (handle == 6) object.SliceScale = AmountAt(p.x, sliderLeft);
 }
 
 void SqueezeEditor::MoveOther(CDrawObject& object, int handle, double fx, double fy, CPoint p)
@@ -202,10 +172,7 @@ void SqueezeEditor::MoveOther(CDrawObject& object, int handle, double fx, double
     CentreSpan(s[1], s[3], fy);
 }
 
-void SqueezeEditor::Settle(double* quad)
-{
-    Order(quad);
-}
+void SqueezeEditor::Settle(double* quad) { Order(quad); }
 
 CRect SqueezeEditor::MoveArea(CDrawObject& object, const CRect& outer) const
 {
@@ -225,15 +192,9 @@ void SqueezeEditor::Edited()
 
 // ---- crop --------------------------------------------------------------------------------------
 
-double* CropEditor::Quad(CDrawObject& object) const
-{
-    return object.BitmapCrop;
-}
+double* CropEditor::Quad(CDrawObject& object) const { return object.BitmapCrop; }
 
-int CropEditor::HandleAt(CPoint p) const
-{
-    return FirstHandleAt(view.handleRects, p, {1, 2, 3, 4});
-}
+int CropEditor::HandleAt(CPoint p) const { return FirstHandleAt(view.handleRects, p, {1, 2, 3, 4}); }
 
 void CropEditor::Settle(double*)
 {
@@ -248,17 +209,12 @@ CRect CropEditor::MoveArea(CDrawObject& object, const CRect&) const
     return area;
 }
 
-void CropEditor::DragEnded()
-{
-    view.UpdateToolCursor();
-}
+void CropEditor::DragEnded() { view.UpdateToolCursor(); }
 
 void CropEditor::DrawOverlay(CDC* dc, CDrawObject* object)
 {
-    if (!object)
-        return;
-    for (int entry = 1; entry <= 6; ++entry)
-        view.handleRects[entry].SetRectEmpty();
+    if (!object) return;
+    for (int entry = 1; entry <= 6; ++entry) view.handleRects[entry].SetRectEmpty();
     const CRect outer = object->GetOuterRect();
     const int L = outer.left, T = outer.top, W = outer.Width(), H = outer.Height();
     const int x1 = static_cast<int>(L + W * object->BitmapCrop[0]);
@@ -269,10 +225,9 @@ void CropEditor::DrawOverlay(CDC* dc, CDrawObject* object)
     const CPoint centres[4] = {{x1, my}, {mx, y1}, {x2, my}, {mx, y2}};
     const int half = kCropHandleSide / 2;
     for (int k = 0; k < 4; ++k)
-        view.handleRects[k + 1] = CRect(centres[k].x - half, centres[k].y - half,
-                                        centres[k].x - half + kCropHandleSide, centres[k].y - half + kCropHandleSide);
-    if (!dc)
-        return;
+        view.handleRects[k + 1] = CRect(centres[k].x - half, centres[k].y - half, centres[k].x - half + kCropHandleSide,
+                                        centres[k].y - half + kCropHandleSide);
+    if (!dc) return;
     view.pendingRedraw.SetRectEmpty();
     const int saved = dc->SaveDC();
     CPen lines;

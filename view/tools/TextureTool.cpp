@@ -25,10 +25,7 @@ constexpr double kLeastOldSize = 0.01;
 
 const char16_t* const kHandleTips[4] = {u"Move Origin", u"Main Size/Angle", u"X-Y Adjust", u"Perspective"};
 
-int Trunc(double v)
-{
-    return static_cast<int>(std::trunc(v));
-}
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 CRect SquareAround(CPoint p)
 {
@@ -65,10 +62,7 @@ double HandleAngle(CPoint v, bool swapped)
     return 90.0 - r * 180.0 / kPi;
 }
 
-int HandleDistance(CPoint v)
-{
-    return Trunc(std::sqrt(double(v.x) * v.x + double(v.y) * v.y));
-}
+int HandleDistance(CPoint v) { return Trunc(std::sqrt(double(v.x) * v.x + double(v.y) * v.y)); }
 
 // A new size that takes its Y partner along in proportion.
 void ScaleWithPartner(double& size, double& partner, double newSize)
@@ -78,19 +72,14 @@ void ScaleWithPartner(double& size, double& partner, double newSize)
     size = newSize;
 }
 
-void ShowPane(const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(kObjectPane, text);
-}
+void ShowPane(const CString& text) { GetDocumentShell().SetStatusPaneText(kObjectPane, text); }
 
 }  // namespace
 
 void TextureTool::DrawOverlay(CDC* dc, CDrawObject* object)
 {
-    if (!dc || !object)
-        return;
-    for (int entry = 1; entry <= 4; ++entry)
-        view.handleRects[entry].SetRectEmpty();
+    if (!dc || !object) return;
+    for (int entry = 1; entry <= 4; ++entry) view.handleRects[entry].SetRectEmpty();
     CPoint p[4];
     TextureHandlePoints(*object, p);
     const int saved = dc->SaveDC();
@@ -102,8 +91,7 @@ void TextureTool::DrawOverlay(CDC* dc, CDrawObject* object)
     dc->SelectStockObject(NULL_BRUSH);
     const CRect redraw = object->GetRedrawRect();
     dc->Rectangle(&redraw);
-    for (int k = 0; k < 4; ++k)
-        view.handleRects[k + 1] = SquareAround(p[k]);
+    for (int k = 0; k < 4; ++k) view.handleRects[k + 1] = SquareAround(p[k]);
     dc->MoveTo(p[2]);
     dc->LineTo(p[0]);
     dc->LineTo(p[1]);
@@ -118,16 +106,14 @@ void TextureTool::DrawOverlay(CDC* dc, CDrawObject* object)
     dc->SelectObject(&red);
     dc->Rectangle(&view.handleRects[2]);
     dc->RestoreDC(saved);
-    for (int k = 1; k <= 4; ++k)
-        view.currentBounds |= view.handleRects[k];
+    for (int k = 1; k <= 4; ++k) view.currentBounds |= view.handleRects[k];
 }
 
 int TextureTool::HandleAt(CPoint p) const
 {
     // The last handle that holds the point wins, as the last one drawn is on top.
     for (int handle = 4; handle >= 1; --handle)
-        if (view.handleRects[handle].PtInRect(p))
-            return handle;
+        if (view.handleRects[handle].PtInRect(p)) return handle;
     return 0;
 }
 
@@ -137,8 +123,7 @@ void TextureTool::Press(const ToolInput& in)
     if (!view.currentObject) {
         CVistrelDoc* doc = view.GetDocument();
         view.SetCurrentObject(doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr);
-        if (view.m_hWnd)
-            view.Invalidate(FALSE);
+        if (view.m_hWnd) view.Invalidate(FALSE);
         return;
     }
     dragHandle = HandleAt(in.canvas);
@@ -154,15 +139,13 @@ void TextureTool::Move(const ToolInput& in)
         const int handle = object ? HandleAt(in.canvas) : 0;
         if (handle != hoverHandle) {
             hoverHandle = handle;
-            if (handle && view.bubble)
-                view.bubble->ShowDelayed(kHandleTips[handle - 1]);
+            if (handle && view.bubble) view.bubble->ShowDelayed(kHandleTips[handle - 1]);
         }
         return;
     }
     // Only a move with the button held is a step of the drag: the modifiers
     // it carries choose what the step changes.
-    if (!object || !dragHandle || !(in.flags & MK_LBUTTON))
-        return;
+    if (!object || !dragHandle || !(in.flags & MK_LBUTTON)) return;
     const bool shift = in.Shift(), control = in.Control();
     const bool alt = GetKeyState(VK_MENU) < 0;
     const bool layer = alt || object->GetGradientTextureKind() == 0 || object->IsPackage();
@@ -178,12 +161,10 @@ void TextureTool::Move(const ToolInput& in)
         if (!shift) {
             o.TextureShiftX += d.x;
             o.TextureShiftY += d.y;
-            if (layer)
-                o.PanBitmap(d.x, d.y);
+            if (layer) o.PanBitmap(d.x, d.y);
         }
         const CPoint moved = LayerOffset(o);
-        text.Format(u"Offset: (%d,%d), Bitmap Layer: (%d,%d) ", o.TextureShiftX, o.TextureShiftY, moved.x,
-                    moved.y);
+        text.Format(u"Offset: (%d,%d), Bitmap Layer: (%d,%d) ", o.TextureShiftX, o.TextureShiftY, moved.x, moved.y);
         break;
     }
     case 2: {
@@ -192,34 +173,28 @@ void TextureTool::Move(const ToolInput& in)
             o.TextureAngleY += o.TextureAngleX - a;
             o.TextureAngleX = a;
         }
-        if (!shift)
-            ScaleWithPartner(o.TextureScaleX, o.TextureScaleY, HandleDistance(v) / 100.0);
+        if (!shift) ScaleWithPartner(o.TextureScaleX, o.TextureScaleY, HandleDistance(v) / 100.0);
         if (layer) {
             const int la = Trunc(HandleAngle(lv, false));
             if (!control) {
                 o.BitmapRotY += o.BitmapRotX - la;
                 o.BitmapRotX = la;
             }
-            if (!shift)
-                ScaleWithPartner(o.BitmapWidthScale, o.BitmapHeightScale, HandleDistance(lv) / 100.0);
+            if (!shift) ScaleWithPartner(o.BitmapWidthScale, o.BitmapHeightScale, HandleDistance(lv) / 100.0);
         }
         text.Format(u"Angle: %.3lG, Size mg %.3lG, Bitmap Layer mg %.3lG", o.TextureAngleX, o.TextureScaleX,
                     o.BitmapWidthScale);
         break;
     }
     case 3: {
-        if (!control)
-            o.TextureAngleY = HandleAngle(v, true);
-        if (!shift)
-            o.TextureScaleY = HandleDistance(v) / 100.0;
+        if (!control) o.TextureAngleY = HandleAngle(v, true);
+        if (!shift) o.TextureScaleY = HandleDistance(v) / 100.0;
         if (layer) {
-            if (!control)
-                o.BitmapRotY = Trunc(HandleAngle(lv, true));
-            if (!shift)
-                o.BitmapHeightScale = HandleDistance(lv) / 100.0;
+            if (!control) o.BitmapRotY = Trunc(HandleAngle(lv, true));
+            if (!shift) o.BitmapHeightScale = HandleDistance(lv) / 100.0;
         }
-        text.Format(u"Angle Y: %.3lG, Size mg %.3lG, Bitmap Layer A; %d, mg %.3lG", o.TextureAngleY,
-                    o.TextureScaleY, o.BitmapRotY, o.BitmapHeightScale);
+        text.Format(u"Angle Y: %.3lG, Size mg %.3lG, Bitmap Layer A; %d, mg %.3lG", o.TextureAngleY, o.TextureScaleY,
+                    o.BitmapRotY, o.BitmapHeightScale);
         break;
     }
     case 4: {
@@ -233,11 +208,9 @@ void TextureTool::Move(const ToolInput& in)
                     o.TextureDepth, o.BitmapRotZ, o.BitmapDepth);
         break;
     }
-    default:
-        break;
+    default: break;
     }
-    if (o.HasBitmap() && o.GetGradientTextureKind() != 0 && !layer)
-        text += u" (ALT to move also Bitmap Layer)";
+    if (o.HasBitmap() && o.GetGradientTextureKind() != 0 && !layer) text += u" (ALT to move also Bitmap Layer)";
     ShowPane(text);
     CRect area = o.GetRedrawRect() | view.currentBounds;
     area.InflateRect(kHandleSize, kHandleSize);
@@ -247,12 +220,10 @@ void TextureTool::Move(const ToolInput& in)
 
 void TextureTool::Release(const ToolInput&)
 {
-    if (!view.dragging)
-        return;
+    if (!view.dragging) return;
     view.EndDrag();
     CDrawObject* object = view.currentObject;
-    if (!object)
-        return;
+    if (!object) return;
     object->Render();
     view.SaveEditSnapshot();
     CRect area = object->GetRedrawRect() | view.currentBounds;
@@ -260,7 +231,4 @@ void TextureTool::Release(const ToolInput&)
     view.InvalidateCanvasRect(area);
 }
 
-void TextureTool::DoubleClick(const ToolInput& in)
-{
-    view.PickObjectDoubleClick(in);
-}
+void TextureTool::DoubleClick(const ToolInput& in) { view.PickObjectDoubleClick(in); }

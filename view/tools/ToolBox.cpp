@@ -24,10 +24,7 @@ ToolBox::ToolBox(CVistrelView& view) : none(std::make_unique<IdleTool>(view, Too
 
 ToolBox::~ToolBox() = default;
 
-CanvasTool& ToolBox::ForMode(int mode)
-{
-    return mode >= 0 && mode < kToolModeCount ? *tools[size_t(mode)] : *none;
-}
+CanvasTool& ToolBox::ForMode(int mode) { return mode >= 0 && mode < kToolModeCount ? *tools[size_t(mode)] : *none; }
 
 const CanvasTool& ToolBox::ForMode(int mode) const
 {

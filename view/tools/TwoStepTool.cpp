@@ -26,17 +26,13 @@ const char16_t* InnerStepPrompt(int mode)
 // A point of the view's mouse capture outside its window: on a menu, a bar, a pane.
 bool OffTheCanvas(CWnd& view, CPoint client)
 {
-    if (!view.m_hWnd)
-        return false;
+    if (!view.m_hWnd) return false;
     CRect rect;
     view.GetClientRect(&rect);
     return !rect.PtInRect(client);
 }
 
-void ShowMessagePane(const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(0, text);
-}
+void ShowMessagePane(const CString& text) { GetDocumentShell().SetStatusPaneText(0, text); }
 
 CRect Normalized(CRect rect)
 {
@@ -94,16 +90,14 @@ void TwoStepTool::Press(const ToolInput& in)
 
 void TwoStepTool::Move(const ToolInput& in)
 {
-    if (!view.dragging)
-        return;
+    if (!view.dragging) return;
     const CPoint p = Snap(ToolEvent::Move, in.canvas);
     const int shape = view.toolMode == kFrameTool ? kRectangleTool : kTorroidTool;
     if (view.linePointCount == 0) {
         view.DrawShapeBand(view.rubberRect, shape);
         view.rubberRect.right = p.x;
         view.rubberRect.bottom = p.y;
-        if (in.Shift())
-            view.rubberRect = view.ShiftSquare(view.rubberRect);
+        if (in.Shift()) view.rubberRect = view.ShiftSquare(view.rubberRect);
         view.DrawShapeBand(view.rubberRect, shape);
         view.ShowRectStatus(Normalized(view.rubberRect));
         return;
@@ -121,8 +115,7 @@ void TwoStepTool::Move(const ToolInput& in)
 
 void TwoStepTool::Release(const ToolInput&)
 {
-    if (!view.dragging || view.linePointCount != 0)
-        return;
+    if (!view.dragging || view.linePointCount != 0) return;
     // The capture stays: the pointer sizes the inner shape without a button.
     view.linePointCount = 1;
     outer = Normalized(view.rubberRect);

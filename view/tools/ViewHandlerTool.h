@@ -2,8 +2,8 @@
 // A tool whose code is still member functions of the view: it hands each
 // mouse message to the view's handler named in its mode's row.
 
-#include "view/tools/CanvasTool.h"
 #include "view/VistrelView.h"
+#include "view/tools/CanvasTool.h"
 
 #include <functional>
 
@@ -30,8 +30,7 @@ public:
 private:
     void Call(ViewHandlers::Handler handler, const ToolInput& in)
     {
-        if (handler)
-            std::invoke(handler, view, in);
+        if (handler) std::invoke(handler, view, in);
     }
     ViewHandlers handlers;
 };

@@ -5,8 +5,8 @@
 // keyboard while the pointer rests outside the canvas; and the status bar's
 // panes come back once a menu has closed.
 
-#include "MenuScenario.h"
 #include "../../view/ViewTestAccess.h"
+#include "MenuScenario.h"
 #include "UserDialogs.h"
 
 #include "app/ChildFrame.h"

@@ -7,8 +7,8 @@
 // pop-up is grey only when everything inside is; every entry shown, grey or
 // not, has a handler; no two entries of one menu level share an access key.
 
-#include "ProgramScenario.h"
 #include "../../view/ViewTestAccess.h"
+#include "ProgramScenario.h"
 
 #include "app/CommandTable.h"
 #include "app/Resource.h"

@@ -6,8 +6,8 @@
 // its keyframe from frame 30 to 45, plays it and undoes the drag, and the
 // canvas shows the shape where each step puts it.
 
-#include "MenuScenario.h"
 #include "../../view/ViewTestAccess.h"
+#include "MenuScenario.h"
 
 #include "animation/ArrangeAnimDlg.h"
 #include "animation/PaneTimelie.h"
