@@ -896,8 +896,6 @@ public:
     void SetFlyoutButtonIcon(int group, UINT id);
 
     // ---- tool state (Parts of the mouse use it; the numbering is this class's) ----
-    // One tool per mode, made with the view.
-    std::unique_ptr<ToolBox> tools;
     int toolMode = 0;
     int toolStep = 0;
     // The Properties pane's selector page; 0 is plain selection.
@@ -1278,6 +1276,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // One tool per mode, made with the view; the mouse goes to the current one.
+    std::unique_ptr<ToolBox> tools;
     static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;
     CRect ClientCanvasRect(CDC* dc) const;
     void DrawEditCanvas(CDC* dc);

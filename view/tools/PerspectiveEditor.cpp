@@ -63,5 +63,3 @@ void PerspectiveEditor::Release(const ToolInput&)
     InvalidateAround(view, *object);
     view.SaveEditSnapshot();
 }
-
-void PerspectiveEditor::DoubleClick(const ToolInput& in) { view.PickObjectDoubleClick(in); }

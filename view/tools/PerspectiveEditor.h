@@ -4,17 +4,14 @@
 // right) as fractions of its outer box. A release whose corners make no
 // valid perspective puts back the corners of the press.
 
-#include "view/tools/CanvasTool.h"
+#include "view/tools/ObjectEditor.h"
 
-class PerspectiveEditor final : public CanvasTool {
+class PerspectiveEditor final : public ObjectEditor {
 public:
-    using CanvasTool::CanvasTool;
-    bool Handles(ToolEvent) const override { return true; }
+    using ObjectEditor::ObjectEditor;
     void Press(const ToolInput& in) override;
     void Move(const ToolInput& in) override;
     void Release(const ToolInput& in) override;
-    // The object under the point becomes current, then the selector.
-    void DoubleClick(const ToolInput& in) override;
 
 private:
     // The corner being dragged; 0 for none.

@@ -108,8 +108,6 @@ void RectHandleEditor::Release(const ToolInput&)
     Edited();
 }
 
-void RectHandleEditor::DoubleClick(const ToolInput& in) { view.PickObjectDoubleClick(in); }
-
 // ---- squeeze -----------------------------------------------------------------------------------
 
 double SqueezeEditor::AmountAt(int x, int sliderLeft)

@@ -5,19 +5,16 @@
 // and takes the undo snapshot. The squeeze and the crop are its two kinds;
 // the squeeze adds a centre handle and an amount slider.
 
-#include "view/tools/CanvasTool.h"
+#include "view/tools/ObjectEditor.h"
 
 #include "platform/framework/Rect.h"
 
-class RectHandleEditor : public CanvasTool {
+class RectHandleEditor : public ObjectEditor {
 public:
-    using CanvasTool::CanvasTool;
-    bool Handles(ToolEvent) const override { return true; }
+    using ObjectEditor::ObjectEditor;
     void Press(const ToolInput& in) override;
     void Move(const ToolInput& in) override;
     void Release(const ToolInput& in) override;
-    // The object under the point becomes current, then the selector.
-    void DoubleClick(const ToolInput& in) override;
 
 protected:
     // The rectangle of fractions the editor moves on an object.

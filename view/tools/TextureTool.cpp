@@ -230,5 +230,3 @@ void TextureTool::Release(const ToolInput&)
     area.InflateRect(kHandleSize, kHandleSize);
     view.InvalidateCanvasRect(area);
 }
-
-void TextureTool::DoubleClick(const ToolInput& in) { view.PickObjectDoubleClick(in); }

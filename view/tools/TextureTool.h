@@ -3,19 +3,16 @@
 // object's texture origin (origin, main size and angle, X-Y size and angle,
 // perspective); a press elsewhere picks the object under the pointer.
 
-#include "view/tools/CanvasTool.h"
+#include "view/tools/ObjectEditor.h"
 
 #include "platform/framework/Rect.h"
 
-class TextureTool final : public CanvasTool {
+class TextureTool final : public ObjectEditor {
 public:
-    using CanvasTool::CanvasTool;
-    bool Handles(ToolEvent) const override { return true; }
+    using ObjectEditor::ObjectEditor;
     void Press(const ToolInput& in) override;
     void Move(const ToolInput& in) override;
     void Release(const ToolInput& in) override;
-    // The object under the point becomes current, then the selector.
-    void DoubleClick(const ToolInput& in) override;
     void DrawOverlay(CDC* dc, CDrawObject* object) override;
 
 private:
