@@ -2,7 +2,4 @@
 
 #include "view/VistrelView.h"
 
-void ObjectEditor::DoubleClick(const ToolInput& in)
-{
-    view.PickObjectDoubleClick(in);
-}
+void ObjectEditor::DoubleClick(const ToolInput& in) { view.PickObjectDoubleClick(in); }
