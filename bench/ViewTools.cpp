@@ -152,7 +152,8 @@ void BitmapPreview(benchmark::State& state, int mode)
         f.Send(WM_MOUSEMOVE, MK_LBUTTON, at);
         f.view->UpdateWindow();
     }
-    state.counters["handle"] = f.view->hitHandle;
+    // The press grabbed the edge: the editor holds the drag.
+    state.counters["grabbed"] = f.view->dragging;
     state.counters["live_render"] = picture->LastRenderTime <= 16.0 ? 1 : 0;
     state.counters["render_ms"] = picture->LastRenderTime;
     f.Send(WM_LBUTTONUP, 0, at);

@@ -47,7 +47,7 @@ endforeach()
 vistrel_program_library(VistrelLowerFloors ${vistrel_lower_sources})
 target_link_libraries(VistrelLowerFloors PUBLIC VistrelPlatform ZLIB::ZLIB)
 
-vistrel_folder_sources(vistrel_upper_sources view app)
+vistrel_folder_sources(vistrel_upper_sources view view/tools app)
 vistrel_program_library(VistrelCore ${vistrel_upper_sources})
 target_link_libraries(VistrelCore PUBLIC VistrelLowerFloors)
 

@@ -1,7 +1,13 @@
-// The canvas view's tool modes, one row each. Rows without handlers belong to
-// tools whose mouse code lives elsewhere or that have none.
+// The canvas view's tool modes, one row each. Rows without a tool belong to
+// modes whose mouse code lives elsewhere or that have none.
 
 #include "view/ToolModeTable.h"
+
+#include "view/tools/PerspectiveEditor.h"
+#include "view/tools/RectHandleEditor.h"
+#include "view/tools/TextureTool.h"
+#include "view/tools/TwoStepTool.h"
+#include "view/tools/ViewHandlerTool.h"
 
 namespace {
 
@@ -20,54 +26,57 @@ constexpr ToolSnap kRectMove{V::SNAP_FAR_EDGE | V::SNAP_GRID | V::SNAP_GUIDES, -
 constexpr ToolSnap kGridGuides{V::SNAP_GRID | V::SNAP_GUIDES, 0};
 constexpr ToolSnap kFarEdge{V::SNAP_FAR_EDGE, 0};
 
-// Mode, rubber band, snapping, press, move, release, double click,
-// cursor, and the snapping of press, move and release.
+// Mode; rubber band, snapping, cursor and the snapping of press, move and
+// release; the tool.
+// One row a line reads as the table it is.
+// clang-format off
 const ToolModeRow kRows[kToolModeCount] = {
-    {0, false, kMoveSnap, &V::SelectorPress, &V::SelectorMove, &V::SelectorRelease, &V::SelectorDoubleClick, -1, kNone, kNone, kNone},
-    {1, true, 0, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kNone, kFarEdge, kNone},
-    {2, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kRectMove, kShapeEnd},
-    {3, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
-    {4, false, 0, &V::SingleClickPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
-    {5, false, kPointSnap, &V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PickObjectDoubleClick, -1, kNone, kGridGuides, kNone},
-    {6, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
-    {7, false, kPointSnap, &V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick, -1, kGridGuides, kNone, kNone},
-    {8, true, kPointSnap, &V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick, -1, kGridGuides, kGridGuides, kGridGuides},
-    {9, true, 0, &V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick, -1, kNone, kNone, kNone},
-    {10, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
-    {11, false, 0, &V::SingleClickPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
-    {12, false, 0, &V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr, -1, kNone, kNone, kNone},
-    {13, false, 0, &V::TexturePress, &V::TextureMove, &V::TextureRelease, &V::PickObjectDoubleClick, -1, kNone, kNone, kNone},
-    {14, false, 0, &V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress, -1, kNone, kNone, kNone},
-    {15, false, 0, &V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick, -1, kNone, kNone, kNone},
-    {16, true, 0, nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr, -1, kNone, kNone, kNone},
-    {17, false, 0, &V::SingleClickPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
-    {18, true, kMoveSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kGridGuides, kShapeEnd, kShapeEnd},
-    {19, false, 0, nullptr, &V::FrameHandleMove, &V::FrameHandleRelease, nullptr, -1, kNone, kNone, kNone},
-    {20, true, kMoveSnap, nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr, -1, kNone, kNone, kNone},
-    {21, false, 0, &V::ColorTransparencyPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
-    {22, false, 0, &V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr, -1, kNone, kNone, kNone},
-    {23, true, 0, &V::ArrowLinePress, &V::ArrowLineMove, &V::ArrowLineRelease, &V::ArrowLineDoubleClick, -1, kNone, kNone, kNone},
-    {24, false, 0, nullptr, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
-    {25, true, 0, nullptr, &V::GuideMove, &V::GuideRelease, nullptr, -1, kNone, kNone, kNone},
-    {26, true, 0, nullptr, &V::GuideMove, &V::GuideRelease, nullptr, -1, kNone, kNone, kNone},
-    {27, false, 0, &V::LightPress, &V::LightMove, &V::LightRelease, &V::PickObjectDoubleClick, -1, kNone, kNone, kNone},
-    {28, false, 0, &V::GradientPress, &V::GradientMove, &V::GradientRelease, &V::PickObjectDoubleClick, -1, kNone, kNone, kNone},
-    {29, false, 0, &V::PerspectivePress, &V::PerspectiveMove, &V::PerspectiveRelease, &V::PickObjectDoubleClick, -1, kNone, kNone, kNone},
-    {30, true, kPointSnap, &V::TwoStepPress, &V::TwoStepMove, &V::TwoStepRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
-    {31, true, kPointSnap, &V::TwoStepPress, &V::TwoStepMove, &V::TwoStepRelease, nullptr, -1, kShapePress, kRectMove, kShapeEnd},
-    {32, true, kPointSnap, &V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick, -1, kGridGuides, kGridGuides, kGridGuides},
-    {33, false, 0, &V::SingleClickPress, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
-    {34, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
-    {35, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
-    {36, true, kPointSnap, &V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr, -1, kShapePress, kShapeEnd, kShapeEnd},
-    {37, false, 0, nullptr, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone},
-    {38, true, 0, &V::PlaceInsidePress, &V::PlaceInsideMove, &V::PlaceInsideRelease, nullptr, -1, kNone, kNone, kNone},
-    {39, false, 0, &V::CropPress, &V::CropMove, &V::CropRelease, &V::PickObjectDoubleClick, -1, kNone, kNone, kNone},
-    {40, false, 0, &V::SqueezePress, &V::SqueezeMove, &V::SqueezeRelease, &V::PickObjectDoubleClick, -1, kNone, kNone, kNone},
-    {41, false, 0, &V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress, -1, kNone, kNone, kNone},
+    {0, {false, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SelectorPress, &V::SelectorMove, &V::SelectorRelease, &V::SelectorDoubleClick>},
+    {1, {true, 0, -1, kNone, kFarEdge, kNone}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {2, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {3, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {4, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeViewHandlerTool<&V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PickObjectDoubleClick>},
+    {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeViewHandlerTool<&V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick>},
+    {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeViewHandlerTool<&V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick>},
+    {9, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick>},
+    {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {12, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
+    {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
+    {14, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
+    {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
+    {16, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr>},
+    {17, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {18, {true, kMoveSnap, -1, kGridGuides, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {19, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::FrameHandleMove, &V::FrameHandleRelease, nullptr>},
+    {20, {true, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr>},
+    {21, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ColorTransparencyPress, nullptr, nullptr, nullptr>},
+    {22, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
+    {23, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ArrowLinePress, &V::ArrowLineMove, &V::ArrowLineRelease, &V::ArrowLineDoubleClick>},
+    {24, {false, 0, -1, kNone, kNone, kNone}, nullptr},
+    {25, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
+    {26, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
+    {27, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::LightPress, &V::LightMove, &V::LightRelease, &V::PickObjectDoubleClick>},
+    {28, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::GradientPress, &V::GradientMove, &V::GradientRelease, &V::PickObjectDoubleClick>},
+    {29, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PerspectiveEditor>},
+    {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<TwoStepTool>},
+    {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<TwoStepTool>},
+    {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeViewHandlerTool<&V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick>},
+    {33, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {34, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {35, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {36, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {37, {false, 0, -1, kNone, kNone, kNone}, nullptr},
+    {38, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PlaceInsidePress, &V::PlaceInsideMove, &V::PlaceInsideRelease, nullptr>},
+    {39, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<CropEditor>},
+    {40, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SqueezeEditor>},
+    {41, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
 };
+// clang-format on
 
-const ToolModeRow kEmptyRow = {-1, false, 0, nullptr, nullptr, nullptr, nullptr, -1, kNone, kNone, kNone};
+const ToolModeRow kEmptyRow = {-1, {}, nullptr};
 
 }  // namespace
 
@@ -78,9 +87,5 @@ const ToolModeRow& GetToolModeRow(int mode)
 
 CPoint SnapToolPoint(const CVistrelView& view, int mode, ToolEvent event, CPoint point)
 {
-    const ToolModeRow& row = GetToolModeRow(mode);
-    const ToolSnap& snap = event == ToolEvent::Press  ? row.pressSnap
-                           : event == ToolEvent::Move ? row.moveSnap
-                                                      : row.releaseSnap;
-    return snap.rules ? view.SnapPoint(point, snap.rules, snap.margin) : point;
+    return SnapWithTraits(view, GetToolModeRow(mode).traits, event, point);
 }

@@ -11,6 +11,7 @@
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
 #include "view/ViewCommandIds.h"
+#include "view/tools/ToolBox.h"
 
 #include <cstring>
 
@@ -306,7 +307,7 @@ int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
 
 }  // namespace
 
-CVistrelView::CVistrelView()
+CVistrelView::CVistrelView() : tools(std::make_unique<ToolBox>(*this))
 {
     // The docked panes hand their keys to the canvas view activated last.
     SetPaneKeyViewSource([]() -> ILibraryView* { return GetActiveVistrelView(); });

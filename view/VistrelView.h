@@ -38,6 +38,7 @@
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
+#include "view/tools/ToolInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,8 @@ class CStrokeList;
 class CScreenRecorderDlg;
 class CBubble;
 class CKeyFR;
+class CanvasTool;
+class ToolBox;
 
 // A loaded thumbnail of a recent capture and the path it came from.
 struct CHistoryThumb {
@@ -84,6 +87,9 @@ class CVistrelView : public ZoomView,
                      public IDragOutView,
                      public IDocumentViewLink {
     DECLARE_DYNCREATE(CVistrelView)
+    // The tests' way to state the view is in without its public fields.
+    friend class ViewTestAccess;
+
 public:
     static constexpr int kHandleCount = 15;
     // Timers of the view window.
@@ -645,14 +651,10 @@ public:
     void OnAnimateTexture();
 
     // ---- the mouse (VistrelViewMouse.cpp; one row per tool mode in ToolModeTable.cpp) ----
-    // A mouse message as the rows see it: flags, client point, canvas point.
-    struct MouseInput {
-        UINT flags = 0;
-        CPoint client{0, 0};
-        CPoint canvas{0, 0};
-        bool Shift() const { return (flags & MK_SHIFT) != 0; }
-        bool Control() const { return (flags & MK_CONTROL) != 0; }
-    };
+    // A mouse message as the tools see it: flags, client point, canvas point.
+    using MouseInput = ToolInput;
+    // The tool of the current mode, which the mouse messages go to.
+    CanvasTool& CurrentTool();
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
@@ -769,7 +771,7 @@ public:
     void DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BOOL handles, BOOL middle);
     void DrawSelectionHandles(CDC* dc);
 
-    // ---- on-canvas editors (VistrelViewEditors.cpp); rectangles in canvas units ----
+    // ---- on-canvas editors (VistrelViewEditors.cpp; squeeze and crop in tools/RectHandleEditor.cpp); rectangles in canvas units ----
     // A dial's knob point for a value; angles in degrees, the maximum 0 taken as 1.
     CPoint DrawDial(CDC* dc, const CString& label, CPoint centre, int radius, double value, double maximum,
                     double start, double sweep, BOOL ticks);
@@ -787,7 +789,6 @@ public:
     void SelectLight(int index);
     void DrawGradientHandles(CDC* dc, CDrawObject* object);
     void DrawPerspectiveEditor(CDC* dc, CDrawObject* object);
-    void DrawCropEditor(CDC* dc, CDrawObject* object);
     // Distances from the frame of a multiple selection to its objects' boxes.
     int dragPoints[4] = {0, 0, 0, 0};
     CPoint lastGuidePoint{0, 0};
@@ -800,23 +801,12 @@ public:
     void RectToolPress(const MouseInput& in);
     void RectToolMove(const MouseInput& in);
     void RectToolRelease(const MouseInput& in);
-    // Torroid and rectangular frame: an outer drag, then the inner shape
-    // follows the pointer until the next press.
-    void TwoStepPress(const MouseInput& in);
-    void TwoStepMove(const MouseInput& in);
-    void TwoStepRelease(const MouseInput& in);
-    // Ends a two-step tool's wait for its second click without a shape (Esc,
-    // the pointer leaving the canvas, a menu taking the mouse); false when
-    // nothing waited.
-    bool CancelInnerStep();
     // Text, bitmap, mouse cursor and the plain tool of mode 4.
     void SingleClickPress(const MouseInput& in);
     void ArrowLinePress(const MouseInput& in);
     void ArrowLineMove(const MouseInput& in);
     void ArrowLineRelease(const MouseInput& in);
     void ArrowLineDoubleClick(const MouseInput& in);
-    // The inner rectangle of a two-step tool for a pointer (uniform ring unless free).
-    CRect TwoStepInner(CPoint point, bool free) const;
     // Square with the side of the larger signed difference from rect's first corner.
     static CRect ShiftSquare(const CRect& rect);
     // Inverting previews: an ellipse or rounded rectangle over rect, the arrow band.
@@ -861,15 +851,6 @@ public:
     void SkewPress(const MouseInput& in);
     void SkewMove(const MouseInput& in);
     void SkewRelease(const MouseInput& in);
-    void PerspectivePress(const MouseInput& in);
-    void PerspectiveMove(const MouseInput& in);
-    void PerspectiveRelease(const MouseInput& in);
-    void SqueezePress(const MouseInput& in);
-    void SqueezeMove(const MouseInput& in);
-    void SqueezeRelease(const MouseInput& in);
-    void CropPress(const MouseInput& in);
-    void CropMove(const MouseInput& in);
-    void CropRelease(const MouseInput& in);
     void LightPress(const MouseInput& in);
     void LightMove(const MouseInput& in);
     void LightRelease(const MouseInput& in);
@@ -883,23 +864,7 @@ public:
     static double AngleToValue(CPoint c, CPoint p, double most, int offset, int range);
     static double DistanceToValue(CPoint c, CPoint p, double most, double xOffset, double xScale, double yOffset,
                                   double yScale);
-    // Squeeze amount of the slider for a pointer x.
-    static double SqueezeAmountAt(int x, int sliderLeft);
     void LayoutSkewHandles(CDrawObject* object);
-    void DrawSqueezeEditor(CDC* dc, CDrawObject* object);
-    int squeezeSliderLeft = 0;
-    // The perspective corners as the press found them.
-    float perspectiveAtPress[8]{};
-
-    // ---- texture size and rotation (VistrelViewTextureTool.cpp) ----
-    void DrawTextureEditor(CDC* dc, CDrawObject* object);
-    // The last of the texture handles 1 to 4 that holds the point; 0 for none.
-    int TextureHandleAt(CPoint p) const;
-    void TexturePress(const MouseInput& in);
-    void TextureMove(const MouseInput& in);
-    void TextureRelease(const MouseInput& in);
-    // The handle the pointer rests on without a button, whose tip shows.
-    int textureHoverHandle = 0;
 
     // ---- place inside (VistrelViewPlaceInside.cpp) ----
     afx_msg void OnPlaceInside();
@@ -939,7 +904,6 @@ public:
     int dragging = 0;
     CPoint dragAnchor{0, 0};
     CRect rubberRect{0, 0, 0, 0};
-    CRect rubberOuterRect{0, 0, 0, 0};
     // Entries 1 to 15 (0 unused): handles 1 to 8, then 11 to 17.
     CRect handleRects[kHandleCount + 1]{};
     int hitHandle = 0;
@@ -1096,6 +1060,16 @@ public:
     // The objects of a command that acts on the selection in drawing order,
     // or on the current object when nothing is selected.
     std::vector<CDrawObject*> SelectionInDrawingOrder() const;
+    // Which of the two a command edits when there are both.
+    enum class EditFirst { Current, Selection };
+    // A command's edit of the current object or of every selected object in
+    // drawing order (all of them at once by editAll when given); then the
+    // current object is set again for its new bounds, the undo step is taken
+    // when asked, the back buffer is dropped, which repaints the canvas, and
+    // the panes follow. False when there was nothing to edit.
+    bool EditCurrentOrSelection(EditFirst first, const std::function<void(CDrawObject&)>& edit,
+                                const std::function<void(const std::vector<CDrawObject*>&)>& editAll = nullptr,
+                                bool undoStep = true);
 
     // ---- outline commands and tracing round trips (VistrelViewOutline.cpp) ----
     // True for no object or one that is not a bitmap object.
@@ -1306,6 +1280,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // One tool per mode, made with the view; the mouse goes to the current one.
+    std::unique_ptr<ToolBox> tools;
     static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;
     CRect ClientCanvasRect(CDC* dc) const;
     void DrawEditCanvas(CDC* dc);

@@ -196,15 +196,7 @@ void CVistrelView::OnChangeColor()
     if (dialog.DoModal() != IDOK)
         return;
     const COLORREF colour = dialog.GetColor();
-    if (object) {
-        SetFillColor(*object, colour);
-    } else {
-        for (CDrawObject* selected : selectedObjects)
-            SetFillColor(*selected, colour);
-    }
-    SaveUndo();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    EditCurrentOrSelection(EditFirst::Current, [this, colour](CDrawObject& target) { SetFillColor(target, colour); });
     CString text;
     text.Format(u"RGB (%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
     GetDocumentShell().SetStatusPaneText(1, text);
@@ -221,21 +213,12 @@ void CVistrelView::OnChangeOutline()
     dialog.m_width = first->OutlineSize;
     if (dialog.DoModal() != IDOK)
         return;
-    auto apply = [&](CDrawObject* object) {
-        object->OutlineColor1 = dialog.m_color;
-        object->OutlineType = dialog.m_kind;
-        object->OutlineSize = dialog.m_width;
-        object->Render();
-    };
-    if (currentObject) {
-        apply(currentObject);
-    } else {
-        for (CDrawObject* selected : selectedObjects)
-            apply(selected);
-    }
-    SaveUndo();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    EditCurrentOrSelection(EditFirst::Current, [&dialog](CDrawObject& object) {
+        object.OutlineColor1 = dialog.m_color;
+        object.OutlineType = dialog.m_kind;
+        object.OutlineSize = dialog.m_width;
+        object.Render();
+    });
 }
 
 void CVistrelView::OnResetTexture(UINT id)

@@ -83,6 +83,30 @@ std::vector<CDrawObject*> CVistrelView::SelectionInDrawingOrder() const
     return objects;
 }
 
+bool CVistrelView::EditCurrentOrSelection(EditFirst first, const std::function<void(CDrawObject&)>& edit,
+                                          const std::function<void(const std::vector<CDrawObject*>&)>& editAll,
+                                          bool undoStep)
+{
+    CDrawObject* object = currentObject;
+    if (object && (first == EditFirst::Current || selectedObjects.empty())) {
+        edit(*object);
+        SetCurrentObject(object);
+    } else if (!selectedObjects.empty()) {
+        if (editAll) {
+            editAll(selectedObjects);
+        } else {
+            CWaitCursor wait;
+            for (CDrawObject* selected : SelectionInDrawingOrder()) edit(*selected);
+        }
+        UpdatePanes();
+    } else {
+        return false;
+    }
+    if (undoStep) SaveUndo();
+    DropBackBuffer();
+    return true;
+}
+
 void CVistrelView::DeleteObject(CDrawObject* object)
 {
     CVistrelDoc* doc = GetDocument();
@@ -110,15 +134,10 @@ void CVistrelView::OnSendToBack()
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (currentObject) {
-        doc->SendObjectToBack(currentObject);
-        DropBackBuffer();
-        InvalidateObject(currentObject);
-    } else if (!selectedObjects.empty()) {
-        doc->SendObjectsToBack(selectedObjects);
-        DropBackBuffer();
-    }
-    UpdatePanes();
+    // The document keeps its own undo of the stacking order.
+    EditCurrentOrSelection(
+        EditFirst::Current, [doc](CDrawObject& object) { doc->SendObjectToBack(&object); },
+        [doc](const std::vector<CDrawObject*>& objects) { doc->SendObjectsToBack(objects); }, false);
 }
 
 void CVistrelView::OnBringToFront()
@@ -126,15 +145,9 @@ void CVistrelView::OnBringToFront()
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (currentObject) {
-        doc->BringObjectToFront(currentObject);
-        DropBackBuffer();
-        InvalidateObject(currentObject);
-    } else if (!selectedObjects.empty()) {
-        doc->BringObjectsToFront(selectedObjects);
-        DropBackBuffer();
-    }
-    UpdatePanes();
+    EditCurrentOrSelection(
+        EditFirst::Current, [doc](CDrawObject& object) { doc->BringObjectToFront(&object); },
+        [doc](const std::vector<CDrawObject*>& objects) { doc->BringObjectsToFront(objects); }, false);
 }
 
 void CVistrelView::OnBringForward()
@@ -547,32 +560,21 @@ void CVistrelView::OnRotateRight()
 
 void CVistrelView::OnSetAnchor()
 {
-    const std::vector<CDrawObject*> objects = SelectionInDrawingOrder();
-    if (objects.empty())
-        return;
-    for (CDrawObject* object : objects)
-        object->SetAnchor();
-    if (selectedObjects.empty())
-        SetCurrentObject(currentObject);
-    UpdatePanes();
-    SaveUndo();
-    if (m_hWnd)
-        Invalidate(TRUE);
+    EditCurrentOrSelection(EditFirst::Selection, [](CDrawObject& object) { object.SetAnchor(); });
 }
 
 void CVistrelView::OnMoveToAnchor()
 {
-    const std::vector<CDrawObject*> objects = SelectionInDrawingOrder();
-    if (objects.empty())
-        return;
-    for (CDrawObject* object : objects)
-        object->MoveToAnchor();
-    if (CVistrelDoc* doc = GetDocument())
-        doc->RefreshGroups();
-    if (selectedObjects.empty())
-        SetCurrentObject(currentObject);
-    UpdatePanes();
-    SaveUndo();
-    if (m_hWnd)
-        Invalidate(TRUE);
+    CVistrelDoc* doc = GetDocument();
+    if (!doc) return;
+    EditCurrentOrSelection(
+        EditFirst::Selection,
+        [doc](CDrawObject& object) {
+            object.MoveToAnchor();
+            doc->RefreshGroups();
+        },
+        [doc](const std::vector<CDrawObject*>& objects) {
+            for (CDrawObject* object : objects) object->MoveToAnchor();
+            doc->RefreshGroups();
+        });
 }

@@ -6,6 +6,8 @@
 
 #include "view/BandDC.h"
 #include "view/ToolModeTable.h"
+#include "view/VistrelView.h"
+#include "view/tools/CanvasTool.h"
 
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
@@ -58,28 +60,6 @@ const LensSettings* LensOf(int mode)
         if (lens.mode == mode)
             return &lens;
     return nullptr;
-}
-
-// What the status bar says while a two-step tool waits for its second click.
-const char16_t* InnerStepPrompt(int mode)
-{
-    return mode == kFrameTool ? u"Move the pointer to size the frame's inside, then click to finish it (Esc cancels)"
-                              : u"Move the pointer to size the torroid's hole, then click to finish it (Esc cancels)";
-}
-
-// A point of the view's mouse capture outside its window: on a menu, a bar, a pane.
-bool OffTheCanvas(CWnd& view, CPoint client)
-{
-    if (!view.m_hWnd)
-        return false;
-    CRect rect;
-    view.GetClientRect(&rect);
-    return !rect.PtInRect(client);
-}
-
-void ShowMessagePane(const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(0, text);
 }
 
 CRect Normalized(CRect rect)
@@ -282,115 +262,10 @@ void CVistrelView::RectToolRelease(const MouseInput& in)
     ResetTool();
 }
 
-// ---- torroid and rectangular frame ----------------------------------------------------
-
-CRect CVistrelView::TwoStepInner(CPoint point, bool free) const
-{
-    const CRect& outer = rubberOuterRect;
-    const int W = outer.Width(), H = outer.Height();
-    const int cx = outer.left + W / 2, cy = outer.top + H / 2;
-    const int dx = std::min(std::abs(point.x - cx), W / 2);
-    const int dy = std::min(std::abs(point.y - cy), H / 2);
-    CRect inner(cx - dx, cy - dy, cx + dx, cy + dy);
-    if (!free) {
-        // A uniform ring: the outer shape deflated by the horizontal gap.
-        const int d = std::min({std::abs(inner.left - outer.left), W / 2, H / 2});
-        inner = outer;
-        inner.DeflateRect(d, d);
-    }
-    return inner;
-}
-
-void CVistrelView::TwoStepPress(const MouseInput& in)
-{
-    if (dragging && linePointCount == 1) {
-        // The mouse is still the view's: a click off the canvas (on a menu,
-        // a bar) is not the second step.
-        if (OffTheCanvas(*this, in.client)) {
-            CancelInnerStep();
-            return;
-        }
-        EndDrag();
-        const CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Release, in.canvas);
-        const CRect inner = Normalized(TwoStepInner(p, in.Control()));
-        if (toolMode == kFrameTool)
-            InsertFrame(rubberOuterRect, inner);
-        else
-            InsertTorus(rubberOuterRect, inner);
-        linePointCount = 0;
-        GetDocumentShell().SetStatusPaneText(kRectPane, CString());
-        ShowMessagePane(CString());
-        ResetTool();
-        return;
-    }
-    linePointCount = 0;
-    BeginDrag();
-    UpdateToolCursor();
-    const CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Press, in.canvas);
-    rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    ShowRectStatus(rubberRect);
-}
-
-void CVistrelView::TwoStepMove(const MouseInput& in)
-{
-    if (!dragging)
-        return;
-    const CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Move, in.canvas);
-    const int shape = toolMode == kFrameTool ? kRectangleTool : kTorroidTool;
-    if (linePointCount == 0) {
-        DrawShapeBand(rubberRect, shape);
-        rubberRect.right = p.x;
-        rubberRect.bottom = p.y;
-        if (in.Shift())
-            rubberRect = ShiftSquare(rubberRect);
-        DrawShapeBand(rubberRect, shape);
-        ShowRectStatus(Normalized(rubberRect));
-        return;
-    }
-    if (OffTheCanvas(*this, in.client)) {
-        CancelInnerStep();
-        return;
-    }
-    // The outer shape stays as the first drag left it; the inner one follows.
-    DrawShapeBand(rubberRect, shape);
-    rubberRect = TwoStepInner(p, in.Control());
-    DrawShapeBand(rubberRect, shape);
-    ShowRectStatus(Normalized(rubberRect));
-}
-
-void CVistrelView::TwoStepRelease(const MouseInput&)
-{
-    if (!dragging || linePointCount != 0)
-        return;
-    // The capture stays: the pointer sizes the inner shape without a button.
-    linePointCount = 1;
-    rubberOuterRect = Normalized(rubberRect);
-    const CPoint centre(rubberOuterRect.left + (rubberOuterRect.right - rubberOuterRect.left) / 2,
-                        rubberOuterRect.top + (rubberOuterRect.bottom - rubberOuterRect.top) / 2);
-    rubberRect.SetRect(centre.x, centre.y, centre.x, centre.y);
-    ShowMessagePane(InnerStepPrompt(toolMode));
-}
-
-bool CVistrelView::CancelInnerStep()
-{
-    if (!dragging || linePointCount != 1 || (toolMode != kTorroidTool && toolMode != kFrameTool))
-        return false;
-    // The inner band goes; the tool stays chosen for a new outer drag.
-    DrawShapeBand(rubberRect, toolMode == kFrameTool ? kRectangleTool : kTorroidTool);
-    linePointCount = 0;
-    EndDrag();
-    UpdateToolCursor();
-    GetDocumentShell().SetStatusPaneText(kRectPane, CString());
-    ShowMessagePane(toolMode == kFrameTool ? u"Frame cancelled: drag its outer rectangle again"
-                                           : u"Torroid cancelled: drag its outer ellipse again");
-    return true;
-}
-
 void CVistrelView::OnCaptureChanged(CWnd* taker)
 {
     // Another window (an opening menu) took the mouse while a second click was awaited.
-    if (taker != this)
-        CancelInnerStep();
+    if (taker != this) CurrentTool().Cancel();
     ZoomView::OnCaptureChanged(taker);
 }
 

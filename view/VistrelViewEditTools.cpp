@@ -1,16 +1,16 @@
 // CVistrelView: the tools that change an existing object by its handles —
-// rotate, skew, perspective, squeeze, crop, the light editor, the gradient
-// editor — and, inside the selector, the dials of lens objects and the
+// rotate, skew, the light editor, the gradient editor — and, inside the selector, the dials of lens objects and the
 // handles of sparkle and lens-flare objects. The handle rectangles come from
 // the editors' painting (VistrelViewEditors.cpp) or are laid out here.
 
 #include "view/BandDC.h"
 #include "view/ToolModeTable.h"
+#include "view/VistrelView.h"
+#include "view/tools/EditorHandles.h"
 
 #include "controls/Bubble.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
-#include "objects/PerspectiveTrans.h"
 #include "platform/gdi/DC.h"
 
 #include <algorithm>
@@ -28,14 +28,6 @@ constexpr int kDeadZone = 5;
 // Lights at or beyond this position do not exist.
 constexpr int kNoLight = 5000;
 constexpr int kLightTypeSpot = 2;
-constexpr int kHandleHalf = 5;
-// The squeeze slider: 100 units for the amounts 0 to 0.5, 20 below the object.
-constexpr int kSliderWidth = 100;
-constexpr int kSliderGap = 20;
-constexpr double kSqueezeLeast = 0.02;
-constexpr double kSqueezeMost = 0.48;
-// A crop or squeeze preview renders live only while a render stays this fast.
-constexpr double kLiveRenderMs = 16.0;
 
 void ShowPane(int pane, const CString& text)
 {
@@ -47,46 +39,7 @@ int Trunc(double v)
     return static_cast<int>(std::trunc(v));
 }
 
-int EntryOf(int handle)
-{
-    return handle <= 8 ? handle : handle - 2;
-}
-
-CRect HandleBox(int x, int y)
-{
-    return CRect(x - kHandleHalf, y - kHandleHalf, x + kHandleHalf + 1, y + kHandleHalf + 1);
-}
-
-bool LiveRenders(const CDrawObject& object)
-{
-    return object.LastRenderTime <= kLiveRenderMs;
-}
-
-void Clamp01(double* values, int count)
-{
-    for (int k = 0; k < count; ++k)
-        values[k] = std::clamp(std::isfinite(values[k]) ? values[k] : 0.0, 0.0, 1.0);
-}
-
-// Left before right and top before bottom in a left, top, right, bottom quad.
-void Order(double* quad)
-{
-    if (quad[0] > quad[2])
-        std::swap(quad[0], quad[2]);
-    if (quad[1] > quad[3])
-        std::swap(quad[1], quad[3]);
-}
-
 }  // namespace
-
-// The first of the handles, in the order given, whose rectangle holds the point; 0 for none.
-static int FirstHandleAt(const CRect* handleRects, CPoint p, std::initializer_list<int> handles)
-{
-    for (const int handle : handles)
-        if (handleRects[EntryOf(handle)].PtInRect(p))
-            return handle;
-    return 0;
-}
 
 // ---- rotate ------------------------------------------------------------------------------
 
@@ -349,257 +302,6 @@ void CVistrelView::SkewRelease(const MouseInput&)
     currentBounds = object->GetRedrawRect();
     SaveEditSnapshot();
     RecordKeyframes(2, 0);
-}
-
-// ---- perspective -----------------------------------------------------------------------------
-
-void CVistrelView::PerspectivePress(const MouseInput& in)
-{
-    if (!currentObject)
-        return;
-    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4});
-    if (!hitHandle)
-        return;
-    BeginDrag();
-    dragAnchor = in.canvas;
-    std::copy(std::begin(currentObject->PerspectiveCorners), std::end(currentObject->PerspectiveCorners),
-              perspectiveAtPress);
-}
-
-void CVistrelView::PerspectiveMove(const MouseInput& in)
-{
-    CDrawObject* object = currentObject;
-    if (!dragging || !object || !hitHandle)
-        return;
-    const CRect outer = object->GetOuterRect();
-    if (outer.Width() < 1 || outer.Height() < 1)
-        return;
-    const float fx = static_cast<float>(in.canvas.x - outer.left) / static_cast<float>(outer.Width());
-    const float fy = static_cast<float>(in.canvas.y - outer.top) / static_cast<float>(outer.Height());
-    // Handles 1 to 4 are the top-left, top-right, bottom-left and bottom-right corners.
-    object->PerspectiveCorners[hitHandle - 1] = fx;
-    object->PerspectiveCorners[hitHandle + 3] = fy;
-    object->ClampPerspectiveCorners();
-    CRect area = object->GetRedrawRect();
-    area.InflateRect(12, 12);
-    InvalidateCanvasRect(area);
-    dragAnchor = in.canvas;
-}
-
-void CVistrelView::PerspectiveRelease(const MouseInput&)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    CDrawObject* object = currentObject;
-    if (!object || !hitHandle)
-        return;
-    const CRect outer = object->GetOuterRect();
-    const float* k = object->PerspectiveCorners;
-    CPerspectiveTrans test;
-    if (test.TestCorners(outer.Width(), outer.Height(), k[0], k[4], k[1], k[5], k[2], k[6], k[3], k[7]))
-        object->Render();
-    else
-        std::copy(std::begin(perspectiveAtPress), std::end(perspectiveAtPress), object->PerspectiveCorners);
-    // The snapshot is taken even for corners put back, as the edit was tried.
-    CRect area = object->GetRedrawRect();
-    area.InflateRect(12, 12);
-    InvalidateCanvasRect(area);
-    SaveEditSnapshot();
-}
-
-// ---- squeeze ------------------------------------------------------------------------------------
-
-double CVistrelView::SqueezeAmountAt(int x, int sliderLeft)
-{
-    // Never 0 (nothing squeezed) nor 0.5 (the middle squeezed away).
-    return std::clamp((static_cast<double>(x - sliderLeft) / kSliderWidth) * 0.5, kSqueezeLeast, kSqueezeMost);
-}
-
-void CVistrelView::DrawSqueezeEditor(CDC* dc, CDrawObject* object)
-{
-    for (int entry = 1; entry <= 6; ++entry)
-        handleRects[entry].SetRectEmpty();
-    if (!object)
-        return;
-    const CRect outer = object->GetOuterRect();
-    const double W = outer.Width(), H = outer.Height();
-    const double* s = object->SliceRect;
-    const int l = Trunc(outer.left + W * s[0]), t = Trunc(outer.top + H * s[1]);
-    const int r = Trunc(outer.left + W * s[2]), b = Trunc(outer.top + H * s[3]);
-    handleRects[1] = HandleBox(l, (t + b) / 2);
-    handleRects[2] = HandleBox((l + r) / 2, t);
-    handleRects[3] = HandleBox(r, (t + b) / 2);
-    handleRects[4] = HandleBox((l + r) / 2, b);
-    handleRects[5] = HandleBox((l + r) / 2, (t + b) / 2);
-    squeezeSliderLeft = outer.left;
-    const int sliderY = outer.bottom + kSliderGap;
-    const int knob = squeezeSliderLeft + Trunc(object->SliceScale * 2 * kSliderWidth);
-    handleRects[6] = HandleBox(knob, sliderY);
-    if (!dc)
-        return;
-    const int saved = dc->SaveDC();
-    CPen pen;
-    pen.CreatePen(PS_DOT, 1, COLORREF(0x000000));
-    dc->SelectObject(&pen);
-    dc->SelectStockObject(NULL_BRUSH);
-    dc->Rectangle(l, t, r, b);
-    dc->MoveTo(squeezeSliderLeft, sliderY);
-    dc->LineTo(squeezeSliderLeft + kSliderWidth, sliderY);
-    for (int entry = 1; entry <= 6; ++entry)
-        dc->Rectangle(&handleRects[entry]);
-    dc->RestoreDC(saved);
-    currentBounds |= handleRects[6];
-}
-
-void CVistrelView::SqueezePress(const MouseInput& in)
-{
-    if (!currentObject)
-        return;
-    DrawSqueezeEditor(nullptr, currentObject);
-    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4, 6, 5});
-    if (!hitHandle)
-        return;
-    BeginDrag();
-    dragAnchor = in.canvas;
-    if (hitHandle == 6)
-        currentObject->SliceScale = SqueezeAmountAt(in.canvas.x, squeezeSliderLeft);
-}
-
-void CVistrelView::SqueezeMove(const MouseInput& in)
-{
-    CDrawObject* object = currentObject;
-    if (!dragging || !object || !hitHandle)
-        return;
-    const CRect outer = object->GetOuterRect();
-    if (outer.Width() < 1 || outer.Height() < 1)
-        return;
-    const double fx = double(in.canvas.x - outer.left) / outer.Width();
-    const double fy = double(in.canvas.y - outer.top) / outer.Height();
-    double* s = object->SliceRect;
-    switch (hitHandle) {
-    case 1:
-        s[0] = fx;
-        break;
-    case 2:
-        s[1] = fy;
-        break;
-    case 3:
-        s[2] = fx;
-        break;
-    case 4:
-        s[3] = fy;
-        break;
-    case 6:
-        object->SliceScale = SqueezeAmountAt(in.canvas.x, squeezeSliderLeft);
-        break;
-    case 5: {
-        // The rectangle keeps its size with its centre under the pointer, inside the box.
-        const double w = s[2] - s[0], h = s[3] - s[1];
-        s[0] = fx - w / 2;
-        s[2] = s[0] + w;
-        s[1] = fy - h / 2;
-        s[3] = s[1] + h;
-        if (s[0] < 0) {
-            s[0] = 0;
-            s[2] = w;
-        }
-        if (s[2] > 1) {
-            s[2] = 1;
-            s[0] = 1 - w;
-        }
-        if (s[1] < 0) {
-            s[1] = 0;
-            s[3] = h;
-        }
-        if (s[3] > 1) {
-            s[3] = 1;
-            s[1] = 1 - h;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    Order(s);
-    Clamp01(s, 4);
-    dragAnchor = in.canvas;
-    if (LiveRenders(*object))
-        object->Render(0, nullptr, 1);
-    CRect area;
-    object->GetFullBoundRect(area);
-    area |= object->GetRedrawRect();
-    area.bottom = std::max<LONG>(area.bottom, outer.bottom + kSliderGap + 2 * kHandleHalf);
-    area.InflateRect(kHandleHalf + 1, kHandleHalf + 1);
-    InvalidateCanvasRect(area);
-}
-
-void CVistrelView::SqueezeRelease(const MouseInput&)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    CDrawObject* object = currentObject;
-    if (!object || !hitHandle)
-        return;
-    Clamp01(object->SliceRect, 4);
-    Order(object->SliceRect);
-    object->Render();
-    InvalidateObject(object);
-    SaveEditSnapshot();
-    RecordKeyframes(5, 0);
-}
-
-// ---- crop --------------------------------------------------------------------------------------
-
-void CVistrelView::CropPress(const MouseInput& in)
-{
-    if (!currentObject)
-        return;
-    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4});
-    if (!hitHandle)
-        return;
-    BeginDrag();
-    dragAnchor = in.canvas;
-}
-
-void CVistrelView::CropMove(const MouseInput& in)
-{
-    CDrawObject* object = currentObject;
-    if (!dragging || !object || !hitHandle)
-        return;
-    const CRect outer = object->GetOuterRect();
-    if (outer.Width() < 1 || outer.Height() < 1)
-        return;
-    const double fx = double(in.canvas.x - outer.left) / outer.Width();
-    const double fy = double(in.canvas.y - outer.top) / outer.Height();
-    // Handles 1 to 4 move the left, top, right and bottom edges; the order
-    // is mended at the release, so an edge may pass the opposite one.
-    object->BitmapCrop[hitHandle - 1] = (hitHandle % 2) ? fx : fy;
-    hoverZone = 9;
-    Clamp01(object->BitmapCrop, 4);
-    dragAnchor = in.canvas;
-    if (LiveRenders(*object))
-        object->Render(0, nullptr, 1);
-    CRect area = object->GetRedrawRect();
-    area.InflateRect(kHandleHalf + 4, kHandleHalf + 4);
-    InvalidateCanvasRect(area);
-}
-
-void CVistrelView::CropRelease(const MouseInput&)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    UpdateToolCursor();
-    CDrawObject* object = currentObject;
-    if (!object || !hitHandle)
-        return;
-    Clamp01(object->BitmapCrop, 4);
-    Order(object->BitmapCrop);
-    object->Render();
-    InvalidateObject(object);
-    SaveEditSnapshot();
 }
 
 // ---- light editor ------------------------------------------------------------------------------

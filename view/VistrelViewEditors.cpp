@@ -1,11 +1,12 @@
 // CVistrelView: the on-canvas editors of the current object: the dials and
 // sliders of lens-flare, sparkle and lens objects, the light editor, the
-// transparency gradient's handles and the perspective and crop editors.
+// transparency gradient's handles and the perspective editor.
 // Each lays out the handle rectangles (canvas units) the mouse hit-tests and
 // grows currentBounds by what it drew, so that the next partial repaint
 // covers it.
 
 #include "view/VistrelView.h"
+#include "view/tools/EditorHandles.h"
 
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
@@ -23,7 +24,6 @@ constexpr COLORREF kLightBlue = 0xFFC000;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kPerspectiveFrame = 0xFF0000;
-constexpr COLORREF kCropLines = 0xFF0000;
 // A light whose position is this far out has none.
 constexpr int kNoPosition = 5000;
 constexpr int kAmbientLight = 0;
@@ -34,12 +34,6 @@ constexpr int kSpotLight = 3;
 int Truncated(double v)
 {
     return static_cast<int>(v);
-}
-
-// The handleRects entry of a handle number: 1 to 8 as they are, 11 to 17 at 9 to 15.
-int EntryOf(int handle)
-{
-    return handle <= 8 ? handle : handle - 2;
 }
 
 CRect SquareAround(CPoint p, int size)
@@ -153,7 +147,7 @@ void CVistrelView::DrawKnob(CDC* dc, CPoint p, COLORREF colour, int handle)
     dc->FillSolidRect(&inside, colour);
     CRect hit = square;
     hit.InflateRect(2, 2);
-    handleRects[EntryOf(handle)] = hit;
+    handleRects[HandleEntry(handle)] = hit;
 }
 
 void CVistrelView::DrawRaysEditor(CDC* dc, CDrawObject* object)
@@ -377,9 +371,9 @@ void CVistrelView::DrawGradientHandles(CDC* dc, CDrawObject* object)
     if (selectorPage == 0)
         dc->Rectangle(&redraw);
     gradientHandlesShown = 1;
-    handleRects[EntryOf(14)] = start;
-    handleRects[EntryOf(15)] = end;
-    handleRects[EntryOf(16)] = middle;
+    handleRects[HandleEntry(14)] = start;
+    handleRects[HandleEntry(15)] = end;
+    handleRects[HandleEntry(16)] = middle;
     CPen solid;
     solid.CreatePen(PS_SOLID, 1, kBlack);
     dc->SelectObject(&solid);
@@ -421,39 +415,5 @@ void CVistrelView::DrawPerspectiveEditor(CDC* dc, CDrawObject* object)
     for (int k = 1; k <= 4; ++k) {
         dc->Rectangle(&handleRects[k]);
         currentBounds |= handleRects[k];
-    }
-}
-
-void CVistrelView::DrawCropEditor(CDC* dc, CDrawObject* object)
-{
-    if (!object)
-        return;
-    pendingRedraw.SetRectEmpty();
-    for (int entry = 1; entry <= 6; ++entry)
-        handleRects[entry].SetRectEmpty();
-    EditorPen pen(*dc, PS_SOLID, kCropLines);
-    const CRect outer = object->GetOuterRect();
-    const int L = outer.left, T = outer.top, W = outer.Width(), H = outer.Height();
-    const int x1 = Truncated(L + W * object->BitmapCrop[0]), y1 = Truncated(T + H * object->BitmapCrop[1]);
-    const int x2 = Truncated(L + W * object->BitmapCrop[2]), y2 = Truncated(T + H * object->BitmapCrop[3]);
-    const int mx = x1 + (x2 - x1) / 2, my = y1 + (y2 - y1) / 2;
-    for (const int x : {x1, x2}) {
-        dc->MoveTo(x, T - 4);
-        dc->LineTo(x, T + H + 4);
-    }
-    for (const int y : {y1, y2}) {
-        dc->MoveTo(L - 4, y);
-        dc->LineTo(L + W + 4, y);
-    }
-    const CPoint handles[4] = {{x1, my}, {mx, y1}, {x2, my}, {mx, y2}};
-    CPen white;
-    white.CreatePen(PS_SOLID, 1, kWhite);
-    dc->SelectObject(&white);
-    dc->SelectStockObject(BLACK_BRUSH);
-    currentBounds |= object->GetRedrawRect();
-    for (int k = 0; k < 4; ++k) {
-        handleRects[k + 1] = SquareAround(handles[k], 8);
-        dc->Rectangle(&handleRects[k + 1]);
-        currentBounds |= handleRects[k + 1];
     }
 }

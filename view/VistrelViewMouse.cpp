@@ -1,9 +1,10 @@
 // CVistrelView: the mouse. Each handler runs the frame every tool mode
 // shares (canvas coordinates, status, the press's resets, the common end of
-// a release), then the tool mode's row of ToolModeTable.cpp. In capture mode
-// the start page and the drag-out take the mouse instead.
+// a release), then hands the message to the current mode's tool. In capture
+// mode the start page and the drag-out take the mouse instead.
 
-#include "view/ToolModeTable.h"
+#include "view/VistrelView.h"
+#include "view/tools/ToolBox.h"
 
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
@@ -31,6 +32,8 @@ void ShowPane(int pane, const CString& text)
 }
 
 }  // namespace
+
+CanvasTool& CVistrelView::CurrentTool() { return tools->ForMode(toolMode); }
 
 CPoint CVistrelView::ClientToCanvas(CPoint client)
 {
@@ -144,8 +147,7 @@ void CVistrelView::OnLButtonDown(UINT flags, CPoint point)
         objectChanged = 0;
         hitHandle = 0;
         std::fill(std::begin(dragPoints), std::end(dragPoints), 0);
-        if (const auto press = GetToolModeRow(toolMode).press)
-            (this->*press)(in);
+        CurrentTool().Press(in);
     } else if (doc) {
         CaptureModePress(flags, point);
     }
@@ -160,8 +162,7 @@ void CVistrelView::OnMouseMove(UINT flags, CPoint point)
         CString text;
         text.Format(u"%d, %d", in.canvas.x, in.canvas.y);
         ShowPane(kPositionPane, text);
-        if (const auto move = GetToolModeRow(toolMode).move)
-            (this->*move)(in);
+        CurrentTool().Move(in);
     } else if (doc) {
         CaptureModeMove(flags, point);
     }
@@ -173,8 +174,7 @@ void CVistrelView::OnLButtonUp(UINT flags, CPoint point)
     CVistrelDoc* doc = GetDocument();
     if (doc && doc->EditMode) {
         const MouseInput in{flags, point, ClientToCanvas(point)};
-        if (const auto release = GetToolModeRow(toolMode).release)
-            (this->*release)(in);
+        CurrentTool().Release(in);
         doc = GetDocument();
         if (doc)
             doc->UpdateOtherViews(this, currentObject, selectedObjects);
@@ -195,8 +195,7 @@ void CVistrelView::OnLButtonDblClk(UINT flags, CPoint point)
     CVistrelDoc* doc = GetDocument();
     if (doc && doc->EditMode) {
         const MouseInput in{flags, point, ClientToCanvas(point)};
-        if (const auto doubleClick = GetToolModeRow(toolMode).doubleClick)
-            (this->*doubleClick)(in);
+        CurrentTool().DoubleClick(in);
     }
     Default();
 }

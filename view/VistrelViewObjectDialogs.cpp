@@ -324,19 +324,7 @@ void CVistrelView::OnAttachOptionsPane()
 
 void CVistrelView::OnClearAnchor()
 {
-    if (selectedObjects.empty()) {
-        if (!currentObject)
-            return;
-        currentObject->AnchorX = currentObject->AnchorY = -1;
-        SetCurrentObject(currentObject);
-    } else {
-        CWaitCursor wait;
-        for (CDrawObject* object : selectedObjects)
-            object->AnchorX = object->AnchorY = -1;
-    }
-    SaveUndo();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    EditCurrentOrSelection(EditFirst::Selection, [](CDrawObject& object) { object.AnchorX = object.AnchorY = -1; });
 }
 
 void CVistrelView::OnStartNewPdf()

@@ -243,47 +243,19 @@ void CVistrelView::FitToPath(int mode)
 // they are here it does nothing and stays disabled in the menus.
 // ---- outline commands ------------------------------------------------------------------------
 
-namespace {
-
-using OutlineOperation = void (CVistrelView::*)(CDrawObject*);
-
-// The operation on the current object when nothing is selected (or when
-// told to keep to it), else on every selected object in drawing order.
-void RunOutlineCommand(CVistrelView& view, OutlineOperation operation, bool currentOnly = false)
-{
-    if (currentOnly || view.selectedObjects.empty()) {
-        CDrawObject* object = view.currentObject;
-        if (!object)
-            return;
-        (view.*operation)(object);
-        view.SetCurrentObject(object);
-    } else {
-        CWaitCursor wait;
-        for (CDrawObject* object : view.SelectionInDrawingOrder())
-            (view.*operation)(object);
-    }
-    view.UpdatePanes();
-    view.SaveUndo();
-    view.DropBackBuffer();
-    if (view.m_hWnd)
-        view.Invalidate(TRUE);
-}
-
-}  // namespace
-
 void CVistrelView::OnInflatePoly()
 {
-    RunOutlineCommand(*this, &CVistrelView::InflatePoly);
+    EditCurrentOrSelection(EditFirst::Selection, [this](CDrawObject& object) { InflatePoly(&object); });
 }
 
 void CVistrelView::OnShrinkPoly()
 {
-    RunOutlineCommand(*this, &CVistrelView::ShrinkObject);
+    EditCurrentOrSelection(EditFirst::Selection, [this](CDrawObject& object) { ShrinkObject(&object); });
 }
 
 void CVistrelView::OnSimplifyNoCombine()
 {
-    RunOutlineCommand(*this, &CVistrelView::SimplifyObject);
+    EditCurrentOrSelection(EditFirst::Selection, [this](CDrawObject& object) { SimplifyObject(&object); });
 }
 
 void CVistrelView::OnCombineAndSimplify()
@@ -292,7 +264,7 @@ void CVistrelView::OnCombineAndSimplify()
     if (!doc)
         return;
     if (currentObject) {
-        RunOutlineCommand(*this, &CVistrelView::SimplifyObject, true);
+        EditCurrentOrSelection(EditFirst::Current, [this](CDrawObject& object) { SimplifyObject(&object); });
         return;
     }
     if (selectedObjects.empty())

@@ -5,8 +5,9 @@
 // context: drawing one twice leaves the window as it was, so a band is
 // erased by drawing it again with the same arguments.
 
-#include "view/VistrelView.h"
 #include "view/BandDC.h"
+#include "view/VistrelView.h"
+#include "view/tools/CanvasTool.h"
 
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
@@ -415,14 +416,8 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
         DrawPerspectiveEditor(dc, object);
         break;
     case kTextureTool:
-        DrawTextureEditor(dc, object);
-        break;
     case kCropTool:
-        DrawCropEditor(dc, object);
-        break;
-    case kSqueezeTool:
-        DrawSqueezeEditor(dc, object);
-        break;
+    case kSqueezeTool: CurrentTool().DrawOverlay(dc, object); break;
     case kSkewTool:
         LayoutSkewHandles(object);
         for (int entry = 1; entry <= 4; ++entry)

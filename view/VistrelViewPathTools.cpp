@@ -5,6 +5,7 @@
 
 #include "view/BandDC.h"
 #include "view/ToolModeTable.h"
+#include "view/VistrelView.h"
 
 #include "controls/Bubble.h"
 #include "document/DocumentShell.h"

@@ -61,29 +61,26 @@ void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
         return;
     }
 
-    const std::vector<CDrawObject*> targets =
-        selectedObjects.empty() ? std::vector<CDrawObject*>{currentObject} : selectedObjects;
     IViewApplication& app = GetViewApplication();
     int lane = 0;
-    for (CDrawObject* target : targets) {
-        GetDocumentShell().SetStatusPaneText(kObjectPane, name);
-        app.ClearMissingTextures();
-        CDrawObject scratch;
-        if (!ReadStyleFile(path, scratch))
-            continue;
-        lane = ApplyStyleGroup(*target, scratch, tab);
-        target->Render();
-        app.ReportMissingTextures();
-        ShowColorStatus(target->GetFillColor());
-    }
+    // The undo step waits for the keyframes the style makes.
+    EditCurrentOrSelection(
+        EditFirst::Selection,
+        [&](CDrawObject& target) {
+            GetDocumentShell().SetStatusPaneText(kObjectPane, name);
+            app.ClearMissingTextures();
+            CDrawObject scratch;
+            if (!ReadStyleFile(path, scratch)) return;
+            lane = ApplyStyleGroup(target, scratch, tab);
+            target.Render();
+            app.ReportMissingTextures();
+            ShowColorStatus(target.GetFillColor());
+        },
+        nullptr, false);
     if (lane == 3 || lane == 4 || lane == 5 || lane == kAllLanes)
         RecordKeyframes(lane, 0);
     SaveUndo();
     RerenderPushBackIfLenses();
-    DropBackBuffer();
-    if (m_hWnd)
-        Invalidate(FALSE);
-    UpdatePanes();
     SyncOtherViews();
     // The gradient editor comes back for the gradients it knows (it checks which).
     if (tab == kStyleTabTransp && currentObject)

@@ -9,6 +9,7 @@
 #include "document/VistrelDoc.h"
 #include "view/ToolCommands.h"
 #include "view/ToolCursors.h"
+#include "view/tools/CanvasTool.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ bool IsButton(const CDrawObject& object)
 
 void CVistrelView::OnPressEsc()
 {
-    if (CancelInnerStep())
-        return;
+    if (CurrentTool().Cancel()) return;
     if (!liquifyDlg)
         return;
     GetLiquifyEditor().CopyWarpGrid(*this);
@@ -112,7 +112,7 @@ BOOL CVistrelView::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
     state.pathInProgress = !strokePoints.IsEmpty();
     // Only the lower right handle asks the profile, not every move.
     state.freeform = (toolMode == 0 || toolMode == 20) && hoverZone == 3 && FreeformResizing();
-    const int choice = ChooseToolCursor(state);
+    const int choice = CurrentTool().Cursor(state);
     switch (choice) {
     case TOOL_CURSOR_DEFAULT:
         return ZoomView::OnSetCursor(window, hitTest, message);

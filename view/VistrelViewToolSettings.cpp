@@ -4,6 +4,7 @@
 // kind and the line width of open paths.
 
 #include "view/ToolModeTable.h"
+#include "view/VistrelView.h"
 
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"

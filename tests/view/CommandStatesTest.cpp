@@ -2,6 +2,7 @@
 // through a frame's command routing.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "app/Resource.h"
 #include "document/VistrelDoc.h"
@@ -202,7 +203,7 @@ TEST_F(CommandStatesRoutingTest, ItemsFollowTheViewThroughTheFrame)
     // "History" checks in capture mode while the start page shows it.
     doc->EditMode = 0;
     view->SetCurrentObject(nullptr);
-    view->showHistory = 1;
+    ViewTestAccess(*view).SetShowHistory(1);
     const ItemState history = Ask(ID_CAPTURE_HISTORY);
     EXPECT_EQ(history.enabled, 1);
     EXPECT_EQ(history.checked, 1);
@@ -231,7 +232,7 @@ TEST_F(CommandStatesRoutingTest, TheZoomAndBrushButtonsAnswerAndFollowTheirModes
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
-        view->toolMode = 0;
+        ViewTestAccess(*view).SetToolMode(0);
         view->SetCurrentObject(r.current ? bitmap : nullptr);
         ItemState before = Ask(r.id);
         EXPECT_EQ(before.enabled, r.enabledBefore);

@@ -2,6 +2,7 @@
 // the colour and outline dialogs answered by hooks.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "controls/OutlineProperties.h"
 #include "platform/windowing/FileDialog.h"
@@ -174,9 +175,9 @@ TEST_F(AppearanceCommandsTest, RemoveBitmapLayerEmptiesAShapesPictureAndLayerAnd
     // An object the drawing does not hold is not touched either.
     auto outside = Shape(10, 10, 40, 40, 0);
     outside->Bitmap.CreateFromBGRA(pixels.data(), 8, 8);
-    view->currentObject = outside.get();
+    ViewTestAccess(*view).SetCurrentObjectOnly(outside.get());
     Command(32907);
-    view->currentObject = nullptr;
+    ViewTestAccess(*view).SetCurrentObjectOnly(nullptr);
     EXPECT_FALSE(outside->Bitmap.IsEmpty());
 }
 

@@ -2,6 +2,7 @@
 // commands, sent through the frame's command routing.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "platform/windowing/Menu.h"
 #include "view/ToolCommands.h"
@@ -291,8 +292,8 @@ TEST_F(ArrangeTest, DelInTheNodeToolDeletesTheNodeNotTheObject)
     CDrawObject* path = Add(doctest::NodePath(100, 100, 80, 80));
     path->Polynome.AddNode(0, 1000, NODE_LINE_CLOSE);
     view->SetCurrentObject(path);
-    view->toolMode = 5;
-    view->hitNode = 1;
+    ViewTestAccess(*view).SetToolMode(5);
+    ViewTestAccess(*view).SetHitNode(1);
     const int nodes = path->Polynome.GetCount();
     Command(32778);
     EXPECT_EQ(doc->Objects.size(), 1u);
@@ -385,7 +386,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
     const auto open = [this] {
         view->liquifyDlg.Adopt(reinterpret_cast<CLiquifyDlg*>(new int(0)),
                                {nullptr, nullptr, [](CLiquifyDlg* p) { delete reinterpret_cast<int*>(p); }});
-        view->toolMode = 37;
+        ViewTestAccess(*view).SetToolMode(37);
     };
     open();
     view->OnOriginalSize();

@@ -5,6 +5,7 @@
 // near-black on top.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "controls/DialogDriving.h"
 #include "document/VistrelDoc.h"
@@ -84,7 +85,7 @@ protected:
     void ClearDrawing()
     {
         view->SetCurrentObject(nullptr);
-        view->selectedObjects.clear();
+        ViewTestAccess(*view).SetSelectionOnly({});
         doc->Objects.clear();
     }
 
@@ -209,7 +210,7 @@ TEST_F(BitmapCommandsTest, BottomAndTopFollowTheDrawingAndTheBottomMustBeABitmap
         CDrawObject* shape = Add(doctest::Shape(10, 10, 40, 40, RGB(0, 0, 255)));
         CDrawObject* bitmap = Picture(30, 30, Gradient(30, 30), 15, 15);
         // The shape lies below: whatever the selection order, it is the bottom.
-        view->selectedObjects = {bitmap, shape};
+        ViewTestAccess(*view).SetSelectionOnly({bitmap, shape});
         g_message.Empty();
         Run(c.id);
         EXPECT_EQ(g_message, CString(c.message)) << c.id;
@@ -220,7 +221,7 @@ TEST_F(BitmapCommandsTest, BottomAndTopFollowTheDrawingAndTheBottomMustBeABitmap
         CDrawObject* bottom = Picture(30, 30, Gradient(30, 30), 15, 15);
         CDrawObject* top = Add(doctest::Shape(20, 20, 10, 10, RGB(0, 0, 255)));
         top->Render();
-        view->selectedObjects = {top, bottom};
+        ViewTestAccess(*view).SetSelectionOnly({top, bottom});
         g_message.Empty();
         const size_t snapshots = Snapshots();
         Run(c.id);

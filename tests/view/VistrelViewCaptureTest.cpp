@@ -4,6 +4,7 @@
 // finishes it (main window, chain, scroll sizes); the history toggle.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "app/VistrelApp.h"
 #include "document/CaptureOverlay.h"
@@ -141,7 +142,7 @@ TEST_F(ViewCapture, ThePointerOnAnotherMonitorLeavesTheMainWindowOpen)
 TEST_F(ViewCapture, MinimizeBeforeCaptureUntickedLeavesTheMainWindowAsItIsThroughTheCapture)
 {
     frame->ShowWindow(SW_SHOWMAXIMIZED);
-    view->minimizeForCapture = 0;
+    ViewTestAccess(*view).SetMinimizeForCapture(0);
     clocked->OnCaptureHotKey(1005);
     ASSERT_EQ(clocked->armed.size(), 1u);
     EXPECT_TRUE(frame->IsWindowVisible());
@@ -273,10 +274,10 @@ TEST_F(ViewCapture, HistoryTogglesTheGridAndReturnsToItsScrollPosition)
     frame->SendMessage(WM_COMMAND, ID_CAPTURE_HISTORY, 0);
     EXPECT_EQ(view->showHistory, 0);
     // Reopening needs a grid, a path and a picture that loads.
-    view->historyPath = u"/nonexistent/capture.png";
+    ViewTestAccess(*view).SetHistoryPath(u"/nonexistent/capture.png");
     view->OpenRecentCapture();
     EXPECT_EQ(view->showHistory, 0);
-    view->showHistory = 1;
+    ViewTestAccess(*view).SetShowHistory(1);
     view->OpenRecentCapture();
     EXPECT_EQ(view->showHistory, 1) << "a file that does not load changes nothing";
 }

@@ -2,6 +2,7 @@
 // commands through the frame's routing.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "view/ViewCommandIds.h"
 #include "document/VistrelDoc.h"
@@ -109,14 +110,14 @@ TEST_F(CommandsTest, NodeCommandsNeedTheShapeToolAndANode)
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
     view->SetCurrentObject(path);
     const int nodes = path->Polynome.GetCount();
-    view->hitNode = 1;
+    ViewTestAccess(*view).SetHitNode(1);
     Run(ID_NODE_DELETE);
     EXPECT_EQ(path->Polynome.GetCount(), nodes) << "outside the shape tool nothing happens";
-    view->toolMode = 5;
-    view->hitNode = -1;
+    ViewTestAccess(*view).SetToolMode(5);
+    ViewTestAccess(*view).SetHitNode(-1);
     Run(ID_NODE_DELETE);
     EXPECT_EQ(path->Polynome.GetCount(), nodes);
-    view->hitNode = 1;
+    ViewTestAccess(*view).SetHitNode(1);
     Run(ID_NODE_DELETE);
     EXPECT_EQ(path->Polynome.GetCount(), nodes - 1);
     EXPECT_TRUE(doc->CanUndo());
@@ -125,7 +126,7 @@ TEST_F(CommandsTest, NodeCommandsNeedTheShapeToolAndANode)
 TEST_F(CommandsTest, UndoInAnimationModeGoesToTheFrameBeforeRefreshing)
 {
     doc->AnimationMode = 1;
-    view->currentFrame = 7;
+    ViewTestAccess(*view).SetCurrentFrame(7);
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
     view->SetCurrentObject(Add(doctest::Shape(10, 10, 50, 40, RGB(0, 0, 255))));
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
@@ -225,7 +226,7 @@ TEST_F(CommandsTest, ExportCropTogglesTheFrame)
         doc->StaticCanvasSize = c.staticSize;
         doc->FixedFrameOn = c.frameOn;
         doc->FixedFrame = c.frame;
-        view->toolMode = 3;
+        ViewTestAccess(*view).SetToolMode(3);
         Run(ID_EXPORT_CROP);
         EXPECT_EQ(doc->FixedFrameOn, c.frameOnAfter);
         EXPECT_EQ(view->toolMode, c.toolMode);

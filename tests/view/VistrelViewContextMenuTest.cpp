@@ -2,6 +2,7 @@
 // request opens them, and the chosen command reaching the view.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "platform/windowing/Menu.h"
 
@@ -66,7 +67,7 @@ TEST_F(ContextMenuTest, TheMenuFollowsTheToolModeAndAFrameFileObject)
         SCOPED_TRACE(c.toolMode);
         shown.clear();
         items.clear();
-        view->toolMode = c.toolMode;
+        ViewTestAccess(*view).SetToolMode(c.toolMode);
         object->FBFID = c.frameFile;
         RightClick(CPoint(200, 200));
         if (!c.first) {
@@ -93,7 +94,7 @@ TEST_F(ContextMenuTest, AKeyboardRequestOpensFivePixelsInsideTheClientArea)
 
 TEST_F(ContextMenuTest, ARightButtonUsedByAToolShowsNoMenuOnce)
 {
-    view->rightButtonUsed = 1;
+    ViewTestAccess(*view).SetRightButtonUsed(1);
     RightClick(CPoint(10, 10));
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(view->rightButtonUsed, 0);

@@ -3,6 +3,7 @@
 
 #include "PlacementDoubles.h"
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/FrameFileFixtures.h"
 #include "app/VistrelApp.h"
@@ -53,7 +54,7 @@ TEST_F(ImportIntoViewTest, AFreePathFollowsTheToolAndTakesTheShapeDefaults)
         SCOPED_TRACE(c.toolMode * 10 + c.closed);
         doc->Objects.clear();
         doc->UpdateAllViews(nullptr);
-        view->toolMode = c.toolMode;
+        ViewTestAccess(*view).SetToolMode(c.toolMode);
         Stroke({CPoint(10, 10), CPoint(60, 15), CPoint(120, 70), CPoint(90, 140), CPoint(30, 110)});
         view->InsertFreePath(c.closed);
         while (!view->strokePoints.IsEmpty()) delete static_cast<CBezierItem*>(view->strokePoints.RemoveHead());

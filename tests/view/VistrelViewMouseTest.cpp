@@ -3,6 +3,7 @@
 // and fixed-frame drags and multiple selections.
 
 #include "MouseFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/AnimTrack.h"
 #include "controls/SliderControl.h"
@@ -10,6 +11,7 @@
 #include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/ToolBox.h"
 
 #include <vector>
 
@@ -25,11 +27,12 @@ TEST_F(MouseTest, EveryModeHasItsRowAndTheSelectorsRowsHaveHandlers)
     for (int mode = 0; mode < kToolModeCount; ++mode)
         EXPECT_EQ(GetToolModeRow(mode).mode, mode);
     EXPECT_EQ(GetToolModeRow(42).mode, -1);
-    EXPECT_EQ(GetToolModeRow(-1).press, nullptr);
+    const ToolBox tools(*view);
+    EXPECT_FALSE(tools.ForMode(-1).Handles(ToolEvent::Press));
     for (int mode : {16, 19, 20, 25, 26}) {
         SCOPED_TRACE(mode);
-        EXPECT_NE(GetToolModeRow(mode).move, nullptr);
-        EXPECT_NE(GetToolModeRow(mode).release, nullptr);
+        EXPECT_TRUE(tools.ForMode(mode).Handles(ToolEvent::Move));
+        EXPECT_TRUE(tools.ForMode(mode).Handles(ToolEvent::Release));
     }
 }
 
@@ -274,7 +277,7 @@ TEST_F(MouseTest, ASelectionMovedOnTheGridLandsEightUnitsOffWhileMovingAndNineAt
     CDrawObject* a = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
     CDrawObject* b = Add(Shape(200, 100, 50, 40, RGB(0, 255, 0)));
     view->SelectObjects({a, b});
-    view->snapToGrid = 1;
+    ViewTestAccess(*view).SetSnapToGrid(1);
     doc->GridSize = 20;
     const CRect frame = view->GetSelectionRect(false);
     const CPoint grab(120, 120);
@@ -379,7 +382,7 @@ TEST_F(MouseTest, FastPaintsMoveNoBandOnlyTheObjects)
     CDrawObject* b = Add(Shape(200, 100, 50, 40, RGB(0, 255, 0)));
     view->SelectObjects({a, b});
     Paint();
-    view->lastPaintMs = 99.9;
+    ViewTestAccess(*view).SetLastPaintMs(99.9);
     std::vector<DWORD> before, after;
     int width = 0, height = 0;
     ASSERT_TRUE(VsTestGrabClient(view->m_hWnd, before, width, height));

@@ -3,6 +3,7 @@
 // test double.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/FBFDlg.h"
 #include "controls/RotateDlg.h"
@@ -222,7 +223,7 @@ TEST_F(ObjectDialogsTest, ClearAnchorClearsTheCurrentObjectAloneOrEverySelectedO
         for (int i : c.selected)
             selection.push_back(shapes[size_t(i)]);
         view->SelectObjects(selection);
-        view->currentObject = c.current >= 0 ? shapes[size_t(c.current)] : nullptr;
+        ViewTestAccess(*view).SetCurrentObjectOnly(c.current >= 0 ? shapes[size_t(c.current)] : nullptr);
         const size_t before = doc->UndoList.size();
         Command(33219);
         for (size_t i = 0; i < 3; ++i) {

@@ -2,6 +2,7 @@
 // into a bitmap, the tracing round trips and the cut with the top object.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "view/ColorCorrectionRunner.h"
 
@@ -284,7 +285,7 @@ TEST_F(OutlineTest, EditTransparencyNeedsTheGradientNameSpeltExactly)
         view->EditTransparencyGradient();
     }
     EXPECT_EQ(view->toolMode, 28);
-    view->toolMode = 0;
+    ViewTestAccess(*view).SetToolMode(0);
     shape->TranspType = u"linear.tmb";
     view->EditTransparencyGradient();
     EXPECT_EQ(view->toolMode, 0);

@@ -4,6 +4,7 @@
 // handles. Pixels are read back from the shown window.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/DrawingFixture.h"
 #include "document/ObjectLinks.h"
@@ -154,9 +155,9 @@ TEST_F(OverlayTest, BadgesAreWrittenOnlyIntoFramesLargerThanSixteenPixels)
         const CRect rect(200, 150, 200 + c.side, 150 + c.side);
         const auto pixels = DrawnBy([&](CDC& dc) {
             // Current only for this frame, so that the paint before draws none.
-            view->currentObject = c.make ? object : nullptr;
+            ViewTestAccess(*view).SetCurrentObjectOnly(c.make ? object : nullptr);
             view->DrawSelectionFrame(&dc, rect, c.number, FALSE, TRUE);
-            view->currentObject = nullptr;
+            ViewTestAccess(*view).SetCurrentObjectOnly(nullptr);
         });
         EXPECT_EQ(CountIn(pixels, Window(rect), Shown(c.badge)) > 0, c.shown);
     }
@@ -166,8 +167,8 @@ TEST_F(OverlayTest, WithNothingCurrentOrSelectedNoHandleChanges)
 {
     const auto before = DrawnBy([](CDC&) {});
     const auto after = DrawnBy([&](CDC& dc) {
-        view->handleRects[1].SetRect(1, 2, 3, 4);
-        view->handleRects[9].SetRect(5, 6, 7, 8);
+        ViewTestAccess(*view).SetHandleRect(1, CRect(1, 2, 3, 4));
+        ViewTestAccess(*view).SetHandleRect(9, CRect(5, 6, 7, 8));
         view->DrawToolOverlay(&dc);
     });
     EXPECT_EQ(after, before);
@@ -202,10 +203,9 @@ TEST_F(OverlayTest, TheLightEditorClampsItsIndexAndPlacesThePointLightsElevation
             light.elevation = c.elevation;
             object->Lights.lights.push_back(light);
         }
-        view->lightIndex = c.index;
+        ViewTestAccess(*view).SetLightIndex(c.index);
         const CRect sentinel(1, 1, 2, 2);
-        for (int i = 1; i <= 6; ++i)
-            view->handleRects[i] = sentinel;
+        for (int i = 1; i <= 6; ++i) ViewTestAccess(*view).SetHandleRect(i, sentinel);
         DrawnBy([&](CDC& dc) { view->DrawLightEditor(&dc, object); });
         EXPECT_EQ(view->lightIndex, c.clampedIndex);
         if (!c.elevationReach) {
@@ -279,9 +279,8 @@ TEST_F(OverlayTest, GradientHandlesAppearOnlyForTheThreeNamedRamps)
         object->TranspType = name;
         object->TranspStartX = 0.1;
         object->TranspEndX = 0.9;
-        view->gradientHandlesShown = 0;
-        for (int entry = 12; entry <= 14; ++entry)
-            view->handleRects[entry].SetRectEmpty();
+        ViewTestAccess(*view).SetGradientHandlesShown(0);
+        for (int entry = 12; entry <= 14; ++entry) ViewTestAccess(*view).SetHandleRect(entry, CRect());
         DrawnBy([&](CDC& dc) { view->DrawGradientHandles(&dc, object); });
         EXPECT_EQ(view->gradientHandlesShown, named ? 1 : 0);
         EXPECT_EQ(!view->handleRects[12].IsRectEmpty(), named);

@@ -2,6 +2,7 @@
 // and compacted, through the frame's routing.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
@@ -68,7 +69,7 @@ TEST_F(PackagesTest, ACurrentObjectIsPackedAloneWhateverIsSelected)
 {
     auto shapes = ThreeShapes();
     view->SelectObjects({shapes[0], shapes[1]});
-    view->currentObject = shapes[2];
+    ViewTestAccess(*view).SetCurrentObjectOnly(shapes[2]);
     Command(32940);
     CDrawObject* package = Package();
     ASSERT_NE(package, nullptr);

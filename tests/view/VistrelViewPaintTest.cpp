@@ -5,6 +5,7 @@
 
 #include "StartPageFixture.h"
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/DrawingFixture.h"
 #include "raster/ISImageEx.h"
@@ -176,7 +177,7 @@ TEST_F(ViewPaintTest, ARebuildFlagOrAResizedWindowMakesTheNextPaintFull)
     Paint();
     Paint();
     EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{c, far}));
-    view->rebuildBackBuffer = 1;
+    ViewTestAccess(*view).SetRebuildBackBuffer(1);
     Paint();
     EXPECT_EQ(view->drawnObjects.size(), 4u);
     EXPECT_EQ(view->rebuildBackBuffer, 0);
@@ -252,15 +253,15 @@ TEST_F(ViewPaintTest, TheRulersMarkTheBandTheCurrentObjectOrTheSelection)
     EXPECT_EQ(marked, expected);
     EXPECT_EQ(colour, 0xC0C0FFu);
 
-    view->toolMode = 2;
-    view->dragging = 1;
-    view->rubberRect = CRect(5, 6, 70, 80);
+    ViewTestAccess(*view).SetToolMode(2);
+    ViewTestAccess(*view).SetDragging(1);
+    ViewTestAccess(*view).SetRubberRect(CRect(5, 6, 70, 80));
     doc->PackageEditing = 1;
     view->GetRulerMarkers(canvas, marked, zoom, colour, nullptr, kind);
     EXPECT_EQ(marked, CRect(5, 6, 70, 80));
     EXPECT_EQ(colour, 0xFFC0C0u);
     EXPECT_EQ(kind, 2);
-    view->dragging = 0;
+    ViewTestAccess(*view).SetDragging(0);
 }
 
 // ---- capture mode ----
@@ -397,8 +398,8 @@ TEST_F(StartPageTest, TheHistoryLoadsEachCaptureOnceAndDropsOneThatFailsToLoad)
     }
     const CString missing = CString::FromUtf8((folder / "gone.png").string().c_str());
     recent.AddTail(missing);
-    view->showHistory = 1;
-    view->historyMousePoint = CPoint(5, 5);
+    ViewTestAccess(*view).SetShowHistory(1);
+    ViewTestAccess(*view).SetHistoryMousePoint(CPoint(5, 5));
     Paint();
     EXPECT_EQ(view->historyThumbs.size(), 2u);
     EXPECT_EQ(recent.GetCount(), 2);
@@ -428,8 +429,8 @@ TEST_F(StartPageTest, DeleteOnTheHistoryAsksAndYesDeletesTheHoveredCapturesFile)
         const CString path = CString::FromUtf8(file.string().c_str());
         ASSERT_EQ(picture.SaveFile(path, IS_TYPE_PNG), 0u);
         recent.AddTail(path);
-        view->showHistory = 1;
-        view->historyMousePoint = CPoint(5, 5);
+        ViewTestAccess(*view).SetShowHistory(1);
+        ViewTestAccess(*view).SetHistoryMousePoint(CPoint(5, 5));
         Paint();
         ASSERT_EQ(view->historyPath, path);
         static int reply;

@@ -4,6 +4,7 @@
 // pulled from a ruler.
 
 #include "MouseFixture.h"
+#include "ViewTestAccess.h"
 
 #include "controls/ColorWheelDlg.h"
 #include "document/DrawingFixture.h"
@@ -71,11 +72,11 @@ TEST_F(PanesTest, TheStatusBarNamesTheCurrentObject)
         SCOPED_TRACE(CString(c.expected).ToUtf8());
         CDrawObject* object = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
         c.make(*object);
-        view->currentObject = object;
+        ViewTestAccess(*view).SetCurrentObjectOnly(object);
         view->ShowObjectStatus();
         EXPECT_EQ(Pane(0), CString(c.expected));
     }
-    view->currentObject = nullptr;
+    ViewTestAccess(*view).SetCurrentObjectOnly(nullptr);
     view->ShowObjectStatus();
     EXPECT_EQ(Pane(0), CString(u"Ready."));
 }
@@ -161,19 +162,19 @@ TEST_F(PanesTest, InAnimationModeTheTimelineMarksTheTrackOfTheSelection)
     CDrawObject* second = Add(Shape(200, 100, 50, 40, RGB(0, 255, 0)));
     first->TimelineTrackId = 7;
     second->TimelineTrackId = 9;
-    view->currentObject = nullptr;
-    view->selectedObjects = {second, first};
+    ViewTestAccess(*view).SetCurrentObjectOnly(nullptr);
+    ViewTestAccess(*view).SetSelectionOnly({second, first});
     view->UpdateSelectionPanes();
     EXPECT_TRUE(shell.tracks.empty());
     doc->AnimationMode = 1;
     view->UpdateSelectionPanes();
-    view->currentObject = first;
+    ViewTestAccess(*view).SetCurrentObjectOnly(first);
     view->UpdateSelectionPanes();
     second->TimelineTrackId = 0;
-    view->currentObject = nullptr;
+    ViewTestAccess(*view).SetCurrentObjectOnly(nullptr);
     view->UpdateSelectionPanes();
     EXPECT_EQ(shell.tracks, (std::vector<int>{9, 7}));
-    view->selectedObjects.clear();
+    ViewTestAccess(*view).SetSelectionOnly({});
 }
 
 TEST_F(PanesTest, AGuidelineFromTheTopRulerStartsAtTheViewsTopEdgeWhateverTheScroll)

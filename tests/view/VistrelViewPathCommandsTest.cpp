@@ -1,6 +1,7 @@
 // The path, combine and conversion commands through the frame's routing.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "view/ViewCommandIds.h"
 #include "document/VistrelDoc.h"
@@ -244,14 +245,14 @@ TEST_F(PathCommandsTest, PathEditsEnterTheNodeTool)
     Run(ID_BREAK_PATH);
     EXPECT_FALSE(shape->IsClosedShape());
     EXPECT_EQ(view->toolMode, 5);
-    view->toolMode = 0;
+    ViewTestAccess(*view).SetToolMode(0);
     Run(ID_CLOSE_PATH);
     EXPECT_TRUE(shape->IsClosedShape());
     EXPECT_EQ(view->toolMode, 5);
 
     Run(ID_CONVERT_TO_POLYNOME);
     EXPECT_TRUE(view->currentObject->IsPolynome());
-    view->toolMode = 0;
+    ViewTestAccess(*view).SetToolMode(0);
     Run(ID_CONVERT_TO_ENVELOPE);
     EXPECT_TRUE(view->currentObject->IsPolynomeText()) << "edited through its envelope";
     EXPECT_EQ(view->toolMode, 5);

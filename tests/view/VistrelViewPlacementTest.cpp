@@ -3,6 +3,7 @@
 // the order under lens flares) and captures taken in edit mode.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/CaptureOverlay.h"
 #include "document/CaptureSwitch.h"
@@ -208,9 +209,9 @@ TEST_F(PlacementTest, AFrameWhoseInnerIsOneUnitNarrowerUsesTheOuterShrunkByOne)
 
 TEST_F(PlacementTest, ArrowsTakeTheirOwnDefaultsAndPolylinesNeedFourPoints)
 {
-    view->linePoints[0] = CPoint(10, 10);
-    view->linePoints[1] = CPoint(200, 120);
-    view->linePoints[2] = CPoint(150, 60);
+    ViewTestAccess(*view).SetLinePoint(0, CPoint(10, 10));
+    ViewTestAccess(*view).SetLinePoint(1, CPoint(200, 120));
+    ViewTestAccess(*view).SetLinePoint(2, CPoint(150, 60));
     view->InsertArrow();
     ASSERT_EQ(doc->Objects.size(), 1u);
     CDrawObject* arrow = doc->Objects[0].get();
@@ -247,7 +248,7 @@ TEST_F(PlacementTest, AnEditModeCaptureBecomesOneObjectCentredOnTheCanvasAndGoes
     RecordingClipboard clipboard;
     OneShotOverlay overlay;
     InstallViewCaptureSwitch();
-    view->minimizeForCapture = 0;
+    ViewTestAccess(*view).SetMinimizeForCapture(0);
     ASSERT_TRUE(doc->CaptureRegion(FALSE));
     SetCaptureSwitch(nullptr);
     ASSERT_EQ(doc->Objects.size(), 1u);

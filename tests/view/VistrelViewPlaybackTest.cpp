@@ -3,6 +3,7 @@
 // objects that animation had hidden, scene switches and track removal.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/AnimTimeline.h"
 #include "controls/ColorWheelDlg.h"
@@ -137,11 +138,11 @@ TEST_F(PlaybackTest, OutsideAnimationModeNothingPlaysOrStops)
     doc->AnimationMode = 0;
     view->PlayPause(0, FALSE);
     EXPECT_EQ(view->playing, 0);
-    view->playing = 1;
+    ViewTestAccess(*view).SetPlaying(1);
     view->PlayPause(0, FALSE);
     EXPECT_EQ(view->playing, 1) << "a flag left from before stays";
     EXPECT_FALSE(view->colorWheel);
-    view->playing = 0;
+    ViewTestAccess(*view).SetPlaying(0);
 }
 
 TEST_F(PlaybackTest, TheSpaceBarStartsAndStopsAndTheFocusedWindowStillGetsIt)

@@ -3,6 +3,7 @@
 // of printers without block transfer, and the failures it reports.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"
@@ -147,8 +148,8 @@ TEST_F(ViewPrintTest, AFinePrintRenderServesExactlyOnePrint)
     ASSERT_NE(_is6_WritePNG(dest, rgb.data(), 300, 150, 300 * 3, 8, 0, nullptr, IS6_PNG_RGB, 0.0, nullptr, 0), 0u);
     _is6_CloseDest(dest);
     SetPrintSettings(1, 300, 0, 0);
-    view->printPosition = 1, view->printDpi = 150;
-    view->enhancedPrint = 1;
+    ViewTestAccess(*view).SetPrintPlacement(1, 150);
+    ViewTestAccess(*view).SetEnhancedPrint(1);
     {
         RecordingPage page;
         view->PrintDrawing(&page.dc);
@@ -166,7 +167,7 @@ TEST_F(ViewPrintTest, AFinePrintRenderServesExactlyOnePrint)
 
 TEST_F(ViewPrintTest, FailuresAndScreenContextsPrintNothing)
 {
-    view->enhancedPrint = 1;
+    ViewTestAccess(*view).SetEnhancedPrint(1);
     RecordingPage page;
     view->PrintDrawing(&page.dc);
     ASSERT_EQ(doctest::Messages().size(), 1u);
@@ -174,7 +175,7 @@ TEST_F(ViewPrintTest, FailuresAndScreenContextsPrintNothing)
     EXPECT_EQ(page.At(20, 20), kWhite);
 
     // A context that is not printing: the flag is spent all the same.
-    view->enhancedPrint = 1;
+    ViewTestAccess(*view).SetEnhancedPrint(1);
     RecordingPage screen;
     screen.dc.m_bPrinting = FALSE;
     view->PrintDrawing(&screen.dc);

@@ -5,6 +5,7 @@
 // that records a Motion keyframe at the Timeline pane's frame.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/AnimTrack.h"
 #include "objects/KeyFR.h"
@@ -94,7 +95,7 @@ TEST_F(SelectorScenario, FiveObjectsClickedMovedResizedBandedSnappedAndAnimatedU
     EXPECT_EQ(Drawing(), states.back());
 
     // Moved together on a grid of 20: the frame lands 9 units off a grid point.
-    view->snapToGrid = 1;
+    ViewTestAccess(*view).SetSnapToGrid(1);
     doc->GridSize = 20;
     const CRect frameBefore = view->GetSelectionRect(false);
     Drag(CPoint(290, 120), CPoint(317, 151));
@@ -103,7 +104,7 @@ TEST_F(SelectorScenario, FiveObjectsClickedMovedResizedBandedSnappedAndAnimatedU
     EXPECT_EQ((frameAfter.top + 9) % 20, 0);
     EXPECT_NE(frameAfter.TopLeft(), frameBefore.TopLeft());
     EXPECT_EQ(At(3)->GetOuterRect().left - At(2)->GetOuterRect().left, 110);
-    view->snapToGrid = 0;
+    ViewTestAccess(*view).SetSnapToGrid(0);
     states.push_back(Drawing());
 
     // A guideline dragged out of the window goes; the drawing stays.

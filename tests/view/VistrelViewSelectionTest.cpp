@@ -2,6 +2,7 @@
 // selection, handles, poly-line points and what document updates drop.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include <memory>
 #include <vector>
@@ -156,7 +157,7 @@ TEST_F(SelectionTest, HandlesNineAndTenAreNeverReported)
 {
     AddTwo();
     for (int entry = 1; entry <= CVistrelView::kHandleCount; ++entry)
-        view->handleRects[entry] = CRect(entry * 20, 10, entry * 20 + 8, 18);
+        ViewTestAccess(*view).SetHandleRect(entry, CRect(entry * 20, 10, entry * 20 + 8, 18));
     EXPECT_EQ(view->HitTestHandles(CPoint(24, 14)), 0);  // nothing current: no handles
     view->SetCurrentObject(first);
     std::vector<int> found;
@@ -244,8 +245,8 @@ TEST_F(SelectionTest, CancellingAToolReturnsToTheSelector)
 {
     AddTwo();
     view->SetCurrentObject(first);
-    view->toolMode = 5;
-    view->selectorPage = 3;
+    ViewTestAccess(*view).SetToolMode(5);
+    ViewTestAccess(*view).SetSelectorPage(3);
     view->CancelTool();
     EXPECT_EQ(view->toolMode, 0);
     EXPECT_EQ(view->selectorPage, 0);

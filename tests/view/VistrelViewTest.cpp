@@ -1,6 +1,7 @@
 // CVistrelView: construction, first update, timer 10 and destruction.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "platform/framework/Profile.h"
 
@@ -67,14 +68,14 @@ TEST_F(VistrelViewTest, TheScrollSizesFollowTheCanvas)
 TEST_F(VistrelViewTest, ARefittedCanvasIsFollowedAtOnce)
 {
     Add(doctest::Shape(-30, 12, 300, 200, 0));
-    view->rebuildBackBuffer = 0;
+    ViewTestAccess(*view).SetRebuildBackBuffer(0);
     view->RefitCanvas();
     ASSERT_NE(doc->CanvasSize, CSize(640, 480));
     EXPECT_EQ(view->GetLogicalTotal(), doc->CanvasSize);
     EXPECT_EQ(view->rebuildBackBuffer, 1);
     EXPECT_EQ(panes.panes[3], CVistrelView::FrameSizeText(doc->CanvasSize));
     // Nothing to fit: nothing happens.
-    view->rebuildBackBuffer = 0;
+    ViewTestAccess(*view).SetRebuildBackBuffer(0);
     view->RefitCanvas();
     EXPECT_EQ(view->rebuildBackBuffer, 0);
 }

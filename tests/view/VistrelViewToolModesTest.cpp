@@ -3,6 +3,7 @@
 // frame's routing, and the colour wheel kept in the corner on resize.
 
 #include "MouseFixture.h"
+#include "ViewTestAccess.h"
 
 #include "controls/ColorWheelDlg.h"
 #include "document/DrawingFixture.h"
@@ -158,14 +159,14 @@ TEST_F(ToolModesTest, TheRightButtonOfTheOtherTools)
     const Case cases[] = {{32799, 0, 1}, {33223, 0, 1}, {32771, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        view->rightButtonUsed = 0;
+        ViewTestAccess(*view).SetRightButtonUsed(0);
         Command(c.command);
         RightClick(CPoint(300, 300));
         EXPECT_EQ(view->toolMode, c.modeAfter);
         EXPECT_EQ(view->rightButtonUsed, c.used);
     }
     view->SetZoomScale(2.0f);
-    view->toolMode = 1;
+    ViewTestAccess(*view).SetToolMode(1);
     RightClick(CPoint(30, 30));
     EXPECT_FLOAT_EQ(view->GetZoomScale(), 1.0f);
 }

@@ -3,13 +3,19 @@
 // frame's routing.
 
 #include "MouseFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/DrawingFixture.h"
 #include "view/ToolCommands.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/CanvasTool.h"
+#include "view/tools/EditorHandles.h"
+#include "view/tools/RectHandleEditor.h"
+#include "view/tools/ToolBox.h"
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -78,7 +84,7 @@ TEST_F(ToolsTest, TheCanvasOriginCatchesThePressAndTheFarEdgeTheRelease)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.release.x);
-        view->toolMode = 2;
+        ViewTestAccess(*view).SetToolMode(2);
         Drag(c.press, c.release);
         EXPECT_EQ(Last()->GetBoxRect(), c.box);
     }
@@ -98,7 +104,7 @@ TEST_F(ToolsTest, AShiftSquareDraggedUpOrLeftDiffersFromItsPreview)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to.x);
-        view->toolMode = 2;
+        ViewTestAccess(*view).SetToolMode(2);
         Press(CPoint(100, 100), MK_SHIFT);
         Move(c.to, MK_SHIFT);
         CRect preview = view->rubberRect;
@@ -121,7 +127,7 @@ TEST_F(ToolsTest, AZoomDragNeedsMoreThanOneUnitEachWay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to.x * 1000 + c.to.y);
         view->SetZoomScale(1.0f);
-        view->toolMode = 1;
+        ViewTestAccess(*view).SetToolMode(1);
         Drag(CPoint(100, 100), c.to);
         EXPECT_EQ(view->GetZoomScale() != 1.0f, c.zooms);
         EXPECT_EQ(view->toolMode, 0);
@@ -135,13 +141,13 @@ TEST_F(ToolsTest, AnExportCropClickRemovesTheFrameOrInAnimationMakesItTheCanvas)
         doc->AnimationMode = animation;
         doc->FixedFrameOn = 1;
         doc->FixedFrame = CRect(10, 10, 200, 200);
-        view->toolMode = 18;
+        ViewTestAccess(*view).SetToolMode(18);
         Click(CPoint(300, 300));
         EXPECT_EQ(doc->FixedFrame, animation ? CRect(0, 0, 640, 480) : CRect(0, 0, 0, 0));
         EXPECT_EQ(doc->FixedFrameOn, animation);
         EXPECT_EQ(view->toolMode, 0);
     }
-    view->toolMode = 18;
+    ViewTestAccess(*view).SetToolMode(18);
     Drag(CPoint(20, 30), CPoint(220, 130));
     EXPECT_EQ(doc->FixedFrame, CRect(20, 30, 220, 130));
 }
@@ -156,7 +162,7 @@ TEST_F(ToolsTest, BetweenTheTorroidsStepsThePointerSizesTheInnerEllipseWithoutAB
     const Case cases[] = {{0, {130, 130, 170, 150}}, {MK_CONTROL, {130, 140, 170, 140}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        view->toolMode = 30;
+        ViewTestAccess(*view).SetToolMode(30);
         const size_t before = Count();
         Drag(CPoint(100, 100), CPoint(200, 180));
         EXPECT_EQ(view->dragging, 1);
@@ -218,7 +224,7 @@ TEST_F(ToolsTest, TheLensToolsGiveTheirObjectsTheirKindsAndMagnifications)
     const Case cases[] = {{34, EFF_SPARKLE, 1.5, u"Sparkle"}, {35, EFF_LENSFLARE, 2.0, u"Lens Flare"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        view->toolMode = c.mode;
+        ViewTestAccess(*view).SetToolMode(c.mode);
         Drag(CPoint(100, 100), CPoint(200, 200));
         EXPECT_EQ(Last()->DropType, c.dropType);
         EXPECT_DOUBLE_EQ(Last()->DropWidthD, c.magnification);
@@ -226,7 +232,7 @@ TEST_F(ToolsTest, TheLensToolsGiveTheirObjectsTheirKindsAndMagnifications)
         EXPECT_EQ(Last()->DropAngle, 45);
         EXPECT_EQ(Last()->DropIntensity, 200);
     }
-    view->toolMode = 36;
+    ViewTestAccess(*view).SetToolMode(36);
     Drag(CPoint(100, 100), CPoint(200, 200));
     EXPECT_EQ(Last()->DropType, EFF_XRAY);
     EXPECT_EQ(Last()->DropOffset, 1);
@@ -333,7 +339,7 @@ TEST_F(ToolsTest, APencilStrokeReleasedNearItsStartIsClosedEvenWithTwoPoints)
 
 TEST_F(ToolsTest, ThePencilsNearStartMarkWaitsForMoreThanFivePoints)
 {
-    view->toolMode = 14;
+    ViewTestAccess(*view).SetToolMode(14);
     Press(CPoint(100, 100));
     Move(CPoint(101, 101));
     EXPECT_EQ(view->nodeState, 0);
@@ -377,7 +383,7 @@ TEST_F(ToolsTest, TheShapeToolSelectsTheDraggedNodeWithShiftAndAddPointWithout)
         CDrawObject* square = Add(Shape(100, 100, 100, 100, 0x3060C0));
         ASSERT_TRUE(square->IsBezier());
         view->SetCurrentObject(square);
-        view->toolMode = c.mode;
+        ViewTestAccess(*view).SetToolMode(c.mode);
         // The shape tool grabs a corner; add point inserts one on the top edge.
         const CPoint from = c.mode == 5 ? square->GetNodePoint(0) : CPoint(150, square->GetNodePoint(0).y);
         Press(from, c.keys);
@@ -397,7 +403,7 @@ TEST_F(ToolsTest, TwentyUnitsOfDragTurnA3DBallsLightOneRadian)
     ball->LightDirection[1] = 0;
     ball->LightDirection[2] = 1;
     view->SetCurrentObject(ball);
-    view->toolMode = 5;
+    ViewTestAccess(*view).SetToolMode(5);
     Drag(CPoint(150, 150), CPoint(170, 150));
     EXPECT_NEAR(ball->LightDirection[0], std::sin(1.0), 1e-9);
     EXPECT_NEAR(ball->LightDirection[1], 0.0, 1e-9);
@@ -444,8 +450,7 @@ TEST_F(ToolsTest, TheSqueezeSliderStopsShortOfNothingAndOfEverything)
         double amount;
     };
     const Case cases[] = {{-40, 0.02}, {0, 0.02}, {50, 0.25}, {100, 0.48}, {160, 0.48}};
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(CVistrelView::SqueezeAmountAt(300 + c.x, 300), c.amount) << c.x;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(SqueezeEditor::AmountAt(300 + c.x, 300), c.amount) << c.x;
 
     CDrawObject* object = Add(Shape(100, 100, 100, 100, 0x3060C0));
     object->SliceRect[0] = object->SliceRect[1] = 0.25;
@@ -458,7 +463,7 @@ TEST_F(ToolsTest, TheSqueezeSliderStopsShortOfNothingAndOfEverything)
     Drag(knob, CPoint(knob.x + 400, knob.y));
     EXPECT_DOUBLE_EQ(object->SliceScale, 0.48);
     Paint();
-    Drag(view->handleRects[6].CenterPoint(), CPoint(view->squeezeSliderLeft - 300, knob.y));
+    Drag(view->handleRects[6].CenterPoint(), CPoint(object->GetOuterRect().left - 300, knob.y));
     EXPECT_DOUBLE_EQ(object->SliceScale, 0.02);
 }
 
@@ -520,10 +525,10 @@ TEST_F(ToolsTest, ARejectedPerspectiveIsPutBackYetSnapshotted)
 
 TEST_F(ToolsTest, AFlareDraggedByItsSizeHandleStaysAtLeastEightyWide)
 {
-    view->toolMode = 35;
+    ViewTestAccess(*view).SetToolMode(35);
     Drag(CPoint(100, 100), CPoint(300, 300));
     CDrawObject* flare = Last();
-    view->toolMode = 0;
+    ViewTestAccess(*view).SetToolMode(0);
     Paint();
     ASSERT_FALSE(view->handleRects[8].IsRectEmpty());
     Drag(view->handleRects[8].CenterPoint(), flare->GetOuterRect().CenterPoint() + CPoint(5, 5));
@@ -540,8 +545,8 @@ TEST_F(ToolsTest, ALightDragOnASelectionGivesEveryObjectTheFirstOnesLights)
     b->Lights.lights[0].x = 0.9;
     view->SetCurrentObject(nullptr);
     view->SelectObjects({a, b});
-    view->toolMode = 27;
-    view->lightIndex = 0;
+    ViewTestAccess(*view).SetToolMode(27);
+    ViewTestAccess(*view).SetLightIndex(0);
     Paint();
     ASSERT_FALSE(view->handleRects[1].IsRectEmpty());
     const size_t snapshots = Snapshots();
@@ -633,7 +638,7 @@ TEST_F(ToolsTest, ADoubleClickInAnEditingToolPicksTheObjectAndReturnsToTheSelect
     for (const int mode : {5, 7, 9, 13, 15, 27, 28, 29, 39, 40}) {
         SCOPED_TRACE(mode);
         view->SetCurrentObject(nullptr);
-        view->toolMode = mode;
+        ViewTestAccess(*view).SetToolMode(mode);
         DoubleClick(CPoint(150, 150));
         EXPECT_EQ(view->currentObject, object);
         EXPECT_EQ(view->toolMode, 0);
@@ -644,7 +649,7 @@ TEST_F(ToolsTest, ADoubleClickInAnEditingToolPicksTheObjectAndReturnsToTheSelect
 
 TEST_F(ToolsTest, TheLineWidthOfAnOpenPathStaysWithinOneAndSixty)
 {
-    view->toolMode = 8;
+    ViewTestAccess(*view).SetToolMode(8);
     Click(CPoint(100, 100));
     Click(CPoint(200, 150));
     DoubleClick(CPoint(300, 100));
@@ -742,8 +747,8 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
         const ToolCommandRow& row = rows[n];
         SCOPED_TRACE(row.id);
         view->SetCurrentObject(doc->Objects.front().get());
-        view->toolMode = 5;
-        view->toolStep = 1;
+        ViewTestAccess(*view).SetToolMode(5);
+        ViewTestAccess(*view).SetToolStep(1);
         Choose(row.id);
         EXPECT_EQ(view->toolMode, (row.effects & TOOL_KEEP_MODE) ? 5 : row.mode);
         if (row.effects & TOOL_NO_CURRENT) {
@@ -755,18 +760,111 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
     }
     // Perspective needs an object to work on.
     view->SetCurrentObject(nullptr);
-    view->toolMode = 0;
+    ViewTestAccess(*view).SetToolMode(0);
     Choose(32997);
     EXPECT_EQ(view->toolMode, 0);
 }
 
 TEST_F(ToolsTest, EveryToolModeButThoseWithoutMouseWorkHasItsHandlers)
 {
+    const ToolBox tools(*view);
     for (int mode = 1; mode < kToolModeCount; ++mode) {
         if (mode == 16 || mode == 19 || mode == 20 || mode == 24 || mode == 25 || mode == 26 || mode == 37)
             continue;
-        EXPECT_NE(GetToolModeRow(mode).press, nullptr) << mode;
+        EXPECT_TRUE(tools.ForMode(mode).Handles(ToolEvent::Press)) << mode;
     }
+}
+
+TEST_F(ToolsTest, ATwoStepToolWaitsForItsInnerShapeUntilItsCancelEndsTheWait)
+{
+    for (const int mode : {30, 31}) {
+        SCOPED_TRACE(mode);
+        ViewTestAccess(*view).SetToolMode(mode);
+        CanvasTool& tool = view->CurrentTool();
+        const size_t objects = doc->Objects.size();
+        EXPECT_FALSE(tool.Cancel());
+        Drag(CPoint(100, 100), CPoint(200, 180));
+        EXPECT_EQ(view->linePointCount, 1);
+        EXPECT_EQ(view->dragging, 1);
+        EXPECT_TRUE(tool.Cancel());
+        EXPECT_EQ(view->linePointCount, 0);
+        EXPECT_EQ(view->dragging, 0);
+        EXPECT_FALSE(tool.Cancel());
+        // The tool stays chosen for a new outer drag, and nothing was made.
+        EXPECT_EQ(view->toolMode, mode);
+        EXPECT_EQ(doc->Objects.size(), objects);
+    }
+}
+
+// The squeeze and crop editors driven directly, press, move and release,
+// on an object of the view's document.
+class RectHandleEditorTest : public viewtest::ViewFixture {};
+
+TEST_F(RectHandleEditorTest, EachHandleMovesItsEdgeAndTheReleaseLeavesThemInOrder)
+{
+    struct Case {
+        bool squeeze;
+        int handle;
+        // The pointer's release point as fractions of the outer box.
+        double toX, toY;
+        double quad[4];
+    };
+    // Both start at 0.25, 0.25 to 0.75, 0.75.
+    const Case cases[] = {
+        {true, 1, 0.1, 0.5, {0.1, 0.25, 0.75, 0.75}},
+        {true, 4, 0.5, 0.9, {0.25, 0.25, 0.75, 0.9}},
+        // The right edge dragged past the left one: the two swap.
+        {true, 3, 0.1, 0.5, {0.1, 0.25, 0.25, 0.75}},
+        // The centre keeps the size and stays inside the box.
+        {true, 5, 0.95, 0.5, {0.5, 0.25, 1.0, 0.75}},
+        {false, 2, 0.5, 0.3, {0.25, 0.3, 0.75, 0.75}},
+        {false, 1, 0.9, 0.5, {0.75, 0.25, 0.9, 0.75}},
+        // Beyond the box the edge stops at it.
+        {false, 4, 0.5, 1.5, {0.25, 0.25, 0.75, 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.squeeze ? "squeeze " : "crop ") << c.handle);
+        doc->Objects.clear();
+        CDrawObject* object = Add(Shape(100, 100, 200, 100, 0x3060C0));
+        double* quad = c.squeeze ? object->SliceRect : object->BitmapCrop;
+        quad[0] = quad[1] = 0.25;
+        quad[2] = quad[3] = 0.75;
+        view->SetCurrentObject(object);
+        std::unique_ptr<RectHandleEditor> editor;
+        if (c.squeeze)
+            editor = std::make_unique<SqueezeEditor>(*view, ToolTraits{});
+        else
+            editor = std::make_unique<CropEditor>(*view, ToolTraits{});
+        editor->DrawOverlay(nullptr, object);
+        const CPoint from = view->handleRects[HandleEntry(c.handle)].CenterPoint();
+        const CRect outer = object->GetOuterRect();
+        const CPoint to(outer.left + static_cast<int>(outer.Width() * c.toX),
+                        outer.top + static_cast<int>(outer.Height() * c.toY));
+        const size_t snapshots = doc->UndoList.size();
+        editor->Press(ToolInput{MK_LBUTTON, from, from});
+        EXPECT_EQ(view->dragging, 1);
+        editor->Move(ToolInput{MK_LBUTTON, to, to});
+        editor->Release(ToolInput{0, to, to});
+        EXPECT_EQ(view->dragging, 0);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(quad[k], c.quad[k], 0.011) << k;
+        EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
+    }
+}
+
+TEST_F(RectHandleEditorTest, APressBesideEveryHandleStartsNoDragAndChangesNothing)
+{
+    CDrawObject* object = Add(Shape(100, 100, 200, 100, 0x3060C0));
+    view->SetCurrentObject(object);
+    CropEditor editor(*view, ToolTraits{});
+    editor.DrawOverlay(nullptr, object);
+    const size_t snapshots = doc->UndoList.size();
+    const CPoint outside(20, 20);
+    editor.Press(ToolInput{MK_LBUTTON, outside, outside});
+    EXPECT_EQ(view->dragging, 0);
+    editor.Move(ToolInput{MK_LBUTTON, CPoint(150, 150), CPoint(150, 150)});
+    editor.Release(ToolInput{0, CPoint(150, 150), CPoint(150, 150)});
+    EXPECT_EQ(object->BitmapCrop[0], 0.0);
+    EXPECT_EQ(doc->UndoList.size(), snapshots);
 }
 
 }  // namespace

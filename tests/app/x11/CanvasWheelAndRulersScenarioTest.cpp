@@ -5,6 +5,7 @@
 // keyboard while the pointer rests outside the canvas; and the status bar's
 // panes come back once a menu has closed.
 
+#include "../../view/ViewTestAccess.h"
 #include "MenuScenario.h"
 #include "UserDialogs.h"
 
@@ -75,7 +76,7 @@ TEST_F(CanvasWheelAndRulersScenario, TheWheelOverTheCanvasStepsThePickedPathsLin
 {
     CDrawObject* path = AddPath(false);
     path->SetOpenLineSize(10);
-    View()->currentObject = path;
+    ViewTestAccess(*View()).SetCurrentObjectOnly(path);
     const POINT over = Screen(CPoint(300, 300));
     Act([&] { VsXTestClick(over, kWheelUp); }, [&] { return path->GetOpenLineSize() == 11; }, 5000);
     EXPECT_EQ(path->GetOpenLineSize(), 11) << "a notch up widens the line by one";
@@ -99,7 +100,7 @@ TEST_F(CanvasWheelAndRulersScenario, TheWheelStepsThePickedTextsSizeAndScrollsTh
     o->SetSize(200, 60);
     Doc()->Objects.push_back(std::move(o));
     CDrawObject* text = Doc()->Objects.back().get();
-    View()->currentObject = text;
+    ViewTestAccess(*View()).SetCurrentObjectOnly(text);
     int mapMode = 0;
     CSize total, page, line;
     View()->GetDeviceScrollSizes(mapMode, total, page, line);

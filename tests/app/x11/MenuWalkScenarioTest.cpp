@@ -7,6 +7,7 @@
 // pop-up is grey only when everything inside is; every entry shown, grey or
 // not, has a handler; no two entries of one menu level share an access key.
 
+#include "../../view/ViewTestAccess.h"
 #include "ProgramScenario.h"
 
 #include "app/CommandTable.h"
@@ -162,7 +163,7 @@ protected:
     void WalkContextMenu(int toolMode)
     {
         const int savedMode = View()->toolMode;
-        View()->toolMode = toolMode;
+        ViewTestAccess(*View()).SetToolMode(toolMode);
         int shown = 0;
         VsSetPopupMenuHook([&](const VsPopupMenuRequest& request) -> UINT {
             ++shown;
@@ -171,7 +172,7 @@ protected:
         });
         View()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View()->m_hWnd), MAKELPARAM(-1, -1));
         VsSetPopupMenuHook(nullptr);
-        View()->toolMode = savedMode;
+        ViewTestAccess(*View()).SetToolMode(savedMode);
         EXPECT_EQ(shown, 1) << state << ", tool " << toolMode;
     }
     // Everything a person reaches in the state, and what the routing handles in it.

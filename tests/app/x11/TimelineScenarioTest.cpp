@@ -6,6 +6,7 @@
 // its keyframe from frame 30 to 45, plays it and undoes the drag, and the
 // canvas shows the shape where each step puts it.
 
+#include "../../view/ViewTestAccess.h"
 #include "MenuScenario.h"
 
 #include "animation/ArrangeAnimDlg.h"
@@ -303,7 +304,7 @@ TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUnd
     Pane()->GetToolBar().ClientToScreen(&playAt);
     // Frame by frame: by the clock, a loaded machine skips frames before
     // this loop first looks, and the start would go unseen.
-    View()->playRealTime = 0;
+    ViewTestAccess(*View()).SetPlayRealTime(0);
     std::vector<int> shown;
     bool startSeen = false;
     watch = [&] {
@@ -344,7 +345,7 @@ TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUnd
 TEST_F(TimelineScenario, PlaybackStopsBeforeTheDrawingIsRenderedOrTheEditModeSwitches)
 {
     EnterAnimationMode();
-    View()->playRealTime = 0;
+    ViewTestAccess(*View()).SetPlayRealTime(0);
     View()->PlayPause(0, TRUE);
     ASSERT_TRUE(View()->playing);
     CDIBSection picture;

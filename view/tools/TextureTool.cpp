@@ -1,7 +1,9 @@
-// CVistrelView: the texture size and rotation tool (mode 13). Four handles
+// The texture size and rotation tool (mode 13). Four handles
 // drawn around the current object's texture origin move the origin, set the
 // main size and angle, the X-Y size and angle and the perspective; with the
 // layer option the object's bitmap layer follows the same drag.
+
+#include "view/tools/TextureTool.h"
 
 #include "view/VistrelView.h"
 
@@ -23,10 +25,7 @@ constexpr double kLeastOldSize = 0.01;
 
 const char16_t* const kHandleTips[4] = {u"Move Origin", u"Main Size/Angle", u"X-Y Adjust", u"Perspective"};
 
-int Trunc(double v)
-{
-    return static_cast<int>(std::trunc(v));
-}
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 CRect SquareAround(CPoint p)
 {
@@ -63,10 +62,7 @@ double HandleAngle(CPoint v, bool swapped)
     return 90.0 - r * 180.0 / kPi;
 }
 
-int HandleDistance(CPoint v)
-{
-    return Trunc(std::sqrt(double(v.x) * v.x + double(v.y) * v.y));
-}
+int HandleDistance(CPoint v) { return Trunc(std::sqrt(double(v.x) * v.x + double(v.y) * v.y)); }
 
 // A new size that takes its Y partner along in proportion.
 void ScaleWithPartner(double& size, double& partner, double newSize)
@@ -76,19 +72,14 @@ void ScaleWithPartner(double& size, double& partner, double newSize)
     size = newSize;
 }
 
-void ShowPane(const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(kObjectPane, text);
-}
+void ShowPane(const CString& text) { GetDocumentShell().SetStatusPaneText(kObjectPane, text); }
 
 }  // namespace
 
-void CVistrelView::DrawTextureEditor(CDC* dc, CDrawObject* object)
+void TextureTool::DrawOverlay(CDC* dc, CDrawObject* object)
 {
-    if (!dc || !object)
-        return;
-    for (int entry = 1; entry <= 4; ++entry)
-        handleRects[entry].SetRectEmpty();
+    if (!dc || !object) return;
+    for (int entry = 1; entry <= 4; ++entry) view.handleRects[entry].SetRectEmpty();
     CPoint p[4];
     TextureHandlePoints(*object, p);
     const int saved = dc->SaveDC();
@@ -100,66 +91,61 @@ void CVistrelView::DrawTextureEditor(CDC* dc, CDrawObject* object)
     dc->SelectStockObject(NULL_BRUSH);
     const CRect redraw = object->GetRedrawRect();
     dc->Rectangle(&redraw);
-    for (int k = 0; k < 4; ++k)
-        handleRects[k + 1] = SquareAround(p[k]);
+    for (int k = 0; k < 4; ++k) view.handleRects[k + 1] = SquareAround(p[k]);
     dc->MoveTo(p[2]);
     dc->LineTo(p[0]);
     dc->LineTo(p[1]);
     dc->MoveTo(p[0]);
     dc->LineTo(p[3]);
-    dc->Rectangle(&handleRects[1]);
-    dc->Rectangle(&handleRects[3]);
-    dc->Ellipse(&handleRects[4]);
-    CRect inner = handleRects[4];
+    dc->Rectangle(&view.handleRects[1]);
+    dc->Rectangle(&view.handleRects[3]);
+    dc->Ellipse(&view.handleRects[4]);
+    CRect inner = view.handleRects[4];
     inner.DeflateRect(1, 1);
     dc->Ellipse(&inner);
     dc->SelectObject(&red);
-    dc->Rectangle(&handleRects[2]);
+    dc->Rectangle(&view.handleRects[2]);
     dc->RestoreDC(saved);
-    for (int k = 1; k <= 4; ++k)
-        currentBounds |= handleRects[k];
+    for (int k = 1; k <= 4; ++k) view.currentBounds |= view.handleRects[k];
 }
 
-int CVistrelView::TextureHandleAt(CPoint p) const
+int TextureTool::HandleAt(CPoint p) const
 {
     // The last handle that holds the point wins, as the last one drawn is on top.
     for (int handle = 4; handle >= 1; --handle)
-        if (handleRects[handle].PtInRect(p))
-            return handle;
+        if (view.handleRects[handle].PtInRect(p)) return handle;
     return 0;
 }
 
-void CVistrelView::TexturePress(const MouseInput& in)
+void TextureTool::Press(const ToolInput& in)
 {
-    if (!currentObject) {
-        CVistrelDoc* doc = GetDocument();
-        SetCurrentObject(doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr);
-        if (m_hWnd)
-            Invalidate(FALSE);
+    dragHandle = 0;
+    if (!view.currentObject) {
+        CVistrelDoc* doc = view.GetDocument();
+        view.SetCurrentObject(doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr);
+        if (view.m_hWnd) view.Invalidate(FALSE);
         return;
     }
-    hitHandle = TextureHandleAt(in.canvas);
+    dragHandle = HandleAt(in.canvas);
     // The tool captures even without a handle, so that the release comes back here.
-    BeginDrag();
-    dragAnchor = in.canvas;
+    view.BeginDrag();
+    anchor = in.canvas;
 }
 
-void CVistrelView::TextureMove(const MouseInput& in)
+void TextureTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = currentObject;
-    if (!dragging) {
-        const int handle = object ? TextureHandleAt(in.canvas) : 0;
-        if (handle != textureHoverHandle) {
-            textureHoverHandle = handle;
-            if (handle && bubble)
-                bubble->ShowDelayed(kHandleTips[handle - 1]);
+    CDrawObject* object = view.currentObject;
+    if (!view.dragging) {
+        const int handle = object ? HandleAt(in.canvas) : 0;
+        if (handle != hoverHandle) {
+            hoverHandle = handle;
+            if (handle && view.bubble) view.bubble->ShowDelayed(kHandleTips[handle - 1]);
         }
         return;
     }
     // Only a move with the button held is a step of the drag: the modifiers
     // it carries choose what the step changes.
-    if (!object || !hitHandle || !(in.flags & MK_LBUTTON))
-        return;
+    if (!object || !dragHandle || !(in.flags & MK_LBUTTON)) return;
     const bool shift = in.Shift(), control = in.Control();
     const bool alt = GetKeyState(VK_MENU) < 0;
     const bool layer = alt || object->GetGradientTextureKind() == 0 || object->IsPackage();
@@ -169,18 +155,16 @@ void CVistrelView::TextureMove(const MouseInput& in)
     const CPoint layerOffset = LayerOffset(o);
     const CPoint lv(in.canvas - (centre + layerOffset));
     CString text;
-    switch (hitHandle) {
+    switch (dragHandle) {
     case 1: {
-        const CPoint d(in.canvas - dragAnchor);
+        const CPoint d(in.canvas - anchor);
         if (!shift) {
             o.TextureShiftX += d.x;
             o.TextureShiftY += d.y;
-            if (layer)
-                o.PanBitmap(d.x, d.y);
+            if (layer) o.PanBitmap(d.x, d.y);
         }
         const CPoint moved = LayerOffset(o);
-        text.Format(u"Offset: (%d,%d), Bitmap Layer: (%d,%d) ", o.TextureShiftX, o.TextureShiftY, moved.x,
-                    moved.y);
+        text.Format(u"Offset: (%d,%d), Bitmap Layer: (%d,%d) ", o.TextureShiftX, o.TextureShiftY, moved.x, moved.y);
         break;
     }
     case 2: {
@@ -189,34 +173,28 @@ void CVistrelView::TextureMove(const MouseInput& in)
             o.TextureAngleY += o.TextureAngleX - a;
             o.TextureAngleX = a;
         }
-        if (!shift)
-            ScaleWithPartner(o.TextureScaleX, o.TextureScaleY, HandleDistance(v) / 100.0);
+        if (!shift) ScaleWithPartner(o.TextureScaleX, o.TextureScaleY, HandleDistance(v) / 100.0);
         if (layer) {
             const int la = Trunc(HandleAngle(lv, false));
             if (!control) {
                 o.BitmapRotY += o.BitmapRotX - la;
                 o.BitmapRotX = la;
             }
-            if (!shift)
-                ScaleWithPartner(o.BitmapWidthScale, o.BitmapHeightScale, HandleDistance(lv) / 100.0);
+            if (!shift) ScaleWithPartner(o.BitmapWidthScale, o.BitmapHeightScale, HandleDistance(lv) / 100.0);
         }
         text.Format(u"Angle: %.3lG, Size mg %.3lG, Bitmap Layer mg %.3lG", o.TextureAngleX, o.TextureScaleX,
                     o.BitmapWidthScale);
         break;
     }
     case 3: {
-        if (!control)
-            o.TextureAngleY = HandleAngle(v, true);
-        if (!shift)
-            o.TextureScaleY = HandleDistance(v) / 100.0;
+        if (!control) o.TextureAngleY = HandleAngle(v, true);
+        if (!shift) o.TextureScaleY = HandleDistance(v) / 100.0;
         if (layer) {
-            if (!control)
-                o.BitmapRotY = Trunc(HandleAngle(lv, true));
-            if (!shift)
-                o.BitmapHeightScale = HandleDistance(lv) / 100.0;
+            if (!control) o.BitmapRotY = Trunc(HandleAngle(lv, true));
+            if (!shift) o.BitmapHeightScale = HandleDistance(lv) / 100.0;
         }
-        text.Format(u"Angle Y: %.3lG, Size mg %.3lG, Bitmap Layer A; %d, mg %.3lG", o.TextureAngleY,
-                    o.TextureScaleY, o.BitmapRotY, o.BitmapHeightScale);
+        text.Format(u"Angle Y: %.3lG, Size mg %.3lG, Bitmap Layer A; %d, mg %.3lG", o.TextureAngleY, o.TextureScaleY,
+                    o.BitmapRotY, o.BitmapHeightScale);
         break;
     }
     case 4: {
@@ -230,29 +208,25 @@ void CVistrelView::TextureMove(const MouseInput& in)
                     o.TextureDepth, o.BitmapRotZ, o.BitmapDepth);
         break;
     }
-    default:
-        break;
+    default: break;
     }
-    if (o.HasBitmap() && o.GetGradientTextureKind() != 0 && !layer)
-        text += u" (ALT to move also Bitmap Layer)";
+    if (o.HasBitmap() && o.GetGradientTextureKind() != 0 && !layer) text += u" (ALT to move also Bitmap Layer)";
     ShowPane(text);
-    CRect area = o.GetRedrawRect() | currentBounds;
+    CRect area = o.GetRedrawRect() | view.currentBounds;
     area.InflateRect(kHandleSize, kHandleSize);
-    InvalidateCanvasRect(area);
-    dragAnchor = in.canvas;
+    view.InvalidateCanvasRect(area);
+    anchor = in.canvas;
 }
 
-void CVistrelView::TextureRelease(const MouseInput&)
+void TextureTool::Release(const ToolInput&)
 {
-    if (!dragging)
-        return;
-    EndDrag();
-    CDrawObject* object = currentObject;
-    if (!object)
-        return;
+    if (!view.dragging) return;
+    view.EndDrag();
+    CDrawObject* object = view.currentObject;
+    if (!object) return;
     object->Render();
-    SaveEditSnapshot();
-    CRect area = object->GetRedrawRect() | currentBounds;
+    view.SaveEditSnapshot();
+    CRect area = object->GetRedrawRect() | view.currentBounds;
     area.InflateRect(kHandleSize, kHandleSize);
-    InvalidateCanvasRect(area);
+    view.InvalidateCanvasRect(area);
 }

@@ -1,0 +1,55 @@
+#pragma once
+// What the view's tests set at once that a person reaches only by a longer
+// way (a tool mode without its command, a current object beside a
+// selection), so that a case shows one fault. The view names this class
+// its friend: the tests need no public field to do it.
+
+#include "view/VistrelView.h"
+
+#include <vector>
+
+class ViewTestAccess {
+public:
+    explicit ViewTestAccess(CVistrelView& view) : view(view) {}
+    // The tool mode alone, without what choosing its command does.
+    void SetToolMode(int mode) { view.toolMode = mode; }
+    // The current object alone: the selection, the panes and the repaint
+    // areas stay as they are.
+    void SetCurrentObjectOnly(CDrawObject* object) { view.currentObject = object; }
+    // The selection alone, in the order given, the current object kept.
+    void SetSelectionOnly(const std::vector<CDrawObject*>& objects) { view.selectedObjects = objects; }
+    void SetToolStep(int step) { view.toolStep = step; }
+    void SetSelectorPage(int page) { view.selectorPage = page; }
+    // A drag in progress and its band, as a tool leaves them mid-drag.
+    void SetDragging(int dragging) { view.dragging = dragging; }
+    void SetRubberRect(const CRect& rect) { view.rubberRect = rect; }
+    // A handle rectangle as a paint would have laid it out.
+    void SetHandleRect(int entry, const CRect& rect) { view.handleRects[entry] = rect; }
+    void SetHitNode(int node) { view.hitNode = node; }
+    void SetLightIndex(int index) { view.lightIndex = index; }
+    void SetGradientHandlesShown(int shown) { view.gradientHandlesShown = shown; }
+    void SetLinePoint(int index, CPoint point) { view.linePoints[index] = point; }
+    void SetRightButtonUsed(int used) { view.rightButtonUsed = used; }
+    void SetSnapToGrid(int snap) { view.snapToGrid = snap; }
+    // The back buffer as due (1) or up to date (0) without painting.
+    void SetRebuildBackBuffer(int rebuild) { view.rebuildBackBuffer = rebuild; }
+    // How long the last paint took, which decides live or outline drags.
+    void SetLastPaintMs(double ms) { view.lastPaintMs = ms; }
+    void SetCurrentFrame(int frame) { view.currentFrame = frame; }
+    void SetPlaying(int playing) { view.playing = playing; }
+    void SetPlayRealTime(int realTime) { view.playRealTime = realTime; }
+    void SetMinimizeForCapture(int minimize) { view.minimizeForCapture = minimize; }
+    // The history of captures shown, its file and the pointer over it.
+    void SetShowHistory(int shown) { view.showHistory = shown; }
+    void SetHistoryPath(const CString& path) { view.historyPath = path; }
+    void SetHistoryMousePoint(CPoint point) { view.historyMousePoint = point; }
+    void SetEnhancedPrint(int enhanced) { view.enhancedPrint = enhanced; }
+    void SetPrintPlacement(int position, int dpi)
+    {
+        view.printPosition = position;
+        view.printDpi = dpi;
+    }
+
+private:
+    CVistrelView& view;
+};
