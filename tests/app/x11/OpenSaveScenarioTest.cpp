@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
+#include "NudgeCases.h"
 #include "ProgramScenario.h"
 #include "UserDialogs.h"
 #include "document/DrawingFixture.h"
@@ -259,23 +260,9 @@ TEST_F(OpenSaveScenario, ArrowsNudgeAShapeOfAProjectJustOpened)
     const POINT into = Screen(shape->GetOuterRect().CenterPoint());
     ASSERT_TRUE(Act([&] { return VsXTestClick(into); }, [&] { return View()->currentObject == shape; }));
 
-    struct Case {
-        const char* what;
-        UINT key;
-        UINT modifiers;
-        CPoint moved;
-        CSize grown;
-    };
-    const Case cases[] = {
-        {"Left", VK_LEFT, 0, CPoint(-1, 0), CSize(0, 0)},
-        {"Down", VK_DOWN, 0, CPoint(0, 1), CSize(0, 0)},
-        {"Ctrl+Right", VK_RIGHT, kXTestControl, CPoint(8, 0), CSize(0, 0)},
-        {"Shift+Right", VK_RIGHT, kXTestShift, CPoint(0, 0), CSize(1, 0)},
-    };
-    for (const Case& c : cases) {
+    for (const NudgeCase& c : kNudgeCases) {
         SCOPED_TRACE(c.what);
-        const CRect before = shape->GetOuterRect();
-        const CRect wanted(before.TopLeft() + c.moved, before.Size() + c.grown);
+        const CRect wanted = Nudged(shape->GetOuterRect(), c);
         Act([&] { return VsXTestKey(c.key, c.modifiers, 40); }, [&] { return shape->GetOuterRect() == wanted; });
         const CRect now = shape->GetOuterRect();
         EXPECT_EQ(now, wanted) << now.left << "," << now.top << " " << now.Width() << " wide";
