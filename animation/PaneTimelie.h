@@ -61,6 +61,7 @@ public:
     void SetMessageText(const CString& text) override { m_wndTimeline.SetTitle(text); }
     void SetTarget(CDocument* document, CDrawObject* object, int frame) override;
     void SelectTrack(int animationId) override { m_wndTimeline.SelectObjectTrack(animationId); }
+    void ShowLaneChanges() override { m_wndTimeline.ShowLaneChanges(); }
     BOOL IsTimelineVisible() const override;
     BOOL OnViewWheel(UINT flags, short delta, CPoint point) override { return ForwardMouseWheel(flags, delta, point); }
     BOOL HandleDeleteKey() override { return DeleteAtCursor(); }

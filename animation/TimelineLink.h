@@ -20,6 +20,9 @@ public:
     virtual void SetTarget(CDocument* document, CDrawObject* object, int frame) = 0;
     // Selects the track of an animation id.
     virtual void SelectTrack(int animationId) = 0;
+    // The lanes it shows changed (a keyframe was added): they are drawn
+    // again; the target, the selection and the message stay.
+    virtual void ShowLaneChanges() = 0;
     // The timeline window is on screen and takes the view's wheel.
     virtual BOOL IsTimelineVisible() const = 0;
     // TRUE when the wheel was over the timeline and moved it.

@@ -82,6 +82,8 @@ public:
     void SetPlayStart(int frame);
     // A one-line message shown once, at the next paint.
     void SetTitle(const CString& text);
+    // Draws again whatever changed in the container's lanes since the last paint.
+    void ShowLaneChanges() { InvalidateIfChanged(); }
     void SelectObjectTrack(int objectId);
     void EnsureTrackVisible();
     // After a zoom change: the current frame stays where it was on screen.

@@ -106,6 +106,7 @@ public:
     void SetTimelineText(const CString& text);
     void SetTimelineTarget(CDocument* document, CDrawObject* object, int frame);
     void SelectTimelineTrack(int animationId);
+    void ShowTimelineLaneChanges();
     // TRUE when the visible Timeline pane took the view's wheel.
     BOOL ForwardWheelToTimeline(UINT flags, short delta, CPoint point);
     // TRUE when the Timeline pane took the canvas view's Delete key.

@@ -230,6 +230,12 @@ void CMainFrame::SelectTimelineTrack(int animationId)
         timeline->SelectTrack(animationId);
 }
 
+void CMainFrame::ShowTimelineLaneChanges()
+{
+    if (ITimelineLink* timeline = TimelineLink())
+        timeline->ShowLaneChanges();
+}
+
 BOOL CMainFrame::TimelineHandlesDelete()
 {
     ITimelineLink* timeline = TimelineLink();

@@ -125,6 +125,10 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame()) frame->SelectTimelineTrack(animationId);
     }
+    void ShowTimelineLaneChanges() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowTimelineLaneChanges();
+    }
     bool TimelineHandlesDelete() override
     {
         CMainFrame* frame = GetMainFrame();

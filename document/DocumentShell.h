@@ -32,6 +32,9 @@ public:
     {
         (void)document, (void)object, (void)lane;
     }
+    // The Timeline pane draws the keyframes its lanes gained, keeping its
+    // target and its message.
+    virtual void ShowTimelineLaneChanges() {}
     // The Timeline pane marks the track of an animation id.
     virtual void SelectTimelineTrack(int animationId) { (void)animationId; }
     // The view's wheel over the visible Timeline pane: true when the pane took it.

@@ -79,6 +79,9 @@ void CVistrelView::StoreKeyframe(CDrawObject* object, int frame, int lane)
     timeline.AddKeyframe(frame, id, object->ObjectName, key, target, kind);
     if (rays && lane == kSizeLane && target == kSizeLane && laneOn(kEffectLane))
         timeline.AddKeyframe(frame, id, object->ObjectName, key, kEffectLane, kind);
+    // Every route to a keyframe (auto-capture after a drag, a nudge or a
+    // dialog, an import) shows it at once; the pane keeps its message.
+    GetDocumentShell().ShowTimelineLaneChanges();
 }
 
 void CVistrelView::RecordKeyframes(int lane, int)

@@ -5,6 +5,7 @@
 #include "platform/uikit/KitQt.h"
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/CmdUI.h"
+#include "platform/windowing/DropListStyle.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Menu.h"
 #include "platform/windowing/PopupsQt.h"
@@ -234,6 +235,7 @@ class KitComboBox : public QComboBox {
 public:
     KitComboBox(QWidget* parent, std::function<bool()> askInstead) : QComboBox(parent), m_askInstead(std::move(askInstead))
     {
+        VsOpenListBelow(this);
     }
     void showPopup() override
     {

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -96,6 +97,18 @@ protected:
         event->ignore();
         if (::IsWindow(m_hwnd))
             ::PostMessage(m_hwnd, WM_CLOSE, 0, 0);
+    }
+    // The area gives the keyboard to the frame itself when it activates it
+    // (a document opened while the open dialog had the keyboard), where no
+    // window hears the keys: they go on to the window of this document that
+    // has the focus, or to the document window, which hands them to its view.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QMdiSubWindow::focusInEvent(event);
+        if (!::IsWindow(m_hwnd))
+            return;
+        const HWND focus = ::GetFocus();
+        ::SetFocus(focus && ::IsChild(m_hwnd, focus) ? focus : m_hwnd);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/windowing/ComboBoxDropped.h"
 
 #include "platform/windowing/ControlCore.h"
+#include "platform/windowing/DropListStyle.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WindowApi.h"
 
@@ -36,7 +37,7 @@ bool HasStrings(DWORD style)
 
 class ComboWidget : public QComboBox {
 public:
-    ComboWidget(HWND hwnd, QWidget* parent) : QComboBox(parent), m_hwnd(hwnd) {}
+    ComboWidget(HWND hwnd, QWidget* parent) : QComboBox(parent), m_hwnd(hwnd) { VsOpenListBelow(this); }
 
     void showPopup() override
     {
@@ -71,8 +72,15 @@ public:
         if (watched == view()->viewport()) {
             if (NoteClick(event))
                 return true;
-        } else if (event->type() == QEvent::KeyPress)
+        } else if (event->type() == QEvent::KeyPress) {
             m_clicked = -1;
+        } else if (watched == view()->window() && event->type() == QEvent::MouseButtonRelease && m_opening) {
+            // The release of the click that opened the list, over the box
+            // however long it was held: the list stays open.
+            m_opening = false;
+            m_keepOpen = true;
+            QMetaObject::invokeMethod(this, [this] { m_keepOpen = false; }, Qt::QueuedConnection);
+        }
         const bool inList = watched == view() || watched == view()->window();
         if (inList && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -104,6 +112,10 @@ public:
     {
         // The toolkit closes the list before it takes the clicked item; the
         // parent learns of the choice first, as the system's box tells it.
+        if (m_keepOpen) {
+            m_keepOpen = false;
+            return;
+        }
         const int clicked = m_clicked;
         m_clicked = -1;
         if (clicked >= 0 && clicked < count() && clicked != currentIndex())
@@ -187,6 +199,7 @@ private:
     HWND m_hwnd;
     int m_clicked = -1;
     bool m_opening = false;
+    bool m_keepOpen = false;
     QPoint m_openedAt;
 };
 

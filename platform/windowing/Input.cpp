@@ -216,6 +216,21 @@ bool MenusHaveTheKeys(const QWidget* receiver)
            qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// The toolkit may move its keyboard focus to a widget of its own that no
+// window stands for (a document frame its area activated) while the focus
+// window stays: the window's widget takes it back, with no messages, as the
+// focus window did not change. A pop-up that has the keyboard keeps it.
+void RegainToolkitFocus(VsWindow& w)
+{
+    QWidget* widget = w.cls->FocusWidget(w);
+    if (!widget || QApplication::activePopupWidget())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == widget || widget->isAncestorOf(focus)))
+        return;
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 // Bridge ----------------------------------------------------------------------
@@ -375,6 +390,9 @@ bool VsWindowBridge::OnMouse(VsWindow& w, QWidget* widget, QMouseEvent* event)
         tw = VsFindWindow(target);
         if (!tw || answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
             return true;
+    } else if (press && !capture && !tw->cls->IsNative()) {
+        // The focus window clicked takes back the keys the toolkit gave elsewhere.
+        RegainToolkitFocus(*tw);
     }
     if (tw->cls->IsNative())
         return VsDeliverNativeInput(*tw, m);
@@ -639,8 +657,10 @@ HWND SetFocus(HWND hwnd)
     const HWND old = GetFocus();
     if (!w)
         return hwnd ? nullptr : old;
-    if (old == hwnd)
+    if (old == hwnd) {
+        RegainToolkitFocus(*w);
         return old;
+    }
     // The messages go out at once, as the system sends them before SetFocus returns.
     t_focus = hwnd;
     if (QWidget* widget = w->cls->FocusWidget(*w)) {

@@ -25,6 +25,11 @@ public:
         if (pane)
             pane->SetTarget(document, object, lane);
     }
+    void ShowTimelineLaneChanges() override
+    {
+        if (pane)
+            pane->ShowLaneChanges();
+    }
     CPaneTimelie* pane = nullptr;
 };
 

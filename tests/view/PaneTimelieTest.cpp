@@ -85,6 +85,32 @@ TEST_F(PaneTimelieTest, AddTransformationAddsTheSizeLaneWithItAndSaysSoOnce)
     EXPECT_TRUE(wnd.m_strMessage.IsEmpty());
 }
 
+// A keyframe auto-captured after an edit is drawn at once, without a click
+// on the ruler, and a message the pane is about to show stays.
+TEST_F(PaneTimelieTest, AnAutoCapturedKeyframeIsDrawnAtOnceAndTheMessageStays)
+{
+    CDrawObject* object = Animated({0, 30});
+    const int track = object->TimelineTrackId;
+    pane.SetCurrentFrame(20);
+    CTimelineWnd& wnd = LaidOutTimeline();
+    VsTestPumpMessages();
+    ASSERT_FALSE(wnd.GetUpdateRect(nullptr)) << "all was painted";
+
+    doc->Timeline.autoCaptureKeyframes = 1;
+    object->MoveTo(20, 100);
+    view->RecordKeyframes(LANE_MOTION, 0);
+    ASSERT_EQ(Frames(track, LANE_MOTION), (std::vector<int>{0, 20, 30}));
+    EXPECT_TRUE(wnd.GetUpdateRect(nullptr)) << "the new keyframe waits for a click to be drawn";
+
+    Command(33309);
+    const CString message(u"Transformation Lane and Size lane work together - Size lane was added");
+    ASSERT_EQ(wnd.m_strMessage, message);
+    object->MoveTo(25, 100);
+    view->RecordKeyframes(LANE_MOTION, 0);
+    EXPECT_EQ(wnd.m_strMessage, message);
+    EXPECT_EQ(wnd.GetCurrentLane(), LANE_TRANSFORM) << "the pane keeps its place";
+}
+
 TEST_F(PaneTimelieTest, PasteGoesIntoTheCurrentLaneWhereverTheCopyCameFrom)
 {
     CDrawObject* object = Animated({0, 30});

@@ -8,6 +8,7 @@
 // menu runs its entry.
 
 #include "MenuScenario.h"
+#include "NudgeCases.h"
 #include "UserDialogs.h"
 
 #include "app/Resource.h"
@@ -92,24 +93,9 @@ protected:
 TEST_F(CanvasKeysScenario, ArrowsNudgeThePickedShapeCtrlByTheGridAndShiftResizes)
 {
     PickShape();
-    struct Case {
-        const char* what;
-        UINT key;
-        UINT modifiers;
-        CPoint moved;
-        CSize grown;
-    };
-    const Case cases[] = {
-        {"Left", VK_LEFT, 0, CPoint(-1, 0), CSize(0, 0)},
-        {"Down", VK_DOWN, 0, CPoint(0, 1), CSize(0, 0)},
-        {"Ctrl+Right", VK_RIGHT, kXTestControl, CPoint(8, 0), CSize(0, 0)},
-        {"Ctrl+Up", VK_UP, kXTestControl, CPoint(0, -8), CSize(0, 0)},
-        {"Shift+Right", VK_RIGHT, kXTestShift, CPoint(0, 0), CSize(1, 0)},
-    };
-    for (const Case& c : cases) {
+    for (const NudgeCase& c : kNudgeCases) {
         SCOPED_TRACE(c.what);
-        const CRect before = Outer();
-        const CRect wanted(before.TopLeft() + c.moved, before.Size() + c.grown);
+        const CRect wanted = Nudged(Outer(), c);
         Act([&] { VsXTestKey(c.key, c.modifiers, 40); }, [&] { return Outer() == wanted; }, 5000);
         EXPECT_EQ(Outer(), wanted) << Outer().left << "," << Outer().top << " " << Outer().Width() << " wide";
     }

@@ -6,11 +6,13 @@
 #include "app/Resource.h"
 #include "controls/DialogDriving.h"
 #include "exchange/ExportDlg.h"
+#include "platform/windowing/ComboBoxDropped.h"
 #include "platform/windowing/FileDialog.h"
 #include "raster/ISImageEx.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -134,6 +136,38 @@ TEST_F(ImageExportScenario, AfterAGifExportTheNextBmpIsTrueColour)
     CISImageEx written;
     ASSERT_EQ(written.LoadFile(path, IS_TYPE_BMP), IS_ERR_OK);
     EXPECT_EQ(written.bitCount, 24u) << "the BMP was written with a palette";
+}
+
+// The format list opens below its box whatever format is chosen, so a click
+// on its second row chooses the second format every time.
+TEST_F(ImageExportScenario, TheFormatListsSecondRowChoosesTheSecondFormatEveryTime)
+{
+    ASSERT_NE(Doc(), nullptr);
+    AddEllipse();
+    Command(ID_IMAGE_EXPORT, [&](CExportDlg& d) {
+        ASSERT_TRUE(VsXTestWaitPlaced(d.m_hWnd));
+        VsXTestWaitActive(VsXTestWindowOf(d.m_hWnd));
+        auto* list = static_cast<CComboBox*>(d.GetDlgItem(CExportDlg::IDC_FORMAT));
+        const int count = list->GetCount();
+        ASSERT_GT(count, 3);
+        auto dropped = [&] { return list->GetDroppedState() != FALSE; };
+        for (const int chosen : {count - 1, 0, count / 2, 1}) {
+            SCOPED_TRACE(chosen);
+            ChooseFormat(d, chosen);
+            VsTestPumpMessages(100);
+            CRect box;
+            list->GetWindowRect(&box);
+            ASSERT_TRUE(VsXTestClick(box.CenterPoint()));
+            ASSERT_TRUE(VsXTestWaitUntil(dropped, 5000));
+            VsXTestWaitUntil([] { return false; }, 300);
+            EXPECT_EQ(VsComboDroppedRect(*list).top, box.top) << "the list opened over its box";
+            const int row = std::max(1, list->GetItemHeight(0));
+            ASSERT_TRUE(VsXTestClick(POINT{box.CenterPoint().x, box.bottom + row * 3 / 2}));
+            EXPECT_TRUE(VsXTestWaitUntil([&] { return list->GetCurSel() == 1 && !dropped(); }, 5000));
+            EXPECT_EQ(list->GetCurSel(), 1);
+        }
+        ClickItem(d, IDCANCEL);
+    });
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
+#include "NudgeCases.h"
 #include "ProgramScenario.h"
 #include "UserDialogs.h"
+#include "document/DrawingFixture.h"
 #include "document/MissingTexturesDlg.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
@@ -225,6 +227,46 @@ TEST_F(OpenSaveScenario, ALockedProjectOpensThroughTheDialogsSavesAPictureAndReo
         opened));
     warning = TakeWarning();
     EXPECT_NE(warning.find("Absent Marble.png"), std::string::npos) << warning;
+}
+
+// A project opened with Ctrl+O (beside the document the program started
+// with): a click on its shape picks it and gives the canvas the keys, and
+// the arrows nudge the shape (Ctrl by the grid, Shift resizes), as in a new
+// document.
+TEST_F(OpenSaveScenario, ArrowsNudgeAShapeOfAProjectJustOpened)
+{
+    const CString project = home.ChildC("Documents/nudge.pnv");
+    {
+        CVistrelDoc doc;
+        doc.EditMode = 1;
+        doc.SetCanvasSize(CSize(320, 240));
+        doc.Objects.push_back(drawingtest::Shape(60, 60, 90, 90, RGB(200, 40, 40)));
+        ASSERT_TRUE(doc.SaveProjectFile(project));
+    }
+    const std::string projectPath = project.ToUtf8();
+    ASSERT_TRUE(Act(
+        [&] {
+            return OnMain([] { return VsXTestKey('O', kXTestControl, 100); }) &&
+                   AnswerFileDialog("Open Project File", projectPath);
+        },
+        [&] { return ActiveDoc() && ActiveDoc()->GetPathName() == project && View(); }));
+    CVistrelDoc* doc = ActiveDoc();
+    ASSERT_EQ(doc->Objects.size(), 1u);
+    doc->SnapToGuidelines = 0;
+    doc->GridSize = 8;
+    CDrawObject* shape = doc->Objects[0].get();
+    VsTestPumpMessages(300);
+
+    const POINT into = Screen(shape->GetOuterRect().CenterPoint());
+    ASSERT_TRUE(Act([&] { return VsXTestClick(into); }, [&] { return View()->currentObject == shape; }));
+
+    for (const NudgeCase& c : kNudgeCases) {
+        SCOPED_TRACE(c.what);
+        const CRect wanted = Nudged(shape->GetOuterRect(), c);
+        Act([&] { return VsXTestKey(c.key, c.modifiers, 40); }, [&] { return shape->GetOuterRect() == wanted; });
+        const CRect now = shape->GetOuterRect();
+        EXPECT_EQ(now, wanted) << now.left << "," << now.top << " " << now.Width() << " wide";
+    }
 }
 
 // What the program's message boxes said, recorded on the way to the real box.
