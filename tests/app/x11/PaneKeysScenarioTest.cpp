@@ -210,6 +210,12 @@ TEST_F(PaneKeysScenario, F6AndShiftF6MoveTheKeyboardBetweenTheCanvasAndThePanes)
         properties = frame->GetPaneContent(ID_PANE_PROPERTIES);
         return options && options->IsWindowVisible() && properties && properties->IsWindowVisible();
     }));
+    // A picked shape gives the Properties pane its fields (without one it
+    // shows only a line saying how to fill it).
+    CDrawObject* first = Doc()->Objects[0].get();
+    Act([&] { VsXTestClick(Screen(CPoint(30 + 45, 40 + 45))); Pause(300); },
+        [&] { return View()->currentObject == first; });
+    ASSERT_EQ(View()->currentObject, first);
     View()->SetFocus();
     ASSERT_TRUE(Settled([&] { return Focus() == View()->m_hWnd; }));
 
