@@ -6,7 +6,7 @@
 
 #include "animation/RecordingExportHost.h"
 #include "document/DrawingFixture.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include "animation/AnimExportWriter.h"
 #include "animation/AnimFrameRenderer.h"

@@ -6,7 +6,7 @@
 
 #include "animation/AnimGifEncoder.h"
 #include "animation/NeuQuant.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/WorkerPool.h"
 #include "raster/GifLzwEncoder.h"
 #include "raster/ISImageEx.h"

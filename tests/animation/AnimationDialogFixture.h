@@ -4,7 +4,7 @@
 // scope of a test, and clicks on a dialog's controls.
 
 #include "animation/UserDiffData.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"

@@ -1,6 +1,6 @@
 #include "FrameFileFixtures.h"
 #include "animation/BlockStorage.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

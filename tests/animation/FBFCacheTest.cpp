@@ -1,6 +1,6 @@
 #include "FrameFileFixtures.h"
 #include "animation/FBFCache.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Paths.h"
 

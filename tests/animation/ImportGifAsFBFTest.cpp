@@ -2,7 +2,7 @@
 #include "animation/BlockStorage.h"
 #include "animation/FBFCache.h"
 #include "animation/ImportGifAsFBF.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "app/CommandTable.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/Resources.h"

@@ -3,7 +3,7 @@
 #include "animation/UserDiffData.h"
 #include "app/CapturePreset.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/File.h"
 
 #include <gtest/gtest.h>

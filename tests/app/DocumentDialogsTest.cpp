@@ -7,7 +7,7 @@
 #include "effects/EditTorvaneDlg.h"
 
 #include "controls/DialogDriving.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/Paths.h"
 

@@ -7,7 +7,7 @@
 #include "document/VistrelDoc.h"
 
 #include "controls/DialogDriving.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "MainFrameFixture.h"
 #include "controls/DialogDriving.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "view/ViewFixture.h"
 
 #include <gtest/gtest.h>

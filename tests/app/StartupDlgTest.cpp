@@ -3,7 +3,7 @@
 #include "app/StartupDlg.h"
 
 #include "MainFrameFixture.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/StartupShortcut.h"
 #include "platform/testsupport/TestInput.h"
 

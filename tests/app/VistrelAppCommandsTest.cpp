@@ -7,7 +7,7 @@
 #include "app/ColorPickDlg.h"
 #include "app/VistrelApp.h"
 #include "common/PumpUntil.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"

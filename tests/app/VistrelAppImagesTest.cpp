@@ -14,7 +14,7 @@
 
 #include "exchange/ExportDlg.h"
 #include "animation/UserDiffData.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"

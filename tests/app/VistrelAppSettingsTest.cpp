@@ -1,7 +1,7 @@
 #include "app/VistrelApp.h"
 
 #include "animation/UserDiffData.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Profile.h"

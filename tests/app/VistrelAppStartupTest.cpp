@@ -4,7 +4,7 @@
 #include "document/DocumentShell.h"
 #include "engine/nodes/GraphRunEx.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"

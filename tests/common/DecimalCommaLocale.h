@@ -4,7 +4,7 @@
 // need not have it installed. The process goes back to "C" when it ends.
 
 #include "common/ChildProcess.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

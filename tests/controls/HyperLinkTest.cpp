@@ -3,7 +3,7 @@
 #include "controls/HyperLink.h"
 
 #include "ControlHost.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/ShellOpen.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/testsupport/DesktopLook.h"

@@ -3,6 +3,7 @@
 // process, message boxes and shell calls recorded, objects of every kind,
 // and project bytes stored from and loaded into documents.
 
+#include "common/ScratchFolder.h"
 #include "document/DocumentProgramState.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
@@ -32,10 +33,9 @@ inline const std::filesystem::path& PrivateHome()
     // Plain storage: the folder is removed at exit, after the statics are gone.
     static char folder[4096];
     static const std::filesystem::path home = [] {
-        const std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-doc-XXXXXX").string();
-        if (pattern.size() >= sizeof folder) std::abort();
-        std::strcpy(folder, pattern.c_str());
-        if (!mkdtemp(folder)) std::abort();
+        const std::string made = MakeScratchFolder("vistrel-doc").string();
+        if (made.size() >= sizeof folder) std::abort();
+        std::strcpy(folder, made.c_str());
         setenv("XDG_CONFIG_HOME", folder, 1);
         std::atexit([] {
             std::error_code ignored;

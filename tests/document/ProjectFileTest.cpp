@@ -2,6 +2,7 @@
 // drawings, the older forms, damaged files, the preview and the save that
 // must leave the user's file alone when it fails.
 
+#include "common/ScratchFolder.h"
 #include "DocumentFixture.h"
 #include "ProgramStateDouble.h"
 #include "../raster/ImageStoreDouble.h"
@@ -609,9 +610,7 @@ protected:
     void SetUp() override
     {
         ProjectFile::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-pnv-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = MakeScratchFolder("vistrel-pnv");
     }
     void TearDown() override
     {

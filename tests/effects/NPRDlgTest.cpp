@@ -1,6 +1,6 @@
 #include "effects/NPRDlg.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "PresetBytes.h"
 #include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"

@@ -1,6 +1,6 @@
 #include "document/PaintStyleApply.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "PresetBytes.h"
 #include "document/VistrelDoc.h"
 #include "effects/NPRDlg.h"

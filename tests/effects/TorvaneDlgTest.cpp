@@ -7,7 +7,7 @@
 
 #include "engine/TorvaneApi.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "animation/UserDiffData.h"
 #include "common/PumpUntil.h"
 #include "controls/DialogDriving.h"

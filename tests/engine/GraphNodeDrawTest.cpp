@@ -6,7 +6,7 @@
 #include "engine/GraphPin.h"
 #include "engine/imaging/ISImageEx.h"
 #include "platform/GdiTestCanvas.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "common/ScratchFolder.h"
 #include "engine/GraphNode.h"
 #include "engine/GraphParamKinds.h"
 #include "engine/PluginRegistry.h"
@@ -343,9 +344,7 @@ TEST(GraphNode, ColourSpaceTexts)
 
 TEST(GraphNode, PluginLibrariesOnlyFromThePluginFolder)
 {
-    char pattern[] = "/tmp/vistrel-plugins-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const CString root = CString::FromUtf8(pattern);
+    const CString root = CString::FromUtf8(MakeScratchFolder("vistrel-plugins").string());
     VsSetProgramFolder(root);
     const CString folder = CPluginRegistry::GetPluginFolder();
     ASSERT_TRUE(VsCreateFolders(folder));
@@ -379,7 +378,7 @@ TEST(GraphNode, PluginLibrariesOnlyFromThePluginFolder)
     for (const CString& path : {inside, outside})
         std::remove(path.ToUtf8().c_str());
     rmdir(folder.ToUtf8().c_str());
-    rmdir(pattern);
+    rmdir(root.ToUtf8().c_str());
 }
 
 TEST(GraphNode, EditorWindowForgottenOnceDestroyed)

@@ -9,7 +9,7 @@
 #include "engine/GraphTestNodes.h"
 #include "engine/NodfxFixtures.h"
 #include "engine/TorvaneApi.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Time.h"
 #include "platform/uikit/KitTheme.h"

@@ -2,7 +2,7 @@
 // A temporary HOME, configuration and documents folder for one test (each
 // test runs as a process of its own, so the environment is the test's).
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/ScopedHome.h"
 #include "engine/UserData.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphSlider.h"
 #include "platform/GdiTestCanvas.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/testsupport/TestInput.h"
 #include "tools/WorkspacePicture/WorkspaceSamples.h"
 

@@ -3,7 +3,7 @@
 
 #include "exchange/BmpReader.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

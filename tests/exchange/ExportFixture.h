@@ -7,7 +7,7 @@
 
 #include "animation/UserDiffData.h"
 #include "document/DocumentFixture.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/windowing/FileDialog.h"
 
 #include <string>

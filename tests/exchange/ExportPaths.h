@@ -4,7 +4,7 @@
 
 #include "exchange/ExportPathList.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <initializer_list>

@@ -8,7 +8,7 @@
 #include "exchange/VectorImport.h"
 #include "../raster/ImageStoreDouble.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <uwmf.h>
 

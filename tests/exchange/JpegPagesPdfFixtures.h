@@ -4,7 +4,7 @@
 
 #include "exchange/ExportDlg.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

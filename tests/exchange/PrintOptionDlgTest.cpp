@@ -9,7 +9,7 @@
 #include "exchange/PrintOptionDlg.h"
 #include "exchange/PrintOptionMegaDlg.h"
 #include "exchange/PrinterPage.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "raster/DIBSection.h"
 

@@ -7,7 +7,7 @@
 #include "exchange/PSDWrite4.h"
 
 #include "common/NoiseBytes.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // factory style beside the user's own.
 #include "library/StyleDlg.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "animation/LibraryPaths.h"
 #include "animation/UserDiffData.h"
 #include "controls/ControlHost.h"

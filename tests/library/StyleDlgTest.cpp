@@ -3,7 +3,7 @@
 // drop spot, all in windows of their own.
 #include "library/StyleDlg.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "animation/UserDiffData.h"
 #include "common/PumpUntil.h"
 #include "controls/ControlHost.h"

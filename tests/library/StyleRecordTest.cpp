@@ -1,7 +1,7 @@
 // Style items as files and the groups of settings a style takes and gives.
 #include "library/StyleRecord.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "objects/DrawObject.h"
 
 #include <gtest/gtest.h>

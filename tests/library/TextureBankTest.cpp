@@ -2,7 +2,7 @@
 
 #include "../common/ArchiveBytes.h"
 #include "../common/Throws.h"
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 #include "raster/GifCodec.h"
 #include "raster/ISImageEx.h"

@@ -1,7 +1,7 @@
 // Where library thumbnails are found and made, and when they are read again.
 #include "library/ThumbnailCache.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"

@@ -1,6 +1,6 @@
 #include "animation/UserDiffData.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

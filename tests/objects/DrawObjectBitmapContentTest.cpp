@@ -3,7 +3,7 @@
 #include "CanvasDC.h"
 #include "DrawObjectFixtures.h"
 #include "platform/GdiTestCanvas.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "raster/ISImageEx.h"

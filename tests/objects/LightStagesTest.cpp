@@ -7,7 +7,7 @@
 #include "raster/ISImageEx.h"
 #include "tests/objects/BevelFixtures.h"
 #include "tests/objects/TextureBankSource.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "tests/objects/DrawObjectFixtures.h"
 #include "tests/objects/RenderFixtures.h"
 #include "tests/objects/TextureBankSource.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

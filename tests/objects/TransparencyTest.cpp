@@ -6,7 +6,7 @@
 #include "raster/ISImageEx.h"
 #include "tests/objects/RenderFixtures.h"
 #include "tests/objects/TextureBankSource.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

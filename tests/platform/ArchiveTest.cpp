@@ -1,7 +1,7 @@
 #include "platform/framework/Archive.h"
 
 #include "common/Throws.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/desktop/FileTypes.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

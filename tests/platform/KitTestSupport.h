@@ -1,7 +1,7 @@
 #pragma once
 // Pictures, memory round trips and scratch folders for the imaging kit's tests.
 
-#include "ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include "platform/imaging/ImagingKit.h"
 

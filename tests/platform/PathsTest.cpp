@@ -1,6 +1,6 @@
 #include "platform/framework/Paths.h"
 
-#include "ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

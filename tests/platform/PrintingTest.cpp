@@ -4,7 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/windowing/Windowing.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

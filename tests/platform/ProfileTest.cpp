@@ -1,7 +1,7 @@
 #include "platform/framework/Profile.h"
 
 #include "platform/framework/Paths.h"
-#include "ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The file object over a new file: the target changes only on Commit, and a
 // file abandoned or closed leaves it as it was.
 
-#include "ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include "platform/framework/ReplacementCFile.h"
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/windowing/Windowing.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

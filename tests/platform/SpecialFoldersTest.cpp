@@ -2,7 +2,7 @@
 #include "platform/desktop/StartupShortcut.h"
 #include "platform/framework/Paths.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

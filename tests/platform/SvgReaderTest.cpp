@@ -1,6 +1,6 @@
 #include "platform/svg/Svg.h"
 
-#include "ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "common/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "raster/ISImageEx.h"
 
 #include "ISImageExPictures.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/framework/Paths.h"
 #include "raster/WorkProgress.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

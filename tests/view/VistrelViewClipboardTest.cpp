@@ -8,7 +8,7 @@
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "document/RecordingClipboard.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "view/ViewCommandIds.h"
 

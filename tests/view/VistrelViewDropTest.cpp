@@ -9,7 +9,7 @@
 #include "animation/FrameFileFixtures.h"
 #include "document/DocumentClipboard.h"
 #include "document/ObjectTransfer.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"

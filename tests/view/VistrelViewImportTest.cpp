@@ -9,7 +9,7 @@
 #include "app/VistrelApp.h"
 #include "document/ObjectTransfer.h"
 #include "exchange/ImportFixtures.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"

@@ -14,7 +14,7 @@
 #include "document/ObjectTransfer.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/FileDialog.h"

@@ -7,7 +7,7 @@
 
 #include "animation/UserDiffData.h"
 #include "document/ObjectLinks.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Random.h"
 #include "platform/gdi/GdiApi.h"
 

@@ -7,7 +7,7 @@
 
 #include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiApi.h"

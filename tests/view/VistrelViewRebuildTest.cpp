@@ -8,7 +8,7 @@
 #include "document/ObjectLinks.h"
 #include "document/PackageBlock.h"
 #include "document/ProdNotes.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <sys/stat.h>
 

@@ -4,7 +4,7 @@
 #include "ViewFixture.h"
 
 #include "animation/FrameFileFixtures.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "view/RecorderHandOver.h"
 
 #include <string>

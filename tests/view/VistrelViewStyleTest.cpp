@@ -7,7 +7,7 @@
 #include "animation/UserDiffData.h"
 #include "document/ObjectTransfer.h"
 #include "library/StyleRecord.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <filesystem>
 #include <functional>

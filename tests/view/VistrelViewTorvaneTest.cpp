@@ -6,7 +6,7 @@
 
 #include "MouseFixture.h"
 
-#include "../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "animation/UserDiffData.h"
 #include "controls/DialogDriving.h"
 #include "document/VistrelDoc.h"

@@ -6,7 +6,7 @@
 #include "exchange/peer/PeerTools.h"
 
 #include "animation/AnimGifEncoder.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "raster/ISImageEx.h"
 
 #include <gtest/gtest.h>

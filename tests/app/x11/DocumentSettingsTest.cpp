@@ -20,7 +20,7 @@
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/uikit/KitCommandBars.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
 

@@ -3,7 +3,7 @@
 // documents and its private socket under a home of the test's own, the
 // first-run question answered, choosing to run when needed.
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/Windowing.h"

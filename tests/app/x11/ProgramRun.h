@@ -3,7 +3,7 @@
 // home and XDG folders of its own, and its main window as the window
 // manager lists it.
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/testsupport/XTestInput.h"
 
 #include <fcntl.h>

@@ -12,7 +12,7 @@
 #include "platform/framework/Profile.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
 

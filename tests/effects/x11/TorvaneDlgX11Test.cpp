@@ -3,7 +3,7 @@
 
 #include "effects/TorvaneDlg.h"
 
-#include "../../platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "animation/UserDiffData.h"
 #include "platform/framework/Paths.h"
 #include "platform/testsupport/XTestInput.h"

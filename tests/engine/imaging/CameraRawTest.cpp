@@ -1,7 +1,7 @@
 #include "engine/imaging/CameraRaw.h"
 
 #include "common/DngWriter.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ISImageExTestSupport.h"
 
 #include "engine/imaging/JpegOrientation.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/imaging/ImagingKit.h"
 
 #include <string>

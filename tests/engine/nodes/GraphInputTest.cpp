@@ -2,7 +2,7 @@
 
 #include "engine/imaging/ISImageEx.h"
 #include "engine/nodes/NodePictures.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "engine/imaging/ISImageEx.h"
 #include "engine/nodes/GraphPlugin.h"
 #include "platform/GdiTestCanvas.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "engine/TorvaneApi.h"
 #include "engine/imaging/ISImageEx.h"
 #include "engine/nodes/GraphRunEx.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/framework/Time.h"

@@ -3,7 +3,7 @@
 #include "engine/GraphMaster.h"
 #include "engine/imaging/ISImageEx.h"
 #include "engine/nodes/NodePictures.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "engine/nodes/GraphPyramidBlend.h"
 #include "engine/nodes/GraphRemapNodes.h"
 #include "engine/nodes/GraphScreenNodes.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // nodes that read factory and per-user files.
 
 #include "engine/ScopedHome.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 namespace nodetest {

@@ -11,7 +11,7 @@
 #include "engine/nodes/GraphRunEx.h"
 #include "engine/nodes/GraphSpotLight.h"
 #include "engine/ScopedHome.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

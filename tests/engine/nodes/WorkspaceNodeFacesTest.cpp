@@ -9,7 +9,7 @@
 #include "engine/nodes/GraphColorSpaceNodes.h"
 #include "engine/nodes/GraphMonitors.h"
 #include "engine/nodes/GraphTextNodes.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/NodfxFixtures.h"
 #include "engine/script/GraphScript.h"
 #include "engine/script/ScriptTestSupport.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
 
 #include <gtest/gtest.h>

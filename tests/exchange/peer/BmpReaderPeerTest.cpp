@@ -5,7 +5,7 @@
 #include "exchange/BmpReader.h"
 
 #include "PeerTools.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

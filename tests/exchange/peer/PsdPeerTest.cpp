@@ -10,7 +10,7 @@
 
 #include "exchange/PSDWrite.h"
 #include "exchange/PSDWrite4.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // project type so that "*.pnv" names it.
 
 #include "exchange/peer/PeerTools.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/FileTypes.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/windowing/WindowImage.h"
 #include "platform/windowing/Windowing.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

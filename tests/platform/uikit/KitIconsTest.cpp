@@ -1,4 +1,4 @@
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/testsupport/DesktopLook.h"
 #include "platform/uikit/KitIcons.h"
 

@@ -4,7 +4,7 @@
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/Windowing.h"
 
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 
 #include <atomic>
 #include <string>

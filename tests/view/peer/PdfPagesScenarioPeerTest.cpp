@@ -11,7 +11,7 @@
 #include "exchange/PdfPageSetup.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/windowing/FileDialog.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
 #include "common/ChildProcess.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/Printing.h"
 
 #include <gtest/gtest.h>

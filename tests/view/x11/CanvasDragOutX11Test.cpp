@@ -7,7 +7,7 @@
 #include "animation/UserDiffData.h"
 #include "common/UriDropClient.h"
 #include "document/VistrelDoc.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/testsupport/XTestInput.h"
 #include "raster/ISImageEx.h"
 

@@ -17,7 +17,7 @@
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/Windowing.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "document/DocumentClipboard.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
 #include "platform/testsupport/TestInput.h"

@@ -11,7 +11,7 @@
 #include "app/CommandTable.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
-#include "platform/ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/testsupport/XTestInput.h"

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under the temporary folder, removed with everything in it.
+// Fresh folders under the temporary folder for tests, which run side by side,
+// so no two share a path.
 
 #include "platform/framework/String.h"
 
@@ -8,14 +9,20 @@
 #include <fstream>
 #include <string>
 
+// Makes a new empty folder named prefix-XXXXXX; the caller removes it. A
+// test cannot go on without it, so a failure ends the run.
+inline std::filesystem::path MakeScratchFolder(const char* prefix = "vistrel-test")
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
+
+// A fresh folder removed with everything in it when the object goes.
 class ScratchFolder {
 public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-test-XXXXXX").string();
-        if (mkdtemp(&pattern[0]))
-            m_path = pattern;
-    }
+    ScratchFolder() : m_path(MakeScratchFolder().string()) {}
     ~ScratchFolder()
     {
         std::error_code ignored;
