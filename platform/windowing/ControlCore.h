@@ -22,6 +22,11 @@ inline CString VsC(const QString& text)
 
 // A static's text as shown: "&x" marks a mnemonic and "&&" is one ampersand.
 QString VsWithoutMnemonics(const CString& text);
+// Makes a static's marked character the access key of the control that
+// follows it in the dialog, as labels name the field after them: the label
+// shows the mark the way the desktop's style shows access keys, and the key
+// moves the keyboard to the control. A static without a mark is left alone.
+void VsLabelFor(HWND label, HWND control);
 
 // WM_GETTEXT into a caller's buffer of room units; the units copied.
 LRESULT VsCopyText(const CString& text, WPARAM room, LPARAM buffer);

@@ -1,6 +1,7 @@
 #include "platform/windowing/Dialog.h"
 
 #include "platform/gdi/DC.h"
+#include "platform/windowing/ControlCore.h"
 #include "platform/windowing/DataExchange.h"
 #include "platform/windowing/DialogCore.h"
 #include "platform/windowing/GuardedHook.h"
@@ -177,6 +178,15 @@ bool VsCreateDialogWindow(CDialog& dialog, HWND owner)
         if (item.windowClass && CString(item.windowClass).CompareNoCase(WC_BUTTON) == 0 &&
             (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             dialogState->defId = static_cast<UINT>(item.id);
+    }
+
+    // A label names the control that follows it in the tab order.
+    for (HWND label = GetWindow(hwnd, GW_CHILD); label; label = GetWindow(label, GW_HWNDNEXT)) {
+        HWND next = GetWindow(label, GW_HWNDNEXT);
+        while (next && !(GetWindowLongPtr(next, GWL_STYLE) & WS_TABSTOP))
+            next = GetWindow(next, GW_HWNDNEXT);
+        if (next && !(GetWindowLongPtr(label, GWL_STYLE) & WS_TABSTOP))
+            VsLabelFor(label, next);
     }
 
     RECT before{};

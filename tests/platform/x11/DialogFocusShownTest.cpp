@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/Windowing.h"
+
+namespace {
+
+constexpr int kRemember = 1001;
+
+// Tab in a dialog moves the keyboard to the next control and the control
+// shows it, as the desktop's style shows focus once keys are used: the pixels
+// around a check box differ between before and after Tab reaches it.
+TEST(DialogFocusShown, TabShowsTheFocusOnTheControlItReaches)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    static const VsDialogTemplate t{0,   VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE, 0, 0, 0, 200, 90, u"Focus shown",
+                                    nullptr, 0,
+                                    {VsDefPushButton(u"OK", IDOK, 90, 69, 50, 14),
+                                     VsCheckBox(u"&Remember the choice", kRemember, 10, 10, 120, 12, WS_TABSTOP),
+                                     VsPushButton(u"Cancel", IDCANCEL, 143, 69, 50, 14)}};
+    CDialog dialog(&t);
+    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
+    ASSERT_TRUE(VsXTestWaitActive(VsXTestWindowOf(dialog.GetSafeHwnd())));
+    ASSERT_TRUE(VsXTestWaitPlaced(dialog.GetSafeHwnd()));
+    CWnd* box = dialog.GetDlgItem(kRemember);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(::GetFocus(), dialog.GetDlgItem(IDOK)->GetSafeHwnd());
+
+    RECT around{};
+    ASSERT_TRUE(VsXTestScreenRect(box->GetSafeHwnd(), around));
+    auto grab = [&] {
+        VsXTestWaitUntil([] { return false; }, 300);
+        std::vector<DWORD> pixels;
+        EXPECT_TRUE(VsXTestGrabScreen(around, pixels));
+        return pixels;
+    };
+    const std::vector<DWORD> before = grab();
+    ASSERT_TRUE(VsXTestKey(VK_TAB));
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return ::GetFocus() == box->GetSafeHwnd(); }));
+    const std::vector<DWORD> after = grab();
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before, after) << "the check box looks the same with the keyboard on it";
+    dialog.DestroyWindow();
+}
+
+// A label's marked character is shown as the desktop's style shows access
+// keys (underlined: the marked label differs from its unmarked twin), and
+// Alt with it moves the keyboard to the field the label names.
+TEST(DialogFocusShown, ALabelsAccessKeyIsShownAndMovesTheKeyboardToItsField)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    constexpr int kMarked = 1002, kPlain = 1003, kName = 1004, kOther = 1005;
+    static const VsDialogTemplate t{0,   VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE, 0, 0, 0, 200, 90, u"Access keys",
+                                    nullptr, 0,
+                                    {VsLText(u"&Name", kMarked, 10, 10, 40, 10), VsEditText(kName, 60, 8, 80, 13, WS_TABSTOP),
+                                     VsLText(u"Name", kPlain, 10, 30, 40, 10), VsEditText(kOther, 60, 28, 80, 13, WS_TABSTOP),
+                                     VsDefPushButton(u"OK", IDOK, 90, 69, 50, 14)}};
+    CDialog dialog(&t);
+    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
+    ASSERT_TRUE(VsXTestWaitActive(VsXTestWindowOf(dialog.GetSafeHwnd())));
+    ASSERT_TRUE(VsXTestWaitPlaced(dialog.GetSafeHwnd()));
+    dialog.GetDlgItem(kOther)->SetFocus();
+    VsXTestWaitUntil([] { return false; }, 300);
+
+    auto grab = [&](int id) {
+        RECT r{};
+        EXPECT_TRUE(VsXTestScreenRect(dialog.GetDlgItem(id)->GetSafeHwnd(), r));
+        std::vector<DWORD> pixels;
+        EXPECT_TRUE(VsXTestGrabScreen(r, pixels));
+        return pixels;
+    };
+    const std::vector<DWORD> marked = grab(kMarked), plain = grab(kPlain);
+    ASSERT_FALSE(marked.empty());
+    EXPECT_NE(marked, plain) << "the access key is not shown";
+    CString shown;
+    dialog.GetDlgItem(kMarked)->GetWindowText(shown);
+    EXPECT_EQ(shown.ToUtf8(), "&Name") << "the label's text is the program's own";
+
+    ASSERT_TRUE(VsXTestKey('N', kXTestAlt));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return ::GetFocus() == dialog.GetDlgItem(kName)->GetSafeHwnd(); }))
+        << "Alt+N did not reach the Name field";
+    dialog.DestroyWindow();
+}
+
+}  // namespace
