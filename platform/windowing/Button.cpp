@@ -357,3 +357,11 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 {
     return VsReflectDraw(*this, message, lParam) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }
+
+void VsShowButtonMark(HWND hwnd, const CString& shown)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    auto* button = w ? qobject_cast<QAbstractButton*>(w->outer.data()) : nullptr;
+    if (button && !button->text().isEmpty())
+        button->setText(VsQ(shown));
+}

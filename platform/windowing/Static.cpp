@@ -225,7 +225,7 @@ BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return VsReflectDraw(*this, message, lParam) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
-void VsLabelFor(HWND labelHwnd, HWND controlHwnd)
+void VsLabelFor(HWND labelHwnd, HWND controlHwnd, const CString& shown)
 {
     VsWindow* w = VsFindWindow(labelHwnd);
     VsWindow* control = VsFindWindow(controlHwnd);
@@ -234,15 +234,14 @@ void VsLabelFor(HWND labelHwnd, HWND controlHwnd)
         return;
     // Only a mark on a letter or digit is an access key ("Black & White" has
     // none); "&&" is an ampersand.
-    const CString& text = w->text;
-    int at = text.Find(u'&');
-    while (at >= 0 && at + 1 < text.GetLength() && text[at + 1] == u'&')
-        at = text.Find(u'&', at + 2);
-    if (at < 0 || at + 1 >= text.GetLength() || !QChar(text[at + 1]).isLetterOrNumber())
+    int at = shown.Find(u'&');
+    while (at >= 0 && at + 1 < shown.GetLength() && shown[at + 1] == u'&')
+        at = shown.Find(u'&', at + 2);
+    if (at < 0 || at + 1 >= shown.GetLength() || !QChar(shown[at + 1]).isLetterOrNumber())
         return;
     QWidget* focus = control->cls->FocusWidget(*control);
     if (!focus)
         return;
     label->setBuddy(focus);
-    ShowText(*w);
+    label->setText(VsQ(shown));
 }

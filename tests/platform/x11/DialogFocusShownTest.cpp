@@ -44,16 +44,19 @@ TEST(DialogFocusShown, TabShowsTheFocusOnTheControlItReaches)
 }
 
 // A label's marked character is shown as the desktop's style shows access
-// keys (underlined: the marked label differs from its unmarked twin), and
-// Alt with it moves the keyboard to the field the label names.
-TEST(DialogFocusShown, ALabelsAccessKeyIsShownAndMovesTheKeyboardToItsField)
+// keys (underlined: the marked label differs from its twin that shows no
+// marks), and Alt with it moves the keyboard to the field the label names. A
+// check box the template gave no mark gets a free letter of its caption.
+TEST(DialogFocusShown, AccessKeysAreShownAndReachTheirControls)
 {
     ASSERT_TRUE(VsXTestAvailable());
-    constexpr int kMarked = 1002, kPlain = 1003, kName = 1004, kOther = 1005;
+    constexpr int kMarked = 1002, kPlain = 1003, kName = 1004, kOther = 1005, kKeep = 1006;
     static const VsDialogTemplate t{0,   VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE, 0, 0, 0, 200, 90, u"Access keys",
                                     nullptr, 0,
                                     {VsLText(u"&Name", kMarked, 10, 10, 40, 10), VsEditText(kName, 60, 8, 80, 13, WS_TABSTOP),
-                                     VsLText(u"Name", kPlain, 10, 30, 40, 10), VsEditText(kOther, 60, 28, 80, 13, WS_TABSTOP),
+                                     VsLText(u"Name", kPlain, 10, 30, 40, 10, SS_NOPREFIX),
+                                     VsEditText(kOther, 60, 28, 80, 13, WS_TABSTOP),
+                                     VsCheckBox(u"Keep", kKeep, 10, 48, 60, 12, WS_TABSTOP),
                                      VsDefPushButton(u"OK", IDOK, 90, 69, 50, 14)}};
     CDialog dialog(&t);
     ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
@@ -79,6 +82,13 @@ TEST(DialogFocusShown, ALabelsAccessKeyIsShownAndMovesTheKeyboardToItsField)
     ASSERT_TRUE(VsXTestKey('N', kXTestAlt));
     EXPECT_TRUE(VsXTestWaitUntil([&] { return ::GetFocus() == dialog.GetDlgItem(kName)->GetSafeHwnd(); }))
         << "Alt+N did not reach the Name field";
+    // "Keep" takes its first letter, free in this dialog.
+    ASSERT_TRUE(VsXTestKey('K', kXTestAlt));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return dialog.IsDlgButtonChecked(kKeep) == BST_CHECKED; }))
+        << "Alt+K did not tick Keep";
+    CString caption;
+    dialog.GetDlgItem(kKeep)->GetWindowText(caption);
+    EXPECT_EQ(caption.ToUtf8(), "Keep") << "the mark is shown only";
     dialog.DestroyWindow();
 }
 
