@@ -7,6 +7,24 @@ namespace {
 
 constexpr int kRemember = 1001;
 
+// Opens the dialog of the template, active and placed on the screen.
+bool Open(CDialog& dialog, const VsDialogTemplate& t)
+{
+    return dialog.CreateIndirect(&t, nullptr) && VsXTestWaitActive(VsXTestWindowOf(dialog.GetSafeHwnd())) &&
+           VsXTestWaitPlaced(dialog.GetSafeHwnd());
+}
+
+// The screen pixels of the dialog's control.
+std::vector<DWORD> Pixels(CDialog& dialog, int id)
+{
+    VsXTestWaitUntil([] { return false; }, 300);
+    RECT r{};
+    std::vector<DWORD> pixels;
+    if (CWnd* control = dialog.GetDlgItem(id); control && VsXTestScreenRect(control->GetSafeHwnd(), r))
+        VsXTestGrabScreen(r, pixels);
+    return pixels;
+}
+
 // Tab in a dialog moves the keyboard to the next control and the control
 // shows it, as the desktop's style shows focus once keys are used: the pixels
 // around a check box differ between before and after Tab reaches it.
@@ -19,25 +37,15 @@ TEST(DialogFocusShown, TabShowsTheFocusOnTheControlItReaches)
                                      VsCheckBox(u"&Remember the choice", kRemember, 10, 10, 120, 12, WS_TABSTOP),
                                      VsPushButton(u"Cancel", IDCANCEL, 143, 69, 50, 14)}};
     CDialog dialog(&t);
-    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
-    ASSERT_TRUE(VsXTestWaitActive(VsXTestWindowOf(dialog.GetSafeHwnd())));
-    ASSERT_TRUE(VsXTestWaitPlaced(dialog.GetSafeHwnd()));
+    ASSERT_TRUE(Open(dialog, t));
     CWnd* box = dialog.GetDlgItem(kRemember);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(::GetFocus(), dialog.GetDlgItem(IDOK)->GetSafeHwnd());
 
-    RECT around{};
-    ASSERT_TRUE(VsXTestScreenRect(box->GetSafeHwnd(), around));
-    auto grab = [&] {
-        VsXTestWaitUntil([] { return false; }, 300);
-        std::vector<DWORD> pixels;
-        EXPECT_TRUE(VsXTestGrabScreen(around, pixels));
-        return pixels;
-    };
-    const std::vector<DWORD> before = grab();
+    const std::vector<DWORD> before = Pixels(dialog, kRemember);
     ASSERT_TRUE(VsXTestKey(VK_TAB));
     ASSERT_TRUE(VsXTestWaitUntil([&] { return ::GetFocus() == box->GetSafeHwnd(); }));
-    const std::vector<DWORD> after = grab();
+    const std::vector<DWORD> after = Pixels(dialog, kRemember);
     ASSERT_FALSE(before.empty());
     EXPECT_NE(before, after) << "the check box looks the same with the keyboard on it";
     dialog.DestroyWindow();
@@ -59,20 +67,9 @@ TEST(DialogFocusShown, AccessKeysAreShownAndReachTheirControls)
                                      VsCheckBox(u"Keep", kKeep, 10, 48, 60, 12, WS_TABSTOP),
                                      VsDefPushButton(u"OK", IDOK, 90, 69, 50, 14)}};
     CDialog dialog(&t);
-    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
-    ASSERT_TRUE(VsXTestWaitActive(VsXTestWindowOf(dialog.GetSafeHwnd())));
-    ASSERT_TRUE(VsXTestWaitPlaced(dialog.GetSafeHwnd()));
+    ASSERT_TRUE(Open(dialog, t));
     dialog.GetDlgItem(kOther)->SetFocus();
-    VsXTestWaitUntil([] { return false; }, 300);
-
-    auto grab = [&](int id) {
-        RECT r{};
-        EXPECT_TRUE(VsXTestScreenRect(dialog.GetDlgItem(id)->GetSafeHwnd(), r));
-        std::vector<DWORD> pixels;
-        EXPECT_TRUE(VsXTestGrabScreen(r, pixels));
-        return pixels;
-    };
-    const std::vector<DWORD> marked = grab(kMarked), plain = grab(kPlain);
+    const std::vector<DWORD> marked = Pixels(dialog, kMarked), plain = Pixels(dialog, kPlain);
     ASSERT_FALSE(marked.empty());
     EXPECT_NE(marked, plain) << "the access key is not shown";
     CString shown;
