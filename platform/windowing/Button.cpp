@@ -29,12 +29,13 @@ protected:
     {
         Base::paintEvent(event);
         const QColor ground = this->palette().color(QPalette::Window);
-        if (ground.lightness() >= 128)
-            return;
+        if (ground.lightness() >= 128) return;
         QStyleOptionButton option;
         this->initStyleOption(&option);
-        const QRectF box = QRectF(this->style()->subElementRect(indicator, &option, this)).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QColor text = this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+        const QRectF box =
+            QRectF(this->style()->subElementRect(indicator, &option, this)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor text =
+            this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(QPen(QColor((ground.red() + text.red()) / 2, (ground.green() + text.green()) / 2,
@@ -362,6 +363,5 @@ void VsShowButtonMark(HWND hwnd, const CString& shown)
 {
     VsWindow* w = VsFindWindow(hwnd);
     auto* button = w ? qobject_cast<QAbstractButton*>(w->outer.data()) : nullptr;
-    if (button && !button->text().isEmpty())
-        button->setText(VsQ(shown));
+    if (button && !button->text().isEmpty()) button->setText(VsQ(shown));
 }

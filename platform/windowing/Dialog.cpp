@@ -45,22 +45,18 @@ void GiveAccessKeys(HWND dialog)
         const DWORD style = static_cast<DWORD>(GetWindowLongPtr(item, GWL_STYLE));
         CString text;
         CWnd::FromHandle(item)->GetWindowText(text);
-        if (text.IsEmpty() || text.Find(u'\t') >= 0)
-            continue;
+        if (text.IsEmpty() || text.Find(u'\t') >= 0) continue;
         const VsWindow* w = VsFindWindow(item);
-        if (!w || !w->cls)
-            continue;
+        if (!w || !w->cls) continue;
         const CString& windowClass = w->cls->Name();
         if (windowClass.CompareNoCase(WC_BUTTON) == 0) {
             const DWORD type = style & BS_TYPEMASK;
-            if (type == BS_GROUPBOX || type == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON)))
-                continue;
+            if (type == BS_GROUPBOX || type == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON))) continue;
             entries.push_back({item, nullptr});
         } else if (windowClass.CompareNoCase(WC_STATIC) == 0 && !(style & SS_NOPREFIX) && !(style & WS_TABSTOP)) {
             // The label's field: the next control, when it takes the keys.
             const HWND next = GetWindow(item, GW_HWNDNEXT);
-            if (!next || !(GetWindowLongPtr(next, GWL_STYLE) & WS_TABSTOP))
-                continue;
+            if (!next || !(GetWindowLongPtr(next, GWL_STYLE) & WS_TABSTOP)) continue;
             entries.push_back({item, next});
         } else {
             continue;
@@ -228,8 +224,7 @@ bool VsCreateDialogWindow(CDialog& dialog, HWND owner)
             dialogState->defId = static_cast<UINT>(item.id);
     }
 
-    if (!child)
-        GiveAccessKeys(hwnd);
+    if (!child) GiveAccessKeys(hwnd);
 
     RECT before{};
     GetWindowRect(hwnd, &before);

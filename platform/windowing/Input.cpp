@@ -651,8 +651,7 @@ HWND MoveFocus(HWND hwnd, Qt::FocusReason reason)
         // Focus moved by keys is shown from then on, as the desktop's style
         // shows it only once the keyboard has been used in the window.
         if (reason != Qt::OtherFocusReason)
-            if (QWidget* top = widget->window())
-                top->setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget* top = widget->window()) top->setAttribute(Qt::WA_KeyboardFocusChange);
         widget->setFocus(reason);
     }
     if (old)
@@ -664,15 +663,9 @@ HWND MoveFocus(HWND hwnd, Qt::FocusReason reason)
 
 }  // namespace
 
-HWND SetFocus(HWND hwnd)
-{
-    return MoveFocus(hwnd, Qt::OtherFocusReason);
-}
+HWND SetFocus(HWND hwnd) { return MoveFocus(hwnd, Qt::OtherFocusReason); }
 
-HWND VsSetFocusByKeys(HWND hwnd)
-{
-    return MoveFocus(hwnd, Qt::TabFocusReason);
-}
+HWND VsSetFocusByKeys(HWND hwnd) { return MoveFocus(hwnd, Qt::TabFocusReason); }
 
 HWND GetActiveWindow()
 {

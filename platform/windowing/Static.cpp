@@ -230,18 +230,14 @@ void VsLabelFor(HWND labelHwnd, HWND controlHwnd, const CString& shown)
     VsWindow* w = VsFindWindow(labelHwnd);
     VsWindow* control = VsFindWindow(controlHwnd);
     auto* label = w ? qobject_cast<QLabel*>(w->outer.data()) : nullptr;
-    if (!label || !control || !IsText(TypeOf(w->style)) || (w->style & SS_NOPREFIX))
-        return;
+    if (!label || !control || !IsText(TypeOf(w->style)) || (w->style & SS_NOPREFIX)) return;
     // Only a mark on a letter or digit is an access key ("Black & White" has
     // none); "&&" is an ampersand.
     int at = shown.Find(u'&');
-    while (at >= 0 && at + 1 < shown.GetLength() && shown[at + 1] == u'&')
-        at = shown.Find(u'&', at + 2);
-    if (at < 0 || at + 1 >= shown.GetLength() || !QChar(shown[at + 1]).isLetterOrNumber())
-        return;
+    while (at >= 0 && at + 1 < shown.GetLength() && shown[at + 1] == u'&') at = shown.Find(u'&', at + 2);
+    if (at < 0 || at + 1 >= shown.GetLength() || !QChar(shown[at + 1]).isLetterOrNumber()) return;
     QWidget* focus = control->cls->FocusWidget(*control);
-    if (!focus)
-        return;
+    if (!focus) return;
     label->setBuddy(focus);
     label->setText(VsQ(shown));
 }

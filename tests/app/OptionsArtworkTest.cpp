@@ -54,8 +54,7 @@ TEST(OptionsArtwork, OutlinesFollowThePalette)
         RegisterOptionsArtwork();
         const VsBitmapResource* b = VsFindBitmap(IDB_EFFECT_AUTOCROP);
         int brightest = -1;
-        if (!b)
-            return brightest;
+        if (!b) return brightest;
         for (DWORD p : b->pixels) {
             const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, blue = p & 0xFF;
             if ((p & 0xFFFFFF) == 0xFF00FF || blue > r + 60)  // clear, or the blue square

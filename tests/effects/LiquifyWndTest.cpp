@@ -222,10 +222,7 @@ TEST_F(LiquifyWndTest, EachToolShowsItsOwnPointer)
 
 namespace {
 
-int Lightness(DWORD pixel)
-{
-    return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3;
-}
+int Lightness(DWORD pixel) { return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3; }
 
 // The ground around the picture and the picture's edge follow the desktop's
 // palette: light on a light one, dark on a dark one, the edge visible on both.
@@ -237,10 +234,8 @@ TEST_F(LiquifyWndTest, TheGroundAroundThePictureFollowsThePalette)
     };
     for (const Case c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.dark ? "dark" : "light");
-        if (c.dark)
-            VsTestUseDarkPalette();
-        if (!editor.GetSafeHwnd())
-            Open(100, 80);
+        if (c.dark) VsTestUseDarkPalette();
+        if (!editor.GetSafeHwnd()) Open(100, 80);
         editor.Invalidate();
         VsTestPumpMessages();
         std::vector<DWORD> pixels;
@@ -253,8 +248,7 @@ TEST_F(LiquifyWndTest, TheGroundAroundThePictureFollowsThePalette)
         const CPoint at = editor.GetOffset() + CPoint(-1, 40);
         const int edge = Lightness(pixels[size_t(at.y) * width + at.x]);
         EXPECT_GT(std::abs(edge - ground), 60) << "edge " << edge << " on ground " << ground;
-        if (c.dark)
-            VsTestRestorePalette();
+        if (c.dark) VsTestRestorePalette();
     }
 }
 

@@ -155,8 +155,7 @@ TEST_F(FrameSizeScenario, EnterAfterOneTabPressesOk)
 {
     CVistrelDoc* doc = Doc();
     ASSERT_NE(doc, nullptr);
-    if (!doc->EditMode)
-        doc->ToggleEditMode();
+    if (!doc->EditMode) doc->ToggleEditMode();
     VsTestPumpMessages(100);
     ASSERT_EQ(doc->AnimationMode, 0);
 

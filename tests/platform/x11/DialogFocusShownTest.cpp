@@ -31,8 +31,16 @@ std::vector<DWORD> Pixels(CDialog& dialog, int id)
 TEST(DialogFocusShown, TabShowsTheFocusOnTheControlItReaches)
 {
     ASSERT_TRUE(VsXTestAvailable());
-    static const VsDialogTemplate t{0,   VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE, 0, 0, 0, 200, 90, u"Focus shown",
-                                    nullptr, 0,
+    static const VsDialogTemplate t{0,
+                                    VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE,
+                                    0,
+                                    0,
+                                    0,
+                                    200,
+                                    90,
+                                    u"Focus shown",
+                                    nullptr,
+                                    0,
                                     {VsDefPushButton(u"OK", IDOK, 90, 69, 50, 14),
                                      VsCheckBox(u"&Remember the choice", kRemember, 10, 10, 120, 12, WS_TABSTOP),
                                      VsPushButton(u"Cancel", IDCANCEL, 143, 69, 50, 14)}};
@@ -59,13 +67,20 @@ TEST(DialogFocusShown, AccessKeysAreShownAndReachTheirControls)
 {
     ASSERT_TRUE(VsXTestAvailable());
     constexpr int kMarked = 1002, kPlain = 1003, kName = 1004, kOther = 1005, kKeep = 1006;
-    static const VsDialogTemplate t{0,   VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE, 0, 0, 0, 200, 90, u"Access keys",
-                                    nullptr, 0,
-                                    {VsLText(u"&Name", kMarked, 10, 10, 40, 10), VsEditText(kName, 60, 8, 80, 13, WS_TABSTOP),
-                                     VsLText(u"Name", kPlain, 10, 30, 40, 10, SS_NOPREFIX),
-                                     VsEditText(kOther, 60, 28, 80, 13, WS_TABSTOP),
-                                     VsCheckBox(u"Keep", kKeep, 10, 48, 60, 12, WS_TABSTOP),
-                                     VsDefPushButton(u"OK", IDOK, 90, 69, 50, 14)}};
+    static const VsDialogTemplate t{
+        0,
+        VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE,
+        0,
+        0,
+        0,
+        200,
+        90,
+        u"Access keys",
+        nullptr,
+        0,
+        {VsLText(u"&Name", kMarked, 10, 10, 40, 10), VsEditText(kName, 60, 8, 80, 13, WS_TABSTOP),
+         VsLText(u"Name", kPlain, 10, 30, 40, 10, SS_NOPREFIX), VsEditText(kOther, 60, 28, 80, 13, WS_TABSTOP),
+         VsCheckBox(u"Keep", kKeep, 10, 48, 60, 12, WS_TABSTOP), VsDefPushButton(u"OK", IDOK, 90, 69, 50, 14)}};
     CDialog dialog(&t);
     ASSERT_TRUE(Open(dialog, t));
     dialog.GetDlgItem(kOther)->SetFocus();
