@@ -15,8 +15,6 @@ const VsDialogTemplate& AnimationSizeTemplate()
                            nullptr, 0, {}};
         const DWORD edit = ES_AUTOHSCROLL | WS_TABSTOP;
         d.items = {
-            VsDefPushButton(u"OK", IDOK, 236, 211, 50, 14),
-            VsPushButton(u"Cancel", IDCANCEL, 290, 211, 50, 14),
             VsLText(u"Width", IDC_STATIC, 7, 38, 30, 8),
             VsEditText(D::IDC_WIDTH, 40, 36, 45, 13, edit),
             VsLText(u"Height", IDC_STATIC, 7, 54, 30, 8),
@@ -37,6 +35,10 @@ const VsDialogTemplate& AnimationSizeTemplate()
             VsPushButton(u"Save", D::IDC_SAVE, 286, 191, 54, 14),
             VsPushButton(u"Add User Preset", D::IDC_ADD_PRESET, 170, 174, 82, 14),
             VsPushButton(u"Remove User Preset", D::IDC_REMOVE_PRESET, 256, 174, 84, 14),
+            // Last in the tab order, as the buttons that end a dialog are: the
+            // keys start on the fields, and Enter there presses OK.
+            VsDefPushButton(u"OK", IDOK, 236, 211, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 290, 211, 50, 14),
         };
         return d;
     }();

@@ -9,9 +9,35 @@
 
 namespace {
 
-const COLORREF kBitmapBack = 0xffe0e0, kShapeBack = 0xe0e0e0;
-const COLORREF kBitmapCaption = 0xc08080, kShapeCaption = 0x808080;
-const COLORREF kTopLine = 0x808080;
+// The colours around the picture follow the desktop's palette: the ground a
+// little from the list colour toward its text, with a blue cast for a bitmap,
+// and the captions in the dimmed text colour.
+COLORREF Mix(COLORREF from, COLORREF to, int percent)
+{
+    auto channel = [&](int shift) {
+        const int a = (from >> shift) & 0xff, b = (to >> shift) & 0xff;
+        return static_cast<COLORREF>(a + (b - a) * percent / 100) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+COLORREF BlueCast(COLORREF c, int amount)
+{
+    const int blue = std::min(255, static_cast<int>(GetBValue(c)) + amount);
+    return RGB(GetRValue(c), GetGValue(c), blue);
+}
+
+COLORREF Ground(bool bitmap)
+{
+    const COLORREF shape = Mix(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT), 12);
+    return bitmap ? BlueCast(shape, 31) : shape;
+}
+
+COLORREF CaptionColor(bool bitmap)
+{
+    const COLORREF shape = GetSysColor(COLOR_GRAYTEXT);
+    return bitmap ? BlueCast(shape, 64) : shape;
+}
 const int kLineStep = 5, kPageStep = 20;
 const double kZoomOutFactor = 0.8, kClickZoomIn = 1.4;
 const double kMinZoom = 0.1, kMaxRectZoom = 20;
@@ -380,10 +406,10 @@ void CLiquifyWnd::OnPaint()
     CMemDC2 dc(&paint);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, m_bitmapMode ? kBitmapBack : kShapeBack);
+    dc.FillSolidRect(&client, Ground(m_bitmapMode));
     const CDIBSection2& output = m_field.Output();
     const int width = GetImageWidth(), height = GetImageHeight();
-    const COLORREF mark = m_bitmapMode ? kBitmapCaption : kShapeCaption;
+    const COLORREF mark = CaptionColor(m_bitmapMode);
     CRect frame(m_offsetX - 1, m_offsetY - 1, m_offsetX + static_cast<int>(std::lround(width * m_zoom)) + 1,
                 m_offsetY + static_cast<int>(std::lround(height * m_zoom)) + 1);
     if (width > 0 && height > 0) {
@@ -408,8 +434,8 @@ void CLiquifyWnd::OnPaint()
                     dc.SetStretchBltMode(oldMode);
             }
         }
-        CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-        CPen* oldPen = dc.SelectObject(&black);
+        CPen edge(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+        CPen* oldPen = dc.SelectObject(&edge);
         CGdiObject* oldBrush = dc.SelectStockObject(HOLLOW_BRUSH);
         dc.Rectangle(&frame);
         dc.SelectObject(oldBrush);
@@ -426,5 +452,5 @@ void CLiquifyWnd::OnPaint()
             dc.FillSolidRect(CRect(frame.left + 5, frame.bottom, frame.right + 5, frame.bottom + 5), mark);
         }
     }
-    dc.FillSolidRect(CRect(client.left, client.top, client.right, client.top + 1), kTopLine);
+    dc.FillSolidRect(CRect(client.left, client.top, client.right, client.top + 1), GetSysColor(COLOR_GRAYTEXT));
 }

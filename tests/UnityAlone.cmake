@@ -73,6 +73,7 @@ vistrel_unity_alone(
   objects/TransparencyTest.cpp
   platform/KitRoundTripTest.cpp
   platform/WndDialogTest.cpp
+  platform/x11/DialogFocusShownTest.cpp
   platform/x11/DialogListKeysTest.cpp
   platform/x11/WindowMessagesTest.cpp
   raster/GifCodecTest.cpp

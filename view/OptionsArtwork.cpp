@@ -29,7 +29,7 @@ constexpr IconBitmap kIconBitmaps[] = {
 bool RegisterIconBitmap(UINT id, const char16_t* icon, int size, int scale)
 {
     std::vector<DWORD> argb;
-    if (!KitRenderOwnIcon(icon, size, scale, argb, kitInkForLight)) return false;
+    if (!KitRenderOwnIcon(icon, size, scale, argb, kitInkOfPalette)) return false;
     const int side = size * scale;
     if (argb.size() < static_cast<size_t>(side) * side) return false;
     VsBitmapResource bitmap;
@@ -89,14 +89,22 @@ constexpr PointerRow kPointers[] = {
 
 void RegisterOptionsArtwork()
 {
-    // Drawn once: every pane and dialog that shows them asks again.
+    // The icons' outlines follow the palette (light ones on a dark palette):
+    // drawn again when every pane and dialog that shows them asks after the
+    // palette turned; the rest is drawn once.
+    static int iconsFor = -1;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const int dark = (GetRValue(face) + GetGValue(face) + GetBValue(face)) / 3 < 128 ? 1 : 0;
+    if (iconsFor != dark) {
+        iconsFor = dark;
+        for (const IconBitmap& b : kIconBitmaps) {
+            RegisterIconBitmap(b.id, b.icon, 16, 1);
+            RegisterIconBitmap(b.id | kSharpBitmapId, b.icon, 16, 2);
+        }
+    }
     static bool registered = false;
     if (registered) return;
     registered = true;
-    for (const IconBitmap& b : kIconBitmaps) {
-        RegisterIconBitmap(b.id, b.icon, 16, 1);
-        RegisterIconBitmap(b.id | kSharpBitmapId, b.icon, 16, 2);
-    }
     for (int scale : {1, 2}) {
         const UINT sharp = scale == 2 ? kSharpBitmapId : 0;
         RegisterSliderBack(IDB_SLIDER_BACK_SHARP | sharp, 0x00C8D4E0, 0x003B7DD8, scale);

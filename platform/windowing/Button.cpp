@@ -11,8 +11,45 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
+
+// A check box or radio button whose edge stays visible on a dark palette,
+// where a style may draw it a shade off the window colour: the edge is drawn
+// again halfway between the window and text colours.
+template <class Base, QStyle::SubElement indicator>
+class EdgedIndicator : public Base {
+public:
+    EdgedIndicator(const QString& text, QWidget* parent) : Base(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        Base::paintEvent(event);
+        const QColor ground = this->palette().color(QPalette::Window);
+        if (ground.lightness() >= 128) return;
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        const QRectF box =
+            QRectF(this->style()->subElementRect(indicator, &option, this)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor text =
+            this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor((ground.red() + text.red()) / 2, (ground.green() + text.green()) / 2,
+                                   (ground.blue() + text.blue()) / 2),
+                            1.0));
+        painter.setBrush(Qt::NoBrush);
+        if (indicator == QStyle::SE_RadioButtonIndicator)
+            painter.drawEllipse(box);
+        else
+            painter.drawRoundedRect(box, 1.5, 1.5);
+    }
+};
+using EdgedCheckBox = EdgedIndicator<QCheckBox, QStyle::SE_CheckBoxIndicator>;
+using EdgedRadioButton = EdgedIndicator<QRadioButton, QStyle::SE_RadioButtonIndicator>;
 
 struct ButtonState : VsControlState {
     HBITMAP bitmap = nullptr;
@@ -169,11 +206,11 @@ public:
         if (type == BS_OWNERDRAW) {
             button = new OwnerDrawnButton(w.hwnd, parent);
         } else if (IsCheckType(type) && !(cs.style & BS_PUSHLIKE)) {
-            auto* box = new QCheckBox(text, parent);
+            auto* box = new EdgedCheckBox(text, parent);
             box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
             button = box;
         } else if (IsRadioType(type) && !(cs.style & BS_PUSHLIKE)) {
-            auto* radio = new QRadioButton(text, parent);
+            auto* radio = new EdgedRadioButton(text, parent);
             radio->setAutoExclusive(false);
             button = radio;
         } else {
@@ -320,4 +357,11 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     return VsReflectDraw(*this, message, lParam) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+void VsShowButtonMark(HWND hwnd, const CString& shown)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    auto* button = w ? qobject_cast<QAbstractButton*>(w->outer.data()) : nullptr;
+    if (button && !button->text().isEmpty()) button->setText(VsQ(shown));
 }

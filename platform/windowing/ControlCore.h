@@ -22,6 +22,14 @@ inline CString VsC(const QString& text)
 
 // A static's text as shown: "&x" marks a mnemonic and "&&" is one ampersand.
 QString VsWithoutMnemonics(const CString& text);
+// Makes the marked character of a static's caption (its text, or shown, a
+// copy the dialog gave a mark) the access key of the control that follows it
+// in the dialog, as labels name the field after them: the label shows the
+// mark the way the desktop's style shows access keys, and the key moves the
+// keyboard to the control. A caption without a mark leaves the static alone.
+void VsLabelFor(HWND label, HWND control, const CString& shown);
+// Shows a button's caption with the mark the dialog gave it (its text stays).
+void VsShowButtonMark(HWND button, const CString& shown);
 
 // WM_GETTEXT into a caller's buffer of room units; the units copied.
 LRESULT VsCopyText(const CString& text, WPARAM room, LPARAM buffer);

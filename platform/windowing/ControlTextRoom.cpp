@@ -1,5 +1,5 @@
 #include "platform/windowing/ControlTextRoom.h"
-
+#include "platform/windowing/ControlCore.h"
 #include "platform/windowing/WindowCore.h"
 
 #include <QAbstractButton>
@@ -61,17 +61,19 @@ int WrappedLines(const QString& text, const QFont& font, int width)
 SIZE LabelNeeds(const QLabel& label)
 {
     const QFontMetrics metrics(label.font());
+    // A label of a control shows its mark as an underline, not as a character.
+    const QString shown = label.buddy() ? VsWithoutMnemonics(VsC(label.text())) : label.text();
     const QMargins margins = label.contentsMargins();
     const int extraX = margins.left() + margins.right() + 2 * label.margin();
     const int extraY = margins.top() + margins.bottom() + 2 * label.margin();
     if (!label.wordWrap()) {
-        const QSize text = metrics.size(0, label.text());
+        const QSize text = metrics.size(0, shown);
         return Size(text.width() + extraX, text.height() + extraY);
     }
     int widest = 0;
-    for (const QString& word : label.text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word));
-    const int lines = WrappedLines(label.text(), label.font(), label.width() - extraX);
+    const int lines = WrappedLines(shown, label.font(), label.width() - extraX);
     return Size(widest + extraX, lines * metrics.height() + extraY);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/windowing/Dialog.h"
 
 #include "platform/gdi/DC.h"
+#include "platform/windowing/AccessKeys.h"
+#include "platform/windowing/ControlCore.h"
 #include "platform/windowing/DataExchange.h"
 #include "platform/windowing/DialogCore.h"
 #include "platform/windowing/GuardedHook.h"
@@ -26,6 +28,49 @@ BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
 END_MESSAGE_MAP()
 
 namespace {
+
+// Access keys for a dialog's buttons and for the labels of its fields, as
+// desktop dialogs have them: marks the template gives are kept, and every
+// other caption gets a free letter (shown only; the texts stay the
+// program's). A dialog inside another window leaves that window's keys alone.
+void GiveAccessKeys(HWND dialog)
+{
+    struct Entry {
+        HWND hwnd;
+        HWND labelled;  // for a label: the control it names
+    };
+    std::vector<Entry> entries;
+    std::vector<CString> captions;
+    for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtr(item, GWL_STYLE));
+        CString text;
+        CWnd::FromHandle(item)->GetWindowText(text);
+        if (text.IsEmpty() || text.Find(u'\t') >= 0) continue;
+        const VsWindow* w = VsFindWindow(item);
+        if (!w || !w->cls) continue;
+        const CString& windowClass = w->cls->Name();
+        if (windowClass.CompareNoCase(WC_BUTTON) == 0) {
+            const DWORD type = style & BS_TYPEMASK;
+            if (type == BS_GROUPBOX || type == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON))) continue;
+            entries.push_back({item, nullptr});
+        } else if (windowClass.CompareNoCase(WC_STATIC) == 0 && !(style & SS_NOPREFIX) && !(style & WS_TABSTOP)) {
+            // The label's field: the next control, when it takes the keys.
+            const HWND next = GetWindow(item, GW_HWNDNEXT);
+            if (!next || !(GetWindowLongPtr(next, GWL_STYLE) & WS_TABSTOP)) continue;
+            entries.push_back({item, next});
+        } else {
+            continue;
+        }
+        captions.push_back(text);
+    }
+    const std::vector<CString> marked = VsWithAccessKeys(captions);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].labelled)
+            VsLabelFor(entries[i].hwnd, entries[i].labelled, marked[i]);
+        else if (marked[i] != captions[i])
+            VsShowButtonMark(entries[i].hwnd, marked[i]);
+    }
+}
 
 VsGuardedHook<VsDialogHook>& Hook()
 {
@@ -178,6 +223,8 @@ bool VsCreateDialogWindow(CDialog& dialog, HWND owner)
             (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             dialogState->defId = static_cast<UINT>(item.id);
     }
+
+    if (!child) GiveAccessKeys(hwnd);
 
     RECT before{};
     GetWindowRect(hwnd, &before);

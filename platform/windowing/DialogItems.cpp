@@ -193,7 +193,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg)
             return FALSE;
         const bool back = GetKeyState(VK_SHIFT) < 0;
         if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), back)) {
-            SetFocus(next);
+            VsSetFocusByKeys(next);
             if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
                 SendMessage(next, EM_SETSEL, 0, -1);
         }
@@ -220,7 +220,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg)
             return FALSE;
         const bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
         if (HWND next = GetNextDlgGroupItem(dialog, GetFocus(), back)) {
-            SetFocus(next);
+            VsSetFocusByKeys(next);
             if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
                 SendMessage(next, BM_CLICK, 0, 0);
         }

@@ -651,7 +651,9 @@ HWND GetFocus()
     return IsWindow(t_focus) ? t_focus : nullptr;
 }
 
-HWND SetFocus(HWND hwnd)
+namespace {
+
+HWND MoveFocus(HWND hwnd, Qt::FocusReason reason)
 {
     VsWindow* w = VsFindWindow(hwnd);
     const HWND old = GetFocus();
@@ -666,7 +668,11 @@ HWND SetFocus(HWND hwnd)
     if (QWidget* widget = w->cls->FocusWidget(*w)) {
         if (QWidget* top = widget->window(); top && !top->isActiveWindow() && top->isVisible())
             top->activateWindow();
-        widget->setFocus(Qt::OtherFocusReason);
+        // Focus moved by keys is shown from then on, as the desktop's style
+        // shows it only once the keyboard has been used in the window.
+        if (reason != Qt::OtherFocusReason)
+            if (QWidget* top = widget->window()) top->setAttribute(Qt::WA_KeyboardFocusChange);
+        widget->setFocus(reason);
     }
     if (old)
         VsSendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
@@ -674,6 +680,12 @@ HWND SetFocus(HWND hwnd)
         VsSendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;
 }
+
+}  // namespace
+
+HWND SetFocus(HWND hwnd) { return MoveFocus(hwnd, Qt::OtherFocusReason); }
+
+HWND VsSetFocusByKeys(HWND hwnd) { return MoveFocus(hwnd, Qt::TabFocusReason); }
 
 HWND GetActiveWindow()
 {

@@ -93,8 +93,9 @@ int FrameColor(DWORD type)
 void ShowText(VsWindow& w)
 {
     if (auto* label = qobject_cast<QLabel*>(w.outer.data())) {
+        // A label of a control keeps its mark: the label shows and serves it.
         if (TypeOf(w.style) != SS_BITMAP)
-            label->setText((w.style & SS_NOPREFIX) ? VsQ(w.text) : VsWithoutMnemonics(w.text));
+            label->setText((w.style & SS_NOPREFIX) || label->buddy() ? VsQ(w.text) : VsWithoutMnemonics(w.text));
     }
 }
 
@@ -222,4 +223,21 @@ void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     return VsReflectDraw(*this, message, lParam) ? TRUE : CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+void VsLabelFor(HWND labelHwnd, HWND controlHwnd, const CString& shown)
+{
+    VsWindow* w = VsFindWindow(labelHwnd);
+    VsWindow* control = VsFindWindow(controlHwnd);
+    auto* label = w ? qobject_cast<QLabel*>(w->outer.data()) : nullptr;
+    if (!label || !control || !IsText(TypeOf(w->style)) || (w->style & SS_NOPREFIX)) return;
+    // Only a mark on a letter or digit is an access key ("Black & White" has
+    // none); "&&" is an ampersand.
+    int at = shown.Find(u'&');
+    while (at >= 0 && at + 1 < shown.GetLength() && shown[at + 1] == u'&') at = shown.Find(u'&', at + 2);
+    if (at < 0 || at + 1 >= shown.GetLength() || !QChar(shown[at + 1]).isLetterOrNumber()) return;
+    QWidget* focus = control->cls->FocusWidget(*control);
+    if (!focus) return;
+    label->setBuddy(focus);
+    label->setText(VsQ(shown));
 }

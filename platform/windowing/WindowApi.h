@@ -85,6 +85,9 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 
 // Focus, activation, capture -----------------------------------------------------
 HWND SetFocus(HWND hwnd);
+// The same for a move the user made with keys (Tab, arrows, access keys): the
+// window shows the focus from then on.
+HWND VsSetFocusByKeys(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);

@@ -2,9 +2,12 @@
 // at twice the size too, drawn and not empty, with magenta where it is clear.
 #include "view/OptionsArtwork.h"
 
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/windowing/Windowing.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,33 @@ TEST(OptionsArtwork, EveryPictureIsDrawnAtOneAndTwoTimesItsSize)
     }
     for (UINT pointer : {UINT(IDC_SWATCH_POINTER), UINT(IDC_FIELD_POINTER)})
         EXPECT_NE(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(pointer)), nullptr) << pointer;
+}
+
+// The pictures' outlines follow the palette: the Auto-Crop picture, all
+// outline but a blue square, is drawn dark on a light palette and light on a
+// dark one, when the pane asks for the pictures again.
+TEST(OptionsArtwork, OutlinesFollowThePalette)
+{
+    auto brightestOutline = [] {
+        RegisterOptionsArtwork();
+        const VsBitmapResource* b = VsFindBitmap(IDB_EFFECT_AUTOCROP);
+        int brightest = -1;
+        if (!b) return brightest;
+        for (DWORD p : b->pixels) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, blue = p & 0xFF;
+            if ((p & 0xFFFFFF) == 0xFF00FF || blue > r + 60)  // clear, or the blue square
+                continue;
+            brightest = std::max(brightest, (r + g + blue) / 3);
+        }
+        return brightest;
+    };
+    const int light = brightestOutline();
+    VsTestUseDarkPalette();
+    const int dark = brightestOutline();
+    VsTestRestorePalette();
+    EXPECT_LT(light, 128) << "outline on a light palette";
+    EXPECT_GT(dark, 160) << "outline on a dark palette";
+    EXPECT_EQ(brightestOutline(), light) << "drawn again for the light palette";
 }
 
 TEST(OptionsArtwork, PointersAreDrawnAgainAtTwiceTheSizeNotEnlarged)

@@ -3,6 +3,7 @@
 // brush stroke repaints.
 #include "effects/LiquifyWnd.h"
 
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
 
@@ -218,3 +219,37 @@ TEST_F(LiquifyWndTest, EachToolShowsItsOwnPointer)
         EXPECT_EQ(shown(), ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(c.resource))) << c.resource;
     }
 }
+
+namespace {
+
+int Lightness(DWORD pixel) { return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3; }
+
+// The ground around the picture and the picture's edge follow the desktop's
+// palette: light on a light one, dark on a dark one, the edge visible on both.
+TEST_F(LiquifyWndTest, TheGroundAroundThePictureFollowsThePalette)
+{
+    struct Case {
+        bool dark;
+        bool groundLight;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.dark ? "dark" : "light");
+        if (c.dark) VsTestUseDarkPalette();
+        if (!editor.GetSafeHwnd()) Open(100, 80);
+        editor.Invalidate();
+        VsTestPumpMessages();
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(VsTestGrabClient(editor.m_hWnd, pixels, width, height));
+        ASSERT_GT(width, 10);
+        const int ground = Lightness(pixels[size_t(height - 3) * width + 3]);
+        EXPECT_EQ(ground > 128, c.groundLight) << "ground " << ground;
+        // The edge runs one pixel left of the picture.
+        const CPoint at = editor.GetOffset() + CPoint(-1, 40);
+        const int edge = Lightness(pixels[size_t(at.y) * width + at.x]);
+        EXPECT_GT(std::abs(edge - ground), 60) << "edge " << edge << " on ground " << ground;
+        if (c.dark) VsTestRestorePalette();
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -621,6 +622,38 @@ TEST(WndControl, StaticsShowABitmap)
     int width = 0, height = 0;
     ASSERT_TRUE(VsTestGrabClient(picture, pixels, width, height));
     EXPECT_EQ(pixels[static_cast<size_t>(2 * width + 2)], 0xC80A0Au);
+}
+
+// An empty check box or radio button keeps a visible edge on a dark palette:
+// its box has a pixel well off the window colour.
+TEST(WndControl, CheckBoxesAndRadioButtonsShowTheirEdgeOnADarkPalette)
+{
+    CParentWnd parent;
+    ASSERT_TRUE(parent.Make());
+    struct Case {
+        const char* name;
+        DWORD style;
+    };
+    VsTestUseDarkPalette();
+    const int ground = GetRValue(GetSysColor(COLOR_BTNFACE));
+    for (const Case c : {Case{"check box", BS_AUTOCHECKBOX}, Case{"radio button", BS_AUTORADIOBUTTON}}) {
+        SCOPED_TRACE(c.name);
+        CButton button;
+        ASSERT_TRUE(button.Create(u"Choice", WS_CHILD | WS_VISIBLE | c.style, CRect(0, 0, 100, 20), &parent, 113));
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(VsTestGrabClient(button, pixels, width, height));
+        // The indicator sits at the left, before the text.
+        int brightest = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < std::min(width, 18); ++x) {
+                const DWORD p = pixels[static_cast<size_t>(y * width + x)];
+                brightest = std::max(brightest, static_cast<int>((p >> 8) & 0xff));
+            }
+        EXPECT_GE(brightest - ground, 60) << "the box is a shade off the window colour only";
+        button.DestroyWindow();
+    }
+    VsTestRestorePalette();
 }
 
 }  // namespace

@@ -149,4 +149,25 @@ TEST_F(FrameSizeScenario, ChangeFrameSizePicksASquareAt25FpsAndKeepsTheUsersPres
     EXPECT_EQ(listed[3].ToUtf8(), "square");
 }
 
+// The keys start on the fields: one Tab and Enter still press the default
+// button, OK, and the frame is taken as offered.
+TEST_F(FrameSizeScenario, EnterAfterOneTabPressesOk)
+{
+    CVistrelDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    if (!doc->EditMode) doc->ToggleEditMode();
+    VsTestPumpMessages(100);
+    ASSERT_EQ(doc->AnimationMode, 0);
+
+    Command(ID_SHOW_TIMELINE, [](D&) -> Hands {
+        return [] {
+            VsXTestKey(VK_TAB);
+            Pause(300);
+            VsXTestKey(VK_RETURN);
+        };
+    });
+    EXPECT_EQ(doc->AnimationMode, 1) << "Enter after one Tab did not press OK";
+    EXPECT_EQ(doc->Timeline.GetFPS(), 30);
+}
+
 }  // namespace
