@@ -1,5 +1,6 @@
 #include "controls/PaneView.h"
 
+#include "controls/CommandIds.h"
 #include "controls/MainFrameLink.h"
 #include "controls/ToolWindowView.h"
 #include "library/LibraryView.h"
@@ -54,8 +55,8 @@ BEGIN_MESSAGE_MAP(CPaneView, CWnd)
     ON_WM_SIZE()
     ON_WM_GETMINMAXINFO()
     ON_WM_LBUTTONDOWN()
-    ON_COMMAND_EX_RANGE(33338, 33371, &CPaneView::OnPageCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(33338, 33371, &CPaneView::OnUpdatePage)
+    ON_COMMAND_EX_RANGE(ID_PROPERTY_TRANSPARENCY, ID_PROPERTY_PAINT_FILL, &CPaneView::OnPageCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PROPERTY_TRANSPARENCY, ID_PROPERTY_PAINT_FILL, &CPaneView::OnUpdatePage)
 END_MESSAGE_MAP()
 
 CPaneView::CPaneView() = default;

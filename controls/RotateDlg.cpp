@@ -43,7 +43,7 @@ const VsDialogTemplateRegistration registration(RotateTemplate());
 } // namespace
 
 BEGIN_MESSAGE_MAP(CRotateDlg, CDialog)
-    ON_COMMAND_RANGE(1080, 1093, &CRotateDlg::OnAngleButton)
+    ON_COMMAND_RANGE(IDC_ANGLE_FIRST, IDC_ANGLE_LAST, &CRotateDlg::OnAngleButton)
 END_MESSAGE_MAP()
 
 CRotateDlg::CRotateDlg(CWnd* parent) : CDialog(&RotateTemplate(), parent)

@@ -10,6 +10,9 @@ public:
         IDD = 187,
         IDC_ANGLE = 1030,
         IDC_ROTATE_BITMAP = 1013,
+        // The angle buttons' ids lie in this range.
+        IDC_ANGLE_FIRST = 1080,
+        IDC_ANGLE_LAST = 1093,
     };
     explicit CRotateDlg(CWnd* parent = nullptr);
 

@@ -590,8 +590,7 @@ public:
     // Save Project (57603) and Save Project As... (57604).
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
-    // Production Notes... (32966, VistrelDocNotes.cpp).
-    static constexpr UINT ID_PRODUCTION_NOTES = 32966;
+    // Production Notes... (VistrelDocNotes.cpp).
     afx_msg void OnProductionNotes();
 
     // ---- document commands and settings dialogs (VistrelDocCommands.cpp) ----

@@ -4,12 +4,12 @@
 
 #include "document/VistrelDoc.h"
 
+#include "controls/CommandIds.h"
 #include "controls/GenSettingsDlg.h"
 #include "controls/MainFrameLink.h"
 #include "controls/SettingsDlg.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocProperties.h"
-#include "document/DocumentCommandIds.h"
 #include "document/DocumentProgramState.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/CmdUI.h"

@@ -1,5 +1,6 @@
 #include "effects/LiquifyDlg.h"
 
+#include "controls/CommandIds.h"
 #include "effects/EffectDialogView.h"
 #include "platform/framework/Profile.h"
 #include "platform/uikit/KitIcons.h"
@@ -111,8 +112,8 @@ IMPLEMENT_DYNAMIC(CLiquifyDlg, CToolbarDialog)
 
 BEGIN_MESSAGE_MAP(CLiquifyDlg, CToolbarDialog)
     ON_BN_CLICKED(CLiquifyDlg::IDC_REMOVE, &CLiquifyDlg::OnRemove)
-    ON_COMMAND_RANGE(33160, 33168, &CLiquifyDlg::OnTool)
-    ON_UPDATE_COMMAND_UI_RANGE(33160, 33168, &CLiquifyDlg::OnUpdateTool)
+    ON_COMMAND_RANGE(ID_LIQUIFY_PUSH, ID_LIQUIFY_ZOOM_ACTUAL, &CLiquifyDlg::OnTool)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_LIQUIFY_PUSH, ID_LIQUIFY_ZOOM_ACTUAL, &CLiquifyDlg::OnUpdateTool)
     ON_WM_HSCROLL()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()

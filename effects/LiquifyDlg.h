@@ -22,8 +22,6 @@ public:
         IDC_EDITOR_AREA = 1000,
         IDC_SIZE_ROLLER = 1006,
         IDC_STRENGTH_ROLLER = 1007,
-        ID_LIQUIFY_PUSH = 33160,
-        ID_LIQUIFY_ZOOM_ACTUAL = 33168,
     };
     // The narrowest width the buttons are laid out for.
     static constexpr int kLayoutWidth = 640;

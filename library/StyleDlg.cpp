@@ -2,8 +2,8 @@
 
 #include "animation/LibraryFolders.h"
 #include "animation/LibraryPaths.h"
+#include "controls/CommandIds.h"
 #include "controls/MainFrameLink.h"
-#include "controls/PaneIds.h"
 #include "library/LibraryPanes.h"
 #include "library/LibraryView.h"
 #include "library/StyleRecord.h"

@@ -8,8 +8,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-# A lower floor that includes a higher one fails before anything is built.
+# A lower floor that includes a higher one, or a message map that names an id
+# by its bare number, fails before anything is built.
 tools/check-floors.sh
+tools/check-command-ids.sh
 tools/setup.sh
 
 build=build/asan

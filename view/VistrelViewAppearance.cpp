@@ -7,9 +7,9 @@
 
 #include "view/VistrelView.h"
 
+#include "controls/CommandIds.h"
 #include "controls/MainFrameLink.h"
 #include "controls/OutlineProperties.h"
-#include "controls/PaneIds.h"
 #include "controls/PaneView.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"

@@ -5,6 +5,7 @@
 #include "view/VistrelView.h"
 
 #include "animation/AnimTimeline.h"
+#include "controls/CommandIds.h"
 #include "document/DocumentClipboard.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
@@ -13,7 +14,6 @@
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/PopupState.h"
 #include "view/ViewApplication.h"
-#include "view/ViewCommandIds.h"
 
 namespace {
 

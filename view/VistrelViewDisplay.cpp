@@ -5,6 +5,7 @@
 #include "view/VistrelView.h"
 
 #include "animation/FBFCache.h"
+#include "controls/CommandIds.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
@@ -12,7 +13,6 @@
 #include "platform/windowing/WinApp.h"
 #include "view/ToolCommands.h"
 #include "view/ViewApplication.h"
-#include "view/ViewCommandIds.h"
 #include "view/ViewCommandServices.h"
 
 #include <algorithm>

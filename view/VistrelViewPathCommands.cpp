@@ -7,13 +7,13 @@
 
 #include "view/VistrelView.h"
 
+#include "controls/CommandIds.h"
 #include "controls/IncreasePolynomeDlg.h"
 #include "document/DocumentShell.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
-#include "view/ViewCommandIds.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 
 #include "../controls/DialogDriving.h"
+#include "controls/CommandIds.h"
 #include "document/MissingTexturesDlg.h"
 #include "document/PasswordDlg.h"
 #include "document/ProdNotes.h"
@@ -76,7 +77,7 @@ TEST_F(ProjectDialogsTest, UntickedShowOnLoadIsStoredAsZero)
         TypeInto(d, CProdNotes::IDC_VERSION, u"2.1");
         ClickItem(d, IDOK);
     });
-    doc.OnCmdMsg(CVistrelDoc::ID_PRODUCTION_NOTES, CN_COMMAND, nullptr, nullptr);
+    doc.OnCmdMsg(ID_PRODUCTION_NOTES, CN_COMMAND, nullptr, nullptr);
     VsSetDialogHook(saved);
     EXPECT_EQ(doc.ShowNotesOnLoad, 0);
     EXPECT_EQ(doc.Notes[3], CString(u"2.1"));

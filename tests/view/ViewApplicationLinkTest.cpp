@@ -4,10 +4,10 @@
 
 #include "ViewFixture.h"
 
+#include "controls/CommandIds.h"
 #include "raster/DIBSection.h"
 #include "view/OptionsPaneLink.h"
 #include "view/ViewApplication.h"
-#include "view/ViewCommandIds.h"
 #include "view/ViewFrameLink.h"
 
 #include <gtest/gtest.h>

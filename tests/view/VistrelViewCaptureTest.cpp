@@ -7,9 +7,9 @@
 #include "ViewTestAccess.h"
 
 #include "app/VistrelApp.h"
+#include "controls/CommandIds.h"
 #include "document/CaptureOverlay.h"
 #include "platform/framework/Profile.h"
-#include "view/ViewCommandIds.h"
 
 #include <vector>
 

@@ -5,12 +5,12 @@
 
 #include "ViewFixture.h"
 
+#include "controls/CommandIds.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "document/RecordingClipboard.h"
 #include "common/ScratchFolder.h"
 #include "platform/desktop/ClipboardFormats.h"
-#include "view/ViewCommandIds.h"
 
 #include <cstring>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "ViewFixture.h"
 #include "ViewTestAccess.h"
 
-#include "view/ViewCommandIds.h"
+#include "controls/CommandIds.h"
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Clipboard.h"
 #include "view/ViewCommandServices.h"
@@ -131,7 +131,7 @@ TEST_F(CommandsTest, UndoInAnimationModeGoesToTheFrameBeforeRefreshing)
     view->SetCurrentObject(Add(doctest::Shape(10, 10, 50, 40, RGB(0, 0, 255))));
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
     shell.lanes.clear();
-    Run(ID_VIEW_UNDO);
+    Run(ID_EDIT_UNDO);
     EXPECT_TRUE(doc->Objects.empty());
     EXPECT_EQ(view->currentObject, nullptr);
     EXPECT_EQ(shell.lanes, (std::vector<int>{7, -1}));
@@ -140,7 +140,7 @@ TEST_F(CommandsTest, UndoInAnimationModeGoesToTheFrameBeforeRefreshing)
     shell.lanes.clear();
     view->OnEditUndo();
     EXPECT_EQ(shell.lanes, (std::vector<int>{-1}));
-    Run(ID_VIEW_REDO);
+    Run(ID_EDIT_REDO);
     EXPECT_EQ(doc->Objects.size(), 1u);
 }
 

@@ -5,10 +5,10 @@
 
 #include "animation/FrameRecord.h"
 #include "app/VistrelApp.h"
+#include "controls/CommandIds.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "view/CommandStates.h"
-#include "view/ViewCommandIds.h"
 
 namespace {
 

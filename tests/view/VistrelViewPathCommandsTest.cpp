@@ -3,7 +3,7 @@
 #include "ViewFixture.h"
 #include "ViewTestAccess.h"
 
-#include "view/ViewCommandIds.h"
+#include "controls/CommandIds.h"
 #include "document/VistrelDoc.h"
 #include "objects/Polynome.h"
 
@@ -228,10 +228,10 @@ TEST_F(PathCommandsTest, CreateSingleShapeAndFillRulesSurviveUndoAndRedo)
         view->SetCurrentObject(shape);
         Run(c.command);
         ASSERT_TRUE(c.changed(*doc->Objects.front()));
-        Run(ID_VIEW_UNDO);
+        Run(ID_EDIT_UNDO);
         ASSERT_EQ(doc->Objects.size(), 1u);
         EXPECT_FALSE(c.changed(*doc->Objects.front()));
-        Run(ID_VIEW_REDO);
+        Run(ID_EDIT_REDO);
         ASSERT_EQ(doc->Objects.size(), 1u);
         EXPECT_TRUE(c.changed(*doc->Objects.front()));
     }

@@ -8,13 +8,13 @@
 
 #include "common/ScratchFolder.h"
 #include "animation/UserDiffData.h"
+#include "controls/CommandIds.h"
 #include "controls/DialogDriving.h"
 #include "document/VistrelDoc.h"
 #include "effects/TorvaneDlg.h"
 #include "engine/TorvaneApi.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Time.h"
-#include "view/ViewCommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST_F(TorvaneCommandTest, AnEffectRunOnAClickedBitmapMatchesABareHostAndUndoes)
     EXPECT_EQ(view->currentObject, object);
     EXPECT_TRUE(doc->IsModified());
 
-    frame->SendMessage(WM_COMMAND, ID_VIEW_UNDO);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
     ASSERT_EQ(doc->Objects.size(), 1u);
     EXPECT_TRUE(Bytes(doc->Objects.front().get()) == before);
 }

@@ -5,11 +5,11 @@
 
 #include "ViewFixture.h"
 
+#include "controls/CommandIds.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
-#include "view/ViewCommandIds.h"
 
 #include <filesystem>
 #include <fstream>

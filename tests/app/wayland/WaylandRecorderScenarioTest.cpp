@@ -16,7 +16,7 @@
 #include "raster/ISImageEx.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
-#include "view/ViewCommandIds.h"
+#include "controls/CommandIds.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>

@@ -24,7 +24,7 @@
 #include "common/ScratchFolder.h"
 #include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
-#include "view/ViewCommandIds.h"
+#include "controls/CommandIds.h"
 
 #include <gtest/gtest.h>
 

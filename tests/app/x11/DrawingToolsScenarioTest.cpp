@@ -8,7 +8,7 @@
 #include "ProgramScenario.h"
 #include "UserDialogs.h"
 
-#include "view/ViewCommandIds.h"
+#include "controls/CommandIds.h"
 
 #include <chrono>
 #include <cmath>

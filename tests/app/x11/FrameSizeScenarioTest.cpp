@@ -7,7 +7,7 @@
 
 #include "animation/AnimationSizeDlg.h"
 #include "app/Resource.h"
-#include "view/ViewCommandIds.h"
+#include "controls/CommandIds.h"
 
 #include <atomic>
 #include <chrono>

@@ -11,7 +11,7 @@
 #include "animation/RecordToolBar.h"
 #include "app/Resource.h"
 #include "platform/desktop/HotKeys.h"
-#include "view/ViewCommandIds.h"
+#include "controls/CommandIds.h"
 #include "animation/UserDiffData.h"
 #include "platform/windowing/FileDialog.h"
 #include "raster/ISImageEx.h"

@@ -7,6 +7,7 @@
 #include "common/ClipboardPeerRun.h"
 
 #include "animation/FrameFileFixtures.h"
+#include "controls/CommandIds.h"
 #include "document/DocumentClipboard.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
@@ -15,7 +16,6 @@
 #include "platform/imaging/KitFiles.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
-#include "view/ViewCommandIds.h"
 
 #include <atomic>
 #include <cerrno>
