@@ -86,7 +86,10 @@ public:
 
     void Raw(const void* data, size_t bytes)
     {
-        if (!m_error && !m_dest->Write(data, bytes)) m_error = m_dest->WriteError() ? m_dest->WriteError() : IS_ERR_FILEWRITE;
+        if (m_error || m_dest->Write(data, bytes))
+            return;
+        const UINT written = m_dest->WriteError();
+        m_error = written ? written : static_cast<UINT>(IS_ERR_FILEWRITE);
     }
     // One chunk: length, type, data (two pieces, either may be empty), CRC.
     void Chunk(const char* type, const BYTE* data, size_t bytes, const BYTE* more = nullptr, size_t moreBytes = 0)

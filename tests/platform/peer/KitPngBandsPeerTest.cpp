@@ -3,7 +3,7 @@
 // pixels from it, with and without alpha.
 
 #include "../KitTestSupport.h"
-#include "../ScratchFolder.h"
+#include "common/ScratchFolder.h"
 #include "exchange/peer/PeerTools.h"
 #include "platform/imaging/ImagingKit.h"
 
