@@ -316,6 +316,9 @@ public:
     void InsertRectangle(CRect rect);
     void InsertRoundRect(CRect rect);
     void InsertStar(CRect rect);
+    void InsertEllipse(CRect rect);
+    // Keeps an object a tool made (undo, current, repaint).
+    void CommitNewObject(CDrawObject* object);
     // An inner rectangle within 2 units of the outer one's width becomes
     // the outer one shrunk by 1.
     void InsertFrame(CRect outer, CRect inner);
@@ -797,10 +800,6 @@ public:
     // Back to the object selector: capture released, mode and step 0, the
     // current object refreshed (or the view repainted for a selection).
     void ResetTool();
-    // The rubber-rectangle tools: zoom, shapes, export crop and the lenses.
-    void RectToolPress(const MouseInput& in);
-    void RectToolMove(const MouseInput& in);
-    void RectToolRelease(const MouseInput& in);
     // Text, bitmap, mouse cursor and the plain tool of mode 4.
     void SingleClickPress(const MouseInput& in);
     void ArrowLinePress(const MouseInput& in);
@@ -1300,9 +1299,8 @@ private:
 
     void ReadSettings();
     void FreeStrokePoints();
-    // New objects: shape defaults, then keep (undo, current, repaint) or drop.
+    // New objects: shape defaults, then kept (CommitNewObject) or dropped.
     void ApplyShapeDefaults(CDrawObject* object) const;
-    void CommitNewObject(CDrawObject* object);
     void DiscardNewObject(CDrawObject* object);
     // The client area's centre in canvas units.
     CPoint ClientCentreOnCanvas();

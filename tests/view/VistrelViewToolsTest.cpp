@@ -11,6 +11,7 @@
 #include "view/tools/CanvasTool.h"
 #include "view/tools/EditorHandles.h"
 #include "view/tools/RectHandleEditor.h"
+#include "view/tools/ShapeDragTool.h"
 #include "view/tools/ToolBox.h"
 
 #include <cmath>
@@ -865,6 +866,41 @@ TEST_F(RectHandleEditorTest, APressBesideEveryHandleStartsNoDragAndChangesNothin
     editor.Release(ToolInput{0, CPoint(150, 150), CPoint(150, 150)});
     EXPECT_EQ(object->BitmapCrop[0], 0.0);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
+}
+
+// The box-dragging tools driven directly, press, move and release, each
+// with its mode's snapping.
+class ShapeDragToolTest : public viewtest::ViewFixture {};
+
+TEST_F(ShapeDragToolTest, EachBoxToolMakesOneObjectOverTheDraggedBoxAndEndsInTheSelector)
+{
+    const CRect box(100, 120, 260, 220);
+    for (const int mode : {2, 3, 6, 10, 34, 35, 36}) {
+        SCOPED_TRACE(mode);
+        ViewTestAccess(*view).SetToolMode(mode);
+        ShapeDragTool tool(*view, GetToolModeRow(mode).traits);
+        const size_t objects = doc->Objects.size();
+        tool.Press(ToolInput{MK_LBUTTON, box.TopLeft(), box.TopLeft()});
+        EXPECT_EQ(view->dragging, 1);
+        tool.Move(ToolInput{MK_LBUTTON, box.BottomRight(), box.BottomRight()});
+        tool.Release(ToolInput{0, box.BottomRight(), box.BottomRight()});
+        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->toolMode, 0);
+        ASSERT_EQ(doc->Objects.size(), objects + 1);
+        const CRect outer = doc->Objects.back()->GetOuterRect();
+        EXPECT_NEAR(outer.CenterPoint().x, box.CenterPoint().x, 2);
+        EXPECT_NEAR(outer.CenterPoint().y, box.CenterPoint().y, 2);
+    }
+    // Export crop: the frame is the box; nothing is made.
+    ViewTestAccess(*view).SetToolMode(18);
+    ShapeDragTool crop(*view, GetToolModeRow(18).traits);
+    const size_t objects = doc->Objects.size();
+    crop.Press(ToolInput{MK_LBUTTON, box.TopLeft(), box.TopLeft()});
+    crop.Move(ToolInput{MK_LBUTTON, box.BottomRight(), box.BottomRight()});
+    crop.Release(ToolInput{0, box.BottomRight(), box.BottomRight()});
+    EXPECT_EQ(doc->FixedFrame, box);
+    EXPECT_EQ(doc->Objects.size(), objects);
+    EXPECT_EQ(view->toolMode, 0);
 }
 
 }  // namespace
