@@ -3,6 +3,8 @@
 
 #include "view/ToolModeTable.h"
 
+#include "view/tools/ArrowLineTool.h"
+#include "view/tools/CurveTool.h"
 #include "view/tools/PerspectiveEditor.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/ShapeDragTool.h"
@@ -40,7 +42,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeViewHandlerTool<&V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PickObjectDoubleClick>},
     {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeViewHandlerTool<&V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick>},
-    {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeViewHandlerTool<&V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick>},
+    {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
     {9, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick>},
     {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
@@ -55,7 +57,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {20, {true, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr>},
     {21, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ColorTransparencyPress, nullptr, nullptr, nullptr>},
     {22, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
-    {23, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ArrowLinePress, &V::ArrowLineMove, &V::ArrowLineRelease, &V::ArrowLineDoubleClick>},
+    {23, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<ArrowLineTool>},
     {24, {false, 0, -1, kNone, kNone, kNone}, nullptr},
     {25, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
     {26, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
@@ -64,7 +66,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {29, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PerspectiveEditor>},
     {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<TwoStepTool>},
     {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<TwoStepTool>},
-    {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeViewHandlerTool<&V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick>},
+    {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
     {33, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
     {34, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {35, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},

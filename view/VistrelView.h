@@ -802,15 +802,10 @@ public:
     void ResetTool();
     // Text, bitmap, mouse cursor and the plain tool of mode 4.
     void SingleClickPress(const MouseInput& in);
-    void ArrowLinePress(const MouseInput& in);
-    void ArrowLineMove(const MouseInput& in);
-    void ArrowLineRelease(const MouseInput& in);
-    void ArrowLineDoubleClick(const MouseInput& in);
     // Square with the side of the larger signed difference from rect's first corner.
     static CRect ShiftSquare(const CRect& rect);
-    // Inverting previews: an ellipse or rounded rectangle over rect, the arrow band.
+    // Inverting preview: an ellipse or rounded rectangle over rect.
     void DrawShapeBand(const CRect& rect, int mode);
-    void DrawArrowBand(CPoint point);
 
     // ---- path tools (VistrelViewPathTools.cpp) ----
     void ShapeToolPress(const MouseInput& in);
@@ -822,19 +817,9 @@ public:
     // The editing tools' double click: the object under the point becomes
     // current, then the selector.
     void PickObjectDoubleClick(const MouseInput& in);
-    void CurvePress(const MouseInput& in);
-    void CurveMove(const MouseInput& in);
-    void CurveRelease(const MouseInput& in);
-    void CurveDoubleClick(const MouseInput& in);
     void PencilPress(const MouseInput& in);
     void PencilMove(const MouseInput& in);
     void PencilRelease(const MouseInput& in);
-    // The last node of the curve being drawn: outgoing control at point,
-    // incoming mirrored through the node; nothing for an empty list.
-    void SetLastNodeTangent(CPoint point);
-    // The curve band from the last node to point; tangent phase while a
-    // node's handles are dragged, placing phase between clicks.
-    void DrawCurveBand(CPoint point, BOOL tangent);
     void DrawPolylineBand();
     void DrawNodeOverlay();
     // Turns a 3D ball's light by a pointer offset, 20 units a radian.
@@ -933,6 +918,7 @@ public:
     CPoint linePoints[3]{};
     // CBezierItem points of the stroke being drawn; the view owns them.
     CPtrList strokePoints;
+    void FreeStrokePoints();
     CPoint lastStrokePoint{0, 0};
     int rotateAngle = 0;
     double rotateCentre[2] = {0.0, 0.0};
@@ -1298,7 +1284,6 @@ private:
     void CloseFromRuler();
 
     void ReadSettings();
-    void FreeStrokePoints();
     // New objects: shape defaults, then kept (CommitNewObject) or dropped.
     void ApplyShapeDefaults(CDrawObject* object) const;
     void DiscardNewObject(CDrawObject* object);

@@ -1,13 +1,12 @@
 // CVistrelView: what the tools that make a new object share (back to the
-// selector, the shape bands), the single-click tools and the three-click
-// arrow line. The box-dragging tools are ShapeDragTool, the torroid and
-// frame TwoStepTool (view/tools/).
+// selector, the shape bands) and the single-click tools. The box-dragging
+// tools are ShapeDragTool, the torroid and frame TwoStepTool, the arrow
+// line ArrowLineTool (view/tools/).
 
 #include "view/BandDC.h"
 #include "view/VistrelView.h"
 #include "view/tools/CanvasTool.h"
 
-#include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/WinApp.h"
 
@@ -29,7 +28,6 @@ constexpr int kMouseCursorTool = 33;
 constexpr int kSparkleTool = 34;
 constexpr int kLensFlareTool = 35;
 constexpr int kPushBackTool = 36;
-constexpr int kRectPane = 1;
 
 CRect Normalized(CRect rect)
 {
@@ -93,15 +91,6 @@ void CVistrelView::DrawShapeBand(const CRect& rect, int mode)
     }
 }
 
-void CVistrelView::DrawArrowBand(CPoint point)
-{
-    if (!m_hWnd || linePointCount < 1)
-        return;
-    BandDC band(*this);
-    band.dc.MoveTo(linePoints[std::min(linePointCount, 3) - 1]);
-    band.dc.LineTo(point);
-}
-
 void CVistrelView::OnCaptureChanged(CWnd* taker)
 {
     // Another window (an opening menu) took the mouse while a second click was awaited.
@@ -131,72 +120,4 @@ void CVistrelView::SingleClickPress(const MouseInput& in)
         ResetTool();
         break;
     }
-}
-
-// ---- arrow line --------------------------------------------------------------------------
-
-void CVistrelView::ArrowLinePress(const MouseInput& in)
-{
-    const int n = linePointCount;
-    if (n >= 3)
-        return;
-    const CPoint p = in.canvas;
-    if (n > 0)
-        DrawArrowBand(dragAnchor);
-    dragAnchor = p;
-    if (n == 0)
-        linePoints[0] = p;
-    else if (n == 1)
-        linePoints[1] = p;
-    else
-        linePoints[2] = CPoint(p.x, linePoints[1].y);
-    linePointCount = n + 1;
-    if (linePointCount < 3)
-        DrawArrowBand(p);
-    BeginDrag();
-    rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    ShowRectStatus(rubberRect);
-}
-
-void CVistrelView::ArrowLineMove(const MouseInput& in)
-{
-    if (!dragging || linePointCount < 1 || linePointCount >= 3)
-        return;
-    DrawArrowBand(dragAnchor);
-    CPoint p = in.canvas;
-    // After the bend the line runs level.
-    if (linePointCount == 2)
-        p.y = dragAnchor.y;
-    DrawArrowBand(p);
-    dragAnchor = p;
-    rubberRect.right = p.x;
-    rubberRect.bottom = p.y;
-    ShowRectStatus(Normalized(rubberRect));
-}
-
-void CVistrelView::ArrowLineRelease(const MouseInput&)
-{
-    if (linePointCount < 3)
-        return;
-    InsertArrow();
-    linePointCount = 0;
-    EndDrag();
-    UpdateToolCursor();
-    ResetTool();
-}
-
-void CVistrelView::ArrowLineDoubleClick(const MouseInput&)
-{
-    if (linePointCount < 1)
-        return;
-    DrawArrowBand(dragAnchor);
-    // Two points: the end falls on the bend, so the arrow is straight.
-    if (linePointCount == 2)
-        linePoints[2] = linePoints[1];
-    InsertArrow();
-    linePointCount = 0;
-    GetDocumentShell().SetStatusPaneText(kRectPane, CString());
-    EndDrag();
-    UpdateToolCursor();
-    ResetTool();
 }

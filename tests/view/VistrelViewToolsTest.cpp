@@ -8,7 +8,9 @@
 #include "document/DrawingFixture.h"
 #include "view/ToolCommands.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/ArrowLineTool.h"
 #include "view/tools/CanvasTool.h"
+#include "view/tools/CurveTool.h"
 #include "view/tools/EditorHandles.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/ShapeDragTool.h"
@@ -868,11 +870,11 @@ TEST_F(RectHandleEditorTest, APressBesideEveryHandleStartsNoDragAndChangesNothin
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 }
 
-// The box-dragging tools driven directly, press, move and release, each
-// with its mode's snapping.
-class ShapeDragToolTest : public viewtest::ViewFixture {};
+// The creation tools driven directly, without the view's mouse messages,
+// each with its mode's snapping.
+class CreationToolTest : public viewtest::ViewFixture {};
 
-TEST_F(ShapeDragToolTest, EachBoxToolMakesOneObjectOverTheDraggedBoxAndEndsInTheSelector)
+TEST_F(CreationToolTest, EachBoxToolMakesOneObjectOverTheDraggedBoxAndEndsInTheSelector)
 {
     const CRect box(100, 120, 260, 220);
     for (const int mode : {2, 3, 6, 10, 34, 35, 36}) {
@@ -900,6 +902,32 @@ TEST_F(ShapeDragToolTest, EachBoxToolMakesOneObjectOverTheDraggedBoxAndEndsInThe
     crop.Release(ToolInput{0, box.BottomRight(), box.BottomRight()});
     EXPECT_EQ(doc->FixedFrame, box);
     EXPECT_EQ(doc->Objects.size(), objects);
+    EXPECT_EQ(view->toolMode, 0);
+}
+
+// The click-by-click path tools: each makes one object from its clicks and
+// ends in the selector with nothing left behind.
+TEST_F(CreationToolTest, TheArrowLineAndThePolyLineMakeTheirObjectFromTheirClicks)
+{
+    const auto click = [](CanvasTool& tool, CPoint p) {
+        tool.Move(ToolInput{0, p, p});
+        tool.Press(ToolInput{MK_LBUTTON, p, p});
+        tool.Release(ToolInput{0, p, p});
+    };
+    const size_t objects = doc->Objects.size();
+    ViewTestAccess(*view).SetToolMode(23);
+    ArrowLineTool arrow(*view, GetToolModeRow(23).traits);
+    for (const CPoint p : {CPoint(100, 100), CPoint(200, 150), CPoint(300, 170)}) click(arrow, p);
+    EXPECT_EQ(doc->Objects.size(), objects + 1);
+    EXPECT_EQ(view->linePointCount, 0);
+    EXPECT_EQ(view->toolMode, 0);
+
+    ViewTestAccess(*view).SetToolMode(32);
+    CurveTool poly(*view, GetToolModeRow(32).traits);
+    // The last click, near the first, closes the path.
+    for (const CPoint p : {CPoint(100, 100), CPoint(200, 110), CPoint(150, 200), CPoint(101, 101)}) click(poly, p);
+    ASSERT_EQ(doc->Objects.size(), objects + 2);
+    EXPECT_TRUE(view->strokePoints.IsEmpty());
     EXPECT_EQ(view->toolMode, 0);
 }
 
