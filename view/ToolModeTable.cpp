@@ -5,6 +5,7 @@
 
 #include "view/tools/ArrowLineTool.h"
 #include "view/tools/CurveTool.h"
+#include "view/tools/PencilTool.h"
 #include "view/tools/PerspectiveEditor.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/ShapeDragTool.h"
@@ -48,7 +49,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
     {12, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
     {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
-    {14, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
+    {14, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
     {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
     {16, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr>},
     {17, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
@@ -75,7 +76,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {38, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PlaceInsidePress, &V::PlaceInsideMove, &V::PlaceInsideRelease, nullptr>},
     {39, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<CropEditor>},
     {40, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SqueezeEditor>},
-    {41, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
+    {41, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
 };
 // clang-format on
 

@@ -817,10 +817,6 @@ public:
     // The editing tools' double click: the object under the point becomes
     // current, then the selector.
     void PickObjectDoubleClick(const MouseInput& in);
-    void PencilPress(const MouseInput& in);
-    void PencilMove(const MouseInput& in);
-    void PencilRelease(const MouseInput& in);
-    void DrawPolylineBand();
     void DrawNodeOverlay();
     // Turns a 3D ball's light by a pointer offset, 20 units a radian.
     static void TurnLightDirection(double direction[3], int dx, int dy);
@@ -919,7 +915,6 @@ public:
     // CBezierItem points of the stroke being drawn; the view owns them.
     CPtrList strokePoints;
     void FreeStrokePoints();
-    CPoint lastStrokePoint{0, 0};
     int rotateAngle = 0;
     double rotateCentre[2] = {0.0, 0.0};
     CPoint objectOrigin{0, 0};

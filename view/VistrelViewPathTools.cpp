@@ -1,12 +1,10 @@
-// CVistrelView: the tools that edit and draw paths — the shape tool drags
-// nodes (or with Alt the whole object, or a 3D ball's light), add point
-// inserts a node and drags it, the curve and poly-line tools place nodes one
-// click at a time, and the two pencils record a freehand stroke.
+// CVistrelView: the tools that edit paths — the shape tool drags nodes (or
+// with Alt the whole object, or a 3D ball's light), add point inserts a node
+// and drags it. The tools that draw them are CurveTool and PencilTool
+// (view/tools/).
 
-#include "view/BandDC.h"
 #include "view/ToolModeTable.h"
 #include "view/VistrelView.h"
-#include "view/tools/StrokeItems.h"
 
 #include "controls/Bubble.h"
 #include "document/DocumentShell.h"
@@ -14,15 +12,11 @@
 #include "platform/windowing/Input.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
 constexpr int kShapeTool = 5;
 constexpr int kObjectPane = 0;
-// The near-start cursor of a pencil waits for a stroke of more points.
-constexpr int kPencilCloseCount = 5;
 // One radian of a 3D ball's light per this many units of drag.
 constexpr double kUnitsPerRadian = 20.0;
 constexpr int kWholeObject = -1;
@@ -96,22 +90,6 @@ void CVistrelView::DrawNodeOverlay()
     CRect area = currentObject->GetShapeBoundRect() | currentObject->GetRedrawRect();
     area.InflateRect(6, 6);
     InvalidateCanvasRect(area);
-}
-
-void CVistrelView::DrawPolylineBand()
-{
-    if (!m_hWnd || strokePoints.GetCount() < 2)
-        return;
-    std::vector<POINT> points;
-    points.reserve(static_cast<size_t>(strokePoints.GetCount()));
-    for (const CBezierItem* item : StrokeItems(strokePoints))
-        points.push_back(ItemPoint(*item));
-    // Segment by segment, as the moves drew it, so that it erases exactly.
-    BandDC band(*this, PS_SOLID);
-    for (size_t n = 1; n < points.size(); ++n) {
-        band.dc.MoveTo(points[n - 1]);
-        band.dc.LineTo(points[n]);
-    }
 }
 
 // ---- shape tool ------------------------------------------------------------------------
@@ -312,62 +290,4 @@ void CVistrelView::PickObjectDoubleClick(const MouseInput& in)
         if (CDrawObject* hit = doc->HitTestObjects(in.canvas, FALSE, TRUE))
             SetCurrentObject(hit);
     ResetTool();
-}
-
-// ---- pencils ---------------------------------------------------------------------------------
-
-void CVistrelView::PencilPress(const MouseInput& in)
-{
-    const CPoint p = in.canvas;
-    FreeStrokePoints();
-    strokePoints.AddTail(new CBezierItem(p.x, p.y));
-    lastStrokePoint = p;
-    dragAnchor = p;
-    BeginDrag();
-    nodeState = 0;
-    DrawPolylineBand();
-}
-
-void CVistrelView::PencilMove(const MouseInput& in)
-{
-    if (!dragging)
-        return;
-    const CPoint p = in.canvas;
-    // Erasing the whole stroke and drawing it again one point longer leaves
-    // what drawing only the new segment leaves, at a cost that does not grow
-    // with the stroke.
-    if (m_hWnd) {
-        BandDC band(*this, PS_SOLID);
-        band.dc.MoveTo(dragAnchor);
-        band.dc.LineTo(p);
-    }
-    strokePoints.AddTail(new CBezierItem(p.x, p.y));
-    if (!NearStart(p, lastStrokePoint)) {
-        if (nodeState) {
-            nodeState = 0;
-            UpdateToolCursor();
-        }
-    } else if (strokePoints.GetCount() > kPencilCloseCount) {
-        if (!nodeState) {
-            nodeState = 1;
-            UpdateToolCursor();
-        }
-    } else {
-        nodeState = 0;
-    }
-    dragAnchor = p;
-}
-
-void CVistrelView::PencilRelease(const MouseInput& in)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    nodeState = 0;
-    UpdateToolCursor();
-    DrawPolylineBand();
-    const CPoint p = in.canvas;
-    strokePoints.AddTail(new CBezierItem(p.x, p.y));
-    // No minimum count: a short stroke ended at its start still closes.
-    InsertFreePath(NearStart(p, lastStrokePoint) ? TRUE : FALSE);
 }

@@ -11,6 +11,7 @@
 #include "view/tools/ArrowLineTool.h"
 #include "view/tools/CanvasTool.h"
 #include "view/tools/CurveTool.h"
+#include "view/tools/PencilTool.h"
 #include "view/tools/EditorHandles.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/ShapeDragTool.h"
@@ -929,6 +930,20 @@ TEST_F(CreationToolTest, TheArrowLineAndThePolyLineMakeTheirObjectFromTheirClick
     ASSERT_EQ(doc->Objects.size(), objects + 2);
     EXPECT_TRUE(view->strokePoints.IsEmpty());
     EXPECT_EQ(view->toolMode, 0);
+}
+
+TEST_F(CreationToolTest, APencilStrokeBecomesOnePathAtTheRelease)
+{
+    ViewTestAccess(*view).SetToolMode(14);
+    PencilTool pencil(*view, GetToolModeRow(14).traits);
+    const size_t objects = doc->Objects.size();
+    pencil.Press(ToolInput{MK_LBUTTON, CPoint(100, 100), CPoint(100, 100)});
+    EXPECT_EQ(view->dragging, 1);
+    for (const CPoint p : {CPoint(150, 110), CPoint(180, 160), CPoint(120, 170)})
+        pencil.Move(ToolInput{MK_LBUTTON, p, p});
+    pencil.Release(ToolInput{0, CPoint(101, 102), CPoint(101, 102)});
+    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(doc->Objects.size(), objects + 1);
 }
 
 }  // namespace

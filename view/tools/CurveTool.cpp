@@ -69,7 +69,7 @@ void CurveTool::Press(const ToolInput& in)
         // Straight segments start where the rubber band ends.
         if (in.Shift() || poly) p = view.dragAnchor;
         DrawBand(view.dragAnchor, false);
-        if (NearStart(p, view.lastStrokePoint)) {
+        if (NearStart(p, start)) {
             view.EndDrag();
             Finish(TRUE);
             return;
@@ -83,7 +83,7 @@ void CurveTool::Press(const ToolInput& in)
             captureStep = false;
         }
     } else {
-        view.lastStrokePoint = p;
+        start = p;
     }
     if (captureStep) {
         view.dragAnchor = p;
@@ -115,7 +115,7 @@ void CurveTool::Move(const ToolInput& in)
         DrawBand(view.dragAnchor, false);
         DrawBand(p, false);
         view.dragAnchor = p;
-        const int near = NearStart(p, view.lastStrokePoint) ? 1 : 0;
+        const int near = NearStart(p, start) ? 1 : 0;
         if (near != view.nodeState) {
             view.nodeState = near;
             view.UpdateToolCursor();

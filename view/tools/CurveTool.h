@@ -26,4 +26,7 @@ private:
     void SetLastNodeTangent(CPoint point);
     // The path made from the stroke points, which are then dropped.
     void Finish(BOOL closed);
+
+    // The path's first node, which a press near it closes the path on.
+    CPoint start{0, 0};
 };
