@@ -67,11 +67,7 @@ CRect SquaredFromTopLeft(CRect rect)
 void ShapeDragTool::Press(const ToolInput& in)
 {
     if (view.toolMode == kExportCropTool) view.colorWheelShown = 0;
-    view.BeginDrag();
-    view.UpdateToolCursor();
-    const CPoint p = Snap(ToolEvent::Press, in.canvas);
-    view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    view.ShowRectStatus(view.rubberRect);
+    BeginBand(in.canvas);
 }
 
 void ShapeDragTool::Move(const ToolInput& in)
