@@ -3,8 +3,12 @@
 
 #include "view/ToolModeTable.h"
 
+#include "view/tools/ArrowLineTool.h"
+#include "view/tools/CurveTool.h"
+#include "view/tools/PencilTool.h"
 #include "view/tools/PerspectiveEditor.h"
 #include "view/tools/RectHandleEditor.h"
+#include "view/tools/ShapeDragTool.h"
 #include "view/tools/TextureTool.h"
 #include "view/tools/TwoStepTool.h"
 #include "view/tools/ViewHandlerTool.h"
@@ -32,29 +36,29 @@ constexpr ToolSnap kFarEdge{V::SNAP_FAR_EDGE, 0};
 // clang-format off
 const ToolModeRow kRows[kToolModeCount] = {
     {0, {false, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SelectorPress, &V::SelectorMove, &V::SelectorRelease, &V::SelectorDoubleClick>},
-    {1, {true, 0, -1, kNone, kFarEdge, kNone}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
-    {2, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
-    {3, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {1, {true, 0, -1, kNone, kFarEdge, kNone}, &MakeTool<ShapeDragTool>},
+    {2, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<ShapeDragTool>},
+    {3, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {4, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
     {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeViewHandlerTool<&V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PickObjectDoubleClick>},
-    {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeViewHandlerTool<&V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick>},
-    {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeViewHandlerTool<&V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick>},
+    {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
     {9, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick>},
-    {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
     {12, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
     {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
-    {14, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
+    {14, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
     {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
     {16, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr>},
     {17, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
-    {18, {true, kMoveSnap, -1, kGridGuides, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {18, {true, kMoveSnap, -1, kGridGuides, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {19, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::FrameHandleMove, &V::FrameHandleRelease, nullptr>},
     {20, {true, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr>},
     {21, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ColorTransparencyPress, nullptr, nullptr, nullptr>},
     {22, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
-    {23, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ArrowLinePress, &V::ArrowLineMove, &V::ArrowLineRelease, &V::ArrowLineDoubleClick>},
+    {23, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<ArrowLineTool>},
     {24, {false, 0, -1, kNone, kNone, kNone}, nullptr},
     {25, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
     {26, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
@@ -63,16 +67,16 @@ const ToolModeRow kRows[kToolModeCount] = {
     {29, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PerspectiveEditor>},
     {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<TwoStepTool>},
     {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<TwoStepTool>},
-    {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeViewHandlerTool<&V::CurvePress, &V::CurveMove, &V::CurveRelease, &V::CurveDoubleClick>},
+    {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
     {33, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
-    {34, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
-    {35, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
-    {36, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeViewHandlerTool<&V::RectToolPress, &V::RectToolMove, &V::RectToolRelease, nullptr>},
+    {34, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
+    {35, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
+    {36, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {37, {false, 0, -1, kNone, kNone, kNone}, nullptr},
     {38, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PlaceInsidePress, &V::PlaceInsideMove, &V::PlaceInsideRelease, nullptr>},
     {39, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<CropEditor>},
     {40, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SqueezeEditor>},
-    {41, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PencilPress, &V::PencilMove, &V::PencilRelease, &V::PencilPress>},
+    {41, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
 };
 // clang-format on
 

@@ -316,6 +316,9 @@ public:
     void InsertRectangle(CRect rect);
     void InsertRoundRect(CRect rect);
     void InsertStar(CRect rect);
+    void InsertEllipse(CRect rect);
+    // Keeps an object a tool made (undo, current, repaint).
+    void CommitNewObject(CDrawObject* object);
     // An inner rectangle within 2 units of the outer one's width becomes
     // the outer one shrunk by 1.
     void InsertFrame(CRect outer, CRect inner);
@@ -797,21 +800,12 @@ public:
     // Back to the object selector: capture released, mode and step 0, the
     // current object refreshed (or the view repainted for a selection).
     void ResetTool();
-    // The rubber-rectangle tools: zoom, shapes, export crop and the lenses.
-    void RectToolPress(const MouseInput& in);
-    void RectToolMove(const MouseInput& in);
-    void RectToolRelease(const MouseInput& in);
     // Text, bitmap, mouse cursor and the plain tool of mode 4.
     void SingleClickPress(const MouseInput& in);
-    void ArrowLinePress(const MouseInput& in);
-    void ArrowLineMove(const MouseInput& in);
-    void ArrowLineRelease(const MouseInput& in);
-    void ArrowLineDoubleClick(const MouseInput& in);
     // Square with the side of the larger signed difference from rect's first corner.
     static CRect ShiftSquare(const CRect& rect);
-    // Inverting previews: an ellipse or rounded rectangle over rect, the arrow band.
+    // Inverting preview: an ellipse or rounded rectangle over rect.
     void DrawShapeBand(const CRect& rect, int mode);
-    void DrawArrowBand(CPoint point);
 
     // ---- path tools (VistrelViewPathTools.cpp) ----
     void ShapeToolPress(const MouseInput& in);
@@ -823,20 +817,6 @@ public:
     // The editing tools' double click: the object under the point becomes
     // current, then the selector.
     void PickObjectDoubleClick(const MouseInput& in);
-    void CurvePress(const MouseInput& in);
-    void CurveMove(const MouseInput& in);
-    void CurveRelease(const MouseInput& in);
-    void CurveDoubleClick(const MouseInput& in);
-    void PencilPress(const MouseInput& in);
-    void PencilMove(const MouseInput& in);
-    void PencilRelease(const MouseInput& in);
-    // The last node of the curve being drawn: outgoing control at point,
-    // incoming mirrored through the node; nothing for an empty list.
-    void SetLastNodeTangent(CPoint point);
-    // The curve band from the last node to point; tangent phase while a
-    // node's handles are dragged, placing phase between clicks.
-    void DrawCurveBand(CPoint point, BOOL tangent);
-    void DrawPolylineBand();
     void DrawNodeOverlay();
     // Turns a 3D ball's light by a pointer offset, 20 units a radian.
     static void TurnLightDirection(double direction[3], int dx, int dy);
@@ -934,7 +914,7 @@ public:
     CPoint linePoints[3]{};
     // CBezierItem points of the stroke being drawn; the view owns them.
     CPtrList strokePoints;
-    CPoint lastStrokePoint{0, 0};
+    void FreeStrokePoints();
     int rotateAngle = 0;
     double rotateCentre[2] = {0.0, 0.0};
     CPoint objectOrigin{0, 0};
@@ -1299,10 +1279,8 @@ private:
     void CloseFromRuler();
 
     void ReadSettings();
-    void FreeStrokePoints();
-    // New objects: shape defaults, then keep (undo, current, repaint) or drop.
+    // New objects: shape defaults, then kept (CommitNewObject) or dropped.
     void ApplyShapeDefaults(CDrawObject* object) const;
-    void CommitNewObject(CDrawObject* object);
     void DiscardNewObject(CDrawObject* object);
     // The client area's centre in canvas units.
     CPoint ClientCentreOnCanvas();

@@ -1,9 +1,8 @@
-// CVistrelView: the tools that edit and draw paths — the shape tool drags
-// nodes (or with Alt the whole object, or a 3D ball's light), add point
-// inserts a node and drags it, the curve and poly-line tools place nodes one
-// click at a time, and the two pencils record a freehand stroke.
+// CVistrelView: the tools that edit paths — the shape tool drags nodes (or
+// with Alt the whole object, or a 3D ball's light), add point inserts a node
+// and drags it. The tools that draw them are CurveTool and PencilTool
+// (view/tools/).
 
-#include "view/BandDC.h"
 #include "view/ToolModeTable.h"
 #include "view/VistrelView.h"
 
@@ -13,20 +12,11 @@
 #include "platform/windowing/Input.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
 constexpr int kShapeTool = 5;
-constexpr int kPolylineTool = 32;
 constexpr int kObjectPane = 0;
-constexpr int kRectPane = 1;
-// A press or release this close to the start point (in both x and y,
-// strictly) closes the path.
-constexpr int kCloseReach = 4;
-// The near-start cursor of a pencil waits for a stroke of more points.
-constexpr int kPencilCloseCount = 5;
 // One radian of a 3D ball's light per this many units of drag.
 constexpr double kUnitsPerRadian = 20.0;
 constexpr int kWholeObject = -1;
@@ -40,11 +30,6 @@ void ShowPane(int pane, const CString& text)
 bool AltHeld()
 {
     return GetKeyState(VK_MENU) < 0;
-}
-
-bool NearStart(CPoint p, CPoint start)
-{
-    return std::abs(p.x - start.x) < kCloseReach && std::abs(p.y - start.y) < kCloseReach;
 }
 
 // The node of the object under a point: Bézier points, node-path nodes or
@@ -69,20 +54,6 @@ int NodeUnder(const CDrawObject& object, CPoint point, BOOL handlesFirst)
     if (object.IsPolynome())
         return object.Polynome.HitTestNode(point, box.Left, box.Top, box.Width, box.Height, handlesFirst);
     return -1;
-}
-
-std::vector<CBezierItem*> StrokeItems(const CPtrList& list)
-{
-    std::vector<CBezierItem*> items;
-    items.reserve(static_cast<size_t>(list.GetCount()));
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        items.push_back(static_cast<CBezierItem*>(list.GetNext(pos)));
-    return items;
-}
-
-CPoint ItemPoint(const CBezierItem& item)
-{
-    return CPoint(static_cast<int>(std::lround(item.X)), static_cast<int>(std::lround(item.Y)));
 }
 
 }  // namespace
@@ -119,57 +90,6 @@ void CVistrelView::DrawNodeOverlay()
     CRect area = currentObject->GetShapeBoundRect() | currentObject->GetRedrawRect();
     area.InflateRect(6, 6);
     InvalidateCanvasRect(area);
-}
-
-void CVistrelView::SetLastNodeTangent(CPoint point)
-{
-    const std::vector<CBezierItem*> items = StrokeItems(strokePoints);
-    if (items.size() < 3)
-        return;
-    const CBezierItem& node = *items[items.size() - 2];
-    CBezierItem& incoming = *items[items.size() - 3];
-    CBezierItem& outgoing = *items[items.size() - 1];
-    outgoing.X = point.x;
-    outgoing.Y = point.y;
-    incoming.X = 2 * node.X - point.x;
-    incoming.Y = 2 * node.Y - point.y;
-}
-
-void CVistrelView::DrawCurveBand(CPoint point, BOOL tangent)
-{
-    if (!m_hWnd || strokePoints.GetCount() < 3)
-        return;
-    const std::vector<CBezierItem*> items = StrokeItems(strokePoints);
-    const CPoint node = ItemPoint(*items[items.size() - 2]);
-    if (point == node)
-        return;
-    BandDC band(*this);
-    if (tangent) {
-        // The node's two handles: the pointer and its mirror through the node.
-        band.dc.MoveTo(2 * node.x - point.x, 2 * node.y - point.y);
-        band.dc.LineTo(point);
-    } else {
-        // The next segment: from the last node with its outgoing handle to the pointer.
-        const CPoint handle = ItemPoint(*items.back());
-        const POINT curve[4] = {node, handle, point, point};
-        band.dc.PolyBezier(curve, 4);
-    }
-}
-
-void CVistrelView::DrawPolylineBand()
-{
-    if (!m_hWnd || strokePoints.GetCount() < 2)
-        return;
-    std::vector<POINT> points;
-    points.reserve(static_cast<size_t>(strokePoints.GetCount()));
-    for (const CBezierItem* item : StrokeItems(strokePoints))
-        points.push_back(ItemPoint(*item));
-    // Segment by segment, as the moves drew it, so that it erases exactly.
-    BandDC band(*this, PS_SOLID);
-    for (size_t n = 1; n < points.size(); ++n) {
-        band.dc.MoveTo(points[n - 1]);
-        band.dc.LineTo(points[n]);
-    }
 }
 
 // ---- shape tool ------------------------------------------------------------------------
@@ -370,168 +290,4 @@ void CVistrelView::PickObjectDoubleClick(const MouseInput& in)
         if (CDrawObject* hit = doc->HitTestObjects(in.canvas, FALSE, TRUE))
             SetCurrentObject(hit);
     ResetTool();
-}
-
-// ---- curve and poly-line -------------------------------------------------------------------
-
-void CVistrelView::CurvePress(const MouseInput& in)
-{
-    const bool poly = toolMode == kPolylineTool;
-    CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Press, in.canvas);
-    nodeState = 0;
-    bool captureStep = true;
-    if (!strokePoints.IsEmpty()) {
-        // Straight segments start where the rubber band ends.
-        if (in.Shift() || poly)
-            p = dragAnchor;
-        DrawCurveBand(dragAnchor, FALSE);
-        if (NearStart(p, lastStrokePoint)) {
-            EndDrag();
-            InsertPolyline(TRUE);
-            FreeStrokePoints();
-            ShowPane(kRectPane, CString());
-            ResetTool();
-            return;
-        }
-        if (in.Shift() || poly) {
-            dragAnchor = p;
-            for (int k = 0; k < 3; ++k)
-                strokePoints.AddTail(new CBezierItem(p.x, p.y));
-            DrawCurveBand(p, TRUE);
-            SetLastNodeTangent(p);
-            dragging = 0;
-            captureStep = false;
-        }
-    } else {
-        lastStrokePoint = p;
-    }
-    if (captureStep) {
-        dragAnchor = p;
-        dragging = poly ? 0 : 1;
-        if (m_hWnd)
-            SetCapture();
-        for (int k = 0; k < 3; ++k)
-            strokePoints.AddTail(new CBezierItem(p.x, p.y));
-        DrawCurveBand(p, TRUE);
-    }
-    rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    ShowRectStatus(rubberRect);
-}
-
-void CVistrelView::CurveMove(const MouseInput& in)
-{
-    if (dragging) {
-        DrawCurveBand(dragAnchor, TRUE);
-        DrawCurveBand(in.canvas, TRUE);
-        dragAnchor = in.canvas;
-    } else {
-        if (strokePoints.IsEmpty())
-            return;
-        CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Move, in.canvas);
-        if (in.Shift()) {
-            const CPoint last = ItemPoint(*static_cast<CBezierItem*>(strokePoints.GetTail()));
-            if (std::abs(p.y - last.y) < std::abs(p.x - last.x))
-                p.y = last.y;
-            else
-                p.x = last.x;
-        }
-        DrawCurveBand(dragAnchor, FALSE);
-        DrawCurveBand(p, FALSE);
-        dragAnchor = p;
-        const int near = NearStart(p, lastStrokePoint) ? 1 : 0;
-        if (near != nodeState) {
-            nodeState = near;
-            UpdateToolCursor();
-        }
-    }
-    rubberRect.right = dragAnchor.x;
-    rubberRect.bottom = dragAnchor.y;
-    CRect shown = rubberRect;
-    shown.NormalizeRect();
-    ShowRectStatus(shown);
-}
-
-void CVistrelView::CurveRelease(const MouseInput& in)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    const CPoint p = SnapToolPoint(*this, toolMode, ToolEvent::Release, in.canvas);
-    DrawCurveBand(dragAnchor, TRUE);
-    SetLastNodeTangent(p);
-    dragAnchor = p;
-    DrawCurveBand(p, FALSE);
-    CRect shown(rubberRect.left, rubberRect.top, p.x, p.y);
-    shown.NormalizeRect();
-    ShowRectStatus(shown);
-}
-
-void CVistrelView::CurveDoubleClick(const MouseInput&)
-{
-    DrawCurveBand(dragAnchor, FALSE);
-    EndDrag();
-    if (m_hWnd && GetCapture() == this)
-        ReleaseCapture();
-    InsertPolyline(FALSE);
-    FreeStrokePoints();
-    ShowPane(kRectPane, CString());
-    ResetTool();
-}
-
-// ---- pencils ---------------------------------------------------------------------------------
-
-void CVistrelView::PencilPress(const MouseInput& in)
-{
-    const CPoint p = in.canvas;
-    FreeStrokePoints();
-    strokePoints.AddTail(new CBezierItem(p.x, p.y));
-    lastStrokePoint = p;
-    dragAnchor = p;
-    BeginDrag();
-    nodeState = 0;
-    DrawPolylineBand();
-}
-
-void CVistrelView::PencilMove(const MouseInput& in)
-{
-    if (!dragging)
-        return;
-    const CPoint p = in.canvas;
-    // Erasing the whole stroke and drawing it again one point longer leaves
-    // what drawing only the new segment leaves, at a cost that does not grow
-    // with the stroke.
-    if (m_hWnd) {
-        BandDC band(*this, PS_SOLID);
-        band.dc.MoveTo(dragAnchor);
-        band.dc.LineTo(p);
-    }
-    strokePoints.AddTail(new CBezierItem(p.x, p.y));
-    if (!NearStart(p, lastStrokePoint)) {
-        if (nodeState) {
-            nodeState = 0;
-            UpdateToolCursor();
-        }
-    } else if (strokePoints.GetCount() > kPencilCloseCount) {
-        if (!nodeState) {
-            nodeState = 1;
-            UpdateToolCursor();
-        }
-    } else {
-        nodeState = 0;
-    }
-    dragAnchor = p;
-}
-
-void CVistrelView::PencilRelease(const MouseInput& in)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    nodeState = 0;
-    UpdateToolCursor();
-    DrawPolylineBand();
-    const CPoint p = in.canvas;
-    strokePoints.AddTail(new CBezierItem(p.x, p.y));
-    // No minimum count: a short stroke ended at its start still closes.
-    InsertFreePath(NearStart(p, lastStrokePoint) ? TRUE : FALSE);
 }

@@ -156,6 +156,15 @@ void CVistrelView::InsertStar(CRect rect)
     CommitNewObject(object);
 }
 
+void CVistrelView::InsertEllipse(CRect rect)
+{
+    CDrawObject* object = GetDocument()->AddNewObject();
+    if (!object) return;
+    ApplyShapeDefaults(object);
+    object->MakeCircle(rect);
+    CommitNewObject(object);
+}
+
 namespace {
 // A ring thinner than a unit on each side could not be drawn: one unit stays.
 CRect UsableInner(const CRect& outer, const CRect& inner)

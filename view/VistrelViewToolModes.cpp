@@ -174,7 +174,7 @@ void CVistrelView::OnRButtonDown(UINT flags, CPoint point)
             linePoints[2] = CPoint(in.canvas.x, linePoints[1].y);
         // With all three points the double click's ending makes the arrow as it stands.
         linePointCount = 3;
-        ArrowLineDoubleClick(in);
+        CurrentTool().DoubleClick(in);
         rightButtonUsed = 1;
         return;
     case kZoomTool:
@@ -182,7 +182,7 @@ void CVistrelView::OnRButtonDown(UINT flags, CPoint point)
         return;
     case kCurveTool:
     case kPolylineTool:
-        CurveDoubleClick(in);
+        CurrentTool().DoubleClick(in);
         rightButtonUsed = 1;
         return;
     case kPencilTool:

@@ -8,9 +8,13 @@
 #include "document/DrawingFixture.h"
 #include "view/ToolCommands.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/ArrowLineTool.h"
 #include "view/tools/CanvasTool.h"
+#include "view/tools/CurveTool.h"
+#include "view/tools/PencilTool.h"
 #include "view/tools/EditorHandles.h"
 #include "view/tools/RectHandleEditor.h"
+#include "view/tools/ShapeDragTool.h"
 #include "view/tools/ToolBox.h"
 
 #include <cmath>
@@ -865,6 +869,81 @@ TEST_F(RectHandleEditorTest, APressBesideEveryHandleStartsNoDragAndChangesNothin
     editor.Release(ToolInput{0, CPoint(150, 150), CPoint(150, 150)});
     EXPECT_EQ(object->BitmapCrop[0], 0.0);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
+}
+
+// The creation tools driven directly, without the view's mouse messages,
+// each with its mode's snapping.
+class CreationToolTest : public viewtest::ViewFixture {};
+
+TEST_F(CreationToolTest, EachBoxToolMakesOneObjectOverTheDraggedBoxAndEndsInTheSelector)
+{
+    const CRect box(100, 120, 260, 220);
+    for (const int mode : {2, 3, 6, 10, 34, 35, 36}) {
+        SCOPED_TRACE(mode);
+        ViewTestAccess(*view).SetToolMode(mode);
+        ShapeDragTool tool(*view, GetToolModeRow(mode).traits);
+        const size_t objects = doc->Objects.size();
+        tool.Press(ToolInput{MK_LBUTTON, box.TopLeft(), box.TopLeft()});
+        EXPECT_EQ(view->dragging, 1);
+        tool.Move(ToolInput{MK_LBUTTON, box.BottomRight(), box.BottomRight()});
+        tool.Release(ToolInput{0, box.BottomRight(), box.BottomRight()});
+        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->toolMode, 0);
+        ASSERT_EQ(doc->Objects.size(), objects + 1);
+        const CRect outer = doc->Objects.back()->GetOuterRect();
+        EXPECT_NEAR(outer.CenterPoint().x, box.CenterPoint().x, 2);
+        EXPECT_NEAR(outer.CenterPoint().y, box.CenterPoint().y, 2);
+    }
+    // Export crop: the frame is the box; nothing is made.
+    ViewTestAccess(*view).SetToolMode(18);
+    ShapeDragTool crop(*view, GetToolModeRow(18).traits);
+    const size_t objects = doc->Objects.size();
+    crop.Press(ToolInput{MK_LBUTTON, box.TopLeft(), box.TopLeft()});
+    crop.Move(ToolInput{MK_LBUTTON, box.BottomRight(), box.BottomRight()});
+    crop.Release(ToolInput{0, box.BottomRight(), box.BottomRight()});
+    EXPECT_EQ(doc->FixedFrame, box);
+    EXPECT_EQ(doc->Objects.size(), objects);
+    EXPECT_EQ(view->toolMode, 0);
+}
+
+// The click-by-click path tools: each makes one object from its clicks and
+// ends in the selector with nothing left behind.
+TEST_F(CreationToolTest, TheArrowLineAndThePolyLineMakeTheirObjectFromTheirClicks)
+{
+    const auto click = [](CanvasTool& tool, CPoint p) {
+        tool.Move(ToolInput{0, p, p});
+        tool.Press(ToolInput{MK_LBUTTON, p, p});
+        tool.Release(ToolInput{0, p, p});
+    };
+    const size_t objects = doc->Objects.size();
+    ViewTestAccess(*view).SetToolMode(23);
+    ArrowLineTool arrow(*view, GetToolModeRow(23).traits);
+    for (const CPoint p : {CPoint(100, 100), CPoint(200, 150), CPoint(300, 170)}) click(arrow, p);
+    EXPECT_EQ(doc->Objects.size(), objects + 1);
+    EXPECT_EQ(view->linePointCount, 0);
+    EXPECT_EQ(view->toolMode, 0);
+
+    ViewTestAccess(*view).SetToolMode(32);
+    CurveTool poly(*view, GetToolModeRow(32).traits);
+    // The last click, near the first, closes the path.
+    for (const CPoint p : {CPoint(100, 100), CPoint(200, 110), CPoint(150, 200), CPoint(101, 101)}) click(poly, p);
+    ASSERT_EQ(doc->Objects.size(), objects + 2);
+    EXPECT_TRUE(view->strokePoints.IsEmpty());
+    EXPECT_EQ(view->toolMode, 0);
+}
+
+TEST_F(CreationToolTest, APencilStrokeBecomesOnePathAtTheRelease)
+{
+    ViewTestAccess(*view).SetToolMode(14);
+    PencilTool pencil(*view, GetToolModeRow(14).traits);
+    const size_t objects = doc->Objects.size();
+    pencil.Press(ToolInput{MK_LBUTTON, CPoint(100, 100), CPoint(100, 100)});
+    EXPECT_EQ(view->dragging, 1);
+    for (const CPoint p : {CPoint(150, 110), CPoint(180, 160), CPoint(120, 170)})
+        pencil.Move(ToolInput{MK_LBUTTON, p, p});
+    pencil.Release(ToolInput{0, CPoint(101, 102), CPoint(101, 102)});
+    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(doc->Objects.size(), objects + 1);
 }
 
 }  // namespace

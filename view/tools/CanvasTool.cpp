@@ -16,3 +16,12 @@ CPoint SnapWithTraits(const CVistrelView& view, const ToolTraits& traits, ToolEv
 }
 
 CPoint CanvasTool::Snap(ToolEvent event, CPoint point) const { return SnapWithTraits(view, traits, event, point); }
+
+void CanvasTool::BeginBand(CPoint canvas)
+{
+    view.BeginDrag();
+    view.UpdateToolCursor();
+    const CPoint p = Snap(ToolEvent::Press, canvas);
+    view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
+    view.ShowRectStatus(view.rubberRect);
+}

@@ -72,6 +72,10 @@ public:
     CPoint Snap(ToolEvent event, CPoint point) const;
 
 protected:
+    // A drag's start: the mouse captured, the band opened at the press's
+    // snapped point and its size shown.
+    void BeginBand(CPoint canvas);
+
     CVistrelView& view;
 
 private:

@@ -81,11 +81,7 @@ void TwoStepTool::Press(const ToolInput& in)
         return;
     }
     view.linePointCount = 0;
-    view.BeginDrag();
-    view.UpdateToolCursor();
-    const CPoint p = Snap(ToolEvent::Press, in.canvas);
-    view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    view.ShowRectStatus(view.rubberRect);
+    BeginBand(in.canvas);
 }
 
 void TwoStepTool::Move(const ToolInput& in)
