@@ -36,12 +36,8 @@ public:
     // For a frame about to be handed to a thread that writes its file: work
     // that makes its preview there (it touches no window; the host shows the
     // result from the UI thread, at the latest once it is no longer busy).
-    // Empty, the default: the frame is shown with ShowPreview first.
-    virtual std::function<void(const CDIBSection& frame)> PreviewOffThread(int checkerCell)
-    {
-        (void)checkerCell;
-        return {};
-    }
+    // Empty: the frame is shown with ShowPreview first.
+    virtual std::function<void(const CDIBSection& frame)> PreviewOffThread(int checkerCell) = 0;
     // The frame slider: range 0..count - 1, at the position (its edit shows position + 1).
     virtual void SetFrameSlider(int count, int position) = 0;
 };

@@ -27,6 +27,9 @@ double NowMs()
 
 class CScreenGrabber : public IRecordGrabber {
 public:
+    // The X server's screen is read frame by frame: nothing to ready or give back.
+    bool Begin(const RecordRect&, bool, CString*) override { return true; }
+    void End() override {}
     bool Grab(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch) override
     {
         return CScreenSnapshot::Read(x, y, width, height, topRow, pitch);

@@ -60,15 +60,9 @@ public:
     // thread before the loop starts; false when the screen cannot be read,
     // *why then saying why in words to follow "Screen recording did not
     // start: ". cursor: the recording shows the pointer.
-    virtual bool Begin(const RecordRect& rect, bool cursor, CString* why)
-    {
-        (void)rect;
-        (void)cursor;
-        (void)why;
-        return true;
-    }
+    virtual bool Begin(const RecordRect& rect, bool cursor, CString* why) = 0;
     // After the loop has ended: what Begin took is given back.
-    virtual void End() {}
+    virtual void End() = 0;
 };
 // The real display: on X11 through the screen snapshot and the XFixes cursor
 // image, on a Wayland desktop through the desktop's screen stream.

@@ -32,7 +32,7 @@ const VsDialogTemplate& CaptureTemplate()
 
 const VsDialogTemplateRegistration registration(CaptureTemplate());
 
-ICaptureScreen g_realScreen;
+CDesktopCaptureScreen g_realScreen;
 ICaptureScreen* g_screen = nullptr;
 
 }  // namespace

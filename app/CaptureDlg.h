@@ -21,16 +21,26 @@ class ICaptureScreen {
 public:
     virtual ~ICaptureScreen() = default;
     // The monitors in the screen's own pixels, primary first; never empty.
-    virtual std::vector<CRect> Monitors();
-    virtual CPoint PointerPosition();
+    virtual std::vector<CRect> Monitors() = 0;
+    virtual CPoint PointerPosition() = 0;
     // Copies area (inside the screen) as 32-bit B, G, R, A words, rows from
     // topRow on, pitch bytes apart.
-    virtual bool Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch);
+    virtual bool Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch) = 0;
     // After a Read that failed because the desktop refused the screen: why,
     // in words to follow "No screenshot was taken: "; empty otherwise.
-    virtual CString Refusal();
+    virtual CString Refusal() = 0;
     // The pointer's picture and where its hot spot is; null when unknown.
-    virtual HICON Cursor(CPoint* position);
+    virtual HICON Cursor(CPoint* position) = 0;
+};
+
+// The desktop's own screen, used while no other is installed.
+class CDesktopCaptureScreen : public ICaptureScreen {
+public:
+    std::vector<CRect> Monitors() override;
+    CPoint PointerPosition() override;
+    bool Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch) override;
+    CString Refusal() override;
+    HICON Cursor(CPoint* position) override;
 };
 
 ICaptureScreen& GetCaptureScreen();

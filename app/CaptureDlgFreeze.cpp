@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
-std::vector<CRect> ICaptureScreen::Monitors()
+std::vector<CRect> CDesktopCaptureScreen::Monitors()
 {
     std::vector<CRect> monitors;
     for (const CMonitors::Monitor& m : CMonitors::List())
@@ -21,26 +21,26 @@ std::vector<CRect> ICaptureScreen::Monitors()
     return monitors;
 }
 
-CPoint ICaptureScreen::PointerPosition()
+CPoint CDesktopCaptureScreen::PointerPosition()
 {
     POINT p{};
     ::GetCursorPos(&p);
     return p;
 }
 
-bool ICaptureScreen::Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch)
+bool CDesktopCaptureScreen::Read(const CRect& area, BYTE* topRow, std::ptrdiff_t pitch)
 {
     return CScreenSnapshot::Capture(area.left, area.top, area.Width(), area.Height(), topRow, pitch);
 }
 
-CString ICaptureScreen::Refusal() { return CScreenSnapshot::Refusal(); }
+CString CDesktopCaptureScreen::Refusal() { return CScreenSnapshot::Refusal(); }
 
 void TellScreenRefused(const CString& reason)
 {
     AfxMessageBox(CScreenSnapshot::RefusalText(CScreenSnapshot::Use::screenshot, reason), MB_OK | MB_ICONEXCLAMATION);
 }
 
-HICON ICaptureScreen::Cursor(CPoint* position)
+HICON CDesktopCaptureScreen::Cursor(CPoint* position)
 {
     POINT p{};
     // The layer's cursor image is an icon with its hot spot.

@@ -45,6 +45,13 @@ public:
         return RunQuickNoteTextDialog(parent, values);
     }
     void BrowseObjectLibrary(CWnd&) override { BrowseObjectLibraryFolder(); }
+    // The recorder window and the texture animation are the view's own, as without this folder.
+    HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
+    {
+        return GetRecorderHandOver().CreateRecorder(view, frameRate, holder);
+    }
+    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override { GetRecorderHandOver().ShowRecorder(recorder); }
+    void EditTextureAnimation(CVistrelView& view, int trackId) override { view.AnimateTexture(trackId); }
 };
 
 } // namespace

@@ -24,12 +24,6 @@ CString CImageLoaders::LoadImageFile(CDrawObject& target, const CString& path)
     return app->m_strLastImagePath;
 }
 
-bool CImageLoaders::LoadImageFile(CDIBSection& target)
-{
-    CVistrelApp* app = GetVistrelApp();
-    return app && app->LoadImageFile(&target, 0, CString()) == 1;
-}
-
 void CImageLoaders::InsertObjectFile(CVistrelView& view, const CString& path, CPoint point)
 {
     view.InsertObjectFile(path, point, FALSE);
@@ -54,5 +48,4 @@ void CImageLoaders::Install()
 {
     static CImageLoaders loaders;
     SetPlacementServices(&loaders);
-    SetCanvasDialogs(&loaders);
 }

@@ -71,14 +71,6 @@ public:
         CPropertColor* options = GetOptionsPane();
         if (options && options->GetAttachedDocument() == &document) options->SyncEditMode();
     }
-    // Closing, switching the edit mode and rendering to a bitmap stop the
-    // active view's playback first, so its timer never draws a frame mid-way.
-    void StopAnimationPlayback(CVistrelDoc&) override
-    {
-        CMainFrame* frame = GetMainFrame();
-        if (auto* view = frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr)
-            view->StopPlayback();
-    }
     void AttachOptionsPane(CVistrelDoc& document) override
     {
         CPropertColor* options = GetOptionsPane();

@@ -223,7 +223,7 @@ bool CVistrelApp::ReadPrintSize(PrintSizeChoice& choice)
 
 CString CVistrelApp::HotKeyText(int index)
 {
-    return index >= 0 && index < 5 ? m_strHotKeyText[index] : IViewApplication::HotKeyText(index);
+    return index >= 0 && index < 5 ? m_strHotKeyText[index] : CString(u"Not assigned");
 }
 
 CString CVistrelApp::AddPastedTexture(const BYTE* pixels, int width, int height)

@@ -136,6 +136,7 @@ public:
     void ShowPreview(const CDIBSection&, int) override {}
     void ShowPreview(const CISImageEx&, int) override {}
     void SetFrameSlider(int, int) override {}
+    std::function<void(const CDIBSection&)> PreviewOffThread(int) override { return {}; }
 };
 
 void Prepare(CExportAnimationDlg& dialog)

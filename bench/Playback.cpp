@@ -25,7 +25,7 @@ constexpr int kLastFrame = 60;
 // Records the frames the Timeline pane would be shown. A frame can be shown
 // twice (a tick that came early, and the stop), so skipped frames are the
 // ones never shown, not the ticks short of the frame count.
-class FrameCountingShell : public IDocumentShell {
+class FrameCountingShell : public CSilentDocumentShell {
 public:
     void SetTimelinePlayPosition(int, int current) override
     {

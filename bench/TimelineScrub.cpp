@@ -27,7 +27,7 @@ constexpr int kKeyframes = 10;
 // frame it shows, and the frame keyframes are recorded at is the pane's.
 // Each frame the canvas shows is counted here, with the frame under the
 // pointer at that moment.
-class ScrubShell : public IDocumentShell {
+class ScrubShell : public CSilentDocumentShell {
 public:
     int GetTimelineFrame() override { return pane ? pane->GetCurrentFrame() : 0; }
     void SetTimelineTarget(CVistrelDoc* document, CDrawObject* object, int lane) override

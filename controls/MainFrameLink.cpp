@@ -5,7 +5,7 @@
 namespace {
 
 // Without a main window installed, the link's own answers: nothing there.
-CServiceSlot<IMainFrameLink, IMainFrameLink> g_link;
+CServiceSlot<IMainFrameLink, CNoMainFrameLink> g_link;
 
 } // namespace
 

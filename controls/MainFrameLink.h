@@ -14,17 +14,23 @@ class IMainFrameLink {
 public:
     virtual ~IMainFrameLink() = default;
     // The view of the active document window, or null.
-    virtual CView* GetActiveEditView() { return nullptr; }
+    virtual CView* GetActiveEditView() = 0;
     // Shows and activates the pane, or closes it.
-    virtual void ShowPane(UINT paneId, BOOL show) { (void)paneId, (void)show; }
+    virtual void ShowPane(UINT paneId, BOOL show) = 0;
     // The content window of a pane; null until the pane was first shown.
-    virtual CWnd* GetPaneContent(UINT paneId)
-    {
-        (void)paneId;
-        return nullptr;
-    }
+    virtual CWnd* GetPaneContent(UINT paneId) = 0;
     // "Start Up Settings", modal.
-    virtual void ShowStartupSettings() {}
+    virtual void ShowStartupSettings() = 0;
+};
+
+// The link used while no main window is installed (and the base of doubles
+// that answer only some calls): no active view, no pane, nothing opens.
+class CNoMainFrameLink : public IMainFrameLink {
+public:
+    CView* GetActiveEditView() override { return nullptr; }
+    void ShowPane(UINT, BOOL) override {}
+    CWnd* GetPaneContent(UINT) override { return nullptr; }
+    void ShowStartupSettings() override {}
 };
 
 // The installed link, or the one without a main window.

@@ -18,32 +18,16 @@ public:
 
     // "Guidelines & Grid": the positions one a line, the grid distance and
     // the lock check box; true on OK with the edited values.
-    virtual bool EditGuidelines(CString& verticalText, CString& horizontalText, int& gridDistance, int& locked)
-    {
-        (void)verticalText, (void)horizontalText, (void)gridDistance, (void)locked;
-        return false;
-    }
+    virtual bool EditGuidelines(CString& verticalText, CString& horizontalText, int& gridDistance, int& locked) = 0;
     // "Set Static Canvas Size", starting from the canvas size; size holds
     // the chosen one for "Set Static".
-    virtual StaticCanvasAnswer SetStaticCanvasSize(CSize& size)
-    {
-        (void)size;
-        return CANVAS_CANCEL;
-    }
+    virtual StaticCanvasAnswer SetStaticCanvasSize(CSize& size) = 0;
     // The animation frame size, rate and Mega Render choice (0 = 1x, 1 = 2x,
     // 2 = 4x); true on OK with the chosen values.
-    virtual bool AnimationSize(int& megaRender, int& framesPerSecond, CSize& size)
-    {
-        (void)megaRender, (void)framesPerSecond, (void)size;
-        return false;
-    }
+    virtual bool AnimationSize(int& megaRender, int& framesPerSecond, CSize& size) = 0;
     // Asks for an image file and loads it as 32-bit pixels; false when
     // nothing was loaded.
-    virtual bool LoadImageFile(CDIBSection& target)
-    {
-        (void)target;
-        return false;
-    }
+    virtual bool LoadImageFile(CDIBSection& target) = 0;
 };
 
 // The program's own: "Guidelines & Grid", "Set Static Canvas Size" and

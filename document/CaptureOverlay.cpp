@@ -1,13 +1,21 @@
 #include "document/CaptureOverlay.h"
 
 namespace {
+
 ICaptureOverlay* g_overlay = nullptr;
 CRect g_remembered{0, 0, 0, 0};
-}
+
+// Used while no overlay is installed: there is no screen to pick from.
+class CCancellingOverlay : public ICaptureOverlay {
+public:
+    INT_PTR Run(const CCaptureOverlaySetup&, CCaptureOverlayResult&) override { return IDCANCEL; }
+};
+
+} // namespace
 
 ICaptureOverlay& GetCaptureOverlay()
 {
-    static ICaptureOverlay cancelling;
+    static CCancellingOverlay cancelling;
     return g_overlay ? *g_overlay : cancelling;
 }
 

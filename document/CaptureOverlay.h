@@ -44,11 +44,7 @@ class ICaptureOverlay {
 public:
     virtual ~ICaptureOverlay() = default;
     // Shows the overlay modally; IDOK with the result filled, else IDCANCEL.
-    virtual INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result)
-    {
-        (void)setup, (void)result;
-        return IDCANCEL;
-    }
+    virtual INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result) = 0;
 };
 
 // The installed overlay, or one that answers Cancel; null restores that one.

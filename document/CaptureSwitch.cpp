@@ -9,13 +9,13 @@ IDocumentCaptureSwitch* g_switch = nullptr;
 
 IDocumentCaptureSwitch& GetCaptureSwitch()
 {
-    static IDocumentCaptureSwitch defaults;
+    static CViewlessCaptureSwitch defaults;
     return g_switch ? *g_switch : defaults;
 }
 
 void SetCaptureSwitch(IDocumentCaptureSwitch* captureSwitch) { g_switch = captureSwitch; }
 
-void IDocumentCaptureSwitch::PasteObjects(CVistrelDoc& document, HGLOBAL records)
+void PasteObjectsWithoutView(CVistrelDoc& document, HGLOBAL records)
 {
     if (ReadTransferBlock(document, records, TransferReader::Paste).empty()) return;
     document.FitCanvasToObjects();

@@ -1,12 +1,25 @@
 #include "document/DocumentClipboard.h"
 
 namespace {
+
 IDocumentClipboard* g_clipboard = nullptr;
-}
+
+// The desktop services' clipboard, used while no other is installed.
+class CDesktopClipboard : public IDocumentClipboard {
+public:
+    BOOL Open(HWND owner) override { return CClipboard::Open(owner); }
+    BOOL Close() override { return CClipboard::Close(); }
+    BOOL Empty() override { return CClipboard::Empty(); }
+    HGLOBAL Set(UINT format, HGLOBAL data) override { return CClipboard::Set(format, data); }
+    HGLOBAL Get(UINT format) override { return CClipboard::Get(format); }
+    BOOL IsFormatAvailable(UINT format) override { return CClipboard::IsFormatAvailable(format); }
+};
+
+} // namespace
 
 IDocumentClipboard& GetDocumentClipboard()
 {
-    static IDocumentClipboard desktop;
+    static CDesktopClipboard desktop;
     return g_clipboard ? *g_clipboard : desktop;
 }
 

@@ -11,12 +11,12 @@
 class IDocumentClipboard {
 public:
     virtual ~IDocumentClipboard() = default;
-    virtual BOOL Open(HWND owner) { return CClipboard::Open(owner); }
-    virtual BOOL Close() { return CClipboard::Close(); }
-    virtual BOOL Empty() { return CClipboard::Empty(); }
-    virtual HGLOBAL Set(UINT format, HGLOBAL data) { return CClipboard::Set(format, data); }
-    virtual HGLOBAL Get(UINT format) { return CClipboard::Get(format); }
-    virtual BOOL IsFormatAvailable(UINT format) { return CClipboard::IsFormatAvailable(format); }
+    virtual BOOL Open(HWND owner) = 0;
+    virtual BOOL Close() = 0;
+    virtual BOOL Empty() = 0;
+    virtual HGLOBAL Set(UINT format, HGLOBAL data) = 0;
+    virtual HGLOBAL Get(UINT format) = 0;
+    virtual BOOL IsFormatAvailable(UINT format) = 0;
 };
 
 // The installed clipboard, or the desktop's; null restores the desktop's.

@@ -6,7 +6,7 @@ IDocumentShell* g_shell = nullptr;
 
 IDocumentShell& GetDocumentShell()
 {
-    static IDocumentShell silent;
+    static CSilentDocumentShell silent;
     return g_shell ? *g_shell : silent;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the document's export commands ask of the rest of the program: the
-// active canvas view's steps around an export, and the Export Animation
-// dialog. The defaults take the steps on the document's active canvas view
-// and run the animation floor's dialog; tests install their doubles.
+// active canvas view's steps around an export and before the drawing is
+// closed, switched or rendered, and the Export Animation dialog. The
+// program's own (used while none is installed) takes the steps on the
+// document's active canvas view and runs the animation floor's dialog;
+// tests install their doubles.
 
 #include "animation/AnimationExportValues.h"
 
@@ -11,15 +13,25 @@ class CVistrelDoc;
 class IDocumentExportHost {
 public:
     virtual ~IDocumentExportHost() = default;
-    // The active view stops its animation playback.
-    virtual void StopPlayback(CVistrelDoc& document);
+    // The active view stops its animation playback, so that its timer never
+    // draws a frame mid-way through an export, a close, a mode switch or a render.
+    virtual void StopPlayback(CVistrelDoc& document) = 0;
     // The active view clears its current object and repaints at once; after
     // an animation export it also rebuilds its whole back buffer.
-    virtual void ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport);
+    virtual void ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport) = 0;
     // Runs the Export Animation dialog on the values (modal).
-    virtual void RunAnimationExport(CAnimationExportValues& values);
+    virtual void RunAnimationExport(CAnimationExportValues& values) = 0;
 };
 
-// The installed host, or the defaults; null restores the defaults.
+// The program's own: the steps reach the canvas view that the document's
+// capture switch names active (IDocumentCaptureSwitch::ActiveView).
+class CCanvasExportHost : public IDocumentExportHost {
+public:
+    void StopPlayback(CVistrelDoc& document) override;
+    void ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport) override;
+    void RunAnimationExport(CAnimationExportValues& values) override;
+};
+
+// The installed host, or the program's own; null restores that one.
 IDocumentExportHost& GetDocumentExportHost();
 void SetDocumentExportHost(IDocumentExportHost* host);

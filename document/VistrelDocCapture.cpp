@@ -5,6 +5,7 @@
 #include "document/CaptureOverlay.h"
 #include "document/CaptureSwitch.h"
 #include "document/DocumentShell.h"
+#include "document/ExportCommandHost.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Exceptions.h"
 #include "raster/DIBSection.h"
@@ -159,7 +160,7 @@ void CVistrelDoc::SetCapturedText(const CString& text)
 void CVistrelDoc::ToggleEditMode()
 {
     IDocumentShell& shell = GetDocumentShell();
-    if (AnimationMode) shell.StopAnimationPlayback(*this);
+    if (AnimationMode) GetDocumentExportHost().StopPlayback(*this);
     if (!EditMode) {
         if (CaptureImage.empty()) {
             CaptureCanvas = 1;

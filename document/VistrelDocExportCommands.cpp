@@ -38,29 +38,24 @@ IDocumentExportHost*& InstalledHost()
 
 std::filesystem::path LocalPath(const CString& path) { return std::filesystem::path(path.ToUtf8()); }
 
-// The document's active canvas view, or null.
-IDocumentViewLink* ActiveCanvasView(CVistrelDoc& document)
-{
-    return dynamic_cast<IDocumentViewLink*>(GetCaptureSwitch().ActiveView(document));
-}
-
 } // namespace
 
-void IDocumentExportHost::StopPlayback(CVistrelDoc& document)
+void CCanvasExportHost::StopPlayback(CVistrelDoc& document)
 {
-    if (IDocumentViewLink* view = ActiveCanvasView(document)) view->StopPlayback();
+    if (auto* view = dynamic_cast<IDocumentViewLink*>(GetCaptureSwitch().ActiveView(document))) view->StopPlayback();
 }
 
-void IDocumentExportHost::ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport)
+void CCanvasExportHost::ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport)
 {
-    if (IDocumentViewLink* view = ActiveCanvasView(document)) view->ClearCurrentObjectAndRedraw(afterAnimationExport);
+    if (auto* view = dynamic_cast<IDocumentViewLink*>(GetCaptureSwitch().ActiveView(document)))
+        view->ClearCurrentObjectAndRedraw(afterAnimationExport);
 }
 
-void IDocumentExportHost::RunAnimationExport(CAnimationExportValues& values) { RunExportAnimationDialog(values); }
+void CCanvasExportHost::RunAnimationExport(CAnimationExportValues& values) { RunExportAnimationDialog(values); }
 
 IDocumentExportHost& GetDocumentExportHost()
 {
-    static IDocumentExportHost defaults;
+    static CCanvasExportHost defaults;
     return InstalledHost() ? *InstalledHost() : defaults;
 }
 

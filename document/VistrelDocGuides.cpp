@@ -98,9 +98,23 @@ void RefitViews(CVistrelDoc& doc)
 
 }  // namespace
 
+namespace {
+
+// Used while no dialogs are installed: every dialog answers Cancel and the
+// loader loads nothing, so the commands change nothing.
+class CCancellingCanvasDialogs : public ICanvasDialogs {
+public:
+    bool EditGuidelines(CString&, CString&, int&, int&) override { return false; }
+    StaticCanvasAnswer SetStaticCanvasSize(CSize&) override { return CANVAS_CANCEL; }
+    bool AnimationSize(int&, int&, CSize&) override { return false; }
+    bool LoadImageFile(CDIBSection&) override { return false; }
+};
+
+} // namespace
+
 ICanvasDialogs& GetCanvasDialogs()
 {
-    static ICanvasDialogs cancelling;
+    static CCancellingCanvasDialogs cancelling;
     return g_dialogs ? *g_dialogs : cancelling;
 }
 

@@ -7,6 +7,7 @@
 #include "document/DocumentProgramState.h"
 #include "document/DocumentRegistry.h"
 #include "document/DocumentShell.h"
+#include "document/ExportCommandHost.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/VectorImport.h"
 #include "library/TextureBank.h"
@@ -360,7 +361,7 @@ void CVistrelDoc::OnCloseDocument()
 {
     WriteCaptureSettings();
     IDocumentShell& shell = GetDocumentShell();
-    if (AnimationMode) shell.StopAnimationPlayback(*this);
+    if (AnimationMode) GetDocumentExportHost().StopPlayback(*this);
     shell.DetachPanes(*this);
     CDocument::OnCloseDocument();
 }

@@ -6,6 +6,7 @@
 #include "document/VistrelDoc.h"
 
 #include "document/DocumentShell.h"
+#include "document/ExportCommandHost.h"
 #include "platform/windowing/WaitCursor.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ void CVistrelDoc::RenderToBitmap(CDIBSection& target, BOOL transparent, COLORREF
                                  BOOL noObjects, BOOL inclusive, BOOL fromObject)
 {
     CWaitCursor wait;
-    if (AnimationMode) GetDocumentShell().StopAnimationPlayback(*this);
+    if (AnimationMode) GetDocumentExportHost().StopPlayback(*this);
 
     const int canvasHeight = CanvasSize.cy;
     int x0 = 0, y0 = 0, width = CanvasSize.cx, height = CanvasSize.cy;

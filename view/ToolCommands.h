@@ -54,27 +54,19 @@ class CDrawObject;
 class ILiquifyEditor {
 public:
     virtual ~ILiquifyEditor() = default;
-    virtual CDrawObject* EditedObject(CVistrelView& view)
-    {
-        (void)view;
-        return nullptr;
-    }
+    virtual CDrawObject* EditedObject(CVistrelView& view) = 0;
     // The editor's warp grid into the object's warp buffer.
-    virtual void CopyWarpGrid(CVistrelView& view) { (void)view; }
+    virtual void CopyWarpGrid(CVistrelView& view) = 0;
     // The edited object loses the envelope grid the editor gave it.
-    virtual void RemoveEnvelope(CVistrelView& view) { (void)view; }
-    virtual void ActualSize(CVistrelView& view) { (void)view; }
-    virtual void ZoomInTool(CVistrelView& view) { (void)view; }
-    virtual void SetZoom(CVistrelView& view, double scale) { (void)view, (void)scale; }
+    virtual void RemoveEnvelope(CVistrelView& view) = 0;
+    virtual void ActualSize(CVistrelView& view) = 0;
+    virtual void ZoomInTool(CVistrelView& view) = 0;
+    virtual void SetZoom(CVistrelView& view, double scale) = 0;
     // The editor's window takes the view's whole client area (width x height).
-    virtual void CoverView(CVistrelView& view, int width, int height) { (void)view, (void)width, (void)height; }
+    virtual void CoverView(CVistrelView& view, int width, int height) = 0;
     // The picture the editor shows for the rulers: its top-left corner on the
     // screen with its size in picture pixels, and its zoom; false for none.
-    virtual bool PictureArea(CVistrelView& view, CRect& screen, double& zoom)
-    {
-        (void)view, (void)screen, (void)zoom;
-        return false;
-    }
+    virtual bool PictureArea(CVistrelView& view, CRect& screen, double& zoom) = 0;
 };
 // The editor over the liquify dialog the view holds, used unless another is set.
 ILiquifyEditor& LiquifyDialogEditor();

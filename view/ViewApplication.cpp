@@ -6,16 +6,16 @@
 
 namespace {
 
-CServiceSlot<IViewApplication, IViewApplication> g_application;
+CServiceSlot<IViewApplication, CNoViewApplication> g_application;
 
 } // namespace
 
-int IViewApplication::StartPageHelp()
+int CNoViewApplication::StartPageHelp()
 {
     return static_cast<int>(AfxGetAppProfile().GetProfileInt(u"Settings", u"SHowHelp", 1));
 }
 
-CFBFCache& IViewApplication::FrameCache()
+CFBFCache& CNoViewApplication::FrameCache()
 {
     // Without the application, frame files are still opened once and kept here.
     static CFBFCache cache;

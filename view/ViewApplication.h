@@ -23,66 +23,71 @@ public:
 
     // After a capture: the main window comes back, a balloon tells of a
     // captured text, the picture is saved to disk.
-    virtual bool RestoresWindowAfterCapture() { return false; }
-    virtual bool TellsOfCapturedText() { return false; }
-    virtual bool SavesCapturesToDisk() { return false; }
+    virtual bool RestoresWindowAfterCapture() = 0;
+    virtual bool TellsOfCapturedText() = 0;
+    virtual bool SavesCapturesToDisk() = 0;
     // The start page shows its help (1) or not (0); the keys of the five
     // capture hot-keys, index 0 to 4.
-    virtual int StartPageHelp();
-    virtual CString HotKeyText(int index)
-    {
-        (void)index;
-        return u"Not assigned";
-    }
+    virtual int StartPageHelp() = 0;
+    virtual CString HotKeyText(int index) = 0;
 
     // The print size a whole-drawing print takes; false leaves choice as it is.
-    virtual bool ReadPrintSize(PrintSizeChoice& choice)
-    {
-        (void)choice;
-        return false;
-    }
+    virtual bool ReadPrintSize(PrintSizeChoice& choice) = 0;
 
     // The screen colour picker from start; TRUE on OK. The last colour
     // picked and its screen point stay, also after Cancel.
-    virtual BOOL PickScreenColor(COLORREF start)
-    {
-        (void)start;
-        return FALSE;
-    }
-    virtual COLORREF LastPickedColor() { return 0; }
-    virtual CPoint LastPickedPoint() { return CPoint(); }
+    virtual BOOL PickScreenColor(COLORREF start) = 0;
+    virtual COLORREF LastPickedColor() = 0;
+    virtual CPoint LastPickedPoint() = 0;
 
     // Registers 24-bit pixels as a texture of this project only; its name,
     // empty when none was registered.
-    virtual CString AddPastedTexture(const BYTE* pixels, int width, int height)
-    {
-        (void)pixels, (void)width, (void)height;
-        return CString();
-    }
+    virtual CString AddPastedTexture(const BYTE* pixels, int width, int height) = 0;
     // The open frame files of animated textures.
-    virtual CFBFCache& FrameCache();
+    virtual CFBFCache& FrameCache() = 0;
     // Clears the lists of missing textures; reports what a load missed since.
-    virtual void ClearMissingTextures() {}
-    virtual void ReportMissingTextures() {}
+    virtual void ClearMissingTextures() = 0;
+    virtual void ReportMissingTextures() = 0;
 
     // The zoom in the main window's zoom boxes; the command of its key with
     // exactly these modifiers, -1 without one.
-    virtual void SetZoomComboText(double zoom) { (void)zoom; }
-    virtual int FindAcceleratorCommand(BOOL alt, BOOL ctrl, BOOL shift, UINT key) const
-    {
-        (void)alt, (void)ctrl, (void)shift, (void)key;
-        return -1;
-    }
+    virtual void SetZoomComboText(double zoom) = 0;
+    virtual int FindAcceleratorCommand(BOOL alt, BOOL ctrl, BOOL shift, UINT key) const = 0;
 
     // A new document whose first bitmap object is a picture: the picture to
     // fill first (null: no new document can be had), then the document.
-    virtual CDIBSection* NextDocumentPicture() { return nullptr; }
-    virtual void OpenNewDocument() {}
+    virtual CDIBSection* NextDocumentPicture() = 0;
+    virtual void OpenNewDocument() = 0;
     // A new document that edits a package object of the parent view's drawing.
-    virtual void EditPackageInNewDocument(CView& parent, CDrawObject& package) { (void)parent, (void)package; }
+    virtual void EditPackageInNewDocument(CView& parent, CDrawObject& package) = 0;
 };
 
-// The installed application, or the fallback.
+// The application used while none is installed (and the base of doubles
+// that answer only some calls): nothing is saved, restored, picked or opened;
+// the start page's help follows the profile and frame files are kept here.
+class CNoViewApplication : public IViewApplication {
+public:
+    int StartPageHelp() override;
+    CFBFCache& FrameCache() override;
+    bool RestoresWindowAfterCapture() override { return false; }
+    bool TellsOfCapturedText() override { return false; }
+    bool SavesCapturesToDisk() override { return false; }
+    CString HotKeyText(int) override { return u"Not assigned"; }
+    bool ReadPrintSize(PrintSizeChoice&) override { return false; }
+    BOOL PickScreenColor(COLORREF) override { return FALSE; }
+    COLORREF LastPickedColor() override { return 0; }
+    CPoint LastPickedPoint() override { return CPoint(); }
+    CString AddPastedTexture(const BYTE*, int, int) override { return CString(); }
+    void ClearMissingTextures() override {}
+    void ReportMissingTextures() override {}
+    void SetZoomComboText(double) override {}
+    int FindAcceleratorCommand(BOOL, BOOL, BOOL, UINT) const override { return -1; }
+    CDIBSection* NextDocumentPicture() override { return nullptr; }
+    void OpenNewDocument() override {}
+    void EditPackageInNewDocument(CView&, CDrawObject&) override {}
+};
+
+// The installed application, or CNoViewApplication.
 IViewApplication& GetViewApplication();
 // Installs the application (null: the fallback) and answers the one it replaced.
 IViewApplication* SetViewApplication(IViewApplication* application);

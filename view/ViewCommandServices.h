@@ -47,34 +47,40 @@ public:
     virtual ~IViewCommandServices() = default;
     // The text dialog on the values; IDOK when confirmed (the values then
     // hold the user's), any other answer otherwise (the text as left in it).
-    virtual int RunQuickNoteDialog(CWnd* parent, QuickNoteValues& values)
-    {
-        (void)parent, (void)values;
-        return IDCANCEL;
-    }
+    virtual int RunQuickNoteDialog(CWnd* parent, QuickNoteValues& values) = 0;
     // The recorder window: made and shown by the installed recorder hand-over.
-    virtual HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder)
+    virtual HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) = 0;
+    virtual void ShowScreenRecorder(CScreenRecorderDlg& recorder) = 0;
+    // The "Fine Print (MegaRender)" dialog on the rendered drawing: IDOK
+    // (print, settings stored back), kRepeatLast, or IDCANCEL.
+    virtual int RunFinePrintDialog(CWnd* parent, const CDIBSection& image, FinePrintSettings& settings) = 0;
+    // Shows the drag-and-drop tray bound to the view, its buttons laid out for the mode.
+    virtual void ShowDragDropTray(CVistrelView& view, BOOL editMode) = 0;
+    // The main window's object library pane lets the user pick another
+    // library folder ("Browse to Object Library") and lists it.
+    virtual void BrowseObjectLibrary(CWnd& mainWindow) = 0;
+    // The texture-animation dialog for an object's track; 0 for the view's
+    // current object (CVistrelView::AnimateTexture).
+    virtual void EditTextureAnimation(CVistrelView& view, int trackId) = 0;
+};
+
+// The services used while none are installed (and the base of doubles that
+// answer only some calls): every dialog answers Cancel, no tray shows and no
+// library is browsed; the recorder and the texture animation are the view's own.
+class CViewOnlyCommandServices : public IViewCommandServices {
+public:
+    int RunQuickNoteDialog(CWnd*, QuickNoteValues&) override { return IDCANCEL; }
+    HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
     {
         return GetRecorderHandOver().CreateRecorder(view, frameRate, holder);
     }
-    virtual void ShowScreenRecorder(CScreenRecorderDlg& recorder) { GetRecorderHandOver().ShowRecorder(recorder); }
-    // The "Fine Print (MegaRender)" dialog on the rendered drawing: IDOK
-    // (print, settings stored back), kRepeatLast, or IDCANCEL.
-    virtual int RunFinePrintDialog(CWnd* parent, const CDIBSection& image, FinePrintSettings& settings)
-    {
-        (void)parent, (void)image, (void)settings;
-        return IDCANCEL;
-    }
-    // Shows the drag-and-drop tray bound to the view, its buttons laid out for the mode.
-    virtual void ShowDragDropTray(CVistrelView& view, BOOL editMode) { (void)view, (void)editMode; }
-    // The main window's object library pane lets the user pick another
-    // library folder ("Browse to Object Library") and lists it.
-    virtual void BrowseObjectLibrary(CWnd& mainWindow) { (void)mainWindow; }
-    // The texture-animation dialog for an object's track; 0 for the view's
-    // current object (CVistrelView::AnimateTexture).
-    virtual void EditTextureAnimation(CVistrelView& view, int trackId);
+    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override { GetRecorderHandOver().ShowRecorder(recorder); }
+    int RunFinePrintDialog(CWnd*, const CDIBSection&, FinePrintSettings&) override { return IDCANCEL; }
+    void ShowDragDropTray(CVistrelView&, BOOL) override {}
+    void BrowseObjectLibrary(CWnd&) override {}
+    void EditTextureAnimation(CVistrelView& view, int trackId) override;
 };
 
-// The installed services, or the ones that do nothing; null restores those.
+// The installed services, or the view-only ones; null restores those.
 IViewCommandServices& GetViewCommandServices();
 void SetViewCommandServices(IViewCommandServices* services);

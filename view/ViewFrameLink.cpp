@@ -5,7 +5,7 @@
 namespace {
 
 // Without a main window installed, the link's own answers: nothing there.
-CServiceSlot<IViewFrameLink, IViewFrameLink> g_link;
+CServiceSlot<IViewFrameLink, CNoViewFrameLink> g_link;
 
 } // namespace
 

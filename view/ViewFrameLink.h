@@ -15,18 +15,30 @@ class IViewFrameLink {
 public:
     virtual ~IViewFrameLink() = default;
     // The program's main window exists.
-    virtual bool HasMainWindow() { return false; }
+    virtual bool HasMainWindow() = 0;
     // The editing look (TRUE) or the capture look.
-    virtual void ShowEditingTools(BOOL show) { (void)show; }
+    virtual void ShowEditingTools(BOOL show) = 0;
     // The balloon above the status bar; a click on it opens the captured text.
-    virtual void ShowStatusBalloon(const CString& text) { (void)text; }
+    virtual void ShowStatusBalloon(const CString& text) = 0;
     // The main window's close-to-tray choice: 1 or 0, -1 without the
     // program's main window.
-    virtual int CloseToTray() { return -1; }
+    virtual int CloseToTray() = 0;
     // The main window's command bars; null without them.
-    virtual CKitCommandBars* GetCommandBars() { return nullptr; }
+    virtual CKitCommandBars* GetCommandBars() = 0;
     // The Options pane while its window exists; null otherwise.
-    virtual IOptionsPaneLink* GetOptionsPane() { return nullptr; }
+    virtual IOptionsPaneLink* GetOptionsPane() = 0;
+};
+
+// The link used while no main window is installed (and the base of doubles
+// that answer only some calls): the view works as without a main window.
+class CNoViewFrameLink : public IViewFrameLink {
+public:
+    bool HasMainWindow() override { return false; }
+    void ShowEditingTools(BOOL) override {}
+    void ShowStatusBalloon(const CString&) override {}
+    int CloseToTray() override { return -1; }
+    CKitCommandBars* GetCommandBars() override { return nullptr; }
+    IOptionsPaneLink* GetOptionsPane() override { return nullptr; }
 };
 
 // The installed link, or the one without a main window.

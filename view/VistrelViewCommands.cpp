@@ -39,13 +39,13 @@ void ShowStatus(int pane, const CString& text)
 
 IViewCommandServices& GetViewCommandServices()
 {
-    static IViewCommandServices nothing;
+    static CViewOnlyCommandServices nothing;
     return g_services ? *g_services : nothing;
 }
 
 void SetViewCommandServices(IViewCommandServices* services) { g_services = services; }
 
-void IViewCommandServices::EditTextureAnimation(CVistrelView& view, int trackId) { view.AnimateTexture(trackId); }
+void CViewOnlyCommandServices::EditTextureAnimation(CVistrelView& view, int trackId) { view.AnimateTexture(trackId); }
 
 // ---- node commands -----------------------------------------------------------------
 

@@ -78,7 +78,7 @@ void CVistrelView::DeleteHoveredCapture()
 
 IRecorderHandOver& GetRecorderHandOver()
 {
-    static IRecorderHandOver nothing;
+    static CNoRecorderHandOver nothing;
     return g_recorderHandOver ? *g_recorderHandOver : nothing;
 }
 

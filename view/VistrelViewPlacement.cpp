@@ -60,7 +60,7 @@ public:
         if (CVistrelView* view = ActiveCanvasView(document))
             view->PasteAndTrimCanvas(records);
         else
-            IDocumentCaptureSwitch::PasteObjects(document, records);
+            PasteObjectsWithoutView(document, records);
     }
     bool InsertCaptureObject(CVistrelDoc& document, const BYTE* rgb, int width, int height) override
     {
@@ -81,7 +81,7 @@ CString Extension(const CString& path)
 
 IPlacementServices& GetPlacementServices()
 {
-    static IPlacementServices nothing;
+    static CNoPlacementServices nothing;
     return g_services ? *g_services : nothing;
 }
 

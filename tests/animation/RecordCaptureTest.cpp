@@ -74,6 +74,9 @@ TEST(RecordGeometry, RateIsTheProjectRateOverTheDivisorAndAtLeastOne)
 // cursor a white 2 x 2 square at the rectangle's top-left corner.
 class FakeGrabber : public IRecordGrabber {
 public:
+    // A fake screen is always readable and holds nothing between recordings.
+    bool Begin(const RecordRect&, bool, CString*) override { return true; }
+    void End() override {}
     std::function<void(int)> afterGrab;
     std::vector<POINT> places;
     int failAt = 0;

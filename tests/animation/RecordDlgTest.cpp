@@ -15,6 +15,9 @@ namespace {
 // A screen of one grey level per grab.
 class FakeScreen : public IRecordGrabber {
 public:
+    // A fake screen is always readable and holds nothing between recordings.
+    bool Begin(const RecordRect&, bool, CString*) override { return true; }
+    void End() override {}
     std::function<void(int)> afterGrab;
     std::atomic<int> grabs{0};
     bool Grab(int, int, int width, int height, BYTE* topRow, std::ptrdiff_t pitch) override

@@ -6,6 +6,7 @@
 #include "platform/framework/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class RecordingHost : public IAnimExportHost {
@@ -24,6 +25,8 @@ public:
     void ShowPreview(const CDIBSection&, int cell) override { ++previews, lastCell = cell; }
     void ShowPreview(const CISImageEx&, int cell) override { ++previews, lastCell = cell; }
     void SetFrameSlider(int count, int position) override { sliderCount = count, sliderPosition = position; }
+    // Every preview is counted through ShowPreview, on the renderer's thread.
+    std::function<void(const CDIBSection&)> PreviewOffThread(int) override { return {}; }
 
     std::vector<bool> busyChanges;
     int32_t progressUpper = -1, progress = -1;

@@ -50,6 +50,8 @@ public:
         *position = pointer;
         return cursor;
     }
+    // Read never fails, so there is no refusal to tell.
+    CString Refusal() override { return {}; }
 };
 
 class CaptureOverlay : public ::testing::Test {

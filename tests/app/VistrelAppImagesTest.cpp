@@ -8,6 +8,7 @@
 #include "animation/FrameFileFixtures.h"
 #include "common/NameTableFont.h"
 #include "controls/FontMap.h"
+#include "document/CanvasDialogs.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
@@ -320,7 +321,9 @@ TEST_F(VistrelAppImagesTest, CancelledDialogsKeepTheRememberedFolders)
 
 TEST_F(VistrelAppImagesTest, TheInstalledLoaderFillsObjectsAndTheBlueprint)
 {
+    // As at start: the view's loader, and the canvas dialogs for the blueprint.
     CImageLoaders::Install();
+    SetCanvasDialogs(&ProgramCanvasDialogs());
     const int w = 6, h = 4;
     const CString picture = scratch.ChildC("pictures/shot.png");
     VsCreateFolders(scratch.ChildC("pictures"));

@@ -24,7 +24,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class StandInFrame : public IMainFrameLink {
+class StandInFrame : public CNoMainFrameLink {
 public:
     CView* GetActiveEditView() override { return active; }
     CView* active = nullptr;

@@ -52,7 +52,7 @@ inline std::vector<CString>& Messages()
     return messages;
 }
 
-class RecordingShell : public IDocumentShell {
+class RecordingShell : public CSilentDocumentShell {
 public:
     void SetStatusText(const CString& text) override { statusTexts.push_back(text); }
     void BeginProgress(int, int upper) override { progressUpper = upper, ++progressOpen; }

@@ -29,13 +29,13 @@ public:
     std::vector<std::string> calls;
 };
 
-class ActiveCanvas : public IDocumentCaptureSwitch {
+class ActiveCanvas : public CViewlessCaptureSwitch {
 public:
     CView* ActiveView(CVistrelDoc&) override { return active; }
     CView* active = nullptr;
 };
 
-class StandInFrame : public IMainFrameLink {
+class StandInFrame : public CNoMainFrameLink {
 public:
     void ShowStartupSettings() override { ++settings; }
     int settings = 0;
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(DocumentViewLinkTest, TheExportStepsReachTheActiveCanvas)
 {
-    IDocumentExportHost defaults;
+    CCanvasExportHost defaults;
     defaults.StopPlayback(doc);
     defaults.ClearCurrentObject(doc, false);
     EXPECT_TRUE(canvas.calls.empty()) << "no active canvas";

@@ -25,7 +25,7 @@ inline int& MessageAnswer()
     return answer;
 }
 
-class RecordingShell : public IDocumentShell {
+class RecordingShell : public CSilentDocumentShell {
 public:
     void SetStatusText(const CString& text) override { statusTexts.push_back(text); }
     void BeginProgress(int, int upper) override { progressUpper = upper, ++progressOpened; }

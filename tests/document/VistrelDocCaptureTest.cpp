@@ -49,7 +49,7 @@ public:
 };
 
 // Records edit-mode captures as the view would place them.
-class PlacingSwitch : public IDocumentCaptureSwitch {
+class PlacingSwitch : public CViewlessCaptureSwitch {
 public:
     PlacingSwitch() { SetCaptureSwitch(this); }
     ~PlacingSwitch() override { SetCaptureSwitch(nullptr); }

@@ -32,7 +32,7 @@ std::string TestBytes(const std::filesystem::path& path)
 
 // Counts the calls the clipboard exchange makes of the mode switch and the
 // view, and does what the defaults do.
-class RecordingSwitch : public IDocumentCaptureSwitch {
+class RecordingSwitch : public CViewlessCaptureSwitch {
 public:
     RecordingSwitch() { SetCaptureSwitch(this); }
     ~RecordingSwitch() override { SetCaptureSwitch(nullptr); }
@@ -40,7 +40,7 @@ public:
     void PasteObjects(CVistrelDoc& document, HGLOBAL records) override
     {
         ++pastes;
-        IDocumentCaptureSwitch::PasteObjects(document, records);
+        CViewlessCaptureSwitch::PasteObjects(document, records);
     }
     int refits = 0, pastes = 0;
 };

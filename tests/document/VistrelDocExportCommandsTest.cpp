@@ -171,6 +171,8 @@ TEST_F(ExportCommands, SetPrintSizeOnACaptureLeavesEditModeAndOpensThePrintOptio
 
 class RecordingExportHost : public IDocumentExportHost {
 public:
+    // The document has no canvas view here: nothing plays.
+    void StopPlayback(CVistrelDoc&) override {}
     void ClearCurrentObject(CVistrelDoc&, bool after) override { steps.push_back(after ? "clear after" : "clear"); }
     void RunAnimationExport(CAnimationExportValues& v) override
     {

@@ -16,7 +16,7 @@
 
 namespace {
 
-class StandInFrame : public IMainFrameLink {
+class StandInFrame : public CNoMainFrameLink {
 public:
     void ShowPane(UINT id, BOOL show) override { shown.emplace_back(id, show); }
     CWnd* GetPaneContent(UINT id) override

@@ -16,7 +16,7 @@
 
 namespace {
 
-class ApplicationStandIn : public IViewApplication {
+class ApplicationStandIn : public CNoViewApplication {
 public:
     CDIBSection* NextDocumentPicture() override { return &picture; }
     void OpenNewDocument() override { openedWith = CSize(picture.GetWidth(), picture.GetHeight()); }
@@ -50,7 +50,7 @@ public:
     std::vector<CView*> forgotten;
 };
 
-class OptionsPaneFrameStandIn : public IViewFrameLink {
+class OptionsPaneFrameStandIn : public CNoViewFrameLink {
 public:
     IOptionsPaneLink* GetOptionsPane() override { return &pane; }
     OptionsPaneStandIn pane;

@@ -12,7 +12,7 @@
 
 namespace {
 
-class StandInFrame : public IViewFrameLink {
+class StandInFrame : public CNoViewFrameLink {
 public:
     bool HasMainWindow() override { return true; }
     void ShowEditingTools(BOOL show) override { looks.push_back(show); }

@@ -373,6 +373,9 @@ public:
     void ActualSize(CVistrelView&) override { calls.push_back("actual"); }
     void ZoomInTool(CVistrelView&) override { calls.push_back("zoom tool"); }
     void SetZoom(CVistrelView&, double scale) override { calls.push_back("zoom " + std::to_string(scale)); }
+    // The double has no window to lay over the view nor a picture for the rulers.
+    void CoverView(CVistrelView&, int, int) override {}
+    bool PictureArea(CVistrelView&, CRect&, double&) override { return false; }
     CDrawObject* object = nullptr;
     std::vector<std::string> calls;
 };

@@ -26,7 +26,7 @@ public:
 };
 
 // The Quick Note dialog, answering as told and leaving the text it was told.
-class NoteDialog : public IViewCommandServices {
+class NoteDialog : public CViewOnlyCommandServices {
 public:
     int RunQuickNoteDialog(CWnd*, QuickNoteValues& values) override
     {

@@ -25,7 +25,7 @@ struct FakeRecorder {
 CScreenRecorderDlg* AsRecorder(FakeRecorder* fake) { return reinterpret_cast<CScreenRecorderDlg*>(fake); }
 FakeRecorder* AsFake(CScreenRecorderDlg* recorder) { return reinterpret_cast<FakeRecorder*>(recorder); }
 
-class FakeHandOver : public IRecorderHandOver {
+class FakeHandOver : public CNoRecorderHandOver {
 public:
     FakeHandOver() { SetRecorderHandOver(this); }
     ~FakeHandOver() override { SetRecorderHandOver(nullptr); }

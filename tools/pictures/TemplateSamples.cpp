@@ -79,8 +79,9 @@ std::vector<BYTE> SamplePicture(int width, int height)
 }
 
 // A small desktop for the capture overlay to freeze: a sky-blue ground with
-// two windows, one with a title bar and lines of text.
-class SampleScreen : public ICaptureScreen {
+// two windows, one with a title bar and lines of text; the pointer's picture
+// and any refusal are the desktop's.
+class SampleScreen : public CDesktopCaptureScreen {
 public:
     static constexpr int kWidth = 480, kHeight = 300;
     std::vector<CRect> Monitors() override { return {CRect(0, 0, kWidth, kHeight)}; }

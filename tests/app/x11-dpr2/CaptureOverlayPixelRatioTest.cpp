@@ -41,6 +41,8 @@ public:
         *position = CPoint(1200, 60);
         return nullptr;
     }
+    // Read never fails, so there is no refusal to tell.
+    CString Refusal() override { return {}; }
 };
 
 TEST(CaptureOverlayPixelRatio, ThePictureIsShownDotForDotAndTheCutIsInScreenPixels)
