@@ -15,6 +15,7 @@
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/Paths.h"
 #include "platform/windowing/WaitCursor.h"
 #include "view/ViewApplication.h"
 
@@ -23,6 +24,14 @@ namespace {
 constexpr int kObjectPane = 0;
 constexpr int kAllLanes = 100;
 
+// A style as the status bar names it: "Flat Moss", not "Flat Moss.sty".
+CString ShownStyleName(const CString& path)
+{
+    const CString name = VsNameOf(path);
+    const int dot = name.ReverseFind(u'.');
+    return dot > 0 ? name.Left(dot) : name;
+}
+
 } // namespace
 
 void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
@@ -30,7 +39,7 @@ void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    const CString name = GetPathFileName(path);
+    const CString name = ShownStyleName(path);
     if (tab == kStyleTabPaint) {
         CWaitCursor wait;
         std::vector<CDrawObject*> objects;
@@ -54,7 +63,7 @@ void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
         const bool text = scratch.IsPolynomeText();
         (text ? newTextColor : newShapeColor) = scratch.FillColor;
         (text ? textStyleDefaults : objectStyleDefaults) = std::move(record);
-        GetDocumentShell().SetStatusPaneText(kObjectPane, CString(text ? u"Text Default:" : u"Object Default:") + name);
+        GetDocumentShell().SetStatusPaneText(kObjectPane, CString(text ? u"Text Default: " : u"Object Default: ") + name);
         if (tab == kStyleTabColor && colorWheel)
             colorWheel->SetColor(newShapeColor);
         UpdatePanes();

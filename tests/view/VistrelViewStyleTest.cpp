@@ -136,13 +136,13 @@ TEST_F(ViewStyleTest, NothingSelectedMakesTheStyleTheDefault)
         s.BevelType = FLAT;
     });
     view->ApplyStyle(text, kStyleTabStyle, 3);
-    EXPECT_EQ(panes.panes[0], u"Text Default:TextStyle.sty");
+    EXPECT_EQ(panes.panes[0], u"Text Default: TextStyle");
     EXPECT_EQ(view->newTextColor, RGB(0, 0, 90));
     ASSERT_NE(view->textStyleDefaults, nullptr);
     EXPECT_EQ(view->objectStyleDefaults, nullptr);
 
     view->ApplyStyle(shape, kStyleTabBevel, 0);
-    EXPECT_EQ(panes.panes[0], u"Object Default:ShapeStyle.sty");
+    EXPECT_EQ(panes.panes[0], u"Object Default: ShapeStyle");
     view->InsertRectangle(CRect(0, 0, 40, 40));
     const CDrawObject* made = doc->Objects.back().get();
     EXPECT_EQ(made->FillColor, RGB(0, 90, 0));

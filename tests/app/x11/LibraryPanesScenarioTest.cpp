@@ -197,7 +197,7 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     EXPECT_EQ(blue->BevelType, SMOOTH);
     EXPECT_EQ(blue->BevelIntensity, 90);
     EXPECT_EQ(blue->FillColor, RGB(0, 0, 220)) << "a bevel style keeps the colour";
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0).ToUtf8(), "UserStyle0001.sty");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0).ToUtf8(), "UserStyle0001");
     EXPECT_NE(CanvasShownAt(edge), CanvasShownAt(middle)) << "the bevel shows";
 
     // The Objects section; "Add to Library" from its menu: the rectangle's cell shows blue.
