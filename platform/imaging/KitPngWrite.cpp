@@ -5,14 +5,12 @@
 #include "platform/imaging/KitCodecJobs.h"
 #include "platform/imaging/KitPicture.h"
 #include "platform/imaging/KitPng.h"
-#include "platform/imaging/KitPngBands.h"
 #include "platform/imaging/KitWriting.h"
 
 #include <zlib.h>
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -136,48 +134,6 @@ bool Encode(EncodeJob* job)
     return true;
 }
 
-// Large pictures of whole 8-bit samples are deflated in bands on the worker
-// pool, at the same level and strategy; the rest go through libpng.
-bool Write(EncodeJob* job)
-{
-    const UINT channels = Channels(UINT(job->colorType));
-    if (job->bitDepth != 8 || job->colorType == PNG_COLOR_TYPE_PALETTE ||
-        !kit::PngBandsGain(job->width, job->height, channels))
-        return Encode(job);
-    kit::PngBandsJob bands;
-    bands.dest = job->dest;
-    bands.width = job->width;
-    bands.height = job->height;
-    bands.channels = channels;
-    bands.hasResolution = job->hasResolution;
-    bands.xPerUnit = job->xPerUnit;
-    bands.yPerUnit = job->yPerUnit;
-    bands.unit = BYTE(job->unit);
-    // libpng filters rows with Z_FILTERED unless told otherwise.
-    bands.level = job->photoLike ? Z_DEFAULT_COMPRESSION : 7;
-    bands.strategy = job->photoLike ? Z_RLE : Z_FILTERED;
-    std::vector<BYTE> rows;
-    if (job->rows) {
-        // A row source hands one row at a time from one thread: the rows are
-        // gathered first.
-        const size_t rowBytes = size_t(job->width) * channels;
-        try {
-            rows.resize(rowBytes * job->height);
-        } catch (const std::bad_alloc&) {
-            job->error = IS_ERR_MEM;
-            return false;
-        }
-        for (UINT y = 0; y < job->height; ++y) std::memcpy(rows.data() + rowBytes * y, job->Row(y), rowBytes);
-        bands.pixels = rows.data();
-        bands.stride = rowBytes;
-    } else {
-        bands.pixels = job->pixels;
-        bands.stride = job->rowBytes;
-    }
-    job->error = kit::WritePngBands(bands);
-    return job->error == IS_ERR_OK;
-}
-
 void SetResolution(EncodeJob& job, const KitResolution* resolution)
 {
     if (resolution && resolution->x > 0 && resolution->y > 0 && resolution->unit <= IS6_RES_PNG_PER_METRE) {
@@ -228,7 +184,7 @@ UINT _is6_WritePNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
         job->paletteCount = int(count);
     }
     SetResolution(*job, resolution);
-    if (!Write(job)) result.Fail(job->error);
+    if (!Encode(job)) result.Fail(job->error);
     delete job;
     return result.Finish();
 }
@@ -248,7 +204,7 @@ UINT _is6_WritePNGRows(HISDEST dest, const KitRowSource* rows, UINT width, UINT 
     job->rows = rows;
     job->colorType = int(colorType);
     SetResolution(*job, resolution);
-    if (!Write(job)) result.Fail(job->error);
+    if (!Encode(job)) result.Fail(job->error);
     delete job;
     return result.Finish();
 }
