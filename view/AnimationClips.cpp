@@ -1,5 +1,6 @@
 #include "view/AnimationClips.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/windowing/Resources.h"
 
 #include <cmath>
@@ -11,7 +12,6 @@ VsClipResource BuildingClip()
 {
     const int size = 32;
     const int dots = 12;
-    const double pi = 3.14159265358979323846;
     VsClipResource clip;
     clip.width = clip.height = size;
     clip.frameTime = 80;
@@ -19,7 +19,7 @@ VsClipResource BuildingClip()
     for (int frame = 0; frame < dots; ++frame) {
         std::vector<DWORD> pixels(static_cast<size_t>(size) * size, background);
         for (int dot = 0; dot < dots; ++dot) {
-            const double angle = 2.0 * pi * dot / dots;
+            const double angle = 2.0 * kPi * dot / dots;
             const double cx = size / 2.0 + 11.0 * std::sin(angle);
             const double cy = size / 2.0 - 11.0 * std::cos(angle);
             // How many steps behind the bright dot this one is, 0 for the bright one.

@@ -1,6 +1,7 @@
 #include "view/ToolCursors.h"
 
 #include "controls/StrokeCursor.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/MessageIds.h"
@@ -105,7 +106,7 @@ const std::vector<StrokeCursorShape>& ViewShapes()
         StrokeCursorShape sun{21818, {16, 16}, {}, {}};
         AddArc(sun.strokes, 16, 16, 4, 0, 360);
         for (int ray = 0; ray < 8; ++ray) {
-            const float a = ray * 3.14159265f / 4;
+            const float a = ray * kPiFloat / 4;
             sun.strokes.push_back({16 + 7 * std::cos(a), 16 + 7 * std::sin(a), 16 + 13 * std::cos(a), 16 + 13 * std::sin(a)});
         }
         list.push_back(sun);

@@ -4,6 +4,7 @@
 // the editors' painting (VistrelViewEditors.cpp) or are laid out here.
 
 #include "view/BandDC.h"
+#include "platform/framework/Constants.h"
 #include "view/ToolModeTable.h"
 #include "view/VistrelView.h"
 #include "view/tools/EditorHandles.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
 constexpr int kObjectPane = 0;
 constexpr int kLightTool = 27;
 constexpr int kGradientTool = 28;
@@ -48,7 +48,7 @@ double CVistrelView::PointAngle(CPoint c, CPoint p)
     const double u = c.x - p.x;
     if (u == 0)
         return p.y < c.y ? 0.0 : 180.0;
-    double angle = 90.0 - std::atan(-(p.y - c.y) / u) * 180.0 / kPi;
+    double angle = 90.0 - std::atan(-(p.y - c.y) / u) * 180.0 / kObjectAnglePi;
     if (u < 0)
         angle += 180.0;
     return angle;
@@ -61,7 +61,7 @@ void DrawTurnedRect(CVistrelView& view, const CRect& rect, double cx, double cy,
 {
     if (!view.m_hWnd)
         return;
-    const double a = degrees * kPi / 180.0;
+    const double a = degrees * kObjectAnglePi / 180.0;
     const double cs = std::cos(a), sn = std::sin(a);
     const double corners[4][2] = {{double(rect.left), double(rect.top)},
                                   {double(rect.right), double(rect.top)},
@@ -344,7 +344,7 @@ void CVistrelView::LightMove(const MouseInput& in)
     switch (hitHandle) {
     case 2:
         if (!spot) {
-            object->AdjustLight(n, u"AZIM", kPi - std::atan2(double(p.y - L.y), double(p.x - L.x)));
+            object->AdjustLight(n, u"AZIM", kObjectAnglePi - std::atan2(double(p.y - L.y), double(p.x - L.x)));
             break;
         }
         [[fallthrough]];
@@ -357,7 +357,7 @@ void CVistrelView::LightMove(const MouseInput& in)
         break;
     case 4:
         if (spot) {
-            const double theta = kPi - object->GetLightValue(n, u"AZIM");
+            const double theta = kObjectAnglePi - object->GetLightValue(n, u"AZIM");
             const double hx = L.x + std::cos(theta) * dist, hy = L.y + std::sin(theta) * dist;
             const double tx = std::trunc(p.x - hx), ty = std::trunc(p.y - hy);
             const double e = std::max(0.01, (std::sqrt(tx * tx + ty * ty) - 10) / 100);
@@ -477,7 +477,7 @@ void CVistrelView::GradientRelease(const MouseInput&)
 
 double CVistrelView::AngleToValue(CPoint c, CPoint p, double most, int offset, int range)
 {
-    const int a = Trunc(std::atan2(double(p.y - c.y), double(p.x - c.x)) * 180.0 / kPi - 180.0);
+    const int a = Trunc(std::atan2(double(p.y - c.y), double(p.x - c.x)) * 180.0 / kObjectAnglePi - 180.0);
     int v = -(a + offset);
     if (v < 0)
         v = 0;
@@ -550,7 +550,7 @@ bool CVistrelView::EffectHandleMove(const MouseInput& in)
         ShowObjectBoxStatus();
     } else if (rays && hitHandle == 8) {
         const int r = std::max(40, Trunc(std::hypot(double(p.x - c.x), double(p.y - c.y))));
-        object->DropAngle = Trunc(360 - std::atan2(double(p.y - c.y), double(p.x - c.x)) * 180 / kPi);
+        object->DropAngle = Trunc(360 - std::atan2(double(p.y - c.y), double(p.x - c.x)) * 180 / kObjectAnglePi);
         object->SetTargetRect(c.x - r, c.y - r, 2 * r, 2 * r);
         object->Box.Set(c.x - r, c.y - r, 2 * r, 2 * r, object->Box.Border);
         dragState = 1;

@@ -6,6 +6,7 @@
 // covers it.
 
 #include "view/VistrelView.h"
+#include "platform/framework/Constants.h"
 #include "view/tools/EditorHandles.h"
 
 #include "document/VistrelDoc.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
 constexpr COLORREF kGrey = 0x808080;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kOrange = 0x00C0FF;
@@ -75,7 +75,7 @@ CPoint CVistrelView::DrawDial(CDC* dc, const CString& label, CPoint c, int r, do
     if (maximum == 0)
         maximum = 1;
     auto pointAt = [&](double v, int radius) {
-        const double theta = (180.0 - (v / maximum * sweep + start)) * kPi / 180.0;
+        const double theta = (180.0 - (v / maximum * sweep + start)) * kObjectAnglePi / 180.0;
         return CPoint(Truncated(c.x + radius * std::cos(theta)), Truncated(c.y + radius * std::sin(theta)));
     };
     if (ticks) {
@@ -165,7 +165,7 @@ void CVistrelView::DrawRaysEditor(CDC* dc, CDrawObject* object)
     Circle(*dc, c, 4);
     Circle(*dc, c, r);
 
-    const double a = (360 - object->DropAngle) * kPi / 180.0;
+    const double a = (360 - object->DropAngle) * kObjectAnglePi / 180.0;
     const CPoint size(Truncated(c.x + r * std::cos(a)), Truncated(c.y + r * std::sin(a)));
     dc->MoveTo(c);
     dc->LineTo(size);
@@ -302,7 +302,7 @@ void CVistrelView::DrawLightEditor(CDC* dc, CDrawObject* object)
         const CPoint back(Truncated(P.x - d), P.y);
         handleRects[3] = SquareAround(back, 8);
         dc->Rectangle(&handleRects[3]);
-        const CPoint elevated = along(50 * elevation, alpha + kPi);
+        const CPoint elevated = along(50 * elevation, alpha + kObjectAnglePi);
         handleRects[4] = SquareAround(elevated, 8);
         dc->Rectangle(&handleRects[4]);
         dc->MoveTo(back);

@@ -7,6 +7,7 @@
 
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ void CVistrelView::DrawReverseArrowBand(CPoint m)
         return;
     const CPoint p0 = linePoints[0];
     // The arrow's tip is at the pointer, its wings point back to the start.
-    const double theta = std::atan2(double(m.y - p0.y), double(p0.x - m.x)) + 3.1415926535 / 2;
+    const double theta = std::atan2(double(m.y - p0.y), double(p0.x - m.x)) + kObjectAnglePi / 2;
     const CPoint w1(static_cast<int>(m.x + kArrowLength * std::sin(theta + kArrowSpread)),
                     static_cast<int>(m.y + kArrowLength * std::cos(theta + kArrowSpread)));
     const CPoint a(static_cast<int>(m.x + kArrowLength * std::sin(theta)),

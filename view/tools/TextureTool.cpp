@@ -5,6 +5,7 @@
 
 #include "view/tools/TextureTool.h"
 
+#include "platform/framework/Constants.h"
 #include "view/VistrelView.h"
 
 #include "controls/Bubble.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535;
 constexpr int kObjectPane = 0;
 constexpr int kHandleSize = 8;
 // An old size of 0 scales its Y partner from this instead.
@@ -41,7 +41,7 @@ void TextureHandlePoints(const CDrawObject& o, CPoint points[4])
     const int s1 = Trunc(o.TextureScaleX * 100), a1 = Trunc(o.TextureAngleX);
     const int s2 = Trunc(o.TextureScaleY * 100), a2 = Trunc(o.TextureAngleY);
     const int s3 = Trunc(o.TextureDepth * 100), a3 = Trunc(o.TextureDepthAngle - 90);
-    const auto rad = [](int degrees) { return degrees * kPi / 180.0; };
+    const auto rad = [](int degrees) { return degrees * kObjectAnglePi / 180.0; };
     points[0] = origin;
     points[1] = CPoint(Trunc(origin.x + s1 * std::sin(rad(a1))), Trunc(origin.y + s1 * std::cos(rad(a1))));
     points[2] = CPoint(Trunc(origin.x + s2 * std::cos(rad(a2))), Trunc(origin.y + s2 * std::sin(rad(a2))));
@@ -59,7 +59,7 @@ CPoint LayerOffset(const CDrawObject& o)
 double HandleAngle(CPoint v, bool swapped)
 {
     const double r = swapped ? std::atan2(double(v.x), double(v.y)) : std::atan2(double(v.y), double(v.x));
-    return 90.0 - r * 180.0 / kPi;
+    return 90.0 - r * 180.0 / kObjectAnglePi;
 }
 
 int HandleDistance(CPoint v) { return Trunc(std::sqrt(double(v.x) * v.x + double(v.y) * v.y)); }
