@@ -104,11 +104,10 @@ int RecordMessage(const CString& text, const CString&, UINT)
     return IDOK;
 }
 
-class WaylandCaptureScenario : public ProgramScenario {
+// The program under the Wayland session, capturing at once to no file, its
+// message boxes counted instead of shown.
+class WaylandScenario : public ProgramScenario {
 protected:
-    // From the user's thread: a capture command, as the menu gives it.
-    void Command(UINT id) { ::PostMessage(frame->m_hWnd, WM_COMMAND, id, 0); }
-
     void PrepareSettings(CProfile& settings) override
     {
         settings.WriteProfileInt(u"Settings", u"Wait", 0);
@@ -122,6 +121,18 @@ protected:
         g_messages = 0;
         g_lastMessage.Empty();
         VsSetMessageBoxHandler(&RecordMessage);
+    }
+};
+
+class WaylandCaptureScenario : public WaylandScenario {
+protected:
+    // From the user's thread: a capture command, as the menu gives it.
+    void Command(UINT id) { ::PostMessage(frame->m_hWnd, WM_COMMAND, id, 0); }
+
+    void SetUp() override
+    {
+        WaylandScenario::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(pattern.Start());
         // Up once the desktop's own picture shows the pattern where it belongs.
         const CRect probe(200, 150, 204, 154);
@@ -206,21 +217,7 @@ TEST_F(WaylandCaptureScenario, RegionFullScreenAndWindowCapturesHoldTheNativePro
 }
 
 // The program alone on the desktop: its window fills the screen.
-class WaylandOwnWindowScenario : public ProgramScenario {
-protected:
-    void PrepareSettings(CProfile& settings) override
-    {
-        settings.WriteProfileInt(u"Settings", u"Wait", 0);
-        settings.WriteProfileInt(u"Send", u"Disk", 0);
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(CScreenPortal::IsWaylandSession()) << "run under tools/wayland-session.sh";
-        ProgramScenario::SetUp();
-        if (HasFatalFailure()) return;
-        VsSetMessageBoxHandler(&RecordMessage);
-    }
-};
+class WaylandOwnWindowScenario : public WaylandScenario {};
 
 TEST_F(WaylandOwnWindowScenario, AFullScreenCaptureWithTheProgramInFrontHoldsNoPixelOfItsWindow)
 {

@@ -41,6 +41,29 @@ protected:
         MenuScenario::TearDown();
     }
 
+    // File > Close All, answering No (Alt+N) to a question box if one comes;
+    // asked tells whether one came. True once every document is closed.
+    bool CloseAllAnsweringNo(bool& asked)
+    {
+        const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
+        std::atomic<bool> seen{false};
+        const bool closed = Choose(
+            {'F', {}, ID_FILE_CLOSE_ALL},
+            [&] {
+                seen = VsXTestWaitUntil(
+                    [&] {
+                        const VsXWindow box = VsXTestActiveWindow();
+                        return box != 0 && box != main;
+                    },
+                    10000);
+                Pause(200);
+                VsXTestKey('N', kXTestAlt, 80);
+            },
+            [&] { return app->GetOpenDocumentCount() == 0; });
+        asked = seen.load();
+        return closed;
+    }
+
     CString picture;
     std::atomic<int> fileDialogs{0};
     VsFileDialogHook previousHook;
@@ -53,22 +76,9 @@ TEST_F(CloseAllScenario, AChangedPictureAsksFirstAndNoClosesItWithoutAFileDialog
     doc->Objects.front()->MoveTo(10, 10);
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
     ASSERT_TRUE(doc->IsModified());
-    const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
-
-    std::atomic<bool> asked{false};
-    ASSERT_TRUE(Choose({'F', {}, ID_FILE_CLOSE_ALL},
-                       [&] {
-                           asked = VsXTestWaitUntil(
-                               [&] {
-                                   const VsXWindow box = VsXTestActiveWindow();
-                                   return box != 0 && box != main;
-                               },
-                               10000);
-                           Pause(200);
-                           VsXTestKey('N', kXTestAlt, 80);
-                       },
-                       [&] { return app->GetOpenDocumentCount() == 0; }));
-    EXPECT_TRUE(asked.load());
+    bool asked = false;
+    ASSERT_TRUE(CloseAllAnsweringNo(asked));
+    EXPECT_TRUE(asked);
     EXPECT_EQ(app->GetOpenDocumentCount(), 0);
     EXPECT_EQ(fileDialogs.load(), 0);
 
@@ -96,21 +106,9 @@ TEST_F(CloseAllScenario, AChangeUndoneAfterItWasSavedStillAsks)
     // Undo from the Edit menu: the drawing differs from the file again.
     ASSERT_TRUE(Choose({'E', {}, 57643}, {}, [&] { return doc->Objects.front()->GetOuterRect() == before; }));
     EXPECT_TRUE(doc->IsModified());
-    const VsXWindow main = VsXTestWindowOf(frame->m_hWnd);
-    std::atomic<bool> asked{false};
-    ASSERT_TRUE(Choose({'F', {}, ID_FILE_CLOSE_ALL},
-                       [&] {
-                           asked = VsXTestWaitUntil(
-                               [&] {
-                                   const VsXWindow box = VsXTestActiveWindow();
-                                   return box != 0 && box != main;
-                               },
-                               10000);
-                           Pause(200);
-                           VsXTestKey('N', kXTestAlt, 80);
-                       },
-                       [&] { return app->GetOpenDocumentCount() == 0; }));
-    EXPECT_TRUE(asked.load()) << "Save changes? was asked";
+    bool asked = false;
+    ASSERT_TRUE(CloseAllAnsweringNo(asked));
+    EXPECT_TRUE(asked) << "Save changes? was asked";
 }
 
 }  // namespace
