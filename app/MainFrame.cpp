@@ -69,8 +69,7 @@ public:
     int CloseToTray() override
     {
         if (auto* app = dynamic_cast<CVistrelApp*>(AfxGetApp()))
-            if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
-                return frame->m_bCloseToTray != 0;
+            if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) return frame->ClosesToTray();
         return -1;
     }
     CKitCommandBars* GetCommandBars() override
@@ -188,18 +187,6 @@ void CMainFrame::OnCustomize()
 {
     CKitCustomizeDialog dialog(GetCommandBars(), this);
     dialog.DoModal();
-}
-
-BOOL CMainFrame::DestroyWindow()
-{
-    if (m_pDragSink) {
-        CWnd* sink = m_pDragSink;
-        m_pDragSink = nullptr;
-        if (sink->m_hWnd)
-            sink->DestroyWindow();
-        delete sink;
-    }
-    return CKitMDIFrameWnd::DestroyWindow();
 }
 
 void CMainFrame::OnDestroy()

@@ -46,7 +46,6 @@ public:
 
     BOOL LoadFrame(UINT nIDResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                    CCreateContext* context = nullptr) override;
-    BOOL DestroyWindow() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -112,15 +111,8 @@ public:
     // TRUE when the Timeline pane took the canvas view's Delete key.
     BOOL TimelineHandlesDelete();
 
-    // The drag-out tray window the canvas view makes on demand; null when none.
-    CWnd* m_pDragSink = nullptr;
-    int m_nPendingHotKey = 0;
-    // Hot-key failure boxes showing now (the first start's question waits for them).
-    int m_nHotKeyBoxesOpen = 0;
-    // A capture command chosen while no document was open, waiting like a hot-key.
-    UINT m_nPendingCapture = 0;
-    // Settings/CloseTray: WM_CLOSE hides into the tray instead of closing.
-    int m_bCloseToTray = 1;
+    // Settings/CloseTray: the desktop's close hides into the tray instead of closing.
+    BOOL ClosesToTray() const { return m_bCloseToTray != 0; }
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
@@ -205,6 +197,15 @@ private:
     UINT m_nTrayMessage = 0;
     // The hot-keys' texts when the application is not the program's (tests).
     mutable CString m_strOwnHotKeyText[5];
+    // A hot-key id waiting for the document it made; 0 when none.
+    int m_nPendingHotKey = 0;
+    // Hot-key failure boxes showing now (the first start's question waits for them).
+    int m_nHotKeyBoxesOpen = 0;
+    // A capture command chosen while no document was open, waiting like a hot-key.
+    UINT m_nPendingCapture = 0;
+    int m_bCloseToTray = 1;
+
+    friend class MainFrameTestAccess;
 };
 
 // The application's main window when it is the program's frame; null otherwise.

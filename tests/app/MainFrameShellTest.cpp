@@ -4,6 +4,7 @@
 // commands with their check marks, the status bar during menus and the
 // build-progress window.
 #include "CaptureViewDouble.h"
+#include "MainFrameTestAccess.h"
 
 #include "app/BuildProgressWnd.h"
 #include "common/PumpUntil.h"
@@ -164,7 +165,7 @@ TEST_F(MainFrameShell, AHotKeyWithoutADocumentMakesOneAndReachesItsView300msLate
     const auto start = std::chrono::steady_clock::now();
     Frame()->SendMessage(WM_HOTKEY, 1006, 0);
     ASSERT_NE(Frame()->GetActiveEditView(), nullptr) << "File New made a document";
-    EXPECT_EQ(Frame()->m_nPendingHotKey, 1006);
+    EXPECT_EQ(MainFrameTestAccess(*Frame()).PendingHotKey(), 1006);
     EXPECT_TRUE(CCaptureViewDouble::keys.empty());
     ASSERT_TRUE(PumpUntil([] { return !CCaptureViewDouble::keys.empty(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
@@ -219,8 +220,8 @@ TEST_F(MainFrameShell, AHotKeyOverAViewThatCannotCaptureMakesNoDocument)
         Frame()->SendMessage(WM_HOTKEY, static_cast<WPARAM>(id), 0);
     Frame()->SendMessage(WM_COMMAND, ID_CAPTURE_REGION);
     EXPECT_EQ(Frame()->GetActiveEditView(), view) << "no second document";
-    EXPECT_EQ(Frame()->m_nPendingHotKey, 0);
-    EXPECT_EQ(Frame()->m_nPendingCapture, 0u);
+    EXPECT_EQ(MainFrameTestAccess(*Frame()).PendingHotKey(), 0);
+    EXPECT_EQ(MainFrameTestAccess(*Frame()).PendingCapture(), 0u);
 }
 
 TEST_F(MainFrameShell, TheBalloonsClickOpensTheCapturedTextOfTheActiveView)
@@ -315,7 +316,7 @@ TEST_F(MainFrameShell, WithoutANotificationAreaClosingClosesThoughCloseTrayIsSet
 {
     CTrayIcons::AssumeTrayForTests(false);
     Start();
-    ASSERT_TRUE(Frame()->m_bCloseToTray);
+    ASSERT_TRUE(Frame()->ClosesToTray());
     HWND hwnd = Frame()->m_hWnd;
     CWnd* frame = app->m_pMainWnd;
     app->m_pMainWnd = nullptr;
@@ -327,7 +328,7 @@ TEST_F(MainFrameShell, WithoutANotificationAreaClosingClosesThoughCloseTrayIsSet
 TEST_F(MainFrameShell, ClosingWithoutCloseTrayAndExitCloseForReal)
 {
     Start();
-    Frame()->m_bCloseToTray = 0;
+    MainFrameTestAccess(*Frame()).SetCloseToTray(0);
     HWND hwnd = Frame()->m_hWnd;
     CWnd* frame = app->m_pMainWnd;
     app->m_pMainWnd = nullptr;
@@ -417,7 +418,7 @@ TEST_F(MainFrameShell, FrameTimersStopThemselves)
         EXPECT_LT(fired, 50) << id;
     }
     // Timer 13 without a view: the pending key waits for nothing and nothing fails.
-    Frame()->m_nPendingHotKey = 1007;
+    MainFrameTestAccess(*Frame()).SetPendingHotKey(1007);
     Frame()->SetTimer(ID_TIMER_PENDING_HOTKEY, 10);
     VsTestPumpMessages(100);
     EXPECT_TRUE(CCaptureViewDouble::keys.empty());

@@ -1,5 +1,7 @@
 #include "MainFrameFixture.h"
 
+#include "exchange/DDSinkDlg.h"
+#include "exchange/DragOutView.h"
 #include "library/UniversalPropDlg.h"
 
 #include "platform/testsupport/TestInput.h"
@@ -528,19 +530,29 @@ TEST_F(MainFrameTest, CustomizeOpensTheKeyboardSheetOverTheMainMenusCommands)
 
 namespace {
 
+// A view that offers nothing to drag: the tray only needs one to show.
+class EmptyDragOutView : public IDragOutView {
+public:
+    HWND GetViewHwnd() const override { return nullptr; }
+    int IsEditMode() const override { return 0; }
+    bool HasContent() const override { return false; }
+    CString MakeDragOutFile(int) override { return CString(); }
+};
+
 TEST(MainFrameStart, TheDragOutTrayWindowGoesWithTheFrame)
 {
     MainFrameTestApp app;
     ASSERT_TRUE(app.Start(false));
-    auto* tray = new CWnd;
-    ASSERT_TRUE(tray->CreateEx(WS_EX_TOOLWINDOW, nullptr, u"tray", WS_POPUP, 0, 0, 40, 40, app.Frame()->m_hWnd, nullptr));
-    const HWND trayWindow = tray->m_hWnd;
-    app.Frame()->m_pDragSink = tray;
+    EmptyDragOutView view;
+    CDDSinkDlg::ShowFor(view, FALSE);
+    ASSERT_NE(CDDSinkDlg::Current(), nullptr);
+    const HWND trayWindow = CDDSinkDlg::Current()->m_hWnd;
     app.Frame()->SendMessage(WM_COMMAND, ID_APP_EXIT);
     VsTestPumpMessages();
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     // Destroyed and deleted (the leak checker sees any object left behind).
     EXPECT_FALSE(::IsWindow(trayWindow));
+    EXPECT_EQ(CDDSinkDlg::Current(), nullptr);
 }
 
 // The command table's numbers are what menus, bars, stored keys and stored

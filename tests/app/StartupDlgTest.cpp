@@ -3,6 +3,7 @@
 #include "app/StartupDlg.h"
 
 #include "MainFrameFixture.h"
+#include "MainFrameTestAccess.h"
 #include "common/ScratchFolder.h"
 #include "platform/desktop/StartupShortcut.h"
 #include "platform/testsupport/TestInput.h"
@@ -236,14 +237,14 @@ TEST_F(StartupSettingsFrameTest, OkStoresTheTrayChoicesAndTheFrameTakesThem)
         ClickItem(d, IDOK);
     });
     app.WriteProfileInt(u"Settings", u"CloseTray", 0);
-    Frame()->m_bCloseToTray = 0;
+    MainFrameTestAccess(*Frame()).SetCloseToTray(0);
     Frame()->ShowStartupSettings();
     EXPECT_EQ(answer.seen.opened, 1);
     EXPECT_FALSE(answer.seen.closeToTray);
     EXPECT_FALSE(answer.seen.startHiddenEnabled);
     EXPECT_EQ(Setting(u"CloseTray", -1), 1);
     EXPECT_EQ(Setting(u"StartTray", -1), 1);
-    EXPECT_EQ(Frame()->m_bCloseToTray, 1);
+    EXPECT_EQ(MainFrameTestAccess(*Frame()).CloseToTray(), 1);
     EXPECT_TRUE(EntryExists());
 }
 
@@ -261,7 +262,7 @@ TEST_F(StartupSettingsFrameTest, RunManuallyThenCancelRemovesTheEntryAndKeepsThe
     EXPECT_FALSE(EntryExists());
     EXPECT_EQ(Setting(u"CloseTray", -1), 1);
     EXPECT_EQ(Setting(u"StartTray", -1), 1);
-    EXPECT_EQ(Frame()->m_bCloseToTray, 1);
+    EXPECT_EQ(MainFrameTestAccess(*Frame()).CloseToTray(), 1);
 }
 
 // The first-run question proposes starting with the session but writes
