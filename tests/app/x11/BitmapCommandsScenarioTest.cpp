@@ -7,6 +7,7 @@
 // and Redo brings both back.
 
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "effects/HueSatDlg.h"
 #include "effects/NumColorsDlg.h"
@@ -17,11 +18,6 @@
 #include <thread>
 
 namespace {
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
@@ -84,7 +80,11 @@ protected:
     void ClickPicture()
     {
         const CPoint centre(kPlace.x + kWidth / 4, kPlace.y + kHeight / 4);
-        Act([&] { VsXTestClick(Screen(centre)); Pause(300); },
+        Act(
+            [&] {
+                VsXTestClick(Screen(centre));
+                Sleep(300);
+            },
             [&] { return View()->currentObject && View()->currentObject == Picture(); });
     }
     void Undo()
@@ -128,7 +128,7 @@ TEST_F(BitmapCommandsScenario, HueDraggedInTheDialogShiftsThePixelsAndUndoRestor
             const CRect track(hue);
             const int y = track.CenterPoint().y;
             VsXTestDrag(POINT{track.CenterPoint().x, y}, POINT{track.left + track.Width() * 7 / 8, y});
-            Pause(400);
+            Sleep(400);
             // The program's thread sits in the dialog's modal loop, the
             // slider settled since the release: read where it stopped.
             huePosition = hueSlider->m_nPos;
@@ -169,12 +169,12 @@ TEST_F(BitmapCommandsScenario, ColorTraceWithFourColoursMakesAGroupAboveThePictu
             if (!VsXTestWaitUntil([&] { return placed.load(); }, 10000))
                 return;
             VsXTestClick(CRect(colours).CenterPoint());
-            Pause(150);
+            Sleep(150);
             VsXTestKey(VK_END);
             for (int i = 0; i < 4; ++i)
                 VsXTestKey(VK_BACK);
             VsXTestKey('4');
-            Pause(150);
+            Sleep(150);
             VsXTestClick(CRect(ok).CenterPoint());
         },
         [&] { return !messages.empty(); }, 60000);

@@ -3,6 +3,7 @@
 // Position... follows live and Cancel puts it back; Trim Canvas (+Padding)
 // leaves the padding around the shapes.
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "view/BluePrintDlg.h"
 
@@ -10,8 +11,6 @@
 #include <thread>
 
 namespace {
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::unique_ptr<CDrawObject> Shape(int x, int y, int w, int h, COLORREF colour)
 {
@@ -64,9 +63,9 @@ TEST_F(BlueprintScenario, RInPositionMovesTheBlueprintLiveAndCancelPutsItBack)
             if (!VsXTestWaitUntil([&] { return placed.load(); }, 10000)) return;
             for (int i = 0; i < 4; ++i) {
                 VsXTestClick(CRect(right).CenterPoint());
-                Pause(150);
+                Sleep(150);
             }
-            Pause(300);
+            Sleep(300);
             liveX = Doc()->BlueprintOffset.x;
             VsXTestClick(CRect(cancel).CenterPoint());
         },

@@ -11,20 +11,21 @@
 // program's own, which the capture took off the screen; Esc with Auto Save
 // on leaves the clipboard, the auto-save folder and the document as they were.
 
+#include "MenuScenario.h"
+#include "UserDialogs.h"
 #include "app/ColorPickDlg.h"
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
-#include "MenuScenario.h"
+#include "common/ScratchFolder.h"
+#include "controls/CommandIds.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
-#include "common/ScratchFolder.h"
 #include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
-#include "controls/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -135,19 +136,6 @@ public:
     Display* display = nullptr;
     Window window = 0;
 };
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// From a thread that is not the toolkit's: waits for the overlay's grab.
-bool WaitGrab(bool grabbed, int ms = 8000)
-{
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (VsXTestPointerGrabbed() == grabbed)
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
 
 class CaptureScenario : public MenuScenario {
 protected:

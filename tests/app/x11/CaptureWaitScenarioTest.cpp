@@ -5,6 +5,7 @@
 // screen another client reads while the program's window is minimised.
 
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "app/Resource.h"
 #include "platform/framework/Profile.h"
@@ -15,8 +16,6 @@
 #include <thread>
 
 namespace {
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class CaptureWaitScenario : public ProgramScenario {
 protected:

@@ -5,6 +5,7 @@
 // of it that could still be clicked or read.
 
 #include "MenuScenario.h"
+#include "UserDialogs.h"
 
 #include "app/PropertColor.h"
 #include "app/Resource.h"
@@ -16,8 +17,6 @@
 #include <thread>
 
 namespace {
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class CloseAllScenario : public MenuScenario {
 protected:
@@ -56,7 +55,7 @@ protected:
                         return box != 0 && box != main;
                     },
                     10000);
-                Pause(200);
+                Sleep(200);
                 VsXTestKey('N', kXTestAlt, 80);
             },
             [&] { return app->GetOpenDocumentCount() == 0; });

@@ -6,21 +6,22 @@
 // 10, Snap To Guidelines off, Include Cursor with a shadow, shown in the
 // view (the guides) and the menus; General Settings 800 x 600 give the next new document
 // that size.
+#include "ProgramScenario.h"
+#include "UserDialogs.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
+#include "common/ScratchFolder.h"
 #include "controls/DialogDriving.h"
 #include "controls/ForceCanvasSize.h"
 #include "controls/GenSettingsDlg.h"
 #include "controls/GuidelineDlg.h"
-#include "ProgramScenario.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/uikit/KitCommandBars.h"
-#include "common/ScratchFolder.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -32,28 +33,6 @@
 #include <thread>
 
 namespace {
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// From the user's thread: the client window with the title, once it is mapped.
-VsXWindow WaitForWindowTitled(const std::string& title, int ms = 10000)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        for (VsXWindow window : VsXTestClientWindows())
-            if (VsXTestWindowTitle(window) == title && VsXTestIsMapped(window)) return window;
-        Sleep(50);
-    }
-    return 0;
-}
-
-bool WaitGone(VsXWindow window, int ms = 10000)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (!VsXTestIsMapped(window)) return true;
-        Sleep(50);
-    }
-    return false;
-}
 
 HMENU PopupHolding(HMENU menu, UINT id)
 {

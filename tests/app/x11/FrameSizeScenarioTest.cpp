@@ -4,6 +4,7 @@
 // their own and confirms. The canvas is then 480 x 480 in animation mode at
 // 25 frames per second, and after a restart the dialog lists the preset.
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "animation/AnimationSizeDlg.h"
 #include "app/Resource.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using D = CAnimationSizeDlg;
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 POINT OnScreen(CWnd& window, CPoint client)
 {
@@ -109,21 +108,21 @@ TEST_F(FrameSizeScenario, ChangeFrameSizePicksASquareAt25FpsAndKeepsTheUsersPres
         const POINT save = CentreOf(d, D::IDC_SAVE), ok = CentreOf(d, IDOK);
         return [=] {
             VsXTestClick(square);
-            Pause(200);
+            Sleep(200);
             // One step right on the rate chooser, confirmed when its countdown ends.
             VsXTestClick(faster);
-            Pause(1500);
+            Sleep(1500);
             VsXTestClick(add);
-            Pause(300);
+            Sleep(300);
             VsXTestClick(name);
             // The offered "My preset" selected and typed over.
             VsXTestKey(VK_END);
             VsXTestKey(VK_HOME, kXTestShift);
             for (char c : std::string("SQUARE"))
                 VsXTestKey(static_cast<UINT>(c));
-            Pause(200);
+            Sleep(200);
             VsXTestClick(save);
-            Pause(300);
+            Sleep(300);
             VsXTestClick(ok);
         };
     });
@@ -162,7 +161,7 @@ TEST_F(FrameSizeScenario, EnterAfterOneTabPressesOk)
     Command(ID_SHOW_TIMELINE, [](D&) -> Hands {
         return [] {
             VsXTestKey(VK_TAB);
-            Pause(300);
+            Sleep(300);
             VsXTestKey(VK_RETURN);
         };
     });

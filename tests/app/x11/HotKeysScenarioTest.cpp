@@ -3,6 +3,7 @@
 // the old one no longer; then the space bar playing and stopping an
 // animation in the canvas view.
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "animation/AnimTimeline.h"
 #include "app/Resource.h"
@@ -13,36 +14,6 @@
 #include <thread>
 
 namespace {
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-VsXWindow WaitForWindowTitled(const std::string& title, int ms = 10000)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        for (VsXWindow window : VsXTestClientWindows())
-            if (VsXTestWindowTitle(window) == title && VsXTestIsMapped(window)) return window;
-        Sleep(50);
-    }
-    return 0;
-}
-
-bool WaitGone(VsXWindow window, int ms = 10000)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (!VsXTestIsMapped(window)) return true;
-        Sleep(50);
-    }
-    return false;
-}
-
-bool WaitGrab(bool grabbed, int ms = 8000)
-{
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (VsXTestPointerGrabbed() == grabbed) return true;
-        Sleep(20);
-    }
-    return false;
-}
 
 class HotKeysScenario : public ProgramScenario {
 protected:

@@ -8,6 +8,7 @@
 // and a restart that shows the object library's tab again.
 
 #include "MenuScenario.h"
+#include "UserDialogs.h"
 
 #include "animation/UserDiffData.h"
 #include "app/Resource.h"
@@ -27,11 +28,6 @@ namespace {
 using drawingtest::Shape;
 
 constexpr UINT kShowStylesPane = 32852;
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 int Channel(DWORD pixel, int shift)
 {
@@ -102,11 +98,11 @@ protected:
             [&] {
                 VsXTestClick(at);
                 VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 5000);
-                Pause(200);
+                Sleep(200);
                 VsXTestKey(letter);
-                Pause(150);
+                Sleep(150);
                 VsXTestKey(VK_RETURN);
-                Pause(200);
+                Sleep(200);
             },
             [&] { return Pane()->GetCurrentTab() == tab; });
     }
@@ -130,11 +126,11 @@ protected:
             [&] {
                 VsXTestClick(where, 3);
                 VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 5000);
-                Pause(300);
+                Sleep(300);
                 VsXTestKey(VK_DOWN, 0, 30);
-                Pause(150);
+                Sleep(150);
                 VsXTestKey(VK_RETURN, 0, 30);
-                Pause(300);
+                Sleep(300);
             },
             [&] { return !VsXTestPointerGrabbed() && done(); });
     }
@@ -165,7 +161,12 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     ChooseSection('B', kStyleTabBevel);
     ASSERT_EQ(pane->GetCurrentTab(), kStyleTabBevel);
     EXPECT_EQ(styles.m_items.GetSize(), 0) << "a fresh user folder holds no styles";
-    Act([&] { VsXTestClick(Screen(CPoint(110, 170))); Pause(200); }, [&] { return View()->currentObject == red; });
+    Act(
+        [&] {
+            VsXTestClick(Screen(CPoint(110, 170)));
+            Sleep(200);
+        },
+        [&] { return View()->currentObject == red; });
     ASSERT_EQ(View()->currentObject, red);
 
     // "Add to Styles" from the pane's menu: the style's grey circle shows in the first cell.
@@ -180,7 +181,12 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     EXPECT_LT(std::abs(Channel(thumbnail, 8) - Channel(thumbnail, 0)), 40) << std::hex << thumbnail;
 
     // The blue rectangle picked, the style's cell double-clicked: its edge is bevelled.
-    Act([&] { VsXTestClick(Screen(CPoint(330, 150))); Pause(200); }, [&] { return View()->currentObject == blue; });
+    Act(
+        [&] {
+            VsXTestClick(Screen(CPoint(330, 150)));
+            Sleep(200);
+        },
+        [&] { return View()->currentObject == blue; });
     ASSERT_EQ(View()->currentObject, blue);
     const CPoint edge(264, 150);
     const CPoint middle(330, 150);
@@ -189,9 +195,9 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     Act(
         [&] {
             VsXTestClick(cell);
-            Pause(60);
+            Sleep(60);
             VsXTestClick(cell);
-            Pause(300);
+            Sleep(300);
         },
         [&] { return blue->BevelType == SMOOTH; });
     EXPECT_EQ(blue->BevelType, SMOOTH);
@@ -217,7 +223,12 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
 
     // A click on the cell inserts a copy at the canvas's corner.
     const POINT objectCellOnScreen = ScreenOf(library.m_list, CPoint(25, 25));
-    Act([&] { VsXTestClick(objectCellOnScreen); Pause(300); }, [&] { return Doc()->Objects.size() == 3; });
+    Act(
+        [&] {
+            VsXTestClick(objectCellOnScreen);
+            Sleep(300);
+        },
+        [&] { return Doc()->Objects.size() == 3; });
     ASSERT_EQ(Doc()->Objects.size(), 3u);
     CDrawObject* copy = Doc()->Objects[2].get();
     EXPECT_EQ(copy->FillColor, RGB(0, 0, 220));
@@ -231,21 +242,21 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     Act(
         [&] {
             VsXTestMovePointer(objectCellOnScreen);
-            Pause(150);
+            Sleep(150);
             VsXTestButton(1, true);
-            Pause(150);
+            Sleep(150);
             for (int i = 1; i <= 20; ++i) {
                 VsXTestMovePointer(POINT{objectCellOnScreen.x + (spot.x - objectCellOnScreen.x) * i / 20,
                                          objectCellOnScreen.y + (spot.y - objectCellOnScreen.y) * i / 20});
-                Pause(30);
+                Sleep(30);
             }
-            Pause(300);
+            Sleep(300);
             VsXTestMovePointer(POINT{spot.x + 1, spot.y + 1});
-            Pause(200);
+            Sleep(200);
             VsXTestMovePointer(spot);
-            Pause(300);
+            Sleep(300);
             VsXTestButton(1, false);
-            Pause(300);
+            Sleep(300);
         },
         [&] { return !Exists(item); });
     ASSERT_EQ(g_asked.size(), 1u);

@@ -5,12 +5,14 @@
 // choices cleared, choosing "Mine" from the list brings them back, and the
 // next hot-key capture comes out the same way.
 
+#include "ProgramScenario.h"
+#include "UserDialogs.h"
 #include "app/CapturePreset.h"
 #include "app/MainFrame.h"
 #include "app/NameDlg.h"
 #include "app/PropertColor.h"
 #include "app/VistrelApp.h"
-#include "ProgramScenario.h"
+#include "common/ScratchFolder.h"
 #include "controls/ResizeDlg.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
@@ -18,7 +20,6 @@
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
-#include "common/ScratchFolder.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,6 @@
 #include <thread>
 
 namespace {
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool WaitGrab(bool grabbed, int ms = 8000)
-{
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (VsXTestPointerGrabbed() == grabbed) return true;
-        Sleep(20);
-    }
-    return false;
-}
 
 // A control's screen point near its left edge (a check box takes clicks on
 // its box and text), or its centre.

@@ -8,6 +8,7 @@
 // caption and dropped low on the screen floats wholly inside the work area.
 
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "app/PropertColor.h"
 #include "app/Resource.h"
@@ -18,11 +19,6 @@
 #include <thread>
 
 namespace {
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 class PaneKeysScenario : public ProgramScenario {
 protected:
@@ -122,7 +118,11 @@ TEST_F(PaneKeysScenario, DeleteAndArrowsStayInThePaneCtrlZUndoesOnTheCanvasAndEs
         View()->SaveUndo();
         View()->Invalidate(FALSE);
         CDrawObject* first = Doc()->Objects[0].get();
-        Act([&] { VsXTestClick(Screen(CPoint(30 + 45, 40 + 45))); Pause(300); },
+        Act(
+            [&] {
+                VsXTestClick(Screen(CPoint(30 + 45, 40 + 45)));
+                Sleep(300);
+            },
             [&] { return View()->currentObject == first; });
         ASSERT_EQ(View()->currentObject, first);
         const CPoint place = first->GetOuterRect().TopLeft();
@@ -135,27 +135,41 @@ TEST_F(PaneKeysScenario, DeleteAndArrowsStayInThePaneCtrlZUndoesOnTheCanvasAndEs
         }));
 
         const POINT into = ScreenOf(field, c.where(field));
-        Act([&] { VsXTestClick(into); Pause(300); }, [&] { return Within(content, Focus()); });
+        Act(
+            [&] {
+                VsXTestClick(into);
+                Sleep(300);
+            },
+            [&] { return Within(content, Focus()); });
         ASSERT_TRUE(Within(content, Focus())) << "the pane has the keyboard";
 
         Act(
             [&] {
                 for (UINT key : {VK_DELETE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
                     VsXTestKey(key, 0, 30);
-                    Pause(60);
+                    Sleep(60);
                 }
-                Pause(200);
+                Sleep(200);
             },
             [] { return true; });
         EXPECT_EQ(Doc()->Objects.size(), 3u) << "Delete deleted no shape";
         EXPECT_EQ(first->GetOuterRect().TopLeft(), place) << "the arrows nudged nothing";
         EXPECT_TRUE(Within(content, Focus())) << "the keys left the keyboard in the pane";
 
-        Act([&] { VsXTestKey('Z', kXTestControl, 80); Pause(200); },
+        Act(
+            [&] {
+                VsXTestKey('Z', kXTestControl, 80);
+                Sleep(200);
+            },
             [&] { return Doc()->Objects.size() == 2; });
         EXPECT_EQ(Doc()->Objects.size(), 2u) << "Ctrl+Z undid the third shape";
 
-        Act([&] { VsXTestKey(VK_ESCAPE, 0, 30); Pause(200); }, [&] { return Focus() == View()->m_hWnd; });
+        Act(
+            [&] {
+                VsXTestKey(VK_ESCAPE, 0, 30);
+                Sleep(200);
+            },
+            [&] { return Focus() == View()->m_hWnd; });
         EXPECT_EQ(Focus(), View()->m_hWnd) << "Esc gave the canvas the keyboard";
     }
 }
@@ -180,21 +194,21 @@ TEST_F(PaneKeysScenario, WithoutAnObjectTheLineOfThePropertiesPaneTakesTheKeyboa
         Act(
             [&] {
                 VsXTestClick(ScreenOf(pane, at));
-                Pause(300);
+                Sleep(300);
             },
             [&] { return Within(pane, Focus()); });
         ASSERT_TRUE(Within(pane, Focus())) << "the pane has the keyboard";
         Act(
             [&] {
                 VsXTestKey(VK_DELETE, 0, 30);
-                Pause(200);
+                Sleep(200);
             },
             [] { return true; });
         EXPECT_EQ(Doc()->Objects.size(), 2u) << "Delete deleted no shape";
         Act(
             [&] {
                 VsXTestKey(VK_ESCAPE, 0, 30);
-                Pause(200);
+                Sleep(200);
             },
             [&] { return Focus() == View()->m_hWnd; });
         EXPECT_EQ(Focus(), View()->m_hWnd) << "Esc gave the canvas the keyboard";
@@ -213,7 +227,11 @@ TEST_F(PaneKeysScenario, F6AndShiftF6MoveTheKeyboardBetweenTheCanvasAndThePanes)
     // A picked shape gives the Properties pane its fields (without one it
     // shows only a line saying how to fill it).
     CDrawObject* first = Doc()->Objects[0].get();
-    Act([&] { VsXTestClick(Screen(CPoint(30 + 45, 40 + 45))); Pause(300); },
+    Act(
+        [&] {
+            VsXTestClick(Screen(CPoint(30 + 45, 40 + 45)));
+            Sleep(300);
+        },
         [&] { return View()->currentObject == first; });
     ASSERT_EQ(View()->currentObject, first);
     View()->SetFocus();
@@ -296,7 +314,11 @@ TEST_F(PaneKeysScenario, TheOptionsPaneDroppedLowFloatsWhollyInsideTheWorkArea)
     // By its caption over the documents' area, below the middle of the screen:
     // as tall as it was docked, it would reach past the bottom there.
     const CPoint drop((area.left + area.right) / 2, area.top + (area.bottom - area.top) * 3 / 5);
-    Act([&] { VsXTestDrag(CPoint(docked.left + 30, docked.top + 8), drop, 20); Pause(300); },
+    Act(
+        [&] {
+            VsXTestDrag(CPoint(docked.left + 30, docked.top + 8), drop, 20);
+            Sleep(300);
+        },
         [&] { return pane->IsFloating() != FALSE; });
     ASSERT_TRUE(pane->IsFloating()) << "the pane floats";
     RECT placed{};

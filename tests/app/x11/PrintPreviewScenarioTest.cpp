@@ -4,6 +4,7 @@
 // not a grey block.
 
 #include "MenuScenario.h"
+#include "UserDialogs.h"
 
 #include "platform/testsupport/PrintPreviewProbe.h"
 #include "raster/DIBSection.h"
@@ -14,8 +15,6 @@
 #include <thread>
 
 namespace {
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 constexpr int kWidth = 400, kHeight = 300;
 
@@ -89,7 +88,7 @@ TEST_F(PrintPreviewScenario, ThePageShowsTheDrawingInItsOwnColours)
                        [&] {
                            if (!VsXTestWaitUntil([&] { return PreviewShown(); }, 15000))
                                return;
-                           Pause(1000);  // the page is drawn once laid out
+                           Sleep(1000);  // the page is drawn once laid out
                            {
                                std::lock_guard<std::mutex> lock(asking);
                                area = pageArea;

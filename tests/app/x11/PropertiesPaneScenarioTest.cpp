@@ -4,6 +4,7 @@
 // status bar has named the shape and its colour), and Undo brings it back.
 
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "app/Resource.h"
 #include "controls/PaneView.h"
@@ -16,11 +17,6 @@
 #include <thread>
 
 namespace {
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // The sum of the three channels of a 0x00RRGGBB pixel.
 int Lightness(DWORD pixel)
@@ -80,7 +76,11 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUn
     CDrawObject* middle = Doc()->Objects[1].get();
     const CPoint centre(30 + 110 + 45, 40 + 45);
 
-    Act([&] { VsXTestClick(Screen(centre)); Pause(300); },
+    Act(
+        [&] {
+            VsXTestClick(Screen(centre));
+            Sleep(300);
+        },
         [&] { return View()->currentObject == middle && pane->GetPanel().GetObject() == middle; });
     ASSERT_EQ(pane->GetPanel().GetObject(), middle);
     const int before = Lightness(ShownAt(centre));
@@ -93,7 +93,11 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUn
     CKitCommandBar& bar = pane->GetToolBar();
     CRect button = bar.FindControl(33338)->GetRect();
     bar.ClientToScreen(&button);
-    Act([&] { VsXTestClick(button.CenterPoint()); Pause(300); },
+    Act(
+        [&] {
+            VsXTestClick(button.CenterPoint());
+            Sleep(300);
+        },
         [&] { return pane->GetPanel().GetPage() == 1; });
     ASSERT_EQ(pane->GetPanel().GetPage(), 1);
     EXPECT_EQ(pane->GetPanel().GetObject(), middle);
@@ -107,7 +111,12 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUn
     panel.ClientToScreen(&row);
     const CPoint from(row.left + 2, row.CenterPoint().y);
     const CPoint to(row.left + row.Width() * 3 / 4, row.CenterPoint().y);
-    Act([&] { VsXTestDrag(from, to); Pause(400); }, [&] { return middle->TransparencyValue > 60; });
+    Act(
+        [&] {
+            VsXTestDrag(from, to);
+            Sleep(400);
+        },
+        [&] { return middle->TransparencyValue > 60; });
     EXPECT_GT(middle->TransparencyValue, 60);
     EXPECT_GT(Lightness(ShownAt(centre)), before + 60);
 
@@ -115,7 +124,11 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUn
     ASSERT_NE(standard, nullptr);
     CRect undo = standard->FindControl(57643)->GetRect();
     standard->ClientToScreen(&undo);
-    Act([&] { VsXTestClick(undo.CenterPoint()); Pause(300); },
+    Act(
+        [&] {
+            VsXTestClick(undo.CenterPoint());
+            Sleep(300);
+        },
         [&] { return Doc()->Objects.size() == 3 && Doc()->Objects[1]->TransparencyValue == 0; });
     ASSERT_EQ(Doc()->Objects.size(), 3u);
     EXPECT_EQ(Doc()->Objects[1]->TransparencyValue, 0);
@@ -128,12 +141,21 @@ TEST_F(PropertiesPaneScenario, AClickOnLinearGradientInTheFillListChangesTheShap
     ASSERT_TRUE(Settled([&] { return Pane() && Pane()->IsWindowVisible(); }));
     CPaneView* pane = Pane();
     CDrawObject* first = Doc()->Objects[0].get();
-    Act([&] { VsXTestClick(Screen(CPoint(30 + 45, 40 + 45))); Pause(300); },
+    Act(
+        [&] {
+            VsXTestClick(Screen(CPoint(30 + 45, 40 + 45)));
+            Sleep(300);
+        },
         [&] { return pane->GetPanel().GetObject() == first; });
     CKitCommandBar& bar = pane->GetToolBar();
     CRect button = bar.FindControl(33339)->GetRect();
     bar.ClientToScreen(&button);
-    Act([&] { VsXTestClick(button.CenterPoint()); Pause(300); }, [&] { return pane->GetPanel().GetPage() == 4; });
+    Act(
+        [&] {
+            VsXTestClick(button.CenterPoint());
+            Sleep(300);
+        },
+        [&] { return pane->GetPanel().GetPage() == 4; });
     ASSERT_EQ(pane->GetPanel().GetPage(), 4);
     CMultiControl& panel = pane->GetPanel().Panel();
     panel.UpdateWindow();
@@ -178,7 +200,7 @@ TEST_F(PropertiesPaneScenario, AClickOnLinearGradientInTheFillListChangesTheShap
                     break;
                 }
             }
-            Pause(300);
+            Sleep(300);
         },
         [&] { return !open && first->sTextureName != before; });
     watch = nullptr;

@@ -3,6 +3,7 @@
 // button's own, and the real pointer then draws with it.
 
 #include "ProgramScenario.h"
+#include "UserDialogs.h"
 
 #include "app/Resource.h"
 #include "platform/uikit/KitCommandBar.h"
@@ -11,11 +12,6 @@
 #include <thread>
 
 namespace {
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 class ToolFlyoutScenario : public ProgramScenario {
 protected:
@@ -47,7 +43,7 @@ TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointer
                 return;
             const CRect palette = CKitCommandBar::GetOpenPaletteRect();
             VsXTestClick(CPoint(palette.left + palette.Width() * 3 / 4, palette.CenterPoint().y));
-            Pause(400);
+            Sleep(400);
         },
         [&] { return View()->toolMode == 30; });
     ASSERT_EQ(View()->toolMode, 30);
@@ -61,17 +57,21 @@ TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointer
     Act(
         [&] {
             VsXTestDrag(outerFrom, outerTo);
-            Pause(200);
+            Sleep(200);
             VsXTestMovePointer(inner);
-            Pause(200);
+            Sleep(200);
             VsXTestClick(inner);
-            Pause(200);
+            Sleep(200);
         },
         [&] { return Doc()->Objects.size() == before + 1; });
     EXPECT_EQ(Doc()->Objects.size(), before + 1);
     EXPECT_EQ(View()->toolMode, 0);
 
-    Act([&] { VsXTestClick(CPoint(ellipse.left + 6, ellipse.CenterPoint().y)); Pause(300); },
+    Act(
+        [&] {
+            VsXTestClick(CPoint(ellipse.left + 6, ellipse.CenterPoint().y));
+            Sleep(300);
+        },
         [&] { return View()->toolMode == 30; });
     EXPECT_EQ(View()->toolMode, 30);
 }

@@ -19,6 +19,14 @@ inline VsXWindow FindWindowTitled(const std::string& title)
     return 0;
 }
 
+// From the user's thread: the window with the title once it is mapped; 0 when it never is.
+inline VsXWindow WaitForWindowTitled(const std::string& title, int ms = 10000)
+{
+    VsXWindow found = 0;
+    VsXTestWaitUntil([&] { return (found = FindWindowTitled(title)) != 0; }, ms);
+    return found;
+}
+
 // From the user's thread: the window with the title, mapped and active.
 inline VsXWindow WaitForWindow(const std::string& title)
 {
@@ -41,7 +49,10 @@ inline bool WaitGrab(bool grabbed, int ms = 8000)
     return false;
 }
 
-inline bool WaitGone(VsXWindow window) { return VsXTestWaitUntil([&] { return !VsXTestIsMapped(window); }, 10000); }
+inline bool WaitGone(VsXWindow window, int ms = 10000)
+{
+    return VsXTestWaitUntil([&] { return !VsXTestIsMapped(window); }, ms);
+}
 
 // Types the text as keys, Shift for capitals and underscores.
 inline bool Type(const std::string& text)

@@ -2,7 +2,7 @@
 // into another X client, which reads the drop as a list of file URIs; and a
 // drag that nobody takes leaves no file behind.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "animation/UserDiffData.h"
 #include "common/UriDropClient.h"
@@ -27,7 +27,7 @@ namespace {
 
 using viewtest::ViewFixture;
 
-class CanvasDragOutX11 : public ViewFixture {
+class CanvasDragOutX11 : public viewtest::ShownViewFixture {
 protected:
     void SetUp() override
     {
@@ -35,9 +35,7 @@ protected:
         ViewFixture::SetUp();
         // A documents folder of this test's own: the drop folder starts empty.
         CUserDiffData::SetDocumentsFolderOverride(documents.ChildC("Documents"));
-        frame->MoveWindow(40, 40, 500, 400);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
+        ShowFrame(500, 400);
         VsTestPumpMessages(100);
     }
     void TearDown() override

@@ -3,7 +3,7 @@
 // dragged far out of the window comes back, and a selection dragged out of
 // the window reaches a drop target on another window as one record.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "document/DrawingFixture.h"
 #include "document/ObjectTransfer.h"
@@ -41,28 +41,12 @@ public:
     bool dropped = false;
 };
 
-class CanvasMouseX11 : public ViewFixture {
+class CanvasMouseX11 : public viewtest::ShownViewFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(VsXTestAvailable());
-        ViewFixture::SetUp();
-        frame->MoveWindow(40, 40, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
-        VsTestPumpMessages(100);
-    }
     void PrepareDocument(CVistrelDoc& document) override
     {
         ViewFixture::PrepareDocument(document);
         document.SnapToGuidelines = 0;
-    }
-    // The screen point of a canvas point.
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = view->CanvasToDevicePoint(canvas);
-        view->ClientToScreen(&p);
-        return p;
     }
     POINT ScreenOfClient(CPoint client)
     {

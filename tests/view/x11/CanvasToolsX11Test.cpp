@@ -2,7 +2,7 @@
 // input: each creation tool draws its object, the torroid takes its inner
 // ring from a pointer moved without a button, and a double click ends a curve.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "platform/testsupport/XTestInput.h"
 
@@ -10,27 +10,12 @@ namespace {
 
 using viewtest::ViewFixture;
 
-class CanvasToolsX11 : public ViewFixture {
+class CanvasToolsX11 : public viewtest::ShownViewFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(VsXTestAvailable());
-        ViewFixture::SetUp();
-        frame->MoveWindow(40, 40, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
-        VsTestPumpMessages(100);
-    }
     void PrepareDocument(CVistrelDoc& document) override
     {
         ViewFixture::PrepareDocument(document);
         document.SnapToGuidelines = 0;
-    }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = view->CanvasToDevicePoint(canvas);
-        view->ClientToScreen(&p);
-        return p;
     }
     void Settle() { VsTestPumpMessages(150); }
     void Choose(UINT command)

@@ -3,7 +3,7 @@
 // key opens it at the client's corner; after a double click on a shape the
 // node menu opens.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "document/DrawingFixture.h"
 #include "platform/testsupport/XTestInput.h"
@@ -21,23 +21,8 @@ using viewtest::ViewFixture;
 // The keyboard's menu key (X keysym Menu).
 constexpr unsigned long kMenuKeysym = 0xFF67;
 
-class ContextMenuX11 : public ViewFixture {
+class ContextMenuX11 : public viewtest::ShownViewFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(VsXTestAvailable());
-        ViewFixture::SetUp();
-        frame->MoveWindow(40, 40, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
-        VsTestPumpMessages(100);
-    }
-    POINT Screen(CPoint canvas)
-    {
-        CPoint p = view->CanvasToDevicePoint(canvas);
-        view->ClientToScreen(&p);
-        return p;
-    }
     void Settle() { VsTestPumpMessages(150); }
     // Records the menus the view asks for and answers none of them.
     void RecordMenus()

@@ -2,7 +2,7 @@
 // shows each cell passed and applies the last one when the button goes up;
 // a press beside the cells changes nothing.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "document/VistrelDoc.h"
 #include "platform/testsupport/XTestInput.h"
@@ -10,15 +10,13 @@
 
 namespace {
 
-class DepthStripX11 : public viewtest::ViewFixture {
+class DepthStripX11 : public viewtest::ShownViewFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(VsXTestAvailable());
         ViewFixture::SetUp();
-        frame->MoveWindow(40, 40, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
+        ShowFrame(800, 600);
         object = Add(doctest::Shape(100, 50, 80, 150, 0xFF));
         object->DropType = EFF_XRAY;
         object->DropOffset = 1;

@@ -2,7 +2,7 @@
 // another land in the second drawing centred on the drop point, and the
 // first keeps its own.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "platform/testsupport/XTestInput.h"
 
@@ -15,17 +15,8 @@ namespace {
 using doctest::Shape;
 using viewtest::ViewFixture;
 
-class DropBetweenViewsX11 : public ViewFixture {
+class DropBetweenViewsX11 : public viewtest::ShownViewFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(VsXTestAvailable());
-        ViewFixture::SetUp();
-        frame->MoveWindow(40, 40, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
-        VsTestPumpMessages(100);
-    }
     void TearDown() override
     {
         if (otherFrame && otherFrame->m_hWnd)

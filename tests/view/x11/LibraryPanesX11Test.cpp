@@ -5,7 +5,7 @@
 // Shift+F10 opens the pane's menu at its corner; Escape in the object pane
 // gives the canvas the keyboard.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "animation/UserDiffData.h"
 #include "app/CommandTable.h"
@@ -28,7 +28,7 @@ namespace {
 using doctest::Shape;
 using viewtest::ViewFixture;
 
-class LibraryPanesX11 : public ViewFixture {
+class LibraryPanesX11 : public viewtest::ShownViewFixture {
 protected:
     void SetUp() override
     {
@@ -40,9 +40,7 @@ protected:
         // After the fixture's own: every box here is answered Yes and remembered.
         messages.clear();
         previous = VsSetMessageBoxHandler(&Answer);
-        frame->MoveWindow(40, 40, 700, 500);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
+        ShowFrame(700, 500);
         // The frame stands for the main window: the panes post their commands
         // to it, and it hands them to its view. The panes' menus are the
         // command table's resources.

@@ -3,7 +3,7 @@
 // square on the screen, the zoom tool's band zooms to its rectangle, and
 // Enter and Escape leave the dialog open.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "document/VistrelDoc.h"
 #include "effects/LiquifyDlg.h"
@@ -19,7 +19,7 @@ namespace {
 
 using viewtest::ViewFixture;
 
-class LiquifyX11 : public ViewFixture {
+class LiquifyX11 : public viewtest::ShownViewFixture {
 protected:
     void SetUp() override
     {
@@ -27,9 +27,7 @@ protected:
         ViewFixture::SetUp();
         for (const char16_t* key : {u"LiqSize", u"LiqSt"})
             AfxGetAppProfile().WriteProfileString(u"Settings", key, nullptr);
-        frame->MoveWindow(40, 40, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
+        ShowFrame(800, 600);
         std::vector<BYTE> pixels(size_t(200) * 150 * 4);
         for (size_t i = 0; i < pixels.size(); i += 4) {
             const int x = int(i / 4 % 200), y = int(i / 4 / 200);

@@ -3,7 +3,7 @@
 // Ctrl+Space plays from the Timeline pane's frame, and the view itself
 // gets every one of these keys.
 
-#include "../ViewFixture.h"
+#include "ShownViewFixture.h"
 
 #include "animation/AnimTimeline.h"
 #include "platform/testsupport/XTestInput.h"
@@ -29,7 +29,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(CKeyNotingView, CVistrelView)
 
-class PlaybackKeysX11 : public ViewFixture {
+class PlaybackKeysX11 : public viewtest::ShownViewFixture {
 protected:
     void SetUp() override
     {
@@ -44,9 +44,7 @@ protected:
         view->StoreKeyframe(object, 250, 0);
         object->MoveTo(0, 100);
         ASSERT_EQ(doc->Timeline.GetLastFrame(), 250);
-        frame->MoveWindow(40, 40, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(VsXTestWaitPlaced(frame->m_hWnd));
+        ShowFrame(800, 600);
         ASSERT_TRUE(VsXTestWaitActive(VsXTestWindowOf(frame->m_hWnd)));
         view->SetFocus();
         VsTestPumpMessages(150);
