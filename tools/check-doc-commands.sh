@@ -51,6 +51,7 @@ kind() {
 }
 
 failures=0
+targets=""
 fail() {
   echo "FAIL $*" >&2
   failures=$((failures + 1))
@@ -78,7 +79,8 @@ check_names() {
   if [[ $cmd =~ --target\ (.*)$ ]] || [[ $cmd =~ ^ninja\ -C\ [^\ ]+\ (.*)$ ]]; then
     for target in ${BASH_REMATCH[1]}; do
       [ -n "$built" ] && [ -f "$built/build.ninja" ] || continue
-      ninja -C "$built" -t targets all | grep -q "^$target:" || fail "$cmd: no target $target"
+      [ -n "$targets" ] || targets=$(ninja -C "$built" -t targets all)
+      grep -q "^$target:" <<<"$targets" || fail "$cmd: no target $target"
     done
   fi
 }
