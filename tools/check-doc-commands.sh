@@ -69,7 +69,7 @@ check_names() {
         bash -n "$word" || fail "$cmd: $word does not parse" ;;
       tools/*.py)
         [ -f "$word" ] || fail "$cmd: $word is missing"
-        python3 -m py_compile "$word" || fail "$cmd: $word does not compile" ;;
+        python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$word" || fail "$cmd: $word does not parse" ;;
       build/*/bin/* | build/*/tools/*)
         target=$(basename "$word")
         grep -rqE "add_executable\(\s*$target\b|add_executable\(\s*\\\$\{|vistrel_[a-z_]*\($target\b" \
