@@ -23,5 +23,7 @@ public:
 
 private:
     CDrawObject* m_object;
-    const std::vector<CDrawObject*>& m_objects;
+    // A copy: the list may be a view's own selection, which making the
+    // object current in that view clears.
+    std::vector<CDrawObject*> m_objects;
 };

@@ -91,4 +91,16 @@ TEST_F(OtherViewsTest, AnObjectMovedInTheFirstViewIsCurrentInTheSecond)
     EXPECT_EQ(other->currentObject, object);
 }
 
+TEST_F(OtherViewsTest, AViewsOwnSelectionPassedOnToEveryViewStaysWhole)
+{
+    CDrawObject* first = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
+    CDrawObject* second = Add(Shape(300, 100, 50, 40, RGB(0, 0, 255)));
+    doc->UpdateAllViews(nullptr, 0, nullptr);
+    view->SelectObjects({first, second});
+    // Without a sender the first view is told too, of its own selection.
+    doc->UpdateOtherViews(nullptr, nullptr, view->selectedObjects);
+    EXPECT_EQ(view->selectedObjects, (std::vector<CDrawObject*>{first, second}));
+    EXPECT_EQ(other->selectedObjects, (std::vector<CDrawObject*>{first, second}));
+}
+
 }  // namespace
