@@ -7,6 +7,7 @@
 #include "platform/framework/Profile.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "raster/ISImageEx.h"
 
 #include <algorithm>
@@ -54,17 +55,12 @@ CAnimExportWriter::CAnimExportWriter(CAnimFrameRenderer& renderer, CAnimExportSe
 bool CAnimExportWriter::AskOutputFile(const char16_t* filter, const char16_t* extension, const char16_t* title,
                                       CString& path)
 {
-    CProfile& profile = AfxGetAppProfile();
-    const CString folder = profile.GetProfileString(u"Export", u"Path", CString());
     CFileDialog dialog(FALSE, extension, u"", 0, filter);
     dialog.m_ofn.Flags |= OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     dialog.m_ofn.lpstrTitle = title;
-    dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK) return false;
+    if (CRememberedFolder(AfxGetAppProfile(), u"Export", u"Path").Ask(dialog) != IDOK) return false;
     path = dialog.GetPathName();
-    if (path.IsEmpty()) return false;
-    profile.WriteProfileString(u"Export", u"Path", GetPathFolder(path));
-    return true;
+    return !path.IsEmpty();
 }
 
 bool CAnimExportWriter::TakePreviewFrames()

@@ -9,6 +9,7 @@
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/ProgressCtrl.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "raster/ISImageEx.h"
 
 #include <algorithm>
@@ -135,18 +136,12 @@ void CRecordFinishDlg::OnCancel()
 
 int CRecordFinishDlg::SaveFBF()
 {
-    CProfile& profile = AfxGetAppProfile();
     CFileDialog dialog(FALSE, u"*.fbf", u"", 0, u"FBF Buffer (*.fbf)|*.fbf||");
     dialog.m_ofn.Flags |= OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     dialog.m_ofn.lpstrTitle = u"Export FBF Sequence Animation";
-    const CString folder = profile.GetProfileString(u"Export", u"Path", CString());
-    dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK)
-        return 0;
+    if (CRememberedFolder(AfxGetAppProfile(), u"Export", u"Path").Ask(dialog) != IDOK) return 0;
     const CString path = dialog.GetPathName();
-    if (path.IsEmpty())
-        return 0;
-    profile.WriteProfileString(u"Export", u"Path", GetPathFolder(path));
+    if (path.IsEmpty()) return 0;
     return WriteFrameFile(path);
 }
 

@@ -1,6 +1,8 @@
 #include "app/AcceleratorTables.h"
 
+#include "controls/CommandIds.h"
 #include "platform/windowing/Accelerators.h"
+#include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/MessageIds.h"
 
 #include <vector>
@@ -17,48 +19,48 @@ std::vector<ACCEL> CommonEntries()
 {
     const BYTE ctrl = FCONTROL, shift = FSHIFT, alt = FALT;
     return {
-        Key(ctrl, 'A', 32895),                 // Select All
-        Key(ctrl, 'B', 33036),                 // Break Apart
-        Key(alt, 'B', 32790),                  // Break Path
-        Key(alt | shift, 'B', 32791),          // Close Path
-        Key(ctrl, 'C', 57634),                 // copy
-        Key(ctrl, VK_INSERT, 57634),           // copy
-        Key(ctrl | shift, 'C', 32972),         // Copy As Bitmap
-        Key(ctrl, 'E', 32940),                 // Create Package
-        Key(ctrl, 'G', 32893),                 // Group
-        Key(ctrl, 'N', 57600),                 // new project
-        Key(ctrl, 'O', 57601),                 // open
-        Key(ctrl, 'P', 57607),                 // Draft Print
-        Key(ctrl, 'Q', 32872),                 // Trim Canvas
-        Key(ctrl, 'S', 57603),                 // save
-        Key(ctrl | alt | shift, 'S', 32930),   // Resave Styles
-        Key(ctrl, 'T', 32891),                 // Edit Text
-        Key(ctrl, 'U', 32894),                 // Ungroup
-        Key(ctrl, 'V', 57637),                 // Paste
-        Key(shift, VK_INSERT, 57637),          // Paste
-        Key(ctrl | shift, 'V', 32841),         // Paste Attributes
-        Key(ctrl, 'W', 32896),                 // Crop Canvas
-        Key(ctrl, 'X', 57635),                 // cut
-        Key(shift, VK_DELETE, 57635),          // cut
-        Key(ctrl, 'Y', 57644),                 // Redo
-        Key(ctrl, 'Z', 57643),                 // Undo
-        Key(alt, VK_BACK, 57643),              // Undo
-        Key(alt, 'Z', 33011),                  // update the package in the parent and close
-        Key(0, VK_DELETE, 32778),              // Delete Object
-        Key(0, VK_ESCAPE, 32906),              // Press Esc
-        Key(0, VK_F1, 32865),                  // Help
-        Key(0, VK_F6, 57680),                  // next pane
-        Key(shift, VK_F6, 57681),              // previous pane
-        Key(0, VK_ADD, 33098),                 // Zoom In
-        Key(0, VK_SUBTRACT, 33099),            // Zoom Out
-        Key(0, VK_LEFT, 32818),                // Nudge Left
-        Key(0, VK_RIGHT, 32820),               // Nudge Right
-        Key(0, VK_UP, 32819),                  // Nudge Top
-        Key(0, VK_DOWN, 32821),                // Nudge Bottom
-        Key(ctrl, VK_LEFT, 32818),
-        Key(ctrl, VK_RIGHT, 32820),
-        Key(ctrl, VK_UP, 32819),
-        Key(ctrl, VK_DOWN, 32821),
+        Key(ctrl, 'A', ID_SELECT_ALL),                   // Select All
+        Key(ctrl, 'B', ID_BREAK_APART_COMBINED),         // Break Apart
+        Key(alt, 'B', ID_BREAK_PATH),                    // Break Path
+        Key(alt | shift, 'B', ID_CLOSE_PATH),            // Close Path
+        Key(ctrl, 'C', ID_EDIT_COPY),                    // copy
+        Key(ctrl, VK_INSERT, ID_EDIT_COPY),              // copy
+        Key(ctrl | shift, 'C', ID_COPY_AS_BITMAP),       // Copy As Bitmap
+        Key(ctrl, 'E', ID_CREATE_PACKAGE),               // Create Package
+        Key(ctrl, 'G', ID_GROUP),                        // Group
+        Key(ctrl, 'N', ID_FILE_NEW),                     // new project
+        Key(ctrl, 'O', ID_FILE_OPEN),                    // open
+        Key(ctrl, 'P', ID_FILE_PRINT),                   // Draft Print
+        Key(ctrl, 'Q', ID_TRIM_CANVAS),                  // Trim Canvas
+        Key(ctrl, 'S', ID_FILE_SAVE),                    // save
+        Key(ctrl | alt | shift, 'S', ID_RESAVE_STYLES),  // Resave Styles
+        Key(ctrl, 'T', ID_EDIT_TEXT),                    // Edit Text
+        Key(ctrl, 'U', ID_UNGROUP),                      // Ungroup
+        Key(ctrl, 'V', ID_EDIT_PASTE),                   // Paste
+        Key(shift, VK_INSERT, ID_EDIT_PASTE),            // Paste
+        Key(ctrl | shift, 'V', ID_PASTE_ATTRIBUTES),     // Paste Attributes
+        Key(ctrl, 'W', ID_CROP_CANVAS),                  // Crop Canvas
+        Key(ctrl, 'X', ID_EDIT_CUT),                     // cut
+        Key(shift, VK_DELETE, ID_EDIT_CUT),              // cut
+        Key(ctrl, 'Y', ID_EDIT_REDO),                    // Redo
+        Key(ctrl, 'Z', ID_EDIT_UNDO),                    // Undo
+        Key(alt, VK_BACK, ID_EDIT_UNDO),                 // Undo
+        Key(alt, 'Z', ID_UPDATE_AND_CLOSE),              // update the package in the parent and close
+        Key(0, VK_DELETE, ID_EDIT_DELETE),               // Delete Object
+        Key(0, VK_ESCAPE, ID_PRESS_ESC),                 // Press Esc
+        Key(0, VK_F1, ID_HELP_PDF),                      // Help
+        Key(0, VK_F6, ID_NEXT_PANE),                     // next pane
+        Key(shift, VK_F6, ID_PREV_PANE),                 // previous pane
+        Key(0, VK_ADD, ID_ZOOM_IN),                      // Zoom In
+        Key(0, VK_SUBTRACT, ID_ZOOM_OUT),                // Zoom Out
+        Key(0, VK_LEFT, ID_NUDGE_LEFT),                  // Nudge Left
+        Key(0, VK_RIGHT, ID_NUDGE_RIGHT),                // Nudge Right
+        Key(0, VK_UP, ID_NUDGE_TOP),                     // Nudge Top
+        Key(0, VK_DOWN, ID_NUDGE_BOTTOM),                // Nudge Bottom
+        Key(ctrl, VK_LEFT, ID_NUDGE_LEFT),
+        Key(ctrl, VK_RIGHT, ID_NUDGE_RIGHT),
+        Key(ctrl, VK_UP, ID_NUDGE_TOP),
+        Key(ctrl, VK_DOWN, ID_NUDGE_BOTTOM),
     };
 }
 
@@ -70,10 +72,10 @@ void RegisterAcceleratorTables()
     VsRegisterAccelerators(IDR_CANVAS_ACCELERATORS_NO_RESIZE, canvas);
     // Resizing by one step.
     for (BYTE modifiers : {FSHIFT, static_cast<BYTE>(FSHIFT | FCONTROL)}) {
-        canvas.push_back(Key(modifiers, VK_LEFT, 33112));
-        canvas.push_back(Key(modifiers, VK_RIGHT, 33113));
-        canvas.push_back(Key(modifiers, VK_UP, 33114));
-        canvas.push_back(Key(modifiers, VK_DOWN, 33115));
+        canvas.push_back(Key(modifiers, VK_LEFT, ID_RESIZE_LEFT));
+        canvas.push_back(Key(modifiers, VK_RIGHT, ID_RESIZE_RIGHT));
+        canvas.push_back(Key(modifiers, VK_UP, ID_RESIZE_TOP));
+        canvas.push_back(Key(modifiers, VK_DOWN, ID_RESIZE_BOTTOM));
     }
     VsRegisterAccelerators(IDR_CANVAS_ACCELERATORS, canvas);
 }

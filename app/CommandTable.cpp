@@ -12,6 +12,7 @@
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/uikit/KitIcons.h"
 #include "platform/windowing/Accelerators.h"
+#include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Menu.h"
 #include "platform/windowing/Resources.h"
 
@@ -539,30 +540,60 @@ struct MenuEntry {
 // each bar and its menu entry hold the same commands, every command of the group.
 const std::vector<UINT>& BooleanGroup()
 {
-    static const std::vector<UINT> group = {33002, 33003, 33004, 33005, 0, 32993, 32838, 0, 33030, 32992, 32991,
-                                            0,     33007, 33034, 33173, 33206};
+    static const std::vector<UINT> group = {ID_BOOLEAN_UNION,
+                                            ID_BOOLEAN_INTERSECT,
+                                            ID_BOOLEAN_SUBTRACT,
+                                            ID_BOOLEAN_XOR,
+                                            0,
+                                            ID_COMBINE_ALL_UNION,
+                                            ID_COMBINE_ALL_XOR,
+                                            0,
+                                            ID_FILL_RULE_ORIGINAL,
+                                            ID_FILL_RULE_UNION,
+                                            ID_FILL_RULE_XOR,
+                                            0,
+                                            ID_CREATE_SINGLE_SHAPE,
+                                            ID_UNCOMBINE,
+                                            ID_COMBINE_AND_SIMPLIFY,
+                                            ID_SIMPLIFY_NO_COMBINE};
     return group;
 }
 const std::vector<UINT>& ConvertGroup()
 {
-    static const std::vector<UINT> group = {32837, 32836, 32869, 32794, 33008, 32929, 33043};
+    static const std::vector<UINT> group = {
+        ID_CONVERT_TO_POLYNOME, ID_CONVERT_TEXT_TO_POLYNOME, ID_CONVERT_TO_ENVELOPE, ID_CONVERT_TO_BITMAP_ASK,
+        ID_VECTORIZE,           ID_SNAPSHOT_FROM_OBJECT,     ID_ADD_OUTLINE};
     return group;
 }
 // The bitmap commands, then the ways to turn a bitmap into outlines.
 const std::vector<UINT>& BitmapGroup()
 {
-    static const std::vector<UINT> group = {32907, 32908, 32911, 32912, 33146, 32892, 32956, 32965, 32885, 32884,
-                                            33226, 0,     33010, 33204, 33207, 32989};
+    static const std::vector<UINT> group = {ID_REMOVE_BITMAP_LAYER,
+                                            ID_PAINT_NEW_BITMAP,
+                                            ID_RESIZE_BITMAP_LAYER_TO_OBJECT,
+                                            ID_AUTO_RESIZE_BITMAP_LAYER,
+                                            ID_REMOVE_PAINT_LAYER,
+                                            ID_CROP_BITMAP_TO_OBJECT,
+                                            ID_CREATE_FROM_OBJECTS,
+                                            ID_BITMAP_SHADOW_FROM_SELECTED_OBJECTS,
+                                            ID_APPLY_BITMAP_CHANGES,
+                                            ID_UPDATE_FROM_ORIGINAL,
+                                            ID_TORVANE,
+                                            0,
+                                            ID_TRACE_SHAPE,
+                                            ID_COLOR_TRACE,
+                                            ID_SEPARATE_TO_COLORS,
+                                            ID_TRACE_BITMAP_CHANGES};
     return group;
 }
 const std::vector<UINT>& GroupingGroup()
 {
-    static const std::vector<UINT> group = {32893, 32894, 33036, 33035};
+    static const std::vector<UINT> group = {ID_GROUP, ID_UNGROUP, ID_BREAK_APART_COMBINED, ID_SEPARATE_POLYNOME};
     return group;
 }
 const std::vector<UINT>& AnchorGroup()
 {
-    static const std::vector<UINT> group = {33208, 33209, 33219};
+    static const std::vector<UINT> group = {ID_SET_ANCHOR, ID_MOVE_TO_ANCHOR, ID_CLEAR_ANCHOR};
     return group;
 }
 
@@ -579,8 +610,29 @@ MenuEntry GroupPopup(const char16_t* caption, const std::vector<UINT>& group)
 // every level.
 std::vector<MenuEntry> MainMenu()
 {
-    MenuEntry image(u"&Image", {32948, 32900, 32951, 33169, 32901, 32902, 33196, 33195, 0, 32890, 32949, 32888, 32889,
-                                32950, 0, 32954, 32967, 33202, 32881, 32882, 0, 33226, 33229});
+    MenuEntry image(u"&Image", {ID_COLOR_CORRECTION,
+                                ID_BRIGHTNESS_CONTRAST,
+                                ID_HUE_SATURATION,
+                                ID_LEVELS,
+                                ID_AUTO_LEVEL,
+                                ID_ENHANCE_DIGITAL_PHOTO,
+                                ID_DESATURATE,
+                                ID_INVERT_COLORS,
+                                0,
+                                ID_SOFT_BLUR,
+                                ID_GAUSSIAN_BLUR,
+                                ID_SIMPLE_SHARPEN,
+                                ID_SHARPEN_MORE,
+                                ID_GAUSSIAN_SHARPEN,
+                                0,
+                                ID_OIL_PAINTING,
+                                ID_POP_ART,
+                                ID_REDUCE_COLORS,
+                                ID_TWEAK,
+                                ID_MORVIX_COLOR,
+                                0,
+                                ID_TORVANE,
+                                ID_SHAPE_TORVANE});
     // Image > Extras lists the tools found; without any it is not shown.
     const std::vector<UINT> extras = ExtrasCommands();
     if (!extras.empty()) {
@@ -589,30 +641,149 @@ std::vector<MenuEntry> MainMenu()
     }
     return {
         {u"&File",
-         {57600, 32931, 57601, 57603, 57604, 33012, 0, 33033, 33230, 33015, 33032, 0,
-          {u"&Export", {32839, 33281, 33009, 33176, 33199}},
-          {u"&PDF", {33147, 33148, 33150, 33149}},
-          0, 32970, 57607, 32996, 57609, 57606, 0, 32966, 0, 57616, 0, 57665}},
+         {ID_FILE_NEW,
+          ID_NEW_DOCUMENT_SNAPSHOT,
+          ID_FILE_OPEN,
+          ID_FILE_SAVE,
+          ID_FILE_SAVE_AS,
+          ID_FILE_CLOSE_ALL,
+          0,
+          ID_IMPORT,
+          ID_IMPORT_SVG_PATHS,
+          ID_BROWSE_FOR_OBJECTS,
+          ID_IMPORT_FONT_GLYPHS,
+          0,
+          {u"&Export",
+           {ID_IMAGE_EXPORT, ID_ANIMATION_EXPORT, ID_PURE_VECTOR_EXPORT, ID_EXPORT_ILLUSTRATOR, ID_EXPORT_PATHS_SVG}},
+          {u"&PDF", {ID_START_NEW_PDF_FILE, ID_ADD_CURRENT_VIEW_AS_PAGE_IN_PDF, ID_MANAGE_PAGES, ID_SAVE_PDF_TO_FILE}},
+          0,
+          ID_SET_PRINT_SIZE,
+          ID_FILE_PRINT,
+          ID_ENHANCED_PRINT,
+          ID_FILE_PRINT_PREVIEW,
+          ID_FILE_PRINT_SETUP,
+          0,
+          ID_PRODUCTION_NOTES,
+          0,
+          ID_FILE_MRU_FILE1,
+          0,
+          ID_APP_EXIT}},
         {u"&Edit",
-         {57643, 57644, 0, 57635, 57634, 57637, 32778, 33186, 0,
-          {u"Copy &Special", {32972, 33171, 33180, 33172, 33184, 33177, 33178, 33179}},
-          {u"Paste S&pecial", {32973, 32913, 32841}},
-          0, 32895, 0, 32962, 32937, 32938, 33194}},
+         {ID_EDIT_UNDO,
+          ID_EDIT_REDO,
+          0,
+          ID_EDIT_CUT,
+          ID_EDIT_COPY,
+          ID_EDIT_PASTE,
+          ID_EDIT_DELETE,
+          ID_EDIT_DUPLICATE,
+          0,
+          {u"Copy &Special",
+           {ID_COPY_AS_BITMAP, ID_COPY_SELECTION_DIB, ID_COPY_SELECTION_PNG, ID_COPY_SELECTION_FILE_HANDLE,
+            ID_COPY_SELECTION_VECTOR, ID_COPY_ALL_PNG, ID_COPY_ALL_DIB, ID_COPY_ALL_FILE_HANDLE}},
+          {u"Paste S&pecial", {ID_PASTE_AS_BITMAP, ID_PASTE_INSIDE, ID_PASTE_ATTRIBUTES}},
+          0,
+          ID_SELECT_ALL,
+          0,
+          ID_SNAP_TO_GRID,
+          ID_SNAP_TO_GUIDELINES,
+          ID_EDIT_GUIDELINES,
+          ID_LOCK_GUIDELINES}},
         // Only panes the program creates have an entry.
         {u"&View",
-         {33098, 33099, 32772, 0, 32927, 32928, 32969, 33057, 33020, 32883, 32810, 0, 33351, 33159,
-          {u"&Panes", {32802, 32852, 33353}}, 32995}},
+         {ID_ZOOM_IN,
+          ID_ZOOM_OUT,
+          ID_ORIGINAL_SIZE,
+          0,
+          ID_FULL_RENDER,
+          ID_LENSES_OFF,
+          ID_WIREFRAME,
+          ID_TV_SAFE_AREA,
+          ID_TOGGLE_SLICES,
+          ID_MATTE_CANVAS_BORDERS,
+          ID_EXPORT_CROP,
+          0,
+          ID_SHOW_TIMELINE,
+          ID_COLOR_WHEEL,
+          {u"&Panes", {ID_TOGGLE_COLOR_AND_TEXTURE_PANE, ID_TOGGLE_STYLES_LIBRARY_PANE, ID_TOGGLE_PROPERTIES_PANE}},
+          ID_RESET_LAYOUT}},
         {u"Ca&pture",
-         {32875, 33123, 32874, 33117, 33118, 0, 32876, 33120, 33121, 33122, 0, 33129, 33132, 33133, 33134, 0,
-          33378, 33200, 0, 33131, 33126}},
+         {ID_CAPTURE_REGION,
+          ID_CAPTURE_REGION_ZOOM,
+          ID_CAPTURE_WINDOW,
+          ID_CAPTURE_FULL_SCREEN,
+          ID_CAPTURE_REPEAT_LAST,
+          0,
+          ID_MINIMIZE_BEFORE_CAPTURE,
+          ID_INCLUDE_CURSOR,
+          ID_CURSOR_SHADOW,
+          ID_CURSOR_RED_GLOW,
+          0,
+          ID_QUICK_NOTE,
+          ID_QUICK_CROP,
+          ID_SHOW_CAPTURED_TEXT,
+          ID_CAPTURE_HISTORY,
+          0,
+          ID_SCREEN_RECORDER,
+          ID_DRAG_DROP_TRAY,
+          0,
+          ID_CAPTURE_SETTINGS,
+          ID_HOTKEYS_DIALOG}},
         {u"&Tools",
-         {32796, 32782, 32777, 0, 32771, 32780, 33024, 32793, 33025, 32808, 33021, 0, 32795, 32787, 32799, 33223, 33225,
-          32855, 33045, 0, 32809, 32773, 0, 32905, 32988, 32797, 32774, 32775, 32798, 0, 32792, 32807, 32997, 33142, 33144,
-          33185, 33190, 0, 33047, 33048, 33049, 0, 32946, 32909}},
+         {ID_OBJECT_SELECTOR,
+          ID_SHAPE_TOOL,
+          ID_ZOOM_TOOL,
+          0,
+          ID_ADD_RECTANGLE,
+          ID_ADD_ROUNDED_RECTANGLE,
+          ID_ADD_RECTANGULAR_FRAME,
+          ID_ADD_STAR,
+          ID_ADD_POLY_LINE,
+          ID_ADD_ELLIPSE,
+          ID_ADD_TOROID,
+          0,
+          ID_ADD_CURVE,
+          ID_ADD_POINT_TO_PATH,
+          ID_PENCIL,
+          ID_SMOOTH_CURVE_PENCIL,
+          ID_DRAW_SIGNATURE,
+          ID_ADD_ARROW_LINE,
+          ID_ADD_MOUSE_CURSOR,
+          0,
+          ID_ADD_ARTISTIC_TEXT,
+          ID_INSERT_BITMAP,
+          0,
+          ID_PAINT_ON_OBJECT,
+          ID_PAINT_ON_TRANSPARENCY,
+          ID_PAINT_TRANSPARENCY,
+          ID_PAINT_OPAQUE,
+          ID_COLOR_TRANSPARENCY,
+          ID_TEXTURE_SIZE_AND_ROTATION,
+          0,
+          ID_ROTATE_TOOL,
+          ID_SKEW,
+          ID_PERSPECTIVE_TRANSFORMATION_TOOL,
+          ID_LIQUID_SHAPE,
+          ID_PLACE_INSIDE,
+          ID_CROP_OBJECT,
+          ID_SQUEEZE,
+          0,
+          ID_ADD_SPARKLE,
+          ID_ADD_LENS_FLARE,
+          ID_ADD_PUSH_BACK_OBJECT,
+          0,
+          ID_EDIT_LIGHTS,
+          ID_COLOR_PICK}},
         {u"&Object",
-         {{u"&Arrange", {32817, 32826, 32813, 32814, 0, 32815, 32816}},
-          {u"A&lign", {32832, 32833, 32834, 32835, 32827, 32976}},
-          {u"T&ransform", {32861, 32862, 33154, 33155, 32887, 0, 32830, 32999, 32844, 32860}},
+         {{u"&Arrange",
+           {ID_BRING_TO_FRONT, ID_SEND_TO_BACK, ID_BRING_FORWARD, ID_SEND_BACKWARD, 0, ID_NEXT_OBJECT,
+            ID_PREVIOUS_OBJECT}},
+          {u"A&lign",
+           {ID_ALIGN_LEFT, ID_ALIGN_RIGHT, ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_ALIGN_CENTER, ID_CENTER_ON_PAGE}},
+          {u"T&ransform",
+           {ID_FLIP_HORIZONTAL, ID_FLIP_VERTICAL, ID_ROTATE_90_CCW, ID_ROTATE_90_CW, ID_ROTATE_DIALOG, 0,
+            ID_RESET_TRANSFORMATION, ID_RESET_PERSPECTIVE_TRANSFORMATION, ID_RESET_BITMAP_TRANSFORMATION,
+            ID_RESET_TEXT_ENVELOPE}},
           0,
           GroupPopup(u"Boolean Combine", BooleanGroup()),
           GroupPopup(u"Convert To", ConvertGroup()),
@@ -620,25 +791,62 @@ std::vector<MenuEntry> MainMenu()
           GroupPopup(u"Grouping", GroupingGroup()),
           GroupPopup(u"Anchor", AnchorGroup()),
           0,
-          {u"Shape", {33174, 33175, 33046, 33181, 33312, 0, 33140, 33141, 0, 33017, 33019}},
-          {u"Transparency", {33128, 0, 32829, 32831, 32842, 32843, 33082, 0, 32848, 32849, 0, 32914, 33170}},
-          {u"Edge", {32856, 32857, 32858, 32859}},
-          {u"Texture", {32840, 33189, 0, 33037, 33038, 33039, 33040, 33041, 33042}},
-          {u"Lens", {33319, 33320, 33321, 33322, 33323, 33324, 33325, 33326, 33327, 33328, 33329}},
-          {u"Subpictures", {33052, 33053, 33054, 33055, 33056, 33058, 0, 33060, 33061, 33062, 33063, 0, 33064, 33065}},
+          {u"Shape",
+           {ID_INFLATE_POLY, ID_SHRINK_POLY, ID_INCREASE_POLY_COUNT, ID_CUT_WITH_OBJECT, ID_CHANGE_OBJECT_OUTLINE, 0,
+            ID_DECREASE_LINE_WIDTH, ID_INCREASE_LINE_WIDTH, 0, ID_CONVERT_TO_POLYNOME_TRACED, ID_CONVERT_TO_BITMAP}},
+          {u"Transparency",
+           {ID_EDIT_TRANSPARENCY, 0, ID_WHITE_TRANSPARENCY, ID_FROM_INTENSITY, ID_FROM_TOP_OBJECT,
+            ID_FROM_TOP_OBJECT_INVERTED, ID_TRANSPARENCY_FROM_FACE, 0, ID_MASK_FROM_OBJECT,
+            ID_MASK_FROM_INVERTED_OBJECT, 0, ID_INVERT_ALPHA, ID_ADJUST_TRANSPARENCY}},
+          {u"Edge", {ID_EDGE_HARD, ID_EDGE_ANTI_ALIAS, ID_EDGE_SUPER_SMOOTH, ID_EDGE_EXTREME}},
+          {u"Texture",
+           {ID_MAKE_TEXTURE, ID_RANDOM_TEXTURE_GENERATOR, 0, ID_TEXTURE_STRETCH_OUTSIDE, ID_TEXTURE_STRETCH_CENTER,
+            ID_TEXTURE_STRETCH_INSIDE, ID_TEXTURE_REPEAT_OUTSIDE, ID_TEXTURE_REPEAT_CENTER, ID_TEXTURE_REPEAT_INSIDE}},
+          {u"Lens",
+           {ID_MAGNIFIER_LENS, ID_CONCAVE_GLASS, ID_UPSIDE_DOWN_LENS, ID_RIPPLE_LENS, ID_FISH_EYE_LENS, ID_SPHERE_LENS,
+            ID_THICK_BORDER_LENS, ID_THICK_CENTER_LENS, ID_DEFOCUS_LENS, ID_LENS_FLARE, ID_REFLECTION_RAYS}},
+          {u"Subpictures",
+           {ID_EDIT_MAIN_PICTURE, ID_EDIT_SUBPICTURE_1, ID_EDIT_SUBPICTURE_2, ID_EDIT_SUBPICTURE_3,
+            ID_EDIT_SUBPICTURE_4, ID_SHOW_HIDE_SUBPICTURES, 0, ID_COPY_TO_SUBPICTURE_1, ID_COPY_TO_SUBPICTURE_2,
+            ID_COPY_TO_SUBPICTURE_3, ID_COPY_TO_SUBPICTURE_4, 0, ID_SINGLE_FRAME_BUTTON, ID_MULTI_FRAME_BUTTON}},
           0,
-          {u"&Package", {32940, 32941, 32942, 32943, 32974, 32957, 0, 32870}},
-          {u"Bl&ueprint", {32916, 32968, 32917, 32918, 32919, 32920, 32921, 32924, 32925}},
-          0, 32891, 33044, 33157, 0, 33331, 32789, 32788, 33317}},
+          {u"&Package",
+           {ID_CREATE_PACKAGE, ID_UNPACK_PACKAGE, ID_RELOAD_PACKAGE, ID_EDIT_INSIDE_PACKAGE, ID_CLONE_PACKAGE,
+            ID_COMPACT_PACKAGE, 0, ID_REWRITE_OBJECTS}},
+          {u"Bl&ueprint",
+           {ID_BLUEPRINT_FROM_FILE, ID_BLUEPRINT_FROM_OBJECT, ID_BLUEPRINT_OVERLAY, ID_BLUEPRINT_REMOVE,
+            ID_BLUEPRINT_TOGGLE, ID_BLUEPRINT_CENTER, ID_BLUEPRINT_FIT_CANVAS, ID_BLUEPRINT_POSITION,
+            ID_BLUEPRINT_TO_OBJECT}},
+          0,
+          ID_EDIT_TEXT,
+          ID_FIT_TEXT_TO_PATH,
+          ID_ADD_COLOR_SWATCH,
+          0,
+          ID_LOCK_OBJECT,
+          ID_SHOW_ALL_OBJECTS,
+          ID_HIDE_OBJECTS_ABOVE,
+          ID_ADVANCED_PROPERTIES}},
         std::move(image),
-        {u"&Canvas", {32801, 32872, 32886, 32896, 33191}},
-        {u"&Animation", {33264, 33271, 33304, 33308, 33355, 33385, 33375}},
+        {u"&Canvas", {ID_CANVAS_COLOR, ID_TRIM_CANVAS, ID_TRIM_CANVAS_PADDED, ID_CROP_CANVAS, ID_STATIC_CANVAS_SIZE}},
+        {u"&Animation",
+         {ID_ANIMATION_MODE, ID_AUTO_CAPTURE_KEYFRAMES, ID_CHANGE_FRAME_SIZE, ID_SHOW_DYNAMIC_FRAME, ID_ARRANGE_SCENES,
+          ID_SHOW_TIMECODE, ID_ANIMATION_EXPORT_FRAME}},
         {u"&Settings",
-         {32864, 33126, 33313, 0,
-          {u"&Interface Theme", {33100, 33102, 33101, 33103}},
-          {u"P&ane Theme", {33109, 33107, 33105, 33104, 33108, 33106}},
-          35001, 0, 32930, 33388, 33390, 33031}},
-        {u"&Help", {32865, 0, 57664}},
+         {ID_GENERAL_SETTINGS,
+          ID_HOTKEYS_DIALOG,
+          ID_STARTUP_SETTINGS,
+          0,
+          {u"&Interface Theme", {ID_THEME_OFFICE2000, ID_THEME_OFFICEXP, ID_THEME_OFFICE2003, ID_THEME_NATIVEXP}},
+          {u"P&ane Theme",
+           {ID_PANETHEME_DEFAULT, ID_PANETHEME_VSNET, ID_PANETHEME_OFFICE2003, ID_PANETHEME_NATIVEXP, ID_PANETHEME_VS6,
+            ID_PANETHEME_VISIO}},
+          ID_CUSTOMIZE,
+          0,
+          ID_RESAVE_STYLES,
+          ID_REINSTALL_FACTORY_STYLES,
+          ID_REINSTALL_FACTORY_OBJECTS,
+          ID_RELOAD_FONT_LIST}},
+        {u"&Help", {ID_HELP_PDF, 0, ID_APP_ABOUT}},
     };
 }
 
@@ -648,32 +856,47 @@ MenuEntry TimelineKeyframeMenu()
 {
     return {u"Timeline",
             {{u"Easing Motion",
-              {33237,
-               {u"Smooth 1", {33261, 33262, 33263}},
-               {u"Smooth 2", {33239, 33240, 33241}},
-               {u"Smooth 3", {33243, 33244, 33245}},
-               {u"Rubber Band", {33249, 33250, 33251}},
-               {u"Bounce", {33253, 33254, 33255}},
-               {u"Overshoot", {33257, 33258, 33259}},
-               0, 33314}},
-             33247, 0, 33235,
-             {u"Keyframes", {33373, 33374, 33283, 33358, 33359, 33369}},
-             {u"Selection", {33360, 33361, 33363, 33362}},
-             33301}};
+              {ID_EASE_LINEAR,
+               {u"Smooth 1", {ID_EASE_SMOOTH1_START, ID_EASE_SMOOTH1_END, ID_EASE_SMOOTH1_BOTH}},
+               {u"Smooth 2", {ID_EASE_SMOOTH2_START, ID_EASE_SMOOTH2_END, ID_EASE_SMOOTH2_BOTH}},
+               {u"Smooth 3", {ID_EASE_SMOOTH3_START, ID_EASE_SMOOTH3_END, ID_EASE_SMOOTH3_BOTH}},
+               {u"Rubber Band", {ID_EASE_RUBBER_BAND_START, ID_EASE_RUBBER_BAND_END, ID_EASE_RUBBER_BAND_BOTH}},
+               {u"Bounce", {ID_EASE_BOUNCE_START, ID_EASE_BOUNCE_END, ID_EASE_BOUNCE_BOTH}},
+               {u"Overshoot", {ID_EASE_OVERSHOOT_START, ID_EASE_OVERSHOOT_END, ID_EASE_OVERSHOOT_BOTH}},
+               0,
+               ID_EASE_CUSTOM}},
+             ID_JUMP_MOTION_BREAK,
+             0,
+             ID_DELETE_KEYFRAMES,
+             {u"Keyframes",
+              {ID_COPY_KEYFRAME, ID_PASTE_KEYFRAME, ID_ADD_MIRROR_KEYFRAME, ID_COPY_TO_ALL_IN_SAME_LANE,
+               ID_REMOVE_DUPLICATES_IN_LANE, ID_SPLIT_MOTION}},
+             {u"Selection",
+              {ID_SELECT_ALL_IN_CURRENT_LANE, ID_SELECT_ALL_IN_CURRENT_OBJECT, ID_SELECT_ALL_IN_SIMILAR_LANES,
+               ID_TIMELINE_SELECT_ALL}},
+             ID_ANIMATED_TEXTURE}};
 }
 
-MenuEntry TimelineRulerMenu()
-{
-    return {u"Timeline", {33231}};
-}
+MenuEntry TimelineRulerMenu() { return {u"Timeline", {ID_ADD_KEYFRAME}}; }
 
 MenuEntry TimelineTrackMenu()
 {
     return {u"Timeline",
-            {33265, 33309, 33285, 33286, 33330, 0,
-             {u"Lanes", {33293, 0, 33288, 33311, 33289, 33290, 33352}},
-             {u"Object", {33334, 33336, 0, 33337, 0, 33366, 33368}},
-             33272, 0, 33355}};
+            {ID_ADD_SIZE_LANE,
+             ID_ADD_TRANSFORMATION_LANE,
+             ID_ADD_COLOR_LANE,
+             ID_ADD_OPACITY_LANE,
+             ID_ADD_EFFECT_LANE,
+             0,
+             {u"Lanes",
+              {ID_DISABLE_MOTION_LANE, 0, ID_REMOVE_SIZE_LANE, ID_REMOVE_TRANSFORMATION_LANE, ID_REMOVE_COLOR_LANE,
+               ID_REMOVE_OPACITY_LANE, ID_REMOVE_EFFECT_LANE}},
+             {u"Object",
+              {ID_LOCK_OBJECT_ON_CANVAS, ID_LOCK_OBJECT_TIMELINE, 0, ID_RENAME_OBJECT, 0, ID_HIDE_BEFORE_FIRST_KEYFRAME,
+               ID_HIDE_AFTER_LAST_KEYFRAME}},
+             ID_REMOVE_ANIMATION_DATA,
+             0,
+             ID_ARRANGE_SCENES}};
 }
 
 // Tool bars and fly-outs ----------------------------------------------------------------------
@@ -687,23 +910,68 @@ const std::vector<BarCommands>& Bars()
     static const std::vector<BarCommands> bars = {
         // "Standard Tools": files, clipboard, undo, capture and zoom: what the capture look needs.
         {IDR_STANDARD_TOOLS,
-         {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57643, 57644, 0, 32875, 33123, 32874, 33117, 33118, 0,
-          33098, 33099, ID_ZOOM_COMBO, 0, 57607}},
+         {ID_FILE_NEW,
+          ID_FILE_OPEN,
+          ID_FILE_SAVE,
+          0,
+          ID_EDIT_CUT,
+          ID_EDIT_COPY,
+          ID_EDIT_PASTE,
+          0,
+          ID_EDIT_UNDO,
+          ID_EDIT_REDO,
+          0,
+          ID_CAPTURE_REGION,
+          ID_CAPTURE_REGION_ZOOM,
+          ID_CAPTURE_WINDOW,
+          ID_CAPTURE_FULL_SCREEN,
+          ID_CAPTURE_REPEAT_LAST,
+          0,
+          ID_ZOOM_IN,
+          ID_ZOOM_OUT,
+          ID_ZOOM_COMBO,
+          0,
+          ID_FILE_PRINT}},
         // "Tools": the tool modes; the fly-out commands open their groups.
         {IDR_TOOLS,
-         {32796, 32782, 32777, 0, 32771, 32808, 32795, 32855, 32809, 32773, 0, 32905, 33339, 33047, 0, 33185, 33190,
-          33142}},
+         {ID_OBJECT_SELECTOR, ID_SHAPE_TOOL, ID_ZOOM_TOOL, 0, ID_ADD_RECTANGLE, ID_ADD_ELLIPSE, ID_ADD_CURVE,
+          ID_ADD_ARROW_LINE, ID_ADD_ARTISTIC_TEXT, ID_INSERT_BITMAP, 0, ID_PAINT_ON_OBJECT, ID_PROPERTY_GRADIENT,
+          ID_ADD_SPARKLE, 0, ID_CROP_OBJECT, ID_SQUEEZE, ID_LIQUID_SHAPE}},
         // "Object Tools": stacking, grouping, alignment, turning and boolean combination.
         {IDR_OBJECT_TOOLS,
-         {32817, 32826, 32813, 32814, 0, 32893, 32894, 0, 32832, 32833, 32834, 32835, 32827, 0, 32861, 32862, 33154,
-          33155, 0, 33002, 33003, 33004, 33005}},
-        {IDR_ELLIPSE_TOOLS, {32808, 33021}},
-        {IDR_BRUSH_TOOLS, {32905, 32988, 32797, 32774}},
-        {IDR_RECTANGLE_TOOLS, {32771, 32780, 33024, 32793, 33025}},
-        {IDR_PROPERTIES_TOOLS, {33339, 33338, 33341, 33350, 33348, 33349, 33370, 33371}},
-        {IDR_PATH_TOOLS, {32787, 32795, 32799, 33223}},
-        {IDR_ARROW_TOOLS, {32855, 33045}},
-        {IDR_EFFECT_TOOLS, {33047, 33048, 33049}},
+         {ID_BRING_TO_FRONT,
+          ID_SEND_TO_BACK,
+          ID_BRING_FORWARD,
+          ID_SEND_BACKWARD,
+          0,
+          ID_GROUP,
+          ID_UNGROUP,
+          0,
+          ID_ALIGN_LEFT,
+          ID_ALIGN_RIGHT,
+          ID_ALIGN_TOP,
+          ID_ALIGN_BOTTOM,
+          ID_ALIGN_CENTER,
+          0,
+          ID_FLIP_HORIZONTAL,
+          ID_FLIP_VERTICAL,
+          ID_ROTATE_90_CCW,
+          ID_ROTATE_90_CW,
+          0,
+          ID_BOOLEAN_UNION,
+          ID_BOOLEAN_INTERSECT,
+          ID_BOOLEAN_SUBTRACT,
+          ID_BOOLEAN_XOR}},
+        {IDR_ELLIPSE_TOOLS, {ID_ADD_ELLIPSE, ID_ADD_TOROID}},
+        {IDR_BRUSH_TOOLS, {ID_PAINT_ON_OBJECT, ID_PAINT_ON_TRANSPARENCY, ID_PAINT_TRANSPARENCY, ID_PAINT_OPAQUE}},
+        {IDR_RECTANGLE_TOOLS,
+         {ID_ADD_RECTANGLE, ID_ADD_ROUNDED_RECTANGLE, ID_ADD_RECTANGULAR_FRAME, ID_ADD_STAR, ID_ADD_POLY_LINE}},
+        {IDR_PROPERTIES_TOOLS,
+         {ID_PROPERTY_GRADIENT, ID_PROPERTY_TRANSPARENCY, ID_PROPERTY_BLENDING_MODE, ID_PROPERTY_BEVEL,
+          ID_PROPERTY_SHADOW, ID_PROPERTY_LENS, ID_PROPERTY_PAINT_PEN, ID_PROPERTY_PAINT_FILL}},
+        {IDR_PATH_TOOLS, {ID_ADD_POINT_TO_PATH, ID_ADD_CURVE, ID_PENCIL, ID_SMOOTH_CURVE_PENCIL}},
+        {IDR_ARROW_TOOLS, {ID_ADD_ARROW_LINE, ID_ADD_MOUSE_CURSOR}},
+        {IDR_EFFECT_TOOLS, {ID_ADD_SPARKLE, ID_ADD_LENS_FLARE, ID_ADD_PUSH_BACK_OBJECT}},
         {IDR_BOOLEAN_BAR, BooleanGroup()},
         {IDR_CONVERT_BAR, ConvertGroup()},
         {IDR_BITMAP_BAR, BitmapGroup()},
@@ -711,9 +979,40 @@ const std::vector<BarCommands>& Bars()
         {IDR_ANCHOR_BAR, AnchorGroup()},
         // The Timeline pane's bar; its text labels are the pane's own.
         {IDR_TIMELINE_TOOLS,
-         {33231, 33235, 33268, 33307, 33385, 33315, 33336, 33293, 0, 33366, 33368, 33391, 33265, 33309, 33285, 33286,
-          33330, 33303, 33274, 33273, 33234, 33233, 33301, 33305, 33306, 33365, 33360, 33361, 33369, 0, 33373, 33374,
-          0, 33355}},
+         {ID_ADD_KEYFRAME,
+          ID_DELETE_KEYFRAMES,
+          ID_TIMELINE_AUTO_CAPTURE,
+          ID_SHOW_FRAME_NUMBERS,
+          ID_SHOW_TIMECODE,
+          ID_REDRAW_WHEN_MOVING,
+          ID_LOCK_OBJECT_TIMELINE,
+          ID_DISABLE_MOTION_LANE,
+          0,
+          ID_HIDE_BEFORE_FIRST_KEYFRAME,
+          ID_HIDE_AFTER_LAST_KEYFRAME,
+          ID_SHOW_ONION_SKIN,
+          ID_ADD_SIZE_LANE,
+          ID_ADD_TRANSFORMATION_LANE,
+          ID_ADD_COLOR_LANE,
+          ID_ADD_OPACITY_LANE,
+          ID_ADD_EFFECT_LANE,
+          ID_REALTIME_PLAYBACK,
+          ID_NUDGE_MINUS,
+          ID_NUDGE_PLUS,
+          ID_PLAY_LOOP,
+          ID_PLAY,
+          ID_ANIMATED_TEXTURE,
+          ID_TIMECODE_ZOOM_IN,
+          ID_TIMECODE_ZOOM_OUT,
+          ID_ANCHOR_AND_STRETCH_SELECTION,
+          ID_SELECT_ALL_IN_CURRENT_LANE,
+          ID_SELECT_ALL_IN_CURRENT_OBJECT,
+          ID_SPLIT_MOTION,
+          0,
+          ID_COPY_KEYFRAME,
+          ID_PASTE_KEYFRAME,
+          0,
+          ID_ARRANGE_SCENES}},
     };
     return bars;
 }
@@ -767,7 +1066,9 @@ VsMenuItemTemplate MenuItem(const MenuEntry& entry, const FirstKeys& keys)
 // Pictures of the pane icons (bitmap 414): 16 x 16 each, green where the icon is clear.
 void RegisterPaneIcons()
 {
-    static const UINT panes[] = {33068, 33076, 33073, 33069, 33071, 33077, 33078, 33072, 33075, 33074, 33070, 33067};
+    static const UINT panes[] = {ID_PANE_OPTIONS, ID_PANE_OUTLINE,    ID_PANE_TRANSPARENCY, ID_PANE_BEVEL,
+                                 ID_PANE_EFFECTS, ID_PANE_LIGHTS,     ID_PANE_SURFACE_SKIN, ID_PANE_WHEEL,
+                                 ID_PANE_MEMORY,  ID_PANE_DIMENSIONS, ID_PANE_LAYERS,       ID_PANE_QUICK_PALETTE};
     constexpr int size = 16;
     constexpr DWORD green = 0x0000FF00;
     VsBitmapResource strip;
@@ -798,7 +1099,9 @@ constexpr UINT kObjectLibraryMenu = 106;
 // The notification area's menu 136: one pop-up whose first entry is the default.
 MenuEntry TrayMenu()
 {
-    return {u"Tray", {32783, 0, 32875, 33123, 32874, 33117, 33118, 0, 32781}};
+    return {u"Tray",
+            {ID_SHOW_INTERFACE, 0, ID_CAPTURE_REGION, ID_CAPTURE_REGION_ZOOM, ID_CAPTURE_WINDOW, ID_CAPTURE_FULL_SCREEN,
+             ID_CAPTURE_REPEAT_LAST, 0, ID_TRAY_EXIT}};
 }
 
 // An icon of the program's own set as an icon resource, drawn at size
@@ -928,8 +1231,16 @@ void RegisterCommandTable()
     // The tray menu's entries carry no keys: they are clicked, never typed.
     VsRegisterMenu({IDR_TRAY_MENU, {MenuItem(TrayMenu(), FirstKeys())}});
     // The library panes' menus: "Add to Styles" and so on, the canvas view's commands.
-    VsRegisterMenu({kStyleMenu, {MenuItem({u"Styles", {32853, 32903, 0, 32854, 33388}}, FirstKeys())}});
-    VsRegisterMenu({kObjectLibraryMenu, {MenuItem({u"Library", {32867, 32871, 0, 32866, 0, 33390}}, FirstKeys())}});
+    VsRegisterMenu(
+        {kStyleMenu,
+         {MenuItem(
+             {u"Styles", {ID_ADD_TO_STYLES, ID_REPLACE_STYLE, 0, ID_DELETE_THIS_STYLE, ID_REINSTALL_FACTORY_STYLES}},
+             FirstKeys())}});
+    VsRegisterMenu({kObjectLibraryMenu,
+                    {MenuItem({u"Library",
+                               {ID_ADD_TO_LIBRARY, ID_REPLACE_LIBRARY_OBJECT, 0, ID_DELETE_FROM_LIBRARY, 0,
+                                ID_REINSTALL_FACTORY_OBJECTS}},
+                              FirstKeys())}});
     VsRegisterMenu({IDR_TIMELINE_KEYFRAME_MENU, {MenuItem(TimelineKeyframeMenu(), keys)}});
     VsRegisterMenu({IDR_TIMELINE_RULER_MENU, {MenuItem(TimelineRulerMenu(), keys)}});
     VsRegisterMenu({IDR_TIMELINE_TRACK_MENU, {MenuItem(TimelineTrackMenu(), keys)}});

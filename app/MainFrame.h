@@ -98,6 +98,8 @@ public:
     // TRUE when the pane is closed or does not exist.
     BOOL IsPaneClosed(UINT id) const;
     void ShowTimelinePane(BOOL show);
+    // No layout makes the Button Object pane, so this shows nothing; loading
+    // buttons and the button commands call it where such a layout would.
     void ShowButtonObjectPane();
     // Forwards to the Timeline pane's window; nothing (0) until it exists.
     int GetTimelineFrame() const;

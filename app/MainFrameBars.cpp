@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 
 #include "app/Resource.h"
+#include "controls/CommandIds.h"
 
 namespace {
 
@@ -30,10 +31,13 @@ struct FlyOut {
     int columns;
 };
 const FlyOut kFlyOuts[] = {
-    {32808, IDR_ELLIPSE_TOOLS, u"Ellipse Tools", 2},       {32905, IDR_BRUSH_TOOLS, u"Brush Tools", 2},
-    {32771, IDR_RECTANGLE_TOOLS, u"Rectangle Tools", 3},   {33339, IDR_PROPERTIES_TOOLS, u"Properties Tools", 2},
-    {32795, IDR_PATH_TOOLS, u"Path Tools", 3},             {32855, IDR_ARROW_TOOLS, u"Arrow Tools", 2},
-    {33047, IDR_EFFECT_TOOLS, u"Effect Tools", 3},
+    {ID_ADD_ELLIPSE, IDR_ELLIPSE_TOOLS, u"Ellipse Tools", 2},
+    {ID_PAINT_ON_OBJECT, IDR_BRUSH_TOOLS, u"Brush Tools", 2},
+    {ID_ADD_RECTANGLE, IDR_RECTANGLE_TOOLS, u"Rectangle Tools", 3},
+    {ID_PROPERTY_GRADIENT, IDR_PROPERTIES_TOOLS, u"Properties Tools", 2},
+    {ID_ADD_CURVE, IDR_PATH_TOOLS, u"Path Tools", 3},
+    {ID_ADD_ARROW_LINE, IDR_ARROW_TOOLS, u"Arrow Tools", 2},
+    {ID_ADD_SPARKLE, IDR_EFFECT_TOOLS, u"Effect Tools", 3},
 };
 // A fly-out is 23 pixels per column wide, its control 6 more.
 constexpr int kFlyOutColumnWidth = 23;

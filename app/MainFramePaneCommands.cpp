@@ -20,22 +20,14 @@ struct PaneCommand {
     bool checked;
 };
 
-// Only the four panes the frame creates are ever found; the others' commands do nothing.
+// The commands of the panes the frame creates. The toggles of the panes it
+// never creates (Bevel, Effects, Transparency, Button Object, Layers,
+// Dimensions, Wheel, Outline, Lights, Memory, Surface Skin) would do nothing,
+// so they have no handler: no menu, bar or key offers them.
 const PaneCommand kPaneCommands[] = {
-    {32802, ID_PANE_OPTIONS, true, true},
-    {32852, ID_PANE_QUICK_PALETTE, true, true},
-    {33353, ID_PANE_PROPERTIES, true, false},
-    {32804, 33069, false, true},
-    {32805, 33071, false, true},
-    {32803, 33073, false, true},
-    {32850, ID_PANE_BUTTON_OBJECT, false, true},
-    {32863, 33070, false, true},
-    {32926, 33074, false, true},
-    {32935, 33072, false, true},
-    {32944, 33076, false, true},
-    {32945, ID_PANE_LIGHTS, false, true},
-    {32958, 33075, false, true},
-    {32990, 33078, false, true},
+    {ID_TOGGLE_COLOR_AND_TEXTURE_PANE, ID_PANE_OPTIONS, true, true},
+    {ID_TOGGLE_STYLES_LIBRARY_PANE, ID_PANE_QUICK_PALETTE, true, true},
+    {ID_TOGGLE_PROPERTIES_PANE, ID_PANE_PROPERTIES, true, false},
 };
 
 const PaneCommand* FindPaneCommand(UINT command)
@@ -64,12 +56,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             return row->checked;
         }
     }
-    if (nID == ID_ARRANGE_SCENES)
-        return RouteArrangeScenes(nCode, pExtra, pHandlerInfo);
-    // The object library and the capture bar have handlers that do nothing.
-    if ((nID == ID_VIEW_OBJECT_LIBRARY || nID == ID_VIEW_CAPTURE_BAR) &&
-        (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI))
-        return TRUE;
+    if (nID == ID_ARRANGE_SCENES) return RouteArrangeScenes(nCode, pExtra, pHandlerInfo);
     return CKitMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

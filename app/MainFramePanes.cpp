@@ -7,6 +7,7 @@
 #include "app/PaneContents.h"
 #include "app/PropertColor.h"
 #include "app/Resource.h"
+#include "controls/CommandIds.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/PaneContents.h"
@@ -48,8 +49,9 @@ const bool g_panesRegistered = [] {
 }();
 
 // Panes whose icons bitmap 414 holds, in its order.
-const UINT kPaneIconIds[] = {33068, 33076, 33073, 33069, 33071, 33077,
-                             33078, 33072, 33075, 33074, 33070, 33067};
+const UINT kPaneIconIds[] = {ID_PANE_OPTIONS, ID_PANE_OUTLINE,    ID_PANE_TRANSPARENCY, ID_PANE_BEVEL,
+                             ID_PANE_EFFECTS, ID_PANE_LIGHTS,     ID_PANE_SURFACE_SKIN, ID_PANE_WHEEL,
+                             ID_PANE_MEMORY,  ID_PANE_DIMENSIONS, ID_PANE_LAYERS,       ID_PANE_QUICK_PALETTE};
 
 }  // namespace
 

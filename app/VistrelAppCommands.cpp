@@ -15,6 +15,7 @@
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/FrameWnd.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "view/VistrelView.h"
 
 #include <cmath>
@@ -29,8 +30,8 @@ void CVistrelApp::OnCloseAll()
 
 void CVistrelApp::OnOpenProject()
 {
-    CProfile& profile = GetProfile();
-    CString start = profile.GetProfileString(u"Load", u"Path", u"");
+    CRememberedFolder remembered(GetProfile(), u"Load", u"Path");
+    CString start = remembered.Folder();
     if (start.IsEmpty()) {
         // The samples beside the program, else the user's documents.
         start = VsJoinPath(VsProgramFolder(), u"Samples");
@@ -43,12 +44,9 @@ void CVistrelApp::OnOpenProject()
                        u"ZSoft PCX File (*.pcx)|*.pcx|Targa TGA File (*.tga)|*.tga|Photoshop File (*.psd)|*.psd||",
                        m_pMainWnd);
     dialog.m_ofn.lpstrTitle = u"Open Project File";
-    dialog.m_ofn.lpstrInitialDir = start.GetString();
-    if (dialog.DoModal() != IDOK) return;
-    const CString path = dialog.GetPathName();
-    OpenDocumentFile(path);
+    if (remembered.Ask(dialog, start) != IDOK) return;
+    OpenDocumentFile(dialog.GetPathName());
     ReportMissingTextures();
-    if (VsLastSeparator(path) >= 0) profile.WriteProfileString(u"Load", u"Path", VsFolderOf(path));
 }
 
 BOOL CVistrelApp::OnOpenRecentProject(UINT id)

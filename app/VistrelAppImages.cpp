@@ -8,6 +8,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/WaitCursor.h"
 #include "raster/DIBSection.h"
 #include "raster/ImageStoreLoad.h"
@@ -38,8 +39,6 @@ int CVistrelApp::GetTempFolder(CString& path) const
 
 CString CVistrelApp::AskImageFile()
 {
-    CProfile& profile = GetProfile();
-    const CString start = profile.GetProfileString(u"Document", u"PathImg", u"");
     CFileDialog dialog(TRUE, u"*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.wmf;*.svg;*.ttf;*.gif;*.fbf", nullptr,
                        OFN_FILEMUSTEXIST,
                        u"All Image Files |*.BMP;*.JPG;*.GIF;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.WMF;*.SVG;*.FBF|"
@@ -49,11 +48,8 @@ CString CVistrelApp::AskImageFile()
                        u"SVG File (*.svg)|*.SVG|True Type Font (*.ttf)|*.ttf|All files (*.*)|*.*||",
                        m_pMainWnd);
     dialog.m_ofn.lpstrTitle = u"Load image file";
-    if (!start.IsEmpty()) dialog.m_ofn.lpstrInitialDir = start.GetString();
-    if (dialog.DoModal() != IDOK) return CString();
-    const CString path = dialog.GetPathName();
-    if (VsLastSeparator(path) >= 0) profile.WriteProfileString(u"Document", u"PathImg", VsFolderOf(path));
-    return path;
+    if (CRememberedFolder(GetProfile(), u"Document", u"PathImg").Ask(dialog) != IDOK) return CString();
+    return dialog.GetPathName();
 }
 
 int CVistrelApp::LoadImageFile(CDIBSection* store, int unused, const CString& givenPath)

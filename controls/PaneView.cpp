@@ -12,14 +12,8 @@
 namespace {
 
 const PaneViewPage kPages[] = {
-    {33338, 1},
-    {33350, 2},
-    {33348, 3},
-    {33339, 4},
-    {33341, 5},
-    {33349, 6},
-    {33370, 8},
-    {33371, 9},
+    {ID_PROPERTY_TRANSPARENCY, 1},  {ID_PROPERTY_BEVEL, 2}, {ID_PROPERTY_SHADOW, 3},    {ID_PROPERTY_GRADIENT, 4},
+    {ID_PROPERTY_BLENDING_MODE, 5}, {ID_PROPERTY_LENS, 6},  {ID_PROPERTY_PAINT_PEN, 8}, {ID_PROPERTY_PAINT_FILL, 9},
 };
 
 const PaneViewPage* FindPage(UINT command)

@@ -21,6 +21,7 @@
 #include "platform/framework/Profile.h"
 #include "platform/framework/ReplacementCFile.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/WaitCursor.h"
 
 #include <algorithm>
@@ -205,13 +206,12 @@ void ClipLayerToCanvas(PsdLayer& layer, const CRect& covered, CSize canvas)
     layer.top = clipped.top;
 }
 
-// A save dialog through the windowing layer; the chosen path, or empty for Cancel.
-CString AskSavePath(LPCTSTR title, LPCTSTR extension, LPCTSTR fileName, LPCTSTR filter, const CString& folder)
+// A save dialog in the vector exports' remembered folder; the chosen path, or empty for Cancel.
+CString AskVectorSavePath(LPCTSTR title, LPCTSTR extension, LPCTSTR fileName, LPCTSTR filter)
 {
     CFileDialog dialog(FALSE, extension, fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
     dialog.m_ofn.lpstrTitle = title;
-    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<LPCTSTR>(folder);
-    if (dialog.DoModal() != IDOK) return CString();
+    if (CRememberedFolder(AfxGetAppProfile(), u"Export", u"Vector").Ask(dialog) != IDOK) return CString();
     return dialog.GetPathName();
 }
 
@@ -457,12 +457,10 @@ void CVistrelDoc::ExportPathsCommand(BOOL illustrator)
     GetCaptureSwitch().RefitActiveView(*this);
     UpdateAllViews(nullptr);
 
-    CProfile& profile = AfxGetAppProfile();
-    const CString path = AskSavePath(u"Export Paths", illustrator ? u".ai" : u".svg", u"",
-                                     illustrator ? u"Illustartor 8 (*.ai)|*.ai||" : u"Simple SVG file (*.svg)|*.svg||",
-                                     profile.GetProfileString(u"Export", u"Vector", u""));
+    const CString path =
+        AskVectorSavePath(u"Export Paths", illustrator ? u".ai" : u".svg", u"",
+                          illustrator ? u"Illustartor 8 (*.ai)|*.ai||" : u"Simple SVG file (*.svg)|*.svg||");
     if (path.IsEmpty()) return;
-    profile.WriteProfileString(u"Export", u"Vector", VsFolderOf(path));
 
     CWaitCursor wait;
     const int width = CanvasSize.cx, height = CanvasSize.cy;
@@ -479,13 +477,11 @@ void CVistrelDoc::OnExportPathsSvg() { ExportPathsCommand(FALSE); }
 
 void CVistrelDoc::OnPureVectorExport()
 {
-    CProfile& profile = AfxGetAppProfile();
-    const CString path = AskSavePath(u"Pure Vector Export", u"*.*", u"*.*",
-                                     u"Post Script Files (*.eps)|*.eps|SVG File (*.svg)|*.svg|AutoDesk DXF (*.dxf)|*.dxf|"
-                                     u"Adobe Acrobat (*.pdf)|*.pdf|EMF File (*.emf)|*.emf||",
-                                     profile.GetProfileString(u"Export", u"Vector", u""));
+    const CString path =
+        AskVectorSavePath(u"Pure Vector Export", u"*.*", u"*.*",
+                          u"Post Script Files (*.eps)|*.eps|SVG File (*.svg)|*.svg|AutoDesk DXF (*.dxf)|*.dxf|"
+                          u"Adobe Acrobat (*.pdf)|*.pdf|EMF File (*.emf)|*.emf||");
     if (path.IsEmpty()) return;
-    profile.WriteProfileString(u"Export", u"Vector", VsFolderOf(path));
     ExportPureVector(path);
 }
 

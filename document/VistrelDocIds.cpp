@@ -5,8 +5,8 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentViews.h"
 #include "document/ObjectLinks.h"
+#include "document/OtherViewsHint.h"
 
 namespace {
 // A new id is drawn at most this many times for one object: a generator that
@@ -97,7 +97,8 @@ void CVistrelDoc::StoreAllSubpictures()
 
 void CVistrelDoc::UpdateOtherViews(CView* sender, CDrawObject* object, const std::vector<CDrawObject*>& objects)
 {
-    if (IDocumentViews* views = GetDocumentViews()) views->ShowInOtherViews(*this, sender, object, objects);
+    COtherViewsHint hint(object, objects);
+    UpdateAllViews(sender, COtherViewsHint::kHint, &hint);
 }
 
 CDrawObject* CVistrelDoc::GetObjectBelow(CDrawObject* object) const

@@ -15,6 +15,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/View.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
@@ -298,17 +299,17 @@ BOOL CVistrelDoc::DoSave(LPCTSTR path, BOOL replace)
     const bool asked = name.IsEmpty();
     if (asked) {
         CProfile& profile = AfxGetAppProfile();
+        // A folder kept under SaveAs comes first; the choice is stored as the exports' folder.
+        CRememberedFolder remembered(profile, u"Export", u"Path");
         CString start = profile.GetProfileString(u"Export", u"SaveAs", u"");
-        if (start.IsEmpty()) start = profile.GetProfileString(u"Export", u"Path", u"");
+        if (start.IsEmpty()) start = remembered.Folder();
         CFileDialog dialog(FALSE, u"pnv", u"*.pnv", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            u"Project Files (*.pnv)|*.pnv|JPG File (*.jpg)|*.jpg|PNG File (*.png)|*.png|"
                            u"Windows BMP (*.bmp)|*.bmp||",
                            AfxGetMainWnd());
         dialog.m_ofn.lpstrTitle = u"Save file as";
-        if (!start.IsEmpty()) dialog.m_ofn.lpstrInitialDir = start.GetString();
-        if (dialog.DoModal() != IDOK) return FALSE;
+        if (remembered.Ask(dialog, start) != IDOK) return FALSE;
         name = dialog.GetPathName();
-        profile.WriteProfileString(u"Export", u"Path", dialog.GetFolderPath());
         static const LPCTSTR kImageExtensions[] = {u".jpg", u".png", u".bmp"};
         const DWORD filter = dialog.m_ofn.nFilterIndex;
         if (filter >= 2 && filter <= 4) {

@@ -15,6 +15,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -89,15 +90,11 @@ int CVistrelDoc::SavePdfDocument()
     setup.pages = int(store.PdfPages().GetSize());
     if (!AskPdfPageSetup(setup)) return IDCANCEL;
 
-    CProfile& profile = AfxGetAppProfile();
-    const CString folder = profile.GetProfileString(u"Save", u"ImgPath", u"");
     CFileDialog dialog(FALSE, u"*.pdf", u"*.pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"PDF File (*.pdf)|*.pdf||");
     dialog.m_ofn.lpstrTitle = u"Save PDF document";
-    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<LPCTSTR>(folder);
-    const INT_PTR answer = dialog.DoModal();
+    const INT_PTR answer = CRememberedFolder(AfxGetAppProfile(), u"Save", u"ImgPath").Ask(dialog);
     if (answer != IDOK) return int(answer);
     const CString path = dialog.GetPathName();
-    if (VsLastSeparator(path) > 0) profile.WriteProfileString(u"Save", u"ImgPath", VsFolderOf(path));
 
     std::vector<std::string> pages;
     for (INT_PTR i = 0; i < store.PdfPages().GetSize(); ++i) pages.push_back(store.PdfPages()[i].ToUtf8());

@@ -23,15 +23,16 @@ struct ToolRow {
     const char16_t* icon;
 };
 constexpr ToolRow kTools[] = {
-    {33160, 2, 0, 2, u"Push the pixels along the stroke\nPush", u"liquify-push"},
-    {33161, 0, 0, 0, u"Spread the pixels away from the brush centre\nBloat", u"liquify-bloat"},
-    {33162, 1, 0, 1, u"Draw the pixels towards the brush centre\nPucker", u"liquify-pucker"},
-    {33163, 3, 0, 3, u"Bring the pixels back to where they were\nReconstruct", u"liquify-reconstruct"},
-    {33164, 4, 0, 4, u"Turn the pixels clockwise\nTwirl Clockwise", u"liquify-twirl-cw"},
-    {33165, 5, 0, 5, u"Turn the pixels counterclockwise\nTwirl Counterclockwise", u"liquify-twirl-ccw"},
-    {33166, -1, 0, 100, u"Zoom in to a dragged rectangle or a click\nZoom In", u"zoom-in"},
-    {33167, -1, 1, 200, u"Zoom out around a click\nZoom Out", u"zoom-out"},
-    {33168, -1, 2, -1, u"Show the picture at its actual size\nActual Size", u"zoom-original"},
+    {ID_LIQUIFY_PUSH, 2, 0, 2, u"Push the pixels along the stroke\nPush", u"liquify-push"},
+    {ID_LIQUIFY_BLOAT, 0, 0, 0, u"Spread the pixels away from the brush centre\nBloat", u"liquify-bloat"},
+    {ID_LIQUIFY_PUCKER, 1, 0, 1, u"Draw the pixels towards the brush centre\nPucker", u"liquify-pucker"},
+    {ID_LIQUIFY_RECONSTRUCT, 3, 0, 3, u"Bring the pixels back to where they were\nReconstruct", u"liquify-reconstruct"},
+    {ID_LIQUIFY_TWIRL_CLOCKWISE, 4, 0, 4, u"Turn the pixels clockwise\nTwirl Clockwise", u"liquify-twirl-cw"},
+    {ID_LIQUIFY_TWIRL_COUNTERCLOCKWISE, 5, 0, 5, u"Turn the pixels counterclockwise\nTwirl Counterclockwise",
+     u"liquify-twirl-ccw"},
+    {ID_LIQUIFY_ZOOM_IN, -1, 0, 100, u"Zoom in to a dragged rectangle or a click\nZoom In", u"zoom-in"},
+    {ID_LIQUIFY_ZOOM_OUT, -1, 1, 200, u"Zoom out around a click\nZoom Out", u"zoom-out"},
+    {ID_LIQUIFY_ZOOM_ACTUAL, -1, 2, -1, u"Show the picture at its actual size\nActual Size", u"zoom-original"},
 };
 
 const ToolRow* FindTool(UINT id)
@@ -74,8 +75,10 @@ void RegisterToolBar()
         VsToolBarResource bar;
         bar.width = kSide;
         bar.height = kSide;
-        bar.items = {33160, 33161, 33162, ID_SEPARATOR, 33163, ID_SEPARATOR, 33164, 33165, ID_SEPARATOR,
-                     33166, 33167, 33168};
+        bar.items = {
+            ID_LIQUIFY_PUSH,        ID_LIQUIFY_BLOAT,   ID_LIQUIFY_PUCKER,          ID_SEPARATOR,
+            ID_LIQUIFY_RECONSTRUCT, ID_SEPARATOR,       ID_LIQUIFY_TWIRL_CLOCKWISE, ID_LIQUIFY_TWIRL_COUNTERCLOCKWISE,
+            ID_SEPARATOR,           ID_LIQUIFY_ZOOM_IN, ID_LIQUIFY_ZOOM_OUT,        ID_LIQUIFY_ZOOM_ACTUAL};
         VsRegisterToolBar(CLiquifyDlg::IDR_LIQUIFY_TOOLBAR, bar);
         const int count = static_cast<int>(std::size(kTools));
         VsBitmapResource strip;

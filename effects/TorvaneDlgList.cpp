@@ -11,6 +11,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/Resources.h"
 
 #include <cwctype>
@@ -192,16 +193,11 @@ BOOL CTorvaneDlg::RefillAndSelect(const CString& name)
 
 void CTorvaneDlg::OnImport()
 {
-    CProfile& profile = AfxGetAppProfile();
-    const CString folder = profile.GetProfileString(u"Import", u"Path", u"");
     CFileDialog dialog(TRUE, u"*.nodfx", u"*.nodfx", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER,
                        u"Torvane effect|*.nodfx||", this);
     dialog.m_ofn.lpstrTitle = u"Load NODFX file";
-    dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK)
-        return;
+    if (CRememberedFolder(AfxGetAppProfile(), u"Import", u"Path").Ask(dialog) != IDOK) return;
     const CString chosen = dialog.GetPathName();
-    if (VsLastSeparator(chosen) >= 0) profile.WriteProfileString(u"Import", u"Path", VsFolderOf(chosen));
     const CString fileName = AfterLastSeparator(chosen);
 
     CUserDiffData store(u"Vistrel5", m_category);

@@ -12,6 +12,7 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/WaitCursor.h"
 #include "raster/GenericFilter.h"
 #include "raster/GifCodec.h"
@@ -131,7 +132,8 @@ void CExportDlg::ExportImage(int write)
 
 bool CExportDlg::ChooseFile(const CString& filter, const CString& extension, const CString& title, CString& path)
 {
-    CString folder = AfxGetAppProfile().GetProfileString(u"Export", u"Path", u"");
+    CRememberedFolder remembered(AfxGetAppProfile(), u"Export", u"Path");
+    CString folder = remembered.Folder();
     CString name;
     const int separator = LastSeparator(LastExportPath);
     if (separator >= 0) {
@@ -147,10 +149,8 @@ bool CExportDlg::ChooseFile(const CString& filter, const CString& extension, con
     CFileDialog dialog(FALSE, defaultExtension, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter, nullptr, 0,
                        TRUE);
     dialog.m_ofn.lpstrTitle = title;
-    dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK) return false;
+    if (remembered.Ask(dialog, folder) != IDOK) return false;
     path = dialog.GetPathName();
-    AfxGetAppProfile().WriteProfileString(u"Export", u"Path", GetPathFolder(path));
     LastExportPath = path;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/framework/Profile.h"
 #include "platform/svg/Svg.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/WaitCursor.h"
 #include "raster/TraceVector.h"
 
@@ -170,19 +171,10 @@ void CSignatureDlg::OnOK()
 
 CString CSignatureDlg::AskForPicture(LPCTSTR filter, LPCTSTR defaultText)
 {
-    CProfile& profile = AfxGetAppProfile();
-    const CString folder = profile.GetProfileString(u"Document", u"Path2", u"");
     CFileDialog dialog(TRUE, nullptr, defaultText, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, this);
     dialog.m_ofn.lpstrTitle = u"Load image file";
-    if (!folder.IsEmpty())
-        dialog.m_ofn.lpstrInitialDir = folder.GetString();
-    if (dialog.DoModal() != IDOK)
-        return CString();
-    const CString path = dialog.GetPathName();
-    const CString chosenFolder = VsFolderOf(path);
-    if (!chosenFolder.IsEmpty())
-        profile.WriteProfileString(u"Document", u"Path2", chosenFolder);
-    return path;
+    if (CRememberedFolder(AfxGetAppProfile(), u"Document", u"Path2").Ask(dialog) != IDOK) return CString();
+    return dialog.GetPathName();
 }
 
 void CSignatureDlg::OnImport()

@@ -21,4 +21,3 @@ public:
 
 // The runner in use (null for none); answers the one it replaced.
 IColorCorrectionRunner* SetColorCorrectionRunner(IColorCorrectionRunner* runner);
-IColorCorrectionRunner* GetColorCorrectionRunner();

@@ -902,6 +902,7 @@ public:
     int paneUpdatePending = 0;
     CString paneUpdateText;
     int paneUpdateArgs[3] = {0, 0, 0};
+    // Named fields of the view that nothing reads: the tools keep their own drag state.
     struct DragTransform {
         int kind = 0;
         float scale1[2] = {1.0f, 1.0f};

@@ -12,6 +12,7 @@
 #include "platform/uikit/KitCommandBar.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ToolCommands.h"
 #include "view/ViewApplication.h"
@@ -268,19 +269,13 @@ void CVistrelView::OnImport()
 void CVistrelView::OnImportSvgPaths()
 {
     EnterEditMode();
-    CWinApp* app = AfxGetApp();
-    const CString folder = app ? app->GetProfileString(u"Document", u"PathImg", u"") : CString();
     CFileDialog dialog(TRUE, u"*.svg", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"SVG File (*.svg)|*.SVG||",
                        this);
     dialog.m_ofn.lpstrTitle = u"Load image file";
-    dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK)
+    CWinApp* app = AfxGetApp();
+    if (CRememberedFolder(app ? app->GetProfile() : AfxGetAppProfile(), u"Document", u"PathImg").Ask(dialog) != IDOK)
         return;
     const CString path = dialog.GetPathName();
-    // The folder is kept in the form the profile always had: up to the last separator.
-    const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
-    if (app && cut >= 0)
-        app->WriteProfileString(u"Document", u"PathImg", path.Left(cut));
     CString tail = path.Right(4);
     tail.MakeLower();
     if (tail == u".svg")

@@ -3,6 +3,7 @@
 // routing of the main window.
 #include "view/VistrelView.h"
 
+#include "controls/CommandIds.h"
 #include "objects/DrawObject.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/Menu.h"
@@ -41,44 +42,67 @@ void RegisterContextMenus()
         return;
     registered = true;
     const auto separator = VsMenuSeparator();
-    VsRegisterMenu({IDR_OBJECT_MENU,
-                    {VsPopupMenu(u"Object",
-                                 {Item(u"&Copy", 57634), Item(u"&Paste", 57637), Item(u"Duplicate", 33186),
-                                  Item(u"Paste &Inside", 32913), Item(u"Paste &Attributes", 32841), separator,
-                                  Item(u"Remove Paint layer", 33146),
-                                  VsPopupMenu(u"Reset", {Item(u"Reset Bitmap &Angle", 32985),
-                                                         Item(u"&Reset Transformation", 32830),
-                                                         Item(u"Reset Object Crop/Squeeze", 33188), separator,
-                                                         Item(u"Make Crop Permanent", 33198)}),
-                                  separator, Item(u"Per&spective Tool", 32997), Item(u"Edit Inside", 32943),
-                                  separator,
-                                  VsPopupMenu(u"&Flip", {Item(u"&Horizontal", 32861), Item(u"&Vertical", 32862)}),
-                                  Item(u"&Break Path", 32790), Item(u"Cl&ose Path", 32791), Item(u"&Ungroup", 32894),
-                                  separator, Item(u"A&dd To Object Library", 32867), separator,
-                                  Item(u"Change Color...", 33143), Item(u"Shift Color of Group", 32897),
-                                  Item(u"Color Pic&k", 32909), separator, Item(u"Add Color Swatch...", 33157),
-                                  separator, Item(u"&Torvane...", 33226), Item(u"Shape Torvane...", 33229),
-                                  Item(u"Edit Transparency", 33128),
-                                  VsPopupMenu(u"Trac&e", {Item(u"Trace Shape...", 33010), Item(u"Color Trace...", 33204),
-                                                         Item(u"Separate to Colors", 33207),
-                                                         Item(u"Vectorize", 33008)}),
-                                  separator, Item(u"Advanced Properties...", 33317)})}});
+    VsRegisterMenu(
+        {IDR_OBJECT_MENU,
+         {VsPopupMenu(
+             u"Object",
+             {Item(u"&Copy", ID_EDIT_COPY),
+              Item(u"&Paste", ID_EDIT_PASTE),
+              Item(u"Duplicate", ID_EDIT_DUPLICATE),
+              Item(u"Paste &Inside", ID_PASTE_INSIDE),
+              Item(u"Paste &Attributes", ID_PASTE_ATTRIBUTES),
+              separator,
+              Item(u"Remove Paint layer", ID_REMOVE_PAINT_LAYER),
+              VsPopupMenu(u"Reset", {Item(u"Reset Bitmap &Angle", ID_RESET_TEXTURE_BITMAP_ANGLE),
+                                     Item(u"&Reset Transformation", ID_RESET_TRANSFORMATION),
+                                     Item(u"Reset Object Crop/Squeeze", ID_RESET_OBJECT_CROP_SQUEEZE), separator,
+                                     Item(u"Make Crop Permanent", ID_MAKE_CROP_PERMANENT)}),
+              separator,
+              Item(u"Per&spective Tool", ID_PERSPECTIVE_TRANSFORMATION_TOOL),
+              Item(u"Edit Inside", ID_EDIT_INSIDE_PACKAGE),
+              separator,
+              VsPopupMenu(u"&Flip", {Item(u"&Horizontal", ID_FLIP_HORIZONTAL), Item(u"&Vertical", ID_FLIP_VERTICAL)}),
+              Item(u"&Break Path", ID_BREAK_PATH),
+              Item(u"Cl&ose Path", ID_CLOSE_PATH),
+              Item(u"&Ungroup", ID_UNGROUP),
+              separator,
+              Item(u"A&dd To Object Library", ID_ADD_TO_LIBRARY),
+              separator,
+              Item(u"Change Color...", ID_CHANGE_COLOR),
+              Item(u"Shift Color of Group", ID_SHIFT_COLOR_OF_GROUP),
+              Item(u"Color Pic&k", ID_COLOR_PICK),
+              separator,
+              Item(u"Add Color Swatch...", ID_ADD_COLOR_SWATCH),
+              separator,
+              Item(u"&Torvane...", ID_TORVANE),
+              Item(u"Shape Torvane...", ID_SHAPE_TORVANE),
+              Item(u"Edit Transparency", ID_EDIT_TRANSPARENCY),
+              VsPopupMenu(u"Trac&e",
+                          {Item(u"Trace Shape...", ID_TRACE_SHAPE), Item(u"Color Trace...", ID_COLOR_TRACE),
+                           Item(u"Separate to Colors", ID_SEPARATE_TO_COLORS), Item(u"Vectorize", ID_VECTORIZE)}),
+              separator,
+              Item(u"Advanced Properties...", ID_ADVANCED_PROPERTIES)})}});
     VsRegisterMenu({IDR_NODE_MENU,
-                    {VsPopupMenu(u"Node", {Item(u"&Delete Node", 33026), Item(u"&Sharp Node", 33027),
-                                           Item(u"S&mooth Node", 33028), separator, Item(u"&Break Apart", 33029)})}});
+                    {VsPopupMenu(u"Node", {Item(u"&Delete Node", ID_NODE_DELETE), Item(u"&Sharp Node", ID_NODE_SHARP),
+                                           Item(u"S&mooth Node", ID_NODE_SMOOTH), separator,
+                                           Item(u"&Break Apart", ID_NODE_BREAK_APART)})}});
     VsRegisterMenu({IDR_TEXTURE_MENU,
-                    {VsPopupMenu(u"Texture", {Item(u"&Reset All", 32980), separator, Item(u"Reset &Offset", 32984),
-                                              Item(u"Reset &Size", 32981), Item(u"Reset &Angle", 32982),
-                                              Item(u"Reset &Perspective", 32983)})}});
-    VsRegisterMenu({IDR_PERSPECTIVE_MENU,
-                    {VsPopupMenu(u"Perspective", {Item(u"&Reset Perspective Transformation", 32999),
-                                                  Item(u"&Finish", 32796), separator, Item(u"&Color Pick", 32909)})}});
+                    {VsPopupMenu(u"Texture", {Item(u"&Reset All", ID_RESET_TEXTURE_ALL), separator,
+                                              Item(u"Reset &Offset", ID_RESET_TEXTURE_OFFSET),
+                                              Item(u"Reset &Size", ID_RESET_TEXTURE_SIZE),
+                                              Item(u"Reset &Angle", ID_RESET_TEXTURE_ANGLE),
+                                              Item(u"Reset &Perspective", ID_RESET_TEXTURE_PERSPECTIVE)})}});
+    VsRegisterMenu(
+        {IDR_PERSPECTIVE_MENU,
+         {VsPopupMenu(u"Perspective",
+                      {Item(u"&Reset Perspective Transformation", ID_RESET_PERSPECTIVE_TRANSFORMATION),
+                       Item(u"&Finish", ID_OBJECT_SELECTOR), separator, Item(u"&Color Pick", ID_COLOR_PICK)})}});
     // "&Reset To Original Size" sends the same command as "&Reset Transformation".
     VsRegisterMenu({IDR_FRAME_FILE_MENU,
-                    {VsPopupMenu(u"Object", {Item(u"FBF Animation Properties", 33356), separator,
-                                             Item(u"&Reset To Original Size", 32830), separator,
-                                             Item(u"&Ungroup", 32894), separator,
-                                             Item(u"A&dd To Object Library", 32867)})}});
+                    {VsPopupMenu(u"Object", {Item(u"FBF Animation Properties", ID_FBF_ANIMATION_PROPERTIES), separator,
+                                             Item(u"&Reset To Original Size", ID_RESET_TRANSFORMATION), separator,
+                                             Item(u"&Ungroup", ID_UNGROUP), separator,
+                                             Item(u"A&dd To Object Library", ID_ADD_TO_LIBRARY)})}});
 }
 
 }  // namespace

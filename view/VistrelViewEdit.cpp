@@ -54,12 +54,6 @@ IColorCorrectionRunner* SetColorCorrectionRunner(IColorCorrectionRunner* runner)
     return previous;
 }
 
-IColorCorrectionRunner* GetColorCorrectionRunner()
-{
-    return colorCorrectionRunner;
-}
-
-
 void CVistrelView::ColorCorrectObject(CDrawObject* object)
 {
     if (!object || !colorCorrectionRunner)

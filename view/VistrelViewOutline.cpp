@@ -14,7 +14,6 @@ namespace {
 
 // Keyframe lane of an outline rebuilt by a round trip.
 constexpr int kShapeLane = 2;
-constexpr UINT kFromTopObject = 32842;
 
 // By intensity when the rendered image has a tone range but no alpha range,
 // else by alpha.
@@ -239,8 +238,6 @@ void CVistrelView::FitToPath(int mode)
         Invalidate(TRUE);
 }
 
-// Transparency from the top object belongs to the bitmap commands: until
-// they are here it does nothing and stays disabled in the menus.
 // ---- outline commands ------------------------------------------------------------------------
 
 void CVistrelView::OnInflatePoly()

@@ -5,6 +5,7 @@
 #include "view/VistrelView.h"
 
 #include "controls/ColorWheelDlg.h"
+#include "controls/CommandIds.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
@@ -39,13 +40,15 @@ struct FlyoutGroup {
     UINT commands[8];
 };
 const FlyoutGroup kFlyoutGroups[] = {
-    {373, {32808, 33021}},
-    {375, {32905, 32988}},
-    {377, {32771, 32780, 33024}},
-    {379, {33338, 33339, 33341, 33348, 33349, 33350, 33370, 33371}},
-    {380, {32787, 32795, 32799, 33223}},
-    {381, {32855, 33045}},
-    {387, {33047, 33048, 33049}},
+    {373, {ID_ADD_ELLIPSE, ID_ADD_TOROID}},
+    {375, {ID_PAINT_ON_OBJECT, ID_PAINT_ON_TRANSPARENCY}},
+    {377, {ID_ADD_RECTANGLE, ID_ADD_ROUNDED_RECTANGLE, ID_ADD_RECTANGULAR_FRAME}},
+    {379,
+     {ID_PROPERTY_TRANSPARENCY, ID_PROPERTY_GRADIENT, ID_PROPERTY_BLENDING_MODE, ID_PROPERTY_SHADOW, ID_PROPERTY_LENS,
+      ID_PROPERTY_BEVEL, ID_PROPERTY_PAINT_PEN, ID_PROPERTY_PAINT_FILL}},
+    {380, {ID_ADD_POINT_TO_PATH, ID_ADD_CURVE, ID_PENCIL, ID_SMOOTH_CURVE_PENCIL}},
+    {381, {ID_ADD_ARROW_LINE, ID_ADD_MOUSE_CURSOR}},
+    {387, {ID_ADD_SPARKLE, ID_ADD_LENS_FLARE, ID_ADD_PUSH_BACK_OBJECT}},
 };
 
 int FlyoutGroupOf(UINT id)

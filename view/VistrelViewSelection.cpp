@@ -7,6 +7,7 @@
 #include "view/VistrelView.h"
 
 #include "document/DocumentShell.h"
+#include "document/OtherViewsHint.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "platform/gdi/DC.h"
@@ -532,8 +533,17 @@ void CVistrelView::RefreshObject(CDrawObject* object)
         doc->UpdateAllViews(this, 0, nullptr);
 }
 
-void CVistrelView::OnUpdate(CView*, LPARAM hint, CObject*)
+void CVistrelView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
 {
+    // Another view of the document passes its current object and selection on.
+    if (hint == COtherViewsHint::kHint) {
+        if (const auto* shown = dynamic_cast<const COtherViewsHint*>(hintObject)) {
+            SetCurrentObject(shown->Object());
+            SelectObjects(shown->Objects());
+        }
+        if (m_hWnd) Invalidate(TRUE);
+        return;
+    }
     // Any change but hint 10 may have deleted objects: no pointer into the
     // drawing survives it.
     if (hint != 10) {

@@ -9,6 +9,7 @@
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/FileDialog.h"
+#include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
@@ -141,19 +142,13 @@ void CVistrelView::OnResetTextEnvelope()
 
 void CVistrelView::OnImportFont()
 {
-    CWinApp* app = AfxGetApp();
-    const CString folder = app ? app->GetProfileString(u"Document", u"TTF", u"") : CString();
     CFileDialog dialog(TRUE, u"*.ttf", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"True Type Fonts (*.ttf)|*.ttf||",
                        this);
     dialog.m_ofn.lpstrTitle = u"Load TTF file";
-    dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK)
+    CWinApp* app = AfxGetApp();
+    if (CRememberedFolder(app ? app->GetProfile() : AfxGetAppProfile(), u"Document", u"TTF").Ask(dialog) != IDOK)
         return;
-    const CString path = dialog.GetPathName();
-    const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
-    if (app && cut >= 0)
-        app->WriteProfileString(u"Document", u"TTF", path.Left(cut));
-    OpenCharacterMap(path);
+    OpenCharacterMap(dialog.GetPathName());
 }
 
 void CVistrelView::OpenCharacterMap(const CString& fontPath)

@@ -476,13 +476,21 @@ TEST_F(MainFrameShell, PaneCommandsShowOrToggleTheirPanesWithCheckMarks)
     EXPECT_EQ(checked(32852), 0);
     Frame()->SendMessage(WM_COMMAND, 32852);
     EXPECT_EQ(checked(32852), 1);
-    // Panes never created: nothing happens and no check mark.
-    for (const UINT command : {32804u, 32805u, 32803u, 32850u, 32863u, 32926u, 32935u, 32944u, 32945u, 32958u,
-                               32990u}) {
-        Frame()->SendMessage(WM_COMMAND, command);
-        EXPECT_EQ(checked(command), 0) << command;
+    // The toggles of panes never created, and the object library's and the
+    // capture bar's commands, would do nothing: nothing handles them, so an
+    // entry that offered one would be grey.
+    auto handled = [&](UINT command) {
+        AFX_CMDHANDLERINFO info{nullptr, nullptr};
+        return Frame()->OnCmdMsg(command, CN_COMMAND, nullptr, &info) != FALSE;
+    };
+    for (const UINT command :
+         {32804u, 32805u, 32803u, 32850u, 32863u, 32926u, 32935u, 32944u, 32945u, 32958u, 32990u, 32868u, 32878u}) {
+        EXPECT_FALSE(handled(command)) << command;
+        EXPECT_EQ(checked(command), -1) << command;
     }
+    EXPECT_TRUE(handled(32802));
     EXPECT_TRUE(Frame()->IsPaneClosed(33070));
+    EXPECT_TRUE(Frame()->IsPaneClosed(ID_PANE_BUTTON_OBJECT));
     // Properties is shown by 33353, which has no check mark of its own.
     Frame()->SendMessage(WM_COMMAND, 33353);
     EXPECT_FALSE(Frame()->IsPaneClosed(ID_PANE_PROPERTIES));
@@ -492,9 +500,6 @@ TEST_F(MainFrameShell, PaneCommandsShowOrToggleTheirPanesWithCheckMarks)
     EXPECT_FALSE(Frame()->IsPaneClosed(ID_PANE_TIMELINE));
     Frame()->TogglePane(ID_PANE_TIMELINE);
     EXPECT_TRUE(Frame()->IsPaneClosed(ID_PANE_TIMELINE));
-    // The empty commands are taken and do nothing.
-    Frame()->SendMessage(WM_COMMAND, ID_VIEW_OBJECT_LIBRARY);
-    Frame()->SendMessage(WM_COMMAND, ID_VIEW_CAPTURE_BAR);
     EXPECT_TRUE(Frame()->commandsRun.empty());
 }
 

@@ -1,8 +1,7 @@
-// Object ids, group bounds, clones, the other views and the object below.
+// Object ids, group bounds, clones and the object below.
 
 #include "DrawingFixture.h"
 
-#include "document/DocumentViews.h"
 #include "document/ObjectLinks.h"
 
 using namespace drawingtest;
@@ -113,29 +112,6 @@ TEST_F(IdsTest, TheObjectBelow)
     EXPECT_EQ(doc->GetObjectBelow(a), a);
     EXPECT_EQ(doc->GetObjectBelow(&stranger), &stranger);
     EXPECT_EQ(doc->GetObjectBelow(nullptr), nullptr);
-}
-
-TEST_F(IdsTest, OtherViewsAreReachedThroughTheRegistry)
-{
-    struct Views : IDocumentViews {
-        void ShowInOtherViews(CVistrelDoc& d, CView* sender, CDrawObject* object,
-                              const std::vector<CDrawObject*>& objects) override
-        {
-            document = &d, from = sender, current = object, selection = objects;
-        }
-        CVistrelDoc* document = nullptr;
-        CView* from = nullptr;
-        CDrawObject* current = nullptr;
-        std::vector<CDrawObject*> selection;
-    } views;
-    CDrawObject* a = Add(Shape(0, 0, 10, 10, 0), u"A");
-    doc->UpdateOtherViews(nullptr, a, {a});  // no registry: nothing
-    SetDocumentViews(&views);
-    doc->UpdateOtherViews(nullptr, a, {a});
-    SetDocumentViews(nullptr);
-    EXPECT_EQ(views.document, doc.get());
-    EXPECT_EQ(views.current, a);
-    EXPECT_EQ(views.selection, std::vector<CDrawObject*>{a});
 }
 
 TEST_F(IdsTest, StoringSubpicturesKeepsEachObjectsCurrentLook)

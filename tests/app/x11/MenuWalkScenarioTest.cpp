@@ -31,7 +31,8 @@ struct Exception {
 const Exception kExceptions[] = {
     {32783, "\"Show Vistrel ZEN\" is the tray menu's default entry: it shows the window it would be chosen from"},
     {32906, "\"Press Esc\" is the Escape key's own command, sent by the view's key handling"},
-    {33356, "\"FBF Animation Properties\" sits on the context menu of a frame-file object; the test's drawing has none"},
+    {33356,
+     "\"FBF Animation Properties\" sits on the context menu of a frame-file object; the test's drawing has none"},
     {33377, "\"Extract Frames\" belongs to a frame-file object too, on its properties dialog"},
     {33138, "\"Qadrel...\" is listed in Image > Extras only when its tool lies beside the program"},
     {33139, "\"Plimsor...\" is listed in Image > Extras only when its tool lies beside the program"},
@@ -43,11 +44,6 @@ const Exception kExceptions[] = {
     {33050, "loading a layered picture is what File > Import... does for every picture type"},
     {33136, "\"Insert after Styles\" is always disabled: the styles pane has nothing to insert"},
     {33158, "\"Insert After Objects\" is always disabled: the object library has nothing to insert"},
-    // Panes the program never creates: their commands do nothing, so no menu shows them.
-    {32803, "pane not made"}, {32804, "pane not made"}, {32805, "pane not made"}, {32850, "pane not made"},
-    {32863, "pane not made"}, {32926, "pane not made"}, {32935, "pane not made"}, {32944, "pane not made"},
-    {32945, "pane not made"}, {32958, "pane not made"}, {32990, "pane not made"},
-    {32868, "the object library window is not made"}, {32878, "the screen capture bar is not made"},
 };
 
 bool Excepted(UINT id)

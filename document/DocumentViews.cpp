@@ -1,9 +1,0 @@
-#include "document/DocumentViews.h"
-
-namespace {
-IDocumentViews* g_views = nullptr;
-}
-
-IDocumentViews* GetDocumentViews() { return g_views; }
-
-void SetDocumentViews(IDocumentViews* views) { g_views = views; }
