@@ -9,6 +9,7 @@
 #include "view/tools/PerspectiveEditor.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/ShapeDragTool.h"
+#include "view/tools/SingleClickTool.h"
 #include "view/tools/TextureTool.h"
 #include "view/tools/TwoStepTool.h"
 #include "view/tools/ViewHandlerTool.h"
@@ -39,20 +40,20 @@ const ToolModeRow kRows[kToolModeCount] = {
     {1, {true, 0, -1, kNone, kFarEdge, kNone}, &MakeTool<ShapeDragTool>},
     {2, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {3, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
-    {4, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {4, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeViewHandlerTool<&V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PickObjectDoubleClick>},
     {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeViewHandlerTool<&V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick>},
     {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
     {9, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick>},
     {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
-    {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {11, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {12, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
     {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
     {14, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
     {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
     {16, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr>},
-    {17, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {17, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {18, {true, kMoveSnap, -1, kGridGuides, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {19, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::FrameHandleMove, &V::FrameHandleRelease, nullptr>},
     {20, {true, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr>},
@@ -68,7 +69,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<TwoStepTool>},
     {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<TwoStepTool>},
     {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
-    {33, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {33, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {34, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {35, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {36, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},

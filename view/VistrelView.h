@@ -800,8 +800,6 @@ public:
     // Back to the object selector: capture released, mode and step 0, the
     // current object refreshed (or the view repainted for a selection).
     void ResetTool();
-    // Text, bitmap, mouse cursor and the plain tool of mode 4.
-    void SingleClickPress(const MouseInput& in);
     // Square with the side of the larger signed difference from rect's first corner.
     static CRect ShiftSquare(const CRect& rect);
     // Inverting preview: an ellipse or rounded rectangle over rect.
