@@ -7,6 +7,7 @@
 #include "view/tools/CurveTool.h"
 #include "view/tools/PencilTool.h"
 #include "view/tools/PerspectiveEditor.h"
+#include "view/tools/PlaceInsideTool.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/ShapeDragTool.h"
 #include "view/tools/SingleClickTool.h"
@@ -74,7 +75,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {35, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {36, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {37, {false, 0, -1, kNone, kNone, kNone}, nullptr},
-    {38, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PlaceInsidePress, &V::PlaceInsideMove, &V::PlaceInsideRelease, nullptr>},
+    {38, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<PlaceInsideTool>},
     {39, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<CropEditor>},
     {40, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SqueezeEditor>},
     {41, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},

@@ -846,9 +846,6 @@ public:
 
     // ---- place inside (VistrelViewPlaceInside.cpp) ----
     afx_msg void OnPlaceInside();
-    void PlaceInsidePress(const MouseInput& in);
-    void PlaceInsideMove(const MouseInput& in);
-    void PlaceInsideRelease(const MouseInput& in);
     // The line from the start point to the pointer, its arrow at the pointer (inverting).
     void DrawReverseArrowBand(CPoint point);
 

@@ -1,5 +1,5 @@
-// The single-click tools driven directly: press, move and release
-// without the view's mouse messages.
+// Place Inside and the single-click tools, each driven directly: press,
+// move and release without the view's mouse messages.
 
 #include "../PlacementDoubles.h"
 #include "../ViewFixture.h"
@@ -7,6 +7,7 @@
 
 #include "document/DrawingFixture.h"
 #include "view/ToolModeTable.h"
+#include "view/tools/PlaceInsideTool.h"
 #include "view/tools/SingleClickTool.h"
 
 namespace selection_tools_test {
@@ -26,6 +27,22 @@ protected:
         return Tool(*view, GetToolModeRow(mode).traits);
     }
 };
+
+TEST_F(SelectionToolsTest, PlaceInsideDrawsTheObjectIntoTheOneReleasedOn)
+{
+    CDrawObject* target = Add(Shape(300, 100, 150, 150, 0x3060C0));
+    CDrawObject* source = Add(Shape(60, 100, 80, 80, 0x2020E0));
+    auto place = Make<PlaceInsideTool>(38);
+    place.Press(At(CPoint(100, 140), MK_LBUTTON));
+    EXPECT_EQ(view->currentObject, source);
+    place.Move(At(CPoint(370, 170), MK_LBUTTON));
+    EXPECT_EQ(view->placeTarget, target);
+    place.Release(At(CPoint(370, 170)));
+    EXPECT_TRUE(target->HasPaintLayer());
+    EXPECT_EQ(view->currentObject, target);
+    EXPECT_EQ(view->placeTarget, nullptr);
+    EXPECT_EQ(view->toolMode, 0);
+}
 
 TEST_F(SelectionToolsTest, ASingleClickToolPlacesItsObjectAndEndsInTheSelector)
 {
