@@ -5,10 +5,17 @@
 
 #include "view/tools/ArrowLineTool.h"
 #include "view/tools/CurveTool.h"
+#include "view/tools/FrameHandleTool.h"
+#include "view/tools/GuideTool.h"
 #include "view/tools/PencilTool.h"
 #include "view/tools/PerspectiveEditor.h"
+#include "view/tools/PlaceInsideTool.h"
 #include "view/tools/RectHandleEditor.h"
+#include "view/tools/RubberBandTool.h"
+#include "view/tools/SelectionDragTool.h"
+#include "view/tools/SelectorTool.h"
 #include "view/tools/ShapeDragTool.h"
+#include "view/tools/SingleClickTool.h"
 #include "view/tools/TextureTool.h"
 #include "view/tools/TwoStepTool.h"
 #include "view/tools/ViewHandlerTool.h"
@@ -35,45 +42,45 @@ constexpr ToolSnap kFarEdge{V::SNAP_FAR_EDGE, 0};
 // One row a line reads as the table it is.
 // clang-format off
 const ToolModeRow kRows[kToolModeCount] = {
-    {0, {false, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SelectorPress, &V::SelectorMove, &V::SelectorRelease, &V::SelectorDoubleClick>},
+    {0, {false, kMoveSnap, -1, kNone, kNone, kNone}, &MakeTool<SelectorTool>},
     {1, {true, 0, -1, kNone, kFarEdge, kNone}, &MakeTool<ShapeDragTool>},
     {2, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {3, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
-    {4, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {4, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeViewHandlerTool<&V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PickObjectDoubleClick>},
     {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeViewHandlerTool<&V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick>},
     {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
     {9, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick>},
     {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
-    {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {11, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {12, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
     {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
     {14, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
     {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
-    {16, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr>},
-    {17, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {16, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<RubberBandTool>},
+    {17, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {18, {true, kMoveSnap, -1, kGridGuides, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
-    {19, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::FrameHandleMove, &V::FrameHandleRelease, nullptr>},
-    {20, {true, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr>},
+    {19, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<FrameHandleTool>},
+    {20, {true, kMoveSnap, -1, kNone, kNone, kNone}, &MakeTool<SelectionDragTool>},
     {21, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ColorTransparencyPress, nullptr, nullptr, nullptr>},
     {22, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
     {23, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<ArrowLineTool>},
     {24, {false, 0, -1, kNone, kNone, kNone}, nullptr},
-    {25, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
-    {26, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
+    {25, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<GuideTool>},
+    {26, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<GuideTool>},
     {27, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::LightPress, &V::LightMove, &V::LightRelease, &V::PickObjectDoubleClick>},
     {28, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::GradientPress, &V::GradientMove, &V::GradientRelease, &V::PickObjectDoubleClick>},
     {29, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PerspectiveEditor>},
     {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<TwoStepTool>},
     {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<TwoStepTool>},
     {32, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
-    {33, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
+    {33, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {34, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {35, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {36, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {37, {false, 0, -1, kNone, kNone, kNone}, nullptr},
-    {38, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PlaceInsidePress, &V::PlaceInsideMove, &V::PlaceInsideRelease, nullptr>},
+    {38, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<PlaceInsideTool>},
     {39, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<CropEditor>},
     {40, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SqueezeEditor>},
     {41, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},

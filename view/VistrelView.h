@@ -739,28 +739,10 @@ public:
     // Keys a pane keeps for its own fields.
     static bool IsPaneOwnKey(UINT key);
 
-    // ---- the object selector (VistrelViewSelector.cpp) ----
+    // ---- the object selector (tools/SelectorTool.cpp) and the fixed frame ----
+    // The selector's press, for the tools that hand a double click back to it.
     void SelectorPress(const MouseInput& in);
-    void SelectorMove(const MouseInput& in);
-    void SelectorRelease(const MouseInput& in);
-    void SelectorDoubleClick(const MouseInput& in);
-    void RubberBandMove(const MouseInput& in);
-    void RubberBandRelease(const MouseInput& in);
-    // Tool mode 20 from the selection frame's press.
-    void StartSelectionDrag(const MouseInput& in);
-    // The slider of the sharpness (handle 11) or crispness (13) of an object's own pixels.
-    void EditPixelSetting(CDrawObject* object, int handle);
-
-    // ---- drags of a selection, the fixed frame and guidelines (VistrelViewSelectionDrags.cpp) ----
-    void FrameHandleMove(const MouseInput& in);
-    void FrameHandleRelease(const MouseInput& in);
-    void SelectionDragMove(const MouseInput& in);
-    void SelectionDragRelease(const MouseInput& in);
-    void GuideMove(const MouseInput& in);
-    void GuideRelease(const MouseInput& in);
-    // The selected objects leave the window as a record of objects.
-    void DragSelectionOut();
-    // Drops the fixed frame (in animation mode it becomes the canvas).
+    // Drops the fixed frame (in animation mode it becomes the canvas; VistrelViewModeCommands.cpp).
     void RemoveFixedFrame();
 
     // ---- editing overlays (VistrelViewOverlays.cpp): inverting, drawn twice to erase ----
@@ -792,16 +774,11 @@ public:
     void SelectLight(int index);
     void DrawGradientHandles(CDC* dc, CDrawObject* object);
     void DrawPerspectiveEditor(CDC* dc, CDrawObject* object);
-    // Distances from the frame of a multiple selection to its objects' boxes.
-    int dragPoints[4] = {0, 0, 0, 0};
-    CPoint lastGuidePoint{0, 0};
 
     // ---- creation tools (VistrelViewCreateTools.cpp) ----
     // Back to the object selector: capture released, mode and step 0, the
     // current object refreshed (or the view repainted for a selection).
     void ResetTool();
-    // Text, bitmap, mouse cursor and the plain tool of mode 4.
-    void SingleClickPress(const MouseInput& in);
     // Square with the side of the larger signed difference from rect's first corner.
     static CRect ShiftSquare(const CRect& rect);
     // Inverting preview: an ellipse or rounded rectangle over rect.
@@ -848,9 +825,6 @@ public:
 
     // ---- place inside (VistrelViewPlaceInside.cpp) ----
     afx_msg void OnPlaceInside();
-    void PlaceInsidePress(const MouseInput& in);
-    void PlaceInsideMove(const MouseInput& in);
-    void PlaceInsideRelease(const MouseInput& in);
     // The line from the start point to the pointer, its arrow at the pointer (inverting).
     void DrawReverseArrowBand(CPoint point);
 
@@ -887,14 +861,12 @@ public:
     // Entries 1 to 15 (0 unused): handles 1 to 8, then 11 to 17.
     CRect handleRects[kHandleCount + 1]{};
     int hitHandle = 0;
-    int handleDragArmed = 0;
     int hoverZone = 0;
     int cursorOverride = 0;
     int gradientHandlesShown = 0;
     int movedSinceDown = 0;
     int dragState = 0;
     int nodeState = 0;
-    CRect downOuterRect{0, 0, 0, 0};
     CDrawObject* placeTarget = nullptr;
     int colorTolerance = 14;
     int brushRadius = 8;
@@ -919,9 +891,6 @@ public:
     int rotateAngle = 0;
     double rotateCentre[2] = {0.0, 0.0};
     CPoint objectOrigin{0, 0};
-    int guideIndex = 0;
-    int guidePos = 0;
-    BYTE guideDrag = 0;
     int lightIndex = 0;
     CRect frameHandle1{0, 0, 0, 0};
     CRect frameHandle2{0, 0, 0, 0};

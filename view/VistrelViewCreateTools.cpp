@@ -1,7 +1,7 @@
 // CVistrelView: what the tools that make a new object share (back to the
-// selector, the shape bands) and the single-click tools. The box-dragging
-// tools are ShapeDragTool, the torroid and frame TwoStepTool, the arrow
-// line ArrowLineTool (view/tools/).
+// selector, the shape bands). The box-dragging tools are ShapeDragTool, the
+// torroid and frame TwoStepTool, the arrow line ArrowLineTool and the
+// single-click tools SingleClickTool (view/tools/).
 
 #include "view/BandDC.h"
 #include "view/VistrelView.h"
@@ -18,13 +18,9 @@ namespace {
 constexpr int kZoomTool = 1;
 constexpr int kRectangleTool = 2;
 constexpr int kEllipseTool = 3;
-constexpr int kPlainTool = 4;
 constexpr int kRoundRectTool = 6;
-constexpr int kBitmapTool = 11;
-constexpr int kTextTool = 17;
 constexpr int kTorroidTool = 30;
 constexpr int kFrameTool = 31;
-constexpr int kMouseCursorTool = 33;
 constexpr int kSparkleTool = 34;
 constexpr int kLensFlareTool = 35;
 constexpr int kPushBackTool = 36;
@@ -96,28 +92,4 @@ void CVistrelView::OnCaptureChanged(CWnd* taker)
     // Another window (an opening menu) took the mouse while a second click was awaited.
     if (taker != this) CurrentTool().Cancel();
     ZoomView::OnCaptureChanged(taker);
-}
-
-// ---- single clicks ---------------------------------------------------------------------
-
-void CVistrelView::SingleClickPress(const MouseInput& in)
-{
-    switch (toolMode) {
-    case kTextTool:
-        InsertText(in.canvas);
-        ResetTool();
-        break;
-    case kBitmapTool:
-        ResetTool();
-        InsertImageFile(in.canvas, CString(), FALSE);
-        break;
-    case kMouseCursorTool:
-        InsertLibraryArrow(in.canvas);
-        ResetTool();
-        break;
-    case kPlainTool:
-    default:
-        ResetTool();
-        break;
-    }
 }

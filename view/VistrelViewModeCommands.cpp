@@ -197,6 +197,22 @@ void CVistrelView::ToggleAnimationFrame()
     }
 }
 
+void CVistrelView::RemoveFixedFrame()
+{
+    CVistrelDoc* doc = GetDocument();
+    if (!doc) return;
+    doc->FixedFrame.SetRect(0, 0, 0, 0);
+    if (doc->AnimationMode) {
+        const CSize canvas = doc->GetCanvasSize();
+        doc->FixedFrame.right = canvas.cx;
+        doc->FixedFrame.bottom = canvas.cy;
+        doc->AnimationFrameFlag = 0;
+    } else {
+        doc->FixedFrameOn = 0;
+    }
+    frameHandlesShown = 0;
+}
+
 void CVistrelView::OnExportCrop()
 {
     CVistrelDoc* doc = GetDocument();

@@ -35,6 +35,8 @@ void ShowPane(int pane, const CString& text)
 
 CanvasTool& CVistrelView::CurrentTool() { return tools->ForMode(toolMode); }
 
+void CVistrelView::SelectorPress(const MouseInput& in) { tools->ForMode(0).Press(in); }
+
 CPoint CVistrelView::ClientToCanvas(CPoint client)
 {
     if (!m_hWnd)
@@ -146,7 +148,6 @@ void CVistrelView::OnLButtonDown(UINT flags, CPoint point)
             doc->LastClickWindow = kCanvasClicked;
         objectChanged = 0;
         hitHandle = 0;
-        std::fill(std::begin(dragPoints), std::end(dragPoints), 0);
         CurrentTool().Press(in);
     } else if (doc) {
         CaptureModePress(flags, point);

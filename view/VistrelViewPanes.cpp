@@ -13,6 +13,7 @@
 #include "view/OptionsPaneLink.h"
 #include "view/ViewFrameLink.h"
 #include "view/XRAYLayers.h"
+#include "view/tools/GuideTool.h"
 
 #include <algorithm>
 #include <iterator>
@@ -22,8 +23,6 @@ namespace {
 constexpr int kObjectPane = 0;
 constexpr int kColorPane = 1;
 constexpr COLORREF kNoColour = 0xFFFFFFFF;
-constexpr int kVerticalGuideDrag = 25;
-constexpr int kHorizontalGuideDrag = 26;
 // The colour wheel's size; it stands in the client's lower right corner.
 constexpr int kWheelWidth = 150;
 constexpr int kWheelHeight = 200;
@@ -237,20 +236,10 @@ void CVistrelView::StartGuideDrag(int vertical)
     if (!doc || !m_hWnd)
         return;
     const CPoint start = ClientToCanvas(CPoint(0, 0));
-    if (vertical) {
-        toolMode = kVerticalGuideDrag;
-        guideIndex = static_cast<int>(doc->VerticalGuides.Add(static_cast<DWORD>(start.x)));
-        guidePos = doc->GetVerticalGuide(guideIndex);
-    } else {
-        toolMode = kHorizontalGuideDrag;
-        guideIndex = static_cast<int>(doc->HorizontalGuides.Add(static_cast<DWORD>(start.y)));
-        guidePos = doc->GetHorizontalGuide(guideIndex);
-    }
+    const INT_PTR index = vertical ? doc->VerticalGuides.Add(static_cast<DWORD>(start.x))
+                                   : doc->HorizontalGuides.Add(static_cast<DWORD>(start.y));
     selectorPage = 0;
-    dragAnchor = start;
-    UpdateToolCursor();
-    guideDrag = 1;
-    BeginDrag();
+    BeginGuideDrag(*this, vertical != 0, static_cast<int>(index), start);
 }
 
 void CVistrelView::SetFlyoutButtonIcon(int group, UINT id)

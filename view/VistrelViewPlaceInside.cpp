@@ -1,7 +1,6 @@
-// CVistrelView: Place Inside (tool mode 38). A rubber line runs from the
-// current object (or a selection) to another object; at the release that
-// object takes the dragged one's picture into its own pixels and becomes
-// current, and the view returns to the selector.
+// CVistrelView: the "Place Inside" command, which starts tool mode 38's
+// rubber line from the selection, and the line's band. The mouse's part is
+// PlaceInsideTool (view/tools/).
 
 #include "view/BandDC.h"
 
@@ -73,97 +72,4 @@ void CVistrelView::OnPlaceInside()
         SetCurrentObject(nullptr);
     }
     GetDocumentShell().SetStatusPaneText(kObjectPane, CString(u"Move Bitmap inside object"));
-}
-
-void CVistrelView::PlaceInsidePress(const MouseInput& in)
-{
-    CVistrelDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    const CPoint p = in.canvas;
-    placeTarget = nullptr;
-    CDrawObject* hit = doc->HitTestObjects(p, FALSE, TRUE);
-    if (hit && hit != currentObject)
-        DrawDragPreviewOnClient(hit);
-    bool groupSelected = false;
-    if (linePointCount == 0) {
-        if (hit) {
-            SetCurrentObject(hit);
-        } else if (CGroup* group = doc->HitTestGroup(p)) {
-            ClearSelectionNoRepaint();
-            SelectGroupMembers(group);
-            groupSelected = !selectedObjects.empty();
-            DrawSelectionMoveBand(GetSelectionRect(false).TopLeft());
-            UpdatePanes();
-        }
-    }
-    if (!currentObject && !groupSelected && linePointCount == 0)
-        return;
-    dragAnchor = p;
-    if (linePointCount == 0) {
-        linePoints[0] = p;
-        linePointCount = 1;
-        DrawReverseArrowBand(p);
-    } else {
-        linePoints[1] = p;
-        linePointCount = 2;
-    }
-    BeginDrag();
-    rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    ShowRectStatus(rubberRect);
-}
-
-void CVistrelView::PlaceInsideMove(const MouseInput& in)
-{
-    CVistrelDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    const CPoint p = in.canvas;
-    if (dragging) {
-        DrawReverseArrowBand(dragAnchor);
-        DrawReverseArrowBand(p);
-        dragAnchor = p;
-        rubberRect.right = p.x;
-        rubberRect.bottom = p.y;
-        ShowRectStatus(rubberRect);
-    }
-    CDrawObject* under = doc->HitTestObjects(p, FALSE, TRUE);
-    if (under != placeTarget) {
-        if (placeTarget)
-            InvalidateObject(placeTarget);
-        placeTarget = nullptr;
-        if (under && under != currentObject) {
-            placeTarget = under;
-            DrawDragPreviewOnClient(under);
-        }
-    }
-}
-
-void CVistrelView::PlaceInsideRelease(const MouseInput& in)
-{
-    CVistrelDoc* doc = GetDocument();
-    EndDrag();
-    nodeState = 0;
-    UpdateToolCursor();
-    if (doc) {
-        CDrawObject* target = doc->HitTestObjects(in.canvas, FALSE, TRUE);
-        if (currentObject) {
-            if (target && target != currentObject) {
-                RenderObjectIntoBitmap(currentObject, target);
-                SetCurrentObject(target);
-            }
-        } else if (!selectedObjects.empty() && target && !IsSelected(target)) {
-            // A selected object cannot take the selection into itself.
-            RenderSelectionIntoObject(target);
-            ClearSelectionNoRepaint();
-            SetCurrentObject(target);
-        }
-    }
-    placeTarget = nullptr;
-    linePointCount = 0;
-    toolMode = 0;
-    toolStep = 0;
-    UpdateToolCursor();
-    if (m_hWnd)
-        Invalidate(TRUE);
 }

@@ -5,6 +5,8 @@
 // its friend: the tests need no public field to do it.
 
 #include "view/VistrelView.h"
+#include "view/tools/GuideTool.h"
+#include "view/tools/ToolBox.h"
 
 #include <vector>
 
@@ -50,6 +52,12 @@ public:
         view.printDpi = dpi;
     }
 
+    // The guideline the guideline tool of a mode (25 or 26) dragged last,
+    // and where it lay when the drag began.
+    int GuideIndex(int mode) const { return Guides(mode).Index(); }
+    int GuideStartPosition(int mode) const { return Guides(mode).StartPosition(); }
+
 private:
+    const GuideTool& Guides(int mode) const { return dynamic_cast<const GuideTool&>(view.tools->ForMode(mode)); }
     CVistrelView& view;
 };

@@ -187,20 +187,20 @@ TEST_F(PanesTest, AGuidelineFromTheTopRulerStartsAtTheViewsTopEdgeWhateverTheScr
     const INT_PTR before = doc->HorizontalGuides.GetSize();
     view->StartGuideDrag(0);
     ASSERT_EQ(doc->HorizontalGuides.GetSize(), before + 1);
-    EXPECT_EQ(doc->GetHorizontalGuide(view->guideIndex), top.y);
-    EXPECT_EQ(view->guidePos, top.y);
+    EXPECT_EQ(doc->GetHorizontalGuide(ViewTestAccess(*view).GuideIndex(26)), top.y);
+    EXPECT_EQ(ViewTestAccess(*view).GuideStartPosition(26), top.y);
     EXPECT_EQ(view->toolMode, 26);
     EXPECT_EQ(view->dragging, 1);
 
     // The mouse takes it from there and leaves it where the button goes up.
     Move(CPoint(100, top.y + 40));
     Release(CPoint(100, top.y + 40));
-    EXPECT_EQ(doc->GetHorizontalGuide(view->guideIndex), top.y + 40);
+    EXPECT_EQ(doc->GetHorizontalGuide(ViewTestAccess(*view).GuideIndex(26)), top.y + 40);
     EXPECT_EQ(view->toolMode, 0);
 
     view->StartGuideDrag(1);
     EXPECT_EQ(view->toolMode, 25);
-    EXPECT_EQ(doc->GetVerticalGuide(view->guideIndex), top.x);
+    EXPECT_EQ(doc->GetVerticalGuide(ViewTestAccess(*view).GuideIndex(25)), top.x);
     Release(CPoint(80, top.y + 10));
 }
 

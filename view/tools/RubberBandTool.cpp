@@ -1,0 +1,41 @@
+#include "view/tools/RubberBandTool.h"
+
+#include "view/VistrelView.h"
+
+namespace {
+
+// A rubber band must be wider and higher than this to select.
+constexpr int kMinBand = 2;
+
+}  // namespace
+
+// The band's first corner stays where the selector's press put it.
+void RubberBandTool::Move(const ToolInput& in)
+{
+    if (!view.dragging) return;
+    view.DrawRubberRect(view.rubberRect);
+    view.rubberRect.right = in.canvas.x;
+    view.rubberRect.bottom = in.canvas.y;
+    view.DrawRubberRect(view.rubberRect);
+    CRect shown = view.rubberRect;
+    shown.NormalizeRect();
+    view.ShowRectStatus(shown);
+}
+
+void RubberBandTool::Release(const ToolInput& in)
+{
+    if (!view.dragging) return;
+    view.DrawRubberRect(view.rubberRect);
+    view.rubberRect.right = in.canvas.x;
+    view.rubberRect.bottom = in.canvas.y;
+    CRect band = view.rubberRect;
+    band.NormalizeRect();
+    view.SetCurrentObject(nullptr);
+    if (band.Width() > kMinBand && band.Height() > kMinBand) view.SelectInRect(band);
+    if (!view.selectedObjects.empty() || view.currentObject) {
+        view.CancelTool();
+    } else {
+        view.toolMode = 0;
+        view.EndToolAction();
+    }
+}
