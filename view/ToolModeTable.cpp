@@ -5,6 +5,7 @@
 
 #include "view/tools/ArrowLineTool.h"
 #include "view/tools/CurveTool.h"
+#include "view/tools/PaintTool.h"
 #include "view/tools/PencilTool.h"
 #include "view/tools/PerspectiveEditor.h"
 #include "view/tools/RectHandleEditor.h"
@@ -47,7 +48,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {9, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick>},
     {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
-    {12, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
+    {12, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PaintTransparencyTool>},
     {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
     {14, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
     {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
@@ -56,8 +57,8 @@ const ToolModeRow kRows[kToolModeCount] = {
     {18, {true, kMoveSnap, -1, kGridGuides, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {19, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::FrameHandleMove, &V::FrameHandleRelease, nullptr>},
     {20, {true, kMoveSnap, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::SelectionDragMove, &V::SelectionDragRelease, nullptr>},
-    {21, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ColorTransparencyPress, nullptr, nullptr, nullptr>},
-    {22, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
+    {21, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<ColorTransparencyTool>},
+    {22, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PaintOpaqueTool>},
     {23, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<ArrowLineTool>},
     {24, {false, 0, -1, kNone, kNone, kNone}, nullptr},
     {25, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},

@@ -854,11 +854,7 @@ public:
     // The line from the start point to the pointer, its arrow at the pointer (inverting).
     void DrawReverseArrowBand(CPoint point);
 
-    // ---- paint tools, wheel and small commands (VistrelViewToolSettings.cpp) ----
-    void PaintPress(const MouseInput& in);
-    void PaintMove(const MouseInput& in);
-    void PaintRelease(const MouseInput& in);
-    void ColorTransparencyPress(const MouseInput& in);
+    // ---- wheel and small commands (VistrelViewToolSettings.cpp) ----
     void OnDecreaseLineWidth();
     void OnIncreaseLineWidth();
     // One line-width step of the current open path; the new width, or 0 when nothing changed.
@@ -896,9 +892,6 @@ public:
     int nodeState = 0;
     CRect downOuterRect{0, 0, 0, 0};
     CDrawObject* placeTarget = nullptr;
-    int colorTolerance = 14;
-    int brushRadius = 8;
-    int brushStrength = 128;
     int paneUpdatePending = 0;
     CString paneUpdateText;
     int paneUpdateArgs[3] = {0, 0, 0};
