@@ -9,6 +9,7 @@
 #include "view/tools/PencilTool.h"
 #include "view/tools/PerspectiveEditor.h"
 #include "view/tools/RectHandleEditor.h"
+#include "view/tools/RotateTool.h"
 #include "view/tools/ShapeDragTool.h"
 #include "view/tools/TextureTool.h"
 #include "view/tools/TwoStepTool.h"
@@ -45,7 +46,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeViewHandlerTool<&V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick>},
     {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
-    {9, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick>},
+    {9, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<RotateTool>},
     {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {11, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
     {12, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PaintTransparencyTool>},

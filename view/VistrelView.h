@@ -822,12 +822,6 @@ public:
     static void TurnLightDirection(double direction[3], int dx, int dy);
 
     // ---- transform tools and on-canvas editors (VistrelViewEditTools.cpp) ----
-    void RotatePress(const MouseInput& in);
-    void RotateMove(const MouseInput& in);
-    void RotateRelease(const MouseInput& in);
-    void RotateDoubleClick(const MouseInput& in);
-    // Degrees of p around c: 0 up, counter-clockwise on the screen.
-    static double PointAngle(CPoint c, CPoint p);
     void SkewPress(const MouseInput& in);
     void SkewMove(const MouseInput& in);
     void SkewRelease(const MouseInput& in);
@@ -908,8 +902,6 @@ public:
     // CBezierItem points of the stroke being drawn; the view owns them.
     CPtrList strokePoints;
     void FreeStrokePoints();
-    int rotateAngle = 0;
-    double rotateCentre[2] = {0.0, 0.0};
     CPoint objectOrigin{0, 0};
     int guideIndex = 0;
     int guidePos = 0;
