@@ -11,6 +11,7 @@
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/RotateTool.h"
 #include "view/tools/ShapeDragTool.h"
+#include "view/tools/SkewTool.h"
 #include "view/tools/TextureTool.h"
 #include "view/tools/TwoStepTool.h"
 #include "view/tools/ViewHandlerTool.h"
@@ -52,7 +53,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {12, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PaintTransparencyTool>},
     {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
     {14, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
-    {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
+    {15, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SkewTool>},
     {16, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::RubberBandMove, &V::RubberBandRelease, nullptr>},
     {17, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
     {18, {true, kMoveSnap, -1, kGridGuides, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},

@@ -822,9 +822,6 @@ public:
     static void TurnLightDirection(double direction[3], int dx, int dy);
 
     // ---- transform tools and on-canvas editors (VistrelViewEditTools.cpp) ----
-    void SkewPress(const MouseInput& in);
-    void SkewMove(const MouseInput& in);
-    void SkewRelease(const MouseInput& in);
     void LightPress(const MouseInput& in);
     void LightMove(const MouseInput& in);
     void LightRelease(const MouseInput& in);
@@ -838,7 +835,6 @@ public:
     static double AngleToValue(CPoint c, CPoint p, double most, int offset, int range);
     static double DistanceToValue(CPoint c, CPoint p, double most, double xOffset, double xScale, double yOffset,
                                   double yScale);
-    void LayoutSkewHandles(CDrawObject* object);
 
     // ---- place inside (VistrelViewPlaceInside.cpp) ----
     afx_msg void OnPlaceInside();

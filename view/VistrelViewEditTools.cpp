@@ -1,9 +1,8 @@
 // CVistrelView: the tools that change an existing object by its handles —
-// skew, the light editor, the gradient editor — and, inside the selector, the dials of lens objects and the
-// handles of sparkle and lens-flare objects. The rotate tool is RotateTool (view/tools/). The handle rectangles come from
+// the light editor, the gradient editor — and, inside the selector, the dials of lens objects and the
+// handles of sparkle and lens-flare objects. The rotate and skew tools are RotateTool and SkewTool (view/tools/). The handle rectangles come from
 // the editors' painting (VistrelViewEditors.cpp) or are laid out here.
 
-#include "view/BandDC.h"
 #include "platform/framework/Constants.h"
 #include "view/ToolModeTable.h"
 #include "view/VistrelView.h"
@@ -40,132 +39,6 @@ int Trunc(double v)
 }
 
 }  // namespace
-
-// ---- skew --------------------------------------------------------------------------------
-
-void CVistrelView::LayoutSkewHandles(CDrawObject* object)
-{
-    for (int entry = 1; entry <= 4; ++entry)
-        handleRects[entry].SetRectEmpty();
-    if (!object)
-        return;
-    // 1 top edge, 2 right edge, 3 bottom edge, 4 left edge: the four skews.
-    const CRect r = object->GetOuterRect();
-    const CPoint c = r.CenterPoint();
-    handleRects[1] = HandleBox(c.x, r.top);
-    handleRects[2] = HandleBox(r.right, c.y);
-    handleRects[3] = HandleBox(c.x, r.bottom);
-    handleRects[4] = HandleBox(r.left, c.y);
-}
-
-namespace {
-
-// The outer box with its edges shifted by the four skew offsets, inverting.
-void DrawSkewFrame(CVistrelView& view, const CRect& r, const CRect& offsets)
-{
-    if (!view.m_hWnd)
-        return;
-    const int top = offsets.left, right = offsets.top, bottom = offsets.right, left = offsets.bottom;
-    const POINT points[5] = {{r.left + top, r.top + left},
-                             {r.right + top, r.top + right},
-                             {r.right + bottom, r.bottom + right},
-                             {r.left + bottom, r.bottom + left},
-                             {r.left + top, r.top + left}};
-    BandDC band(view);
-    band.dc.Polyline(points, 5);
-}
-
-}  // namespace
-
-void CVistrelView::SkewPress(const MouseInput& in)
-{
-    CVistrelDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    const CPoint p = in.canvas;
-    CDrawObject* hit = nullptr;
-    // A press on a handle of the current object keeps it, even outside its shape.
-    if (currentObject && currentObject->GetRedrawRect().PtInRect(p)) {
-        LayoutSkewHandles(currentObject);
-        if (FirstHandleAt(handleRects, p, {1, 2, 3, 4}))
-            hit = currentObject;
-    }
-    if (!hit)
-        hit = doc->HitTestObjects(p, in.Control(), TRUE);
-    if (!hit) {
-        SetCurrentObject(nullptr);
-        return;
-    }
-    if (hit != currentObject)
-        SetCurrentObject(hit);
-    LayoutSkewHandles(hit);
-    hitHandle = FirstHandleAt(handleRects, p, {1, 2, 3, 4});
-    if (!hitHandle)
-        return;
-    BeginDrag();
-    dragAnchor = p;
-    rubberRect.SetRect(0, 0, 0, 0);
-    DrawSkewFrame(*this, hit->GetOuterRect(), rubberRect);
-}
-
-void CVistrelView::SkewMove(const MouseInput& in)
-{
-    if (!dragging) {
-        LayoutSkewHandles(currentObject);
-        const int zone = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4});
-        if (zone != hoverZone) {
-            hoverZone = zone;
-            UpdateToolCursor();
-        }
-        return;
-    }
-    if (!currentObject || !hitHandle)
-        return;
-    const CPoint d(in.canvas - dragAnchor);
-    const CRect outer = currentObject->GetOuterRect();
-    DrawSkewFrame(*this, outer, rubberRect);
-    switch (hitHandle) {
-    case 1:
-        rubberRect.left = d.x;
-        break;
-    case 2:
-        rubberRect.top = d.y;
-        break;
-    case 3:
-        rubberRect.right = d.x;
-        break;
-    case 4:
-        rubberRect.bottom = d.y;
-        break;
-    default:
-        break;
-    }
-    DrawSkewFrame(*this, outer, rubberRect);
-}
-
-void CVistrelView::SkewRelease(const MouseInput&)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    CDrawObject* object = currentObject;
-    if (!object || !hitHandle)
-        return;
-    DrawSkewFrame(*this, object->GetOuterRect(), rubberRect);
-    CRect before;
-    object->GetFullBoundRect(before);
-    before |= object->GetRedrawRect();
-    object->SkewPath(rubberRect.left, rubberRect.top, rubberRect.right, rubberRect.bottom);
-    object->Render();
-    rubberRect.SetRect(0, 0, 0, 0);
-    CRect after;
-    object->GetFullBoundRect(after);
-    after |= object->GetRedrawRect();
-    InvalidateCanvasRect(before | after);
-    currentBounds = object->GetRedrawRect();
-    SaveEditSnapshot();
-    RecordKeyframes(2, 0);
-}
 
 // ---- light editor ------------------------------------------------------------------------------
 

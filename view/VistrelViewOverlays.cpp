@@ -417,12 +417,8 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
         break;
     case kTextureTool:
     case kCropTool:
-    case kSqueezeTool: CurrentTool().DrawOverlay(dc, object); break;
-    case kSkewTool:
-        LayoutSkewHandles(object);
-        for (int entry = 1; entry <= 4; ++entry)
-            dc->Rectangle(&handleRects[entry]);
-        break;
+    case kSqueezeTool:
+    case kSkewTool: CurrentTool().DrawOverlay(dc, object); break;
     case kShapeTool:
     case kAddPointTool: {
         // A small square on every node of the path.
