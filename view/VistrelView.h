@@ -822,9 +822,6 @@ public:
     static void TurnLightDirection(double direction[3], int dx, int dy);
 
     // ---- transform tools and on-canvas editors (VistrelViewEditTools.cpp) ----
-    void LightPress(const MouseInput& in);
-    void LightMove(const MouseInput& in);
-    void LightRelease(const MouseInput& in);
     void GradientPress(const MouseInput& in);
     void GradientMove(const MouseInput& in);
     void GradientRelease(const MouseInput& in);

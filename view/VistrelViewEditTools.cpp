@@ -1,15 +1,12 @@
 // CVistrelView: the tools that change an existing object by its handles —
-// the light editor, the gradient editor — and, inside the selector, the dials of lens objects and the
-// handles of sparkle and lens-flare objects. The rotate and skew tools are RotateTool and SkewTool (view/tools/). The handle rectangles come from
+// the gradient editor — and, inside the selector, the dials of lens objects and the
+// handles of sparkle and lens-flare objects. The rotate, skew and light tools are RotateTool, SkewTool and LightTool (view/tools/). The handle rectangles come from
 // the editors' painting (VistrelViewEditors.cpp) or are laid out here.
 
 #include "platform/framework/Constants.h"
-#include "view/ToolModeTable.h"
 #include "view/VistrelView.h"
 #include "view/tools/EditorHandles.h"
 
-#include "controls/Bubble.h"
-#include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 
@@ -19,19 +16,8 @@
 
 namespace {
 
-constexpr int kObjectPane = 0;
-constexpr int kLightTool = 27;
-constexpr int kGradientTool = 28;
 // The moved sparkle or flare waits for the selector's dead zone.
 constexpr int kDeadZone = 5;
-// Lights at or beyond this position do not exist.
-constexpr int kNoLight = 5000;
-constexpr int kLightTypeSpot = 2;
-
-void ShowPane(int pane, const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(pane, text);
-}
 
 int Trunc(double v)
 {
@@ -39,112 +25,6 @@ int Trunc(double v)
 }
 
 }  // namespace
-
-// ---- light editor ------------------------------------------------------------------------------
-
-void CVistrelView::LightPress(const MouseInput& in)
-{
-    hitHandle = FirstHandleAt(handleRects, in.canvas, {1, 2, 3, 4, 5, 6});
-    if (hitHandle) {
-        BeginDrag();
-        dragAnchor = in.canvas;
-        return;
-    }
-    CVistrelDoc* doc = GetDocument();
-    CDrawObject* hit = doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr;
-    if (!hit)
-        return;
-    if (hit->GetLightCount() == 0 && bubble)
-        bubble->ShowNow(u"This object doesn't have Lights.");
-    if (IsSelected(hit) && m_hWnd)
-        Invalidate(FALSE);
-    if (hit != currentObject) {
-        SetCurrentObject(hit);
-        SelectLight(lightIndex);
-    }
-}
-
-void CVistrelView::LightMove(const MouseInput& in)
-{
-    CDrawObject* object = currentObject ? currentObject : GetSelectedAt(0);
-    if (!dragging || !object || !hitHandle)
-        return;
-    const int n = lightIndex;
-    const CPoint p = in.canvas;
-    const CPoint d(p - dragAnchor);
-    const CPoint position = object->GetLightPosition(n);
-    const CPoint L = object->GetOuterRect().TopLeft() + position;
-    const double r = std::sqrt(double(p.x - L.x) * (p.x - L.x) + double(p.y - L.y) * (p.y - L.y));
-    const bool spot = Trunc(object->GetLightValue(n, u"TYPE")) == kLightTypeSpot;
-    const double dist = object->GetLightValue(n, u"DIST");
-    switch (hitHandle) {
-    case 2:
-        if (!spot) {
-            object->AdjustLight(n, u"AZIM", kObjectAnglePi - std::atan2(double(p.y - L.y), double(p.x - L.x)));
-            break;
-        }
-        [[fallthrough]];
-    case 1:
-        if (position.x < kNoLight)
-            object->SetLightPosition(n, position.x + d.x, position.y + d.y);
-        break;
-    case 3:
-        object->AdjustLight(n, u"DIST", L.x - p.x);
-        break;
-    case 4:
-        if (spot) {
-            const double theta = kObjectAnglePi - object->GetLightValue(n, u"AZIM");
-            const double hx = L.x + std::cos(theta) * dist, hy = L.y + std::sin(theta) * dist;
-            const double tx = std::trunc(p.x - hx), ty = std::trunc(p.y - hy);
-            const double e = std::max(0.01, (std::sqrt(tx * tx + ty * ty) - 10) / 100);
-            object->AdjustLight(n, u"ELEV", 1 / e);
-        } else {
-            object->AdjustLight(n, u"ELEV", r / 50.0);
-        }
-        break;
-    case 5: {
-        const double reach = (r - 10) != 0 ? r - 10 : 1;
-        const double scale = dist / 1.8;
-        object->AdjustLight(n, u"CONE", scale != 0 ? std::clamp(reach / scale, 0.0, 1.5) : 1.5);
-        break;
-    }
-    case 6: {
-        const double cone = object->GetLightValue(n, u"CONE");
-        object->AdjustLight(n, u"FOCUS", std::clamp((r - 10) / ((dist / 1.8) * cone + 10), 0.0, 2.0));
-        break;
-    }
-    default:
-        break;
-    }
-    // Every selected object shares the edited lighting.
-    for (CDrawObject* other : selectedObjects)
-        if (other != object)
-            other->Lights = object->Lights;
-    dragAnchor = p;
-    if (m_hWnd)
-        Invalidate(FALSE);
-}
-
-void CVistrelView::LightRelease(const MouseInput&)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    if (!hitHandle)
-        return;
-    if (CDrawObject* object = currentObject) {
-        object->Render();
-        InvalidateObject(object);
-        SaveEditSnapshot();
-    } else if (!selectedObjects.empty()) {
-        for (CDrawObject* object : selectedObjects)
-            object->Render();
-        // One snapshot here too, so undo and redo keep the change.
-        SaveEditSnapshot();
-    }
-    if (m_hWnd)
-        Invalidate(FALSE);
-}
 
 // ---- gradient and transparency editor --------------------------------------------------------
 
