@@ -5,6 +5,7 @@
 
 #include "view/tools/ArrowLineTool.h"
 #include "view/tools/CurveTool.h"
+#include "view/tools/GradientTool.h"
 #include "view/tools/LightTool.h"
 #include "view/tools/PaintTool.h"
 #include "view/tools/PencilTool.h"
@@ -67,7 +68,7 @@ const ToolModeRow kRows[kToolModeCount] = {
     {25, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
     {26, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<nullptr, &V::GuideMove, &V::GuideRelease, nullptr>},
     {27, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<LightTool>},
-    {28, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::GradientPress, &V::GradientMove, &V::GradientRelease, &V::PickObjectDoubleClick>},
+    {28, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<GradientTool>},
     {29, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PerspectiveEditor>},
     {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<TwoStepTool>},
     {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<TwoStepTool>},

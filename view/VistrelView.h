@@ -822,9 +822,6 @@ public:
     static void TurnLightDirection(double direction[3], int dx, int dy);
 
     // ---- transform tools and on-canvas editors (VistrelViewEditTools.cpp) ----
-    void GradientPress(const MouseInput& in);
-    void GradientMove(const MouseInput& in);
-    void GradientRelease(const MouseInput& in);
     // The selector's drag of a lens dial or a flare handle; false when the
     // object has no such handles.
     bool EffectHandleMove(const MouseInput& in);

@@ -1,14 +1,13 @@
-// CVistrelView: the tools that change an existing object by its handles —
-// the gradient editor — and, inside the selector, the dials of lens objects and the
-// handles of sparkle and lens-flare objects. The rotate, skew and light tools are RotateTool, SkewTool and LightTool (view/tools/). The handle rectangles come from
-// the editors' painting (VistrelViewEditors.cpp) or are laid out here.
+// CVistrelView: inside the selector, the dials of lens objects, the handles
+// of sparkle and lens-flare objects and, on the gradient page, the
+// transparency gradient's handles. The handle rectangles come from the
+// editors' painting (VistrelViewEditors.cpp). The tools that change an
+// object by its handles are classes of their own (view/tools/).
+
+#include "view/VistrelView.h"
+#include "view/tools/GradientTool.h"
 
 #include "platform/framework/Constants.h"
-#include "view/VistrelView.h"
-#include "view/tools/EditorHandles.h"
-
-#include "document/VistrelDoc.h"
-#include "platform/gdi/DC.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,69 +24,6 @@ int Trunc(double v)
 }
 
 }  // namespace
-
-// ---- gradient and transparency editor --------------------------------------------------------
-
-void CVistrelView::GradientPress(const MouseInput& in)
-{
-    hitHandle = currentObject ? FirstHandleAt(handleRects, in.canvas, {16, 14, 15}) : 0;
-    if (hitHandle) {
-        BeginDrag();
-        dragAnchor = in.canvas;
-        return;
-    }
-    CVistrelDoc* doc = GetDocument();
-    CDrawObject* hit = doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr;
-    if (hit != currentObject) {
-        SetCurrentObject(hit);
-        ResetTool();
-    }
-}
-
-void CVistrelView::GradientMove(const MouseInput& in)
-{
-    CDrawObject* object = currentObject;
-    if (!dragging || !object || hitHandle < 14 || hitHandle > 16)
-        return;
-    const CRect outer = object->GetOuterRect();
-    const double W = outer.Width(), H = outer.Height();
-    if (W < 1 || H < 1)
-        return;
-    const CPoint d(in.canvas - dragAnchor);
-    auto moveEnd = [&](double& x, double& y) {
-        x = std::trunc(W * x + d.x) / W;
-        y = std::trunc(H * y + d.y) / H;
-    };
-    if (hitHandle == 14) {
-        moveEnd(object->TranspStartX, object->TranspStartY);
-    } else if (hitHandle == 15) {
-        moveEnd(object->TranspEndX, object->TranspEndY);
-    } else {
-        const double sx = std::trunc(W * object->TranspStartX + outer.left);
-        const double sy = std::trunc(H * object->TranspStartY + outer.top);
-        const double ex = std::trunc(W * object->TranspEndX + outer.left);
-        const double ey = std::trunc(H * object->TranspEndY + outer.top);
-        const double span = std::hypot(ex - sx, ey - sy);
-        if (span > 0)
-            object->TranspMiddle = std::clamp(std::hypot(in.canvas.x - sx, in.canvas.y - sy) / span, 0.0, 1.0);
-    }
-    dragAnchor = in.canvas;
-    CRect area = object->GetRedrawRect();
-    area.InflateRect(12, 12);
-    InvalidateCanvasRect(area);
-}
-
-void CVistrelView::GradientRelease(const MouseInput&)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    if (CDrawObject* object = currentObject; object && hitHandle) {
-        object->Render();
-        InvalidateObject(object);
-        SaveEditSnapshot();
-    }
-}
 
 // ---- lens dials and flare handles in the selector -----------------------------------------------
 
@@ -122,7 +58,7 @@ bool CVistrelView::EffectHandleMove(const MouseInput& in)
     if (!object)
         return false;
     if (selectorPage == 1 && hitHandle >= 14 && hitHandle <= 16) {
-        GradientMove(in);
+        GradientTool::DragHandle(*this, hitHandle, in.canvas);
         objectChanged = 1;
         return true;
     }
