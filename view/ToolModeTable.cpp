@@ -10,6 +10,7 @@
 #include "view/tools/PaintTool.h"
 #include "view/tools/PencilTool.h"
 #include "view/tools/PerspectiveEditor.h"
+#include "view/tools/PointEditor.h"
 #include "view/tools/RectHandleEditor.h"
 #include "view/tools/RotateTool.h"
 #include "view/tools/ShapeDragTool.h"
@@ -45,9 +46,9 @@ const ToolModeRow kRows[kToolModeCount] = {
     {2, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {3, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {4, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SingleClickPress, nullptr, nullptr, nullptr>},
-    {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeViewHandlerTool<&V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PickObjectDoubleClick>},
+    {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeTool<NodeTool>},
     {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
-    {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeViewHandlerTool<&V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick>},
+    {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeTool<AddPointTool>},
     {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
     {9, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<RotateTool>},
     {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},

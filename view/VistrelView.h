@@ -808,18 +808,10 @@ public:
     void DrawShapeBand(const CRect& rect, int mode);
 
     // ---- path tools (VistrelViewPathTools.cpp) ----
-    void ShapeToolPress(const MouseInput& in);
-    void ShapeToolMove(const MouseInput& in);
-    void ShapeToolRelease(const MouseInput& in);
-    void AddPointPress(const MouseInput& in);
-    void AddPointMove(const MouseInput& in);
-    void AddPointRelease(const MouseInput& in);
     // The editing tools' double click: the object under the point becomes
     // current, then the selector.
     void PickObjectDoubleClick(const MouseInput& in);
     void DrawNodeOverlay();
-    // Turns a 3D ball's light by a pointer offset, 20 units a radian.
-    static void TurnLightDirection(double direction[3], int dx, int dy);
 
     // ---- transform tools and on-canvas editors (VistrelViewEditTools.cpp) ----
     // The selector's drag of a lens dial or a flare handle; false when the
@@ -871,7 +863,6 @@ public:
     int hoverZone = 0;
     int cursorOverride = 0;
     int gradientHandlesShown = 0;
-    int movedSinceDown = 0;
     int dragState = 0;
     int nodeState = 0;
     CRect downOuterRect{0, 0, 0, 0};

@@ -418,19 +418,9 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
     case kTextureTool:
     case kCropTool:
     case kSqueezeTool:
-    case kSkewTool: CurrentTool().DrawOverlay(dc, object); break;
+    case kSkewTool:
     case kShapeTool:
-    case kAddPointTool: {
-        // A small square on every node of the path.
-        const int count = object->IsBezier()     ? object->GetBezierPointCount()
-                          : object->IsPolynome() ? object->Polynome.GetCount()
-                                                 : 0;
-        for (int n = 0; n < count; ++n) {
-            const CPoint node = object->GetNodePoint(n);
-            dc->Rectangle(node.x - 2, node.y - 2, node.x + 3, node.y + 3);
-        }
-        break;
-    }
+    case kAddPointTool: CurrentTool().DrawOverlay(dc, object); break;
     default:
         break;
     }
