@@ -769,6 +769,8 @@ public:
     void DrawGuideBand(int position, BOOL vertical);
     void DrawMoveOutline(CDrawObject* object, BOOL erase);
     void DrawDragPreviewOnClient(CDrawObject* object);
+    // Repaints the current object's node marks after a path tool moved a node.
+    void DrawNodeOverlay();
     // The eight standard handles of a canvas rectangle into handleRects 1 to 8.
     void LayoutStandardHandles(const CRect& rect, BOOL middle);
     void DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BOOL handles, BOOL middle);
@@ -807,13 +809,7 @@ public:
     // Inverting preview: an ellipse or rounded rectangle over rect.
     void DrawShapeBand(const CRect& rect, int mode);
 
-    // ---- path tools (VistrelViewPathTools.cpp) ----
-    // The editing tools' double click: the object under the point becomes
-    // current, then the selector.
-    void PickObjectDoubleClick(const MouseInput& in);
-    void DrawNodeOverlay();
-
-    // ---- transform tools and on-canvas editors (VistrelViewEditTools.cpp) ----
+    // ---- the selector's effect handles (VistrelViewEditTools.cpp) ----
     // The selector's drag of a lens dial or a flare handle; false when the
     // object has no such handles.
     bool EffectHandleMove(const MouseInput& in);

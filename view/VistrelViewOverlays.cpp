@@ -378,6 +378,16 @@ void CVistrelView::DrawSelectionHandles(CDC* dc)
         dc->FillSolidRect(&handleRects[i], i == 3 ? kResizeHandleColour : colour);
 }
 
+void CVistrelView::DrawNodeOverlay()
+{
+    // The node marks are painted with the object; its area is painted again.
+    if (!currentObject)
+        return;
+    CRect area = currentObject->GetShapeBoundRect() | currentObject->GetRedrawRect();
+    area.InflateRect(6, 6);
+    InvalidateCanvasRect(area);
+}
+
 void CVistrelView::DrawToolOverlay(CDC* dc)
 {
     goToFlag = 0;

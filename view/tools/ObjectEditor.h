@@ -1,7 +1,8 @@
 #pragma once
-// The tools that edit the current object by its handles (squeeze, crop,
-// perspective, texture): they take every mouse message, and a double click
-// makes the object under the point current and goes back to the selector.
+// The tools that edit the current object by its handles or nodes (squeeze,
+// crop, perspective, texture, skew, light, gradient, the point editors):
+// they take every mouse message, and a double click makes the object under
+// the point current and goes back to the selector.
 
 #include "view/tools/CanvasTool.h"
 
