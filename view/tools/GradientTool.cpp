@@ -1,6 +1,5 @@
 #include "view/tools/GradientTool.h"
 
-#include "document/VistrelDoc.h"
 #include "view/VistrelView.h"
 #include "view/tools/EditorHandles.h"
 
@@ -41,13 +40,8 @@ void GradientTool::DragHandle(CVistrelView& view, int handle, CPoint point)
 void GradientTool::Press(const ToolInput& in)
 {
     handle = view.currentObject ? FirstHandleAt(view.handleRects, in.canvas, {16, 14, 15}) : 0;
-    if (handle) {
-        view.BeginDrag();
-        view.dragAnchor = in.canvas;
-        return;
-    }
-    CVistrelDoc* doc = view.GetDocument();
-    CDrawObject* hit = doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr;
+    if (BeginHandleDrag(handle, in.canvas)) return;
+    CDrawObject* hit = ObjectAt(in.canvas);
     if (hit != view.currentObject) {
         view.SetCurrentObject(hit);
         view.ResetTool();

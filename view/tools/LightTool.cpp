@@ -1,7 +1,6 @@
 #include "view/tools/LightTool.h"
 
 #include "controls/Bubble.h"
-#include "document/VistrelDoc.h"
 #include "platform/framework/Constants.h"
 #include "view/VistrelView.h"
 #include "view/tools/EditorHandles.h"
@@ -20,13 +19,8 @@ constexpr int kLightTypeSpot = 2;
 void LightTool::Press(const ToolInput& in)
 {
     handle = FirstHandleAt(view.handleRects, in.canvas, {1, 2, 3, 4, 5, 6});
-    if (handle) {
-        view.BeginDrag();
-        view.dragAnchor = in.canvas;
-        return;
-    }
-    CVistrelDoc* doc = view.GetDocument();
-    CDrawObject* hit = doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr;
+    if (BeginHandleDrag(handle, in.canvas)) return;
+    CDrawObject* hit = ObjectAt(in.canvas);
     if (!hit) return;
     if (hit->GetLightCount() == 0 && view.bubble) view.bubble->ShowNow(u"This object doesn't have Lights.");
     if (view.IsSelected(hit) && view.m_hWnd) view.Invalidate(FALSE);

@@ -11,4 +11,11 @@ public:
     using CanvasTool::CanvasTool;
     bool Handles(ToolEvent) const override { return true; }
     void DoubleClick(const ToolInput& in) override;
+
+protected:
+    // The top-most selectable object under a canvas point, by its shape; null
+    // for none (a miss explains why in a hint).
+    CDrawObject* ObjectAt(CPoint canvas) const;
+    // A press on a handle (not 0) starts its drag at the point; false for no handle.
+    bool BeginHandleDrag(int handle, CPoint canvas);
 };

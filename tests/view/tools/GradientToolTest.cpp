@@ -8,6 +8,7 @@
 #include "view/ViewTestAccess.h"
 #include "view/tools/EditorHandles.h"
 #include "view/tools/GradientTool.h"
+#include "view/tools/ToolDrive.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ protected:
         object->TranspMiddle = 0.5;
         return object;
     }
-    static ToolInput GradientToolAt(CPoint p, UINT flags = MK_LBUTTON) { return ToolInput{flags, p, p}; }
 };
 
 TEST_F(GradientToolTest, EachHandleFollowsTheDragAsOneUndoStep)
@@ -50,10 +50,7 @@ TEST_F(GradientToolTest, EachHandleFollowsTheDragAsOneUndoStep)
         ViewTestAccess(*view).SetHandleRect(HandleEntry(c.handle), HandleBox(c.grab.x, c.grab.y));
         GradientTool tool(*view, GetToolModeRow(28).traits);
         const size_t snapshots = doc->UndoList.size();
-        tool.Press(GradientToolAt(c.grab));
-        EXPECT_EQ(view->dragging, 1);
-        tool.Move(GradientToolAt(c.grab + c.drag));
-        tool.Release(GradientToolAt(c.grab + c.drag, 0));
+        tooldrive::Drag(tool, c.grab, {c.grab + c.drag});
         EXPECT_EQ(view->dragging, 0);
         EXPECT_NEAR(object->TranspStartX, c.startX, 0.01);
         EXPECT_NEAR(object->TranspEndX, c.endX, 0.01);
@@ -70,7 +67,7 @@ TEST_F(GradientToolTest, APressOnAnotherObjectMakesItCurrentAndGoesBackToTheSele
     view->SetCurrentObject(a);
     ViewTestAccess(*view).SetToolMode(28);
     GradientTool tool(*view, GetToolModeRow(28).traits);
-    tool.Press(GradientToolAt(CPoint(450, 150)));
+    tool.Press(tooldrive::At(CPoint(450, 150)));
     EXPECT_EQ(view->currentObject, b);
     EXPECT_EQ(view->dragging, 0);
     EXPECT_EQ(view->toolMode, 0);

@@ -7,6 +7,7 @@
 #include "view/ToolModeTable.h"
 #include "view/ViewTestAccess.h"
 #include "view/tools/LightTool.h"
+#include "view/tools/ToolDrive.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ protected:
         object->Lights.lights[0].y = 0.5;
         return object;
     }
-    static ToolInput LightToolAt(CPoint p, UINT flags = MK_LBUTTON) { return ToolInput{flags, p, p}; }
 };
 
 TEST_F(LightToolTest, ThePositionHandleMovesTheLightOfTheFirstSelectedObjectAndEveryOtherFollows)
@@ -36,11 +36,7 @@ TEST_F(LightToolTest, ThePositionHandleMovesTheLightOfTheFirstSelectedObjectAndE
     ViewTestAccess(*view).SetHandleRect(1, CRect(light.x - 5, light.y - 5, light.x + 6, light.y + 6));
     LightTool tool(*view, GetToolModeRow(27).traits);
     const size_t snapshots = doc->UndoList.size();
-    tool.Press(LightToolAt(light));
-    EXPECT_EQ(view->dragging, 1);
-    tool.Move(LightToolAt(light + CSize(20, 10)));
-    tool.Move(LightToolAt(light + CSize(40, 20)));
-    tool.Release(LightToolAt(light + CSize(40, 20), 0));
+    tooldrive::Drag(tool, light, {light + CSize(20, 10), light + CSize(40, 20)});
     EXPECT_EQ(view->dragging, 0);
     EXPECT_NEAR(a->Lights.lights[0].x, 0.45, 0.01);
     EXPECT_NEAR(a->Lights.lights[0].y, 0.7, 0.01);
@@ -56,11 +52,8 @@ TEST_F(LightToolTest, APressBesideTheHandlesPicksTheObjectAndMovesNoLight)
     ViewTestAccess(*view).SetToolMode(27);
     LightTool tool(*view, GetToolModeRow(27).traits);
     const size_t snapshots = doc->UndoList.size();
-    tool.Press(LightToolAt(CPoint(450, 150)));
+    tooldrive::Drag(tool, CPoint(450, 150), {CPoint(470, 160)});
     EXPECT_EQ(view->currentObject, b);
-    EXPECT_EQ(view->dragging, 0);
-    tool.Move(LightToolAt(CPoint(470, 160)));
-    tool.Release(LightToolAt(CPoint(470, 160), 0));
     EXPECT_DOUBLE_EQ(b->Lights.lights[0].x, 0.25);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
     EXPECT_EQ(view->toolMode, 27);

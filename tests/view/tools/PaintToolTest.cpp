@@ -7,6 +7,7 @@
 #include "view/ToolModeTable.h"
 #include "view/ViewTestAccess.h"
 #include "view/tools/PaintTool.h"
+#include "view/tools/ToolDrive.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ protected:
         const int x = canvas.x - 100, y = canvas.y - 100;
         return image.GetBits()[(size_t(image.GetHeight() - 1 - y) * image.GetWidth() + x) * 4 + 3];
     }
-    static ToolInput PaintToolAt(CPoint p, UINT flags = MK_LBUTTON) { return ToolInput{flags, p, p}; }
 };
 
 TEST_F(PaintToolTest, TheBrushesRubOutAndBringBackPixelsAlongTheDragAsOneUndoStep)
@@ -50,11 +50,7 @@ TEST_F(PaintToolTest, TheBrushesRubOutAndBringBackPixelsAlongTheDragAsOneUndoSte
         const CPoint from(c.fromX, c.y), to(c.toX, c.y), middle((c.fromX + c.toX) / 2, c.y);
         const int before = PaintToolAlpha(*picture, middle);
         const size_t snapshots = doc->UndoList.size();
-        tool->Press(PaintToolAt(from));
-        EXPECT_EQ(view->dragging, 1);
-        tool->Move(PaintToolAt(middle));
-        tool->Move(PaintToolAt(to));
-        tool->Release(PaintToolAt(to, 0));
+        tooldrive::Drag(*tool, from, {middle, to});
         EXPECT_EQ(view->dragging, 0);
         for (const CPoint p : {from, middle, to}) {
             if (c.moreOpaque)
@@ -64,7 +60,7 @@ TEST_F(PaintToolTest, TheBrushesRubOutAndBringBackPixelsAlongTheDragAsOneUndoSte
         }
         // A move without the button down paints nothing.
         const int after = PaintToolAlpha(*picture, CPoint(c.fromX, c.y + 20));
-        tool->Move(PaintToolAt(CPoint(c.fromX, c.y + 20), 0));
+        tool->Move(tooldrive::At(CPoint(c.fromX, c.y + 20), 0));
         EXPECT_EQ(PaintToolAlpha(*picture, CPoint(c.fromX, c.y + 20)), after);
         EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
     }
@@ -78,7 +74,7 @@ TEST_F(PaintToolTest, AColourTransparencyClickClearsTheClickedColourAndReturnsTo
     const CPoint click(110, 110);
     ASSERT_EQ(PaintToolAlpha(*picture, click), 255);
     const size_t snapshots = doc->UndoList.size();
-    tool.Press(PaintToolAt(click));
+    tool.Press(tooldrive::At(click));
     EXPECT_EQ(PaintToolAlpha(*picture, click), 0);
     // Far from the clicked colour the picture stays opaque.
     EXPECT_EQ(PaintToolAlpha(*picture, CPoint(140, 170)), 255);

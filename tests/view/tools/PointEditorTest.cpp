@@ -7,6 +7,7 @@
 #include "view/ToolModeTable.h"
 #include "view/ViewTestAccess.h"
 #include "view/tools/PointEditor.h"
+#include "view/tools/ToolDrive.h"
 
 #include <cmath>
 
@@ -20,12 +21,6 @@ protected:
         view->SetCurrentObject(square);
         return square;
     }
-    static void PointEditorDrag(CanvasTool& tool, CPoint from, CPoint to)
-    {
-        tool.Press(ToolInput{MK_LBUTTON, from, from});
-        tool.Move(ToolInput{MK_LBUTTON, to, to});
-        tool.Release(ToolInput{0, to, to});
-    }
 };
 
 TEST_F(PointEditorTest, TheShapeToolDragsTheNodeUnderThePressAndKeepsOnlyAMovedOne)
@@ -36,10 +31,10 @@ TEST_F(PointEditorTest, TheShapeToolDragsTheNodeUnderThePressAndKeepsOnlyAMovedO
     const CPoint corner = square->GetNodePoint(0);
     const size_t snapshots = doc->UndoList.size();
     // A click without a move changes nothing and keeps no undo step.
-    PointEditorDrag(tool, corner, corner);
+    tooldrive::Drag(tool, corner, {corner});
     EXPECT_EQ(view->hitNode, 0);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
-    PointEditorDrag(tool, corner, corner + CSize(7, -9));
+    tooldrive::Drag(tool, corner, {corner + CSize(7, -9)});
     EXPECT_EQ(view->dragging, 0);
     EXPECT_NEAR(square->GetNodePoint(0).x, corner.x + 7, 1);
     EXPECT_NEAR(square->GetNodePoint(0).y, corner.y - 9, 1);
@@ -55,12 +50,12 @@ TEST_F(PointEditorTest, AddPointInsertsANodeOnTheEdgeDragsItAndHandsOverToTheSha
     const int nodes = square->GetBezierPointCount();
     const CPoint edge(150, square->GetNodePoint(0).y);
     const size_t snapshots = doc->UndoList.size();
-    tool.Press(ToolInput{MK_LBUTTON, edge, edge});
+    tool.Press(tooldrive::At(edge));
     ASSERT_GE(view->hitNode, 0);
     const int node = view->hitNode;
     EXPECT_GT(square->GetBezierPointCount(), nodes);
-    tool.Move(ToolInput{MK_LBUTTON, edge + CSize(0, -40), edge + CSize(0, -40)});
-    tool.Release(ToolInput{0, edge + CSize(0, -40), edge + CSize(0, -40)});
+    tool.Move(tooldrive::At(edge + CSize(0, -40)));
+    tool.Release(tooldrive::At(edge + CSize(0, -40), 0));
     EXPECT_NEAR(square->GetNodePoint(node).y, edge.y - 40, 1);
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
     EXPECT_EQ(view->toolMode, 5);
@@ -76,7 +71,7 @@ TEST_F(PointEditorTest, AShapeToolDragTurnsTheLightOfA3DBall)
     ViewTestAccess(*view).SetToolMode(5);
     NodeTool tool(*view, GetToolModeRow(5).traits);
     // Twenty units up: a radian about the horizontal axis.
-    PointEditorDrag(tool, CPoint(150, 150), CPoint(150, 130));
+    tooldrive::Drag(tool, CPoint(150, 150), {CPoint(150, 130)});
     EXPECT_NEAR(ball->LightDirection[0], 0.0, 1e-9);
     EXPECT_NEAR(ball->LightDirection[1], -std::sin(1.0), 1e-9);
     EXPECT_NEAR(ball->LightDirection[2], std::cos(1.0), 1e-9);

@@ -7,6 +7,7 @@
 #include "view/ToolModeTable.h"
 #include "view/ViewTestAccess.h"
 #include "view/tools/RotateTool.h"
+#include "view/tools/ToolDrive.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ protected:
     static void QuarterTurn(RotateTool& tool, CPoint c, int reach)
     {
         const CPoint from(c.x, c.y - reach), to(c.x - reach, c.y);
-        tool.Press(ToolInput{MK_LBUTTON, from, from});
-        tool.Move(ToolInput{MK_LBUTTON, to, to});
+        tool.Press(tooldrive::At(from));
+        tool.Move(tooldrive::At(to));
         EXPECT_EQ(tool.Angle(), 90);
-        tool.Release(ToolInput{0, to, to});
+        tool.Release(tooldrive::At(to, 0));
         EXPECT_EQ(tool.Angle(), 0);
     }
 };
@@ -65,10 +66,8 @@ TEST_F(RotateToolTest, APressOnNothingTurnsNothing)
     view->SetCurrentObject(object);
     RotateTool tool(*view, GetToolModeRow(9).traits);
     const size_t snapshots = doc->UndoList.size();
-    tool.Press(ToolInput{MK_LBUTTON, CPoint(400, 300), CPoint(400, 300)});
+    tooldrive::Drag(tool, CPoint(400, 300), {CPoint(380, 320)});
     EXPECT_EQ(view->currentObject, nullptr);
-    tool.Move(ToolInput{MK_LBUTTON, CPoint(380, 320), CPoint(380, 320)});
-    tool.Release(ToolInput{0, CPoint(380, 320), CPoint(380, 320)});
     EXPECT_EQ(object->RotationAngle, 0);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 }

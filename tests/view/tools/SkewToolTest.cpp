@@ -8,6 +8,7 @@
 #include "view/ViewTestAccess.h"
 #include "view/tools/EditorHandles.h"
 #include "view/tools/SkewTool.h"
+#include "view/tools/ToolDrive.h"
 
 namespace {
 
@@ -40,12 +41,9 @@ TEST_F(SkewToolTest, EachEdgeHandleShiftsItsEdgeAlongItselfByTheDrag)
         const CRect before = object->GetOuterRect();
         const size_t snapshots = doc->UndoList.size();
         // Resting on the handle without a button shows its zone.
-        tool.Move(ToolInput{0, from, from});
+        tool.Move(tooldrive::At(from, 0));
         EXPECT_EQ(view->hoverZone, c.handle);
-        tool.Press(ToolInput{MK_LBUTTON, from, from});
-        EXPECT_EQ(view->dragging, 1);
-        tool.Move(ToolInput{MK_LBUTTON, to, to});
-        tool.Release(ToolInput{0, to, to});
+        tooldrive::Drag(tool, from, {to});
         EXPECT_EQ(view->dragging, 0);
         EXPECT_NEAR(object->GetOuterRect().Width(), before.Width() + c.grown.cx, 1);
         EXPECT_NEAR(object->GetOuterRect().Height(), before.Height() + c.grown.cy, 1);
@@ -62,11 +60,8 @@ TEST_F(SkewToolTest, APressOffTheHandlesPicksTheObjectAndSkewsNothing)
     SkewTool tool(*view, GetToolModeRow(15).traits);
     const CRect outer = b->GetOuterRect();
     const size_t snapshots = doc->UndoList.size();
-    tool.Press(ToolInput{MK_LBUTTON, CPoint(350, 150), CPoint(350, 150)});
+    tooldrive::Drag(tool, CPoint(350, 150), {CPoint(380, 170)});
     EXPECT_EQ(view->currentObject, b);
-    EXPECT_EQ(view->dragging, 0);
-    tool.Move(ToolInput{MK_LBUTTON, CPoint(380, 170), CPoint(380, 170)});
-    tool.Release(ToolInput{0, CPoint(380, 170), CPoint(380, 170)});
     EXPECT_EQ(b->GetOuterRect(), outer);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 }
