@@ -381,8 +381,7 @@ void CVistrelView::DrawSelectionHandles(CDC* dc)
 void CVistrelView::DrawNodeOverlay()
 {
     // The node marks are painted with the object; its area is painted again.
-    if (!currentObject)
-        return;
+    if (!currentObject) return;
     CRect area = currentObject->GetShapeBoundRect() | currentObject->GetRedrawRect();
     area.InflateRect(6, 6);
     InvalidateCanvasRect(area);

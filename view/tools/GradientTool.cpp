@@ -28,8 +28,7 @@ void GradientTool::DragHandle(CVistrelView& view, int handle, CPoint point)
         const double ex = std::trunc(W * object->TranspEndX + outer.left);
         const double ey = std::trunc(H * object->TranspEndY + outer.top);
         const double span = std::hypot(ex - sx, ey - sy);
-        if (span > 0)
-            object->TranspMiddle = std::clamp(std::hypot(point.x - sx, point.y - sy) / span, 0.0, 1.0);
+        if (span > 0) object->TranspMiddle = std::clamp(std::hypot(point.x - sx, point.y - sy) / span, 0.0, 1.0);
     }
     view.dragAnchor = point;
     CRect area = object->GetRedrawRect();

@@ -14,10 +14,7 @@ public:
     void Release(const ToolInput& in) override;
 
 protected:
-    PaintTool(CVistrelView& view, const ToolTraits& traits, bool opaque)
-        : CanvasTool(view, traits), opaque(opaque)
-    {
-    }
+    PaintTool(CVistrelView& view, const ToolTraits& traits, bool opaque) : CanvasTool(view, traits), opaque(opaque) {}
 
 private:
     // One dab of the brush at a canvas point.
