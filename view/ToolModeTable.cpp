@@ -6,19 +6,24 @@
 #include "view/tools/ArrowLineTool.h"
 #include "view/tools/CurveTool.h"
 #include "view/tools/FrameHandleTool.h"
+#include "view/tools/GradientTool.h"
 #include "view/tools/GuideTool.h"
+#include "view/tools/LightTool.h"
+#include "view/tools/PaintTool.h"
 #include "view/tools/PencilTool.h"
 #include "view/tools/PerspectiveEditor.h"
 #include "view/tools/PlaceInsideTool.h"
+#include "view/tools/PointEditor.h"
 #include "view/tools/RectHandleEditor.h"
+#include "view/tools/RotateTool.h"
 #include "view/tools/RubberBandTool.h"
 #include "view/tools/SelectionDragTool.h"
 #include "view/tools/SelectorTool.h"
 #include "view/tools/ShapeDragTool.h"
 #include "view/tools/SingleClickTool.h"
+#include "view/tools/SkewTool.h"
 #include "view/tools/TextureTool.h"
 #include "view/tools/TwoStepTool.h"
-#include "view/tools/ViewHandlerTool.h"
 
 namespace {
 
@@ -47,30 +52,30 @@ const ToolModeRow kRows[kToolModeCount] = {
     {2, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {3, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {4, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
-    {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeViewHandlerTool<&V::ShapeToolPress, &V::ShapeToolMove, &V::ShapeToolRelease, &V::PickObjectDoubleClick>},
+    {5, {false, kPointSnap, -1, kNone, kGridGuides, kNone}, &MakeTool<NodeTool>},
     {6, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
-    {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeViewHandlerTool<&V::AddPointPress, &V::AddPointMove, &V::AddPointRelease, &V::PickObjectDoubleClick>},
+    {7, {false, kPointSnap, -1, kGridGuides, kNone, kNone}, &MakeTool<AddPointTool>},
     {8, {true, kPointSnap, -1, kGridGuides, kGridGuides, kGridGuides}, &MakeTool<CurveTool>},
-    {9, {true, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::RotatePress, &V::RotateMove, &V::RotateRelease, &V::RotateDoubleClick>},
+    {9, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<RotateTool>},
     {10, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {11, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
-    {12, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
+    {12, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PaintTransparencyTool>},
     {13, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<TextureTool>},
     {14, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PencilTool>},
-    {15, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::SkewPress, &V::SkewMove, &V::SkewRelease, &V::PickObjectDoubleClick>},
+    {15, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SkewTool>},
     {16, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<RubberBandTool>},
     {17, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<SingleClickTool>},
     {18, {true, kMoveSnap, -1, kGridGuides, kShapeEnd, kShapeEnd}, &MakeTool<ShapeDragTool>},
     {19, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<FrameHandleTool>},
     {20, {true, kMoveSnap, -1, kNone, kNone, kNone}, &MakeTool<SelectionDragTool>},
-    {21, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::ColorTransparencyPress, nullptr, nullptr, nullptr>},
-    {22, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::PaintPress, &V::PaintMove, &V::PaintRelease, nullptr>},
+    {21, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<ColorTransparencyTool>},
+    {22, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PaintOpaqueTool>},
     {23, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<ArrowLineTool>},
     {24, {false, 0, -1, kNone, kNone, kNone}, nullptr},
     {25, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<GuideTool>},
     {26, {true, 0, -1, kNone, kNone, kNone}, &MakeTool<GuideTool>},
-    {27, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::LightPress, &V::LightMove, &V::LightRelease, &V::PickObjectDoubleClick>},
-    {28, {false, 0, -1, kNone, kNone, kNone}, &MakeViewHandlerTool<&V::GradientPress, &V::GradientMove, &V::GradientRelease, &V::PickObjectDoubleClick>},
+    {27, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<LightTool>},
+    {28, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<GradientTool>},
     {29, {false, 0, -1, kNone, kNone, kNone}, &MakeTool<PerspectiveEditor>},
     {30, {true, kPointSnap, -1, kShapePress, kShapeEnd, kShapeEnd}, &MakeTool<TwoStepTool>},
     {31, {true, kPointSnap, -1, kShapePress, kRectMove, kShapeEnd}, &MakeTool<TwoStepTool>},

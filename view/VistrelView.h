@@ -739,9 +739,7 @@ public:
     // Keys a pane keeps for its own fields.
     static bool IsPaneOwnKey(UINT key);
 
-    // ---- the object selector (tools/SelectorTool.cpp) and the fixed frame ----
-    // The selector's press, for the tools that hand a double click back to it.
-    void SelectorPress(const MouseInput& in);
+    // ---- the fixed frame ----
     // Drops the fixed frame (in animation mode it becomes the canvas; VistrelViewModeCommands.cpp).
     void RemoveFixedFrame();
 
@@ -751,6 +749,8 @@ public:
     void DrawGuideBand(int position, BOOL vertical);
     void DrawMoveOutline(CDrawObject* object, BOOL erase);
     void DrawDragPreviewOnClient(CDrawObject* object);
+    // Repaints the current object's node marks after a path tool moved a node.
+    void DrawNodeOverlay();
     // The eight standard handles of a canvas rectangle into handleRects 1 to 8.
     void LayoutStandardHandles(const CRect& rect, BOOL middle);
     void DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BOOL handles, BOOL middle);
@@ -784,36 +784,7 @@ public:
     // Inverting preview: an ellipse or rounded rectangle over rect.
     void DrawShapeBand(const CRect& rect, int mode);
 
-    // ---- path tools (VistrelViewPathTools.cpp) ----
-    void ShapeToolPress(const MouseInput& in);
-    void ShapeToolMove(const MouseInput& in);
-    void ShapeToolRelease(const MouseInput& in);
-    void AddPointPress(const MouseInput& in);
-    void AddPointMove(const MouseInput& in);
-    void AddPointRelease(const MouseInput& in);
-    // The editing tools' double click: the object under the point becomes
-    // current, then the selector.
-    void PickObjectDoubleClick(const MouseInput& in);
-    void DrawNodeOverlay();
-    // Turns a 3D ball's light by a pointer offset, 20 units a radian.
-    static void TurnLightDirection(double direction[3], int dx, int dy);
-
-    // ---- transform tools and on-canvas editors (VistrelViewEditTools.cpp) ----
-    void RotatePress(const MouseInput& in);
-    void RotateMove(const MouseInput& in);
-    void RotateRelease(const MouseInput& in);
-    void RotateDoubleClick(const MouseInput& in);
-    // Degrees of p around c: 0 up, counter-clockwise on the screen.
-    static double PointAngle(CPoint c, CPoint p);
-    void SkewPress(const MouseInput& in);
-    void SkewMove(const MouseInput& in);
-    void SkewRelease(const MouseInput& in);
-    void LightPress(const MouseInput& in);
-    void LightMove(const MouseInput& in);
-    void LightRelease(const MouseInput& in);
-    void GradientPress(const MouseInput& in);
-    void GradientMove(const MouseInput& in);
-    void GradientRelease(const MouseInput& in);
+    // ---- the selector's effect handles (VistrelViewEditTools.cpp) ----
     // The selector's drag of a lens dial or a flare handle; false when the
     // object has no such handles.
     bool EffectHandleMove(const MouseInput& in);
@@ -821,18 +792,13 @@ public:
     static double AngleToValue(CPoint c, CPoint p, double most, int offset, int range);
     static double DistanceToValue(CPoint c, CPoint p, double most, double xOffset, double xScale, double yOffset,
                                   double yScale);
-    void LayoutSkewHandles(CDrawObject* object);
 
     // ---- place inside (VistrelViewPlaceInside.cpp) ----
     afx_msg void OnPlaceInside();
     // The line from the start point to the pointer, its arrow at the pointer (inverting).
     void DrawReverseArrowBand(CPoint point);
 
-    // ---- paint tools, wheel and small commands (VistrelViewToolSettings.cpp) ----
-    void PaintPress(const MouseInput& in);
-    void PaintMove(const MouseInput& in);
-    void PaintRelease(const MouseInput& in);
-    void ColorTransparencyPress(const MouseInput& in);
+    // ---- wheel and small commands (VistrelViewToolSettings.cpp) ----
     void OnDecreaseLineWidth();
     void OnIncreaseLineWidth();
     // One line-width step of the current open path; the new width, or 0 when nothing changed.
@@ -864,13 +830,9 @@ public:
     int hoverZone = 0;
     int cursorOverride = 0;
     int gradientHandlesShown = 0;
-    int movedSinceDown = 0;
     int dragState = 0;
     int nodeState = 0;
     CDrawObject* placeTarget = nullptr;
-    int colorTolerance = 14;
-    int brushRadius = 8;
-    int brushStrength = 128;
     int paneUpdatePending = 0;
     CString paneUpdateText;
     int paneUpdateArgs[3] = {0, 0, 0};
@@ -888,8 +850,6 @@ public:
     // CBezierItem points of the stroke being drawn; the view owns them.
     CPtrList strokePoints;
     void FreeStrokePoints();
-    int rotateAngle = 0;
-    double rotateCentre[2] = {0.0, 0.0};
     CPoint objectOrigin{0, 0};
     int lightIndex = 0;
     CRect frameHandle1{0, 0, 0, 0};

@@ -35,8 +35,6 @@ void ShowPane(int pane, const CString& text)
 
 CanvasTool& CVistrelView::CurrentTool() { return tools->ForMode(toolMode); }
 
-void CVistrelView::SelectorPress(const MouseInput& in) { tools->ForMode(0).Press(in); }
-
 CPoint CVistrelView::ClientToCanvas(CPoint client)
 {
     if (!m_hWnd)

@@ -378,6 +378,15 @@ void CVistrelView::DrawSelectionHandles(CDC* dc)
         dc->FillSolidRect(&handleRects[i], i == 3 ? kResizeHandleColour : colour);
 }
 
+void CVistrelView::DrawNodeOverlay()
+{
+    // The node marks are painted with the object; its area is painted again.
+    if (!currentObject) return;
+    CRect area = currentObject->GetShapeBoundRect() | currentObject->GetRedrawRect();
+    area.InflateRect(6, 6);
+    InvalidateCanvasRect(area);
+}
+
 void CVistrelView::DrawToolOverlay(CDC* dc)
 {
     goToFlag = 0;
@@ -417,24 +426,10 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
         break;
     case kTextureTool:
     case kCropTool:
-    case kSqueezeTool: CurrentTool().DrawOverlay(dc, object); break;
+    case kSqueezeTool:
     case kSkewTool:
-        LayoutSkewHandles(object);
-        for (int entry = 1; entry <= 4; ++entry)
-            dc->Rectangle(&handleRects[entry]);
-        break;
     case kShapeTool:
-    case kAddPointTool: {
-        // A small square on every node of the path.
-        const int count = object->IsBezier()     ? object->GetBezierPointCount()
-                          : object->IsPolynome() ? object->Polynome.GetCount()
-                                                 : 0;
-        for (int n = 0; n < count; ++n) {
-            const CPoint node = object->GetNodePoint(n);
-            dc->Rectangle(node.x - 2, node.y - 2, node.x + 3, node.y + 3);
-        }
-        break;
-    }
+    case kAddPointTool: CurrentTool().DrawOverlay(dc, object); break;
     default:
         break;
     }

@@ -147,7 +147,7 @@ void CVistrelView::OnRButtonDown(UINT flags, CPoint point)
         return;
     case kNodeTool: {
         const int before = hitNode;
-        ShapeToolPress(in);
+        CurrentTool().Press(in);
         EndDrag();
         if (hitNode < 0)
             hitNode = before;

@@ -1,9 +1,8 @@
-// CVistrelView: the bitmap paint tools (paint transparency, paint opaque,
-// colour transparency), the mouse wheel (text size, open-path line width,
-// the capture resize percentages) and the small commands that set the lens
-// kind and the line width of open paths.
+// CVistrelView: the mouse wheel (text size, open-path line width, the
+// capture resize percentages) and the small commands that set the lens kind
+// and the line width of open paths. The bitmap paint tools are PaintTool
+// (view/tools/).
 
-#include "view/ToolModeTable.h"
 #include "view/VistrelView.h"
 
 #include "document/DocumentShell.h"
@@ -13,12 +12,9 @@
 #include "view/ViewFrameLink.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
-constexpr int kPaintTransparencyTool = 12;
-constexpr int kPaintOpaqueTool = 22;
 constexpr int kLeastLineWidth = 1;
 constexpr int kMostLineWidth = 60;
 constexpr double kLeastTextSize = 10.0;
@@ -27,7 +23,6 @@ constexpr int kLeastPercent = 10;
 constexpr int kMostPercent = 100;
 constexpr int kPercentStep = 2;
 constexpr int kPercentControlStep = 10;
-constexpr int kFillTolerance = 10;
 
 // The lens-kind commands and the DropType each gives the current object.
 struct LensKindRow {
@@ -41,58 +36,6 @@ constexpr LensKindRow kLensKinds[] = {
 };
 
 }  // namespace
-
-// ---- paint tools -------------------------------------------------------------------------
-
-void CVistrelView::PaintPress(const MouseInput& in)
-{
-    BeginDrag();
-    dragAnchor = in.client;
-    if (CDrawObject* object = currentObject) {
-        if (toolMode == kPaintTransparencyTool)
-            object->BrushTransparencyOut(in.canvas, brushRadius, brushStrength);
-        else
-            object->BrushTransparencyIn(in.canvas, brushRadius, brushStrength);
-        InvalidateObject(object);
-    }
-}
-
-void CVistrelView::PaintMove(const MouseInput& in)
-{
-    if (!dragging)
-        return;
-    if (CDrawObject* object = currentObject) {
-        if (toolMode == kPaintOpaqueTool)
-            object->BrushTransparencyIn(in.canvas, brushRadius, brushStrength);
-        else
-            object->BrushTransparencyOut(in.canvas, brushRadius, brushStrength);
-        InvalidateObject(object);
-    }
-}
-
-void CVistrelView::PaintRelease(const MouseInput&)
-{
-    if (!dragging)
-        return;
-    EndDrag();
-    if (CDrawObject* object = currentObject) {
-        SaveUndo();
-        object->Render();
-        RerenderPushBackIfLenses();
-        InvalidateObject(object);
-    }
-}
-
-void CVistrelView::ColorTransparencyPress(const MouseInput& in)
-{
-    if (CDrawObject* object = currentObject) {
-        colorTolerance = kFillTolerance;
-        object->FloodFillTransparency(in.canvas, colorTolerance, in.Control() ? 1 : 0);
-        SaveUndo();
-        InvalidateObject(object);
-    }
-    ResetTool();
-}
 
 // ---- line width ------------------------------------------------------------------------------
 

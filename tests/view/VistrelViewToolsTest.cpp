@@ -11,9 +11,10 @@
 #include "view/tools/ArrowLineTool.h"
 #include "view/tools/CanvasTool.h"
 #include "view/tools/CurveTool.h"
-#include "view/tools/PencilTool.h"
 #include "view/tools/EditorHandles.h"
+#include "view/tools/PencilTool.h"
 #include "view/tools/RectHandleEditor.h"
+#include "view/tools/RotateTool.h"
 #include "view/tools/ShapeDragTool.h"
 #include "view/tools/ToolBox.h"
 
@@ -501,7 +502,7 @@ TEST_F(ToolsTest, RotatingOneObjectLeavesNoCurrentObjectAndKeepsTheTool)
     const CPoint c = object->GetCenter();
     Press(CPoint(c.x, c.y - 20));
     Move(CPoint(c.x - 20, c.y));
-    EXPECT_EQ(view->rotateAngle, 90);
+    EXPECT_EQ(static_cast<RotateTool&>(view->CurrentTool()).Angle(), 90);
     Release(CPoint(c.x - 20, c.y));
     EXPECT_EQ(view->currentObject, nullptr);
     EXPECT_EQ(view->toolMode, 9);

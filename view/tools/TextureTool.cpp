@@ -10,7 +10,6 @@
 
 #include "controls/Bubble.h"
 #include "document/DocumentShell.h"
-#include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/Input.h"
 
@@ -121,8 +120,7 @@ void TextureTool::Press(const ToolInput& in)
 {
     dragHandle = 0;
     if (!view.currentObject) {
-        CVistrelDoc* doc = view.GetDocument();
-        view.SetCurrentObject(doc ? doc->HitTestObjects(in.canvas, FALSE, TRUE) : nullptr);
+        view.SetCurrentObject(ObjectAt(in.canvas));
         if (view.m_hWnd) view.Invalidate(FALSE);
         return;
     }
