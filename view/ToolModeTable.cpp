@@ -3,6 +3,8 @@
 
 #include "view/ToolModeTable.h"
 
+#include "view/VistrelView.h"
+
 #include "view/tools/ArrowLineTool.h"
 #include "view/tools/CurveTool.h"
 #include "view/tools/FrameHandleTool.h"
