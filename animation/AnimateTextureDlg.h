@@ -7,9 +7,9 @@
 #include "animation/TextureDna.h"
 #include "controls/BlackSlider.h"
 #include "controls/BlackXYSlider.h"
-#include "controls/HeadStatic.h"
 #include "controls/PreviewWndSimple.h"
 #include "objects/TextureFactory.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
 
 class CAnimateTextureDlg : public CDialogEx {

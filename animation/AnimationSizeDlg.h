@@ -7,8 +7,8 @@
 #include "animation/AnimSizeWnd.h"
 #include "animation/UserSizes.h"
 #include "controls/BlackSlider.h"
-#include "controls/HeadStatic.h"
 #include "library/MultipleSelector.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
 #include "raster/ISImageEx.h"
 

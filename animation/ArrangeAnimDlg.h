@@ -5,8 +5,8 @@
 // keyframes of the selected scene; the name box renames it. Every change goes
 // straight into the document's scene list or through the document.
 
-#include "controls/HeadStatic.h"
 #include "library/MultipleSelector.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
 #include "raster/ISImageEx.h"
 

@@ -7,8 +7,8 @@
 
 #include "animation/ProfilePreview.h"
 #include "controls/BlackProfile.h"
-#include "controls/HeadStatic.h"
 #include "controls/PreviewWndSimple.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
 #include "raster/QuickBitmap.h"
 

@@ -13,9 +13,9 @@
 
 #include "app/CapturePreset.h"
 #include "app/VistrelApp.h"
-#include "controls/HeadStatic.h"
 #include "controls/SliderControl.h"
 #include "controls/SliderEx.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
 #include "view/OptionsPaneLink.h"
 

@@ -6,7 +6,7 @@
 // first-run question the box to start with the session comes ticked and the
 // entry is written only when OK is pressed with it still ticked.
 
-#include "controls/HeadStatic.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
 
 class CStartupDlg : public CDialogEx {

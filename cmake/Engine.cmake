@@ -59,8 +59,12 @@ if(torvane_sources)
   # The program compiles some of the same sources; the library's own calls
   # must reach its own copies, never the executable's.
   target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)
-  # The program binds the engine's exports when it is loaded.
-  target_link_libraries(VistrelLowerFloors PUBLIC TorvaneDll_U)
+  # Nor may it need anything of the program's floors.
+  vistrel_no_undefined(TorvaneDll_U LOADED)
+  # The program binds the engine's exports when it is loaded; the engine is
+  # on the raster's floor, and the program's own copies of the shared sources
+  # come first in the lookup.
+  target_link_libraries(VistrelRaster PUBLIC TorvaneDll_U)
 endif()
 
 # Factory pictures the engine reads beside the program: the film presets

@@ -36,3 +36,19 @@ foreach(lang C CXX)
   set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
   set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 endforeach()
+
+# A shared library whose every symbol must be found in what it links: a call
+# from a lower floor into a higher one then fails to link. clang links its
+# sanitizers' run time into the executable only, so a sanitized library names
+# it as undefined: a library only linked as a check takes the shared run time
+# instead, while one that is loaded must not bring a second run time and goes
+# unchecked in the clang builds (the fuzz targets').
+function(vistrel_no_undefined target use)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (VISTREL_SANITIZE OR VISTREL_FUZZ))
+    if(use STREQUAL "CHECK")
+      target_link_options(${target} PRIVATE -shared-libsan -Wl,--no-undefined)
+    endif()
+  else()
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

@@ -3,8 +3,8 @@
 // object. The opener fills the values from the object and applies them after
 // OK.
 
-#include "controls/HeadStatic.h"
 #include "controls/SliderEx.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
 
 class CKitColorPicker;

@@ -3,8 +3,8 @@
 // bitmap object with the canvas as the preview. Every released slider starts
 // again from the opener's backup; "Reset" goes back to the identity levels.
 
-#include "controls/HeadStatic.h"
 #include "controls/SliderEx.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
 #include "raster/LUTfunc.h"
 

@@ -4,8 +4,8 @@
 // picture or reads it from an SVG file. After OK the caller reads the
 // canvas's strokes and turns them into one node path.
 
-#include "controls/HeadStatic.h"
 #include "objects/SignatureDraw.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/SliderCtrl.h"
 #include "platform/windowing/Windowing.h"
 

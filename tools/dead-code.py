@@ -19,7 +19,8 @@ import sys
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build", "asan"))
-PRODUCT = ("VistrelLowerFloors.dir", "VistrelCore.dir", "TorvaneDll_U.dir", "Vistrel.dir", "VistrelPlatform.dir")
+PRODUCT = ("VistrelRaster.dir", "VistrelObjects.dir", "VistrelMiddle.dir", "VistrelDocument.dir", "VistrelView.dir",
+           "VistrelApp.dir", "TorvaneDll_U.dir", "Vistrel.dir", "VistrelPlatform.dir")
 
 
 def objects():

@@ -3,7 +3,9 @@
 // band. It can show a disabled look, act as an on/off toggle whose off state
 // adds " (Disabled)" to its text, remembers that it was clicked, and has an
 // upright variant whose text runs upwards. Holders set the members directly
-// after constructing it and subclass a static of their template.
+// after constructing it and subclass a static of their template. It sits
+// with the kit because dialogs of every floor, from the objects' signature
+// dialog up, draw it.
 
 #include "platform/windowing/Windowing.h"
 

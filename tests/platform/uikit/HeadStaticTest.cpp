@@ -1,8 +1,8 @@
 // The section header through real clicks and what it shows.
-#include "controls/HeadStatic.h"
+#include "platform/uikit/HeadStatic.h"
 #include "platform/uikit/KitTheme.h"
 
-#include "ControlHost.h"
+#include "controls/ControlHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controls/HeadStatic.h"
+#include "platform/uikit/HeadStatic.h"
 
 #include "platform/uikit/KitTheme.h"
 #include "platform/windowing/DesktopShade.h"
