@@ -2,6 +2,7 @@
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Log.h"
+#include "platform/framework/SpawnAttributes.h"
 
 #include <cerrno>
 #include <csignal>
@@ -195,22 +196,14 @@ RawDecodeEnd RunRawDecoder(const char* decoder, int input, std::chrono::millisec
     if (answer.Get() < 0) return RawDecodeEnd::Failed;
 
     const char* argv[] = {decoder, nullptr};
-    posix_spawnattr_t attr;
+    const CSpawnAttributes attr;
     posix_spawn_file_actions_t actions;
-    posix_spawnattr_init(&attr);
     posix_spawn_file_actions_init(&actions);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, answer.Get(), STDOUT_FILENO);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, decoder, &actions, &attr, const_cast<char**>(argv), environ);
+    const int error = posix_spawn(&pid, decoder, &actions, attr.Get(), const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
     if (error != 0) {
         VsLog(VsLogLevel::Warning, "%s: %s", decoder, std::strerror(error));
         return RawDecodeEnd::Failed;

@@ -14,26 +14,6 @@ using namespace kittest;
 
 namespace {
 
-// Flat patches, smooth ramps, noise and sharp steps, so every filter wins
-// some rows.
-Bytes PngDeflatePixels(UINT w, UINT h, UINT channels)
-{
-    Bytes out(size_t(w) * h * channels);
-    uint32_t noise = 7;
-    for (UINT y = 0; y < h; ++y)
-        for (UINT x = 0; x < w; ++x)
-            for (UINT c = 0; c < channels; ++c) {
-                BYTE& v = out[(size_t(y) * w + x) * channels + c];
-                switch ((x / 37 + y / 23) % 4) {
-                case 0: v = BYTE(200 + c); break;
-                case 1: v = BYTE(x * 3 + y + c * 50); break;
-                case 2: v = BYTE((noise = noise * 1103515245 + 12345) >> 16); break;
-                default: v = BYTE((x ^ y) & 0x80 ? 255 - c : c); break;
-                }
-            }
-    return out;
-}
-
 // libpng's own reading, in the file's layout.
 Bytes PngDeflateReadWithLibpng(const Bytes& file, UINT channels, UINT* w, UINT* h)
 {
@@ -73,7 +53,7 @@ TEST(KitPngDeflate, LibpngReadsThePixelsForEveryLayoutAndSize)
             std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.channels);
         // A stride wider than the row: the writer takes only the row's bytes.
         const UINT stride = c.width * c.channels + 3;
-        const Bytes tight = PngDeflatePixels(c.width, c.height, c.channels);
+        const Bytes tight = ScreenLikePixels(c.width, c.height, c.channels);
         Bytes padded(size_t(stride) * c.height, 0xEE);
         for (UINT y = 0; y < c.height; ++y)
             std::copy_n(tight.begin() + size_t(y) * c.width * c.channels, c.width * c.channels,
@@ -128,7 +108,7 @@ TEST(KitPngDeflate, RowFilterIsTheOneWithTheLeastSignedSum)
 TEST(KitPngDeflate, TheKitsWriterKeepsTheResolution)
 {
     const UINT w = 1500, h = 700;
-    const Bytes rgb = PngDeflatePixels(w, h, 3);
+    const Bytes rgb = ScreenLikePixels(w, h, 3);
     KitResolution resolution;
     resolution.x = 3780;
     resolution.y = 2835;

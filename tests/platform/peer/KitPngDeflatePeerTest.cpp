@@ -14,25 +14,6 @@
 
 using namespace kittest;
 
-namespace {
-
-// A screen-like picture: flat areas, gradients, and noisy patches.
-Bytes PngDeflateScreenLike(UINT w, UINT h, UINT channels)
-{
-    Bytes out(size_t(w) * h * channels);
-    uint32_t noise = 99;
-    for (UINT y = 0; y < h; ++y)
-        for (UINT x = 0; x < w; ++x)
-            for (UINT c = 0; c < channels; ++c) {
-                const bool patch = (x / 64 + y / 48) % 5 == 0;
-                out[(size_t(y) * w + x) * channels + c] = patch ? BYTE((noise = noise * 1103515245 + 12345) >> 16)
-                                                                : BYTE(c == 3 ? 255 - y % 256 : (x + c * y) / 8);
-            }
-    return out;
-}
-
-}  // namespace
-
 TEST(KitPngDeflatePeer, PngcheckPassesAndImageMagickReadsOurPixels)
 {
     const struct {
@@ -46,7 +27,7 @@ TEST(KitPngDeflatePeer, PngcheckPassesAndImageMagickReadsOurPixels)
     };
     ScratchFolder folder;
     for (const auto& c : cases) {
-        const Bytes pixels = PngDeflateScreenLike(c.width, c.height, c.channels);
+        const Bytes pixels = ScreenLikePixels(c.width, c.height, c.channels);
         const std::string png = folder.Child(c.name);
         HISDEST dest = _is6_OpenFileDestW(folder.ChildC(c.name), 0);
         ASSERT_TRUE(dest) << c.name;
