@@ -116,7 +116,6 @@ int main()
 {
     // Ends with the program that started it; a crash leaves no core file.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() == 1) return kFailed;
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     const rlimit processor = {kProcessorSeconds, kProcessorSeconds};
