@@ -5,8 +5,9 @@
 #include "app/VistrelApp.h"
 #include "controls/MainFrameLink.h"
 #include "controls/SystemTray.h"
-#include "view/ViewFrameLink.h"
 #include "exchange/DDSinkDlg.h"
+#include "platform/desktop/HotKeys.h"
+#include "view/ViewFrameLink.h"
 #include "view/VistrelView.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
@@ -31,6 +32,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
     ON_COMMAND_EX(ID_CAPTURE_FULL_SCREEN, &CMainFrame::OnCaptureWithoutDocument)
     ON_COMMAND_EX(ID_CAPTURE_REPEAT_LAST, &CMainFrame::OnCaptureWithoutDocument)
     ON_MESSAGE(WM_BALLOON_CLICKED, &CMainFrame::OnBalloonClicked)
+    ON_MESSAGE(WM_HOTKEY_GRABBED, &CMainFrame::OnHotKeyGrabbed)
     ON_MESSAGE(WM_KIT_CREATECONTROL, &CMainFrame::OnCreateControl)
     ON_MESSAGE(WM_KIT_CONTROLCREATED, &CMainFrame::OnControlCreated)
     ON_MESSAGE(WM_KIT_DOCKINGPANENOTIFY, &CMainFrame::OnDockingPaneNotify)

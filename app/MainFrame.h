@@ -136,6 +136,7 @@ protected:
     afx_msg void OnUpdateMemoryPane(CCmdUI* cmdUI);
     afx_msg void OnHotKey(UINT id, UINT key1, UINT key2);
     afx_msg void OnHotKeysCommand();
+    afx_msg LRESULT OnHotKeyGrabbed(WPARAM id, LPARAM);
     afx_msg void OnShowInterface();
     afx_msg BOOL OnCaptureWithoutDocument(UINT id);
     afx_msg LRESULT OnBalloonClicked(WPARAM wParam, LPARAM lParam);

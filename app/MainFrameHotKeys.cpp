@@ -82,6 +82,22 @@ UINT KeyNameToVirtualKey(const CString& name)
     return static_cast<UINT>(upper[0]) & 0xFF;
 }
 
+namespace {
+
+// The key as the start page shows it: "Alt + Ctrl + Shift + Windows + key".
+CString HotKeyLabel(const CHotKeyRecord& record)
+{
+    if (record.m_key.IsEmpty()) return u"Not assigned";
+    CString text;
+    if (record.m_alt) text += u"Alt + ";
+    if (record.m_ctrl) text += u"Ctrl + ";
+    if (record.m_shift) text += u"Shift + ";
+    if (record.m_win) text += u"Windows + ";
+    return text + record.m_key;
+}
+
+}  // namespace
+
 void CMainFrame::SetHotKeyRegistrar(CHotKeyRegistrar* registrar)
 {
     g_registrar = registrar ? registrar : &g_systemRegistrar;
@@ -115,19 +131,8 @@ BOOL CMainFrame::RegisterCaptureHotKeys(BOOL showErrors)
         const CString& key = record.m_key;
         const UINT modifiers = (alt ? MOD_ALT : 0) | (ctrl ? MOD_CONTROL : 0) | (shift ? MOD_SHIFT : 0) |
                                (win ? MOD_WIN : 0);
-        CString text;
-        if (key.IsEmpty()) {
-            text = u"Not assigned";
-        } else {
-            if (alt)
-                text += u"Alt + ";
-            if (ctrl)
-                text += u"Ctrl + ";
-            if (shift)
-                text += u"Shift + ";
-            if (win)
-                text += u"Windows + ";
-            text += key;
+        CString text = HotKeyLabel(record);
+        if (!key.IsEmpty()) {
             const UINT virtualKey = KeyNameToVirtualKey(key);
             if (!g_registrar->Register(m_hWnd, ID_HOTKEY_REGION + n - 1, modifiers, virtualKey)) {
                 text = u"Not assigned";
@@ -174,6 +179,17 @@ void CMainFrame::OnHotKeysCommand()
     // The start page shows the new texts.
     if (CView* view = GetActiveEditView())
         view->Invalidate();
+}
+
+LRESULT CMainFrame::OnHotKeyGrabbed(WPARAM id, LPARAM)
+{
+    // A key the layout lacked at registration, grabbed since a layout
+    // change brought it: no longer "Not assigned".
+    const int n = static_cast<int>(id) - ID_HOTKEY_REGION + 1;
+    if (n < 1 || n > 5) return 0;
+    HotKeyTexts()[n - 1] = HotKeyLabel(CHotKeyRecord::Load(n));
+    if (CView* view = GetActiveEditView()) view->Invalidate();
+    return 0;
 }
 
 void CMainFrame::UnregisterCaptureHotKeys()

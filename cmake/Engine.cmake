@@ -30,9 +30,10 @@ foreach(src ${TORVANE_FROM_PROGRAM})
   endif()
 endforeach()
 
-# FFTW3 in single precision does the engine's Fourier transforms; the
-# thread-safe build of LibRaw decodes camera RAW files (every decode has its
-# own decoder object, so decodes may run at once).
+# FFTW3 in single precision does the engine's Fourier transforms; LibRaw
+# decodes camera RAW files, in a process of its own (torvane_raw_decoder,
+# beside the library), so that its faults on a hostile file do not end the
+# program.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
@@ -51,7 +52,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/imaging/NoiseReduction.cp
 if(torvane_sources)
   add_library(TorvaneDll_U SHARED ${torvane_sources})
   target_compile_definitions(TorvaneDll_U PRIVATE TORVANE_BUILD=1)
-  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB PRIVATE PkgConfig::FFTW3F PkgConfig::LIBRAW
+  target_link_libraries(TorvaneDll_U PUBLIC VistrelPlatform ZLIB::ZLIB PRIVATE PkgConfig::FFTW3F
     ${ANGELSCRIPT_ADDON_LIBRARY} ${ANGELSCRIPT_LIBRARY})
   target_include_directories(TorvaneDll_U PRIVATE ${ANGELSCRIPT_INCLUDE_DIR})
   vistrel_precompile_headers(TorvaneDll_U platform/framework/Exceptions.h engine/GraphParamKinds.h
@@ -61,6 +62,10 @@ if(torvane_sources)
   target_link_options(TorvaneDll_U PRIVATE -Wl,-Bsymbolic)
   # Nor may it need anything of the program's floors.
   vistrel_no_undefined(TorvaneDll_U LOADED)
+  add_executable(torvane_raw_decoder ${CMAKE_SOURCE_DIR}/engine/rawdecoder/RawDecoderMain.cpp
+    ${CMAKE_SOURCE_DIR}/engine/imaging/CameraRawOutput.cpp)
+  target_link_libraries(torvane_raw_decoder PRIVATE PkgConfig::LIBRAW)
+  add_dependencies(TorvaneDll_U torvane_raw_decoder)
   # The program binds the engine's exports when it is loaded; the engine is
   # on the raster's floor, and the program's own copies of the shared sources
   # come first in the lookup.

@@ -72,6 +72,14 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
     }
     IViewApplication& app = GetViewApplication();
     const bool restore = app.RestoresWindowAfterCapture();
+    // The output is built and its file written before the window comes
+    // back: the person waits for the file, not for the window manager.
+    // Nothing on this road opens a window of its own but an error box,
+    // which shows without the main window too.
+    if (taken && !doc->EditMode) {
+        doc->ProcessCaptureImage(this);
+        if (app.SavesCapturesToDisk()) doc->SaveImageAs(CString(), TRUE);
+    }
     ReturnMainWindow(restore);
     // A cancelled overlay changes nothing: no new output, no clipboard, no
     // file saved again.
@@ -80,11 +88,6 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
     if (restore && !doc->CapturedText.IsEmpty() && app.TellsOfCapturedText() && AfxGetMainWnd())
         GetViewFrameLink().ShowStatusBalloon(
             u"The captured window contains text.\nTo see it, click anywhere on this balloon.");
-    if (!doc->EditMode) {
-        doc->ProcessCaptureImage(this);
-        if (app.SavesCapturesToDisk())
-            doc->SaveImageAs(CString(), TRUE);
-    }
     UpdateScrollSizes();
     Invalidate(FALSE);
 }

@@ -2,161 +2,136 @@
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Log.h"
+#include "platform/framework/SpawnAttributes.h"
 
-#include <libraw/libraw.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <memory>
 #include <new>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+
+extern char** environ;
 
 namespace torvane {
 
 namespace {
 
-constexpr int kHistogramBins = 0x2000; // 16-bit samples >> 3
-constexpr int kLowestWhiteBin = 32;
-constexpr int64_t kMaxResultBytes = int64_t(1) << 31;
-constexpr int kRgbBytes = 3;
+constexpr const char kDecoderName[] = "torvane_raw_decoder";
+// A hostile file may keep the decoder busy without end; a real one of the
+// largest sensors takes seconds.
+constexpr std::chrono::milliseconds kDecodeTimeLimit(120000);
 
-// The BT.709 transfer curve: a linear toe of slope 4.5 that meets the power
-// 0.45 segment with the same value and slope.
-class Bt709Curve {
+class CFileDescriptor {
 public:
-    Bt709Curve()
+    explicit CFileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~CFileDescriptor()
     {
-        // The join, in output units, solves (r0^-p - 1) / p - 1 / y0 = -1
-        // with r0 = y0 / slope; bisection to the limit of a double.
-        double low = 0, high = 1, join = 0;
-        for (int i = 0; i < 48; ++i) {
-            join = (low + high) / 2;
-            const bool above = (std::pow(join / kToeSlope, -kPower) - 1) / kPower - 1 / join > -1;
-            (above ? high : low) = join;
-        }
-        m_toeEnd = join / kToeSlope;
-        m_offset = join * (1 / kPower - 1);
+        if (m_fd >= 0) close(m_fd);
     }
-
-    // r is the sample as a fraction of white, 0 <= r < 1.
-    double operator()(double r) const
-    {
-        return r < m_toeEnd ? r * kToeSlope : std::pow(r, kPower) * (1 + m_offset) - m_offset;
-    }
+    CFileDescriptor(const CFileDescriptor&) = delete;
+    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    int Get() const { return m_fd; }
 
 private:
-    static constexpr double kPower = 0.45;
-    static constexpr double kToeSlope = 4.5;
-    double m_toeEnd = 0;
-    double m_offset = 0;
+    int m_fd;
 };
 
-// The upper byte of the 16-bit curve value for every 16-bit sample, with
-// white mapped to the top.
-std::vector<BYTE> OutputCurve(int whiteSample)
+// The folder of the file this code was loaded from: the engine library, or
+// the executable that compiles the reader in.
+std::string LoadedFromFolder()
 {
-    static const Bt709Curve curve;
-    std::vector<BYTE> bytes(0x10000, 0xFF);
-    for (int i = 0; i < 0x10000; ++i) {
-        const double r = static_cast<double>(i) / whiteSample;
-        if (r < 1) bytes[i] = static_cast<BYTE>(static_cast<uint16_t>(0x10000 * curve(r)) >> 8);
+    Dl_info info{};
+    char resolved[PATH_MAX];
+    const bool named = dladdr(reinterpret_cast<void*>(&DecodeRawMemory), &info) != 0 && info.dli_fname &&
+                       std::strchr(info.dli_fname, '/') != nullptr;
+    if (!realpath(named ? info.dli_fname : "/proc/self/exe", resolved)) return std::string();
+    std::string path(resolved);
+    return path.substr(0, path.rfind('/'));
+}
+
+const std::string& DecoderPath()
+{
+    static const std::string path = [] {
+        const std::string folder = LoadedFromFolder();
+        return folder.empty() ? folder : folder + "/" + kDecoderName;
+    }();
+    return path;
+}
+
+// Waits for the child until the limit, then ends it; reaps it either way.
+// The wait status, or -1 when the child was ended for its time.
+int WaitWithLimit(pid_t pid, std::chrono::milliseconds limit)
+{
+    bool timedOut = false;
+    const CFileDescriptor process(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+    if (process.Get() >= 0) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd ready = {process.Get(), POLLIN, 0};
+            const int n = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count()) + 1) : 0;
+            if (n > 0) break;
+            if (n < 0 && errno == EINTR) continue;
+            timedOut = true;
+            break;
+        }
+    } else {
+        // No process descriptors (an old kernel): look every few
+        // milliseconds.
+        const auto end = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        for (;;) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) return status;
+            if (done < 0 && errno != EINTR) return -1;
+            if (std::chrono::steady_clock::now() >= end) {
+                timedOut = true;
+                break;
+            }
+            usleep(2000);
+        }
     }
-    return bytes;
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return timedOut ? -1 : status;
 }
 
-// Per channel, counting down from the top bin: the bin where the count
-// first exceeds 1 % of the pixels (half that for a rotated Fuji layout);
-// the largest over the channels, 32 when no channel gets there.
-int WhiteLevel(const RawProcessedImage& image)
+BYTE* Decode(int input, const char* shownName, int& width, int& height)
 {
-    const int channels = std::clamp(image.colors, 1, 4);
-    std::vector<int64_t> histogram(static_cast<size_t>(channels) * kHistogramBins, 0);
-    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-    for (size_t i = 0; i < count; ++i)
-        for (int c = 0; c < channels; ++c) ++histogram[c * kHistogramBins + (image.pixels[i][c] >> 3)];
+    const std::string& decoder = DecoderPath();
+    BYTE* result = nullptr;
+    const RawDecodeEnd end = RunRawDecoder(decoder.c_str(), input, kDecodeTimeLimit, result, width, height);
+    if (end == RawDecodeEnd::Failed)
+        VsLog(VsLogLevel::Warning, "%s: cannot read this camera RAW file: the decoder (%s) failed", shownName,
+              decoder.c_str());
+    return result;
+}
 
-    int64_t limit = static_cast<int64_t>(static_cast<double>(count) * 0.01);
-    if (image.fujiRotatedLayout) limit /= 2;
-    int white = 0;
-    for (int c = 0; c < channels; ++c) {
-        const int64_t* bins = &histogram[static_cast<size_t>(c) * kHistogramBins];
-        int bin = kHistogramBins - 1;
-        for (int64_t total = 0; bin > kLowestWhiteBin; --bin)
-            if ((total += bins[bin]) > limit) break;
-        white = std::max(white, bin);
+bool ReadAllAt(int fd, BYTE* data, size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = pread(fd, data, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += n;
     }
-    return white;
-}
-
-bool FitsResult(int64_t width, int64_t height)
-{
-    return width >= 1 && height >= 1 && width * height * kRgbBytes <= kMaxResultBytes;
-}
-
-// The decoder's options for every run; see the header.
-void SetOptions(libraw_output_params_t& options)
-{
-    options.use_camera_wb = 1; // automatic only where the file has no camera multipliers
-    options.use_auto_wb = 0;
-    options.output_color = 1; // sRGB
-    options.highlight = 0;    // clip
-    options.output_bps = 16;
-    options.half_size = 0;
-    options.four_color_rgb = 0;
-    options.use_fuji_rotate = 1;
-    options.user_qual = -1; // the decoder's default interpolation
-    options.user_flip = -1; // the file's own orientation
-}
-
-// Unpacks and processes an opened file and runs the output step.
-BYTE* ProcessOpened(LibRaw& raw, int& width, int& height)
-{
-    if (!FitsResult(raw.imgdata.sizes.width, raw.imgdata.sizes.height)) return nullptr;
-    if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS) return nullptr;
-
-    // The decoder's own account of its processed picture (after Fuji
-    // rotation and stretching), as the size after orientation.
-    int orientedWidth = 0, orientedHeight = 0, colors = 0, bits = 0;
-    raw.get_mem_image_format(&orientedWidth, &orientedHeight, &colors, &bits);
-    RawProcessedImage image;
-    image.pixels = raw.imgdata.image;
-    image.flip = raw.imgdata.sizes.flip & 7;
-    const bool transposed = (image.flip & 4) != 0;
-    image.width = transposed ? orientedHeight : orientedWidth;
-    image.height = transposed ? orientedWidth : orientedHeight;
-    image.colors = raw.imgdata.idata.colors;
-    image.fujiRotatedLayout = raw.is_fuji_rotated() != 0;
-    if (!image.pixels || !FitsResult(image.width, image.height)) return nullptr;
-
-    int outWidth = 0, outHeight = 0;
-    RawOutputSize(image, outWidth, outHeight);
-    BYTE* buffer = new (std::nothrow) BYTE[static_cast<size_t>(outWidth) * outHeight * kRgbBytes];
-    if (!buffer) AfxThrowMemoryException();
-    RawOutputRgb8(image, buffer, outWidth, outHeight);
-    width = outWidth;
-    height = outHeight;
-    return buffer;
-}
-
-template <class Open>
-BYTE* Decode(Open open, int& width, int& height)
-{
-    std::unique_ptr<LibRaw> raw;
-    try {
-        raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    SetOptions(raw->imgdata.params);
-    if (open(*raw) != LIBRAW_SUCCESS) return nullptr;
-    return ProcessOpened(*raw, width, height);
+    return true;
 }
 
 } // namespace
@@ -185,51 +160,78 @@ BYTE* DecodeRawFile(const char* path, int& width, int& height)
     if (!path) return nullptr;
     // Only a regular file can be a RAW file: a pipe or a device would block
     // the open or feed the decoder without end.
-    const int probe = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (probe < 0) {
+    const CFileDescriptor file(open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.Get() < 0) {
         VsLog(VsLogLevel::Info, "%s: %s", path, std::strerror(errno));
         return nullptr;
     }
     struct stat status;
-    const bool regular = fstat(probe, &status) == 0 && S_ISREG(status.st_mode);
-    close(probe);
-    if (!regular) return nullptr;
-    return Decode([path](LibRaw& raw) { return raw.open_file(path); }, width, height);
+    if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) return nullptr;
+    return Decode(file.Get(), path, width, height);
 }
 
 BYTE* DecodeRawMemory(const void* data, size_t size, int& width, int& height)
 {
     if (!data || size == 0) return nullptr;
-    return Decode([data, size](LibRaw& raw) { return raw.open_buffer(const_cast<void*>(data), size); }, width,
-                  height);
+    // The bytes go to the decoder as a memory file, sealed against change.
+    const CFileDescriptor memory(memfd_create("raw input", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (memory.Get() < 0) AfxThrowMemoryException();
+    const char* p = static_cast<const char*>(data);
+    for (size_t left = size; left > 0;) {
+        const ssize_t n = write(memory.Get(), p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) AfxThrowMemoryException();  // a memory file fails to grow only for want of memory
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    fcntl(memory.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    return Decode(memory.Get(), "camera RAW data", width, height);
 }
 
-void RawOutputSize(const RawProcessedImage& image, int& width, int& height)
+RawDecodeEnd RunRawDecoder(const char* decoder, int input, std::chrono::milliseconds limit, BYTE*& result, int& width,
+                           int& height)
 {
-    const bool transposed = (image.flip & 4) != 0;
-    width = transposed ? image.height : image.width;
-    height = transposed ? image.width : image.height;
+    result = nullptr;
+    const CFileDescriptor answer(memfd_create("raw answer", MFD_CLOEXEC));
+    if (answer.Get() < 0) return RawDecodeEnd::Failed;
+
+    const char* argv[] = {decoder, nullptr};
+    const CSpawnAttributes attr;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, answer.Get(), STDOUT_FILENO);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, decoder, &actions, attr.Get(), const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        VsLog(VsLogLevel::Warning, "%s: %s", decoder, std::strerror(error));
+        return RawDecodeEnd::Failed;
+    }
+
+    const int status = WaitWithLimit(pid, limit);
+    if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == kRawDecoderRefused) return RawDecodeEnd::Refused;
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != kRawDecoderDone) return RawDecodeEnd::Failed;
+    result = ReadRawDecoderAnswer(answer.Get(), width, height);
+    return result ? RawDecodeEnd::Decoded : RawDecodeEnd::Failed;
 }
 
-void RawOutputRgb8(const RawProcessedImage& image, BYTE* buffer, int width, int height)
+BYTE* ReadRawDecoderAnswer(int fd, int& width, int& height)
 {
-    int expectedWidth = 0, expectedHeight = 0;
-    RawOutputSize(image, expectedWidth, expectedHeight);
-    if (!buffer || !image.pixels || width != expectedWidth || height != expectedHeight || width < 1 || height < 1)
-        return;
-
-    const std::vector<BYTE> curve = OutputCurve(WhiteLevel(image) * 8);
-    const bool grey = image.colors < 3;
-    BYTE* out = buffer;
-    for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col) {
-            int r = row, c = col;
-            if (image.flip & 4) std::swap(r, c);
-            if (image.flip & 2) r = image.height - 1 - r;
-            if (image.flip & 1) c = image.width - 1 - c;
-            const uint16_t* sample = image.pixels[static_cast<size_t>(r) * image.width + c];
-            for (int k = 0; k < kRgbBytes; ++k) *out++ = curve[sample[grey ? 0 : k]];
-        }
+    struct stat status;
+    RawDecoderAnswerHead head;
+    if (fstat(fd, &status) != 0 || status.st_size < static_cast<off_t>(sizeof head) ||
+        !ReadAllAt(fd, reinterpret_cast<BYTE*>(&head), sizeof head, 0) ||
+        std::memcmp(head.magic, kRawDecoderMagic, sizeof head.magic) != 0 || !RawResultFits(head.width, head.height))
+        return nullptr;
+    const size_t bytes = static_cast<size_t>(head.width) * head.height * 3;
+    if (static_cast<uint64_t>(status.st_size) != sizeof head + bytes) return nullptr;
+    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[bytes]);
+    if (!pixels) AfxThrowMemoryException();
+    if (!ReadAllAt(fd, pixels.get(), bytes, sizeof head)) return nullptr;
+    width = static_cast<int>(head.width);
+    height = static_cast<int>(head.height);
+    return pixels.release();
 }
 
 } // namespace torvane

@@ -219,6 +219,7 @@ private:
         });
         m_variants = LockVariants(x.display());
         for (Registration& r : m_keys) {
+            const bool hadKey = r.code != 0;
             r.code = CodeOf(x, r.virtualKey);
             bool held = false;  // by an earlier id of the same combination
             for (const Registration& other : m_keys) {
@@ -226,6 +227,8 @@ private:
                 held = held || (other.code == r.code && other.mask == r.mask);
             }
             if (r.code && !held && !Grab(x, r.code, r.mask)) r.code = 0;
+            // The window says the key is assigned again.
+            if (r.code && !hadKey) PostMessage(r.hwnd, WM_HOTKEY_GRABBED, WPARAM(r.id), 0);
         }
     }
 

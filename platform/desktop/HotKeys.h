@@ -6,6 +6,7 @@
 // layout grabs every key again where the new layout has it. A key held down
 // posts once: its repeats post nothing.
 
+#include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WindowTypes.h"
 
 inline constexpr UINT MOD_ALT = 0x0001;
@@ -13,6 +14,10 @@ inline constexpr UINT MOD_CONTROL = 0x0002;
 inline constexpr UINT MOD_SHIFT = 0x0004;
 inline constexpr UINT MOD_WIN = 0x0008;
 inline constexpr UINT MOD_NOREPEAT = 0x4000;
+
+// Posted to the window of a key registered while the layout lacked it, once
+// a layout change has brought the key and it is grabbed (wParam: the id).
+inline constexpr UINT WM_HOTKEY_GRABBED = WM_APP + 0x312;
 
 class CHotKeys {
 public:

@@ -1,6 +1,7 @@
 #include "platform/desktop/ShellOpen.h"
 
 #include "platform/framework/Paths.h"
+#include "platform/framework/SpawnAttributes.h"
 
 #include <QUrl>
 
@@ -104,24 +105,16 @@ int Spawn(const std::vector<std::string>& args, const std::string& folder, bool 
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
-    posix_spawnattr_t attr;
+    const CSpawnAttributes attr(POSIX_SPAWN_SETSID);
     posix_spawn_file_actions_t actions;
-    posix_spawnattr_init(&attr);
     posix_spawn_file_actions_init(&actions);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
-    const int error = search ? posix_spawnp(pid, argv[0], &actions, &attr, argv.data(), environ)
-                             : posix_spawn(pid, argv[0], &actions, &attr, argv.data(), environ);
+    const int error = search ? posix_spawnp(pid, argv[0], &actions, attr.Get(), argv.data(), environ)
+                             : posix_spawn(pid, argv[0], &actions, attr.Get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
     return error;
 }
 

@@ -1,10 +1,11 @@
 // PNG writing over libpng: grey, RGB, palette, grey with alpha, RGBA; pHYs.
 
 #include "platform/imaging/ImagingKit.h"
-#include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitCodecJobs.h"
+#include "platform/imaging/KitLimits.h"
 #include "platform/imaging/KitPicture.h"
 #include "platform/imaging/KitPng.h"
+#include "platform/imaging/KitPngDeflate.h"
 #include "platform/imaging/KitWriting.h"
 
 #include <zlib.h>
@@ -134,6 +135,32 @@ bool Encode(EncodeJob* job)
     return true;
 }
 
+// Screen pictures of whole 8-bit samples: filtered side by side and
+// deflated at once by libdeflate (KitPngDeflate.h). True when the picture
+// was written or the destination failed (job->error says which); false
+// leaves it to libpng.
+bool EncodeWhole(EncodeJob* job)
+{
+    if (job->photoLike || job->bitDepth != 8 || job->colorType == PNG_COLOR_TYPE_PALETTE || job->rows) return false;
+    kit::PngWholeRequest request;
+    request.pixels = job->pixels;
+    request.width = job->width;
+    request.height = job->height;
+    request.rowBytes = job->rowBytes;
+    request.channels = Channels(UINT(job->colorType));
+    request.hasResolution = job->hasResolution;
+    request.xPerUnit = job->xPerUnit;
+    request.yPerUnit = job->yPerUnit;
+    request.unit = BYTE(job->unit);
+    UINT error = IS_ERR_OK;
+    switch (kit::WritePngWhole(job->dest, request, error)) {
+    case kit::PngWholeEnd::Written: return true;
+    case kit::PngWholeEnd::WriteFailed: job->error = error; return true;
+    case kit::PngWholeEnd::NotTaken: return false;
+    }
+    return false;
+}
+
 void SetResolution(EncodeJob& job, const KitResolution* resolution)
 {
     if (resolution && resolution->x > 0 && resolution->y > 0 && resolution->unit <= IS6_RES_PNG_PER_METRE) {
@@ -184,7 +211,8 @@ UINT _is6_WritePNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, UI
         job->paletteCount = int(count);
     }
     SetResolution(*job, resolution);
-    if (!Encode(job)) result.Fail(job->error);
+    const bool encoded = EncodeWhole(job) ? job->error == IS_ERR_OK : Encode(job);
+    if (!encoded) result.Fail(job->error);
     delete job;
     return result.Finish();
 }

@@ -52,6 +52,26 @@ inline Bytes TestPixels(UINT width, UINT height, UINT bits, UINT colors = 256)
     return pixels;
 }
 
+// Flat patches, smooth ramps, noise and sharp steps, as on a screen: every
+// PNG row filter wins some rows.
+inline Bytes ScreenLikePixels(UINT w, UINT h, UINT channels)
+{
+    Bytes out(size_t(w) * h * channels);
+    uint32_t noise = 7;
+    for (UINT y = 0; y < h; ++y)
+        for (UINT x = 0; x < w; ++x)
+            for (UINT c = 0; c < channels; ++c) {
+                BYTE& v = out[(size_t(y) * w + x) * channels + c];
+                switch ((x / 37 + y / 23) % 4) {
+                case 0: v = BYTE(200 + c); break;
+                case 1: v = BYTE(x * 3 + y + c * 50); break;
+                case 2: v = BYTE((noise = noise * 1103515245 + 12345) >> 16); break;
+                default: v = BYTE((x ^ y) & 0x80 ? 255 - c : c); break;
+                }
+            }
+    return out;
+}
+
 inline std::vector<RGBQUAD> TestPalette(UINT entries = 256)
 {
     std::vector<RGBQUAD> palette(256, RGBQUAD{0, 0, 0, 0});

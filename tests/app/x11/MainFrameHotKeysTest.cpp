@@ -132,9 +132,12 @@ TEST(MainFrameHotKeys, AKeyMissingAtStartIsGrabbedOnceALayoutBringsIt)
         ASSERT_EQ(g_boxes.size(), 1u);
         EXPECT_NE(g_boxes[0].Find(u"not on the keyboard"), -1) << g_boxes[0].ToUtf8();
         EXPECT_EQ(app.GetProfileString(u"HotKeys", u"CHAR1", u"1"), u"1") << "the setting is not cleared";
+        EXPECT_EQ(app.Frame()->GetHotKeyText(0), u"Not assigned");
 
         layout(true);
         VsXTestWaitUntil([] { return false; }, 300);
+        EXPECT_TRUE(VsXTestWaitUntil([&] { return app.Frame()->GetHotKeyText(0) != u"Not assigned"; }, 5000));
+        EXPECT_EQ(app.Frame()->GetHotKeyText(0), u"Ctrl + Shift + 1") << "the start page shows the key";
         bool pressed = false;
         std::thread([&] { pressed = VsXTestKey('1', kXTestControl | kXTestShift, 100); }).join();
         EXPECT_TRUE(pressed);

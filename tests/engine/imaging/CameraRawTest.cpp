@@ -5,18 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using torvane::DecodeRawFile;
 using torvane::DecodeRawMemory;
 using torvane::IsRawFileName;
+using torvane::RawDecodeEnd;
+using torvane::RawDecoderAnswerHead;
 using torvane::RawOutputRgb8;
 using torvane::RawOutputSize;
 using torvane::RawProcessedImage;
+using torvane::ReadRawDecoderAnswer;
+using torvane::RunRawDecoder;
 
 namespace {
 
@@ -49,6 +59,30 @@ int Brightness(const Decoded& d, int x, int y)
 {
     const BYTE* p = d.pixels.get() + (static_cast<size_t>(y) * d.width + x) * 3;
     return p[0] + p[1] + p[2];
+}
+
+// A memory file holding bytes, read from its start; closed with the object.
+class CameraRawMemoryFile {
+public:
+    explicit CameraRawMemoryFile(const std::string& bytes) : m_fd(memfd_create("test", MFD_CLOEXEC))
+    {
+        EXPECT_EQ(write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        lseek(m_fd, 0, SEEK_SET);
+    }
+    ~CameraRawMemoryFile() { close(m_fd); }
+    int Fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::string CameraRawAnswer(const char* magic, uint32_t width, uint32_t height, size_t pixelBytes)
+{
+    RawDecoderAnswerHead head;
+    std::memcpy(head.magic, magic, sizeof head.magic);
+    head.width = width;
+    head.height = height;
+    return std::string(reinterpret_cast<const char*>(&head), sizeof head) + std::string(pixelBytes, '\x7f');
 }
 
 } // namespace
@@ -179,4 +213,107 @@ TEST(EngineCameraRaw, OutputStepFlips)
     image.flip = 6;
     RawOutputRgb8(image, wrong.data(), 3, 2);
     EXPECT_EQ(wrong, std::vector<BYTE>(18, 9));
+}
+TEST(EngineCameraRaw, DecoderCrashIsAnErrorNotOurs)
+{
+    // 602 bytes on which Debian 12's LibRaw dereferences a wild pointer
+    // while it opens the buffer.
+    const std::string path = std::string(CAMERA_RAW_CORPUS) + "/libraw-0.20-parse-tiff-ifd-segv";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 602u);
+
+    int width = -7, height = -7;
+    EXPECT_EQ(DecodeRawMemory(bytes.data(), bytes.size(), width, height), nullptr);
+    ScratchFolder folder;
+    folder.WriteFile("hostile.nef", bytes);
+    const Decoded d = Decode(folder.Child("hostile.nef"));
+    EXPECT_EQ(d.pixels, nullptr);
+    EXPECT_EQ(d.width, -7);
+    EXPECT_EQ(width, -7);
+
+    // This process goes on decoding.
+    WriteDng(folder.Child("after.dng"), 64, 48, 1);
+    const Decoded after = Decode(folder.Child("after.dng"));
+    ASSERT_NE(after.pixels, nullptr);
+    EXPECT_EQ(after.width, 64);
+}
+
+TEST(EngineCameraRaw, DecoderEndsAreReadByExitAndAnswer)
+{
+    // The shell as a stand-in decoder: it runs its standard input.
+    const struct {
+        const char* script;
+        RawDecodeEnd end;
+    } cases[] = {
+        {"exit 3", RawDecodeEnd::Refused},
+        {"kill -SEGV $$", RawDecodeEnd::Failed},
+        {"exit 0", RawDecodeEnd::Failed},  // done, with no answer
+        {"exit 1", RawDecodeEnd::Failed},
+        {"printf 'TVRAW01\\n\\001\\0\\0\\0\\001\\0\\0\\0abc'", RawDecodeEnd::Decoded},
+        {"printf 'TVRAW01\\n\\001\\0\\0\\0\\001\\0\\0\\0ab'", RawDecodeEnd::Failed},
+        {"printf 'TVRAW01\\n\\001\\0\\0\\0\\001\\0\\0\\0abc'; exit 3", RawDecodeEnd::Refused},
+    };
+    for (const auto& c : cases) {
+        const CameraRawMemoryFile script(c.script);
+        BYTE* result = nullptr;
+        int width = -7, height = -7;
+        EXPECT_EQ(RunRawDecoder("/bin/sh", script.Fd(), std::chrono::seconds(30), result, width, height), c.end)
+            << c.script;
+        EXPECT_EQ(result != nullptr, c.end == RawDecodeEnd::Decoded) << c.script;
+        if (result) {
+            EXPECT_EQ(width, 1);
+            EXPECT_EQ(height, 1);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(result), 3), "abc");
+        } else {
+            EXPECT_EQ(width, -7) << c.script;
+        }
+        delete[] result;
+    }
+
+    BYTE* result = nullptr;
+    int width = -7, height = -7;
+    EXPECT_EQ(RunRawDecoder("/nonexistent/decoder", CameraRawMemoryFile("x").Fd(), std::chrono::seconds(30), result,
+                            width, height),
+              RawDecodeEnd::Failed);
+}
+
+TEST(EngineCameraRaw, DecoderThatHangsIsEndedAtItsTime)
+{
+    const CameraRawMemoryFile script("exec sleep 60");
+    BYTE* result = nullptr;
+    int width = -7, height = -7;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunRawDecoder("/bin/sh", script.Fd(), std::chrono::milliseconds(200), result, width, height),
+              RawDecodeEnd::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(result, nullptr);
+}
+
+TEST(EngineCameraRaw, DecoderAnswerIsCheckedAgainstItsOwnSize)
+{
+    const char* magic = "TVRAW01\n";
+    const struct {
+        const char* what;
+        std::string answer;
+        bool taken;
+    } cases[] = {
+        {"whole", CameraRawAnswer(magic, 3, 2, 18), true},
+        {"one byte short", CameraRawAnswer(magic, 3, 2, 17), false},
+        {"one byte over", CameraRawAnswer(magic, 3, 2, 19), false},
+        {"other magic", CameraRawAnswer("TVRAW02\n", 3, 2, 18), false},
+        {"no width", CameraRawAnswer(magic, 0, 2, 0), false},
+        {"past 2^31 bytes", CameraRawAnswer(magic, 0x10000, 0x10000, 0), false},
+        {"wrapping count", CameraRawAnswer(magic, 0xFFFFFFFF, 0xFFFFFFFF, 9), false},
+        {"head cut", CameraRawAnswer(magic, 3, 2, 0).substr(0, 10), false},
+        {"empty", std::string(), false},
+    };
+    for (const auto& c : cases) {
+        const CameraRawMemoryFile answer(c.answer);
+        int width = -7, height = -7;
+        std::unique_ptr<BYTE[]> pixels(ReadRawDecoderAnswer(answer.Fd(), width, height));
+        EXPECT_EQ(pixels != nullptr, c.taken) << c.what;
+        EXPECT_EQ(width, c.taken ? 3 : -7) << c.what;
+        EXPECT_EQ(height, c.taken ? 2 : -7) << c.what;
+    }
 }
