@@ -154,6 +154,10 @@ BOOL CKitMDIFrameWnd::CreateClient(LPCREATESTRUCT cs, CMenu* windowMenu)
         return TRUE;
     auto* area = new QMdiArea(client);
     area->setFrameShape(QFrame::NoFrame);
+    // When a document window goes (a failed open's too, which the area counts
+    // as the last activated), the area activates the one activated before it,
+    // as the framework does, never the first one made.
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* layout = new QVBoxLayout(client);

@@ -5,19 +5,20 @@
 // Project As with a ".png" name writes the picture of the drawing. After
 // Close All, the File menu's recent entry opens the project again.
 
-#include "app/MainFrame.h"
-#include "app/VistrelApp.h"
 #include "NudgeCases.h"
 #include "ProgramScenario.h"
 #include "UserDialogs.h"
+#include "app/MainFrame.h"
+#include "app/VistrelApp.h"
+#include "common/ScratchFolder.h"
 #include "document/DrawingFixture.h"
 #include "document/MissingTexturesDlg.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/MessageBox.h"
 #include "platform/windowing/Windowing.h"
-#include "common/ScratchFolder.h"
 #include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
 
@@ -335,6 +336,40 @@ TEST_F(OpenSaveScenario, CtrlOOnADamagedPictureSaysWhatIsWrongAndAGifOpensAsAPic
             return doc && doc->GetPathName() == gif && doc->Objects.size() == 1;
         }));
     EXPECT_EQ(ActiveDoc()->GetCanvasSize(), CSize(30, 20));
+}
+
+// Three documents, the third the active one: Ctrl+O on a file that is no
+// project says so, and the third stays the active document (its tab too).
+TEST_F(OpenSaveScenario, AFailedOpenKeepsTheActiveDocument)
+{
+    for (int i = 0; i < 2; ++i) {
+        const int before = OpenDocuments();
+        ASSERT_TRUE(Act([&] { return OnMain([] { return VsXTestKey('N', kXTestControl, 100); }); },
+                        [&] { return OpenDocuments() == before + 1 && ActiveDoc(); }));
+    }
+    CVistrelDoc* third = ActiveDoc();
+    ASSERT_EQ(OpenDocuments(), 3);
+    const std::string notProject = home.Child("Documents/notes.pnv");
+    std::ofstream(notProject) << "these are notes, not a project\n";
+
+    // The program's own box, whose modal loop lets the toolkit take up the
+    // window of the failed document before it goes.
+    const VsMessageBoxHandler answering = VsSetMessageBoxHandler(nullptr);
+    VsUseMessageBoxWindows();
+    const bool told = Act(
+        [&] {
+            if (!OnMain([] { return VsXTestKey('O', kXTestControl, 100); }) ||
+                !AnswerFileDialog("Open Project File", notProject))
+                return false;
+            const VsXWindow box = WaitForWindow("Vistrel");
+            return box && VsXTestKey(VK_RETURN) && WaitGone(box);
+        },
+        [&] { return OpenDocuments() == 3; });
+    VsSetMessageBoxHandler(answering);
+    ASSERT_TRUE(told);
+    // The toolkit's own choice would come once the failed window is gone.
+    VsTestPumpMessages(500);
+    EXPECT_EQ(ActiveDoc(), third);
 }
 
 }  // namespace
