@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
 #include "common/ScratchFolder.h"
+#include "controls/CommandIds.h"
 #include "document/DrawingFixture.h"
 #include "document/MissingTexturesDlg.h"
 #include "document/VistrelDoc.h"
@@ -339,7 +340,8 @@ TEST_F(OpenSaveScenario, CtrlOOnADamagedPictureSaysWhatIsWrongAndAGifOpensAsAPic
 }
 
 // Three documents, the third the active one: Ctrl+O on a file that is no
-// project says so, and the third stays the active document (its tab too).
+// project says so, and the third stays the active document, with the look
+// of its capture page.
 TEST_F(OpenSaveScenario, AFailedOpenKeepsTheActiveDocument)
 {
     for (int i = 0; i < 2; ++i) {
@@ -370,6 +372,11 @@ TEST_F(OpenSaveScenario, AFailedOpenKeepsTheActiveDocument)
     // The toolkit's own choice would come once the failed window is gone.
     VsTestPumpMessages(500);
     EXPECT_EQ(ActiveDoc(), third);
+    // The third is on its capture page: the drawing panes of the document
+    // that failed to open are not left shown over it.
+    EXPECT_FALSE(third->EditMode);
+    EXPECT_TRUE(frame->IsPaneClosed(ID_PANE_PROPERTIES));
+    EXPECT_TRUE(frame->IsPaneClosed(ID_PANE_QUICK_PALETTE));
 }
 
 }  // namespace
