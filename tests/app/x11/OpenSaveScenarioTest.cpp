@@ -379,4 +379,33 @@ TEST_F(OpenSaveScenario, AFailedOpenKeepsTheActiveDocument)
     EXPECT_TRUE(frame->IsPaneClosed(ID_PANE_QUICK_PALETTE));
 }
 
+// Two documents, the second never saved: File > Save Project As... with a
+// name, and the main window's title on the screen names the new file alone.
+TEST_F(OpenSaveScenario, SaveAsPutsTheNewNameInTheWindowTitle)
+{
+    ASSERT_TRUE(Act([&] { return OnMain([] { return VsXTestKey('N', kXTestControl, 100); }); },
+                    [&] { return OpenDocuments() == 2 && ActiveDoc(); }));
+    CVistrelDoc* doc = ActiveDoc();
+    EnterEditMode();
+    const std::string untitled = VsXTestWindowTitle(mainX);
+    ASSERT_NE(untitled.find(doc->GetTitle().ToUtf8()), std::string::npos) << untitled;
+
+    const std::string named = home.Child("Documents/named.pnv");
+    ASSERT_TRUE(Act(
+        [&] {
+            return OnMain([] {
+                       if (!VsXTestKey('F', kXTestAlt, 100)) return false;
+                       VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
+                       return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
+                              VsXTestKey(VK_DOWN) && VsXTestKey(VK_RETURN);
+                   }) &&
+                   AnswerFileDialog("Save file as", named);
+        },
+        [&] { return doc->GetPathName() == CString::FromUtf8(named); }));
+    const std::string wanted = "Vistrel ZEN - [named.pnv]";
+    std::string title;
+    Settled([&] { return (title = VsXTestWindowTitle(mainX)) == wanted; }, 5000);
+    EXPECT_EQ(title, wanted);
+}
+
 }  // namespace
