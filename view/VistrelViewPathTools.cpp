@@ -192,10 +192,16 @@ void CVistrelView::ShapeToolRelease(const MouseInput&)
     if (hitNode == kBallLight)
         object->Render();
     if (movedSinceDown) {
-        if (hitNode >= 0)
+        // The box follows the nodes once the drag ends: a node dragged out
+        // of it would otherwise be cut off where the box ends.
+        CRect area = object->GetRedrawRect();
+        if (hitNode >= 0) {
+            area |= object->RefitAfterNodeEdit();
             object->Render();
-        CRect area;
-        object->GetFullBoundRect(area);
+        }
+        CRect full;
+        object->GetFullBoundRect(full);
+        area |= full;
         area |= object->GetRedrawRect();
         area |= pendingRedraw;
         area |= currentBounds;
@@ -269,8 +275,9 @@ void CVistrelView::AddPointRelease(const MouseInput&)
         return;
     EndDrag();
     if (CDrawObject* object = currentObject) {
-        object->Render();
         CRect area = object->GetRedrawRect() | pendingRedraw;
+        area |= object->RefitAfterNodeEdit();
+        object->Render();
         currentBounds = object->GetShapeBoundRect();
         area |= currentBounds;
         area.InflateRect(6, 6);
