@@ -130,6 +130,18 @@ protected:
     {
         return VsXTestActivate(mainX) && VsXTestWaitActive(mainX, 10000) && keys();
     }
+    // File > Save Project As... (the fifth entry), then the name typed in the
+    // file dialog after stepping down the file types.
+    bool SaveProjectAs(const std::string& path, int filterSteps = 0)
+    {
+        return OnMain([] {
+                   if (!VsXTestKey('F', kXTestAlt, 100)) return false;
+                   VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
+                   return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
+                          VsXTestKey(VK_RETURN);
+               }) &&
+               AnswerFileDialog("Save file as", path, filterSteps);
+    }
     // The project: two shapes naming textures this system lacks, locked by
     // a password in its copyright line.
     CString WriteLockedProject()
@@ -185,20 +197,11 @@ TEST_F(OpenSaveScenario, ALockedProjectOpensThroughTheDialogsSavesAPictureAndReo
     // File > Save Project As... (the fifth entry), "PNG File" (the third
     // file type), a name.
     const std::string picture = home.Child("Documents/picture.png");
-    ASSERT_TRUE(Act(
-        [&] {
-            return OnMain([] {
-                       if (!VsXTestKey('F', kXTestAlt, 100)) return false;
-                       VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
-                       return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
-                              VsXTestKey(VK_DOWN) && VsXTestKey(VK_RETURN);
-                   }) &&
-                   AnswerFileDialog("Save file as", picture, 2);
-        },
-        [&] {
-            struct stat info {};
-            return stat(picture.c_str(), &info) == 0 && info.st_size > 0;
-        }));
+    ASSERT_TRUE(Act([&] { return SaveProjectAs(picture, 2); },
+                    [&] {
+                        struct stat info {};
+                        return stat(picture.c_str(), &info) == 0 && info.st_size > 0;
+                    }));
     CISImageEx written;
     ASSERT_EQ(written.LoadFile(CString::FromUtf8(picture)), IS_ERR_OK);
     EXPECT_EQ(written.GetSize().cx, 320);
@@ -391,17 +394,8 @@ TEST_F(OpenSaveScenario, SaveAsPutsTheNewNameInTheWindowTitle)
     ASSERT_NE(untitled.find(doc->GetTitle().ToUtf8()), std::string::npos) << untitled;
 
     const std::string named = home.Child("Documents/named.pnv");
-    ASSERT_TRUE(Act(
-        [&] {
-            return OnMain([] {
-                       if (!VsXTestKey('F', kXTestAlt, 100)) return false;
-                       VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
-                       return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
-                              VsXTestKey(VK_DOWN) && VsXTestKey(VK_RETURN);
-                   }) &&
-                   AnswerFileDialog("Save file as", named);
-        },
-        [&] { return doc->GetPathName() == CString::FromUtf8(named); }));
+    ASSERT_TRUE(
+        Act([&] { return SaveProjectAs(named); }, [&] { return doc->GetPathName() == CString::FromUtf8(named); }));
     const std::string wanted = "Vistrel ZEN - [named.pnv]";
     std::string title;
     Settled([&] { return (title = VsXTestWindowTitle(mainX)) == wanted; }, 5000);
