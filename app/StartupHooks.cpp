@@ -67,7 +67,13 @@ public:
     }
     void EditModeChanged(CVistrelDoc& document) override
     {
-        if (CMainFrame* frame = GetMainFrame()) frame->ShowEditingTools(document.EditMode ? TRUE : FALSE);
+        CMainFrame* frame = GetMainFrame();
+        // A document still opening in its hidden window is not the one shown:
+        // its look comes when its window is activated, and a failed open
+        // leaves the shown document's look alone.
+        CView* shown = frame ? frame->GetActiveEditView() : nullptr;
+        if (frame && (!shown || shown->GetDocument() == &document))
+            frame->ShowEditingTools(document.EditMode ? TRUE : FALSE);
         CPropertColor* options = GetOptionsPane();
         if (options && options->GetAttachedDocument() == &document) options->SyncEditMode();
     }

@@ -294,6 +294,9 @@ public:
     void ShowColorWheel(int show);
     // The wheel in the client's lower right corner.
     void PlaceColorWheel();
+    // Each paint: the wheel shows over a drawing while it is wanted and no
+    // drag hides it, and never over the capture page.
+    void SyncColorWheel(bool overDrawing);
     void SetColorWheelColor(COLORREF colour);
     // A ruler's drag left it into the view: a new guideline at the view's top
     // (horizontal) or left (vertical) edge follows the mouse from here.

@@ -80,7 +80,8 @@ void CVistrelView::RemoveRecentCapture(const CString& path)
 
 void CVistrelView::DrawCaptureMode(CDC* dc)
 {
-    // The colour wheel is hidden here once its window exists.
+    // No wheel over the capture page or the captured picture.
+    SyncColorWheel(false);
     const CRect client = ClientCanvasRect(dc);
     CVistrelDoc* doc = GetDocument();
     if (showHistory) {

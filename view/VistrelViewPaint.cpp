@@ -134,8 +134,9 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
     if (liquifyDlg)
         return;
     const auto start = std::chrono::steady_clock::now();
-    // The colour wheel is shown or hidden here once its window exists: its
-    // code creates it on first use.
+    // The colour wheel's window, once its code has made it, is shown or
+    // hidden here.
+    SyncColorWheel(true);
 
     // Stretched once onto the window: pixel for pixel where zoom times ratio
     // is whole, averaged where it shrinks.

@@ -224,6 +224,13 @@ void CVistrelView::PlaceColorWheel()
     colorWheel->MoveWindow(client.right - kWheelWidth, client.bottom - kWheelHeight, kWheelWidth, kWheelHeight);
 }
 
+void CVistrelView::SyncColorWheel(bool overDrawing)
+{
+    if (!colorWheel || !colorWheel->GetSafeHwnd()) return;
+    const bool wanted = overDrawing && colorWheelShown && !colorWheelSuppressed;
+    if (wanted != (colorWheel->IsWindowVisible() != FALSE)) colorWheel->ShowWindow(wanted ? SW_SHOWNA : SW_HIDE);
+}
+
 void CVistrelView::SetColorWheelColor(COLORREF colour)
 {
     if (colorWheel)

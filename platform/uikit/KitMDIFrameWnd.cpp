@@ -154,6 +154,10 @@ BOOL CKitMDIFrameWnd::CreateClient(LPCREATESTRUCT cs, CMenu* windowMenu)
         return TRUE;
     auto* area = new QMdiArea(client);
     area->setFrameShape(QFrame::NoFrame);
+    // When a document window goes (a failed open's too, which the area counts
+    // as the last activated), the area activates the one activated before it,
+    // as the framework does, never the first one made.
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* layout = new QVBoxLayout(client);
@@ -226,14 +230,10 @@ void CKitMDIFrameWnd::SyncDocuments()
     m_syncing = true;
     BOOL maximized = FALSE;
     CMDIChildWnd* active = MDIGetActive(&maximized);
+    SyncDocumentCaptions();
     for (CMDIChildWnd* child : GetMDIChildren()) {
         KitDocumentFrame* frame = DocumentFrameOf(child->m_hWnd);
-        if (!frame)
-            continue;
-        CString title;
-        child->GetWindowText(title);
-        if (frame->windowTitle() != KitToolkitText(title))
-            frame->setWindowTitle(KitToolkitText(title));
+        if (!frame) continue;
         const bool wantMaximized = (child->GetStyle() & WS_MAXIMIZE) != 0;
         if (wantMaximized && !frame->isMaximized() && !frame->isHidden())
             frame->showMaximized();
@@ -243,6 +243,24 @@ void CKitMDIFrameWnd::SyncDocuments()
             area->setActiveSubWindow(frame);
     }
     m_syncing = false;
+}
+
+void CKitMDIFrameWnd::SyncDocumentCaptions()
+{
+    for (CMDIChildWnd* child : GetMDIChildren()) {
+        KitDocumentFrame* frame = DocumentFrameOf(child->m_hWnd);
+        if (!frame) continue;
+        CString title;
+        child->GetWindowText(title);
+        if (frame->windowTitle() != KitToolkitText(title)) frame->setWindowTitle(KitToolkitText(title));
+    }
+}
+
+void CKitMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    // A caption left behind would make the area write "title - [new] - [old]".
+    SyncDocumentCaptions();
+    CMDIFrameWnd::OnUpdateFrameTitle(addToTitle);
 }
 
 BOOL CKitMDIFrameWnd::InitCommandBars()

@@ -40,6 +40,9 @@ public:
     // Brings the documents' captions, the active one and the maximised state
     // in line with the document windows.
     void SyncDocuments();
+    // The documents' captions first: the area adds the maximised document's
+    // caption to the main window's title as it stands then.
+    void OnUpdateFrameTitle(BOOL addToTitle) override;
     // The bars of the frame's middle along its edges, the document tabs
     // directly above the document windows.
     void RecalcLayout(BOOL notify = TRUE) override;
@@ -54,6 +57,7 @@ protected:
 
 private:
     friend class CKitMDITabClient;
+    void SyncDocumentCaptions();
     CKitMDITabClient* m_tabClient = nullptr;
     bool m_syncing = false;
 };

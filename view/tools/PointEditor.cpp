@@ -177,9 +177,16 @@ void NodeTool::Release(const ToolInput&)
     if (!object) return;
     if (view.hitNode == kBallLight) object->Render();
     if (moved) {
-        if (view.hitNode >= 0) object->Render();
-        CRect area;
-        object->GetFullBoundRect(area);
+        // The box follows the nodes once the drag ends: a node dragged out
+        // of it would otherwise be cut off where the box ends.
+        CRect area = object->GetRedrawRect();
+        if (view.hitNode >= 0) {
+            area |= object->RefitAfterNodeEdit();
+            object->Render();
+        }
+        CRect full;
+        object->GetFullBoundRect(full);
+        area |= full;
         area |= object->GetRedrawRect();
         area |= view.pendingRedraw;
         area |= view.currentBounds;
@@ -248,8 +255,9 @@ void AddPointTool::Release(const ToolInput&)
     if (!view.dragging) return;
     view.EndDrag();
     if (CDrawObject* object = view.currentObject) {
-        object->Render();
         CRect area = object->GetRedrawRect() | view.pendingRedraw;
+        area |= object->RefitAfterNodeEdit();
+        object->Render();
         view.currentBounds = object->GetShapeBoundRect();
         area |= view.currentBounds;
         area.InflateRect(6, 6);

@@ -9,6 +9,7 @@
 #include "UserDialogs.h"
 
 #include "controls/CommandIds.h"
+#include "document/DrawingFixture.h"
 
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -181,11 +183,17 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
     ASSERT_TRUE(polyline && pencil);
 
     // The selector's click makes the poly-line current; the shape tool drags
-    // its first node (where the first click put it) elsewhere.
+    // its first node (where the first click put it) elsewhere. The node's
+    // place is its point in the box with the box itself, which follows the
+    // nodes once the drag ends.
     Command(kObjectSelector);
     Act(Clicks({Screen({150, 260})}), [&] { return View()->currentObject == polyline; });
     ASSERT_EQ(View()->currentObject, polyline);
-    const auto firstNode = [&] { return std::make_pair(polyline->Bezier.GetItem(0)->X, polyline->Bezier.GetItem(0)->Y); };
+    const auto firstNode = [&] {
+        const CRect box = polyline->GetOuterRect();
+        return std::make_tuple(polyline->Bezier.GetItem(0)->X, polyline->Bezier.GetItem(0)->Y, box.left, box.top,
+                               box.Width(), box.Height());
+    };
     const auto nodeBefore = firstNode();
     Command(kShapeTool);
     Act(Drag(Screen({120, 250}), Screen({110, 235})), [&] { return firstNode() != nodeBefore; });
@@ -245,6 +253,34 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
     // One step for each object drawn, the node moved, the node added, the
     // combination, the separation, the conversion, the crop and the squeeze.
     EXPECT_EQ(steps, int(std::size(tools)) + 7);
+}
+
+// A rectangle's corner dragged out of its box with the shape tool: once the
+// drag ends the box takes in the node, and the screen shows the shape
+// reaching it, not cut off where the box ended.
+TEST_F(DrawingToolsScenario, ACornerDraggedOutOfItsBoxTakesTheShapeWithIt)
+{
+    Doc()->Objects.push_back(drawingtest::Shape(100, 100, 120, 80, RGB(200, 40, 40)));
+    CDrawObject* shape = Doc()->Objects.back().get();
+    View()->Invalidate();
+    Command(kObjectSelector);
+    Act(Clicks({Screen({160, 140})}), [&] { return View()->currentObject == shape; });
+    ASSERT_EQ(View()->currentObject, shape);
+    Command(kShapeTool);
+    VsTestPumpMessages(200);
+
+    // The top right corner from (220, 100) to (280, 60): (240, 110) lies in
+    // the shape now and outside the box it had.
+    Act(Drag(Screen({220, 100}), Screen({280, 60})), [&] { return shape->GetOuterRect().right > 260; });
+    const CRect box = shape->GetOuterRect();
+    EXPECT_GT(box.right, 260) << box.left << "," << box.top << " " << box.Width() << " wide";
+    EXPECT_LT(box.top, 80);
+    VsTestPumpMessages(300);
+    const POINT inside = Screen({240, 110});
+    std::vector<DWORD> pixels;
+    ASSERT_TRUE(VsXTestGrabScreen({inside.x, inside.y, inside.x + 1, inside.y + 1}, pixels));
+    ASSERT_EQ(pixels.size(), 1u);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xC82828u) << std::hex << pixels[0];
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "app/PropertColor.h"
 #include "app/Resource.h"
+#include "controls/ColorWheelDlg.h"
+#include "controls/CommandIds.h"
 #include "controls/PaneView.h"
 
 namespace {
@@ -51,6 +53,41 @@ TEST_F(EditLookPanesScenario, OptionsTakesItsContentsHeightAndPropertiesSaysHowT
     CString line;
     properties->GetHint().GetWindowText(line);
     EXPECT_EQ(line, CString(u"Select an object to see its properties."));
+}
+
+// View > Color Wheel shows the wheel over the drawing; a click on "Finish
+// Editing" brings the captured picture back, and the wheel goes with the
+// drawing. "Edit Mode" brings both back.
+TEST_F(EditLookPanesScenario, TheColourWheelLeavesWithTheDrawingAndComesBackWithIt)
+{
+    CPropertColor* options = GetOptionsPane();
+    ASSERT_NE(options, nullptr);
+    const auto clickEditButton = [&] {
+        CWnd* button = options->GetDlgItem(CPropertColor::IDC_EDIT_MODE);
+        CRect r;
+        button->GetClientRect(&r);
+        CPoint centre = r.CenterPoint();
+        button->ClientToScreen(&centre);
+        return centre;
+    };
+    POINT at = clickEditButton();
+    Act([&] { VsXTestClick(at); }, [&] { return Doc()->EditMode != 0; });
+    ASSERT_NE(Doc()->EditMode, 0);
+    frame->SendMessage(WM_COMMAND, ID_COLOR_WHEEL, 0);
+    const auto wheelShown = [&] {
+        CWnd* wheel = View()->colorWheel.get();
+        return wheel && wheel->GetSafeHwnd() && wheel->IsWindowVisible();
+    };
+    ASSERT_TRUE(Settled(wheelShown));
+
+    at = clickEditButton();
+    Act([&] { VsXTestClick(at); }, [&] { return Doc()->EditMode == 0; });
+    ASSERT_EQ(Doc()->EditMode, 0);
+    EXPECT_TRUE(Settled([&] { return !wheelShown(); }, 3000)) << "the wheel stays over the captured picture";
+
+    at = clickEditButton();
+    Act([&] { VsXTestClick(at); }, [&] { return Doc()->EditMode != 0; });
+    EXPECT_TRUE(Settled(wheelShown, 3000)) << "the wheel, still wanted, comes back over the drawing";
 }
 
 }  // namespace

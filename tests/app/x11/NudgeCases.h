@@ -2,8 +2,9 @@
 // What the arrow keys do to the shape picked on the canvas, with the grid at
 // 8: plain arrows move it a pixel, Ctrl moves it by the grid, Shift resizes.
 
-#include "platform/testsupport/XTestInput.h"
 #include "platform/framework/Rect.h"
+#include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/MessageIds.h"
 
 struct NudgeCase {
     const char* what;

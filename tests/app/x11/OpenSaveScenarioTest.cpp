@@ -5,19 +5,21 @@
 // Project As with a ".png" name writes the picture of the drawing. After
 // Close All, the File menu's recent entry opens the project again.
 
-#include "app/MainFrame.h"
-#include "app/VistrelApp.h"
 #include "NudgeCases.h"
 #include "ProgramScenario.h"
 #include "UserDialogs.h"
+#include "app/MainFrame.h"
+#include "app/VistrelApp.h"
+#include "common/ScratchFolder.h"
+#include "controls/CommandIds.h"
 #include "document/DrawingFixture.h"
 #include "document/MissingTexturesDlg.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
+#include "platform/windowing/MessageBox.h"
 #include "platform/windowing/Windowing.h"
-#include "common/ScratchFolder.h"
 #include "raster/ISImageEx.h"
 #include "view/VistrelView.h"
 
@@ -128,6 +130,18 @@ protected:
     {
         return VsXTestActivate(mainX) && VsXTestWaitActive(mainX, 10000) && keys();
     }
+    // File > Save Project As... (the fifth entry), then the name typed in the
+    // file dialog after stepping down the file types.
+    bool SaveProjectAs(const std::string& path, int filterSteps = 0)
+    {
+        return OnMain([] {
+                   if (!VsXTestKey('F', kXTestAlt, 100)) return false;
+                   VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
+                   return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
+                          VsXTestKey(VK_RETURN);
+               }) &&
+               AnswerFileDialog("Save file as", path, filterSteps);
+    }
     // The project: two shapes naming textures this system lacks, locked by
     // a password in its copyright line.
     CString WriteLockedProject()
@@ -183,20 +197,11 @@ TEST_F(OpenSaveScenario, ALockedProjectOpensThroughTheDialogsSavesAPictureAndReo
     // File > Save Project As... (the fifth entry), "PNG File" (the third
     // file type), a name.
     const std::string picture = home.Child("Documents/picture.png");
-    ASSERT_TRUE(Act(
-        [&] {
-            return OnMain([] {
-                       if (!VsXTestKey('F', kXTestAlt, 100)) return false;
-                       VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
-                       return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
-                              VsXTestKey(VK_DOWN) && VsXTestKey(VK_RETURN);
-                   }) &&
-                   AnswerFileDialog("Save file as", picture, 2);
-        },
-        [&] {
-            struct stat info {};
-            return stat(picture.c_str(), &info) == 0 && info.st_size > 0;
-        }));
+    ASSERT_TRUE(Act([&] { return SaveProjectAs(picture, 2); },
+                    [&] {
+                        struct stat info {};
+                        return stat(picture.c_str(), &info) == 0 && info.st_size > 0;
+                    }));
     CISImageEx written;
     ASSERT_EQ(written.LoadFile(CString::FromUtf8(picture)), IS_ERR_OK);
     EXPECT_EQ(written.GetSize().cx, 320);
@@ -335,6 +340,66 @@ TEST_F(OpenSaveScenario, CtrlOOnADamagedPictureSaysWhatIsWrongAndAGifOpensAsAPic
             return doc && doc->GetPathName() == gif && doc->Objects.size() == 1;
         }));
     EXPECT_EQ(ActiveDoc()->GetCanvasSize(), CSize(30, 20));
+}
+
+// Three documents, the third the active one: Ctrl+O on a file that is no
+// project says so, and the third stays the active document, with the look
+// of its capture page.
+TEST_F(OpenSaveScenario, AFailedOpenKeepsTheActiveDocument)
+{
+    for (int i = 0; i < 2; ++i) {
+        const int before = OpenDocuments();
+        ASSERT_TRUE(Act([&] { return OnMain([] { return VsXTestKey('N', kXTestControl, 100); }); },
+                        [&] { return OpenDocuments() == before + 1 && ActiveDoc(); }));
+    }
+    CVistrelDoc* third = ActiveDoc();
+    ASSERT_EQ(OpenDocuments(), 3);
+    const std::string notProject = home.Child("Documents/notes.pnv");
+    std::ofstream(notProject) << "these are notes, not a project\n";
+
+    // The program's own box, whose modal loop lets the toolkit take up the
+    // window of the failed document before it goes.
+    const VsMessageBoxHandler answering = VsSetMessageBoxHandler(nullptr);
+    VsUseMessageBoxWindows();
+    const bool told = Act(
+        [&] {
+            if (!OnMain([] { return VsXTestKey('O', kXTestControl, 100); }) ||
+                !AnswerFileDialog("Open Project File", notProject))
+                return false;
+            const VsXWindow box = WaitForWindow("Vistrel");
+            return box && VsXTestKey(VK_RETURN) && WaitGone(box);
+        },
+        [&] { return OpenDocuments() == 3; });
+    VsSetMessageBoxHandler(answering);
+    ASSERT_TRUE(told);
+    // The toolkit's own choice would come once the failed window is gone.
+    VsTestPumpMessages(500);
+    EXPECT_EQ(ActiveDoc(), third);
+    // The third is on its capture page: the drawing panes of the document
+    // that failed to open are not left shown over it.
+    EXPECT_FALSE(third->EditMode);
+    EXPECT_TRUE(frame->IsPaneClosed(ID_PANE_PROPERTIES));
+    EXPECT_TRUE(frame->IsPaneClosed(ID_PANE_QUICK_PALETTE));
+}
+
+// Two documents, the second never saved: File > Save Project As... with a
+// name, and the main window's title on the screen names the new file alone.
+TEST_F(OpenSaveScenario, SaveAsPutsTheNewNameInTheWindowTitle)
+{
+    ASSERT_TRUE(Act([&] { return OnMain([] { return VsXTestKey('N', kXTestControl, 100); }); },
+                    [&] { return OpenDocuments() == 2 && ActiveDoc(); }));
+    CVistrelDoc* doc = ActiveDoc();
+    EnterEditMode();
+    const std::string untitled = VsXTestWindowTitle(mainX);
+    ASSERT_NE(untitled.find(doc->GetTitle().ToUtf8()), std::string::npos) << untitled;
+
+    const std::string named = home.Child("Documents/named.pnv");
+    ASSERT_TRUE(
+        Act([&] { return SaveProjectAs(named); }, [&] { return doc->GetPathName() == CString::FromUtf8(named); }));
+    const std::string wanted = "Vistrel ZEN - [named.pnv]";
+    std::string title;
+    Settled([&] { return (title = VsXTestWindowTitle(mainX)) == wanted; }, 5000);
+    EXPECT_EQ(title, wanted);
 }
 
 }  // namespace
