@@ -9,32 +9,30 @@
 
 namespace {
 
-constexpr int kThumbnailSide = 50;
 constexpr int kObjectThumbnailMargin = 10;
 constexpr int kSelectionThumbnailMargin = 4;
 constexpr int kCheckerCells = 10;
 
-// The 32-bit image scaled to 50 x 50 and saved as a 24-bit BMP.
-UINT SaveThumbnail(const CDIBSection& image, const CString& path)
+// The 32-bit image scaled to side x side and saved as a 24-bit BMP.
+UINT SaveThumbnail(const CDIBSection& image, const CString& path, int side)
 {
     CDIBSection small;
-    small.Create(kThumbnailSide, kThumbnailSide);
+    small.Create(side, side);
     C2PassScale<CBilinearFilter, CDataRGBA_UBYTE>().Scale(image.GetBits(), UINT(image.GetWidth()),
-                                                           UINT(image.GetHeight()), small.GetBits(), kThumbnailSide,
-                                                           kThumbnailSide);
+                                                          UINT(image.GetHeight()), small.GetBits(), side, side);
     // Top-down R, G, B from the bottom-up B, G, R, A rows; alpha dropped.
-    std::vector<BYTE> rgb(size_t(kThumbnailSide) * kThumbnailSide * 3);
-    for (int y = 0; y < kThumbnailSide; ++y) {
-        const BYTE* s = small.GetBits() + size_t(kThumbnailSide - 1 - y) * kThumbnailSide * 4;
-        BYTE* d = rgb.data() + size_t(y) * kThumbnailSide * 3;
-        for (int x = 0; x < kThumbnailSide; ++x, s += 4, d += 3) {
+    std::vector<BYTE> rgb(size_t(side) * side * 3);
+    for (int y = 0; y < side; ++y) {
+        const BYTE* s = small.GetBits() + size_t(side - 1 - y) * side * 4;
+        BYTE* d = rgb.data() + size_t(y) * side * 3;
+        for (int x = 0; x < side; ++x, s += 4, d += 3) {
             d[0] = s[2];
             d[1] = s[1];
             d[2] = s[0];
         }
     }
     CISImageEx picture;
-    UINT error = picture.FromRGBBuffer(rgb.data(), kThumbnailSide, kThumbnailSide);
+    UINT error = picture.FromRGBBuffer(rgb.data(), side, side);
     if (error == 0)
         error = picture.SaveFile(path, IS_TYPE_BMP);
     return error;
@@ -57,7 +55,8 @@ CRect Squared(CRect r)
 
 } // namespace
 
-UINT SaveObjectThumbnailFile(CVistrelDoc& doc, CDrawObject* object, const CString& path, bool checkerboard)
+UINT SaveObjectThumbnailFile(CVistrelDoc& doc, CDrawObject* object, const CString& path, bool checkerboard,
+                             const ThumbnailLook& look)
 {
     if (!object)
         return 0;
@@ -74,13 +73,13 @@ UINT SaveObjectThumbnailFile(CVistrelDoc& doc, CDrawObject* object, const CStrin
         // would blend with nothing and show as solid colour.
         image.FillAlpha(255);
     } else
-        image.Fill(0xFFFFFF, 255);
+        image.Fill(look.ground, 255);
     doc.CompositeObject(image, object, r.left, -r.top, r.Width(), r.Height(), r.Height());
-    return SaveThumbnail(image, path);
+    return SaveThumbnail(image, path, look.side);
 }
 
 UINT SaveObjectsThumbnailFile(CVistrelDoc& doc, const std::vector<CDrawObject*>& bounds,
-                              const std::vector<CDrawObject*>& objects, const CString& path)
+                              const std::vector<CDrawObject*>& objects, const CString& path, const ThumbnailLook& look)
 {
     if (bounds.empty())
         return 0;
@@ -93,8 +92,8 @@ UINT SaveObjectsThumbnailFile(CVistrelDoc& doc, const std::vector<CDrawObject*>&
         return 0;
     CDIBSection image;
     image.Create(r.Width(), r.Height());
-    image.Fill(0xFFFFFF, 255);
+    image.Fill(look.ground, 255);
     for (CDrawObject* object : objects)
         doc.CompositeObject(image, object, r.left, -r.top, r.Width(), r.Height(), r.Height());
-    return SaveThumbnail(image, path);
+    return SaveThumbnail(image, path, look.side);
 }

@@ -31,10 +31,12 @@ TEST(StyleListTest, GridArithmetic)
     // 6 items at 3 columns end with an empty row; 7 fill one cell of the third.
     for (const Row& r : {Row{6, 3, 3}, Row{7, 3, 3}, Row{0, 3, 1}, Row{5, 0, 6}, Row{5, 1, 6}})
         EXPECT_EQ(CStyleList::RowCount(r.items, r.columns), r.rows) << r.items << " at " << r.columns;
-    EXPECT_EQ(CStyleList::ColumnsForWidth(140), 2);
+    // Cells at least 72 units wide, for a 64-unit thumbnail.
+    EXPECT_EQ(CStyleList::ColumnsForWidth(150), 2);
+    EXPECT_EQ(CStyleList::ColumnsForWidth(140), 1);
     EXPECT_EQ(CStyleList::ColumnsForWidth(40), 0);
     EXPECT_EQ(CStyleList::ColumnAt(170, 3), 2);
-    EXPECT_EQ(CStyleList::ColumnAt(170, 5), 3);
+    EXPECT_EQ(CStyleList::ColumnAt(150, 5), 2);
     EXPECT_EQ(CStyleList::ColumnAt(400, 3), 2);
     // Cells widened to share a 180-pixel pane: 60 each.
     EXPECT_EQ(CStyleList::ColumnAt(119, 3, 60), 1);
@@ -42,6 +44,9 @@ TEST(StyleListTest, GridArithmetic)
     EXPECT_EQ(CStyleList::LabelOf(u"/x/Watercolor.prs"), u"Watercolor");
     EXPECT_EQ(CStyleList::LabelOf(u"/x/SixteenCharName.prs"), u"SixteenCha..");
     EXPECT_EQ(CStyleList::LabelOf(u"C:\\p\\Eleven_Name.prs"), u"Eleven_Name");
+    // The cells show the name whole, wrapped under the thumbnail.
+    EXPECT_EQ(CStyleList::NameOf(u"/x/SixteenCharName.prs"), u"SixteenCharName");
+    EXPECT_EQ(CStyleList::NameOf(u"/x/Studio Three Point.sty"), u"Studio Three Point");
 }
 
 class StyleDlgTest : public ::testing::Test {
@@ -141,9 +146,9 @@ TEST_F(StyleDlgTest, PresetsListNoneFirstWithLabels)
 TEST_F(StyleDlgTest, ColumnsFollowTheWidthAndAClickSelectsACell)
 {
     for (int i = 0; i < 7; ++i) Item("prog/Styles/Texture/S" + std::to_string(i) + ".sty", BYTE(20 * i));
-    Open(220, 300);
+    Open(260, 300);
     CStyleList& list = pane.GetList();
-    list.MoveWindow(0, 40, 140, 150);
+    list.MoveWindow(0, 40, 170, 150);
     list.UpdateColumns();
     EXPECT_EQ(list.m_columns, 2);
     list.MoveWindow(0, 40, 40, 150);
@@ -151,13 +156,13 @@ TEST_F(StyleDlgTest, ColumnsFollowTheWidthAndAClickSelectsACell)
     EXPECT_EQ(list.m_columns, 0);
 
     // High enough for every row: no scroll bar covers the cells' right end.
-    list.MoveWindow(0, 40, 180, 190);
+    list.MoveWindow(0, 40, 240, 3 * list.m_cellHeight + 4);
     list.UpdateColumns();
     pane.RefreshList();
     ASSERT_EQ(list.m_columns, 3);
     EXPECT_EQ(list.GetCount(), 3);
-    // Beyond the last cell the click still takes the last column.
-    VsTestClick(list.m_hWnd, CPoint(170, 60));
+    // A click in the last column of the second row.
+    VsTestClick(list.m_hWnd, CPoint(200, list.m_cellHeight + 10));
     PumpUntil([&] { return list.GetCurSel() == 1; });
     EXPECT_EQ(list.GetCurSel(), 1);
     EXPECT_EQ(list.m_selectedColumn, 2);
@@ -169,9 +174,9 @@ TEST_F(StyleDlgTest, CellsShowTheirThumbnailsAndTheSelectedOneItsFocus)
 {
     Item("prog/Styles/Texture/A.sty", 255);
     Item("prog/Styles/Texture/B.sty", 0);
-    Open(200, 240);
+    Open(260, 240);
     CStyleList& list = pane.GetList();
-    list.MoveWindow(0, 40, 200, 150);
+    list.MoveWindow(0, 40, 240, 150);
     list.UpdateColumns();
     pane.RefreshList();
     const Shown shown = ShownPixels(list);

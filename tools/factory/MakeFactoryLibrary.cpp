@@ -28,6 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr COLORREF kMidGrey = RGB(150, 150, 150);
+
 struct StyleItem {
     const char* file;
     std::function<void(CDrawObject&)> set;
@@ -255,7 +257,11 @@ bool WriteStyles(CVistrelDoc& doc, const fs::path& program)
                 continue;
             }
             style.Render();
-            ok = SaveObjectThumbnailFile(doc, &style, ReplaceExtension(name, u"tmb"), true) == 0 && ok;
+            // A shadow or a bevel is lost on checks: they show on mid-grey.
+            const bool grey = tab.tab == kStyleTabBevel || tab.tab == kStyleTabEffect;
+            ok = SaveObjectThumbnailFile(doc, &style, ReplaceExtension(name, u"tmb"), !grey,
+                                         ThumbnailLook{kFactoryThumbnailSide, kMidGrey}) == 0 &&
+                 ok;
         }
     }
     return ok;
@@ -280,7 +286,9 @@ bool WriteObjects(CVistrelDoc& doc, const fs::path& program)
             ok = false;
             continue;
         }
-        ok = SaveObjectsThumbnailFile(doc, objects, objects, ReplaceExtension(name, u"tmb")) == 0 && ok;
+        ok = SaveObjectsThumbnailFile(doc, objects, objects, ReplaceExtension(name, u"tmb"),
+                                      ThumbnailLook{kFactoryThumbnailSide}) == 0 &&
+             ok;
     }
     return ok;
 }
