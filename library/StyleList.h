@@ -13,7 +13,7 @@ class CStyleList : public CListBox {
 public:
     static constexpr UINT kControlId = 1059;
     // The narrowest cell, and the square its thumbnail fills.
-    static constexpr int kCellSize = 72;
+    static constexpr int kCellSize = 68;
     static constexpr int kPictureSide = 64;
     // Labels of this many characters and more are cut to ten and "..".
     static constexpr int kLongLabel = 12;

@@ -31,9 +31,10 @@ TEST(StyleListTest, GridArithmetic)
     // 6 items at 3 columns end with an empty row; 7 fill one cell of the third.
     for (const Row& r : {Row{6, 3, 3}, Row{7, 3, 3}, Row{0, 3, 1}, Row{5, 0, 6}, Row{5, 1, 6}})
         EXPECT_EQ(CStyleList::RowCount(r.items, r.columns), r.rows) << r.items << " at " << r.columns;
-    // Cells at least 72 units wide, for a 64-unit thumbnail.
-    EXPECT_EQ(CStyleList::ColumnsForWidth(150), 2);
-    EXPECT_EQ(CStyleList::ColumnsForWidth(140), 1);
+    // Cells at least 68 units wide, for a 64-unit thumbnail: two across a
+    // pane of the default width beside its scroll bar.
+    EXPECT_EQ(CStyleList::ColumnsForWidth(142), 2);
+    EXPECT_EQ(CStyleList::ColumnsForWidth(135), 1);
     EXPECT_EQ(CStyleList::ColumnsForWidth(40), 0);
     EXPECT_EQ(CStyleList::ColumnAt(170, 3), 2);
     EXPECT_EQ(CStyleList::ColumnAt(150, 5), 2);
