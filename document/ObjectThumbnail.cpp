@@ -7,6 +7,12 @@
 #include "raster/TwoPassData.h"
 #include "raster/TwoPassScale.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
 namespace {
 
 constexpr int kObjectThumbnailMargin = 10;
@@ -36,6 +42,52 @@ UINT SaveThumbnail(const CDIBSection& image, const CString& path, int side)
     if (error == 0)
         error = picture.SaveFile(path, IS_TYPE_BMP);
     return error;
+}
+
+// The objects over white with their coverage as alpha: where the render over
+// black differs from the one over white, the ground showed through.
+void SetCoverage(CDIBSection& overWhite, const CDIBSection& overBlack)
+{
+    const size_t count = size_t(overWhite.GetWidth()) * size_t(overWhite.GetHeight());
+    BYTE* w = overWhite.GetBits();
+    const BYTE* k = overBlack.GetBits();
+    for (size_t i = 0; i < count; ++i, w += 4, k += 4) {
+        const int through = (w[0] - k[0]) + (w[1] - k[1]) + (w[2] - k[2]);
+        w[3] = BYTE(std::clamp(255 - through / 3, 0, 255));
+    }
+}
+
+// The 32-bit image scaled to side x side and saved as a 32-bit BMP (B, G, R
+// and the coverage, rows bottom-up), written beside and renamed over.
+UINT SaveThumbnailWithCoverage(const CDIBSection& image, const CString& path, int side)
+{
+    CDIBSection small;
+    small.Create(side, side);
+    C2PassScale<CBilinearFilter, CDataRGBA_UBYTE>().Scale(image.GetBits(), UINT(image.GetWidth()),
+                                                          UINT(image.GetHeight()), small.GetBits(), side, side);
+    const uint32_t pixelBytes = uint32_t(side) * uint32_t(side) * 4;
+    std::vector<BYTE> file(54 + size_t(pixelBytes), 0);
+    const auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = BYTE(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, uint32_t(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(side));
+    put32(22, uint32_t(side));
+    file[26] = 1;
+    file[28] = 32;
+    put32(34, pixelBytes);
+    std::memcpy(file.data() + 54, small.GetBits(), pixelBytes);
+    const std::string target = path.ToUtf8(), partial = target + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        if (!out) return IS_ERR_FILEWRITE;
+    }
+    return std::rename(partial.c_str(), target.c_str()) == 0 ? 0 : IS_ERR_FILEWRITE;
 }
 
 // R made square about its centre, growing the shorter side.
@@ -95,5 +147,12 @@ UINT SaveObjectsThumbnailFile(CVistrelDoc& doc, const std::vector<CDrawObject*>&
     image.Fill(look.ground, 255);
     for (CDrawObject* object : objects)
         doc.CompositeObject(image, object, r.left, -r.top, r.Width(), r.Height(), r.Height());
-    return SaveThumbnail(image, path, look.side);
+    if (!look.coverage) return SaveThumbnail(image, path, look.side);
+    CDIBSection overBlack;
+    overBlack.Create(r.Width(), r.Height());
+    overBlack.Fill(0x000000, 255);
+    for (CDrawObject* object : objects)
+        doc.CompositeObject(overBlack, object, r.left, -r.top, r.Width(), r.Height(), r.Height());
+    SetCoverage(image, overBlack);
+    return SaveThumbnailWithCoverage(image, path, look.side);
 }

@@ -24,6 +24,11 @@ constexpr int kFactoryThumbnailSide = 128;
 struct ThumbnailLook {
     int side = kLibraryThumbnailSide;
     COLORREF ground = RGB(255, 255, 255);
+    // A 32-bit BMP instead: the objects over white in B, G, R (what a reader
+    // of the 24-bit form shows) and their coverage in the fourth byte, so a
+    // list can show them on a ground that contrasts with them (a white
+    // speech bubble on a white list). For the factory's library objects.
+    bool coverage = false;
 };
 
 // The object on white, or on checks (styles, so a transparency shows what

@@ -213,7 +213,15 @@ void CStyleList::DrawThumbnail(CDC* dc, const CRect& square, const CString& item
     const double k = std::min(double(square.Width()) / thumbnail->width, double(square.Height()) / thumbnail->height);
     const int w = std::max(1, int(thumbnail->width * k + 0.5)), h = std::max(1, int(thumbnail->height * k + 0.5));
     const int x = square.left + (square.Width() - w) / 2, y = square.top + (square.Height() - h) / 2;
-    DrawRGBInUnits(*dc, thumbnail->rgb.data(), thumbnail->width, thumbnail->height, CRect(x, y, x + w, y + h));
+    const CRect at(x, y, x + w, y + h);
+    if (thumbnail->coverage.empty()) {
+        DrawRGBInUnits(*dc, thumbnail->rgb.data(), thumbnail->width, thumbnail->height, at);
+        return;
+    }
+    // Objects on a ground they stand out from, in the palette's tones.
+    const std::vector<BYTE> shown = ThumbnailOver(
+        *thumbnail, ThumbnailGround(*thumbnail, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)));
+    DrawRGBInUnits(*dc, shown.data(), thumbnail->width, thumbnail->height, at);
 }
 
 void CStyleList::SelectCellAt(CPoint point, bool byDefault)

@@ -287,7 +287,7 @@ bool WriteObjects(CVistrelDoc& doc, const fs::path& program)
             continue;
         }
         ok = SaveObjectsThumbnailFile(doc, objects, objects, ReplaceExtension(name, u"tmb"),
-                                      ThumbnailLook{kFactoryThumbnailSide}) == 0 &&
+                                      ThumbnailLook{kFactoryThumbnailSide, RGB(255, 255, 255), true}) == 0 &&
              ok;
     }
     return ok;
