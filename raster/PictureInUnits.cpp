@@ -11,12 +11,11 @@ namespace {
 // The kit's smooth resampling (as the lists shrink their thumbnails).
 constexpr int kSmoothResize = 20;
 
-} // namespace
+}  // namespace
 
 void DrawPictureInUnits(CDC& dc, const CISImageEx& picture, const CRect& units)
 {
-    if (picture.IsEmpty() || units.Width() < 1 || units.Height() < 1)
-        return;
+    if (picture.IsEmpty() || units.Width() < 1 || units.Height() < 1) return;
     const UINT scale = UINT(std::max(1, VsGetDCScale(dc.GetSafeHdc())));
     const UINT w = UINT(units.Width()) * scale, h = UINT(units.Height()) * scale;
     CISImageEx sized, rgb;
@@ -24,13 +23,11 @@ void DrawPictureInUnits(CDC& dc, const CISImageEx& picture, const CRect& units)
     // Only a picture with more pixels than the device shows is resampled;
     // the context stretches one with fewer.
     if (picture.width > w || picture.height > h) {
-        if (sized.ResizeFrom(picture, w, h, kSmoothResize, false) != 0)
-            return;
+        if (sized.ResizeFrom(picture, w, h, kSmoothResize, false) != 0) return;
         shown = &sized;
     }
     if (shown->bitCount != 24) {
-        if (shown->To24(rgb) != 0)
-            return;
+        if (shown->To24(rgb) != 0) return;
         shown = &rgb;
     }
     _is6_StretchDrawRGB(dc.GetSafeHdc(), shown->GetBits(), shown->width, shown->height, shown->RowBytes(), units.left,
@@ -40,8 +37,7 @@ void DrawPictureInUnits(CDC& dc, const CISImageEx& picture, const CRect& units)
 void DrawRGBInUnits(CDC& dc, const BYTE* rgb, int width, int height, const CRect& units)
 {
     CISImageEx picture;
-    if (!rgb || width < 1 || height < 1 || picture.FromRGBBuffer(rgb, UINT(width), UINT(height)) != 0)
-        return;
+    if (!rgb || width < 1 || height < 1 || picture.FromRGBBuffer(rgb, UINT(width), UINT(height)) != 0) return;
     DrawPictureInUnits(dc, picture, units);
 }
 
