@@ -41,12 +41,11 @@ void DrawRGBInUnits(CDC& dc, const BYTE* rgb, int width, int height, const CRect
     DrawPictureInUnits(dc, picture, units);
 }
 
-CRect FitPictureInBox(int width, int height, const CRect& box, int pixelsPerUnit)
+CRect FitPictureInBox(int width, int height, const CRect& box)
 {
     if (width < 1 || height < 1 || box.Width() < 1 || box.Height() < 1)
         return CRect(box.left, box.top, box.left, box.top);
-    const double units = std::max(1, pixelsPerUnit);
-    const double k = std::min({box.Width() / double(width), box.Height() / double(height), 1.0 / units});
+    const double k = std::min({box.Width() / double(width), box.Height() / double(height), 1.0});
     const int w = std::max(1, int(width * k + 0.5)), h = std::max(1, int(height * k + 0.5));
     const int x = box.left + (box.Width() - w) / 2, y = box.top + (box.Height() - h) / 2;
     return CRect(x, y, x + w, y + h);

@@ -12,7 +12,6 @@ class CISImageEx;
 void DrawPictureInUnits(CDC& dc, const CISImageEx& picture, const CRect& units);
 // The same for top-down R, G, B rows without gaps.
 void DrawRGBInUnits(CDC& dc, const BYTE* rgb, int width, int height, const CRect& units);
-// The largest rectangle of the picture's shape, no larger than the picture's
-// own size divided by `pixelsPerUnit` (a 2x thumbnail counts half), centred
-// in the box.
-CRect FitPictureInBox(int width, int height, const CRect& box, int pixelsPerUnit = 1);
+// The largest rectangle of the picture's shape in the box, no larger than
+// the picture's own size, centred in the box.
+CRect FitPictureInBox(int width, int height, const CRect& box);
