@@ -14,6 +14,7 @@
 #include "document/ObjectThumbnail.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleRecord.h"
+#include "library/TextureBankSource.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"
 #include "tools/factory/FactoryObjects.h"
@@ -303,6 +304,9 @@ int main(int argc, char** argv)
     }
     const fs::path program = fs::absolute(argv[1]);
     VsSetProgramFolder(CString::FromUtf8(program.string()));
+    // Styles and paint presets render with the factory's brushes, papers and
+    // textures, looked up as the program looks them up.
+    TextureBankSource textures;
     CVistrelDoc doc;
     const bool styles = WriteStyles(doc, program);
     const bool paint = factory::WritePaintStyles(doc, program);
