@@ -9,6 +9,10 @@
 
 namespace {
 
+// The row height of the effect list in units (a 48-unit-high thumbnail with
+// its margins), as a fraction so the list's rounding down still reaches it.
+constexpr double kThumbnailRow = 55.5;
+
 using D = CTorvaneDlg;
 
 const VsDialogTemplate& TorvaneTemplate()
@@ -126,7 +130,8 @@ BOOL CTorvaneDlg::OnInitDialog()
     m_engine.SetMultiControlLabelColor(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_HIGHLIGHTTEXT));
 
     m_effects.m_nColumns = 1;
-    m_effects.SetZoom(2.5);
+    // Rows tall enough for a 64 x 48 thumbnail beside its name.
+    m_effects.SetZoom(kThumbnailRow / std::max(1, m_effects.MenuFontHeight()));
     m_effects.m_bSearchBar = TRUE;
     m_effects.m_bTypeAhead = TRUE;
     m_effects.CreateInPlaceOf(this, GetDlgItem(IDC_EFFECTS));

@@ -114,7 +114,13 @@ void CBmpReader::ConvertRow(const BYTE* source, BYTE* destination, int count, in
 
 std::vector<BYTE> CBmpReader::LoadDIB(const CString& path, int* width, int* height)
 {
+    return LoadDIB(path, width, height, nullptr);
+}
+
+std::vector<BYTE> CBmpReader::LoadDIB(const CString& path, int* width, int* height, std::vector<BYTE>* alpha)
+{
     *width = *height = 0;
+    if (alpha) alpha->clear();
     File file;
     Headers headers;
     m_status = OpenAndReadHeaders(path, file, headers);
@@ -157,10 +163,12 @@ std::vector<BYTE> CBmpReader::LoadDIB(const CString& path, int* width, int* heig
         m_status = kShortRead;
         return {};
     }
-    std::vector<BYTE> result, row;
+    std::vector<BYTE> result, row, coverage;
+    const bool wantAlpha = alpha && bits == 32;
     try {
         result.assign(resultBytes, 0);
         row.resize(rowBytes);
+        if (wantAlpha) coverage.assign(size_t(w) * size_t(h), 0);
     } catch (const std::bad_alloc&) {
         m_status = kNoMemory;
         return {};
@@ -173,10 +181,14 @@ std::vector<BYTE> CBmpReader::LoadDIB(const CString& path, int* width, int* heig
         }
         const uint64_t y = headers.height > 0 ? h - 1 - i : i;
         ConvertRow(row.data(), result.data() + y * resultRow, int(w), bits, palette);
+        if (wantAlpha)
+            for (uint64_t x = 0; x < w; ++x) coverage[y * w + x] = row[x * 4 + 3];
     }
     *width = int(w);
     *height = int(h);
     m_status = kOk;
+    if (wantAlpha && std::any_of(coverage.begin(), coverage.end(), [](BYTE a) { return a != 0; }))
+        *alpha = std::move(coverage);
     return result;
 }
 

@@ -27,6 +27,11 @@ public:
     // empty buffer; sets the status. Width and height (made positive) go to
     // the caller's variables, which are 0 on failure.
     std::vector<BYTE> LoadDIB(const CString& path, int* width, int* height);
+    // The same, and for a 32-bit file whose fourth bytes are not all zero
+    // (the factory's thumbnails of library objects keep their coverage
+    // there) those bytes as alpha, width × height top-down; otherwise
+    // `alpha` is left empty.
+    std::vector<BYTE> LoadDIB(const CString& path, int* width, int* height, std::vector<BYTE>* alpha);
     // The same for a run-length encoded file.
     std::vector<BYTE> LoadRLE(const CString& path, int* width, int* height);
     // Turns `count` pixels of one depth into R, G, B. Palette: 256 entries of

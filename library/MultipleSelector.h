@@ -153,7 +153,7 @@ private:
     void PaintReorderOverlay(CDC& dc, const Layout& layout, COLORREF bg);
     void PaintSearchBar(CDC& dc, const Layout& layout, COLORREF bg, COLORREF text);
     void DrawItem(CDC& dc, const CRect& cell, int raw, BOOL dimmed);
-    static void DrawWashedImage(CDC& dc, const CISImageEx& image, CPoint at);
+    static void DrawWashedImage(CDC& dc, const CISImageEx& image, const CRect& at);
 
     std::vector<std::unique_ptr<Item>> m_items;
     std::vector<UINT> m_visible;

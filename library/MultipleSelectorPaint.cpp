@@ -7,6 +7,7 @@
 #include "controls/MenuFont.h"
 #include "platform/windowing/DesktopShade.h"
 #include "raster/MemDC2.h"
+#include "raster/PictureInUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -462,36 +463,18 @@ void CMultipleSelector::DrawItem(CDC& dc, const CRect& cell, int raw, BOOL dimme
     const CISImageEx& thumb = item.thumbnail;
     if (!hasThumb || thumb.width == 0 || thumb.height == 0)
         return;
-    const int availW = box.Width() - 8;
-    const int availH = box.Height() - 4;
-    const int w = static_cast<int>(thumb.width);
-    const int h = static_cast<int>(thumb.height);
-    const CISImageEx* shown = &thumb;
-    CISImageEx fitted;
-    int shownH = h;
-    if (w > availW || h > availH) {
-        const double aspect = static_cast<double>(w) / h;
-        int fw = availW;
-        int fh = static_cast<int>(availW / aspect);
-        if (fh > availH) {
-            fw = static_cast<int>(availH * aspect);
-            fh = availH;
-        }
-        if (fw < 1 || fh < 1)
-            return;
-        if (fitted.ResizeFrom(thumb, fw, fh, 20, false) != 0)
-            return;
-        shown = &fitted;
-        shownH = fh;
-    }
-    const CPoint at(box.left + 5, box.top + (box.Height() - shownH) / 2 + 1);
+    // Shrunk to the cell left of the label, never grown; a small margin.
+    const CRect avail(box.left + 5, box.top + 3, std::min(box.right - 3, textLeft - m_L / 2), box.bottom - 1);
+    CRect at = FitPictureInBox(int(thumb.width), int(thumb.height), avail);
+    at.OffsetRect(avail.left - at.left, 0);
+    if (at.Width() < 1 || at.Height() < 1) return;
     if (!IsWindowEnabled() || dimmed)
-        DrawWashedImage(dc, *shown, at);
+        DrawWashedImage(dc, thumb, at);
     else
-        shown->Draw(&dc, at);
+        DrawPictureInUnits(dc, thumb, at);
 }
 
-void CMultipleSelector::DrawWashedImage(CDC& dc, const CISImageEx& image, CPoint at)
+void CMultipleSelector::DrawWashedImage(CDC& dc, const CISImageEx& image, const CRect& at)
 {
     // Any depth is washed from its 24-bit form.
     CISImageEx rgb;
@@ -509,5 +492,5 @@ void CMultipleSelector::DrawWashedImage(CDC& dc, const CISImageEx& image, CPoint
         to[1] = static_cast<BYTE>((m + 138) / 2);
         to[2] = static_cast<BYTE>((m + 164) / 2);
     }
-    washed.Draw(&dc, at);
+    DrawPictureInUnits(dc, washed, at);
 }

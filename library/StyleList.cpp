@@ -1,14 +1,15 @@
 #include "library/StyleList.h"
 
 #include "animation/LibraryPaths.h"
-#include "platform/imaging/KitDraw.h"
 #include "raster/MemDC2.h"
+#include "raster/PictureInUnits.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kLabelFontHeight = 8;
+// The gap around a thumbnail and between it and its name.
+constexpr int kPictureMargin = 3;
 constexpr int kFocusInset = 2;
 const char16_t kPlaceholder[] = u"_";
 
@@ -44,12 +45,41 @@ CString CStyleList::LabelOf(const CString& path)
     return label;
 }
 
+HGDIOBJ CStyleList::LabelFont()
+{
+    if (HFONT font = m_hWnd ? reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)) : nullptr) return font;
+    return ::GetStockObject(DEFAULT_GUI_FONT);
+}
+
+CString CStyleList::NameOf(const CString& path)
+{
+    CString name = GetPathFileName(path.Left(std::max(0, path.GetLength() - 4)));
+    const int dot = name.ReverseFind(u'.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
+
+int CStyleList::CellHeightFor(BOOL labels)
+{
+    int height = kPictureSide + 2 * kPictureMargin;
+    if (!labels) return height;
+    int line = 16;
+    if (m_hWnd) {
+        CClientDC dc(this);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), LabelFont());
+        TEXTMETRIC metrics{};
+        if (dc.GetTextMetrics(&metrics)) line = metrics.tmHeight;
+        ::SelectObject(dc.GetSafeHdc(), old);
+    }
+    return height + 2 * line + kPictureMargin;
+}
+
 void CStyleList::Fill(const CStringArray& items, BOOL labels)
 {
     ResetContent();
     m_items.RemoveAll();
     m_items.Append(items);
     m_labels = labels;
+    m_cellHeight = CellHeightFor(labels);
     // The rows may have been measured before this object took the control over.
     if (GetItemHeight(0) != m_cellHeight) SetItemHeight(0, UINT(m_cellHeight));
     const int rows = RowCount(int(m_items.GetSize()), m_columns);
@@ -142,20 +172,19 @@ void CStyleList::DrawRow(CDC& dc, const CRect& rect, int row, bool selected)
     CGdiObject* oldBrush = dc.SelectStockObject(HOLLOW_BRUSH);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-    CFont font;
-    font.CreateFont(kLabelFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, u"Arial");
-    CFont* oldFont = dc.SelectObject(&font);
+    // The names in the desktop's font the list was given.
+    HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), LabelFont());
 
     for (int c = 0; c < m_columns; ++c) {
         const INT_PTR index = INT_PTR(row) * m_columns + c;
         if (index >= m_items.GetSize()) break;
         CRect cell(rect.left + m_cellWidth * c, rect.top, rect.left + m_cellWidth * (c + 1), rect.bottom);
-        cell.DeflateRect(1, 0);
-        DrawThumbnail(&dc, cell.TopLeft() + CPoint((m_cellWidth - kCellSize) / 2, 0), m_items[index]);
-        cell.DeflateRect(1, 0);
-        cell.bottom -= 1;
-        if (m_labels) dc.DrawText(LabelOf(m_items[index]), &cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+        const int left = cell.left + (m_cellWidth - kPictureSide) / 2, top = cell.top + kPictureMargin;
+        DrawThumbnail(&dc, CRect(left, top, left + kPictureSide, top + kPictureSide), m_items[index]);
+        if (m_labels) {
+            CRect name(cell.left + 2, top + kPictureSide + kPictureMargin, cell.right - 2, cell.bottom - 1);
+            dc.DrawText(NameOf(m_items[index]), &name, DT_CENTER | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
+        }
     }
     for (int c = 0; c < m_columns; ++c)
         dc.Rectangle(rect.left + m_cellWidth * c, rect.top, rect.left + m_cellWidth * (c + 1), rect.bottom);
@@ -170,17 +199,29 @@ void CStyleList::DrawRow(CDC& dc, const CRect& rect, int row, bool selected)
         dc.DrawFocusRect(&focus);
     }
 
-    dc.SelectObject(oldFont);
+    ::SelectObject(dc.GetSafeHdc(), oldFont);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
 }
 
-void CStyleList::DrawThumbnail(CDC* dc, CPoint point, const CString& itemPath)
+void CStyleList::DrawThumbnail(CDC* dc, const CRect& square, const CString& itemPath)
 {
     const LibraryThumbnail* thumbnail = m_thumbnails.Find(itemPath, m_section);
     if (!thumbnail) return;
-    _is6_DrawRGB(dc->GetSafeHdc(), thumbnail->rgb.data(), UINT(thumbnail->width), UINT(thumbnail->height),
-                 UINT(thumbnail->width) * 3, point.x, point.y, 0);
+    // Every thumbnail fills the square: the factory's 128 pixels shrink to it
+    // (sharp at two pixels per unit), the program's own 50 grow to it.
+    const double k = std::min(double(square.Width()) / thumbnail->width, double(square.Height()) / thumbnail->height);
+    const int w = std::max(1, int(thumbnail->width * k + 0.5)), h = std::max(1, int(thumbnail->height * k + 0.5));
+    const int x = square.left + (square.Width() - w) / 2, y = square.top + (square.Height() - h) / 2;
+    const CRect at(x, y, x + w, y + h);
+    if (thumbnail->coverage.empty()) {
+        DrawRGBInUnits(*dc, thumbnail->rgb.data(), thumbnail->width, thumbnail->height, at);
+        return;
+    }
+    // Objects on a ground they stand out from, in the palette's tones.
+    const std::vector<BYTE> shown = ThumbnailOver(
+        *thumbnail, ThumbnailGround(*thumbnail, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)));
+    DrawRGBInUnits(*dc, shown.data(), thumbnail->width, thumbnail->height, at);
 }
 
 void CStyleList::SelectCellAt(CPoint point, bool byDefault)

@@ -1,7 +1,8 @@
 #pragma once
 // CStyleList: the thumbnail grid of both library panes. The list box holds
-// only placeholder rows; row r, column c shows item r x columns + c, a
-// 50 x 50 cell with the item's thumbnail and, when labels are on, its name.
+// only placeholder rows; row r, column c shows item r x columns + c, a cell
+// with the item's thumbnail 64 units square and, when labels are on, its
+// whole name on up to two lines under it.
 // The selected cell is the current row and the column clicked last.
 
 #include "library/ThumbnailCache.h"
@@ -11,7 +12,9 @@ class CStyleList : public CListBox {
     DECLARE_DYNAMIC(CStyleList)
 public:
     static constexpr UINT kControlId = 1059;
-    static constexpr int kCellSize = 50;
+    // The narrowest cell, and the square its thumbnail fills.
+    static constexpr int kCellSize = 68;
+    static constexpr int kPictureSide = 64;
     // Labels of this many characters and more are cut to ten and "..".
     static constexpr int kLongLabel = 12;
     // The list box's style in both panes' templates.
@@ -27,6 +30,11 @@ public:
     static int ColumnAt(int x, int columns, int cellWidth = kCellSize);
     // The name under a thumbnail: the file title, cut when long.
     static CString LabelOf(const CString& path);
+    // The file title whole, as the cells show it (wrapped, not cut).
+    static CString NameOf(const CString& path);
+    // A cell's height: the picture and, with labels, two lines of the
+    // list's font under it.
+    int CellHeightFor(BOOL labels);
 
     // Empties the list and the items, then lists items with rows for them.
     void Fill(const CStringArray& items, BOOL labels);
@@ -49,8 +57,8 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
-    // Draws the item's thumbnail unscaled with its top-left corner at point.
-    void DrawThumbnail(CDC* dc, CPoint point, const CString& itemPath);
+    // Draws the item's thumbnail fitted into the square of logical units.
+    void DrawThumbnail(CDC* dc, const CRect& square, const CString& itemPath);
 
     int m_skipErase = 0;
     int m_selectedColumn = 0;
@@ -75,6 +83,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The font the list was given, else the desktop's.
+    HGDIOBJ LabelFont();
     // The column under the point, the row by the list's own handling or by hand.
     void SelectCellAt(CPoint point, bool byDefault);
     void DrawRow(CDC& dc, const CRect& rect, int row, bool selected);

@@ -6,6 +6,8 @@
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -14,7 +16,54 @@ namespace {
 
 const CString kDataFolder = u"Vistrel5";
 
+int Brightness(int r, int g, int b) { return (r * 299 + g * 587 + b * 114) / 1000; }
+
+// The colour under full coverage from the colour over white: c = white -
+// (white - shown) / coverage.
+int Unmixed(int shown, int coverage) { return coverage > 0 ? 255 - (255 - shown) * 255 / coverage : 0; }
+
+// The mean brightness of what the thumbnail covers, weighted by coverage.
+int InkBrightness(const LibraryThumbnail& t)
+{
+    const size_t count = size_t(t.width) * size_t(t.height);
+    double sum = 0, weight = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int a = t.coverage[i];
+        if (a == 0) continue;
+        const BYTE* p = &t.rgb[i * 3];
+        sum += double(a) * Brightness(Unmixed(p[0], a), Unmixed(p[1], a), Unmixed(p[2], a));
+        weight += a;
+    }
+    return weight > 0 ? int(sum / weight + 0.5) : 0;
+}
+
 } // namespace
+
+std::vector<BYTE> ThumbnailOver(const LibraryThumbnail& thumbnail, COLORREF ground)
+{
+    std::vector<BYTE> rgb = thumbnail.rgb;
+    const size_t count = size_t(thumbnail.width) * size_t(thumbnail.height);
+    if (thumbnail.coverage.size() < count || rgb.size() < count * 3) return rgb;
+    const int g[3] = {GetRValue(ground), GetGValue(ground), GetBValue(ground)};
+    for (size_t i = 0; i < count; ++i) {
+        // Over white the ground added (255 - a) x 255; over this ground it adds (255 - a) x g.
+        const int through = 255 - thumbnail.coverage[i];
+        for (int c = 0; c < 3; ++c)
+            rgb[i * 3 + c] = BYTE(std::clamp(rgb[i * 3 + c] - through * (255 - g[c]) / 255, 0, 255));
+    }
+    return rgb;
+}
+
+COLORREF ThumbnailGround(const LibraryThumbnail& thumbnail, COLORREF window, COLORREF text)
+{
+    const int cell = Brightness(GetRValue(window), GetGValue(window), GetBValue(window));
+    // Closer than this and a light object melts into a light cell.
+    constexpr int kLeastContrast = 70;
+    if (thumbnail.coverage.empty() || std::abs(thumbnail.inkBrightness - cell) >= kLeastContrast) return window;
+    const auto toward = [](int from, int to) { return from + (to - from) * 2 / 5; };
+    return RGB(toward(GetRValue(window), GetRValue(text)), toward(GetGValue(window), GetGValue(text)),
+               toward(GetBValue(window), GetBValue(text)));
+}
 
 int64_t LibraryFileStamp(const CString& path)
 {
@@ -69,9 +118,10 @@ void CThumbnailCache::Resolve(Entry& entry, const CString& itemPath, const CStri
     entry.fileStamp = LibraryFileStamp(entry.file);
     CBmpReader reader;
     LibraryThumbnail& image = entry.image;
-    image.rgb = reader.LoadDIB(entry.file, &image.width, &image.height);
+    image.rgb = reader.LoadDIB(entry.file, &image.width, &image.height, &image.coverage);
     entry.read = reader.m_status == CBmpReader::kOk && image.width > 0 && image.height > 0 &&
                  image.rgb.size() >= size_t(image.width) * size_t(image.height) * 3;
+    if (entry.read && !image.coverage.empty()) image.inkBrightness = InkBrightness(image);
 }
 
 const LibraryThumbnail* CThumbnailCache::Find(const CString& itemPath, const CString& section)

@@ -16,12 +16,26 @@
 #include <unordered_map>
 #include <vector>
 
-// Top-down R, G, B rows without gaps.
+// Top-down R, G, B rows without gaps. A thumbnail that keeps its objects'
+// coverage (the factory's library objects: colour over white, coverage in a
+// 32-bit file's fourth byte) has it here too, with the mean brightness of
+// what it covers, so a list can give it a ground it stands out from.
 struct LibraryThumbnail {
     std::vector<BYTE> rgb;
     int width = 0;
     int height = 0;
+    std::vector<BYTE> coverage;
+    int inkBrightness = 0;  // 0..255
 };
+
+// The thumbnail's pixels over a ground of that colour (0x00BBGGRR): as they
+// are without coverage.
+std::vector<BYTE> ThumbnailOver(const LibraryThumbnail& thumbnail, COLORREF ground);
+// The ground a thumbnail with coverage is shown on in a list whose cells
+// are `window` with text in `text`: the cell colour, or, when what the
+// thumbnail shows is about as bright as the cell (a white bubble on a white
+// list, a black bracket on a dark one), a tone of it towards the text.
+COLORREF ThumbnailGround(const LibraryThumbnail& thumbnail, COLORREF window, COLORREF text);
 
 class CThumbnailCache {
 public:

@@ -2,6 +2,7 @@
 #include "platform/windowing/PopupsQt.h"
 
 #include <QAction>
+#include <QChar>
 #include <QMenu>
 
 #include <set>
@@ -93,4 +94,11 @@ void VsGiveAccessKeys(QMenu* menu)
         if (marked[i] != captions[i])
             entries[i]->setText(QString::fromUtf16(marked[i].GetString(), marked[i].GetLength()));
     }
+}
+
+bool VsMarksAccessKey(const CString& caption)
+{
+    int at = caption.Find(u'&');
+    while (at >= 0 && at + 1 < caption.GetLength() && caption[at + 1] == u'&') at = caption.Find(u'&', at + 2);
+    return at >= 0 && at + 1 < caption.GetLength() && QChar(caption[at + 1]).isLetterOrNumber();
 }

@@ -12,3 +12,7 @@
 // has already keep their letters; "&&" is a plain '&'; what follows a tab
 // (the shortcut shown) is left alone. A caption with no free letter stays as it is.
 std::vector<CString> VsWithAccessKeys(const std::vector<CString>& captions);
+
+// Whether a caption marks an access key: a mark ('&') before a letter or
+// digit ("Black & White" has none; "&&" is an ampersand).
+bool VsMarksAccessKey(const CString& caption);

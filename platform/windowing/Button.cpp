@@ -1,5 +1,6 @@
 #include "platform/windowing/Button.h"
 
+#include "platform/windowing/AccessKeys.h"
 #include "platform/windowing/ControlCore.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WindowApi.h"
@@ -7,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
@@ -364,4 +366,37 @@ void VsShowButtonMark(HWND hwnd, const CString& shown)
     VsWindow* w = VsFindWindow(hwnd);
     auto* button = w ? qobject_cast<QAbstractButton*>(w->outer.data()) : nullptr;
     if (button && !button->text().isEmpty()) button->setText(VsQ(shown));
+}
+
+namespace {
+
+// A group box's own shortcut only looks among its children for a control to
+// move to; a dialog's controls are the group's siblings, so the key is taken
+// here and moves the keyboard to the group's first control.
+class GroupAccessKey : public QObject {
+public:
+    GroupAccessKey(QGroupBox* group, HWND control) : QObject(group), m_control(control) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut) return false;
+        if (IsWindow(m_control) && IsWindowVisible(m_control) && IsWindowEnabled(m_control))
+            VsSetFocusByKeys(m_control);
+        return true;
+    }
+
+private:
+    HWND m_control;
+};
+
+}  // namespace
+
+void VsGroupTitleFor(HWND hwnd, HWND control, const CString& shown)
+{
+    VsWindow* w = VsFindWindow(hwnd);
+    auto* group = w ? qobject_cast<QGroupBox*>(w->outer.data()) : nullptr;
+    if (!group || !control) return;
+    if (!VsMarksAccessKey(shown)) return;
+    group->setTitle(VsQ(shown));
+    group->installEventFilter(new GroupAccessKey(group, control));
 }

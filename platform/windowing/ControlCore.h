@@ -30,6 +30,11 @@ QString VsWithoutMnemonics(const CString& text);
 void VsLabelFor(HWND label, HWND control, const CString& shown);
 // Shows a button's caption with the mark the dialog gave it (its text stays).
 void VsShowButtonMark(HWND button, const CString& shown);
+// Shows a group box's title with the mark the dialog gave it (its text
+// stays) and makes Alt and the marked letter move the keyboard to the
+// control given, the group's first. A title without a mark on a letter or
+// digit leaves the group alone.
+void VsGroupTitleFor(HWND group, HWND control, const CString& shown);
 
 // WM_GETTEXT into a caller's buffer of room units; the units copied.
 LRESULT VsCopyText(const CString& text, WPARAM room, LPARAM buffer);

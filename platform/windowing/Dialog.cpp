@@ -29,18 +29,22 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Access keys for a dialog's buttons and for the labels of its fields, as
-// desktop dialogs have them: marks the template gives are kept, and every
-// other caption gets a free letter (shown only; the texts stay the
-// program's). A dialog inside another window leaves that window's keys alone.
+// Access keys for a dialog's buttons, for the labels of its fields and for
+// the titles of its group boxes, as desktop dialogs have them: marks the
+// template gives are kept, and every other caption gets a free letter
+// (shown only; the texts stay the program's). Group titles take their
+// letters after the rest, so the buttons' and labels' keys stay as they
+// were. A dialog inside another window leaves that window's keys alone.
 void GiveAccessKeys(HWND dialog)
 {
+    enum class Kind { kButton, kLabel, kGroup };
     struct Entry {
         HWND hwnd;
-        HWND labelled;  // for a label: the control it names
+        HWND labelled;  // for a label or a group: the control the key moves to
+        Kind kind;
     };
-    std::vector<Entry> entries;
-    std::vector<CString> captions;
+    std::vector<Entry> entries, groups;
+    std::vector<CString> captions, groupCaptions;
     for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
         const DWORD style = static_cast<DWORD>(GetWindowLongPtr(item, GWL_STYLE));
         CString text;
@@ -51,24 +55,39 @@ void GiveAccessKeys(HWND dialog)
         const CString& windowClass = w->cls->Name();
         if (windowClass.CompareNoCase(WC_BUTTON) == 0) {
             const DWORD type = style & BS_TYPEMASK;
-            if (type == BS_GROUPBOX || type == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON))) continue;
-            entries.push_back({item, nullptr});
+            if (type == BS_GROUPBOX) {
+                // The group's first control: the next one that takes the keys.
+                HWND first = GetWindow(item, GW_HWNDNEXT);
+                while (first && !(GetWindowLongPtr(first, GWL_STYLE) & WS_TABSTOP))
+                    first = GetWindow(first, GW_HWNDNEXT);
+                if (!first) continue;
+                groups.push_back({item, first, Kind::kGroup});
+                groupCaptions.push_back(text);
+                continue;
+            }
+            if (type == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON))) continue;
+            entries.push_back({item, nullptr, Kind::kButton});
         } else if (windowClass.CompareNoCase(WC_STATIC) == 0 && !(style & SS_NOPREFIX) && !(style & WS_TABSTOP)) {
             // The label's field: the next control, when it takes the keys.
             const HWND next = GetWindow(item, GW_HWNDNEXT);
             if (!next || !(GetWindowLongPtr(next, GWL_STYLE) & WS_TABSTOP)) continue;
-            entries.push_back({item, next});
+            entries.push_back({item, next, Kind::kLabel});
         } else {
             continue;
         }
         captions.push_back(text);
     }
+    entries.insert(entries.end(), groups.begin(), groups.end());
+    captions.insert(captions.end(), groupCaptions.begin(), groupCaptions.end());
     const std::vector<CString> marked = VsWithAccessKeys(captions);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].labelled)
-            VsLabelFor(entries[i].hwnd, entries[i].labelled, marked[i]);
-        else if (marked[i] != captions[i])
-            VsShowButtonMark(entries[i].hwnd, marked[i]);
+        switch (entries[i].kind) {
+        case Kind::kLabel: VsLabelFor(entries[i].hwnd, entries[i].labelled, marked[i]); break;
+        case Kind::kGroup: VsGroupTitleFor(entries[i].hwnd, entries[i].labelled, marked[i]); break;
+        case Kind::kButton:
+            if (marked[i] != captions[i]) VsShowButtonMark(entries[i].hwnd, marked[i]);
+            break;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/windowing/Static.h"
 
+#include "platform/windowing/AccessKeys.h"
 #include "platform/windowing/ControlCore.h"
 #include "platform/windowing/SystemMetrics.h"
 
@@ -231,11 +232,7 @@ void VsLabelFor(HWND labelHwnd, HWND controlHwnd, const CString& shown)
     VsWindow* control = VsFindWindow(controlHwnd);
     auto* label = w ? qobject_cast<QLabel*>(w->outer.data()) : nullptr;
     if (!label || !control || !IsText(TypeOf(w->style)) || (w->style & SS_NOPREFIX)) return;
-    // Only a mark on a letter or digit is an access key ("Black & White" has
-    // none); "&&" is an ampersand.
-    int at = shown.Find(u'&');
-    while (at >= 0 && at + 1 < shown.GetLength() && shown[at + 1] == u'&') at = shown.Find(u'&', at + 2);
-    if (at < 0 || at + 1 >= shown.GetLength() || !QChar(shown[at + 1]).isLetterOrNumber()) return;
+    if (!VsMarksAccessKey(shown)) return;
     QWidget* focus = control->cls->FocusWidget(*control);
     if (!focus) return;
     label->setBuddy(focus);

@@ -101,6 +101,27 @@ TEST(BmpReader, TrueColourRowsPaddedAndTurnedTopDown)
     EXPECT_EQ(Load(Bmp(2, 1, 16, 0, 0, 0, {0xFF, 0x7F, 0, 0})).pixels, (Bytes{255, 255, 255, 7, 7, 7}));
 }
 
+// The fourth bytes of a 32-bit file come back as alpha, top-down, unless
+// they are all zero (the reserved byte of most writers) or the depth has none.
+TEST(BmpReader, AlphaOfThirtyTwoBitFiles)
+{
+    ScratchFolder folder;
+    const auto alphaOf = [&](const Bytes& file) {
+        folder.WriteFile("a.bmp", std::string(file.begin(), file.end()));
+        CBmpReader reader;
+        int w = 0, h = 0;
+        std::vector<BYTE> alpha = {42};
+        const Bytes rgb = reader.LoadDIB(folder.ChildC("a.bmp"), &w, &h, &alpha);
+        EXPECT_EQ(reader.m_status, 0u);
+        EXPECT_EQ(rgb.size(), size_t(w) * h * 3);
+        return alpha;
+    };
+    EXPECT_EQ(alphaOf(Bmp(1, 2, 32, 0, 0, 0, {1, 2, 3, 10, 4, 5, 6, 200})), (Bytes{200, 10}));
+    EXPECT_EQ(alphaOf(Bmp(1, -2, 32, 0, 0, 0, {1, 2, 3, 10, 4, 5, 6, 200})), (Bytes{10, 200}));
+    EXPECT_TRUE(alphaOf(Bmp(2, 1, 32, 0, 0, 0, {1, 2, 3, 0, 4, 5, 6, 0})).empty());
+    EXPECT_TRUE(alphaOf(Bmp(1, 1, 24, 0, 0, 0, {1, 2, 3, 0})).empty());
+}
+
 TEST(BmpReader, PaletteDepthsAndShortPalettes)
 {
     // 1 bit: bit 7 first.

@@ -303,7 +303,7 @@ TEST_F(MultipleSelectorTest, ASelectedCellPartlyOutIsSolidAndOneInsideIsAGradien
     EXPECT_EQ(shown.At(cell.left + 2, cell.bottom - 2), Rgb(0xc17a38));
 }
 
-TEST_F(MultipleSelectorTest, ThumbnailsAreFittedOrDrawnAtTheirOwnSize)
+TEST_F(MultipleSelectorTest, ThumbnailsAreFittedBesideTheLabelOrDrawnAtTheirOwnSize)
 {
     CISImageEx wide, small;
     ASSERT_EQ(wide.Create(400, 100, 24), 0u);
@@ -318,13 +318,16 @@ TEST_F(MultipleSelectorTest, ThumbnailsAreFittedOrDrawnAtTheirOwnSize)
     const CMultipleSelector::Layout layout = grid.ComputeLayout();
     const int L = grid.LabelHeight();
     for (int i = 0; i < 2; ++i) {
+        // Left of where the label starts, shrunk to fit, never grown.
         const CRect cell = grid.CellRect(layout, i);
         const CRect box(cell.left, cell.top, cell.right, cell.bottom - L / 5);
-        const int availH = box.Height() - 4;
-        const int w = i == 0 ? static_cast<int>(availH * 4.0) : 8;
-        const int h = i == 0 ? availH : 6;
-        const int x = box.left + 5;
-        const int y = box.top + (box.Height() - h) / 2 + 1;
+        const int textLeft = static_cast<int>(grid.RowHeight() / 0.75f + L + cell.left);
+        const CRect avail(box.left + 5, box.top + 3, std::min(box.right - 3, textLeft - L / 2), box.bottom - 1);
+        const int pw = i == 0 ? 400 : 8, ph = i == 0 ? 100 : 6;
+        const double k = std::min({avail.Width() / double(pw), avail.Height() / double(ph), 1.0});
+        const int w = int(pw * k + 0.5), h = int(ph * k + 0.5);
+        const int x = avail.left;
+        const int y = avail.top + (avail.Height() - h) / 2;
         EXPECT_EQ(shown.At(x, y), Rgb(kRed)) << i;
         EXPECT_EQ(shown.At(x + w - 1, y + h - 1), Rgb(kRed)) << i;
         EXPECT_NE(shown.At(x + w, y + 1), Rgb(kRed)) << i;

@@ -1,13 +1,13 @@
 // Fill sources of the render: the built-in gradients, the colour swatch and
 // the lookup of texture pictures by name.
 
+#include "library/TextureBankSource.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
+#include "tests/common/ScratchFolder.h"
 #include "tests/objects/DrawObjectFixtures.h"
 #include "tests/objects/RenderFixtures.h"
-#include "tests/objects/TextureBankSource.h"
-#include "tests/common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The lights stage (height maps from the mask, a relief picture and the
 // object's own brightness) and the surface stage, on small pictures.
 
+#include "library/TextureBankSource.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/VectorClones.h"
 #include "raster/ISImageEx.h"
-#include "tests/objects/BevelFixtures.h"
-#include "tests/objects/TextureBankSource.h"
 #include "tests/common/ScratchFolder.h"
+#include "tests/objects/BevelFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // mask shake, and a seeded render of a node path that must not depend on the
 // number of threads.
 
+#include "library/TextureBankSource.h"
 #include "objects/DrawObject.h"
 #include "objects/PainterlyInk.h"
 #include "objects/PainterlyMedia.h"
@@ -11,10 +12,9 @@
 #include "platform/framework/Random.h"
 #include "platform/framework/WorkerPool.h"
 #include "raster/ISImageEx.h"
+#include "tests/common/ScratchFolder.h"
 #include "tests/objects/DrawObjectFixtures.h"
 #include "tests/objects/RenderFixtures.h"
-#include "tests/objects/TextureBankSource.h"
-#include "tests/common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

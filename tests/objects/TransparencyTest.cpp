@@ -1,12 +1,12 @@
 // Transparency profiles and the transparency mask image on small pictures.
 
+#include "library/TextureBankSource.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "raster/ISImageEx.h"
-#include "tests/objects/RenderFixtures.h"
-#include "tests/objects/TextureBankSource.h"
 #include "tests/common/ScratchFolder.h"
+#include "tests/objects/RenderFixtures.h"
 
 #include <gtest/gtest.h>
 

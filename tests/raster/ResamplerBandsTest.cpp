@@ -20,7 +20,7 @@ int GoOn(BYTE) { return 1; }
 int GoOnShear(int) { return 1; }
 
 template <class Element>
-std::vector<Element> Noise(size_t count, unsigned seed)
+std::vector<Element> RandomElements(size_t count, unsigned seed)
 {
     std::vector<Element> v(count);
     for (Element& e : v) {
@@ -56,8 +56,8 @@ std::vector<DWORD> Shear(const std::vector<DWORD>& source, uint32_t w, uint32_t 
 TEST(ResamplerBands, PoolRunsGiveTheOrderedRunsValues)
 {
     const UINT w = 500, h = 360;
-    const auto bytes = Noise<BYTE>(size_t(w) * h * 4, 3);
-    const auto floats = Noise<float>(size_t(w) * h * 2, 5);
+    const auto bytes = RandomElements<BYTE>(size_t(w) * h * 4, 3);
+    const auto floats = RandomElements<float>(size_t(w) * h * 2, 5);
     std::vector<DWORD> pixels(size_t(w) * h);
     std::memcpy(pixels.data(), bytes.data(), pixels.size() * 4);
     struct Case {

@@ -241,7 +241,8 @@ TEST_F(ViewLibraryTest, EveryClickOnACellInsertsItsObjects)
     ASSERT_GE(list.m_columns, 2);
     // The first click changes the row; the next ones, on the picked cell and
     // on its neighbour, leave it as it was.
-    for (const CPoint cell : {CPoint(25, 25), CPoint(25, 25), CPoint(75, 25)}) {
+    const int first = list.m_cellWidth / 2, second = list.m_cellWidth * 3 / 2;
+    for (const CPoint cell : {CPoint(first, 25), CPoint(first, 25), CPoint(second, 25)}) {
         const size_t before = doc->Objects.size();
         VsTestClick(list.m_hWnd, cell);
         VsTestPumpMessages(50);

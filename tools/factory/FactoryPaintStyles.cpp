@@ -156,6 +156,15 @@ const Preset kPresets[] = {
     {"Colour Wash", u"Soft Round.pn0", u"Cold Press.png", COLORWASH, 1.0f, 0.5f, 0.8f, 0, -1},
 };
 
+void MakeSample(CDrawObject& sample)
+{
+    sample.MakeRoundRect(RECT{0, 0, 150, 150}, 60);
+    sample.sTextureName = u"Linear Gradient.tmb";
+    sample.FillColor = RGB(250, 190, 40);
+    sample.BackColor = RGB(40, 90, 200);
+    sample.GradientAngle = 45;
+}
+
 } // namespace
 
 bool WritePaintStyles(CVistrelDoc& doc, const fs::path& program)
@@ -201,21 +210,24 @@ bool WritePaintStyles(CVistrelDoc& doc, const fs::path& program)
             ok = false;
             continue;
         }
-        // The thumbnail: a rounded square in a warm colour, painted with the preset.
+        // The thumbnail: a rounded square running from warm yellow to blue,
+        // painted with the preset (strokes and paper show on two colours).
         CDrawObject sample;
-        sample.MakeRoundRect(RECT{0, 0, 90, 90}, 200);
-        sample.FillColor = RGB(230, 120, 60);
+        MakeSample(sample);
         sample.ObjectId = u"0ABD12345678";
         ok = ApplyPaintStyleFile(name, index++, doc, {&sample}) == 1 && ok;
         sample.Render();
-        ok = SaveObjectThumbnailFile(doc, &sample, ReplaceExtension(name, u"tmb"), false) == 0 && ok;
+        ok = SaveObjectThumbnailFile(doc, &sample, ReplaceExtension(name, u"tmb"), false,
+                                     ThumbnailLook{kFactoryThumbnailSide}) == 0 &&
+             ok;
     }
     // "None" shows the sample as it is.
     CDrawObject plain;
-    plain.MakeRoundRect(RECT{0, 0, 90, 90}, 200);
-    plain.FillColor = RGB(230, 120, 60);
+    MakeSample(plain);
     plain.Render();
-    ok = SaveObjectThumbnailFile(doc, &plain, CString::FromUtf8((presets / "None.tmb").string()), false) == 0 && ok;
+    ok = SaveObjectThumbnailFile(doc, &plain, CString::FromUtf8((presets / "None.tmb").string()), false,
+                                 ThumbnailLook{kFactoryThumbnailSide}) == 0 &&
+         ok;
     return ok;
 }
 

@@ -47,6 +47,7 @@
 #include "tools/factory/SamplePicture.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,10 +56,16 @@ using namespace torvane;
 
 namespace {
 
-constexpr int kThumbWidth = 64;
-constexpr int kThumbHeight = 48;
-// Effects are shown on a picture twice the thumbnail's size, then reduced.
-constexpr int kRunScale = 2;
+// The list shows thumbnails 64 x 48 units; they carry the pixels of a screen
+// of two pixels per unit, and are shrunk for one of one.
+constexpr int kThumbWidth = 128;
+constexpr int kThumbHeight = 96;
+constexpr int kRunScale = 1;
+
+// What a thumbnail shows the effect on: the landscape, a head and shoulders
+// (tone and film looks are judged on skin), or a wall of edges and fine
+// texture (sharpening and detail).
+enum class Sample { kScene, kPortrait, kDetail };
 
 struct Node {
     int type;
@@ -92,6 +99,38 @@ struct Effect {
     int blendType = CGraphBlend::kTypeId;
     std::vector<std::pair<int, double>> blendValues;
 };
+
+// The effects whose thumbnails are made on the portrait or the detail sample;
+// the rest on the landscape.
+Sample SampleFor(const char* file)
+{
+    static const char* const portrait[] = {"warm_film.nodfx",   "auto_contrast.nodfx", "vivid_colours.nodfx",
+                                           "black_white.nodfx", "sepia.nodfx",         "blue_duotone.nodfx",
+                                           "high_key.nodfx",    "low_key.nodfx",       "shadow_recovery.nodfx",
+                                           "smooth_skin.nodfx", "film_golden.nodfx",   "film_cold_slide.nodfx",
+                                           "film_faded.nodfx",  "film_silver.nodfx",   "film_vivid.nodfx",
+                                           "film_grain.nodfx",  "light_leak.nodfx",    "soft_glow.nodfx",
+                                           "vignette.nodfx",    "watercolour.nodfx",   "pencil_sketch.nodfx"};
+    static const char* const detail[] = {"crisp_sharpen.nodfx", "detail_boost.nodfx", "clarity.nodfx",
+                                         "dramatic_tone.nodfx", "relief.nodfx",       "frosted_glass.nodfx",
+                                         "stencil.nodfx",       "canvas_light.nodfx"};
+    for (const char* name : portrait)
+        if (std::strcmp(name, file) == 0) return Sample::kPortrait;
+    for (const char* name : detail)
+        if (std::strcmp(name, file) == 0) return Sample::kDetail;
+    return Sample::kScene;
+}
+
+factory::SamplePixels MakeSample(Sample sample, bool shape, int w, int h)
+{
+    if (shape) return factory::SampleShape(w, h);
+    switch (sample) {
+    case Sample::kPortrait: return factory::SamplePortrait(w, h);
+    case Sample::kDetail: return factory::SampleDetail(w, h);
+    case Sample::kScene: break;
+    }
+    return factory::SampleScene(w, h);
+}
 
 // The picture reduced by kRunScale with a box filter. A shape effect's
 // brightness is the new shape's alpha: it shows as ink on paper.
@@ -209,10 +248,10 @@ bool Save(const std::filesystem::path& path, const std::vector<unsigned char>& b
 
 // Runs the written effect through the engine's exports on the sample and
 // makes the thumbnail of what comes out; false when the run fails.
-bool RunForThumbnail(const std::filesystem::path& path, bool shape, CQuickBitmap& thumb)
+bool RunForThumbnail(const std::filesystem::path& path, Sample kind, bool shape, CQuickBitmap& thumb)
 {
     const int w = kThumbWidth * kRunScale, h = kThumbHeight * kRunScale;
-    factory::SamplePixels sample = shape ? factory::SampleShape(w, h) : factory::SampleScene(w, h);
+    factory::SamplePixels sample = MakeSample(kind, shape, w, h);
     torvane_ReInitGraph();
     // Random nodes start from one seed, so every build draws the same thumbnails.
     VsSrand(1);
@@ -257,7 +296,7 @@ bool Write(const std::filesystem::path& folder, const Effect& effect, bool shape
         Tile(header.m_thumbnail);
         return Save(path, Store(master, published, header));
     }
-    if (!RunForThumbnail(path, shape, header.m_thumbnail)) {
+    if (!RunForThumbnail(path, SampleFor(effect.file), shape, header.m_thumbnail)) {
         std::fprintf(stderr, "make_factory_effects: %s does not run\n", effect.file);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "document/ObjectThumbnail.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleRecord.h"
+#include "library/TextureBankSource.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Paths.h"
 #include "tools/factory/FactoryObjects.h"
@@ -27,6 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr COLORREF kMidGrey = RGB(150, 150, 150);
 
 struct StyleItem {
     const char* file;
@@ -255,7 +258,11 @@ bool WriteStyles(CVistrelDoc& doc, const fs::path& program)
                 continue;
             }
             style.Render();
-            ok = SaveObjectThumbnailFile(doc, &style, ReplaceExtension(name, u"tmb"), true) == 0 && ok;
+            // A shadow or a bevel is lost on checks: they show on mid-grey.
+            const bool grey = tab.tab == kStyleTabBevel || tab.tab == kStyleTabEffect;
+            ok = SaveObjectThumbnailFile(doc, &style, ReplaceExtension(name, u"tmb"), !grey,
+                                         ThumbnailLook{kFactoryThumbnailSide, kMidGrey}) == 0 &&
+                 ok;
         }
     }
     return ok;
@@ -280,7 +287,9 @@ bool WriteObjects(CVistrelDoc& doc, const fs::path& program)
             ok = false;
             continue;
         }
-        ok = SaveObjectsThumbnailFile(doc, objects, objects, ReplaceExtension(name, u"tmb")) == 0 && ok;
+        ok = SaveObjectsThumbnailFile(doc, objects, objects, ReplaceExtension(name, u"tmb"),
+                                      ThumbnailLook{kFactoryThumbnailSide, RGB(255, 255, 255), true}) == 0 &&
+             ok;
     }
     return ok;
 }
@@ -295,6 +304,9 @@ int main(int argc, char** argv)
     }
     const fs::path program = fs::absolute(argv[1]);
     VsSetProgramFolder(CString::FromUtf8(program.string()));
+    // Styles and paint presets render with the factory's brushes, papers and
+    // textures, looked up as the program looks them up.
+    TextureBankSource textures;
     CVistrelDoc doc;
     const bool styles = WriteStyles(doc, program);
     const bool paint = factory::WritePaintStyles(doc, program);

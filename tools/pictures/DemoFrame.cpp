@@ -3,15 +3,17 @@
 // icons, the four panes, a document in the tab strip and the status bar. Until
 // the canvas view exists, the document shows a demonstration drawing.
 //
-//   vistrel_demo_frame [--seconds N] [--timeline] [--dark]
+//   vistrel_demo_frame [--seconds N] [--timeline] [--dark] [--section N]
 // --seconds N ends it after N seconds (default: on close); --timeline opens
 // the Timeline pane on a demonstration animation; --dark draws it all on a
-// dark desktop palette.
+// dark desktop palette; --section N shows the Quick Palette's section N
+// (0 colours, 2 bevels, 3 shadows, 6 paint styles, 8 objects, ...).
 
 #include "animation/PaneTimelie.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "library/StyleDlg.h"
 
 #include "platform/uikit/Uikit.h"
 #include "platform/windowing/DarkPalette.h"
@@ -118,6 +120,7 @@ int main(int argc, char** argv)
 {
     double seconds = -1;
     bool timelineShown = false;
+    int section = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
@@ -125,6 +128,8 @@ int main(int argc, char** argv)
             timelineShown = true;
         } else if (std::strcmp(argv[i], "--dark") == 0) {
             VsUseDarkPalette();
+        } else if (std::strcmp(argv[i], "--section") == 0 && i + 1 < argc) {
+            section = std::atoi(argv[++i]);
         }
     }
 
@@ -157,6 +162,10 @@ int main(int argc, char** argv)
     }
     frame->SetWindowText(u"Vistrel ZEN - Interf1");
     frame->SetStatusText(1, u"1200 x 760");
+
+    if (section >= 0)
+        if (auto* palette = dynamic_cast<CStyleDlg*>(frame->GetPaneContent(ID_PANE_QUICK_PALETTE)))
+            palette->SelectTab(section);
 
     if (timelineShown) {
         frame->ShowTimelinePane(TRUE);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <string>
 
@@ -160,11 +161,20 @@ protected:
     // it, and the effect's preview waited for.
     bool PickEffect()
     {
-        if (!WaitFor([&](const DialogState& s) { return s.open && s.effectCell.x > 0; })) {
+        if (!WaitFor([&](const DialogState& s) { return s.open; })) return false;
+        VsXTestWaitActive(VsXTestWindowOf(effectDialog));
+        // An effect further down than the list shows is found as a person
+        // finds it: by typing the first word of its name, which the list
+        // searches for.
+        if (!WaitFor([&](const DialogState& s) { return s.effectCell.x > 0; }, 1500)) {
+            const std::string file = effectFile.ToUtf8();
+            for (const char c : file.substr(0, file.find_first_of("_.")))
+                VsXTestKey(UINT(std::toupper(static_cast<unsigned char>(c))));
+        }
+        if (!WaitFor([&](const DialogState& s) { return s.effectCell.x > 0; })) {
             VsXTestKey(VK_ESCAPE);
             return false;
         }
-        VsXTestWaitActive(VsXTestWindowOf(effectDialog));
         const CPoint cell = Seen().effectCell;
         VsXTestMovePointer(cell);
         VsXTestClick(cell);

@@ -104,4 +104,42 @@ TEST(DialogFocusShown, AccessKeysAreShownAndReachTheirControls)
     dialog.DestroyWindow();
 }
 
+// A group box's title gets a free letter too, shown only, and Alt with it
+// moves the keyboard to the group's first control.
+TEST(DialogFocusShown, GroupTitlesHaveAccessKeysThatReachTheirFirstControl)
+{
+    ASSERT_TRUE(VsXTestAvailable());
+    constexpr int kSize = 1002, kWidth = 1003, kColour = 1004, kRed = 1005, kOutside = 1006;
+    static const VsDialogTemplate t{
+        0,
+        VS_DIALOG_STYLE | DS_CENTER | WS_VISIBLE,
+        0,
+        0,
+        0,
+        200,
+        110,
+        u"Group keys",
+        nullptr,
+        0,
+        {VsEditText(kOutside, 10, 8, 80, 13, WS_TABSTOP), VsGroupBox(u"Size", kSize, 6, 26, 90, 30),
+         VsEditText(kWidth, 12, 38, 70, 13, WS_TABSTOP), VsGroupBox(u"Colour", kColour, 104, 26, 90, 30),
+         VsCheckBox(u"Red", kRed, 110, 38, 60, 12, WS_TABSTOP), VsDefPushButton(u"OK", IDOK, 140, 89, 50, 14)}};
+    CDialog dialog(&t);
+    ASSERT_TRUE(Open(dialog, t));
+    dialog.GetDlgItem(kOutside)->SetFocus();
+    ASSERT_TRUE(VsXTestWaitUntil([&] { return ::GetFocus() == dialog.GetDlgItem(kOutside)->GetSafeHwnd(); }));
+
+    ASSERT_TRUE(VsXTestKey('S', kXTestAlt));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return ::GetFocus() == dialog.GetDlgItem(kWidth)->GetSafeHwnd(); }))
+        << "Alt+S did not reach the Size group's field";
+    ASSERT_TRUE(VsXTestKey('C', kXTestAlt));
+    EXPECT_TRUE(VsXTestWaitUntil([&] { return ::GetFocus() == dialog.GetDlgItem(kRed)->GetSafeHwnd(); }))
+        << "Alt+C did not reach the Colour group's check box";
+    EXPECT_EQ(dialog.IsDlgButtonChecked(kRed), BST_UNCHECKED) << "the key moves the keyboard, it presses nothing";
+    CString title;
+    dialog.GetDlgItem(kSize)->GetWindowText(title);
+    EXPECT_EQ(title.ToUtf8(), "Size") << "the mark is shown only";
+    dialog.DestroyWindow();
+}
+
 }  // namespace

@@ -2,8 +2,8 @@
 // The texture source the program installs, put together from the lower
 // floors' own parts: one texture registry, the library folders (user copy,
 // then factory copy beside the program) and the frame-file cache. Installed
-// while it lives, so each test starts with an empty registry and no missing
-// textures.
+// while it lives: the factory tool renders its styles and paint presets with
+// it, and each test starts with an empty registry and no missing textures.
 
 #include "animation/FBFCache.h"
 #include "animation/LibraryFolders.h"
