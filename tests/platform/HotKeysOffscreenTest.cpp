@@ -25,20 +25,23 @@ TEST(HotKeysOffscreen, KeysAreKeptButNotTakenFromTheDesktop)
     CWnd window;
     ASSERT_TRUE(window.CreateEx(0, nullptr, u"hot", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
     const HWND hwnd = window.GetSafeHwnd();
-    const UINT vkF7 = 0x76;
-    ASSERT_TRUE(RegisterHotKey(hwnd, 7, 0, vkF7));
-    EXPECT_FALSE(RegisterHotKey(hwnd, 7, MOD_SHIFT, vkF7)) << "the id is taken";
+    // Scroll Lock: no program of the tests grabs it, so only a grab of ours
+    // can be in the way. Program scenarios running beside this test on the
+    // same display may hold the recorder's F7 and F8.
+    const UINT vkScroll = 0x91;
+    ASSERT_TRUE(RegisterHotKey(hwnd, 7, 0, vkScroll));
+    EXPECT_FALSE(RegisterHotKey(hwnd, 7, MOD_SHIFT, vkScroll)) << "the id is taken";
     EXPECT_FALSE(RegisterHotKey(hwnd, 8, 0, 0xFF)) << "no such key";
 
     if (Display* other = XOpenDisplay(nullptr)) {
-        // Another program takes plain F7: no grab of ours is in its way.
+        // Another program takes plain Scroll Lock: no grab of ours is in its way.
         g_grabError = 0;
         const XErrorHandler previous = XSetErrorHandler(NoteError);
-        const KeyCode f7 = XKeysymToKeycode(other, XK_F7);
-        XGrabKey(other, f7, 0, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync);
+        const KeyCode key = XKeysymToKeycode(other, XK_Scroll_Lock);
+        XGrabKey(other, key, 0, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync);
         XSync(other, False);
-        EXPECT_EQ(g_grabError, 0) << "the offscreen program grabbed F7 on the desktop";
-        XUngrabKey(other, f7, 0, DefaultRootWindow(other));
+        EXPECT_EQ(g_grabError, 0) << "the offscreen program grabbed Scroll Lock on the desktop";
+        XUngrabKey(other, key, 0, DefaultRootWindow(other));
         XSync(other, False);
         XSetErrorHandler(previous);
         XCloseDisplay(other);
