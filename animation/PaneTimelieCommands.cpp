@@ -4,10 +4,11 @@
 
 #include "animation/PaneTimelie.h"
 
+#include "animation/AnimationDocument.h"
 #include "animation/ArrangeAnimDlg.h"
 #include "animation/ProfileGraphDlg.h"
 #include "animation/TimelineGeometry.h"
-#include "animation/AnimationDocument.h"
+#include "controls/CommandIds.h"
 #include "platform/framework/Profile.h"
 
 #include <algorithm>
@@ -20,9 +21,13 @@ struct EasingCommand {
     int easing;
 };
 const EasingCommand kEasings[] = {
-    {33237, 0},  {33247, 1},  {33239, 2},  {33240, 3},  {33241, 4},  {33243, 5},  {33244, 6},
-    {33245, 7},  {33249, 8},  {33250, 9},  {33251, 10}, {33253, 11}, {33254, 12}, {33255, 13},
-    {33257, 14}, {33258, 15}, {33259, 16}, {33261, 17}, {33262, 18}, {33263, 19},
+    {ID_EASE_LINEAR, 0},          {ID_JUMP_MOTION_BREAK, 1},      {ID_EASE_SMOOTH2_START, 2},
+    {ID_EASE_SMOOTH2_END, 3},     {ID_EASE_SMOOTH2_BOTH, 4},      {ID_EASE_SMOOTH3_START, 5},
+    {ID_EASE_SMOOTH3_END, 6},     {ID_EASE_SMOOTH3_BOTH, 7},      {ID_EASE_RUBBER_BAND_START, 8},
+    {ID_EASE_RUBBER_BAND_END, 9}, {ID_EASE_RUBBER_BAND_BOTH, 10}, {ID_EASE_BOUNCE_START, 11},
+    {ID_EASE_BOUNCE_END, 12},     {ID_EASE_BOUNCE_BOTH, 13},      {ID_EASE_OVERSHOOT_START, 14},
+    {ID_EASE_OVERSHOOT_END, 15},  {ID_EASE_OVERSHOOT_BOTH, 16},   {ID_EASE_SMOOTH1_START, 17},
+    {ID_EASE_SMOOTH1_END, 18},    {ID_EASE_SMOOTH1_BOTH, 19},
 };
 
 struct LaneCommand {
@@ -32,16 +37,16 @@ struct LaneCommand {
     const char16_t* present;  // what an Add says when the lane is there already
 };
 const LaneCommand kLanes[] = {
-    {33265, LANE_SIZE, true, u"Object already has Size Lane"},
-    {33309, LANE_TRANSFORM, true, u"Object already has Transformation Lane"},
-    {33285, LANE_COLOR, true, u"Object already has Color Lane"},
-    {33286, LANE_OPACITY, true, u"Object already has Opacity Lane"},
-    {33330, LANE_EFFECT, true, u"Object already has Effect Lane"},
-    {33288, LANE_SIZE, false, nullptr},
-    {33311, LANE_TRANSFORM, false, nullptr},
-    {33289, LANE_COLOR, false, nullptr},
-    {33290, LANE_OPACITY, false, nullptr},
-    {33352, LANE_EFFECT, false, nullptr},
+    {ID_ADD_SIZE_LANE, LANE_SIZE, true, u"Object already has Size Lane"},
+    {ID_ADD_TRANSFORMATION_LANE, LANE_TRANSFORM, true, u"Object already has Transformation Lane"},
+    {ID_ADD_COLOR_LANE, LANE_COLOR, true, u"Object already has Color Lane"},
+    {ID_ADD_OPACITY_LANE, LANE_OPACITY, true, u"Object already has Opacity Lane"},
+    {ID_ADD_EFFECT_LANE, LANE_EFFECT, true, u"Object already has Effect Lane"},
+    {ID_REMOVE_SIZE_LANE, LANE_SIZE, false, nullptr},
+    {ID_REMOVE_TRANSFORMATION_LANE, LANE_TRANSFORM, false, nullptr},
+    {ID_REMOVE_COLOR_LANE, LANE_COLOR, false, nullptr},
+    {ID_REMOVE_OPACITY_LANE, LANE_OPACITY, false, nullptr},
+    {ID_REMOVE_EFFECT_LANE, LANE_EFFECT, false, nullptr},
 };
 
 // Selection commands: object (-1 every track, 0 the current one) and lane (-1 every lane, 0 the current one).
@@ -51,17 +56,49 @@ struct SelectCommand {
     bool everyLane;
 };
 const SelectCommand kSelections[] = {
-    {33360, false, false},
-    {33361, false, true},
-    {33363, true, false},
-    {33362, true, true},
+    {ID_SELECT_ALL_IN_CURRENT_LANE, false, false},
+    {ID_SELECT_ALL_IN_CURRENT_OBJECT, false, true},
+    {ID_SELECT_ALL_IN_SIMILAR_LANES, true, false},
+    {ID_TIMELINE_SELECT_ALL, true, true},
 };
 
 // Every other command the pane answers.
-const UINT kOtherCommands[] = {33231, 33233, 33234, 33235, 33268, 33272, 33273, 33274, 33279, 33280, 33283,
-                               33293, 33294, 33301, 33303, 33305, 33306, 33307, 33314, 33315, 33334, 33336,
-                               33337, 33354, 33355, 33358, 33359, 33365, 33366, 33368, 33369, 33373, 33374,
-                               33376, 33385, 33391};
+const UINT kOtherCommands[] = {ID_ADD_KEYFRAME,
+                               ID_PLAY,
+                               ID_PLAY_LOOP,
+                               ID_DELETE_KEYFRAMES,
+                               ID_TIMELINE_AUTO_CAPTURE,
+                               ID_REMOVE_ANIMATION_DATA,
+                               ID_NUDGE_PLUS,
+                               ID_NUDGE_MINUS,
+                               ID_COPY_SIZE_FROM_LEFT_KEYFRAME,
+                               ID_COPY_POSITION_FROM_LEFT_KEYFRAME,
+                               ID_ADD_MIRROR_KEYFRAME,
+                               ID_DISABLE_MOTION_LANE,
+                               ID_ENABLE_MOTION_LANE,
+                               ID_ANIMATED_TEXTURE,
+                               ID_REALTIME_PLAYBACK,
+                               ID_TIMECODE_ZOOM_IN,
+                               ID_TIMECODE_ZOOM_OUT,
+                               ID_SHOW_FRAME_NUMBERS,
+                               ID_EASE_CUSTOM,
+                               ID_REDRAW_WHEN_MOVING,
+                               ID_LOCK_OBJECT_ON_CANVAS,
+                               ID_LOCK_OBJECT_TIMELINE,
+                               ID_RENAME_OBJECT,
+                               ID_DELETE_SCENE,
+                               ID_ARRANGE_SCENES,
+                               ID_COPY_TO_ALL_IN_SAME_LANE,
+                               ID_REMOVE_DUPLICATES_IN_LANE,
+                               ID_ANCHOR_AND_STRETCH_SELECTION,
+                               ID_HIDE_BEFORE_FIRST_KEYFRAME,
+                               ID_HIDE_AFTER_LAST_KEYFRAME,
+                               ID_SPLIT_MOTION,
+                               ID_COPY_KEYFRAME,
+                               ID_PASTE_KEYFRAME,
+                               ID_CHANGE_TIMING,
+                               ID_SHOW_TIMECODE,
+                               ID_SHOW_ONION_SKIN};
 
 template <class Row, size_t N>
 const Row* FindRow(const Row (&rows)[N], UINT id)
@@ -176,40 +213,37 @@ void CPaneTimelie::RunCommand(UINT id)
     }
     // Commands that act on the pane or the timeline window alone.
     switch (id) {
-    case 33273:
-    case 33274:
-        wnd.StepFrame(id == 33273 ? 1 : -1);
-        return;
-    case 33305:
-    case 33306:
-        wnd.m_dZoom = id == 33305 ? TimelineGeometry::ZoomIn(wnd.m_dZoom) : TimelineGeometry::ZoomOut(wnd.m_dZoom);
+    case ID_NUDGE_PLUS:
+    case ID_NUDGE_MINUS: wnd.StepFrame(id == ID_NUDGE_PLUS ? 1 : -1); return;
+    case ID_TIMECODE_ZOOM_IN:
+    case ID_TIMECODE_ZOOM_OUT:
+        wnd.m_dZoom =
+            id == ID_TIMECODE_ZOOM_IN ? TimelineGeometry::ZoomIn(wnd.m_dZoom) : TimelineGeometry::ZoomOut(wnd.m_dZoom);
         wnd.ZoomKeepCursor();
         wnd.Invalidate(FALSE);
         UpdateToolBar();
         return;
-    case 33307:
+    case ID_SHOW_FRAME_NUMBERS:
         wnd.m_nDisplayMode = wnd.m_nDisplayMode == 0 ? 1 : 0;
         AfxGetAppProfile().WriteProfileInt(u"Settings", u"AniFrames", wnd.m_nDisplayMode);
         wnd.Invalidate(FALSE);
         UpdateToolBar();
         return;
-    case 33315:
+    case ID_REDRAW_WHEN_MOVING:
         m_bRedrawWhileMoving = !m_bRedrawWhileMoving;
         UpdateToolBar();
         return;
-    case 33365:
+    case ID_ANCHOR_AND_STRETCH_SELECTION:
         wnd.m_bAnchorStretch = !wnd.m_bAnchorStretch;
         wnd.Invalidate(FALSE);
         UpdateToolBar();
         return;
-    case 33337:
-        wnd.BeginRename(object);
-        return;
-    case 33354:
-    case 33376:
+    case ID_RENAME_OBJECT: wnd.BeginRename(object); return;
+    case ID_DELETE_SCENE:
+    case ID_CHANGE_TIMING:
         // Routed here and left without an effect.
         return;
-    case 33235:
+    case ID_DELETE_KEYFRAMES:
         if (!HasViewWindow())
             return;
         if (!wnd.HasSelection())
@@ -218,15 +252,15 @@ void CPaneTimelie::RunCommand(UINT id)
             DeleteSelection();
         m_pView->GoToFrame(wnd.GetCurrentFrame(), 0);
         return;
-    case 33233:
+    case ID_PLAY:
         if (HasViewWindow())
             m_pView->PlayPause(0, FALSE);
         return;
-    case 33234:
+    case ID_PLAY_LOOP:
         if (HasViewWindow())
             m_pView->PlayPause(frame, TRUE);
         return;
-    case 33355:
+    case ID_ARRANGE_SCENES:
         if (m_pDocument && !m_pDocument->EditsInsideGroup()) {
             m_pDocument->StoreCurrentAnimationScene();
             if (HasViewWindow())
@@ -260,10 +294,8 @@ void CPaneTimelie::RunCommand(UINT id)
     }
     ITimelineView& view = *m_pView;
     switch (id) {
-    case 33231:
-        AddKeyframe();
-        break;
-    case 33373:
+    case ID_ADD_KEYFRAME: AddKeyframe(); break;
+    case ID_COPY_KEYFRAME:
         if (CKeyFR* source = timeline.FindKeyframe(frame, object, lane)) {
             m_clipboard.CopyFrom(*source, TRUE);
             source->marked = 1;
@@ -271,7 +303,7 @@ void CPaneTimelie::RunCommand(UINT id)
             FlashMarkedKeyframes();
         }
         break;
-    case 33374:
+    case ID_PASTE_KEYFRAME:
         if (m_nClipboardLane != -1 && timeline.PasteKeyframe(frame, object, m_clipboard, lane, TRUE)) {
             view.StopPlayback();
             view.GoToFrame(frame, 0);
@@ -279,36 +311,36 @@ void CPaneTimelie::RunCommand(UINT id)
             FlashMarkedKeyframes();
         }
         break;
-    case 33283:
+    case ID_ADD_MIRROR_KEYFRAME:
         timeline.AddMirrorKeyframe(object, frame, lane);
         AfterCommand(TRUE, TRUE);
         break;
-    case 33358:
+    case ID_COPY_TO_ALL_IN_SAME_LANE:
         if (wnd.HasSelection())
             timeline.CopyToLanes(wnd.GetSelection(), frame);
         else
             timeline.CopyToLane(object, frame, lane);
         AfterCommand(FALSE, TRUE);
         break;
-    case 33359:
+    case ID_REMOVE_DUPLICATES_IN_LANE:
         if (!timeline.RemoveDuplicates(object, lane))
             wnd.SetTitle(u"No Redundant Duplicates");
         wnd.Invalidate(FALSE);
         break;
-    case 33369:
+    case ID_SPLIT_MOTION:
         view.AddSelectionToTimeline(frame, lane);
         timeline.SplitAt(object, frame, lane);
         AfterCommand(TRUE, TRUE);
         break;
-    case 33279:
-    case 33280:
-        timeline.CopyFromLeftKeyframe(object, frame, id == 33280 ? 0 : 1);
+    case ID_COPY_SIZE_FROM_LEFT_KEYFRAME:
+    case ID_COPY_POSITION_FROM_LEFT_KEYFRAME:
+        timeline.CopyFromLeftKeyframe(object, frame, id == ID_COPY_POSITION_FROM_LEFT_KEYFRAME ? 0 : 1);
         wnd.Invalidate(FALSE);
         view.StopPlayback();
         view.SelectObjectById(object);
         view.GoToFrame(frame, 0);
         break;
-    case 33301:
+    case ID_ANIMATED_TEXTURE:
         wnd.ShowTextureRange(LANE_COLOR, timeline.GetFirstAnimatedFrame(), frame);
         view.AnimateTexture(object);
         wnd.ClearTextureRange();
@@ -316,10 +348,8 @@ void CPaneTimelie::RunCommand(UINT id)
         FlashMarkedKeyframes();
         wnd.Invalidate(FALSE);
         break;
-    case 33272:
-        view.RemoveObjectTrack(object);
-        break;
-    case 33314:
+    case ID_REMOVE_ANIMATION_DATA: view.RemoveObjectTrack(object); break;
+    case ID_EASE_CUSTOM:
         if (CKeyFR* keyframe = timeline.FindKeyframeAtOrAfter(frame, object, lane)) {
             CProfileGraphDlg dialog(this);
             dialog.m_keyframe = keyframe;
@@ -327,25 +357,25 @@ void CPaneTimelie::RunCommand(UINT id)
         }
         wnd.Invalidate(FALSE);
         break;
-    case 33293:
+    case ID_DISABLE_MOTION_LANE:
         timeline.EnableLane(object, LANE_MOTION, !timeline.IsLaneEnabled(object, LANE_MOTION));
         AfterCommand(TRUE, FALSE);
         break;
-    case 33294:
+    case ID_ENABLE_MOTION_LANE:
         timeline.EnableLane(object, LANE_MOTION, TRUE);
         AfterCommand(TRUE, FALSE);
         break;
-    case 33334:
+    case ID_LOCK_OBJECT_ON_CANVAS:
         view.ToggleTrackObjectLock(object);
         wnd.Invalidate(FALSE);
         break;
-    case 33336:
+    case ID_LOCK_OBJECT_TIMELINE:
         timeline.SetTimelineLocked(object, !timeline.IsTimelineLocked(object));
         wnd.Invalidate(FALSE);
         break;
-    case 33366:
-    case 33368: {
-        const bool starts = id == 33366;
+    case ID_HIDE_BEFORE_FIRST_KEYFRAME:
+    case ID_HIDE_AFTER_LAST_KEYFRAME: {
+        const bool starts = id == ID_HIDE_BEFORE_FIRST_KEYFRAME;
         const int value = !(starts ? timeline.GetStartsHidden(object) : timeline.GetEndsHidden(object));
         if (starts) {
             timeline.SetStartsHidden(object, value);
@@ -359,20 +389,16 @@ void CPaneTimelie::RunCommand(UINT id)
         wnd.Invalidate(FALSE);
         break;
     }
-    case 33391:
+    case ID_SHOW_ONION_SKIN:
         view.ToggleOnionSkin();
         view.GoToFrame(frame, 0);
         break;
-    case 33303:
+    case ID_REALTIME_PLAYBACK:
         view.TogglePlayRealTime();
         AfxGetAppProfile().WriteProfileInt(u"Settings", u"AniRealTime", view.PlaysRealTime());
         break;
-    case 33268:
-        timeline.autoCaptureKeyframes = !timeline.autoCaptureKeyframes;
-        break;
-    case 33385:
-        view.ToggleTimecode();
-        break;
+    case ID_TIMELINE_AUTO_CAPTURE: timeline.autoCaptureKeyframes = !timeline.autoCaptureKeyframes; break;
+    case ID_SHOW_TIMECODE: view.ToggleTimecode(); break;
     default:
         break;
     }
@@ -394,80 +420,66 @@ void CPaneTimelie::UpdateCommand(CCmdUI* cmdUI)
         return;
     }
     switch (id) {
-    case 33231:
+    case ID_ADD_KEYFRAME:
         cmdUI->Enable(m_pDocument && m_pDocument->InAnimationMode() && !m_pDocument->EditsInsideGroup());
         return;
-    case 33373:
-        cmdUI->Enable(track && wnd.m_pUnderCursor != nullptr);
-        return;
-    case 33374:
-        cmdUI->Enable(m_nClipboardLane != -1);
-        return;
-    case 33369:
-    case 33337:
-        cmdUI->Enable(track);
-        return;
-    case 33301:
-        cmdUI->Enable(attached);
-        return;
-    case 33355:
-        cmdUI->Enable(m_pDocument && !m_pDocument->EditsInsideGroup());
-        return;
-    case 33365:
+    case ID_COPY_KEYFRAME: cmdUI->Enable(track && wnd.m_pUnderCursor != nullptr); return;
+    case ID_PASTE_KEYFRAME: cmdUI->Enable(m_nClipboardLane != -1); return;
+    case ID_SPLIT_MOTION:
+    case ID_RENAME_OBJECT: cmdUI->Enable(track); return;
+    case ID_ANIMATED_TEXTURE: cmdUI->Enable(attached); return;
+    case ID_ARRANGE_SCENES: cmdUI->Enable(m_pDocument && !m_pDocument->EditsInsideGroup()); return;
+    case ID_ANCHOR_AND_STRETCH_SELECTION:
         cmdUI->Enable(TRUE);
         cmdUI->SetCheck(wnd.m_bAnchorStretch ? 1 : 0);
         return;
-    case 33293:
+    case ID_DISABLE_MOTION_LANE:
         cmdUI->Enable(track);
         cmdUI->SetCheck(track && !m_pTimeline->IsLaneEnabled(object, LANE_MOTION) ? 1 : 0);
         return;
-    case 33334:
+    case ID_LOCK_OBJECT_ON_CANVAS:
         cmdUI->Enable(track);
         cmdUI->SetCheck(track && m_pTimeline->IsLockedOnCanvas(object) ? 1 : 0);
         return;
-    case 33336:
+    case ID_LOCK_OBJECT_TIMELINE:
         cmdUI->Enable(track);
         cmdUI->SetCheck(track && m_pTimeline->IsTimelineLocked(object) ? 1 : 0);
         return;
-    case 33366:
+    case ID_HIDE_BEFORE_FIRST_KEYFRAME:
         cmdUI->Enable(track);
         cmdUI->SetCheck(track && m_pTimeline->GetStartsHidden(object) ? 1 : 0);
         return;
-    case 33368:
+    case ID_HIDE_AFTER_LAST_KEYFRAME:
         cmdUI->Enable(track);
         cmdUI->SetCheck(track && m_pTimeline->GetEndsHidden(object) ? 1 : 0);
         return;
-    case 33391:
+    case ID_SHOW_ONION_SKIN:
         cmdUI->Enable(track && m_pTimeline->GetEndsHidden(object));
         cmdUI->SetCheck(HasViewWindow() && m_pView->ShowsOnionSkin() ? 1 : 0);
         return;
-    case 33303:
+    case ID_REALTIME_PLAYBACK:
         cmdUI->Enable(attached);
         cmdUI->SetCheck(attached && m_pView->PlaysRealTime() ? 1 : 0);
         return;
-    case 33315:
+    case ID_REDRAW_WHEN_MOVING:
         cmdUI->Enable(TRUE);
         cmdUI->SetCheck(m_bRedrawWhileMoving ? 1 : 0);
         return;
-    case 33268:
+    case ID_TIMELINE_AUTO_CAPTURE:
         // Ticked only: its enabled state is left as it is.
         cmdUI->SetCheck(m_pTimeline && m_pTimeline->autoCaptureKeyframes ? 1 : 0);
         return;
-    case 33305:
-        cmdUI->Enable(wnd.m_dZoom < TimelineGeometry::kMaxZoom);
-        return;
-    case 33306:
-        cmdUI->Enable(wnd.m_dZoom > TimelineGeometry::kMinZoom);
-        return;
-    case 33307:
+    case ID_TIMECODE_ZOOM_IN: cmdUI->Enable(wnd.m_dZoom < TimelineGeometry::kMaxZoom); return;
+    case ID_TIMECODE_ZOOM_OUT: cmdUI->Enable(wnd.m_dZoom > TimelineGeometry::kMinZoom); return;
+    case ID_SHOW_FRAME_NUMBERS:
         cmdUI->Enable(TRUE);
         cmdUI->SetCheck(wnd.m_nDisplayMode == 0 ? 1 : 0);
         return;
-    case 33385:
+    case ID_SHOW_TIMECODE:
         cmdUI->Enable(TRUE);
         cmdUI->SetCheck(HasViewWindow() && m_pView->ShowsTimecode() ? 1 : 0);
         return;
-    case 33376:
+    case ID_CHANGE_TIMING:
         cmdUI->Enable(track && m_pTimeline->IsTextureTrack(object));
         if (!track)
             cmdUI->SetCheck(0);

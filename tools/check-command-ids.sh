@@ -15,7 +15,7 @@ fi
 # The menus, bars, keys and command tables. A number in the command ranges
 # (32000-35999, 57000-59999) outside a comment is an id written bare.
 tables=(
-  app/AcceleratorTables.cpp app/CommandTable.cpp app/MainFrameBars.cpp app/MainFramePaneCommands.cpp
+  animation/PaneTimelieCommands.cpp app/AcceleratorTables.cpp app/CommandTable.cpp app/MainFrameBars.cpp app/MainFramePaneCommands.cpp
   app/MainFramePanes.cpp controls/PaneView.cpp effects/LiquifyDlg.cpp
   view/CommandStates.cpp view/ToolCommands.cpp view/VistrelViewContextMenu.cpp view/VistrelViewPanes.cpp
 )
