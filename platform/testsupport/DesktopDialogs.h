@@ -17,10 +17,16 @@ struct VsTestGtkFileType {
     std::string name;
     std::vector<std::string> takes;
 };
-// The types in the list's order, and the one chosen; empty while no chooser
-// is open (toolkit thread only).
-std::vector<VsTestGtkFileType> VsTestGtkFileChooserTypes(const std::vector<std::string>& probeNames,
-                                                         std::string* chosen = nullptr);
+// The open GTK file chooser as a person sees it: its types in the list's
+// order, the one chosen, and a save chooser's name field.
+struct VsTestGtkChooser {
+    bool open = false;
+    std::vector<VsTestGtkFileType> types;
+    std::string chosenType;
+    std::string name;
+};
+// Not open while no chooser is shown (toolkit thread only).
+VsTestGtkChooser VsTestReadGtkFileChooser(const std::vector<std::string>& probeNames);
 
 // The name of the icon theme the toolkit takes its themed icons from.
 std::string VsTestIconThemeName();

@@ -263,7 +263,9 @@ INT_PTR CFileDialog::DoModal()
             dialog.setNameFilters(names);
             dialog.selectNameFilter(names.value(static_cast<int>(request.filterIndex) - 1, names.front()));
         }
-        if (!request.fileName.IsEmpty())
+        // A name with wildcards ("*.pnv") names a type, which the filters
+        // show already: the name field starts empty rather than holding it.
+        if (!request.fileName.IsEmpty() && request.fileName.FindOneOf(u"*?") < 0)
             dialog.selectFile(VsQ(request.fileName));
         if (VsRunToolkitDialog(dialog, OwnerOf(m_pParentWnd)) == QDialog::Accepted) {
             for (const QString& file : dialog.selectedFiles())

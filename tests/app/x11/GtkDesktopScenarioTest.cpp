@@ -23,23 +23,20 @@ namespace {
 // What the file chooser lists, read on the program's thread by a timer that
 // runs inside the dialog's modal loop.
 std::mutex g_gtkChooserLock;
-std::vector<VsTestGtkFileType> g_gtkChooserTypes;
-std::string g_gtkChooserChosen;
+VsTestGtkChooser g_gtkChooser;
 
 void CALLBACK ReadGtkChooser(HWND, UINT, UINT_PTR, DWORD)
 {
-    std::string chosen;
-    std::vector<VsTestGtkFileType> types = VsTestGtkFileChooserTypes({"shot.png", "SHOT.PNG", "Shot.Png"}, &chosen);
-    if (types.empty()) return;
+    VsTestGtkChooser read = VsTestReadGtkFileChooser({"shot.png", "SHOT.PNG", "Shot.Png"});
+    if (!read.open) return;
     std::lock_guard<std::mutex> hold(g_gtkChooserLock);
-    g_gtkChooserTypes = types;
-    g_gtkChooserChosen = chosen;
+    if (!g_gtkChooser.open) g_gtkChooser = read;
 }
 
 bool GtkChooserRead()
 {
     std::lock_guard<std::mutex> hold(g_gtkChooserLock);
-    return !g_gtkChooserTypes.empty();
+    return g_gtkChooser.open;
 }
 
 // The program started under the platform theme the desktop names (none for
@@ -171,17 +168,51 @@ TEST_F(GtkDesktopScenario, OpenShowsGtksFileChooserWithReadableTypesAndATypedPat
     // GTK names each type without its patterns, and matches them in the
     // letters' case: each picture type takes its files whatever their case.
     std::lock_guard<std::mutex> hold(g_gtkChooserLock);
-    const std::vector<std::string> expected{"Pentavo Project", "Brevanto Project", "Pentavo Editable E-JPG",
-                                            "Windows Metafile", "JPEG image", "PNG image", "BMP image", "GIF image",
-                                            "TIFF image", "ZSoft PCX File", "Targa TGA File", "Photoshop File"};
+    const std::vector<std::string> expected{"Pentavo Project",  "Brevanto Project", "Pentavo Editable E-JPG",
+                                            "Windows Metafile", "JPEG image",       "PNG image",
+                                            "BMP image",        "GIF image",        "TIFF image",
+                                            "ZSoft PCX File",   "Targa TGA File",   "Photoshop File"};
     std::vector<std::string> names;
-    for (const VsTestGtkFileType& type : g_gtkChooserTypes) {
+    for (const VsTestGtkFileType& type : g_gtkChooser.types) {
         names.push_back(type.name);
         const std::vector<std::string> none, all{"shot.png", "SHOT.PNG", "Shot.Png"};
         EXPECT_EQ(type.takes, type.name == "PNG image" ? all : none) << type.name;
     }
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(g_gtkChooserChosen, "Pentavo Project");
+    EXPECT_EQ(g_gtkChooser.chosenType, "Pentavo Project");
+}
+
+// File > Save Project As: GTK's save chooser, its name field empty (not the
+// "*.pnv" the program names as a pattern), the typed name saved as a project.
+TEST_F(GtkDesktopScenario, SaveAsShowsGtksSaveChooserAndATypedNameSavesTheProject)
+{
+    ASSERT_FALSE(OpenPicture("shot.png", std::vector<BYTE>(size_t(40) * 30 * 3, 120), 40, 30).IsEmpty());
+    const CString project = home.ChildC("Documents/drawing.pnv");
+    reader = ::SetTimer(nullptr, 0, 50, &ReadGtkChooser);
+    std::string role;
+    EXPECT_TRUE(Choose(
+        {'F', {}, ID_FILE_SAVE_AS},
+        [&] {
+            const VsXWindow chooser = WaitForWindow("Save file as");
+            if (!chooser) return;
+            role = VsXTestTextProperty(chooser, "WM_WINDOW_ROLE");
+            VsXTestWaitUntil(&GtkChooserRead, 10000);
+            // The name field has the keyboard; the name without its extension.
+            VsXTestKey('A', kXTestControl);
+            Type(home.Child("Documents/drawing"));
+            for (int i = 0; i < 3 && VsXTestIsMapped(chooser); ++i) {
+                VsXTestKey(VK_RETURN);
+                VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
+            }
+        },
+        [&] { return Doc() && Doc()->GetPathName() == project; }));
+    EXPECT_EQ(role, "GtkFileChooserDialog");
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetPathName(), project);
+    EXPECT_FALSE(Doc()->IsModified());
+    std::lock_guard<std::mutex> hold(g_gtkChooserLock);
+    EXPECT_EQ(g_gtkChooser.name, "");
+    EXPECT_EQ(g_gtkChooser.chosenType, "Project Files");
 }
 
 // The save question is a warning ("Save changes to shot.png?", Yes, No,
