@@ -158,6 +158,8 @@ TEST_F(GtkDesktopScenario, OpenShowsGtksFileChooserWithReadableTypesAndATypedPat
                 VsXTestKey(VK_RETURN);
                 VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
             }
+            // A chooser left open would keep the program in its modal loop.
+            if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
         },
         [&] { return Doc() && Doc()->GetPathName() == picture; }, 60000);
     EXPECT_EQ(role, "GtkFileChooserDialog") << "the desktop's file chooser, not the toolkit's own dialog";
@@ -204,6 +206,7 @@ TEST_F(GtkDesktopScenario, SaveAsShowsGtksSaveChooserAndATypedNameSavesTheProjec
                 VsXTestKey(VK_RETURN);
                 VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
             }
+            if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
         },
         [&] { return Doc() && Doc()->GetPathName() == project; }));
     EXPECT_EQ(role, "GtkFileChooserDialog");
