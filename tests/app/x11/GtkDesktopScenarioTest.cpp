@@ -39,8 +39,9 @@ bool GtkChooserRead()
     return g_gtkChooser.open;
 }
 
-// The program started under the platform theme the desktop names (none for
-// an empty name).
+// The program started under the named platform theme of the toolkit, or none
+// for an empty name, whatever desktop the person running the tests has: the
+// toolkit would pick a theme after the desktop's name.
 class DesktopThemeScenario : public MenuScenario {
 protected:
     explicit DesktopThemeScenario(const char* theme) : platformTheme(theme) {}
@@ -50,6 +51,9 @@ protected:
         // keeps its file chooser's settings in memory: the test has no
         // session bus for dconf, and touches no settings of the user's.
         setenv("GSETTINGS_BACKEND", "memory", 1);
+        for (const char* desktop :
+             {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION"})
+            unsetenv(desktop);
         if (*platformTheme)
             setenv("QT_QPA_PLATFORMTHEME", platformTheme, 1);
         else
