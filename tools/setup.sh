@@ -22,6 +22,8 @@ packages=(
   # the Wayland recorder tests' session manager, and the screen copy client of their stand-in portal
   wireplumber libwayland-dev
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
+  # the GTK desktop's file chooser and icon theme, which the program's dialogs take under its platform theme
+  qt6-gtk-platformtheme adwaita-icon-theme
   # the capture tools bench_CaptureRoad measures beside the program (import is ImageMagick's)
   scrot maim flameshot
 )

@@ -380,29 +380,31 @@ std::vector<VsXWindow> VsXTestClientWindows()
     return std::vector<VsXWindow>(clients.begin(), clients.end());
 }
 
-std::string VsXTestWindowTitle(VsXWindow window)
+std::string VsXTestTextProperty(VsXWindow window, const char* property)
 {
     Display* d = Connection();
     if (!d || !window)
         return std::string();
-    std::string title;
+    std::string text;
     XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, window, AtomOf(d, property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success && data && format == 8)
-            title.assign(reinterpret_cast<const char*>(data), count);
-        if (data)
-            XFree(data);
-        if (!title.empty())
-            break;
-    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, AtomOf(d, property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
     XSync(d, False);
     XSetErrorHandler(previous);
-    return title;
+    return text;
+}
+
+std::string VsXTestWindowTitle(VsXWindow window)
+{
+    const std::string title = VsXTestTextProperty(window, "_NET_WM_NAME");
+    return title.empty() ? VsXTestTextProperty(window, "WM_NAME") : title;
 }
 
 namespace {

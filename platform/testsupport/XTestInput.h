@@ -72,6 +72,8 @@ bool VsXTestIsOverrideRedirect(VsXWindow window);
 // The 32-bit items of a property (atoms, window ids, cardinals); empty when unset.
 std::vector<unsigned long> VsXTestProperty(VsXWindow window, const char* property);
 std::string VsXTestAtomName(unsigned long atom);
+// The text of an 8-bit property (e.g. WM_WINDOW_ROLE); empty when unset.
+std::string VsXTestTextProperty(VsXWindow window, const char* property);
 
 // Other programs' windows as the window manager lists them (_NET_CLIENT_LIST),
 // their titles (_NET_WM_NAME, else WM_NAME, as UTF-8), and the requests a

@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeView>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformtheme.h>
 
 #include <algorithm>
 
@@ -108,7 +110,40 @@ CString NameOf(const CString& path)
     return path.Mid(slash + 1);
 }
 
+// Whether the platform theme shows its own file dialog (GTK's, the portal's,
+// KDE's) in place of the toolkit's.
+bool DesktopFileDialog()
+{
+    const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
+    return theme && theme->usePlatformNativeDialog(QPlatformTheme::FileDialog) &&
+           !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
 }  // namespace
+
+CString VsCaseFreePatterns(const CString& patterns)
+{
+    CString free;
+    bool inClass = false;
+    for (int i = 0; i < patterns.GetLength(); ++i) {
+        const char16_t c = patterns[i];
+        if (c == u'[')
+            inClass = true;
+        else if (c == u']')
+            inClass = false;
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!letter || inClass) {
+            free += c;
+            continue;
+        }
+        const auto lower = static_cast<char16_t>(c | 0x20);
+        free += u'[';
+        free += lower;
+        free += static_cast<char16_t>(lower - 0x20);
+        free += u']';
+    }
+    return free;
+}
 
 CString VsFileFilterShownName(const CString& description, const CString& patterns)
 {
@@ -217,14 +252,20 @@ INT_PTR CFileDialog::DoModal()
         if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
             for (int column = 1; column < 4; ++column)
                 details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        // GTK's dialog (and the portal's GNOME one) matches patterns in the
+        // letters' case ("*.PNG" hides "shot.png") and shows only the names:
+        // the desktop's dialogs get patterns that take either case.
+        const bool desktop = DesktopFileDialog();
         QStringList names;
         for (const auto& f : request.filters)
-            names << VsQ(VsFileFilterShownName(f.first, f.second));
+            names << VsQ(VsFileFilterShownName(f.first, desktop ? VsCaseFreePatterns(f.second) : f.second));
         if (!names.isEmpty()) {
             dialog.setNameFilters(names);
             dialog.selectNameFilter(names.value(static_cast<int>(request.filterIndex) - 1, names.front()));
         }
-        if (!request.fileName.IsEmpty())
+        // A name with wildcards ("*.pnv") names a type, which the filters
+        // show already: the name field starts empty rather than holding it.
+        if (!request.fileName.IsEmpty() && request.fileName.FindOneOf(u"*?") < 0)
             dialog.selectFile(VsQ(request.fileName));
         if (VsRunToolkitDialog(dialog, OwnerOf(m_pParentWnd)) == QDialog::Accepted) {
             for (const QString& file : dialog.selectedFiles())

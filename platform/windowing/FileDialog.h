@@ -137,6 +137,10 @@ struct VsFileDialogAnswer {
 // already names, the common picture formats in the desktop's words ("JPG
 // File" reads "JPEG image"), then the patterns: "JPEG image (*.jpg)".
 CString VsFileFilterShownName(const CString& description, const CString& patterns);
+// Patterns that take names in either case, for dialogs that match in the
+// letters' case: "*.PNG;*.jp*" gives "*.[pP][nN][gG];*.[jJ][pP]*". Classes
+// already in a pattern stay as they are.
+CString VsCaseFreePatterns(const CString& patterns);
 
 // A hook returns false for Cancel.
 typedef std::function<bool(const VsFileDialogRequest&, VsFileDialogAnswer&)> VsFileDialogHook;

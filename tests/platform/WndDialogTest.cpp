@@ -281,4 +281,22 @@ TEST(FileFilterNames, AFilterShowsItsPatternsOnceAndPictureFormatsInTheDesktopsW
         EXPECT_EQ(VsFileFilterShownName(c.description, c.patterns), CString(c.shown)) << CString(c.description).ToUtf8();
 }
 
+TEST(FileFilterNames, PatternsForTheDesktopsDialogTakeEitherCase)
+{
+    const struct {
+        const char16_t* patterns;
+        const char16_t* free;
+    } cases[] = {
+        {u"*.PNG", u"*.[pP][nN][gG]"},
+        {u"*.jpg;*.Jpeg", u"*.[jJ][pP][gG];*.[jJ][pP][eE][gG]"},
+        {u"*.jp*", u"*.[jJ][pP]*"},
+        {u"*.*", u"*.*"},
+        {u"*.tif2", u"*.[tT][iI][fF]2"},
+        {u"*.[Tt]xt", u"*.[Tt][xX][tT]"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VsCaseFreePatterns(c.patterns), CString(c.free)) << CString(c.patterns).ToUtf8();
+}
+
 }  // namespace
