@@ -19,8 +19,8 @@ class CVistrelDoc;
 constexpr int kLibraryThumbnailSide = 50;
 constexpr int kFactoryThumbnailSide = 128;
 
-// A thumbnail's side in pixels and its ground (the factory shows shadow and
-// bevel styles on mid-grey).
+// A thumbnail's side in pixels and its ground (the factory shows bevel and
+// shadow styles on a light or a dark one).
 struct ThumbnailLook {
     int side = kLibraryThumbnailSide;
     COLORREF ground = RGB(255, 255, 255);

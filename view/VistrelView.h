@@ -881,6 +881,7 @@ public:
     std::unique_ptr<CBitmap> backBuffer;
     int backBufferSize[2] = {0, 0};
     CPoint backBufferOrigin{0, 0};
+    COLORREF backBufferMargin = 0;  // the colour around the page it was made on
     // The objects the last edit-mode paint drew, in order.
     std::vector<CDrawObject*> drawnObjects;
     CDrawObject* backBufferObject = nullptr;

@@ -8,6 +8,7 @@
 #include "document/DocumentApplication.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
+#include "platform/windowing/DesktopShade.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
@@ -87,7 +88,8 @@ void CVistrelView::DrawCaptureMode(CDC* dc)
     if (showHistory) {
         DrawHistoryGrid(dc, client);
     } else if (doc->HasOutputImage()) {
-        dc->FillSolidRect(&client, RGB(208, 208, 208));
+        // The grey around the picture on the desktop's palette, light or dark.
+        dc->FillSolidRect(&client, CDesktopShade()(RGB(208, 208, 208)));
         doc->DrawOutputImage(dc, CPoint(0, 0), CRect(0, 0, doc->GetOutputWidth(), doc->GetOutputHeight()));
     } else {
         DrawStartPage(dc, client);

@@ -12,6 +12,7 @@
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiSurface.h"
+#include "platform/windowing/DesktopShade.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "view/ToolCommands.h"
 #include "view/ViewArtwork.h"
@@ -85,6 +86,28 @@ void FillAround(CDC* dc, const CRect& clip, const CRect& hole, COLORREF colour)
             dc->FillSolidRect(&band, colour);
 }
 
+// The view around the page (the canvas). On a light palette the canvas
+// colour, as it always was; on a dark one the palette's list ground, so the
+// page stands out and no light field is left on a dark desktop. The page
+// keeps the document's colour on either.
+COLORREF MarginColour(COLORREF canvas)
+{
+    const CDesktopShade shade;
+    return shade.IsDark() ? shade(RGB(255, 255, 255)) : canvas;
+}
+
+// Fills the part of clip outside hole with the margin's colour, and of that
+// the part on the page with the canvas colour.
+void FillGround(CDC* dc, const CRect& clip, const CRect& hole, const CRect& page, COLORREF canvas, COLORREF margin)
+{
+    FillAround(dc, clip, hole, margin);
+    if (margin == canvas) return;
+    CRect onPage, pageHole;
+    if (!onPage.IntersectRect(&clip, &page)) return;
+    pageHole.IntersectRect(&hole, &onPage);
+    FillAround(dc, onPage, pageHole, canvas);
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -156,6 +179,8 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
         }
     } finish{this, dc, oldStretch, start};
 
+    const COLORREF margin = MarginColour(doc->CanvasColor);
+    const CRect page(CPoint(0, 0), doc->GetCanvasSize());
     // What is composed at all: the visible part of the drawing.
     CRect whole;
     whole.IntersectRect(&visible, DrawingExtent(*doc));
@@ -166,7 +191,7 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
     bool full = currentObject == nullptr || currentObject != backBufferObject;
     backBufferObject = currentObject;
     if (backBuffer && (backBufferSize[0] != whole.Width() || backBufferSize[1] != whole.Height() ||
-                       backBufferOrigin != whole.TopLeft())) {
+                       backBufferOrigin != whole.TopLeft() || backBufferMargin != margin)) {
         backBuffer.reset();
     }
     if (!backBuffer && !whole.IsRectEmpty()) {
@@ -176,6 +201,7 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
         backBufferSize[0] = whole.Width();
         backBufferSize[1] = whole.Height();
         backBufferOrigin = whole.TopLeft();
+        backBufferMargin = margin;
         full = true;
     }
     if (rebuildBackBuffer || doc->RepaintAll)
@@ -199,7 +225,7 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
     CRect shown;
     shown.IntersectRect(&area, &clip);
     if (area.IsRectEmpty()) {
-        FillAround(dc, clip, CRect(), doc->CanvasColor);
+        FillGround(dc, clip, CRect(), page, doc->CanvasColor, margin);
         DrawFramesAndOverlays(dc);
         return;
     }
@@ -207,16 +233,19 @@ void CVistrelView::DrawEditCanvas(CDC* dc)
     CDC memory;
     CBitmap* picture = ComposeBitmap(area.Size());
     if (!picture || !memory.CreateCompatibleDC(dc)) {
-        FillAround(dc, clip, CRect(), doc->CanvasColor);
+        FillGround(dc, clip, CRect(), page, doc->CanvasColor, margin);
         return;
     }
-    FillAround(dc, clip, shown, doc->CanvasColor);
+    FillGround(dc, clip, shown, page, doc->CanvasColor, margin);
     CBitmap* oldPicture = memory.SelectObject(picture);
     memory.SetWindowOrg(area.left, area.top);
     // A kept bitmap may be larger than this paint's area.
     memory.IntersectClipRect(&area);
 
-    memory.FillSolidRect(&area, doc->CanvasColor);
+    memory.FillSolidRect(&area, margin);
+    CRect areaOnPage;
+    if (margin != doc->CanvasColor && areaOnPage.IntersectRect(&area, &page))
+        memory.FillSolidRect(&areaOnPage, doc->CanvasColor);
     if (!doc->Blueprint.IsEmpty() && doc->BlueprintShown && !blueprintOnTop)
         doc->Blueprint.Draw(&memory, doc->BlueprintOffset.x, doc->BlueprintOffset.y);
     DrawObjects(&memory, area, full ? TRUE : FALSE);

@@ -12,6 +12,7 @@
 #include "view/StartPageLayout.h"
 #include "view/ViewArtwork.h"
 
+#include "platform/testsupport/DesktopLook.h"
 #include "platform/windowing/WindowImage.h"
 
 #include <filesystem>
@@ -218,6 +219,31 @@ TEST_F(ViewPaintTest, AtIntegerZoomEachCanvasPixelIsABlockOfItsColour)
     EXPECT_EQ(bad, 0);
 }
 
+TEST_F(ViewPaintTest, OnADarkPaletteTheViewAroundThePageTurnsDarkAndThePageKeepsTheDocumentsColour)
+{
+    AddDrawing();
+    // Partly off the page: the composed picture reaches into the margin.
+    Add(Shape(-40, 100, 80, 60, RGB(200, 150, 0)));
+    // The picture below it is kept between paints.
+    view->SetCurrentObject(far);
+    const CPoint origin = view->CanvasToDevicePoint(CPoint(0, 0));
+    ASSERT_GE(origin.x, 30);
+    ASSERT_GE(origin.y, 20);
+    // Beside the page inside the composed picture, and above it outside that.
+    const CPoint margins[] = {origin + CSize(-30, 50), origin + CSize(-30, -15)};
+    const auto lightness = [](COLORREF c) { return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3; };
+
+    Shown shown = Paint();
+    for (const CPoint& at : margins)
+        EXPECT_EQ(shown.At(at.x, at.y), doc->CanvasColor) << "on a light palette the canvas colour, at " << at.y;
+    VsTestUseDarkPalette();
+    shown = Paint();
+    VsTestRestorePalette();
+    for (const CPoint& at : margins)
+        EXPECT_LT(lightness(shown.At(at.x, at.y)), 80) << "the margin stays light at " << at.y;
+    EXPECT_EQ(Mismatches(shown, 1), 0) << "the page shows the document as it renders";
+}
+
 TEST_F(ViewPaintTest, TimecodeTextsOfFrames)
 {
     struct Row {
@@ -367,6 +393,21 @@ TEST_F(StartPageTest, HotKeyCapsDrawTheModifiersPicturesAndTheKeyOnACapOnlyWhenS
             EXPECT_EQ(dc.GetPixel(x + 16, 2), RGB(192, 192, 192)) << CString(row.text).ToUtf8() << " " << x;
         dc.SelectObject(old);
     }
+}
+
+TEST_F(StartPageTest, AroundACaptureTheGroundIsGreyOnALightPaletteAndDarkOnADarkOne)
+{
+    std::vector<BYTE> rgb(size_t(60) * 40 * 3, 250);
+    doc->SetCaptureImage(rgb.data(), 60, 40);
+    ASSERT_TRUE(doc->HasOutputImage());
+    const CPoint beside = view->CanvasToDevicePoint(CPoint(120, 20));
+    Shown shown = Paint();
+    EXPECT_EQ(shown.At(beside.x, beside.y), RGB(208, 208, 208));
+    VsTestUseDarkPalette();
+    shown = Paint();
+    VsTestRestorePalette();
+    const COLORREF dark = shown.At(beside.x, beside.y);
+    EXPECT_LT(GetRValue(dark) + GetGValue(dark) + GetBValue(dark), 3 * 80) << "grey " << int(GetGValue(dark));
 }
 
 TEST_F(StartPageTest, HistoryGridColumnsAndRows)

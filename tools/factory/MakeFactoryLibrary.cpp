@@ -29,11 +29,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr COLORREF kMidGrey = RGB(150, 150, 150);
+// The ground a style's thumbnail shows its effect on.
+enum class Ground { Tab, Dark };
+
+// The fill of the shape bevels and shadows are shown on.
+constexpr COLORREF kShownFill = RGB(60, 130, 215);
 
 struct StyleItem {
     const char* file;
     std::function<void(CDrawObject&)> set;
+    // Tab: the tab's own (checks; for bevels and shadows a light one).
+    Ground ground = Ground::Tab;
+    COLORREF shownFill = kShownFill;
 };
 
 struct StyleTabItems {
@@ -112,6 +119,8 @@ void Lights(CDrawObject& o, std::vector<CSurfaceLightItem> lights, double ambien
 std::vector<StyleTabItems> Styles()
 {
     using L = CSurfaceLightItem;
+    // A table kept one item a line.
+    // clang-format off
     return {
         {kStyleTabColor, "Texture",
          {
@@ -149,11 +158,14 @@ std::vector<StyleTabItems> Styles()
              {"Frame", [](CDrawObject& o) { Bevel(o, FRAME, 8); }},
              {"Outline Ridge", [](CDrawObject& o) { Bevel(o, BEVEL_OUTLINE, 6); }},
              {"Bump", [](CDrawObject& o) { Bevel(o, BEVEL_BUMP, 12); }},
-             {"Feather", [](CDrawObject& o) { Bevel(o, BEVEL_FEATHER, 10); }},
+             // Its soft edge fades to what lies below: a contrasting ground shows it.
+             {"Feather", [](CDrawObject& o) { Bevel(o, BEVEL_FEATHER, 10); }, Ground::Dark, RGB(250, 250, 250)},
              {"Highlight", [](CDrawObject& o) { Bevel(o, SMOOTH_HILITE, 14); }},
              {"Ball", [](CDrawObject& o) { Bevel(o, BEVEL_3DBALL, 20); }},
              {"Extrude", [](CDrawObject& o) { Bevel(o, BEVEL_EXTRUDE, 10); }},
-             {"Back Light", [](CDrawObject& o) { Bevel(o, BEVEL_BACKLIGHT, 12); }},
+             // Rays of light from behind: they read on a dark ground, and rays of
+             // 12 were too short to see on any object.
+             {"Back Light", [](CDrawObject& o) { Bevel(o, BEVEL_BACKLIGHT, 30); }, Ground::Dark, RGB(255, 200, 60)},
          }},
         {kStyleTabEffect, "Shadow",
          {
@@ -161,9 +173,10 @@ std::vector<StyleTabItems> Styles()
              {"Hard Shadow", [](CDrawObject& o) { Drop(o, EFF_NORMALDROP, RGB(0, 0, 0), 4, 1, 220); }},
              {"Long Shadow", [](CDrawObject& o) { Drop(o, EFF_NORMALDROP, RGB(40, 40, 60), 12, 6, 140); }},
              {"Sun Shadow", [](CDrawObject& o) { Drop(o, EFF_SUNSHADOW, RGB(0, 0, 0), 8, 4, 150); }},
-             {"Warm Glow", [](CDrawObject& o) { Drop(o, EFF_GLOW, RGB(255, 190, 40), 0, 8, 230); }},
-             {"Blue Glow", [](CDrawObject& o) { Drop(o, EFF_GLOW, RGB(40, 150, 255), 0, 8, 230); }},
-             {"Halo", [](CDrawObject& o) { Drop(o, EFF_HALO, RGB(255, 255, 255), 0, 6, 230); }},
+             // Light around the shape: it shows on a dark ground.
+             {"Warm Glow", [](CDrawObject& o) { Drop(o, EFF_GLOW, RGB(255, 190, 40), 0, 8, 230); }, Ground::Dark},
+             {"Blue Glow", [](CDrawObject& o) { Drop(o, EFF_GLOW, RGB(40, 150, 255), 0, 8, 230); }, Ground::Dark, RGB(240, 240, 240)},
+             {"Halo", [](CDrawObject& o) { Drop(o, EFF_HALO, RGB(255, 255, 255), 0, 6, 230); }, Ground::Dark},
              {"Inset", [](CDrawObject& o) { Drop(o, EFF_INSET, RGB(0, 0, 0), 4, 3, 180); }},
              {"Cut Out", [](CDrawObject& o) { Drop(o, EFF_CUTOUT, RGB(0, 0, 0), 4, 3, 180); }},
              {"Graded Shadow", [](CDrawObject& o) { Drop(o, EFF_DROPGRAD, RGB(0, 0, 0), 8, 4, 160); }},
@@ -235,6 +248,37 @@ std::vector<StyleTabItems> Styles()
              {"Dim Matte", [](CDrawObject& o) { Lights(o, {Light(L::DIRECTIONAL, RGB(255, 255, 255), 0.7, 2.0, 1.0)}, 0.45, 0.1); }},
          }},
     };
+    // clang-format on
+}
+
+// Bevels and shadows are shown on a coloured shape: the style's own sample,
+// a grey disc, shows neither the relief's light nor its colour. The shape is
+// the sample enlarged, widths and offsets with it, so it looks the same and
+// stays sharp at the factory's thumbnail size.
+constexpr COLORREF kLightGround = RGB(236, 236, 236);
+constexpr COLORREF kDarkGround = RGB(30, 32, 40);
+constexpr int kSampleSide = 65, kShownSide = 104;
+
+int Enlarged(int v) { return (v * kShownSide + kSampleSide / 2) / kSampleSide; }
+
+UINT WriteStyleThumbnail(CVistrelDoc& doc, CDrawObject& style, int tab, const StyleItem& item, const CString& path)
+{
+    const ThumbnailLook look{kFactoryThumbnailSide, item.ground == Ground::Dark ? kDarkGround : kLightGround};
+    if (tab != kStyleTabBevel && tab != kStyleTabEffect) {
+        // On checks, so a transparency shows what it lets through.
+        style.Render();
+        return SaveObjectThumbnailFile(doc, &style, path, true, look);
+    }
+    CDrawObject shown;
+    shown.CopyFrom(&style);
+    shown.FillColor = item.shownFill;
+    shown.MakeCircle(RECT{0, 0, kShownSide, kShownSide});
+    shown.BevelWidth = Enlarged(style.BevelWidth);
+    shown.DropOffset = Enlarged(style.DropOffset);
+    shown.DropWidth = Enlarged(style.DropWidth);
+    shown.DropWidthD = style.DropWidthD * kShownSide / kSampleSide;
+    shown.Render();
+    return SaveObjectThumbnailFile(doc, &shown, path, false, look);
 }
 
 bool WriteStyles(CVistrelDoc& doc, const fs::path& program)
@@ -245,7 +289,7 @@ bool WriteStyles(CVistrelDoc& doc, const fs::path& program)
         fs::create_directories(folder);
         for (const StyleItem& item : tab.items) {
             CDrawObject current;
-            current.MakeCircle(RECT{0, 0, 65, 65});
+            current.MakeCircle(RECT{0, 0, kSampleSide, kSampleSide});
             current.FillColor = RGB(90, 140, 220);
             item.set(current);
             CDrawObject style;
@@ -257,12 +301,7 @@ bool WriteStyles(CVistrelDoc& doc, const fs::path& program)
                 ok = false;
                 continue;
             }
-            style.Render();
-            // A shadow or a bevel is lost on checks: they show on mid-grey.
-            const bool grey = tab.tab == kStyleTabBevel || tab.tab == kStyleTabEffect;
-            ok = SaveObjectThumbnailFile(doc, &style, ReplaceExtension(name, u"tmb"), !grey,
-                                         ThumbnailLook{kFactoryThumbnailSide, kMidGrey}) == 0 &&
-                 ok;
+            ok = WriteStyleThumbnail(doc, style, tab.tab, item, ReplaceExtension(name, u"tmb")) == 0 && ok;
         }
     }
     return ok;

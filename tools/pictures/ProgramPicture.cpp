@@ -2,7 +2,8 @@
 // main window in the editing look with a picture open, a speech bubble, an
 // arrow and a highlight box on it, the one shown current, and the panes
 // with the factory's content (Options fitted to the editing look, the Quick
-// Palette's cells, the Properties of the current object). It runs in the
+// Palette's cells, the Properties of the current object), the status bar's
+// memory pane showing a fixed figure, not this machine's. It runs in the
 // home the environment names (HOME, XDG_CONFIG_HOME), which the caller
 // makes fresh; tools/screenshot.sh --program takes its picture.
 //
@@ -17,6 +18,7 @@
 #include "library/StyleDlg.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Profile.h"
+#include "platform/uikit/KitStatusBar.h"
 #include "platform/windowing/DarkPalette.h"
 #include "platform/windowing/Windowing.h"
 #include "raster/ISImageEx.h"
@@ -59,10 +61,11 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
-// The landscape the factory effects are shown on, as the opened picture.
+// The landscape the factory effects are shown on, as the opened picture; not
+// 720 x 480, which the status bar would name "NTSC".
 CString WritePicture(const std::string& home)
 {
-    constexpr int w = 720, h = 480;
+    constexpr int w = 720, h = 450;
     const factory::SamplePixels scene = factory::SampleScene(w, h);
     std::vector<BYTE> rgb(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
@@ -125,6 +128,17 @@ int main(int argc, char** argv)
     Pump(300);
     frame->ShowWindow(SW_RESTORE);
     frame->MoveWindow(0, 0, 1200, 760);
+    // The memory pane with a figure of no machine in particular: the picture
+    // shows the program, not this machine. As a pane nobody updates it keeps it.
+    if (CKitStatusBar* bar = frame->GetStatusBar(); bar && frame->GetMemoryPaneIndex() >= 0) {
+        const int pane = frame->GetMemoryPaneIndex();
+        UINT id = 0, style = 0;
+        int width = 0;
+        bar->GetPaneInfo(pane, id, style, width);
+        bar->SetPaneInfo(pane, ID_SEPARATOR, style, width);
+        bar->SetPaneText(pane, u"Mem: 4.00 GB");
+        bar->FitPaneToText(pane);
+    }
     const CString picture = WritePicture(home);
     if (picture.IsEmpty() || !app->OpenDocumentFile(picture)) {
         std::fprintf(stderr, "vistrel_program_picture: the picture did not open\n");
