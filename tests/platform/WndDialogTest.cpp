@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace wnd_dialog_test {
 
 enum : int {
     IDD_SETTINGS = 900,
@@ -281,4 +281,4 @@ TEST(FileFilterNames, AFilterShowsItsPatternsOnceAndPictureFormatsInTheDesktopsW
         EXPECT_EQ(VsFileFilterShownName(c.description, c.patterns), CString(c.shown)) << CString(c.description).ToUtf8();
 }
 
-}  // namespace
+}  // namespace wnd_dialog_test

@@ -16,7 +16,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace vistrel_view_paint_test {
 
 using drawingtest::HalfTransparentBitmap;
 using drawingtest::Shape;
@@ -451,4 +451,4 @@ TEST_F(StartPageTest, DeleteOnTheHistoryAsksAndYesDeletesTheHoveredCapturesFile)
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_paint_test
