@@ -10,9 +10,6 @@ option(VISTREL_UNITY "Compile sources in batches (unity build)" ON)
 # The batch size weighs the saving against the work redone after one
 # source changes, and keeps batches enough for every core.
 set(VISTREL_UNITY_BATCH 8)
-if(VISTREL_UNITY)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-endif()
 
 function(vistrel_unity target)
   if(VISTREL_UNITY)
@@ -21,19 +18,14 @@ function(vistrel_unity target)
     # A test's class that derives from a fixture in an unnamed namespace is
     # what g++ warns of in a header, and a batch includes its sources.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-    # A batch shares one unnamed namespace and every macro: a helper of one
-    # source can hide or outmatch a name a later source means, and the
-    # program still builds. The batches change whenever a source is added,
-    # so each program's batches are checked before it links.
-    add_custom_command(TARGET ${target} PRE_LINK
-      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check-unity-batches.py ${PROJECT_SOURCE_DIR}
-              "$<TARGET_OBJECTS:${target}>"
-      COMMAND_EXPAND_LISTS VERBATIM)
+    # A batch shares its file scope and every macro: each test source keeps
+    # its file-local names in a namespace named after the file and undefines
+    # its macros, which tools/check-unity-batches.sh checks.
   endif()
 endfunction()
 
-# Sources that cannot share a batch: each names a file-local helper that a
-# neighbour names too, or sets a macro before its includes.
+# Sources that cannot share a batch: each sets a macro before its includes,
+# or reads a header after X11's macros.
 function(vistrel_unity_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

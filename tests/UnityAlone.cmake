@@ -1,11 +1,9 @@
-# Test sources compiled alone, outside the batches (cmake/Unity.cmake): each
-# one, where it fell in its batch, named a file-local helper, constant or type
-# that an earlier source of the batch names too (Pause, Shape, Bytes, kWidth,
-# `using D = ...`), or read a header after a source before it had pulled in
-# X11's macros. A new test source moves the later ones of its program into
-# other batches: where the compiler then finds a name defined twice in an
-# unnamed namespace, rename the helper after what it does, or list the
-# source here.
+# Test sources compiled alone, outside the batches (cmake/Unity.cmake). A few
+# set a macro before their includes or read a header after a source before
+# them had pulled in X11's macros. Most were listed while the sources of a
+# batch shared one unnamed namespace and their helpers clashed (Pause, Shape,
+# Bytes, kWidth); now that each source keeps its helpers in a namespace of
+# its own, such a source may leave the list once it compiles in a batch.
 vistrel_unity_alone(
   animation/ArrangeAnimDlgTest.cpp
   animation/ExportAnimationDlgTest.cpp

@@ -8,10 +8,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-# A lower floor that includes a higher one, or a message map that names an id
-# by its bare number, fails before anything is built.
+# A lower floor that includes a higher one, a message map that names an id
+# by its bare number, or a test source unfit for a batch fails before
+# anything is built.
 tools/check-floors.sh
 tools/check-command-ids.sh
+tools/check-unity-batches.sh
 tools/setup.sh
 
 build=build/asan

@@ -21,7 +21,7 @@ using namespace exporttest;
 using drawingtest::Messages;
 using drawingtest::Shape;
 
-namespace {
+namespace anim_export_writer_test {
 
 std::string ReadText(const std::string& path)
 {
@@ -545,4 +545,4 @@ TEST_F(FrameFileTest, AFailedRenderingLeavesNoFile)
     EXPECT_TRUE(host.info.IsEmpty());
 }
 
-} // namespace
+}  // namespace anim_export_writer_test

@@ -22,7 +22,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace anim_frame_renderer_test {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
@@ -429,4 +429,4 @@ TEST_F(FrameRenderTest, WorkFilesAreDeletedByKindAndName)
     EXPECT_FALSE(std::filesystem::exists(folder / "mega000001.jpg"));
 }
 
-} // namespace
+}  // namespace anim_frame_renderer_test

@@ -17,7 +17,7 @@
 
 using namespace gifblocks;
 
-namespace {
+namespace anim_gif_encoder_test {
 
 // A 32-bit picture whose pixels come from colour(x, y) as 0xRRGGBB.
 template <class Colour>
@@ -347,4 +347,4 @@ TEST(AnimGifEncoder, TheLzwStreamsOfBothProbeRulesDecode)
     }
 }
 
-} // namespace
+}  // namespace anim_gif_encoder_test

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace anim_preview_hand_over_test {
 
 // An opaque frame of noise.
 void MakeNoise(CDIBSection& frame, int w, int h)
@@ -170,4 +170,4 @@ TEST(AnimPreview, APreviewIsDueForTheNewestFrameOrOncePerPeriod)
     EXPECT_FALSE(handOver.IsDue(fourth));
 }
 
-} // namespace
+}  // namespace anim_preview_hand_over_test

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace anim_time_base_test {
 
 std::vector<int> Visited(CAnimTimeBase timeBase)
 {
@@ -150,4 +150,4 @@ TEST(AnimTimeBase, GifDelaysAddUpToTheOutputsLength)
     }
 }
 
-} // namespace
+}  // namespace anim_time_base_test

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace anim_timeline_test {
 
 using Ints = std::vector<int>;
 
@@ -500,4 +500,4 @@ TEST(AnimTimelineRecordTest, DamagedRecordsRaiseTheArchiveException)
     }
 }
 
-}  // namespace
+}  // namespace anim_timeline_test

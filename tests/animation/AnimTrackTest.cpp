@@ -11,7 +11,7 @@
 #include <climits>
 #include <vector>
 
-namespace {
+namespace anim_track_test {
 
 using Ints = std::vector<int>;
 
@@ -585,4 +585,4 @@ TEST(AnimTrackRecordTest, DamagedRecordsRaiseTheArchiveException)
     }
 }
 
-}  // namespace
+}  // namespace anim_track_test

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-namespace {
+namespace animate_texture_dlg_test {
 
 using animtest::ClickControl;
 using animtest::DialogHookScope;
@@ -245,4 +245,4 @@ TEST(TextureDna, ByteWiseInterpolation)
     EXPECT_EQ(ParseTextureDna(u"1E0900F30000F300"), D::kInitialParams);
 }
 
-}  // namespace
+}  // namespace animate_texture_dlg_test

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+namespace animation_size_dlg_test {
 
 using animtest::AnimationStoreTest;
 using animtest::ClickControl;
@@ -320,4 +320,4 @@ TEST(AnimSizeWnd, TheFrameIsFittedAndTheSquareRunsFromBlueToRed)
     EXPECT_EQ(CAnimSizeWnd::Layout(client, 400, 0, 0, 30).frame, CRect(35, 10, 165, 140));
 }
 
-}  // namespace
+}  // namespace animation_size_dlg_test

@@ -6,7 +6,7 @@
 #include "animation/ArrangeAnimDlg.h"
 #include "document/VistrelDoc.h"
 
-namespace {
+namespace arrange_anim_dlg_test {
 
 using animtest::AnsweredBoxes;
 using animtest::ClickControl;
@@ -220,4 +220,4 @@ TEST_F(ArrangeAnimDlgTest, TheScenesOfAnyAnimatedDrawingAreArrangedThroughItsLin
     EXPECT_EQ(drawing.scenes.GetCount(), 3);
 }
 
-}  // namespace
+}  // namespace arrange_anim_dlg_test

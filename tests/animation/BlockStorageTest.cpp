@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 
-namespace {
+namespace block_storage_test {
 
 using fixtures::U32At;
 
@@ -275,4 +275,4 @@ TEST(BlockStorage, MoveBlockCarriesTheBlockAndRelinksItsNeighbours)
     EXPECT_TRUE(storage.MoveBlock(8, 8));
 }
 
-} // namespace
+}  // namespace block_storage_test

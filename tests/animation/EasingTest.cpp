@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace easing_test {
 
 void SetFlatTable(CMotionProfile& profile, BYTE value)
 {
@@ -150,4 +150,4 @@ TEST(MotionProfileEvaluateTest, TableLookupExtrapolatesFromTheNearestEntry)
     EXPECT_EQ(none.Evaluate(0.5, 10.25, 100), 10.25f);
 }
 
-}  // namespace
+}  // namespace easing_test

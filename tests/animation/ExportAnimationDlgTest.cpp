@@ -23,7 +23,7 @@
 using namespace exporttest;
 using drawingtest::Messages;
 
-namespace {
+namespace export_animation_dlg_test {
 
 using D = CExportAnimationDlg;
 
@@ -333,7 +333,6 @@ TEST_F(ExportAnimationDlgTest, ClosingDeletesTheListedWorkFiles)
     EXPECT_EQ(dialog.frames.previewJpegs.GetSize(), 0);
 }
 
-} // namespace
 
 // The previews of a rendering are made beside the frames' writing and shown
 // at most once per displayed frame: when Render Preview returns, the preview
@@ -375,3 +374,5 @@ TEST_F(ExportAnimationDlgTest, RenderPreviewEndsShowingItsLastFrame)
         ClickItem(d, IDCANCEL);
     });
 }
+
+}  // namespace export_animation_dlg_test

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
+namespace fbf_cache_test {
 
 using fixtures::FrameOfRed;
 
@@ -240,4 +240,4 @@ TEST(FBFCache, DamagedFramesRegisterWithoutFrames)
     }
 }
 
-} // namespace
+}  // namespace fbf_cache_test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace fbf_dlg_test {
 
 CString ItemText(CWnd& dlg, int id)
 {
@@ -91,4 +91,4 @@ TEST(FBFDlg, BareNamesShowAsMyDocumentsAndComeBackUnchanged)
     EXPECT_EQ(cancelled.m_path, u"walk.fbf");
 }
 
-} // namespace
+}  // namespace fbf_dlg_test

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <vector>
 
-namespace {
+namespace import_gif_as_fbf_test {
 
 // Records every box and gives the queued answers (Yes when none is left).
 struct Boxes {
@@ -138,4 +138,4 @@ TEST(ImportGifAsFBF, StillPicturesRefusalsAndFailures)
     }
 }
 
-} // namespace
+}  // namespace import_gif_as_fbf_test

@@ -10,7 +10,7 @@
 #include <climits>
 #include <functional>
 
-namespace {
+namespace key_fr_test {
 
 std::array<BYTE, CMotionProfile::kTableSize> Table(BYTE value)
 {
@@ -324,4 +324,4 @@ TEST(KeyFRTest, TextureFramesFollowTheClip)
     EXPECT_EQ(key.TextureFrameAt(INT_MIN), 0);
 }
 
-}  // namespace
+}  // namespace key_fr_test

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-namespace {
+namespace motion_profile_test {
 
 std::array<BYTE, CMotionProfile::kTableSize> Ramp()
 {
@@ -132,4 +132,4 @@ TEST(MotionProfileTest, CopyPointsAndClear)
     EXPECT_EQ(source.GetTable(), nullptr);
 }
 
-}  // namespace
+}  // namespace motion_profile_test

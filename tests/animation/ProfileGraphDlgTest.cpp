@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace {
+namespace profile_graph_dlg_test {
 
 using animtest::AnimationStoreTest;
 using animtest::ClickControl;
@@ -222,4 +222,4 @@ TEST_F(ProfileGraphDlgTest, OkWritesTheCurveWithEasing100EvenForTheFlatLine)
     EXPECT_TRUE(open);
 }
 
-}  // namespace
+}  // namespace profile_graph_dlg_test

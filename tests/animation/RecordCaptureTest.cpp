@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace record_capture_test {
 
 TEST(RecordGeometry, HoleIsTheWindowLessInsetsAndOnePixel)
 {
@@ -261,4 +261,4 @@ TEST_F(RecordCaptureTest, StopFlagEndsTheLoopWithEveryFrameWritten)
     for (const CString& file : capture.Files()) EXPECT_TRUE(VsFileExists(file));
 }
 
-} // namespace
+}  // namespace record_capture_test

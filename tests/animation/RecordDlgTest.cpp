@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-namespace {
+namespace record_dlg_test {
 
 // A screen of one grey level per grab.
 class FakeScreen : public IRecordGrabber {
@@ -194,4 +194,4 @@ TEST_F(RecordDlgTest, OpensAtTheSavedPlacePulledOntoTheMonitor)
     }
 }
 
-} // namespace
+}  // namespace record_dlg_test

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace record_finish_dlg_test {
 
 class RecordFinishTest : public ::testing::Test {
 protected:
@@ -164,4 +164,4 @@ TEST(RecordFinishSize, ShowsSizesBeyondTwoGigabytes)
     EXPECT_EQ(CRecordFinishDlg::FormatSize(uint64_t(3) << 30), u"3.00 GB");
 }
 
-} // namespace
+}  // namespace record_finish_dlg_test

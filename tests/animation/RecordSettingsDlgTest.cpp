@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace record_settings_dlg_test {
 
 struct HookScope {
     explicit HookScope(VsDialogHook hook) : saved(VsSetDialogHook(std::move(hook))) {}
@@ -88,4 +88,4 @@ TEST(RecordSettingsDlg, AKeyNameNotAcceptedKeepsTheDialogOpen)
     EXPECT_EQ(shown[1], u"Wrong Hotkey for Stop");
 }
 
-} // namespace
+}  // namespace record_settings_dlg_test

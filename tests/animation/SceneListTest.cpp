@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace scene_list_test {
 
 std::string Narrow(const CString& s)
 {
@@ -203,4 +203,4 @@ TEST(SceneListRecordTest, DamagedRecordsRaiseTheArchiveException)
     }
 }
 
-}  // namespace
+}  // namespace scene_list_test

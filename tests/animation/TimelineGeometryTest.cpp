@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace timeline_geometry_test {
 
 using namespace TimelineGeometry;
 
@@ -131,4 +131,4 @@ TEST(TimelineGeometry, AKeyframeIsHitExactlyUntilAFrameIsNarrowerThanHalfItsMark
     EXPECT_EQ(HitTolerance(10, 0.0), 0);
 }
 
-}  // namespace
+}  // namespace timeline_geometry_test

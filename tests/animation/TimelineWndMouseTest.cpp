@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace timeline_wnd_mouse_test {
 
 constexpr WPARAM kPressKey = CTimelineWnd::kKeyframePressed;
 constexpr WPARAM kChanged = CTimelineWnd::kDragChanged;
@@ -275,4 +275,4 @@ TEST_F(TimelineWndTest, ADoubleClickOnATrackNameRenamesItWithEnter)
     EXPECT_EQ(renamed, CString(u"Ball"));
 }
 
-}  // namespace
+}  // namespace timeline_wnd_mouse_test

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace timeline_wnd_paint_test {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -179,4 +179,4 @@ TEST_F(TimelineWndTest, OnADarkPaletteSurfacesAreDarkTextAndCursorLightAndKeyfra
     EXPECT_EQ(painted.At(other.x + 2, other.y), kMotion);
 }
 
-}  // namespace
+}  // namespace timeline_wnd_paint_test

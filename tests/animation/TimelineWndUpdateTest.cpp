@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace timeline_wnd_update_test {
 
 class TimelineUpdateTest : public TimelineWndTest {
 protected:
@@ -129,4 +129,4 @@ TEST_F(TimelineUpdateTest, TheSameContainerHandedOverAgainRepaintsOnlyWhenWhatIt
     }
 }
 
-}  // namespace
+}  // namespace timeline_wnd_update_test

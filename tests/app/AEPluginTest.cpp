@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
+namespace ae_plugin_test {
 
 std::vector<CString> g_messages;
 
@@ -190,4 +190,4 @@ TEST_F(AEPluginTest, ImageExtrasListsTheToolsFoundAndNothingWithoutThem)
     EXPECT_EQ(ExtrasCommands(), (std::vector<UINT>{33139, 33138}));
 }
 
-} // namespace
+}  // namespace ae_plugin_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace about_dlg_test {
 
 class Answer {
 public:
@@ -67,9 +67,7 @@ TEST(AboutDlg, TheBoxIsItsPictureWithA15PixelStripAndAClickAnywhereClosesIt)
     }
 }
 
-} // namespace
 
-namespace {
 
 TEST(AboutDlg, TheAboutCommandOfTheApplicationRunsTheBox)
 {
@@ -82,4 +80,4 @@ TEST(AboutDlg, TheAboutCommandOfTheApplicationRunsTheBox)
     EXPECT_EQ(shown, UINT(CAboutDlg::IDD));
 }
 
-} // namespace
+}  // namespace about_dlg_test

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace accelerator_tables_test {
 
 // A window that translates keys with one accelerator table and records the commands.
 class CAcceleratedWnd : public CWnd {
@@ -80,4 +80,4 @@ TEST(AcceleratorTables, KeysBecomeTheirCommands)
     wnd.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace accelerator_tables_test

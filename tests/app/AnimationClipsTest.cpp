@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace animation_clips_test {
 
 TEST(AnimationClips, TheBuildingClipTurnsRoundInTwelveFrames)
 {
@@ -19,4 +19,4 @@ TEST(AnimationClips, TheBuildingClipTurnsRoundInTwelveFrames)
     }
 }
 
-}  // namespace
+}  // namespace animation_clips_test

@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-namespace {
+namespace capture_dlg_test {
 
 // Every pixel of the virtual screen is a function of its position.
 DWORD Pattern(int x, int y)
@@ -401,4 +401,4 @@ TEST(CaptureCursors, EachPictureIsOurOwnAtOneAndTwiceTheSizeWithItsHotSpotScaled
     EXPECT_FALSE(CaptureCursorPicture(999, 1, none, side, hot));
 }
 
-}  // namespace
+}  // namespace capture_dlg_test

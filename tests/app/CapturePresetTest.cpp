@@ -11,7 +11,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace {
+namespace capture_preset_test {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -179,4 +179,4 @@ TEST(CapturePresets, TheFileLiesInThePresetFolderAndIsReplacedWhole)
     CUserDiffData::SetDocumentsFolderOverride(CString());
 }
 
-} // namespace
+}  // namespace capture_preset_test

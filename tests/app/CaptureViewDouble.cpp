@@ -1,13 +1,10 @@
 #include "CaptureViewDouble.h"
 
-namespace {
-
-class CPlainDocument : public CDocument {
-    DECLARE_DYNCREATE(CPlainDocument)
+// At file scope, as the runtime class macros need: the name is the file's own.
+class CPlainDocumentDouble : public CDocument {
+    DECLARE_DYNCREATE(CPlainDocumentDouble)
 };
-IMPLEMENT_DYNCREATE(CPlainDocument, CDocument)
-
-}  // namespace
+IMPLEMENT_DYNCREATE(CPlainDocumentDouble, CDocument)
 
 IMPLEMENT_DYNCREATE(CCaptureViewDouble, CView)
 
@@ -61,7 +58,7 @@ void CCaptureViewDouble::Reset()
 
 DocumentFrameTestApp::DocumentFrameTestApp(bool captureViews)
 {
-    AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CPlainDocument), RUNTIME_CLASS(CMDIChildWnd),
+    AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CPlainDocumentDouble), RUNTIME_CLASS(CMDIChildWnd),
                                          captureViews ? RUNTIME_CLASS(CCaptureViewDouble)
                                                       : RUNTIME_CLASS(CPlainViewDouble)));
 }

@@ -7,7 +7,7 @@
 #include "app/ChildFrame.h"
 #include "document/VistrelDoc.h"
 
-namespace {
+namespace child_frame_test {
 
 class CPlainTestView : public CView {
     DECLARE_DYNCREATE(CPlainTestView)
@@ -108,4 +108,4 @@ TEST_F(ChildFrameTest, TheUsersMaximiseAndRestoreAreRememberedButNotASecondWindo
     EXPECT_EQ(Maximize(), 1);
 }
 
-}  // namespace
+}  // namespace child_frame_test

@@ -14,7 +14,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace close_all_documents_test {
 
 class OpenSaveTest : public DocumentTest {};
 
@@ -56,4 +56,4 @@ TEST_F(OpenSaveTest, CloseAllAsksForEachModifiedDocument)
     }
 }
 
-} // namespace
+}  // namespace close_all_documents_test

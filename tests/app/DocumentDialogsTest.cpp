@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace document_dialogs_test {
 
 // Puts the slider one step before the position and steps onto it with a
 // key, so the dialog hears the move end as it would from a person.
@@ -215,4 +215,4 @@ TEST(EditTorvaneDlg, TheLinkOpensTheEffectNotesBesideTheProgramAndReloadIsOk)
     EXPECT_TRUE(VsFileExists(CEditTorvaneDlg::LinkTarget())) << opened;
 }
 
-} // namespace
+}  // namespace document_dialogs_test

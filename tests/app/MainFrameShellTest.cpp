@@ -14,7 +14,7 @@
 
 #include <map>
 
-namespace {
+namespace main_frame_shell_test {
 
 // Keeps what the frame registers; refuses the ids it is told to.
 class FakeRegistrar : public CHotKeyRegistrar {
@@ -577,4 +577,4 @@ TEST_F(MainFrameShell, TheBuildProgressWindowStopsOnCancelOrOnYesToLowResources)
     EXPECT_TRUE(Frame()->IsWindowEnabled());
 }
 
-}  // namespace
+}  // namespace main_frame_shell_test

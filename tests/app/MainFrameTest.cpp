@@ -12,7 +12,7 @@
 #include <regex>
 #include <set>
 
-namespace {
+namespace main_frame_test {
 
 // Every command of the menu and its pop-ups, in order.
 void MenuCommands(HMENU menu, std::vector<UINT>& ids)
@@ -498,9 +498,7 @@ TEST_F(MainFrameTest, TheSpaceBarIsNeverAnAccelerator)
     EXPECT_EQ(Frame()->commandsRun, (std::vector<UINT>{33099}));
 }
 
-}  // namespace
 
-namespace {
 
 TEST_F(MainFrameTest, CustomizeOpensTheKeyboardSheetOverTheMainMenusCommands)
 {
@@ -526,9 +524,7 @@ TEST_F(MainFrameTest, CustomizeOpensTheKeyboardSheetOverTheMainMenusCommands)
     EXPECT_EQ(copy->caption.ToUtf8(), "Edit | Copy");
 }
 
-}  // namespace
 
-namespace {
 
 // A view that offers nothing to drag: the tray only needs one to show.
 class EmptyDragOutView : public IDragOutView {
@@ -615,4 +611,4 @@ TEST(MainFrameStart, EveryRowOfTheCommandTableKeepsItsNumber)
     EXPECT_EQ(static_cast<size_t>(count), table.size()) << "two rows share a number";
 }
 
-}  // namespace
+}  // namespace main_frame_test

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace options_artwork_test {
 
 TEST(OptionsArtwork, EveryPictureIsDrawnAtOneAndTwoTimesItsSize)
 {
@@ -108,4 +108,4 @@ TEST(OptionsArtwork, PointersAreDrawnAgainAtTwiceTheSizeNotEnlarged)
     EXPECT_FALSE(OptionsPointerPicture(132, 1, none, side, hot));
 }
 
-} // namespace
+}  // namespace options_artwork_test

@@ -8,7 +8,7 @@
 
 #include <set>
 
-namespace {
+namespace pane_contents_test {
 
 TEST(PaneContents, EveryPaneOfTheMainWindowIsMadeAndDrawnWithoutIt)
 {
@@ -38,4 +38,4 @@ TEST(PaneContents, EveryPaneOfTheMainWindowIsMadeAndDrawnWithoutIt)
     EXPECT_EQ(names, (std::set<CString>{u"Timeline", u"Options", u"Properties", u"Quick Palette"}));
 }
 
-}  // namespace
+}  // namespace pane_contents_test

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace pane_view_test {
 
 class PaneViewTest : public MainFrameTest {
 protected:
@@ -156,4 +156,4 @@ TEST_F(PaneViewTest, ResizingKeepsTheButtonsInOneRowOnTopAndGivesThePanelTheRest
     host.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace pane_view_test

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace photo_filters_dlg_test {
 
 std::string FileBytes(const CString& path)
 {
@@ -216,4 +216,4 @@ TEST_F(PhotoFiltersTest, TheGammaSliderAt150GivesGammaTwoAndTheEditFollowsTheChe
     EXPECT_DOUBLE_EQ(doc.DGamma, 2.0);
 }
 
-} // namespace
+}  // namespace photo_filters_dlg_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace progress_windows_test {
 
 class OwnerWindow {
 public:
@@ -182,4 +182,4 @@ TEST(ProgressDlg, PercentFollowsThePositionAndTheOwnerComesBack)
     owner.DestroyWindow();
 }
 
-} // namespace
+}  // namespace progress_windows_test

@@ -22,7 +22,7 @@
 #include <fstream>
 #include <functional>
 
-namespace {
+namespace propert_color_test {
 
 using P = CPropertColor;
 
@@ -510,4 +510,4 @@ TEST_F(MainFrameTest, TheOptionsPaneHoldsTheSettingsInAScrollingHost)
     EXPECT_TRUE(options->IsWindowVisible());
 }
 
-} // namespace
+}  // namespace propert_color_test

@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace startup_dlg_test {
 
 // The autostart folder of a configuration folder of the test's own, so that
 // tests running side by side never see each other's entry.
@@ -309,4 +309,4 @@ TEST_F(StartupSettingsFrameTest, TheFirstRunQuestionWritesTheEntryOnlyOnOkWithTh
     }
 }
 
-} // namespace
+}  // namespace startup_dlg_test

@@ -19,7 +19,7 @@
 #include <fstream>
 #include <optional>
 
-namespace {
+namespace vistrel_app_commands_test {
 
 class VistrelAppCommandsTest : public MainFrameTest {
 protected:
@@ -186,4 +186,4 @@ TEST_F(VistrelAppCommandsTest, ReloadFontListEmptiesTheFontTable)
     EXPECT_TRUE(vistrel->m_mapFonts.empty());
 }
 
-} // namespace
+}  // namespace vistrel_app_commands_test

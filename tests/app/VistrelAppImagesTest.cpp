@@ -35,7 +35,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace vistrel_app_images_test {
 
 std::vector<CString> g_questions;
 int g_answer = IDYES;
@@ -472,4 +472,4 @@ TEST_F(VistrelAppImagesTest, ADroppedFontOpensTheCharacterMapOnItForTheView)
     SetCanvasDialogs(nullptr);
 }
 
-} // namespace
+}  // namespace vistrel_app_images_test

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace vistrel_app_settings_test {
 
 struct IntField {
     const char16_t* section;
@@ -323,4 +323,4 @@ TEST_F(VistrelAppSettingsTest, ProjectVersionFromHeader)
     EXPECT_EQ(app->GetProjectHeader(), u"VUREVOZ5");
 }
 
-} // namespace
+}  // namespace vistrel_app_settings_test

@@ -15,7 +15,7 @@
 #include <climits>
 #include <stdexcept>
 
-namespace {
+namespace vistrel_app_startup_test {
 
 TEST(VistrelAppStartupTest, CommandLineSplits)
 {
@@ -256,4 +256,4 @@ TEST(VistrelAppStartupTest, StartupHooksServeTheDocumentAndEffects)
     app->SetProfile(nullptr);
 }
 
-} // namespace
+}  // namespace vistrel_app_startup_test

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace vistrel_app_test {
 
 TEST(VistrelAppTest, ProductTable)
 {
@@ -53,4 +53,4 @@ TEST(VistrelAppTest, LibraryFilesUserCopyFirstThenFactory)
     setenv("XDG_DOCUMENTS_DIR", previous.c_str(), 1);
 }
 
-} // namespace
+}  // namespace vistrel_app_test

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace bare_host_test {
 
 void RunDisperseAsTheProgramDid()
 {
@@ -35,7 +35,6 @@ void RunDisperseAsTheProgramDid()
     torvane_CleanMemory();
 }
 
-} // namespace
 
 // The random generator keeps one sequence per thread, started afresh on a new
 // thread: the fixture's bytes are a fresh thread's, whatever ran before here.
@@ -44,3 +43,5 @@ TEST(BareHost, PixelDisperseGivesTheProgramsBytes)
     std::thread host(RunDisperseAsTheProgramDid);
     host.join();
 }
+
+}  // namespace bare_host_test

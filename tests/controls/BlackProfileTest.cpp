@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace controls_black_profile_test {
 
 using Points = std::vector<CBlackProfile::Point>;
 
@@ -399,4 +399,4 @@ TEST_F(BlackProfileWindowTest, TheCurveIsFilledBelowOverTheGreyCheckerboard)
     EXPECT_TRUE(profile.Enable(TRUE));
 }
 
-} // namespace
+}  // namespace controls_black_profile_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace black_slider_test {
 
 class BlackSliderTest : public ::testing::Test {
 protected:
@@ -201,4 +201,4 @@ TEST_F(BlackSliderTest, TheCountdownBarGrowsWithTheTicksAndNeverPassesTheWidth)
     }
 }
 
-} // namespace
+}  // namespace black_slider_test

@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace button_ex_test {
 
 // The registered picture's pixels, 0x00RRGGBB, top row first.
 std::vector<DWORD> Artwork(UINT id)
@@ -196,4 +196,4 @@ TEST_F(DirDialogTest, TheChosenFolderComesBackAndCancelGivesFalse)
     }
 }
 
-} // namespace
+}  // namespace button_ex_test

@@ -17,7 +17,7 @@
 
 #include <vector>
 
-namespace {
+namespace canvas_settings_dialogs_test {
 
 std::vector<CString>& Boxes()
 {
@@ -421,4 +421,4 @@ TEST_F(OutlinePropertiesTest, CancelKeepsTheValuesTheOpenerGave)
     EXPECT_EQ(dialog.m_width, 55);
 }
 
-} // namespace
+}  // namespace canvas_settings_dialogs_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace color_select_test {
 
 TEST(HSLColor, ConversionsOfPureHuesGreysAndMixesGoBothWays)
 {
@@ -141,4 +141,4 @@ TEST_F(ColorSelectTest, AFieldNarrowerOrLowerThanThreePixelsPaintsNoColours)
     }
 }
 
-} // namespace
+}  // namespace color_select_test

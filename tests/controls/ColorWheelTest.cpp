@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace {
+namespace color_wheel_test {
 
 TEST(ColorWheelConversions, HsvAndColourValuesConvertBothWays)
 {
@@ -245,4 +245,4 @@ TEST(ColorWheelPanel, ThePanelHoldsTheWheelAndEnterAndEscapeLeaveItOpen)
     EXPECT_EQ(panel.m_wheel.m_committed, RGB(0, 0, 255));
 }
 
-} // namespace
+}  // namespace color_wheel_test

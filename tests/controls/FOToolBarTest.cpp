@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace {
+namespace fo_tool_bar_test {
 
 constexpr UINT kBar = 9301;
 constexpr UINT kFlyoutBar = 9302;
@@ -196,4 +196,4 @@ TEST_F(FOToolBarTest, AChosenToolLendsItsPictureAndTheTriangle)
         EXPECT_EQ(at(p.x, p.y) == 0xFF000000u, p.black) << p.x << ", " << p.y;
 }
 
-}  // namespace
+}  // namespace fo_tool_bar_test

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace font_combo_test {
 
 CString Face(int i)
 {
@@ -140,4 +140,4 @@ TEST_F(FontComboTest, ATypedNameThatIsNoFontGivesWayToTheTextBeforeIt)
     EXPECT_EQ(text, Face(4));
 }
 
-}  // namespace
+}  // namespace font_combo_test

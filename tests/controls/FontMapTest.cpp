@@ -17,7 +17,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace font_map_test {
 
 using fonttest::BuildFont;
 using fonttest::NameRecord;
@@ -287,4 +287,4 @@ TEST_F(FontMapDialogTest, OnADarkPaletteTheGridIsAPageOfTheListColours)
     EXPECT_LT(int(page & 0xFF) + int((page >> 8) & 0xFF) + int(page >> 16), 3 * 100) << "a dark page";
 }
 
-}  // namespace
+}  // namespace font_map_test

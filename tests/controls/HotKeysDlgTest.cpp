@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace hot_keys_dlg_test {
 
 CString TextOf(CWnd& d, int id)
 {
@@ -118,4 +118,4 @@ TEST_F(HotKeysDlgTest, OnAWaylandSessionTheNoteSaysTheKeysNeedTheFocusAndHowToSt
         unsetenv("XDG_SESSION_TYPE");
 }
 
-}  // namespace
+}  // namespace hot_keys_dlg_test

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace hyper_link_test {
 
 std::vector<CString> g_messages;
 
@@ -171,4 +171,4 @@ TEST_F(HyperLinkTest, WithoutATargetTheTextIsTheTarget)
     EXPECT_EQ(link.m_url, CString(u"https://example.org/b"));
 }
 
-} // namespace
+}  // namespace hyper_link_test

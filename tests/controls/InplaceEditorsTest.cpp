@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace inplace_editors_test {
 
 TEST(InplaceEditFilter, ATextThatIsNotItsOwnNumberBecomesTheMinimumAndTheBoundsHold)
 {
@@ -193,4 +193,4 @@ TEST_F(InPlaceComboTest, ClosingTheListEndsWithTheSelection)
     EXPECT_FALSE(IsWindow(hwnd));
 }
 
-} // namespace
+}  // namespace inplace_editors_test

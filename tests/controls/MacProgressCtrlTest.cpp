@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace mac_progress_ctrl_test {
 
 TEST(MacProgressCtrl, ShadesAreStepsOf51FromTheBaseEachCappedOnItsOwn)
 {
@@ -88,4 +88,4 @@ TEST(MacProgressCtrl, TheFilledPartShowsTheLightestShadeAndTheRestTheButtonFace)
     }
 }
 
-} // namespace
+}  // namespace mac_progress_ctrl_test

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace {
+namespace mem_dc2_test {
 
 constexpr COLORREF kBackground = RGB(10, 20, 30);
 constexpr COLORREF kInk = RGB(200, 100, 50);
@@ -97,4 +97,4 @@ TEST(MemDC2, OverAPrinterContextItDrawsStraightThroughAndLeavesTheHandlesAlone)
     ExpectInkedExactly(target.dc, CRect(0, 0, 10, 5));
 }
 
-}  // namespace
+}  // namespace mem_dc2_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace new_tab_bar_test {
 
 constexpr int h = 10;
 
@@ -225,4 +225,4 @@ TEST_F(NewTabBarTest, AClickSelectsOnPressAndTellsTheParentOnRelease)
     EXPECT_EQ(bar.GetCurSel(), 6);
 }
 
-}  // namespace
+}  // namespace new_tab_bar_test

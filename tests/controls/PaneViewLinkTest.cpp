@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace pane_view_link_test {
 
 class StandInCanvas : public CView, public IToolWindowView {
 public:
@@ -69,4 +69,4 @@ TEST_F(PaneViewLinkTest, WithoutAMainWindowOnlyTheTickMoves)
     EXPECT_EQ(GetMainFrameLink().GetActiveEditView(), nullptr);
 }
 
-} // namespace
+}  // namespace pane_view_link_test

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace preview_wnd_simple_test {
 
 // Pixel (x, y) from the top of a source whose every pixel tells where it is.
 DWORD Marked(int x, int y)
@@ -304,4 +304,4 @@ TEST(ImageStatic, AnImageFileShowsItsPictureAndKeepsItsSize)
     EXPECT_EQ(shown.At(60, 9), 0x8C8C8Cu);
 }
 
-} // namespace
+}  // namespace preview_wnd_simple_test

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace ruler_bar_test {
 
 class CStandInView : public CView, public CRulerClient {
 public:
@@ -362,4 +362,4 @@ TEST_F(RulerBarTest, ACanvasFarOffTheRulerOrAZeroZoomStillPaints)
     }
 }
 
-}  // namespace
+}  // namespace ruler_bar_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace slider_control_test {
 
 class SliderControlTest : public ::testing::Test {
 protected:
@@ -191,4 +191,4 @@ TEST(SliderEmbDlg, ItOpensWithTheThumbUnderThePointerAndClampsADrag)
     }
 }
 
-} // namespace
+}  // namespace slider_control_test

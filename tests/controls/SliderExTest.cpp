@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace slider_ex_test {
 
 // The interface theme for a test's time.
 struct ThemeFor {
@@ -251,4 +251,4 @@ TEST_F(SliderExTest, TheShownValueReadsOnADarkFace)
     EXPECT_GT(lightest, 170) << "the value's letters";
 }
 
-} // namespace
+}  // namespace slider_ex_test

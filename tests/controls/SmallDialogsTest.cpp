@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace small_dialogs_test {
 
 bool Enabled(CDialog& d, int id)
 {
@@ -205,4 +205,4 @@ TEST(TranspAdjDlg, AFastDragRendersOnceAfterItStopsAndOnceAtTheRelease)
     EXPECT_GT(object.Transparency, 40);
 }
 
-} // namespace
+}  // namespace small_dialogs_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace system_tray_test {
 
 constexpr UINT kMenu = 136;
 constexpr UINT kCallback = WM_USER + 77;
@@ -102,4 +102,4 @@ TEST_F(SystemTray, WithoutATrayTheIconIsAddedWhenOneAppearsAndATooLongTipIsCut)
     EXPECT_TRUE(CTrayIcons::Deliver(tray.m_hWnd, kMenu, CTrayIcons::Action::Click));
 }
 
-}  // namespace
+}  // namespace system_tray_test

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace text_dialogs_test {
 
 struct Box {
     CString text;
@@ -285,4 +285,4 @@ TEST_F(TextToPathTest, OkStoresPlaceAndStartAndAStoredLeftBeyondTheScreenIsPulle
     EXPECT_GT(dialog.m_objPreview.Polynome.GetCount(), 2);
 }
 
-}  // namespace
+}  // namespace text_dialogs_test

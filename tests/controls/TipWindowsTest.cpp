@@ -13,7 +13,7 @@
 
 #include <chrono>
 
-namespace {
+namespace tip_windows_test {
 
 // A plain top-level window that owns the tips and records what they post.
 class Owner : public CWnd {
@@ -278,4 +278,4 @@ TEST(EditTip, TheSameColourChangesNothingAndAClickHighlightsUntilTheFocusGoes)
     EXPECT_FALSE(edit.m_tooltip);
 }
 
-}  // namespace
+}  // namespace tip_windows_test

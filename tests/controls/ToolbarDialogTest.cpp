@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace toolbar_dialog_test {
 
 constexpr UINT kToolBar = 9413;
 constexpr UINT kCmdTip = 39001, kCmdNoBreak = 39002, kCmdNoString = 39003;
@@ -190,4 +190,4 @@ TEST(ToolbarDialog, TheButtonsFollowTheUpdateHandlersDuringTheModalLoop)
     EXPECT_EQ(dialog.seen[1], std::make_pair(FALSE, TRUE));
 }
 
-}  // namespace
+}  // namespace toolbar_dialog_test

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace {
+namespace capture_steps_test {
 
 struct Picture {
     int width, height;
@@ -326,4 +326,4 @@ TEST(Detail, AmplifiesTheFinestDetailOnly)
     EXPECT_GT(dot.At(16, 16)[0], 140);
 }
 
-} // namespace
+}  // namespace capture_steps_test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace document_view_link_test {
 
 class StandInCanvas : public CView, public IDocumentViewLink {
 public:
@@ -83,4 +83,4 @@ TEST_F(DocumentViewLinkTest, StartUpSettingsOpenThroughTheMainWindowsLink)
     EXPECT_EQ(frame.settings, 1);
 }
 
-} // namespace
+}  // namespace document_view_link_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace package_r_dlg_test {
 
 TEST(PackageRDlg, EachButtonClosesWithItsChoiceAndTheResetFlag)
 {
@@ -63,4 +63,4 @@ TEST(PackageRDlg, TheButtonsShowTheirPicturesAndTips)
     });
 }
 
-}  // namespace
+}  // namespace package_r_dlg_test

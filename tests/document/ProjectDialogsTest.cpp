@@ -13,7 +13,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace project_dialogs_test {
 
 CString TextOf(CDialog& d, int id)
 {
@@ -120,4 +120,4 @@ TEST(MissingTexturesDlg, TheListStandsInTheReadOnlyEdit)
     EXPECT_FALSE(cancelShown);
 }
 
-} // namespace
+}  // namespace project_dialogs_test

@@ -19,7 +19,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace project_file_test {
 
 // The file's fields written one by one.
 class ByteWriter {
@@ -201,7 +201,6 @@ Bytes FileBytes(const std::filesystem::path& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace
 
 TEST_F(ProjectFile, ANewDocumentWritesTheseBytes)
 {
@@ -694,3 +693,5 @@ TEST_F(ProjectFileOnDisk, AFailedSaveLeavesTheOldFileByteForByte)
     EXPECT_EQ(FileBytes(folder / "kept.pnv"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "the new file was removed";
 }
+
+}  // namespace project_file_test

@@ -12,7 +12,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_capture_test {
 
 std::vector<BYTE> Pattern(int width, int height, BYTE seed)
 {
@@ -258,4 +258,4 @@ TEST_F(CaptureTest, EmptyDrawingBackToCaptureModeLeavesNoCapture)
     EXPECT_EQ(doc->CaptureWidth, 0);
 }
 
-} // namespace
+}  // namespace vistrel_doc_capture_test

@@ -20,7 +20,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace vistrel_doc_clipboard_test {
 
 std::string LE32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
 
@@ -454,4 +454,4 @@ TEST_F(ClipboardTest, FittingTheCanvasMovesTheObjectsToTheOrigin)
     EXPECT_EQ(doc->FitCanvasToObjects(), 1);
 }
 
-} // namespace
+}  // namespace vistrel_doc_clipboard_test

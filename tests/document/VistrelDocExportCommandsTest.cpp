@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vistrel_doc_export_commands_test {
 
 using doctest::Messages;
 namespace fs = std::filesystem;
@@ -238,4 +238,4 @@ TEST_F(ExportCommands, ResaveStylesRenumbersWithoutLosingAFile)
     EXPECT_NE(Messages()[0].Find(u"Object3.obj"), -1);
 }
 
-} // namespace
+}  // namespace vistrel_doc_export_commands_test

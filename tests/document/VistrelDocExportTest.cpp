@@ -18,7 +18,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_export_test {
 
 std::string ReadAll(const std::filesystem::path& path)
 {
@@ -320,4 +320,4 @@ TEST_F(DocExportTest, APackageStandsForItsContentsPlacedOnItsBox)
     EXPECT_TRUE(std::filesystem::exists(chosen));
 }
 
-} // namespace
+}  // namespace vistrel_doc_export_test

@@ -10,7 +10,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace vistrel_doc_guides_test {
 
 class ScriptedDialogs : public ICanvasDialogs {
 public:
@@ -293,4 +293,4 @@ TEST_F(CanvasGuides, TogglesFlipAndShowTheDynamicFrameIsKept)
     AfxGetAppProfile().WriteProfileInt(u"Settings", u"ShowDynCanvas", 1);
 }
 
-}  // namespace
+}  // namespace vistrel_doc_guides_test

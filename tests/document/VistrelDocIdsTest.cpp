@@ -6,7 +6,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_ids_test {
 
 class IdsTest : public DrawingTest {};
 
@@ -127,4 +127,4 @@ TEST_F(IdsTest, StoringSubpicturesKeepsEachObjectsCurrentLook)
     EXPECT_EQ(a->FillColor, RGB(9, 8, 7));
 }
 
-} // namespace
+}  // namespace vistrel_doc_ids_test

@@ -7,7 +7,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_objects_test {
 
 class ObjectListTest : public DrawingTest {
 protected:
@@ -282,4 +282,4 @@ TEST_F(ObjectListTest, SharpeningAndBlurringChangeTheColoursAndKeepTheAlpha)
     doc->SharpenObjectBitmap(nullptr, 10);
 }
 
-} // namespace
+}  // namespace vistrel_doc_objects_test

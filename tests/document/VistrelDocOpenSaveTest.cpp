@@ -23,7 +23,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace vistrel_doc_open_save_test {
 
 namespace fs = std::filesystem;
 
@@ -405,4 +405,4 @@ TEST_F(OpenSaveTest, ANewDocumentTakesAndClearsTheHandOverOfTheInstalledState)
     EXPECT_TRUE(state.firstPicture.IsEmpty());
 }
 
-} // namespace
+}  // namespace vistrel_doc_open_save_test

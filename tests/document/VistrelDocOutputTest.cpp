@@ -14,7 +14,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace vistrel_doc_output_test {
 
 class OutputTest : public DocumentTest {
 protected:
@@ -165,4 +165,4 @@ TEST(DocumentApplication, SavedCapturesGoNewestFirstAndTexturesAreCountedThere)
     EXPECT_EQ(doc.GetTextureCount(), 3);
 }
 
-} // namespace
+}  // namespace vistrel_doc_output_test

@@ -18,7 +18,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_package_test {
 
 using Bytes = std::vector<BYTE>;
 
@@ -354,4 +354,4 @@ TEST_F(CallerTest, AClosedCallerBreaksTheLinkOnce)
     EXPECT_FALSE(std::filesystem::exists(folder / "TEMP7.pnv"));
 }
 
-} // namespace
+}  // namespace vistrel_doc_package_test

@@ -15,7 +15,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_pdf_test {
 
 class PaneShell : public RecordingShell {
 public:
@@ -163,4 +163,4 @@ TEST_F(PdfPagesTest, SavingAsksForPagesFirstThenWritesThroughTheSetupAndDialog)
     EXPECT_TRUE(requests.empty());
 }
 
-} // namespace
+}  // namespace vistrel_doc_pdf_test

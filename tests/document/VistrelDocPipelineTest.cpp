@@ -11,7 +11,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_pipeline_test {
 
 class PipelineTest : public DrawingTest {
 protected:
@@ -235,4 +235,4 @@ TEST_F(PipelineTest, AHugeResizeIsRefusedAsOutOfMemoryAndKeepsTheCapture)
     EXPECT_EQ(doc->CaptureImage.size(), size_t(100) * 100 * 3);
 }
 
-} // namespace
+}  // namespace vistrel_doc_pipeline_test

@@ -9,7 +9,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_render_test {
 
 // B, G, R, A of the pixel at (x, y) counted from the top-left.
 std::array<int, 4> PixelAt(const CDIBSection& image, int x, int y)
@@ -271,9 +271,7 @@ TEST_F(RenderTest, TheViewsCompositeDrawsLikeTheDocumentForPlainObjects)
     EXPECT_EQ(ColourAt(fast, 20, 30), RGB(200, 100, 50));
 }
 
-} // namespace
 
-namespace {
 
 // A target that already has the canvas's size keeps its memory and whatever
 // it held is overwritten: it ends as a fresh target would, opaque or
@@ -302,4 +300,4 @@ TEST_F(RenderTest, ATargetOfTheSizeKeepsItsMemoryAndEndsAsAFreshOne)
     }
 }
 
-} // namespace
+}  // namespace vistrel_doc_render_test

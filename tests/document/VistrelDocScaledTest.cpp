@@ -16,7 +16,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_scaled_test {
 
 class ScaledTest : public DrawingTest {
 protected:
@@ -201,4 +201,4 @@ TEST_F(ScaledTest, TheLayeredFileHoldsTheScaledFlatImageAndOneLayerPerObject)
     EXPECT_EQ(bytes.substr(44 + 150 + 107, 3), "Two");
 }
 
-} // namespace
+}  // namespace vistrel_doc_scaled_test

@@ -14,7 +14,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_scenes_test {
 
 class ScenesTest : public DrawingTest {
 protected:
@@ -210,4 +210,4 @@ TEST_F(ScenesTest, ADamagedSceneStateRaisesAndLeavesTheDocumentAsItWas)
     EXPECT_EQ(doc->Scenes.currentScene, 0);
 }
 
-} // namespace
+}  // namespace vistrel_doc_scenes_test

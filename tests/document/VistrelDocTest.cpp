@@ -8,7 +8,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace vistrel_doc_test {
 
 class VistrelDocModel : public DocumentTest {};
 
@@ -33,7 +33,6 @@ std::string Order(const CVistrelDoc& doc)
     return s;
 }
 
-} // namespace
 
 TEST_F(VistrelDocModel, ANewDocumentHasItsDefaults)
 {
@@ -255,3 +254,5 @@ TEST_F(VistrelDocModel, PackageAndTextureQueries)
     GetDocumentProgramState().TextureBank().AddPastedTexture(pixels, 2, 2);
     EXPECT_EQ(doc.GetTextureCount(), 1);
 }
+
+}  // namespace vistrel_doc_test

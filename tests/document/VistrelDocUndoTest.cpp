@@ -14,7 +14,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace vistrel_doc_undo_test {
 
 class UndoTest : public DrawingTest {};
 
@@ -278,9 +278,7 @@ TEST_F(UndoTest, ADamagedSnapshotRaisesAndLeavesTheDrawingAlone)
     EXPECT_EQ(doc->Objects.front().get(), a);
 }
 
-} // namespace
 
-namespace {
 
 TEST_F(UndoTest, TwoObjectsWithOneIdBothComeBackWithImages)
 {
@@ -297,9 +295,7 @@ TEST_F(UndoTest, TwoObjectsWithOneIdBothComeBackWithImages)
     for (const auto& o : doc->Objects) EXPECT_FALSE(o->RenderedImage.IsEmpty());
 }
 
-} // namespace
 
-namespace {
 
 TEST_F(UndoTest, BitmapObjectsAreRenderedAgainOnlyWhenTheirPixelsChanged)
 {
@@ -319,9 +315,7 @@ TEST_F(UndoTest, BitmapObjectsAreRenderedAgainOnlyWhenTheirPixelsChanged)
     EXPECT_FALSE(doc->Objects[0]->Bitmap.IsEmpty());
 }
 
-} // namespace
 
-namespace {
 
 // A snapshot holding a picture of several megabytes: its bytes are those of
 // one plain pass, undo takes the inserted picture away and redo brings back
@@ -356,4 +350,4 @@ TEST_F(UndoTest, ASnapshotWithALargePictureUndoesAndRedoesItsInsertion)
     EXPECT_EQ(bytes(doc->Objects[1]->RenderedImage), rendered);
 }
 
-} // namespace
+}  // namespace vistrel_doc_undo_test

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace bitmap_dialogs_test {
 
 std::vector<BYTE> Picture(int width, int height)
 {
@@ -269,4 +269,4 @@ TEST(NumColorsDlg, ShowsItsMembersAndKeepsOpenOnANonNumber)
     }
 }
 
-}  // namespace
+}  // namespace bitmap_dialogs_test

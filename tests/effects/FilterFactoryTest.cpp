@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace filter_factory_test {
 
 // B, G and R run across, up and diagonally; alpha varies on its own.
 std::vector<BYTE> Gradient(int width, int height)
@@ -31,7 +31,6 @@ int RecordBox(const CString& text, const CString&, UINT)
     return IDOK;
 }
 
-} // namespace
 
 TEST(FilterFactory, TableHoldsTheFiltersAndEndsWithAnEmptyName)
 {
@@ -163,3 +162,5 @@ TEST(FilterFactory, PixelServices)
     EXPECT_EQ(pixels[1], 255);
     EXPECT_EQ(pixels[2], 0);
 }
+
+}  // namespace filter_factory_test

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace filter_kernels_test {
 
 std::vector<BYTE> Gradient16()
 {
@@ -46,7 +46,6 @@ struct Case {
     std::initializer_list<std::pair<int, int>> params;
 };
 
-} // namespace
 
 TEST(FilterKernels, NeutralSettingsKeepThePicture)
 {
@@ -198,3 +197,5 @@ TEST(FilterKernels, SaturationPinnedAtOneAndEightThreads)
             }
     CWorkerPool::Shared().SetThreadCount(0);
 }
+
+}  // namespace filter_kernels_test

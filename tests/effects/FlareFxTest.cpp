@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace flare_fx_test {
 
 struct Canvas {
     int width, height;
@@ -35,7 +35,6 @@ std::vector<int> AlphaRing(const Canvas& c, int cx, int cy, int radius)
     return alpha;
 }
 
-} // namespace
 
 TEST(FlareFx, NothingWithoutATarget)
 {
@@ -133,3 +132,5 @@ TEST(FlareFx, FlareLightsTheCentreAndIsTheSameOnOneThreadAndOnMany)
     EXPECT_FLOAT_EQ(fx.m_coreRadius, float(256 * 0.0375));
     EXPECT_FLOAT_EQ(fx.m_reflections[11].size, float(256 * 0.5));
 }
+
+}  // namespace flare_fx_test

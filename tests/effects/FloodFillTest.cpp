@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace flood_fill_test {
 
 using Bgr = std::array<BYTE, 3>;
 
@@ -32,7 +32,6 @@ struct Picture {
 
 const Bgr kLeft = {10, 20, 30}, kRight = {200, 100, 50};
 
-} // namespace
 
 TEST(FloodFill, FillsTheRegionWithinTheToleranceAndSoftensItsEdge)
 {
@@ -108,3 +107,5 @@ TEST(FloodFill, EdgesAndBadArguments)
     EXPECT_EQ(CFloodFill().Fill(picture.pixels.data(), 0, 3, 0, 0, 0, 1, 5), 0);
     EXPECT_EQ(picture.pixels, before);
 }
+
+}  // namespace flood_fill_test

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace gaussian_blur_test {
 
 using Plane = std::vector<BYTE>;
 
@@ -38,7 +38,6 @@ Plane Blurred(Plane plane, int width, int height, double radius, int direction =
     return plane;
 }
 
-} // namespace
 
 TEST(GaussianBlur, RadiusZeroAndEmptyPlanesChangeNothing)
 {
@@ -295,3 +294,5 @@ TEST(GaussianBlur, PinnedBytesAtOneAndEightThreads)
     }
     CWorkerPool::Shared().SetThreadCount(0);
 }
+
+}  // namespace gaussian_blur_test

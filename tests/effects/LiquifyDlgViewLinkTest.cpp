@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace liquify_dlg_view_link_test {
 
 class StandInView : public IEffectDialogView {
 public:
@@ -57,4 +57,4 @@ TEST_F(LiquifyViewLinkTest, WithoutAViewTheButtonsDoNothing)
     dialog.DestroyWindow();
 }
 
-} // namespace
+}  // namespace liquify_dlg_view_link_test

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace liquify_field_test {
 
 // An opaque picture whose every pixel differs from its neighbours.
 std::vector<BYTE> Picture(int width, int height)
@@ -60,7 +60,6 @@ std::vector<float> Uniform(int width, int height, float dx, float dy)
     return f;
 }
 
-} // namespace
 
 TEST(LiquifyField, FalloffStartsAtOneAndFadesToTheRim)
 {
@@ -319,3 +318,5 @@ TEST(LiquifyField, SourcesShowOverWhiteAndAStoredFieldWarpsThem)
     f.field.SampleSource(1e30, -1e30, half);
     EXPECT_EQ(half[0], source[5 * 4]);
 }
+
+}  // namespace liquify_field_test

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace liquify_wnd_test {
 
 std::vector<BYTE> Opaque(int width, int height)
 {
@@ -102,7 +102,6 @@ protected:
     std::vector<BYTE> picture;
 };
 
-} // namespace
 
 TEST_F(LiquifyWndTest, ZoomOutClicksStepByAFifthRoundedToTenths)
 {
@@ -220,7 +219,6 @@ TEST_F(LiquifyWndTest, EachToolShowsItsOwnPointer)
     }
 }
 
-namespace {
 
 int Lightness(DWORD pixel) { return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3; }
 
@@ -252,4 +250,4 @@ TEST_F(LiquifyWndTest, TheGroundAroundThePictureFollowsThePalette)
     }
 }
 
-}  // namespace
+}  // namespace liquify_wnd_test

@@ -12,7 +12,7 @@
 using presettest::OnRecord;
 using presettest::PresetBytes;
 
-namespace {
+namespace npr_dlg_test {
 
 class PresetFileTest : public ::testing::Test {
 protected:
@@ -36,7 +36,6 @@ std::string Dump(const CNPRDlg& s)
     return text;
 }
 
-} // namespace
 
 TEST(NPRDlg, TwentyTwoSettingsStartAtTheirDefaults)
 {
@@ -159,3 +158,5 @@ TEST_F(PresetFileTest, PresetsAreFoundInTheNprPresetsCategoryWithUserCopiesFirst
     CUserDiffData::SetDocumentsFolderOverride(CString());
     VsSetProgramFolder(CString());
 }
+
+}  // namespace npr_dlg_test

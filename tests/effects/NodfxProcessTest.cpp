@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace nodfx_process_test {
 
 // An engine that records the calls it gets and answers as told.
 struct FakeEngine {
@@ -66,7 +66,6 @@ protected:
     TorvaneImports table;
 };
 
-} // namespace
 
 TEST_F(NodfxProcessFake, ConstructionAndDestructionCallTheEngineInOrder)
 {
@@ -134,3 +133,5 @@ TEST_F(NodfxProcessFake, PanelMembersReachTheEnginesPanelExports)
               (std::vector<std::string>{"ReInitGraph", "CreateMultiControl 10 1", "SetMultiControlLabelColor 1 2",
                                         "UpdateMultiControl 1", "MultiControlLock 1"}));
 }
+
+}  // namespace nodfx_process_test

@@ -15,7 +15,7 @@
 using presettest::OnRecord;
 using presettest::PresetBytes;
 
-namespace {
+namespace paint_style_apply_test {
 
 // Every painterly setting of an object, fill half then pen half.
 struct Halves {
@@ -77,7 +77,6 @@ protected:
     std::vector<const CDrawObject*> rendered;
 };
 
-} // namespace
 
 TEST_F(PaintStyleApplyTest, AStyleOffPresetSwitchesEveryFreeHalfOffAndWritesTheDefaults)
 {
@@ -172,3 +171,5 @@ TEST_F(PaintStyleApplyTest, AFileThatDoesNotReadChangesNothing)
     EXPECT_EQ(doc.DefaultPaintStyle.DefaultBrushName, brush);
     EXPECT_TRUE(rendered.empty());
 }
+
+}  // namespace paint_style_apply_test

@@ -16,7 +16,7 @@
 
 using namespace popart;
 
-namespace {
+namespace pop_art_test {
 
 using Bgr = std::array<int, 3>;
 
@@ -58,7 +58,6 @@ public:
     std::set<std::string> texts;
 };
 
-} // namespace
 
 TEST(PopArt, TheSamePictureAndSeedGiveTheSamePosterOfAtMostFiftyColoursAndKeepAlpha)
 {
@@ -253,3 +252,5 @@ TEST(PopArt, TheColourTableIsTheSameOnOneThreadAndOnMany)
     for (size_t c = 0; c < one.colours; ++c) total += one.count[c];
     EXPECT_EQ(total, (long long)w * h);
 }
+
+}  // namespace pop_art_test

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace torvane_dlg_test {
 
 namespace fs = std::filesystem;
 
@@ -510,4 +510,4 @@ TEST_F(TorvaneDlgTest, EditOpensAUserCopyAndReloadsTheListWithIt)
     }
 }
 
-} // namespace
+}  // namespace torvane_dlg_test

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace {
+namespace tweak_dialog_test {
 
 using D = CFilterFactoryDlg;
 
@@ -56,7 +56,6 @@ CRect ClientRectOf(CDialog& d, CWnd& item)
     return r;
 }
 
-}  // namespace
 
 TEST(TweakDialog, PreviewSizeIsOneToOneOnlyForASourceStrictlyInsideTheFrame)
 {
@@ -193,3 +192,5 @@ TEST(TweakDialog, ApplyFiltersTheWholeBitmapAndCancelLeavesIt)
         EXPECT_NE(pixels, source);
     }
 }
+
+}  // namespace tweak_dialog_test

@@ -8,7 +8,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace bezier_arrow_test {
 
 constexpr COLORREF kPaper = RGB(250, 250, 250);
 
@@ -128,4 +128,4 @@ TEST(MiniBoxDraw, HiddenUntilAskedThenOneOrTwoButtons)
     }
 }
 
-} // namespace
+}  // namespace bezier_arrow_test

@@ -17,7 +17,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace engine_black_profile_test {
 
 // An editor 256 × 256 in a hidden frame, with the points given.
 struct Editor {
@@ -75,7 +75,6 @@ void Append(std::vector<BYTE>& bytes, T v)
     bytes.insert(bytes.end(), p, p + sizeof v);
 }
 
-} // namespace
 
 TEST(BlackProfile, DefaultPointsAtSmoothnessPointThreeGiveTheIdentity)
 {
@@ -215,3 +214,5 @@ TEST(BlackProfile, TheLibraryRegistersItAsTheCurvesNodesEditor)
 {
     EXPECT_NE(dynamic_cast<CInplaceCurveEditor*>(GetCurveEditor()), nullptr);
 }
+
+}  // namespace engine_black_profile_test

@@ -18,7 +18,7 @@ using namespace graphtest;
 using namespace nodfxtest;
 using namespace endtoend;
 
-namespace {
+namespace effect_file_run_test {
 
 DWORD g_now = 500000;
 DWORD TestClock()
@@ -26,7 +26,6 @@ DWORD TestClock()
     return g_now;
 }
 
-} // namespace
 
 TEST(EffectFileRun, AnEffectOfOurOwnRunsThroughTheExportsAlone)
 {
@@ -176,3 +175,5 @@ TEST(EffectFileRun, AChainGivesTheSameBytesAtAnyThreadCountAndAsItsNodes)
     CWorkerPool::Shared().SetThreadCount(0);
     torvane_CleanMemory();
 }
+
+}  // namespace effect_file_run_test

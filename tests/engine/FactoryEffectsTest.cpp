@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
+namespace factory_effects_test {
 
 std::vector<std::filesystem::path> Effects(const char* category)
 {
@@ -140,7 +140,6 @@ double MeanDifference(const std::vector<unsigned char>& a, const std::vector<uns
     return n ? sum / n : 0;
 }
 
-} // namespace
 
 TEST(FactoryEffects, APreviewShowsWhatTheFullRunGivesReduced)
 {
@@ -292,3 +291,5 @@ TEST(FactoryEffects, AnAbortAtAnyMomentEndsTheRunAndLeavesNoTrace)
     torvane_CleanMemory();
     VsSetTickCountHook(nullptr);
 }
+
+}  // namespace factory_effects_test

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace gaussian_rec_blur_test {
 
 using Image = std::vector<BYTE>;
 
@@ -73,7 +73,6 @@ std::vector<BlurCase> EveryBlur()
     };
 }
 
-} // namespace
 
 TEST(GaussianRecBlur, ConstantImageStaysConstant)
 {
@@ -271,3 +270,5 @@ TEST(GaussianRecBlur, SharpenWorkedValuesBorderAndAlpha)
                 }
             }
 }
+
+}  // namespace gaussian_rec_blur_test

@@ -7,7 +7,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_bindings_test {
 
 class Target : public CGraphNode {
 public:
@@ -34,7 +34,6 @@ public:
     std::vector<int> changed;
 };
 
-} // namespace
 
 TEST(GraphBindings, PublishedEntryCarriesValueTextOrExtraByKind)
 {
@@ -133,3 +132,5 @@ TEST(GraphBindings, ControlsDriveAndFollowTheirTarget)
     knob.m_syncParam = -1;
     EXPECT_EQ(GetControlGroupLink(knob), 0);
 }
+
+}  // namespace graph_bindings_test

@@ -438,7 +438,7 @@ TEST(GraphEvaluation, RunPicturesAtOneAndEightThreads)
     CWorkerPool::Shared().SetThreadCount(0);
 }
 
-namespace {
+namespace graph_evaluation_test {
 
 // Adds its id to every byte, so that each step starts from a picture of its own.
 class CShiftNode : public CGraphNode {
@@ -460,7 +460,6 @@ std::vector<BYTE> PreviewBytes(const CQuickBitmap& preview)
     return std::vector<BYTE>(preview.GetBits(), preview.GetBits() + size_t(preview.GetWidth()) * preview.GetHeight() * 4);
 }
 
-} // namespace
 
 // The host sees, at each progress message and after the run, the step
 // preview of the picture the step starts from, whether or not it read the
@@ -518,3 +517,5 @@ TEST(GraphEvaluation, StepPreviewShowsTheLatestStepsSource)
         }
     CWorkerPool::Shared().SetThreadCount(0);
 }
+
+}  // namespace graph_evaluation_test

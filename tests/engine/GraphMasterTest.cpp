@@ -10,7 +10,7 @@
 using namespace torvane;
 using namespace graphtest;
 
-namespace {
+namespace graph_master_test {
 
 class COnCreateCounter : public CGraphNode {
 public:
@@ -34,7 +34,6 @@ public:
     }
 };
 
-} // namespace
 
 TEST(GraphMaster, AFreshMasterHoldsTheDefaultGraph)
 {
@@ -349,3 +348,5 @@ TEST(GraphMaster, AControlDrivesItsTargetAndFollowsIt)
     EXPECT_DOUBLE_EQ(knob->GetParamValue(1), 150);
     EXPECT_EQ(master.PropagateControl(99), 0);
 }
+
+}  // namespace graph_master_test

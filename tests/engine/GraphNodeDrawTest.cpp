@@ -13,7 +13,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_node_draw_test {
 
 constexpr COLORREF kPaper = RGB(250, 250, 250);
 
@@ -266,4 +266,4 @@ TEST(NodeDraw, HistogramPreviewComesFromSampledPixels)
     EXPECT_FALSE(untouched.m_preview.IsValid());
 }
 
-} // namespace
+}  // namespace graph_node_draw_test

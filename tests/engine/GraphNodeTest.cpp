@@ -15,7 +15,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_node_test {
 
 class RecordingNode : public CGraphNode {
 public:
@@ -36,7 +36,6 @@ void FillUniform(CQuickBitmap& image, int width, int height, BYTE value)
         image.GetBits()[i] = value;
 }
 
-} // namespace
 
 TEST(GraphNode, Defaults)
 {
@@ -393,3 +392,5 @@ TEST(GraphNode, EditorWindowForgottenOnceDestroyed)
     EXPECT_EQ(node.GetEditorWindow(), nullptr);
     EXPECT_EQ(node.m_editorWnd, nullptr);
 }
+
+}  // namespace graph_node_test

@@ -10,7 +10,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_parameter_test {
 
 void Add(CGraphParameter& list, const char16_t* text, double value, double min, double max, int kind,
          double extra = 0)
@@ -18,7 +18,6 @@ void Add(CGraphParameter& list, const char16_t* text, double value, double min, 
     list.AddEntry(text, value, min, max, kind, extra, 0, 0);
 }
 
-} // namespace
 
 TEST(GraphParamKinds, GroupsAsTable)
 {
@@ -308,3 +307,5 @@ TEST(GraphParameter, TextWrittenWhileAnotherThreadReads)
     writer.join();
     EXPECT_GT(seen, 0);
 }
+
+}  // namespace graph_parameter_test

@@ -12,7 +12,7 @@
 using namespace torvane;
 using namespace graphtest;
 
-namespace {
+namespace graph_thread_test {
 
 // Notes the thread it ran on.
 class CThreadNoteNode : public CCopyNode {
@@ -74,7 +74,6 @@ DWORD TestClock()
     return g_now;
 }
 
-} // namespace
 
 TEST(GraphThread, AThreadedRunReportsToTheWindowsThreadInOrder)
 {
@@ -240,3 +239,5 @@ TEST(GraphThread, ANodeThatThrowsEndsTheRunWithTheAbortedCommand)
     }
     ReplaceNodeMaker(kFail, saved);
 }
+
+}  // namespace graph_thread_test

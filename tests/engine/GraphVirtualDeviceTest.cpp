@@ -13,7 +13,7 @@ using namespace torvane;
 using namespace graphtest;
 using namespace nodfxtest;
 
-namespace {
+namespace graph_virtual_device_test {
 
 void WriteBytes(const std::string& path, const Bytes& bytes)
 {
@@ -33,7 +33,6 @@ Bytes NestedEffect(int depth)
     return StoreNodfx(outer);
 }
 
-} // namespace
 
 TEST(GraphVirtualDevice, FactoryMakesTheNodeWithItsLoadButton)
 {
@@ -215,3 +214,5 @@ TEST(GraphVirtualDevice, EffectsNestEightDeepAndNoDeeper)
     EXPECT_EQ(LoadNodfx(NestedEffect(9), read), NodfxLoad::damaged);
     EXPECT_EQ(read.GetNodeCount(), 2);
 }
+
+}  // namespace graph_virtual_device_test

@@ -6,7 +6,7 @@
 
 using torvane::CHistoWnd2;
 
-namespace {
+namespace histo_wnd2_test {
 
 using Histogram = std::array<unsigned, 256>;
 
@@ -113,4 +113,4 @@ TEST(HistoWnd2, HueValueFollowsTheSixtyDegreeSteps)
         EXPECT_FLOAT_EQ(CHistoWnd2::HueValue(0, 255, c.hue), c.expected) << c.hue;
 }
 
-} // namespace
+}  // namespace histo_wnd2_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace inplace_edit_engine_test {
 
 TEST(EngineInplaceEdit, EveryAcceptedKeystrokeIsReportedWithTheShownText)
 {
@@ -37,4 +37,4 @@ TEST(EngineInplaceEdit, EveryAcceptedKeystrokeIsReportedWithTheShownText)
     EXPECT_FALSE(IsWindow(hwnd));
 }
 
-} // namespace
+}  // namespace inplace_edit_engine_test

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace lu_tfunc_engine_build_test {
 
 using torvane::CLUTfunc;
 
@@ -162,4 +162,4 @@ TEST(LUTfuncEngineBuild, HueSaturationInEitherByteOrderGivesThePixelByPixelBytes
     }
 }
 
-} // namespace
+}  // namespace lu_tfunc_engine_build_test

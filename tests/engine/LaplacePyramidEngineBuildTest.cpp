@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace laplace_pyramid_engine_build_test {
 
 using torvane::CLaplacePyramid;
 
@@ -52,4 +52,4 @@ TEST(LaplacePyramidEngineBuild, AlphaPyramidIsGaussian)
     EXPECT_EQ(pyramid.GetPlane(1), nullptr);
 }
 
-} // namespace
+}  // namespace laplace_pyramid_engine_build_test

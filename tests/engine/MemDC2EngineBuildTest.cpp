@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace mem_dc2_engine_build_test {
 
 using torvane::CMemDC2;
 
@@ -65,4 +65,4 @@ TEST(MemDC2EngineBuild, HalfScaleLandsAtHalfTheRectangleSmoothedAndKeepsTheStret
     EXPECT_EQ(target.dc.GetStretchBltMode(), COLORONCOLOR);
 }
 
-}  // namespace
+}  // namespace mem_dc2_engine_build_test

@@ -18,7 +18,7 @@
 using namespace torvane;
 using namespace nodfxtest;
 
-namespace {
+namespace nodfx_file_test {
 
 std::vector<CString> g_boxes;
 int RecordBox(const CString& text, const CString&, UINT)
@@ -86,7 +86,6 @@ Bytes StoreBytesOfNode(CGraphNode& node)
     return Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
 }
 
-} // namespace
 
 TEST(NodfxFile, HelpTextTableIsItsOwnInverse)
 {
@@ -356,7 +355,6 @@ TEST(NodfxFile, CountsLargerThanTheFileAndBadIdsAreDamage)
     }
 }
 
-namespace {
 
 // Gives the node of id the type id 12345, before its record and inside it.
 void MakeTypeUnknown(Bytes& bytes, int type, int id)
@@ -373,7 +371,6 @@ void MakeTypeUnknown(Bytes& bytes, int type, int id)
     }
 }
 
-} // namespace
 
 TEST(NodfxFile, UnknownTypeIdBecomesAPinAndItsUnreadRecordIsDamage)
 {
@@ -555,3 +552,5 @@ TEST(NodfxFile, StoredValuesAreHeldToTheDeclaredRangesBeforeANodeRuns)
         EXPECT_FALSE(loaded.RunFailed());
     }
 }
+
+}  // namespace nodfx_file_test

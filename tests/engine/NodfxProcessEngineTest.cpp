@@ -13,14 +13,13 @@
 
 using namespace endtoend;
 
-namespace {
+namespace nodfx_process_engine_test {
 
 DWORD TestClock()
 {
     return 900000;
 }
 
-} // namespace
 
 TEST(NodfxProcessEngine, LoadsAndRunsTheEndToEndEffect)
 {
@@ -69,3 +68,5 @@ TEST(NodfxProcessEngine, LoadsAndRunsTheEndToEndEffect)
     EXPECT_EQ(h, 0);
     VsSetTickCountHook(nullptr);
 }
+
+}  // namespace nodfx_process_engine_test

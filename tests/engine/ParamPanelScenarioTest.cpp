@@ -24,7 +24,7 @@ using namespace torvane;
 using namespace graphtest;
 using namespace nodfxtest;
 
-namespace {
+namespace param_panel_scenario_test {
 
 constexpr int kContrastType = 15;
 
@@ -258,4 +258,4 @@ TEST_F(ParamPanelScenario, BackgroundChoicesAndTheCallsWithoutAPanel)
     }
 }
 
-} // namespace
+}  // namespace param_panel_scenario_test

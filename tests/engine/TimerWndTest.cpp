@@ -6,7 +6,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace timer_wnd_test {
 
 class CCounter : public ITimerTarget {
 public:
@@ -32,7 +32,6 @@ public:
     CTestApp() : CWinApp(u"Timer Test") {}
 };
 
-} // namespace
 
 TEST(TimerWnd, CallsTheLastTargetOnTheLastPeriod)
 {
@@ -80,3 +79,5 @@ TEST(TimerWnd, WithoutAMainWindowNothingStarts)
     EXPECT_EQ(timer.GetSafeHwnd(), nullptr);
     EXPECT_EQ(timer.m_target, nullptr);
 }
+
+}  // namespace timer_wnd_test

@@ -18,7 +18,7 @@ using namespace torvane;
 using namespace graphtest;
 using namespace nodfxtest;
 
-namespace {
+namespace torvane_api_test {
 
 constexpr unsigned kDone = 32813;
 constexpr unsigned kAborted = 32817;
@@ -96,7 +96,6 @@ protected:
     VsMessageBoxHandler m_savedBox = nullptr;
 };
 
-} // namespace
 
 TEST_F(TorvaneApi, TheHostCallingOrderOnAFileOfOurOwn)
 {
@@ -268,3 +267,5 @@ TEST_F(TorvaneApi, MessagesReachTheGraphOnlyWhenAllThreeAreSet)
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(torvane_ProcessQuickImageNoMT(image.data(), 0, 4, &window, 0, 0, 1.0), 0);
 }
+
+}  // namespace torvane_api_test

@@ -13,7 +13,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace workspace_draw_test {
 
 constexpr COLORREF kWorkspace = RGB(102, 107, 121);
 
@@ -268,4 +268,4 @@ TEST(DrawExports, NothingIsPaintedWhileAThreadedRunGoes)
     torvane_CleanMemory();
 }
 
-} // namespace
+}  // namespace workspace_draw_test

@@ -24,7 +24,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace workspace_scenario_test {
 
 constexpr int kWidth = 560;
 constexpr int kHeight = 360;
@@ -428,4 +428,4 @@ TEST(InplaceWnd, AnEndOfScrollFromTheEditorReachesTheParentAs2038)
     parent.DestroyWindow();
 }
 
-} // namespace
+}  // namespace workspace_scenario_test

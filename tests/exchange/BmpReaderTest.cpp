@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bmp_reader_test {
 
 using Bytes = std::vector<BYTE>;
 
@@ -223,4 +223,4 @@ TEST(BmpReader, RunLengthFourBits)
     EXPECT_EQ(r.pixels, Join({Swatch(1), Swatch(2), Swatch(1), Swatch(3), Swatch(4), Swatch(5)}));
 }
 
-} // namespace
+}  // namespace bmp_reader_test

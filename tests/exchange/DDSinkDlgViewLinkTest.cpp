@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace dd_sink_dlg_view_link_test {
 
 using D = CDDSinkDlg;
 
@@ -84,4 +84,4 @@ TEST_F(TrayViewLinkTest, ACaptureShowsItsPngLineAndNothingToDragWritesNoFile)
     EXPECT_EQ(drags, 0);
 }
 
-} // namespace
+}  // namespace dd_sink_dlg_view_link_test

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace display_dlg_test {
 
 class DisplayPanel : public ::testing::Test {
 protected:
@@ -87,4 +87,4 @@ TEST_F(DisplayPanel, ANewImageDuringADragRecentresAndEndsIt)
     VsTestMouse(panel.m_hWnd, WM_LBUTTONUP, CPoint(90, 80));
 }
 
-} // namespace
+}  // namespace display_dlg_test

@@ -14,7 +14,7 @@
 
 using namespace doctest;
 
-namespace {
+namespace e_jpg_reader_test {
 
 void Put32(Bytes& out, uint32_t v)
 {
@@ -191,4 +191,4 @@ TEST(EJpgCandidate, JpgAndJpegInAnyCase)
         EXPECT_FALSE(CExportDlg::IsEJpgCandidate(name)) << CString(name).ToUtf8();
 }
 
-} // namespace
+}  // namespace e_jpg_reader_test

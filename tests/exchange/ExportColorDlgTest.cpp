@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace export_color_dlg_test {
 
 using D = CExportColorDlg;
 using Triple = std::array<double, 3>;
@@ -182,4 +182,4 @@ TEST(ExportColorDlg, TheObjectRunnerShowsItsCaptionAndReturnsTheHslTriple)
     EXPECT_DOUBLE_EQ(values[2], 2400);
 }
 
-} // namespace
+}  // namespace export_color_dlg_test

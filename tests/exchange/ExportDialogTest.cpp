@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace {
+namespace export_dialog_test {
 
 using D = CExportDlg;
 
@@ -282,4 +282,4 @@ TEST(ExportSource, TheOutputPictureOfAnyDrawingIsTheSourceWithTheBackgroundTrans
     EXPECT_EQ(drawing.renders, 0);
 }
 
-} // namespace
+}  // namespace export_dialog_test

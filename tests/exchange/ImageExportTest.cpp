@@ -14,7 +14,7 @@
 
 using doctest::Messages;
 
-namespace {
+namespace image_export_test {
 
 std::vector<BYTE> FileBytes(const std::string& path)
 {
@@ -301,4 +301,4 @@ TEST(ExportSource, EditModeRendersTheDrawingWithItsAlpha)
     EXPECT_EQ(dialog.SourceRGB.Data()[1], 20);
 }
 
-} // namespace
+}  // namespace image_export_test

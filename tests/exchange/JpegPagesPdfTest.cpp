@@ -11,7 +11,7 @@
 #include <clocale>
 #include <regex>
 
-namespace {
+namespace jpeg_pages_pdf_test {
 
 constexpr char kDate[] = "2024-01-31T12:34:56+01:00";
 
@@ -145,4 +145,4 @@ TEST_F(JpegPagesPdf, TheLocalDateHasAColonInItsZoneAndNumbersKeepTheirPoint)
     EXPECT_FALSE(WriteJpegPagesPdf(folder.Child("missing/l.pdf"), {page}, 8.5, 11, 0.5, 0));
 }
 
-} // namespace
+}  // namespace jpeg_pages_pdf_test

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace m_meta_file_test {
 
 using Bytes = std::vector<BYTE>;
 
@@ -114,4 +114,4 @@ TEST(MMetaFileTest, SizesBeyondTheArchiveAreRefusedAndForeignBytesKeptOut)
     EXPECT_FALSE(holder.HasMetafile());
 }
 
-} // namespace
+}  // namespace m_meta_file_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace metafile_import_dlg_test {
 
 using D = CMetafileImportDlg;
 
@@ -47,4 +47,4 @@ TEST(MetafileImportDlg, TheChoiceWidthAndPackageSizeReachTheImport)
     }
 }
 
-} // namespace
+}  // namespace metafile_import_dlg_test

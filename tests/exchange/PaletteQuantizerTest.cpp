@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace palette_quantizer_test {
 
 struct Rgb {
     BYTE r, g, b;
@@ -133,4 +133,4 @@ TEST(PaletteQuantizer, DitheringMixesTheTwoColoursAlongARamp)
     }
 }
 
-} // namespace
+}  // namespace palette_quantizer_test

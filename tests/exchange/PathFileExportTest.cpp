@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
+namespace path_file_export_test {
 
 // ---- simple SVG ----
 
@@ -217,4 +217,4 @@ TEST(VectorWritersDeathTest, WriteErrorKeepsTheOldFile)
     EXPECT_EQ(entries, 7u);
 }
 
-} // namespace
+}  // namespace path_file_export_test

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace pdf_dialogs_test {
 
 class PdfDialogsTest : public doctest::DocumentTest {
 protected:
@@ -128,4 +128,4 @@ TEST_F(PdfDialogsTest, PagesMoveWithinTheListAndTheOnlyPageIsDeletedWithItsFile)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-} // namespace
+}  // namespace pdf_dialogs_test

@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace print_option_dlg_test {
 
 using D = CPrintSizeDlgBase;
 
@@ -263,4 +263,4 @@ TEST_F(PrintOptionTest, ThePreviewDrawsPageFormatAndPicture)
     }
 }
 
-} // namespace
+}  // namespace print_option_dlg_test

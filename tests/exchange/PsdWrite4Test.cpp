@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace psd_write4_test {
 
 std::string Encode(const std::string& row)
 {
@@ -111,4 +111,4 @@ TEST_F(PsdWrite4, AFileThatCannotBeMadeAnswersMinusOneAndTheOldFileStays)
     EXPECT_EQ(folder.ReadFile("old.psd"), "old");
 }
 
-} // namespace
+}  // namespace psd_write4_test

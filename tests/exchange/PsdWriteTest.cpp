@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace psd_write_test {
 
 std::string Encode(const std::string& row)
 {
@@ -122,4 +122,4 @@ TEST(PsdWrite, SidesLongerThanTheFormatHoldsAreRefusedBeforeWriting)
     EXPECT_EQ(file.GetLength(), 0u);
 }
 
-} // namespace
+}  // namespace psd_write_test

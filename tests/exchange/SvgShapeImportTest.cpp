@@ -7,7 +7,7 @@
 #include "exchange/SvgShapeImport.h"
 #include "platform/framework/MessageBox.h"
 
-namespace {
+namespace svg_shape_import_test {
 
 std::vector<CString>& Messages()
 {
@@ -126,4 +126,4 @@ TEST_F(SvgImportTest, WhatCannotBeReadOrSizedIsAnError)
     EXPECT_TRUE(doc.Objects.empty());
 }
 
-} // namespace
+}  // namespace svg_shape_import_test

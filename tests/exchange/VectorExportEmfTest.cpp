@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace {
+namespace vector_export_emf_test {
 
 uint32_t U32(const std::string& bytes, size_t at)
 {
@@ -223,4 +223,4 @@ TEST_F(EmfWriter, MoreColoursThanHandlesIsAnErrorNotABrokenFile)
     EXPECT_EQ(U16(Write(fitting, "f.emf", 10, 10), 56), 65535);
 }
 
-} // namespace
+}  // namespace vector_export_emf_test

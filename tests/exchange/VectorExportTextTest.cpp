@@ -12,7 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 
-namespace {
+namespace vector_export_text_test {
 
 class TextWriter : public ::testing::Test {
 protected:
@@ -266,4 +266,4 @@ TEST_F(TextWriter, DecimalCommaLocaleReachesNoFile)
     EXPECT_NE(expected[4].find("1.333 16.500 m"), std::string::npos);
 }
 
-} // namespace
+}  // namespace vector_export_text_test

@@ -4,7 +4,7 @@
 
 #include "ImportFixtures.h"
 
-namespace {
+namespace vector_import_test {
 
 TEST_F(ImportTest, RectangleCornersAreOrderedAndGrown)
 {
@@ -222,4 +222,4 @@ TEST_F(ImportTest, TheViewsRoutineAppliesTheChoice)
     EXPECT_EQ(ImportVectorFile(CString(u"/nowhere/missing.wmf"), &grouped, options, nullptr), 0);
 }
 
-} // namespace
+}  // namespace vector_import_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace exchange_vector_paths_test {
 
 std::vector<TestNode> SquareNodes(double x, double y, double s, bool clockwise)
 {
@@ -97,4 +97,4 @@ TEST(FillSteps, ATurnedCurveRunsThroughTheSamePoints)
     }
 }
 
-} // namespace
+}  // namespace exchange_vector_paths_test

@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-namespace {
+namespace wmf_import_test {
 
 // A plain metafile built word by word, for records libuemf would never write.
 class RawWmf {
@@ -239,4 +239,4 @@ TEST_F(ImportTest, AMetafileWithoutExtentKeepsTheDefaultMapping)
     EXPECT_EQ(doc.At(0)->GetBoxRect(), CRect(8, 8, 22, 22));
 }
 
-} // namespace
+}  // namespace wmf_import_test

@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace dialog_layout_test {
 
 enum class Kind { Group, Check, Push, Label, Input, Other };
 
@@ -317,4 +317,4 @@ TEST(DialogLayout, EveryTemplateFitsItsTextsKeepsControlsApartAndInsideAndLabels
     }
 }
 
-}  // namespace
+}  // namespace dialog_layout_test

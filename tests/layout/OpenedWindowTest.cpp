@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace opened_window_test {
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
@@ -128,4 +128,4 @@ TEST(DialogLayout, EveryWindowAsItOpensFitsItsTextsAndTheScreenAndShowsSomething
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << list;
 }
 
-}  // namespace
+}  // namespace opened_window_test

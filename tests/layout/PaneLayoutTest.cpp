@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace pane_layout_test {
 
 void Pump()
 {
@@ -55,4 +55,4 @@ TEST(DialogLayout, EveryPaneShowsItsContentsWholeWidth)
     EXPECT_GE(hosts, 2) << "the Options and Properties panes scroll their contents";
 }
 
-}  // namespace
+}  // namespace pane_layout_test

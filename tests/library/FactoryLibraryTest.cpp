@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
+namespace factory_library_test {
 
 class FactoryLibraryTest : public ::testing::Test {
 protected:
@@ -143,4 +143,4 @@ TEST_F(FactoryLibraryTest, ReinstallBringsBackADeletedFactoryStyleAndKeepsTheUse
     EXPECT_TRUE(mineKept);
 }
 
-} // namespace
+}  // namespace factory_library_test

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace library_view_link_test {
 
 class StandInFrame : public CNoMainFrameLink {
 public:
@@ -83,4 +83,4 @@ TEST(LibraryViewLink, ThePanesHandTheirKeysToTheCanvas)
     EXPECT_EQ(view.keys, (std::vector<UINT>{'G', 'H'}));
 }
 
-} // namespace
+}  // namespace library_view_link_test

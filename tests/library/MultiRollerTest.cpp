@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace multi_roller_test {
 
 class MultiRollerTest : public ::testing::Test {
 protected:
@@ -58,7 +58,6 @@ protected:
     CMultiRoller roller;
 };
 
-} // namespace
 
 TEST_F(MultiRollerTest, TheWheelLiesWhereItWasPaintedUnderItsLabel)
 {
@@ -169,3 +168,5 @@ TEST(MultiRoller, SlotsOutsideTheTenAreIgnored)
     EXPECT_EQ(roller.GetValue(9), -40);  // kept as given until a drag limits it
     EXPECT_EQ(roller.GetItem(1).label, CString());
 }
+
+}  // namespace multi_roller_test

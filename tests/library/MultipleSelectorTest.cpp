@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace multiple_selector_test {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
@@ -449,4 +449,4 @@ TEST_F(MultipleSelectorTest, ADisabledGridIgnoresTheMouse)
     EXPECT_EQ(grid.GetSelected(), -1);
 }
 
-} // namespace
+}  // namespace multiple_selector_test

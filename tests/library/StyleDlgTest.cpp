@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace style_dlg_test {
 
 TEST(StyleListTest, GridArithmetic)
 {
@@ -296,4 +296,4 @@ TEST_F(StyleDlgTest, ATextDroppedOnTheSpotDeletesTheSelectedObject)
     EXPECT_FALSE(std::filesystem::exists(scratch.Child("docs/Vistrel5/Objects/User/Thing.obj")));
 }
 
-} // namespace
+}  // namespace style_dlg_test

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace style_record_test {
 
 // An object whose appearance differs from the defaults in every group.
 void Dress(CDrawObject& o)
@@ -168,4 +168,4 @@ TEST(StyleRecordTest, ColorGroupRewritesASwatchAndLeavesOtherGroups)
     EXPECT_EQ(ApplyStyleGroup(swatch, style, kStyleTabPaint), 0);
 }
 
-} // namespace
+}  // namespace style_record_test

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
+namespace texture_bank_test {
 
 // Writes a width × height RGB picture whose pixel (x, y) is (x, y, 7) as PNG.
 void WritePng(const CString& path, int width, int height)
@@ -271,4 +271,4 @@ TEST(TextureBank, HostileRecordsRaiseBeforeAllocating)
     }
 }
 
-} // namespace
+}  // namespace texture_bank_test

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace texture_factory_test {
 
 std::vector<BYTE> Draw(int pattern, int first, int second, int third, int width = 32, int height = 32, BYTE alpha = 0x5A)
 {
@@ -101,4 +101,4 @@ TEST(TextureFactory, GoldenPictures)
     }
 }
 
-} // namespace
+}  // namespace texture_factory_test

@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace thumbnail_cache_test {
 
 class ThumbnailCacheTest : public ::testing::Test {
 protected:
@@ -90,4 +90,4 @@ TEST_F(ThumbnailCacheTest, MissingOrUnreadableThumbnailsGiveNone)
     EXPECT_FALSE(fs::exists(scratch.Child("docs/Vistrel5/Objects/Misc/broken.tmb")));
 }
 
-} // namespace
+}  // namespace thumbnail_cache_test

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace universal_prop_dlg_test {
 
 using Prepare = std::function<void(CDrawObject&)>;
 
@@ -348,4 +348,4 @@ TEST_F(PropPanel, TheGroundFollowsTheDesktopsFaceAndLabelsReadOnIt)
     EXPECT_GT(lightest, 180) << "light letters on it";
 }
 
-}  // namespace
+}  // namespace universal_prop_dlg_test

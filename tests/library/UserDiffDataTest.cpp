@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace user_diff_data_test {
 
 // A documents folder and a program folder in a scratch folder; the store's
 // user folder for category "Styles" is docs/Vistrel5/Styles.
@@ -232,4 +232,4 @@ TEST_F(UserDiffDataTest, NamesStayInsideTheTwoFolders)
     EXPECT_EQ(store.GetUserPathOf(u"..\\..\\x.sty"), scratch.ChildC("docs/Vistrel5/Styles/x.sty"));
 }
 
-} // namespace
+}  // namespace user_diff_data_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_2_d_box_test {
 
 struct Edges {
     int left, top, right, bottom, width, height;
@@ -25,7 +25,6 @@ RECT Outer(const C2DBox& box)
     return {box.Left - box.Border, box.Top - box.Border, box.Right + box.Border, box.Bottom + box.Border};
 }
 
-} // namespace
 
 TEST(C2DBoxTest, SetTakesTheOuterBoxAndSetRectTheInner)
 {
@@ -94,3 +93,5 @@ TEST(C2DBoxTest, SetBorderKeepsTheOuterEdges)
     EXPECT_EQ(box.Height, -10);
     EXPECT_DOUBLE_EQ(box.HeightD, -10);
 }
+
+}  // namespace test_2_d_box_test

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace advanced_properties_test {
 
 // Runs the dialog; the hands edit its grid, then it ends with end.
 INT_PTR RunGrid(CAdvancedProperties& dialog, const std::function<void(CKitPropertyGrid&)>& hands, int end)
@@ -153,4 +153,4 @@ TEST(AdvancedProperties, ApplyToCopiesExactlyItsMembers)
     }
 }
 
-}  // namespace
+}  // namespace advanced_properties_test

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace alpha_process_test {
 
 // The disc filter by its definition, pixel by pixel.
 std::vector<BYTE> Reference(const std::vector<BYTE>& pixels, int width, int height, int r, int bpp, bool spread)
@@ -130,4 +130,4 @@ TEST(CAlphaProcess, EdgesAndHugeRadii)
     EXPECT_EQ(p[3], top);
 }
 
-} // namespace
+}  // namespace alpha_process_test

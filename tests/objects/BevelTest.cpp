@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bevel_test {
 std::vector<BYTE> GreyImage(int w, int h, BYTE grey)
 {
     std::vector<BYTE> image(size_t(w) * h * 4, grey);
@@ -34,7 +34,6 @@ uint64_t ImageAndMask(BevelPicture& p)
 {
     return Digest(p.mask.data(), p.mask.size(), Digest(p.o.RenderedImage.GetBits(), p.o.RenderedImage.ByteCount()));
 }
-} // namespace
 
 TEST(Bevel, KindsTableNamesEveryValueOnce)
 {
@@ -386,3 +385,5 @@ TEST(Bevel, WidthsFromADamagedFileEnd)
             }
         }
 }
+
+}  // namespace bevel_test

@@ -9,12 +9,11 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace bezier_builders_test {
 
 constexpr double kA = 0.2238576250846;
 constexpr double kB = 0.7761423749154;
 
-} // namespace
 
 TEST(CBezierBuildersTest, FixedShapes)
 {
@@ -158,3 +157,5 @@ TEST(CBezierBuildersTest, NodeListAndPolyline)
     flatPath.SetFromPolyline(flat, 2, 0);
     EXPECT_EQ(flatPath.GetItem(0)->Y, 0.5);
 }
+
+}  // namespace bezier_builders_test

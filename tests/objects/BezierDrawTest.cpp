@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace bezier_draw_test {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kOutline = RGB(0, 128, 0);
@@ -20,7 +20,6 @@ void MakeMiddleLine(CBezier& path)
     AppendPoints(path, {{0, 0.5}, {0, 0.5}, {1, 0.5}, {1, 0.5}});
 }
 
-} // namespace
 
 TEST(CBezierDrawTest, MaskFillsAClosedPath)
 {
@@ -120,3 +119,5 @@ TEST(CBezierDrawTest, RubberBandTwiceRestoresThePixels)
     path.DrawRotated(dc, 1, 1, 14, 14, 30, 8, 8, 1);
     EXPECT_EQ(std::vector<uint32_t>(canvas.Bits(), canvas.Bits() + 16 * 16), before);
 }
+
+}  // namespace bezier_draw_test

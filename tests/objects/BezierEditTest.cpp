@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace bezier_edit_test {
 
 // An open L: (0, 0) to (1, 0) to (1, 1), straight segments.
 const UnitPoints kOpenL = {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 1}, {1, 1}};
@@ -16,7 +16,6 @@ void Make(CBezier& path, const UnitPoints& points, int closed)
     AppendPoints(path, points);
 }
 
-} // namespace
 
 TEST(CBezierEditTest, HitTestPoint)
 {
@@ -179,3 +178,5 @@ TEST(CBezierEditTest, SetNodeSmooth)
     path.SetNodeSmooth(1, 1); // not an anchor
     EXPECT_EQ(path.IsEqual(&before), 1);
 }
+
+}  // namespace bezier_edit_test

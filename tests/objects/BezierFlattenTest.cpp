@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace {
+namespace bezier_flatten_test {
 
 double CubicAt(double p0, double p1, double p2, double p3, double t)
 {
@@ -26,7 +26,6 @@ double DistanceToCurve(const POINT c[4], POINT q)
     return best;
 }
 
-} // namespace
 
 TEST(CBezierFlattenTest, ChainsOfWholeSegmentsOnly)
 {
@@ -93,3 +92,5 @@ TEST(CBezierFlattenTest, PenStrokeMappingInHundredths)
     ASSERT_EQ(thin.size(), 12u);
     EXPECT_EQ(thin[3].x, 1); // trunc(1 x 0.5 + 0.5)
 }
+
+}  // namespace bezier_flatten_test

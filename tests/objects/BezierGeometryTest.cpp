@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace bezier_geometry_test {
 
 // One open segment whose controls overshoot above the anchors: in a
 // 100 x 100 box the curve peaks at y = -25 while the controls reach -50.
@@ -15,7 +15,6 @@ void MakeArch(CBezier& path)
     AppendPoints(path, {{0, 0.5}, {1.0 / 3, -0.5}, {2.0 / 3, -0.5}, {1, 0.5}});
 }
 
-} // namespace
 
 TEST(CBezierGeometryTest, MirrorRotateAndSkew)
 {
@@ -124,3 +123,5 @@ TEST(CBezierGeometryTest, PixelMappingAndBounds)
     path.MakeEllipse();
     EXPECT_EQ(path.GetCurveBounds(10, 20, 100, 50), CRect(10, 20, 110, 70));
 }
+
+}  // namespace bezier_geometry_test

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace bezier_test {
 
 Bytes Stored(CBezier& path) { return StoredBytes(path); }
 
@@ -42,7 +42,6 @@ unsigned long long Bits(double v)
     return bits;
 }
 
-} // namespace
 
 TEST(CBezierTest, NewPathAndItsRecord)
 {
@@ -174,3 +173,5 @@ TEST(CBezierTest, OpenCloseAndInsert)
     EXPECT_EQ(path.GetItem(15), nullptr);
     EXPECT_EQ(path.GetItem(-1), nullptr);
 }
+
+}  // namespace bezier_test

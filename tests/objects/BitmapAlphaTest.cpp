@@ -8,13 +8,12 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace bitmap_alpha_test {
 // A bitmap of w × h whose pixel (x, storage row y) is B = x, G = y, R = 7, A = 10·x + y.
 void Pattern(CDIBSection& image, int w, int h)
 {
     FillPattern(image, w, h, 1, [](int x, int y) { return 10 * x + y; });
 }
-} // namespace
 
 TEST(BitmapAlpha, ABitmapOfTheRenderSizeIsCopiedAndGivesTheMask)
 {
@@ -221,3 +220,5 @@ TEST(BitmapAlpha, SharpeningUnlessThePixelsAreShared)
         EXPECT_EQ(std::memcmp(o.RenderedImage.GetBits(), o.Bitmap.GetBits(), bytes) != 0, c.sharpened) << c.name;
     }
 }
+
+}  // namespace bitmap_alpha_test

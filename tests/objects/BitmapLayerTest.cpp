@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bitmap_layer_test {
 // A picture of w × h whose pixel (x, storage row y) is B = 10·x, G = 10·y, R = 7, A = 255 − x − y.
 void Pattern(CDIBSection& image, int w, int h)
 {
@@ -56,7 +56,6 @@ struct Placed {
     CDrawObject o;
     std::vector<BYTE> mask;
 };
-} // namespace
 
 TEST(BitmapLayer, TheIdentityPlacementCopiesThePictureAndItsAlpha)
 {
@@ -279,3 +278,5 @@ TEST(BitmapLayer, AnObjectWithAPictureShowsItOverItsFill)
     EXPECT_EQ(centre[0], int(255 * (1 - a) + 0.5));
     EXPECT_EQ(centre[3], 255) << "the picture's alpha does not reach the object's";
 }
+
+}  // namespace bitmap_layer_test

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace canvas_composite_test {
 constexpr COLORREF kFill = RGB(7, 8, 9);  // R 7, G 8, B 9
 
 // A canvas whose blue grows by 4 a column and green by 5 a row (bottom row
@@ -65,7 +65,6 @@ void ExpectFill(const BYTE* p)
     EXPECT_EQ(p[1], 8);
     EXPECT_EQ(p[2], 7);
 }
-} // namespace
 
 TEST(CanvasComposite, MagnifierOfFullStrengthShowsTheCentrePointHundredfold)
 {
@@ -357,3 +356,5 @@ TEST(CanvasComposite, LensesDrawnOntoAMemoryContextShowTheirEffect)
     EXPECT_EQ(screen.ColorAt(40, 20), RGB(0, 0, 0));
     EXPECT_EQ(screen.ColorAt(10, 20), RGB(0, 0, 0));  // beyond the object nothing changed
 }
+
+}  // namespace canvas_composite_test

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace {
+namespace curve_fit_test {
 
 std::vector<StrokePoint> Points(const std::vector<std::pair<double, double>>& xy)
 {
@@ -37,7 +37,6 @@ std::vector<StrokePoint> LShape()
     return pts;
 }
 
-} // namespace
 
 TEST(SimplifyPolylineTest, KeepsPointsFarFromTheirChords)
 {
@@ -144,3 +143,5 @@ TEST(FitCurveTest, ZeroToleranceGivesOrderedTwoPointPiecesForLongRuns)
         ASSERT_EQ(out[i].Type, STROKE_LINE);
     }
 }
+
+}  // namespace curve_fit_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace draw_object_alpha_edit_test {
 
 // A bitmap object whose bitmap covers its outer box at (x, y).
 std::unique_ptr<CDrawObject> BitmapObject(int x, int y, int w, int h, COLORREF colour, BYTE alpha)
@@ -263,4 +263,4 @@ TEST(DrawObjectAlphaEdit, SpreadAndShrinkAtTwiceTheSize)
     EXPECT_EQ(std::vector<BYTE>(same->Bitmap.GetBits(), same->Bitmap.GetBits() + same->Bitmap.ByteCount()), before);
 }
 
-} // namespace
+}  // namespace draw_object_alpha_edit_test

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
+namespace draw_object_bitmap_content_test {
 
 using Block = std::vector<BYTE>;
 
@@ -327,4 +327,4 @@ TEST(DrawObjectBitmapContent, DeviceBitmapsAndEnvelopeEditing)
     EXPECT_EQ(o.GetOuterHeight(), 4);
 }
 
-} // namespace
+}  // namespace draw_object_bitmap_content_test

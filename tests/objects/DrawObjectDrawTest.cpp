@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace draw_object_draw_test {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -346,4 +346,4 @@ TEST(DrawObjectXRay, NeedsUpdate)
     EXPECT_EQ(o->XRayNeedsUpdate(), 0);
 }
 
-} // namespace
+}  // namespace draw_object_draw_test

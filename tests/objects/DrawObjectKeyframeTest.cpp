@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace draw_object_keyframe_test {
 
 // A keyframe with the object's present position and size and only `lane` on.
 void Capture(CKeyFR& k, const CDrawObject& o, int lane)
@@ -314,4 +314,4 @@ TEST(DrawObjectKeyframe, WithoutAKeyframeOnlyTheFlareRequestIsHonoured)
     EXPECT_EQ(renders.calls, 1);
 }
 
-} // namespace
+}  // namespace draw_object_keyframe_test

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace draw_object_masks_test {
 struct FactorCase {
     MaskBuilder builder;
     int width;
@@ -55,7 +55,6 @@ std::unique_ptr<CDrawObject> TwoSquares(int mode)
     p.AddNode(400, 1000, NODE_LINE_CLOSE);
     return o;
 }
-} // namespace
 
 TEST(DrawObjectMasks, SupersamplingFactors)
 {
@@ -256,3 +255,5 @@ TEST(DrawObjectMasks, CombineRefusesImagesOfDifferentSizes)
     CombineMasks(a, b, 1);
     EXPECT_EQ(a.GetBits()[0], 0);
 }
+
+}  // namespace draw_object_masks_test

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace draw_object_outlines_test {
 
 constexpr COLORREF kFrame = RGB(128, 0, 0);
 // The image is half blended over the frame drawn before it.
@@ -171,4 +171,4 @@ TEST(DrawObjectTransparencyHandles, OnlyTheExactRampNamesHaveHandles)
     }
 }
 
-} // namespace
+}  // namespace draw_object_outlines_test

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace draw_object_path_edit_test {
 
 // A closed node-path rectangle whose outer box is (x, y, w, h) at render scale 1.
 std::unique_ptr<CDrawObject> NodeRectangle(int x, int y, int w, int h)
@@ -250,7 +250,6 @@ TEST(DrawObjectPathEdit, FitToPathPlacesThePathOnTheGuide)
     EXPECT_EQ(bar->RenderedImage.GetWidth(), bar->GetOuterWidth());
 }
 
-} // namespace
 
 TEST(DrawObjectPathEdit, SelectBezierNodeMarksOnePointAtATime)
 {
@@ -281,3 +280,5 @@ TEST(DrawObjectPathEdit, SelectBezierNodeMarksOnePointAtATime)
     path->SelectBezierNode(1);
     EXPECT_TRUE(path->Polynome.IsEqual(&before->Polynome)) << "node paths are left alone";
 }
+
+}  // namespace draw_object_path_edit_test

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace draw_object_pen_strokes_test {
 constexpr int kBrushWidth = 20;
 constexpr int kBrushHeight = 8;
 
@@ -31,7 +31,6 @@ int FirstInk(const CDIBSection& image, int y)
     }
     return -1;
 }
-} // namespace
 
 TEST(DrawObjectPenStrokesTest, BevelInsetPullsAClosedBezierInwards)
 {
@@ -112,3 +111,5 @@ TEST(DrawObjectPenStrokesTest, SubpathInkIsKeptToTheFill)
     EXPECT_EQ(Alpha(kept, 160, 31), 0);
     EXPECT_EQ(Alpha(kept, 160, 69), 0);
 }
+
+}  // namespace draw_object_pen_strokes_test

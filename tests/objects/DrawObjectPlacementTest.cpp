@@ -8,7 +8,7 @@
 
 #include <climits>
 
-namespace {
+namespace draw_object_placement_test {
 struct MarginCase {
     int type;
     int open;
@@ -34,7 +34,6 @@ std::unique_ptr<CDrawObject> ObjectWithLine(int w, int h, int lineX)
     for (int y = 0; y < h; ++y) bits[(size_t(y) * w + lineX) * 4 + 3] = 255;
     return o;
 }
-} // namespace
 
 TEST(DrawObjectPlacement, MarginAndTrimAllowance)
 {
@@ -268,3 +267,5 @@ TEST(DrawObjectPlacement, PerspectiveClampAndLights)
         EXPECT_EQ(o.GetLightValue(0, _T("SPIN")), 0.0);
     }
 }
+
+}  // namespace draw_object_placement_test

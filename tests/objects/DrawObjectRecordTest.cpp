@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace draw_object_record_test {
 
 // The record through the archive helpers, with the keepState of the caller.
 struct Record {
@@ -490,9 +490,7 @@ TEST(DrawObjectRecord, NestingIsLimitedInDepth)
     EXPECT_EQ(RecordFailure(NestedRecord(40)), CArchiveException::badSchema);
 }
 
-} // namespace
 
-namespace {
 
 // Damaged bytes anywhere in a record with every optional block give an
 // archive error (end of file for data that ends inside the record, bad
@@ -539,4 +537,4 @@ TEST(DrawObjectRecord, DamagedRecordsLoadOrFailCleanly)
     EXPECT_GT(refused, 30);
 }
 
-} // namespace
+}  // namespace draw_object_record_test

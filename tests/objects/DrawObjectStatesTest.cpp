@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace draw_object_states_test {
 
 // A closed path with the normal look red and a state-1 look green, showing
 // state 0.
@@ -150,4 +150,4 @@ TEST(DrawObjectStates, SnapshotsLiveAndDieWithTheirObject)
     o.reset();  // ASan reports any leak or double free of the snapshots
 }
 
-} // namespace
+}  // namespace draw_object_states_test

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace draw_object_test {
 
 // ---------------------------------------------------------------- the table
 
@@ -678,4 +678,4 @@ TEST(DrawObjectGeometry, SetSizeWithAWarpGridSetsTheBorderFromTheWidth)
     EXPECT_EQ(o->Box.Width, 200 - 54);
 }
 
-} // namespace
+}  // namespace draw_object_test

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace draw_object_text_test {
 
 // Answers the text dialog with a fixed text while alive.
 class DialogAnswer {
@@ -220,4 +220,4 @@ TEST(DrawObjectText, StyleSampleOutlineMatchesTheGlyphs)
     EXPECT_LT(differing, ink / 20);
 }
 
-} // namespace
+}  // namespace draw_object_text_test

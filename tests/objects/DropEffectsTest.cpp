@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace drop_effects_test {
 // A W × H object, opaque in its square (inset 4 and 3), with a drop setting.
 struct DropPicture : BevelPicture {
     DropPicture(int width, int height, int kind) : BevelPicture(width, height, false, RGB(90, 120, 150))
@@ -41,7 +41,6 @@ struct DropPicture : BevelPicture {
         return Digest(alpha.data(), alpha.size());
     }
 };
-} // namespace
 
 TEST(DropMask, HardNormalShadowOfFullStrength)
 {
@@ -300,3 +299,5 @@ TEST(DropEffects, SameResultOnOneThreadAndMany)
     };
     EXPECT_EQ(run(1), run(8));
 }
+
+}  // namespace drop_effects_test

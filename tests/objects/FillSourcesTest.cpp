@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace fill_sources_test {
 constexpr COLORREF kEnd = RGB(0, 100, 200);
 
 std::unique_ptr<CDrawObject> Gradient(const char16_t* name, int width, int height, int colorFill, int angle = 0)
@@ -247,4 +247,4 @@ TEST_F(TextureFiles, SurfacePicturesComeFromTheRegistryUnderTheirKind)
     EXPECT_EQ(textures.missing.GetHead(), CString(u"Absent.png"));
 }
 
-} // namespace
+}  // namespace fill_sources_test

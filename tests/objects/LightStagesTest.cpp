@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
+namespace light_stages_test {
 // A patterned picture lit by a point light and a directional light, so that
 // any change of the height map shows in the shading.
 struct LitPicture : BevelPicture {
@@ -83,7 +83,6 @@ protected:
     TextureBankSource textures;
     ScratchFolder scratch;
 };
-} // namespace
 
 TEST(LightStages, WithoutReliefTheMaskIsTheHeightMapOfABevel)
 {
@@ -263,3 +262,5 @@ TEST(SurfaceStage, RefractionShiftsTheSampleAtAHardEdge)
     EXPECT_EQ(p.Pixel(5, y)[0], (96 * 255) >> 8);
     EXPECT_EQ(p.Pixel(6, y)[0], (128 * 255) >> 8);
 }
+
+}  // namespace light_stages_test

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
+namespace multi_gradient_test {
 
 void Append(Bytes& out, std::initializer_list<unsigned char> bytes) { out.insert(out.end(), bytes); }
 
@@ -273,4 +273,4 @@ TEST(CMultiGradientApplyTest, StopsFromDamagedFilesStayHarmless)
     EXPECT_EQ(gradient.GetColorAt(0, 0, 100, 100, 0), RGB(9, 8, 7));
 }
 
-} // namespace
+}  // namespace multi_gradient_test

@@ -13,12 +13,11 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace outline_tone_stages_test {
 std::vector<BYTE> Pixels(const CDIBSection& image)
 {
     return std::vector<BYTE>(image.GetBits(), image.GetBits() + image.ByteCount());
 }
-} // namespace
 
 TEST(OutlineStages, RidgeWithoutBlurIsOneInsideAndZeroOutside)
 {
@@ -195,3 +194,5 @@ TEST(ToneStages, BorderLensEnvironmentRefractsItsOwnPicture)
     EXPECT_EQ(std::memcmp(lens->RenderedImage.GetBits(), expected.GetBits(), expected.ByteCount()), 0);
     EXPECT_NE(std::memcmp(lens->RenderedImage.GetBits(), plain->RenderedImage.GetBits(), expected.ByteCount()), 0);
 }
+
+}  // namespace outline_tone_stages_test

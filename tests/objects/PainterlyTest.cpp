@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace painterly_test {
 using Rgb = std::array<BYTE, 3>;
 const Rgb kPaper1{60, 40, 20};
 const Rgb kPaper2{120, 100, 80};
@@ -99,7 +99,6 @@ const BYTE* Centre(const CDrawObject& o)
 {
     return RenderedPixel(o, o.RenderedImage.GetWidth() / 2, o.RenderedImage.GetHeight() / 2);
 }
-} // namespace
 
 TEST_F(Painterly, PenAndFillSwitches)
 {
@@ -335,7 +334,6 @@ TEST_F(Painterly, ShadowIsPaintedWithThePaper)
     }
 }
 
-namespace {
 std::vector<BYTE> EdgeMask(int w, int h)
 {
     std::vector<BYTE> mask(size_t(w) * h, 0);
@@ -357,7 +355,6 @@ std::vector<float> Jitter(const CDrawObject& o)
 {
     return std::vector<float>(o.NPRJitterTable.get(), o.NPRJitterTable.get() + CDrawObject::kJitterTableFloats);
 }
-} // namespace
 
 TEST(PainterlyShake, AmplitudeFollowsSizeCoefficientAndBevel)
 {
@@ -421,7 +418,6 @@ TEST(PainterlyShake, TableIsRenewedOnChosenFramesAndNewCoefficients)
     EXPECT_EQ(Jitter(o), third);
 }
 
-namespace {
 // A node-path triangle with a striped brush, two tonal papers, ink and a
 // drop shadow, rendered whole from a seeded generator.
 std::unique_ptr<CDrawObject> PaintedTriangle(int w = 48, int h = 36)
@@ -459,7 +455,6 @@ std::vector<BYTE> RenderPainted(int threads)
     CWorkerPool::Shared().SetThreadCount(0);
     return out;
 }
-} // namespace
 
 TEST_F(Painterly, SeededNodePathRenderIsGoldenAtAnyThreadCount)
 {
@@ -497,3 +492,5 @@ TEST_F(Painterly, SeededNodePathRenderIsGoldenAtAnyThreadCount)
         EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), g.bgra) << g.x << " " << g.y;
     }
 }
+
+}  // namespace painterly_test

@@ -11,7 +11,7 @@
 #include <array>
 #include <limits>
 
-namespace {
+namespace paper_mix_test {
 using Bgr = std::array<int, 3>;
 using Rgb = std::array<BYTE, 3>;
 
@@ -44,7 +44,6 @@ int Tone(int brightness, int papers)
     EXPECT_EQ(out[0], out[2]);
     return out[0];
 }
-} // namespace
 
 TEST(PaperMix, TonalBandsOfOneTwoAndThreePapers)
 {
@@ -148,3 +147,5 @@ TEST(RgbHsv, ConversionsTruncate)
         EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{c.r, c.g, c.b})) << c.h;
     }
 }
+
+}  // namespace paper_mix_test

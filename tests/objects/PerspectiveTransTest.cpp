@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace perspective_trans_test {
 
 using Bytes = std::vector<BYTE>;
 
@@ -289,4 +289,4 @@ TEST(CPerspectiveTransTest, MatrixHelpers)
     EXPECT_EQ(inverse.m[5], 0.5);
 }
 
-} // namespace
+}  // namespace perspective_trans_test

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace pixel_memo_test {
 
 std::vector<BYTE> ImageBytes(const CDIBSection& image)
 {
@@ -123,4 +123,4 @@ TEST(PixelMemo, EntriesThatTakeOverDroppedMemoryKeepTheirOwnBytes)
     }
 }
 
-} // namespace
+}  // namespace pixel_memo_test

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace polynome_brush_test {
 // A 200 x 100 picture, bottom row first, and a 20 x 8 brush whose three
 // variants are flat greys.
 class BrushCanvas {
@@ -70,7 +70,6 @@ public:
 // canvas: the margin is 3 and the scale 194 / 200 across, 94 / 100 down.
 double AcrossAt(double x) { return (x - 3) / 0.97 * 100; }
 double DownAt(double y) { return (y - 3) / 0.94 * 100; }
-} // namespace
 
 TEST(CPolynomeBrushTest, SegmentsUnderTwoPixelsAreNotStamped)
 {
@@ -219,3 +218,5 @@ TEST(CPolynomeBrushTest, CurvesAreFlattenedAndPartsStrokedAlone)
               2);
     EXPECT_GT(canvas.Alpha(100, 50), 0);
 }
+
+}  // namespace polynome_brush_test

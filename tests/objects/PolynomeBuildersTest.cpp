@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace polynome_builders_test {
 
 // A memory canvas with a 40-pixel "Arial" selected.
 class TextCanvas {
@@ -80,7 +80,6 @@ double MinX(const CPolynome& path, bool lowerHalf)
     }
     return x;
 }
-} // namespace
 
 TEST(CPolynomeBuildersTest, TwoLinesCentredShareTheWidestLine)
 {
@@ -293,3 +292,5 @@ TEST(CPolynomeBuildersTest, PointsBounds)
     const POINT points[] = {{4, -2}, {-1, 7}, {3, 3}};
     EXPECT_EQ(CPolynome::GetPointsBounds(points, 3), CRect(-1, -2, 4, 7));
 }
+
+}  // namespace polynome_builders_test

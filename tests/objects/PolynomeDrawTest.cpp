@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace polynome_draw_test {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // Two square figures of four nodes each: left half and right half of the box.
@@ -32,7 +32,6 @@ std::vector<uint32_t> Pixels(GdiTestCanvas& canvas, int count)
 {
     return std::vector<uint32_t>(canvas.Bits(), canvas.Bits() + count);
 }
-} // namespace
 
 TEST(CPolynomeDrawTest, MaskFillsTheClosedPath)
 {
@@ -162,3 +161,5 @@ TEST(CPolynomeDrawTest, NearSelectionShowsOnlyTheFirstAndLastCurveHandles)
     EXPECT_FALSE(touched(2));
     EXPECT_TRUE(touched(6));   // every curve's end
 }
+
+}  // namespace polynome_draw_test

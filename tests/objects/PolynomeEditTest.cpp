@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace polynome_edit_test {
 
 using Path = std::vector<NodeSpec>;
 
@@ -207,4 +207,4 @@ TEST(CPolynomeEditTest, SharpAndSmoothNodes)
     EXPECT_EQ(Nodes(path), before);
 }
 
-}  // namespace
+}  // namespace polynome_edit_test

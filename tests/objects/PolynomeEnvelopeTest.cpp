@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace polynome_envelope_test {
 
 POINT Mapped(const CPolynome& path, POINT p, int left, int top, int width, int height)
 {
@@ -268,4 +268,4 @@ TEST(CPolynomeEnvelopeTest, HandlesDrawInvertingAndEraseOnASecondDraw)
     EXPECT_EQ(canvas.Picture(RGB(255, 255, 255)), white) << "a second draw erases";
 }
 
-}  // namespace
+}  // namespace polynome_envelope_test

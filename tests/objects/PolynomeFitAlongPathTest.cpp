@@ -11,7 +11,7 @@
 #include <cmath>
 #include <set>
 
-namespace {
+namespace polynome_fit_along_path_test {
 // A guide from left to right through the middle of a 100 x 20 box: 1001
 // samples on y = 10, 100 pixels long.
 void StraightGuide(CPolynome& guide)
@@ -38,7 +38,6 @@ int Figures(const CPolynome& path)
     for (const auto& node : path.nodes) n += node->type == NODE_START;
     return n;
 }
-} // namespace
 
 TEST(CPolynomeFitAlongPathTest, BandsOfTheStretchModes)
 {
@@ -211,3 +210,5 @@ TEST(CPolynomeFitAlongPathTest, RepeatedCopiesNeverBridgeTwoGuideFigures)
     }
     EXPECT_FALSE(walk.unfinishedCurve);
 }
+
+}  // namespace polynome_fit_along_path_test

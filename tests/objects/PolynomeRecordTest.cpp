@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace polynome_record_test {
 
 Bytes Store(CPolynome& path) { return StoredBytes(path); }
 
@@ -262,4 +262,4 @@ TEST(CPolynomeModelTest, SmallOperations)
     EXPECT_EQ(path.modified, 1);
 }
 
-}  // namespace
+}  // namespace polynome_record_test

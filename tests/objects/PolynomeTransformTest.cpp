@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace polynome_transform_test {
 
 using Path = std::vector<NodeSpec>;
 
@@ -258,4 +258,4 @@ TEST(CPolynomeTransformTest, CombinedParts)
     }
 }
 
-}  // namespace
+}  // namespace polynome_transform_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace render_batch_test {
 
 std::unique_ptr<CDrawObject> PlainShape(int w, int h, COLORREF colour, bool ellipse)
 {
@@ -139,4 +139,4 @@ TEST(RenderBatch, PicturesMatchRendersOneByOneAtAnyThreadCount)
     CWorkerPool::Shared().SetThreadCount(0);
 }
 
-} // namespace
+}  // namespace render_batch_test

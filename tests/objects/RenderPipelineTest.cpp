@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace render_pipeline_test {
 const std::string kTail = "transparency bevel surface-lookup colour-correction rendered opacity timing";
 
 std::unique_ptr<CDrawObject> NodePath()
@@ -371,4 +371,4 @@ TEST(RenderPipeline, HasPerspectiveOnlyAwayFromTheUnitSquare)
     EXPECT_TRUE(o.HasPerspective());
 }
 
-} // namespace
+}  // namespace render_pipeline_test

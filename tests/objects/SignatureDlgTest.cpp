@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace signature_dlg_test {
 
 std::vector<CString>& Boxes()
 {
@@ -158,4 +158,4 @@ TEST_F(SignatureDlgTest, AnUnreadableSvgSaysSoAndKeepsTheStrokes)
     EXPECT_EQ(Boxes()[0], CString(u"Error reading svg"));
 }
 
-}  // namespace
+}  // namespace signature_dlg_test

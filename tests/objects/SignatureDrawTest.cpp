@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace signature_draw_test {
 
 constexpr COLORREF kBackground = RGB(10, 20, 30);
 
@@ -270,4 +270,4 @@ TEST_F(SignatureDrawTest, AStrokeStepRepaintsOnlyTheNewSegmentsBox)
     Mouse(WM_LBUTTONUP, 58, 64);
 }
 
-}  // namespace
+}  // namespace signature_draw_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace stroke_list_test {
 
 // A stroke from (x, y) with steps in the unit square; kind 2 for each step.
 void AddStroke(CStrokeList& list, double x, double y, const std::vector<std::pair<double, double>>& steps)
@@ -24,7 +24,6 @@ std::vector<int> Kinds(const CStrokeList& list)
     return kinds;
 }
 
-} // namespace
 
 TEST(CStrokeListTest, AccessAndMapping)
 {
@@ -121,3 +120,5 @@ TEST(CStrokeListTest, FlattenIsTheCurveFlattening)
     EXPECT_EQ(CStrokeList::Flatten(pts, 4).size(), 2u);
     EXPECT_TRUE(CStrokeList::Flatten(pts, 3).empty());
 }
+
+}  // namespace stroke_list_test

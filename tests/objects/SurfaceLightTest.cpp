@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-namespace {
+namespace surface_light_test {
 
 // Bytes from hexadecimal text, spaces ignored.
 Bytes Hex(const std::string& text)
@@ -369,4 +369,4 @@ TEST(CSurfaceLightShadeTest, HostileValuesStayInRange)
         EXPECT_EQ(image[k], 44);
 }
 
-} // namespace
+}  // namespace surface_light_test

@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace texture_map_test {
 constexpr COLORREF kFill = RGB(10, 20, 30);
 // 2 × 2 texels, R, G, B, top row first: red, green / blue, white.
 const BYTE kTexture[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
@@ -219,4 +219,4 @@ TEST(TextureMap, FeatheringMixesTheBlurredMaskByIntensity)
     }
 }
 
-} // namespace
+}  // namespace texture_map_test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace texture_source_test {
 
 // A texture source whose library holds one 2 × 1 picture (red, blue) and one
 // frame file of 30 × 20.
@@ -115,4 +115,4 @@ TEST(TextureSource, FrameFileObjectsTakeTheFramesSize)
     EXPECT_TRUE(unknown.sTextureName.IsEmpty());
 }
 
-} // namespace
+}  // namespace texture_source_test

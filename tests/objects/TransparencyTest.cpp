@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace transparency_test {
 constexpr COLORREF kFill = RGB(10, 20, 30);
 
 struct Canvas {
@@ -54,7 +54,6 @@ int CountBox(const CString& text, const CString&, UINT)
     g_boxText = text.ToUtf8();
     return IDOK;
 }
-} // namespace
 
 TEST(Transparency, RampProfiles)
 {
@@ -251,3 +250,5 @@ TEST_F(TranspTextures, AMissingTextureIsToldOnceAndForgotten)
     canvas.o.ApplyTransparencyAlpha(canvas.mask.data());
     EXPECT_EQ(g_boxes, 1);
 }
+
+}  // namespace transparency_test

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace warp_test {
 std::vector<float> ConstantGrid(int w, int h, float dx, float dy)
 {
     std::vector<float> grid(size_t(w) * h * 2);
@@ -38,7 +38,6 @@ const BYTE* Stored(const CDIBSection& image, int x, int y)
 {
     return image.GetBits() + (size_t(y) * image.GetWidth() + x) * 4;
 }
-} // namespace
 
 TEST(Warp, StartLiquifyGrowsTheBorderAndMakesAZeroGrid)
 {
@@ -230,3 +229,5 @@ TEST(Warp, PerspectiveSoftensTheEdgeAndMapsTheCorners)
     m.ApplyPerspective(mirrorMask.data());
     for (int x = 1; x < w; ++x) EXPECT_EQ(Stored(m.RenderedImage, x, 2)[0], 10 * (w - x) + 200) << x;
 }
+
+}  // namespace warp_test

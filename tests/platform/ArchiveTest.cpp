@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace archive_test {
 
 std::vector<unsigned char> Bytes(CMemFile& file)
 {
@@ -233,4 +233,4 @@ TEST(CMemFileTest, ReservedRoomTakesTheWritesWithoutMovingAndKeepsTheirBytes)
     EXPECT_TRUE(ThrowsFrameworkException<CMemoryException>([&] { view.Reserve(8); }));
 }
 
-} // namespace
+}  // namespace archive_test

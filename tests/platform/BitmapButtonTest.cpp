@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace bitmap_button_test {
 
 constexpr UINT kPicture = 64001;
 
@@ -71,4 +71,4 @@ TEST(BitmapButton, ItShowsThePictureWithoutItsKeyColourFitsItAndClicks)
     host.DestroyWindow();
 }
 
-} // namespace
+}  // namespace bitmap_button_test

@@ -6,7 +6,7 @@
 
 using namespace vsclip;
 
-namespace {
+namespace clipboard_formats_test {
 
 Pixels Sample()
 {
@@ -120,4 +120,4 @@ TEST(ClipboardFormats, UriListsCarryLocalFilesOnly)
               (std::vector<CString>{CString(u"/tmp/y.png")}));
 }
 
-}  // namespace
+}  // namespace clipboard_formats_test

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace clipboard_test {
 
 std::vector<uint8_t> BlockContents(HGLOBAL block)
 {
@@ -93,9 +93,7 @@ TEST(Clipboard, FilesAndOurOwnFormatsRoundTrip)
     ASSERT_TRUE(CloseClipboard());
 }
 
-}  // namespace
 
-namespace {
 
 TEST(Clipboard, DeviceBitmapsTravelAsOpaquePictures)
 {
@@ -143,4 +141,4 @@ TEST(ClipboardFormats, TheDocumentsVersion5HeaderKeepsAlphaWithPlainRgb)
     EXPECT_EQ(back.words, (std::vector<uint32_t>{0x80302010, 0x00605040}));
 }
 
-} // namespace
+}  // namespace clipboard_test

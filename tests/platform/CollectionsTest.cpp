@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace collections_test {
 
 std::vector<CString> Forward(const CStringList& list)
 {
@@ -28,7 +28,6 @@ std::vector<DWORD> Items(const CDWordArray& array)
     return std::vector<DWORD>(array.GetData(), array.GetData() + array.GetSize());
 }
 
-} // namespace
 
 TEST(Collections, ArrayGrowsInsertsAndRemovesLikeTheFramework)
 {
@@ -176,3 +175,5 @@ TEST(Collections, MapsLookUpIterateAndRemoveDuringIteration)
     EXPECT_TRUE(byPointer.Lookup(&values[1], found));
     EXPECT_EQ(found, &values[2]);
 }
+
+}  // namespace collections_test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace drag_drop_test {
 
 HGLOBAL Block(const void* data, size_t size) { return MakeTestBlock(data, size); }
 HGLOBAL TextBlock(const std::string& text) { return Block(text.c_str(), text.size() + 1); }
@@ -159,4 +159,4 @@ TEST(DragQueryFile, DamagedBlocksAnswerNothing)
     EXPECT_EQ(0u, DragQueryFile(nullptr, 0xFFFFFFFF, nullptr, 0));
 }
 
-} // namespace
+}  // namespace drag_drop_test

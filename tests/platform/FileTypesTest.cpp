@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace file_types_test {
 
 // The user's data folder pointed at a scratch folder for one test.
 class FileTypesTest : public ::testing::Test {
@@ -73,4 +73,4 @@ TEST(FileTypesText, ProgramPathsStayOneArgument)
     }
 }
 
-} // namespace
+}  // namespace file_types_test

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace frame_document_test {
 
 int g_boxAnswer = IDNO;
 std::vector<CString> g_boxTexts;
@@ -294,4 +294,4 @@ TEST_F(FrameDocuments, ShellCommandFileNewMakesADocument)
     EXPECT_EQ(app->GetOpenDocumentCount(), 1);
 }
 
-}  // namespace
+}  // namespace frame_document_test

@@ -9,7 +9,7 @@
 std::string g_commandHandler;
 bool CFixtureDoc::failWrites = false;
 
-namespace {
+namespace frame_fixture {
 
 void Record(const char* level, UINT)
 {
@@ -21,7 +21,7 @@ void RecordUpdate(const char* level, CCmdUI* cmdUI)
     cmdUI->SetText(CString(level).GetString());
 }
 
-}  // namespace
+}  // namespace frame_fixture
 
 // Commands 100..105 and update requests 200..205: each level takes a range
 // that overlaps the next one's, so the first in the route must win.
@@ -33,12 +33,12 @@ END_MESSAGE_MAP()
 
 void CFixtureDoc::OnCommandRange(UINT nID)
 {
-    Record("doc", nID);
+    frame_fixture::Record("doc", nID);
 }
 
 void CFixtureDoc::OnUpdateRange(CCmdUI* cmdUI)
 {
-    RecordUpdate("doc", cmdUI);
+    frame_fixture::RecordUpdate("doc", cmdUI);
 }
 
 void CFixtureDoc::Serialize(CArchive& ar)
@@ -66,7 +66,7 @@ END_MESSAGE_MAP()
 
 void CFixtureView::OnCommandRange(UINT nID)
 {
-    Record("view", nID);
+    frame_fixture::Record("view", nID);
 }
 
 void CFixtureView::OnUpdateRange(CCmdUI* cmdUI)
@@ -78,12 +78,12 @@ void CFixtureView::OnUpdateRange(CCmdUI* cmdUI)
         return;
     }
     cmdUI->Enable(FALSE);
-    RecordUpdate("view", cmdUI);
+    frame_fixture::RecordUpdate("view", cmdUI);
 }
 
 void CFixtureView::OnDisabledCommand()
 {
-    Record("disabled command ran", 107);
+    frame_fixture::Record("disabled command ran", 107);
 }
 
 void CFixtureView::OnUpdateDisabledCommand(CCmdUI* cmdUI)
@@ -106,12 +106,12 @@ END_MESSAGE_MAP()
 
 void CFixtureChild::OnCommandRange(UINT nID)
 {
-    Record("child", nID);
+    frame_fixture::Record("child", nID);
 }
 
 void CFixtureChild::OnUpdateRange(CCmdUI* cmdUI)
 {
-    RecordUpdate("child", cmdUI);
+    frame_fixture::RecordUpdate("child", cmdUI);
 }
 
 void CFixtureChild::OnSize(UINT type, int cx, int cy)
@@ -140,12 +140,12 @@ int CFixtureMainFrame::OnCreate(LPCREATESTRUCT cs)
 
 void CFixtureMainFrame::OnCommandRange(UINT nID)
 {
-    Record("main", nID);
+    frame_fixture::Record("main", nID);
 }
 
 void CFixtureMainFrame::OnUpdateRange(CCmdUI* cmdUI)
 {
-    RecordUpdate("main", cmdUI);
+    frame_fixture::RecordUpdate("main", cmdUI);
 }
 
 BEGIN_MESSAGE_MAP(CFixtureApp, CWinApp)
@@ -154,7 +154,7 @@ BEGIN_MESSAGE_MAP(CFixtureApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
 END_MESSAGE_MAP()
 
-namespace {
+namespace frame_fixture {
 
 std::string NewProfilePath()
 {
@@ -194,9 +194,9 @@ void RegisterFixtureResources()
     VsRegisterBitmap(kFrameResource, strip);
 }
 
-}  // namespace
+}  // namespace frame_fixture
 
-CFixtureApp::CFixtureApp() : CWinApp(u"Fixture App"), profile(CString::FromUtf8(NewProfilePath()))
+CFixtureApp::CFixtureApp() : CWinApp(u"Fixture App"), profile(CString::FromUtf8(frame_fixture::NewProfilePath()))
 {
     m_profilePath = profile.GetPath().ToUtf8();
     SetProfile(&profile);
@@ -219,7 +219,7 @@ CFixtureApp::~CFixtureApp()
 
 bool CFixtureApp::Start()
 {
-    RegisterFixtureResources();
+    frame_fixture::RegisterFixtureResources();
     AddDocTemplate(new CMultiDocTemplate(kFrameResource, RUNTIME_CLASS(CFixtureDoc), RUNTIME_CLASS(CFixtureChild),
                                          RUNTIME_CLASS(CFixtureView)));
     auto* main = new CFixtureMainFrame;
@@ -236,10 +236,10 @@ bool CFixtureApp::Start()
 
 void CFixtureApp::OnCommandRange(UINT nID)
 {
-    Record("app", nID);
+    frame_fixture::Record("app", nID);
 }
 
 void CFixtureApp::OnUpdateRange(CCmdUI* cmdUI)
 {
-    RecordUpdate("app", cmdUI);
+    frame_fixture::RecordUpdate("app", cmdUI);
 }

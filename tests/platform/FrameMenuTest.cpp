@@ -7,7 +7,7 @@
 
 #include <thread>
 
-namespace {
+namespace frame_menu_test {
 
 class FrameMenus : public ::testing::Test {
 protected:
@@ -312,4 +312,4 @@ TEST_F(FrameMenus, AWorkerCanBeLoweredBeforeAndWhileItRuns)
     EXPECT_TRUE(worker.Stop());
 }
 
-}  // namespace
+}  // namespace frame_menu_test

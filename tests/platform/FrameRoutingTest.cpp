@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace frame_routing_test {
 
 class FrameRouting : public ::testing::Test {
 protected:
@@ -201,4 +201,4 @@ TEST_F(FrameRouting, TitlesShowTheDocumentAndActivationFollowsMDIActivate)
     EXPECT_EQ(app.GetOpenDocumentCount(), 1);
 }
 
-}  // namespace
+}  // namespace frame_routing_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace frame_view_test {
 
 class CPageView : public CScrollView {
     DECLARE_DYNCREATE(CPageView)
@@ -100,4 +100,4 @@ TEST_F(FrameView, ASmallPageIsCentredWhenAsked)
     EXPECT_EQ(PreparedOrigin(), CPoint((client.Width() - 50) / 2, (client.Height() - 40) / 2));
 }
 
-}  // namespace
+}  // namespace frame_view_test

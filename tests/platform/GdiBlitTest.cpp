@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace {
+namespace gdi_blit_test {
 
 BITMAPINFO Header32(int width, int height)
 {
@@ -328,4 +328,4 @@ TEST(GdiBlit, DamagedHeadersAreRefused)
     EXPECT_EQ(bits, nullptr);
 }
 
-}  // namespace
+}  // namespace gdi_blit_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace gdi_objects_test {
 
 TEST(GdiObjects, DibSectionMemoryIsBottomUpAndDescribedByGetObject)
 {
@@ -143,4 +143,4 @@ TEST(GdiObjects, FrameworkWrappersOwnTheirHandles)
     mem.SelectObject(previous);
 }
 
-}  // namespace
+}  // namespace gdi_objects_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace gdi_regions_paths_test {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -204,4 +204,4 @@ TEST(GdiMapping, AnisotropicRoundTripAndScaledDrawing)
     EXPECT_EQ(r, CRect(0, 0, 10, 10));
 }
 
-}  // namespace
+}  // namespace gdi_regions_paths_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace gdi_repeated_drawing_test {
 
 constexpr int kSide = 120;
 
@@ -199,4 +199,4 @@ TEST(GdiRepeatedDrawing, RepeatedTextKeepsToItsClipRectangleAndBackground)
     DeleteObject(font);
 }
 
-} // namespace
+}  // namespace gdi_repeated_drawing_test

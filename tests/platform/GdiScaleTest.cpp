@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace gdi_scale_test {
 
 constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kPaper = RGB(255, 255, 255);
@@ -502,4 +502,4 @@ TEST(GdiScale, ContextsMadeWithoutAWindowOrFromTheScreenKeepOnePixelPerUnit)
     DeleteDC(memory);
 }
 
-}  // namespace
+}  // namespace gdi_scale_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace gdi_shapes_test {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -311,4 +311,4 @@ TEST(GdiShapes, ClippingLimitsDrawing)
     EXPECT_EQ(box.right, 4);
 }
 
-}  // namespace
+}  // namespace gdi_shapes_test

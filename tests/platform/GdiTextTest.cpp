@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace gdi_text_test {
 
 HFONT MakeFont(const char16_t* face, LONG height, LONG weight = FW_NORMAL, LONG escapement = 0)
 {
@@ -254,4 +254,4 @@ TEST(GdiText, FontFamiliesAreEnumeratedWithTheOriginalNames)
     EXPECT_EQ(calls, 1);
 }
 
-}  // namespace
+}  // namespace gdi_text_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace global_memory_test {
 
 TEST(GlobalMemoryTest, ZeroInitialisedBlocksOfBothSizes)
 {
@@ -19,4 +19,4 @@ TEST(GlobalMemoryTest, ZeroInitialisedBlocksOfBothSizes)
     EXPECT_EQ(GlobalAlloc(GHND, 0), nullptr);
 }
 
-} // namespace
+}  // namespace global_memory_test

@@ -11,7 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-namespace {
+namespace hot_keys_offscreen_test {
 
 int g_grabError = 0;
 int NoteError(Display*, XErrorEvent* event)
@@ -52,4 +52,4 @@ TEST(HotKeysOffscreen, KeysAreKeptButNotTakenFromTheDesktop)
     window.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace hot_keys_offscreen_test

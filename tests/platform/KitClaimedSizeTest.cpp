@@ -11,7 +11,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_claimed_size_test {
 
 constexpr UINT kClaimed = 20000;
 
@@ -188,4 +188,4 @@ TEST(KitClaimedSizeTest, WellCompressedLargePicturesStillLoad)
     }
 }
 
-} // namespace
+}  // namespace kit_claimed_size_test

@@ -5,7 +5,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_damage_test {
 
 class KitDamageTest : public ::testing::TestWithParam<SampleFile> {};
 
@@ -113,4 +113,4 @@ TEST(KitHostileTest, EmptyGifFramesCostNothing)
     _is6_CloseSource(source);
 }
 
-} // namespace
+}  // namespace kit_damage_test

@@ -9,7 +9,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_destination_test {
 
 UINT WriteSampleBmp(HISDEST dest, UINT width = 20, UINT height = 10)
 {
@@ -186,4 +186,4 @@ TEST(KitSourceTest, OpeningAndSeeking)
     _is6_CloseSource(source);
 }
 
-} // namespace
+}  // namespace kit_destination_test

@@ -6,7 +6,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_detect_test {
 
 class KitDetectTest : public ::testing::TestWithParam<SampleFile> {};
 
@@ -219,4 +219,4 @@ TEST(KitJpegScaleTest, DownsampleFactors)
     EXPECT_FALSE(_is6_SetJPGDownsampleFactors(bad, ones));
 }
 
-} // namespace
+}  // namespace kit_detect_test

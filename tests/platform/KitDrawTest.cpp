@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace kit_draw_test {
 
 // A 4 x 3 memory device context over a DIB section filled with grey.
 struct Canvas {
@@ -119,4 +119,4 @@ TEST(KitDrawTest, DibHeadersThatNameNoRowsAreRefused)
     ReleaseDC(nullptr, screen);
 }
 
-} // namespace
+}  // namespace kit_draw_test

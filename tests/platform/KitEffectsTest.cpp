@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace kit_effects_test {
 
 // The filter computed pixel by pixel with a fresh window each time.
 std::vector<BYTE> PaintDirectly(const std::vector<BYTE>& rgb, int w, int h, int r, int L, bool blend, bool contrast)
@@ -70,7 +70,6 @@ std::vector<BYTE> PaintDirectly(const std::vector<BYTE>& rgb, int w, int h, int 
     return out;
 }
 
-} // namespace
 
 TEST(KitPaintFilter, MatchesItsRuleWithAnyWindowLevelsAndSwitches)
 {
@@ -107,3 +106,5 @@ TEST(KitDisplace, RefusesBadBuffersAndKeepsPixelsWhoseNeighboursAreAllOutside)
     ASSERT_TRUE(_is6_DisplaceImage(src.data(), 4, 4, 4, 16, dst.data(), 16, map.data(), 4, 4, 4, 100.0));
     EXPECT_EQ(dst, src);
 }
+
+}  // namespace kit_effects_test

@@ -6,7 +6,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_fixtures_test {
 
 Decoded Read(const Bytes& bytes, HGLOBAL (*read)(HISSRC, UINT*, UINT*, UINT, RGBQUAD*, UINT), UINT bits)
 {
@@ -267,4 +267,4 @@ TEST(KitJpegFixtureTest, MissingEndMarkerIsForgiven)
     EXPECT_TRUE(ReadFromMemory(jpeg, [](HISSRC s, UINT* w, UINT* h, RGBQUAD*) { return _is6_ReadJPG(s, w, h, 24, 0); }, 24).ok());
 }
 
-} // namespace
+}  // namespace kit_fixtures_test

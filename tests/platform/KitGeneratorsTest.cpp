@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace kit_generators_test {
 
 std::vector<BYTE> Noise(UINT width, UINT height, COLORREF colour, UINT strength, UINT type, unsigned seed)
 {
@@ -22,7 +22,6 @@ std::vector<BYTE> Noise(UINT width, UINT height, COLORREF colour, UINT strength,
     return rgb;
 }
 
-} // namespace
 
 TEST(KitColoredNoise, PerlinStepFollowsTheStrength)
 {
@@ -196,3 +195,5 @@ TEST(KitSmoothText, MeasuresALineAndDrawsCoverage)
         ASSERT_EQ(faint[i + 1] + faint[i + 2], 0);
     is6_SetTextTransparency(1);
 }
+
+}  // namespace kit_generators_test

@@ -7,7 +7,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_gif_test {
 
 Decoded ReadGif(const Bytes& gif, UINT* bits = nullptr)
 {
@@ -249,4 +249,4 @@ TEST(KitGifTest, ImpossibleCodes)
     EXPECT_EQ(ReadGif(gif).error, UINT(IS_ERR_BADGIF));
 }
 
-} // namespace
+}  // namespace kit_gif_test

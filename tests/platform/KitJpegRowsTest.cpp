@@ -11,7 +11,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_jpeg_rows_test {
 
 struct Target : RowsTarget {
     Target() : RowsTarget(_is6_ReadJPGRows) {}
@@ -126,4 +126,4 @@ TEST(KitJpegRowsTest, FailuresAreReportedAndTouchNoRow)
     _is6_CloseSource(source);
 }
 
-} // namespace
+}  // namespace kit_jpeg_rows_test

@@ -5,7 +5,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_metafile_test {
 
 struct Rendered {
     Bytes rgb;
@@ -193,4 +193,4 @@ TEST_F(KitMetafileTest, DamagedFilesAnswerTheMetafileError)
     EXPECT_EQ(_is6_GetLastError(), UINT(IS_ERR_FILEOPEN));
 }
 
-} // namespace
+}  // namespace kit_metafile_test

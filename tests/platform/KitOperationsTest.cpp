@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace kit_operations_test {
 
 std::vector<BYTE> Constant(UINT w, UINT h, UINT bpp, BYTE v)
 {
@@ -712,4 +712,4 @@ TEST(KitDibTest, BlocksRoundTripAndShortBlocksAreRefused)
     GlobalFree(dib1);
 }
 
-} // namespace
+}  // namespace kit_operations_test

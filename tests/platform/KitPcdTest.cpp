@@ -7,7 +7,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_pcd_test {
 
 // A pack whose base (768 × 512) picture has luma 100 everywhere and a red
 // chroma on its left half, grey on its right.
@@ -75,4 +75,4 @@ TEST(KitPcdTest, DamagedPacksAndHigherResolutionsAnswerErrors)
     EXPECT_EQ(ReadPcd(PhotoCdPack(0), 0).error, UINT(IS_ERR_BADPARAM));
 }
 
-} // namespace
+}  // namespace kit_pcd_test

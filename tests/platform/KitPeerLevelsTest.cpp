@@ -7,7 +7,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_peer_levels_test {
 
 using Rgb = std::array<BYTE, 3>;
 
@@ -94,4 +94,4 @@ TEST(KitPeerLevelsTest, ColoursUsedIsBoundedByTheDepthAndTheBytes)
     }
 }
 
-} // namespace
+}  // namespace kit_peer_levels_test

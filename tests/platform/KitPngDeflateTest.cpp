@@ -12,7 +12,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_png_deflate_test {
 
 // libpng's own reading, in the file's layout.
 Bytes PngDeflateReadWithLibpng(const Bytes& file, UINT channels, UINT* w, UINT* h)
@@ -38,7 +38,6 @@ Bytes PngDeflateMemoryFile(HISDEST dest)
     return file;
 }
 
-}  // namespace
 
 TEST(KitPngDeflate, LibpngReadsThePixelsForEveryLayoutAndSize)
 {
@@ -126,3 +125,5 @@ TEST(KitPngDeflate, TheKitsWriterKeepsTheResolution)
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(bytes.substr(at + 4, 9), std::string("\0\0\x0e\xc4\0\0\x0b\x13\x01", 9));
 }
+
+}  // namespace kit_png_deflate_test

@@ -16,7 +16,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_png_rows_test {
 
 struct Target : RowsTarget {
     Target() : RowsTarget(_is6_ReadPNGRows) {}
@@ -337,4 +337,4 @@ TEST(KitPngRowsTest, UnfilteringFollowsTheDefinition)
     }
 }
 
-} // namespace
+}  // namespace kit_png_rows_test

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace kit_quick_turn_test {
 
 // A 3 × 2 picture of pixels numbered 1..6 row by row, each bytesPerPixel bytes of its number.
 std::vector<BYTE> Numbered(UINT bytesPerPixel)
@@ -25,7 +25,6 @@ std::vector<BYTE> Expanded(const std::vector<BYTE>& numbers, UINT bytesPerPixel)
     return pixels;
 }
 
-} // namespace
 
 TEST(KitQuickTurnTest, QuarterTurnsAndMirrorsAtEveryByteDepth)
 {
@@ -67,3 +66,5 @@ TEST(KitQuickTurnTest, OneBitMirrorKeepsThePaddingOutOfThePicture)
     EXPECT_EQ(rows[1] & 0xE0, 0x20);
     EXPECT_EQ(rows[2], 0x8C);
 }
+
+}  // namespace kit_quick_turn_test

@@ -4,7 +4,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_resolution_test {
 
 struct Case {
     const char* name;
@@ -88,4 +88,4 @@ TEST(KitResolutionTest, BmpPixelsPerMetre)
     }
 }
 
-} // namespace
+}  // namespace kit_resolution_test

@@ -9,7 +9,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_round_trip_test {
 
 struct Picture {
     Bytes pixels;
@@ -245,4 +245,4 @@ TEST(KitDepthTest, PngOfAPhotographAndOfAScreenCapture)
     EXPECT_LT(sizes[1] * 20, sizes[0]);
 }
 
-} // namespace
+}  // namespace kit_round_trip_test

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace kit_window_filters_test {
 
 BYTE At(const std::vector<BYTE>& p, int w, int h, int x, int y, int k)
 {
@@ -20,7 +20,6 @@ BYTE At(const std::vector<BYTE>& p, int w, int h, int x, int y, int k)
     return p[(size_t(y) * w + x) * 4 + k];
 }
 
-} // namespace
 
 TEST(KitWindowFiltersTest, MeanAndMedianMatchTheWindowWithEdgesRepeated)
 {
@@ -105,3 +104,5 @@ TEST(KitWindowFiltersTest, TheSameBytesOnOneThreadAndOnEight)
     CWorkerPool::Shared().SetThreadCount(0);
     for (int f = 0; f < 3; ++f) EXPECT_TRUE(out[0][f] == out[1][f]) << f;
 }
+
+}  // namespace kit_window_filters_test

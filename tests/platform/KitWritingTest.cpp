@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace kit_writing_test {
 
 // A destination that only counts: its size starts where a test puts it.
 struct CountingDest : KitDest {
@@ -47,4 +47,4 @@ TEST(KitWriting, FinishAnswersTheBytesWrittenOrAnErrorPastFourGiB)
     }
 }
 
-} // namespace
+}  // namespace kit_writing_test

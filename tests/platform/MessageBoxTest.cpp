@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace message_box_test {
 
 CString g_lastText;
 UINT g_lastType = 0;
@@ -28,4 +28,4 @@ TEST(MessageBoxTest, HandlerAnswersAndDefaultsFollowTheType)
     EXPECT_EQ(VsDefaultMessageBoxAnswer(MB_YESNOCANCEL | MB_DEFBUTTON3), IDCANCEL);
 }
 
-} // namespace
+}  // namespace message_box_test

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace nearest_color_test {
 
 size_t ScanAll(const std::vector<std::array<BYTE, 3>>& colors, BYTE r, BYTE g, BYTE b)
 {
@@ -62,4 +62,4 @@ TEST(NearestColor, AnswersAsAScanOfTheWholePalette)
     EXPECT_EQ(none.Find(1, 2, 3), 0u);
 }
 
-}  // namespace
+}  // namespace nearest_color_test

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-namespace {
+namespace paths_test {
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
@@ -38,7 +38,6 @@ private:
     std::map<std::string, std::pair<bool, std::string>> m_saved;
 };
 
-} // namespace
 
 TEST(Paths, StoredWindowsPathsBecomeLocalPaths)
 {
@@ -154,3 +153,5 @@ TEST(Paths, NameAndFolderSplitAtTheLastSeparatorOfEitherKind)
         EXPECT_EQ(VsNameOf(c.path), CString(c.name)) << CString(c.path).ToUtf8();
     }
 }
+
+}  // namespace paths_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace popup_placement_test {
 
 std::vector<LONG> Corners(const RECT& r)
 {
@@ -39,4 +39,4 @@ TEST(PopupPlacement, DropsBelowFlipsAtEdgesAndStaysOnTheWorkArea)
     }
 }
 
-}  // namespace
+}  // namespace popup_placement_test

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+namespace printing_test {
 
 int CountPages(const std::string& pdf)
 {
@@ -153,4 +153,4 @@ TEST_F(PrintingTest, WithoutAPrinterAPdfInTheDocumentsFolder)
     if (old) setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
 }
 
-} // namespace
+}  // namespace printing_test

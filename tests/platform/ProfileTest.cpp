@@ -14,7 +14,7 @@
 
 using namespace std::string_literals;
 
-namespace {
+namespace profile_test {
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -39,7 +39,6 @@ protected:
     bool ReplaceFile(const std::string&, const std::string&) override { return false; }
 };
 
-} // namespace
 
 TEST_F(ProfileTest, AwkwardStringsNamesNumbersAndBytesSurviveTheFile)
 {
@@ -238,3 +237,5 @@ TEST_F(ProfileTest, ProgramProfileLivesUnderTheConfigFolder)
         ::testing::ExitedWithCode(0), "/Orvanta/VstrelZEN5.conf");
     GTEST_FLAG_SET(death_test_style, style);
 }
+
+}  // namespace profile_test

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace random_test {
 
 std::vector<int> Draw(int count)
 {
@@ -16,7 +16,6 @@ std::vector<int> Draw(int count)
     return values;
 }
 
-} // namespace
 
 TEST(Random, DrawsTheExpectedSequenceWithinFifteenBits)
 {
@@ -44,3 +43,5 @@ TEST(Random, EachThreadHasItsOwnStateStartingAtSeedOne)
     VsSrand(12345);
     EXPECT_EQ(VsRand(), mainFirst);
 }
+
+}  // namespace random_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace rect_test {
 
 TEST(CRectTest, HalfOpenAndNormalised)
 {
@@ -61,4 +61,4 @@ TEST(ColorRefTest, ChannelOrder)
     EXPECT_EQ(GetBValue(c), 3);
 }
 
-} // namespace
+}  // namespace rect_test

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace rememberedfoldertest {
-namespace {
+namespace remembered_folder_test {
 
 class RememberedFolderTest : public ::testing::Test {
 protected:
@@ -75,5 +75,5 @@ TEST_F(RememberedFolderTest, AStartFolderOfTheCallerWinsAndOnlyTheOwnEntryIsWrit
     EXPECT_EQ(dialog.m_ofn.lpstrInitialDir, nullptr);
 }
 
-}  // namespace
+}  // namespace remembered_folder_test
 }  // namespace rememberedfoldertest

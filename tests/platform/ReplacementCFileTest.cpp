@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace replacement_c_file_test {
 
 TEST(ReplacementCFile, TheTargetChangesOnlyWhenCommitted)
 {
@@ -35,4 +35,4 @@ TEST(ReplacementCFile, TheTargetChangesOnlyWhenCommitted)
     EXPECT_FALSE(file.Create(folder.ChildC("missing/t.bin")));
 }
 
-} // namespace
+}  // namespace replacement_c_file_test

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <vector>
 
-namespace {
+namespace screen_portal_picture_test {
 
 using kittest::Bytes;
 
@@ -38,7 +38,6 @@ bool Read(const Bytes& file, std::vector<uint32_t>* pixels, int* width, int* hei
     return CScreenPortal::ReadPicture(folder.ChildC("screenshot.png"), pixels, width, height);
 }
 
-} // namespace
 
 TEST(ScreenPortalPicture, ReadsThePixelsOpaqueAndRefusesWhatNoScreenShows)
 {
@@ -82,3 +81,5 @@ TEST(ScreenPortalPicture, OnlyTheUsersOwnFileInATemporaryFolderIsRemovedAfterRea
     EXPECT_TRUE(std::filesystem::exists(temporary.Child("kept/target.png")));
     std::filesystem::remove(outside);
 }
+
+}  // namespace screen_portal_picture_test

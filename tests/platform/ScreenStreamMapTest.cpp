@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace {
+namespace screen_stream_map_test {
 
 TEST(ScreenStreamMap, ColumnsAndRowsFollowTheMonitorAndItsScale)
 {
@@ -72,4 +72,4 @@ TEST(ScreenStreamMap, TheMonitorIsTheOneTheStreamShowsElseTheOneTheFrameIsOn)
     }
 }
 
-} // namespace
+}  // namespace screen_stream_map_test

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace {
+namespace scroll_host_test {
 
 // The pane: notes the commands that reach it.
 class CPaneWnd : public CWnd {
@@ -68,4 +68,4 @@ TEST(ScrollHost, TallDialogInAShortPaneScrollsToWhatIsWanted)
     pane.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace scroll_host_test

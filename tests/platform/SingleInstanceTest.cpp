@@ -12,7 +12,7 @@
 #include <future>
 #include <memory>
 
-namespace {
+namespace single_instance_test {
 
 const UINT kNewFromShare = 33083;
 const UINT kOpenFromShare = 32975;
@@ -151,4 +151,4 @@ TEST(SingleInstanceRequest, ParsingBoundsEveryField)
     EXPECT_EQ(CSingleInstance::Path(CSingleInstance::MakeMailbox(0, 0, longPath)).GetLength(), 255);
 }
 
-}  // namespace
+}  // namespace single_instance_test

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace slider_ticks_test {
 
 std::vector<DWORD> Picture(HWND window, int& width, int& height)
 {
@@ -98,4 +98,4 @@ TEST(SliderTicks, TheSliderDrawsTheEndsTheMarksSetOrOnePerStep)
     parent.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace slider_ticks_test

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace special_folders_test {
 
 class ScopedEnv {
 public:
@@ -115,4 +115,4 @@ TEST_F(StartupShortcutTest, ProgramPathStaysOneUnexpandedArgument)
     EXPECT_EQ("", CStartupShortcut::EntryText(u"A", u"/opt/line\nExec=evil"));
 }
 
-} // namespace
+}  // namespace special_folders_test

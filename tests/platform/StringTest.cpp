@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace string_test {
 
 struct FormatCase {
     CString expected;
@@ -156,4 +156,4 @@ TEST(CStringTest, Utf8OverlongFormsAreNoCharacters)
     EXPECT_EQ(CString::FromUtf8("\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80").Str(), u"\u0080\u0800\U00010000");
 }
 
-} // namespace
+}  // namespace string_test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace svg_reader_test {
 
 struct ImageDeleter {
     void operator()(SvgImage* image) const { SvgDelete(image); }
@@ -352,4 +352,4 @@ TEST(SvgReader, DecimalCommaLocaleChangesNothing)
     EXPECT_EQ(image->shapes[0].fill.color >> 24, 127u);
 }
 
-} // namespace
+}  // namespace svg_reader_test

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace {
+namespace tray_icon_test {
 
 const UINT kTrayMessage = WM_USER + 77;
 const UINT kIconId = 136;
@@ -76,4 +76,4 @@ TEST_F(TrayIconTest, ClicksAndBalloonClicksArriveAsTheCallbackMessage)
     EXPECT_FALSE(CTrayIcons::Deliver(m_data.hWnd, kIconId, CTrayIcons::Action::Click));
 }
 
-} // namespace
+}  // namespace tray_icon_test

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace wnd_app_test {
 
 class CSelfDeletingWnd : public CWnd {
 public:
@@ -88,4 +88,4 @@ TEST(ToolkitPlatformChoice, AWaylandChoiceIsToldApartFromEveryOther)
         EXPECT_EQ(VsPlatformChoiceIsWayland(c.choice), c.wayland) << (c.choice ? c.choice : "(not set)");
 }
 
-}  // namespace
+}  // namespace wnd_app_test

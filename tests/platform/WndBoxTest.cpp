@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace wnd_box_test {
 
 struct Box {
     CString text;
@@ -182,4 +182,4 @@ TEST(WndBox, WaitCursorsOnWorkerThreadsLeaveTheUiThreadsAlone)
     window.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace wnd_box_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace wnd_control_test {
 
 struct Notification {
     UINT message;
@@ -446,9 +446,7 @@ TEST(WndControl, ToolTipsShowAfterThePointerRests)
     EXPECT_FALSE(owner.tip.GetCurrentTool(&info));
 }
 
-}  // namespace
 
-namespace {
 
 // A static that draws itself, as a header strip does.
 class CBandStatic : public CStatic {
@@ -516,9 +514,7 @@ TEST(WndControl, ControlsThatPaintThemselvesAndAskForColours)
     EXPECT_GE(parent.asked, 1);
 }
 
-}  // namespace
 
-namespace {
 
 class CSwatchCombo : public CComboBox {
 public:
@@ -656,4 +652,4 @@ TEST(WndControl, CheckBoxesAndRadioButtonsShowTheirEdgeOnADarkPalette)
     VsTestRestorePalette();
 }
 
-}  // namespace
+}  // namespace wnd_control_test

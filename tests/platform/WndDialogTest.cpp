@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace wnd_dialog_test {
 
 enum : int {
     IDD_SETTINGS = 900,
@@ -299,4 +299,4 @@ TEST(FileFilterNames, PatternsForTheDesktopsDialogTakeEitherCase)
         EXPECT_EQ(VsCaseFreePatterns(c.patterns), CString(c.free)) << CString(c.patterns).ToUtf8();
 }
 
-}  // namespace
+}  // namespace wnd_dialog_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace wnd_message_test {
 
 // Dispatches what arrives until cond holds or the time is up.
 template <typename Cond>
@@ -133,9 +133,7 @@ TEST(WndMessage, PostedMessagesArriveInOrderAndQuitEndsTheLoop)
     EXPECT_EQ(SendMessage(gone, WM_TEST_PLAIN, 1, 1), 0);
 }
 
-}  // namespace
 
-namespace {
 
 const UINT kNotifyCode = NM_CLICK;
 
@@ -173,4 +171,4 @@ TEST(WndMessage, NotificationsReachTheHandlerOfTheirCodeAndId)
     EXPECT_EQ(parent.lastCode, 0u);
 }
 
-}  // namespace
+}  // namespace wnd_message_test

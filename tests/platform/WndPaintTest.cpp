@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace wnd_paint_test {
 
 // Paints a red square on a blue client area and remembers what it was asked to paint.
 class CSwatchWnd : public CWnd {
@@ -97,9 +97,7 @@ TEST(WndPaint, ClientContextsDrawAtOnceAndTheBackgroundFillsTheRest)
     EXPECT_EQ(PixelAt(plain, 20, 20), facePixel);
 }
 
-}  // namespace
 
-namespace {
 
 TEST(WndPaint, AWindowRegionCutsTheWindowsShape)
 {
@@ -118,9 +116,7 @@ TEST(WndPaint, AWindowRegionCutsTheWindowsShape)
     EXPECT_EQ(CWnd::WindowFromPoint(CPoint(20, 20)), &wnd);
 }
 
-}  // namespace
 
-namespace {
 
 int Brightness(COLORREF c)
 {
@@ -281,4 +277,4 @@ TEST(WndSystemColors, TheDesktopShadeTurnsLightnessOverOnlyOnADarkFace)
     }
 }
 
-}  // namespace
+}  // namespace wnd_paint_test

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace wnd_thread_test {
 
 const UINT WM_PROGRESS = WM_USER + 20;
 const UINT ID_DONE = 32813;
@@ -212,4 +212,4 @@ TEST(WndThread, EventsAndCriticalSections)
     EXPECT_EQ(shared, 1);
 }
 
-}  // namespace
+}  // namespace wnd_thread_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace wnd_window_test {
 
 // Records the messages of interest as text.
 class CLogWnd : public CWnd {
@@ -254,4 +254,4 @@ TEST(WndWindow, SystemValuesMatchTheDesignedForSystem)
     EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(1)), nullptr);
 }
 
-}  // namespace
+}  // namespace wnd_window_test

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace worker_pool_test {
 
 // Every row once, whatever the band size and thread count, and the loops of
 // one pool (or of the shared one) side by side.
@@ -293,4 +293,4 @@ TEST(WorkerPool, PostedTasksRunLoopsSurviveExceptionsAndRunBeforeThePoolGoes)
     EXPECT_EQ(rows.load(), 8 * 300);
 }
 
-}  // namespace
+}  // namespace worker_pool_test

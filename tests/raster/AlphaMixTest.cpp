@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace {
+namespace alpha_mix_test {
 
 struct Rows {
     std::vector<BYTE> weights, colours, target;
@@ -92,4 +92,4 @@ TEST(AlphaMix, TheTablesShortProductsStayShort)
     }
 }
 
-} // namespace
+}  // namespace alpha_mix_test

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace dib_section_blend_test {
 
 using Bgra = std::array<BYTE, 4>;
 using Bgr = std::array<BYTE, 3>;
@@ -393,4 +393,4 @@ TEST(DIBSectionBlend, PoolRunsGiveTheSameBytesOnOneThreadAndOnEight)
     EXPECT_TRUE(out[0] == out[1]);
 }
 
-} // namespace
+}  // namespace dib_section_blend_test

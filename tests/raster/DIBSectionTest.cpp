@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace dib_section_test {
 
 std::vector<CString> g_messages;
 
@@ -327,4 +327,4 @@ TEST_F(DIBSectionTest, SecondStoreResizesAndKeepsItsRawRecord)
     EXPECT_EQ(back.GetBits()[2], 50);
 }
 
-} // namespace
+}  // namespace dib_section_test

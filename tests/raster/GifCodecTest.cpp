@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-namespace {
+namespace gif_codec_test {
 
 using Bytes = std::vector<BYTE>;
 
@@ -190,7 +190,6 @@ int ClearCodesIn(const Bytes& file, size_t dataStart)
     return clears;
 }
 
-} // namespace
 
 TEST_F(GifCodecTest, RoundTripsIndexedImages)
 {
@@ -471,3 +470,5 @@ TEST_F(GifCodecTest, AFailedWriteLeavesTheOldFileAndNoLitter)
     EXPECT_EQ(state.error, GIF_WRITE_ERROR);
     EXPECT_EQ(folder.ReadFile("keep.gif"), old);
 }
+
+}  // namespace gif_codec_test

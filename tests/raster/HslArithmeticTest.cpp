@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace hsl_arithmetic_test {
 
 using namespace vshsl;
 
@@ -143,4 +143,4 @@ TEST(HslArithmetic, PassesOneAfterAnotherGiveThePixelByPixelBytes)
     }
 }
 
-} // namespace
+}  // namespace hsl_arithmetic_test

@@ -11,7 +11,7 @@
 
 using ispic::Kind;
 
-namespace {
+namespace raster_is_image_ex_archive_test {
 
 using Bytes = std::vector<BYTE>;
 typedef void (CISImageEx::*Form)(CArchive&);
@@ -217,4 +217,4 @@ TEST(ISImageExArchiveTest, AStreamOfAnotherSizeLeavesBlankPixels)
     EXPECT_EQ(loaded.width, 40u);
 }
 
-} // namespace
+}  // namespace raster_is_image_ex_archive_test

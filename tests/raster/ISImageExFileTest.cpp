@@ -14,7 +14,7 @@
 
 using ispic::Kind;
 
-namespace {
+namespace is_image_ex_file_test {
 
 struct RoundTrip {
     int type;
@@ -299,7 +299,6 @@ TEST_F(ISImageExFiles, SavingAsAPaletteTypeLeavesTheImageAsItIs)
     EXPECT_EQ(bits, 8u);
 }
 
-} // namespace
 
 // Under keepAlpha every format that stores alpha keeps it, whichever of its
 // types the caller names.
@@ -374,3 +373,5 @@ TEST_F(ISImageExFiles, JpegFromBgraIsTheFileOfItsRgbCopy)
         EXPECT_TRUE(a == b) << c.w << " x " << c.h << " quality " << c.quality;
     }
 }
+
+}  // namespace is_image_ex_file_test

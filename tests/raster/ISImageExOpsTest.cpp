@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace is_image_ex_ops_test {
 
 void MakeConstant(CISImageEx& image, UINT w, UINT h, UINT bits, BYTE value)
 {
@@ -233,4 +233,4 @@ TEST(ISImageExOpsTest, DrawsAndMakesDeviceBitmaps)
     EXPECT_EQ(back.GetBits()[0], 255);
 }
 
-} // namespace
+}  // namespace is_image_ex_ops_test

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace {
+namespace raster_is_image_ex_test {
 
 TEST(ISImageExTest, StorageAndAttributes)
 {
@@ -197,4 +197,4 @@ TEST(ISImageExTest, ErrorTexts)
     EXPECT_EQ(CISImageEx::GetErrorText(17).ToUtf8(), "misc unexpected behavior error");
 }
 
-} // namespace
+}  // namespace raster_is_image_ex_test

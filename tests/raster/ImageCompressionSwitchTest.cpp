@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace image_compression_switch_test {
 
 class RecordingSwitch : public IImageCompressionSwitch {
 public:
@@ -29,4 +29,4 @@ TEST(ImageCompressionSwitch, AScopeTurnsTheInstalledSwitchOnAndOffAgainAndARemov
     EXPECT_EQ(recording.turns, (std::vector<bool>{true, false, true}));
 }
 
-} // namespace
+}  // namespace image_compression_switch_test

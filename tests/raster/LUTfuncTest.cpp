@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace lu_tfunc_test {
 
 // Every byte value in turn, `bytes` to a pixel.
 std::vector<BYTE> Ramp(int pixels, int bytes)
@@ -218,9 +218,7 @@ TEST(LUTfunc, HueSaturation)
     EXPECT_NEAR(tinted[2], 64, 1);
 }
 
-} // namespace
 
-namespace {
 
 // The appliers run in runs of pixels on the pool: the same bytes at any
 // thread count, and the same as pixel by pixel.
@@ -255,4 +253,4 @@ TEST(LUTfunc, AppliersGiveTheSameBytesOnOneThreadAndOnEight)
         ASSERT_EQ(inverted[i], i % 4 == 3 ? bgra[i] : BYTE(255 - bgra[i])) << i;
 }
 
-} // namespace
+}  // namespace lu_tfunc_test

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-namespace {
+namespace laplace_pyramid_test {
 
 struct Size {
     int width, height;
@@ -168,4 +168,4 @@ TEST(IntImage, MappingOrHeapStore)
     EXPECT_FALSE(mapped.IsMapped());
 }
 
-} // namespace
+}  // namespace laplace_pyramid_test

@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace octree_quantizer_test {
 
 using Bgra = std::array<BYTE, 4>;
 
@@ -28,7 +28,6 @@ Bgra BgraAt(const std::vector<BYTE>& pixels, size_t i)
     return {pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]};
 }
 
-} // namespace
 
 TEST(OctreeQuantizer, MergesTheCheapestLeavesIntoTruncatedMeans)
 {
@@ -189,3 +188,5 @@ TEST(OctreeQuantizer, LargePinnedPicturesStayTheSame)
         EXPECT_EQ(Digest(palette), c.palette) << c.colors;
     }
 }
+
+}  // namespace octree_quantizer_test

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace oil_paint_test {
 
 // Every window scanned afresh, the lowest value winning a tie.
 std::vector<BYTE> PlainScan(const std::vector<BYTE>& in, int width, int height)
@@ -95,4 +95,4 @@ TEST(OilPaint, BandsOnThePoolGiveThePlainScansBytes)
     }
 }
 
-}  // namespace
+}  // namespace oil_paint_test

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace packed_picture_cache_test {
 
 std::vector<BYTE> Filled(size_t count, BYTE first)
 {
@@ -166,4 +166,4 @@ TEST_F(PackedRecords, RecordsOfOneLengthLoadTheirOwnPixels)
     EXPECT_TRUE(g_messages.empty());
 }
 
-} // namespace
+}  // namespace packed_picture_cache_test

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace picture_in_units_test {
 
 // A picture of alternating black and white columns, top-down R, G, B.
 std::vector<BYTE> StripesRGB(int width, int height)
@@ -61,4 +61,4 @@ TEST(PictureInUnits, FitKeepsTheShapeAndNeverGrowsBeyondThePixels)
     EXPECT_TRUE(FitPictureInBox(0, 10, box).IsRectEmpty());
 }
 
-}  // namespace
+}  // namespace picture_in_units_test

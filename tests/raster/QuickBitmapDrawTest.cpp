@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace raster_quick_bitmap_draw_test {
 
 const COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
 
@@ -65,4 +65,4 @@ TEST(QuickBitmapDraw, StretchesIntoTheRectangleAndRestoresTheMode)
     EXPECT_EQ(canvas.ColorAt(0, 0), 0u);
 }
 
-} // namespace
+}  // namespace raster_quick_bitmap_draw_test

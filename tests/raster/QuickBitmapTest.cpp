@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace raster_quick_bitmap_test {
 
 const BYTE* PixelAt(const CQuickBitmap& bitmap, int x, int row)
 {
@@ -209,4 +209,4 @@ TEST(QuickBitmap, AttachTakesTheBuffer)
     EXPECT_FALSE(bitmap.IsValid());
 }
 
-} // namespace
+}  // namespace raster_quick_bitmap_test

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace resampler_bands_test {
 
 // A progress callback that never stops: the passes then run in order on the
 // calling thread, the way they always ran.
@@ -107,4 +107,4 @@ TEST(ResamplerBands, BiCubicResizesKeepTheirBytesAtAnyThreadCount)
     CWorkerPool::Shared().SetThreadCount(0);
 }
 
-} // namespace
+}  // namespace resampler_bands_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace resize_bi_cubic_test {
 
 std::vector<BYTE> RandomBytes(size_t bytes, unsigned seed)
 {
@@ -120,4 +120,4 @@ TEST(ResizeBiCubic, TargetBelowOnePixelIsLeftUntouched)
     EXPECT_EQ(target, std::vector<BYTE>(16, 99));
 }
 
-} // namespace
+}  // namespace resize_bi_cubic_test

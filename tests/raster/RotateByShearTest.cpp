@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace rotate_by_shear_test {
 
 struct Freed {
     void operator()(DWORD* p) const { VsFreePixels(p); }
@@ -101,4 +101,4 @@ TEST(RotateByShearTest, SkewBlendsEdgesTowardsTheBackground)
     EXPECT_EQ(out[4], 0u);
 }
 
-} // namespace
+}  // namespace rotate_by_shear_test

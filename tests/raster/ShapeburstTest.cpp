@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace shapeburst_test {
 
 using Bytes = std::vector<BYTE>;
 
@@ -28,7 +28,6 @@ std::vector<float> Field(Bytes mask, int width, int height)
     return burst.DistanceField();
 }
 
-} // namespace
 
 TEST(Shapeburst, DistancesOfASquare)
 {
@@ -158,3 +157,5 @@ TEST(Shapeburst, RenderShadesByDistance)
             EXPECT_EQ(p[3], 100);
         }
 }
+
+}  // namespace shapeburst_test

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace trace_vector_test {
 
 std::vector<CString>& Messages()
 {
@@ -275,4 +275,4 @@ TEST_F(TraceVectorTest, TracingShowsItsProgressInTheOpenedWindowAndClosesIt)
     EXPECT_TRUE(progress.closed);
 }
 
-} // namespace
+}  // namespace trace_vector_test

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace two_pass_scale_engine_build_test {
 
 template <class Data>
 std::vector<BYTE> Doubled(const std::vector<BYTE>& source)
@@ -28,4 +28,4 @@ TEST(TwoPassScaleEngineBuild, ByteDataRules)
     EXPECT_EQ(Doubled<CDataRGBA_UBYTE>({0, 0, 0, 0, 255, 255, 255, 255})[4], 128);
 }
 
-} // namespace
+}  // namespace two_pass_scale_engine_build_test

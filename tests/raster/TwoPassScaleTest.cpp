@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace two_pass_scale_test {
 
 template <class Filter, class Data>
 std::vector<typename Data::Element> Scaled(const std::vector<typename Data::Element>& source, UINT sw, UINT sh,
@@ -198,4 +198,4 @@ TEST(TwoPassScale, VectorAndPlainPathsGiveTheSameBytes)
     ExpectBothPathsAgree<CBlackmanFilter>("blackman");
 }
 
-} // namespace
+}  // namespace two_pass_scale_test

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace wavelet_denoise_test {
 
 std::vector<BYTE> Noise(int width, int height, int step, unsigned seed)
 {
@@ -94,4 +94,4 @@ TEST(HatTransform, MirrorsAtBothEndsAndFoldsHolesLongerThanTheLine)
     EXPECT_EQ(std::vector<float>(column, column + 3), (std::vector<float>{2 + 2 + 2, 4 + 1 + 3, 6 + 2 + 2}));
 }
 
-}  // namespace
+}  // namespace wavelet_denoise_test

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace wu_quantizer_test {
 
 using Rgb = std::array<BYTE, 3>;
 
@@ -27,7 +27,6 @@ std::vector<BYTE> Quantized(std::vector<BYTE> pixels, int maxColors)
     return pixels;
 }
 
-} // namespace
 
 TEST(WuQuantizer, SmallImages)
 {
@@ -92,3 +91,5 @@ TEST(WuQuantizer, RefusesASizeOtherThanInitsAndASecondRun)
     EXPECT_EQ(quantizer.Quantize(pixels.data(), 2, 1, 4), 1);
     EXPECT_EQ(quantizer.Quantize(pixels.data(), 2, 1, 4), 0);
 }
+
+}  // namespace wu_quantizer_test

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace ctest_display {
 
 // "id:d99,slots:1" gives "99".
 std::string DisplayNumber(const char* allocation)
@@ -42,4 +42,4 @@ void UseAllocatedDisplay()
 
 const bool kDisplayChosen = (UseAllocatedDisplay(), true);
 
-}  // namespace
+}  // namespace ctest_display

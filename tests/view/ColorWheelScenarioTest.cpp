@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace {
+namespace color_wheel_scenario_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -100,4 +100,4 @@ TEST_F(ColorWheelScenario, WithoutACurrentObjectEverySelectedObjectTakesTheColou
     EXPECT_EQ(b->GetFillColor(), RGB(1, 2, 3));
 }
 
-} // namespace
+}  // namespace color_wheel_scenario_test

@@ -11,7 +11,7 @@
 #include <functional>
 #include <set>
 
-namespace {
+namespace command_states_test {
 
 constexpr UiState U = UiState::Unchanged;
 constexpr UiState On = UiState::On;
@@ -270,4 +270,4 @@ TEST_F(CommandStatesRoutingTest, ARuleWaitsForItsCommand)
     EXPECT_EQ(tray.enabled, view->HandlesCommand(33200) ? 1 : 0);
 }
 
-}  // namespace
+}  // namespace command_states_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace dd_sink_dlg_test {
 
 using D = CDDSinkDlg;
 
@@ -169,4 +169,4 @@ TEST(DropFilesHandle, OnePathInWideCharactersThenTwoZeros)
     GlobalFree(block);
 }
 
-} // namespace
+}  // namespace dd_sink_dlg_test

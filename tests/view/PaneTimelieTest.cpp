@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace pane_timelie_test {
 
 using panetest::ItemState;
 using panetest::Shape;
@@ -248,4 +248,4 @@ TEST_F(PaneTimelieTest, TheCanvasShowingThePressedFrameKeepsTheGrabbedKeyframeAn
     EXPECT_EQ(Frames(track, LANE_MOTION), (std::vector<int>{5, 20, 40}));
 }
 
-}  // namespace
+}  // namespace pane_timelie_test

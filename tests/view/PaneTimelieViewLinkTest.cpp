@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace pane_timelie_view_link_test {
 
 class PlainWindow : public CWnd {
 public:
@@ -100,4 +100,4 @@ TEST_F(PaneTimelieViewLinkTest, AViewWhoseWindowIsGoneHearsNothing)
     EXPECT_TRUE(view.calls.empty());
 }
 
-} // namespace
+}  // namespace pane_timelie_view_link_test

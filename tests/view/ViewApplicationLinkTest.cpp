@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace {
+namespace view_application_link_test {
 
 class ApplicationStandIn : public CNoViewApplication {
 public:
@@ -114,4 +114,4 @@ TEST_F(ViewApplicationLinkTest, TheOptionsPaneFollowsTheViewAndLetsItGo)
     EXPECT_EQ(frameLink.pane.forgotten, std::vector<CView*>{closed});
 }
 
-} // namespace
+}  // namespace view_application_link_test

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace {
+namespace view_frame_link_test {
 
 class StandInFrame : public CNoViewFrameLink {
 public:
@@ -40,4 +40,4 @@ TEST_F(ViewFrameLinkTest, AnActivatedViewAsksForTheLookOfItsMode)
     EXPECT_EQ(frame.looks, (std::vector<BOOL>{TRUE, FALSE}));
 }
 
-} // namespace
+}  // namespace view_frame_link_test

@@ -18,7 +18,7 @@
 #include <functional>
 #include <map>
 
-namespace {
+namespace vistrel_doc_commands_test {
 
 using doctest::Messages;
 
@@ -440,4 +440,4 @@ TEST_F(DocCommands, WhatTheDialogsStoreIsReadBackByANewDocumentInANewFrame)
     delete second;
 }
 
-} // namespace
+}  // namespace vistrel_doc_commands_test

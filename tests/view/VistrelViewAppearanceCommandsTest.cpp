@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace {
+namespace vistrel_view_appearance_commands_test {
 
 using doctest::NodePath;
 using doctest::Shape;
@@ -205,4 +205,4 @@ TEST_F(AppearanceCommandsTest, RemovePaintLayerClearsTheFlagThePictureAndItsSize
     EXPECT_GE(renders, 1);
 }
 
-}  // namespace
+}  // namespace vistrel_view_appearance_commands_test

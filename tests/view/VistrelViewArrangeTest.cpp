@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vistrel_view_arrange_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -487,4 +487,4 @@ TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
     SetDocumentShell(&panes);
 }
 
-}  // namespace
+}  // namespace vistrel_view_arrange_test

@@ -21,7 +21,7 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace vistrel_view_bitmap_commands_test {
 
 using viewtest::ViewFixture;
 
@@ -284,4 +284,4 @@ TEST_F(BitmapCommandsTest, SeparationStacksLayersMostFrequentFirstAndNearBlackOn
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_bitmap_commands_test

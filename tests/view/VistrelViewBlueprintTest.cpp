@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace vistrel_view_blueprint_test {
 
 using viewtest::ViewFixture;
 
@@ -235,4 +235,4 @@ TEST_F(BlueprintTest, CenterInTheDialogWritesTheCentredOffsetBack)
     EXPECT_EQ(doc->BlueprintOffset, CPoint(300, 200));
 }
 
-} // namespace
+}  // namespace vistrel_view_blueprint_test

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace vistrel_view_capture_test {
 
 using viewtest::ViewFixture;
 
@@ -282,4 +282,4 @@ TEST_F(ViewCapture, HistoryTogglesTheGridAndReturnsToItsScrollPosition)
     EXPECT_EQ(view->showHistory, 1) << "a file that does not load changes nothing";
 }
 
-}  // namespace
+}  // namespace vistrel_view_capture_test

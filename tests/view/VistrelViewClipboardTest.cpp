@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vistrel_view_clipboard_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -427,4 +427,4 @@ TEST_F(ClipboardCommandsTest, CaptureModeWarnsOfAlphaOnlyForAThirtyTwoBitDib)
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_clipboard_test

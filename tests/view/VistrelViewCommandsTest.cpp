@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace vistrel_view_commands_test {
 
 using viewtest::ViewFixture;
 
@@ -279,4 +279,4 @@ TEST_F(CommandsTest, BrowseForObjectsAsksTheMainWindowsLibraryAndAnimateTextureT
     EXPECT_EQ(services.textureTracks, std::vector<int>{0});
 }
 
-}  // namespace
+}  // namespace vistrel_view_commands_test

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace {
+namespace vistrel_view_context_menu_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -113,4 +113,4 @@ TEST_F(ContextMenuTest, HorizontalFromTheMenuFlipsTheCurrentObject)
     EXPECT_EQ(doc->UndoList.size(), before + 1);
 }
 
-}  // namespace
+}  // namespace vistrel_view_context_menu_test

@@ -10,7 +10,7 @@
 #include "platform/framework/Profile.h"
 #include "view/CommandStates.h"
 
-namespace {
+namespace vistrel_view_display_test {
 
 TEST(ZoomStepTest, StepsSnapToTenthsWithinTheirLimits)
 {
@@ -214,4 +214,4 @@ TEST_F(ExtractFramesTest, AnsweringNoChangesNothing)
     EXPECT_NE(view->currentObject, nullptr);
 }
 
-}  // namespace
+}  // namespace vistrel_view_display_test

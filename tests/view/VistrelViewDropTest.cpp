@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace vistrel_view_drop_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -162,4 +162,4 @@ TEST_F(DropTest, DroppedFilesArePlacedByExtensionOrProbeAndTheRestSkipped)
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_drop_test

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace vistrel_view_import_test {
 
 using viewtest::ViewFixture;
 
@@ -361,4 +361,4 @@ TEST_F(ImportIntoViewTest, LoadwmfReadsAMetafileOrAnSvgFileAsOneUndoStep)
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_import_test

@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace vistrel_view_library_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -307,4 +307,4 @@ TEST_F(ViewLibraryTest, RewriteObjectsWritesTheUsersItemsInTheCurrentLayoutAndLe
     EXPECT_TRUE(messages.empty());
 }
 
-} // namespace
+}  // namespace vistrel_view_library_test

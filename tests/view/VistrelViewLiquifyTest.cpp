@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace vistrel_view_liquify_test {
 
 using viewtest::ViewFixture;
 
@@ -80,7 +80,6 @@ protected:
     CDrawObject* object = nullptr;
 };
 
-} // namespace
 
 TEST_F(LiquifyTest, TheDialogCoversTheViewWithTheFirstUseSettings)
 {
@@ -255,3 +254,5 @@ TEST_F(LiquifyTest, ClosingTheDocumentWithTheEditorOpenFreesIt)
     frame = nullptr;
     EXPECT_TRUE(object->WarpGrid);
 }
+
+}  // namespace vistrel_view_liquify_test

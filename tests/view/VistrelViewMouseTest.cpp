@@ -15,7 +15,7 @@
 
 #include <vector>
 
-namespace {
+namespace vistrel_view_mouse_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -495,4 +495,4 @@ TEST_F(MouseTest, TheSharpnessAndCrispnessButtonsOpenTheirSliderAndStartNoDrag)
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_mouse_test

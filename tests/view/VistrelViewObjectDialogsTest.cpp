@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace {
+namespace vistrel_view_object_dialogs_test {
 
 using doctest::NodePath;
 using doctest::Shape;
@@ -238,4 +238,4 @@ TEST_F(ObjectDialogsTest, ClearAnchorClearsTheCurrentObjectAloneOrEverySelectedO
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_object_dialogs_test

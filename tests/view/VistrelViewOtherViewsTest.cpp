@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace vistrel_view_other_views_test {
 
 using doctest::Shape;
 
@@ -103,4 +103,4 @@ TEST_F(OtherViewsTest, AViewsOwnSelectionPassedOnToEveryViewStaysWhole)
     EXPECT_EQ(other->selectedObjects, (std::vector<CDrawObject*>{first, second}));
 }
 
-}  // namespace
+}  // namespace vistrel_view_other_views_test

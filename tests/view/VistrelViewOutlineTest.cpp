@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace vistrel_view_outline_test {
 
 using doctest::BitmapObject;
 using doctest::NodePath;
@@ -291,4 +291,4 @@ TEST_F(OutlineTest, EditTransparencyNeedsTheGradientNameSpeltExactly)
     EXPECT_EQ(view->toolMode, 0);
 }
 
-}  // namespace
+}  // namespace vistrel_view_outline_test

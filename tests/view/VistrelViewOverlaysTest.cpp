@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace vistrel_view_overlays_test {
 
 using drawingtest::HalfTransparentBitmap;
 using doctest::Shape;
@@ -288,4 +288,4 @@ TEST_F(OverlayTest, GradientHandlesAppearOnlyForTheThreeNamedRamps)
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_overlays_test

@@ -17,7 +17,7 @@
 #include <iterator>
 #include <string>
 
-namespace {
+namespace vistrel_view_package_services_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -239,4 +239,4 @@ TEST_F(PackageServicesTest, PrintBitmapsOfTheDrawingAndOfABuffer)
     EXPECT_FALSE(view->RgbToBitmap(nullptr, 2, 1, bitmap));
 }
 
-}  // namespace
+}  // namespace vistrel_view_package_services_test

@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-namespace {
+namespace vistrel_view_packages_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -284,4 +284,4 @@ TEST_F(PackagesTest, EditInsideUnlinksAnOrphanCloneAndForgetsACloneNumberNoClone
     app.CloseAllDocuments(TRUE);
 }
 
-}  // namespace
+}  // namespace vistrel_view_packages_test

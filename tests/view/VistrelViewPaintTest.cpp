@@ -17,7 +17,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace vistrel_view_paint_test {
 
 using drawingtest::HalfTransparentBitmap;
 using drawingtest::Shape;
@@ -492,4 +492,4 @@ TEST_F(StartPageTest, DeleteOnTheHistoryAsksAndYesDeletesTheHoveredCapturesFile)
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_paint_test

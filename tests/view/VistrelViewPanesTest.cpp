@@ -10,7 +10,7 @@
 #include "document/DrawingFixture.h"
 #include "view/XRAYLayers.h"
 
-namespace {
+namespace vistrel_view_panes_test {
 
 using doctest::Shape;
 
@@ -204,4 +204,4 @@ TEST_F(PanesTest, AGuidelineFromTheTopRulerStartsAtTheViewsTopEdgeWhateverTheScr
     Release(CPoint(80, top.y + 10));
 }
 
-}  // namespace
+}  // namespace vistrel_view_panes_test

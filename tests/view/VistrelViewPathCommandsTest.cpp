@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace vistrel_view_path_commands_test {
 
 using viewtest::ViewFixture;
 
@@ -260,7 +260,7 @@ TEST_F(PathCommandsTest, PathEditsEnterTheNodeTool)
               CString(u"Select and move points, CTRL - Select control handle, DEL - delete point."));
 }
 
-}  // namespace
+}  // namespace vistrel_view_path_commands_test
 
 // The shorthand ends with this file: later sources of a batch have names of their own.
 #undef SQUARE

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace vistrel_view_placement_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -272,4 +272,4 @@ TEST_F(PlacementTest, TheViewFollowsTheSizeOfACaptureSetFromThePage)
     EXPECT_EQ(view->GetLogicalTotal(), CSize(300, 200));
 }
 
-} // namespace
+}  // namespace vistrel_view_placement_test

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace vistrel_view_playback_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -230,4 +230,4 @@ TEST_F(PlaybackTest, RemovingATrackClearsTheIdsOnlyWhileOtherTracksRemain)
     EXPECT_EQ(second->TimelineTrackId, secondId) << "the last track leaves its object's id";
 }
 
-}  // namespace
+}  // namespace vistrel_view_playback_test

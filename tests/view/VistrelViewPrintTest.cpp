@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
+namespace vistrel_view_print_test {
 
 using viewtest::ViewFixture;
 
@@ -184,9 +184,7 @@ TEST_F(ViewPrintTest, FailuresAndScreenContextsPrintNothing)
     EXPECT_EQ(doctest::Messages().size(), 1u);
 }
 
-} // namespace
 
-namespace {
 
 class DragOutFileTest : public viewtest::ViewFixture {};
 
@@ -219,4 +217,4 @@ TEST_F(DragOutFileTest, TheTraysFileFollowsModeSelectionAndKind)
     EXPECT_EQ(view->MakeDragOutFile(1).Right(13), CString(u"clipboard.png"));
 }
 
-}  // namespace
+}  // namespace vistrel_view_print_test

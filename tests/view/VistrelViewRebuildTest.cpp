@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace vistrel_view_rebuild_test {
 
 using viewtest::ViewFixture;
 
@@ -142,4 +142,4 @@ TEST_F(RebuildTest, OnlyAWritableProjectIsRewrittenAndADamagedPackageStopsTheReb
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_rebuild_test

@@ -12,7 +12,7 @@
 
 class CScreenRecorderDlg;
 
-namespace {
+namespace vistrel_view_recorder_test {
 
 using viewtest::ViewFixture;
 
@@ -123,4 +123,4 @@ TEST_F(RecorderTest, FramesBecomeOneFrameFileInTheDrawingAndNoFramesNoDialog)
     EXPECT_EQ(handOver.dialogs, 0);
 }
 
-}  // namespace
+}  // namespace vistrel_view_recorder_test

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace {
+namespace vistrel_view_scenario_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -141,4 +141,4 @@ TEST_F(SelectorScenario, FiveObjectsClickedMovedResizedBandedSnappedAndAnimatedU
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_scenario_test

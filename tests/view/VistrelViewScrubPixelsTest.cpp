@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace vistrel_view_scrub_pixels_test {
 
 using drawingtest::Shape;
 
@@ -125,4 +125,4 @@ TEST_F(ScrubPixelsTest, EachFrameOfAScrubForwardsAndBackShowsThePixelsItAlwaysHa
     EXPECT_EQ(runs[2], shown) << "three threads";
 }
 
-} // namespace
+}  // namespace vistrel_view_scrub_pixels_test

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace vistrel_view_selection_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -255,9 +255,7 @@ TEST_F(SelectionTest, CancellingAToolReturnsToTheSelector)
     EXPECT_EQ(view->selectorPage, 6);
 }
 
-}  // namespace
 
-namespace {
 
 class RepaintTest : public SelectionTest {
 protected:
@@ -309,4 +307,4 @@ TEST_F(RepaintTest, ALensFlareRepaintsTheWholeWindow)
     EXPECT_TRUE(Pending().IsRectEmpty());
 }
 
-}  // namespace
+}  // namespace vistrel_view_selection_test

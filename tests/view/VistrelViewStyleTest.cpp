@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace vistrel_view_style_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -222,4 +222,4 @@ TEST_F(ViewStyleTest, AStyleItemIsTheTabsSampleWithItsThumbnail)
     EXPECT_FALSE(view->WriteStyleItem(folder.ChildC("UserStyle0002.sty"), kStyleTabBevel));
 }
 
-} // namespace
+}  // namespace vistrel_view_style_test

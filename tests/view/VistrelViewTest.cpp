@@ -13,7 +13,7 @@
 class CLiquifyDlg;
 class CScreenRecorderDlg;
 
-namespace {
+namespace vistrel_view_test {
 
 using viewtest::ViewFixture;
 
@@ -191,4 +191,4 @@ TEST(OwnedWindowTest, AdoptingAnotherEndsTheFirst)
     EXPECT_EQ(log.size(), 4u);
 }
 
-}  // namespace
+}  // namespace vistrel_view_test

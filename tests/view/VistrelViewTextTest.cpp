@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace vistrel_view_text_test {
 
 using doctest::BitmapObject;
 using doctest::NodePath;
@@ -150,4 +150,4 @@ TEST_F(TextCommandsTest, ASwatchSitsOnThePickedPointOrInTheMiddleOfTheCanvas)
     }
 }
 
-}  // namespace
+}  // namespace vistrel_view_text_test

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace vistrel_view_texture_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -129,4 +129,4 @@ TEST_F(TextureAnimationTest, WithoutAnimationModeAnUntrackedObjectOpensNothing)
     EXPECT_EQ(object->GeneratedTexture, 0);
 }
 
-}  // namespace
+}  // namespace vistrel_view_texture_test

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace vistrel_view_timeline_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -419,4 +419,4 @@ TEST_F(TimelineTest, KeyframesDeletedInARangeOrAsAListTakeOneSnapshotWhenAnyWent
     EXPECT_GT(panes.timelineRefreshes, refreshes) << "the pane is refreshed in every case";
 }
 
-}  // namespace
+}  // namespace vistrel_view_timeline_test

@@ -9,7 +9,7 @@
 #include "document/DrawingFixture.h"
 #include "view/ToolCursors.h"
 
-namespace {
+namespace vistrel_view_tool_modes_test {
 
 using doctest::Shape;
 
@@ -273,4 +273,4 @@ TEST_F(ToolModesTest, TheColorWheelCommandShowsAndHidesTheWheelWhichStaysInTheCo
     EXPECT_EQ(wheel, CRect(client.right - 150, client.bottom - 200, client.right, client.bottom));
 }
 
-}  // namespace
+}  // namespace vistrel_view_tool_modes_test

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace vistrel_view_tools_test {
 
 using doctest::Shape;
 
@@ -947,4 +947,4 @@ TEST_F(CreationToolTest, APencilStrokeBecomesOnePathAtTheRelease)
     EXPECT_EQ(doc->Objects.size(), objects + 1);
 }
 
-}  // namespace
+}  // namespace vistrel_view_tools_test

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vistrel_view_torvane_test {
 
 class TorvaneCommandTest : public viewtest::MouseFixture {
 protected:
@@ -125,4 +125,4 @@ TEST_F(TorvaneCommandTest, AnEffectRunOnAClickedBitmapMatchesABareHostAndUndoes)
     EXPECT_TRUE(Bytes(doc->Objects.front().get()) == before);
 }
 
-} // namespace
+}  // namespace vistrel_view_torvane_test

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <vector>
 
-namespace {
+namespace vistrel_view_transfer_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -230,4 +230,4 @@ TEST_F(TransferTest, TheSelectionBecomesAPngFileOnlyWhenThereIsOne)
     EXPECT_FALSE(CVistrelView::FileExists(path + u".gone"));
 }
 
-}  // namespace
+}  // namespace vistrel_view_transfer_test

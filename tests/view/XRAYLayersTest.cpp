@@ -6,7 +6,7 @@
 #include "document/VistrelDoc.h"
 #include "view/XRAYLayers.h"
 
-namespace {
+namespace xray_layers_test {
 
 TEST(XRAYLayersCellsTest, ThePixelRowAboveACellBelongsToIt)
 {
@@ -92,4 +92,4 @@ TEST_F(XRAYLayersTest, AStripWithNoCellsTakesNoPick)
     EXPECT_EQ(object->DropOffset, 2);
 }
 
-}  // namespace
+}  // namespace xray_layers_test

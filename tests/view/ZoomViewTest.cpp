@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace zoom_view_test {
 
 class CZoomTestView : public ZoomView {
     DECLARE_DYNCREATE(CZoomTestView)
@@ -248,4 +248,4 @@ TEST(ZoomViewPrint, ThePrinterViewportKeepsThePageRatio)
     }
 }
 
-}  // namespace
+}  // namespace zoom_view_test

@@ -12,7 +12,7 @@
 
 using namespace exporttest;
 
-namespace {
+namespace anim_export_peer_test {
 
 size_t Count(const std::string& text, const std::string& what)
 {
@@ -117,4 +117,4 @@ TEST_F(AnimExportPeer, EverySheetCellHoldsItsFrameAndThePageParses)
     EXPECT_EQ(lint.output, "");
 }
 
-} // namespace
+}  // namespace anim_export_peer_test

@@ -17,7 +17,7 @@
 
 using namespace gifblocks;
 
-namespace {
+namespace anim_gif_peer_test {
 
 constexpr int kWidth = 24, kHeight = 16, kFrames = 3;
 
@@ -137,4 +137,4 @@ TEST(AnimGifPeer, LibvipsLoadsEveryPage)
     }
 }
 
-} // namespace
+}  // namespace anim_gif_peer_test

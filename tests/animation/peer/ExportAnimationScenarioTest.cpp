@@ -18,7 +18,7 @@
 
 using namespace exporttest;
 
-namespace {
+namespace export_animation_scenario_test {
 
 using D = CExportAnimationDlg;
 
@@ -95,4 +95,4 @@ TEST_F(ExportAnimationScenario, RenderPlayAndExportAHalfSizeGifAt15Fps)
     EXPECT_NE(text.output.find("GIF file terminated normally"), std::string::npos) << text.output;
 }
 
-} // namespace
+}  // namespace export_animation_scenario_test

@@ -44,7 +44,7 @@
 
 extern char** environ;
 
-namespace {
+namespace record_stream_sequence_test {
 
 constexpr int kSeconds = 10;
 // A JPEG of one flat colour at the recorder's quality strays this far at most.
@@ -328,4 +328,4 @@ TEST_P(RecordStreamSequence, TenSecondsHoldEveryColourOfTheScreenInTurnAtTheRate
 
 INSTANTIATE_TEST_SUITE_P(Rates, RecordStreamSequence, testing::Values(15, 30));
 
-}  // namespace
+}  // namespace record_stream_sequence_test

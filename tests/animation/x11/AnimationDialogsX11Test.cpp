@@ -19,7 +19,7 @@
 #include <iterator>
 #include <thread>
 
-namespace {
+namespace animation_dialogs_x11_test {
 
 using animtest::DialogHookScope;
 
@@ -147,4 +147,4 @@ TEST_F(AnimationDialogsX11, CopiedDnaReachesAnotherProgramAsText)
     EXPECT_EQ(pasted, "1E0900F30000F300");
 }
 
-}  // namespace
+}  // namespace animation_dialogs_x11_test

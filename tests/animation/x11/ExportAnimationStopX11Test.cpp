@@ -15,7 +15,7 @@
 
 using namespace exporttest;
 
-namespace {
+namespace export_animation_stop_x11_test {
 
 using D = CExportAnimationDlg;
 
@@ -93,4 +93,4 @@ TEST_F(AnimExportTest, StopEndsRenderPreviewAfterTheFrameInProgress)
     EXPECT_EQ(listed, stoppedAt);
 }
 
-} // namespace
+}  // namespace export_animation_stop_x11_test

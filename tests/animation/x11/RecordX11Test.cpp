@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace record_x11_test {
 
 constexpr uint32_t kPattern = 0x20C040; // what lies under the frame
 
@@ -292,4 +292,4 @@ TEST_F(RecordX11Test, TheToolBarsButtonsAnswerRealClicks)
     EXPECT_GE(files.size(), 2u);
 }
 
-} // namespace
+}  // namespace record_x11_test

@@ -33,7 +33,7 @@
 
 extern char** environ;
 
-namespace {
+namespace wayland_capture_scenario_test {
 
 // The pattern of the area as the document holds a capture: R, G, B rows.
 std::vector<BYTE> PatternRgb(const CRect& r)
@@ -261,4 +261,4 @@ TEST_F(WaylandCaptureScenario, WithThePortalStoppedACaptureSaysWhyAndTakesNothin
     EXPECT_EQ(doc->CaptureWidth, 0);
 }
 
-}  // namespace
+}  // namespace wayland_capture_scenario_test

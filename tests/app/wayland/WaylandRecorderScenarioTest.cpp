@@ -35,7 +35,7 @@
 
 extern char** environ;
 
-namespace {
+namespace wayland_recorder_scenario_test {
 
 int g_recorderMessages = 0;
 CString g_recorderMessage;
@@ -185,4 +185,4 @@ TEST_F(WaylandRecorderScenario, StartRecordsTheDesktopsStreamAndStopOffersItsFra
     EXPECT_EQ(size(), after) << "the stream still runs after the recording";
 }
 
-}  // namespace
+}  // namespace wayland_recorder_scenario_test

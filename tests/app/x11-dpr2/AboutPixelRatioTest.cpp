@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace about_pixel_ratio_test {
 
 TEST(AboutPixelRatio, ThePictureIsTheLargeOneDotForDot)
 {
@@ -50,4 +50,4 @@ TEST(AboutPixelRatio, ThePictureIsTheLargeOneDotForDot)
     about.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace about_pixel_ratio_test

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace capture_overlay_pixel_ratio_test {
 
 // A one-pixel checker tinted by position: any enlargement or smoothing shows.
 DWORD Pattern(int x, int y)
@@ -107,4 +107,4 @@ TEST(CaptureOverlayPixelRatio, ThePictureIsShownDotForDotAndTheCutIsInScreenPixe
     EXPECT_EQ(RGB(last[0], last[1], last[2]), Pattern(599, 459));
 }
 
-}  // namespace
+}  // namespace capture_overlay_pixel_ratio_test

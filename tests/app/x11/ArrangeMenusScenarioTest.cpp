@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace arrange_menus_scenario_test {
 
 using drawingtest::Shape;
 
@@ -159,4 +159,4 @@ TEST_F(ArrangeMenusScenario, GroupAndUngroupByTheirKeysAreEachOneUndoStep)
     EXPECT_TRUE(Doc()->IsModified());
 }
 
-}  // namespace
+}  // namespace arrange_menus_scenario_test

@@ -17,7 +17,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace bitmap_commands_scenario_test {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
@@ -211,4 +211,4 @@ TEST_F(BitmapCommandsScenario, ColorTraceWithFourColoursMakesAGroupAboveThePictu
     }
 }
 
-}  // namespace
+}  // namespace bitmap_commands_scenario_test

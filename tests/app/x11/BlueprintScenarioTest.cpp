@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace blueprint_scenario_test {
 
 std::unique_ptr<CDrawObject> Shape(int x, int y, int w, int h, COLORREF colour)
 {
@@ -97,4 +97,4 @@ TEST_F(BlueprintScenario, TrimCanvasWithPaddingLeavesFifteenPixelsAroundTheShape
     EXPECT_EQ(after, CRect(15, 15, 15 + before.Width(), 15 + before.Height()));
 }
 
-}  // namespace
+}  // namespace blueprint_scenario_test

@@ -19,7 +19,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace {
+namespace canvas_keys_scenario_test {
 
 constexpr UINT kReduceColors = 33202;
 
@@ -205,4 +205,4 @@ TEST_F(CanvasKeysScenario, ALetterInAnOpenMenuRunsItsEntry)
     EXPECT_EQ(OpenMenu(), -1);
 }
 
-}  // namespace
+}  // namespace canvas_keys_scenario_test

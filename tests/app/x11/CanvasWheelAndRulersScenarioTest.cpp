@@ -16,7 +16,7 @@
 
 #include <vector>
 
-namespace {
+namespace canvas_wheel_and_rulers_scenario_test {
 
 constexpr int kWheelUp = 4;
 constexpr int kWheelDown = 5;
@@ -210,4 +210,4 @@ TEST_F(CanvasWheelAndRulersScenario, TheStatusBarKeepsItsPanesAfterAMenuClosed)
     EXPECT_TRUE(bar->IsPaneShown(1));
 }
 
-}  // namespace
+}  // namespace canvas_wheel_and_rulers_scenario_test

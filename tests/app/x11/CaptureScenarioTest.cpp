@@ -46,7 +46,7 @@
 #include "platform/x11/ForeignClient.h"
 #include "platform/x11/ForeignPaste.h"
 
-namespace {
+namespace capture_scenario_test {
 
 // The pattern the other client paints, 0x00RRGGBB.
 DWORD Pattern(int x, int y)
@@ -424,4 +424,4 @@ TEST_F(CaptureScenario, TheColourPickerHoldsTheMouseSamplesThePatternAndTakesItW
 }
 
 
-}  // namespace
+}  // namespace capture_scenario_test

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace capture_wait_scenario_test {
 
 class CaptureWaitScenario : public ProgramScenario {
 protected:
@@ -135,4 +135,4 @@ TEST_F(CaptureWaitScenario, AFloatingPaneLeavesNoPixelInTheCaptureAndComesBack)
     EXPECT_EQ(differing, 0);
 }
 
-}  // namespace
+}  // namespace capture_wait_scenario_test

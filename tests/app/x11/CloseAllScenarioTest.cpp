@@ -16,7 +16,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace close_all_scenario_test {
 
 class CloseAllScenario : public MenuScenario {
 protected:
@@ -110,4 +110,4 @@ TEST_F(CloseAllScenario, AChangeUndoneAfterItWasSavedStillAsks)
     EXPECT_TRUE(asked) << "Save changes? was asked";
 }
 
-}  // namespace
+}  // namespace close_all_scenario_test

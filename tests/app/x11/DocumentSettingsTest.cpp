@@ -32,7 +32,7 @@
 #include <functional>
 #include <thread>
 
-namespace {
+namespace document_settings_test {
 
 HMENU PopupHolding(HMENU menu, UINT id)
 {
@@ -203,4 +203,4 @@ TEST_F(DocumentSettings, ACanvasWithGuidesGridAndCursorOptionsThenANewDocumentOf
     EXPECT_EQ(second->CanvasSize, CSize(800, 600));
 }
 
-} // namespace
+}  // namespace document_settings_test

@@ -20,7 +20,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace drawing_tools_scenario_test {
 
 // Input pacing only: clicks that must not make a double click lie further
 // apart than the double-click time.
@@ -283,4 +283,4 @@ TEST_F(DrawingToolsScenario, ACornerDraggedOutOfItsBoxTakesTheShapeWithIt)
     EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xC82828u) << std::hex << pixels[0];
 }
 
-}  // namespace
+}  // namespace drawing_tools_scenario_test

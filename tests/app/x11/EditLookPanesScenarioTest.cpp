@@ -11,7 +11,7 @@
 #include "controls/CommandIds.h"
 #include "controls/PaneView.h"
 
-namespace {
+namespace edit_look_panes_scenario_test {
 
 class EditLookPanesScenario : public ProgramScenario {};
 
@@ -90,4 +90,4 @@ TEST_F(EditLookPanesScenario, TheColourWheelLeavesWithTheDrawingAndComesBackWith
     EXPECT_TRUE(Settled(wheelShown, 3000)) << "the wheel, still wanted, comes back over the drawing";
 }
 
-}  // namespace
+}  // namespace edit_look_panes_scenario_test

@@ -22,7 +22,7 @@
 #include <mutex>
 #include <string>
 
-namespace {
+namespace effect_menus_scenario_test {
 
 constexpr UINT kTorvane = 33226;
 constexpr UINT kShapeTorvane = 33229;
@@ -463,4 +463,4 @@ TEST_F(EffectMenusScenario, AbortDuringAShapeEffectsRunLeavesTheShapeAsItWas)
     EXPECT_TRUE(large->Bitmap.IsEmpty());
 }
 
-}  // namespace
+}  // namespace effect_menus_scenario_test

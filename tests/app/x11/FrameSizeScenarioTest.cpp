@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace frame_size_scenario_test {
 
 using D = CAnimationSizeDlg;
 
@@ -169,4 +169,4 @@ TEST_F(FrameSizeScenario, EnterAfterOneTabPressesOk)
     EXPECT_EQ(doc->Timeline.GetFPS(), 30);
 }
 
-}  // namespace
+}  // namespace frame_size_scenario_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace gtk_desktop_scenario_test {
 
 // What the file chooser lists, read on the program's thread by a timer that
 // runs inside the dialog's modal loop.
@@ -244,4 +244,4 @@ TEST_F(PlainDesktopScenario, WithoutAPlatformThemeTheSaveQuestionShowsTheProgram
     EXPECT_FALSE(question);
 }
 
-}  // namespace
+}  // namespace gtk_desktop_scenario_test

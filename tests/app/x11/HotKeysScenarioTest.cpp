@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace hot_keys_scenario_test {
 
 class HotKeysScenario : public ProgramScenario {
 protected:
@@ -134,5 +134,5 @@ TEST_F(HotKeysScenario, RegionOnCtrlAltRFromTheDialogThenTheSpaceBarPlaysAndStop
     EXPECT_EQ(view->playing, 0) << "the second Space stops";
 }
 
-}  // namespace
+}  // namespace hot_keys_scenario_test
 

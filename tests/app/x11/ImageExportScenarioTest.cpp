@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace image_export_scenario_test {
 
 class ImageExportScenario : public ProgramScenario {
 protected:
@@ -170,4 +170,4 @@ TEST_F(ImageExportScenario, TheFormatListsSecondRowChoosesTheSecondFormatEveryTi
     });
 }
 
-} // namespace
+}  // namespace image_export_scenario_test

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace library_panes_scenario_test {
 
 using drawingtest::Shape;
 
@@ -307,4 +307,4 @@ TEST_F(LibraryPanesScenario, ThePaletteShowsOneRowOfSectionsOverWholeCellsAcross
     EXPECT_LT(client.Width() - cells.m_columns * cells.m_cellWidth, cells.m_columns) << "the cells fill the width";
 }
 
-}  // namespace
+}  // namespace library_panes_scenario_test

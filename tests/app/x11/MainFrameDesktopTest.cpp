@@ -12,7 +12,7 @@
 #include <climits>
 #include <functional>
 
-namespace {
+namespace main_frame_desktop_test {
 
 bool Within(DWORD milliseconds, const std::function<bool()>& condition)
 {
@@ -201,4 +201,4 @@ TEST_F(MainFrameDesktop, ANarrowedPaneKeepsOneRowOfButtonsWithThePanelRightUnder
     EXPECT_LE(narrow.panelTop - narrow.rowBottom, 4);
 }
 
-}  // namespace
+}  // namespace main_frame_desktop_test

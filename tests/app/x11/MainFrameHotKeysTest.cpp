@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace main_frame_hot_keys_test {
 
 std::vector<CString> g_boxes;
 int RecordBox(const CString& text, const CString&, UINT)
@@ -151,4 +151,4 @@ TEST(MainFrameHotKeys, AKeyMissingAtStartIsGrabbedOnceALayoutBringsIt)
     XCloseDisplay(other);
 }
 
-}  // namespace
+}  // namespace main_frame_hot_keys_test

@@ -21,7 +21,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace menu_walk_scenario_test {
 
 // Commands with a handler that no menu, bar or key offers, on purpose.
 struct Exception {
@@ -262,4 +262,4 @@ TEST_F(MenuWalkScenario, EveryHandledCommandIsReachableAndEveryMenuLevelIsSound)
     EXPECT_TRUE(faults.empty()) << listed.str();
 }
 
-}  // namespace
+}  // namespace menu_walk_scenario_test

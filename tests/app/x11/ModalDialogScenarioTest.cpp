@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace modal_dialog_scenario_test {
 
 constexpr UINT kReduceColors = 33202;
 
@@ -80,4 +80,4 @@ TEST_F(ModalDialogScenario, TheMainWindowBehindTheDialogKeepsItsLookAndTakesNoCl
     EXPECT_EQ(View()->currentObject, picture) << "the click behind the dialog picked nothing";
 }
 
-}  // namespace
+}  // namespace modal_dialog_scenario_test

@@ -35,7 +35,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace open_save_scenario_test {
 
 // What the "Warning" dialog's list says while it is open, read on the
 // program's thread by a timer that runs inside the dialog's modal loop.
@@ -402,4 +402,4 @@ TEST_F(OpenSaveScenario, SaveAsPutsTheNewNameInTheWindowTitle)
     EXPECT_EQ(title, wanted);
 }
 
-}  // namespace
+}  // namespace open_save_scenario_test

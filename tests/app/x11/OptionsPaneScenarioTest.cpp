@@ -30,7 +30,7 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace options_pane_scenario_test {
 
 // A control's screen point near its left edge (a check box takes clicks on
 // its box and text), or its centre.
@@ -253,4 +253,4 @@ TEST_F(OptionsPaneScenario, ChoicesFollowTheOutputAndComeBackFromAPreset)
     ExpectFollowsTheChoices(160, 100);
 }
 
-} // namespace
+}  // namespace options_pane_scenario_test

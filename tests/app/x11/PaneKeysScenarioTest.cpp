@@ -18,7 +18,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace pane_keys_scenario_test {
 
 class PaneKeysScenario : public ProgramScenario {
 protected:
@@ -333,4 +333,4 @@ TEST_F(PaneKeysScenario, TheOptionsPaneDroppedLowFloatsWhollyInsideTheWorkArea)
     EXPECT_GE(placed.top, area.top);
 }
 
-}  // namespace
+}  // namespace pane_keys_scenario_test

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
+namespace print_preview_scenario_test {
 
 constexpr int kWidth = 400, kHeight = 300;
 
@@ -135,4 +135,4 @@ TEST_F(PrintPreviewScenario, ThePageShowsTheDrawingInItsOwnColours)
     EXPECT_GE(agreeing, compared * 95 / 100) << agreeing << " of " << compared << " pixels as printed";
 }
 
-}  // namespace
+}  // namespace print_preview_scenario_test

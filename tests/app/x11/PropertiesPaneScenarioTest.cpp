@@ -16,7 +16,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace properties_pane_scenario_test {
 
 // The sum of the three channels of a 0x00RRGGBB pixel.
 int Lightness(DWORD pixel)
@@ -207,4 +207,4 @@ TEST_F(PropertiesPaneScenario, AClickOnLinearGradientInTheFillListChangesTheShap
     EXPECT_EQ(first->sTextureName.ToUtf8(), "Linear Gradient.tmb") << "the clicked entry is the fill";
 }
 
-}  // namespace
+}  // namespace properties_pane_scenario_test

@@ -31,7 +31,7 @@
 
 #include "platform/x11/ForeignClient.h"
 
-namespace {
+namespace screen_recorder_scenario_test {
 
 constexpr uint32_t kPattern = 0x20C040;
 
@@ -264,4 +264,4 @@ TEST_F(ScreenRecorderScenario, ClosingTheDocumentWhileRecordingEndsTheRecorder)
     EXPECT_EQ(PicturesLeft(), pictures);
 }
 
-} // namespace
+}  // namespace screen_recorder_scenario_test

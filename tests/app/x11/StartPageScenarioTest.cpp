@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace start_page_scenario_test {
 
 TEST_F(StartPageScenario, ItsButtonsOpenTheHotKeysAndStartUpDialogsAtEveryWindowSize)
 {
@@ -86,4 +86,4 @@ TEST_F(StartPageScenario, ADarkPaletteTurnsThePageDark)
     EXPECT_TRUE(dark) << "the page's ground stays at grey " << shade;
 }
 
-} // namespace
+}  // namespace start_page_scenario_test

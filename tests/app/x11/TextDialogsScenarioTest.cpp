@@ -23,7 +23,7 @@
 #include <atomic>
 #include <cmath>
 
-namespace {
+namespace text_dialogs_scenario_test {
 
 constexpr UINT kTextFollowPath = 33044;
 constexpr UINT kImportFont = 33032;
@@ -253,4 +253,4 @@ TEST_F(TextDialogsScenario, ATextTakesAFaceFollowsACurveAndGlyphsComeFromAFontFi
     EXPECT_NE(Doc()->Objects[before]->Polynome.GetCount(), Doc()->Objects[before + 1]->Polynome.GetCount());
 }
 
-}  // namespace
+}  // namespace text_dialogs_scenario_test

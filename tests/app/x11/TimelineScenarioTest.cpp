@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace timeline_scenario_test {
 
 using drawingtest::Shape;
 
@@ -371,4 +371,4 @@ TEST_F(TimelineScenario, ArrangeScenesFromTheAnimationMenuOpensItsDialog)
     EXPECT_EQ(opened, UINT(CArrangeAnimDlg::IDD));
 }
 
-}  // namespace
+}  // namespace timeline_scenario_test

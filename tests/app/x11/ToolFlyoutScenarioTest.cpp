@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace tool_flyout_scenario_test {
 
 class ToolFlyoutScenario : public ProgramScenario {
 protected:
@@ -76,4 +76,4 @@ TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointer
     EXPECT_EQ(View()->toolMode, 30);
 }
 
-}  // namespace
+}  // namespace tool_flyout_scenario_test

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vistrel_program_test {
 
 bool TitleHas(VsXWindow window, const std::string& text)
 {
@@ -173,4 +173,4 @@ TEST(VistrelProgramTest, AWaylandUsersFirstStartRunsOnXEnterConfirmsAndCloseEnds
     EXPECT_NE(said.find("X11 only"), std::string::npos) << said;
 }
 
-} // namespace
+}  // namespace vistrel_program_test

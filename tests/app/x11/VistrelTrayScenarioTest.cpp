@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vistrel_tray_scenario_test {
 
 // A panel with a notification area, as a desktop runs it.
 class TrayHost {
@@ -245,4 +245,4 @@ TEST(VistrelTrayScenario, FirstStartAsksThenTheTrayKeepsTheProgramUntilItsExit)
     XCloseDisplay(d);
 }
 
-}  // namespace
+}  // namespace vistrel_tray_scenario_test

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace controls_x11_test {
 
 class ControlsX11 : public ::testing::Test {
 protected:
@@ -148,4 +148,4 @@ TEST_F(ControlsX11, ADragOverTheColourStripPicksTheFieldsColourAtTheRelease)
     EXPECT_EQ(pixels[0] & 0xFFFFFF, Rgb(strip.m_crPrimary));
 }
 
-} // namespace
+}  // namespace controls_x11_test

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <thread>
 
-namespace {
+namespace curve_wheel_x11_test {
 
 class CurveWheelX11 : public ::testing::Test {
 protected:
@@ -147,4 +147,4 @@ TEST_F(CurveWheelX11, TheFolderPickerReturnsAFolderAndCancelGivesFalse)
     }
 }
 
-} // namespace
+}  // namespace curve_wheel_x11_test

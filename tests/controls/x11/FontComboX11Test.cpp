@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace font_combo_x11_test {
 
 CString Face(int i)
 {
@@ -104,4 +104,4 @@ TEST_F(FontComboX11, TheHighlightedFaceShowsInATipBesideTheOpenList)
     EXPECT_TRUE(VsXTestWaitActive(hostWindow));
 }
 
-}  // namespace
+}  // namespace font_combo_x11_test

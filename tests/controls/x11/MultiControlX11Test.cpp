@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace multi_control_x11_test {
 
 class MultiControlX11 : public ::testing::Test {
 protected:
@@ -87,4 +87,4 @@ TEST_F(MultiControlX11, ADropListPicksAnEntryByKeyboard)
     EXPECT_EQ(Codes(), std::vector<int>{8});
 }
 
-} // namespace
+}  // namespace multi_control_x11_test

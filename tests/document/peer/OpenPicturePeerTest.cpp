@@ -13,7 +13,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace open_picture_peer_test {
 
 // argv[1]: the folder. "make" writes in.png; "compare" prints the largest
 // difference of any channel between in.png and out.png, and their sizes.
@@ -75,4 +75,4 @@ TEST_F(OpenPicturePeer, APngOpenedAndWrittenAgainKeepsItsPixelsAndAlpha)
     std::filesystem::remove_all(folder);
 }
 
-} // namespace
+}  // namespace open_picture_peer_test

@@ -17,7 +17,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace pure_vector_paint_peer_test {
 
 constexpr int kWidth = 400, kHeight = 260;
 constexpr COLORREF kRed = RGB(220, 0, 0);
@@ -165,4 +165,4 @@ TEST_F(PureVectorPaints, GhostscriptDrawsEachPathOfTheEps)
     ExpectObjects(Expected(), ReadPng(Child("eps.png")));
 }
 
-} // namespace
+}  // namespace pure_vector_paint_peer_test

@@ -12,7 +12,7 @@
 
 using namespace drawingtest;
 
-namespace {
+namespace pure_vector_peer_test {
 
 constexpr int kWidth = 300, kHeight = 200;
 constexpr uint32_t kBlue = 0x0000FF;
@@ -119,4 +119,4 @@ TEST_F(PureVectorPeers, EzdxfReadsTheTracedOutline)
     EXPECT_TRUE(lines.fail()) << "one outline only: " << read.output;
 }
 
-} // namespace
+}  // namespace pure_vector_peer_test

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <memory>
 
-namespace {
+namespace scaled_render_peer_test {
 
 class ScaledRenderPeers : public ::testing::Test {
 protected:
@@ -64,4 +64,4 @@ TEST_F(ScaledRenderPeers, PngcheckAndDjpegReadTheRender)
     EXPECT_GT(bottomRight[2], 200);
 }
 
-} // namespace
+}  // namespace scaled_render_peer_test

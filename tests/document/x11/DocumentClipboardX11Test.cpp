@@ -19,7 +19,7 @@
 #include <iterator>
 #include <string>
 
-namespace {
+namespace document_clipboard_x11_test {
 
 // R, G, B, A of a PNG's pixels, top row first; empty when it is no PNG.
 std::string DecodePng(const std::string& bytes)
@@ -78,4 +78,4 @@ TEST(DocumentClipboardX11, AnotherProgramReadsTheDibPngBytesAndObjectRecords)
     EXPECT_EQ(read[0]->FillColor, RGB(1, 2, 3));
 }
 
-} // namespace
+}  // namespace document_clipboard_x11_test

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace bitmap_dialogs_x11_test {
 
 std::vector<BYTE> Stripes(int width, int height)
 {
@@ -32,7 +32,6 @@ POINT OnScreen(CWnd& wnd, int x, int y)
     return POINT{p.x, p.y};
 }
 
-}  // namespace
 
 TEST(BitmapDialogsX11, ABlurSliderDragRecomputesOnlyOnRelease)
 {
@@ -74,3 +73,5 @@ TEST(BitmapDialogsX11, ABlurSliderDragRecomputesOnlyOnRelease)
     dialog.DoModal();
     VsSetDialogHook(saved);
 }
+
+}  // namespace bitmap_dialogs_x11_test

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace torvane_dlg_x11_test {
 
 void Nap(int ms)
 {
@@ -253,4 +253,4 @@ TEST_F(TorvaneDlgX11, ADamagedUserEffectIsMarkedAndTheFactoryOneStillRuns)
     EXPECT_EQ(pixels, before);
 }
 
-} // namespace
+}  // namespace torvane_dlg_x11_test

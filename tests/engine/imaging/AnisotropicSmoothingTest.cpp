@@ -13,7 +13,7 @@
 
 using torvane::CAnisotropicSmoothing;
 
-namespace {
+namespace anisotropic_smoothing_test {
 
 std::vector<BYTE> NoisePixels(int w, int h, unsigned seed)
 {
@@ -58,7 +58,6 @@ std::vector<BYTE> DiscReference(const std::vector<BYTE>& pixels, int w, int h, i
     return out;
 }
 
-} // namespace
 
 TEST(AnisotropicSmoothing, DiscHalfWidths)
 {
@@ -238,3 +237,5 @@ TEST(AnisotropicSmoothing, EdgeMapAndGradientNormOfAStep)
     EXPECT_LT(at(norm, 10, 4), 10);
     EXPECT_GT(at(norm, 2, 4), 240);
 }
+
+}  // namespace anisotropic_smoothing_test

@@ -28,7 +28,7 @@ using torvane::RawProcessedImage;
 using torvane::ReadRawDecoderAnswer;
 using torvane::RunRawDecoder;
 
-namespace {
+namespace camera_raw_test {
 
 struct Decoded {
     std::unique_ptr<BYTE[]> pixels;
@@ -85,7 +85,6 @@ std::string CameraRawAnswer(const char* magic, uint32_t width, uint32_t height, 
     return std::string(reinterpret_cast<const char*>(&head), sizeof head) + std::string(pixelBytes, '\x7f');
 }
 
-} // namespace
 
 TEST(EngineCameraRaw, RawNamesByTheLastExtension)
 {
@@ -317,3 +316,5 @@ TEST(EngineCameraRaw, DecoderAnswerIsCheckedAgainstItsOwnSize)
         EXPECT_EQ(height, c.taken ? 2 : -7) << c.what;
     }
 }
+
+}  // namespace camera_raw_test

@@ -9,7 +9,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace distance_transform_test {
 
 // The byte-at-a-time form of the table, as a reference for the sliced one.
 uint32_t ReferenceCrc(const std::vector<unsigned char>& bytes)
@@ -45,7 +45,6 @@ void MakeTarget(CQuickBitmap& target, int w, int h, BYTE grey, BYTE alpha)
     }
 }
 
-} // namespace
 
 TEST(CRC32fast, KeepsItsOwnFormAndMatchesTheTableAtEveryLength)
 {
@@ -154,3 +153,5 @@ TEST(DistanceTransform, MasksUnderThreePixelsAndPastSixteenBitSides)
     EXPECT_EQ(field.GetSquaredDistance(1, 1), 68999.0f * 68999.0f);
     EXPECT_FLOAT_EQ(field.GetMaxDistance(), 68999.0f);
 }
+
+}  // namespace distance_transform_test

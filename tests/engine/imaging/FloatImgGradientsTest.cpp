@@ -10,7 +10,7 @@
 using torvane::CFloatImg;
 using namespace floatimgtest;
 
-namespace {
+namespace float_img_gradients_test {
 
 CFloatImg Line(const std::vector<float>& values)
 {
@@ -27,7 +27,6 @@ bool AllZero(const CFloatImg& image)
     return true;
 }
 
-} // namespace
 
 TEST(FloatImgGradients, SchemesAlongALine)
 {
@@ -255,3 +254,5 @@ TEST(FloatImgGradients, ShockFilter)
     deep.ShockFilter(5.0f, true, 0.8f, 0.0f, 0.0f);
     EXPECT_TRUE(SameBits(deep, copy));
 }
+
+}  // namespace float_img_gradients_test

@@ -8,7 +8,7 @@
 
 using torvane::CFloatImg;
 
-namespace {
+namespace float_img_matrix_test {
 
 CFloatImg Matrix(int columns, int rows, const std::vector<float>& values)
 {
@@ -196,4 +196,4 @@ TEST(FloatImgMatrix, SymmetricEigenOfLargerMatrices)
     }
 }
 
-} // namespace
+}  // namespace float_img_matrix_test

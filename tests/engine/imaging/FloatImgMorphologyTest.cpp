@@ -10,7 +10,7 @@
 using torvane::CFloatImg;
 using namespace floatimgtest;
 
-namespace {
+namespace float_img_morphology_test {
 
 // The box extremum by its definition: element k of a line looks at
 // k - before .. k + after, clipped to the line.
@@ -45,7 +45,6 @@ CFloatImg BoxReference(const CFloatImg& image, unsigned sx, unsigned sy, unsigne
     return out;
 }
 
-} // namespace
 
 TEST(FloatImgMorphology, EvenWindowsAreMirrorImages)
 {
@@ -102,3 +101,5 @@ TEST(FloatImgMorphology, ManyRowsAtOnce)
     image.Dilate(4, 5, 1);
     EXPECT_EQ(ValuesOf(image), ValuesOf(BoxReference(noise, 4, 5, 1, true)));
 }
+
+}  // namespace float_img_morphology_test

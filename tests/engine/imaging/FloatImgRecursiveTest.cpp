@@ -10,7 +10,7 @@
 using torvane::CFloatImg;
 using namespace floatimgtest;
 
-namespace {
+namespace float_img_recursive_test {
 
 // Mean and variance of a response's weights around their centre.
 void Spread(const CFloatImg& line, double& sum, double& variance)
@@ -219,4 +219,4 @@ TEST(FloatImgRecursive, VanVlietSmallSigmasAndDerivativeEnds)
         ASSERT_NEAR(constant.GetData()[i], 50.0f, 0.01f) << i;
 }
 
-} // namespace
+}  // namespace float_img_recursive_test

@@ -12,7 +12,7 @@
 using torvane::CFloatImg;
 using namespace floatimgtest;
 
-namespace {
+namespace float_img_smoothing_test {
 
 // Mean squared difference between neighbours along x or y: smoothing lowers it.
 double Roughness(const CFloatImg& image, bool alongY = false)
@@ -46,7 +46,6 @@ bool WithinRangeOf(const CFloatImg& image, const CFloatImg& original)
     return lo >= loOriginal && hi <= hiOriginal;
 }
 
-} // namespace
 
 TEST(FloatImgSmoothing, StreamlineDirections)
 {
@@ -196,3 +195,5 @@ TEST(FloatImgSmoothing, AngleStepsBelowOneDegreeRun)
     EXPECT_TRUE(WithinRangeOf(image, noise));
     EXPECT_FALSE(SameBits(image, noise));
 }
+
+}  // namespace float_img_smoothing_test

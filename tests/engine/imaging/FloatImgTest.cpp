@@ -12,7 +12,7 @@
 
 using torvane::CFloatImg;
 
-namespace {
+namespace float_img_test {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -323,4 +323,4 @@ TEST(FloatImg, LinearAtClampsIntoTheImage)
     EXPECT_EQ(image.LinearAt(0, 0, 0, 1), 0); // no such channel
 }
 
-} // namespace
+}  // namespace float_img_test

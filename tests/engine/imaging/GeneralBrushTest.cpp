@@ -9,7 +9,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace general_brush_test {
 
 int At(const CGeneralBrush& brush, int i, int j)
 {
@@ -17,7 +17,6 @@ int At(const CGeneralBrush& brush, int i, int j)
     return brush.GetKernel()[(j + r) * brush.GetSide() + (i + r)];
 }
 
-} // namespace
 
 TEST(GeneralBrush, HardDiscsAtEveryStrength)
 {
@@ -99,3 +98,5 @@ TEST(GeneralBrush, ShapeKernelsAreResampledAndStretched)
     EXPECT_EQ(k[49], 255);
     EXPECT_EQ(k[49 * 50], 0);
 }
+
+}  // namespace general_brush_test

@@ -8,7 +8,7 @@
 
 using torvane::CHistogram;
 
-namespace {
+namespace histogram_test {
 
 std::vector<float> Entries(const CHistogram& histogram)
 {
@@ -26,7 +26,6 @@ CHistogram& Filled(CHistogram& histogram, int count, std::vector<float> weightsA
     return histogram;
 }
 
-} // namespace
 
 TEST(EngineHistogram, BinningAndUsedBins)
 {
@@ -97,3 +96,5 @@ TEST(EngineHistogram, MappingEvaluateAndRamp)
     CHistogram empty;
     EXPECT_EQ(empty.Evaluate(0.5f), 0);
 }
+
+}  // namespace histogram_test

@@ -15,7 +15,7 @@
 
 using namespace isimagetest;
 
-namespace {
+namespace imaging_is_image_ex_archive_test {
 
 std::string Store(CISImageEx& image)
 {
@@ -49,7 +49,6 @@ std::string Record(int width, int height, int bytesPerPixel, const std::string& 
            Int32(-1);
 }
 
-} // namespace
 
 TEST(ISImageExArchiveTest, ATrueColourPictureComesBackAndOthersStoreNoPicture)
 {
@@ -134,3 +133,5 @@ TEST(ISImageExArchiveTest, APictureTheEncoderRefusesComesBackBlackAtItsSize)
     const BYTE* pixels = loaded.GetPixels();
     EXPECT_TRUE(std::all_of(pixels, pixels + size_t(loaded.GetRowBytes()) * 2, [](BYTE b) { return b == 0; }));
 }
+
+}  // namespace imaging_is_image_ex_archive_test

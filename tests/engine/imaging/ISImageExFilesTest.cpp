@@ -16,7 +16,7 @@
 
 using namespace isimagetest;
 
-namespace {
+namespace is_image_ex_files_test {
 
 enum class Picture { Blocks, Mono };
 
@@ -61,7 +61,6 @@ COLORREF Expected(const RoundTrip& trip, int x, int y)
     return RGB(g, g, g);
 }
 
-} // namespace
 
 TEST(ISImageExFilesTest, EveryWrittenTypeComesBackDetectedAndEqual)
 {
@@ -311,7 +310,6 @@ TEST(ISImageExFilesTest, BottomUpBgraBecomesATopDownRgbaPng)
     EXPECT_EQ(std::vector<BYTE>(loaded.GetPixels(), loaded.GetPixels() + 16), rgba);
 }
 
-namespace {
 
 void AppendChunk(std::string& png, const char* type, const std::string& data)
 {
@@ -340,7 +338,6 @@ std::string Png16()
     return png;
 }
 
-} // namespace
 
 TEST(ISImageExFilesTest, SixteenBitPngsLoadAt48BitsAndOthersAreRefused)
 {
@@ -362,3 +359,5 @@ TEST(ISImageExFilesTest, SixteenBitPngsLoadAt48BitsAndOthersAreRefused)
     EXPECT_FALSE(image.HasPixels());
     EXPECT_EQ(image.LoadPNG16(folder.ChildC("missing.png")), int(IS_ERR_FILEOPEN));
 }
+
+}  // namespace is_image_ex_files_test

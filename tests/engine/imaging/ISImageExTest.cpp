@@ -8,7 +8,7 @@
 
 using namespace isimagetest;
 
-namespace {
+namespace imaging_is_image_ex_test {
 
 std::vector<BYTE> PixelBytes(const CISImageEx& image)
 {
@@ -25,7 +25,6 @@ void MakeIndexed(CISImageEx& image, int width, int height)
         image.GetPixels()[i] = BYTE(i);
 }
 
-} // namespace
 
 TEST(ISImageExTest, CreateCopyAndTakeOverKeepSizesPalettesAndInfo)
 {
@@ -264,3 +263,5 @@ TEST(ISImageExTest, ResizingKeepsAFlatPictureFlatInEveryPath)
         EXPECT_EQ(row[0] & row[1] & (row[2] | 0x0F), 0xFF) << y;
     }
 }
+
+}  // namespace imaging_is_image_ex_test

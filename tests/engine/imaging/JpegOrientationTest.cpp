@@ -12,7 +12,7 @@
 using namespace isimagetest;
 using torvane::CJpegOrientation;
 
-namespace {
+namespace jpeg_orientation_test {
 
 constexpr int kUprightWidth = 64;
 constexpr int kUprightHeight = 32;
@@ -104,7 +104,6 @@ void MakeStored(CISImageEx& stored, int o)
         }
 }
 
-} // namespace
 
 TEST(JpegOrientationTest, EveryOrientationLoadsUprightWhenAsked)
 {
@@ -171,3 +170,5 @@ TEST(JpegOrientationTest, OnlyALeadingWellFormedExifSegmentCounts)
     ASSERT_EQ(loaded.LoadFile(folder.ChildC("app0-first.jpg")), 0);
     EXPECT_EQ(loaded.GetWidth(), kUprightWidth);
 }
+
+}  // namespace jpeg_orientation_test

@@ -9,7 +9,7 @@
 using torvane::CLight;
 using torvane::CVector3f;
 
-namespace {
+namespace light_test {
 
 void ExpectVector(const CVector3f& v, float x, float y, float z)
 {
@@ -18,7 +18,6 @@ void ExpectVector(const CVector3f& v, float x, float y, float z)
     EXPECT_NEAR(v.z, z, 1e-5f);
 }
 
-} // namespace
 
 TEST(EngineLight, NewLightPreparedOverAnUncroppedImage)
 {
@@ -101,3 +100,5 @@ TEST(EngineVector3f, Operations)
     clamped.Clamp(0, 1);
     ExpectVector(clamped, 0, 0.5f, 1);
 }
+
+}  // namespace light_test

@@ -9,7 +9,7 @@
 using torvane::CLocalContrast;
 using torvane::CPlanarBitmap;
 
-namespace {
+namespace local_contrast_test {
 
 // Bottom-up BGRA pixels of a smooth picture with an edge down the middle.
 std::vector<BYTE> EdgedPicture(int width, int height)
@@ -34,7 +34,6 @@ void ExpectAllFinite(const CPlanarBitmap& image, const char* what)
         ASSERT_TRUE(std::isfinite(image.GetData()[i])) << what << " value " << i;
 }
 
-} // namespace
 
 // A uniform grey: the envelopes meet at its value and the smallest span is
 // placed around it so that the value maps to itself.
@@ -230,3 +229,5 @@ TEST(EngineLocalContrast, EdgeWeightModeShowsTheWeight)
         ASSERT_LE(weight.GetData()[i], 1.0f);
     }
 }
+
+}  // namespace local_contrast_test

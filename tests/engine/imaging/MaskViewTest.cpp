@@ -12,7 +12,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace mask_view_test {
 
 void FillPixels(CQuickBitmap& image, int w, int h, BYTE b, BYTE g, BYTE r, BYTE a)
 {
@@ -31,7 +31,6 @@ const BYTE* Px(const CQuickBitmap& image, int x, int y)
     return image.GetBits() + (static_cast<size_t>(y) * image.GetWidth() + x) * 4;
 }
 
-} // namespace
 
 TEST(MaskView, TheMaskTintsRedByHalfItsValue)
 {
@@ -186,3 +185,5 @@ TEST(MaskEditor, StrokesPaintAndClearTheMaskAndReportEachOne)
     delete editor;
     frame.DestroyWindow();
 }
+
+}  // namespace mask_view_test

@@ -17,7 +17,7 @@
 
 using torvane::CMyQuantize;
 
-namespace {
+namespace my_quantize_test {
 
 using Rgb = std::array<BYTE, 3>;
 
@@ -69,7 +69,6 @@ double GreyOfLightness(double l)
     return 255.0 * (l > 7.996968 ? std::pow((l + 16.0) / 116.0, 3.0) : l / 903.0);
 }
 
-} // namespace
 
 TEST(EngineMyQuantize, ImagesWithoutMoreColoursThanAskedStayUnchanged)
 {
@@ -250,3 +249,5 @@ TEST(EngineMyQuantize, RadixSortOfProjections)
             EXPECT_EQ(keys[i].index, expected[i].index) << c.name << " at " << i;
     }
 }
+
+}  // namespace my_quantize_test

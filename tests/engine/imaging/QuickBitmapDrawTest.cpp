@@ -9,7 +9,7 @@
 
 using torvane::CQuickBitmap;
 
-namespace {
+namespace imaging_quick_bitmap_draw_test {
 
 // A 4 × 2 bitmap: the bottom row red, the top row green, opaque.
 void MakeTwoRows(CQuickBitmap& bitmap, COLORREF bottom = RGB(255, 0, 0), COLORREF top = RGB(0, 255, 0))
@@ -29,7 +29,6 @@ struct Target {
     CDC* dc = CDC::FromHandle(canvas.dc);
 };
 
-} // namespace
 
 TEST(EngineQuickBitmapDraw, DrawsRowsBottomUpAndNothingOutsideTheClipBox)
 {
@@ -110,3 +109,5 @@ TEST(EngineQuickBitmapDraw, DrawWithOffsetTintsWhatIsDrawnNotThePixels)
     bitmap.SetDisplayOffset(RGB(1, 0, 0));
     EXPECT_FALSE(bitmap.HasCache());
 }
+
+}  // namespace imaging_quick_bitmap_draw_test

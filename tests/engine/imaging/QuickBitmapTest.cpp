@@ -14,7 +14,7 @@
 
 using torvane::CQuickBitmap;
 
-namespace {
+namespace imaging_quick_bitmap_test {
 
 using Bgra = std::array<BYTE, 4>;
 
@@ -44,7 +44,6 @@ void MakeGradient(CQuickBitmap& bitmap, int width, int height)
             SetPixel(bitmap, x, y, {BYTE(x), BYTE(y), BYTE(x + y), BYTE(100 + x)});
 }
 
-} // namespace
 
 TEST(EngineQuickBitmap, CreateAtTheSameSizeOnlyClearsAndTheHeaderFollowsTheSize)
 {
@@ -344,3 +343,5 @@ TEST(EngineQuickBitmap, MakeThumbnailFitsTheLongerSide)
     bitmap.MakeThumbnail(pixel, 1, 1, 0);
     EXPECT_FALSE(bitmap.IsValid());
 }
+
+}  // namespace imaging_quick_bitmap_test

@@ -10,7 +10,7 @@
 
 using torvane::CSimpleFFT;
 
-namespace {
+namespace simple_fft_test {
 
 using Complex = std::complex<double>;
 
@@ -64,7 +64,6 @@ int BitReversed(int i, int bits)
     return r;
 }
 
-} // namespace
 
 TEST(EngineSimpleFFT, ImpulseAndConstantSequences)
 {
@@ -223,3 +222,5 @@ TEST(EngineSimpleFFT, TransformsRunOnSeveralThreadsAtOnce)
     for (bool result : ok)
         EXPECT_TRUE(result);
 }
+
+}  // namespace simple_fft_test

@@ -18,7 +18,7 @@ using torvane::CPlanarBitmap;
 using torvane::CQuickBitmap24;
 using torvane::CQuickBitmap8;
 
-namespace {
+namespace small_containers_test {
 
 // 2 × 2 BGRA pixels, bottom row first, each byte distinct.
 const std::vector<BYTE> kBgra2x2 = {10, 20, 31, 1, 40, 50, 60, 2, 70, 80, 90, 3, 100, 110, 120, 4};
@@ -28,7 +28,6 @@ std::vector<BYTE> IndexBytes(const CQuickBitmap8& bitmap)
     return {bitmap.GetBits(), bitmap.GetBits() + size_t(bitmap.GetWidth()) * bitmap.GetHeight()};
 }
 
-} // namespace
 
 TEST(EngineQuickBitmap8, CreateFreeAndWholePlaneOperations)
 {
@@ -272,3 +271,5 @@ TEST(EngineIntImage, CreateReportsStorageAndRefusesPastTheLimit)
     EXPECT_TRUE(ThrowsFrameworkException<CMemoryException>([&] { image.Create(INT32_MAX, 2); }));
     EXPECT_EQ(image.GetData(), nullptr);
 }
+
+}  // namespace small_containers_test

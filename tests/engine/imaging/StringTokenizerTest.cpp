@@ -8,7 +8,7 @@
 
 using torvane::CStringTokenizer;
 
-namespace {
+namespace string_tokenizer_test {
 
 // One token as type and text ("%f" for numbers).
 struct Token {
@@ -41,7 +41,6 @@ std::vector<Token> Scan(const char* utf8)
     return Scan(CString::FromUtf8(utf8));
 }
 
-} // namespace
 
 TEST(EngineStringTokenizer, TokenTable)
 {
@@ -124,3 +123,5 @@ TEST(EngineStringTokenizer, LongNumbersStayNumbers)
     int tokens = 0;
     while (tokenizer.NextToken() != CStringTokenizer::TT_EOF) ASSERT_LT(++tokens, 200001);
 }
+
+}  // namespace string_tokenizer_test

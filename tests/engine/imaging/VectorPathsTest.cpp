@@ -15,7 +15,7 @@
 using torvane::CFloatImg;
 using torvane::CGaussianRecBlur;
 
-namespace {
+namespace imaging_vector_paths_test {
 
 // Runs the operation on the AVX2 path (where the processor has it) and on
 // the baseline path; both must give the same bits.
@@ -156,4 +156,4 @@ TEST(VectorPaths, FloatImagePassesGiveTheSameBitsOnOneThreadAndOnEight)
     }
 }
 
-}  // namespace
+}  // namespace imaging_vector_paths_test

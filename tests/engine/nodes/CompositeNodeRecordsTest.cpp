@@ -14,7 +14,7 @@
 using namespace torvane;
 using namespace nodfxtest;
 
-namespace {
+namespace composite_node_records_test {
 
 struct Entry {
     const char16_t* text;
@@ -118,7 +118,6 @@ std::vector<NodeTable> Tables()
     };
 }
 
-} // namespace
 
 TEST(CompositeNodeRecords, ParameterTablesAreTheFileFormat)
 {
@@ -149,3 +148,5 @@ TEST(CompositeNodeRecords, NodeRecordsHaveTheirGoldenBytes)
         EXPECT_EQ(Fnv1a(record), table.recordHash) << table.type << " (" << record.size() << " bytes)";
     }
 }
+
+}  // namespace composite_node_records_test

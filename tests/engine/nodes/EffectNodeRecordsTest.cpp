@@ -11,7 +11,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace effect_node_records_test {
 
 const GoldenRecord kGolden[] = {
     {14, 776, 0x53433ea1},  {46, 760, 0x2b60de65},  {47, 1076, 0x31682869}, {52, 570, 0xa717a87f},
@@ -20,7 +20,6 @@ const GoldenRecord kGolden[] = {
     {104, 1461, 0xabf68b90},
 };
 
-} // namespace
 
 TEST(EffectNodeRecords, EachClassStoresItsGoldenRecordAndReadsItBack)
 {
@@ -68,3 +67,5 @@ TEST(EffectNodeRecords, DamagedValuesProcessAsTheirNearestInRangeValue)
                 return node.GetNumInputs() == 2 ? node.ProcessPair(&a, &b) : node.Process(&a);
             });
 }
+
+}  // namespace effect_node_records_test

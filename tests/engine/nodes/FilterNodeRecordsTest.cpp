@@ -10,7 +10,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace filter_node_records_test {
 
 const GoldenRecord kGolden[] = {
     {81, 550, 0x9c3694f9},  {98, 596, 0x77b244d9},  {42, 1356, 0x728ff011}, {13, 726, 0x5755a421},
@@ -20,7 +20,6 @@ const GoldenRecord kGolden[] = {
     {58, 728, 0xde0bdaaa},  {39, 794, 0xef41f6df},  {48, 368, 0x6d7a9a2f},
 };
 
-} // namespace
 
 TEST(FilterNodeRecords, EachClassStoresItsGoldenRecordAndReadsItBack)
 {
@@ -60,3 +59,5 @@ TEST(FilterNodeRecords, DamagedValuesProcessAsTheirNearestInRangeValue)
         CheckDamagedValues(
             g.type, [](CGraphNode&) {}, [&](CGraphNode& node) { return node.Process(&in); });
 }
+
+}  // namespace filter_node_records_test

@@ -18,7 +18,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace generator_node_records_test {
 
 const int kTypes[] = {3, 26, 37, 53, 56, 57, 66, 82, 89, 97, 99, 111, 112, 116};
 
@@ -53,7 +53,6 @@ int RunNode(CGraphNode& node, int type, const CQuickBitmap& in)
     return type == 57 ? node.ProcessPair(&in, &in) : node.Process(&in);
 }
 
-} // namespace
 
 TEST(GeneratorNodeRecords, EachClassWritesItsParametersAsStored)
 {
@@ -117,3 +116,5 @@ TEST(GeneratorNodeRecords, TheSameBytesOnOneThreadAndOnEight)
     CWorkerPool::Shared().SetThreadCount(0);
     EXPECT_TRUE(out[0] == out[1]);
 }
+
+}  // namespace generator_node_records_test

@@ -11,7 +11,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_blend_test {
 
 // A w × 1 image of the given B, G, R, A pixels.
 void Pixels(CQuickBitmap& image, std::initializer_list<std::array<int, 4>> pixels)
@@ -29,7 +29,6 @@ void Grey(CQuickBitmap& image, int w, int h, int grey, int alpha)
     image.Fill(RGB(grey, grey, grey), static_cast<BYTE>(alpha));
 }
 
-} // namespace
 
 TEST(GraphBlend, InputsAreCheckedBothAndForSize)
 {
@@ -212,3 +211,5 @@ TEST(GraphBlend, AnyThreadCountGivesTheSameBytes)
         EXPECT_EQ(Bytes(node.m_output), single) << mode;
     }
 }
+
+}  // namespace graph_blend_test

@@ -12,14 +12,13 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_blur_nodes_test {
 
 void SetScale(CGraphNode& node, double scale)
 {
     node.SetViewContext(1000, 1000, 1000, 1000, 0, 0, 1, 1, scale);
 }
 
-} // namespace
 
 TEST(GraphBlurNodes, SettingsBelowTheirThresholdsGiveAnExactCopy)
 {
@@ -189,3 +188,5 @@ TEST(GraphBlurNodes, TheSameBytesOnOneThreadAndOnEight)
     CWorkerPool::Shared().SetThreadCount(0);
     EXPECT_TRUE(out[0] == out[1]);
 }
+
+}  // namespace graph_blur_nodes_test

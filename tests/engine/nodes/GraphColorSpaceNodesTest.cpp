@@ -15,7 +15,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_color_space_nodes_test {
 
 using Px = std::array<int, 4>; // B, G, R, A
 
@@ -35,7 +35,6 @@ Px At(const CQuickBitmap& image, int i)
     return {p[0], p[1], p[2], p[3]};
 }
 
-} // namespace
 
 TEST(GraphColorSpaceNodes, WorkedNumbersOfEachModel)
 {
@@ -232,3 +231,5 @@ TEST(GraphChannelNodes, MergeModesAndInputChecks)
     EXPECT_EQ(merge.GetInputPinPos(2).y, 250);
     EXPECT_EQ(merge.GetOutputPinPos().y, 216);
 }
+
+}  // namespace graph_color_space_nodes_test

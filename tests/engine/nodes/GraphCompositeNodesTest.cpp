@@ -12,7 +12,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_composite_nodes_test {
 
 void Solid(CQuickBitmap& image, int w, int h, COLORREF colour, int alpha = 255)
 {
@@ -20,7 +20,6 @@ void Solid(CQuickBitmap& image, int w, int h, COLORREF colour, int alpha = 255)
     image.Fill(colour, static_cast<BYTE>(alpha));
 }
 
-} // namespace
 
 TEST(GraphCompositeNodes, TwoInputFramesCheckBothInputsAndTheirSizes)
 {
@@ -240,3 +239,5 @@ TEST(GraphCompositeNodes, HarmonicBlendTakesEachBandFromAOrB)
     node.Draw(nullptr, 0, 0, 0, 1);
     EXPECT_EQ(node.m_name, CString(u"Harmonic Blend"));
 }
+
+}  // namespace graph_composite_nodes_test

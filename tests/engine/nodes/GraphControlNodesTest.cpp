@@ -17,7 +17,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_control_nodes_test {
 
 // A node with one parameter of each kind the controls care about.
 class CTargetNode : public CGraphNode {
@@ -66,7 +66,6 @@ protected:
     NodeMaker m_saved;
 };
 
-} // namespace
 
 TEST(ControlNodes, CatalogueIdentity)
 {
@@ -385,3 +384,5 @@ TEST_F(ControlGraph, SwitchBypassGroupsAndTargets)
     loose.SetParamValue(CGraphSwitchBypass::kStateParam, 1);
     loose.ApplyBypassAndGroup();
 }
+
+}  // namespace graph_control_nodes_test

@@ -14,7 +14,7 @@ using namespace nodetest;
 
 using Pixel = std::array<BYTE, 4>;
 
-namespace {
+namespace graph_curves_levels_test {
 
 // The in-place editor's stand-in: remembers what it was asked and answers
 // with a curve of its own.
@@ -61,7 +61,6 @@ void LoadRecord(CGraphNode& node, std::vector<BYTE> bytes)
     node.Serialize(ar, 0, 0, 0, 0, 0, 0);
 }
 
-} // namespace
 
 TEST(GraphCurves, ResetCurveCopiesAndOneChannelMapsOnlyItself)
 {
@@ -292,3 +291,5 @@ TEST(GraphHistoStretch, TolerancesMoveAllThreeBytesAlike)
     EXPECT_EQ(node.m_name, CString(u"Auto-Stretch"));
     EXPECT_EQ(node.m_histMode, 4);
 }
+
+}  // namespace graph_curves_levels_test

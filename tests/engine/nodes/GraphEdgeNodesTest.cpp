@@ -9,7 +9,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_edge_nodes_test {
 
 // The one value of B, G and R over the whole output, or -1 when it varies.
 int OneValue(const CQuickBitmap& bitmap)
@@ -23,7 +23,6 @@ int OneValue(const CQuickBitmap& bitmap)
     return first;
 }
 
-} // namespace
 
 TEST(GraphEdgeNodes, OneColourImagesGiveEachNodesFlatAnswer)
 {
@@ -203,3 +202,5 @@ TEST(GraphEdgeNodes, NormalizedGradientDarkensStrongGradients)
     node.ResetParams();
     EXPECT_EQ(node.GetParamValue(CGraphGradientNorm::kBlur), 0.5);
 }
+
+}  // namespace graph_edge_nodes_test

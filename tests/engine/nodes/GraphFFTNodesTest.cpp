@@ -12,7 +12,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_fft_nodes_test {
 
 // A node whose kernel is `kernel` pixels wide on a picture `width` wide.
 void SetKernelSize(CGraphFFT& node, int width, int radius)
@@ -30,7 +30,6 @@ int MaxDifference(const CQuickBitmap& a, const CQuickBitmap& b)
     return most;
 }
 
-} // namespace
 
 TEST(GraphFFT, SizesFollowTheFullWidthScaleAndRadius)
 {
@@ -227,3 +226,5 @@ TEST(GraphFFTKernels, HexagonCornersLieOnTheRadius)
     node.ResetParams();
     EXPECT_EQ(node.GetParamValue(CGraphHexagon::kSides), 3);
 }
+
+}  // namespace graph_fft_nodes_test

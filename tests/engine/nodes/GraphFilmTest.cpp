@@ -21,7 +21,7 @@ using namespace torvane;
 using nodetest::FillPicture;
 using nodetest::ScopedNodeFolders;
 
-namespace {
+namespace graph_film_test {
 
 class FilmTest : public ::testing::Test {
 public:
@@ -71,7 +71,6 @@ void LoadRecord(CGraphFilm& node, Bytes bytes)
     node.SerializeExtra(ar, 0);
 }
 
-} // namespace
 
 TEST_F(FilmTest, IdentityHaldImagesOfEveryLevelKeepEveryPixelWithinOneUnit)
 {
@@ -287,3 +286,5 @@ TEST_F(FilmTest, DamagedRecordsAreRefused)
     EXPECT_TRUE(ThrowsFrameworkException<CArchiveException>(
         [&] { LoadRecord(node, Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0x60, 0xEA, 'a', 0, 'b', 0, 'c', 0})); }));
 }
+
+}  // namespace graph_film_test

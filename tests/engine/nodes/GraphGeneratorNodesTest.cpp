@@ -15,7 +15,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_generator_nodes_test {
 
 void SetScale(CGraphNode& node, double scale)
 {
@@ -36,7 +36,6 @@ void FillRamps(CQuickBitmap& bitmap, int width, int height)
         }
 }
 
-} // namespace
 
 TEST(GraphGenerator, TestBarsSpectrumAndTheCopyingModes)
 {
@@ -260,3 +259,5 @@ TEST(GraphFur, OneIterationThresholdsAndTheRingsWrap)
     node.ResetParams();
     EXPECT_EQ(node.GetParamValue(CGraphFur::kIterations), 1);
 }
+
+}  // namespace graph_generator_nodes_test

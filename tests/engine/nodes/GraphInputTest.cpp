@@ -12,7 +12,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_input_test {
 
 // A PNG of width × height whose every pixel tells its column and row.
 CString WritePicture(const ScratchFolder& folder, const std::string& name, int width, int height)
@@ -37,7 +37,6 @@ void Prepare(CGraphInput& node, int width, int height)
     ASSERT_EQ(node.SetViewContext(width, height, width, height, 0, 0, 1, 1, 1.0), 1);
 }
 
-} // namespace
 
 TEST(GraphInput, FitInsideCentresWithTheBackgroundAboveAndBelow)
 {
@@ -177,3 +176,5 @@ TEST(GraphInput, FlipsAndTheStoredCrop)
     node.OnParamChanged(CGraphInput::kFile);
     EXPECT_EQ(node.m_cropLeft, 0);
 }
+
+}  // namespace graph_input_test

@@ -14,7 +14,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_light_nodes_test {
 
 // Flat surfaces at elevation 30 without highlights: 0.5 c + 0.8 c × sin 30°.
 BYTE FlatShade(BYTE c)
@@ -24,7 +24,6 @@ BYTE FlatShade(BYTE c)
     return static_cast<BYTE>(static_cast<int>(std::min(1.0f, 0.5f * v + diffuse) * 255));
 }
 
-} // namespace
 
 TEST(GraphLights, AFlatPictureHasTheFlatNormalEverywhereEdgesIncluded)
 {
@@ -194,3 +193,5 @@ TEST(GraphSpotLight, ASpotLightStoredAtAngle0ComesBackAt90)
     EXPECT_FLOAT_EQ(back.m_lights[1].m_azimuth, static_cast<float>(M_PI / 2));
     EXPECT_NEAR(back.GetParamValue(CGraphSpotLight::kAngle), 90, 1e-4);
 }
+
+}  // namespace graph_light_nodes_test

@@ -9,7 +9,7 @@
 using namespace torvane;
 using namespace graphtest;
 
-namespace {
+namespace graph_main_image_test {
 
 // Records the nodes' requests besides the run messages.
 class CRequestWnd : public CRecordingWnd {
@@ -34,7 +34,6 @@ CGraphMainImage* MainOf(CGraphMaster& master)
     return dynamic_cast<CGraphMainImage*>(master.FindNode(master.m_mainImageId));
 }
 
-} // namespace
 
 TEST(GraphMainImage, ItsElevenParametersAndTheirKinds)
 {
@@ -117,3 +116,5 @@ TEST(GraphMainImage, TheCropButtonAsksTheRunsWindowNeverAnother)
     EXPECT_EQ(window.requests[0].first, reinterpret_cast<WPARAM>(main));
     EXPECT_EQ(window.requests[0].second, kTorvaneRequestEditCrop);
 }
+
+}  // namespace graph_main_image_test

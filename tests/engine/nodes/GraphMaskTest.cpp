@@ -13,7 +13,7 @@
 using namespace torvane;
 using namespace nodfxtest;
 
-namespace {
+namespace graph_mask_test {
 
 Bytes StoreRecord(CGraphMask& node)
 {
@@ -61,7 +61,6 @@ void Input(CQuickBitmap& image, int w, int h)
     nodetest::FillPicture(image, w, h);
 }
 
-} // namespace
 
 TEST(GraphMask, WithoutAMaskTheOutputIsBlack)
 {
@@ -256,3 +255,5 @@ TEST(GraphMask, AGraphFileCarriesThePaintedMask)
     EXPECT_EQ(MaskBytes(*read), MaskBytes(*mask));
     EXPECT_EQ(StoreNodfx(loaded), stored);
 }
+
+}  // namespace graph_mask_test

@@ -12,7 +12,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_math_nodes_test {
 
 // Row y holds every value 0..255 in red, green and blue, alpha 255.
 void FillRamp(CQuickBitmap& bitmap)
@@ -33,7 +33,6 @@ struct Expression {
     std::function<int(int)> thenTable; // null: not checked
 };
 
-} // namespace
 
 TEST(MathExpression, DefaultsTakeEightTenthsBelow128AndTheComplementAbove)
 {
@@ -244,3 +243,5 @@ TEST(Math, NormalizeAndAddFollowTheirValue)
         }
     }
 }
+
+}  // namespace graph_math_nodes_test

@@ -17,7 +17,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_monitors_test {
 
 void FillColour(CQuickBitmap& bitmap, int width, int height, BYTE r, BYTE g, BYTE b)
 {
@@ -54,7 +54,6 @@ public:
     CQuickBitmap input;
 };
 
-} // namespace
 
 TEST_F(ScopeTest, VectorscopeGreyAtTheCentreRedUpLeftBlueRight)
 {
@@ -203,3 +202,5 @@ TEST(RunExFit, ResizesBicubicOnlyWhenTheSizeDiffers)
     CGraphRunEx::FitToSize(empty, 10, 10);
     EXPECT_FALSE(empty.IsValid());
 }
+
+}  // namespace graph_monitors_test

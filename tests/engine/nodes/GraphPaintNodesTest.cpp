@@ -25,7 +25,7 @@ extern char** environ;
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_paint_nodes_test {
 
 // The box of the pixels whose colour differs between two pictures.
 struct Box {
@@ -59,7 +59,6 @@ void Grey(CQuickBitmap& b, int width, int height, BYTE v, BYTE alpha = 200)
     b.Fill(RGB(v, v, v), alpha);
 }
 
-} // namespace
 
 TEST(GraphGradient, LinearFromTheBottomAndTheMirrorAbove90Degrees)
 {
@@ -373,3 +372,5 @@ TEST(GraphGradient, RunsInAGraphOnTheMainImageItIsFed)
     ASSERT_EQ(screen.Process(&direct.m_output), 1);
     EXPECT_TRUE(graphtest::SamePixels(*master.FindNode(master.m_outputId)->GetOutput(), screen.m_output));
 }
+
+}  // namespace graph_paint_nodes_test

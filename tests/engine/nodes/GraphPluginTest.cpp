@@ -22,7 +22,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_plugin_test {
 
 CString PluginPath(const char* variant)
 {
@@ -51,7 +51,6 @@ void Picture(CQuickBitmap& image, int width, int height)
         image.GetBits()[i] = static_cast<BYTE>(i * 5);
 }
 
-} // namespace
 
 TEST(GraphPlugin, WithoutReleasePluginItIsAnErrorThatPassesImagesThrough)
 {
@@ -293,3 +292,5 @@ TEST(GraphPlugin, WindowModeWorksOnTheMainImageFile)
     EXPECT_EQ(std::string(node->GetTable()[kPluginWindowRecord].name), "window");
     EXPECT_EQ(PluginWindowHandle(node->GetTable()[kPluginWindowRecord]), nullptr); // no main window here
 }
+
+}  // namespace graph_plugin_test

@@ -12,7 +12,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_recall_test {
 
 class CBankedNode : public CGraphNode {
 public:
@@ -47,7 +47,6 @@ protected:
     CGraphRecall* recall = nullptr;
 };
 
-} // namespace
 
 TEST_F(RecallGraph, BankOneHoldsATokenPerKindAndComesBack)
 {
@@ -195,3 +194,5 @@ TEST(GraphRecall, GreyCopyAndBox)
     recall.Draw(nullptr, 0, 0, 0, 1);
     EXPECT_EQ(recall.m_name, CString(u"Recall Parameters"));
 }
+
+}  // namespace graph_recall_test

@@ -12,7 +12,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_remap_nodes_test {
 
 // A smooth picture: blue grows to the right, green upward, red with the distance from the centre.
 void FillSmooth(CQuickBitmap& bitmap, int w, int h)
@@ -28,7 +28,6 @@ void FillSmooth(CQuickBitmap& bitmap, int w, int h)
         }
 }
 
-} // namespace
 
 TEST(GraphPolar, ThereAndBackIsCloseToTheInputAndKeepsAlpha)
 {
@@ -155,3 +154,5 @@ TEST(GraphDisplacement, PixelsMoveAgainstTheSlopeAndOutsideNeighboursTakeTheirOw
     // column samples 11 pixels to its right, wholly outside: it keeps its pixel.
     EXPECT_EQ(PixelOf(node.m_output, 23, 5), PixelOf(in, 23, 5));
 }
+
+}  // namespace graph_remap_nodes_test

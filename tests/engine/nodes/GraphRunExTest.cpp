@@ -26,7 +26,7 @@
 using namespace torvane;
 using namespace graphtest;
 
-namespace {
+namespace graph_run_ex_test {
 
 namespace fs = std::filesystem;
 
@@ -135,7 +135,6 @@ protected:
     CGraphRunEx* node = nullptr;
 };
 
-} // namespace
 
 TEST_F(RunExTest, FirstViewMakesABlackTemporaryFileOfTheFullSize)
 {
@@ -437,3 +436,5 @@ TEST_F(RunExTest, SaveAsCopiesAndCaptionShowsTheProgram)
     }
     EXPECT_EQ(node->GetParamExtra(CGraphRunEx::kImageParam), 0);
 }
+
+}  // namespace graph_run_ex_test

@@ -17,7 +17,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_screen_nodes_test {
 
 void Solid(CQuickBitmap& b, int width, int height, COLORREF colour)
 {
@@ -43,7 +43,6 @@ std::array<std::vector<BYTE>, 3> OnEveryPath(const CQuickBitmap& in, Setup setup
     return out;
 }
 
-} // namespace
 
 TEST(GraphHalftone, PaperStaysWhiteAndBlackCloses)
 {
@@ -328,3 +327,5 @@ TEST(GraphMosaic, PoissonTableAndTheGeneratorLeftBehind)
     ASSERT_EQ(node.Process(&in), 1);
     EXPECT_EQ(VsRand(), next);
 }
+
+}  // namespace graph_screen_nodes_test

@@ -11,7 +11,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_segment_nodes_test {
 
 // Four flat quarters of different colours, alpha varied.
 void FillQuarters(CQuickBitmap& bitmap, int w, int h)
@@ -37,7 +37,6 @@ std::set<uint32_t> Colours(const CQuickBitmap& bitmap)
     return colours;
 }
 
-} // namespace
 
 TEST(GraphMorphoSegment, FewColoursStayAndEachMethodTreatsAlphaItsWay)
 {
@@ -144,3 +143,5 @@ TEST(GraphSegmentation, TheSecondInputGivesColoursWhenSwitchedOn)
     node.OnParamChanged(0);
     EXPECT_EQ(node.GetNumInputs(), 1);
 }
+
+}  // namespace graph_segment_nodes_test

@@ -10,7 +10,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace graph_sharpen_nodes_test {
 
 // A soft vertical edge: 0 on the left, 255 on the right, a ramp between.
 void SoftEdge(CQuickBitmap& bitmap, int w, int h)
@@ -21,7 +21,6 @@ void SoftEdge(CQuickBitmap& bitmap, int w, int h)
             SetGrey(bitmap, x, y, static_cast<BYTE>(std::clamp((x - w / 2) * 40 + 128, 0, 255)));
 }
 
-} // namespace
 
 TEST(GraphSharpenNodes, UnsharpMaskCopiesBelowOnePixelAndHonoursTheThreshold)
 {
@@ -220,3 +219,5 @@ TEST(GraphSharpenNodes, HighPassOfRadiusZeroIsMiddleGreyOrBlack)
     EXPECT_EQ(PixelAt(node.m_output, 7, 7)[0], 0);
     EXPECT_EQ(brightest, 255);
 }
+
+}  // namespace graph_sharpen_nodes_test

@@ -9,7 +9,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace graph_text_nodes_test {
 
 CString MenuFace()
 {
@@ -19,7 +19,6 @@ CString MenuFace()
     return CString(metrics.lfMenuFont.lfFaceName);
 }
 
-} // namespace
 
 TEST(Label, TextsAndTheFontChoice)
 {
@@ -110,3 +109,5 @@ TEST(TextNote, TextAndTheGripThatResizesTheBox)
     EXPECT_EQ(note.OnLButtonDown(CPoint(45, 25), 0), 0);
     EXPECT_EQ(note.ReadEditorWindow(nullptr), 1);
 }
+
+}  // namespace graph_text_nodes_test

@@ -14,7 +14,7 @@ using namespace nodetest;
 
 using Pixel = std::array<BYTE, 4>;
 
-namespace {
+namespace graph_tone_correction_test {
 
 // Every colour byte within one level of the other image's.
 void ExpectWithinOneLevel(const CQuickBitmap& a, const CQuickBitmap& b)
@@ -25,7 +25,6 @@ void ExpectWithinOneLevel(const CQuickBitmap& a, const CQuickBitmap& b)
         ASSERT_LE(std::abs(x[i] - y[i]), i % 4 == 3 ? 0 : 1) << i;
 }
 
-} // namespace
 
 TEST(GraphColorCorr, DefaultsRoundTripAndShadowsTintOnlyRedAndBlue)
 {
@@ -206,3 +205,5 @@ TEST(GraphLocal, PixelRadiusAndHaloFollowThePreviewScale)
     EXPECT_EQ(full.GetParamValue(CGraphLocal::kRadius), 50);
     EXPECT_EQ(full.GetParamValue(CGraphLocal::kHaloReduction), 0);
 }
+
+}  // namespace graph_tone_correction_test

@@ -27,7 +27,7 @@
 using namespace torvane;
 using namespace facetest;
 
-namespace {
+namespace node_faces_draw_test {
 
 // No icons: the faces are judged on what they draw themselves.
 class NodeFacesDraw : public ::testing::Test {
@@ -286,4 +286,4 @@ TEST_F(NodeFacesDraw, NamesAfterDrawingAreTheLastingOnes)
     EXPECT_EQ(kernel->m_showCaption, 0);
 }
 
-} // namespace
+}  // namespace node_faces_draw_test

@@ -25,7 +25,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace node_faces_test {
 
 constexpr int kLeft = 20;
 constexpr int kTop = 30;
@@ -449,4 +449,4 @@ TEST(NodeFaces, MainImageShowsItsPictureAndResizeTagOnlyAboveZoomOne)
     }
 }
 
-} // namespace
+}  // namespace node_faces_test

@@ -22,7 +22,7 @@
 using namespace torvane;
 using namespace nodfxtest;
 
-namespace {
+namespace node_records_test {
 
 // A node's own record under a mode, as bytes, and read back.
 struct Extra {
@@ -87,7 +87,6 @@ Node* FindOfType(CGraphMaster& master, int type)
     return nullptr;
 }
 
-} // namespace
 
 TEST(NodeRecords, AGraphOfEveryRecordKindLoadsInStepAndStoresTheSameBytes)
 {
@@ -295,3 +294,5 @@ TEST(NodeRecords, MathMonitorAndTextNodeRecordsArePinned)
         EXPECT_EQ(Bytes(again.GetBufferPtr(), again.GetBufferPtr() + again.GetLength()), record);
     }
 }
+
+}  // namespace node_records_test

@@ -20,7 +20,7 @@
 using namespace torvane;
 using namespace nodetest;
 
-namespace {
+namespace tone_node_records_test {
 
 constexpr int kToneTypes[] = {2, 16, 17, 20, 21, 23, 44, 45, 50, 68, 71, 79, 85, 90, 91, 108, 109, 110};
 
@@ -33,7 +33,6 @@ std::unique_ptr<CGraphNode> Make(int type)
     return node;
 }
 
-} // namespace
 
 TEST(ToneNodeRecords, EveryClassStoresItsGoldenRecord)
 {
@@ -125,3 +124,5 @@ TEST(ToneNodeRecords, TheSameBytesOnOneThreadAndOnEight)
     for (size_t k = 0; k < std::size(kToneTypes); ++k)
         EXPECT_TRUE(out[0][k] == out[1][k]) << kToneTypes[k];
 }
+
+}  // namespace tone_node_records_test

@@ -17,7 +17,7 @@
 using namespace torvane;
 using namespace facetest;
 
-namespace {
+namespace workspace_node_faces_test {
 
 class WorkspaceNodeFaces : public ::testing::Test {
 protected:
@@ -118,4 +118,4 @@ TEST_F(WorkspaceNodeFaces, AColourSpaceBoxShowsItsRgbHalfOnTheSideThePixelsComeF
     }
 }
 
-}  // namespace
+}  // namespace workspace_node_faces_test

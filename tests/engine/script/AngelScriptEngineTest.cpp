@@ -9,7 +9,7 @@
 using namespace scripttest;
 using nodfxtest::LoadScriptRecord;
 
-namespace {
+namespace angel_script_engine_test {
 
 const CString kEndless = u"void main() { while (true) {} }";
 
@@ -23,7 +23,6 @@ Bytes StoreRecord(CAngelScriptEngine& host)
     return Bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
 }
 
-} // namespace
 
 TEST(AngelScriptEngine, CreatesItsEngineAndRunsNothingBeforeABuild)
 {
@@ -222,3 +221,5 @@ TEST(AngelScriptEngine, DamagedRecordsAreRefusedBeforeAnythingChanges)
         EXPECT_EQ(StoreRecord(host), good);
     }
 }
+
+}  // namespace angel_script_engine_test

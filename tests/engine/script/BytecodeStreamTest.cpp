@@ -6,7 +6,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace bytecode_stream_test {
 
 // A module compiled from source in a fresh engine; the engine is the caller's to release.
 asIScriptModule* Compile(asIScriptEngine* engine, const char* name, const char* source)
@@ -28,7 +28,6 @@ int RunInt(asIScriptEngine* engine, asIScriptModule* module)
     return result;
 }
 
-} // namespace
 
 TEST(BytecodeStream, AModuleSavedThroughItLoadsAndRunsAgain)
 {
@@ -64,3 +63,5 @@ TEST(BytecodeStream, GrowsInStepsAndNeverReadsPastItsBytes)
     EXPECT_EQ(load.Read(out, 1), -1);
     EXPECT_EQ(out[0], 0);
 }
+
+}  // namespace bytecode_stream_test

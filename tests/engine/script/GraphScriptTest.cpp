@@ -14,7 +14,7 @@
 using namespace scripttest;
 using nodfxtest::LoadScriptRecord;
 
-namespace {
+namespace graph_script_test {
 
 const CString kInvert = u"void main() { image a(INPUT); for (uint y = 0; y < a.height; y++)"
                         u" for (uint x = 0; x < a.width; x++) a.SetRGB(x, y, 255 - a.Red(x, y),"
@@ -67,7 +67,6 @@ private:
     ScratchFolder m_folder;
 };
 
-} // namespace
 
 TEST(GraphScript, FactoryMakesTheNodeWithHiddenVariablesAndAnIdleButton)
 {
@@ -278,3 +277,5 @@ TEST(GraphScript, TheAbortTextIsAFortiethOfTheWidthHighAndAtLeastTen)
         EXPECT_NEAR((ink.top + ink.bottom) / 2.0, height / 2.0, em / 2.0);
     }
 }
+
+}  // namespace graph_script_test

@@ -8,7 +8,7 @@
 
 using namespace scripttest;
 
-namespace {
+namespace script_api_test {
 
 ScriptVariables& Vars()
 {
@@ -24,7 +24,6 @@ int RunOnPicture(ScriptRun& run, const CString& body, CQuickBitmap& out)
     return run.Run(u"void main() {\n" + body + u"\n}\n", &picture, &out);
 }
 
-} // namespace
 
 TEST(ScriptAPI, InputsAreCopiedTopRowFirstAndOutputsFlippedBack)
 {
@@ -248,3 +247,5 @@ TEST(ScriptAPI, APixelReferenceKeptAcrossAReplacementWritesNoLivePixels)
     }
     EXPECT_EQ(CScriptPixelKeeper::KeptBuffers(), 0u) << "the keeper lives only while a script runs";
 }
+
+}  // namespace script_api_test

@@ -25,7 +25,7 @@
 
 using namespace torvane;
 
-namespace {
+namespace node_faces_x11_test {
 
 constexpr int kCurvesType = 16;
 constexpr int kGaussianType = 12;
@@ -223,4 +223,4 @@ TEST_F(NodeFacesX11, AClickOnASwitchTogglesItsTarget)
     EXPECT_TRUE(VsXTestWaitUntil([&] { return curves->GetParamValue(bound) == 0; }, 5000));
 }
 
-} // namespace
+}  // namespace node_faces_x11_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bmp_reader_peer_test {
 
 using Bytes = std::vector<BYTE>;
 
@@ -122,4 +122,4 @@ TEST(BmpReaderPeer, PillowFiles)
     }
 }
 
-} // namespace
+}  // namespace bmp_reader_peer_test

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace image_export_peer_test {
 
 std::vector<BYTE> FileBytes(const std::string& path)
 {
@@ -143,4 +143,4 @@ TEST_F(ExportPeerTest, GiftextShowsTheTransparentIndexAndThePalette)
     EXPECT_EQ(opaque.output.find("Transparent Index"), std::string::npos) << opaque.output;
 }
 
-} // namespace
+}  // namespace image_export_peer_test

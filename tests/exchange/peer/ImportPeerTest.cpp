@@ -15,7 +15,7 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace import_peer_test {
 
 struct Box {
     double left, top, right, bottom;
@@ -196,4 +196,4 @@ TEST_F(SvgRenderPeers, RsvgDrawsOverlapsAndTransformsLikeOurObjects)
                      180, 130);
 }
 
-} // namespace
+}  // namespace import_peer_test

@@ -12,7 +12,7 @@
 
 #include <regex>
 
-namespace {
+namespace jpeg_pages_pdf_peer_test {
 
 class JpegPagesPdfPeer : public ::testing::Test {
 protected:
@@ -64,4 +64,4 @@ TEST_F(JpegPagesPdfPeer, PdftoppmDrawsThePictureAt36By66)
         EXPECT_EQ(grey(outside.first, outside.second), 255) << outside.first << "," << outside.second;
 }
 
-} // namespace
+}  // namespace jpeg_pages_pdf_peer_test

@@ -16,7 +16,7 @@
 
 #include <fstream>
 
-namespace {
+namespace psd_peer_test {
 
 constexpr int kWidth = 300, kHeight = 20;
 
@@ -139,4 +139,4 @@ TEST_P(PsdPeer, PsdToolsGivesNamesOffsetsBlendKeysAndIds)
 INSTANTIATE_TEST_SUITE_P(Layouts, PsdPeer, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Older" : "Newer"; });
 
-} // namespace
+}  // namespace psd_peer_test

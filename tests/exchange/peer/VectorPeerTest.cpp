@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace vector_peer_test {
 
 constexpr int kSize = 200;
 constexpr COLORREF kDarkGreen = RGB(0, 160, 0);
@@ -318,4 +318,4 @@ TEST_F(HolePeers, EzdxfReadsEveryOutlineOfARingAsAPolylineOfItsOwn)
     EXPECT_EQ(polylines("C5"), 2) << "the frame's two outlines";
 }
 
-} // namespace
+}  // namespace vector_peer_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace export_preview_x11_test {
 
 TEST_F(ExportTest, DraggingThePreviewPansThePicture)
 {
@@ -41,4 +41,4 @@ TEST_F(ExportTest, DraggingThePreviewPansThePicture)
     VsSetDialogHook(saved);
 }
 
-} // namespace
+}  // namespace export_preview_x11_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace multiple_selector_x11_test {
 
 class MultipleSelectorX11 : public ::testing::Test {
 protected:
@@ -121,4 +121,4 @@ TEST_F(MultipleSelectorX11, ARowDraggedLandsInFrontOfTheRowBelowThePointer)
     }
 }
 
-} // namespace
+}  // namespace multiple_selector_x11_test

@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace file_types_peer_test {
 
 TEST(FileTypesPeer, DesktopToolsReadTheEntryAndTheType)
 {
@@ -31,4 +31,4 @@ TEST(FileTypesPeer, DesktopToolsReadTheEntryAndTheType)
     EXPECT_NE(globs.find("application/x-pentavo-project:*.pnv"), std::string::npos) << globs;
 }
 
-} // namespace
+}  // namespace file_types_peer_test

@@ -14,7 +14,7 @@
 
 using namespace kittest;
 
-namespace {
+namespace kit_levels_peer_test {
 
 std::vector<WORD> Counting(UINT count, UINT step = 1)
 {
@@ -71,4 +71,4 @@ TEST(KitLevelsPeer, ImageMagickAndPillowGiveOurLevelsForEveryValue)
     }
 }
 
-} // namespace
+}  // namespace kit_levels_peer_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace head_static_test {
 
 class HeadStaticTest : public ::testing::Test {
 protected:
@@ -101,4 +101,4 @@ TEST(HeadStaticLook, TheDefaultPaneThemeDrawsItFlatWithAnAccentLine)
     EXPECT_EQ(shown.At(1, shown.height - 1), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
 }
 
-} // namespace
+}  // namespace head_static_test

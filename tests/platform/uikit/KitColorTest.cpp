@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace kit_color_test {
 
 // A window that records what the popup and the picker tell it.
 class CColorOwner : public CWnd {
@@ -112,4 +112,4 @@ TEST_F(KitColor, PickerButtonTakesTheChosenColourAndTellsItsParent)
     EXPECT_EQ(owner.notifications.size(), 1u);
 }
 
-}  // namespace
+}  // namespace kit_color_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace kit_customize_test {
 
 class KitCustomize : public KitFrameTestBase {
 protected:
@@ -81,4 +81,4 @@ TEST_F(KitCustomize, TheKeyboardPartAssignsAndRemovesShortcutsOfTheMenusCommands
     EXPECT_EQ(bars->MenuItemCaption(33001, u"&Lock\tCtrl+L"), u"&Lock\tCtrl+L");
 }
 
-}  // namespace
+}  // namespace kit_customize_test

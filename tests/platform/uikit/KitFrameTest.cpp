@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace kit_frame_test {
 
 using KitFrame = KitFrameTestBase;
 
@@ -201,4 +201,4 @@ TEST_F(KitFrame, ABarInsideADialogLaysOutForALength)
     EXPECT_EQ(shorter, CSize(50, size.cy));
 }
 
-}  // namespace
+}  // namespace kit_frame_test

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace kit_hyper_link_test {
 
 // Stands in for the desktop's opener: writes its arguments, one a line.
 const char* const kOpener =
@@ -114,4 +114,4 @@ TEST_F(KitHyperLink, ItIsDrawnInTheDesktopsLinkColourAndItsVisitedColourAfterAnO
     EXPECT_GT(closest(palette.link), 400);
 }
 
-}  // namespace
+}  // namespace kit_hyper_link_test

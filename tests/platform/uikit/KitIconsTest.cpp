@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace kit_icons_test {
 
 BYTE Alpha(DWORD pixel) { return static_cast<BYTE>(pixel >> 24); }
 
@@ -152,4 +152,4 @@ TEST_F(KitIcons, OwnSetDrawsAtEverySizeFromTheVector)
     }
 }
 
-}  // namespace
+}  // namespace kit_icons_test

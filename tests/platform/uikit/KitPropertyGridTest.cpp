@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace {
+namespace kit_property_grid_test {
 
 class CGridParent : public CWnd {
 public:
@@ -212,4 +212,4 @@ TEST_F(KitPropertyGrid, ItIsDrawnInTheDesktopsListColoursDarkOnesToo)
     EXPECT_GE(mark, 9 * k * k);
 }
 
-}  // namespace
+}  // namespace kit_property_grid_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace kit_state_test {
 
 using KitState = KitFrameTestBase;
 
@@ -250,4 +250,4 @@ TEST_F(KitState, TabsFollowTheDocumentWindows)
     first->DestroyWindow();
 }
 
-}  // namespace
+}  // namespace kit_state_test

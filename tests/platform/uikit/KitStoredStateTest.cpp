@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace kit_stored_state_test {
 
 TEST(KitStoredState, RecordsRoundTripAndDamageIsRefused)
 {
@@ -25,4 +25,4 @@ TEST(KitStoredState, RecordsRoundTripAndDamageIsRefused)
     EXPECT_FALSE(KitParseStoredRecords(u"9999999999", 3, 10, read));
 }
 
-}  // namespace
+}  // namespace kit_stored_state_test

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
+namespace kit_test_frame {
 
 const UINT kMenu = 128;
 
@@ -92,7 +92,7 @@ std::string NewProfilePath()
     return pattern;
 }
 
-}  // namespace
+}  // namespace kit_test_frame
 
 IMPLEMENT_DYNCREATE(CKitTestFrame, CKitMDIFrameWnd)
 
@@ -122,7 +122,7 @@ int CKitTestFrame::OnCreate(LPCREATESTRUCT cs)
     CKitCommandBars* bars = GetCommandBars();
     if (!tabClient.Attach(this))
         return -1;
-    if (!bars->SetMenu(u"Menu Bar", kMenu))
+    if (!bars->SetMenu(u"Menu Bar", kit_test_frame::kMenu))
         return -1;
     standardBar = bars->Add(u"Standard Tools", kitBarTop, 128);
     toolsBar = bars->Add(u"Tools", 3, 130);
@@ -167,7 +167,7 @@ LRESULT CKitTestFrame::OnCreateControl(WPARAM, LPARAM lParam)
     CKitCommandBars* bars = GetCommandBars();
     if (request->bPopup) {
         captionsAsked.push_back(request->strCaption);
-        for (const PopupBar& p : kPopupBars) {
+        for (const kit_test_frame::PopupBar& p : kit_test_frame::kPopupBars) {
             if (request->strCaption == p.caption) {
                 request->pControl = std::make_unique<CKitControl>(kitControlPopup, 0, request->strCaption);
                 request->pControl->SetCommandBar(bars->CreatePopupToolBar(p.bar, p.title, 0, 400));
@@ -176,7 +176,7 @@ LRESULT CKitTestFrame::OnCreateControl(WPARAM, LPARAM lParam)
         }
         return FALSE;
     }
-    for (const FlyOut& f : kFlyOuts) {
+    for (const kit_test_frame::FlyOut& f : kit_test_frame::kFlyOuts) {
         if (request->nID == f.command) {
             request->pControl = std::make_unique<CKitControl>(kitControlButtonPopup, f.command);
             request->pControl->SetCommandBar(bars->CreatePopupToolBar(f.bar, f.title, f.columns, 23 * f.columns + 6));
@@ -191,7 +191,7 @@ LRESULT CKitTestFrame::OnControlCreated(WPARAM, LPARAM lParam)
     auto* created = reinterpret_cast<KIT_CONTROLCREATED*>(lParam);
     CKitControl* control = created->pControl;
     if (created->pCommandBar->GetBarID() == 130) {
-        for (const FlyOut& f : kFlyOuts) {
+        for (const kit_test_frame::FlyOut& f : kit_test_frame::kFlyOuts) {
             if (control->GetID() == f.command)
                 control->SetType(kitControlSplitButtonPopup);
         }
@@ -220,7 +220,7 @@ LRESULT CKitTestFrame::OnPaneNotify(WPARAM code, LPARAM lParam)
     return TRUE;
 }
 
-namespace {
+namespace kit_test_frame {
 
 // Theme commands: interface themes, then pane themes.
 struct ThemeCommand {
@@ -232,11 +232,11 @@ const ThemeCommand kThemeCommands[] = {{33100, false, 0}, {33102, false, 1}, {33
                                        {33109, true, 0},  {33107, true, 1},  {33105, true, 2},  {33104, true, 3},
                                        {33108, true, 4},  {33106, true, 5}};
 
-}  // namespace
+}  // namespace kit_test_frame
 
 void CKitTestFrame::OnTheme(UINT nID)
 {
-    for (const ThemeCommand& t : kThemeCommands) {
+    for (const kit_test_frame::ThemeCommand& t : kit_test_frame::kThemeCommands) {
         if (t.id != nID)
             continue;
         if (t.pane) {
@@ -254,7 +254,7 @@ void CKitTestFrame::OnTheme(UINT nID)
 
 void CKitTestFrame::OnUpdateTheme(CCmdUI* cmdUI)
 {
-    for (const ThemeCommand& t : kThemeCommands) {
+    for (const kit_test_frame::ThemeCommand& t : kit_test_frame::kThemeCommands) {
         if (t.id == cmdUI->m_nID)
             cmdUI->SetCheck((t.pane ? CKitPaintManager::GetPaneTheme() : CKitPaintManager::GetInterfaceTheme()) == t.value);
     }
@@ -279,7 +279,7 @@ void CKitTestFrame::OnUpdateMemory(CCmdUI* cmdUI)
     cmdUI->Enable(TRUE);
 }
 
-CKitTestApp::CKitTestApp() : CWinApp(u"Kit Test"), profile(CString::FromUtf8(NewProfilePath()))
+CKitTestApp::CKitTestApp() : CWinApp(u"Kit Test"), profile(CString::FromUtf8(kit_test_frame::NewProfilePath()))
 {
     m_profilePath = profile.GetPath().ToUtf8();
     SetProfile(&profile);
@@ -299,9 +299,9 @@ CKitTestApp::~CKitTestApp()
 
 bool CKitTestApp::Start()
 {
-    RegisterResources();
+    kit_test_frame::RegisterResources();
     auto* main = new CKitTestFrame;
-    if (!main->LoadFrame(kMenu)) {
+    if (!main->LoadFrame(kit_test_frame::kMenu)) {
         if (!main->m_hWnd)
             delete main;
         return false;

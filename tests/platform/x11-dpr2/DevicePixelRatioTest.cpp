@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace {
+namespace device_pixel_ratio_test {
 
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
@@ -156,4 +156,4 @@ TEST(DevicePixelRatio, AClientGrabbedForATestHasAPixelPerUnit)
     wnd.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace device_pixel_ratio_test

@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace frame_placement_test {
 
 struct Placed {
     RECT server{};  // the manager's frame on the screen, in pixels
@@ -74,4 +74,4 @@ TEST(FramePlacement, AFrameIsMappedPlacedWhereItWasPutAndKeepsItsPlace)
     frame.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace frame_placement_test

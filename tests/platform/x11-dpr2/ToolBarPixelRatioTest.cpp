@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace tool_bar_pixel_ratio_test {
 
 constexpr UINT kBar = 61301;
 constexpr int kSide = 16;
@@ -72,4 +72,4 @@ TEST(ToolBarPixelRatio, PicturesDrawnAtTwoPixelsPerUnitReachTheScreenPixelForPix
     host.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace tool_bar_pixel_ratio_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace clipboard_x11_test {
 
 void Put(UINT format, const void* data, size_t size) { PutOnClipboard(format, data, size); }
 
@@ -151,4 +151,4 @@ TEST(ClipboardX11, CopyRightAfterAnotherProgramCopiedTakesTheClipboard)
     EXPECT_EQ(ForeignPaste(other, "UTF8_STRING"), "second");
 }
 
-}  // namespace
+}  // namespace clipboard_x11_test

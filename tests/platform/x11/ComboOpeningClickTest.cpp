@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace combo_opening_click_test {
 
 constexpr int kKind = 1001;
 
@@ -114,4 +114,4 @@ TEST(ComboOpeningClick, TheListOpensBelowItsBoxAndItsSecondRowChoosesTheSecondEn
     dialog.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace combo_opening_click_test

@@ -4,7 +4,7 @@
 
 #include "platform/x11/ForeignClient.h"
 
-namespace {
+namespace cursor_image_test {
 
 TEST(CursorImage, ReadsAnotherClientsCursorWithItsHotSpot)
 {
@@ -65,4 +65,4 @@ TEST(CursorImage, ReadsAnotherClientsCursorWithItsHotSpot)
     XFreePixmap(d, maskPixmap);
 }
 
-}  // namespace
+}  // namespace cursor_image_test

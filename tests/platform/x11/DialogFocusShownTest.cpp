@@ -3,7 +3,7 @@
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
 
-namespace {
+namespace dialog_focus_shown_test {
 
 constexpr int kRemember = 1001;
 
@@ -142,4 +142,4 @@ TEST(DialogFocusShown, GroupTitlesHaveAccessKeysThatReachTheirFirstControl)
     dialog.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace dialog_focus_shown_test

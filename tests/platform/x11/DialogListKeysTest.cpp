@@ -3,7 +3,7 @@
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/Windowing.h"
 
-namespace {
+namespace dialog_list_keys_test {
 
 constexpr int kKind = 1001;
 
@@ -69,4 +69,4 @@ TEST(DialogListKeys, EnterAndEscapeInAnOpenListActOnTheListNotTheDialog)
     dialog.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace dialog_list_keys_test

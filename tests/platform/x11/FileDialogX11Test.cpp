@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace file_dialog_x11_test {
 
 // The open dialog lists the files its filter matches in any letter case: a
 // person picks the first listed file from the keyboard (Shift+Tab from the
@@ -63,4 +63,4 @@ TEST(FileDialogX11, PatternsMatchNamesInAnyLetterCase)
     }
 }
 
-}  // namespace
+}  // namespace file_dialog_x11_test

@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-namespace {
+namespace hot_keys_test {
 
 // Waits for the window's WM_HOTKEY, keeping the thread's queue moving.
 bool WaitForHotKey(HWND hwnd, MSG* got, int milliseconds = 3000)
@@ -118,4 +118,4 @@ TEST(HotKeyNames, VirtualKeysMapToKeySymsByMeaning)
     for (const auto& c : cases) EXPECT_EQ(CHotKeys::KeySymOf(c.vk), c.sym) << std::hex << c.vk;
 }
 
-}  // namespace
+}  // namespace hot_keys_test

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace {
+namespace layered_windows_test {
 
 // Paints its client area in one colour, with an optional square of another.
 class CPlainWnd : public CWnd {
@@ -144,4 +144,4 @@ TEST_F(LayeredWindows, UnmanagedOverlayCoversTheScreenWhereAsked)
     overlay.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace layered_windows_test

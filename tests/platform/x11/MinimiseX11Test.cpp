@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace minimise_x11_test {
 
 constexpr unsigned long kNormalState = 1;
 constexpr unsigned long kIconicState = 3;
@@ -64,4 +64,4 @@ TEST(MinimiseX11Test, AMinimisedWindowLeavesTheScreenAndRestoresAsItWas)
     window.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace minimise_x11_test

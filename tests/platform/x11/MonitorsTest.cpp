@@ -8,7 +8,7 @@
 
 #include <X11/extensions/Xrandr.h>
 
-namespace {
+namespace monitors_test {
 
 // Splits the display into two RandR monitors, left and right halves, for the
 // life of the fixture.
@@ -131,4 +131,4 @@ TEST_F(TwoMonitors, OneMonitorsContextReadsThatMonitorFromItsCorner)
     EXPECT_EQ(CreateDC(u"DISPLAY", u"\\\\.\\DISPLAY0", nullptr, nullptr), nullptr);
 }
 
-}  // namespace
+}  // namespace monitors_test

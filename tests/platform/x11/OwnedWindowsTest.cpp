@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace owned_windows_test {
 
 bool HasAtom(VsXWindow window, const char* property, const std::string& atom)
 {
@@ -205,7 +205,6 @@ TEST_F(OwnedWindows, ADialogsTemplateSizeIsItsClientAreaInsideTheManagersFrame)
     dialog.DestroyWindow();
 }
 
-}  // namespace
 
 TEST_F(OwnedWindows, DialogWithoutSizingFrameKeepsTheSizeTheProgramGivesIt)
 {
@@ -258,3 +257,5 @@ TEST_F(OwnedWindows, DialogWithoutSizingFrameKeepsTheSizeTheProgramGivesIt)
     // The main frame sizes freely.
     EXPECT_FALSE(NormalHintLimits(m_frameX).Fixed());
 }
+
+}  // namespace owned_windows_test

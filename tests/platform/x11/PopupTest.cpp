@@ -5,7 +5,7 @@
 
 #include "platform/x11/InputLogWnd.h"
 
-namespace {
+namespace popup_test {
 
 class Popups : public ::testing::Test {
 protected:
@@ -77,4 +77,4 @@ TEST_F(Popups, ClickOutsideClosesItAndOpensAgain)
     }
 }
 
-}  // namespace
+}  // namespace popup_test

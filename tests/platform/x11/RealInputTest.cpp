@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace real_input_test {
 
 class CRedWnd : public CWnd {
 protected:
@@ -70,4 +70,4 @@ TEST(RealInput, ScreenPixelsShowWhatAWindowPainted)
     wnd.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace real_input_test

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace screen_snapshot_test {
 
 // Different in every channel and at every pixel, so a swapped channel, a row
 // off by one or a mirrored image all show.
@@ -76,4 +76,4 @@ TEST_P(ScreenSnapshotTest, RefusesRectanglesOutsideTheDisplay)
 
 INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, ScreenSnapshotTest, ::testing::Values(true, false));
 
-}  // namespace
+}  // namespace screen_snapshot_test

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace system_colors_x11_test {
 
 constexpr int kLabel = 1001;
 
@@ -52,4 +52,4 @@ TEST(SystemColorsX11, ADialogsFaceIsTheDesktopPalettesWindowColour)
     dialog.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace system_colors_x11_test

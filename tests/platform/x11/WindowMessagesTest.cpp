@@ -10,7 +10,7 @@
 #include <chrono>
 #include <functional>
 
-namespace {
+namespace window_messages_test {
 
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
 {
@@ -98,4 +98,4 @@ TEST(Bell, ToneKeepsTheBellsOwnPitchAndLength)
     EXPECT_EQ(before.bell_duration, after.bell_duration);
 }
 
-} // namespace
+}  // namespace window_messages_test

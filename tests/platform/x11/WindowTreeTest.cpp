@@ -6,7 +6,7 @@
 
 #include "platform/x11/ForeignClient.h"
 
-namespace {
+namespace window_tree_test {
 
 bool Contains(HWND hwnd, POINT p)
 {
@@ -118,4 +118,4 @@ TEST_F(WindowTreeTest, VanishedWindowsAnswerNothing)
     EXPECT_EQ(GetWindow(hwnd, GW_HWNDNEXT), nullptr);
 }
 
-}  // namespace
+}  // namespace window_tree_test

@@ -20,7 +20,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+namespace pdf_pages_scenario_peer_test {
 
 class PdfPagesScenario : public viewtest::ViewFixture {
 protected:
@@ -109,4 +109,4 @@ TEST_F(PdfPagesScenario, TheSecondPageMovedUpComesFirstOnA4)
     EXPECT_LT(GetBValue(second), 60);
 }
 
-} // namespace
+}  // namespace pdf_pages_scenario_peer_test

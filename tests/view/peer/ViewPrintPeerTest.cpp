@@ -15,7 +15,7 @@
 #include <iterator>
 #include <string>
 
-namespace {
+namespace view_print_peer_test {
 
 using viewtest::ViewFixture;
 
@@ -96,4 +96,4 @@ TEST_F(ViewPrintPeer, APlainPrintPutsThePictureOnThePageAtTheChosenSize)
     EXPECT_NEAR(h, 214, 2);
 }
 
-}  // namespace
+}  // namespace view_print_peer_test

@@ -10,7 +10,7 @@
 #include "view/tools/GradientTool.h"
 #include "view/tools/ToolDrive.h"
 
-namespace {
+namespace gradient_tool_test {
 
 class GradientToolTest : public viewtest::ViewFixture {
 protected:
@@ -73,4 +73,4 @@ TEST_F(GradientToolTest, APressOnAnotherObjectMakesItCurrentAndGoesBackToTheSele
     EXPECT_EQ(view->toolMode, 0);
 }
 
-}  // namespace
+}  // namespace gradient_tool_test

@@ -9,7 +9,7 @@
 #include "view/tools/LightTool.h"
 #include "view/tools/ToolDrive.h"
 
-namespace {
+namespace light_tool_test {
 
 class LightToolTest : public viewtest::ViewFixture {
 protected:
@@ -59,4 +59,4 @@ TEST_F(LightToolTest, APressBesideTheHandlesPicksTheObjectAndMovesNoLight)
     EXPECT_EQ(view->toolMode, 27);
 }
 
-}  // namespace
+}  // namespace light_tool_test

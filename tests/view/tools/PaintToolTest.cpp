@@ -9,7 +9,7 @@
 #include "view/tools/PaintTool.h"
 #include "view/tools/ToolDrive.h"
 
-namespace {
+namespace paint_tool_test {
 
 class PaintToolTest : public viewtest::ViewFixture {
 protected:
@@ -82,4 +82,4 @@ TEST_F(PaintToolTest, AColourTransparencyClickClearsTheClickedColourAndReturnsTo
     EXPECT_EQ(view->toolMode, 0);
 }
 
-}  // namespace
+}  // namespace paint_tool_test

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace {
+namespace point_editor_test {
 
 class PointEditorTest : public viewtest::ViewFixture {
 protected:
@@ -77,4 +77,4 @@ TEST_F(PointEditorTest, AShapeToolDragTurnsTheLightOfA3DBall)
     EXPECT_NEAR(ball->LightDirection[2], std::cos(1.0), 1e-9);
 }
 
-}  // namespace
+}  // namespace point_editor_test

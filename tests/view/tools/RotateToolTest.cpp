@@ -9,7 +9,7 @@
 #include "view/tools/RotateTool.h"
 #include "view/tools/ToolDrive.h"
 
-namespace {
+namespace rotate_tool_test {
 
 class RotateToolTest : public viewtest::ViewFixture {
 protected:
@@ -72,4 +72,4 @@ TEST_F(RotateToolTest, APressOnNothingTurnsNothing)
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 }
 
-}  // namespace
+}  // namespace rotate_tool_test

@@ -18,7 +18,7 @@
 #include "view/tools/SingleClickTool.h"
 
 namespace selection_tools_test {
-namespace {
+namespace selection_tools_test {
 
 using doctest::Shape;
 
@@ -157,5 +157,5 @@ TEST_F(SelectionToolsTest, ASingleClickToolPlacesItsObjectAndEndsInTheSelector)
     EXPECT_EQ(services.objectPoints[0], CPoint(127, 100));
 }
 
-}  // namespace
+}  // namespace selection_tools_test
 }  // namespace selection_tools_test

@@ -10,7 +10,7 @@
 #include "view/tools/SkewTool.h"
 #include "view/tools/ToolDrive.h"
 
-namespace {
+namespace skew_tool_test {
 
 class SkewToolTest : public viewtest::ViewFixture {};
 
@@ -66,4 +66,4 @@ TEST_F(SkewToolTest, APressOffTheHandlesPicksTheObjectAndSkewsNothing)
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 }
 
-}  // namespace
+}  // namespace skew_tool_test

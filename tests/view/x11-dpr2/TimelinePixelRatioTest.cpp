@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace timeline_pixel_ratio_test {
 
 class TimelinePixelRatioTest : public panetest::PaneTimelieFixture {
 protected:
@@ -85,4 +85,4 @@ TEST_F(TimelinePixelRatioTest, AfterEachFrameOfAScrubTheWindowShowsWhatAWholeRep
     }
 }
 
-}  // namespace
+}  // namespace timeline_pixel_ratio_test

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace view_pixel_ratio_test {
 
 class ViewPixelRatioTest : public viewtest::ViewFixture {
 protected:
@@ -110,4 +110,4 @@ TEST_F(StartPagePixelRatioTest, TheHintBesideItsButtonFitsItsPlaceAsItIsDrawn)
     dc.SelectObject(old);
 }
 
-}  // namespace
+}  // namespace view_pixel_ratio_test

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace canvas_drag_out_x11_test {
 
 using viewtest::ViewFixture;
 
@@ -134,4 +134,4 @@ TEST_F(CanvasDragOutX11, ADragNobodyTakesLeavesNoFile)
     EXPECT_EQ(view->dragOutCount, 0);
 }
 
-}  // namespace
+}  // namespace canvas_drag_out_x11_test

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace canvas_mouse_x11_test {
 
 using drawingtest::Shape;
 using viewtest::ViewFixture;
@@ -154,4 +154,4 @@ TEST_F(CanvasMouseX11, ASelectionDraggedOutReachesAnotherWindowAsOneRecordInDraw
     EXPECT_EQ(view->dragging, 0);
 }
 
-}  // namespace
+}  // namespace canvas_mouse_x11_test

@@ -6,7 +6,7 @@
 
 #include "platform/testsupport/XTestInput.h"
 
-namespace {
+namespace canvas_tools_x11_test {
 
 using viewtest::ViewFixture;
 
@@ -97,4 +97,4 @@ TEST_F(CanvasToolsX11, ADoubleClickEndsACurveAndAPencilStrokeStaysInItsTool)
     EXPECT_EQ(view->toolMode, 14);
 }
 
-}  // namespace
+}  // namespace canvas_tools_x11_test

@@ -26,7 +26,7 @@
 #include <cstdlib>
 #include <set>
 
-namespace {
+namespace canvas_window_scenario_test {
 
 std::vector<CString> g_messageBoxes;
 
@@ -305,4 +305,4 @@ TEST_F(CanvasWindowScenario, ThePackageEditEndsByTheRulersOkAndX)
     EXPECT_TRUE(g_messageBoxes.empty()) << (g_messageBoxes.empty() ? "" : g_messageBoxes[0].ToUtf8());
 }
 
-}  // namespace
+}  // namespace canvas_window_scenario_test

@@ -30,7 +30,7 @@
 
 extern char** environ;
 
-namespace {
+namespace clipboard_peer_x11_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -189,4 +189,4 @@ TEST_F(ClipboardPeerX11, APngAndAFrameFileDraggedFromAnotherProgramBecomeTwoObje
     EXPECT_GT(doc->Objects[1]->FBFID, 0) << "the frame file plays in its object";
 }
 
-}  // namespace
+}  // namespace clipboard_peer_x11_test

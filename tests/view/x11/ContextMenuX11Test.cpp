@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace context_menu_x11_test {
 
 using drawingtest::Shape;
 using viewtest::ViewFixture;
@@ -119,4 +119,4 @@ TEST_F(ContextMenuX11, AfterADoubleClickOnAShapeTheNodeMenuOpens)
     EXPECT_EQ(firstItems[0], 33026u);
 }
 
-}  // namespace
+}  // namespace context_menu_x11_test

@@ -8,7 +8,7 @@
 #include "platform/testsupport/XTestInput.h"
 #include "view/XRAYLayers.h"
 
-namespace {
+namespace depth_strip_x11_test {
 
 class DepthStripX11 : public viewtest::ShownViewFixture {
 protected:
@@ -62,4 +62,4 @@ TEST_F(DepthStripX11, APressBesideTheCellsChangesNothing)
     EXPECT_EQ(view->layerStrip->current, 1);
 }
 
-}  // namespace
+}  // namespace depth_strip_x11_test

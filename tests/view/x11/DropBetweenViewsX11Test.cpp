@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace drop_between_views_x11_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -101,4 +101,4 @@ TEST_F(DropBetweenViewsX11, ASelectionDroppedOnAnotherViewLandsCentredOnTheDropP
     EXPECT_EQ(a->GetOuterRect().TopLeft(), CPoint(100, 100));
 }
 
-}  // namespace
+}  // namespace drop_between_views_x11_test

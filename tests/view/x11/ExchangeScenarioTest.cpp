@@ -25,7 +25,7 @@
 
 extern char** environ;
 
-namespace {
+namespace exchange_scenario_test {
 
 // The other program, started without a shell; reaped by Finished.
 class Peer {
@@ -291,4 +291,4 @@ TEST_F(ExchangeScenario, CopyPasteDragBackPeerPictureDroppedFileAndPackageUpdate
     EXPECT_TRUE(Settled([&] { return Shown(first, shownPackage) != packageBefore; })) << "the parent shows the change";
 }
 
-}  // namespace
+}  // namespace exchange_scenario_test

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace library_panes_x11_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -239,4 +239,4 @@ TEST_F(LibraryPanesX11, EscapeInTheObjectPaneGivesTheCanvasTheKeyboard)
     }));
 }
 
-} // namespace
+}  // namespace library_panes_x11_test

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace liquify_scenario_test {
 
 constexpr UINT kLiquify = 33142;
 constexpr UINT kUndo = 57643;
@@ -150,7 +150,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(LiquifyScenario, PushAppliedFromTheMenuShowsOnTheCanvasAndSurvivesReopenRemoveAndUndo)
 {
@@ -277,3 +276,5 @@ TEST_F(LiquifyScenario, AZoomChosenInTheZoomComboZoomsTheEditor)
     ASSERT_TRUE(Dialog());
     EXPECT_DOUBLE_EQ(Dialog()->GetEditor().GetZoom(), 2.0);
 }
+
+}  // namespace liquify_scenario_test

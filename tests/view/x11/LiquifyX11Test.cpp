@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace liquify_x11_test {
 
 using viewtest::ViewFixture;
 
@@ -64,7 +64,6 @@ protected:
     CDrawObject* object = nullptr;
 };
 
-} // namespace
 
 TEST_F(LiquifyX11, APushDragChangesOnlyTheBrushesSquare)
 {
@@ -125,3 +124,5 @@ TEST_F(LiquifyX11, EnterAndEscapeLeaveTheDialogOpen)
     EXPECT_EQ(view->toolMode, 37);
     EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSize", -1), UINT(-1));
 }
+
+}  // namespace liquify_x11_test

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace {
+namespace playback_keys_x11_test {
 
 using doctest::Shape;
 using viewtest::ViewFixture;
@@ -127,4 +127,4 @@ TEST_F(PlaybackKeysX11, InAnimationModeSpacePlaysFromZeroAndCtrlSpaceFromTheTime
     EXPECT_EQ(noting->spaces, presses) << "the view got every key";
 }
 
-}  // namespace
+}  // namespace playback_keys_x11_test

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace signature_and_packages_scenario_test {
 
 constexpr UINT kDrawSignature = 33225;
 constexpr UINT kCreatePackage = 32940;
@@ -168,4 +168,4 @@ TEST_F(SignatureAndPackagesScenario, SignaturePackagesAndPropertiesFromTheMenusT
     EXPECT_NE(doc->Objects.front()->DropType, EFF_GLOW);
 }
 
-}  // namespace
+}  // namespace signature_and_packages_scenario_test

@@ -21,7 +21,7 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace tray_and_dialogs_x11_test {
 
 class TrayX11 : public viewtest::ViewFixture {
 protected:
@@ -140,4 +140,4 @@ TEST_F(TrayX11, EachDialogClosesOnReturnAndOnEscape)
     CDDSinkDlg::DestroyCurrent();
 }
 
-} // namespace
+}  // namespace tray_and_dialogs_x11_test

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace kit_desktop_test {
 
 // Waits, dispatching, until the condition holds; false after the time limit.
 bool Within(DWORD milliseconds, const std::function<bool()>& condition)
@@ -332,4 +332,4 @@ TEST_F(KitDesktop, ANarrowPaneBarsLabelGoesBehindTheExtensionWithItsButton)
     pane.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace kit_desktop_test
