@@ -7,7 +7,9 @@
 
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Monitors.h"
+#include "platform/desktop/ScreenSnapshot.h"
 #include "platform/windowing/OffScreen.h"
+#include "platform/windowing/PickingPointer.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "view/CapturedTextDlg.h"
@@ -43,6 +45,26 @@ CVsWithdrawnWindows& OtherWindows()
 }
 
 }  // namespace
+
+CVsPickingPointer& CVistrelView::PickingPointer()
+{
+    static CVsPickingPointer pointer;
+    return pointer;
+}
+
+void CVistrelView::TakePickingPointer(UINT_PTR timerId, bool atHotKey)
+{
+    const CVistrelDoc* doc = GetDocument();
+    // During a wait the user still arranges the screen (opens a menu): the
+    // pointer stays free until it is over.
+    if (atHotKey && (!doc || doc->CaptureDelay > 0)) return;
+    // The pointer's own picture drawn into the capture is read with the
+    // screen: it must still be the user's. Through the desktop portal the
+    // portal's own window picks.
+    if (!doc || doc->IncludeCursor || CScreenSnapshot::CapturesThroughPortal()) return;
+    PickingPointer().Take(timerId == TIMER_CAPTURE_WINDOW ? CVsPickingPointer::Shape::arrow
+                                                          : CVsPickingPointer::Shape::cross);
+}
 
 void CVistrelView::OnCaptureHotKey(int hotKeyId)
 {
@@ -147,12 +169,14 @@ void CVistrelView::StartCaptureTimer(UINT_PTR id)
 
 void CVistrelView::OnCaptureRegion()
 {
+    TakePickingPointer(TIMER_CAPTURE_REGION, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_REGION);
 }
 
 void CVistrelView::OnCaptureWindow()
 {
+    TakePickingPointer(TIMER_CAPTURE_WINDOW, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_WINDOW);
 }
@@ -173,6 +197,7 @@ void CVistrelView::OnCaptureRepeatLast()
 
 void CVistrelView::OnCaptureRegionZoom()
 {
+    TakePickingPointer(TIMER_CAPTURE_ZOOM, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_ZOOM);
 }
