@@ -163,7 +163,10 @@ void CVistrelView::StartCaptureTimer(UINT_PTR id)
 {
     const CVistrelDoc* doc = GetDocument();
     const int delay = doc ? doc->CaptureDelay : 500;
-    // A timer of no delay still fires once the queue is empty.
+    // A timer of no delay still fires once the queue is empty, and no sooner
+    // than 10 ms: on a desktop without a compositor the windows ours uncovered
+    // repaint meanwhile. Read at once after the frame has gone, they show
+    // their background (the window-mode scenario sees it).
     SetTimer(id, static_cast<UINT>(delay > 0 ? delay : 0));
 }
 
