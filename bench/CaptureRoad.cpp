@@ -579,6 +579,10 @@ void PeerToFullScreenPng(benchmark::State& state)
         for (std::string& a : args)
             if (a == "OUT")
                 a = out;
+        // A repetition of the benchmark counts its shots from 1 again: the
+        // file of the one before would be found whole at once.
+        std::error_code ignored;
+        std::filesystem::remove(out, ignored);
         double seconds = 0;
         program.Run([&](Hand&) {
             const Clock::time_point started = Clock::now();

@@ -47,6 +47,7 @@
 #include <vector>
 
 class CVistrelDoc;
+class CVsPickingPointer;
 class CISImageEx;
 class CLUTfunc;
 class CBitmap;
@@ -180,6 +181,10 @@ public:
     // When the timer fires: waits (what is left of a bounded wait counted
     // from the withdrawal) until the window manager's frame is gone too.
     void WaitUntilMainWindowGone();
+    // The picking tool's pointer and grabs, from the hot-key (at no wait) or
+    // the wait's end until the overlay has ended.
+    static CVsPickingPointer& PickingPointer();
+    void TakePickingPointer(UINT_PTR timerId, bool atHotKey);
     // After the capture: the main window back as it was when restore is set,
     // else minimised if the capture took it off the screen.
     void ReturnMainWindow(bool restore);

@@ -7,7 +7,9 @@
 
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Monitors.h"
+#include "platform/desktop/ScreenSnapshot.h"
 #include "platform/windowing/OffScreen.h"
+#include "platform/windowing/PickingPointer.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "view/CapturedTextDlg.h"
@@ -43,6 +45,26 @@ CVsWithdrawnWindows& OtherWindows()
 }
 
 }  // namespace
+
+CVsPickingPointer& CVistrelView::PickingPointer()
+{
+    static CVsPickingPointer pointer;
+    return pointer;
+}
+
+void CVistrelView::TakePickingPointer(UINT_PTR timerId, bool atHotKey)
+{
+    const CVistrelDoc* doc = GetDocument();
+    // During a wait the user still arranges the screen (opens a menu): the
+    // pointer stays free until it is over.
+    if (atHotKey && (!doc || doc->CaptureDelay > 0)) return;
+    // The pointer's own picture drawn into the capture is read with the
+    // screen: it must still be the user's. Through the desktop portal the
+    // portal's own window picks.
+    if (!doc || doc->IncludeCursor || CScreenSnapshot::CapturesThroughPortal()) return;
+    PickingPointer().Take(timerId == TIMER_CAPTURE_WINDOW ? CVsPickingPointer::Shape::arrow
+                                                          : CVsPickingPointer::Shape::cross);
+}
 
 void CVistrelView::OnCaptureHotKey(int hotKeyId)
 {
@@ -141,18 +163,23 @@ void CVistrelView::StartCaptureTimer(UINT_PTR id)
 {
     const CVistrelDoc* doc = GetDocument();
     const int delay = doc ? doc->CaptureDelay : 500;
-    // A timer of no delay still fires once the queue is empty.
+    // A timer of no delay still fires once the queue is empty, and no sooner
+    // than 10 ms: on a desktop without a compositor the windows ours uncovered
+    // repaint meanwhile. Read at once after the frame has gone, they show
+    // their background (the window-mode scenario sees it).
     SetTimer(id, static_cast<UINT>(delay > 0 ? delay : 0));
 }
 
 void CVistrelView::OnCaptureRegion()
 {
+    TakePickingPointer(TIMER_CAPTURE_REGION, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_REGION);
 }
 
 void CVistrelView::OnCaptureWindow()
 {
+    TakePickingPointer(TIMER_CAPTURE_WINDOW, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_WINDOW);
 }
@@ -173,6 +200,7 @@ void CVistrelView::OnCaptureRepeatLast()
 
 void CVistrelView::OnCaptureRegionZoom()
 {
+    TakePickingPointer(TIMER_CAPTURE_ZOOM, true);
     MinimizeForCapture();
     StartCaptureTimer(TIMER_CAPTURE_ZOOM);
 }

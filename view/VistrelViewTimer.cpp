@@ -5,6 +5,7 @@
 #include "view/VistrelView.h"
 
 #include "document/VistrelDoc.h"
+#include "platform/windowing/PickingPointer.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ViewApplication.h"
 #include "view/ViewFrameLink.h"
@@ -54,9 +55,15 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
+    // The overlay's modes pick: the pointer shows it before the frames are
+    // waited for and the screen is read; an Esc meanwhile cancels.
+    const bool picks = timerId != TIMER_CAPTURE_LAST;
+    if (picks) TakePickingPointer(timerId, false);
     WaitUntilMainWindowGone();
     BOOL taken = FALSE;
-    switch (timerId) {
+    const bool cancelled = picks && PickingPointer().Cancelled();
+    switch (cancelled ? 0 : timerId) {
+    case 0: break;
     case TIMER_CAPTURE_REGION:
         taken = doc->CaptureRegion(FALSE);
         break;
@@ -70,6 +77,7 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
         taken = doc->CapturePresetRect();
         break;
     }
+    PickingPointer().Release();
     IViewApplication& app = GetViewApplication();
     const bool restore = app.RestoresWindowAfterCapture();
     // The output is built and its file written before the window comes

@@ -1,6 +1,7 @@
 #include "platform/windowing/LayeredWindows.h"
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/windowing/PickingPointer.h"
 #include "platform/windowing/WindowApi.h"
 #include "platform/windowing/WindowCore.h"
 #include "platform/windowing/WindowStyles.h"
@@ -201,6 +202,7 @@ BOOL VsGrabInput(HWND hwnd, BOOL grab)
     if (!w || !w->client)
         return FALSE;
     if (grab) {
+        VsPickingPointerHandOver(hwnd);
         SetCapture(hwnd);
         if (!VsToolkitOffscreen())
             w->client->grabKeyboard();

@@ -33,10 +33,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <set>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <thread>
 
 // Last: the X headers' macros would clash with the names above.
@@ -372,6 +373,53 @@ TEST_F(CaptureScenario, EscInTheOverlayLeavesTheClipboardTheAutoSaveFolderAndThe
         EXPECT_TRUE(doc->OutputImage == output);
         EXPECT_EQ(doc->CapturedText, text);
         EXPECT_EQ(doc->IsModified(), modified);
+    }
+}
+
+// At no wait the cross-hair and the grabs come with the hot-key itself, before
+// the overlay: an Esc the moment the pointer is held cancels, whether the
+// overlay has shown yet or not, and leaves neither the pointer nor the
+// keyboard held. With a wait the pointer stays free until it is over: the
+// user is still arranging the screen.
+TEST_F(CaptureScenario, EscAtOnceAfterTheHotKeyCancelsAndHoldsNothingAndAWaitLeavesThePointerFree)
+{
+    CVistrelDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    Act([&] { VsXTestKey('3', kXTestControl | kXTestShift, 100); }, [&] { return doc->CaptureWidth == width; });
+    const std::vector<BYTE> capture = doc->CaptureImage, output = doc->OutputImage;
+    ForeignClient other;
+    const Window root = DefaultRootWindow(other.display());
+    for (const int wait : {0, 500}) {
+        for (const char key : {'1', '2'}) {
+            SCOPED_TRACE(std::string(1, key) + " at wait " + std::to_string(wait));
+            doc->CaptureDelay = wait;
+            bool freeDuringWait = true, grabbed = false;
+            Act(
+                [&] {
+                    VsXTestMovePointer(At(40, 40));
+                    VsXTestKey(key, kXTestControl | kXTestShift, 30);
+                    if (wait) {
+                        Sleep(wait / 3);
+                        freeDuringWait = !VsXTestPointerGrabbed();
+                    }
+                    grabbed = WaitGrab(true);
+                    VsXTestKey(VK_ESCAPE);
+                    WaitGrab(false);
+                },
+                [&] { return !VsXTestPointerGrabbed() && frame->IsWindowVisible(); });
+            EXPECT_TRUE(freeDuringWait) << "the pointer is free during the wait";
+            EXPECT_TRUE(grabbed);
+            VsTestPumpMessages(300);
+            EXPECT_FALSE(VsXTestPointerGrabbed());
+            EXPECT_EQ(XGrabKeyboard(other.display(), root, False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                      GrabSuccess)
+                << "the keyboard is free";
+            XUngrabKeyboard(other.display(), CurrentTime);
+            XSync(other.display(), False);
+            EXPECT_TRUE(doc->CaptureImage == capture);
+            EXPECT_TRUE(doc->OutputImage == output);
+        }
     }
 }
 
