@@ -836,24 +836,12 @@ public:
     int dragState = 0;
     int nodeState = 0;
     CDrawObject* placeTarget = nullptr;
-    int paneUpdatePending = 0;
-    CString paneUpdateText;
-    int paneUpdateArgs[3] = {0, 0, 0};
-    // Named fields of the view that nothing reads: the tools keep their own drag state.
-    struct DragTransform {
-        int kind = 0;
-        float scale1[2] = {1.0f, 1.0f};
-        float offset[2] = {0.0f, 0.0f};
-        float scale2[2] = {1.0f, 1.0f};
-    } dragTransform;
-    double dragScale[4] = {0.0, 1.0, 0.0, 1.0};
     int hitNode = -1;
     int linePointCount = 0;
     CPoint linePoints[3]{};
     // CBezierItem points of the stroke being drawn; the view owns them.
     CPtrList strokePoints;
     void FreeStrokePoints();
-    CPoint objectOrigin{0, 0};
     int lightIndex = 0;
     CRect frameHandle1{0, 0, 0, 0};
     CRect frameHandle2{0, 0, 0, 0};
@@ -1141,13 +1129,11 @@ public:
 
     // ---- transfer and editors ----
     OwnedWindow<CDEDropTarget> dropTarget;
-    COleDataSource objectDragSource;
     COleDataSource fileDragSource;
     CString dragOutFile;
     OwnedWindow<CLiquifyDlg> liquifyDlg;
     OwnedWindow<CScreenRecorderDlg> screenRecorder;
     OwnedWindow<CBubble> bubble;
-    CString extractFolder;
     int enhancedPrint = 0;
     int printDpi = 300;
     double printWidth = 4.0;
