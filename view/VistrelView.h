@@ -18,22 +18,17 @@
 // recorder's hand-over).
 
 #include "animation/TimelineView.h"
-#include "controls/RulerBar.h"
+#include "controls/RulerClient.h"
 #include "controls/ToolWindowView.h"
 #include "document/DocumentViewLink.h"
 #include "effects/EffectDialogView.h"
 #include "exchange/DragOutView.h"
 #include "library/LibraryView.h"
-#include "objects/Bezier.h"
-#include "objects/DrawObject.h"
-#include "objects/Group.h"
 #include "platform/desktop/DragDrop.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/uikit/Uikit.h"
-#include "platform/windowing/Windowing.h"
 #include "view/CaptureViewLink.h"
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
@@ -47,6 +42,9 @@
 #include <vector>
 
 class CVistrelDoc;
+class CDrawObject;
+class CGroup;
+class CDIBSection;
 class CISImageEx;
 class CLUTfunc;
 class CBitmap;
