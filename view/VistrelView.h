@@ -637,6 +637,9 @@ public:
     void OnRenderQuality(UINT id);
     // TV safe area and the big timecode are written to the profile on each toggle.
     void OnTvSafeArea();
+    bool ShowsSafeArea() const { return showSafeArea != 0; }
+    bool ShowsSlices() const { return showSlices != 0; }
+    bool MinimizesForCapture() const { return minimizeForCapture != 0; }
     void OnToggleSlices();
     void ToggleTimecode();
     void OnShowTimeline();
@@ -829,7 +832,6 @@ public:
     CRect handleRects[kHandleCount + 1]{};
     int hitHandle = 0;
     int hoverZone = 0;
-    int cursorOverride = 0;
     int gradientHandlesShown = 0;
     int dragState = 0;
     int nodeState = 0;
@@ -845,11 +847,6 @@ public:
     CRect frameHandle2{0, 0, 0, 0};
     int frameHandlesShown = 0;
     int objectChanged = 0;
-    // A run of keyboard nudges of the same objects is one undo step: the
-    // snapshot the run took last and the objects it moved.
-    const void* nudgeSnapshot = nullptr;
-    std::vector<CDrawObject*> nudgeObjects;
-    int paintTransparency = 0;
     int rightButtonUsed = 0;
     BYTE selectedFromPane = 0;
 
@@ -862,27 +859,15 @@ public:
     CRect pendingRedraw{0, 0, 0, 0};
 
     // ---- painting ----
-    // At canvas resolution, one pixel per canvas unit, over the visible canvas
-    // rectangle whose top-left is backBufferOrigin.
-    std::unique_ptr<CBitmap> backBuffer;
-    int backBufferSize[2] = {0, 0};
-    CPoint backBufferOrigin{0, 0};
-    COLORREF backBufferMargin = 0;  // the colour around the page it was made on
     // The objects the last edit-mode paint drew, in order.
     std::vector<CDrawObject*> drawnObjects;
-    CDrawObject* backBufferObject = nullptr;
     int rebuildBackBuffer = 0;
     double lastPaintMs = 200.0;
     int renderMode = 0;
     BYTE lensesOff = 0;
     BYTE blueprintOnTop = 0;
     int snapToGrid = 0;
-    int showSlices = 0;
     int mateBorders = 0;
-    int showSafeArea = 0;
-    int showTimecode = 0;
-    CPen guidePen;
-    CPen activeGuidePen;
     CFont uiFont;
     CRect hotKeyButtonRect{0, 0, 0, 0};
     CRect startupButtonRect{0, 0, 0, 0};
@@ -890,35 +875,18 @@ public:
     // button rectangles above are its buttons.
     CStartPageLayout startPage;
     OwnedWindow<CXRAYLayers> layerStrip;
-    CRulerBar* activeRuler = nullptr;
 
     // ---- capture mode and the start page ----
-    int minimizeForCapture = 1;
-    // The capture took the main window off the screen at this time (NowMs).
-    bool mainHiddenForCapture = false;
-    std::int64_t mainHiddenAtMs = 0;
     BYTE dragOutArmed = 0;
     int showHistory = 0;
     std::vector<CHistoryThumb> historyThumbs;
-    CPoint historyMousePoint{-1, -1};
     CString historyPath;
-    int historyScrollPos = 0;
 
     // ---- animation playback ----
     int currentFrame = 0;
     int playing = 0;
     int playRewind = 0;
     int playFirstFrame = 0;
-    int playFrame = 0;
-    int playLastFrame = 0;
-    int goToFlag = 0;
-    // When the deferred go-to shows its frame at the latest; -1 when no request waits.
-    std::int64_t goToLatestMs = -1;
-    // When the last deferred go-to began to show its frame; -1 before the first.
-    std::int64_t goToShownMs = -1;
-    // When it had shown that frame: a slow frame is no pause in the scrub.
-    std::int64_t goToDoneMs = -1;
-    std::int64_t playStartMs = 0;
     int playRealTime = 1;
     int onionSkin = 0;
 
@@ -1121,23 +1089,14 @@ public:
         double size = 20.0;
         int value3 = 0;
     } textSettings;
-    int roundRectRadius = 100;
-    int starParam1 = 6;
-    int starParam2 = 4;
 
     // ---- transfer and editors ----
-    OwnedWindow<CDEDropTarget> dropTarget;
-    COleDataSource fileDragSource;
-    CString dragOutFile;
     OwnedWindow<CLiquifyDlg> liquifyDlg;
     OwnedWindow<CScreenRecorderDlg> screenRecorder;
     OwnedWindow<CBubble> bubble;
     int enhancedPrint = 0;
-    int printDpi = 300;
     double printWidth = 4.0;
     double printHeight = 3.0;
-    int printPosition = 0;
-    int printOption = 1;
 
     // ---- blueprint and canvas commands (VistrelViewBlueprint.cpp) ----
     // Stores the blueprint's offset in the document and repaints.
@@ -1178,6 +1137,63 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What only the view's own member functions use.
+    // ---- tool state ----
+    int cursorOverride = 0;
+    // A run of keyboard nudges of the same objects is one undo step: the
+    // snapshot the run took last and the objects it moved.
+    const void* nudgeSnapshot = nullptr;
+    std::vector<CDrawObject*> nudgeObjects;
+    int paintTransparency = 0;
+
+    // ---- painting ----
+    // At canvas resolution, one pixel per canvas unit, over the visible canvas
+    // rectangle whose top-left is backBufferOrigin.
+    std::unique_ptr<CBitmap> backBuffer;
+    int backBufferSize[2] = {0, 0};
+    CPoint backBufferOrigin{0, 0};
+    COLORREF backBufferMargin = 0;  // the colour around the page it was made on
+    CDrawObject* backBufferObject = nullptr;
+    int showSlices = 0;
+    int showSafeArea = 0;
+    int showTimecode = 0;
+    CPen guidePen;
+    CPen activeGuidePen;
+    CRulerBar* activeRuler = nullptr;
+
+    // ---- capture mode and the start page ----
+    int minimizeForCapture = 1;
+    // The capture took the main window off the screen at this time (NowMs).
+    bool mainHiddenForCapture = false;
+    std::int64_t mainHiddenAtMs = 0;
+    CPoint historyMousePoint{-1, -1};
+    int historyScrollPos = 0;
+
+    // ---- animation playback ----
+    int playFrame = 0;
+    int playLastFrame = 0;
+    int goToFlag = 0;
+    // When the deferred go-to shows its frame at the latest; -1 when no request waits.
+    std::int64_t goToLatestMs = -1;
+    // When the last deferred go-to began to show its frame; -1 before the first.
+    std::int64_t goToShownMs = -1;
+    // When it had shown that frame: a slow frame is no pause in the scrub.
+    std::int64_t goToDoneMs = -1;
+    std::int64_t playStartMs = 0;
+
+    // ---- new objects ----
+    int roundRectRadius = 100;
+    int starParam1 = 6;
+    int starParam2 = 4;
+
+    // ---- transfer and printing ----
+    OwnedWindow<CDEDropTarget> dropTarget;
+    COleDataSource fileDragSource;
+    CString dragOutFile;
+    int printDpi = 300;
+    int printPosition = 0;
+    int printOption = 1;
+
     // One tool per mode, made with the view; the mouse goes to the current one.
     std::unique_ptr<ToolBox> tools;
     static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;

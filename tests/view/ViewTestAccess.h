@@ -52,6 +52,11 @@ public:
         view.printDpi = dpi;
     }
 
+    // The view's own switches, for a table of toggle commands.
+    static int CVistrelView::*SafeAreaSwitch() { return &CVistrelView::showSafeArea; }
+    static int CVistrelView::*TimecodeSwitch() { return &CVistrelView::showTimecode; }
+    static int CVistrelView::*MinimizeForCaptureSwitch() { return &CVistrelView::minimizeForCapture; }
+
     // The guideline the guideline tool of a mode (25 or 26) dragged last,
     // and where it lay when the drag began.
     int GuideIndex(int mode) const { return Guides(mode).Index(); }
