@@ -469,7 +469,6 @@ public:
     void CaptureModePress(UINT flags, CPoint point);
     void CaptureModeMove(UINT flags, CPoint point);
     void CaptureModeRelease(UINT flags, CPoint point);
-    int dragOutCount = 0;
     // ---- copy and paste (VistrelViewClipboard.cpp) ----
     afx_msg void OnEditCopy();
     afx_msg void OnEditCut();
@@ -640,6 +639,8 @@ public:
     bool ShowsSafeArea() const { return showSafeArea != 0; }
     bool ShowsSlices() const { return showSlices != 0; }
     bool MinimizesForCapture() const { return minimizeForCapture != 0; }
+    bool BlueprintOnTop() const { return blueprintOnTop != 0; }
+    bool DrawsWireframe() const { return renderMode != 0; }
     void OnToggleSlices();
     void ToggleTimecode();
     void OnShowTimeline();
@@ -832,7 +833,6 @@ public:
     CRect handleRects[kHandleCount + 1]{};
     int hitHandle = 0;
     int hoverZone = 0;
-    int gradientHandlesShown = 0;
     int dragState = 0;
     int nodeState = 0;
     CDrawObject* placeTarget = nullptr;
@@ -863,9 +863,7 @@ public:
     std::vector<CDrawObject*> drawnObjects;
     int rebuildBackBuffer = 0;
     double lastPaintMs = 200.0;
-    int renderMode = 0;
     BYTE lensesOff = 0;
-    BYTE blueprintOnTop = 0;
     int snapToGrid = 0;
     int mateBorders = 0;
     CFont uiFont;
@@ -877,7 +875,6 @@ public:
     OwnedWindow<CXRAYLayers> layerStrip;
 
     // ---- capture mode and the start page ----
-    BYTE dragOutArmed = 0;
     int showHistory = 0;
     std::vector<CHistoryThumb> historyThumbs;
     CString historyPath;
@@ -885,8 +882,6 @@ public:
     // ---- animation playback ----
     int currentFrame = 0;
     int playing = 0;
-    int playRewind = 0;
-    int playFirstFrame = 0;
     int playRealTime = 1;
     int onionSkin = 0;
 
@@ -1075,13 +1070,6 @@ public:
     int colorWheelSuppressed = 0;
 
     // ---- new objects ----
-    int newShapeWidth = 6;
-    COLORREF newShapeColor = 0x0000FF;
-    COLORREF newTextColor = 0;
-    // What a style picked with nothing selected set for new objects and new
-    // texts (fill, colour settings, bevel); null until one did.
-    std::unique_ptr<CDrawObject> objectStyleDefaults;
-    std::unique_ptr<CDrawObject> textStyleDefaults;
     LOGFONT textFont{};
     struct TextSettings {
         int value1 = 0;
@@ -1094,9 +1082,6 @@ public:
     OwnedWindow<CLiquifyDlg> liquifyDlg;
     OwnedWindow<CScreenRecorderDlg> screenRecorder;
     OwnedWindow<CBubble> bubble;
-    int enhancedPrint = 0;
-    double printWidth = 4.0;
-    double printHeight = 3.0;
 
     // ---- blueprint and canvas commands (VistrelViewBlueprint.cpp) ----
     // Stores the blueprint's offset in the document and repaints.
@@ -1145,6 +1130,7 @@ private:
     const void* nudgeSnapshot = nullptr;
     std::vector<CDrawObject*> nudgeObjects;
     int paintTransparency = 0;
+    int gradientHandlesShown = 0;
 
     // ---- painting ----
     // At canvas resolution, one pixel per canvas unit, over the visible canvas
@@ -1160,6 +1146,8 @@ private:
     CPen guidePen;
     CPen activeGuidePen;
     CRulerBar* activeRuler = nullptr;
+    BYTE blueprintOnTop = 0;
+    int renderMode = 0;
 
     // ---- capture mode and the start page ----
     int minimizeForCapture = 1;
@@ -1168,6 +1156,8 @@ private:
     std::int64_t mainHiddenAtMs = 0;
     CPoint historyMousePoint{-1, -1};
     int historyScrollPos = 0;
+    int dragOutCount = 0;
+    BYTE dragOutArmed = 0;
 
     // ---- animation playback ----
     int playFrame = 0;
@@ -1180,11 +1170,20 @@ private:
     // When it had shown that frame: a slow frame is no pause in the scrub.
     std::int64_t goToDoneMs = -1;
     std::int64_t playStartMs = 0;
+    int playFirstFrame = 0;
+    int playRewind = 0;
 
     // ---- new objects ----
     int roundRectRadius = 100;
     int starParam1 = 6;
     int starParam2 = 4;
+    COLORREF newShapeColor = 0x0000FF;
+    int newShapeWidth = 6;
+    COLORREF newTextColor = 0;
+    std::unique_ptr<CDrawObject> textStyleDefaults;
+    // What a style picked with nothing selected set for new objects and new
+    // texts (fill, colour settings, bevel); null until one did.
+    std::unique_ptr<CDrawObject> objectStyleDefaults;
 
     // ---- transfer and printing ----
     OwnedWindow<CDEDropTarget> dropTarget;
@@ -1193,6 +1192,9 @@ private:
     int printDpi = 300;
     int printPosition = 0;
     int printOption = 1;
+    double printWidth = 4.0;
+    double printHeight = 3.0;
+    int enhancedPrint = 0;
 
     // One tool per mode, made with the view; the mouse goes to the current one.
     std::unique_ptr<ToolBox> tools;

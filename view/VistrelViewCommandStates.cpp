@@ -103,13 +103,13 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
     c.minimizeBeforeCapture = view.MinimizesForCapture();
     c.mateBorders = view.mateBorders != 0;
     c.snapToGrid = view.snapToGrid != 0;
-    c.onionSkin = view.blueprintOnTop != 0;
+    c.onionSkin = view.BlueprintOnTop();
     c.colorWheelShown = view.colorWheelShown != 0;
     c.timecodeShown = view.ShowsTimecode() != 0;
     c.tvSafeArea = view.ShowsSafeArea();
     c.slices = view.ShowsSlices();
     c.lensesOff = view.lensesOff != 0;
-    c.wireframe = view.renderMode != 0;
+    c.wireframe = view.DrawsWireframe();
     return c;
 }
 

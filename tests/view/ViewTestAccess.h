@@ -52,6 +52,21 @@ public:
         view.printDpi = dpi;
     }
 
+    // What the view keeps to itself, read back by the tests.
+    int BlueprintOnTop() const { return view.blueprintOnTop; }
+    int RenderMode() const { return view.renderMode; }
+    int GradientHandlesShown() const { return view.gradientHandlesShown; }
+    int NewShapeWidth() const { return view.newShapeWidth; }
+    COLORREF NewShapeColor() const { return view.newShapeColor; }
+    COLORREF NewTextColor() const { return view.newTextColor; }
+    const CDrawObject* ObjectStyleDefaults() const { return view.objectStyleDefaults.get(); }
+    const CDrawObject* TextStyleDefaults() const { return view.textStyleDefaults.get(); }
+    int EnhancedPrint() const { return view.enhancedPrint; }
+    int PlayFirstFrame() const { return view.playFirstFrame; }
+    int PlayRewind() const { return view.playRewind; }
+    int DragOutCount() const { return view.dragOutCount; }
+    BYTE DragOutArmed() const { return view.dragOutArmed; }
+
     // The view's own switches, for a table of toggle commands.
     static int CVistrelView::*SafeAreaSwitch() { return &CVistrelView::showSafeArea; }
     static int CVistrelView::*TimecodeSwitch() { return &CVistrelView::showTimecode; }

@@ -68,7 +68,7 @@ TEST_F(ViewDisplayTest, WireframeThenFullRenderClearsBothModes)
     EXPECT_EQ(State(ID_LENSES_OFF).check, UiState::Off);
     Run(ID_FULL_RENDER);
     EXPECT_EQ(view->lensesOff, 0);
-    EXPECT_EQ(view->renderMode, 0);
+    EXPECT_EQ(ViewTestAccess(*view).RenderMode(), 0);
     EXPECT_EQ(State(ID_FULL_RENDER).check, UiState::On);
     EXPECT_EQ(State(ID_WIREFRAME).check, UiState::Off);
 }
