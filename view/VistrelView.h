@@ -196,6 +196,9 @@ public:
 
     // ---- history and recorder (VistrelViewHistory.cpp) ----
     void ToggleHistory();
+    bool ShowsHistory() const { return showHistory != 0; }
+    // A capture of the history is under the pointer.
+    bool HistoryItemSelected() const { return !historyPath.IsEmpty(); }
     void OpenRecentCapture();
     void FinishRecording();
 
@@ -847,7 +850,6 @@ public:
     CRect frameHandle2{0, 0, 0, 0};
     int frameHandlesShown = 0;
     int objectChanged = 0;
-    int rightButtonUsed = 0;
     BYTE selectedFromPane = 0;
 
     // ---- objects and selection ----
@@ -866,18 +868,9 @@ public:
     BYTE lensesOff = 0;
     int snapToGrid = 0;
     int mateBorders = 0;
-    CFont uiFont;
-    CRect hotKeyButtonRect{0, 0, 0, 0};
-    CRect startupButtonRect{0, 0, 0, 0};
-    // Where the start page's parts lay when it was last painted; the two
-    // button rectangles above are its buttons.
-    CStartPageLayout startPage;
     OwnedWindow<CXRAYLayers> layerStrip;
 
     // ---- capture mode and the start page ----
-    int showHistory = 0;
-    std::vector<CHistoryThumb> historyThumbs;
-    CString historyPath;
 
     // ---- animation playback ----
     int currentFrame = 0;
@@ -1131,6 +1124,7 @@ private:
     std::vector<CDrawObject*> nudgeObjects;
     int paintTransparency = 0;
     int gradientHandlesShown = 0;
+    int rightButtonUsed = 0;
 
     // ---- painting ----
     // At canvas resolution, one pixel per canvas unit, over the visible canvas
@@ -1148,6 +1142,12 @@ private:
     CRulerBar* activeRuler = nullptr;
     BYTE blueprintOnTop = 0;
     int renderMode = 0;
+    CRect hotKeyButtonRect{0, 0, 0, 0};
+    CRect startupButtonRect{0, 0, 0, 0};
+    CFont uiFont;
+    // Where the start page's parts lay when it was last painted; the two
+    // button rectangles above are its buttons.
+    CStartPageLayout startPage;
 
     // ---- capture mode and the start page ----
     int minimizeForCapture = 1;
@@ -1158,6 +1158,9 @@ private:
     int historyScrollPos = 0;
     int dragOutCount = 0;
     BYTE dragOutArmed = 0;
+    int showHistory = 0;
+    std::vector<CHistoryThumb> historyThumbs;
+    CString historyPath;
 
     // ---- animation playback ----
     int playFrame = 0;

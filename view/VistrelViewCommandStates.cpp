@@ -84,8 +84,8 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
     c.sel = view.GetSelectedCount();
     c.group = view.selectedGroup != nullptr;
     c.liquify = static_cast<bool>(view.liquifyDlg);
-    c.history = view.showHistory != 0;
-    c.historyItemSelected = !view.historyPath.IsEmpty();
+    c.history = view.ShowsHistory();
+    c.historyItemSelected = view.HistoryItemSelected();
     c.mode = view.toolMode;
     c.page = view.selectorPage;
     c.nodeIndex = view.hitNode;
