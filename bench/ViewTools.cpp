@@ -5,6 +5,7 @@
 // objects at 1920 x 1080.
 //   QT_QPA_PLATFORM=offscreen bench_ViewTools
 #include "bench/CanvasDrawing.h"
+#include "tests/view/ViewTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,7 +91,7 @@ void NodeDrag500(benchmark::State& state)
     CDrawObject* path = f.Add(NodePath(500));
     path->Render();
     f.view->SetCurrentObject(path);
-    f.view->toolMode = 5;
+    ViewTestAccess(*f.view).SetToolMode(5);
     f.Paint();
     const CPoint node = path->GetNodePoint(1);
     f.Send(WM_LBUTTONDOWN, MK_LBUTTON, node);
@@ -106,14 +107,14 @@ void NodeDrag500(benchmark::State& state)
     state.counters["node_grabbed"] = f.view->hitNode;
     f.view->SetCurrentObject(nullptr);
     f.doc->RemoveObject(path);
-    f.view->toolMode = 0;
+    ViewTestAccess(*f.view).SetToolMode(0);
 }
 BENCHMARK(NodeDrag500)->Unit(benchmark::kMillisecond);
 
 void PencilStroke2000(benchmark::State& state)
 {
     ToolFixture& f = Drawing(0);
-    f.view->toolMode = 14;
+    ViewTestAccess(*f.view).SetToolMode(14);
     f.Paint();
     f.Send(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(100, 100));
     int n = 0;
@@ -139,7 +140,7 @@ void BitmapPreview(benchmark::State& state, int mode)
     ToolFixture& f = Drawing(0);
     CDrawObject* picture = f.Add(BitmapObject(1000));
     f.view->SetCurrentObject(picture);
-    f.view->toolMode = mode;
+    ViewTestAccess(*f.view).SetToolMode(mode);
     f.Paint();
     // Crop: the left edge; squeeze: the left edge of the squeezed band.
     const CPoint grab = f.view->handleRects[1].CenterPoint();
@@ -159,7 +160,7 @@ void BitmapPreview(benchmark::State& state, int mode)
     f.Send(WM_LBUTTONUP, 0, at);
     f.view->SetCurrentObject(nullptr);
     f.doc->RemoveObject(picture);
-    f.view->toolMode = 0;
+    ViewTestAccess(*f.view).SetToolMode(0);
 }
 void CropPreview1MP(benchmark::State& state)
 {
@@ -178,7 +179,7 @@ void NewRectangleReleaseToPainted(benchmark::State& state)
     f.Paint();
     for (auto _ : state) {
         state.PauseTiming();
-        f.view->toolMode = 2;
+        ViewTestAccess(*f.view).SetToolMode(2);
         f.Send(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(600, 300));
         f.Send(WM_MOUSEMOVE, MK_LBUTTON, CPoint(900, 500));
         f.view->UpdateWindow();

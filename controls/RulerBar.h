@@ -6,31 +6,9 @@
 // idle time and hands the same data to its vertical partner. In the
 // caller-edit mode it carries an OK and an X button that end that mode.
 
+#include "controls/RulerClient.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/windowing/ControlBar.h"
-
-class CRulerBar;
-
-// What a ruler asks of the view it stands beside (the canvas view answers).
-class CRulerClient {
-public:
-    virtual ~CRulerClient() = default;
-    // canvas: left and top the screen position of the drawing's origin, width
-    // and height the canvas size in canvas units; marked: the range to band
-    // in canvas units (empty for none); zoom: pixels per canvas unit; kind:
-    // 0 normal, 2 caller-edit mode, 3 a sub-editor open. The ruler passed in
-    // is the one that gets the view's cursor marks.
-    virtual void GetRulerMarkers(CRect& canvas, CRect& marked, double& zoom, COLORREF& colour, CRulerBar* ruler,
-                                 int& kind) = 0;
-    // The rulers' OK and X buttons: accept or discard the caller-edit.
-    virtual void OnRulerOk() = 0;
-    virtual void OnRulerCancel() = 0;
-    // A right click on a ruler: the guideline settings.
-    virtual void EditGuidelines() = 0;
-    // A drag from a ruler left it into the view: a new guideline follows the
-    // mouse, vertical (from the left ruler) or horizontal (from the top one).
-    virtual void StartGuideDrag(int vertical) { (void)vertical; }
-};
 
 // What both rulers keep and draw; `m_vertical` exchanges the roles of x and y.
 class CRulerBase : public CControlBar {

@@ -7,6 +7,7 @@
 #include "platform/framework/Profile.h"
 #include "platform/gdi/DC.h"
 #include "platform/uikit/KitCommandBars.h"
+#include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"

@@ -18,22 +18,17 @@
 // recorder's hand-over).
 
 #include "animation/TimelineView.h"
-#include "controls/RulerBar.h"
+#include "controls/RulerClient.h"
 #include "controls/ToolWindowView.h"
 #include "document/DocumentViewLink.h"
 #include "effects/EffectDialogView.h"
 #include "exchange/DragOutView.h"
 #include "library/LibraryView.h"
-#include "objects/Bezier.h"
-#include "objects/DrawObject.h"
-#include "objects/Group.h"
 #include "platform/desktop/DragDrop.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/uikit/Uikit.h"
-#include "platform/windowing/Windowing.h"
 #include "view/CaptureViewLink.h"
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
@@ -48,6 +43,9 @@
 
 class CVistrelDoc;
 class CVsPickingPointer;
+class CDrawObject;
+class CGroup;
+class CDIBSection;
 class CISImageEx;
 class CLUTfunc;
 class CBitmap;
@@ -203,6 +201,9 @@ public:
 
     // ---- history and recorder (VistrelViewHistory.cpp) ----
     void ToggleHistory();
+    bool ShowsHistory() const { return showHistory != 0; }
+    // A capture of the history is under the pointer.
+    bool HistoryItemSelected() const { return !historyPath.IsEmpty(); }
     void OpenRecentCapture();
     void FinishRecording();
 
@@ -476,7 +477,6 @@ public:
     void CaptureModePress(UINT flags, CPoint point);
     void CaptureModeMove(UINT flags, CPoint point);
     void CaptureModeRelease(UINT flags, CPoint point);
-    int dragOutCount = 0;
     // ---- copy and paste (VistrelViewClipboard.cpp) ----
     afx_msg void OnEditCopy();
     afx_msg void OnEditCut();
@@ -644,6 +644,11 @@ public:
     void OnRenderQuality(UINT id);
     // TV safe area and the big timecode are written to the profile on each toggle.
     void OnTvSafeArea();
+    bool ShowsSafeArea() const { return showSafeArea != 0; }
+    bool ShowsSlices() const { return showSlices != 0; }
+    bool MinimizesForCapture() const { return minimizeForCapture != 0; }
+    bool BlueprintOnTop() const { return blueprintOnTop != 0; }
+    bool DrawsWireframe() const { return renderMode != 0; }
     void OnToggleSlices();
     void ToggleTimecode();
     void OnShowTimeline();
@@ -836,40 +841,20 @@ public:
     CRect handleRects[kHandleCount + 1]{};
     int hitHandle = 0;
     int hoverZone = 0;
-    int cursorOverride = 0;
-    int gradientHandlesShown = 0;
     int dragState = 0;
     int nodeState = 0;
     CDrawObject* placeTarget = nullptr;
-    int paneUpdatePending = 0;
-    CString paneUpdateText;
-    int paneUpdateArgs[3] = {0, 0, 0};
-    // Named fields of the view that nothing reads: the tools keep their own drag state.
-    struct DragTransform {
-        int kind = 0;
-        float scale1[2] = {1.0f, 1.0f};
-        float offset[2] = {0.0f, 0.0f};
-        float scale2[2] = {1.0f, 1.0f};
-    } dragTransform;
-    double dragScale[4] = {0.0, 1.0, 0.0, 1.0};
     int hitNode = -1;
     int linePointCount = 0;
     CPoint linePoints[3]{};
     // CBezierItem points of the stroke being drawn; the view owns them.
     CPtrList strokePoints;
     void FreeStrokePoints();
-    CPoint objectOrigin{0, 0};
     int lightIndex = 0;
     CRect frameHandle1{0, 0, 0, 0};
     CRect frameHandle2{0, 0, 0, 0};
     int frameHandlesShown = 0;
     int objectChanged = 0;
-    // A run of keyboard nudges of the same objects is one undo step: the
-    // snapshot the run took last and the objects it moved.
-    const void* nudgeSnapshot = nullptr;
-    std::vector<CDrawObject*> nudgeObjects;
-    int paintTransparency = 0;
-    int rightButtonUsed = 0;
     BYTE selectedFromPane = 0;
 
     // ---- objects and selection ----
@@ -881,63 +866,20 @@ public:
     CRect pendingRedraw{0, 0, 0, 0};
 
     // ---- painting ----
-    // At canvas resolution, one pixel per canvas unit, over the visible canvas
-    // rectangle whose top-left is backBufferOrigin.
-    std::unique_ptr<CBitmap> backBuffer;
-    int backBufferSize[2] = {0, 0};
-    CPoint backBufferOrigin{0, 0};
-    COLORREF backBufferMargin = 0;  // the colour around the page it was made on
     // The objects the last edit-mode paint drew, in order.
     std::vector<CDrawObject*> drawnObjects;
-    CDrawObject* backBufferObject = nullptr;
     int rebuildBackBuffer = 0;
     double lastPaintMs = 200.0;
-    int renderMode = 0;
     BYTE lensesOff = 0;
-    BYTE blueprintOnTop = 0;
     int snapToGrid = 0;
-    int showSlices = 0;
     int mateBorders = 0;
-    int showSafeArea = 0;
-    int showTimecode = 0;
-    CPen guidePen;
-    CPen activeGuidePen;
-    CFont uiFont;
-    CRect hotKeyButtonRect{0, 0, 0, 0};
-    CRect startupButtonRect{0, 0, 0, 0};
-    // Where the start page's parts lay when it was last painted; the two
-    // button rectangles above are its buttons.
-    CStartPageLayout startPage;
     OwnedWindow<CXRAYLayers> layerStrip;
-    CRulerBar* activeRuler = nullptr;
 
     // ---- capture mode and the start page ----
-    int minimizeForCapture = 1;
-    // The capture took the main window off the screen at this time (NowMs).
-    bool mainHiddenForCapture = false;
-    std::int64_t mainHiddenAtMs = 0;
-    BYTE dragOutArmed = 0;
-    int showHistory = 0;
-    std::vector<CHistoryThumb> historyThumbs;
-    CPoint historyMousePoint{-1, -1};
-    CString historyPath;
-    int historyScrollPos = 0;
 
     // ---- animation playback ----
     int currentFrame = 0;
     int playing = 0;
-    int playRewind = 0;
-    int playFirstFrame = 0;
-    int playFrame = 0;
-    int playLastFrame = 0;
-    int goToFlag = 0;
-    // When the deferred go-to shows its frame at the latest; -1 when no request waits.
-    std::int64_t goToLatestMs = -1;
-    // When the last deferred go-to began to show its frame; -1 before the first.
-    std::int64_t goToShownMs = -1;
-    // When it had shown that frame: a slow frame is no pause in the scrub.
-    std::int64_t goToDoneMs = -1;
-    std::int64_t playStartMs = 0;
     int playRealTime = 1;
     int onionSkin = 0;
 
@@ -1126,13 +1068,6 @@ public:
     int colorWheelSuppressed = 0;
 
     // ---- new objects ----
-    int newShapeWidth = 6;
-    COLORREF newShapeColor = 0x0000FF;
-    COLORREF newTextColor = 0;
-    // What a style picked with nothing selected set for new objects and new
-    // texts (fill, colour settings, bevel); null until one did.
-    std::unique_ptr<CDrawObject> objectStyleDefaults;
-    std::unique_ptr<CDrawObject> textStyleDefaults;
     LOGFONT textFont{};
     struct TextSettings {
         int value1 = 0;
@@ -1140,25 +1075,11 @@ public:
         double size = 20.0;
         int value3 = 0;
     } textSettings;
-    int roundRectRadius = 100;
-    int starParam1 = 6;
-    int starParam2 = 4;
 
     // ---- transfer and editors ----
-    OwnedWindow<CDEDropTarget> dropTarget;
-    COleDataSource objectDragSource;
-    COleDataSource fileDragSource;
-    CString dragOutFile;
     OwnedWindow<CLiquifyDlg> liquifyDlg;
     OwnedWindow<CScreenRecorderDlg> screenRecorder;
     OwnedWindow<CBubble> bubble;
-    CString extractFolder;
-    int enhancedPrint = 0;
-    int printDpi = 300;
-    double printWidth = 4.0;
-    double printHeight = 3.0;
-    int printPosition = 0;
-    int printOption = 1;
 
     // ---- blueprint and canvas commands (VistrelViewBlueprint.cpp) ----
     // Stores the blueprint's offset in the document and repaints.
@@ -1199,6 +1120,90 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What only the view's own member functions use.
+    // ---- tool state ----
+    int cursorOverride = 0;
+    // A run of keyboard nudges of the same objects is one undo step: the
+    // snapshot the run took last and the objects it moved.
+    const void* nudgeSnapshot = nullptr;
+    std::vector<CDrawObject*> nudgeObjects;
+    int paintTransparency = 0;
+    int gradientHandlesShown = 0;
+    int rightButtonUsed = 0;
+
+    // ---- painting ----
+    // At canvas resolution, one pixel per canvas unit, over the visible canvas
+    // rectangle whose top-left is backBufferOrigin.
+    std::unique_ptr<CBitmap> backBuffer;
+    int backBufferSize[2] = {0, 0};
+    CPoint backBufferOrigin{0, 0};
+    COLORREF backBufferMargin = 0;  // the colour around the page it was made on
+    CDrawObject* backBufferObject = nullptr;
+    int showSlices = 0;
+    int showSafeArea = 0;
+    int showTimecode = 0;
+    CPen guidePen;
+    CPen activeGuidePen;
+    CRulerBar* activeRuler = nullptr;
+    BYTE blueprintOnTop = 0;
+    int renderMode = 0;
+    CRect hotKeyButtonRect{0, 0, 0, 0};
+    CRect startupButtonRect{0, 0, 0, 0};
+    CFont uiFont;
+    // Where the start page's parts lay when it was last painted; the two
+    // button rectangles above are its buttons.
+    CStartPageLayout startPage;
+
+    // ---- capture mode and the start page ----
+    int minimizeForCapture = 1;
+    // The capture took the main window off the screen at this time (NowMs).
+    bool mainHiddenForCapture = false;
+    std::int64_t mainHiddenAtMs = 0;
+    CPoint historyMousePoint{-1, -1};
+    int historyScrollPos = 0;
+    int dragOutCount = 0;
+    BYTE dragOutArmed = 0;
+    int showHistory = 0;
+    std::vector<CHistoryThumb> historyThumbs;
+    CString historyPath;
+
+    // ---- animation playback ----
+    int playFrame = 0;
+    int playLastFrame = 0;
+    int goToFlag = 0;
+    // When the deferred go-to shows its frame at the latest; -1 when no request waits.
+    std::int64_t goToLatestMs = -1;
+    // When the last deferred go-to began to show its frame; -1 before the first.
+    std::int64_t goToShownMs = -1;
+    // When it had shown that frame: a slow frame is no pause in the scrub.
+    std::int64_t goToDoneMs = -1;
+    std::int64_t playStartMs = 0;
+    int playFirstFrame = 0;
+    int playRewind = 0;
+
+    // ---- new objects ----
+    int roundRectRadius = 100;
+    int starParam1 = 6;
+    int starParam2 = 4;
+    COLORREF newShapeColor = 0x0000FF;
+    int newShapeWidth = 6;
+    COLORREF newTextColor = 0;
+    std::unique_ptr<CDrawObject> textStyleDefaults;
+    // What a style picked with nothing selected set for new objects and new
+    // texts (fill, colour settings, bevel); null until one did.
+    std::unique_ptr<CDrawObject> objectStyleDefaults;
+
+    // ---- transfer and printing ----
+    OwnedWindow<CDEDropTarget> dropTarget;
+    COleDataSource fileDragSource;
+    CString dragOutFile;
+    int printDpi = 300;
+    int printPosition = 0;
+    int printOption = 1;
+    double printWidth = 4.0;
+    double printHeight = 3.0;
+    int enhancedPrint = 0;
+
     // One tool per mode, made with the view; the mouse goes to the current one.
     std::unique_ptr<ToolBox> tools;
     static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;

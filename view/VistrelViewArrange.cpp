@@ -8,6 +8,7 @@
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
 #include "platform/windowing/Input.h"
+#include "platform/windowing/WaitCursor.h"
 
 #include <algorithm>
 

@@ -5,12 +5,15 @@
 
 #include "view/VistrelView.h"
 
+#include "controls/RulerBar.h"
 #include "document/DocumentApplication.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/DesktopShade.h"
+#include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowApi.h"
 #include "raster/ISImageEx.h"
 #include "view/StartPageLayout.h"
 #include "view/ViewApplication.h"

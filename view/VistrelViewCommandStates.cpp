@@ -84,8 +84,8 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
     c.sel = view.GetSelectedCount();
     c.group = view.selectedGroup != nullptr;
     c.liquify = static_cast<bool>(view.liquifyDlg);
-    c.history = view.showHistory != 0;
-    c.historyItemSelected = !view.historyPath.IsEmpty();
+    c.history = view.ShowsHistory();
+    c.historyItemSelected = view.HistoryItemSelected();
     c.mode = view.toolMode;
     c.page = view.selectorPage;
     c.nodeIndex = view.hitNode;
@@ -100,16 +100,16 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
         c.clipDib = offered(CF_DIB) || offered(CF_DIBV5) || offered(CF_BITMAP) || offered(PngClipboardFormat());
         c.clipBitmap = c.clipDib;
     }
-    c.minimizeBeforeCapture = view.minimizeForCapture != 0;
+    c.minimizeBeforeCapture = view.MinimizesForCapture();
     c.mateBorders = view.mateBorders != 0;
     c.snapToGrid = view.snapToGrid != 0;
-    c.onionSkin = view.blueprintOnTop != 0;
+    c.onionSkin = view.BlueprintOnTop();
     c.colorWheelShown = view.colorWheelShown != 0;
-    c.timecodeShown = view.showTimecode != 0;
-    c.tvSafeArea = view.showSafeArea != 0;
-    c.slices = view.showSlices != 0;
+    c.timecodeShown = view.ShowsTimecode() != 0;
+    c.tvSafeArea = view.ShowsSafeArea();
+    c.slices = view.ShowsSlices();
     c.lensesOff = view.lensesOff != 0;
-    c.wireframe = view.renderMode != 0;
+    c.wireframe = view.DrawsWireframe();
     return c;
 }
 

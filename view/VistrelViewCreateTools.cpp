@@ -9,6 +9,7 @@
 
 #include "document/VistrelDoc.h"
 #include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowApi.h"
 
 #include <algorithm>
 #include <cstdlib>

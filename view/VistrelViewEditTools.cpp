@@ -7,6 +7,7 @@
 #include "view/VistrelView.h"
 #include "view/tools/GradientTool.h"
 
+#include "objects/DrawObject.h"
 #include "platform/framework/Constants.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
+#include "platform/windowing/PaintDC.h"
 
 #include <algorithm>
 #include <cmath>

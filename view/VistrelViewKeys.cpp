@@ -7,6 +7,8 @@
 #include "view/VistrelView.h"
 
 #include "document/DocumentShell.h"
+#include "platform/windowing/Input.h"
+#include "platform/windowing/WinApp.h"
 #include "view/ViewApplication.h"
 
 BOOL CVistrelView::PreTranslateMessage(MSG* msg)

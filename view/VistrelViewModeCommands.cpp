@@ -9,6 +9,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WinApp.h"
+#include "platform/windowing/WindowApi.h"
 #include "view/AEPlugin.h"
 #include "view/ViewApplication.h"
 #include "view/ViewCommandServices.h"

@@ -3,6 +3,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/windowing/MessageMap.h"
 #include "platform/windowing/PaintDC.h"
+#include "platform/windowing/WindowApi.h"
 #include "raster/MemDC2.h"
 #include "view/VistrelView.h"
 

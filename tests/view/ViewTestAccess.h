@@ -52,6 +52,41 @@ public:
         view.printDpi = dpi;
     }
 
+    // What the view keeps to itself, read back by the tests.
+    int BlueprintOnTop() const { return view.blueprintOnTop; }
+    int RenderMode() const { return view.renderMode; }
+    int GradientHandlesShown() const { return view.gradientHandlesShown; }
+    int NewShapeWidth() const { return view.newShapeWidth; }
+    COLORREF NewShapeColor() const { return view.newShapeColor; }
+    COLORREF NewTextColor() const { return view.newTextColor; }
+    const CDrawObject* ObjectStyleDefaults() const { return view.objectStyleDefaults.get(); }
+    const CDrawObject* TextStyleDefaults() const { return view.textStyleDefaults.get(); }
+    int EnhancedPrint() const { return view.enhancedPrint; }
+    int PlayFirstFrame() const { return view.playFirstFrame; }
+    int PlayRewind() const { return view.playRewind; }
+    int DragOutCount() const { return view.dragOutCount; }
+    BYTE DragOutArmed() const { return view.dragOutArmed; }
+
+    int RightButtonUsed() const { return view.rightButtonUsed; }
+    // The history of captures and the start page as the last paint left them.
+    int ShowHistory() const { return view.showHistory; }
+    const std::vector<CHistoryThumb>& HistoryThumbs() const { return view.historyThumbs; }
+    const CString& HistoryPath() const { return view.historyPath; }
+    const CRect& HotKeyButtonRect() const { return view.hotKeyButtonRect; }
+    const CRect& StartupButtonRect() const { return view.startupButtonRect; }
+    const CStartPageLayout& StartPage() const { return view.startPage; }
+    // The start page laid out afresh at the next paint.
+    void ForgetStartPage() { view.startPage = CStartPageLayout(); }
+    CFont* UiFont() { return &view.uiFont; }
+
+    // The view's own switches, for a table of toggle commands.
+    static int CVistrelView::*SafeAreaSwitch() { return &CVistrelView::showSafeArea; }
+    static int CVistrelView::*TimecodeSwitch() { return &CVistrelView::showTimecode; }
+    static int CVistrelView::*MinimizeForCaptureSwitch() { return &CVistrelView::minimizeForCapture; }
+    // The start page's two buttons, for a table of them.
+    static CRect CVistrelView::*HotKeyButtonField() { return &CVistrelView::hotKeyButtonRect; }
+    static CRect CVistrelView::*StartupButtonField() { return &CVistrelView::startupButtonRect; }
+
     // The guideline the guideline tool of a mode (25 or 26) dragged last,
     // and where it lay when the drag began.
     int GuideIndex(int mode) const { return Guides(mode).Index(); }

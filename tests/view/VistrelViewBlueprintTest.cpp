@@ -1,6 +1,7 @@
 // The blueprint and canvas commands through the frame's routing: trim,
 // crop, the blueprint's placement and its position dialog.
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/VistrelDoc.h"
 #include "view/BluePrintDlg.h"
@@ -169,7 +170,7 @@ TEST_F(BlueprintTest, LoadFromObjectTakesTheOuterBoxOfAStretchedBitmap)
     EXPECT_EQ(doc->Blueprint.GetHeight(), object->GetOuterHeight());
     EXPECT_EQ(doc->BlueprintOffset, object->GetOuterRect().TopLeft());
     EXPECT_EQ(doc->BlueprintShown, 1);
-    EXPECT_EQ(view->blueprintOnTop, 1);
+    EXPECT_EQ(ViewTestAccess(*view).BlueprintOnTop(), 1);
     const BYTE* p = doc->Blueprint.GetBits();
     EXPECT_EQ(p[3], 255);
     EXPECT_EQ(p[2], 200);

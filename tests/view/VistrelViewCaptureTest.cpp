@@ -268,18 +268,18 @@ TEST_F(ViewCapture, InEditModeTheCaptureBecomesAnObjectAndTheOutputIsNotRebuilt)
 
 TEST_F(ViewCapture, HistoryTogglesTheGridAndReturnsToItsScrollPosition)
 {
-    EXPECT_EQ(view->showHistory, 0);
+    EXPECT_EQ(ViewTestAccess(*view).ShowHistory(), 0);
     frame->SendMessage(WM_COMMAND, ID_CAPTURE_HISTORY, 0);
-    EXPECT_EQ(view->showHistory, 1);
+    EXPECT_EQ(ViewTestAccess(*view).ShowHistory(), 1);
     frame->SendMessage(WM_COMMAND, ID_CAPTURE_HISTORY, 0);
-    EXPECT_EQ(view->showHistory, 0);
+    EXPECT_EQ(ViewTestAccess(*view).ShowHistory(), 0);
     // Reopening needs a grid, a path and a picture that loads.
     ViewTestAccess(*view).SetHistoryPath(u"/nonexistent/capture.png");
     view->OpenRecentCapture();
-    EXPECT_EQ(view->showHistory, 0);
+    EXPECT_EQ(ViewTestAccess(*view).ShowHistory(), 0);
     ViewTestAccess(*view).SetShowHistory(1);
     view->OpenRecentCapture();
-    EXPECT_EQ(view->showHistory, 1) << "a file that does not load changes nothing";
+    EXPECT_EQ(ViewTestAccess(*view).ShowHistory(), 1) << "a file that does not load changes nothing";
 }
 
 }  // namespace vistrel_view_capture_test

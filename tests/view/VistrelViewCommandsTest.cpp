@@ -150,7 +150,7 @@ TEST_F(CommandsTest, SwitchesToggle)
         UINT command;
         int CVistrelView::*field;
     } cases[] = {{ID_SNAP_TO_GRID, &CVistrelView::snapToGrid},
-                 {ID_MINIMIZE_BEFORE_CAPTURE, &CVistrelView::minimizeForCapture}};
+                 {ID_MINIMIZE_BEFORE_CAPTURE, ViewTestAccess::MinimizeForCaptureSwitch()}};
     for (const auto& c : cases) {
         const int before = view->*c.field;
         Run(c.command);

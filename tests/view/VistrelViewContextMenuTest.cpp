@@ -97,7 +97,7 @@ TEST_F(ContextMenuTest, ARightButtonUsedByAToolShowsNoMenuOnce)
     ViewTestAccess(*view).SetRightButtonUsed(1);
     RightClick(CPoint(10, 10));
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(view->rightButtonUsed, 0);
+    EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 0);
     RightClick(CPoint(10, 10));
     EXPECT_EQ(shown.size(), 1u);
 }

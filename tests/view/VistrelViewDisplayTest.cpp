@@ -2,6 +2,7 @@
 // as bitmap objects, through the frame's command routing.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/FrameRecord.h"
 #include "app/VistrelApp.h"
@@ -67,7 +68,7 @@ TEST_F(ViewDisplayTest, WireframeThenFullRenderClearsBothModes)
     EXPECT_EQ(State(ID_LENSES_OFF).check, UiState::Off);
     Run(ID_FULL_RENDER);
     EXPECT_EQ(view->lensesOff, 0);
-    EXPECT_EQ(view->renderMode, 0);
+    EXPECT_EQ(ViewTestAccess(*view).RenderMode(), 0);
     EXPECT_EQ(State(ID_FULL_RENDER).check, UiState::On);
     EXPECT_EQ(State(ID_WIREFRAME).check, UiState::Off);
 }
@@ -80,8 +81,8 @@ TEST_F(ViewDisplayTest, TogglesAreWrittenToTheProfile)
         int CVistrelView::*flag;
     };
     const Toggle toggles[] = {
-        {ID_TV_SAFE_AREA, u"SafeArea", &CVistrelView::showSafeArea},
-        {ID_SHOW_TIMECODE, u"AniShowTIme", &CVistrelView::showTimecode},
+        {ID_TV_SAFE_AREA, u"SafeArea", ViewTestAccess::SafeAreaSwitch()},
+        {ID_SHOW_TIMECODE, u"AniShowTIme", ViewTestAccess::TimecodeSwitch()},
     };
     doc->AnimationMode = 1;  // the timecode's command needs animation mode
     for (const Toggle& t : toggles) {

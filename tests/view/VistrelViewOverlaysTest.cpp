@@ -282,7 +282,7 @@ TEST_F(OverlayTest, GradientHandlesAppearOnlyForTheThreeNamedRamps)
         ViewTestAccess(*view).SetGradientHandlesShown(0);
         for (int entry = 12; entry <= 14; ++entry) ViewTestAccess(*view).SetHandleRect(entry, CRect());
         DrawnBy([&](CDC& dc) { view->DrawGradientHandles(&dc, object); });
-        EXPECT_EQ(view->gradientHandlesShown, named ? 1 : 0);
+        EXPECT_EQ(ViewTestAccess(*view).GradientHandlesShown(), named ? 1 : 0);
         EXPECT_EQ(!view->handleRects[12].IsRectEmpty(), named);
         EXPECT_EQ(!view->handleRects[13].IsRectEmpty(), named);
     }

@@ -310,9 +310,9 @@ TEST_F(StartPageTest, WithoutHelpTheStartPageIsPlainInThePalettesFaceAndHasNoBut
     const Shown shown = Paint();
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x) ASSERT_EQ(shown.At(x, y), GetSysColor(COLOR_3DFACE)) << x << ", " << y;
-    EXPECT_TRUE(view->hotKeyButtonRect.IsRectEmpty());
-    EXPECT_TRUE(view->startupButtonRect.IsRectEmpty());
-    EXPECT_TRUE(view->startPage.Parts().empty());
+    EXPECT_TRUE(ViewTestAccess(*view).HotKeyButtonRect().IsRectEmpty());
+    EXPECT_TRUE(ViewTestAccess(*view).StartupButtonRect().IsRectEmpty());
+    EXPECT_TRUE(ViewTestAccess(*view).StartPage().Parts().empty());
 }
 
 TEST_F(StartPageTest, WithHelpTheHotKeysButtonsAndPicturesAreDrawn)
@@ -320,12 +320,12 @@ TEST_F(StartPageTest, WithHelpTheHotKeysButtonsAndPicturesAreDrawn)
     GetVistrelApp()->m_bShowHelp = 1;
     GetVistrelApp()->m_strHotKeyText[0] = u"Ctrl + Shift + 1";
     const Shown shown = Paint();
-    EXPECT_FALSE(view->hotKeyButtonRect.IsRectEmpty());
-    EXPECT_FALSE(view->startupButtonRect.IsRectEmpty());
-    EXPECT_EQ(view->hotKeyButtonRect, view->startPage.hotKeyButton);
-    EXPECT_EQ(view->startupButtonRect, view->startPage.startupButton);
+    EXPECT_FALSE(ViewTestAccess(*view).HotKeyButtonRect().IsRectEmpty());
+    EXPECT_FALSE(ViewTestAccess(*view).StartupButtonRect().IsRectEmpty());
+    EXPECT_EQ(ViewTestAccess(*view).HotKeyButtonRect(), ViewTestAccess(*view).StartPage().hotKeyButton);
+    EXPECT_EQ(ViewTestAccess(*view).StartupButtonRect(), ViewTestAccess(*view).StartPage().startupButton);
     // The button's face colour inside it.
-    const CPoint inside = view->CanvasToDevicePoint(view->hotKeyButtonRect.TopLeft() + CPoint(3, 3));
+    const CPoint inside = view->CanvasToDevicePoint(ViewTestAccess(*view).HotKeyButtonRect().TopLeft() + CPoint(3, 3));
     EXPECT_EQ(shown.At(inside.x, inside.y), GetSysColor(COLOR_3DLIGHT));
 }
 
@@ -344,7 +344,7 @@ TEST_F(StartPageTest, NoPartLiesOnAnotherAtAnySize)
             SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy << (toTray ? ", to the tray" : ""));
             CStartPageLayout page;
             const CRect client(0, 0, size.cx, size.cy);
-            page.LayOut(&dc, &view->uiFont, client, hotKeys, toTray);
+            page.LayOut(&dc, ViewTestAccess(*view).UiFont(), client, hotKeys, toTray);
             const std::vector<CRect> parts = page.Parts();
             for (size_t i = 0; i < parts.size(); ++i) {
                 for (size_t j = i + 1; j < parts.size(); ++j) {
@@ -442,18 +442,18 @@ TEST_F(StartPageTest, TheHistoryLoadsEachCaptureOnceAndDropsOneThatFailsToLoad)
     ViewTestAccess(*view).SetShowHistory(1);
     ViewTestAccess(*view).SetHistoryMousePoint(CPoint(5, 5));
     Paint();
-    EXPECT_EQ(view->historyThumbs.size(), 2u);
+    EXPECT_EQ(ViewTestAccess(*view).HistoryThumbs().size(), 2u);
     EXPECT_EQ(recent.GetCount(), 2);
     EXPECT_EQ(recent.Find(missing), nullptr);
-    EXPECT_EQ(view->historyPath, recent.GetHead());
+    EXPECT_EQ(ViewTestAccess(*view).HistoryPath(), recent.GetHead());
     ASSERT_NE(view->FindHistoryThumb(recent.GetHead()), nullptr);
     // Fitted into the 114 x 89 area of a cell keeping the aspect.
     EXPECT_EQ(view->FindHistoryThumb(recent.GetHead())->image->GetSize(), CSize(114, 57));
     EXPECT_EQ(view->FindHistoryThumb(recent.GetTail())->image->GetSize(), CSize(114, 38));
     Paint();
-    EXPECT_EQ(view->historyThumbs.size(), 2u);
+    EXPECT_EQ(ViewTestAccess(*view).HistoryThumbs().size(), 2u);
     view->FreeHistoryThumbs();
-    EXPECT_TRUE(view->historyThumbs.empty());
+    EXPECT_TRUE(ViewTestAccess(*view).HistoryThumbs().empty());
 }
 
 TEST_F(StartPageTest, DeleteOnTheHistoryAsksAndYesDeletesTheHoveredCapturesFile)
@@ -473,7 +473,7 @@ TEST_F(StartPageTest, DeleteOnTheHistoryAsksAndYesDeletesTheHoveredCapturesFile)
         ViewTestAccess(*view).SetShowHistory(1);
         ViewTestAccess(*view).SetHistoryMousePoint(CPoint(5, 5));
         Paint();
-        ASSERT_EQ(view->historyPath, path);
+        ASSERT_EQ(ViewTestAccess(*view).HistoryPath(), path);
         static int reply;
         static CString asked;
         reply = answer;
@@ -487,8 +487,8 @@ TEST_F(StartPageTest, DeleteOnTheHistoryAsksAndYesDeletesTheHoveredCapturesFile)
         const bool deleted = answer == IDYES;
         EXPECT_EQ(std::filesystem::exists(file), !deleted);
         EXPECT_EQ(recent.GetCount(), deleted ? 0 : 1);
-        EXPECT_EQ(view->historyPath.IsEmpty(), deleted);
-        EXPECT_EQ(view->historyThumbs.empty(), deleted);
+        EXPECT_EQ(ViewTestAccess(*view).HistoryPath().IsEmpty(), deleted);
+        EXPECT_EQ(ViewTestAccess(*view).HistoryThumbs().empty(), deleted);
     }
 }
 

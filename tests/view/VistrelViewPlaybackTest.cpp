@@ -87,7 +87,7 @@ TEST_F(PlaybackTest, PlaysToTheEndOnTheTimersAndAStartAtTheLastFramePlaysFromZer
     clocked->playRealTime = 0;
     view->PlayPause(12, FALSE);
     EXPECT_EQ(view->playing, 1);
-    EXPECT_EQ(view->playFirstFrame, 0);
+    EXPECT_EQ(ViewTestAccess(*view).PlayFirstFrame(), 0);
     EXPECT_EQ(view->currentFrame, 0) << "the first step runs at once";
     ASSERT_TRUE(PumpUntil([&] { return view->playing == 0; }));
     EXPECT_EQ(view->currentFrame, 12);

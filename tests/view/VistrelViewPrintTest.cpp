@@ -157,7 +157,7 @@ TEST_F(ViewPrintTest, AFinePrintRenderServesExactlyOnePrint)
         EXPECT_NEAR(render.cx, 600, 3);
         EXPECT_NEAR(render.cy, 300, 3);
     }
-    EXPECT_EQ(view->enhancedPrint, 0);
+    EXPECT_EQ(ViewTestAccess(*view).EnhancedPrint(), 0);
     RecordingPage next;
     view->PrintDrawing(&next.dc);
     const CSize plain = Printed(next, kRed);
@@ -179,7 +179,7 @@ TEST_F(ViewPrintTest, FailuresAndScreenContextsPrintNothing)
     RecordingPage screen;
     screen.dc.m_bPrinting = FALSE;
     view->PrintDrawing(&screen.dc);
-    EXPECT_EQ(view->enhancedPrint, 0);
+    EXPECT_EQ(ViewTestAccess(*view).EnhancedPrint(), 0);
     EXPECT_EQ(screen.At(20, 20), kWhite);
     EXPECT_EQ(doctest::Messages().size(), 1u);
 }

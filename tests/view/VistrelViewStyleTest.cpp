@@ -2,6 +2,7 @@
 // or the defaults for new objects, and writing style and library items.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "../effects/PresetBytes.h"
 #include "animation/UserDiffData.h"
@@ -119,8 +120,8 @@ TEST_F(ViewStyleTest, ATruncatedStyleChangesNothing)
     }
     view->SetCurrentObject(nullptr);
     view->ApplyStyle(folder.ChildC("Cut.sty"), kStyleTabColor, 0);
-    EXPECT_EQ(view->newShapeColor, COLORREF(0x0000FF));
-    EXPECT_EQ(view->objectStyleDefaults, nullptr);
+    EXPECT_EQ(ViewTestAccess(*view).NewShapeColor(), COLORREF(0x0000FF));
+    EXPECT_EQ(ViewTestAccess(*view).ObjectStyleDefaults(), nullptr);
     (void)whole;
 }
 
@@ -137,9 +138,9 @@ TEST_F(ViewStyleTest, NothingSelectedMakesTheStyleTheDefault)
     });
     view->ApplyStyle(text, kStyleTabStyle, 3);
     EXPECT_EQ(panes.panes[0], u"Text Default: TextStyle");
-    EXPECT_EQ(view->newTextColor, RGB(0, 0, 90));
-    ASSERT_NE(view->textStyleDefaults, nullptr);
-    EXPECT_EQ(view->objectStyleDefaults, nullptr);
+    EXPECT_EQ(ViewTestAccess(*view).NewTextColor(), RGB(0, 0, 90));
+    ASSERT_NE(ViewTestAccess(*view).TextStyleDefaults(), nullptr);
+    EXPECT_EQ(ViewTestAccess(*view).ObjectStyleDefaults(), nullptr);
 
     view->ApplyStyle(shape, kStyleTabBevel, 0);
     EXPECT_EQ(panes.panes[0], u"Object Default: ShapeStyle");

@@ -125,7 +125,7 @@ TEST_F(ToolModesTest, ARightClickEndsACurveWithThePointsSoFarWithoutAMenu)
     EXPECT_FALSE(Last()->IsClosedShape());
     EXPECT_EQ(view->toolMode, 0);
     EXPECT_EQ(view->dragging, 0);
-    EXPECT_EQ(view->rightButtonUsed, 1);
+    EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 
 TEST_F(ToolModesTest, TheArrowLineTakesItsPointsFromTheRightButton)
@@ -145,7 +145,7 @@ TEST_F(ToolModesTest, TheArrowLineTakesItsPointsFromTheRightButton)
     EXPECT_EQ(view->linePoints[2], CPoint(300, 150));
     EXPECT_EQ(Last()->ObjectName, CString(u"Arrow"));
     EXPECT_EQ(view->toolMode, 0);
-    EXPECT_EQ(view->rightButtonUsed, 1);
+    EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 
 TEST_F(ToolModesTest, TheRightButtonOfTheOtherTools)
@@ -163,7 +163,7 @@ TEST_F(ToolModesTest, TheRightButtonOfTheOtherTools)
         Command(c.command);
         RightClick(CPoint(300, 300));
         EXPECT_EQ(view->toolMode, c.modeAfter);
-        EXPECT_EQ(view->rightButtonUsed, c.used);
+        EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), c.used);
     }
     view->SetZoomScale(2.0f);
     ViewTestAccess(*view).SetToolMode(1);
@@ -177,7 +177,7 @@ TEST_F(ToolModesTest, ARightDoubleClickReturnsToTheSelectorWithoutAMenu)
     Click(CPoint(100, 100));
     Send(WM_RBUTTONDBLCLK, Client(CPoint(150, 150)), MK_RBUTTON);
     EXPECT_EQ(view->toolMode, 0);
-    EXPECT_EQ(view->rightButtonUsed, 1);
+    EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 
 TEST_F(ToolModesTest, HidingSubpicturesWhileEditingOneReturnsToNormalEditing)

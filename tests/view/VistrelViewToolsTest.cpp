@@ -671,7 +671,7 @@ TEST_F(ToolsTest, TheLineWidthOfAnOpenPathStaysWithinOneAndSixty)
         line->SetOpenLineSize(c.from);
         Choose(c.command);
         EXPECT_EQ(line->GetOpenLineSize(), c.to) << c.from;
-        EXPECT_EQ(view->newShapeWidth, c.to);
+        EXPECT_EQ(ViewTestAccess(*view).NewShapeWidth(), c.to);
     }
     line->SetOpenLineSize(10);
     VsTestWheel(view->m_hWnd, Client(CPoint(200, 200)), 120);

@@ -4,6 +4,7 @@
 #include "view/tools/CurveTool.h"
 
 #include "document/DocumentShell.h"
+#include "platform/windowing/WindowApi.h"
 #include "view/BandDC.h"
 #include "view/VistrelView.h"
 #include "view/tools/StrokeItems.h"

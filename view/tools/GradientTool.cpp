@@ -1,5 +1,6 @@
 #include "view/tools/GradientTool.h"
 
+#include "objects/DrawObject.h"
 #include "view/VistrelView.h"
 #include "view/tools/EditorHandles.h"
 

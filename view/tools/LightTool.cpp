@@ -1,6 +1,7 @@
 #include "view/tools/LightTool.h"
 
 #include "controls/Bubble.h"
+#include "objects/DrawObject.h"
 #include "platform/framework/Constants.h"
 #include "view/VistrelView.h"
 #include "view/tools/EditorHandles.h"

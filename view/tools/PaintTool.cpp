@@ -1,5 +1,6 @@
 #include "view/tools/PaintTool.h"
 
+#include "objects/DrawObject.h"
 #include "view/VistrelView.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "view/tools/PerspectiveEditor.h"
 
+#include "objects/DrawObject.h"
 #include "objects/PerspectiveTrans.h"
 #include "view/VistrelView.h"
 #include "view/tools/EditorHandles.h"

@@ -3,6 +3,7 @@
 
 #include "view/tools/RectHandleEditor.h"
 
+#include "objects/DrawObject.h"
 #include "platform/gdi/DC.h"
 #include "view/VistrelView.h"
 #include "view/tools/EditorHandles.h"

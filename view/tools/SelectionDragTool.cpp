@@ -203,7 +203,7 @@ void SelectionDragTool::DragOut()
     const std::vector<CDrawObject*> ordered = InDrawingOrder(*doc, chosen);
     HGLOBAL block = MakeTransferBlock(ordered);
     if (!block) return;
-    view.objectDragSource.Empty();
-    view.objectDragSource.CacheGlobalData(RegisterClipboardFormat(u"KORVELLINE"), block);
-    view.objectDragSource.DoDragDrop(DROPEFFECT_MOVE | DROPEFFECT_SCROLL);
+    dragSource.Empty();
+    dragSource.CacheGlobalData(RegisterClipboardFormat(u"KORVELLINE"), block);
+    dragSource.DoDragDrop(DROPEFFECT_MOVE | DROPEFFECT_SCROLL);
 }

@@ -7,6 +7,7 @@
 
 #include "view/tools/CanvasTool.h"
 
+#include "platform/desktop/DragDrop.h"
 #include "platform/framework/Rect.h"
 
 class SelectionDragTool final : public CanvasTool {
@@ -33,6 +34,8 @@ private:
     CRect startFrame{0, 0, 0, 0};
     // Distances from the frame to its objects' boxes: left, top, right, bottom.
     int margins[4] = {0, 0, 0, 0};
+    // What the drag out of the window offers a drop target.
+    COleDataSource dragSource;
 };
 
 // Makes the selection drag current and starts it from the press.

@@ -10,6 +10,7 @@
 
 #include "controls/Bubble.h"
 #include "document/DocumentShell.h"
+#include "objects/DrawObject.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/Input.h"
 

@@ -5,6 +5,7 @@
 // wireframe. The drawing and the menus' check marks follow each step, and
 // Undo from the Edit menu walks the drawing back.
 
+#include "../../view/ViewTestAccess.h"
 #include "MenuScenario.h"
 
 #include "document/DrawingFixture.h"
@@ -97,7 +98,7 @@ TEST_F(ArrangeMenusScenario, ArrangeLockDeleteZoomAndWireframeFromTheMenusThenUn
     EXPECT_EQ(View()->GetZoomScale(), 1.0f);
     EXPECT_FALSE(CheckMarkOf('V', kDraftWireframe));
     ASSERT_TRUE(Choose({'V', {}, kDraftWireframe}));
-    EXPECT_NE(View()->renderMode, 0);
+    EXPECT_NE(ViewTestAccess(*View()).RenderMode(), 0);
     EXPECT_TRUE(CheckMarkOf('V', kDraftWireframe));
 
     // Undo, step by step: the pair back, the lock off, the order, the flip,

@@ -2,6 +2,7 @@
 // The program as it starts, on its start page, for the scenarios of the page
 // at one and at two pixels per unit.
 
+#include "../../view/ViewTestAccess.h"
 #include "ProgramScenario.h"
 
 #include "platform/testsupport/XTestInput.h"
@@ -10,7 +11,7 @@
 
 class StartPageScenario : public ProgramScenario {
 protected:
-    bool Ready() override { return View() && !View()->hotKeyButtonRect.IsRectEmpty(); }
+    bool Ready() override { return View() && !ViewTestAccess(*View()).HotKeyButtonRect().IsRectEmpty(); }
     void TearDown() override
     {
         VsSetDialogHook(nullptr);
@@ -20,9 +21,9 @@ protected:
     // The page painted afresh and laid out for the view as it is now.
     bool Repainted()
     {
-        View()->startPage = CStartPageLayout();
+        ViewTestAccess(*View()).ForgetStartPage();
         View()->Invalidate();
-        return Settled([&] { return !View()->startPage.Parts().empty(); });
+        return Settled([&] { return !ViewTestAccess(*View()).StartPage().Parts().empty(); });
     }
 
     // The main window made width x height, as a person drags it there; then
@@ -38,7 +39,7 @@ protected:
             return r.Width() <= width && r.Height() <= height;
         }));
         ASSERT_TRUE(Repainted());
-        const CStartPageLayout& page = View()->startPage;
+        const CStartPageLayout& page = ViewTestAccess(*View()).StartPage();
         const std::vector<CRect> parts = page.Parts();
         for (size_t i = 0; i < parts.size(); ++i)
             for (size_t j = i + 1; j < parts.size(); ++j)

@@ -26,8 +26,8 @@ TEST_F(StartPageScenario, ItsButtonsOpenTheHotKeysAndStartUpDialogsAtEveryWindow
         CRect CVistrelView::*button;
         UINT dialog;
     } buttons[] = {
-        {&CVistrelView::hotKeyButtonRect, CHotKeysDlg::IDD},
-        {&CVistrelView::startupButtonRect, CStartupDlg::IDD},
+        {ViewTestAccess::HotKeyButtonField(), CHotKeysDlg::IDD},
+        {ViewTestAccess::StartupButtonField(), CStartupDlg::IDD},
     };
     // As the program opens, where the page is centred in a larger view, then
     // a view smaller than the 600 x 400 page that still shows both buttons.

@@ -3,6 +3,7 @@
 // a bitmap object shown at 50 % lands pixel for pixel; the start page's
 // texts fit the places its layout gave them.
 
+#include "../ViewTestAccess.h"
 #include "view/StartPageFixture.h"
 #include "view/ViewFixture.h"
 
@@ -99,11 +100,11 @@ TEST_F(StartPagePixelRatioTest, TheHintBesideItsButtonFitsItsPlaceAsItIsDrawn)
     frame->ShowWindow(SW_SHOW);
     view->Invalidate(FALSE);
     view->UpdateWindow();
-    const CStartPageLayout& page = view->startPage;
+    const CStartPageLayout& page = ViewTestAccess(*view).StartPage();
     ASSERT_FALSE(page.hotKeyHint.IsRectEmpty());
     // Drawn into its place as the page draws it: the line wraps nowhere.
     CClientDC dc(view);
-    CFont* old = dc.SelectObject(&view->uiFont);
+    CFont* old = dc.SelectObject(ViewTestAccess(*view).UiFont());
     CRect drawn(0, 0, page.hotKeyHint.Width(), 0);
     dc.DrawText(CStartPageLayout::kHotKeyHint, &drawn, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     EXPECT_LE(drawn.Height(), page.hotKeyHint.Height()) << "the hint wraps below its place";

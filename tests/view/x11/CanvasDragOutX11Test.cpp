@@ -2,6 +2,7 @@
 // into another X client, which reads the drop as a list of file URIs; and a
 // drag that nobody takes leaves no file behind.
 
+#include "../ViewTestAccess.h"
 #include "ShownViewFixture.h"
 
 #include "animation/UserDiffData.h"
@@ -78,7 +79,7 @@ protected:
         VsTestPumpMessages(150);
         ASSERT_TRUE(VsXTestButton(1, true));
         VsTestPumpMessages(150);
-        ASSERT_EQ(view->dragOutArmed, 1);
+        ASSERT_EQ(ViewTestAccess(*view).DragOutArmed(), 1);
         std::atomic<bool> done{false};
         std::thread hand([&] {
             for (int i = 1; i <= 25; ++i) {
@@ -120,8 +121,8 @@ TEST_F(CanvasDragOutX11, TheOutputDroppedOnAnotherClientArrivesAsAFileOfTheSameP
                                  doc->OutputImage.data() + size_t(doc->GetOutputWidth()) * 3 * y,
                                  size_t(doc->GetOutputWidth()) * 3))
             << "row " << y;
-    EXPECT_EQ(view->dragOutArmed, 0);
-    EXPECT_EQ(view->dragOutCount, 1);
+    EXPECT_EQ(ViewTestAccess(*view).DragOutArmed(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).DragOutCount(), 1);
 }
 
 TEST_F(CanvasDragOutX11, ADragNobodyTakesLeavesNoFile)
@@ -130,8 +131,8 @@ TEST_F(CanvasDragOutX11, ADragNobodyTakesLeavesNoFile)
     DragOutTo(POINT{1000, 800});
     EXPECT_EQ(panes.panes[0].Left(21), CString(u"(ddimage0.png) Size: ")) << "the file was written for the drag";
     EXPECT_TRUE(DropFolderFiles().empty());
-    EXPECT_EQ(view->dragOutArmed, 0);
-    EXPECT_EQ(view->dragOutCount, 0);
+    EXPECT_EQ(ViewTestAccess(*view).DragOutArmed(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).DragOutCount(), 0);
 }
 
 }  // namespace canvas_drag_out_x11_test

@@ -4,10 +4,12 @@
 // with both rulers labelled; a drag along a ruler draws only the ruler's
 // dotted line; and in a package edit the ruler's OK and X end the edit.
 
+#include "../ViewTestAccess.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
 #include "app/x11/ProgramHome.h"
+#include "common/ScratchFolder.h"
 #include "document/DrawingFixture.h"
 #include "document/PackageBlock.h"
 #include "platform/framework/Archive.h"
@@ -17,7 +19,6 @@
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/Windowing.h"
-#include "common/ScratchFolder.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -173,8 +174,8 @@ TEST_F(CanvasWindowScenario, AProjectOpensMaximisedWithLabelledRulersAndARulerDr
     // The first document of the start shows the start page.
     ASSERT_TRUE(Settled([&] { return ActiveView() != nullptr; }));
     CVistrelView* start = ActiveView();
-    ASSERT_TRUE(Settled([&] { return !start->hotKeyButtonRect.IsRectEmpty(); }));
-    CRect button = start->hotKeyButtonRect;
+    ASSERT_TRUE(Settled([&] { return !ViewTestAccess(*start).HotKeyButtonRect().IsRectEmpty(); }));
+    CRect button = ViewTestAccess(*start).HotKeyButtonRect();
     start->ClientToScreen(&button);
     const std::vector<DWORD> buttonPixels = Grab(button);
     EXPECT_GE(std::set<DWORD>(buttonPixels.begin(), buttonPixels.end()).size(), 4u) << "the Change Hot-Keys button";

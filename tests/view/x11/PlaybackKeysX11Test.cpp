@@ -3,6 +3,7 @@
 // Ctrl+Space plays from the Timeline pane's frame, and the view itself
 // gets every one of these keys.
 
+#include "../ViewTestAccess.h"
 #include "ShownViewFixture.h"
 
 #include "animation/AnimTimeline.h"
@@ -117,8 +118,8 @@ TEST_F(PlaybackKeysX11, InAnimationModeSpacePlaysFromZeroAndCtrlSpaceFromTheTime
         EXPECT_EQ(view->playing, c.playing);
         if (!c.playing)
             continue;
-        EXPECT_EQ(view->playFirstFrame, c.firstFrame);
-        EXPECT_EQ(view->playRewind, c.loop);
+        EXPECT_EQ(ViewTestAccess(*view).PlayFirstFrame(), c.firstFrame);
+        EXPECT_EQ(ViewTestAccess(*view).PlayRewind(), c.loop);
         // Either form stops what plays (Ctrl+Space only where it can play).
         Press(VK_SPACE, c.mainWindow ? kXTestControl - c.modifiers : 0);
         ++presses;

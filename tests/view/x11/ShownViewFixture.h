@@ -4,6 +4,10 @@
 
 #include "../ViewFixture.h"
 
+// The toolkit's headers before X11's, whose macros (Bool, None) take names
+// the toolkit uses; the x11 tests of a unity batch include both.
+#include "platform/uikit/Uikit.h"
+
 #include "platform/testsupport/XTestInput.h"
 
 namespace viewtest {
