@@ -193,6 +193,48 @@ TEST_F(OpenSaveTest, ADamagedPictureSaysWhichFileAndWhatIsWrong)
     }
 }
 
+// A project that cannot be opened gives one message naming the file and
+// what is wrong with it, and no drawing.
+TEST_F(OpenSaveTest, AProjectThatCannotBeOpenedSaysWhichFileAndWhatIsWrong)
+{
+    const CString whole = WriteProject("whole.pnv", CSize(120, 90), 3);
+    std::ifstream in(fs::path(whole.ToUtf8()), std::ios::binary);
+    const std::string project((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The header text in the archive's one-byte form: a generation to come.
+    const std::string newer = std::string("\x08VUREVOZ9") + std::string(64, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* what;
+    } cases[] = {
+        {"cut.pnv", project.substr(0, project.size() / 2), "damaged or cut short"},
+        {"headonly.pnv", project.substr(0, 40), "damaged or cut short"},
+        {"empty.pnv", "", "the file is empty"},
+        {"notes.pnv", "These are notes, not a project.\n", "not a valid project file"},
+        // Long enough for its first byte, read as the header's length, to be met.
+        {"long notes.pnv", "these are notes " + std::string(200, 'x'), "not a valid project file"},
+        {"newer.pnv", newer, "newer version"},
+    };
+    for (const Case& c : cases) {
+        const CString path = At(c.name);
+        std::ofstream(fs::path(path.ToUtf8()), std::ios::binary) << c.bytes;
+        Messages().clear();
+        CVistrelDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
+        EXPECT_TRUE(doc.Objects.empty()) << c.name;
+        ASSERT_EQ(Messages().size(), 1u) << c.name;
+        const std::string text = Messages()[0].ToUtf8();
+        EXPECT_NE(text.find("\"" + path.ToUtf8() + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(c.what), std::string::npos) << text;
+    }
+    Messages().clear();
+    CVistrelDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(At("gone.pnv")));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].ToUtf8().find("gone.pnv\": the file is missing."), std::string::npos)
+        << Messages()[0].ToUtf8();
+}
+
 // What was only opened has nothing to undo and nothing to save; the first
 // change has both.
 TEST_F(OpenSaveTest, OpeningLeavesTheDocumentUnmodifiedWithNothingToUndo)
