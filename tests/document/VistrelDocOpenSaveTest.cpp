@@ -303,6 +303,45 @@ TEST_F(OpenSaveTest, SaveAsPictureKeepsTitleAndPath)
     }
 }
 
+// The file type's extension makes another name of the one typed: a file of
+// that name is replaced only when the person says yes to the question.
+TEST_F(OpenSaveTest, SaveAsAsksBeforeReplacingAFileTheTypesExtensionNames)
+{
+    struct Case {
+        const char* typed;
+        DWORD filter;
+        const char* written;
+        int answer;
+    } cases[] = {
+        {"taken.old", 3, "taken.png", IDNO}, {"taken.old", 3, "taken.png", IDYES},
+        {"taken.txt", 1, "taken.pnv", IDNO}, {"taken.txt", 1, "taken.pnv", IDYES},
+    };
+    static int s_answer = IDNO;
+    const VsMessageBoxHandler recording = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+        Messages().push_back(text);
+        return s_answer;
+    });
+    for (const Case& c : cases) {
+        const fs::path written = folder / c.written;
+        std::ofstream(written, std::ios::binary) << "kept";
+        CVistrelDoc doc;
+        doc.EditMode = 1;
+        doc.SetCanvasSize(CSize(50, 40));
+        doc.Objects.push_back(Shape(10, 10, 40, 30, RGB(200, 0, 0)));
+        chosen = At(c.typed);
+        chosenFilter = c.filter;
+        s_answer = c.answer;
+        Messages().clear();
+        EXPECT_EQ(doc.DoSave(nullptr, TRUE), c.answer == IDYES) << c.written;
+        ASSERT_EQ(Messages().size(), 1u) << c.written << ": " << Messages().back().ToUtf8();
+        EXPECT_NE(Messages()[0].ToUtf8().find(std::string(c.written) + " already exists"), std::string::npos)
+            << Messages()[0].ToUtf8();
+        EXPECT_EQ(fs::file_size(written) == 4, c.answer == IDNO) << c.written;
+        fs::remove(written);
+    }
+    VsSetMessageBoxHandler(recording);
+}
+
 TEST_F(OpenSaveTest, SaveAsksForANameUnlessAWritableProject)
 {
     const CString project = WriteProject("mine.pnv", CSize(50, 40));
