@@ -586,8 +586,8 @@ void CMultiPainter::ColourItem(int i, const CRect& r, bool enabled)
     const CMultiItem& item = m.m_items[i];
     const int h = r.Height();
     const MultiSwatch swatch = MultiColourSwatch(r, int(dc.GetTextExtent(item.label).cx), h);
-    Text(item.label, CRect(0, r.top, swatch.labelRight, r.bottom), DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS,
-         OnGround(enabled ? kText : kDisabled));
+    Text(item.label, CRect(0, r.top, swatch.labelRight, r.bottom),
+         DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, OnGround(enabled ? kText : kDisabled));
     const COLORREF colour = enabled ? static_cast<COLORREF>(item.value) & 0xFFFFFF : m_flat ? m_ink.faint : kDisabled;
     const int left = swatch.left, right = swatch.right;
     cv.Fill(CRect(left, r.top, right, r.bottom), colour);

@@ -280,8 +280,7 @@ CString VsTestShownMessageBoxText()
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(top);
-        if (box && box->isVisible())
-            return VsC(box->text());
+        if (box && box->isVisible()) return VsC(box->text());
     }
     return CString();
 }

@@ -418,8 +418,7 @@ void CKitMDITabClient::Refresh()
     // opened (or failing to open, behind its error message) has none.
     std::vector<HWND> now;
     for (CMDIChildWnd* child : children)
-        if (child->GetStyle() & WS_VISIBLE)
-            now.push_back(child->m_hWnd);
+        if (child->GetStyle() & WS_VISIBLE) now.push_back(child->m_hWnd);
     // Tabs keep the order in which their windows came; new ones go at the end.
     m_tabs.erase(std::remove_if(m_tabs.begin(), m_tabs.end(),
                                 [&](HWND h) { return std::find(now.begin(), now.end(), h) == now.end(); }),

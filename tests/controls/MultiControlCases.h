@@ -21,14 +21,14 @@
 
 #ifdef TORVANE_BUILD
 using Panel = torvane::CMultiControl;
+using torvane::CBlackXYSliderInline;
 using torvane::CMultiLayout;
 using torvane::CXYPadSurface;
-using torvane::CBlackXYSliderInline;
-using torvane::MultiPositionFromValue;
-using torvane::MultiValueFromPosition;
-using torvane::MultiSegmentEdges;
 using torvane::MultiColourSwatch;
+using torvane::MultiPositionFromValue;
+using torvane::MultiSegmentEdges;
 using torvane::MultiSwatch;
+using torvane::MultiValueFromPosition;
 #define PANEL_SUITE(name) MultiControlEngine##name
 #else
 using Panel = CMultiControl;

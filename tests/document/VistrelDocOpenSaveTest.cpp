@@ -313,8 +313,10 @@ TEST_F(OpenSaveTest, SaveAsAsksBeforeReplacingAFileTheTypesExtensionNames)
         const char* written;
         int answer;
     } cases[] = {
-        {"taken.old", 3, "taken.png", IDNO}, {"taken.old", 3, "taken.png", IDYES},
-        {"taken.txt", 1, "taken.pnv", IDNO}, {"taken.txt", 1, "taken.pnv", IDYES},
+        {"taken.old", 3, "taken.png", IDNO},
+        {"taken.old", 3, "taken.png", IDYES},
+        {"taken.txt", 1, "taken.pnv", IDNO},
+        {"taken.txt", 1, "taken.pnv", IDYES},
     };
     static int s_answer = IDNO;
     const VsMessageBoxHandler recording = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {

@@ -45,7 +45,8 @@ protected:
     {
         const CString text = VsTestShownMessageBoxText();
         std::lock_guard<std::mutex> hold(seen);
-        if (!text.IsEmpty() && (boxTexts.empty() || boxTexts.back() != text.ToUtf8())) boxTexts.push_back(text.ToUtf8());
+        if (!text.IsEmpty() && (boxTexts.empty() || boxTexts.back() != text.ToUtf8()))
+            boxTexts.push_back(text.ToUtf8());
         mostTabs = std::max(mostTabs, frame->GetTabClient()->GetItemCount());
     }
     size_t BoxesSeen()

@@ -26,11 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cctype>
-#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
