@@ -71,6 +71,22 @@ protected:
         return path;
     }
 
+    // The bytes written as the file, which then opens as no document with
+    // one message naming the file (in quotes) and saying what is wrong.
+    void ExpectRefusedNamingTheFile(const char* name, const std::string& bytes, const char* what)
+    {
+        const CString path = At(name);
+        std::ofstream(fs::path(path.ToUtf8()), std::ios::binary) << bytes;
+        Messages().clear();
+        CVistrelDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << name;
+        EXPECT_TRUE(doc.Objects.empty()) << name;
+        ASSERT_EQ(Messages().size(), 1u) << name;
+        const std::string text = Messages()[0].ToUtf8();
+        EXPECT_NE(text.find("\"" + path.ToUtf8() + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(what), std::string::npos) << text;
+    }
+
     fs::path folder;
     CString chosen;
     DWORD chosenFilter = 1;
@@ -179,18 +195,7 @@ TEST_F(OpenSaveTest, ADamagedPictureSaysWhichFileAndWhatIsWrong)
         {"huge.png", huge, "damaged or cut short"},
         {"cut.gif", "GIF89a\x10\x00", "damaged or cut short"},
     };
-    for (const Case& c : cases) {
-        const CString path = At(c.name);
-        std::ofstream(fs::path(path.ToUtf8()), std::ios::binary) << c.bytes;
-        Messages().clear();
-        CVistrelDoc doc;
-        EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
-        EXPECT_TRUE(doc.Objects.empty()) << c.name;
-        ASSERT_EQ(Messages().size(), 1u) << c.name;
-        const std::string text = Messages()[0].ToUtf8();
-        EXPECT_NE(text.find(path.ToUtf8()), std::string::npos) << text;
-        EXPECT_NE(text.find(c.what), std::string::npos) << text;
-    }
+    for (const Case& c : cases) ExpectRefusedNamingTheFile(c.name, c.bytes, c.what);
 }
 
 // A project that cannot be opened gives one message naming the file and
@@ -215,18 +220,7 @@ TEST_F(OpenSaveTest, AProjectThatCannotBeOpenedSaysWhichFileAndWhatIsWrong)
         {"long notes.pnv", "these are notes " + std::string(200, 'x'), "not a valid project file"},
         {"newer.pnv", newer, "newer version"},
     };
-    for (const Case& c : cases) {
-        const CString path = At(c.name);
-        std::ofstream(fs::path(path.ToUtf8()), std::ios::binary) << c.bytes;
-        Messages().clear();
-        CVistrelDoc doc;
-        EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
-        EXPECT_TRUE(doc.Objects.empty()) << c.name;
-        ASSERT_EQ(Messages().size(), 1u) << c.name;
-        const std::string text = Messages()[0].ToUtf8();
-        EXPECT_NE(text.find("\"" + path.ToUtf8() + "\""), std::string::npos) << text;
-        EXPECT_NE(text.find(c.what), std::string::npos) << text;
-    }
+    for (const Case& c : cases) ExpectRefusedNamingTheFile(c.name, c.bytes, c.what);
     Messages().clear();
     CVistrelDoc doc;
     EXPECT_FALSE(doc.OnOpenDocument(At("gone.pnv")));
