@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace open_failure_scenario_test {
 
 class OpenFailureScenario : public MenuScenario {
 protected:
@@ -127,4 +127,4 @@ TEST_F(OpenFailureScenario, ADamagedEmptyOrForeignProjectNamesTheFileAndWhatIsWr
     EXPECT_EQ(mostTabs, documents) << "the document that failed never showed as a tab";
 }
 
-}  // namespace
+}  // namespace open_failure_scenario_test
