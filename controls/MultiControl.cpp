@@ -46,6 +46,17 @@ int MultiCount(double v, int cap)
     return std::max(0, std::min(cap, MultiInt(v)));
 }
 
+MultiSwatch MultiColourSwatch(const CRect& row, int labelWidth, int height)
+{
+    // The gap between the label and the swatch's round end.
+    constexpr int kGap = 4;
+    const int end = (height + 1) / 2;
+    const int right = row.right - 15;
+    const int shortest = right - end;
+    const int left = std::min(shortest, std::max(row.right - 70, row.left + labelWidth + kGap + end));
+    return {left, right, left - end - kGap};
+}
+
 std::vector<int> MultiSegmentEdges(const CString& label, int count, int left, int right)
 {
     // A mark and the gap after it are as wide as three letters.

@@ -306,6 +306,19 @@ int MultiCount(double v, int cap);
 // caption beside a short one is not cut.
 std::vector<int> MultiSegmentEdges(const CString& label, int count, int left, int right);
 
+// A colour row's swatch: the straight part from left to right, with round
+// ends of the row's height standing out on either side, and the label's
+// room before it. The swatch keeps its place at the row's right end unless
+// the label needs the room: then it starts after the label and is shorter,
+// never shorter than a round end; a label that still does not fit ends
+// before the swatch's round end.
+struct MultiSwatch {
+    int left;
+    int right;
+    int labelRight;
+};
+MultiSwatch MultiColourSwatch(const CRect& row, int labelWidth, int height);
+
 // The slider scales: position from a value and back (kinds 11, 13, 14; the
 // position is the value on every other kind).
 double MultiPositionFromValue(int kind, double value, double minimum, double maximum);

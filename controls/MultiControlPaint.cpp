@@ -584,11 +584,12 @@ void CMultiPainter::Segments(int i, const CRect& r, bool enabled)
 void CMultiPainter::ColourItem(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
-    Text(item.label, CRect(0, r.top, r.right - 75, r.bottom), DT_SINGLELINE | DT_LEFT | DT_VCENTER,
-         OnGround(enabled ? kText : kDisabled));
-    const COLORREF colour = enabled ? static_cast<COLORREF>(item.value) & 0xFFFFFF : m_flat ? m_ink.faint : kDisabled;
-    const int left = r.right - 70, right = r.right - 15;
     const int h = r.Height();
+    const MultiSwatch swatch = MultiColourSwatch(r, int(dc.GetTextExtent(item.label).cx), h);
+    Text(item.label, CRect(0, r.top, swatch.labelRight, r.bottom),
+         DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, OnGround(enabled ? kText : kDisabled));
+    const COLORREF colour = enabled ? static_cast<COLORREF>(item.value) & 0xFFFFFF : m_flat ? m_ink.faint : kDisabled;
+    const int left = swatch.left, right = swatch.right;
     cv.Fill(CRect(left, r.top, right, r.bottom), colour);
     cv.Disc(left, r.top + h / 2.0, h, colour);
     cv.Disc(right, r.top + h / 2.0, h, colour);

@@ -19,7 +19,12 @@
 #include "platform/framework/MessageBox.h"
 #include "raster/ImageStoreHost.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cwctype>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,6 +43,33 @@ constexpr ULONGLONG kMinTextBytes = 1;
 // Positions far past any canvas behave alike; held to this range, the sums
 // the renderer makes of them cannot overflow.
 constexpr int kFarCoordinate = 1 << 24;
+
+// What the person is told when a project cannot be opened: which file, and
+// what is wrong with it.
+CString DescribeProjectOpenFailure(const CString& path, LPCTSTR what)
+{
+    CString text;
+    if (path.IsEmpty()) {
+        text = what;
+        text.SetAt(0, char16_t(std::towupper(wint_t(text[0]))));
+    } else {
+        text.Format(u"Cannot open the project \"%s\": %s", path.GetString(), what);
+    }
+    return text;
+}
+
+// True when the file starts as a project does: its header text, in the
+// archive's one-byte or UTF-16 form, within the first bytes.
+bool StartsAsAProject(const CString& path)
+{
+    char head[40] = {};
+    std::ifstream in(path.ToUtf8(), std::ios::binary);
+    in.read(head, sizeof head);
+    const std::string bytes(head, size_t(in.gcount()));
+    static const char kWide[] = "V\0U\0R\0E\0V\0O\0Z";
+    return bytes.find("VUREVOZ") != std::string::npos ||
+           bytes.find(std::string(kWide, sizeof kWide - 1)) != std::string::npos;
+}
 
 int FarCoordinate(int value)
 {
@@ -158,11 +190,28 @@ BOOL CVistrelDoc::SaveProjectFile(LPCTSTR path)
 
 void CVistrelDoc::ReportSaveLoadException(LPCTSTR path, CException* e, BOOL saving, UINT defaultPrompt)
 {
-    if (!saving && m_refusalShown) {
+    if (saving) {
+        CDocument::ReportSaveLoadException(path, e, saving, defaultPrompt);
+        return;
+    }
+    if (m_refusalShown) {
         m_refusalShown = false;
         return;
     }
-    CDocument::ReportSaveLoadException(path, e, saving, defaultPrompt);
+    const CString file(path ? path : u"");
+    struct stat status {};
+    const char16_t* what = u"the file is damaged or cut short.";
+    if (file.IsEmpty() || stat(file.ToUtf8().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        what = u"the file is missing.";
+    else if (status.st_size == 0)
+        what = u"the file is empty.";
+    else if (dynamic_cast<CFileException*>(e))
+        what = u"the file cannot be read.";
+    else if (dynamic_cast<CMemoryException*>(e))
+        what = u"the project is too large to open.";
+    else if (!StartsAsAProject(file))
+        what = u"this is not a valid project file.";
+    AfxMessageBox(DescribeProjectOpenFailure(file, what), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---------------------------------------------------------------- writing
@@ -315,8 +364,10 @@ void CVistrelDoc::LoadProject(CArchive& ar)
 
     CString header;
     ar >> header;
+    // A project inside another file (an e-JPG) has no name of its own to give.
+    const CString file = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
     if (header.Left(7) != CString(u"VUREVOZ")) {
-        AfxMessageBox(u"This is not a valid project file", MB_OK);
+        AfxMessageBox(DescribeProjectOpenFailure(file, u"this is not a valid project file."), MB_OK);
         m_refusalShown = true;
         AfxThrowArchiveException(CArchiveException::badClass);
     }
@@ -330,7 +381,8 @@ void CVistrelDoc::LoadProject(CArchive& ar)
             ar.ReadExact(preview.data(), preview.size());
         }
     } else if (generation != u'W' && generation != u'3' && generation != u'4') {
-        AfxMessageBox(u"This file was probably created with newer version of the software.", MB_OK);
+        AfxMessageBox(DescribeProjectOpenFailure(file, u"it was probably made by a newer version of the program."),
+                      MB_OK);
         m_refusalShown = true;
         AfxThrowArchiveException(CArchiveException::badClass);
     }

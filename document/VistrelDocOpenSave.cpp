@@ -76,6 +76,17 @@ CString WithExtension(const CString& path, LPCTSTR extension)
     return name + extension;
 }
 
+// The file type's extension can make another name of the one the dialog
+// asked about: an existing file of that name is replaced only when the
+// person says so.
+bool MayReplace(const CString& written, const CString& chosen)
+{
+    if (written == chosen || ::access(written.ToUtf8().c_str(), F_OK) != 0) return true;
+    CString question;
+    question.Format(u"%s already exists.\nDo you want to replace it?", VsNameOf(written).GetString());
+    return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 void MarkTexturesOf(const CVistrelDoc& document, CTextureBank& bank)
 {
     for (const auto& object : document.Objects)
@@ -315,6 +326,7 @@ BOOL CVistrelDoc::DoSave(LPCTSTR path, BOOL replace)
         if (filter >= 2 && filter <= 4) {
             // The drawing as a picture: the document keeps its path and modified state.
             const CString picture = WithExtension(name, kImageExtensions[filter - 2]);
+            if (!MayReplace(picture, name)) return FALSE;
             try {
                 SaveDrawingAsImage(picture, int(filter) - 1);
             } catch (CMemoryException* e) {
@@ -324,7 +336,9 @@ BOOL CVistrelDoc::DoSave(LPCTSTR path, BOOL replace)
             }
             return TRUE;
         }
+        const CString chosen = name;
         name = WithExtension(name, u".pnv");
+        if (!MayReplace(name, chosen)) return FALSE;
     }
     CWaitCursor wait;
     if (!OnSaveDocument(name)) {

@@ -271,6 +271,13 @@ void CVistrelView::OnActivateView(BOOL activate, CView* activateView, CView* dea
                     doc->CopyOutputToClipboard(this);
                 GetViewFrameLink().ShowEditingTools(FALSE);
             }
+            // The Timeline pane follows the document now active, as it follows
+            // the animation mode and the edit mode within one document: a
+            // pane left open by an animation never stays over a plain drawing.
+            if (doc->EditMode && doc->AnimationMode)
+                GetDocumentShell().ShowTimelinePane();
+            else
+                GetDocumentShell().HideTimelinePane();
         }
     }
     ZoomView::OnActivateView(activate, activateView, deactiveView);

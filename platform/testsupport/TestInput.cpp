@@ -1,5 +1,6 @@
 #include "platform/testsupport/TestInput.h"
 
+#include "platform/windowing/ControlCore.h"
 #include "platform/windowing/MessageIds.h"
 #include "platform/windowing/WinThread.h"
 #include "platform/windowing/WindowApi.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -272,4 +274,13 @@ bool VsTestShownWidgetRect(HWND hwnd, const char* objectName, RECT& screenRect)
         return true;
     }
     return false;
+}
+
+CString VsTestShownMessageBoxText()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(top);
+        if (box && box->isVisible()) return VsC(box->text());
+    }
+    return CString();
 }

@@ -34,3 +34,6 @@ bool VsTestShownWidgetRect(HWND hwnd, const char* objectName, RECT& screenRect);
 // client's coordinates (on a screen of more pixels per unit, the screen pixel
 // at each unit's top left corner): pixels 0x00RRGGBB, top row first.
 bool VsTestGrabClient(HWND hwnd, std::vector<DWORD>& pixels, int& width, int& height);
+// The text of the message box on the screen, read on the program's thread;
+// empty while none is shown.
+CString VsTestShownMessageBoxText();

@@ -414,9 +414,11 @@ void CKitMDITabClient::Refresh()
     if (!m_frame)
         return;
     const std::vector<CMDIChildWnd*> children = m_frame->GetMDIChildren();
+    // A document window gets its tab once it is shown: one still being
+    // opened (or failing to open, behind its error message) has none.
     std::vector<HWND> now;
     for (CMDIChildWnd* child : children)
-        now.push_back(child->m_hWnd);
+        if (child->GetStyle() & WS_VISIBLE) now.push_back(child->m_hWnd);
     // Tabs keep the order in which their windows came; new ones go at the end.
     m_tabs.erase(std::remove_if(m_tabs.begin(), m_tabs.end(),
                                 [&](HWND h) { return std::find(now.begin(), now.end(), h) == now.end(); }),

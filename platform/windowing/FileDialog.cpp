@@ -246,6 +246,13 @@ INT_PTR CFileDialog::DoModal()
                                                                       : (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                                                             : QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
+        // The default extension goes on before the dialog asks whether to
+        // replace a file, so that it asks about the file that is written.
+        if (!request.open && PlainExtension(request.defaultExtension)) {
+            CString extension(request.defaultExtension);
+            extension.TrimLeft(u'.');
+            dialog.setDefaultSuffix(VsQ(extension));
+        }
         // Filters name extensions in capitals ("*.JPG") that files on this system mostly carry in small letters.
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         // The detail list's size, type and date columns as wide as what they show ("22.5 KiB", not "22....KiB").

@@ -21,12 +21,14 @@
 
 #ifdef TORVANE_BUILD
 using Panel = torvane::CMultiControl;
+using torvane::CBlackXYSliderInline;
 using torvane::CMultiLayout;
 using torvane::CXYPadSurface;
-using torvane::CBlackXYSliderInline;
+using torvane::MultiColourSwatch;
 using torvane::MultiPositionFromValue;
-using torvane::MultiValueFromPosition;
 using torvane::MultiSegmentEdges;
+using torvane::MultiSwatch;
+using torvane::MultiValueFromPosition;
 #define PANEL_SUITE(name) MultiControlEngine##name
 #else
 using Panel = CMultiControl;
@@ -639,6 +641,68 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
 #else
         EXPECT_EQ(Digest(pixels), c.program) << c.theme;
 #endif
+    }
+}
+
+// A colour row's label is never under its swatch: at any width the label's
+// ink ends before the swatch's round end starts, and where the row has room
+// for the whole label the swatch moves right and shortens to give it.
+TEST(PANEL_SUITE(Paint), AColourRowsLabelIsNeverUnderItsSwatch)
+{
+    // The swatch at its place, pushed by a label, and never shorter than a round end.
+    const CRect row(0, 10, 200, 25);
+    struct Case {
+        int labelWidth;
+        MultiSwatch wanted;
+    } cases[] = {{40, {130, 185, 118}}, {120, {132, 185, 120}}, {175, {177, 185, 165}}, {400, {177, 185, 165}}};
+    for (const Case& c : cases) {
+        const MultiSwatch s = MultiColourSwatch(row, c.labelWidth, row.Height());
+        EXPECT_EQ(s.left, c.wanted.left) << c.labelWidth;
+        EXPECT_EQ(s.right, c.wanted.right) << c.labelWidth;
+        EXPECT_EQ(s.labelRight, c.wanted.labelRight) << c.labelWidth;
+    }
+
+    constexpr COLORREF kSwatch = RGB(0, 0, 255);
+    constexpr uint32_t kSwatchPixel = 0x000000FFu;
+    auto paint = [](int width) {
+        Panel panel;
+        panel.SetItem(0, u"Back Color", kSwatch, 0, 16777215, 4, 0);
+        panel.SetCount(1);
+        return PaintAt(panel, width, 40, 1);
+    };
+    // The columns with the label's ink: darker than the ground in every
+    // channel, which neither the blue swatch nor its blended edge is.
+    auto inkColumns = [](const std::vector<uint32_t>& pixels, int width) {
+        const uint32_t ground = pixels[size_t(39) * width];
+        auto darker = [ground](uint32_t p, int shift) { return ((p >> shift) & 0xFF) < ((ground >> shift) & 0xFF); };
+        std::vector<int> columns;
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < 40; ++y) {
+                const uint32_t p = pixels[size_t(y) * width + x];
+                if (darker(p, 0) && darker(p, 8) && darker(p, 16)) {
+                    columns.push_back(x);
+                    break;
+                }
+            }
+        return columns;
+    };
+    const std::vector<int> whole = inkColumns(paint(300), 300);
+    ASSERT_FALSE(whole.empty());
+    for (const int width : {300, 150, 120, 110, 90}) {
+        const std::vector<uint32_t> pixels = paint(width);
+        const std::vector<int> ink = inkColumns(pixels, width);
+        int swatchStart = width;
+        for (int x = 0; x < width && swatchStart == width; ++x)
+            for (int y = 0; y < 40; ++y)
+                if (pixels[size_t(y) * width + x] == kSwatchPixel) {
+                    swatchStart = x;
+                    break;
+                }
+        ASSERT_LT(swatchStart, width) << width;
+        ASSERT_FALSE(ink.empty()) << width;
+        // The round end's blended edge and a gap lie between them.
+        EXPECT_LT(ink.back() + 2, swatchStart) << width << ": the label runs under the swatch";
+        if (width >= 110) EXPECT_EQ(ink, whole) << width << ": the label is cut where it has room";
     }
 }
 

@@ -316,11 +316,11 @@ TEST_F(ProjectFile, OlderHeadersLoadAndUnknownOnesAreRefused)
         const char16_t* header;
         const char16_t* message;
     };
-    for (const Refused& r : {Refused{u"VUREVOZ2.1", u"This file was probably created with newer version of the software."},
-                             Refused{u"VUREVOZ6", u"This file was probably created with newer version of the software."},
-                             Refused{u"VUREVOZ", u"This file was probably created with newer version of the software."},
-                             Refused{u"VUREVO5", u"This is not a valid project file"},
-                             Refused{u"", u"This is not a valid project file"}}) {
+    for (const Refused& r : {Refused{u"VUREVOZ2.1", u"It was probably made by a newer version of the program."},
+                             Refused{u"VUREVOZ6", u"It was probably made by a newer version of the program."},
+                             Refused{u"VUREVOZ", u"It was probably made by a newer version of the program."},
+                             Refused{u"VUREVO5", u"This is not a valid project file."},
+                             Refused{u"", u"This is not a valid project file."}}) {
         Messages().clear();
         ByteWriter w = EmptyDrawing(u"VUREVOZ5");
         ByteWriter head;
@@ -648,7 +648,8 @@ TEST_F(ProjectFileOnDisk, ARefusedFileLeavesNoPathAndOneMessage)
     EXPECT_FALSE(doc.OnOpenDocument(path.GetString()));
     EXPECT_TRUE(doc.GetPathName().IsEmpty());
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], CString(u"This file was probably created with newer version of the software."));
+    EXPECT_EQ(Messages()[0], CString(u"Cannot open the project \"") + path +
+                                 CString(u"\": it was probably made by a newer version of the program."));
 
     // A damaged file gets the framework's report.
     Messages().clear();

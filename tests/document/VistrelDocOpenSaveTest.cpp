@@ -71,6 +71,22 @@ protected:
         return path;
     }
 
+    // The bytes written as the file, which then opens as no document with
+    // one message naming the file (in quotes) and saying what is wrong.
+    void ExpectRefusedNamingTheFile(const char* name, const std::string& bytes, const char* what)
+    {
+        const CString path = At(name);
+        std::ofstream(fs::path(path.ToUtf8()), std::ios::binary) << bytes;
+        Messages().clear();
+        CVistrelDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << name;
+        EXPECT_TRUE(doc.Objects.empty()) << name;
+        ASSERT_EQ(Messages().size(), 1u) << name;
+        const std::string text = Messages()[0].ToUtf8();
+        EXPECT_NE(text.find("\"" + path.ToUtf8() + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(what), std::string::npos) << text;
+    }
+
     fs::path folder;
     CString chosen;
     DWORD chosenFilter = 1;
@@ -179,18 +195,38 @@ TEST_F(OpenSaveTest, ADamagedPictureSaysWhichFileAndWhatIsWrong)
         {"huge.png", huge, "damaged or cut short"},
         {"cut.gif", "GIF89a\x10\x00", "damaged or cut short"},
     };
-    for (const Case& c : cases) {
-        const CString path = At(c.name);
-        std::ofstream(fs::path(path.ToUtf8()), std::ios::binary) << c.bytes;
-        Messages().clear();
-        CVistrelDoc doc;
-        EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
-        EXPECT_TRUE(doc.Objects.empty()) << c.name;
-        ASSERT_EQ(Messages().size(), 1u) << c.name;
-        const std::string text = Messages()[0].ToUtf8();
-        EXPECT_NE(text.find(path.ToUtf8()), std::string::npos) << text;
-        EXPECT_NE(text.find(c.what), std::string::npos) << text;
-    }
+    for (const Case& c : cases) ExpectRefusedNamingTheFile(c.name, c.bytes, c.what);
+}
+
+// A project that cannot be opened gives one message naming the file and
+// what is wrong with it, and no drawing.
+TEST_F(OpenSaveTest, AProjectThatCannotBeOpenedSaysWhichFileAndWhatIsWrong)
+{
+    const CString whole = WriteProject("whole.pnv", CSize(120, 90), 3);
+    std::ifstream in(fs::path(whole.ToUtf8()), std::ios::binary);
+    const std::string project((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The header text in the archive's one-byte form: a generation to come.
+    const std::string newer = std::string("\x08VUREVOZ9") + std::string(64, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* what;
+    } cases[] = {
+        {"cut.pnv", project.substr(0, project.size() / 2), "damaged or cut short"},
+        {"headonly.pnv", project.substr(0, 40), "damaged or cut short"},
+        {"empty.pnv", "", "the file is empty"},
+        {"notes.pnv", "These are notes, not a project.\n", "not a valid project file"},
+        // Long enough for its first byte, read as the header's length, to be met.
+        {"long notes.pnv", "these are notes " + std::string(200, 'x'), "not a valid project file"},
+        {"newer.pnv", newer, "newer version"},
+    };
+    for (const Case& c : cases) ExpectRefusedNamingTheFile(c.name, c.bytes, c.what);
+    Messages().clear();
+    CVistrelDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(At("gone.pnv")));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].ToUtf8().find("gone.pnv\": the file is missing."), std::string::npos)
+        << Messages()[0].ToUtf8();
 }
 
 // What was only opened has nothing to undo and nothing to save; the first
@@ -259,6 +295,47 @@ TEST_F(OpenSaveTest, SaveAsPictureKeepsTitleAndPath)
         }
         fs::remove(folder / c.written);
     }
+}
+
+// The file type's extension makes another name of the one typed: a file of
+// that name is replaced only when the person says yes to the question.
+TEST_F(OpenSaveTest, SaveAsAsksBeforeReplacingAFileTheTypesExtensionNames)
+{
+    struct Case {
+        const char* typed;
+        DWORD filter;
+        const char* written;
+        int answer;
+    } cases[] = {
+        {"taken.old", 3, "taken.png", IDNO},
+        {"taken.old", 3, "taken.png", IDYES},
+        {"taken.txt", 1, "taken.pnv", IDNO},
+        {"taken.txt", 1, "taken.pnv", IDYES},
+    };
+    static int s_answer = IDNO;
+    const VsMessageBoxHandler recording = VsSetMessageBoxHandler([](const CString& text, const CString&, UINT) {
+        Messages().push_back(text);
+        return s_answer;
+    });
+    for (const Case& c : cases) {
+        const fs::path written = folder / c.written;
+        std::ofstream(written, std::ios::binary) << "kept";
+        CVistrelDoc doc;
+        doc.EditMode = 1;
+        doc.SetCanvasSize(CSize(50, 40));
+        doc.Objects.push_back(Shape(10, 10, 40, 30, RGB(200, 0, 0)));
+        chosen = At(c.typed);
+        chosenFilter = c.filter;
+        s_answer = c.answer;
+        Messages().clear();
+        EXPECT_EQ(doc.DoSave(nullptr, TRUE), c.answer == IDYES) << c.written;
+        ASSERT_EQ(Messages().size(), 1u) << c.written << ": " << Messages().back().ToUtf8();
+        EXPECT_NE(Messages()[0].ToUtf8().find(std::string(c.written) + " already exists"), std::string::npos)
+            << Messages()[0].ToUtf8();
+        EXPECT_EQ(fs::file_size(written) == 4, c.answer == IDNO) << c.written;
+        fs::remove(written);
+    }
+    VsSetMessageBoxHandler(recording);
 }
 
 TEST_F(OpenSaveTest, SaveAsksForANameUnlessAWritableProject)

@@ -26,10 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -400,6 +401,107 @@ TEST_F(OpenSaveScenario, SaveAsPutsTheNewNameInTheWindowTitle)
     std::string title;
     Settled([&] { return (title = VsXTestWindowTitle(mainX)) == wanted; }, 5000);
     EXPECT_EQ(title, wanted);
+}
+
+// From the user's thread: how many mapped windows carry the title (a file
+// dialog and the question it asks over itself share one).
+int WindowsTitled(const std::string& title)
+{
+    int count = 0;
+    for (VsXWindow w : VsXTestClientWindows())
+        if (VsXTestWindowTitle(w) == title && VsXTestIsMapped(w)) ++count;
+    return count;
+}
+
+class SaveAsScenario : public OpenSaveScenario {
+protected:
+    // File > Save Project As..., the name typed without its extension and
+    // Enter; when the dialog asks whether to replace the file, Y answers
+    // yes. Whether it asked.
+    bool SaveAsTyped(const std::string& typed)
+    {
+        bool asked = false;
+        Act(
+            [&] {
+                if (!OnMain([] {
+                        if (!VsXTestKey('F', kXTestAlt, 100)) return false;
+                        VsXTestWaitUntil([] { return VsXTestPointerGrabbed(); }, 10000);
+                        return VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) && VsXTestKey(VK_DOWN) &&
+                               VsXTestKey(VK_DOWN) && VsXTestKey(VK_RETURN);
+                    }))
+                    return false;
+                const VsXWindow dialog = WaitForWindow("Save file as");
+                if (!dialog || !VsXTestKey('A', kXTestControl) || !Type(typed)) return false;
+                Sleep(300);
+                VsXTestKey(VK_RETURN);
+                asked = VsXTestWaitUntil([] { return WindowsTitled("Save file as") == 2; }, 3000);
+                if (asked) {
+                    Sleep(400);
+                    VsXTestKey('Y');
+                }
+                return WaitGone(dialog);
+            },
+            [] { return WindowsTitled("Save file as") == 0; });
+        return asked;
+    }
+    std::string TabCaption()
+    {
+        CKitMDITabClient* tabs = frame->GetTabClient();
+        const int at = tabs->GetCurSel();
+        return at >= 0 ? tabs->GetItemCaption(at).ToUtf8() : std::string();
+    }
+    // The main window's title and the active tab once they name the file.
+    void ExpectTitleAndTab(const std::string& name)
+    {
+        const std::string wanted = "Vistrel ZEN - [" + name + "]";
+        std::string title;
+        Settled([&] { return (title = VsXTestWindowTitle(mainX)) == wanted && TabCaption() == name; }, 5000);
+        EXPECT_EQ(title, wanted);
+        EXPECT_EQ(TabCaption(), name);
+    }
+};
+
+// A drawing saved as over an existing project, the name typed without its
+// extension: the dialog asks before replacing it, Y says yes, and the title
+// and the tab name the file written.
+TEST_F(SaveAsScenario, SaveAsOverAnExistingProjectAsksFirstAndNamesItInTitleAndTab)
+{
+    const std::string taken = home.Child("Documents/taken.pnv");
+    std::ofstream(taken, std::ios::binary) << "old";
+    ASSERT_TRUE(Act([&] { return OnMain([] { return VsXTestKey('N', kXTestControl, 100); }); },
+                    [&] { return OpenDocuments() == 2 && ActiveDoc(); }));
+    CVistrelDoc* doc = ActiveDoc();
+    EnterEditMode();
+    doc->Objects.push_back(drawingtest::Shape(20, 20, 60, 40, RGB(0, 120, 200)));
+
+    EXPECT_TRUE(SaveAsTyped(home.Child("Documents/taken"))) << "no question before replacing taken.pnv";
+    EXPECT_EQ(doc->GetPathName(), CString::FromUtf8(taken));
+    CVistrelDoc reread;
+    EXPECT_TRUE(reread.OnOpenDocument(CString::FromUtf8(taken))) << "the project replaced the old file";
+    EXPECT_EQ(reread.Objects.size(), 1u);
+    ExpectTitleAndTab("taken.pnv");
+}
+
+// A picture opened from a PNG and saved as a project: the project is
+// written, the picture stays as it was, and the title and the tab name the
+// project.
+TEST_F(SaveAsScenario, APictureSavedAsAProjectIsNamedByItInTitleAndTab)
+{
+    const CString picture = OpenPicture("Documents/shot.png", std::vector<BYTE>(size_t(40) * 30 * 3, 90), 40, 30);
+    ASSERT_FALSE(picture.IsEmpty());
+    const auto pictureBytes = std::filesystem::file_size(picture.ToUtf8());
+    CVistrelDoc* doc = ActiveDoc();
+    ExpectTitleAndTab("shot.png");
+
+    EXPECT_FALSE(SaveAsTyped(home.Child("Documents/fromshot"))) << "nothing to replace";
+    const std::string project = home.Child("Documents/fromshot.pnv");
+    EXPECT_EQ(doc->GetPathName(), CString::FromUtf8(project));
+    CVistrelDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(CString::FromUtf8(project)));
+    ASSERT_EQ(reread.Objects.size(), 1u);
+    EXPECT_EQ(reread.GetCanvasSize(), CSize(40, 30));
+    EXPECT_EQ(std::filesystem::file_size(picture.ToUtf8()), pictureBytes);
+    ExpectTitleAndTab("fromshot.pnv");
 }
 
 }  // namespace open_save_scenario_test

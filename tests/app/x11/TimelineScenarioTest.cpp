@@ -371,4 +371,23 @@ TEST_F(TimelineScenario, ArrangeScenesFromTheAnimationMenuOpensItsDialog)
     EXPECT_EQ(opened, UINT(CArrangeAnimDlg::IDD));
 }
 
+// The Timeline pane follows the document in front: open for the animation,
+// closed for a new document that has none, open again when a click on the
+// animation's tab brings it back.
+TEST_F(TimelineScenario, TheTimelinePaneFollowsTheAnimationModeOfTheDocumentInFront)
+{
+    ASSERT_TRUE(Choose({'A', {}, kAnimationMode}, {}, [&] { return Pane() && Pane()->IsWindowVisible(); }));
+    CVistrelDoc* animation = Doc();
+    ASSERT_TRUE(Choose({'F', {}, ID_FILE_NEW}, {}, [&] { return Doc() && Doc() != animation; }));
+    EXPECT_FALSE(Doc()->AnimationMode);
+    EXPECT_TRUE(Settled([&] { return frame->IsPaneClosed(ID_PANE_TIMELINE); }, 5000));
+
+    CKitMDITabClient* tabs = frame->GetTabClient();
+    ASSERT_TRUE(Settled([&] { return tabs->GetItemCount() == 2; }, 5000));
+    CPoint onFirst = tabs->GetItemRect(0).CenterPoint();
+    tabs->ClientToScreen(&onFirst);
+    Act([&] { VsXTestClick(onFirst); }, [&] { return Doc() == animation; });
+    EXPECT_TRUE(Settled([&] { return !frame->IsPaneClosed(ID_PANE_TIMELINE) && Pane()->IsWindowVisible(); }, 5000));
+}
+
 }  // namespace timeline_scenario_test

@@ -244,6 +244,16 @@ TEST_F(KitState, TabsFollowTheDocumentWindows)
     VsTestClick(tabs.m_hWnd, tabs.GetItemRect(0).CenterPoint());
     VsTestPumpMessages();
     EXPECT_EQ(tabs.GetCurSel(), 0);
+    // A window not yet shown (a document still opening, or failing to) has no tab until it is.
+    auto* opening = new CMDIChildWnd;
+    ASSERT_TRUE(opening->Create(nullptr, u"Opening", WS_CHILD | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, Frame()));
+    tabs.Refresh();
+    EXPECT_EQ(tabs.GetItemCount(), 2);
+    opening->ShowWindow(SW_SHOW);
+    tabs.Refresh();
+    ASSERT_EQ(tabs.GetItemCount(), 3);
+    EXPECT_EQ(tabs.GetItemCaption(2), u"Opening");
+    opening->DestroyWindow();
     second->DestroyWindow();
     tabs.Refresh();
     EXPECT_EQ(tabs.GetItemCount(), 1);
