@@ -1,4 +1,4 @@
-# The program's own code, one library per floor of design.md, each linking
+# The program's own code, one library per floor (docs/architecture.md), each linking
 # only the floors below it: raster (with the engine's blur sources the
 # program compiles in), objects, the middle floor (animation, exchange,
 # library, effects and controls, whose folders use each other), document, the
