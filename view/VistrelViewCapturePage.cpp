@@ -187,7 +187,8 @@ int CVistrelView::HistoryRows(int captures, int columns)
 
 void CVistrelView::DrawHistoryGrid(CDC* dc, const CRect& client)
 {
-    dc->FillSolidRect(&client, RGB(192, 192, 192));
+    // The ground between the framed pictures on the desktop's palette, light or dark.
+    dc->FillSolidRect(&client, CDesktopShade()(RGB(192, 192, 192)));
     CRect device;
     GetClientRect(&device);
     const int columns = HistoryColumns(device.Width());

@@ -410,6 +410,22 @@ TEST_F(StartPageTest, AroundACaptureTheGroundIsGreyOnALightPaletteAndDarkOnADark
     EXPECT_LT(GetRValue(dark) + GetGValue(dark) + GetBValue(dark), 3 * 80) << "grey " << int(GetGValue(dark));
 }
 
+TEST_F(StartPageTest, TheRecentCapturesGroundIsGreyOnALightPaletteAndDarkOnADarkOne)
+{
+    ViewTestAccess(*view).SetShowHistory(1);
+    CRect client;
+    view->GetClientRect(&client);
+    // The bottom right corner: below and beside any framed picture.
+    const CPoint ground(client.right - 3, client.bottom - 3);
+    Shown shown = Paint();
+    EXPECT_EQ(shown.At(ground.x, ground.y), RGB(192, 192, 192));
+    VsTestUseDarkPalette();
+    shown = Paint();
+    VsTestRestorePalette();
+    const COLORREF dark = shown.At(ground.x, ground.y);
+    EXPECT_LT(GetRValue(dark) + GetGValue(dark) + GetBValue(dark), 3 * 80) << "grey " << int(GetGValue(dark));
+}
+
 TEST_F(StartPageTest, HistoryGridColumnsAndRows)
 {
     struct Row {
