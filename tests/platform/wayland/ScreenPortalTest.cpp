@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,9 +62,16 @@ TEST(ScreenPortal, NoPictureOfTheScreenStaysInTheTemporaryFolders)
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
             if (!entry.is_regular_file(error) || entry.last_write_time(error) < before) continue;
-            char head[8] = {};
-            std::ifstream(entry.path(), std::ios::binary).read(head, sizeof head);
-            EXPECT_NE(std::string(head, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path() << " is left";
+            // Other tests run beside this one and may write pictures of their
+            // own there; only a picture of the screen's size is the portal's.
+            unsigned char head[24] = {};
+            std::ifstream(entry.path(), std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+            if (std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0) continue;
+            const auto bigEndian = [&head](int at) {
+                return int(uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+                           head[at + 3]);
+            };
+            EXPECT_FALSE(bigEndian(16) == width && bigEndian(20) == height) << entry.path() << " is left";
         }
     }
 }
