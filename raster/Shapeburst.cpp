@@ -2,13 +2,14 @@
 
 #include "raster/GaussianBlur.h"
 #include "raster/WorkBuffer.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const double kHalfPi = 1.5707963267948966;
+const double kHalfPi = kPi / 2;
 
 inline BYTE ClampTruncated(double value)
 {
