@@ -26,7 +26,7 @@ constexpr double kCentreBias = 0.005;
 // A strip beyond this many pixels is not made: only damaged geometry asks
 // for one, and the stroke goes on without that segment.
 constexpr uint64_t kMaxStripPixels = uint64_t(1) << 24;
-} // namespace
+}  // namespace
 
 CBrushStamp::CBrushStamp(BYTE* destination, int destinationWidth, int destinationHeight, const BYTE* brush,
                          int brushWidth, int brushHeight, BOOL fixedOffset)

@@ -163,7 +163,7 @@ std::vector<int> CurvePositions(const CPolynome& path)
     }
     return position;
 }
-} // namespace
+}  // namespace
 
 void CPolynome::FitAlongPath(const CPolynome& guide, int guideLeft, int guideTop, int guideWidth, int guideHeight,
                              int left, int top, int width, int height, int mode, BOOL single, double percent)

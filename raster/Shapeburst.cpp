@@ -1,8 +1,8 @@
 #include "raster/Shapeburst.h"
 
+#include "platform/framework/Constants.h"
 #include "raster/GaussianBlur.h"
 #include "raster/WorkBuffer.h"
-#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>

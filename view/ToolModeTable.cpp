@@ -98,7 +98,4 @@ const ToolModeRow kEmptyRow = {-1, {}, nullptr};
 
 }  // namespace
 
-const ToolModeRow& GetToolModeRow(int mode)
-{
-    return mode >= 0 && mode < kToolModeCount ? kRows[mode] : kEmptyRow;
-}
+const ToolModeRow& GetToolModeRow(int mode) { return mode >= 0 && mode < kToolModeCount ? kRows[mode] : kEmptyRow; }

@@ -1,11 +1,11 @@
 // The library through its exports alone, in the order a host calls them, on
 // effect files our own writer made.
 
+#include "engine/TorvaneApi.h"
+#include "common/ScratchFolder.h"
 #include "engine/GraphTestNodes.h"
 #include "engine/NodfxFixtures.h"
-#include "engine/TorvaneApi.h"
 #include "engine/imaging/ISImageEx.h"
-#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Time.h"
 
@@ -74,8 +74,7 @@ Bytes MakeImageEffect(const CString& picture)
 bool SavePicture(const CString& path, int side, bool magentaRight)
 {
     CISImageEx image;
-    if (image.Create(side, side, 24) != CISImageEx::resultOk)
-        return false;
+    if (image.Create(side, side, 24) != CISImageEx::resultOk) return false;
     for (int y = 0; y < side; ++y) {
         BYTE* pixel = image.GetPixels() + static_cast<size_t>(y) * image.GetRowBytes();
         for (int x = 0; x < side; ++x, pixel += 3) {
@@ -108,10 +107,18 @@ Colours CountColours(const std::vector<unsigned char>& bits)
     return counted;
 }
 
-std::wstring Wide(const CString& text)
+// The library's output when it is width × height, else nothing.
+std::vector<unsigned char> OutputOf(int width, int height)
 {
-    return std::wstring(text.Str().begin(), text.Str().end());
+    int outWidth = -1;
+    int outHeight = -1;
+    torvane_GetOutputSize(outWidth, outHeight);
+    std::vector<unsigned char> out(static_cast<size_t>(width) * height * 4);
+    if (outWidth != width || outHeight != height || torvane_GetOutputBuffer(out.data(), width, height) != 1) return {};
+    return out;
 }
+
+std::wstring Wide(const CString& text) { return std::wstring(text.Str().begin(), text.Str().end()); }
 
 DWORD g_now = 100000;
 DWORD TestClock()
@@ -334,17 +341,9 @@ TEST_F(TorvaneApi, TheThreadedPreviewEndsWithDoneAndLeavesThePreviewImage)
     ASSERT_EQ(torvane_ProcessQuickImage(preview.data(), 40, 30, &window, 80, 60, 0.5), 1);
     ASSERT_TRUE(window.WaitForEnd(5000));
     EXPECT_EQ(window.messages.back().kind, Message::Done);
-    while (torvane_IsRunning())
-        VsWaitForMessage(10);
+    while (torvane_IsRunning()) VsWaitForMessage(10);
     EXPECT_EQ(torvane_IsFinalImage(), 0);
-    int width = -1;
-    int height = -1;
-    torvane_GetOutputSize(width, height);
-    ASSERT_EQ(width, 40);
-    ASSERT_EQ(height, 30);
-    std::vector<unsigned char> out(preview.size());
-    ASSERT_EQ(torvane_GetOutputBuffer(out.data(), 40, 30), 1);
-    EXPECT_EQ(out, preview);
+    EXPECT_EQ(OutputOf(40, 30), preview);
 }
 
 TEST_F(TorvaneApi, AReplacedPictureAndThePartInViewReachTheNextPreview)
@@ -358,11 +357,9 @@ TEST_F(TorvaneApi, AReplacedPictureAndThePartInViewReachTheNextPreview)
     std::vector<unsigned char> main = Pixels(20, 20, 9);
     // The preview of the part from `left` to `right` of the width, all of the height.
     auto preview = [&](double left, double right) {
-        std::vector<unsigned char> out(main.size());
-        if (torvane_ProcessQuickImageNoMTEx(main.data(), 20, 20, &window, 20, 20, left, 0, right, 1, 1.0) != 1 ||
-            torvane_GetOutputBuffer(out.data(), 20, 20) != 1)
+        if (torvane_ProcessQuickImageNoMTEx(main.data(), 20, 20, &window, 20, 20, left, 0, right, 1, 1.0) != 1)
             return Colours{-1, -1};
-        return CountColours(out);
+        return CountColours(OutputOf(20, 20));
     };
     EXPECT_EQ(preview(0, 1), (Colours{400, 0}));
     // There is one Image node: the second one's picture goes nowhere.
