@@ -80,7 +80,7 @@ public:
     void SetLastEdit(int objectId, int frame, int lane);
     void SortAllLanes(int direction);
     void ReverseAllKeyframes();
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: for a caller that holds a keyframe but not its track; easing has its track.
     BOOL UpdateClipsOf(const CKeyFR* keyframe);
 
     // ---- queries handed on to the track (AnimTimeline.cpp) ----

@@ -96,7 +96,7 @@ public:
     BOOL DeleteKeyframe(int frame, int lane);
     BOOL DeleteKeyframesInRange(int firstFrame, int lastFrame, int lane);
     BOOL DeleteKeyframeObject(const CKeyFR* keyframe, int lane);
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the one-frame range delete, for callers that gather doomed keys on a frame.
     void DeleteKeyframesAtFrame(int frame, int lane);
 
     // ---- moving, clips and sorting (AnimTrackMove.cpp) ----

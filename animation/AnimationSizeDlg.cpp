@@ -1,6 +1,6 @@
 #include "animation/AnimationSizeDlg.h"
 
-#include "platform/framework/Paths.h"
+#include "animation/LibraryPaths.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ const UINT kMultiplierControls[] = {D::IDC_MULTIPLIER, D::IDC_EXPORT_WIDTH, D::I
 void LoadThumbnail(CISImageEx& image, const char16_t* name)
 {
     // A missing picture leaves the thumbnail empty.
-    image.LoadFile(VsJoinPath(VsProgramFolder(), CString(u"Animation//") + name));
+    image.LoadFile(GetProgramFolder(CString(u"Animation//") + name));
 }
 
 }  // namespace

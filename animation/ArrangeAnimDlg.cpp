@@ -1,8 +1,8 @@
 #include "animation/ArrangeAnimDlg.h"
 
 #include "animation/AnimationDocument.h"
+#include "animation/LibraryPaths.h"
 #include "animation/SceneList.h"
-#include "platform/framework/Paths.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ BOOL CArrangeAnimDlg::OnInitDialog()
     m_headName.SubclassDlgItem(IDC_HEAD_NAME, this);
     m_headTools.SubclassDlgItem(IDC_HEAD_TOOLS, this);
     // One thumbnail for every scene; a missing picture leaves it empty.
-    m_thumbnail.LoadFile(VsJoinPath(VsProgramFolder(), u"Animation//web.bmp"));
+    m_thumbnail.LoadFile(GetProgramFolder(u"Animation//web.bmp"));
     m_grid.m_nColumns = 1;
     m_grid.m_bTwoLines = TRUE;
     m_grid.m_bReorder = TRUE;

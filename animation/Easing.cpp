@@ -1,6 +1,7 @@
 #include "animation/Easing.h"
 
 #include "objects/MotionProfile.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,7 +11,7 @@ namespace {
 
 // Several constants are single-precision values widened to double: the eased
 // positions stored animations were made with depend on them.
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 constexpr double kElasticPeriod = 0.30000001192092896;
 constexpr double kElasticInOutPeriod = 0.45000001788139343;
 constexpr double kBackK0 = 1.7015800476074219;

@@ -21,7 +21,6 @@ CString RemoveExtension(const CString& path);
 // RemoveExtension, ".", the extension without leading dots; an empty path stays empty.
 CString ReplaceExtension(const CString& path, const CString& extension);
 // The program folder joined with name.
-// Nothing in the program calls it; it stays as one of this module's named operations.
 CString GetProgramFolder(const CString& name);
 // The name with each of < > : " / \ | ? * replaced by '_'.
 CString MakeValidFileName(const CString& name);

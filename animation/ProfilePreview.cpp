@@ -1,7 +1,6 @@
 #include "animation/ProfilePreview.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -125,15 +124,4 @@ void AdvanceProfileFrame(ProfilePreviewState& s)
         s.frame = s.loopLength;
         s.fade = 10;
     }
-}
-
-void RunProfilePreviewTick(BYTE* bits, const BYTE* background, int width, int height, ProfilePreviewState& state,
-                           const std::function<double(int, int)>& curve)
-{
-    if (bits && background && width > 0 && height > 0)
-        std::memcpy(bits, background, static_cast<size_t>(width) * height * 4);
-    const double g = AdvanceProfileFade(state);
-    const double v = curve(state.frame, state.loopLength);
-    DrawProfilePreviewSquare(bits, width, height, state, v, g);
-    AdvanceProfileFrame(state);
 }

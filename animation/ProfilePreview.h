@@ -6,8 +6,6 @@
 
 #include "platform/framework/Types.h"
 
-#include <functional>
-
 enum ProfilePreviewMode { kPreviewMotion = 0, kPreviewColor = 1, kPreviewSize = 2 };
 
 struct ProfilePreviewState {
@@ -30,8 +28,3 @@ void DrawProfilePreviewSquare(BYTE* bits, int width, int height, const ProfilePr
 
 // Ends the tick: the frame moves on while running; past the loop length the fade-out starts.
 void AdvanceProfileFrame(ProfilePreviewState& state);
-
-// One whole tick: background restored from clean, fade, v = curve(frame), square, frame.
-// Nothing in the program calls it; it stays as one of this module's named operations.
-void RunProfilePreviewTick(BYTE* bits, const BYTE* background, int width, int height, ProfilePreviewState& state,
-                           const std::function<double(int frame, int loopLength)>& curve);

@@ -89,7 +89,7 @@ public:
     // After a zoom change: the current frame stays where it was on screen.
     void ZoomKeepCursor();
     void ShowTextureRange(int lane, int defaultStart, int defaultEnd);
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: sets the span outright, where ShowTextureRange finds it from the keyframes around.
     void SetTextureRange(int start, int end);
     void ClearTextureRange() { m_nTextureStart = -1; }
     // The keyframes of the flash list flash white for ticks x 50 ms.

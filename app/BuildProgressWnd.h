@@ -33,7 +33,7 @@ public:
     // Overall bar 0..count.
     void SetRange(int count);
     void SetPos(int pos);
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: moves the detail bar of a build step whose line stays the same.
     void SetDetailPos(int pos);
     // The detail bar and the stage line ("Preparing Mask").
     void SetDetail(int pos, LPCTSTR text);

@@ -204,7 +204,7 @@ public:
     // The colour-tweak dialog on a drawing object's bitmap (RunFilterFactoryDialog):
     // without bitmap pixels nothing opens; after "Apply" the object is rendered again.
     // Answers the dialog's end (0 when it did not open).
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: opens the dialog for windows other than the canvas, which opens it itself.
     static int RunTweakDialog(CDrawObject* object);
 
     // Library lookups (VistrelApp.cpp) ---------------------------------------------
@@ -226,7 +226,7 @@ public:
     // with its thumbnail; 0 when declined.
     int RemoveLibraryItem(const CString& folder, const CString& itemName) const;
     // The temporary folder; its length.
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the temporary folder with our own fallback when the system names none.
     int GetTempFolder(CString& path) const;
     // The image-open dialog; empty on Cancel. The chosen folder goes to Document/PathImg.
     CString AskImageFile();

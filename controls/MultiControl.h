@@ -149,9 +149,9 @@ public:
     void ClearList(int index);
     CString GetListEntry(int index, int n) const;
     void ReplaceListEntry(int index, int n, const CString& text);
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: reads back the shared id list that AddListEntry fills.
     int GetListId(int position) const;
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: finds a position in the shared id list that AddListEntry fills.
     int FindListId(int id) const;
     // Tags
     void AddTagStyle(COLORREF colour, const CString& name);

@@ -2,7 +2,7 @@
 // The catalogue of node types: one row per type id (0 to 117 and the plug-in
 // node, 0xFFFFFF) with its class, display name, icon, pins, box, colours and
 // constructor flags, and the maker that the graph's factory calls. Each node
-// class sets the same values in its own constructor.
+// class's constructor takes these values from its row (ApplyNodeRow).
 
 #include "engine/GraphNode.h"
 

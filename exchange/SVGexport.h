@@ -17,7 +17,7 @@ public:
     // written; 0 when the list is missing, the file cannot be made or a
     // write failed, and then the target is left as it was.
     int Export(LPCTSTR path, const ExportPathList* paths, int width, int height);
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the path elements alone, for a writer that makes its own document around them.
     void WritePaths(CVectorOutput& out, int width, int height, float dx, float dy);
 
 private:

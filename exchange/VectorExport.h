@@ -63,7 +63,7 @@ public:
 
     // ---- SVG ----
     void WriteSvg(CVectorOutput& out, const CString& title, int left, int top, int right, int bottom);
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the path elements alone, for a writer that makes its own document around them.
     void WriteSvgPaths(CVectorOutput& out, int height);
 
     // The file name after its folder, as the EMF description and the EPS

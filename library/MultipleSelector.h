@@ -35,7 +35,7 @@ public:
                 BOOL fit, int tag);
     void RemoveAll();
     int GetCount() const { return static_cast<int>(m_items.size()); }
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the read side of SetLabelAt, by raw index.
     CString GetLabelAt(int raw) const;
     void SetLabelAt(int raw, const CString& label);
     CString GetItemLabel(int position) const;

@@ -53,7 +53,7 @@ public:
     CString GetSelectedStylePath() const { return m_list.GetSelectedPath(); }
     void RefreshList();
     void OnStyleAdded(const CString& unused);
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: brings a newly added row into sight; adding selects it, which does the same.
     void ScrollToLastRow();
     void DeleteSelected();
     void ReinstallStyles();

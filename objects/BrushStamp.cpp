@@ -9,6 +9,7 @@
 
 #include "objects/CurveMath.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/imaging/KitOperations.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@
 #include <cstdint>
 
 namespace {
-// A turn sharper than this (just under a sixth of a turn) starts the next
-// brush variant, so corners do not smear one texture around the bend.
-constexpr double kVariantTurn = 1.0471933333333332;
 // Columns past the segment's length over which the strip fades to white.
 constexpr int kFadeColumns = 6;
 constexpr int kShortestSegment = 2;
@@ -28,7 +26,7 @@ constexpr double kCentreBias = 0.005;
 // A strip beyond this many pixels is not made: only damaged geometry asks
 // for one, and the stroke goes on without that segment.
 constexpr uint64_t kMaxStripPixels = uint64_t(1) << 24;
-} // namespace
+}  // namespace
 
 CBrushStamp::CBrushStamp(BYTE* destination, int destinationWidth, int destinationHeight, const BYTE* brush,
                          int brushWidth, int brushHeight, BOOL fixedOffset)
@@ -64,7 +62,7 @@ int CBrushStamp::Stamp(double x0, double y0, double x1, double y1, int offset, S
         end = length;
     }
     const double angle = std::atan2(by - ay, bx - ax);
-    if (std::fabs(angle - state.lastAngle) > kVariantTurn) {
+    if (std::fabs(angle - state.lastAngle) > kStampVariantTurn) {
         state.channel = (state.channel + 1) % 3;
         offset = 0;
         end = length;

@@ -173,7 +173,7 @@ public:
     // indexes outside the path change nothing.
     void SelectBezierNode(int n);
     static constexpr int kSelectedNodeFlag = 1;
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the box as a path, the outline of an object that has no path of its own.
     void ResetBezierToRectangle();
     void ResetShapeToRectangle();
     void ResetPerspective();
@@ -344,7 +344,7 @@ public:
     // and the mask taken from its alpha.
     void FitBitmapFill(BYTE* mask, int live);
     void SliceMask(int width, int height, BYTE* mask, int live) const;
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the nine-slice remap of a whole 32-bit image; the bitmap fill remaps its own copy.
     void SliceImage(int width, int height, BYTE* image, int live) const;
     // One channel at (x, y) from the four columns and rows around it (cubic
     // convolution with a = -1); plane points at the channel's first byte.

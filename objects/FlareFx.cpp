@@ -2,6 +2,7 @@
 
 #include "objects/FlareFx.h"
 
+#include "platform/framework/Constants.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/windowing/WaitCursor.h"
 
@@ -90,7 +91,7 @@ struct CFlareFx::Rays {
     {
         int angle = fx.m_rayAngle % 180;
         if (angle < 0) angle = (angle + 360) % 180;
-        turn = angle * 3.1415 / 180;
+        turn = angle * kFlareAnglePi / 180;
         count = std::max(fx.m_rayCount, 1);
         repeat = int(std::log(std::max(fx.m_raySharpness, 1) / 100.0) / std::log(0.8));
     }
@@ -98,7 +99,7 @@ struct CFlareFx::Rays {
     void Draw(BYTE* p, int x, int y) const
     {
         const double dx = x - x0, dy = y - y0;
-        const double phi = (std::atan2(-dy, dx) + turn) / 6.283;
+        const double phi = (std::atan2(-dy, dx) + turn) / kFlareTurn;
         const double f = phi - std::floor(phi);
         const double half = 1.0 / (2 * count);
         const double u = std::fabs((std::fmod(f, 2 * half) - half) / half);

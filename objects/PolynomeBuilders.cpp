@@ -9,6 +9,7 @@
 #include "objects/CurveFit.h"
 #include "objects/CurveMath.h"
 #include "objects/PolynomeWalk.h"
+#include "platform/framework/Constants.h"
 #include "raster/StrokePoint.h"
 
 #include <cmath>
@@ -26,7 +27,6 @@ constexpr size_t kFreehandClosable = 6;
 constexpr int kBoundSamples = 50;
 constexpr double kArrowHead = 12;
 constexpr double kArrowBarb = 0.25;
-constexpr double kHalfPi = 1.57079632679;
 
 double Thousandths(double v, double lo, double hi, double zeroExtent)
 {
@@ -104,7 +104,7 @@ CRect CPolynome::MakeArrow(POINT tip, POINT shaftEnd, POINT bend)
 {
     DeleteNodes();
     drawnPerMille = 1000;
-    const double phi = std::atan2(double(tip.y - shaftEnd.y), double(shaftEnd.x - tip.x)) + kHalfPi;
+    const double phi = std::atan2(double(tip.y - shaftEnd.y), double(shaftEnd.x - tip.x)) + kPolynomeHalfPi;
     const POINT barb1{TruncToInt(tip.x + kArrowHead * std::sin(phi + kArrowBarb)),
                       TruncToInt(tip.y + kArrowHead * std::cos(phi + kArrowBarb))};
     // The second barb mirrors the first about the head's axis.

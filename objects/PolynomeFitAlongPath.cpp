@@ -6,15 +6,13 @@
 
 #include "objects/CurveMath.h"
 #include "objects/PolynomeWalk.h"
+#include "platform/framework/Constants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-// The quarter and three-quarter turns the band is laid out with.
-constexpr double kQuarterTurn = 1.57079632679;
-constexpr double kThreeQuarterTurn = 4.71238898037;
 // Samples per pixel of a guide segment's larger extent.
 constexpr int kSamplesPerPixel = 10;
 // Repeated copies are given up once this many jumps between figures of the
@@ -139,13 +137,13 @@ Band LayBand(const GuideSamples& samples, int placement, double height)
         Sample inner = s;
         Sample outer;
         if (placement == 0) {
-            outer = towards(kQuarterTurn, height);
+            outer = towards(kPolynomeHalfPi, height);
         } else if (placement == 1) {
-            inner = towards(-kQuarterTurn, height / 2);
-            outer = towards(kQuarterTurn, height / 2);
+            inner = towards(-kPolynomeHalfPi, height / 2);
+            outer = towards(kPolynomeHalfPi, height / 2);
         } else {
             slot = n - 1 - i;
-            outer = towards(kThreeQuarterTurn, height);
+            outer = towards(kPolynomeThreeHalvesPi, height);
         }
         band.inner[slot] = inner;
         band.outer[slot] = outer;
@@ -165,7 +163,7 @@ std::vector<int> CurvePositions(const CPolynome& path)
     }
     return position;
 }
-} // namespace
+}  // namespace
 
 void CPolynome::FitAlongPath(const CPolynome& guide, int guideLeft, int guideTop, int guideWidth, int guideHeight,
                              int left, int top, int width, int height, int mode, BOOL single, double percent)

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.57079632679;
-
 // Distance of the offset copy from the outline, in pixels.
 constexpr double kOffsetCopyDistance = 20;
 
@@ -255,8 +253,8 @@ void CPolynome::AddOffsetCopy(int width, int height)
             if (i + 1 < count) {
                 direction = std::atan2(ys[i] - ys[i + 1], xs[i + 1] - xs[i]);
             }
-            xs[i] += kOffsetCopyDistance * std::cos(direction + kHalfPi);
-            ys[i] -= kOffsetCopyDistance * std::sin(direction + kHalfPi);
+            xs[i] += kOffsetCopyDistance * std::cos(direction + kPolynomeHalfPi);
+            ys[i] -= kOffsetCopyDistance * std::sin(direction + kPolynomeHalfPi);
         } else if (type == NODE_CURVE) {
             // Curve nodes are copied where they are.
             if (i + 2 >= count) {

@@ -40,7 +40,7 @@ public:
     void CreateFromRGB24(const BYTE* source, int width, int height);
     void CreateFromBGRA(const BYTE* source, int width, int height);
     void CreateFromRGBA(const BYTE* source, int width, int height);
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the bounds-checked name of CreateFromRGBA, which needs no separate check here.
     void CreateFromRGBAClipped(const BYTE* source, int width, int height);
 
     // Pixel edits and queries; nothing on an empty image.
@@ -51,7 +51,7 @@ public:
     void FillChecker(int columns, int rows);
     void SetAlphaFromMask(const BYTE* mask);
     void CopyChannelTo(BYTE* plane, int channel) const;
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: the inverse of CopyChannelTo.
     void SetChannelFromPlane(const BYTE* plane, int channel);
     int CountColor(COLORREF colour) const;
     void Draw(CDC* dc, int x, int y) const;

@@ -137,7 +137,7 @@ public:
 
     // ---- drawing and device bitmaps ----
     UINT Draw(CDC* dc, CPoint position, UINT lastArgument = 0) const;
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: draws only a 24-bit image and refuses other depths, where Draw takes any.
     UINT DrawRGB(CDC* dc, CPoint position, UINT lastArgument = 0) const;
     UINT DrawClipped(CDC* dc, int x, int y, int maxWidth, int maxHeight, UINT lastArgument = 0) const;
     static UINT DrawRGBClipped(HDC dc, const BYTE* rgb, UINT w, UINT h, int x, int y, int maxWidth, int maxHeight,

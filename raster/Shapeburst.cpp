@@ -1,5 +1,6 @@
 #include "raster/Shapeburst.h"
 
+#include "platform/framework/Constants.h"
 #include "raster/GaussianBlur.h"
 #include "raster/WorkBuffer.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-const double kHalfPi = 1.5707963267948966;
+const double kHalfPi = kPi / 2;
 
 inline BYTE ClampTruncated(double value)
 {

@@ -6,9 +6,15 @@ the build and no relocation of any object (product, tests, benchmarks) names
 it, and its name occurs at most twice in the sources (its declaration and its
 definition): a call from a test, a benchmark, a fuzz target or a tool, or a
 second overload, counts as a use. Part of the house's hygiene: each candidate
-is deleted, or kept with a one-line comment saying why.
+is deleted, or kept with a one-line comment saying why, written directly above
+its declaration as
 
-  tools/dead-code.py [BUILD_DIR]     (default build/asan, built with tests)
+    // Kept though nothing calls it: <the reason>
+
+which takes it off the list. Fails while any candidate is neither.
+
+  tools/dead-code.py [--kept] [BUILD_DIR]   (default build/asan, built with tests;
+                                             --kept lists the kept ones with their reasons)
 """
 
 import collections
@@ -17,8 +23,12 @@ import re
 import subprocess
 import sys
 
+MARKER = "// Kept though nothing calls it:"
+
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build", "asan"))
+arguments = [a for a in sys.argv[1:] if a != "--kept"]
+show_kept = "--kept" in sys.argv[1:]
+build = os.path.abspath(arguments[0] if arguments else os.path.join(top, "build", "asan"))
 PRODUCT = ("VistrelRaster.dir", "VistrelObjects.dir", "VistrelMiddle.dir", "VistrelDocument.dir", "VistrelView.dir",
            "VistrelApp.dir", "TorvaneDll_U.dir", "Vistrel.dir", "VistrelPlatform.dir")
 
@@ -46,15 +56,25 @@ for line in run(["objdump", "-r"], every).splitlines():
     fields = line.split()
     if len(fields) >= 3 and fields[1].startswith("R_X86_64"):
         referenced.add(re.sub(r"[-+]0x[0-9a-f]+$", "", fields[2]))
-unused = sorted(defined - referenced)
-demangled = subprocess.run(["c++filt"], input="\n".join(unused), capture_output=True, text=True).stdout.splitlines()
+defined = sorted(defined)
+readable = dict(zip(defined, subprocess.run(["c++filt"], input="\n".join(defined), capture_output=True,
+                                            text=True).stdout.splitlines()))
+# One source function may be several symbols (a constructor's complete and base
+# forms): it is used when any of them is.
+used = {readable[symbol] for symbol in defined if symbol in referenced}
+demangled = sorted({name for name in readable.values() if name not in used})
 
 sources = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.py", "*.sh"], cwd=top, capture_output=True,
                          text=True).stdout.split()
 tokens = collections.Counter()
+kept = {}
 for path in sources:
     with open(os.path.join(top, path), errors="replace") as source:
-        tokens.update(re.findall(r"\b[A-Za-z_]\w*\b", source.read()))
+        text = source.read()
+    tokens.update(re.findall(r"\b[A-Za-z_]\w*\b", text))
+    for reason, declared in re.findall(r"^\s*" + re.escape(MARKER) + r"\s*(.*)\n\s*([^\n(]*)\(", text, re.M):
+        if declared.split():
+            kept[declared.split()[-1].split("::")[-1]] = reason
 
 dead = set()
 for name in demangled:
@@ -71,6 +91,11 @@ for name in demangled:
         continue
     if tokens[bare] <= 2:
         dead.add(re.sub(r"\(.*", "", name))
-for name in sorted(dead):
+on_purpose = {name for name in dead if name.split("::")[-1] in kept}
+for name in sorted(dead - on_purpose):
     print(name)
-print(f"{len(dead)} functions that nothing calls", file=sys.stderr)
+if show_kept:
+    for name in sorted(on_purpose):
+        print(f"{name}: kept: {kept[name.split('::')[-1]]}")
+print(f"{len(dead - on_purpose)} functions that nothing calls; {len(on_purpose)} kept on purpose", file=sys.stderr)
+sys.exit(1 if dead - on_purpose else 0)

@@ -98,12 +98,4 @@ const ToolModeRow kEmptyRow = {-1, {}, nullptr};
 
 }  // namespace
 
-const ToolModeRow& GetToolModeRow(int mode)
-{
-    return mode >= 0 && mode < kToolModeCount ? kRows[mode] : kEmptyRow;
-}
-
-CPoint SnapToolPoint(const CVistrelView& view, int mode, ToolEvent event, CPoint point)
-{
-    return SnapWithTraits(view, GetToolModeRow(mode).traits, event, point);
-}
+const ToolModeRow& GetToolModeRow(int mode) { return mode >= 0 && mode < kToolModeCount ? kRows[mode] : kEmptyRow; }

@@ -19,6 +19,3 @@ inline constexpr int kToolModeCount = 42;
 
 // The row of a tool mode; a mode outside 0 to 41 gets an empty row.
 const ToolModeRow& GetToolModeRow(int mode);
-
-// A point of the mode's event snapped as its row says.
-CPoint SnapToolPoint(const CVistrelView& view, int mode, ToolEvent event, CPoint point);

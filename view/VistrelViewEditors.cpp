@@ -258,7 +258,7 @@ void CVistrelView::DrawLightEditor(CDC* dc, CDrawObject* object)
         return;
     const CRect outer = object->GetOuterRect();
     P.Offset(outer.left, outer.top);
-    const double alpha = 6.283185307179586 - object->GetLightValue(i, u"AZIM");
+    const double alpha = 2 * kPi - object->GetLightValue(i, u"AZIM");
     const double elevation = object->GetLightValue(i, u"ELEV");
     double d = object->GetLightValue(i, u"DIST");
     EditorPen grey(*dc, PS_SOLID, kGrey, R2_NOTXORPEN);
@@ -295,7 +295,7 @@ void CVistrelView::DrawLightEditor(CDC* dc, CDrawObject* object)
         dc->Ellipse(&handleRects[5]);
         Circle(*dc, P, Truncated(k));
         const double f = k * object->GetLightValue(i, u"FOCUS") + 10;
-        handleRects[6] = SquareAround(along(f, alpha + 1.570796), 10);
+        handleRects[6] = SquareAround(along(f, alpha + kPi / 2), 10);
         dc->Ellipse(&handleRects[6]);
         dc->SelectObject(&red);
         Circle(*dc, P, Truncated(f));

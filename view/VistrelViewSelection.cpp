@@ -625,6 +625,7 @@ CRect CVistrelView::CanvasToDeviceRect(CRect rect)
     return rect;
 }
 
+// Kept though nothing calls it: a whole redraw when painting is fast; drags repaint only the area they change.
 void CVistrelView::RefreshIfFast()
 {
     if (lastPaintMs >= kFastPaintMs || !m_hWnd)

@@ -114,7 +114,7 @@ public:
     CFloatImg& VanVliet(float sigma, int order, char axis, bool boundary);
     void GetVanVliet(CFloatImg& out, float sigma, int order, char axis, bool boundary) const;
     // One line of `length` values `stride` apart, filtered in place.
-    // Nothing in the program calls it; it stays as one of the class's named operations.
+    // Kept though nothing calls it: one line with the caller's own coefficients; VanVliet runs many at once.
     static void RecursiveApply(float* line, unsigned length, size_t stride, int order, bool boundary, double B,
                                double a1, double a2, double a3);
 

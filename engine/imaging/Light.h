@@ -5,6 +5,7 @@
 // being processed. The node does the shading itself.
 
 #include "engine/imaging/Vector3f.h"
+#include "platform/framework/Constants.h"
 
 class CArchive;
 
@@ -35,7 +36,7 @@ public:
     CVector3f m_colorVector;
     int m_color = 0xFFFFFF; // 0x00BBGGRR
     float m_intensity = 1.0f;
-    float m_azimuth = 1.5707964f; // radians
+    float m_azimuth = kPiFloat / 2;  // radians
     float m_falloff = 0.2f;
     // Unit coordinates of the full image, y counted from the bottom row.
     float m_positionX = 0.5f;

@@ -120,7 +120,7 @@ int CGraphGradient::Process(const CQuickBitmap* in)
                 const double dx = x - cx, dy = y - cy;
                 double phi;
                 if (dx != 0) {
-                    phi = std::atan(dy / dx) * 57.29577951308232;
+                    phi = std::atan(dy / dx) * (180 / kPi);
                     if (dx > 0)
                         phi += 180;
                     while (phi < 0)

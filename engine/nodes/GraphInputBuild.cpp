@@ -7,6 +7,7 @@
 #include "engine/imaging/CameraRaw.h"
 #include "engine/imaging/ISImageEx.h"
 #include "engine/nodes/NodeResize.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Paths.h"
 #include "platform/imaging/KitOperations.h"
 #include "platform/windowing/WaitCursor.h"
@@ -19,7 +20,7 @@ namespace torvane {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 
 // A final resize uses the two-pass bilinear resampler, a preview the kit's
 // bicubic; the same size, or a side of 0 or less, changes nothing.

@@ -6,6 +6,7 @@
 #include "engine/nodes/NodeDrawNames.h"
 #include "engine/nodes/NodeParams.h"
 #include "engine/nodes/NodeSampling.h"
+#include "platform/framework/Constants.h"
 #include "platform/framework/Random.h"
 #include "platform/framework/WorkerPool.h"
 #include "platform/imaging/KitEffects.h"
@@ -76,7 +77,7 @@ int CGraphDiffuse::Process(const CQuickBitmap* in)
     radius = radius >= 0 ? std::min(radius, 1e6f) : 0.0f;
     if (radius != m_tableRadius) {
         for (int i = 0; i < kDirections; ++i) {
-            const float angle = static_cast<float>(i) * 6.28318529f / kDirections;
+            const float angle = static_cast<float>(i) * (2 * kPiFloat) / kDirections;
             m_sin[static_cast<size_t>(i)] = std::sin(angle) * radius;
             m_cos[static_cast<size_t>(i)] = std::cos(angle) * radius;
         }

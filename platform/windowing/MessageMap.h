@@ -3,8 +3,8 @@
 //
 //   BEGIN_MESSAGE_MAP(CMyDlg, CDialog)
 //       ON_WM_PAINT()
-//       ON_BN_CLICKED(1259, &CMyDlg::OnEraseAll)
-//       ON_MESSAGE(WM_USER + 1012, &CMyDlg::OnEditDone)
+//       ON_BN_CLICKED(IDC_ERASE_ALL, &CMyDlg::OnEraseAll)
+//       ON_MESSAGE(WM_EDIT_DONE, &CMyDlg::OnEditDone)
 //   END_MESSAGE_MAP()
 //
 // ON_WM_xxx entries call the handler of the fixed name (OnPaint, OnSize, ...)

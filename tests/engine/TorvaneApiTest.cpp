@@ -1,10 +1,11 @@
 // The library through its exports alone, in the order a host calls them, on
 // effect files our own writer made.
 
-#include "engine/GraphTestNodes.h"
-#include "engine/NodfxFixtures.h"
 #include "engine/TorvaneApi.h"
 #include "common/ScratchFolder.h"
+#include "engine/GraphTestNodes.h"
+#include "engine/NodfxFixtures.h"
+#include "engine/imaging/ISImageEx.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Time.h"
 
@@ -57,6 +58,67 @@ Bytes MakeEffect(int middleType = 0, const CString& label = CString(u"Canvas Wid
     header.m_name = u"Test effect";
     return StoreNodfx(master, published, header);
 }
+
+// main → Image → Output, the Image node reading the given picture.
+Bytes MakeImageEffect(const CString& picture)
+{
+    CGraphMaster master;
+    master.FindNode(Chain(master, {CGraphMaster::kImageInputType})[0])->GetParams().SetText(1, picture);
+    CGraphParameter published;
+    NodfxHeader header;
+    return StoreNodfx(master, published, header);
+}
+
+// A square picture, all green or with its right half magenta: colours that
+// read the same whichever way round red and blue are stored.
+bool SavePicture(const CString& path, int side, bool magentaRight)
+{
+    CISImageEx image;
+    if (image.Create(side, side, 24) != CISImageEx::resultOk) return false;
+    for (int y = 0; y < side; ++y) {
+        BYTE* pixel = image.GetPixels() + static_cast<size_t>(y) * image.GetRowBytes();
+        for (int x = 0; x < side; ++x, pixel += 3) {
+            const bool magenta = magentaRight && x >= side / 2;
+            pixel[0] = pixel[2] = magenta ? 255 : 0;
+            pixel[1] = magenta ? 0 : 255;
+        }
+    }
+    return image.SaveFile(path, CISImageEx::typePng) == CISImageEx::resultOk;
+}
+
+struct Colours {
+    int green = 0;
+    int magenta = 0;
+    bool operator==(const Colours& other) const { return green == other.green && magenta == other.magenta; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Colours& c)
+{
+    return out << c.green << " green, " << c.magenta << " magenta";
+}
+
+Colours CountColours(const std::vector<unsigned char>& bits)
+{
+    Colours counted;
+    for (size_t i = 0; i + 3 < bits.size(); i += 4) {
+        counted.green += bits[i] == 0 && bits[i + 1] == 255 && bits[i + 2] == 0;
+        counted.magenta += bits[i] == 255 && bits[i + 1] == 0 && bits[i + 2] == 255;
+    }
+    return counted;
+}
+
+// The library's output when it is width × height, else nothing.
+std::vector<unsigned char> OutputOf(int width, int height)
+{
+    int outWidth = -1;
+    int outHeight = -1;
+    torvane_GetOutputSize(outWidth, outHeight);
+    std::vector<unsigned char> out(static_cast<size_t>(width) * height * 4);
+    if (outWidth != width || outHeight != height || torvane_GetOutputBuffer(out.data(), width, height) != 1) return {};
+    return out;
+}
+
+std::wstring Wide(const CString& text) { return std::wstring(text.Str().begin(), text.Str().end()); }
 
 DWORD g_now = 100000;
 DWORD TestClock()
@@ -266,6 +328,59 @@ TEST_F(TorvaneApi, MessagesReachTheGraphOnlyWhenAllThreeAreSet)
     EXPECT_EQ(torvane_TestProcessNoMT(), 1);
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(torvane_ProcessQuickImageNoMT(image.data(), 0, 4, &window, 0, 0, 1.0), 0);
+}
+
+TEST_F(TorvaneApi, TheThreadedPreviewEndsWithDoneAndLeavesThePreviewImage)
+{
+    CRecordingWnd window;
+    torvane_SetMessages(kDone, kAborted, kProgress);
+    ASSERT_EQ(torvane_LoadNodfx(Save("effect.nodfx", MakeEffect()).c_str()), 1);
+    g_now += 1000;
+    std::vector<unsigned char> preview = Pixels(40, 30, 5);
+    EXPECT_EQ(torvane_ProcessQuickImage(preview.data(), 0, 30, &window, 80, 60, 0.5), 0);
+    ASSERT_EQ(torvane_ProcessQuickImage(preview.data(), 40, 30, &window, 80, 60, 0.5), 1);
+    ASSERT_TRUE(window.WaitForEnd(5000));
+    EXPECT_EQ(window.messages.back().kind, Message::Done);
+    while (torvane_IsRunning()) VsWaitForMessage(10);
+    EXPECT_EQ(torvane_IsFinalImage(), 0);
+    EXPECT_EQ(OutputOf(40, 30), preview);
+}
+
+TEST_F(TorvaneApi, AReplacedPictureAndThePartInViewReachTheNextPreview)
+{
+    const CString green = m_folder.ChildC("green.png");
+    const CString split = m_folder.ChildC("split.png");
+    ASSERT_TRUE(SavePicture(green, 20, false));
+    ASSERT_TRUE(SavePicture(split, 20, true));
+    ASSERT_EQ(torvane_LoadNodfx(Save("image.nodfx", MakeImageEffect(green)).c_str()), 1);
+    CRecordingWnd window;
+    std::vector<unsigned char> main = Pixels(20, 20, 9);
+    // The preview of the part from `left` to `right` of the width, all of the height.
+    auto preview = [&](double left, double right) {
+        if (torvane_ProcessQuickImageNoMTEx(main.data(), 20, 20, &window, 20, 20, left, 0, right, 1, 1.0) != 1)
+            return Colours{-1, -1};
+        return CountColours(OutputOf(20, 20));
+    };
+    EXPECT_EQ(preview(0, 1), (Colours{400, 0}));
+    // There is one Image node: the second one's picture goes nowhere.
+    torvane_ReplaceInputCHAR(1, Wide(split).c_str());
+    EXPECT_EQ(preview(0, 1), (Colours{400, 0}));
+    torvane_ReplaceInputCHAR(0, Wide(split).c_str());
+    EXPECT_EQ(preview(0, 1), (Colours{200, 200}));
+    // Only the picture's right half is in view, and it fills the preview.
+    EXPECT_EQ(preview(0.5, 1), (Colours{0, 400}));
+    EXPECT_EQ(torvane_ProcessQuickImageNoMTEx(main.data(), 0, 20, &window, 20, 20, 0.5, 0, 1, 1, 1.0), 0);
+}
+
+TEST_F(TorvaneApi, TheStandaloneEntryLeavesBothPicturesAlone)
+{
+    std::vector<unsigned char> a = Pixels(4, 3, 1);
+    std::vector<unsigned char> b = Pixels(2, 2, 2);
+    const std::vector<unsigned char> aBefore = a;
+    const std::vector<unsigned char> bBefore = b;
+    torvane_standalone(a.data(), 4, 3, b.data(), 2, 2, 1);
+    EXPECT_EQ(a, aBefore);
+    EXPECT_EQ(b, bBefore);
 }
 
 }  // namespace torvane_api_test
