@@ -168,9 +168,9 @@ BOOL CTextDlg::OnInitDialog()
         m_comboFont.SetCurSel(0);
         // An object that never had a face takes the first one without a question.
         if (!face.IsEmpty())
-            AfxMessageBox(u"This Object was originally designed with the '" + face +
-                          u"' font.\nThis font doesn't exist on your system, please select other font or press Cancel.",
-                      MB_OK);
+            AfxMessageBox(u"This object was designed with the '" + face +
+                              u"' font, which is not installed.\nPlease choose another font or press Cancel.",
+                          MB_OK);
     }
 
     LOGFONT lf{};

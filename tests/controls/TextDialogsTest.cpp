@@ -145,8 +145,8 @@ TEST_F(TextDialogTest, AFaceThatIsNotInstalledGivesTheFirstFontAndAWarning)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(selected, 0);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, CString(u"This Object was originally designed with the 'No Such Face' font.\nThis font "
-                                       u"doesn't exist on your system, please select other font or press Cancel."));
+    EXPECT_EQ(Boxes()[0].text, CString(u"This object was designed with the 'No Such Face' font, which is not "
+                                       u"installed.\nPlease choose another font or press Cancel."));
     EXPECT_EQ(dialog.m_logFont.lfHeight, 10);
     EXPECT_EQ(dialog.m_logFont.lfWeight, FW_NORMAL);
     EXPECT_EQ(dialog.m_logFont.lfCharSet, DEFAULT_CHARSET);
