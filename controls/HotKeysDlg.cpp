@@ -37,7 +37,7 @@ constexpr int kLabelX = 7, kFirstBoxX = 82, kBoxStep = 28, kKeyX = 196, kFirstRo
 const VsDialogTemplate& HotKeysTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 276, 226, u"HotKeys", nullptr, 0, {}};
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 276, 226, u"Hot-Keys", nullptr, 0, {}};
         const char16_t* const columns[] = {u"Ctrl", u"Shift", u"Alt", u"Super"};
         for (int c = 0; c < 4; ++c)
             d.items.push_back(VsCText(columns[c], IDC_STATIC, kFirstBoxX + c * kBoxStep - 8, 8, 28, 8));

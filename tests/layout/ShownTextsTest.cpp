@@ -197,7 +197,12 @@ TEST_F(ShownTexts, EveryDialogTextIsSpelledRightAndKeepsItsAmpersands)
     for (const UINT id : VsDialogTemplateIds()) {
         const VsDialogTemplate& t = *VsFindDialogTemplate(id);
         const std::string where = "dialog " + std::to_string(id);
-        if (t.caption) CheckWords(where, Utf8(t.caption), faults);
+        if (t.caption) {
+            CheckWords(where, Utf8(t.caption), faults);
+            // A window's title is a title as a menu's caption is.
+            if (const std::string fault = TitleCaseFault(Utf8(t.caption)); !fault.empty())
+                faults.push_back(where + " \"" + Utf8(t.caption) + "\": " + fault);
+        }
         for (const VsDialogItem& item : t.items) {
             if (!item.text || !*item.text) continue;
             const std::string text = Utf8(item.text);
