@@ -106,10 +106,10 @@ TEST_F(TextDialogTest, SizesOutOfRangeAreRefusedOrConfirmed)
         INT_PTR result;  // IDOK when OK ended the dialog; IDCANCEL when it stayed and was cancelled
     };
     const Case cases[] = {
-        {u"4000", IDYES, u"Please, please put the font size smaller.", IDCANCEL},
-        {u"0.5", IDYES, u"Please put size bigger than 1", IDCANCEL},
-        {u"500", IDNO, u"Are you shure that the font size you specified is correct?", IDCANCEL},
-        {u"500", IDYES, u"Are you shure that the font size you specified is correct?", IDOK},
+        {u"4000", IDYES, u"Please choose a smaller font size.", IDCANCEL},
+        {u"0.5", IDYES, u"Please choose a size bigger than 1.", IDCANCEL},
+        {u"500", IDNO, u"Are you sure that the font size you chose is correct?", IDCANCEL},
+        {u"500", IDYES, u"Are you sure that the font size you chose is correct?", IDOK},
         {u"400", IDYES, nullptr, IDOK},
     };
     for (const Case& c : cases) {
