@@ -32,7 +32,8 @@ const char* const kBadWords[] = {
     "Registry",      "Recycle",          "My Documents",
     "Control Panel", "If you resizing",  "Try capture",
     "Alpha Exist",   "one time process", "combination that are",
-    "has a text",
+    "has a text",    "Toolabars",        "StartUp",
+    "Global NPR",    "'F' color",        "  (",
 };
 
 std::string Utf8(const char16_t* text) { return CString(text).ToUtf8(); }
