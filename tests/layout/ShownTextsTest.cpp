@@ -33,7 +33,7 @@ const char* const kBadWords[] = {
     "Control Panel", "If you resizing",  "Try capture",
     "Alpha Exist",   "one time process", "combination that are",
     "has a text",    "Toolabars",        "StartUp",
-    "Global NPR",    "'F' color",        "  (",
+    "Global NPR",    "'F' color",
 };
 
 std::string Utf8(const char16_t* text) { return CString(text).ToUtf8(); }
@@ -106,6 +106,7 @@ void CheckWords(const std::string& where, const std::string& text, std::vector<s
 {
     for (const char* bad : kBadWords)
         if (text.find(bad) != std::string::npos) faults.push_back(where + " \"" + text + "\" says \"" + bad + "\"");
+    if (text.find("  ") != std::string::npos) faults.push_back(where + " \"" + text + "\" has a doubled blank");
 }
 
 void WalkMenu(const std::vector<VsMenuItemTemplate>& items, const std::string& path, std::vector<std::string>& faults)
@@ -163,8 +164,8 @@ TEST(ShownTextRules, TitleCaseAmpersandsAndBadWordsAreCaught)
         EXPECT_EQ(LosesAmpersand(c.caption), c.losesAmpersand);
     }
     std::vector<std::string> faults;
-    CheckWords("x", "Copy Selecion as DIB", faults);
-    EXPECT_EQ(faults.size(), 2u);
+    CheckWords("x", "Copy Selecion  as DIB", faults);
+    EXPECT_EQ(faults.size(), 3u);
 }
 
 TEST_F(ShownTexts, EveryMenuCaptionIsInTitleCaseAndSpelledRight)
