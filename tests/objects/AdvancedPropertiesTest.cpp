@@ -84,7 +84,7 @@ TEST(AdvancedProperties, ShowsTheObjectInItsGroupsAndCancelLeavesTheObject)
             }
             shownDrop = Item(grid, u"Shadow or Lens").GetValueText();
             shownTransp = Item(grid, u"Transparency Kind").GetText();
-            shownStrength = Item(grid, u"Brush Strength").GetDouble();
+            shownStrength = Item(grid, u"Pen Hardness").GetDouble();
             Item(grid, u"Opacity").SetNumber(400);
         },
         IDCANCEL);
@@ -122,7 +122,7 @@ TEST(AdvancedProperties, OkReadsTheItemsBackByTheirRules)
             Item(grid, u"Paper Mode", 1).SetEnum(16);
             Item(grid, u"Transparency Kind").SetText(u"Radial");
             // Shown only, and read-only: none of them is read back.
-            Item(grid, u"Brush Strength").SetDouble(0.9);
+            Item(grid, u"Pen Hardness").SetDouble(0.9);
             typeReadOnly = Item(grid, u"Object Kind").GetReadOnly();
             fbfReadOnly = Item(grid, u"Frame File Number").GetReadOnly();
             Item(grid, u"Object Kind").SetEnum(OBJ_BITMAPC);
