@@ -18,8 +18,8 @@ const VsDialogTemplate& AdvancedTemplate()
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 260, 300, u"Advanced Properties", nullptr, 0,
                            {}};
         d.items = {
-            VsLText(u"This is mostly for internal purposes.\nDon't change stuff if you are not sure.", D::IDC_WARNING,
-                    7, 7, 246, 18),
+            VsLText(u"This is mostly for internal purposes.\nChange a value only if you know what it does.",
+                    D::IDC_WARNING, 7, 7, 246, 18),
             VsLText(u"", D::IDC_PLACEHOLDER, 7, 28, 246, 244),
             VsDefPushButton(u"OK", IDOK, 149, 279, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 203, 279, 50, 14),
