@@ -47,7 +47,7 @@ void CAnimExportWriter::ExportFrameFile(bool transparent)
 
     CBlockStorage storage;
     if (!storage.Create(path)) {
-        AfxMessageBox(u"The File is currently opened in Animation editor. Choose different name or close the project "
+        AfxMessageBox(u"The file is open in the animation editor. Choose a different name or close the project "
                       u"that uses it.",
                       MB_OK);
         return;
@@ -82,7 +82,7 @@ void CAnimExportWriter::ExportFrameFile(bool transparent)
         if (transparent) {
             picture.keepAlpha = true;
             if (picture.LoadFile((*list)[i], IS_TYPE_PNG) != IS_ERR_OK || picture.bitCount != 32) {
-                AfxMessageBox(u"Failed locate pre-rendered files", MB_OK);
+                AfxMessageBox(u"The pre-rendered frames could not be found.", MB_OK);
                 // Nothing useful would stay: a file of some frames and no frame count.
                 storage.Close();
                 RemoveFile(path);

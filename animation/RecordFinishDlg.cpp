@@ -181,7 +181,7 @@ int CRecordFinishDlg::WriteFrameFile(const CString& path)
     m_busy = 1;
     CBlockStorage storage;
     if (!storage.Create(path)) {
-        AfxMessageBox(u"The File is currently opened. Choose different name or close the project that uses it.");
+        AfxMessageBox(u"The file is open. Choose a different name or close the project that uses it.");
         EnableButtons(TRUE);
         m_busy = 0;
         return 0;

@@ -30,7 +30,7 @@ const VsDialogTemplate& DocPropertTemplate()
             VsEditText(D::IDC_WEB, 34, 138, 48, 12, ES_AUTOHSCROLL | ES_UPPERCASE | WS_TABSTOP),
             VsComboBox(D::IDC_COLOR_LIST, 122, 137, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                        {u"Select...", u"White", u"Black", u"Gray", u"Light Gray"}),
-            VsCheckBox(u"Dynamic Update of Package Canvas Size  ( Default )", D::IDC_DYNAMIC_PACKAGE, 7, 164, 222, 10,
+            VsCheckBox(u"Dynamic Update of Package Canvas Size (Default)", D::IDC_DYNAMIC_PACKAGE, 7, 164, 222, 10,
                        WS_TABSTOP),
             VsCheckBox(u"Package has Transparent Background", D::IDC_TRANSPARENT_PACKAGE, 7, 178, 222, 10, WS_TABSTOP),
             VsDefPushButton(u"OK", IDOK, 125, 197, 50, 14),

@@ -84,7 +84,7 @@ UINT KeyNameToVirtualKey(const CString& name)
 
 namespace {
 
-// The key as the start page shows it: "Alt + Ctrl + Shift + Windows + key".
+// The key as the start page shows it: "Alt + Ctrl + Shift + Super + key".
 CString HotKeyLabel(const CHotKeyRecord& record)
 {
     if (record.m_key.IsEmpty()) return u"Not assigned";
@@ -92,7 +92,7 @@ CString HotKeyLabel(const CHotKeyRecord& record)
     if (record.m_alt) text += u"Alt + ";
     if (record.m_ctrl) text += u"Ctrl + ";
     if (record.m_shift) text += u"Shift + ";
-    if (record.m_win) text += u"Windows + ";
+    if (record.m_win) text += u"Super + ";
     return text + record.m_key;
 }
 
@@ -140,17 +140,16 @@ BOOL CMainFrame::RegisterCaptureHotKeys(BOOL showErrors)
                 if (g_registrar->IsOnKeyboard(virtualKey)) {
                     // The next start does not try it again.
                     app->WriteProfileString(u"HotKeys", charName.GetString(), u"");
-                    message.Format(u"Vistrel can't assign hot key for %s\nbecause the specified hotkey is already in "
-                                   u"use by other application.\n",
+                    message.Format(u"Vistrel can't use the hot-key for %s\nbecause another program already uses it.\n",
                                    kHotKeyActions[n - 1]);
                 } else {
                     // Another keyboard layout may have it: the setting stays for the next start.
-                    message.Format(u"Vistrel can't assign hot key for %s\nbecause the key \"%s\" is not on the "
-                                   u"keyboard's present layout.\n",
+                    message.Format(u"Vistrel can't use the hot-key for %s\nbecause the key \"%s\" is not on the "
+                                   u"present keyboard layout.\n",
                                    kHotKeyActions[n - 1], key.GetString());
                 }
                 message += text;
-                message += u"\nGo to menu Settings - Hot-Keys to set up other key combination.";
+                message += u"\nChoose other keys in Settings > Hot-Keys.";
                 if (showErrors) {
                     // The first start's question waits until this box is closed.
                     ++m_nHotKeyBoxesOpen;

@@ -5,8 +5,8 @@ namespace {
 const VsDialogTemplate& NameTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{CNameDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 186, 62,
-                           u"Enter Name of new preset", nullptr, 0, {}};
+        VsDialogTemplate d{
+            CNameDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 186, 62, u"Enter Name of New Preset", nullptr, 0, {}};
         d.items = {
             VsLText(u"Name:", IDC_STATIC, 7, 9, 30, 8),
             VsEditText(CNameDlg::IDC_NAME, 38, 7, 141, 14, ES_AUTOHSCROLL | WS_TABSTOP),

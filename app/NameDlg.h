@@ -1,5 +1,5 @@
 #pragma once
-// "Enter Name of new preset": the one-line name prompt of the preset lists.
+// "Enter Name of New Preset": the one-line name prompt of the preset lists.
 // The caller sets m_sName as the proposal and reads it after OK.
 
 #include "platform/windowing/Windowing.h"

@@ -342,7 +342,7 @@ void CFontMap::OnInsert()
     if (!m_target)
         return;
     if (m_glyph.IsEmpty()) {
-        AfxMessageBox(u"Please select Glyph from the table first!");
+        AfxMessageBox(u"Please select a character from the table first.");
         return;
     }
     const LOGFONT lf = m_lf;

@@ -22,7 +22,7 @@ const VsDialogTemplate& GenSettingsTemplate()
                        10, WS_TABSTOP),
             VsCheckBox(u"Save all textures to this Project File", D::IDC_SAVE_PROJECT_TEXTURES, 7, 21, 256, 10,
                        WS_TABSTOP),
-            VsGroupBox(u"Default Document Size on StartUp", IDC_STATIC, 7, 36, 146, 32),
+            VsGroupBox(u"Default Document Size at Startup", IDC_STATIC, 7, 36, 146, 32),
             VsEditText(D::IDC_DEFAULT_WIDTH, 15, 49, 44, 13, number),
             VsCText(u"x", IDC_STATIC, 61, 51, 10, 8),
             VsEditText(D::IDC_DEFAULT_HEIGHT, 73, 49, 44, 13, number),
@@ -46,7 +46,7 @@ const VsDialogTemplate& GenSettingsTemplate()
             // The folder the program runs from is long: it has a row of its own.
             VsLText(u"Installed:", IDC_STATIC, 7, 177, 36, 8),
             VsLText(u"", D::IDC_INSTALLED, 45, 177, 218, 8, SS_ENDELLIPSIS | SS_NOPREFIX),
-            VsCheckBox(u"Reset Toolabars", D::IDC_RESET_TOOLBARS, 7, 181, 80, 10),
+            VsCheckBox(u"Reset Toolbars", D::IDC_RESET_TOOLBARS, 7, 181, 80, 10),
             VsComboBox(D::IDC_SKINS, 7, 181, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
             VsEditText(D::IDC_UNUSED, 91, 179, 30, 13, ES_AUTOHSCROLL),
             VsDefPushButton(u"OK", IDOK, 159, 193, 50, 14),

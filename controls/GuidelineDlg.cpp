@@ -49,7 +49,7 @@ void CGuidelineDlg::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     if (m_grid < kMinGrid) {
-        AfxMessageBox(u"Minimal Grid settings is 5 pixels.\nTo switch Grid On/Off use menu Edit - Snap to Grid", MB_OK);
+        AfxMessageBox(u"The smallest grid is 5 pixels.\nTo switch the grid on or off, use Edit > Snap to Grid.", MB_OK);
         return;
     }
     EndDialog(IDOK);

@@ -37,7 +37,7 @@ constexpr int kLabelX = 7, kFirstBoxX = 82, kBoxStep = 28, kKeyX = 196, kFirstRo
 const VsDialogTemplate& HotKeysTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 276, 226, u"HotKeys", nullptr, 0, {}};
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 276, 226, u"Hot-Keys", nullptr, 0, {}};
         const char16_t* const columns[] = {u"Ctrl", u"Shift", u"Alt", u"Super"};
         for (int c = 0; c < 4; ++c)
             d.items.push_back(VsCText(columns[c], IDC_STATIC, kFirstBoxX + c * kBoxStep - 8, 8, 28, 8));
@@ -52,12 +52,12 @@ const VsDialogTemplate& HotKeysTemplate()
             d.items.push_back(VsEditText(ids.key, kKeyX, y, 72, 13, ES_AUTOHSCROLL | WS_TABSTOP));
         }
         d.items.push_back(VsLText(u"You can use special F keys, such as F10 (just type in F10) or SPACE, TAB, "
-                                  u"PRINTSCREEN\nNote: on some new laptops  the F keys may not be easily accessible "
+                                  u"PRINTSCREEN.\nNote: on some laptops the F keys may not be easily reached "
                                   u"as they are mapped to hardware functions such as brightness or volume.",
                                   IDC_STATIC, 7, 106, 262, 34));
         d.items.push_back(VsLText(u"You cannot use key combinations that are already assigned to something else by "
                                   u"the desktop. The safe bet is to use both Control + Shift + Key as those are seldom "
-                                  u"assigned to other functions.\nFor example Ctrl+Shift+R for Region etc...",
+                                  u"assigned to other functions,\nfor example Ctrl+Shift+R for Region.",
                                   D::IDC_KEYS_NOTE, 7, 144, 262, 42));
         d.items.push_back(VsCheckBox(u"Display Hot-Keys configuration and Help in main window", D::IDC_SHOW_HELP, 7,
                                      190, 262, 10, WS_TABSTOP));

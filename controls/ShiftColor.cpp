@@ -10,7 +10,7 @@ const VsDialogTemplate& ShiftTemplate()
         VsDialogTemplate d{CShiftColor::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 232, 116, u"Shift Color", nullptr,
                            0, {}};
         d.items = {
-            VsLText(u"Shift 'F' color of all objects in the selection", IDC_STATIC, 7, 7, 218, 8),
+            VsLText(u"Shift the fill color of all objects in the selection", IDC_STATIC, 7, 7, 218, 8),
             VsGroupBox(u"From:", IDC_STATIC, 7, 18, 218, 34),
             VsControl(u"", CShiftColor::IDC_FROM, TRACKBAR_CLASS, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 14, 31, 204, 16),
             VsGroupBox(u"Towards:", IDC_STATIC, 7, 54, 218, 34),

@@ -48,7 +48,7 @@ const VsDialogTemplate& TextTemplate()
             VsRadioButton(u"Left", D::IDC_ALIGN_LEFT, 218, 6, 14, 10, WS_GROUP),
             VsRadioButton(u"Center", D::IDC_ALIGN_CENTER, 234, 6, 14, 10),
             VsRadioButton(u"Right", D::IDC_ALIGN_RIGHT, 250, 6, 14, 10),
-            VsCheckBox(u"Apply Global NPR", D::IDC_GLOBAL_NPR, 180, 28, 113, 10, WS_GROUP | WS_TABSTOP),
+            VsCheckBox(u"Apply Paint Style", D::IDC_GLOBAL_NPR, 180, 28, 113, 10, WS_GROUP | WS_TABSTOP),
             VsLText(u"Tablet PC Text Recognize:", IDC_STATIC, 7, 156, 100, 8),
             VsLText(u"", IDC_STATIC, 7, 166, 150, 22, SS_ETCHEDFRAME),
             VsPushButton(u"Del", IDC_STATIC, 161, 156, 24, 14),
@@ -168,9 +168,9 @@ BOOL CTextDlg::OnInitDialog()
         m_comboFont.SetCurSel(0);
         // An object that never had a face takes the first one without a question.
         if (!face.IsEmpty())
-            AfxMessageBox(u"This Object was originally designed with the '" + face +
-                          u"' font.\nThis font doesn't exist on your system, please select other font or press Cancel.",
-                      MB_OK);
+            AfxMessageBox(u"This object was designed with the '" + face +
+                              u"' font, which is not installed.\nPlease choose another font or press Cancel.",
+                          MB_OK);
     }
 
     LOGFONT lf{};
@@ -283,15 +283,15 @@ void CTextDlg::OnOK()
         return;
     }
     if (m_dSize >= kSizeRefused) {
-        AfxMessageBox(u"Please, please put the font size smaller.");
+        AfxMessageBox(u"Please choose a smaller font size.");
         return;
     }
     if (m_dSize < kSizeSmallest) {
-        AfxMessageBox(u"Please put size bigger than 1");
+        AfxMessageBox(u"Please choose a size bigger than 1.");
         return;
     }
     if (m_dSize > kSizeToConfirm &&
-        AfxMessageBox(u"Are you shure that the font size you specified is correct?", MB_YESNO) != IDYES)
+        AfxMessageBox(u"Are you sure that the font size you chose is correct?", MB_YESNO) != IDYES)
         return;
     m_comboFont.GetSelectedLogFont(&m_logFont);
     EndDialog(IDOK);

@@ -21,7 +21,7 @@ struct CDocPropertiesValues {
     int groupCount = 0;
     int vectorCount = 0;
     int packageEditing = 0;
-    // "Dynamica Update of Package Canvas Size  ( Default )": PackageFixedSize is 0.
+    // "Dynamic Update of Package Canvas Size (Default)": PackageFixedSize is 0.
     int dynamicPackageSize = 0;
     // "Package has Transparent Background": PackageOpaque is 0.
     int transparentPackage = 0;

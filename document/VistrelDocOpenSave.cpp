@@ -258,7 +258,7 @@ BOOL CVistrelDoc::OpenWmf(const CString& path)
     CVectorImport importer;
     if (!importer.ImportWmf(path, this, int(CanvasSize.cx), AfxGetMainWnd())) {
         BringCanvasIntoRange();
-        AfxMessageBox(u"Read error :-(", MB_OK);
+        AfxMessageBox(u"The file could not be read.", MB_OK);
         return FALSE;
     }
     TakeOpenedSnapshot(*this, CVistrelDoc::UNDO_DRAWING);
@@ -293,8 +293,8 @@ BOOL CVistrelDoc::DoFileSave()
         return TRUE;
     }
     if (Notes[2].Left(5) == u"LOCK:" &&
-        AfxMessageBox(u"This file is set as locked, that means you probably doesn't want to overwrite it.\n"
-                      u"Overwrite the file ?",
+        AfxMessageBox(u"This file is set as locked, so you probably don't want to overwrite it.\n"
+                      u"Overwrite the file?",
                       MB_YESNOCANCEL) != IDYES)
         return FALSE;
     // An imported image or metafile is never overwritten as a project.

@@ -7,8 +7,8 @@ namespace {
 const VsDialogTemplate& EditTorvaneTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{CEditTorvaneDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 250, 84, u"Edit In Torvane",
-                           nullptr, 0, {}};
+        VsDialogTemplate d{
+            CEditTorvaneDlg::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 250, 84, u"Edit in Torvane", nullptr, 0, {}};
         d.items = {
             VsLText(u"Editing an effect needs the effect editor. The effect is open there now.", IDC_STATIC, 7, 7,
                     236, 10),

@@ -1,5 +1,5 @@
 #pragma once
-// "Edit In Torvane": shown while the user edits a copy of an effect in the
+// "Edit in Torvane": shown while the user edits a copy of an effect in the
 // external effect editor. "Reload Effects" (OK) tells the opener to read its
 // effect list again; the link opens the program's page on effect files.
 

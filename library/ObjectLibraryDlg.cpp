@@ -148,7 +148,7 @@ void CObjectLibraryDlg::DeleteSelected()
 {
     const int row = m_list.m_hWnd ? m_list.GetCurSel() : -1;
     if (row < 0 || m_list.m_selectedColumn < 0) {
-        AfxMessageBox(u"Please Select a object in the Library first!", MB_OK);
+        AfxMessageBox(u"Please select an object in the library first.", MB_OK);
         return;
     }
     RemoveLibraryItem(GetSection(), m_list.GetSelectedPath());
@@ -169,7 +169,7 @@ void CObjectLibraryDlg::ReinstallObjects()
 
 BOOL CObjectLibraryDlg::CheckInsertAfter()
 {
-    if (m_list.GetSelectedPath().IsEmpty()) AfxMessageBox(u"Please Select a style first!", MB_OK);
+    if (m_list.GetSelectedPath().IsEmpty()) AfxMessageBox(u"Please select a style first.", MB_OK);
     return FALSE;
 }
 

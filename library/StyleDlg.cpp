@@ -207,7 +207,7 @@ void CStyleDlg::DeleteSelected()
 {
     const int row = m_list.m_hWnd ? m_list.GetCurSel() : -1;
     if (row < 0 || m_list.m_selectedColumn < 0) {
-        AfxMessageBox(u"Please Select a style first!", MB_OK);
+        AfxMessageBox(u"Please select a style first.", MB_OK);
         return;
     }
     RemoveLibraryItem(GetCurrentSection(), m_list.GetSelectedPath());
@@ -228,7 +228,7 @@ void CStyleDlg::ReinstallStyles()
 
 BOOL CStyleDlg::CheckInsertAfter()
 {
-    if (m_list.GetSelectedPath().IsEmpty()) AfxMessageBox(u"Please Select a style first!", MB_OK);
+    if (m_list.GetSelectedPath().IsEmpty()) AfxMessageBox(u"Please select a style first.", MB_OK);
     return FALSE;
 }
 

@@ -105,9 +105,13 @@ const char16_t* const kBevelEntries[] = {
     u"Frame",         u"Outline",       u"Bump",           u"Feather",     u"Smooth+Warp",        u"Smooth HiLite",
     u"3D ball",       u"Extrude",       u"Extrude Bar",    u"Motions",     u"Backlight",          u"Backlight Zoom",
     u"Backlight Outline", u"Backlight Blurrr", u"Linewash", u"Smooth H",   u"Smooth V",           nullptr};
-const char16_t* const kShimmerEntries[] = {u"No Edge Shimmer Animation", u"Every Frame (Fast Flutter)",
-                                           u"1/2 Rate Fast Shimmer",     u"1/3 Rate Medium Shimmer",
-                                           u"1/4 Rate Slower Shimmer",   u"1/5 Rate Slow Shimmer", nullptr};
+const char16_t* const kShimmerEntries[] = {u"No Edge Shimmer",
+                                           u"Every Frame (Fast Flutter)",
+                                           u"1/2 Rate Fast Shimmer",
+                                           u"1/3 Rate Medium Shimmer",
+                                           u"1/4 Rate Slower Shimmer",
+                                           u"1/5 Rate Slow Shimmer",
+                                           nullptr};
 
 // The paint style's switch: the first part clears bit 0, the second sets it, the third toggles the lock bit.
 const char16_t kSwitchLabel[] = u"OFF|ON|Lock";
@@ -156,18 +160,15 @@ const PropRow kLens[] = {
     {u"Lenses affect objects under them", 10, 0, 0, kNoLane, nullptr, PropRowRule::None, nullptr, 1, nullptr, nullptr},
 };
 const PropRow kPen[] = {
-    Row(kSwitchLabel, 27, 4, "NPR_Pen_on"),
-    Title(u"Paint Style Pen", kNoLane),
-    Slider(u"Pen Hardness", 1, "NPRPenStrength"),
-    Slider(u"Pen Thickness", 1, "NPRPenSize"),
-    Colour(u"Pen Color", "NPRPenColor"),
-    Row(u"Set|Fill Color|Darken Fill", 24, 2, "UseFColor"),
+    Row(kSwitchLabel, 27, 4, "NPR_Pen_on"),       Title(u"Paint Style Pen", kNoLane),
+    Slider(u"Pen Hardness", 1, "NPRPenStrength"), Slider(u"Pen Thickness", 1, "NPRPenSize"),
+    Colour(u"Pen Color", "NPRPenColor"),          Row(u"Pen|Fill|Dark", 24, 2, "UseFColor"),
 };
 const PropRow kFill[] = {
     Row(kSwitchLabel, 27, 4, "NPR_Fill_on"),
     Title(u"Paint Style Fill", kNoLane),
     Slider(u"Fill Color Thinning", 2, "NPRFillStrength"),
-    {u"Random Uneven Edges", 0, 0, 100, kNoLane, "NPRShakeCoef", PropRowRule::UnevenEdges, nullptr, 1, nullptr, nullptr},
+    {u"Uneven Edges", 0, 0, 100, kNoLane, "NPRShakeCoef", PropRowRule::UnevenEdges, nullptr, 1, nullptr, nullptr},
     List(kShimmerEntries, "NPRFrameSkip"),
     Slider(u"Fill Smear", 30, "NPRBlurTexture"),
 };

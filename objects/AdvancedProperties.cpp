@@ -18,8 +18,8 @@ const VsDialogTemplate& AdvancedTemplate()
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 260, 300, u"Advanced Properties", nullptr, 0,
                            {}};
         d.items = {
-            VsLText(u"This is mostly for internal purposes.\nDon't change stuff if you are not sure.", D::IDC_WARNING,
-                    7, 7, 246, 18),
+            VsLText(u"This is mostly for internal purposes.\nChange a value only if you know what it does.",
+                    D::IDC_WARNING, 7, 7, 246, 18),
             VsLText(u"", D::IDC_PLACEHOLDER, 7, 28, 246, 244),
             VsDefPushButton(u"OK", IDOK, 149, 279, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 203, 279, 50, 14),
@@ -44,49 +44,74 @@ Names Sequence(std::initializer_list<const char16_t*> names, int first = 0)
 
 const Names& TypeNames()
 {
-    static const Names n = Sequence({u"OBJ_SQUARE", u"OBJ_BEZIER", u"OBJ_TEXT", u"OBJ_BITMAPC", u"OBJ_POLYNOME", u"5", u"6"});
+    static const Names n = Sequence({u"Shape", u"Curve", u"Text", u"Bitmap", u"Path", u"Kind 5", u"Kind 6"});
     return n;
 }
 const Names& SubTypeNames()
 {
-    static const Names n = Sequence({u"0", u"OBJ_POLYNOME_TEXT", u"2"});
+    static const Names n = Sequence({u"Plain", u"Text on a Path", u"Variant 2"});
     return n;
 }
 const Names& MixingNames()
 {
-    static const Names n = Sequence({u"MODE_NORMAL", u"MODE_MULTIPLY", u"MODE_DIFFERENCE", u"MODE_SCREEN",
-                                     u"MODE_OVERLAY", u"MODE_DARKEN", u"MODE_LIGHTEN", u"MODE_HARDLIGHT",
-                                     u"MODE_SOFTLIGHT", u"MODE_IFLIGHTER", u"MODE_IFDARKER", u"MODE_NEGATIVE",
-                                     u"MODE_TINT", u"MODE_COLORIZE"});
+    static const Names n =
+        Sequence({u"Normal", u"Multiply", u"Difference", u"Screen", u"Overlay", u"Darken", u"Lighten", u"Hard Light",
+                  u"Soft Light", u"If Lighter", u"If Darker", u"Negative", u"Tint", u"Colorize"});
     return n;
 }
 const Names& BevelNames()
 {
-    static const Names n = Sequence(
-        {u"NOBEVEL", u"SMOOTH", u"FLAT", u"FRAMED", u"RANDNOISE", u"SAUCER", u"FRAME", u"BEVEL_OUTLINE", u"BEVEL_BUMP",
-         u"BEVEL_FEATHER", u"SMOOTH+WARP", u"SMOOTH_HILITE", u"BEVEL_3DBALL", u"BEVEL_EXTRUDE", u"BEVEL_EXTRUDEBAR",
-         u"BEVEL_MOTIONS", u"BEVEL_BACKLIGHT", u"BEVEL_BACKLIGHTZOOM", u"BEVEL_BACKLIGHTOUTLN",
-         u"BEVEL_BACKLIGHTBLURRR", u"BEVEL_LINEWASH", u"BEVEL_SMOOTHH", u"BEVEL_SMOOTHV", u"BEVEL_TWIRL"});
+    static const Names n = Sequence({u"No Bevel",
+                                     u"Smooth",
+                                     u"Flat",
+                                     u"Framed",
+                                     u"Random Noise",
+                                     u"Saucer",
+                                     u"Frame",
+                                     u"Outline",
+                                     u"Bump",
+                                     u"Feather",
+                                     u"Smooth and Warp",
+                                     u"Smooth Highlight",
+                                     u"3D Ball",
+                                     u"Extrude",
+                                     u"Extrude Bar",
+                                     u"Motions",
+                                     u"Back Light",
+                                     u"Back Light Zoom",
+                                     u"Back Light Outline",
+                                     u"Back Light Blur",
+                                     u"Line Wash",
+                                     u"Smooth Horizontal",
+                                     u"Smooth Vertical",
+                                     u"Twirl"});
     return n;
 }
 const Names& DropNames()
 {
     static const Names n = [] {
-        Names out = Sequence({u"NO_EFFECT", u"EFF_NORMALDROP", u"EFF_SUNSHADOW", u"EFF_GLOW", u"EFF_HALO",
-                              u"EFF_INSET", u"EFF_CUTOUT", u"EFF_INSETCUTOUT", u"EFF_KNOCKOUT", u"EFF_DROPGRAD",
-                              u"EFF_SPARKLE", u"EFF_MAGNIF", u"EFF_MAGNIFCON", u"EFF_MAGNIFREV", u"EFF_RIPPLE",
-                              u"EFF_MINIFYING", u"EFF_SPECIALLENS", u"EFF_BORDERLENS", u"EFF_BORDERLENSREV",
-                              u"EFF_DEFOCUS", u"EFF_LENSFLARE", u"EFF_XRAY"});
-        out.emplace_back(u"EFF_HAZE", 40);
+        Names out = Sequence({u"No Effect",     u"Drop Shadow",
+                              u"Sun Shadow",    u"Glow",
+                              u"Halo",          u"Inset",
+                              u"Cutout",        u"Inset and Cutout",
+                              u"Knock Out",     u"Drop Gradient",
+                              u"Sparkle",       u"Magnifying Glass",
+                              u"Concave Glass", u"Upside Down Lens",
+                              u"Ripple Glass",  u"Fish Eye Lens",
+                              u"Glass Sphere",  u"Thick Border",
+                              u"Thick Center",  u"RGB Defocus Lens",
+                              u"Lens Flare",    u"X-Ray"});
+        out.emplace_back(u"Haze", 40);
         return out;
     }();
     return n;
 }
 const Names& PaperNames()
 {
-    static const Names n = Sequence({u"COLORWASH", u"TEMPERA", u"WATERCOLOR", u"ACRYLIC", u"CHALK", u"OIL", u"GOUACHE",
-                                     u"PENCIL", u"SMEARPENCIL", u"PENCILCOL", u"SMEARPENCILCOL", u"DARKEN",
-                                     u"HARDLIGHT", u"SOFTLIGHT", u"OVERLAY", u"DESATURATE", u"COLOREDINK"});
+    static const Names n =
+        Sequence({u"Color Wash", u"Tempera", u"Watercolor", u"Acrylic", u"Chalk", u"Oil", u"Gouache", u"Pencil",
+                  u"Smeared Pencil", u"Colored Pencil", u"Smeared Colored Pencil", u"Darken", u"Hard Light",
+                  u"Soft Light", u"Overlay", u"Desaturate", u"Colored Ink"});
     return n;
 }
 
@@ -98,7 +123,8 @@ enum ItemRule : unsigned {
 };
 
 struct GridItem {
-    const char* label;  // the member's label in the member table, also the caption
+    const char* label;        // the member's label in the member table
+    const char16_t* caption;  // what the grid shows: the label in words a person knows
     Kind kind;
     unsigned rule;
     const Names* names;
@@ -113,78 +139,87 @@ struct GridGroup {
 const std::vector<GridGroup>& Groups()
 {
     static const std::vector<GridGroup> groups = {
-        {u"Object Type", nullptr,
-         {{"Type", Kind::Enum, kReadOnly, &TypeNames()},
-          {"SubType", Kind::Enum, kReadOnly, &SubTypeNames()},
-          {"Lock", Kind::Bool, kReadBack, nullptr},
-          {"Unselectable", Kind::Bool, kReadBack, nullptr}}},
-        {u"Color", nullptr,
-         {{"FillColor", Kind::Color, kReadBack, nullptr},
-          {"BackColor", Kind::Color, kReadBack, nullptr},
-          {"sTextureName", Kind::Text, kReadBack, nullptr},
-          {"Color Fill", Kind::Number, kReadBack, nullptr},
-          {"GradientAngle", Kind::Number, kReadBack, nullptr},
-          {"OpenLineSize", Kind::Number, kReadBack, nullptr},
-          {"Grain", Kind::Bool, kReadBack, nullptr},
-          {"F-B", Kind::Bool, kReadBack, nullptr},
+        {u"Object Type",
+         nullptr,
+         {{"Type", u"Object Kind", Kind::Enum, kReadOnly, &TypeNames()},
+          {"SubType", u"Variant", Kind::Enum, kReadOnly, &SubTypeNames()},
+          {"Lock", u"Locked", Kind::Bool, kReadBack, nullptr},
+          {"Unselectable", u"Cannot Be Selected", Kind::Bool, kReadBack, nullptr}}},
+        {u"Color",
+         nullptr,
+         {{"FillColor", u"Fill Color", Kind::Color, kReadBack, nullptr},
+          {"BackColor", u"Back Color", Kind::Color, kReadBack, nullptr},
+          {"sTextureName", u"Texture", Kind::Text, kReadBack, nullptr},
+          {"Color Fill", u"Color Fill Amount", Kind::Number, kReadBack, nullptr},
+          {"GradientAngle", u"Gradient Angle", Kind::Number, kReadBack, nullptr},
+          {"OpenLineSize", u"Open Line Width", Kind::Number, kReadBack, nullptr},
+          {"Grain", u"Grain", Kind::Bool, kReadBack, nullptr},
+          {"F-B", u"Fill to Back Color", Kind::Bool, kReadBack, nullptr},
           // Shown again under Transparency; this one decides.
-          {"TextureTransp", Kind::Bool, kDecidesLast, nullptr},
-          {"Bump3D", Kind::Bool, kReadBack, nullptr},
-          {"BumpInt", Kind::Number, kReadBack, nullptr}}},
-        {u"Layers", nullptr,
-         {{"GlobalOpacity", Kind::Number, kReadBack, nullptr}, {"MixingMode", Kind::Enum, kReadBack, &MixingNames()}}},
-        {u"Transparency", nullptr,
-         {{"Transparency", Kind::Bool, kReadBack, nullptr},
-          {"TranspType", Kind::Text, kReadBack, nullptr},
-          {"TextureTransp", Kind::Bool, kReadBack, nullptr},
-          {"TransparencyValue", Kind::Number, kReadBack, nullptr},
-          {"TranspAngle", Kind::Number, kReadBack, nullptr},
-          {"TTLayerTransp", Kind::Bool, kReadBack, nullptr}}},
-        {u"Bevel", nullptr,
-         {{"BevelType", Kind::Enum, kReadBack, &BevelNames()},
-          {"BevelWidth", Kind::Number, kReadBack, nullptr},
-          {"BevelIntensity", Kind::Number, kReadBack, nullptr},
-          {"BevelAngle", Kind::Number, kReadBack, nullptr}}},
-        {u"Effect", nullptr,
-         {{"DropType", Kind::Enum, kReadBack, &DropNames()},
-          {"DropWidth", Kind::Number, kReadBack, nullptr},
-          {"DropIntensity", Kind::Number, kReadBack, nullptr},
-          {"DropOffset", Kind::Number, kReadBack, nullptr},
-          {"DropAngle", Kind::Number, kReadBack, nullptr},
-          {"DropColor", Kind::Color, kReadBack, nullptr}}},
-        {u"NPR Settings", u"Settings for NPR",
-         {{"NPR_Pen_on", Kind::Number, kReadBack, nullptr},
-          {"NPR_Fill_on", Kind::Number, kReadBack, nullptr},
-          {"NPRPen", Kind::Text, kReadBack, nullptr},
-          {"NPRPaper", Kind::Text, kReadBack, nullptr},
-          {"NPRPenStrength", Kind::Double, kShownOnly, nullptr},
-          {"NPRFillStrength", Kind::Double, kShownOnly, nullptr},
-          {"NPRPenSize", Kind::Double, kShownOnly, nullptr},
+          {"TextureTransp", u"Texture Transparency", Kind::Bool, kDecidesLast, nullptr},
+          {"Bump3D", u"3D Bump", Kind::Bool, kReadBack, nullptr},
+          {"BumpInt", u"Bump Intensity", Kind::Number, kReadBack, nullptr}}},
+        {u"Layers",
+         nullptr,
+         {{"GlobalOpacity", u"Opacity", Kind::Number, kReadBack, nullptr},
+          {"MixingMode", u"Blending Mode", Kind::Enum, kReadBack, &MixingNames()}}},
+        {u"Transparency",
+         nullptr,
+         {{"Transparency", u"Transparency", Kind::Bool, kReadBack, nullptr},
+          {"TranspType", u"Transparency Kind", Kind::Text, kReadBack, nullptr},
+          {"TextureTransp", u"Texture Transparency", Kind::Bool, kReadBack, nullptr},
+          {"TransparencyValue", u"Transparency Amount", Kind::Number, kReadBack, nullptr},
+          {"TranspAngle", u"Transparency Angle", Kind::Number, kReadBack, nullptr},
+          {"TTLayerTransp", u"Layer Transparency", Kind::Bool, kReadBack, nullptr}}},
+        {u"Bevel",
+         nullptr,
+         {{"BevelType", u"Bevel Kind", Kind::Enum, kReadBack, &BevelNames()},
+          {"BevelWidth", u"Bevel Width", Kind::Number, kReadBack, nullptr},
+          {"BevelIntensity", u"Bevel Intensity", Kind::Number, kReadBack, nullptr},
+          {"BevelAngle", u"Bevel Angle", Kind::Number, kReadBack, nullptr}}},
+        {u"Effect",
+         nullptr,
+         {{"DropType", u"Shadow or Lens", Kind::Enum, kReadBack, &DropNames()},
+          {"DropWidth", u"Shadow Width", Kind::Number, kReadBack, nullptr},
+          {"DropIntensity", u"Shadow Intensity", Kind::Number, kReadBack, nullptr},
+          {"DropOffset", u"Shadow Distance", Kind::Number, kReadBack, nullptr},
+          {"DropAngle", u"Shadow Angle", Kind::Number, kReadBack, nullptr},
+          {"DropColor", u"Shadow Color", Kind::Color, kReadBack, nullptr}}},
+        {u"Paint Style",
+         u"How the object is painted as if by hand",
+         {{"NPR_Pen_on", u"Pen On", Kind::Number, kReadBack, nullptr},
+          {"NPR_Fill_on", u"Fill On", Kind::Number, kReadBack, nullptr},
+          {"NPRPen", u"Pen", Kind::Text, kReadBack, nullptr},
+          {"NPRPaper", u"Paper", Kind::Text, kReadBack, nullptr},
+          {"NPRPenStrength", u"Pen Hardness", Kind::Double, kShownOnly, nullptr},
+          {"NPRFillStrength", u"Fill Color Thinning", Kind::Double, kShownOnly, nullptr},
+          {"NPRPenSize", u"Pen Thickness", Kind::Double, kShownOnly, nullptr},
           // The list below shows the same member and, read after it, decides.
-          {"NPRPaperMode", Kind::Number, kReadBack, nullptr},
-          {"NPRPaperMode", Kind::Enum, kReadBack, &PaperNames()},
-          {"NPRShakeTexture", Kind::Bool, kReadBack, nullptr},
-          {"NPRShakeShadow", Kind::Bool, kReadBack, nullptr},
-          {"NPRShadowPaint", Kind::Bool, kReadBack, nullptr},
-          {"NPRUsePaperShadow", Kind::Bool, kReadBack, nullptr},
-          {"NPROverlapEnds", Kind::Bool, kReadBack, nullptr},
-          {"NPRPenColor", Kind::Color, kReadBack, nullptr},
-          {"UseFColor", Kind::Number, kReadBack, nullptr},
-          {"NPRTextOn", Kind::Number, kReadBack, nullptr},
-          {"NPRShakeCoef", Kind::Number, kReadBack, nullptr},
-          {"NPRFrameSkip", Kind::Number, kReadBack, nullptr},
-          {"NPRBlurTexture", Kind::Number, kReadBack, nullptr},
-          {"m_NPRUseLayertransp", Kind::Bool, kReadBack, nullptr},
-          {"NPRChangeWithSize", Kind::Bool, kReadBack, nullptr},
-          {"NPRMultistage", Kind::Bool, kReadBack, nullptr},
-          {"NPRMultiStageCoef", Kind::Number, kReadBack, nullptr}}},
-        {u"FBF Animation Settings", nullptr,
-         {{"FBF ID", Kind::Number, kReadOnly, nullptr},
-          {"FBF_stretchy", Kind::Bool, kReadBack, nullptr},
-          {"FBFLoop", Kind::Bool, kReadBack, nullptr},
-          {"FBFReverse", Kind::Bool, kReadBack, nullptr},
-          {"FBFPremultiplied", Kind::Number, kReadBack, nullptr},
-          {"FBFSpeed", Kind::Double, kReadBack, nullptr}}},
+          {"NPRPaperMode", u"Paper Mode", Kind::Number, kReadBack, nullptr},
+          {"NPRPaperMode", u"Paper Mode", Kind::Enum, kReadBack, &PaperNames()},
+          {"NPRShakeTexture", u"Shake Texture", Kind::Bool, kReadBack, nullptr},
+          {"NPRShakeShadow", u"Shake Shadow", Kind::Bool, kReadBack, nullptr},
+          {"NPRShadowPaint", u"Paint Shadow", Kind::Bool, kReadBack, nullptr},
+          {"NPRUsePaperShadow", u"Paper Shadow", Kind::Bool, kReadBack, nullptr},
+          {"NPROverlapEnds", u"Overlap Stroke Ends", Kind::Bool, kReadBack, nullptr},
+          {"NPRPenColor", u"Pen Color", Kind::Color, kReadBack, nullptr},
+          {"UseFColor", u"Pen Coloring", Kind::Number, kReadBack, nullptr},
+          {"NPRTextOn", u"Paint Text", Kind::Number, kReadBack, nullptr},
+          {"NPRShakeCoef", u"Shake Amount", Kind::Number, kReadBack, nullptr},
+          {"NPRFrameSkip", u"Frames Between Shakes", Kind::Number, kReadBack, nullptr},
+          {"NPRBlurTexture", u"Fill Smear", Kind::Number, kReadBack, nullptr},
+          {"m_NPRUseLayertransp", u"Use Layer Transparency", Kind::Bool, kReadBack, nullptr},
+          {"NPRChangeWithSize", u"Change with Size", Kind::Bool, kReadBack, nullptr},
+          {"NPRMultistage", u"Several Stages", Kind::Bool, kReadBack, nullptr},
+          {"NPRMultiStageCoef", u"Stage Amount", Kind::Number, kReadBack, nullptr}}},
+        {u"Frame File Animation",
+         nullptr,
+         {{"FBF ID", u"Frame File Number", Kind::Number, kReadOnly, nullptr},
+          {"FBF_stretchy", u"Stretch to Object Size", Kind::Bool, kReadBack, nullptr},
+          {"FBFLoop", u"Loop", Kind::Bool, kReadBack, nullptr},
+          {"FBFReverse", u"Reverse", Kind::Bool, kReadBack, nullptr},
+          {"FBFPremultiplied", u"Premultiplied", Kind::Number, kReadBack, nullptr},
+          {"FBFSpeed", u"Speed", Kind::Double, kReadBack, nullptr}}},
     };
     return groups;
 }
@@ -226,8 +261,6 @@ void ReadValue(const CKitPropertyGridItem& item, const CDrawObjectMember& member
     default: member.setNumber(object, 0, static_cast<double>(item.GetNumber())); break;
     }
 }
-
-CString Caption(const char* label) { return CString::FromUtf8(label); }
 
 }  // namespace
 
@@ -282,7 +315,7 @@ void CAdvancedProperties::FillGrid()
             const CDrawObjectMember* member = FindDrawObjectMember(entry.label);
             if (!member)
                 continue;
-            CKitPropertyGridItem* item = category->AddChild(entry.kind, Caption(entry.label));
+            CKitPropertyGridItem* item = category->AddChild(entry.kind, entry.caption);
             if (entry.names) {
                 for (const auto& [name, value] : *entry.names)
                     item->AddConstraint(name, value);

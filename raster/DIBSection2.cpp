@@ -140,11 +140,11 @@ void CDIBSection2::Serialize(CArchive& ar)
     ar >> width >> height >> count;
     const uint64_t n = uint64_t(width) * uint64_t(height) * 4;
     if (width > 0x7FFFFFFF || height > 0x7FFFFFFF || n > kMaxPixelBytes || count != n) {
-        AfxMessageBox(u"Corupted Data!", MB_OK);
+        AfxMessageBox(u"The data is damaged.", MB_OK);
         AfxThrowArchiveException(CArchiveException::badSchema);
     }
     if (ar.BytesRemaining() < n) {
-        AfxMessageBox(u"Bitmap:: Data Read Error!", MB_OK);
+        AfxMessageBox(u"The bitmap data could not be read.", MB_OK);
         AfxThrowArchiveException(CArchiveException::endOfFile);
     }
     Create(static_cast<int>(width), static_cast<int>(height));

@@ -56,7 +56,7 @@ void CDIBSection::StoreRecord(CArchive& ar) const
     uLongf available = static_cast<uLongf>(n + 12 + static_cast<uint64_t>(n * 0.2));
     VsPixelBuffer buffer(available);
     if (!buffer) {
-        AfxMessageBox(u"Writing failed - Memory??", MB_OK);
+        AfxMessageBox(u"Writing failed: there may not be enough memory.", MB_OK);
     } else if (compress(static_cast<Bytef*>(buffer.Data()), &available, m_pixels, n) == Z_OK) {
         // A scene stored now is often loaded again soon (a switch back, an export).
         CPackedPictureCache::Shared().Keep(static_cast<const BYTE*>(buffer.Data()), available, m_pixels, n);
@@ -82,7 +82,7 @@ void CDIBSection::LoadRecord(CArchive& ar)
     if (count == kCompressedMarker) {
         UINT rawSize = 0, compressedSize = 0;
         ar >> rawSize;
-        if (static_cast<int32_t>(rawSize) < 0) Damaged(u"Corupted Data!", CArchiveException::badSchema);
+        if (static_cast<int32_t>(rawSize) < 0) Damaged(u"The data is damaged.", CArchiveException::badSchema);
         if (rawSize == 0) {
             // Older writers stored pictures without pixels with a compressed block: step over it.
             ar >> compressedSize;
@@ -91,17 +91,19 @@ void CDIBSection::LoadRecord(CArchive& ar)
             if (compressedSize) ar.ReadExact(skip.data(), compressedSize);
             return;
         }
-        if (!sizeFits || rawSize != n) Damaged(u"Corupted Data!", CArchiveException::badSchema);
+        if (!sizeFits || rawSize != n) Damaged(u"The data is damaged.", CArchiveException::badSchema);
         ar >> compressedSize;
         if (compressedSize == 0) {
-            if (ar.BytesRemaining() < n) Damaged(u"Bitmap:: Data Read Error!", CArchiveException::endOfFile);
+            if (ar.BytesRemaining() < n) Damaged(u"The bitmap data could not be read.", CArchiveException::endOfFile);
             Create(static_cast<int>(width), static_cast<int>(height));
             ar.ReadExact(m_pixels, n);
             return;
         }
-        if (ar.BytesRemaining() < compressedSize) Damaged(u"Bitmap:: Data Read Error!", CArchiveException::endOfFile);
+        if (ar.BytesRemaining() < compressedSize)
+            Damaged(u"The bitmap data could not be read.", CArchiveException::endOfFile);
         // No deflate stream expands past about 1032:1: a shorter one cannot hold the stored size.
-        if (!kit::DataCanHold(n, compressedSize, kit::kDeflate)) Damaged(u"Corupted Data!", CArchiveException::badSchema);
+        if (!kit::DataCanHold(n, compressedSize, kit::kDeflate))
+            Damaged(u"The data is damaged.", CArchiveException::badSchema);
         CPackedPictureCache& cache = CPackedPictureCache::Shared();
         VsPixelBuffer block;
         if (const auto kept = cache.Candidate(compressedSize, n)) {
@@ -147,8 +149,8 @@ void CDIBSection::LoadRecord(CArchive& ar)
         return;
     }
 
-    if (!sizeFits || count != n) Damaged(u"Corupted Data!", CArchiveException::badSchema);
-    if (ar.BytesRemaining() < n) Damaged(u"Bitmap:: Data Read Error!", CArchiveException::endOfFile);
+    if (!sizeFits || count != n) Damaged(u"The data is damaged.", CArchiveException::badSchema);
+    if (ar.BytesRemaining() < n) Damaged(u"The bitmap data could not be read.", CArchiveException::endOfFile);
     Create(static_cast<int>(width), static_cast<int>(height));
     ar.ReadExact(m_pixels, n);
 }

@@ -38,7 +38,7 @@ BOOL CTraceVector::LoadTracer()
     }
     Load(path);
     if (!library) {
-        AfxMessageBox(u"There was a trouble loading the Plug-In");
+        AfxMessageBox(u"There was a problem loading the plug-in.");
         return FALSE;
     }
     return TRUE;

@@ -117,7 +117,7 @@ int CAEPlugin::RunPlugin(BYTE* rgb, int width, int height, const CString& path, 
     }
     LoadPlugin(path);
     if (!m_hModule) {
-        AfxMessageBox(u"There was a trouble loading the Extras Plug-In");
+        AfxMessageBox(u"There was a problem loading the Extras plug-in.");
         return 0;
     }
     if (!rgb || width <= 0 || height <= 0 ||

@@ -64,7 +64,7 @@ CHotKeyCaps::CHotKeyCaps(const CString& hotKey)
     } kinds[] = {{u"Ctrl + ", IDB_KEYCAP_CTRL, 70},
                  {u"Shift + ", IDB_KEYCAP_SHIFT, 70},
                  {u"Alt + ", IDB_KEYCAP_ALT, 53},
-                 {u"Windows + ", IDB_KEYCAP_WINDOWS, 53}};
+                 {u"Super + ", IDB_KEYCAP_WINDOWS, 70}};
     int x = 0;
     for (const auto& kind : kinds) {
         if (hotKey.Find(kind.text) >= 0) {

@@ -14,9 +14,15 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {IDB_KEYCAP, 32, 31, u""},          {IDB_KEYCAP_SHIFT, 60, 31, u"Shift"}, {IDB_KEYCAP_CTRL, 60, 31, u"Ctrl"},
-    {IDB_KEYCAP_ALT, 43, 31, u"Alt"},   {IDB_KEYCAP_WINDOWS, 43, 31, u"Win"}, {IDB_START_CAPTURE, 266, 272, nullptr},
-    {IDB_START_TRAY, 284, 167, nullptr}, {IDC_FRAME_TOP_LEFT, 12, 12, nullptr}, {IDC_FRAME_BOTTOM_RIGHT, 12, 12, nullptr},
+    {IDB_KEYCAP, 32, 31, u""},
+    {IDB_KEYCAP_SHIFT, 60, 31, u"Shift"},
+    {IDB_KEYCAP_CTRL, 60, 31, u"Ctrl"},
+    {IDB_KEYCAP_ALT, 43, 31, u"Alt"},
+    {IDB_KEYCAP_WINDOWS, 60, 31, u"Super"},
+    {IDB_START_CAPTURE, 266, 272, nullptr},
+    {IDB_START_TRAY, 284, 167, nullptr},
+    {IDC_FRAME_TOP_LEFT, 12, 12, nullptr},
+    {IDC_FRAME_BOTTOM_RIGHT, 12, 12, nullptr},
 };
 
 const Picture* Find(UINT id)

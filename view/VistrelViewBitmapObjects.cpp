@@ -203,7 +203,7 @@ void CVistrelView::OnTraceShape()
     object->SaveReshapeOrigin();
     if (byAlpha) {
         if (!object->TraceBitmap(1, COLORREF(-1)))
-            AfxMessageBox(u"Can't Trace Shape from this bitmap mask.\nIt is maybe Too transparent!");
+            AfxMessageBox(u"Can't trace a shape from this bitmap's mask.\nIt may be too transparent.");
     } else if (!object->TraceRenderedShape(COLORREF(-1), 2.0)) {
         AfxMessageBox(u"Can't trace this bitmap.");
     }

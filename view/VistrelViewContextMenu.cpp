@@ -3,6 +3,8 @@
 // routing of the main window.
 #include "view/VistrelView.h"
 
+#include "view/CanvasContextMenus.h"
+
 #include "controls/CommandIds.h"
 #include "objects/DrawObject.h"
 #include "platform/uikit/KitCommandBars.h"
@@ -35,7 +37,9 @@ VsMenuItemTemplate Item(const char16_t* text, UINT id)
     return VsMenuItem(text, id);
 }
 
-void RegisterContextMenus()
+}  // namespace
+
+void RegisterCanvasContextMenus()
 {
     static bool registered = false;
     if (registered)
@@ -52,7 +56,7 @@ void RegisterContextMenus()
               Item(u"Paste &Inside", ID_PASTE_INSIDE),
               Item(u"Paste &Attributes", ID_PASTE_ATTRIBUTES),
               separator,
-              Item(u"Remove Paint layer", ID_REMOVE_PAINT_LAYER),
+              Item(u"Remove Paint Layer", ID_REMOVE_PAINT_LAYER),
               VsPopupMenu(u"Reset", {Item(u"Reset Bitmap &Angle", ID_RESET_TEXTURE_BITMAP_ANGLE),
                                      Item(u"&Reset Transformation", ID_RESET_TRANSFORMATION),
                                      Item(u"Reset Object Crop/Squeeze", ID_RESET_OBJECT_CROP_SQUEEZE), separator,
@@ -66,7 +70,7 @@ void RegisterContextMenus()
               Item(u"Cl&ose Path", ID_CLOSE_PATH),
               Item(u"&Ungroup", ID_UNGROUP),
               separator,
-              Item(u"A&dd To Object Library", ID_ADD_TO_LIBRARY),
+              Item(u"A&dd to Object Library", ID_ADD_TO_LIBRARY),
               separator,
               Item(u"Change Color...", ID_CHANGE_COLOR),
               Item(u"Shift Color of Group", ID_SHIFT_COLOR_OF_GROUP),
@@ -100,12 +104,10 @@ void RegisterContextMenus()
     // "&Reset To Original Size" sends the same command as "&Reset Transformation".
     VsRegisterMenu({IDR_FRAME_FILE_MENU,
                     {VsPopupMenu(u"Object", {Item(u"FBF Animation Properties", ID_FBF_ANIMATION_PROPERTIES), separator,
-                                             Item(u"&Reset To Original Size", ID_RESET_TRANSFORMATION), separator,
+                                             Item(u"&Reset to Original Size", ID_RESET_TRANSFORMATION), separator,
                                              Item(u"&Ungroup", ID_UNGROUP), separator,
-                                             Item(u"A&dd To Object Library", ID_ADD_TO_LIBRARY)})}});
+                                             Item(u"A&dd to Object Library", ID_ADD_TO_LIBRARY)})}});
 }
-
-}  // namespace
 
 UINT CVistrelView::ContextMenuId() const
 {
@@ -137,7 +139,7 @@ void CVistrelView::OnContextMenu(CWnd*, CPoint point)
         ClientToScreen(&point);
         point.Offset(kKeyboardOffset, kKeyboardOffset);
     }
-    RegisterContextMenus();
+    RegisterCanvasContextMenus();
     CMenu menu;
     if (!menu.LoadMenu(ContextMenuId()))
         return;

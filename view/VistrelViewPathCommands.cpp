@@ -229,7 +229,7 @@ void CVistrelView::OnConvertToPolynomeTraced()
         object->SaveReshapeOrigin();
         if (object->RenderHasAlphaRange() || !object->RenderHasToneRange()) {
             if (!object->TraceBitmap(1, COLORREF(-1)))
-                AfxMessageBox(u"Can't Trace Shape from this bitmap mask.\nIt is maybe Too transparent!");
+                AfxMessageBox(u"Can't trace a shape from this bitmap's mask.\nIt may be too transparent.");
         } else if (!object->TraceRenderedShape(COLORREF(-1), 2.0)) {
             AfxMessageBox(u"Can't trace this bitmap.");
         }
@@ -265,8 +265,7 @@ void CVistrelView::OnVectorize()
     CDrawObject* object = currentObject;
     if (!object || !object->IsBitmap())
         return;
-    if (!object->TraceBitmap(1, COLORREF(-1)))
-        AfxMessageBox(u"Can't convert from this bitmap.\nIt is maybe Too transparent!");
+    if (!object->TraceBitmap(1, COLORREF(-1))) AfxMessageBox(u"Can't convert this bitmap.\nIt may be too transparent.");
     SetCurrentObject(object);
     SaveUndo();
 }

@@ -142,7 +142,7 @@ void CVistrelView::OnReplaceStyle()
         return;
     const CString selected = styles->GetSelectedStylePath();
     if (selected.IsEmpty()) {
-        AfxMessageBox(u"You have to first select the style to be replaced..", MB_OK);
+        AfxMessageBox(u"First select the style to replace.", MB_OK);
         return;
     }
     if (AfxMessageBox(u"You are about to replace existing Style, Continue?", MB_YESNO) != IDYES)

@@ -219,6 +219,13 @@ const VsMenuTemplate* VsFindMenuTemplate(UINT id)
     return it == MenuTemplates().end() ? nullptr : &it->second;
 }
 
+std::vector<UINT> VsMenuTemplateIds()
+{
+    std::vector<UINT> ids;
+    for (const auto& entry : MenuTemplates()) ids.push_back(entry.first);
+    return ids;
+}
+
 HMENU CreateMenu()
 {
     return NewMenu();

@@ -67,6 +67,8 @@ inline VsMenuItemTemplate VsPopupMenu(LPCTSTR text, std::vector<VsMenuItemTempla
 }
 void VsRegisterMenu(const VsMenuTemplate& menu);
 const VsMenuTemplate* VsFindMenuTemplate(UINT id);
+// The ids of every registered menu, ascending.
+std::vector<UINT> VsMenuTemplateIds();
 
 // The window system's calls ----------------------------------------------------
 HMENU CreateMenu();

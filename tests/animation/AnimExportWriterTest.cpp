@@ -493,7 +493,7 @@ TEST_F(FrameFileTest, AMissingTransparentFrameEndsTheExportAndRemovesTheNewFile)
     const std::string path = Choose("partial.fbf");
     writer->ExportFbfTransparent();
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], CString(u"Failed locate pre-rendered files"));
+    EXPECT_EQ(Messages()[0], CString(u"The pre-rendered frames could not be found."));
     EXPECT_FALSE(Exists(path));
     EXPECT_TRUE(host.info.IsEmpty());
 }
@@ -529,7 +529,7 @@ TEST_F(FrameFileTest, AFileHeldOpenByTheFrameCacheIsNotReplaced)
     MakeFrames(4, 16, 8);
     writer->ExportFbf();
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], CString(u"The File is currently opened in Animation editor. Choose different name or "
+    EXPECT_EQ(Messages()[0], CString(u"The file is open in the animation editor. Choose a different name or "
                                      u"close the project that uses it."));
     EXPECT_EQ(ReadText(path), before);
 }

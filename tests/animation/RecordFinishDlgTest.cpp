@@ -150,7 +150,7 @@ TEST_F(RecordFinishTest, ATargetThatCannotBeMadeKeepsTheFramesAndSaysSo)
     ASSERT_TRUE(holder.Create(path));
     EXPECT_EQ(dlg.WriteFrameFile(path), 0);
     VsSetMessageBoxHandler(saved);
-    EXPECT_EQ(shown, u"The File is currently opened. Choose different name or close the project that uses it.");
+    EXPECT_EQ(shown, u"The file is open. Choose a different name or close the project that uses it.");
     EXPECT_EQ(dlg.m_busy, 0);
     EXPECT_TRUE(dlg.m_outputPath.IsEmpty());
     EXPECT_TRUE(VsFileExists(listed));

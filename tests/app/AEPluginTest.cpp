@@ -116,7 +116,7 @@ TEST_F(AEPluginTest, FailuresLeaveThePictureUnchangedAndSayWhy)
     };
     const CString missing = m_folder.ChildC("Extras/gone.xtr");
     const std::vector<Case> cases = {
-        {"nostart", 0, {u"There was a trouble loading the Extras Plug-In"}},
+        {"nostart", 0, {u"There was a problem loading the Extras plug-in."}},
         {"fail", 0, {}},
         // A tool handing back another size is refused rather than read past its end.
         {"wrongsize", 0, {}},
@@ -149,7 +149,7 @@ TEST_F(AEPluginTest, FailuresLeaveThePictureUnchangedAndSayWhy)
     const CString broken = m_folder.ChildC("Extras/broken.xtr");
     EXPECT_EQ(runner.RunPlugin(rgb.data(), 2, 2, broken, 0), 0);
     EXPECT_EQ(g_messages, (std::vector<CString>{CString(u"Can't find") + broken,
-                                                u"There was a trouble loading the Extras Plug-In"}));
+                                                u"There was a problem loading the Extras plug-in."}));
 }
 
 TEST_F(AEPluginTest, TheListHoldsToolsThatNameThemselvesByTextOrByAStringOfOurs)

@@ -109,7 +109,7 @@ TEST_F(MainFrameShell, NamesModifiersAndRefusedKeysAsTheSettingsSay)
 {
     Start();
     CWinApp* winApp = app.get();
-    // Key 1: Alt + f5; key 2: Windows + Home; key 3: not assigned; key 4 held elsewhere.
+    // Key 1: Alt + f5; key 2: Super + Home; key 3: not assigned; key 4 held elsewhere.
     winApp->WriteProfileInt(u"HotKeys", u"ALT1", 1);
     winApp->WriteProfileInt(u"HotKeys", u"CTR1", 0);
     winApp->WriteProfileInt(u"HotKeys", u"SHT1", 0);
@@ -127,16 +127,15 @@ TEST_F(MainFrameShell, NamesModifiersAndRefusedKeysAsTheSettingsSay)
     EXPECT_EQ(registrar.registered.at(1005).virtualKey, 0x74u);
     EXPECT_EQ(Frame()->GetHotKeyText(0), u"Alt + f5");
     EXPECT_EQ(registrar.registered.at(1006).modifiers, static_cast<UINT>(MOD_WIN));
-    EXPECT_EQ(Frame()->GetHotKeyText(1), u"Windows + HOME");
+    EXPECT_EQ(Frame()->GetHotKeyText(1), u"Super + HOME");
     EXPECT_EQ(registrar.registered.count(1007), 0u);
     EXPECT_EQ(Frame()->GetHotKeyText(2), u"Not assigned");
     EXPECT_EQ(registrar.registered.count(1008), 0u);
     EXPECT_EQ(Frame()->GetHotKeyText(3), u"Not assigned");
     EXPECT_EQ(registrar.registered.count(1009), 1u);
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], u"Vistrel can't assign hot key for Repeat last Capture\nbecause the specified hotkey is "
-                          u"already in use by other application.\nNot assigned\nGo to menu Settings - Hot-Keys to set "
-                          u"up other key combination.");
+    EXPECT_EQ(g_boxes[0], u"Vistrel can't use the hot-key for Repeat last Capture\nbecause another program already "
+                          u"uses it.\nNot assigned\nChoose other keys in Settings > Hot-Keys.");
     // The next start does not try it again.
     EXPECT_EQ(winApp->GetProfileString(u"HotKeys", u"CHAR4", u"4"), u"");
     EXPECT_EQ(winApp->GetProfileString(u"HotKeys", u"CHAR3", u"3"), u"");
@@ -151,9 +150,8 @@ TEST_F(MainFrameShell, NamesModifiersAndRefusedKeysAsTheSettingsSay)
     winApp->WriteProfileString(u"HotKeys", u"CHAR5", u"\u00A7");
     EXPECT_FALSE(Frame()->RegisterCaptureHotKeys(TRUE));
     ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], u"Vistrel can't assign hot key for Show Interface\nbecause the key \"\u00A7\" is not on the "
-                          u"keyboard's present layout.\nNot assigned\nGo to menu Settings - Hot-Keys to set up other "
-                          u"key combination.");
+    EXPECT_EQ(g_boxes[0], u"Vistrel can't use the hot-key for Show Interface\nbecause the key \"\u00A7\" is not on the "
+                          u"present keyboard layout.\nNot assigned\nChoose other keys in Settings > Hot-Keys.");
     EXPECT_EQ(winApp->GetProfileString(u"HotKeys", u"CHAR5", u""), u"\u00A7");
     EXPECT_EQ(Frame()->GetHotKeyText(4), u"Not assigned");
 }

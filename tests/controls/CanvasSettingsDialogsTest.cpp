@@ -268,8 +268,9 @@ TEST_F(GuidelineDlgTest, AGridBelowFiveIsRefusedAndTheDialogStaysOpen)
         });
         EXPECT_EQ(result, IDOK);
         if (c.refused) {
-            EXPECT_EQ(Boxes(), std::vector<CString>{CString(
-                                   u"Minimal Grid settings is 5 pixels.\nTo switch Grid On/Off use menu Edit - Snap to Grid")});
+            EXPECT_EQ(Boxes(),
+                      std::vector<CString>{CString(
+                          u"The smallest grid is 5 pixels.\nTo switch the grid on or off, use Edit > Snap to Grid.")});
             EXPECT_EQ(dialog.m_grid, 6) << "the dialog stayed open for another distance";
         } else {
             EXPECT_TRUE(Boxes().empty());

@@ -106,10 +106,10 @@ TEST_F(TextDialogTest, SizesOutOfRangeAreRefusedOrConfirmed)
         INT_PTR result;  // IDOK when OK ended the dialog; IDCANCEL when it stayed and was cancelled
     };
     const Case cases[] = {
-        {u"4000", IDYES, u"Please, please put the font size smaller.", IDCANCEL},
-        {u"0.5", IDYES, u"Please put size bigger than 1", IDCANCEL},
-        {u"500", IDNO, u"Are you shure that the font size you specified is correct?", IDCANCEL},
-        {u"500", IDYES, u"Are you shure that the font size you specified is correct?", IDOK},
+        {u"4000", IDYES, u"Please choose a smaller font size.", IDCANCEL},
+        {u"0.5", IDYES, u"Please choose a size bigger than 1.", IDCANCEL},
+        {u"500", IDNO, u"Are you sure that the font size you chose is correct?", IDCANCEL},
+        {u"500", IDYES, u"Are you sure that the font size you chose is correct?", IDOK},
         {u"400", IDYES, nullptr, IDOK},
     };
     for (const Case& c : cases) {
@@ -145,8 +145,8 @@ TEST_F(TextDialogTest, AFaceThatIsNotInstalledGivesTheFirstFontAndAWarning)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(selected, 0);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, CString(u"This Object was originally designed with the 'No Such Face' font.\nThis font "
-                                       u"doesn't exist on your system, please select other font or press Cancel."));
+    EXPECT_EQ(Boxes()[0].text, CString(u"This object was designed with the 'No Such Face' font, which is not "
+                                       u"installed.\nPlease choose another font or press Cancel."));
     EXPECT_EQ(dialog.m_logFont.lfHeight, 10);
     EXPECT_EQ(dialog.m_logFont.lfWeight, FW_NORMAL);
     EXPECT_EQ(dialog.m_logFont.lfCharSet, DEFAULT_CHARSET);

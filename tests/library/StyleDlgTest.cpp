@@ -266,7 +266,7 @@ TEST_F(StyleDlgTest, DeleteAsksNothingWithoutACellAndRemovesAUserItem)
     pane.OnStyleAdded(CString());
     pane.DeleteSelected();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], u"Please Select a style first!");
+    EXPECT_EQ(messages[0], u"Please select a style first.");
     ASSERT_TRUE(pane.SelectItemByName(u"mine.sty"));
     pane.DeleteSelected();
     EXPECT_FALSE(std::filesystem::exists(scratch.Child("docs/Vistrel5/Styles/Texture/Mine.sty")));

@@ -36,6 +36,24 @@ CKitPropertyGridItem& Item(CKitPropertyGrid& grid, const char16_t* caption, int 
     return item ? *item : none;
 }
 
+// The text followed by a blank when it reads as a name in the code: an
+// underscore, words run together ("DropType"), a lone number or capitals
+// only ("NOBEVEL"); empty otherwise.
+CString Identifier(const CString& text)
+{
+    bool lower = false, upper = false, digitsOnly = true, joined = false;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        const bool isUpper = c >= u'A' && c <= u'Z', isLower = c >= u'a' && c <= u'z';
+        joined = joined || c == u'_' || (isUpper && i > 0 && text[i - 1] >= u'a' && text[i - 1] <= u'z');
+        lower = lower || isLower;
+        upper = upper || isUpper;
+        digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
+    }
+    const bool capitalsOnly = upper && !lower && text.GetLength() > 3;
+    return joined || digitsOnly || capitalsOnly ? text + u" " : CString();
+}
+
 TEST(AdvancedProperties, ShowsTheObjectInItsGroupsAndCancelLeavesTheObject)
 {
     CDrawObject object;
@@ -46,7 +64,7 @@ TEST(AdvancedProperties, ShowsTheObjectInItsGroupsAndCancelLeavesTheObject)
     CAdvancedProperties dialog;
     dialog.SetObject(&object);
     std::vector<CString> groups;
-    CString shownDrop, shownTransp;
+    CString shownDrop, shownTransp, identifiers;
     double shownStrength = 0;
     const INT_PTR result = RunGrid(
         dialog,
@@ -56,16 +74,25 @@ TEST(AdvancedProperties, ShowsTheObjectInItsGroupsAndCancelLeavesTheObject)
                 groups.push_back(grid.GetCategory(i)->GetCaption());
                 EXPECT_TRUE(grid.GetCategory(i)->IsExpanded());
             }
-            shownDrop = Item(grid, u"DropType").GetValueText();
-            shownTransp = Item(grid, u"TranspType").GetText();
-            shownStrength = Item(grid, u"NPRPenStrength").GetDouble();
-            Item(grid, u"GlobalOpacity").SetNumber(400);
+            for (int i = 0; i < grid.GetCategoryCount(); ++i) {
+                for (int j = 0; j < grid.GetCategory(i)->GetChildCount(); ++j) {
+                    const CKitPropertyGridItem& item = *grid.GetCategory(i)->GetChild(j);
+                    identifiers += Identifier(item.GetCaption());
+                    for (int k = 0; k < item.GetConstraintCount(); ++k)
+                        identifiers += Identifier(item.GetConstraintName(k));
+                }
+            }
+            shownDrop = Item(grid, u"Shadow or Lens").GetValueText();
+            shownTransp = Item(grid, u"Transparency Kind").GetText();
+            shownStrength = Item(grid, u"Pen Hardness").GetDouble();
+            Item(grid, u"Opacity").SetNumber(400);
         },
         IDCANCEL);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(groups, (std::vector<CString>{u"Object Type", u"Color", u"Layers", u"Transparency", u"Bevel", u"Effect",
-                                            u"NPR Settings", u"FBF Animation Settings"}));
-    EXPECT_EQ(shownDrop, CString(u"EFF_GLOW"));
+                                            u"Paint Style", u"Frame File Animation"}));
+    EXPECT_EQ(identifiers, CString()) << "captions or list entries that read as names in the code";
+    EXPECT_EQ(shownDrop, CString(u"Glow"));
     EXPECT_EQ(shownTransp, CString(u"Linear"));
     EXPECT_DOUBLE_EQ(shownStrength, 0.5);
     EXPECT_EQ(dialog.GetObject().GlobalOpacity, 120);
@@ -83,23 +110,23 @@ TEST(AdvancedProperties, OkReadsTheItemsBackByTheirRules)
     RunGrid(
         dialog,
         [&](CKitPropertyGrid& grid) {
-            CKitPropertyGridItem& drop = Item(grid, u"DropType");
+            CKitPropertyGridItem& drop = Item(grid, u"Shadow or Lens");
             drop.SetEnum(drop.GetConstraintCount() > 0 ? 40 : 0);
-            EXPECT_EQ(drop.GetValueText(), CString(u"EFF_HAZE"));
-            Item(grid, u"GlobalOpacity").SetNumber(400);  // written as typed
+            EXPECT_EQ(drop.GetValueText(), CString(u"Haze"));
+            Item(grid, u"Opacity").SetNumber(400);  // written as typed
             // The Color group's item decides over the Transparency group's.
-            Item(grid, u"TextureTransp", 0).SetBool(TRUE);
-            Item(grid, u"TextureTransp", 1).SetBool(FALSE);
+            Item(grid, u"Texture Transparency", 0).SetBool(TRUE);
+            Item(grid, u"Texture Transparency", 1).SetBool(FALSE);
             // The list decides over the integer item of the same member.
-            Item(grid, u"NPRPaperMode", 0).SetNumber(9);
-            Item(grid, u"NPRPaperMode", 1).SetEnum(16);
-            Item(grid, u"TranspType").SetText(u"Radial");
+            Item(grid, u"Paper Mode", 0).SetNumber(9);
+            Item(grid, u"Paper Mode", 1).SetEnum(16);
+            Item(grid, u"Transparency Kind").SetText(u"Radial");
             // Shown only, and read-only: none of them is read back.
-            Item(grid, u"NPRPenStrength").SetDouble(0.9);
-            typeReadOnly = Item(grid, u"Type").GetReadOnly();
-            fbfReadOnly = Item(grid, u"FBF ID").GetReadOnly();
-            Item(grid, u"Type").SetEnum(OBJ_BITMAPC);
-            Item(grid, u"FBF ID").SetNumber(99);
+            Item(grid, u"Pen Hardness").SetDouble(0.9);
+            typeReadOnly = Item(grid, u"Object Kind").GetReadOnly();
+            fbfReadOnly = Item(grid, u"Frame File Number").GetReadOnly();
+            Item(grid, u"Object Kind").SetEnum(OBJ_BITMAPC);
+            Item(grid, u"Frame File Number").SetNumber(99);
         },
         IDOK);
     const CDrawObject& edited = dialog.GetObject();

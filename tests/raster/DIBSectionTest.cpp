@@ -120,13 +120,13 @@ TEST_F(DIBSectionTest, DamagedRecordsRaiseAfterTheirMessage)
     std::vector<BYTE> truncated = Words({0, 2, 2, 16});
     truncated.resize(truncated.size() + 10, 7);
     const Case cases[] = {
-        {Words({0, 2, 2, 15}), u"Corupted Data!"},
-        {Words({0, 70000, 70000, 0xFFFFFFFF, 0x1E80C000u, 8}), u"Corupted Data!"},
-        {Words({0, 0x80000000u, 2, 0}), u"Corupted Data!"},
-        {truncated, u"Bitmap:: Data Read Error!"},
-        {Words({0, 2, 2, 0xFFFFFFFF, 16, 1000}), u"Bitmap:: Data Read Error!"},
+        {Words({0, 2, 2, 15}), u"The data is damaged."},
+        {Words({0, 70000, 70000, 0xFFFFFFFF, 0x1E80C000u, 8}), u"The data is damaged."},
+        {Words({0, 0x80000000u, 2, 0}), u"The data is damaged."},
+        {truncated, u"The bitmap data could not be read."},
+        {Words({0, 2, 2, 0xFFFFFFFF, 16, 1000}), u"The bitmap data could not be read."},
         // Eight bytes of deflate cannot hold 20000 × 20000 pixels.
-        {Words({0, 20000, 20000, 0xFFFFFFFF, 1600000000u, 8, 0, 0}), u"Corupted Data!"},
+        {Words({0, 20000, 20000, 0xFFFFFFFF, 1600000000u, 8, 0, 0}), u"The data is damaged."},
     };
     for (const Case& c : cases) {
         g_messages.clear();

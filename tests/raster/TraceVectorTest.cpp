@@ -105,7 +105,7 @@ TEST_F(TraceVectorTest, LibraryMissingAnEntryPointIsUnloaded)
     CTraceVector tracer;
     EXPECT_FALSE(tracer.LoadTracer());
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], CString(u"There was a trouble loading the Plug-In"));
+    EXPECT_EQ(Messages()[0], CString(u"There was a problem loading the plug-in."));
     double x = 0, y = 0;
     EXPECT_EQ(tracer.GetData(0, &x, &y), 0);
 }
@@ -117,7 +117,7 @@ TEST_F(TraceVectorTest, FileThatIsNoLibrarySaysWhereItLooked)
     EXPECT_FALSE(tracer.LoadTracer());
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0], CString(u"Can't find") + m_folder.ChildC(QUENLIB_FILE_NAME));
-    EXPECT_EQ(Messages()[1], CString(u"There was a trouble loading the Plug-In"));
+    EXPECT_EQ(Messages()[1], CString(u"There was a problem loading the plug-in."));
 }
 
 TEST_F(TraceVectorTest, PictureReachesTheLibraryUprightAndInverted)

@@ -337,7 +337,7 @@ TEST_F(StartPageTest, NoPartLiesOnAnotherAtAnySize)
     CClientDC screen(view);
     CDC dc;
     dc.CreateCompatibleDC(&screen);
-    const CString hotKeys[CStartPageLayout::kRows] = {u"Ctrl + Shift + 1", u"Windows + Ctrl + Alt + Shift + Home",
+    const CString hotKeys[CStartPageLayout::kRows] = {u"Ctrl + Shift + 1", u"Super + Ctrl + Alt + Shift + Home",
                                                       u"Not assigned", u"Alt + F12", u"Ctrl + Shift + F12"};
     for (const CSize size : {CSize(1600, 1000), CSize(960, 540), CSize(640, 480), CSize(440, 330), CSize(300, 600)}) {
         for (const bool toTray : {true, false}) {
@@ -376,7 +376,7 @@ TEST_F(StartPageTest, HotKeyCapsDrawTheModifiersPicturesAndTheKeyOnACapOnlyWhenS
         {u"Alt + F12", {0}, {53}},
         {u"Alt + Q", {0, 53}, {100}},
         {u"Not assigned", {}, {10}},
-        {u"Windows + Ctrl + Alt + Shift + Home", {0, 70, 140, 193}, {}},
+        {u"Super + Ctrl + Alt + Shift + Home", {0, 70, 140, 193}, {}},
     };
     for (const Row& row : rows) {
         CClientDC screen(view);

@@ -23,6 +23,7 @@
 #include "controls/TextDlg.h"
 #include "controls/TextToPath.h"
 #include "controls/TranspAdjDlg.h"
+#include "document/PackageRDlg.h"
 #include "effects/FilterFactoryDlg.h"
 #include "effects/GaussianBlurDlg.h"
 #include "effects/HueSatDlg.h"
@@ -34,6 +35,7 @@
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
 #include "exchange/PdfPageStore.h"
+#include "exchange/PrintOptionDlg.h"
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
 #include "library/UniversalPropDlg.h"
@@ -162,6 +164,17 @@ struct LiquifySample {
     }
 };
 
+// Print Size Set asked about a 1200 x 900 picture, whose preview it shows;
+// the dialog goes before the picture.
+struct PrintSizeSample {
+    CDIBSection picture;
+    CPrintOptionDlg dialog;
+    ~PrintSizeSample()
+    {
+        if (dialog.m_hWnd) dialog.DestroyWindow();
+    }
+};
+
 // Pages of a PDF in a folder of their own, listed in the page store while
 // the sample lives.
 class SamplePdfPages {
@@ -229,6 +242,7 @@ const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CExportColorDlg::IDD, &Opened<CExportColorDlg>},
     {CGenSettingsDlg::IDD, &Opened<CGenSettingsDlg>},
     {CSignatureDlg::IDD, &Opened<CSignatureDlg>},
+    {CPackageRDlg::IDD, &Opened<CPackageRDlg>},
 };
 
 }  // namespace
@@ -423,7 +437,9 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
         // stopped part way.
         auto texture = std::make_unique<CAnimateTextureDlg>();
         texture->m_engine = 3;
-        const int to[8] = {200, 60, 40, 220, 120, 90, 30, 180};
+        const int from[8] = {90, 150, 110, 70, 60, 140, 100, 120};
+        const int to[8] = {120, 170, 80, 100, 90, 110, 140, 60};
+        texture->m_params[CAnimateTextureDlg::FROM] = PackTextureParams(from);
         texture->m_params[CAnimateTextureDlg::TO] = PackTextureParams(to);
         if (!texture->Create(CAnimateTextureDlg::IDD, nullptr))
             return {};
@@ -453,6 +469,20 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
     }
     case CTorvaneDlg::IDD:
         return MakeTorvaneSample();
+    case CPrintOptionDlg::IDD: {
+        auto print = std::make_shared<PrintSizeSample>();
+        const std::vector<BYTE> rgba = SamplePicture(240, 180);
+        print->picture.CreateFromRGBA(rgba.data(), 240, 180);
+        print->dialog.m_pImage = &print->picture;
+        print->dialog.m_nImageWidth = 1200;
+        print->dialog.m_nImageHeight = 900;
+        print->dialog.m_nMode = 1;
+        if (!print->dialog.Create(CPrintOptionDlg::IDD, nullptr)) return {};
+        TemplateSample sample;
+        sample.shown = print->dialog.m_hWnd;
+        sample.owner = print;
+        return sample;
+    }
     case CPDFExport::IDD: {
         // Asked for a PDF of three pages, its presets filled in.
         auto properties = std::make_unique<CPDFExport>();

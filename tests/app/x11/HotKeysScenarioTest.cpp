@@ -43,7 +43,7 @@ TEST_F(HotKeysScenario, RegionOnCtrlAltRFromTheDialogThenTheSpaceBarPlaysAndStop
             VsXTestKey(VK_DOWN);
             Sleep(100);
             VsXTestKey(VK_RETURN);
-            dialog = WaitForWindowTitled("HotKeys");
+            dialog = WaitForWindowTitled("Hot-Keys");
             if (!dialog) return;
             VsXTestWaitActive(dialog, 5000);
             Sleep(200);

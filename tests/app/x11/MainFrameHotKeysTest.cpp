@@ -130,7 +130,7 @@ TEST(MainFrameHotKeys, AKeyMissingAtStartIsGrabbedOnceALayoutBringsIt)
         DocumentFrameTestApp app;
         ASSERT_TRUE(app.Start());
         ASSERT_EQ(g_boxes.size(), 1u);
-        EXPECT_NE(g_boxes[0].Find(u"not on the keyboard"), -1) << g_boxes[0].ToUtf8();
+        EXPECT_NE(g_boxes[0].Find(u"not on the present keyboard layout"), -1) << g_boxes[0].ToUtf8();
         EXPECT_EQ(app.GetProfileString(u"HotKeys", u"CHAR1", u"1"), u"1") << "the setting is not cleared";
         EXPECT_EQ(app.Frame()->GetHotKeyText(0), u"Not assigned");
 

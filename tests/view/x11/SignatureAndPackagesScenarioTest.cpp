@@ -139,11 +139,11 @@ TEST_F(SignatureAndPackagesScenario, SignaturePackagesAndPropertiesFromTheMenusT
     int renders = 0;
     CDrawObject::SetRenderObserver([&](const CDrawObject& rendered, int) { renders += &rendered == signature; });
     Places propertiesDialog;
-    saved = Watch<CAdvancedProperties>(
-        propertiesDialog, {[](CAdvancedProperties& d) { return Item(d, IDOK); }}, [](CAdvancedProperties& d) {
-            if (CKitPropertyGridItem* drop = d.GetGrid().FindItem(u"DropType"))
-                drop->SetEnum(EFF_GLOW);
-        });
+    saved = Watch<CAdvancedProperties>(propertiesDialog, {[](CAdvancedProperties& d) { return Item(d, IDOK); }},
+                                       [](CAdvancedProperties& d) {
+                                           if (CKitPropertyGridItem* drop = d.GetGrid().FindItem(u"Shadow or Lens"))
+                                               drop->SetEnum(EFF_GLOW);
+                                       });
     ASSERT_TRUE(Choose(
         {'O', {}, kAdvancedProperties},
         [&] {
