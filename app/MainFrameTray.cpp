@@ -89,7 +89,7 @@ void CMainFrame::ShowStatusBalloon(const CString& text)
 
 LRESULT CMainFrame::OnBalloonClicked(WPARAM, LPARAM)
 {
-    if (ICaptureViewLink* view = ActiveCaptureView())
+    if (ICaptureViewServices* view = ActiveCaptureView())
         view->ShowCapturedText();
     return 0;
 }

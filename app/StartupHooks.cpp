@@ -17,9 +17,9 @@
 #include "app/TextDialogs.h"
 #include "app/PropertColor.h"
 #include "app/VistrelApp.h"
-#include "document/CanvasDialogs.h"
+#include "document/CanvasDialogServices.h"
 #include "document/DocProperties.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
 #include "engine/nodes/GraphRunEx.h"
@@ -29,7 +29,7 @@
 #include "platform/desktop/WindowTree.h"
 #include "platform/framework/MessageBox.h"
 #include "view/BrightContrastRunner.h"
-#include "view/ColorCorrectionRunner.h"
+#include "view/ColorCorrectionServices.h"
 #include "view/ScreenRecorderHandOver.h"
 #include "view/ShapeTorvaneDialog.h"
 #include "view/VistrelView.h"
@@ -40,7 +40,7 @@ namespace {
 
 // The document's shell: the main window's status bar, a progress window
 // over it, and the saved-captures file.
-class CMainWindowShell : public IDocumentShell {
+class CMainWindowShell : public IDocumentShellServices {
 public:
     void SetStatusText(const CString& text) override { SetStatusPaneText(0, text); }
     void SetStatusPaneText(int pane, const CString& text) override
@@ -172,7 +172,7 @@ bool ConfirmExternalProgram(const CString& program, const CString& arguments, co
 }
 
 // The view's object colour correction runs the export's colour dialog.
-class CColorCorrectionDialogRunner : public IColorCorrectionRunner {
+class CColorCorrectionDialogRunner : public IColorCorrectionServices {
 public:
     int Run(const CString& title, double values[3], BYTE* preview, const BYTE* original, int width, int height,
             CVistrelView* view) override
@@ -191,16 +191,16 @@ void InstallStartupHooks()
     CWindowMessages::InstallReceiver();
     torvane::CGraphRunEx::SetConfirmHook(&ConfirmExternalProgram);
     static CMainWindowShell shell;
-    SetDocumentShell(&shell);
+    SetDocumentShellServices(&shell);
     InstallViewCaptureSwitch();
     InstallScreenRecorder();
     CImageLoaders::Install();
     InstallExchangeDialogs();
     InstallShapeTorvaneDialog();
     // The canvas commands' own dialogs, with the same image loader for the blueprint.
-    SetCanvasDialogs(&ProgramCanvasDialogs());
+    SetCanvasDialogServices(&ProgramCanvasDialogs());
     static CColorCorrectionDialogRunner colorCorrection;
-    SetColorCorrectionRunner(&colorCorrection);
+    SetColorCorrectionServices(&colorCorrection);
     InstallTextDialogs();
     InstallWorkProgressWindows();
     SetDocPropertiesRunner(&CDocPropertDlg::Run);

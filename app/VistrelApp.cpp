@@ -34,30 +34,30 @@ END_MESSAGE_MAP()
 CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
 {
     // The blend table (ProductTable) is a constant table built with the program.
-    SetImageStoreHost(this);
-    SetImageCompressionSwitch(this);
-    SetTextureSource(this);
-    SetControlResources(this);
-    SetPdfPageStore(this);
-    SetLibrarySectionHolder(this);
-    SetDocumentApplication(this);
-    SetViewApplication(this);
-    SetDocumentProgramState(this);
+    SetImageStoreServices(this);
+    SetImageCompressionServices(this);
+    SetTextureServices(this);
+    SetControlResourceServices(this);
+    SetPdfPageServices(this);
+    SetLibrarySectionServices(this);
+    SetDocumentApplicationServices(this);
+    SetViewApplicationServices(this);
+    SetProgramStateServices(this);
     m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
     m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
 }
 
 CVistrelApp::~CVistrelApp()
 {
-    SetDocumentProgramState(nullptr);
-    SetViewApplication(nullptr);
-    SetDocumentApplication(nullptr);
-    SetLibrarySectionHolder(nullptr);
-    SetPdfPageStore(nullptr);
-    SetControlResources(nullptr);
-    SetTextureSource(nullptr);
-    SetImageCompressionSwitch(nullptr);
-    SetImageStoreHost(nullptr);
+    SetProgramStateServices(nullptr);
+    SetViewApplicationServices(nullptr);
+    SetDocumentApplicationServices(nullptr);
+    SetLibrarySectionServices(nullptr);
+    SetPdfPageServices(nullptr);
+    SetControlResourceServices(nullptr);
+    SetTextureServices(nullptr);
+    SetImageCompressionServices(nullptr);
+    SetImageStoreServices(nullptr);
 }
 
 bool CVistrelApp::CompressImages() const

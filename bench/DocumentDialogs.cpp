@@ -10,7 +10,7 @@
 #include "bench/CanvasViewFrame.h"
 #include "controls/IncreasePolynomeDlg.h"
 #include "controls/OutlineProperties.h"
-#include "document/CanvasDialogs.h"
+#include "document/CanvasDialogServices.h"
 #include "document/VistrelDoc.h"
 #include "view/VistrelView.h"
 
@@ -29,7 +29,7 @@ CFrameWnd& Frame()
     static CFrameWnd* frame = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         RegisterCommandTable();
-        SetCanvasDialogs(&ProgramCanvasDialogs());
+        SetCanvasDialogServices(&ProgramCanvasDialogs());
         auto* doc = new CVistrelDoc;
         doc->EditMode = 1;
         doc->CanvasSize = CSize(640, 480);

@@ -8,7 +8,7 @@
 #include "bench/CanvasDrawing.h"
 #include "bench/DialogOpening.h"
 #include "controls/HotKeysDlg.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +64,7 @@ CanvasDrawing& AnimatedDrawing()
             f->view->StoreKeyframe(object, kLastFrame, 0);
             object->MoveTo(box.left, box.top);
         }
-        SetDocumentShell(&Shell());
+        SetDocumentShellServices(&Shell());
         f->view->GoToFrame(0, 0);
         Pump();
         return f;

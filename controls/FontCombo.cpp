@@ -50,7 +50,7 @@ CFontCombo::~CFontCombo() = default;
 
 CFontCombo::FontTable& CFontCombo::Fonts()
 {
-    return GetControlResources().SharedFontTable();
+    return GetControlResourceServices().SharedFontTable();
 }
 
 void CFontCombo::EnumerateFonts()

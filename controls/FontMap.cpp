@@ -1,6 +1,6 @@
 #include "controls/FontMap.h"
 
-#include "controls/ToolWindowView.h"
+#include "controls/ToolWindowServices.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/gdi/FontResources.h"
 #include "platform/framework/Profile.h"

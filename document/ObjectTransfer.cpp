@@ -1,6 +1,6 @@
 #include "document/ObjectTransfer.h"
 
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleRecord.h"
@@ -76,7 +76,7 @@ BOOL CopyObjectsToClipboard(HWND owner, const std::vector<CDrawObject*>& objects
 {
     if (objects.empty()) return FALSE;
     HGLOBAL record = MakeTransferBlock(objects);
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = GetDocumentClipboardServices();
     if (!record || !ObjectClipboardFormat() || !clipboard.Open(owner)) {
         if (record) GlobalFree(record);
         return FALSE;

@@ -3,9 +3,9 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentApplication.h"
+#include "document/DocumentApplicationServices.h"
 #include "document/DocumentRegistry.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "platform/framework/Random.h"
 #include "platform/framework/Time.h"
 #include "platform/windowing/WaitCursor.h"
@@ -52,7 +52,7 @@ bool CVistrelDoc::HasPackageObjects() const
 
 int CVistrelDoc::GetTextureCount() const
 {
-    return GetDocumentApplication().TextureCount();
+    return GetDocumentApplicationServices().TextureCount();
 }
 
 void CVistrelDoc::MarkObjectsAbove(const CDrawObject* object)
@@ -96,7 +96,7 @@ void CVistrelDoc::ClearTrackId(int trackId)
 
 void CVistrelDoc::ClearDrawing()
 {
-    GetDocumentShell().AttachOptionsPane(*this);
+    GetDocumentShellServices().AttachOptionsPane(*this);
     DeleteAllObjects();
     DeleteAllGroups();
     DeleteUndoSnapshots();

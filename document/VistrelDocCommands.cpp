@@ -6,11 +6,11 @@
 
 #include "controls/CommandIds.h"
 #include "controls/GenSettingsDlg.h"
-#include "controls/MainFrameLink.h"
+#include "controls/MainFrameServices.h"
 #include "controls/SettingsDlg.h"
-#include "document/CaptureSwitch.h"
+#include "document/CaptureSwitchServices.h"
 #include "document/DocProperties.h"
-#include "document/DocumentProgramState.h"
+#include "document/ProgramStateServices.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/CmdUI.h"
 
@@ -118,15 +118,15 @@ void CVistrelDoc::OnCanvasColor()
     PackageOpaque = !values.transparentPackage;
     CenterBlueprint();
     if (!EditMode) {
-        ProcessCaptureImage(GetCaptureSwitch().ActiveView(*this));
-        GetCaptureSwitch().RefitActiveView(*this);
+        ProcessCaptureImage(GetCaptureSwitchServices().ActiveView(*this));
+        GetCaptureSwitchServices().RefitActiveView(*this);
     }
     UpdateAllViews(nullptr, 100);
 }
 
 void CVistrelDoc::OnGeneralSettings()
 {
-    IDocumentProgramState& app = GetDocumentProgramState();
+    IProgramStateServices& app = GetProgramStateServices();
     CProfile& profile = AfxGetAppProfile();
     CGenSettingsDlg dialog(AfxGetMainWnd());
     dialog.m_padding = ShownUnsigned(ProfileInt(u"Settings", u"Padding", kDefaultPadding));
@@ -161,7 +161,7 @@ void CVistrelDoc::OnGeneralSettings()
 
 void CVistrelDoc::OnCaptureSettings()
 {
-    IDocumentProgramState& app = GetDocumentProgramState();
+    IProgramStateServices& app = GetProgramStateServices();
     CProfile& profile = AfxGetAppProfile();
     CSettingsDlg dialog(AfxGetMainWnd());
     dialog.m_nJpegQuality = JpegQuality;
@@ -185,8 +185,8 @@ void CVistrelDoc::OnCaptureSettings()
     app.ShowsCapturedText() = dialog.m_bCaptureText;
     profile.WriteProfileInt(u"Settings", u"SHowText", dialog.m_bCaptureText);
     profile.WriteProfileInt(u"Settings", u"StartTray", dialog.m_bStartInTray);
-    ProcessCaptureImage(GetCaptureSwitch().ActiveView(*this));
-    GetCaptureSwitch().RefitActiveView(*this);
+    ProcessCaptureImage(GetCaptureSwitchServices().ActiveView(*this));
+    GetCaptureSwitchServices().RefitActiveView(*this);
 }
 
 void CVistrelDoc::OnIncludeCursor() { IncludeCursor = !IncludeCursor; }
@@ -207,7 +207,7 @@ void CVistrelDoc::OnStaticCanvasSize() { SetStaticCanvasSize(); }
 
 void CVistrelDoc::OnStartUpSettings()
 {
-    GetMainFrameLink().ShowStartupSettings();
+    GetMainFrameServices().ShowStartupSettings();
 }
 
 void CVistrelDoc::OnCopyAllAsPng() { CopyFileToClipboard(CopyAllAsPngFile()); }

@@ -4,8 +4,8 @@
 #include "document/VistrelDoc.h"
 
 #include "animation/UserDiffData.h"
-#include "document/CaptureSwitch.h"
-#include "document/DocumentShell.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectList.h"
 #include "document/PackageBlock.h"
 #include "exchange/AIexport.h"
@@ -131,7 +131,7 @@ public:
             if (choices.statusText) {
                 CString text;
                 text.Format(u"Working: %d%%", int(double(index) / double(count) * 100.0));
-                GetDocumentShell().SetStatusText(text);
+                GetDocumentShellServices().SetStatusText(text);
             }
         }
     }
@@ -336,7 +336,7 @@ int CVistrelDoc::SaveSvg(const CString& path)
         }
         CString text;
         text.Format(u"Working: %d%%", int(double(i + 1) / double(count) * 100.0));
-        GetDocumentShell().SetStatusText(text);
+        GetDocumentShellServices().SetStatusText(text);
     }
     out.Text(kSvgClosingComment);
     out.Text("</svg>\n");
@@ -454,7 +454,7 @@ void CVistrelDoc::ExportPathsCommand(BOOL illustrator)
         choices.skipText = answer == IDNO;
     }
     FitCanvasToObjects();
-    GetCaptureSwitch().RefitActiveView(*this);
+    GetCaptureSwitchServices().RefitActiveView(*this);
     UpdateAllViews(nullptr);
 
     const CString path =
@@ -501,7 +501,7 @@ int CVistrelDoc::ExportPureVector(const CString& path)
 CString CVistrelDoc::WriteSelectionAsFile(const std::vector<CDrawObject*>& objects, BOOL illustrator)
 {
     FitCanvasToObjects();
-    GetCaptureSwitch().RefitActiveView(*this);
+    GetCaptureSwitchServices().RefitActiveView(*this);
     UpdateAllViews(nullptr);
     const CString path =
         CUserDiffData(u"Vistrel5", u"Clipboard").GetUserFilePath(illustrator ? u"clipboard.ai" : u"clipboard.svg");

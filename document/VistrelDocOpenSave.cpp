@@ -4,10 +4,10 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentProgramState.h"
+#include "document/ProgramStateServices.h"
 #include "document/DocumentRegistry.h"
-#include "document/DocumentShell.h"
-#include "document/ExportCommandHost.h"
+#include "document/DocumentShellServices.h"
+#include "document/DocumentExportServices.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/VectorImport.h"
 #include "library/TextureBank.h"
@@ -20,7 +20,7 @@
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/DIBSection.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 #include "raster/ImageStoreLoad.h"
 
 #include <cstdlib>
@@ -108,7 +108,7 @@ void TakeOpenedSnapshot(CVistrelDoc& document, int kind)
 // draws with stay, whatever happens to this one.
 void CVistrelDoc::PurgeTextures(bool keepOwn)
 {
-    CTextureBank& bank = GetDocumentProgramState().TextureBank();
+    CTextureBank& bank = GetProgramStateServices().TextureBank();
     bank.ClearUsedFlags();
     if (keepOwn) MarkTexturesOf(*this, bank);
     CDocumentRegistry::ForEach([&](CVistrelDoc* other) {
@@ -131,7 +131,7 @@ void CVistrelDoc::BringCanvasIntoRange()
 
 void CVistrelDoc::DeleteContents()
 {
-    GetDocumentShell().DetachPanes(*this);
+    GetDocumentShellServices().DetachPanes(*this);
     PurgeTextures(false);
     DeleteAllObjects();
     DeleteAllGroups();
@@ -140,7 +140,7 @@ void CVistrelDoc::DeleteContents()
 
 BOOL CVistrelDoc::OnNewDocument()
 {
-    DocumentHandOver next = GetDocumentProgramState().NextDocument();
+    DocumentHandOver next = GetProgramStateServices().NextDocument();
     const bool handOver = next.packageParentView && next.packageObject;
     if (handOver) EditMode = 1;
     if (!CDocument::OnNewDocument()) return FALSE;
@@ -169,7 +169,7 @@ BOOL CVistrelDoc::OnNewDocument()
         next.packageParentView = nullptr;
         next.packageObject = nullptr;
         EditMode = 1;
-        GetDocumentShell().EditModeChanged(*this);
+        GetDocumentShellServices().EditModeChanged(*this);
         DocumentOrigin = 1;
         UpdateAllViews(nullptr);
     }
@@ -207,7 +207,7 @@ BOOL CVistrelDoc::OnOpenDocument(LPCTSTR path)
     // Whatever the file held, the canvas a view and a later save meet is in range.
     BringCanvasIntoRange();
     if (!opened || PasswordRejected) return FALSE;
-    DocumentHandOver next = GetDocumentProgramState().NextDocument();
+    DocumentHandOver next = GetProgramStateServices().NextDocument();
     if (next.callerWindow) {
         CallerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(next.callerWindow));
         PackageId = next.packageId;
@@ -375,8 +375,8 @@ BOOL CVistrelDoc::CanCloseFrame(CFrameWnd* frame) { return CDocument::CanCloseFr
 void CVistrelDoc::OnCloseDocument()
 {
     WriteCaptureSettings();
-    IDocumentShell& shell = GetDocumentShell();
-    if (AnimationMode) GetDocumentExportHost().StopPlayback(*this);
+    IDocumentShellServices& shell = GetDocumentShellServices();
+    if (AnimationMode) GetDocumentExportServices().StopPlayback(*this);
     shell.DetachPanes(*this);
     CDocument::OnCloseDocument();
 }

@@ -1,6 +1,6 @@
 #include "exchange/PDFeditDlg.h"
 
-#include "exchange/PdfPageStore.h"
+#include "exchange/PdfPageServices.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 
@@ -32,7 +32,7 @@ const VsDialogTemplateRegistration registration(PdfEditTemplate());
 
 CStringArray* Pages()
 {
-    return &GetPdfPageStore().PdfPages();
+    return &GetPdfPageServices().PdfPages();
 }
 
 } // namespace

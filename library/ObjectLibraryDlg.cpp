@@ -6,8 +6,8 @@
 #include "exchange/DDSinkDlg.h"
 #include "library/DroppedPath.h"
 #include "library/LibraryPanes.h"
-#include "library/LibrarySectionHolder.h"
-#include "library/LibraryView.h"
+#include "library/LibrarySectionServices.h"
+#include "library/LibraryViewServices.h"
 #include "library/StyleRecord.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/framework/MessageBox.h"
@@ -113,13 +113,13 @@ void CObjectLibraryDlg::SetSection(const CString& name)
 {
     m_sectionName = name;
     m_browsedFolder.Empty();
-    GetLibrarySectionHolder().ObjectLibrarySection() = LibraryFolderName(3) + u"\\" + name;
+    GetLibrarySectionServices().ObjectLibrarySection() = LibraryFolderName(3) + u"\\" + name;
     RefreshList();
 }
 
 CString CObjectLibraryDlg::GetSection() const
 {
-    return GetLibrarySectionHolder().ObjectLibrarySection();
+    return GetLibrarySectionServices().ObjectLibrarySection();
 }
 
 void CObjectLibraryDlg::RefreshList()

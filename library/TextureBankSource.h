@@ -8,12 +8,12 @@
 #include "animation/FBFCache.h"
 #include "animation/LibraryFolders.h"
 #include "library/TextureBank.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 
-class TextureBankSource : public ITextureSource {
+class TextureBankSource : public ITextureServices {
 public:
-    TextureBankSource() { SetTextureSource(this); }
-    ~TextureBankSource() override { SetTextureSource(nullptr); }
+    TextureBankSource() { SetTextureServices(this); }
+    ~TextureBankSource() override { SetTextureServices(nullptr); }
     TextureBankSource(const TextureBankSource&) = delete;
     TextureBankSource& operator=(const TextureBankSource&) = delete;
 

@@ -8,7 +8,7 @@
 #include "objects/RenderPass.h"
 #include "objects/StageKernels.h"
 #include "objects/TextureLookup.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +99,7 @@ void CDrawObject::ApplyLights(BYTE* mask)
         if (wantsRelief) {
             CStagePicture picture;
             picture.pixels = LookupTexture(LightMapFile, TEXTURE_KIND_RELIEF, kBumpmapLibrary,
-                                           GetTextureSource().MissingTextures(), picture.width, picture.height);
+                                           GetTextureServices().MissingTextures(), picture.width, picture.height);
             if (picture.pixels && picture.width >= 1 && picture.height >= 1) {
                 if (LightMapMode)
                     picture.Resize(W, H);

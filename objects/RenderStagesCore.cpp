@@ -8,7 +8,7 @@
 #include "objects/RenderStages.h"
 #include "objects/TextureGenerator.h"
 #include "objects/TextureLookup.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Time.h"
 #include "platform/windowing/WaitCursor.h"
@@ -176,7 +176,7 @@ void RenderSurfaceLookup(CRenderPass& pass)
     if (o.SurfaceFile == _T("None.jpg")) o.SurfaceFile.Empty();
     if (o.SurfaceStrength < 1 || o.SurfaceFile.IsEmpty()) return;
     pass.surface = LookupTexture(o.SurfaceFile, TEXTURE_KIND_SURFACE, kSurfaceLibrary,
-                                 GetTextureSource().MissingTextures(), pass.surfaceWidth, pass.surfaceHeight);
+                                 GetTextureServices().MissingTextures(), pass.surfaceWidth, pass.surfaceHeight);
 }
 
 void RenderMarkRendered(CRenderPass& pass) { pass.object.Rendered = 1; }

@@ -5,7 +5,7 @@
 #include "objects/DrawObject.h"
 #include "objects/RenderStages.h"
 #include "objects/TextureLookup.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ void MapFrame(CRenderPass& pass)
 {
     CDrawObject& o = pass.object;
     int width = 0, height = 0, bytesPerPixel = 0;
-    const BYTE* frame = GetTextureSource().GetFrameFilePicture(o.FBFID, FrameNumber(o), width, height,
+    const BYTE* frame = GetTextureServices().GetFrameFilePicture(o.FBFID, FrameNumber(o), width, height,
                                                                bytesPerPixel, o.FBFLoop != 0, o.FBFReverse != 0);
     // A frame the cache cannot give skips the texture for this render only.
     if (!frame) return;
@@ -51,7 +51,7 @@ void MapPicture(CRenderPass& pass)
     CDrawObject& o = pass.object;
     int width = 0, height = 0;
     const BYTE* picture = LookupTexture(o.sTextureName, TEXTURE_KIND_FILL, kTextureLibrary,
-                                        GetTextureSource().MissingTextures(), width, height);
+                                        GetTextureServices().MissingTextures(), width, height);
     if (!picture) return;
     GradientFirst(pass);
     if ((o.NPRTextOn & kNPRSkipsTexture) && o.UsesNPR()) return;

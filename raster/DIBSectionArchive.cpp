@@ -6,7 +6,7 @@
 
 #include "raster/DIBSection.h"
 
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 #include "raster/PackedPictureCache.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/PixelMemory.h"

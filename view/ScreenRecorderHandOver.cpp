@@ -3,12 +3,12 @@
 #include "animation/RecordDlg.h"
 #include "animation/RecordFinishDlg.h"
 #include "view/OwnedWindow.h"
-#include "view/RecorderHandOver.h"
+#include "view/RecorderHandOverServices.h"
 #include "view/VistrelView.h"
 
 namespace {
 
-class CScreenRecorderHandOver : public IRecorderHandOver {
+class CScreenRecorderHandOver : public IRecorderHandOverServices {
 public:
     HWND CreateRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
     {
@@ -66,5 +66,5 @@ public:
 void InstallScreenRecorder()
 {
     static CScreenRecorderHandOver handOver;
-    SetRecorderHandOver(&handOver);
+    SetRecorderHandOverServices(&handOver);
 }

@@ -5,7 +5,7 @@
 #include "view/ToolCommands.h"
 
 #include "controls/CommandIds.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "view/VistrelView.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-ILiquifyEditor* g_liquify = nullptr;
+ILiquifyEditorServices* g_liquify = nullptr;
 
 constexpr int kAddPointTool = 7;
 constexpr int kObjectPane = 0;
@@ -76,12 +76,12 @@ const char16_t* AddPointHint(const CDrawObject* object)
 
 }  // namespace
 
-ILiquifyEditor& GetLiquifyEditor()
+ILiquifyEditorServices& GetLiquifyEditorServices()
 {
     return g_liquify ? *g_liquify : LiquifyDialogEditor();
 }
 
-void SetLiquifyEditor(ILiquifyEditor* editor)
+void SetLiquifyEditorServices(ILiquifyEditorServices* editor)
 {
     g_liquify = editor;
 }
@@ -150,7 +150,7 @@ BOOL CVistrelView::OnToolCommand(UINT id)
         ClearSelection();
     const char16_t* hint = row->mode == kAddPointTool ? AddPointHint(currentObject) : row->status;
     if (hint && !(e & TOOL_KEEP_MODE))
-        GetDocumentShell().SetStatusPaneText(kObjectPane, CString(hint));
+        GetDocumentShellServices().SetStatusPaneText(kObjectPane, CString(hint));
     if ((e & TOOL_REPAINT) && m_hWnd)
         Invalidate(FALSE);
     if (e & TOOL_UPDATE_PANES)

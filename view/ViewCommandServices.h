@@ -9,7 +9,7 @@
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 #include "platform/gdi/GdiTypes.h"
-#include "view/RecorderHandOver.h"
+#include "view/RecorderHandOverServices.h"
 
 class CDIBSection;
 class CScreenRecorderDlg;
@@ -72,9 +72,9 @@ public:
     int RunQuickNoteDialog(CWnd*, QuickNoteValues&) override { return IDCANCEL; }
     HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
     {
-        return GetRecorderHandOver().CreateRecorder(view, frameRate, holder);
+        return GetRecorderHandOverServices().CreateRecorder(view, frameRate, holder);
     }
-    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override { GetRecorderHandOver().ShowRecorder(recorder); }
+    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override { GetRecorderHandOverServices().ShowRecorder(recorder); }
     int RunFinePrintDialog(CWnd*, const CDIBSection&, FinePrintSettings&) override { return IDCANCEL; }
     void ShowDragDropTray(CVistrelView&, BOOL) override {}
     void BrowseObjectLibrary(CWnd&) override {}

@@ -3,7 +3,7 @@
 #include "view/VistrelView.h"
 #include "view/ToolCommands.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
@@ -62,7 +62,7 @@ CRect FullBoundsOf(const std::vector<CDrawObject*>& objects)
 
 void ShowStatus(int pane, const CString& text)
 {
-    GetDocumentShell().SetStatusPaneText(pane, text);
+    GetDocumentShellServices().SetStatusPaneText(pane, text);
 }
 
 }  // namespace
@@ -471,7 +471,7 @@ bool CVistrelView::DeleteCurrentOrSelection()
             Invalidate(TRUE);
         doc->PruneAnimationTracks();
         RefreshAnimatedObjects();
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, 0);
+        GetDocumentShellServices().SetTimelineTarget(doc, nullptr, 0);
     }
     return deleted;
 }
@@ -483,7 +483,7 @@ void CVistrelView::OnDelete()
         return;
     if (liquifyDlg) {
         // Delete only ends liquify and drops its warp.
-        GetLiquifyEditor().RemoveEnvelope(*this);
+        GetLiquifyEditorServices().RemoveEnvelope(*this);
         CancelLiquify();
         return;
     }
@@ -492,7 +492,7 @@ void CVistrelView::OnDelete()
         return;
     }
     // The Timeline pane clicked last takes the key for its keyframes.
-    if (doc->LastClickWindow == kTimelineWindow && GetDocumentShell().TimelineHandlesDelete())
+    if (doc->LastClickWindow == kTimelineWindow && GetDocumentShellServices().TimelineHandlesDelete())
         return;
     if (toolMode == kLiquifyTool) {
         toolMode = 0;

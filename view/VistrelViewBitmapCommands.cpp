@@ -22,7 +22,7 @@
 #include "raster/OilPaint.h"
 #include "raster/WaveletDenoise.h"
 #include "view/BrightContrastRunner.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -394,7 +394,7 @@ void CVistrelView::OnMakeTexture()
     CVistrelDoc* doc = GetDocument();
     if (!object || !doc)
         return;
-    const CString name = GetViewApplication().AddPastedTexture(object->GetBitmapBits(), object->Bitmap.GetWidth(),
+    const CString name = GetViewApplicationServices().AddPastedTexture(object->GetBitmapBits(), object->Bitmap.GetWidth(),
                                                                object->Bitmap.GetHeight());
     if (name.IsEmpty())
         return;

@@ -13,7 +13,7 @@
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "view/CapturedTextDlg.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 
 #include <algorithm>
 
@@ -214,7 +214,7 @@ void CVistrelView::OnQuickCrop()
     if (!doc->QuickCrop())
         return;
     doc->ProcessCaptureImage(this);
-    if (GetViewApplication().SavesCapturesToDisk())
+    if (GetViewApplicationServices().SavesCapturesToDisk())
         doc->SaveImageAs(CString(), TRUE);
     UpdateScrollSizes();
     Invalidate(FALSE);

@@ -6,14 +6,14 @@
 
 #include "animation/AnimTimeline.h"
 #include "controls/CommandIds.h"
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/PopupState.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
     if (view.currentObject)
         ReadObject(*view.currentObject, needs, c.object);
     if (needs & kNeedsClipboard) {
-        IDocumentClipboard& clipboard = GetDocumentClipboard();
+        IDocumentClipboardServices& clipboard = GetDocumentClipboardServices();
         c.clipOwn = clipboard.IsFormatAvailable(ObjectClipboardFormat()) != FALSE;
         // The clipboard converts between its bitmap forms, and other
         // programs here offer pictures as PNG: any of them pastes as a bitmap.
@@ -153,5 +153,5 @@ bool CVistrelView::HandlesCommand(UINT id)
 
 void CVistrelView::WriteZoomComboText()
 {
-    GetViewApplication().SetZoomComboText(GetZoomScale());
+    GetViewApplicationServices().SetZoomComboText(GetZoomScale());
 }

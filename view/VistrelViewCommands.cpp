@@ -5,7 +5,7 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "exchange/VectorImport.h"
 #include "platform/framework/Profile.h"
@@ -15,7 +15,7 @@
 #include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ToolCommands.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewCommandServices.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ IViewCommandServices* g_services = nullptr;
 
 void ShowStatus(int pane, const CString& text)
 {
-    GetDocumentShell().SetStatusPaneText(pane, text);
+    GetDocumentShellServices().SetStatusPaneText(pane, text);
 }
 
 }  // namespace
@@ -111,14 +111,14 @@ void CVistrelView::StepHistory(bool undo)
     }
     const bool timeline = kind == CVistrelDoc::UNDO_KEYFRAMES || kind == CVistrelDoc::UNDO_DRAWING_AND_TIMELINE;
     if (timeline) {
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, currentFrame);
+        GetDocumentShellServices().SetTimelineTarget(doc, nullptr, currentFrame);
         GoToFrame(currentFrame, 0);
     }
     if (kind == CVistrelDoc::UNDO_KEYFRAMES && IsInDocument(remembered))
         SetCurrentObject(remembered);
     doc->PruneAnimationTracks();
     RefreshAnimatedObjects();
-    GetDocumentShell().SetTimelineTarget(doc, nullptr, -1);
+    GetDocumentShellServices().SetTimelineTarget(doc, nullptr, -1);
     DropBackBuffer();
 }
 
@@ -203,7 +203,7 @@ void CVistrelView::ApplyZoomText(const CString& text)
     backBuffer.reset();
     SetZoomPercent(percent);
     if (liquifyDlg)
-        GetLiquifyEditor().SetZoom(*this, percent / 100.0);
+        GetLiquifyEditorServices().SetZoom(*this, percent / 100.0);
 }
 
 void CVistrelView::OnZoomCombo(NMHDR* header, LRESULT* result)
@@ -230,7 +230,7 @@ void CVistrelView::OnHScroll(UINT code, UINT position, CScrollBar* bar)
 void CVistrelView::OnNewDocumentSnapshot()
 {
     CVistrelDoc* doc = GetDocument();
-    IViewApplication& app = GetViewApplication();
+    IViewApplicationServices& app = GetViewApplicationServices();
     CDIBSection* picture = app.NextDocumentPicture();
     if (!doc || !picture)
         return;

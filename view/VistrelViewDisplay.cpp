@@ -6,13 +6,13 @@
 
 #include "animation/FBFCache.h"
 #include "controls/CommandIds.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/MessageBox.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ToolCommands.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewCommandServices.h"
 
 #include <algorithm>
@@ -98,7 +98,7 @@ void CVistrelView::OnShowTimeline()
     if (!doc || !doc->EditMode)
         return;
     if (doc->AnimationMode)
-        GetDocumentShell().ShowTimelinePane();
+        GetDocumentShellServices().ShowTimelinePane();
     else
         ShowAnimationSettings();
 }
@@ -129,7 +129,7 @@ void CVistrelView::OnOriginalSize()
 {
     // The liquify editor's own actual-size command takes it while it is open.
     if (liquifyDlg) {
-        GetLiquifyEditor().ActualSize(*this);
+        GetLiquifyEditorServices().ActualSize(*this);
         return;
     }
     DropBackBuffer();
@@ -141,7 +141,7 @@ void CVistrelView::OnZoomTool()
 {
     // The liquify editor's zoom tool takes it while it is open.
     if (liquifyDlg) {
-        GetLiquifyEditor().ZoomInTool(*this);
+        GetLiquifyEditorServices().ZoomInTool(*this);
         return;
     }
     toolMode = 1;
@@ -160,7 +160,7 @@ void CVistrelView::OnPickTransparentColor()
             UpdateToolCursor();
         }
     }
-    GetDocumentShell().SetStatusPaneText(
+    GetDocumentShellServices().SetStatusPaneText(
         kStatusPane, u"Click on image to add transparency (CTRL - transparent color on whole image).");
 }
 
@@ -180,7 +180,7 @@ void CVistrelView::OnExtractFrames()
     if (!doc || !currentObject || currentObject->FBFID == 0)
         return;
     const CRect outer = currentObject->GetOuterRect();
-    CFBFCache& cache = GetViewApplication().FrameCache();
+    CFBFCache& cache = GetViewApplicationServices().FrameCache();
     int width = 0, height = 0, count = 0, rate = 0;
     cache.GetInfo(currentObject->FBFID, width, height, count, rate);
     CString question;

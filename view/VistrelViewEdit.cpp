@@ -4,7 +4,7 @@
 #include "controls/ColorWheelDlg.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
-#include "view/ColorCorrectionRunner.h"
+#include "view/ColorCorrectionServices.h"
 #include "view/ToolCommands.h"
 
 #include "platform/windowing/PaintDC.h"
@@ -40,16 +40,16 @@ void CVistrelView::ApplyColorWheelColor()
 
 namespace {
 
-IColorCorrectionRunner* colorCorrectionRunner = nullptr;
+IColorCorrectionServices* colorCorrectionRunner = nullptr;
 
 // The tool mode that edits a transparency gradient with the mouse.
 constexpr int kGradientTool = 28;
 
 }  // namespace
 
-IColorCorrectionRunner* SetColorCorrectionRunner(IColorCorrectionRunner* runner)
+IColorCorrectionServices* SetColorCorrectionServices(IColorCorrectionServices* runner)
 {
-    IColorCorrectionRunner* previous = colorCorrectionRunner;
+    IColorCorrectionServices* previous = colorCorrectionRunner;
     colorCorrectionRunner = runner;
     return previous;
 }
@@ -185,7 +185,7 @@ void CVistrelView::CloseLiquify(bool focusView)
 {
     if (!liquifyDlg)
         return;
-    CDrawObject* object = GetLiquifyEditor().EditedObject(*this);
+    CDrawObject* object = GetLiquifyEditorServices().EditedObject(*this);
     liquifyDlg.Reset();
     if (object && IsInDocument(object))
         object->Render();
@@ -209,7 +209,7 @@ void CVistrelView::ApplyLiquify()
 {
     if (!liquifyDlg)
         return;
-    GetLiquifyEditor().CopyWarpGrid(*this);
+    GetLiquifyEditorServices().CopyWarpGrid(*this);
     CloseLiquify(false);
 }
 
@@ -217,6 +217,6 @@ void CVistrelView::RemoveLiquifyEnvelope()
 {
     if (!liquifyDlg)
         return;
-    GetLiquifyEditor().RemoveEnvelope(*this);
+    GetLiquifyEditorServices().RemoveEnvelope(*this);
     CloseLiquify(false);
 }

@@ -9,13 +9,13 @@
 #include "platform/windowing/MessageBox.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
-#include "view/RecorderHandOver.h"
+#include "view/RecorderHandOverServices.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-IRecorderHandOver* g_recorderHandOver = nullptr;
+IRecorderHandOverServices* g_recorderHandOver = nullptr;
 }  // namespace
 
 void CVistrelView::ToggleHistory()
@@ -76,13 +76,13 @@ void CVistrelView::DeleteHoveredCapture()
         Invalidate(FALSE);
 }
 
-IRecorderHandOver& GetRecorderHandOver()
+IRecorderHandOverServices& GetRecorderHandOverServices()
 {
     static CNoRecorderHandOver nothing;
     return g_recorderHandOver ? *g_recorderHandOver : nothing;
 }
 
-void SetRecorderHandOver(IRecorderHandOver* handOver) { g_recorderHandOver = handOver; }
+void SetRecorderHandOverServices(IRecorderHandOverServices* handOver) { g_recorderHandOver = handOver; }
 
 void CVistrelView::FinishRecording()
 {
@@ -90,7 +90,7 @@ void CVistrelView::FinishRecording()
         return;
     if (CWnd* main = AfxGetMainWnd())
         main->ShowWindow(SW_RESTORE);
-    IRecorderHandOver& handOver = GetRecorderHandOver();
+    IRecorderHandOverServices& handOver = GetRecorderHandOverServices();
     const std::vector<CString> frames = handOver.FrameFiles(*screenRecorder.get());
     const int recorderRate = handOver.FrameRate(*screenRecorder.get());
     // The recorder goes before the dialog runs: its frames are files by now.
@@ -106,5 +106,5 @@ void CVistrelView::FinishRecording()
 void CVistrelView::ForwardRecorderCommand(int hotKeyId)
 {
     if (screenRecorder)
-        GetRecorderHandOver().SendCommand(*screenRecorder.get(), UINT(hotKeyId));
+        GetRecorderHandOverServices().SendCommand(*screenRecorder.get(), UINT(hotKeyId));
 }

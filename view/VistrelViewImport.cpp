@@ -7,7 +7,7 @@
 
 #include "animation/FBFCache.h"
 #include "animation/LibraryFolders.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "exchange/SvgShapeImport.h"
 #include "exchange/VectorImport.h"
@@ -15,7 +15,7 @@
 #include "platform/windowing/Input.h"
 #include "raster/ImageStoreLoad.h"
 #include "view/PlacementServices.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ CString FileStem(const CString& path)
 int FrameCount(int id)
 {
     int width = 0, height = 0, frames = 0, rate = 0;
-    if (!id || !GetViewApplication().FrameCache().GetInfo(id, width, height, frames, rate)) return 0;
+    if (!id || !GetViewApplicationServices().FrameCache().GetInfo(id, width, height, frames, rate)) return 0;
     return frames;
 }
 
@@ -107,7 +107,7 @@ void CVistrelView::AddFbfObjectToTimeline(CDrawObject* object, int flag)
             const int frames = FrameCount(object->FBFID);
             if (frames > 1) last = frames - 1;
             StoreKeyframe(object, last, kEveryLane);
-            GetDocumentShell().ShowTimelinePane();
+            GetDocumentShellServices().ShowTimelinePane();
         }
         if (object == currentObject && flag) SendMessage(WM_COMMAND, kFbfPropertiesCommand);
     }
@@ -159,11 +159,11 @@ void CVistrelView::ImportMetafile(const CString& path, int mode, int width, int 
         selectedGroup = report.group;
         CString text;
         text.Format(u"You Created Group of %d objects", int(report.group->Members.GetSize()));
-        GetDocumentShell().SetStatusPaneText(0, text);
+        GetDocumentShellServices().SetStatusPaneText(0, text);
     }
     CString text;
     text.Format(u"Total number of objects read: %d", report.objectsRead);
-    GetDocumentShell().SetStatusPaneText(0, text);
+    GetDocumentShellServices().SetStatusPaneText(0, text);
     doc->SaveUndoState(doc->AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);
     rebuildBackBuffer = 1;
     if (m_hWnd) Invalidate(TRUE);

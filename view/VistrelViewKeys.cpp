@@ -6,10 +6,10 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/WinApp.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 
 BOOL CVistrelView::PreTranslateMessage(MSG* msg)
 {
@@ -17,7 +17,7 @@ BOOL CVistrelView::PreTranslateMessage(MSG* msg)
         if (GetKeyState(VK_CONTROL) < 0) {
             // From the Timeline pane's frame, looping; there is no pane without the main window.
             if (AfxGetMainWnd())
-                PlayPause(GetDocumentShell().GetTimelineFrame(), TRUE);
+                PlayPause(GetDocumentShellServices().GetTimelineFrame(), TRUE);
         } else {
             PlayPause(0, FALSE);
         }
@@ -62,7 +62,7 @@ BOOL CVistrelView::PreTranslatePaneKey(BOOL& result, MSG* msg, CVistrelView* vie
     // Esc leaves the pane for the canvas; the frame's Esc command then reaches the view.
     if (key == VK_ESCAPE && !alt && !control && !shift && view->GetSafeHwnd())
         view->SetFocus();
-    if (GetViewApplication().FindAcceleratorCommand(alt, control, shift, key) == -1)
+    if (GetViewApplicationServices().FindAcceleratorCommand(alt, control, shift, key) == -1)
         return FALSE;
     result = view->PreTranslateMessage(msg);
     return TRUE;

@@ -9,11 +9,11 @@
 #include "animation/UserDiffData.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
-#include "library/LibrarySectionHolder.h"
+#include "library/LibrarySectionServices.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
 
 #include <memory>
 
@@ -90,7 +90,7 @@ namespace {
 
 CString ObjectSection()
 {
-    return GetLibrarySectionHolder().ObjectLibrarySection();
+    return GetLibrarySectionServices().ObjectLibrarySection();
 }
 
 // The tab that shows a section of the object library.
@@ -107,7 +107,7 @@ int TabOfObjectSection(const CString& name)
 
 void CVistrelView::OnAddToLibrary()
 {
-    if (!GetViewFrameLink().HasMainWindow() || (!currentObject && selectedObjects.empty()))
+    if (!GetViewFrameServices().HasMainWindow() || (!currentObject && selectedObjects.empty()))
         return;
     CStyleDlg* styles = FindStylesPane(true);
     if (styles) {
@@ -132,7 +132,7 @@ void CVistrelView::OnAddToLibrary()
 
 void CVistrelView::OnReplaceLibraryObject()
 {
-    if (!GetViewFrameLink().HasMainWindow() || (!currentObject && selectedObjects.empty()))
+    if (!GetViewFrameServices().HasMainWindow() || (!currentObject && selectedObjects.empty()))
         return;
     CStyleDlg* styles = FindStylesPane(false);
     const CString selected = styles ? styles->GetObjectLibrary().GetSelectedPath() : CString();

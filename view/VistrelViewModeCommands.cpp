@@ -4,16 +4,16 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
 #include "view/AEPlugin.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewCommandServices.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
 
 #include <cmath>
 #include <cstring>
@@ -162,9 +162,9 @@ void CVistrelView::OnToggleAnimationMode()
         doc->AnimationMode = 0;
     }
     if (doc->AnimationMode)
-        GetDocumentShell().ShowTimelinePane();
+        GetDocumentShellServices().ShowTimelinePane();
     else
-        GetDocumentShell().HideTimelinePane();
+        GetDocumentShellServices().HideTimelinePane();
 }
 
 void CVistrelView::OnChangeFrameSize()
@@ -260,24 +260,24 @@ void CVistrelView::OnActivateView(BOOL activate, CView* activateView, CView* dea
     if (activate) {
         ShowFrameSizeStatus();
         if (!liquifyDlg)
-            GetViewApplication().SetZoomComboText(GetZoomScale());
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, currentFrame);
+            GetViewApplicationServices().SetZoomComboText(GetZoomScale());
+        GetDocumentShellServices().SetTimelineTarget(doc, nullptr, currentFrame);
         if (doc && g_activeView != this) {
             g_activeView = this;
             if (doc->EditMode) {
-                GetViewFrameLink().ShowEditingTools(TRUE);
+                GetViewFrameServices().ShowEditingTools(TRUE);
             } else {
                 if (ProfileInt(u"Send", u"Clipboard", 1) && doc->HasOutputImage())
                     doc->CopyOutputToClipboard(this);
-                GetViewFrameLink().ShowEditingTools(FALSE);
+                GetViewFrameServices().ShowEditingTools(FALSE);
             }
             // The Timeline pane follows the document now active, as it follows
             // the animation mode and the edit mode within one document: a
             // pane left open by an animation never stays over a plain drawing.
             if (doc->EditMode && doc->AnimationMode)
-                GetDocumentShell().ShowTimelinePane();
+                GetDocumentShellServices().ShowTimelinePane();
             else
-                GetDocumentShell().HideTimelinePane();
+                GetDocumentShellServices().HideTimelinePane();
         }
     }
     ZoomView::OnActivateView(activate, activateView, deactiveView);

@@ -6,7 +6,7 @@
 #include "view/VistrelView.h"
 #include "view/tools/ToolBox.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/PaintDC.h"
@@ -28,7 +28,7 @@ constexpr int kFarEdgeReach = 4;
 
 void ShowPane(int pane, const CString& text)
 {
-    GetDocumentShell().SetStatusPaneText(pane, text);
+    GetDocumentShellServices().SetStatusPaneText(pane, text);
 }
 
 }  // namespace

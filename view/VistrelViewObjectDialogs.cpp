@@ -10,18 +10,18 @@
 #include "animation/FBFDlg.h"
 #include "controls/RotateDlg.h"
 #include "controls/ShiftColor.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "objects/AdvancedProperties.h"
 #include "objects/SignatureDlg.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WaitCursor.h"
-#include "view/OptionsPaneLink.h"
-#include "view/PdfPagesRunner.h"
-#include "view/ShapeTorvaneRunner.h"
-#include "view/ViewApplication.h"
-#include "view/ViewFrameLink.h"
+#include "view/OptionsPaneServices.h"
+#include "view/PdfPagesServices.h"
+#include "view/ShapeTorvaneServices.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewFrameServices.h"
 
 #include <cmath>
 #include <utility>
@@ -35,21 +35,21 @@ constexpr int kRevealEnd = 1000;
 constexpr int kSignatureWidth = 400;
 constexpr double kTorvaneMargin = 0.3;
 
-IShapeTorvaneRunner* g_torvaneRunner = nullptr;
-IPdfPagesRunner* g_pdfPagesRunner = nullptr;
+IShapeTorvaneServices* g_torvaneRunner = nullptr;
+IPdfPagesServices* g_pdfPagesRunner = nullptr;
 
 }  // namespace
 
-IShapeTorvaneRunner* SetShapeTorvaneRunner(IShapeTorvaneRunner* runner)
+IShapeTorvaneServices* SetShapeTorvaneServices(IShapeTorvaneServices* runner)
 {
     return std::exchange(g_torvaneRunner, runner);
 }
 
-IShapeTorvaneRunner* GetShapeTorvaneRunner() { return g_torvaneRunner; }
+IShapeTorvaneServices* GetShapeTorvaneServices() { return g_torvaneRunner; }
 
-IPdfPagesRunner* SetPdfPagesRunner(IPdfPagesRunner* runner) { return std::exchange(g_pdfPagesRunner, runner); }
+IPdfPagesServices* SetPdfPagesServices(IPdfPagesServices* runner) { return std::exchange(g_pdfPagesRunner, runner); }
 
-IPdfPagesRunner* GetPdfPagesRunner() { return g_pdfPagesRunner; }
+IPdfPagesServices* GetPdfPagesServices() { return g_pdfPagesRunner; }
 
 void CVistrelView::OnAdvancedProperties()
 {
@@ -177,7 +177,7 @@ void CVistrelView::AddWritingKeyframes(CDrawObject* object)
     CVistrelDoc* doc = GetDocument();
     if (!doc || !object)
         return;
-    const int f = GetDocumentShell().GetTimelineFrame();
+    const int f = GetDocumentShellServices().GetTimelineFrame();
     AddObjectKeyframe(object, f + kWritingFrames, kEveryLane);
     const int id = object->TimelineTrackId;
     CAnimTimeline& timeline = doc->Timeline;
@@ -192,7 +192,7 @@ void CVistrelView::AddWritingKeyframes(CDrawObject* object)
         }
     }
     GoToFrame(f + kWritingFrames, 0);
-    GetDocumentShell().SetTimelineTarget(doc, object, f + kWritingFrames);
+    GetDocumentShellServices().SetTimelineTarget(doc, object, f + kWritingFrames);
 }
 
 void CVistrelView::OnFadeInKeyframes()
@@ -205,7 +205,7 @@ void CVistrelView::OnShapeTorvane()
 {
     CVistrelDoc* doc = GetDocument();
     CDrawObject* object = currentObject;
-    IShapeTorvaneRunner* runner = GetShapeTorvaneRunner();
+    IShapeTorvaneServices* runner = GetShapeTorvaneServices();
     if (!doc || !object)
         return;
     object->SaveReshapeOrigin();
@@ -264,7 +264,7 @@ void CVistrelView::OnFbfProperties()
     CDrawObject* object = currentObject;
     if (!object)
         return;
-    CFBFCache& cache = GetViewApplication().FrameCache();
+    CFBFCache& cache = GetViewApplicationServices().FrameCache();
     CFBFDlg dialog(this);
     dialog.m_internalId = object->FBFID;
     int width = 0, height = 0, frames = 0, rate = 0;
@@ -303,7 +303,7 @@ void CVistrelView::OnFbfProperties()
         object->FBFPremultiplied = dialog.m_blending ? 0 : 1;
         object->Render();
         GoToFrame(currentFrame, 0);
-        GetDocumentShell().SetTimelineTarget(GetDocument(), object, currentFrame);
+        GetDocumentShellServices().SetTimelineTarget(GetDocument(), object, currentFrame);
     } else {
         object->FBFID = cache.AddFile(object->sTextureName);
     }
@@ -316,7 +316,7 @@ void CVistrelView::OnAttachOptionsPane()
 {
     if (!currentObject)
         return;
-    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane()) {
+    if (IOptionsPaneServices* options = GetViewFrameServices().GetOptionsPane()) {
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }
@@ -342,7 +342,7 @@ void CVistrelView::OnAddPdfPage()
 void CVistrelView::OnManagePdfPages()
 {
     CVistrelDoc* doc = GetDocument();
-    if (IPdfPagesRunner* runner = GetPdfPagesRunner(); runner && doc)
+    if (IPdfPagesServices* runner = GetPdfPagesServices(); runner && doc)
         runner->Run(*doc, this);
 }
 

@@ -595,7 +595,7 @@ void CVistrelView::GetRulerMarkers(CRect& canvas, CRect& marked, double& zoom, C
         // The rulers measure the editor's picture at the editor's zoom.
         canvas.SetRectEmpty();
         zoom = 1.0;
-        GetLiquifyEditor().PictureArea(*this, canvas, zoom);
+        GetLiquifyEditorServices().PictureArea(*this, canvas, zoom);
         colour = 0xC0FFC0;
         kind = 3;
         return;

@@ -6,12 +6,12 @@
 
 #include "controls/ColorWheelDlg.h"
 #include "controls/CommandIds.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "platform/uikit/KitCommandBars.h"
-#include "view/OptionsPaneLink.h"
-#include "view/ViewFrameLink.h"
+#include "view/OptionsPaneServices.h"
+#include "view/ViewFrameServices.h"
 #include "view/XRAYLayers.h"
 #include "view/tools/GuideTool.h"
 
@@ -82,7 +82,7 @@ const char16_t* ObjectDescription(const CDrawObject& object)
 void CVistrelView::UpdatePanes()
 {
     // The Options pane follows this view and its document.
-    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane()) {
+    if (IOptionsPaneServices* options = GetViewFrameServices().GetOptionsPane()) {
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }
@@ -176,13 +176,13 @@ void CVistrelView::UpdateSelectionPanes()
     if (!object && !selectedObjects.empty())
         object = selectedObjects.front();
     if (object && object->TimelineTrackId != 0)
-        GetDocumentShell().SelectTimelineTrack(object->TimelineTrackId);
+        GetDocumentShellServices().SelectTimelineTrack(object->TimelineTrackId);
 }
 
 void CVistrelView::ShowObjectStatus()
 {
     const CString text = currentObject ? CString(ObjectDescription(*currentObject)) : CString(u"Ready.");
-    GetDocumentShell().SetStatusPaneText(kObjectPane, text);
+    GetDocumentShellServices().SetStatusPaneText(kObjectPane, text);
 }
 
 void CVistrelView::ShowColorStatus(COLORREF colour)
@@ -191,7 +191,7 @@ void CVistrelView::ShowColorStatus(COLORREF colour)
         return;
     CString text;
     text.Format(u"RGB (%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    GetDocumentShell().SetStatusPaneText(kColorPane, text);
+    GetDocumentShellServices().SetStatusPaneText(kColorPane, text);
 }
 
 void CVistrelView::ShowColorWheel(int show)
@@ -251,7 +251,7 @@ void CVistrelView::StartGuideDrag(int vertical)
 
 void CVistrelView::SetFlyoutButtonIcon(int group, UINT id)
 {
-    CKitCommandBars* bars = GetViewFrameLink().GetCommandBars();
+    CKitCommandBars* bars = GetViewFrameServices().GetCommandBars();
     if (!bars)
         return;
     for (int b = 0; b < bars->GetCount(); ++b) {

@@ -4,7 +4,7 @@
 
 #include "view/BandDC.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Constants.h"
 
@@ -71,5 +71,5 @@ void CVistrelView::OnPlaceInside()
     } else {
         SetCurrentObject(nullptr);
     }
-    GetDocumentShell().SetStatusPaneText(kObjectPane, CString(u"Move Bitmap inside object"));
+    GetDocumentShellServices().SetStatusPaneText(kObjectPane, CString(u"Move Bitmap inside object"));
 }

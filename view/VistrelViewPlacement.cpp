@@ -6,8 +6,8 @@
 
 #include "view/VistrelView.h"
 
-#include "document/CaptureSwitch.h"
-#include "document/DocumentClipboard.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/VistrelDoc.h"
 #include "exchange/VectorImport.h"
 #include "library/StyleRecord.h"
@@ -48,7 +48,7 @@ CVistrelView* ActiveCanvasView(CVistrelDoc& document)
 }
 
 // The document's link to its canvas views.
-class CViewCaptureSwitch : public IDocumentCaptureSwitch {
+class CViewCaptureSwitch : public ICaptureSwitchServices {
 public:
     void RefitActiveView(CVistrelDoc& document) override
     {
@@ -90,7 +90,7 @@ void SetPlacementServices(IPlacementServices* services) { g_services = services;
 void InstallViewCaptureSwitch()
 {
     static CViewCaptureSwitch link;
-    SetCaptureSwitch(&link);
+    SetCaptureSwitchServices(&link);
 }
 
 // ---- commit and roll-back ----------------------------------------------------------
@@ -356,7 +356,7 @@ bool CVistrelView::InsertCaptureObject(const BYTE* rgb, int width, int height)
         const CSize canvas = doc->GetCanvasSize();
         object->MoveTo(canvas.cx / 2 - width / 2, canvas.cy / 2 - height / 2);
         if (HGLOBAL dib = _is6_RGBToDIB(rgb, UINT(width), UINT(height), UINT(width) * 3, 0)) {
-            IDocumentClipboard& clipboard = GetDocumentClipboard();
+            IDocumentClipboardServices& clipboard = GetDocumentClipboardServices();
             if (clipboard.Open(m_hWnd)) {
                 clipboard.Empty();
                 if (!clipboard.Set(CF_DIB, dib)) GlobalFree(dib);

@@ -7,7 +7,7 @@
 #include "view/VistrelView.h"
 
 #include "controls/ColorWheelDlg.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "animation/AnimTimeline.h"
 #include "objects/RenderBatch.h"
@@ -78,7 +78,7 @@ void CVistrelView::GoToFrame(int frame, int flag)
     if (currentObject) {
         if (colorWheel)
             colorWheel->SetColor(currentObject->GetFillColor());
-        GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+        GetDocumentShellServices().SetTimelineTarget(doc, currentObject, -1);
     }
 }
 
@@ -172,7 +172,7 @@ void CVistrelView::PlaybackTick()
     const int interval = static_cast<int>(frameMs);
     const std::int64_t began = NowMs();
     GoToFrame(playFrame, 0);
-    GetDocumentShell().SetTimelinePlayPosition(playFirstFrame, playFrame);
+    GetDocumentShellServices().SetTimelinePlayPosition(playFirstFrame, playFrame);
     const std::int64_t now = NowMs();
     int next;
     if (playRealTime) {
@@ -195,7 +195,7 @@ void CVistrelView::PlaybackTick()
         ArmViewTimer(TIMER_PLAY_REWIND, static_cast<UINT>(2 * next));
     } else {
         GoToFrame(playLastFrame, 0);
-        GetDocumentShell().SetTimelinePlayPosition(0, playLastFrame);
+        GetDocumentShellServices().SetTimelinePlayPosition(0, playLastFrame);
         colorWheelShown = 1;
         playing = 0;
     }
@@ -204,7 +204,7 @@ void CVistrelView::PlaybackTick()
 void CVistrelView::PlaybackRewind()
 {
     GoToFrame(playFirstFrame, 0);
-    GetDocumentShell().SetTimelinePlayPosition(playFirstFrame, playFirstFrame);
+    GetDocumentShellServices().SetTimelinePlayPosition(playFirstFrame, playFirstFrame);
     colorWheelShown = 1;
     playing = 0;
 }
@@ -216,9 +216,9 @@ void CVistrelView::ShowAnimationSettings()
         return;
     doc->ShowAnimationSizeDialog();
     if (doc->AnimationMode)
-        GetDocumentShell().ShowTimelinePane();
+        GetDocumentShellServices().ShowTimelinePane();
     else
-        GetDocumentShell().HideTimelinePane();
+        GetDocumentShellServices().HideTimelinePane();
 }
 
 void CVistrelView::SwitchScene()
@@ -232,7 +232,7 @@ void CVistrelView::SwitchScene()
     doc->SwitchToScene(scene);
     if (AfxGetMainWnd()) {
         GoToFrame(0, 0);
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, 0);
+        GetDocumentShellServices().SetTimelineTarget(doc, nullptr, 0);
         ShowSelectionProperties();
         rebuildBackBuffer = 1;
         if (m_hWnd)
@@ -252,5 +252,5 @@ void CVistrelView::RemoveObjectTrack(int trackId)
     if (doc->Timeline.GetTrackCount() > 0)
         doc->ClearTrackId(trackId);
     if (AfxGetMainWnd())
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, -1);
+        GetDocumentShellServices().SetTimelineTarget(doc, nullptr, -1);
 }

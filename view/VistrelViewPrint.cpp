@@ -19,10 +19,10 @@
 #include "platform/uikit/KitMDIFrameWnd.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/DIBSection.h"
-#include "view/OptionsPaneLink.h"
-#include "view/ViewApplication.h"
+#include "view/OptionsPaneServices.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewCommandServices.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,7 @@ void CVistrelView::PreparePrinting()
         ZoomReset();
     } else {
         doc->ToggleEditMode();
-        if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane())
+        if (IOptionsPaneServices* options = GetViewFrameServices().GetOptionsPane())
             options->SyncEditMode();
     }
 }
@@ -223,7 +223,7 @@ void CVistrelView::PrintDrawing(CDC* dc)
             AfxMessageBox(u"Can't allocate enough memory for printing.");
             return;
         }
-        GetViewApplication().ReadPrintSize(choice);
+        GetViewApplicationServices().ReadPrintSize(choice);
     }
     const int ppiX = dc->GetDeviceCaps(LOGPIXELSX), ppiY = dc->GetDeviceCaps(LOGPIXELSY);
     if (ppiX < 1 || ppiY < 1) return;

@@ -6,15 +6,15 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/OtherViewsHint.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/PaintDC.h"
 #include "platform/windowing/WindowApi.h"
-#include "view/OptionsPaneLink.h"
-#include "view/ViewFrameLink.h"
+#include "view/OptionsPaneServices.h"
+#include "view/ViewFrameServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ bool InsideBand(const CRect& outer, const CRect& band)
 
 void ShowStatus(int pane, const CString& text)
 {
-    GetDocumentShell().SetStatusPaneText(pane, text);
+    GetDocumentShellServices().SetStatusPaneText(pane, text);
 }
 
 }  // namespace
@@ -567,7 +567,7 @@ int CVistrelView::DetachFromPanes()
     ClearSelection();
     currentObject = nullptr;
     // The Options pane and the library panes let this view go.
-    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane())
+    if (IOptionsPaneServices* options = GetViewFrameServices().GetOptionsPane())
         options->ForgetView(this);
     if (CStyleDlg* styles = FindStylesPane(false); styles && styles->m_pView == this)
         styles->SetView(nullptr);

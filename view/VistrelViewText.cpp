@@ -14,7 +14,7 @@
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
 #include "view/BandDC.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 
 #include <algorithm>
 #include <memory>
@@ -162,7 +162,7 @@ void CVistrelView::OpenCharacterMap(const CString& fontPath)
 void CVistrelView::OnAddColorSwatch()
 {
     CVistrelDoc* doc = GetDocument();
-    IViewApplication& app = GetViewApplication();
+    IViewApplicationServices& app = GetViewApplicationServices();
     if (!doc)
         return;
     if (currentObject)

@@ -5,7 +5,7 @@
 #include "view/VistrelView.h"
 
 #include "controls/ColorWheelDlg.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "view/ToolCommands.h"
 #include "view/ToolCursors.h"
@@ -42,7 +42,7 @@ void CVistrelView::OnPressEsc()
     if (CurrentTool().Cancel()) return;
     if (!liquifyDlg)
         return;
-    GetLiquifyEditor().CopyWarpGrid(*this);
+    GetLiquifyEditorServices().CopyWarpGrid(*this);
     CloseLiquify(true);
 }
 
@@ -84,7 +84,7 @@ void CVistrelView::OnSingleFrameButton()
         ConfigureObjectSubpictures(object, 0, 1, 1, 1);
     else
         return;
-    GetDocumentShell().ShowButtonObjectPane();
+    GetDocumentShellServices().ShowButtonObjectPane();
 }
 
 void CVistrelView::OnMultiFrameButton()
@@ -94,7 +94,7 @@ void CVistrelView::OnMultiFrameButton()
         return;
     if (!IsButton(*object) && !object->SubpicturesOff)
         ConfigureObjectSubpictures(object, 0, 1, 0, 0);
-    GetDocumentShell().ShowButtonObjectPane();
+    GetDocumentShellServices().ShowButtonObjectPane();
 }
 
 BOOL CVistrelView::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
@@ -207,6 +207,6 @@ void CVistrelView::OnSize(UINT type, int cx, int cy)
 {
     ZoomView::OnSize(type, cx, cy);
     if (liquifyDlg)
-        GetLiquifyEditor().CoverView(*this, cx, cy);
+        GetLiquifyEditorServices().CoverView(*this, cx, cy);
     PlaceColorWheel();
 }

@@ -6,8 +6,8 @@
 #include "effects/TorvaneDlg.h"
 #include "exchange/PDFeditDlg.h"
 #include "raster/DIBSection.h"
-#include "view/PdfPagesRunner.h"
-#include "view/ShapeTorvaneRunner.h"
+#include "view/PdfPagesServices.h"
+#include "view/ShapeTorvaneServices.h"
 
 #include "platform/windowing/Windowing.h"
 
@@ -22,7 +22,7 @@ TEST(StartupRunners, ShapeTorvaneAndManagePagesOpenTheirDialogs)
         d.EndDialog(IDCANCEL);
     });
 
-    IShapeTorvaneRunner* shape = GetShapeTorvaneRunner();
+    IShapeTorvaneServices* shape = GetShapeTorvaneServices();
     ASSERT_NE(shape, nullptr);
     CDIBSection image;
     image.Create(8, 6);
@@ -32,13 +32,13 @@ TEST(StartupRunners, ShapeTorvaneAndManagePagesOpenTheirDialogs)
     EXPECT_TRUE(output.IsEmpty());
 
     opened = 0;
-    IPdfPagesRunner* pages = GetPdfPagesRunner();
+    IPdfPagesServices* pages = GetPdfPagesServices();
     ASSERT_NE(pages, nullptr);
     CVistrelDoc doc;
     EXPECT_EQ(pages->Run(doc, nullptr), IDCANCEL);
     EXPECT_EQ(opened, UINT(CPDFeditDlg::IDD));
 
     VsSetDialogHook(saved);
-    SetShapeTorvaneRunner(nullptr);
-    SetPdfPagesRunner(nullptr);
+    SetShapeTorvaneServices(nullptr);
+    SetPdfPagesServices(nullptr);
 }

@@ -72,7 +72,7 @@ TEST_F(VistrelAppCommandsTest, TheZoomComboShowsTheZoom)
     }
 }
 
-class PickedColors : public IPickedColorTarget {
+class PickedColors : public IPickedColorServices {
 public:
     void ApplyPickedColor(COLORREF colour) override { colours.push_back(colour); }
     std::vector<COLORREF> colours;

@@ -8,7 +8,7 @@
 #include "animation/FrameFileFixtures.h"
 #include "common/NameTableFont.h"
 #include "controls/FontMap.h"
-#include "document/CanvasDialogs.h"
+#include "document/CanvasDialogServices.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
@@ -323,7 +323,7 @@ TEST_F(VistrelAppImagesTest, TheInstalledLoaderFillsObjectsAndTheBlueprint)
 {
     // As at start: the view's loader, and the canvas dialogs for the blueprint.
     CImageLoaders::Install();
-    SetCanvasDialogs(&ProgramCanvasDialogs());
+    SetCanvasDialogServices(&ProgramCanvasDialogs());
     const int w = 6, h = 4;
     const CString picture = scratch.ChildC("pictures/shot.png");
     VsCreateFolders(scratch.ChildC("pictures"));
@@ -368,7 +368,7 @@ TEST_F(VistrelAppImagesTest, TheInstalledLoaderFillsObjectsAndTheBlueprint)
     EXPECT_EQ(doc.Blueprint.GetHeight(), h);
     EXPECT_EQ(profile->GetProfileString(u"Document", u"PathImg", u""), scratch.ChildC("pictures"));
     SetPlacementServices(nullptr);
-    SetCanvasDialogs(nullptr);
+    SetCanvasDialogServices(nullptr);
 }
 
 TEST_F(VistrelAppImagesTest, TheInstalledServicesPlaceAnObjectFileCentredOnThePoint)
@@ -400,7 +400,7 @@ TEST_F(VistrelAppImagesTest, TheInstalledServicesPlaceAnObjectFileCentredOnThePo
     EXPECT_EQ(doc->Objects.size(), 1u) << "a file that is not there places nothing";
 
     SetPlacementServices(nullptr);
-    SetCanvasDialogs(nullptr);
+    SetCanvasDialogServices(nullptr);
 }
 
 TEST_F(VistrelAppImagesTest, AnAnimatedGifComesInAsAFrameFileAnimationWhenTheUserSaysSo)
@@ -427,7 +427,7 @@ TEST_F(VistrelAppImagesTest, AnAnimatedGifComesInAsAFrameFileAnimationWhenTheUse
     EXPECT_EQ(doc->Objects[1]->BitmapWidth, 6);
 
     SetPlacementServices(nullptr);
-    SetCanvasDialogs(nullptr);
+    SetCanvasDialogServices(nullptr);
 }
 
 TEST_F(VistrelAppImagesTest, ADroppedFontOpensTheCharacterMapOnItForTheView)
@@ -469,7 +469,7 @@ TEST_F(VistrelAppImagesTest, ADroppedFontOpensTheCharacterMapOnItForTheView)
     EXPECT_TRUE(doc->Objects.empty()) << "closed without Insert, nothing is placed";
 
     SetPlacementServices(nullptr);
-    SetCanvasDialogs(nullptr);
+    SetCanvasDialogServices(nullptr);
 }
 
 }  // namespace vistrel_app_images_test

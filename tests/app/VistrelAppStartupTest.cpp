@@ -1,7 +1,7 @@
 #include "animation/UserDiffData.h"
 #include "app/StartupHooks.h"
 #include "app/VistrelApp.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "engine/nodes/GraphRunEx.h"
 
 #include "common/ScratchFolder.h"
@@ -229,9 +229,9 @@ TEST(VistrelAppStartupTest, StartupHooksServeTheDocumentAndEffects)
     // main window the status texts and the window order change nothing.
     app->m_RecentCaptures.RemoveAll();
     app->m_RecentCaptures.AddTail(CString(u"/shots/a.png"));
-    GetDocumentShell().SetStatusText(u"ready");
-    GetDocumentShell().SendMainWindowToBottom();
-    GetDocumentShell().WriteCaptureList();
+    GetDocumentShellServices().SetStatusText(u"ready");
+    GetDocumentShellServices().SendMainWindowToBottom();
+    GetDocumentShellServices().WriteCaptureList();
     EXPECT_EQ(scratch.ReadFile("docs/Vistrel5/save/saved.lst").size(), 4u + 4u + 2 * 12);
 
     // An effect's outside program needs a yes; No is the default button.
@@ -250,7 +250,7 @@ TEST(VistrelAppStartupTest, StartupHooksServeTheDocumentAndEffects)
 
     VsSetMessageBoxHandler(previous);
     torvane::CGraphRunEx::SetConfirmHook(nullptr);
-    SetDocumentShell(nullptr);
+    SetDocumentShellServices(nullptr);
     app->m_RecentCaptures.RemoveAll();
     CUserDiffData::SetDocumentsFolderOverride(CString());
     app->SetProfile(nullptr);

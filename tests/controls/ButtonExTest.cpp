@@ -3,7 +3,7 @@
 // dialog's hook.
 #include "controls/ButtonEx.h"
 #include "controls/ButtonExArtwork.h"
-#include "controls/ControlResources.h"
+#include "controls/ControlResourceServices.h"
 #include "controls/DirDialog.h"
 
 #include "ControlHost.h"
@@ -83,10 +83,10 @@ TEST_F(ButtonExTest, ADisabledButtonShowsItsDisabledBitmapOrElseItsNormalOne)
 }
 
 // Resources whose hook gives a 30 × 16 bitmap for the name "X".
-class ExternalBitmaps : public IControlResources {
+class ExternalBitmaps : public IControlResourceServices {
 public:
-    ExternalBitmaps() : m_previous(&GetControlResources()) { SetControlResources(this); }
-    ~ExternalBitmaps() override { SetControlResources(m_previous); }
+    ExternalBitmaps() : m_previous(&GetControlResourceServices()) { SetControlResourceServices(this); }
+    ~ExternalBitmaps() override { SetControlResourceServices(m_previous); }
     ExternalBitmaps(const ExternalBitmaps&) = delete;
     ExternalBitmaps& operator=(const ExternalBitmaps&) = delete;
     FontTable& SharedFontTable() override { return m_fonts; }
@@ -99,7 +99,7 @@ public:
 
 private:
     FontTable m_fonts;
-    IControlResources* m_previous;
+    IControlResourceServices* m_previous;
 };
 
 TEST_F(ButtonExTest, TheApplicationsBitmapByNameComesBeforeTheButtonsOwn)

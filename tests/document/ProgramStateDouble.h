@@ -4,16 +4,16 @@
 // the next new document are the test's own. It puts back what was installed
 // before.
 
-#include "document/DocumentProgramState.h"
+#include "document/ProgramStateServices.h"
 #include "library/TextureBank.h"
 #include "raster/DIBSection.h"
 
 #include <cstdint>
 
-class ProgramStateDouble : public IDocumentProgramState {
+class ProgramStateDouble : public IProgramStateServices {
 public:
-    ProgramStateDouble() : m_previous(&GetDocumentProgramState()) { SetDocumentProgramState(this); }
-    ~ProgramStateDouble() override { SetDocumentProgramState(m_previous); }
+    ProgramStateDouble() : m_previous(&GetProgramStateServices()) { SetProgramStateServices(this); }
+    ~ProgramStateDouble() override { SetProgramStateServices(m_previous); }
     ProgramStateDouble(const ProgramStateDouble&) = delete;
     ProgramStateDouble& operator=(const ProgramStateDouble&) = delete;
 
@@ -38,5 +38,5 @@ public:
     CDIBSection firstPicture;
 
 private:
-    IDocumentProgramState* m_previous;
+    IProgramStateServices* m_previous;
 };

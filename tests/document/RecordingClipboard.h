@@ -5,7 +5,7 @@
 // DIB reader) or "PNG" bytes (through the kit's PNG reader). It owns what Set
 // takes and frees what Get handed out when it closes.
 
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/imaging/KitDraw.h"
 #include "platform/imaging/KitFiles.h"
@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-class RecordingClipboard : public IDocumentClipboard {
+class RecordingClipboard : public IDocumentClipboardServices {
 public:
-    RecordingClipboard() { SetDocumentClipboard(this); }
+    RecordingClipboard() { SetDocumentClipboardServices(this); }
     ~RecordingClipboard() override
     {
         if (open) Close();
-        SetDocumentClipboard(nullptr);
+        SetDocumentClipboardServices(nullptr);
     }
     RecordingClipboard(const RecordingClipboard&) = delete;
     RecordingClipboard& operator=(const RecordingClipboard&) = delete;

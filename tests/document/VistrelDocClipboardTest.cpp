@@ -8,7 +8,7 @@
 #include "TempFolder.h"
 
 #include "animation/UserDiffData.h"
-#include "document/CaptureSwitch.h"
+#include "document/CaptureSwitchServices.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "platform/imaging/KitFiles.h"
@@ -34,8 +34,8 @@ std::string TestBytes(const std::filesystem::path& path)
 // view, and does what the defaults do.
 class RecordingSwitch : public CViewlessCaptureSwitch {
 public:
-    RecordingSwitch() { SetCaptureSwitch(this); }
-    ~RecordingSwitch() override { SetCaptureSwitch(nullptr); }
+    RecordingSwitch() { SetCaptureSwitchServices(this); }
+    ~RecordingSwitch() override { SetCaptureSwitchServices(nullptr); }
     void RefitActiveView(CVistrelDoc&) override { ++refits; }
     void PasteObjects(CVistrelDoc& document, HGLOBAL records) override
     {

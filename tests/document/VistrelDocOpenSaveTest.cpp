@@ -7,7 +7,7 @@
 #include "ProgramStateDouble.h"
 #include "TempFolder.h"
 
-#include "document/DocumentProgramState.h"
+#include "document/ProgramStateServices.h"
 #include "library/TextureBank.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         VsSetFileDialogHook(previousHook);
-        GetDocumentProgramState().NextDocument().callerWindow = 0;
+        GetProgramStateServices().NextDocument().callerWindow = 0;
         std::error_code ignored;
         fs::remove_all(folder, ignored);
         DocumentTest::TearDown();
@@ -413,8 +413,8 @@ TEST_F(OpenSaveTest, OnlyTheCallersTemporaryProjectIsDeleted)
         bool deleted;
     } cases[] = {{other, false}, {temporary, true}};
     for (const Case& c : cases) {
-        GetDocumentProgramState().NextDocument().callerWindow = 77;
-        GetDocumentProgramState().NextDocument().packageId = 4242;
+        GetProgramStateServices().NextDocument().callerWindow = 77;
+        GetProgramStateServices().NextDocument().packageId = 4242;
         CVistrelDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(c.path));
         EXPECT_EQ(doc.PackageId, 4242);
@@ -441,7 +441,7 @@ TEST_F(OpenSaveTest, EmptyDrawingClosesWithoutAQuestion)
 
 TEST_F(OpenSaveTest, TexturesOfOtherDocumentsSurviveSaveAndEmptying)
 {
-    CTextureBank& bank = GetDocumentProgramState().TextureBank();
+    CTextureBank& bank = GetProgramStateServices().TextureBank();
     const BYTE pixels[4 * 4 * 4] = {};
     const CString shared = bank.AddPastedTexture(pixels, 4, 4);
     const CString own = bank.AddPastedTexture(pixels, 4, 4);

@@ -6,7 +6,7 @@
 
 #include "animation/UserDiffData.h"
 #include "exchange/PdfPageSetup.h"
-#include "exchange/PdfPageStore.h"
+#include "exchange/PdfPageServices.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
 
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         DrawingTest::SetUp();
-        SetDocumentShell(&paneShell);
+        SetDocumentShellServices(&paneShell);
         folder = MakeTempFolder();
         CUserDiffData::SetDocumentsFolderOverride(Path(folder / "Documents"));
         pages->PdfPages().RemoveAll();
@@ -65,7 +65,7 @@ protected:
     }
 
     PaneShell paneShell;
-    IPdfPageStore* pages = &GetPdfPageStore();
+    IPdfPageServices* pages = &GetPdfPageServices();
     std::filesystem::path folder;
     std::filesystem::path chosen;
     std::vector<VsFileDialogRequest> requests;

@@ -251,7 +251,7 @@ TEST_F(VistrelDocModel, PackageAndTextureQueries)
     EXPECT_FALSE(doc.HasBlueprint());
     EXPECT_EQ(doc.GetTextureCount(), 0);
     const BYTE pixels[4 * 4] = {};
-    GetDocumentProgramState().TextureBank().AddPastedTexture(pixels, 2, 2);
+    GetProgramStateServices().TextureBank().AddPastedTexture(pixels, 2, 2);
     EXPECT_EQ(doc.GetTextureCount(), 1);
 }
 

@@ -3,15 +3,15 @@
 // in for the application: writers turn it, image archives read it, and the
 // test sees where it stands. It puts back what was installed before.
 
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 
-class ImageStoreDouble : public IImageStoreHost, public IImageCompressionSwitch {
+class ImageStoreDouble : public IImageStoreServices, public IImageCompressionServices {
 public:
-    ImageStoreDouble() : m_previousHost(SetImageStoreHost(this)), m_previousSwitch(SetImageCompressionSwitch(this)) {}
+    ImageStoreDouble() : m_previousHost(SetImageStoreServices(this)), m_previousSwitch(SetImageCompressionServices(this)) {}
     ~ImageStoreDouble() override
     {
-        SetImageCompressionSwitch(m_previousSwitch);
-        SetImageStoreHost(m_previousHost);
+        SetImageCompressionServices(m_previousSwitch);
+        SetImageStoreServices(m_previousHost);
     }
     ImageStoreDouble(const ImageStoreDouble&) = delete;
     ImageStoreDouble& operator=(const ImageStoreDouble&) = delete;
@@ -22,6 +22,6 @@ public:
     bool compress = false;
 
 private:
-    const IImageStoreHost* m_previousHost;
-    IImageCompressionSwitch* m_previousSwitch;
+    const IImageStoreServices* m_previousHost;
+    IImageCompressionServices* m_previousSwitch;
 };

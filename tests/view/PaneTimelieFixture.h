@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         viewtest::ViewFixture::SetUp();
-        SetDocumentShell(&shell);
+        SetDocumentShellServices(&shell);
         shell.pane = &pane;
         ASSERT_TRUE(pane.Create(frame));
         pane.MoveWindow(0, 400, 800, 200);
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         pane.DestroyWindow();
-        SetDocumentShell(&panes);
+        SetDocumentShellServices(&panes);
         viewtest::ViewFixture::TearDown();
     }
     void PrepareDocument(CVistrelDoc& document) override

@@ -50,7 +50,7 @@ protected:
         // installs are those the document's fixture resets.
         GetVistrelApp();
         doctest::DocumentTest::SetUp();
-        SetDocumentShell(&panes);
+        SetDocumentShellServices(&panes);
         BeforeView();
         doc = new CVistrelDoc;
         doc->m_bAutoDelete = FALSE;

@@ -4,7 +4,7 @@
 
 #include "ViewFixture.h"
 
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,12 @@ protected:
 TEST_F(ViewFrameLinkTest, AnActivatedViewAsksForTheLookOfItsMode)
 {
     StandInFrame frame;
-    IViewFrameLink* previous = SetViewFrameLink(&frame);
+    IViewFrameServices* previous = SetViewFrameServices(&frame);
     doc->EditMode = 1;
     Activate();
     doc->EditMode = 0;
     Activate();
-    SetViewFrameLink(previous);
+    SetViewFrameServices(previous);
     EXPECT_EQ(frame.looks, (std::vector<BOOL>{TRUE, FALSE}));
 }
 

@@ -8,7 +8,7 @@
 #include "controls/GenSettingsDlg.h"
 #include "controls/GuidelineDlg.h"
 #include "controls/SettingsDlg.h"
-#include "document/CanvasDialogs.h"
+#include "document/CanvasDialogServices.h"
 #include "document/DocProperties.h"
 #include "view/ViewFixture.h"
 
@@ -46,10 +46,10 @@ protected:
     void SetUp() override
     {
         viewtest::ViewFixture::SetUp();
-        SetDocumentShell(&timeline);
+        SetDocumentShellServices(&timeline);
         RegisterCommandTable();
         ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
-        SetCanvasDialogs(&ProgramCanvasDialogs());
+        SetCanvasDialogServices(&ProgramCanvasDialogs());
         for (const char16_t* key : {u"DefWidth", u"DefHeight", u"Undo", u"Padding", u"Backup", u"StartTray",
                                     u"KeppTrack", u"maxFont", u"ResetToolbars", u"STexture"})
             AfxGetAppProfile().WriteProfileString(u"Settings", key, nullptr);
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCanvasDialogs(nullptr);
+        SetCanvasDialogServices(nullptr);
         SetDocPropertiesRunner(nullptr);
         viewtest::ViewFixture::TearDown();
     }

@@ -365,7 +365,7 @@ TEST_F(ArrangeTest, FromTopObjectIsRoutedButDisabled)
 }
 
 // The liquify editor as the view sees it: the object it warps, and what it was asked.
-class LiquifyDouble : public ILiquifyEditor {
+class LiquifyDouble : public ILiquifyEditorServices {
 public:
     CDrawObject* EditedObject(CVistrelView&) override { return object; }
     void CopyWarpGrid(CVistrelView&) override { calls.push_back("copy"); }
@@ -385,7 +385,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
     AddTwo();
     LiquifyDouble editor;
     editor.object = first;
-    SetLiquifyEditor(&editor);
+    SetLiquifyEditorServices(&editor);
     const auto open = [this] {
         view->liquifyDlg.Adopt(reinterpret_cast<CLiquifyDlg*>(new int(0)),
                                {nullptr, nullptr, [](CLiquifyDlg* p) { delete reinterpret_cast<int*>(p); }});
@@ -424,7 +424,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
         // Delete ended liquify only: the objects stay.
         EXPECT_EQ(doc->Objects.size(), 2u);
     }
-    SetLiquifyEditor(nullptr);
+    SetLiquifyEditorServices(nullptr);
 }
 
 TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
@@ -438,7 +438,7 @@ TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
         bool takes = false;
         int asked = 0;
     } shell;
-    SetDocumentShell(&shell);
+    SetDocumentShellServices(&shell);
     struct Case {
         int lastClick;
         bool paneTakes;
@@ -484,7 +484,7 @@ TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
         EXPECT_EQ(doc->IndexOf(first) < 0, p.deleted);
     }
     doc->AnimationMode = 0;
-    SetDocumentShell(&panes);
+    SetDocumentShellServices(&panes);
 }
 
 }  // namespace vistrel_view_arrange_test

@@ -8,7 +8,7 @@
 
 #include "app/VistrelApp.h"
 #include "controls/CommandIds.h"
-#include "document/CaptureOverlay.h"
+#include "document/CaptureOverlayServices.h"
 #include "platform/framework/Profile.h"
 
 #include <vector>
@@ -35,7 +35,7 @@ protected:
 IMPLEMENT_DYNCREATE(CClockedView, CVistrelView)
 
 // Answers every run with a 4 x 3 picture of one colour, or cancels.
-class FakeOverlay : public ICaptureOverlay {
+class FakeOverlay : public ICaptureOverlayServices {
 public:
     std::vector<CCaptureOverlaySetup> runs;
     bool cancel = false;
@@ -70,12 +70,12 @@ protected:
         app.m_bAutoRestore = 1;
         app.m_bSendDisk = 0;
         frame->ShowWindow(SW_SHOWNORMAL);
-        SetCaptureOverlay(&overlay);
+        SetCaptureOverlayServices(&overlay);
         clocked = static_cast<CClockedView*>(view);
     }
     void TearDown() override
     {
-        SetCaptureOverlay(nullptr);
+        SetCaptureOverlayServices(nullptr);
         app.m_pMainWnd = nullptr;
         AfxGetAppProfile().WriteProfileString(u"Settings", u"Wait", nullptr);
         ViewFixture::TearDown();

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        SetDocumentShell(&shell);
+        SetDocumentShellServices(&shell);
     }
     void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
     size_t Snapshots() const { return doc->UndoList.size(); }

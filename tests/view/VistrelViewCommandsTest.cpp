@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        SetDocumentShell(&shell);
+        SetDocumentShellServices(&shell);
         SetViewCommandServices(&services);
     }
     void TearDown() override

@@ -7,7 +7,7 @@
 #include "ViewFixture.h"
 
 #include "animation/FrameFileFixtures.h"
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/ObjectTransfer.h"
 #include "common/ScratchFolder.h"
 #include "platform/desktop/ClipboardFormats.h"

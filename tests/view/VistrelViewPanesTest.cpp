@@ -32,11 +32,11 @@ protected:
     void SetUp() override
     {
         MouseFixture::SetUp();
-        SetDocumentShell(&shell);
+        SetDocumentShellServices(&shell);
     }
     void TearDown() override
     {
-        SetDocumentShell(&panes);
+        SetDocumentShellServices(&panes);
         MouseFixture::TearDown();
     }
     CString Pane(int n) { return shell.panes[n]; }

@@ -5,8 +5,8 @@
 #include "ViewFixture.h"
 #include "ViewTestAccess.h"
 
-#include "document/CaptureOverlay.h"
-#include "document/CaptureSwitch.h"
+#include "document/CaptureOverlayServices.h"
+#include "document/CaptureSwitchServices.h"
 #include "document/RecordingClipboard.h"
 #include "PlacementDoubles.h"
 
@@ -230,10 +230,10 @@ TEST_F(PlacementTest, ArrowsTakeTheirOwnDefaultsAndPolylinesNeedFourPoints)
 
 // ---- captures in edit mode -----------------------------------------------------------
 
-class OneShotOverlay : public ICaptureOverlay {
+class OneShotOverlay : public ICaptureOverlayServices {
 public:
-    OneShotOverlay() { SetCaptureOverlay(this); }
-    ~OneShotOverlay() override { SetCaptureOverlay(nullptr); }
+    OneShotOverlay() { SetCaptureOverlayServices(this); }
+    ~OneShotOverlay() override { SetCaptureOverlayServices(nullptr); }
     INT_PTR Run(const CCaptureOverlaySetup&, CCaptureOverlayResult& result) override
     {
         result.rect = CRect(0, 0, 20, 10);
@@ -250,7 +250,7 @@ TEST_F(PlacementTest, AnEditModeCaptureBecomesOneObjectCentredOnTheCanvasAndGoes
     InstallViewCaptureSwitch();
     ViewTestAccess(*view).SetMinimizeForCapture(0);
     ASSERT_TRUE(doc->CaptureRegion(FALSE));
-    SetCaptureSwitch(nullptr);
+    SetCaptureSwitchServices(nullptr);
     ASSERT_EQ(doc->Objects.size(), 1u);
     const CRect outer = doc->Objects[0]->GetOuterRect();
     EXPECT_EQ(outer.Size(), CSize(20, 10));
@@ -266,7 +266,7 @@ TEST_F(PlacementTest, TheViewFollowsTheSizeOfACaptureSetFromThePage)
     doc->EditMode = 0;
     std::vector<BYTE> rgb(size_t(300) * 200 * 3, 128);
     doc->SetCaptureImage(rgb.data(), 300, 200);
-    SetCaptureSwitch(nullptr);
+    SetCaptureSwitchServices(nullptr);
     EXPECT_EQ(doc->OutputWidth, 300);
     EXPECT_EQ(doc->CanvasSize, CSize(300, 200));
     EXPECT_EQ(view->GetLogicalTotal(), CSize(300, 200));

@@ -3,7 +3,7 @@
 
 #include "view/tools/CurveTool.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "platform/windowing/WindowApi.h"
 #include "view/BandDC.h"
 #include "view/VistrelView.h"
@@ -56,7 +56,7 @@ void CurveTool::Finish(BOOL closed)
 {
     view.InsertPolyline(closed);
     view.FreeStrokePoints();
-    GetDocumentShell().SetStatusPaneText(kRectPane, CString());
+    GetDocumentShellServices().SetStatusPaneText(kRectPane, CString());
     view.ResetTool();
 }
 

@@ -8,7 +8,7 @@
 
 #include "animation/FrameFileFixtures.h"
 #include "controls/CommandIds.h"
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "common/ScratchFolder.h"
