@@ -185,8 +185,7 @@ void CPaneTimelie::SetTarget(CDocument* document, CDrawObject* object, int frame
     ITimelineViewServices* view = nullptr;
     if (doc) {
         POSITION position = document->GetFirstViewPosition();
-        while (position && !view)
-            view = dynamic_cast<ITimelineViewServices*>(document->GetNextView(position));
+        while (position && !view) view = dynamic_cast<ITimelineViewServices*>(document->GetNextView(position));
     }
     SetDocument(view, doc, frame);
     if (object && object->TimelineTrackId != 0)

@@ -2,9 +2,9 @@
 // What the main window forwards to the Timeline pane's window, which
 // implements it.
 
+#include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
-#include "platform/framework/Rect.h"
 
 class CDocument;
 class CDrawObject;

@@ -421,8 +421,8 @@ public:
 
 }  // namespace
 
-void InstallCaptureOverlay()
+ICaptureOverlayServices& CaptureDlgOverlay()
 {
     static CCaptureDlgOverlay overlay;
-    SetCaptureOverlayServices(&overlay);
+    return overlay;
 }

@@ -178,5 +178,7 @@ void RegisterCaptureCursors();
 // top-down, with its hot spot; false for another id.
 bool CaptureCursorPicture(UINT id, int scale, std::vector<BYTE>& bgra, int& side, CPoint& hotSpot);
 
-// Makes the document's captures run this overlay.
-void InstallCaptureOverlay();
+class ICaptureOverlayServices;
+
+// This overlay as the document's captures run it; the start installs it.
+ICaptureOverlayServices& CaptureDlgOverlay();

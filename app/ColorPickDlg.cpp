@@ -185,8 +185,7 @@ void CColorPickDlg::SampleAt(CPoint screenPoint)
     m_ptLast = screenPoint;
     // The screen's extent: what lies beyond it samples as black.
     CRect screen(0, 0, 0, 0);
-    for (const CRect& m : GetCaptureScreenServices().Monitors())
-        screen.UnionRect(&screen, &m);
+    for (const CRect& m : GetCaptureScreenServices().Monitors()) screen.UnionRect(&screen, &m);
     std::memset(m_sample, 0, sizeof(m_sample));
     CRect want(screenPoint.x - 5, screenPoint.y - 5, screenPoint.x + 5, screenPoint.y + 5);
     CRect have;
@@ -203,8 +202,7 @@ void CColorPickDlg::SampleAt(CPoint screenPoint)
 
 bool CColorPickDlg::ReadScreen(const CRect& area, const CRect& screen, BYTE* to)
 {
-    if (!CScreenSnapshot::CapturesThroughPortal())
-        return GetCaptureScreenServices().Read(area, to, kSample * 4);
+    if (!CScreenSnapshot::CapturesThroughPortal()) return GetCaptureScreenServices().Read(area, to, kSample * 4);
     // Each read through the portal is a picture of the whole screen: one,
     // taken at the first sample, serves the picker's whole run.
     if (m_refused)

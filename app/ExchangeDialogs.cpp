@@ -10,6 +10,7 @@
 #include "library/StyleDlg.h"
 #include "raster/DIBSection.h"
 #include "view/PdfPagesServices.h"
+#include "view/ViewServices.h"
 #include "view/VistrelView.h"
 
 namespace {
@@ -48,9 +49,12 @@ public:
     // The recorder window and the texture animation are the view's own, as without this folder.
     HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
     {
-        return GetRecorderHandOverServices().CreateRecorder(view, frameRate, holder);
+        return GetViewServices().recorderHandOver->CreateRecorder(view, frameRate, holder);
     }
-    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override { GetRecorderHandOverServices().ShowRecorder(recorder); }
+    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override
+    {
+        GetViewServices().recorderHandOver->ShowRecorder(recorder);
+    }
     void EditTextureAnimation(CVistrelView& view, int trackId) override { view.AnimateTexture(trackId); }
 };
 
@@ -90,8 +94,16 @@ void InstallExchangeDialogs()
 {
     if (CVistrelApp* app = GetVistrelApp()) app->SetPrintOptionsRunner(&RunPrintSizeDialog);
     CPDFExport::Install();
+}
+
+IViewCommandServices& ExchangeViewCommands()
+{
     static CExchangeViewCommands viewCommands;
-    SetViewCommandServices(&viewCommands);
+    return viewCommands;
+}
+
+IPdfPagesServices& PdfPagesDialog()
+{
     static CPdfPagesDialogRunner pdfPages;
-    SetPdfPagesServices(&pdfPages);
+    return pdfPages;
 }

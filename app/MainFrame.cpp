@@ -102,13 +102,20 @@ public:
     }
 };
 
+CProgramFrameLink& ProgramFrameLink()
+{
+    static CProgramFrameLink link;
+    return link;
+}
+
 } // namespace
+
+IMainFrameServices& MainFrameLink() { return ProgramFrameLink(); }
+
+IViewFrameServices& ViewFrameLink() { return ProgramFrameLink(); }
 
 CMainFrame::CMainFrame()
 {
-    static CProgramFrameLink link;
-    SetMainFrameServices(&link);
-    SetViewFrameServices(&link);
     if (CWinApp* app = AfxGetApp())
         m_bCloseToTray = static_cast<int>(app->GetProfileInt(u"Settings", u"CloseTray", 1));
 }

@@ -213,3 +213,11 @@ private:
 
 // The application's main window when it is the program's frame; null otherwise.
 CMainFrame* GetMainFrame();
+
+class IMainFrameServices;
+class IViewFrameServices;
+
+// The main window as the floors below reach it, whichever one is up (none:
+// nothing there); the start installs them.
+IMainFrameServices& MainFrameLink();
+IViewFrameServices& ViewFrameLink();

@@ -207,16 +207,14 @@ void CMainFrame::OnHotKey(UINT id, UINT, UINT)
 {
     const int hotKey = static_cast<int>(id);
     if (hotKey == ID_HOTKEY_RECORDER_START || hotKey == ID_HOTKEY_RECORDER_STOP) {
-        if (ICaptureViewServices* view = ActiveCaptureView())
-            view->ForwardRecorderCommand(hotKey);
+        if (ICaptureViewServices* view = ActiveCaptureView()) view->ForwardRecorderCommand(hotKey);
         return;
     }
     if (hotKey < ID_HOTKEY_REGION || hotKey > ID_HOTKEY_SHOW_INTERFACE)
         return;
     if (CView* active = GetActiveEditView()) {
         // A view that cannot capture takes no key; a new document would be no better.
-        if (auto* view = dynamic_cast<ICaptureViewServices*>(active))
-            view->OnCaptureHotKey(hotKey);
+        if (auto* view = dynamic_cast<ICaptureViewServices*>(active)) view->OnCaptureHotKey(hotKey);
         return;
     }
     // A capture needs a document: one is made, and the key follows once its view is up.

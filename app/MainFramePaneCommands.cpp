@@ -182,10 +182,7 @@ void CMainFrame::ShowButtonObjectPane()
     ShowPane(ID_PANE_BUTTON_OBJECT, TRUE);
 }
 
-ITimelineServices* CMainFrame::TimelineLink() const
-{
-    return dynamic_cast<ITimelineServices*>(m_wndTimeline.get());
-}
+ITimelineServices* CMainFrame::TimelineLink() const { return dynamic_cast<ITimelineServices*>(m_wndTimeline.get()); }
 
 int CMainFrame::GetTimelineFrame() const
 {
@@ -195,32 +192,27 @@ int CMainFrame::GetTimelineFrame() const
 
 void CMainFrame::SetTimelinePlayPosition(int start, int current)
 {
-    if (ITimelineServices* timeline = TimelineLink())
-        timeline->SetPlayPosition(start, current);
+    if (ITimelineServices* timeline = TimelineLink()) timeline->SetPlayPosition(start, current);
 }
 
 void CMainFrame::SetTimelineText(const CString& text)
 {
-    if (ITimelineServices* timeline = TimelineLink())
-        timeline->SetMessageText(text);
+    if (ITimelineServices* timeline = TimelineLink()) timeline->SetMessageText(text);
 }
 
 void CMainFrame::SetTimelineTarget(CDocument* document, CDrawObject* object, int frame)
 {
-    if (ITimelineServices* timeline = TimelineLink())
-        timeline->SetTarget(document, object, frame);
+    if (ITimelineServices* timeline = TimelineLink()) timeline->SetTarget(document, object, frame);
 }
 
 void CMainFrame::SelectTimelineTrack(int animationId)
 {
-    if (ITimelineServices* timeline = TimelineLink())
-        timeline->SelectTrack(animationId);
+    if (ITimelineServices* timeline = TimelineLink()) timeline->SelectTrack(animationId);
 }
 
 void CMainFrame::ShowTimelineLaneChanges()
 {
-    if (ITimelineServices* timeline = TimelineLink())
-        timeline->ShowLaneChanges();
+    if (ITimelineServices* timeline = TimelineLink()) timeline->ShowLaneChanges();
 }
 
 BOOL CMainFrame::TimelineHandlesDelete()

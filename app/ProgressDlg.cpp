@@ -136,8 +136,8 @@ public:
 
 } // namespace
 
-void InstallWorkProgressWindows()
+IWorkProgressServices& ProgressWindows()
 {
     static CProgressDlgOpener opener;
-    SetWorkProgressServices(&opener);
+    return opener;
 }

@@ -1,9 +1,10 @@
 #include "app/VistrelApp.h"
 
+#include "animation/LibraryFolders.h"
 #include "app/AboutDlg.h"
 #include "app/Resource.h"
+#include "app/StartupHooks.h"
 #include "effects/FilterFactoryDlg.h"
-#include "animation/LibraryFolders.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/FrameWnd.h"
 #include "view/AEPlugin.h"
@@ -34,30 +35,14 @@ END_MESSAGE_MAP()
 CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
 {
     // The blend table (ProductTable) is a constant table built with the program.
-    SetImageStoreServices(this);
-    SetImageCompressionServices(this);
-    SetTextureServices(this);
-    SetControlResourceServices(this);
-    SetPdfPageServices(this);
-    SetLibrarySectionServices(this);
-    SetDocumentApplicationServices(this);
-    SetViewApplicationServices(this);
-    SetProgramStateServices(this);
     m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
     m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
 }
 
 CVistrelApp::~CVistrelApp()
 {
-    SetProgramStateServices(nullptr);
-    SetViewApplicationServices(nullptr);
-    SetDocumentApplicationServices(nullptr);
-    SetLibrarySectionServices(nullptr);
-    SetPdfPageServices(nullptr);
-    SetControlResourceServices(nullptr);
-    SetTextureServices(nullptr);
-    SetImageCompressionServices(nullptr);
-    SetImageStoreServices(nullptr);
+    // Nothing below may reach the application once it is gone.
+    RemoveProgramServices();
 }
 
 bool CVistrelApp::CompressImages() const

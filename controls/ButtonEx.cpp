@@ -2,6 +2,7 @@
 
 #include "controls/ButtonExArtwork.h"
 #include "controls/ControlResourceServices.h"
+#include "controls/MiddleServices.h"
 #include "platform/gdi/GdiSurface.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 HBITMAP LoadOne(UINT id, LPCTSTR name)
 {
     if (name) {
-        if (HBITMAP external = GetControlResourceServices().LoadExternalBitmap(CString(name))) return external;
+        if (HBITMAP external = GetMiddleServices().controlResources->LoadExternalBitmap(CString(name))) return external;
     }
     return LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(id));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the controls take from the application: the font table that every
 // font list of a run shares, and its hook for a button's bitmaps from
-// outside the program. The application object installs itself; without it
-// the font lists share a table of their own and buttons take their own bitmaps.
+// outside the program. The application object is installed with the floor's
+// other services (controls/MiddleServices.h).
 
 #include "controls/FontObj.h"
 #include "platform/framework/String.h"
@@ -21,7 +21,3 @@ public:
     // A bitmap by name in place of a button's own, or null.
     virtual HBITMAP LoadExternalBitmap(const CString& name) const = 0;
 };
-
-// The installed resources, or the controls' own; null restores those.
-IControlResourceServices& GetControlResourceServices();
-void SetControlResourceServices(IControlResourceServices* resources);

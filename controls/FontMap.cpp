@@ -2,8 +2,8 @@
 
 #include "controls/ToolWindowServices.h"
 #include "platform/framework/MessageBox.h"
-#include "platform/gdi/FontResources.h"
 #include "platform/framework/Profile.h"
+#include "platform/gdi/FontResources.h"
 
 #include <algorithm>
 #include <string>

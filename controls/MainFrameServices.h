@@ -1,9 +1,9 @@
 #pragma once
 // What the panes, tool windows and documents below the application ask of
 // the main window: the view of its active document window, its docking
-// panes and the start-up settings. The main window installs the link when
-// it is made; without it there is no active view, no pane shows and nothing
-// opens.
+// panes and the start-up settings. Installed with the floor's other services
+// (controls/MiddleServices.h); without it there is no active view, no pane
+// shows and nothing opens.
 
 #include "platform/framework/Types.h"
 
@@ -32,8 +32,3 @@ public:
     CWnd* GetPaneContent(UINT) override { return nullptr; }
     void ShowStartupSettings() override {}
 };
-
-// The installed link, or the one without a main window.
-IMainFrameServices& GetMainFrameServices();
-// Installs the link (null: none) and answers the one it replaced.
-IMainFrameServices* SetMainFrameServices(IMainFrameServices* link);

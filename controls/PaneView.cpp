@@ -2,6 +2,7 @@
 
 #include "controls/CommandIds.h"
 #include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "controls/ToolWindowServices.h"
 #include "library/LibraryViewServices.h"
 #include "platform/uikit/KitTheme.h"
@@ -166,7 +167,7 @@ BOOL CPaneView::OnPageCommand(UINT id)
     if (!page)
         return FALSE;
     m_page = page->page;
-    if (auto* view = dynamic_cast<IToolWindowServices*>(GetMainFrameServices().GetActiveEditView())) {
+    if (auto* view = dynamic_cast<IToolWindowServices*>(GetMiddleServices().mainFrame->GetActiveEditView())) {
         view->SetSelectorMode(m_page);
         view->ShowSelectionProperties();
     }

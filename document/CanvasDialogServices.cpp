@@ -6,6 +6,7 @@
 #include "controls/ForceCanvasSize.h"
 #include "controls/GuidelineDlg.h"
 #include "document/DocumentApplicationServices.h"
+#include "document/DocumentServices.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ public:
     }
     bool LoadImageFile(CDIBSection& target) override
     {
-        return GetDocumentApplicationServices().AskAndLoadImage(target);
+        return GetDocumentServices().application->AskAndLoadImage(target);
     }
 };
 
-} // namespace
+}  // namespace
 
 ICanvasDialogServices& ProgramCanvasDialogs()
 {

@@ -34,7 +34,3 @@ public:
 // "Animation Frame Size/Rate" over the main window, the application's image
 // loader.
 ICanvasDialogServices& ProgramCanvasDialogs();
-
-// The installed dialogs, or the ones that answer Cancel; null restores those.
-ICanvasDialogServices& GetCanvasDialogServices();
-void SetCanvasDialogServices(ICanvasDialogServices* dialogs);

@@ -33,7 +33,7 @@ struct CCaptureOverlaySetup {
 
 // What the overlay answers after OK.
 struct CCaptureOverlayResult {
-    CRect rect{0, 0, 0, 0};  // the picked rectangle, screen pixels
+    CRect rect{0, 0, 0, 0};    // the picked rectangle, screen pixels
     std::vector<BYTE> pixels;  // 24-bit R, G, B rows top-down, width x height
     int width = 0;
     int height = 0;
@@ -46,10 +46,6 @@ public:
     // Shows the overlay modally; IDOK with the result filled, else IDCANCEL.
     virtual INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result) = 0;
 };
-
-// The installed overlay, or one that answers Cancel; null restores that one.
-ICaptureOverlayServices& GetCaptureOverlayServices();
-void SetCaptureOverlayServices(ICaptureOverlayServices* overlay);
 
 // The capture rectangle remembered for the whole program (shared by all
 // documents, empty at start): what "repeat last capture" falls back on.

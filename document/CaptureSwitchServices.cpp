@@ -3,18 +3,6 @@
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 
-namespace {
-ICaptureSwitchServices* g_switch = nullptr;
-}
-
-ICaptureSwitchServices& GetCaptureSwitchServices()
-{
-    static CViewlessCaptureSwitch defaults;
-    return g_switch ? *g_switch : defaults;
-}
-
-void SetCaptureSwitchServices(ICaptureSwitchServices* captureSwitch) { g_switch = captureSwitch; }
-
 void PasteObjectsWithoutView(CVistrelDoc& document, HGLOBAL records)
 {
     if (ReadTransferBlock(document, records, TransferReader::Paste).empty()) return;

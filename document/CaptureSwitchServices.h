@@ -38,7 +38,3 @@ public:
     CView* ActiveView(CVistrelDoc&) override { return nullptr; }
     bool InsertCaptureObject(CVistrelDoc&, const BYTE*, int, int) override { return false; }
 };
-
-// The installed switch, or the viewless one; null restores that one.
-ICaptureSwitchServices& GetCaptureSwitchServices();
-void SetCaptureSwitchServices(ICaptureSwitchServices* captureSwitch);

@@ -1,8 +1,8 @@
 #pragma once
 // What the document reads and keeps in the application object: the capture
 // setting it follows, the saved captures, the texture registry's size, and
-// two of the application's dialogs. The application object installs itself
-// when it is made; without it captures go to the clipboard (the setting's
+// two of the application's dialogs. The application object is installed at
+// start-up (document/DocumentServices.h); without it captures go to the clipboard (the setting's
 // default), the list is the fallback's own, the textures counted are those
 // of the program state's registry and the dialogs answer Cancel.
 
@@ -23,7 +23,3 @@ public:
     // The print size dialog over the rendered drawing of width × height.
     virtual void AskPrintOptions(int width, int height, CDIBSection& drawing) = 0;
 };
-
-// The installed application, or the fallback; null restores that one.
-IDocumentApplicationServices& GetDocumentApplicationServices();
-void SetDocumentApplicationServices(IDocumentApplicationServices* application);

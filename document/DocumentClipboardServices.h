@@ -18,7 +18,3 @@ public:
     virtual HGLOBAL Get(UINT format) = 0;
     virtual BOOL IsFormatAvailable(UINT format) = 0;
 };
-
-// The installed clipboard, or the desktop's; null restores the desktop's.
-IDocumentClipboardServices& GetDocumentClipboardServices();
-void SetDocumentClipboardServices(IDocumentClipboardServices* clipboard);

@@ -31,7 +31,3 @@ public:
     void ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport) override;
     void RunAnimationExport(CAnimationExportValues& values) override;
 };
-
-// The installed host, or the program's own; null restores that one.
-IDocumentExportServices& GetDocumentExportServices();
-void SetDocumentExportServices(IDocumentExportServices* host);

@@ -5,8 +5,8 @@
 // dropped, nothing is shown and a protected project opens (the password
 // dialog is not there to ask).
 
-#include "platform/framework/String.h"
 #include "platform/framework/Rect.h"
+#include "platform/framework/String.h"
 
 class CVistrelDoc;
 class CDrawObject;
@@ -90,7 +90,3 @@ public:
     void ShowStatusBalloon(const CString&) override {}
     bool CheckProjectPassword(CVistrelDoc&, const CString&) override { return true; }
 };
-
-// The installed shell, or a silent one; null restores the silent one.
-IDocumentShellServices& GetDocumentShellServices();
-void SetDocumentShellServices(IDocumentShellServices* shell);

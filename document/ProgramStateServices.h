@@ -2,8 +2,8 @@
 // What the document keeps in the program between documents: the one texture
 // registry every open document draws with, what a project file starts with,
 // the running values of the settings dialogs, and the hand-over to the next
-// new document. The application object installs itself when it is made;
-// without it the registry and the hand-over are the fallback's own and the
+// new document. The application object is installed at start-up
+// (document/DocumentServices.h); without it the registry and the hand-over are the fallback's own and the
 // values hold their defaults.
 
 #include "platform/framework/String.h"
@@ -42,7 +42,3 @@ public:
     virtual int& ShowsCapturedText() = 0;
     virtual DocumentHandOver NextDocument() = 0;
 };
-
-// The installed state, or the fallback; null restores that one.
-IProgramStateServices& GetProgramStateServices();
-void SetProgramStateServices(IProgramStateServices* state);

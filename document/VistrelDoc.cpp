@@ -5,6 +5,7 @@
 
 #include "document/DocumentApplicationServices.h"
 #include "document/DocumentRegistry.h"
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
 #include "platform/framework/Random.h"
 #include "platform/framework/Time.h"
@@ -50,10 +51,7 @@ bool CVistrelDoc::HasPackageObjects() const
     return std::any_of(Objects.begin(), Objects.end(), [](const auto& object) { return object->IsPackage(); });
 }
 
-int CVistrelDoc::GetTextureCount() const
-{
-    return GetDocumentApplicationServices().TextureCount();
-}
+int CVistrelDoc::GetTextureCount() const { return GetDocumentServices().application->TextureCount(); }
 
 void CVistrelDoc::MarkObjectsAbove(const CDrawObject* object)
 {
@@ -96,7 +94,7 @@ void CVistrelDoc::ClearTrackId(int trackId)
 
 void CVistrelDoc::ClearDrawing()
 {
-    GetDocumentShellServices().AttachOptionsPane(*this);
+    GetDocumentServices().shell->AttachOptionsPane(*this);
     DeleteAllObjects();
     DeleteAllGroups();
     DeleteUndoSnapshots();

@@ -6,6 +6,7 @@
 #include "document/VistrelDoc.h"
 
 #include "document/DocumentRegistry.h"
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectList.h"
@@ -226,7 +227,7 @@ void CVistrelDoc::UpdateCallerPackage()
     RenderToBitmap(drawing, TRUE, CanvasColor);
     if (!drawing.IsEmpty()) SaveImagePng32(picture, drawing.GetBits(), drawing.GetWidth(), drawing.GetHeight());
     ::PostMessage(CallerWindow, kPackageSavedMessage, static_cast<WPARAM>(PackageId), 0);
-    GetDocumentShellServices().SendMainWindowToBottom();
+    GetDocumentServices().shell->SendMainWindowToBottom();
 }
 
 void CVistrelDoc::UpdatePreviewCache()

@@ -6,6 +6,7 @@
 
 #include "document/VistrelDoc.h"
 
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
 #include "document/GroupRecords.h"
 #include "objects/RecordCount.h"
@@ -72,19 +73,19 @@ public:
     explicit RestoreProgress(int count) : m_shown(count >= kProgressFromObjects)
     {
         if (!m_shown) return;
-        GetDocumentShellServices().SetStatusText(u"Working...");
-        GetDocumentShellServices().BeginProgress(0, count);
+        GetDocumentServices().shell->SetStatusText(u"Working...");
+        GetDocumentServices().shell->BeginProgress(0, count);
     }
     ~RestoreProgress() override
     {
-        if (m_shown) GetDocumentShellServices().EndProgress();
+        if (m_shown) GetDocumentServices().shell->EndProgress();
     }
     RestoreProgress(const RestoreProgress&) = delete;
     RestoreProgress& operator=(const RestoreProgress&) = delete;
 
     void Advance(int position)
     {
-        if (m_shown) GetDocumentShellServices().SetProgressPos(position);
+        if (m_shown) GetDocumentServices().shell->SetProgressPos(position);
     }
     void SetProgressStep(int, LPCTSTR) override {}
 

@@ -1,4 +1,5 @@
 #include "exchange/DDSinkDlg.h"
+#include "controls/MiddleServices.h"
 #include "platform/windowing/HiddenItem.h"
 
 #include "controls/MainFrameServices.h"
@@ -156,7 +157,7 @@ void CDDSinkDlg::SetActiveViewSource(ActiveViewSource source)
 IDragOutServices* CDDSinkDlg::ActiveView()
 {
     if (ViewSource()) return ViewSource()();
-    return dynamic_cast<IDragOutServices*>(GetMainFrameServices().GetActiveEditView());
+    return dynamic_cast<IDragOutServices*>(GetMiddleServices().mainFrame->GetActiveEditView());
 }
 
 void CDDSinkDlg::SetDragRunner(DragRunner runner)
@@ -164,10 +165,7 @@ void CDDSinkDlg::SetDragRunner(DragRunner runner)
     Runner() = std::move(runner);
 }
 
-void CDDSinkDlg::BindView(IDragOutServices* view)
-{
-    m_boundView = view ? view->GetViewHwnd() : nullptr;
-}
+void CDDSinkDlg::BindView(IDragOutServices* view) { m_boundView = view ? view->GetViewHwnd() : nullptr; }
 
 IDragOutServices* CDDSinkDlg::BoundView() const
 {

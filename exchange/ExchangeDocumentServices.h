@@ -4,8 +4,8 @@
 // export dialog reads its picture and the e-JPG reader loads a project into
 // it. The document implements it.
 
-#include "platform/framework/Types.h"
 #include "platform/framework/Rect.h"
+#include "platform/framework/Types.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "exchange/PDFeditDlg.h"
 
+#include "controls/MiddleServices.h"
 #include "exchange/PdfPageServices.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
@@ -30,10 +31,7 @@ const VsDialogTemplate& PdfEditTemplate()
 
 const VsDialogTemplateRegistration registration(PdfEditTemplate());
 
-CStringArray* Pages()
-{
-    return &GetPdfPageServices().PdfPages();
-}
+CStringArray* Pages() { return &GetMiddleServices().pdfPages->PdfPages(); }
 
 } // namespace
 

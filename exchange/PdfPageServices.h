@@ -1,7 +1,8 @@
 #pragma once
 // The pages collected for one PDF while the program runs: the page files in
 // page order and the number the next page file takes. The application object
-// keeps them and installs itself; without it the store keeps its own.
+// keeps them, installed with the middle floor's other services
+// (controls/MiddleServices.h); without it the floor keeps its own.
 
 #include "platform/framework/Collections.h"
 
@@ -11,7 +12,3 @@ public:
     virtual CStringArray& PdfPages() = 0;
     virtual int& PdfPageCounter() = 0;
 };
-
-// The installed store, or the default one; null restores that one.
-IPdfPageServices& GetPdfPageServices();
-void SetPdfPageServices(IPdfPageServices* store);

@@ -48,7 +48,8 @@ public:
     // is no metafile, or is damaged (what was made before the damage stays).
     int ImportWmf(const CString& path, IExchangeDocumentServices* document, int targetWidth, CWnd* parent);
     // The same over bytes in memory.
-    int ImportWmfBytes(const BYTE* data, size_t size, IExchangeDocumentServices* document, int targetWidth, CWnd* parent);
+    int ImportWmfBytes(const BYTE* data, size_t size, IExchangeDocumentServices* document, int targetWidth,
+                       CWnd* parent);
     // 1 when the bytes start with a metafile header (placeable or plain);
     // recordsAt then tells where its records begin.
     int ReadWmfHeader(const BYTE* data, size_t size, size_t& recordsAt);

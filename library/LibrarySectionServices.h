@@ -1,8 +1,9 @@
 #pragma once
 // The object library pane's section ("Objects\\Arrows", "Objects\\User",
 // "Objects\\Misc"): the folder the view's library commands write to. The
-// application object keeps it and installs itself; without it the holder
-// keeps its own, starting at "Objects\\Arrows".
+// application object keeps it, installed with the middle floor's other
+// services (controls/MiddleServices.h); without it the floor keeps its own,
+// starting at "Objects\\Arrows".
 
 #include "platform/framework/String.h"
 
@@ -11,7 +12,3 @@ public:
     virtual ~ILibrarySectionServices() = default;
     virtual CString& ObjectLibrarySection() = 0;
 };
-
-// The installed holder, or the default one; null restores that one.
-ILibrarySectionServices& GetLibrarySectionServices();
-void SetLibrarySectionServices(ILibrarySectionServices* holder);

@@ -6,7 +6,7 @@ namespace {
 
 PaneKeyViewSource g_source = nullptr;
 
-} // namespace
+}  // namespace
 
 PaneKeyViewSource SetPaneKeyViewSource(PaneKeyViewSource source) { return std::exchange(g_source, source); }
 

@@ -3,6 +3,7 @@
 #include "animation/LibraryFolders.h"
 #include "animation/LibraryPaths.h"
 #include "controls/DirDialog.h"
+#include "controls/MiddleServices.h"
 #include "exchange/DDSinkDlg.h"
 #include "library/DroppedPath.h"
 #include "library/LibraryPanes.h"
@@ -113,14 +114,11 @@ void CObjectLibraryDlg::SetSection(const CString& name)
 {
     m_sectionName = name;
     m_browsedFolder.Empty();
-    GetLibrarySectionServices().ObjectLibrarySection() = LibraryFolderName(3) + u"\\" + name;
+    GetMiddleServices().librarySection->ObjectLibrarySection() = LibraryFolderName(3) + u"\\" + name;
     RefreshList();
 }
 
-CString CObjectLibraryDlg::GetSection() const
-{
-    return GetLibrarySectionServices().ObjectLibrarySection();
-}
+CString CObjectLibraryDlg::GetSection() const { return GetMiddleServices().librarySection->ObjectLibrarySection(); }
 
 void CObjectLibraryDlg::RefreshList()
 {

@@ -4,6 +4,7 @@
 #include "animation/LibraryPaths.h"
 #include "controls/CommandIds.h"
 #include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "library/LibraryPanes.h"
 #include "library/LibraryViewServices.h"
 #include "library/StyleRecord.h"
@@ -59,7 +60,7 @@ void SetStylesPaneOverride(CStyleDlg* pane) { g_paneOverride = pane; }
 CStyleDlg* FindStylesPane(bool show)
 {
     if (g_paneOverride) return g_paneOverride;
-    IMainFrameServices& frame = GetMainFrameServices();
+    IMainFrameServices& frame = *GetMiddleServices().mainFrame;
     if (show) frame.ShowPane(ID_PANE_QUICK_PALETTE, TRUE);
     return dynamic_cast<CStyleDlg*>(frame.GetPaneContent(ID_PANE_QUICK_PALETTE));
 }

@@ -1,6 +1,7 @@
 #include "library/UniversalPropDlg.h"
 
 #include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "library/LibraryViewServices.h"
 #include "library/UniversalPropDlgPages.h"
 #include "platform/uikit/KitTheme.h"
@@ -155,7 +156,7 @@ void CUniversalPropDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 
 void CUniversalPropDlg::ApplyThroughView()
 {
-    if (auto* view = dynamic_cast<ILibraryViewServices*>(GetMainFrameServices().GetActiveEditView()))
+    if (auto* view = dynamic_cast<ILibraryViewServices*>(GetMiddleServices().mainFrame->GetActiveEditView()))
         view->ApplyAppearanceToSelection(m_pObject);
 }
 

@@ -2,9 +2,8 @@
 // What the drawing objects take from the application while they load and
 // render: pictures from its one texture registry and the library files they
 // come from, the lists of textures a project missed, and the frames of
-// animated textures (frame files). The application object installs itself;
-// without a source nothing is found and the missing lists are the default
-// source's own.
+// animated textures (frame files). The application object is installed with
+// the floor's other services (objects/ObjectServices.h).
 
 #include "platform/framework/Collections.h"
 #include "platform/framework/String.h"
@@ -40,13 +39,9 @@ public:
     // the next decode of that file; null when there is none).
     virtual int AddFrameFile(const CString& path) = 0;
     virtual bool GetFrameFileInfo(int id, int& width, int& height, int& frameCount, int& frameRate) = 0;
-    virtual const BYTE* GetFrameFilePicture(int id, int frame, int& width, int& height, int& bytesPerPixel,
-                                            bool loop, bool reverse) = 0;
+    virtual const BYTE* GetFrameFilePicture(int id, int frame, int& width, int& height, int& bytesPerPixel, bool loop,
+                                            bool reverse) = 0;
 };
-
-// The installed source, or one that finds nothing; null restores that one.
-ITextureServices& GetTextureServices();
-void SetTextureServices(ITextureServices* source);
 
 // The part of a path after its last '\' or '/' (the whole path when there is
 // none, or only one that stands first): the name textures are known by.

@@ -1,7 +1,8 @@
 #pragma once
 // What the image store reads of the application's state, behind one narrow
 // interface: the application object fills it in, so the image classes never
-// depend on the application. Without a host the defaults hold.
+// depend on the application. Installed with the raster floor's other services
+// (raster/RasterServices.h); without it images are stored uncompressed.
 
 class IImageStoreServices {
 public:
@@ -10,23 +11,18 @@ public:
     virtual bool CompressImages() const = 0;
 };
 
-// The host that answers from now on; null removes it. Answers the host
-// installed before.
-const IImageStoreServices* SetImageStoreServices(const IImageStoreServices* host);
-// The host's answer, false without a host.
+// The installed store's answer.
 bool ImageStoreCompressesImages();
 
-// The host's switch, turned on and off by the writers of project files,
-// packages and package records; the application installs it with the host.
+// The store's switch, turned on and off by the writers of project files,
+// packages and package records; the application installs it with the store.
 class IImageCompressionServices {
 public:
     virtual ~IImageCompressionServices() = default;
     virtual void SetCompressImages(bool compress) = 0;
 };
 
-// The switch from now on; null removes it. Answers the switch installed before.
-IImageCompressionServices* SetImageCompressionServices(IImageCompressionServices* compressionSwitch);
-// Turns the installed switch; nothing without one.
+// Turns the installed switch.
 void SetImageStoreCompression(bool compress);
 
 // Image archives are written compressed while it lives; the switch is off

@@ -13,10 +13,7 @@ bool TraceableSize(const BYTE* pixels, int width, int height)
     return pixels && width > 0 && height > 0 && uint64_t(width) * uint64_t(height) * 3 <= kTraceMaxBytes;
 }
 
-void ReportToWindow(void* context, int position)
-{
-    static_cast<IProgressWindowServices*>(context)->SetPos(position);
-}
+void ReportToWindow(void* context, int position) { static_cast<IProgressWindowServices*>(context)->SetPos(position); }
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // A progress window for long work done on the UI thread. The application
-// opens its own window; the work only reports positions. Without an opener
-// installed the work runs unseen.
+// opens its own window; the work only reports positions. Installed with the
+// raster floor's other services (raster/RasterServices.h); without it the
+// work runs unseen.
 
 #include "platform/framework/String.h"
 
@@ -21,7 +22,5 @@ public:
     virtual std::unique_ptr<IProgressWindowServices> Open(const CString& caption, int lower, int upper) = 0;
 };
 
-// The opener from now on; null removes it.
-void SetWorkProgressServices(IWorkProgressServices* opener);
 // The installed opener's window, or null.
 std::unique_ptr<IProgressWindowServices> OpenWorkProgress(const CString& caption, int lower, int upper);

@@ -1,7 +1,8 @@
 #pragma once
 // The object colour correction dialog as the canvas view runs it. The dialog
 // lives with the export dialogs; the program installs a runner over it at
-// start, tests install their own. Without a runner the command does nothing.
+// start (view/ViewServices.h), tests install their own. Without a runner the
+// dialog answers Cancel, so the object is left as it was.
 
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
@@ -18,6 +19,3 @@ public:
     virtual int Run(const CString& title, double values[3], BYTE* preview, const BYTE* original, int width, int height,
                     CVistrelView* view) = 0;
 };
-
-// The runner in use (null for none); answers the one it replaced.
-IColorCorrectionServices* SetColorCorrectionServices(IColorCorrectionServices* runner);

@@ -1,7 +1,8 @@
 #pragma once
 // The PDF page list dialog as "Manage Pages..." runs it. The dialog lives
 // with the printing and exchange dialogs; the program installs a runner over
-// it at start, tests install their own. Without a runner nothing opens.
+// it at start (view/ViewServices.h), tests install their own. Without a runner
+// nothing opens.
 
 class CVistrelDoc;
 class CWnd;
@@ -12,7 +13,3 @@ public:
     // Runs the page list modally over the document's collected pages.
     virtual int Run(CVistrelDoc& document, CWnd* parent) = 0;
 };
-
-// The runner in use (null for none); answers the one it replaced.
-IPdfPagesServices* SetPdfPagesServices(IPdfPagesServices* runner);
-IPdfPagesServices* GetPdfPagesServices();

@@ -1,7 +1,8 @@
 #pragma once
 // What the canvas view asks of the screen recorder it owns and of the
 // "Create FBF Animation File" dialog that turns the recorder's frames into
-// one frame file. The recorder's own code installs the answers; without it
+// one frame file. The program installs the recorder's answers at start
+// (view/ViewServices.h); without them
 // no command reaches a recorder and a recording holds no frames.
 
 #include "platform/framework/String.h"
@@ -44,7 +45,3 @@ public:
     int FrameRate(CScreenRecorderDlg&) override { return 0; }
     CString CreateFrameFile(const std::vector<CString>&, int, int) override { return CString(); }
 };
-
-// The installed hand-over, or the one that does nothing; null restores it.
-IRecorderHandOverServices& GetRecorderHandOverServices();
-void SetRecorderHandOverServices(IRecorderHandOverServices* handOver);

@@ -63,8 +63,8 @@ public:
 
 } // namespace
 
-void InstallScreenRecorder()
+IRecorderHandOverServices& ScreenRecorderHandOver()
 {
     static CScreenRecorderHandOver handOver;
-    SetRecorderHandOverServices(&handOver);
+    return handOver;
 }

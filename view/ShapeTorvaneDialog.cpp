@@ -32,8 +32,8 @@ public:
 
 }  // namespace
 
-void InstallShapeTorvaneDialog()
+IShapeTorvaneServices& ShapeTorvaneDialog()
 {
     static CShapeTorvaneDialogRunner runner;
-    SetShapeTorvaneServices(&runner);
+    return runner;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The effect-graph dialog in shape mode as "Shape Torvane" runs it. The
 // dialog lives with the effect graphs; the program installs a runner over it
-// at start, tests install their own. Without a runner the command ends as
-// Cancel does.
+// at start (view/ViewServices.h), tests install their own. Without a runner
+// the command ends as Cancel does.
 
 #include "platform/framework/String.h"
 
@@ -17,7 +17,3 @@ public:
     // or another end.
     virtual int Run(const CString& effectFolder, const CDIBSection& image, CDIBSection& output, CVistrelView* view) = 0;
 };
-
-// The runner in use (null for none); answers the one it replaced.
-IShapeTorvaneServices* SetShapeTorvaneServices(IShapeTorvaneServices* runner);
-IShapeTorvaneServices* GetShapeTorvaneServices();

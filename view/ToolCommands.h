@@ -68,8 +68,6 @@ public:
     // screen with its size in picture pixels, and its zoom; false for none.
     virtual bool PictureArea(CVistrelView& view, CRect& screen, double& zoom) = 0;
 };
-// The editor over the liquify dialog the view holds, used unless another is set.
+// The editor over the liquify dialog the view holds, used unless another is
+// installed (view/ViewServices.h).
 ILiquifyEditorServices& LiquifyDialogEditor();
-ILiquifyEditorServices& GetLiquifyEditorServices();
-// Null restores the editor over the view's liquify dialog.
-void SetLiquifyEditorServices(ILiquifyEditorServices* editor);

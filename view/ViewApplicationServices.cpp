@@ -2,13 +2,6 @@
 
 #include "animation/FBFCache.h"
 #include "platform/framework/Profile.h"
-#include "platform/framework/ServiceSlot.h"
-
-namespace {
-
-CServiceSlot<IViewApplicationServices, CNoViewApplication> g_application;
-
-} // namespace
 
 int CNoViewApplication::StartPageHelp()
 {
@@ -21,6 +14,3 @@ CFBFCache& CNoViewApplication::FrameCache()
     static CFBFCache cache;
     return cache;
 }
-
-IViewApplicationServices& GetViewApplicationServices() { return g_application.Get(); }
-IViewApplicationServices* SetViewApplicationServices(IViewApplicationServices* application) { return g_application.Set(application); }

@@ -3,7 +3,8 @@
 // settings it follows, the start page's texts, the print size, the screen
 // colour picker, the texture registry, the frame files, the main window's
 // zoom box and keys, new documents, and the report of missing textures. The
-// application object installs itself when it is made; without it the view
+// application object is installed at start (view/ViewServices.h); without
+// it the view
 // works as the program would without its settings, its main window and its
 // dialogs: nothing is saved, restored, picked or opened.
 
@@ -86,8 +87,3 @@ public:
     void OpenNewDocument() override {}
     void EditPackageInNewDocument(CView&, CDrawObject&) override {}
 };
-
-// The installed application, or CNoViewApplication.
-IViewApplicationServices& GetViewApplicationServices();
-// Installs the application (null: the fallback) and answers the one it replaced.
-IViewApplicationServices* SetViewApplicationServices(IViewApplicationServices* application);

@@ -1,9 +1,9 @@
 #pragma once
 // What the canvas view asks of the program's main window beyond the panes
 // (controls/MainFrameServices.h): the editing look, the status balloon, the
-// close-to-tray choice, the command bars' fly-out buttons and the Options pane. The main
-// window installs the link when it is made; without it the view works as
-// without a main window.
+// close-to-tray choice, the command bars' fly-out buttons and the Options
+// pane. The program installs the main window's link at start
+// (view/ViewServices.h); without it the view works as without a main window.
 
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
@@ -40,8 +40,3 @@ public:
     CKitCommandBars* GetCommandBars() override { return nullptr; }
     IOptionsPaneServices* GetOptionsPane() override { return nullptr; }
 };
-
-// The installed link, or the one without a main window.
-IViewFrameServices& GetViewFrameServices();
-// Installs the link (null: none) and answers the one it replaced.
-IViewFrameServices* SetViewFrameServices(IViewFrameServices* link);

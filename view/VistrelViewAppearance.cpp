@@ -9,8 +9,10 @@
 
 #include "controls/CommandIds.h"
 #include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "controls/OutlineProperties.h"
 #include "controls/PaneView.h"
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObjectMembers.h"
@@ -22,7 +24,7 @@ namespace {
 
 CPaneView* PropertiesPane()
 {
-    return dynamic_cast<CPaneView*>(GetMainFrameServices().GetPaneContent(ID_PANE_PROPERTIES));
+    return dynamic_cast<CPaneView*>(GetMiddleServices().mainFrame->GetPaneContent(ID_PANE_PROPERTIES));
 }
 
 // The animation lane a page's edits are keyed on; 0 for none.
@@ -199,7 +201,7 @@ void CVistrelView::OnChangeColor()
     EditCurrentOrSelection(EditFirst::Current, [this, colour](CDrawObject& target) { SetFillColor(target, colour); });
     CString text;
     text.Format(u"RGB (%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    GetDocumentShellServices().SetStatusPaneText(1, text);
+    GetDocumentServices().shell->SetStatusPaneText(1, text);
 }
 
 void CVistrelView::OnChangeOutline()

@@ -14,6 +14,7 @@
 #include "platform/windowing/WinApp.h"
 #include "view/CapturedTextDlg.h"
 #include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 
@@ -214,8 +215,7 @@ void CVistrelView::OnQuickCrop()
     if (!doc->QuickCrop())
         return;
     doc->ProcessCaptureImage(this);
-    if (GetViewApplicationServices().SavesCapturesToDisk())
-        doc->SaveImageAs(CString(), TRUE);
+    if (GetViewServices().application->SavesCapturesToDisk()) doc->SaveImageAs(CString(), TRUE);
     UpdateScrollSizes();
     Invalidate(FALSE);
 }

@@ -4,6 +4,7 @@
 
 #include "view/BandDC.h"
 
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Constants.h"
@@ -71,5 +72,5 @@ void CVistrelView::OnPlaceInside()
     } else {
         SetCurrentObject(nullptr);
     }
-    GetDocumentShellServices().SetStatusPaneText(kObjectPane, CString(u"Move Bitmap inside object"));
+    GetDocumentServices().shell->SetStatusPaneText(kObjectPane, CString(u"Move Bitmap inside object"));
 }

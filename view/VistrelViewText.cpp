@@ -15,6 +15,7 @@
 #include "platform/windowing/WinApp.h"
 #include "view/BandDC.h"
 #include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <memory>
@@ -162,7 +163,7 @@ void CVistrelView::OpenCharacterMap(const CString& fontPath)
 void CVistrelView::OnAddColorSwatch()
 {
     CVistrelDoc* doc = GetDocument();
-    IViewApplicationServices& app = GetViewApplicationServices();
+    IViewApplicationServices& app = *GetViewServices().application;
     if (!doc)
         return;
     if (currentObject)

@@ -39,7 +39,7 @@
 #include "raster/DIBSection.h"
 #include "raster/GifCodec.h"
 #include "raster/ISImageEx.h"
-#include "raster/ImageStoreServices.h"
+#include "raster/RasterServices.h"
 #include "tests/common/NameTableFont.h"
 
 #include <zlib.h>
@@ -167,9 +167,9 @@ void ImageRecords()
     dib.CreateFromRGBA(Pattern(4).data(), kW, kH);
     Put("DIBSectionRecordFuzz", "raw", fuzz::StoreWith([&](CArchive& ar) { dib.Serialize(ar); }));
     static const Compressing compressing;
-    SetImageStoreServices(&compressing);
+    const RasterServices before = SetRasterServices({&compressing, nullptr, nullptr});
     Put("DIBSectionRecordFuzz", "compressed", fuzz::StoreWith([&](CArchive& ar) { dib.Serialize(ar); }));
-    SetImageStoreServices(nullptr);
+    SetRasterServices(before);
 
     CISImageEx rgb, rgba;
     rgb.FromRGBBuffer(Pattern(3).data(), kW, kH);

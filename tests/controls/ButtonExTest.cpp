@@ -7,6 +7,8 @@
 #include "controls/DirDialog.h"
 
 #include "ControlHost.h"
+#include "controls/MiddleServices.h"
+#include "tests/controls/MiddleServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +87,8 @@ TEST_F(ButtonExTest, ADisabledButtonShowsItsDisabledBitmapOrElseItsNormalOne)
 // Resources whose hook gives a 30 × 16 bitmap for the name "X".
 class ExternalBitmaps : public IControlResourceServices {
 public:
-    ExternalBitmaps() : m_previous(&GetControlResourceServices()) { SetControlResourceServices(this); }
-    ~ExternalBitmaps() override { SetControlResourceServices(m_previous); }
+    ExternalBitmaps() : m_previous(SwapMiddleService(&MiddleServices::controlResources, this)) {}
+    ~ExternalBitmaps() override { SwapMiddleService(&MiddleServices::controlResources, m_previous); }
     ExternalBitmaps(const ExternalBitmaps&) = delete;
     ExternalBitmaps& operator=(const ExternalBitmaps&) = delete;
     FontTable& SharedFontTable() override { return m_fonts; }

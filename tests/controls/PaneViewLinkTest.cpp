@@ -3,9 +3,11 @@
 // mode and shows its selection, and without a link only the tick moves.
 
 #include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "controls/PaneView.h"
 #include "controls/ToolWindowServices.h"
 #include "platform/windowing/View.h"
+#include "tests/controls/MiddleServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +37,9 @@ protected:
     void SetUp() override
     {
         frame.active = &canvas;
-        previous = SetMainFrameServices(nullptr);
+        previous = SwapMiddleService(&MiddleServices::mainFrame, nullptr);
     }
-    void TearDown() override { SetMainFrameServices(previous); }
+    void TearDown() override { SwapMiddleService(&MiddleServices::mainFrame, previous); }
     // The page button's command as the pane's tool bar routes it.
     BOOL Press(UINT command) { return pane.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); }
     CPaneView pane;
@@ -48,7 +50,7 @@ protected:
 
 TEST_F(PaneViewLinkTest, APageButtonReachesTheActiveCanvasThroughTheLink)
 {
-    SetMainFrameServices(&frame);
+    SwapMiddleService(&MiddleServices::mainFrame, &frame);
     int count = 0;
     const PaneViewPage* pages = PaneViewPages(count);
     ASSERT_GT(count, 1);
@@ -66,7 +68,7 @@ TEST_F(PaneViewLinkTest, WithoutAMainWindowOnlyTheTickMoves)
     EXPECT_TRUE(Press(pages[0].command));
     EXPECT_TRUE(canvas.calls.empty());
     EXPECT_EQ(pane.GetPage(), pages[0].page);
-    EXPECT_EQ(GetMainFrameServices().GetActiveEditView(), nullptr);
+    EXPECT_EQ(GetMiddleServices().mainFrame->GetActiveEditView(), nullptr);
 }
 
 }  // namespace pane_view_link_test

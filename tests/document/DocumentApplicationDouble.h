@@ -5,14 +5,16 @@
 // before.
 
 #include "document/DocumentApplicationServices.h"
+#include "document/DocumentServices.h"
 #include "platform/framework/Collections.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <functional>
 
 class DocumentApplicationDouble : public IDocumentApplicationServices {
 public:
-    DocumentApplicationDouble() : m_previous(&GetDocumentApplicationServices()) { SetDocumentApplicationServices(this); }
-    ~DocumentApplicationDouble() override { SetDocumentApplicationServices(m_previous); }
+    DocumentApplicationDouble() : m_previous(SwapDocumentService(&DocumentServices::application, this)) {}
+    ~DocumentApplicationDouble() override { SwapDocumentService(&DocumentServices::application, m_previous); }
     DocumentApplicationDouble(const DocumentApplicationDouble&) = delete;
     DocumentApplicationDouble& operator=(const DocumentApplicationDouble&) = delete;
 

@@ -4,8 +4,9 @@
 // and project bytes stored from and loaded into documents.
 
 #include "common/ScratchFolder.h"
-#include "document/ProgramStateServices.h"
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
+#include "document/ProgramStateServices.h"
 #include "document/VistrelDoc.h"
 #include "library/TextureBank.h"
 #include "platform/framework/Archive.h"
@@ -13,6 +14,7 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "raster/ImageStoreServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -89,17 +91,17 @@ protected:
             Messages().push_back(text);
             return VsDefaultMessageBoxAnswer(type);
         });
-        SetDocumentShellServices(&shell);
+        SwapDocumentService(&DocumentServices::shell, &shell);
         SetImageStoreCompression(false);
-        GetProgramStateServices().TextureBank().RemoveAll();
+        GetDocumentServices().programState->TextureBank().RemoveAll();
     }
     void TearDown() override
     {
         ForgetStoredSettings();
-        SetDocumentShellServices(nullptr);
+        SwapDocumentService(&DocumentServices::shell, nullptr);
         VsSetMessageBoxHandler(previousHandler);
         SetImageStoreCompression(false);
-        GetProgramStateServices().TextureBank().RemoveAll();
+        GetDocumentServices().programState->TextureBank().RemoveAll();
     }
 
     RecordingShell shell;

@@ -6,9 +6,11 @@
 
 #include "controls/MainFrameServices.h"
 #include "document/CaptureSwitchServices.h"
-#include "document/DocumentViewServices.h"
 #include "document/DocumentExportServices.h"
+#include "document/DocumentViewServices.h"
 #include "platform/windowing/View.h"
+#include "tests/controls/MiddleServicesDouble.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +48,11 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        SetCaptureSwitchServices(&activeCanvas);
+        SwapDocumentService(&DocumentServices::captureSwitch, &activeCanvas);
     }
     void TearDown() override
     {
-        SetCaptureSwitchServices(nullptr);
+        SwapDocumentService(&DocumentServices::captureSwitch, nullptr);
         DocumentTest::TearDown();
     }
     CVistrelDoc doc;
@@ -77,9 +79,9 @@ TEST_F(DocumentViewLinkTest, StartUpSettingsOpenThroughTheMainWindowsLink)
     // "Start Up Settings..." of the Tools menu.
     constexpr UINT kStartupSettings = 33313;
     StandInFrame frame;
-    IMainFrameServices* previous = SetMainFrameServices(&frame);
+    IMainFrameServices* previous = SwapMiddleService(&MiddleServices::mainFrame, &frame);
     EXPECT_TRUE(doc.OnCmdMsg(kStartupSettings, CN_COMMAND, nullptr, nullptr));
-    SetMainFrameServices(previous);
+    SwapMiddleService(&MiddleServices::mainFrame, previous);
     EXPECT_EQ(frame.settings, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/imaging/KitDraw.h"
 #include "platform/imaging/KitFiles.h"
 #include "platform/imaging/KitOperations.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <cstring>
 #include <map>
@@ -18,11 +19,11 @@
 
 class RecordingClipboard : public IDocumentClipboardServices {
 public:
-    RecordingClipboard() { SetDocumentClipboardServices(this); }
+    RecordingClipboard() { SwapDocumentService(&DocumentServices::clipboard, this); }
     ~RecordingClipboard() override
     {
         if (open) Close();
-        SetDocumentClipboardServices(nullptr);
+        SwapDocumentService(&DocumentServices::clipboard, nullptr);
     }
     RecordingClipboard(const RecordingClipboard&) = delete;
     RecordingClipboard& operator=(const RecordingClipboard&) = delete;

@@ -5,6 +5,7 @@
 
 #include "document/CaptureOverlayServices.h"
 #include "document/CaptureSwitchServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ std::vector<BYTE> Pattern(int width, int height, BYTE seed)
 // Answers every run with a fixed result (or Cancel) and keeps the set-up.
 class ScriptedOverlay : public ICaptureOverlayServices {
 public:
-    ScriptedOverlay() { SetCaptureOverlayServices(this); }
-    ~ScriptedOverlay() override { SetCaptureOverlayServices(nullptr); }
+    ScriptedOverlay() { SwapDocumentService(&DocumentServices::captureOverlay, this); }
+    ~ScriptedOverlay() override { SwapDocumentService(&DocumentServices::captureOverlay, nullptr); }
     INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result) override
     {
         ++runs;
@@ -51,8 +52,8 @@ public:
 // Records edit-mode captures as the view would place them.
 class PlacingSwitch : public CViewlessCaptureSwitch {
 public:
-    PlacingSwitch() { SetCaptureSwitchServices(this); }
-    ~PlacingSwitch() override { SetCaptureSwitchServices(nullptr); }
+    PlacingSwitch() { SwapDocumentService(&DocumentServices::captureSwitch, this); }
+    ~PlacingSwitch() override { SwapDocumentService(&DocumentServices::captureSwitch, nullptr); }
     bool InsertCaptureObject(CVistrelDoc& document, const BYTE* rgb, int width, int height) override
     {
         CDrawObject* object = document.InsertNewObject();

@@ -12,6 +12,7 @@
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "platform/imaging/KitFiles.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,8 +35,8 @@ std::string TestBytes(const std::filesystem::path& path)
 // view, and does what the defaults do.
 class RecordingSwitch : public CViewlessCaptureSwitch {
 public:
-    RecordingSwitch() { SetCaptureSwitchServices(this); }
-    ~RecordingSwitch() override { SetCaptureSwitchServices(nullptr); }
+    RecordingSwitch() { SwapDocumentService(&DocumentServices::captureSwitch, this); }
+    ~RecordingSwitch() override { SwapDocumentService(&DocumentServices::captureSwitch, nullptr); }
     void RefitActiveView(CVistrelDoc&) override { ++refits; }
     void PasteObjects(CVistrelDoc& document, HGLOBAL records) override
     {

@@ -5,6 +5,7 @@
 
 #include "document/CanvasDialogServices.h"
 #include "platform/framework/Profile.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <vector>
 
@@ -67,13 +68,13 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        SetDocumentShellServices(&hiding);
-        SetCanvasDialogServices(&dialogs);
+        SwapDocumentService(&DocumentServices::shell, &hiding);
+        SwapDocumentService(&DocumentServices::canvasDialogs, &dialogs);
         doc.CanvasSize = CSize(600, 400);
     }
     void TearDown() override
     {
-        SetCanvasDialogServices(nullptr);
+        SwapDocumentService(&DocumentServices::canvasDialogs, nullptr);
         // Later tests of this process expect a new document's own grid.
         AfxGetAppProfile().WriteProfileString(u"Grid", nullptr, nullptr);
         DocumentTest::TearDown();

@@ -8,6 +8,7 @@
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
 #include "library/UniversalPropDlg.h"
+#include "tests/controls/MiddleServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +51,15 @@ TEST(LibraryViewLink, TheQuickPaletteIsFoundAndShownThroughTheMainWindowsLink)
     StandInFrame frame;
     CStyleDlg styles;
     frame.content = &styles;
-    IMainFrameServices* previous = SetMainFrameServices(&frame);
+    IMainFrameServices* previous = SwapMiddleService(&MiddleServices::mainFrame, &frame);
     EXPECT_EQ(FindStylesPane(false), &styles);
     EXPECT_TRUE(frame.shown.empty());
     EXPECT_EQ(FindStylesPane(true), &styles);
     ASSERT_EQ(frame.shown.size(), 1u);
     EXPECT_EQ(frame.shown[0], std::make_pair(frame.asked[0], BOOL(TRUE)));
-    SetMainFrameServices(nullptr);
+    SwapMiddleService(&MiddleServices::mainFrame, nullptr);
     EXPECT_EQ(FindStylesPane(true), nullptr) << "no main window, no pane";
-    SetMainFrameServices(previous);
+    SwapMiddleService(&MiddleServices::mainFrame, previous);
 }
 
 TEST(LibraryViewLink, ThePanesHandTheirKeysToTheCanvas)

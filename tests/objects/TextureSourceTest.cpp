@@ -2,8 +2,10 @@
 // installed texture source: what they ask of it and what they do with its answers.
 
 #include "objects/DrawObject.h"
+#include "objects/ObjectServices.h"
 #include "objects/TextureServices.h"
 #include "tests/objects/DrawObjectFixtures.h"
+#include "tests/objects/ObjectServicesDouble.h"
 #include "tests/objects/RenderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +20,8 @@ namespace texture_source_test {
 // frame file of 30 × 20.
 class FakeTextureSource : public ITextureServices {
 public:
-    FakeTextureSource() : m_previous(&GetTextureServices()) { SetTextureServices(this); }
-    ~FakeTextureSource() override { SetTextureServices(m_previous); }
+    FakeTextureSource() : m_previous(SwapObjectService(&ObjectServices::textures, this)) {}
+    ~FakeTextureSource() override { SwapObjectService(&ObjectServices::textures, m_previous); }
     FakeTextureSource(const FakeTextureSource&) = delete;
     FakeTextureSource& operator=(const FakeTextureSource&) = delete;
 

@@ -2,6 +2,7 @@
 // turn: through the installed switch, off again when the scope ends.
 
 #include "raster/ImageStoreServices.h"
+#include "tests/raster/RasterServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,13 @@ public:
 TEST(ImageCompressionSwitch, AScopeTurnsTheInstalledSwitchOnAndOffAgainAndARemovedOneIsNotTurned)
 {
     RecordingSwitch recording;
-    SetImageCompressionServices(&recording);
+    SwapRasterService(&RasterServices::imageCompression, &recording);
     {
         CCompressedImages compressed;
         EXPECT_EQ(recording.turns, std::vector<bool>{true});
     }
     SetImageStoreCompression(true);
-    SetImageCompressionServices(nullptr);
+    SwapRasterService(&RasterServices::imageCompression, nullptr);
     SetImageStoreCompression(false);
     EXPECT_EQ(recording.turns, (std::vector<bool>{true, false, true}));
 }

@@ -5,6 +5,7 @@
 #include "raster/WorkProgressServices.h"
 
 #include "common/ScratchFolder.h"
+#include "tests/raster/RasterServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -264,9 +265,9 @@ TEST_F(TraceVectorTest, TracingShowsItsProgressInTheOpenedWindowAndClosesIt)
     ASSERT_TRUE(tracer.LoadTracer());
     Picture picture(2, 2);
     RecordingProgress progress;
-    SetWorkProgressServices(&progress);
+    SwapRasterService(&RasterServices::workProgress, &progress);
     const BOOL traced = tracer.Trace(picture.bytes.data(), 2, 2, 0, 0);
-    SetWorkProgressServices(nullptr);
+    SwapRasterService(&RasterServices::workProgress, nullptr);
     EXPECT_TRUE(traced);
     EXPECT_EQ(progress.captions, std::vector<CString>{CString(u"Working")});
     EXPECT_EQ(progress.range, std::make_pair(0, 255));

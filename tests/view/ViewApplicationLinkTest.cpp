@@ -6,6 +6,7 @@
 
 #include "controls/CommandIds.h"
 #include "raster/DIBSection.h"
+#include "tests/view/ViewServicesDouble.h"
 #include "view/OptionsPaneServices.h"
 #include "view/ViewApplicationServices.h"
 #include "view/ViewFrameServices.h"
@@ -61,13 +62,13 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        previousApplication = SetViewApplicationServices(&application);
-        previousFrame = SetViewFrameServices(&frameLink);
+        previousApplication = SwapViewService(&ViewServices::application, &application);
+        previousFrame = SwapViewService(&ViewServices::frame, &frameLink);
     }
     void TearDown() override
     {
-        SetViewFrameServices(previousFrame);
-        SetViewApplicationServices(previousApplication);
+        SwapViewService(&ViewServices::frame, previousFrame);
+        SwapViewService(&ViewServices::application, previousApplication);
         ViewFixture::TearDown();
     }
 

@@ -4,6 +4,7 @@
 
 #include "ViewFixture.h"
 
+#include "tests/view/ViewServicesDouble.h"
 #include "view/ViewFrameServices.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,12 @@ protected:
 TEST_F(ViewFrameLinkTest, AnActivatedViewAsksForTheLookOfItsMode)
 {
     StandInFrame frame;
-    IViewFrameServices* previous = SetViewFrameServices(&frame);
+    IViewFrameServices* previous = SwapViewService(&ViewServices::frame, &frame);
     doc->EditMode = 1;
     Activate();
     doc->EditMode = 0;
     Activate();
-    SetViewFrameServices(previous);
+    SwapViewService(&ViewServices::frame, previous);
     EXPECT_EQ(frame.looks, (std::vector<BOOL>{TRUE, FALSE}));
 }
 

@@ -10,6 +10,8 @@
 #include "controls/CommandIds.h"
 #include "document/CaptureOverlayServices.h"
 #include "platform/framework/Profile.h"
+#include "tests/app/ApplicationServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <vector>
 
@@ -70,12 +72,12 @@ protected:
         app.m_bAutoRestore = 1;
         app.m_bSendDisk = 0;
         frame->ShowWindow(SW_SHOWNORMAL);
-        SetCaptureOverlayServices(&overlay);
+        SwapDocumentService(&DocumentServices::captureOverlay, &overlay);
         clocked = static_cast<CClockedView*>(view);
     }
     void TearDown() override
     {
-        SetCaptureOverlayServices(nullptr);
+        SwapDocumentService(&DocumentServices::captureOverlay, nullptr);
         app.m_pMainWnd = nullptr;
         AfxGetAppProfile().WriteProfileString(u"Settings", u"Wait", nullptr);
         ViewFixture::TearDown();
@@ -84,7 +86,7 @@ protected:
     void PrepareDocument(CVistrelDoc& document) override { document.EditMode = 0; }
 
     int wait = 2000;
-    CVistrelApp& app = *GetVistrelApp();
+    CVistrelApp& app = *TestVistrelApp();
     FakeOverlay overlay;
     CClockedView* clocked = nullptr;
 };

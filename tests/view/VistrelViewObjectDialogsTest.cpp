@@ -10,6 +10,7 @@
 #include "controls/ShiftColor.h"
 #include "objects/SignatureDlg.h"
 #include "platform/framework/Profile.h"
+#include "tests/view/ViewServicesDouble.h"
 #include "view/PdfPagesServices.h"
 #include "view/ShapeTorvaneServices.h"
 
@@ -149,13 +150,13 @@ TEST_F(ObjectDialogsTest, ShapeTorvaneTracesTheGraphsOutputWithTheObjectsLook)
     view->SetCurrentObject(object);
     CRect rendered = object->GetFullBoundRectFrom(object->GetRedrawRect());
     TorvaneDouble graph;
-    IShapeTorvaneServices* saved = SetShapeTorvaneServices(&graph);
+    IShapeTorvaneServices* saved = SwapViewService(&ViewServices::shapeTorvane, &graph);
     graph.end = IDCANCEL;
     Command(33229);
     EXPECT_EQ(object->Type, OBJ_BEZIER);
     graph.end = IDOK;
     Command(33229);
-    SetShapeTorvaneServices(saved);
+    SwapViewService(&ViewServices::shapeTorvane, saved);
     EXPECT_EQ(graph.seenFolder, CString(u"TorvaneShape"));
     // The render's bounds with 0.3 of the box width around them.
     rendered.InflateRect(30, 30);
@@ -189,9 +190,9 @@ public:
 TEST_F(ObjectDialogsTest, ManagePagesRunsThePageListOverTheDocument)
 {
     PagesDouble pages;
-    IPdfPagesServices* saved = SetPdfPagesServices(&pages);
+    IPdfPagesServices* saved = SwapViewService(&ViewServices::pdfPages, &pages);
     Command(33150);
-    SetPdfPagesServices(saved);
+    SwapViewService(&ViewServices::pdfPages, saved);
     EXPECT_EQ(pages.seen, doc);
 }
 

@@ -5,6 +5,7 @@
 
 #include "animation/FrameFileFixtures.h"
 #include "common/ScratchFolder.h"
+#include "tests/view/ViewServicesDouble.h"
 #include "view/RecorderHandOverServices.h"
 
 #include <string>
@@ -27,8 +28,8 @@ FakeRecorder* AsFake(CScreenRecorderDlg* recorder) { return reinterpret_cast<Fak
 
 class FakeHandOver : public CNoRecorderHandOver {
 public:
-    FakeHandOver() { SetRecorderHandOverServices(this); }
-    ~FakeHandOver() override { SetRecorderHandOverServices(nullptr); }
+    FakeHandOver() { SwapViewService(&ViewServices::recorderHandOver, this); }
+    ~FakeHandOver() override { SwapViewService(&ViewServices::recorderHandOver, nullptr); }
     void SendCommand(CScreenRecorderDlg& recorder, UINT command) override
     {
         commands.push_back(command);

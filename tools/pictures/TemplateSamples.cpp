@@ -17,6 +17,7 @@
 #include "controls/ColorWheelDlg.h"
 #include "controls/FontMap.h"
 #include "controls/GenSettingsDlg.h"
+#include "controls/MiddleServices.h"
 #include "controls/OutlineProperties.h"
 #include "controls/ResizeDlg.h"
 #include "controls/SliderControl.h"
@@ -184,12 +185,12 @@ public:
             picture.Draw(argb, 138, 92, 16, 110 - (page - 1) * 6);
             const std::filesystem::path path = m_folder / ("page" + std::to_string(page) + ".png");
             picture.WritePng(path.string());
-            GetPdfPageServices().PdfPages().Add(CString::FromUtf8(path.string().c_str()));
+            GetMiddleServices().pdfPages->PdfPages().Add(CString::FromUtf8(path.string().c_str()));
         }
     }
     ~SamplePdfPages()
     {
-        GetPdfPageServices().PdfPages().RemoveAll();
+        GetMiddleServices().pdfPages->PdfPages().RemoveAll();
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
     }

@@ -3,6 +3,7 @@
 
 #include "view/tools/CurveTool.h"
 
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
 #include "platform/windowing/WindowApi.h"
 #include "view/BandDC.h"
@@ -56,7 +57,7 @@ void CurveTool::Finish(BOOL closed)
 {
     view.InsertPolyline(closed);
     view.FreeStrokePoints();
-    GetDocumentShellServices().SetStatusPaneText(kRectPane, CString());
+    GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
     view.ResetTool();
 }
 

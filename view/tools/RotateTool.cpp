@@ -1,5 +1,6 @@
 #include "view/tools/RotateTool.h"
 
+#include "document/DocumentServices.h"
 #include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Constants.h"
@@ -101,7 +102,7 @@ void RotateTool::Move(const ToolInput& in)
     text.Format(u"Rotation Angle Y: %d ", angle);
     if (object && !object->IsBitmap() && object->HasBitmap())
         text += u" (To Rotate Bitmap Layer use Texture Size & Rotation tool)";
-    GetDocumentShellServices().SetStatusPaneText(kObjectPane, text);
+    GetDocumentServices().shell->SetStatusPaneText(kObjectPane, text);
 }
 
 void RotateTool::Release(const ToolInput&)

@@ -5,6 +5,7 @@
 
 #include "view/tools/TextureTool.h"
 
+#include "document/DocumentServices.h"
 #include "platform/framework/Constants.h"
 #include "view/VistrelView.h"
 
@@ -72,7 +73,7 @@ void ScaleWithPartner(double& size, double& partner, double newSize)
     size = newSize;
 }
 
-void ShowPane(const CString& text) { GetDocumentShellServices().SetStatusPaneText(kObjectPane, text); }
+void ShowPane(const CString& text) { GetDocumentServices().shell->SetStatusPaneText(kObjectPane, text); }
 
 }  // namespace
 
