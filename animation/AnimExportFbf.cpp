@@ -1,7 +1,7 @@
 // The frame-file writers: every rendered frame once, at the document's frame
 // rate, as JPEG records (solid background) or PNG records with alpha.
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimExportWriter.h"
 #include "animation/AnimFrameRenderer.h"
 #include "animation/BlockStorage.h"

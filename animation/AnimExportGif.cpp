@@ -1,7 +1,7 @@
 // The animated GIF writer: the preview frames through the time base and the
 // export settings into a GIF that loops for ever.
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimExportWriter.h"
 #include "animation/AnimFrameRenderer.h"
 #include "animation/AnimGifEncoder.h"

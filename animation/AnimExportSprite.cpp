@@ -1,7 +1,7 @@
 // The plain-file writers: a CSS sprite sheet with the page that plays it, and
 // a numbered JPEG sequence.
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimExportWriter.h"
 #include "animation/AnimFrameRenderer.h"
 #include "animation/FormatFileSize.h"

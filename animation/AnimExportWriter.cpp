@@ -1,6 +1,6 @@
 #include "animation/AnimExportWriter.h"
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimFrameRenderer.h"
 #include "animation/LibraryPaths.h"
 #include "platform/framework/MessageBox.h"
@@ -47,7 +47,7 @@ void ApplyExportSettings(CISImageEx& picture, const CAnimExportSettings& setting
 }
 
 CAnimExportWriter::CAnimExportWriter(CAnimFrameRenderer& renderer, CAnimExportSettings& settings,
-                                     CAnimExportFrames& frames, IAnimExportHost& host)
+                                     CAnimExportFrames& frames, IAnimExportServices& host)
     : m_renderer(renderer), m_settings(settings), m_frames(frames), m_host(host)
 {
 }

@@ -26,7 +26,7 @@
 
 class CAnimFrameRenderer;
 class CISImageEx;
-class IAnimExportHost;
+class IAnimExportServices;
 struct CAnimExportFrames;
 
 // Loads a rendered JPEG frame as a 24-bit picture; 0 or the kit's error.
@@ -53,7 +53,7 @@ CString FillSpritePage(const CString& page, const CSpritePageValues& values);
 class CAnimExportWriter {
 public:
     CAnimExportWriter(CAnimFrameRenderer& renderer, CAnimExportSettings& settings, CAnimExportFrames& frames,
-                      IAnimExportHost& host);
+                      IAnimExportServices& host);
 
     void ExportGif();
     void ExportFbf();
@@ -103,6 +103,6 @@ private:
     CAnimFrameRenderer& m_renderer;
     CAnimExportSettings& m_settings;
     CAnimExportFrames& m_frames;
-    IAnimExportHost& m_host;
+    IAnimExportServices& m_host;
     CSize m_outputSize;
 };

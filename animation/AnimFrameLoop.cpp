@@ -1,7 +1,7 @@
 // Blending the end of a frame list into its start, so that the exported
 // animation loops without a jump.
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimFrameRenderer.h"
 #include "raster/ISImageEx.h"
 

@@ -1,8 +1,8 @@
 #include "animation/AnimFrameRenderer.h"
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimTimeline.h"
-#include "animation/AnimationDocument.h"
+#include "animation/AnimationDocumentServices.h"
 #include "animation/FrameFileQueue.h"
 #include "animation/LibraryPaths.h"
 #include "animation/SceneList.h"
@@ -26,8 +26,8 @@ constexpr int kCheckerCell = 8;
 
 } // namespace
 
-CAnimFrameRenderer::CAnimFrameRenderer(IAnimationDocument* document, CAnimExportSettings& settings,
-                                       CAnimExportFrames& frames, IAnimExportHost& host)
+CAnimFrameRenderer::CAnimFrameRenderer(IAnimationDocumentServices* document, CAnimExportSettings& settings,
+                                       CAnimExportFrames& frames, IAnimExportServices& host)
     : m_document(document), m_settings(settings), m_frames(frames), m_host(host)
 {
 }

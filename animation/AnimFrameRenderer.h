@@ -19,8 +19,8 @@
 
 class CFrameFileQueue;
 class CISImageEx;
-class IAnimationDocument;
-class IAnimExportHost;
+class IAnimationDocumentServices;
+class IAnimExportServices;
 
 // The export's frame lists, full paths in playing order, and the Mega-Render
 // choice each Mega-Render list was completed with (0: not valid).
@@ -44,8 +44,8 @@ public:
     // How a rendering ended.
     enum Result { Done, Stopped, Failed };
 
-    CAnimFrameRenderer(IAnimationDocument* document, CAnimExportSettings& settings, CAnimExportFrames& frames,
-                       IAnimExportHost& host);
+    CAnimFrameRenderer(IAnimationDocumentServices* document, CAnimExportSettings& settings, CAnimExportFrames& frames,
+                       IAnimExportServices& host);
 
     // The work folder: by default "AnimExport" of the user's "Vistrel5"
     // folder, made when missing.
@@ -90,9 +90,9 @@ private:
     // Loads a frame of the list at the depth (24 or 32 bits).
     bool LoadFrame(const CString& path, CISImageEx& image, bool withAlpha);
 
-    IAnimationDocument* m_document;
+    IAnimationDocumentServices* m_document;
     CAnimExportSettings& m_settings;
     CAnimExportFrames& m_frames;
-    IAnimExportHost& m_host;
+    IAnimExportServices& m_host;
     CString m_workFolder;
 };

@@ -2,10 +2,10 @@
 // What the document hands the Export Animation dialog, and the call that
 // runs it (ExportAnimationDlg.cpp).
 
-class IAnimationDocument;
+class IAnimationDocumentServices;
 
 struct CAnimationExportValues {
-    IAnimationDocument* document = nullptr;
+    IAnimationDocumentServices* document = nullptr;
     int frameFlag = 0;       // the animation-mode export frame ("Export Crop")
     int canvasWidth = 0;
     int canvasHeight = 0;

@@ -1,6 +1,6 @@
 #include "animation/ArrangeAnimDlg.h"
 
-#include "animation/AnimationDocument.h"
+#include "animation/AnimationDocumentServices.h"
 #include "animation/LibraryPaths.h"
 #include "animation/SceneList.h"
 

@@ -10,7 +10,7 @@
 #include "platform/windowing/Windowing.h"
 #include "raster/ISImageEx.h"
 
-class IAnimationDocument;
+class IAnimationDocumentServices;
 
 class CArrangeAnimDlg : public CDialogEx {
 public:
@@ -28,7 +28,7 @@ public:
     explicit CArrangeAnimDlg(CWnd* parent = nullptr);
 
     // Set before DoModal; none gives an empty dialog whose commands do nothing.
-    IAnimationDocument* m_document = nullptr;
+    IAnimationDocumentServices* m_document = nullptr;
 
     CMultipleSelector m_grid;
     // Marks a change of the name box the dialog made itself.

@@ -10,7 +10,7 @@
 // renderings and writers, export dispatch), ExportAnimationPlayer.cpp (the
 // player), ExportAnimationInfo.cpp (enabled states, delay, count and info text).
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimExportSettings.h"
 #include "animation/AnimExportWriter.h"
 #include "animation/AnimFrameRenderer.h"
@@ -28,9 +28,9 @@
 #include <vector>
 
 class CISImageEx;
-class IAnimationDocument;
+class IAnimationDocumentServices;
 
-class CExportAnimationDlg : public CDialogEx, public CWorkerThread, public IAnimExportHost {
+class CExportAnimationDlg : public CDialogEx, public CWorkerThread, public IAnimExportServices {
 public:
     enum { IDD = 744 };
     enum : int {
@@ -84,7 +84,7 @@ public:
     ~CExportAnimationDlg() override;
 
     // Set by the caller before DoModal.
-    IAnimationDocument* document = nullptr;
+    IAnimationDocumentServices* document = nullptr;
     int cropFlag = 0;
     int framesOfAllScenes = 0;
     CAnimExportSettings settings; // frame size, rates, format code, Mega-Render and the rest
@@ -102,7 +102,7 @@ public:
     void UpdateInfo();
     void ShowFrame(int index);
 
-    // IAnimExportHost
+    // IAnimExportServices
     void SetBusy(bool busy) override;
     void SetProgressRange(int32_t upper) override;
     void SetProgressPos(int32_t position) override;

@@ -4,7 +4,7 @@
 
 #include "animation/PaneTimelie.h"
 
-#include "animation/AnimationDocument.h"
+#include "animation/AnimationDocumentServices.h"
 #include "animation/TimelineResources.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Profile.h"
@@ -153,7 +153,7 @@ BOOL CPaneTimelie::HasCurrentTrack() const
     return object != 0 && m_pTimeline && m_pTimeline->GetTrack(object);
 }
 
-void CPaneTimelie::SetDocument(ITimelineView* view, IAnimationDocument* document, int frame)
+void CPaneTimelie::SetDocument(ITimelineViewServices* view, IAnimationDocumentServices* document, int frame)
 {
     if (!GetSafeHwnd()) {
         m_pDocument = nullptr;
@@ -181,12 +181,11 @@ void CPaneTimelie::SetDocument(ITimelineView* view, IAnimationDocument* document
 
 void CPaneTimelie::SetTarget(CDocument* document, CDrawObject* object, int frame)
 {
-    auto* doc = dynamic_cast<IAnimationDocument*>(document);
-    ITimelineView* view = nullptr;
+    auto* doc = dynamic_cast<IAnimationDocumentServices*>(document);
+    ITimelineViewServices* view = nullptr;
     if (doc) {
         POSITION position = document->GetFirstViewPosition();
-        while (position && !view)
-            view = dynamic_cast<ITimelineView*>(document->GetNextView(position));
+        while (position && !view) view = dynamic_cast<ITimelineViewServices*>(document->GetNextView(position));
     }
     SetDocument(view, doc, frame);
     if (object && object->TimelineTrackId != 0)
@@ -267,7 +266,7 @@ LRESULT CPaneTimelie::OnTimelineNotify(WPARAM wParam, LPARAM lParam)
 {
     if (reinterpret_cast<HWND>(lParam) != m_wndTimeline.GetSafeHwnd() || !HasViewWindow())
         return Default();
-    ITimelineView* view = m_pView;
+    ITimelineViewServices* view = m_pView;
     const int frame = m_wndTimeline.GetCurrentFrame();
     const int object = m_wndTimeline.GetCurrentObjectId();
     if (m_pDocument)

@@ -11,17 +11,17 @@
 // and PaneTimelieCommands.cpp (the commands with their enabled and ticked
 // states).
 
-#include "animation/TimelineLink.h"
-#include "animation/TimelineView.h"
+#include "animation/TimelineServices.h"
+#include "animation/TimelineViewServices.h"
 #include "animation/TimelineWnd.h"
 #include "objects/KeyFR.h"
 #include "platform/uikit/KitCommandBar.h"
 
 #include <memory>
 
-class IAnimationDocument;
+class IAnimationDocumentServices;
 
-class CPaneTimelie : public CWnd, public ITimelineLink {
+class CPaneTimelie : public CWnd, public ITimelineServices {
 public:
     enum : UINT {
         kWindowId = 12348,
@@ -39,7 +39,7 @@ public:
     // Makes the pane window once, with its tool bar and timeline window.
     BOOL Create(CWnd* parent);
     // Attaches to a view and document (either may be none); frame -1 keeps the current frame.
-    void SetDocument(ITimelineView* view, IAnimationDocument* document, int frame);
+    void SetDocument(ITimelineViewServices* view, IAnimationDocumentServices* document, int frame);
     int GetCurrentFrame() const override { return m_wndTimeline.GetCurrentFrame(); }
     void SetCurrentFrame(int frame) { m_wndTimeline.SetCurrentFrame(frame); }
     void SetPlayStart(int frame) { m_wndTimeline.SetPlayStart(frame); }
@@ -68,8 +68,8 @@ public:
 
     CTimelineWnd& GetTimelineWnd() { return m_wndTimeline; }
     CKitCommandBar& GetToolBar() { return *m_pToolBar; }
-    IAnimationDocument* GetDocument() const { return m_pDocument; }
-    ITimelineView* GetView() const { return m_pView; }
+    IAnimationDocumentServices* GetDocument() const { return m_pDocument; }
+    ITimelineViewServices* GetView() const { return m_pView; }
     // A view whose window exists and a document.
     BOOL IsAttached() const;
     BOOL HasViewWindow() const;
@@ -104,8 +104,8 @@ private:
     // The enabled and ticked states of a context menu's items, sub-menus too.
     void UpdateMenu(CMenu* menu);
 
-    IAnimationDocument* m_pDocument = nullptr;
-    ITimelineView* m_pView = nullptr;
+    IAnimationDocumentServices* m_pDocument = nullptr;
+    ITimelineViewServices* m_pView = nullptr;
     CAnimTimeline* m_pTimeline = nullptr;
     CTimelineWnd m_wndTimeline;
     std::unique_ptr<CKitCommandBar> m_pToolBar;

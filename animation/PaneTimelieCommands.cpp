@@ -4,7 +4,7 @@
 
 #include "animation/PaneTimelie.h"
 
-#include "animation/AnimationDocument.h"
+#include "animation/AnimationDocumentServices.h"
 #include "animation/ArrangeAnimDlg.h"
 #include "animation/ProfileGraphDlg.h"
 #include "animation/TimelineGeometry.h"
@@ -292,7 +292,7 @@ void CPaneTimelie::RunCommand(UINT id)
         wnd.Invalidate(FALSE);
         return;
     }
-    ITimelineView& view = *m_pView;
+    ITimelineViewServices& view = *m_pView;
     switch (id) {
     case ID_ADD_KEYFRAME: AddKeyframe(); break;
     case ID_COPY_KEYFRAME:

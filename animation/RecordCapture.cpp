@@ -25,7 +25,7 @@ double NowMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-class CScreenGrabber : public IRecordGrabber {
+class CScreenGrabber : public IRecordGrabberServices {
 public:
     // The X server's screen is read frame by frame: nothing to ready or give back.
     bool Begin(const RecordRect&, bool, CString*) override { return true; }
@@ -100,7 +100,7 @@ int RecordCaptureRate(int projectRate, int divisor) { return std::max(1, project
 
 double RecordInterval(int captureRate) { return 1000.0 / double(std::max(1, captureRate)); }
 
-IRecordGrabber& ScreenRecordGrabber()
+IRecordGrabberServices& ScreenRecordGrabber()
 {
     // An X client on a Wayland desktop sees only other X clients' windows.
     if (CScreenSnapshot::CapturesThroughPortal())
@@ -108,7 +108,7 @@ IRecordGrabber& ScreenRecordGrabber()
     return X11RecordGrabber();
 }
 
-IRecordGrabber& X11RecordGrabber()
+IRecordGrabberServices& X11RecordGrabber()
 {
     static CScreenGrabber grabber;
     return grabber;
@@ -123,7 +123,7 @@ struct CRecordCapture::Frame {
     CString path;
 };
 
-CRecordCapture::CRecordCapture(IRecordGrabber& grabber) : m_grabber(grabber) {}
+CRecordCapture::CRecordCapture(IRecordGrabberServices& grabber) : m_grabber(grabber) {}
 
 CRecordCapture::~CRecordCapture() { Drain(); }
 

@@ -47,9 +47,9 @@ int RecordCaptureRate(int projectRate, int divisor);
 double RecordInterval(int captureRate);
 
 // Where the pixels come from; the screen in the program, a fake in tests.
-class IRecordGrabber {
+class IRecordGrabberServices {
 public:
-    virtual ~IRecordGrabber() = default;
+    virtual ~IRecordGrabberServices() = default;
     // Copies the display rectangle into 32-bit B, G, R, A words, topRow being
     // its top row; false when the copy failed.
     virtual bool Grab(int x, int y, int width, int height, BYTE* topRow, std::ptrdiff_t pitch) = 0;
@@ -66,9 +66,9 @@ public:
 };
 // The real display: on X11 through the screen snapshot and the XFixes cursor
 // image, on a Wayland desktop through the desktop's screen stream.
-IRecordGrabber& ScreenRecordGrabber();
+IRecordGrabberServices& ScreenRecordGrabber();
 // The X server's own screen, whatever the session.
-IRecordGrabber& X11RecordGrabber();
+IRecordGrabberServices& X11RecordGrabber();
 
 class CRecordCapture {
 public:
@@ -82,7 +82,7 @@ public:
         double writeMs = 0; // encode and write, summed over the writers
     };
 
-    explicit CRecordCapture(IRecordGrabber& grabber);
+    explicit CRecordCapture(IRecordGrabberServices& grabber);
     ~CRecordCapture();
     CRecordCapture(const CRecordCapture&) = delete;
     CRecordCapture& operator=(const CRecordCapture&) = delete;
@@ -103,7 +103,7 @@ public:
     void Run(const std::function<RecordRect()>& rect, double intervalMs, const CString& prefix,
              const std::function<bool()>& stop, const std::function<void(int)>& notify);
 
-    IRecordGrabber& Grabber() { return m_grabber; }
+    IRecordGrabberServices& Grabber() { return m_grabber; }
     int FramesWritten() const { return m_written.load(); }
     int FramesGrabbed() const { return m_grabbed.load(); }
     int MissedTicks() const { return m_missed.load(); }
@@ -118,7 +118,7 @@ private:
     std::unique_ptr<Frame> TakeBuffer(size_t bytes, const std::function<bool()>& stop);
     void Drain();
 
-    IRecordGrabber& m_grabber;
+    IRecordGrabberServices& m_grabber;
     int m_writers = 2;
     std::atomic<int> m_written{0};
     std::atomic<int> m_grabbed{0};

@@ -62,7 +62,7 @@ BEGIN_MESSAGE_MAP(CRecordDlg, CDialogEx)
     ON_MESSAGE(WM_HOTKEY, &CRecordDlg::OnHotKey)
 END_MESSAGE_MAP()
 
-CRecordDlg::CRecordDlg(IRecordGrabber& grabber) : CDialogEx(&RecordDlgTemplate(), nullptr), m_capture(grabber)
+CRecordDlg::CRecordDlg(IRecordGrabberServices& grabber) : CDialogEx(&RecordDlgTemplate(), nullptr), m_capture(grabber)
 {
     m_nIDTemplate = IDD;
     m_capture.SetWriters(std::max(1, CWorkerPool::Shared().ThreadCount()));

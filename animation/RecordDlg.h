@@ -28,7 +28,7 @@ public:
     // Scroll code of the worker's notes to the window.
     static constexpr int kNoteCode = 5;
 
-    explicit CRecordDlg(IRecordGrabber& grabber = ScreenRecordGrabber());
+    explicit CRecordDlg(IRecordGrabberServices& grabber = ScreenRecordGrabber());
     ~CRecordDlg() override;
 
     BOOL Create(CWnd* parent);

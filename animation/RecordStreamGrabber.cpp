@@ -4,7 +4,7 @@
 
 namespace {
 
-class CStreamGrabber : public IRecordGrabber {
+class CStreamGrabber : public IRecordGrabberServices {
 public:
     bool Begin(const RecordRect& rect, bool cursor, CString* why) override
     {
@@ -33,7 +33,7 @@ private:
 
 } // namespace
 
-IRecordGrabber& StreamRecordGrabber()
+IRecordGrabberServices& StreamRecordGrabber()
 {
     static CStreamGrabber grabber;
     return grabber;

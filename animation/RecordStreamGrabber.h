@@ -6,4 +6,4 @@
 
 #include "animation/RecordCapture.h"
 
-IRecordGrabber& StreamRecordGrabber();
+IRecordGrabberServices& StreamRecordGrabber();

@@ -4,7 +4,7 @@
 
 #include "platform/windowing/ScreenScale.h"
 
-#include "document/CaptureOverlay.h"
+#include "document/CaptureOverlayServices.h"
 #include "platform/desktop/Monitors.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/desktop/WindowTree.h"
@@ -33,12 +33,12 @@ const VsDialogTemplate& CaptureTemplate()
 const VsDialogTemplateRegistration registration(CaptureTemplate());
 
 CDesktopCaptureScreen g_realScreen;
-ICaptureScreen* g_screen = nullptr;
+ICaptureScreenServices* g_screen = nullptr;
 
 }  // namespace
 
-ICaptureScreen& GetCaptureScreen() { return g_screen ? *g_screen : g_realScreen; }
-void SetCaptureScreen(ICaptureScreen* screen) { g_screen = screen; }
+ICaptureScreenServices& GetCaptureScreenServices() { return g_screen ? *g_screen : g_realScreen; }
+void SetCaptureScreenServices(ICaptureScreenServices* screen) { g_screen = screen; }
 
 BEGIN_MESSAGE_MAP(CCaptureDlg, CDialog)
     ON_WM_PAINT()
@@ -90,7 +90,7 @@ BOOL CCaptureDlg::OnInitDialog()
         return TRUE;
     }
     CDialog::OnInitDialog();
-    if (m_pParentWnd && m_pParentWnd->GetSafeHwnd() && GetCaptureScreen().Monitors().size() >= 2)
+    if (m_pParentWnd && m_pParentWnd->GetSafeHwnd() && GetCaptureScreenServices().Monitors().size() >= 2)
         m_pParentWnd->EnableWindow(TRUE);
     if (m_bWindowMode) {
         m_bStarted = 1;
@@ -381,7 +381,7 @@ void CCaptureDlg::PickWindowAt(CPoint p)
 namespace {
 
 // The overlay as the document runs it.
-class CCaptureDlgOverlay : public ICaptureOverlay {
+class CCaptureDlgOverlay : public ICaptureOverlayServices {
 public:
     INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result) override
     {
@@ -421,8 +421,8 @@ public:
 
 }  // namespace
 
-void InstallCaptureOverlay()
+ICaptureOverlayServices& CaptureDlgOverlay()
 {
     static CCaptureDlgOverlay overlay;
-    SetCaptureOverlay(&overlay);
+    return overlay;
 }

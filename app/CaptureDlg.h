@@ -17,9 +17,9 @@
 #include <vector>
 
 // The screen as the overlay reads it; tests put a fake one in its place.
-class ICaptureScreen {
+class ICaptureScreenServices {
 public:
-    virtual ~ICaptureScreen() = default;
+    virtual ~ICaptureScreenServices() = default;
     // The monitors in the screen's own pixels, primary first; never empty.
     virtual std::vector<CRect> Monitors() = 0;
     virtual CPoint PointerPosition() = 0;
@@ -34,7 +34,7 @@ public:
 };
 
 // The desktop's own screen, used while no other is installed.
-class CDesktopCaptureScreen : public ICaptureScreen {
+class CDesktopCaptureScreen : public ICaptureScreenServices {
 public:
     std::vector<CRect> Monitors() override;
     CPoint PointerPosition() override;
@@ -43,11 +43,11 @@ public:
     HICON Cursor(CPoint* position) override;
 };
 
-ICaptureScreen& GetCaptureScreen();
+ICaptureScreenServices& GetCaptureScreenServices();
 // Tells the user the desktop refused its screen, with the refusal's reason.
 void TellScreenRefused(const CString& reason);
 // Null restores the real screen.
-void SetCaptureScreen(ICaptureScreen* screen);
+void SetCaptureScreenServices(ICaptureScreenServices* screen);
 
 class CCaptureDlg : public CDialog {
 public:
@@ -178,5 +178,7 @@ void RegisterCaptureCursors();
 // top-down, with its hot spot; false for another id.
 bool CaptureCursorPicture(UINT id, int scale, std::vector<BYTE>& bgra, int& side, CPoint& hotSpot);
 
-// Makes the document's captures run this overlay.
-void InstallCaptureOverlay();
+class ICaptureOverlayServices;
+
+// This overlay as the document's captures run it; the start installs it.
+ICaptureOverlayServices& CaptureDlgOverlay();

@@ -71,7 +71,7 @@ void CCaptureDlg::FreezeScreen()
 {
     // Windows being hidden or repainted finish before the picture is taken.
     PumpDialogMessages(nullptr);
-    ICaptureScreen& screen = GetCaptureScreen();
+    ICaptureScreenServices& screen = GetCaptureScreenServices();
     const std::vector<CRect> monitors = screen.Monitors();
     CRect monitor = monitors.empty() ? CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN))
                                      : monitors.front();
@@ -145,7 +145,7 @@ void CCaptureDlg::DrawPointer()
     if (!m_pScreenBits)
         return;
     CPoint position;
-    HICON cursor = GetCaptureScreen().Cursor(&position);
+    HICON cursor = GetCaptureScreenServices().Cursor(&position);
     if (!cursor)
         return;
     ICONINFO info{};

@@ -185,8 +185,7 @@ void CColorPickDlg::SampleAt(CPoint screenPoint)
     m_ptLast = screenPoint;
     // The screen's extent: what lies beyond it samples as black.
     CRect screen(0, 0, 0, 0);
-    for (const CRect& m : GetCaptureScreen().Monitors())
-        screen.UnionRect(&screen, &m);
+    for (const CRect& m : GetCaptureScreenServices().Monitors()) screen.UnionRect(&screen, &m);
     std::memset(m_sample, 0, sizeof(m_sample));
     CRect want(screenPoint.x - 5, screenPoint.y - 5, screenPoint.x + 5, screenPoint.y + 5);
     CRect have;
@@ -203,19 +202,18 @@ void CColorPickDlg::SampleAt(CPoint screenPoint)
 
 bool CColorPickDlg::ReadScreen(const CRect& area, const CRect& screen, BYTE* to)
 {
-    if (!CScreenSnapshot::CapturesThroughPortal())
-        return GetCaptureScreen().Read(area, to, kSample * 4);
+    if (!CScreenSnapshot::CapturesThroughPortal()) return GetCaptureScreenServices().Read(area, to, kSample * 4);
     // Each read through the portal is a picture of the whole screen: one,
     // taken at the first sample, serves the picker's whole run.
     if (m_refused)
         return false;
     if (m_held.empty() || m_rcHeld != screen) {
         m_held.assign(size_t(screen.Width()) * size_t(screen.Height()) * 4, 0);
-        if (!GetCaptureScreen().Read(screen, m_held.data(), std::ptrdiff_t(screen.Width()) * 4)) {
+        if (!GetCaptureScreenServices().Read(screen, m_held.data(), std::ptrdiff_t(screen.Width()) * 4)) {
             m_held.clear();
             m_refused = true;
             ::ReleaseCapture();
-            TellScreenRefused(GetCaptureScreen().Refusal());
+            TellScreenRefused(GetCaptureScreenServices().Refusal());
             EndDialog(IDCANCEL);
             return false;
         }

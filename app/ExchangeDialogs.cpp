@@ -9,7 +9,8 @@
 #include "exchange/PrintOptionMegaDlg.h"
 #include "library/StyleDlg.h"
 #include "raster/DIBSection.h"
-#include "view/PdfPagesRunner.h"
+#include "view/PdfPagesServices.h"
+#include "view/ViewServices.h"
 #include "view/VistrelView.h"
 
 namespace {
@@ -48,9 +49,12 @@ public:
     // The recorder window and the texture animation are the view's own, as without this folder.
     HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
     {
-        return GetRecorderHandOver().CreateRecorder(view, frameRate, holder);
+        return GetViewServices().recorderHandOver->CreateRecorder(view, frameRate, holder);
     }
-    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override { GetRecorderHandOver().ShowRecorder(recorder); }
+    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override
+    {
+        GetViewServices().recorderHandOver->ShowRecorder(recorder);
+    }
     void EditTextureAnimation(CVistrelView& view, int trackId) override { view.AnimateTexture(trackId); }
 };
 
@@ -79,7 +83,7 @@ int RunFinePrintDialog(CWnd* parent, const CDIBSection& image, FinePrintSettings
 }
 
 namespace {
-class CPdfPagesDialogRunner : public IPdfPagesRunner {
+class CPdfPagesDialogRunner : public IPdfPagesServices {
 public:
     // The page list works on the application's collected pages.
     int Run(CVistrelDoc&, CWnd* parent) override { return int(CPDFeditDlg(parent).DoModal()); }
@@ -90,8 +94,16 @@ void InstallExchangeDialogs()
 {
     if (CVistrelApp* app = GetVistrelApp()) app->SetPrintOptionsRunner(&RunPrintSizeDialog);
     CPDFExport::Install();
+}
+
+IViewCommandServices& ExchangeViewCommands()
+{
     static CExchangeViewCommands viewCommands;
-    SetViewCommandServices(&viewCommands);
+    return viewCommands;
+}
+
+IPdfPagesServices& PdfPagesDialog()
+{
     static CPdfPagesDialogRunner pdfPages;
-    SetPdfPagesRunner(&pdfPages);
+    return pdfPages;
 }

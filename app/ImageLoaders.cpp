@@ -44,8 +44,8 @@ void CImageLoaders::OpenCharacterMap(CVistrelView& view, const CString& fontPath
     view.OpenCharacterMap(fontPath);
 }
 
-void CImageLoaders::Install()
+CImageLoaders& CImageLoaders::Program()
 {
     static CImageLoaders loaders;
-    SetPlacementServices(&loaders);
+    return loaders;
 }

@@ -20,6 +20,6 @@ public:
     // The character map on a dropped or opened font file, inserting into the view.
     void OpenCharacterMap(CVistrelView& view, const CString& fontPath) override;
 
-    // Installs the one instance for the view.
-    static void Install();
+    // The one instance, which the start installs for the view.
+    static CImageLoaders& Program();
 };

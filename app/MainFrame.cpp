@@ -3,11 +3,11 @@
 #include "app/PropertColor.h"
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
-#include "controls/MainFrameLink.h"
+#include "controls/MainFrameServices.h"
 #include "controls/SystemTray.h"
 #include "exchange/DDSinkDlg.h"
 #include "platform/desktop/HotKeys.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
 #include "view/VistrelView.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
@@ -55,7 +55,7 @@ namespace {
 
 // The floors below the application reach the program's main window, while
 // there is one, through this link.
-class CProgramFrameLink : public IMainFrameLink, public IViewFrameLink {
+class CProgramFrameLink : public IMainFrameServices, public IViewFrameServices {
 public:
     bool HasMainWindow() override { return GetMainFrame() != nullptr; }
     void ShowEditingTools(BOOL show) override
@@ -79,7 +79,7 @@ public:
         CMainFrame* frame = GetMainFrame();
         return frame ? frame->GetCommandBars() : nullptr;
     }
-    IOptionsPaneLink* GetOptionsPane() override { return ::GetOptionsPane(); }
+    IOptionsPaneServices* GetOptionsPane() override { return ::GetOptionsPane(); }
     CView* GetActiveEditView() override
     {
         CMainFrame* frame = GetMainFrame();
@@ -102,13 +102,20 @@ public:
     }
 };
 
+CProgramFrameLink& ProgramFrameLink()
+{
+    static CProgramFrameLink link;
+    return link;
+}
+
 } // namespace
+
+IMainFrameServices& MainFrameLink() { return ProgramFrameLink(); }
+
+IViewFrameServices& ViewFrameLink() { return ProgramFrameLink(); }
 
 CMainFrame::CMainFrame()
 {
-    static CProgramFrameLink link;
-    SetMainFrameLink(&link);
-    SetViewFrameLink(&link);
     if (CWinApp* app = AfxGetApp())
         m_bCloseToTray = static_cast<int>(app->GetProfileInt(u"Settings", u"CloseTray", 1));
 }

@@ -12,11 +12,11 @@
 // area, hiding into it and the balloon), MainFrameTimers.cpp and
 // MainFramePaneCommands.cpp (pane commands and the Timeline's forwards).
 
-#include "animation/TimelineLink.h"
+#include "animation/TimelineServices.h"
 #include "controls/XInfoTip.h"
 #include "platform/uikit/Uikit.h"
 #include "platform/windowing/Windowing.h"
-#include "view/CaptureViewLink.h"
+#include "view/CaptureViewServices.h"
 
 #include <memory>
 
@@ -173,8 +173,8 @@ private:
     // Adds the tray icon once a notification area appears.
     void WatchForTray();
     // The view of the active document window as the frame's partner; null when none.
-    ICaptureViewLink* ActiveCaptureView() const;
-    ITimelineLink* TimelineLink() const;
+    ICaptureViewServices* ActiveCaptureView() const;
+    ITimelineServices* TimelineLink() const;
     // Where the hot-keys' texts are kept: the application's fields when it is the program's.
     CString* HotKeyTexts() const;
     // Where the content of the pane is kept; null for other ids.
@@ -213,3 +213,11 @@ private:
 
 // The application's main window when it is the program's frame; null otherwise.
 CMainFrame* GetMainFrame();
+
+class IMainFrameServices;
+class IViewFrameServices;
+
+// The main window as the floors below reach it, whichever one is up (none:
+// nothing there); the start installs them.
+IMainFrameServices& MainFrameLink();
+IViewFrameServices& ViewFrameLink();

@@ -197,25 +197,23 @@ void CMainFrame::UnregisterCaptureHotKeys()
         g_registrar->Unregister(m_hWnd, id);
 }
 
-ICaptureViewLink* CMainFrame::ActiveCaptureView() const
+ICaptureViewServices* CMainFrame::ActiveCaptureView() const
 {
-    return dynamic_cast<ICaptureViewLink*>(GetActiveEditView());
+    return dynamic_cast<ICaptureViewServices*>(GetActiveEditView());
 }
 
 void CMainFrame::OnHotKey(UINT id, UINT, UINT)
 {
     const int hotKey = static_cast<int>(id);
     if (hotKey == ID_HOTKEY_RECORDER_START || hotKey == ID_HOTKEY_RECORDER_STOP) {
-        if (ICaptureViewLink* view = ActiveCaptureView())
-            view->ForwardRecorderCommand(hotKey);
+        if (ICaptureViewServices* view = ActiveCaptureView()) view->ForwardRecorderCommand(hotKey);
         return;
     }
     if (hotKey < ID_HOTKEY_REGION || hotKey > ID_HOTKEY_SHOW_INTERFACE)
         return;
     if (CView* active = GetActiveEditView()) {
         // A view that cannot capture takes no key; a new document would be no better.
-        if (auto* view = dynamic_cast<ICaptureViewLink*>(active))
-            view->OnCaptureHotKey(hotKey);
+        if (auto* view = dynamic_cast<ICaptureViewServices*>(active)) view->OnCaptureHotKey(hotKey);
         return;
     }
     // A capture needs a document: one is made, and the key follows once its view is up.

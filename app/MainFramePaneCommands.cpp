@@ -182,55 +182,47 @@ void CMainFrame::ShowButtonObjectPane()
     ShowPane(ID_PANE_BUTTON_OBJECT, TRUE);
 }
 
-ITimelineLink* CMainFrame::TimelineLink() const
-{
-    return dynamic_cast<ITimelineLink*>(m_wndTimeline.get());
-}
+ITimelineServices* CMainFrame::TimelineLink() const { return dynamic_cast<ITimelineServices*>(m_wndTimeline.get()); }
 
 int CMainFrame::GetTimelineFrame() const
 {
-    const ITimelineLink* timeline = TimelineLink();
+    const ITimelineServices* timeline = TimelineLink();
     return timeline ? timeline->GetCurrentFrame() : 0;
 }
 
 void CMainFrame::SetTimelinePlayPosition(int start, int current)
 {
-    if (ITimelineLink* timeline = TimelineLink())
-        timeline->SetPlayPosition(start, current);
+    if (ITimelineServices* timeline = TimelineLink()) timeline->SetPlayPosition(start, current);
 }
 
 void CMainFrame::SetTimelineText(const CString& text)
 {
-    if (ITimelineLink* timeline = TimelineLink())
-        timeline->SetMessageText(text);
+    if (ITimelineServices* timeline = TimelineLink()) timeline->SetMessageText(text);
 }
 
 void CMainFrame::SetTimelineTarget(CDocument* document, CDrawObject* object, int frame)
 {
-    if (ITimelineLink* timeline = TimelineLink())
-        timeline->SetTarget(document, object, frame);
+    if (ITimelineServices* timeline = TimelineLink()) timeline->SetTarget(document, object, frame);
 }
 
 void CMainFrame::SelectTimelineTrack(int animationId)
 {
-    if (ITimelineLink* timeline = TimelineLink())
-        timeline->SelectTrack(animationId);
+    if (ITimelineServices* timeline = TimelineLink()) timeline->SelectTrack(animationId);
 }
 
 void CMainFrame::ShowTimelineLaneChanges()
 {
-    if (ITimelineLink* timeline = TimelineLink())
-        timeline->ShowLaneChanges();
+    if (ITimelineServices* timeline = TimelineLink()) timeline->ShowLaneChanges();
 }
 
 BOOL CMainFrame::TimelineHandlesDelete()
 {
-    ITimelineLink* timeline = TimelineLink();
+    ITimelineServices* timeline = TimelineLink();
     return timeline && timeline->HandleDeleteKey();
 }
 
 BOOL CMainFrame::ForwardWheelToTimeline(UINT flags, short delta, CPoint point)
 {
-    ITimelineLink* timeline = TimelineLink();
+    ITimelineServices* timeline = TimelineLink();
     return timeline && timeline->IsTimelineVisible() && timeline->OnViewWheel(flags, delta, point);
 }

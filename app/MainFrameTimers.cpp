@@ -27,7 +27,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
         const UINT command = m_nPendingCapture;
         m_nPendingHotKey = 0;
         m_nPendingCapture = 0;
-        ICaptureViewLink* view = ActiveCaptureView();
+        ICaptureViewServices* view = ActiveCaptureView();
         if (view && pending)
             view->OnCaptureHotKey(pending);
         else if (view && command)

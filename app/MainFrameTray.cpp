@@ -89,7 +89,6 @@ void CMainFrame::ShowStatusBalloon(const CString& text)
 
 LRESULT CMainFrame::OnBalloonClicked(WPARAM, LPARAM)
 {
-    if (ICaptureViewLink* view = ActiveCaptureView())
-        view->ShowCapturedText();
+    if (ICaptureViewServices* view = ActiveCaptureView()) view->ShowCapturedText();
     return 0;
 }

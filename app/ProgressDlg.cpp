@@ -1,6 +1,6 @@
 #include "app/ProgressDlg.h"
 
-#include "raster/WorkProgress.h"
+#include "raster/WorkProgressServices.h"
 
 #include <memory>
 
@@ -116,15 +116,15 @@ void CProgressDlg::EnableOwnerAgain()
 
 namespace {
 
-class CProgressDlgWindow : public IWorkProgress {
+class CProgressDlgWindow : public IProgressWindowServices {
 public:
     void SetPos(int position) override { dialog.SetPos(position); }
     CProgressDlg dialog;
 };
 
-class CProgressDlgOpener : public IWorkProgressOpener {
+class CProgressDlgOpener : public IWorkProgressServices {
 public:
-    std::unique_ptr<IWorkProgress> Open(const CString& caption, int lower, int upper) override
+    std::unique_ptr<IProgressWindowServices> Open(const CString& caption, int lower, int upper) override
     {
         auto window = std::make_unique<CProgressDlgWindow>();
         window->dialog.m_strCaption = caption;
@@ -136,8 +136,8 @@ public:
 
 } // namespace
 
-void InstallWorkProgressWindows()
+IWorkProgressServices& ProgressWindows()
 {
     static CProgressDlgOpener opener;
-    SetWorkProgressOpener(&opener);
+    return opener;
 }

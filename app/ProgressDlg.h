@@ -48,6 +48,8 @@ private:
     bool m_disabledOwner = false;
 };
 
-// Makes this window the progress window of work on the floors below the
+class IWorkProgressServices;
+
+// Opens this window as the progress window of work on the floors below the
 // application (the tracer's "Working"); the start installs it.
-void InstallWorkProgressWindows();
+IWorkProgressServices& ProgressWindows();

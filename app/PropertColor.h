@@ -17,7 +17,7 @@
 #include "controls/SliderEx.h"
 #include "platform/uikit/HeadStatic.h"
 #include "platform/windowing/Windowing.h"
-#include "view/OptionsPaneLink.h"
+#include "view/OptionsPaneServices.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +25,7 @@
 class CDrawObject;
 class CVistrelDoc;
 
-class CPropertColor : public CDialog, public IPickedColorTarget, public IOptionsPaneLink {
+class CPropertColor : public CDialog, public IPickedColorServices, public IOptionsPaneServices {
 public:
     enum : UINT {
         IDD = 134,

@@ -1,8 +1,9 @@
-// The services the program installs at start for the layers below it: the
-// real screen, other programs' windows and their messages, the question
-// before an effect starts an outside program, and the shell the document
-// reports to while it loads and saves, the image loader of the view and the
-// document, the canvas commands' dialogs, the object colour correction and the
+// What the program installs at start for the floors below it: every floor's
+// services at once (the application's state, the main window, the shell the
+// document reports to while it loads and saves, the image loader of the view
+// and the document, the canvas commands' dialogs, the overlay, the object
+// colour correction), then the real screen, other programs' windows and their
+// messages, the question before an effect starts an outside program and the
 // brightness and contrast preview.
 
 #include "app/StartupHooks.h"
@@ -14,24 +15,27 @@
 #include "app/ImageLoaders.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
-#include "app/TextDialogs.h"
 #include "app/PropertColor.h"
+#include "app/TextDialogs.h"
 #include "app/VistrelApp.h"
-#include "document/CanvasDialogs.h"
+#include "controls/MiddleServices.h"
 #include "document/DocProperties.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
 #include "document/PasswordDlg.h"
 #include "document/VistrelDoc.h"
 #include "engine/nodes/GraphRunEx.h"
 #include "exchange/ExportColorDlg.h"
+#include "objects/ObjectServices.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/desktop/WindowMessages.h"
 #include "platform/desktop/WindowTree.h"
 #include "platform/framework/MessageBox.h"
+#include "raster/RasterServices.h"
 #include "view/BrightContrastRunner.h"
-#include "view/ColorCorrectionRunner.h"
 #include "view/ScreenRecorderHandOver.h"
 #include "view/ShapeTorvaneDialog.h"
+#include "view/ViewCaptureSwitch.h"
+#include "view/ViewServices.h"
 #include "view/VistrelView.h"
 
 #include <memory>
@@ -40,7 +44,7 @@ namespace {
 
 // The document's shell: the main window's status bar, a progress window
 // over it, and the saved-captures file.
-class CMainWindowShell : public IDocumentShell {
+class CMainWindowShell : public IDocumentShellServices {
 public:
     void SetStatusText(const CString& text) override { SetStatusPaneText(0, text); }
     void SetStatusPaneText(int pane, const CString& text) override
@@ -172,7 +176,7 @@ bool ConfirmExternalProgram(const CString& program, const CString& arguments, co
 }
 
 // The view's object colour correction runs the export's colour dialog.
-class CColorCorrectionDialogRunner : public IColorCorrectionRunner {
+class CColorCorrectionDialogRunner : public IColorCorrectionServices {
 public:
     int Run(const CString& title, double values[3], BYTE* preview, const BYTE* original, int width, int height,
             CVistrelView* view) override
@@ -183,26 +187,69 @@ public:
 
 } // namespace
 
+void InstallProgramServices()
+{
+    CVistrelApp& app = *GetVistrelApp();
+    static CMainWindowShell shell;
+    static CColorCorrectionDialogRunner colorCorrection;
+    // Every member is named: this file is compiled with missing initializers
+    // as errors, so a service added to a floor and not installed here fails
+    // to compile.
+    SetRasterServices({
+        /* imageStore */ &app,
+        /* imageCompression */ &app,
+        /* workProgress */ &ProgressWindows(),
+    });
+    SetObjectServices({/* textures */ &app});
+    SetMiddleServices({
+        /* controlResources */ &app,
+        /* mainFrame */ &MainFrameLink(),
+        /* pdfPages */ &app,
+        /* librarySection */ &app,
+    });
+    SetDocumentServices({
+        /* shell */ &shell,
+        /* application */ &app,
+        /* programState */ &app,
+        // The canvas commands' own dialogs, with the same image loader for the blueprint.
+        /* canvasDialogs */ &ProgramCanvasDialogs(),
+        /* captureOverlay */ &CaptureDlgOverlay(),
+        /* captureSwitch */ &ViewCaptureSwitch(),
+        // The desktop's clipboard and the document's own export steps are the program's.
+        /* clipboard */ nullptr,
+        /* exports */ nullptr,
+    });
+    SetViewServices({
+        /* application */ &app,
+        /* frame */ &ViewFrameLink(),
+        /* commands */ &ExchangeViewCommands(),
+        /* placement */ &CImageLoaders::Program(),
+        /* recorderHandOver */ &ScreenRecorderHandOver(),
+        /* shapeTorvane */ &ShapeTorvaneDialog(),
+        /* pdfPages */ &PdfPagesDialog(),
+        /* colorCorrection */ &colorCorrection,
+        // The liquify dialog the view holds.
+        /* liquifyEditor */ nullptr,
+    });
+}
+
+void RemoveProgramServices()
+{
+    SetViewServices({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    SetDocumentServices({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    SetMiddleServices({nullptr, nullptr, nullptr, nullptr});
+    SetObjectServices({nullptr});
+    SetRasterServices({nullptr, nullptr, nullptr});
+}
+
 void InstallStartupHooks()
 {
     CScreenSnapshot::Install();
     CWindowTree::Install();
-    InstallCaptureOverlay();
     CWindowMessages::InstallReceiver();
     torvane::CGraphRunEx::SetConfirmHook(&ConfirmExternalProgram);
-    static CMainWindowShell shell;
-    SetDocumentShell(&shell);
-    InstallViewCaptureSwitch();
-    InstallScreenRecorder();
-    CImageLoaders::Install();
     InstallExchangeDialogs();
-    InstallShapeTorvaneDialog();
-    // The canvas commands' own dialogs, with the same image loader for the blueprint.
-    SetCanvasDialogs(&ProgramCanvasDialogs());
-    static CColorCorrectionDialogRunner colorCorrection;
-    SetColorCorrectionRunner(&colorCorrection);
     InstallTextDialogs();
-    InstallWorkProgressWindows();
     SetDocPropertiesRunner(&CDocPropertDlg::Run);
     SetBrightContrastRunner([](BYTE* pixels, const BYTE* backup, int width, int height, CVistrelView* view) {
         CBrightContrDlg dialog(view);

@@ -1,9 +1,10 @@
 #include "app/VistrelApp.h"
 
+#include "animation/LibraryFolders.h"
 #include "app/AboutDlg.h"
 #include "app/Resource.h"
+#include "app/StartupHooks.h"
 #include "effects/FilterFactoryDlg.h"
-#include "animation/LibraryFolders.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/windowing/FrameWnd.h"
 #include "view/AEPlugin.h"
@@ -34,30 +35,14 @@ END_MESSAGE_MAP()
 CVistrelApp::CVistrelApp() : CWinApp(u"Vistrel")
 {
     // The blend table (ProductTable) is a constant table built with the program.
-    SetImageStoreHost(this);
-    SetImageCompressionSwitch(this);
-    SetTextureSource(this);
-    SetControlResources(this);
-    SetPdfPageStore(this);
-    SetLibrarySectionHolder(this);
-    SetDocumentApplication(this);
-    SetViewApplication(this);
-    SetDocumentProgramState(this);
     m_ObjectClipboardFormat = RegisterClipboardFormat(u"KORVELLINE");
     m_PngClipboardFormat = RegisterClipboardFormat(u"PNG");
 }
 
 CVistrelApp::~CVistrelApp()
 {
-    SetDocumentProgramState(nullptr);
-    SetViewApplication(nullptr);
-    SetDocumentApplication(nullptr);
-    SetLibrarySectionHolder(nullptr);
-    SetPdfPageStore(nullptr);
-    SetControlResources(nullptr);
-    SetTextureSource(nullptr);
-    SetImageCompressionSwitch(nullptr);
-    SetImageStoreHost(nullptr);
+    // Nothing below may reach the application once it is gone.
+    RemoveProgramServices();
 }
 
 bool CVistrelApp::CompressImages() const

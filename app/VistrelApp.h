@@ -12,23 +12,23 @@
 
 #include "animation/FBFCache.h"
 #include "app/Resource.h"
-#include "controls/ControlResources.h"
+#include "controls/ControlResourceServices.h"
 #include "controls/FontObj.h"
-#include "document/DocumentApplication.h"
-#include "document/DocumentProgramState.h"
-#include "library/LibrarySectionHolder.h"
+#include "document/DocumentApplicationServices.h"
+#include "document/ProgramStateServices.h"
+#include "exchange/PdfPageServices.h"
+#include "library/LibrarySectionServices.h"
 #include "library/TextureBank.h"
-#include "exchange/PdfPageStore.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/DIBSection.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 #include "raster/ProductTable.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 
 #include <cstdint>
 #include <functional>
@@ -68,22 +68,22 @@ struct SecondStartRequest {
 SecondStartRequest MakeSecondStartRequest(const CommandLineParts& parts, const CString& currentFolder);
 
 // Where Color Pick hands its colour besides the status bar: the Options pane.
-class IPickedColorTarget {
+class IPickedColorServices {
 public:
-    virtual ~IPickedColorTarget() = default;
+    virtual ~IPickedColorServices() = default;
     virtual void ApplyPickedColor(COLORREF colour) = 0;
 };
 
 class CVistrelApp : public CWinApp,
-                    public IImageStoreHost,
-                    public IImageCompressionSwitch,
-                    public ITextureSource,
-                    public IControlResources,
-                    public IPdfPageStore,
-                    public ILibrarySectionHolder,
-                    public IDocumentApplication,
-                    public IViewApplication,
-                    public IDocumentProgramState {
+                    public IImageStoreServices,
+                    public IImageCompressionServices,
+                    public ITextureServices,
+                    public IControlResourceServices,
+                    public IPdfPageServices,
+                    public ILibrarySectionServices,
+                    public IDocumentApplicationServices,
+                    public IViewApplicationServices,
+                    public IProgramStateServices {
 public:
     CVistrelApp();
     ~CVistrelApp() override;
@@ -307,7 +307,7 @@ public:
     CString m_strLibrarySelection;
     COLORREF m_crLastPick = 0;
     // The Options pane while it exists (it sets and clears this).
-    IPickedColorTarget* m_pPickedColorTarget = nullptr;
+    IPickedColorServices* m_pPickedColorTarget = nullptr;
     CPoint m_ptLastPick;
     CString m_strLastImagePath;
     // The object library pane's section ("Objects\\Arrows", "Objects\\User", "Objects\\Misc"):

@@ -134,6 +134,7 @@ BOOL CVistrelApp::InitInstance()
 
     m_singleInstance = std::make_unique<CSingleInstance>(m_strInstanceName);
     if (!m_singleInstance->Acquire()) return HandOverToRunningInstance(parts);
+    InstallProgramServices();
 
     std::setlocale(LC_ALL, "");
     m_strShellPath = parts.path == u"NEW" ? CString() : parts.path;

@@ -7,7 +7,7 @@
 
 #include "AnimFrames.h"
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimExportWriter.h"
 #include "animation/AnimFrameRenderer.h"
 #include "animation/AnimGifEncoder.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-class QuietHost : public IAnimExportHost {
+class QuietHost : public IAnimExportServices {
 public:
     void SetBusy(bool) override {}
     void SetProgressRange(int32_t) override {}

@@ -123,7 +123,7 @@ CVistrelDoc& Animation()
 }
 
 // Takes what the renderer reports and shows nothing.
-class QuietHost : public IAnimExportHost {
+class QuietHost : public IAnimExportServices {
 public:
     void SetBusy(bool) override {}
     void SetProgressRange(int32_t) override {}

@@ -10,8 +10,9 @@
 #include "bench/CanvasViewFrame.h"
 #include "controls/IncreasePolynomeDlg.h"
 #include "controls/OutlineProperties.h"
-#include "document/CanvasDialogs.h"
+#include "document/CanvasDialogServices.h"
 #include "document/VistrelDoc.h"
+#include "tests/document/DocumentServicesDouble.h"
 #include "view/VistrelView.h"
 
 #include "platform/windowing/Windowing.h"
@@ -29,7 +30,7 @@ CFrameWnd& Frame()
     static CFrameWnd* frame = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         RegisterCommandTable();
-        SetCanvasDialogs(&ProgramCanvasDialogs());
+        SwapDocumentService(&DocumentServices::canvasDialogs, &ProgramCanvasDialogs());
         auto* doc = new CVistrelDoc;
         doc->EditMode = 1;
         doc->CanvasSize = CSize(640, 480);

@@ -8,7 +8,8 @@
 #include "bench/CanvasDrawing.h"
 #include "bench/DialogOpening.h"
 #include "controls/HotKeysDlg.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,7 @@ CanvasDrawing& AnimatedDrawing()
             f->view->StoreKeyframe(object, kLastFrame, 0);
             object->MoveTo(box.left, box.top);
         }
-        SetDocumentShell(&Shell());
+        SwapDocumentService(&DocumentServices::shell, &Shell());
         f->view->GoToFrame(0, 0);
         Pump();
         return f;

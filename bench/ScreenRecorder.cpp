@@ -94,7 +94,7 @@ double ProcessCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void Record(benchmark::State& state, IRecordGrabber& grabber, int writers, double fps, double seconds)
+void Record(benchmark::State& state, IRecordGrabberServices& grabber, int writers, double fps, double seconds)
 {
     int width = 0;
     int height = 0;

@@ -8,7 +8,8 @@
 //   QT_QPA_PLATFORM=offscreen bench_TimelineScrub
 #include "animation/PaneTimelie.h"
 #include "bench/CanvasDrawing.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +96,7 @@ struct ScrubFixture {
         }
         doc.AnimationMode = 1;
         doc.Timeline.SetFPS(30);
-        SetDocumentShell(&shell);
+        SwapDocumentService(&DocumentServices::shell, &shell);
         // Ten keyframes in each lane, 33 frames apart: the objects drift,
         // grow, change colour and fade.
         const int lanes[] = {LANE_MOTION, LANE_SIZE, LANE_COLOR, LANE_OPACITY};

@@ -6,7 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_ViewClipboard
 #include "bench/CanvasDrawing.h"
 #include "bench/PhotoPicture.h"
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
 

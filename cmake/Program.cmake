@@ -140,3 +140,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/Animation/web.bmp ${CMAKE_BINA
   COMMENT "Drawing the frame size presets' thumbnails")
 add_custom_target(animation_thumbs ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/Animation/web.bmp)
 add_dependencies(VistrelApp animation_thumbs)
+
+# The one place that installs every floor's services names each member: a
+# service a floor adds and the start leaves out fails to compile there.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/app/StartupHooks.cpp PROPERTIES
+  COMPILE_OPTIONS -Werror=missing-field-initializers)

@@ -1,7 +1,8 @@
 #include "controls/ButtonEx.h"
 
 #include "controls/ButtonExArtwork.h"
-#include "controls/ControlResources.h"
+#include "controls/ControlResourceServices.h"
+#include "controls/MiddleServices.h"
 #include "platform/gdi/GdiSurface.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 HBITMAP LoadOne(UINT id, LPCTSTR name)
 {
     if (name) {
-        if (HBITMAP external = GetControlResources().LoadExternalBitmap(CString(name))) return external;
+        if (HBITMAP external = GetMiddleServices().controlResources->LoadExternalBitmap(CString(name))) return external;
     }
     return LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(id));
 }

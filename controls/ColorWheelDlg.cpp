@@ -1,6 +1,6 @@
 #include "controls/ColorWheelDlg.h"
 
-#include "controls/ToolWindowView.h"
+#include "controls/ToolWindowServices.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ void CColorWheelDlg::OnVScroll(UINT code, UINT pos, CScrollBar* scrollBar)
 {
     if (code == TB_ENDTRACK) {
         m_wheel.GetColor();
-        if (auto* view = dynamic_cast<IToolWindowView*>(m_pView))
-            view->ApplyColorWheelColor();
+        if (auto* view = dynamic_cast<IToolWindowServices*>(m_pView)) view->ApplyColorWheelColor();
     }
     CDialog::OnVScroll(code, pos, scrollBar);
 }

@@ -1,6 +1,7 @@
 #include "controls/FontCombo.h"
 
 #include "controls/FontArtwork.h"
+#include "controls/MiddleServices.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/ComboBoxDropped.h"
 
@@ -48,10 +49,7 @@ int CALLBACK CollectFont(const LOGFONT* lf, const TEXTMETRIC*, DWORD type, LPARA
 
 CFontCombo::~CFontCombo() = default;
 
-CFontCombo::FontTable& CFontCombo::Fonts()
-{
-    return GetControlResources().SharedFontTable();
-}
+CFontCombo::FontTable& CFontCombo::Fonts() { return GetMiddleServices().controlResources->SharedFontTable(); }
 
 void CFontCombo::EnumerateFonts()
 {

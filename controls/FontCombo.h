@@ -6,7 +6,7 @@
 // a typed name that is no font gives way to the text the box had when it
 // got the focus. Every combo of a run shares the application's font table.
 
-#include "controls/ControlResources.h"
+#include "controls/ControlResourceServices.h"
 #include "controls/FontObj.h"
 #include "controls/TipWnd.h"
 #include "platform/windowing/Windowing.h"
@@ -29,7 +29,7 @@ public:
     static constexpr COLORREF kRecentBlockBack = 0xFFFFE8;
     static constexpr COLORREF kRecentInListBack = 0xE0FFFF;
 
-    using FontTable = IControlResources::FontTable;
+    using FontTable = IControlResourceServices::FontTable;
 
     CFontCombo() = default;
     ~CFontCombo() override;

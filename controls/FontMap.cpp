@@ -1,9 +1,9 @@
 #include "controls/FontMap.h"
 
-#include "controls/ToolWindowView.h"
+#include "controls/ToolWindowServices.h"
 #include "platform/framework/MessageBox.h"
-#include "platform/gdi/FontResources.h"
 #include "platform/framework/Profile.h"
+#include "platform/gdi/FontResources.h"
 
 #include <algorithm>
 #include <string>

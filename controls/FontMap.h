@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class IToolWindowView;
+class IToolWindowServices;
 
 // A frame of the dialog that its owner paints: the grid and the preview.
 class CFontMapFrame : public CStatic {
@@ -68,7 +68,7 @@ public:
     int m_zoom = 0;
     CString m_info;
     int m_insertMulti = 0;
-    IToolWindowView* m_target = nullptr;
+    IToolWindowServices* m_target = nullptr;
     LOGFONT m_lf{};
     CString m_glyph;
     BYTE m_code = 0;

@@ -1,9 +1,10 @@
 #include "controls/PaneView.h"
 
 #include "controls/CommandIds.h"
-#include "controls/MainFrameLink.h"
-#include "controls/ToolWindowView.h"
-#include "library/LibraryView.h"
+#include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
+#include "controls/ToolWindowServices.h"
+#include "library/LibraryViewServices.h"
 #include "platform/uikit/KitTheme.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ BOOL CPaneView::PreTranslateMessage(MSG* msg)
     // Keys typed to the pane itself reach the canvas as the panel's do.
     BOOL result = FALSE;
     if (msg->hwnd == m_hWnd)
-        if (ILibraryView* view = GetPaneKeyView())
+        if (ILibraryViewServices* view = GetPaneKeyView())
             if (view->TranslatePaneKey(result, msg)) return result;
     return CWnd::PreTranslateMessage(msg);
 }
@@ -166,7 +167,7 @@ BOOL CPaneView::OnPageCommand(UINT id)
     if (!page)
         return FALSE;
     m_page = page->page;
-    if (auto* view = dynamic_cast<IToolWindowView*>(GetMainFrameLink().GetActiveEditView())) {
+    if (auto* view = dynamic_cast<IToolWindowServices*>(GetMiddleServices().mainFrame->GetActiveEditView())) {
         view->SetSelectorMode(m_page);
         view->ShowSelectionProperties();
     }

@@ -1,6 +1,6 @@
 #include "controls/TextToPath.h"
 
-#include "controls/ToolWindowView.h"
+#include "controls/ToolWindowServices.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/Popups.h"
 

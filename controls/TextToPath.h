@@ -10,7 +10,7 @@
 #include "platform/windowing/Windowing.h"
 
 class CProfile;
-class IToolWindowView;
+class IToolWindowServices;
 
 class CTextToPath : public CDialog {
 public:
@@ -31,7 +31,7 @@ public:
     CDrawObject* m_pSource = nullptr;
     CDrawObject* m_pPath = nullptr;
     CDrawObject m_objPreview;
-    IToolWindowView* m_pView = nullptr;
+    IToolWindowServices* m_pView = nullptr;
     CSliderEx m_slider;
     int m_nPlace = 0;
     double m_dStart = 0;

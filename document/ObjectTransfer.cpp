@@ -1,12 +1,13 @@
 #include "document/ObjectTransfer.h"
 
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
+#include "document/DocumentServices.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleRecord.h"
 #include "objects/RecordCount.h"
-#include "platform/framework/Archive.h"
 #include "platform/desktop/ClipboardFormats.h"
+#include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ BOOL CopyObjectsToClipboard(HWND owner, const std::vector<CDrawObject*>& objects
 {
     if (objects.empty()) return FALSE;
     HGLOBAL record = MakeTransferBlock(objects);
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     if (!record || !ObjectClipboardFormat() || !clipboard.Open(owner)) {
         if (record) GlobalFree(record);
         return FALSE;

@@ -3,9 +3,10 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentApplication.h"
+#include "document/DocumentApplicationServices.h"
 #include "document/DocumentRegistry.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "platform/framework/Random.h"
 #include "platform/framework/Time.h"
 #include "platform/windowing/WaitCursor.h"
@@ -50,10 +51,7 @@ bool CVistrelDoc::HasPackageObjects() const
     return std::any_of(Objects.begin(), Objects.end(), [](const auto& object) { return object->IsPackage(); });
 }
 
-int CVistrelDoc::GetTextureCount() const
-{
-    return GetDocumentApplication().TextureCount();
-}
+int CVistrelDoc::GetTextureCount() const { return GetDocumentServices().application->TextureCount(); }
 
 void CVistrelDoc::MarkObjectsAbove(const CDrawObject* object)
 {
@@ -96,7 +94,7 @@ void CVistrelDoc::ClearTrackId(int trackId)
 
 void CVistrelDoc::ClearDrawing()
 {
-    GetDocumentShell().AttachOptionsPane(*this);
+    GetDocumentServices().shell->AttachOptionsPane(*this);
     DeleteAllObjects();
     DeleteAllGroups();
     DeleteUndoSnapshots();

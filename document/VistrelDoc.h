@@ -24,10 +24,10 @@
 // animation meet it).
 
 #include "animation/AnimTimeline.h"
-#include "animation/AnimationDocument.h"
+#include "animation/AnimationDocumentServices.h"
 #include "animation/SceneList.h"
 #include "effects/DefaultPaintStyle.h"
-#include "exchange/ExchangeDocument.h"
+#include "exchange/ExchangeDocumentServices.h"
 #include "objects/DrawObject.h"
 #include "objects/Group.h"
 #include "platform/framework/Collections.h"
@@ -53,7 +53,7 @@ struct CPushBackRecord;
 class CView;
 class CWnd;
 
-class CVistrelDoc : public CDocument, public IExchangeDocument, public IAnimationDocument {
+class CVistrelDoc : public CDocument, public IExchangeDocumentServices, public IAnimationDocumentServices {
     DECLARE_DYNCREATE(CVistrelDoc)
 public:
     static constexpr int kPreviewSide = 120;

@@ -2,10 +2,11 @@
 // rectangle, the quick crop of the raw capture), taking the overlay's pixels
 // as the new capture, and the switch between capture and edit mode.
 
-#include "document/CaptureOverlay.h"
-#include "document/CaptureSwitch.h"
-#include "document/DocumentShell.h"
-#include "document/ExportCommandHost.h"
+#include "document/CaptureOverlayServices.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentExportServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Exceptions.h"
 #include "raster/DIBSection.h"
@@ -42,7 +43,7 @@ CCaptureOverlaySetup CursorSetup(const CVistrelDoc& document)
 BOOL RunOverlay(CVistrelDoc& document, const CCaptureOverlaySetup& setup, bool keepRectangle)
 {
     CCaptureOverlayResult result;
-    if (GetCaptureOverlay().Run(setup, result) != IDOK) return FALSE;
+    if (GetDocumentServices().captureOverlay->Run(setup, result) != IDOK) return FALSE;
     const size_t bytes = RgbBytes(result.width, result.height);
     if (bytes == 0 || result.pixels.size() != bytes) return FALSE;
     if (keepRectangle) {
@@ -96,7 +97,7 @@ void CVistrelDoc::TakeCaptureImage(std::vector<BYTE>& rgb, int width, int height
     // Pixels that do not match their size are no picture: nothing is taken.
     const bool hasPixels = bytes != 0 && rgb.size() == bytes;
     if (EditMode) {
-        if (hasPixels) GetCaptureSwitch().InsertCaptureObject(*this, rgb.data(), width, height);
+        if (hasPixels) GetDocumentServices().captureSwitch->InsertCaptureObject(*this, rgb.data(), width, height);
         return;
     }
     if (hasPixels) {
@@ -140,8 +141,8 @@ void CVistrelDoc::SetCaptureImage(const BYTE* rgb, int width, int height)
     QuickNoteOn = 0;
     CaptureWidth = width;
     CaptureHeight = height;
-    ProcessCaptureImage(GetCaptureSwitch().ActiveView(*this));
-    GetCaptureSwitch().RefitActiveView(*this);
+    ProcessCaptureImage(GetDocumentServices().captureSwitch->ActiveView(*this));
+    GetDocumentServices().captureSwitch->RefitActiveView(*this);
     UpdateAllViews(nullptr);
 }
 
@@ -159,8 +160,8 @@ void CVistrelDoc::SetCapturedText(const CString& text)
 
 void CVistrelDoc::ToggleEditMode()
 {
-    IDocumentShell& shell = GetDocumentShell();
-    if (AnimationMode) GetDocumentExportHost().StopPlayback(*this);
+    IDocumentShellServices& shell = *GetDocumentServices().shell;
+    if (AnimationMode) GetDocumentServices().exports->StopPlayback(*this);
     if (!EditMode) {
         if (CaptureImage.empty()) {
             CaptureCanvas = 1;
@@ -173,7 +174,7 @@ void CVistrelDoc::ToggleEditMode()
         EditMode = 1;
         // The canvas takes the drawing's size, not the last output's.
         FitCanvasToObjects();
-        GetCaptureSwitch().RefitActiveView(*this);
+        GetDocumentServices().captureSwitch->RefitActiveView(*this);
         if (AnimationMode) shell.ShowTimelinePane();
         shell.EditModeChanged(*this);
         UpdateAllViews(nullptr);
@@ -215,7 +216,7 @@ void CVistrelDoc::ToggleEditMode()
     }
     EditMode = 0;
     shell.EditModeChanged(*this);
-    ProcessCaptureImage(GetCaptureSwitch().ActiveView(*this));
-    GetCaptureSwitch().RefitActiveView(*this);
+    ProcessCaptureImage(GetDocumentServices().captureSwitch->ActiveView(*this));
+    GetDocumentServices().captureSwitch->RefitActiveView(*this);
     UpdateAllViews(nullptr);
 }

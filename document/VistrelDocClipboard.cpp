@@ -5,8 +5,9 @@
 #include "document/VistrelDoc.h"
 
 #include "animation/UserDiffData.h"
-#include "document/CaptureSwitch.h"
-#include "document/DocumentClipboard.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentClipboardServices.h"
+#include "document/DocumentServices.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/gdi/GdiApi.h"
@@ -39,7 +40,7 @@ HWND OwnerOf(CView* view) { return view ? view->GetSafeHwnd() : nullptr; }
 // the clipboard refuses it or cannot be opened. TRUE when it was taken.
 BOOL PutOnClipboard(HWND owner, UINT format, HGLOBAL block)
 {
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     if (!format || !clipboard.Open(owner)) {
         GlobalFree(block);
         return FALSE;
@@ -109,7 +110,7 @@ void CVistrelDoc::PrepareDrawingForCopy()
 {
     if (EditMode) {
         FitCanvasToObjects();
-        GetCaptureSwitch().RefitActiveView(*this);
+        GetDocumentServices().captureSwitch->RefitActiveView(*this);
         UpdateAllViews(nullptr);
     } else {
         // The switch tells the Options pane the new mode: a capture is copied as the drawing it becomes.
@@ -119,7 +120,7 @@ void CVistrelDoc::PrepareDrawingForCopy()
 
 void CVistrelDoc::PasteIntoCaptureMode(CView* view)
 {
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     if (!clipboard.Open(OwnerOf(view))) return;
     if (clipboard.IsFormatAvailable(CF_BITMAP)) {
         // The bitmap is the clipboard's: its pixels are copied before it closes.
@@ -132,7 +133,7 @@ void CVistrelDoc::PasteIntoCaptureMode(CView* view)
     const UINT objects = ObjectClipboardFormat();
     if (HGLOBAL records = objects ? clipboard.Get(objects) : nullptr) {
         ToggleEditMode();
-        GetCaptureSwitch().PasteObjects(*this, records);
+        GetDocumentServices().captureSwitch->PasteObjects(*this, records);
     }
     clipboard.Close();
 }
@@ -261,7 +262,7 @@ void CVistrelDoc::CopyOutputToClipboard(CView* view)
             PutOnClipboard(OwnerOf(view), CF_DIB, dib);
         return;
     }
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     if (!clipboard.Open(OwnerOf(view))) return;
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = _is6_RGBToHBITMAP(OutputImage.data(), width, height, width * 3, 0, screen);

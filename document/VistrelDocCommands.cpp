@@ -6,11 +6,13 @@
 
 #include "controls/CommandIds.h"
 #include "controls/GenSettingsDlg.h"
-#include "controls/MainFrameLink.h"
+#include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "controls/SettingsDlg.h"
-#include "document/CaptureSwitch.h"
+#include "document/CaptureSwitchServices.h"
 #include "document/DocProperties.h"
-#include "document/DocumentProgramState.h"
+#include "document/DocumentServices.h"
+#include "document/ProgramStateServices.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/CmdUI.h"
 
@@ -118,15 +120,15 @@ void CVistrelDoc::OnCanvasColor()
     PackageOpaque = !values.transparentPackage;
     CenterBlueprint();
     if (!EditMode) {
-        ProcessCaptureImage(GetCaptureSwitch().ActiveView(*this));
-        GetCaptureSwitch().RefitActiveView(*this);
+        ProcessCaptureImage(GetDocumentServices().captureSwitch->ActiveView(*this));
+        GetDocumentServices().captureSwitch->RefitActiveView(*this);
     }
     UpdateAllViews(nullptr, 100);
 }
 
 void CVistrelDoc::OnGeneralSettings()
 {
-    IDocumentProgramState& app = GetDocumentProgramState();
+    IProgramStateServices& app = *GetDocumentServices().programState;
     CProfile& profile = AfxGetAppProfile();
     CGenSettingsDlg dialog(AfxGetMainWnd());
     dialog.m_padding = ShownUnsigned(ProfileInt(u"Settings", u"Padding", kDefaultPadding));
@@ -161,7 +163,7 @@ void CVistrelDoc::OnGeneralSettings()
 
 void CVistrelDoc::OnCaptureSettings()
 {
-    IDocumentProgramState& app = GetDocumentProgramState();
+    IProgramStateServices& app = *GetDocumentServices().programState;
     CProfile& profile = AfxGetAppProfile();
     CSettingsDlg dialog(AfxGetMainWnd());
     dialog.m_nJpegQuality = JpegQuality;
@@ -185,8 +187,8 @@ void CVistrelDoc::OnCaptureSettings()
     app.ShowsCapturedText() = dialog.m_bCaptureText;
     profile.WriteProfileInt(u"Settings", u"SHowText", dialog.m_bCaptureText);
     profile.WriteProfileInt(u"Settings", u"StartTray", dialog.m_bStartInTray);
-    ProcessCaptureImage(GetCaptureSwitch().ActiveView(*this));
-    GetCaptureSwitch().RefitActiveView(*this);
+    ProcessCaptureImage(GetDocumentServices().captureSwitch->ActiveView(*this));
+    GetDocumentServices().captureSwitch->RefitActiveView(*this);
 }
 
 void CVistrelDoc::OnIncludeCursor() { IncludeCursor = !IncludeCursor; }
@@ -205,10 +207,7 @@ void CVistrelDoc::OnAddRedGlow()
 
 void CVistrelDoc::OnStaticCanvasSize() { SetStaticCanvasSize(); }
 
-void CVistrelDoc::OnStartUpSettings()
-{
-    GetMainFrameLink().ShowStartupSettings();
-}
+void CVistrelDoc::OnStartUpSettings() { GetMiddleServices().mainFrame->ShowStartupSettings(); }
 
 void CVistrelDoc::OnCopyAllAsPng() { CopyFileToClipboard(CopyAllAsPngFile()); }
 

@@ -4,8 +4,9 @@
 #include "document/VistrelDoc.h"
 
 #include "animation/UserDiffData.h"
-#include "document/CaptureSwitch.h"
-#include "document/DocumentShell.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectList.h"
 #include "document/PackageBlock.h"
 #include "exchange/AIexport.h"
@@ -131,7 +132,7 @@ public:
             if (choices.statusText) {
                 CString text;
                 text.Format(u"Working: %d%%", int(double(index) / double(count) * 100.0));
-                GetDocumentShell().SetStatusText(text);
+                GetDocumentServices().shell->SetStatusText(text);
             }
         }
     }
@@ -336,7 +337,7 @@ int CVistrelDoc::SaveSvg(const CString& path)
         }
         CString text;
         text.Format(u"Working: %d%%", int(double(i + 1) / double(count) * 100.0));
-        GetDocumentShell().SetStatusText(text);
+        GetDocumentServices().shell->SetStatusText(text);
     }
     out.Text(kSvgClosingComment);
     out.Text("</svg>\n");
@@ -454,7 +455,7 @@ void CVistrelDoc::ExportPathsCommand(BOOL illustrator)
         choices.skipText = answer == IDNO;
     }
     FitCanvasToObjects();
-    GetCaptureSwitch().RefitActiveView(*this);
+    GetDocumentServices().captureSwitch->RefitActiveView(*this);
     UpdateAllViews(nullptr);
 
     const CString path =
@@ -501,7 +502,7 @@ int CVistrelDoc::ExportPureVector(const CString& path)
 CString CVistrelDoc::WriteSelectionAsFile(const std::vector<CDrawObject*>& objects, BOOL illustrator)
 {
     FitCanvasToObjects();
-    GetCaptureSwitch().RefitActiveView(*this);
+    GetDocumentServices().captureSwitch->RefitActiveView(*this);
     UpdateAllViews(nullptr);
     const CString path =
         CUserDiffData(u"Vistrel5", u"Clipboard").GetUserFilePath(illustrator ? u"clipboard.ai" : u"clipboard.svg");

@@ -5,10 +5,11 @@
 
 #include "animation/LibraryPaths.h"
 #include "animation/UserDiffData.h"
-#include "document/CaptureSwitch.h"
-#include "document/DocumentApplication.h"
-#include "document/DocumentViewLink.h"
-#include "document/ExportCommandHost.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentApplicationServices.h"
+#include "document/DocumentExportServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentViewServices.h"
 #include "exchange/ExportDlg.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
@@ -30,46 +31,33 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 // The file titles of library objects: "Object" and four digits.
 constexpr int kObjectPrefixLength = 6;
 
-IDocumentExportHost*& InstalledHost()
-{
-    static IDocumentExportHost* host = nullptr;
-    return host;
-}
-
 std::filesystem::path LocalPath(const CString& path) { return std::filesystem::path(path.ToUtf8()); }
 
 } // namespace
 
 void CCanvasExportHost::StopPlayback(CVistrelDoc& document)
 {
-    if (auto* view = dynamic_cast<IDocumentViewLink*>(GetCaptureSwitch().ActiveView(document))) view->StopPlayback();
+    if (auto* view = dynamic_cast<IDocumentViewServices*>(GetDocumentServices().captureSwitch->ActiveView(document)))
+        view->StopPlayback();
 }
 
 void CCanvasExportHost::ClearCurrentObject(CVistrelDoc& document, bool afterAnimationExport)
 {
-    if (auto* view = dynamic_cast<IDocumentViewLink*>(GetCaptureSwitch().ActiveView(document)))
+    if (auto* view = dynamic_cast<IDocumentViewServices*>(GetDocumentServices().captureSwitch->ActiveView(document)))
         view->ClearCurrentObjectAndRedraw(afterAnimationExport);
 }
 
 void CCanvasExportHost::RunAnimationExport(CAnimationExportValues& values) { RunExportAnimationDialog(values); }
 
-IDocumentExportHost& GetDocumentExportHost()
-{
-    static CCanvasExportHost defaults;
-    return InstalledHost() ? *InstalledHost() : defaults;
-}
-
-void SetDocumentExportHost(IDocumentExportHost* host) { InstalledHost() = host; }
-
 void CVistrelDoc::OnImageExport()
 {
     if (!EditMode && !HasOutputImage()) return;
-    IDocumentExportHost& host = GetDocumentExportHost();
+    IDocumentExportServices& host = *GetDocumentServices().exports;
     if (AnimationMode) host.StopPlayback(*this);
     {
         CWaitCursor wait;
         FitCanvasToObjects();
-        GetCaptureSwitch().RefitActiveView(*this);
+        GetDocumentServices().captureSwitch->RefitActiveView(*this);
     }
 
     CExportDlg dialog(AfxGetMainWnd());
@@ -130,12 +118,12 @@ void CVistrelDoc::OnSetPrintSize()
     CDIBSection drawing;
     RenderToBitmap(drawing, FALSE, kWhite);
     const CSize canvas = GetCanvasSize();
-    GetDocumentApplication().AskPrintOptions(canvas.cx, canvas.cy, drawing);
+    GetDocumentServices().application->AskPrintOptions(canvas.cx, canvas.cy, drawing);
 }
 
 void CVistrelDoc::OnAnimationExport()
 {
-    IDocumentExportHost& host = GetDocumentExportHost();
+    IDocumentExportServices& host = *GetDocumentServices().exports;
     host.ClearCurrentObject(*this, false);
     CAnimationExportValues values;
     values.document = this;

@@ -9,15 +9,17 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentProgramState.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/GroupRecords.h"
+#include "document/ProgramStateServices.h"
 #include "library/TextureBank.h"
+#include "objects/ObjectServices.h"
 #include "objects/RecordCount.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MessageBox.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 
 #include <sys/stat.h>
 
@@ -156,17 +158,17 @@ class CProjectLoadScope {
 public:
     ~CProjectLoadScope()
     {
-        if (m_progress) GetDocumentShell().EndProgress();
+        if (m_progress) GetDocumentServices().shell->EndProgress();
         SetImageStoreCompression(false);
     }
     void BeginProgress(int count)
     {
-        GetDocumentShell().BeginProgress(0, count);
+        GetDocumentServices().shell->BeginProgress(0, count);
         m_progress = true;
     }
     void EndProgress()
     {
-        if (m_progress) GetDocumentShell().EndProgress();
+        if (m_progress) GetDocumentServices().shell->EndProgress();
         m_progress = false;
     }
 
@@ -222,7 +224,7 @@ void CVistrelDoc::StoreProject(CArchive& ar)
     // Bitmaps larger than their box are stored at the box's size.
     for (const auto& object : Objects) object->RescaleBitmap(0);
 
-    IDocumentProgramState& app = GetDocumentProgramState();
+    IProgramStateServices& app = *GetDocumentServices().programState;
     ar << app.ProjectHeader();
     const int previewFlag = app.ProjectCarriesPreview() ? 1 : 0;
     ar << previewFlag;
@@ -355,8 +357,8 @@ void CVistrelDoc::SerializeDefaultStyle(CArchive& ar)
 void CVistrelDoc::LoadProject(CArchive& ar)
 {
     CProjectLoadScope scope;
-    IDocumentShell& shell = GetDocumentShell();
-    ITextureSource& textures = GetTextureSource();
+    IDocumentShellServices& shell = *GetDocumentServices().shell;
+    ITextureServices& textures = *GetObjectServices().textures;
     m_refusalShown = false;
     DeleteUndoSnapshots();
     textures.MissingTextures().RemoveAll();
@@ -393,7 +395,7 @@ void CVistrelDoc::LoadProject(CArchive& ar)
     CanvasColor = static_cast<COLORREF>(colour);
     if (SaveTexturesInProject) {
         shell.SetStatusText(u"Reading textures...");
-        GetDocumentProgramState().TextureBank().Serialize(ar);
+        GetDocumentServices().programState->TextureBank().Serialize(ar);
     }
 
     if (!Objects.empty()) AfxMessageBox(u"Document is Not Empty", MB_OK);
@@ -427,7 +429,7 @@ void CVistrelDoc::LoadProject(CArchive& ar)
 
 void CVistrelDoc::LoadAfterObjects(CArchive& ar, CProjectLoadScope& scope)
 {
-    IDocumentShell& shell = GetDocumentShell();
+    IDocumentShellServices& shell = *GetDocumentServices().shell;
     int edges[4] = {};
     ar >> edges[0] >> edges[1] >> edges[2] >> edges[3];
     FixedFrame = CRect(FarCoordinate(edges[0]), FarCoordinate(edges[1]), FarCoordinate(edges[2]),
@@ -515,5 +517,5 @@ void CVistrelDoc::AnnounceButtonsAndLocks()
         if (object->State1On || object->State2On) ++buttons;
         if (object->Unselectable) Timeline.SetLockedOnCanvas(object->TimelineTrackId, 1);
     }
-    if (buttons > 0) GetDocumentShell().ShowButtonObjectPane();
+    if (buttons > 0) GetDocumentServices().shell->ShowButtonObjectPane();
 }

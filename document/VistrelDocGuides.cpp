@@ -3,9 +3,10 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/CanvasDialogs.h"
-#include "document/DocumentShell.h"
-#include "document/DocumentViewLink.h"
+#include "document/CanvasDialogServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
+#include "document/DocumentViewServices.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/View.h"
 
@@ -13,8 +14,6 @@
 #include <climits>
 
 namespace {
-
-ICanvasDialogs* g_dialogs = nullptr;
 
 // A guide dragged off the canvas this far is removed instead of moved.
 constexpr int kRemoveGuideBelow = -1999;
@@ -89,7 +88,7 @@ int ReadNumber(const CString& text)
 void RefitViews(CVistrelDoc& doc)
 {
     for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
-        if (auto* view = dynamic_cast<IDocumentViewLink*>(doc.GetNextView(pos))) {
+        if (auto* view = dynamic_cast<IDocumentViewServices*>(doc.GetNextView(pos))) {
             view->UpdatePanes();
             view->RefitCanvas();
         }
@@ -100,25 +99,7 @@ void RefitViews(CVistrelDoc& doc)
 
 namespace {
 
-// Used while no dialogs are installed: every dialog answers Cancel and the
-// loader loads nothing, so the commands change nothing.
-class CCancellingCanvasDialogs : public ICanvasDialogs {
-public:
-    bool EditGuidelines(CString&, CString&, int&, int&) override { return false; }
-    StaticCanvasAnswer SetStaticCanvasSize(CSize&) override { return CANVAS_CANCEL; }
-    bool AnimationSize(int&, int&, CSize&) override { return false; }
-    bool LoadImageFile(CDIBSection&) override { return false; }
-};
-
 } // namespace
-
-ICanvasDialogs& GetCanvasDialogs()
-{
-    static CCancellingCanvasDialogs cancelling;
-    return g_dialogs ? *g_dialogs : cancelling;
-}
-
-void SetCanvasDialogs(ICanvasDialogs* dialogs) { g_dialogs = dialogs; }
 
 void CVistrelDoc::SetCanvasDefaults()
 {
@@ -183,8 +164,7 @@ void CVistrelDoc::EditGuidelines()
     CString horizontal = GuidesToText(HorizontalGuides);
     int distance = GridSize;
     int locked = LockGuidelines;
-    if (!GetCanvasDialogs().EditGuidelines(vertical, horizontal, distance, locked))
-        return;
+    if (!GetDocumentServices().canvasDialogs->EditGuidelines(vertical, horizontal, distance, locked)) return;
     LockGuidelines = locked;
     GuidesFromText(vertical, VerticalGuides);
     GuidesFromText(horizontal, HorizontalGuides);
@@ -218,12 +198,13 @@ void CVistrelDoc::ToggleShowDynamicFrame()
 int CVistrelDoc::SetStaticCanvasSize()
 {
     CSize size = CanvasSize;
-    const ICanvasDialogs::StaticCanvasAnswer answer = GetCanvasDialogs().SetStaticCanvasSize(size);
-    if (answer == ICanvasDialogs::CANVAS_CANCEL) {
+    const ICanvasDialogServices::StaticCanvasAnswer answer =
+        GetDocumentServices().canvasDialogs->SetStaticCanvasSize(size);
+    if (answer == ICanvasDialogServices::CANVAS_CANCEL) {
         UpdateAllViews(nullptr);
         return 0;
     }
-    if (answer == ICanvasDialogs::CANVAS_SET_STATIC && size.cx > 0 && size.cy > 0) {
+    if (answer == ICanvasDialogServices::CANVAS_SET_STATIC && size.cx > 0 && size.cy > 0) {
         FixedFrameOn = 1;
         StaticCanvasSize = 1;
         AnimationFrameFlag = 0;
@@ -234,7 +215,7 @@ int CVistrelDoc::SetStaticCanvasSize()
         return 1;
     }
     // "Reset to Dynamic", or "Set Static" without a size.
-    if (answer == ICanvasDialogs::CANVAS_SET_STATIC) {
+    if (answer == ICanvasDialogServices::CANVAS_SET_STATIC) {
         FixedFrame.right = FixedFrame.left;
         FixedFrame.bottom = FixedFrame.top;
     }
@@ -242,7 +223,7 @@ int CVistrelDoc::SetStaticCanvasSize()
     StaticCanvasSize = 0;
     AnimationFrameFlag = 0;
     if (AnimationMode) {
-        GetDocumentShell().HideTimelinePane();
+        GetDocumentServices().shell->HideTimelinePane();
         AnimationMode = 0;
     }
     UpdateAllViews(nullptr);
@@ -254,7 +235,7 @@ int CVistrelDoc::ShowAnimationSizeDialog()
     int fps = Timeline.GetFPS();
     int megaRender = MegaRender;
     CSize size = CanvasSize;
-    const bool accepted = GetCanvasDialogs().AnimationSize(megaRender, fps, size);
+    const bool accepted = GetDocumentServices().canvasDialogs->AnimationSize(megaRender, fps, size);
     // A frame without area cannot be a canvas: such an answer is a cancel.
     if (accepted && size.cx > 0 && size.cy > 0) {
         MegaRender = megaRender;
@@ -273,8 +254,7 @@ int CVistrelDoc::ShowAnimationSizeDialog()
 void CVistrelDoc::LoadBlueprint()
 {
     CDIBSection loaded;
-    if (!GetCanvasDialogs().LoadImageFile(loaded) || loaded.IsEmpty())
-        return;
+    if (!GetDocumentServices().canvasDialogs->LoadImageFile(loaded) || loaded.IsEmpty()) return;
     Blueprint.Swap(loaded);
     Blueprint.FillAlpha(255);
     BlueprintShown = 1;

@@ -4,7 +4,8 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
 #include "raster/ISImageEx.h"
 
@@ -112,7 +113,7 @@ CDrawObject* CVistrelDoc::HitTestObjects(CPoint point, BOOL byRectangle, BOOL sh
         } else if (object->FBFID != 0) {
             candidate = object;
         } else if (showHint) {
-            GetDocumentShell().SetStatusText(u"Ctrl - to select object by bounding rectangle.");
+            GetDocumentServices().shell->SetStatusText(u"Ctrl - to select object by bounding rectangle.");
         }
     }
     if (candidate && (candidate->Lock || candidate->Unselectable)) return nullptr;

@@ -4,10 +4,11 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentProgramState.h"
+#include "document/DocumentExportServices.h"
 #include "document/DocumentRegistry.h"
-#include "document/DocumentShell.h"
-#include "document/ExportCommandHost.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
+#include "document/ProgramStateServices.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/VectorImport.h"
 #include "library/TextureBank.h"
@@ -20,8 +21,8 @@
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/DIBSection.h"
-#include "raster/ImageStoreHost.h"
 #include "raster/ImageStoreLoad.h"
+#include "raster/ImageStoreServices.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -108,7 +109,7 @@ void TakeOpenedSnapshot(CVistrelDoc& document, int kind)
 // draws with stay, whatever happens to this one.
 void CVistrelDoc::PurgeTextures(bool keepOwn)
 {
-    CTextureBank& bank = GetDocumentProgramState().TextureBank();
+    CTextureBank& bank = GetDocumentServices().programState->TextureBank();
     bank.ClearUsedFlags();
     if (keepOwn) MarkTexturesOf(*this, bank);
     CDocumentRegistry::ForEach([&](CVistrelDoc* other) {
@@ -131,7 +132,7 @@ void CVistrelDoc::BringCanvasIntoRange()
 
 void CVistrelDoc::DeleteContents()
 {
-    GetDocumentShell().DetachPanes(*this);
+    GetDocumentServices().shell->DetachPanes(*this);
     PurgeTextures(false);
     DeleteAllObjects();
     DeleteAllGroups();
@@ -140,7 +141,7 @@ void CVistrelDoc::DeleteContents()
 
 BOOL CVistrelDoc::OnNewDocument()
 {
-    DocumentHandOver next = GetDocumentProgramState().NextDocument();
+    DocumentHandOver next = GetDocumentServices().programState->NextDocument();
     const bool handOver = next.packageParentView && next.packageObject;
     if (handOver) EditMode = 1;
     if (!CDocument::OnNewDocument()) return FALSE;
@@ -169,7 +170,7 @@ BOOL CVistrelDoc::OnNewDocument()
         next.packageParentView = nullptr;
         next.packageObject = nullptr;
         EditMode = 1;
-        GetDocumentShell().EditModeChanged(*this);
+        GetDocumentServices().shell->EditModeChanged(*this);
         DocumentOrigin = 1;
         UpdateAllViews(nullptr);
     }
@@ -207,7 +208,7 @@ BOOL CVistrelDoc::OnOpenDocument(LPCTSTR path)
     // Whatever the file held, the canvas a view and a later save meet is in range.
     BringCanvasIntoRange();
     if (!opened || PasswordRejected) return FALSE;
-    DocumentHandOver next = GetDocumentProgramState().NextDocument();
+    DocumentHandOver next = GetDocumentServices().programState->NextDocument();
     if (next.callerWindow) {
         CallerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(next.callerWindow));
         PackageId = next.packageId;
@@ -375,8 +376,8 @@ BOOL CVistrelDoc::CanCloseFrame(CFrameWnd* frame) { return CDocument::CanCloseFr
 void CVistrelDoc::OnCloseDocument()
 {
     WriteCaptureSettings();
-    IDocumentShell& shell = GetDocumentShell();
-    if (AnimationMode) GetDocumentExportHost().StopPlayback(*this);
+    IDocumentShellServices& shell = *GetDocumentServices().shell;
+    if (AnimationMode) GetDocumentServices().exports->StopPlayback(*this);
     shell.DetachPanes(*this);
     CDocument::OnCloseDocument();
 }

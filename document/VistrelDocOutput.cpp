@@ -4,8 +4,9 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentApplication.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentApplicationServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ImageFileWriter.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
@@ -73,10 +74,10 @@ void CVistrelDoc::SaveImageAs(const CString& path, BOOL remember)
     if (remember) AddRecentCapture(target);
     CString text;
     text.Format(u"Saved as %s", static_cast<LPCTSTR>(target));
-    GetDocumentShell().SetStatusText(text);
+    GetDocumentServices().shell->SetStatusText(text);
     if (automatic) {
         AfxGetAppProfile().WriteProfileString(u"Disk", u"Filename", NextAutoSaveName(target));
-        GetDocumentShell().AttachOptionsPane(*this);
+        GetDocumentServices().shell->AttachOptionsPane(*this);
         UpdateAllViews(nullptr);
     }
 }
@@ -107,8 +108,8 @@ CString CVistrelDoc::NextAutoSaveName(const CString& path)
 
 void CVistrelDoc::AddRecentCapture(const CString& path)
 {
-    GetDocumentApplication().RecentCaptures().AddHead(path);
-    GetDocumentShell().WriteCaptureList();
+    GetDocumentServices().application->RecentCaptures().AddHead(path);
+    GetDocumentServices().shell->WriteCaptureList();
 }
 
 void CVistrelDoc::SaveDrawingAsImage(const CString& path, int type)

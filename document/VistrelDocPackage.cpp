@@ -6,7 +6,8 @@
 #include "document/VistrelDoc.h"
 
 #include "document/DocumentRegistry.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectList.h"
 #include "document/PackageBlock.h"
@@ -17,7 +18,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/windowing/ProgressCtrl.h"
 #include "platform/windowing/WindowApi.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,7 +227,7 @@ void CVistrelDoc::UpdateCallerPackage()
     RenderToBitmap(drawing, TRUE, CanvasColor);
     if (!drawing.IsEmpty()) SaveImagePng32(picture, drawing.GetBits(), drawing.GetWidth(), drawing.GetHeight());
     ::PostMessage(CallerWindow, kPackageSavedMessage, static_cast<WPARAM>(PackageId), 0);
-    GetDocumentShell().SendMainWindowToBottom();
+    GetDocumentServices().shell->SendMainWindowToBottom();
 }
 
 void CVistrelDoc::UpdatePreviewCache()

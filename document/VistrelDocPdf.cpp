@@ -4,12 +4,14 @@
 #include "document/VistrelDoc.h"
 
 #include "animation/UserDiffData.h"
-#include "document/CaptureSwitch.h"
-#include "document/DocumentShell.h"
+#include "controls/MiddleServices.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/JpegPagesPdf.h"
+#include "exchange/PdfPageServices.h"
 #include "exchange/PdfPageSetup.h"
-#include "exchange/PdfPageStore.h"
 #include "platform/desktop/Bell.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
@@ -23,7 +25,7 @@
 void CVistrelDoc::AddPdfPage()
 {
     if (!EditMode && OutputImage.empty()) return;
-    IPdfPageStore& store = GetPdfPageStore();
+    IPdfPageServices& store = *GetMiddleServices().pdfPages;
     CUserDiffData folder(u"Vistrel5", u"PDFexport");
     folder.CreateUserFolder();
     CString name;
@@ -53,7 +55,7 @@ void CVistrelDoc::AddPdfPage()
                 to[2] = from[0];
             }
         }
-        GetCaptureSwitch().RefitActiveView(*this);
+        GetDocumentServices().captureSwitch->RefitActiveView(*this);
         UpdateAllViews(nullptr);
     }
     CExportDlg writer;
@@ -66,13 +68,13 @@ void CVistrelDoc::AddPdfPage()
     store.PdfPages().Add(path);
     CString text;
     text.Format(u"PDF: %d pages", int(store.PdfPages().GetSize()));
-    GetDocumentShell().SetStatusPaneText(1, text);
+    GetDocumentServices().shell->SetStatusPaneText(1, text);
 }
 
 void CVistrelDoc::StartNewPdf()
 {
     if (AfxMessageBox(u"Start new PDF file?\n\nAny previous pages will be removed.", MB_YESNO) != IDYES) return;
-    IPdfPageStore& store = GetPdfPageStore();
+    IPdfPageServices& store = *GetMiddleServices().pdfPages;
     store.PdfPageCounter() = 1;
     for (INT_PTR i = 0; i < store.PdfPages().GetSize(); ++i) {
         std::error_code error;
@@ -83,7 +85,7 @@ void CVistrelDoc::StartNewPdf()
 
 int CVistrelDoc::SavePdfDocument()
 {
-    IPdfPageStore& store = GetPdfPageStore();
+    IPdfPageServices& store = *GetMiddleServices().pdfPages;
     if (store.PdfPages().GetSize() == 0)
         return AfxMessageBox(u"There are no pages in PDF.\nYou need to add one or more pages first!", MB_OK);
     PdfPageSetup setup;

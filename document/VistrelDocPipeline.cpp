@@ -6,7 +6,8 @@
 
 #include "document/BumpLighting.h"
 #include "document/CaptureSteps.h"
-#include "document/DocumentApplication.h"
+#include "document/DocumentApplicationServices.h"
+#include "document/DocumentServices.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/windowing/WaitCursor.h"
 
@@ -154,6 +155,6 @@ void CVistrelDoc::ProcessCaptureImage(CView* view)
 
     // 11 to 13. The note, the clipboard, the views.
     if (QuickNoteOn) AddQuickNote(nullptr);
-    if (GetDocumentApplication().SendsCapturesToClipboard() && view) CopyOutputToClipboard(view);
+    if (GetDocumentServices().application->SendsCapturesToClipboard() && view) CopyOutputToClipboard(view);
     UpdateAllViews(nullptr);
 }

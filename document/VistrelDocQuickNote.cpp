@@ -5,7 +5,8 @@
 #include "document/VistrelDoc.h"
 
 #include "document/CaptureSteps.h"
-#include "document/DocumentApplication.h"
+#include "document/DocumentApplicationServices.h"
+#include "document/DocumentServices.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
@@ -96,5 +97,5 @@ void CVistrelDoc::AddQuickNote(CView* view)
     memory.SelectObject(oldFont);
 
     OutputHeight = newHeight;
-    if (GetDocumentApplication().SendsCapturesToClipboard() && view) CopyOutputToClipboard(view);
+    if (GetDocumentServices().application->SendsCapturesToClipboard() && view) CopyOutputToClipboard(view);
 }

@@ -5,8 +5,9 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentShell.h"
-#include "document/ExportCommandHost.h"
+#include "document/DocumentExportServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "platform/windowing/WaitCursor.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ void ShowProgress(size_t walked, size_t count)
 {
     CString text;
     text.Format(u"Working: %d%%", count ? int(double(walked) / double(count) * 100.0) : 100);
-    GetDocumentShell().SetStatusText(text);
+    GetDocumentServices().shell->SetStatusText(text);
 }
 
 // The kind of blend a composition uses: exact for files and exports, the
@@ -108,7 +109,7 @@ void CVistrelDoc::RenderToBitmap(CDIBSection& target, BOOL transparent, COLORREF
                                  BOOL noObjects, BOOL inclusive, BOOL fromObject)
 {
     CWaitCursor wait;
-    if (AnimationMode) GetDocumentExportHost().StopPlayback(*this);
+    if (AnimationMode) GetDocumentServices().exports->StopPlayback(*this);
 
     const int canvasHeight = CanvasSize.cy;
     int x0 = 0, y0 = 0, width = CanvasSize.cx, height = CanvasSize.cy;

@@ -5,7 +5,8 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectList.h"
 #include "document/PackageBlock.h"
@@ -275,7 +276,7 @@ int CVistrelDoc::RenderScaled(CDIBSection& target, int s, std::vector<PsdLayer>*
         }
         CString text;
         text.Format(u"Working: %d%%", int(double(i + 1) / double(count) * 100.0));
-        GetDocumentShell().SetStatusText(text);
+        GetDocumentServices().shell->SetStatusText(text);
     }
     return 1;
 }

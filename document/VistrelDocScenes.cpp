@@ -10,7 +10,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MessageBox.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 
 namespace {
 

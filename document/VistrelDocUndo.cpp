@@ -6,11 +6,12 @@
 
 #include "document/VistrelDoc.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/GroupRecords.h"
 #include "objects/RecordCount.h"
 #include "platform/framework/Archive.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,19 +73,19 @@ public:
     explicit RestoreProgress(int count) : m_shown(count >= kProgressFromObjects)
     {
         if (!m_shown) return;
-        GetDocumentShell().SetStatusText(u"Working...");
-        GetDocumentShell().BeginProgress(0, count);
+        GetDocumentServices().shell->SetStatusText(u"Working...");
+        GetDocumentServices().shell->BeginProgress(0, count);
     }
     ~RestoreProgress() override
     {
-        if (m_shown) GetDocumentShell().EndProgress();
+        if (m_shown) GetDocumentServices().shell->EndProgress();
     }
     RestoreProgress(const RestoreProgress&) = delete;
     RestoreProgress& operator=(const RestoreProgress&) = delete;
 
     void Advance(int position)
     {
-        if (m_shown) GetDocumentShell().SetProgressPos(position);
+        if (m_shown) GetDocumentServices().shell->SetProgressPos(position);
     }
     void SetProgressStep(int, LPCTSTR) override {}
 

@@ -1,6 +1,6 @@
 #include "effects/GaussianBlurDlg.h"
 
-#include "effects/EffectDialogView.h"
+#include "effects/EffectDialogServices.h"
 #include "platform/framework/WorkerPool.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "controls/SliderEx.h"
 #include "platform/windowing/Windowing.h"
 
-class IEffectDialogView;
+class IEffectDialogServices;
 
 class CGaussianBlurDlg : public CDialog {
 public:
@@ -27,7 +27,7 @@ public:
     int m_width = 0;
     int m_height = 0;
     int m_mode = MODE_BLUR;
-    IEffectDialogView* m_pView = nullptr;
+    IEffectDialogServices* m_pView = nullptr;
 
     // The filter behind every preview: destination = source blurred (blur
     // mode: channels at or above the threshold mixed by amount) or sharpened

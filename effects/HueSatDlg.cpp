@@ -1,6 +1,6 @@
 #include "effects/HueSatDlg.h"
 
-#include "effects/EffectDialogView.h"
+#include "effects/EffectDialogServices.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "platform/windowing/Windowing.h"
 #include "raster/LUTfunc.h"
 
-class IEffectDialogView;
+class IEffectDialogServices;
 
 class CHueSatDlg : public CDialog {
 public:
@@ -23,7 +23,7 @@ public:
     const BYTE* m_pBackup = nullptr;
     int m_width = 0;
     int m_height = 0;
-    IEffectDialogView* m_pView = nullptr;
+    IEffectDialogServices* m_pView = nullptr;
 
 protected:
     BOOL OnInitDialog() override;

@@ -1,6 +1,6 @@
 #include "effects/LevelsDlg.h"
 
-#include "effects/EffectDialogView.h"
+#include "effects/EffectDialogServices.h"
 
 #include <algorithm>
 #include <cstring>

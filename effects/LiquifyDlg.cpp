@@ -1,7 +1,7 @@
 #include "effects/LiquifyDlg.h"
 
 #include "controls/CommandIds.h"
-#include "effects/EffectDialogView.h"
+#include "effects/EffectDialogServices.h"
 #include "platform/framework/Profile.h"
 #include "platform/uikit/KitIcons.h"
 #include "raster/DIBSection.h"

@@ -10,7 +10,7 @@
 
 class CDIBSection;
 class CDrawObject;
-class IEffectDialogView;
+class IEffectDialogServices;
 
 class CLiquifyDlg : public CToolbarDialog {
     DECLARE_DYNAMIC(CLiquifyDlg)
@@ -30,7 +30,7 @@ public:
     ~CLiquifyDlg() override;
 
     // Set before the window is made.
-    IEffectDialogView* m_pView = nullptr;
+    IEffectDialogServices* m_pView = nullptr;
     CDrawObject* m_pObject = nullptr;
     CDIBSection* m_pPixels = nullptr;
     float* m_pField = nullptr;

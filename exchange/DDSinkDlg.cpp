@@ -1,8 +1,9 @@
 #include "exchange/DDSinkDlg.h"
+#include "controls/MiddleServices.h"
 #include "platform/windowing/HiddenItem.h"
 
-#include "controls/MainFrameLink.h"
-#include "exchange/DragOutView.h"
+#include "controls/MainFrameServices.h"
+#include "exchange/DragOutServices.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/windowing/WaitCursor.h"
@@ -153,10 +154,10 @@ void CDDSinkDlg::SetActiveViewSource(ActiveViewSource source)
     ViewSource() = std::move(source);
 }
 
-IDragOutView* CDDSinkDlg::ActiveView()
+IDragOutServices* CDDSinkDlg::ActiveView()
 {
     if (ViewSource()) return ViewSource()();
-    return dynamic_cast<IDragOutView*>(GetMainFrameLink().GetActiveEditView());
+    return dynamic_cast<IDragOutServices*>(GetMiddleServices().mainFrame->GetActiveEditView());
 }
 
 void CDDSinkDlg::SetDragRunner(DragRunner runner)
@@ -164,15 +165,12 @@ void CDDSinkDlg::SetDragRunner(DragRunner runner)
     Runner() = std::move(runner);
 }
 
-void CDDSinkDlg::BindView(IDragOutView* view)
-{
-    m_boundView = view ? view->GetViewHwnd() : nullptr;
-}
+void CDDSinkDlg::BindView(IDragOutServices* view) { m_boundView = view ? view->GetViewHwnd() : nullptr; }
 
-IDragOutView* CDDSinkDlg::BoundView() const
+IDragOutServices* CDDSinkDlg::BoundView() const
 {
     // Through the window: a view that has closed is no longer found.
-    return m_boundView ? dynamic_cast<IDragOutView*>(CWnd::FromHandlePermanent(m_boundView)) : nullptr;
+    return m_boundView ? dynamic_cast<IDragOutServices*>(CWnd::FromHandlePermanent(m_boundView)) : nullptr;
 }
 
 BOOL CDDSinkDlg::OnInitDialog()
@@ -187,7 +185,7 @@ BOOL CDDSinkDlg::OnInitDialog()
     GetDlgItem(IDC_VECTOR_AI)->ShowWindow(SW_HIDE);
     ShowIcon(IDC_ICON_REST);
     SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    IDragOutView* view = ActiveView();
+    IDragOutServices* view = ActiveView();
     if (!view) view = BoundView();
     if (view && !m_bArmed) SyncEditMode(view);
     ShowFormatButtons();
@@ -202,7 +200,7 @@ void CDDSinkDlg::ShowFormatButtons()
     GetDlgItem(IDC_CAPTURE_PNG)->ShowWindow(m_bEditModeShown ? SW_HIDE : SW_SHOW);
 }
 
-void CDDSinkDlg::SyncEditMode(IDragOutView* view)
+void CDDSinkDlg::SyncEditMode(IDragOutServices* view)
 {
     const int editMode = view->IsEditMode() ? 1 : 0;
     if (editMode == m_bEditModeShown) return;
@@ -223,7 +221,7 @@ void CDDSinkDlg::OnLButtonDown(UINT, CPoint point)
     m_bArmed = 1;
     // The drag starts from the window that holds the mouse.
     SetCapture();
-    IDragOutView* view = ActiveView();
+    IDragOutServices* view = ActiveView();
     if (!view) return;
     ShowIcon(view->HasContent() ? IDC_ICON_CONTENT : IDC_ICON_EMPTY);
 }
@@ -237,7 +235,7 @@ void CDDSinkDlg::OnLButtonUp(UINT, CPoint)
 
 void CDDSinkDlg::OnMouseMove(UINT, CPoint point)
 {
-    IDragOutView* view = ActiveView();
+    IDragOutServices* view = ActiveView();
     if (view && !m_bArmed) SyncEditMode(view);
     if (!m_bArmed) return;
     if (std::abs(point.x - m_ptPress.x) < kDragThreshold && std::abs(point.y - m_ptPress.y) < kDragThreshold) return;
@@ -292,7 +290,7 @@ CDDSinkDlg* CDDSinkDlg::Current()
     return TheTray().get();
 }
 
-void CDDSinkDlg::ShowFor(IDragOutView& view, BOOL editMode)
+void CDDSinkDlg::ShowFor(IDragOutServices& view, BOOL editMode)
 {
     std::unique_ptr<CDDSinkDlg>& tray = TheTray();
     if (tray && tray->GetSafeHwnd()) {

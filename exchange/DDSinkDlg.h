@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class IDragOutView;
+class IDragOutServices;
 
 // The file list block of one path (offset 20, wide names, the path, then two
 // zero characters); null when the memory cannot be had. The wide form keeps
@@ -45,19 +45,19 @@ public:
     BOOL Create(CWnd* parent);
     void ShowFormatButtons();
     // Binds the tray to the view that showed it; a closed view is never used.
-    void BindView(IDragOutView* view);
-    IDragOutView* BoundView() const;
+    void BindView(IDragOutServices* view);
+    IDragOutServices* BoundView() const;
 
     // The main frame's active canvas view; tests put their own in its place.
-    using ActiveViewSource = std::function<IDragOutView*()>;
+    using ActiveViewSource = std::function<IDragOutServices*()>;
     static void SetActiveViewSource(ActiveViewSource source);
-    static IDragOutView* ActiveView();
+    static IDragOutServices* ActiveView();
     // Runs the file drag of the data source; tests look at the data instead.
     using DragRunner = std::function<DROPEFFECT(COleDataSource&)>;
     static void SetDragRunner(DragRunner runner);
 
     // The tray of the main frame: shown (made the first time) for the view.
-    static void ShowFor(IDragOutView& view, BOOL editMode);
+    static void ShowFor(IDragOutServices& view, BOOL editMode);
     // The main frame's tray, null before the first showing.
     static CDDSinkDlg* Current();
     // Destroys the main frame's tray as the frame goes.
@@ -75,7 +75,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
 
-    void SyncEditMode(IDragOutView* view);
+    void SyncEditMode(IDragOutServices* view);
     void ShowIcon(UINT id);
 
     afx_msg void OnLButtonDown(UINT flags, CPoint point);

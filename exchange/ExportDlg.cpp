@@ -4,7 +4,7 @@
 #include "exchange/ExportDlg.h"
 
 #include "animation/UserDiffData.h"
-#include "exchange/ExchangeDocument.h"
+#include "exchange/ExchangeDocumentServices.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/imaging/KitOperations.h"

@@ -31,7 +31,7 @@
 
 #include <vector>
 
-class IExchangeDocument;
+class IExchangeDocumentServices;
 
 // The format list: rows drawn by the list itself, the selected one in a
 // dark red with light text.
@@ -146,7 +146,7 @@ public:
     CString LastExportPath;
     double RedGamma = 1.0, GreenGamma = 1.0, BlueGamma = 1.0;
     CLUTfunc ColourTables;
-    IExchangeDocument* Document = nullptr;
+    IExchangeDocumentServices* Document = nullptr;
     int JpegQuality = 75;
 
     // The source: RGB top-down and an alpha plane (255 opaque), both SourceWidth × SourceHeight.

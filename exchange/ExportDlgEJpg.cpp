@@ -5,7 +5,7 @@
 
 #include "exchange/ExportDlg.h"
 
-#include "exchange/ExchangeDocument.h"
+#include "exchange/ExchangeDocumentServices.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"

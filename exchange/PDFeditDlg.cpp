@@ -1,6 +1,7 @@
 #include "exchange/PDFeditDlg.h"
 
-#include "exchange/PdfPageStore.h"
+#include "controls/MiddleServices.h"
+#include "exchange/PdfPageServices.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 
@@ -30,10 +31,7 @@ const VsDialogTemplate& PdfEditTemplate()
 
 const VsDialogTemplateRegistration registration(PdfEditTemplate());
 
-CStringArray* Pages()
-{
-    return &GetPdfPageStore().PdfPages();
-}
+CStringArray* Pages() { return &GetMiddleServices().pdfPages->PdfPages(); }
 
 } // namespace
 

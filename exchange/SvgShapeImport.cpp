@@ -1,6 +1,6 @@
 #include "exchange/SvgShapeImport.h"
 
-#include "exchange/ExchangeDocument.h"
+#include "exchange/ExchangeDocumentServices.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"

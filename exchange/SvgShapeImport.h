@@ -10,7 +10,7 @@
 #include <vector>
 
 class CDrawObject;
-class IExchangeDocument;
+class IExchangeDocumentServices;
 struct SvgImage;
 
 class CSvgShapeImport {
@@ -25,7 +25,7 @@ public:
     // in m_made.
     void Import(const CString& path);
 
-    IExchangeDocument* m_document = nullptr;  // borrowed; set by the caller
+    IExchangeDocumentServices* m_document = nullptr;  // borrowed; set by the caller
     std::vector<CDrawObject*> m_made;   // in creation order; the document owns them
 
 private:

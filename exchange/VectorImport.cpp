@@ -3,12 +3,12 @@
 
 #include "exchange/VectorImport.h"
 
-#include "exchange/ExchangeDocument.h"
+#include "exchange/ExchangeDocumentServices.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/gdi/Gdi.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,7 +309,7 @@ void CVectorImport::PackageAll()
 
 // ---------------------------------------------------------------- the view's routine
 
-int ImportVectorFile(const CString& path, IExchangeDocument* document, const CMetafileImportOptions& options,
+int ImportVectorFile(const CString& path, IExchangeDocumentServices* document, const CMetafileImportOptions& options,
                      CWnd* parent, CVectorImportReport* report)
 {
     CVectorImportReport ignored;

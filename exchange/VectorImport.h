@@ -21,7 +21,7 @@
 
 class CDrawObject;
 class CGroup;
-class IExchangeDocument;
+class IExchangeDocumentServices;
 class CWnd;
 
 // What the "Metafile Import" dialog hands the import: the choice (0 keep the
@@ -46,9 +46,10 @@ public:
     // Reads a ".wmf" file, placeable or plain, into objects of the document.
     // 1 when the file was read (also after Cancel); 0 when it does not open,
     // is no metafile, or is damaged (what was made before the damage stays).
-    int ImportWmf(const CString& path, IExchangeDocument* document, int targetWidth, CWnd* parent);
+    int ImportWmf(const CString& path, IExchangeDocumentServices* document, int targetWidth, CWnd* parent);
     // The same over bytes in memory.
-    int ImportWmfBytes(const BYTE* data, size_t size, IExchangeDocument* document, int targetWidth, CWnd* parent);
+    int ImportWmfBytes(const BYTE* data, size_t size, IExchangeDocumentServices* document, int targetWidth,
+                       CWnd* parent);
     // 1 when the bytes start with a metafile header (placeable or plain);
     // recordsAt then tells where its records begin.
     int ReadWmfHeader(const BYTE* data, size_t size, size_t& recordsAt);
@@ -82,7 +83,7 @@ public:
     int m_objectsRead = 0;
     int m_handleCount = 0;
     int m_packageBytes = 0;
-    IExchangeDocument* m_document = nullptr;
+    IExchangeDocumentServices* m_document = nullptr;
     int m_objectLimit = kDefaultObjectLimit;
     double m_verticalFactor = 1.0;
     int m_currentX = 0;
@@ -136,5 +137,5 @@ struct CVectorImportReport {
 // package limit (1000 for 0), the canvas width for widths below 30, then
 // choice 1 packages everything into one object and choice 2 groups all
 // imported objects. 1 when the file was read.
-int ImportVectorFile(const CString& path, IExchangeDocument* document, const CMetafileImportOptions& options,
+int ImportVectorFile(const CString& path, IExchangeDocumentServices* document, const CMetafileImportOptions& options,
                      CWnd* parent, CVectorImportReport* report = nullptr);

@@ -320,7 +320,7 @@ private:
     std::vector<std::optional<WmfObject>> m_table;
 };
 
-int CVectorImport::ImportWmf(const CString& path, IExchangeDocument* document, int targetWidth, CWnd* parent)
+int CVectorImport::ImportWmf(const CString& path, IExchangeDocumentServices* document, int targetWidth, CWnd* parent)
 {
     std::vector<BYTE> bytes;
     {
@@ -340,7 +340,7 @@ int CVectorImport::ImportWmf(const CString& path, IExchangeDocument* document, i
     return ImportWmfBytes(bytes.data(), bytes.size(), document, targetWidth, parent);
 }
 
-int CVectorImport::ImportWmfBytes(const BYTE* data, size_t size, IExchangeDocument* document, int targetWidth,
+int CVectorImport::ImportWmfBytes(const BYTE* data, size_t size, IExchangeDocumentServices* document, int targetWidth,
                                   CWnd* parent)
 {
     if (m_progress.Create(parent)) m_progress.ShowWindow(SW_SHOW);

@@ -5,7 +5,7 @@
 // fuzz/KitReadersFuzz.cpp describes, with the target fuzz_DIBSectionRecordFuzz.
 
 #include "raster/DIBSection.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/RasterServices.h"
 
 #include "FuzzSupport.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-class Compressing : public IImageStoreHost {
+class Compressing : public IImageStoreServices {
 public:
     bool CompressImages() const override { return true; }
 };
@@ -31,11 +31,11 @@ bool SamePicture(const CDIBSection& a, const CDIBSection& b)
 }
 
 // Stores the picture in the form the host asks for, and loads what was stored.
-void StoreAndLoad(CDIBSection& image, const IImageStoreHost* host)
+void StoreAndLoad(CDIBSection& image, const IImageStoreServices* host)
 {
-    SetImageStoreHost(host);
+    const RasterServices before = SetRasterServices({host, nullptr, nullptr});
     const fuzz::Bytes stored = fuzz::StoreWith([&](CArchive& ar) { image.Serialize(ar); });
-    SetImageStoreHost(nullptr);
+    SetRasterServices(before);
     CDIBSection again;
     fuzz::MustLoad(stored, [&](CArchive& ar) { Read(again, ar); });
     if (!SamePicture(image, again)) std::abort();

@@ -3,11 +3,12 @@
 #include "animation/LibraryFolders.h"
 #include "animation/LibraryPaths.h"
 #include "controls/DirDialog.h"
+#include "controls/MiddleServices.h"
 #include "exchange/DDSinkDlg.h"
 #include "library/DroppedPath.h"
 #include "library/LibraryPanes.h"
-#include "library/LibrarySectionHolder.h"
-#include "library/LibraryView.h"
+#include "library/LibrarySectionServices.h"
+#include "library/LibraryViewServices.h"
 #include "library/StyleRecord.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/framework/MessageBox.h"
@@ -113,14 +114,11 @@ void CObjectLibraryDlg::SetSection(const CString& name)
 {
     m_sectionName = name;
     m_browsedFolder.Empty();
-    GetLibrarySectionHolder().ObjectLibrarySection() = LibraryFolderName(3) + u"\\" + name;
+    GetMiddleServices().librarySection->ObjectLibrarySection() = LibraryFolderName(3) + u"\\" + name;
     RefreshList();
 }
 
-CString CObjectLibraryDlg::GetSection() const
-{
-    return GetLibrarySectionHolder().ObjectLibrarySection();
-}
+CString CObjectLibraryDlg::GetSection() const { return GetMiddleServices().librarySection->ObjectLibrarySection(); }
 
 void CObjectLibraryDlg::RefreshList()
 {

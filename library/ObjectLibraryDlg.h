@@ -13,7 +13,7 @@
 #include "platform/windowing/Windowing.h"
 
 class CObjectLibraryDlg;
-class ILibraryView;
+class ILibraryViewServices;
 
 // Canvas objects dropped on the pane are added to the library; a text (an
 // item dragged out of the pane) dropped on the delete spot deletes the
@@ -41,8 +41,8 @@ public:
     BOOL CreatePane(CWnd* parent);
     // "Arrows", "User" or "Misc": the section becomes Objects\ + name.
     void SetSection(const CString& name);
-    void SetView(ILibraryView* view) { m_pView = view; }
-    ILibraryView* GetView() const { return m_pView; }
+    void SetView(ILibraryViewServices* view) { m_pView = view; }
+    ILibraryViewServices* GetView() const { return m_pView; }
     // The current section, "Objects\\Arrows" and so on.
     CString GetSection() const;
     const CString& GetSectionName() const { return m_sectionName; }
@@ -65,7 +65,7 @@ public:
 
     CStyleList m_list;
     CString m_sectionName;
-    ILibraryView* m_pView = nullptr;
+    ILibraryViewServices* m_pView = nullptr;
     COleDataSource m_dragSource;
     CSWDropTarget m_dropTarget;
 

@@ -3,9 +3,10 @@
 #include "animation/LibraryFolders.h"
 #include "animation/LibraryPaths.h"
 #include "controls/CommandIds.h"
-#include "controls/MainFrameLink.h"
+#include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "library/LibraryPanes.h"
-#include "library/LibraryView.h"
+#include "library/LibraryViewServices.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
@@ -59,7 +60,7 @@ void SetStylesPaneOverride(CStyleDlg* pane) { g_paneOverride = pane; }
 CStyleDlg* FindStylesPane(bool show)
 {
     if (g_paneOverride) return g_paneOverride;
-    IMainFrameLink& frame = GetMainFrameLink();
+    IMainFrameServices& frame = *GetMiddleServices().mainFrame;
     if (show) frame.ShowPane(ID_PANE_QUICK_PALETTE, TRUE);
     return dynamic_cast<CStyleDlg*>(frame.GetPaneContent(ID_PANE_QUICK_PALETTE));
 }
@@ -239,7 +240,7 @@ void CStyleDlg::SelectTab(int tab)
     ApplyTab();
 }
 
-void CStyleDlg::SetView(ILibraryView* view)
+void CStyleDlg::SetView(ILibraryViewServices* view)
 {
     m_pView = view;
     m_objectLibrary.SetView(view);

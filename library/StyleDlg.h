@@ -14,7 +14,7 @@
 #include "platform/windowing/Windowing.h"
 
 class CStyleDlg;
-class ILibraryView;
+class ILibraryViewServices;
 
 // Canvas objects dropped on the pane become a style; a text is taken and ignored.
 class CSADropTarget : public CLibraryDropTarget {
@@ -62,7 +62,7 @@ public:
     BOOL CheckInsertAfter();
     BOOL SelectItemByName(const CString& fileName) { return m_list.SelectItemByName(fileName); }
     void SelectTab(int tab);
-    void SetView(ILibraryView* view);
+    void SetView(ILibraryViewServices* view);
     CObjectLibraryDlg& GetObjectLibrary() { return m_objectLibrary; }
     CStyleList& GetList() { return m_list; }
     CNewTabBar& GetTabBar() { return m_tabBar; }
@@ -77,7 +77,7 @@ public:
     CStyleList m_list;
     CSADropTarget m_dropTarget;
     int m_currentTab = 0;
-    ILibraryView* m_pView = nullptr;
+    ILibraryViewServices* m_pView = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -11,7 +11,7 @@
 // owned by the bank until their item is deleted (purge, RemoveAll, load).
 
 #include "library/TextureItem.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 #include "platform/framework/Collections.h"
 
 class CTextureBank : public CObject {

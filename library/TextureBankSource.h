@@ -2,18 +2,18 @@
 // The texture source the program installs, put together from the lower
 // floors' own parts: one texture registry, the library folders (user copy,
 // then factory copy beside the program) and the frame-file cache. Installed
-// while it lives: the factory tool renders its styles and paint presets with
+// while it lives (what was installed before comes back after it): the factory tool renders its styles and paint presets with
 // it, and each test starts with an empty registry and no missing textures.
 
 #include "animation/FBFCache.h"
 #include "animation/LibraryFolders.h"
 #include "library/TextureBank.h"
-#include "objects/TextureSource.h"
+#include "objects/ObjectServices.h"
 
-class TextureBankSource : public ITextureSource {
+class TextureBankSource : public ITextureServices {
 public:
-    TextureBankSource() { SetTextureSource(this); }
-    ~TextureBankSource() override { SetTextureSource(nullptr); }
+    TextureBankSource() : m_previous(SetObjectServices({this})) {}
+    ~TextureBankSource() override { SetObjectServices(m_previous); }
     TextureBankSource(const TextureBankSource&) = delete;
     TextureBankSource& operator=(const TextureBankSource&) = delete;
 
@@ -46,4 +46,7 @@ public:
     CStringList missing;
     CStringList missingTransparency;
     CFBFCache frames;
+
+private:
+    ObjectServices m_previous;
 };

@@ -1,7 +1,8 @@
 #include "library/UniversalPropDlg.h"
 
-#include "controls/MainFrameLink.h"
-#include "library/LibraryView.h"
+#include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
+#include "library/LibraryViewServices.h"
 #include "library/UniversalPropDlgPages.h"
 #include "platform/uikit/KitTheme.h"
 
@@ -88,7 +89,7 @@ BOOL CUniversalPropDlg::Create(CWnd* parent)
 BOOL CUniversalPropDlg::PreTranslateMessage(MSG* msg)
 {
     BOOL result = FALSE;
-    if (ILibraryView* view = GetPaneKeyView())
+    if (ILibraryViewServices* view = GetPaneKeyView())
         if (view->TranslatePaneKey(result, msg))
             return result;
     return CDialogEx::PreTranslateMessage(msg);
@@ -155,7 +156,7 @@ void CUniversalPropDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 
 void CUniversalPropDlg::ApplyThroughView()
 {
-    if (auto* view = dynamic_cast<ILibraryView*>(GetMainFrameLink().GetActiveEditView()))
+    if (auto* view = dynamic_cast<ILibraryViewServices*>(GetMiddleServices().mainFrame->GetActiveEditView()))
         view->ApplyAppearanceToSelection(m_pObject);
 }
 

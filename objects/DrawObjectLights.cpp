@@ -4,11 +4,12 @@
 
 #include "objects/DrawObject.h"
 
+#include "objects/ObjectServices.h"
 #include "objects/PixelRows.h"
 #include "objects/RenderPass.h"
 #include "objects/StageKernels.h"
 #include "objects/TextureLookup.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,8 +99,9 @@ void CDrawObject::ApplyLights(BYTE* mask)
     } else {
         if (wantsRelief) {
             CStagePicture picture;
-            picture.pixels = LookupTexture(LightMapFile, TEXTURE_KIND_RELIEF, kBumpmapLibrary,
-                                           GetTextureSource().MissingTextures(), picture.width, picture.height);
+            picture.pixels =
+                LookupTexture(LightMapFile, TEXTURE_KIND_RELIEF, kBumpmapLibrary,
+                              GetObjectServices().textures->MissingTextures(), picture.width, picture.height);
             if (picture.pixels && picture.width >= 1 && picture.height >= 1) {
                 if (LightMapMode)
                     picture.Resize(W, H);

@@ -5,7 +5,8 @@
 
 #include "objects/DrawObject.h"
 
-#include "objects/TextureSource.h"
+#include "objects/ObjectServices.h"
+#include "objects/TextureServices.h"
 
 namespace {
 bool IsPlainNodePath(const CDrawObject& o) { return o.IsPolynome() && !o.IsPolynomeText(); }
@@ -185,7 +186,7 @@ void CDrawObject::ResetShapeToRectangle()
 {
     if (FBFID == 0) return;
     int width = 0, height = 0, frames = 0, rate = 0;
-    if (!GetTextureSource().GetFrameFileInfo(FBFID, width, height, frames, rate)) return;
+    if (!GetObjectServices().textures->GetFrameFileInfo(FBFID, width, height, frames, rate)) return;
     MakeAnimationRectangle(CRect(0, 0, width, height));
 }
 

@@ -10,7 +10,8 @@
 // already holds. Data cut short raises the archive's end-of-file error.
 
 #include "objects/DrawObject.h"
-#include "objects/TextureSource.h"
+#include "objects/ObjectServices.h"
+#include "objects/TextureServices.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Constants.h"
 #include "platform/framework/Exceptions.h"
@@ -452,7 +453,7 @@ private:
     {
         if (o.FBFID == 0) return;
         o.MissingFilePath.Empty();
-        o.FBFID = GetTextureSource().AddFrameFile(o.sTextureName);
+        o.FBFID = GetObjectServices().textures->AddFrameFile(o.sTextureName);
         if (o.FBFID != 0) return;
         o.FillColor = 0xFFFFFF;
         o.MissingFile = 1;

@@ -5,7 +5,8 @@
 
 #include "objects/DrawObject.h"
 
-#include "objects/TextureSource.h"
+#include "objects/ObjectServices.h"
+#include "objects/TextureServices.h"
 #include "platform/framework/Collections.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ int CDrawObject::MakeFreePath(const POINT* points, int count, int nodePath)
 
 void CDrawObject::MakeFBFObject(RECT rect, const CString& path, const CString& name, int keepAspect)
 {
-    ITextureSource& source = GetTextureSource();
+    ITextureServices& source = *GetObjectServices().textures;
     const int id = source.AddFrameFile(path);
     CRect r(rect);
     r.NormalizeRect();

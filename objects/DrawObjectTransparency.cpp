@@ -6,9 +6,10 @@
 
 #include "objects/DrawObject.h"
 
+#include "objects/ObjectServices.h"
 #include "objects/RenderPass.h"
 #include "objects/TextureLookup.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/PixelMemory.h"
 #include "raster/ProductTable.h"
@@ -112,7 +113,7 @@ void AddToColour(BYTE* pixel, int amount)
 // telling the user once and emptying the setting.
 const BYTE* TransparencyTexture(CString& setting, int& width, int& height)
 {
-    CStringList& missing = GetTextureSource().MissingTransparencyTextures();
+    CStringList& missing = GetObjectServices().textures->MissingTransparencyTextures();
     const BYTE* picture = LookupTexture(setting, TEXTURE_KIND_TRANSPARENCY, kTranspLibrary, missing, width, height);
     if (picture) return picture;
     const CString text = CString(_T("This file uses missing transparent texture: ")) + missing.GetTail() +

@@ -1,8 +1,9 @@
 #include "objects/PainterlyMedia.h"
 
 #include "objects/DrawObject.h"
+#include "objects/ObjectServices.h"
 #include "objects/TextureLookup.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 
 namespace {
 // The library kind of the painterly media folder.
@@ -21,7 +22,7 @@ bool LoadSetting(CString& setting, LPCTSTR kind, const CString& folder, CStagePi
 {
     int w = 0, h = 0;
     const BYTE* pixels =
-        LookupTexture(setting, kind, kNPRLibrary, folder, GetTextureSource().MissingTextures(), w, h);
+        LookupTexture(setting, kind, kNPRLibrary, folder, GetObjectServices().textures->MissingTextures(), w, h);
     Borrow(picture, pixels, w, h);
     return pixels != nullptr;
 }

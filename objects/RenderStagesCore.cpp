@@ -4,11 +4,12 @@
 
 #include "engine/imaging/GaussianRecBlur.h"
 #include "objects/DrawObject.h"
+#include "objects/ObjectServices.h"
 #include "objects/RenderPipeline.h"
 #include "objects/RenderStages.h"
 #include "objects/TextureGenerator.h"
 #include "objects/TextureLookup.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Time.h"
 #include "platform/windowing/WaitCursor.h"
@@ -175,8 +176,9 @@ void RenderSurfaceLookup(CRenderPass& pass)
     CDrawObject& o = pass.object;
     if (o.SurfaceFile == _T("None.jpg")) o.SurfaceFile.Empty();
     if (o.SurfaceStrength < 1 || o.SurfaceFile.IsEmpty()) return;
-    pass.surface = LookupTexture(o.SurfaceFile, TEXTURE_KIND_SURFACE, kSurfaceLibrary,
-                                 GetTextureSource().MissingTextures(), pass.surfaceWidth, pass.surfaceHeight);
+    pass.surface =
+        LookupTexture(o.SurfaceFile, TEXTURE_KIND_SURFACE, kSurfaceLibrary,
+                      GetObjectServices().textures->MissingTextures(), pass.surfaceWidth, pass.surfaceHeight);
 }
 
 void RenderMarkRendered(CRenderPass& pass) { pass.object.Rendered = 1; }

@@ -3,9 +3,10 @@
 // animated frame file) is found here and laid over the fill.
 
 #include "objects/DrawObject.h"
+#include "objects/ObjectServices.h"
 #include "objects/RenderStages.h"
 #include "objects/TextureLookup.h"
-#include "objects/TextureSource.h"
+#include "objects/TextureServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,8 @@ void MapFrame(CRenderPass& pass)
 {
     CDrawObject& o = pass.object;
     int width = 0, height = 0, bytesPerPixel = 0;
-    const BYTE* frame = GetTextureSource().GetFrameFilePicture(o.FBFID, FrameNumber(o), width, height,
-                                                               bytesPerPixel, o.FBFLoop != 0, o.FBFReverse != 0);
+    const BYTE* frame = GetObjectServices().textures->GetFrameFilePicture(
+        o.FBFID, FrameNumber(o), width, height, bytesPerPixel, o.FBFLoop != 0, o.FBFReverse != 0);
     // A frame the cache cannot give skips the texture for this render only.
     if (!frame) return;
     GradientFirst(pass);
@@ -51,7 +52,7 @@ void MapPicture(CRenderPass& pass)
     CDrawObject& o = pass.object;
     int width = 0, height = 0;
     const BYTE* picture = LookupTexture(o.sTextureName, TEXTURE_KIND_FILL, kTextureLibrary,
-                                        GetTextureSource().MissingTextures(), width, height);
+                                        GetObjectServices().textures->MissingTextures(), width, height);
     if (!picture) return;
     GradientFirst(pass);
     if ((o.NPRTextOn & kNPRSkipsTexture) && o.UsesNPR()) return;

@@ -1,11 +1,12 @@
 #include "objects/TextureLookup.h"
 
-#include "objects/TextureSource.h"
+#include "objects/ObjectServices.h"
+#include "objects/TextureServices.h"
 
 const BYTE* FindOrLoadTexture(const CString& name, LPCTSTR kind, int libraryKind, const CString& subfolder,
                               int& width, int& height, CString* triedPath)
 {
-    ITextureSource& source = GetTextureSource();
+    ITextureServices& source = *GetObjectServices().textures;
     if (triedPath) triedPath->Empty();
     if (const BYTE* found = source.FindTexture(name, &width, &height, kind)) return found;
     // A drive letter's ":\" after the first character marks a full path, kept whole as the key.

@@ -6,11 +6,11 @@
 
 #include "raster/DIBSection.h"
 
-#include "raster/ImageStoreHost.h"
-#include "raster/PackedPictureCache.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/PixelMemory.h"
 #include "platform/imaging/DataBounds.h"
+#include "raster/ImageStoreServices.h"
+#include "raster/PackedPictureCache.h"
 
 #include <zlib.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
-#include "raster/WorkProgress.h"
+#include "raster/WorkProgressServices.h"
 
 IMPLEMENT_DYNAMIC(CTraceVector, CObject)
 
@@ -13,10 +13,7 @@ bool TraceableSize(const BYTE* pixels, int width, int height)
     return pixels && width > 0 && height > 0 && uint64_t(width) * uint64_t(height) * 3 <= kTraceMaxBytes;
 }
 
-void ReportToWindow(void* context, int position)
-{
-    static_cast<IWorkProgress*>(context)->SetPos(position);
-}
+void ReportToWindow(void* context, int position) { static_cast<IProgressWindowServices*>(context)->SetPos(position); }
 
 } // namespace
 
@@ -72,7 +69,7 @@ void CTraceVector::Unload()
 BOOL CTraceVector::Trace(const BYTE* pixels, int width, int height, int option1, int option3)
 {
     if (!library || !TraceableSize(pixels, width, height)) return FALSE;
-    std::unique_ptr<IWorkProgress> progress = OpenWorkProgress(u"Working", 0, 255);
+    std::unique_ptr<IProgressWindowServices> progress = OpenWorkProgress(u"Working", 0, 255);
 
     // The library reads top-down rows of red, green, blue; the callers' shapes
     // are light on dark, the library traces dark on light.

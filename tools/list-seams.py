@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Lists the seam interfaces (I... classes with virtual members outside
-platform/, engine/ and tests/) and every member that is not pure virtual.
+platform/, engine/ and tests/), every member that is not pure virtual and
+every seam whose name does not end in `Services`.
 
-A seam member with a body is a default an implementation can silently miss;
-the count printed last should stay 0.  Usage: tools/list-seams.py [-v]"""
+A seam member with a body is a default an implementation can silently miss,
+and one suffix lets a reader tell a seam from the rest; both counts printed
+last should stay 0.  Usage: tools/list-seams.py [-v]"""
 import pathlib, re, sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -33,7 +35,7 @@ def members(lines, start):
 
 def main():
     verbose = "-v" in sys.argv
-    seams, defaults, inlines = 0, 0, 0
+    seams, defaults, inlines, misnamed = 0, 0, 0, 0
     for path in sorted(ROOT.rglob("*.h")):
         rel = path.relative_to(ROOT)
         if rel.parts[0] in SKIP:
@@ -51,13 +53,16 @@ def main():
             inline = [t for _, t in loose if "{" in t]
             defaults += len(loose)
             inlines += len(inline)
+            named = m.group(1).endswith("Services")
+            misnamed += not named
             print(f"{rel}:{n + 1}: {m.group(1)} ({len(found)} members, {len(loose)} not pure,"
-                  f" {len(inline)} with inline bodies)")
+                  f" {len(inline)} with inline bodies){'' if named else ', not named ...Services'}")
             if verbose:
                 for ln, t in loose:
                     print(f"    {rel}:{ln}: {t}")
-    print(f"seams: {seams}, members not pure virtual: {defaults} ({inlines} with inline bodies)")
-    return 0 if defaults == 0 else 1
+    print(f"seams: {seams}, members not pure virtual: {defaults} ({inlines} with inline bodies),"
+          f" not named ...Services: {misnamed}")
+    return 0 if defaults == 0 and misnamed == 0 else 1
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 
 #include "view/DEDropTarget.h"
 
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/VistrelDoc.h"
 #include "library/DroppedPath.h"
 #include "platform/desktop/Clipboard.h"

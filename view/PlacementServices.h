@@ -1,8 +1,8 @@
 #pragma once
 // What the view's placement of new objects asks of other parts of the
 // program: the image loader, the animated-GIF question, the metafile import
-// dialog, the character map and the reader of object files. Their own code
-// installs the answers; without it nothing loads and nothing is imported,
+// dialog, the character map and the reader of object files. The program
+// installs them at start (view/ViewServices.h); without them nothing loads and nothing is imported,
 // so no object is added.
 
 #include "platform/framework/Rect.h"
@@ -44,7 +44,3 @@ public:
     void OpenCharacterMap(CVistrelView&, const CString&) override {}
     void InsertObjectFile(CVistrelView&, const CString&, CPoint) override {}
 };
-
-// The installed services, or the ones that do nothing; null restores those.
-IPlacementServices& GetPlacementServices();
-void SetPlacementServices(IPlacementServices* services);

@@ -3,12 +3,12 @@
 #include "animation/RecordDlg.h"
 #include "animation/RecordFinishDlg.h"
 #include "view/OwnedWindow.h"
-#include "view/RecorderHandOver.h"
+#include "view/RecorderHandOverServices.h"
 #include "view/VistrelView.h"
 
 namespace {
 
-class CScreenRecorderHandOver : public IRecorderHandOver {
+class CScreenRecorderHandOver : public IRecorderHandOverServices {
 public:
     HWND CreateRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
     {
@@ -63,8 +63,8 @@ public:
 
 } // namespace
 
-void InstallScreenRecorder()
+IRecorderHandOverServices& ScreenRecorderHandOver()
 {
     static CScreenRecorderHandOver handOver;
-    SetRecorderHandOver(&handOver);
+    return handOver;
 }

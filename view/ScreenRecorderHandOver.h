@@ -1,5 +1,7 @@
 #pragma once
-// Makes the screen recorder window and the frame-file dialog answer the
-// canvas view's recorder commands.
+// The screen recorder window and the frame-file dialog as they answer the
+// canvas view's recorder commands; the start installs them.
 
-void InstallScreenRecorder();
+class IRecorderHandOverServices;
+
+IRecorderHandOverServices& ScreenRecorderHandOver();

@@ -2,14 +2,14 @@
 
 #include "effects/TorvaneDlg.h"
 #include "raster/DIBSection.h"
-#include "view/ShapeTorvaneRunner.h"
+#include "view/ShapeTorvaneServices.h"
 #include "view/VistrelView.h"
 
 #include <vector>
 
 namespace {
 
-class CShapeTorvaneDialogRunner : public IShapeTorvaneRunner {
+class CShapeTorvaneDialogRunner : public IShapeTorvaneServices {
 public:
     // The shape-mode dialog always lists the "TorvaneShape" effects, so the
     // folder the view names is the one it shows.
@@ -32,8 +32,8 @@ public:
 
 }  // namespace
 
-void InstallShapeTorvaneDialog()
+IShapeTorvaneServices& ShapeTorvaneDialog()
 {
     static CShapeTorvaneDialogRunner runner;
-    SetShapeTorvaneRunner(&runner);
+    return runner;
 }

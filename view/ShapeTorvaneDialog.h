@@ -1,5 +1,7 @@
 #pragma once
-// Installs the effect-graph dialog, in shape mode, as the view's Shape
-// Torvane runner.
+// The effect-graph dialog, in shape mode, as the view's Shape Torvane runner;
+// the start installs it.
 
-void InstallShapeTorvaneDialog();
+class IShapeTorvaneServices;
+
+IShapeTorvaneServices& ShapeTorvaneDialog();

@@ -5,15 +5,14 @@
 #include "view/ToolCommands.h"
 
 #include "controls/CommandIds.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "view/VistrelView.h"
 
 #include <iterator>
 
 namespace {
-
-ILiquifyEditor* g_liquify = nullptr;
 
 constexpr int kAddPointTool = 7;
 constexpr int kObjectPane = 0;
@@ -75,16 +74,6 @@ const char16_t* AddPointHint(const CDrawObject* object)
 }
 
 }  // namespace
-
-ILiquifyEditor& GetLiquifyEditor()
-{
-    return g_liquify ? *g_liquify : LiquifyDialogEditor();
-}
-
-void SetLiquifyEditor(ILiquifyEditor* editor)
-{
-    g_liquify = editor;
-}
 
 const ToolCommandRow* FindToolCommand(UINT id)
 {
@@ -149,8 +138,7 @@ BOOL CVistrelView::OnToolCommand(UINT id)
     if (e & TOOL_CLEAR_SELECTION)
         ClearSelection();
     const char16_t* hint = row->mode == kAddPointTool ? AddPointHint(currentObject) : row->status;
-    if (hint && !(e & TOOL_KEEP_MODE))
-        GetDocumentShell().SetStatusPaneText(kObjectPane, CString(hint));
+    if (hint && !(e & TOOL_KEEP_MODE)) GetDocumentServices().shell->SetStatusPaneText(kObjectPane, CString(hint));
     if ((e & TOOL_REPAINT) && m_hWnd)
         Invalidate(FALSE);
     if (e & TOOL_UPDATE_PANES)

@@ -51,9 +51,9 @@ class CDrawObject;
 // object it warps, its warp handed back to that object, its envelope
 // dropped, and its own zoom commands, which take the view's while it is
 // open. Tests put a double in its place.
-class ILiquifyEditor {
+class ILiquifyEditorServices {
 public:
-    virtual ~ILiquifyEditor() = default;
+    virtual ~ILiquifyEditorServices() = default;
     virtual CDrawObject* EditedObject(CVistrelView& view) = 0;
     // The editor's warp grid into the object's warp buffer.
     virtual void CopyWarpGrid(CVistrelView& view) = 0;
@@ -68,8 +68,6 @@ public:
     // screen with its size in picture pixels, and its zoom; false for none.
     virtual bool PictureArea(CVistrelView& view, CRect& screen, double& zoom) = 0;
 };
-// The editor over the liquify dialog the view holds, used unless another is set.
-ILiquifyEditor& LiquifyDialogEditor();
-ILiquifyEditor& GetLiquifyEditor();
-// Null restores the editor over the view's liquify dialog.
-void SetLiquifyEditor(ILiquifyEditor* editor);
+// The editor over the liquify dialog the view holds, used unless another is
+// installed (view/ViewServices.h).
+ILiquifyEditorServices& LiquifyDialogEditor();

@@ -2,14 +2,15 @@
 // What the canvas view's commands ask of windows that other parts of the
 // program build: the Quick Note text dialog, the screen recorder, the Fine
 // Print dialog, the drag-and-drop tray, the object library's folder and the
-// texture-animation dialog. Their own code installs the
-// answers; without it the dialogs answer Cancel, no recorder opens and no
-// tray shows; the texture animation runs the view's own.
+// texture-animation dialog. The program installs them at start
+// (view/ViewServices.h); without them the dialogs answer Cancel, no recorder
+// opens and no tray shows; the texture animation runs the view's own.
 
+#include "platform/framework/MessageBox.h"
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 #include "platform/gdi/GdiTypes.h"
-#include "view/RecorderHandOver.h"
+#include "view/RecorderHandOverServices.h"
 
 class CDIBSection;
 class CScreenRecorderDlg;
@@ -70,17 +71,10 @@ public:
 class CViewOnlyCommandServices : public IViewCommandServices {
 public:
     int RunQuickNoteDialog(CWnd*, QuickNoteValues&) override { return IDCANCEL; }
-    HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override
-    {
-        return GetRecorderHandOver().CreateRecorder(view, frameRate, holder);
-    }
-    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override { GetRecorderHandOver().ShowRecorder(recorder); }
+    HWND CreateScreenRecorder(CVistrelView& view, int frameRate, OwnedWindow<CScreenRecorderDlg>& holder) override;
+    void ShowScreenRecorder(CScreenRecorderDlg& recorder) override;
     int RunFinePrintDialog(CWnd*, const CDIBSection&, FinePrintSettings&) override { return IDCANCEL; }
     void ShowDragDropTray(CVistrelView&, BOOL) override {}
     void BrowseObjectLibrary(CWnd&) override {}
     void EditTextureAnimation(CVistrelView& view, int trackId) override;
 };
-
-// The installed services, or the view-only ones; null restores those.
-IViewCommandServices& GetViewCommandServices();
-void SetViewCommandServices(IViewCommandServices* services);

@@ -311,7 +311,7 @@ int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
 CVistrelView::CVistrelView() : tools(std::make_unique<ToolBox>(*this))
 {
     // The docked panes hand their keys to the canvas view activated last.
-    SetPaneKeyViewSource([]() -> ILibraryView* { return GetActiveVistrelView(); });
+    SetPaneKeyViewSource([]() -> ILibraryViewServices* { return GetActiveVistrelView(); });
     SetPageSize(CSize(0, 0));
     SetZoomMode(MODE_ZOOMIN);
     ReadSettings();

@@ -17,19 +17,19 @@
 // VistrelViewHistory.cpp (the history grid, reopening a capture, the
 // recorder's hand-over).
 
-#include "animation/TimelineView.h"
+#include "animation/TimelineViewServices.h"
 #include "controls/RulerClient.h"
-#include "controls/ToolWindowView.h"
-#include "document/DocumentViewLink.h"
-#include "effects/EffectDialogView.h"
-#include "exchange/DragOutView.h"
-#include "library/LibraryView.h"
+#include "controls/ToolWindowServices.h"
+#include "document/DocumentViewServices.h"
+#include "effects/EffectDialogServices.h"
+#include "exchange/DragOutServices.h"
+#include "library/LibraryViewServices.h"
 #include "platform/desktop/DragDrop.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiObject.h"
-#include "view/CaptureViewLink.h"
+#include "view/CaptureViewServices.h"
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
@@ -78,13 +78,13 @@ struct CHistoryThumb {
 // tray and the document's commands.
 class CVistrelView : public ZoomView,
                      public CRulerClient,
-                     public ICaptureViewLink,
-                     public ITimelineView,
-                     public IEffectDialogView,
-                     public IToolWindowView,
-                     public ILibraryView,
-                     public IDragOutView,
-                     public IDocumentViewLink {
+                     public ICaptureViewServices,
+                     public ITimelineViewServices,
+                     public IEffectDialogServices,
+                     public IToolWindowServices,
+                     public ILibraryViewServices,
+                     public IDragOutServices,
+                     public IDocumentViewServices {
     DECLARE_DYNCREATE(CVistrelView)
     // The tests' way to state the view is in without its public fields.
     friend class ViewTestAccess;
@@ -1236,7 +1236,3 @@ private:
 // Shades r through a one-pixel checker: grey (darker when dark), then tinted
 // with the system highlight colour; the mat around the canvas uses it.
 void DrawHatchedRect(CDC* dc, const CRect& r, BOOL dark);
-
-// Makes the document's capture and clipboard code reach its canvas views
-// (document/CaptureSwitch.h); the program installs it at start.
-void InstallViewCaptureSwitch();

@@ -8,10 +8,12 @@
 #include "view/VistrelView.h"
 
 #include "controls/CommandIds.h"
-#include "controls/MainFrameLink.h"
+#include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "controls/OutlineProperties.h"
 #include "controls/PaneView.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObjectMembers.h"
 #include "platform/windowing/FileDialog.h"
@@ -22,7 +24,7 @@ namespace {
 
 CPaneView* PropertiesPane()
 {
-    return dynamic_cast<CPaneView*>(GetMainFrameLink().GetPaneContent(ID_PANE_PROPERTIES));
+    return dynamic_cast<CPaneView*>(GetMiddleServices().mainFrame->GetPaneContent(ID_PANE_PROPERTIES));
 }
 
 // The animation lane a page's edits are keyed on; 0 for none.
@@ -199,7 +201,7 @@ void CVistrelView::OnChangeColor()
     EditCurrentOrSelection(EditFirst::Current, [this, colour](CDrawObject& target) { SetFillColor(target, colour); });
     CString text;
     text.Format(u"RGB (%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    GetDocumentShell().SetStatusPaneText(1, text);
+    GetDocumentServices().shell->SetStatusPaneText(1, text);
 }
 
 void CVistrelView::OnChangeOutline()

@@ -1,14 +1,16 @@
 // Commands that restack, line up, nudge, mirror, turn, anchor, step
 // through, group, lock and delete the current object or the selection.
-#include "view/VistrelView.h"
+#include "document/DocumentServices.h"
 #include "view/ToolCommands.h"
+#include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/WaitCursor.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 
@@ -60,10 +62,7 @@ CRect FullBoundsOf(const std::vector<CDrawObject*>& objects)
     return united;
 }
 
-void ShowStatus(int pane, const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(pane, text);
-}
+void ShowStatus(int pane, const CString& text) { GetDocumentServices().shell->SetStatusPaneText(pane, text); }
 
 }  // namespace
 
@@ -471,7 +470,7 @@ bool CVistrelView::DeleteCurrentOrSelection()
             Invalidate(TRUE);
         doc->PruneAnimationTracks();
         RefreshAnimatedObjects();
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, 0);
+        GetDocumentServices().shell->SetTimelineTarget(doc, nullptr, 0);
     }
     return deleted;
 }
@@ -483,7 +482,7 @@ void CVistrelView::OnDelete()
         return;
     if (liquifyDlg) {
         // Delete only ends liquify and drops its warp.
-        GetLiquifyEditor().RemoveEnvelope(*this);
+        GetViewServices().liquifyEditor->RemoveEnvelope(*this);
         CancelLiquify();
         return;
     }
@@ -492,8 +491,7 @@ void CVistrelView::OnDelete()
         return;
     }
     // The Timeline pane clicked last takes the key for its keyframes.
-    if (doc->LastClickWindow == kTimelineWindow && GetDocumentShell().TimelineHandlesDelete())
-        return;
+    if (doc->LastClickWindow == kTimelineWindow && GetDocumentServices().shell->TimelineHandlesDelete()) return;
     if (toolMode == kLiquifyTool) {
         toolMode = 0;
         SaveUndo();

@@ -22,7 +22,8 @@
 #include "raster/OilPaint.h"
 #include "raster/WaveletDenoise.h"
 #include "view/BrightContrastRunner.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -394,8 +395,8 @@ void CVistrelView::OnMakeTexture()
     CVistrelDoc* doc = GetDocument();
     if (!object || !doc)
         return;
-    const CString name = GetViewApplication().AddPastedTexture(object->GetBitmapBits(), object->Bitmap.GetWidth(),
-                                                               object->Bitmap.GetHeight());
+    const CString name = GetViewServices().application->AddPastedTexture(
+        object->GetBitmapBits(), object->Bitmap.GetWidth(), object->Bitmap.GetHeight());
     if (name.IsEmpty())
         return;
     doc->SaveTexturesInProject = 1;

@@ -13,7 +13,8 @@
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "view/CapturedTextDlg.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 
@@ -214,8 +215,7 @@ void CVistrelView::OnQuickCrop()
     if (!doc->QuickCrop())
         return;
     doc->ProcessCaptureImage(this);
-    if (GetViewApplication().SavesCapturesToDisk())
-        doc->SaveImageAs(CString(), TRUE);
+    if (GetViewServices().application->SavesCapturesToDisk()) doc->SaveImageAs(CString(), TRUE);
     UpdateScrollSizes();
     Invalidate(FALSE);
 }

@@ -6,7 +6,8 @@
 #include "view/VistrelView.h"
 
 #include "controls/RulerBar.h"
-#include "document/DocumentApplication.h"
+#include "document/DocumentApplicationServices.h"
+#include "document/DocumentServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/DesktopShade.h"
@@ -16,9 +17,10 @@
 #include "platform/windowing/WindowApi.h"
 #include "raster/ISImageEx.h"
 #include "view/StartPageLayout.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewArtwork.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +33,7 @@ constexpr size_t kHistoryCacheLimit = 100;
 
 bool ClosesToTray()
 {
-    const int closeToTray = GetViewFrameLink().CloseToTray();
+    const int closeToTray = GetViewServices().frame->CloseToTray();
     if (closeToTray >= 0)
         return closeToTray != 0;
     CWinApp* app = AfxGetApp();
@@ -72,7 +74,7 @@ void CVistrelView::FreeHistoryThumbs()
 
 void CVistrelView::RemoveSavedCapture(const CString& path)
 {
-    CStringList& saved = GetDocumentApplication().RecentCaptures();
+    CStringList& saved = GetDocumentServices().application->RecentCaptures();
     if (POSITION pos = saved.Find(path))
         saved.RemoveAt(pos);
 }
@@ -109,7 +111,7 @@ void CVistrelView::DrawStartPage(CDC* dc, const CRect& client)
     // The page takes the desktop palette's window colours, light or dark.
     dc->FillSolidRect(&client, GetSysColor(COLOR_3DFACE));
     startPage = CStartPageLayout();
-    IViewApplication& app = GetViewApplication();
+    IViewApplicationServices& app = *GetViewServices().application;
     if (app.StartPageHelp() == 0)
         return;
     const int saved = dc->SaveDC();
@@ -193,7 +195,7 @@ void CVistrelView::DrawHistoryGrid(CDC* dc, const CRect& client)
     GetClientRect(&device);
     const int columns = HistoryColumns(device.Width());
     // The list may change while the grid is drawn (a file that fails to load leaves it).
-    CStringList& saved = GetDocumentApplication().RecentCaptures();
+    CStringList& saved = GetDocumentServices().application->RecentCaptures();
     std::vector<CString> paths;
     for (POSITION pos = saved.GetHeadPosition(); pos;)
         paths.push_back(saved.GetNext(pos));

@@ -8,8 +8,9 @@
 #include "view/VistrelView.h"
 
 #include "animation/UserDiffData.h"
-#include "document/DocumentClipboard.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentClipboardServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/File.h"
@@ -171,7 +172,7 @@ void CVistrelView::OnCopyAsBitmap()
     HGLOBAL dib = _is6_RGBToDIB(rgb.data(), width, height, width * 3, 0);
     if (!dib)
         return;
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     if (!clipboard.Open(GetSafeHwnd())) {
         GlobalFree(dib);
         return;
@@ -222,12 +223,12 @@ void CVistrelView::OnEditPaste()
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     if (!doc->EditMode) {
         if (clipboard.IsFormatAvailable(CF_DIB) && clipboard.IsFormatAvailable(CF_DIBV5) &&
             clipboard.Open(GetSafeHwnd())) {
             if (DibMayHaveAlpha(clipboard.Get(CF_DIB)))
-                GetDocumentShell().ShowStatusBalloon(
+                GetDocumentServices().shell->ShowStatusBalloon(
                     u"Possible Alpha channel detected. (Transparent images are supported in Edit mode)");
             clipboard.Close();
         }
@@ -307,7 +308,7 @@ std::vector<std::unique_ptr<CDrawObject>> CVistrelView::ClipboardTemporaries(int
     std::vector<std::unique_ptr<CDrawObject>> objects;
     CVistrelDoc* doc = GetDocument();
     const UINT format = ObjectClipboardFormat();
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     if (!doc || !format || !clipboard.IsFormatAvailable(format) || !clipboard.Open(GetSafeHwnd()))
         return objects;
     objects = ReadTemporaryObjects(*doc, clipboard.Get(format), limit);
@@ -376,7 +377,7 @@ void CVistrelView::OnPasteInside()
     CVistrelDoc* doc = GetDocument();
     if (!doc || !currentObject)
         return;
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     const UINT format = ObjectClipboardFormat();
     bool changed = false;
     if (format && clipboard.IsFormatAvailable(format)) {

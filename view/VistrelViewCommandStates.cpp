@@ -1,19 +1,21 @@
 // CVistrelView: the command states of the rule table (CommandStates.cpp)
 // handed to the framework, and the zoom combo's text.
 
+#include "document/DocumentServices.h"
 #include "view/CommandStates.h"
+#include "view/ViewServices.h"
 #include "view/VistrelView.h"
 
 #include "animation/AnimTimeline.h"
 #include "controls/CommandIds.h"
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/ObjectLinks.h"
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/uikit/KitCommandBars.h"
 #include "platform/windowing/CmdUI.h"
 #include "platform/windowing/PopupState.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
     if (view.currentObject)
         ReadObject(*view.currentObject, needs, c.object);
     if (needs & kNeedsClipboard) {
-        IDocumentClipboard& clipboard = GetDocumentClipboard();
+        IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
         c.clipOwn = clipboard.IsFormatAvailable(ObjectClipboardFormat()) != FALSE;
         // The clipboard converts between its bitmap forms, and other
         // programs here offer pictures as PNG: any of them pastes as a bitmap.
@@ -151,7 +153,4 @@ bool CVistrelView::HandlesCommand(UINT id)
     return ZoomView::OnCmdMsg(id, CN_COMMAND, nullptr, &info) != FALSE;
 }
 
-void CVistrelView::WriteZoomComboText()
-{
-    GetViewApplication().SetZoomComboText(GetZoomScale());
-}
+void CVistrelView::WriteZoomComboText() { GetViewServices().application->SetZoomComboText(GetZoomScale()); }

@@ -5,7 +5,8 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "exchange/VectorImport.h"
 #include "platform/framework/Profile.h"
@@ -15,8 +16,9 @@
 #include "platform/windowing/RememberedFolder.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ToolCommands.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewCommandServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 
@@ -29,22 +31,20 @@ constexpr UINT kEndScroll = 8;
 // A metafile loaded by "Loadwmf" is scaled to this width.
 constexpr int kLoadedMetafileWidth = 600;
 
-IViewCommandServices* g_services = nullptr;
-
-void ShowStatus(int pane, const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(pane, text);
-}
+void ShowStatus(int pane, const CString& text) { GetDocumentServices().shell->SetStatusPaneText(pane, text); }
 
 }  // namespace
 
-IViewCommandServices& GetViewCommandServices()
+HWND CViewOnlyCommandServices::CreateScreenRecorder(CVistrelView& view, int frameRate,
+                                                    OwnedWindow<CScreenRecorderDlg>& holder)
 {
-    static CViewOnlyCommandServices nothing;
-    return g_services ? *g_services : nothing;
+    return GetViewServices().recorderHandOver->CreateRecorder(view, frameRate, holder);
 }
 
-void SetViewCommandServices(IViewCommandServices* services) { g_services = services; }
+void CViewOnlyCommandServices::ShowScreenRecorder(CScreenRecorderDlg& recorder)
+{
+    GetViewServices().recorderHandOver->ShowRecorder(recorder);
+}
 
 void CViewOnlyCommandServices::EditTextureAnimation(CVistrelView& view, int trackId) { view.AnimateTexture(trackId); }
 
@@ -111,14 +111,14 @@ void CVistrelView::StepHistory(bool undo)
     }
     const bool timeline = kind == CVistrelDoc::UNDO_KEYFRAMES || kind == CVistrelDoc::UNDO_DRAWING_AND_TIMELINE;
     if (timeline) {
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, currentFrame);
+        GetDocumentServices().shell->SetTimelineTarget(doc, nullptr, currentFrame);
         GoToFrame(currentFrame, 0);
     }
     if (kind == CVistrelDoc::UNDO_KEYFRAMES && IsInDocument(remembered))
         SetCurrentObject(remembered);
     doc->PruneAnimationTracks();
     RefreshAnimatedObjects();
-    GetDocumentShell().SetTimelineTarget(doc, nullptr, -1);
+    GetDocumentServices().shell->SetTimelineTarget(doc, nullptr, -1);
     DropBackBuffer();
 }
 
@@ -202,8 +202,7 @@ void CVistrelView::ApplyZoomText(const CString& text)
     rebuildBackBuffer = 1;
     backBuffer.reset();
     SetZoomPercent(percent);
-    if (liquifyDlg)
-        GetLiquifyEditor().SetZoom(*this, percent / 100.0);
+    if (liquifyDlg) GetViewServices().liquifyEditor->SetZoom(*this, percent / 100.0);
 }
 
 void CVistrelView::OnZoomCombo(NMHDR* header, LRESULT* result)
@@ -230,7 +229,7 @@ void CVistrelView::OnHScroll(UINT code, UINT position, CScrollBar* bar)
 void CVistrelView::OnNewDocumentSnapshot()
 {
     CVistrelDoc* doc = GetDocument();
-    IViewApplication& app = GetViewApplication();
+    IViewApplicationServices& app = *GetViewServices().application;
     CDIBSection* picture = app.NextDocumentPicture();
     if (!doc || !picture)
         return;
@@ -241,7 +240,7 @@ void CVistrelView::OnNewDocumentSnapshot()
 void CVistrelView::OnDragDropTray()
 {
     CVistrelDoc* doc = GetDocument();
-    GetViewCommandServices().ShowDragDropTray(*this, doc ? doc->EditMode : 0);
+    GetViewServices().commands->ShowDragDropTray(*this, doc ? doc->EditMode : 0);
 }
 
 void CVistrelView::OnCancelPackageEdit()

@@ -6,14 +6,16 @@
 
 #include "animation/FBFCache.h"
 #include "controls/CommandIds.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/MessageBox.h"
 #include "platform/windowing/WinApp.h"
 #include "view/ToolCommands.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewCommandServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +100,7 @@ void CVistrelView::OnShowTimeline()
     if (!doc || !doc->EditMode)
         return;
     if (doc->AnimationMode)
-        GetDocumentShell().ShowTimelinePane();
+        GetDocumentServices().shell->ShowTimelinePane();
     else
         ShowAnimationSettings();
 }
@@ -129,7 +131,7 @@ void CVistrelView::OnOriginalSize()
 {
     // The liquify editor's own actual-size command takes it while it is open.
     if (liquifyDlg) {
-        GetLiquifyEditor().ActualSize(*this);
+        GetViewServices().liquifyEditor->ActualSize(*this);
         return;
     }
     DropBackBuffer();
@@ -141,7 +143,7 @@ void CVistrelView::OnZoomTool()
 {
     // The liquify editor's zoom tool takes it while it is open.
     if (liquifyDlg) {
-        GetLiquifyEditor().ZoomInTool(*this);
+        GetViewServices().liquifyEditor->ZoomInTool(*this);
         return;
     }
     toolMode = 1;
@@ -160,7 +162,7 @@ void CVistrelView::OnPickTransparentColor()
             UpdateToolCursor();
         }
     }
-    GetDocumentShell().SetStatusPaneText(
+    GetDocumentServices().shell->SetStatusPaneText(
         kStatusPane, u"Click on image to add transparency (CTRL - transparent color on whole image).");
 }
 
@@ -180,7 +182,7 @@ void CVistrelView::OnExtractFrames()
     if (!doc || !currentObject || currentObject->FBFID == 0)
         return;
     const CRect outer = currentObject->GetOuterRect();
-    CFBFCache& cache = GetViewApplication().FrameCache();
+    CFBFCache& cache = GetViewServices().application->FrameCache();
     int width = 0, height = 0, count = 0, rate = 0;
     cache.GetInfo(currentObject->FBFID, width, height, count, rate);
     CString question;
@@ -216,12 +218,10 @@ void CVistrelView::OnExtractFrames()
 
 void CVistrelView::OnBrowseForObjects()
 {
-    if (CWnd* main = AfxGetMainWnd())
-        GetViewCommandServices().BrowseObjectLibrary(*main);
+    if (CWnd* main = AfxGetMainWnd()) GetViewServices().commands->BrowseObjectLibrary(*main);
 }
 
 void CVistrelView::OnAnimateTexture()
 {
-    if (currentObject)
-        GetViewCommandServices().EditTextureAnimation(*this, 0);
+    if (currentObject) GetViewServices().commands->EditTextureAnimation(*this, 0);
 }

@@ -8,7 +8,8 @@
 #include "view/VistrelView.h"
 
 #include "animation/UserDiffData.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "exchange/DDSinkDlg.h"
 #include "exchange/ExportDlg.h"
@@ -90,7 +91,7 @@ void CVistrelView::DragOutOutputImage(UINT flags, CPoint point)
     numberText.Format(u"%d", number);
     status.Format(u"(ddimage%s%s) Size: %.4lG kB", static_cast<const char16_t*>(numberText),
                   DragExtension(doc->DragType), double(FileBytes(path)) / 1024.0);
-    GetDocumentShell().SetStatusPaneText(0, status);
+    GetDocumentServices().shell->SetStatusPaneText(0, status);
     dragOutFile = path;
 
     HGLOBAL block = CreateDropFilesHandle(path);

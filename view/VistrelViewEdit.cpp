@@ -4,10 +4,11 @@
 #include "controls/ColorWheelDlg.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
-#include "view/ColorCorrectionRunner.h"
+#include "view/ColorCorrectionServices.h"
 #include "view/ToolCommands.h"
 
 #include "platform/windowing/PaintDC.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <vector>
@@ -40,24 +41,14 @@ void CVistrelView::ApplyColorWheelColor()
 
 namespace {
 
-IColorCorrectionRunner* colorCorrectionRunner = nullptr;
-
 // The tool mode that edits a transparency gradient with the mouse.
 constexpr int kGradientTool = 28;
 
 }  // namespace
 
-IColorCorrectionRunner* SetColorCorrectionRunner(IColorCorrectionRunner* runner)
-{
-    IColorCorrectionRunner* previous = colorCorrectionRunner;
-    colorCorrectionRunner = runner;
-    return previous;
-}
-
 void CVistrelView::ColorCorrectObject(CDrawObject* object)
 {
-    if (!object || !colorCorrectionRunner)
-        return;
+    if (!object) return;
     double before[3] = {object->ColorCorrection[0], object->ColorCorrection[1], object->ColorCorrection[2]};
     const bool corrected = object->HasColorCorrection();
     for (double& value : object->ColorCorrection)
@@ -71,8 +62,8 @@ void CVistrelView::ColorCorrectObject(CDrawObject* object)
     const size_t bytes = size_t(width) * size_t(height) * 4;
     std::vector<BYTE> original(image.GetBits(), image.GetBits() + (image.GetBits() ? bytes : 0));
     double values[3] = {before[0], before[1], before[2]};
-    const int answer = colorCorrectionRunner->Run(u"Object Color Correction", values, image.GetBits(),
-                                                  original.data(), width, height, this);
+    const int answer = GetViewServices().colorCorrection->Run(u"Object Color Correction", values, image.GetBits(),
+                                                              original.data(), width, height, this);
     bool changed = false;
     if (answer == IDOK) {
         for (int i = 0; i < 3; ++i) {
@@ -185,7 +176,7 @@ void CVistrelView::CloseLiquify(bool focusView)
 {
     if (!liquifyDlg)
         return;
-    CDrawObject* object = GetLiquifyEditor().EditedObject(*this);
+    CDrawObject* object = GetViewServices().liquifyEditor->EditedObject(*this);
     liquifyDlg.Reset();
     if (object && IsInDocument(object))
         object->Render();
@@ -209,7 +200,7 @@ void CVistrelView::ApplyLiquify()
 {
     if (!liquifyDlg)
         return;
-    GetLiquifyEditor().CopyWarpGrid(*this);
+    GetViewServices().liquifyEditor->CopyWarpGrid(*this);
     CloseLiquify(false);
 }
 
@@ -217,6 +208,6 @@ void CVistrelView::RemoveLiquifyEnvelope()
 {
     if (!liquifyDlg)
         return;
-    GetLiquifyEditor().RemoveEnvelope(*this);
+    GetViewServices().liquifyEditor->RemoveEnvelope(*this);
     CloseLiquify(false);
 }

@@ -9,14 +9,11 @@
 #include "platform/windowing/MessageBox.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
-#include "view/RecorderHandOver.h"
+#include "view/RecorderHandOverServices.h"
+#include "view/ViewServices.h"
 
 #include <cstring>
 #include <vector>
-
-namespace {
-IRecorderHandOver* g_recorderHandOver = nullptr;
-}  // namespace
 
 void CVistrelView::ToggleHistory()
 {
@@ -76,21 +73,13 @@ void CVistrelView::DeleteHoveredCapture()
         Invalidate(FALSE);
 }
 
-IRecorderHandOver& GetRecorderHandOver()
-{
-    static CNoRecorderHandOver nothing;
-    return g_recorderHandOver ? *g_recorderHandOver : nothing;
-}
-
-void SetRecorderHandOver(IRecorderHandOver* handOver) { g_recorderHandOver = handOver; }
-
 void CVistrelView::FinishRecording()
 {
     if (!screenRecorder)
         return;
     if (CWnd* main = AfxGetMainWnd())
         main->ShowWindow(SW_RESTORE);
-    IRecorderHandOver& handOver = GetRecorderHandOver();
+    IRecorderHandOverServices& handOver = *GetViewServices().recorderHandOver;
     const std::vector<CString> frames = handOver.FrameFiles(*screenRecorder.get());
     const int recorderRate = handOver.FrameRate(*screenRecorder.get());
     // The recorder goes before the dialog runs: its frames are files by now.
@@ -105,6 +94,5 @@ void CVistrelView::FinishRecording()
 
 void CVistrelView::ForwardRecorderCommand(int hotKeyId)
 {
-    if (screenRecorder)
-        GetRecorderHandOver().SendCommand(*screenRecorder.get(), UINT(hotKeyId));
+    if (screenRecorder) GetViewServices().recorderHandOver->SendCommand(*screenRecorder.get(), UINT(hotKeyId));
 }

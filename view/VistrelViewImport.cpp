@@ -7,7 +7,8 @@
 
 #include "animation/FBFCache.h"
 #include "animation/LibraryFolders.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "exchange/SvgShapeImport.h"
 #include "exchange/VectorImport.h"
@@ -15,7 +16,8 @@
 #include "platform/windowing/Input.h"
 #include "raster/ImageStoreLoad.h"
 #include "view/PlacementServices.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 
@@ -44,7 +46,7 @@ CString FileStem(const CString& path)
 int FrameCount(int id)
 {
     int width = 0, height = 0, frames = 0, rate = 0;
-    if (!id || !GetViewApplication().FrameCache().GetInfo(id, width, height, frames, rate)) return 0;
+    if (!id || !GetViewServices().application->FrameCache().GetInfo(id, width, height, frames, rate)) return 0;
     return frames;
 }
 
@@ -107,7 +109,7 @@ void CVistrelView::AddFbfObjectToTimeline(CDrawObject* object, int flag)
             const int frames = FrameCount(object->FBFID);
             if (frames > 1) last = frames - 1;
             StoreKeyframe(object, last, kEveryLane);
-            GetDocumentShell().ShowTimelinePane();
+            GetDocumentServices().shell->ShowTimelinePane();
         }
         if (object == currentObject && flag) SendMessage(WM_COMMAND, kFbfPropertiesCommand);
     }
@@ -138,7 +140,7 @@ void CVistrelView::InsertLibraryArrow(CPoint point)
     const bool shadow = GetKeyState(VK_CONTROL) < 0;
     const CString path = LibraryFilePath(kObjectsLibrary, shadow ? u"arrow2.sww" : u"arrow.sww", true);
     if (path.IsEmpty()) return;
-    GetPlacementServices().InsertObjectFile(*this, path, CPoint(point.x + 7, point.y + 10));
+    GetViewServices().placement->InsertObjectFile(*this, path, CPoint(point.x + 7, point.y + 10));
 }
 
 // ---- vector imports ----------------------------------------------------------------
@@ -159,11 +161,11 @@ void CVistrelView::ImportMetafile(const CString& path, int mode, int width, int 
         selectedGroup = report.group;
         CString text;
         text.Format(u"You Created Group of %d objects", int(report.group->Members.GetSize()));
-        GetDocumentShell().SetStatusPaneText(0, text);
+        GetDocumentServices().shell->SetStatusPaneText(0, text);
     }
     CString text;
     text.Format(u"Total number of objects read: %d", report.objectsRead);
-    GetDocumentShell().SetStatusPaneText(0, text);
+    GetDocumentServices().shell->SetStatusPaneText(0, text);
     doc->SaveUndoState(doc->AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);
     rebuildBackBuffer = 1;
     if (m_hWnd) Invalidate(TRUE);

@@ -7,7 +7,8 @@
 
 #include "animation/AnimTrack.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "objects/KeyFR.h"
 #include "platform/framework/MessageBox.h"
@@ -81,7 +82,7 @@ void CVistrelView::StoreKeyframe(CDrawObject* object, int frame, int lane)
         timeline.AddKeyframe(frame, id, object->ObjectName, key, kEffectLane, kind);
     // Every route to a keyframe (auto-capture after a drag, a nudge or a
     // dialog, an import) shows it at once; the pane keeps its message.
-    GetDocumentShell().ShowTimelineLaneChanges();
+    GetDocumentServices().shell->ShowTimelineLaneChanges();
 }
 
 void CVistrelView::RecordKeyframes(int lane, int)
@@ -89,7 +90,7 @@ void CVistrelView::RecordKeyframes(int lane, int)
     CVistrelDoc* doc = GetDocument();
     if (!doc || !doc->AnimationMode || !doc->Timeline.autoCaptureKeyframes || doc->PackageEditing)
         return;
-    const int frame = GetDocumentShell().GetTimelineFrame();
+    const int frame = GetDocumentServices().shell->GetTimelineFrame();
     currentFrame = frame;
     if (selectedObjects.empty()) {
         StoreKeyframe(currentObject, frame, lane);
@@ -145,7 +146,7 @@ void CVistrelView::AddSelectionToTimeline(int frame, int lane)
     bool newTrack = false;
     if (selectedObjects.empty()) {
         if (!currentObject) {
-            GetDocumentShell().SetTimelineText(u"Select Object on Canvas first!");
+            GetDocumentServices().shell->SetTimelineText(u"Select Object on Canvas first!");
             return;
         }
         newTrack = add(currentObject);
@@ -154,7 +155,7 @@ void CVistrelView::AddSelectionToTimeline(int frame, int lane)
             newTrack = add(object) || newTrack;
     }
     UpdatePanes();
-    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+    GetDocumentServices().shell->SetTimelineTarget(doc, currentObject, -1);
     doc->SaveUndoState(newTrack ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_KEYFRAMES);
     GoToFrame(currentFrame, 0);
 }
@@ -165,12 +166,12 @@ void CVistrelView::DeleteKeyframe(int trackId, int frame, int lane)
     if (!doc)
         return;
     if (!doc->Timeline.DeleteKeyframe(frame, trackId, lane)) {
-        GetDocumentShell().SetTimelineText(u"No Keyframe selected");
+        GetDocumentServices().shell->SetTimelineText(u"No Keyframe selected");
         return;
     }
     RefreshAnimatedObjects();
     doc->SaveUndoState(CVistrelDoc::UNDO_KEYFRAMES);
-    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+    GetDocumentServices().shell->SetTimelineTarget(doc, currentObject, -1);
 }
 
 void CVistrelView::DeleteKeyframes(const CKeyFRList& keyframes)
@@ -185,7 +186,7 @@ void CVistrelView::DeleteKeyframes(const CKeyFRList& keyframes)
     RefreshAnimatedObjects();
     if (removed)
         doc->SaveUndoState(CVistrelDoc::UNDO_KEYFRAMES);
-    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+    GetDocumentServices().shell->SetTimelineTarget(doc, currentObject, -1);
 }
 
 void CVistrelView::DeleteKeyframesInRange(int firstFrame, int lastFrame, int trackId, int, int lane)
@@ -195,7 +196,7 @@ void CVistrelView::DeleteKeyframesInRange(int firstFrame, int lastFrame, int tra
         return;
     RefreshAnimatedObjects();
     doc->SaveUndoState(CVistrelDoc::UNDO_KEYFRAMES);
-    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+    GetDocumentServices().shell->SetTimelineTarget(doc, currentObject, -1);
 }
 
 void CVistrelView::PruneTracksAndRefresh()
@@ -205,5 +206,5 @@ void CVistrelView::PruneTracksAndRefresh()
         return;
     doc->PruneAnimationTracks();
     RefreshAnimatedObjects();
-    GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+    GetDocumentServices().shell->SetTimelineTarget(doc, currentObject, -1);
 }

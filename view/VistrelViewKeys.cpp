@@ -6,18 +6,19 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "platform/windowing/Input.h"
 #include "platform/windowing/WinApp.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 BOOL CVistrelView::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE) {
         if (GetKeyState(VK_CONTROL) < 0) {
             // From the Timeline pane's frame, looping; there is no pane without the main window.
-            if (AfxGetMainWnd())
-                PlayPause(GetDocumentShell().GetTimelineFrame(), TRUE);
+            if (AfxGetMainWnd()) PlayPause(GetDocumentServices().shell->GetTimelineFrame(), TRUE);
         } else {
             PlayPause(0, FALSE);
         }
@@ -62,8 +63,7 @@ BOOL CVistrelView::PreTranslatePaneKey(BOOL& result, MSG* msg, CVistrelView* vie
     // Esc leaves the pane for the canvas; the frame's Esc command then reaches the view.
     if (key == VK_ESCAPE && !alt && !control && !shift && view->GetSafeHwnd())
         view->SetFocus();
-    if (GetViewApplication().FindAcceleratorCommand(alt, control, shift, key) == -1)
-        return FALSE;
+    if (GetViewServices().application->FindAcceleratorCommand(alt, control, shift, key) == -1) return FALSE;
     result = view->PreTranslateMessage(msg);
     return TRUE;
 }

@@ -7,13 +7,15 @@
 #include "animation/LibraryFolders.h"
 #include "animation/LibraryPaths.h"
 #include "animation/UserDiffData.h"
+#include "controls/MiddleServices.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
-#include "library/LibrarySectionHolder.h"
+#include "library/LibrarySectionServices.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 
 #include <memory>
 
@@ -88,10 +90,7 @@ bool CVistrelView::WriteLibraryItem(const CString& path)
 
 namespace {
 
-CString ObjectSection()
-{
-    return GetLibrarySectionHolder().ObjectLibrarySection();
-}
+CString ObjectSection() { return GetMiddleServices().librarySection->ObjectLibrarySection(); }
 
 // The tab that shows a section of the object library.
 int TabOfObjectSection(const CString& name)
@@ -107,8 +106,7 @@ int TabOfObjectSection(const CString& name)
 
 void CVistrelView::OnAddToLibrary()
 {
-    if (!GetViewFrameLink().HasMainWindow() || (!currentObject && selectedObjects.empty()))
-        return;
+    if (!GetViewServices().frame->HasMainWindow() || (!currentObject && selectedObjects.empty())) return;
     CStyleDlg* styles = FindStylesPane(true);
     if (styles) {
         const int tab = styles->GetCurrentTab();
@@ -132,8 +130,7 @@ void CVistrelView::OnAddToLibrary()
 
 void CVistrelView::OnReplaceLibraryObject()
 {
-    if (!GetViewFrameLink().HasMainWindow() || (!currentObject && selectedObjects.empty()))
-        return;
+    if (!GetViewServices().frame->HasMainWindow() || (!currentObject && selectedObjects.empty())) return;
     CStyleDlg* styles = FindStylesPane(false);
     const CString selected = styles ? styles->GetObjectLibrary().GetSelectedPath() : CString();
     if (selected.IsEmpty()) {

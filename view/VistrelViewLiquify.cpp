@@ -18,7 +18,7 @@ constexpr int kLiquifyTool = 37;
 constexpr int kRenderForLiquify = 2;
 
 // The editor over the dialog the view holds.
-class DialogEditor : public ILiquifyEditor {
+class DialogEditor : public ILiquifyEditorServices {
 public:
     CDrawObject* EditedObject(CVistrelView& view) override
     {
@@ -86,7 +86,7 @@ void DeleteDialog(CLiquifyDlg* dlg) { delete dlg; }
 
 } // namespace
 
-ILiquifyEditor& LiquifyDialogEditor()
+ILiquifyEditorServices& LiquifyDialogEditor()
 {
     static DialogEditor editor;
     return editor;

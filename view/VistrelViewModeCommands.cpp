@@ -4,16 +4,18 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
 #include "view/AEPlugin.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewCommandServices.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 
 #include <cmath>
 #include <cstring>
@@ -67,7 +69,7 @@ void CVistrelView::OnQuickNote()
     values.size = doc->FontSize;
     values.align = doc->FontAlign;
     values.font = doc->DefaultFont;
-    if (GetViewCommandServices().RunQuickNoteDialog(this, values) == IDOK) {
+    if (GetViewServices().commands->RunQuickNoteDialog(this, values) == IDOK) {
         doc->QuickNoteText = values.text;
         doc->FontBold = values.bold;
         doc->FontItalic = values.italic;
@@ -125,7 +127,7 @@ void CVistrelView::OnExtrasQadrel()
 
 void CVistrelView::OnScreenRecorder()
 {
-    IViewCommandServices& services = GetViewCommandServices();
+    IViewCommandServices& services = *GetViewServices().commands;
     if (screenRecorder) {
         services.ShowScreenRecorder(*screenRecorder.get());
         return;
@@ -162,9 +164,9 @@ void CVistrelView::OnToggleAnimationMode()
         doc->AnimationMode = 0;
     }
     if (doc->AnimationMode)
-        GetDocumentShell().ShowTimelinePane();
+        GetDocumentServices().shell->ShowTimelinePane();
     else
-        GetDocumentShell().HideTimelinePane();
+        GetDocumentServices().shell->HideTimelinePane();
 }
 
 void CVistrelView::OnChangeFrameSize()
@@ -259,25 +261,24 @@ void CVistrelView::OnActivateView(BOOL activate, CView* activateView, CView* dea
     CVistrelDoc* doc = GetDocument();
     if (activate) {
         ShowFrameSizeStatus();
-        if (!liquifyDlg)
-            GetViewApplication().SetZoomComboText(GetZoomScale());
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, currentFrame);
+        if (!liquifyDlg) GetViewServices().application->SetZoomComboText(GetZoomScale());
+        GetDocumentServices().shell->SetTimelineTarget(doc, nullptr, currentFrame);
         if (doc && g_activeView != this) {
             g_activeView = this;
             if (doc->EditMode) {
-                GetViewFrameLink().ShowEditingTools(TRUE);
+                GetViewServices().frame->ShowEditingTools(TRUE);
             } else {
                 if (ProfileInt(u"Send", u"Clipboard", 1) && doc->HasOutputImage())
                     doc->CopyOutputToClipboard(this);
-                GetViewFrameLink().ShowEditingTools(FALSE);
+                GetViewServices().frame->ShowEditingTools(FALSE);
             }
             // The Timeline pane follows the document now active, as it follows
             // the animation mode and the edit mode within one document: a
             // pane left open by an animation never stays over a plain drawing.
             if (doc->EditMode && doc->AnimationMode)
-                GetDocumentShell().ShowTimelinePane();
+                GetDocumentServices().shell->ShowTimelinePane();
             else
-                GetDocumentShell().HideTimelinePane();
+                GetDocumentServices().shell->HideTimelinePane();
         }
     }
     ZoomView::OnActivateView(activate, activateView, deactiveView);

@@ -3,10 +3,11 @@
 // a release), then hands the message to the current mode's tool. In capture
 // mode the start page and the drag-out take the mouse instead.
 
+#include "document/DocumentServices.h"
 #include "view/VistrelView.h"
 #include "view/tools/ToolBox.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/PaintDC.h"
@@ -26,10 +27,7 @@ constexpr int kRectPane = 1;
 constexpr int kOriginReach = 3;
 constexpr int kFarEdgeReach = 4;
 
-void ShowPane(int pane, const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(pane, text);
-}
+void ShowPane(int pane, const CString& text) { GetDocumentServices().shell->SetStatusPaneText(pane, text); }
 
 }  // namespace
 

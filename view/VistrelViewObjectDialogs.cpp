@@ -10,18 +10,20 @@
 #include "animation/FBFDlg.h"
 #include "controls/RotateDlg.h"
 #include "controls/ShiftColor.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "objects/AdvancedProperties.h"
 #include "objects/SignatureDlg.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/WaitCursor.h"
-#include "view/OptionsPaneLink.h"
-#include "view/PdfPagesRunner.h"
-#include "view/ShapeTorvaneRunner.h"
-#include "view/ViewApplication.h"
-#include "view/ViewFrameLink.h"
+#include "view/OptionsPaneServices.h"
+#include "view/PdfPagesServices.h"
+#include "view/ShapeTorvaneServices.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 
 #include <cmath>
 #include <utility>
@@ -35,21 +37,7 @@ constexpr int kRevealEnd = 1000;
 constexpr int kSignatureWidth = 400;
 constexpr double kTorvaneMargin = 0.3;
 
-IShapeTorvaneRunner* g_torvaneRunner = nullptr;
-IPdfPagesRunner* g_pdfPagesRunner = nullptr;
-
 }  // namespace
-
-IShapeTorvaneRunner* SetShapeTorvaneRunner(IShapeTorvaneRunner* runner)
-{
-    return std::exchange(g_torvaneRunner, runner);
-}
-
-IShapeTorvaneRunner* GetShapeTorvaneRunner() { return g_torvaneRunner; }
-
-IPdfPagesRunner* SetPdfPagesRunner(IPdfPagesRunner* runner) { return std::exchange(g_pdfPagesRunner, runner); }
-
-IPdfPagesRunner* GetPdfPagesRunner() { return g_pdfPagesRunner; }
 
 void CVistrelView::OnAdvancedProperties()
 {
@@ -177,7 +165,7 @@ void CVistrelView::AddWritingKeyframes(CDrawObject* object)
     CVistrelDoc* doc = GetDocument();
     if (!doc || !object)
         return;
-    const int f = GetDocumentShell().GetTimelineFrame();
+    const int f = GetDocumentServices().shell->GetTimelineFrame();
     AddObjectKeyframe(object, f + kWritingFrames, kEveryLane);
     const int id = object->TimelineTrackId;
     CAnimTimeline& timeline = doc->Timeline;
@@ -192,7 +180,7 @@ void CVistrelView::AddWritingKeyframes(CDrawObject* object)
         }
     }
     GoToFrame(f + kWritingFrames, 0);
-    GetDocumentShell().SetTimelineTarget(doc, object, f + kWritingFrames);
+    GetDocumentServices().shell->SetTimelineTarget(doc, object, f + kWritingFrames);
 }
 
 void CVistrelView::OnFadeInKeyframes()
@@ -205,7 +193,7 @@ void CVistrelView::OnShapeTorvane()
 {
     CVistrelDoc* doc = GetDocument();
     CDrawObject* object = currentObject;
-    IShapeTorvaneRunner* runner = GetShapeTorvaneRunner();
+    IShapeTorvaneServices* runner = GetViewServices().shapeTorvane;
     if (!doc || !object)
         return;
     object->SaveReshapeOrigin();
@@ -219,8 +207,7 @@ void CVistrelView::OnShapeTorvane()
     CRect area;
     doc->RenderObjectsToDib(area, scratch.Bitmap, {object}, static_cast<int>(boxWidth * kTorvaneMargin), -1, FALSE,
                             FALSE);
-    if (scratch.Bitmap.IsEmpty() || !runner)
-        return;
+    if (scratch.Bitmap.IsEmpty()) return;
     scratch.BitmapWidth = scratch.Bitmap.GetWidth();
     scratch.BitmapHeight = scratch.Bitmap.GetHeight();
     scratch.ConvertToBitmapObject(area.TopLeft());
@@ -264,7 +251,7 @@ void CVistrelView::OnFbfProperties()
     CDrawObject* object = currentObject;
     if (!object)
         return;
-    CFBFCache& cache = GetViewApplication().FrameCache();
+    CFBFCache& cache = GetViewServices().application->FrameCache();
     CFBFDlg dialog(this);
     dialog.m_internalId = object->FBFID;
     int width = 0, height = 0, frames = 0, rate = 0;
@@ -303,7 +290,7 @@ void CVistrelView::OnFbfProperties()
         object->FBFPremultiplied = dialog.m_blending ? 0 : 1;
         object->Render();
         GoToFrame(currentFrame, 0);
-        GetDocumentShell().SetTimelineTarget(GetDocument(), object, currentFrame);
+        GetDocumentServices().shell->SetTimelineTarget(GetDocument(), object, currentFrame);
     } else {
         object->FBFID = cache.AddFile(object->sTextureName);
     }
@@ -316,7 +303,7 @@ void CVistrelView::OnAttachOptionsPane()
 {
     if (!currentObject)
         return;
-    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane()) {
+    if (IOptionsPaneServices* options = GetViewServices().frame->GetOptionsPane()) {
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }
@@ -342,8 +329,7 @@ void CVistrelView::OnAddPdfPage()
 void CVistrelView::OnManagePdfPages()
 {
     CVistrelDoc* doc = GetDocument();
-    if (IPdfPagesRunner* runner = GetPdfPagesRunner(); runner && doc)
-        runner->Run(*doc, this);
+    if (doc) GetViewServices().pdfPages->Run(*doc, this);
 }
 
 void CVistrelView::OnSavePdf()

@@ -5,7 +5,8 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectList.h"
 #include "document/PackageBlock.h"
@@ -16,7 +17,8 @@
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/windowing/WaitCursor.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <memory>
@@ -136,13 +138,13 @@ void CVistrelView::OnUnpackPackage()
         doc->RefreshGroups();
         CString text;
         text.Format(u" %d objects selected", static_cast<int>(unpacked.size()));
-        GetDocumentShell().SetStatusPaneText(0, text);
+        GetDocumentServices().shell->SetStatusPaneText(0, text);
     }
     if (m_hWnd)
         Invalidate(FALSE);
     doc->PruneAnimationTracks();
     RefreshAnimatedObjects();
-    GetDocumentShell().SetTimelineTarget(doc, nullptr, -1);
+    GetDocumentServices().shell->SetTimelineTarget(doc, nullptr, -1);
     SaveUndo();
     UpdatePanes();
 }
@@ -213,7 +215,7 @@ void CVistrelView::OnEditInsidePackage()
         return;
     if (CloneNumber(*object) != 0 && !doc->CloneOfNumberExists(CloneNumber(*object)))
         CloneNumber(*object) = 0;
-    GetViewApplication().EditPackageInNewDocument(*this, *object);
+    GetViewServices().application->EditPackageInNewDocument(*this, *object);
 }
 
 void CVistrelView::OnClonePackage()

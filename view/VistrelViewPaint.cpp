@@ -16,6 +16,7 @@
 #include "platform/windowing/SystemMetrics.h"
 #include "view/ToolCommands.h"
 #include "view/ViewArtwork.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -595,7 +596,7 @@ void CVistrelView::GetRulerMarkers(CRect& canvas, CRect& marked, double& zoom, C
         // The rulers measure the editor's picture at the editor's zoom.
         canvas.SetRectEmpty();
         zoom = 1.0;
-        GetLiquifyEditor().PictureArea(*this, canvas, zoom);
+        GetViewServices().liquifyEditor->PictureArea(*this, canvas, zoom);
         colour = 0xC0FFC0;
         kind = 3;
         return;

@@ -6,12 +6,14 @@
 
 #include "controls/ColorWheelDlg.h"
 #include "controls/CommandIds.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "platform/uikit/KitCommandBars.h"
-#include "view/OptionsPaneLink.h"
-#include "view/ViewFrameLink.h"
+#include "view/OptionsPaneServices.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 #include "view/XRAYLayers.h"
 #include "view/tools/GuideTool.h"
 
@@ -82,7 +84,7 @@ const char16_t* ObjectDescription(const CDrawObject& object)
 void CVistrelView::UpdatePanes()
 {
     // The Options pane follows this view and its document.
-    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane()) {
+    if (IOptionsPaneServices* options = GetViewServices().frame->GetOptionsPane()) {
         options->SetDocument(this, GetDocument());
         options->SetCurrentObject(currentObject);
     }
@@ -176,13 +178,13 @@ void CVistrelView::UpdateSelectionPanes()
     if (!object && !selectedObjects.empty())
         object = selectedObjects.front();
     if (object && object->TimelineTrackId != 0)
-        GetDocumentShell().SelectTimelineTrack(object->TimelineTrackId);
+        GetDocumentServices().shell->SelectTimelineTrack(object->TimelineTrackId);
 }
 
 void CVistrelView::ShowObjectStatus()
 {
     const CString text = currentObject ? CString(ObjectDescription(*currentObject)) : CString(u"Ready.");
-    GetDocumentShell().SetStatusPaneText(kObjectPane, text);
+    GetDocumentServices().shell->SetStatusPaneText(kObjectPane, text);
 }
 
 void CVistrelView::ShowColorStatus(COLORREF colour)
@@ -191,7 +193,7 @@ void CVistrelView::ShowColorStatus(COLORREF colour)
         return;
     CString text;
     text.Format(u"RGB (%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    GetDocumentShell().SetStatusPaneText(kColorPane, text);
+    GetDocumentServices().shell->SetStatusPaneText(kColorPane, text);
 }
 
 void CVistrelView::ShowColorWheel(int show)
@@ -251,7 +253,7 @@ void CVistrelView::StartGuideDrag(int vertical)
 
 void CVistrelView::SetFlyoutButtonIcon(int group, UINT id)
 {
-    CKitCommandBars* bars = GetViewFrameLink().GetCommandBars();
+    CKitCommandBars* bars = GetViewServices().frame->GetCommandBars();
     if (!bars)
         return;
     for (int b = 0; b < bars->GetCount(); ++b) {

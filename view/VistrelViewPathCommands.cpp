@@ -9,7 +9,8 @@
 
 #include "controls/CommandIds.h"
 #include "controls/IncreasePolynomeDlg.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
@@ -131,7 +132,7 @@ void CVistrelView::SplitCurrentObject(BOOL byParts)
         selectedObjects = made;
         CString text;
         text.Format(u" %d objects selected", GetSelectedCount());
-        GetDocumentShell().SetStatusPaneText(0, text);
+        GetDocumentServices().shell->SetStatusPaneText(0, text);
     } else {
         SetCurrentObject(last);
     }
@@ -257,7 +258,7 @@ void CVistrelView::OnConvertToEnvelope()
     toolStep = 0;
     layerStrip.Reset();
     ClearSelection();
-    GetDocumentShell().SetStatusPaneText(0, kNodeToolPrompt);
+    GetDocumentServices().shell->SetStatusPaneText(0, kNodeToolPrompt);
 }
 
 void CVistrelView::OnVectorize()

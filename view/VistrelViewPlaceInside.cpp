@@ -4,7 +4,8 @@
 
 #include "view/BandDC.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Constants.h"
 
@@ -71,5 +72,5 @@ void CVistrelView::OnPlaceInside()
     } else {
         SetCurrentObject(nullptr);
     }
-    GetDocumentShell().SetStatusPaneText(kObjectPane, CString(u"Move Bitmap inside object"));
+    GetDocumentServices().shell->SetStatusPaneText(kObjectPane, CString(u"Move Bitmap inside object"));
 }

@@ -6,8 +6,9 @@
 
 #include "view/VistrelView.h"
 
-#include "document/CaptureSwitch.h"
-#include "document/DocumentClipboard.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentClipboardServices.h"
+#include "document/DocumentServices.h"
 #include "document/VistrelDoc.h"
 #include "exchange/VectorImport.h"
 #include "library/StyleRecord.h"
@@ -18,14 +19,14 @@
 #include "platform/windowing/WinApp.h"
 #include "platform/windowing/WindowApi.h"
 #include "view/PlacementServices.h"
+#include "view/ViewCaptureSwitch.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-IPlacementServices* g_services = nullptr;
 
 // The freehand tool that smooths its stroke into a node path.
 constexpr int kSmoothFreehandMode = 41;
@@ -48,7 +49,7 @@ CVistrelView* ActiveCanvasView(CVistrelDoc& document)
 }
 
 // The document's link to its canvas views.
-class CViewCaptureSwitch : public IDocumentCaptureSwitch {
+class CViewCaptureSwitch : public ICaptureSwitchServices {
 public:
     void RefitActiveView(CVistrelDoc& document) override
     {
@@ -79,18 +80,10 @@ CString Extension(const CString& path)
 
 } // namespace
 
-IPlacementServices& GetPlacementServices()
-{
-    static CNoPlacementServices nothing;
-    return g_services ? *g_services : nothing;
-}
-
-void SetPlacementServices(IPlacementServices* services) { g_services = services; }
-
-void InstallViewCaptureSwitch()
+ICaptureSwitchServices& ViewCaptureSwitch()
 {
     static CViewCaptureSwitch link;
-    SetCaptureSwitch(&link);
+    return link;
 }
 
 // ---- commit and roll-back ----------------------------------------------------------
@@ -270,7 +263,7 @@ void CVistrelView::InsertText(CPoint point)
 void CVistrelView::InsertImageFile(CPoint point, const CString& path, BOOL centre)
 {
     CVistrelDoc* doc = GetDocument();
-    IPlacementServices& services = GetPlacementServices();
+    IPlacementServices& services = *GetViewServices().placement;
     CDrawObject* object = doc->InsertNewObject();
     const CString loaded = services.LoadImageFile(*object, path);
     if (loaded.IsEmpty()) {
@@ -327,7 +320,7 @@ void CVistrelView::InsertImageFile(CPoint point, const CString& path, BOOL centr
 
 void CVistrelView::InsertAnimatedImageFile(const CString& path)
 {
-    IPlacementServices& services = GetPlacementServices();
+    IPlacementServices& services = *GetViewServices().placement;
     const CString frames = services.ImportGifAsFrames(path);
     if (!frames.IsEmpty()) {
         InsertFbfObject(frames, 1);
@@ -356,7 +349,7 @@ bool CVistrelView::InsertCaptureObject(const BYTE* rgb, int width, int height)
         const CSize canvas = doc->GetCanvasSize();
         object->MoveTo(canvas.cx / 2 - width / 2, canvas.cy / 2 - height / 2);
         if (HGLOBAL dib = _is6_RGBToDIB(rgb, UINT(width), UINT(height), UINT(width) * 3, 0)) {
-            IDocumentClipboard& clipboard = GetDocumentClipboard();
+            IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
             if (clipboard.Open(m_hWnd)) {
                 clipboard.Empty();
                 if (!clipboard.Set(CF_DIB, dib)) GlobalFree(dib);

@@ -6,10 +6,11 @@
 
 #include "view/VistrelView.h"
 
-#include "controls/ColorWheelDlg.h"
-#include "document/DocumentShell.h"
-#include "document/VistrelDoc.h"
 #include "animation/AnimTimeline.h"
+#include "controls/ColorWheelDlg.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
+#include "document/VistrelDoc.h"
 #include "objects/RenderBatch.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void CVistrelView::GoToFrame(int frame, int flag)
     if (currentObject) {
         if (colorWheel)
             colorWheel->SetColor(currentObject->GetFillColor());
-        GetDocumentShell().SetTimelineTarget(doc, currentObject, -1);
+        GetDocumentServices().shell->SetTimelineTarget(doc, currentObject, -1);
     }
 }
 
@@ -172,7 +173,7 @@ void CVistrelView::PlaybackTick()
     const int interval = static_cast<int>(frameMs);
     const std::int64_t began = NowMs();
     GoToFrame(playFrame, 0);
-    GetDocumentShell().SetTimelinePlayPosition(playFirstFrame, playFrame);
+    GetDocumentServices().shell->SetTimelinePlayPosition(playFirstFrame, playFrame);
     const std::int64_t now = NowMs();
     int next;
     if (playRealTime) {
@@ -195,7 +196,7 @@ void CVistrelView::PlaybackTick()
         ArmViewTimer(TIMER_PLAY_REWIND, static_cast<UINT>(2 * next));
     } else {
         GoToFrame(playLastFrame, 0);
-        GetDocumentShell().SetTimelinePlayPosition(0, playLastFrame);
+        GetDocumentServices().shell->SetTimelinePlayPosition(0, playLastFrame);
         colorWheelShown = 1;
         playing = 0;
     }
@@ -204,7 +205,7 @@ void CVistrelView::PlaybackTick()
 void CVistrelView::PlaybackRewind()
 {
     GoToFrame(playFirstFrame, 0);
-    GetDocumentShell().SetTimelinePlayPosition(playFirstFrame, playFirstFrame);
+    GetDocumentServices().shell->SetTimelinePlayPosition(playFirstFrame, playFirstFrame);
     colorWheelShown = 1;
     playing = 0;
 }
@@ -216,9 +217,9 @@ void CVistrelView::ShowAnimationSettings()
         return;
     doc->ShowAnimationSizeDialog();
     if (doc->AnimationMode)
-        GetDocumentShell().ShowTimelinePane();
+        GetDocumentServices().shell->ShowTimelinePane();
     else
-        GetDocumentShell().HideTimelinePane();
+        GetDocumentServices().shell->HideTimelinePane();
 }
 
 void CVistrelView::SwitchScene()
@@ -232,7 +233,7 @@ void CVistrelView::SwitchScene()
     doc->SwitchToScene(scene);
     if (AfxGetMainWnd()) {
         GoToFrame(0, 0);
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, 0);
+        GetDocumentServices().shell->SetTimelineTarget(doc, nullptr, 0);
         ShowSelectionProperties();
         rebuildBackBuffer = 1;
         if (m_hWnd)
@@ -251,6 +252,5 @@ void CVistrelView::RemoveObjectTrack(int trackId)
     doc->Timeline.RemoveTrack(trackId);
     if (doc->Timeline.GetTrackCount() > 0)
         doc->ClearTrackId(trackId);
-    if (AfxGetMainWnd())
-        GetDocumentShell().SetTimelineTarget(doc, nullptr, -1);
+    if (AfxGetMainWnd()) GetDocumentServices().shell->SetTimelineTarget(doc, nullptr, -1);
 }

@@ -19,10 +19,11 @@
 #include "platform/uikit/KitMDIFrameWnd.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/DIBSection.h"
-#include "view/OptionsPaneLink.h"
-#include "view/ViewApplication.h"
+#include "view/OptionsPaneServices.h"
+#include "view/ViewApplicationServices.h"
 #include "view/ViewCommandServices.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,8 +52,7 @@ void CVistrelView::PreparePrinting()
         ZoomReset();
     } else {
         doc->ToggleEditMode();
-        if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane())
-            options->SyncEditMode();
+        if (IOptionsPaneServices* options = GetViewServices().frame->GetOptionsPane()) options->SyncEditMode();
     }
 }
 
@@ -98,7 +98,7 @@ void CVistrelView::OnEnhancedPrint()
     CDIBSection image;
     doc->RenderToBitmap(image, FALSE, RGB(255, 255, 255));
     FinePrintSettings settings{printPosition, printDpi, printWidth, printHeight, printOption};
-    const int answer = GetViewCommandServices().RunFinePrintDialog(this, image, settings);
+    const int answer = GetViewServices().commands->RunFinePrintDialog(this, image, settings);
     if (answer != IDOK && answer != IViewCommandServices::kRepeatLast)
         return;
     printPosition = settings.position;
@@ -223,7 +223,7 @@ void CVistrelView::PrintDrawing(CDC* dc)
             AfxMessageBox(u"Can't allocate enough memory for printing.");
             return;
         }
-        GetViewApplication().ReadPrintSize(choice);
+        GetViewServices().application->ReadPrintSize(choice);
     }
     const int ppiX = dc->GetDeviceCaps(LOGPIXELSX), ppiY = dc->GetDeviceCaps(LOGPIXELSY);
     if (ppiX < 1 || ppiY < 1) return;

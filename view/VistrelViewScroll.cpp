@@ -3,8 +3,9 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentApplication.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentApplicationServices.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ void CVistrelView::UpdateScrollSizes()
         if (m_hWnd)
             GetClientRect(&client);
         const int columns = std::max(1, client.Width() / kHistoryCell - 1);
-        const int count = static_cast<int>(GetDocumentApplication().RecentCaptures().GetCount());
+        const int count = static_cast<int>(GetDocumentServices().application->RecentCaptures().GetCount());
         const int rows = std::max(1, count / columns + 1);
         size = CSize(columns * kHistoryCell, rows * kHistoryCell);
     } else if (doc) {
@@ -63,7 +64,7 @@ CString CVistrelView::FrameSizeText(CSize size)
 void CVistrelView::ShowFrameSizeStatus()
 {
     if (const CVistrelDoc* doc = GetDocument())
-        GetDocumentShell().SetStatusPaneText(kFrameSizePane, FrameSizeText(doc->GetCanvasSize()));
+        GetDocumentServices().shell->SetStatusPaneText(kFrameSizePane, FrameSizeText(doc->GetCanvasSize()));
 }
 
 void CVistrelView::RefitCanvas()

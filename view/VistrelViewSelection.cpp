@@ -6,15 +6,17 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/OtherViewsHint.h"
 #include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/PaintDC.h"
 #include "platform/windowing/WindowApi.h"
-#include "view/OptionsPaneLink.h"
-#include "view/ViewFrameLink.h"
+#include "view/OptionsPaneServices.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,10 +54,7 @@ bool InsideBand(const CRect& outer, const CRect& band)
            outer.right < band.right + kBandTolerance && outer.bottom < band.bottom + kBandTolerance;
 }
 
-void ShowStatus(int pane, const CString& text)
-{
-    GetDocumentShell().SetStatusPaneText(pane, text);
-}
+void ShowStatus(int pane, const CString& text) { GetDocumentServices().shell->SetStatusPaneText(pane, text); }
 
 }  // namespace
 
@@ -567,8 +566,7 @@ int CVistrelView::DetachFromPanes()
     ClearSelection();
     currentObject = nullptr;
     // The Options pane and the library panes let this view go.
-    if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane())
-        options->ForgetView(this);
+    if (IOptionsPaneServices* options = GetViewServices().frame->GetOptionsPane()) options->ForgetView(this);
     if (CStyleDlg* styles = FindStylesPane(false); styles && styles->m_pView == this)
         styles->SetView(nullptr);
     ForgetPropertiesPane();

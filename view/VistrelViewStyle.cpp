@@ -9,15 +9,17 @@
 #include "animation/LibraryPaths.h"
 #include "animation/UserDiffData.h"
 #include "controls/ColorWheelDlg.h"
-#include "document/DocumentShell.h"
-#include "document/VistrelDoc.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/PaintStyleApply.h"
+#include "document/VistrelDoc.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/WaitCursor.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 namespace {
 
@@ -63,20 +65,21 @@ void CVistrelView::ApplyStyle(const CString& path, int tab, int index)
         const bool text = scratch.IsPolynomeText();
         (text ? newTextColor : newShapeColor) = scratch.FillColor;
         (text ? textStyleDefaults : objectStyleDefaults) = std::move(record);
-        GetDocumentShell().SetStatusPaneText(kObjectPane, CString(text ? u"Text Default: " : u"Object Default: ") + name);
+        GetDocumentServices().shell->SetStatusPaneText(kObjectPane,
+                                                       CString(text ? u"Text Default: " : u"Object Default: ") + name);
         if (tab == kStyleTabColor && colorWheel)
             colorWheel->SetColor(newShapeColor);
         UpdatePanes();
         return;
     }
 
-    IViewApplication& app = GetViewApplication();
+    IViewApplicationServices& app = *GetViewServices().application;
     int lane = 0;
     // The undo step waits for the keyframes the style makes.
     EditCurrentOrSelection(
         EditFirst::Selection,
         [&](CDrawObject& target) {
-            GetDocumentShell().SetStatusPaneText(kObjectPane, name);
+            GetDocumentServices().shell->SetStatusPaneText(kObjectPane, name);
             app.ClearMissingTextures();
             CDrawObject scratch;
             if (!ReadStyleFile(path, scratch)) return;

@@ -14,7 +14,8 @@
 #include "platform/windowing/WaitCursor.h"
 #include "platform/windowing/WinApp.h"
 #include "view/BandDC.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <memory>
@@ -162,7 +163,7 @@ void CVistrelView::OpenCharacterMap(const CString& fontPath)
 void CVistrelView::OnAddColorSwatch()
 {
     CVistrelDoc* doc = GetDocument();
-    IViewApplication& app = GetViewApplication();
+    IViewApplicationServices& app = *GetViewServices().application;
     if (!doc)
         return;
     if (currentObject)

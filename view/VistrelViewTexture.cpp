@@ -2,7 +2,8 @@
 // texture blended between two Color keyframes, edited in "Animated Texture".
 
 #include "animation/AnimateTextureDlg.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
 #include "platform/framework/Random.h"
@@ -68,7 +69,7 @@ void CVistrelView::AnimateTexture(int trackId)
     }
     const int id = object->TimelineTrackId;
     if (id <= 0) {
-        GetDocumentShell().SetTimelineTarget(doc, object, -1);
+        GetDocumentServices().shell->SetTimelineTarget(doc, object, -1);
         doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
         return;
     }
@@ -80,7 +81,7 @@ void CVistrelView::AnimateTexture(int trackId)
         if (added)
             timeline.SetTextureEngine(id, engine + 1);
     }
-    const int paneFrame = GetDocumentShell().GetTimelineFrame();
+    const int paneFrame = GetDocumentServices().shell->GetTimelineFrame();
     const int frame = added ? length : paneFrame;
     CKeyFR* from = timeline.FindPreviousKeyframe(frame, id, LANE_COLOR);
     CKeyFR* to = timeline.FindKeyframeAtOrAfter(frame, id, LANE_COLOR);
@@ -114,6 +115,6 @@ void CVistrelView::AnimateTexture(int trackId)
         timeline.SetLastEdit(id, paneFrame, LANE_COLOR);
     }
     GoToFrame(frame, 0);
-    GetDocumentShell().SetTimelineTarget(doc, object, -1);
+    GetDocumentServices().shell->SetTimelineTarget(doc, object, -1);
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING_AND_TIMELINE);
 }

@@ -7,8 +7,9 @@
 #include "document/VistrelDoc.h"
 #include "platform/windowing/PickingPointer.h"
 #include "platform/windowing/WinApp.h"
-#include "view/ViewApplication.h"
-#include "view/ViewFrameLink.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 
 void CVistrelView::OnTimer(UINT_PTR id)
 {
@@ -78,7 +79,7 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
         break;
     }
     PickingPointer().Release();
-    IViewApplication& app = GetViewApplication();
+    IViewApplicationServices& app = *GetViewServices().application;
     const bool restore = app.RestoresWindowAfterCapture();
     // The output is built and its file written before the window comes
     // back: the person waits for the file, not for the window manager.
@@ -94,7 +95,7 @@ void CVistrelView::CompleteCapture(UINT_PTR timerId)
     if (!taken)
         return;
     if (restore && !doc->CapturedText.IsEmpty() && app.TellsOfCapturedText() && AfxGetMainWnd())
-        GetViewFrameLink().ShowStatusBalloon(
+        GetViewServices().frame->ShowStatusBalloon(
             u"The captured window contains text.\nTo see it, click anywhere on this balloon.");
     UpdateScrollSizes();
     Invalidate(FALSE);

@@ -5,10 +5,12 @@
 #include "view/VistrelView.h"
 
 #include "controls/ColorWheelDlg.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "view/ToolCommands.h"
 #include "view/ToolCursors.h"
+#include "view/ViewServices.h"
 #include "view/tools/CanvasTool.h"
 
 namespace {
@@ -42,7 +44,7 @@ void CVistrelView::OnPressEsc()
     if (CurrentTool().Cancel()) return;
     if (!liquifyDlg)
         return;
-    GetLiquifyEditor().CopyWarpGrid(*this);
+    GetViewServices().liquifyEditor->CopyWarpGrid(*this);
     CloseLiquify(true);
 }
 
@@ -84,7 +86,7 @@ void CVistrelView::OnSingleFrameButton()
         ConfigureObjectSubpictures(object, 0, 1, 1, 1);
     else
         return;
-    GetDocumentShell().ShowButtonObjectPane();
+    GetDocumentServices().shell->ShowButtonObjectPane();
 }
 
 void CVistrelView::OnMultiFrameButton()
@@ -94,7 +96,7 @@ void CVistrelView::OnMultiFrameButton()
         return;
     if (!IsButton(*object) && !object->SubpicturesOff)
         ConfigureObjectSubpictures(object, 0, 1, 0, 0);
-    GetDocumentShell().ShowButtonObjectPane();
+    GetDocumentServices().shell->ShowButtonObjectPane();
 }
 
 BOOL CVistrelView::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
@@ -206,7 +208,6 @@ void CVistrelView::OnRButtonDblClk(UINT, CPoint)
 void CVistrelView::OnSize(UINT type, int cx, int cy)
 {
     ZoomView::OnSize(type, cx, cy);
-    if (liquifyDlg)
-        GetLiquifyEditor().CoverView(*this, cx, cy);
+    if (liquifyDlg) GetViewServices().liquifyEditor->CoverView(*this, cx, cy);
     PlaceColorWheel();
 }

@@ -5,11 +5,13 @@
 
 #include "view/VistrelView.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/windowing/Input.h"
-#include "view/OptionsPaneLink.h"
-#include "view/ViewFrameLink.h"
+#include "view/OptionsPaneServices.h"
+#include "view/ViewFrameServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 
@@ -119,7 +121,7 @@ BOOL CVistrelView::OnMouseWheel(UINT flags, short delta, CPoint point)
     CVistrelDoc* doc = GetDocument();
     if (doc && doc->EditMode) {
         CDrawObject* object = currentObject;
-        if (GetDocumentShell().TimelineTakesWheel(flags, delta, point)) {
+        if (GetDocumentServices().shell->TimelineTakesWheel(flags, delta, point)) {
             // The Timeline pane under the pointer used the notch.
         } else if (object && delta != 0) {
             if (object->HasText()) {
@@ -135,8 +137,7 @@ BOOL CVistrelView::OnMouseWheel(UINT flags, short delta, CPoint point)
         StepCapturePercentages(delta, (flags & MK_CONTROL) != 0);
         // The pane shows the stepped percentages: it writes all three back
         // when one of its own controls changes one.
-        if (IOptionsPaneLink* options = GetViewFrameLink().GetOptionsPane())
-            options->SyncResizePercents();
+        if (IOptionsPaneServices* options = GetViewServices().frame->GetOptionsPane()) options->SyncResizePercents();
     }
     return ZoomView::OnMouseWheel(flags, delta, point);
 }

@@ -7,7 +7,8 @@
 #include "view/VistrelView.h"
 
 #include "animation/UserDiffData.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Archive.h"
@@ -84,7 +85,7 @@ void CVistrelView::FinishTransfer(const std::vector<CDrawObject*>& objects, int 
         InvalidateCanvasRect(united);
         CString text;
         text.Format(u" %d objects selected", GetSelectedCount());
-        GetDocumentShell().SetStatusPaneText(0, text);
+        GetDocumentServices().shell->SetStatusPaneText(0, text);
         if (kind == TransferReader::ObjectFile || kind == TransferReader::LibraryFile)
             GroupTransferred();
     }
@@ -101,7 +102,7 @@ void CVistrelView::GroupTransferred()
     selectedGroup = doc->GroupSelection(selectedObjects);
     CString text;
     text.Format(u"You Created Group of %d objects", GetSelectedCount());
-    GetDocumentShell().SetStatusPaneText(0, text);
+    GetDocumentServices().shell->SetStatusPaneText(0, text);
 }
 
 void CVistrelView::DuplicateSelection()

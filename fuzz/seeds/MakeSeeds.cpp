@@ -39,7 +39,7 @@
 #include "raster/DIBSection.h"
 #include "raster/GifCodec.h"
 #include "raster/ISImageEx.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/RasterServices.h"
 #include "tests/common/NameTableFont.h"
 
 #include <zlib.h>
@@ -156,7 +156,7 @@ void OwnGif()
     fs::remove(path);
 }
 
-class Compressing : public IImageStoreHost {
+class Compressing : public IImageStoreServices {
 public:
     bool CompressImages() const override { return true; }
 };
@@ -167,9 +167,9 @@ void ImageRecords()
     dib.CreateFromRGBA(Pattern(4).data(), kW, kH);
     Put("DIBSectionRecordFuzz", "raw", fuzz::StoreWith([&](CArchive& ar) { dib.Serialize(ar); }));
     static const Compressing compressing;
-    SetImageStoreHost(&compressing);
+    const RasterServices before = SetRasterServices({&compressing, nullptr, nullptr});
     Put("DIBSectionRecordFuzz", "compressed", fuzz::StoreWith([&](CArchive& ar) { dib.Serialize(ar); }));
-    SetImageStoreHost(nullptr);
+    SetRasterServices(before);
 
     CISImageEx rgb, rgba;
     rgb.FromRGBBuffer(Pattern(3).data(), kW, kH);

@@ -7,7 +7,7 @@
 #include "animation/AnimExportFixture.h"
 #include "animation/RecordingExportHost.h"
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "animation/AnimFrameRenderer.h"
 #include "objects/KeyFR.h"
 #include "raster/DIBSection.h"

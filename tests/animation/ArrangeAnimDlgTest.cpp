@@ -2,7 +2,7 @@
 // a drag in the scene list, on a document of three scenes.
 #include "AnimationDialogFixture.h"
 
-#include "animation/AnimationDocument.h"
+#include "animation/AnimationDocumentServices.h"
 #include "animation/ArrangeAnimDlg.h"
 #include "document/VistrelDoc.h"
 
@@ -160,7 +160,7 @@ TEST_F(ArrangeAnimDlgTest, DuplicateAndReverseWorkOnTheSelectionAndReverseWithou
 
 // An animated drawing that is no document: the dialog arranges its scene
 // list and leaves the commands that ask the user to the drawing.
-class SceneDrawing : public IAnimationDocument {
+class SceneDrawing : public IAnimationDocumentServices {
 public:
     const std::vector<std::unique_ptr<CDrawObject>>& AnimatedObjects() const override { return objects; }
     CAnimTimeline& AnimationTimeline() override { return timeline; }

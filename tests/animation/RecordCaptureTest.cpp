@@ -72,7 +72,7 @@ TEST(RecordGeometry, RateIsTheProjectRateOverTheDivisorAndAtLeastOne)
 
 // A screen of one colour per grab (grab k has red 20 * k), with the fake
 // cursor a white 2 x 2 square at the rectangle's top-left corner.
-class FakeGrabber : public IRecordGrabber {
+class FakeGrabber : public IRecordGrabberServices {
 public:
     // A fake screen is always readable and holds nothing between recordings.
     bool Begin(const RecordRect&, bool, CString*) override { return true; }

@@ -13,7 +13,7 @@
 namespace record_dlg_test {
 
 // A screen of one grey level per grab.
-class FakeScreen : public IRecordGrabber {
+class FakeScreen : public IRecordGrabberServices {
 public:
     // A fake screen is always readable and holds nothing between recordings.
     bool Begin(const RecordRect&, bool, CString*) override { return true; }

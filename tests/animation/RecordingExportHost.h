@@ -2,14 +2,14 @@
 // A host of the animation export that records what it is told and sets the
 // stop request at a chosen pump.
 
-#include "animation/AnimExportHost.h"
+#include "animation/AnimExportServices.h"
 #include "platform/framework/String.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-class RecordingHost : public IAnimExportHost {
+class RecordingHost : public IAnimExportServices {
 public:
     void SetBusy(bool busy) override { busyChanges.push_back(busy); }
     void SetProgressRange(int32_t upper) override { progressUpper = upper; }

@@ -6,6 +6,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Resources.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(AboutDlg, TheAboutCommandOfTheApplicationRunsTheBox)
         shown = d.m_nIDTemplate;
         d.EndDialog(IDOK);
     });
-    EXPECT_TRUE(GetVistrelApp()->OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(TestVistrelApp()->OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(shown, UINT(CAboutDlg::IDD));
 }
 

@@ -20,7 +20,7 @@ DWORD Pattern(int x, int y)
     return RGB((x * 7 + y * 3) & 0xFF, (x * 5 + y * 11) & 0xFF, (x ^ y) & 0xFF);
 }
 
-class FakeScreen : public ICaptureScreen {
+class FakeScreen : public ICaptureScreenServices {
 public:
     std::vector<CRect> monitors{CRect(0, 0, 640, 480)};
     CPoint pointer{10, 10};
@@ -56,10 +56,10 @@ public:
 
 class CaptureOverlay : public ::testing::Test {
 protected:
-    void SetUp() override { SetCaptureScreen(&screen); }
+    void SetUp() override { SetCaptureScreenServices(&screen); }
     void TearDown() override
     {
-        SetCaptureScreen(nullptr);
+        SetCaptureScreenServices(nullptr);
         VsSetDialogHook(nullptr);
         if (cursor)
             DestroyIcon(cursor);

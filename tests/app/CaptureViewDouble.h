@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-class CCaptureViewDouble : public CView, public ICaptureViewLink {
+class CCaptureViewDouble : public CView, public ICaptureViewServices {
     DECLARE_DYNCREATE(CCaptureViewDouble)
 public:
     using Clock = std::chrono::steady_clock;

@@ -7,6 +7,7 @@
 #include "platform/windowing/DocTemplate.h"
 #include "platform/windowing/FrameWnd.h"
 #include "platform/windowing/View.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class OpenSaveTest : public DocumentTest {};
 
 TEST_F(OpenSaveTest, CloseAllAsksForEachModifiedDocument)
 {
-    CVistrelApp* app = GetVistrelApp();
+    CVistrelApp* app = TestVistrelApp();
     auto* documents = new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CVistrelDoc), RUNTIME_CLASS(CFrameWnd),
                                             RUNTIME_CLASS(CView));
     app->AddDocTemplate(documents);

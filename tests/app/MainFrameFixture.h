@@ -6,6 +6,9 @@
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VistrelApp.h"
+#include "tests/app/ApplicationServices.h"
+#include "tests/controls/MiddleServicesDouble.h"
+#include "tests/view/ViewServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +41,7 @@ class MainFrameTestApp : public CWinApp {
 public:
     // The program's own application object is made first: code that reaches
     // it later would otherwise make it then and take the test's place.
-    MainFrameTestApp() : CWinApp((GetVistrelApp(), u"Vistrel ZEN")), profile(CString::FromUtf8(NewProfilePath()))
+    MainFrameTestApp() : CWinApp((TestVistrelApp(), u"Vistrel ZEN")), profile(CString::FromUtf8(NewProfilePath()))
     {
         m_path = profile.GetPath().ToUtf8();
         SetProfile(&profile);
@@ -60,6 +63,9 @@ public:
     bool Start(bool show = true)
     {
         RegisterCommandTable();
+        // The main window's links, as the start installs them.
+        SwapMiddleService(&MiddleServices::mainFrame, &MainFrameLink());
+        SwapViewService(&ViewServices::frame, &ViewFrameLink());
         auto* frame = new CRecordingMainFrame;
         if (!frame->LoadFrame(IDR_MAINFRAME)) {
             if (!frame->m_hWnd)

@@ -1,7 +1,7 @@
 #include "MainFrameFixture.h"
 
 #include "exchange/DDSinkDlg.h"
-#include "exchange/DragOutView.h"
+#include "exchange/DragOutServices.h"
 #include "library/UniversalPropDlg.h"
 
 #include "platform/testsupport/TestInput.h"
@@ -527,7 +527,7 @@ TEST_F(MainFrameTest, CustomizeOpensTheKeyboardSheetOverTheMainMenusCommands)
 
 
 // A view that offers nothing to drag: the tray only needs one to show.
-class EmptyDragOutView : public IDragOutView {
+class EmptyDragOutView : public IDragOutServices {
 public:
     HWND GetViewHwnd() const override { return nullptr; }
     int IsEditMode() const override { return 0; }

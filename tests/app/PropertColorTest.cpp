@@ -10,8 +10,9 @@
 #include "controls/ResizeDlg.h"
 
 #include "MainFrameFixture.h"
-#include "controls/DialogDriving.h"
 #include "common/ScratchFolder.h"
+#include "controls/DialogDriving.h"
+#include "tests/app/ApplicationServices.h"
 #include "view/ViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ protected:
         CUserDiffData::SetDocumentsFolderOverride(scratch.ChildC("docs"));
         BeforePane();
         viewtest::ViewFixture::SetUp();
-        app = GetVistrelApp();
+        app = TestVistrelApp();
         saved = {app->m_bAutoRestore, app->m_bSendClipboard, app->m_bSendDisk, app->m_bDrag};
         app->m_bSendClipboard = 0;
         // A 60 x 40 capture: a dark square on light grey.
@@ -497,7 +498,7 @@ TEST_F(MainFrameTest, TheOptionsPaneHoldsTheSettingsInAScrollingHost)
     auto* host = dynamic_cast<CScrollHost*>(Frame()->GetPaneContent(ID_PANE_OPTIONS));
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->GetContent(), options);
-    EXPECT_EQ(GetVistrelApp()->m_pPickedColorTarget, options) << "where Color Pick sends its colour";
+    EXPECT_EQ(TestVistrelApp()->m_pPickedColorTarget, options) << "where Color Pick sends its colour";
     // The dialog keeps its 113 x 359 units however small the pane is.
     CRect units(0, 0, 113, 359);
     options->MapDialogRect(&units);

@@ -6,15 +6,18 @@
 #include "effects/TorvaneDlg.h"
 #include "exchange/PDFeditDlg.h"
 #include "raster/DIBSection.h"
-#include "view/PdfPagesRunner.h"
-#include "view/ShapeTorvaneRunner.h"
+#include "tests/view/ViewServicesDouble.h"
+#include "view/PdfPagesServices.h"
+#include "view/ShapeTorvaneServices.h"
 
 #include "platform/windowing/Windowing.h"
+#include "view/ViewServices.h"
 
 #include <gtest/gtest.h>
 
 TEST(StartupRunners, ShapeTorvaneAndManagePagesOpenTheirDialogs)
 {
+    InstallProgramServices();
     InstallStartupHooks();
     UINT opened = 0;
     const VsDialogHook saved = VsSetDialogHook([&](CDialog& d) {
@@ -22,7 +25,7 @@ TEST(StartupRunners, ShapeTorvaneAndManagePagesOpenTheirDialogs)
         d.EndDialog(IDCANCEL);
     });
 
-    IShapeTorvaneRunner* shape = GetShapeTorvaneRunner();
+    IShapeTorvaneServices* shape = GetViewServices().shapeTorvane;
     ASSERT_NE(shape, nullptr);
     CDIBSection image;
     image.Create(8, 6);
@@ -32,13 +35,13 @@ TEST(StartupRunners, ShapeTorvaneAndManagePagesOpenTheirDialogs)
     EXPECT_TRUE(output.IsEmpty());
 
     opened = 0;
-    IPdfPagesRunner* pages = GetPdfPagesRunner();
+    IPdfPagesServices* pages = GetViewServices().pdfPages;
     ASSERT_NE(pages, nullptr);
     CVistrelDoc doc;
     EXPECT_EQ(pages->Run(doc, nullptr), IDCANCEL);
     EXPECT_EQ(opened, UINT(CPDFeditDlg::IDD));
 
     VsSetDialogHook(saved);
-    SetShapeTorvaneRunner(nullptr);
-    SetPdfPagesRunner(nullptr);
+    SwapViewService(&ViewServices::shapeTorvane, nullptr);
+    SwapViewService(&ViewServices::pdfPages, nullptr);
 }

@@ -14,6 +14,7 @@
 #include "platform/uikit/KitCommandBar.h"
 #include "platform/uikit/KitStatusBar.h"
 #include "platform/windowing/Dialog.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         MainFrameTest::SetUp();
-        vistrel = GetVistrelApp();
+        vistrel = TestVistrelApp();
         vistrel->m_pMainWnd = Frame();
     }
     void TearDown() override { vistrel->m_pMainWnd = nullptr; }
@@ -72,7 +73,7 @@ TEST_F(VistrelAppCommandsTest, TheZoomComboShowsTheZoom)
     }
 }
 
-class PickedColors : public IPickedColorTarget {
+class PickedColors : public IPickedColorServices {
 public:
     void ApplyPickedColor(COLORREF colour) override { colours.push_back(colour); }
     std::vector<COLORREF> colours;

@@ -4,27 +4,31 @@
 
 #include "app/VistrelApp.h"
 
-#include "app/ImageLoaders.h"
 #include "animation/FrameFileFixtures.h"
+#include "app/ImageLoaders.h"
 #include "common/NameTableFont.h"
 #include "controls/FontMap.h"
-#include "document/CanvasDialogs.h"
+#include "document/CanvasDialogServices.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
 #include "objects/DrawObject.h"
 
-#include "exchange/ExportDlg.h"
 #include "animation/UserDiffData.h"
 #include "common/ScratchFolder.h"
+#include "exchange/ExportDlg.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
-#include "platform/framework/Archive.h"
-#include "platform/framework/File.h"
 #include "platform/windowing/FrameWnd.h"
 #include "raster/DIBSection.h"
 #include "raster/ISImageEx.h"
+#include "tests/app/ApplicationServices.h"
+#include "tests/document/DocumentServicesDouble.h"
+#include "tests/view/ViewServicesDouble.h"
+#include "view/ViewServices.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +77,7 @@ class VistrelAppImagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app = GetVistrelApp();
+        app = TestVistrelApp();
         profile = std::make_unique<CProfile>(scratch.ChildC("VstrelZEN5.conf"));
         app->SetProfile(profile.get());
         CUserDiffData::SetDocumentsFolderOverride(scratch.ChildC("docs"));
@@ -322,8 +326,8 @@ TEST_F(VistrelAppImagesTest, CancelledDialogsKeepTheRememberedFolders)
 TEST_F(VistrelAppImagesTest, TheInstalledLoaderFillsObjectsAndTheBlueprint)
 {
     // As at start: the view's loader, and the canvas dialogs for the blueprint.
-    CImageLoaders::Install();
-    SetCanvasDialogs(&ProgramCanvasDialogs());
+    SwapViewService(&ViewServices::placement, &CImageLoaders::Program());
+    SwapDocumentService(&DocumentServices::canvasDialogs, &ProgramCanvasDialogs());
     const int w = 6, h = 4;
     const CString picture = scratch.ChildC("pictures/shot.png");
     VsCreateFolders(scratch.ChildC("pictures"));
@@ -344,7 +348,7 @@ TEST_F(VistrelAppImagesTest, TheInstalledLoaderFillsObjectsAndTheBlueprint)
     };
     for (const Case& c : cases) {
         CDrawObject object;
-        EXPECT_EQ(GetPlacementServices().LoadImageFile(object, c.path), c.answer) << c.path.ToUtf8();
+        EXPECT_EQ(GetViewServices().placement->LoadImageFile(object, c.path), c.answer) << c.path.ToUtf8();
         EXPECT_EQ(object.BitmapWidth, c.width) << c.path.ToUtf8();
         if (c.width) {
             EXPECT_EQ(object.Bitmap.GetWidth(), w);
@@ -367,13 +371,13 @@ TEST_F(VistrelAppImagesTest, TheInstalledLoaderFillsObjectsAndTheBlueprint)
     EXPECT_EQ(doc.Blueprint.GetWidth(), w);
     EXPECT_EQ(doc.Blueprint.GetHeight(), h);
     EXPECT_EQ(profile->GetProfileString(u"Document", u"PathImg", u""), scratch.ChildC("pictures"));
-    SetPlacementServices(nullptr);
-    SetCanvasDialogs(nullptr);
+    SwapViewService(&ViewServices::placement, nullptr);
+    SwapDocumentService(&DocumentServices::canvasDialogs, nullptr);
 }
 
 TEST_F(VistrelAppImagesTest, TheInstalledServicesPlaceAnObjectFileCentredOnThePoint)
 {
-    CImageLoaders::Install();
+    SwapViewService(&ViewServices::placement, &CImageLoaders::Program());
     // An object file of one 40 x 20 shape, as the library holds them.
     const CString path = scratch.ChildC("shape.sww");
     {
@@ -393,19 +397,19 @@ TEST_F(VistrelAppImagesTest, TheInstalledServicesPlaceAnObjectFileCentredOnThePo
     CVistrelView* view = canvas.view;
     ASSERT_NE(view, nullptr);
 
-    GetPlacementServices().InsertObjectFile(*view, path, CPoint(100, 80));
+    GetViewServices().placement->InsertObjectFile(*view, path, CPoint(100, 80));
     ASSERT_EQ(doc->Objects.size(), 1u);
     EXPECT_EQ(doc->Objects[0]->GetOuterRect().CenterPoint(), CPoint(100, 80));
-    GetPlacementServices().InsertObjectFile(*view, scratch.ChildC("missing.sww"), CPoint(100, 80));
+    GetViewServices().placement->InsertObjectFile(*view, scratch.ChildC("missing.sww"), CPoint(100, 80));
     EXPECT_EQ(doc->Objects.size(), 1u) << "a file that is not there places nothing";
 
-    SetPlacementServices(nullptr);
-    SetCanvasDialogs(nullptr);
+    SwapViewService(&ViewServices::placement, nullptr);
+    SwapDocumentService(&DocumentServices::canvasDialogs, nullptr);
 }
 
 TEST_F(VistrelAppImagesTest, AnAnimatedGifComesInAsAFrameFileAnimationWhenTheUserSaysSo)
 {
-    CImageLoaders::Install();
+    SwapViewService(&ViewServices::placement, &CImageLoaders::Program());
     scratch.WriteFile("walk.gif", fixtures::AnimatedGif(std::vector<uint16_t>(3, 10)));
     CanvasWindow canvas;
     CVistrelDoc* doc = canvas.doc;
@@ -426,13 +430,13 @@ TEST_F(VistrelAppImagesTest, AnAnimatedGifComesInAsAFrameFileAnimationWhenTheUse
     EXPECT_LE(doc->Objects[1]->FBFID, 0);
     EXPECT_EQ(doc->Objects[1]->BitmapWidth, 6);
 
-    SetPlacementServices(nullptr);
-    SetCanvasDialogs(nullptr);
+    SwapViewService(&ViewServices::placement, nullptr);
+    SwapDocumentService(&DocumentServices::canvasDialogs, nullptr);
 }
 
 TEST_F(VistrelAppImagesTest, ADroppedFontOpensTheCharacterMapOnItForTheView)
 {
-    CImageLoaders::Install();
+    SwapViewService(&ViewServices::placement, &CImageLoaders::Program());
     const CString path = scratch.ChildC("face.ttf");
     {
         const fonttest::FontBytes font = fonttest::BuildFont(fonttest::DescribedFace("Dropface"));
@@ -468,8 +472,8 @@ TEST_F(VistrelAppImagesTest, ADroppedFontOpensTheCharacterMapOnItForTheView)
     EXPECT_EQ(maps[0].title, CString(u"Dropface Regular"));
     EXPECT_TRUE(doc->Objects.empty()) << "closed without Insert, nothing is placed";
 
-    SetPlacementServices(nullptr);
-    SetCanvasDialogs(nullptr);
+    SwapViewService(&ViewServices::placement, nullptr);
+    SwapDocumentService(&DocumentServices::canvasDialogs, nullptr);
 }
 
 }  // namespace vistrel_app_images_test

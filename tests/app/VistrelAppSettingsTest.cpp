@@ -5,6 +5,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Profile.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class VistrelAppSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app = GetVistrelApp();
+        app = TestVistrelApp();
         profile = std::make_unique<CProfile>(scratch.ChildC("VstrelZEN5.conf"));
         app->SetProfile(profile.get());
         documents = scratch.ChildC("docs");

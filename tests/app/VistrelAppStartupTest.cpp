@@ -1,7 +1,8 @@
 #include "animation/UserDiffData.h"
 #include "app/StartupHooks.h"
 #include "app/VistrelApp.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "engine/nodes/GraphRunEx.h"
 
 #include "common/ScratchFolder.h"
@@ -9,6 +10,8 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/Windowing.h"
+#include "tests/app/ApplicationServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +159,7 @@ public:
 
 TEST(VistrelAppStartupTest, HandlerFailuresAreReported)
 {
-    CVistrelApp* app = GetVistrelApp();
+    CVistrelApp* app = TestVistrelApp();
     ASSERT_EQ(AfxGetApp(), app);
     CFailingWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"failing", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
@@ -207,7 +210,7 @@ public:
 
 TEST(VistrelAppStartupTest, FailingCreationFailsQuietly)
 {
-    GetVistrelApp();
+    TestVistrelApp();
     const VsMessageBoxHandler previous = VsSetMessageBoxHandler(&RecordBox);
     g_box = ShownBox();
     CFailingCreateWnd wnd;
@@ -219,19 +222,20 @@ TEST(VistrelAppStartupTest, FailingCreationFailsQuietly)
 TEST(VistrelAppStartupTest, StartupHooksServeTheDocumentAndEffects)
 {
     const ScratchFolder scratch;
-    CVistrelApp* app = GetVistrelApp();
+    CVistrelApp* app = TestVistrelApp();
     CProfile profile(scratch.ChildC("settings.conf"));
     app->SetProfile(&profile);
     CUserDiffData::SetDocumentsFolderOverride(scratch.ChildC("docs"));
+    InstallProgramServices();
     InstallStartupHooks();
 
     // The document's "list changed" writes the saved-captures file; without a
     // main window the status texts and the window order change nothing.
     app->m_RecentCaptures.RemoveAll();
     app->m_RecentCaptures.AddTail(CString(u"/shots/a.png"));
-    GetDocumentShell().SetStatusText(u"ready");
-    GetDocumentShell().SendMainWindowToBottom();
-    GetDocumentShell().WriteCaptureList();
+    GetDocumentServices().shell->SetStatusText(u"ready");
+    GetDocumentServices().shell->SendMainWindowToBottom();
+    GetDocumentServices().shell->WriteCaptureList();
     EXPECT_EQ(scratch.ReadFile("docs/Vistrel5/save/saved.lst").size(), 4u + 4u + 2 * 12);
 
     // An effect's outside program needs a yes; No is the default button.
@@ -250,7 +254,7 @@ TEST(VistrelAppStartupTest, StartupHooksServeTheDocumentAndEffects)
 
     VsSetMessageBoxHandler(previous);
     torvane::CGraphRunEx::SetConfirmHook(nullptr);
-    SetDocumentShell(nullptr);
+    SwapDocumentService(&DocumentServices::shell, nullptr);
     app->m_RecentCaptures.RemoveAll();
     CUserDiffData::SetDocumentsFolderOverride(CString());
     app->SetProfile(nullptr);

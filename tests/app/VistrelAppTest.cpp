@@ -2,6 +2,7 @@
 
 #include "common/ScratchFolder.h"
 #include "platform/framework/Paths.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(VistrelAppTest, LibraryFilesUserCopyFirstThenFactory)
     };
     touch(VsJoinPath(VsJoinPath(program, u"Textures"), u"Wood.PN0"));
 
-    CVistrelApp* app = GetVistrelApp();
+    CVistrelApp* app = TestVistrelApp();
     EXPECT_EQ(app->GetLibraryFilePath(0, u"wood.pn0", true), VsJoinPath(VsJoinPath(program, u"Textures"), u"Wood.PN0"));
     const CString user = VsJoinPath(VsJoinPath(VsJoinPath(documents, u"Vistrel5"), u"Textures"), u"wood.pn0");
     EXPECT_EQ(app->GetLibraryFilePath(0, u"wood.pn0", false), user);

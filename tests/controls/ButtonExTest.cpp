@@ -3,10 +3,12 @@
 // dialog's hook.
 #include "controls/ButtonEx.h"
 #include "controls/ButtonExArtwork.h"
-#include "controls/ControlResources.h"
+#include "controls/ControlResourceServices.h"
 #include "controls/DirDialog.h"
 
 #include "ControlHost.h"
+#include "controls/MiddleServices.h"
+#include "tests/controls/MiddleServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -83,10 +85,10 @@ TEST_F(ButtonExTest, ADisabledButtonShowsItsDisabledBitmapOrElseItsNormalOne)
 }
 
 // Resources whose hook gives a 30 × 16 bitmap for the name "X".
-class ExternalBitmaps : public IControlResources {
+class ExternalBitmaps : public IControlResourceServices {
 public:
-    ExternalBitmaps() : m_previous(&GetControlResources()) { SetControlResources(this); }
-    ~ExternalBitmaps() override { SetControlResources(m_previous); }
+    ExternalBitmaps() : m_previous(SwapMiddleService(&MiddleServices::controlResources, this)) {}
+    ~ExternalBitmaps() override { SwapMiddleService(&MiddleServices::controlResources, m_previous); }
     ExternalBitmaps(const ExternalBitmaps&) = delete;
     ExternalBitmaps& operator=(const ExternalBitmaps&) = delete;
     FontTable& SharedFontTable() override { return m_fonts; }
@@ -99,7 +101,7 @@ public:
 
 private:
     FontTable m_fonts;
-    IControlResources* m_previous;
+    IControlResourceServices* m_previous;
 };
 
 TEST_F(ButtonExTest, TheApplicationsBitmapByNameComesBeforeTheButtonsOwn)

@@ -2,10 +2,12 @@
 // the main window's link: a page button sets the stand-in canvas's selector
 // mode and shows its selection, and without a link only the tick moves.
 
-#include "controls/MainFrameLink.h"
+#include "controls/MainFrameServices.h"
+#include "controls/MiddleServices.h"
 #include "controls/PaneView.h"
-#include "controls/ToolWindowView.h"
+#include "controls/ToolWindowServices.h"
 #include "platform/windowing/View.h"
+#include "tests/controls/MiddleServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@
 
 namespace pane_view_link_test {
 
-class StandInCanvas : public CView, public IToolWindowView {
+class StandInCanvas : public CView, public IToolWindowServices {
 public:
     void ApplyColorWheelColor() override { calls.push_back("ApplyColorWheelColor"); }
     void ShowObjectOutline(CDrawObject*) override { calls.push_back("ShowObjectOutline"); }
@@ -24,7 +26,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class StandInFrame : public CNoMainFrameLink {
+class StandInFrame : public CNoMainFrameServices {
 public:
     CView* GetActiveEditView() override { return active; }
     CView* active = nullptr;
@@ -35,20 +37,20 @@ protected:
     void SetUp() override
     {
         frame.active = &canvas;
-        previous = SetMainFrameLink(nullptr);
+        previous = SwapMiddleService(&MiddleServices::mainFrame, nullptr);
     }
-    void TearDown() override { SetMainFrameLink(previous); }
+    void TearDown() override { SwapMiddleService(&MiddleServices::mainFrame, previous); }
     // The page button's command as the pane's tool bar routes it.
     BOOL Press(UINT command) { return pane.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); }
     CPaneView pane;
     StandInCanvas canvas;
     StandInFrame frame;
-    IMainFrameLink* previous = nullptr;
+    IMainFrameServices* previous = nullptr;
 };
 
 TEST_F(PaneViewLinkTest, APageButtonReachesTheActiveCanvasThroughTheLink)
 {
-    SetMainFrameLink(&frame);
+    SwapMiddleService(&MiddleServices::mainFrame, &frame);
     int count = 0;
     const PaneViewPage* pages = PaneViewPages(count);
     ASSERT_GT(count, 1);
@@ -66,7 +68,7 @@ TEST_F(PaneViewLinkTest, WithoutAMainWindowOnlyTheTickMoves)
     EXPECT_TRUE(Press(pages[0].command));
     EXPECT_TRUE(canvas.calls.empty());
     EXPECT_EQ(pane.GetPage(), pages[0].page);
-    EXPECT_EQ(GetMainFrameLink().GetActiveEditView(), nullptr);
+    EXPECT_EQ(GetMiddleServices().mainFrame->GetActiveEditView(), nullptr);
 }
 
 }  // namespace pane_view_link_test

@@ -4,15 +4,17 @@
 // size dialog is whatever the test hands in. It puts back what was installed
 // before.
 
-#include "document/DocumentApplication.h"
+#include "document/DocumentApplicationServices.h"
+#include "document/DocumentServices.h"
 #include "platform/framework/Collections.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <functional>
 
-class DocumentApplicationDouble : public IDocumentApplication {
+class DocumentApplicationDouble : public IDocumentApplicationServices {
 public:
-    DocumentApplicationDouble() : m_previous(&GetDocumentApplication()) { SetDocumentApplication(this); }
-    ~DocumentApplicationDouble() override { SetDocumentApplication(m_previous); }
+    DocumentApplicationDouble() : m_previous(SwapDocumentService(&DocumentServices::application, this)) {}
+    ~DocumentApplicationDouble() override { SwapDocumentService(&DocumentServices::application, m_previous); }
     DocumentApplicationDouble(const DocumentApplicationDouble&) = delete;
     DocumentApplicationDouble& operator=(const DocumentApplicationDouble&) = delete;
 
@@ -30,5 +32,5 @@ public:
     std::function<void(int, int, CDIBSection&)> printOptions;
 
 private:
-    IDocumentApplication* m_previous;
+    IDocumentApplicationServices* m_previous;
 };

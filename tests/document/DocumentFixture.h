@@ -4,15 +4,17 @@
 // and project bytes stored from and loaded into documents.
 
 #include "common/ScratchFolder.h"
-#include "document/DocumentProgramState.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
+#include "document/ProgramStateServices.h"
 #include "document/VistrelDoc.h"
 #include "library/TextureBank.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -89,17 +91,17 @@ protected:
             Messages().push_back(text);
             return VsDefaultMessageBoxAnswer(type);
         });
-        SetDocumentShell(&shell);
+        SwapDocumentService(&DocumentServices::shell, &shell);
         SetImageStoreCompression(false);
-        GetDocumentProgramState().TextureBank().RemoveAll();
+        GetDocumentServices().programState->TextureBank().RemoveAll();
     }
     void TearDown() override
     {
         ForgetStoredSettings();
-        SetDocumentShell(nullptr);
+        SwapDocumentService(&DocumentServices::shell, nullptr);
         VsSetMessageBoxHandler(previousHandler);
         SetImageStoreCompression(false);
-        GetDocumentProgramState().TextureBank().RemoveAll();
+        GetDocumentServices().programState->TextureBank().RemoveAll();
     }
 
     RecordingShell shell;

@@ -4,11 +4,13 @@
 
 #include "DocumentFixture.h"
 
-#include "controls/MainFrameLink.h"
-#include "document/CaptureSwitch.h"
-#include "document/DocumentViewLink.h"
-#include "document/ExportCommandHost.h"
+#include "controls/MainFrameServices.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/DocumentExportServices.h"
+#include "document/DocumentViewServices.h"
 #include "platform/windowing/View.h"
+#include "tests/controls/MiddleServicesDouble.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@
 
 namespace document_view_link_test {
 
-class StandInCanvas : public CView, public IDocumentViewLink {
+class StandInCanvas : public CView, public IDocumentViewServices {
 public:
     void StopPlayback() override { calls.push_back("StopPlayback"); }
     void ClearCurrentObjectAndRedraw(bool rebuild) override
@@ -35,7 +37,7 @@ public:
     CView* active = nullptr;
 };
 
-class StandInFrame : public CNoMainFrameLink {
+class StandInFrame : public CNoMainFrameServices {
 public:
     void ShowStartupSettings() override { ++settings; }
     int settings = 0;
@@ -46,11 +48,11 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        SetCaptureSwitch(&activeCanvas);
+        SwapDocumentService(&DocumentServices::captureSwitch, &activeCanvas);
     }
     void TearDown() override
     {
-        SetCaptureSwitch(nullptr);
+        SwapDocumentService(&DocumentServices::captureSwitch, nullptr);
         DocumentTest::TearDown();
     }
     CVistrelDoc doc;
@@ -77,9 +79,9 @@ TEST_F(DocumentViewLinkTest, StartUpSettingsOpenThroughTheMainWindowsLink)
     // "Start Up Settings..." of the Tools menu.
     constexpr UINT kStartupSettings = 33313;
     StandInFrame frame;
-    IMainFrameLink* previous = SetMainFrameLink(&frame);
+    IMainFrameServices* previous = SwapMiddleService(&MiddleServices::mainFrame, &frame);
     EXPECT_TRUE(doc.OnCmdMsg(kStartupSettings, CN_COMMAND, nullptr, nullptr));
-    SetMainFrameLink(previous);
+    SwapMiddleService(&MiddleServices::mainFrame, previous);
     EXPECT_EQ(frame.settings, 1);
 }
 

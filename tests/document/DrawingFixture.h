@@ -3,10 +3,11 @@
 // calls are recorded, and objects placed on its canvas.
 
 #include "DocumentFixture.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
             Messages().push_back(text);
             return MessageAnswer();
         });
-        SetDocumentShell(&shell);
+        SwapDocumentService(&DocumentServices::shell, &shell);
         doc = std::make_unique<CVistrelDoc>();
         doc->UndoLevels = 10;
     }
@@ -59,7 +60,7 @@ protected:
     {
         doc.reset();
         CDrawObject::SetRenderObserver(nullptr);
-        SetDocumentShell(nullptr);
+        SwapDocumentService(&DocumentServices::shell, nullptr);
         VsSetMessageBoxHandler(previousHandler);
         SetImageStoreCompression(false);
     }

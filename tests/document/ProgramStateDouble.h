@@ -4,16 +4,18 @@
 // the next new document are the test's own. It puts back what was installed
 // before.
 
-#include "document/DocumentProgramState.h"
+#include "document/DocumentServices.h"
+#include "document/ProgramStateServices.h"
 #include "library/TextureBank.h"
 #include "raster/DIBSection.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <cstdint>
 
-class ProgramStateDouble : public IDocumentProgramState {
+class ProgramStateDouble : public IProgramStateServices {
 public:
-    ProgramStateDouble() : m_previous(&GetDocumentProgramState()) { SetDocumentProgramState(this); }
-    ~ProgramStateDouble() override { SetDocumentProgramState(m_previous); }
+    ProgramStateDouble() : m_previous(SwapDocumentService(&DocumentServices::programState, this)) {}
+    ~ProgramStateDouble() override { SwapDocumentService(&DocumentServices::programState, m_previous); }
     ProgramStateDouble(const ProgramStateDouble&) = delete;
     ProgramStateDouble& operator=(const ProgramStateDouble&) = delete;
 
@@ -38,5 +40,5 @@ public:
     CDIBSection firstPicture;
 
 private:
-    IDocumentProgramState* m_previous;
+    IProgramStateServices* m_previous;
 };

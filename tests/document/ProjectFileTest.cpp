@@ -7,6 +7,7 @@
 #include "ProgramStateDouble.h"
 #include "../raster/ImageStoreDouble.h"
 
+#include "document/DocumentServices.h"
 #include "objects/KeyFR.h"
 
 #include <cstring>
@@ -190,7 +191,7 @@ protected:
         doc.Scenes.currentScene = 1;
 
         const Bytes texture(4 * 4 * 4, 90);
-        GetDocumentProgramState().TextureBank().AddPastedTexture(texture.data(), 4, 4);
+        GetDocumentServices().programState->TextureBank().AddPastedTexture(texture.data(), 4, 4);
         doc.SaveTexturesInProject = 1;
     }
 };
@@ -226,7 +227,7 @@ TEST_F(ProjectFile, AFullDrawingComesBackAsItWasWritten)
     FillDrawing(doc);
     const Bytes bytes = Store(doc);
 
-    GetDocumentProgramState().TextureBank().RemoveAll();
+    GetDocumentServices().programState->TextureBank().RemoveAll();
     CVistrelDoc loaded;
     ASSERT_TRUE(Load(loaded, bytes));
     EXPECT_TRUE(Messages().empty());
@@ -236,7 +237,7 @@ TEST_F(ProjectFile, AFullDrawingComesBackAsItWasWritten)
         EXPECT_EQ(loaded.Objects[i]->GetOuterRect(), doc.Objects[i]->GetOuterRect()) << i;
         EXPECT_FALSE(loaded.Objects[i]->RenderedImage.IsEmpty()) << "objects render as they load";
     }
-    EXPECT_EQ(GetDocumentProgramState().TextureBank().GetCount(), 1);
+    EXPECT_EQ(GetDocumentServices().programState->TextureBank().GetCount(), 1);
     EXPECT_EQ(loaded.MaxTrackId, 9);
     ASSERT_EQ(loaded.Groups.size(), 1u);
     EXPECT_EQ(loaded.Groups[0]->Bounds, doc.Groups[0]->Bounds);

@@ -5,24 +5,25 @@
 // DIB reader) or "PNG" bytes (through the kit's PNG reader). It owns what Set
 // takes and frees what Get handed out when it closes.
 
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/imaging/KitDraw.h"
 #include "platform/imaging/KitFiles.h"
 #include "platform/imaging/KitOperations.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
-class RecordingClipboard : public IDocumentClipboard {
+class RecordingClipboard : public IDocumentClipboardServices {
 public:
-    RecordingClipboard() { SetDocumentClipboard(this); }
+    RecordingClipboard() { SwapDocumentService(&DocumentServices::clipboard, this); }
     ~RecordingClipboard() override
     {
         if (open) Close();
-        SetDocumentClipboard(nullptr);
+        SwapDocumentService(&DocumentServices::clipboard, nullptr);
     }
     RecordingClipboard(const RecordingClipboard&) = delete;
     RecordingClipboard& operator=(const RecordingClipboard&) = delete;

@@ -3,8 +3,9 @@
 
 #include "DrawingFixture.h"
 
-#include "document/CaptureOverlay.h"
-#include "document/CaptureSwitch.h"
+#include "document/CaptureOverlayServices.h"
+#include "document/CaptureSwitchServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,10 @@ std::vector<BYTE> Pattern(int width, int height, BYTE seed)
 }
 
 // Answers every run with a fixed result (or Cancel) and keeps the set-up.
-class ScriptedOverlay : public ICaptureOverlay {
+class ScriptedOverlay : public ICaptureOverlayServices {
 public:
-    ScriptedOverlay() { SetCaptureOverlay(this); }
-    ~ScriptedOverlay() override { SetCaptureOverlay(nullptr); }
+    ScriptedOverlay() { SwapDocumentService(&DocumentServices::captureOverlay, this); }
+    ~ScriptedOverlay() override { SwapDocumentService(&DocumentServices::captureOverlay, nullptr); }
     INT_PTR Run(const CCaptureOverlaySetup& setup, CCaptureOverlayResult& result) override
     {
         ++runs;
@@ -51,8 +52,8 @@ public:
 // Records edit-mode captures as the view would place them.
 class PlacingSwitch : public CViewlessCaptureSwitch {
 public:
-    PlacingSwitch() { SetCaptureSwitch(this); }
-    ~PlacingSwitch() override { SetCaptureSwitch(nullptr); }
+    PlacingSwitch() { SwapDocumentService(&DocumentServices::captureSwitch, this); }
+    ~PlacingSwitch() override { SwapDocumentService(&DocumentServices::captureSwitch, nullptr); }
     bool InsertCaptureObject(CVistrelDoc& document, const BYTE* rgb, int width, int height) override
     {
         CDrawObject* object = document.InsertNewObject();

@@ -8,10 +8,11 @@
 #include "TempFolder.h"
 
 #include "animation/UserDiffData.h"
-#include "document/CaptureSwitch.h"
+#include "document/CaptureSwitchServices.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "platform/imaging/KitFiles.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,8 +35,8 @@ std::string TestBytes(const std::filesystem::path& path)
 // view, and does what the defaults do.
 class RecordingSwitch : public CViewlessCaptureSwitch {
 public:
-    RecordingSwitch() { SetCaptureSwitch(this); }
-    ~RecordingSwitch() override { SetCaptureSwitch(nullptr); }
+    RecordingSwitch() { SwapDocumentService(&DocumentServices::captureSwitch, this); }
+    ~RecordingSwitch() override { SwapDocumentService(&DocumentServices::captureSwitch, nullptr); }
     void RefitActiveView(CVistrelDoc&) override { ++refits; }
     void PasteObjects(CVistrelDoc& document, HGLOBAL records) override
     {

@@ -8,11 +8,12 @@
 
 #include "animation/UserDiffData.h"
 #include "controls/DialogDriving.h"
-#include "document/ExportCommandHost.h"
+#include "document/DocumentExportServices.h"
 #include "exchange/ExportDlg.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/View.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST_F(ExportCommands, SetPrintSizeOnACaptureLeavesEditModeAndOpensThePrintOptio
     EXPECT_EQ(shown, doc.GetCanvasSize());
 }
 
-class RecordingExportHost : public IDocumentExportHost {
+class RecordingExportHost : public IDocumentExportServices {
 public:
     // The document has no canvas view here: nothing plays.
     void StopPlayback(CVistrelDoc&) override {}
@@ -192,9 +193,9 @@ TEST_F(ExportCommands, AnimationExportHandsTheDocumentOverBetweenItsViewSteps)
     doc.Timeline.AddKeyframe(0, 1, u"Square", key, LANE_MOTION, 0);
     doc.Timeline.AddKeyframe(30, 1, u"Square", key, LANE_MOTION, 0);
     RecordingExportHost host;
-    SetDocumentExportHost(&host);
+    SwapDocumentService(&DocumentServices::exports, &host);
     doc.OnAnimationExport();
-    SetDocumentExportHost(nullptr);
+    SwapDocumentService(&DocumentServices::exports, nullptr);
     EXPECT_EQ(host.steps, (std::vector<std::string>{"clear", "dialog", "clear after"}));
     EXPECT_EQ(host.values.document, &doc);
     EXPECT_EQ(host.values.megaRender, 2);
@@ -206,9 +207,9 @@ TEST_F(ExportCommands, AnimationExportHandsTheDocumentOverBetweenItsViewSteps)
 
     // A second scene of frames 0 to 30: the export renders 31 more.
     doc.Scenes.currentScene = 1;
-    SetDocumentExportHost(&host);
+    SwapDocumentService(&DocumentServices::exports, &host);
     doc.OnAnimationExport();
-    SetDocumentExportHost(nullptr);
+    SwapDocumentService(&DocumentServices::exports, nullptr);
     EXPECT_EQ(host.values.totalFrames, 62);
 }
 

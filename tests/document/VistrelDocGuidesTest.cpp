@@ -3,8 +3,9 @@
 
 #include "DocumentFixture.h"
 
-#include "document/CanvasDialogs.h"
+#include "document/CanvasDialogServices.h"
 #include "platform/framework/Profile.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <vector>
 
@@ -12,7 +13,7 @@ using namespace doctest;
 
 namespace vistrel_doc_guides_test {
 
-class ScriptedDialogs : public ICanvasDialogs {
+class ScriptedDialogs : public ICanvasDialogServices {
 public:
     bool EditGuidelines(CString& vertical, CString& horizontal, int& distance, int& locked) override
     {
@@ -67,13 +68,13 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        SetDocumentShell(&hiding);
-        SetCanvasDialogs(&dialogs);
+        SwapDocumentService(&DocumentServices::shell, &hiding);
+        SwapDocumentService(&DocumentServices::canvasDialogs, &dialogs);
         doc.CanvasSize = CSize(600, 400);
     }
     void TearDown() override
     {
-        SetCanvasDialogs(nullptr);
+        SwapDocumentService(&DocumentServices::canvasDialogs, nullptr);
         // Later tests of this process expect a new document's own grid.
         AfxGetAppProfile().WriteProfileString(u"Grid", nullptr, nullptr);
         DocumentTest::TearDown();
@@ -191,7 +192,7 @@ TEST_F(CanvasGuides, AStaticCanvasIsNotFittedToTheObjects)
 {
     doc.EditMode = 1;
     doc.Objects.push_back(Shape(-30, 12, 50, 40, 0));
-    dialogs.staticAnswer = ICanvasDialogs::CANVAS_SET_STATIC;
+    dialogs.staticAnswer = ICanvasDialogServices::CANVAS_SET_STATIC;
     EXPECT_EQ(doc.SetStaticCanvasSize(), 1);
     EXPECT_EQ(dialogs.shownSize, CSize(600, 400));
     EXPECT_EQ(doc.CanvasSize, CSize(320, 240));
@@ -205,15 +206,15 @@ TEST_F(CanvasGuides, AStaticCanvasIsNotFittedToTheObjects)
 TEST_F(CanvasGuides, ResetToDynamicLeavesAnimationMode)
 {
     struct Case {
-        ICanvasDialogs::StaticCanvasAnswer answer;
+        ICanvasDialogServices::StaticCanvasAnswer answer;
         CSize size;
         int animation;
         int hidden;
     };
     const Case cases[] = {
-        {ICanvasDialogs::CANVAS_RESET_DYNAMIC, CSize(320, 240), 0, 1},
-        {ICanvasDialogs::CANVAS_SET_STATIC, CSize(0, 240), 0, 1},
-        {ICanvasDialogs::CANVAS_CANCEL, CSize(320, 240), 1, 0},
+        {ICanvasDialogServices::CANVAS_RESET_DYNAMIC, CSize(320, 240), 0, 1},
+        {ICanvasDialogServices::CANVAS_SET_STATIC, CSize(0, 240), 0, 1},
+        {ICanvasDialogServices::CANVAS_CANCEL, CSize(320, 240), 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.answer));
@@ -225,7 +226,7 @@ TEST_F(CanvasGuides, ResetToDynamicLeavesAnimationMode)
         dialogs.chosenSize = c.size;
         EXPECT_EQ(doc.SetStaticCanvasSize(), 0);
         EXPECT_EQ(doc.AnimationMode, c.animation);
-        EXPECT_EQ(doc.FixedFrameOn, c.answer == ICanvasDialogs::CANVAS_CANCEL ? 1 : 0);
+        EXPECT_EQ(doc.FixedFrameOn, c.answer == ICanvasDialogServices::CANVAS_CANCEL ? 1 : 0);
         EXPECT_EQ(hiding.hidden, c.hidden);
     }
 }

@@ -7,7 +7,8 @@
 #include "ProgramStateDouble.h"
 #include "TempFolder.h"
 
-#include "document/DocumentProgramState.h"
+#include "document/DocumentServices.h"
+#include "document/ProgramStateServices.h"
 #include "library/TextureBank.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
@@ -44,7 +45,7 @@ protected:
     void TearDown() override
     {
         VsSetFileDialogHook(previousHook);
-        GetDocumentProgramState().NextDocument().callerWindow = 0;
+        GetDocumentServices().programState->NextDocument().callerWindow = 0;
         std::error_code ignored;
         fs::remove_all(folder, ignored);
         DocumentTest::TearDown();
@@ -413,8 +414,8 @@ TEST_F(OpenSaveTest, OnlyTheCallersTemporaryProjectIsDeleted)
         bool deleted;
     } cases[] = {{other, false}, {temporary, true}};
     for (const Case& c : cases) {
-        GetDocumentProgramState().NextDocument().callerWindow = 77;
-        GetDocumentProgramState().NextDocument().packageId = 4242;
+        GetDocumentServices().programState->NextDocument().callerWindow = 77;
+        GetDocumentServices().programState->NextDocument().packageId = 4242;
         CVistrelDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(c.path));
         EXPECT_EQ(doc.PackageId, 4242);
@@ -441,7 +442,7 @@ TEST_F(OpenSaveTest, EmptyDrawingClosesWithoutAQuestion)
 
 TEST_F(OpenSaveTest, TexturesOfOtherDocumentsSurviveSaveAndEmptying)
 {
-    CTextureBank& bank = GetDocumentProgramState().TextureBank();
+    CTextureBank& bank = GetDocumentServices().programState->TextureBank();
     const BYTE pixels[4 * 4 * 4] = {};
     const CString shared = bank.AddPastedTexture(pixels, 4, 4);
     const CString own = bank.AddPastedTexture(pixels, 4, 4);

@@ -4,9 +4,10 @@
 
 #include "DocumentApplicationDouble.h"
 #include "DocumentFixture.h"
-#include "document/DocumentApplication.h"
 #include "TempFolder.h"
+#include "document/DocumentApplicationServices.h"
 
+#include "document/DocumentServices.h"
 #include "platform/framework/Profile.h"
 #include "raster/ISImageEx.h"
 
@@ -27,7 +28,7 @@ protected:
         doc->OutputHeight = 3;
         doc->OutputImage.assign(4 * 3 * 3, 0);
         for (size_t i = 0; i < doc->OutputImage.size(); i += 3) doc->OutputImage[i] = 200;  // red
-        GetDocumentApplication().RecentCaptures().RemoveAll();
+        GetDocumentServices().application->RecentCaptures().RemoveAll();
     }
     void TearDown() override
     {
@@ -67,8 +68,8 @@ TEST_F(OutputTest, AnUpperCaseEndingIsWrittenAndTheNameAdvances)
     EXPECT_EQ(AutoSavePath(), Path(folder / "Shot8.JPG"));
     ASSERT_FALSE(shell.statusTexts.empty());
     EXPECT_EQ(shell.statusTexts.back(), CString(u"Saved as ") + Path(folder / "Shot7.JPG"));
-    ASSERT_EQ(GetDocumentApplication().RecentCaptures().GetCount(), 1);
-    EXPECT_EQ(GetDocumentApplication().RecentCaptures().GetHead(), Path(folder / "Shot7.JPG"));
+    ASSERT_EQ(GetDocumentServices().application->RecentCaptures().GetCount(), 1);
+    EXPECT_EQ(GetDocumentServices().application->RecentCaptures().GetHead(), Path(folder / "Shot7.JPG"));
 
     CISImageEx image;
     ASSERT_EQ(image.LoadFile(Path(folder / "Shot7.JPG")), 0u);
@@ -83,7 +84,7 @@ TEST_F(OutputTest, EachEndingHasItsWriterAndOthersWriteNothing)
         ASSERT_EQ(image.LoadFile(Path(folder / name)), 0u) << name;
         EXPECT_EQ(image.GetSize(), CSize(4, 3));
     }
-    EXPECT_EQ(GetDocumentApplication().RecentCaptures().GetCount(), 0);
+    EXPECT_EQ(GetDocumentServices().application->RecentCaptures().GetCount(), 0);
     doc->SaveImageAs(Path(folder / "a.gif"), FALSE);
     EXPECT_FALSE(std::filesystem::exists(folder / "a.gif"));
     EXPECT_TRUE(Messages().empty());
@@ -97,7 +98,7 @@ TEST_F(OutputTest, AWriterFailureSaysErrorAndNeitherAnnouncesNorAdvances)
     EXPECT_EQ(Messages()[0], CString(u"Error"));
     EXPECT_TRUE(shell.statusTexts.empty());
     EXPECT_EQ(AutoSavePath(), Path(folder / "missing" / "snap1.png"));
-    EXPECT_EQ(GetDocumentApplication().RecentCaptures().GetCount(), 0);
+    EXPECT_EQ(GetDocumentServices().application->RecentCaptures().GetCount(), 0);
 }
 
 TEST_F(OutputTest, WithoutAnOutputImageNothingHappens)

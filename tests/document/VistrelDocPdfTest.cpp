@@ -5,10 +5,12 @@
 #include "TempFolder.h"
 
 #include "animation/UserDiffData.h"
+#include "controls/MiddleServices.h"
+#include "exchange/PdfPageServices.h"
 #include "exchange/PdfPageSetup.h"
-#include "exchange/PdfPageStore.h"
 #include "platform/framework/Profile.h"
 #include "platform/windowing/FileDialog.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,7 @@ protected:
     void SetUp() override
     {
         DrawingTest::SetUp();
-        SetDocumentShell(&paneShell);
+        SwapDocumentService(&DocumentServices::shell, &paneShell);
         folder = MakeTempFolder();
         CUserDiffData::SetDocumentsFolderOverride(Path(folder / "Documents"));
         pages->PdfPages().RemoveAll();
@@ -65,7 +67,7 @@ protected:
     }
 
     PaneShell paneShell;
-    IPdfPageStore* pages = &GetPdfPageStore();
+    IPdfPageServices* pages = GetMiddleServices().pdfPages;
     std::filesystem::path folder;
     std::filesystem::path chosen;
     std::vector<VsFileDialogRequest> requests;

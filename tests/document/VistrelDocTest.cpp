@@ -3,6 +3,7 @@
 
 #include "DocumentFixture.h"
 
+#include "document/DocumentServices.h"
 #include "objects/KeyFR.h"
 #include "platform/framework/Profile.h"
 
@@ -251,7 +252,7 @@ TEST_F(VistrelDocModel, PackageAndTextureQueries)
     EXPECT_FALSE(doc.HasBlueprint());
     EXPECT_EQ(doc.GetTextureCount(), 0);
     const BYTE pixels[4 * 4] = {};
-    GetDocumentProgramState().TextureBank().AddPastedTexture(pixels, 2, 2);
+    GetDocumentServices().programState->TextureBank().AddPastedTexture(pixels, 2, 2);
     EXPECT_EQ(doc.GetTextureCount(), 1);
 }
 

@@ -2,7 +2,7 @@
 // Apply, Cancel and Remove reach a stand-in view, and without a view the
 // buttons do nothing.
 
-#include "effects/EffectDialogView.h"
+#include "effects/EffectDialogServices.h"
 #include "effects/LiquifyDlg.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace liquify_dlg_view_link_test {
 
-class StandInView : public IEffectDialogView {
+class StandInView : public IEffectDialogServices {
 public:
     void RerenderCurrentObject() override { calls.push_back("RerenderCurrentObject"); }
     void ApplyLiquify() override { calls.push_back("ApplyLiquify"); }

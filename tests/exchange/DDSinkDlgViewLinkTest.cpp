@@ -3,7 +3,7 @@
 // drag carries in the chosen format.
 
 #include "exchange/DDSinkDlg.h"
-#include "exchange/DragOutView.h"
+#include "exchange/DragOutServices.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace dd_sink_dlg_view_link_test {
 
 using D = CDDSinkDlg;
 
-class StandInView : public IDragOutView {
+class StandInView : public IDragOutServices {
 public:
     HWND GetViewHwnd() const override { return nullptr; }
     int IsEditMode() const override { return editMode; }

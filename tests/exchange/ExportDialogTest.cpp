@@ -6,7 +6,7 @@
 #include "ExportFixture.h"
 
 #include "controls/DialogDriving.h"
-#include "exchange/ExchangeDocument.h"
+#include "exchange/ExchangeDocumentServices.h"
 #include "exchange/ExportHexText.h"
 #include "platform/testsupport/TestInput.h"
 
@@ -247,7 +247,7 @@ TEST_F(ExportTest, ABurstOfKeystrokesMeasuresOnceAndASliderDragOnRelease)
 
 // A drawing in capture mode that is no document: the dialog takes the output
 // picture it offers, and a pixel of the background colour is transparent.
-class OutputPictureDrawing : public IExchangeDocument {
+class OutputPictureDrawing : public IExchangeDocumentServices {
 public:
     CDrawObject* AddImportedObject() override { return nullptr; }
     void RemoveImportedObject(CDrawObject*) override {}

@@ -4,9 +4,10 @@
 
 #include "../controls/DialogDriving.h"
 #include "../document/DocumentFixture.h"
+#include "controls/MiddleServices.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
-#include "exchange/PdfPageStore.h"
+#include "exchange/PdfPageServices.h"
 #include "platform/framework/Profile.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class PdfDialogsTest : public doctest::DocumentTest {
 protected:
     void TearDown() override
     {
-        GetPdfPageStore().PdfPages().RemoveAll();
+        GetMiddleServices().pdfPages->PdfPages().RemoveAll();
         doctest::DocumentTest::TearDown();
     }
     static UINT Stored(LPCTSTR entry) { return AfxGetAppProfile().GetProfileInt(u"PDFExport", entry, 0); }
@@ -78,7 +79,7 @@ TEST_F(PdfDialogsTest, PageNamesFollowTheirLastSeparator)
 
 TEST_F(PdfDialogsTest, PagesMoveWithinTheListAndTheOnlyPageIsDeletedWithItsFile)
 {
-    CStringArray& pages = GetPdfPageStore().PdfPages();
+    CStringArray& pages = GetMiddleServices().pdfPages->PdfPages();
     pages.RemoveAll();
     for (const char16_t* page : {u"C:\\a.jpg", u"C:\\b.jpg", u"C:\\c.jpg"}) pages.Add(page);
     CPDFeditDlg dialog;

@@ -3,11 +3,12 @@
 // link, and the panes hand their keys to the stand-in canvas the source
 // names.
 
-#include "controls/MainFrameLink.h"
-#include "library/LibraryView.h"
+#include "controls/MainFrameServices.h"
+#include "library/LibraryViewServices.h"
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
 #include "library/UniversalPropDlg.h"
+#include "tests/controls/MiddleServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 namespace library_view_link_test {
 
-class StandInFrame : public CNoMainFrameLink {
+class StandInFrame : public CNoMainFrameServices {
 public:
     void ShowPane(UINT id, BOOL show) override { shown.emplace_back(id, show); }
     CWnd* GetPaneContent(UINT id) override
@@ -29,7 +30,7 @@ public:
     std::vector<UINT> asked;
 };
 
-class StandInView : public ILibraryView {
+class StandInView : public ILibraryViewServices {
 public:
     void ApplyStyle(const CString&, int, int) override {}
     void InsertLibraryObjectFile(const CString&) override {}
@@ -50,15 +51,15 @@ TEST(LibraryViewLink, TheQuickPaletteIsFoundAndShownThroughTheMainWindowsLink)
     StandInFrame frame;
     CStyleDlg styles;
     frame.content = &styles;
-    IMainFrameLink* previous = SetMainFrameLink(&frame);
+    IMainFrameServices* previous = SwapMiddleService(&MiddleServices::mainFrame, &frame);
     EXPECT_EQ(FindStylesPane(false), &styles);
     EXPECT_TRUE(frame.shown.empty());
     EXPECT_EQ(FindStylesPane(true), &styles);
     ASSERT_EQ(frame.shown.size(), 1u);
     EXPECT_EQ(frame.shown[0], std::make_pair(frame.asked[0], BOOL(TRUE)));
-    SetMainFrameLink(nullptr);
+    SwapMiddleService(&MiddleServices::mainFrame, nullptr);
     EXPECT_EQ(FindStylesPane(true), nullptr) << "no main window, no pane";
-    SetMainFrameLink(previous);
+    SwapMiddleService(&MiddleServices::mainFrame, previous);
 }
 
 TEST(LibraryViewLink, ThePanesHandTheirKeysToTheCanvas)
@@ -73,7 +74,7 @@ TEST(LibraryViewLink, ThePanesHandTheirKeysToTheCanvas)
     EXPECT_TRUE(static_cast<CWnd&>(library).PreTranslateMessage(&key));
 
     g_keyView = &view;
-    const PaneKeyViewSource previous = SetPaneKeyViewSource([]() -> ILibraryView* { return g_keyView; });
+    const PaneKeyViewSource previous = SetPaneKeyViewSource([]() -> ILibraryViewServices* { return g_keyView; });
     CUniversalPropDlg properties;
     key.wParam = 'H';
     EXPECT_TRUE(static_cast<CWnd&>(properties).PreTranslateMessage(&key));

@@ -2,8 +2,10 @@
 // installed texture source: what they ask of it and what they do with its answers.
 
 #include "objects/DrawObject.h"
-#include "objects/TextureSource.h"
+#include "objects/ObjectServices.h"
+#include "objects/TextureServices.h"
 #include "tests/objects/DrawObjectFixtures.h"
+#include "tests/objects/ObjectServicesDouble.h"
 #include "tests/objects/RenderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,10 @@ namespace texture_source_test {
 
 // A texture source whose library holds one 2 × 1 picture (red, blue) and one
 // frame file of 30 × 20.
-class FakeTextureSource : public ITextureSource {
+class FakeTextureSource : public ITextureServices {
 public:
-    FakeTextureSource() : m_previous(&GetTextureSource()) { SetTextureSource(this); }
-    ~FakeTextureSource() override { SetTextureSource(m_previous); }
+    FakeTextureSource() : m_previous(SwapObjectService(&ObjectServices::textures, this)) {}
+    ~FakeTextureSource() override { SwapObjectService(&ObjectServices::textures, m_previous); }
     FakeTextureSource(const FakeTextureSource&) = delete;
     FakeTextureSource& operator=(const FakeTextureSource&) = delete;
 
@@ -62,7 +64,7 @@ public:
 
 private:
     static constexpr BYTE kStripe[6] = {255, 0, 0, 0, 0, 255};
-    ITextureSource* m_previous;
+    ITextureServices* m_previous;
 };
 
 COLORREF Colour(const CDrawObject& o, int x, int y)

@@ -1,7 +1,8 @@
 // The compression switch that writers of project files and package records
 // turn: through the installed switch, off again when the scope ends.
 
-#include "raster/ImageStoreHost.h"
+#include "raster/ImageStoreServices.h"
+#include "tests/raster/RasterServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace image_compression_switch_test {
 
-class RecordingSwitch : public IImageCompressionSwitch {
+class RecordingSwitch : public IImageCompressionServices {
 public:
     void SetCompressImages(bool compress) override { turns.push_back(compress); }
     std::vector<bool> turns;
@@ -18,13 +19,13 @@ public:
 TEST(ImageCompressionSwitch, AScopeTurnsTheInstalledSwitchOnAndOffAgainAndARemovedOneIsNotTurned)
 {
     RecordingSwitch recording;
-    SetImageCompressionSwitch(&recording);
+    SwapRasterService(&RasterServices::imageCompression, &recording);
     {
         CCompressedImages compressed;
         EXPECT_EQ(recording.turns, std::vector<bool>{true});
     }
     SetImageStoreCompression(true);
-    SetImageCompressionSwitch(nullptr);
+    SwapRasterService(&RasterServices::imageCompression, nullptr);
     SetImageStoreCompression(false);
     EXPECT_EQ(recording.turns, (std::vector<bool>{true, false, true}));
 }

@@ -2,9 +2,10 @@
 
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
-#include "raster/WorkProgress.h"
+#include "raster/WorkProgressServices.h"
 
 #include "common/ScratchFolder.h"
+#include "tests/raster/RasterServicesDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -237,15 +238,15 @@ TEST_F(TraceVectorTest, TraceToPointsGivesFractionsOfThePicture)
 }
 
 // A progress opener that records what the work shows in its window.
-class RecordingProgress : public IWorkProgressOpener {
+class RecordingProgress : public IWorkProgressServices {
 public:
-    struct Window : IWorkProgress {
+    struct Window : IProgressWindowServices {
         explicit Window(RecordingProgress& owner) : owner(owner) {}
         ~Window() override { owner.closed = true; }
         void SetPos(int position) override { owner.positions.push_back(position); }
         RecordingProgress& owner;
     };
-    std::unique_ptr<IWorkProgress> Open(const CString& caption, int lower, int upper) override
+    std::unique_ptr<IProgressWindowServices> Open(const CString& caption, int lower, int upper) override
     {
         captions.push_back(caption);
         range = {lower, upper};
@@ -264,9 +265,9 @@ TEST_F(TraceVectorTest, TracingShowsItsProgressInTheOpenedWindowAndClosesIt)
     ASSERT_TRUE(tracer.LoadTracer());
     Picture picture(2, 2);
     RecordingProgress progress;
-    SetWorkProgressOpener(&progress);
+    SwapRasterService(&RasterServices::workProgress, &progress);
     const BOOL traced = tracer.Trace(picture.bytes.data(), 2, 2, 0, 0);
-    SetWorkProgressOpener(nullptr);
+    SwapRasterService(&RasterServices::workProgress, nullptr);
     EXPECT_TRUE(traced);
     EXPECT_EQ(progress.captions, std::vector<CString>{CString(u"Working")});
     EXPECT_EQ(progress.range, std::make_pair(0, 255));

@@ -5,6 +5,7 @@
 
 #include "animation/PaneTimelie.h"
 
+#include "tests/document/DocumentServicesDouble.h"
 #include "view/ViewFixture.h"
 
 #include <initializer_list>
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         viewtest::ViewFixture::SetUp();
-        SetDocumentShell(&shell);
+        SwapDocumentService(&DocumentServices::shell, &shell);
         shell.pane = &pane;
         ASSERT_TRUE(pane.Create(frame));
         pane.MoveWindow(0, 400, 800, 200);
@@ -50,7 +51,7 @@ protected:
     void TearDown() override
     {
         pane.DestroyWindow();
-        SetDocumentShell(&panes);
+        SwapDocumentService(&DocumentServices::shell, &panes);
         viewtest::ViewFixture::TearDown();
     }
     void PrepareDocument(CVistrelDoc& document) override

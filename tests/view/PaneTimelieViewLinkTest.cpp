@@ -23,7 +23,7 @@ public:
 };
 
 // Notes each call the pane makes, with its arguments.
-class StandInView : public ITimelineView {
+class StandInView : public ITimelineViewServices {
 public:
     HWND GetViewHwnd() const override { return window ? window->m_hWnd : nullptr; }
     void GoToFrame(int frame, int flag) override { Note("GoToFrame", frame, flag); }

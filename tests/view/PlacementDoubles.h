@@ -5,6 +5,7 @@
 
 #include "exchange/VectorImport.h"
 #include "objects/DrawObject.h"
+#include "tests/view/ViewServicesDouble.h"
 #include "view/PlacementServices.h"
 
 #include <vector>
@@ -13,8 +14,8 @@ namespace viewtest {
 
 class FakePlacementServices : public IPlacementServices {
 public:
-    FakePlacementServices() { SetPlacementServices(this); }
-    ~FakePlacementServices() override { SetPlacementServices(nullptr); }
+    FakePlacementServices() { SwapViewService(&ViewServices::placement, this); }
+    ~FakePlacementServices() override { SwapViewService(&ViewServices::placement, nullptr); }
     CString LoadImageFile(CDrawObject& target, const CString& path) override
     {
         asked.push_back(path);

@@ -4,6 +4,7 @@
 // put back afterwards.
 
 #include "ViewFixture.h"
+#include "tests/app/ApplicationServices.h"
 
 namespace viewtest {
 
@@ -16,9 +17,9 @@ protected:
     }
     void TearDown() override
     {
-        GetVistrelApp()->m_bShowHelp = 1;
-        for (CString& text : GetVistrelApp()->m_strHotKeyText) text.Empty();
-        GetVistrelApp()->m_RecentCaptures.RemoveAll();
+        TestVistrelApp()->m_bShowHelp = 1;
+        for (CString& text : TestVistrelApp()->m_strHotKeyText) text.Empty();
+        TestVistrelApp()->m_RecentCaptures.RemoveAll();
         ViewFixture::TearDown();
     }
 };

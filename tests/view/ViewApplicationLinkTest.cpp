@@ -6,9 +6,10 @@
 
 #include "controls/CommandIds.h"
 #include "raster/DIBSection.h"
-#include "view/OptionsPaneLink.h"
-#include "view/ViewApplication.h"
-#include "view/ViewFrameLink.h"
+#include "tests/view/ViewServicesDouble.h"
+#include "view/OptionsPaneServices.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ public:
     std::vector<double> zooms;
 };
 
-class OptionsPaneStandIn : public IOptionsPaneLink {
+class OptionsPaneStandIn : public IOptionsPaneServices {
 public:
     void SetDocument(CView* view, CVistrelDoc* document) override
     {
@@ -52,7 +53,7 @@ public:
 
 class OptionsPaneFrameStandIn : public CNoViewFrameLink {
 public:
-    IOptionsPaneLink* GetOptionsPane() override { return &pane; }
+    IOptionsPaneServices* GetOptionsPane() override { return &pane; }
     OptionsPaneStandIn pane;
 };
 
@@ -61,20 +62,20 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        previousApplication = SetViewApplication(&application);
-        previousFrame = SetViewFrameLink(&frameLink);
+        previousApplication = SwapViewService(&ViewServices::application, &application);
+        previousFrame = SwapViewService(&ViewServices::frame, &frameLink);
     }
     void TearDown() override
     {
-        SetViewFrameLink(previousFrame);
-        SetViewApplication(previousApplication);
+        SwapViewService(&ViewServices::frame, previousFrame);
+        SwapViewService(&ViewServices::application, previousApplication);
         ViewFixture::TearDown();
     }
 
     ApplicationStandIn application;
     OptionsPaneFrameStandIn frameLink;
-    IViewApplication* previousApplication = nullptr;
-    IViewFrameLink* previousFrame = nullptr;
+    IViewApplicationServices* previousApplication = nullptr;
+    IViewFrameServices* previousFrame = nullptr;
 };
 
 TEST_F(ViewApplicationLinkTest, ASnapshotDocumentOpensOnTheDrawingRenderedIntoTheApplicationsPicture)

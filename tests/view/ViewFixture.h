@@ -6,6 +6,8 @@
 #include "document/DocumentFixture.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/windowing/Windowing.h"
+#include "tests/app/ApplicationServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +50,9 @@ protected:
     {
         // The view's program is made first, as when it starts: the services it
         // installs are those the document's fixture resets.
-        GetVistrelApp();
+        TestVistrelApp();
         doctest::DocumentTest::SetUp();
-        SetDocumentShell(&panes);
+        SwapDocumentService(&DocumentServices::shell, &panes);
         BeforeView();
         doc = new CVistrelDoc;
         doc->m_bAutoDelete = FALSE;

@@ -4,7 +4,8 @@
 
 #include "ViewFixture.h"
 
-#include "view/ViewFrameLink.h"
+#include "tests/view/ViewServicesDouble.h"
+#include "view/ViewFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,12 @@ protected:
 TEST_F(ViewFrameLinkTest, AnActivatedViewAsksForTheLookOfItsMode)
 {
     StandInFrame frame;
-    IViewFrameLink* previous = SetViewFrameLink(&frame);
+    IViewFrameServices* previous = SwapViewService(&ViewServices::frame, &frame);
     doc->EditMode = 1;
     Activate();
     doc->EditMode = 0;
     Activate();
-    SetViewFrameLink(previous);
+    SwapViewService(&ViewServices::frame, previous);
     EXPECT_EQ(frame.looks, (std::vector<BOOL>{TRUE, FALSE}));
 }
 

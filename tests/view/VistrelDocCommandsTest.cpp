@@ -8,8 +8,10 @@
 #include "controls/GenSettingsDlg.h"
 #include "controls/GuidelineDlg.h"
 #include "controls/SettingsDlg.h"
-#include "document/CanvasDialogs.h"
+#include "document/CanvasDialogServices.h"
 #include "document/DocProperties.h"
+#include "tests/app/ApplicationServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 #include "view/ViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +48,10 @@ protected:
     void SetUp() override
     {
         viewtest::ViewFixture::SetUp();
-        SetDocumentShell(&timeline);
+        SwapDocumentService(&DocumentServices::shell, &timeline);
         RegisterCommandTable();
         ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
-        SetCanvasDialogs(&ProgramCanvasDialogs());
+        SwapDocumentService(&DocumentServices::canvasDialogs, &ProgramCanvasDialogs());
         for (const char16_t* key : {u"DefWidth", u"DefHeight", u"Undo", u"Padding", u"Backup", u"StartTray",
                                     u"KeppTrack", u"maxFont", u"ResetToolbars", u"STexture"})
             AfxGetAppProfile().WriteProfileString(u"Settings", key, nullptr);
@@ -57,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCanvasDialogs(nullptr);
+        SwapDocumentService(&DocumentServices::canvasDialogs, nullptr);
         SetDocPropertiesRunner(nullptr);
         viewtest::ViewFixture::TearDown();
     }
@@ -233,10 +235,10 @@ TEST_F(DocCommands, GeneralSettingsShowTheValuesInEffectAndAPlainOkChangesNothin
     EXPECT_EQ(AfxGetAppProfile().GetProfileString(u"GSettings", u"Skin", u""), CString(u"Steel"));
     EXPECT_EQ(Setting(u"GSettings", u"Tablet"), 1);
     EXPECT_EQ(Setting(u"GSettings", u"Freeform"), 1);
-    EXPECT_EQ(GetVistrelApp()->m_nTablet, 1);
-    EXPECT_EQ(GetVistrelApp()->m_nFreeform, 1);
-    GetVistrelApp()->m_nTablet = 0;
-    GetVistrelApp()->m_nFreeform = 0;
+    EXPECT_EQ(TestVistrelApp()->m_nTablet, 1);
+    EXPECT_EQ(TestVistrelApp()->m_nFreeform, 1);
+    TestVistrelApp()->m_nTablet = 0;
+    TestVistrelApp()->m_nFreeform = 0;
 }
 
 TEST_F(DocCommands, UndoLevelsAreLimitedToThirtyAndZeroTurnsSnapshotsOff)

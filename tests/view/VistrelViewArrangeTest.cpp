@@ -5,6 +5,8 @@
 #include "ViewTestAccess.h"
 
 #include "platform/windowing/Menu.h"
+#include "tests/document/DocumentServicesDouble.h"
+#include "tests/view/ViewServicesDouble.h"
 #include "view/ToolCommands.h"
 
 #include <functional>
@@ -365,7 +367,7 @@ TEST_F(ArrangeTest, FromTopObjectIsRoutedButDisabled)
 }
 
 // The liquify editor as the view sees it: the object it warps, and what it was asked.
-class LiquifyDouble : public ILiquifyEditor {
+class LiquifyDouble : public ILiquifyEditorServices {
 public:
     CDrawObject* EditedObject(CVistrelView&) override { return object; }
     void CopyWarpGrid(CVistrelView&) override { calls.push_back("copy"); }
@@ -385,7 +387,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
     AddTwo();
     LiquifyDouble editor;
     editor.object = first;
-    SetLiquifyEditor(&editor);
+    SwapViewService(&ViewServices::liquifyEditor, &editor);
     const auto open = [this] {
         view->liquifyDlg.Adopt(reinterpret_cast<CLiquifyDlg*>(new int(0)),
                                {nullptr, nullptr, [](CLiquifyDlg* p) { delete reinterpret_cast<int*>(p); }});
@@ -424,7 +426,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
         // Delete ended liquify only: the objects stay.
         EXPECT_EQ(doc->Objects.size(), 2u);
     }
-    SetLiquifyEditor(nullptr);
+    SwapViewService(&ViewServices::liquifyEditor, nullptr);
 }
 
 TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
@@ -438,7 +440,7 @@ TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
         bool takes = false;
         int asked = 0;
     } shell;
-    SetDocumentShell(&shell);
+    SwapDocumentService(&DocumentServices::shell, &shell);
     struct Case {
         int lastClick;
         bool paneTakes;
@@ -484,7 +486,7 @@ TEST_F(ArrangeTest, DeleteAfterAClickInTheTimelineGoesToThePaneWhenItTakesIt)
         EXPECT_EQ(doc->IndexOf(first) < 0, p.deleted);
     }
     doc->AnimationMode = 0;
-    SetDocumentShell(&panes);
+    SwapDocumentService(&DocumentServices::shell, &panes);
 }
 
 }  // namespace vistrel_view_arrange_test

@@ -8,8 +8,10 @@
 
 #include "app/VistrelApp.h"
 #include "controls/CommandIds.h"
-#include "document/CaptureOverlay.h"
+#include "document/CaptureOverlayServices.h"
 #include "platform/framework/Profile.h"
+#include "tests/app/ApplicationServices.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <vector>
 
@@ -35,7 +37,7 @@ protected:
 IMPLEMENT_DYNCREATE(CClockedView, CVistrelView)
 
 // Answers every run with a 4 x 3 picture of one colour, or cancels.
-class FakeOverlay : public ICaptureOverlay {
+class FakeOverlay : public ICaptureOverlayServices {
 public:
     std::vector<CCaptureOverlaySetup> runs;
     bool cancel = false;
@@ -70,12 +72,12 @@ protected:
         app.m_bAutoRestore = 1;
         app.m_bSendDisk = 0;
         frame->ShowWindow(SW_SHOWNORMAL);
-        SetCaptureOverlay(&overlay);
+        SwapDocumentService(&DocumentServices::captureOverlay, &overlay);
         clocked = static_cast<CClockedView*>(view);
     }
     void TearDown() override
     {
-        SetCaptureOverlay(nullptr);
+        SwapDocumentService(&DocumentServices::captureOverlay, nullptr);
         app.m_pMainWnd = nullptr;
         AfxGetAppProfile().WriteProfileString(u"Settings", u"Wait", nullptr);
         ViewFixture::TearDown();
@@ -84,7 +86,7 @@ protected:
     void PrepareDocument(CVistrelDoc& document) override { document.EditMode = 0; }
 
     int wait = 2000;
-    CVistrelApp& app = *GetVistrelApp();
+    CVistrelApp& app = *TestVistrelApp();
     FakeOverlay overlay;
     CClockedView* clocked = nullptr;
 };

@@ -5,12 +5,13 @@
 
 #include "ViewFixture.h"
 
+#include "common/ScratchFolder.h"
 #include "controls/CommandIds.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
 #include "document/RecordingClipboard.h"
-#include "common/ScratchFolder.h"
 #include "platform/desktop/ClipboardFormats.h"
+#include "tests/document/DocumentServicesDouble.h"
 
 #include <cstring>
 #include <fstream>
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        SetDocumentShell(&shell);
+        SwapDocumentService(&DocumentServices::shell, &shell);
     }
     void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
     size_t Snapshots() const { return doc->UndoList.size(); }

@@ -7,6 +7,8 @@
 #include "controls/CommandIds.h"
 #include "document/VistrelDoc.h"
 #include "platform/desktop/Clipboard.h"
+#include "tests/document/DocumentServicesDouble.h"
+#include "tests/view/ViewServicesDouble.h"
 #include "view/ViewCommandServices.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +50,12 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        SetDocumentShell(&shell);
-        SetViewCommandServices(&services);
+        SwapDocumentService(&DocumentServices::shell, &shell);
+        SwapViewService(&ViewServices::commands, &services);
     }
     void TearDown() override
     {
-        SetViewCommandServices(nullptr);
+        SwapViewService(&ViewServices::commands, nullptr);
         ViewFixture::TearDown();
     }
     void Run(UINT command) { frame->SendMessage(WM_COMMAND, command, 0); }

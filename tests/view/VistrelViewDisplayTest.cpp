@@ -9,6 +9,7 @@
 #include "controls/CommandIds.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Profile.h"
+#include "tests/app/ApplicationServices.h"
 #include "view/CommandStates.h"
 
 namespace vistrel_view_display_test {
@@ -116,7 +117,7 @@ protected:
     void TearDown() override
     {
         ViewDisplayTest::TearDown();
-        GetVistrelApp()->m_FBFCache.RemoveAll();
+        TestVistrelApp()->m_FBFCache.RemoveAll();
     }
     // A frame file of 8 x 4 PNG frames whose red channel numbers the frame.
     CString WriteFrameFile(const char* name, int frames)
@@ -140,7 +141,7 @@ protected:
     CDrawObject* FrameObject(const CString& path)
     {
         CDrawObject* object = Add(doctest::Shape(30, 40, 200, 200, 0xFF));
-        object->FBFID = GetVistrelApp()->m_FBFCache.AddFile(path);
+        object->FBFID = TestVistrelApp()->m_FBFCache.AddFile(path);
         EXPECT_NE(object->FBFID, 0);
         view->SetCurrentObject(object);
         return object;

@@ -7,9 +7,9 @@
 #include "ViewFixture.h"
 
 #include "animation/FrameFileFixtures.h"
-#include "document/DocumentClipboard.h"
-#include "document/ObjectTransfer.h"
 #include "common/ScratchFolder.h"
+#include "document/DocumentClipboardServices.h"
+#include "document/ObjectTransfer.h"
 #include "platform/desktop/ClipboardFormats.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"

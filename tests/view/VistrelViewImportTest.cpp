@@ -7,12 +7,13 @@
 
 #include "animation/FrameFileFixtures.h"
 #include "app/VistrelApp.h"
+#include "common/ScratchFolder.h"
 #include "document/ObjectTransfer.h"
 #include "exchange/ImportFixtures.h"
-#include "common/ScratchFolder.h"
-#include "platform/windowing/FileDialog.h"
 #include "platform/framework/Paths.h"
+#include "platform/windowing/FileDialog.h"
 #include "raster/ISImageEx.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <filesystem>
 #include <fstream>
@@ -241,7 +242,7 @@ TEST_F(ImportIntoViewTest, TheCursorArrowIsTheLibrarysObjectFileCentredBelowAndR
     }
 
     // The user's own arrow in the library wins over the factory's.
-    const CString user = GetVistrelApp()->GetLibraryFilePath(3, u"arrow.sww", false);
+    const CString user = TestVistrelApp()->GetLibraryFilePath(3, u"arrow.sww", false);
     std::filesystem::create_directories(std::filesystem::path(user.ToUtf8()).parent_path());
     std::ofstream(user.ToUtf8()) << "record";
     view->InsertLibraryArrow(CPoint(100, 50));

@@ -11,14 +11,17 @@
 #include "app/ExchangeDialogs.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "common/ScratchFolder.h"
 #include "document/ObjectTransfer.h"
 #include "library/StyleDlg.h"
 #include "library/StyleRecord.h"
-#include "common/ScratchFolder.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Paths.h"
 #include "platform/windowing/FileDialog.h"
+#include "tests/controls/MiddleServicesDouble.h"
+#include "tests/view/ViewServicesDouble.h"
 #include "view/ViewCommandServices.h"
+#include "view/ViewServices.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +46,8 @@ protected:
         // Quick Palette holds the styles pane.
         RegisterCommandTable();
         main = new CMainFrame;
+        SwapMiddleService(&MiddleServices::mainFrame, &MainFrameLink());
+        SwapViewService(&ViewServices::frame, &ViewFrameLink());
         ASSERT_TRUE(main->LoadFrame(IDR_MAINFRAME));
         AfxGetApp()->m_pMainWnd = main;
         main->ShowWindow(SW_SHOW);
@@ -192,8 +197,9 @@ TEST_F(ViewLibraryTest, BrowseForObjectsListsTheChosenFolderUntilATabIsChosen)
     LibraryItem("elsewhere/Star.obj", RGB(0, 0, 200));
     folder.WriteFile("elsewhere/notes.txt", "not an item");
     // The program's own services answer the command; the folder picker is the user's.
-    IViewCommandServices& before = GetViewCommandServices();
+    IViewCommandServices& before = *GetViewServices().commands;
     InstallExchangeDialogs();
+    SwapViewService(&ViewServices::commands, &ExchangeViewCommands());
     std::vector<VsFolderDialogRequest> asked;
     bool choose = false;
     VsSetFolderDialogHook([&](const VsFolderDialogRequest& request, CString& chosen) {
@@ -229,7 +235,7 @@ TEST_F(ViewLibraryTest, BrowseForObjectsListsTheChosenFolderUntilATabIsChosen)
     ASSERT_EQ(library.m_list.m_items.GetSize(), 1);
     EXPECT_EQ(GetPathFileName(library.m_list.m_items[0]), u"Ring.obj");
     VsSetFolderDialogHook(nullptr);
-    SetViewCommandServices(&before);
+    SwapViewService(&ViewServices::commands, &before);
 }
 
 TEST_F(ViewLibraryTest, EveryClickOnACellInsertsItsObjects)

@@ -10,8 +10,9 @@
 #include "controls/ShiftColor.h"
 #include "objects/SignatureDlg.h"
 #include "platform/framework/Profile.h"
-#include "view/PdfPagesRunner.h"
-#include "view/ShapeTorvaneRunner.h"
+#include "tests/view/ViewServicesDouble.h"
+#include "view/PdfPagesServices.h"
+#include "view/ShapeTorvaneServices.h"
 
 #include <functional>
 
@@ -121,7 +122,7 @@ TEST_F(ObjectDialogsTest, ARefusedFrameFileTurnsTheObjectWhiteAndKeepsItsPathAsM
 }
 
 // Answers with a fixed end; its output is the given image's alpha as a black disc.
-class TorvaneDouble : public IShapeTorvaneRunner {
+class TorvaneDouble : public IShapeTorvaneServices {
 public:
     int Run(const CString& folder, const CDIBSection& image, CDIBSection& output, CVistrelView*) override
     {
@@ -149,13 +150,13 @@ TEST_F(ObjectDialogsTest, ShapeTorvaneTracesTheGraphsOutputWithTheObjectsLook)
     view->SetCurrentObject(object);
     CRect rendered = object->GetFullBoundRectFrom(object->GetRedrawRect());
     TorvaneDouble graph;
-    IShapeTorvaneRunner* saved = SetShapeTorvaneRunner(&graph);
+    IShapeTorvaneServices* saved = SwapViewService(&ViewServices::shapeTorvane, &graph);
     graph.end = IDCANCEL;
     Command(33229);
     EXPECT_EQ(object->Type, OBJ_BEZIER);
     graph.end = IDOK;
     Command(33229);
-    SetShapeTorvaneRunner(saved);
+    SwapViewService(&ViewServices::shapeTorvane, saved);
     EXPECT_EQ(graph.seenFolder, CString(u"TorvaneShape"));
     // The render's bounds with 0.3 of the box width around them.
     rendered.InflateRect(30, 30);
@@ -176,7 +177,7 @@ TEST_F(ObjectDialogsTest, ShapeTorvaneTracesTheGraphsOutputWithTheObjectsLook)
     EXPECT_EQ(RGB(middle[2], middle[1], middle[0]), RGB(10, 200, 30));
 }
 
-class PagesDouble : public IPdfPagesRunner {
+class PagesDouble : public IPdfPagesServices {
 public:
     int Run(CVistrelDoc& document, CWnd*) override
     {
@@ -189,9 +190,9 @@ public:
 TEST_F(ObjectDialogsTest, ManagePagesRunsThePageListOverTheDocument)
 {
     PagesDouble pages;
-    IPdfPagesRunner* saved = SetPdfPagesRunner(&pages);
+    IPdfPagesServices* saved = SwapViewService(&ViewServices::pdfPages, &pages);
     Command(33150);
-    SetPdfPagesRunner(saved);
+    SwapViewService(&ViewServices::pdfPages, saved);
     EXPECT_EQ(pages.seen, doc);
 }
 

@@ -4,7 +4,8 @@
 #include "ViewFixture.h"
 #include "ViewTestAccess.h"
 
-#include "view/ColorCorrectionRunner.h"
+#include "tests/view/ViewServicesDouble.h"
+#include "view/ColorCorrectionServices.h"
 
 #include <cmath>
 #include <cstring>
@@ -66,7 +67,7 @@ TEST_F(OutlineTest, ALensKindEmptiesTheBitmapLayerAndNamesTheObject)
 }
 
 // Answers the dialog with fixed values and a fixed end.
-class CorrectionDouble : public IColorCorrectionRunner {
+class CorrectionDouble : public IColorCorrectionServices {
 public:
     int Run(const CString& title, double values[3], BYTE* preview, const BYTE*, int, int, CVistrelView*) override
     {
@@ -88,7 +89,7 @@ public:
 TEST_F(OutlineTest, ColourCorrectionCancelledRestoresExactValuesAndOkIsOneUndoStep)
 {
     CorrectionDouble dialog;
-    IColorCorrectionRunner* previous = SetColorCorrectionRunner(&dialog);
+    IColorCorrectionServices* previous = SwapViewService(&ViewServices::colorCorrection, &dialog);
     CDrawObject* object = Add(Shape(50, 50, 40, 40, RGB(200, 100, 50)));
     // Values of another correction mode, and a value that is not a number.
     const double odd[3] = {-3.25, 1.0, std::numeric_limits<double>::quiet_NaN()};
@@ -109,7 +110,7 @@ TEST_F(OutlineTest, ColourCorrectionCancelledRestoresExactValuesAndOkIsOneUndoSt
     Command(32948);
     EXPECT_EQ(object->ColorCorrection[0], 0.5);
     EXPECT_EQ(Snapshots(), before + 1);
-    SetColorCorrectionRunner(previous);
+    SwapViewService(&ViewServices::colorCorrection, previous);
 }
 
 TEST_F(OutlineTest, CombiningOneOutlineMakesItAPlainCurrentNodePath)

@@ -9,6 +9,7 @@
 #include "document/ObjectLinks.h"
 #include "document/PackageBlock.h"
 #include "document/PackageRDlg.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <cstring>
 
@@ -37,7 +38,7 @@ protected:
     static CVistrelApp* AppWithDocuments()
     {
         static CVistrelApp* app = [] {
-            CVistrelApp* a = GetVistrelApp();
+            CVistrelApp* a = TestVistrelApp();
             a->AddDocTemplate(new CMultiDocTemplate(IDR_VISTRELTYPE, RUNTIME_CLASS(CVistrelDoc),
                                                     RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CVistrelView)));
             return a;

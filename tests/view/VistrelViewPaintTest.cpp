@@ -9,6 +9,7 @@
 
 #include "document/DrawingFixture.h"
 #include "raster/ISImageEx.h"
+#include "tests/app/ApplicationServices.h"
 #include "view/StartPageLayout.h"
 #include "view/ViewArtwork.h"
 
@@ -306,7 +307,7 @@ protected:
 
 TEST_F(StartPageTest, WithoutHelpTheStartPageIsPlainInThePalettesFaceAndHasNoButtons)
 {
-    GetVistrelApp()->m_bShowHelp = 0;
+    TestVistrelApp()->m_bShowHelp = 0;
     const Shown shown = Paint();
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x) ASSERT_EQ(shown.At(x, y), GetSysColor(COLOR_3DFACE)) << x << ", " << y;
@@ -317,8 +318,8 @@ TEST_F(StartPageTest, WithoutHelpTheStartPageIsPlainInThePalettesFaceAndHasNoBut
 
 TEST_F(StartPageTest, WithHelpTheHotKeysButtonsAndPicturesAreDrawn)
 {
-    GetVistrelApp()->m_bShowHelp = 1;
-    GetVistrelApp()->m_strHotKeyText[0] = u"Ctrl + Shift + 1";
+    TestVistrelApp()->m_bShowHelp = 1;
+    TestVistrelApp()->m_strHotKeyText[0] = u"Ctrl + Shift + 1";
     const Shown shown = Paint();
     EXPECT_FALSE(ViewTestAccess(*view).HotKeyButtonRect().IsRectEmpty());
     EXPECT_FALSE(ViewTestAccess(*view).StartupButtonRect().IsRectEmpty());
@@ -444,7 +445,7 @@ TEST_F(StartPageTest, TheHistoryLoadsEachCaptureOnceAndDropsOneThatFailsToLoad)
 {
     const std::filesystem::path folder = doctest::PrivateHome() / "history";
     std::filesystem::create_directories(folder);
-    CStringList& recent = GetVistrelApp()->m_RecentCaptures;
+    CStringList& recent = TestVistrelApp()->m_RecentCaptures;
     for (int i = 0; i < 2; ++i) {
         CISImageEx picture;
         picture.CreateRGB(CSize(200 + 100 * i, 100));
@@ -476,7 +477,7 @@ TEST_F(StartPageTest, DeleteOnTheHistoryAsksAndYesDeletesTheHoveredCapturesFile)
 {
     const std::filesystem::path folder = doctest::PrivateHome() / "history-delete";
     std::filesystem::create_directories(folder);
-    CStringList& recent = GetVistrelApp()->m_RecentCaptures;
+    CStringList& recent = TestVistrelApp()->m_RecentCaptures;
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer);
         recent.RemoveAll();

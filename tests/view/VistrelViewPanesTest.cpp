@@ -8,6 +8,7 @@
 
 #include "controls/ColorWheelDlg.h"
 #include "document/DrawingFixture.h"
+#include "tests/document/DocumentServicesDouble.h"
 #include "view/XRAYLayers.h"
 
 namespace vistrel_view_panes_test {
@@ -32,11 +33,11 @@ protected:
     void SetUp() override
     {
         MouseFixture::SetUp();
-        SetDocumentShell(&shell);
+        SwapDocumentService(&DocumentServices::shell, &shell);
     }
     void TearDown() override
     {
-        SetDocumentShell(&panes);
+        SwapDocumentService(&DocumentServices::shell, &panes);
         MouseFixture::TearDown();
     }
     CString Pane(int n) { return shell.panes[n]; }

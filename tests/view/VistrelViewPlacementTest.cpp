@@ -5,10 +5,12 @@
 #include "ViewFixture.h"
 #include "ViewTestAccess.h"
 
-#include "document/CaptureOverlay.h"
-#include "document/CaptureSwitch.h"
-#include "document/RecordingClipboard.h"
 #include "PlacementDoubles.h"
+#include "document/CaptureOverlayServices.h"
+#include "document/CaptureSwitchServices.h"
+#include "document/RecordingClipboard.h"
+#include "tests/document/DocumentServicesDouble.h"
+#include "view/ViewCaptureSwitch.h"
 
 #include <memory>
 #include <vector>
@@ -230,10 +232,10 @@ TEST_F(PlacementTest, ArrowsTakeTheirOwnDefaultsAndPolylinesNeedFourPoints)
 
 // ---- captures in edit mode -----------------------------------------------------------
 
-class OneShotOverlay : public ICaptureOverlay {
+class OneShotOverlay : public ICaptureOverlayServices {
 public:
-    OneShotOverlay() { SetCaptureOverlay(this); }
-    ~OneShotOverlay() override { SetCaptureOverlay(nullptr); }
+    OneShotOverlay() { SwapDocumentService(&DocumentServices::captureOverlay, this); }
+    ~OneShotOverlay() override { SwapDocumentService(&DocumentServices::captureOverlay, nullptr); }
     INT_PTR Run(const CCaptureOverlaySetup&, CCaptureOverlayResult& result) override
     {
         result.rect = CRect(0, 0, 20, 10);
@@ -247,10 +249,10 @@ TEST_F(PlacementTest, AnEditModeCaptureBecomesOneObjectCentredOnTheCanvasAndGoes
 {
     RecordingClipboard clipboard;
     OneShotOverlay overlay;
-    InstallViewCaptureSwitch();
+    SwapDocumentService(&DocumentServices::captureSwitch, &ViewCaptureSwitch());
     ViewTestAccess(*view).SetMinimizeForCapture(0);
     ASSERT_TRUE(doc->CaptureRegion(FALSE));
-    SetCaptureSwitch(nullptr);
+    SwapDocumentService(&DocumentServices::captureSwitch, nullptr);
     ASSERT_EQ(doc->Objects.size(), 1u);
     const CRect outer = doc->Objects[0]->GetOuterRect();
     EXPECT_EQ(outer.Size(), CSize(20, 10));
@@ -262,11 +264,11 @@ TEST_F(PlacementTest, AnEditModeCaptureBecomesOneObjectCentredOnTheCanvasAndGoes
 
 TEST_F(PlacementTest, TheViewFollowsTheSizeOfACaptureSetFromThePage)
 {
-    InstallViewCaptureSwitch();
+    SwapDocumentService(&DocumentServices::captureSwitch, &ViewCaptureSwitch());
     doc->EditMode = 0;
     std::vector<BYTE> rgb(size_t(300) * 200 * 3, 128);
     doc->SetCaptureImage(rgb.data(), 300, 200);
-    SetCaptureSwitch(nullptr);
+    SwapDocumentService(&DocumentServices::captureSwitch, nullptr);
     EXPECT_EQ(doc->OutputWidth, 300);
     EXPECT_EQ(doc->CanvasSize, CSize(300, 200));
     EXPECT_EQ(view->GetLogicalTotal(), CSize(300, 200));

@@ -13,6 +13,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/imaging/KitFiles.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
         // store of this test's own, so tests run side by side cannot see it.
         CUserDiffData::SetDocumentsFolderOverride(documents.ChildC("docs"));
         ViewFixture::SetUp();
-        app = GetVistrelApp();
+        app = TestVistrelApp();
         Add(doctest::Shape(0, 0, 600, 400, kRed))->Render();
         std::remove(FinePrintFile().ToUtf8().c_str());
         std::filesystem::create_directories(std::filesystem::path(FinePrintFile().ToUtf8()).parent_path());

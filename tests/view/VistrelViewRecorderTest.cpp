@@ -5,7 +5,8 @@
 
 #include "animation/FrameFileFixtures.h"
 #include "common/ScratchFolder.h"
-#include "view/RecorderHandOver.h"
+#include "tests/view/ViewServicesDouble.h"
+#include "view/RecorderHandOverServices.h"
 
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ FakeRecorder* AsFake(CScreenRecorderDlg* recorder) { return reinterpret_cast<Fak
 
 class FakeHandOver : public CNoRecorderHandOver {
 public:
-    FakeHandOver() { SetRecorderHandOver(this); }
-    ~FakeHandOver() override { SetRecorderHandOver(nullptr); }
+    FakeHandOver() { SwapViewService(&ViewServices::recorderHandOver, this); }
+    ~FakeHandOver() override { SwapViewService(&ViewServices::recorderHandOver, nullptr); }
     void SendCommand(CScreenRecorderDlg& recorder, UINT command) override
     {
         commands.push_back(command);

@@ -8,6 +8,7 @@
 #include "app/VistrelApp.h"
 #include "objects/TextDialogRequest.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(TextCommandsTest, TextFollowPathTakesTheDialogsFitOnOkOnly)
 
 TEST_F(TextCommandsTest, ASwatchSitsOnThePickedPointOrInTheMiddleOfTheCanvas)
 {
-    CVistrelApp* app = GetVistrelApp();
+    CVistrelApp* app = TestVistrelApp();
     struct Case {
         const char* what;
         CPoint client;  // the picked point in the view; (-1, -1) off the view

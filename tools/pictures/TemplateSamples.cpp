@@ -17,6 +17,7 @@
 #include "controls/ColorWheelDlg.h"
 #include "controls/FontMap.h"
 #include "controls/GenSettingsDlg.h"
+#include "controls/MiddleServices.h"
 #include "controls/OutlineProperties.h"
 #include "controls/ResizeDlg.h"
 #include "controls/SliderControl.h"
@@ -34,7 +35,7 @@
 #include "exchange/ExportColorDlg.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
-#include "exchange/PdfPageStore.h"
+#include "exchange/PdfPageServices.h"
 #include "exchange/PrintOptionDlg.h"
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
@@ -197,12 +198,12 @@ public:
             picture.Draw(argb, 138, 92, 16, 110 - (page - 1) * 6);
             const std::filesystem::path path = m_folder / ("page" + std::to_string(page) + ".png");
             picture.WritePng(path.string());
-            GetPdfPageStore().PdfPages().Add(CString::FromUtf8(path.string().c_str()));
+            GetMiddleServices().pdfPages->PdfPages().Add(CString::FromUtf8(path.string().c_str()));
         }
     }
     ~SamplePdfPages()
     {
-        GetPdfPageStore().PdfPages().RemoveAll();
+        GetMiddleServices().pdfPages->PdfPages().RemoveAll();
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
     }
@@ -366,7 +367,7 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
         // The overlay over a small frozen desktop, part way through a drag
         // that picks the front window, the outside shaded.
         static SampleScreen screen;
-        SetCaptureScreen(&screen);
+        SetCaptureScreenServices(&screen);
         auto overlay = std::make_unique<CCaptureDlg>();
         overlay->m_bShadeOutside = 1;
         if (!overlay->Create(CCaptureDlg::IDD, nullptr))
@@ -381,7 +382,7 @@ TemplateSample MakeTemplateSample(UINT templateId, CWnd* host)
             if (dialog->m_hWnd)
                 dialog->DestroyWindow();
             delete dialog;
-            SetCaptureScreen(nullptr);
+            SetCaptureScreenServices(nullptr);
         });
         return sample;
     }

@@ -3,7 +3,8 @@
 
 #include "view/tools/ArrowLineTool.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "view/BandDC.h"
 #include "view/VistrelView.h"
 
@@ -77,7 +78,7 @@ void ArrowLineTool::DoubleClick(const ToolInput&)
     if (view.linePointCount == 2) view.linePoints[2] = view.linePoints[1];
     view.InsertArrow();
     view.linePointCount = 0;
-    GetDocumentShell().SetStatusPaneText(kRectPane, CString());
+    GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
     view.EndDrag();
     view.UpdateToolCursor();
     view.ResetTool();

@@ -3,7 +3,8 @@
 
 #include "view/tools/CurveTool.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "platform/windowing/WindowApi.h"
 #include "view/BandDC.h"
 #include "view/VistrelView.h"
@@ -56,7 +57,7 @@ void CurveTool::Finish(BOOL closed)
 {
     view.InsertPolyline(closed);
     view.FreeStrokePoints();
-    GetDocumentShell().SetStatusPaneText(kRectPane, CString());
+    GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
     view.ResetTool();
 }
 

@@ -1,7 +1,8 @@
 #include "view/tools/PointEditor.h"
 
 #include "controls/Bubble.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/Input.h"
@@ -19,7 +20,7 @@ constexpr double kUnitsPerRadian = 20.0;
 constexpr int kWholeObject = -1;
 constexpr int kBallLight = -2;
 
-void ShowObjectPane(const CString& text) { GetDocumentShell().SetStatusPaneText(kObjectPane, text); }
+void ShowObjectPane(const CString& text) { GetDocumentServices().shell->SetStatusPaneText(kObjectPane, text); }
 
 bool AltHeld() { return GetKeyState(VK_MENU) < 0; }
 

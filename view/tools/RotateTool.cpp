@@ -1,6 +1,7 @@
 #include "view/tools/RotateTool.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/Constants.h"
 #include "view/BandDC.h"
@@ -101,7 +102,7 @@ void RotateTool::Move(const ToolInput& in)
     text.Format(u"Rotation Angle Y: %d ", angle);
     if (object && !object->IsBitmap() && object->HasBitmap())
         text += u" (To Rotate Bitmap Layer use Texture Size & Rotation tool)";
-    GetDocumentShell().SetStatusPaneText(kObjectPane, text);
+    GetDocumentServices().shell->SetStatusPaneText(kObjectPane, text);
 }
 
 void RotateTool::Release(const ToolInput&)

@@ -4,7 +4,8 @@
 #include "view/tools/ShapeDragTool.h"
 
 #include "document/VistrelDoc.h"
-#include "view/ViewApplication.h"
+#include "view/ViewApplicationServices.h"
+#include "view/ViewServices.h"
 #include "view/VistrelView.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ void ShapeDragTool::FinishZoom(CRect rect)
 {
     if (rect.Width() > 1 && rect.Height() > 1) {
         view.ZoomToRect(rect);
-        if (!view.liquifyDlg) GetViewApplication().SetZoomComboText(view.GetZoomScale());
+        if (!view.liquifyDlg) GetViewServices().application->SetZoomComboText(view.GetZoomScale());
         view.UpdateToolCursor();
     }
     view.DropBackBuffer();

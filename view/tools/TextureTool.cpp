@@ -5,11 +5,12 @@
 
 #include "view/tools/TextureTool.h"
 
+#include "document/DocumentServices.h"
 #include "platform/framework/Constants.h"
 #include "view/VistrelView.h"
 
 #include "controls/Bubble.h"
-#include "document/DocumentShell.h"
+#include "document/DocumentShellServices.h"
 #include "objects/DrawObject.h"
 #include "platform/gdi/DC.h"
 #include "platform/windowing/Input.h"
@@ -72,7 +73,7 @@ void ScaleWithPartner(double& size, double& partner, double newSize)
     size = newSize;
 }
 
-void ShowPane(const CString& text) { GetDocumentShell().SetStatusPaneText(kObjectPane, text); }
+void ShowPane(const CString& text) { GetDocumentServices().shell->SetStatusPaneText(kObjectPane, text); }
 
 }  // namespace
 

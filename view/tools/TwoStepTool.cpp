@@ -3,7 +3,8 @@
 
 #include "view/tools/TwoStepTool.h"
 
-#include "document/DocumentShell.h"
+#include "document/DocumentServices.h"
+#include "document/DocumentShellServices.h"
 #include "view/VistrelView.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ bool OffTheCanvas(CWnd& view, CPoint client)
     return !rect.PtInRect(client);
 }
 
-void ShowMessagePane(const CString& text) { GetDocumentShell().SetStatusPaneText(0, text); }
+void ShowMessagePane(const CString& text) { GetDocumentServices().shell->SetStatusPaneText(0, text); }
 
 CRect Normalized(CRect rect)
 {
@@ -75,7 +76,7 @@ void TwoStepTool::Press(const ToolInput& in)
         else
             view.InsertTorus(outer, inner);
         view.linePointCount = 0;
-        GetDocumentShell().SetStatusPaneText(kRectPane, CString());
+        GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
         ShowMessagePane(CString());
         view.ResetTool();
         return;
@@ -129,7 +130,7 @@ bool TwoStepTool::Cancel()
     view.linePointCount = 0;
     view.EndDrag();
     view.UpdateToolCursor();
-    GetDocumentShell().SetStatusPaneText(kRectPane, CString());
+    GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
     ShowMessagePane(view.toolMode == kFrameTool ? u"Frame cancelled: drag its outer rectangle again"
                                                 : u"Torroid cancelled: drag its outer ellipse again");
     return true;

@@ -214,7 +214,7 @@ TEST_P(RecordStreamSequence, TenSecondsHoldEveryColourOfTheScreenInTurnAtTheRate
     const int rate = GetParam();
     const double intervalMs = RecordInterval(rate);
     const RecordRect rect = kRect;
-    IRecordGrabber& grabber = StreamRecordGrabber();
+    IRecordGrabberServices& grabber = StreamRecordGrabber();
     CString why;
     const long long asked = NowNs();
     ASSERT_TRUE(grabber.Begin(rect, false, &why)) << why.ToUtf8();

@@ -22,7 +22,7 @@ DWORD Pattern(int x, int y)
     return RGB(v, BYTE(x & 0xFF), BYTE(y & 0xFF));
 }
 
-class PatternScreen : public ICaptureScreen {
+class PatternScreen : public ICaptureScreenServices {
 public:
     std::vector<CRect> Monitors() override { return {CRect(0, 0, 1280, 1024)}; }
     CPoint PointerPosition() override { return CPoint(1200, 60); }
@@ -49,7 +49,7 @@ TEST(CaptureOverlayPixelRatio, ThePictureIsShownDotForDotAndTheCutIsInScreenPixe
 {
     ASSERT_TRUE(VsXTestAvailable());
     PatternScreen screen;
-    SetCaptureScreen(&screen);
+    SetCaptureScreenServices(&screen);
     // Away from the area checked (pixel 1200, 60): the cross follows the pointer.
     VsXTestMovePointer(POINT{600, 30});
     CCaptureDlg overlay;
@@ -91,7 +91,7 @@ TEST(CaptureOverlayPixelRatio, ThePictureIsShownDotForDotAndTheCutIsInScreenPixe
     });
     const INT_PTR answer = overlay.DoModal();
     VsSetDialogHook(nullptr);
-    SetCaptureScreen(nullptr);
+    SetCaptureScreenServices(nullptr);
 
     EXPECT_TRUE(shownDotForDot) << wrong << " pixels differ from the frozen picture";
     EXPECT_EQ(anchor, CPoint(400, 300));

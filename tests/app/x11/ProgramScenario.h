@@ -7,13 +7,14 @@
 #include "ProgramHome.h"
 #include "app/MainFrame.h"
 #include "app/VistrelApp.h"
+#include "common/ScratchFolder.h"
 #include "document/VistrelDoc.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
-#include "common/ScratchFolder.h"
 #include "raster/ISImageEx.h"
+#include "tests/app/ApplicationServices.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
             PrepareSettings(settings);
         }
         VsSetMessageBoxHandler(&AnswerOk);
-        app = GetVistrelApp();
+        app = TestVistrelApp();
         ASSERT_TRUE(app->InitInstance());
         frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
         ASSERT_NE(frame, nullptr);

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
+#include "document/DocumentServices.h"
 #include "document/ObjectTransfer.h"
 #include "document/TempFolder.h"
 #include "document/VistrelDoc.h"
@@ -62,7 +63,7 @@ TEST(DocumentClipboardX11, AnotherProgramReadsTheDibPngBytesAndObjectRecords)
     HGLOBAL block = MakeTransferBlock({doc.Objects.back().get()});
     ASSERT_NE(block, nullptr);
     const std::string record(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
-    IDocumentClipboard& clipboard = GetDocumentClipboard();
+    IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
     ASSERT_TRUE(clipboard.Open(nullptr));
     clipboard.Empty();
     ASSERT_NE(clipboard.Set(ObjectClipboardFormat(), block), nullptr);

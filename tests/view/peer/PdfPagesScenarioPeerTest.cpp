@@ -8,11 +8,12 @@
 
 #include "animation/UserDiffData.h"
 #include "app/VistrelApp.h"
-#include "exchange/PdfPageSetup.h"
+#include "common/ScratchFolder.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
-#include "common/ScratchFolder.h"
+#include "exchange/PdfPageSetup.h"
 #include "platform/windowing/FileDialog.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     {
         ViewFixture::SetUp();
         CUserDiffData::SetDocumentsFolderOverride(folder.ChildC("Documents"));
-        app = GetVistrelApp();
+        app = TestVistrelApp();
         app->m_PdfPages.RemoveAll();
         app->m_PdfPageCounter = 1;
         CPDFExport::Install();

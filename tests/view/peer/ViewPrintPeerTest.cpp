@@ -7,6 +7,7 @@
 #include "common/ChildProcess.h"
 #include "common/ScratchFolder.h"
 #include "platform/desktop/Printing.h"
+#include "tests/app/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(ViewPrintPeer, APlainPrintPutsThePictureOnThePageAtTheChosenSize)
     // 640 × 480 pixels at 160 DPI: 4 × 3 inches; the red inside the shape's soft
     // edge, 636 × 476 pixels, is 286 × 214 points.
     Add(doctest::Shape(0, 0, 640, 480, RGB(255, 0, 0)))->Render();
-    CVistrelApp* app = GetVistrelApp();
+    CVistrelApp* app = TestVistrelApp();
     const int mode = app->m_nPrintMode, dpi = app->m_nPrintDpi;
     app->m_nPrintMode = 1, app->m_nPrintDpi = 160;
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);

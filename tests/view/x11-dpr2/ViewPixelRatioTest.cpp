@@ -4,6 +4,7 @@
 // texts fit the places its layout gave them.
 
 #include "../ViewTestAccess.h"
+#include "tests/app/ApplicationServices.h"
 #include "view/StartPageFixture.h"
 #include "view/ViewFixture.h"
 
@@ -95,8 +96,8 @@ class StartPagePixelRatioTest : public viewtest::StartPageFixture {};
 // ("click here:" was cut off the hint beside "Change Hot-Keys").
 TEST_F(StartPagePixelRatioTest, TheHintBesideItsButtonFitsItsPlaceAsItIsDrawn)
 {
-    GetVistrelApp()->m_bShowHelp = 1;
-    GetVistrelApp()->m_strHotKeyText[4] = u"Ctrl + Shift + 0";
+    TestVistrelApp()->m_bShowHelp = 1;
+    TestVistrelApp()->m_strHotKeyText[4] = u"Ctrl + Shift + 0";
     frame->ShowWindow(SW_SHOW);
     view->Invalidate(FALSE);
     view->UpdateWindow();

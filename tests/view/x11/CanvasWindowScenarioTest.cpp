@@ -19,6 +19,7 @@
 #include "platform/testsupport/XTestInput.h"
 #include "platform/windowing/FileDialog.h"
 #include "platform/windowing/Windowing.h"
+#include "tests/app/ApplicationServices.h"
 #include "view/VistrelView.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ protected:
         ASSERT_TRUE(VsXTestAvailable());
         UseProgramHome(home);
         VsSetMessageBoxHandler(&RecordMessageBox);
-        app = GetVistrelApp();
+        app = TestVistrelApp();
         ASSERT_TRUE(app->InitInstance());
         frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
         ASSERT_NE(frame, nullptr);

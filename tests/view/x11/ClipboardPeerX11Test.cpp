@@ -7,11 +7,11 @@
 #include "common/ClipboardPeerRun.h"
 
 #include "animation/FrameFileFixtures.h"
+#include "common/ScratchFolder.h"
 #include "controls/CommandIds.h"
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/ObjectLinks.h"
 #include "document/ObjectTransfer.h"
-#include "common/ScratchFolder.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
 #include "platform/testsupport/TestInput.h"

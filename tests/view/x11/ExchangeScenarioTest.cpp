@@ -8,7 +8,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/x11/ProgramScenario.h"
-#include "document/DocumentClipboard.h"
+#include "document/DocumentClipboardServices.h"
 #include "document/DrawingFixture.h"
 #include "document/PackageBlock.h"
 #include "platform/framework/Archive.h"
