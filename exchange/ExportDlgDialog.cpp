@@ -17,7 +17,7 @@ using D = CExportDlg;
 const VsDialogTemplate& ExportTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 420, 252, u"Export", nullptr, 0, {}};
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 420, 256, u"Export", nullptr, 0, {}};
         const DWORD number = ES_AUTOHSCROLL | WS_TABSTOP;
         const DWORD slider = TBS_BOTH | TBS_NOTICKS | WS_TABSTOP;
         d.items = {
@@ -63,14 +63,14 @@ const VsDialogTemplate& ExportTemplate()
             VsControl(u"", D::IDC_BACKGROUND, TRACKBAR_CLASS, TBS_BOTH | TBS_NOTICKS, 56, 185, 100, 14),
             VsEditText(D::IDC_BACKGROUND_TEXT, 160, 186, 36, 13, number),
             VsPushButton(u"Apply", D::IDC_APPLY_BACKGROUND, 160, 186, 36, 13, 0),
-            VsGroupBox(u"Color ", D::IDC_COLOR_GROUP, 7, 214, 190, 30),
-            VsCheckBox(u"Use Color Correction", D::IDC_USE_COLOR_CORRECTION, 13, 229, 100, 10, WS_TABSTOP),
-            VsPushButton(u"Define", D::IDC_DEFINE_COLOR_CORRECTION, 146, 229, 44, 14, WS_TABSTOP),
-            VsPushButton(u"Preview", D::IDC_PREVIEW, 206, 231, 50, 14, WS_TABSTOP),
-            VsLText(u"", D::IDC_FILE_SIZE, 206, 217, 207, 9),
+            VsGroupBox(u"Color ", D::IDC_COLOR_GROUP, 7, 218, 190, 32),
+            VsCheckBox(u"Use Color Correction", D::IDC_USE_COLOR_CORRECTION, 13, 233, 100, 10, WS_TABSTOP),
+            VsPushButton(u"Define", D::IDC_DEFINE_COLOR_CORRECTION, 146, 232, 44, 14, WS_TABSTOP),
+            VsPushButton(u"Preview", D::IDC_PREVIEW, 206, 235, 50, 14, WS_TABSTOP),
+            VsLText(u"", D::IDC_FILE_SIZE, 206, 221, 207, 9),
             VsControl(u"", D::IDC_PREVIEW_FRAME, WC_STATIC, SS_BLACKFRAME, 206, 7, 207, 206),
-            VsDefPushButton(u"Export", IDOK, 307, 231, 50, 14, WS_TABSTOP),
-            VsPushButton(u"Cancel", IDCANCEL, 363, 231, 50, 14, WS_TABSTOP),
+            VsDefPushButton(u"Export", IDOK, 307, 235, 50, 14, WS_TABSTOP),
+            VsPushButton(u"Cancel", IDCANCEL, 363, 235, 50, 14, WS_TABSTOP),
         };
         // The apply button serves the text handler and is never shown; the
         // colour and dither controls share their place with the JPEG ones and
