@@ -6,23 +6,30 @@
 #include "animation/ExportAnimationDlg.h"
 #include "animation/ProfileGraphDlg.h"
 #include "animation/RecordDlg.h"
+#include "animation/RecordSettingsDlg.h"
 #include "animation/RecordToolBar.h"
 #include "app/AboutDlg.h"
 #include "app/BrightContrDlg.h"
 #include "app/BuildProgressWnd.h"
 #include "app/CaptureDlg.h"
 #include "app/ColorPickDlg.h"
+#include "app/DocPropertDlg.h"
 #include "app/PhotoFiltersDlg.h"
+#include "app/PropertColor.h"
 #include "app/StartupDlg.h"
 #include "controls/ColorWheelDlg.h"
 #include "controls/FontMap.h"
+#include "controls/ForceCanvasSize.h"
 #include "controls/GenSettingsDlg.h"
+#include "controls/HotKeysDlg.h"
 #include "controls/OutlineProperties.h"
 #include "controls/ResizeDlg.h"
+#include "controls/SettingsDlg.h"
 #include "controls/SliderControl.h"
 #include "controls/TextDlg.h"
 #include "controls/TextToPath.h"
 #include "controls/TranspAdjDlg.h"
+#include "effects/EditTorvaneDlg.h"
 #include "effects/FilterFactoryDlg.h"
 #include "effects/GaussianBlurDlg.h"
 #include "effects/HueSatDlg.h"
@@ -31,13 +38,17 @@
 #include "effects/TorvaneDlg.h"
 #include "exchange/DisplayDlg.h"
 #include "exchange/ExportColorDlg.h"
+#include "exchange/ExportDlg.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
 #include "exchange/PdfPageStore.h"
+#include "exchange/PrintOptionDlg.h"
+#include "exchange/PrintOptionMegaDlg.h"
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
 #include "library/UniversalPropDlg.h"
 #include "objects/AdvancedProperties.h"
+#include "document/PackageRDlg.h"
 #include "objects/DrawObject.h"
 #include "objects/SignatureDlg.h"
 #include "raster/DIBSection.h"
@@ -209,6 +220,38 @@ TemplateSample Opened()
     return Keep(std::move(dialog));
 }
 
+// A print dialog asked to print the sample picture at 300 DPI: its preview
+// and its sizes shown; the dialog goes before the picture it shows.
+template <typename T>
+struct PrintDialogSample {
+    CDIBSection picture;
+    T dialog;
+    ~PrintDialogSample()
+    {
+        if (dialog.m_hWnd)
+            dialog.DestroyWindow();
+    }
+};
+
+template <typename T>
+TemplateSample PrintSample()
+{
+    auto print = std::make_shared<PrintDialogSample<T>>();
+    const int width = 1200, height = 800;
+    const std::vector<BYTE> rgba = SamplePicture(width, height);
+    print->picture.CreateFromRGBA(rgba.data(), width, height);
+    print->dialog.m_nMode = 1;
+    print->dialog.m_nImageWidth = width;
+    print->dialog.m_nImageHeight = height;
+    print->dialog.m_pImage = &print->picture;
+    if (!print->dialog.Create(T::IDD, nullptr))
+        return {};
+    TemplateSample sample;
+    sample.shown = print->dialog.m_hWnd;
+    sample.owner = print;
+    return sample;
+}
+
 const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CArrangeAnimDlg::IDD, &Opened<CArrangeAnimDlg>},
     {CExportAnimationDlg::IDD, &Opened<CExportAnimationDlg>},
@@ -229,6 +272,16 @@ const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CExportColorDlg::IDD, &Opened<CExportColorDlg>},
     {CGenSettingsDlg::IDD, &Opened<CGenSettingsDlg>},
     {CSignatureDlg::IDD, &Opened<CSignatureDlg>},
+    {CPackageRDlg::IDD, &Opened<CPackageRDlg>},
+    {CDocPropertDlg::IDD, &Opened<CDocPropertDlg>},
+    {CExportDlg::IDD, &Opened<CExportDlg>},
+    {CHotKeysDlg::IDD, &Opened<CHotKeysDlg>},
+    {CSettingsDlg::IDD, &Opened<CSettingsDlg>},
+    {CForceCanvasSize::IDD, &Opened<CForceCanvasSize>},
+    {CRecordSettingsDlg::IDD, &Opened<CRecordSettingsDlg>},
+    {CEditTorvaneDlg::IDD, &Opened<CEditTorvaneDlg>},
+    {CPrintOptionDlg::IDD, &PrintSample<CPrintOptionDlg>},
+    {CPrintOptionMegaDlg::IDD, &PrintSample<CPrintOptionMegaDlg>},
 };
 
 }  // namespace
@@ -492,6 +545,7 @@ const char16_t* PaneOfTemplate(UINT templateId)
     switch (templateId) {
     case CStyleDlg::IDD:
     case CObjectLibraryDlg::IDD: return u"Quick Palette";
+    case CPropertColor::IDD: return u"Options";
     default: return nullptr;
     }
 }
