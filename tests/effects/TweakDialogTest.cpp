@@ -5,9 +5,11 @@
 #include "controls/DialogDriving.h"
 #include "effects/FilterFactoryDlg.h"
 #include "platform/framework/Random.h"
+#include "platform/windowing/WindowImage.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace tweak_dialog_test {
@@ -154,6 +156,37 @@ TEST(TweakDialog, TheClientAreaEndsAMarginBelowTheFiltersLastSliderAndHidesTheRe
         }
         ClickItem(d, IDCANCEL);
     });
+}
+
+TEST(TweakDialog, TheFrameShowsThePreview)
+{
+    // What a person sees inside the preview's frame: the picture's many
+    // colours, not the dialog's ground (it drew on the frame from outside
+    // the frame's own paint, which nothing kept).
+    std::vector<BYTE> pixels = Picture(120, 80);
+    D dialog;
+    dialog.m_pSource = pixels.data();
+    dialog.m_sourceWidth = 120;
+    dialog.m_sourceHeight = 80;
+    size_t colours = 0;
+    RunWith(dialog, [&](CDialog& d) {
+        d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        VsTestPumpMessages();
+        std::vector<DWORD> image;
+        int width = 0, height = 0;
+        ASSERT_TRUE(VsGrabWindowImage(d.m_hWnd, image, width, height));
+        CRect window;
+        d.GetClientRect(&window);
+        const int scale = std::max(1, width / std::max(1, int(window.Width())));
+        CRect frame = ClientRectOf(d, dialog.m_frame);
+        std::set<DWORD> seen;
+        for (int y = frame.top * scale; y < frame.bottom * scale && y < height; ++y)
+            for (int x = frame.left * scale; x < frame.right * scale && x < width; ++x)
+                seen.insert(image[size_t(y) * width + x] | 0xFF000000u);
+        colours = seen.size();
+        ClickItem(d, IDCANCEL);
+    });
+    EXPECT_GT(colours, 50u);
 }
 
 TEST(TweakDialog, ApplyFiltersTheWholeBitmapAndCancelLeavesIt)
