@@ -252,6 +252,33 @@ TemplateSample PrintSample()
     return sample;
 }
 
+// The bitmap tweak over the sample picture, its preview tweaked.
+struct TweakDialogSample {
+    std::vector<BYTE> pixels;
+    CFilterFactoryDlg dialog;
+    ~TweakDialogSample()
+    {
+        if (dialog.m_hWnd)
+            dialog.DestroyWindow();
+    }
+};
+
+TemplateSample TweakSample()
+{
+    auto tweak = std::make_shared<TweakDialogSample>();
+    const int width = 480, height = 320;
+    tweak->pixels = SamplePicture(width, height);
+    tweak->dialog.m_pSource = tweak->pixels.data();
+    tweak->dialog.m_sourceWidth = width;
+    tweak->dialog.m_sourceHeight = height;
+    if (!tweak->dialog.Create(CFilterFactoryDlg::IDD, nullptr))
+        return {};
+    TemplateSample sample;
+    sample.shown = tweak->dialog.m_hWnd;
+    sample.owner = tweak;
+    return sample;
+}
+
 const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CArrangeAnimDlg::IDD, &Opened<CArrangeAnimDlg>},
     {CExportAnimationDlg::IDD, &Opened<CExportAnimationDlg>},
@@ -265,7 +292,7 @@ const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CTextDlg::IDD, &Opened<CTextDlg>},
     {CTextToPath::IDD, &Opened<CTextToPath>},
     {CTranspAdjDlg::IDD, &Opened<CTranspAdjDlg>},
-    {CFilterFactoryDlg::IDD, &Opened<CFilterFactoryDlg>},
+    {CFilterFactoryDlg::IDD, &TweakSample},
     {CGaussianBlurDlg::IDD, &Opened<CGaussianBlurDlg>},
     {CHueSatDlg::IDD, &Opened<CHueSatDlg>},
     {CLevelsDlg::IDD, &Opened<CLevelsDlg>},
