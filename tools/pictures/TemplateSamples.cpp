@@ -252,6 +252,19 @@ TemplateSample PrintSample()
     return sample;
 }
 
+// The capture settings as a new document hands them in.
+TemplateSample CaptureSettingsSample()
+{
+    auto dialog = std::make_unique<CSettingsDlg>();
+    dialog->m_nJpegQuality = 90;
+    dialog->m_nDragFormat = 0;
+    dialog->m_nWaitMs = 500;
+    dialog->m_nKeepTrack = 100;
+    if (!dialog->Create(CSettingsDlg::IDD, nullptr))
+        return {};
+    return Keep(std::move(dialog));
+}
+
 // The bitmap tweak over the sample picture, its preview tweaked.
 struct TweakDialogSample {
     std::vector<BYTE> pixels;
@@ -303,7 +316,7 @@ const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CDocPropertDlg::IDD, &Opened<CDocPropertDlg>},
     {CExportDlg::IDD, &Opened<CExportDlg>},
     {CHotKeysDlg::IDD, &Opened<CHotKeysDlg>},
-    {CSettingsDlg::IDD, &Opened<CSettingsDlg>},
+    {CSettingsDlg::IDD, &CaptureSettingsSample},
     {CForceCanvasSize::IDD, &Opened<CForceCanvasSize>},
     {CRecordSettingsDlg::IDD, &Opened<CRecordSettingsDlg>},
     {CEditTorvaneDlg::IDD, &Opened<CEditTorvaneDlg>},
