@@ -141,7 +141,8 @@ BOOL CDocPropertDlg::OnInitDialog()
             CRect r;
             button->GetWindowRect(&r);
             ScreenToClient(&r);
-            button->SetWindowPos(nullptr, r.left, r.top - gap.Height(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            button->SetWindowPos(nullptr, r.left, r.top - gap.Height(), 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         CRect window;
         GetWindowRect(&window);

@@ -314,7 +314,7 @@ TEST(PANEL_SUITE(Layout), RowHeightsAndRectangles)
         double max, extra;
         const char16_t* label;
         int nextKind;
-        CRect rect;   // at Y = 12, width 200, no tag
+        CRect rect;  // at Y = 12, width 200, no tag
         int height;
     };
     const Case cases[] = {

@@ -138,13 +138,14 @@ TEST_F(ExportTest, TheClosedFormatListShowsItsFormatWithoutASelectionFillWhenFoc
         list->RedrawWindow();
         VsTestPumpMessages();
         const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-        const DWORD fill = 0xFF000000u | DWORD(GetRValue(highlight)) << 16 | DWORD(GetGValue(highlight)) << 8 |
-                           GetBValue(highlight);
+        const DWORD fill =
+            0xFF000000u | DWORD(GetRValue(highlight)) << 16 | DWORD(GetGValue(highlight)) << 8 | GetBValue(highlight);
         std::vector<DWORD> pixels;
         int width = 0, height = 0;
         ASSERT_TRUE(VsGrabWindowImage(list->m_hWnd, pixels, width, height));
         total = width * height;
-        filled = int(std::count_if(pixels.begin(), pixels.end(), [fill](DWORD p) { return (p | 0xFF000000u) == fill; }));
+        filled =
+            int(std::count_if(pixels.begin(), pixels.end(), [fill](DWORD p) { return (p | 0xFF000000u) == fill; }));
         d.EndDialog(IDCANCEL);
     });
     EXPECT_GT(total, 0);

@@ -6,9 +6,9 @@
 // user's own.
 #include "library/StyleDlg.h"
 
-#include "common/ScratchFolder.h"
 #include "animation/LibraryPaths.h"
 #include "animation/UserDiffData.h"
+#include "common/ScratchFolder.h"
 #include "controls/ControlHost.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
@@ -123,8 +123,7 @@ TEST_F(FactoryLibraryTest, EveryLibraryObjectComesInWithSomethingToSee)
 std::vector<int> AtListSize(const CString& path)
 {
     CISImageEx picture;
-    if (picture.LoadFile(path) != 0 || picture.ConvertTo24() != 0)
-        return {};
+    if (picture.LoadFile(path) != 0 || picture.ConvertTo24() != 0) return {};
     const int w = picture.GetSize().cx, h = picture.GetSize().cy;
     const UINT row = picture.RowBytes();
     std::vector<int> shown;

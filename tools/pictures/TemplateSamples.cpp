@@ -29,6 +29,7 @@
 #include "controls/TextDlg.h"
 #include "controls/TextToPath.h"
 #include "controls/TranspAdjDlg.h"
+#include "document/PackageRDlg.h"
 #include "effects/EditTorvaneDlg.h"
 #include "effects/FilterFactoryDlg.h"
 #include "effects/GaussianBlurDlg.h"
@@ -48,7 +49,6 @@
 #include "library/StyleDlg.h"
 #include "library/UniversalPropDlg.h"
 #include "objects/AdvancedProperties.h"
-#include "document/PackageRDlg.h"
 #include "objects/DrawObject.h"
 #include "objects/SignatureDlg.h"
 #include "raster/DIBSection.h"
@@ -228,8 +228,7 @@ struct PrintDialogSample {
     T dialog;
     ~PrintDialogSample()
     {
-        if (dialog.m_hWnd)
-            dialog.DestroyWindow();
+        if (dialog.m_hWnd) dialog.DestroyWindow();
     }
 };
 
@@ -244,8 +243,7 @@ TemplateSample PrintSample()
     print->dialog.m_nImageWidth = width;
     print->dialog.m_nImageHeight = height;
     print->dialog.m_pImage = &print->picture;
-    if (!print->dialog.Create(T::IDD, nullptr))
-        return {};
+    if (!print->dialog.Create(T::IDD, nullptr)) return {};
     TemplateSample sample;
     sample.shown = print->dialog.m_hWnd;
     sample.owner = print;
@@ -260,8 +258,7 @@ TemplateSample CaptureSettingsSample()
     dialog->m_nDragFormat = 0;
     dialog->m_nWaitMs = 500;
     dialog->m_nKeepTrack = 100;
-    if (!dialog->Create(CSettingsDlg::IDD, nullptr))
-        return {};
+    if (!dialog->Create(CSettingsDlg::IDD, nullptr)) return {};
     return Keep(std::move(dialog));
 }
 
@@ -271,8 +268,7 @@ struct TweakDialogSample {
     CFilterFactoryDlg dialog;
     ~TweakDialogSample()
     {
-        if (dialog.m_hWnd)
-            dialog.DestroyWindow();
+        if (dialog.m_hWnd) dialog.DestroyWindow();
     }
 };
 
@@ -284,8 +280,7 @@ TemplateSample TweakSample()
     tweak->dialog.m_pSource = tweak->pixels.data();
     tweak->dialog.m_sourceWidth = width;
     tweak->dialog.m_sourceHeight = height;
-    if (!tweak->dialog.Create(CFilterFactoryDlg::IDD, nullptr))
-        return {};
+    if (!tweak->dialog.Create(CFilterFactoryDlg::IDD, nullptr)) return {};
     TemplateSample sample;
     sample.shown = tweak->dialog.m_hWnd;
     sample.owner = tweak;
