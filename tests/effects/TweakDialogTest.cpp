@@ -30,6 +30,14 @@ std::vector<BYTE> Picture(int width, int height)
     return p;
 }
 
+// The dialog works on these pixels, of this size.
+void Feed(D& dialog, std::vector<BYTE>& pixels, int width, int height)
+{
+    dialog.m_pSource = pixels.data();
+    dialog.m_sourceWidth = width;
+    dialog.m_sourceHeight = height;
+}
+
 void Choose(CDialog& d, int index)
 {
     auto* list = static_cast<CComboBox*>(d.GetDlgItem(D::IDC_FILTER));
@@ -86,9 +94,7 @@ TEST(TweakDialog, RandomMovesEverySliderAndAChoiceResetsThemToTheDefaults)
     const std::vector<BYTE> source = Picture(40, 30);
     std::vector<BYTE> pixels = source;
     D dialog;
-    dialog.m_pSource = pixels.data();
-    dialog.m_sourceWidth = 40;
-    dialog.m_sourceHeight = 30;
+    Feed(dialog, pixels, 40, 30);
     const int few = FilterWithParams(1);
     ASSERT_GE(few, 0);
     RunWith(dialog, [&](CDialog& d) {
@@ -123,9 +129,7 @@ TEST(TweakDialog, TheClientAreaEndsAMarginBelowTheFiltersLastSliderAndHidesTheRe
 {
     std::vector<BYTE> pixels = Picture(40, 30);
     D dialog;
-    dialog.m_pSource = pixels.data();
-    dialog.m_sourceWidth = 40;
-    dialog.m_sourceHeight = 30;
+    Feed(dialog, pixels, 40, 30);
     // One, four and all eight parameters; the table has no filter of eight,
     // so a test filter with eight is added after the others.
     CFilterFactory table;
@@ -165,9 +169,7 @@ TEST(TweakDialog, TheFrameShowsThePreview)
     // the frame's own paint, which nothing kept).
     std::vector<BYTE> pixels = Picture(120, 80);
     D dialog;
-    dialog.m_pSource = pixels.data();
-    dialog.m_sourceWidth = 120;
-    dialog.m_sourceHeight = 80;
+    Feed(dialog, pixels, 120, 80);
     size_t colours = 0;
     RunWith(dialog, [&](CDialog& d) {
         d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -197,9 +199,7 @@ TEST(TweakDialog, ApplyFiltersTheWholeBitmapAndCancelLeavesIt)
     for (int button : {IDCANCEL, IDOK}) {
         std::vector<BYTE> pixels = source;
         D dialog;
-        dialog.m_pSource = pixels.data();
-        dialog.m_sourceWidth = 300;
-        dialog.m_sourceHeight = 220;
+        Feed(dialog, pixels, 300, 220);
         const INT_PTR result = RunWith(dialog, [&](CDialog& d) {
             EXPECT_LT(dialog.m_previewWidth, 300);
             Choose(d, filter);

@@ -220,34 +220,42 @@ TemplateSample Opened()
     return Keep(std::move(dialog));
 }
 
-// A print dialog asked to print the sample picture at 300 DPI: its preview
-// and its sizes shown; the dialog goes before the picture it shows.
-template <typename T>
-struct PrintDialogSample {
-    CDIBSection picture;
-    T dialog;
-    ~PrintDialogSample()
+// A dialog over data it points at, shown while the sample lives; the
+// dialog goes before the data.
+template <typename Data, typename Dialog>
+struct DialogOver {
+    Data data;
+    Dialog dialog;
+    ~DialogOver()
     {
         if (dialog.m_hWnd) dialog.DestroyWindow();
     }
 };
 
+template <typename Data, typename Dialog>
+TemplateSample Shown(const std::shared_ptr<DialogOver<Data, Dialog>>& over)
+{
+    if (!over->dialog.Create(Dialog::IDD, nullptr)) return {};
+    TemplateSample sample;
+    sample.shown = over->dialog.m_hWnd;
+    sample.owner = over;
+    return sample;
+}
+
+// A print dialog asked to print the sample picture at 300 DPI: its preview
+// and its sizes shown.
 template <typename T>
 TemplateSample PrintSample()
 {
-    auto print = std::make_shared<PrintDialogSample<T>>();
+    auto print = std::make_shared<DialogOver<CDIBSection, T>>();
     const int width = 1200, height = 800;
     const std::vector<BYTE> rgba = SamplePicture(width, height);
-    print->picture.CreateFromRGBA(rgba.data(), width, height);
+    print->data.CreateFromRGBA(rgba.data(), width, height);
     print->dialog.m_nMode = 1;
     print->dialog.m_nImageWidth = width;
     print->dialog.m_nImageHeight = height;
-    print->dialog.m_pImage = &print->picture;
-    if (!print->dialog.Create(T::IDD, nullptr)) return {};
-    TemplateSample sample;
-    sample.shown = print->dialog.m_hWnd;
-    sample.owner = print;
-    return sample;
+    print->dialog.m_pImage = &print->data;
+    return Shown(print);
 }
 
 // The capture settings as a new document hands them in.
@@ -263,28 +271,15 @@ TemplateSample CaptureSettingsSample()
 }
 
 // The bitmap tweak over the sample picture, its preview tweaked.
-struct TweakDialogSample {
-    std::vector<BYTE> pixels;
-    CFilterFactoryDlg dialog;
-    ~TweakDialogSample()
-    {
-        if (dialog.m_hWnd) dialog.DestroyWindow();
-    }
-};
-
 TemplateSample TweakSample()
 {
-    auto tweak = std::make_shared<TweakDialogSample>();
+    auto tweak = std::make_shared<DialogOver<std::vector<BYTE>, CFilterFactoryDlg>>();
     const int width = 480, height = 320;
-    tweak->pixels = SamplePicture(width, height);
-    tweak->dialog.m_pSource = tweak->pixels.data();
+    tweak->data = SamplePicture(width, height);
+    tweak->dialog.m_pSource = tweak->data.data();
     tweak->dialog.m_sourceWidth = width;
     tweak->dialog.m_sourceHeight = height;
-    if (!tweak->dialog.Create(CFilterFactoryDlg::IDD, nullptr)) return {};
-    TemplateSample sample;
-    sample.shown = tweak->dialog.m_hWnd;
-    sample.owner = tweak;
-    return sample;
+    return Shown(tweak);
 }
 
 const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
