@@ -7,6 +7,10 @@ namespace {
 
 using D = CDocPropertDlg;
 
+// Where the package options and the buttons start, in dialog units.
+constexpr int kPackageOptionsTop = 164;
+constexpr int kButtonsTop = 197;
+
 const VsDialogTemplate& DocPropertTemplate()
 {
     static const VsDialogTemplate t = [] {
@@ -30,11 +34,12 @@ const VsDialogTemplate& DocPropertTemplate()
             VsEditText(D::IDC_WEB, 34, 138, 48, 12, ES_AUTOHSCROLL | ES_UPPERCASE | WS_TABSTOP),
             VsComboBox(D::IDC_COLOR_LIST, 122, 137, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                        {u"Select...", u"White", u"Black", u"Gray", u"Light Gray"}),
-            VsCheckBox(u"Dynamic Update of Package Canvas Size (Default)", D::IDC_DYNAMIC_PACKAGE, 7, 164, 222, 10,
-                       WS_TABSTOP),
-            VsCheckBox(u"Package has Transparent Background", D::IDC_TRANSPARENT_PACKAGE, 7, 178, 222, 10, WS_TABSTOP),
-            VsDefPushButton(u"OK", IDOK, 125, 197, 50, 14),
-            VsPushButton(u"Cancel", IDCANCEL, 179, 197, 50, 14),
+            VsCheckBox(u"Dynamic Update of Package Canvas Size (Default)", D::IDC_DYNAMIC_PACKAGE, 7,
+                       kPackageOptionsTop, 222, 10, WS_TABSTOP),
+            VsCheckBox(u"Package has Transparent Background", D::IDC_TRANSPARENT_PACKAGE, 7, kPackageOptionsTop + 14,
+                       222, 10, WS_TABSTOP),
+            VsDefPushButton(u"OK", IDOK, 125, kButtonsTop, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 179, kButtonsTop, 50, 14),
         };
         return d;
     }();
@@ -126,6 +131,24 @@ BOOL CDocPropertDlg::OnInitDialog()
     m_colorStrip.Invalidate();
     for (int id : {IDC_DYNAMIC_PACKAGE, IDC_TRANSPARENT_PACKAGE})
         if (CWnd* option = GetDlgItem(id)) option->ShowWindow(m_bPackage ? SW_SHOW : SW_HIDE);
+    if (!m_bPackage) {
+        // A drawing has no package options: the buttons take their place
+        // and the dialog leaves no empty band above them.
+        CRect gap(0, 0, 0, kButtonsTop - kPackageOptionsTop);
+        MapDialogRect(&gap);
+        for (int id : {IDOK, IDCANCEL}) {
+            CWnd* button = GetDlgItem(id);
+            CRect r;
+            button->GetWindowRect(&r);
+            ScreenToClient(&r);
+            button->SetWindowPos(nullptr, r.left, r.top - gap.Height(), 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        CRect window;
+        GetWindowRect(&window);
+        SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - gap.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return TRUE;
 }
 

@@ -20,16 +20,16 @@ const VsDialogTemplate& FontMapTemplate()
         // the file's description between the grid and that row.
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 512, 197, u"Character Map", nullptr, 0, {}};
         d.items = {
-            VsDefPushButton(u"OK", IDOK, 401, 172, 50, 14),
-            VsPushButton(u"Cancel", IDCANCEL, 455, 172, 50, 14),
+            VsDefPushButton(u"OK", IDOK, 401, 174, 50, 14),
+            VsPushButton(u"Cancel", IDCANCEL, 455, 174, 50, 14),
             VsLText(u"", D::IDC_GRID, 7, 7, 345, 152, SS_WHITEFRAME),
             VsLText(u"", D::IDC_PREVIEW, 359, 7, 146, 152, SS_WHITEFRAME),
             VsGroupBox(u"Zoom", IDC_STATIC, 7, 161, 136, 29),
-            VsRadioButton(u"1x", D::IDC_ZOOM_1X, 15, 175, 36, 10, WS_GROUP | WS_TABSTOP),
-            VsRadioButton(u"2x", D::IDC_ZOOM_2X, 55, 175, 36, 10),
-            VsRadioButton(u"4x", D::IDC_ZOOM_4X, 95, 175, 36, 10),
-            VsCheckBox(u"Multiple", D::IDC_MULTIPLE, 151, 175, 80, 10, WS_GROUP | WS_TABSTOP),
-            VsPushButton(u"Insert", D::IDC_INSERT, 401, 172, 50, 14, WS_TABSTOP),
+            VsRadioButton(u"1x", D::IDC_ZOOM_1X, 15, 177, 36, 10, WS_GROUP | WS_TABSTOP),
+            VsRadioButton(u"2x", D::IDC_ZOOM_2X, 55, 177, 36, 10),
+            VsRadioButton(u"4x", D::IDC_ZOOM_4X, 95, 177, 36, 10),
+            VsCheckBox(u"Multiple", D::IDC_MULTIPLE, 151, 177, 80, 10, WS_GROUP | WS_TABSTOP),
+            VsPushButton(u"Insert", D::IDC_INSERT, 401, 174, 50, 14, WS_TABSTOP),
             VsEditText(D::IDC_DESCRIPTION, 7, 161, 498, 54, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
         };
         // The insert button and the description belong to a font file only.

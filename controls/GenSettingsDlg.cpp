@@ -41,7 +41,7 @@ const VsDialogTemplate& GenSettingsTemplate()
             VsLText(u"Maximum Undo Levels", IDC_STATIC, 7, 113, 90, 8),
             VsEditText(D::IDC_UNDO_LEVELS, 99, 111, 34, 13, number),
             VsGroupBox(u"Bottom-Right Handle", IDC_STATIC, 7, 128, 256, 28),
-            VsCheckBox(u"Always Resize as Freeform", D::IDC_FREEFORM, 15, 141, 240, 10, WS_TABSTOP),
+            VsCheckBox(u"Always Resize as Freeform", D::IDC_FREEFORM, 15, 143, 240, 10, WS_TABSTOP),
             VsCheckBox(u"Enable Pressure Sensitive Brushes", D::IDC_PRESSURE, 7, 162, 150, 10, WS_TABSTOP),
             // The folder the program runs from is long: it has a row of its own.
             VsLText(u"Installed:", IDC_STATIC, 7, 177, 36, 8),

@@ -28,7 +28,10 @@ CMultiLayout CMultiControl::Layout(int width, int height, int scrollOffset,
 {
     CMultiLayout out;
     const int W = width;
-    const int top = 7;
+    // A slider's caption band starts 10 pixels above its reference line: the
+    // first line lies low enough for that band to be whole in the panel (at
+    // 7 the caption of a first slider lost its top pixels).
+    const int top = 12;
     int Y = top + scrollOffset;
     const int count = std::min(m_nCount, kItems);
     for (int i = 0; i < count; ++i) {

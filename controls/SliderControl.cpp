@@ -326,13 +326,20 @@ void CSliderEmbDlg::OnPaint()
     CString text;
     text.Format(u"%d", m_nValue);
     CFont* oldFont = dc.SelectObject(&m_font);
-    // On the desktop's face, in its text colour.
-    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
     dc.SetBkMode(TRANSPARENT);
     const CSize extent = dc.GetTextExtent(text);
     CRect box(17, t - extent.cy / 2, 17 + extent.cx + 1, t - extent.cy / 2 + extent.cy);
     if (box.top < client.top) box.OffsetRect(0, client.top - box.top);
     if (box.bottom > client.bottom) box.OffsetRect(0, client.bottom - box.bottom);
+    // On the desktop's face, in its text colour; on the picture, which keeps
+    // its own colours on any palette, in black or white, whichever stands
+    // out on it (the palette's light text vanished on it on a dark desktop).
+    COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+    if (m_hBitmap) {
+        const COLORREF ground = dc.GetPixel(box.right - 1, box.top);
+        ink = GetRValue(ground) + GetGValue(ground) + GetBValue(ground) > 3 * 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    }
+    dc.SetTextColor(ink);
     dc.DrawText(text, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(oldFont);
 }

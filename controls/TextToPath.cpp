@@ -21,9 +21,9 @@ const VsDialogTemplate& TextToPathTemplate()
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE, 0, 0, 0, 220, 92, u"Fit Object to Path", nullptr, 0, {}};
         d.items = {
             VsGroupBox(u"Place", IDC_STATIC, 7, 4, 206, 28),
-            VsRadioButton(u"Outside", D::IDC_OUTSIDE, 15, 17, 56, 10, WS_GROUP | WS_TABSTOP),
-            VsRadioButton(u"Centerline", D::IDC_CENTERLINE, 79, 17, 60, 10),
-            VsRadioButton(u"Inside", D::IDC_INSIDE, 147, 17, 56, 10),
+            VsRadioButton(u"Outside", D::IDC_OUTSIDE, 15, 19, 56, 10, WS_GROUP | WS_TABSTOP),
+            VsRadioButton(u"Centerline", D::IDC_CENTERLINE, 79, 19, 60, 10),
+            VsRadioButton(u"Inside", D::IDC_INSIDE, 147, 19, 56, 10),
             VsLText(u"Start at (%)", IDC_STATIC, 7, 39, 60, 8),
             VsEditText(D::IDC_START, 163, 36, 50, 13, ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP),
             VsControl(u"", D::IDC_START_SLIDER, TRACKBAR_CLASS, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 7, 51, 206, 16),

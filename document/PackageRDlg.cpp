@@ -31,7 +31,7 @@ const VsDialogTemplate& ReloadTemplate()
             d.items.push_back(VsLText(labels[i], IDC_STATIC, 40, y + (i == 2 ? 4 : 8), 185, 18));
         }
         d.items.push_back(VsGroupBox(u"Texture Transformations", IDC_STATIC, 7, 128, 218, 31));
-        d.items.push_back(VsCheckBox(u"Reset All", CPackageRDlg::IDC_RESET_ALL, 16, 142, 120, 12, WS_TABSTOP));
+        d.items.push_back(VsCheckBox(u"Reset All", CPackageRDlg::IDC_RESET_ALL, 16, 144, 120, 12, WS_TABSTOP));
         return d;
     }();
     return t;

@@ -195,16 +195,19 @@ void CFilterFactoryDlg::OnRandom()
 
 void CFilterFactoryDlg::OnPaint()
 {
-    CPaintDC paint(this);
+    CPaintDC dc(this);
     if (!m_frame.GetSafeHwnd())
         return;
-    CClientDC dc(&m_frame);
+    // Inside the frame, from the dialog's own paint: drawing on the frame's
+    // window from here lasted only until the frame drew itself.
     CRect r;
-    m_frame.GetClientRect(&r);
-    dc.FillSolidRect(0, 0, r.Width(), r.Height(), 0xFFFFFF);
+    m_frame.GetWindowRect(&r);
+    ScreenToClient(&r);
+    r.DeflateRect(1, 1);
+    dc.FillSolidRect(&r, 0xFFFFFF);
     if (m_preview.GetBits()) {
-        const int x = std::max(0, r.Width() / 2 - m_previewWidth / 2);
-        const int y = std::max(0, r.Height() / 2 - m_previewHeight / 2);
+        const int x = r.left + std::max(0, r.Width() / 2 - m_previewWidth / 2);
+        const int y = r.top + std::max(0, r.Height() / 2 - m_previewHeight / 2);
         m_preview.DrawBlended(&dc, x, y, 0);
     }
 }

@@ -33,14 +33,11 @@
 
 class IExchangeDocumentServices;
 
-// The format list: rows drawn by the list itself, the selected one in a
-// dark red with light text.
+// The format list: rows drawn by the list itself in the desktop's colours,
+// the selected one in its selection colours. The closed box shows its
+// format like any drop list: its focus is the box's frame, not a filled row.
 class CExportDlgCombo : public CComboBox {
 public:
-    static constexpr COLORREF kRowBack = 0xFFFFFF;
-    static constexpr COLORREF kRowText = 0x000000;
-    static constexpr COLORREF kSelectedBack = 0xA04040;
-    static constexpr COLORREF kSelectedText = 0xE1FFFF;
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
 };

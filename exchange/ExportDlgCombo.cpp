@@ -9,11 +9,11 @@ void CExportDlgCombo::DrawItem(LPDRAWITEMSTRUCT dis)
     if (!dc || int(dis->itemID) < 0) return;
     CString text;
     GetLBText(int(dis->itemID), text);
-    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+    const bool selected = (dis->itemState & ODS_SELECTED) && !(dis->itemState & ODS_COMBOBOXEDIT);
     CRect row = dis->rcItem;
-    dc->FillSolidRect(&row, selected ? kSelectedBack : kRowBack);
+    dc->FillSolidRect(&row, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(selected ? kSelectedText : kRowText);
+    dc->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     row.left += 1;
     dc->DrawText(text, &row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }

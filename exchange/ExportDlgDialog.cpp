@@ -17,26 +17,26 @@ using D = CExportDlg;
 const VsDialogTemplate& ExportTemplate()
 {
     static const VsDialogTemplate t = [] {
-        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 420, 252, u"Export", nullptr, 0, {}};
+        VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 420, 256, u"Export", nullptr, 0, {}};
         const DWORD number = ES_AUTOHSCROLL | WS_TABSTOP;
         const DWORD slider = TBS_BOTH | TBS_NOTICKS | WS_TABSTOP;
         d.items = {
             VsComboBox(D::IDC_FORMAT, 7, 7, 190, 90,
                        CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP),
             VsGroupBox(u"Size", IDC_STATIC, 7, 24, 190, 64),
-            VsCheckBox(u"Lock Aspect", D::IDC_LOCK_ASPECT, 130, 37, 62, 10, WS_TABSTOP),
-            VsLText(u"W", IDC_STATIC, 13, 38, 9, 8),
-            VsEditText(D::IDC_WIDTH, 24, 36, 40, 13, number),
-            VsLText(u"H", IDC_STATIC, 71, 38, 9, 8),
-            VsEditText(D::IDC_HEIGHT, 82, 36, 40, 13, number),
-            VsEditText(D::IDC_WIDTH_PERCENT, 24, 53, 32, 13, number),
-            VsEditText(D::IDC_HEIGHT_PERCENT, 82, 53, 32, 13, number),
-            VsControl(u"", D::IDC_WIDTH_PERCENT_BUTTON, WC_BUTTON, BS_OWNERDRAW, 56, 53, 8, 13),
-            VsControl(u"", D::IDC_HEIGHT_PERCENT_BUTTON, WC_BUTTON, BS_OWNERDRAW, 114, 53, 8, 13),
-            VsLText(u"%", IDC_STATIC, 67, 55, 7, 8),
-            VsLText(u"%", IDC_STATIC, 125, 55, 7, 8),
-            VsLText(u"Resize filter:", IDC_STATIC, 13, 73, 50, 8),
-            VsComboBox(D::IDC_RESIZE_FILTER, 64, 70, 76, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+            VsCheckBox(u"Lock Aspect", D::IDC_LOCK_ASPECT, 130, 39, 62, 10, WS_TABSTOP),
+            VsLText(u"W", IDC_STATIC, 13, 40, 9, 8),
+            VsEditText(D::IDC_WIDTH, 24, 38, 40, 13, number),
+            VsLText(u"H", IDC_STATIC, 71, 40, 9, 8),
+            VsEditText(D::IDC_HEIGHT, 82, 38, 40, 13, number),
+            VsEditText(D::IDC_WIDTH_PERCENT, 24, 55, 32, 13, number),
+            VsEditText(D::IDC_HEIGHT_PERCENT, 82, 55, 32, 13, number),
+            VsControl(u"", D::IDC_WIDTH_PERCENT_BUTTON, WC_BUTTON, BS_OWNERDRAW, 56, 55, 8, 13),
+            VsControl(u"", D::IDC_HEIGHT_PERCENT_BUTTON, WC_BUTTON, BS_OWNERDRAW, 114, 55, 8, 13),
+            VsLText(u"%", IDC_STATIC, 67, 57, 7, 8),
+            VsLText(u"%", IDC_STATIC, 125, 57, 7, 8),
+            VsLText(u"Resize filter:", IDC_STATIC, 13, 75, 50, 8),
+            VsComboBox(D::IDC_RESIZE_FILTER, 64, 72, 76, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                        {u"Smooth", u"Bilinear", u"Bicubic", u"Hamming", u"Blackman"}),
             VsRadioButton(u"24 bit", D::IDC_24_BIT, 13, 94, 40, 10, WS_GROUP | WS_TABSTOP),
             VsRadioButton(u"256 color", D::IDC_256_COLOR, 56, 94, 48, 10),
@@ -63,14 +63,14 @@ const VsDialogTemplate& ExportTemplate()
             VsControl(u"", D::IDC_BACKGROUND, TRACKBAR_CLASS, TBS_BOTH | TBS_NOTICKS, 56, 185, 100, 14),
             VsEditText(D::IDC_BACKGROUND_TEXT, 160, 186, 36, 13, number),
             VsPushButton(u"Apply", D::IDC_APPLY_BACKGROUND, 160, 186, 36, 13, 0),
-            VsGroupBox(u"Color ", D::IDC_COLOR_GROUP, 7, 214, 190, 30),
-            VsCheckBox(u"Use Color Correction", D::IDC_USE_COLOR_CORRECTION, 13, 227, 100, 10, WS_TABSTOP),
-            VsPushButton(u"Define", D::IDC_DEFINE_COLOR_CORRECTION, 146, 227, 44, 14, WS_TABSTOP),
-            VsPushButton(u"Preview", D::IDC_PREVIEW, 206, 231, 50, 14, WS_TABSTOP),
-            VsLText(u"", D::IDC_FILE_SIZE, 206, 217, 207, 9),
+            VsGroupBox(u"Color ", D::IDC_COLOR_GROUP, 7, 218, 190, 32),
+            VsCheckBox(u"Use Color Correction", D::IDC_USE_COLOR_CORRECTION, 13, 233, 100, 10, WS_TABSTOP),
+            VsPushButton(u"Define", D::IDC_DEFINE_COLOR_CORRECTION, 146, 232, 44, 14, WS_TABSTOP),
+            VsPushButton(u"Preview", D::IDC_PREVIEW, 206, 235, 50, 14, WS_TABSTOP),
+            VsLText(u"", D::IDC_FILE_SIZE, 206, 221, 207, 9),
             VsControl(u"", D::IDC_PREVIEW_FRAME, WC_STATIC, SS_BLACKFRAME, 206, 7, 207, 206),
-            VsDefPushButton(u"Export", IDOK, 307, 231, 50, 14, WS_TABSTOP),
-            VsPushButton(u"Cancel", IDCANCEL, 363, 231, 50, 14, WS_TABSTOP),
+            VsDefPushButton(u"Export", IDOK, 307, 235, 50, 14, WS_TABSTOP),
+            VsPushButton(u"Cancel", IDCANCEL, 363, 235, 50, 14, WS_TABSTOP),
         };
         // The apply button serves the text handler and is never shown; the
         // colour and dither controls share their place with the JPEG ones and

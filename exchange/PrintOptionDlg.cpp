@@ -10,8 +10,8 @@ const VsDialogTemplate& PrintOptionTemplate()
         VsDialogTemplate d{D::IDD, VS_DIALOG_STYLE | DS_CENTER, 0, 0, 0, 318, 176, u"Print Size Set", nullptr, 0, {}};
         d.items = PrintModeItems(u"Stretch to fit", u"Fit Into Format");
         const std::vector<VsDialogItem> own = {
-            VsComboBox(D::IDC_COMBO, 96, 44, 76, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-            VsEditText(D::IDC_DPI, 96, 29, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+            VsComboBox(D::IDC_COMBO, 96, 47, 76, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+            VsEditText(D::IDC_DPI, 96, 33, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
             VsControl(u"", D::IDC_PREVIEW_PLACE, WC_STATIC, SS_BLACKFRAME, 186, 7, 125, 140),
             VsControl(u"", D::IDC_WARNING, WC_STATIC, SS_BITMAP, 157, 125, 16, 16),
             VsDefPushButton(u"Set", IDOK, 207, 155, 50, 14),

@@ -16,23 +16,23 @@ const VsDialogTemplate& PrintOptionMegaTemplate()
                            {}};
         d.items = PrintModeItems(u"Stretch to fit paper", u"Fit into Size");
         const std::vector<VsDialogItem> own = {
-            VsLText(u"Desired DPI", IDC_STATIC, 96, 18, 60, 8),
-            VsEditText(D::IDC_DPI, 96, 29, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+            VsLText(u"Desired DPI", IDC_STATIC, 96, 21, 60, 8),
+            VsEditText(D::IDC_DPI, 96, 33, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),
             VsLText(u"MegaRender:", IDC_STATIC, 7, 96, 50, 8),
             VsComboBox(D::IDC_COMBO, 60, 94, 50, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                        {u"2 x", u"3 x", u"4 x", u"5 x", u"6 x", u"7 x", u"8 x", u"9 x", u"10 x"}),
-            VsGroupBox(u"Textures", IDC_STATIC, 7, 110, 170, 38),
-            VsRadioButton(u"Use original DPI", D::IDC_ORIGINAL_DPI, 14, 123, 80, 10, WS_GROUP | WS_TABSTOP),
-            VsRadioButton(u"Resample to desired DPI", D::IDC_RESAMPLE, 14, 135, 110, 10),
-            VsLText(u"(Default)", IDC_STATIC, 100, 124, 40, 8, WS_GROUP),
+            VsGroupBox(u"Textures", IDC_STATIC, 7, 110, 170, 41),
+            VsRadioButton(u"Use original DPI", D::IDC_ORIGINAL_DPI, 14, 125, 80, 10, WS_GROUP | WS_TABSTOP),
+            VsRadioButton(u"Resample to desired DPI", D::IDC_RESAMPLE, 14, 137, 110, 10),
+            VsLText(u"(Default)", IDC_STATIC, 100, 126, 40, 8, WS_GROUP),
             VsControl(u"", D::IDC_PREVIEW_PLACE, WC_STATIC, SS_BLACKFRAME, 186, 7, 125, 140),
-            VsControl(u"", D::IDC_WARNING, WC_STATIC, SS_BITMAP, 157, 181, 16, 16),
+            VsControl(u"", D::IDC_WARNING, WC_STATIC, SS_BITMAP, 157, 185, 16, 16),
             VsPushButton(u"Repeat Last", D::IDC_REPEAT_LAST, 143, 221, 60, 14, WS_GROUP | WS_TABSTOP),
             VsDefPushButton(u"Print", IDOK, 207, 221, 50, 14),
             VsPushButton(u"Cancel", IDCANCEL, 261, 221, 50, 14),
         };
         d.items.insert(d.items.end(), own.begin(), own.end());
-        for (VsDialogItem& item : PrintSizeTexts(7, 150, 170)) d.items.push_back(item);
+        for (VsDialogItem& item : PrintSizeTexts(7, 154, 170)) d.items.push_back(item);
         return d;
     }();
     return t;

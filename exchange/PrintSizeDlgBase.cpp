@@ -50,9 +50,9 @@ std::vector<VsDialogItem> PrintModeItems(LPCTSTR fitText, LPCTSTR sizeText)
     // The edits after the radios start a group of their own.
     return {
         VsGroupBox(u"Print", IDC_STATIC, 7, 4, 170, 84),
-        VsRadioButton(fitText, D::IDC_MODE_FIT, 14, 17, 80, 10, WS_GROUP | WS_TABSTOP),
-        VsRadioButton(u"Set DPI of Image", D::IDC_MODE_DPI, 14, 32, 80, 10),
-        VsRadioButton(sizeText, D::IDC_MODE_SIZE, 14, 47, 80, 10),
+        VsRadioButton(fitText, D::IDC_MODE_FIT, 14, 20, 80, 10, WS_GROUP | WS_TABSTOP),
+        VsRadioButton(u"Set DPI of Image", D::IDC_MODE_DPI, 14, 34, 80, 10),
+        VsRadioButton(sizeText, D::IDC_MODE_SIZE, 14, 48, 80, 10),
         VsEditText(D::IDC_WIDTH, 26, 66, 40, 12, ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP),
         VsCText(u"x", IDC_STATIC, 68, 68, 10, 8),
         VsEditText(D::IDC_HEIGHT, 80, 66, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP),

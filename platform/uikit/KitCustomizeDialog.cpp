@@ -33,8 +33,8 @@ const VsDialogTemplate& CustomizeTemplate()
          VsPushButton(u"&Remove", IDC_KIT_REMOVE, 198, 100, 42, 14),
          VsPushButton(u"Reset A&ll", IDC_KIT_RESET, 244, 100, 42, 14),
          VsGroupBox(u"Options", IDC_STATIC, 7, 140, 286, 36),
-         VsCheckBox(u"Show &tooltips on toolbars", IDC_KIT_SHOWTIPS, 14, 154, 130, 10),
-         VsCheckBox(u"Show shortcut &keys in tooltips", IDC_KIT_TIPKEYS, 150, 154, 140, 10),
+         VsCheckBox(u"Show &tooltips on toolbars", IDC_KIT_SHOWTIPS, 14, 156, 130, 10),
+         VsCheckBox(u"Show shortcut &keys in tooltips", IDC_KIT_TIPKEYS, 150, 156, 140, 10),
          VsDefPushButton(u"Close", IDOK, 243, 180, 50, 14)}};
     return dialog;
 }

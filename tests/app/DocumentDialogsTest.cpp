@@ -175,9 +175,23 @@ TEST(DocPropertDlg, OkReturnsAnyCanvasSizeUncheckedAndCancelReturnsNothing)
         values.dynamicPackageSize = 1;
         CString objects;
         bool optionsShown = false;
+        int bandAboveButtons = 0, units = 0, belowWindow = 0;
         const bool ok = RunProperties(values, [&](CDocPropertDlg& d) {
             d.GetDlgItemText(CDocPropertDlg::IDC_OBJECTS, objects);
             optionsShown = d.GetDlgItem(CDocPropertDlg::IDC_DYNAMIC_PACKAGE)->IsWindowVisible() != FALSE;
+            // The buttons follow the last control shown, and the window ends under them.
+            CRect last, button, client;
+            d.GetDlgItem(optionsShown ? CDocPropertDlg::IDC_TRANSPARENT_PACKAGE : CDocPropertDlg::IDC_COLOR_LIST)
+                ->GetWindowRect(&last);
+            d.ScreenToClient(&last);
+            d.GetDlgItem(IDOK)->GetWindowRect(&button);
+            d.ScreenToClient(&button);
+            d.GetClientRect(&client);
+            bandAboveButtons = button.top - last.bottom;
+            belowWindow = client.bottom - button.bottom;
+            CRect unit(0, 0, 0, 10);
+            d.MapDialogRect(&unit);
+            units = unit.Height();
             if (c.package) ClickItem(d, CDocPropertDlg::IDC_DYNAMIC_PACKAGE);
             TypeInto(d, CDocPropertDlg::IDC_WEB, u"00FF00");
             ClickItem(d, c.end);
@@ -185,6 +199,10 @@ TEST(DocPropertDlg, OkReturnsAnyCanvasSizeUncheckedAndCancelReturnsNothing)
         EXPECT_EQ(ok, c.end == IDOK);
         EXPECT_EQ(objects, CString(u"7"));
         EXPECT_EQ(optionsShown, c.package != 0);
+        EXPECT_GT(bandAboveButtons, 0);
+        EXPECT_LT(bandAboveButtons, 2 * units) << "no empty band above the buttons";
+        EXPECT_GT(belowWindow, 0);
+        EXPECT_LT(belowWindow, units);
         EXPECT_EQ(values.canvasWidth, 4000);
         EXPECT_EQ(values.canvasHeight, 3000);
         EXPECT_EQ(values.canvasColor, ok ? RGB(0, 255, 0) : RGB(5, 5, 5));

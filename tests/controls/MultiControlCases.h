@@ -314,28 +314,28 @@ TEST(PANEL_SUITE(Layout), RowHeightsAndRectangles)
         double max, extra;
         const char16_t* label;
         int nextKind;
-        CRect rect;   // at Y = 7, width 200, no tag
+        CRect rect;  // at Y = 12, width 200, no tag
         int height;
     };
     const Case cases[] = {
-        {"slider", 0, 100, 0, u"s", 0, CRect(0, 14, 185, 29), 40},
-        {"slider style 1", 0, 100, 10, u"s", 0, CRect(0, 13, 185, 24), 32},
-        {"check before a check", 1, 1, 0, u"c", 1, CRect(0, 2, 185, 22), 20},
-        {"check before a slider", 1, 1, 0, u"c", 0, CRect(0, 2, 185, 22), 25},
-        {"button row", 12, 2, 0, u"a|b", 0, CRect(0, 2, 185, 22), 30},
-        {"button row double", 12, 2, 0, u"a|b&", 0, CRect(0, 2, 185, 42), 50},
-        {"push button", 2, 0, 0, u"p", 0, CRect(0, 2, 185, 17), 25},
-        {"pad", 15, 10, 0, u"p", 0, CRect(0, 2, 185, 187), 195},
-        {"radio of three", 3, 2, 0, u"a|b|c", 0, CRect(0, 2, 185, 53), 61},
-        {"segments", 24, 1, 0, u"a|b", 0, CRect(0, 2, 185, 19), 22},
-        {"spacer", 19, 12, 0, u"", 0, CRect(0, 2, 185, 14), 12},
-        {"text", 7, 0, 0, u"t", 0, CRect(60, 2, 185, 17), 25},
-        {"text without caption", 7, 0, 10, u"t", 0, CRect(0, 2, 185, 17), 25},
-        {"integer", 16, 100, 0, u"i", 0, CRect(100, 2, 185, 17), 25},
-        {"multi-line", 17, 0, 0, u"m", 0, CRect(0, 2, 185, 42), 48},
-        {"drop list", 8, 2, 0, u"a|b|c", 0, CRect(0, 2, 185, 22), 26},
-        {"xy text", 22, 10, 0, u"p", 0, CRect(0, 2, 185, 22), 30},
-        {"texture of 2 rows", 23, 0, 2, u"", 0, CRect(0, 2, 185, 102), 110},
+        {"slider", 0, 100, 0, u"s", 0, CRect(0, 19, 185, 34), 40},
+        {"slider style 1", 0, 100, 10, u"s", 0, CRect(0, 18, 185, 29), 32},
+        {"check before a check", 1, 1, 0, u"c", 1, CRect(0, 7, 185, 27), 20},
+        {"check before a slider", 1, 1, 0, u"c", 0, CRect(0, 7, 185, 27), 25},
+        {"button row", 12, 2, 0, u"a|b", 0, CRect(0, 7, 185, 27), 30},
+        {"button row double", 12, 2, 0, u"a|b&", 0, CRect(0, 7, 185, 47), 50},
+        {"push button", 2, 0, 0, u"p", 0, CRect(0, 7, 185, 22), 25},
+        {"pad", 15, 10, 0, u"p", 0, CRect(0, 7, 185, 192), 195},
+        {"radio of three", 3, 2, 0, u"a|b|c", 0, CRect(0, 7, 185, 58), 61},
+        {"segments", 24, 1, 0, u"a|b", 0, CRect(0, 7, 185, 24), 22},
+        {"spacer", 19, 12, 0, u"", 0, CRect(0, 7, 185, 19), 12},
+        {"text", 7, 0, 0, u"t", 0, CRect(60, 7, 185, 22), 25},
+        {"text without caption", 7, 0, 10, u"t", 0, CRect(0, 7, 185, 22), 25},
+        {"integer", 16, 100, 0, u"i", 0, CRect(100, 7, 185, 22), 25},
+        {"multi-line", 17, 0, 0, u"m", 0, CRect(0, 7, 185, 47), 48},
+        {"drop list", 8, 2, 0, u"a|b|c", 0, CRect(0, 7, 185, 27), 26},
+        {"xy text", 22, 10, 0, u"p", 0, CRect(0, 7, 185, 27), 30},
+        {"texture of 2 rows", 23, 0, 2, u"", 0, CRect(0, 7, 185, 107), 110},
     };
     for (const Case& c : cases) {
         Panel panel;
@@ -358,12 +358,13 @@ TEST(PANEL_SUITE(Layout), HiddenItemsTakeNoRowAndTheScrollLimitFollowsTheContent
     const CMultiLayout layout = panel.Layout(200, 100, 0, NoText);
     EXPECT_TRUE(layout.rows[2].rect.IsRectEmpty());
     EXPECT_EQ(layout.rows[3].y - layout.rows[1].y, 40);
-    EXPECT_EQ(layout.contentHeight, 7 + 5 * 40);
-    EXPECT_EQ(layout.lowestOffset, 100 - 207);
+    EXPECT_EQ(layout.contentHeight, 12 + 5 * 40);
+    EXPECT_EQ(layout.lowestOffset, 100 - 212);
+    EXPECT_GE(layout.rows[0].y - 10, 0) << "the first slider's caption band lies inside the panel";
     EXPECT_TRUE(layout.scrollBar);
     // Scrolled, the rows move and the limits stay.
     const CMultiLayout scrolled = panel.Layout(200, 100, -50, NoText);
-    EXPECT_EQ(scrolled.rows[0].y, 7 - 50);
+    EXPECT_EQ(scrolled.rows[0].y, 12 - 50);
     EXPECT_EQ(scrolled.lowestOffset, layout.lowestOffset);
     // A tagged item keeps a wider margin.
 #ifdef TORVANE_BUILD
@@ -609,8 +610,8 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
         uint64_t program, engine;
     };
     const Case cases[] = {
-        {kitThemeOffice2000, 13364262588206622502ull, 1982709089554549798ull},
-        {kitThemeOffice2003, 5499098361991251279ull, 3841505871879219279ull},
+        {kitThemeOffice2000, 18246359428629046467ull, 12180077478491899331ull},
+        {kitThemeOffice2003, 4068242009250688522ull, 12348127455371222282ull},
     };
     for (const Case& c : cases) {
         ThemeFor theme(c.theme);

@@ -1,10 +1,15 @@
 // The pop-up sliders: where the pop-up opens, what a drag writes into the
-// buddy, and what the parent hears at the release.
+// buddy, what the parent hears at the release, and a value readable on the
+// picture of a handle's slider on any palette.
 #include "controls/SliderControl.h"
 
 #include "ControlHost.h"
+#include "platform/testsupport/DesktopLook.h"
+#include "platform/windowing/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace slider_control_test {
 
@@ -189,6 +194,40 @@ TEST(SliderEmbDlg, ItOpensWithTheThumbUnderThePointerAndClampsADrag)
         // The thumb (margin + 100 - value rows down) lies at the pointer.
         EXPECT_EQ(placed.top + 2 + 100 - c.start, cursor.y);
     }
+}
+
+TEST(SliderEmbDlg, TheValueOnALightPictureStandsOutOnADarkPalette)
+{
+    // A handle's picture keeps its light colours on a dark desktop: the value
+    // beside the thumb is drawn dark on it (it was the palette's light text).
+    constexpr UINT kLightPicture = 61001;
+    VsBitmapResource light;
+    light.width = 35;
+    light.height = 104;
+    light.pixels.assign(size_t(light.width) * light.height, 0x00F0F0F0u);
+    VsRegisterBitmap(kLightPicture, light);
+    VsTestUseDarkPalette();
+    CSliderEmbDlg dialog;
+    dialog.SetBitmap(kLightPicture);
+    dialog.m_nValue = 65;
+    ASSERT_TRUE(dialog.Create(CSliderEmbDlg::IDD, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.Invalidate();
+    VsTestPumpMessages();
+    std::vector<DWORD> pixels;
+    int width = 0, height = 0;
+    const bool grabbed = VsTestGrabClient(dialog.m_hWnd, pixels, width, height);
+    dialog.DestroyWindow();
+    VsTestRestorePalette();
+    ASSERT_TRUE(grabbed);
+    // Right of the thumb, in the rows around it (2 + 100 - value rows down).
+    int ink = 0;
+    for (int y = 31; y <= 43 && y < height; ++y)
+        for (int x = 17; x < width; ++x) {
+            const DWORD p = pixels[size_t(y) * width + x];
+            ink += (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3 < 110;
+        }
+    EXPECT_GT(ink, 3);
 }
 
 }  // namespace slider_control_test

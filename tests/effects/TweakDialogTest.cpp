@@ -5,9 +5,11 @@
 #include "controls/DialogDriving.h"
 #include "effects/FilterFactoryDlg.h"
 #include "platform/framework/Random.h"
+#include "platform/windowing/WindowImage.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace tweak_dialog_test {
@@ -26,6 +28,14 @@ std::vector<BYTE> Picture(int width, int height)
             q[3] = 255;
         }
     return p;
+}
+
+// The dialog works on these pixels, of this size.
+void Feed(D& dialog, std::vector<BYTE>& pixels, int width, int height)
+{
+    dialog.m_pSource = pixels.data();
+    dialog.m_sourceWidth = width;
+    dialog.m_sourceHeight = height;
 }
 
 void Choose(CDialog& d, int index)
@@ -84,9 +94,7 @@ TEST(TweakDialog, RandomMovesEverySliderAndAChoiceResetsThemToTheDefaults)
     const std::vector<BYTE> source = Picture(40, 30);
     std::vector<BYTE> pixels = source;
     D dialog;
-    dialog.m_pSource = pixels.data();
-    dialog.m_sourceWidth = 40;
-    dialog.m_sourceHeight = 30;
+    Feed(dialog, pixels, 40, 30);
     const int few = FilterWithParams(1);
     ASSERT_GE(few, 0);
     RunWith(dialog, [&](CDialog& d) {
@@ -121,9 +129,7 @@ TEST(TweakDialog, TheClientAreaEndsAMarginBelowTheFiltersLastSliderAndHidesTheRe
 {
     std::vector<BYTE> pixels = Picture(40, 30);
     D dialog;
-    dialog.m_pSource = pixels.data();
-    dialog.m_sourceWidth = 40;
-    dialog.m_sourceHeight = 30;
+    Feed(dialog, pixels, 40, 30);
     // One, four and all eight parameters; the table has no filter of eight,
     // so a test filter with eight is added after the others.
     CFilterFactory table;
@@ -156,6 +162,35 @@ TEST(TweakDialog, TheClientAreaEndsAMarginBelowTheFiltersLastSliderAndHidesTheRe
     });
 }
 
+TEST(TweakDialog, TheFrameShowsThePreview)
+{
+    // What a person sees inside the preview's frame: the picture's many
+    // colours, not the dialog's ground (it drew on the frame from outside
+    // the frame's own paint, which nothing kept).
+    std::vector<BYTE> pixels = Picture(120, 80);
+    D dialog;
+    Feed(dialog, pixels, 120, 80);
+    size_t colours = 0;
+    RunWith(dialog, [&](CDialog& d) {
+        d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        VsTestPumpMessages();
+        std::vector<DWORD> image;
+        int width = 0, height = 0;
+        ASSERT_TRUE(VsGrabWindowImage(d.m_hWnd, image, width, height));
+        CRect window;
+        d.GetClientRect(&window);
+        const int scale = std::max(1, width / std::max(1, int(window.Width())));
+        CRect frame = ClientRectOf(d, dialog.m_frame);
+        std::set<DWORD> seen;
+        for (int y = frame.top * scale; y < frame.bottom * scale && y < height; ++y)
+            for (int x = frame.left * scale; x < frame.right * scale && x < width; ++x)
+                seen.insert(image[size_t(y) * width + x] | 0xFF000000u);
+        colours = seen.size();
+        ClickItem(d, IDCANCEL);
+    });
+    EXPECT_GT(colours, 50u);
+}
+
 TEST(TweakDialog, ApplyFiltersTheWholeBitmapAndCancelLeavesIt)
 {
     const std::vector<BYTE> source = Picture(300, 220);  // larger than the frame: a scaled preview
@@ -164,9 +199,7 @@ TEST(TweakDialog, ApplyFiltersTheWholeBitmapAndCancelLeavesIt)
     for (int button : {IDCANCEL, IDOK}) {
         std::vector<BYTE> pixels = source;
         D dialog;
-        dialog.m_pSource = pixels.data();
-        dialog.m_sourceWidth = 300;
-        dialog.m_sourceHeight = 220;
+        Feed(dialog, pixels, 300, 220);
         const INT_PTR result = RunWith(dialog, [&](CDialog& d) {
             EXPECT_LT(dialog.m_previewWidth, 300);
             Choose(d, filter);

@@ -9,10 +9,13 @@
 #include "exchange/ExchangeDocumentServices.h"
 #include "exchange/ExportHexText.h"
 #include "platform/testsupport/TestInput.h"
+#include "platform/windowing/WindowImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace export_dialog_test {
 
@@ -121,6 +124,32 @@ TEST_F(ExportTest, TheFormatListShowsFiveFormatsAndARememberedIndexOutsideThemIs
             d.EndDialog(IDCANCEL);
         });
     }
+}
+
+TEST_F(ExportTest, TheClosedFormatListShowsItsFormatWithoutASelectionFillWhenFocused)
+{
+    // As desktop drop lists do: the focus shows on the box, the chosen
+    // format in the field's own colours (it was drawn as a selected row).
+    SetCapture(20, 10);
+    int filled = -1, total = 0;
+    RunWith(dialog, [&](CDialog& d) {
+        CWnd* list = d.GetDlgItem(D::IDC_FORMAT);
+        list->SetFocus();
+        list->RedrawWindow();
+        VsTestPumpMessages();
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        const DWORD fill =
+            0xFF000000u | DWORD(GetRValue(highlight)) << 16 | DWORD(GetGValue(highlight)) << 8 | GetBValue(highlight);
+        std::vector<DWORD> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(VsGrabWindowImage(list->m_hWnd, pixels, width, height));
+        total = width * height;
+        filled =
+            int(std::count_if(pixels.begin(), pixels.end(), [fill](DWORD p) { return (p | 0xFF000000u) == fill; }));
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_GT(total, 0);
+    EXPECT_LT(filled, total / 20) << filled << " of " << total << " pixels in the selection colour";
 }
 
 TEST_F(ExportTest, EachFormatShowsItsControlsAndTransparentPngBorrowsTheBackground)

@@ -172,14 +172,16 @@ private:
 
     // Where a group box draws its frame: what lies in it stays off the line
     // and below the title. A check box or radio button draws its mark as tall
-    // as its row, so it keeps a unit's room from the line as well.
+    // as its row, so it keeps a unit's room from the line as well, and two
+    // from the line above it: with one, the mark sat on the frame's top.
     bool InsideFrame(const Control& c, const Control& group) const
     {
         RECT frame{};
         if (!VsGroupBoxFrame(group.hwnd, frame))
             frame = group.rect;
         const int room = 1 + (c.kind == Kind::Check ? m_unitY : 0);
-        const RECT inner{frame.left + 1, frame.top + room, frame.right - 1, frame.bottom - room};
+        const int roomAbove = 1 + (c.kind == Kind::Check ? 2 * m_unitY : 0);
+        const RECT inner{frame.left + 1, frame.top + roomAbove, frame.right - 1, frame.bottom - room};
         return Inside(c.rect, inner);
     }
 

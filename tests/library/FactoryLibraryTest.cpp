@@ -1,13 +1,14 @@
 // The styles and library objects the program ships, as a new user meets
 // them: every tab of the Quick Palette full on a fresh documents folder,
 // every style changing a rectangle it is applied to, every library object
-// coming in with something to see, and Reinstall bringing back a deleted
-// factory style beside the user's own.
+// coming in with something to see, bevel thumbnails that differ at list
+// size, and Reinstall bringing back a deleted factory style beside the
+// user's own.
 #include "library/StyleDlg.h"
 
-#include "common/ScratchFolder.h"
 #include "animation/LibraryPaths.h"
 #include "animation/UserDiffData.h"
+#include "common/ScratchFolder.h"
 #include "controls/ControlHost.h"
 #include "document/ObjectTransfer.h"
 #include "document/VistrelDoc.h"
@@ -17,10 +18,12 @@
 #include "platform/framework/Paths.h"
 #include "platform/framework/Profile.h"
 #include "raster/DIBSection.h"
+#include "raster/ISImageEx.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -111,6 +114,52 @@ TEST_F(FactoryLibraryTest, EveryLibraryObjectComesInWithSomethingToSee)
                 const std::vector<BYTE> pixels = Composite(doc, *object);
                 EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](BYTE b) { return b != 0x80 && b != 0xFF; }));
             }
+        }
+    }
+}
+
+// A factory thumbnail as the list shows it at 1x: halved, two by two pixels
+// averaged, colour bytes only.
+std::vector<int> AtListSize(const CString& path)
+{
+    CISImageEx picture;
+    if (picture.LoadFile(path) != 0 || picture.ConvertTo24() != 0) return {};
+    const int w = picture.GetSize().cx, h = picture.GetSize().cy;
+    const UINT row = picture.RowBytes();
+    std::vector<int> shown;
+    for (int y = 0; y + 1 < h; y += 2)
+        for (int x = 0; x + 1 < w; x += 2)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += picture.GetBits()[size_t(y + dy) * row + size_t(x + dx) * 3 + c];
+                shown.push_back(sum / 4);
+            }
+    return shown;
+}
+
+TEST_F(FactoryLibraryTest, BevelsWithSimilarEdgesHaveThumbnailsThatDifferAtListSize)
+{
+    // Flat Edge, Frame and Framed all draw a thin rim on a round sample: at
+    // 64 pixels their thumbnails looked the same (a mean difference of 6.6
+    // levels between two of them).
+    const CStringArray& items = Listed(kStyleTabBevel);
+    std::vector<std::pair<CString, std::vector<int>>> shown;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+        const CString name = GetPathFileName(items[i]);
+        if (name == u"Flat Edge.sty" || name == u"Frame.sty" || name == u"Framed.sty")
+            shown.emplace_back(name, AtListSize(ReplaceExtension(items[i], u"tmb")));
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    for (size_t a = 0; a < shown.size(); ++a) {
+        ASSERT_EQ(shown[a].second.size(), size_t(64 * 64 * 3)) << shown[a].first.ToUtf8();
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            double difference = 0;
+            for (size_t k = 0; k < shown[a].second.size(); ++k)
+                difference += std::abs(shown[a].second[k] - shown[b].second[k]);
+            EXPECT_GT(difference / double(shown[a].second.size()), 10.0)
+                << shown[a].first.ToUtf8() << " and " << shown[b].first.ToUtf8();
         }
     }
 }

@@ -41,6 +41,10 @@ struct StyleItem {
     // Tab: the tab's own (checks; for bevels and shadows a light one).
     Ground ground = Ground::Tab;
     COLORREF shownFill = kShownFill;
+    // For a bevel whose edge looks like its neighbours' on the round sample
+    // (a thin ring at list size): the width it gets on a square, whose
+    // straight sides show its profile. 0: the round sample.
+    int squareBevel = 0;
 };
 
 struct StyleTabItems {
@@ -151,11 +155,11 @@ std::vector<StyleTabItems> Styles()
         {kStyleTabBevel, "Bevel",
          {
              {"Smooth", [](CDrawObject& o) { Bevel(o, SMOOTH, 12); }},
-             {"Flat Edge", [](CDrawObject& o) { Bevel(o, FLAT, 8); }},
-             {"Framed", [](CDrawObject& o) { Bevel(o, FRAMED, 8); }},
+             {"Flat Edge", [](CDrawObject& o) { Bevel(o, FLAT, 8); }, Ground::Tab, kShownFill, 32},
+             {"Framed", [](CDrawObject& o) { Bevel(o, FRAMED, 8); }, Ground::Tab, kShownFill, 32},
              {"Rough", [](CDrawObject& o) { Bevel(o, RANDNOISE, 10); }},
              {"Saucer", [](CDrawObject& o) { Bevel(o, SAUCER, 12); }},
-             {"Frame", [](CDrawObject& o) { Bevel(o, FRAME, 8); }},
+             {"Frame", [](CDrawObject& o) { Bevel(o, FRAME, 8); }, Ground::Tab, kShownFill, 32},
              {"Outline Ridge", [](CDrawObject& o) { Bevel(o, BEVEL_OUTLINE, 6); }},
              {"Bump", [](CDrawObject& o) { Bevel(o, BEVEL_BUMP, 12); }},
              // Its soft edge fades to what lies below: a contrasting ground shows it.
@@ -272,8 +276,13 @@ UINT WriteStyleThumbnail(CVistrelDoc& doc, CDrawObject& style, int tab, const St
     CDrawObject shown;
     shown.CopyFrom(&style);
     shown.FillColor = item.shownFill;
-    shown.MakeCircle(RECT{0, 0, kShownSide, kShownSide});
-    shown.BevelWidth = Enlarged(style.BevelWidth);
+    if (item.squareBevel) {
+        shown.MakeRectangle(RECT{0, 0, kShownSide, kShownSide});
+        shown.BevelWidth = item.squareBevel;
+    } else {
+        shown.MakeCircle(RECT{0, 0, kShownSide, kShownSide});
+        shown.BevelWidth = Enlarged(style.BevelWidth);
+    }
     shown.DropOffset = Enlarged(style.DropOffset);
     shown.DropWidth = Enlarged(style.DropWidth);
     shown.DropWidthD = style.DropWidthD * kShownSide / kSampleSide;

@@ -6,25 +6,32 @@
 #include "animation/ExportAnimationDlg.h"
 #include "animation/ProfileGraphDlg.h"
 #include "animation/RecordDlg.h"
+#include "animation/RecordSettingsDlg.h"
 #include "animation/RecordToolBar.h"
 #include "app/AboutDlg.h"
 #include "app/BrightContrDlg.h"
 #include "app/BuildProgressWnd.h"
 #include "app/CaptureDlg.h"
 #include "app/ColorPickDlg.h"
+#include "app/DocPropertDlg.h"
 #include "app/PhotoFiltersDlg.h"
+#include "app/PropertColor.h"
 #include "app/StartupDlg.h"
 #include "controls/ColorWheelDlg.h"
 #include "controls/FontMap.h"
+#include "controls/ForceCanvasSize.h"
 #include "controls/GenSettingsDlg.h"
+#include "controls/HotKeysDlg.h"
 #include "controls/MiddleServices.h"
 #include "controls/OutlineProperties.h"
 #include "controls/ResizeDlg.h"
+#include "controls/SettingsDlg.h"
 #include "controls/SliderControl.h"
 #include "controls/TextDlg.h"
 #include "controls/TextToPath.h"
 #include "controls/TranspAdjDlg.h"
 #include "document/PackageRDlg.h"
+#include "effects/EditTorvaneDlg.h"
 #include "effects/FilterFactoryDlg.h"
 #include "effects/GaussianBlurDlg.h"
 #include "effects/HueSatDlg.h"
@@ -33,10 +40,12 @@
 #include "effects/TorvaneDlg.h"
 #include "exchange/DisplayDlg.h"
 #include "exchange/ExportColorDlg.h"
+#include "exchange/ExportDlg.h"
 #include "exchange/PDFExport.h"
 #include "exchange/PDFeditDlg.h"
 #include "exchange/PdfPageServices.h"
 #include "exchange/PrintOptionDlg.h"
+#include "exchange/PrintOptionMegaDlg.h"
 #include "library/ObjectLibraryDlg.h"
 #include "library/StyleDlg.h"
 #include "library/UniversalPropDlg.h"
@@ -223,6 +232,68 @@ TemplateSample Opened()
     return Keep(std::move(dialog));
 }
 
+// A dialog over data it points at, shown while the sample lives; the
+// dialog goes before the data.
+template <typename Data, typename Dialog>
+struct DialogOver {
+    Data data;
+    Dialog dialog;
+    ~DialogOver()
+    {
+        if (dialog.m_hWnd) dialog.DestroyWindow();
+    }
+};
+
+template <typename Data, typename Dialog>
+TemplateSample Shown(const std::shared_ptr<DialogOver<Data, Dialog>>& over)
+{
+    if (!over->dialog.Create(Dialog::IDD, nullptr)) return {};
+    TemplateSample sample;
+    sample.shown = over->dialog.m_hWnd;
+    sample.owner = over;
+    return sample;
+}
+
+// A print dialog asked to print the sample picture at 300 DPI: its preview
+// and its sizes shown.
+template <typename T>
+TemplateSample PrintSample()
+{
+    auto print = std::make_shared<DialogOver<CDIBSection, T>>();
+    const int width = 1200, height = 800;
+    const std::vector<BYTE> rgba = SamplePicture(width, height);
+    print->data.CreateFromRGBA(rgba.data(), width, height);
+    print->dialog.m_nMode = 1;
+    print->dialog.m_nImageWidth = width;
+    print->dialog.m_nImageHeight = height;
+    print->dialog.m_pImage = &print->data;
+    return Shown(print);
+}
+
+// The capture settings as a new document hands them in.
+TemplateSample CaptureSettingsSample()
+{
+    auto dialog = std::make_unique<CSettingsDlg>();
+    dialog->m_nJpegQuality = 90;
+    dialog->m_nDragFormat = 0;
+    dialog->m_nWaitMs = 500;
+    dialog->m_nKeepTrack = 100;
+    if (!dialog->Create(CSettingsDlg::IDD, nullptr)) return {};
+    return Keep(std::move(dialog));
+}
+
+// The bitmap tweak over the sample picture, its preview tweaked.
+TemplateSample TweakSample()
+{
+    auto tweak = std::make_shared<DialogOver<std::vector<BYTE>, CFilterFactoryDlg>>();
+    const int width = 480, height = 320;
+    tweak->data = SamplePicture(width, height);
+    tweak->dialog.m_pSource = tweak->data.data();
+    tweak->dialog.m_sourceWidth = width;
+    tweak->dialog.m_sourceHeight = height;
+    return Shown(tweak);
+}
+
 const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CArrangeAnimDlg::IDD, &Opened<CArrangeAnimDlg>},
     {CExportAnimationDlg::IDD, &Opened<CExportAnimationDlg>},
@@ -236,7 +307,7 @@ const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CTextDlg::IDD, &Opened<CTextDlg>},
     {CTextToPath::IDD, &Opened<CTextToPath>},
     {CTranspAdjDlg::IDD, &Opened<CTranspAdjDlg>},
-    {CFilterFactoryDlg::IDD, &Opened<CFilterFactoryDlg>},
+    {CFilterFactoryDlg::IDD, &TweakSample},
     {CGaussianBlurDlg::IDD, &Opened<CGaussianBlurDlg>},
     {CHueSatDlg::IDD, &Opened<CHueSatDlg>},
     {CLevelsDlg::IDD, &Opened<CLevelsDlg>},
@@ -244,6 +315,15 @@ const std::pair<UINT, TemplateSample (*)()> kOpened[] = {
     {CGenSettingsDlg::IDD, &Opened<CGenSettingsDlg>},
     {CSignatureDlg::IDD, &Opened<CSignatureDlg>},
     {CPackageRDlg::IDD, &Opened<CPackageRDlg>},
+    {CDocPropertDlg::IDD, &Opened<CDocPropertDlg>},
+    {CExportDlg::IDD, &Opened<CExportDlg>},
+    {CHotKeysDlg::IDD, &Opened<CHotKeysDlg>},
+    {CSettingsDlg::IDD, &CaptureSettingsSample},
+    {CForceCanvasSize::IDD, &Opened<CForceCanvasSize>},
+    {CRecordSettingsDlg::IDD, &Opened<CRecordSettingsDlg>},
+    {CEditTorvaneDlg::IDD, &Opened<CEditTorvaneDlg>},
+    {CPrintOptionDlg::IDD, &PrintSample<CPrintOptionDlg>},
+    {CPrintOptionMegaDlg::IDD, &PrintSample<CPrintOptionMegaDlg>},
 };
 
 }  // namespace
@@ -523,6 +603,7 @@ const char16_t* PaneOfTemplate(UINT templateId)
     switch (templateId) {
     case CStyleDlg::IDD:
     case CObjectLibraryDlg::IDD: return u"Quick Palette";
+    case CPropertColor::IDD: return u"Options";
     default: return nullptr;
     }
 }
