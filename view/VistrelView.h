@@ -33,6 +33,7 @@
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
+#include "view/tools/ToolDragState.h"
 #include "view/tools/ToolInput.h"
 
 #include <cstdint>
@@ -90,7 +91,7 @@ class CVistrelView : public ZoomView,
     friend class ViewTestAccess;
 
 public:
-    static constexpr int kHandleCount = 15;
+    static constexpr int kHandleCount = ToolDragState::kHandleCount;
     // Timers of the view window.
     enum Timer : UINT_PTR {
         TIMER_CAPTURE_REGION = 1,
@@ -829,33 +830,10 @@ public:
     // Makes the command the visible button of its fly-out group.
     void SetFlyoutButtonIcon(int group, UINT id);
 
-    // ---- tool state (Parts of the mouse use it; the numbering is this class's) ----
-    int toolMode = 0;
-    int toolStep = 0;
-    // The Properties pane's selector page; 0 is plain selection.
-    int selectorPage = 0;
-    int dragging = 0;
-    CPoint dragAnchor{0, 0};
-    CRect rubberRect{0, 0, 0, 0};
-    // Entries 1 to 15 (0 unused): handles 1 to 8, then 11 to 17.
-    CRect handleRects[kHandleCount + 1]{};
-    int hitHandle = 0;
-    int hoverZone = 0;
-    int dragState = 0;
-    int nodeState = 0;
-    CDrawObject* placeTarget = nullptr;
-    int hitNode = -1;
-    int linePointCount = 0;
-    CPoint linePoints[3]{};
-    // CBezierItem points of the stroke being drawn; the view owns them.
-    CPtrList strokePoints;
-    void FreeStrokePoints();
-    int lightIndex = 0;
-    CRect frameHandle1{0, 0, 0, 0};
-    CRect frameHandle2{0, 0, 0, 0};
-    int frameHandlesShown = 0;
-    int objectChanged = 0;
-    BYTE selectedFromPane = 0;
+    // ---- the mouse state shared with the tools ----
+    ToolDragState& Drag() { return drag; }
+    const ToolDragState& Drag() const { return drag; }
+    int ToolMode() const { return drag.toolMode; }
 
     // ---- objects and selection ----
     CDrawObject* currentObject = nullptr;
@@ -1122,6 +1100,7 @@ protected:
 private:
     // What only the view's own member functions use.
     // ---- tool state ----
+    ToolDragState drag;
     int cursorOverride = 0;
     // A run of keyboard nudges of the same objects is one undo step: the
     // snapshot the run took last and the objects it moved.

@@ -86,9 +86,9 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
     c.liquify = static_cast<bool>(view.liquifyDlg);
     c.history = view.ShowsHistory();
     c.historyItemSelected = view.HistoryItemSelected();
-    c.mode = view.toolMode;
-    c.page = view.selectorPage;
-    c.nodeIndex = view.hitNode;
+    c.mode = view.ToolMode();
+    c.page = view.Drag().selectorPage;
+    c.nodeIndex = view.Drag().hitNode;
     if (view.currentObject)
         ReadObject(*view.currentObject, needs, c.object);
     if (needs & kNeedsClipboard) {

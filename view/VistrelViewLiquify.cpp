@@ -101,8 +101,8 @@ void CVistrelView::OnLiquify()
         // A second Liquify drops the edit, as the editor's own Cancel would,
         // without an undo step.
         liquifyDlg.Reset();
-        toolMode = 0;
-        toolStep = 0;
+        drag.toolMode = 0;
+        drag.toolStep = 0;
         if (IsInDocument(object))
             object->Render();
         if (m_hWnd) {
@@ -133,15 +133,15 @@ void CVistrelView::OnLiquify()
     dlg->m_pField = object->WarpGrid.get();
     dlg->m_bBitmapMode = object->IsBitmap() ? 1 : 0;
     liquifyDlg.Adopt(dlg, {nullptr, &DestroyDialog, &DeleteDialog});
-    toolMode = kLiquifyTool;
-    toolStep = 0;
+    drag.toolMode = kLiquifyTool;
+    drag.toolStep = 0;
     if (!m_hWnd)
         return;
     CRect client;
     GetClientRect(&client);
     if (!dlg->CreateOver(this, client)) {
         liquifyDlg.Reset();
-        toolMode = 0;
+        drag.toolMode = 0;
         object->Render();
         return;
     }

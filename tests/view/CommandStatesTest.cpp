@@ -239,7 +239,7 @@ TEST_F(CommandStatesRoutingTest, TheZoomAndBrushButtonsAnswerAndFollowTheirModes
         EXPECT_EQ(before.checked, r.checkedBefore);
         if (before.enabled == 1)
             frame->SendMessage(WM_COMMAND, r.id, 0);
-        EXPECT_EQ(view->toolMode, r.modeAfter);
+        EXPECT_EQ(view->ToolMode(), r.modeAfter);
         ItemState after = Ask(r.id);
         EXPECT_EQ(after.enabled, r.enabledAfter);
         EXPECT_EQ(after.checked, r.checkedAfter);

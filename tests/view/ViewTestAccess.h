@@ -14,23 +14,23 @@ class ViewTestAccess {
 public:
     explicit ViewTestAccess(CVistrelView& view) : view(view) {}
     // The tool mode alone, without what choosing its command does.
-    void SetToolMode(int mode) { view.toolMode = mode; }
+    void SetToolMode(int mode) { view.drag.toolMode = mode; }
     // The current object alone: the selection, the panes and the repaint
     // areas stay as they are.
     void SetCurrentObjectOnly(CDrawObject* object) { view.currentObject = object; }
     // The selection alone, in the order given, the current object kept.
     void SetSelectionOnly(const std::vector<CDrawObject*>& objects) { view.selectedObjects = objects; }
-    void SetToolStep(int step) { view.toolStep = step; }
-    void SetSelectorPage(int page) { view.selectorPage = page; }
+    void SetToolStep(int step) { view.drag.toolStep = step; }
+    void SetSelectorPage(int page) { view.drag.selectorPage = page; }
     // A drag in progress and its band, as a tool leaves them mid-drag.
-    void SetDragging(int dragging) { view.dragging = dragging; }
-    void SetRubberRect(const CRect& rect) { view.rubberRect = rect; }
+    void SetDragging(int dragging) { view.drag.dragging = dragging; }
+    void SetRubberRect(const CRect& rect) { view.drag.rubberRect = rect; }
     // A handle rectangle as a paint would have laid it out.
-    void SetHandleRect(int entry, const CRect& rect) { view.handleRects[entry] = rect; }
-    void SetHitNode(int node) { view.hitNode = node; }
-    void SetLightIndex(int index) { view.lightIndex = index; }
+    void SetHandleRect(int entry, const CRect& rect) { view.drag.handleRects[entry] = rect; }
+    void SetHitNode(int node) { view.drag.hitNode = node; }
+    void SetLightIndex(int index) { view.drag.lightIndex = index; }
     void SetGradientHandlesShown(int shown) { view.gradientHandlesShown = shown; }
-    void SetLinePoint(int index, CPoint point) { view.linePoints[index] = point; }
+    void SetLinePoint(int index, CPoint point) { view.drag.linePoints[index] = point; }
     void SetRightButtonUsed(int used) { view.rightButtonUsed = used; }
     void SetSnapToGrid(int snap) { view.snapToGrid = snap; }
     // The back buffer as due (1) or up to date (0) without painting.

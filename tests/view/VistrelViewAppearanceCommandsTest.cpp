@@ -83,11 +83,11 @@ TEST_F(AppearanceCommandsTest, PaintOpaqueTwiceReturnsToTheSelector)
 {
     view->SetCurrentObject(Add(doctest::BitmapObject(10, 10, 40, 40)));
     Command(32774);
-    EXPECT_EQ(view->toolMode, 22);
+    EXPECT_EQ(view->ToolMode(), 22);
     Command(32774);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     Command(32797);
-    EXPECT_EQ(view->toolMode, 12);
+    EXPECT_EQ(view->ToolMode(), 12);
 }
 
 TEST_F(AppearanceCommandsTest, EachTextureResetTouchesOnlyItsOwnFields)

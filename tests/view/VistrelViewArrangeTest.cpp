@@ -396,7 +396,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
     view->OnZoomTool();
     view->ApplyZoomText(u"200");
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"actual", "zoom tool", "zoom " + std::to_string(2.0)}));
-    EXPECT_EQ(view->toolMode, 37);
+    EXPECT_EQ(view->ToolMode(), 37);
 
     struct Case {
         const char* name;
@@ -419,7 +419,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
         c.close();
         EXPECT_EQ(editor.calls, c.calls);
         EXPECT_FALSE(view->liquifyDlg);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
         EXPECT_EQ(Snapshots(), snapshots + 1);
         // Delete ended liquify only: the objects stay.
         EXPECT_EQ(doc->Objects.size(), 2u);

@@ -187,7 +187,7 @@ TEST_F(CommandsTest, QuickNoteKeepsOrRemovesTheNote)
     // In edit mode (where the menu greys it) the command is the note tool.
     doc->EditMode = 1;
     view->OnQuickNote();
-    EXPECT_EQ(view->toolMode, 4);
+    EXPECT_EQ(view->ToolMode(), 4);
     EXPECT_EQ(services.runs, 3);
 }
 
@@ -229,18 +229,18 @@ TEST_F(CommandsTest, ExportCropTogglesTheFrame)
         ViewTestAccess(*view).SetToolMode(3);
         Run(ID_EXPORT_CROP);
         EXPECT_EQ(doc->FixedFrameOn, c.frameOnAfter);
-        EXPECT_EQ(view->toolMode, c.toolMode);
+        EXPECT_EQ(view->ToolMode(), c.toolMode);
     }
     // In animation mode the command toggles the export frame flag.
     doc->AnimationMode = 1;
     doc->AnimationFrameFlag = 0;
     Run(ID_EXPORT_CROP);
     EXPECT_EQ(doc->AnimationFrameFlag, 1);
-    EXPECT_EQ(view->toolMode, 18);
+    EXPECT_EQ(view->ToolMode(), 18);
     Run(ID_ANIMATION_EXPORT_FRAME);
     EXPECT_EQ(doc->AnimationFrameFlag, 0);
     EXPECT_EQ(doc->FixedFrame, CRect(0, 0, 640, 480));
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(CommandsTest, ActivatingTheSameViewTwiceCopiesTheOutputOnce)

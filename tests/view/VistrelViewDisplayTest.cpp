@@ -54,7 +54,7 @@ TEST_F(ViewDisplayTest, ZoomCommandsStepAndReturnToOriginalSize)
     EXPECT_EQ(Percent(), 50);
 
     Run(ID_ZOOM_TOOL);
-    EXPECT_EQ(view->toolMode, 1);
+    EXPECT_EQ(view->ToolMode(), 1);
     EXPECT_EQ(State(ID_ZOOM_TOOL).check, UiState::On);
 }
 
@@ -99,14 +99,14 @@ TEST_F(ViewDisplayTest, ColourTransparencyToolShowsItsHintWithoutAnObject)
 {
     view->OnPickTransparentColor();
     EXPECT_EQ(panes.panes[0], CString(u"Click on image to add transparency (CTRL - transparent color on whole image)."));
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     CDrawObject* object = Add(doctest::Shape(10, 10, 50, 50, 0xFF));
     view->SetCurrentObject(object);
     view->OnPickTransparentColor();
-    EXPECT_EQ(view->toolMode, 21);
+    EXPECT_EQ(view->ToolMode(), 21);
     view->OnPickTransparentColor();
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 class ExtractFramesTest : public ViewDisplayTest {

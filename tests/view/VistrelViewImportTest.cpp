@@ -25,7 +25,7 @@ class ImportIntoViewTest : public ViewFixture {
 protected:
     void Stroke(std::initializer_list<CPoint> points)
     {
-        for (const CPoint& p : points) view->strokePoints.AddTail(new CBezierItem(p.x, p.y));
+        for (const CPoint& p : points) view->Drag().strokePoints.AddTail(new CBezierItem(p.x, p.y));
     }
     CString Written(const char* name, const std::string& bytes)
     {
@@ -57,7 +57,8 @@ TEST_F(ImportIntoViewTest, AFreePathFollowsTheToolAndTakesTheShapeDefaults)
         ViewTestAccess(*view).SetToolMode(c.toolMode);
         Stroke({CPoint(10, 10), CPoint(60, 15), CPoint(120, 70), CPoint(90, 140), CPoint(30, 110)});
         view->InsertFreePath(c.closed);
-        while (!view->strokePoints.IsEmpty()) delete static_cast<CBezierItem*>(view->strokePoints.RemoveHead());
+        while (!view->Drag().strokePoints.IsEmpty())
+            delete static_cast<CBezierItem*>(view->Drag().strokePoints.RemoveHead());
         ASSERT_EQ(doc->Objects.size(), 1u);
         CDrawObject* path = doc->Objects[0].get();
         EXPECT_EQ(path->Type, c.type);

@@ -87,7 +87,7 @@ TEST_F(LiquifyTest, TheDialogCoversTheViewWithTheFirstUseSettings)
     ASSERT_TRUE(view->liquifyDlg);
     CLiquifyDlg* dlg = Dialog();
     ASSERT_TRUE(dlg->GetSafeHwnd());
-    EXPECT_EQ(view->toolMode, 37);
+    EXPECT_EQ(view->ToolMode(), 37);
     CRect client, covered;
     view->GetClientRect(&client);
     dlg->GetWindowRect(&covered);
@@ -132,7 +132,7 @@ TEST_F(LiquifyTest, ApplyHandsTheEditorsFieldToTheObjectAndWritesTheProfile)
     const size_t undoBefore = doc->UndoList.size();
     Dialog()->SendMessage(WM_COMMAND, IDOK);
     EXPECT_FALSE(view->liquifyDlg);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     EXPECT_EQ(ObjectGrid(), field);
     EXPECT_EQ(doc->UndoList.size(), undoBefore + 1);
     EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSize", -1), 25u);
@@ -167,7 +167,7 @@ TEST_F(LiquifyTest, CancelAndASecondLiquifyDropTheEditAndLeaveTheProfile)
         else
             Dialog()->SendMessage(WM_COMMAND, c.command);
         EXPECT_FALSE(view->liquifyDlg);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
         EXPECT_TRUE(AllZero(ObjectGrid()));
         EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSize", -1), 40u);
         EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSt", -1), 70u);

@@ -279,16 +279,16 @@ TEST_F(OutlineTest, EditTransparencyNeedsTheGradientNameSpeltExactly)
     // The transparency's ramp counts, not a fill texture of the same name.
     shape->sTextureName = u"Linear.tmb";
     view->EditTransparencyGradient();
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     for (const char16_t* name : {u"linear.tmb", u"Linear.tmb"}) {
         shape->TranspType = name;
         view->EditTransparencyGradient();
     }
-    EXPECT_EQ(view->toolMode, 28);
+    EXPECT_EQ(view->ToolMode(), 28);
     ViewTestAccess(*view).SetToolMode(0);
     shape->TranspType = u"linear.tmb";
     view->EditTransparencyGradient();
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 }  // namespace vistrel_view_outline_test

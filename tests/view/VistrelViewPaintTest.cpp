@@ -112,7 +112,7 @@ protected:
                 return true;
         }
         // The sharpness and crispness buttons of an object with pixels of its own.
-        return view->handleRects[9].PtInRect(p) || view->handleRects[11].PtInRect(p);
+        return view->Drag().handleRects[9].PtInRect(p) || view->Drag().handleRects[11].PtInRect(p);
     }
     void AddDrawing()
     {

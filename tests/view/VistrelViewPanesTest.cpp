@@ -189,17 +189,17 @@ TEST_F(PanesTest, AGuidelineFromTheTopRulerStartsAtTheViewsTopEdgeWhateverTheScr
     ASSERT_EQ(doc->HorizontalGuides.GetSize(), before + 1);
     EXPECT_EQ(doc->GetHorizontalGuide(ViewTestAccess(*view).GuideIndex(26)), top.y);
     EXPECT_EQ(ViewTestAccess(*view).GuideStartPosition(26), top.y);
-    EXPECT_EQ(view->toolMode, 26);
-    EXPECT_EQ(view->dragging, 1);
+    EXPECT_EQ(view->ToolMode(), 26);
+    EXPECT_EQ(view->Drag().dragging, 1);
 
     // The mouse takes it from there and leaves it where the button goes up.
     Move(CPoint(100, top.y + 40));
     Release(CPoint(100, top.y + 40));
     EXPECT_EQ(doc->GetHorizontalGuide(ViewTestAccess(*view).GuideIndex(26)), top.y + 40);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     view->StartGuideDrag(1);
-    EXPECT_EQ(view->toolMode, 25);
+    EXPECT_EQ(view->ToolMode(), 25);
     EXPECT_EQ(doc->GetVerticalGuide(ViewTestAccess(*view).GuideIndex(25)), top.x);
     Release(CPoint(80, top.y + 10));
 }

@@ -244,18 +244,18 @@ TEST_F(PathCommandsTest, PathEditsEnterTheNodeTool)
     view->SetCurrentObject(shape);
     Run(ID_BREAK_PATH);
     EXPECT_FALSE(shape->IsClosedShape());
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(view->ToolMode(), 5);
     ViewTestAccess(*view).SetToolMode(0);
     Run(ID_CLOSE_PATH);
     EXPECT_TRUE(shape->IsClosedShape());
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(view->ToolMode(), 5);
 
     Run(ID_CONVERT_TO_POLYNOME);
     EXPECT_TRUE(view->currentObject->IsPolynome());
     ViewTestAccess(*view).SetToolMode(0);
     Run(ID_CONVERT_TO_ENVELOPE);
     EXPECT_TRUE(view->currentObject->IsPolynomeText()) << "edited through its envelope";
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(view->ToolMode(), 5);
     EXPECT_EQ(panes.panes[0],
               CString(u"Select and move points, CTRL - Select control handle, DEL - delete point."));
 }

@@ -89,7 +89,7 @@ TEST_F(PlacementTest, APanePicksOnlyObjectsOfTheDocument)
     CDrawObject stranger;
     view->SelectIfInDocument(a);
     EXPECT_EQ(view->currentObject, a);
-    EXPECT_EQ(view->selectedFromPane, 1);
+    EXPECT_EQ(view->Drag().selectedFromPane, 1);
     view->SelectIfInDocument(&stranger);
     EXPECT_EQ(view->currentObject, nullptr);
 }
@@ -220,10 +220,10 @@ TEST_F(PlacementTest, ArrowsTakeTheirOwnDefaultsAndPolylinesNeedFourPoints)
     EXPECT_EQ(arrow->FillColor, COLORREF(0));
     EXPECT_EQ(view->currentObject, arrow);
 
-    for (int i = 0; i < 3; ++i) view->strokePoints.AddTail(new CBezierItem(10 + i * 30, 10 + i * 20));
+    for (int i = 0; i < 3; ++i) view->Drag().strokePoints.AddTail(new CBezierItem(10 + i * 30, 10 + i * 20));
     view->InsertPolyline(FALSE);
     EXPECT_EQ(doc->Objects.size(), 1u) << "three points make no poly-line";
-    view->strokePoints.AddTail(new CBezierItem(150, 20));
+    view->Drag().strokePoints.AddTail(new CBezierItem(150, 20));
     view->InsertPolyline(TRUE);
     EXPECT_EQ(doc->Objects.size(), 2u);
 }

@@ -136,7 +136,7 @@ TEST_F(SelectionTest, ResizingBelowTheEffectMarginsKeepsEveryObjectAUnit)
             EXPECT_GE(o->GetOuterRect().Height(), 1);
         }
     }
-    EXPECT_EQ(view->objectChanged, 1);
+    EXPECT_EQ(view->Drag().objectChanged, 1);
 }
 
 TEST_F(SelectionTest, ResizingScalesTheSelectionIntoTheTarget)
@@ -184,14 +184,13 @@ TEST_F(SelectionTest, PolylinePointsMirrorOnlyWithAHandleBeforeTheLastAnchor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points.size());
-        while (!view->strokePoints.IsEmpty())
-            delete static_cast<CBezierItem*>(view->strokePoints.RemoveHead());
-        for (CPoint point : c.points)
-            view->strokePoints.AddTail(new CBezierItem(point.x + 0.4, point.y - 0.4));
+        while (!view->Drag().strokePoints.IsEmpty())
+            delete static_cast<CBezierItem*>(view->Drag().strokePoints.RemoveHead());
+        for (CPoint point : c.points) view->Drag().strokePoints.AddTail(new CBezierItem(point.x + 0.4, point.y - 0.4));
         view->AddPolylinePoint(p);
         std::vector<CPoint> result;
-        for (POSITION pos = view->strokePoints.GetHeadPosition(); pos;) {
-            const auto* item = static_cast<CBezierItem*>(view->strokePoints.GetNext(pos));
+        for (POSITION pos = view->Drag().strokePoints.GetHeadPosition(); pos;) {
+            const auto* item = static_cast<CBezierItem*>(view->Drag().strokePoints.GetNext(pos));
             result.emplace_back(static_cast<int>(item->X), static_cast<int>(item->Y));
         }
         EXPECT_EQ(result, c.expected);
@@ -248,11 +247,11 @@ TEST_F(SelectionTest, CancellingAToolReturnsToTheSelector)
     ViewTestAccess(*view).SetToolMode(5);
     ViewTestAccess(*view).SetSelectorPage(3);
     view->CancelTool();
-    EXPECT_EQ(view->toolMode, 0);
-    EXPECT_EQ(view->selectorPage, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
+    EXPECT_EQ(view->Drag().selectorPage, 0);
     EXPECT_EQ(view->currentObject, first);
     view->SetSelectorMode(6);
-    EXPECT_EQ(view->selectorPage, 6);
+    EXPECT_EQ(view->Drag().selectorPage, 6);
 }
 
 

@@ -123,8 +123,8 @@ TEST_F(ToolModesTest, ARightClickEndsACurveWithThePointsSoFarWithoutAMenu)
     ASSERT_EQ(Count(), before + 1);
     EXPECT_EQ(Last()->Bezier.GetCount(), points);
     EXPECT_FALSE(Last()->IsClosedShape());
-    EXPECT_EQ(view->toolMode, 0);
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 
@@ -133,18 +133,18 @@ TEST_F(ToolModesTest, TheArrowLineTakesItsPointsFromTheRightButton)
     Command(32855);
     const size_t before = Count();
     RightClick(CPoint(100, 100));
-    EXPECT_EQ(view->linePointCount, 1);
-    EXPECT_EQ(view->linePoints[0], CPoint(100, 100));
+    EXPECT_EQ(view->Drag().linePointCount, 1);
+    EXPECT_EQ(view->Drag().linePoints[0], CPoint(100, 100));
     EXPECT_EQ(Count(), before);
-    EXPECT_EQ(view->toolMode, 23);
+    EXPECT_EQ(view->ToolMode(), 23);
 
     // A click bends the line; the right button ends it level with the bend.
     Click(CPoint(200, 150));
     RightClick(CPoint(300, 260));
     ASSERT_EQ(Count(), before + 1);
-    EXPECT_EQ(view->linePoints[2], CPoint(300, 150));
+    EXPECT_EQ(view->Drag().linePoints[2], CPoint(300, 150));
     EXPECT_EQ(Last()->ObjectName, CString(u"Arrow"));
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ToolModesTest, TheRightButtonOfTheOtherTools)
         ViewTestAccess(*view).SetRightButtonUsed(0);
         Command(c.command);
         RightClick(CPoint(300, 300));
-        EXPECT_EQ(view->toolMode, c.modeAfter);
+        EXPECT_EQ(view->ToolMode(), c.modeAfter);
         EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), c.used);
     }
     view->SetZoomScale(2.0f);
@@ -176,7 +176,7 @@ TEST_F(ToolModesTest, ARightDoubleClickReturnsToTheSelectorWithoutAMenu)
     Command(32795);
     Click(CPoint(100, 100));
     Send(WM_RBUTTONDBLCLK, Client(CPoint(150, 150)), MK_RBUTTON);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 

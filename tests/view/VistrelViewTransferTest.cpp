@@ -125,7 +125,7 @@ TEST_F(TransferTest, TwoDroppedObjectsLandWithTheFirstCentredAndKeepTheirDistanc
         EXPECT_EQ(CloneOfNumber(*copy), 0);
     }
     EXPECT_EQ(view->GetSelectedCount(), 2);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(TransferTest, ObjectsFromFarOutsideTheCanvasArePastedAtItsOrigin)

@@ -19,7 +19,7 @@ constexpr int kLightTypeSpot = 2;
 
 void LightTool::Press(const ToolInput& in)
 {
-    handle = FirstHandleAt(view.handleRects, in.canvas, {1, 2, 3, 4, 5, 6});
+    handle = FirstHandleAt(drag.handleRects, in.canvas, {1, 2, 3, 4, 5, 6});
     if (BeginHandleDrag(handle, in.canvas)) return;
     CDrawObject* hit = ObjectAt(in.canvas);
     if (!hit) return;
@@ -27,17 +27,17 @@ void LightTool::Press(const ToolInput& in)
     if (view.IsSelected(hit) && view.m_hWnd) view.Invalidate(FALSE);
     if (hit != view.currentObject) {
         view.SetCurrentObject(hit);
-        view.SelectLight(view.lightIndex);
+        view.SelectLight(drag.lightIndex);
     }
 }
 
 void LightTool::Move(const ToolInput& in)
 {
     CDrawObject* object = view.currentObject ? view.currentObject : view.GetSelectedAt(0);
-    if (!view.dragging || !object || !handle) return;
-    const int n = view.lightIndex;
+    if (!drag.dragging || !object || !handle) return;
+    const int n = drag.lightIndex;
     const CPoint p = in.canvas;
-    const CPoint d(p - view.dragAnchor);
+    const CPoint d(p - drag.dragAnchor);
     const CPoint position = object->GetLightPosition(n);
     const CPoint L = object->GetOuterRect().TopLeft() + position;
     const double r = std::sqrt(double(p.x - L.x) * (p.x - L.x) + double(p.y - L.y) * (p.y - L.y));
@@ -81,13 +81,13 @@ void LightTool::Move(const ToolInput& in)
     // Every selected object shares the edited lighting.
     for (CDrawObject* other : view.selectedObjects)
         if (other != object) other->Lights = object->Lights;
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     if (view.m_hWnd) view.Invalidate(FALSE);
 }
 
 void LightTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     if (!handle) return;
     if (CDrawObject* object = view.currentObject) {

@@ -27,18 +27,18 @@ void PaintTool::Dab(CPoint canvas)
 void PaintTool::Press(const ToolInput& in)
 {
     view.BeginDrag();
-    view.dragAnchor = in.client;
+    drag.dragAnchor = in.client;
     Dab(in.canvas);
 }
 
 void PaintTool::Move(const ToolInput& in)
 {
-    if (view.dragging) Dab(in.canvas);
+    if (drag.dragging) Dab(in.canvas);
 }
 
 void PaintTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     if (CDrawObject* object = view.currentObject) {
         view.SaveUndo();

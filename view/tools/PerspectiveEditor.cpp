@@ -27,7 +27,7 @@ void PerspectiveEditor::Press(const ToolInput& in)
     corner = 0;
     CDrawObject* object = view.currentObject;
     if (!object) return;
-    corner = FirstHandleAt(view.handleRects, in.canvas, {1, 2, 3, 4});
+    corner = FirstHandleAt(drag.handleRects, in.canvas, {1, 2, 3, 4});
     if (!corner) return;
     view.BeginDrag();
     std::copy(std::begin(object->PerspectiveCorners), std::end(object->PerspectiveCorners), cornersAtPress);
@@ -36,7 +36,7 @@ void PerspectiveEditor::Press(const ToolInput& in)
 void PerspectiveEditor::Move(const ToolInput& in)
 {
     CDrawObject* object = view.currentObject;
-    if (!view.dragging || !object || !corner) return;
+    if (!drag.dragging || !object || !corner) return;
     const CRect outer = object->GetOuterRect();
     if (outer.Width() < 1 || outer.Height() < 1) return;
     const float fx = static_cast<float>(in.canvas.x - outer.left) / static_cast<float>(outer.Width());
@@ -49,7 +49,7 @@ void PerspectiveEditor::Move(const ToolInput& in)
 
 void PerspectiveEditor::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     CDrawObject* object = view.currentObject;
     if (!object || !corner) return;

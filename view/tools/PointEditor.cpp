@@ -94,8 +94,8 @@ void NodeTool::Press(const ToolInput& in)
     if (!doc) return;
     if (CDrawObject* object = view.currentObject) {
         if (object->Is3DBall()) {
-            view.dragAnchor = p;
-            view.hitNode = kBallLight;
+            drag.dragAnchor = p;
+            drag.hitNode = kBallLight;
             view.BeginDrag();
             return;
         }
@@ -113,9 +113,9 @@ void NodeTool::Press(const ToolInput& in)
         view.DrawNodeOverlay();
         const int node = NodeUnder(*object, p, in.Control());
         if (node >= 0) {
-            view.hitNode = node;
+            drag.hitNode = node;
             view.DrawNodeOverlay();
-            view.dragAnchor = p;
+            drag.dragAnchor = p;
             view.BeginDrag();
             CString text;
             text.Format(object->IsPolynome() ? u"Node Path Point: %d" : u"Path Point: %d", node);
@@ -133,8 +133,8 @@ void NodeTool::Press(const ToolInput& in)
     }
     view.SetCurrentObject(hit);
     if (AltHeld()) {
-        view.dragAnchor = CPoint(p - hit->GetOuterRect().TopLeft());
-        view.hitNode = kWholeObject;
+        drag.dragAnchor = CPoint(p - hit->GetOuterRect().TopLeft());
+        drag.hitNode = kWholeObject;
         view.BeginDrag();
     } else {
         ShowObjectPane(CString(u"To Move object while in SHAPE mode, press Alt"));
@@ -144,15 +144,15 @@ void NodeTool::Press(const ToolInput& in)
 void NodeTool::Move(const ToolInput& in)
 {
     CDrawObject* object = view.currentObject;
-    if (!view.dragging || !object) return;
+    if (!drag.dragging || !object) return;
     const CPoint p = Snap(ToolEvent::Move, in.canvas);
-    const CPoint d(p - view.dragAnchor);
+    const CPoint d(p - drag.dragAnchor);
     if (d.x != 0 || d.y != 0) moved = true;
-    const int node = view.hitNode;
+    const int node = drag.hitNode;
     if (node == kBallLight) {
         TurnLightDirection(object->LightDirection, d.x, d.y);
         view.DrawNodeOverlay();
-        view.dragAnchor = p;
+        drag.dragAnchor = p;
     } else if (node == kWholeObject) {
         // The anchor holds the grab offset, so d is where the top-left goes.
         view.InvalidateObject(object);
@@ -160,7 +160,7 @@ void NodeTool::Move(const ToolInput& in)
         view.InvalidateObject(object);
         view.currentBounds = object->GetRedrawRect();
     } else if (node >= 0) {
-        view.dragAnchor = p;
+        drag.dragAnchor = p;
         view.DrawNodeOverlay();
         object->MoveNodeBy(node, d.x, d.y);
         if (in.Shift() && (in.flags & MK_LBUTTON)) object->SelectBezierNode(node);
@@ -171,16 +171,16 @@ void NodeTool::Move(const ToolInput& in)
 
 void NodeTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     CDrawObject* object = view.currentObject;
     if (!object) return;
-    if (view.hitNode == kBallLight) object->Render();
+    if (drag.hitNode == kBallLight) object->Render();
     if (moved) {
         // The box follows the nodes once the drag ends: a node dragged out
         // of it would otherwise be cut off where the box ends.
         CRect area = object->GetRedrawRect();
-        if (view.hitNode >= 0) {
+        if (drag.hitNode >= 0) {
             area |= object->RefitAfterNodeEdit();
             object->Render();
         }
@@ -227,19 +227,19 @@ void AddPointTool::Press(const ToolInput& in)
         ShowObjectPane(CString(text));
         return;
     }
-    view.hitNode = object->IsPolynome() && in.Control() ? node + 1 : node;
+    drag.hitNode = object->IsPolynome() && in.Control() ? node + 1 : node;
     view.DrawNodeOverlay();
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     view.BeginDrag();
 }
 
 void AddPointTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) return;
-    const CPoint d(in.canvas - view.dragAnchor);
-    view.dragAnchor = in.canvas;
+    if (!drag.dragging) return;
+    const CPoint d(in.canvas - drag.dragAnchor);
+    drag.dragAnchor = in.canvas;
     CDrawObject* object = view.currentObject;
-    const int node = view.hitNode;
+    const int node = drag.hitNode;
     if (!object || node < 0) return;
     view.DrawNodeOverlay();
     object->MoveNodeBy(node, d.x, d.y);
@@ -252,7 +252,7 @@ void AddPointTool::Move(const ToolInput& in)
 
 void AddPointTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     if (CDrawObject* object = view.currentObject) {
         CRect area = object->GetRedrawRect() | view.pendingRedraw;
@@ -264,8 +264,8 @@ void AddPointTool::Release(const ToolInput&)
         view.InvalidateCanvasRect(area);
         view.SaveUndo();
         // The new node stays in hand: the shape tool takes over.
-        view.toolMode = kShapeTool;
-        view.toolStep = 0;
+        drag.toolMode = kShapeTool;
+        drag.toolStep = 0;
         view.RecordKeyframes(2, 0);
     }
     view.ShowObjectStatus();

@@ -77,14 +77,14 @@ void RotateTool::Press(const ToolInput& in)
         view.SetCurrentObject(nullptr);
     }
     angle = 0;
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     view.BeginDrag();
 }
 
 void RotateTool::Move(const ToolInput& in)
 {
     CDrawObject* object = view.currentObject;
-    if (!view.dragging || (!object && view.selectedObjects.empty())) return;
+    if (!drag.dragging || (!object && view.selectedObjects.empty())) return;
     double cx = centre[0], cy = centre[1];
     CRect outline = view.GetSelectionRect(true);
     if (object) {
@@ -95,7 +95,7 @@ void RotateTool::Move(const ToolInput& in)
     }
     DrawTurnedRect(view, outline, cx, cy, angle);
     const CPoint c(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
-    angle = static_cast<int>(std::trunc(PointAngle(c, in.canvas) - PointAngle(c, view.dragAnchor)));
+    angle = static_cast<int>(std::trunc(PointAngle(c, in.canvas) - PointAngle(c, drag.dragAnchor)));
     DrawTurnedRect(view, outline, cx, cy, angle);
     CString text;
     text.Format(u"Rotation Angle Y: %d ", angle);
@@ -106,7 +106,7 @@ void RotateTool::Move(const ToolInput& in)
 
 void RotateTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     if (CDrawObject* object = view.currentObject) {
         const CPoint c = object->GetCenter();

@@ -126,8 +126,8 @@ TEST_F(ArrangeMenusScenario, EditTransparencyFromTheObjectMenuOpensTheGradientEd
     const POINT onGreen = Screen({440, 330});
     Act([&] { VsXTestClick(onGreen); }, [&] { return View()->currentObject == green; });
     ASSERT_EQ(View()->currentObject, green);
-    ASSERT_TRUE(Choose({'O', {u"Transparency"}, 33128}, {}, [&] { return View()->toolMode == 28; }));
-    EXPECT_EQ(View()->toolMode, 28) << "the transparency gradient editor";
+    ASSERT_TRUE(Choose({'O', {u"Transparency"}, 33128}, {}, [&] { return View()->ToolMode() == 28; }));
+    EXPECT_EQ(View()->ToolMode(), 28) << "the transparency gradient editor";
     EXPECT_EQ(View()->currentObject, green);
 }
 

@@ -235,10 +235,10 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
         Command(tool);
         // The view hit-tests the handles it last drew: the hand waits until
         // the tool's own editor is on the canvas, its right handle in place.
-        ASSERT_TRUE(Settled([&] { return View()->handleRects[3].PtInRect(handle); })) << tool;
+        ASSERT_TRUE(Settled([&] { return View()->Drag().handleRects[3].PtInRect(handle); })) << tool;
         const double before = edge;
         Act(Drag(Screen(handle), Screen(CPoint(handle.x - outer.Width() / 3, handle.y))),
-            [&] { return !View()->dragging && edge != before; });
+            [&] { return !View()->Drag().dragging && edge != before; });
         EXPECT_LT(edge, 0.8) << tool;
     };
     dragRightEdge(kCrop, bitmap->BitmapCrop[2]);

@@ -37,10 +37,10 @@ TEST_F(RotateToolTest, ADragTurnsTheObjectUnderThePressByTheAngleShown)
     const size_t snapshots = doc->UndoList.size();
     QuarterTurn(tool, object->GetCenter(), 20);
     EXPECT_EQ(object->RotationAngle, 90);
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_EQ(view->currentObject, nullptr);
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->toolMode, 9);
+    EXPECT_EQ(view->ToolMode(), 9);
 }
 
 TEST_F(RotateToolTest, APressOnAGroupBesideItsObjectsTurnsTheGroupAboutItsCentre)

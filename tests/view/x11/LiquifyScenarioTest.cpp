@@ -159,7 +159,7 @@ TEST_F(LiquifyScenario, PushAppliedFromTheMenuShowsOnTheCanvasAndSurvivesReopenR
     SelectPicture();
     ASSERT_TRUE(OpenLiquify());
     CLiquifyDlg* dlg = Dialog();
-    EXPECT_EQ(View()->toolMode, 37);
+    EXPECT_EQ(View()->ToolMode(), 37);
     CRect client, covered, window;
     View()->GetClientRect(&client);
     dlg->GetWindowRect(&covered);

@@ -121,7 +121,7 @@ TEST_F(LiquifyX11, EnterAndEscapeLeaveTheDialogOpen)
     ASSERT_TRUE(VsXTestKey(VK_ESCAPE));
     VsTestPumpMessages(200);
     EXPECT_TRUE(view->liquifyDlg);
-    EXPECT_EQ(view->toolMode, 37);
+    EXPECT_EQ(view->ToolMode(), 37);
     EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSize", -1), UINT(-1));
 }
 
