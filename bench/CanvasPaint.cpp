@@ -25,13 +25,13 @@ void FullRepaint(benchmark::State& state)
     CanvasDrawing& f = Fixture();
     f.view->SetCurrentObject(f.last);
     for (auto _ : state) {
-        f.view->rebuildBackBuffer = 1;
+        f.view->RebuildBackBufferAtNextPaint();
         f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
     CRect client;
     f.view->GetClientRect(&client);
     state.counters["client_w"] = client.Width();
-    state.counters["objects_drawn"] = static_cast<double>(f.view->drawnObjects.size());
+    state.counters["objects_drawn"] = static_cast<double>(f.view->DrawnObjects().size());
 }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +60,7 @@ void DragFrame(benchmark::State& state)
     }
     state.counters["update_px"] = updateArea;
     state.counters["old_new_px"] = objectAreas;
-    state.counters["objects_drawn"] = static_cast<double>(f.view->drawnObjects.size());
+    state.counters["objects_drawn"] = static_cast<double>(f.view->DrawnObjects().size());
 }
 BENCHMARK(DragFrame)->Unit(benchmark::kMillisecond);
 

@@ -37,8 +37,7 @@ public:
         pane->SetTarget(document, object, lane);
         if (view) {
             ++shown;
-            if (view->currentFrame != pane->GetCurrentFrame())
-                ++behind;
+            if (view->CurrentFrame() != pane->GetCurrentFrame()) ++behind;
         }
     }
     CPaneTimelie* pane = nullptr;
@@ -210,7 +209,7 @@ void ScrubTheRuler(benchmark::State& state)
         wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
         Pump();
         state.SetIterationTime(took);
-        if (wnd.GetCurrentFrame() != kFrames || f.view().currentFrame != kFrames)
+        if (wnd.GetCurrentFrame() != kFrames || f.view().CurrentFrame() != kFrames)
             state.SkipWithError("the scrub did not end at the last frame");
         frames += f.shell.shown;
         behind += f.shell.behind;

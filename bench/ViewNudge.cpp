@@ -35,7 +35,7 @@ void NudgeKeyToPainted(benchmark::State& state)
         oldNewArea = double(united.Width()) * united.Height();
     }
     state.counters["old_new_px"] = oldNewArea;
-    state.counters["objects_drawn"] = static_cast<double>(view.drawnObjects.size());
+    state.counters["objects_drawn"] = static_cast<double>(view.DrawnObjects().size());
     state.counters["undo_steps"] = static_cast<double>(f.doc->UndoList.size());
 }
 BENCHMARK(NudgeKeyToPainted)->Unit(benchmark::kMillisecond);

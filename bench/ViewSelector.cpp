@@ -45,8 +45,8 @@ void DragMove(benchmark::State& state)
     }
     view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     state.counters["old_new_px"] = oldNewArea;
-    state.counters["objects_drawn"] = static_cast<double>(view.drawnObjects.size());
-    state.counters["last_paint_ms"] = view.lastPaintMs;
+    state.counters["objects_drawn"] = static_cast<double>(view.DrawnObjects().size());
+    state.counters["last_paint_ms"] = view.LastPaintMs();
 }
 BENCHMARK(DragMove)->Unit(benchmark::kMillisecond);
 

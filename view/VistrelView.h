@@ -835,31 +835,53 @@ public:
     const ToolDragState& Drag() const { return drag; }
     int ToolMode() const { return drag.toolMode; }
 
-    // ---- objects and selection ----
-    CDrawObject* currentObject = nullptr;
-    std::vector<CDrawObject*> selectedObjects;
-    CGroup* selectedGroup = nullptr;
-    int currentLensKind = 0;
-    CRect currentBounds{0, 0, 0, 0};
-    CRect pendingRedraw{0, 0, 0, 0};
-
-    // ---- painting ----
+    // ---- the view's state as other classes read it; the tools' few writes by name ----
+    CDrawObject* CurrentObject() const { return currentObject; }
+    // The current object alone: the selection, the panes and the repaint
+    // areas stay as they are (a tool's press before its drag decides).
+    void SetCurrentObjectOnly(CDrawObject* object) { currentObject = object; }
+    const std::vector<CDrawObject*>& SelectedObjects() const { return selectedObjects; }
+    CGroup* SelectedGroup() const { return selectedGroup; }
+    void SetSelectedGroup(CGroup* group) { selectedGroup = group; }
+    void SetCurrentLensKind(int kind) { currentLensKind = kind; }
+    // The canvas area of the current object that the next repaint covers.
+    const CRect& CurrentBounds() const { return currentBounds; }
+    void SetCurrentBounds(const CRect& area) { currentBounds = area; }
+    void AddToCurrentBounds(const CRect& area) { currentBounds |= area; }
+    // The area a repaint still owes.
+    const CRect& PendingRedraw() const { return pendingRedraw; }
+    void ClearPendingRedraw() { pendingRedraw.SetRectEmpty(); }
     // The objects the last edit-mode paint drew, in order.
-    std::vector<CDrawObject*> drawnObjects;
-    int rebuildBackBuffer = 0;
-    double lastPaintMs = 200.0;
-    BYTE lensesOff = 0;
-    int snapToGrid = 0;
-    int mateBorders = 0;
-    OwnedWindow<CXRAYLayers> layerStrip;
-
-    // ---- capture mode and the start page ----
-
-    // ---- animation playback ----
-    int currentFrame = 0;
-    int playing = 0;
-    int playRealTime = 1;
-    int onionSkin = 0;
+    const std::vector<CDrawObject*>& DrawnObjects() const { return drawnObjects; }
+    // 1 while the back buffer is built again at the next paint.
+    int BackBufferDue() const { return rebuildBackBuffer; }
+    void RebuildBackBufferAtNextPaint() { rebuildBackBuffer = 1; }
+    double LastPaintMs() const { return lastPaintMs; }
+    int LensesOff() const { return lensesOff; }
+    int SnapsToGrid() const { return snapToGrid; }
+    int MatesBorders() const { return mateBorders; }
+    int CurrentFrame() const { return currentFrame; }
+    int IsPlaying() const { return playing; }
+    // The colour wheel is wanted, and a drag hides it while it lasts.
+    int ColorWheelShown() const { return colorWheelShown; }
+    void SetColorWheelShown(int shown) { colorWheelShown = shown; }
+    void SetColorWheelSuppressed(int suppressed) { colorWheelSuppressed = suppressed; }
+    // The font and settings new texts take; a picked text lends its size, weight and slant.
+    struct TextSettings {
+        int value1 = 0;
+        int value2 = 0;
+        double size = 20.0;
+        int value3 = 0;
+    };
+    const LOGFONT& TextFont() const { return textFont; }
+    const TextSettings& NewTextSettings() const { return textSettings; }
+    void TakeTextLook(double size, bool bold, bool italic);
+    // The windows the view owns; null while not made.
+    CColorWheelDlg* ColorWheel() const { return colorWheel.get(); }
+    CLiquifyDlg* LiquifyEditor() const { return liquifyDlg.get(); }
+    CScreenRecorderDlg* ScreenRecorder() const { return screenRecorder.get(); }
+    CBubble* Bubble() const { return bubble.get(); }
+    CXRAYLayers* LayerStrip() const { return layerStrip.get(); }
 
     // ---- arrangement and delete commands (VistrelViewArrange.cpp) ----
     // Deletes an object of the drawing; it leaves the selection and stops being current.
@@ -1041,23 +1063,6 @@ public:
     // The wheel's colour as the fill of the current object or, without one,
     // of every selected object; one undo step (VistrelViewEdit.cpp).
     void ApplyColorWheelColor();
-    OwnedWindow<CColorWheelDlg> colorWheel;
-    int colorWheelShown = 0;
-    int colorWheelSuppressed = 0;
-
-    // ---- new objects ----
-    LOGFONT textFont{};
-    struct TextSettings {
-        int value1 = 0;
-        int value2 = 0;
-        double size = 20.0;
-        int value3 = 0;
-    } textSettings;
-
-    // ---- transfer and editors ----
-    OwnedWindow<CLiquifyDlg> liquifyDlg;
-    OwnedWindow<CScreenRecorderDlg> screenRecorder;
-    OwnedWindow<CBubble> bubble;
 
     // ---- blueprint and canvas commands (VistrelViewBlueprint.cpp) ----
     // Stores the blueprint's offset in the document and repaints.
@@ -1110,7 +1115,37 @@ private:
     int gradientHandlesShown = 0;
     int rightButtonUsed = 0;
 
+    // ---- objects and selection ----
+    CDrawObject* currentObject = nullptr;
+    std::vector<CDrawObject*> selectedObjects;
+    CGroup* selectedGroup = nullptr;
+    int currentLensKind = 0;
+    CRect currentBounds{0, 0, 0, 0};
+    CRect pendingRedraw{0, 0, 0, 0};
+
+    // ---- colour wheel ----
+    OwnedWindow<CColorWheelDlg> colorWheel;
+    int colorWheelShown = 0;
+    int colorWheelSuppressed = 0;
+
+    // ---- new texts ----
+    LOGFONT textFont{};
+    TextSettings textSettings;
+
+    // ---- editors and notes ----
+    OwnedWindow<CLiquifyDlg> liquifyDlg;
+    OwnedWindow<CScreenRecorderDlg> screenRecorder;
+    OwnedWindow<CBubble> bubble;
+
     // ---- painting ----
+    // The objects the last edit-mode paint drew, in order.
+    std::vector<CDrawObject*> drawnObjects;
+    int rebuildBackBuffer = 0;
+    double lastPaintMs = 200.0;
+    BYTE lensesOff = 0;
+    int snapToGrid = 0;
+    int mateBorders = 0;
+    OwnedWindow<CXRAYLayers> layerStrip;
     // At canvas resolution, one pixel per canvas unit, over the visible canvas
     // rectangle whose top-left is backBufferOrigin.
     std::unique_ptr<CBitmap> backBuffer;
@@ -1147,6 +1182,10 @@ private:
     CString historyPath;
 
     // ---- animation playback ----
+    int currentFrame = 0;
+    int playing = 0;
+    int playRealTime = 1;
+    int onionSkin = 0;
     int playFrame = 0;
     int playLastFrame = 0;
     int goToFlag = 0;

@@ -52,6 +52,11 @@ public:
         view.printDpi = dpi;
     }
 
+    // The owned windows' slots, for a stand-in window or an early close.
+    OwnedWindow<CColorWheelDlg>& ColorWheelSlot() { return view.colorWheel; }
+    OwnedWindow<CLiquifyDlg>& LiquifyEditorSlot() { return view.liquifyDlg; }
+    OwnedWindow<CScreenRecorderDlg>& ScreenRecorderSlot() { return view.screenRecorder; }
+
     // What the view keeps to itself, read back by the tests.
     int BlueprintOnTop() const { return view.blueprintOnTop; }
     int RenderMode() const { return view.renderMode; }
@@ -82,6 +87,7 @@ public:
     // The view's own switches, for a table of toggle commands.
     static int CVistrelView::*SafeAreaSwitch() { return &CVistrelView::showSafeArea; }
     static int CVistrelView::*TimecodeSwitch() { return &CVistrelView::showTimecode; }
+    static int CVistrelView::*SnapToGridSwitch() { return &CVistrelView::snapToGrid; }
     static int CVistrelView::*MinimizeForCaptureSwitch() { return &CVistrelView::minimizeForCapture; }
     // The start page's two buttons, for a table of them.
     static CRect CVistrelView::*HotKeyButtonField() { return &CVistrelView::hotKeyButtonRect; }

@@ -140,7 +140,7 @@ TEST_F(AppearanceCommandsTest, EachEdgeCommandSetsItsModeOnTheCurrentObjectRende
         Command(c.id);
         EXPECT_EQ(shape->GetEdgeMode(), c.mode);
         EXPECT_GE(renders, 1);
-        EXPECT_EQ(view->currentObject, shape);
+        EXPECT_EQ(view->CurrentObject(), shape);
         EXPECT_EQ(doc->UndoList.size(), before + 1);
     }
     CDrawObject::SetRenderObserver(nullptr);

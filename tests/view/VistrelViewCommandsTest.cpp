@@ -79,7 +79,7 @@ TEST_F(CommandsTest, ZoomTextsAreClampedPercentages)
         EXPECT_EQ(CVistrelView::ZoomPercentFromText(c.text), c.percent) << CString(c.text).ToUtf8();
         view->ApplyZoomText(c.text);
         EXPECT_FLOAT_EQ(view->GetZoomScale(), c.percent / 100.0f);
-        EXPECT_EQ(view->rebuildBackBuffer, 1);
+        EXPECT_EQ(view->BackBufferDue(), 1);
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(CommandsTest, SelectAllCountsTheDrawing)
     view->SetCurrentObject(doc->Objects.front().get());
     Run(ID_SELECT_ALL);
     EXPECT_EQ(view->GetSelectedCount(), 3);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(shell.panes[0], CString(u"Group of 3 objects"));
 }
 
@@ -133,7 +133,7 @@ TEST_F(CommandsTest, UndoInAnimationModeGoesToTheFrameBeforeRefreshing)
     shell.lanes.clear();
     Run(ID_EDIT_UNDO);
     EXPECT_TRUE(doc->Objects.empty());
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(shell.lanes, (std::vector<int>{7, -1}));
     // Nothing left to undo (the menu greys it) still clears the current
     // object and the selection.
@@ -149,7 +149,7 @@ TEST_F(CommandsTest, SwitchesToggle)
     const struct {
         UINT command;
         int CVistrelView::*field;
-    } cases[] = {{ID_SNAP_TO_GRID, &CVistrelView::snapToGrid},
+    } cases[] = {{ID_SNAP_TO_GRID, ViewTestAccess::SnapToGridSwitch()},
                  {ID_MINIMIZE_BEFORE_CAPTURE, ViewTestAccess::MinimizeForCaptureSwitch()}};
     for (const auto& c : cases) {
         const int before = view->*c.field;

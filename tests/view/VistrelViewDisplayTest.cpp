@@ -63,11 +63,11 @@ TEST_F(ViewDisplayTest, WireframeThenFullRenderClearsBothModes)
     Run(ID_LENSES_OFF);
     EXPECT_EQ(State(ID_LENSES_OFF).check, UiState::On);
     Run(ID_WIREFRAME);
-    EXPECT_EQ(view->lensesOff, 1);
+    EXPECT_EQ(view->LensesOff(), 1);
     EXPECT_EQ(State(ID_WIREFRAME).check, UiState::On);
     EXPECT_EQ(State(ID_LENSES_OFF).check, UiState::Off);
     Run(ID_FULL_RENDER);
-    EXPECT_EQ(view->lensesOff, 0);
+    EXPECT_EQ(view->LensesOff(), 0);
     EXPECT_EQ(ViewTestAccess(*view).RenderMode(), 0);
     EXPECT_EQ(State(ID_FULL_RENDER).check, UiState::On);
     EXPECT_EQ(State(ID_WIREFRAME).check, UiState::Off);
@@ -187,7 +187,7 @@ TEST_F(ExtractFramesTest, EachFrameBecomesABitmapObjectInTheObjectsPlace)
         EXPECT_EQ(frameObject.Bitmap.GetBits()[2], 40 * k);
     }
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
 }
 
 TEST_F(ExtractFramesTest, AFileOfNoFramesStillAsksThenOnlyTakesTheSnapshot)
@@ -212,7 +212,7 @@ TEST_F(ExtractFramesTest, AnsweringNoChangesNothing)
     EXPECT_EQ(doctest::Messages().size(), 1u);
     EXPECT_EQ(doc->Objects.size(), 1u);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
-    EXPECT_NE(view->currentObject, nullptr);
+    EXPECT_NE(view->CurrentObject(), nullptr);
 }
 
 }  // namespace vistrel_view_display_test

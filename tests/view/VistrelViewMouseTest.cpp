@@ -56,7 +56,7 @@ TEST_F(MouseTest, AnObjectFollowsThePointerOnlyPastTheDeadZone)
         CDrawObject* object = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
         const size_t before = Snapshots();
         Drag(CPoint(120, 120), CPoint(120 + c.step.x, 120 + c.step.y));
-        EXPECT_EQ(view->currentObject, object);
+        EXPECT_EQ(view->CurrentObject(), object);
         EXPECT_EQ(object->GetOuterRect().TopLeft(), c.topLeft);
         const bool moved = c.topLeft != CPoint(100, 100);
         EXPECT_EQ(Snapshots(), before + (moved ? 1 : 0));
@@ -72,7 +72,7 @@ TEST_F(MouseTest, AClickOnAnObjectMakesItCurrentWithoutASnapshot)
     Press(CPoint(120, 120));
     EXPECT_EQ(view->Drag().dragging, 1);
     Release(CPoint(120, 120));
-    EXPECT_EQ(view->currentObject, object);
+    EXPECT_EQ(view->CurrentObject(), object);
     EXPECT_EQ(Snapshots(), before);
     EXPECT_EQ(object->GetOuterRect(), CRect(100, 100, 150, 140));
     EXPECT_EQ(panes.panes[0], CString(u"Object: Closed Path"));
@@ -170,7 +170,7 @@ TEST_F(MouseTest, ARubberBandSelectsOnlyWhenLargerThanTwoUnits)
         Release(c.band.BottomRight());
         EXPECT_EQ(view->ToolMode(), 0);
         EXPECT_EQ(view->Drag().dragging, 0);
-        EXPECT_EQ(view->currentObject, c.selects ? small : nullptr);
+        EXPECT_EQ(view->CurrentObject(), c.selects ? small : nullptr);
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(MouseTest, AnObjectStickingOutOfTheBandByTwoIsTakenByThreeNot)
         Release(CPoint(300, 200));
         // One object alone in the band becomes the current object.
         EXPECT_EQ(view->GetSelectedCount(), c.taken ? 2 : 0);
-        EXPECT_EQ(view->currentObject, c.taken ? nullptr : second);
+        EXPECT_EQ(view->CurrentObject(), c.taken ? nullptr : second);
     }
 }
 
@@ -326,10 +326,10 @@ TEST_F(MouseTest, AShiftClickAddsToTheSelectionAndTheFrameMovesAllOfIt)
     CDrawObject* b = Add(Shape(300, 100, 50, 40, RGB(0, 255, 0)));
     Press(CPoint(120, 120));
     Release(CPoint(120, 120));
-    EXPECT_EQ(view->currentObject, a);
+    EXPECT_EQ(view->CurrentObject(), a);
     Press(CPoint(320, 120), MK_SHIFT);
     Release(CPoint(320, 120), MK_SHIFT);
-    EXPECT_EQ(view->selectedObjects, (std::vector<CDrawObject*>{a, b}));
+    EXPECT_EQ(view->SelectedObjects(), (std::vector<CDrawObject*>{a, b}));
     Drag(CPoint(320, 120), CPoint(340, 130));
     EXPECT_EQ(a->GetOuterRect().TopLeft(), CPoint(120, 110));
     EXPECT_EQ(b->GetOuterRect().TopLeft(), CPoint(320, 110));
@@ -358,8 +358,9 @@ TEST_F(MouseTest, EveryBandDrawnTwiceLeavesTheWindowAsItWas)
         {"guideline", [](CVistrelView& v, CDrawObject*) { v.DrawGuideBand(300, TRUE); }},
         {"horizontal guideline", [](CVistrelView& v, CDrawObject*) { v.DrawGuideBand(120, FALSE); }},
         {"move outline", [](CVistrelView& v, CDrawObject* o) { v.DrawMoveOutline(o, FALSE); }},
-        {"selection move band", [](CVistrelView& v, CDrawObject*) {
-             v.lastPaintMs = 100.0;  // exactly 100 ms already counts as slow
+        {"selection move band",
+         [](CVistrelView& v, CDrawObject*) {
+             ViewTestAccess(v).SetLastPaintMs(100.0);  // exactly 100 ms already counts as slow
              v.DrawSelectionMoveBand(CPoint(60, 60));
          }},
     };
@@ -425,7 +426,7 @@ TEST_F(MouseTest, InAnimationModeAMoveRecordsAMotionKeyframeAtTheTimelinesFrame)
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->x, 120);
         EXPECT_EQ(key->y, 110);
-        EXPECT_EQ(view->currentFrame, 12);
+        EXPECT_EQ(view->CurrentFrame(), 12);
         EXPECT_EQ(object->ObjectName, CString(u"Object"));
     }
 }

@@ -87,7 +87,7 @@ TEST_F(PanesTest, AClickNamesTheObjectAndShowsItsColourBesideIt)
     object->Render();
     Press(CPoint(120, 120));
     Release(CPoint(120, 120));
-    ASSERT_EQ(view->currentObject, object);
+    ASSERT_EQ(view->CurrentObject(), object);
     EXPECT_EQ(Pane(0), CString(u"Object: Closed Path"));
     EXPECT_EQ(Pane(1), CString(u"RGB (10,20,30)"));
 
@@ -100,20 +100,20 @@ TEST_F(PanesTest, AClickNamesTheObjectAndShowsItsColourBesideIt)
 TEST_F(PanesTest, TheColourWheelFirstShowsInTheLowerRightCornerAndTakesTheObjectsColour)
 {
     view->ShowColorWheel(0);
-    EXPECT_FALSE(view->colorWheel);
+    EXPECT_FALSE(view->ColorWheel());
     view->ShowColorWheel(1);
-    ASSERT_TRUE(view->colorWheel);
+    ASSERT_TRUE(view->ColorWheel());
     CRect wheel, client;
-    view->colorWheel->GetWindowRect(&wheel);
+    view->ColorWheel()->GetWindowRect(&wheel);
     view->ScreenToClient(&wheel);
     view->GetClientRect(&client);
     EXPECT_EQ(wheel, CRect(client.right - 150, client.bottom - 200, client.right, client.bottom));
-    EXPECT_EQ(view->colorWheel->m_pView, view);
+    EXPECT_EQ(view->ColorWheel()->m_pView, view);
 
     view->SetCurrentObject(Add(Shape(100, 100, 50, 40, RGB(0, 0, 255))));
-    EXPECT_EQ(view->colorWheel->GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(view->ColorWheel()->GetColor(), RGB(0, 0, 255));
     view->SetColorWheelColor(RGB(255, 255, 0));
-    EXPECT_EQ(view->colorWheel->GetColor(), RGB(255, 255, 0));
+    EXPECT_EQ(view->ColorWheel()->GetColor(), RGB(255, 255, 0));
 }
 
 TEST_F(PanesTest, TheDepthStripStandsAsideWhileAPushBackObjectIsDragged)
@@ -123,7 +123,7 @@ TEST_F(PanesTest, TheDepthStripStandsAsideWhileAPushBackObjectIsDragged)
     object->DropOffset = 2;
     object->Render();
     view->SetCurrentObject(object);
-    const auto shown = [this] { return (view->layerStrip->GetStyle() & WS_VISIBLE) != 0; };
+    const auto shown = [this] { return (view->LayerStrip()->GetStyle() & WS_VISIBLE) != 0; };
     ASSERT_TRUE(shown());
     Press(CPoint(140, 120));
     Move(CPoint(160, 130));

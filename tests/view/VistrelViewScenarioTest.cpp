@@ -67,7 +67,7 @@ TEST_F(SelectorScenario, FiveObjectsClickedMovedResizedBandedSnappedAndAnimatedU
 
     // A click makes the first object current and changes nothing.
     Drag(CPoint(60, 120), CPoint(60, 120));
-    EXPECT_EQ(view->currentObject, At(0));
+    EXPECT_EQ(view->CurrentObject(), At(0));
     EXPECT_EQ(Drawing(), states.back());
     ASSERT_EQ(doc->UndoList.size(), 1u);
 

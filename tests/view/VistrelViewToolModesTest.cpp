@@ -193,14 +193,14 @@ TEST_F(ToolModesTest, HidingSubpicturesWhileEditingOneReturnsToNormalEditing)
     Command(33058);
     EXPECT_EQ(doc->ShowSubpictures, 0);
     EXPECT_EQ(doc->SubpictureEditing, 0);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
 
     // Shown again, editing stays normal; hidden with a plain object current, it stays current.
     Command(33058);
     EXPECT_EQ(doc->ShowSubpictures, 1);
     view->SetCurrentObject(plain);
     Command(33058);
-    EXPECT_EQ(view->currentObject, plain);
+    EXPECT_EQ(view->CurrentObject(), plain);
 }
 
 TEST_F(ToolModesTest, TheSubpictureCommandsChooseWhatIsEditedAndLeaveNoCurrentObject)
@@ -210,7 +210,7 @@ TEST_F(ToolModesTest, TheSubpictureCommandsChooseWhatIsEditedAndLeaveNoCurrentOb
         view->SetCurrentObject(object);
         Command(33052 + n);
         EXPECT_EQ(doc->SubpictureEditing, n);
-        EXPECT_EQ(view->currentObject, nullptr);
+        EXPECT_EQ(view->CurrentObject(), nullptr);
     }
 }
 
@@ -247,12 +247,12 @@ TEST_F(ToolModesTest, TheButtonCommandsConfigureTheCurrentObject)
 TEST_F(ToolModesTest, TheColorWheelCommandShowsAndHidesTheWheelWhichStaysInTheCornerOnResize)
 {
     Command(33159);
-    ASSERT_TRUE(view->colorWheel);
-    EXPECT_TRUE(view->colorWheel->IsWindowVisible());
-    EXPECT_EQ(view->colorWheelShown, 1);
+    ASSERT_TRUE(view->ColorWheel());
+    EXPECT_TRUE(view->ColorWheel()->IsWindowVisible());
+    EXPECT_EQ(view->ColorWheelShown(), 1);
     const auto placed = [this] {
         CRect wheel, client;
-        view->colorWheel->GetWindowRect(&wheel);
+        view->ColorWheel()->GetWindowRect(&wheel);
         view->ScreenToClient(&wheel);
         view->GetClientRect(&client);
         return std::make_pair(wheel, client);
@@ -261,10 +261,10 @@ TEST_F(ToolModesTest, TheColorWheelCommandShowsAndHidesTheWheelWhichStaysInTheCo
     EXPECT_EQ(wheel, CRect(client.right - 150, client.bottom - 200, client.right, client.bottom));
 
     // The user moves it; a later show keeps the place, a resize brings it to the corner.
-    view->colorWheel->MoveWindow(10, 10, 150, 200);
+    view->ColorWheel()->MoveWindow(10, 10, 150, 200);
     Command(33159);
-    EXPECT_FALSE(view->colorWheel->IsWindowVisible());
-    EXPECT_EQ(view->colorWheelShown, 0);
+    EXPECT_FALSE(view->ColorWheel()->IsWindowVisible());
+    EXPECT_EQ(view->ColorWheelShown(), 0);
     Command(33159);
     EXPECT_EQ(placed().first.TopLeft(), CPoint(10, 10));
     view->MoveWindow(0, 0, 500, 350);

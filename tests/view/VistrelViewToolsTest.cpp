@@ -69,7 +69,7 @@ TEST_F(ToolsTest, EachCreationToolMakesOneObjectAndReturnsToTheSelector)
         Drag(CPoint(100, 100), CPoint(180, 160));
         EXPECT_EQ(Count(), before + 1);
         EXPECT_EQ(view->ToolMode(), 0);
-        EXPECT_EQ(view->currentObject, Last());
+        EXPECT_EQ(view->CurrentObject(), Last());
     }
 }
 
@@ -504,7 +504,7 @@ TEST_F(ToolsTest, RotatingOneObjectLeavesNoCurrentObjectAndKeepsTheTool)
     Move(CPoint(c.x - 20, c.y));
     EXPECT_EQ(static_cast<RotateTool&>(view->CurrentTool()).Angle(), 90);
     Release(CPoint(c.x - 20, c.y));
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(view->ToolMode(), 9);
     EXPECT_EQ(Snapshots(), snapshots + 1);
 }
@@ -624,12 +624,12 @@ TEST_F(ToolsTest, PlaceInsideDrawsTheObjectIntoTheOneItIsDroppedOnAndReturnsToTh
         EXPECT_EQ(panes.panes[0], CString(u"Move Bitmap inside object"));
         const size_t snapshots = Snapshots();
         Press(CPoint(100, 140));
-        EXPECT_EQ(view->currentObject, source);
+        EXPECT_EQ(view->CurrentObject(), source);
         Move(c.release);
         EXPECT_EQ(view->Drag().placeTarget, c.placed ? target : nullptr);
         Release(c.release);
         EXPECT_EQ(target->HasPaintLayer(), c.placed);
-        EXPECT_EQ(view->currentObject, c.placed ? target : source);
+        EXPECT_EQ(view->CurrentObject(), c.placed ? target : source);
         EXPECT_EQ(Snapshots(), snapshots + (c.placed ? 1 : 0));
         EXPECT_EQ(view->ToolMode(), 0);
         EXPECT_EQ(view->Drag().placeTarget, nullptr);
@@ -645,7 +645,7 @@ TEST_F(ToolsTest, ADoubleClickInAnEditingToolPicksTheObjectAndReturnsToTheSelect
         view->SetCurrentObject(nullptr);
         ViewTestAccess(*view).SetToolMode(mode);
         DoubleClick(CPoint(150, 150));
-        EXPECT_EQ(view->currentObject, object);
+        EXPECT_EQ(view->CurrentObject(), object);
         EXPECT_EQ(view->ToolMode(), 0);
     }
 }
@@ -658,7 +658,7 @@ TEST_F(ToolsTest, TheLineWidthOfAnOpenPathStaysWithinOneAndSixty)
     Click(CPoint(100, 100));
     Click(CPoint(200, 150));
     DoubleClick(CPoint(300, 100));
-    CDrawObject* line = view->currentObject;
+    CDrawObject* line = view->CurrentObject();
     ASSERT_NE(line, nullptr);
     ASSERT_FALSE(line->IsClosedShape());
     struct Case {
@@ -757,7 +757,7 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
         Choose(row.id);
         EXPECT_EQ(view->ToolMode(), (row.effects & TOOL_KEEP_MODE) ? 5 : row.mode);
         if (row.effects & TOOL_NO_CURRENT) {
-            EXPECT_EQ(view->currentObject, nullptr);
+            EXPECT_EQ(view->CurrentObject(), nullptr);
         }
         if (row.status) {
             EXPECT_EQ(panes.panes[0], CString(row.status));

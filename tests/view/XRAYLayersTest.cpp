@@ -34,7 +34,7 @@ protected:
         object->DropOffset = depth;
         return object;
     }
-    CXRAYLayers& Strip() { return *view->layerStrip.get(); }
+    CXRAYLayers& Strip() { return *view->LayerStrip(); }
     bool Shown() { return (Strip().GetStyle() & WS_VISIBLE) != 0; }
     void Press(UINT message, CPoint client)
     {
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(XRAYLayersTest, StandsBesideAPushBackObjectInTheSelectorOnly)
 {
-    ASSERT_TRUE(view->layerStrip);
+    ASSERT_TRUE(view->LayerStrip());
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Strip().GetDlgCtrlID(), static_cast<int>(CXRAYLayers::kControlId));
 

@@ -51,7 +51,7 @@ void FrameHandleTool::Move(const ToolInput& in)
         frame.right = corner.x;
         frame.bottom = corner.y;
     }
-    view.colorWheelShown = 0;
+    view.SetColorWheelShown(0);
     if (view.m_hWnd) view.Invalidate(FALSE);
     view.ShowRectStatus(frame);
 }
@@ -60,7 +60,7 @@ void FrameHandleTool::Release(const ToolInput&)
 {
     if (!drag.dragging) return;
     CVistrelDoc* doc = view.GetDocument();
-    view.colorWheelShown = 1;
+    view.SetColorWheelShown(1);
     view.EndDrag();
     view.UpdateToolCursor();
     if (doc && (doc->FixedFrame.left > doc->FixedFrame.right || doc->FixedFrame.top > doc->FixedFrame.bottom))

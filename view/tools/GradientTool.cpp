@@ -10,7 +10,7 @@
 void GradientTool::DragHandle(CVistrelView& view, int handle, CPoint point)
 {
     ToolDragState& drag = view.Drag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!drag.dragging || !object || handle < 14 || handle > 16) return;
     const CRect outer = object->GetOuterRect();
     const double W = outer.Width(), H = outer.Height();
@@ -40,10 +40,10 @@ void GradientTool::DragHandle(CVistrelView& view, int handle, CPoint point)
 
 void GradientTool::Press(const ToolInput& in)
 {
-    handle = view.currentObject ? FirstHandleAt(drag.handleRects, in.canvas, {16, 14, 15}) : 0;
+    handle = view.CurrentObject() ? FirstHandleAt(drag.handleRects, in.canvas, {16, 14, 15}) : 0;
     if (BeginHandleDrag(handle, in.canvas)) return;
     CDrawObject* hit = ObjectAt(in.canvas);
-    if (hit != view.currentObject) {
+    if (hit != view.CurrentObject()) {
         view.SetCurrentObject(hit);
         view.ResetTool();
     }
@@ -55,7 +55,7 @@ void GradientTool::Release(const ToolInput&)
 {
     if (!drag.dragging) return;
     view.EndDrag();
-    if (CDrawObject* object = view.currentObject; object && handle) {
+    if (CDrawObject* object = view.CurrentObject(); object && handle) {
         object->Render();
         view.InvalidateObject(object);
         view.SaveEditSnapshot();

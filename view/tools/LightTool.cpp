@@ -23,9 +23,9 @@ void LightTool::Press(const ToolInput& in)
     if (BeginHandleDrag(handle, in.canvas)) return;
     CDrawObject* hit = ObjectAt(in.canvas);
     if (!hit) return;
-    if (hit->GetLightCount() == 0 && view.bubble) view.bubble->ShowNow(u"This object doesn't have Lights.");
+    if (hit->GetLightCount() == 0 && view.Bubble()) view.Bubble()->ShowNow(u"This object doesn't have Lights.");
     if (view.IsSelected(hit) && view.m_hWnd) view.Invalidate(FALSE);
-    if (hit != view.currentObject) {
+    if (hit != view.CurrentObject()) {
         view.SetCurrentObject(hit);
         view.SelectLight(drag.lightIndex);
     }
@@ -33,7 +33,7 @@ void LightTool::Press(const ToolInput& in)
 
 void LightTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject ? view.currentObject : view.GetSelectedAt(0);
+    CDrawObject* object = view.CurrentObject() ? view.CurrentObject() : view.GetSelectedAt(0);
     if (!drag.dragging || !object || !handle) return;
     const int n = drag.lightIndex;
     const CPoint p = in.canvas;
@@ -79,7 +79,7 @@ void LightTool::Move(const ToolInput& in)
     default: break;
     }
     // Every selected object shares the edited lighting.
-    for (CDrawObject* other : view.selectedObjects)
+    for (CDrawObject* other : view.SelectedObjects())
         if (other != object) other->Lights = object->Lights;
     drag.dragAnchor = p;
     if (view.m_hWnd) view.Invalidate(FALSE);
@@ -90,12 +90,12 @@ void LightTool::Release(const ToolInput&)
     if (!drag.dragging) return;
     view.EndDrag();
     if (!handle) return;
-    if (CDrawObject* object = view.currentObject) {
+    if (CDrawObject* object = view.CurrentObject()) {
         object->Render();
         view.InvalidateObject(object);
         view.SaveEditSnapshot();
-    } else if (!view.selectedObjects.empty()) {
-        for (CDrawObject* object : view.selectedObjects) object->Render();
+    } else if (!view.SelectedObjects().empty()) {
+        for (CDrawObject* object : view.SelectedObjects()) object->Render();
         // One snapshot here too, so undo and redo keep the change.
         view.SaveEditSnapshot();
     }

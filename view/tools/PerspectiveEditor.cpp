@@ -25,7 +25,7 @@ void InvalidateAround(CVistrelView& view, const CDrawObject& object)
 void PerspectiveEditor::Press(const ToolInput& in)
 {
     corner = 0;
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
     corner = FirstHandleAt(drag.handleRects, in.canvas, {1, 2, 3, 4});
     if (!corner) return;
@@ -35,7 +35,7 @@ void PerspectiveEditor::Press(const ToolInput& in)
 
 void PerspectiveEditor::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!drag.dragging || !object || !corner) return;
     const CRect outer = object->GetOuterRect();
     if (outer.Width() < 1 || outer.Height() < 1) return;
@@ -51,7 +51,7 @@ void PerspectiveEditor::Release(const ToolInput&)
 {
     if (!drag.dragging) return;
     view.EndDrag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object || !corner) return;
     const CRect outer = object->GetOuterRect();
     const float* k = object->PerspectiveCorners;

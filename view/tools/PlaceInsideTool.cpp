@@ -10,7 +10,7 @@ void PlaceInsideTool::Press(const ToolInput& in)
     const CPoint p = in.canvas;
     drag.placeTarget = nullptr;
     CDrawObject* hit = doc->HitTestObjects(p, FALSE, TRUE);
-    if (hit && hit != view.currentObject) view.DrawDragPreviewOnClient(hit);
+    if (hit && hit != view.CurrentObject()) view.DrawDragPreviewOnClient(hit);
     bool groupSelected = false;
     if (drag.linePointCount == 0) {
         if (hit) {
@@ -18,12 +18,12 @@ void PlaceInsideTool::Press(const ToolInput& in)
         } else if (CGroup* group = doc->HitTestGroup(p)) {
             view.ClearSelectionNoRepaint();
             view.SelectGroupMembers(group);
-            groupSelected = !view.selectedObjects.empty();
+            groupSelected = !view.SelectedObjects().empty();
             view.DrawSelectionMoveBand(view.GetSelectionRect(false).TopLeft());
             view.UpdatePanes();
         }
     }
-    if (!view.currentObject && !groupSelected && drag.linePointCount == 0) return;
+    if (!view.CurrentObject() && !groupSelected && drag.linePointCount == 0) return;
     drag.dragAnchor = p;
     if (drag.linePointCount == 0) {
         drag.linePoints[0] = p;
@@ -55,7 +55,7 @@ void PlaceInsideTool::Move(const ToolInput& in)
     if (under != drag.placeTarget) {
         if (drag.placeTarget) view.InvalidateObject(drag.placeTarget);
         drag.placeTarget = nullptr;
-        if (under && under != view.currentObject) {
+        if (under && under != view.CurrentObject()) {
             drag.placeTarget = under;
             view.DrawDragPreviewOnClient(under);
         }
@@ -70,12 +70,12 @@ void PlaceInsideTool::Release(const ToolInput& in)
     view.UpdateToolCursor();
     if (doc) {
         CDrawObject* target = doc->HitTestObjects(in.canvas, FALSE, TRUE);
-        if (CDrawObject* current = view.currentObject) {
+        if (CDrawObject* current = view.CurrentObject()) {
             if (target && target != current) {
                 view.RenderObjectIntoBitmap(current, target);
                 view.SetCurrentObject(target);
             }
-        } else if (!view.selectedObjects.empty() && target && !view.IsSelected(target)) {
+        } else if (!view.SelectedObjects().empty() && target && !view.IsSelected(target)) {
             // A selected object cannot take the selection into itself.
             view.RenderSelectionIntoObject(target);
             view.ClearSelectionNoRepaint();

@@ -92,7 +92,7 @@ void NodeTool::Press(const ToolInput& in)
     const CPoint p = in.canvas;
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
-    if (CDrawObject* object = view.currentObject) {
+    if (CDrawObject* object = view.CurrentObject()) {
         if (object->Is3DBall()) {
             drag.dragAnchor = p;
             drag.hitNode = kBallLight;
@@ -105,7 +105,7 @@ void NodeTool::Press(const ToolInput& in)
                                      u"Convert - To Envelope)"
                                    : u"To edit the bitmap shape you must convert the bitmap to the envelope (Convert "
                                      u"to Envelope).");
-            if (view.bubble) view.bubble->ShowNow(text);
+            if (view.Bubble()) view.Bubble()->ShowNow(text);
             ShowObjectPane(text);
             view.EndDrag();
             return;
@@ -125,8 +125,8 @@ void NodeTool::Press(const ToolInput& in)
     }
     CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE);
     if (!hit) {
-        if (CDrawObject* object = view.currentObject) {
-            view.currentBounds = object->GetShapeBoundRect();
+        if (CDrawObject* object = view.CurrentObject()) {
+            view.SetCurrentBounds(object->GetShapeBoundRect());
             view.DrawNodeOverlay();
         }
         return;
@@ -143,7 +143,7 @@ void NodeTool::Press(const ToolInput& in)
 
 void NodeTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!drag.dragging || !object) return;
     const CPoint p = Snap(ToolEvent::Move, in.canvas);
     const CPoint d(p - drag.dragAnchor);
@@ -158,7 +158,7 @@ void NodeTool::Move(const ToolInput& in)
         view.InvalidateObject(object);
         object->MoveTo(d.x, d.y);
         view.InvalidateObject(object);
-        view.currentBounds = object->GetRedrawRect();
+        view.SetCurrentBounds(object->GetRedrawRect());
     } else if (node >= 0) {
         drag.dragAnchor = p;
         view.DrawNodeOverlay();
@@ -173,7 +173,7 @@ void NodeTool::Release(const ToolInput&)
 {
     if (!drag.dragging) return;
     view.EndDrag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
     if (drag.hitNode == kBallLight) object->Render();
     if (moved) {
@@ -188,10 +188,10 @@ void NodeTool::Release(const ToolInput&)
         object->GetFullBoundRect(full);
         area |= full;
         area |= object->GetRedrawRect();
-        area |= view.pendingRedraw;
-        area |= view.currentBounds;
-        view.currentBounds = object->GetShapeBoundRect();
-        area |= view.currentBounds;
+        area |= view.PendingRedraw();
+        area |= view.CurrentBounds();
+        view.SetCurrentBounds(object->GetShapeBoundRect());
+        area |= view.CurrentBounds();
         area.InflateRect(6, 6);
         view.InvalidateCanvasRect(area);
         view.SaveEditSnapshot();
@@ -206,11 +206,11 @@ void AddPointTool::Press(const ToolInput& in)
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     const CPoint p = Snap(ToolEvent::Press, in.canvas);
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) {
         CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE);
         view.SetCurrentObject(hit);
-        if (!hit) view.currentBounds.SetRectEmpty();
+        if (!hit) view.SetCurrentBounds(CRect(0, 0, 0, 0));
         view.ShowObjectStatus();
         return;
     }
@@ -218,7 +218,7 @@ void AddPointTool::Press(const ToolInput& in)
     const int node = object->InsertNodeAt(p, in.Shift());
     if (node < 0) {
         if (CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE)) view.SetCurrentObject(hit);
-        const CDrawObject* current = view.currentObject;
+        const CDrawObject* current = view.CurrentObject();
         const char16_t* text = u"Select a path or node path";
         if (current && current->IsPolynome() && !current->IsPolynomeText())
             text = u"Click to add a point to the node path; Ctrl+click adds a detached point";
@@ -238,7 +238,7 @@ void AddPointTool::Move(const ToolInput& in)
     if (!drag.dragging) return;
     const CPoint d(in.canvas - drag.dragAnchor);
     drag.dragAnchor = in.canvas;
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     const int node = drag.hitNode;
     if (!object || node < 0) return;
     view.DrawNodeOverlay();
@@ -254,12 +254,12 @@ void AddPointTool::Release(const ToolInput&)
 {
     if (!drag.dragging) return;
     view.EndDrag();
-    if (CDrawObject* object = view.currentObject) {
-        CRect area = object->GetRedrawRect() | view.pendingRedraw;
+    if (CDrawObject* object = view.CurrentObject()) {
+        CRect area = object->GetRedrawRect() | view.PendingRedraw();
         area |= object->RefitAfterNodeEdit();
         object->Render();
-        view.currentBounds = object->GetShapeBoundRect();
-        area |= view.currentBounds;
+        view.SetCurrentBounds(object->GetShapeBoundRect());
+        area |= view.CurrentBounds();
         area.InflateRect(6, 6);
         view.InvalidateCanvasRect(area);
         view.SaveUndo();

@@ -64,7 +64,7 @@ void CentreSpan(double& low, double& high, double f)
 
 void RectHandleEditor::Press(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
     LayOutHandles(*object);
     handle = HandleAt(in.canvas);
@@ -75,7 +75,7 @@ void RectHandleEditor::Press(const ToolInput& in)
 
 void RectHandleEditor::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!drag.dragging || !object || !handle) return;
     const CRect outer = object->GetOuterRect();
     if (outer.Width() < 1 || outer.Height() < 1) return;
@@ -98,7 +98,7 @@ void RectHandleEditor::Release(const ToolInput&)
     if (!drag.dragging) return;
     view.EndDrag();
     DragEnded();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object || !handle) return;
     double* quad = Quad(*object);
     Clamp01(quad, 4);
@@ -150,7 +150,7 @@ void SqueezeEditor::DrawOverlay(CDC* dc, CDrawObject* object)
     dc->LineTo(sliderLeft + kSliderWidth, sliderY);
     for (int entry = 1; entry <= 6; ++entry) dc->Rectangle(&handles[entry]);
     dc->RestoreDC(saved);
-    view.currentBounds |= handles[6];
+    view.AddToCurrentBounds(handles[6]);
 }
 
 void SqueezeEditor::PressOther(CDrawObject& object, int handle, CPoint p)
@@ -227,7 +227,7 @@ void CropEditor::DrawOverlay(CDC* dc, CDrawObject* object)
         drag.handleRects[k + 1] = CRect(centres[k].x - half, centres[k].y - half, centres[k].x - half + kCropHandleSide,
                                         centres[k].y - half + kCropHandleSide);
     if (!dc) return;
-    view.pendingRedraw.SetRectEmpty();
+    view.ClearPendingRedraw();
     const int saved = dc->SaveDC();
     CPen lines;
     lines.CreatePen(PS_SOLID, 1, kCropLines);
@@ -245,10 +245,10 @@ void CropEditor::DrawOverlay(CDC* dc, CDrawObject* object)
     white.CreatePen(PS_SOLID, 1, kWhite);
     dc->SelectObject(&white);
     dc->SelectStockObject(BLACK_BRUSH);
-    view.currentBounds |= object->GetRedrawRect();
+    view.AddToCurrentBounds(object->GetRedrawRect());
     for (int entry = 1; entry <= 4; ++entry) {
         dc->Rectangle(&drag.handleRects[entry]);
-        view.currentBounds |= drag.handleRects[entry];
+        view.AddToCurrentBounds(drag.handleRects[entry]);
     }
     dc->RestoreDC(saved);
 }

@@ -32,7 +32,7 @@ void RubberBandTool::Release(const ToolInput& in)
     band.NormalizeRect();
     view.SetCurrentObject(nullptr);
     if (band.Width() > kMinBand && band.Height() > kMinBand) view.SelectInRect(band);
-    if (!view.selectedObjects.empty() || view.currentObject) {
+    if (!view.SelectedObjects().empty() || view.CurrentObject()) {
         view.CancelTool();
     } else {
         drag.toolMode = 0;

@@ -40,7 +40,7 @@ void SelectionDragTool::Start(const ToolInput& in)
     if (drag.hitHandle) view.DrawRubberRect(drag.rubberRect);
     view.DrawSelectionMoveBand(frame.TopLeft());
     CRect boxes(0, 0, 0, 0);
-    for (const CDrawObject* object : view.selectedObjects) boxes |= object->GetBoxRect();
+    for (const CDrawObject* object : view.SelectedObjects()) boxes |= object->GetBoxRect();
     margins[0] = boxes.left - frame.left;
     margins[1] = boxes.top - frame.top;
     margins[2] = frame.right - boxes.right;
@@ -69,7 +69,7 @@ void SelectionDragTool::MoveFrame(const ToolInput& in)
     const CVistrelDoc* doc = view.GetDocument();
     CRect client;
     view.GetClientRect(&client);
-    if (!client.PtInRect(in.client) && !view.selectedObjects.empty()) {
+    if (!client.PtInRect(in.client) && !view.SelectedObjects().empty()) {
         DragOut();
         return;
     }
@@ -78,7 +78,7 @@ void SelectionDragTool::MoveFrame(const ToolInput& in)
     drag.hoverZone = 9;
     view.UpdateToolCursor();
     view.DrawSelectionMoveBand(band.TopLeft());
-    if (view.snapToGrid) {
+    if (view.SnapsToGrid()) {
         c.x = CVistrelView::SnapToGridValue(c.x, doc->GridSize) - kMoveMargin;
         c.y = CVistrelView::SnapToGridValue(c.y, doc->GridSize) - kMoveMargin;
     }
@@ -92,7 +92,7 @@ void SelectionDragTool::MoveFrame(const ToolInput& in)
         ShowBoxStatus();
         return;
     }
-    view.colorWheelSuppressed = 1;
+    view.SetColorWheelSuppressed(1);
     const CRect before = view.GetSelectionRect(false);
     const CSize offset = band.TopLeft() - before.TopLeft();
     if (offset.cx || offset.cy) {
@@ -158,7 +158,7 @@ void SelectionDragTool::Release(const ToolInput& in)
     } else {
         view.DrawSelectionMoveBand(drag.rubberRect.TopLeft());
         CPoint c(in.canvas - grip);
-        if (view.snapToGrid) {
+        if (view.SnapsToGrid()) {
             c.x = CVistrelView::SnapToGridValue(c.x, doc->GridSize) - kReleaseMargin;
             c.y = CVistrelView::SnapToGridValue(c.y, doc->GridSize) - kReleaseMargin;
         }
@@ -169,9 +169,9 @@ void SelectionDragTool::Release(const ToolInput& in)
         drag.rubberRect.SetRect(c.x, c.y, c.x + oldFrame.Width(), c.y + oldFrame.Height());
         view.MoveSelectionBy(c.x - oldFrame.left, c.y - oldFrame.top);
     }
-    view.InvalidateCanvasRect(oldFrame | view.GetSelectionRect(false) | view.currentBounds);
-    view.rebuildBackBuffer = 1;
-    view.colorWheelSuppressed = 0;
+    view.InvalidateCanvasRect(oldFrame | view.GetSelectionRect(false) | view.CurrentBounds());
+    view.RebuildBackBufferAtNextPaint();
+    view.SetColorWheelSuppressed(0);
     view.SaveEditSnapshot();
     drag.toolMode = 0;
     drag.selectorPage = 0;
@@ -188,7 +188,7 @@ void SelectionDragTool::DragOut()
     drag.selectorPage = 0;
     view.DrawSelectionMoveBand(drag.rubberRect.TopLeft());
     view.EndDrag();
-    view.colorWheelSuppressed = 0;
+    view.SetColorWheelSuppressed(0);
     if (view.m_hWnd) view.Invalidate(TRUE);
     if (!doc) return;
     // Fast paints moved the objects with the pointer: they go back to where
@@ -198,9 +198,9 @@ void SelectionDragTool::DragOut()
     const CPoint now = view.GetSelectionRect(false).TopLeft();
     if (started != now) {
         view.MoveSelectionBy(started.x - now.x, started.y - now.y);
-        view.rebuildBackBuffer = 1;
+        view.RebuildBackBufferAtNextPaint();
     }
-    std::vector<CDrawObject*> chosen(view.selectedObjects.begin(), view.selectedObjects.end());
+    std::vector<CDrawObject*> chosen(view.SelectedObjects().begin(), view.SelectedObjects().end());
     const std::vector<CDrawObject*> ordered = InDrawingOrder(*doc, chosen);
     HGLOBAL block = MakeTransferBlock(ordered);
     if (!block) return;

@@ -56,7 +56,7 @@ void SelectorTool::Press(const ToolInput& in)
     if (!doc) return;
     const CPoint p = in.canvas;
 
-    if (!view.selectedObjects.empty()) {
+    if (!view.SelectedObjects().empty()) {
         if (view.GetSelectionRect(false).PtInRect(p)) {
             if (in.Shift()) {
                 if (CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE)) {
@@ -76,7 +76,7 @@ void SelectorTool::Press(const ToolInput& in)
             }
             if (CGroup* group = doc->HitTestGroup(p)) {
                 view.SelectGroupMembers(group);
-                view.selectedGroup = nullptr;
+                view.SetSelectedGroup(nullptr);
                 view.InvalidateCanvasRect(view.GetSelectionRect(false));
                 return;
             }
@@ -88,7 +88,7 @@ void SelectorTool::Press(const ToolInput& in)
     const int handle = view.HitTestHandles(p);
     if (!handle && PressGuide(p)) return;
 
-    CDrawObject* current = view.currentObject;
+    CDrawObject* current = view.CurrentObject();
     CDrawObject* hit = doc->HitTestObjects(p, in.Control() ? TRUE : FALSE, TRUE);
     if (current && hit != current && current->GetRedrawRect().PtInRect(p)) {
         if (drag.selectedFromPane || handle) hit = current;
@@ -100,7 +100,7 @@ void SelectorTool::Press(const ToolInput& in)
 
     if (!hit) {
         CGroup* group = doc->HitTestGroup(p);
-        view.selectedGroup = group;
+        view.SetSelectedGroup(group);
         if (!group) {
             // The rubber band runs from the press (its first corner) to the pointer.
             drag.rubberRect.SetRect(p.x, p.y, p.x, p.y);
@@ -110,21 +110,21 @@ void SelectorTool::Press(const ToolInput& in)
             return;
         }
         if (in.Shift()) {
-            if (view.currentObject) view.ToggleObjectSelected(view.currentObject);
+            if (view.CurrentObject()) view.ToggleObjectSelected(view.CurrentObject());
         } else {
             view.ClearSelection();
         }
-        const bool wasEmpty = view.selectedObjects.empty();
+        const bool wasEmpty = view.SelectedObjects().empty();
         view.SelectGroupMembers(group);
-        view.selectedGroup = wasEmpty ? group : nullptr;
+        view.SetSelectedGroup(wasEmpty ? group : nullptr);
         view.UpdatePanes();
         BeginSelectionDrag(view, in);
         return;
     }
 
     if (in.Shift()) {
-        if (view.currentObject && view.currentObject != hit) view.ToggleObjectSelected(view.currentObject);
-        if (!view.selectedObjects.empty()) {
+        if (view.CurrentObject() && view.CurrentObject() != hit) view.ToggleObjectSelected(view.CurrentObject());
+        if (!view.SelectedObjects().empty()) {
             view.ToggleObjectSelected(hit);
             return;
         }
@@ -165,9 +165,9 @@ void SelectorTool::PressObject(const ToolInput& in, CDrawObject* hit, int handle
 {
     const CPoint p = in.canvas;
     // A newly picked object is moved, never resized, by the press that picked it.
-    const int grabbed = hit == view.currentObject ? handle : 0;
-    if (hit != view.currentObject) {
-        view.currentLensKind = hit->DropType;
+    const int grabbed = hit == view.CurrentObject() ? handle : 0;
+    if (hit != view.CurrentObject()) {
+        view.SetCurrentLensKind(hit->DropType);
         view.SetCurrentObject(hit);
         view.UpdatePanes();
     }
@@ -183,7 +183,7 @@ void SelectorTool::PressObject(const ToolInput& in, CDrawObject* hit, int handle
     pressOuter = outer;
     CPoint& anchor = drag.dragAnchor;
     anchor = CPoint(p - outer.TopLeft());
-    view.currentBounds |= CoveredArea(*hit);
+    view.AddToCurrentBounds(CoveredArea(*hit));
     drag.hitHandle = grabbed;
     outlineDrawn = false;
     if (grabbed) drag.rubberRect.SetRect(p.x, p.y, p.x, p.y);
@@ -208,7 +208,7 @@ void SelectorTool::Move(const ToolInput& in)
         view.UpdateToolCursor();
         return;
     }
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object || !view.GetDocument()) return;
 
     if (drag.hitHandle == 0 && pressOuter.left != pressOuter.right) {
@@ -218,7 +218,7 @@ void SelectorTool::Move(const ToolInput& in)
         if (!reach.PtInRect(in.client)) {
             object->MoveTo(pressOuter.left, pressOuter.top);
             drag.objectChanged = 0;
-            view.colorWheelSuppressed = 0;
+            view.SetColorWheelSuppressed(0);
             view.CancelTool();
             view.Invalidate(TRUE);
             return;
@@ -244,7 +244,7 @@ void SelectorTool::MoveObject(CDrawObject& object, CPoint c)
     const bool slow = view.IsPaintSlow();
     drag.hoverZone = slow ? 9 : 0;
     view.UpdateToolCursor();
-    if (view.snapToGrid) {
+    if (view.SnapsToGrid()) {
         c.x = CVistrelView::SnapToGridValue(c.x, doc->GridSize) - margin;
         c.y = CVistrelView::SnapToGridValue(c.y, doc->GridSize) - margin;
     }
@@ -256,7 +256,7 @@ void SelectorTool::MoveObject(CDrawObject& object, CPoint c)
     if (slow && outlineDrawn) view.DrawMoveOutline(&object, TRUE);
     object.MoveTo(c.x, c.y);
     drag.objectChanged = 1;
-    view.colorWheelSuppressed = 1;
+    view.SetColorWheelSuppressed(1);
     if (slow) {
         view.DrawMoveOutline(&object, FALSE);
         outlineDrawn = true;
@@ -274,7 +274,7 @@ void SelectorTool::ResizeObject(const ToolInput& in, CDrawObject& object, CPoint
     const CVistrelDoc* doc = view.GetDocument();
     const CRect outer = object.GetOuterRect();
     const int margin = object.GetOutlineMargin();
-    const bool fixedSide = view.snapToGrid != 0;
+    const bool fixedSide = view.SnapsToGrid() != 0;
     auto snapX = [&](int x, int edgeMargin) {
         if (fixedSide) x = CVistrelView::SnapToGridValue(x, doc->GridSize) - edgeMargin;
         if (doc->SnapToGuidelines) x = doc->SnapToVerticalGuides(x, edgeMargin, 0);
@@ -336,16 +336,16 @@ void SelectorTool::Release(const ToolInput&)
     if (!drag.dragging) return;
     view.EndDrag();
     CVistrelDoc* doc = view.GetDocument();
-    if (CDrawObject* object = view.currentObject; object && doc) {
+    if (CDrawObject* object = view.CurrentObject(); object && doc) {
         const int handle = drag.hitHandle;
         if (handle > 0 && handle <= 8) view.DrawRubberRect(drag.rubberRect);
         const int applied = object->ApplyTargetRect();
         if (!applied && drag.selectorPage == 1 && handle >= 14) object->Render();
-        view.InvalidateCanvasRect(CoveredArea(*object) | view.currentBounds);
+        view.InvalidateCanvasRect(CoveredArea(*object) | view.CurrentBounds());
         const bool changed = applied || drag.objectChanged;
-        if (changed && !view.lensesOff) doc->RerenderPushBackObjects();
+        if (changed && !view.LensesOff()) doc->RerenderPushBackObjects();
         if (view.m_hWnd) view.Invalidate(FALSE);
-        view.currentBounds = object->GetRedrawRect();
+        view.SetCurrentBounds(object->GetRedrawRect());
         view.ShowObjectStatus();
         int kind = applied ? 1 : drag.objectChanged ? 0 : -1;
         const bool effectHandles = (object->DropType >= 1 && handle >= 14) || object->DropType == EFF_SPARKLE ||
@@ -356,7 +356,7 @@ void SelectorTool::Release(const ToolInput&)
         if (changed)
             doc->SaveUndoState(doc->AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);
     }
-    view.colorWheelSuppressed = 0;
+    view.SetColorWheelSuppressed(0);
     outlineDrawn = true;
     view.UpdatePanes();
     view.UpdateToolCursor();
@@ -372,16 +372,14 @@ void SelectorTool::DoubleClick(const ToolInput& in)
         const CRect old = CoveredArea(*hit);
         hit->RebuildTextPath(1, 10.0);
         if (hit->Text.IsEmpty()) {
-            if (view.currentObject == hit) view.currentObject = nullptr;
+            if (view.CurrentObject() == hit) view.SetCurrentObjectOnly(nullptr);
             doc->RemoveObject(hit);
             hit = nullptr;
             view.UpdatePanes();
             // The deletion is one step the user can take back.
             view.SaveEditSnapshot();
         } else {
-            view.textSettings.size = hit->TextSize;
-            view.textFont.lfWeight = hit->TextBold ? 700 : 400;
-            view.textFont.lfItalic = static_cast<BYTE>(hit->TextItalic ? 1 : 0);
+            view.TakeTextLook(hit->TextSize, hit->TextBold != 0, hit->TextItalic != 0);
             view.SaveEditSnapshot();
         }
         view.InvalidateCanvasRect(old);

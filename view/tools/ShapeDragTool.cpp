@@ -66,7 +66,7 @@ CRect SquaredFromTopLeft(CRect rect)
 
 void ShapeDragTool::Press(const ToolInput& in)
 {
-    if (drag.toolMode == kExportCropTool) view.colorWheelShown = 0;
+    if (drag.toolMode == kExportCropTool) view.SetColorWheelShown(0);
     BeginBand(in.canvas);
 }
 
@@ -144,7 +144,7 @@ void ShapeDragTool::InsertLens(CRect rect)
 
 void ShapeDragTool::FinishExportCrop(CRect rect)
 {
-    view.colorWheelShown = 1;
+    view.SetColorWheelShown(1);
     view.UpdateToolCursor();
     if (rect.Width() >= 1 && rect.Height() >= 1)
         view.GetDocument()->FixedFrame = rect;
@@ -158,7 +158,7 @@ void ShapeDragTool::FinishZoom(CRect rect)
 {
     if (rect.Width() > 1 && rect.Height() > 1) {
         view.ZoomToRect(rect);
-        if (!view.liquifyDlg) GetViewApplication().SetZoomComboText(view.GetZoomScale());
+        if (!view.LiquifyEditor()) GetViewApplication().SetZoomComboText(view.GetZoomScale());
         view.UpdateToolCursor();
     }
     view.DropBackBuffer();

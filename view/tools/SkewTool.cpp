@@ -51,7 +51,7 @@ void SkewTool::Press(const ToolInput& in)
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     const CPoint p = in.canvas;
-    CDrawObject* current = view.currentObject;
+    CDrawObject* current = view.CurrentObject();
     CDrawObject* hit = nullptr;
     // A press on a handle of the current object keeps it, even outside its shape.
     if (current && current->GetRedrawRect().PtInRect(p)) {
@@ -75,7 +75,7 @@ void SkewTool::Press(const ToolInput& in)
 
 void SkewTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!drag.dragging) {
         LayOutHandles(object);
         const int zone = SkewHandleAt(view, in.canvas);
@@ -103,7 +103,7 @@ void SkewTool::Release(const ToolInput&)
 {
     if (!drag.dragging) return;
     view.EndDrag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object || !handle) return;
     DrawSkewFrame(view, object->GetOuterRect(), offsets);
     CRect before;
@@ -116,7 +116,7 @@ void SkewTool::Release(const ToolInput&)
     object->GetFullBoundRect(after);
     after |= object->GetRedrawRect();
     view.InvalidateCanvasRect(before | after);
-    view.currentBounds = object->GetRedrawRect();
+    view.SetCurrentBounds(object->GetRedrawRect());
     view.SaveEditSnapshot();
     view.RecordKeyframes(2, 0);
 }

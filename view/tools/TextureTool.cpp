@@ -106,7 +106,7 @@ void TextureTool::DrawOverlay(CDC* dc, CDrawObject* object)
     dc->SelectObject(&red);
     dc->Rectangle(&drag.handleRects[2]);
     dc->RestoreDC(saved);
-    for (int k = 1; k <= 4; ++k) view.currentBounds |= drag.handleRects[k];
+    for (int k = 1; k <= 4; ++k) view.AddToCurrentBounds(drag.handleRects[k]);
 }
 
 int TextureTool::HandleAt(CPoint p) const
@@ -120,7 +120,7 @@ int TextureTool::HandleAt(CPoint p) const
 void TextureTool::Press(const ToolInput& in)
 {
     dragHandle = 0;
-    if (!view.currentObject) {
+    if (!view.CurrentObject()) {
         view.SetCurrentObject(ObjectAt(in.canvas));
         if (view.m_hWnd) view.Invalidate(FALSE);
         return;
@@ -133,12 +133,12 @@ void TextureTool::Press(const ToolInput& in)
 
 void TextureTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!drag.dragging) {
         const int handle = object ? HandleAt(in.canvas) : 0;
         if (handle != hoverHandle) {
             hoverHandle = handle;
-            if (handle && view.bubble) view.bubble->ShowDelayed(kHandleTips[handle - 1]);
+            if (handle && view.Bubble()) view.Bubble()->ShowDelayed(kHandleTips[handle - 1]);
         }
         return;
     }
@@ -211,7 +211,7 @@ void TextureTool::Move(const ToolInput& in)
     }
     if (o.HasBitmap() && o.GetGradientTextureKind() != 0 && !layer) text += u" (ALT to move also Bitmap Layer)";
     ShowPane(text);
-    CRect area = o.GetRedrawRect() | view.currentBounds;
+    CRect area = o.GetRedrawRect() | view.CurrentBounds();
     area.InflateRect(kHandleSize, kHandleSize);
     view.InvalidateCanvasRect(area);
     anchor = in.canvas;
@@ -221,11 +221,11 @@ void TextureTool::Release(const ToolInput&)
 {
     if (!drag.dragging) return;
     view.EndDrag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
     object->Render();
     view.SaveEditSnapshot();
-    CRect area = object->GetRedrawRect() | view.currentBounds;
+    CRect area = object->GetRedrawRect() | view.CurrentBounds();
     area.InflateRect(kHandleSize, kHandleSize);
     view.InvalidateCanvasRect(area);
 }

@@ -66,7 +66,7 @@ protected:
         VsSetMessageBoxHandler(&KeepRecorderMessage);
     }
 
-    CScreenRecorderDlg* Recorder() { return View() ? View()->screenRecorder.get() : nullptr; }
+    CScreenRecorderDlg* Recorder() { return View() ? View()->ScreenRecorder() : nullptr; }
 
     // Stops the desktop's portal: true once it has gone.
     bool StopThePortal()

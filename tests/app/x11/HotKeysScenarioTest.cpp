@@ -125,13 +125,13 @@ TEST_F(HotKeysScenario, RegionOnCtrlAltRFromTheDialogThenTheSpaceBarPlaysAndStop
             Sleep(100);
             VsXTestKey(VK_SPACE);
         },
-        [&] { return view->playing == 1; });
-    playingAfterFirst = view->playing;
+        [&] { return view->IsPlaying() == 1; });
+    playingAfterFirst = view->IsPlaying();
     EXPECT_EQ(playingAfterFirst, 1) << "the first Space plays";
     VsTestPumpMessages(300);
-    EXPECT_GT(view->currentFrame, 0) << "frames went by";
-    Act([&] { VsXTestKey(VK_SPACE); }, [&] { return view->playing == 0; });
-    EXPECT_EQ(view->playing, 0) << "the second Space stops";
+    EXPECT_GT(view->CurrentFrame(), 0) << "frames went by";
+    Act([&] { VsXTestKey(VK_SPACE); }, [&] { return view->IsPlaying() == 0; });
+    EXPECT_EQ(view->IsPlaying(), 0) << "the second Space stops";
 }
 
 }  // namespace hot_keys_scenario_test

@@ -88,7 +88,7 @@ protected:
     }
 
     // The recorder the view holds, null when none.
-    CScreenRecorderDlg* Recorder() { return View() ? View()->screenRecorder.get() : nullptr; }
+    CScreenRecorderDlg* Recorder() { return View() ? View()->ScreenRecorder() : nullptr; }
 
     // The recording's pictures still in the user's folder.
     int PicturesLeft()

@@ -68,7 +68,7 @@ TEST_F(GradientToolTest, APressOnAnotherObjectMakesItCurrentAndGoesBackToTheSele
     ViewTestAccess(*view).SetToolMode(28);
     GradientTool tool(*view, GetToolModeRow(28).traits);
     tool.Press(tooldrive::At(CPoint(450, 150)));
-    EXPECT_EQ(view->currentObject, b);
+    EXPECT_EQ(view->CurrentObject(), b);
     EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_EQ(view->ToolMode(), 0);
 }

@@ -53,7 +53,7 @@ TEST_F(LightToolTest, APressBesideTheHandlesPicksTheObjectAndMovesNoLight)
     LightTool tool(*view, GetToolModeRow(27).traits);
     const size_t snapshots = doc->UndoList.size();
     tooldrive::Drag(tool, CPoint(450, 150), {CPoint(470, 160)});
-    EXPECT_EQ(view->currentObject, b);
+    EXPECT_EQ(view->CurrentObject(), b);
     EXPECT_DOUBLE_EQ(b->Lights.lights[0].x, 0.25);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
     EXPECT_EQ(view->ToolMode(), 27);

@@ -42,7 +42,7 @@ TEST_F(SelectionToolsTest, TheSelectorMovesThePressedObjectAsOneUndoStep)
     const CRect before = object->GetOuterRect();
     const size_t snapshots = doc->UndoList.size();
     selector.Press(At(CPoint(150, 150), MK_LBUTTON));
-    EXPECT_EQ(view->currentObject, object);
+    EXPECT_EQ(view->CurrentObject(), object);
     EXPECT_EQ(view->Drag().dragging, 1);
     selector.Move(At(CPoint(190, 170), MK_LBUTTON));
     selector.Release(At(CPoint(190, 170)));
@@ -132,12 +132,12 @@ TEST_F(SelectionToolsTest, PlaceInsideDrawsTheObjectIntoTheOneReleasedOn)
     CDrawObject* source = Add(Shape(60, 100, 80, 80, 0x2020E0));
     auto place = Make<PlaceInsideTool>(38);
     place.Press(At(CPoint(100, 140), MK_LBUTTON));
-    EXPECT_EQ(view->currentObject, source);
+    EXPECT_EQ(view->CurrentObject(), source);
     place.Move(At(CPoint(370, 170), MK_LBUTTON));
     EXPECT_EQ(view->Drag().placeTarget, target);
     place.Release(At(CPoint(370, 170)));
     EXPECT_TRUE(target->HasPaintLayer());
-    EXPECT_EQ(view->currentObject, target);
+    EXPECT_EQ(view->CurrentObject(), target);
     EXPECT_EQ(view->Drag().placeTarget, nullptr);
     EXPECT_EQ(view->ToolMode(), 0);
 }

@@ -61,7 +61,7 @@ TEST_F(SkewToolTest, APressOffTheHandlesPicksTheObjectAndSkewsNothing)
     const CRect outer = b->GetOuterRect();
     const size_t snapshots = doc->UndoList.size();
     tooldrive::Drag(tool, CPoint(350, 150), {CPoint(380, 170)});
-    EXPECT_EQ(view->currentObject, b);
+    EXPECT_EQ(view->CurrentObject(), b);
     EXPECT_EQ(b->GetOuterRect(), outer);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 }

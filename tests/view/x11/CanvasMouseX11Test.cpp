@@ -68,7 +68,7 @@ TEST_F(CanvasMouseX11, ARealDragMovesTheObjectAndARubberBandSelectsTwo)
     // The pointer's steps land on whole pixels at the view's zoom.
     EXPECT_NEAR(moved.cx, 30, 2);
     EXPECT_NEAR(moved.cy, 40, 2);
-    EXPECT_EQ(view->currentObject, a);
+    EXPECT_EQ(view->CurrentObject(), a);
     EXPECT_EQ(view->Drag().dragging, 0);
 
     ASSERT_TRUE(VsXTestDrag(Screen(CPoint(60, 60)), Screen(CPoint(400, 260))));
