@@ -83,7 +83,7 @@ void PlayTwentyObjectsOnTheTimers(benchmark::State& state)
         Shell().Reset();
         const Clock::time_point start = Clock::now();
         view.PlayPause(0, FALSE);
-        while (view.IsPlaying()) {
+        while (ViewTestAccess(view).IsPlaying()) {
             VsWaitForMessage(5);
             Pump();
         }
@@ -126,7 +126,7 @@ void SpaceToFirstNewFrame(benchmark::State& state)
         // The first step painted frame 0 before the key's handling returned.
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(took);
-        if (view.CurrentFrame() != 0) state.SkipWithError("the first frame was not shown");
+        if (ViewTestAccess(view).CurrentFrame() != 0) state.SkipWithError("the first frame was not shown");
         view.StopPlayback();
     }
 }

@@ -9,6 +9,7 @@
 #include "animation/PaneTimelie.h"
 #include "bench/CanvasDrawing.h"
 #include "document/DocumentShell.h"
+#include "tests/view/ViewTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ public:
         pane->SetTarget(document, object, lane);
         if (view) {
             ++shown;
-            if (view->CurrentFrame() != pane->GetCurrentFrame()) ++behind;
+            if (ViewTestAccess(*view).CurrentFrame() != pane->GetCurrentFrame()) ++behind;
         }
     }
     CPaneTimelie* pane = nullptr;
@@ -209,7 +210,7 @@ void ScrubTheRuler(benchmark::State& state)
         wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
         Pump();
         state.SetIterationTime(took);
-        if (wnd.GetCurrentFrame() != kFrames || f.view().CurrentFrame() != kFrames)
+        if (wnd.GetCurrentFrame() != kFrames || ViewTestAccess(f.view()).CurrentFrame() != kFrames)
             state.SkipWithError("the scrub did not end at the last frame");
         frames += f.shell.shown;
         behind += f.shell.behind;

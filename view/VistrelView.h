@@ -851,37 +851,20 @@ public:
     // The area a repaint still owes.
     const CRect& PendingRedraw() const { return pendingRedraw; }
     void ClearPendingRedraw() { pendingRedraw.SetRectEmpty(); }
-    // The objects the last edit-mode paint drew, in order.
-    const std::vector<CDrawObject*>& DrawnObjects() const { return drawnObjects; }
-    // 1 while the back buffer is built again at the next paint.
-    int BackBufferDue() const { return rebuildBackBuffer; }
     void RebuildBackBufferAtNextPaint() { rebuildBackBuffer = 1; }
-    double LastPaintMs() const { return lastPaintMs; }
     int LensesOff() const { return lensesOff; }
     int SnapsToGrid() const { return snapToGrid; }
     int MatesBorders() const { return mateBorders; }
-    int CurrentFrame() const { return currentFrame; }
-    int IsPlaying() const { return playing; }
     // The colour wheel is wanted, and a drag hides it while it lasts.
     int ColorWheelShown() const { return colorWheelShown; }
     void SetColorWheelShown(int shown) { colorWheelShown = shown; }
     void SetColorWheelSuppressed(int suppressed) { colorWheelSuppressed = suppressed; }
-    // The font and settings new texts take; a picked text lends its size, weight and slant.
-    struct TextSettings {
-        int value1 = 0;
-        int value2 = 0;
-        double size = 20.0;
-        int value3 = 0;
-    };
-    const LOGFONT& TextFont() const { return textFont; }
-    const TextSettings& NewTextSettings() const { return textSettings; }
+    // New texts take a picked text's size, weight and slant.
     void TakeTextLook(double size, bool bold, bool italic);
     // The windows the view owns; null while not made.
     CColorWheelDlg* ColorWheel() const { return colorWheel.get(); }
     CLiquifyDlg* LiquifyEditor() const { return liquifyDlg.get(); }
-    CScreenRecorderDlg* ScreenRecorder() const { return screenRecorder.get(); }
     CBubble* Bubble() const { return bubble.get(); }
-    CXRAYLayers* LayerStrip() const { return layerStrip.get(); }
 
     // ---- arrangement and delete commands (VistrelViewArrange.cpp) ----
     // Deletes an object of the drawing; it leaves the selection and stops being current.
@@ -1130,7 +1113,12 @@ private:
 
     // ---- new texts ----
     LOGFONT textFont{};
-    TextSettings textSettings;
+    struct TextSettings {
+        int value1 = 0;
+        int value2 = 0;
+        double size = 20.0;
+        int value3 = 0;
+    } textSettings;
 
     // ---- editors and notes ----
     OwnedWindow<CLiquifyDlg> liquifyDlg;

@@ -58,6 +58,15 @@ public:
     OwnedWindow<CScreenRecorderDlg>& ScreenRecorderSlot() { return view.screenRecorder; }
 
     // What the view keeps to itself, read back by the tests.
+    const std::vector<CDrawObject*>& DrawnObjects() const { return view.drawnObjects; }
+    int BackBufferDue() const { return view.rebuildBackBuffer; }
+    double LastPaintMs() const { return view.lastPaintMs; }
+    int CurrentFrame() const { return view.currentFrame; }
+    int IsPlaying() const { return view.playing; }
+    const LOGFONT& TextFont() const { return view.textFont; }
+    const auto& NewTextSettings() const { return view.textSettings; }
+    CScreenRecorderDlg* ScreenRecorder() const { return view.screenRecorder.get(); }
+    CXRAYLayers* LayerStrip() const { return view.layerStrip.get(); }
     int BlueprintOnTop() const { return view.blueprintOnTop; }
     int RenderMode() const { return view.renderMode; }
     int GradientHandlesShown() const { return view.gradientHandlesShown; }

@@ -79,7 +79,7 @@ TEST_F(CommandsTest, ZoomTextsAreClampedPercentages)
         EXPECT_EQ(CVistrelView::ZoomPercentFromText(c.text), c.percent) << CString(c.text).ToUtf8();
         view->ApplyZoomText(c.text);
         EXPECT_FLOAT_EQ(view->GetZoomScale(), c.percent / 100.0f);
-        EXPECT_EQ(view->BackBufferDue(), 1);
+        EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 1);
     }
 }
 

@@ -278,7 +278,7 @@ TEST_F(ImportIntoViewTest, AMetafileIsImportedAsOnePackageAGroupOrLooseObjects)
         EXPECT_EQ(view->SelectedObjects().size(), c.selected);
         EXPECT_EQ(view->SelectedGroup() != nullptr, c.groups == 1);
         EXPECT_EQ(panes.panes[0], CString(u"Total number of objects read: 4"));
-        EXPECT_EQ(view->BackBufferDue(), 1);
+        EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 1);
     }
     // A width below 30 took the canvas's: the drawing spans it.
     int right = 0;

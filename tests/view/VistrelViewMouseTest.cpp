@@ -426,7 +426,7 @@ TEST_F(MouseTest, InAnimationModeAMoveRecordsAMotionKeyframeAtTheTimelinesFrame)
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->x, 120);
         EXPECT_EQ(key->y, 110);
-        EXPECT_EQ(view->CurrentFrame(), 12);
+        EXPECT_EQ(ViewTestAccess(*view).CurrentFrame(), 12);
         EXPECT_EQ(object->ObjectName, CString(u"Object"));
     }
 }

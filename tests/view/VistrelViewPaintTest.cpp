@@ -149,11 +149,11 @@ TEST_F(ViewPaintTest, ANewCurrentObjectPaintsInFullAndDraggingItRedrawsOnlyItAnd
 {
     AddDrawing();
     Paint();
-    EXPECT_EQ(view->DrawnObjects().size(), 4u);
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects().size(), 4u);
 
     view->SetCurrentObject(b);
     Paint();
-    EXPECT_EQ(view->DrawnObjects(), (std::vector<CDrawObject*>{a, b, c, far}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{a, b, c, far}));
 
     // A drag step: the old and the new place of the object are repainted.
     view->UpdateWindow();
@@ -161,13 +161,13 @@ TEST_F(ViewPaintTest, ANewCurrentObjectPaintsInFullAndDraggingItRedrawsOnlyItAnd
     b->MoveTo(110, 70);
     view->InvalidateObject(b);
     view->UpdateWindow();
-    EXPECT_EQ(view->DrawnObjects(), (std::vector<CDrawObject*>{b, c}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{b, c}));
     EXPECT_EQ(Mismatches(Grab(), 1), 0);
 
     // Another current object: the picture below it is made anew.
     view->SetCurrentObject(c);
     Paint();
-    EXPECT_EQ(view->DrawnObjects(), (std::vector<CDrawObject*>{a, b, c, far}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{a, b, c, far}));
 }
 
 TEST_F(ViewPaintTest, ARebuildFlagOrAResizedWindowMakesTheNextPaintFull)
@@ -176,23 +176,24 @@ TEST_F(ViewPaintTest, ARebuildFlagOrAResizedWindowMakesTheNextPaintFull)
     view->SetCurrentObject(c);
     Paint();
     Paint();
-    EXPECT_EQ(view->DrawnObjects(), (std::vector<CDrawObject*>{c, far}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{c, far}));
     ViewTestAccess(*view).SetRebuildBackBuffer(1);
     Paint();
-    EXPECT_EQ(view->DrawnObjects().size(), 4u);
-    EXPECT_EQ(view->BackBufferDue(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects().size(), 4u);
+    EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 0);
     doc->RepaintAll = 1;
     Paint();
-    EXPECT_EQ(view->DrawnObjects().size(), 4u);
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects().size(), 4u);
     EXPECT_EQ(doc->RepaintAll, 0);
     // A window that still shows the whole drawing keeps the picture; one
     // that shows another part of it makes it anew.
     view->MoveWindow(0, 0, 580, 390);
     Paint();
-    EXPECT_EQ(view->DrawnObjects(), (std::vector<CDrawObject*>{c, far}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{c, far}));
     view->MoveWindow(0, 0, 300, 200);
     const Shown shown = Paint();
-    EXPECT_EQ(view->DrawnObjects(), (std::vector<CDrawObject*>{a, b, c})) << "the far object is out of sight";
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{a, b, c}))
+        << "the far object is out of sight";
     EXPECT_EQ(Mismatches(shown, 1), 0);
 }
 

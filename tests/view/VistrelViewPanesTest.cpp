@@ -123,7 +123,7 @@ TEST_F(PanesTest, TheDepthStripStandsAsideWhileAPushBackObjectIsDragged)
     object->DropOffset = 2;
     object->Render();
     view->SetCurrentObject(object);
-    const auto shown = [this] { return (view->LayerStrip()->GetStyle() & WS_VISIBLE) != 0; };
+    const auto shown = [this] { return (ViewTestAccess(*view).LayerStrip()->GetStyle() & WS_VISIBLE) != 0; };
     ASSERT_TRUE(shown());
     Press(CPoint(140, 120));
     Move(CPoint(160, 130));

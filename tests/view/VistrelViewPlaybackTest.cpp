@@ -86,11 +86,11 @@ TEST_F(PlaybackTest, PlaysToTheEndOnTheTimersAndAStartAtTheLastFramePlaysFromZer
     CDrawObject* object = AnimatedObject(12);
     ViewTestAccess(*clocked).SetPlayRealTime(0);
     view->PlayPause(12, FALSE);
-    EXPECT_EQ(view->IsPlaying(), 1);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 1);
     EXPECT_EQ(ViewTestAccess(*view).PlayFirstFrame(), 0);
-    EXPECT_EQ(view->CurrentFrame(), 0) << "the first step runs at once";
-    ASSERT_TRUE(PumpUntil([&] { return view->IsPlaying() == 0; }));
-    EXPECT_EQ(view->CurrentFrame(), 12);
+    EXPECT_EQ(ViewTestAccess(*view).CurrentFrame(), 0) << "the first step runs at once";
+    ASSERT_TRUE(PumpUntil([&] { return ViewTestAccess(*view).IsPlaying() == 0; }));
+    EXPECT_EQ(ViewTestAccess(*view).CurrentFrame(), 12);
     EXPECT_EQ(object->GetOuterRect().left, 12);
     EXPECT_EQ(panes.playPosition, std::make_pair(0, 12));
     EXPECT_EQ(std::count(clocked->timers.begin(), clocked->timers.end(), CVistrelView::TIMER_PLAY_FRAME), 12);
@@ -101,10 +101,10 @@ TEST_F(PlaybackTest, StartingLeavesAnUnmadeWheelUnmadeAndStoppingMakesAndShowsIt
     AnimatedObject(50);
     ASSERT_FALSE(view->ColorWheel());
     view->PlayPause(0, TRUE);
-    EXPECT_EQ(view->IsPlaying(), 1);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 1);
     EXPECT_FALSE(view->ColorWheel());
     view->PlayPause(0, TRUE);
-    EXPECT_EQ(view->IsPlaying(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
     ASSERT_TRUE(view->ColorWheel());
     EXPECT_TRUE(WheelVisible());
     EXPECT_EQ(view->ColorWheelShown(), 1);
@@ -114,7 +114,7 @@ TEST_F(PlaybackTest, StartingLeavesAnUnmadeWheelUnmadeAndStoppingMakesAndShowsIt
     EXPECT_FALSE(WheelVisible());
     EXPECT_EQ(view->ColorWheelShown(), 0);
     view->StopPlayback();
-    EXPECT_EQ(view->IsPlaying(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
     EXPECT_TRUE(WheelVisible());
     const long ticks = PlaybackTimers();
     VsTestPumpMessages(100);
@@ -129,7 +129,7 @@ TEST_F(PlaybackTest, StopPlaybackWhileStoppedKillsBothTimersAndLeavesTheWheelAlo
     VsTestPumpMessages(120);
     EXPECT_EQ(PlaybackTimers(), 0);
     EXPECT_FALSE(view->ColorWheel());
-    EXPECT_EQ(view->IsPlaying(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
 }
 
 TEST_F(PlaybackTest, OutsideAnimationModeNothingPlaysOrStops)
@@ -137,10 +137,10 @@ TEST_F(PlaybackTest, OutsideAnimationModeNothingPlaysOrStops)
     AnimatedObject(20);
     doc->AnimationMode = 0;
     view->PlayPause(0, FALSE);
-    EXPECT_EQ(view->IsPlaying(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
     ViewTestAccess(*view).SetPlaying(1);
     view->PlayPause(0, FALSE);
-    EXPECT_EQ(view->IsPlaying(), 1) << "a flag left from before stays";
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 1) << "a flag left from before stays";
     EXPECT_FALSE(view->ColorWheel());
     ViewTestAccess(*view).SetPlaying(0);
 }
@@ -159,7 +159,7 @@ TEST_F(PlaybackTest, TheSpaceBarStartsAndStopsAndTheFocusedWindowStillGetsIt)
         clocked->keys.clear();
         VsTestKey(view->m_hWnd, VK_SPACE);
         VsTestPumpMessages();
-        EXPECT_EQ(view->IsPlaying(), c.playingAfter) << c.animationMode;
+        EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), c.playingAfter) << c.animationMode;
         EXPECT_EQ(clocked->keys, std::vector<WPARAM>{VK_SPACE}) << c.animationMode;
     }
 }

@@ -107,7 +107,7 @@ TEST_F(RecorderTest, FramesBecomeOneFrameFileInTheDrawingAndNoFramesNoDialog)
         handOver.answer = c.answer;
         OpenRecorder(c.frames);
         view->FinishRecording();
-        EXPECT_FALSE(view->ScreenRecorder());
+        EXPECT_FALSE(ViewTestAccess(*view).ScreenRecorder());
         EXPECT_TRUE(deleted);
         EXPECT_EQ(handOver.dialogs, c.dialogs);
         EXPECT_EQ(doc->Objects.size(), c.objects);

@@ -72,12 +72,12 @@ TEST_F(VistrelViewTest, ARefittedCanvasIsFollowedAtOnce)
     view->RefitCanvas();
     ASSERT_NE(doc->CanvasSize, CSize(640, 480));
     EXPECT_EQ(view->GetLogicalTotal(), doc->CanvasSize);
-    EXPECT_EQ(view->BackBufferDue(), 1);
+    EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 1);
     EXPECT_EQ(panes.panes[3], CVistrelView::FrameSizeText(doc->CanvasSize));
     // Nothing to fit: nothing happens.
     ViewTestAccess(*view).SetRebuildBackBuffer(0);
     view->RefitCanvas();
-    EXPECT_EQ(view->BackBufferDue(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 0);
 }
 
 TEST(FrameSizeText, VideoFramesAreNamed)
@@ -126,10 +126,10 @@ protected:
 
 TEST_F(FontProfileTest, NewTextTakesTheProfileSizeButAlwaysArial)
 {
-    EXPECT_EQ(view->TextFont().lfHeight, 36);
-    EXPECT_EQ(view->TextFont().lfWeight, 700);
-    EXPECT_EQ(CString(view->TextFont().lfFaceName), CString(u"Arial"));
-    EXPECT_EQ(view->TextFont().lfPitchAndFamily, 0x20);
+    EXPECT_EQ(ViewTestAccess(*view).TextFont().lfHeight, 36);
+    EXPECT_EQ(ViewTestAccess(*view).TextFont().lfWeight, 700);
+    EXPECT_EQ(CString(ViewTestAccess(*view).TextFont().lfFaceName), CString(u"Arial"));
+    EXPECT_EQ(ViewTestAccess(*view).TextFont().lfPitchAndFamily, 0x20);
 }
 
 // A stand-in for an editor window: it logs each step of its ending.

@@ -4,6 +4,7 @@
 // colour was picked.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "app/VistrelApp.h"
 #include "objects/TextDialogRequest.h"
@@ -51,9 +52,9 @@ TEST_F(TextCommandsTest, EditTextTakesTheDialogsChoiceAsTheNextTextsSettings)
     });
     Command(32891);
     EXPECT_EQ(text->TextBold, 1);
-    EXPECT_EQ(view->NewTextSettings().value1, 1);
-    EXPECT_EQ(view->NewTextSettings().size, 33.0);
-    EXPECT_EQ(CString(view->TextFont().lfFaceName), CString(u"Liberation Serif"));
+    EXPECT_EQ(ViewTestAccess(*view).NewTextSettings().value1, 1);
+    EXPECT_EQ(ViewTestAccess(*view).NewTextSettings().size, 33.0);
+    EXPECT_EQ(CString(ViewTestAccess(*view).TextFont().lfFaceName), CString(u"Liberation Serif"));
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
     EXPECT_EQ(view->CurrentObject(), text);
 }

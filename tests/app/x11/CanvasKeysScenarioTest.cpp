@@ -7,6 +7,7 @@
 // and move no shape, one Esc gives the keys back, and a letter in an open
 // menu runs its entry.
 
+#include "../../view/ViewTestAccess.h"
 #include "MenuScenario.h"
 #include "NudgeCases.h"
 #include "UserDialogs.h"
@@ -113,15 +114,15 @@ TEST_F(CanvasKeysScenario, SpacePlaysAndStopsInAnimationMode)
     View()->AddObjectKeyframe(shape, 250, LANE_MOTION);
     shape->MoveTo(60, 60);
     PickShape();
-    Act([&] { VsXTestKey(VK_SPACE, 0, 40); }, [&] { return View()->IsPlaying() != 0; }, 5000);
-    EXPECT_NE(View()->IsPlaying(), 0) << "Space plays";
+    Act([&] { VsXTestKey(VK_SPACE, 0, 40); }, [&] { return ViewTestAccess(*View()).IsPlaying() != 0; }, 5000);
+    EXPECT_NE(ViewTestAccess(*View()).IsPlaying(), 0) << "Space plays";
     Act(
         [&] {
             Sleep(300);
             VsXTestKey(VK_SPACE, 0, 40);
         },
-        [&] { return View()->IsPlaying() == 0; }, 5000);
-    EXPECT_EQ(View()->IsPlaying(), 0) << "Space stops";
+        [&] { return ViewTestAccess(*View()).IsPlaying() == 0; }, 5000);
+    EXPECT_EQ(ViewTestAccess(*View()).IsPlaying(), 0) << "Space stops";
 }
 
 TEST_F(CanvasKeysScenario, CtrlAInADialogFieldSelectsItsTextAndNotTheCanvas)
