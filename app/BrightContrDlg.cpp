@@ -76,7 +76,7 @@ void CBrightContrDlg::ApplyPositions()
     std::memcpy(m_pPixels, m_pSaved, static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * 4);
     m_lut.ApplyToBGRA(m_pPixels, m_nWidth, m_nHeight);
     if (!m_pView) return;
-    if (CDrawObject* object = m_pView->currentObject) {
+    if (CDrawObject* object = m_pView->CurrentObject()) {
         object->Render();
         m_pView->SetCurrentObject(object);
     }

@@ -92,8 +92,8 @@ void CVistrelApp::OnColorPick()
     // The active view's floating colour wheel takes it and gives it to the current or selected objects.
     CMainFrame* frame = GetMainFrame();
     auto* view = frame ? dynamic_cast<CVistrelView*>(frame->GetActiveEditView()) : nullptr;
-    if (view && view->colorWheel) {
-        view->colorWheel->SetColor(m_crLastPick);
+    if (view && view->ColorWheel()) {
+        view->ColorWheel()->SetColor(m_crLastPick);
         view->ApplyColorWheelColor();
     }
 }

@@ -112,7 +112,7 @@ CVistrelView& BigBitmapView()
 void HueSaturationRelease12Mp(benchmark::State& state)
 {
     CVistrelView& view = BigBitmapView();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     BYTE* pixels = object->GetBitmapBits();
     const std::vector<BYTE> backup(pixels, pixels + size_t(kBigWidth) * kBigHeight * 4);
     CHueSatDlg dialog(&view);

@@ -37,7 +37,7 @@ CVistrelView& View()
 void BrightnessContrastFeedback(benchmark::State& state)
 {
     CVistrelView& view = View();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     const std::vector<BYTE> saved(object->Bitmap.GetBits(), object->Bitmap.GetBits() + size_t(kSide) * kSide * 4);
     CBrightContrDlg dialog;
     dialog.m_pPixels = object->Bitmap.GetBits();

@@ -7,6 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_CanvasPaint
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 bench_CanvasPaint
 #include "bench/CanvasDrawing.h"
+#include "tests/view/ViewTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,13 +26,13 @@ void FullRepaint(benchmark::State& state)
     CanvasDrawing& f = Fixture();
     f.view->SetCurrentObject(f.last);
     for (auto _ : state) {
-        f.view->rebuildBackBuffer = 1;
+        f.view->RebuildBackBufferAtNextPaint();
         f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
     CRect client;
     f.view->GetClientRect(&client);
     state.counters["client_w"] = client.Width();
-    state.counters["objects_drawn"] = static_cast<double>(f.view->drawnObjects.size());
+    state.counters["objects_drawn"] = static_cast<double>(ViewTestAccess(*f.view).DrawnObjects().size());
 }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +61,7 @@ void DragFrame(benchmark::State& state)
     }
     state.counters["update_px"] = updateArea;
     state.counters["old_new_px"] = objectAreas;
-    state.counters["objects_drawn"] = static_cast<double>(f.view->drawnObjects.size());
+    state.counters["objects_drawn"] = static_cast<double>(ViewTestAccess(*f.view).DrawnObjects().size());
 }
 BENCHMARK(DragFrame)->Unit(benchmark::kMillisecond);
 

@@ -32,7 +32,7 @@ CDrawObject* Pack(CanvasDrawing& d)
         all.push_back(object.get());
     d.view->SelectObjects(all);
     d.view->OnCreatePackage();
-    return d.view->currentObject;
+    return d.view->CurrentObject();
 }
 
 void CreatePackage50Objects(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include "controls/HotKeysDlg.h"
 #include "document/DocumentShellServices.h"
 #include "tests/document/DocumentServicesDouble.h"
+#include "tests/view/ViewTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,13 +78,13 @@ void PlayTwentyObjectsOnTheTimers(benchmark::State& state)
 {
     CanvasDrawing& f = AnimatedDrawing();
     CVistrelView& view = *f.view;
-    view.playRealTime = 1;
+    ViewTestAccess(view).SetPlayRealTime(1);
     double frames = 0, seconds = 0, skipped = 0;
     for (auto _ : state) {
         Shell().Reset();
         const Clock::time_point start = Clock::now();
         view.PlayPause(0, FALSE);
-        while (view.playing) {
+        while (ViewTestAccess(view).IsPlaying()) {
             VsWaitForMessage(5);
             Pump();
         }
@@ -126,8 +127,7 @@ void SpaceToFirstNewFrame(benchmark::State& state)
         // The first step painted frame 0 before the key's handling returned.
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(took);
-        if (view.currentFrame != 0)
-            state.SkipWithError("the first frame was not shown");
+        if (ViewTestAccess(view).CurrentFrame() != 0) state.SkipWithError("the first frame was not shown");
         view.StopPlayback();
     }
 }

@@ -10,6 +10,7 @@
 #include "bench/CanvasDrawing.h"
 #include "document/DocumentShellServices.h"
 #include "tests/document/DocumentServicesDouble.h"
+#include "tests/view/ViewTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,8 +39,7 @@ public:
         pane->SetTarget(document, object, lane);
         if (view) {
             ++shown;
-            if (view->currentFrame != pane->GetCurrentFrame())
-                ++behind;
+            if (ViewTestAccess(*view).CurrentFrame() != pane->GetCurrentFrame()) ++behind;
         }
     }
     CPaneTimelie* pane = nullptr;
@@ -211,7 +211,7 @@ void ScrubTheRuler(benchmark::State& state)
         wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
         Pump();
         state.SetIterationTime(took);
-        if (wnd.GetCurrentFrame() != kFrames || f.view().currentFrame != kFrames)
+        if (wnd.GetCurrentFrame() != kFrames || ViewTestAccess(f.view()).CurrentFrame() != kFrames)
             state.SkipWithError("the scrub did not end at the last frame");
         frames += f.shell.shown;
         behind += f.shell.behind;

@@ -3,6 +3,7 @@
 // undo step taken and the old and new areas painted.
 //   QT_QPA_PLATFORM=offscreen bench_ViewNudge
 #include "bench/CanvasDrawing.h"
+#include "tests/view/ViewTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,7 @@ void NudgeKeyToPainted(benchmark::State& state)
         oldNewArea = double(united.Width()) * united.Height();
     }
     state.counters["old_new_px"] = oldNewArea;
-    state.counters["objects_drawn"] = static_cast<double>(view.drawnObjects.size());
+    state.counters["objects_drawn"] = static_cast<double>(ViewTestAccess(view).DrawnObjects().size());
     state.counters["undo_steps"] = static_cast<double>(f.doc->UndoList.size());
 }
 BENCHMARK(NudgeKeyToPainted)->Unit(benchmark::kMillisecond);

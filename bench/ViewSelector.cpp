@@ -4,6 +4,7 @@
 // band's selection over a drawing of 5,000 objects.
 //   QT_QPA_PLATFORM=offscreen bench_ViewSelector
 #include "bench/CanvasDrawing.h"
+#include "tests/view/ViewTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,8 +46,8 @@ void DragMove(benchmark::State& state)
     }
     view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     state.counters["old_new_px"] = oldNewArea;
-    state.counters["objects_drawn"] = static_cast<double>(view.drawnObjects.size());
-    state.counters["last_paint_ms"] = view.lastPaintMs;
+    state.counters["objects_drawn"] = static_cast<double>(ViewTestAccess(view).DrawnObjects().size());
+    state.counters["last_paint_ms"] = ViewTestAccess(view).LastPaintMs();
 }
 BENCHMARK(DragMove)->Unit(benchmark::kMillisecond);
 

@@ -104,7 +104,7 @@ void NodeDrag500(benchmark::State& state)
         f.view->UpdateWindow();
     }
     f.Send(WM_LBUTTONUP, 0, at);
-    state.counters["node_grabbed"] = f.view->hitNode;
+    state.counters["node_grabbed"] = f.view->Drag().hitNode;
     f.view->SetCurrentObject(nullptr);
     f.doc->RemoveObject(path);
     ViewTestAccess(*f.view).SetToolMode(0);
@@ -122,14 +122,13 @@ void PencilStroke2000(benchmark::State& state)
         ++n;
         return CPoint(100 + (n * 7) % 1600, 100 + (n * 13) % 800);
     };
-    while (f.view->strokePoints.GetCount() < 2000)
-        f.Send(WM_MOUSEMOVE, MK_LBUTTON, point());
+    while (f.view->Drag().strokePoints.GetCount() < 2000) f.Send(WM_MOUSEMOVE, MK_LBUTTON, point());
     f.view->UpdateWindow();
     for (auto _ : state) {
         f.Send(WM_MOUSEMOVE, MK_LBUTTON, point());
         f.view->UpdateWindow();
     }
-    state.counters["stroke_points"] = static_cast<double>(f.view->strokePoints.GetCount());
+    state.counters["stroke_points"] = static_cast<double>(f.view->Drag().strokePoints.GetCount());
     // The stroke is dropped rather than made into an object.
     f.view->CancelTool();
 }
@@ -143,7 +142,7 @@ void BitmapPreview(benchmark::State& state, int mode)
     ViewTestAccess(*f.view).SetToolMode(mode);
     f.Paint();
     // Crop: the left edge; squeeze: the left edge of the squeezed band.
-    const CPoint grab = f.view->handleRects[1].CenterPoint();
+    const CPoint grab = f.view->Drag().handleRects[1].CenterPoint();
     f.Send(WM_LBUTTONDOWN, MK_LBUTTON, grab);
     int step = 4;
     CPoint at = grab;
@@ -154,7 +153,7 @@ void BitmapPreview(benchmark::State& state, int mode)
         f.view->UpdateWindow();
     }
     // The press grabbed the edge: the editor holds the drag.
-    state.counters["grabbed"] = f.view->dragging;
+    state.counters["grabbed"] = f.view->Drag().dragging;
     state.counters["live_render"] = picture->LastRenderTime <= 16.0 ? 1 : 0;
     state.counters["render_ms"] = picture->LastRenderTime;
     f.Send(WM_LBUTTONUP, 0, at);

@@ -105,30 +105,24 @@ BOOL CVistrelView::OnToolCommand(UINT id)
         return TRUE;
     }
     if (!(e & TOOL_KEEP_MODE)) {
-        toolMode = row->mode;
-        toolStep = 0;
+        drag.toolMode = row->mode;
+        drag.toolStep = 0;
     }
     if (e & TOOL_PAINT_TRANSPARENCY)
         paintTransparency = 1;
     if (e & TOOL_APPLY_LIQUIFY)
         ApplyLiquify();
-    if (e & TOOL_NO_DRAG)
-        dragging = 0;
+    if (e & TOOL_NO_DRAG) drag.dragging = 0;
     if ((e & TOOL_NORMAL_SUBPICTURE) && GetDocument())
         GetDocument()->SubpictureEditing = 0;
-    if (e & TOOL_ZERO_SKEW)
-        rubberRect.SetRect(0, 0, 0, 0);
-    if (e & TOOL_EMPTY_RUBBER)
-        rubberRect.SetRectEmpty();
-    if (e & TOOL_NO_PLACE_TARGET)
-        placeTarget = nullptr;
+    if (e & TOOL_ZERO_SKEW) drag.rubberRect.SetRect(0, 0, 0, 0);
+    if (e & TOOL_EMPTY_RUBBER) drag.rubberRect.SetRectEmpty();
+    if (e & TOOL_NO_PLACE_TARGET) drag.placeTarget = nullptr;
     if (e & TOOL_CLEAR_LINE) {
-        linePointCount = 0;
-        for (CPoint& point : linePoints)
-            point = CPoint(0, 0);
+        drag.linePointCount = 0;
+        for (CPoint& point : drag.linePoints) point = CPoint(0, 0);
     }
-    if (e & TOOL_CLEAR_STROKE)
-        FreeStrokePoints();
+    if (e & TOOL_CLEAR_STROKE) drag.FreeStrokePoints();
     if (e & TOOL_NO_CURRENT)
         SetCurrentObject(nullptr);
     if (e & TOOL_CURRENT_AGAIN)

@@ -354,7 +354,7 @@ CVistrelView::~CVistrelView()
     historyThumbs.clear();
     DetachFromPanes();
     backBuffer.reset();
-    FreeStrokePoints();
+    drag.FreeStrokePoints();
     // The liquify editor and the recorder are stopped and their windows
     // destroyed before they are deleted: a recorder thread or a window left
     // behind would reach an object already gone.
@@ -363,12 +363,6 @@ CVistrelView::~CVistrelView()
     bubble.Reset();
     dropTarget.Reset();
     layerStrip.Reset();
-}
-
-void CVistrelView::FreeStrokePoints()
-{
-    while (!strokePoints.IsEmpty())
-        delete static_cast<CBezierItem*>(strokePoints.RemoveHead());
 }
 
 CVistrelDoc* CVistrelView::GetDocument() const

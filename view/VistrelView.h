@@ -33,6 +33,7 @@
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
+#include "view/tools/ToolDragState.h"
 #include "view/tools/ToolInput.h"
 
 #include <cstdint>
@@ -90,7 +91,7 @@ class CVistrelView : public ZoomView,
     friend class ViewTestAccess;
 
 public:
-    static constexpr int kHandleCount = 15;
+    static constexpr int kHandleCount = ToolDragState::kHandleCount;
     // Timers of the view window.
     enum Timer : UINT_PTR {
         TIMER_CAPTURE_REGION = 1,
@@ -829,59 +830,41 @@ public:
     // Makes the command the visible button of its fly-out group.
     void SetFlyoutButtonIcon(int group, UINT id);
 
-    // ---- tool state (Parts of the mouse use it; the numbering is this class's) ----
-    int toolMode = 0;
-    int toolStep = 0;
-    // The Properties pane's selector page; 0 is plain selection.
-    int selectorPage = 0;
-    int dragging = 0;
-    CPoint dragAnchor{0, 0};
-    CRect rubberRect{0, 0, 0, 0};
-    // Entries 1 to 15 (0 unused): handles 1 to 8, then 11 to 17.
-    CRect handleRects[kHandleCount + 1]{};
-    int hitHandle = 0;
-    int hoverZone = 0;
-    int dragState = 0;
-    int nodeState = 0;
-    CDrawObject* placeTarget = nullptr;
-    int hitNode = -1;
-    int linePointCount = 0;
-    CPoint linePoints[3]{};
-    // CBezierItem points of the stroke being drawn; the view owns them.
-    CPtrList strokePoints;
-    void FreeStrokePoints();
-    int lightIndex = 0;
-    CRect frameHandle1{0, 0, 0, 0};
-    CRect frameHandle2{0, 0, 0, 0};
-    int frameHandlesShown = 0;
-    int objectChanged = 0;
-    BYTE selectedFromPane = 0;
+    // ---- the mouse state shared with the tools ----
+    ToolDragState& Drag() { return drag; }
+    const ToolDragState& Drag() const { return drag; }
+    int ToolMode() const { return drag.toolMode; }
 
-    // ---- objects and selection ----
-    CDrawObject* currentObject = nullptr;
-    std::vector<CDrawObject*> selectedObjects;
-    CGroup* selectedGroup = nullptr;
-    int currentLensKind = 0;
-    CRect currentBounds{0, 0, 0, 0};
-    CRect pendingRedraw{0, 0, 0, 0};
-
-    // ---- painting ----
-    // The objects the last edit-mode paint drew, in order.
-    std::vector<CDrawObject*> drawnObjects;
-    int rebuildBackBuffer = 0;
-    double lastPaintMs = 200.0;
-    BYTE lensesOff = 0;
-    int snapToGrid = 0;
-    int mateBorders = 0;
-    OwnedWindow<CXRAYLayers> layerStrip;
-
-    // ---- capture mode and the start page ----
-
-    // ---- animation playback ----
-    int currentFrame = 0;
-    int playing = 0;
-    int playRealTime = 1;
-    int onionSkin = 0;
+    // ---- the view's state as other classes read it; the tools' few writes by name ----
+    CDrawObject* CurrentObject() const { return currentObject; }
+    // The current object alone: the selection, the panes and the repaint
+    // areas stay as they are (a tool's press before its drag decides).
+    void SetCurrentObjectOnly(CDrawObject* object) { currentObject = object; }
+    const std::vector<CDrawObject*>& SelectedObjects() const { return selectedObjects; }
+    CGroup* SelectedGroup() const { return selectedGroup; }
+    void SetSelectedGroup(CGroup* group) { selectedGroup = group; }
+    void SetCurrentLensKind(int kind) { currentLensKind = kind; }
+    // The canvas area of the current object that the next repaint covers.
+    const CRect& CurrentBounds() const { return currentBounds; }
+    void SetCurrentBounds(const CRect& area) { currentBounds = area; }
+    void AddToCurrentBounds(const CRect& area) { currentBounds |= area; }
+    // The area a repaint still owes.
+    const CRect& PendingRedraw() const { return pendingRedraw; }
+    void ClearPendingRedraw() { pendingRedraw.SetRectEmpty(); }
+    void RebuildBackBufferAtNextPaint() { rebuildBackBuffer = 1; }
+    int LensesOff() const { return lensesOff; }
+    int SnapsToGrid() const { return snapToGrid; }
+    int MatesBorders() const { return mateBorders; }
+    // The colour wheel is wanted, and a drag hides it while it lasts.
+    int ColorWheelShown() const { return colorWheelShown; }
+    void SetColorWheelShown(int shown) { colorWheelShown = shown; }
+    void SetColorWheelSuppressed(int suppressed) { colorWheelSuppressed = suppressed; }
+    // New texts take a picked text's size, weight and slant.
+    void TakeTextLook(double size, bool bold, bool italic);
+    // The windows the view owns; null while not made.
+    CColorWheelDlg* ColorWheel() const { return colorWheel.get(); }
+    CLiquifyDlg* LiquifyEditor() const { return liquifyDlg.get(); }
+    CBubble* Bubble() const { return bubble.get(); }
 
     // ---- arrangement and delete commands (VistrelViewArrange.cpp) ----
     // Deletes an object of the drawing; it leaves the selection and stops being current.
@@ -1063,23 +1046,6 @@ public:
     // The wheel's colour as the fill of the current object or, without one,
     // of every selected object; one undo step (VistrelViewEdit.cpp).
     void ApplyColorWheelColor();
-    OwnedWindow<CColorWheelDlg> colorWheel;
-    int colorWheelShown = 0;
-    int colorWheelSuppressed = 0;
-
-    // ---- new objects ----
-    LOGFONT textFont{};
-    struct TextSettings {
-        int value1 = 0;
-        int value2 = 0;
-        double size = 20.0;
-        int value3 = 0;
-    } textSettings;
-
-    // ---- transfer and editors ----
-    OwnedWindow<CLiquifyDlg> liquifyDlg;
-    OwnedWindow<CScreenRecorderDlg> screenRecorder;
-    OwnedWindow<CBubble> bubble;
 
     // ---- blueprint and canvas commands (VistrelViewBlueprint.cpp) ----
     // Stores the blueprint's offset in the document and repaints.
@@ -1122,6 +1088,7 @@ protected:
 private:
     // What only the view's own member functions use.
     // ---- tool state ----
+    ToolDragState drag;
     int cursorOverride = 0;
     // A run of keyboard nudges of the same objects is one undo step: the
     // snapshot the run took last and the objects it moved.
@@ -1131,7 +1098,42 @@ private:
     int gradientHandlesShown = 0;
     int rightButtonUsed = 0;
 
+    // ---- objects and selection ----
+    CDrawObject* currentObject = nullptr;
+    std::vector<CDrawObject*> selectedObjects;
+    CGroup* selectedGroup = nullptr;
+    int currentLensKind = 0;
+    CRect currentBounds{0, 0, 0, 0};
+    CRect pendingRedraw{0, 0, 0, 0};
+
+    // ---- colour wheel ----
+    OwnedWindow<CColorWheelDlg> colorWheel;
+    int colorWheelShown = 0;
+    int colorWheelSuppressed = 0;
+
+    // ---- new texts ----
+    LOGFONT textFont{};
+    struct TextSettings {
+        int value1 = 0;
+        int value2 = 0;
+        double size = 20.0;
+        int value3 = 0;
+    } textSettings;
+
+    // ---- editors and notes ----
+    OwnedWindow<CLiquifyDlg> liquifyDlg;
+    OwnedWindow<CScreenRecorderDlg> screenRecorder;
+    OwnedWindow<CBubble> bubble;
+
     // ---- painting ----
+    // The objects the last edit-mode paint drew, in order.
+    std::vector<CDrawObject*> drawnObjects;
+    int rebuildBackBuffer = 0;
+    double lastPaintMs = 200.0;
+    BYTE lensesOff = 0;
+    int snapToGrid = 0;
+    int mateBorders = 0;
+    OwnedWindow<CXRAYLayers> layerStrip;
     // At canvas resolution, one pixel per canvas unit, over the visible canvas
     // rectangle whose top-left is backBufferOrigin.
     std::unique_ptr<CBitmap> backBuffer;
@@ -1168,6 +1170,10 @@ private:
     CString historyPath;
 
     // ---- animation playback ----
+    int currentFrame = 0;
+    int playing = 0;
+    int playRealTime = 1;
+    int onionSkin = 0;
     int playFrame = 0;
     int playLastFrame = 0;
     int goToFlag = 0;

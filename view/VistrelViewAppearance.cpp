@@ -100,7 +100,7 @@ void CVistrelView::ShowSelectionProperties()
     CDrawObject* object = currentObject;
     if (!object && !selectedObjects.empty() && IsInDocument(selectedObjects.front()))
         object = selectedObjects.front();
-    pane->ShowObjectProperties(object, selectorPage);
+    pane->ShowObjectProperties(object, drag.selectorPage);
 }
 
 void CVistrelView::ForgetPropertiesPane()
@@ -158,7 +158,7 @@ void CVistrelView::ApplyAppearanceToSelection(CDrawObject* object)
     RerenderPushBackIfLenses();
     if (m_hWnd) {
         // The panel's object may be one the selection no longer holds: only an object of the drawing is asked for its area.
-        if (selectorPage == 3 || selectorPage == 5 || selectorPage == 6 || !IsInDocument(object))
+        if (drag.selectorPage == 3 || drag.selectorPage == 5 || drag.selectorPage == 6 || !IsInDocument(object))
             Invalidate(FALSE);
         else
             InvalidateObject(object);
@@ -327,12 +327,12 @@ void CVistrelView::OnPaintTool(UINT id)
 {
     const int mode = id == 32774 ? kPaintOpaqueMode : kPaintTransparencyMode;
     // The command chosen again while its tool runs goes back to the selector.
-    if (toolMode == mode) {
+    if (drag.toolMode == mode) {
         CancelTool();
         return;
     }
-    toolMode = mode;
-    toolStep = 0;
+    drag.toolMode = mode;
+    drag.toolStep = 0;
 }
 
 void CVistrelView::OnPaintNewBitmap()

@@ -117,8 +117,7 @@ void CVistrelView::DeleteObject(CDrawObject* object)
         currentObject = nullptr;
         currentBounds.SetRectEmpty();
     }
-    if (placeTarget == object)
-        placeTarget = nullptr;
+    if (drag.placeTarget == object) drag.placeTarget = nullptr;
     if (backBufferObject == object)
         backBufferObject = nullptr;
     drawnObjects.erase(std::remove(drawnObjects.begin(), drawnObjects.end(), object), drawnObjects.end());
@@ -266,8 +265,7 @@ void CVistrelView::NudgeCommand(UINT id, bool control)
 
 void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
 {
-    if (toolMode == kRoundRectTool || toolMode == kStarTool)
-        return;
+    if (drag.toolMode == kRoundRectTool || drag.toolMode == kStarTool) return;
     CVistrelDoc* doc = GetDocument();
     if (!doc)
         return;
@@ -284,7 +282,7 @@ void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
             const int height = outer.Height() + dy;
             if (width >= 1 && height >= 1) {
                 object->SetTargetRect(outer.left, outer.top, width, height);
-                objectChanged = 1;
+                drag.objectChanged = 1;
                 object->ApplyTargetRect();
                 changed = true;
             }
@@ -300,8 +298,7 @@ void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
         doc->RefreshGroups();
         RerenderPushBackIfLenses();
         InvalidateCanvasRect(pendingRedraw);
-        if (objectChanged)
-            RecordKeyframes(lane, 0);
+        if (drag.objectChanged) RecordKeyframes(lane, 0);
         pendingRedraw.SetRectEmpty();
         moved.push_back(object);
     } else {
@@ -320,8 +317,7 @@ void CVistrelView::NudgeOrResize(int dx, int dy, BOOL resize)
         const CRect after = FullBoundsOf(selectedObjects);
         RerenderPushBackIfLenses();
         InvalidateCanvasRect(before | after);
-        if (objectChanged)
-            RecordKeyframes(lane, 0);
+        if (drag.objectChanged) RecordKeyframes(lane, 0);
         moved = selectedObjects;
     }
     if (!changed)
@@ -491,22 +487,22 @@ void CVistrelView::OnDelete()
         return;
     }
     // The Timeline pane clicked last takes the key for its keyframes.
-    if (doc->LastClickWindow == kTimelineWindow && GetDocumentServices().shell->TimelineHandlesDelete()) return;
-    if (toolMode == kLiquifyTool) {
-        toolMode = 0;
+    if (doc->LastClickWindow == kTimelineWindow && GetDocumentServices().shell->TimelineHandlesDelete())
+        return;
+    if (drag.toolMode == kLiquifyTool) {
+        drag.toolMode = 0;
         SaveUndo();
         if (m_hWnd)
             Invalidate(TRUE);
         return;
     }
-    if (toolMode == 0) {
+    if (drag.toolMode == 0) {
         DeleteCurrentOrSelection();
-    } else if (toolMode == kNodeTool && currentObject) {
+    } else if (drag.toolMode == kNodeTool && currentObject) {
         CDrawObject* object = currentObject;
         const CRect before = object->GetShapeBoundRect();
-        if (hitNode >= 0)
-            object->DeleteNode(hitNode);
-        hitNode = -1;
+        if (drag.hitNode >= 0) object->DeleteNode(drag.hitNode);
+        drag.hitNode = -1;
         const CRect after = object->GetShapeBoundRect();
         if (before != after) {
             SaveUndo();

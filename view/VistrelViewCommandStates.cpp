@@ -82,17 +82,16 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
         c.undoCount = static_cast<int>(doc->UndoList.size());
         c.redoCount = static_cast<int>(doc->RedoList.size());
     }
-    c.cur = view.currentObject != nullptr;
+    c.cur = view.CurrentObject() != nullptr;
     c.sel = view.GetSelectedCount();
-    c.group = view.selectedGroup != nullptr;
-    c.liquify = static_cast<bool>(view.liquifyDlg);
+    c.group = view.SelectedGroup() != nullptr;
+    c.liquify = static_cast<bool>(view.LiquifyEditor());
     c.history = view.ShowsHistory();
     c.historyItemSelected = view.HistoryItemSelected();
-    c.mode = view.toolMode;
-    c.page = view.selectorPage;
-    c.nodeIndex = view.hitNode;
-    if (view.currentObject)
-        ReadObject(*view.currentObject, needs, c.object);
+    c.mode = view.ToolMode();
+    c.page = view.Drag().selectorPage;
+    c.nodeIndex = view.Drag().hitNode;
+    if (view.CurrentObject()) ReadObject(*view.CurrentObject(), needs, c.object);
     if (needs & kNeedsClipboard) {
         IDocumentClipboardServices& clipboard = *GetDocumentServices().clipboard;
         c.clipOwn = clipboard.IsFormatAvailable(ObjectClipboardFormat()) != FALSE;
@@ -103,14 +102,14 @@ CommandConditions ReadCommandConditions(CVistrelView& view, unsigned needs)
         c.clipBitmap = c.clipDib;
     }
     c.minimizeBeforeCapture = view.MinimizesForCapture();
-    c.mateBorders = view.mateBorders != 0;
-    c.snapToGrid = view.snapToGrid != 0;
+    c.mateBorders = view.MatesBorders() != 0;
+    c.snapToGrid = view.SnapsToGrid() != 0;
     c.onionSkin = view.BlueprintOnTop();
-    c.colorWheelShown = view.colorWheelShown != 0;
+    c.colorWheelShown = view.ColorWheelShown() != 0;
     c.timecodeShown = view.ShowsTimecode() != 0;
     c.tvSafeArea = view.ShowsSafeArea();
     c.slices = view.ShowsSlices();
-    c.lensesOff = view.lensesOff != 0;
+    c.lensesOff = view.LensesOff() != 0;
     c.wireframe = view.DrawsWireframe();
     return c;
 }

@@ -50,16 +50,13 @@ void CViewOnlyCommandServices::EditTextureAnimation(CVistrelView& view, int trac
 
 // ---- node commands -----------------------------------------------------------------
 
-bool CVistrelView::HasHitNode() const
-{
-    return toolMode == kNodeTool && currentObject && hitNode >= 0;
-}
+bool CVistrelView::HasHitNode() const { return drag.toolMode == kNodeTool && currentObject && drag.hitNode >= 0; }
 
 void CVistrelView::OnBreakApartNode()
 {
     if (!HasHitNode())
         return;
-    currentBounds |= currentObject->BreakApart(hitNode);
+    currentBounds |= currentObject->BreakApart(drag.hitNode);
     InvalidateCanvasRect(currentBounds);
     SaveUndo();
 }
@@ -78,9 +75,9 @@ void CVistrelView::OnDeleteNode()
 {
     if (!HasHitNode())
         return;
-    currentBounds |= currentObject->DeleteNode(hitNode);
+    currentBounds |= currentObject->DeleteNode(drag.hitNode);
     InvalidateCanvasRect(currentBounds);
-    hitNode = -1;
+    drag.hitNode = -1;
     SaveUndo();
 }
 

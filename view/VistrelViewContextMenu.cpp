@@ -113,8 +113,7 @@ UINT CVistrelView::ContextMenuId() const
 {
     UINT menu = IDR_OBJECT_MENU;
     for (const ToolMenuRow& row : kToolMenus) {
-        if (row.toolMode == toolMode)
-            menu = row.menu;
+        if (row.toolMode == drag.toolMode) menu = row.menu;
     }
     // Whatever the tool, an object that plays a frame file has its own menu.
     if (currentObject && currentObject->FBFID > 0)
@@ -127,8 +126,7 @@ void CVistrelView::OnContextMenu(CWnd*, CPoint point)
     if (liquifyDlg)
         return;
     for (const int mode : kRightButtonTools) {
-        if (toolMode == mode)
-            return;
+        if (drag.toolMode == mode) return;
     }
     if (rightButtonUsed) {
         rightButtonUsed = 0;

@@ -36,13 +36,13 @@ CRect Normalized(CRect rect)
 
 void CVistrelView::ResetTool()
 {
-    if (dragging) {
-        dragging = 0;
+    if (drag.dragging) {
+        drag.dragging = 0;
         if (m_hWnd && GetCapture() == this)
             ReleaseCapture();
     }
-    toolMode = 0;
-    toolStep = 0;
+    drag.toolMode = 0;
+    drag.toolStep = 0;
     UpdateToolCursor();
     if (selectedObjects.empty())
         SetCurrentObject(currentObject);

@@ -146,19 +146,19 @@ void CVistrelView::OnZoomTool()
         GetViewServices().liquifyEditor->ZoomInTool(*this);
         return;
     }
-    toolMode = 1;
-    selectorPage = 0;
+    drag.toolMode = 1;
+    drag.selectorPage = 0;
     UpdateToolCursor();
 }
 
 void CVistrelView::OnPickTransparentColor()
 {
     if (currentObject) {
-        if (toolMode == 21) {
+        if (drag.toolMode == 21) {
             CancelTool();
         } else {
-            toolMode = 21;
-            selectorPage = 0;
+            drag.toolMode = 21;
+            drag.selectorPage = 0;
             UpdateToolCursor();
         }
     }

@@ -143,8 +143,8 @@ void CVistrelView::EditTransparencyGradient()
     CDrawObject* object = currentObject;
     if (!object || !object->HasTransparencyGradientHandles())
         return;
-    toolMode = kGradientTool;
-    toolStep = 0;
+    drag.toolMode = kGradientTool;
+    drag.toolStep = 0;
     SetCurrentObject(object);
     if (m_hWnd) {
         CClientDC dc(this);
@@ -183,8 +183,7 @@ void CVistrelView::CloseLiquify(bool focusView)
     if (!m_hWnd)
         return;
     ShowScrollBar(SB_BOTH, TRUE);
-    if (toolMode == kLiquifyTool)
-        toolMode = 0;
+    if (drag.toolMode == kLiquifyTool) drag.toolMode = 0;
     SaveUndo();
     if (focusView)
         SetFocus();

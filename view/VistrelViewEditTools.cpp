@@ -58,9 +58,9 @@ bool CVistrelView::EffectHandleMove(const MouseInput& in)
     CDrawObject* object = currentObject;
     if (!object)
         return false;
-    if (selectorPage == 1 && hitHandle >= 14 && hitHandle <= 16) {
-        GradientTool::DragHandle(*this, hitHandle, in.canvas);
-        objectChanged = 1;
+    if (drag.selectorPage == 1 && drag.hitHandle >= 14 && drag.hitHandle <= 16) {
+        GradientTool::DragHandle(*this, drag.hitHandle, in.canvas);
+        drag.objectChanged = 1;
         return true;
     }
     const CRect outer = object->GetOuterRect();
@@ -70,9 +70,9 @@ bool CVistrelView::EffectHandleMove(const MouseInput& in)
     const int kind = object->DropType;
     const bool lens = kind >= EFF_MAGNIF && kind <= EFF_DEFOCUS;
     const bool rays = kind == EFF_SPARKLE || kind == EFF_LENSFLARE;
-    if (lens && hitHandle > 13) {
-        dragState = 5;
-        switch (hitHandle) {
+    if (lens && drag.hitHandle > 13) {
+        drag.dragState = 5;
+        switch (drag.hitHandle) {
         case 14:
             object->DropOffset = Trunc(AngleToValue(c, p, 90, 135, 90));
             break;
@@ -88,39 +88,39 @@ bool CVistrelView::EffectHandleMove(const MouseInput& in)
         default:
             break;
         }
-    } else if (rays && hitHandle == 0) {
-        const CPoint candidate(p - dragAnchor);
+    } else if (rays && drag.hitHandle == 0) {
+        const CPoint candidate(p - drag.dragAnchor);
         if (candidate == outer.TopLeft())
             return true;
         UpdateToolCursor();
         colorWheelSuppressed = 1;
-        if (!objectChanged && std::abs(candidate.x - outer.left) < kDeadZone &&
+        if (!drag.objectChanged && std::abs(candidate.x - outer.left) < kDeadZone &&
             std::abs(candidate.y - outer.top) < kDeadZone)
             return true;
         InvalidateObject(object);
         object->MoveTo(candidate.x, candidate.y);
-        dragState = 0;
+        drag.dragState = 0;
         ShowObjectBoxStatus();
-    } else if (rays && hitHandle == 8) {
+    } else if (rays && drag.hitHandle == 8) {
         const int r = std::max(40, Trunc(std::hypot(double(p.x - c.x), double(p.y - c.y))));
         object->DropAngle = Trunc(360 - std::atan2(double(p.y - c.y), double(p.x - c.x)) * 180 / kObjectAnglePi);
         object->SetTargetRect(c.x - r, c.y - r, 2 * r, 2 * r);
         object->Box.Set(c.x - r, c.y - r, 2 * r, 2 * r, object->Box.Border);
-        dragState = 1;
-    } else if (rays && hitHandle >= 2 && hitHandle <= 4) {
-        if (hitHandle == 2)
+        drag.dragState = 1;
+    } else if (rays && drag.hitHandle >= 2 && drag.hitHandle <= 4) {
+        if (drag.hitHandle == 2)
             object->DropOffset = Trunc(AngleToValue(c, p, 90, 90, 90));
-        else if (hitHandle == 3)
+        else if (drag.hitHandle == 3)
             object->DropWidthD = DistanceToValue(c, p, 20.0, 0, 0, W * 0.25, W * 0.5);
         else
             object->DropIntensity = Trunc(DistanceToValue(c, p, 255, W * 0.25, W * 0.5, 0, 0));
-        dragState = 5;
+        drag.dragState = 5;
         if (kind == EFF_SPARKLE)
             object->Render(0, nullptr, 1);
     } else {
         return false;
     }
-    objectChanged = 1;
+    drag.objectChanged = 1;
     if (m_hWnd)
         Invalidate(FALSE);
     return true;

@@ -148,7 +148,7 @@ void CVistrelView::DrawKnob(CDC* dc, CPoint p, COLORREF colour, int handle)
     dc->FillSolidRect(&inside, colour);
     CRect hit = square;
     hit.InflateRect(2, 2);
-    handleRects[HandleEntry(handle)] = hit;
+    drag.handleRects[HandleEntry(handle)] = hit;
 }
 
 void CVistrelView::DrawRaysEditor(CDC* dc, CDrawObject* object)
@@ -156,8 +156,7 @@ void CVistrelView::DrawRaysEditor(CDC* dc, CDrawObject* object)
     if (!object)
         return;
     pendingRedraw.SetRectEmpty();
-    for (int entry = 1; entry <= 8; ++entry)
-        handleRects[entry].SetRectEmpty();
+    for (int entry = 1; entry <= 8; ++entry) drag.handleRects[entry].SetRectEmpty();
     EditorPen pen(*dc, PS_SOLID, kGrey);
     const CRect outer = object->GetOuterRect();
     const CPoint c(outer.left + outer.Width() / 2, outer.top + outer.Height() / 2);
@@ -171,21 +170,19 @@ void CVistrelView::DrawRaysEditor(CDC* dc, CDrawObject* object)
     dc->MoveTo(c);
     dc->LineTo(size);
     DrawKnob(dc, size, kWhite, 8);
-    if (hitHandle == 8)
-        DrawValueLabel(dc, u"Size", size, r);
+    if (drag.hitHandle == 8) DrawValueLabel(dc, u"Size", size, r);
 
     CString rays;
-    if (hitHandle == 2)
-        rays.Format(u"Nr. Rays %d", Truncated(object->DropOffset / 25.0 * 6 + 4));
+    if (drag.hitHandle == 2) rays.Format(u"Nr. Rays %d", Truncated(object->DropOffset / 25.0 * 6 + 4));
     DrawKnob(dc, DrawDial(dc, rays, c, r, object->DropOffset, 100, 90, 90, TRUE), kRed, 2);
 
-    const CPoint blur =
-        DrawSlider(dc, hitHandle == 3 ? CString(u"Ray Blur") : CString(), c, object->DropWidthD, 20, 0, 0, W / 4, W / 2);
+    const CPoint blur = DrawSlider(dc, drag.hitHandle == 3 ? CString(u"Ray Blur") : CString(), c, object->DropWidthD,
+                                   20, 0, 0, W / 4, W / 2);
     const int blurRadius = Truncated(std::hypot(blur.x - c.x, blur.y - c.y));
     Circle(*dc, c, blurRadius);
     DrawKnob(dc, blur, kOrange, 3);
 
-    const CPoint intensity = DrawSlider(dc, hitHandle == 4 ? CString(u"Ray Intensity") : CString(), c,
+    const CPoint intensity = DrawSlider(dc, drag.hitHandle == 4 ? CString(u"Ray Intensity") : CString(), c,
                                         object->DropIntensity, 255, W / 4, W / 2, 0, 0);
     DrawKnob(dc, intensity, kLightBlue, 4);
     currentBounds |= object->GetRedrawRect();
@@ -196,8 +193,7 @@ void CVistrelView::DrawLensEditor(CDC* dc, CDrawObject* object)
     if (!object)
         return;
     pendingRedraw.SetRectEmpty();
-    for (int entry = 12; entry <= 15; ++entry)
-        handleRects[entry].SetRectEmpty();
+    for (int entry = 12; entry <= 15; ++entry) drag.handleRects[entry].SetRectEmpty();
     EditorPen pen(*dc, PS_SOLID, kGrey);
     const CRect outer = object->GetOuterRect();
     const int W = outer.Width(), H = outer.Height();
@@ -208,25 +204,22 @@ void CVistrelView::DrawLensEditor(CDC* dc, CDrawObject* object)
     Circle(*dc, c, rho);
 
     CString label;
-    if (hitHandle == 14)
-        label.Format(defocus ? u"RGB Separation %d" : u"Magnification %d", object->DropOffset);
+    if (drag.hitHandle == 14) label.Format(defocus ? u"RGB Separation %d" : u"Magnification %d", object->DropOffset);
     DrawKnob(dc, DrawDial(dc, label, c, rho, object->DropOffset, 100, 135, 90, TRUE), kRed, 14);
 
     label.Empty();
-    if (hitHandle == 15)
-        label.Format(defocus ? u"Blur %.1f" : u"Distortion %.1f", object->DropWidthD);
+    if (drag.hitHandle == 15) label.Format(defocus ? u"Blur %.1f" : u"Distortion %.1f", object->DropWidthD);
     const double most = object->DropType >= EFF_MAGNIF && object->DropType <= EFF_MAGNIFREV ? 6 : 20;
     DrawKnob(dc, DrawDial(dc, label, c, rho, object->DropWidthD, most, -45, 90, TRUE), kOrange, 15);
 
-    const CPoint transparency = DrawSlider(dc, hitHandle == 16 ? CString(u"Transparency") : CString(), c,
+    const CPoint transparency = DrawSlider(dc, drag.hitHandle == 16 ? CString(u"Transparency") : CString(), c,
                                            object->DropIntensity, 255, 0, 0, 10, H / 2 - 30);
     DrawKnob(dc, transparency, kLightBlue, 16);
 
     if (defocus) {
         const int inner = Truncated(0.8 * rho);
         label.Empty();
-        if (hitHandle == 17)
-            label.Format(u"Angle %d", object->DropAngle);
+        if (drag.hitHandle == 17) label.Format(u"Angle %d", object->DropAngle);
         const CPoint angle = DrawDial(dc, label, c, inner, object->DropAngle, 360, 0, 360, FALSE);
         Circle(*dc, c, inner);
         dc->MoveTo(c);
@@ -245,11 +238,9 @@ void CVistrelView::DrawLightEditor(CDC* dc, CDrawObject* object)
         return;
     pendingRedraw.SetRectEmpty();
     const int count = object->GetLightCount();
-    if (lightIndex < 0 || count == 0)
-        return;  // the node overlay without markers belongs to the path tools
-    if (lightIndex >= count)
-        lightIndex = count - 1;
-    const int i = lightIndex;
+    if (drag.lightIndex < 0 || count == 0) return;  // the node overlay without markers belongs to the path tools
+    if (drag.lightIndex >= count) drag.lightIndex = count - 1;
+    const int i = drag.lightIndex;
     CPoint P = object->GetLightPosition(i);
     if (P.x >= kNoPosition)
         return;
@@ -266,8 +257,7 @@ void CVistrelView::DrawLightEditor(CDC* dc, CDrawObject* object)
     red.CreatePen(PS_DOT, 1, kRed);
     CPen solidGrey;
     solidGrey.CreatePen(PS_SOLID, 1, kGrey);
-    for (int entry = 1; entry <= 6; ++entry)
-        handleRects[entry].SetRectEmpty();
+    for (int entry = 1; entry <= 6; ++entry) drag.handleRects[entry].SetRectEmpty();
     auto along = [&](double distance, double angle) {
         return CPoint(Truncated(P.x + distance * std::cos(angle)), Truncated(P.y + distance * std::sin(angle)));
     };
@@ -278,34 +268,34 @@ void CVistrelView::DrawLightEditor(CDC* dc, CDrawObject* object)
         d = 0.5 * std::sqrt(static_cast<double>(x * x + y * y));
     }
     if (type == kSpotLight) {
-        handleRects[1] = SquareAround(P, 8);
-        dc->Ellipse(&handleRects[1]);
+        drag.handleRects[1] = SquareAround(P, 8);
+        dc->Ellipse(&drag.handleRects[1]);
         Circle(*dc, P, Truncated(d));
     }
     const CPoint q = along(d, alpha);
-    handleRects[2] = SquareAround(q, 10);
-    dc->Ellipse(&handleRects[2]);
-    handleRects[2].InflateRect(1, 1);
+    drag.handleRects[2] = SquareAround(q, 10);
+    dc->Ellipse(&drag.handleRects[2]);
+    drag.handleRects[2].InflateRect(1, 1);
     Circle(*dc, q, 10);
     int outerRadius = 10;
 
     if (type == kSpotLight) {
         const double k = d / 1.8 * object->GetLightValue(i, u"CONE") + 10;
-        handleRects[5] = SquareAround(along(k, alpha), 10);
-        dc->Ellipse(&handleRects[5]);
+        drag.handleRects[5] = SquareAround(along(k, alpha), 10);
+        dc->Ellipse(&drag.handleRects[5]);
         Circle(*dc, P, Truncated(k));
         const double f = k * object->GetLightValue(i, u"FOCUS") + 10;
-        handleRects[6] = SquareAround(along(f, alpha + kPi / 2), 10);
-        dc->Ellipse(&handleRects[6]);
+        drag.handleRects[6] = SquareAround(along(f, alpha + kPi / 2), 10);
+        dc->Ellipse(&drag.handleRects[6]);
         dc->SelectObject(&red);
         Circle(*dc, P, Truncated(f));
         dc->SelectObject(&solidGrey);
         const CPoint back(Truncated(P.x - d), P.y);
-        handleRects[3] = SquareAround(back, 8);
-        dc->Rectangle(&handleRects[3]);
+        drag.handleRects[3] = SquareAround(back, 8);
+        dc->Rectangle(&drag.handleRects[3]);
         const CPoint elevated = along(50 * elevation, alpha + kObjectAnglePi);
-        handleRects[4] = SquareAround(elevated, 8);
-        dc->Rectangle(&handleRects[4]);
+        drag.handleRects[4] = SquareAround(elevated, 8);
+        dc->Rectangle(&drag.handleRects[4]);
         dc->MoveTo(back);
         dc->LineTo(P);
         dc->LineTo(q);
@@ -318,15 +308,14 @@ void CVistrelView::DrawLightEditor(CDC* dc, CDrawObject* object)
         // No elevation would put the handle at infinity.
         const double e = elevation == 0 ? 0.01 : elevation;
         const double s = 100 / e + 10;
-        handleRects[4] = SquareAround(CPoint(Truncated(q.x + s), q.y), 8);
-        dc->Rectangle(&handleRects[4]);
+        drag.handleRects[4] = SquareAround(CPoint(Truncated(q.x + s), q.y), 8);
+        dc->Rectangle(&drag.handleRects[4]);
         dc->SelectObject(&red);
         Circle(*dc, q, Truncated(s));
-        currentBounds |= handleRects[1];
+        currentBounds |= drag.handleRects[1];
     }
     for (int entry = 1; entry <= 6; ++entry)
-        if (!handleRects[entry].IsRectEmpty())
-            currentBounds |= handleRects[entry];
+        if (!drag.handleRects[entry].IsRectEmpty()) currentBounds |= drag.handleRects[entry];
     currentBounds |= CRect(q.x - outerRadius, q.y - outerRadius, q.x + outerRadius, q.y + outerRadius);
 }
 
@@ -334,9 +323,9 @@ void CVistrelView::SelectLight(int index)
 {
     if (currentObject) {
         if (index >= 0) {
-            lightIndex = index;
-            toolMode = 27;
-            selectorPage = 0;
+            drag.lightIndex = index;
+            drag.toolMode = 27;
+            drag.selectorPage = 0;
             SetCurrentObject(currentObject);
             if (m_hWnd) {
                 CClientDC dc(this);
@@ -348,9 +337,9 @@ void CVistrelView::SelectLight(int index)
         }
         UpdatePanes();
     } else if (!selectedObjects.empty() && index >= 0) {
-        lightIndex = index;
-        toolMode = 27;
-        selectorPage = 0;
+        drag.lightIndex = index;
+        drag.toolMode = 27;
+        drag.selectorPage = 0;
         if (m_hWnd)
             Invalidate(TRUE);
     }
@@ -365,16 +354,14 @@ void CVistrelView::DrawGradientHandles(CDC* dc, CDrawObject* object)
     if (start.IsRectEmpty() && end.IsRectEmpty())
         return;  // only the linear, radial and bilinear ramps have handles
     pendingRedraw.SetRectEmpty();
-    for (int entry = 12; entry <= 15; ++entry)
-        handleRects[entry].SetRectEmpty();
+    for (int entry = 12; entry <= 15; ++entry) drag.handleRects[entry].SetRectEmpty();
     EditorPen pen(*dc, PS_DOT, kBlack, R2_NOTXORPEN);
     const CRect redraw = object->GetRedrawRect();
-    if (selectorPage == 0)
-        dc->Rectangle(&redraw);
+    if (drag.selectorPage == 0) dc->Rectangle(&redraw);
     gradientHandlesShown = 1;
-    handleRects[HandleEntry(14)] = start;
-    handleRects[HandleEntry(15)] = end;
-    handleRects[HandleEntry(16)] = middle;
+    drag.handleRects[HandleEntry(14)] = start;
+    drag.handleRects[HandleEntry(15)] = end;
+    drag.handleRects[HandleEntry(16)] = middle;
     CPen solid;
     solid.CreatePen(PS_SOLID, 1, kBlack);
     dc->SelectObject(&solid);
@@ -394,8 +381,7 @@ void CVistrelView::DrawPerspectiveEditor(CDC* dc, CDrawObject* object)
     if (!object)
         return;
     pendingRedraw.SetRectEmpty();
-    for (int entry = 1; entry <= 6; ++entry)
-        handleRects[entry].SetRectEmpty();
+    for (int entry = 1; entry <= 6; ++entry) drag.handleRects[entry].SetRectEmpty();
     EditorPen pen(*dc, PS_DOT, kPerspectiveFrame, R2_NOTXORPEN);
     const CRect redraw = object->GetRedrawRect();
     dc->Rectangle(&redraw);
@@ -404,7 +390,7 @@ void CVistrelView::DrawPerspectiveEditor(CDC* dc, CDrawObject* object)
     for (int k = 0; k < 4; ++k) {
         corners[k] = CPoint(Truncated(outer.left + outer.Width() * object->PerspectiveCorners[k]),
                             Truncated(outer.top + outer.Height() * object->PerspectiveCorners[4 + k]));
-        handleRects[k + 1] = SquareAround(corners[k], 8);
+        drag.handleRects[k + 1] = SquareAround(corners[k], 8);
     }
     CPen black;
     black.CreatePen(PS_SOLID, 1, kBlack);
@@ -414,7 +400,7 @@ void CVistrelView::DrawPerspectiveEditor(CDC* dc, CDrawObject* object)
     dc->SelectStockObject(BLACK_BRUSH);
     currentBounds |= redraw;
     for (int k = 1; k <= 4; ++k) {
-        dc->Rectangle(&handleRects[k]);
-        currentBounds |= handleRects[k];
+        dc->Rectangle(&drag.handleRects[k]);
+        currentBounds |= drag.handleRects[k];
     }
 }

@@ -22,11 +22,11 @@ class DialogEditor : public ILiquifyEditorServices {
 public:
     CDrawObject* EditedObject(CVistrelView& view) override
     {
-        return view.liquifyDlg ? view.liquifyDlg->m_pObject : nullptr;
+        return view.LiquifyEditor() ? view.LiquifyEditor()->m_pObject : nullptr;
     }
     void CopyWarpGrid(CVistrelView& view) override
     {
-        CLiquifyDlg* dlg = view.liquifyDlg.get();
+        CLiquifyDlg* dlg = view.LiquifyEditor();
         CDrawObject* object = dlg ? dlg->m_pObject : nullptr;
         // The object's grid was brought to the editor's size when it opened;
         // one changed since (by a document that closed under it) is left alone.
@@ -44,12 +44,12 @@ public:
     void ZoomInTool(CVistrelView& view) override { Zoom(view, 0); }
     void SetZoom(CVistrelView& view, double scale) override
     {
-        if (view.liquifyDlg && view.liquifyDlg->GetSafeHwnd())
-            view.liquifyDlg->GetEditor().SetZoom(scale);
+        if (view.LiquifyEditor() && view.LiquifyEditor()->GetSafeHwnd())
+            view.LiquifyEditor()->GetEditor().SetZoom(scale);
     }
     void CoverView(CVistrelView& view, int width, int height) override
     {
-        CLiquifyDlg* dlg = view.liquifyDlg.get();
+        CLiquifyDlg* dlg = view.LiquifyEditor();
         if (!dlg || !dlg->GetSafeHwnd())
             return;
         // The view's own scroll bars stay away while the editor covers it.
@@ -58,7 +58,7 @@ public:
     }
     bool PictureArea(CVistrelView& view, CRect& screen, double& zoom) override
     {
-        CLiquifyDlg* dlg = view.liquifyDlg.get();
+        CLiquifyDlg* dlg = view.LiquifyEditor();
         if (!dlg || !dlg->GetSafeHwnd())
             return false;
         CPoint origin = dlg->GetImageOrigin();
@@ -71,8 +71,8 @@ public:
 private:
     static void Zoom(CVistrelView& view, int command)
     {
-        if (view.liquifyDlg && view.liquifyDlg->GetSafeHwnd())
-            view.liquifyDlg->SendMessage(WM_COMMAND, command == 2 ? 33168 : 33166);
+        if (view.LiquifyEditor() && view.LiquifyEditor()->GetSafeHwnd())
+            view.LiquifyEditor()->SendMessage(WM_COMMAND, command == 2 ? 33168 : 33166);
     }
 };
 
@@ -101,8 +101,8 @@ void CVistrelView::OnLiquify()
         // A second Liquify drops the edit, as the editor's own Cancel would,
         // without an undo step.
         liquifyDlg.Reset();
-        toolMode = 0;
-        toolStep = 0;
+        drag.toolMode = 0;
+        drag.toolStep = 0;
         if (IsInDocument(object))
             object->Render();
         if (m_hWnd) {
@@ -133,15 +133,15 @@ void CVistrelView::OnLiquify()
     dlg->m_pField = object->WarpGrid.get();
     dlg->m_bBitmapMode = object->IsBitmap() ? 1 : 0;
     liquifyDlg.Adopt(dlg, {nullptr, &DestroyDialog, &DeleteDialog});
-    toolMode = kLiquifyTool;
-    toolStep = 0;
+    drag.toolMode = kLiquifyTool;
+    drag.toolStep = 0;
     if (!m_hWnd)
         return;
     CRect client;
     GetClientRect(&client);
     if (!dlg->CreateOver(this, client)) {
         liquifyDlg.Reset();
-        toolMode = 0;
+        drag.toolMode = 0;
         object->Render();
         return;
     }

@@ -55,8 +55,8 @@ void CVistrelView::OnQuickNote()
     if (!doc)
         return;
     if (doc->EditMode) {
-        toolMode = kQuickNoteTool;
-        toolStep = 0;
+        drag.toolMode = kQuickNoteTool;
+        drag.toolStep = 0;
         UpdateToolCursor();
         return;
     }
@@ -187,16 +187,16 @@ void CVistrelView::ToggleAnimationFrame()
 {
     CVistrelDoc* doc = GetDocument();
     doc->AnimationFrameFlag = !doc->AnimationFrameFlag;
-    frameHandlesShown = doc->AnimationFrameFlag;
-    toolStep = 0;
+    drag.frameHandlesShown = doc->AnimationFrameFlag;
+    drag.toolStep = 0;
     if (!doc->AnimationFrameFlag) {
         const CSize canvas = doc->GetCanvasSize();
         doc->FixedFrame = CRect(0, 0, canvas.cx, canvas.cy);
-        toolMode = 0;
+        drag.toolMode = 0;
         if (m_hWnd)
             Invalidate(TRUE);
     } else {
-        toolMode = kFrameTool;
+        drag.toolMode = kFrameTool;
     }
 }
 
@@ -213,7 +213,7 @@ void CVistrelView::RemoveFixedFrame()
     } else {
         doc->FixedFrameOn = 0;
     }
-    frameHandlesShown = 0;
+    drag.frameHandlesShown = 0;
 }
 
 void CVistrelView::OnExportCrop()
@@ -233,12 +233,12 @@ void CVistrelView::OnExportCrop()
         return;
     }
     doc->FixedFrameOn = !doc->FixedFrameOn;
-    frameHandlesShown = doc->FixedFrameOn;
-    toolStep = 0;
+    drag.frameHandlesShown = doc->FixedFrameOn;
+    drag.toolStep = 0;
     if (doc->FixedFrameOn && doc->FixedFrame.right == 0 && doc->FixedFrame.bottom == 0) {
-        toolMode = kFrameTool;
+        drag.toolMode = kFrameTool;
     } else {
-        toolMode = 0;
+        drag.toolMode = 0;
         if (m_hWnd)
             Invalidate(TRUE);
     }

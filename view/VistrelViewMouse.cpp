@@ -31,7 +31,7 @@ void ShowPane(int pane, const CString& text) { GetDocumentServices().shell->SetS
 
 }  // namespace
 
-CanvasTool& CVistrelView::CurrentTool() { return tools->ForMode(toolMode); }
+CanvasTool& CVistrelView::CurrentTool() { return tools->ForMode(drag.toolMode); }
 
 CPoint CVistrelView::ClientToCanvas(CPoint client)
 {
@@ -93,7 +93,7 @@ void CVistrelView::SaveEditSnapshot()
 // The depth strip stands aside while a drag holds the mouse.
 void CVistrelView::BeginDrag()
 {
-    dragging = 1;
+    drag.dragging = 1;
     if (m_hWnd)
         SetCapture();
     PlaceLayerStrip();
@@ -101,7 +101,7 @@ void CVistrelView::BeginDrag()
 
 void CVistrelView::EndDrag()
 {
-    dragging = 0;
+    drag.dragging = 0;
     if (m_hWnd && GetCapture() == this)
         ReleaseCapture();
     PlaceLayerStrip();
@@ -139,11 +139,11 @@ void CVistrelView::OnLButtonDown(UINT flags, CPoint point)
     CVistrelDoc* doc = GetDocument();
     if (doc && doc->EditMode) {
         const MouseInput in{flags, point, ClientToCanvas(point)};
-        dragState = 0;
+        drag.dragState = 0;
         if (doc->AnimationMode)
             doc->LastClickWindow = kCanvasClicked;
-        objectChanged = 0;
-        hitHandle = 0;
+        drag.objectChanged = 0;
+        drag.hitHandle = 0;
         CurrentTool().Press(in);
     } else if (doc) {
         CaptureModePress(flags, point);
@@ -176,9 +176,9 @@ void CVistrelView::OnLButtonUp(UINT flags, CPoint point)
         if (doc)
             doc->UpdateOtherViews(this, currentObject, selectedObjects);
         // Multi-click tools keep their prompt between clicks.
-        const bool waiting = ((toolMode == 30 || toolMode == 31) && linePointCount == 1) ||
-                             (toolMode == 23 && linePointCount > 0 && linePointCount < 3) || toolMode == 8 ||
-                             toolMode == 32;
+        const bool waiting = ((drag.toolMode == 30 || drag.toolMode == 31) && drag.linePointCount == 1) ||
+                             (drag.toolMode == 23 && drag.linePointCount > 0 && drag.linePointCount < 3) ||
+                             drag.toolMode == 8 || drag.toolMode == 32;
         if (!waiting)
             ShowColorStatus();
     } else if (doc) {

@@ -245,10 +245,9 @@ void CVistrelView::LayoutStandardHandles(const CRect& rect, BOOL middle)
         CRect(L - 2, my - 2, L + 4, my + 4),
     };
     for (int i = 1; i <= 8; ++i) {
-        handleRects[i] = layout[i];
-        handleRects[i].NormalizeRect();
-        if (i > 4 && !middle)
-            handleRects[i].SetRectEmpty();
+        drag.handleRects[i] = layout[i];
+        drag.handleRects[i].NormalizeRect();
+        if (i > 4 && !middle) drag.handleRects[i].SetRectEmpty();
     }
 }
 
@@ -274,14 +273,12 @@ void CVistrelView::DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BO
     dc->SelectStockObject(NULL_BRUSH);
     // The dotted frame of an object's own pixels lies on the solid one: its gaps show it.
     dc->SetBkMode(TRANSPARENT);
-    if (toolMode == kRotateTool)
-        return;
+    if (drag.toolMode == kRotateTool) return;
     CRect frame = window;
     frame.DeflateRect(2, 2);
     if (look.framed)
         dc->Rectangle(&frame);
-    for (int entry = 9; entry <= 11; ++entry)
-        handleRects[entry].SetRectEmpty();
+    for (int entry = 9; entry <= 11; ++entry) drag.handleRects[entry].SetRectEmpty();
     const bool roomForBadge = frame.Width() > kBadgeMinimum && frame.Height() > kBadgeMinimum;
 
     if (object) {
@@ -295,8 +292,8 @@ void CVistrelView::DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BO
                 DrawBadge(*dc, uiFont, u"Paint layer", CPoint(frame.left + 6, frame.top + 4), frame.right - 2,
                           kBlack, kPaintLayerBadgeColour);
             // The sharpness and crispness buttons at the object's top-left.
-            handleRects[kSharpnessEntry].SetRect(rect.left + 8, rect.top, rect.left + 14, rect.top + 6);
-            handleRects[kCrispnessEntry].SetRect(rect.left + 16, rect.top, rect.left + 22, rect.top + 6);
+            drag.handleRects[kSharpnessEntry].SetRect(rect.left + 8, rect.top, rect.left + 14, rect.top + 6);
+            drag.handleRects[kCrispnessEntry].SetRect(rect.left + 16, rect.top, rect.left + 22, rect.top + 6);
             const COLORREF faces[2] = {object->IsPackage() ? kPackageButtonColour : kSharpnessButtonColour,
                                        kCrispnessButtonColour};
             for (int i = 0; i < 2; ++i) {
@@ -346,7 +343,7 @@ void CVistrelView::DrawSelectionFrame(CDC* dc, const CRect& rect, int number, BO
                                 CRect(frame.CenterPoint().x - 4, frame.bottom - 4, frame.CenterPoint().x + 2, frame.bottom + 2),
                                 CRect(frame.left - 2, frame.CenterPoint().y - 2, frame.left + 4, frame.CenterPoint().y + 4)};
         for (int i = 1; i <= 8; ++i)
-            if (!handleRects[i].IsRectEmpty())
+            if (!drag.handleRects[i].IsRectEmpty())
                 dc->FillSolidRect(&shown[i], i == 3 ? kResizeHandleColour : look.colour);
     }
 }
@@ -374,8 +371,7 @@ void CVistrelView::DrawSelectionHandles(CDC* dc)
             DrawSelectionFrame(dc, selectedObjects[i]->GetOuterRect(), count > kMostNumbered ? 0 : i + 1, FALSE, TRUE);
     }
     LayoutStandardHandles(frame, TRUE);
-    for (int i = 1; i <= 8; ++i)
-        dc->FillSolidRect(&handleRects[i], i == 3 ? kResizeHandleColour : colour);
+    for (int i = 1; i <= 8; ++i) dc->FillSolidRect(&drag.handleRects[i], i == 3 ? kResizeHandleColour : colour);
 }
 
 void CVistrelView::DrawNodeOverlay()
@@ -394,13 +390,12 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
         if (selectedObjects.empty())
             return;
         DrawSelectionHandles(dc);
-        if (toolMode == kLightTool)
-            DrawLightEditor(dc, selectedObjects.front());
+        if (drag.toolMode == kLightTool) DrawLightEditor(dc, selectedObjects.front());
         return;
     }
     CDrawObject* object = currentObject;
-    if (toolMode == 0) {
-        if (selectorPage == 1) {
+    if (drag.toolMode == 0) {
+        if (drag.selectorPage == 1) {
             DrawSelectionFrame(dc, object->GetRedrawRect(), 0, TRUE, FALSE);
             DrawGradientHandles(dc, object);
         } else if (object->DropType == EFF_LENSFLARE || object->DropType == EFF_SPARKLE) {
@@ -414,7 +409,7 @@ void CVistrelView::DrawToolOverlay(CDC* dc)
             DrawSelectionFrame(dc, object->GetRedrawRect(), 0, TRUE, TRUE);
         }
     }
-    switch (toolMode) {
+    switch (drag.toolMode) {
     case kLightTool:
         DrawLightEditor(dc, object);
         break;

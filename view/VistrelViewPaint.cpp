@@ -143,8 +143,7 @@ CRect CVistrelView::ClientCanvasRect(CDC* dc) const
 void CVistrelView::DrawEditCanvas(CDC* dc)
 {
     CVistrelDoc* doc = GetDocument();
-    for (int i = 9; i <= kHandleCount; ++i)
-        handleRects[i].SetRectEmpty();
+    for (int i = 9; i <= kHandleCount; ++i) drag.handleRects[i].SetRectEmpty();
     CRect clip;
     dc->GetClipBox(&clip);
     clip.InflateRect(1, 1);
@@ -410,21 +409,21 @@ void CVistrelView::DrawExportFrame(CDC* dc)
     if (!shown)
         return;
     const CRect frame = doc->FixedFrame;
-    if (toolMode != 18 && doc->StaticCanvasSize && !doc->AnimationMode) {
+    if (drag.toolMode != 18 && doc->StaticCanvasSize && !doc->AnimationMode) {
         // Kept as the program always did: a degenerate frame with a static
         // canvas size clears the flags while it is painted.
         if (frame.left != frame.right && frame.top != frame.bottom) {
-            frameHandlesShown = 0;
-            frameHandle1.SetRectEmpty();
-            frameHandle2.SetRectEmpty();
+            drag.frameHandlesShown = 0;
+            drag.frameHandle1.SetRectEmpty();
+            drag.frameHandle2.SetRectEmpty();
         } else {
             doc->FixedFrameOn = 0;
             doc->StaticCanvasSize = 0;
-            frameHandlesShown = 0;
+            drag.frameHandlesShown = 0;
         }
         return;
     }
-    frameHandlesShown = 1;
+    drag.frameHandlesShown = 1;
     const CRect client = ClientCanvasRect(dc);
     const int saved = dc->SaveDC();
     CPen dotted(PS_DOT, 1, RGB(0, 0, 0));
@@ -439,13 +438,13 @@ void CVistrelView::DrawExportFrame(CDC* dc)
     dc->MoveTo(client.left, frame.bottom - 1);
     dc->LineTo(client.right, frame.bottom - 1);
     dc->RestoreDC(saved);
-    frameHandle1.SetRect(frame.left - 10, frame.top - 10, frame.left, frame.top);
-    frameHandle2.SetRect(frame.right, frame.bottom, frame.right + 10, frame.bottom + 10);
-    if (toolMode != 18 && toolMode != 19) {
-        DrawViewArtwork(dc, frameHandle1.left, frameHandle1.top, IDC_FRAME_TOP_LEFT);
-        DrawViewArtwork(dc, frameHandle2.right, frameHandle2.bottom, IDC_FRAME_BOTTOM_RIGHT);
+    drag.frameHandle1.SetRect(frame.left - 10, frame.top - 10, frame.left, frame.top);
+    drag.frameHandle2.SetRect(frame.right, frame.bottom, frame.right + 10, frame.bottom + 10);
+    if (drag.toolMode != 18 && drag.toolMode != 19) {
+        DrawViewArtwork(dc, drag.frameHandle1.left, drag.frameHandle1.top, IDC_FRAME_TOP_LEFT);
+        DrawViewArtwork(dc, drag.frameHandle2.right, drag.frameHandle2.bottom, IDC_FRAME_BOTTOM_RIGHT);
     }
-    for (const CRect& handle : {frameHandle1, frameHandle2}) {
+    for (const CRect& handle : {drag.frameHandle1, drag.frameHandle2}) {
         dc->FillSolidRect(&handle, RGB(0, 0, 0));
         CRect inside(handle);
         inside.DeflateRect(1, 1);
@@ -608,8 +607,8 @@ void CVistrelView::GetRulerMarkers(CRect& canvas, CRect& marked, double& zoom, C
     ClientToScreen(&origin);
     canvas = CRect(origin, size);
     zoom = GetZoomScale();
-    if (dragging && IsRubberBandTool(toolMode)) {
-        marked = rubberRect;
+    if (drag.dragging && IsRubberBandTool(drag.toolMode)) {
+        marked = drag.rubberRect;
         colour = 0xFFC0C0;
     } else if (currentObject) {
         marked = currentObject->GetOuterRect();

@@ -119,7 +119,7 @@ void CVistrelView::PlaceLayerStrip()
 {
     if (!layerStrip)
         return;
-    if (!IsPushBack(currentObject) || toolMode != 0 || dragging) {
+    if (!IsPushBack(currentObject) || drag.toolMode != 0 || drag.dragging) {
         layerStrip->Place(FALSE, 0, 0, 0);
         return;
     }
@@ -247,7 +247,7 @@ void CVistrelView::StartGuideDrag(int vertical)
     const CPoint start = ClientToCanvas(CPoint(0, 0));
     const INT_PTR index = vertical ? doc->VerticalGuides.Add(static_cast<DWORD>(start.x))
                                    : doc->HorizontalGuides.Add(static_cast<DWORD>(start.y));
-    selectorPage = 0;
+    drag.selectorPage = 0;
     BeginGuideDrag(*this, vertical != 0, static_cast<int>(index), start);
 }
 

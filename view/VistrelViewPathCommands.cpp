@@ -254,8 +254,8 @@ void CVistrelView::OnConvertToEnvelope()
     object->ConvertToEnvelope(1);
     SetCurrentObject(object);
     SaveUndo();
-    toolMode = kNodeTool;
-    toolStep = 0;
+    drag.toolMode = kNodeTool;
+    drag.toolStep = 0;
     layerStrip.Reset();
     ClearSelection();
     GetDocumentServices().shell->SetStatusPaneText(0, kNodeToolPrompt);
@@ -337,8 +337,8 @@ void CVistrelView::OnBreakPath()
         return;
     object->OpenPath();
     InvalidateObject(object);
-    toolMode = kNodeTool;
-    toolStep = 0;
+    drag.toolMode = kNodeTool;
+    drag.toolStep = 0;
     SaveUndo();
     layerStrip.Reset();
 }
@@ -350,8 +350,8 @@ void CVistrelView::OnClosePath()
         return;
     object->ClosePath();
     InvalidateObject(object);
-    toolMode = kNodeTool;
-    toolStep = 0;
+    drag.toolMode = kNodeTool;
+    drag.toolStep = 0;
     SaveUndo();
     layerStrip.Reset();
 }

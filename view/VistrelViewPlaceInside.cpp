@@ -24,9 +24,8 @@ constexpr COLORREF kBandColour = 0xFF8000;
 
 void CVistrelView::DrawReverseArrowBand(CPoint m)
 {
-    if (!m_hWnd || linePointCount != 1)
-        return;
-    const CPoint p0 = linePoints[0];
+    if (!m_hWnd || drag.linePointCount != 1) return;
+    const CPoint p0 = drag.linePoints[0];
     // The arrow's tip is at the pointer, its wings point back to the start.
     const double theta = std::atan2(double(m.y - p0.y), double(p0.x - m.x)) + kObjectAnglePi / 2;
     const CPoint w1(static_cast<int>(m.x + kArrowLength * std::sin(theta + kArrowSpread)),
@@ -52,21 +51,21 @@ void CVistrelView::DrawReverseArrowBand(CPoint m)
 
 void CVistrelView::OnPlaceInside()
 {
-    toolMode = kPlaceInsideTool;
-    toolStep = 0;
+    drag.toolMode = kPlaceInsideTool;
+    drag.toolStep = 0;
     UpdateToolCursor();
     EndDrag();
-    dragState = 0;
-    linePointCount = 0;
-    placeTarget = nullptr;
+    drag.dragState = 0;
+    drag.linePointCount = 0;
+    drag.placeTarget = nullptr;
     if (!selectedObjects.empty()) {
         CRect bounds = GetSelectionRect(false);
         bounds.InflateRect(4, 4);
         const CPoint centre = bounds.CenterPoint();
-        dragAnchor = centre;
-        linePoints[0] = centre;
-        linePointCount = 1;
-        rubberRect.SetRect(centre.x, centre.y, centre.x, centre.y);
+        drag.dragAnchor = centre;
+        drag.linePoints[0] = centre;
+        drag.linePointCount = 1;
+        drag.rubberRect.SetRect(centre.x, centre.y, centre.x, centre.y);
         DrawReverseArrowBand(centre);
         BeginDrag();
     } else {

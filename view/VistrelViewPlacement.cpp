@@ -187,17 +187,17 @@ void CVistrelView::InsertTorus(CRect outer, CRect inner)
 
 void CVistrelView::InsertFreePath(BOOL closed)
 {
-    if (strokePoints.IsEmpty()) return;
+    if (drag.strokePoints.IsEmpty()) return;
     std::vector<POINT> points;
-    points.reserve(size_t(strokePoints.GetCount()));
-    POSITION position = strokePoints.GetHeadPosition();
+    points.reserve(size_t(drag.strokePoints.GetCount()));
+    POSITION position = drag.strokePoints.GetHeadPosition();
     while (position) {
-        const auto* item = static_cast<const CBezierItem*>(strokePoints.GetNext(position));
+        const auto* item = static_cast<const CBezierItem*>(drag.strokePoints.GetNext(position));
         points.push_back(POINT{LONG(std::lround(item->X)), LONG(std::lround(item->Y))});
     }
     CDrawObject* object = GetDocument()->AddNewObject();
     ApplyShapeDefaults(object);
-    if (!object->MakeFreePath(points.data(), int(points.size()), toolMode == kSmoothFreehandMode)) {
+    if (!object->MakeFreePath(points.data(), int(points.size()), drag.toolMode == kSmoothFreehandMode)) {
         DiscardNewObject(object);
         return;
     }
@@ -207,10 +207,10 @@ void CVistrelView::InsertFreePath(BOOL closed)
 
 void CVistrelView::InsertPolyline(BOOL closed)
 {
-    if (strokePoints.GetCount() < 4) return;
+    if (drag.strokePoints.GetCount() < 4) return;
     CDrawObject* object = GetDocument()->AddNewObject();
     ApplyShapeDefaults(object);
-    if (!object->MakePath(&strokePoints, closed)) {
+    if (!object->MakePath(&drag.strokePoints, closed)) {
         DiscardNewObject(object);
         return;
     }
@@ -223,7 +223,7 @@ void CVistrelView::InsertArrow()
     object->BackColor = 0xFFFFFF;
     object->ColorFill = object->Grain = object->FB = 0;
     object->FillColor = 0;
-    if (!object->MakeArrow(linePoints[0], linePoints[1], linePoints[2])) {
+    if (!object->MakeArrow(drag.linePoints[0], drag.linePoints[1], drag.linePoints[2])) {
         DiscardNewObject(object);
         return;
     }

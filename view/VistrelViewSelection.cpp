@@ -135,8 +135,7 @@ void CVistrelView::SelectObjectById(int animationId)
 
 void CVistrelView::SelectIfInDocument(CDrawObject* object)
 {
-    if (IsInDocument(object))
-        selectedFromPane = 1;
+    if (IsInDocument(object)) drag.selectedFromPane = 1;
     SetCurrentObject(IsInDocument(object) ? object : nullptr);
 }
 
@@ -357,7 +356,7 @@ void CVistrelView::ResizeSelection(CRect target)
         object->SetTargetRect(outer.left, outer.top, std::max(1, outer.Width()), std::max(1, outer.Height()));
         object->ApplyTargetRect();
     }
-    objectChanged = 1;
+    drag.objectChanged = 1;
     if (CVistrelDoc* doc = GetDocument())
         doc->RefreshGroups();
 }
@@ -392,8 +391,7 @@ int CVistrelView::HitTestHandles(CPoint point) const
         return 0;
     // Entries 1 to 8 hold handles 1 to 8, entries 9 to 15 handles 11 to 17.
     for (int entry = 1; entry <= kHandleCount; ++entry) {
-        if (handleRects[entry].PtInRect(point))
-            return entry <= 8 ? entry : entry + 2;
+        if (drag.handleRects[entry].PtInRect(point)) return entry <= 8 ? entry : entry + 2;
     }
     return 0;
 }
@@ -402,10 +400,10 @@ int CVistrelView::HitTestHandles(CPoint point) const
 
 void CVistrelView::EndToolAction()
 {
-    if (dragging) {
+    if (drag.dragging) {
         if (m_hWnd)
             ReleaseCapture();
-        dragging = 0;
+        drag.dragging = 0;
     }
     if (m_hWnd)
         SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_hWnd), HTCLIENT);
@@ -420,22 +418,21 @@ void CVistrelView::EndToolAction()
 
 void CVistrelView::SetSelectorMode(int page)
 {
-    toolMode = 0;
-    selectorPage = page;
+    drag.toolMode = 0;
+    drag.selectorPage = page;
     EndToolAction();
 }
 
 void CVistrelView::CancelTool()
 {
-    if (dragging) {
+    if (drag.dragging) {
         if (m_hWnd)
             ReleaseCapture();
-        dragging = 0;
+        drag.dragging = 0;
     }
-    if (currentObject && toolMode == kNodeTool)
-        pendingRedraw |= currentObject->GetShapeBoundRect();
-    toolMode = 0;
-    selectorPage = 0;
+    if (currentObject && drag.toolMode == kNodeTool) pendingRedraw |= currentObject->GetShapeBoundRect();
+    drag.toolMode = 0;
+    drag.selectorPage = 0;
     if (m_hWnd)
         SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_hWnd), HTCLIENT);
     if (selectedObjects.empty())
@@ -448,9 +445,8 @@ void CVistrelView::CancelTool()
 
 void CVistrelView::SetNodeType(int type)
 {
-    if (toolMode != kNodeTool || !currentObject || hitNode < 0)
-        return;
-    const CRect changed = currentObject->SetNodeSharp(hitNode, type);
+    if (drag.toolMode != kNodeTool || !currentObject || drag.hitNode < 0) return;
+    const CRect changed = currentObject->SetNodeSharp(drag.hitNode, type);
     const CRect old = currentBounds;
     currentBounds |= changed;
     InvalidateCanvasRect(old | changed);
@@ -460,13 +456,13 @@ void CVistrelView::SetNodeType(int type)
 
 void CVistrelView::AddPolylinePoint(CPoint point)
 {
-    const INT_PTR count = strokePoints.GetCount();
+    const INT_PTR count = drag.strokePoints.GetCount();
     if (count < 1)
         return;
     std::vector<CBezierItem*> items;
     items.reserve(static_cast<size_t>(count));
-    for (POSITION pos = strokePoints.GetHeadPosition(); pos;)
-        items.push_back(static_cast<CBezierItem*>(strokePoints.GetNext(pos)));
+    for (POSITION pos = drag.strokePoints.GetHeadPosition(); pos;)
+        items.push_back(static_cast<CBezierItem*>(drag.strokePoints.GetNext(pos)));
     // The points go through integers, as the tool draws them.
     for (CBezierItem* item : items) {
         item->X = std::lround(item->X);
@@ -582,8 +578,7 @@ void CVistrelView::InvalidateObject(CDrawObject* object)
         return;
     }
     CRect area = CoveredArea(*object);
-    if (toolMode == kNodeTool)
-        area |= object->GetShapeBoundRect();
+    if (drag.toolMode == kNodeTool) area |= object->GetShapeBoundRect();
     if (object->HasAnchor())
         area |= AnchorArea(*object, area.TopLeft());
     area |= currentBounds;

@@ -38,6 +38,13 @@ std::unique_ptr<CDrawObject> ScratchCopy(const CDrawObject& object)
 
 }  // namespace
 
+void CVistrelView::TakeTextLook(double size, bool bold, bool italic)
+{
+    textSettings.size = size;
+    textFont.lfWeight = bold ? 700 : 400;
+    textFont.lfItalic = static_cast<BYTE>(italic ? 1 : 0);
+}
+
 void CVistrelView::OnEditText()
 {
     CDrawObject* object = currentObject;

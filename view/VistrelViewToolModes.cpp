@@ -105,15 +105,15 @@ BOOL CVistrelView::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
         return ZoomView::OnSetCursor(window, hitTest, message);
     const CVistrelDoc* doc = GetDocument();
     ToolCursorState state;
-    state.toolMode = toolMode;
-    state.hit = hoverZone;
+    state.toolMode = drag.toolMode;
+    state.hit = drag.hoverZone;
     state.editMode = doc && doc->EditMode;
     state.handCursor = cursorOverride != 0;
     state.lensFlare = currentObject && currentObject->GetDropType() == kLensFlare;
-    state.dragging = dragging != 0;
-    state.pathInProgress = !strokePoints.IsEmpty();
+    state.dragging = drag.dragging != 0;
+    state.pathInProgress = !drag.strokePoints.IsEmpty();
     // Only the lower right handle asks the profile, not every move.
-    state.freeform = (toolMode == 0 || toolMode == 20) && hoverZone == 3 && FreeformResizing();
+    state.freeform = (drag.toolMode == 0 || drag.toolMode == 20) && drag.hoverZone == 3 && FreeformResizing();
     const int choice = CurrentTool().Cursor(state);
     switch (choice) {
     case TOOL_CURSOR_DEFAULT:
@@ -140,42 +140,41 @@ void CVistrelView::OnRButtonDown(UINT flags, CPoint point)
         return;
     }
     const MouseInput in{flags, point, ClientToCanvas(point)};
-    switch (toolMode) {
+    switch (drag.toolMode) {
     case kPlaceInside:
-        FreeStrokePoints();
+        drag.FreeStrokePoints();
         EndDrag();
         UpdateToolCursor();
         ResetTool();
         return;
     case kNodeTool: {
-        const int before = hitNode;
+        const int before = drag.hitNode;
         CurrentTool().Press(in);
         EndDrag();
-        if (hitNode < 0)
-            hitNode = before;
+        if (drag.hitNode < 0) drag.hitNode = before;
         return;
     }
     case kLightEditor: {
         const CDrawObject* object = selectedObjects.empty() ? currentObject : GetSelectedAt(0);
         if (object) {
-            const int next = lightIndex + 1;
+            const int next = drag.lightIndex + 1;
             SelectLight(next >= object->GetLightCount() ? 0 : next);
         }
         rightButtonUsed = 1;
         return;
     }
     case kArrowLineTool:
-        if (linePointCount == 0) {
-            linePoints[0] = in.canvas;
-            linePointCount = 1;
+        if (drag.linePointCount == 0) {
+            drag.linePoints[0] = in.canvas;
+            drag.linePointCount = 1;
             return;
         }
-        if (linePointCount == 1)
-            linePoints[1] = linePoints[2] = in.canvas;
+        if (drag.linePointCount == 1)
+            drag.linePoints[1] = drag.linePoints[2] = in.canvas;
         else
-            linePoints[2] = CPoint(in.canvas.x, linePoints[1].y);
+            drag.linePoints[2] = CPoint(in.canvas.x, drag.linePoints[1].y);
         // With all three points the double click's ending makes the arrow as it stands.
-        linePointCount = 3;
+        drag.linePointCount = 3;
         CurrentTool().DoubleClick(in);
         rightButtonUsed = 1;
         return;

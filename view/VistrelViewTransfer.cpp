@@ -136,8 +136,8 @@ void CVistrelView::DropObjects(HGLOBAL block, CPoint windowPoint)
     const CPoint point = ClientToCanvas(windowPoint);
     if (!doc || !block)
         return;
-    toolMode = 0;
-    selectorPage = 0;
+    drag.toolMode = 0;
+    drag.selectorPage = 0;
     SetCurrentObject(nullptr);
     const auto read = ReadTransferBlock(*doc, block, TransferReader::Drop);
     FinishTransfer(read, static_cast<int>(TransferReader::Drop), point);

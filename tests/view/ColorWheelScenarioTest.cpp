@@ -4,6 +4,7 @@
 #include "controls/ColorWheelDlg.h"
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
     {
         view->ShowColorWheel(1);
         VsTestPumpMessages(20);
-        return view->colorWheel.get();
+        return view->ColorWheel();
     }
     void Drag(CWnd& wheel, CPoint from, CPoint to)
     {
@@ -94,7 +95,7 @@ TEST_F(ColorWheelScenario, WithoutACurrentObjectEverySelectedObjectTakesTheColou
     EXPECT_EQ(doc->Objects[1]->GetFillColor(), RGB(255, 255, 0));
     EXPECT_EQ(doc->Objects[2]->GetFillColor(), RGB(9, 9, 9));
     // Without a wheel the call does nothing.
-    view->colorWheel.Reset();
+    ViewTestAccess(*view).ColorWheelSlot().Reset();
     b->SetFillColor(RGB(1, 2, 3));
     view->ApplyColorWheelColor();
     EXPECT_EQ(b->GetFillColor(), RGB(1, 2, 3));

@@ -239,7 +239,7 @@ TEST_F(CommandStatesRoutingTest, TheZoomAndBrushButtonsAnswerAndFollowTheirModes
         EXPECT_EQ(before.checked, r.checkedBefore);
         if (before.enabled == 1)
             frame->SendMessage(WM_COMMAND, r.id, 0);
-        EXPECT_EQ(view->toolMode, r.modeAfter);
+        EXPECT_EQ(view->ToolMode(), r.modeAfter);
         ItemState after = Ask(r.id);
         EXPECT_EQ(after.enabled, r.enabledAfter);
         EXPECT_EQ(after.checked, r.checkedAfter);
@@ -255,7 +255,7 @@ TEST_F(CommandStatesRoutingTest, TheZoomComboAnswersByItsNotification)
     CDrawObject* bitmap = Add(doctest::BitmapObject(10, 10, 40, 40));
     view->SetCurrentObject(bitmap);
     frame->SendMessage(WM_COMMAND, 33142, 0);
-    ASSERT_TRUE(view->liquifyDlg);
+    ASSERT_TRUE(view->LiquifyEditor());
     EXPECT_EQ(Ask(ID_ZOOM_COMBO).enabled, 1);
     frame->SendMessage(WM_COMMAND, 33142, 0);
     doc->EditMode = 0;

@@ -152,7 +152,7 @@ TEST_F(PaneTimelieTest, OnionSkinNeedsAnObjectThatEndsHidden)
     EXPECT_EQ(State(33391).enabled, 1);
     EXPECT_EQ(State(33391).checked, 0);
     Command(33391);
-    EXPECT_EQ(view->onionSkin, 1);
+    EXPECT_EQ(view->ShowsOnionSkin(), 1);
     EXPECT_EQ(State(33391).checked, 1);
 }
 
@@ -194,7 +194,7 @@ TEST_F(PaneTimelieTest, AKeyframeDragTakesOneSnapshotAndADragThatMovesNothingNon
     EXPECT_EQ(Frames(object->TimelineTrackId, LANE_MOTION), (std::vector<int>{0, 20, 30}));
     EXPECT_EQ(doc->UndoList.size(), before + 1);
     EXPECT_EQ(doc->LastClickWindow, 1);
-    EXPECT_EQ(view->currentObject, object);
+    EXPECT_EQ(view->CurrentObject(), object);
 }
 
 // The desktop gives the wheel to the window under the pointer: over the

@@ -14,23 +14,23 @@ class ViewTestAccess {
 public:
     explicit ViewTestAccess(CVistrelView& view) : view(view) {}
     // The tool mode alone, without what choosing its command does.
-    void SetToolMode(int mode) { view.toolMode = mode; }
+    void SetToolMode(int mode) { view.drag.toolMode = mode; }
     // The current object alone: the selection, the panes and the repaint
     // areas stay as they are.
     void SetCurrentObjectOnly(CDrawObject* object) { view.currentObject = object; }
     // The selection alone, in the order given, the current object kept.
     void SetSelectionOnly(const std::vector<CDrawObject*>& objects) { view.selectedObjects = objects; }
-    void SetToolStep(int step) { view.toolStep = step; }
-    void SetSelectorPage(int page) { view.selectorPage = page; }
+    void SetToolStep(int step) { view.drag.toolStep = step; }
+    void SetSelectorPage(int page) { view.drag.selectorPage = page; }
     // A drag in progress and its band, as a tool leaves them mid-drag.
-    void SetDragging(int dragging) { view.dragging = dragging; }
-    void SetRubberRect(const CRect& rect) { view.rubberRect = rect; }
+    void SetDragging(int dragging) { view.drag.dragging = dragging; }
+    void SetRubberRect(const CRect& rect) { view.drag.rubberRect = rect; }
     // A handle rectangle as a paint would have laid it out.
-    void SetHandleRect(int entry, const CRect& rect) { view.handleRects[entry] = rect; }
-    void SetHitNode(int node) { view.hitNode = node; }
-    void SetLightIndex(int index) { view.lightIndex = index; }
+    void SetHandleRect(int entry, const CRect& rect) { view.drag.handleRects[entry] = rect; }
+    void SetHitNode(int node) { view.drag.hitNode = node; }
+    void SetLightIndex(int index) { view.drag.lightIndex = index; }
     void SetGradientHandlesShown(int shown) { view.gradientHandlesShown = shown; }
-    void SetLinePoint(int index, CPoint point) { view.linePoints[index] = point; }
+    void SetLinePoint(int index, CPoint point) { view.drag.linePoints[index] = point; }
     void SetRightButtonUsed(int used) { view.rightButtonUsed = used; }
     void SetSnapToGrid(int snap) { view.snapToGrid = snap; }
     // The back buffer as due (1) or up to date (0) without painting.
@@ -52,7 +52,21 @@ public:
         view.printDpi = dpi;
     }
 
+    // The owned windows' slots, for a stand-in window or an early close.
+    OwnedWindow<CColorWheelDlg>& ColorWheelSlot() { return view.colorWheel; }
+    OwnedWindow<CLiquifyDlg>& LiquifyEditorSlot() { return view.liquifyDlg; }
+    OwnedWindow<CScreenRecorderDlg>& ScreenRecorderSlot() { return view.screenRecorder; }
+
     // What the view keeps to itself, read back by the tests.
+    const std::vector<CDrawObject*>& DrawnObjects() const { return view.drawnObjects; }
+    int BackBufferDue() const { return view.rebuildBackBuffer; }
+    double LastPaintMs() const { return view.lastPaintMs; }
+    int CurrentFrame() const { return view.currentFrame; }
+    int IsPlaying() const { return view.playing; }
+    const LOGFONT& TextFont() const { return view.textFont; }
+    const auto& NewTextSettings() const { return view.textSettings; }
+    CScreenRecorderDlg* ScreenRecorder() const { return view.screenRecorder.get(); }
+    CXRAYLayers* LayerStrip() const { return view.layerStrip.get(); }
     int BlueprintOnTop() const { return view.blueprintOnTop; }
     int RenderMode() const { return view.renderMode; }
     int GradientHandlesShown() const { return view.gradientHandlesShown; }
@@ -82,6 +96,7 @@ public:
     // The view's own switches, for a table of toggle commands.
     static int CVistrelView::*SafeAreaSwitch() { return &CVistrelView::showSafeArea; }
     static int CVistrelView::*TimecodeSwitch() { return &CVistrelView::showTimecode; }
+    static int CVistrelView::*SnapToGridSwitch() { return &CVistrelView::snapToGrid; }
     static int CVistrelView::*MinimizeForCaptureSwitch() { return &CVistrelView::minimizeForCapture; }
     // The start page's two buttons, for a table of them.
     static CRect CVistrelView::*HotKeyButtonField() { return &CVistrelView::hotKeyButtonRect; }

@@ -83,11 +83,11 @@ TEST_F(AppearanceCommandsTest, PaintOpaqueTwiceReturnsToTheSelector)
 {
     view->SetCurrentObject(Add(doctest::BitmapObject(10, 10, 40, 40)));
     Command(32774);
-    EXPECT_EQ(view->toolMode, 22);
+    EXPECT_EQ(view->ToolMode(), 22);
     Command(32774);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     Command(32797);
-    EXPECT_EQ(view->toolMode, 12);
+    EXPECT_EQ(view->ToolMode(), 12);
 }
 
 TEST_F(AppearanceCommandsTest, EachTextureResetTouchesOnlyItsOwnFields)
@@ -140,7 +140,7 @@ TEST_F(AppearanceCommandsTest, EachEdgeCommandSetsItsModeOnTheCurrentObjectRende
         Command(c.id);
         EXPECT_EQ(shape->GetEdgeMode(), c.mode);
         EXPECT_GE(renders, 1);
-        EXPECT_EQ(view->currentObject, shape);
+        EXPECT_EQ(view->CurrentObject(), shape);
         EXPECT_EQ(doc->UndoList.size(), before + 1);
     }
     CDrawObject::SetRenderObserver(nullptr);

@@ -197,11 +197,11 @@ TEST_F(ArrangeTest, NextAndPreviousStopAtTheEnds)
     AddTwo();
     view->SetCurrentObject(second);
     Command(32815);
-    EXPECT_EQ(view->currentObject, second);
+    EXPECT_EQ(view->CurrentObject(), second);
     Command(32816);
-    EXPECT_EQ(view->currentObject, first);
+    EXPECT_EQ(view->CurrentObject(), first);
     Command(32816);
-    EXPECT_EQ(view->currentObject, first);
+    EXPECT_EQ(view->CurrentObject(), first);
 }
 
 TEST_F(ArrangeTest, StackingCommands)
@@ -234,14 +234,14 @@ TEST_F(ArrangeTest, GroupOfOneDoesNothingAndUngroupClearsTheGroup)
     AddTwo();
     view->SelectObjects({first});
     Command(32893);
-    EXPECT_EQ(view->selectedGroup, nullptr);
+    EXPECT_EQ(view->SelectedGroup(), nullptr);
     EXPECT_TRUE(doc->Groups.empty());
     SelectBoth();
     Command(32893);
-    ASSERT_NE(view->selectedGroup, nullptr);
+    ASSERT_NE(view->SelectedGroup(), nullptr);
     EXPECT_EQ(panes.panes[0], CString(u"You Created Group of 2 objects"));
     Command(32894);
-    EXPECT_EQ(view->selectedGroup, nullptr);
+    EXPECT_EQ(view->SelectedGroup(), nullptr);
     EXPECT_EQ(panes.panes[0], CString(u" 2 objects selected"));
 }
 
@@ -251,7 +251,7 @@ TEST_F(ArrangeTest, LockObjectMakesItUnselectableAndNoLongerCurrent)
     view->SetCurrentObject(first);
     Command(33331);
     EXPECT_EQ(first->Unselectable, 1);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
 }
 
 TEST_F(ArrangeTest, DeletingAnAnimatedObjectAsksAndNoKeepsIt)
@@ -344,7 +344,7 @@ TEST_F(ArrangeTest, ASubpictureCopyIsANewCurrentObjectAndOneUndoStep)
     view->SetCurrentObject(first);
     Command(33061);
     ASSERT_EQ(doc->Objects.size(), 3u);
-    CDrawObject* copy = view->currentObject;
+    CDrawObject* copy = view->CurrentObject();
     ASSERT_NE(copy, first);
     EXPECT_EQ(copy->BevelType, 102);
     doc->Undo();
@@ -389,8 +389,9 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
     editor.object = first;
     SwapViewService(&ViewServices::liquifyEditor, &editor);
     const auto open = [this] {
-        view->liquifyDlg.Adopt(reinterpret_cast<CLiquifyDlg*>(new int(0)),
-                               {nullptr, nullptr, [](CLiquifyDlg* p) { delete reinterpret_cast<int*>(p); }});
+        ViewTestAccess(*view).LiquifyEditorSlot().Adopt(
+            reinterpret_cast<CLiquifyDlg*>(new int(0)),
+            {nullptr, nullptr, [](CLiquifyDlg* p) { delete reinterpret_cast<int*>(p); }});
         ViewTestAccess(*view).SetToolMode(37);
     };
     open();
@@ -398,7 +399,7 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
     view->OnZoomTool();
     view->ApplyZoomText(u"200");
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"actual", "zoom tool", "zoom " + std::to_string(2.0)}));
-    EXPECT_EQ(view->toolMode, 37);
+    EXPECT_EQ(view->ToolMode(), 37);
 
     struct Case {
         const char* name;
@@ -420,8 +421,8 @@ TEST_F(ArrangeTest, TheLiquifyEditorTakesTheZoomCommandsAndEachCloserEndsItAsOne
         const size_t snapshots = Snapshots();
         c.close();
         EXPECT_EQ(editor.calls, c.calls);
-        EXPECT_FALSE(view->liquifyDlg);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_FALSE(view->LiquifyEditor());
+        EXPECT_EQ(view->ToolMode(), 0);
         EXPECT_EQ(Snapshots(), snapshots + 1);
         // Delete ended liquify only: the objects stay.
         EXPECT_EQ(doc->Objects.size(), 2u);

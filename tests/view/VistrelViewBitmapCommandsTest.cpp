@@ -109,7 +109,7 @@ TEST_F(BitmapCommandsTest, EveryPixelEditEndsWithASnapshot)
         Run(c.id);
         EXPECT_NE(Bytes(object), before) << c.name;
         EXPECT_EQ(Snapshots(), snapshots + 1) << c.name;
-        EXPECT_EQ(view->currentObject, object) << c.name;
+        EXPECT_EQ(view->CurrentObject(), object) << c.name;
     }
     // Without a current object nothing happens.
     view->SetCurrentObject(nullptr);
@@ -228,7 +228,7 @@ TEST_F(BitmapCommandsTest, BottomAndTopFollowTheDrawingAndTheBottomMustBeABitmap
         EXPECT_TRUE(g_message.IsEmpty()) << c.id << " " << g_message.ToUtf8();
         ASSERT_EQ(doc->Objects.size(), 1u) << c.id;
         EXPECT_EQ(doc->Objects[0].get(), bottom);
-        EXPECT_EQ(view->currentObject, bottom);
+        EXPECT_EQ(view->CurrentObject(), bottom);
         EXPECT_EQ(Snapshots(), snapshots + 1);
     }
 }

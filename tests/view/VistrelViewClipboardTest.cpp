@@ -125,7 +125,7 @@ TEST_F(ClipboardCommandsTest, CutCopiesThenDeletesInOneUndoStepAndPastesIntoAnot
     EXPECT_EQ(Held(ObjectClipboardFormat()), record) << "the clipboard holds what Copy would put there";
     ASSERT_EQ(doc->Objects.size(), 1u);
     EXPECT_EQ(doc->Objects[0].get(), red);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(Snapshots(), before + 1) << "one undo step";
 
     // Another drawing takes the cut shape from the clipboard.
@@ -256,7 +256,7 @@ TEST_F(ClipboardCommandsTest, PasteTakesObjectsBeforePngBeforeADib)
         Command(ID_EDIT_PASTE);
         ASSERT_EQ(doc->Objects.size(), 1u);
         EXPECT_EQ(doc->Objects[0]->GetOuterRect(), c.expected);
-        EXPECT_EQ(view->currentObject, doc->Objects[0].get());
+        EXPECT_EQ(view->CurrentObject(), doc->Objects[0].get());
         EXPECT_EQ(Snapshots(), before + 1);
         EXPECT_FALSE(clipboard.open);
     }
@@ -330,7 +330,7 @@ TEST_F(ClipboardCommandsTest, PasteAsBitmapAttributesAndInsideFromObjects)
     EXPECT_TRUE(pasted->ObjectName == u"Bitmap");
     EXPECT_EQ(pasted->BitmapWidth, united.Width());
     EXPECT_EQ(pasted->GetOuterRect().TopLeft(), united.TopLeft());
-    EXPECT_EQ(view->currentObject, pasted);
+    EXPECT_EQ(view->CurrentObject(), pasted);
 
     // Attributes: the current object takes the first object's look.
     CDrawObject* target = Add(Shape(10, 10, 40, 40, RGB(0, 255, 0)));

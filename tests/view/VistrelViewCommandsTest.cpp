@@ -81,7 +81,7 @@ TEST_F(CommandsTest, ZoomTextsAreClampedPercentages)
         EXPECT_EQ(CVistrelView::ZoomPercentFromText(c.text), c.percent) << CString(c.text).ToUtf8();
         view->ApplyZoomText(c.text);
         EXPECT_FLOAT_EQ(view->GetZoomScale(), c.percent / 100.0f);
-        EXPECT_EQ(view->rebuildBackBuffer, 1);
+        EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 1);
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(CommandsTest, SelectAllCountsTheDrawing)
     view->SetCurrentObject(doc->Objects.front().get());
     Run(ID_SELECT_ALL);
     EXPECT_EQ(view->GetSelectedCount(), 3);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(shell.panes[0], CString(u"Group of 3 objects"));
 }
 
@@ -135,7 +135,7 @@ TEST_F(CommandsTest, UndoInAnimationModeGoesToTheFrameBeforeRefreshing)
     shell.lanes.clear();
     Run(ID_EDIT_UNDO);
     EXPECT_TRUE(doc->Objects.empty());
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(shell.lanes, (std::vector<int>{7, -1}));
     // Nothing left to undo (the menu greys it) still clears the current
     // object and the selection.
@@ -151,7 +151,7 @@ TEST_F(CommandsTest, SwitchesToggle)
     const struct {
         UINT command;
         int CVistrelView::*field;
-    } cases[] = {{ID_SNAP_TO_GRID, &CVistrelView::snapToGrid},
+    } cases[] = {{ID_SNAP_TO_GRID, ViewTestAccess::SnapToGridSwitch()},
                  {ID_MINIMIZE_BEFORE_CAPTURE, ViewTestAccess::MinimizeForCaptureSwitch()}};
     for (const auto& c : cases) {
         const int before = view->*c.field;
@@ -189,7 +189,7 @@ TEST_F(CommandsTest, QuickNoteKeepsOrRemovesTheNote)
     // In edit mode (where the menu greys it) the command is the note tool.
     doc->EditMode = 1;
     view->OnQuickNote();
-    EXPECT_EQ(view->toolMode, 4);
+    EXPECT_EQ(view->ToolMode(), 4);
     EXPECT_EQ(services.runs, 3);
 }
 
@@ -231,18 +231,18 @@ TEST_F(CommandsTest, ExportCropTogglesTheFrame)
         ViewTestAccess(*view).SetToolMode(3);
         Run(ID_EXPORT_CROP);
         EXPECT_EQ(doc->FixedFrameOn, c.frameOnAfter);
-        EXPECT_EQ(view->toolMode, c.toolMode);
+        EXPECT_EQ(view->ToolMode(), c.toolMode);
     }
     // In animation mode the command toggles the export frame flag.
     doc->AnimationMode = 1;
     doc->AnimationFrameFlag = 0;
     Run(ID_EXPORT_CROP);
     EXPECT_EQ(doc->AnimationFrameFlag, 1);
-    EXPECT_EQ(view->toolMode, 18);
+    EXPECT_EQ(view->ToolMode(), 18);
     Run(ID_ANIMATION_EXPORT_FRAME);
     EXPECT_EQ(doc->AnimationFrameFlag, 0);
     EXPECT_EQ(doc->FixedFrame, CRect(0, 0, 640, 480));
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(CommandsTest, ActivatingTheSameViewTwiceCopiesTheOutputOnce)

@@ -55,7 +55,7 @@ TEST_F(ViewDisplayTest, ZoomCommandsStepAndReturnToOriginalSize)
     EXPECT_EQ(Percent(), 50);
 
     Run(ID_ZOOM_TOOL);
-    EXPECT_EQ(view->toolMode, 1);
+    EXPECT_EQ(view->ToolMode(), 1);
     EXPECT_EQ(State(ID_ZOOM_TOOL).check, UiState::On);
 }
 
@@ -64,11 +64,11 @@ TEST_F(ViewDisplayTest, WireframeThenFullRenderClearsBothModes)
     Run(ID_LENSES_OFF);
     EXPECT_EQ(State(ID_LENSES_OFF).check, UiState::On);
     Run(ID_WIREFRAME);
-    EXPECT_EQ(view->lensesOff, 1);
+    EXPECT_EQ(view->LensesOff(), 1);
     EXPECT_EQ(State(ID_WIREFRAME).check, UiState::On);
     EXPECT_EQ(State(ID_LENSES_OFF).check, UiState::Off);
     Run(ID_FULL_RENDER);
-    EXPECT_EQ(view->lensesOff, 0);
+    EXPECT_EQ(view->LensesOff(), 0);
     EXPECT_EQ(ViewTestAccess(*view).RenderMode(), 0);
     EXPECT_EQ(State(ID_FULL_RENDER).check, UiState::On);
     EXPECT_EQ(State(ID_WIREFRAME).check, UiState::Off);
@@ -100,14 +100,14 @@ TEST_F(ViewDisplayTest, ColourTransparencyToolShowsItsHintWithoutAnObject)
 {
     view->OnPickTransparentColor();
     EXPECT_EQ(panes.panes[0], CString(u"Click on image to add transparency (CTRL - transparent color on whole image)."));
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     CDrawObject* object = Add(doctest::Shape(10, 10, 50, 50, 0xFF));
     view->SetCurrentObject(object);
     view->OnPickTransparentColor();
-    EXPECT_EQ(view->toolMode, 21);
+    EXPECT_EQ(view->ToolMode(), 21);
     view->OnPickTransparentColor();
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 class ExtractFramesTest : public ViewDisplayTest {
@@ -188,7 +188,7 @@ TEST_F(ExtractFramesTest, EachFrameBecomesABitmapObjectInTheObjectsPlace)
         EXPECT_EQ(frameObject.Bitmap.GetBits()[2], 40 * k);
     }
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
 }
 
 TEST_F(ExtractFramesTest, AFileOfNoFramesStillAsksThenOnlyTakesTheSnapshot)
@@ -213,7 +213,7 @@ TEST_F(ExtractFramesTest, AnsweringNoChangesNothing)
     EXPECT_EQ(doctest::Messages().size(), 1u);
     EXPECT_EQ(doc->Objects.size(), 1u);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
-    EXPECT_NE(view->currentObject, nullptr);
+    EXPECT_NE(view->CurrentObject(), nullptr);
 }
 
 }  // namespace vistrel_view_display_test

@@ -26,7 +26,7 @@ class ImportIntoViewTest : public ViewFixture {
 protected:
     void Stroke(std::initializer_list<CPoint> points)
     {
-        for (const CPoint& p : points) view->strokePoints.AddTail(new CBezierItem(p.x, p.y));
+        for (const CPoint& p : points) view->Drag().strokePoints.AddTail(new CBezierItem(p.x, p.y));
     }
     CString Written(const char* name, const std::string& bytes)
     {
@@ -58,13 +58,14 @@ TEST_F(ImportIntoViewTest, AFreePathFollowsTheToolAndTakesTheShapeDefaults)
         ViewTestAccess(*view).SetToolMode(c.toolMode);
         Stroke({CPoint(10, 10), CPoint(60, 15), CPoint(120, 70), CPoint(90, 140), CPoint(30, 110)});
         view->InsertFreePath(c.closed);
-        while (!view->strokePoints.IsEmpty()) delete static_cast<CBezierItem*>(view->strokePoints.RemoveHead());
+        while (!view->Drag().strokePoints.IsEmpty())
+            delete static_cast<CBezierItem*>(view->Drag().strokePoints.RemoveHead());
         ASSERT_EQ(doc->Objects.size(), 1u);
         CDrawObject* path = doc->Objects[0].get();
         EXPECT_EQ(path->Type, c.type);
         EXPECT_EQ(path->OpenLineSize, 6);
         EXPECT_EQ(path->FillColor, COLORREF(0x0000FF));
-        EXPECT_EQ(view->currentObject, path);
+        EXPECT_EQ(view->CurrentObject(), path);
         const bool open = c.type == OBJ_BEZIER ? path->Bezier.Closed == 0 : path->Polynome.open != 0;
         EXPECT_EQ(open, c.open);
     }
@@ -96,7 +97,7 @@ TEST_F(ImportIntoViewTest, AGlyphBecomesANodePathCentredOnTheCanvasAndStaysUncom
     EXPECT_NEAR(centre.y, 240, 12);
     EXPECT_GT(glyph->GetOuterRect().Height(), 60) << "drawn at size 160";
     // The character map stays open for more glyphs.
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 
     view->InsertGlyph(font, CString());
@@ -125,7 +126,7 @@ TEST_F(ImportIntoViewTest, AFrameFileFillsTheCanvasAndInAnimationModeSpansItsFra
         CDrawObject* clip = doc->Objects[0].get();
         EXPECT_EQ(clip->ObjectName, CString(u"Walk Cycle"));
         EXPECT_NE(clip->FBFID, 0);
-        EXPECT_EQ(view->currentObject, clip);
+        EXPECT_EQ(view->CurrentObject(), clip);
         EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
         const CAnimTrack* track = doc->Timeline.GetTrack(clip->TimelineTrackId);
         if (c.keyframes == 0) {
@@ -172,7 +173,7 @@ TEST_F(ImportIntoViewTest, APastedPictureKeepsItsAlphaAndOneWithoutAlphaIsOpaque
         EXPECT_EQ(bgra[1], 100);
         EXPECT_EQ(bgra[2], 200);
         EXPECT_EQ(bgra[3], c.expected);
-        EXPECT_EQ(view->currentObject, pasted);
+        EXPECT_EQ(view->CurrentObject(), pasted);
     }
     doc->Objects.clear();
     doc->UpdateAllViews(nullptr);
@@ -275,10 +276,10 @@ TEST_F(ImportIntoViewTest, AMetafileIsImportedAsOnePackageAGroupOrLooseObjects)
         view->ImportMetafile(path, c.mode, 10, 0);
         EXPECT_EQ(doc->Objects.size(), c.objects);
         EXPECT_EQ(doc->Groups.size(), c.groups);
-        EXPECT_EQ(view->selectedObjects.size(), c.selected);
-        EXPECT_EQ(view->selectedGroup != nullptr, c.groups == 1);
+        EXPECT_EQ(view->SelectedObjects().size(), c.selected);
+        EXPECT_EQ(view->SelectedGroup() != nullptr, c.groups == 1);
         EXPECT_EQ(panes.panes[0], CString(u"Total number of objects read: 4"));
-        EXPECT_EQ(view->rebuildBackBuffer, 1);
+        EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 1);
     }
     // A width below 30 took the canvas's: the drawing spans it.
     int right = 0;
@@ -308,10 +309,10 @@ TEST_F(ImportIntoViewTest, SvgPathsAreSelectedAsOneGroupAndABadFileAddsNothing)
     view->SetCurrentObject(doc->Objects[0].get());
     view->ImportSvgPaths(path);
     ASSERT_EQ(doc->Objects.size(), 4u);
-    EXPECT_EQ(view->currentObject, nullptr);
-    EXPECT_EQ(view->selectedObjects.size(), 3u);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
+    EXPECT_EQ(view->SelectedObjects().size(), 3u);
     ASSERT_EQ(doc->Groups.size(), 1u);
-    EXPECT_EQ(view->selectedGroup, doc->Groups[0].get());
+    EXPECT_EQ(view->SelectedGroup(), doc->Groups[0].get());
     EXPECT_EQ(panes.panes[0], CString(u"You Created Group of 3 objects"));
 
     doctest::Messages().clear();

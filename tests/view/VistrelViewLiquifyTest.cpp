@@ -44,7 +44,7 @@ protected:
         view->SaveUndo();
     }
     void Run(UINT command) { frame->SendMessage(WM_COMMAND, command, 0); }
-    CLiquifyDlg* Dialog() { return view->liquifyDlg.get(); }
+    CLiquifyDlg* Dialog() { return view->LiquifyEditor(); }
     // A push dragged across the middle of the picture in the editor.
     void PushStroke()
     {
@@ -84,10 +84,10 @@ protected:
 TEST_F(LiquifyTest, TheDialogCoversTheViewWithTheFirstUseSettings)
 {
     Run(33142);
-    ASSERT_TRUE(view->liquifyDlg);
+    ASSERT_TRUE(view->LiquifyEditor());
     CLiquifyDlg* dlg = Dialog();
     ASSERT_TRUE(dlg->GetSafeHwnd());
-    EXPECT_EQ(view->toolMode, 37);
+    EXPECT_EQ(view->ToolMode(), 37);
     CRect client, covered;
     view->GetClientRect(&client);
     dlg->GetWindowRect(&covered);
@@ -131,8 +131,8 @@ TEST_F(LiquifyTest, ApplyHandsTheEditorsFieldToTheObjectAndWritesTheProfile)
     EXPECT_TRUE(AllZero(ObjectGrid()));  // nothing reaches the object before Apply
     const size_t undoBefore = doc->UndoList.size();
     Dialog()->SendMessage(WM_COMMAND, IDOK);
-    EXPECT_FALSE(view->liquifyDlg);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_FALSE(view->LiquifyEditor());
+    EXPECT_EQ(view->ToolMode(), 0);
     EXPECT_EQ(ObjectGrid(), field);
     EXPECT_EQ(doc->UndoList.size(), undoBefore + 1);
     EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSize", -1), 25u);
@@ -143,7 +143,7 @@ TEST_F(LiquifyTest, ApplyHandsTheEditorsFieldToTheObjectAndWritesTheProfile)
     ASSERT_TRUE(Dialog());
     EXPECT_EQ(EditorField(), field);
     Dialog()->SendMessage(WM_COMMAND, CLiquifyDlg::IDC_REMOVE);
-    EXPECT_FALSE(view->liquifyDlg);
+    EXPECT_FALSE(view->LiquifyEditor());
     EXPECT_FALSE(object->WarpGrid);
 }
 
@@ -166,8 +166,8 @@ TEST_F(LiquifyTest, CancelAndASecondLiquifyDropTheEditAndLeaveTheProfile)
             Run(33142);
         else
             Dialog()->SendMessage(WM_COMMAND, c.command);
-        EXPECT_FALSE(view->liquifyDlg);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_FALSE(view->LiquifyEditor());
+        EXPECT_EQ(view->ToolMode(), 0);
         EXPECT_TRUE(AllZero(ObjectGrid()));
         EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSize", -1), 40u);
         EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSt", -1), 70u);

@@ -56,12 +56,12 @@ TEST_F(MouseTest, AnObjectFollowsThePointerOnlyPastTheDeadZone)
         CDrawObject* object = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
         const size_t before = Snapshots();
         Drag(CPoint(120, 120), CPoint(120 + c.step.x, 120 + c.step.y));
-        EXPECT_EQ(view->currentObject, object);
+        EXPECT_EQ(view->CurrentObject(), object);
         EXPECT_EQ(object->GetOuterRect().TopLeft(), c.topLeft);
         const bool moved = c.topLeft != CPoint(100, 100);
         EXPECT_EQ(Snapshots(), before + (moved ? 1 : 0));
-        EXPECT_EQ(view->dragging, 0);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
     }
 }
 
@@ -70,9 +70,9 @@ TEST_F(MouseTest, AClickOnAnObjectMakesItCurrentWithoutASnapshot)
     CDrawObject* object = Add(Shape(100, 100, 50, 40, RGB(255, 0, 0)));
     const size_t before = Snapshots();
     Press(CPoint(120, 120));
-    EXPECT_EQ(view->dragging, 1);
+    EXPECT_EQ(view->Drag().dragging, 1);
     Release(CPoint(120, 120));
-    EXPECT_EQ(view->currentObject, object);
+    EXPECT_EQ(view->CurrentObject(), object);
     EXPECT_EQ(Snapshots(), before);
     EXPECT_EQ(object->GetOuterRect(), CRect(100, 100, 150, 140));
     EXPECT_EQ(panes.panes[0], CString(u"Object: Closed Path"));
@@ -100,9 +100,9 @@ TEST_F(MouseTest, AnObjectDraggedFarOutOfTheWindowGoesBack)
     EXPECT_EQ(object->GetOuterRect().left, 140);
     // 100 pixels out is still inside the reach; 111 is not.
     Send(WM_MOUSEMOVE, CPoint(-100, 50), MK_LBUTTON);
-    EXPECT_EQ(view->dragging, 1);
+    EXPECT_EQ(view->Drag().dragging, 1);
     Send(WM_MOUSEMOVE, CPoint(-111, 50), MK_LBUTTON);
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_EQ(object->GetOuterRect().TopLeft(), CPoint(100, 100));
     Send(WM_LBUTTONUP, CPoint(-111, 50));
     EXPECT_EQ(object->GetOuterRect().TopLeft(), CPoint(100, 100));
@@ -133,7 +133,7 @@ TEST_F(MouseTest, TheBottomRightHandleKeepsTheAspectUnlessFreeformOrCtrl)
         ASSERT_EQ(view->HitTestHandles(CPoint(149, 139)), 3);
         const size_t before = Snapshots();
         Press(CPoint(149, 139));
-        EXPECT_EQ(view->hitHandle, 3);
+        EXPECT_EQ(view->Drag().hitHandle, 3);
         Move(CPoint(199, 149), c.keys);
         Release(CPoint(199, 149), c.keys);
         EXPECT_EQ(object->GetOuterRect(), c.expected);
@@ -165,12 +165,12 @@ TEST_F(MouseTest, ARubberBandSelectsOnlyWhenLargerThanTwoUnits)
         doc->Objects.back()->Hidden = 1;
         Press(c.band.TopLeft());
         doc->Objects.back()->Hidden = 0;
-        EXPECT_EQ(view->toolMode, 16);
+        EXPECT_EQ(view->ToolMode(), 16);
         Move(c.band.BottomRight());
         Release(c.band.BottomRight());
-        EXPECT_EQ(view->toolMode, 0);
-        EXPECT_EQ(view->dragging, 0);
-        EXPECT_EQ(view->currentObject, c.selects ? small : nullptr);
+        EXPECT_EQ(view->ToolMode(), 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
+        EXPECT_EQ(view->CurrentObject(), c.selects ? small : nullptr);
     }
 }
 
@@ -189,13 +189,13 @@ TEST_F(MouseTest, AnObjectStickingOutOfTheBandByTwoIsTakenByThreeNot)
         // Outer rectangles 100..250 x 100..140; the band's left edge lies inside the first.
         CDrawObject* second = doc->Objects.back().get();
         Press(CPoint(100 + c.overhang, 60));
-        EXPECT_EQ(view->toolMode, 16);
+        EXPECT_EQ(view->ToolMode(), 16);
         Move(CPoint(300, 200));
-        EXPECT_EQ(view->rubberRect, CRect(100 + c.overhang, 60, 300, 200));
+        EXPECT_EQ(view->Drag().rubberRect, CRect(100 + c.overhang, 60, 300, 200));
         Release(CPoint(300, 200));
         // One object alone in the band becomes the current object.
         EXPECT_EQ(view->GetSelectedCount(), c.taken ? 2 : 0);
-        EXPECT_EQ(view->currentObject, c.taken ? nullptr : second);
+        EXPECT_EQ(view->CurrentObject(), c.taken ? nullptr : second);
     }
 }
 
@@ -213,13 +213,13 @@ TEST_F(MouseTest, AGuidelineIsPickedOnlyStrictlyWithinThreeUnits)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.press.x << ", " << c.press.y);
         Press(c.press);
-        EXPECT_EQ(view->toolMode, c.mode);
+        EXPECT_EQ(view->ToolMode(), c.mode);
         Release(c.press);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
     }
     doc->LockGuidelines = 1;
     Press(CPoint(300, 50));
-    EXPECT_EQ(view->toolMode, 16);
+    EXPECT_EQ(view->ToolMode(), 16);
     Release(CPoint(300, 50));
 }
 
@@ -237,11 +237,11 @@ TEST_F(MouseTest, AGuidelineReleasedOutsideTheWindowIsDeletedAtItsEdgeKept)
 
     const int at = doc->GetVerticalGuide(0);
     Press(CPoint(at, 50));
-    EXPECT_EQ(view->toolMode, 25);
+    EXPECT_EQ(view->ToolMode(), 25);
     Send(WM_MOUSEMOVE, CPoint(-5, edge.y), MK_LBUTTON);
     Send(WM_LBUTTONUP, CPoint(-5, edge.y));
     EXPECT_EQ(doc->VerticalGuides.GetSize(), 0);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(MouseTest, AFixedFrameDraggedInsideOutIsRemovedAndInAnimationBecomesTheCanvas)
@@ -253,15 +253,15 @@ TEST_F(MouseTest, AFixedFrameDraggedInsideOutIsRemovedAndInAnimationBecomesTheCa
         doc->FixedFrameOn = 1;
         doc->AnimationFrameFlag = 1;
         Paint();
-        ASSERT_EQ(view->frameHandlesShown, 1);
+        ASSERT_EQ(view->Drag().frameHandlesShown, 1);
         Press(CPoint(305, 255));
-        EXPECT_EQ(view->toolMode, 19);
+        EXPECT_EQ(view->ToolMode(), 19);
         Move(CPoint(320, 270));
         EXPECT_EQ(doc->FixedFrame, CRect(100, 100, 315, 265));
         Move(CPoint(50, 50));
         Release(CPoint(50, 50));
-        EXPECT_EQ(view->toolMode, 0);
-        EXPECT_EQ(view->frameHandlesShown, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
+        EXPECT_EQ(view->Drag().frameHandlesShown, 0);
         if (animation) {
             EXPECT_EQ(doc->FixedFrame, CRect(0, 0, 640, 480));
             EXPECT_EQ(doc->AnimationFrameFlag, 0);
@@ -284,17 +284,17 @@ TEST_F(MouseTest, ASelectionMovedOnTheGridLandsEightUnitsOffWhileMovingAndNineAt
     doc->SaveUndoState(CVistrelDoc::UNDO_DRAWING);
     const size_t before = Snapshots();
     Press(grab);
-    EXPECT_EQ(view->toolMode, 20);
+    EXPECT_EQ(view->ToolMode(), 20);
     // The frame's top-left would be at 47 + frame offset: the grid takes it to 40 or 60.
     const CPoint to(grab.x + 33, grab.y + 27);
     Move(to);
     const int gx = CVistrelView::SnapToGridValue(frame.left + 33, 20);
     const int gy = CVistrelView::SnapToGridValue(frame.top + 27, 20);
-    EXPECT_EQ(view->rubberRect.TopLeft(), CPoint(gx - 8, gy - 8));
+    EXPECT_EQ(view->Drag().rubberRect.TopLeft(), CPoint(gx - 8, gy - 8));
     Release(to);
     EXPECT_EQ(view->GetSelectionRect(false).TopLeft(), CPoint(gx - 9, gy - 9));
     EXPECT_EQ(a->GetOuterRect().left - b->GetOuterRect().left, -100);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     EXPECT_EQ(Snapshots(), before + 1);
     // The step is one undo.
     doc->Undo();
@@ -309,13 +309,13 @@ TEST_F(MouseTest, TheBottomRightHandleOfASelectionKeepsItsAspect)
     view->SelectObjects({a, b});
     Paint();
     const CRect frame = view->GetSelectionRect(false);
-    const CPoint corner(view->handleRects[3].left + 2, view->handleRects[3].top + 2);
+    const CPoint corner(view->Drag().handleRects[3].left + 2, view->Drag().handleRects[3].top + 2);
     ASSERT_EQ(view->HitTestHandles(corner), 3);
     Press(corner);
-    EXPECT_EQ(view->hitHandle, 3);
+    EXPECT_EQ(view->Drag().hitHandle, 3);
     Move(corner + CSize(frame.Width(), 0));
-    EXPECT_EQ(view->rubberRect.Width(), 2 * frame.Width());
-    EXPECT_EQ(view->rubberRect.Height(), 2 * frame.Height() - (frame.Height() * 0));
+    EXPECT_EQ(view->Drag().rubberRect.Width(), 2 * frame.Width());
+    EXPECT_EQ(view->Drag().rubberRect.Height(), 2 * frame.Height() - (frame.Height() * 0));
     Release(corner + CSize(frame.Width(), 0));
     EXPECT_GT(b->GetOuterRect().right, 300);
 }
@@ -326,10 +326,10 @@ TEST_F(MouseTest, AShiftClickAddsToTheSelectionAndTheFrameMovesAllOfIt)
     CDrawObject* b = Add(Shape(300, 100, 50, 40, RGB(0, 255, 0)));
     Press(CPoint(120, 120));
     Release(CPoint(120, 120));
-    EXPECT_EQ(view->currentObject, a);
+    EXPECT_EQ(view->CurrentObject(), a);
     Press(CPoint(320, 120), MK_SHIFT);
     Release(CPoint(320, 120), MK_SHIFT);
-    EXPECT_EQ(view->selectedObjects, (std::vector<CDrawObject*>{a, b}));
+    EXPECT_EQ(view->SelectedObjects(), (std::vector<CDrawObject*>{a, b}));
     Drag(CPoint(320, 120), CPoint(340, 130));
     EXPECT_EQ(a->GetOuterRect().TopLeft(), CPoint(120, 110));
     EXPECT_EQ(b->GetOuterRect().TopLeft(), CPoint(320, 110));
@@ -358,8 +358,9 @@ TEST_F(MouseTest, EveryBandDrawnTwiceLeavesTheWindowAsItWas)
         {"guideline", [](CVistrelView& v, CDrawObject*) { v.DrawGuideBand(300, TRUE); }},
         {"horizontal guideline", [](CVistrelView& v, CDrawObject*) { v.DrawGuideBand(120, FALSE); }},
         {"move outline", [](CVistrelView& v, CDrawObject* o) { v.DrawMoveOutline(o, FALSE); }},
-        {"selection move band", [](CVistrelView& v, CDrawObject*) {
-             v.lastPaintMs = 100.0;  // exactly 100 ms already counts as slow
+        {"selection move band",
+         [](CVistrelView& v, CDrawObject*) {
+             ViewTestAccess(v).SetLastPaintMs(100.0);  // exactly 100 ms already counts as slow
              v.DrawSelectionMoveBand(CPoint(60, 60));
          }},
     };
@@ -425,7 +426,7 @@ TEST_F(MouseTest, InAnimationModeAMoveRecordsAMotionKeyframeAtTheTimelinesFrame)
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->x, 120);
         EXPECT_EQ(key->y, 110);
-        EXPECT_EQ(view->currentFrame, 12);
+        EXPECT_EQ(ViewTestAccess(*view).CurrentFrame(), 12);
         EXPECT_EQ(object->ObjectName, CString(u"Object"));
     }
 }
@@ -473,7 +474,7 @@ TEST_F(MouseTest, TheSharpnessAndCrispnessButtonsOpenTheirSliderAndStartNoDrag)
         CDrawObject* object = Add(drawingtest::HalfTransparentBitmap(100, 100, 120, 80));
         view->SetCurrentObject(object);
         Paint();
-        const CRect button = view->handleRects[c.handle - 2];
+        const CRect button = view->Drag().handleRects[c.handle - 2];
         ASSERT_EQ(view->HitTestHandles(button.CenterPoint()), c.handle);
         int shownValue = -1;
         const size_t before = Snapshots();
@@ -486,7 +487,7 @@ TEST_F(MouseTest, TheSharpnessAndCrispnessButtonsOpenTheirSliderAndStartNoDrag)
         Press(button.CenterPoint());
         VsSetDialogHook(previous);
         EXPECT_EQ(shownValue, 0) << "the slider starts on the object's value";
-        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
         Release(button.CenterPoint());
         EXPECT_EQ(object->PaintLayerSharpen, c.sharpness);
         EXPECT_EQ(object->PaintLayerDetail, c.crispness);

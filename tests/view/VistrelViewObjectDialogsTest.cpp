@@ -96,7 +96,7 @@ TEST_F(ObjectDialogsTest, ASignatureBecomesANodePathAndAnEmptyOneAddsNothing)
     EXPECT_EQ(signature->Type, OBJ_POLYNOME);
     EXPECT_EQ(signature->ObjectName, CString(u"Signature"));
     EXPECT_EQ(signature->Polynome.open, 1);
-    EXPECT_EQ(view->currentObject, signature);
+    EXPECT_EQ(view->CurrentObject(), signature);
     // 400 wide and 400 x 0.5 high, in the outline margin.
     EXPECT_EQ(signature->Box.Width, 400);
     EXPECT_EQ(signature->Box.Height, 200);
@@ -234,7 +234,7 @@ TEST_F(ObjectDialogsTest, ClearAnchorClearsTheCurrentObjectAloneOrEverySelectedO
         }
         EXPECT_EQ(doc->UndoList.size(), before + 1);
         if (c.current >= 0) {
-            EXPECT_EQ(view->currentObject, shapes[size_t(c.current)]);
+            EXPECT_EQ(view->CurrentObject(), shapes[size_t(c.current)]);
         }
     }
 }

@@ -61,23 +61,23 @@ TEST_F(OtherViewsTest, TheSecondViewTakesTheClickedObjectAndTheBandsSelection)
     // A click on an object in the first view.
     Press(CPoint(120, 120));
     EXPECT_TRUE(ReleaseRepaintsOther(CPoint(120, 120)));
-    EXPECT_EQ(view->currentObject, first);
-    EXPECT_EQ(other->currentObject, first);
-    EXPECT_TRUE(other->selectedObjects.empty());
+    EXPECT_EQ(view->CurrentObject(), first);
+    EXPECT_EQ(other->CurrentObject(), first);
+    EXPECT_TRUE(other->SelectedObjects().empty());
 
     // A band around both: the selection, without a current object.
     Press(CPoint(50, 50));
     Move(CPoint(500, 300));
     EXPECT_TRUE(ReleaseRepaintsOther(CPoint(500, 300)));
-    ASSERT_EQ(view->selectedObjects, (std::vector<CDrawObject*>{first, second}));
-    EXPECT_EQ(other->currentObject, nullptr);
-    EXPECT_EQ(other->selectedObjects, (std::vector<CDrawObject*>{first, second}));
+    ASSERT_EQ(view->SelectedObjects(), (std::vector<CDrawObject*>{first, second}));
+    EXPECT_EQ(other->CurrentObject(), nullptr);
+    EXPECT_EQ(other->SelectedObjects(), (std::vector<CDrawObject*>{first, second}));
 
     // A click on the empty canvas clears both.
     Press(CPoint(550, 350));
     Release(CPoint(550, 350));
-    EXPECT_EQ(other->currentObject, nullptr);
-    EXPECT_TRUE(other->selectedObjects.empty());
+    EXPECT_EQ(other->CurrentObject(), nullptr);
+    EXPECT_TRUE(other->SelectedObjects().empty());
 }
 
 TEST_F(OtherViewsTest, AnObjectMovedInTheFirstViewIsCurrentInTheSecond)
@@ -88,7 +88,7 @@ TEST_F(OtherViewsTest, AnObjectMovedInTheFirstViewIsCurrentInTheSecond)
     Move(CPoint(160, 140));
     EXPECT_TRUE(ReleaseRepaintsOther(CPoint(160, 140)));
     EXPECT_EQ(object->GetOuterRect().TopLeft(), CPoint(140, 120));
-    EXPECT_EQ(other->currentObject, object);
+    EXPECT_EQ(other->CurrentObject(), object);
 }
 
 TEST_F(OtherViewsTest, AViewsOwnSelectionPassedOnToEveryViewStaysWhole)
@@ -98,9 +98,9 @@ TEST_F(OtherViewsTest, AViewsOwnSelectionPassedOnToEveryViewStaysWhole)
     doc->UpdateAllViews(nullptr, 0, nullptr);
     view->SelectObjects({first, second});
     // Without a sender the first view is told too, of its own selection.
-    doc->UpdateOtherViews(nullptr, nullptr, view->selectedObjects);
-    EXPECT_EQ(view->selectedObjects, (std::vector<CDrawObject*>{first, second}));
-    EXPECT_EQ(other->selectedObjects, (std::vector<CDrawObject*>{first, second}));
+    doc->UpdateOtherViews(nullptr, nullptr, view->SelectedObjects());
+    EXPECT_EQ(view->SelectedObjects(), (std::vector<CDrawObject*>{first, second}));
+    EXPECT_EQ(other->SelectedObjects(), (std::vector<CDrawObject*>{first, second}));
 }
 
 }  // namespace vistrel_view_other_views_test

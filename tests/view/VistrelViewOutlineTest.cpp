@@ -120,7 +120,7 @@ TEST_F(OutlineTest, CombiningOneOutlineMakesItAPlainCurrentNodePath)
     const size_t before = Snapshots();
     view->CombineSelection(3);
     EXPECT_TRUE(shape->IsPolynome());
-    EXPECT_EQ(view->currentObject, shape);
+    EXPECT_EQ(view->CurrentObject(), shape);
     EXPECT_FALSE(view->HasSelection());
     EXPECT_EQ(Snapshots(), before + 1);
 }
@@ -145,7 +145,7 @@ TEST_F(OutlineTest, CombiningTwoOutlinesLeavesOne)
     view->CombineSelection(3);
     ASSERT_EQ(doc->Objects.size(), 1u);
     EXPECT_EQ(doc->Objects[0].get(), a);
-    EXPECT_EQ(view->currentObject, a);
+    EXPECT_EQ(view->CurrentObject(), a);
     EXPECT_GE(a->GetOuterRect().right, 105);
 }
 
@@ -159,7 +159,7 @@ TEST_F(OutlineTest, MergeWithAndWithoutDeletingTheSources)
         CDrawObject* b = Add(Shape(120, 60, 30, 30, RGB(0, 100, 50)));
         view->SelectObjects({a, b});
         view->MergeToBitmap(deleteSources, TRUE);
-        CDrawObject* merged = view->currentObject;
+        CDrawObject* merged = view->CurrentObject();
         ASSERT_NE(merged, nullptr);
         EXPECT_TRUE(merged->IsBitmap());
         EXPECT_EQ(merged->ObjectName, CString(u"Bitmap"));
@@ -184,7 +184,7 @@ TEST_F(OutlineTest, SimplifyKeepsTheIdAndTheLockButMakesANodePath)
     EXPECT_EQ(shape->Lock, 1);
     EXPECT_TRUE(shape->IsPolynome());
     EXPECT_EQ(shape->FillColor, RGB(200, 100, 50));
-    EXPECT_EQ(view->currentObject, shape);
+    EXPECT_EQ(view->CurrentObject(), shape);
 }
 
 TEST_F(OutlineTest, TraceBitmapObjectAnswersTrueForWhatIsNoBitmap)
@@ -209,7 +209,7 @@ TEST_F(OutlineTest, ACutSplitsTheBottomObjectAndBothPiecesKeepItsColour)
         EXPECT_EQ(piece->FillColor, RGB(255, 0, 0));
     }
     EXPECT_EQ(doc->IndexOf(bottom), -1);
-    EXPECT_NE(view->currentObject, nullptr);
+    EXPECT_NE(view->CurrentObject(), nullptr);
     EXPECT_EQ(Snapshots(), before + 1);
 }
 
@@ -225,7 +225,7 @@ TEST_F(OutlineTest, AFailedCutLeavesTheDrawingAsItWas)
     EXPECT_EQ(Snapshots(), before);
     ASSERT_EQ(doctest::Messages().size(), 1u);
     EXPECT_EQ(doctest::Messages()[0].Left(17), CString(u"This didn't work."));
-    EXPECT_EQ(view->currentObject, doc->Objects[0].get());
+    EXPECT_EQ(view->CurrentObject(), doc->Objects[0].get());
 }
 
 TEST_F(OutlineTest, ACutNeedsTwoObjectsAndAVectorBottom)
@@ -248,7 +248,7 @@ TEST_F(OutlineTest, FittingOneObjectConvertsItAndABitmapIsRefused)
     view->SelectObjects({shape});
     view->FitToPath(0);
     EXPECT_TRUE(shape->IsPolynome());
-    EXPECT_EQ(view->currentObject, shape);
+    EXPECT_EQ(view->CurrentObject(), shape);
 
     CDrawObject* picture = Add(BitmapObject(60, 60, 20, 20));
     view->SelectObjects({picture, shape});
@@ -280,16 +280,16 @@ TEST_F(OutlineTest, EditTransparencyNeedsTheGradientNameSpeltExactly)
     // The transparency's ramp counts, not a fill texture of the same name.
     shape->sTextureName = u"Linear.tmb";
     view->EditTransparencyGradient();
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     for (const char16_t* name : {u"linear.tmb", u"Linear.tmb"}) {
         shape->TranspType = name;
         view->EditTransparencyGradient();
     }
-    EXPECT_EQ(view->toolMode, 28);
+    EXPECT_EQ(view->ToolMode(), 28);
     ViewTestAccess(*view).SetToolMode(0);
     shape->TranspType = u"linear.tmb";
     view->EditTransparencyGradient();
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 }  // namespace vistrel_view_outline_test

@@ -79,11 +79,9 @@ TEST_F(OverlayTest, TheEightHandlesSitOnTheCornersAndMiddlesOfTheRectangle)
                                CRect(8, 18, 14, 24),   CRect(8, 76, 14, 82),   CRect(106, 76, 112, 82),
                                CRect(106, 18, 112, 24), CRect(56, 18, 62, 24),  CRect(106, 48, 112, 54),
                                CRect(56, 76, 62, 82),   CRect(8, 48, 14, 54)};
-    for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(view->handleRects[i], expected[i]) << "handle " << i;
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(view->Drag().handleRects[i], expected[i]) << "handle " << i;
     view->LayoutStandardHandles(CRect(10, 20, 110, 80), FALSE);
-    for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(view->handleRects[i].IsRectEmpty(), i > 4) << "handle " << i;
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(view->Drag().handleRects[i].IsRectEmpty(), i > 4) << "handle " << i;
 }
 
 TEST_F(OverlayTest, APackageBitmapHasNoFrameOnlyItsHandlesAndButtons)
@@ -117,9 +115,9 @@ TEST_F(OverlayTest, APackageBitmapHasNoFrameOnlyItsHandlesAndButtons)
         EXPECT_EQ(CountIn(pixels, edge, Shown(RGB(191, 64, 0))) > 0, !c.package);
         EXPECT_EQ(At(pixels, frame.TopLeft() + CSize(1, 1)), Shown(c.colour)) << "handle 1";
         EXPECT_EQ(At(pixels, frame.BottomRight() - CSize(1, 1)), Shown(0x808080)) << "handle 3 is grey";
-        const CPoint button = Window(view->handleRects[9]).TopLeft() + CSize(3, 3);
+        const CPoint button = Window(view->Drag().handleRects[9]).TopLeft() + CSize(3, 3);
         EXPECT_EQ(At(pixels, button), Shown(c.firstButton));
-        EXPECT_EQ(view->HitTestHandles(view->handleRects[11].CenterPoint()), 13);
+        EXPECT_EQ(view->HitTestHandles(view->Drag().handleRects[11].CenterPoint()), 13);
     }
 }
 
@@ -172,8 +170,8 @@ TEST_F(OverlayTest, WithNothingCurrentOrSelectedNoHandleChanges)
         view->DrawToolOverlay(&dc);
     });
     EXPECT_EQ(after, before);
-    EXPECT_EQ(view->handleRects[1], CRect(1, 2, 3, 4));
-    EXPECT_EQ(view->handleRects[9], CRect(5, 6, 7, 8));
+    EXPECT_EQ(view->Drag().handleRects[1], CRect(1, 2, 3, 4));
+    EXPECT_EQ(view->Drag().handleRects[9], CRect(5, 6, 7, 8));
 }
 
 TEST_F(OverlayTest, TheLightEditorClampsItsIndexAndPlacesThePointLightsElevationHandle)
@@ -207,17 +205,16 @@ TEST_F(OverlayTest, TheLightEditorClampsItsIndexAndPlacesThePointLightsElevation
         const CRect sentinel(1, 1, 2, 2);
         for (int i = 1; i <= 6; ++i) ViewTestAccess(*view).SetHandleRect(i, sentinel);
         DrawnBy([&](CDC& dc) { view->DrawLightEditor(&dc, object); });
-        EXPECT_EQ(view->lightIndex, c.clampedIndex);
+        EXPECT_EQ(view->Drag().lightIndex, c.clampedIndex);
         if (!c.elevationReach) {
-            for (int i = 1; i <= 6; ++i)
-                EXPECT_EQ(view->handleRects[i], sentinel);
+            for (int i = 1; i <= 6; ++i) EXPECT_EQ(view->Drag().handleRects[i], sentinel);
             continue;
         }
-        const CPoint q = view->handleRects[2].CenterPoint();
-        EXPECT_EQ(view->handleRects[2].Width(), 12);
-        EXPECT_EQ(view->handleRects[4].CenterPoint(), CPoint(q.x + c.elevationReach, q.y));
-        EXPECT_EQ(view->handleRects[4].Width(), 8);
-        EXPECT_TRUE(view->handleRects[1].IsRectEmpty());
+        const CPoint q = view->Drag().handleRects[2].CenterPoint();
+        EXPECT_EQ(view->Drag().handleRects[2].Width(), 12);
+        EXPECT_EQ(view->Drag().handleRects[4].CenterPoint(), CPoint(q.x + c.elevationReach, q.y));
+        EXPECT_EQ(view->Drag().handleRects[4].Width(), 8);
+        EXPECT_TRUE(view->Drag().handleRects[1].IsRectEmpty());
     }
 }
 
@@ -265,7 +262,7 @@ TEST_F(OverlayTest, AFlaresEditorLaysOutItsKnobsAsHandles)
     // Size handle straight right at the radius, the rays dial's knob straight below.
     EXPECT_EQ(view->HitTestHandles(CPoint(300, 200)), 8);
     EXPECT_EQ(view->HitTestHandles(CPoint(200, 300)), 2);
-    EXPECT_EQ(view->handleRects[8].Width(), 15);
+    EXPECT_EQ(view->Drag().handleRects[8].Width(), 15);
 }
 
 TEST_F(OverlayTest, GradientHandlesAppearOnlyForTheThreeNamedRamps)
@@ -283,8 +280,8 @@ TEST_F(OverlayTest, GradientHandlesAppearOnlyForTheThreeNamedRamps)
         for (int entry = 12; entry <= 14; ++entry) ViewTestAccess(*view).SetHandleRect(entry, CRect());
         DrawnBy([&](CDC& dc) { view->DrawGradientHandles(&dc, object); });
         EXPECT_EQ(ViewTestAccess(*view).GradientHandlesShown(), named ? 1 : 0);
-        EXPECT_EQ(!view->handleRects[12].IsRectEmpty(), named);
-        EXPECT_EQ(!view->handleRects[13].IsRectEmpty(), named);
+        EXPECT_EQ(!view->Drag().handleRects[12].IsRectEmpty(), named);
+        EXPECT_EQ(!view->Drag().handleRects[13].IsRectEmpty(), named);
     }
 }
 

@@ -77,7 +77,7 @@ TEST_F(PackagesTest, ACurrentObjectIsPackedAloneWhateverIsSelected)
     EXPECT_EQ(Block(*package).objects.size(), 1u);
     EXPECT_EQ(doc->Objects.size(), 3u);
     EXPECT_EQ(package->ObjectName, CString(u"Anim.Group"));
-    EXPECT_EQ(view->currentObject, package);
+    EXPECT_EQ(view->CurrentObject(), package);
 }
 
 TEST_F(PackagesTest, TheBlockIsTheCountTheRecordsAndTheEndMarker)
@@ -179,7 +179,7 @@ TEST_F(PackagesTest, ReloadChoiceOneKeepsTheWidthAndTakesThePackagesAspect)
     VsSetDialogHook(saved);
     EXPECT_EQ(package->GetOuterWidth(), 100);
     EXPECT_EQ(package->GetOuterHeight(), 100 * package->PackageExtra2 / package->PackageExtra1);
-    EXPECT_EQ(view->currentObject, package);
+    EXPECT_EQ(view->CurrentObject(), package);
 }
 
 TEST_F(PackagesTest, TwoClonesOfAPackageShareOneLink)
@@ -193,7 +193,7 @@ TEST_F(PackagesTest, TwoClonesOfAPackageShareOneLink)
     for (int i = 0; i < 2; ++i) {
         view->SetCurrentObject(package);
         Command(32974);
-        clones.push_back(view->currentObject);
+        clones.push_back(view->CurrentObject());
     }
     ASSERT_NE(clones[0], clones[1]);
     EXPECT_NE(CloneNumber(*package), 0);
@@ -227,7 +227,7 @@ TEST_F(PackagesTest, EditInsideOpensThePackageOnceAndAClonesSourceInItsPlace)
     CDrawObject* package = Package();
     ASSERT_NE(package, nullptr);
     Command(32974);
-    CDrawObject* clone = view->currentObject;
+    CDrawObject* clone = view->CurrentObject();
     ASSERT_NE(clone, package);
 
     // From the clone: its source opens in a document of its own that holds the packed drawing.
@@ -260,7 +260,7 @@ TEST_F(PackagesTest, EditInsideUnlinksAnOrphanCloneAndForgetsACloneNumberNoClone
     CDrawObject* package = Package();
     ASSERT_NE(package, nullptr);
     Command(32974);
-    CDrawObject* clone = view->currentObject;
+    CDrawObject* clone = view->CurrentObject();
     const int number = CloneNumber(*package);
     ASSERT_NE(number, 0);
 

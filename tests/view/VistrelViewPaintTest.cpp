@@ -89,10 +89,9 @@ protected:
     // The current object's frame and handles drawn over the canvas.
     bool OnOverlay(CPoint p) const
     {
-        if (!view->currentObject)
-            return false;
+        if (!view->CurrentObject()) return false;
         // The frame runs 2 pixels inside the redraw rectangle, its handles around its corners and middles.
-        CRect frame = view->currentObject->GetRedrawRect();
+        CRect frame = view->CurrentObject()->GetRedrawRect();
         frame.DeflateRect(2, 2);
         if (frame.PtInRect(p) && (p.x == frame.left || p.x == frame.right - 1 || p.y == frame.top ||
                                   p.y == frame.bottom - 1))
@@ -113,7 +112,7 @@ protected:
                 return true;
         }
         // The sharpness and crispness buttons of an object with pixels of its own.
-        return view->handleRects[9].PtInRect(p) || view->handleRects[11].PtInRect(p);
+        return view->Drag().handleRects[9].PtInRect(p) || view->Drag().handleRects[11].PtInRect(p);
     }
     void AddDrawing()
     {
@@ -151,11 +150,11 @@ TEST_F(ViewPaintTest, ANewCurrentObjectPaintsInFullAndDraggingItRedrawsOnlyItAnd
 {
     AddDrawing();
     Paint();
-    EXPECT_EQ(view->drawnObjects.size(), 4u);
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects().size(), 4u);
 
     view->SetCurrentObject(b);
     Paint();
-    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{a, b, c, far}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{a, b, c, far}));
 
     // A drag step: the old and the new place of the object are repainted.
     view->UpdateWindow();
@@ -163,13 +162,13 @@ TEST_F(ViewPaintTest, ANewCurrentObjectPaintsInFullAndDraggingItRedrawsOnlyItAnd
     b->MoveTo(110, 70);
     view->InvalidateObject(b);
     view->UpdateWindow();
-    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{b, c}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{b, c}));
     EXPECT_EQ(Mismatches(Grab(), 1), 0);
 
     // Another current object: the picture below it is made anew.
     view->SetCurrentObject(c);
     Paint();
-    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{a, b, c, far}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{a, b, c, far}));
 }
 
 TEST_F(ViewPaintTest, ARebuildFlagOrAResizedWindowMakesTheNextPaintFull)
@@ -178,23 +177,24 @@ TEST_F(ViewPaintTest, ARebuildFlagOrAResizedWindowMakesTheNextPaintFull)
     view->SetCurrentObject(c);
     Paint();
     Paint();
-    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{c, far}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{c, far}));
     ViewTestAccess(*view).SetRebuildBackBuffer(1);
     Paint();
-    EXPECT_EQ(view->drawnObjects.size(), 4u);
-    EXPECT_EQ(view->rebuildBackBuffer, 0);
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects().size(), 4u);
+    EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 0);
     doc->RepaintAll = 1;
     Paint();
-    EXPECT_EQ(view->drawnObjects.size(), 4u);
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects().size(), 4u);
     EXPECT_EQ(doc->RepaintAll, 0);
     // A window that still shows the whole drawing keeps the picture; one
     // that shows another part of it makes it anew.
     view->MoveWindow(0, 0, 580, 390);
     Paint();
-    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{c, far}));
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{c, far}));
     view->MoveWindow(0, 0, 300, 200);
     const Shown shown = Paint();
-    EXPECT_EQ(view->drawnObjects, (std::vector<CDrawObject*>{a, b, c})) << "the far object is out of sight";
+    EXPECT_EQ(ViewTestAccess(*view).DrawnObjects(), (std::vector<CDrawObject*>{a, b, c}))
+        << "the far object is out of sight";
     EXPECT_EQ(Mismatches(shown, 1), 0);
 }
 

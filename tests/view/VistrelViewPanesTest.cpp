@@ -88,7 +88,7 @@ TEST_F(PanesTest, AClickNamesTheObjectAndShowsItsColourBesideIt)
     object->Render();
     Press(CPoint(120, 120));
     Release(CPoint(120, 120));
-    ASSERT_EQ(view->currentObject, object);
+    ASSERT_EQ(view->CurrentObject(), object);
     EXPECT_EQ(Pane(0), CString(u"Object: Closed Path"));
     EXPECT_EQ(Pane(1), CString(u"RGB (10,20,30)"));
 
@@ -101,20 +101,20 @@ TEST_F(PanesTest, AClickNamesTheObjectAndShowsItsColourBesideIt)
 TEST_F(PanesTest, TheColourWheelFirstShowsInTheLowerRightCornerAndTakesTheObjectsColour)
 {
     view->ShowColorWheel(0);
-    EXPECT_FALSE(view->colorWheel);
+    EXPECT_FALSE(view->ColorWheel());
     view->ShowColorWheel(1);
-    ASSERT_TRUE(view->colorWheel);
+    ASSERT_TRUE(view->ColorWheel());
     CRect wheel, client;
-    view->colorWheel->GetWindowRect(&wheel);
+    view->ColorWheel()->GetWindowRect(&wheel);
     view->ScreenToClient(&wheel);
     view->GetClientRect(&client);
     EXPECT_EQ(wheel, CRect(client.right - 150, client.bottom - 200, client.right, client.bottom));
-    EXPECT_EQ(view->colorWheel->m_pView, view);
+    EXPECT_EQ(view->ColorWheel()->m_pView, view);
 
     view->SetCurrentObject(Add(Shape(100, 100, 50, 40, RGB(0, 0, 255))));
-    EXPECT_EQ(view->colorWheel->GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(view->ColorWheel()->GetColor(), RGB(0, 0, 255));
     view->SetColorWheelColor(RGB(255, 255, 0));
-    EXPECT_EQ(view->colorWheel->GetColor(), RGB(255, 255, 0));
+    EXPECT_EQ(view->ColorWheel()->GetColor(), RGB(255, 255, 0));
 }
 
 TEST_F(PanesTest, TheDepthStripStandsAsideWhileAPushBackObjectIsDragged)
@@ -124,7 +124,7 @@ TEST_F(PanesTest, TheDepthStripStandsAsideWhileAPushBackObjectIsDragged)
     object->DropOffset = 2;
     object->Render();
     view->SetCurrentObject(object);
-    const auto shown = [this] { return (view->layerStrip->GetStyle() & WS_VISIBLE) != 0; };
+    const auto shown = [this] { return (ViewTestAccess(*view).LayerStrip()->GetStyle() & WS_VISIBLE) != 0; };
     ASSERT_TRUE(shown());
     Press(CPoint(140, 120));
     Move(CPoint(160, 130));
@@ -190,17 +190,17 @@ TEST_F(PanesTest, AGuidelineFromTheTopRulerStartsAtTheViewsTopEdgeWhateverTheScr
     ASSERT_EQ(doc->HorizontalGuides.GetSize(), before + 1);
     EXPECT_EQ(doc->GetHorizontalGuide(ViewTestAccess(*view).GuideIndex(26)), top.y);
     EXPECT_EQ(ViewTestAccess(*view).GuideStartPosition(26), top.y);
-    EXPECT_EQ(view->toolMode, 26);
-    EXPECT_EQ(view->dragging, 1);
+    EXPECT_EQ(view->ToolMode(), 26);
+    EXPECT_EQ(view->Drag().dragging, 1);
 
     // The mouse takes it from there and leaves it where the button goes up.
     Move(CPoint(100, top.y + 40));
     Release(CPoint(100, top.y + 40));
     EXPECT_EQ(doc->GetHorizontalGuide(ViewTestAccess(*view).GuideIndex(26)), top.y + 40);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     view->StartGuideDrag(1);
-    EXPECT_EQ(view->toolMode, 25);
+    EXPECT_EQ(view->ToolMode(), 25);
     EXPECT_EQ(doc->GetVerticalGuide(ViewTestAccess(*view).GuideIndex(25)), top.x);
     Release(CPoint(80, top.y + 10));
 }

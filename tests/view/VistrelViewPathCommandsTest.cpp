@@ -118,10 +118,10 @@ TEST_F(PathCommandsTest, UncombineSelectsByPartCountAndKeepsTheNumbersOfSkippedP
         Run(ID_UNCOMBINE);
         EXPECT_EQ(Names(), c.names);
         if (c.current) {
-            EXPECT_EQ(view->currentObject, doc->Objects.back().get());
-            EXPECT_TRUE(view->selectedObjects.empty());
+            EXPECT_EQ(view->CurrentObject(), doc->Objects.back().get());
+            EXPECT_TRUE(view->SelectedObjects().empty());
         } else {
-            EXPECT_EQ(view->currentObject, nullptr);
+            EXPECT_EQ(view->CurrentObject(), nullptr);
             EXPECT_EQ(view->GetSelectedCount(), int(c.names.size()));
         }
     }
@@ -150,7 +150,7 @@ TEST_F(PathCommandsTest, SplittingCommandsRefuseWhatCannotBeSplit)
         Run(c.command);
         EXPECT_EQ(Boxes(), std::vector<CString>{c.message});
         EXPECT_EQ(doc->Objects.size(), 1u);
-        EXPECT_EQ(view->currentObject, simple);
+        EXPECT_EQ(view->CurrentObject(), simple);
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(PathCommandsTest, ConvertToBitmapCancelLeavesDrawingAndHistoryAlone)
     ASSERT_EQ(doc->Objects.size(), 1u);
     EXPECT_TRUE(doc->Objects.front()->IsBitmap());
     EXPECT_EQ(doc->Objects.front()->ObjectName, CString(u"Bitmap"));
-    EXPECT_EQ(view->currentObject, doc->Objects.front().get());
+    EXPECT_EQ(view->CurrentObject(), doc->Objects.front().get());
 }
 
 TEST_F(PathCommandsTest, CreateSingleShapeAndFillRulesSurviveUndoAndRedo)
@@ -244,18 +244,18 @@ TEST_F(PathCommandsTest, PathEditsEnterTheNodeTool)
     view->SetCurrentObject(shape);
     Run(ID_BREAK_PATH);
     EXPECT_FALSE(shape->IsClosedShape());
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(view->ToolMode(), 5);
     ViewTestAccess(*view).SetToolMode(0);
     Run(ID_CLOSE_PATH);
     EXPECT_TRUE(shape->IsClosedShape());
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(view->ToolMode(), 5);
 
     Run(ID_CONVERT_TO_POLYNOME);
-    EXPECT_TRUE(view->currentObject->IsPolynome());
+    EXPECT_TRUE(view->CurrentObject()->IsPolynome());
     ViewTestAccess(*view).SetToolMode(0);
     Run(ID_CONVERT_TO_ENVELOPE);
-    EXPECT_TRUE(view->currentObject->IsPolynomeText()) << "edited through its envelope";
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_TRUE(view->CurrentObject()->IsPolynomeText()) << "edited through its envelope";
+    EXPECT_EQ(view->ToolMode(), 5);
     EXPECT_EQ(panes.panes[0],
               CString(u"Select and move points, CTRL - Select control handle, DEL - delete point."));
 }

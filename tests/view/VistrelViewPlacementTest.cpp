@@ -44,8 +44,8 @@ TEST_F(PlacementTest, ShiftClicksAddAndRemoveWithTheirOwnStatusTexts)
     view->ToggleObjectSelected(a);
     view->ToggleObjectSelected(b);
     view->ToggleObjectSelected(c);
-    EXPECT_EQ(view->currentObject, nullptr);
-    EXPECT_EQ(view->selectedObjects, (std::vector<CDrawObject*>{a, b, c}));
+    EXPECT_EQ(view->CurrentObject(), nullptr);
+    EXPECT_EQ(view->SelectedObjects(), (std::vector<CDrawObject*>{a, b, c}));
     EXPECT_EQ(panes.panes[0], CString(u"3 objects selected"));
 
     view->ToggleObjectSelected(c);
@@ -53,11 +53,11 @@ TEST_F(PlacementTest, ShiftClicksAddAndRemoveWithTheirOwnStatusTexts)
 
     // Removing one of two leaves the other current with an empty list.
     view->ToggleObjectSelected(a);
-    EXPECT_EQ(view->currentObject, b);
+    EXPECT_EQ(view->CurrentObject(), b);
     EXPECT_FALSE(view->HasSelection());
 
     view->ToggleObjectSelected(nullptr);
-    EXPECT_EQ(view->currentObject, b);
+    EXPECT_EQ(view->CurrentObject(), b);
 }
 
 TEST_F(PlacementTest, GroupSelectionDropsMembersThatWereUngrouped)
@@ -74,7 +74,7 @@ TEST_F(PlacementTest, GroupSelectionDropsMembersThatWereUngrouped)
     group.Members.Add(u"gone");
 
     EXPECT_EQ(view->SelectGroupMembers(&group), 2);
-    EXPECT_EQ(view->selectedObjects, (std::vector<CDrawObject*>{a, c}));
+    EXPECT_EQ(view->SelectedObjects(), (std::vector<CDrawObject*>{a, c}));
     EXPECT_EQ(group.Members[1], CString());
     EXPECT_EQ(group.Members[3], CString(u"gone"));
     EXPECT_EQ(panes.panes[0], CString(u"Group of 2 objects"));
@@ -90,10 +90,10 @@ TEST_F(PlacementTest, APanePicksOnlyObjectsOfTheDocument)
     CDrawObject* a = Add(Shape(10, 10, 40, 40, 0));
     CDrawObject stranger;
     view->SelectIfInDocument(a);
-    EXPECT_EQ(view->currentObject, a);
-    EXPECT_EQ(view->selectedFromPane, 1);
+    EXPECT_EQ(view->CurrentObject(), a);
+    EXPECT_EQ(view->Drag().selectedFromPane, 1);
     view->SelectIfInDocument(&stranger);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
 }
 
 // ---- new objects ---------------------------------------------------------------------
@@ -112,7 +112,7 @@ TEST_F(PlacementTest, ALargePictureIsScaledIntoThreeQuartersOfTheWindowAndCentre
     const CPoint centre = view->CanvasToDevicePoint(outer.CenterPoint());
     EXPECT_NEAR(centre.x, 500, 1);
     EXPECT_NEAR(centre.y, 400, 1);
-    EXPECT_EQ(view->currentObject, picture);
+    EXPECT_EQ(view->CurrentObject(), picture);
     EXPECT_TRUE(doc->CanUndo() || !doc->UndoList.empty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(PlacementTest, FilesLandBelowLensFlaresAndDrawnShapesAboveThem)
     CDrawObject* rectangle = doc->Objects.back().get();
     EXPECT_EQ(rectangle->OpenLineSize, 6);
     EXPECT_EQ(rectangle->FillColor, COLORREF(0x0000FF));
-    EXPECT_EQ(view->currentObject, rectangle);
+    EXPECT_EQ(view->CurrentObject(), rectangle);
 }
 
 TEST_F(PlacementTest, AFrameWhoseInnerIsOneUnitNarrowerUsesTheOuterShrunkByOne)
@@ -220,12 +220,12 @@ TEST_F(PlacementTest, ArrowsTakeTheirOwnDefaultsAndPolylinesNeedFourPoints)
     EXPECT_EQ(arrow->ObjectName, CString(u"Arrow"));
     EXPECT_EQ(arrow->BackColor, COLORREF(0xFFFFFF));
     EXPECT_EQ(arrow->FillColor, COLORREF(0));
-    EXPECT_EQ(view->currentObject, arrow);
+    EXPECT_EQ(view->CurrentObject(), arrow);
 
-    for (int i = 0; i < 3; ++i) view->strokePoints.AddTail(new CBezierItem(10 + i * 30, 10 + i * 20));
+    for (int i = 0; i < 3; ++i) view->Drag().strokePoints.AddTail(new CBezierItem(10 + i * 30, 10 + i * 20));
     view->InsertPolyline(FALSE);
     EXPECT_EQ(doc->Objects.size(), 1u) << "three points make no poly-line";
-    view->strokePoints.AddTail(new CBezierItem(150, 20));
+    view->Drag().strokePoints.AddTail(new CBezierItem(150, 20));
     view->InsertPolyline(TRUE);
     EXPECT_EQ(doc->Objects.size(), 2u);
 }
@@ -257,7 +257,7 @@ TEST_F(PlacementTest, AnEditModeCaptureBecomesOneObjectCentredOnTheCanvasAndGoes
     const CRect outer = doc->Objects[0]->GetOuterRect();
     EXPECT_EQ(outer.Size(), CSize(20, 10));
     EXPECT_EQ(outer.CenterPoint(), CPoint(320, 240));
-    EXPECT_EQ(view->currentObject, doc->Objects[0].get());
+    EXPECT_EQ(view->CurrentObject(), doc->Objects[0].get());
     EXPECT_EQ(clipboard.held.count(CF_DIB), 1u);
     EXPECT_TRUE(doc->CaptureImage.empty()) << "the raw capture is untouched";
 }

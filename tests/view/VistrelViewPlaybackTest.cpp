@@ -77,20 +77,20 @@ protected:
             return id == CVistrelView::TIMER_PLAY_FRAME || id == CVistrelView::TIMER_PLAY_REWIND;
         });
     }
-    bool WheelVisible() const { return view->colorWheel && view->colorWheel->IsWindowVisible(); }
+    bool WheelVisible() const { return view->ColorWheel() && view->ColorWheel()->IsWindowVisible(); }
     CClockedPlaybackView* clocked = nullptr;
 };
 
 TEST_F(PlaybackTest, PlaysToTheEndOnTheTimersAndAStartAtTheLastFramePlaysFromZero)
 {
     CDrawObject* object = AnimatedObject(12);
-    clocked->playRealTime = 0;
+    ViewTestAccess(*clocked).SetPlayRealTime(0);
     view->PlayPause(12, FALSE);
-    EXPECT_EQ(view->playing, 1);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 1);
     EXPECT_EQ(ViewTestAccess(*view).PlayFirstFrame(), 0);
-    EXPECT_EQ(view->currentFrame, 0) << "the first step runs at once";
-    ASSERT_TRUE(PumpUntil([&] { return view->playing == 0; }));
-    EXPECT_EQ(view->currentFrame, 12);
+    EXPECT_EQ(ViewTestAccess(*view).CurrentFrame(), 0) << "the first step runs at once";
+    ASSERT_TRUE(PumpUntil([&] { return ViewTestAccess(*view).IsPlaying() == 0; }));
+    EXPECT_EQ(ViewTestAccess(*view).CurrentFrame(), 12);
     EXPECT_EQ(object->GetOuterRect().left, 12);
     EXPECT_EQ(panes.playPosition, std::make_pair(0, 12));
     EXPECT_EQ(std::count(clocked->timers.begin(), clocked->timers.end(), CVistrelView::TIMER_PLAY_FRAME), 12);
@@ -99,22 +99,22 @@ TEST_F(PlaybackTest, PlaysToTheEndOnTheTimersAndAStartAtTheLastFramePlaysFromZer
 TEST_F(PlaybackTest, StartingLeavesAnUnmadeWheelUnmadeAndStoppingMakesAndShowsIt)
 {
     AnimatedObject(50);
-    ASSERT_FALSE(view->colorWheel);
+    ASSERT_FALSE(view->ColorWheel());
     view->PlayPause(0, TRUE);
-    EXPECT_EQ(view->playing, 1);
-    EXPECT_FALSE(view->colorWheel);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 1);
+    EXPECT_FALSE(view->ColorWheel());
     view->PlayPause(0, TRUE);
-    EXPECT_EQ(view->playing, 0);
-    ASSERT_TRUE(view->colorWheel);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
+    ASSERT_TRUE(view->ColorWheel());
     EXPECT_TRUE(WheelVisible());
-    EXPECT_EQ(view->colorWheelShown, 1);
+    EXPECT_EQ(view->ColorWheelShown(), 1);
 
     // A wheel that is there is hidden for the playing, and StopPlayback brings it back.
     view->PlayPause(0, TRUE);
     EXPECT_FALSE(WheelVisible());
-    EXPECT_EQ(view->colorWheelShown, 0);
+    EXPECT_EQ(view->ColorWheelShown(), 0);
     view->StopPlayback();
-    EXPECT_EQ(view->playing, 0);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
     EXPECT_TRUE(WheelVisible());
     const long ticks = PlaybackTimers();
     VsTestPumpMessages(100);
@@ -128,8 +128,8 @@ TEST_F(PlaybackTest, StopPlaybackWhileStoppedKillsBothTimersAndLeavesTheWheelAlo
     view->StopPlayback();
     VsTestPumpMessages(120);
     EXPECT_EQ(PlaybackTimers(), 0);
-    EXPECT_FALSE(view->colorWheel);
-    EXPECT_EQ(view->playing, 0);
+    EXPECT_FALSE(view->ColorWheel());
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
 }
 
 TEST_F(PlaybackTest, OutsideAnimationModeNothingPlaysOrStops)
@@ -137,11 +137,11 @@ TEST_F(PlaybackTest, OutsideAnimationModeNothingPlaysOrStops)
     AnimatedObject(20);
     doc->AnimationMode = 0;
     view->PlayPause(0, FALSE);
-    EXPECT_EQ(view->playing, 0);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
     ViewTestAccess(*view).SetPlaying(1);
     view->PlayPause(0, FALSE);
-    EXPECT_EQ(view->playing, 1) << "a flag left from before stays";
-    EXPECT_FALSE(view->colorWheel);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 1) << "a flag left from before stays";
+    EXPECT_FALSE(view->ColorWheel());
     ViewTestAccess(*view).SetPlaying(0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(PlaybackTest, TheSpaceBarStartsAndStopsAndTheFocusedWindowStillGetsIt)
         clocked->keys.clear();
         VsTestKey(view->m_hWnd, VK_SPACE);
         VsTestPumpMessages();
-        EXPECT_EQ(view->playing, c.playingAfter) << c.animationMode;
+        EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), c.playingAfter) << c.animationMode;
         EXPECT_EQ(clocked->keys, std::vector<WPARAM>{VK_SPACE}) << c.animationMode;
     }
 }
@@ -209,7 +209,7 @@ TEST_F(PlaybackTest, AfterASceneSwitchTheZoomIsFullSizeAndNoObjectIsCurrent)
     view->SetZoomPercent(250);
     doc->Scenes.currentScene = 1;
     view->SwitchScene();
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_FALSE(view->HasSelection());
     EXPECT_FLOAT_EQ(view->GetZoomScale(), 1.0f);
     EXPECT_TRUE(doc->Objects.empty());

@@ -2,6 +2,7 @@
 // handed to the frame-file dialog once it stopped.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/FrameFileFixtures.h"
 #include "common/ScratchFolder.h"
@@ -66,7 +67,7 @@ protected:
             *AsFake(r)->deleted = true;
             delete AsFake(r);
         };
-        view->screenRecorder.Adopt(AsRecorder(fake), release);
+        ViewTestAccess(*view).ScreenRecorderSlot().Adopt(AsRecorder(fake), release);
     }
     FakeHandOver handOver;
     bool deleted = false;
@@ -107,7 +108,7 @@ TEST_F(RecorderTest, FramesBecomeOneFrameFileInTheDrawingAndNoFramesNoDialog)
         handOver.answer = c.answer;
         OpenRecorder(c.frames);
         view->FinishRecording();
-        EXPECT_FALSE(view->screenRecorder);
+        EXPECT_FALSE(ViewTestAccess(*view).ScreenRecorder());
         EXPECT_TRUE(deleted);
         EXPECT_EQ(handOver.dialogs, c.dialogs);
         EXPECT_EQ(doc->Objects.size(), c.objects);

@@ -67,7 +67,7 @@ TEST_F(SelectorScenario, FiveObjectsClickedMovedResizedBandedSnappedAndAnimatedU
 
     // A click makes the first object current and changes nothing.
     Drag(CPoint(60, 120), CPoint(60, 120));
-    EXPECT_EQ(view->currentObject, At(0));
+    EXPECT_EQ(view->CurrentObject(), At(0));
     EXPECT_EQ(Drawing(), states.back());
     ASSERT_EQ(doc->UndoList.size(), 1u);
 
@@ -79,7 +79,7 @@ TEST_F(SelectorScenario, FiveObjectsClickedMovedResizedBandedSnappedAndAnimatedU
     // The second one's bottom-right handle with Ctrl: width and height freely.
     view->SetCurrentObject(At(1));
     Paint();
-    const CPoint corner = view->handleRects[3].CenterPoint();
+    const CPoint corner = view->Drag().handleRects[3].CenterPoint();
     ASSERT_EQ(view->HitTestHandles(corner), 3);
     Drag(corner, corner + CSize(40, 10), MK_CONTROL);
     const CRect resized = At(1)->GetOuterRect();
@@ -111,7 +111,7 @@ TEST_F(SelectorScenario, FiveObjectsClickedMovedResizedBandedSnappedAndAnimatedU
     doc->VerticalGuides.Add(600);
     view->ClearSelection();
     Send(WM_LBUTTONDOWN, Client(CPoint(600, 300)), MK_LBUTTON);
-    EXPECT_EQ(view->toolMode, 25);
+    EXPECT_EQ(view->ToolMode(), 25);
     Send(WM_MOUSEMOVE, CPoint(-20, 200), MK_LBUTTON);
     Send(WM_LBUTTONUP, CPoint(-20, 200));
     EXPECT_EQ(doc->VerticalGuides.GetSize(), 0);

@@ -28,7 +28,7 @@ TEST_F(SelectionTest, ABandAroundOneObjectMakesItCurrent)
 {
     AddTwo();
     view->SelectInRect(CRect(90, 90, 160, 150));
-    EXPECT_EQ(view->currentObject, first);
+    EXPECT_EQ(view->CurrentObject(), first);
     EXPECT_FALSE(view->HasSelection());
 }
 
@@ -37,13 +37,13 @@ TEST_F(SelectionTest, ABandAroundTwoSelectsBothWithoutACurrentObject)
     AddTwo();
     view->SetCurrentObject(first);
     view->SelectInRect(CRect(0, 0, 600, 400));
-    EXPECT_EQ(view->currentObject, nullptr);
-    EXPECT_EQ(view->selectedObjects, (std::vector<CDrawObject*>{first, second}));
+    EXPECT_EQ(view->CurrentObject(), nullptr);
+    EXPECT_EQ(view->SelectedObjects(), (std::vector<CDrawObject*>{first, second}));
     EXPECT_EQ(panes.panes[0], CString(u" 2 objects selected"));
     // Making one current ends the selection.
     view->SetCurrentObject(second);
     EXPECT_FALSE(view->HasSelection());
-    EXPECT_FALSE(view->currentBounds.IsRectEmpty());
+    EXPECT_FALSE(view->CurrentBounds().IsRectEmpty());
 }
 
 TEST_F(SelectionTest, TheBandSkipsHiddenAndGroupedObjectsButNotUnselectableOnes)
@@ -68,7 +68,7 @@ TEST_F(SelectionTest, TheBandSkipsHiddenAndGroupedObjectsButNotUnselectableOnes)
         c.mark(*second);
         view->SelectInRect(CRect(0, 0, 600, 400));
         EXPECT_EQ(view->GetSelectedCount(), c.taken ? 2 : 0);
-        EXPECT_EQ(view->currentObject, nullptr);
+        EXPECT_EQ(view->CurrentObject(), nullptr);
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(SelectionTest, AnObjectTouchingTheBandWithinThreeUnitsIsTaken)
                                         << c.band.bottom);
         view->SetCurrentObject(nullptr);
         view->SelectInRect(c.band);
-        EXPECT_EQ(view->currentObject, c.taken ? first : nullptr);
+        EXPECT_EQ(view->CurrentObject(), c.taken ? first : nullptr);
     }
 }
 
@@ -99,9 +99,9 @@ TEST_F(SelectionTest, AClickIsNoBand)
     AddTwo();
     view->SetCurrentObject(first);
     view->SelectInRect(CRect(0, 0, 1, 400));
-    EXPECT_EQ(view->currentObject, first);
+    EXPECT_EQ(view->CurrentObject(), first);
     view->SelectInRect(CRect(500, 300, 600, 400));
-    EXPECT_EQ(view->currentObject, first);
+    EXPECT_EQ(view->CurrentObject(), first);
 }
 
 TEST_F(SelectionTest, AGroupInsideTheBandBringsItsMembers)
@@ -136,7 +136,7 @@ TEST_F(SelectionTest, ResizingBelowTheEffectMarginsKeepsEveryObjectAUnit)
             EXPECT_GE(o->GetOuterRect().Height(), 1);
         }
     }
-    EXPECT_EQ(view->objectChanged, 1);
+    EXPECT_EQ(view->Drag().objectChanged, 1);
 }
 
 TEST_F(SelectionTest, ResizingScalesTheSelectionIntoTheTarget)
@@ -184,14 +184,13 @@ TEST_F(SelectionTest, PolylinePointsMirrorOnlyWithAHandleBeforeTheLastAnchor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points.size());
-        while (!view->strokePoints.IsEmpty())
-            delete static_cast<CBezierItem*>(view->strokePoints.RemoveHead());
-        for (CPoint point : c.points)
-            view->strokePoints.AddTail(new CBezierItem(point.x + 0.4, point.y - 0.4));
+        while (!view->Drag().strokePoints.IsEmpty())
+            delete static_cast<CBezierItem*>(view->Drag().strokePoints.RemoveHead());
+        for (CPoint point : c.points) view->Drag().strokePoints.AddTail(new CBezierItem(point.x + 0.4, point.y - 0.4));
         view->AddPolylinePoint(p);
         std::vector<CPoint> result;
-        for (POSITION pos = view->strokePoints.GetHeadPosition(); pos;) {
-            const auto* item = static_cast<CBezierItem*>(view->strokePoints.GetNext(pos));
+        for (POSITION pos = view->Drag().strokePoints.GetHeadPosition(); pos;) {
+            const auto* item = static_cast<CBezierItem*>(view->Drag().strokePoints.GetNext(pos));
             result.emplace_back(static_cast<int>(item->X), static_cast<int>(item->Y));
         }
         EXPECT_EQ(result, c.expected);
@@ -204,11 +203,11 @@ TEST_F(SelectionTest, SelectingByAnimationIdOnlyFindsCarriedIds)
     second->TimelineTrackId = 7;
     view->SetCurrentObject(first);
     view->SelectObjectById(0);
-    EXPECT_EQ(view->currentObject, first);
+    EXPECT_EQ(view->CurrentObject(), first);
     view->SelectObjectById(9);
-    EXPECT_EQ(view->currentObject, first);
+    EXPECT_EQ(view->CurrentObject(), first);
     view->SelectObjectById(7);
-    EXPECT_EQ(view->currentObject, second);
+    EXPECT_EQ(view->CurrentObject(), second);
 }
 
 TEST_F(SelectionTest, EveryDocumentUpdateButHintTenDropsTheObjects)
@@ -222,7 +221,7 @@ TEST_F(SelectionTest, EveryDocumentUpdateButHintTenDropsTheObjects)
         SCOPED_TRACE(c.hint);
         view->SetCurrentObject(first);
         doc->UpdateAllViews(nullptr, c.hint, nullptr);
-        EXPECT_EQ(view->currentObject, c.kept ? first : nullptr);
+        EXPECT_EQ(view->CurrentObject(), c.kept ? first : nullptr);
         view->SelectInRect(CRect(0, 0, 600, 400));
         doc->UpdateAllViews(nullptr, c.hint, nullptr);
         EXPECT_EQ(view->GetSelectedCount(), c.kept ? 2 : 0);
@@ -236,9 +235,9 @@ TEST_F(SelectionTest, SelectIfInDocumentRefusesAForeignObject)
     auto foreign = Shape(0, 0, 10, 10, 0);
     view->SetCurrentObject(first);
     view->SelectIfInDocument(foreign.get());
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     view->SelectIfInDocument(second);
-    EXPECT_EQ(view->currentObject, second);
+    EXPECT_EQ(view->CurrentObject(), second);
 }
 
 TEST_F(SelectionTest, CancellingAToolReturnsToTheSelector)
@@ -248,11 +247,11 @@ TEST_F(SelectionTest, CancellingAToolReturnsToTheSelector)
     ViewTestAccess(*view).SetToolMode(5);
     ViewTestAccess(*view).SetSelectorPage(3);
     view->CancelTool();
-    EXPECT_EQ(view->toolMode, 0);
-    EXPECT_EQ(view->selectorPage, 0);
-    EXPECT_EQ(view->currentObject, first);
+    EXPECT_EQ(view->ToolMode(), 0);
+    EXPECT_EQ(view->Drag().selectorPage, 0);
+    EXPECT_EQ(view->CurrentObject(), first);
     view->SetSelectorMode(6);
-    EXPECT_EQ(view->selectorPage, 6);
+    EXPECT_EQ(view->Drag().selectorPage, 6);
 }
 
 

@@ -72,12 +72,12 @@ TEST_F(VistrelViewTest, ARefittedCanvasIsFollowedAtOnce)
     view->RefitCanvas();
     ASSERT_NE(doc->CanvasSize, CSize(640, 480));
     EXPECT_EQ(view->GetLogicalTotal(), doc->CanvasSize);
-    EXPECT_EQ(view->rebuildBackBuffer, 1);
+    EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 1);
     EXPECT_EQ(panes.panes[3], CVistrelView::FrameSizeText(doc->CanvasSize));
     // Nothing to fit: nothing happens.
     ViewTestAccess(*view).SetRebuildBackBuffer(0);
     view->RefitCanvas();
-    EXPECT_EQ(view->rebuildBackBuffer, 0);
+    EXPECT_EQ(ViewTestAccess(*view).BackBufferDue(), 0);
 }
 
 TEST(FrameSizeText, VideoFramesAreNamed)
@@ -126,10 +126,10 @@ protected:
 
 TEST_F(FontProfileTest, NewTextTakesTheProfileSizeButAlwaysArial)
 {
-    EXPECT_EQ(view->textFont.lfHeight, 36);
-    EXPECT_EQ(view->textFont.lfWeight, 700);
-    EXPECT_EQ(CString(view->textFont.lfFaceName), CString(u"Arial"));
-    EXPECT_EQ(view->textFont.lfPitchAndFamily, 0x20);
+    EXPECT_EQ(ViewTestAccess(*view).TextFont().lfHeight, 36);
+    EXPECT_EQ(ViewTestAccess(*view).TextFont().lfWeight, 700);
+    EXPECT_EQ(CString(ViewTestAccess(*view).TextFont().lfFaceName), CString(u"Arial"));
+    EXPECT_EQ(ViewTestAccess(*view).TextFont().lfPitchAndFamily, 0x20);
 }
 
 // A stand-in for an editor window: it logs each step of its ending.
@@ -161,10 +161,10 @@ typename OwnedWindow<T>::Release LoggingRelease()
 TEST_F(VistrelViewTest, ClosingStopsAndDestroysTheEditorsBeforeDeletingThem)
 {
     std::vector<std::string> log;
-    view->liquifyDlg.Adopt(reinterpret_cast<CLiquifyDlg*>(new FakeEditor{&log, "liquify"}),
-                           LoggingRelease<CLiquifyDlg>());
-    view->screenRecorder.Adopt(reinterpret_cast<CScreenRecorderDlg*>(new FakeEditor{&log, "recorder"}),
-                               LoggingRelease<CScreenRecorderDlg>());
+    ViewTestAccess(*view).LiquifyEditorSlot().Adopt(reinterpret_cast<CLiquifyDlg*>(new FakeEditor{&log, "liquify"}),
+                                                    LoggingRelease<CLiquifyDlg>());
+    ViewTestAccess(*view).ScreenRecorderSlot().Adopt(
+        reinterpret_cast<CScreenRecorderDlg*>(new FakeEditor{&log, "recorder"}), LoggingRelease<CScreenRecorderDlg>());
     frame->DestroyWindow();
     frame = nullptr;
     const std::vector<std::string> expected = {"liquify stop",  "liquify destroy",  "liquify delete",

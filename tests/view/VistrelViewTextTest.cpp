@@ -4,6 +4,7 @@
 // colour was picked.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "app/VistrelApp.h"
 #include "objects/TextDialogRequest.h"
@@ -52,11 +53,11 @@ TEST_F(TextCommandsTest, EditTextTakesTheDialogsChoiceAsTheNextTextsSettings)
     });
     Command(32891);
     EXPECT_EQ(text->TextBold, 1);
-    EXPECT_EQ(view->textSettings.value1, 1);
-    EXPECT_EQ(view->textSettings.size, 33.0);
-    EXPECT_EQ(CString(view->textFont.lfFaceName), CString(u"Liberation Serif"));
+    EXPECT_EQ(ViewTestAccess(*view).NewTextSettings().value1, 1);
+    EXPECT_EQ(ViewTestAccess(*view).NewTextSettings().size, 33.0);
+    EXPECT_EQ(CString(ViewTestAccess(*view).TextFont().lfFaceName), CString(u"Liberation Serif"));
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->currentObject, text);
+    EXPECT_EQ(view->CurrentObject(), text);
 }
 
 TEST_F(TextCommandsTest, ATextThatYieldsNoOutlineIsDeletedAsOneStepOfUndo)
@@ -69,7 +70,7 @@ TEST_F(TextCommandsTest, ATextThatYieldsNoOutlineIsDeletedAsOneStepOfUndo)
     Command(32891);
     VsSetDesktopWindowPresent(true);
     EXPECT_TRUE(doc->Objects.empty());
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     doc->Undo();
     ASSERT_EQ(doc->Objects.size(), 1u);
     EXPECT_EQ(doc->Objects[0]->Text, CString(u"Gone"));
@@ -81,7 +82,7 @@ TEST_F(TextCommandsTest, FittingNeedsTwoObjectsAndRefusesABitmapFirst)
     view->SelectObjects({shape});
     Command(33037);
     EXPECT_TRUE(shape->IsPolynome());
-    EXPECT_EQ(view->currentObject, shape);
+    EXPECT_EQ(view->CurrentObject(), shape);
 
     CDrawObject* picture = Add(BitmapObject(60, 60, 20, 20));
     for (UINT command : {33042u, 33044u}) {
@@ -114,7 +115,7 @@ TEST_F(TextCommandsTest, TextFollowPathTakesTheDialogsFitOnOkOnly)
         } else {
             EXPECT_EQ(after, before);
         }
-        EXPECT_EQ(view->currentObject, bar);
+        EXPECT_EQ(view->CurrentObject(), bar);
         EXPECT_FALSE(view->HasSelection());
     }
 }
@@ -141,7 +142,7 @@ TEST_F(TextCommandsTest, ASwatchSitsOnThePickedPointOrInTheMiddleOfTheCanvas)
         CDrawObject* swatch = doc->Objects[0].get();
         EXPECT_EQ(swatch->Text, CString(u"#SW#RGB( 10, 20, 30 )")) << c.what;
         EXPECT_EQ(swatch->FillColor, RGB(10, 20, 30));
-        EXPECT_EQ(view->currentObject, swatch);
+        EXPECT_EQ(view->CurrentObject(), swatch);
         const CRect r = swatch->GetRedrawRect();
         const CPoint centre = c.client.x >= 0 ? view->ClientToCanvas(c.client) : CPoint(320, 240);
         // The outer corner goes half the redraw rectangle up and left of the point.

@@ -3,6 +3,7 @@
 // scrubbing pane, adding the selection to the timeline and deleting keyframes.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "animation/AnimTrack.h"
 #include "objects/KeyFR.h"
@@ -110,7 +111,7 @@ TEST_F(TimelineTest, PlaybackTicksAtTheFrameRateLessWhatAFrameTook)
         {25, 0, 40}, {30, 0, 33}, {25, 10, 30}, {25, 37, 5}, {25, 60, 5},
     };
     AnimatedObject(75);
-    clocked->playRealTime = 0;
+    ViewTestAccess(*clocked).SetPlayRealTime(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.step << " ms a reading");
         doc->Timeline.SetFPS(c.fps);
@@ -138,7 +139,7 @@ TEST_F(TimelineTest, OnTheClockEachFrameIsShownOnceUnlessATickComesAWholeFrameLa
     };
     AnimatedObject(30);
     doc->Timeline.SetFPS(30);
-    clocked->playRealTime = 1;
+    ViewTestAccess(*clocked).SetPlayRealTime(1);
     clocked->step = 2;  // each reading of the clock, a frame takes 2 ms to show
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,13 +147,13 @@ TEST_F(TimelineTest, OnTheClockEachFrameIsShownOnceUnlessATickComesAWholeFrameLa
         clocked->PlayPause(0, FALSE);
         ASSERT_EQ(clocked->armed.size(), 1u);
         EXPECT_EQ(clocked->armed[0].delay, 30u) << "aimed at frame 1, 33.3 ms after the start";
-        std::vector<int> shown{clocked->currentFrame};
-        for (size_t tick = 0; clocked->playing && tick < 100; ++tick) {
+        std::vector<int> shown{ViewTestAccess(*clocked).CurrentFrame()};
+        for (size_t tick = 0; ViewTestAccess(*clocked).IsPlaying() && tick < 100; ++tick) {
             clocked->now += c.lateness[tick % c.lateness.size()];
             clocked->Fire();
-            shown.push_back(clocked->currentFrame);
+            shown.push_back(ViewTestAccess(*clocked).CurrentFrame());
         }
-        EXPECT_EQ(clocked->playing, 0);
+        EXPECT_EQ(ViewTestAccess(*clocked).IsPlaying(), 0);
         EXPECT_EQ(shown.back(), 30);
         EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
         EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << "no frame shown twice";
@@ -165,9 +166,9 @@ TEST_F(TimelineTest, AThreeSecondAnimationWithRewindShowsItsFirstFrameAgainEight
     CDrawObject* object = AnimatedObject(75);
     doc->Timeline.SetFPS(25);
     // Frame by frame, not by the clock: every frame is shown once.
-    clocked->playRealTime = 0;
+    ViewTestAccess(*clocked).SetPlayRealTime(0);
     clocked->PlayPause(0, TRUE);
-    EXPECT_EQ(clocked->playing, 1);
+    EXPECT_EQ(ViewTestAccess(*clocked).IsPlaying(), 1);
     int ticks = 1;
     int left = -1;
     while (clocked->armed.back().id == CVistrelView::TIMER_PLAY_FRAME && ticks < 200) {
@@ -177,14 +178,14 @@ TEST_F(TimelineTest, AThreeSecondAnimationWithRewindShowsItsFirstFrameAgainEight
         ++ticks;
     }
     EXPECT_EQ(ticks, 76) << "frames 0 to 75 each shown once";
-    EXPECT_EQ(clocked->currentFrame, 75);
+    EXPECT_EQ(ViewTestAccess(*clocked).CurrentFrame(), 75);
     EXPECT_EQ(object->GetOuterRect().left, 75);
     ASSERT_EQ(clocked->armed.back().id, CVistrelView::TIMER_PLAY_REWIND);
     EXPECT_EQ(clocked->armed.back().delay, 80u);
     clocked->Fire();
-    EXPECT_EQ(clocked->currentFrame, 0);
+    EXPECT_EQ(ViewTestAccess(*clocked).CurrentFrame(), 0);
     EXPECT_EQ(object->GetOuterRect().left, 0);
-    EXPECT_EQ(clocked->playing, 0);
+    EXPECT_EQ(ViewTestAccess(*clocked).IsPlaying(), 0);
     EXPECT_EQ(panes.playPosition, std::make_pair(0, 0));
     EXPECT_TRUE(clocked->armed.empty()) << "playback does not restart by itself";
 }
@@ -205,8 +206,8 @@ TEST_F(TimelineTest, PlayedByTheClockSlowFramesAreSkipped)
         ++ticks;
     }
     EXPECT_LT(ticks, 40);
-    EXPECT_LE(clocked->currentFrame, 75);
-    EXPECT_GT(clocked->currentFrame, 70);
+    EXPECT_LE(ViewTestAccess(*clocked).CurrentFrame(), 75);
+    EXPECT_GT(ViewTestAccess(*clocked).CurrentFrame(), 70);
     EXPECT_EQ(clocked->armed.back().id, CVistrelView::TIMER_PLAY_REWIND);
 }
 
@@ -217,10 +218,10 @@ TEST_F(TimelineTest, WithoutRewindPlaybackStopsOnTheLastFrame)
     clocked->PlayPause(0, FALSE);
     while (!clocked->armed.empty())
         clocked->Fire();
-    EXPECT_EQ(clocked->playing, 0);
-    EXPECT_EQ(clocked->currentFrame, 3);
+    EXPECT_EQ(ViewTestAccess(*clocked).IsPlaying(), 0);
+    EXPECT_EQ(ViewTestAccess(*clocked).CurrentFrame(), 3);
     EXPECT_EQ(panes.playPosition, std::make_pair(0, 3));
-    EXPECT_EQ(clocked->colorWheelShown, 1);
+    EXPECT_EQ(clocked->ColorWheelShown(), 1);
 }
 
 TEST_F(TimelineTest, AGoToRequestStopsPlaybackAndShowsTheFrameTenMillisecondsLater)
@@ -229,15 +230,15 @@ TEST_F(TimelineTest, AGoToRequestStopsPlaybackAndShowsTheFrameTenMillisecondsLat
     doc->Timeline.SetFPS(25);
     clocked->PlayPause(0, FALSE);
     clocked->RequestGoToFrame(30, 1);
-    EXPECT_EQ(clocked->playing, 0);
-    EXPECT_EQ(clocked->colorWheelShown, 0);
+    EXPECT_EQ(ViewTestAccess(*clocked).IsPlaying(), 0);
+    EXPECT_EQ(clocked->ColorWheelShown(), 0);
     EXPECT_NE(std::find(clocked->disarmed.begin(), clocked->disarmed.end(), CVistrelView::TIMER_PLAY_FRAME),
               clocked->disarmed.end());
     ASSERT_EQ(clocked->armed.back().id, CVistrelView::TIMER_GOTO_FRAME);
     EXPECT_EQ(clocked->armed.back().delay, 10u);
     EXPECT_NE(object->GetOuterRect().left, 30) << "nothing is shown before the timer";
     clocked->Fire();
-    EXPECT_EQ(clocked->currentFrame, 30);
+    EXPECT_EQ(ViewTestAccess(*clocked).CurrentFrame(), 30);
     EXPECT_EQ(object->GetOuterRect().left, 30);
 }
 
@@ -257,7 +258,7 @@ TEST_F(TimelineTest, AScrubFasterThanTheGoToDelayStillShowsAFrameThirtyMilliseco
     // push it back to 10 ms again.
     EXPECT_EQ(dues, (std::vector<std::int64_t>{10, 18, 26, 26, 26, 26}));
     clocked->Fire();
-    EXPECT_EQ(clocked->currentFrame, 15);
+    EXPECT_EQ(ViewTestAccess(*clocked).CurrentFrame(), 15);
     clocked->now += 100;
     clocked->RequestGoToFrame(20, 1);
     EXPECT_EQ(clocked->armed.back().delay, 10u) << "the next burst starts afresh";
@@ -318,7 +319,7 @@ TEST_F(TimelineTest, AScrubShowsAFrameAtLeastEveryThirtyMillisecondsHoweverFastT
             ASSERT_NE(next, times.shown.end());
             EXPECT_LE(*next - request, longest);
         }
-        EXPECT_EQ(clocked->currentFrame, 2000 / c.every - 1);
+        EXPECT_EQ(ViewTestAccess(*clocked).CurrentFrame(), 2000 / c.every - 1);
         clocked->now += 1000;
     }
     // A move every 16 ms with frames quicker than that: a frame for each move.

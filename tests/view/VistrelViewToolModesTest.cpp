@@ -123,8 +123,8 @@ TEST_F(ToolModesTest, ARightClickEndsACurveWithThePointsSoFarWithoutAMenu)
     ASSERT_EQ(Count(), before + 1);
     EXPECT_EQ(Last()->Bezier.GetCount(), points);
     EXPECT_FALSE(Last()->IsClosedShape());
-    EXPECT_EQ(view->toolMode, 0);
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 
@@ -133,18 +133,18 @@ TEST_F(ToolModesTest, TheArrowLineTakesItsPointsFromTheRightButton)
     Command(32855);
     const size_t before = Count();
     RightClick(CPoint(100, 100));
-    EXPECT_EQ(view->linePointCount, 1);
-    EXPECT_EQ(view->linePoints[0], CPoint(100, 100));
+    EXPECT_EQ(view->Drag().linePointCount, 1);
+    EXPECT_EQ(view->Drag().linePoints[0], CPoint(100, 100));
     EXPECT_EQ(Count(), before);
-    EXPECT_EQ(view->toolMode, 23);
+    EXPECT_EQ(view->ToolMode(), 23);
 
     // A click bends the line; the right button ends it level with the bend.
     Click(CPoint(200, 150));
     RightClick(CPoint(300, 260));
     ASSERT_EQ(Count(), before + 1);
-    EXPECT_EQ(view->linePoints[2], CPoint(300, 150));
+    EXPECT_EQ(view->Drag().linePoints[2], CPoint(300, 150));
     EXPECT_EQ(Last()->ObjectName, CString(u"Arrow"));
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ToolModesTest, TheRightButtonOfTheOtherTools)
         ViewTestAccess(*view).SetRightButtonUsed(0);
         Command(c.command);
         RightClick(CPoint(300, 300));
-        EXPECT_EQ(view->toolMode, c.modeAfter);
+        EXPECT_EQ(view->ToolMode(), c.modeAfter);
         EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), c.used);
     }
     view->SetZoomScale(2.0f);
@@ -176,7 +176,7 @@ TEST_F(ToolModesTest, ARightDoubleClickReturnsToTheSelectorWithoutAMenu)
     Command(32795);
     Click(CPoint(100, 100));
     Send(WM_RBUTTONDBLCLK, Client(CPoint(150, 150)), MK_RBUTTON);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
     EXPECT_EQ(ViewTestAccess(*view).RightButtonUsed(), 1);
 }
 
@@ -193,14 +193,14 @@ TEST_F(ToolModesTest, HidingSubpicturesWhileEditingOneReturnsToNormalEditing)
     Command(33058);
     EXPECT_EQ(doc->ShowSubpictures, 0);
     EXPECT_EQ(doc->SubpictureEditing, 0);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
 
     // Shown again, editing stays normal; hidden with a plain object current, it stays current.
     Command(33058);
     EXPECT_EQ(doc->ShowSubpictures, 1);
     view->SetCurrentObject(plain);
     Command(33058);
-    EXPECT_EQ(view->currentObject, plain);
+    EXPECT_EQ(view->CurrentObject(), plain);
 }
 
 TEST_F(ToolModesTest, TheSubpictureCommandsChooseWhatIsEditedAndLeaveNoCurrentObject)
@@ -210,7 +210,7 @@ TEST_F(ToolModesTest, TheSubpictureCommandsChooseWhatIsEditedAndLeaveNoCurrentOb
         view->SetCurrentObject(object);
         Command(33052 + n);
         EXPECT_EQ(doc->SubpictureEditing, n);
-        EXPECT_EQ(view->currentObject, nullptr);
+        EXPECT_EQ(view->CurrentObject(), nullptr);
     }
 }
 
@@ -247,12 +247,12 @@ TEST_F(ToolModesTest, TheButtonCommandsConfigureTheCurrentObject)
 TEST_F(ToolModesTest, TheColorWheelCommandShowsAndHidesTheWheelWhichStaysInTheCornerOnResize)
 {
     Command(33159);
-    ASSERT_TRUE(view->colorWheel);
-    EXPECT_TRUE(view->colorWheel->IsWindowVisible());
-    EXPECT_EQ(view->colorWheelShown, 1);
+    ASSERT_TRUE(view->ColorWheel());
+    EXPECT_TRUE(view->ColorWheel()->IsWindowVisible());
+    EXPECT_EQ(view->ColorWheelShown(), 1);
     const auto placed = [this] {
         CRect wheel, client;
-        view->colorWheel->GetWindowRect(&wheel);
+        view->ColorWheel()->GetWindowRect(&wheel);
         view->ScreenToClient(&wheel);
         view->GetClientRect(&client);
         return std::make_pair(wheel, client);
@@ -261,10 +261,10 @@ TEST_F(ToolModesTest, TheColorWheelCommandShowsAndHidesTheWheelWhichStaysInTheCo
     EXPECT_EQ(wheel, CRect(client.right - 150, client.bottom - 200, client.right, client.bottom));
 
     // The user moves it; a later show keeps the place, a resize brings it to the corner.
-    view->colorWheel->MoveWindow(10, 10, 150, 200);
+    view->ColorWheel()->MoveWindow(10, 10, 150, 200);
     Command(33159);
-    EXPECT_FALSE(view->colorWheel->IsWindowVisible());
-    EXPECT_EQ(view->colorWheelShown, 0);
+    EXPECT_FALSE(view->ColorWheel()->IsWindowVisible());
+    EXPECT_EQ(view->ColorWheelShown(), 0);
     Command(33159);
     EXPECT_EQ(placed().first.TopLeft(), CPoint(10, 10));
     view->MoveWindow(0, 0, 500, 350);

@@ -47,7 +47,7 @@ protected:
     CDrawObject* Last() const { return doc->Objects.back().get(); }
     CPoint StrokeTail() const
     {
-        const auto* item = static_cast<const CBezierItem*>(view->strokePoints.GetTail());
+        const auto* item = static_cast<const CBezierItem*>(view->Drag().strokePoints.GetTail());
         return CPoint(static_cast<int>(item->X), static_cast<int>(item->Y));
     }
 };
@@ -64,12 +64,12 @@ TEST_F(ToolsTest, EachCreationToolMakesOneObjectAndReturnsToTheSelector)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Choose(c.command);
-        ASSERT_EQ(view->toolMode, c.mode);
+        ASSERT_EQ(view->ToolMode(), c.mode);
         const size_t before = Count();
         Drag(CPoint(100, 100), CPoint(180, 160));
         EXPECT_EQ(Count(), before + 1);
-        EXPECT_EQ(view->toolMode, 0);
-        EXPECT_EQ(view->currentObject, Last());
+        EXPECT_EQ(view->ToolMode(), 0);
+        EXPECT_EQ(view->CurrentObject(), Last());
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(ToolsTest, AShiftSquareDraggedUpOrLeftDiffersFromItsPreview)
         ViewTestAccess(*view).SetToolMode(2);
         Press(CPoint(100, 100), MK_SHIFT);
         Move(c.to, MK_SHIFT);
-        CRect preview = view->rubberRect;
+        CRect preview = view->Drag().rubberRect;
         preview.NormalizeRect();
         EXPECT_EQ(preview, c.preview);
         Release(c.to, MK_SHIFT);
@@ -135,7 +135,7 @@ TEST_F(ToolsTest, AZoomDragNeedsMoreThanOneUnitEachWay)
         ViewTestAccess(*view).SetToolMode(1);
         Drag(CPoint(100, 100), c.to);
         EXPECT_EQ(view->GetZoomScale() != 1.0f, c.zooms);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(ToolsTest, AnExportCropClickRemovesTheFrameOrInAnimationMakesItTheCanvas)
         Click(CPoint(300, 300));
         EXPECT_EQ(doc->FixedFrame, animation ? CRect(0, 0, 640, 480) : CRect(0, 0, 0, 0));
         EXPECT_EQ(doc->FixedFrameOn, animation);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
     }
     ViewTestAccess(*view).SetToolMode(18);
     Drag(CPoint(20, 30), CPoint(220, 130));
@@ -170,12 +170,12 @@ TEST_F(ToolsTest, BetweenTheTorroidsStepsThePointerSizesTheInnerEllipseWithoutAB
         ViewTestAccess(*view).SetToolMode(30);
         const size_t before = Count();
         Drag(CPoint(100, 100), CPoint(200, 180));
-        EXPECT_EQ(view->dragging, 1);
+        EXPECT_EQ(view->Drag().dragging, 1);
         Hover(CPoint(130, 140), c.keys);
-        EXPECT_EQ(view->rubberRect, c.inner);
+        EXPECT_EQ(view->Drag().rubberRect, c.inner);
         Click(CPoint(130, 140), c.keys);
         EXPECT_EQ(Count(), before + 1);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
     }
 }
 
@@ -202,17 +202,17 @@ TEST_F(ToolsTest, AWaitingInnerStepSaysSoAndEndsWithoutAShapeOnEscALeaveOrAMenu)
             Choose(tool);
             const size_t before = Count();
             Drag(CPoint(100, 100), CPoint(200, 180));
-            ASSERT_EQ(view->dragging, 1);
+            ASSERT_EQ(view->Drag().dragging, 1);
             EXPECT_NE(panes.panes[0].Find(u"click to finish"), -1) << panes.panes[0].ToUtf8();
             c.leave();
-            EXPECT_EQ(view->dragging, 0);
+            EXPECT_EQ(view->Drag().dragging, 0);
             EXPECT_EQ(view->GetCapture(), nullptr);
             EXPECT_NE(panes.panes[0].Find(u"cancelled"), -1) << panes.panes[0].ToUtf8();
             // The next press begins a new outer shape; nothing was made.
             Hover(CPoint(130, 140));
             Click(CPoint(130, 140));
             EXPECT_EQ(Count(), before);
-            EXPECT_EQ(view->toolMode, tool == 33021u ? 30 : 31);
+            EXPECT_EQ(view->ToolMode(), tool == 33021u ? 30 : 31);
             view->ResetTool();
         }
     }
@@ -252,15 +252,15 @@ TEST_F(ToolsTest, TheArrowLineTakesThreeClicksOrEndsStraightOnADoubleClick)
     EXPECT_EQ(Count(), before);
     Click(CPoint(300, 300));
     EXPECT_EQ(Count(), before + 1);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     Choose(32855);
     Click(CPoint(100, 100));
     Click(CPoint(250, 100));
     DoubleClick(CPoint(250, 100));
-    EXPECT_EQ(view->linePoints[2], view->linePoints[1]);
+    EXPECT_EQ(view->Drag().linePoints[2], view->Drag().linePoints[1]);
     EXPECT_EQ(Count(), before + 2);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 // ---- path tools --------------------------------------------------------------------------
@@ -282,7 +282,7 @@ TEST_F(ToolsTest, ACurveClosesOnAPressWithinThreeUnitsOfItsStart)
         Hover(c.last);
         Click(c.last);
         EXPECT_EQ(Count(), before + (c.closes ? 1 : 0));
-        EXPECT_EQ(view->toolMode, c.closes ? 0 : 8);
+        EXPECT_EQ(view->ToolMode(), c.closes ? 0 : 8);
         if (c.closes)
             EXPECT_TRUE(Last()->IsClosedShape());
         else
@@ -300,7 +300,7 @@ TEST_F(ToolsTest, ADoubleClickEndsAnOpenCurve)
     DoubleClick(CPoint(250, 200));
     ASSERT_EQ(Count(), before + 1);
     EXPECT_FALSE(Last()->IsClosedShape());
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(ToolsTest, ThePolylineRepeatsTheLastRubberPoint)
@@ -314,7 +314,7 @@ TEST_F(ToolsTest, ThePolylineRepeatsTheLastRubberPoint)
     EXPECT_EQ(StrokeTail(), CPoint(150, 100));
     Click(CPoint(150, 120), MK_SHIFT);
     EXPECT_EQ(StrokeTail(), CPoint(150, 100));
-    EXPECT_EQ(view->strokePoints.GetCount(), 9);
+    EXPECT_EQ(view->Drag().strokePoints.GetCount(), 9);
 }
 
 TEST_F(ToolsTest, APencilStrokeReleasedNearItsStartIsClosedEvenWithTwoPoints)
@@ -338,7 +338,7 @@ TEST_F(ToolsTest, APencilStrokeReleasedNearItsStartIsClosedEvenWithTwoPoints)
         Release(c.release);
         ASSERT_EQ(Count(), before + 1);
         EXPECT_EQ(Last()->IsClosedShape(), c.closed);
-        EXPECT_EQ(view->toolMode, 14);
+        EXPECT_EQ(view->ToolMode(), 14);
     }
 }
 
@@ -347,10 +347,10 @@ TEST_F(ToolsTest, ThePencilsNearStartMarkWaitsForMoreThanFivePoints)
     ViewTestAccess(*view).SetToolMode(14);
     Press(CPoint(100, 100));
     Move(CPoint(101, 101));
-    EXPECT_EQ(view->nodeState, 0);
+    EXPECT_EQ(view->Drag().nodeState, 0);
     for (const CPoint p : {CPoint(150, 100), CPoint(150, 150), CPoint(100, 150), CPoint(101, 102)})
         Move(p);
-    EXPECT_EQ(view->nodeState, 1);
+    EXPECT_EQ(view->Drag().nodeState, 1);
     Release(CPoint(101, 102));
 }
 
@@ -363,7 +363,7 @@ TEST_F(ToolsTest, AddingAPointDragsItAndHandsOverToTheShapeTool)
     const size_t snapshots = Snapshots();
     Drag(CPoint(150, square->GetNodePoint(0).y), CPoint(150, 60));
     EXPECT_GT(square->GetBezierPointCount(), nodes);
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(view->ToolMode(), 5);
     EXPECT_EQ(Snapshots(), snapshots + 1);
 }
 
@@ -392,8 +392,8 @@ TEST_F(ToolsTest, TheShapeToolSelectsTheDraggedNodeWithShiftAndAddPointWithout)
         // The shape tool grabs a corner; add point inserts one on the top edge.
         const CPoint from = c.mode == 5 ? square->GetNodePoint(0) : CPoint(150, square->GetNodePoint(0).y);
         Press(from, c.keys);
-        ASSERT_GE(view->hitNode, 0);
-        const int node = view->hitNode;
+        ASSERT_GE(view->Drag().hitNode, 0);
+        const int node = view->Drag().hitNode;
         Move(from + CPoint(7, -9), c.keys);
         Release(from + CPoint(7, -9), c.keys);
         EXPECT_EQ(selectedNodes(*square), c.selected ? std::vector<int>{node} : std::vector<int>{});
@@ -464,11 +464,11 @@ TEST_F(ToolsTest, TheSqueezeSliderStopsShortOfNothingAndOfEverything)
     view->SetCurrentObject(object);
     Choose(33190);
     Paint();
-    const CPoint knob = view->handleRects[6].CenterPoint();
+    const CPoint knob = view->Drag().handleRects[6].CenterPoint();
     Drag(knob, CPoint(knob.x + 400, knob.y));
     EXPECT_DOUBLE_EQ(object->SliceScale, 0.48);
     Paint();
-    Drag(view->handleRects[6].CenterPoint(), CPoint(object->GetOuterRect().left - 300, knob.y));
+    Drag(view->Drag().handleRects[6].CenterPoint(), CPoint(object->GetOuterRect().left - 300, knob.y));
     EXPECT_DOUBLE_EQ(object->SliceScale, 0.02);
 }
 
@@ -482,7 +482,7 @@ TEST_F(ToolsTest, ACropEdgeDraggedPastTheOppositeOneSwapsAtTheRelease)
     view->SetCurrentObject(object);
     Choose(33185);
     Paint();
-    const CPoint left = view->handleRects[1].CenterPoint();
+    const CPoint left = view->Drag().handleRects[1].CenterPoint();
     const size_t snapshots = Snapshots();
     Press(left);
     Move(CPoint(object->GetOuterRect().left + object->GetOuterRect().Width() * 3 / 4, left.y));
@@ -491,7 +491,7 @@ TEST_F(ToolsTest, ACropEdgeDraggedPastTheOppositeOneSwapsAtTheRelease)
     EXPECT_NEAR(object->BitmapCrop[0], 0.5, 1e-9);
     EXPECT_NEAR(object->BitmapCrop[2], 0.75, 0.01);
     EXPECT_EQ(Snapshots(), snapshots + 1);
-    EXPECT_EQ(view->toolMode, 39);
+    EXPECT_EQ(view->ToolMode(), 39);
 }
 
 TEST_F(ToolsTest, RotatingOneObjectLeavesNoCurrentObjectAndKeepsTheTool)
@@ -504,8 +504,8 @@ TEST_F(ToolsTest, RotatingOneObjectLeavesNoCurrentObjectAndKeepsTheTool)
     Move(CPoint(c.x - 20, c.y));
     EXPECT_EQ(static_cast<RotateTool&>(view->CurrentTool()).Angle(), 90);
     Release(CPoint(c.x - 20, c.y));
-    EXPECT_EQ(view->currentObject, nullptr);
-    EXPECT_EQ(view->toolMode, 9);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
+    EXPECT_EQ(view->ToolMode(), 9);
     EXPECT_EQ(Snapshots(), snapshots + 1);
 }
 
@@ -519,11 +519,11 @@ TEST_F(ToolsTest, ARejectedPerspectiveIsPutBackYetSnapshotted)
     std::copy(std::begin(unit), std::end(unit), object->PerspectiveCorners);
     view->SetCurrentObject(object);
     Choose(32997);
-    ASSERT_EQ(view->toolMode, 29);
+    ASSERT_EQ(view->ToolMode(), 29);
     Paint();
     const size_t snapshots = Snapshots();
     // The top-left corner dragged past the bottom-right one turns the picture over.
-    Drag(view->handleRects[1].CenterPoint(), CPoint(295, 295));
+    Drag(view->Drag().handleRects[1].CenterPoint(), CPoint(295, 295));
     EXPECT_TRUE(std::equal(std::begin(unit), std::end(unit), object->PerspectiveCorners));
     EXPECT_EQ(Snapshots(), snapshots + 1);
 }
@@ -535,8 +535,8 @@ TEST_F(ToolsTest, AFlareDraggedByItsSizeHandleStaysAtLeastEightyWide)
     CDrawObject* flare = Last();
     ViewTestAccess(*view).SetToolMode(0);
     Paint();
-    ASSERT_FALSE(view->handleRects[8].IsRectEmpty());
-    Drag(view->handleRects[8].CenterPoint(), flare->GetOuterRect().CenterPoint() + CPoint(5, 5));
+    ASSERT_FALSE(view->Drag().handleRects[8].IsRectEmpty());
+    Drag(view->Drag().handleRects[8].CenterPoint(), flare->GetOuterRect().CenterPoint() + CPoint(5, 5));
     EXPECT_GE(flare->GetOuterRect().Width(), 80);
     EXPECT_GE(flare->GetOuterRect().Height(), 80);
 }
@@ -553,9 +553,9 @@ TEST_F(ToolsTest, ALightDragOnASelectionGivesEveryObjectTheFirstOnesLights)
     ViewTestAccess(*view).SetToolMode(27);
     ViewTestAccess(*view).SetLightIndex(0);
     Paint();
-    ASSERT_FALSE(view->handleRects[1].IsRectEmpty());
+    ASSERT_FALSE(view->Drag().handleRects[1].IsRectEmpty());
     const size_t snapshots = Snapshots();
-    const CPoint grab = view->handleRects[1].CenterPoint();
+    const CPoint grab = view->Drag().handleRects[1].CenterPoint();
     Drag(grab, grab + CPoint(20, 10));
     // The light's target moved by the drag on the first object, and the other follows it.
     EXPECT_NEAR(a->Lights.lights[0].x, 0.6, 0.01);
@@ -582,24 +582,24 @@ TEST_F(ToolsTest, TextureHandlesTurnAndSizeTheTextureShiftForAngleOnlyCtrlForSiz
         object->TextureAngleX = object->TextureAngleY = 0;
         view->SetCurrentObject(object);
         Choose(32798);
-        ASSERT_EQ(view->toolMode, 13);
+        ASSERT_EQ(view->ToolMode(), 13);
         Paint();
         // Handle 2 sits 50 units below the origin at angle 0 and size 0.5.
         const CPoint origin = object->GetRedrawRect().CenterPoint();
-        EXPECT_EQ(view->handleRects[2].CenterPoint(), origin + CPoint(0, 50));
+        EXPECT_EQ(view->Drag().handleRects[2].CenterPoint(), origin + CPoint(0, 50));
         const size_t snapshots = Snapshots();
         // To 80 units right of the origin: angle 90, size 0.8.
-        Drag(view->handleRects[2].CenterPoint(), origin + CPoint(80, 0), c.keys);
+        Drag(view->Drag().handleRects[2].CenterPoint(), origin + CPoint(80, 0), c.keys);
         EXPECT_DOUBLE_EQ(object->TextureAngleX, c.turns ? 90.0 : 0.0);
         EXPECT_DOUBLE_EQ(object->TextureAngleY, c.turns ? -90.0 : 0.0);
         EXPECT_DOUBLE_EQ(object->TextureScaleX, c.sizes ? 0.8 : 0.5);
         EXPECT_DOUBLE_EQ(object->TextureScaleY, c.sizes ? 0.8 : 0.5);
         EXPECT_EQ(Snapshots(), snapshots + 1);
-        EXPECT_EQ(view->toolMode, 13);
+        EXPECT_EQ(view->ToolMode(), 13);
     }
     // The origin handle moves the texture offset by the drag.
     Paint();
-    const CPoint origin = view->handleRects[1].CenterPoint();
+    const CPoint origin = view->Drag().handleRects[1].CenterPoint();
     Drag(origin, origin + CPoint(-12, 30));
     EXPECT_EQ(object->TextureShiftX, -12);
     EXPECT_EQ(object->TextureShiftY, 30);
@@ -620,19 +620,19 @@ TEST_F(ToolsTest, PlaceInsideDrawsTheObjectIntoTheOneItIsDroppedOnAndReturnsToTh
         view->SetCurrentObject(nullptr);
         view->ClearSelection();
         Choose(33144);
-        ASSERT_EQ(view->toolMode, 38);
+        ASSERT_EQ(view->ToolMode(), 38);
         EXPECT_EQ(panes.panes[0], CString(u"Move Bitmap inside object"));
         const size_t snapshots = Snapshots();
         Press(CPoint(100, 140));
-        EXPECT_EQ(view->currentObject, source);
+        EXPECT_EQ(view->CurrentObject(), source);
         Move(c.release);
-        EXPECT_EQ(view->placeTarget, c.placed ? target : nullptr);
+        EXPECT_EQ(view->Drag().placeTarget, c.placed ? target : nullptr);
         Release(c.release);
         EXPECT_EQ(target->HasPaintLayer(), c.placed);
-        EXPECT_EQ(view->currentObject, c.placed ? target : source);
+        EXPECT_EQ(view->CurrentObject(), c.placed ? target : source);
         EXPECT_EQ(Snapshots(), snapshots + (c.placed ? 1 : 0));
-        EXPECT_EQ(view->toolMode, 0);
-        EXPECT_EQ(view->placeTarget, nullptr);
+        EXPECT_EQ(view->ToolMode(), 0);
+        EXPECT_EQ(view->Drag().placeTarget, nullptr);
     }
     EXPECT_EQ(doc->Objects.size(), 2u);
 }
@@ -645,8 +645,8 @@ TEST_F(ToolsTest, ADoubleClickInAnEditingToolPicksTheObjectAndReturnsToTheSelect
         view->SetCurrentObject(nullptr);
         ViewTestAccess(*view).SetToolMode(mode);
         DoubleClick(CPoint(150, 150));
-        EXPECT_EQ(view->currentObject, object);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->CurrentObject(), object);
+        EXPECT_EQ(view->ToolMode(), 0);
     }
 }
 
@@ -658,7 +658,7 @@ TEST_F(ToolsTest, TheLineWidthOfAnOpenPathStaysWithinOneAndSixty)
     Click(CPoint(100, 100));
     Click(CPoint(200, 150));
     DoubleClick(CPoint(300, 100));
-    CDrawObject* line = view->currentObject;
+    CDrawObject* line = view->CurrentObject();
     ASSERT_NE(line, nullptr);
     ASSERT_FALSE(line->IsClosedShape());
     struct Case {
@@ -755,9 +755,9 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
         ViewTestAccess(*view).SetToolMode(5);
         ViewTestAccess(*view).SetToolStep(1);
         Choose(row.id);
-        EXPECT_EQ(view->toolMode, (row.effects & TOOL_KEEP_MODE) ? 5 : row.mode);
+        EXPECT_EQ(view->ToolMode(), (row.effects & TOOL_KEEP_MODE) ? 5 : row.mode);
         if (row.effects & TOOL_NO_CURRENT) {
-            EXPECT_EQ(view->currentObject, nullptr);
+            EXPECT_EQ(view->CurrentObject(), nullptr);
         }
         if (row.status) {
             EXPECT_EQ(panes.panes[0], CString(row.status));
@@ -767,7 +767,7 @@ TEST_F(ToolsTest, EveryToolCommandEntersItsModeThroughTheFrame)
     view->SetCurrentObject(nullptr);
     ViewTestAccess(*view).SetToolMode(0);
     Choose(32997);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(ToolsTest, EveryToolModeButThoseWithoutMouseWorkHasItsHandlers)
@@ -789,14 +789,14 @@ TEST_F(ToolsTest, ATwoStepToolWaitsForItsInnerShapeUntilItsCancelEndsTheWait)
         const size_t objects = doc->Objects.size();
         EXPECT_FALSE(tool.Cancel());
         Drag(CPoint(100, 100), CPoint(200, 180));
-        EXPECT_EQ(view->linePointCount, 1);
-        EXPECT_EQ(view->dragging, 1);
+        EXPECT_EQ(view->Drag().linePointCount, 1);
+        EXPECT_EQ(view->Drag().dragging, 1);
         EXPECT_TRUE(tool.Cancel());
-        EXPECT_EQ(view->linePointCount, 0);
-        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->Drag().linePointCount, 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
         EXPECT_FALSE(tool.Cancel());
         // The tool stays chosen for a new outer drag, and nothing was made.
-        EXPECT_EQ(view->toolMode, mode);
+        EXPECT_EQ(view->ToolMode(), mode);
         EXPECT_EQ(doc->Objects.size(), objects);
     }
 }
@@ -841,16 +841,16 @@ TEST_F(RectHandleEditorTest, EachHandleMovesItsEdgeAndTheReleaseLeavesThemInOrde
         else
             editor = std::make_unique<CropEditor>(*view, ToolTraits{});
         editor->DrawOverlay(nullptr, object);
-        const CPoint from = view->handleRects[HandleEntry(c.handle)].CenterPoint();
+        const CPoint from = view->Drag().handleRects[HandleEntry(c.handle)].CenterPoint();
         const CRect outer = object->GetOuterRect();
         const CPoint to(outer.left + static_cast<int>(outer.Width() * c.toX),
                         outer.top + static_cast<int>(outer.Height() * c.toY));
         const size_t snapshots = doc->UndoList.size();
         editor->Press(ToolInput{MK_LBUTTON, from, from});
-        EXPECT_EQ(view->dragging, 1);
+        EXPECT_EQ(view->Drag().dragging, 1);
         editor->Move(ToolInput{MK_LBUTTON, to, to});
         editor->Release(ToolInput{0, to, to});
-        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(quad[k], c.quad[k], 0.011) << k;
         EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
     }
@@ -865,7 +865,7 @@ TEST_F(RectHandleEditorTest, APressBesideEveryHandleStartsNoDragAndChangesNothin
     const size_t snapshots = doc->UndoList.size();
     const CPoint outside(20, 20);
     editor.Press(ToolInput{MK_LBUTTON, outside, outside});
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     editor.Move(ToolInput{MK_LBUTTON, CPoint(150, 150), CPoint(150, 150)});
     editor.Release(ToolInput{0, CPoint(150, 150), CPoint(150, 150)});
     EXPECT_EQ(object->BitmapCrop[0], 0.0);
@@ -885,11 +885,11 @@ TEST_F(CreationToolTest, EachBoxToolMakesOneObjectOverTheDraggedBoxAndEndsInTheS
         ShapeDragTool tool(*view, GetToolModeRow(mode).traits);
         const size_t objects = doc->Objects.size();
         tool.Press(ToolInput{MK_LBUTTON, box.TopLeft(), box.TopLeft()});
-        EXPECT_EQ(view->dragging, 1);
+        EXPECT_EQ(view->Drag().dragging, 1);
         tool.Move(ToolInput{MK_LBUTTON, box.BottomRight(), box.BottomRight()});
         tool.Release(ToolInput{0, box.BottomRight(), box.BottomRight()});
-        EXPECT_EQ(view->dragging, 0);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
         ASSERT_EQ(doc->Objects.size(), objects + 1);
         const CRect outer = doc->Objects.back()->GetOuterRect();
         EXPECT_NEAR(outer.CenterPoint().x, box.CenterPoint().x, 2);
@@ -904,7 +904,7 @@ TEST_F(CreationToolTest, EachBoxToolMakesOneObjectOverTheDraggedBoxAndEndsInTheS
     crop.Release(ToolInput{0, box.BottomRight(), box.BottomRight()});
     EXPECT_EQ(doc->FixedFrame, box);
     EXPECT_EQ(doc->Objects.size(), objects);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 // The click-by-click path tools: each makes one object from its clicks and
@@ -921,16 +921,16 @@ TEST_F(CreationToolTest, TheArrowLineAndThePolyLineMakeTheirObjectFromTheirClick
     ArrowLineTool arrow(*view, GetToolModeRow(23).traits);
     for (const CPoint p : {CPoint(100, 100), CPoint(200, 150), CPoint(300, 170)}) click(arrow, p);
     EXPECT_EQ(doc->Objects.size(), objects + 1);
-    EXPECT_EQ(view->linePointCount, 0);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->Drag().linePointCount, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     ViewTestAccess(*view).SetToolMode(32);
     CurveTool poly(*view, GetToolModeRow(32).traits);
     // The last click, near the first, closes the path.
     for (const CPoint p : {CPoint(100, 100), CPoint(200, 110), CPoint(150, 200), CPoint(101, 101)}) click(poly, p);
     ASSERT_EQ(doc->Objects.size(), objects + 2);
-    EXPECT_TRUE(view->strokePoints.IsEmpty());
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_TRUE(view->Drag().strokePoints.IsEmpty());
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(CreationToolTest, APencilStrokeBecomesOnePathAtTheRelease)
@@ -939,11 +939,11 @@ TEST_F(CreationToolTest, APencilStrokeBecomesOnePathAtTheRelease)
     PencilTool pencil(*view, GetToolModeRow(14).traits);
     const size_t objects = doc->Objects.size();
     pencil.Press(ToolInput{MK_LBUTTON, CPoint(100, 100), CPoint(100, 100)});
-    EXPECT_EQ(view->dragging, 1);
+    EXPECT_EQ(view->Drag().dragging, 1);
     for (const CPoint p : {CPoint(150, 110), CPoint(180, 160), CPoint(120, 170)})
         pencil.Move(ToolInput{MK_LBUTTON, p, p});
     pencil.Release(ToolInput{0, CPoint(101, 102), CPoint(101, 102)});
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_EQ(doc->Objects.size(), objects + 1);
 }
 

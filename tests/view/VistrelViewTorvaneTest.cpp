@@ -68,7 +68,7 @@ TEST_F(TorvaneCommandTest, AnEffectRunOnAClickedBitmapMatchesABareHostAndUndoes)
     const CRect box = object->GetBoxRect();
     Press(box.CenterPoint());
     Release(box.CenterPoint());
-    ASSERT_EQ(view->currentObject, object);
+    ASSERT_EQ(view->CurrentObject(), object);
     const std::vector<BYTE> before = Bytes(object);
 
     std::vector<BYTE> rendered;
@@ -117,7 +117,7 @@ TEST_F(TorvaneCommandTest, AnEffectRunOnAClickedBitmapMatchesABareHostAndUndoes)
     EXPECT_EQ(object->BitmapWidth, rw);
     EXPECT_TRUE(Bytes(object) == expected);
     EXPECT_NE(Bytes(object), before);
-    EXPECT_EQ(view->currentObject, object);
+    EXPECT_EQ(view->CurrentObject(), object);
     EXPECT_TRUE(doc->IsModified());
 
     frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);

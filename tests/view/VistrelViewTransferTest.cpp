@@ -63,7 +63,7 @@ TEST_F(TransferTest, DuplicateOffsetsTheCopyByAQuarterOfItsRedrawRectangle)
         frame->SendMessage(WM_COMMAND, ID_EDIT_DUPLICATE, 0);
         ASSERT_EQ(doc->Objects.size(), 2u);
         CDrawObject* copy = doc->Objects.back().get();
-        EXPECT_EQ(view->currentObject, copy);
+        EXPECT_EQ(view->CurrentObject(), copy);
         EXPECT_EQ(copy->GetOuterRect().TopLeft(), CPoint(100 + redraw.Width() / 4, 100 + redraw.Height() / 4));
         // A little more than 25 x 10: the redraw rectangle holds the edge's room.
         EXPECT_GE(redraw.Width() / 4, 25);
@@ -91,7 +91,7 @@ TEST_F(TransferTest, DuplicatingASelectionKeepsTheDrawingOrderAndMovesItAsOneBlo
         EXPECT_EQ(copy->FillColor, sources[i]->FillColor) << "copy " << i;
         EXPECT_EQ(copy->GetOuterRect().TopLeft(), sources[i]->GetOuterRect().TopLeft() + offset);
     }
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(view->GetSelectedCount(), 3);
     EXPECT_EQ(panes.panes[0], CString(u" 3 objects selected"));
     // One step back removes the copies.
@@ -125,7 +125,7 @@ TEST_F(TransferTest, TwoDroppedObjectsLandWithTheFirstCentredAndKeepTheirDistanc
         EXPECT_EQ(CloneOfNumber(*copy), 0);
     }
     EXPECT_EQ(view->GetSelectedCount(), 2);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(TransferTest, ObjectsFromFarOutsideTheCanvasArePastedAtItsOrigin)
@@ -192,7 +192,7 @@ TEST_F(TransferTest, ObjectFilesLandCentredOrWhereStoredAndSeveralBecomeAGroup)
     view->InsertObjectFile(one, CPoint(300, 200), FALSE);
     ASSERT_EQ(doc->Objects.size(), 1u);
     EXPECT_EQ(doc->Objects[0]->GetOuterRect().TopLeft(), CPoint(275, 180));
-    EXPECT_EQ(view->currentObject, doc->Objects[0].get());
+    EXPECT_EQ(view->CurrentObject(), doc->Objects[0].get());
 
     const size_t before = Snapshots();
     view->InsertLibraryObjectFile(two);
@@ -201,7 +201,7 @@ TEST_F(TransferTest, ObjectFilesLandCentredOrWhereStoredAndSeveralBecomeAGroup)
     EXPECT_EQ(doc->Objects[2]->GetOuterRect().TopLeft(), CPoint(60, 0));
     EXPECT_EQ(view->GetSelectedCount(), 2);
     EXPECT_EQ(doc->Groups.size(), 1u);
-    EXPECT_EQ(view->selectedGroup, doc->Groups.front().get());
+    EXPECT_EQ(view->SelectedGroup(), doc->Groups.front().get());
     EXPECT_EQ(panes.panes[0], CString(u"You Created Group of 2 objects"));
     EXPECT_EQ(Snapshots(), before + 1);
 

@@ -2,6 +2,7 @@
 // and a pick applied only when the press was on a cell.
 
 #include "ViewFixture.h"
+#include "ViewTestAccess.h"
 
 #include "document/VistrelDoc.h"
 #include "view/XRAYLayers.h"
@@ -34,7 +35,7 @@ protected:
         object->DropOffset = depth;
         return object;
     }
-    CXRAYLayers& Strip() { return *view->layerStrip.get(); }
+    CXRAYLayers& Strip() { return *ViewTestAccess(*view).LayerStrip(); }
     bool Shown() { return (Strip().GetStyle() & WS_VISIBLE) != 0; }
     void Press(UINT message, CPoint client)
     {
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(XRAYLayersTest, StandsBesideAPushBackObjectInTheSelectorOnly)
 {
-    ASSERT_TRUE(view->layerStrip);
+    ASSERT_TRUE(ViewTestAccess(*view).LayerStrip());
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Strip().GetDlgCtrlID(), static_cast<int>(CXRAYLayers::kControlId));
 

@@ -18,53 +18,53 @@ constexpr int kRectPane = 1;
 
 void ArrowLineTool::DrawBand(CPoint point)
 {
-    if (!view.m_hWnd || view.linePointCount < 1) return;
+    if (!view.m_hWnd || drag.linePointCount < 1) return;
     BandDC band(view);
-    band.dc.MoveTo(view.linePoints[std::min(view.linePointCount, 3) - 1]);
+    band.dc.MoveTo(drag.linePoints[std::min(drag.linePointCount, 3) - 1]);
     band.dc.LineTo(point);
 }
 
 void ArrowLineTool::Press(const ToolInput& in)
 {
-    const int n = view.linePointCount;
+    const int n = drag.linePointCount;
     if (n >= 3) return;
     const CPoint p = in.canvas;
-    if (n > 0) DrawBand(view.dragAnchor);
-    view.dragAnchor = p;
+    if (n > 0) DrawBand(drag.dragAnchor);
+    drag.dragAnchor = p;
     if (n == 0)
-        view.linePoints[0] = p;
+        drag.linePoints[0] = p;
     else if (n == 1)
-        view.linePoints[1] = p;
+        drag.linePoints[1] = p;
     else
-        view.linePoints[2] = CPoint(p.x, view.linePoints[1].y);
-    view.linePointCount = n + 1;
-    if (view.linePointCount < 3) DrawBand(p);
+        drag.linePoints[2] = CPoint(p.x, drag.linePoints[1].y);
+    drag.linePointCount = n + 1;
+    if (drag.linePointCount < 3) DrawBand(p);
     view.BeginDrag();
-    view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    view.ShowRectStatus(view.rubberRect);
+    drag.rubberRect.SetRect(p.x, p.y, p.x, p.y);
+    view.ShowRectStatus(drag.rubberRect);
 }
 
 void ArrowLineTool::Move(const ToolInput& in)
 {
-    if (!view.dragging || view.linePointCount < 1 || view.linePointCount >= 3) return;
-    DrawBand(view.dragAnchor);
+    if (!drag.dragging || drag.linePointCount < 1 || drag.linePointCount >= 3) return;
+    DrawBand(drag.dragAnchor);
     CPoint p = in.canvas;
     // After the bend the line runs level.
-    if (view.linePointCount == 2) p.y = view.dragAnchor.y;
+    if (drag.linePointCount == 2) p.y = drag.dragAnchor.y;
     DrawBand(p);
-    view.dragAnchor = p;
-    view.rubberRect.right = p.x;
-    view.rubberRect.bottom = p.y;
-    CRect shown = view.rubberRect;
+    drag.dragAnchor = p;
+    drag.rubberRect.right = p.x;
+    drag.rubberRect.bottom = p.y;
+    CRect shown = drag.rubberRect;
     shown.NormalizeRect();
     view.ShowRectStatus(shown);
 }
 
 void ArrowLineTool::Release(const ToolInput&)
 {
-    if (view.linePointCount < 3) return;
+    if (drag.linePointCount < 3) return;
     view.InsertArrow();
-    view.linePointCount = 0;
+    drag.linePointCount = 0;
     view.EndDrag();
     view.UpdateToolCursor();
     view.ResetTool();
@@ -72,12 +72,12 @@ void ArrowLineTool::Release(const ToolInput&)
 
 void ArrowLineTool::DoubleClick(const ToolInput&)
 {
-    if (view.linePointCount < 1) return;
-    DrawBand(view.dragAnchor);
+    if (drag.linePointCount < 1) return;
+    DrawBand(drag.dragAnchor);
     // Two points: the end falls on the bend, so the arrow is straight.
-    if (view.linePointCount == 2) view.linePoints[2] = view.linePoints[1];
+    if (drag.linePointCount == 2) drag.linePoints[2] = drag.linePoints[1];
     view.InsertArrow();
-    view.linePointCount = 0;
+    drag.linePointCount = 0;
     GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
     view.EndDrag();
     view.UpdateToolCursor();

@@ -3,6 +3,8 @@
 #include "view/ToolCursors.h"
 #include "view/VistrelView.h"
 
+CanvasTool::CanvasTool(CVistrelView& view, const ToolTraits& traits) : view(view), drag(view.Drag()), traits(traits) {}
+
 int CanvasTool::Cursor(const ToolCursorState& state) const { return ChooseToolCursor(state); }
 
 CPoint SnapWithTraits(const CVistrelView& view, const ToolTraits& traits, ToolEvent event, CPoint point)
@@ -22,6 +24,6 @@ void CanvasTool::BeginBand(CPoint canvas)
     view.BeginDrag();
     view.UpdateToolCursor();
     const CPoint p = Snap(ToolEvent::Press, canvas);
-    view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    view.ShowRectStatus(view.rubberRect);
+    drag.rubberRect.SetRect(p.x, p.y, p.x, p.y);
+    view.ShowRectStatus(drag.rubberRect);
 }

@@ -5,6 +5,7 @@
 // to one view and keeps its own drag state; the view keeps one tool per mode
 // (ToolBox.h) and calls the current one.
 
+#include "view/tools/ToolDragState.h"
 #include "view/tools/ToolInput.h"
 
 #include <memory>
@@ -43,7 +44,7 @@ CPoint SnapWithTraits(const CVistrelView& view, const ToolTraits& traits, ToolEv
 
 class CanvasTool {
 public:
-    CanvasTool(CVistrelView& view, const ToolTraits& traits) : view(view), traits(traits) {}
+    CanvasTool(CVistrelView& view, const ToolTraits& traits);
     virtual ~CanvasTool() = default;
     CanvasTool(const CanvasTool&) = delete;
     CanvasTool& operator=(const CanvasTool&) = delete;
@@ -77,6 +78,8 @@ protected:
     void BeginBand(CPoint canvas);
 
     CVistrelView& view;
+    // The mouse state the tools share with the view.
+    ToolDragState& drag;
 
 private:
     ToolTraits traits;

@@ -19,11 +19,11 @@ constexpr int kRectPane = 1;
 
 }  // namespace
 
-bool CurveTool::Poly() const { return view.toolMode == kPolylineTool; }
+bool CurveTool::Poly() const { return drag.toolMode == kPolylineTool; }
 
 void CurveTool::SetLastNodeTangent(CPoint point)
 {
-    const std::vector<CBezierItem*> items = StrokeItems(view.strokePoints);
+    const std::vector<CBezierItem*> items = StrokeItems(drag.strokePoints);
     if (items.size() < 3) return;
     const CBezierItem& node = *items[items.size() - 2];
     CBezierItem& incoming = *items[items.size() - 3];
@@ -36,8 +36,8 @@ void CurveTool::SetLastNodeTangent(CPoint point)
 
 void CurveTool::DrawBand(CPoint point, bool tangent)
 {
-    if (!view.m_hWnd || view.strokePoints.GetCount() < 3) return;
-    const std::vector<CBezierItem*> items = StrokeItems(view.strokePoints);
+    if (!view.m_hWnd || drag.strokePoints.GetCount() < 3) return;
+    const std::vector<CBezierItem*> items = StrokeItems(drag.strokePoints);
     const CPoint node = ItemPoint(*items[items.size() - 2]);
     if (point == node) return;
     BandDC band(view);
@@ -56,7 +56,7 @@ void CurveTool::DrawBand(CPoint point, bool tangent)
 void CurveTool::Finish(BOOL closed)
 {
     view.InsertPolyline(closed);
-    view.FreeStrokePoints();
+    drag.FreeStrokePoints();
     GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
     view.ResetTool();
 }
@@ -65,88 +65,88 @@ void CurveTool::Press(const ToolInput& in)
 {
     const bool poly = Poly();
     CPoint p = Snap(ToolEvent::Press, in.canvas);
-    view.nodeState = 0;
+    drag.nodeState = 0;
     bool captureStep = true;
-    if (!view.strokePoints.IsEmpty()) {
+    if (!drag.strokePoints.IsEmpty()) {
         // Straight segments start where the rubber band ends.
-        if (in.Shift() || poly) p = view.dragAnchor;
-        DrawBand(view.dragAnchor, false);
+        if (in.Shift() || poly) p = drag.dragAnchor;
+        DrawBand(drag.dragAnchor, false);
         if (NearStart(p, start)) {
             view.EndDrag();
             Finish(TRUE);
             return;
         }
         if (in.Shift() || poly) {
-            view.dragAnchor = p;
-            for (int k = 0; k < 3; ++k) view.strokePoints.AddTail(new CBezierItem(p.x, p.y));
+            drag.dragAnchor = p;
+            for (int k = 0; k < 3; ++k) drag.strokePoints.AddTail(new CBezierItem(p.x, p.y));
             DrawBand(p, true);
             SetLastNodeTangent(p);
-            view.dragging = 0;
+            drag.dragging = 0;
             captureStep = false;
         }
     } else {
         start = p;
     }
     if (captureStep) {
-        view.dragAnchor = p;
-        view.dragging = poly ? 0 : 1;
+        drag.dragAnchor = p;
+        drag.dragging = poly ? 0 : 1;
         if (view.m_hWnd) view.SetCapture();
-        for (int k = 0; k < 3; ++k) view.strokePoints.AddTail(new CBezierItem(p.x, p.y));
+        for (int k = 0; k < 3; ++k) drag.strokePoints.AddTail(new CBezierItem(p.x, p.y));
         DrawBand(p, true);
     }
-    view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    view.ShowRectStatus(view.rubberRect);
+    drag.rubberRect.SetRect(p.x, p.y, p.x, p.y);
+    view.ShowRectStatus(drag.rubberRect);
 }
 
 void CurveTool::Move(const ToolInput& in)
 {
-    if (view.dragging) {
-        DrawBand(view.dragAnchor, true);
+    if (drag.dragging) {
+        DrawBand(drag.dragAnchor, true);
         DrawBand(in.canvas, true);
-        view.dragAnchor = in.canvas;
+        drag.dragAnchor = in.canvas;
     } else {
-        if (view.strokePoints.IsEmpty()) return;
+        if (drag.strokePoints.IsEmpty()) return;
         CPoint p = Snap(ToolEvent::Move, in.canvas);
         if (in.Shift()) {
-            const CPoint last = ItemPoint(*static_cast<CBezierItem*>(view.strokePoints.GetTail()));
+            const CPoint last = ItemPoint(*static_cast<CBezierItem*>(drag.strokePoints.GetTail()));
             if (std::abs(p.y - last.y) < std::abs(p.x - last.x))
                 p.y = last.y;
             else
                 p.x = last.x;
         }
-        DrawBand(view.dragAnchor, false);
+        DrawBand(drag.dragAnchor, false);
         DrawBand(p, false);
-        view.dragAnchor = p;
+        drag.dragAnchor = p;
         const int near = NearStart(p, start) ? 1 : 0;
-        if (near != view.nodeState) {
-            view.nodeState = near;
+        if (near != drag.nodeState) {
+            drag.nodeState = near;
             view.UpdateToolCursor();
         }
     }
-    view.rubberRect.right = view.dragAnchor.x;
-    view.rubberRect.bottom = view.dragAnchor.y;
-    CRect shown = view.rubberRect;
+    drag.rubberRect.right = drag.dragAnchor.x;
+    drag.rubberRect.bottom = drag.dragAnchor.y;
+    CRect shown = drag.rubberRect;
     shown.NormalizeRect();
     view.ShowRectStatus(shown);
 }
 
 void CurveTool::Release(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     const CPoint p = Snap(ToolEvent::Release, in.canvas);
-    DrawBand(view.dragAnchor, true);
+    DrawBand(drag.dragAnchor, true);
     SetLastNodeTangent(p);
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     DrawBand(p, false);
-    CRect shown(view.rubberRect.left, view.rubberRect.top, p.x, p.y);
+    CRect shown(drag.rubberRect.left, drag.rubberRect.top, p.x, p.y);
     shown.NormalizeRect();
     view.ShowRectStatus(shown);
 }
 
 void CurveTool::DoubleClick(const ToolInput&)
 {
-    DrawBand(view.dragAnchor, false);
+    DrawBand(drag.dragAnchor, false);
     view.EndDrag();
     if (view.m_hWnd && view.GetCapture() == &view) ReleaseCapture();
     Finish(FALSE);

@@ -13,9 +13,10 @@ constexpr int kFrameHandleDrag = 19;
 
 void BeginFrameHandleDrag(CVistrelView& view, int handle, CPoint grip)
 {
-    view.hitHandle = handle;
-    view.toolMode = kFrameHandleDrag;
-    view.selectorPage = 0;
+    ToolDragState& drag = view.Drag();
+    drag.hitHandle = handle;
+    drag.toolMode = kFrameHandleDrag;
+    drag.selectorPage = 0;
     dynamic_cast<FrameHandleTool&>(view.CurrentTool()).Start(handle, grip);
 }
 
@@ -30,13 +31,13 @@ void FrameHandleTool::Start(int grabbed, CPoint offset)
 
 void FrameHandleTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     CPoint corner(in.canvas - grip);
     if (in.Control()) {
         // Along one axis only, from the corner as the handles were last laid out.
-        const CPoint laid = handle == 1 ? view.frameHandle1.BottomRight() : view.frameHandle2.TopLeft();
+        const CPoint laid = handle == 1 ? drag.frameHandle1.BottomRight() : drag.frameHandle2.TopLeft();
         if (std::abs(laid.x - in.canvas.x) <= std::abs(laid.y - in.canvas.y))
             corner.x = laid.x;
         else
@@ -50,16 +51,16 @@ void FrameHandleTool::Move(const ToolInput& in)
         frame.right = corner.x;
         frame.bottom = corner.y;
     }
-    view.colorWheelShown = 0;
+    view.SetColorWheelShown(0);
     if (view.m_hWnd) view.Invalidate(FALSE);
     view.ShowRectStatus(frame);
 }
 
 void FrameHandleTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     CVistrelDoc* doc = view.GetDocument();
-    view.colorWheelShown = 1;
+    view.SetColorWheelShown(1);
     view.EndDrag();
     view.UpdateToolCursor();
     if (doc && (doc->FixedFrame.left > doc->FixedFrame.right || doc->FixedFrame.top > doc->FixedFrame.bottom))

@@ -9,12 +9,13 @@
 
 void GradientTool::DragHandle(CVistrelView& view, int handle, CPoint point)
 {
-    CDrawObject* object = view.currentObject;
-    if (!view.dragging || !object || handle < 14 || handle > 16) return;
+    ToolDragState& drag = view.Drag();
+    CDrawObject* object = view.CurrentObject();
+    if (!drag.dragging || !object || handle < 14 || handle > 16) return;
     const CRect outer = object->GetOuterRect();
     const double W = outer.Width(), H = outer.Height();
     if (W < 1 || H < 1) return;
-    const CPoint d(point - view.dragAnchor);
+    const CPoint d(point - drag.dragAnchor);
     auto moveEnd = [&](double& x, double& y) {
         x = std::trunc(W * x + d.x) / W;
         y = std::trunc(H * y + d.y) / H;
@@ -31,7 +32,7 @@ void GradientTool::DragHandle(CVistrelView& view, int handle, CPoint point)
         const double span = std::hypot(ex - sx, ey - sy);
         if (span > 0) object->TranspMiddle = std::clamp(std::hypot(point.x - sx, point.y - sy) / span, 0.0, 1.0);
     }
-    view.dragAnchor = point;
+    drag.dragAnchor = point;
     CRect area = object->GetRedrawRect();
     area.InflateRect(12, 12);
     view.InvalidateCanvasRect(area);
@@ -39,10 +40,10 @@ void GradientTool::DragHandle(CVistrelView& view, int handle, CPoint point)
 
 void GradientTool::Press(const ToolInput& in)
 {
-    handle = view.currentObject ? FirstHandleAt(view.handleRects, in.canvas, {16, 14, 15}) : 0;
+    handle = view.CurrentObject() ? FirstHandleAt(drag.handleRects, in.canvas, {16, 14, 15}) : 0;
     if (BeginHandleDrag(handle, in.canvas)) return;
     CDrawObject* hit = ObjectAt(in.canvas);
-    if (hit != view.currentObject) {
+    if (hit != view.CurrentObject()) {
         view.SetCurrentObject(hit);
         view.ResetTool();
     }
@@ -52,9 +53,9 @@ void GradientTool::Move(const ToolInput& in) { DragHandle(view, handle, in.canva
 
 void GradientTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    if (CDrawObject* object = view.currentObject; object && handle) {
+    if (CDrawObject* object = view.CurrentObject(); object && handle) {
         object->Render();
         view.InvalidateObject(object);
         view.SaveEditSnapshot();

@@ -14,11 +14,12 @@ constexpr int kDeletedGuide = -5000;
 
 void BeginGuideDrag(CVistrelView& view, bool vertical, int index, CPoint anchor)
 {
-    view.toolMode = vertical ? kVerticalGuideDrag : kHorizontalGuideDrag;
+    ToolDragState& drag = view.Drag();
+    drag.toolMode = vertical ? kVerticalGuideDrag : kHorizontalGuideDrag;
     dynamic_cast<GuideTool&>(view.CurrentTool()).Start(index, anchor);
 }
 
-bool GuideTool::Vertical() const { return view.toolMode == kVerticalGuideDrag; }
+bool GuideTool::Vertical() const { return drag.toolMode == kVerticalGuideDrag; }
 
 void GuideTool::Start(int guide, CPoint anchor)
 {
@@ -33,7 +34,7 @@ void GuideTool::Start(int guide, CPoint anchor)
 
 void GuideTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     const bool vertical = Vertical();
@@ -52,11 +53,11 @@ void GuideTool::Move(const ToolInput& in)
 
 void GuideTool::Release(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     CVistrelDoc* doc = view.GetDocument();
     const bool vertical = Vertical();
-    view.toolMode = 0;
-    view.selectorPage = 0;
+    drag.toolMode = 0;
+    drag.selectorPage = 0;
     view.EndDrag();
     CRect client;
     view.GetClientRect(&client);

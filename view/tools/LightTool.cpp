@@ -19,25 +19,25 @@ constexpr int kLightTypeSpot = 2;
 
 void LightTool::Press(const ToolInput& in)
 {
-    handle = FirstHandleAt(view.handleRects, in.canvas, {1, 2, 3, 4, 5, 6});
+    handle = FirstHandleAt(drag.handleRects, in.canvas, {1, 2, 3, 4, 5, 6});
     if (BeginHandleDrag(handle, in.canvas)) return;
     CDrawObject* hit = ObjectAt(in.canvas);
     if (!hit) return;
-    if (hit->GetLightCount() == 0 && view.bubble) view.bubble->ShowNow(u"This object doesn't have Lights.");
+    if (hit->GetLightCount() == 0 && view.Bubble()) view.Bubble()->ShowNow(u"This object doesn't have Lights.");
     if (view.IsSelected(hit) && view.m_hWnd) view.Invalidate(FALSE);
-    if (hit != view.currentObject) {
+    if (hit != view.CurrentObject()) {
         view.SetCurrentObject(hit);
-        view.SelectLight(view.lightIndex);
+        view.SelectLight(drag.lightIndex);
     }
 }
 
 void LightTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject ? view.currentObject : view.GetSelectedAt(0);
-    if (!view.dragging || !object || !handle) return;
-    const int n = view.lightIndex;
+    CDrawObject* object = view.CurrentObject() ? view.CurrentObject() : view.GetSelectedAt(0);
+    if (!drag.dragging || !object || !handle) return;
+    const int n = drag.lightIndex;
     const CPoint p = in.canvas;
-    const CPoint d(p - view.dragAnchor);
+    const CPoint d(p - drag.dragAnchor);
     const CPoint position = object->GetLightPosition(n);
     const CPoint L = object->GetOuterRect().TopLeft() + position;
     const double r = std::sqrt(double(p.x - L.x) * (p.x - L.x) + double(p.y - L.y) * (p.y - L.y));
@@ -79,23 +79,23 @@ void LightTool::Move(const ToolInput& in)
     default: break;
     }
     // Every selected object shares the edited lighting.
-    for (CDrawObject* other : view.selectedObjects)
+    for (CDrawObject* other : view.SelectedObjects())
         if (other != object) other->Lights = object->Lights;
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     if (view.m_hWnd) view.Invalidate(FALSE);
 }
 
 void LightTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     if (!handle) return;
-    if (CDrawObject* object = view.currentObject) {
+    if (CDrawObject* object = view.CurrentObject()) {
         object->Render();
         view.InvalidateObject(object);
         view.SaveEditSnapshot();
-    } else if (!view.selectedObjects.empty()) {
-        for (CDrawObject* object : view.selectedObjects) object->Render();
+    } else if (!view.SelectedObjects().empty()) {
+        for (CDrawObject* object : view.SelectedObjects()) object->Render();
         // One snapshot here too, so undo and redo keep the change.
         view.SaveEditSnapshot();
     }

@@ -13,7 +13,7 @@ bool ObjectEditor::BeginHandleDrag(int handle, CPoint canvas)
 {
     if (!handle) return false;
     view.BeginDrag();
-    view.dragAnchor = canvas;
+    drag.dragAnchor = canvas;
     return true;
 }
 

@@ -15,7 +15,7 @@ constexpr int kFillTolerance = 10;
 
 void PaintTool::Dab(CPoint canvas)
 {
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
     if (opaque)
         object->BrushTransparencyIn(canvas, kBrushRadius, kBrushStrength);
@@ -27,20 +27,20 @@ void PaintTool::Dab(CPoint canvas)
 void PaintTool::Press(const ToolInput& in)
 {
     view.BeginDrag();
-    view.dragAnchor = in.client;
+    drag.dragAnchor = in.client;
     Dab(in.canvas);
 }
 
 void PaintTool::Move(const ToolInput& in)
 {
-    if (view.dragging) Dab(in.canvas);
+    if (drag.dragging) Dab(in.canvas);
 }
 
 void PaintTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    if (CDrawObject* object = view.currentObject) {
+    if (CDrawObject* object = view.CurrentObject()) {
         view.SaveUndo();
         object->Render();
         view.RerenderPushBackIfLenses();
@@ -50,7 +50,7 @@ void PaintTool::Release(const ToolInput&)
 
 void ColorTransparencyTool::Press(const ToolInput& in)
 {
-    if (CDrawObject* object = view.currentObject) {
+    if (CDrawObject* object = view.CurrentObject()) {
         object->FloodFillTransparency(in.canvas, kFillTolerance, in.Control() ? 1 : 0);
         view.SaveUndo();
         view.InvalidateObject(object);

@@ -18,10 +18,10 @@ constexpr int kPencilCloseCount = 5;
 
 void PencilTool::DrawStrokeBand()
 {
-    if (!view.m_hWnd || view.strokePoints.GetCount() < 2) return;
+    if (!view.m_hWnd || drag.strokePoints.GetCount() < 2) return;
     std::vector<POINT> points;
-    points.reserve(static_cast<size_t>(view.strokePoints.GetCount()));
-    for (const CBezierItem* item : StrokeItems(view.strokePoints)) points.push_back(ItemPoint(*item));
+    points.reserve(static_cast<size_t>(drag.strokePoints.GetCount()));
+    for (const CBezierItem* item : StrokeItems(drag.strokePoints)) points.push_back(ItemPoint(*item));
     // Segment by segment, as the moves drew it, so that it erases exactly.
     BandDC band(view, PS_SOLID);
     for (size_t n = 1; n < points.size(); ++n) {
@@ -33,53 +33,53 @@ void PencilTool::DrawStrokeBand()
 void PencilTool::Press(const ToolInput& in)
 {
     const CPoint p = in.canvas;
-    view.FreeStrokePoints();
-    view.strokePoints.AddTail(new CBezierItem(p.x, p.y));
+    drag.FreeStrokePoints();
+    drag.strokePoints.AddTail(new CBezierItem(p.x, p.y));
     start = p;
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     view.BeginDrag();
-    view.nodeState = 0;
+    drag.nodeState = 0;
     DrawStrokeBand();
 }
 
 void PencilTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     const CPoint p = in.canvas;
     // Erasing the whole stroke and drawing it again one point longer leaves
     // what drawing only the new segment leaves, at a cost that does not grow
     // with the stroke.
     if (view.m_hWnd) {
         BandDC band(view, PS_SOLID);
-        band.dc.MoveTo(view.dragAnchor);
+        band.dc.MoveTo(drag.dragAnchor);
         band.dc.LineTo(p);
     }
-    view.strokePoints.AddTail(new CBezierItem(p.x, p.y));
+    drag.strokePoints.AddTail(new CBezierItem(p.x, p.y));
     if (!NearStart(p, start)) {
-        if (view.nodeState) {
-            view.nodeState = 0;
+        if (drag.nodeState) {
+            drag.nodeState = 0;
             view.UpdateToolCursor();
         }
-    } else if (view.strokePoints.GetCount() > kPencilCloseCount) {
-        if (!view.nodeState) {
-            view.nodeState = 1;
+    } else if (drag.strokePoints.GetCount() > kPencilCloseCount) {
+        if (!drag.nodeState) {
+            drag.nodeState = 1;
             view.UpdateToolCursor();
         }
     } else {
-        view.nodeState = 0;
+        drag.nodeState = 0;
     }
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
 }
 
 void PencilTool::Release(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    view.nodeState = 0;
+    drag.nodeState = 0;
     view.UpdateToolCursor();
     DrawStrokeBand();
     const CPoint p = in.canvas;
-    view.strokePoints.AddTail(new CBezierItem(p.x, p.y));
+    drag.strokePoints.AddTail(new CBezierItem(p.x, p.y));
     // No minimum count: a short stroke ended at its start still closes.
     view.InsertFreePath(NearStart(p, start) ? TRUE : FALSE);
 }

@@ -25,9 +25,9 @@ void InvalidateAround(CVistrelView& view, const CDrawObject& object)
 void PerspectiveEditor::Press(const ToolInput& in)
 {
     corner = 0;
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
-    corner = FirstHandleAt(view.handleRects, in.canvas, {1, 2, 3, 4});
+    corner = FirstHandleAt(drag.handleRects, in.canvas, {1, 2, 3, 4});
     if (!corner) return;
     view.BeginDrag();
     std::copy(std::begin(object->PerspectiveCorners), std::end(object->PerspectiveCorners), cornersAtPress);
@@ -35,8 +35,8 @@ void PerspectiveEditor::Press(const ToolInput& in)
 
 void PerspectiveEditor::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
-    if (!view.dragging || !object || !corner) return;
+    CDrawObject* object = view.CurrentObject();
+    if (!drag.dragging || !object || !corner) return;
     const CRect outer = object->GetOuterRect();
     if (outer.Width() < 1 || outer.Height() < 1) return;
     const float fx = static_cast<float>(in.canvas.x - outer.left) / static_cast<float>(outer.Width());
@@ -49,9 +49,9 @@ void PerspectiveEditor::Move(const ToolInput& in)
 
 void PerspectiveEditor::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object || !corner) return;
     const CRect outer = object->GetOuterRect();
     const float* k = object->PerspectiveCorners;

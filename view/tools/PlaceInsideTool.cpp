@@ -8,34 +8,34 @@ void PlaceInsideTool::Press(const ToolInput& in)
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     const CPoint p = in.canvas;
-    view.placeTarget = nullptr;
+    drag.placeTarget = nullptr;
     CDrawObject* hit = doc->HitTestObjects(p, FALSE, TRUE);
-    if (hit && hit != view.currentObject) view.DrawDragPreviewOnClient(hit);
+    if (hit && hit != view.CurrentObject()) view.DrawDragPreviewOnClient(hit);
     bool groupSelected = false;
-    if (view.linePointCount == 0) {
+    if (drag.linePointCount == 0) {
         if (hit) {
             view.SetCurrentObject(hit);
         } else if (CGroup* group = doc->HitTestGroup(p)) {
             view.ClearSelectionNoRepaint();
             view.SelectGroupMembers(group);
-            groupSelected = !view.selectedObjects.empty();
+            groupSelected = !view.SelectedObjects().empty();
             view.DrawSelectionMoveBand(view.GetSelectionRect(false).TopLeft());
             view.UpdatePanes();
         }
     }
-    if (!view.currentObject && !groupSelected && view.linePointCount == 0) return;
-    view.dragAnchor = p;
-    if (view.linePointCount == 0) {
-        view.linePoints[0] = p;
-        view.linePointCount = 1;
+    if (!view.CurrentObject() && !groupSelected && drag.linePointCount == 0) return;
+    drag.dragAnchor = p;
+    if (drag.linePointCount == 0) {
+        drag.linePoints[0] = p;
+        drag.linePointCount = 1;
         view.DrawReverseArrowBand(p);
     } else {
-        view.linePoints[1] = p;
-        view.linePointCount = 2;
+        drag.linePoints[1] = p;
+        drag.linePointCount = 2;
     }
     view.BeginDrag();
-    view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
-    view.ShowRectStatus(view.rubberRect);
+    drag.rubberRect.SetRect(p.x, p.y, p.x, p.y);
+    view.ShowRectStatus(drag.rubberRect);
 }
 
 void PlaceInsideTool::Move(const ToolInput& in)
@@ -43,20 +43,20 @@ void PlaceInsideTool::Move(const ToolInput& in)
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     const CPoint p = in.canvas;
-    if (view.dragging) {
-        view.DrawReverseArrowBand(view.dragAnchor);
+    if (drag.dragging) {
+        view.DrawReverseArrowBand(drag.dragAnchor);
         view.DrawReverseArrowBand(p);
-        view.dragAnchor = p;
-        view.rubberRect.right = p.x;
-        view.rubberRect.bottom = p.y;
-        view.ShowRectStatus(view.rubberRect);
+        drag.dragAnchor = p;
+        drag.rubberRect.right = p.x;
+        drag.rubberRect.bottom = p.y;
+        view.ShowRectStatus(drag.rubberRect);
     }
     CDrawObject* under = doc->HitTestObjects(p, FALSE, TRUE);
-    if (under != view.placeTarget) {
-        if (view.placeTarget) view.InvalidateObject(view.placeTarget);
-        view.placeTarget = nullptr;
-        if (under && under != view.currentObject) {
-            view.placeTarget = under;
+    if (under != drag.placeTarget) {
+        if (drag.placeTarget) view.InvalidateObject(drag.placeTarget);
+        drag.placeTarget = nullptr;
+        if (under && under != view.CurrentObject()) {
+            drag.placeTarget = under;
             view.DrawDragPreviewOnClient(under);
         }
     }
@@ -66,26 +66,26 @@ void PlaceInsideTool::Release(const ToolInput& in)
 {
     CVistrelDoc* doc = view.GetDocument();
     view.EndDrag();
-    view.nodeState = 0;
+    drag.nodeState = 0;
     view.UpdateToolCursor();
     if (doc) {
         CDrawObject* target = doc->HitTestObjects(in.canvas, FALSE, TRUE);
-        if (CDrawObject* current = view.currentObject) {
+        if (CDrawObject* current = view.CurrentObject()) {
             if (target && target != current) {
                 view.RenderObjectIntoBitmap(current, target);
                 view.SetCurrentObject(target);
             }
-        } else if (!view.selectedObjects.empty() && target && !view.IsSelected(target)) {
+        } else if (!view.SelectedObjects().empty() && target && !view.IsSelected(target)) {
             // A selected object cannot take the selection into itself.
             view.RenderSelectionIntoObject(target);
             view.ClearSelectionNoRepaint();
             view.SetCurrentObject(target);
         }
     }
-    view.placeTarget = nullptr;
-    view.linePointCount = 0;
-    view.toolMode = 0;
-    view.toolStep = 0;
+    drag.placeTarget = nullptr;
+    drag.linePointCount = 0;
+    drag.toolMode = 0;
+    drag.toolStep = 0;
     view.UpdateToolCursor();
     if (view.m_hWnd) view.Invalidate(TRUE);
 }

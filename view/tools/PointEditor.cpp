@@ -93,10 +93,10 @@ void NodeTool::Press(const ToolInput& in)
     const CPoint p = in.canvas;
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
-    if (CDrawObject* object = view.currentObject) {
+    if (CDrawObject* object = view.CurrentObject()) {
         if (object->Is3DBall()) {
-            view.dragAnchor = p;
-            view.hitNode = kBallLight;
+            drag.dragAnchor = p;
+            drag.hitNode = kBallLight;
             view.BeginDrag();
             return;
         }
@@ -106,7 +106,7 @@ void NodeTool::Press(const ToolInput& in)
                                      u"Convert - To Envelope)"
                                    : u"To edit the bitmap shape you must convert the bitmap to the envelope (Convert "
                                      u"to Envelope).");
-            if (view.bubble) view.bubble->ShowNow(text);
+            if (view.Bubble()) view.Bubble()->ShowNow(text);
             ShowObjectPane(text);
             view.EndDrag();
             return;
@@ -114,9 +114,9 @@ void NodeTool::Press(const ToolInput& in)
         view.DrawNodeOverlay();
         const int node = NodeUnder(*object, p, in.Control());
         if (node >= 0) {
-            view.hitNode = node;
+            drag.hitNode = node;
             view.DrawNodeOverlay();
-            view.dragAnchor = p;
+            drag.dragAnchor = p;
             view.BeginDrag();
             CString text;
             text.Format(object->IsPolynome() ? u"Node Path Point: %d" : u"Path Point: %d", node);
@@ -126,16 +126,16 @@ void NodeTool::Press(const ToolInput& in)
     }
     CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE);
     if (!hit) {
-        if (CDrawObject* object = view.currentObject) {
-            view.currentBounds = object->GetShapeBoundRect();
+        if (CDrawObject* object = view.CurrentObject()) {
+            view.SetCurrentBounds(object->GetShapeBoundRect());
             view.DrawNodeOverlay();
         }
         return;
     }
     view.SetCurrentObject(hit);
     if (AltHeld()) {
-        view.dragAnchor = CPoint(p - hit->GetOuterRect().TopLeft());
-        view.hitNode = kWholeObject;
+        drag.dragAnchor = CPoint(p - hit->GetOuterRect().TopLeft());
+        drag.hitNode = kWholeObject;
         view.BeginDrag();
     } else {
         ShowObjectPane(CString(u"To Move object while in SHAPE mode, press Alt"));
@@ -144,24 +144,24 @@ void NodeTool::Press(const ToolInput& in)
 
 void NodeTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
-    if (!view.dragging || !object) return;
+    CDrawObject* object = view.CurrentObject();
+    if (!drag.dragging || !object) return;
     const CPoint p = Snap(ToolEvent::Move, in.canvas);
-    const CPoint d(p - view.dragAnchor);
+    const CPoint d(p - drag.dragAnchor);
     if (d.x != 0 || d.y != 0) moved = true;
-    const int node = view.hitNode;
+    const int node = drag.hitNode;
     if (node == kBallLight) {
         TurnLightDirection(object->LightDirection, d.x, d.y);
         view.DrawNodeOverlay();
-        view.dragAnchor = p;
+        drag.dragAnchor = p;
     } else if (node == kWholeObject) {
         // The anchor holds the grab offset, so d is where the top-left goes.
         view.InvalidateObject(object);
         object->MoveTo(d.x, d.y);
         view.InvalidateObject(object);
-        view.currentBounds = object->GetRedrawRect();
+        view.SetCurrentBounds(object->GetRedrawRect());
     } else if (node >= 0) {
-        view.dragAnchor = p;
+        drag.dragAnchor = p;
         view.DrawNodeOverlay();
         object->MoveNodeBy(node, d.x, d.y);
         if (in.Shift() && (in.flags & MK_LBUTTON)) object->SelectBezierNode(node);
@@ -172,16 +172,16 @@ void NodeTool::Move(const ToolInput& in)
 
 void NodeTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
-    if (view.hitNode == kBallLight) object->Render();
+    if (drag.hitNode == kBallLight) object->Render();
     if (moved) {
         // The box follows the nodes once the drag ends: a node dragged out
         // of it would otherwise be cut off where the box ends.
         CRect area = object->GetRedrawRect();
-        if (view.hitNode >= 0) {
+        if (drag.hitNode >= 0) {
             area |= object->RefitAfterNodeEdit();
             object->Render();
         }
@@ -189,10 +189,10 @@ void NodeTool::Release(const ToolInput&)
         object->GetFullBoundRect(full);
         area |= full;
         area |= object->GetRedrawRect();
-        area |= view.pendingRedraw;
-        area |= view.currentBounds;
-        view.currentBounds = object->GetShapeBoundRect();
-        area |= view.currentBounds;
+        area |= view.PendingRedraw();
+        area |= view.CurrentBounds();
+        view.SetCurrentBounds(object->GetShapeBoundRect());
+        area |= view.CurrentBounds();
         area.InflateRect(6, 6);
         view.InvalidateCanvasRect(area);
         view.SaveEditSnapshot();
@@ -207,11 +207,11 @@ void AddPointTool::Press(const ToolInput& in)
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     const CPoint p = Snap(ToolEvent::Press, in.canvas);
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) {
         CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE);
         view.SetCurrentObject(hit);
-        if (!hit) view.currentBounds.SetRectEmpty();
+        if (!hit) view.SetCurrentBounds(CRect(0, 0, 0, 0));
         view.ShowObjectStatus();
         return;
     }
@@ -219,7 +219,7 @@ void AddPointTool::Press(const ToolInput& in)
     const int node = object->InsertNodeAt(p, in.Shift());
     if (node < 0) {
         if (CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE)) view.SetCurrentObject(hit);
-        const CDrawObject* current = view.currentObject;
+        const CDrawObject* current = view.CurrentObject();
         const char16_t* text = u"Select a path or node path";
         if (current && current->IsPolynome() && !current->IsPolynomeText())
             text = u"Click to add a point to the node path; Ctrl+click adds a detached point";
@@ -228,19 +228,19 @@ void AddPointTool::Press(const ToolInput& in)
         ShowObjectPane(CString(text));
         return;
     }
-    view.hitNode = object->IsPolynome() && in.Control() ? node + 1 : node;
+    drag.hitNode = object->IsPolynome() && in.Control() ? node + 1 : node;
     view.DrawNodeOverlay();
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     view.BeginDrag();
 }
 
 void AddPointTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) return;
-    const CPoint d(in.canvas - view.dragAnchor);
-    view.dragAnchor = in.canvas;
-    CDrawObject* object = view.currentObject;
-    const int node = view.hitNode;
+    if (!drag.dragging) return;
+    const CPoint d(in.canvas - drag.dragAnchor);
+    drag.dragAnchor = in.canvas;
+    CDrawObject* object = view.CurrentObject();
+    const int node = drag.hitNode;
     if (!object || node < 0) return;
     view.DrawNodeOverlay();
     object->MoveNodeBy(node, d.x, d.y);
@@ -253,20 +253,20 @@ void AddPointTool::Move(const ToolInput& in)
 
 void AddPointTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    if (CDrawObject* object = view.currentObject) {
-        CRect area = object->GetRedrawRect() | view.pendingRedraw;
+    if (CDrawObject* object = view.CurrentObject()) {
+        CRect area = object->GetRedrawRect() | view.PendingRedraw();
         area |= object->RefitAfterNodeEdit();
         object->Render();
-        view.currentBounds = object->GetShapeBoundRect();
-        area |= view.currentBounds;
+        view.SetCurrentBounds(object->GetShapeBoundRect());
+        area |= view.CurrentBounds();
         area.InflateRect(6, 6);
         view.InvalidateCanvasRect(area);
         view.SaveUndo();
         // The new node stays in hand: the shape tool takes over.
-        view.toolMode = kShapeTool;
-        view.toolStep = 0;
+        drag.toolMode = kShapeTool;
+        drag.toolStep = 0;
         view.RecordKeyframes(2, 0);
     }
     view.ShowObjectStatus();

@@ -64,7 +64,7 @@ void CentreSpan(double& low, double& high, double f)
 
 void RectHandleEditor::Press(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
     LayOutHandles(*object);
     handle = HandleAt(in.canvas);
@@ -75,8 +75,8 @@ void RectHandleEditor::Press(const ToolInput& in)
 
 void RectHandleEditor::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
-    if (!view.dragging || !object || !handle) return;
+    CDrawObject* object = view.CurrentObject();
+    if (!drag.dragging || !object || !handle) return;
     const CRect outer = object->GetOuterRect();
     if (outer.Width() < 1 || outer.Height() < 1) return;
     const double fx = double(in.canvas.x - outer.left) / outer.Width();
@@ -95,10 +95,10 @@ void RectHandleEditor::Move(const ToolInput& in)
 
 void RectHandleEditor::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     DragEnded();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object || !handle) return;
     double* quad = Quad(*object);
     Clamp01(quad, 4);
@@ -118,18 +118,18 @@ double SqueezeEditor::AmountAt(int x, int sliderLeft)
 
 double* SqueezeEditor::Quad(CDrawObject& object) const { return object.SliceRect; }
 
-int SqueezeEditor::HandleAt(CPoint p) const { return FirstHandleAt(view.handleRects, p, {1, 2, 3, 4, 6, 5}); }
+int SqueezeEditor::HandleAt(CPoint p) const { return FirstHandleAt(drag.handleRects, p, {1, 2, 3, 4, 6, 5}); }
 
 void SqueezeEditor::DrawOverlay(CDC* dc, CDrawObject* object)
 {
-    for (int entry = 1; entry <= 6; ++entry) view.handleRects[entry].SetRectEmpty();
+    for (int entry = 1; entry <= 6; ++entry) drag.handleRects[entry].SetRectEmpty();
     if (!object) return;
     const CRect outer = object->GetOuterRect();
     const double W = outer.Width(), H = outer.Height();
     const double* s = object->SliceRect;
     const int l = Trunc(outer.left + W * s[0]), t = Trunc(outer.top + H * s[1]);
     const int r = Trunc(outer.left + W * s[2]), b = Trunc(outer.top + H * s[3]);
-    CRect* handles = view.handleRects;
+    CRect* handles = drag.handleRects;
     handles[1] = HandleBox(l, (t + b) / 2);
     handles[2] = HandleBox((l + r) / 2, t);
     handles[3] = HandleBox(r, (t + b) / 2);
@@ -150,7 +150,7 @@ void SqueezeEditor::DrawOverlay(CDC* dc, CDrawObject* object)
     dc->LineTo(sliderLeft + kSliderWidth, sliderY);
     for (int entry = 1; entry <= 6; ++entry) dc->Rectangle(&handles[entry]);
     dc->RestoreDC(saved);
-    view.currentBounds |= handles[6];
+    view.AddToCurrentBounds(handles[6]);
 }
 
 void SqueezeEditor::PressOther(CDrawObject& object, int handle, CPoint p)
@@ -193,12 +193,12 @@ void SqueezeEditor::Edited()
 
 double* CropEditor::Quad(CDrawObject& object) const { return object.BitmapCrop; }
 
-int CropEditor::HandleAt(CPoint p) const { return FirstHandleAt(view.handleRects, p, {1, 2, 3, 4}); }
+int CropEditor::HandleAt(CPoint p) const { return FirstHandleAt(drag.handleRects, p, {1, 2, 3, 4}); }
 
 void CropEditor::Settle(double*)
 {
     // An edge may pass the opposite one; the release mends the order.
-    view.hoverZone = kMoveZone;
+    drag.hoverZone = kMoveZone;
 }
 
 CRect CropEditor::MoveArea(CDrawObject& object, const CRect&) const
@@ -213,7 +213,7 @@ void CropEditor::DragEnded() { view.UpdateToolCursor(); }
 void CropEditor::DrawOverlay(CDC* dc, CDrawObject* object)
 {
     if (!object) return;
-    for (int entry = 1; entry <= 6; ++entry) view.handleRects[entry].SetRectEmpty();
+    for (int entry = 1; entry <= 6; ++entry) drag.handleRects[entry].SetRectEmpty();
     const CRect outer = object->GetOuterRect();
     const int L = outer.left, T = outer.top, W = outer.Width(), H = outer.Height();
     const int x1 = static_cast<int>(L + W * object->BitmapCrop[0]);
@@ -224,10 +224,10 @@ void CropEditor::DrawOverlay(CDC* dc, CDrawObject* object)
     const CPoint centres[4] = {{x1, my}, {mx, y1}, {x2, my}, {mx, y2}};
     const int half = kCropHandleSide / 2;
     for (int k = 0; k < 4; ++k)
-        view.handleRects[k + 1] = CRect(centres[k].x - half, centres[k].y - half, centres[k].x - half + kCropHandleSide,
+        drag.handleRects[k + 1] = CRect(centres[k].x - half, centres[k].y - half, centres[k].x - half + kCropHandleSide,
                                         centres[k].y - half + kCropHandleSide);
     if (!dc) return;
-    view.pendingRedraw.SetRectEmpty();
+    view.ClearPendingRedraw();
     const int saved = dc->SaveDC();
     CPen lines;
     lines.CreatePen(PS_SOLID, 1, kCropLines);
@@ -245,10 +245,10 @@ void CropEditor::DrawOverlay(CDC* dc, CDrawObject* object)
     white.CreatePen(PS_SOLID, 1, kWhite);
     dc->SelectObject(&white);
     dc->SelectStockObject(BLACK_BRUSH);
-    view.currentBounds |= object->GetRedrawRect();
+    view.AddToCurrentBounds(object->GetRedrawRect());
     for (int entry = 1; entry <= 4; ++entry) {
-        dc->Rectangle(&view.handleRects[entry]);
-        view.currentBounds |= view.handleRects[entry];
+        dc->Rectangle(&drag.handleRects[entry]);
+        view.AddToCurrentBounds(drag.handleRects[entry]);
     }
     dc->RestoreDC(saved);
 }

@@ -59,16 +59,16 @@ void RotateTool::Press(const ToolInput& in)
     if (CDrawObject* hit = doc->HitTestObjects(p, in.Control(), TRUE)) {
         CRect full;
         hit->GetFullBoundRect(full);
-        view.currentBounds = hit->GetRedrawRect() | full;
-        view.currentObject = hit;
+        view.SetCurrentBounds(hit->GetRedrawRect() | full);
+        view.SetCurrentObjectOnly(hit);
         const CPoint c = hit->GetCenter();
         DrawTurnedRect(view, hit->GetOuterRect(), c.x, c.y, 0);
     } else if (CGroup* group = doc->HitTestGroup(p)) {
         view.SetCurrentObject(nullptr);
         view.ClearSelectionNoRepaint();
         view.SelectGroupMembers(group);
-        view.selectedGroup = group;
-        view.currentBounds = view.GetSelectionRect(false);
+        view.SetSelectedGroup(group);
+        view.SetCurrentBounds(view.GetSelectionRect(false));
         double l = 0, t = 0, r = 0, b = 0;
         view.GetSelectionExtent(l, t, r, b);
         centre[0] = (l + r) / 2;
@@ -78,14 +78,14 @@ void RotateTool::Press(const ToolInput& in)
         view.SetCurrentObject(nullptr);
     }
     angle = 0;
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     view.BeginDrag();
 }
 
 void RotateTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
-    if (!view.dragging || (!object && view.selectedObjects.empty())) return;
+    CDrawObject* object = view.CurrentObject();
+    if (!drag.dragging || (!object && view.SelectedObjects().empty())) return;
     double cx = centre[0], cy = centre[1];
     CRect outline = view.GetSelectionRect(true);
     if (object) {
@@ -96,7 +96,7 @@ void RotateTool::Move(const ToolInput& in)
     }
     DrawTurnedRect(view, outline, cx, cy, angle);
     const CPoint c(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
-    angle = static_cast<int>(std::trunc(PointAngle(c, in.canvas) - PointAngle(c, view.dragAnchor)));
+    angle = static_cast<int>(std::trunc(PointAngle(c, in.canvas) - PointAngle(c, drag.dragAnchor)));
     DrawTurnedRect(view, outline, cx, cy, angle);
     CString text;
     text.Format(u"Rotation Angle Y: %d ", angle);
@@ -107,9 +107,9 @@ void RotateTool::Move(const ToolInput& in)
 
 void RotateTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    if (CDrawObject* object = view.currentObject) {
+    if (CDrawObject* object = view.CurrentObject()) {
         const CPoint c = object->GetCenter();
         DrawTurnedRect(view, object->GetOuterRect(), c.x, c.y, angle);
         CRect before;
@@ -121,10 +121,10 @@ void RotateTool::Release(const ToolInput&)
         after |= object->GetRedrawRect();
         view.InvalidateCanvasRect(before | after);
         view.SaveEditSnapshot();
-        view.currentBounds = object->GetRedrawRect();
+        view.SetCurrentBounds(object->GetRedrawRect());
         view.RecordKeyframes(2, 0);
         view.SetCurrentObject(nullptr);
-    } else if (!view.selectedObjects.empty()) {
+    } else if (!view.SelectedObjects().empty()) {
         const CRect before = view.GetSelectionRect(false);
         DrawTurnedRect(view, view.GetSelectionRect(true), centre[0], centre[1], angle);
         view.RotateSelection(angle, centre[0], centre[1]);

@@ -12,30 +12,30 @@ constexpr int kMinBand = 2;
 // The band's first corner stays where the selector's press put it.
 void RubberBandTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) return;
-    view.DrawRubberRect(view.rubberRect);
-    view.rubberRect.right = in.canvas.x;
-    view.rubberRect.bottom = in.canvas.y;
-    view.DrawRubberRect(view.rubberRect);
-    CRect shown = view.rubberRect;
+    if (!drag.dragging) return;
+    view.DrawRubberRect(drag.rubberRect);
+    drag.rubberRect.right = in.canvas.x;
+    drag.rubberRect.bottom = in.canvas.y;
+    view.DrawRubberRect(drag.rubberRect);
+    CRect shown = drag.rubberRect;
     shown.NormalizeRect();
     view.ShowRectStatus(shown);
 }
 
 void RubberBandTool::Release(const ToolInput& in)
 {
-    if (!view.dragging) return;
-    view.DrawRubberRect(view.rubberRect);
-    view.rubberRect.right = in.canvas.x;
-    view.rubberRect.bottom = in.canvas.y;
-    CRect band = view.rubberRect;
+    if (!drag.dragging) return;
+    view.DrawRubberRect(drag.rubberRect);
+    drag.rubberRect.right = in.canvas.x;
+    drag.rubberRect.bottom = in.canvas.y;
+    CRect band = drag.rubberRect;
     band.NormalizeRect();
     view.SetCurrentObject(nullptr);
     if (band.Width() > kMinBand && band.Height() > kMinBand) view.SelectInRect(band);
-    if (!view.selectedObjects.empty() || view.currentObject) {
+    if (!view.SelectedObjects().empty() || view.CurrentObject()) {
         view.CancelTool();
     } else {
-        view.toolMode = 0;
+        drag.toolMode = 0;
         view.EndToolAction();
     }
 }

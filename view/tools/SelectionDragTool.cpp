@@ -22,10 +22,11 @@ int Truncated(double value) { return static_cast<int>(value); }
 
 void BeginSelectionDrag(CVistrelView& view, const ToolInput& in)
 {
+    ToolDragState& drag = view.Drag();
     // On a handle of the frame the selection is resized, anywhere else moved.
-    view.hitHandle = view.HitTestHandles(in.canvas);
-    view.toolMode = kSelectionDrag;
-    view.selectorPage = 0;
+    drag.hitHandle = view.HitTestHandles(in.canvas);
+    drag.toolMode = kSelectionDrag;
+    drag.selectorPage = 0;
     dynamic_cast<SelectionDragTool&>(view.CurrentTool()).Start(in);
 }
 
@@ -34,12 +35,12 @@ void SelectionDragTool::Start(const ToolInput& in)
     const CRect frame = view.GetSelectionRect(false);
     view.BeginDrag();
     grip = CPoint(in.canvas - frame.TopLeft());
-    view.rubberRect = frame;
+    drag.rubberRect = frame;
     startFrame = frame;
-    if (view.hitHandle) view.DrawRubberRect(view.rubberRect);
+    if (drag.hitHandle) view.DrawRubberRect(drag.rubberRect);
     view.DrawSelectionMoveBand(frame.TopLeft());
     CRect boxes(0, 0, 0, 0);
-    for (const CDrawObject* object : view.selectedObjects) boxes |= object->GetBoxRect();
+    for (const CDrawObject* object : view.SelectedObjects()) boxes |= object->GetBoxRect();
     margins[0] = boxes.left - frame.left;
     margins[1] = boxes.top - frame.top;
     margins[2] = frame.right - boxes.right;
@@ -49,15 +50,15 @@ void SelectionDragTool::Start(const ToolInput& in)
 
 void SelectionDragTool::ShowBoxStatus()
 {
-    const CRect& band = view.rubberRect;
+    const CRect& band = drag.rubberRect;
     view.ShowRectStatus(
         CRect(band.left + margins[0], band.top + margins[1], band.right - margins[2], band.bottom - margins[3]));
 }
 
 void SelectionDragTool::Move(const ToolInput& in)
 {
-    if (!view.dragging || !view.GetDocument()) return;
-    if (view.hitHandle == 0)
+    if (!drag.dragging || !view.GetDocument()) return;
+    if (drag.hitHandle == 0)
         MoveFrame(in);
     else
         ResizeFrame(in);
@@ -68,16 +69,16 @@ void SelectionDragTool::MoveFrame(const ToolInput& in)
     const CVistrelDoc* doc = view.GetDocument();
     CRect client;
     view.GetClientRect(&client);
-    if (!client.PtInRect(in.client) && !view.selectedObjects.empty()) {
+    if (!client.PtInRect(in.client) && !view.SelectedObjects().empty()) {
         DragOut();
         return;
     }
-    CRect& band = view.rubberRect;
+    CRect& band = drag.rubberRect;
     CPoint c(in.canvas - grip);
-    view.hoverZone = 9;
+    drag.hoverZone = 9;
     view.UpdateToolCursor();
     view.DrawSelectionMoveBand(band.TopLeft());
-    if (view.snapToGrid) {
+    if (view.SnapsToGrid()) {
         c.x = CVistrelView::SnapToGridValue(c.x, doc->GridSize) - kMoveMargin;
         c.y = CVistrelView::SnapToGridValue(c.y, doc->GridSize) - kMoveMargin;
     }
@@ -91,7 +92,7 @@ void SelectionDragTool::MoveFrame(const ToolInput& in)
         ShowBoxStatus();
         return;
     }
-    view.colorWheelSuppressed = 1;
+    view.SetColorWheelSuppressed(1);
     const CRect before = view.GetSelectionRect(false);
     const CSize offset = band.TopLeft() - before.TopLeft();
     if (offset.cx || offset.cy) {
@@ -109,8 +110,8 @@ void SelectionDragTool::ResizeFrame(const ToolInput& in)
     const int L = frame.left, T = frame.top, R = frame.right, B = frame.bottom;
     const double k = R == L ? 0.0 : static_cast<double>(B - T) / (R - L);
     const CPoint c(in.canvas - grip);
-    CRect next = view.rubberRect;
-    switch (view.hitHandle) {
+    CRect next = drag.rubberRect;
+    switch (drag.hitHandle) {
     case 1:
         next.left = c.x;
         next.top = T - Truncated((L - c.x) * k);
@@ -137,27 +138,27 @@ void SelectionDragTool::ResizeFrame(const ToolInput& in)
     case 8: next.left = c.x; break;
     default: break;
     }
-    view.DrawRubberRect(view.rubberRect);
-    view.rubberRect = next;
-    view.DrawRubberRect(view.rubberRect);
-    view.hoverZone = view.hitHandle;
+    view.DrawRubberRect(drag.rubberRect);
+    drag.rubberRect = next;
+    view.DrawRubberRect(drag.rubberRect);
+    drag.hoverZone = drag.hitHandle;
     ShowBoxStatus();
 }
 
 void SelectionDragTool::Release(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     const CRect oldFrame = view.GetSelectionRect(false);
-    if (view.hitHandle) {
-        view.DrawRubberRect(view.rubberRect);
-        view.ResizeSelection(view.rubberRect);
+    if (drag.hitHandle) {
+        view.DrawRubberRect(drag.rubberRect);
+        view.ResizeSelection(drag.rubberRect);
     } else {
-        view.DrawSelectionMoveBand(view.rubberRect.TopLeft());
+        view.DrawSelectionMoveBand(drag.rubberRect.TopLeft());
         CPoint c(in.canvas - grip);
-        if (view.snapToGrid) {
+        if (view.SnapsToGrid()) {
             c.x = CVistrelView::SnapToGridValue(c.x, doc->GridSize) - kReleaseMargin;
             c.y = CVistrelView::SnapToGridValue(c.y, doc->GridSize) - kReleaseMargin;
         }
@@ -165,15 +166,15 @@ void SelectionDragTool::Release(const ToolInput& in)
             c.x = doc->SnapToVerticalGuides(c.x, kReleaseMargin, oldFrame.Width());
             c.y = doc->SnapToHorizontalGuides(c.y, kReleaseMargin, oldFrame.Height());
         }
-        view.rubberRect.SetRect(c.x, c.y, c.x + oldFrame.Width(), c.y + oldFrame.Height());
+        drag.rubberRect.SetRect(c.x, c.y, c.x + oldFrame.Width(), c.y + oldFrame.Height());
         view.MoveSelectionBy(c.x - oldFrame.left, c.y - oldFrame.top);
     }
-    view.InvalidateCanvasRect(oldFrame | view.GetSelectionRect(false) | view.currentBounds);
-    view.rebuildBackBuffer = 1;
-    view.colorWheelSuppressed = 0;
+    view.InvalidateCanvasRect(oldFrame | view.GetSelectionRect(false) | view.CurrentBounds());
+    view.RebuildBackBufferAtNextPaint();
+    view.SetColorWheelSuppressed(0);
     view.SaveEditSnapshot();
-    view.toolMode = 0;
-    view.selectorPage = 0;
+    drag.toolMode = 0;
+    drag.selectorPage = 0;
     view.RecordKeyframes(0, 0);
 }
 
@@ -183,11 +184,11 @@ void SelectionDragTool::DragOut()
     // The desktop's drag loop runs modally below: the tool state is settled
     // first, and nothing taken before the loop is trusted after it, since a
     // drop on this very view changes the drawing meanwhile.
-    view.toolMode = 0;
-    view.selectorPage = 0;
-    view.DrawSelectionMoveBand(view.rubberRect.TopLeft());
+    drag.toolMode = 0;
+    drag.selectorPage = 0;
+    view.DrawSelectionMoveBand(drag.rubberRect.TopLeft());
     view.EndDrag();
-    view.colorWheelSuppressed = 0;
+    view.SetColorWheelSuppressed(0);
     if (view.m_hWnd) view.Invalidate(TRUE);
     if (!doc) return;
     // Fast paints moved the objects with the pointer: they go back to where
@@ -197,9 +198,9 @@ void SelectionDragTool::DragOut()
     const CPoint now = view.GetSelectionRect(false).TopLeft();
     if (started != now) {
         view.MoveSelectionBy(started.x - now.x, started.y - now.y);
-        view.rebuildBackBuffer = 1;
+        view.RebuildBackBufferAtNextPaint();
     }
-    std::vector<CDrawObject*> chosen(view.selectedObjects.begin(), view.selectedObjects.end());
+    std::vector<CDrawObject*> chosen(view.SelectedObjects().begin(), view.SelectedObjects().end());
     const std::vector<CDrawObject*> ordered = InDrawingOrder(*doc, chosen);
     HGLOBAL block = MakeTransferBlock(ordered);
     if (!block) return;

@@ -56,7 +56,7 @@ void SelectorTool::Press(const ToolInput& in)
     if (!doc) return;
     const CPoint p = in.canvas;
 
-    if (!view.selectedObjects.empty()) {
+    if (!view.SelectedObjects().empty()) {
         if (view.GetSelectionRect(false).PtInRect(p)) {
             if (in.Shift()) {
                 if (CDrawObject* hit = doc->HitTestObjects(p, FALSE, FALSE)) {
@@ -76,7 +76,7 @@ void SelectorTool::Press(const ToolInput& in)
             }
             if (CGroup* group = doc->HitTestGroup(p)) {
                 view.SelectGroupMembers(group);
-                view.selectedGroup = nullptr;
+                view.SetSelectedGroup(nullptr);
                 view.InvalidateCanvasRect(view.GetSelectionRect(false));
                 return;
             }
@@ -88,43 +88,43 @@ void SelectorTool::Press(const ToolInput& in)
     const int handle = view.HitTestHandles(p);
     if (!handle && PressGuide(p)) return;
 
-    CDrawObject* current = view.currentObject;
+    CDrawObject* current = view.CurrentObject();
     CDrawObject* hit = doc->HitTestObjects(p, in.Control() ? TRUE : FALSE, TRUE);
     if (current && hit != current && current->GetRedrawRect().PtInRect(p)) {
-        if (view.selectedFromPane || handle) hit = current;
+        if (drag.selectedFromPane || handle) hit = current;
     } else if (current && hit != current && handle) {
         hit = current;
     }
-    view.selectedFromPane = 0;
+    drag.selectedFromPane = 0;
     if (hit && hit != current) view.DrawDragPreviewOnClient(hit);
 
     if (!hit) {
         CGroup* group = doc->HitTestGroup(p);
-        view.selectedGroup = group;
+        view.SetSelectedGroup(group);
         if (!group) {
             // The rubber band runs from the press (its first corner) to the pointer.
-            view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
-            view.ShowRectStatus(view.rubberRect);
-            view.toolMode = kRubberBand;
+            drag.rubberRect.SetRect(p.x, p.y, p.x, p.y);
+            view.ShowRectStatus(drag.rubberRect);
+            drag.toolMode = kRubberBand;
             view.BeginDrag();
             return;
         }
         if (in.Shift()) {
-            if (view.currentObject) view.ToggleObjectSelected(view.currentObject);
+            if (view.CurrentObject()) view.ToggleObjectSelected(view.CurrentObject());
         } else {
             view.ClearSelection();
         }
-        const bool wasEmpty = view.selectedObjects.empty();
+        const bool wasEmpty = view.SelectedObjects().empty();
         view.SelectGroupMembers(group);
-        view.selectedGroup = wasEmpty ? group : nullptr;
+        view.SetSelectedGroup(wasEmpty ? group : nullptr);
         view.UpdatePanes();
         BeginSelectionDrag(view, in);
         return;
     }
 
     if (in.Shift()) {
-        if (view.currentObject && view.currentObject != hit) view.ToggleObjectSelected(view.currentObject);
-        if (!view.selectedObjects.empty()) {
+        if (view.CurrentObject() && view.CurrentObject() != hit) view.ToggleObjectSelected(view.CurrentObject());
+        if (!view.SelectedObjects().empty()) {
             view.ToggleObjectSelected(hit);
             return;
         }
@@ -134,13 +134,13 @@ void SelectorTool::Press(const ToolInput& in)
 
 bool SelectorTool::PressFrameHandle(CPoint p)
 {
-    if (!view.frameHandlesShown) return false;
-    if (view.frameHandle1.PtInRect(p)) {
-        BeginFrameHandleDrag(view, 1, CPoint(p - view.frameHandle1.BottomRight()));
+    if (!drag.frameHandlesShown) return false;
+    if (drag.frameHandle1.PtInRect(p)) {
+        BeginFrameHandleDrag(view, 1, CPoint(p - drag.frameHandle1.BottomRight()));
         return true;
     }
-    if (view.frameHandle2.PtInRect(p)) {
-        BeginFrameHandleDrag(view, 2, CPoint(p - view.frameHandle2.TopLeft()));
+    if (drag.frameHandle2.PtInRect(p)) {
+        BeginFrameHandleDrag(view, 2, CPoint(p - drag.frameHandle2.TopLeft()));
         return true;
     }
     return false;
@@ -165,9 +165,9 @@ void SelectorTool::PressObject(const ToolInput& in, CDrawObject* hit, int handle
 {
     const CPoint p = in.canvas;
     // A newly picked object is moved, never resized, by the press that picked it.
-    const int grabbed = hit == view.currentObject ? handle : 0;
-    if (hit != view.currentObject) {
-        view.currentLensKind = hit->DropType;
+    const int grabbed = hit == view.CurrentObject() ? handle : 0;
+    if (hit != view.CurrentObject()) {
+        view.SetCurrentLensKind(hit->DropType);
         view.SetCurrentObject(hit);
         view.UpdatePanes();
     }
@@ -181,12 +181,12 @@ void SelectorTool::PressObject(const ToolInput& in, CDrawObject* hit, int handle
     view.BeginDrag();
     const CRect outer = hit->GetOuterRect();
     pressOuter = outer;
-    CPoint& anchor = view.dragAnchor;
+    CPoint& anchor = drag.dragAnchor;
     anchor = CPoint(p - outer.TopLeft());
-    view.currentBounds |= CoveredArea(*hit);
-    view.hitHandle = grabbed;
+    view.AddToCurrentBounds(CoveredArea(*hit));
+    drag.hitHandle = grabbed;
     outlineDrawn = false;
-    if (grabbed) view.rubberRect.SetRect(p.x, p.y, p.x, p.y);
+    if (grabbed) drag.rubberRect.SetRect(p.x, p.y, p.x, p.y);
     switch (grabbed) {
     case 2:
     case 7: anchor.y = p.y - outer.bottom; break;
@@ -203,22 +203,22 @@ void SelectorTool::PressObject(const ToolInput& in, CDrawObject* hit, int handle
 
 void SelectorTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) {
-        view.hoverZone = view.HitTestHandles(in.canvas);
+    if (!drag.dragging) {
+        drag.hoverZone = view.HitTestHandles(in.canvas);
         view.UpdateToolCursor();
         return;
     }
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object || !view.GetDocument()) return;
 
-    if (view.hitHandle == 0 && pressOuter.left != pressOuter.right) {
+    if (drag.hitHandle == 0 && pressOuter.left != pressOuter.right) {
         CRect reach;
         view.GetClientRect(&reach);
         reach.InflateRect(kLeaveDistance, kLeaveDistance);
         if (!reach.PtInRect(in.client)) {
             object->MoveTo(pressOuter.left, pressOuter.top);
-            view.objectChanged = 0;
-            view.colorWheelSuppressed = 0;
+            drag.objectChanged = 0;
+            view.SetColorWheelSuppressed(0);
             view.CancelTool();
             view.Invalidate(TRUE);
             return;
@@ -227,10 +227,10 @@ void SelectorTool::Move(const ToolInput& in)
 
     // Lens dials, flare handles and gradient handles have their own drags.
     if (view.EffectHandleMove(in)) return;
-    const CPoint corner(in.canvas - view.dragAnchor);
-    if (view.hitHandle == 0)
+    const CPoint corner(in.canvas - drag.dragAnchor);
+    if (drag.hitHandle == 0)
         MoveObject(*object, corner);
-    else if (view.hitHandle <= 8)
+    else if (drag.hitHandle <= 8)
         ResizeObject(in, *object, corner);
 }
 
@@ -240,11 +240,11 @@ void SelectorTool::MoveObject(CDrawObject& object, CPoint c)
     const CRect outer = object.GetOuterRect();
     const int margin = object.GetOutlineMargin();
     if (c == outer.TopLeft()) return;
-    if (!view.objectChanged && std::abs(c.x - outer.left) < kDeadZone && std::abs(c.y - outer.top) < kDeadZone) return;
+    if (!drag.objectChanged && std::abs(c.x - outer.left) < kDeadZone && std::abs(c.y - outer.top) < kDeadZone) return;
     const bool slow = view.IsPaintSlow();
-    view.hoverZone = slow ? 9 : 0;
+    drag.hoverZone = slow ? 9 : 0;
     view.UpdateToolCursor();
-    if (view.snapToGrid) {
+    if (view.SnapsToGrid()) {
         c.x = CVistrelView::SnapToGridValue(c.x, doc->GridSize) - margin;
         c.y = CVistrelView::SnapToGridValue(c.y, doc->GridSize) - margin;
     }
@@ -255,8 +255,8 @@ void SelectorTool::MoveObject(CDrawObject& object, CPoint c)
     const CRect before = CoveredArea(object);
     if (slow && outlineDrawn) view.DrawMoveOutline(&object, TRUE);
     object.MoveTo(c.x, c.y);
-    view.objectChanged = 1;
-    view.colorWheelSuppressed = 1;
+    drag.objectChanged = 1;
+    view.SetColorWheelSuppressed(1);
     if (slow) {
         view.DrawMoveOutline(&object, FALSE);
         outlineDrawn = true;
@@ -274,7 +274,7 @@ void SelectorTool::ResizeObject(const ToolInput& in, CDrawObject& object, CPoint
     const CVistrelDoc* doc = view.GetDocument();
     const CRect outer = object.GetOuterRect();
     const int margin = object.GetOutlineMargin();
-    const bool fixedSide = view.snapToGrid != 0;
+    const bool fixedSide = view.SnapsToGrid() != 0;
     auto snapX = [&](int x, int edgeMargin) {
         if (fixedSide) x = CVistrelView::SnapToGridValue(x, doc->GridSize) - edgeMargin;
         if (doc->SnapToGuidelines) x = doc->SnapToVerticalGuides(x, edgeMargin, 0);
@@ -288,7 +288,7 @@ void SelectorTool::ResizeObject(const ToolInput& in, CDrawObject& object, CPoint
     const int L = outer.left, T = outer.top, R = outer.right, B = outer.bottom;
     const int W = outer.Width(), H = outer.Height();
     CRect target = outer;
-    switch (view.hitHandle) {
+    switch (drag.hitHandle) {
     case 1: {
         const int x = snapX(c.x, margin);
         target.left = x;
@@ -324,39 +324,39 @@ void SelectorTool::ResizeObject(const ToolInput& in, CDrawObject& object, CPoint
     default: break;
     }
     object.SetTargetRect(target.left, target.top, target.Width(), target.Height());
-    view.objectChanged = 1;
-    view.DrawRubberRect(view.rubberRect);
-    view.rubberRect = target;
-    view.DrawRubberRect(view.rubberRect);
+    drag.objectChanged = 1;
+    view.DrawRubberRect(drag.rubberRect);
+    drag.rubberRect = target;
+    view.DrawRubberRect(drag.rubberRect);
     view.ShowObjectBoxStatus();
 }
 
 void SelectorTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     CVistrelDoc* doc = view.GetDocument();
-    if (CDrawObject* object = view.currentObject; object && doc) {
-        const int handle = view.hitHandle;
-        if (handle > 0 && handle <= 8) view.DrawRubberRect(view.rubberRect);
+    if (CDrawObject* object = view.CurrentObject(); object && doc) {
+        const int handle = drag.hitHandle;
+        if (handle > 0 && handle <= 8) view.DrawRubberRect(drag.rubberRect);
         const int applied = object->ApplyTargetRect();
-        if (!applied && view.selectorPage == 1 && handle >= 14) object->Render();
-        view.InvalidateCanvasRect(CoveredArea(*object) | view.currentBounds);
-        const bool changed = applied || view.objectChanged;
-        if (changed && !view.lensesOff) doc->RerenderPushBackObjects();
+        if (!applied && drag.selectorPage == 1 && handle >= 14) object->Render();
+        view.InvalidateCanvasRect(CoveredArea(*object) | view.CurrentBounds());
+        const bool changed = applied || drag.objectChanged;
+        if (changed && !view.LensesOff()) doc->RerenderPushBackObjects();
         if (view.m_hWnd) view.Invalidate(FALSE);
-        view.currentBounds = object->GetRedrawRect();
+        view.SetCurrentBounds(object->GetRedrawRect());
         view.ShowObjectStatus();
-        int kind = applied ? 1 : view.objectChanged ? 0 : -1;
+        int kind = applied ? 1 : drag.objectChanged ? 0 : -1;
         const bool effectHandles = (object->DropType >= 1 && handle >= 14) || object->DropType == EFF_SPARKLE ||
                                    object->DropType == EFF_LENSFLARE;
-        if (effectHandles) kind = view.dragState;
+        if (effectHandles) kind = drag.dragState;
         if (kind >= 0) view.RecordKeyframes(kind, 0);
         if (applied) view.RecordKeyframes(1, 0);
         if (changed)
             doc->SaveUndoState(doc->AnimationMode ? CVistrelDoc::UNDO_DRAWING_AND_TIMELINE : CVistrelDoc::UNDO_DRAWING);
     }
-    view.colorWheelSuppressed = 0;
+    view.SetColorWheelSuppressed(0);
     outlineDrawn = true;
     view.UpdatePanes();
     view.UpdateToolCursor();
@@ -372,22 +372,20 @@ void SelectorTool::DoubleClick(const ToolInput& in)
         const CRect old = CoveredArea(*hit);
         hit->RebuildTextPath(1, 10.0);
         if (hit->Text.IsEmpty()) {
-            if (view.currentObject == hit) view.currentObject = nullptr;
+            if (view.CurrentObject() == hit) view.SetCurrentObjectOnly(nullptr);
             doc->RemoveObject(hit);
             hit = nullptr;
             view.UpdatePanes();
             // The deletion is one step the user can take back.
             view.SaveEditSnapshot();
         } else {
-            view.textSettings.size = hit->TextSize;
-            view.textFont.lfWeight = hit->TextBold ? 700 : 400;
-            view.textFont.lfItalic = static_cast<BYTE>(hit->TextItalic ? 1 : 0);
+            view.TakeTextLook(hit->TextSize, hit->TextBold != 0, hit->TextItalic != 0);
             view.SaveEditSnapshot();
         }
         view.InvalidateCanvasRect(old);
     } else if (!hit->IsBitmap()) {
-        view.toolMode = kShapeTool;
-        view.selectorPage = 0;
+        drag.toolMode = kShapeTool;
+        drag.selectorPage = 0;
     }
     view.UpdateToolCursor();
     view.SetCurrentObject(hit);

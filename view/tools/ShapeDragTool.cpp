@@ -67,49 +67,49 @@ CRect SquaredFromTopLeft(CRect rect)
 
 void ShapeDragTool::Press(const ToolInput& in)
 {
-    if (view.toolMode == kExportCropTool) view.colorWheelShown = 0;
+    if (drag.toolMode == kExportCropTool) view.SetColorWheelShown(0);
     BeginBand(in.canvas);
 }
 
 void ShapeDragTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) return;
-    const int mode = view.toolMode;
-    view.DrawShapeBand(view.rubberRect, mode);
+    if (!drag.dragging) return;
+    const int mode = drag.toolMode;
+    view.DrawShapeBand(drag.rubberRect, mode);
     const CPoint p = Snap(ToolEvent::Move, in.canvas);
-    view.rubberRect.right = p.x;
-    view.rubberRect.bottom = p.y;
-    if (in.Shift()) view.rubberRect = CVistrelView::ShiftSquare(view.rubberRect);
+    drag.rubberRect.right = p.x;
+    drag.rubberRect.bottom = p.y;
+    if (in.Shift()) drag.rubberRect = CVistrelView::ShiftSquare(drag.rubberRect);
     if (mode == kExportCropTool) {
         // The export frame itself follows the pointer.
-        CRect frame = Normalized(view.rubberRect);
+        CRect frame = Normalized(drag.rubberRect);
         if (in.Shift()) frame = SquaredFromTopLeft(frame);
         if (CVistrelDoc* doc = view.GetDocument()) doc->FixedFrame = frame;
         if (view.m_hWnd) view.Invalidate(FALSE);
     } else {
-        view.DrawShapeBand(view.rubberRect, mode);
+        view.DrawShapeBand(drag.rubberRect, mode);
     }
-    view.ShowRectStatus(Normalized(view.rubberRect));
+    view.ShowRectStatus(Normalized(drag.rubberRect));
 }
 
 void ShapeDragTool::Release(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
     if (!view.GetDocument()) return;
-    view.DrawShapeBand(view.rubberRect, view.toolMode);
+    view.DrawShapeBand(drag.rubberRect, drag.toolMode);
     const CPoint p = Snap(ToolEvent::Release, in.canvas);
-    view.rubberRect.right = p.x;
-    view.rubberRect.bottom = p.y;
-    CRect rect = Normalized(view.rubberRect);
-    if (in.Shift() && view.toolMode != kZoomTool) rect = SquaredFromTopLeft(rect);
+    drag.rubberRect.right = p.x;
+    drag.rubberRect.bottom = p.y;
+    CRect rect = Normalized(drag.rubberRect);
+    if (in.Shift() && drag.toolMode != kZoomTool) rect = SquaredFromTopLeft(rect);
     Finish(rect);
     view.ResetTool();
 }
 
 void ShapeDragTool::Finish(CRect rect)
 {
-    switch (view.toolMode) {
+    switch (drag.toolMode) {
     case kRectangleTool: view.InsertRectangle(rect); break;
     case kRoundRectTool: view.InsertRoundRect(rect); break;
     case kStarTool: view.InsertStar(rect); break;
@@ -127,7 +127,7 @@ void ShapeDragTool::InsertLens(CRect rect)
 {
     CDrawObject* object = view.GetDocument()->AddNewObject();
     if (!object) return;
-    const int mode = view.toolMode;
+    const int mode = drag.toolMode;
     const LensSettings& lens = *LensOf(mode);
     object->DropType = lens.dropType;
     object->DropOffset = lens.dropOffset;
@@ -145,7 +145,7 @@ void ShapeDragTool::InsertLens(CRect rect)
 
 void ShapeDragTool::FinishExportCrop(CRect rect)
 {
-    view.colorWheelShown = 1;
+    view.SetColorWheelShown(1);
     view.UpdateToolCursor();
     if (rect.Width() >= 1 && rect.Height() >= 1)
         view.GetDocument()->FixedFrame = rect;
@@ -159,7 +159,7 @@ void ShapeDragTool::FinishZoom(CRect rect)
 {
     if (rect.Width() > 1 && rect.Height() > 1) {
         view.ZoomToRect(rect);
-        if (!view.liquifyDlg) GetViewServices().application->SetZoomComboText(view.GetZoomScale());
+        if (!view.LiquifyEditor()) GetViewServices().application->SetZoomComboText(view.GetZoomScale());
         view.UpdateToolCursor();
     }
     view.DropBackBuffer();

@@ -12,7 +12,7 @@ constexpr int kMouseCursorTool = 33;
 
 void SingleClickTool::Press(const ToolInput& in)
 {
-    switch (view.toolMode) {
+    switch (drag.toolMode) {
     case kTextTool:
         view.InsertText(in.canvas);
         view.ResetTool();

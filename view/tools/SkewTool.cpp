@@ -22,27 +22,27 @@ void DrawSkewFrame(CVistrelView& view, const CRect& r, const CRect& offsets)
     band.dc.Polyline(points, 5);
 }
 
-int SkewHandleAt(const CVistrelView& view, CPoint p) { return FirstHandleAt(view.handleRects, p, {1, 2, 3, 4}); }
+int SkewHandleAt(const CVistrelView& view, CPoint p) { return FirstHandleAt(view.Drag().handleRects, p, {1, 2, 3, 4}); }
 
 }  // namespace
 
 void SkewTool::LayOutHandles(CDrawObject* object)
 {
-    for (int entry = 1; entry <= 4; ++entry) view.handleRects[entry].SetRectEmpty();
+    for (int entry = 1; entry <= 4; ++entry) drag.handleRects[entry].SetRectEmpty();
     if (!object) return;
     const CRect r = object->GetOuterRect();
     const CPoint c = r.CenterPoint();
-    view.handleRects[1] = HandleBox(c.x, r.top);
-    view.handleRects[2] = HandleBox(r.right, c.y);
-    view.handleRects[3] = HandleBox(c.x, r.bottom);
-    view.handleRects[4] = HandleBox(r.left, c.y);
+    drag.handleRects[1] = HandleBox(c.x, r.top);
+    drag.handleRects[2] = HandleBox(r.right, c.y);
+    drag.handleRects[3] = HandleBox(c.x, r.bottom);
+    drag.handleRects[4] = HandleBox(r.left, c.y);
 }
 
 void SkewTool::DrawOverlay(CDC* dc, CDrawObject* object)
 {
     LayOutHandles(object);
     if (!dc) return;
-    for (int entry = 1; entry <= 4; ++entry) dc->Rectangle(&view.handleRects[entry]);
+    for (int entry = 1; entry <= 4; ++entry) dc->Rectangle(&drag.handleRects[entry]);
 }
 
 void SkewTool::Press(const ToolInput& in)
@@ -51,7 +51,7 @@ void SkewTool::Press(const ToolInput& in)
     CVistrelDoc* doc = view.GetDocument();
     if (!doc) return;
     const CPoint p = in.canvas;
-    CDrawObject* current = view.currentObject;
+    CDrawObject* current = view.CurrentObject();
     CDrawObject* hit = nullptr;
     // A press on a handle of the current object keeps it, even outside its shape.
     if (current && current->GetRedrawRect().PtInRect(p)) {
@@ -68,25 +68,25 @@ void SkewTool::Press(const ToolInput& in)
     handle = SkewHandleAt(view, p);
     if (!handle) return;
     view.BeginDrag();
-    view.dragAnchor = p;
+    drag.dragAnchor = p;
     offsets.SetRect(0, 0, 0, 0);
     DrawSkewFrame(view, hit->GetOuterRect(), offsets);
 }
 
 void SkewTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
-    if (!view.dragging) {
+    CDrawObject* object = view.CurrentObject();
+    if (!drag.dragging) {
         LayOutHandles(object);
         const int zone = SkewHandleAt(view, in.canvas);
-        if (zone != view.hoverZone) {
-            view.hoverZone = zone;
+        if (zone != drag.hoverZone) {
+            drag.hoverZone = zone;
             view.UpdateToolCursor();
         }
         return;
     }
     if (!object || !handle) return;
-    const CPoint d(in.canvas - view.dragAnchor);
+    const CPoint d(in.canvas - drag.dragAnchor);
     const CRect outer = object->GetOuterRect();
     DrawSkewFrame(view, outer, offsets);
     switch (handle) {
@@ -101,9 +101,9 @@ void SkewTool::Move(const ToolInput& in)
 
 void SkewTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object || !handle) return;
     DrawSkewFrame(view, object->GetOuterRect(), offsets);
     CRect before;
@@ -116,7 +116,7 @@ void SkewTool::Release(const ToolInput&)
     object->GetFullBoundRect(after);
     after |= object->GetRedrawRect();
     view.InvalidateCanvasRect(before | after);
-    view.currentBounds = object->GetRedrawRect();
+    view.SetCurrentBounds(object->GetRedrawRect());
     view.SaveEditSnapshot();
     view.RecordKeyframes(2, 0);
 }

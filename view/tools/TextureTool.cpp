@@ -80,7 +80,7 @@ void ShowPane(const CString& text) { GetDocumentServices().shell->SetStatusPaneT
 void TextureTool::DrawOverlay(CDC* dc, CDrawObject* object)
 {
     if (!dc || !object) return;
-    for (int entry = 1; entry <= 4; ++entry) view.handleRects[entry].SetRectEmpty();
+    for (int entry = 1; entry <= 4; ++entry) drag.handleRects[entry].SetRectEmpty();
     CPoint p[4];
     TextureHandlePoints(*object, p);
     const int saved = dc->SaveDC();
@@ -92,36 +92,36 @@ void TextureTool::DrawOverlay(CDC* dc, CDrawObject* object)
     dc->SelectStockObject(NULL_BRUSH);
     const CRect redraw = object->GetRedrawRect();
     dc->Rectangle(&redraw);
-    for (int k = 0; k < 4; ++k) view.handleRects[k + 1] = SquareAround(p[k]);
+    for (int k = 0; k < 4; ++k) drag.handleRects[k + 1] = SquareAround(p[k]);
     dc->MoveTo(p[2]);
     dc->LineTo(p[0]);
     dc->LineTo(p[1]);
     dc->MoveTo(p[0]);
     dc->LineTo(p[3]);
-    dc->Rectangle(&view.handleRects[1]);
-    dc->Rectangle(&view.handleRects[3]);
-    dc->Ellipse(&view.handleRects[4]);
-    CRect inner = view.handleRects[4];
+    dc->Rectangle(&drag.handleRects[1]);
+    dc->Rectangle(&drag.handleRects[3]);
+    dc->Ellipse(&drag.handleRects[4]);
+    CRect inner = drag.handleRects[4];
     inner.DeflateRect(1, 1);
     dc->Ellipse(&inner);
     dc->SelectObject(&red);
-    dc->Rectangle(&view.handleRects[2]);
+    dc->Rectangle(&drag.handleRects[2]);
     dc->RestoreDC(saved);
-    for (int k = 1; k <= 4; ++k) view.currentBounds |= view.handleRects[k];
+    for (int k = 1; k <= 4; ++k) view.AddToCurrentBounds(drag.handleRects[k]);
 }
 
 int TextureTool::HandleAt(CPoint p) const
 {
     // The last handle that holds the point wins, as the last one drawn is on top.
     for (int handle = 4; handle >= 1; --handle)
-        if (view.handleRects[handle].PtInRect(p)) return handle;
+        if (drag.handleRects[handle].PtInRect(p)) return handle;
     return 0;
 }
 
 void TextureTool::Press(const ToolInput& in)
 {
     dragHandle = 0;
-    if (!view.currentObject) {
+    if (!view.CurrentObject()) {
         view.SetCurrentObject(ObjectAt(in.canvas));
         if (view.m_hWnd) view.Invalidate(FALSE);
         return;
@@ -134,12 +134,12 @@ void TextureTool::Press(const ToolInput& in)
 
 void TextureTool::Move(const ToolInput& in)
 {
-    CDrawObject* object = view.currentObject;
-    if (!view.dragging) {
+    CDrawObject* object = view.CurrentObject();
+    if (!drag.dragging) {
         const int handle = object ? HandleAt(in.canvas) : 0;
         if (handle != hoverHandle) {
             hoverHandle = handle;
-            if (handle && view.bubble) view.bubble->ShowDelayed(kHandleTips[handle - 1]);
+            if (handle && view.Bubble()) view.Bubble()->ShowDelayed(kHandleTips[handle - 1]);
         }
         return;
     }
@@ -212,7 +212,7 @@ void TextureTool::Move(const ToolInput& in)
     }
     if (o.HasBitmap() && o.GetGradientTextureKind() != 0 && !layer) text += u" (ALT to move also Bitmap Layer)";
     ShowPane(text);
-    CRect area = o.GetRedrawRect() | view.currentBounds;
+    CRect area = o.GetRedrawRect() | view.CurrentBounds();
     area.InflateRect(kHandleSize, kHandleSize);
     view.InvalidateCanvasRect(area);
     anchor = in.canvas;
@@ -220,13 +220,13 @@ void TextureTool::Move(const ToolInput& in)
 
 void TextureTool::Release(const ToolInput&)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     view.EndDrag();
-    CDrawObject* object = view.currentObject;
+    CDrawObject* object = view.CurrentObject();
     if (!object) return;
     object->Render();
     view.SaveEditSnapshot();
-    CRect area = object->GetRedrawRect() | view.currentBounds;
+    CRect area = object->GetRedrawRect() | view.CurrentBounds();
     area.InflateRect(kHandleSize, kHandleSize);
     view.InvalidateCanvasRect(area);
 }

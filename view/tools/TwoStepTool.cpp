@@ -61,7 +61,7 @@ CRect TwoStepTool::Inner(CPoint point, bool free) const
 
 void TwoStepTool::Press(const ToolInput& in)
 {
-    if (view.dragging && view.linePointCount == 1) {
+    if (drag.dragging && drag.linePointCount == 1) {
         // The mouse is still the view's: a click off the canvas (on a menu,
         // a bar) is not the second step.
         if (OffTheCanvas(view, in.client)) {
@@ -71,32 +71,32 @@ void TwoStepTool::Press(const ToolInput& in)
         view.EndDrag();
         const CPoint p = Snap(ToolEvent::Release, in.canvas);
         const CRect inner = Normalized(Inner(p, in.Control()));
-        if (view.toolMode == kFrameTool)
+        if (drag.toolMode == kFrameTool)
             view.InsertFrame(outer, inner);
         else
             view.InsertTorus(outer, inner);
-        view.linePointCount = 0;
+        drag.linePointCount = 0;
         GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
         ShowMessagePane(CString());
         view.ResetTool();
         return;
     }
-    view.linePointCount = 0;
+    drag.linePointCount = 0;
     BeginBand(in.canvas);
 }
 
 void TwoStepTool::Move(const ToolInput& in)
 {
-    if (!view.dragging) return;
+    if (!drag.dragging) return;
     const CPoint p = Snap(ToolEvent::Move, in.canvas);
-    const int shape = view.toolMode == kFrameTool ? kRectangleTool : kTorroidTool;
-    if (view.linePointCount == 0) {
-        view.DrawShapeBand(view.rubberRect, shape);
-        view.rubberRect.right = p.x;
-        view.rubberRect.bottom = p.y;
-        if (in.Shift()) view.rubberRect = view.ShiftSquare(view.rubberRect);
-        view.DrawShapeBand(view.rubberRect, shape);
-        view.ShowRectStatus(Normalized(view.rubberRect));
+    const int shape = drag.toolMode == kFrameTool ? kRectangleTool : kTorroidTool;
+    if (drag.linePointCount == 0) {
+        view.DrawShapeBand(drag.rubberRect, shape);
+        drag.rubberRect.right = p.x;
+        drag.rubberRect.bottom = p.y;
+        if (in.Shift()) drag.rubberRect = view.ShiftSquare(drag.rubberRect);
+        view.DrawShapeBand(drag.rubberRect, shape);
+        view.ShowRectStatus(Normalized(drag.rubberRect));
         return;
     }
     if (OffTheCanvas(view, in.client)) {
@@ -104,34 +104,34 @@ void TwoStepTool::Move(const ToolInput& in)
         return;
     }
     // The outer shape stays as the first drag left it; the inner one follows.
-    view.DrawShapeBand(view.rubberRect, shape);
-    view.rubberRect = Inner(p, in.Control());
-    view.DrawShapeBand(view.rubberRect, shape);
-    view.ShowRectStatus(Normalized(view.rubberRect));
+    view.DrawShapeBand(drag.rubberRect, shape);
+    drag.rubberRect = Inner(p, in.Control());
+    view.DrawShapeBand(drag.rubberRect, shape);
+    view.ShowRectStatus(Normalized(drag.rubberRect));
 }
 
 void TwoStepTool::Release(const ToolInput&)
 {
-    if (!view.dragging || view.linePointCount != 0) return;
+    if (!drag.dragging || drag.linePointCount != 0) return;
     // The capture stays: the pointer sizes the inner shape without a button.
-    view.linePointCount = 1;
-    outer = Normalized(view.rubberRect);
+    drag.linePointCount = 1;
+    outer = Normalized(drag.rubberRect);
     const CPoint centre(outer.left + (outer.right - outer.left) / 2, outer.top + (outer.bottom - outer.top) / 2);
-    view.rubberRect.SetRect(centre.x, centre.y, centre.x, centre.y);
-    ShowMessagePane(InnerStepPrompt(view.toolMode));
+    drag.rubberRect.SetRect(centre.x, centre.y, centre.x, centre.y);
+    ShowMessagePane(InnerStepPrompt(drag.toolMode));
 }
 
 bool TwoStepTool::Cancel()
 {
-    if (!view.dragging || view.linePointCount != 1 || (view.toolMode != kTorroidTool && view.toolMode != kFrameTool))
+    if (!drag.dragging || drag.linePointCount != 1 || (drag.toolMode != kTorroidTool && drag.toolMode != kFrameTool))
         return false;
     // The inner band goes; the tool stays chosen for a new outer drag.
-    view.DrawShapeBand(view.rubberRect, view.toolMode == kFrameTool ? kRectangleTool : kTorroidTool);
-    view.linePointCount = 0;
+    view.DrawShapeBand(drag.rubberRect, drag.toolMode == kFrameTool ? kRectangleTool : kTorroidTool);
+    drag.linePointCount = 0;
     view.EndDrag();
     view.UpdateToolCursor();
     GetDocumentServices().shell->SetStatusPaneText(kRectPane, CString());
-    ShowMessagePane(view.toolMode == kFrameTool ? u"Frame cancelled: drag its outer rectangle again"
+    ShowMessagePane(drag.toolMode == kFrameTool ? u"Frame cancelled: drag its outer rectangle again"
                                                 : u"Torroid cancelled: drag its outer ellipse again");
     return true;
 }

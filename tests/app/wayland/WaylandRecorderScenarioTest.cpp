@@ -5,18 +5,19 @@
 // shares none of this headless desktop), Start records the stream at the
 // recorder's rate, Stop offers the frames, and the stream is given back.
 
+#include "../../view/ViewTestAccess.h"
 #include "ProgramScenario.h"
 #include "animation/RecordDlg.h"
 #include "animation/RecordFinishDlg.h"
 #include "app/Resource.h"
+#include "controls/CommandIds.h"
 #include "platform/desktop/ScreenSnapshot.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/Profile.h"
-#include "platform/windowing/Dialog.h"
-#include "raster/ISImageEx.h"
 #include "platform/testsupport/TestInput.h"
 #include "platform/testsupport/XTestInput.h"
-#include "controls/CommandIds.h"
+#include "platform/windowing/Dialog.h"
+#include "raster/ISImageEx.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
@@ -66,7 +67,7 @@ protected:
         VsSetMessageBoxHandler(&KeepRecorderMessage);
     }
 
-    CScreenRecorderDlg* Recorder() { return View() ? View()->screenRecorder.get() : nullptr; }
+    CScreenRecorderDlg* Recorder() { return View() ? ViewTestAccess(*View()).ScreenRecorder() : nullptr; }
 
     // Stops the desktop's portal: true once it has gone.
     bool StopThePortal()

@@ -59,8 +59,8 @@ TEST_F(ArrangeMenusScenario, ArrangeLockDeleteZoomAndWireframeFromTheMenusThenUn
     // The rubber band catches the red and the blue shape.
     const POINT from = Screen({80, 80});
     const POINT to = Screen({320, 220});
-    Act([&] { VsXTestDrag(from, to); }, [&] { return View()->selectedObjects.size() == 2; });
-    ASSERT_EQ(View()->selectedObjects.size(), 2u);
+    Act([&] { VsXTestDrag(from, to); }, [&] { return View()->SelectedObjects().size() == 2; });
+    ASSERT_EQ(View()->SelectedObjects().size(), 2u);
 
     ASSERT_TRUE(Choose({'O', {u"A&lign"}, kAlignLeft}));
     EXPECT_EQ(blue->GetOuterRect().left, red->GetOuterRect().left);
@@ -80,15 +80,15 @@ TEST_F(ArrangeMenusScenario, ArrangeLockDeleteZoomAndWireframeFromTheMenusThenUn
     // The green shape, clicked, is current: Lock Object shows no check
     // mark yet; chosen, it locks the shape.
     const POINT onGreen = Screen({440, 330});
-    Act([&] { VsXTestClick(onGreen); }, [&] { return View()->currentObject == green; });
-    ASSERT_EQ(View()->currentObject, green);
+    Act([&] { VsXTestClick(onGreen); }, [&] { return View()->CurrentObject() == green; });
+    ASSERT_EQ(View()->CurrentObject(), green);
     EXPECT_FALSE(CheckMarkOf('O', kLockObject));
     ASSERT_TRUE(Choose({'O', {}, kLockObject}));
     EXPECT_TRUE(green->Unselectable);
 
     // A click on the red shape takes its group; Delete removes both.
     const POINT onRed = Screen({red->GetOuterRect().CenterPoint()});
-    Act([&] { VsXTestClick(onRed); }, [&] { return View()->selectedObjects.size() == 2; });
+    Act([&] { VsXTestClick(onRed); }, [&] { return View()->SelectedObjects().size() == 2; });
     ASSERT_TRUE(Choose({'E', {}, kDelete}));
     ASSERT_EQ(Doc()->Objects.size(), 1u);
 
@@ -124,19 +124,19 @@ TEST_F(ArrangeMenusScenario, EditTransparencyFromTheObjectMenuOpensTheGradientEd
     green->TranspType = u"Linear.tmb";
     green->Render();
     const POINT onGreen = Screen({440, 330});
-    Act([&] { VsXTestClick(onGreen); }, [&] { return View()->currentObject == green; });
-    ASSERT_EQ(View()->currentObject, green);
-    ASSERT_TRUE(Choose({'O', {u"Transparency"}, 33128}, {}, [&] { return View()->toolMode == 28; }));
-    EXPECT_EQ(View()->toolMode, 28) << "the transparency gradient editor";
-    EXPECT_EQ(View()->currentObject, green);
+    Act([&] { VsXTestClick(onGreen); }, [&] { return View()->CurrentObject() == green; });
+    ASSERT_EQ(View()->CurrentObject(), green);
+    ASSERT_TRUE(Choose({'O', {u"Transparency"}, 33128}, {}, [&] { return View()->ToolMode() == 28; }));
+    EXPECT_EQ(View()->ToolMode(), 28) << "the transparency gradient editor";
+    EXPECT_EQ(View()->CurrentObject(), green);
 }
 
 TEST_F(ArrangeMenusScenario, GroupAndUngroupByTheirKeysAreEachOneUndoStep)
 {
     const POINT from = Screen({80, 80});
     const POINT to = Screen({320, 220});
-    Act([&] { VsXTestDrag(from, to); }, [&] { return View()->selectedObjects.size() == 2; });
-    ASSERT_EQ(View()->selectedObjects.size(), 2u);
+    Act([&] { VsXTestDrag(from, to); }, [&] { return View()->SelectedObjects().size() == 2; });
+    ASSERT_EQ(View()->SelectedObjects().size(), 2u);
     auto groups = [&] { return Doc()->Groups.size(); };
     auto key = [&](UINT letter, size_t wanted) {
         Act([&] { VsXTestKey(letter, kXTestControl, 40); }, [&] { return groups() == wanted; }, 5000);
@@ -152,8 +152,8 @@ TEST_F(ArrangeMenusScenario, GroupAndUngroupByTheirKeysAreEachOneUndoStep)
 
     // A click on a member takes the group; Ctrl+U breaks it, Undo brings it back.
     const POINT onRed = Screen({Doc()->Objects[1]->GetOuterRect().CenterPoint()});
-    Act([&] { VsXTestClick(onRed); }, [&] { return View()->selectedGroup != nullptr; });
-    ASSERT_NE(View()->selectedGroup, nullptr);
+    Act([&] { VsXTestClick(onRed); }, [&] { return View()->SelectedGroup() != nullptr; });
+    ASSERT_NE(View()->SelectedGroup(), nullptr);
     key('U', 0);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(groups(), 1u) << "Undo brings the group back";

@@ -85,7 +85,7 @@ protected:
                 VsXTestClick(Screen(centre));
                 Sleep(300);
             },
-            [&] { return View()->currentObject && View()->currentObject == Picture(); });
+            [&] { return View()->CurrentObject() && View()->CurrentObject() == Picture(); });
     }
     void Undo()
     {
@@ -102,7 +102,7 @@ protected:
 TEST_F(BitmapCommandsScenario, HueDraggedInTheDialogShiftsThePixelsAndUndoRestoresThem)
 {
     ClickPicture();
-    ASSERT_EQ(View()->currentObject, Picture());
+    ASSERT_EQ(View()->CurrentObject(), Picture());
     const std::vector<BYTE> original = BitsOf(Picture());
     ASSERT_FALSE(original.empty());
 
@@ -151,7 +151,7 @@ TEST_F(BitmapCommandsScenario, HueDraggedInTheDialogShiftsThePixelsAndUndoRestor
 TEST_F(BitmapCommandsScenario, ColorTraceWithFourColoursMakesAGroupAboveThePictureUndoRemovesItAndRedoBringsItBack)
 {
     ClickPicture();
-    ASSERT_EQ(View()->currentObject, Picture());
+    ASSERT_EQ(View()->CurrentObject(), Picture());
     CDrawObject* picture = Picture();
 
     RECT colours{}, ok{};

@@ -7,6 +7,7 @@
 // and move no shape, one Esc gives the keys back, and a letter in an open
 // menu runs its entry.
 
+#include "../../view/ViewTestAccess.h"
 #include "MenuScenario.h"
 #include "NudgeCases.h"
 #include "UserDialogs.h"
@@ -45,9 +46,13 @@ protected:
     // The shape picked with the real pointer, the canvas with the keyboard.
     void PickShape()
     {
-        Act([&] { VsXTestClick(Screen(CPoint(105, 105))); Sleep(300); },
-            [&] { return View()->currentObject == shape && ::GetFocus() == View()->m_hWnd; });
-        ASSERT_EQ(View()->currentObject, shape);
+        Act(
+            [&] {
+                VsXTestClick(Screen(CPoint(105, 105)));
+                Sleep(300);
+            },
+            [&] { return View()->CurrentObject() == shape && ::GetFocus() == View()->m_hWnd; });
+        ASSERT_EQ(View()->CurrentObject(), shape);
     }
     void TearDown() override
     {
@@ -109,10 +114,15 @@ TEST_F(CanvasKeysScenario, SpacePlaysAndStopsInAnimationMode)
     View()->AddObjectKeyframe(shape, 250, LANE_MOTION);
     shape->MoveTo(60, 60);
     PickShape();
-    Act([&] { VsXTestKey(VK_SPACE, 0, 40); }, [&] { return View()->playing != 0; }, 5000);
-    EXPECT_NE(View()->playing, 0) << "Space plays";
-    Act([&] { Sleep(300); VsXTestKey(VK_SPACE, 0, 40); }, [&] { return View()->playing == 0; }, 5000);
-    EXPECT_EQ(View()->playing, 0) << "Space stops";
+    Act([&] { VsXTestKey(VK_SPACE, 0, 40); }, [&] { return ViewTestAccess(*View()).IsPlaying() != 0; }, 5000);
+    EXPECT_NE(ViewTestAccess(*View()).IsPlaying(), 0) << "Space plays";
+    Act(
+        [&] {
+            Sleep(300);
+            VsXTestKey(VK_SPACE, 0, 40);
+        },
+        [&] { return ViewTestAccess(*View()).IsPlaying() == 0; }, 5000);
+    EXPECT_EQ(ViewTestAccess(*View()).IsPlaying(), 0) << "Space stops";
 }
 
 TEST_F(CanvasKeysScenario, CtrlAInADialogFieldSelectsItsTextAndNotTheCanvas)
@@ -122,10 +132,14 @@ TEST_F(CanvasKeysScenario, CtrlAInADialogFieldSelectsItsTextAndNotTheCanvas)
     CDrawObject* picture = Doc()->Objects.back().get();
     picture->Render();
     View()->Invalidate(FALSE);
-    Act([&] { VsXTestClick(Screen(CPoint(240, 100))); Sleep(300); },
-        [&] { return View()->currentObject == picture; });
-    ASSERT_EQ(View()->currentObject, picture);
-    ASSERT_TRUE(View()->selectedObjects.empty());
+    Act(
+        [&] {
+            VsXTestClick(Screen(CPoint(240, 100)));
+            Sleep(300);
+        },
+        [&] { return View()->CurrentObject() == picture; });
+    ASSERT_EQ(View()->CurrentObject(), picture);
+    ASSERT_TRUE(View()->SelectedObjects().empty());
     WatchFocusedField();
     bool opened = false, caretAtEnd = false, allSelected = false;
     Act(
@@ -147,8 +161,8 @@ TEST_F(CanvasKeysScenario, CtrlAInADialogFieldSelectsItsTextAndNotTheCanvas)
     ASSERT_TRUE(opened);
     EXPECT_TRUE(caretAtEnd) << "End put the caret after the text";
     EXPECT_TRUE(allSelected) << "Ctrl+A selected the field's text";
-    EXPECT_TRUE(View()->selectedObjects.empty()) << "the canvas behind the dialog kept its selection";
-    EXPECT_EQ(View()->currentObject, picture);
+    EXPECT_TRUE(View()->SelectedObjects().empty()) << "the canvas behind the dialog kept its selection";
+    EXPECT_EQ(View()->CurrentObject(), picture);
 }
 
 TEST_F(CanvasKeysScenario, AltOrF10PutsTheKeysOnTheMenusWhereLeftAndRightMoveBetweenThemNotTheShape)

@@ -187,8 +187,8 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
     // place is its point in the box with the box itself, which follows the
     // nodes once the drag ends.
     Command(kObjectSelector);
-    Act(Clicks({Screen({150, 260})}), [&] { return View()->currentObject == polyline; });
-    ASSERT_EQ(View()->currentObject, polyline);
+    Act(Clicks({Screen({150, 260})}), [&] { return View()->CurrentObject() == polyline; });
+    ASSERT_EQ(View()->CurrentObject(), polyline);
     const auto firstNode = [&] {
         const CRect box = polyline->GetOuterRect();
         return std::make_tuple(polyline->Bezier.GetItem(0)->X, polyline->Bezier.GetItem(0)->Y, box.left, box.top,
@@ -202,8 +202,8 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
     // The add-point tool puts a node on the pencil's straight stroke.
     Command(kObjectSelector);
     const POINT onPencil = Screen({290, 280});
-    Act(Clicks({onPencil}), [&] { return View()->currentObject == pencil; });
-    ASSERT_EQ(View()->currentObject, pencil);
+    Act(Clicks({onPencil}), [&] { return View()->CurrentObject() == pencil; });
+    ASSERT_EQ(View()->CurrentObject(), pencil);
     const int pencilNodes = Nodes(pencil);
     Command(kAddPoint);
     Act(Clicks({onPencil}), [&] { return Nodes(pencil) > pencilNodes; });
@@ -212,22 +212,22 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
 
     // The rectangle and the ellipse, caught by the selector's rubber band, become one shape.
     Command(kObjectSelector);
-    Act(Drag(Screen({8, 8}), Screen({150, 120})), [&] { return View()->selectedObjects.size() == 2; });
-    ASSERT_EQ(View()->selectedObjects.size(), 2u);
+    Act(Drag(Screen({8, 8}), Screen({150, 120})), [&] { return View()->SelectedObjects().size() == 2; });
+    ASSERT_EQ(View()->SelectedObjects().size(), 2u);
     Command(ID_COMBINE_ALL_UNION);
     EXPECT_EQ(Count(), drawn - 1);
-    ASSERT_NE(View()->currentObject, nullptr);
+    ASSERT_NE(View()->CurrentObject(), nullptr);
     Command(ID_UNCOMBINE);
     EXPECT_EQ(Count(), drawn);
     // Two parts: the second is current.
-    ASSERT_NE(View()->currentObject, nullptr);
+    ASSERT_NE(View()->CurrentObject(), nullptr);
     Command(ID_CONVERT_TO_BITMAP);
-    ASSERT_NE(View()->currentObject, nullptr);
-    EXPECT_TRUE(View()->currentObject->IsBitmap());
+    ASSERT_NE(View()->CurrentObject(), nullptr);
+    EXPECT_TRUE(View()->CurrentObject()->IsBitmap());
     EXPECT_EQ(Count(), drawn);
 
     // The crop and squeeze tools take the bitmap's right edge in by a third.
-    CDrawObject* bitmap = View()->currentObject;
+    CDrawObject* bitmap = View()->CurrentObject();
     const CRect outer = bitmap->GetOuterRect();
     // Both tools show the right edge's handle in the middle of the edge.
     const CPoint handle(outer.right, outer.top + outer.Height() / 2);
@@ -235,10 +235,10 @@ TEST_F(DrawingToolsScenario, EveryToolDrawsOnceThenCombineSeparateConvertAndUndo
         Command(tool);
         // The view hit-tests the handles it last drew: the hand waits until
         // the tool's own editor is on the canvas, its right handle in place.
-        ASSERT_TRUE(Settled([&] { return View()->handleRects[3].PtInRect(handle); })) << tool;
+        ASSERT_TRUE(Settled([&] { return View()->Drag().handleRects[3].PtInRect(handle); })) << tool;
         const double before = edge;
         Act(Drag(Screen(handle), Screen(CPoint(handle.x - outer.Width() / 3, handle.y))),
-            [&] { return !View()->dragging && edge != before; });
+            [&] { return !View()->Drag().dragging && edge != before; });
         EXPECT_LT(edge, 0.8) << tool;
     };
     dragRightEdge(kCrop, bitmap->BitmapCrop[2]);
@@ -264,8 +264,8 @@ TEST_F(DrawingToolsScenario, ACornerDraggedOutOfItsBoxTakesTheShapeWithIt)
     CDrawObject* shape = Doc()->Objects.back().get();
     View()->Invalidate();
     Command(kObjectSelector);
-    Act(Clicks({Screen({160, 140})}), [&] { return View()->currentObject == shape; });
-    ASSERT_EQ(View()->currentObject, shape);
+    Act(Clicks({Screen({160, 140})}), [&] { return View()->CurrentObject() == shape; });
+    ASSERT_EQ(View()->CurrentObject(), shape);
     Command(kShapeTool);
     VsTestPumpMessages(200);
 

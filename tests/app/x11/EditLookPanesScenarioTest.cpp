@@ -75,7 +75,7 @@ TEST_F(EditLookPanesScenario, TheColourWheelLeavesWithTheDrawingAndComesBackWith
     ASSERT_NE(Doc()->EditMode, 0);
     frame->SendMessage(WM_COMMAND, ID_COLOR_WHEEL, 0);
     const auto wheelShown = [&] {
-        CWnd* wheel = View()->colorWheel.get();
+        CWnd* wheel = View()->ColorWheel();
         return wheel && wheel->GetSafeHwnd() && wheel->IsWindowVisible();
     };
     ASSERT_TRUE(Settled(wheelShown));

@@ -60,8 +60,8 @@ protected:
     }
     void Click(CDrawObject* object, CPoint at)
     {
-        Act([&] { VsXTestClick(Screen(at)); }, [&] { return View()->currentObject == object; });
-        ASSERT_EQ(View()->currentObject, object);
+        Act([&] { VsXTestClick(Screen(at)); }, [&] { return View()->CurrentObject() == object; });
+        ASSERT_EQ(View()->CurrentObject(), object);
     }
     // The dialogs the program opens from now on: their templates, each closed with answer.
     void CloseDialogsWith(INT_PTR answer)

@@ -2,6 +2,7 @@
 // Hot-Keys dialog opened from the Settings menu, the new key capturing and
 // the old one no longer; then the space bar playing and stopping an
 // animation in the canvas view.
+#include "../../view/ViewTestAccess.h"
 #include "ProgramScenario.h"
 #include "UserDialogs.h"
 
@@ -125,13 +126,13 @@ TEST_F(HotKeysScenario, RegionOnCtrlAltRFromTheDialogThenTheSpaceBarPlaysAndStop
             Sleep(100);
             VsXTestKey(VK_SPACE);
         },
-        [&] { return view->playing == 1; });
-    playingAfterFirst = view->playing;
+        [&] { return ViewTestAccess(*view).IsPlaying() == 1; });
+    playingAfterFirst = ViewTestAccess(*view).IsPlaying();
     EXPECT_EQ(playingAfterFirst, 1) << "the first Space plays";
     VsTestPumpMessages(300);
-    EXPECT_GT(view->currentFrame, 0) << "frames went by";
-    Act([&] { VsXTestKey(VK_SPACE); }, [&] { return view->playing == 0; });
-    EXPECT_EQ(view->playing, 0) << "the second Space stops";
+    EXPECT_GT(ViewTestAccess(*view).CurrentFrame(), 0) << "frames went by";
+    Act([&] { VsXTestKey(VK_SPACE); }, [&] { return ViewTestAccess(*view).IsPlaying() == 0; });
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0) << "the second Space stops";
 }
 
 }  // namespace hot_keys_scenario_test

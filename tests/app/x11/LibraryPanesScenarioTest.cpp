@@ -166,8 +166,8 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
             VsXTestClick(Screen(CPoint(110, 170)));
             Sleep(200);
         },
-        [&] { return View()->currentObject == red; });
-    ASSERT_EQ(View()->currentObject, red);
+        [&] { return View()->CurrentObject() == red; });
+    ASSERT_EQ(View()->CurrentObject(), red);
 
     // "Add to Styles" from the pane's menu: the style's grey circle shows in the first cell.
     const std::string style = UserItem("Styles/Bevel/UserStyle0001.sty");
@@ -186,8 +186,8 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
             VsXTestClick(Screen(CPoint(330, 150)));
             Sleep(200);
         },
-        [&] { return View()->currentObject == blue; });
-    ASSERT_EQ(View()->currentObject, blue);
+        [&] { return View()->CurrentObject() == blue; });
+    ASSERT_EQ(View()->CurrentObject(), blue);
     const CPoint edge(264, 150);
     const CPoint middle(330, 150);
     EXPECT_EQ(CanvasShownAt(edge), CanvasShownAt(middle)) << "flat before";
@@ -233,7 +233,7 @@ TEST_F(LibraryPanesScenario, AStyleAndALibraryObjectMadeUsedAndDeletedUnderTheUs
     CDrawObject* copy = Doc()->Objects[2].get();
     EXPECT_EQ(copy->FillColor, RGB(0, 0, 220));
     EXPECT_EQ(copy->GetOuterRect().TopLeft(), CPoint(0, 0));
-    EXPECT_EQ(View()->currentObject, copy);
+    EXPECT_EQ(View()->CurrentObject(), copy);
     EXPECT_EQ(CanvasShownAt(CPoint(70, 50)), DWORD(0x0000DC)) << std::hex << CanvasShownAt(CPoint(70, 50));
 
     // The cell dragged out onto the pane's delete spot: asked, then gone.

@@ -158,7 +158,7 @@ protected:
     // The canvas's right-button menu in the view's tool mode, walked where it opens.
     void WalkContextMenu(int toolMode)
     {
-        const int savedMode = View()->toolMode;
+        const int savedMode = View()->ToolMode();
         ViewTestAccess(*View()).SetToolMode(toolMode);
         int shown = 0;
         VsSetPopupMenuHook([&](const VsPopupMenuRequest& request) -> UINT {

@@ -42,8 +42,13 @@ TEST_F(ModalDialogScenario, TheMainWindowBehindTheDialogKeepsItsLookAndTakesNoCl
 {
     CPoint onPicture = View()->CanvasToDevicePoint(CPoint(240, 80));
     View()->ClientToScreen(&onPicture);
-    Act([&] { VsXTestClick(onPicture); Sleep(300); }, [&] { return View()->currentObject == picture; });
-    ASSERT_EQ(View()->currentObject, picture);
+    Act(
+        [&] {
+            VsXTestClick(onPicture);
+            Sleep(300);
+        },
+        [&] { return View()->CurrentObject() == picture; });
+    ASSERT_EQ(View()->CurrentObject(), picture);
     // The menu bar's strip along the top of the main window, as the screen shows it.
     RECT top{};
     ASSERT_TRUE(VsXTestScreenRect(frame->m_hWnd, top));
@@ -77,7 +82,7 @@ TEST_F(ModalDialogScenario, TheMainWindowBehindTheDialogKeepsItsLookAndTakesNoCl
     ASSERT_TRUE(opened);
     ASSERT_TRUE(grabbed);
     EXPECT_EQ(during, before) << "the main window's menu bar looks as before";
-    EXPECT_EQ(View()->currentObject, picture) << "the click behind the dialog picked nothing";
+    EXPECT_EQ(View()->CurrentObject(), picture) << "the click behind the dialog picked nothing";
 }
 
 }  // namespace modal_dialog_scenario_test

@@ -264,7 +264,7 @@ TEST_F(OpenSaveScenario, ArrowsNudgeAShapeOfAProjectJustOpened)
     VsTestPumpMessages(300);
 
     const POINT into = Screen(shape->GetOuterRect().CenterPoint());
-    ASSERT_TRUE(Act([&] { return VsXTestClick(into); }, [&] { return View()->currentObject == shape; }));
+    ASSERT_TRUE(Act([&] { return VsXTestClick(into); }, [&] { return View()->CurrentObject() == shape; }));
 
     for (const NudgeCase& c : kNudgeCases) {
         SCOPED_TRACE(c.what);

@@ -123,8 +123,8 @@ TEST_F(PaneKeysScenario, DeleteAndArrowsStayInThePaneCtrlZUndoesOnTheCanvasAndEs
                 VsXTestClick(Screen(CPoint(30 + 45, 40 + 45)));
                 Sleep(300);
             },
-            [&] { return View()->currentObject == first; });
-        ASSERT_EQ(View()->currentObject, first);
+            [&] { return View()->CurrentObject() == first; });
+        ASSERT_EQ(View()->CurrentObject(), first);
         const CPoint place = first->GetOuterRect().TopLeft();
 
         // Properties shows its panel once an object is selected.
@@ -232,8 +232,8 @@ TEST_F(PaneKeysScenario, F6AndShiftF6MoveTheKeyboardBetweenTheCanvasAndThePanes)
             VsXTestClick(Screen(CPoint(30 + 45, 40 + 45)));
             Sleep(300);
         },
-        [&] { return View()->currentObject == first; });
-    ASSERT_EQ(View()->currentObject, first);
+        [&] { return View()->CurrentObject() == first; });
+    ASSERT_EQ(View()->CurrentObject(), first);
     View()->SetFocus();
     ASSERT_TRUE(Settled([&] { return Focus() == View()->m_hWnd; }));
 

@@ -81,7 +81,7 @@ TEST_F(PropertiesPaneScenario, TransparencyFromThePaneLightensTheNamedShapeAndUn
             VsXTestClick(Screen(centre));
             Sleep(300);
         },
-        [&] { return View()->currentObject == middle && pane->GetPanel().GetObject() == middle; });
+        [&] { return View()->CurrentObject() == middle && pane->GetPanel().GetObject() == middle; });
     ASSERT_EQ(pane->GetPanel().GetObject(), middle);
     const int before = Lightness(ShownAt(centre));
     EXPECT_EQ(pane->GetPage(), 5);

@@ -5,14 +5,15 @@
 // recording's pictures are gone afterwards. Closing the document while it
 // records ends the recorder with its windows, its thread and its keys.
 
+#include "../../view/ViewTestAccess.h"
 #include "ProgramScenario.h"
 #include "animation/RecordDlg.h"
 #include "animation/RecordFinishDlg.h"
 #include "animation/RecordToolBar.h"
-#include "app/Resource.h"
-#include "platform/desktop/HotKeys.h"
-#include "controls/CommandIds.h"
 #include "animation/UserDiffData.h"
+#include "app/Resource.h"
+#include "controls/CommandIds.h"
+#include "platform/desktop/HotKeys.h"
 #include "platform/windowing/FileDialog.h"
 #include "raster/ISImageEx.h"
 
@@ -88,7 +89,7 @@ protected:
     }
 
     // The recorder the view holds, null when none.
-    CScreenRecorderDlg* Recorder() { return View() ? View()->screenRecorder.get() : nullptr; }
+    CScreenRecorderDlg* Recorder() { return View() ? ViewTestAccess(*View()).ScreenRecorder() : nullptr; }
 
     // The recording's pictures still in the user's folder.
     int PicturesLeft()

@@ -195,7 +195,7 @@ TEST_F(TimelineScenario, TheWheelOverTheRulerStepsTheCurrentFrame)
     Act([&] { VsXTestClick(ruler, 4); }, [&] { return Wnd().GetCurrentFrame() == 12; });
     EXPECT_EQ(Wnd().GetCurrentFrame(), 12);
     // The canvas follows the frame the wheel left.
-    EXPECT_TRUE(Settled([&] { return View()->currentFrame == 12; }));
+    EXPECT_TRUE(Settled([&] { return ViewTestAccess(*View()).CurrentFrame() == 12; }));
 }
 
 TEST_F(TimelineScenario, TheWheelOverTheTracksScrollsTheRowsToTheLastAndWithCtrlTheFrames)
@@ -250,8 +250,8 @@ TEST_F(TimelineScenario, AShapeDraggedAtFrameTwentyWithAutoCaptureOnGetsAMotionK
 {
     EnterAnimationMode();
     ASSERT_TRUE(Doc()->Timeline.autoCaptureKeyframes);
-    Act([&] { VsXTestClick(OnRuler(20)); }, [&] { return View()->currentFrame == 20; });
-    ASSERT_EQ(View()->currentFrame, 20);
+    Act([&] { VsXTestClick(OnRuler(20)); }, [&] { return ViewTestAccess(*View()).CurrentFrame() == 20; });
+    ASSERT_EQ(ViewTestAccess(*View()).CurrentFrame(), 20);
     // Two thirds of the way from x 100 to x 400.
     const CRect at20 = shape->GetOuterRect();
     ASSERT_EQ(at20.left, 300);
@@ -292,7 +292,7 @@ TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUnd
     Act([&] { VsXTestDrag(from, to, 15); }, [&] { return Frames(LANE_MOTION) == std::vector<int>{0, 45}; });
     ASSERT_EQ(Frames(LANE_MOTION), (std::vector<int>{0, 45}));
     EXPECT_EQ(Frames(LANE_SIZE), (std::vector<int>{0}));
-    ASSERT_TRUE(Settled([&] { return View()->currentFrame == 45; }));
+    ASSERT_TRUE(Settled([&] { return ViewTestAccess(*View()).CurrentFrame() == 45; }));
     EXPECT_EQ(CanvasPixel({430, 230}), kShapeShown);
     EXPECT_NE(CanvasPixel({130, 230}), kShapeShown);
 
@@ -308,24 +308,24 @@ TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUnd
     std::vector<int> shown;
     bool startSeen = false;
     watch = [&] {
-        if (View()->playing) {
-            if (shown.empty() || shown.back() != View()->currentFrame)
-                shown.push_back(View()->currentFrame);
-            if (!startSeen && View()->currentFrame < 20)
+        if (ViewTestAccess(*View()).IsPlaying()) {
+            if (shown.empty() || shown.back() != ViewTestAccess(*View()).CurrentFrame())
+                shown.push_back(ViewTestAccess(*View()).CurrentFrame());
+            if (!startSeen && ViewTestAccess(*View()).CurrentFrame() < 20)
                 startSeen = CanvasPixel({130, 230}) == kShapeShown || startSeen;
         }
     };
     Act([&] { VsXTestClick(playAt); },
         [&] {
             watch();
-            return !shown.empty() && !View()->playing;
+            return !shown.empty() && !ViewTestAccess(*View()).IsPlaying();
         },
         30000);
     watch = nullptr;
     ASSERT_FALSE(shown.empty());
     EXPECT_LT(shown.front(), 10);
     EXPECT_GT(shown.size(), 2u) << "the frames in between were shown";
-    EXPECT_EQ(View()->currentFrame, 45);
+    EXPECT_EQ(ViewTestAccess(*View()).CurrentFrame(), 45);
     EXPECT_EQ(Wnd().GetCurrentFrame(), 45);
     EXPECT_EQ(CanvasPixel({430, 230}), kShapeShown);
 
@@ -336,8 +336,9 @@ TEST_F(TimelineScenario, ASizeLaneAKeyframeDraggedToFortyFivePlayedAndTheDragUnd
     EXPECT_EQ(Frames(LANE_MOTION), (std::vector<int>{0, 30}));
     EXPECT_EQ(Doc()->Timeline.IsLaneEnabled(Track(), LANE_SIZE), 1);
     const POINT ruler = OnRuler(30);
-    Act([&] { VsXTestClick(ruler); }, [&] { return View()->currentFrame == 30 && Wnd().GetCurrentFrame() == 30; });
-    EXPECT_EQ(View()->currentFrame, 30);
+    Act([&] { VsXTestClick(ruler); },
+        [&] { return ViewTestAccess(*View()).CurrentFrame() == 30 && Wnd().GetCurrentFrame() == 30; });
+    EXPECT_EQ(ViewTestAccess(*View()).CurrentFrame(), 30);
     EXPECT_EQ(CanvasPixel({430, 230}), kShapeShown);
     EXPECT_NE(CanvasPixel({330, 230}), kShapeShown);
 }
@@ -347,15 +348,15 @@ TEST_F(TimelineScenario, PlaybackStopsBeforeTheDrawingIsRenderedOrTheEditModeSwi
     EnterAnimationMode();
     ViewTestAccess(*View()).SetPlayRealTime(0);
     View()->PlayPause(0, TRUE);
-    ASSERT_TRUE(View()->playing);
+    ASSERT_TRUE(ViewTestAccess(*View()).IsPlaying());
     CDIBSection picture;
     Doc()->RenderToBitmap(picture, FALSE, RGB(255, 255, 255), nullptr, FALSE, FALSE, FALSE);
-    EXPECT_FALSE(View()->playing) << "rendering to a bitmap stops the active view's playback";
+    EXPECT_FALSE(ViewTestAccess(*View()).IsPlaying()) << "rendering to a bitmap stops the active view's playback";
 
     View()->PlayPause(0, TRUE);
-    ASSERT_TRUE(View()->playing);
+    ASSERT_TRUE(ViewTestAccess(*View()).IsPlaying());
     Doc()->ToggleEditMode();
-    EXPECT_FALSE(View()->playing) << "switching the edit mode stops it too";
+    EXPECT_FALSE(ViewTestAccess(*View()).IsPlaying()) << "switching the edit mode stops it too";
 }
 
 TEST_F(TimelineScenario, ArrangeScenesFromTheAnimationMenuOpensItsDialog)

@@ -45,8 +45,8 @@ TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointer
             VsXTestClick(CPoint(palette.left + palette.Width() * 3 / 4, palette.CenterPoint().y));
             Sleep(400);
         },
-        [&] { return View()->toolMode == 30; });
-    ASSERT_EQ(View()->toolMode, 30);
+        [&] { return View()->ToolMode() == 30; });
+    ASSERT_EQ(View()->ToolMode(), 30);
     // The split button now shows the torroid and runs it.
     CKitControl* split = nullptr;
     for (int i = 0; i < tools->GetControlCount() && !split; ++i)
@@ -65,15 +65,15 @@ TEST_F(ToolFlyoutScenario, ATorroidChosenFromTheEllipseFlyOutIsTheToolThePointer
         },
         [&] { return Doc()->Objects.size() == before + 1; });
     EXPECT_EQ(Doc()->Objects.size(), before + 1);
-    EXPECT_EQ(View()->toolMode, 0);
+    EXPECT_EQ(View()->ToolMode(), 0);
 
     Act(
         [&] {
             VsXTestClick(CPoint(ellipse.left + 6, ellipse.CenterPoint().y));
             Sleep(300);
         },
-        [&] { return View()->toolMode == 30; });
-    EXPECT_EQ(View()->toolMode, 30);
+        [&] { return View()->ToolMode() == 30; });
+    EXPECT_EQ(View()->ToolMode(), 30);
 }
 
 }  // namespace tool_flyout_scenario_test

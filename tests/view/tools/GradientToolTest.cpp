@@ -51,7 +51,7 @@ TEST_F(GradientToolTest, EachHandleFollowsTheDragAsOneUndoStep)
         GradientTool tool(*view, GetToolModeRow(28).traits);
         const size_t snapshots = doc->UndoList.size();
         tooldrive::Drag(tool, c.grab, {c.grab + c.drag});
-        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
         EXPECT_NEAR(object->TranspStartX, c.startX, 0.01);
         EXPECT_NEAR(object->TranspEndX, c.endX, 0.01);
         EXPECT_NEAR(object->TranspMiddle, c.middle, 0.01);
@@ -68,9 +68,9 @@ TEST_F(GradientToolTest, APressOnAnotherObjectMakesItCurrentAndGoesBackToTheSele
     ViewTestAccess(*view).SetToolMode(28);
     GradientTool tool(*view, GetToolModeRow(28).traits);
     tool.Press(tooldrive::At(CPoint(450, 150)));
-    EXPECT_EQ(view->currentObject, b);
-    EXPECT_EQ(view->dragging, 0);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->CurrentObject(), b);
+    EXPECT_EQ(view->Drag().dragging, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 }  // namespace gradient_tool_test

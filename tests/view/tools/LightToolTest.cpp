@@ -37,7 +37,7 @@ TEST_F(LightToolTest, ThePositionHandleMovesTheLightOfTheFirstSelectedObjectAndE
     LightTool tool(*view, GetToolModeRow(27).traits);
     const size_t snapshots = doc->UndoList.size();
     tooldrive::Drag(tool, light, {light + CSize(20, 10), light + CSize(40, 20)});
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_NEAR(a->Lights.lights[0].x, 0.45, 0.01);
     EXPECT_NEAR(a->Lights.lights[0].y, 0.7, 0.01);
     EXPECT_TRUE(b->Lights.IsEqual(&a->Lights));
@@ -53,10 +53,10 @@ TEST_F(LightToolTest, APressBesideTheHandlesPicksTheObjectAndMovesNoLight)
     LightTool tool(*view, GetToolModeRow(27).traits);
     const size_t snapshots = doc->UndoList.size();
     tooldrive::Drag(tool, CPoint(450, 150), {CPoint(470, 160)});
-    EXPECT_EQ(view->currentObject, b);
+    EXPECT_EQ(view->CurrentObject(), b);
     EXPECT_DOUBLE_EQ(b->Lights.lights[0].x, 0.25);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
-    EXPECT_EQ(view->toolMode, 27);
+    EXPECT_EQ(view->ToolMode(), 27);
 }
 
 }  // namespace light_tool_test

@@ -51,7 +51,7 @@ TEST_F(PaintToolTest, TheBrushesRubOutAndBringBackPixelsAlongTheDragAsOneUndoSte
         const int before = PaintToolAlpha(*picture, middle);
         const size_t snapshots = doc->UndoList.size();
         tooldrive::Drag(*tool, from, {middle, to});
-        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
         for (const CPoint p : {from, middle, to}) {
             if (c.moreOpaque)
                 EXPECT_GT(PaintToolAlpha(*picture, p), before) << p.x;
@@ -79,7 +79,7 @@ TEST_F(PaintToolTest, AColourTransparencyClickClearsTheClickedColourAndReturnsTo
     // Far from the clicked colour the picture stays opaque.
     EXPECT_EQ(PaintToolAlpha(*picture, CPoint(140, 170)), 255);
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 }  // namespace paint_tool_test

@@ -32,14 +32,14 @@ TEST_F(PointEditorTest, TheShapeToolDragsTheNodeUnderThePressAndKeepsOnlyAMovedO
     const size_t snapshots = doc->UndoList.size();
     // A click without a move changes nothing and keeps no undo step.
     tooldrive::Drag(tool, corner, {corner});
-    EXPECT_EQ(view->hitNode, 0);
+    EXPECT_EQ(view->Drag().hitNode, 0);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
     tooldrive::Drag(tool, corner, {corner + CSize(7, -9)});
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_NEAR(square->GetNodePoint(0).x, corner.x + 7, 1);
     EXPECT_NEAR(square->GetNodePoint(0).y, corner.y - 9, 1);
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(view->ToolMode(), 5);
 }
 
 TEST_F(PointEditorTest, AddPointInsertsANodeOnTheEdgeDragsItAndHandsOverToTheShapeTool)
@@ -51,14 +51,14 @@ TEST_F(PointEditorTest, AddPointInsertsANodeOnTheEdgeDragsItAndHandsOverToTheSha
     const CPoint edge(150, square->GetNodePoint(0).y);
     const size_t snapshots = doc->UndoList.size();
     tool.Press(tooldrive::At(edge));
-    ASSERT_GE(view->hitNode, 0);
-    const int node = view->hitNode;
+    ASSERT_GE(view->Drag().hitNode, 0);
+    const int node = view->Drag().hitNode;
     EXPECT_GT(square->GetBezierPointCount(), nodes);
     tool.Move(tooldrive::At(edge + CSize(0, -40)));
     tool.Release(tooldrive::At(edge + CSize(0, -40), 0));
     EXPECT_NEAR(square->GetNodePoint(node).y, edge.y - 40, 1);
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->toolMode, 5);
+    EXPECT_EQ(view->ToolMode(), 5);
 }
 
 TEST_F(PointEditorTest, AShapeToolDragTurnsTheLightOfA3DBall)

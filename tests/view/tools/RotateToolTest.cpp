@@ -37,10 +37,10 @@ TEST_F(RotateToolTest, ADragTurnsTheObjectUnderThePressByTheAngleShown)
     const size_t snapshots = doc->UndoList.size();
     QuarterTurn(tool, object->GetCenter(), 20);
     EXPECT_EQ(object->RotationAngle, 90);
-    EXPECT_EQ(view->dragging, 0);
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->Drag().dragging, 0);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->toolMode, 9);
+    EXPECT_EQ(view->ToolMode(), 9);
 }
 
 TEST_F(RotateToolTest, APressOnAGroupBesideItsObjectsTurnsTheGroupAboutItsCentre)
@@ -56,7 +56,7 @@ TEST_F(RotateToolTest, APressOnAGroupBesideItsObjectsTurnsTheGroupAboutItsCentre
     EXPECT_NEAR(a->GetCenter().x, 180, 2);
     EXPECT_NEAR(b->GetCenter().x, 180, 2);
     EXPECT_NEAR(std::abs(a->GetCenter().y - b->GetCenter().y), 120, 2);
-    EXPECT_TRUE(view->selectedObjects.empty());
+    EXPECT_TRUE(view->SelectedObjects().empty());
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
 }
 
@@ -67,7 +67,7 @@ TEST_F(RotateToolTest, APressOnNothingTurnsNothing)
     RotateTool tool(*view, GetToolModeRow(9).traits);
     const size_t snapshots = doc->UndoList.size();
     tooldrive::Drag(tool, CPoint(400, 300), {CPoint(380, 320)});
-    EXPECT_EQ(view->currentObject, nullptr);
+    EXPECT_EQ(view->CurrentObject(), nullptr);
     EXPECT_EQ(object->RotationAngle, 0);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 }

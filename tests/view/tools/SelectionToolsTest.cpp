@@ -42,14 +42,14 @@ TEST_F(SelectionToolsTest, TheSelectorMovesThePressedObjectAsOneUndoStep)
     const CRect before = object->GetOuterRect();
     const size_t snapshots = doc->UndoList.size();
     selector.Press(At(CPoint(150, 150), MK_LBUTTON));
-    EXPECT_EQ(view->currentObject, object);
-    EXPECT_EQ(view->dragging, 1);
+    EXPECT_EQ(view->CurrentObject(), object);
+    EXPECT_EQ(view->Drag().dragging, 1);
     selector.Move(At(CPoint(190, 170), MK_LBUTTON));
     selector.Release(At(CPoint(190, 170)));
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_EQ(object->GetOuterRect().TopLeft(), before.TopLeft() + CPoint(40, 20));
     EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(SelectionToolsTest, APressOnNothingOpensTheRubberBandWhichSelectsWhatItEncloses)
@@ -59,13 +59,13 @@ TEST_F(SelectionToolsTest, APressOnNothingOpensTheRubberBandWhichSelectsWhatItEn
     Add(Shape(450, 300, 80, 60, 0x20E020));
     SelectorTool selector(*view, GetToolModeRow(0).traits);
     selector.Press(At(CPoint(60, 60), MK_LBUTTON));
-    ASSERT_EQ(view->toolMode, 16);
+    ASSERT_EQ(view->ToolMode(), 16);
     RubberBandTool band(*view, GetToolModeRow(16).traits);
     band.Move(At(CPoint(200, 150), MK_LBUTTON));
     band.Release(At(CPoint(360, 240)));
     EXPECT_EQ(view->GetSelectedCount(), 2);
-    EXPECT_EQ(view->dragging, 0);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(SelectionToolsTest, TheSelectionFrameCarriesEverySelectedObjectByTheDrag)
@@ -77,13 +77,13 @@ TEST_F(SelectionToolsTest, TheSelectionFrameCarriesEverySelectedObjectByTheDrag)
     const CPoint b = second->GetOuterRect().TopLeft();
     auto drag = Make<SelectionDragTool>(20);
     drag.Start(At(CPoint(200, 160), MK_LBUTTON));
-    EXPECT_EQ(view->dragging, 1);
+    EXPECT_EQ(view->Drag().dragging, 1);
     drag.Move(At(CPoint(230, 180), MK_LBUTTON));
     drag.Release(At(CPoint(230, 180)));
     EXPECT_EQ(first->GetOuterRect().TopLeft(), a + CPoint(30, 20));
     EXPECT_EQ(second->GetOuterRect().TopLeft(), b + CPoint(30, 20));
     EXPECT_EQ(view->GetSelectedCount(), 2);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(SelectionToolsTest, AFrameHandleMovesItsCornerAndAFrameTurnedInsideOutGoes)
@@ -95,7 +95,7 @@ TEST_F(SelectionToolsTest, AFrameHandleMovesItsCornerAndAFrameTurnedInsideOutGoe
     corner.Move(At(CPoint(350, 300), MK_LBUTTON));
     corner.Release(At(CPoint(350, 300)));
     EXPECT_EQ(doc->FixedFrame, CRect(100, 100, 350, 300));
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     // The top-left corner past the bottom-right one.
     ViewTestAccess(*view).SetToolMode(19);
@@ -111,19 +111,19 @@ TEST_F(SelectionToolsTest, AGuidelineFollowsTheDragAndGoesWhenReleasedOutsideThe
     doc->VerticalGuides.Add(200);
     SelectorTool selector(*view, GetToolModeRow(0).traits);
     selector.Press(At(CPoint(200, 150), MK_LBUTTON));
-    ASSERT_EQ(view->toolMode, 25);
+    ASSERT_EQ(view->ToolMode(), 25);
     CanvasTool& guide = view->CurrentTool();
     guide.Move(At(CPoint(260, 150), MK_LBUTTON));
     guide.Release(At(CPoint(260, 150)));
     ASSERT_EQ(doc->VerticalGuides.GetSize(), 1);
     EXPECT_EQ(doc->GetVerticalGuide(0), 260);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     BeginGuideDrag(*view, true, 0, CPoint(260, 150));
     view->CurrentTool().Move(At(CPoint(-10, 150), MK_LBUTTON));
     view->CurrentTool().Release(At(CPoint(-10, 150)));
     EXPECT_EQ(doc->VerticalGuides.GetSize(), 0);
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
 }
 
 TEST_F(SelectionToolsTest, PlaceInsideDrawsTheObjectIntoTheOneReleasedOn)
@@ -132,14 +132,14 @@ TEST_F(SelectionToolsTest, PlaceInsideDrawsTheObjectIntoTheOneReleasedOn)
     CDrawObject* source = Add(Shape(60, 100, 80, 80, 0x2020E0));
     auto place = Make<PlaceInsideTool>(38);
     place.Press(At(CPoint(100, 140), MK_LBUTTON));
-    EXPECT_EQ(view->currentObject, source);
+    EXPECT_EQ(view->CurrentObject(), source);
     place.Move(At(CPoint(370, 170), MK_LBUTTON));
-    EXPECT_EQ(view->placeTarget, target);
+    EXPECT_EQ(view->Drag().placeTarget, target);
     place.Release(At(CPoint(370, 170)));
     EXPECT_TRUE(target->HasPaintLayer());
-    EXPECT_EQ(view->currentObject, target);
-    EXPECT_EQ(view->placeTarget, nullptr);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->CurrentObject(), target);
+    EXPECT_EQ(view->Drag().placeTarget, nullptr);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(SelectionToolsTest, ASingleClickToolPlacesItsObjectAndEndsInTheSelector)
@@ -151,7 +151,7 @@ TEST_F(SelectionToolsTest, ASingleClickToolPlacesItsObjectAndEndsInTheSelector)
         SCOPED_TRACE(mode);
         auto click = Make<SingleClickTool>(mode);
         click.Press(At(CPoint(120, 90), MK_LBUTTON));
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
     }
     ASSERT_EQ(services.objectPoints.size(), 1u);
     EXPECT_EQ(services.objectPoints[0], CPoint(127, 100));

@@ -36,15 +36,15 @@ TEST_F(SkewToolTest, EachEdgeHandleShiftsItsEdgeAlongItselfByTheDrag)
         ViewTestAccess(*view).SetToolMode(15);
         SkewTool tool(*view, GetToolModeRow(15).traits);
         tool.DrawOverlay(nullptr, object);
-        const CPoint from = view->handleRects[c.handle].CenterPoint();
+        const CPoint from = view->Drag().handleRects[c.handle].CenterPoint();
         const CPoint to = from + c.drag;
         const CRect before = object->GetOuterRect();
         const size_t snapshots = doc->UndoList.size();
         // Resting on the handle without a button shows its zone.
         tool.Move(tooldrive::At(from, 0));
-        EXPECT_EQ(view->hoverZone, c.handle);
+        EXPECT_EQ(view->Drag().hoverZone, c.handle);
         tooldrive::Drag(tool, from, {to});
-        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->Drag().dragging, 0);
         EXPECT_NEAR(object->GetOuterRect().Width(), before.Width() + c.grown.cx, 1);
         EXPECT_NEAR(object->GetOuterRect().Height(), before.Height() + c.grown.cy, 1);
         EXPECT_EQ(doc->UndoList.size(), snapshots + 1);
@@ -61,7 +61,7 @@ TEST_F(SkewToolTest, APressOffTheHandlesPicksTheObjectAndSkewsNothing)
     const CRect outer = b->GetOuterRect();
     const size_t snapshots = doc->UndoList.size();
     tooldrive::Drag(tool, CPoint(350, 150), {CPoint(380, 170)});
-    EXPECT_EQ(view->currentObject, b);
+    EXPECT_EQ(view->CurrentObject(), b);
     EXPECT_EQ(b->GetOuterRect(), outer);
     EXPECT_EQ(doc->UndoList.size(), snapshots);
 }

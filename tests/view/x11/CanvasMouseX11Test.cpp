@@ -68,15 +68,15 @@ TEST_F(CanvasMouseX11, ARealDragMovesTheObjectAndARubberBandSelectsTwo)
     // The pointer's steps land on whole pixels at the view's zoom.
     EXPECT_NEAR(moved.cx, 30, 2);
     EXPECT_NEAR(moved.cy, 40, 2);
-    EXPECT_EQ(view->currentObject, a);
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->CurrentObject(), a);
+    EXPECT_EQ(view->Drag().dragging, 0);
 
     ASSERT_TRUE(VsXTestDrag(Screen(CPoint(60, 60)), Screen(CPoint(400, 260))));
     Settle();
     EXPECT_EQ(view->GetSelectedCount(), 2);
     EXPECT_TRUE(view->IsSelected(a));
     EXPECT_TRUE(view->IsSelected(b));
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(CanvasMouseX11, ASingleObjectDraggedFarOutOfTheWindowReturns)
@@ -93,7 +93,7 @@ TEST_F(CanvasMouseX11, ASingleObjectDraggedFarOutOfTheWindowReturns)
     ASSERT_TRUE(VsXTestDrag(Screen(CPoint(120, 120)), far, 24));
     Settle();
     EXPECT_EQ(a->GetOuterRect().TopLeft(), CPoint(100, 100));
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
     EXPECT_EQ(doc->UndoList.size(), before);
 }
 
@@ -121,7 +121,7 @@ TEST_F(CanvasMouseX11, ASelectionDraggedOutReachesAnotherWindowAsOneRecordInDraw
     Settle();
     ASSERT_TRUE(VsXTestButton(1, true));
     Settle();
-    ASSERT_EQ(view->toolMode, 20);
+    ASSERT_EQ(view->ToolMode(), 20);
     // The desktop's drag loop runs inside the view's mouse handler on this
     // thread: another thread moves the pointer there and lets go.
     std::atomic<bool> done{false};
@@ -150,8 +150,8 @@ TEST_F(CanvasMouseX11, ASelectionDraggedOutReachesAnotherWindowAsOneRecordInDraw
     ASSERT_EQ(doc->Objects.size(), 2u);
     EXPECT_EQ(a->GetOuterRect().TopLeft(), CPoint(100, 100));
     EXPECT_EQ(b->GetOuterRect().TopLeft(), CPoint(220, 100));
-    EXPECT_EQ(view->toolMode, 0);
-    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
+    EXPECT_EQ(view->Drag().dragging, 0);
 }
 
 }  // namespace canvas_mouse_x11_test

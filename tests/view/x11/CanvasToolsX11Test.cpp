@@ -51,7 +51,7 @@ TEST_F(CanvasToolsX11, EachCreationToolDrawsItsObjectUnderTheRealPointer)
         EXPECT_NEAR(box.left, x, 2);
         EXPECT_NEAR(box.Width(), 70, 3);
         EXPECT_NEAR(box.Height(), 80, 3);
-        EXPECT_EQ(view->toolMode, 0);
+        EXPECT_EQ(view->ToolMode(), 0);
         x += 90;
     }
 
@@ -60,20 +60,20 @@ TEST_F(CanvasToolsX11, EachCreationToolDrawsItsObjectUnderTheRealPointer)
     const size_t before = doc->Objects.size();
     ASSERT_TRUE(VsXTestDrag(Screen(CPoint(100, 200)), Screen(CPoint(260, 360))));
     Settle();
-    EXPECT_EQ(view->linePointCount, 1);
+    EXPECT_EQ(view->Drag().linePointCount, 1);
     ASSERT_TRUE(VsXTestMovePointer(Screen(CPoint(140, 280))));
     Settle();
-    EXPECT_NEAR(view->rubberRect.left, 140, 2);
+    EXPECT_NEAR(view->Drag().rubberRect.left, 140, 2);
     ClickAt(CPoint(140, 280));
     EXPECT_EQ(doc->Objects.size(), before + 1);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     // Three clicks of the arrow line.
     Choose(32855);
     for (const CPoint p : {CPoint(400, 200), CPoint(480, 260), CPoint(560, 300)})
         ClickAt(p);
     EXPECT_EQ(doc->Objects.size(), before + 2);
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 }
 
 TEST_F(CanvasToolsX11, ADoubleClickEndsACurveAndAPencilStrokeStaysInItsTool)
@@ -88,13 +88,13 @@ TEST_F(CanvasToolsX11, ADoubleClickEndsACurveAndAPencilStrokeStaysInItsTool)
     Settle();
     ASSERT_EQ(doc->Objects.size(), before + 1);
     EXPECT_FALSE(doc->Objects.back()->IsClosedShape());
-    EXPECT_EQ(view->toolMode, 0);
+    EXPECT_EQ(view->ToolMode(), 0);
 
     Choose(32799);
     ASSERT_TRUE(VsXTestDrag(Screen(CPoint(100, 250)), Screen(CPoint(300, 320)), 30));
     Settle();
     EXPECT_EQ(doc->Objects.size(), before + 2);
-    EXPECT_EQ(view->toolMode, 14);
+    EXPECT_EQ(view->ToolMode(), 14);
 }
 
 }  // namespace canvas_tools_x11_test

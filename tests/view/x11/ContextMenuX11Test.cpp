@@ -110,7 +110,7 @@ TEST_F(ContextMenuX11, AfterADoubleClickOnAShapeTheNodeMenuOpens)
     ASSERT_TRUE(VsXTestClick(on));
     ASSERT_TRUE(VsXTestClick(on));
     Settle();
-    ASSERT_EQ(view->toolMode, 5);
+    ASSERT_EQ(view->ToolMode(), 5);
     ASSERT_TRUE(VsXTestClick(on, 3));
     ASSERT_TRUE(VsXTestWaitUntil([&] {
         VsTestPumpMessages(20);

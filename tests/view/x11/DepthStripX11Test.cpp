@@ -2,6 +2,7 @@
 // shows each cell passed and applies the last one when the button goes up;
 // a press beside the cells changes nothing.
 
+#include "../ViewTestAccess.h"
 #include "ShownViewFixture.h"
 
 #include "document/VistrelDoc.h"
@@ -22,13 +23,14 @@ protected:
         object->DropOffset = 1;
         view->SetCurrentObject(object);
         VsTestPumpMessages(150);
-        ASSERT_TRUE(view->layerStrip && (view->layerStrip->GetStyle() & WS_VISIBLE) != 0);
+        ASSERT_TRUE(ViewTestAccess(*view).LayerStrip() &&
+                    (ViewTestAccess(*view).LayerStrip()->GetStyle() & WS_VISIBLE) != 0);
     }
     // The screen point in the middle of a cell, or beside the cells.
     POINT Cell(int index, int x = 6)
     {
         CPoint p(x, CXRAYLayers::CellRect(index).CenterPoint().y);
-        view->layerStrip->ClientToScreen(&p);
+        ViewTestAccess(*view).LayerStrip()->ClientToScreen(&p);
         return p;
     }
     void Settle() { VsTestPumpMessages(120); }
@@ -41,17 +43,17 @@ TEST_F(DepthStripX11, ADragFromCellThreeToSevenAppliesSevenAtTheRelease)
     Settle();
     ASSERT_TRUE(VsXTestButton(1, true));
     Settle();
-    EXPECT_EQ(view->layerStrip->current, 3);
+    EXPECT_EQ(ViewTestAccess(*view).LayerStrip()->current, 3);
     for (int cell = 4; cell <= 7; ++cell) {
         ASSERT_TRUE(VsXTestMovePointer(Cell(cell)));
         Settle();
-        EXPECT_EQ(view->layerStrip->current, cell);
+        EXPECT_EQ(ViewTestAccess(*view).LayerStrip()->current, cell);
         EXPECT_EQ(object->DropOffset, 1) << "nothing applies before the release";
     }
     ASSERT_TRUE(VsXTestButton(1, false));
     Settle();
     EXPECT_EQ(object->DropOffset, 7);
-    EXPECT_EQ(view->layerStrip->dragging, 0);
+    EXPECT_EQ(ViewTestAccess(*view).LayerStrip()->dragging, 0);
 }
 
 TEST_F(DepthStripX11, APressBesideTheCellsChangesNothing)
@@ -59,7 +61,7 @@ TEST_F(DepthStripX11, APressBesideTheCellsChangesNothing)
     ASSERT_TRUE(VsXTestClick(Cell(3, 12)));
     Settle();
     EXPECT_EQ(object->DropOffset, 1);
-    EXPECT_EQ(view->layerStrip->current, 1);
+    EXPECT_EQ(ViewTestAccess(*view).LayerStrip()->current, 1);
 }
 
 }  // namespace depth_strip_x11_test

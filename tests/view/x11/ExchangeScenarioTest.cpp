@@ -157,8 +157,8 @@ TEST_F(ExchangeScenario, CopyPasteDragBackPeerPictureDroppedFileAndPackageUpdate
     // Ctrl+C on the three shapes caught by a rubber band.
     const POINT bandFrom = Screen(first, {20, 20});
     const POINT bandTo = Screen(first, {280, 100});
-    Act([&] { VsXTestDrag(bandFrom, bandTo); }, [&] { return first->selectedObjects.size() == 3; });
-    ASSERT_EQ(first->selectedObjects.size(), 3u);
+    Act([&] { VsXTestDrag(bandFrom, bandTo); }, [&] { return first->SelectedObjects().size() == 3; });
+    ASSERT_EQ(first->SelectedObjects().size(), 3u);
     const UINT objectsFormat = ObjectClipboardFormat();
     Act([] { VsXTestKey('C', kXTestControl, 100); }, [&] { return IsClipboardFormatAvailable(objectsFormat) != FALSE; });
 
@@ -186,7 +186,7 @@ TEST_F(ExchangeScenario, CopyPasteDragBackPeerPictureDroppedFileAndPackageUpdate
     // the blue and the teal one are dragged into the first window. (One
     // object alone would be the current object, whose move stays inside
     // its window.)
-    ASSERT_EQ(second->selectedObjects.size(), 3u);
+    ASSERT_EQ(second->SelectedObjects().size(), 3u);
     CDrawObject* blue = other->Objects[1].get();
     const POINT onRed = Screen(second, other->Objects[0]->GetOuterRect().CenterPoint());
     Act(
@@ -195,8 +195,8 @@ TEST_F(ExchangeScenario, CopyPasteDragBackPeerPictureDroppedFileAndPackageUpdate
             VsXTestClick(onRed);
             VsXTestHoldModifiers(kXTestShift, false);
         },
-        [&] { return second->selectedObjects.size() == 2; });
-    ASSERT_EQ(second->selectedObjects.size(), 2u);
+        [&] { return second->SelectedObjects().size() == 2; });
+    ASSERT_EQ(second->SelectedObjects().size(), 2u);
     const POINT grab = Screen(second, blue->GetOuterRect().CenterPoint());
     CRect firstClient;
     first->GetClientRect(&firstClient);

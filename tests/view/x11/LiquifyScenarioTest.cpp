@@ -83,7 +83,7 @@ protected:
         VsTestPumpMessages(300);
     }
     CDrawObject* Picture() { return Doc()->Objects.empty() ? nullptr : Doc()->Objects.front().get(); }
-    CLiquifyDlg* Dialog() { return View()->liquifyDlg.get(); }
+    CLiquifyDlg* Dialog() { return View()->LiquifyEditor(); }
     POINT Screen(CPoint canvas)
     {
         CPoint p = View()->CanvasToDevicePoint(canvas);
@@ -131,22 +131,30 @@ protected:
     }
     void SelectPicture()
     {
-        Act([&] { VsXTestClick(Screen(CPoint(kPlace.x + kWidth / 3, kPlace.y + kHeight / 3))); Pause(200); },
-            [&] { return View()->currentObject == Picture(); });
-        ASSERT_EQ(View()->currentObject, Picture());
+        Act(
+            [&] {
+                VsXTestClick(Screen(CPoint(kPlace.x + kWidth / 3, kPlace.y + kHeight / 3)));
+                Pause(200);
+            },
+            [&] { return View()->CurrentObject() == Picture(); });
+        ASSERT_EQ(View()->CurrentObject(), Picture());
     }
     // A click beside the picture: nothing selected, no frame drawn over it.
     void ClickEmptyCanvas()
     {
-        Act([&] { VsXTestClick(Screen(CPoint(kPlace.x + kWidth + 60, kPlace.y + kHeight + 40))); Pause(200); },
-            [&] { return View()->currentObject == nullptr; });
+        Act(
+            [&] {
+                VsXTestClick(Screen(CPoint(kPlace.x + kWidth + 60, kPlace.y + kHeight + 40)));
+                Pause(200);
+            },
+            [&] { return View()->CurrentObject() == nullptr; });
     }
     // Clicks a button of the dialog with the real pointer; the view closes it.
     void ClickButton(UINT id)
     {
         RECT button{};
         ASSERT_TRUE(VsXTestScreenRect(Dialog()->GetDlgItem(id)->m_hWnd, button));
-        Act([&] { VsXTestClick(CRect(button).CenterPoint()); }, [&] { return !View()->liquifyDlg; });
+        Act([&] { VsXTestClick(CRect(button).CenterPoint()); }, [&] { return !View()->LiquifyEditor(); });
     }
 };
 
@@ -159,7 +167,7 @@ TEST_F(LiquifyScenario, PushAppliedFromTheMenuShowsOnTheCanvasAndSurvivesReopenR
     SelectPicture();
     ASSERT_TRUE(OpenLiquify());
     CLiquifyDlg* dlg = Dialog();
-    EXPECT_EQ(View()->toolMode, 37);
+    EXPECT_EQ(View()->ToolMode(), 37);
     CRect client, covered, window;
     View()->GetClientRect(&client);
     dlg->GetWindowRect(&covered);
@@ -188,7 +196,7 @@ TEST_F(LiquifyScenario, PushAppliedFromTheMenuShowsOnTheCanvasAndSurvivesReopenR
     //    what the editor showed, within one level (the editor lays the
     //    picture over white with a shift by 8 bits).
     ClickButton(IDOK);
-    ASSERT_FALSE(View()->liquifyDlg);
+    ASSERT_FALSE(View()->LiquifyEditor());
     EXPECT_EQ(Grid(Picture()), field);
     ASSERT_EQ(CanvasRect(Picture()).Size(), picture.Size());
     ClickEmptyCanvas();

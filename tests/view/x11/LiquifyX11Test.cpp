@@ -45,10 +45,10 @@ protected:
         object = Add(std::move(made));
         view->SetCurrentObject(object);
         frame->SendMessage(WM_COMMAND, 33142, 0);
-        ASSERT_TRUE(view->liquifyDlg);
+        ASSERT_TRUE(view->LiquifyEditor());
         VsTestPumpMessages(200);
     }
-    CLiquifyWnd& Editor() { return view->liquifyDlg->GetEditor(); }
+    CLiquifyWnd& Editor() { return view->LiquifyEditor()->GetEditor(); }
     POINT Screen(CPoint client)
     {
         Editor().ClientToScreen(&client);
@@ -96,7 +96,7 @@ TEST_F(LiquifyX11, APushDragChangesOnlyTheBrushesSquare)
 
 TEST_F(LiquifyX11, TheZoomBandZoomsToItsRectangle)
 {
-    CLiquifyDlg& dlg = *view->liquifyDlg.get();
+    CLiquifyDlg& dlg = *view->LiquifyEditor();
     // The zoom-in button of the tool bar, clicked.
     CToolBar* bar = dlg.GetToolbar();
     CRect button;
@@ -120,8 +120,8 @@ TEST_F(LiquifyX11, EnterAndEscapeLeaveTheDialogOpen)
     ASSERT_TRUE(VsXTestKey(VK_RETURN));
     ASSERT_TRUE(VsXTestKey(VK_ESCAPE));
     VsTestPumpMessages(200);
-    EXPECT_TRUE(view->liquifyDlg);
-    EXPECT_EQ(view->toolMode, 37);
+    EXPECT_TRUE(view->LiquifyEditor());
+    EXPECT_EQ(view->ToolMode(), 37);
     EXPECT_EQ(AfxGetAppProfile().GetProfileInt(u"Settings", u"LiqSize", -1), UINT(-1));
 }
 

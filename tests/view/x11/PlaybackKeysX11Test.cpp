@@ -82,11 +82,11 @@ TEST_F(PlaybackKeysX11, OutsideAnimationModeSpacePlaysNothingAndTheViewStillGets
     doc->AnimationMode = 0;
     Press(VK_SPACE);
     EXPECT_EQ(noting->spaces, 1);
-    EXPECT_EQ(view->playing, 0);
-    EXPECT_EQ(view->currentFrame, 0);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
+    EXPECT_EQ(ViewTestAccess(*view).CurrentFrame(), 0);
     Press(VK_SPACE, kXTestControl);
     EXPECT_EQ(noting->spaces, 2);
-    EXPECT_EQ(view->playing, 0);
+    EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
     EXPECT_EQ(::GetFocus(), view->m_hWnd);
 }
 
@@ -115,7 +115,7 @@ TEST_F(PlaybackKeysX11, InAnimationModeSpacePlaysFromZeroAndCtrlSpaceFromTheTime
         panes.timelineFrame = c.timelineFrame;
         Press(VK_SPACE, c.modifiers);
         ++presses;
-        EXPECT_EQ(view->playing, c.playing);
+        EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), c.playing);
         if (!c.playing)
             continue;
         EXPECT_EQ(ViewTestAccess(*view).PlayFirstFrame(), c.firstFrame);
@@ -123,7 +123,7 @@ TEST_F(PlaybackKeysX11, InAnimationModeSpacePlaysFromZeroAndCtrlSpaceFromTheTime
         // Either form stops what plays (Ctrl+Space only where it can play).
         Press(VK_SPACE, c.mainWindow ? kXTestControl - c.modifiers : 0);
         ++presses;
-        EXPECT_EQ(view->playing, 0);
+        EXPECT_EQ(ViewTestAccess(*view).IsPlaying(), 0);
     }
     EXPECT_EQ(noting->spaces, presses) << "the view got every key";
 }

@@ -103,7 +103,7 @@ TEST_F(SignatureAndPackagesScenario, SignaturePackagesAndPropertiesFromTheMenusT
     VsSetDialogHook(saved);
     ASSERT_TRUE(signatureDialog.placed.load());
     ASSERT_EQ(doc->Objects.size(), 1u);
-    CDrawObject* signature = View()->currentObject;
+    CDrawObject* signature = View()->CurrentObject();
     ASSERT_NE(signature, nullptr);
     EXPECT_EQ(signature->ObjectName, CString(u"Signature"));
     EXPECT_EQ(signature->Type, OBJ_POLYNOME);
@@ -121,11 +121,11 @@ TEST_F(SignatureAndPackagesScenario, SignaturePackagesAndPropertiesFromTheMenusT
     const std::vector<CDrawObject*> shapes = {doc->Objects[1].get(), doc->Objects[2].get(), doc->Objects[3].get()};
     View()->SelectObjects(shapes);
     ASSERT_TRUE(Choose({'O', {u"&Package"}, kCreatePackage}));
-    CDrawObject* package = View()->currentObject;
+    CDrawObject* package = View()->CurrentObject();
     ASSERT_TRUE(package && package->IsPackage());
     EXPECT_EQ(doc->Objects.size(), 2u);
     ASSERT_TRUE(Choose({'O', {u"&Package"}, kClonePackage}));
-    CDrawObject* clone = View()->currentObject;
+    CDrawObject* clone = View()->CurrentObject();
     ASSERT_NE(clone, package);
     EXPECT_EQ(CloneOfNumber(*clone), CloneNumber(*package));
     View()->SetCurrentObject(package);
