@@ -1,5 +1,6 @@
 #include "controls/SliderControl.h"
 
+#include "platform/uikit/KitSlider.h"
 #include "raster/MemDC2.h"
 
 #include <algorithm>
@@ -183,12 +184,12 @@ void CSliderDlg::OnPaint()
     CMemDC2 dc(&paint, client);
     const int percent = m_pOwner ? m_pOwner->m_nPercent : 0;
     dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-    dc.Draw3dRect(&client, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-    dc.Draw3dRect(client.Width() / 2 - 1, 3, 2, 99, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNHIGHLIGHT));
-    CRect focus = client;
-    focus.DeflateRect(2, 2);
-    dc.DrawFocusRect(&focus);
-    ButtonFrame(dc, CRect(2, 100 - percent, 14, 104 - percent));
+    // The desktop style's slider, its handle where the pointer sets the value.
+    KitSliderFace face;
+    face.vertical = true;
+    face.pressed = true;
+    KitDrawSlider(m_hWnd, dc.GetSafeHdc(), client, 102 - percent, face);
+    dc.Draw3dRect(&client, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
 }
 
 void CSliderDlg::OnMouseMove(UINT, CPoint point)
@@ -308,21 +309,22 @@ void CSliderEmbDlg::OnPaint()
     CRect client;
     GetClientRect(&client);
     CMemDC2 dc(&paint, client);
+    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
     if (m_hBitmap) {
-        dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
         CDC picture;
         picture.CreateCompatibleDC(&dc);
         CBitmap* old = picture.SelectObject(CBitmap::FromHandle(m_hBitmap));
         dc.BitBlt(0, 0, m_nBitmapWidth, m_nBitmapHeight, &picture, 0, 0, SRCCOPY);
         picture.SelectObject(old);
-    } else {
-        dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-        dc.Draw3dRect(&client, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-        // Without a picture the thumb runs along a groove of its own.
-        dc.Draw3dRect(7, m_nMargin, 2, 100, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     }
+    // The desktop style's slider down the left, over the picture when there
+    // is one, the value beside its handle.
     const int t = m_nMargin + 100 - m_nValue;
-    ButtonFrame(dc, CRect(2, t - 2, 14, t + 2));
+    KitSliderFace face;
+    face.vertical = true;
+    face.pressed = true;
+    KitDrawSlider(m_hWnd, dc.GetSafeHdc(), CRect(0, 0, 16, client.Height()), t, face);
+    dc.Draw3dRect(&client, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
     CString text;
     text.Format(u"%d", m_nValue);
     CFont* oldFont = dc.SelectObject(&m_font);

@@ -1,0 +1,126 @@
+#include "platform/uikit/KitSlider.h"
+
+#include "platform/gdi/GdiSurface.h"
+#include "platform/uikit/KitQt.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The option's range: fine enough that the handle lands on the unit asked
+// for on any slider a screen holds.
+constexpr int kTravelSteps = 100000;
+
+bool HaveStyle() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// The option the style's own slider would give itself, for a slider of the
+// window's palette and state, without marks.
+QStyleOptionSlider OptionFor(HWND window, QWidget* widget, const QSize& size, const KitSliderFace& face)
+{
+    QStyleOptionSlider option;
+    if (widget) {
+        option.initFrom(widget);
+    } else {
+        option.palette = QApplication::palette();
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+    }
+    if (window && !IsWindowEnabled(window)) {
+        option.state &= ~QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    option.rect = QRect(QPoint(0, 0), size);
+    option.direction = Qt::LeftToRight;
+    option.orientation = face.vertical ? Qt::Vertical : Qt::Horizontal;
+    if (!face.vertical) option.state |= QStyle::State_Horizontal;
+    option.tickPosition = QSlider::NoTicks;
+    option.minimum = 0;
+    option.maximum = kTravelSteps;
+    option.singleStep = 1;
+    option.pageStep = kTravelSteps / 10;
+    // As the style's vertical slider stands: its minimum at the bottom.
+    option.upsideDown = face.vertical;
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    option.activeSubControls = QStyle::SC_None;
+    if (face.pressed) {
+        option.activeSubControls = QStyle::SC_SliderHandle;
+        option.state |= QStyle::State_Sunken;
+    }
+    return option;
+}
+
+// Sets the option's position so that the style puts the handle's centre at
+// `centre` along the travel, or as near as the ends let it.
+void PlaceHandle(QStyleOptionSlider& option, const QStyle* style, const QWidget* widget, int centre)
+{
+    auto handleAt = [&](int position) {
+        option.sliderPosition = option.sliderValue = position;
+        return style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, widget);
+    };
+    const bool vertical = option.orientation == Qt::Vertical;
+    const QRect low = handleAt(0);
+    const QRect high = handleAt(kTravelSteps);
+    const int length = vertical ? low.height() : low.width();
+    const int from = vertical ? low.top() : low.left();
+    const int to = vertical ? high.top() : high.left();
+    int position = 0;
+    if (to != from) {
+        const double steps = double(centre - length / 2 - from) * kTravelSteps / double(to - from);
+        position = static_cast<int>(std::clamp(std::lround(steps), 0L, static_cast<long>(kTravelSteps)));
+    }
+    option.sliderPosition = option.sliderValue = position;
+}
+
+}  // namespace
+
+int KitSliderThickness(bool vertical)
+{
+    if (!HaveStyle()) return 16;
+    // As the style's own slider asks for its size without marks.
+    const QStyle* style = QApplication::style();
+    KitSliderFace face;
+    face.vertical = vertical;
+    const QStyleOptionSlider option = OptionFor(nullptr, nullptr, QSize(84, 84), face);
+    const int thickness = style->pixelMetric(QStyle::PM_SliderThickness, &option);
+    const QSize inside = vertical ? QSize(thickness, 84) : QSize(84, thickness);
+    const QSize size = style->sizeFromContents(QStyle::CT_Slider, &option, inside);
+    return std::max(1, vertical ? size.width() : size.height());
+}
+
+void KitDrawSlider(HWND window, HDC dc, const RECT& rect, int centre, const KitSliderFace& face)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (!HaveStyle() || !dc || width <= 0 || height <= 0 || width > 16384 || height > 16384) return;
+    QWidget* widget = window ? KitWidgetOf(window) : nullptr;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionSlider option = OptionFor(window, widget, QSize(width, height), face);
+    PlaceHandle(option, style, widget, centre - (face.vertical ? rect.top : rect.left));
+
+    // The style draws over what lies below (its groove and handle have
+    // rounded, smoothed edges), at the context's pixels.
+    const int scale = std::clamp(VsGetDCScale(dc), 1, 4);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    BYTE* pixels = image.bits();
+    HDC memory = VsCreateDCOnPixels(pixels, image.bytesPerLine(), image.width(), image.height(), scale);
+    if (!memory) return;
+    BitBlt(memory, 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
+    // The toolkit takes this format's fourth byte as opaque.
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+    }
+    {
+        QPainter painter(&image);
+        style->drawComplexControl(QStyle::CC_Slider, &option, &painter, widget);
+    }
+    BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
+    DeleteDC(memory);
+}

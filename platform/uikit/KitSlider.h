@@ -1,0 +1,24 @@
+#pragma once
+// The program's self-drawn sliders in the desktop style's look. The style
+// draws the groove, the part filled up to the handle and the handle, as it
+// draws its own slider without tick marks; the control keeps its own value,
+// its own mapping from pointer to value and the handle's place.
+
+#include "platform/windowing/Windowing.h"
+
+struct KitSliderFace {
+    bool vertical = false;
+    // The handle is held (a drag is on).
+    bool pressed = false;
+};
+
+// The room the style's slider without marks takes across its travel, in
+// units (the height of a horizontal slider).
+int KitSliderThickness(bool vertical = false);
+
+// Draws the slider over rect of the context, its handle centred at `centre`
+// along the travel (the x of a horizontal slider, the y of a vertical one,
+// in the context's units; the handle stops at the ends). The window lends its
+// palette, enabled state and keyboard focus, as the style's own slider takes
+// them from itself. A vertical slider has its minimum at the bottom.
+void KitDrawSlider(HWND window, HDC dc, const RECT& rect, int centre, const KitSliderFace& face);
