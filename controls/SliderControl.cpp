@@ -23,16 +23,6 @@ const VsDialogTemplateRegistration embeddedRegistration(PopupTemplate(CSliderEmb
 constexpr int kPopupWidth = 16;
 constexpr int kPopupHeight = 104;
 
-// A push-button frame: highlight top and left, shadow bottom and right.
-void ButtonFrame(CDC& dc, const CRect& box)
-{
-    dc.FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
-    dc.Draw3dRect(&box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-    CRect inner = box;
-    inner.DeflateRect(1, 1);
-    dc.Draw3dRect(&inner, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW));
-}
-
 } // namespace
 
 // The button ------------------------------------------------------------------------
@@ -111,18 +101,10 @@ void CSliderControl::UpdateBuddy()
 
 void CSliderControl::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    CDC* dc = CDC::FromHandle(dis->hDC);
+    // The style's push button with a down arrow, as the buttons beside it.
     const CRect box = m_rcButton.IsRectEmpty() ? CRect(dis->rcItem) : m_rcButton;
-    ButtonFrame(*dc, box);
-    const bool disabled = (dis->itemState & ODS_DISABLED) != 0;
-    const COLORREF arrow = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT);
-    // A down arrow of rows 7, 5, 3 and 1 pixels at the centre.
-    const int cx = box.left + box.Width() / 2;
-    const int cy = box.top + box.Height() / 2 - 2;
-    for (int row = 0; row < 4; ++row) {
-        CRect line(cx - 3 + row, cy + row, cx + 4 - row, cy + row + 1);
-        dc->FillSolidRect(&line, arrow);
-    }
+    CDC::FromHandle(dis->hDC)->FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
+    KitDrawSliderButton(m_hWnd, dis->hDC, box, m_pPopup != nullptr || (dis->itemState & ODS_SELECTED) != 0);
 }
 
 void CSliderControl::OnLButtonDown(UINT, CPoint point)

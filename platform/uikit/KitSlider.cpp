@@ -7,10 +7,12 @@
 #include <QPainter>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -77,6 +79,39 @@ void PlaceHandle(QStyleOptionSlider& option, const QStyle* style, const QWidget*
     option.sliderPosition = option.sliderValue = position;
 }
 
+// Lets draw paint over rect of the context at the context's pixels, over
+// what lies below (the style's shapes have rounded, smoothed edges).
+void PaintOver(HDC dc, const RECT& rect, const std::function<void(QPainter&)>& draw)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const int scale = std::clamp(VsGetDCScale(dc), 1, 4);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    BYTE* pixels = image.bits();
+    HDC memory = VsCreateDCOnPixels(pixels, image.bytesPerLine(), image.width(), image.height(), scale);
+    if (!memory) return;
+    BitBlt(memory, 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
+    // The toolkit takes this format's fourth byte as opaque.
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+    }
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
+    BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
+    DeleteDC(memory);
+}
+
+bool Drawable(HDC dc, const RECT& rect)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    return HaveStyle() && dc && width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
 }  // namespace
 
 int KitSliderThickness(bool vertical)
@@ -95,32 +130,41 @@ int KitSliderThickness(bool vertical)
 
 void KitDrawSlider(HWND window, HDC dc, const RECT& rect, int centre, const KitSliderFace& face)
 {
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    if (!HaveStyle() || !dc || width <= 0 || height <= 0 || width > 16384 || height > 16384) return;
+    if (!Drawable(dc, rect)) return;
     QWidget* widget = window ? KitWidgetOf(window) : nullptr;
     const QStyle* style = widget ? widget->style() : QApplication::style();
-    QStyleOptionSlider option = OptionFor(window, widget, QSize(width, height), face);
+    const QSize size(rect.right - rect.left, rect.bottom - rect.top);
+    QStyleOptionSlider option = OptionFor(window, widget, size, face);
     PlaceHandle(option, style, widget, centre - (face.vertical ? rect.top : rect.left));
+    PaintOver(dc, rect,
+              [&](QPainter& painter) { style->drawComplexControl(QStyle::CC_Slider, &option, &painter, widget); });
+}
 
-    // The style draws over what lies below (its groove and handle have
-    // rounded, smoothed edges), at the context's pixels.
-    const int scale = std::clamp(VsGetDCScale(dc), 1, 4);
-    QImage image(width * scale, height * scale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    BYTE* pixels = image.bits();
-    HDC memory = VsCreateDCOnPixels(pixels, image.bytesPerLine(), image.width(), image.height(), scale);
-    if (!memory) return;
-    BitBlt(memory, 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
-    // The toolkit takes this format's fourth byte as opaque.
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+void KitDrawSliderButton(HWND window, HDC dc, const RECT& rect, bool pressed)
+{
+    if (!Drawable(dc, rect)) return;
+    QWidget* widget = window ? KitWidgetOf(window) : nullptr;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionButton button;
+    if (widget)
+        button.initFrom(widget);
+    else
+        button.palette = QApplication::palette();
+    button.state |= QStyle::State_Raised;
+    if (window && !IsWindowEnabled(window)) {
+        button.state &= ~QStyle::State_Enabled;
+        button.palette.setCurrentColorGroup(QPalette::Disabled);
+    } else if (!widget) {
+        button.state |= QStyle::State_Enabled;
     }
-    {
-        QPainter painter(&image);
-        style->drawComplexControl(QStyle::CC_Slider, &option, &painter, widget);
-    }
-    BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
-    DeleteDC(memory);
+    if (pressed) button.state = (button.state & ~QStyle::State_Raised) | QStyle::State_Sunken;
+    button.rect = QRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+    PaintOver(dc, rect, [&](QPainter& painter) {
+        style->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, widget);
+        QStyleOption arrow = button;
+        const int side = std::min({button.rect.width() - 2, button.rect.height() - 2, 9});
+        arrow.rect = QRect(0, 0, side, side);
+        arrow.rect.moveCenter(button.rect.center());
+        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, widget);
+    });
 }

@@ -22,3 +22,8 @@ int KitSliderThickness(bool vertical = false);
 // palette, enabled state and keyboard focus, as the style's own slider takes
 // them from itself. A vertical slider has its minimum at the bottom.
 void KitDrawSlider(HWND window, HDC dc, const RECT& rect, int centre, const KitSliderFace& face);
+
+// The button that opens a pop-up slider, as the style draws a push button
+// with a down arrow: its bevel (sunk while pressed) over rect, the arrow in
+// the text colour of the window's state.
+void KitDrawSliderButton(HWND window, HDC dc, const RECT& rect, bool pressed);
