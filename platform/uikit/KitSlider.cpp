@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -33,7 +34,7 @@ QStyleOptionSlider OptionFor(HWND window, QWidget* widget, const QSize& size, co
         option.palette = QApplication::palette();
         option.state = QStyle::State_Enabled | QStyle::State_Active;
     }
-    if (window && !IsWindowEnabled(window)) {
+    if (!face.enabled || (window && !IsWindowEnabled(window))) {
         option.state &= ~QStyle::State_Enabled;
         option.palette.setCurrentColorGroup(QPalette::Disabled);
     }
@@ -92,14 +93,24 @@ void PaintOver(HDC dc, const RECT& rect, const std::function<void(QPainter&)>& d
     HDC memory = VsCreateDCOnPixels(pixels, image.bytesPerLine(), image.width(), image.height(), scale);
     if (!memory) return;
     BitBlt(memory, 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
-    // The toolkit takes this format's fourth byte as opaque.
+    // The toolkit takes this format's fourth byte as opaque; the context's
+    // own fourth bytes go back as they were.
+    std::vector<BYTE> alpha(static_cast<size_t>(image.width()) * image.height());
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+        for (int x = 0; x < image.width(); ++x) {
+            alpha[static_cast<size_t>(y) * image.width() + x] = static_cast<BYTE>(row[x] >> 24);
+            row[x] |= 0xFF000000u;
+        }
     }
     {
         QPainter painter(&image);
         draw(painter);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = (row[x] & 0x00FFFFFFu) | (QRgb(alpha[static_cast<size_t>(y) * image.width() + x]) << 24);
     }
     BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
     DeleteDC(memory);

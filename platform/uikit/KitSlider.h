@@ -8,6 +8,8 @@
 
 struct KitSliderFace {
     bool vertical = false;
+    // False draws the slider disabled whatever the window's state.
+    bool enabled = true;
     // The handle is held (a drag is on).
     bool pressed = false;
 };

@@ -602,15 +602,16 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
     // The whole picture, checked by eye when it was taken: a change of the
     // look must show up here. The engine's colour pad differs by one here
     // and there (its single-precision reciprocals). The designed look has a
-    // red cursor on a ridged track; the flat look of the default theme an
-    // accent from the track's start to its handle, and no ridges.
+    // red cursor on a ridged track; the flat look of the default theme the
+    // desktop style's slider, its groove filled in the accent from the
+    // track's start to its handle, and no ridges.
     struct Case {
         int theme;
         uint64_t program, engine;
     };
     const Case cases[] = {
         {kitThemeOffice2000, 13364262588206622502ull, 1982709089554549798ull},
-        {kitThemeOffice2003, 5499098361991251279ull, 3841505871879219279ull},
+        {kitThemeOffice2003, 7616077881329042581ull, 10165319117514652053ull},
     };
     for (const Case& c : cases) {
         ThemeFor theme(c.theme);
@@ -626,10 +627,13 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
         const uint32_t accent = (uint32_t(GetRValue(highlight)) << 16) | (uint32_t(GetGValue(highlight)) << 8) |
                                 GetBValue(highlight);
         int red = 0, accents = 0, ridges = 0;
+        auto near = [](uint32_t w, uint32_t c, int shift) {
+            return std::abs(int((w >> shift) & 0xFF) - int((c >> shift) & 0xFF)) < 48;
+        };
         for (int x = track.left; x < track.right; ++x) {
             const uint32_t w = pixels[size_t(track.top + 7) * 220 + x];
             red += w == 0x00FF0000u;
-            accents += w == accent;
+            accents += near(w, accent, 0) && near(w, accent, 8) && near(w, accent, 16);
             ridges += (w >> 16) == ((w >> 8) & 0xFF) && (w >> 16) == (w & 0xFF) && (w >> 16) < 0x80;
         }
         EXPECT_EQ(red > 0, !flat) << c.theme;
