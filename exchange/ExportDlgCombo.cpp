@@ -11,9 +11,14 @@ void CExportDlgCombo::DrawItem(LPDRAWITEMSTRUCT dis)
     GetLBText(int(dis->itemID), text);
     const bool selected = (dis->itemState & ODS_SELECTED) != 0;
     CRect row = dis->rcItem;
-    dc->FillSolidRect(&row, selected ? kSelectedBack : kRowBack);
+    // The chosen item in the box itself in the colours the box prepared
+    // (those of the desktop's face), the rows of the open list in their own.
+    const bool inBox = (dis->itemState & ODS_COMBOBOXEDIT) != 0 && !selected;
+    const COLORREF back = inBox ? dc->GetBkColor() : selected ? kSelectedBack : kRowBack;
+    const COLORREF ink = inBox ? dc->GetTextColor() : selected ? kSelectedText : kRowText;
+    dc->FillSolidRect(&row, back);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(selected ? kSelectedText : kRowText);
+    dc->SetTextColor(ink);
     row.left += 1;
     dc->DrawText(text, &row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
