@@ -117,6 +117,27 @@ protected:
         otherDrawn = otherSeen;
     }
 
+    // On the user's thread: waits for the chooser of the title, notes its
+    // role and lets the reader see it, types the text (after the keys that
+    // give its field the keyboard: Ctrl+L the location, Ctrl+A the name),
+    // then Return until the chooser goes (a completion pop-up may take the
+    // first one). False when the chooser never showed or the typing failed.
+    bool AnswerChooser(const std::string& title, UINT fieldKey, const std::string& text, std::string& role)
+    {
+        const VsXWindow chooser = WaitForWindow(title);
+        if (!chooser) return false;
+        role = VsXTestTextProperty(chooser, "WM_WINDOW_ROLE");
+        VsXTestWaitUntil(&GtkChooserRead, 10000);
+        const bool typed = VsXTestKey(fieldKey, kXTestControl) && Type(text);
+        for (int i = 0; typed && i < 3 && VsXTestIsMapped(chooser); ++i) {
+            VsXTestKey(VK_RETURN);
+            VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
+        }
+        // A chooser left open would keep the program in its modal loop.
+        if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
+        return typed;
+    }
+
     const char* platformTheme;
     VsXWindow mainX = 0;
     UINT_PTR reader = 0;
@@ -153,19 +174,7 @@ TEST_F(GtkDesktopScenario, OpenShowsGtksFileChooserWithReadableTypesAndATypedPat
     Act(
         [&] {
             if (!OnMain() || !VsXTestKey('O', kXTestControl, 100)) return;
-            const VsXWindow chooser = WaitForWindow("Open Project File");
-            if (!chooser) return;
-            role = VsXTestTextProperty(chooser, "WM_WINDOW_ROLE");
-            VsXTestWaitUntil(&GtkChooserRead, 10000);
-            // The location field, the path, Return until the chooser goes (a
-            // completion pop-up may take the first one).
-            typed = VsXTestKey('L', kXTestControl) && Type(picture.ToUtf8());
-            for (int i = 0; typed && i < 3 && VsXTestIsMapped(chooser); ++i) {
-                VsXTestKey(VK_RETURN);
-                VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
-            }
-            // A chooser left open would keep the program in its modal loop.
-            if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
+            typed = AnswerChooser("Open Project File", 'L', picture.ToUtf8(), role);
         },
         [&] { return Doc() && Doc()->GetPathName() == picture; }, 60000);
     EXPECT_EQ(role, "GtkFileChooserDialog") << "the desktop's file chooser, not the toolkit's own dialog";
@@ -201,18 +210,8 @@ TEST_F(GtkDesktopScenario, SaveAsShowsGtksSaveChooserAndATypedNameSavesTheProjec
     EXPECT_TRUE(Choose(
         {'F', {}, ID_FILE_SAVE_AS},
         [&] {
-            const VsXWindow chooser = WaitForWindow("Save file as");
-            if (!chooser) return;
-            role = VsXTestTextProperty(chooser, "WM_WINDOW_ROLE");
-            VsXTestWaitUntil(&GtkChooserRead, 10000);
             // The name field has the keyboard; the name without its extension.
-            VsXTestKey('A', kXTestControl);
-            Type(home.Child("Documents/drawing"));
-            for (int i = 0; i < 3 && VsXTestIsMapped(chooser); ++i) {
-                VsXTestKey(VK_RETURN);
-                VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
-            }
-            if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
+            AnswerChooser("Save file as", 'A', home.Child("Documents/drawing"), role);
         },
         [&] { return Doc() && Doc()->GetPathName() == project; }));
     EXPECT_EQ(role, "GtkFileChooserDialog");
@@ -238,21 +237,12 @@ TEST_F(GtkDesktopScenario, BrowseForObjectsAsksForAFolderInGtksFolderChooser)
         return styles ? styles->GetObjectLibrary().GetBrowsedFolder() : CString();
     };
     std::string role;
+    bool typed = false;
     EXPECT_TRUE(Choose(
         {'F', {}, ID_BROWSE_FOR_OBJECTS},
-        [&] {
-            const VsXWindow chooser = WaitForWindow("Browse to Object Library");
-            if (!chooser) return;
-            role = VsXTestTextProperty(chooser, "WM_WINDOW_ROLE");
-            VsXTestWaitUntil(&GtkChooserRead, 10000);
-            const bool typed = VsXTestKey('L', kXTestControl) && Type(folder.ToUtf8());
-            for (int i = 0; typed && i < 3 && VsXTestIsMapped(chooser); ++i) {
-                VsXTestKey(VK_RETURN);
-                VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
-            }
-            if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
-        },
+        [&] { typed = AnswerChooser("Browse to Object Library", 'L', folder.ToUtf8(), role); },
         [&] { return browsed() == folder; }));
+    EXPECT_TRUE(typed);
     EXPECT_EQ(role, "GtkFileChooserDialog") << "the desktop's folder chooser, not the toolkit's own dialog";
     {
         std::lock_guard<std::mutex> hold(g_gtkChooserLock);
