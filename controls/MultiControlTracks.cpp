@@ -4,7 +4,7 @@
 
 #include "controls/MultiControlPaint.h"
 #include "platform/framework/Constants.h"
-#include "platform/uikit/KitSlider.h"
+#include "platform/uikit/KitStyleParts.h"
 
 #include <algorithm>
 #include <cmath>

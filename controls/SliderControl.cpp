@@ -1,6 +1,6 @@
 #include "controls/SliderControl.h"
 
-#include "platform/uikit/KitSlider.h"
+#include "platform/uikit/KitStyleParts.h"
 #include "raster/MemDC2.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "controls/SliderEx.h"
 
 #include "controls/InplaceEdit.h"
-#include "platform/uikit/KitSlider.h"
+#include "platform/uikit/KitStyleParts.h"
 #include "raster/MemDC2.h"
 
 #include <algorithm>

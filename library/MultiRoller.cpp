@@ -1,6 +1,6 @@
 #include "library/MultiRoller.h"
 
-#include "platform/uikit/KitSlider.h"
+#include "platform/uikit/KitStyleParts.h"
 
 #include "controls/MultiControlPaint.h"
 #include "library/MultipleSelector.h"

@@ -604,14 +604,15 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
     // and there (its single-precision reciprocals). The designed look has a
     // red cursor on a ridged track; the flat look of the default theme the
     // desktop style's slider, its groove filled in the accent from the
-    // track's start to its handle, and no ridges.
+    // track's start to its handle, and no ridges; its lists of choices are
+    // the style's.
     struct Case {
         int theme;
         uint64_t program, engine;
     };
     const Case cases[] = {
         {kitThemeOffice2000, 13364262588206622502ull, 1982709089554549798ull},
-        {kitThemeOffice2003, 7616077881329042581ull, 10165319117514652053ull},
+        {kitThemeOffice2003, 1276210770497393983ull, 8849793805979132479ull},
     };
     for (const Case& c : cases) {
         ThemeFor theme(c.theme);
@@ -708,6 +709,39 @@ TEST(PANEL_SUITE(Paint), AColourRowsLabelIsNeverUnderItsSwatch)
         EXPECT_LT(ink.back() + 2, swatchStart) << width << ": the label runs under the swatch";
         if (width >= 110) EXPECT_EQ(ink, whole) << width << ": the label is cut where it has room";
     }
+}
+
+// In the flat look a list of choices is one piece with its arrow, as the
+// desktop style draws its own lists: along its middle, right of the chosen
+// text, the only marks are the arrow's (no field frame, no button edge).
+TEST(PANEL_SUITE(Paint), InTheFlatLookAListOfChoicesIsOnePieceWithItsArrow)
+{
+    for (bool dark : {false, true}) {
+        if (dark) VsTestUseDarkPalette();
+        ThemeFor theme(kitThemeOffice2003);
+        Panel panel;
+        panel.m_crBackground = GetSysColor(COLOR_BTNFACE);
+        panel.SetItem(0, u"A|B", 1, 0, 1, 8, 0);
+        panel.SetCount(1);
+        const std::vector<uint32_t> pixels = PaintAt(panel, 220, 60, 1);
+        const CRect list = panel.Layout(220, 60, 0, NoText).rows[0].rect;
+        const int y = (list.top + list.bottom) / 2;
+        // The face inside the list: where its text has long ended.
+        const uint32_t face = pixels[size_t(y) * 220 + list.left + 60] & 0xFFFFFFu;
+        int runs = 0;
+        bool inRun = false;
+        for (int x = list.left + 60; x < list.right - 3; ++x) {
+            const uint32_t p = pixels[size_t(y) * 220 + x] & 0xFFFFFFu;
+            int far = 0;
+            for (int shift : {0, 8, 16})
+                far = std::max(far, std::abs(int((p >> shift) & 0xFF) - int((face >> shift) & 0xFF)));
+            const bool mark = far > 40;
+            runs += mark && !inRun;
+            inRun = mark;
+        }
+        EXPECT_EQ(runs, 1) << "dark " << dark;
+    }
+    VsTestRestorePalette();
 }
 
 TEST(PANEL_SUITE(Paint), OnADarkPaletteTheFlatLookStaysDark)

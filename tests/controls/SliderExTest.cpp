@@ -6,7 +6,7 @@
 #include "ControlHost.h"
 
 #include "platform/testsupport/DesktopLook.h"
-#include "platform/uikit/KitSlider.h"
+#include "platform/uikit/KitStyleParts.h"
 
 #include <gtest/gtest.h>
 

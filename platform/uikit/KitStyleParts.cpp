@@ -1,4 +1,4 @@
-#include "platform/uikit/KitSlider.h"
+#include "platform/uikit/KitStyleParts.h"
 
 #include "platform/gdi/GdiSurface.h"
 #include "platform/uikit/KitQt.h"
@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
@@ -21,7 +22,13 @@ namespace {
 // for on any slider a screen holds.
 constexpr int kTravelSteps = 100000;
 
-bool HaveStyle() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+// The style draws through the toolkit, made first where nothing made it yet
+// (a picture drawn before any window was).
+bool HaveStyle()
+{
+    VsEnsureToolkit();
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 // The option the style's own slider would give itself, for a slider of the
 // window's palette and state, without marks.
@@ -178,4 +185,34 @@ void KitDrawSliderButton(HWND window, HDC dc, const RECT& rect, bool pressed)
         arrow.rect.moveCenter(button.rect.center());
         style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, widget);
     });
+}
+
+void KitDrawDropList(HWND window, HDC dc, const RECT& rect, bool enabled, RECT* field)
+{
+    if (field) *field = rect;
+    if (!Drawable(dc, rect)) return;
+    QWidget* widget = window ? KitWidgetOf(window) : nullptr;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionComboBox option;
+    if (widget)
+        option.initFrom(widget);
+    else
+        option.palette = QApplication::palette();
+    option.state |= QStyle::State_Enabled;
+    if (!enabled) {
+        option.state &= ~QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    option.editable = false;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+    PaintOver(dc, rect,
+              [&](QPainter& painter) { style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, widget); });
+    if (field) {
+        const QRect inside = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, widget);
+        *field = RECT{rect.left + inside.left(), rect.top + inside.top(), rect.left + inside.right() + 1,
+                      rect.top + inside.bottom() + 1};
+    }
 }

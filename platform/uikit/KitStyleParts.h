@@ -1,8 +1,12 @@
 #pragma once
-// The program's self-drawn sliders in the desktop style's look. The style
-// draws the groove, the part filled up to the handle and the handle, as it
-// draws its own slider without tick marks; the control keeps its own value,
-// its own mapping from pointer to value and the handle's place.
+// Parts of the program's self-drawn controls in the desktop style's look:
+// sliders, the pop-up slider's button and lists of fixed choices, drawn by
+// the style as it draws its own controls. The control keeps its own value,
+// its own mapping from pointer to value and what it shows inside.
+//
+// Sliders: the style draws the groove, the part filled up to the handle and
+// the handle, as it draws its own slider without tick marks, the handle where
+// the control's own mapping puts it.
 
 #include "platform/windowing/Windowing.h"
 
@@ -29,3 +33,8 @@ void KitDrawSlider(HWND window, HDC dc, const RECT& rect, int centre, const KitS
 // with a down arrow: its bevel (sunk while pressed) over rect, the arrow in
 // the text colour of the window's state.
 void KitDrawSliderButton(HWND window, HDC dc, const RECT& rect, bool pressed);
+
+// A closed list of fixed choices, as the style draws its own: one piece,
+// the arrow at its end, over rect; nothing inside. `field` receives the
+// part the chosen item's text goes in. The window lends its palette.
+void KitDrawDropList(HWND window, HDC dc, const RECT& rect, bool enabled, RECT* field);
