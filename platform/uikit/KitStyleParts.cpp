@@ -30,22 +30,33 @@ bool HaveStyle()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+// The palette and state the widget's own control takes (the application's
+// without one), disabled unless enabled, over a rectangle of size at (0, 0).
+void TakeLook(QStyleOption& option, const QWidget* widget, bool enabled, const QSize& size)
+{
+    if (widget) {
+        option.initFrom(widget);
+    } else {
+        option.palette = QApplication::palette();
+        option.state = QStyle::State_Active;
+    }
+    if (enabled) {
+        option.state |= QStyle::State_Enabled;
+    } else {
+        option.state &= ~QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    option.rect = QRect(QPoint(0, 0), size);
+}
+
+bool Enabled(HWND window) { return !window || IsWindowEnabled(window); }
+
 // The option the style's own slider would give itself, for a slider of the
 // window's palette and state, without marks.
 QStyleOptionSlider OptionFor(HWND window, QWidget* widget, const QSize& size, const KitSliderFace& face)
 {
     QStyleOptionSlider option;
-    if (widget) {
-        option.initFrom(widget);
-    } else {
-        option.palette = QApplication::palette();
-        option.state = QStyle::State_Enabled | QStyle::State_Active;
-    }
-    if (!face.enabled || (window && !IsWindowEnabled(window))) {
-        option.state &= ~QStyle::State_Enabled;
-        option.palette.setCurrentColorGroup(QPalette::Disabled);
-    }
-    option.rect = QRect(QPoint(0, 0), size);
+    TakeLook(option, widget, face.enabled && Enabled(window), size);
     option.direction = Qt::LeftToRight;
     option.orientation = face.vertical ? Qt::Vertical : Qt::Horizontal;
     if (!face.vertical) option.state |= QStyle::State_Horizontal;
@@ -164,19 +175,8 @@ void KitDrawSliderButton(HWND window, HDC dc, const RECT& rect, bool pressed)
     QWidget* widget = window ? KitWidgetOf(window) : nullptr;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     QStyleOptionButton button;
-    if (widget)
-        button.initFrom(widget);
-    else
-        button.palette = QApplication::palette();
-    button.state |= QStyle::State_Raised;
-    if (window && !IsWindowEnabled(window)) {
-        button.state &= ~QStyle::State_Enabled;
-        button.palette.setCurrentColorGroup(QPalette::Disabled);
-    } else if (!widget) {
-        button.state |= QStyle::State_Enabled;
-    }
-    if (pressed) button.state = (button.state & ~QStyle::State_Raised) | QStyle::State_Sunken;
-    button.rect = QRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+    TakeLook(button, widget, Enabled(window), QSize(rect.right - rect.left, rect.bottom - rect.top));
+    button.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
     PaintOver(dc, rect, [&](QPainter& painter) {
         style->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, widget);
         QStyleOption arrow = button;
@@ -194,20 +194,11 @@ void KitDrawDropList(HWND window, HDC dc, const RECT& rect, bool enabled, RECT* 
     QWidget* widget = window ? KitWidgetOf(window) : nullptr;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     QStyleOptionComboBox option;
-    if (widget)
-        option.initFrom(widget);
-    else
-        option.palette = QApplication::palette();
-    option.state |= QStyle::State_Enabled;
-    if (!enabled) {
-        option.state &= ~QStyle::State_Enabled;
-        option.palette.setCurrentColorGroup(QPalette::Disabled);
-    }
+    TakeLook(option, widget, enabled, QSize(rect.right - rect.left, rect.bottom - rect.top));
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option.editable = false;
     option.frame = true;
     option.subControls = QStyle::SC_All;
-    option.rect = QRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
     PaintOver(dc, rect,
               [&](QPainter& painter) { style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, widget); });
     if (field) {
