@@ -71,7 +71,7 @@ int CVistrelApp::LoadImageFile(CDIBSection* store, int unused, const CString& gi
     CDIBSection loaded;
     if (const UINT result = LoadImageFileIntoStore(path, loaded); result != IS_ERR_OK) {
         wait.Restore();
-        AfxMessageBox(DescribeImageLoadFailure(path, result), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(DescribeImageLoadFailure(path, result), MB_OK | MB_ICONERROR);
         return 0;
     }
     m_strLastImagePath = path;

@@ -204,5 +204,5 @@ void CHyperLink::GotoURL()
         return;
     }
     MessageBeep(MB_ICONEXCLAMATION);
-    AfxMessageBox(CString(u"Can't open link:\n\n") + CShellOpen::ResultText(int(result)), MB_ICONEXCLAMATION);
+    AfxMessageBox(CString(u"Can't open link:\n\n") + CShellOpen::ResultText(int(result)), MB_ICONERROR);
 }

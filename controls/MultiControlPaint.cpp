@@ -6,6 +6,7 @@
 #include "controls/BlackXYSlider.h"
 #include "platform/framework/Paths.h"
 #include "platform/gdi/GdiSurface.h"
+#include "platform/uikit/KitStyleParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -701,6 +702,28 @@ void CMultiPainter::Field(const CRect& r, bool enabled, COLORREF fill)
     cv.Frame(r, FieldFrame(enabled));
 }
 
+CRect CMultiPainter::ClosedList(const CRect& r, bool enabled)
+{
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    if (!m_flat) {
+        const CRect field(r.left, r.top, r.right - button, r.bottom);
+        Field(field, enabled);
+        DropButton(CRect(r.right - button, r.top, r.right, r.bottom), enabled);
+        return CRect(field.left + 5, field.top, field.right, field.bottom);
+    }
+    // The flat look: a list of fixed choices as the desktop style draws one,
+    // one piece with its arrow, as the lists beside the panel.
+    RECT inside{};
+    KitDrawDropList(m.GetSafeHwnd(), cv.Dc().GetSafeHdc(), r, enabled, &inside);
+    return CRect(inside.left + 2, inside.top, inside.right, inside.bottom);
+}
+
+COLORREF CMultiPainter::ClosedListText(bool enabled) const
+{
+    if (!m_flat) return FieldText(enabled);
+    return GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+}
+
 void CMultiPainter::DropButton(const CRect& r, bool enabled)
 {
     cv.Fill(r, !m_flat ? kDropFill : enabled ? m_ink.raised : m_ink.ground);
@@ -725,30 +748,30 @@ void CMultiPainter::DropList(int i, const CRect& r, bool enabled)
 {
     const CMultiItem& item = m.m_items[i];
     const int button = GetSystemMetrics(SM_CXVSCROLL);
-    const CRect field(r.left, r.top, r.right - button, r.bottom);
-    Field(field, enabled);
     const std::vector<CString> parts = SplitBars(item.label);
     const int chosen = MultiInt(item.value);
-    CRect text = field;
-    text.left += 5;
+    const CRect text = ClosedList(r, enabled);
     if (chosen >= 0 && static_cast<size_t>(chosen) < parts.size())
         Text(parts[static_cast<size_t>(chosen)], text, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS,
-             FieldText(enabled));
+             ClosedListText(enabled));
     const CRect drop(r.right - button, r.top, r.right, r.bottom);
-    DropButton(drop, enabled);
     if (item.extra == 1 && enabled) {
         const CRect steps(drop.left - button - 12, r.top, drop.left, r.bottom);
         const COLORREF pressedFill = m_flat ? m_ink.accent : 0xC7A884;
-        cv.Fill(steps, m_flat ? m_ink.raised : 0xB6AEAC);
+        // On the style's list the steps stand on its face, set off by a line.
+        if (!m_flat) cv.Fill(steps, 0xB6AEAC);
         const int mid = (steps.left + steps.right) / 2;
         if (m.m_nPressedArrow == 1 && m.m_nListItem == i)
             cv.Fill(CRect(steps.left, steps.top, mid, steps.bottom), pressedFill);
         if (m.m_nPressedArrow == 2 && m.m_nListItem == i)
             cv.Fill(CRect(mid, steps.top, steps.right, steps.bottom), pressedFill);
-        cv.Frame(steps, FieldFrame(true));
+        if (m_flat)
+            cv.VLine(steps.left, steps.top + 4, steps.bottom - 4, GetSysColor(COLOR_BTNSHADOW));
+        else
+            cv.Frame(steps, FieldFrame(true));
         const double cy = (r.top + r.bottom) / 2.0;
         const double lx = (steps.left + mid) / 2.0, rx = (mid + steps.right) / 2.0;
-        const COLORREF arrow = m_flat ? m_ink.ink : kText;
+        const COLORREF arrow = m_flat ? GetSysColor(COLOR_BTNTEXT) : kText;
         cv.Line(lx + 1.5, cy - 3, lx - 1.5, cy, 1.2, arrow);
         cv.Line(lx - 1.5, cy, lx + 1.5, cy + 3, 1.2, arrow);
         cv.Line(rx - 1.5, cy - 3, rx + 1.5, cy, 1.2, arrow);
@@ -758,6 +781,11 @@ void CMultiPainter::DropList(int i, const CRect& r, bool enabled)
 
 void CMultiPainter::FontItem(int i, const CRect& r, bool enabled)
 {
+    if (m_flat) {
+        Text(m.m_items[i].label, ClosedList(r, enabled), DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS,
+             ClosedListText(enabled));
+        return;
+    }
     const int button = GetSystemMetrics(SM_CXVSCROLL);
     const CRect field(r.left, r.top, r.right - button, r.bottom);
     Field(field, enabled);

@@ -108,6 +108,9 @@ private:
     void DotsButton(const CRect& r, bool pressed, bool enabled, COLORREF pressedFill);
     void TextureItem(int i, const CRect& r, bool enabled);
     void DropList(int i, const CRect& r, bool enabled);
+    // A closed list over r (field and arrow); where the chosen item's text goes.
+    CRect ClosedList(const CRect& r, bool enabled);
+    COLORREF ClosedListText(bool enabled) const;
     void FontItem(int i, const CRect& r, bool enabled);
     void TextField(int i, const CRect& r, int y, bool enabled);
     void IntegerField(int i, const CRect& r, int y, bool enabled);

@@ -4,6 +4,7 @@
 
 #include "controls/MultiControlPaint.h"
 #include "platform/framework/Constants.h"
+#include "platform/uikit/KitStyleParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,27 +103,17 @@ void CMultiPainter::FlatTrack(int i, const CRect& track, bool enabled)
         cv.Frame(track, enabled ? ink.line : ink.faint);
         return;
     }
-    const double cy = (track.top + track.bottom) / 2.0;
-    const double diameter = std::max(6, track.Height() - 3);
-    const double radius = diameter / 2;
+    // The desktop style's slider, as beside the panel, its handle where the
+    // panel's own mapping puts it, over the track's middle.
+    const double radius = std::max(6, track.Height() - 3) / 2.0;
     const double left = track.left + radius, right = track.right - radius;
-    const double hx = left + (right - left) * f;
-    const int grooveTop = static_cast<int>(std::floor(cy)) - 2;
-    cv.Fill(CRect(track.left + 2, grooveTop, track.right - 2, grooveTop + 4), enabled ? ink.line : ink.faint);
-    cv.Disc(track.left + 2, grooveTop + 2, 4, enabled ? ink.line : ink.faint);
-    cv.Disc(track.right - 2, grooveTop + 2, 4, enabled ? ink.line : ink.faint);
-    const bool centred = item.maximum == -item.minimum;
-    const double from = centred ? (track.left + track.right) / 2.0 : track.left + 2;
-    if (centred)
-        cv.VLine((track.left + track.right) / 2, grooveTop - 3, grooveTop + 7, enabled ? ink.muted : ink.faint);
-    if (enabled) {
-        const int a = MultiInt(std::min(from, hx)), b = MultiInt(std::max(from, hx));
-        cv.Fill(CRect(a, grooveTop, b, grooveTop + 4), ink.accent);
-        if (!centred)
-            cv.Disc(track.left + 2, grooveTop + 2, 4, ink.accent);
-    }
-    cv.Disc(hx, cy, diameter, enabled ? ink.accent : ink.faint);
-    cv.Disc(hx, cy, diameter - 3, enabled ? ink.field : ink.ground);
+    const int hx = MultiInt(left + (right - left) * f);
+    const int band = std::max(static_cast<int>(track.Height()), KitSliderThickness());
+    const int top = (track.top + track.bottom - band) / 2;
+    KitSliderFace face;
+    face.enabled = enabled;
+    face.pressed = enabled && m.m_bDragging && m.m_nCurrentItem == i;
+    KitDrawSlider(m.GetSafeHwnd(), cv.Dc().GetSafeHdc(), CRect(track.left, top, track.right, top + band), hx, face);
 }
 
 void CMultiPainter::Track(int i, const CRect& track, bool enabled)

@@ -1,5 +1,6 @@
 #include "controls/SliderControl.h"
 
+#include "platform/uikit/KitStyleParts.h"
 #include "raster/MemDC2.h"
 
 #include <algorithm>
@@ -21,16 +22,6 @@ const VsDialogTemplateRegistration embeddedRegistration(PopupTemplate(CSliderEmb
 
 constexpr int kPopupWidth = 16;
 constexpr int kPopupHeight = 104;
-
-// A push-button frame: highlight top and left, shadow bottom and right.
-void ButtonFrame(CDC& dc, const CRect& box)
-{
-    dc.FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
-    dc.Draw3dRect(&box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-    CRect inner = box;
-    inner.DeflateRect(1, 1);
-    dc.Draw3dRect(&inner, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW));
-}
 
 } // namespace
 
@@ -110,18 +101,10 @@ void CSliderControl::UpdateBuddy()
 
 void CSliderControl::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    CDC* dc = CDC::FromHandle(dis->hDC);
+    // The style's push button with a down arrow, as the buttons beside it.
     const CRect box = m_rcButton.IsRectEmpty() ? CRect(dis->rcItem) : m_rcButton;
-    ButtonFrame(*dc, box);
-    const bool disabled = (dis->itemState & ODS_DISABLED) != 0;
-    const COLORREF arrow = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT);
-    // A down arrow of rows 7, 5, 3 and 1 pixels at the centre.
-    const int cx = box.left + box.Width() / 2;
-    const int cy = box.top + box.Height() / 2 - 2;
-    for (int row = 0; row < 4; ++row) {
-        CRect line(cx - 3 + row, cy + row, cx + 4 - row, cy + row + 1);
-        dc->FillSolidRect(&line, arrow);
-    }
+    CDC::FromHandle(dis->hDC)->FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
+    KitDrawSliderButton(m_hWnd, dis->hDC, box, m_pPopup != nullptr || (dis->itemState & ODS_SELECTED) != 0);
 }
 
 void CSliderControl::OnLButtonDown(UINT, CPoint point)
@@ -183,12 +166,12 @@ void CSliderDlg::OnPaint()
     CMemDC2 dc(&paint, client);
     const int percent = m_pOwner ? m_pOwner->m_nPercent : 0;
     dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-    dc.Draw3dRect(&client, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-    dc.Draw3dRect(client.Width() / 2 - 1, 3, 2, 99, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNHIGHLIGHT));
-    CRect focus = client;
-    focus.DeflateRect(2, 2);
-    dc.DrawFocusRect(&focus);
-    ButtonFrame(dc, CRect(2, 100 - percent, 14, 104 - percent));
+    // The desktop style's slider, its handle where the pointer sets the value.
+    KitSliderFace face;
+    face.vertical = true;
+    face.pressed = true;
+    KitDrawSlider(m_hWnd, dc.GetSafeHdc(), client, 102 - percent, face);
+    dc.Draw3dRect(&client, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
 }
 
 void CSliderDlg::OnMouseMove(UINT, CPoint point)
@@ -308,21 +291,22 @@ void CSliderEmbDlg::OnPaint()
     CRect client;
     GetClientRect(&client);
     CMemDC2 dc(&paint, client);
+    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
     if (m_hBitmap) {
-        dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
         CDC picture;
         picture.CreateCompatibleDC(&dc);
         CBitmap* old = picture.SelectObject(CBitmap::FromHandle(m_hBitmap));
         dc.BitBlt(0, 0, m_nBitmapWidth, m_nBitmapHeight, &picture, 0, 0, SRCCOPY);
         picture.SelectObject(old);
-    } else {
-        dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-        dc.Draw3dRect(&client, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-        // Without a picture the thumb runs along a groove of its own.
-        dc.Draw3dRect(7, m_nMargin, 2, 100, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     }
+    // The desktop style's slider down the left, over the picture when there
+    // is one, the value beside its handle.
     const int t = m_nMargin + 100 - m_nValue;
-    ButtonFrame(dc, CRect(2, t - 2, 14, t + 2));
+    KitSliderFace face;
+    face.vertical = true;
+    face.pressed = true;
+    KitDrawSlider(m_hWnd, dc.GetSafeHdc(), CRect(0, 0, 16, client.Height()), t, face);
+    dc.Draw3dRect(&client, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
     CString text;
     text.Format(u"%d", m_nValue);
     CFont* oldFont = dc.SelectObject(&m_font);

@@ -1,35 +1,10 @@
 #include "controls/SliderEx.h"
 
 #include "controls/InplaceEdit.h"
-#include "platform/uikit/KitTheme.h"
+#include "platform/uikit/KitStyleParts.h"
 #include "raster/MemDC2.h"
 
 #include <algorithm>
-
-namespace {
-
-struct SliderInks {
-    COLORREF track, fill, fillBelow, handle, handleEdge, handleLine, thumb, dragged;
-};
-
-// The designed colours, or in the default interface theme the desktop
-// palette's, flat, with its selection colour as the one accent on either
-// side of a centred slider.
-SliderInks InksNow()
-{
-    if (CKitPaintManager::GetInterfaceTheme() != kitThemeOffice2003)
-        return {RGB(105, 105, 105), RGB(82, 155, 231), RGB(231, 82, 82), RGB(224, 230, 236), RGB(28, 25, 25),
-                RGB(160, 160, 160), RGB(192, 128, 128), RGB(255, 255, 255)};
-    const COLORREF face = GetSysColor(COLOR_BTNFACE), text = GetSysColor(COLOR_BTNTEXT);
-    auto mix = [&](int a, int b) { return (a * 65 + b * 35 + 50) / 100; };
-    const COLORREF line = RGB(mix(GetRValue(face), GetRValue(text)), mix(GetGValue(face), GetGValue(text)),
-                              mix(GetBValue(face), GetBValue(text)));
-    const COLORREF accent = GetSysColor(COLOR_HIGHLIGHT);
-    const COLORREF field = GetSysColor(COLOR_WINDOW);
-    return {line, accent, accent, field, line, line, accent, field};
-}
-
-} // namespace
 
 IMPLEMENT_DYNAMIC(CSliderEx, CSliderCtrl)
 
@@ -89,18 +64,45 @@ void CSliderEx::PreSubclassWindow()
     m_nPos = Clamp(m_nPos);
 }
 
+void CSliderEx::CreateValueFont(CFont& font)
+{
+    font.CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, 0, u"Arial");
+}
+
+int CSliderEx::ValueRoom() const
+{
+    if (!m_bShowValue) return 0;
+    CDC measure;
+    if (!measure.CreateCompatibleDC(nullptr)) return 0;
+    CFont font;
+    CreateValueFont(font);
+    CFont* old = measure.SelectObject(&font);
+    // The widest text the range gives: at its ends (a centred or offset
+    // value is negative at the low one) and between them (scaled values).
+    int widest = 0;
+    for (int position : {m_nMin, m_nMax, m_nMin + static_cast<int>((static_cast<long long>(m_nMax) - m_nMin) / 3)})
+        widest = std::max(widest, static_cast<int>(measure.GetTextExtent(TextAt(position)).cx));
+    measure.SelectObject(old);
+    return widest + 6;
+}
+
 CPoint CSliderEx::ThumbCentre(int width, int height) const
 {
     const int range = m_nMax + 1 - m_nMin;
-    const float scale = static_cast<float>(width - 2 * m_nMargin) / static_cast<float>(range);
+    const int track = std::max(2 * m_nMargin + 1, width - ValueRoom());
+    const float scale = static_cast<float>(track - 2 * m_nMargin) / static_cast<float>(range);
     const int p = std::max(m_nMin, std::min(m_nMax + 1, m_nPos));
-    return CPoint(static_cast<int>(static_cast<float>(p - m_nMin) * scale) + m_nMargin, height - 5);
+    const int band = std::min(height, KitSliderThickness());
+    return CPoint(static_cast<int>(static_cast<float>(p - m_nMin) * scale) + m_nMargin, (height - band) / 2 + band / 2);
 }
 
-CString CSliderEx::ValueText() const
+CString CSliderEx::ValueText() const { return TextAt(m_nPos); }
+
+CString CSliderEx::TextAt(int position) const
 {
     const int range = m_nMax + 1 - m_nMin;
-    const int p = std::max(m_nMin, std::min(m_nMax + 1, m_nPos));
+    const int p = std::max(m_nMin, std::min(m_nMax + 1, position));
     int v = p - m_nValueOffset;
     CString text;
     if (m_bCentred) {
@@ -126,91 +128,29 @@ void CSliderEx::OnPaint()
     GetClientRect(&client);
     CMemDC2 dc(&paint, client);
     m_bEnabledLook = IsWindowEnabled() ? 1 : 0;
-    const bool enabled = m_bEnabledLook != 0;
     const int W = client.Width();
     const int H = client.Height();
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const COLORREF tick = enabled ? RGB(128, 128, 128) : RGB(192, 192, 192);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.FillSolidRect(&client, face);
+    dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
 
-    auto fill = [&](int l, int t, int r, int b, COLORREF c) {
-        CRect box(l, t, r, b);
-        dc.FillSolidRect(&box, c);
-    };
-    fill(W / 2 - 1, H - 11, W / 2, H - 8, tick);
-    fill(6, H - 11, 7, H - 8, tick);
-    if (!m_bCentred) {
-        const int q = (W - 12) / 4;
-        fill(W - 7, H - 11, W - 6, H - 8, tick);
-        fill(q + 6, H - 11, q + 7, H - 9, tick);
-        fill(3 * q + 6, H - 11, 3 * q + 7, H - 9, tick);
-    }
-
+    // The desktop style's slider across the middle, as its own sliders look
+    // beside this one; the handle where this slider's mapping puts it, the
+    // value (when shown) in a room of its own at the right end.
     const CPoint thumb = ThumbCentre(W, H);
-    const int X = thumb.x;
-    const int Y = thumb.y;
-    const SliderInks ink = InksNow();
-    if (enabled) {
-        fill(5, H - 7, W - 5, H - 3, ink.track);
-        if (!m_bCentred) {
-            fill(5, H - 7, X, H - 3, ink.fill);
-        } else {
-            const int C = (W - 10) / 2 + 5;
-            if (X >= C)
-                fill(C, H - 7, X, H - 3, ink.fill);
-            else
-                fill(X, H - 7, C, H - 3, ink.fillBelow);
-        }
-    } else {
-        fill(6, H - 6, W - 6, H - 4, face);
-    }
-    const COLORREF frame = enabled ? RGB(128, 128, 128) : GetSysColor(COLOR_GRAYTEXT);
-    CRect track(6, H - 7, W - 6, H - 3);
-    dc.Draw3dRect(&track, frame, frame);
-
-    COLORREF disc = face;
-    if (enabled) {
-        if (m_bDragging)
-            disc = ink.dragged;
-        else if (m_nThumbColourMode == 0)
-            disc = ink.thumb;
-        else if (m_nThumbColourMode == 1)
-            disc = m_crThumb;
-    }
-    const int r = m_nMargin - 1;
-    CRgn region;
-    region.CreateEllipticRgn(X + 1 - r, Y + 1 - r, X + 1 + r, Y + 1 + r);
-    CBrush discBrush;
-    discBrush.CreateSolidBrush(disc);
-    dc.FillRgn(&region, &discBrush);
-
-    CRect handle(X - 6, Y - 5, X + 6, Y + 5);
-    if (enabled) {
-        dc.FillSolidRect(&handle, ink.handle);
-        dc.Draw3dRect(&handle, ink.handleEdge, ink.handleEdge);
-        fill(X, Y - 2, X + 1, Y + 2, ink.handleLine);
-    } else {
-        dc.FillSolidRect(&handle, face);
-        const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
-        dc.Draw3dRect(&handle, grey, grey);
-    }
+    const int band = std::min(H, KitSliderThickness());
+    const int room = ValueRoom();
+    KitSliderFace face;
+    face.pressed = m_bDragging;
+    const int top = (H - band) / 2;
+    KitDrawSlider(m_hWnd, dc.GetSafeHdc(), CRect(0, top, std::max(1, W - room), top + band), thumb.x, face);
 
     if ((m_bDragging && m_bShowValue) || (!m_bDragging && m_bShowValue && m_bShowValueIdle)) {
-        const CString text = ValueText();
         CFont font;
-        font.CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, 0, u"Arial");
+        CreateValueFont(font);
         CFont* old = dc.SelectObject(&font);
         dc.SetBkMode(TRANSPARENT);
-        // Over the desktop's face, in its text colour.
-        dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
-        dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
-        const int half = dc.GetTextExtent(text).cx / 2;
-        int x = X;
-        if (half + x >= W) x = W - half - 1;
-        if (x - half < 1) x = half + 1;
-        dc.TextOut(x, Y - m_nMargin, text);
+        dc.SetTextColor(GetSysColor(m_bEnabledLook ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        CRect box(W - room, top, W, top + band);
+        dc.DrawText(ValueText(), &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         dc.SelectObject(old);
     }
 }
@@ -220,7 +160,8 @@ bool CSliderEx::MapPoint(CPoint point)
     CRect client;
     GetClientRect(&client);
     const int range = m_nMax + 1 - m_nMin;
-    const float step = static_cast<float>(client.Width() - 2 * m_nMargin) / static_cast<float>(range);
+    const int track = std::max(2 * m_nMargin + 1, static_cast<int>(client.Width()) - ValueRoom());
+    const float step = static_cast<float>(track - 2 * m_nMargin) / static_cast<float>(range);
     int value = m_nMin;
     if (step > 0.0f) {
         const float mapped = static_cast<float>(point.x - m_nMargin) / step + static_cast<float>(m_nMin);

@@ -1,7 +1,7 @@
 #pragma once
 // The program's horizontal slider, laid over a trackbar of a dialog template:
-// a flat track with ticks, a filled part up to the thumb, a handle and,
-// optionally, the value as text. It keeps its own range and position, moves
+// the desktop style's slider (a groove filled up to the handle, no marks) and,
+// optionally, the value as text in a room of its own at the right end. It keeps its own range and position, moves
 // by mouse and keys (the keys wrap round at the ends), takes a typed value
 // after a right click, and posts WM_HSCROLL to its parent for every change
 // (5 while dragging, 8 when a change is complete). Owners set the public
@@ -59,6 +59,10 @@ protected:
 
 private:
     int Clamp(int value) const;
+    CString TextAt(int position) const;
+    static void CreateValueFont(CFont& font);
+    // The width kept at the right end for the value; 0 when none is shown.
+    int ValueRoom() const;
     // Maps a client x to a position; true when the position changed.
     bool MapPoint(CPoint point);
     void RedrawNow();

@@ -213,7 +213,7 @@ void CVistrelDoc::ReportSaveLoadException(LPCTSTR path, CException* e, BOOL savi
         what = u"the project is too large to open.";
     else if (!StartsAsAProject(file))
         what = u"this is not a valid project file.";
-    AfxMessageBox(DescribeProjectOpenFailure(file, what), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(DescribeProjectOpenFailure(file, what), MB_OK | MB_ICONERROR);
 }
 
 // ---------------------------------------------------------------- writing

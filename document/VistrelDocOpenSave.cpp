@@ -85,7 +85,7 @@ bool MayReplace(const CString& written, const CString& chosen)
     if (written == chosen || ::access(written.ToUtf8().c_str(), F_OK) != 0) return true;
     CString question;
     question.Format(u"%s already exists.\nDo you want to replace it?", VsNameOf(written).GetString());
-    return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void MarkTexturesOf(const CVistrelDoc& document, CTextureBank& bank)
@@ -238,7 +238,7 @@ BOOL CVistrelDoc::OpenImageAsObject(const CString& path)
     const UINT result = LoadImageFileIntoStore(path, object->Bitmap);
     if (result != IS_ERR_OK || object->Bitmap.IsEmpty()) {
         RemoveObject(object);
-        AfxMessageBox(DescribeImageLoadFailure(path, result), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(DescribeImageLoadFailure(path, result), MB_OK | MB_ICONERROR);
         return FALSE;
     }
     object->BitmapWidth = object->Bitmap.GetWidth();

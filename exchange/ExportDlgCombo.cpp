@@ -11,9 +11,14 @@ void CExportDlgCombo::DrawItem(LPDRAWITEMSTRUCT dis)
     GetLBText(int(dis->itemID), text);
     const bool selected = (dis->itemState & ODS_SELECTED) && !(dis->itemState & ODS_COMBOBOXEDIT);
     CRect row = dis->rcItem;
-    dc->FillSolidRect(&row, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    // The chosen item in the box itself in the colours the box prepared
+    // (those of the desktop's face), the rows of the open list in the palette's.
+    const bool inBox = (dis->itemState & ODS_COMBOBOXEDIT) != 0;
+    const COLORREF back = inBox ? dc->GetBkColor() : GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    const COLORREF ink = inBox ? dc->GetTextColor() : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    dc->FillSolidRect(&row, back);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    dc->SetTextColor(ink);
     row.left += 1;
     dc->DrawText(text, &row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }

@@ -1,5 +1,7 @@
 #include "library/MultiRoller.h"
 
+#include "platform/uikit/KitStyleParts.h"
+
 #include "controls/MultiControlPaint.h"
 #include "library/MultipleSelector.h"
 #include "platform/framework/Constants.h"
@@ -148,26 +150,13 @@ void CMultiRoller::DrawWheel(CDC& dc, const CRect& rect, const Item& item) const
     dc.FrameRect(&outline, &frame);
 }
 
-// The default interface theme's flat look, as its sliders have it: a groove
-// in the palette's line colour, the accent up to the value and a plain
-// handle there; the ridges are short marks that still turn under a drag.
+// The default interface theme's flat look: the desktop style's slider, as
+// the sliders beside it, its handle at the value's marker.
 void CMultiRoller::DrawFlatWheel(CDC& dc, const CRect& rect, const Item& item) const
 {
-    const CMultiFlatInks ink = MultiFlatInks(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT));
-    const int w = rect.Width(), cy = (rect.top + rect.bottom) / 2;
-    const int turn = (item.current.x - item.press.x) % 10;
-    for (int a = 5; a <= 165; a += 10) {
-        const float theta = float((a + turn) * kPi / 180);
-        const int x = static_cast<int>(std::cos(theta) * w * 0.5f + w / 2 + rect.left);
-        if (x > rect.left && x < rect.right)
-            dc.FillSolidRect(CRect(x, rect.top + 2, x + 1, rect.bottom - 2), ink.faint);
-    }
-    const int m = MarkerX(rect, item.value, item.minimum, item.maximum);
-    dc.FillSolidRect(CRect(rect.left, cy - 2, rect.right, cy + 2), ink.line);
-    dc.FillSolidRect(CRect(rect.left, cy - 2, m, cy + 2), ink.accent);
-    CRect handle(m - 4, rect.top, m + 5, rect.bottom);
-    dc.FillSolidRect(&handle, ink.field);
-    dc.Draw3dRect(&handle, ink.accent, ink.accent);
+    KitSliderFace face;
+    face.pressed = m_dragging && m_active >= 0 && &m_items[m_active] == &item;
+    KitDrawSlider(m_hWnd, dc.GetSafeHdc(), rect, MarkerX(rect, item.value, item.minimum, item.maximum), face);
 }
 
 void CMultiRoller::OnLButtonDown(UINT flags, CPoint point)

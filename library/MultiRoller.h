@@ -1,7 +1,8 @@
 #pragma once
 // A roller: a small self-drawn child window that sets an integer by dragging
 // a horizontal wheel seen from the front, whose ridges turn under the
-// pointer. The label and the value stand above the wheel. Every change is
+// pointer (in the default interface theme the desktop style's slider stands
+// for the wheel). The label and the value stand above the wheel. Every change is
 // posted to the parent as WM_HSCROLL: code 5 while the wheel moves, 8 when
 // the button is released, the value in the high word and the roller's
 // window in lParam.

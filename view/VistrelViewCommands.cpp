@@ -299,7 +299,7 @@ void CVistrelView::OnLoadVector()
         const size_t before = doc->Objects.size();
         CVectorImport importer;
         if (!importer.ImportWmf(path, doc, kLoadedMetafileWidth, GetParentFrame()))
-            AfxMessageBox(u"The file is not a metafile that can be read.", MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(u"The file is not a metafile that can be read.", MB_OK | MB_ICONERROR);
         // What was read is one step of Undo.
         if (doc->Objects.size() != before)
             SaveUndo();

@@ -60,7 +60,7 @@ void CVistrelView::DeleteHoveredCapture()
         const bool gone = e->m_cause == CFileException::fileNotFound;
         e->Delete();
         if (!gone) {
-            AfxMessageBox(CString(u"The file could not be deleted:\n") + path, MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(CString(u"The file could not be deleted:\n") + path, MB_OK | MB_ICONERROR);
             return;
         }
     }

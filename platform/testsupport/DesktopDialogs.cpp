@@ -109,9 +109,10 @@ VsTestGtkChooser VsTestReadGtkFileChooser(const std::vector<std::string>& probeN
         freeSingleList(list);
         void* c = current(w->data);
         read.chosenType = c ? Trimmed(filterName(c)) : std::string();
+        read.action = action(w->data);
         // Only a save chooser has a name field.
         constexpr int kGtkSaveAction = 1;
-        if (char* name = action(w->data) == kGtkSaveAction ? currentName(w->data) : nullptr) {
+        if (char* name = read.action == kGtkSaveAction ? currentName(w->data) : nullptr) {
             read.name = name;
             freeText(name);
         }

@@ -24,6 +24,8 @@ struct VsTestGtkChooser {
     std::vector<VsTestGtkFileType> types;
     std::string chosenType;
     std::string name;
+    // GTK's action: 0 open, 1 save, 2 choose a folder.
+    int action = -1;
 };
 // Not open while no chooser is shown (toolkit thread only).
 VsTestGtkChooser VsTestReadGtkFileChooser(const std::vector<std::string>& probeNames);

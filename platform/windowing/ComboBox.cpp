@@ -143,15 +143,20 @@ protected:
         option.currentIcon = QIcon();
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        QImage image = VsOwnerItemImage(field.size(), this, VsSysColor(COLOR_WINDOW));
+        // A list of fixed choices shows its item on the style's button face,
+        // one piece with the arrow, as the style's own lists do; the style
+        // shows the focus.
+        const bool onFace = !isEditable();
+        QImage image =
+            VsOwnerItemImage(field.size(), this, onFace ? option.palette.button().color() : VsSysColor(COLOR_WINDOW));
         UINT state = ODS_COMBOBOXEDIT;
-        if (hasFocus())
-            state |= ODS_SELECTED | ODS_FOCUS;
+        if (hasFocus() && !onFace) state |= ODS_SELECTED | ODS_FOCUS;
         if (!isEnabled())
             state |= ODS_DISABLED;
         const int index = currentIndex();
         const auto data = index >= 0 ? static_cast<ULONG_PTR>(itemData(index, kVsItemDataRole).toULongLong()) : 0;
-        VsDrawOwnerItem(*w, ODT_COMBOBOX, static_cast<UINT>(index), state, data, image);
+        VsDrawOwnerItem(*w, ODT_COMBOBOX, static_cast<UINT>(index), state, data, image,
+                        onFace ? &option.palette : nullptr);
         painter.drawImage(field.topLeft(), image);
     }
 

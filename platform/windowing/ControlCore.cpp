@@ -42,7 +42,8 @@ LRESULT VsNotifyParentWith(VsWindow& control, NMHDR& header)
     return control.parent ? VsSendMessage(control.parent, WM_NOTIFY, control.id, reinterpret_cast<LPARAM>(&header)) : 0;
 }
 
-void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, ULONG_PTR itemData, QImage& image)
+void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, ULONG_PTR itemData, QImage& image,
+                     const QPalette* face)
 {
     if (image.isNull() || !control.parent)
         return;
@@ -54,7 +55,13 @@ void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, U
         SelectObject(dc, control.font);
     // List and combo items are drawn as the system prepares their context:
     // the list's colours of the desktop's palette.
-    if (ctlType == ODT_LISTBOX || ctlType == ODT_COMBOBOX) {
+    const QColor button = face ? face->button().color() : QColor();
+    const QRgb clear = button.rgb() & 0x00FFFFFFu;
+    if (face) {
+        const QColor text = face->buttonText().color();
+        SetTextColor(dc, RGB(text.red(), text.green(), text.blue()));
+        SetBkColor(dc, RGB(button.red(), button.green(), button.blue()));
+    } else if (ctlType == ODT_LISTBOX || ctlType == ODT_COMBOBOX) {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     }
@@ -62,11 +69,15 @@ void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, U
                        RECT{0, 0, image.width() / k, image.height() / k}, itemData};
     VsSendMessage(control.parent, WM_DRAWITEM, control.id, reinterpret_cast<LPARAM>(&dis));
     DeleteDC(dc);
-    // The drawing layer leaves the fourth byte 0; what is shown is opaque.
+    // The drawing layer leaves the fourth byte 0; what is shown is opaque,
+    // but for the face left as it was.
+    if (face) image = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] |= 0xFF000000u;
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t rgb = row[x] & 0x00FFFFFFu;
+            row[x] = face && rgb == clear ? 0u : rgb | 0xFF000000u;
+        }
     }
 }
 

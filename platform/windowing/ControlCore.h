@@ -44,8 +44,11 @@ LRESULT VsNotifyParentWith(VsWindow& control, NMHDR& header);
 
 // Asks the control's parent to draw an owner-drawn item (WM_DRAWITEM, which
 // the parent reflects to the control's object) into image, in units of the
-// image's device pixel ratio.
-void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, ULONG_PTR itemData, QImage& image);
+// image's device pixel ratio. With a face, the item is drawn in the face's
+// colours (the style's button face and its text colour, as the item stands
+// on a button) and what it leaves in the face colour comes out clear.
+void VsDrawOwnerItem(VsWindow& control, UINT ctlType, UINT itemID, UINT state, ULONG_PTR itemData, QImage& image,
+                     const QPalette* face = nullptr);
 // An image for an owner-drawn item of size units, at the pixels of the device
 // it will be shown on, filled.
 QImage VsOwnerItemImage(const QSize& size, const QPaintDevice* device, const QColor& fill);

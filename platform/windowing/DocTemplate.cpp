@@ -204,7 +204,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
 {
     CDocument* doc = CreateNewDocument();
     if (!doc) {
-        AfxMessageBox(u"Failed to create empty document.", MB_ICONEXCLAMATION);
+        AfxMessageBox(u"Failed to create empty document.", MB_ICONERROR);
         return nullptr;
     }
     const BOOL autoDelete = doc->m_bAutoDelete;
@@ -212,7 +212,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
     CFrameWnd* frame = CreateNewFrame(doc, nullptr);
     doc->m_bAutoDelete = autoDelete;
     if (!frame) {
-        AfxMessageBox(u"Failed to create empty document.", MB_ICONEXCLAMATION);
+        AfxMessageBox(u"Failed to create empty document.", MB_ICONERROR);
         delete doc;
         return nullptr;
     }

@@ -232,7 +232,7 @@ void CDocument::ReportSaveLoadException(LPCTSTR path, CException* e, BOOL saving
             text = saving ? CString(u"Failed to save document.") : CString(u"Failed to open document.");
     }
     (void)path;
-    AfxMessageBox(text.GetString(), MB_ICONEXCLAMATION);
+    AfxMessageBox(text.GetString(), MB_ICONERROR);
 }
 
 void CDocument::OnCloseDocument()
@@ -270,7 +270,7 @@ BOOL CDocument::SaveModified()
     CString name = m_strPathName.IsEmpty() ? m_strTitle : FileNameOf(m_strPathName);
     CString prompt;
     prompt.Format(u"Save changes to %s?", name.GetString());
-    switch (AfxMessageBox(prompt.GetString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (AfxMessageBox(prompt.GetString(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDCANCEL:
         return FALSE;
     case IDYES:

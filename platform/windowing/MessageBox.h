@@ -18,5 +18,10 @@
 // keep flowing. The caption is the application's name when none is given.
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 
+// The desktop icon theme's name of the picture a box of the type shows
+// ("dialog-question", "dialog-warning", "dialog-error",
+// "dialog-information"); nullptr for a box without one.
+const char* VsMessageBoxIconName(UINT type);
+
 // Makes the framework's message boxes real modal boxes over the active window.
 void VsUseMessageBoxWindows();

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <cstring>
+
 namespace {
 
 thread_local HWND t_owner = nullptr;
@@ -54,18 +56,12 @@ void UseDesktopIcon(QMessageBox& box)
 
 QMessageBox::Icon IconOf(UINT type)
 {
-    switch (type & MB_ICONMASK) {
-    case MB_ICONHAND:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONEXCLAMATION:
-        return QMessageBox::Warning;
-    case MB_ICONASTERISK:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+    const char* name = VsMessageBoxIconName(type);
+    for (QMessageBox::Icon icon :
+         {QMessageBox::Critical, QMessageBox::Question, QMessageBox::Warning, QMessageBox::Information}) {
+        if (name && std::strcmp(IconNameOf(icon), name) == 0) return icon;
     }
+    return QMessageBox::NoIcon;
 }
 
 int ShowBox(const CString& text, const CString& caption, UINT type)
@@ -100,6 +96,20 @@ int ShowBox(const CString& text, const CString& caption, UINT type)
 }
 
 }  // namespace
+
+const char* VsMessageBoxIconName(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return "dialog-error";
+    case MB_ICONQUESTION: return "dialog-question";
+    case MB_ICONEXCLAMATION: return "dialog-warning";
+    case MB_ICONASTERISK: return "dialog-information";
+    default: break;
+    }
+    // A box that asks Yes or No and names no kind is a question.
+    const UINT kind = type & MB_TYPEMASK;
+    return kind == MB_YESNO || kind == MB_YESNOCANCEL ? "dialog-question" : nullptr;
+}
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type)
 {

@@ -603,15 +603,17 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
     // The whole picture, checked by eye when it was taken: a change of the
     // look must show up here. The engine's colour pad differs by one here
     // and there (its single-precision reciprocals). The designed look has a
-    // red cursor on a ridged track; the flat look of the default theme an
-    // accent from the track's start to its handle, and no ridges.
+    // red cursor on a ridged track; the flat look of the default theme the
+    // desktop style's slider, its groove filled in the accent from the
+    // track's start to its handle, and no ridges; its lists of choices are
+    // the style's.
     struct Case {
         int theme;
         uint64_t program, engine;
     };
     const Case cases[] = {
-        {kitThemeOffice2000, 18246359428629046467ull, 12180077478491899331ull},
-        {kitThemeOffice2003, 4068242009250688522ull, 12348127455371222282ull},
+        {kitThemeOffice2000, 13364262588206622502ull, 1982709089554549798ull},
+        {kitThemeOffice2003, 1276210770497393983ull, 8849793805979132479ull},
     };
     for (const Case& c : cases) {
         ThemeFor theme(c.theme);
@@ -627,10 +629,13 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
         const uint32_t accent = (uint32_t(GetRValue(highlight)) << 16) | (uint32_t(GetGValue(highlight)) << 8) |
                                 GetBValue(highlight);
         int red = 0, accents = 0, ridges = 0;
+        auto near = [](uint32_t w, uint32_t c, int shift) {
+            return std::abs(int((w >> shift) & 0xFF) - int((c >> shift) & 0xFF)) < 48;
+        };
         for (int x = track.left; x < track.right; ++x) {
             const uint32_t w = pixels[size_t(track.top + 7) * 220 + x];
             red += w == 0x00FF0000u;
-            accents += w == accent;
+            accents += near(w, accent, 0) && near(w, accent, 8) && near(w, accent, 16);
             ridges += (w >> 16) == ((w >> 8) & 0xFF) && (w >> 16) == (w & 0xFF) && (w >> 16) < 0x80;
         }
         EXPECT_EQ(red > 0, !flat) << c.theme;
@@ -705,6 +710,39 @@ TEST(PANEL_SUITE(Paint), AColourRowsLabelIsNeverUnderItsSwatch)
         EXPECT_LT(ink.back() + 2, swatchStart) << width << ": the label runs under the swatch";
         if (width >= 110) EXPECT_EQ(ink, whole) << width << ": the label is cut where it has room";
     }
+}
+
+// In the flat look a list of choices is one piece with its arrow, as the
+// desktop style draws its own lists: along its middle, right of the chosen
+// text, the only marks are the arrow's (no field frame, no button edge).
+TEST(PANEL_SUITE(Paint), InTheFlatLookAListOfChoicesIsOnePieceWithItsArrow)
+{
+    for (bool dark : {false, true}) {
+        if (dark) VsTestUseDarkPalette();
+        ThemeFor theme(kitThemeOffice2003);
+        Panel panel;
+        panel.m_crBackground = GetSysColor(COLOR_BTNFACE);
+        panel.SetItem(0, u"A|B", 1, 0, 1, 8, 0);
+        panel.SetCount(1);
+        const std::vector<uint32_t> pixels = PaintAt(panel, 220, 60, 1);
+        const CRect list = panel.Layout(220, 60, 0, NoText).rows[0].rect;
+        const int y = (list.top + list.bottom) / 2;
+        // The face inside the list: where its text has long ended.
+        const uint32_t face = pixels[size_t(y) * 220 + list.left + 60] & 0xFFFFFFu;
+        int runs = 0;
+        bool inRun = false;
+        for (int x = list.left + 60; x < list.right - 3; ++x) {
+            const uint32_t p = pixels[size_t(y) * 220 + x] & 0xFFFFFFu;
+            int far = 0;
+            for (int shift : {0, 8, 16})
+                far = std::max(far, std::abs(int((p >> shift) & 0xFF) - int((face >> shift) & 0xFF)));
+            const bool mark = far > 40;
+            runs += mark && !inRun;
+            inRun = mark;
+        }
+        EXPECT_EQ(runs, 1) << "dark " << dark;
+    }
+    VsTestRestorePalette();
 }
 
 TEST(PANEL_SUITE(Paint), OnADarkPaletteTheFlatLookStaysDark)

@@ -48,6 +48,29 @@ TEST_F(SliderControlTest, TheButtonIsNarrowAndKeepsItsPlace)
     EXPECT_TRUE(button.GetStyle() & BS_OWNERDRAW);
 }
 
+// The button looks like the push buttons beside it: its edge is the style's
+// push button's, pixel for pixel, with a down arrow inside.
+TEST_F(SliderControlTest, TheButtonIsTheStylesPushButtonWithADownArrow)
+{
+    CRect rect;
+    button.GetClientRect(&rect);
+    CButton real;
+    ASSERT_TRUE(
+        real.Create(u"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(CPoint(120, 40), rect.Size()), &host, 1012));
+    const Shown ours = ShownPixels(button);
+    const Shown theirs = ShownPixels(real);
+    ASSERT_EQ(ours.width, theirs.width);
+    ASSERT_EQ(ours.height, theirs.height);
+    int edgeDiffers = 0, insideDiffers = 0;
+    for (int y = 0; y < ours.height; ++y)
+        for (int x = 0; x < ours.width; ++x) {
+            const bool edge = x < 2 || y < 2 || x >= ours.width - 2 || y >= ours.height - 2;
+            (edge ? edgeDiffers : insideDiffers) += ours.At(x, y) != theirs.At(x, y);
+        }
+    EXPECT_EQ(edgeDiffers, 0);
+    EXPECT_GT(insideDiffers, 5) << "the arrow";
+}
+
 TEST_F(SliderControlTest, TheThumbOpensUnderThePointerAtTheBuddysValueOrTheNearestEnd)
 {
     struct Case {

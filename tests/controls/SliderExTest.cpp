@@ -1,44 +1,16 @@
 // The owner-painted slider through real clicks and keys: where a click
-// lands, how the keys wrap round, the typed value, the value texts and the
-// look of the track.
+// lands, how the keys wrap round, the typed value, the value texts, and its
+// look, which is the desktop style's own slider's.
 #include "controls/SliderEx.h"
 
 #include "ControlHost.h"
 
 #include "platform/testsupport/DesktopLook.h"
-#include "platform/uikit/KitTheme.h"
+#include "platform/uikit/KitStyleParts.h"
 
 #include <gtest/gtest.h>
 
 namespace slider_ex_test {
-
-// The interface theme for a test's time.
-struct ThemeFor {
-    explicit ThemeFor(int theme) : saved(CKitPaintManager::GetInterfaceTheme())
-    {
-        CKitPaintManager::SetInterfaceTheme(theme);
-    }
-    ~ThemeFor() { CKitPaintManager::SetInterfaceTheme(saved); }
-    int saved;
-};
-
-// The track's colours in the designed look and in the flat look of the
-// default theme: the fill (below the middle of a centred slider too), the
-// rest of the track and the handle.
-struct Look {
-    int theme;
-    COLORREF fill, fillBelow, track, handle;
-};
-std::vector<Look> Looks()
-{
-    const COLORREF face = GetSysColor(COLOR_BTNFACE), text = GetSysColor(COLOR_BTNTEXT);
-    auto mix = [](int a, int b) { return (a * 65 + b * 35 + 50) / 100; };
-    const COLORREF line = RGB(mix(GetRValue(face), GetRValue(text)), mix(GetGValue(face), GetGValue(text)),
-                              mix(GetBValue(face), GetBValue(text)));
-    const COLORREF accent = GetSysColor(COLOR_HIGHLIGHT);
-    return {{kitThemeOffice2000, RGB(82, 155, 231), RGB(231, 82, 82), RGB(105, 105, 105), RGB(224, 230, 236)},
-            {kitThemeOffice2003, accent, accent, line, GetSysColor(COLOR_WINDOW)}};
-}
 
 class SliderExTest : public ::testing::Test {
 protected:
@@ -167,27 +139,7 @@ TEST(SliderExText, OffsetScaleAndCentredTexts)
     }
 }
 
-TEST_F(SliderExTest, InCentredModeTheFillLiesBetweenAThumbLeftOfTheMiddleAndTheMiddle)
-{
-    Make(212, 28);
-    slider.m_nMax = 200;
-    slider.m_bCentred = true;
-    slider.SetPos(40);
-    for (const Look& look : Looks()) {
-        ThemeFor theme(look.theme);
-        slider.Invalidate();
-        const Shown shown = ShownPixels(slider);
-        const int W = 212, H = 28;
-        const int X = slider.ThumbCentre(W, H).x;
-        const int C = (W - 10) / 2 + 5;
-        const int row = H - 5;
-        EXPECT_EQ(shown.At((X + 8 + C) / 2, row), Rgb(look.fillBelow)) << look.theme;
-        EXPECT_EQ(shown.At(C + 20, row), Rgb(look.track)) << look.theme;
-        EXPECT_EQ(shown.At(C + 60, row), Rgb(look.track)) << look.theme;
-    }
-}
-
-TEST_F(SliderExTest, ADisabledSliderIgnoresClicksAndKeysAndLooksGrey)
+TEST_F(SliderExTest, ADisabledSliderIgnoresClicksAndKeys)
 {
     Make();
     slider.SetPos(50);
@@ -200,40 +152,77 @@ TEST_F(SliderExTest, ADisabledSliderIgnoresClicksAndKeysAndLooksGrey)
     EXPECT_EQ(slider.m_nPos, 50);
     EXPECT_TRUE(host.heard.empty());
     EXPECT_EQ(slider.m_bEnabledLook, 0);
-    // No fill, and the handle in the face colour, in either look.
-    const CPoint thumb = slider.ThumbCentre(268, 28);
-    for (const Look& look : Looks()) {
-        ThemeFor theme(look.theme);
-        slider.Invalidate();
-        const Shown greyed = ShownPixels(slider);
-        EXPECT_NE(greyed.At(thumb.x - 20, 28 - 5), Rgb(look.fill)) << look.theme;
-        EXPECT_EQ(greyed.At(thumb.x - 3, thumb.y - 3), Rgb(GetSysColor(COLOR_BTNFACE))) << look.theme;
-    }
 }
 
-TEST_F(SliderExTest, TheEnabledTrackFillsUpToTheThumb)
+// Beside the desktop's own sliders it looks like one of them: at either end
+// and in the middle, enabled and not, light and dark, the band across its
+// middle is pixel for pixel what the style's slider without marks shows at
+// the same place, and above and below the band there is only the face (no
+// marks).
+TEST_F(SliderExTest, ItLooksLikeTheDesktopStylesOwnSlider)
 {
-    Make();
-    slider.SetPos(128);
-    for (const Look& look : Looks()) {
-        ThemeFor theme(look.theme);
+    struct Case {
+        int pos, realPos;
+        bool enabled, dark;
+    };
+    const Case cases[] = {
+        {0, 0, true, false}, {128, 50, true, false}, {255, 100, true, false}, {128, 50, false, false},
+        {0, 0, true, true},  {128, 50, true, true},  {255, 100, false, true},
+    };
+    const int W = 268, H = 28;
+    Make(W, H);
+    const int band = KitSliderThickness();
+    ASSERT_GT(band, 4);
+    ASSERT_LE(band, H);
+    CSliderCtrl real;
+    ASSERT_TRUE(
+        real.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ | TBS_NOTICKS, CRect(10, 60, 10 + W, 60 + band), &host, 1043));
+    real.SetRange(0, 100);
+    for (const Case& c : cases) {
+        struct Palette {
+            explicit Palette(bool dark) : dark(dark)
+            {
+                if (dark) VsTestUseDarkPalette();
+            }
+            ~Palette()
+            {
+                if (dark) VsTestRestorePalette();
+            }
+            bool dark;
+        } palette(c.dark);
+        slider.SetPos(c.pos);
+        slider.EnableWindow(c.enabled);
+        real.SetPos(c.realPos);
+        real.EnableWindow(c.enabled);
         slider.Invalidate();
-        const Shown shown = ShownPixels(slider);
-        const CPoint thumb = slider.ThumbCentre(268, 28);
-        EXPECT_EQ(shown.At(thumb.x - 20, 28 - 5), Rgb(look.fill)) << look.theme;
-        EXPECT_EQ(shown.At(thumb.x + 20, 28 - 5), Rgb(look.track)) << look.theme;
-        EXPECT_EQ(shown.At(thumb.x - 3, thumb.y - 3), Rgb(look.handle)) << look.theme;
+        real.Invalidate();
+        const Shown ours = ShownPixels(slider);
+        const Shown theirs = ShownPixels(real);
+        ASSERT_EQ(ours.width, theirs.width);
+        ASSERT_EQ(theirs.height, band);
+        const int top = (H - band) / 2;
+        int differ = 0;
+        for (int y = 0; y < band; ++y)
+            for (int x = 0; x < W; ++x) differ += ours.At(x, top + y) != theirs.At(x, y);
+        EXPECT_EQ(differ, 0) << "pixels unlike the style's slider at " << c.pos << (c.enabled ? "" : " disabled")
+                             << (c.dark ? " dark" : "");
+        const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
+        int marked = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) marked += (y < top || y >= top + band) && ours.At(x, y) != face;
+        EXPECT_EQ(marked, 0) << "pixels above or below the slider at " << c.pos;
     }
 }
 
-
-// The value shown over the slider is in the desktop's text colour, light on
-// a dark palette's face.
-TEST_F(SliderExTest, TheShownValueReadsOnADarkFace)
+// The value stands in a room of its own at the right end, clear of the
+// handle even at the maximum, in the desktop's text colour (light on a dark
+// palette's face); the track is shorter by that room, and a press where the
+// handle is drawn keeps its value, with or without the value shown.
+TEST_F(SliderExTest, TheShownValueStandsRightOfTheHandleAndReadsOnADarkFace)
 {
     Make();
     slider.m_bShowValue = true;
-    slider.SetPos(128);
+    slider.SetPos(255);
     struct DarkDesktop {
         DarkDesktop() { VsTestUseDarkPalette(); }
         ~DarkDesktop() { VsTestRestorePalette(); }
@@ -241,14 +230,28 @@ TEST_F(SliderExTest, TheShownValueReadsOnADarkFace)
     slider.Invalidate();
     const Shown shown = ShownPixels(slider);
     const CPoint thumb = slider.ThumbCentre(268, 28);
+    EXPECT_LT(thumb.x, 268 - 15) << "the track leaves room for the value";
+    const int handleEnd = thumb.x + KitSliderThickness() / 2 + 2;
     int lightest = 0;
-    for (int y = 0; y < thumb.y - slider.m_nMargin - 1; ++y)
-        for (int x = thumb.x - 15; x <= thumb.x + 15; ++x) {
+    for (int y = 0; y < 28; ++y)
+        for (int x = handleEnd; x < 268; ++x) {
             const DWORD c = shown.At(x, y);
             lightest = std::max(lightest, int(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3);
         }
     EXPECT_EQ(shown.At(2, 2), Rgb(GetSysColor(COLOR_BTNFACE)));
-    EXPECT_GT(lightest, 170) << "the value's letters";
+    EXPECT_GT(lightest, 170) << "the value's letters right of the handle";
+
+    for (bool showValue : {false, true}) {
+        slider.m_bShowValue = showValue;
+        for (int pos : {0, 40, 128, 200, 255}) {
+            slider.SetPos(pos);
+            const CPoint at = slider.ThumbCentre(268, 28);
+            slider.SetPos(pos < 128 ? 255 : 0);
+            VsTestClick(slider.m_hWnd, at);
+            VsTestPumpMessages();
+            EXPECT_NEAR(slider.m_nPos, pos, 1) << pos << (showValue ? " with the value" : "");
+        }
+    }
 }
 
 }  // namespace slider_ex_test

@@ -3,7 +3,6 @@
 #include "library/MultiRoller.h"
 
 #include "controls/ControlHost.h"
-#include "controls/MultiControlPaint.h"
 
 #include "platform/uikit/KitTheme.h"
 
@@ -65,32 +64,41 @@ TEST_F(MultiRollerTest, TheWheelLiesWhereItWasPaintedUnderItsLabel)
     EXPECT_EQ(roller.GetItem(0).label, CString(u"Default"));
     EXPECT_EQ(roller.GetValue(0), 50);
     // The marker of 50 in 0..100 stands at 5 + 1 + 148 / 100 x 50 = 80: a red
-    // line on the framed wheel in the designed look; in the default theme's
-    // flat look a handle framed in the accent on a groove that has the accent
-    // left of it and the palette's line colour right of it.
-    const COLORREF face = GetSysColor(COLOR_BTNFACE), accent = GetSysColor(COLOR_HIGHLIGHT);
-    const COLORREF line = MultiFlatInks(face, GetSysColor(COLOR_BTNTEXT)).line;
-    struct Look {
-        int theme;
-        std::vector<std::pair<CPoint, DWORD>> pixels;
-    };
-    const std::vector<Look> looks = {
-        {kitThemeOffice2000, {{{80, 20}, 0xFF0000u}, {{5, 13}, Rgb(0x19191c)}, {{2, 35}, Rgb(face)}}},
-        {kitThemeOffice2003,
-         {{{80, 14}, Rgb(accent)},
-          {{80, 21}, Rgb(GetSysColor(COLOR_WINDOW))},
-          {{40, 21}, Rgb(accent)},
-          {{120, 21}, Rgb(line)},
-          {{5, 13}, Rgb(face)},
-          {{2, 35}, Rgb(face)}}},
-    };
+    // line on the framed wheel in the designed look.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const int saved = CKitPaintManager::GetInterfaceTheme();
-    for (const Look& look : looks) {
-        CKitPaintManager::SetInterfaceTheme(look.theme);
+    CKitPaintManager::SetInterfaceTheme(kitThemeOffice2000);
+    roller.Invalidate();
+    const Shown shown = ShownPixels(roller);
+    for (const auto& [at, colour] :
+         std::vector<std::pair<CPoint, DWORD>>{{{80, 20}, 0xFF0000u}, {{5, 13}, Rgb(0x19191c)}, {{2, 35}, Rgb(face)}})
+        EXPECT_EQ(shown.At(at.x, at.y), colour) << "at " << at.x << ", " << at.y;
+    CKitPaintManager::SetInterfaceTheme(saved);
+}
+
+// In the default theme's flat look the wheel is the desktop style's slider
+// without marks, as the sliders beside it: at either end of the range its
+// pixels are those of the style's own slider at that end.
+TEST_F(MultiRollerTest, InTheFlatLookTheWheelIsTheStylesSlider)
+{
+    const int saved = CKitPaintManager::GetInterfaceTheme();
+    CKitPaintManager::SetInterfaceTheme(kitThemeOffice2003);
+    const CRect wheel = roller.GetItem(0).wheel;
+    CSliderCtrl real;
+    ASSERT_TRUE(
+        real.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ | TBS_NOTICKS, CRect(CPoint(10, 80), wheel.Size()), &host, 1044));
+    real.SetRange(0, 100);
+    for (int value : {0, 100}) {
+        roller.SetItem(0, u"Brush Size", value, 0, 100);
+        real.SetPos(value);
         roller.Invalidate();
-        const Shown shown = ShownPixels(roller);
-        for (const auto& [at, colour] : look.pixels)
-            EXPECT_EQ(shown.At(at.x, at.y), colour) << "theme " << look.theme << " at " << at.x << ", " << at.y;
+        real.Invalidate();
+        const Shown ours = ShownPixels(roller);
+        const Shown theirs = ShownPixels(real);
+        int differ = 0;
+        for (int y = 0; y < wheel.Height(); ++y)
+            for (int x = 0; x < wheel.Width(); ++x) differ += ours.At(wheel.left + x, wheel.top + y) != theirs.At(x, y);
+        EXPECT_EQ(differ, 0) << value;
     }
     CKitPaintManager::SetInterfaceTheme(saved);
 }

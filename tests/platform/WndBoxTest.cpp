@@ -43,6 +43,30 @@ TEST(WndBox, MessageBoxesAnswerThroughTheHandler)
     EXPECT_EQ(::MessageBox(nullptr, u"Sure?", nullptr, MB_YESNO | MB_DEFBUTTON2), IDNO);
 }
 
+// The picture a box shows names its kind; a box that asks Yes or No without
+// naming one is a question.
+TEST(WndBox, EachBoxShowsThePictureOfItsKind)
+{
+    struct Case {
+        UINT type;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {MB_YESNOCANCEL | MB_ICONQUESTION, "dialog-question"},
+        {MB_YESNO | MB_ICONEXCLAMATION, "dialog-warning"},
+        {MB_OK | MB_ICONHAND, "dialog-error"},
+        {MB_OK | MB_ICONASTERISK, "dialog-information"},
+        {MB_YESNO, "dialog-question"},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, "dialog-question"},
+        {MB_OK, nullptr},
+        {MB_OKCANCEL, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* icon = VsMessageBoxIconName(c.type);
+        EXPECT_STREQ(icon, c.icon) << std::hex << c.type;
+    }
+}
+
 TEST(WndBox, FileDialogsAnswerThroughTheHook)
 {
     VsFileDialogRequest seen{};

@@ -565,9 +565,11 @@ public:
     }
 };
 
-// Owner-drawn items are drawn on the list colours of the desktop's palette,
-// dark ones too, as items that take their colours from the context show; an
-// owner-drawn button shows the face where its owner draws nothing.
+// The chosen item of an owner-drawn list of fixed choices stands on the
+// style's button face, one piece with the arrow as in the style's own lists
+// (where the owner draws nothing the box shows what a plain list shows), in
+// the face's text colour, dark palettes too; an owner-drawn button shows the
+// face where its owner draws nothing.
 TEST(WndControl, OwnerDrawnControlsStandOnThePalettesColours)
 {
     CParentWnd parent;
@@ -577,20 +579,36 @@ TEST(WndControl, OwnerDrawnControlsStandOnThePalettesColours)
                              &parent, 111));
     combo.AddString(nullptr);
     combo.SetCurSel(0);
+    CComboBox plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 30, 120, 230), &parent, 113));
     CButton button;
     ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(130, 0, 160, 20), &parent, 112));
     auto rgb = [](COLORREF c) { return (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c); };
+    auto grey = [](COLORREF c) { return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3; };
     for (bool dark : {false, true}) {
-        if (dark)
+        if (dark) {
             VsTestUseDarkPalette();
-        std::vector<DWORD> pixels;
-        int width = 0, height = 0;
+            VsTestPumpMessages();
+        }
+        std::vector<DWORD> pixels, plainPixels;
+        int width = 0, height = 0, plainWidth = 0, plainHeight = 0;
         combo.Invalidate();
+        plain.Invalidate();
         ASSERT_TRUE(VsTestGrabClient(combo, pixels, width, height));
-        const COLORREF list = GetSysColor(COLOR_WINDOW);
-        EXPECT_EQ(combo.back, list) << "dark " << dark;
-        EXPECT_EQ(combo.text, GetSysColor(COLOR_WINDOWTEXT)) << "dark " << dark;
-        EXPECT_EQ(pixels[static_cast<size_t>(height / 2 * width + 10)], rgb(list)) << "dark " << dark;
+        ASSERT_TRUE(VsTestGrabClient(plain, plainPixels, plainWidth, plainHeight));
+        ASSERT_EQ(width, plainWidth);
+        ASSERT_EQ(height, plainHeight);
+        EXPECT_GT(std::abs(grey(combo.text) - grey(combo.back)), 100) << "dark " << dark;
+        EXPECT_EQ((grey(combo.back) < 128), dark) << "dark " << dark;
+        // Within a few levels: the two boxes' bevels may shade a level apart.
+        auto unlike = [](DWORD a, DWORD b) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 4) return true;
+            return false;
+        };
+        int differ = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) differ += unlike(pixels[i], plainPixels[i]);
+        EXPECT_EQ(differ, 0) << "dark " << dark;
         button.Invalidate();
         ASSERT_TRUE(VsTestGrabClient(button, pixels, width, height));
         EXPECT_EQ(pixels[static_cast<size_t>(10 * width + 15)], rgb(GetSysColor(COLOR_BTNFACE))) << "dark " << dark;

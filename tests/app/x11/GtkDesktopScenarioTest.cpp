@@ -9,11 +9,13 @@
 #include "UserDialogs.h"
 
 #include "app/Resource.h"
+#include "library/StyleDlg.h"
 #include "platform/testsupport/DesktopDialogs.h"
 #include "platform/windowing/MessageBox.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -115,6 +117,27 @@ protected:
         otherDrawn = otherSeen;
     }
 
+    // On the user's thread: waits for the chooser of the title, notes its
+    // role and lets the reader see it, types the text (after the keys that
+    // give its field the keyboard: Ctrl+L the location, Ctrl+A the name),
+    // then Return until the chooser goes (a completion pop-up may take the
+    // first one). False when the chooser never showed or the typing failed.
+    bool AnswerChooser(const std::string& title, UINT fieldKey, const std::string& text, std::string& role)
+    {
+        const VsXWindow chooser = WaitForWindow(title);
+        if (!chooser) return false;
+        role = VsXTestTextProperty(chooser, "WM_WINDOW_ROLE");
+        VsXTestWaitUntil(&GtkChooserRead, 10000);
+        const bool typed = VsXTestKey(fieldKey, kXTestControl) && Type(text);
+        for (int i = 0; typed && i < 3 && VsXTestIsMapped(chooser); ++i) {
+            VsXTestKey(VK_RETURN);
+            VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
+        }
+        // A chooser left open would keep the program in its modal loop.
+        if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
+        return typed;
+    }
+
     const char* platformTheme;
     VsXWindow mainX = 0;
     UINT_PTR reader = 0;
@@ -151,19 +174,7 @@ TEST_F(GtkDesktopScenario, OpenShowsGtksFileChooserWithReadableTypesAndATypedPat
     Act(
         [&] {
             if (!OnMain() || !VsXTestKey('O', kXTestControl, 100)) return;
-            const VsXWindow chooser = WaitForWindow("Open Project File");
-            if (!chooser) return;
-            role = VsXTestTextProperty(chooser, "WM_WINDOW_ROLE");
-            VsXTestWaitUntil(&GtkChooserRead, 10000);
-            // The location field, the path, Return until the chooser goes (a
-            // completion pop-up may take the first one).
-            typed = VsXTestKey('L', kXTestControl) && Type(picture.ToUtf8());
-            for (int i = 0; typed && i < 3 && VsXTestIsMapped(chooser); ++i) {
-                VsXTestKey(VK_RETURN);
-                VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
-            }
-            // A chooser left open would keep the program in its modal loop.
-            if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
+            typed = AnswerChooser("Open Project File", 'L', picture.ToUtf8(), role);
         },
         [&] { return Doc() && Doc()->GetPathName() == picture; }, 60000);
     EXPECT_EQ(role, "GtkFileChooserDialog") << "the desktop's file chooser, not the toolkit's own dialog";
@@ -199,18 +210,8 @@ TEST_F(GtkDesktopScenario, SaveAsShowsGtksSaveChooserAndATypedNameSavesTheProjec
     EXPECT_TRUE(Choose(
         {'F', {}, ID_FILE_SAVE_AS},
         [&] {
-            const VsXWindow chooser = WaitForWindow("Save file as");
-            if (!chooser) return;
-            role = VsXTestTextProperty(chooser, "WM_WINDOW_ROLE");
-            VsXTestWaitUntil(&GtkChooserRead, 10000);
             // The name field has the keyboard; the name without its extension.
-            VsXTestKey('A', kXTestControl);
-            Type(home.Child("Documents/drawing"));
-            for (int i = 0; i < 3 && VsXTestIsMapped(chooser); ++i) {
-                VsXTestKey(VK_RETURN);
-                VsXTestWaitUntil([&] { return !VsXTestIsMapped(chooser); }, 2000);
-            }
-            if (VsXTestIsMapped(chooser)) VsXTestKey(VK_ESCAPE);
+            AnswerChooser("Save file as", 'A', home.Child("Documents/drawing"), role);
         },
         [&] { return Doc() && Doc()->GetPathName() == project; }));
     EXPECT_EQ(role, "GtkFileChooserDialog");
@@ -222,26 +223,56 @@ TEST_F(GtkDesktopScenario, SaveAsShowsGtksSaveChooserAndATypedNameSavesTheProjec
     EXPECT_EQ(g_gtkChooser.chosenType, "Project Files");
 }
 
-// The save question is a warning ("Save changes to shot.png?", Yes, No,
-// Cancel); the question picture differs, so the search tells the two apart.
-TEST_F(GtkDesktopScenario, TheSaveQuestionShowsTheIconThemesWarningPicture)
+// File > Browse for Objects asks for a folder in GTK's folder chooser; the
+// folder whose path is typed there is the one the object library lists.
+TEST_F(GtkDesktopScenario, BrowseForObjectsAsksForAFolderInGtksFolderChooser)
 {
-    bool warning = false, question = false;
-    CloseAskingWithIcon("dialog-warning", "dialog-question", warning, question);
-    EXPECT_EQ(VsTestIconThemeName(), "Adwaita") << "the icon theme GTK names";
-    EXPECT_TRUE(shownFromTheme);
-    EXPECT_TRUE(warning);
-    EXPECT_FALSE(question);
+    ASSERT_FALSE(OpenPicture("shot.png", std::vector<BYTE>(size_t(40) * 30 * 3, 120), 40, 30).IsEmpty());
+    const CString folder = home.ChildC("Documents/objects");
+    std::error_code error;
+    ASSERT_TRUE(std::filesystem::create_directories(folder.ToUtf8(), error)) << error.message();
+    reader = ::SetTimer(nullptr, 0, 50, &ReadGtkChooser);
+    auto browsed = [] {
+        CStyleDlg* styles = FindStylesPane(false);
+        return styles ? styles->GetObjectLibrary().GetBrowsedFolder() : CString();
+    };
+    std::string role;
+    bool typed = false;
+    EXPECT_TRUE(Choose(
+        {'F', {}, ID_BROWSE_FOR_OBJECTS},
+        [&] { typed = AnswerChooser("Browse to Object Library", 'L', folder.ToUtf8(), role); },
+        [&] { return browsed() == folder; }));
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(role, "GtkFileChooserDialog") << "the desktop's folder chooser, not the toolkit's own dialog";
+    {
+        std::lock_guard<std::mutex> hold(g_gtkChooserLock);
+        constexpr int kGtkSelectFolder = 2;
+        EXPECT_EQ(g_gtkChooser.action, kGtkSelectFolder);
+    }
+    EXPECT_EQ(browsed(), folder);
 }
 
-TEST_F(PlainDesktopScenario, WithoutAPlatformThemeTheSaveQuestionShowsTheProgramsOwnWarningPicture)
+// The save question ("Save changes to shot.png?", Yes, No, Cancel) asks
+// with the question picture; the warning picture differs, so the search
+// tells the two apart.
+TEST_F(GtkDesktopScenario, TheSaveQuestionShowsTheIconThemesQuestionPicture)
 {
-    bool warning = false, question = false;
-    CloseAskingWithIcon("dialog-warning", "dialog-question", warning, question);
+    bool question = false, warning = false;
+    CloseAskingWithIcon("dialog-question", "dialog-warning", question, warning);
+    EXPECT_EQ(VsTestIconThemeName(), "Adwaita") << "the icon theme GTK names";
+    EXPECT_TRUE(shownFromTheme);
+    EXPECT_TRUE(question);
+    EXPECT_FALSE(warning);
+}
+
+TEST_F(PlainDesktopScenario, WithoutAPlatformThemeTheSaveQuestionShowsTheProgramsOwnQuestionPicture)
+{
+    bool question = false, warning = false;
+    CloseAskingWithIcon("dialog-question", "dialog-warning", question, warning);
     EXPECT_FALSE(VsTestGtkRunning());
     EXPECT_FALSE(shownFromTheme) << VsTestIconThemeName();
-    EXPECT_TRUE(warning);
-    EXPECT_FALSE(question);
+    EXPECT_TRUE(question);
+    EXPECT_FALSE(warning);
 }
 
 }  // namespace gtk_desktop_scenario_test
