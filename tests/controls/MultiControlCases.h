@@ -612,8 +612,8 @@ TEST(PANEL_SUITE(Paint), OneToOneGoldenOfEveryKindInTheDesignedAndTheFlatLook)
         uint64_t program, engine;
     };
     const Case cases[] = {
-        {kitThemeOffice2000, 13364262588206622502ull, 1982709089554549798ull},
-        {kitThemeOffice2003, 1276210770497393983ull, 8849793805979132479ull},
+        {kitThemeOffice2000, 18246359428629046467ull, 12180077478491899331ull},
+        {kitThemeOffice2003, 7707489757294114918ull, 640146818939136870ull},
     };
     for (const Case& c : cases) {
         ThemeFor theme(c.theme);
