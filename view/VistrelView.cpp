@@ -12,6 +12,7 @@
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
+#include "view/CapturePageMouse.h"
 #include "view/tools/ToolBox.h"
 
 #include <cstring>
@@ -308,7 +309,8 @@ int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
 
 }  // namespace
 
-CVistrelView::CVistrelView() : tools(std::make_unique<ToolBox>(*this))
+CVistrelView::CVistrelView()
+    : tools(std::make_unique<ToolBox>(*this)), capturePageMouse(std::make_unique<CapturePageMouse>(*this))
 {
     // The docked panes hand their keys to the canvas view activated last.
     SetPaneKeyViewSource([]() -> ILibraryView* { return GetActiveVistrelView(); });

@@ -60,6 +60,7 @@ class CScreenRecorderDlg;
 class CBubble;
 class CKeyFR;
 class CanvasTool;
+class CapturePageMouse;
 class ToolBox;
 
 // A loaded thumbnail of a recent capture and the path it came from.
@@ -88,6 +89,7 @@ class CVistrelView : public ZoomView,
     DECLARE_DYNCREATE(CVistrelView)
     // The tests' way to state the view is in without its public fields.
     friend class ViewTestAccess;
+    friend class CapturePageMouse;
 
 public:
     static constexpr int kHandleCount = 15;
@@ -467,16 +469,10 @@ public:
     static CVistrelView* GetActiveVistrelView();
     static void ForgetActiveView(CVistrelView* view);
 
-    // ---- the output image dragged out as a file (VistrelViewDragOut.cpp) ----
-    // The first free "ddimage<n>" of the per-user "droptemp" folder.
-    CString NextDragOutPath(int& number);
-    void DragOutOutputImage(UINT flags, CPoint point);
+    // ---- the drag-and-drop tray's file (VistrelViewDragOut.cpp) ----
     // The tray's file: 0 PNG, 1 SVG, 2 Illustrator (a capture is always a
     // PNG); empty when there is nothing to write or the write failed.
     CString MakeDragOutFile(int kind);
-    void CaptureModePress(UINT flags, CPoint point);
-    void CaptureModeMove(UINT flags, CPoint point);
-    void CaptureModeRelease(UINT flags, CPoint point);
     // ---- copy and paste (VistrelViewClipboard.cpp) ----
     afx_msg void OnEditCopy();
     afx_msg void OnEditCut();
@@ -1122,7 +1118,6 @@ protected:
 private:
     // What only the view's own member functions use.
     // ---- tool state ----
-    int cursorOverride = 0;
     // A run of keyboard nudges of the same objects is one undo step: the
     // snapshot the run took last and the objects it moved.
     const void* nudgeSnapshot = nullptr;
@@ -1161,8 +1156,6 @@ private:
     std::int64_t mainHiddenAtMs = 0;
     CPoint historyMousePoint{-1, -1};
     int historyScrollPos = 0;
-    int dragOutCount = 0;
-    BYTE dragOutArmed = 0;
     int showHistory = 0;
     std::vector<CHistoryThumb> historyThumbs;
     CString historyPath;
@@ -1195,8 +1188,6 @@ private:
 
     // ---- transfer and printing ----
     OwnedWindow<CDEDropTarget> dropTarget;
-    COleDataSource fileDragSource;
-    CString dragOutFile;
     int printDpi = 300;
     int printPosition = 0;
     int printOption = 1;
@@ -1206,6 +1197,8 @@ private:
 
     // One tool per mode, made with the view; the mouse goes to the current one.
     std::unique_ptr<ToolBox> tools;
+    // Outside edit mode the mouse goes here.
+    std::unique_ptr<CapturePageMouse> capturePageMouse;
     static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;
     CRect ClientCanvasRect(CDC* dc) const;
     void DrawEditCanvas(CDC* dc);

@@ -4,6 +4,8 @@
 
 #include "view/VistrelView.h"
 
+#include "view/CapturePageMouse.h"
+
 #include "controls/ColorWheelDlg.h"
 #include "document/DocumentShell.h"
 #include "document/VistrelDoc.h"
@@ -106,7 +108,7 @@ BOOL CVistrelView::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
     state.toolMode = toolMode;
     state.hit = hoverZone;
     state.editMode = doc && doc->EditMode;
-    state.handCursor = cursorOverride != 0;
+    state.handCursor = capturePageMouse->HandCursor();
     state.lensFlare = currentObject && currentObject->GetDropType() == kLensFlare;
     state.dragging = dragging != 0;
     state.pathInProgress = !strokePoints.IsEmpty();

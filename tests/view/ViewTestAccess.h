@@ -6,6 +6,7 @@
 
 #include "view/VistrelView.h"
 #include "view/tools/GuideTool.h"
+#include "view/CapturePageMouse.h"
 #include "view/tools/ToolBox.h"
 
 #include <vector>
@@ -64,8 +65,8 @@ public:
     int EnhancedPrint() const { return view.enhancedPrint; }
     int PlayFirstFrame() const { return view.playFirstFrame; }
     int PlayRewind() const { return view.playRewind; }
-    int DragOutCount() const { return view.dragOutCount; }
-    BYTE DragOutArmed() const { return view.dragOutArmed; }
+    int DragOutCount() const { return view.capturePageMouse->DragOutCount(); }
+    BYTE DragOutArmed() const { return view.capturePageMouse->Armed(); }
 
     int RightButtonUsed() const { return view.rightButtonUsed; }
     // The history of captures and the start page as the last paint left them.
