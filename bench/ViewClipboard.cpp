@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_ViewClipboard
 #include "bench/CanvasDrawing.h"
 #include "bench/PhotoPicture.h"
+#include "view/ClipboardObjects.h"
 #include "document/DocumentClipboard.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/imaging/KitFiles.h"
@@ -133,7 +134,7 @@ void CopyAsBitmap50Objects(benchmark::State& state)
     ClipboardFixture& f = Drawing();
     f.Reset();
     CDIBSection image;
-    f.view->RenderCopiedObjects(image);
+    ClipboardObjects(*f.view).RenderCopiedObjects(image);
     for (auto _ : state)
         f.view->OnCopyAsBitmap();
     state.counters["width"] = image.GetWidth();

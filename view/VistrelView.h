@@ -47,7 +47,6 @@ class CDrawObject;
 class CGroup;
 class CDIBSection;
 class CISImageEx;
-class CLUTfunc;
 class CBitmap;
 class CRulerBar;
 // Windows of other concerns that the view owns once their code creates them.
@@ -485,20 +484,6 @@ public:
     afx_msg void OnPasteAsBitmap();
     afx_msg void OnPasteAttributes();
     afx_msg void OnPasteInside();
-    // The current object first, then the other selected objects in drawing order.
-    std::vector<CDrawObject*> CopiedObjectList() const;
-    // The copied objects cropped to their union, 32-bit; false with none.
-    bool RenderCopiedObjects(CDIBSection& image);
-    // Bottom-up B, G, R, A flattened on a colour into top-down R, G, B.
-    static void FlattenOnColour(const CDIBSection& image, COLORREF colour, std::vector<BYTE>& rgb);
-    // Object records pasted as the Paste command pastes them (the block stays its owner's).
-    void PasteObjectRecords(HGLOBAL records);
-    // A packed DIB as a new bitmap object centred on the canvas.
-    void PasteDibObject(HGLOBAL dib);
-    // The clipboard's object records as objects the drawing never holds.
-    std::vector<std::unique_ptr<CDrawObject>> ClipboardTemporaries(int limit);
-    // An object whose redraw rectangle starts beyond the canvas moves to the origin.
-    void MoveIntoCanvas(CDrawObject* object);
     // The document's capture-mode paste of records: pasted, then the canvas trimmed to the drawing.
     void PasteAndTrimCanvas(HGLOBAL records);
 
@@ -967,18 +952,6 @@ public:
     // Renders the current object again and makes it current: the canvas as a
     // dialog's preview.
     void RerenderCurrentObject();
-    // The current object when it can take a pixel command (with pixels when
-    // asked), after bringing its bitmap to its box (RescaleBitmap(rescale);
-    // -1 leaves it); null otherwise.
-    CDrawObject* BitmapCommandTarget(int rescale, bool needPixels);
-    // Render, make current and take the snapshot that ends an edit.
-    void FinishBitmapEdit(CDrawObject* object);
-    // The current bitmap object's pixels through one of the table's maps, as one edit.
-    void MapBitmapPixels(void (CLUTfunc::*map)(BYTE*, int, int) const);
-    // Runs a preview dialog over a backup of the current object's pixels;
-    // anything but OK puts the backup back. run gets pixels, backup, width
-    // and height and answers the dialog's end.
-    int RunPixelPreview(const std::function<int(BYTE*, const BYTE*, int, int)>& run);
     void OnAutoLevels(UINT id);
     void OnDesaturate();
     void OnInvertColors();
@@ -1001,13 +974,6 @@ public:
     void OnUpdateFromOriginal();
     void OnRandomTexture();
     void OnMakeTexture();
-    // The colour-count dialog over the seven "Settings" values; false unless
-    // OK. Stores them back; n is kept within 2 .. 256.
-    struct ColorCountSettings {
-        int colors = 12, layerKind = 0, wavelet = 1, waveletWindow = 100, median = 1, fidelity100 = 200,
-            blackOutline = 1;
-    };
-    bool AskColorCount(ColorCountSettings& settings, bool separation);
 
     // ---- bitmap operations between objects (VistrelViewBitmapObjects.cpp) ----
     // The first two selected objects in drawing order; false (with the message)
