@@ -13,6 +13,7 @@
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
 #include "view/CapturePageMouse.h"
+#include "view/CaptureWithdrawal.h"
 #include "view/tools/ToolBox.h"
 
 #include <cstring>
@@ -310,7 +311,8 @@ int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
 }  // namespace
 
 CVistrelView::CVistrelView()
-    : tools(std::make_unique<ToolBox>(*this)), capturePageMouse(std::make_unique<CapturePageMouse>(*this))
+    : tools(std::make_unique<ToolBox>(*this)), capturePageMouse(std::make_unique<CapturePageMouse>(*this)),
+      captureWithdrawal(std::make_unique<CaptureWithdrawal>(*this))
 {
     // The docked panes hand their keys to the canvas view activated last.
     SetPaneKeyViewSource([]() -> ILibraryView* { return GetActiveVistrelView(); });

@@ -42,7 +42,6 @@
 #include <vector>
 
 class CVistrelDoc;
-class CVsPickingPointer;
 class CDrawObject;
 class CGroup;
 class CDIBSection;
@@ -60,6 +59,7 @@ class CBubble;
 class CKeyFR;
 class CanvasTool;
 class CapturePageMouse;
+class CaptureWithdrawal;
 class ToolBox;
 
 // A loaded thumbnail of a recent capture and the path it came from.
@@ -177,16 +177,6 @@ public:
     // Capture" is unticked, the pointer is on another monitor or the window
     // is not on the screen.
     void MinimizeForCapture();
-    // When the timer fires: waits (what is left of a bounded wait counted
-    // from the withdrawal) until the window manager's frame is gone too.
-    void WaitUntilMainWindowGone();
-    // The picking tool's pointer and grabs, from the hot-key (at no wait) or
-    // the wait's end until the overlay has ended.
-    static CVsPickingPointer& PickingPointer();
-    void TakePickingPointer(UINT_PTR timerId, bool atHotKey);
-    // After the capture: the main window back as it was when restore is set,
-    // else minimised if the capture took it off the screen.
-    void ReturnMainWindow(bool restore);
     void OnCaptureRegion();
     void OnCaptureWindow();
     void OnCaptureFullScreen();
@@ -1117,9 +1107,6 @@ private:
 
     // ---- capture mode and the start page ----
     int minimizeForCapture = 1;
-    // The capture took the main window off the screen at this time (NowMs).
-    bool mainHiddenForCapture = false;
-    std::int64_t mainHiddenAtMs = 0;
     CPoint historyMousePoint{-1, -1};
     int historyScrollPos = 0;
     int showHistory = 0;
@@ -1165,6 +1152,8 @@ private:
     std::unique_ptr<ToolBox> tools;
     // Outside edit mode the mouse goes here.
     std::unique_ptr<CapturePageMouse> capturePageMouse;
+    // The windows off the screen for a capture and back.
+    std::unique_ptr<CaptureWithdrawal> captureWithdrawal;
     static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;
     CRect ClientCanvasRect(CDC* dc) const;
     void DrawEditCanvas(CDC* dc);

@@ -6,6 +6,8 @@
 
 #include "view/VistrelView.h"
 
+#include "view/CaptureWithdrawal.h"
+
 #include "document/CaptureSwitch.h"
 #include "document/DocumentClipboard.h"
 #include "document/VistrelDoc.h"
@@ -372,7 +374,7 @@ bool CVistrelView::InsertCaptureObject(const BYTE* rgb, int width, int height)
     }
     // The new object is shown at once, whatever the after-capture settings.
     if (minimizeForCapture)
-        ReturnMainWindow(true);
+        captureWithdrawal->Return(true);
     return made;
 }
 
