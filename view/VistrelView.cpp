@@ -12,6 +12,7 @@
 #include "platform/windowing/SystemMetrics.h"
 #include "platform/windowing/WinApp.h"
 #include "raster/ISImageEx.h"
+#include "view/CaptureHistoryGrid.h"
 #include "view/CapturePageMouse.h"
 #include "view/CaptureWithdrawal.h"
 #include "view/tools/ToolBox.h"
@@ -296,10 +297,6 @@ BEGIN_MESSAGE_MAP(CVistrelView, ZoomView)
     ON_MESSAGE(WM_DROPFILES, &CVistrelView::OnDropFilesMessage)
 END_MESSAGE_MAP()
 
-CHistoryThumb::CHistoryThumb() = default;
-CHistoryThumb::~CHistoryThumb() = default;
-CHistoryThumb::CHistoryThumb(CHistoryThumb&&) noexcept = default;
-CHistoryThumb& CHistoryThumb::operator=(CHistoryThumb&&) noexcept = default;
 
 namespace {
 
@@ -312,7 +309,8 @@ int ReadInt(const char16_t* section, const char16_t* key, int defaultValue)
 
 CVistrelView::CVistrelView()
     : tools(std::make_unique<ToolBox>(*this)), capturePageMouse(std::make_unique<CapturePageMouse>(*this)),
-      captureWithdrawal(std::make_unique<CaptureWithdrawal>(*this))
+      captureWithdrawal(std::make_unique<CaptureWithdrawal>(*this)),
+      historyGrid(std::make_unique<CaptureHistoryGrid>(*this))
 {
     // The docked panes hand their keys to the canvas view activated last.
     SetPaneKeyViewSource([]() -> ILibraryView* { return GetActiveVistrelView(); });
@@ -355,7 +353,7 @@ CVistrelView::~CVistrelView()
 {
     ForgetActiveView(this);
     colorWheel.Reset();
-    historyThumbs.clear();
+    historyGrid.reset();
     DetachFromPanes();
     backBuffer.reset();
     FreeStrokePoints();

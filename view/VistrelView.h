@@ -45,7 +45,7 @@ class CVistrelDoc;
 class CDrawObject;
 class CGroup;
 class CDIBSection;
-class CISImageEx;
+struct CHistoryThumb;
 class CBitmap;
 class CRulerBar;
 // Windows of other concerns that the view owns once their code creates them.
@@ -60,17 +60,8 @@ class CKeyFR;
 class CanvasTool;
 class CapturePageMouse;
 class CaptureWithdrawal;
+class CaptureHistoryGrid;
 class ToolBox;
-
-// A loaded thumbnail of a recent capture and the path it came from.
-struct CHistoryThumb {
-    std::unique_ptr<CISImageEx> image;
-    CString path;
-    CHistoryThumb();
-    ~CHistoryThumb();
-    CHistoryThumb(CHistoryThumb&&) noexcept;
-    CHistoryThumb& operator=(CHistoryThumb&&) noexcept;
-};
 
 // The main window's partner, and what the floors below reach the canvas
 // through, each by a link of its own: the Timeline pane, the effect dialogs,
@@ -162,8 +153,6 @@ public:
     void FreeHistoryThumbs();
     void RemoveSavedCapture(const CString& path);
     void RemoveRecentCapture(const CString& path);
-    // Delete on the history grid: the hovered capture's file, asked first.
-    void DeleteHoveredCapture();
     static int HistoryColumns(int clientWidth);
     static int HistoryRows(int captures, int columns);
 
@@ -192,9 +181,9 @@ public:
 
     // ---- history and recorder (VistrelViewHistory.cpp) ----
     void ToggleHistory();
-    bool ShowsHistory() const { return showHistory != 0; }
+    bool ShowsHistory() const;
     // A capture of the history is under the pointer.
-    bool HistoryItemSelected() const { return !historyPath.IsEmpty(); }
+    bool HistoryItemSelected() const;
     void OpenRecentCapture();
     void FinishRecording();
 
@@ -1107,11 +1096,6 @@ private:
 
     // ---- capture mode and the start page ----
     int minimizeForCapture = 1;
-    CPoint historyMousePoint{-1, -1};
-    int historyScrollPos = 0;
-    int showHistory = 0;
-    std::vector<CHistoryThumb> historyThumbs;
-    CString historyPath;
 
     // ---- animation playback ----
     int playFrame = 0;
@@ -1154,6 +1138,7 @@ private:
     std::unique_ptr<CapturePageMouse> capturePageMouse;
     // The windows off the screen for a capture and back.
     std::unique_ptr<CaptureWithdrawal> captureWithdrawal;
+    std::unique_ptr<CaptureHistoryGrid> historyGrid;
     static constexpr UINT kCloseFromRulerMessage = WM_APP + 0x185;
     CRect ClientCanvasRect(CDC* dc) const;
     void DrawEditCanvas(CDC* dc);
@@ -1163,7 +1148,6 @@ private:
     // The rulers measure a drawing: shown in edit mode, not over the start
     // page or a capture.
     void ShowRulersForMode();
-    void DrawHistoryGrid(CDC* dc, const CRect& client);
     bool ObjectMeets(const CDrawObject& object, const CRect& area) const;
     void DrawOneObject(CDC* memory, CDrawObject* object, const CRect& area);
     // The bitmap a paint composes the drawing in, at least size large.

@@ -1,6 +1,8 @@
 // Commands that restack, line up, nudge, mirror, turn, anchor, step
 // through, group, lock and delete the current object or the selection.
 #include "view/VistrelView.h"
+
+#include "view/CaptureHistoryGrid.h"
 #include "view/ToolCommands.h"
 
 #include "document/DocumentShell.h"
@@ -488,7 +490,7 @@ void CVistrelView::OnDelete()
         return;
     }
     if (!doc->EditMode) {
-        DeleteHoveredCapture();
+        historyGrid->DeleteHovered();
         return;
     }
     // The Timeline pane clicked last takes the key for its keyframes.

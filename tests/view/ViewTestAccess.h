@@ -6,6 +6,7 @@
 
 #include "view/VistrelView.h"
 #include "view/tools/GuideTool.h"
+#include "view/CaptureHistoryGrid.h"
 #include "view/CapturePageMouse.h"
 #include "view/tools/ToolBox.h"
 
@@ -43,9 +44,9 @@ public:
     void SetPlayRealTime(int realTime) { view.playRealTime = realTime; }
     void SetMinimizeForCapture(int minimize) { view.minimizeForCapture = minimize; }
     // The history of captures shown, its file and the pointer over it.
-    void SetShowHistory(int shown) { view.showHistory = shown; }
-    void SetHistoryPath(const CString& path) { view.historyPath = path; }
-    void SetHistoryMousePoint(CPoint point) { view.historyMousePoint = point; }
+    void SetShowHistory(int shown) { view.historyGrid->shown = shown; }
+    void SetHistoryPath(const CString& path) { view.historyGrid->hoveredPath = path; }
+    void SetHistoryMousePoint(CPoint point) { view.historyGrid->mousePoint = point; }
     void SetEnhancedPrint(int enhanced) { view.enhancedPrint = enhanced; }
     void SetPrintPlacement(int position, int dpi)
     {
@@ -70,9 +71,9 @@ public:
 
     int RightButtonUsed() const { return view.rightButtonUsed; }
     // The history of captures and the start page as the last paint left them.
-    int ShowHistory() const { return view.showHistory; }
-    const std::vector<CHistoryThumb>& HistoryThumbs() const { return view.historyThumbs; }
-    const CString& HistoryPath() const { return view.historyPath; }
+    int ShowHistory() const { return view.historyGrid->shown; }
+    const std::vector<CHistoryThumb>& HistoryThumbs() const { return view.historyGrid->thumbs; }
+    const CString& HistoryPath() const { return view.historyGrid->hoveredPath; }
     const CRect& HotKeyButtonRect() const { return view.hotKeyButtonRect; }
     const CRect& StartupButtonRect() const { return view.startupButtonRect; }
     const CStartPageLayout& StartPage() const { return view.startPage; }
