@@ -33,7 +33,7 @@
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
-#include "view/tools/ToolInput.h"
+#include "platform/windowing/MessageIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +58,7 @@ class CScreenRecorderDlg;
 class CBubble;
 class CKeyFR;
 class CanvasTool;
+struct ToolInput;
 class CapturePageMouse;
 class CaptureWithdrawal;
 class CaptureHistoryGrid;
