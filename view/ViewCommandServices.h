@@ -9,6 +9,7 @@
 #include "platform/framework/String.h"
 #include "platform/framework/Types.h"
 #include "platform/gdi/GdiTypes.h"
+#include "view/FinePrintSettings.h"
 #include "view/RecorderHandOver.h"
 
 class CDIBSection;
@@ -26,17 +27,6 @@ struct QuickNoteValues {
     double size = 11;
     int align = 0;
     LOGFONT font{};
-};
-
-// The view's print settings block, as the Fine Print dialog edits it.
-struct FinePrintSettings {
-    int position = 0;
-    int dpi = 300;
-    double width = 4.0;
-    double height = 3.0;
-    int option = 1;
-    // The dialog's choice of render resolution: the scale of the render less 2.
-    int resolution = 0;
 };
 
 class IViewCommandServices {

@@ -30,6 +30,7 @@
 #include "platform/framework/String.h"
 #include "platform/gdi/GdiObject.h"
 #include "view/CaptureViewLink.h"
+#include "view/FinePrintSettings.h"
 #include "view/OwnedWindow.h"
 #include "view/StartPageLayout.h"
 #include "view/ZoomView.h"
@@ -1126,11 +1127,7 @@ private:
 
     // ---- transfer and printing ----
     OwnedWindow<CDEDropTarget> dropTarget;
-    int printDpi = 300;
-    int printPosition = 0;
-    int printOption = 1;
-    double printWidth = 4.0;
-    double printHeight = 3.0;
+    FinePrintSettings printSettings;
     int enhancedPrint = 0;
 
     // One tool per mode, made with the view; the mouse goes to the current one.

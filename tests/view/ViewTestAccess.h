@@ -50,8 +50,8 @@ public:
     void SetEnhancedPrint(int enhanced) { view.enhancedPrint = enhanced; }
     void SetPrintPlacement(int position, int dpi)
     {
-        view.printPosition = position;
-        view.printDpi = dpi;
+        view.printSettings.position = position;
+        view.printSettings.dpi = dpi;
     }
 
     // What the view keeps to itself, read back by the tests.
