@@ -14,8 +14,10 @@
 // VistrelViewPlacement.cpp (new objects and the document's capture link),
 // VistrelViewCapture.cpp (capture dispatch and the capture commands),
 // VistrelViewTimer.cpp (the view's timers and capture completion),
-// VistrelViewHistory.cpp (the history grid, reopening a capture, the
-// recorder's hand-over).
+// VistrelViewHistory.cpp (reopening a capture, the recorder's hand-over).
+// Classes of their own that the view owns or makes on the spot:
+// CapturePageMouse, CaptureWithdrawal, CaptureHistoryGrid, ClipboardObjects,
+// BitmapCommandFrame; the tools are in tools/.
 
 #include "animation/TimelineView.h"
 #include "controls/RulerClient.h"
